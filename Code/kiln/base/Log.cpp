@@ -1,0 +1,28 @@
+#include "kiln/base/Log.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace kiln {
+
+void log(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    _log(format, args);
+    va_end(args);
+}
+
+void _log(const char* format, va_list args)
+{
+    // Formatted on the stack, so any thread may log.
+    char buf[kMaxLogLength + 1];
+    vsnprintf(buf, sizeof(buf), format, args);
+
+    // One write per line keeps lines from different threads whole.
+    std::fprintf(stdout, "kiln: %s\n", buf);
+    std::fflush(stdout);
+    // The debug console's copy of the line is added with the director.
+}
+
+} // namespace kiln

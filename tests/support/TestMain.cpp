@@ -1,0 +1,25 @@
+// Common entry point of every test executable.
+//
+// Tests never touch the real display, sound card or the player's data folders:
+// video goes offscreen, OpenAL to its null driver, and MARLWICK_HOME points at
+// a temporary folder made for this run (unless the caller set one already).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "support/TempDir.h"
+
+int main(int argc, char** argv)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+
+    testsupport::TempDir home("marlwick-test-home");
+    setenv("MARLWICK_HOME", home.path().c_str(), 0);
+
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

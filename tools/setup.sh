@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing Marlwick 2 needs.
+# Idempotent and quiet: prints nothing and touches nothing when all is present;
+# runs `apt-get update` only when something is missing.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential g++-12 cmake ninja-build pkg-config
+  # host layer: window, GL ES 2.0 context, input, llvmpipe for headless drawing
+  libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
+  # images and compression
+  libpng-dev zlib1g-dev
+  # JSON (user defaults now, saves and server messages later)
+  rapidjson-dev
+  # tests
+  libgtest-dev libgmock-dev
+  # opening links in the player's browser
+  xdg-utils
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "setup: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
