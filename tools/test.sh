@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test suite.
+#   bash tools/test.sh            # the sanitizer build (AddressSanitizer + UBSan)
+#   PRESET=debug bash tools/test.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PRESET="${PRESET:-asan}"
+JOBS="${JOBS:-$(nproc)}"
+
+bash tools/setup.sh
+cmake --preset "$PRESET" >/dev/null
+cmake --build --preset "$PRESET" -j "$JOBS"
+
+export SDL_VIDEODRIVER=offscreen
+export ALSOFT_DRIVERS=null
+ctest --preset "$PRESET" -j "$JOBS"
