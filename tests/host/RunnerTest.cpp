@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+#include <png.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "Host/EventPump.h"
+#include "Host/RefreshClock.h"
+#include "Host/Runner.h"
+#include "Host/VideoSystem.h"
+#include "Host/Window.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using Rgba = std::array<uint8_t, 4>;
+
+// The colour of a PNG file's top left pixel.
+std::optional<Rgba> firstPixel(const std::filesystem::path& file)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str()))
+        return std::nullopt;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+        return std::nullopt;
+    return Rgba{pixels[0], pixels[1], pixels[2], pixels[3]};
+}
+
+class RunnerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        _window = host::Window::create(_video, {"Runner", 32, 32});
+        ASSERT_NE(_window, nullptr);
+        _events = std::make_unique<host::EventPump>(*_window);
+    }
+
+    // Clears to a shade of red that tells the refresh apart, then presents.
+    void drawRefresh(int refresh)
+    {
+        glClearColor(static_cast<float>(refresh) / 255.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        _window->present();
+    }
+
+    testsupport::TempDir _dir{"runner-test"};
+    host::VideoSystem _video;
+    std::unique_ptr<host::Window> _window;
+    std::unique_ptr<host::EventPump> _events;
+    host::RefreshClock _clock{host::RefreshClock::Mode::virtualTime};
+};
+
+TEST_F(RunnerTest, RunsTheFramesAskedForAndSavesTheLast)
+{
+    int refreshes = 0;
+    _clock.addCallback([&](double) { drawRefresh(++refreshes); });
+    const auto shot = _dir.path() / "last.png";
+    host::Runner runner(*_window, *_events, _clock);
+    EXPECT_TRUE(runner.run(30, shot));
+    EXPECT_EQ(refreshes, 30);
+    EXPECT_EQ(_clock.now(), 30.0 / 60.0);
+    EXPECT_FALSE(_clock.running());
+    EXPECT_EQ(firstPixel(shot), (Rgba{30, 0, 0, 255}));
+}
+
+TEST_F(RunnerTest, WithoutScreenshotNothingIsSaved)
+{
+    int refreshes = 0;
+    _clock.addCallback([&](double) { drawRefresh(++refreshes); });
+    EXPECT_TRUE(host::Runner(*_window, *_events, _clock).run(3));
+    EXPECT_EQ(refreshes, 3);
+    EXPECT_TRUE(std::filesystem::is_empty(_dir.path()));
+}
+
+TEST_F(RunnerTest, QuitEndsTheRunAndTheNextFrameIsSaved)
+{
+    int refreshes = 0;
+    _clock.addCallback([&](double) {
+        drawRefresh(++refreshes);
+        if (refreshes == 4) {
+            SDL_Event quit{.type = SDL_QUIT};
+            SDL_PushEvent(&quit);
+        }
+    });
+    const auto shot = _dir.path() / "quit.png";
+    EXPECT_TRUE(host::Runner(*_window, *_events, _clock).run(std::nullopt, shot));
+    EXPECT_EQ(refreshes, 5) << "four frames, then one to save";
+    EXPECT_EQ(firstPixel(shot), (Rgba{5, 0, 0, 255}));
+}
+
+TEST_F(RunnerTest, LastRefreshThatDrawsNothingWaitsForTheNextFrame)
+{
+    // Draws on every other refresh, as the game does at 30 frames a second.
+    int refreshes = 0;
+    _clock.addCallback([&](double) {
+        if (++refreshes % 2 == 0)
+            drawRefresh(refreshes);
+    });
+    const auto shot = _dir.path() / "odd.png";
+    EXPECT_TRUE(host::Runner(*_window, *_events, _clock).run(5, shot));
+    EXPECT_EQ(refreshes, 6);
+    EXPECT_EQ(firstPixel(shot), (Rgba{6, 0, 0, 255}));
+}
+
+TEST_F(RunnerTest, NoFrameDrawnMeansNoScreenshot)
+{
+    int refreshes = 0;
+    _clock.addCallback([&](double) { ++refreshes; });
+    const auto shot = _dir.path() / "never.png";
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(host::Runner(*_window, *_events, _clock).run(2, shot));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("no frame was drawn"), std::string::npos);
+    EXPECT_EQ(refreshes, 2 + host::Runner::kScreenshotGraceRefreshes) << "waits a bounded time";
+    EXPECT_FALSE(std::filesystem::exists(shot));
+}
+
+TEST_F(RunnerTest, ScreenshotThatCannotBeWrittenFailsTheRun)
+{
+    _clock.addCallback([&](double) { drawRefresh(1); });
+    EXPECT_FALSE(host::Runner(*_window, *_events, _clock).run(2, _dir.path() / "missing" / "x.png"));
+}
+
+TEST_F(RunnerTest, StoppingTheClockEndsTheRun)
+{
+    int refreshes = 0;
+    _clock.addCallback([&](double) {
+        if (++refreshes == 3)
+            _clock.stop();
+    });
+    EXPECT_TRUE(host::Runner(*_window, *_events, _clock).run(std::nullopt));
+    EXPECT_EQ(refreshes, 3);
+}
+
+} // namespace
