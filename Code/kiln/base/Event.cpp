@@ -1,0 +1,12 @@
+#include "kiln/base/Event.h"
+
+namespace kiln {
+
+Event::Event(Type type)
+    : _type(type)
+{
+}
+
+Event::~Event() = default;
+
+} // namespace kiln
