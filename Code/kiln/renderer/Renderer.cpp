@@ -1,0 +1,340 @@
+#include "kiln/renderer/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "kiln/base/Configuration.h"
+#include "kiln/base/Director.h"
+#include "kiln/renderer/CustomCommand.h"
+#include "kiln/renderer/GLExtensions.h"
+#include "kiln/renderer/GLStateCache.h"
+#include "kiln/renderer/GroupCommand.h"
+#include "kiln/renderer/QuadCommand.h"
+
+namespace kiln {
+
+namespace {
+
+constexpr size_t kReservedBatchedCommands = 64;
+constexpr GLsizei kVertexStride = sizeof(V3F_C4B_T2F);
+
+bool globalOrderLess(const RenderCommand* a, const RenderCommand* b)
+{
+    return a->getGlobalOrder() < b->getGlobalOrder();
+}
+
+// Points attributes 0, 1 and 2 at the quads in the bound array buffer.
+void setVertexAttribPointers()
+{
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kVertexStride,
+                          reinterpret_cast<const GLvoid*>(offsetof(V3F_C4B_T2F, vertices)));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride,
+                          reinterpret_cast<const GLvoid*>(offsetof(V3F_C4B_T2F, colors)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kVertexStride,
+                          reinterpret_cast<const GLvoid*>(offsetof(V3F_C4B_T2F, texCoords)));
+}
+
+} // namespace
+
+void RenderQueue::pushBack(RenderCommand* command)
+{
+    const float order = command->getGlobalOrder();
+    if (order < 0)
+        _negative.push_back(command);
+    else if (order > 0)
+        _positive.push_back(command);
+    else
+        _zero.push_back(command);
+}
+
+void RenderQueue::sort()
+{
+    std::sort(_negative.begin(), _negative.end(), globalOrderLess);
+    std::sort(_positive.begin(), _positive.end(), globalOrderLess);
+}
+
+RenderCommand* RenderQueue::operator[](size_t index) const
+{
+    if (index < _negative.size())
+        return _negative[index];
+    index -= _negative.size();
+    if (index < _zero.size())
+        return _zero[index];
+    return _positive[index - _zero.size()];
+}
+
+void RenderQueue::clear()
+{
+    _negative.clear();
+    _zero.clear();
+    _positive.clear();
+}
+
+Renderer::Renderer()
+    : _quads(VBO_SIZE), _indices(INDEX_VBO_SIZE), _groupCommandManager(new GroupCommandManager(this))
+{
+    _commandGroupStack.push_back(0);
+    _renderGroups.emplace_back();
+    _batchedQuadCommands.reserve(kReservedBatchedCommands);
+}
+
+Renderer::~Renderer()
+{
+    _groupCommandManager->release();
+    if (!_glViewAssigned)
+        return;
+    glDeleteBuffers(2, _buffersVBO);
+    if (_quadVAO) {
+        glext::deleteVertexArraysOES(1, &_quadVAO);
+        GL::bindVAO(0);
+    }
+}
+
+void Renderer::initGLView()
+{
+    setupIndices();
+    if (Configuration::getInstance()->supportsShareableVAO())
+        setupVBOAndVAO();
+    else
+        setupVBO();
+    _glViewAssigned = true;
+}
+
+void Renderer::setupIndices()
+{
+    for (int i = 0; i < VBO_SIZE; ++i) {
+        const auto first = static_cast<GLushort>(i * 4);
+        GLushort* quad = &_indices[i * 6];
+        quad[0] = first;
+        quad[1] = first + 1;
+        quad[2] = first + 2;
+        quad[3] = first + 3;
+        quad[4] = first + 2;
+        quad[5] = first + 1;
+    }
+}
+
+void Renderer::setupVBOAndVAO()
+{
+    glext::genVertexArraysOES(1, &_quadVAO);
+    GL::bindVAO(_quadVAO);
+    glGenBuffers(2, _buffersVBO);
+
+    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(V3F_C4B_T2F_Quad) * VBO_SIZE, _quads.data(), GL_DYNAMIC_DRAW);
+    for (GLuint attribute : {0u, 1u, 2u})
+        glEnableVertexAttribArray(attribute);
+    setVertexAttribPointers();
+
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(GLushort) * INDEX_VBO_SIZE, _indices.data(), GL_STATIC_DRAW);
+
+    GL::bindVAO(0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void Renderer::setupVBO()
+{
+    glGenBuffers(2, _buffersVBO);
+    GL::bindVAO(0);
+
+    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(V3F_C4B_T2F_Quad) * VBO_SIZE, _quads.data(), GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(GLushort) * INDEX_VBO_SIZE, _indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void Renderer::addCommand(RenderCommand* command)
+{
+    _renderGroups[_commandGroupStack.back()].pushBack(command);
+}
+
+void Renderer::pushGroup(int renderQueueID)
+{
+    _commandGroupStack.push_back(renderQueueID);
+}
+
+void Renderer::popGroup()
+{
+    _commandGroupStack.pop_back();
+}
+
+int Renderer::createRenderQueue()
+{
+    _renderGroups.emplace_back();
+    return static_cast<int>(_renderGroups.size()) - 1;
+}
+
+void Renderer::render()
+{
+    if (_glViewAssigned) {
+        _drawnBatches = 0;
+        _drawnVertices = 0;
+        for (RenderQueue& queue : _renderGroups)
+            queue.sort();
+        visitRenderQueue(_renderGroups[0]);
+        flush();
+        _lastMaterialId = 0;
+    }
+    clean();
+}
+
+void Renderer::visitRenderQueue(const RenderQueue& queue)
+{
+    const size_t size = queue.size();
+    for (size_t index = 0; index < size; ++index) {
+        RenderCommand* command = queue[index];
+        const RenderCommand::Type type = command->getType();
+        if (type == RenderCommand::Type::QUAD_COMMAND) {
+            batchQuads(static_cast<QuadCommand*>(command));
+            continue;
+        }
+        // Batch (3) and mesh (5) commands arrive with the texture atlas and
+        // mesh drawing; until then they are passed over like unknown kinds.
+        if (type != RenderCommand::Type::CUSTOM_COMMAND && type != RenderCommand::Type::GROUP_COMMAND)
+            continue;
+        flush();
+        _lastMaterialId = 0;
+        if (type == RenderCommand::Type::CUSTOM_COMMAND)
+            static_cast<CustomCommand*>(command)->execute();
+        else
+            visitRenderQueue(_renderGroups[static_cast<GroupCommand*>(command)->getRenderQueueID()]);
+    }
+}
+
+void Renderer::batchQuads(QuadCommand* command)
+{
+    const V3F_C4B_T2F_Quad* source = command->getQuads();
+    ssize_t remaining = command->getQuadCount();
+    if (remaining <= 0)
+        return;
+    if (_numQuads + remaining > VBO_SIZE)
+        flush();
+
+    const Mat4& modelView = command->getModelView();
+    while (remaining > 0) {
+        // Only a command larger than the whole buffer comes round again: it
+        // is drawn in buffer-sized pieces.
+        if (_numQuads == VBO_SIZE)
+            flush();
+        const ssize_t count = std::min<ssize_t>(remaining, VBO_SIZE - _numQuads);
+        V3F_C4B_T2F_Quad* target = &_quads[_numQuads];
+        std::memcpy(target, source, sizeof(V3F_C4B_T2F_Quad) * count);
+        for (ssize_t i = 0; i < count; ++i) {
+            for (V3F_C4B_T2F* vertex : {&target[i].tl, &target[i].bl, &target[i].tr, &target[i].br})
+                modelView.transformPoint(&vertex->vertices);
+        }
+        _batchedQuadCommands.push_back({command, count});
+        _numQuads += static_cast<int>(count);
+        source += count;
+        remaining -= count;
+    }
+}
+
+void Renderer::flush()
+{
+    if (_numQuads <= 0 || _batchedQuadCommands.empty())
+        return;
+
+    uploadQuads();
+
+    ssize_t startQuad = 0;
+    ssize_t quadsToDraw = 0;
+    for (const BatchedQuads& batched : _batchedQuadCommands) {
+        const QuadCommand& command = *batched.command;
+        const uint32_t materialId = command.getMaterialId();
+        // Equal ids are only a hash match: the material itself must match too.
+        const bool sameMaterial = materialId != QuadCommand::MATERIAL_ID_DO_NOT_BATCH && materialId == _lastMaterialId
+            && command.hasSameMaterial(*_lastMaterialCommand);
+        if (!sameMaterial) {
+            drawQuads(startQuad, quadsToDraw);
+            startQuad += quadsToDraw;
+            quadsToDraw = 0;
+            command.useMaterial();
+            _lastMaterialId = materialId;
+            _lastMaterialCommand = &command;
+        }
+        quadsToDraw += batched.quadCount;
+    }
+    drawQuads(startQuad, quadsToDraw);
+
+    if (_quadVAO) {
+        GL::bindVAO(0);
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+    _batchedQuadCommands.clear();
+    _numQuads = 0;
+}
+
+void Renderer::uploadQuads()
+{
+    const GLsizeiptr bytes = sizeof(V3F_C4B_T2F_Quad) * _numQuads;
+    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    if (_quadVAO) {
+        // Orphan the buffer, then write it through a mapping where the driver
+        // offers one.
+        void* mapped = nullptr;
+        if (glext::mapBufferOES) {
+            glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
+            mapped = glext::mapBufferOES(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES);
+        }
+        if (mapped) {
+            std::memcpy(mapped, _quads.data(), bytes);
+            glext::unmapBufferOES(GL_ARRAY_BUFFER);
+        } else {
+            glBufferData(GL_ARRAY_BUFFER, bytes, _quads.data(), GL_DYNAMIC_DRAW);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        GL::bindVAO(_quadVAO);
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, bytes, _quads.data(), GL_DYNAMIC_DRAW);
+        GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+        setVertexAttribPointers();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    }
+}
+
+void Renderer::drawQuads(ssize_t startQuad, ssize_t quadCount)
+{
+    if (quadCount <= 0)
+        return;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadCount * 6), GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const GLvoid*>(startQuad * 6 * sizeof(GLushort)));
+    _drawnBatches += 1;
+    _drawnVertices += static_cast<size_t>(quadCount * 6);
+}
+
+void Renderer::clean()
+{
+    for (RenderQueue& queue : _renderGroups)
+        queue.clear();
+    _batchedQuadCommands.clear();
+    _numQuads = 0;
+    _lastMaterialId = 0;
+}
+
+bool Renderer::checkVisibility(const Mat4& transform, const Size& size)
+{
+    const Size halfScreen = Director::getInstance()->getWinSize() / 2.0f;
+    const float hx = size.width / 2.0f;
+    const float hy = size.height / 2.0f;
+
+    Vec3 centre(hx, hy, 0.0f);
+    transform.transformPoint(&centre);
+    centre.x -= halfScreen.width;
+    centre.y -= halfScreen.height;
+
+    const float* m = transform.m;
+    const float w = std::max(std::fabs(hx * m[0] + hy * m[4]), std::fabs(hx * m[0] - hy * m[4]));
+    const float h = std::max(std::fabs(hx * m[1] + hy * m[5]), std::fabs(hx * m[1] - hy * m[5]));
+    return std::fabs(centre.x) - w < halfScreen.width && std::fabs(centre.y) - h < halfScreen.height;
+}
+
+} // namespace kiln
