@@ -11,6 +11,10 @@ PACKAGES=(
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
   # images and compression
   libpng-dev zlib1g-dev
+  # hashing (render batching materials)
+  libxxhash-dev
+  # XML (property lists, SAX parsing) and zip entries (file utilities)
+  libtinyxml2-dev libminizip-dev
   # JSON (user defaults now, saves and server messages later)
   rapidjson-dev
   # tests

@@ -1,16 +1,32 @@
 #pragma once
 // The kiln engine's whole public interface.
 
-// base: objects, log, values, text
+// base: objects, log, values, text, scheduler, events, director
 #include "kiln/base/AutoreleasePool.h"
 #include "kiln/base/Base64.h"
+#include "kiln/base/Configuration.h"
 #include "kiln/base/ConvertUTF.h"
 #include "kiln/base/Data.h"
+#include "kiln/base/Director.h"
+#include "kiln/base/Event.h"
+#include "kiln/base/EventAcceleration.h"
+#include "kiln/base/EventCustom.h"
+#include "kiln/base/EventDispatcher.h"
+#include "kiln/base/EventFocus.h"
+#include "kiln/base/EventKeyboard.h"
+#include "kiln/base/EventListener.h"
+#include "kiln/base/EventListenerAcceleration.h"
+#include "kiln/base/EventListenerCustom.h"
+#include "kiln/base/EventListenerKeyboard.h"
+#include "kiln/base/EventListenerTouch.h"
+#include "kiln/base/EventTouch.h"
+#include "kiln/base/klArray.h"
 #include "kiln/base/Log.h"
 #include "kiln/base/Ref.h"
+#include "kiln/base/Scheduler.h"
 #include "kiln/base/StringUtils.h"
+#include "kiln/base/Touch.h"
 #include "kiln/base/Value.h"
-#include "kiln/base/klArray.h"
 
 // math: points, sizes, rectangles, matrices, colours
 #include "kiln/math/AffineTransform.h"
@@ -21,3 +37,33 @@
 #include "kiln/math/Vec2.h"
 #include "kiln/math/Vec3.h"
 #include "kiln/math/Vec4.h"
+
+// renderer: render commands, the renderer, GL state
+#include "kiln/renderer/CustomCommand.h"
+#include "kiln/renderer/GLExtensions.h"
+#include "kiln/renderer/GLProgram.h"
+#include "kiln/renderer/GLProgramState.h"
+#include "kiln/renderer/GLStateCache.h"
+#include "kiln/renderer/GroupCommand.h"
+#include "kiln/renderer/QuadCommand.h"
+#include "kiln/renderer/RenderCommand.h"
+#include "kiln/renderer/Renderer.h"
+#include "kiln/renderer/Shaders.h"
+#include "kiln/renderer/Types.h"
+
+// 2d: nodes and scenes
+#include "kiln/2d/ActionManager.h"
+#include "kiln/2d/Node.h"
+#include "kiln/2d/Scene.h"
+
+// platform: application, GL view, files
+#include "kiln/platform/Application.h"
+#include "kiln/platform/ApplicationProtocol.h"
+#include "kiln/platform/FileUtils.h"
+#include "kiln/platform/GLView.h"
+#include "kiln/platform/GLViewProtocol.h"
+#include "kiln/platform/ios/FileUtilsApple.h"
+#include "kiln/platform/ios/KLDirectorCaller.h"
+#include "kiln/platform/ios/KLEAGLView.h"
+#include "kiln/platform/ios/KLES2Renderer.h"
+#include "kiln/platform/SAXParser.h"

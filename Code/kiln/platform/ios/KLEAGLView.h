@@ -1,0 +1,109 @@
+#pragma once
+// The drawing surface on our host: a window with an OpenGL ES 2.0 context
+// (through KLES2Renderer), sized in points like the phone's view, presenting
+// each finished frame and forwarding the host's touch reports to the
+// director's GL view in pixels.
+//
+// The host window always has RGBA8 colour with 24-bit depth and 8-bit
+// stencil: the pixel and depth formats asked for are kept and reported, and
+// the depth buffer exists whatever they say. Its back buffer is never kept
+// after presenting, whatever is asked. Multisampling asks the window for a
+// multisampled framebuffer (fewer samples where the driver offers fewer); it
+// is resolved when the frame is presented.
+#include <GLES2/gl2.h>
+
+#include <memory>
+#include <string>
+
+#include "kiln/base/Ref.h"
+#include "kiln/math/Geometry.h"
+
+namespace host {
+class EventPump;
+class VideoSystem;
+class Window;
+struct TouchReport;
+} // namespace host
+
+namespace kiln {
+
+class KLES2Renderer;
+
+// Colour formats of the view's surface.
+inline constexpr const char* kEAGLColorFormatRGB565 = "EAGLColorFormat565";
+inline constexpr const char* kEAGLColorFormatRGBA8 = "EAGLColorFormatRGBA8";
+
+class KLEAGLView : public Ref {
+public:
+    // The most touches one report forwards.
+    static constexpr int kMaxTouchesPerReport = 10;
+
+    // A view with a window of the frame's size in points (its origin is the
+    // host's to choose); autoreleased, or null (with a log line) when the
+    // window or its GL ES 2.0 context cannot be made. The short forms ask for
+    // RGB565, no depth, no multisampling.
+    static KLEAGLView* viewWithFrame(const Rect& frame);
+    static KLEAGLView* viewWithFrame(const Rect& frame, const std::string& pixelFormat);
+    static KLEAGLView* viewWithFrame(const Rect& frame, const std::string& pixelFormat, GLuint depthFormat);
+    static KLEAGLView* viewWithFrame(const Rect& frame, const std::string& pixelFormat, GLuint depthFormat,
+                                     bool preserveBackbuffer, bool multiSampling, unsigned int numberOfSamples);
+
+    ~KLEAGLView() override;
+
+    // Takes the surface's current size and draws one frame at once. The host
+    // runs it once the window shows; run it again when its size changes.
+    void layoutSubviews();
+    // Presents the frame just drawn.
+    void swapBuffers();
+    bool makeContextCurrent();
+
+    // The surface's size in pixels: the window's size in whole points times
+    // the content scale factor, truncated.
+    int getWidth() const;
+    int getHeight() const;
+    // Pixels per point.
+    float getContentScaleFactor() const;
+    // RGB565 for "EAGLColorFormat565", RGBA8 for any other name.
+    static GLenum convertPixelFormat(const std::string& pixelFormat);
+    Vec2 convertPointFromViewToSurface(const Vec2& point) const;
+    Rect convertRectFromViewToSurface(const Rect& rect) const;
+
+    // One host report: its touches (the first ten), in pixels, go to the
+    // director's GL view as began, moved, ended or cancelled.
+    void handleTouchReport(const host::TouchReport& report);
+    // Every report the pump gathered, oldest first.
+    void dispatchTouchReports(host::EventPump& events);
+
+    // Keyboard focus; the text input that follows it joins later.
+    bool becomeFirstResponder();
+    bool resignFirstResponder();
+    bool isFirstResponder() const { return _firstResponder; }
+
+    const std::string& getPixelFormat() const { return _pixelFormat; }
+    GLuint getDepthFormat() const { return _depthFormat; }
+    // The renderer's backing size after the last layout.
+    const Size& getSurfaceSize() const { return _size; }
+    bool isMultiSampling() const { return _multiSampling; }
+    KLES2Renderer* getRenderer() const { return _renderer.get(); }
+    host::Window& getWindow() const { return *_window; }
+
+private:
+    KLEAGLView() = default;
+
+    bool initWithFrame(const Rect& frame, const std::string& pixelFormat, GLuint depthFormat, bool multiSampling,
+                       unsigned int numberOfSamples);
+    bool setupSurface();
+    Rect bounds() const;
+
+    std::unique_ptr<host::VideoSystem> _video;
+    std::unique_ptr<host::Window> _window;
+    std::unique_ptr<KLES2Renderer> _renderer;
+    std::string _pixelFormat;
+    GLuint _depthFormat = 0;
+    Size _size;
+    bool _multiSampling = false;
+    unsigned int _requestedSamples = 0;
+    bool _firstResponder = false;
+};
+
+} // namespace kiln

@@ -1,0 +1,152 @@
+#pragma once
+// A director with a real GL view for one test: a KLEAGLView (an offscreen
+// window with its GL ES 2.0 context) wrapped in a GLView and handed to the
+// director, a hand-moved clock, and a node that fills its content box with
+// one colour, so that what the director draws can be read back.
+#include <gtest/gtest.h>
+
+#include <GLES2/gl2.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/DirectorTestSupport.h"
+#include "Host/Window.h"
+#include "kiln/2d/Node.h"
+#include "kiln/base/Director.h"
+#include "kiln/platform/GLView.h"
+#include "kiln/platform/ios/KLDirectorCaller.h"
+#include "kiln/platform/ios/KLEAGLView.h"
+#include "kiln/renderer/CustomCommand.h"
+#include "kiln/renderer/GLProgram.h"
+#include "kiln/renderer/GLStateCache.h"
+#include "kiln/renderer/Renderer.h"
+
+namespace testsupport {
+
+using Pixel = std::array<GLubyte, 4>;
+
+constexpr Pixel kBlack{0, 0, 0, 255};
+constexpr Pixel kRed{255, 0, 0, 255};
+
+// Fills its content box with one colour through the full model-view-
+// projection matrix.
+class SolidRectNode : public kiln::Node {
+public:
+    static SolidRectNode* create(const kiln::Size& size, const kiln::Color4F& colour)
+    {
+        auto* node = new SolidRectNode(colour);
+        node->setContentSize(size);
+        node->autorelease();
+        return node;
+    }
+
+    ~SolidRectNode() override { kiln::safeRelease(_program); }
+
+    void draw(kiln::Renderer* renderer, const kiln::Mat4& transform, bool) override
+    {
+        _command.init(_globalZOrder);
+        _command.func = [this, transform] { fill(transform); };
+        renderer->addCommand(&_command);
+    }
+
+private:
+    explicit SolidRectNode(const kiln::Color4F& colour)
+        : _colour(colour)
+    {
+        _program = new kiln::GLProgram();
+        EXPECT_TRUE(_program->initWithByteArrays("attribute vec4 a_position;\n"
+                                                 "void main() { gl_Position = KL_MVPMatrix * a_position; }\n",
+                                                 "precision mediump float;\n"
+                                                 "uniform vec4 u_colour;\n"
+                                                 "void main() { gl_FragColor = u_colour; }\n"));
+        EXPECT_TRUE(_program->link());
+        _program->updateUniforms();
+    }
+
+    void fill(const kiln::Mat4& transform) const
+    {
+        const float w = _contentSize.width;
+        const float h = _contentSize.height;
+        const GLfloat corners[] = {0, 0, w, 0, 0, h, w, h};
+        _program->use();
+        _program->setUniformsForBuiltins(transform);
+        glUniform4f(_program->getUniformLocation("u_colour"), _colour.r, _colour.g, _colour.b, _colour.a);
+        kiln::GL::blendFunc(GL_ONE, GL_ZERO);
+        kiln::GL::enableVertexAttribs(kiln::GL::VERTEX_ATTRIB_FLAG_POSITION);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glVertexAttribPointer(kiln::GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, 0, corners);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
+
+    kiln::Color4F _colour;
+    kiln::GLProgram* _program = nullptr;
+    kiln::CustomCommand _command;
+};
+
+class DirectorGLFixture : public ::testing::Test {
+protected:
+    // The window's size in points; tests may change it before SetUp.
+    int _windowWidth = 960;
+    int _windowHeight = 640;
+
+    void SetUp() override
+    {
+        kiln::Director::createInstance();
+        _director = kiln::Director::getInstance();
+        _director->setTimeSource(_clock.source());
+        _eaglView = kiln::KLEAGLView::viewWithFrame(
+            kiln::Rect(0, 0, static_cast<float>(_windowWidth), static_cast<float>(_windowHeight)),
+            kiln::kEAGLColorFormatRGBA8, 0x88F0, false, false, 0);
+        ASSERT_NE(_eaglView, nullptr);
+        _eaglView->retain();
+        _glView = kiln::GLView::createWithEAGLView(_eaglView);
+        _director->setOpenGLView(_glView);
+    }
+
+    void TearDown() override
+    {
+        if (kiln::Director* director = kiln::Director::getInstance())
+            director->purgeDirector();
+        kiln::KLDirectorCaller::destroy();
+        kiln::KLDirectorCaller::setRefreshClock(nullptr);
+        if (_eaglView) {
+            _eaglView->getWindow().setPresentHook({});
+            _eaglView->release();
+        }
+    }
+
+    void frame(double seconds = 1.0 / 60)
+    {
+        _clock.seconds += seconds;
+        kiln::Director::getInstance()->mainLoop();
+    }
+
+    // The colour of each framebuffer pixel asked for, read as the next drawn
+    // frame is presented.
+    std::vector<Pixel> pixelsOfNextFrame(const std::vector<std::array<int, 2>>& points)
+    {
+        std::vector<Pixel> pixels;
+        _eaglView->getWindow().setPresentHook([&] {
+            for (const auto& point : points) {
+                Pixel pixel{};
+                glReadPixels(point[0], point[1], 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+                pixels.push_back(pixel);
+            }
+        });
+        for (int i = 0; i < 3 && pixels.empty(); ++i)
+            frame();
+        _eaglView->getWindow().setPresentHook({});
+        return pixels;
+    }
+
+    ManualClock _clock;
+    kiln::Director* _director = nullptr;
+    kiln::KLEAGLView* _eaglView = nullptr;
+    kiln::GLView* _glView = nullptr;
+    Log _log;
+};
+
+} // namespace testsupport
