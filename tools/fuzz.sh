@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a short while over
+# its seed corpus.
+#   bash tools/fuzz.sh [seconds per target, default 20]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+SECONDS_PER_TARGET="${1:-20}"
+
+bash tools/setup.sh
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DMARLWICK_FUZZ=ON -DMARLWICK_TESTS=OFF >/dev/null
+cmake --build build/fuzz --target image_fuzzer -j "${JOBS:-$(nproc)}"
+
+export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
+corpus=build/fuzz/corpus/image
+mkdir -p "$corpus"
+build/fuzz/tests/fuzz/image_fuzzer -max_total_time="$SECONDS_PER_TARGET" -rss_limit_mb=4096 \
+  -print_final_stats=1 -artifact_prefix=build/fuzz/ "$corpus" tests/fixtures/images
+echo "fuzz: image_fuzzer ran ${SECONDS_PER_TARGET}s without a finding"
