@@ -8,9 +8,9 @@
 #include "kiln/base/Director.h"
 #include "kiln/renderer/CustomCommand.h"
 #include "kiln/renderer/GLProgram.h"
+#include "kiln/renderer/GLProgramCache.h"
 #include "kiln/renderer/GLStateCache.h"
 #include "kiln/renderer/Renderer.h"
-#include "kiln/renderer/Shaders.h"
 #include "kiln/renderer/Types.h"
 
 namespace {
@@ -107,12 +107,11 @@ bool FirstLightScene::init()
 {
     if (!Scene::init())
         return false;
-    _program = new kiln::GLProgram();
-    if (!_program->initWithByteArrays(kiln::shaders::positionTextureColorNoMvpVert,
-                                      kiln::shaders::positionColorNoMvpFrag)
-        || !_program->link())
+    _program =
+        kiln::GLProgramCache::getInstance()->getGLProgram(kiln::GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP);
+    if (!_program)
         return false;
-    _program->updateUniforms();
+    _program->retain();
 
     const kiln::Size size = getContentSize();
     addChild(ColourRect::create(_program, size, {40, 52, 92, 255}), -2);

@@ -10,7 +10,7 @@ class GLProgram;
 
 class FirstLightScene : public kiln::Scene {
 public:
-    // Null when the drawing program does not build.
+    // Null when the drawing program is not available.
     static FirstLightScene* create();
 
     ~FirstLightScene() override;
