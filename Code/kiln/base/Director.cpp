@@ -19,8 +19,12 @@
 #include "kiln/platform/Application.h"
 #include "kiln/platform/FileUtils.h"
 #include "kiln/platform/GLView.h"
+#include "kiln/renderer/GLProgramCache.h"
+#include "kiln/renderer/GLProgramStateCache.h"
 #include "kiln/renderer/GLStateCache.h"
 #include "kiln/renderer/Renderer.h"
+#include "kiln/renderer/Texture2D.h"
+#include "kiln/renderer/TextureCache.h"
 
 namespace kiln {
 
@@ -97,7 +101,7 @@ bool Director::init()
     _eventAfterUpdate = makeDirectorEvent("director_after_update", this);
     _eventProjectionChanged = makeDirectorEvent("director_projection_changed", this);
 
-    // The texture cache is made here once it exists.
+    initTextureCache();
     initMatrixStack();
 
     _renderer = new Renderer();
@@ -117,6 +121,8 @@ Director::~Director()
     delete _eventAfterVisit;
     delete _eventProjectionChanged;
 
+    // Only a director that was never purged still has its cache here.
+    destroyTextureCache();
     delete _renderer;
     // The debug console is deleted here once it exists.
     safeRelease(_eventDispatcher);
@@ -152,8 +158,31 @@ void Director::setDefaultValues()
     else
         _projection = PROJECTION_3D;
 
-    // "kiln.texture.pixel_format_for_png" and "kiln.texture.pvrv2_has_alpha_premultiplied"
-    // are applied here once textures exist.
+    // Other texts leave the texture default as it is.
+    const std::string pixelFormat =
+        configuration->getValue("kiln.texture.pixel_format_for_png", Value("rgba8888")).asString();
+    if (pixelFormat == "rgba8888")
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA8888);
+    else if (pixelFormat == "rgba4444")
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA4444);
+    else if (pixelFormat == "rgba5551")
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGB5A1);
+
+    Texture2D::setPVRImagesHavePremultipliedAlpha(
+        configuration->getValue("kiln.texture.pvrv2_has_alpha_premultiplied", Value(false)).asBool());
+}
+
+void Director::initTextureCache()
+{
+    _textureCache = new TextureCache();
+}
+
+void Director::destroyTextureCache()
+{
+    if (!_textureCache)
+        return;
+    _textureCache->waitForQuit();
+    safeRelease(_textureCache);
 }
 
 void Director::setTimeSource(TimeSource timeSource)
@@ -335,13 +364,15 @@ void Director::purgeDirector()
     stopAnimation();
 
     // The statistics labels are released here once they exist.
-    // The shared caches are shut down here once they exist: bitmap-font
-    // configurations, the TrueType library, the draw-primitives program, the
-    // animation, sprite-frame, program and program-state caches.
+    // The bitmap-font configurations, the TrueType library, the
+    // draw-primitives program and the animation and sprite-frame caches join
+    // this shut-down once they exist.
+    GLProgramCache::destroyInstance();
+    GLProgramStateCache::destroyInstance();
     FileUtils::destroyInstance();
     Configuration::destroyInstance();
     GL::invalidateStateCache();
-    // The texture cache is destroyed here once it exists.
+    destroyTextureCache();
 
     if (_openGLView) {
         _openGLView->end();

@@ -31,6 +31,7 @@ class GLViewProtocol;
 class Renderer;
 class Scene;
 class Scheduler;
+class TextureCache;
 
 // Selects one of the director's matrix stacks. The stack operations take a
 // plain int: any other value is ignored (getMatrix reads the model-view top).
@@ -106,6 +107,7 @@ public:
     ActionManager* getActionManager() const { return _actionManager; }
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
     Renderer* getRenderer() const { return _renderer; }
+    TextureCache* getTextureCache() const { return _textureCache; }
     GLView* getOpenGLView() const { return _openGLView; }
     double getAnimationInterval() const { return _animationInterval; }
     unsigned int getTotalFrames() const { return _totalFrames; }
@@ -115,6 +117,12 @@ public:
     // Seconds the last drawn frame took from its time reading to its swap;
     // measured only while the statistics are shown.
     float getSecondsPerFrame() const { return _secondsPerFrame; }
+
+    // Makes the texture cache (init does).
+    void initTextureCache();
+    // Stops the cache's loader thread, waits for it and releases the cache;
+    // nothing when there is none.
+    void destroyTextureCache();
 
     // The GL view: taking it over reads the GL capabilities, sizes the window
     // from its design resolution, applies the GL defaults and the projection,
@@ -178,7 +186,7 @@ protected:
 
     float _deltaTime = 0.0f;
     GLView* _openGLView = nullptr;
-    // The texture cache joins here, made in init and destroyed by the purge.
+    TextureCache* _textureCache = nullptr;
     double _animationInterval = 1.0 / 60;
     double _oldAnimationInterval = 1.0 / 60;
 

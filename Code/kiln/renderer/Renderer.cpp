@@ -6,10 +6,12 @@
 
 #include "kiln/base/Configuration.h"
 #include "kiln/base/Director.h"
+#include "kiln/renderer/BatchCommand.h"
 #include "kiln/renderer/CustomCommand.h"
 #include "kiln/renderer/GLExtensions.h"
 #include "kiln/renderer/GLStateCache.h"
 #include "kiln/renderer/GroupCommand.h"
+#include "kiln/renderer/MeshCommand.h"
 #include "kiln/renderer/QuadCommand.h"
 
 namespace kiln {
@@ -194,14 +196,17 @@ void Renderer::visitRenderQueue(const RenderQueue& queue)
             batchQuads(static_cast<QuadCommand*>(command));
             continue;
         }
-        // Batch (3) and mesh (5) commands arrive with the texture atlas and
-        // mesh drawing; until then they are passed over like unknown kinds.
-        if (type != RenderCommand::Type::CUSTOM_COMMAND && type != RenderCommand::Type::GROUP_COMMAND)
+        if (type != RenderCommand::Type::CUSTOM_COMMAND && type != RenderCommand::Type::BATCH_COMMAND &&
+            type != RenderCommand::Type::GROUP_COMMAND && type != RenderCommand::Type::MESH_COMMAND)
             continue;
         flush();
         _lastMaterialId = 0;
         if (type == RenderCommand::Type::CUSTOM_COMMAND)
             static_cast<CustomCommand*>(command)->execute();
+        else if (type == RenderCommand::Type::BATCH_COMMAND)
+            static_cast<BatchCommand*>(command)->execute();
+        else if (type == RenderCommand::Type::MESH_COMMAND)
+            static_cast<MeshCommand*>(command)->execute();
         else
             visitRenderQueue(_renderGroups[static_cast<GroupCommand*>(command)->getRenderQueueID()]);
     }
