@@ -31,6 +31,7 @@
 
 namespace kiln {
 
+class Action;
 class ActionManager;
 class EventDispatcher;
 class Renderer;
@@ -286,7 +287,21 @@ public:
     void setOrderOfArrival(int orderOfArrival) { _orderOfArrival = orderOfArrival; }
     int getOrderOfArrival() const { return _orderOfArrival; }
 
-    // Timers, the update and listeners of this node (not its children).
+    // Actions, through the action manager with this node as the target. An
+    // action run on a node that is not running waits, paused, for onEnter.
+    // Returns the action; a null one is refused with a log line.
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    // The first action with the tag that was started on this node.
+    void stopActionByTag(int tag);
+    // The first action of this node with the tag; null when none has it.
+    Action* getActionByTag(int tag);
+    // Finished actions not yet removed included.
+    ssize_t getNumberOfRunningActions() const;
+
+    // Timers, the update, actions and listeners of this node (not its
+    // children).
     void pause();
     void resume();
 
