@@ -10,15 +10,19 @@ PACKAGES=(
   # host layer: window, GL ES 2.0 context, input, llvmpipe for headless drawing
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
   # images and compression
-  libpng-dev zlib1g-dev
+  libpng-dev zlib1g-dev libjpeg-dev libtiff-dev libwebp-dev
   # hashing (render batching materials)
   libxxhash-dev
   # XML (property lists, SAX parsing) and zip entries (file utilities)
   libtinyxml2-dev libminizip-dev
   # JSON (user defaults now, saves and server messages later)
   rapidjson-dev
+  # system-font text: rendering, font lookup and free fonts standing in for the phone's
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2 fonts-freefont-ttf
   # tests
   libgtest-dev libgmock-dev
+  # the image fuzzer only (built with -DMARLWICK_FUZZ=ON): clang and its libFuzzer runtime
+  clang-14 libclang-rt-14-dev
   # opening links in the player's browser
   xdg-utils
 )

@@ -1,7 +1,7 @@
 #pragma once
 // The kiln engine's whole public interface.
 
-// base: objects, log, values, text, scheduler, events, director
+// base: objects, log, values, text, scheduler, events, director, configuration
 #include "kiln/base/AutoreleasePool.h"
 #include "kiln/base/Base64.h"
 #include "kiln/base/Configuration.h"
@@ -20,6 +20,8 @@
 #include "kiln/base/EventListenerKeyboard.h"
 #include "kiln/base/EventListenerTouch.h"
 #include "kiln/base/EventTouch.h"
+#include "kiln/base/FontDefinition.h"
+#include "kiln/base/kilnVersion.h"
 #include "kiln/base/klArray.h"
 #include "kiln/base/Log.h"
 #include "kiln/base/Ref.h"
@@ -27,6 +29,7 @@
 #include "kiln/base/StringUtils.h"
 #include "kiln/base/Touch.h"
 #include "kiln/base/Value.h"
+#include "kiln/base/ZipUtils.h"
 
 // math: points, sizes, rectangles, matrices, colours
 #include "kiln/math/AffineTransform.h"
@@ -38,32 +41,54 @@
 #include "kiln/math/Vec3.h"
 #include "kiln/math/Vec4.h"
 
-// renderer: render commands, the renderer, GL state
+// renderer: render commands, the renderer, GL state, programs, textures
+#include "kiln/renderer/BatchCommand.h"
 #include "kiln/renderer/CustomCommand.h"
 #include "kiln/renderer/GLExtensions.h"
 #include "kiln/renderer/GLProgram.h"
+#include "kiln/renderer/GLProgramCache.h"
 #include "kiln/renderer/GLProgramState.h"
+#include "kiln/renderer/GLProgramStateCache.h"
 #include "kiln/renderer/GLStateCache.h"
 #include "kiln/renderer/GroupCommand.h"
+#include "kiln/renderer/MeshCommand.h"
+#include "kiln/renderer/PixelFormat.h"
 #include "kiln/renderer/QuadCommand.h"
 #include "kiln/renderer/RenderCommand.h"
 #include "kiln/renderer/Renderer.h"
 #include "kiln/renderer/Shaders.h"
+#include "kiln/renderer/Texture2D.h"
+#include "kiln/renderer/TextureAtlas.h"
+#include "kiln/renderer/TextureCache.h"
 #include "kiln/renderer/Types.h"
 
-// 2d: nodes and scenes
+// 2d: nodes, scenes, actions
+#include "kiln/2d/Action.h"
+#include "kiln/2d/ActionEase.h"
+#include "kiln/2d/ActionInstant.h"
+#include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/ActionManager.h"
+#include "kiln/2d/ActionPropertyInterval.h"
 #include "kiln/2d/Node.h"
 #include "kiln/2d/Scene.h"
+#include "kiln/2d/TweenFunction.h"
 
-// platform: application, GL view, files
+// platform: application, GL view, device, files, images, decoders
 #include "kiln/platform/Application.h"
 #include "kiln/platform/ApplicationProtocol.h"
+#include "kiln/platform/atitc.h"
+#include "kiln/platform/Device.h"
+#include "kiln/platform/etc1.h"
 #include "kiln/platform/FileUtils.h"
 #include "kiln/platform/GLView.h"
 #include "kiln/platform/GLViewProtocol.h"
+#include "kiln/platform/Image.h"
 #include "kiln/platform/ios/FileUtilsApple.h"
+#include "kiln/platform/ios/KLAccelerometerDispatcher.h"
 #include "kiln/platform/ios/KLDirectorCaller.h"
 #include "kiln/platform/ios/KLEAGLView.h"
 #include "kiln/platform/ios/KLES2Renderer.h"
+#include "kiln/platform/MessageBox.h"
+#include "kiln/platform/s3tc.h"
 #include "kiln/platform/SAXParser.h"
+#include "kiln/platform/TGAlib.h"
