@@ -4,17 +4,6 @@
 
 namespace kiln {
 
-namespace {
-
-template <typename T>
-T* autoreleased(T* action)
-{
-    action->autorelease();
-    return action;
-}
-
-} // namespace
-
 // ActionInstant
 
 bool ActionInstant::isDone() const

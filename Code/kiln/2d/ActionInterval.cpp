@@ -8,13 +8,6 @@ namespace kiln {
 
 namespace {
 
-template <typename T>
-T* autoreleased(T* action)
-{
-    action->autorelease();
-    return action;
-}
-
 // Folds a list to the left into nested two-action composites; a single
 // action is paired with the empty action.
 template <typename Composite>

@@ -9,13 +9,6 @@ namespace kiln {
 
 namespace {
 
-template <typename T>
-T* autoreleased(T* action)
-{
-    action->autorelease();
-    return action;
-}
-
 // from + (to - from) x t as a byte. Eased progress can leave 0..1 (back,
 // elastic): the value then holds at 0 or 255 instead of wrapping around.
 GLubyte interpolateByte(GLubyte from, GLubyte to, float t)

@@ -40,6 +40,15 @@ inline void safeRelease(T*& p)
     }
 }
 
+// Hands a freshly made object's reference to the autorelease pool and
+// returns it with its own type: the end of most create functions.
+template <typename T>
+inline T* autoreleased(T* object)
+{
+    object->autorelease();
+    return object;
+}
+
 // Retains a non-null pointer.
 template <typename T>
 inline void safeRetain(T* p)
