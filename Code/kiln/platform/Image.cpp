@@ -831,49 +831,8 @@ bool Image::initWithS3TCData(const unsigned char* data, ssize_t length)
     if (kind == 0 || !sizeAccepted(width, height)) {
         return false;
     }
-    const unsigned char* blocks = data + headerSize;
-    const size_t blocksLength = size_t(length) - headerSize;
-    const uint64_t bytesPerBlock = kind == 1 ? 8 : 16;
-    const std::vector<Level> levels = blockLevels(int(width), int(height), mipmapCount);
-    uint64_t encodedTotal = 0;
-    uint64_t decodedTotal = 0;
-    for (const Level& level : levels) {
-        encodedTotal += blockBytes(level, bytesPerBlock);
-        decodedTotal += uint64_t(level.width) * uint64_t(level.height) * 4;
-    }
-    if (encodedTotal > blocksLength) {
-        return false;
-    }
-    const bool keepCompressed = Configuration::getInstance()->supportsS3TC();
-    const size_t dataLength = keepCompressed ? blocksLength : size_t(decodedTotal);
-    _data = static_cast<unsigned char*>(std::calloc(dataLength ? dataLength : 1, 1));
-    if (!_data) {
-        return false;
-    }
-    _dataLen = ssize_t(dataLength);
-    if (keepCompressed) {
-        std::memcpy(_data, blocks, blocksLength);
-    }
-    uint64_t encodedOffset = 0;
-    uint64_t decodedOffset = 0;
-    for (size_t i = 0; i < levels.size(); ++i) {
-        const Level& level = levels[i];
-        const uint64_t encodedSize = blockBytes(level, bytesPerBlock);
-        if (keepCompressed) {
-            _mipmaps[i] = {_data + encodedOffset, int(encodedSize)};
-        } else {
-            const uint64_t decodedSize = uint64_t(level.width) * uint64_t(level.height) * 4;
-            decodeS3TC(blocks + encodedOffset, encodedSize, _data + decodedOffset, level.width, level.height, kind);
-            _mipmaps[i] = {_data + decodedOffset, int(decodedSize)};
-            decodedOffset += decodedSize;
-        }
-        encodedOffset += encodedSize;
-    }
-    _numberOfMipmaps = int(levels.size());
-    _width = int(width);
-    _height = int(height);
-    _renderFormat = keepCompressed ? compressedFormat : PixelFormat::RGBA8888;
-    return true;
+    return initWithBlockLevels(data + headerSize, size_t(length) - headerSize, width, height, mipmapCount, kind, 0,
+                               Configuration::getInstance()->supportsS3TC(), compressedFormat, decodeS3TC);
 }
 
 bool Image::initWithATITCData(const unsigned char* data, ssize_t length)
@@ -901,20 +860,25 @@ bool Image::initWithATITCData(const unsigned char* data, ssize_t length)
     // The blocks start after the first level's size field; every level's
     // blocks are followed by the next level's size field.
     const size_t start = headerSize + size_t(keyValueLength) + 4;
-    const unsigned char* blocks = data + start;
-    const size_t blocksLength = size_t(length) - start;
+    return initWithBlockLevels(data + start, size_t(length) - start, width, height, mipmapCount, kind, 4,
+                               Configuration::getInstance()->supportsATITC(), compressedFormat, decodeATITC);
+}
+
+bool Image::initWithBlockLevels(const unsigned char* blocks, size_t blocksLength, uint32_t width, uint32_t height,
+                                uint32_t mipmapCount, int kind, uint64_t levelGap, bool keepCompressed,
+                                PixelFormat compressedFormat, BlockDecoder decode)
+{
     const uint64_t bytesPerBlock = kind == 1 ? 8 : 16;
     const std::vector<Level> levels = blockLevels(int(width), int(height), mipmapCount);
     uint64_t encodedEnd = 0;
     uint64_t decodedTotal = 0;
     for (size_t i = 0; i < levels.size(); ++i) {
-        encodedEnd += blockBytes(levels[i], bytesPerBlock) + (i > 0 ? 4 : 0);
+        encodedEnd += blockBytes(levels[i], bytesPerBlock) + (i > 0 ? levelGap : 0);
         decodedTotal += uint64_t(levels[i].width) * uint64_t(levels[i].height) * 4;
     }
     if (encodedEnd > blocksLength) {
         return false;
     }
-    const bool keepCompressed = Configuration::getInstance()->supportsATITC();
     const size_t dataLength = keepCompressed ? blocksLength : size_t(decodedTotal);
     _data = static_cast<unsigned char*>(std::calloc(dataLength ? dataLength : 1, 1));
     if (!_data) {
@@ -933,11 +897,11 @@ bool Image::initWithATITCData(const unsigned char* data, ssize_t length)
             _mipmaps[i] = {_data + encodedOffset, int(encodedSize)};
         } else {
             const uint64_t decodedSize = uint64_t(level.width) * uint64_t(level.height) * 4;
-            decodeATITC(blocks + encodedOffset, encodedSize, _data + decodedOffset, level.width, level.height, kind);
+            decode(blocks + encodedOffset, encodedSize, _data + decodedOffset, level.width, level.height, kind);
             _mipmaps[i] = {_data + decodedOffset, int(decodedSize)};
             decodedOffset += decodedSize;
         }
-        encodedOffset += encodedSize + 4;
+        encodedOffset += encodedSize + levelGap;
     }
     _numberOfMipmaps = int(levels.size());
     _width = int(width);

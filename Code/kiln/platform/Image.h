@@ -91,6 +91,13 @@ private:
     bool initWithETCData(const unsigned char* data, ssize_t length);
     bool initWithS3TCData(const unsigned char* data, ssize_t length);
     bool initWithATITCData(const unsigned char* data, ssize_t length);
+    // The mipmap levels of S3TC and ATITC files: 4x4 blocks of `kind`, level
+    // after level with `levelGap` bytes between levels; kept compressed when
+    // the GPU takes them, else decoded to RGBA8888.
+    using BlockDecoder = bool (*)(const unsigned char*, size_t, unsigned char*, int, int, int);
+    bool initWithBlockLevels(const unsigned char* blocks, size_t blocksLength, uint32_t width, uint32_t height,
+                             uint32_t mipmapCount, int kind, uint64_t levelGap, bool keepCompressed,
+                             PixelFormat compressedFormat, BlockDecoder decode);
     bool initWithTGAData(TgaImage* tga);
     bool initWithDecodedData(const unsigned char* data, ssize_t length);
 
