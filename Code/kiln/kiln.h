@@ -24,6 +24,7 @@
 #include "kiln/base/kilnVersion.h"
 #include "kiln/base/klArray.h"
 #include "kiln/base/Log.h"
+#include "kiln/base/Protocols.h"
 #include "kiln/base/Ref.h"
 #include "kiln/base/Scheduler.h"
 #include "kiln/base/StringUtils.h"
@@ -62,15 +63,21 @@
 #include "kiln/renderer/TextureCache.h"
 #include "kiln/renderer/Types.h"
 
-// 2d: nodes, scenes, actions
+// 2d: nodes, scenes, layers, drawing nodes, actions, components
 #include "kiln/2d/Action.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/ActionManager.h"
 #include "kiln/2d/ActionPropertyInterval.h"
+#include "kiln/2d/AtlasNode.h"
+#include "kiln/2d/Component.h"
+#include "kiln/2d/DrawNode.h"
+#include "kiln/2d/DrawPrimitives.h"
+#include "kiln/2d/Layer.h"
 #include "kiln/2d/Node.h"
 #include "kiln/2d/Scene.h"
+#include "kiln/2d/TextureProtocol.h"
 #include "kiln/2d/TweenFunction.h"
 
 // platform: application, GL view, device, files, images, decoders

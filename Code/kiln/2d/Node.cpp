@@ -5,11 +5,13 @@
 #include <new>
 
 #include "kiln/2d/ActionManager.h"
+#include "kiln/2d/Component.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/EventDispatcher.h"
 #include "kiln/base/Log.h"
 #include "kiln/base/StringUtils.h"
 #include "kiln/base/Touch.h"
+#include "kiln/renderer/GLProgramState.h"
 
 namespace kiln {
 
@@ -50,11 +52,13 @@ Node::Node()
 Node::~Node()
 {
     safeRelease(_userObject);
-    // The program state is released here once drawing nodes have one.
+    safeRelease(_glProgramState);
 
     for (Node* child : _children)
         child->setParent(nullptr);
-    // The components are removed here once they exist.
+    removeAllComponents();
+    delete _componentContainer;
+    _componentContainer = nullptr;
 
     safeRelease(_actionManager);
     if (_scheduler) {
@@ -629,6 +633,27 @@ void Node::setEventDispatcher(EventDispatcher* dispatcher)
     _eventDispatcher = dispatcher;
 }
 
+void Node::setGLProgramState(GLProgramState* glProgramState)
+{
+    if (glProgramState == _glProgramState)
+        return;
+    safeRetain(glProgramState);
+    safeRelease(_glProgramState);
+    _glProgramState = glProgramState;
+}
+
+GLProgram* Node::getGLProgram() const
+{
+    return _glProgramState ? _glProgramState->getGLProgram() : nullptr;
+}
+
+void Node::setGLProgram(GLProgram* glProgram)
+{
+    if (_glProgramState && _glProgramState->getGLProgram() == glProgram)
+        return;
+    setGLProgramState(GLProgramState::getOrCreateWithGLProgram(glProgram));
+}
+
 void Node::setActionManager(ActionManager* actionManager)
 {
     if (actionManager == _actionManager)
@@ -651,9 +676,33 @@ void Node::setScheduler(Scheduler* scheduler)
     _scheduler = scheduler;
 }
 
-void Node::update(float)
+void Node::update(float dt)
 {
-    // Attached components are stepped here once they exist.
+    if (_componentContainer && !_componentContainer->isEmpty())
+        _componentContainer->visit(dt);
+}
+
+bool Node::addComponent(Component* component)
+{
+    if (!_componentContainer)
+        _componentContainer = new ComponentContainer(this);
+    return _componentContainer->add(component);
+}
+
+bool Node::removeComponent(const std::string& name)
+{
+    return _componentContainer && _componentContainer->remove(name);
+}
+
+void Node::removeAllComponents()
+{
+    if (_componentContainer)
+        _componentContainer->removeAll();
+}
+
+Component* Node::getComponent(const std::string& name) const
+{
+    return _componentContainer ? _componentContainer->get(name) : nullptr;
 }
 
 void Node::updateTransform()

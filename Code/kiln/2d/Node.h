@@ -33,7 +33,11 @@ namespace kiln {
 
 class Action;
 class ActionManager;
+class Component;
+class ComponentContainer;
 class EventDispatcher;
+class GLProgram;
+class GLProgramState;
 class Renderer;
 class Scene;
 class Touch;
@@ -217,8 +221,8 @@ public:
     virtual Scheduler* getScheduler() { return _scheduler; }
     virtual const Scheduler* getScheduler() const { return _scheduler; }
 
-    // The per-frame update: runs once a frame after scheduleUpdate. Nothing in
-    // Node (its components join here).
+    // The per-frame update: runs once a frame after scheduleUpdate. In Node it
+    // updates the attached components.
     virtual void update(float dt);
     // Tells every child; sprites in batch nodes refresh their quads here.
     virtual void updateTransform();
@@ -315,6 +319,24 @@ public:
     void schedule(SEL_SCHEDULE selector, float interval);
     void unschedule(SEL_SCHEDULE selector);
 
+    // Components, by name. The container is made on the first add; false
+    // when a component of that name is already attached (or none to remove).
+    virtual bool addComponent(Component* component);
+    virtual bool removeComponent(const std::string& name);
+    virtual void removeAllComponents();
+    // Null when no component of that name is attached.
+    Component* getComponent(const std::string& name) const;
+
+    // The shader program state drawing subclasses draw with; may be null.
+    GLProgramState* getGLProgramState() const { return _glProgramState; }
+    // Retains the state (and releases the previous one).
+    void setGLProgramState(GLProgramState* glProgramState);
+    // The program of the program state; null without one.
+    GLProgram* getGLProgram() const;
+    // Takes the program's shared state, unless the node already draws with
+    // this program (its state, with any uniforms set on it, is then kept).
+    void setGLProgram(GLProgram* glProgram);
+
 protected:
     Node();
 
@@ -373,7 +395,7 @@ protected:
     std::string _name;
     void* _userData = nullptr;
     Ref* _userObject = nullptr;
-    // The program state of drawing subclasses joins here.
+    GLProgramState* _glProgramState = nullptr;
 
     // Breaks ties among siblings of equal local Z order.
     int _orderOfArrival = 0;
@@ -387,7 +409,7 @@ protected:
     bool _ignoreAnchorPointForPosition = false;
     bool _reorderChildDirty = false;
     bool _isTransitionFinished = false;
-    // The component container joins here.
+    ComponentContainer* _componentContainer = nullptr; // owned, made on the first addComponent
 
     GLubyte _displayedOpacity = 255;
     GLubyte _realOpacity = 255;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kiln/2d/ActionManager.h"
+#include "kiln/2d/DrawPrimitives.h"
 #include "kiln/2d/Scene.h"
 #include "kiln/base/AutoreleasePool.h"
 #include "kiln/base/Configuration.h"
@@ -364,9 +365,9 @@ void Director::purgeDirector()
     stopAnimation();
 
     // The statistics labels are released here once they exist.
-    // The bitmap-font configurations, the TrueType library, the
-    // draw-primitives program and the animation and sprite-frame caches join
-    // this shut-down once they exist.
+    // The bitmap-font configurations, the TrueType library and the animation
+    // and sprite-frame caches join this shut-down once they exist.
+    DrawPrimitives::free();
     GLProgramCache::destroyInstance();
     GLProgramStateCache::destroyInstance();
     FileUtils::destroyInstance();
