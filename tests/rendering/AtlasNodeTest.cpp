@@ -21,7 +21,7 @@ using testsupport::RefPtr;
 using kiln::Texture2D;
 using testsupport::Pixel;
 
-constexpr Pixel kGreen{0, 255, 0, 255};
+using testsupport::kGreen;
 
 // An opaque texture of the given pixel size whose left half is red and right
 // half green; premultiplied when asked (through an image that says so).

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/DirectorTestSupport.h"
+#include "rendering/Pixels.h"
 #include "Host/Window.h"
 #include "kiln/2d/Node.h"
 #include "kiln/base/Director.h"
@@ -26,10 +27,6 @@
 
 namespace testsupport {
 
-using Pixel = std::array<GLubyte, 4>;
-
-constexpr Pixel kBlack{0, 0, 0, 255};
-constexpr Pixel kRed{255, 0, 0, 255};
 
 // Fills its content box with one colour through the full model-view-
 // projection matrix.

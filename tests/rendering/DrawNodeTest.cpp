@@ -20,10 +20,10 @@ using kiln::DrawNode;
 using kiln::Vec2;
 using testsupport::Pixel;
 
-constexpr Pixel kGreen{0, 255, 0, 255};
-constexpr Pixel kBlue{0, 0, 255, 255};
-constexpr Pixel kYellow{255, 255, 0, 255};
-constexpr Pixel kMagenta{255, 0, 255, 255};
+using testsupport::kGreen;
+using testsupport::kBlue;
+using testsupport::kYellow;
+using testsupport::kMagenta;
 
 Pixel rgba(const Color4B& c)
 {

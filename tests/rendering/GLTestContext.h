@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 
+#include "rendering/Pixels.h"
 #include "Host/VideoSystem.h"
 #include "Host/Window.h"
 #include "kiln/base/Configuration.h"
@@ -18,8 +19,6 @@
 #include "kiln/renderer/GLStateCache.h"
 
 namespace testsupport {
-
-using Pixel = std::array<GLubyte, 4>;
 
 // Holds one reference to an engine object and releases it when destroyed.
 struct Releaser {

@@ -18,8 +18,8 @@ using kiln::MeshCommand;
 using testsupport::Pixel;
 using testsupport::RefPtr;
 
-constexpr Pixel kBlack{0, 0, 0, 255};
-constexpr Pixel kRed{255, 0, 0, 255};
+using testsupport::kBlack;
+using testsupport::kRed;
 
 // The left half of the viewport as two counter-clockwise (front-facing)
 // triangles, drawn in one uniform colour.

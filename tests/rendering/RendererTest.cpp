@@ -27,10 +27,10 @@ using kiln::V3F_C4B_T2F_Quad;
 using testsupport::Pixel;
 using testsupport::RefPtr;
 
-constexpr Pixel kBlack{0, 0, 0, 255};
-constexpr Pixel kRed{255, 0, 0, 255};
-constexpr Pixel kGreen{0, 255, 0, 255};
-constexpr Pixel kBlue{0, 0, 255, 255};
+using testsupport::kBlack;
+using testsupport::kRed;
+using testsupport::kGreen;
+using testsupport::kBlue;
 
 const char* const kTintFragment = R"(
 uniform vec4 u_tint;

@@ -29,10 +29,10 @@ using kiln::V3F_C4B_T2F_Quad;
 using testsupport::Pixel;
 using testsupport::RefPtr;
 
-constexpr Pixel kBlack{0, 0, 0, 255};
-constexpr Pixel kRed{255, 0, 0, 255};
-constexpr Pixel kGreen{0, 255, 0, 255};
-constexpr Pixel kBlue{0, 0, 255, 255};
+using testsupport::kBlack;
+using testsupport::kRed;
+using testsupport::kGreen;
+using testsupport::kBlue;
 
 // A quad from x0 to x1 over the whole height that samples one texel of a
 // three-texel-wide texture.
