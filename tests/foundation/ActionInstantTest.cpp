@@ -23,25 +23,8 @@ using testsupport::RecordingNode;
 
 namespace {
 
-class ActionInstantTest : public testsupport::DirectorFixture {
+class ActionInstantTest : public testsupport::RunningRootFixture {
 protected:
-    void SetUp() override
-    {
-        DirectorFixture::SetUp();
-        _root = Node::create();
-        _root->retain();
-        _root->onEnter();
-        _root->onEnterTransitionDidFinish();
-    }
-
-    void TearDown() override
-    {
-        _root->onExit();
-        _root->cleanup();
-        _root->release();
-        DirectorFixture::TearDown();
-    }
-
     // A running child of the root.
     Node* child()
     {
@@ -49,10 +32,6 @@ protected:
         _root->addChild(node);
         return node;
     }
-    void step(float dt) { _director->getActionManager()->update(dt); }
-
-    Node* _root = nullptr;
-    Journal _journal;
 };
 
 // How often an action made of callbacks calls them, run to the end.

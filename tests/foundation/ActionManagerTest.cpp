@@ -397,33 +397,12 @@ TEST_F(ActionManagerTest, TheDestructorReleasesEveryActionAndTarget)
 }
 
 // The node's action services, on the director's action manager.
-class NodeActionsTest : public testsupport::DirectorFixture {
+class NodeActionsTest : public testsupport::RunningRootFixture {
 protected:
-    void SetUp() override
-    {
-        DirectorFixture::SetUp();
-        _root = Node::create();
-        _root->retain();
-        _root->onEnter();
-        _root->onEnterTransitionDidFinish();
-    }
-
-    void TearDown() override
-    {
-        _root->onExit();
-        _root->cleanup();
-        _root->release();
-        DirectorFixture::TearDown();
-    }
-
-    void step(float dt) { _director->getActionManager()->update(dt); }
     ProbeInterval* probe(const std::string& name, float duration = 1)
     {
         return ProbeInterval::create(name, duration, &_journal);
     }
-
-    Journal _journal;
-    Node* _root = nullptr;
 };
 
 TEST_F(NodeActionsTest, ActionsOfANodeThatIsNotRunningWaitForOnEnter)

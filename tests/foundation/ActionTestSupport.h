@@ -8,8 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/DirectorTestSupport.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
+#include "kiln/2d/ActionManager.h"
+#include "kiln/2d/Node.h"
 
 namespace testsupport {
 
@@ -108,6 +111,33 @@ private:
 
     std::string _name;
     Journal* _journal;
+};
+
+// A director and a running root node for actions to run on; step() moves
+// the director's action manager on by hand.
+class RunningRootFixture : public DirectorFixture {
+protected:
+    void SetUp() override
+    {
+        DirectorFixture::SetUp();
+        _root = kiln::Node::create();
+        _root->retain();
+        _root->onEnter();
+        _root->onEnterTransitionDidFinish();
+    }
+
+    void TearDown() override
+    {
+        _root->onExit();
+        _root->cleanup();
+        _root->release();
+        DirectorFixture::TearDown();
+    }
+
+    void step(float dt) { _director->getActionManager()->update(dt); }
+
+    kiln::Node* _root = nullptr;
+    Journal _journal;
 };
 
 } // namespace testsupport
