@@ -228,11 +228,13 @@ TEST_F(DirectorScenesTest, ATransitionTakesOverTheEnteringAndExiting)
     frame();
     EXPECT_EQ(_log, (Log{"A.destroyed", "T.onEnter", "T.onEnterTransitionDidFinish", "T.draw"}));
 
-    // The transition hands over to B: B gets no enter from the director.
+    // B takes the transition's place without being its incoming scene, so
+    // nobody has entered it yet: the director does.
     _log.clear();
     _director->replaceScene(RecordingScene::create("B", &_log));
     frame();
-    EXPECT_EQ(_log, (Log{"T.onExitTransitionDidStart", "T.onExit", "T.cleanup", "T.destroyed", "B.draw"}));
+    EXPECT_EQ(_log, (Log{"T.onExitTransitionDidStart", "T.onExit", "T.cleanup", "T.destroyed", "B.onEnter",
+                         "B.onEnterTransitionDidFinish", "B.draw"}));
 }
 
 TEST_F(DirectorScenesTest, ReplacingNeedsAFirstSceneAndAScene)

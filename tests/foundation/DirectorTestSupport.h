@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kiln/2d/Scene.h"
+#include "kiln/2d/Transition.h"
 #include "kiln/base/Director.h"
 
 namespace testsupport {

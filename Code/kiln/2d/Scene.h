@@ -22,13 +22,4 @@ protected:
     Scene();
 };
 
-// A scene that stands between two others while the screen changes. The
-// director recognises it by its type and then leaves the entering and
-// exiting of the scenes it joins to it. The scenes it holds, its drawing and
-// its hand-over join with the transitions themselves.
-class TransitionScene : public Scene {
-protected:
-    TransitionScene() = default;
-};
-
 } // namespace kiln
