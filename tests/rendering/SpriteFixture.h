@@ -1,0 +1,49 @@
+#pragma once
+// A director with a GL view, an orthographic projection (one point is one
+// pixel) and the sprite fixture folder and the bundle on the search path.
+// The sprite-frame cache is emptied after each test.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DirectorGLFixture.h"
+#include "kiln/2d/SpriteFrameCache.h"
+#include "kiln/platform/FileUtils.h"
+
+namespace testsupport {
+
+inline std::filesystem::path spriteFixtureFolder()
+{
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "sprites";
+}
+
+inline std::filesystem::path bundleFolder()
+{
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "Resources";
+}
+
+class SpriteFixture : public DirectorGLFixture {
+protected:
+    void SetUp() override
+    {
+        DirectorGLFixture::SetUp();
+        _director->setProjection(kiln::Director::PROJECTION_2D);
+        kiln::FileUtils* files = kiln::FileUtils::getInstance();
+        _savedSearchPaths = files->getSearchPaths();
+        files->setSearchPaths({spriteFixtureFolder().string() + "/", bundleFolder().string() + "/"});
+    }
+
+    void TearDown() override
+    {
+        kiln::SpriteFrameCache::destroyInstance();
+        kiln::FileUtils::getInstance()->setSearchPaths(_savedSearchPaths);
+        DirectorGLFixture::TearDown();
+    }
+
+    kiln::SpriteFrameCache* cache() { return kiln::SpriteFrameCache::getInstance(); }
+
+private:
+    std::vector<std::string> _savedSearchPaths;
+};
+
+} // namespace testsupport
