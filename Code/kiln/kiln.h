@@ -63,7 +63,7 @@
 #include "kiln/renderer/TextureCache.h"
 #include "kiln/renderer/Types.h"
 
-// 2d: nodes, scenes, layers, drawing nodes, actions, components
+// 2d: nodes, scenes and transitions, layers, sprites, drawing nodes, actions, components
 #include "kiln/2d/Action.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
@@ -77,7 +77,11 @@
 #include "kiln/2d/Layer.h"
 #include "kiln/2d/Node.h"
 #include "kiln/2d/Scene.h"
+#include "kiln/2d/Sprite.h"
+#include "kiln/2d/SpriteFrame.h"
+#include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/2d/TextureProtocol.h"
+#include "kiln/2d/Transition.h"
 #include "kiln/2d/TweenFunction.h"
 
 // platform: application, GL view, device, files, images, decoders

@@ -8,7 +8,9 @@
 
 #include "kiln/2d/ActionManager.h"
 #include "kiln/2d/DrawPrimitives.h"
+#include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/2d/Scene.h"
+#include "kiln/2d/Transition.h"
 #include "kiln/base/AutoreleasePool.h"
 #include "kiln/base/Configuration.h"
 #include "kiln/base/EventCustom.h"
@@ -297,15 +299,26 @@ void Director::replaceScene(Scene* scene)
 
 void Director::setNextScene()
 {
-    const bool runningIsTransition = dynamic_cast<TransitionScene*>(_runningScene) != nullptr;
+    const auto* runningTransition = dynamic_cast<TransitionScene*>(_runningScene);
     const bool newIsTransition = dynamic_cast<TransitionScene*>(_nextScene) != nullptr;
+    // Only the scene a transition brought in has been entered by it; any
+    // other scene that takes the transition's place still needs entering.
+    const bool enteredByTransition = runningTransition && runningTransition->getInScene() == _nextScene;
 
     // A transition moves the scenes it joins in and out itself.
     if (!newIsTransition && _runningScene) {
-        _runningScene->onExitTransitionDidStart();
-        _runningScene->onExit();
-        if (_sendCleanupToScene)
-            _runningScene->cleanup();
+        const auto leave = [this](Scene* scene) {
+            scene->onExitTransitionDidStart();
+            scene->onExit();
+            if (_sendCleanupToScene)
+                scene->cleanup();
+        };
+        leave(_runningScene);
+        // A transition cut short has entered a scene that will never run:
+        // take it out again so it leaves no timers or listeners behind.
+        Scene* strandedScene = runningTransition ? runningTransition->getInScene() : nullptr;
+        if (strandedScene && !enteredByTransition && strandedScene->isRunning())
+            leave(strandedScene);
     }
 
     Scene* previous = _runningScene;
@@ -315,7 +328,7 @@ void Director::setNextScene()
     if (previous)
         previous->release();
 
-    if (!runningIsTransition) {
+    if (!enteredByTransition) {
         _runningScene->onEnter();
         _runningScene->onEnterTransitionDidFinish();
     }
@@ -366,8 +379,9 @@ void Director::purgeDirector()
 
     // The statistics labels are released here once they exist.
     // The bitmap-font configurations, the TrueType library and the animation
-    // and sprite-frame caches join this shut-down once they exist.
+    // cache join this shut-down once they exist.
     DrawPrimitives::free();
+    SpriteFrameCache::destroyInstance();
     GLProgramCache::destroyInstance();
     GLProgramStateCache::destroyInstance();
     FileUtils::destroyInstance();
