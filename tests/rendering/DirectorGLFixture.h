@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "rendering/Pixels.h"
 #include "Host/Window.h"
 #include "kiln/2d/Node.h"
+#include "kiln/2d/Scene.h"
 #include "kiln/base/Director.h"
 #include "kiln/platform/GLView.h"
 #include "kiln/platform/ios/KLDirectorCaller.h"
@@ -119,6 +121,19 @@ protected:
     {
         _clock.seconds += seconds;
         kiln::Director::getInstance()->mainLoop();
+    }
+
+    // A running scene holding the nodes (the director's first frame after
+    // starting is skipped, the scene takes over in the next).
+    void runScene(std::initializer_list<kiln::Node*> nodes)
+    {
+        kiln::Scene* scene = kiln::Scene::create();
+        for (kiln::Node* node : nodes)
+            scene->addChild(node);
+        _director->runWithScene(scene);
+        frame();
+        frame();
+        ASSERT_EQ(_director->getRunningScene(), scene);
     }
 
     // The colour of each framebuffer pixel asked for, read as the next drawn

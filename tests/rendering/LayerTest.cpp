@@ -128,18 +128,6 @@ protected:
         DirectorGLFixture::TearDown();
     }
 
-    // A running scene holding the nodes (the director's first frame is an
-    // empty one).
-    void runScene(std::initializer_list<kiln::Node*> nodes)
-    {
-        kiln::Scene* scene = kiln::Scene::create();
-        for (kiln::Node* node : nodes)
-            scene->addChild(node);
-        _director->runWithScene(scene);
-        frame();
-        frame();
-        ASSERT_EQ(_director->getRunningScene(), scene);
-    }
 
     // A touch put down and lifted at a window point, given in GL
     // coordinates (y up).

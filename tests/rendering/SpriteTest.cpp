@@ -40,16 +40,6 @@ constexpr float kScale = 10.0f;
 
 class SpriteTest : public testsupport::SpriteFixture {
 protected:
-    void runScene(std::initializer_list<kiln::Node*> nodes)
-    {
-        kiln::Scene* scene = kiln::Scene::create();
-        for (kiln::Node* node : nodes)
-            scene->addChild(node);
-        _director->runWithScene(scene);
-        frame();
-        frame();
-    }
-
     // A sprite of the sheet image's frame, centred at (x, y).
     Sprite* placed(Sprite* sprite, float x, float y)
     {
