@@ -10,6 +10,7 @@
 #include "kiln/renderer/CustomCommand.h"
 #include "kiln/renderer/GLExtensions.h"
 #include "kiln/renderer/GLStateCache.h"
+#include "kiln/renderer/QuadBuffers.h"
 #include "kiln/renderer/GroupCommand.h"
 #include "kiln/renderer/MeshCommand.h"
 #include "kiln/renderer/QuadCommand.h"
@@ -19,22 +20,10 @@ namespace kiln {
 namespace {
 
 constexpr size_t kReservedBatchedCommands = 64;
-constexpr GLsizei kVertexStride = sizeof(V3F_C4B_T2F);
 
 bool globalOrderLess(const RenderCommand* a, const RenderCommand* b)
 {
     return a->getGlobalOrder() < b->getGlobalOrder();
-}
-
-// Points attributes 0, 1 and 2 at the quads in the bound array buffer.
-void setVertexAttribPointers()
-{
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kVertexStride,
-                          reinterpret_cast<const GLvoid*>(offsetof(V3F_C4B_T2F, vertices)));
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride,
-                          reinterpret_cast<const GLvoid*>(offsetof(V3F_C4B_T2F, colors)));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kVertexStride,
-                          reinterpret_cast<const GLvoid*>(offsetof(V3F_C4B_T2F, texCoords)));
 }
 
 } // namespace
@@ -105,16 +94,7 @@ void Renderer::initGLView()
 
 void Renderer::setupIndices()
 {
-    for (int i = 0; i < VBO_SIZE; ++i) {
-        const auto first = static_cast<GLushort>(i * 4);
-        GLushort* quad = &_indices[i * 6];
-        quad[0] = first;
-        quad[1] = first + 1;
-        quad[2] = first + 2;
-        quad[3] = first + 3;
-        quad[4] = first + 2;
-        quad[5] = first + 1;
-    }
+    fillQuadIndices(_indices.data(), VBO_SIZE);
 }
 
 void Renderer::setupVBOAndVAO()
@@ -127,7 +107,7 @@ void Renderer::setupVBOAndVAO()
     glBufferData(GL_ARRAY_BUFFER, sizeof(V3F_C4B_T2F_Quad) * VBO_SIZE, _quads.data(), GL_DYNAMIC_DRAW);
     for (GLuint attribute : {0u, 1u, 2u})
         glEnableVertexAttribArray(attribute);
-    setVertexAttribPointers();
+    setQuadVertexAttribPointers();
 
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(GLushort) * INDEX_VBO_SIZE, _indices.data(), GL_STATIC_DRAW);
@@ -301,7 +281,7 @@ void Renderer::uploadQuads()
     } else {
         glBufferData(GL_ARRAY_BUFFER, bytes, _quads.data(), GL_DYNAMIC_DRAW);
         GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
-        setVertexAttribPointers();
+        setQuadVertexAttribPointers();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
     }
 }

@@ -11,6 +11,7 @@
 #include "kiln/renderer/GLExtensions.h"
 #include "kiln/renderer/GLProgram.h"
 #include "kiln/renderer/GLStateCache.h"
+#include "kiln/renderer/QuadBuffers.h"
 #include "kiln/renderer/Renderer.h"
 #include "kiln/renderer/Texture2D.h"
 
@@ -24,17 +25,6 @@ constexpr size_t kIndexBytes = 6 * sizeof(GLushort);
 bool useVAO()
 {
     return Configuration::getInstance()->supportsShareableVAO();
-}
-
-void setVertexAttribPointers()
-{
-    constexpr GLsizei stride = sizeof(V3F_C4B_T2F);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const GLvoid*>(offsetof(V3F_C4B_T2F, vertices)));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const GLvoid*>(offsetof(V3F_C4B_T2F, colors)));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const GLvoid*>(offsetof(V3F_C4B_T2F, texCoords)));
 }
 
 // Grows (or shrinks) a C array to count elements, zeroing the added ones.
@@ -230,7 +220,7 @@ void TextureAtlas::drawNumberOfQuads(ssize_t count, ssize_t start)
             _dirty = false;
         }
         GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
-        setVertexAttribPointers();
+        setQuadVertexAttribPointers();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, indexOffset);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -252,16 +242,7 @@ std::string TextureAtlas::getDescription() const
 
 void TextureAtlas::setupIndices()
 {
-    for (ssize_t i = 0; i < _capacity; ++i) {
-        const auto first = static_cast<GLushort>(i * 4);
-        GLushort* index = &_indices[i * 6];
-        index[0] = first;
-        index[1] = first + 1;
-        index[2] = first + 2;
-        index[3] = first + 3;
-        index[4] = first + 2;
-        index[5] = first + 1;
-    }
+    fillQuadIndices(_indices, static_cast<size_t>(_capacity));
 }
 
 void TextureAtlas::setupVBOandVAO()
@@ -275,7 +256,7 @@ void TextureAtlas::setupVBOandVAO()
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
-    setVertexAttribPointers();
+    setQuadVertexAttribPointers();
 
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_capacity * kIndexBytes), _indices,
