@@ -192,7 +192,7 @@ TEST_F(ActionIntervalTest, SequenceListsFoldToTheLeft)
 
     // The vector form makes the same.
     _journal.clear();
-    run(Sequence::create(std::vector<FiniteTimeAction*>{probe("a", 1), probe("b", 2)}), {1, 1, 1, 1});
+    run(Sequence::create(Vector<FiniteTimeAction*>{probe("a", 1), probe("b", 2)}), {1, 1, 1, 1});
     EXPECT_EQ(_journal,
               (Journal{"a.start", "a(0)", "a(1)", "a.stop", "b.start", "b(0)", "b(0.5)", "b(1)", "b.stop"}));
 }
@@ -214,12 +214,14 @@ TEST_F(ActionIntervalTest, ASingleActionListRunsWithTheEmptyAction)
 TEST_F(ActionIntervalTest, EmptyOrNullListsGiveNull)
 {
     EXPECT_EQ(Sequence::create(nullptr), nullptr);
-    EXPECT_EQ(Sequence::create(std::vector<FiniteTimeAction*>{}), nullptr);
+    EXPECT_EQ(Sequence::create(Vector<FiniteTimeAction*>{}), nullptr);
     EXPECT_EQ(Spawn::create(nullptr), nullptr);
-    EXPECT_EQ(Spawn::create(std::vector<FiniteTimeAction*>{}), nullptr);
-    // Null actions inside the list (rather than ending it) are refused.
-    EXPECT_EQ(Sequence::create(std::vector<FiniteTimeAction*>{probe("a", 1), nullptr}), nullptr);
-    EXPECT_EQ(Spawn::create(std::vector<FiniteTimeAction*>{nullptr, probe("a", 1)}), nullptr);
+    EXPECT_EQ(Spawn::create(Vector<FiniteTimeAction*>{}), nullptr);
+    // An engine vector never holds null: a null given to it is left out.
+    EXPECT_EQ(Sequence::create(Vector<FiniteTimeAction*>{nullptr}), nullptr);
+    Spawn* spawn = Spawn::create(Vector<FiniteTimeAction*>{nullptr, probe("a", 1)});
+    ASSERT_NE(spawn, nullptr);
+    EXPECT_EQ(spawn->getDuration(), 1);
     EXPECT_EQ(Sequence::createWithTwoActions(probe("a", 1), nullptr), nullptr);
     EXPECT_EQ(Spawn::createWithTwoActions(nullptr, probe("a", 1)), nullptr);
     EXPECT_EQ(RepeatForever::create(nullptr), nullptr);

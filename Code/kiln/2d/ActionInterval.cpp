@@ -11,27 +11,29 @@ namespace {
 // Folds a list to the left into nested two-action composites; a single
 // action is paired with the empty action.
 template <typename Composite>
-Composite* foldList(const std::vector<FiniteTimeAction*>& actions, const char* name)
+Composite* foldList(const Vector<FiniteTimeAction*>& actions)
 {
     if (actions.empty())
         return nullptr;
-    if (std::find(actions.begin(), actions.end(), nullptr) != actions.end()) {
-        log("%s: refusing a list that holds a null action", name);
-        return nullptr;
-    }
     if (actions.size() == 1)
-        return Composite::createWithTwoActions(actions[0], ExtraAction::create());
-    Composite* result = Composite::createWithTwoActions(actions[0], actions[1]);
-    for (size_t i = 2; i < actions.size(); ++i)
-        result = Composite::createWithTwoActions(result, actions[i]);
+        return Composite::createWithTwoActions(actions.at(0), ExtraAction::create());
+    Composite* result = Composite::createWithTwoActions(actions.at(0), actions.at(1));
+    for (ssize_t i = 2; i < actions.size(); ++i)
+        result = Composite::createWithTwoActions(result, actions.at(i));
     return result;
 }
 
 } // namespace
 
-std::vector<FiniteTimeAction*> listUpToNull(std::initializer_list<FiniteTimeAction*> actions)
+Vector<FiniteTimeAction*> listUpToNull(std::initializer_list<FiniteTimeAction*> actions)
 {
-    return {actions.begin(), std::find(actions.begin(), actions.end(), nullptr)};
+    Vector<FiniteTimeAction*> list;
+    for (FiniteTimeAction* action : actions) {
+        if (!action)
+            break;
+        list.pushBack(action);
+    }
+    return list;
 }
 
 // ActionInterval
@@ -126,9 +128,9 @@ Sequence* Sequence::createWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* 
     return autoreleased(sequence);
 }
 
-Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions)
+Sequence* Sequence::create(const Vector<FiniteTimeAction*>& actions)
 {
-    return foldList<Sequence>(actions, "Sequence");
+    return foldList<Sequence>(actions);
 }
 
 Sequence::~Sequence()
@@ -230,9 +232,9 @@ Spawn* Spawn::createWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b)
     return autoreleased(spawn);
 }
 
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions)
+Spawn* Spawn::create(const Vector<FiniteTimeAction*>& actions)
 {
-    return foldList<Spawn>(actions, "Spawn");
+    return foldList<Spawn>(actions);
 }
 
 Spawn::~Spawn()

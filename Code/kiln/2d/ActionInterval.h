@@ -13,15 +13,15 @@
 // Composites retain their parts and drive them through update only.
 #include <cfloat>
 #include <initializer_list>
-#include <vector>
 
 #include "kiln/2d/Action.h"
+#include "kiln/base/Vector.h"
 
 namespace kiln {
 
 // The actions of a null-terminated argument list: everything before the
 // first null.
-std::vector<FiniteTimeAction*> listUpToNull(std::initializer_list<FiniteTimeAction*> actions);
+Vector<FiniteTimeAction*> listUpToNull(std::initializer_list<FiniteTimeAction*> actions);
 
 class ActionInterval : public FiniteTimeAction {
 public:
@@ -88,8 +88,8 @@ public:
     {
         return create(listUpToNull({first, more...}));
     }
-    // Null when the list is empty or holds a null action.
-    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    // Null when the list is empty.
+    static Sequence* create(const Vector<FiniteTimeAction*>& actions);
 
     ~Sequence() override;
 
@@ -126,8 +126,8 @@ public:
     {
         return create(listUpToNull({first, more...}));
     }
-    // Null when the list is empty or holds a null action.
-    static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    // Null when the list is empty.
+    static Spawn* create(const Vector<FiniteTimeAction*>& actions);
 
     ~Spawn() override;
 
