@@ -1,9 +1,16 @@
 #include "kiln/2d/ActionPropertyInterval.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kiln/2d/Node.h"
+#include "kiln/2d/Sprite.h"
+#include "kiln/2d/SpriteFrame.h"
 #include "kiln/2d/TweenFunction.h"
+#include "kiln/base/Director.h"
+#include "kiln/base/EventCustom.h"
+#include "kiln/base/EventDispatcher.h"
+#include "kiln/base/Log.h"
 
 namespace kiln {
 
@@ -547,6 +554,143 @@ void TintTo::update(float t)
         return;
     _target->setColor(Color3B(interpolateByte(_from.r, _to.r, t), interpolateByte(_from.g, _to.g, t),
                               interpolateByte(_from.b, _to.b, t)));
+}
+
+// Animate
+
+Animate* Animate::create(Animation* animation)
+{
+    auto* animate = new Animate();
+    if (!animate->initWithAnimation(animation)) {
+        delete animate;
+        return nullptr;
+    }
+    return autoreleased(animate);
+}
+
+Animate::~Animate()
+{
+    safeRelease(_animation);
+    safeRelease(_origFrame);
+}
+
+bool Animate::initWithAnimation(Animation* animation)
+{
+    if (!animation) {
+        log("Animate: refusing a null animation");
+        return false;
+    }
+    const float singleDuration = animation->getDuration();
+    initWithDuration(singleDuration * animation->getLoops());
+    _nextFrame = 0;
+    setAnimation(animation);
+    safeRelease(_origFrame);
+    _executedLoops = 0;
+
+    // Each frame starts where the delay units before it end. An animation
+    // that lasts no time (no delay units, or units of no length) starts
+    // every frame at 0 instead of dividing by zero.
+    const bool lasts = singleDuration != 0.0f;
+    const float unit = lasts ? singleDuration / animation->getTotalDelayUnits() : 0.0f;
+    float accumulatedDelayUnits = 0.0f;
+    _splitTimes.clear();
+    _splitTimes.reserve(static_cast<size_t>(animation->getFrames().size()));
+    for (const AnimationFrame* frame : animation->getFrames()) {
+        _splitTimes.push_back(lasts ? unit * accumulatedDelayUnits / singleDuration : 0.0f);
+        accumulatedDelayUnits += frame->getDelayUnits();
+    }
+    return true;
+}
+
+void Animate::setAnimation(Animation* animation)
+{
+    safeRetain(animation);
+    safeRelease(_animation);
+    _animation = animation;
+}
+
+Animate* Animate::clone() const
+{
+    return create(_animation->clone());
+}
+
+Animate* Animate::reverse() const
+{
+    const Vector<AnimationFrame*>& frames = _animation->getFrames();
+    Vector<AnimationFrame*> reversed;
+    reversed.reserve(frames.size());
+    for (auto it = frames.end(); it != frames.begin();)
+        reversed.pushBack((*--it)->clone());
+    Animation* animation = Animation::create(reversed, _animation->getDelayPerUnit(), _animation->getLoops());
+    animation->setRestoreOriginalFrame(_animation->getRestoreOriginalFrame());
+    return create(animation);
+}
+
+Sprite* Animate::targetSprite() const
+{
+    return dynamic_cast<Sprite*>(_target);
+}
+
+void Animate::startWithTarget(Node* target)
+{
+    ActionInterval::startWithTarget(target);
+    safeRelease(_origFrame);
+    Sprite* sprite = targetSprite();
+    if (!sprite)
+        log("Animate: the target is not a sprite; nothing will be shown");
+    else if (_animation->getRestoreOriginalFrame()) {
+        _origFrame = sprite->getSpriteFrame();
+        _origFrame->retain();
+    }
+    _nextFrame = 0;
+    _executedLoops = 0;
+}
+
+void Animate::stop()
+{
+    Sprite* sprite = targetSprite();
+    if (_animation->getRestoreOriginalFrame() && sprite && _origFrame)
+        sprite->setSpriteFrame(_origFrame);
+    ActionInterval::stop();
+}
+
+void Animate::update(float t)
+{
+    Sprite* sprite = targetSprite();
+    if (!sprite)
+        return;
+
+    if (t < 1.0f) {
+        t *= static_cast<float>(_animation->getLoops());
+        // A new loop starts again from the first frame; one loop per update
+        // at most.
+        if (_executedLoops < static_cast<unsigned int>(t)) {
+            _nextFrame = 0;
+            ++_executedLoops;
+        }
+        t = fmodf(t, 1.0f);
+    }
+
+    const Vector<AnimationFrame*>& frames = _animation->getFrames();
+    // Bounded by both lists, in case the frames were changed against the rule.
+    const int frameCount = static_cast<int>(std::min(frames.size(), static_cast<ssize_t>(_splitTimes.size())));
+    for (int i = _nextFrame; i < frameCount; ++i) {
+        if (_splitTimes[static_cast<size_t>(i)] > t)
+            break;
+        AnimationFrame* frame = frames.at(i);
+        sprite->setSpriteFrame(frame->getSpriteFrame());
+        if (!frame->getUserInfo().empty()) {
+            _frameDisplayedEventInfo.target = _target;
+            _frameDisplayedEventInfo.userInfo = &frame->getUserInfo();
+            // A fresh event each time: one that a listener stopped would
+            // otherwise reach no listener on later frames.
+            EventCustom event(FRAME_DISPLAYED_EVENT);
+            event.setUserData(&_frameDisplayedEventInfo);
+            if (Director* director = Director::getInstance())
+                director->getEventDispatcher()->dispatchEvent(&event);
+        }
+        _nextFrame = i + 1;
+    }
 }
 
 } // namespace kiln

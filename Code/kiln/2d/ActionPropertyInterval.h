@@ -1,19 +1,25 @@
 #pragma once
 // Interval actions that change one property of their target node over their
 // duration: position (straight, jumping, along a Bezier path), rotation,
-// scale, opacity and colour. Each reads its starting value when it is started
-// and writes the interpolated value in update; update does nothing without a
-// target.
+// scale, opacity, colour and the frame of a sprite. Each reads its starting
+// value when it is started and writes the interpolated value in update;
+// update does nothing without a target.
 //
 // The moves are stackable: each update first carries along whatever moved
 // the node since the previous update (another action, game code), so two
 // moves on one node add up.
+#include <vector>
+
 #include "kiln/2d/ActionInterval.h"
+#include "kiln/2d/Animation.h"
 #include "kiln/math/Color.h"
 #include "kiln/math/Vec2.h"
 #include "kiln/math/Vec3.h"
 
 namespace kiln {
+
+class Sprite;
+class SpriteFrame;
 
 class MoveBy : public ActionInterval {
 public:
@@ -289,6 +295,56 @@ private:
 
     Color3B _to;
     Color3B _from;
+};
+
+// Plays an animation's frames on a sprite, its loops one after the other,
+// for loops x the animation's duration. Each frame starts at its share of
+// one loop; an update shows every frame whose start it has reached, so no
+// frame is skipped on a slow frame and the last update shows all that remain.
+// A frame with user information sends "KLAnimationFrameDisplayedNotification"
+// each time it is shown, carrying an AnimationFrame::DisplayedEventInfo.
+//
+// The frame list of the animation must not change while an Animate built on
+// it runs: the start times are taken at creation.
+class Animate : public ActionInterval {
+public:
+    // The name of the event sent when a frame with user information is shown.
+    static constexpr const char* FRAME_DISPLAYED_EVENT = "KLAnimationFrameDisplayedNotification";
+
+    // Null for a null animation.
+    static Animate* create(Animation* animation);
+
+    ~Animate() override;
+
+    // False for a null animation.
+    bool initWithAnimation(Animation* animation);
+
+    Animation* getAnimation() const { return _animation; }
+    void setAnimation(Animation* animation);
+
+    Animate* clone() const override;
+    // Plays cloned frames in the opposite order.
+    Animate* reverse() const override;
+    void startWithTarget(Node* target) override;
+    // Shows the sprite's previous frame again when the animation asks for it.
+    void stop() override;
+    void update(float t) override;
+
+private:
+    Animate() = default;
+
+    // The target when it is a sprite; only sprites are animated.
+    Sprite* targetSprite() const;
+
+    // Where each frame starts, as a fraction of one loop.
+    std::vector<float> _splitTimes;
+    int _nextFrame = 0;
+    // The frame the sprite showed when started, kept only when the
+    // animation restores it; retained.
+    SpriteFrame* _origFrame = nullptr;
+    unsigned int _executedLoops = 0;
+    Animation* _animation = nullptr;
+    AnimationFrame::DisplayedEventInfo _frameDisplayedEventInfo;
 };
 
 } // namespace kiln
