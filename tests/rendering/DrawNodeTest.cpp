@@ -63,12 +63,12 @@ TEST_F(DrawNodeTest, PlainFillIsInsetByHalfAPointAndFringedWithTheFillColour)
 {
     _node->drawPolygon(kSquare, 4, Color4F::GREEN, 0, Color4F::RED);
     ASSERT_EQ(_node->getBufferCount(), 30);
-    const DrawNode::Vertex* v = _node->getBuffer();
+    const kiln::V2F_C4B_T2F* v = _node->getBuffer();
     // First fill vertex: the corner pulled inwards along its miter (0.5, 0.5).
-    EXPECT_FLOAT_EQ(v[0].position.x, 100.5f);
-    EXPECT_FLOAT_EQ(v[0].position.y, 100.5f);
+    EXPECT_FLOAT_EQ(v[0].vertices.x, 100.5f);
+    EXPECT_FLOAT_EQ(v[0].vertices.y, 100.5f);
     for (int i = 0; i < 30; ++i)
-        EXPECT_EQ(rgba(v[i].colour), rgba(Color4B::GREEN)) << i;
+        EXPECT_EQ(rgba(v[i].colors), rgba(Color4B::GREEN)) << i;
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(v[i].texCoords.u, 0.0f) << i;
 }
@@ -77,20 +77,20 @@ TEST_F(DrawNodeTest, OutlinedFillIsNotInsetAndTheBandCarriesTheBorderColour)
 {
     _node->drawPolygon(kSquare, 4, Color4F::GREEN, 1, Color4F::RED);
     ASSERT_EQ(_node->getBufferCount(), 30);
-    const DrawNode::Vertex* v = _node->getBuffer();
+    const kiln::V2F_C4B_T2F* v = _node->getBuffer();
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(rgba(v[i].colour), rgba(Color4B::GREEN)) << i;
-    EXPECT_EQ(v[0].position, kSquare[0]);
-    EXPECT_EQ(v[1].position, kSquare[1]);
-    EXPECT_EQ(v[2].position, kSquare[2]);
+        EXPECT_EQ(rgba(v[i].colors), rgba(Color4B::GREEN)) << i;
+    EXPECT_EQ(v[0].vertices, kSquare[0]);
+    EXPECT_EQ(v[1].vertices, kSquare[1]);
+    EXPECT_EQ(v[2].vertices, kSquare[2]);
     // The first edge runs from (100, 100) to (100, 300); its outward normal
     // is (-1, 0): inner vertices carry (1, 0), outer ones (-1, 0).
-    const DrawNode::Vertex& inner0 = v[6];
-    const DrawNode::Vertex& outer1 = v[8];
-    EXPECT_EQ(rgba(inner0.colour), rgba(Color4B::RED));
-    EXPECT_EQ(inner0.position, Vec2(101, 101));
+    const kiln::V2F_C4B_T2F& inner0 = v[6];
+    const kiln::V2F_C4B_T2F& outer1 = v[8];
+    EXPECT_EQ(rgba(inner0.colors), rgba(Color4B::RED));
+    EXPECT_EQ(inner0.vertices, Vec2(101, 101));
     EXPECT_FLOAT_EQ(inner0.texCoords.u, 1.0f);
-    EXPECT_EQ(outer1.position, Vec2(99, 301));
+    EXPECT_EQ(outer1.vertices, Vec2(99, 301));
     EXPECT_FLOAT_EQ(outer1.texCoords.u, -1.0f);
 }
 
@@ -98,7 +98,7 @@ TEST_F(DrawNodeTest, InvisibleBorderMeansAPlainFill)
 {
     // A transparent border or a zero width is no outline: the fill is inset.
     _node->drawPolygon(kSquare, 4, Color4F::GREEN, 3, Color4F(1, 0, 0, 0));
-    EXPECT_FLOAT_EQ(_node->getBuffer()[0].position.x, 100.5f);
+    EXPECT_FLOAT_EQ(_node->getBuffer()[0].vertices.x, 100.5f);
 }
 
 TEST_F(DrawNodeTest, PolygonsOfFewerThanThreeVerticesAreRefused)
@@ -129,8 +129,8 @@ TEST_F(DrawNodeTest, BufferAtLeastDoublesWhenItMustGrow)
     EXPECT_EQ(_node->getBufferCount(), 534);
     EXPECT_EQ(_node->getBufferCapacity(), 1024);
     // Earlier shapes survive the reallocation.
-    EXPECT_EQ(rgba(_node->getBuffer()[0].colour), rgba(Color4B::GREEN));
-    EXPECT_EQ(rgba(_node->getBuffer()[533].colour), rgba(Color4B::BLUE));
+    EXPECT_EQ(rgba(_node->getBuffer()[0].colors), rgba(Color4B::GREEN));
+    EXPECT_EQ(rgba(_node->getBuffer()[533].colors), rgba(Color4B::BLUE));
 
     // A request larger than the capacity grows by the request itself.
     ASSERT_TRUE(_node->ensureCapacity(5000));
@@ -156,8 +156,8 @@ TEST_F(DrawNodeTest, ATurnStraightBackKeepsFiniteVertices)
     _node->drawPolygon(spike, 4, Color4F::GREEN, 2, Color4F::RED);
     ASSERT_EQ(_node->getBufferCount(), 30);
     for (int i = 0; i < 30; ++i) {
-        EXPECT_TRUE(std::isfinite(_node->getBuffer()[i].position.x)) << i;
-        EXPECT_TRUE(std::isfinite(_node->getBuffer()[i].position.y)) << i;
+        EXPECT_TRUE(std::isfinite(_node->getBuffer()[i].vertices.x)) << i;
+        EXPECT_TRUE(std::isfinite(_node->getBuffer()[i].vertices.y)) << i;
     }
 }
 
@@ -169,7 +169,7 @@ TEST_F(DrawNodeTest, ClearEmptiesTheNodeAndTheBufferIsReusedFromTheStart)
     EXPECT_EQ(_node->getBufferCapacity(), 512);
     _node->drawPolygon(kTriangle, 3, Color4F::BLUE, 0, Color4F::RED);
     EXPECT_EQ(_node->getBufferCount(), 21);
-    EXPECT_EQ(rgba(_node->getBuffer()[0].colour), rgba(Color4B::BLUE));
+    EXPECT_EQ(rgba(_node->getBuffer()[0].colors), rgba(Color4B::BLUE));
 }
 
 TEST_F(DrawNodeTest, DrawsAlsoWithoutVertexArrayObjects)

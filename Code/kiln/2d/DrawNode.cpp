@@ -32,9 +32,9 @@ float dot(const Vec2& a, const Vec2& b)
     return a.x * b.x + a.y * b.y;
 }
 
-DrawNode::Vertex vertex(const Vec2& position, const Color4B& colour, const Vec2& normal)
+V2F_C4B_T2F vertex(const Vec2& position, const Color4B& colour, const Vec2& normal)
 {
-    return DrawNode::Vertex{position, colour, Tex2F{normal.x, normal.y}};
+    return V2F_C4B_T2F{position, colour, Tex2F{normal.x, normal.y}};
 }
 
 } // namespace
@@ -73,7 +73,8 @@ bool DrawNode::init()
     }
     glGenBuffers(1, &_vbo);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Vertex)) * _bufferCapacity, _buffer, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(V2F_C4B_T2F)) * _bufferCapacity, _buffer,
+                 GL_STREAM_DRAW);
     if (_vao) {
         glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
         glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
@@ -89,12 +90,12 @@ bool DrawNode::init()
 
 void DrawNode::setVertexAttribPointers() const
 {
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const GLvoid*>(offsetof(Vertex, position)));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                          reinterpret_cast<const GLvoid*>(offsetof(Vertex, colour)));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const GLvoid*>(offsetof(Vertex, texCoords)));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(V2F_C4B_T2F),
+                          reinterpret_cast<const GLvoid*>(offsetof(V2F_C4B_T2F, vertices)));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V2F_C4B_T2F),
+                          reinterpret_cast<const GLvoid*>(offsetof(V2F_C4B_T2F, colors)));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(V2F_C4B_T2F),
+                          reinterpret_cast<const GLvoid*>(offsetof(V2F_C4B_T2F, texCoords)));
 }
 
 bool DrawNode::ensureCapacity(int32_t n)
@@ -110,7 +111,8 @@ bool DrawNode::ensureCapacity(int32_t n)
     // Grow at least geometrically, without passing what a count can hold.
     const int64_t grown = static_cast<int64_t>(_bufferCapacity) + std::max(_bufferCapacity, n);
     const auto capacity = static_cast<int32_t>(std::min<int64_t>(grown, kMaxVertices));
-    auto* buffer = static_cast<Vertex*>(std::realloc(_buffer, sizeof(Vertex) * static_cast<size_t>(capacity)));
+    auto* buffer =
+        static_cast<V2F_C4B_T2F*>(std::realloc(_buffer, sizeof(V2F_C4B_T2F) * static_cast<size_t>(capacity)));
     if (!buffer) {
         log("DrawNode: cannot grow the buffer to %d vertices", capacity);
         return false;
@@ -120,11 +122,11 @@ bool DrawNode::ensureCapacity(int32_t n)
     return true;
 }
 
-bool DrawNode::appendTriangles(const Vertex* vertices, int32_t count)
+bool DrawNode::appendTriangles(const V2F_C4B_T2F* vertices, int32_t count)
 {
     if (!ensureCapacity(count))
         return false;
-    std::memcpy(_buffer + _bufferCount, vertices, sizeof(Vertex) * static_cast<size_t>(count));
+    std::memcpy(_buffer + _bufferCount, vertices, sizeof(V2F_C4B_T2F) * static_cast<size_t>(count));
     _bufferCount += count;
     _dirty = true;
     return true;
@@ -163,7 +165,7 @@ void DrawNode::drawPolygon(const Vec2* vertices, int32_t count, const Color4F& f
     const Color4B fill(fillColor);
     const Color4B border(borderColor);
     const Vec2 none;
-    std::vector<Vertex> triangles;
+    std::vector<V2F_C4B_T2F> triangles;
     triangles.reserve(static_cast<size_t>(9 * count - 6));
 
     const float inset = outline ? 0.0f : 0.5f;
@@ -201,7 +203,7 @@ void DrawNode::drawDot(const Vec2& position, float radius, const Color4F& color)
     // shader keeps only the disc inside length 1.
     const Color4B c(color);
     const Vec2 lb(-1, -1), rb(1, -1), rt(1, 1), lt(-1, 1);
-    const Vertex triangles[] = {
+    const V2F_C4B_T2F triangles[] = {
         vertex(position + lb * radius, c, lb), vertex(position + rb * radius, c, rb),
         vertex(position + rt * radius, c, rt), vertex(position + lb * radius, c, lb),
         vertex(position + rt * radius, c, rt), vertex(position + lt * radius, c, lt),
@@ -218,17 +220,17 @@ void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const
     const Vec2 n = perpendicular(d);
     const Vec2 nr = n * radius;
     const Vec2 dr = d * radius;
-    const Vertex quads[3][4] = {
+    const V2F_C4B_T2F quads[3][4] = {
         {vertex(from - nr - dr, c, -n - d), vertex(from + nr - dr, c, n - d), vertex(from - nr, c, -n),
          vertex(from + nr, c, n)},
         {vertex(from - nr, c, -n), vertex(from + nr, c, n), vertex(to - nr, c, -n), vertex(to + nr, c, n)},
         {vertex(to - nr, c, -n), vertex(to + nr, c, n), vertex(to - nr + dr, c, -n + d),
          vertex(to + nr + dr, c, n + d)},
     };
-    Vertex triangles[18];
+    V2F_C4B_T2F triangles[18];
     for (int i = 0; i < 3; ++i) {
-        const Vertex* q = quads[i];
-        const Vertex two[] = {q[0], q[1], q[2], q[1], q[3], q[2]};
+        const V2F_C4B_T2F* q = quads[i];
+        const V2F_C4B_T2F two[] = {q[0], q[1], q[2], q[1], q[3], q[2]};
         std::copy(std::begin(two), std::end(two), triangles + 6 * i);
     }
     appendTriangles(triangles, 18);
@@ -256,7 +258,7 @@ void DrawNode::onDraw(const Mat4& transform, bool)
 
     if (_dirty) {
         glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Vertex)) * _bufferCapacity, _buffer,
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(V2F_C4B_T2F)) * _bufferCapacity, _buffer,
                      GL_STREAM_DRAW);
         _dirty = false;
     }

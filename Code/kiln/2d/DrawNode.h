@@ -2,6 +2,10 @@
 // Coloured, anti-aliased shapes collected into one vertex buffer and drawn
 // with one custom command. Shapes accumulate until clear; the GPU copy is
 // refreshed in the first draw after a change.
+//
+// Each vertex's texture coordinate carries the edge normal the anti-aliasing
+// shader fades along: (0, 0) inside a shape, length 1 or more on its outer
+// edge.
 #include <GLES2/gl2.h>
 
 #include <cstdint>
@@ -14,16 +18,6 @@ namespace kiln {
 
 class DrawNode : public Node {
 public:
-    // The layout uploaded to GL. The texture coordinate carries the edge
-    // normal the anti-aliasing shader fades along: (0, 0) inside a shape,
-    // length 1 or more on its outer edge.
-    struct Vertex {
-        Vec2 position;
-        Color4B colour;
-        Tex2F texCoords;
-    };
-    static_assert(sizeof(Vertex) == 20);
-
     static constexpr int32_t INITIAL_CAPACITY = 512;
 
     static DrawNode* create();
@@ -55,21 +49,21 @@ public:
 
     int32_t getBufferCapacity() const { return _bufferCapacity; }
     int32_t getBufferCount() const { return _bufferCount; }
-    const Vertex* getBuffer() const { return _buffer; }
+    const V2F_C4B_T2F* getBuffer() const { return _buffer; }
 
 protected:
     DrawNode() = default;
 
     // Appends the triangles and marks the buffer dirty; false when there is
     // no room for them.
-    bool appendTriangles(const Vertex* vertices, int32_t count);
+    bool appendTriangles(const V2F_C4B_T2F* vertices, int32_t count);
     void setVertexAttribPointers() const;
 
     GLuint _vao = 0;
     GLuint _vbo = 0;
     int32_t _bufferCapacity = 0;
     int32_t _bufferCount = 0;
-    Vertex* _buffer = nullptr;
+    V2F_C4B_T2F* _buffer = nullptr;
     BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     CustomCommand _customCommand;
     bool _dirty = false;

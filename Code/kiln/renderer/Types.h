@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "kiln/math/Color.h"
+#include "kiln/math/Vec2.h"
 #include "kiln/math/Vec3.h"
 
 namespace kiln {
@@ -21,6 +22,13 @@ struct Tex2F {
 // One vertex: position, colour, texture coordinates (attributes 0, 1 and 2).
 struct V3F_C4B_T2F {
     Vec3 vertices;
+    Color4B colors;
+    Tex2F texCoords;
+};
+
+// A flat vertex for nodes that draw their own 2D polygons.
+struct V2F_C4B_T2F {
+    Vec2 vertices;
     Color4B colors;
     Tex2F texCoords;
 };
@@ -39,6 +47,10 @@ static_assert(sizeof(V3F_C4B_T2F) == 24);
 static_assert(offsetof(V3F_C4B_T2F, vertices) == 0);
 static_assert(offsetof(V3F_C4B_T2F, colors) == 12);
 static_assert(offsetof(V3F_C4B_T2F, texCoords) == 16);
+static_assert(sizeof(V2F_C4B_T2F) == 20);
+static_assert(offsetof(V2F_C4B_T2F, vertices) == 0);
+static_assert(offsetof(V2F_C4B_T2F, colors) == 8);
+static_assert(offsetof(V2F_C4B_T2F, texCoords) == 12);
 static_assert(sizeof(V3F_C4B_T2F_Quad) == 96);
 static_assert(offsetof(V3F_C4B_T2F_Quad, tl) == 0);
 static_assert(offsetof(V3F_C4B_T2F_Quad, bl) == 24);
