@@ -3,11 +3,13 @@
 // the shading switch; quads of one texture merged into one draw call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
 #include "SpriteFixture.h"
+#include "kiln/2d/Label.h"
 #include "kiln/2d/Scene.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/2d/SpriteFrame.h"
@@ -21,6 +23,7 @@ namespace {
 using kiln::BlendFunc;
 using kiln::Color3B;
 using kiln::Color4B;
+using kiln::Label;
 using kiln::Rect;
 using kiln::Size;
 using kiln::Sprite;
@@ -142,6 +145,16 @@ TEST_F(SpriteTest, AMissingFrameShowsThePlaceholderImage)
     ASSERT_NE(placeholder, nullptr);
     EXPECT_EQ(missing->getTexture(), placeholder);
     EXPECT_EQ(missing->getContentSize(), Size(4, 4));
+    // The missing name is written over the placeholder, centred, above it.
+    ASSERT_EQ(missing->getChildrenCount(), 1);
+    auto* label = dynamic_cast<Label*>(missing->getChildren().at(0));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "no_such_frame");
+    EXPECT_EQ(label->getSystemFontName(), "Arial");
+    EXPECT_EQ(label->getSystemFontSize(), 24.0f);
+    EXPECT_EQ(label->getLocalZOrder(), 1);
+    EXPECT_EQ(label->getPosition(), Vec2(2, 2));
+    EXPECT_GT(label->getContentSize().width, 24.0f) << "the name is drawn";
 
     cache()->addSpriteFramesWithFile("sheet.plist");
     Sprite* reset = Sprite::createWithSpriteFrameName("f0_rg");
@@ -153,14 +166,20 @@ TEST_F(SpriteTest, AMissingFrameShowsThePlaceholderImage)
     nulled->setSpriteFrame(static_cast<SpriteFrame*>(nullptr));
     EXPECT_EQ(nulled->getTexture(), placeholder);
 
-    runScene({placed(missing, 200, 200), placed(reset, 500, 200)});
+    missing->setPosition(200, 400); // at its own size, so the name stays readable
+    runScene({missing, placed(reset, 500, 200)});
     // Magenta squares at the top-left and bottom-right, black elsewhere.
-    const std::vector<Pixel> pixels = pixelsOfNextFrame({{190, 210}, {210, 190}, {210, 210}, {490, 210}});
-    ASSERT_EQ(pixels.size(), 4u);
+    std::vector<std::array<int, 2>> points = {{490, 210}, {510, 190}, {510, 210}};
+    // A row through the middle of the written name.
+    for (int x = 140; x <= 260; ++x)
+        points.push_back({x, 400});
+    const std::vector<Pixel> pixels = pixelsOfNextFrame(points);
+    ASSERT_EQ(pixels.size(), points.size());
     EXPECT_EQ(pixels[0], kMagentaPixel);
     EXPECT_EQ(pixels[1], kMagentaPixel);
     EXPECT_EQ(pixels[2], testsupport::kBlack);
-    EXPECT_EQ(pixels[3], kMagentaPixel);
+    const auto lit = std::count_if(pixels.begin() + 3, pixels.end(), [](const Pixel& p) { return p[0] > 128; });
+    EXPECT_GT(lit, 10) << "white letters cross the row";
 }
 
 TEST_F(SpriteTest, SpritesOfOneTextureDrawInOneCallAndAlternatingTexturesSplit)
@@ -179,7 +198,11 @@ TEST_F(SpriteTest, SpritesOfOneTextureDrawInOneCallAndAlternatingTexturesSplit)
         kiln::Scene* scene = kiln::Scene::create();
         float x = 100;
         for (const char* name : c.frames) {
-            scene->addChild(placed(Sprite::createWithSpriteFrameName(name), x, 300));
+            // Shown by name rather than created by it, so that the placeholder
+            // carries no name label of its own.
+            Sprite* sprite = Sprite::createWithSpriteFrameName("f0_rg");
+            sprite->setSpriteFrame(name);
+            scene->addChild(placed(sprite, x, 300));
             x += 100;
         }
         if (_director->getRunningScene())

@@ -4,9 +4,14 @@
 #include <iterator>
 #include <new>
 
+#include "kiln/2d/Animation.h"
+#include "kiln/2d/AnimationCache.h"
+#include "kiln/2d/Label.h"
 #include "kiln/2d/SpriteFrame.h"
 #include "kiln/2d/SpriteFrameCache.h"
+#include "kiln/2d/SpriteBatchNode.h"
 #include "kiln/base/Director.h"
+#include "kiln/base/Log.h"
 #include "kiln/base/StringUtils.h"
 #include "kiln/platform/Image.h"
 #include "kiln/renderer/GLProgram.h"
@@ -101,7 +106,17 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name)
     Texture2D* texture = textureCache()->addImage(ERROR_TEXTURE);
     if (!texture)
         return nullptr;
-    return createWithTexture(texture, wholeTexture(texture), false);
+    Sprite* sprite = createWithTexture(texture, wholeTexture(texture), false);
+    // The missing name is written over the placeholder, so that a wrong name
+    // is found at a glance on screen.
+    if (sprite) {
+        if (Label* label = Label::createWithSystemFont(name, "Arial", 24)) {
+            sprite->addChild(label, 1);
+            const Size& size = sprite->getContentSize();
+            label->setPosition(size.width / 2, size.height / 2);
+        }
+    }
+    return sprite;
 }
 
 Sprite::~Sprite()
@@ -521,6 +536,7 @@ void Sprite::setBatchNode(SpriteBatchNode* batchNode)
     _batchNode = batchNode;
     if (batchNode) {
         _transformToBatch = Mat4::IDENTITY;
+        _textureAtlas = batchNode->getTextureAtlas();
         return;
     }
     _atlasIndex = INDEX_NOT_INITIALIZED;
@@ -528,6 +544,88 @@ void Sprite::setBatchNode(SpriteBatchNode* batchNode)
     _recursiveDirty = false;
     setDirty(false);
     setLocalVertexPositions();
+}
+
+void Sprite::addChild(Node* child, int localZOrder, int tag)
+{
+    // A child the node refuses (none, or one with a parent) must not reach
+    // the atlas either.
+    if (_batchNode && child && !child->getParent()) {
+        auto* sprite = dynamic_cast<Sprite*>(child);
+        if (!sprite) {
+            log("Sprite::addChild: %s is batched and takes sprites only, not %s", getDescription().c_str(),
+                child->getDescription().c_str());
+            return;
+        }
+        _batchNode->appendChild(sprite);
+        if (!_reorderChildDirty)
+            setReorderChildDirtyRecursively();
+    }
+    Node::addChild(child, localZOrder, tag);
+}
+
+void Sprite::removeChild(Node* child, bool cleanup)
+{
+    auto* sprite = dynamic_cast<Sprite*>(child);
+    if (_batchNode && sprite && sprite->getParent() == this && sprite->getBatchNode() == _batchNode)
+        _batchNode->removeSpriteFromAtlas(sprite);
+    Node::removeChild(child, cleanup);
+}
+
+void Sprite::removeAllChildrenWithCleanup(bool cleanup)
+{
+    if (_batchNode) {
+        for (Node* child : _children) {
+            auto* sprite = dynamic_cast<Sprite*>(child);
+            if (sprite && sprite->getBatchNode() == _batchNode)
+                _batchNode->removeSpriteFromAtlas(sprite);
+        }
+    }
+    Node::removeAllChildrenWithCleanup(cleanup);
+}
+
+void Sprite::reorderChild(Node* child, int localZOrder)
+{
+    if (_batchNode && !_reorderChildDirty) {
+        setReorderChildDirtyRecursively();
+        _batchNode->reorderBatch(true);
+    }
+    Node::reorderChild(child, localZOrder);
+}
+
+void Sprite::sortAllChildren()
+{
+    if (!_reorderChildDirty)
+        return;
+    Node::sortAllChildren();
+    if (_batchNode) {
+        for (Node* child : _children)
+            child->sortAllChildren();
+    }
+}
+
+void Sprite::setLocalZOrder(int localZOrder)
+{
+    const bool changed = localZOrder != _localZOrder;
+    Node::setLocalZOrder(localZOrder);
+    // The node's setter stores the new z before telling the parent, and a
+    // batch skips reordering a child to the z it already has: without this
+    // the batch would keep drawing the sprite at its old place.
+    if (changed && _batchNode && _parent == _batchNode)
+        _batchNode->Node::reorderChild(this, localZOrder);
+}
+
+void Sprite::setReorderChildDirtyRecursively()
+{
+    if (_reorderChildDirty)
+        return;
+    _reorderChildDirty = true;
+    // Up to, not including, the batch: every other ancestor inside it is a
+    // sprite and passes the mark on in turn.
+    if (_parent != _batchNode) {
+        if (auto* parentSprite = dynamic_cast<Sprite*>(_parent))
+            parentSprite->setReorderChildDirtyRecursively();
+    }
 }
 
 void Sprite::updateTransform()
@@ -570,6 +668,21 @@ void Sprite::updateTransform()
         setDirty(false);
     }
     Node::updateTransform();
+}
+
+void Sprite::setDisplayFrameWithAnimationName(const std::string& animationName, ssize_t frameIndex)
+{
+    Animation* animation = AnimationCache::getInstance()->getAnimation(animationName);
+    if (!animation) {
+        log("Sprite: no animation named \"%s\"", animationName.c_str());
+        return;
+    }
+    const Vector<AnimationFrame*>& frames = animation->getFrames();
+    if (frameIndex < 0 || frameIndex >= frames.size()) {
+        log("Sprite: animation \"%s\" has no frame %zd", animationName.c_str(), frameIndex);
+        return;
+    }
+    setDisplayFrame(frames.at(frameIndex)->getSpriteFrame());
 }
 
 } // namespace kiln

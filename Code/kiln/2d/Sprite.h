@@ -89,6 +89,16 @@ public:
     void setRotationSkewX(float rotationX) override;
     void setRotationSkewY(float rotationY) override;
 
+    // While batched, children must be sprites: they join the batch's atlas
+    // and its drawing order.
+    void addChild(Node* child, int localZOrder, int tag) override;
+    using Node::addChild;
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
+    void reorderChild(Node* child, int localZOrder) override;
+    void sortAllChildren() override;
+    void setLocalZOrder(int localZOrder) override;
+
     void draw(Renderer* renderer, const Mat4& transform, bool transformUpdated) override;
     using Node::draw;
     // Batched: recomputes the quad into the atlas when dirty.
@@ -123,12 +133,20 @@ public:
     bool shouldBeHidden() const { return _shouldBeHidden; }
     const Mat4& getTransformToBatch() const { return _transformToBatch; }
 
+    // Shows the sprite frame of the animation frame at frameIndex of the
+    // animation cached under animationName. A missing animation or an index
+    // out of range logs a line and changes nothing.
+    virtual void setDisplayFrameWithAnimationName(const std::string& animationName, ssize_t frameIndex);
+
 protected:
     Sprite() = default;
 
     virtual void setTextureCoords(Rect rect);
     virtual void updateBlendFunc();
     virtual void setDirtyRecursively(bool value);
+    // Marks this sprite and its sprite ancestors inside the batch for
+    // re-sorting.
+    virtual void setReorderChildDirtyRecursively();
 
     // Marks a batched sprite after a transform change.
     void markTransformDirty();
