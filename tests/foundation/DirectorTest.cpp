@@ -8,6 +8,9 @@
 #include "foundation/DirectorTestSupport.h"
 #include "kiln/base/Configuration.h"
 #include "kiln/base/Director.h"
+#include "kiln/base/EventCustom.h"
+#include "kiln/base/EventDispatcher.h"
+#include "kiln/base/EventListenerCustom.h"
 #include "kiln/base/Scheduler.h"
 #include "kiln/base/Value.h"
 #include "kiln/platform/Application.h"
@@ -379,4 +382,31 @@ TEST_F(DirectorFixture, MatrixStacksKeepTheirBottomAndIgnoreUnknownTypes)
     _director->resetMatrixStack();
     EXPECT_EQ(_director->getMatrix(MatrixStackType::MODELVIEW).m[12], 0.0f);
     EXPECT_EQ(_director->getMatrix(MatrixStackType::TEXTURE).m[12], 0.0f);
+}
+
+TEST_F(DirectorFixture, ANoticeStoppedInOneFrameStillReachesEveryListenerInTheNext)
+{
+    EventDispatcher* dispatcher = _director->getEventDispatcher();
+    bool stopNext = true;
+    int reachedFirst = 0;
+    int reachedSecond = 0;
+    EventListenerCustom* first = EventListenerCustom::create("director_after_update", [&](EventCustom* event) {
+        ++reachedFirst;
+        EXPECT_EQ(event->getUserData(), _director);
+        if (stopNext)
+            event->stopPropagation();
+        stopNext = false;
+    });
+    EventListenerCustom* second =
+        EventListenerCustom::create("director_after_update", [&](EventCustom*) { ++reachedSecond; });
+    dispatcher->addEventListenerWithFixedPriority(first, 1);
+    dispatcher->addEventListenerWithFixedPriority(second, 2);
+    // Switched on by the GL view, which this director has none of.
+    dispatcher->setEnabled(true);
+    for (int i = 0; i < 4; ++i)
+        frame();
+    ASSERT_GE(reachedFirst, 2);
+    EXPECT_EQ(reachedSecond, reachedFirst - 1) << "only the stopped frame's notice is kept from the second listener";
+    dispatcher->removeEventListener(first);
+    dispatcher->removeEventListener(second);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kiln/2d/ActionManager.h"
+#include "kiln/2d/AnimationCache.h"
 #include "kiln/2d/DrawPrimitives.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/2d/Scene.h"
@@ -52,6 +53,16 @@ EventCustom* makeDirectorEvent(const char* name, Director* director)
     auto* event = new EventCustom(name);
     event->setUserData(director);
     return event;
+}
+
+// The director's notices are sent as fresh events copied from the kept ones:
+// a listener that stops one frame's notice must not silence it for every
+// later frame (a stopped event stays stopped).
+void dispatchNotice(EventDispatcher* dispatcher, const EventCustom* notice)
+{
+    EventCustom event(notice->getEventName());
+    event.setUserData(notice->getUserData());
+    dispatcher->dispatchEvent(&event);
 }
 
 } // namespace
@@ -225,7 +236,7 @@ void Director::drawScene()
 
     if (!_paused) {
         _scheduler->update(_deltaTime);
-        _eventDispatcher->dispatchEvent(_eventAfterUpdate);
+        dispatchNotice(_eventDispatcher, _eventAfterUpdate);
     }
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -236,11 +247,11 @@ void Director::drawScene()
     pushMatrix(MatrixStackType::MODELVIEW);
     if (_runningScene) {
         _runningScene->visit(_renderer, Mat4::IDENTITY, false);
-        _eventDispatcher->dispatchEvent(_eventAfterVisit);
+        dispatchNotice(_eventDispatcher, _eventAfterVisit);
     }
     // The statistics are drawn here once they exist.
     _renderer->render();
-    _eventDispatcher->dispatchEvent(_eventAfterDraw);
+    dispatchNotice(_eventDispatcher, _eventAfterDraw);
     popMatrix(MatrixStackType::MODELVIEW);
 
     ++_totalFrames;
@@ -378,9 +389,10 @@ void Director::purgeDirector()
     stopAnimation();
 
     // The statistics labels are released here once they exist.
-    // The bitmap-font configurations, the TrueType library and the animation
-    // cache join this shut-down once they exist.
+    // The bitmap-font configurations and the TrueType library join this
+    // shut-down once they exist.
     DrawPrimitives::free();
+    AnimationCache::destroyInstance();
     SpriteFrameCache::destroyInstance();
     GLProgramCache::destroyInstance();
     GLProgramStateCache::destroyInstance();
@@ -468,7 +480,7 @@ void Director::setProjection(Projection projection)
     }
 
     _projection = projection;
-    _eventDispatcher->dispatchEvent(_eventProjectionChanged);
+    dispatchNotice(_eventDispatcher, _eventProjectionChanged);
 }
 
 Size Director::getWinSizeInPixels() const
