@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "FirstLightScene.h"
 #include "Host/EventPump.h"
 #include "Host/FileLocations.h"
 #include "Host/RefreshClock.h"
@@ -15,6 +14,7 @@
 #include "Host/Runner.h"
 #include "Host/VideoSystem.h"
 #include "Host/Window.h"
+#include "PieceShowcaseScene.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
 #include "kiln/platform/Application.h"
@@ -31,9 +31,9 @@ constexpr float kDesignHeight = 640;
 // 24-bit depth with 8-bit stencil.
 constexpr GLuint kDepth24Stencil8 = 0x88F0;
 
-// The application until the game's own delegate arrives: shows the first
-// scene, and stops drawing while the window is in the background.
-class FirstLightApplication : public kiln::Application {
+// The application until the game's own delegate arrives: shows the piece
+// showcase, and stops drawing while the window is in the background.
+class ShowcaseApplication : public kiln::Application {
 public:
     bool applicationDidFinishLaunching() override
     {
@@ -41,7 +41,7 @@ public:
         director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
                                                            kiln::ResolutionPolicy::SHOW_ALL);
         director->setAnimationInterval(1.0 / 60);
-        kiln::Scene* scene = FirstLightScene::create();
+        kiln::Scene* scene = PieceShowcaseScene::create();
         if (!scene) {
             kiln::log("marlwick2: the first scene could not be made");
             return false;
@@ -78,7 +78,7 @@ int main(int argc, char** argv)
     // Resources come from the game's bundle folder.
     kiln::FileUtilsApple::fileLocations() = host::FileLocations(MARLWICK_BUNDLE_DIR);
 
-    FirstLightApplication application;
+    ShowcaseApplication application;
     kiln::Director::createInstance();
     kiln::Director* director = kiln::Director::getInstance();
     director->setTimeSource(kiln::timeSourceFromClock(clock));
