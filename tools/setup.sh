@@ -21,6 +21,8 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2 fonts-freefont-ttf
   # tests
   libgtest-dev libgmock-dev
+  # the sprite benchmark (built with the tests, run by hand)
+  libbenchmark-dev
   # the image fuzzer only (built with -DMARLWICK_FUZZ=ON): clang and its libFuzzer runtime
   clang-14 libclang-rt-14-dev
   # opening links in the player's browser
