@@ -569,11 +569,8 @@ void Node::draw()
     draw(Director::getInstance()->getRenderer(), _modelViewTransform, true);
 }
 
-void Node::visit(Renderer* renderer, const Mat4& parentTransform, bool parentTransformUpdated)
+bool Node::beginVisit(const Mat4& parentTransform, bool parentTransformUpdated)
 {
-    if (!_visible)
-        return;
-
     const bool dirty = parentTransformUpdated || _transformUpdated;
     if (dirty)
         _modelViewTransform = transform(parentTransform);
@@ -582,7 +579,22 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, bool parentTra
     Director* director = Director::getInstance();
     director->pushMatrix(MatrixStackType::MODELVIEW);
     director->loadMatrix(MatrixStackType::MODELVIEW, _modelViewTransform);
+    return dirty;
+}
 
+void Node::endVisit()
+{
+    // Visited siblings compare by Z alone until added or reordered again.
+    _orderOfArrival = 0;
+    Director::getInstance()->popMatrix(MatrixStackType::MODELVIEW);
+}
+
+void Node::visit(Renderer* renderer, const Mat4& parentTransform, bool parentTransformUpdated)
+{
+    if (!_visible)
+        return;
+
+    const bool dirty = beginVisit(parentTransform, parentTransformUpdated);
     if (_children.empty()) {
         draw(renderer, _modelViewTransform, dirty);
     } else {
@@ -599,10 +611,7 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, bool parentTra
         for (; i < _children.size(); ++i)
             _children[i]->visit(renderer, _modelViewTransform, dirty);
     }
-
-    // Visited siblings compare by Z alone until added or reordered again.
-    _orderOfArrival = 0;
-    director->popMatrix(MatrixStackType::MODELVIEW);
+    endVisit();
 }
 
 void Node::visit()

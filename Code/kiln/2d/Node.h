@@ -341,18 +341,30 @@ protected:
     Node();
 
     // Two-phase creation for the create functions: the new node (null when
-    // it could not be allocated) is initialised and autoreleased; when its
-    // init fails it is deleted and null comes back.
-    template <typename T>
-    static T* initAndAutorelease(T* node)
+    // it could not be allocated) is initialised (by init(), or by the given
+    // call on it) and autoreleased; when that fails it is deleted and null
+    // comes back.
+    template <typename T, typename Init>
+    static T* initAndAutorelease(T* node, Init init)
     {
-        if (node && node->init()) {
+        if (node && init(node)) {
             node->autorelease();
             return node;
         }
         delete node;
         return nullptr;
     }
+    template <typename T>
+    static T* initAndAutorelease(T* node)
+    {
+        return initAndAutorelease(node, [](T* made) { return made->init(); });
+    }
+
+    // The frame of every visit: beginVisit brings the model-view transform up
+    // to date (true when it changed) and makes it current on the director's
+    // model-view stack; endVisit pops it.
+    bool beginVisit(const Mat4& parentTransform, bool parentTransformUpdated);
+    void endVisit();
 
     // Takes the child out of the list (which may destroy it), telling it it
     // leaves first.

@@ -58,45 +58,32 @@ SpriteFrame* errorFrame()
     return texture ? SpriteFrame::createWithTexture(texture, wholeTexture(texture)) : nullptr;
 }
 
-template <typename Init>
-Sprite* createWith(Sprite* sprite, Init init)
-{
-    if (sprite && init(sprite))
-        return autoreleased(sprite);
-    delete sprite;
-    return nullptr;
-}
-
 } // namespace
-
-// The constructor is protected; these reach it through a derived helper.
-struct SpriteMaker : Sprite {
-    static Sprite* make() { return new (std::nothrow) SpriteMaker(); }
-};
 
 Sprite* Sprite::create()
 {
-    return createWith(SpriteMaker::make(), [](Sprite* s) { return s->init(); });
+    return initAndAutorelease(new (std::nothrow) Sprite());
 }
 
 Sprite* Sprite::create(const std::string& filename)
 {
-    return createWith(SpriteMaker::make(), [&](Sprite* s) { return s->initWithFile(filename); });
+    return initAndAutorelease(new (std::nothrow) Sprite(), [&](Sprite* s) { return s->initWithFile(filename); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture)
 {
-    return createWith(SpriteMaker::make(), [&](Sprite* s) { return s->initWithTexture(texture); });
+    return initAndAutorelease(new (std::nothrow) Sprite(), [&](Sprite* s) { return s->initWithTexture(texture); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 {
-    return createWith(SpriteMaker::make(), [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+    return initAndAutorelease(new (std::nothrow) Sprite(),
+                              [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame)
 {
-    return createWith(SpriteMaker::make(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    return initAndAutorelease(new (std::nothrow) Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name)

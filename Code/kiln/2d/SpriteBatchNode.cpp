@@ -19,15 +19,6 @@ namespace kiln {
 
 namespace {
 
-template <typename Init>
-SpriteBatchNode* initialised(SpriteBatchNode* batch, Init init)
-{
-    if (batch && init(batch))
-        return autoreleased(batch);
-    delete batch;
-    return nullptr;
-}
-
 std::string describe(const Node* node)
 {
     return node ? node->getDescription() : "no node";
@@ -37,14 +28,14 @@ std::string describe(const Node* node)
 
 SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, ssize_t capacity)
 {
-    return initialised(new (std::nothrow) SpriteBatchNode(),
-                       [&](SpriteBatchNode* batch) { return batch->initWithTexture(texture, capacity); });
+    return initAndAutorelease(new (std::nothrow) SpriteBatchNode(),
+                              [&](SpriteBatchNode* batch) { return batch->initWithTexture(texture, capacity); });
 }
 
 SpriteBatchNode* SpriteBatchNode::create(const std::string& fileImage, ssize_t capacity)
 {
-    return initialised(new (std::nothrow) SpriteBatchNode(),
-                       [&](SpriteBatchNode* batch) { return batch->initWithFile(fileImage, capacity); });
+    return initAndAutorelease(new (std::nothrow) SpriteBatchNode(),
+                              [&](SpriteBatchNode* batch) { return batch->initWithFile(fileImage, capacity); });
 }
 
 SpriteBatchNode::~SpriteBatchNode()
@@ -283,19 +274,10 @@ void SpriteBatchNode::visit(Renderer* renderer, const Mat4& parentTransform, boo
     if (!_visible)
         return;
     sortAllChildren();
-
-    const bool dirty = parentTransformUpdated || _transformUpdated;
-    if (dirty)
-        _modelViewTransform = transform(parentTransform);
-    _transformUpdated = false;
-
-    Director* director = Director::getInstance();
-    director->pushMatrix(MatrixStackType::MODELVIEW);
-    director->loadMatrix(MatrixStackType::MODELVIEW, _modelViewTransform);
+    // The children are not visited one by one: the atlas draws them all.
+    const bool dirty = beginVisit(parentTransform, parentTransformUpdated);
     draw(renderer, _modelViewTransform, dirty);
-    director->popMatrix(MatrixStackType::MODELVIEW);
-
-    _orderOfArrival = 0;
+    endVisit();
 }
 
 void SpriteBatchNode::draw(Renderer* renderer, const Mat4& transform, bool)
