@@ -136,6 +136,20 @@ protected:
         ASSERT_EQ(_director->getRunningScene(), scene);
     }
 
+    // Makes the scene the running one, replacing any, and draws a frame of
+    // it.
+    void showScene(kiln::Scene* scene)
+    {
+        if (_director->getRunningScene())
+            _director->replaceScene(scene);
+        else
+            _director->runWithScene(scene);
+        frame();
+        frame();
+        frame();
+        ASSERT_EQ(_director->getRunningScene(), scene);
+    }
+
     // The colour of each framebuffer pixel asked for, read as the next drawn
     // frame is presented.
     std::vector<Pixel> pixelsOfNextFrame(const std::vector<std::array<int, 2>>& points)
@@ -152,6 +166,25 @@ protected:
             frame();
         _eaglView->getWindow().setPresentHook({});
         return pixels;
+    }
+
+    // A pixel expected at a point of the next frame, and what it shows.
+    struct PixelProbe {
+        int x;
+        int y;
+        Pixel expected;
+        const char* what;
+    };
+
+    void expectPixelsOfNextFrame(const std::vector<PixelProbe>& probes)
+    {
+        std::vector<std::array<int, 2>> points;
+        for (const PixelProbe& probe : probes)
+            points.push_back({probe.x, probe.y});
+        const std::vector<Pixel> pixels = pixelsOfNextFrame(points);
+        ASSERT_EQ(pixels.size(), probes.size());
+        for (size_t i = 0; i < pixels.size(); ++i)
+            EXPECT_EQ(pixels[i], probes[i].expected) << probes[i].what;
     }
 
     ManualClock _clock;

@@ -187,13 +187,6 @@ TEST_F(DrawNodeTest, DrawsAlsoWithoutVertexArrayObjects)
     EXPECT_EQ(pixelsOfNextFrame({{100, 100}, {200, 100}}), (std::vector<Pixel>{kYellow, kMagenta}));
 }
 
-struct Probe {
-    int x;
-    int y;
-    Pixel expected;
-    const char* what;
-};
-
 TEST_F(DrawNodeTest, DrawsFillsOutlinesDotsAndSegments)
 {
     _node->drawPolygon(kSquare, 4, Color4F::GREEN, 4, Color4F::RED);
@@ -201,7 +194,7 @@ TEST_F(DrawNodeTest, DrawsFillsOutlinesDotsAndSegments)
     _node->drawDot(Vec2(700, 200), 20, Color4F::YELLOW);
     _node->drawSegment(Vec2(100, 500), Vec2(400, 500), 5, Color4F::MAGENTA);
 
-    const Probe probes[] = {
+    expectPixelsOfNextFrame({
         {200, 200, kGreen, "inside the outlined square"},
         {100, 200, testsupport::kRed, "on the square's left edge"},
         {97, 200, testsupport::kRed, "just outside the left edge, in the border"},
@@ -215,14 +208,7 @@ TEST_F(DrawNodeTest, DrawsFillsOutlinesDotsAndSegments)
         {402, 500, kMagenta, "inside the segment's round end"},
         {404, 504, testsupport::kBlack, "beyond the round end"},
         {250, 510, testsupport::kBlack, "beside the segment"},
-    };
-    std::vector<std::array<int, 2>> points;
-    for (const Probe& probe : probes)
-        points.push_back({probe.x, probe.y});
-    const std::vector<Pixel> pixels = pixelsOfNextFrame(points);
-    ASSERT_EQ(pixels.size(), std::size(probes));
-    for (size_t i = 0; i < pixels.size(); ++i)
-        EXPECT_EQ(pixels[i], probes[i].expected) << probes[i].what;
+    });
 }
 
 TEST_F(DrawNodeTest, ClearRemovesTheShapesFromTheNextFrame)

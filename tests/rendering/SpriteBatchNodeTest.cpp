@@ -99,18 +99,6 @@ protected:
         return batch;
     }
 
-    void showScene(kiln::Scene* scene)
-    {
-        if (_director->getRunningScene())
-            _director->replaceScene(scene);
-        else
-            _director->runWithScene(scene);
-        frame();
-        frame();
-        frame();
-        ASSERT_EQ(_director->getRunningScene(), scene);
-    }
-
     size_t drawCalls() const { return _director->getRenderer()->getDrawnBatches(); }
 
     // Every listed sprite sits at its atlas index and owns the quad there.
@@ -168,12 +156,7 @@ TEST_F(SpriteBatchNodeTest, BatchedSpritesDrawLikeSpritesDrawingThemselves)
     batch->addChild(hidden);
     runScene({batch});
 
-    struct Probe {
-        int x, y;
-        Pixel expected;
-        const char* what;
-    };
-    const Probe probes[] = {
+    expectPixelsOfNextFrame({
         {140, 200, testsupport::kRed, "plain, left"},
         {160, 200, testsupport::kGreen, "plain, right"},
         {300, 210, testsupport::kRed, "turned a quarter clockwise, top"},
@@ -187,14 +170,7 @@ TEST_F(SpriteBatchNodeTest, BatchedSpritesDrawLikeSpritesDrawingThemselves)
         {150, 450, testsupport::kBlue, "child of a batched sprite"},
         {290, 400, testsupport::kBlack, "hidden sprite"},
         {300, 450, testsupport::kBlack, "child of a hidden sprite"},
-    };
-    std::vector<std::array<int, 2>> points;
-    for (const Probe& probe : probes)
-        points.push_back({probe.x, probe.y});
-    const std::vector<Pixel> pixels = pixelsOfNextFrame(points);
-    ASSERT_EQ(pixels.size(), std::size(probes));
-    for (size_t i = 0; i < pixels.size(); ++i)
-        EXPECT_EQ(pixels[i], probes[i].expected) << probes[i].what;
+    });
     EXPECT_EQ(drawCalls(), 1u);
 }
 

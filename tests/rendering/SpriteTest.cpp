@@ -205,14 +205,7 @@ TEST_F(SpriteTest, SpritesOfOneTextureDrawInOneCallAndAlternatingTexturesSplit)
             scene->addChild(placed(sprite, x, 300));
             x += 100;
         }
-        if (_director->getRunningScene())
-            _director->replaceScene(scene);
-        else
-            _director->runWithScene(scene);
-        frame();
-        frame();
-        frame();
-        EXPECT_EQ(_director->getRunningScene(), scene);
+        showScene(scene);
         EXPECT_EQ(_director->getRenderer()->getDrawnBatches(), c.drawCalls) << c.frames.size();
         EXPECT_EQ(_director->getRenderer()->getDrawnVertices(), 6 * c.frames.size()) << "six indices a quad";
     }

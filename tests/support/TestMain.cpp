@@ -3,6 +3,9 @@
 // Tests never touch the real display, sound card or the player's data folders:
 // video goes offscreen, OpenAL to its null driver, and MARLWICK_HOME points at
 // a temporary folder made for this run (unless the caller set one already).
+// The software GL driver draws on the test's own thread: its worker threads
+// buy little for frames this small, and when they are torn down at exit
+// alongside the leak checker's own exit pass they can crash it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,6 +19,7 @@ int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
+    setenv("LP_NUM_THREADS", "0", 0);
 
     testsupport::TempDir home("marlwick-test-home");
     setenv("MARLWICK_HOME", home.path().c_str(), 0);
