@@ -15,6 +15,8 @@ import os
 import struct
 import zlib
 
+import pngwrite
+
 W = H = 4
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fixtures", "images")
 
@@ -34,18 +36,9 @@ def write(name, data):
 
 # ---- PNG ----
 
-def png_chunk(kind, body):
-    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-
-
 def png(color_type, bit_depth, rows, extra_chunks=()):
     """rows: one bytes object per row, already packed for the colour type."""
-    ihdr = struct.pack(">IIBBBBB", W, H, bit_depth, color_type, 0, 0, 0)
-    raw = b"".join(b"\x00" + r for r in rows)
-    out = b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", ihdr)
-    for kind, body in extra_chunks:
-        out += png_chunk(kind, body)
-    return out + png_chunk(b"IDAT", zlib.compress(raw)) + png_chunk(b"IEND", b"")
+    return pngwrite.encode(W, H, color_type, bit_depth, rows, extra_chunks)
 
 
 def make_pngs():

@@ -15,24 +15,12 @@ tests/fixtures/sprites/sheet.png: 8 x 8, top row first, opaque:
   everything else yellow
 """
 import os
-import struct
-import zlib
+from pngwrite import png
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
 RED, GREEN, BLUE = (255, 0, 0, 255), (0, 255, 0, 255), (0, 0, 255, 255)
 YELLOW, MAGENTA, BLACK = (255, 255, 0, 255), (255, 0, 255, 255), (0, 0, 0, 255)
-
-
-def chunk(kind, body):
-    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-
-
-def png(rows):
-    height, width = len(rows), len(rows[0])
-    raw = b"".join(b"\0" + b"".join(bytes(p) for p in row) for row in rows)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
 
 
 def sheet(x, y):

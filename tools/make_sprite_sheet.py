@@ -14,8 +14,7 @@ repeated into a one-pixel ring so filtering never pulls in a neighbour.
 """
 import math
 import os
-import struct
-import zlib
+from pngwrite import png
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 SHEET = "sprites/farm_pieces"
@@ -290,17 +289,6 @@ def pack(images):
     return places, height
 
 
-def chunk(kind, body):
-    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-
-
-def png(rows):
-    height, width = len(rows), len(rows[0])
-    raw = b"".join(b"\0" + b"".join(bytes(p) for p in row) for row in rows)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-
-
 def frame_entry(name, x, y, w, h, rotated, offset, colour_rect):
     cx, cy, cw, ch = colour_rect
     return (f"        <key>{name}</key>\n"
@@ -363,7 +351,7 @@ def main():
 
     os.makedirs(os.path.join(ROOT, "Resources", "sprites"), exist_ok=True)
     with open(os.path.join(ROOT, "Resources", SHEET + ".png"), "wb") as f:
-        f.write(png(sheet))
+        f.write(png(sheet, 9))
     with open(os.path.join(ROOT, "Resources", SHEET + ".plist"), "w", encoding="utf-8") as f:
         f.write(plist)
 
