@@ -449,7 +449,7 @@ TEST_F(Texture2DTest, TextBecomesATextureInTheDefaultFormat)
     EXPECT_GT(texture->getPixelsWide(), 0);
     EXPECT_GT(texture->getPixelsHigh(), 0);
     EXPECT_EQ(texture->getPixelFormat(), Format::RGBA8888);
-    EXPECT_FALSE(texture->hasPremultipliedAlpha());
+    EXPECT_TRUE(texture->hasPremultipliedAlpha()) << "the device draws text premultiplied";
 }
 
 } // namespace

@@ -382,10 +382,15 @@ bool Texture2D::initWithString(const char* text, const FontDefinition& textDefin
     const PixelFormat uploadFormat = convertDataToFormat(bitmap.getBytes(), bitmapLen,
                                                          PixelFormat::RGBA8888, s_defaultAlphaPixelFormat, &converted,
                                                          &convertedLen);
+    // The text was drawn at the screen's scale; its size is in points.
     const bool uploaded = initWithData(converted, convertedLen, uploadFormat, width, height,
-                                       Size(static_cast<float>(width), static_cast<float>(height)));
+                                       Size(static_cast<float>(width) / scale, static_cast<float>(height) / scale));
     if (converted != bitmap.getBytes())
         std::free(converted);
+    // The device draws text premultiplied; saying otherwise would have the
+    // blending apply the alpha twice and darken every letter's edge.
+    if (uploaded)
+        _hasPremultipliedAlpha = premultiplied;
     return uploaded;
 }
 
