@@ -27,6 +27,11 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   # opening links in the player's browser
   xdg-utils
+  # HTTP client: libcurl over OpenSSL, the CA bundle it verifies servers against;
+  # the network tests' local TLS server uses OpenSSL directly
+  libcurl4-openssl-dev libssl-dev ca-certificates
+  # sound: OpenAL Soft plays effects and music, libsndfile decodes sound files
+  libopenal-dev libsndfile1-dev
 )
 
 missing=()

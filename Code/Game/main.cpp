@@ -18,6 +18,7 @@
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
 #include "kiln/platform/Application.h"
+#include "kiln/platform/ios/KSNotificationCenter.h"
 #include "kiln/platform/GLView.h"
 #include "kiln/platform/ios/FileUtilsApple.h"
 #include "kiln/platform/ios/KLDirectorCaller.h"
@@ -95,11 +96,17 @@ int main(int argc, char** argv)
     director->setOpenGLView(kiln::GLView::createWithEAGLView(eaglView));
 
     host::EventPump events(eaglView->getWindow());
+    // The window's focus stands for the phone's active state: the delegate
+    // hears of it, and so does everyone observing the application's notices.
     events.setFocusHandler([&application](bool focused) {
-        if (focused)
+        kiln::KSNotificationCenter& notices = kiln::KSNotificationCenter::defaultCenter();
+        if (focused) {
             application.applicationWillEnterForeground();
-        else
+            notices.postNotification(kiln::kUIApplicationDidBecomeActiveNotification);
+        } else {
+            notices.postNotification(kiln::kUIApplicationWillResignActiveNotification);
             application.applicationDidEnterBackground();
+        }
     });
     // Touches reach the engine between frames, as the phone delivers them.
     clock.addCallback([&](double) { eaglView->dispatchTouchReports(events); });
@@ -114,6 +121,7 @@ int main(int argc, char** argv)
     host::Runner runner(eaglView->getWindow(), events, clock);
     const bool ok = runner.run(frames, options->screenshotToSave(video.headless()));
 
+    kiln::KSNotificationCenter::defaultCenter().postNotification(kiln::kUIApplicationWillTerminateNotification);
     if (kiln::Director* running = kiln::Director::getInstance())
         running->purgeDirector();
     kiln::KLDirectorCaller::setRefreshClock(nullptr);

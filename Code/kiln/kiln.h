@@ -21,7 +21,6 @@
 #include "kiln/base/EventListenerTouch.h"
 #include "kiln/base/EventTouch.h"
 #include "kiln/base/FontDefinition.h"
-#include "kiln/base/Vector.h"
 #include "kiln/base/kilnVersion.h"
 #include "kiln/base/klArray.h"
 #include "kiln/base/Log.h"
@@ -31,6 +30,7 @@
 #include "kiln/base/StringUtils.h"
 #include "kiln/base/Touch.h"
 #include "kiln/base/Value.h"
+#include "kiln/base/Vector.h"
 #include "kiln/base/ZipUtils.h"
 
 // math: points, sizes, rectangles, matrices, colours
@@ -65,7 +65,7 @@
 #include "kiln/renderer/TextureCache.h"
 #include "kiln/renderer/Types.h"
 
-// 2d: nodes, scenes and transitions, layers, sprites, drawing nodes, actions, components
+// 2d: nodes, scenes and transitions, layers, sprites, batches, drawing nodes, actions, components, fonts, labels
 #include "kiln/2d/Action.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
@@ -79,7 +79,16 @@
 #include "kiln/2d/Component.h"
 #include "kiln/2d/DrawNode.h"
 #include "kiln/2d/DrawPrimitives.h"
+#include "kiln/2d/Font.h"
+#include "kiln/2d/FontAtlas.h"
+#include "kiln/2d/FontAtlasCache.h"
+#include "kiln/2d/FontCharMap.h"
+#include "kiln/2d/FontFNT.h"
+#include "kiln/2d/FontFreeType.h"
 #include "kiln/2d/Label.h"
+#include "kiln/2d/LabelAtlas.h"
+#include "kiln/2d/LabelProtocol.h"
+#include "kiln/2d/LabelTextFormatter.h"
 #include "kiln/2d/Layer.h"
 #include "kiln/2d/Node.h"
 #include "kiln/2d/ProgressTimer.h"
@@ -92,7 +101,7 @@
 #include "kiln/2d/Transition.h"
 #include "kiln/2d/TweenFunction.h"
 
-// platform: application, GL view, device, files, images, decoders
+// platform: application, GL view, device, files, images, decoders, the phone-side view and sound classes
 #include "kiln/platform/Application.h"
 #include "kiln/platform/ApplicationProtocol.h"
 #include "kiln/platform/atitc.h"
@@ -107,7 +116,28 @@
 #include "kiln/platform/ios/KLDirectorCaller.h"
 #include "kiln/platform/ios/KLEAGLView.h"
 #include "kiln/platform/ios/KLES2Renderer.h"
+#include "kiln/platform/ios/KSAsynchBufferLoader.h"
+#include "kiln/platform/ios/KSAudioInterruptTargetGroup.h"
+#include "kiln/platform/ios/KSAudioLoaders.h"
+#include "kiln/platform/ios/KSAudioManager.h"
+#include "kiln/platform/ios/KSAudioProtocols.h"
+#include "kiln/platform/ios/KSBufferManager.h"
+#include "kiln/platform/ios/KSLongAudioSource.h"
+#include "kiln/platform/ios/KSNotificationCenter.h"
+#include "kiln/platform/ios/KSPropertyModifiers.h"
+#include "kiln/platform/ios/KSSimpleAudioEngine.h"
+#include "kiln/platform/ios/KSSoundEngine.h"
+#include "kiln/platform/ios/KSSoundSource.h"
+#include "kiln/platform/ios/KSUtilities.h"
 #include "kiln/platform/MessageBox.h"
 #include "kiln/platform/s3tc.h"
 #include "kiln/platform/SAXParser.h"
 #include "kiln/platform/TGAlib.h"
+
+// audio: the simple audio engine
+#include "kiln/audio/SimpleAudioEngine.h"
+
+// network: the HTTP client
+#include "kiln/network/HttpClient.h"
+#include "kiln/network/HttpRequest.h"
+#include "kiln/network/HttpResponse.h"

@@ -9,6 +9,8 @@
 #include "kiln/2d/ActionManager.h"
 #include "kiln/2d/AnimationCache.h"
 #include "kiln/2d/DrawPrimitives.h"
+#include "kiln/2d/FontFNT.h"
+#include "kiln/2d/FontFreeType.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/2d/Scene.h"
 #include "kiln/2d/Transition.h"
@@ -389,8 +391,8 @@ void Director::purgeDirector()
     stopAnimation();
 
     // The statistics labels are released here once they exist.
-    // The bitmap-font configurations and the TrueType library join this
-    // shut-down once they exist.
+    FontFNT::purgeCachedData();
+    FontFreeType::shutdownFreeType();
     DrawPrimitives::free();
     AnimationCache::destroyInstance();
     SpriteFrameCache::destroyInstance();
