@@ -8,6 +8,7 @@
 #include <GLES2/gl2.h>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -19,6 +20,7 @@
 #include "kiln/2d/Node.h"
 #include "kiln/2d/Scene.h"
 #include "kiln/base/Director.h"
+#include "kiln/platform/FileUtils.h"
 #include "kiln/platform/GLView.h"
 #include "kiln/platform/ios/KLDirectorCaller.h"
 #include "kiln/platform/ios/KLEAGLView.h"
@@ -115,6 +117,16 @@ protected:
             _eaglView->getWindow().setPresentHook({});
             _eaglView->release();
         }
+    }
+
+    // Resources are looked up in these folders for the rest of the test; the
+    // director's purge at its end drops the file utilities and their paths.
+    static void searchIn(std::initializer_list<std::filesystem::path> folders)
+    {
+        std::vector<std::string> paths;
+        for (const std::filesystem::path& folder : folders)
+            paths.push_back(folder.string() + "/");
+        kiln::FileUtils::getInstance()->setSearchPaths(paths);
     }
 
     void frame(double seconds = 1.0 / 60)

@@ -9,7 +9,6 @@
 #include "DirectorGLFixture.h"
 #include "kiln/2d/FontAtlas.h"
 #include "kiln/2d/FontAtlasCache.h"
-#include "kiln/platform/FileUtils.h"
 
 namespace testsupport {
 
@@ -27,16 +26,13 @@ protected:
     {
         DirectorGLFixture::SetUp();
         _director->setProjection(kiln::Director::PROJECTION_2D);
-        kiln::FileUtils* files = kiln::FileUtils::getInstance();
-        _savedSearchPaths = files->getSearchPaths();
-        files->setSearchPaths({fontFixtureFolder().string() + "/"});
+        searchIn({fontFixtureFolder()});
     }
 
     void TearDown() override
     {
         for (kiln::FontAtlas* atlas : _atlases)
             EXPECT_TRUE(kiln::FontAtlasCache::releaseFontAtlas(atlas));
-        kiln::FileUtils::getInstance()->setSearchPaths(_savedSearchPaths);
         DirectorGLFixture::TearDown();
     }
 
@@ -58,7 +54,6 @@ protected:
 
 private:
     std::vector<kiln::FontAtlas*> _atlases;
-    std::vector<std::string> _savedSearchPaths;
 };
 
 } // namespace testsupport

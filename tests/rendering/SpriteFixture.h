@@ -8,7 +8,6 @@
 
 #include "DirectorGLFixture.h"
 #include "kiln/2d/SpriteFrameCache.h"
-#include "kiln/platform/FileUtils.h"
 
 namespace testsupport {
 
@@ -28,22 +27,16 @@ protected:
     {
         DirectorGLFixture::SetUp();
         _director->setProjection(kiln::Director::PROJECTION_2D);
-        kiln::FileUtils* files = kiln::FileUtils::getInstance();
-        _savedSearchPaths = files->getSearchPaths();
-        files->setSearchPaths({spriteFixtureFolder().string() + "/", bundleFolder().string() + "/"});
+        searchIn({spriteFixtureFolder(), bundleFolder()});
     }
 
     void TearDown() override
     {
         kiln::SpriteFrameCache::destroyInstance();
-        kiln::FileUtils::getInstance()->setSearchPaths(_savedSearchPaths);
         DirectorGLFixture::TearDown();
     }
 
     kiln::SpriteFrameCache* cache() { return kiln::SpriteFrameCache::getInstance(); }
-
-private:
-    std::vector<std::string> _savedSearchPaths;
 };
 
 } // namespace testsupport
