@@ -36,11 +36,15 @@ GroupCommand::GroupCommand(Renderer* renderer)
     : _manager(renderer->getGroupCommandManager()), _renderQueueID(_manager->getGroupID())
 {
     _type = Type::GROUP_COMMAND;
+    // Nodes left in the autorelease pool die after the renderer at shutdown:
+    // the manager must outlive their commands.
+    _manager->retain();
 }
 
 GroupCommand::~GroupCommand()
 {
     _manager->releaseGroupID(_renderQueueID);
+    _manager->release();
 }
 
 void GroupCommand::init(float globalOrder)

@@ -33,7 +33,8 @@ class GroupCommand : public RenderCommand {
 public:
     // Takes its queue from the director's renderer.
     GroupCommand();
-    // Takes its queue from the given renderer, which must outlive it.
+    // Takes its queue from the given renderer, which must outlive every
+    // init; the queue-id manager is kept alive until the command dies.
     explicit GroupCommand(Renderer* renderer);
     ~GroupCommand() override;
 
