@@ -38,7 +38,10 @@ protected:
             return;
         _cache = _director->getTextureCache();
         ASSERT_NE(_cache, nullptr);
-        kiln::FileUtils::getInstance()->setSearchPaths({_folder.path().string() + "/"});
+        // Only the test's own textures: the director caches its statistics
+        // digits when it takes the GL view.
+        _cache->removeAllTextures();
+        searchIn({_folder.path()});
         _mainThread = std::this_thread::get_id();
     }
 

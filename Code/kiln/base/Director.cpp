@@ -4,27 +4,33 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "kiln/2d/ActionManager.h"
 #include "kiln/2d/AnimationCache.h"
 #include "kiln/2d/DrawPrimitives.h"
 #include "kiln/2d/FontFNT.h"
 #include "kiln/2d/FontFreeType.h"
+#include "kiln/2d/LabelAtlas.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/2d/Scene.h"
 #include "kiln/2d/Transition.h"
 #include "kiln/base/AutoreleasePool.h"
 #include "kiln/base/Configuration.h"
+#include "kiln/base/DirectorStatsFont.h"
 #include "kiln/base/EventCustom.h"
 #include "kiln/base/EventDispatcher.h"
 #include "kiln/base/Log.h"
 #include "kiln/base/Scheduler.h"
+#include "kiln/base/StringUtils.h"
 #include "kiln/base/Value.h"
 #include "kiln/math/Vec4.h"
 #include "kiln/platform/Application.h"
 #include "kiln/platform/FileUtils.h"
 #include "kiln/platform/GLView.h"
+#include "kiln/platform/Image.h"
 #include "kiln/renderer/GLProgramCache.h"
 #include "kiln/renderer/GLProgramStateCache.h"
 #include "kiln/renderer/GLStateCache.h"
@@ -42,6 +48,14 @@ constexpr size_t kReservedScenes = 15;
 constexpr int kDefaultFramesPerSecond = 60;
 // Four frames a second while paused.
 constexpr double kPausedAnimationInterval = 0.25;
+// The statistics: the cached key of the digit texture, its cells (in
+// pixels, the first for '.'), the line spacing in points at content scale 1,
+// and how often the frame rate is renewed.
+const char* const kStatsTextureKey = "/kl_fps_images";
+constexpr int kStatsCellWidth = 12;
+constexpr int kStatsCellHeight = 32;
+constexpr float kStatsLineSpacing = 22.0f;
+constexpr float kStatsFrameRateInterval = 0.1f;
 // Slightly above 2 tan(30°): the plane z = 0 shows at almost exactly its 2D size.
 constexpr float kZEyeDivisor = 1.1566f;
 
@@ -95,8 +109,13 @@ bool Director::init()
     _nextScene = nullptr;
     _scenesStack.reserve(kReservedScenes);
 
-    // The statistics counters and labels are reset here once they exist.
+    _accumDt = 0.0f;
+    _frameRate = 0.0f;
     _totalFrames = 0;
+    _frames = 0;
+    _FPSLabel = nullptr;
+    _drawnBatchesLabel = nullptr;
+    _drawnVerticesLabel = nullptr;
 
     _lastUpdate = {};
     _paused = false;
@@ -127,7 +146,7 @@ bool Director::init()
 
 Director::~Director()
 {
-    // The statistics labels are released here once they exist.
+    releaseStatsLabels();
     safeRelease(_runningScene);
     safeRelease(_scheduler);
     safeRelease(_actionManager);
@@ -251,7 +270,8 @@ void Director::drawScene()
         _runningScene->visit(_renderer, Mat4::IDENTITY, false);
         dispatchNotice(_eventDispatcher, _eventAfterVisit);
     }
-    // The statistics are drawn here once they exist.
+    if (_displayStats)
+        showStats();
     _renderer->render();
     dispatchNotice(_eventDispatcher, _eventAfterDraw);
     popMatrix(MatrixStackType::MODELVIEW);
@@ -267,6 +287,97 @@ void Director::drawScene()
             _secondsPerFrame = static_cast<float>(now.tv_sec - _lastUpdate.tv_sec)
                                + static_cast<float>(now.tv_usec - _lastUpdate.tv_usec) / 1000000.0f;
     }
+}
+
+void Director::releaseStatsLabels()
+{
+    safeRelease(_FPSLabel);
+    safeRelease(_drawnVerticesLabel);
+    safeRelease(_drawnBatchesLabel);
+}
+
+void Director::createStatsLabel()
+{
+    if (_FPSLabel) {
+        releaseStatsLabels();
+        _textureCache->removeTextureForKey(kStatsTextureKey);
+        FileUtils::getInstance()->purgeCachedEntries();
+    }
+
+    // Sixteen bits a pixel are plenty for white digits.
+    const Texture2D::PixelFormat defaultFormat = Texture2D::getDefaultAlphaPixelFormat();
+    Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA4444);
+
+    auto* image = new Image();
+    if (!image->initWithImageData(kDirectorStatsFontPNG, static_cast<ssize_t>(kDirectorStatsFontPNGSize))) {
+        log("Director: the statistics digits could not be decoded; no statistics are drawn");
+        image->release();
+        Texture2D::setDefaultAlphaPixelFormat(defaultFormat);
+        return;
+    }
+    Texture2D* texture = _textureCache->addImage(image, kStatsTextureKey);
+    image->release();
+
+    const auto makeLabel = [this, texture](const char* text) -> LabelAtlas* {
+        LabelAtlas* label = LabelAtlas::create();
+        if (!label)
+            return nullptr;
+        label->retain();
+        label->setIgnoreContentScaleFactor(true);
+        label->initWithString(text, texture, kStatsCellWidth, kStatsCellHeight, '.');
+        label->setScale(1.0f / _contentScaleFactor);
+        return label;
+    };
+    _FPSLabel = makeLabel("00.0");
+    _drawnBatchesLabel = makeLabel("000");
+    _drawnVerticesLabel = makeLabel("00000");
+    // Fresh labels show zero counts: the next frame renews them.
+    _shownDrawnBatches = 0;
+    _shownDrawnVertices = 0;
+
+    Texture2D::setDefaultAlphaPixelFormat(defaultFormat);
+
+    const float spacing = std::floor(kStatsLineSpacing / _contentScaleFactor);
+    const Vec2 origin = getVisibleOrigin();
+    const std::pair<LabelAtlas*, float> lines[] = {
+        {_drawnVerticesLabel, 2 * spacing}, {_drawnBatchesLabel, spacing}, {_FPSLabel, 0.0f}};
+    for (const auto& [label, y] : lines) {
+        if (label)
+            label->setPosition(origin + Vec2(0, y));
+    }
+}
+
+void Director::showStats()
+{
+    ++_frames;
+    _accumDt += _deltaTime;
+
+    if (!_FPSLabel || !_drawnBatchesLabel || !_drawnVerticesLabel)
+        return;
+
+    if (_accumDt > kStatsFrameRateInterval) {
+        _frameRate = static_cast<float>(_frames) / _accumDt;
+        _frames = 0;
+        _accumDt = 0;
+        _FPSLabel->setString(StringUtils::format("%.1f / %.3f", _frameRate, _secondsPerFrame));
+    }
+
+    // The renderer's counts still hold the previous frame: this frame's
+    // render has not started.
+    const uint64_t batches = _renderer->getDrawnBatches();
+    if (batches != _shownDrawnBatches) {
+        _drawnBatchesLabel->setString(StringUtils::format("GL calls:%6lu", static_cast<unsigned long>(batches)));
+        _shownDrawnBatches = batches;
+    }
+    const uint64_t vertices = _renderer->getDrawnVertices();
+    if (vertices != _shownDrawnVertices) {
+        _drawnVerticesLabel->setString(StringUtils::format("GL verts:%6lu", static_cast<unsigned long>(vertices)));
+        _shownDrawnVertices = vertices;
+    }
+
+    _drawnVerticesLabel->visit(_renderer, Mat4::IDENTITY, false);
+    _drawnBatchesLabel->visit(_renderer, Mat4::IDENTITY, false);
+    _FPSLabel->visit(_renderer, Mat4::IDENTITY, false);
 }
 
 void Director::runWithScene(Scene* scene)
@@ -390,7 +501,7 @@ void Director::purgeDirector()
 
     stopAnimation();
 
-    // The statistics labels are released here once they exist.
+    releaseStatsLabels();
     FontFNT::purgeCachedData();
     FontFreeType::shutdownFreeType();
     DrawPrimitives::free();
@@ -427,7 +538,7 @@ void Director::setOpenGLView(GLView* openGLView)
     _openGLView = openGLView;
 
     _winSizeInPoints = _openGLView->getDesignResolutionSize();
-    // The statistics labels are made here once they exist.
+    createStatsLabel();
     setGLDefaultValues();
     _renderer->initGLView();
     _eventDispatcher->setEnabled(true);

@@ -13,6 +13,7 @@
 // getInstance never creates. Main thread only.
 #include <sys/time.h>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -28,6 +29,7 @@ class EventCustom;
 class EventDispatcher;
 class GLView;
 class GLViewProtocol;
+class LabelAtlas;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -118,6 +120,20 @@ public:
     // measured only while the statistics are shown.
     float getSecondsPerFrame() const { return _secondsPerFrame; }
 
+    // The statistics: three lines in the bottom-left corner of the visible
+    // area, from the bottom up the frame rate with the seconds per frame,
+    // the draw calls and the vertices of the previous frame. The labels are
+    // (re)made with each GL view; without them only the counters run.
+    void createStatsLabel();
+    // Counts the frame and queues the labels for this frame's render;
+    // drawScene calls it while the statistics are shown.
+    void showStats();
+    // Null until the GL view makes them (or when the digit image failed).
+    LabelAtlas* getFPSLabel() const { return _FPSLabel; }
+    LabelAtlas* getDrawnBatchesLabel() const { return _drawnBatchesLabel; }
+    LabelAtlas* getDrawnVerticesLabel() const { return _drawnVerticesLabel; }
+    float getFrameRate() const { return _frameRate; }
+
     // Makes the texture cache (init does).
     void initTextureCache();
     // Stops the cache's loader thread, waits for it and releases the cache;
@@ -161,6 +177,7 @@ protected:
     Director();
 
     void setDefaultValues();
+    void releaseStatsLabels();
     // Makes the pending scene the running one, entering and exiting as the
     // transition rules say.
     void setNextScene();
@@ -191,7 +208,16 @@ protected:
     double _oldAnimationInterval = 1.0 / 60;
 
     bool _displayStats = false;
-    // The statistics labels, frame rate and frame counters join here.
+    // Seconds and frames counted since the frame-rate text was last renewed.
+    float _accumDt = 0.0f;
+    unsigned int _frames = 0;
+    float _frameRate = 0.0f;
+    LabelAtlas* _FPSLabel = nullptr;
+    LabelAtlas* _drawnBatchesLabel = nullptr;
+    LabelAtlas* _drawnVerticesLabel = nullptr;
+    // The counts the labels show, so their texts are renewed only on change.
+    uint64_t _shownDrawnBatches = 0;
+    uint64_t _shownDrawnVertices = 0;
     float _secondsPerFrame = 0.0f;
     bool _paused = false;
     unsigned int _totalFrames = 0;
