@@ -108,8 +108,12 @@ int main(int argc, char** argv)
             application.applicationDidEnterBackground();
         }
     });
-    // Touches reach the engine between frames, as the phone delivers them.
-    clock.addCallback([&](double) { eaglView->dispatchTouchReports(events); });
+    // Touches and typed text reach the engine between frames, as the phone
+    // delivers them.
+    clock.addCallback([&](double) {
+        eaglView->dispatchTouchReports(events);
+        eaglView->dispatchTextInput(events);
+    });
 
     application.run();
     // The window's first layout draws a frame.

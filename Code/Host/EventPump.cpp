@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "Host/Window.h"
 
@@ -27,6 +28,11 @@ std::vector<TouchReport> EventPump::takeTouchReports()
     return reports;
 }
 
+std::vector<TextInputEvent> EventPump::takeTextInput()
+{
+    return std::exchange(_textInput, {});
+}
+
 void EventPump::handle(const SDL_Event& event)
 {
     switch (event.type) {
@@ -37,6 +43,15 @@ void EventPump::handle(const SDL_Event& event)
         break;
     case SDL_WINDOWEVENT:
         handleWindowEvent(event);
+        break;
+    case SDL_TEXTINPUT:
+        _textInput.push_back({TextInputEvent::Kind::insertText, event.text.text});
+        break;
+    case SDL_TEXTEDITING:
+        _textInput.push_back({TextInputEvent::Kind::markText, event.edit.text});
+        break;
+    case SDL_KEYDOWN:
+        handleKeyDown(event);
         break;
     // SDL's mouse events copied from touches are left out: the touch itself
     // is reported.
@@ -106,6 +121,26 @@ void EventPump::handleWindowEvent(const SDL_Event& event)
         setFocused(false);
     else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
         setFocused(true);
+}
+
+void EventPump::handleKeyDown(const SDL_Event& event)
+{
+    // Backspace and return type no text of their own; the phone's keyboard
+    // deletes for the one and inserts a newline for the other. Held keys
+    // repeat, as they do there.
+    if (!SDL_IsTextInputActive())
+        return;
+    switch (event.key.keysym.sym) {
+    case SDLK_BACKSPACE:
+        _textInput.push_back({TextInputEvent::Kind::deleteBackward, {}});
+        break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        _textInput.push_back({TextInputEvent::Kind::insertText, "\n"});
+        break;
+    default:
+        break;
+    }
 }
 
 void EventPump::setFocused(bool focused)

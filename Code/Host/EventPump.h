@@ -1,7 +1,7 @@
 #pragma once
 // Takes the window's events from SDL and turns them into what the game knows:
 // quitting, losing and regaining the focus (going to the background and
-// coming back), and touches.
+// coming back), touches, and keyboard input while the keyboard shows.
 //
 // The mouse is one more finger while its left button is down. Fingers get
 // small ids that stay theirs until they lift; a finger beyond the tenth held
@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "Host/TextInput.h"
 #include "Host/TouchReport.h"
 
 union SDL_Event;
@@ -45,12 +46,16 @@ public:
     // The touch reports gathered since the last call, oldest first. Touches of
     // one phase that follow each other share a report.
     std::vector<TouchReport> takeTouchReports();
+    // The keyboard input gathered since the last call, oldest first. Keys
+    // count only while SDL's text input is on (the keyboard shows).
+    std::vector<TextInputEvent> takeTextInput();
 
 private:
     using FingerKey = std::pair<SDL_TouchID, SDL_FingerID>;
 
     void handle(const SDL_Event& event);
     void handleWindowEvent(const SDL_Event& event);
+    void handleKeyDown(const SDL_Event& event);
     void setFocused(bool focused);
     void cancelAllFingers();
     // -1 when all ids are taken.
@@ -73,6 +78,7 @@ private:
     float _mouseX = 0;
     float _mouseY = 0;
     std::deque<TouchReport> _reports;
+    std::vector<TextInputEvent> _textInput;
 };
 
 } // namespace host

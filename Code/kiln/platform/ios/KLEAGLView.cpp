@@ -6,10 +6,12 @@
 #include <new>
 
 #include "Host/EventPump.h"
+#include "Host/TextInput.h"
 #include "Host/TouchReport.h"
 #include "Host/VideoSystem.h"
 #include "Host/Window.h"
 #include "kiln/base/Director.h"
+#include "kiln/base/IMEDispatcher.h"
 #include "kiln/base/Log.h"
 #include "kiln/platform/GLView.h"
 #include "kiln/platform/ios/KLES2Renderer.h"
@@ -21,6 +23,21 @@ namespace {
 // The GL forms of the colour formats.
 constexpr GLenum kGLRGB565 = 0x8D62;
 constexpr GLenum kGLRGBA8 = 0x8058;
+
+// The phone's small system font size, in points: the caret stands that far
+// above the keyboard.
+constexpr float kSmallSystemFontSize = 12.0f;
+
+Rect toRect(const host::PointRect& rect)
+{
+    return Rect(rect.x, rect.y, rect.width, rect.height);
+}
+
+GLView* directorGLView()
+{
+    Director* director = Director::getInstance();
+    return director ? director->getOpenGLView() : nullptr;
+}
 
 } // namespace
 
@@ -56,6 +73,7 @@ KLEAGLView* KLEAGLView::viewWithFrame(const Rect& frame, const std::string& pixe
 KLEAGLView::~KLEAGLView()
 {
     // The context goes before its window, the window before the video system.
+    _textInput.reset();
     _renderer.reset();
     _window.reset();
 }
@@ -84,7 +102,13 @@ bool KLEAGLView::initWithFrame(const Rect& frame, const std::string& pixelFormat
             break;
         samples /= 2;
     }
-    return _window && setupSurface();
+    if (!_window || !setupSurface())
+        return false;
+    _originalRect = _frame = Rect(frame.origin.x, frame.origin.y, bounds().size.width, bounds().size.height);
+    _textInput = std::make_unique<host::TextInput>(*_window);
+    _textInput->setNotificationHandler(
+        [this](const host::KeyboardNotification& notification) { onUIKeyboardNotification(notification); });
+    return true;
 }
 
 bool KLEAGLView::setupSurface()
@@ -164,8 +188,9 @@ Rect KLEAGLView::convertRectFromViewToSurface(const Rect& rect) const
 
 void KLEAGLView::handleTouchReport(const host::TouchReport& report)
 {
-    // A finger that lands while the keyboard shows will close it here, once
-    // text input exists.
+    // On the phone a finger landing while the keyboard shows makes a native
+    // text field on the view give the keyboard up; the host has no native
+    // text fields, so the keyboard stays with whoever holds it.
     Director* director = Director::getInstance();
     GLView* glView = director ? director->getOpenGLView() : nullptr;
     if (!glView)
@@ -204,16 +229,147 @@ void KLEAGLView::dispatchTouchReports(host::EventPump& events)
         handleTouchReport(report);
 }
 
+bool KLEAGLView::canBecomeFirstResponder()
+{
+    _markedText.reset();
+    return !_useUITextField;
+}
+
 bool KLEAGLView::becomeFirstResponder()
 {
+    _useUITextField = false;
+    if (!canBecomeFirstResponder())
+        return false;
     _firstResponder = true;
+    _textInput->show();
     return true;
 }
 
 bool KLEAGLView::resignFirstResponder()
 {
+    _useUITextField = true;
     _firstResponder = false;
+    _textInput->hide();
     return true;
+}
+
+void KLEAGLView::insertText(const std::string& text)
+{
+    _markedText.reset();
+    IMEDispatcher::sharedDispatcher()->dispatchInsertText(text.c_str(), text.size());
+}
+
+void KLEAGLView::deleteBackward()
+{
+    _markedText.reset();
+    IMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
+}
+
+void KLEAGLView::setMarkedText(const std::string& text)
+{
+    _markedText = text;
+}
+
+void KLEAGLView::unmarkText()
+{
+    if (!_markedText)
+        return;
+    IMEDispatcher::sharedDispatcher()->dispatchInsertText(_markedText->c_str(), _markedText->size());
+    _markedText.reset();
+}
+
+void KLEAGLView::dispatchTextInput(host::EventPump& events)
+{
+    for (const host::TextInputEvent& event : events.takeTextInput()) {
+        switch (event.kind) {
+        case host::TextInputEvent::Kind::insertText:
+            insertText(event.text);
+            break;
+        case host::TextInputEvent::Kind::deleteBackward:
+            deleteBackward();
+            break;
+        case host::TextInputEvent::Kind::markText:
+            setMarkedText(event.text);
+            break;
+        }
+    }
+}
+
+void KLEAGLView::onUIKeyboardNotification(const host::KeyboardNotification& notification)
+{
+    // The host's screen never turns: the keyboard's frames only need y
+    // flipped to point up, against the view's height.
+    const float height = _frame.size.height;
+    Rect begin = toRect(notification.frameBegin);
+    Rect end = toRect(notification.frameEnd);
+    for (Rect* rect : {&begin, &end}) {
+        rect->origin.y = height - rect->origin.y - rect->size.height;
+        // Points to pixels.
+        const float scale = getContentScaleFactor();
+        *rect = Rect(rect->origin.x * scale, rect->origin.y * scale, rect->size.width * scale,
+                     rect->size.height * scale);
+    }
+    if (GLView* glView = directorGLView()) {
+        // With the viewport starting below the screen, the design area's
+        // bottom is hidden too: the keyboard reaches down to it, so both
+        // frames grow by that much. Both alike: moving the begin frame down
+        // as well would put its top below the keyboard's real top.
+        const float viewportY = glView->getViewPortRect().origin.y;
+        if (viewportY < 0) {
+            begin.size.height -= viewportY;
+            end.size.height -= viewportY;
+        }
+        // Pixels to design units.
+        for (Rect* rect : {&begin, &end}) {
+            *rect = Rect(rect->origin.x / glView->getScaleX(), rect->origin.y / glView->getScaleY(),
+                         rect->size.width / glView->getScaleX(), rect->size.height / glView->getScaleY());
+        }
+    }
+
+    IMEKeyboardNotificationInfo info;
+    info.begin = begin;
+    info.end = end;
+    info.duration = static_cast<float>(notification.duration);
+    IMEDispatcher* dispatcher = IMEDispatcher::sharedDispatcher();
+    switch (notification.name) {
+    case host::KeyboardNotification::Name::willShow:
+        _keyboardShowNotification = std::make_unique<host::KeyboardNotification>(notification);
+        dispatcher->dispatchKeyboardWillShow(info);
+        break;
+    case host::KeyboardNotification::Name::didShow:
+        dispatcher->dispatchKeyboardDidShow(info);
+        _caretRect = Rect(info.end.origin.x, height - (info.end.origin.y + info.end.size.height + kSmallSystemFontSize),
+                          info.end.size.width, 0);
+        _keyboardShown = true;
+        break;
+    case host::KeyboardNotification::Name::willHide:
+        dispatcher->dispatchKeyboardWillHide(info);
+        break;
+    case host::KeyboardNotification::Name::didHide:
+        _caretRect = Rect::ZERO;
+        dispatcher->dispatchKeyboardDidHide(info);
+        _keyboardShown = false;
+        break;
+    }
+}
+
+void KLEAGLView::doAnimationWhenAnotherEditBeClicked()
+{
+    if (_keyboardShowNotification)
+        _textInput->post(*_keyboardShowNotification);
+}
+
+void KLEAGLView::doAnimationWhenKeyboardMoveWithDuration(float, float distance)
+{
+    // Design units to points.
+    GLView* glView = directorGLView();
+    const float scaleY = glView ? glView->getScaleY() : 1.0f;
+    const float d = std::max(distance, 0.0f) * scaleY / getContentScaleFactor();
+    // Upright, the longer side is the width.
+    const Size& size = _originalRect.size;
+    const bool tall = size.height > size.width;
+    _frame = Rect(_originalRect.origin.x, _originalRect.origin.y - d, tall ? size.height : size.width,
+                  tall ? size.width : size.height);
 }
 
 } // namespace kiln

@@ -13,6 +13,7 @@
 #include <GLES2/gl2.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "kiln/base/Ref.h"
@@ -20,8 +21,10 @@
 
 namespace host {
 class EventPump;
+class TextInput;
 class VideoSystem;
 class Window;
+struct KeyboardNotification;
 struct TouchReport;
 } // namespace host
 
@@ -74,10 +77,43 @@ public:
     // Every report the pump gathered, oldest first.
     void dispatchTouchReports(host::EventPump& events);
 
-    // Keyboard focus; the text input that follows it joins later.
+    // Keyboard focus. The view takes it only when the GL view shows the
+    // keyboard (becoming first responder shows the host's keyboard,
+    // resigning hides it); until then a native text field may hold it.
+    bool canBecomeFirstResponder();
     bool becomeFirstResponder();
     bool resignFirstResponder();
     bool isFirstResponder() const { return _firstResponder; }
+    bool isUseUITextField() const { return _useUITextField; }
+
+    // Text input: what the keyboard types goes to the IME dispatcher.
+    // Marked text is the input method's pending composition; it is only
+    // delivered when unmarked, and dropped by any insertion or backspace.
+    bool hasText() const { return false; }
+    void insertText(const std::string& text);
+    void deleteBackward();
+    void setMarkedText(const std::string& text);
+    void unmarkText();
+    const std::optional<std::string>& getMarkedText() const { return _markedText; }
+    // Every piece of keyboard input the pump gathered, oldest first.
+    void dispatchTextInput(host::EventPump& events);
+
+    // Keyboard notifications: the keyboard's frames become design units for
+    // the IME dispatcher's delegates; the caret sits just above a shown
+    // keyboard.
+    void onUIKeyboardNotification(const host::KeyboardNotification& notification);
+    bool isKeyboardShown() const { return _keyboardShown; }
+    const Rect& caretRectForPosition() const { return _caretRect; }
+    // Posts the last will-show notification again, for a second edit field
+    // that takes over a shown keyboard.
+    void doAnimationWhenAnotherEditBeClicked();
+    // Moves the view up by `distance` design units (0 or less: back to where
+    // it was made), out of the keyboard's way. The move is immediate, and
+    // only the frame moves: the host's window stays where it is.
+    void doAnimationWhenKeyboardMoveWithDuration(float duration, float distance);
+    // The view's frame in points: as made, or as moved for the keyboard.
+    const Rect& getFrame() const { return _frame; }
+    host::TextInput& getTextInput() const { return *_textInput; }
 
     const std::string& getPixelFormat() const { return _pixelFormat; }
     GLuint getDepthFormat() const { return _depthFormat; }
@@ -104,6 +140,15 @@ private:
     bool _multiSampling = false;
     unsigned int _requestedSamples = 0;
     bool _firstResponder = false;
+
+    std::unique_ptr<host::TextInput> _textInput;
+    bool _useUITextField = true;
+    std::optional<std::string> _markedText;
+    Rect _caretRect;
+    Rect _originalRect;
+    Rect _frame;
+    std::unique_ptr<host::KeyboardNotification> _keyboardShowNotification;
+    bool _keyboardShown = false;
 };
 
 } // namespace kiln
