@@ -595,23 +595,27 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, bool parentTra
         return;
 
     const bool dirty = beginVisit(parentTransform, parentTransformUpdated);
-    if (_children.empty()) {
-        draw(renderer, _modelViewTransform, dirty);
-    } else {
-        sortAllChildren();
-        size_t i = 0;
-        // Children behind the node, then the node, then the rest.
-        for (; i < _children.size(); ++i) {
-            Node* child = _children[i];
-            if (!child || child->_localZOrder >= 0)
-                break;
-            child->visit(renderer, _modelViewTransform, dirty);
-        }
-        draw(renderer, _modelViewTransform, dirty);
-        for (; i < _children.size(); ++i)
-            _children[i]->visit(renderer, _modelViewTransform, dirty);
-    }
+    visitChildrenAndDraw(renderer, dirty);
     endVisit();
+}
+
+void Node::visitChildrenAndDraw(Renderer* renderer, bool transformUpdated)
+{
+    if (_children.empty()) {
+        draw(renderer, _modelViewTransform, transformUpdated);
+        return;
+    }
+    sortAllChildren();
+    size_t i = 0;
+    for (; i < _children.size(); ++i) {
+        Node* child = _children[i];
+        if (!child || child->_localZOrder >= 0)
+            break;
+        child->visit(renderer, _modelViewTransform, transformUpdated);
+    }
+    draw(renderer, _modelViewTransform, transformUpdated);
+    for (; i < _children.size(); ++i)
+        _children[i]->visit(renderer, _modelViewTransform, transformUpdated);
 }
 
 void Node::visit()

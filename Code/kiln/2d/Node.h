@@ -365,6 +365,8 @@ protected:
     // model-view stack; endVisit pops it.
     bool beginVisit(const Mat4& parentTransform, bool parentTransformUpdated);
     void endVisit();
+    // Children behind the node (negative z), the node itself, then the rest.
+    void visitChildrenAndDraw(Renderer* renderer, bool transformUpdated);
 
     // Takes the child out of the list (which may destroy it), telling it it
     // leaves first.
