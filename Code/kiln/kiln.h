@@ -1,7 +1,7 @@
 #pragma once
 // The kiln engine's whole public interface.
 
-// base: objects, log, values, text, scheduler, events, director, configuration
+// base: objects, log, values, text, scheduler, events, text input, director, configuration
 #include "kiln/base/AutoreleasePool.h"
 #include "kiln/base/Base64.h"
 #include "kiln/base/Configuration.h"
@@ -21,6 +21,8 @@
 #include "kiln/base/EventListenerTouch.h"
 #include "kiln/base/EventTouch.h"
 #include "kiln/base/FontDefinition.h"
+#include "kiln/base/IMEDelegate.h"
+#include "kiln/base/IMEDispatcher.h"
 #include "kiln/base/kilnVersion.h"
 #include "kiln/base/klArray.h"
 #include "kiln/base/Log.h"
@@ -65,7 +67,7 @@
 #include "kiln/renderer/TextureCache.h"
 #include "kiln/renderer/Types.h"
 
-// 2d: nodes, scenes and transitions, layers, sprites, batches, drawing nodes, actions, components, fonts, labels
+// 2d: nodes, scenes and transitions, layers, sprites, batches, drawing nodes, actions, components, fonts, labels, text fields, menus, clipping, render textures, particles, tile maps
 #include "kiln/2d/Action.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
@@ -76,6 +78,7 @@
 #include "kiln/2d/Animation.h"
 #include "kiln/2d/AnimationCache.h"
 #include "kiln/2d/AtlasNode.h"
+#include "kiln/2d/ClippingNode.h"
 #include "kiln/2d/Component.h"
 #include "kiln/2d/DrawNode.h"
 #include "kiln/2d/DrawPrimitives.h"
@@ -90,14 +93,24 @@
 #include "kiln/2d/LabelProtocol.h"
 #include "kiln/2d/LabelTextFormatter.h"
 #include "kiln/2d/Layer.h"
+#include "kiln/2d/Menu.h"
+#include "kiln/2d/MenuItem.h"
 #include "kiln/2d/Node.h"
+#include "kiln/2d/ParticleSystem.h"
+#include "kiln/2d/ParticleSystemQuad.h"
 #include "kiln/2d/ProgressTimer.h"
+#include "kiln/2d/RenderTexture.h"
 #include "kiln/2d/Scene.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/2d/SpriteBatchNode.h"
 #include "kiln/2d/SpriteFrame.h"
 #include "kiln/2d/SpriteFrameCache.h"
+#include "kiln/2d/TextFieldTTF.h"
 #include "kiln/2d/TextureProtocol.h"
+#include "kiln/2d/TMXLayer.h"
+#include "kiln/2d/TMXObjectGroup.h"
+#include "kiln/2d/TMXTiledMap.h"
+#include "kiln/2d/TMXXMLParser.h"
 #include "kiln/2d/Transition.h"
 #include "kiln/2d/TweenFunction.h"
 
