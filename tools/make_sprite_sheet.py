@@ -2,7 +2,7 @@
 """Draws the farm-board sprite sheet and writes its frame list.
 
 Run from anywhere: python3 tools/make_sprite_sheet.py
-Writes Resources/sprites/farm_pieces.png and Resources/sprites/farm_pieces.plist
+Writes Resources/sprites/farm_board.png and Resources/sprites/farm_board.plist
 (sheet format 2). Both are checked in; the output is the same on every run.
 Only the standard library is used.
 
@@ -17,7 +17,7 @@ import os
 from pngwrite import png
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-SHEET = "sprites/farm_pieces"
+SHEET = "sprites/farm_board"
 SIZE = 64
 SAMPLES = 4
 SHEET_WIDTH = 256
@@ -229,10 +229,10 @@ FRAMES = [
     ("tile_grass_light.png", lambda: grass(1, (132, 196, 92), (164, 220, 112)), False, False),
     ("tile_grass_dark.png", lambda: grass(2, (112, 176, 80), (92, 150, 64)), False, False),
     ("tile_board.png", board_cell, False, False),
-    ("piece_apple.png", apple, False, False),
-    ("piece_wheat.png", wheat, False, True),
-    ("piece_carrot.png", carrot, True, True),
-    ("piece_egg.png", egg, True, False),
+    ("item_apple.png", apple, False, False),
+    ("item_wheat.png", wheat, False, True),
+    ("item_carrot.png", carrot, True, True),
+    ("item_egg.png", egg, True, False),
 ]
 
 

@@ -14,7 +14,7 @@
 #include "Host/Runner.h"
 #include "Host/VideoSystem.h"
 #include "Host/Window.h"
-#include "PieceShowcaseScene.h"
+#include "FarmBoardScene.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
 #include "kiln/platform/Application.h"
@@ -32,8 +32,8 @@ constexpr float kDesignHeight = 640;
 // 24-bit depth with 8-bit stencil.
 constexpr GLuint kDepth24Stencil8 = 0x88F0;
 
-// The application until the game's own delegate arrives: shows the piece
-// showcase, and stops drawing while the window is in the background.
+// The application until the game's own delegate arrives: shows the farm
+// board, and stops drawing while the window is in the background.
 class ShowcaseApplication : public kiln::Application {
 public:
     bool applicationDidFinishLaunching() override
@@ -42,7 +42,7 @@ public:
         director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
                                                            kiln::ResolutionPolicy::SHOW_ALL);
         director->setAnimationInterval(1.0 / 60);
-        kiln::Scene* scene = PieceShowcaseScene::create();
+        kiln::Scene* scene = FarmBoardScene::create();
         if (!scene) {
             kiln::log("marlwick2: the first scene could not be made");
             return false;

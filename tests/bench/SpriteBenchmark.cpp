@@ -38,8 +38,8 @@ constexpr float kWidth = 960;
 constexpr float kHeight = 640;
 constexpr GLuint kDepth24Stencil8 = 0x88F0;
 
-constexpr const char* kSheet = "sprites/farm_pieces.plist";
-constexpr const char* kPieces[] = {"piece_wheat.png", "piece_carrot.png", "piece_apple.png", "piece_egg.png"};
+constexpr const char* kSheet = "sprites/farm_board.plist";
+constexpr const char* kPieces[] = {"item_wheat.png", "item_carrot.png", "item_apple.png", "item_egg.png"};
 
 // The same scattering on every run.
 class Lcg {

@@ -1,4 +1,4 @@
-#include "PieceShowcaseScene.h"
+#include "FarmBoardScene.h"
 
 #include <iterator>
 #include <new>
@@ -41,10 +41,10 @@ constexpr Cell kChain[] = {{1, 1}, {1, 2}, {1, 3}, {2, 3}, {3, 3}};
 const char* pieceFrame(char piece)
 {
     switch (piece) {
-    case 'W': return "piece_wheat.png";
-    case 'C': return "piece_carrot.png";
-    case 'A': return "piece_apple.png";
-    default: return "piece_egg.png";
+    case 'W': return "item_wheat.png";
+    case 'C': return "item_carrot.png";
+    case 'A': return "item_apple.png";
+    default: return "item_egg.png";
     }
 }
 
@@ -111,12 +111,12 @@ ActionInterval* chainPulse(int index, int length)
 
 } // namespace
 
-PieceShowcaseScene* PieceShowcaseScene::create()
+FarmBoardScene* FarmBoardScene::create()
 {
-    return initAndAutorelease(new (std::nothrow) PieceShowcaseScene());
+    return initAndAutorelease(new (std::nothrow) FarmBoardScene());
 }
 
-bool PieceShowcaseScene::init()
+bool FarmBoardScene::init()
 {
     if (!Scene::init())
         return false;
@@ -131,7 +131,7 @@ bool PieceShowcaseScene::init()
     return true;
 }
 
-void PieceShowcaseScene::addField()
+void FarmBoardScene::addField()
 {
     // A checkerboard of grass tiles over the whole scene, from its bottom-left
     // corner.
@@ -147,7 +147,7 @@ void PieceShowcaseScene::addField()
     }
 }
 
-void PieceShowcaseScene::addBoard()
+void FarmBoardScene::addBoard()
 {
     const kiln::Size size = getContentSize();
     const Vec2 origin((size.width - kColumns * kCell) / 2, (size.height - kRows * kCell) / 2);

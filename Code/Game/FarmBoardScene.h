@@ -4,17 +4,17 @@
 // lit up and a few pieces bobbing, wobbling and fading.
 #include "kiln/2d/Scene.h"
 
-class PieceShowcaseScene : public kiln::Scene {
+class FarmBoardScene : public kiln::Scene {
 public:
     // The farm pieces' sheet, under the bundle folder.
-    static constexpr const char* SHEET = "sprites/farm_pieces.plist";
+    static constexpr const char* SHEET = "sprites/farm_board.plist";
 
-    static PieceShowcaseScene* create();
+    static FarmBoardScene* create();
 
     bool init() override;
 
 private:
-    PieceShowcaseScene() = default;
+    FarmBoardScene() = default;
 
     void addField();
     void addBoard();
