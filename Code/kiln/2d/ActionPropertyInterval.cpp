@@ -682,8 +682,7 @@ void Animate::update(float t)
         if (!frame->getUserInfo().empty()) {
             _frameDisplayedEventInfo.target = _target;
             _frameDisplayedEventInfo.userInfo = &frame->getUserInfo();
-            // A fresh event each time: one that a listener stopped would
-            // otherwise reach no listener on later frames.
+            // Made where it is sent; it lives only for the dispatch.
             EventCustom event(FRAME_DISPLAYED_EVENT);
             event.setUserData(&_frameDisplayedEventInfo);
             if (Director* director = Director::getInstance())

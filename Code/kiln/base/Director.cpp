@@ -71,16 +71,6 @@ EventCustom* makeDirectorEvent(const char* name, Director* director)
     return event;
 }
 
-// The director's notices are sent as fresh events copied from the kept ones:
-// a listener that stops one frame's notice must not silence it for every
-// later frame (a stopped event stays stopped).
-void dispatchNotice(EventDispatcher* dispatcher, const EventCustom* notice)
-{
-    EventCustom event(notice->getEventName());
-    event.setUserData(notice->getUserData());
-    dispatcher->dispatchEvent(&event);
-}
-
 } // namespace
 
 void Director::createInstance()
@@ -257,7 +247,7 @@ void Director::drawScene()
 
     if (!_paused) {
         _scheduler->update(_deltaTime);
-        dispatchNotice(_eventDispatcher, _eventAfterUpdate);
+        _eventDispatcher->dispatchEvent(_eventAfterUpdate);
     }
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -268,12 +258,12 @@ void Director::drawScene()
     pushMatrix(MatrixStackType::MODELVIEW);
     if (_runningScene) {
         _runningScene->visit(_renderer, Mat4::IDENTITY, false);
-        dispatchNotice(_eventDispatcher, _eventAfterVisit);
+        _eventDispatcher->dispatchEvent(_eventAfterVisit);
     }
     if (_displayStats)
         showStats();
     _renderer->render();
-    dispatchNotice(_eventDispatcher, _eventAfterDraw);
+    _eventDispatcher->dispatchEvent(_eventAfterDraw);
     popMatrix(MatrixStackType::MODELVIEW);
 
     ++_totalFrames;
@@ -593,7 +583,7 @@ void Director::setProjection(Projection projection)
     }
 
     _projection = projection;
-    dispatchNotice(_eventDispatcher, _eventProjectionChanged);
+    _eventDispatcher->dispatchEvent(_eventProjectionChanged);
 }
 
 Size Director::getWinSizeInPixels() const

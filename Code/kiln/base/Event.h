@@ -38,6 +38,11 @@ public:
     void setCurrentTarget(Node* target) { _currentTarget = target; }
 
 private:
+    // Starts each outermost dispatch with the stop cleared, so that an event
+    // kept and sent again (the director's per-frame notices) reaches every
+    // listener each time.
+    friend class EventDispatcher;
+
     Type _type;
     bool _isStopped = false;
     Node* _currentTarget = nullptr;

@@ -476,6 +476,9 @@ void EventDispatcher::dispatchEvent(Event* event)
         return;
 
     flushDirtyNodes();
+    // A stop ends one dispatch, not every later one of the same event.
+    if (_inDispatch == 0)
+        event->_isStopped = false;
     ++_inDispatch;
 
     if (event->getType() == Event::Type::TOUCH) {
