@@ -14,7 +14,7 @@
 #include "Host/Runner.h"
 #include "Host/VideoSystem.h"
 #include "Host/Window.h"
-#include "FarmBoardScene.h"
+#include "Stand-ins/FarmBoardScene.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
 #include "kiln/platform/Application.h"
