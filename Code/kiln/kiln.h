@@ -154,3 +154,6 @@
 #include "kiln/network/HttpClient.h"
 #include "kiln/network/HttpRequest.h"
 #include "kiln/network/HttpResponse.h"
+
+// extensions: nine-slice sprite, scroll and table views, controls, edit box
+#include "kiln/extensions/Scale9Sprite.h"
