@@ -157,3 +157,6 @@
 
 // extensions: nine-slice sprite, scroll and table views, controls, edit box
 #include "kiln/extensions/Scale9Sprite.h"
+#include "kiln/extensions/ScrollView.h"
+#include "kiln/extensions/TableView.h"
+#include "kiln/extensions/TableViewCell.h"
