@@ -37,6 +37,32 @@ private:
     Ref* _object;
 };
 
+// The default container. Rows come and go all the time while a list
+// scrolls; they arrive nearly in order, so an insertion sort (stable, like
+// the node's own, and in place) keeps the children ordered without taking
+// a buffer from the heap on every new row.
+class Container : public Layer {
+public:
+    static Container* create() { return initAndAutorelease(new Container()); }
+
+    void sortAllChildren() override
+    {
+        if (!_reorderChildDirty)
+            return;
+        for (size_t i = 1; i < _children.size(); ++i) {
+            Node* child = _children[i];
+            size_t j = i;
+            for (; j > 0 && nodeComparisonLess(child, _children[j - 1]); --j)
+                _children[j] = _children[j - 1];
+            _children[j] = child;
+        }
+        _reorderChildDirty = false;
+    }
+
+private:
+    Container() = default;
+};
+
 } // namespace
 
 ScrollView::ScrollView()
@@ -69,7 +95,7 @@ bool ScrollView::initWithViewSize(Size viewSize, Node* container)
         return false;
     _container = container;
     if (!_container) {
-        _container = Layer::create();
+        _container = Container::create();
         _container->ignoreAnchorPointForPosition(false);
         _container->setAnchorPoint(Vec2::ZERO);
     }
