@@ -160,3 +160,7 @@
 #include "kiln/extensions/ScrollView.h"
 #include "kiln/extensions/TableView.h"
 #include "kiln/extensions/TableViewCell.h"
+#include "kiln/extensions/Control.h"
+#include "kiln/extensions/ControlButton.h"
+#include "kiln/extensions/ControlSlider.h"
+#include "kiln/extensions/Invocation.h"
