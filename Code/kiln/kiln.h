@@ -164,3 +164,7 @@
 #include "kiln/extensions/ControlButton.h"
 #include "kiln/extensions/ControlSlider.h"
 #include "kiln/extensions/Invocation.h"
+#include "kiln/extensions/EditBox.h"
+#include "kiln/extensions/EditBoxImpl.h"
+#include "kiln/extensions/EditBoxImplIOS.h"
+#include "kiln/extensions/KLEditBoxImplIOS_objc.h"
