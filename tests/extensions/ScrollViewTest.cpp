@@ -132,14 +132,14 @@ TEST_F(ScrollViewTest, ReleasedPastTheBoundsItSpringsBackInAFifthOfASecondOrLess
     drag({10, 100, 0.5f});
     EXPECT_GT(view->getContentOffset().y, 40);
     lift();
-    frame();
-    frame();
-    const float during = view->getContentOffset().y;
-    EXPECT_GT(during, 0) << "still on the way back";
-    for (int i = 0; i < 12; ++i)
+    // The glide stops at its first frame; the move back takes 0.15 s.
+    for (int i = 0; i < 6; ++i)
         frame();
-    EXPECT_FLOAT_EQ(view->getContentOffset().y, 0);
-    EXPECT_EQ(_scrolls.offsets.back().y, 0) << "the delegate hears the end";
+    EXPECT_GT(view->getContentOffset().y, 0) << "still on the way back after 0.1 s";
+    for (int i = 0; i < 6; ++i)
+        frame();
+    EXPECT_NEAR(view->getContentOffset().y, 0, 1e-3) << "settled after 0.2 s";
+    EXPECT_NEAR(_scrolls.offsets.back().y, 0, 1e-3) << "the delegate hears the end";
 }
 
 TEST_F(ScrollViewTest, ContentShorterThanTheViewSettlesAtTheTop)
@@ -181,6 +181,22 @@ TEST_F(ScrollViewTest, TouchesOutsideTheViewAreNotClaimedAndAThirdChangesNothing
     for (intptr_t id : {1, 2, 3})
         end(Vec2(200, 200), id);
     EXPECT_TRUE(view->getTouches().empty());
+}
+
+TEST_F(ScrollViewTest, ZoomKeepsTheViewCentreInPlaceWithinTheLimits)
+{
+    ScrollView* view = verticalView(Size(400, 400));
+    view->setMinScale(0.5f);
+    view->setMaxScale(2.0f);
+    runScene({view});
+    // The view's centre shows the container's (100, 100).
+    view->setZoomScale(3.0f);
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 2.0f) << "held to the limit";
+    EXPECT_EQ(view->getContentOffset(), Vec2(-100, -100)) << "(100, 100) stays under the centre";
+    EXPECT_EQ(_scrolls.zooms, 1);
+    EXPECT_EQ(_scrolls.offsets.back(), Vec2(-100, -100));
+    view->setZoomScale(2.0f);
+    EXPECT_EQ(_scrolls.zooms, 1) << "no change, no call";
 }
 
 // ---- Clipping ----

@@ -236,6 +236,20 @@ TEST_F(TableViewTest, ADelegateThatClosesTheTableDuringATouchDoesNotFreeItUnderI
     frame();
 }
 
+TEST_F(TableViewTest, ASecondFingerTheTableRefusesDoesNotTakeOverTheRow)
+{
+    TableView* table = topDownTable();
+    runScene({table});
+    begin(Vec2(150, 280));
+    // Right of the view, level with row 1: refused by the view.
+    begin(Vec2(450, 250), 2);
+    end(Vec2(450, 250), 2);
+    end(Vec2(150, 280));
+    // The refused finger's end never reaches the table.
+    const std::vector<std::string> expected = {"highlight 0", "unhighlight 0", "touched 0", "ended"};
+    EXPECT_EQ(_rows.events, expected);
+}
+
 TEST_F(TableViewTest, LeavingTheSceneForgetsTheTouchesHeld)
 {
     TableView* table = topDownTable();
