@@ -142,6 +142,23 @@ TEST_F(ScrollViewTest, ReleasedPastTheBoundsItSpringsBackInAFifthOfASecondOrLess
     EXPECT_NEAR(_scrolls.offsets.back().y, 0, 1e-3) << "the delegate hears the end";
 }
 
+TEST_F(ScrollViewTest, AViewDroppedDuringAnAnimatedMoveIsNotCalledBack)
+{
+    ScrollView* view = verticalView(Size(200, 400));
+    kiln::Node* container = view->getContainer();
+    container->retain();
+    view->retain();
+    runScene({view});
+    view->setContentOffset(Vec2(0, -100), true);
+    frame();
+    // Dropped without cleanup while its content is still moving.
+    view->removeFromParentAndCleanup(false);
+    view->release();
+    for (int i = 0; i < 15; ++i)
+        frame();
+    container->release();
+}
+
 TEST_F(ScrollViewTest, ContentShorterThanTheViewSettlesAtTheTop)
 {
     ScrollView* view = verticalView(Size(200, 100));

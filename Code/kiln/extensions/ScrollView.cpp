@@ -71,7 +71,13 @@ ScrollView::ScrollView()
     _afterDrawCommand.func = [this] { onAfterDraw(); };
 }
 
-ScrollView::~ScrollView() = default;
+ScrollView::~ScrollView()
+{
+    // An animated move of the container would call back into this view when
+    // it ends, and the container may outlive it.
+    if (_container)
+        _container->stopAllActions();
+}
 
 ScrollView* ScrollView::create(Size viewSize, Node* container)
 {
