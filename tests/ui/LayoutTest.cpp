@@ -277,6 +277,16 @@ TEST_F(LayoutTest, ScissorBoxOfNestedLayoutsIsCutByTheEnclosingOne)
     }
 }
 
+TEST_F(LayoutTest, AMovedScissorLayoutClipsToWhereItIsNow)
+{
+    Layout* layout = clippingLayout(Rect(0, 0, 100, 100), true, Layout::ClippingType::SCISSOR);
+    layout->addChild(PaintedWidget::create(Size(100, 100), kGreenFill));
+    runScene({layout});
+    expectPixelsOfNextFrame({{50, 50, kGreen, "before the move"}});
+    layout->setPosition(Vec2(200, 200));
+    expectPixelsOfNextFrame({{250, 250, kGreen, "after the move"}, {50, 50, kBlack, "where it was"}});
+}
+
 TEST_F(LayoutTest, StencilLayersPastTheBitsLogOnceAndDrawUnclipped)
 {
     GLint stencilBits = 0;
