@@ -242,6 +242,21 @@ TEST_F(LayoutTest, NestedClippingLayoutsShowOnlyTheIntersection)
     }
 }
 
+TEST_F(LayoutTest, ScissorLayoutsApartByAPlainNodeStillShowTheIntersection)
+{
+    Layout* outer = clippingLayout(Rect(0, 0, 200, 200), true, Layout::ClippingType::SCISSOR);
+    kiln::Node* plain = kiln::Node::create();
+    Layout* inner = clippingLayout(Rect(100, 100, 200, 200), true, Layout::ClippingType::SCISSOR);
+    inner->addChild(PaintedWidget::create(Size(960, 640), kGreenFill));
+    plain->addChild(inner);
+    outer->addChild(plain);
+    runScene({outer});
+    expectPixelsOfNextFrame({
+        {150, 150, kGreen, "inside both"},
+        {250, 250, kBlack, "inner box outside the outer"},
+    });
+}
+
 TEST_F(LayoutTest, ClippingLayoutInsideAClippingNodeShowsTheIntersection)
 {
     for (Layout::ClippingType type : {Layout::ClippingType::STENCIL, Layout::ClippingType::SCISSOR}) {

@@ -145,6 +145,26 @@ TEST_F(ScrollingTest, ListViewSizesItselfFromItsItemsAndMargins)
     EXPECT_EQ(list->getDirection(), ScrollView::Direction::VERTICAL) << "a list is never two-way";
 }
 
+TEST_F(ScrollingTest, RemovedItemsLeaveTheListAndItsSize)
+{
+    ListView* list = ListView::create();
+    list->setSize(Size(100, 100));
+    list->setItemsMargin(10);
+    Layout* items[] = {item(40), item(50), item(60)};
+    for (Layout* entry : items)
+        list->pushBackCustomItem(entry);
+    runScene({list});
+    list->removeChild(items[1]);
+    frame();
+    EXPECT_EQ(list->getItems().size(), 2u);
+    EXPECT_EQ(list->getInnerContainerSize(), Size(100, 110)) << "40 + 10 + 60";
+    EXPECT_EQ(list->getIndex(items[2]), 1);
+    list->removeAllItems();
+    frame();
+    EXPECT_TRUE(list->getItems().empty());
+    EXPECT_EQ(list->getInnerContainerSize(), Size(100, 100));
+}
+
 TEST_F(ScrollingTest, PressingAWidgetInsideAnItemReportsTheItemIndex)
 {
     ListView* list = ListView::create();

@@ -9,6 +9,7 @@
 
 #include "UIFixture.h"
 #include "kiln/2d/Label.h"
+#include "kiln/base/IMEDispatcher.h"
 #include "kiln/ui/UIText.h"
 #include "kiln/ui/UITextAtlas.h"
 #include "kiln/ui/UITextBMFont.h"
@@ -76,6 +77,29 @@ TEST_F(TextWidgetsTest, TextFittedToItsSizeScalesItsLabelAfterTheNextVisit)
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getStringValue(), "Hi");
     EXPECT_EQ(copy->getFontSize(), 10);
+}
+
+TEST_F(TextWidgetsTest, TrueTypeFontFilesAreUsedAndClonesKeepTheirSize)
+{
+    const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    Text* text = Text::create("Hi", font, 12);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getType(), Text::Type::TTF);
+    EXPECT_EQ(text->getLabel()->getTTFConfig().fontSize, 12);
+    text->setFontSize(20);
+    EXPECT_EQ(text->getLabel()->getTTFConfig().fontFilePath, font);
+    EXPECT_EQ(text->getLabel()->getTTFConfig().fontSize, 20);
+
+    // The label of a TrueType text keeps no system-font size: a clone must
+    // take the text's own size.
+    Text* copy = dynamic_cast<Text*>(text->clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getType(), Text::Type::TTF);
+    EXPECT_EQ(copy->getFontSize(), 20);
+    EXPECT_EQ(copy->getLabel()->getTTFConfig().fontSize, 20);
+
+    text->setFontName("NoSuchFont");
+    EXPECT_EQ(text->getType(), Text::Type::SYSTEM);
 }
 
 TEST_F(TextWidgetsTest, TextAtlasRefusesEmptyCellsAndMapsFromTheStartCharacter)
@@ -183,6 +207,25 @@ TEST_F(TextFieldTest, PasswordModeKeepsTheTypedTextAndRefusesOddStyles)
     text->setPasswordStyleText("#");
     EXPECT_EQ(text->getRenderer()->getPasswordStyleText(), "#");
     EXPECT_EQ(text->getStringValue(), "abc");
+}
+
+TEST_F(TextFieldTest, ATouchOpensTheKeyboardAndReturnClosesIt)
+{
+    TextField* text = field();
+    text->setAnchorPoint(Vec2::ZERO);
+    std::vector<TextField::EventType> events;
+    text->addEventListener([&](kiln::Ref*, TextField::EventType type) { events.push_back(type); });
+    const Size size = text->getSize();
+    ASSERT_GT(size.width, 0);
+    tap(Vec2(size.width / 2, size.height / 2));
+    frame();
+    EXPECT_EQ(events, (std::vector<TextField::EventType>{TextField::EventType::ATTACH_WITH_IME}));
+    events.clear();
+    kiln::IMEDispatcher::sharedDispatcher()->dispatchInsertText("\n", 1);
+    frame();
+    EXPECT_EQ(events, (std::vector<TextField::EventType>{TextField::EventType::DETACH_WITH_IME}))
+        << "return detaches; it inserts nothing";
+    EXPECT_EQ(text->getStringValue(), "");
 }
 
 TEST_F(TextFieldTest, EventsArriveOnceAFrameInTheirOrder)

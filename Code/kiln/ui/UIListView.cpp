@@ -66,6 +66,41 @@ ssize_t ListView::getIndex(Widget* item) const
     return it == _items.end() ? -1 : static_cast<ssize_t>(it - _items.begin());
 }
 
+void ListView::removeItem(ssize_t index)
+{
+    if (Widget* item = getItem(index))
+        removeChild(item, true);
+}
+
+void ListView::removeAllItems()
+{
+    removeAllChildrenWithCleanup(true);
+}
+
+void ListView::removeChild(Node* child, bool cleanup)
+{
+    const auto it = std::find(_items.begin(), _items.end(), child);
+    if (it != _items.end()) {
+        Widget* item = *it;
+        _items.erase(it);
+        _refreshViewDirty = true;
+        ScrollView::removeChild(item, cleanup);
+        item->release();
+        return;
+    }
+    ScrollView::removeChild(child, cleanup);
+}
+
+void ListView::removeAllChildrenWithCleanup(bool cleanup)
+{
+    std::vector<Widget*> items;
+    items.swap(_items);
+    _refreshViewDirty = true;
+    ScrollView::removeAllChildrenWithCleanup(cleanup);
+    for (Widget* item : items)
+        item->release();
+}
+
 void ListView::setGravity(Gravity gravity)
 {
     if (_gravity == gravity)

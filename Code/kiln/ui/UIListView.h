@@ -32,6 +32,13 @@ public:
     float getItemsMargin() const { return _itemsMargin; }
     void setDirection(Direction direction) override;
     void refreshView();
+    // Taking an item's widget out of the list (through these or through
+    // removeChild) also takes it out of the items, so that the list neither
+    // keeps room for it nor lays it out again.
+    void removeItem(ssize_t index);
+    void removeAllItems();
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
     ssize_t getCurSelectedIndex() const { return _curSelectedIndex; }
 
     void addEventListener(const ccListViewCallback& callback) { _listViewEventCallback = callback; }
