@@ -79,6 +79,51 @@ TEST_F(ScrollingTest, ADragScrollsAndADragFromAChildTakesOverPastFivePoints)
     EXPECT_EQ(inner->getPosition(), Vec2(0, -400));
 }
 
+TEST_F(ScrollingTest, PulledPastTheTopWithBouncingItStopsAThirdInAndSpringsBack)
+{
+    ScrollView* view = scrollView(Rect(0, 0, 200, 300), Size(200, 900));
+    view->setBounceEnabled(true);
+    runScene({view});
+    Layout* inner = view->getInnerContainer();
+    ASSERT_EQ(inner->getPosition(), Vec2(0, -600));
+
+    begin(Vec2(100, 250));
+    move(Vec2(100, 200));
+    move(Vec2(100, 0));
+    EXPECT_FLOAT_EQ(inner->getTopBoundary(), 200.0f) << "its top a third of the view inside";
+    end(Vec2(100, 0));
+    ASSERT_TRUE(view->isBouncing());
+    for (int i = 0; i < 14; ++i)
+        frame();
+    EXPECT_FALSE(view->isBouncing()) << "back after about 0.2 s";
+    EXPECT_FLOAT_EQ(inner->getTopBoundary(), 300.0f);
+}
+
+TEST_F(ScrollingTest, AFlickGlidesOnNoFasterThanAThousandPointsASecond)
+{
+    ScrollView* view = scrollView(Rect(0, 0, 200, 300), Size(200, 3000));
+    runScene({view});
+    Layout* inner = view->getInnerContainer();
+    begin(Vec2(100, 100));
+    move(Vec2(100, 130));
+    end(Vec2(100, 130));
+    EXPECT_FALSE(view->isAutoScrolling()) << "a press shorter than 0.016 s does not glide";
+
+    begin(Vec2(100, 100));
+    frame(0.02);
+    move(Vec2(100, 200));
+    end(Vec2(100, 200));
+    ASSERT_TRUE(view->isAutoScrolling());
+    const float before = inner->getPosition().y;
+    frame(0.01);
+    const float step = inner->getPosition().y - before;
+    EXPECT_GT(step, 0.0f);
+    EXPECT_LE(step, 10.0f) << "at most 1000 points a second";
+    for (int i = 0; i < 90; ++i)
+        frame();
+    EXPECT_FALSE(view->isAutoScrolling()) << "slowed to a stop";
+}
+
 TEST_F(ScrollingTest, NestedScrollViewsClipToTheIntersectionAlsoInsideAClippingNode)
 {
     for (bool inClippingNode : {false, true}) {
