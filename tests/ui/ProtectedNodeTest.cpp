@@ -148,6 +148,9 @@ TEST_F(ProtectedNodeTest, OpacityAndColourCascadeIntoProtectedChildren)
     holder->setOpacity(128);
     EXPECT_EQ(full->getDisplayedOpacity(), 128);
     EXPECT_EQ(dim->getDisplayedOpacity(), 50) << "100 x 128 / 255, truncated";
+    holder->setCascadeOpacityEnabled(false);
+    EXPECT_EQ(full->getDisplayedOpacity(), 255) << "switching the cascade off resets them";
+    EXPECT_EQ(dim->getDisplayedOpacity(), 100);
 
     holder->setCascadeColorEnabled(true);
     holder->setColor(kiln::Color3B(255, 0, 128));

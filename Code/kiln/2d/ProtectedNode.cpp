@@ -239,4 +239,11 @@ void ProtectedNode::disableCascadeColor()
         _protectedChildren[i]->updateDisplayedColor(Color3B::WHITE);
 }
 
+void ProtectedNode::disableCascadeOpacity()
+{
+    Node::disableCascadeOpacity();
+    for (size_t i = 0; i < _protectedChildren.size(); ++i)
+        _protectedChildren[i]->updateDisplayedOpacity(255);
+}
+
 } // namespace kiln

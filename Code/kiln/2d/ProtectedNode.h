@@ -36,6 +36,8 @@ public:
     void updateDisplayedOpacity(GLubyte parentOpacity) override;
     void updateDisplayedColor(const Color3B& parentColor) override;
     void disableCascadeColor() override;
+    // Like colour: the renderers get full opacity back too.
+    void disableCascadeOpacity() override;
 
 protected:
     ProtectedNode() = default;

@@ -466,7 +466,8 @@ void Layout::stencilClippingVisit(Renderer* renderer, const Mat4& parentTransfor
     _beforeVisitCmdStencil.func = [this] { onBeforeVisitStencil(); };
     renderer->addCommand(&_beforeVisitCmdStencil);
 
-    _clippingStencil->visit(renderer, _modelViewTransform, dirty);
+    if (_clippingStencil)
+        _clippingStencil->visit(renderer, _modelViewTransform, dirty);
 
     _afterDrawStencilCmd.init(_globalZOrder);
     _afterDrawStencilCmd.func = [this] { onAfterDrawStencil(); };
