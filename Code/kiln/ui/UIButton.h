@@ -69,7 +69,6 @@ protected:
     void adaptRenderers() override;
 
 private:
-    struct State;
     void loadState(Node* renderer, const std::string& name, TextureResType type, const Rect& capInsets);
     void fitRenderer(Node* renderer, const Size& textureSize, float* scaleX, float* scaleY);
     Node* makeRenderer() const;

@@ -152,7 +152,7 @@ protected:
     virtual void updateFlippedX() {}
     virtual void updateFlippedY() {}
     virtual Widget* createCloneInstance();
-    virtual void copySpecialProperties(Widget* model) {}
+    virtual void copySpecialProperties(Widget* /*model*/) {}
     virtual void copyClonedWidgetChildren(Widget* model);
     virtual void adaptRenderers() {}
 
