@@ -235,6 +235,43 @@ TEST_F(ScrollingTest, PressingAWidgetInsideAnItemReportsTheItemIndex)
     EXPECT_EQ(events[1], std::make_pair(ListView::EventType::ON_SELECTED_ITEM_END, ssize_t{2}));
 }
 
+TEST_F(ScrollingTest, ContainersCloneWithTheirSettingsAndContent)
+{
+    ScrollView* view = scrollView(Rect(0, 0, 200, 200), Size(200, 800));
+    view->setDirection(ScrollView::Direction::BOTH);
+    view->setBounceEnabled(true);
+    view->addChild(Widget::create());
+    auto* viewCopy = dynamic_cast<ScrollView*>(view->clone());
+    ASSERT_NE(viewCopy, nullptr);
+    EXPECT_EQ(viewCopy->getInnerContainerSize(), Size(200, 800));
+    EXPECT_EQ(viewCopy->getDirection(), ScrollView::Direction::BOTH);
+    EXPECT_TRUE(viewCopy->isBounceEnabled());
+    EXPECT_TRUE(viewCopy->isClippingEnabled());
+    EXPECT_EQ(viewCopy->getChildrenCount(), 1) << "content goes into the inner container";
+
+    ListView* list = ListView::create();
+    list->setItemsMargin(7);
+    list->pushBackCustomItem(item(40));
+    list->pushBackCustomItem(item(50));
+    auto* listCopy = dynamic_cast<ListView*>(list->clone());
+    ASSERT_NE(listCopy, nullptr);
+    EXPECT_EQ(listCopy->getItems().size(), 2u);
+    EXPECT_EQ(listCopy->getItemsMargin(), 7);
+    EXPECT_NE(listCopy->getItems()[0], list->getItems()[0]);
+
+    Layout* panel = Layout::create();
+    panel->setBackGroundColorType(Layout::BackGroundColorType::SOLID);
+    panel->setClippingType(Layout::ClippingType::SCISSOR);
+    panel->setClippingEnabled(true);
+    panel->setLayoutType(Layout::Type::HORIZONTAL);
+    auto* panelCopy = dynamic_cast<Layout*>(panel->clone());
+    ASSERT_NE(panelCopy, nullptr);
+    EXPECT_NE(panelCopy->getColorRender(), nullptr);
+    EXPECT_EQ(panelCopy->getClippingType(), Layout::ClippingType::SCISSOR);
+    EXPECT_TRUE(panelCopy->isClippingEnabled());
+    EXPECT_EQ(panelCopy->getLayoutType(), Layout::Type::HORIZONTAL);
+}
+
 class PageViewTest : public uitest::UIFixture {
 protected:
     PageView* makePages(int count)
@@ -320,6 +357,20 @@ TEST_F(PageViewTest, RemovingPagesKeepsTheIndexAndTheBoundaryPagesValid)
     move(Vec2(100, 100));
     end(Vec2(100, 100));
     settle();
+}
+
+TEST_F(PageViewTest, AddingAPageTwiceAddsItOnceAndClonesCopyThePages)
+{
+    PageView* view = makePages(2);
+    Layout* first = view->getPage(0);
+    view->addPage(first);
+    view->addPage(nullptr);
+    EXPECT_EQ(view->getPages().size(), 2u);
+    auto* copy = dynamic_cast<PageView*>(view->clone());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->getPages().size(), 2u);
+    EXPECT_NE(copy->getPage(0), first);
+    EXPECT_EQ(copy->getPage(1)->getPosition().x, 320);
 }
 
 TEST_F(PageViewTest, ADragFromAWidgetInAPageTakesOverPastFivePoints)
