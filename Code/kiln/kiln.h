@@ -99,6 +99,7 @@
 #include "kiln/2d/ParticleSystem.h"
 #include "kiln/2d/ParticleSystemQuad.h"
 #include "kiln/2d/ProgressTimer.h"
+#include "kiln/2d/ProtectedNode.h"
 #include "kiln/2d/RenderTexture.h"
 #include "kiln/2d/Scene.h"
 #include "kiln/2d/Sprite.h"
@@ -168,3 +169,25 @@
 #include "kiln/extensions/EditBoxImpl.h"
 #include "kiln/extensions/EditBoxImplIOS.h"
 #include "kiln/extensions/KLEditBoxImplIOS_objc.h"
+
+// ui: the widget family, reached through the studio readers
+#include "kiln/ui/UIButton.h"
+#include "kiln/ui/UICheckBox.h"
+#include "kiln/ui/UIImageView.h"
+#include "kiln/ui/UILayout.h"
+#include "kiln/ui/UILayoutExecutant.h"
+#include "kiln/ui/UILayoutParameter.h"
+#include "kiln/ui/UIListView.h"
+#include "kiln/ui/UILoadingBar.h"
+#include "kiln/ui/UIPageView.h"
+#include "kiln/ui/UIScrollInterface.h"
+#include "kiln/ui/UIScrollView.h"
+#include "kiln/ui/UISlider.h"
+#include "kiln/ui/UIText.h"
+#include "kiln/ui/UITextAtlas.h"
+#include "kiln/ui/UITextBMFont.h"
+#include "kiln/ui/UITextField.h"
+#include "kiln/ui/UIWidget.h"
+
+// studio: the object factory
+#include "kiln/studio/ObjectFactory.h"
