@@ -5,6 +5,7 @@
 #include "kiln/base/AutoreleasePool.h"
 #include "kiln/base/Base64.h"
 #include "kiln/base/Configuration.h"
+#include "kiln/base/Console.h"
 #include "kiln/base/ConvertUTF.h"
 #include "kiln/base/Data.h"
 #include "kiln/base/Director.h"
