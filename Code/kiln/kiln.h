@@ -148,6 +148,9 @@
 #include "kiln/platform/SAXParser.h"
 #include "kiln/platform/TGAlib.h"
 
+// ui: the phone half of the video widget
+#include "kiln/ui/UIVideoViewWrapperIos.h"
+
 // audio: the simple audio engine
 #include "kiln/audio/SimpleAudioEngine.h"
 
