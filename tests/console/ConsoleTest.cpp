@@ -432,9 +432,18 @@ TEST_F(ConsoleTest, CommandsActOnTheRunningEngine)
     EXPECT_EQ(graph.rfind("\n ", 0), 0u) << graph;
     EXPECT_NE(graph.find("Total Nodes: 1\n"), std::string::npos) << graph;
 
+    // Resume and start reach a director whose scheduler stands still.
     EXPECT_EQ(command(fd, "director pause"), "");
     EXPECT_TRUE(_director->isPaused());
-    _director->resume();
+    EXPECT_EQ(command(fd, "director resume"), "");
+    EXPECT_FALSE(_director->isPaused());
+    auto* director = static_cast<kiln::DisplayLinkDirector*>(_director);
+    EXPECT_EQ(command(fd, "director stop"), "");
+    EXPECT_FALSE(director->isAnimationRunning());
+    EXPECT_EQ(command(fd, "director start"), "");
+    EXPECT_TRUE(director->isAnimationRunning());
+    EXPECT_EQ(command(fd, "fps off"), "") << "the scheduler runs again";
+    EXPECT_FALSE(_director->isDisplayStats());
 }
 
 TEST_F(ConsoleTest, FileUtilsFlushEmptiesTheFullPathCache)

@@ -472,6 +472,17 @@ void Console::runOnMainThread(int fd, std::function<void(Client&)> work)
     });
 }
 
+void Console::runDirectorWork()
+{
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard<std::mutex> lock(_directorWorkMutex);
+        work.swap(_directorWork);
+    }
+    for (const auto& function : work)
+        function();
+}
+
 void Console::sendPrompt(int fd)
 {
     if (std::shared_ptr<Client> client = clientFor(fd))
@@ -518,6 +529,18 @@ void Console::commandDirector(int fd, const std::string& args)
     const auto directive = directives.find(args);
     if (directive == directives.end())
         return;
+    if (args == "resume" || args == "start") {
+        std::shared_ptr<Client> client = clientFor(fd);
+        if (!client)
+            return;
+        _promptDeferred = true;
+        std::lock_guard<std::mutex> lock(_directorWorkMutex);
+        _directorWork.push_back([client, act = directive->second] {
+            act(Director::getInstance());
+            client->sendPrompt();
+        });
+        return;
+    }
     runOnMainThread(fd, [act = directive->second](Client&) { act(Director::getInstance()); });
 }
 

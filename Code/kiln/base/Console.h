@@ -76,6 +76,11 @@ public:
     // that descriptor; nothing when no client has it.
     void consolePrintf(int fd, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
+    // Main thread, each time the display link fires: runs the queued
+    // "director resume" and "director start", which cannot wait for a
+    // scheduler that stands still while the director is paused or stopped.
+    void runDirectorWork();
+
     const std::map<std::string, Command>& getCommands() const { return _commands; }
     bool isSendDebugStrings() const { return _sendDebugStrings; }
 
@@ -131,6 +136,8 @@ private:
     std::string _writablePath;
     std::map<std::string, Command> _commands;
     std::atomic<bool> _sendDebugStrings{false};
+    std::mutex _directorWorkMutex;
+    std::vector<std::function<void()>> _directorWork;
     std::mutex _debugStringsMutex;
     std::vector<std::string> _debugStrings;
     // Simulated touches take ids far from the host's own.

@@ -726,6 +726,10 @@ void DisplayLinkDirector::mainLoop()
         purgeDirector();
         return;
     }
+    // The console's "director resume" and "director start" run here: the
+    // scheduler they would wait for stands still while paused or stopped.
+    if (_console)
+        _console->runDirectorWork();
     if (_invalid)
         return;
 
