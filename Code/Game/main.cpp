@@ -15,6 +15,7 @@
 #include "Host/VideoSystem.h"
 #include "Host/Window.h"
 #include "Stand-ins/FarmBoardScene.h"
+#include "kiln/base/Console.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
 #include "kiln/platform/Application.h"
@@ -114,6 +115,9 @@ int main(int argc, char** argv)
         eaglView->dispatchTouchReports(events);
         eaglView->dispatchTextInput(events);
     });
+
+    if (options->consolePort)
+        director->getConsole()->listenOnTCP(*options->consolePort);
 
     application.run();
     // The window's first layout draws a frame.

@@ -17,6 +17,9 @@ struct RunOptions {
     bool headless = false;
     std::optional<int> frames;
     std::filesystem::path screenshot;
+    // A developer's run may open the debug console on 127.0.0.1 at this
+    // port; without the option there is no console socket and no thread.
+    std::optional<int> consolePort;
 
     // Reads the arguments that follow the program name. On bad input returns
     // nothing and puts a one-line explanation in `error`.

@@ -5,6 +5,7 @@
 #include "kiln/base/AutoreleasePool.h"
 #include "kiln/base/Base64.h"
 #include "kiln/base/Configuration.h"
+#include "kiln/base/Console.h"
 #include "kiln/base/ConvertUTF.h"
 #include "kiln/base/Data.h"
 #include "kiln/base/Director.h"
@@ -147,6 +148,9 @@
 #include "kiln/platform/s3tc.h"
 #include "kiln/platform/SAXParser.h"
 #include "kiln/platform/TGAlib.h"
+
+// ui: the phone half of the video widget
+#include "kiln/ui/UIVideoViewWrapperIos.h"
 
 // audio: the simple audio engine
 #include "kiln/audio/SimpleAudioEngine.h"
