@@ -1,6 +1,20 @@
 #include "kiln/studio/ObjectFactory.h"
 
 #include "kiln/base/Ref.h"
+#include "kiln/studio/reader/ButtonReader.h"
+#include "kiln/studio/reader/CheckBoxReader.h"
+#include "kiln/studio/reader/ImageViewReader.h"
+#include "kiln/studio/reader/LayoutReader.h"
+#include "kiln/studio/reader/ListViewReader.h"
+#include "kiln/studio/reader/LoadingBarReader.h"
+#include "kiln/studio/reader/PageViewReader.h"
+#include "kiln/studio/reader/ScrollViewReader.h"
+#include "kiln/studio/reader/SliderReader.h"
+#include "kiln/studio/reader/TextAtlasReader.h"
+#include "kiln/studio/reader/TextBMFontReader.h"
+#include "kiln/studio/reader/TextFieldReader.h"
+#include "kiln/studio/reader/TextReader.h"
+#include "kiln/studio/reader/WidgetReader.h"
 #include "kiln/ui/UIButton.h"
 #include "kiln/ui/UICheckBox.h"
 #include "kiln/ui/UIImageView.h"
@@ -89,6 +103,7 @@ WidgetReaderProtocol* ObjectFactory::createReader(const std::string& name)
 void registerWidgetClasses(ObjectFactory* factory)
 {
     using namespace kiln::ui;
+    using namespace kilnstudio;
     const std::pair<const char*, ObjectFactory::Instance> table[] = {
         {"Button", &Button::createInstance},         {"CheckBox", &CheckBox::createInstance},
         {"ImageView", &ImageView::createInstance},   {"Layout", &Layout::createInstance},
@@ -97,6 +112,20 @@ void registerWidgetClasses(ObjectFactory* factory)
         {"Slider", &Slider::createInstance},         {"Text", &Text::createInstance},
         {"TextAtlas", &TextAtlas::createInstance},   {"TextBMFont", &TextBMFont::createInstance},
         {"TextField", &TextField::createInstance},
+        {"WidgetReader", &WidgetReader::createInstance},
+        {"ButtonReader", &ButtonReader::createInstance},
+        {"CheckBoxReader", &CheckBoxReader::createInstance},
+        {"ImageViewReader", &ImageViewReader::createInstance},
+        {"LayoutReader", &LayoutReader::createInstance},
+        {"ListViewReader", &ListViewReader::createInstance},
+        {"LoadingBarReader", &LoadingBarReader::createInstance},
+        {"PageViewReader", &PageViewReader::createInstance},
+        {"ScrollViewReader", &ScrollViewReader::createInstance},
+        {"SliderReader", &SliderReader::createInstance},
+        {"TextAtlasReader", &TextAtlasReader::createInstance},
+        {"TextBMFontReader", &TextBMFontReader::createInstance},
+        {"TextFieldReader", &TextFieldReader::createInstance},
+        {"TextReader", &TextReader::createInstance},
     };
     for (const auto& [name, instance] : table) {
         ObjectFactory::TInfo info;

@@ -3,20 +3,20 @@
 // description file into a live object: a map from name to creation
 // function. The first registration of a name wins.
 //
-// The widget classes are registered when the factory is first made, by an
+// The widget classes and their readers are registered when the factory is first made, by an
 // explicit call rather than by static records in their own units, so that a
 // program linking the engine as a static library still finds every name
 // before its first lookup.
 #include <string>
 #include <unordered_map>
 
+#include "kiln/studio/WidgetReaderProtocol.h"
+
 namespace kiln {
 class Ref;
 }
 
 namespace kilnstudio {
-
-class WidgetReaderProtocol;
 
 class ObjectFactory {
 public:
@@ -54,15 +54,8 @@ private:
     std::unordered_map<std::string, TInfo> _typeMap;
 };
 
-// Registers the kiln::ui widget classes with the factory; called once when
-// the factory is made.
+// Registers the kiln::ui widget classes and their readers with the factory;
+// called once when the factory is made.
 void registerWidgetClasses(ObjectFactory* factory);
-
-// Base of the widget readers (built with the studio readers); the factory
-// only tests for it.
-class WidgetReaderProtocol {
-public:
-    virtual ~WidgetReaderProtocol() = default;
-};
 
 } // namespace kilnstudio
