@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""Writes the studio readers' test fixtures into tests/fixtures/studio/.
+
+Run from anywhere: python3 tools/make_studio_fixtures.py
+The output is the same on every run. Only the standard library is used.
+
+  gui/current.json  a GUI file of the current format (version 1.2.0.0)
+  gui/older.json    a GUI file of the older format (no version)
+  gui/swatch.png    an 8 x 8 blue square, loaded as a local image
+  gui/studio_sheet.plist/.png  a two-frame sprite sheet (red, green 8 x 8)
+  gui/deep.json     a current-format file nested far deeper than any screen
+"""
+import json
+import os
+
+from pngwrite import png
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+OUT = os.path.join(ROOT, "tests", "fixtures", "studio")
+
+RED = (255, 0, 0, 255)
+GREEN = (0, 255, 0, 255)
+BLUE = (0, 0, 255, 255)
+
+
+def write(name, data):
+    path = os.path.join(OUT, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    mode = "wb" if isinstance(data, bytes) else "w"
+    with open(path, mode) as f:
+        f.write(data)
+
+
+def solid(colour, width=8, height=8):
+    return [[colour] * width for _ in range(height)]
+
+
+def sheet():
+    # Two 8 x 8 frames side by side: red at x 0, green at x 8.
+    rows = [[RED] * 8 + [GREEN] * 8 for _ in range(8)]
+    write("gui/studio_sheet.png", png(rows))
+    frames = ""
+    for name, x in (("studio_red.png", 0), ("studio_green.png", 8)):
+        frames += f"""        <key>{name}</key>
+        <dict>
+            <key>frame</key>
+            <string>{{{{{x},0}},{{8,8}}}}</string>
+            <key>rotated</key>
+            <false/>
+            <key>offset</key>
+            <string>{{0,0}}</string>
+            <key>sourceSize</key>
+            <string>{{8,8}}</string>
+            <key>sourceColorRect</key>
+            <string>{{{{0,0}},{{8,8}}}}</string>
+        </dict>
+"""
+    write("gui/studio_sheet.plist", f"""<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+    <key>frames</key>
+    <dict>
+{frames}    </dict>
+    <key>metadata</key>
+    <dict>
+        <key>format</key>
+        <integer>2</integer>
+        <key>textureFileName</key>
+        <string>studio_sheet.png</string>
+    </dict>
+</dict>
+</plist>
+""")
+
+
+def node(classname, options, children=()):
+    return {"classname": classname, "options": options, "children": list(children)}
+
+
+def current():
+    text = lambda name, words: node("Text", {"name": name, "text": words, "fontSize": 12})
+    page = lambda name: node("Panel", {"name": name, "width": 40, "height": 30})
+    tree = node("Panel", {
+        "name": "root", "width": 0, "height": 0, "tag": 7,
+        "colorType": 1, "bgColorR": 10, "bgColorG": 20, "bgColorB": 30, "bgColorOpacity": 255,
+    }, [
+        node("ImageView", {
+            "name": "swatch", "x": 20, "y": 30, "anchorPointX": 0, "anchorPointY": 0,
+            "fileNameData": {"resourceType": 0, "path": "swatch.png"},
+            "colorR": 300, "colorG": 128, "actiontag": 41,
+        }),
+        node("Button", {
+            "name": "framed", "positionType": 1, "positionPercentX": 0.25, "positionPercentY": 0.5,
+            "anchorPointY": 1.0,
+            "normalData": {"resourceType": 1, "path": "studio_red.png"},
+            "text": "Go", "opacity": 200,
+        }),
+        node("ListView", {"name": "list", "width": 50, "height": 60, "direction": 1.9}, [
+            text("first", "one"), text("second", "two"), text("third", "three"),
+        ]),
+        node("PageView", {"name": "pages", "width": 40, "height": 30}, [page("pageA"), page("pageB")]),
+        node("ImageView", {"name": "anchored", "anchorPointX": 0.5, "anchorPointY": 0.5,
+                           "width": 20, "height": 10, "ignoreSize": False}, [
+            node("Text", {"name": "underImage", "x": 3, "y": 4}),
+        ]),
+        node("NoSuchWidget", {"name": "ghost"}, [text("ghostChild", "never")]),
+        node("Sprite", {"name": "notAWidget"}),
+    ])
+    doc = {
+        "version": "1.2.0.0",
+        "textures": ["studio_sheet.plist", 5],
+        "designWidth": 480, "designHeight": 320,
+        "widgetTree": tree,
+    }
+    write("gui/current.json", json.dumps(doc, indent=1, sort_keys=True) + "\n")
+
+
+def older():
+    tree = node("Panel", {"name": "oldRoot", "width": 100, "height": 80, "colorR": 12}, [
+        node("TextButton", {"name": "oldButton", "useMergedTexture": True, "normal": "studio_green.png",
+                            "x": 5, "y": 6}),
+        node("DragPanel", {"name": "oldScroll", "width": 30, "height": 30, "innerWidth": 30, "innerHeight": 90,
+                           "direction": 1}),
+        node("Label", {"name": "oldLabel", "text": "hello", "x": 11, "y": 12}, []),
+        node("PageView", {"name": "oldPages"}),
+        node("ImageView", {"name": "oldImage", "fileName": "swatch.png", "anchorPointX": 0, "anchorPointY": 0}, [
+            node("Label", {"name": "oldChild", "x": 3, "y": 4}),
+        ]),
+    ])
+    write("gui/older.json", json.dumps({"designWidth": 100, "designHeight": 80, "widgetTree": tree},
+                                       indent=1, sort_keys=True) + "\n")
+
+
+def deep():
+    tree = node("Panel", {"name": "level0"})
+    leaf = tree
+    for level in range(1, 200):
+        child = node("Panel", {"name": f"level{level}"})
+        leaf["children"].append(child)
+        leaf = child
+    write("gui/deep.json", json.dumps({"version": "0.2.5.0", "widgetTree": tree}) + "\n")
+
+
+def main():
+    write("gui/swatch.png", png(solid(BLUE)))
+    sheet()
+    current()
+    older()
+    deep()
+
+
+if __name__ == "__main__":
+    main()
