@@ -4,7 +4,8 @@
 Run from anywhere: python3 tools/make_studio_fixtures.py
 The output is the same on every run. Only the standard library is used.
 
-  gui/current.json  a GUI file of the current format (version 1.2.0.0)
+  gui/current.json  a GUI file of the current format (version 1.2.0.0), with
+                    two UI timelines
   gui/older.json    a GUI file of the older format (no version)
   gui/swatch.png    an 8 x 8 blue square, loaded as a local image
   gui/studio_sheet.plist/.png  a two-frame sprite sheet (red, green 8 x 8)
@@ -94,7 +95,7 @@ def current():
             "name": "framed", "positionType": 1, "positionPercentX": 0.25, "positionPercentY": 0.5,
             "anchorPointY": 1.0,
             "normalData": {"resourceType": 1, "path": "studio_red.png"},
-            "text": "Go", "opacity": 200,
+            "text": "Go", "opacity": 200, "actiontag": 42,
         }),
         node("ListView", {"name": "list", "width": 50, "height": 60, "direction": 1.9}, [
             text("first", "one"), text("second", "two"), text("third", "three"),
@@ -107,7 +108,22 @@ def current():
         node("NoSuchWidget", {"name": "ghost"}, [text("ghostChild", "never")]),
         node("Sprite", {"name": "notAWidget"}),
     ])
+    key = lambda index, **values: dict({"frameid": index, "tweenType": 0}, **values)
+    animation = {"actionlist": [
+        {"name": "slide", "loop": False, "unittime": 0.1, "actionnodelist": [
+            {"ActionTag": 41, "actionframelist": [
+                key(0, positionx=20, positiony=30, scalex=1, scaley=1, rotation=0, opacity=255,
+                    colorr=255, colorg=255, colorb=255),
+                key(10, positionx=60, positiony=70, scalex=2, scaley=3, rotation=90, opacity=55,
+                    colorr=55, colorg=155, colorb=255),
+            ]},
+        ]},
+        {"name": "single", "unittime": 0.5, "actionnodelist": [
+            {"ActionTag": 42, "actionframelist": [key(2, positionx=100, positiony=110)]},
+        ]},
+    ]}
     doc = {
+        "animation": animation,
         "version": "1.2.0.0",
         "textures": ["studio_sheet.plist", 5],
         "designWidth": 480, "designHeight": 320,

@@ -3,6 +3,7 @@
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/Director.h"
 #include "kiln/studio/GUIReader.h"
+#include "kiln/studio/action/ActionManagerEx.h"
 #include "kiln/ui/UILayout.h"
 
 namespace kilnstudio {
@@ -30,6 +31,10 @@ kiln::ui::Widget* WidgetPropertiesReader::readWidgetTree(const JsonValue& docume
         if (layout->getContentSize().equals(kiln::Size::ZERO))
             layout->setSize(kiln::Size(designWidth, designHeight));
     }
+    // The file's timelines, bound to the widgets of this tree.
+    if (root)
+        ActionManagerEx::getInstance()->loadActionsFromJson(fileName.c_str(), dic.getSubDictionary(document, "animation"),
+                                                            root);
     return root;
 }
 
