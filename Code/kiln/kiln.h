@@ -193,5 +193,14 @@
 #include "kiln/ui/UITextField.h"
 #include "kiln/ui/UIWidget.h"
 
-// studio: the object factory
+// studio: the object factory, the GUI file readers and UI timelines
 #include "kiln/studio/ObjectFactory.h"
+#include "kiln/studio/DictionaryHelper.h"
+#include "kiln/studio/GUIReader.h"
+#include "kiln/studio/WidgetPropertiesReader0250.h"
+#include "kiln/studio/WidgetPropertiesReader0300.h"
+#include "kiln/studio/WidgetReaderProtocol.h"
+#include "kiln/studio/reader/WidgetReader.h"
+#include "kiln/studio/action/ActionManagerEx.h"
+#include "kiln/studio/action/ActionNode.h"
+#include "kiln/studio/action/ActionObject.h"
