@@ -10,6 +10,9 @@ The output is the same on every run. Only the standard library is used.
   gui/swatch.png    an 8 x 8 blue square, loaded as a local image
   gui/studio_sheet.plist/.png  a two-frame sprite sheet (red, green 8 x 8)
   gui/deep.json     a current-format file nested far deeper than any screen
+  armature/hero.xml an armature description in XML: bones with a parent,
+                    two movements, key frames with colour, blending, easing
+                    and angles to unwrap, and texture pivots and contours
 """
 import json
 import os
@@ -158,7 +161,48 @@ def deep():
     write("gui/deep.json", json.dumps({"version": "0.2.5.0", "widgetTree": tree}) + "\n")
 
 
+def armature_xml():
+    # Angles in degrees with y down; 171.88733853924697 degrees is 3.0 radians.
+    deg3 = "171.88733853924697"
+    write("armature/hero.xml", f"""<?xml version="1.0" encoding="UTF-8"?>
+<skeleton name="hero" version="1.5">
+  <armatures>
+    <armature name="hero">
+      <b name="body" z="1"><d name="body.png"/></b>
+      <b name="arm" parent="body" z="2"><d name="sword" isArmature="1"/><d name="arm.png" isArmature="0"/></b>
+      <b name="ghost" parent="missing"/>
+    </armature>
+  </armatures>
+  <animations>
+    <animation name="hero">
+      <mov name="walk" dr="8" to="2" drTW="8" lp="1" twE="NaN">
+        <b name="body" sc="1" dl="0.5">
+          <f x="0" y="10" cX="1" cY="1" kX="90" kY="90" dr="3" dI="0" z="1" bd="8" twE="2" evt="step">
+            <colorTransform a="0" r="0" g="0" b="0" aM="100" rM="50" gM="20" bM="100"/>
+          </f>
+          <f x="4" y="10" cX="2" cY="1" kX="{deg3}" kY="0" dr="5" bd="4" twE="1"/>
+        </b>
+        <b name="arm" dl="-0.5">
+          <f x="0" y="-20" kX="-{deg3}" kY="0" dr="4"/>
+          <f x="0" y="-20" kX="0" kY="0" dr="4" mov="swing"/>
+        </b>
+        <b name="body"><f x="99" dr="1"/></b>
+      </mov>
+      <mov name="idle" dr="1" lp="0"/>
+    </animation>
+  </animations>
+  <TextureAtlas name="hero" width="64" height="64">
+    <SubTexture name="body" pX="16" pY="4" width="32" height="16">
+      <con><con_vt x="0" y="0"/><con_vt x="32" y="0"/><con_vt x="32" y="16"/></con>
+    </SubTexture>
+    <SubTexture name="flat" pX="3" pY="3" width="0" height="0"/>
+  </TextureAtlas>
+</skeleton>
+""")
+
+
 def main():
+    armature_xml()
     write("gui/swatch.png", png(solid(BLUE)))
     sheet()
     current()
