@@ -13,6 +13,9 @@ The output is the same on every run. Only the standard library is used.
   armature/hero.xml an armature description in XML: bones with a parent,
                     two movements, key frames with colour, blending, easing
                     and angles to unwrap, and texture pivots and contours
+  armature/jhero.ExportJson (+ jhero_sheet.plist/.png) the JSON form: two
+                    armatures of formats 1.1 and 0.1, their animations, a
+                    texture entry and the sprite sheet it loads
 """
 import json
 import os
@@ -201,8 +204,71 @@ def armature_xml():
 """)
 
 
+def armature_json():
+    # A sheet of two 8 x 8 frames for the JSON description to load.
+    rows = [[RED] * 8 + [GREEN] * 8 for _ in range(8)]
+    write("armature/jhero_sheet.png", png(rows))
+    frames = ""
+    for name, x in (("jhero_body.png", 0), ("jhero_arm.png", 8)):
+        frames += (f"<key>{name}</key><dict><key>frame</key><string>{{{{{x},0}},{{8,8}}}}</string>"
+                   "<key>rotated</key><false/><key>offset</key><string>{0,0}</string>"
+                   "<key>sourceSize</key><string>{8,8}</string>"
+                   "<key>sourceColorRect</key><string>{{0,0},{8,8}}</string></dict>\n")
+    write("armature/jhero_sheet.plist", '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+          f'<key>frames</key><dict>\n{frames}</dict><key>metadata</key><dict><key>format</key><integer>2</integer>'
+          '<key>textureFileName</key><string>jhero_sheet.png</string></dict></dict></plist>\n')
+    doc = {
+        "content_scale": 2,
+        "armature_data": [
+            {"name": "jhero", "bone_data": [
+                {"name": "body", "x": 10, "y": 4, "kX": 0.5, "z": 1, "display_data": [
+                    {"displayType": 0, "name": "jhero_body.png",
+                     "skin_data": [{"x": 1, "y": 2, "cX": 3, "cY": 1}]},
+                    {"displayType": 2, "plist": "fx/fire.plist"},
+                    {"displayType": 7, "name": "unknown"},
+                ]},
+                {"name": "arm", "parent": "body", "display_data": [{"displayType": 1, "name": "jsword"}]},
+            ]},
+            {"name": "jhero_new", "version": 1.1, "bone_data": [
+                {"name": "tinted", "color": {"a": 128, "r": 300, "g": -5, "b": 7}},
+            ]},
+        ],
+        "animation_data": [
+            {"name": "jhero_new", "mov_data": [
+                {"name": "pose", "dr": 10, "mov_bone_data": [
+                    {"name": "tinted", "frame_data": [
+                        {"fi": 0, "kX": 3.0, "color": {"r": 10}},
+                        {"fi": 6, "kX": -3.0, "dr": 99},
+                    ]},
+                ]},
+            ]},
+        ],
+        "texture_data": [
+            {"name": "jhero_body", "width": 8, "height": 8, "pX": 0.25,
+             "contour_data": [{"vertex": [{"x": 0, "y": 0}, {"x": 1, "y": 0}, {"x": 1, "y": 1}]}]},
+        ],
+        "config_file_path": ["jhero_sheet.png", None, "never.png"],
+    }
+    # An animation read while the old-format armature is current: its format
+    # is the armature's 0.1 (durations accumulate, angles unwrap).
+    old = {"name": "jhero", "mov_data": [
+        {"name": "walk", "lp": 1, "dr": 8, "sc": 2, "twE": 2, "to": 3, "drTW": 8, "mov_bone_data": [
+            {"name": "body", "dl": 0.5, "frame_data": [
+                {"dr": 3, "kX": 3.0, "x": 5, "twE": 2, "twEP": [0.1, 0.2, 0.3], "evt": "stomp",
+                 "bd_src": 1, "bd_dst": 1, "tweenFrame": False},
+                {"dr": 5, "kX": -3.0},
+            ]},
+        ]},
+        {"name": "run"},
+    ]}
+    doc["armature_data"].insert(0, doc["armature_data"].pop(1))
+    doc["animation_data"].append(old)
+    write("armature/jhero.ExportJson", json.dumps(doc, indent=1) + "\n")
+
+
 def main():
     armature_xml()
+    armature_json()
     write("gui/swatch.png", png(solid(BLUE)))
     sheet()
     current()

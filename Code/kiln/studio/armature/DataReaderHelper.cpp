@@ -8,7 +8,9 @@
 
 #include "kiln/platform/FileUtils.h"
 #include "kiln/studio/armature/ArmatureDataManager.h"
+#include "kiln/studio/DictionaryHelper.h"
 #include "kiln/studio/armature/ArmatureDisplayData.h"
+#include "kiln/studio/armature/ParticleDisplayData.h"
 #include "kiln/studio/armature/SpriteDisplayData.h"
 #include "kiln/studio/armature/TransformHelp.h"
 
@@ -384,9 +386,255 @@ void DataReaderHelper::readXmlDescription(const std::string& text, ArmatureLoadC
     }
 }
 
-void DataReaderHelper::readJsonDescription(const std::string& /*text*/, ArmatureLoadContext& /*context*/)
+namespace {
+
+DictionaryHelper& dic() { return *DictionaryHelper::getInstance(); }
+
+void readJsonColour(const JsonValue& source, BaseData* node)
 {
-    // The JSON form is read by its own reader (below, when built).
+    node->a = clampChannel(dic().readInt(source, "a", 255));
+    node->r = clampChannel(dic().readInt(source, "r", 255));
+    node->g = clampChannel(dic().readInt(source, "g", 255));
+    node->b = clampChannel(dic().readInt(source, "b", 255));
+    node->useColor = true;
+}
+
+void readJsonNodeData(const JsonValue& json, BaseData* node, const ArmatureLoadContext& context)
+{
+    node->x = dic().readFloat(json, "x") * context.contentScale;
+    node->y = dic().readFloat(json, "y") * context.contentScale;
+    node->zOrder = dic().readInt(json, "z");
+    node->skewX = dic().readFloat(json, "kX");
+    node->skewY = dic().readFloat(json, "kY");
+    node->scaleX = dic().readFloat(json, "cX", 1.0f);
+    node->scaleY = dic().readFloat(json, "cY", 1.0f);
+    if (context.formatVersion >= 1.1f) {
+        if (dic().hasMember(json, "color"))
+            readJsonColour(dic().getSubDictionary(json, "color"), node);
+    } else if (json.IsArray() && json.Size() >= 1) {
+        readJsonColour(json[0], node);
+    }
+}
+
+DisplayData* readJsonDisplay(const JsonValue& json, const ArmatureLoadContext& context)
+{
+    const int type = dic().readInt(json, "displayType", CS_DISPLAY_SPRITE);
+    DisplayData* display = nullptr;
+    switch (type) {
+    case CS_DISPLAY_SPRITE: {
+        auto* sprite = new SpriteDisplayData();
+        sprite->displayName = dic().readString(json, "name", "");
+        const JsonValue& skin = dic().getSubDictionary(json, "skin_data", 0);
+        if (dic().exists(skin)) {
+            sprite->skinData.x = dic().readFloat(skin, "x") * context.contentScale;
+            sprite->skinData.y = dic().readFloat(skin, "y") * context.contentScale;
+            sprite->skinData.scaleX = dic().readFloat(skin, "cX", 1.0f);
+            sprite->skinData.scaleY = dic().readFloat(skin, "cY", 1.0f);
+            sprite->skinData.skewX = dic().readFloat(skin, "kX", 1.0f);
+            sprite->skinData.skewY = dic().readFloat(skin, "kY", 1.0f);
+        }
+        display = sprite;
+        break;
+    }
+    case CS_DISPLAY_ARMATURE:
+        display = new ArmatureDisplayData();
+        display->displayName = dic().readString(json, "name", "");
+        break;
+    case CS_DISPLAY_PARTICLE:
+        display = new ParticleDisplayData();
+        display->displayName = context.baseDirectory + dic().readString(json, "plist", "");
+        break;
+    default:
+        display = new SpriteDisplayData();
+        break;
+    }
+    display->displayType = type;
+    return display;
+}
+
+ArmatureData* readJsonArmature(const JsonValue& json, ArmatureLoadContext& context)
+{
+    auto* armature = new ArmatureData();
+    armature->init();
+    armature->name = dic().readString(json, "name", "");
+    armature->dataVersion = dic().readFloat(json, "version", 0.1f);
+    context.formatVersion = armature->dataVersion;
+    const int bones = dic().readArrayCount(json, "bone_data");
+    for (int i = 0; i < bones; ++i) {
+        const JsonValue& boneJson = dic().getSubDictionary(json, "bone_data", i);
+        auto* bone = new BoneData();
+        bone->init();
+        readJsonNodeData(boneJson, bone, context);
+        bone->name = dic().readString(boneJson, "name", "");
+        bone->parentName = dic().readString(boneJson, "parent", "");
+        const int displays = dic().readArrayCount(boneJson, "display_data");
+        for (int d = 0; d < displays; ++d) {
+            DisplayData* display = readJsonDisplay(dic().getSubDictionary(boneJson, "display_data", d), context);
+            bone->addDisplay(display);
+            display->release();
+        }
+        armature->addBone(bone);
+        bone->release();
+    }
+    return armature;
+}
+
+FrameData* readJsonFrame(const JsonValue& json, const ArmatureLoadContext& context)
+{
+    auto* frame = new FrameData();
+    readJsonNodeData(json, frame, context);
+    frame->easing = dic().readInt(json, "twE");
+    frame->displayIndex = dic().readInt(json, "dI");
+    frame->blendFunc.src = static_cast<uint32_t>(dic().readInt(json, "bd_src", 770));
+    frame->blendFunc.dst = static_cast<uint32_t>(dic().readInt(json, "bd_dst", 771));
+    frame->tweened = dic().readBool(json, "tweenFrame", true);
+    if (const char* event = dic().readString(json, "evt"))
+        frame->eventName = event;
+    if (context.formatVersion < 0.3f)
+        frame->duration = dic().readInt(json, "dr", 1);
+    else
+        frame->frameIndex = dic().readInt(json, "fi");
+    const int parameters = dic().readArrayCount(json, "twEP");
+    for (int i = 0; i < parameters; ++i)
+        frame->easingParams.push_back(dic().readFloatAt(json, "twEP", i));
+    frame->easingParamCount = static_cast<int>(frame->easingParams.size());
+    return frame;
+}
+
+MovementBoneData* readJsonTrack(const JsonValue& json, const ArmatureLoadContext& context)
+{
+    auto* track = new MovementBoneData();
+    track->init();
+    track->delay = dic().readFloat(json, "dl");
+    track->name = dic().readString(json, "name", "");
+    const bool accumulate = context.formatVersion < 0.3f;
+    const int frames = dic().readArrayCount(json, "frame_data");
+    // Summed wide and clamped when stored as an index.
+    double total = 0.0;
+    for (int i = 0; i < frames; ++i) {
+        FrameData* frame = readJsonFrame(dic().getSubDictionary(json, "frame_data", i), context);
+        if (accumulate) {
+            frame->frameIndex = static_cast<int>(std::clamp<double>(total, INT32_MIN, INT32_MAX));
+            total += frame->duration;
+        }
+        track->addFrame(frame);
+        frame->release();
+    }
+    if (accumulate)
+        track->duration = static_cast<float>(total);
+    if (context.formatVersion < 1.0f) {
+        for (ssize_t j = track->frames.size() - 1; j > 0; --j) {
+            unwrap(&track->frames.at(j - 1)->skewX, track->frames.at(j)->skewX);
+            unwrap(&track->frames.at(j - 1)->skewY, track->frames.at(j)->skewY);
+        }
+    }
+    if (accumulate && !track->frames.empty()) {
+        auto* last = new FrameData();
+        last->copyFrom(track->frames.back());
+        last->frameIndex = static_cast<int>(std::clamp<double>(total, INT32_MIN, INT32_MAX));
+        track->addFrame(last);
+        last->release();
+    }
+    return track;
+}
+
+AnimationData* readJsonAnimation(const JsonValue& json, const ArmatureLoadContext& context)
+{
+    auto* animation = new AnimationData();
+    animation->name = dic().readString(json, "name", "");
+    const int movements = dic().readArrayCount(json, "mov_data");
+    for (int i = 0; i < movements; ++i) {
+        const JsonValue& movementJson = dic().getSubDictionary(json, "mov_data", i);
+        auto* movement = new MovementData();
+        movement->loop = dic().readBool(movementJson, "lp", true);
+        movement->tweenFrames = dic().readInt(movementJson, "drTW");
+        movement->transitionFrames = dic().readInt(movementJson, "to");
+        movement->duration = dic().readInt(movementJson, "dr");
+        movement->scale = dic().hasMember(movementJson, "dr") ? dic().readFloat(movementJson, "sc", 1.0f) : 1.0f;
+        movement->easing = dic().readInt(movementJson, "twE");
+        movement->name = dic().readString(movementJson, "name", "");
+        const int tracks = dic().readArrayCount(movementJson, "mov_bone_data");
+        for (int t = 0; t < tracks; ++t) {
+            MovementBoneData* track = readJsonTrack(dic().getSubDictionary(movementJson, "mov_bone_data", t), context);
+            movement->addMovementBone(track);
+            track->release();
+        }
+        animation->addMovement(movement);
+        movement->release();
+    }
+    return animation;
+}
+
+TextureData* readJsonTexture(const JsonValue& json)
+{
+    auto* texture = new TextureData();
+    texture->init();
+    texture->name = dic().readString(json, "name", "");
+    texture->width = dic().readFloat(json, "width");
+    texture->height = dic().readFloat(json, "height");
+    texture->pivotX = dic().readFloat(json, "pX");
+    texture->pivotY = dic().readFloat(json, "pY");
+    const int contours = dic().readArrayCount(json, "contour_data");
+    for (int i = 0; i < contours; ++i) {
+        const JsonValue& contourJson = dic().getSubDictionary(json, "contour_data", i);
+        auto* contour = new ContourData();
+        contour->init();
+        // The document lists the outline the other way round.
+        for (int v = dic().readArrayCount(contourJson, "vertex") - 1; v >= 0; --v) {
+            const JsonValue& vertex = dic().getSubDictionary(contourJson, "vertex", v);
+            contour->addVertex(kiln::Vec2(dic().readFloat(vertex, "x"), dic().readFloat(vertex, "y")));
+        }
+        texture->addContour(contour);
+        contour->release();
+    }
+    return texture;
+}
+
+} // namespace
+
+void DataReaderHelper::readJsonDescription(const std::string& text, ArmatureLoadContext& context)
+{
+    JsonDocument document;
+    document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+    if (document.HasParseError())
+        return;
+    ArmatureDataManager* manager = ArmatureDataManager::getInstance();
+    context.contentScale = dic().readFloat(document, "content_scale", 1.0f);
+    if (context.formatVersion == 0.0f)
+        context.formatVersion = 0.1f;
+    const int armatures = dic().readArrayCount(document, "armature_data");
+    for (int i = 0; i < armatures; ++i) {
+        ArmatureData* armature = readJsonArmature(dic().getSubDictionary(document, "armature_data", i), context);
+        manager->addArmatureData(armature->name, armature, "");
+        armature->release();
+    }
+    const int animations = dic().readArrayCount(document, "animation_data");
+    for (int i = 0; i < animations; ++i) {
+        AnimationData* animation = readJsonAnimation(dic().getSubDictionary(document, "animation_data", i), context);
+        manager->addAnimationData(animation->name, animation, "");
+        animation->release();
+    }
+    const int textures = dic().readArrayCount(document, "texture_data");
+    for (int i = 0; i < textures; ++i) {
+        TextureData* texture = readJsonTexture(dic().getSubDictionary(document, "texture_data", i));
+        manager->addTextureData(texture->name, texture, "");
+        texture->release();
+    }
+    if (!manager->isAutoLoadingSprites())
+        return;
+    const int sheets = dic().readArrayCount(document, "config_file_path");
+    for (int i = 0; i < sheets; ++i) {
+        const JsonValue& entry = dic().getSubDictionary(document, "config_file_path", i);
+        if (entry.IsNull())
+            break;
+        if (!entry.IsString())
+            continue;
+        std::string base = entry.GetString();
+        const size_t dot = base.rfind('.');
+        if (dot != std::string::npos)
+            base.erase(dot);
+        manager->addSpriteSheet(context.baseDirectory + base + ".plist", context.baseDirectory + base + ".png", "");
+    }
 }
 
 } // namespace kilnstudio
