@@ -22,6 +22,8 @@ echo "fuzz: image_fuzzer ran ${SECONDS_PER_TARGET}s without a finding"
 
 corpus=build/fuzz/corpus/studio
 mkdir -p "$corpus"
+# Mesa and fontconfig keep a little memory to the end: the suite's suppressions.
+LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0 \
 build/fuzz/tests/fuzz/studio_fuzzer -max_total_time="$SECONDS_PER_TARGET" -rss_limit_mb=4096 \
-  -print_final_stats=1 -artifact_prefix=build/fuzz/studio- "$corpus" tests/fixtures/studio/gui
+  -print_final_stats=1 -artifact_prefix=build/fuzz/studio- "$corpus" tests/fixtures/studio/gui tests/fixtures/studio/armature
 echo "fuzz: studio_fuzzer ran ${SECONDS_PER_TARGET}s without a finding"

@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes to the studio readers as a GUI description: the
+// Feeds arbitrary bytes to the studio readers: as a GUI description (the
 // properties reader of the text's version builds whatever widget tree the
-// bytes describe. Every input must be refused or built without a read or
+// bytes describe) and as an armature description in both its XML and its
+// JSON form. Every input must be refused or built without a read or
 // write outside a buffer, a null dereference or a runaway recursion.
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,8 @@
 #include "kiln/studio/GUIReader.h"
 #include "kiln/studio/WidgetPropertiesReader0250.h"
 #include "kiln/studio/WidgetPropertiesReader0300.h"
+#include "kiln/studio/armature/ArmatureDataManager.h"
+#include "kiln/studio/armature/DataReaderHelper.h"
 #include "kiln/ui/UIWidget.h"
 
 namespace {
@@ -40,6 +43,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     setUpDirectorOnce();
     const std::string text(reinterpret_cast<const char*>(data), size);
+
+    // Armature descriptions, both forms; unloading keeps the registry small.
+    kilnstudio::ArmatureLoadContext xmlContext;
+    xmlContext.fileName = "fuzz.xml";
+    kilnstudio::DataReaderHelper::getInstance()->readXmlDescription(text, xmlContext);
+    kilnstudio::ArmatureLoadContext jsonContext;
+    jsonContext.fileName = "fuzz.json";
+    kilnstudio::DataReaderHelper::getInstance()->readJsonDescription(text, jsonContext);
+    kilnstudio::ArmatureDataManager::getInstance()->unloadConfigFile("fuzz.xml");
+    kilnstudio::ArmatureDataManager::getInstance()->unloadConfigFile("");
+
     kilnstudio::JsonDocument document;
     document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (document.HasParseError())
