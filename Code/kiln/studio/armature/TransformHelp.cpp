@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "kiln/2d/Sprite.h"
+#include "kiln/2d/TweenFunction.h"
+
 namespace kilnstudio {
 
 void TransformHelp::nodeToAffine(const BaseData& node, kiln::AffineTransform& matrix)
@@ -34,6 +37,25 @@ void TransformHelp::affineToNode(const kiln::AffineTransform& matrix, BaseData& 
     node.y = matrix.ty;
 }
 
+void TransformHelp::nodeToMat4(const BaseData& node, kiln::Mat4& matrix)
+{
+    kiln::AffineTransform affine{};
+    nodeToAffine(node, affine);
+    matrix = kiln::Mat4::IDENTITY;
+    matrix.m[0] = affine.a;
+    matrix.m[1] = affine.b;
+    matrix.m[4] = affine.c;
+    matrix.m[5] = affine.d;
+    matrix.m[12] = affine.tx;
+    matrix.m[13] = affine.ty;
+}
+
+void TransformHelp::mat4ToNode(const kiln::Mat4& matrix, BaseData& node)
+{
+    kiln::AffineTransform affine{matrix.m[0], matrix.m[1], matrix.m[4], matrix.m[5], matrix.m[12], matrix.m[13]};
+    affineToNode(affine, node);
+}
+
 void TransformHelp::makeRelativeToParent(BaseData& node, const BaseData& parent)
 {
     kiln::AffineTransform nodeMatrix{};
@@ -61,6 +83,37 @@ void TransformHelp::subtractNodeValues(BaseData& target, const BaseData& source)
     target.skewY -= source.skewY;
     target.scaleX -= source.scaleX;
     target.scaleY -= source.scaleY;
+}
+
+float applyEasing(float e, int type, const std::vector<float>& params)
+{
+    using namespace kiln::easing;
+    if (type < Custom || type > BounceInOut)
+        return kiln::easing::easeByType(e, static_cast<EaseCurve>(type), nullptr);
+    if (type == Custom) {
+        if (params.size() < 8)
+            return e;
+        std::vector<float> points = params;
+        return easeByType(e, Custom, points.data());
+    }
+    if (type == ElasticIn || type == ElasticOut || type == ElasticInOut) {
+        float period = params.empty() ? 0.0f : params[0];
+        if (!(period != 0.0f) || !std::isfinite(period))
+            period = 0.3f;
+        return easeByType(e, static_cast<EaseCurve>(type), &period);
+    }
+    return easeByType(e, static_cast<EaseCurve>(type), nullptr);
+}
+
+bool spriteContainsPoint(kiln::Sprite* sprite, const kiln::Vec2& worldPoint, kiln::Vec2* localPoint)
+{
+    if (!sprite)
+        return false;
+    const kiln::Vec2 point = sprite->convertToNodeSpace(worldPoint);
+    if (localPoint)
+        *localPoint = point;
+    const kiln::Size& size = sprite->getContentSize();
+    return point.x >= 0 && point.y >= 0 && point.x <= size.width && point.y <= size.height;
 }
 
 } // namespace kilnstudio
