@@ -16,6 +16,9 @@ The output is the same on every run. Only the standard library is used.
   armature/jhero.ExportJson (+ jhero_sheet.plist/.png) the JSON form: two
                     armatures of formats 1.1 and 0.1, their animations, a
                     texture entry and the sprite sheet it loads
+  armature/runner.ExportJson the runtime's armatures (format 1.1): movements
+                    with events, display changes, a nested armature, and a
+                    tangle of bone parents that form a cycle
 """
 import json
 import os
@@ -266,9 +269,53 @@ def armature_json():
     write("armature/jhero.ExportJson", json.dumps(doc, indent=1) + "\n")
 
 
+def runner_json():
+    # Armatures of format 1.1 for the runtime: key frames carry their own
+    # indices ("fi") and colours. The skins are frames of jhero_sheet.
+    skin = [{"x": 0, "y": 0, "cX": 1, "cY": 1, "kX": 0, "kY": 0}]
+    doc = {
+        "armature_data": [
+            {"name": "runner", "version": 1.1, "bone_data": [
+                {"name": "root", "display_data": [{"displayType": 0, "name": "jhero_body.png", "skin_data": skin}]},
+                {"name": "arm", "parent": "root", "x": 5, "display_data": [
+                    {"displayType": 0, "name": "jhero_arm.png", "skin_data": skin},
+                    {"displayType": 1, "name": "jhero"},
+                ]},
+            ]},
+            {"name": "tangle", "version": 1.1, "bone_data": [
+                {"name": "a", "parent": "b"},
+                {"name": "b", "parent": "a"},
+                {"name": "loner", "parent": "missing"},
+                {"name": "self", "display_data": [{"displayType": 1, "name": "tangle"}]},
+            ]},
+        ],
+        "animation_data": [
+            {"name": "runner", "mov_data": [
+                {"name": "slide", "dr": 10, "to": 0, "lp": False, "drTW": 10, "mov_bone_data": [
+                    {"name": "root", "frame_data": [{"fi": 0, "x": 0, "evt": "start"},
+                                                    {"fi": 9, "x": 90, "evt": "end"}]},
+                    {"name": "arm", "frame_data": [{"fi": 0, "color": {"a": 128}}, {"fi": 9, "color": {"a": 128}}]},
+                ]},
+                {"name": "spin", "dr": 4, "to": 0, "lp": True, "mov_bone_data": [
+                    {"name": "root", "frame_data": [{"fi": 0, "kX": 0}, {"fi": 3, "kX": 1}]},
+                ]},
+                {"name": "blink", "dr": 4, "to": 0, "lp": False, "mov_bone_data": [
+                    {"name": "arm", "frame_data": [{"fi": 0, "dI": 1}, {"fi": 2, "dI": 0}, {"fi": 3, "dI": 7}]},
+                ]},
+                {"name": "still", "dr": 1, "to": 0, "lp": False, "mov_bone_data": [
+                    {"name": "root", "frame_data": [{"fi": 0, "x": 3}]},
+                ]},
+            ]},
+        ],
+        "config_file_path": ["jhero_sheet.png"],
+    }
+    write("armature/runner.ExportJson", json.dumps(doc, indent=1) + "\n")
+
+
 def main():
     armature_xml()
     armature_json()
+    runner_json()
     write("gui/swatch.png", png(solid(BLUE)))
     sheet()
     current()

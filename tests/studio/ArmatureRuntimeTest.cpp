@@ -1,0 +1,235 @@
+// The armature runtime: movement and frame events in order with a fixed
+// frame time, tweening to the halfway pose, display changes and nested
+// armatures, opacity cascade, bone trees that form cycles, and an armature
+// that plays and draws headless.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "support/SourcePaths.h"
+#include "ui/UIFixture.h"
+#include "kiln/studio/armature/Armature.h"
+#include "kiln/studio/armature/ArmatureAnimation.h"
+#include "kiln/studio/armature/ArmatureDataManager.h"
+#include "kiln/studio/armature/Bone.h"
+#include "kiln/studio/armature/DisplayManager.h"
+#include "kiln/studio/armature/Skin.h"
+
+namespace {
+
+using namespace kilnstudio;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class ArmatureRuntimeTest : public uitest::UIFixture {
+protected:
+    void SetUp() override
+    {
+        UIFixture::SetUp();
+        searchIn({testsupport::fixturesFolder() / "studio"});
+        ArmatureDataManager::getInstance()->loadConfigFile("armature/jhero.ExportJson");
+        ArmatureDataManager::getInstance()->loadConfigFile("armature/runner.ExportJson");
+    }
+    void TearDown() override
+    {
+        ArmatureDataManager::getInstance()->unloadConfigFile("");
+        ArmatureDataManager::getInstance()->unloadConfigFile("armature/jhero.ExportJson");
+        ArmatureDataManager::getInstance()->unloadConfigFile("armature/runner.ExportJson");
+        UIFixture::TearDown();
+    }
+
+    // Records events as text, in delivery order.
+    void listen(Armature* armature)
+    {
+        static const char* const kinds[] = {"started", "completed", "loop"};
+        armature->getAnimation()->setMovementEventCallFunc(
+            [this](Armature*, MovementEventKind kind, const std::string& name) {
+                events.push_back(std::string(kinds[kind]) + ":" + name);
+            });
+        armature->getAnimation()->setFrameEventCallFunc([this](Bone* bone, const std::string& name, int origin, int) {
+            events.push_back("frame:" + bone->getName() + ":" + name + "@" + std::to_string(origin));
+        });
+    }
+
+    std::vector<std::string> events;
+};
+
+TEST_F(ArmatureRuntimeTest, EventsArriveInOrderAndTheTweenReachesHalfwayAtHalfTime)
+{
+    Armature* armature = Armature::create("runner");
+    ASSERT_NE(armature, nullptr);
+    listen(armature);
+    Bone* root = armature->getBone("root");
+    ASSERT_NE(root, nullptr);
+    armature->getAnimation()->play("slide", 0, 0);
+    // Playing applies the first pose at once: the blend-in of 0 frames ends
+    // in that update, and the frame event of the first key frame comes
+    // before the movement event of the same update.
+    EXPECT_EQ(events, (std::vector<std::string>{"frame:root:start@0", "started:slide"}));
+    events.clear();
+    for (int i = 0; i < 5; ++i)
+        armature->update(kFrame);
+    EXPECT_NEAR(root->getPose()->x, 45.0f, 1e-3) << "half of 0..90 at half of the movement";
+    for (int i = 0; i < 5; ++i)
+        armature->update(kFrame);
+    EXPECT_EQ(events, (std::vector<std::string>{"frame:root:end@9", "completed:slide"}));
+    EXPECT_NEAR(root->getPose()->x, 90.0f, 1e-3);
+    EXPECT_TRUE(armature->getAnimation()->isCompleted());
+
+    // A frame time above one second is dropped.
+    armature->getAnimation()->play("slide", 0, 0);
+    const float before = armature->getAnimation()->getProgress();
+    armature->update(1.5f);
+    EXPECT_EQ(armature->getAnimation()->getProgress(), before);
+}
+
+TEST_F(ArmatureRuntimeTest, RepeatingMovementsStartOnceThenLoop)
+{
+    Armature* armature = Armature::create("runner");
+    ASSERT_NE(armature, nullptr);
+    listen(armature);
+    armature->getAnimation()->play("spin");
+    for (int i = 0; i < 13; ++i)
+        armature->update(kFrame);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), "started:spin");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "started:spin"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "loop:spin"), 3);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "completed:spin"), 0);
+
+    // A sequence plays each movement once, in order, then stops.
+    events.clear();
+    armature->getAnimation()->playSequence({"slide", "blink"}, 0, false);
+    for (int i = 0; i < 40; ++i)
+        armature->update(kFrame);
+    std::vector<std::string> movementEvents;
+    for (const std::string& event : events) {
+        if (event.rfind("frame:", 0) != 0)
+            movementEvents.push_back(event);
+    }
+    EXPECT_EQ(movementEvents, (std::vector<std::string>{"started:slide", "completed:slide", "started:blink",
+                                                        "completed:blink"}));
+}
+
+TEST_F(ArmatureRuntimeTest, DisplaysChangeByKeyFrameAndNestedArmaturesJoinTheirBone)
+{
+    Armature* armature = Armature::create("runner");
+    ASSERT_NE(armature, nullptr);
+    Bone* arm = armature->getBone("arm");
+    ASSERT_NE(arm, nullptr);
+    EXPECT_EQ(arm->getParentBone(), armature->getBone("root"));
+    armature->getAnimation()->play("blink", 0, 0);
+    armature->update(kFrame);
+    auto* nested = dynamic_cast<Armature*>(arm->getDisplayNode());
+    ASSERT_NE(nested, nullptr) << "display 1 is the nested armature";
+    EXPECT_EQ(arm->getChildArmature(), nested);
+    EXPECT_EQ(nested->getParentBone(), arm);
+    EXPECT_EQ(nested->getName(), "jhero");
+    for (int i = 0; i < 2; ++i)
+        armature->update(kFrame);
+    EXPECT_NE(dynamic_cast<Skin*>(arm->getDisplayNode()), nullptr) << "display 0 is the skin";
+    EXPECT_EQ(arm->getChildArmature(), nullptr);
+    // Display 7 does not exist: the skin stays.
+    for (int i = 0; i < 3; ++i)
+        armature->update(kFrame);
+    EXPECT_EQ(arm->getDisplayManager()->getCurrentDisplayIndex(), 0);
+    EXPECT_NE(arm->getDisplayNode(), nullptr);
+    arm->changeDisplayByIndex(-1, true);
+    EXPECT_EQ(arm->getDisplayNode(), nullptr);
+    EXPECT_EQ(arm->getDisplayNodeType(), CS_DISPLAY_MAX);
+}
+
+TEST_F(ArmatureRuntimeTest, OpacityAndColourCascadeToTheDisplays)
+{
+    Armature* armature = Armature::create("runner");
+    ASSERT_NE(armature, nullptr);
+    armature->getAnimation()->play("slide", 0, 0);
+    armature->update(kFrame);
+    armature->setOpacity(128);
+    armature->setColor(kiln::Color3B(255, 0, 255));
+    kiln::Node* rootDisplay = armature->getBone("root")->getDisplayNode();
+    kiln::Node* armDisplay = armature->getBone("arm")->getDisplayNode();
+    ASSERT_NE(rootDisplay, nullptr);
+    ASSERT_NE(armDisplay, nullptr);
+    EXPECT_EQ(rootDisplay->getOpacity(), 128);
+    EXPECT_EQ(armDisplay->getOpacity(), 64) << "pose alpha 128 of displayed 128";
+    EXPECT_EQ(rootDisplay->getColor(), kiln::Color3B(255, 0, 255));
+}
+
+TEST_F(ArmatureRuntimeTest, CyclesAndMissingNamesGiveRootsAndNoDisplays)
+{
+    Armature* tangle = Armature::create("tangle");
+    ASSERT_NE(tangle, nullptr);
+    EXPECT_EQ(tangle->getBoneMap().size(), 4u);
+    Bone* a = tangle->getBone("a");
+    Bone* b = tangle->getBone("b");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    // One of the pair ends up the root of the other; neither is its own
+    // ancestor.
+    EXPECT_TRUE((a->getParentBone() == b && b->getParentBone() == nullptr) ||
+                (b->getParentBone() == a && a->getParentBone() == nullptr));
+    EXPECT_EQ(tangle->getBone("loner")->getParentBone(), nullptr);
+    Bone* self = tangle->getBone("self");
+    self->changeDisplayByIndex(0, true);
+    EXPECT_EQ(self->getDisplayNode(), nullptr) << "an armature cannot show itself";
+    tangle->update(kFrame);
+
+    EXPECT_EQ(Armature::create("never_loaded"), nullptr);
+    Armature* blank = Armature::create("");
+    ASSERT_NE(blank, nullptr);
+    EXPECT_EQ(blank->getName(), "new_armature");
+    EXPECT_NE(ArmatureDataManager::getInstance()->getArmatureData("new_armature"), nullptr);
+}
+
+TEST_F(ArmatureRuntimeTest, ABoneDirtiedByItsParentDoesNotDriftAndOneFrameMovementsJump)
+{
+    Armature* armature = Armature::create("runner");
+    ASSERT_NE(armature, nullptr);
+    Bone* root = armature->getBone("root");
+    Bone* arm = armature->getBone("arm");
+    armature->getAnimation()->play("slide", 0, 0);
+    armature->getAnimation()->pause();
+    armature->update(kFrame);
+    const float armX = arm->getArmatureSpacePose()->x;
+    for (int i = 0; i < 10; ++i) {
+        root->setTransformDirty(true);
+        armature->update(kFrame);
+    }
+    EXPECT_FLOAT_EQ(arm->getArmatureSpacePose()->x, armX) << "rest values are added once, not every frame";
+    EXPECT_FLOAT_EQ(armX, 5.0f) << "the arm's rest x in the root's space";
+
+    armature->getAnimation()->play("still", 0, 0);
+    armature->getAnimation()->jumpAndPlay(0);
+    EXPECT_TRUE(std::isfinite(armature->getAnimation()->getProgress()));
+    EXPECT_NEAR(root->getPose()->x, 3.0f, 1e-4);
+    armature->getAnimation()->jumpAndPlay(1);  // equal to the duration: ignored
+    armature->getAnimation()->play("no_such_movement");
+}
+
+TEST_F(ArmatureRuntimeTest, AnArmatureKeepsItsDataAndDrawsWhilePlaying)
+{
+    Armature* armature = Armature::create("runner");
+    ASSERT_NE(armature, nullptr);
+    armature->setPosition(kiln::Vec2(300, 200));
+    armature->setScale(4.0f);
+    runScene({armature});
+    armature->getAnimation()->play("spin");
+    // The records go away with their files; the armature keeps what it uses.
+    ArmatureDataManager::getInstance()->unloadConfigFile("");
+    EXPECT_EQ(ArmatureDataManager::getInstance()->getArmatureData("runner"), nullptr);
+    for (int i = 0; i < 120; ++i)
+        frame(1.0 / 60);
+    EXPECT_TRUE(armature->getAnimation()->isPlaying());
+    // The root's red skin sits on the armature's origin (its anchor is the
+    // skin's middle): scaled four times it covers (284..316, 184..216) when
+    // unrotated, and its middle stays red while it turns.
+    expectPixelsOfNextFrame({
+        {300, 200, testsupport::kRed, "the root bone's skin"},
+        {600, 500, testsupport::kBlack, "nothing far from the armature"},
+    });
+}
+
+} // namespace
