@@ -14,6 +14,7 @@
 #include "kiln/studio/armature/ArmatureAnimation.h"
 #include "kiln/studio/armature/ArmatureDataManager.h"
 #include "kiln/studio/armature/Bone.h"
+#include "kiln/studio/armature/ColliderDetector.h"
 #include "kiln/studio/armature/DisplayManager.h"
 #include "kiln/studio/armature/Skin.h"
 
@@ -223,13 +224,46 @@ TEST_F(ArmatureRuntimeTest, AnArmatureKeepsItsDataAndDrawsWhilePlaying)
     for (int i = 0; i < 120; ++i)
         frame(1.0 / 60);
     EXPECT_TRUE(armature->getAnimation()->isPlaying());
-    // The root's red skin sits on the armature's origin (its anchor is the
-    // skin's middle): scaled four times it covers (284..316, 184..216) when
-    // unrotated, and its middle stays red while it turns.
+    // The root's red skin hangs from its texture pivot (0.25, 0) at the
+    // armature's origin: scaled four times it covers (292..324, 200..232)
+    // when unskewed, and the probe stays inside it while it skews.
     expectPixelsOfNextFrame({
-        {300, 200, testsupport::kRed, "the root bone's skin"},
+        {302, 203, testsupport::kRed, "the root bone's skin"},
         {600, 500, testsupport::kBlack, "nothing far from the armature"},
     });
+}
+
+TEST_F(ArmatureRuntimeTest, CollidersFollowTheShownDisplayOnly)
+{
+    Armature* armature = Armature::create("runner");
+    ASSERT_NE(armature, nullptr);
+    Bone* root = armature->getBone("root");
+    armature->getAnimation()->play("slide", 0, 0);
+    armature->getAnimation()->pause();
+    ColliderDetector* detector = root->getColliderDetector();
+    ASSERT_NE(detector, nullptr) << "the skin's texture entry has a contour";
+    EXPECT_TRUE(detector->getActive());
+    ASSERT_EQ(detector->getBodies().size(), 1);
+    ColliderBody* body = detector->getBodies().at(0);
+    ASSERT_EQ(body->getTransformedVertices().size(), 3u);
+    const std::vector<kiln::Vec2> before = body->getTransformedVertices();
+
+    armature->setPosition(kiln::Vec2(10, 5));
+    armature->getNodeToParentTransform();
+    armature->update(0.0f);
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_NEAR(body->getTransformedVertices()[i].x, before[i].x + 10, 1e-3);
+        EXPECT_NEAR(body->getTransformedVertices()[i].y, before[i].y + 5, 1e-3);
+    }
+    // Hidden, the display's detector is switched off and stays where it was.
+    root->changeDisplayByIndex(-1, true);
+    EXPECT_FALSE(detector->getActive());
+    EXPECT_EQ(root->getColliderDetector(), nullptr);
+    const std::vector<kiln::Vec2> moved = body->getTransformedVertices();
+    armature->setPosition(kiln::Vec2(50, 50));
+    armature->getNodeToParentTransform();
+    armature->update(0.0f);
+    EXPECT_EQ(body->getTransformedVertices(), moved);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "kiln/studio/ObjectFactory.h"
 
 #include "kiln/base/Ref.h"
+#include "kiln/studio/component/ComAttribute.h"
 #include "kiln/studio/reader/ButtonReader.h"
 #include "kiln/studio/reader/CheckBoxReader.h"
 #include "kiln/studio/reader/ImageViewReader.h"
@@ -126,6 +127,7 @@ void registerWidgetClasses(ObjectFactory* factory)
         {"TextBMFontReader", &TextBMFontReader::createInstance},
         {"TextFieldReader", &TextFieldReader::createInstance},
         {"TextReader", &TextReader::createInstance},
+        {"ComAttribute", &ComAttribute::createInstance},
     };
     for (const auto& [name, instance] : table) {
         ObjectFactory::TInfo info;

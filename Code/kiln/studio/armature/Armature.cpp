@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "kiln/2d/DrawPrimitives.h"
 #include "kiln/base/Director.h"
+#include "kiln/studio/armature/ColliderDetector.h"
 #include "kiln/base/Log.h"
 #include "kiln/math/AffineTransform.h"
 #include "kiln/renderer/GLProgramState.h"
@@ -214,6 +216,20 @@ void Armature::removeBone(Bone* bone, bool recursive)
     _boneMap.erase(bone->getName());
     removeChild(bone, true);
     bone->release();
+}
+
+void Armature::drawColliderOutlines()
+{
+    for (const auto& [name, bone] : _boneMap) {
+        ColliderDetector* detector = bone->getColliderDetector();
+        if (!detector)
+            continue;
+        for (ColliderBody* body : detector->getBodies()) {
+            const std::vector<kiln::Vec2> points = body->getTransformedVertices();
+            if (!points.empty())
+                kiln::DrawPrimitives::drawPoly(points.data(), static_cast<uint32_t>(points.size()), true);
+        }
+    }
 }
 
 void Armature::setParentBone(Bone* parentBone)

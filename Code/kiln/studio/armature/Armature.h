@@ -40,6 +40,8 @@ public:
     virtual void setAnimation(ArmatureAnimation* animation) { _animation = animation; }
     virtual ArmatureAnimation* getAnimation() const { return _animation; }
     virtual bool hasTransformChanged() const { return _transformChanged; }
+    // A debugging aid: the collision outlines of the shown displays.
+    virtual void drawColliderOutlines();
     virtual void setArmatureData(ArmatureData* data);
     virtual ArmatureData* getArmatureData() const { return _armatureData; }
     virtual void setParentBone(Bone* parentBone);

@@ -237,6 +237,12 @@ void Bone::detachFromParent(bool recursive)
         _parentBone->removeChildBone(this, recursive);
 }
 
+ColliderDetector* Bone::getColliderDetector() const
+{
+    DecorativeDisplay* current = _displayManager ? _displayManager->getCurrentDisplay() : nullptr;
+    return current ? current->getColliderDetector() : nullptr;
+}
+
 kiln::Node* Bone::getDisplayNode() const
 {
     return _displayManager ? _displayManager->getDisplayNode() : nullptr;

@@ -23,6 +23,7 @@
 namespace kilnstudio {
 
 class Armature;
+class ColliderDetector;
 class DisplayManager;
 class Tween;
 
@@ -36,6 +37,8 @@ public:
     virtual void setTransformDirty(bool dirty) { _transformDirty = dirty; }
     virtual bool isTransformDirty() const { return _transformDirty; }
     virtual kiln::Mat4 getNodeToArmatureTransform() const { return _transformInArmature; }
+    // The collision outlines of the shown display, or null.
+    virtual ColliderDetector* getColliderDetector() const;
     virtual void setBoneData(BoneData* data);
     virtual BoneData* getBoneData() const { return _boneData; }
     virtual void setArmature(Armature* armature);

@@ -1,6 +1,8 @@
 #include "kiln/studio/armature/BoneDisplayFactory.h"
 
 #include "kiln/2d/ParticleSystemQuad.h"
+#include "kiln/math/AffineTransform.h"
+#include "kiln/studio/armature/ColliderDetector.h"
 #include "kiln/studio/armature/Armature.h"
 #include "kiln/studio/armature/ArmatureDataManager.h"
 #include "kiln/studio/armature/Bone.h"
@@ -75,12 +77,18 @@ void BoneDisplayFactory::buildSpriteDisplay(Bone* bone, DecorativeDisplay* slot)
     }
 }
 
-void BoneDisplayFactory::applyTextureInfo(Bone* /*bone*/, DecorativeDisplay* /*slot*/, const std::string& displayName,
+void BoneDisplayFactory::applyTextureInfo(Bone* bone, DecorativeDisplay* slot, const std::string& displayName,
                                           Skin* skin)
 {
     TextureData* texture = ArmatureDataManager::getInstance()->getTextureData(withoutExtension(displayName));
-    if (texture && skin)
-        skin->setAnchorPoint(kiln::Vec2(texture->pivotX, texture->pivotY));
+    if (!texture || !skin)
+        return;
+    skin->setAnchorPoint(kiln::Vec2(texture->pivotX, texture->pivotY));
+    if (!texture->contours.empty() && slot) {
+        ColliderDetector* detector = ColliderDetector::create(bone);
+        detector->addContours(texture->contours);
+        slot->setColliderDetector(detector);
+    }
 }
 
 void BoneDisplayFactory::buildArmatureDisplay(Bone* bone, DecorativeDisplay* slot)
@@ -130,6 +138,21 @@ void BoneDisplayFactory::refreshDisplay(Bone* bone, float dt, bool dirty)
         break;
     }
     }
+    if (!dirty)
+        return;
+    DecorativeDisplay* current = displays->getCurrentDisplay();
+    ColliderDetector* detector = current ? current->getColliderDetector() : nullptr;
+    if (!detector || !bone->getArmature())
+        return;
+    // The display's transform with its anchor point as the origin, in the
+    // armature's parent space.
+    kiln::Mat4 displayTransform = node->getNodeToParentTransform();
+    if (auto* skin = dynamic_cast<Skin*>(node))
+        displayTransform = skin->getArmatureTransform();
+    const kiln::Vec2 anchor = kiln::PointApplyTransform(node->getAnchorPointInPoints(), displayTransform);
+    displayTransform.m[12] = anchor.x;
+    displayTransform.m[13] = anchor.y;
+    detector->updateTransform(kiln::TransformConcat(bone->getArmature()->getNodeToParentTransform(), displayTransform));
 }
 
 void BoneDisplayFactory::refreshParticleDisplay(Bone* bone, kiln::ParticleSystem* system, float dt)

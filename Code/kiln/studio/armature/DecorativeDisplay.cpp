@@ -14,6 +14,7 @@ DecorativeDisplay::~DecorativeDisplay()
 {
     kiln::safeRelease(_display);
     kiln::safeRelease(_displayData);
+    kiln::safeRelease(_colliderDetector);
 }
 
 void DecorativeDisplay::setDisplay(kiln::Node* display)
@@ -32,6 +33,15 @@ void DecorativeDisplay::setDisplayData(DisplayData* data)
     kiln::safeRetain(data);
     kiln::safeRelease(_displayData);
     _displayData = data;
+}
+
+void DecorativeDisplay::setColliderDetector(ColliderDetector* detector)
+{
+    if (detector == _colliderDetector)
+        return;
+    kiln::safeRetain(detector);
+    kiln::safeRelease(_colliderDetector);
+    _colliderDetector = detector;
 }
 
 } // namespace kilnstudio

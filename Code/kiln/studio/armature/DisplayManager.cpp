@@ -63,7 +63,11 @@ void DisplayManager::changeDisplayByIndex(int index, bool force)
 
 void DisplayManager::setCurrentDisplay(DecorativeDisplay* slot)
 {
+    if (_currentDisplay && _currentDisplay->getColliderDetector())
+        _currentDisplay->getColliderDetector()->setActive(false);
     _currentDisplay = slot;
+    if (slot && slot->getColliderDetector())
+        slot->getColliderDetector()->setActive(true);
     kiln::Node* node = slot ? slot->getDisplay() : nullptr;
     if (_displayNode) {
         if (dynamic_cast<Armature*>(_displayNode) && _bone)
