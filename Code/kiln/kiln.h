@@ -212,3 +212,8 @@
 #include "kiln/studio/armature/DisplayManager.h"
 #include "kiln/studio/armature/Skin.h"
 #include "kiln/studio/armature/TransformHelp.h"
+#include "kiln/studio/component/ComAttribute.h"
+#include "kiln/studio/component/ComAudio.h"
+#include "kiln/studio/component/ComController.h"
+#include "kiln/studio/component/ComRender.h"
+#include "kiln/studio/component/InputDelegate.h"

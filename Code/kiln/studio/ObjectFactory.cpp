@@ -2,6 +2,9 @@
 
 #include "kiln/base/Ref.h"
 #include "kiln/studio/component/ComAttribute.h"
+#include "kiln/studio/component/ComAudio.h"
+#include "kiln/studio/component/ComController.h"
+#include "kiln/studio/component/ComRender.h"
 #include "kiln/studio/reader/ButtonReader.h"
 #include "kiln/studio/reader/CheckBoxReader.h"
 #include "kiln/studio/reader/ImageViewReader.h"
@@ -128,6 +131,9 @@ void registerWidgetClasses(ObjectFactory* factory)
         {"TextFieldReader", &TextFieldReader::createInstance},
         {"TextReader", &TextReader::createInstance},
         {"ComAttribute", &ComAttribute::createInstance},
+        {"ComAudio", &ComAudio::createInstance},
+        {"ComController", &ComController::createInstance},
+        {"ComRender", &ComRender::createInstance},
     };
     for (const auto& [name, instance] : table) {
         ObjectFactory::TInfo info;
