@@ -17,6 +17,7 @@
 #include "kiln/studio/armature/ColliderDetector.h"
 #include "kiln/studio/armature/DisplayManager.h"
 #include "kiln/studio/armature/Skin.h"
+#include "kiln/studio/armature/TransformHelp.h"
 
 namespace {
 
@@ -173,6 +174,11 @@ TEST_F(ArmatureRuntimeTest, CyclesAndMissingNamesGiveRootsAndNoDisplays)
     EXPECT_TRUE((a->getParentBone() == b && b->getParentBone() == nullptr) ||
                 (b->getParentBone() == a && a->getParentBone() == nullptr));
     EXPECT_EQ(tangle->getBone("loner")->getParentBone(), nullptr);
+    // Every bone is a child node of the armature once, and of nothing else:
+    // child bones are kept in a list of their own.
+    EXPECT_EQ(tangle->getChildrenCount(), 4u);
+    for (const auto& [name, bone] : tangle->getBoneMap())
+        EXPECT_TRUE(bone->getChildren().empty()) << name;
     Bone* self = tangle->getBone("self");
     self->changeDisplayByIndex(0, true);
     EXPECT_EQ(self->getDisplayNode(), nullptr) << "an armature cannot show itself";
@@ -264,6 +270,18 @@ TEST_F(ArmatureRuntimeTest, CollidersFollowTheShownDisplayOnly)
     armature->getNodeToParentTransform();
     armature->update(0.0f);
     EXPECT_EQ(body->getTransformedVertices(), moved);
+}
+
+TEST(ArmatureEasingTest, TooFewParametersAreLinearAndAZeroPeriodTakesTheDefault)
+{
+    const float e = 0.3f;
+    EXPECT_EQ(applyEasing(e, -1, {0.1f, 0.2f, 0.3f}), e) << "the custom curve needs eight values";
+    EXPECT_EQ(applyEasing(e, 0, {}), e);
+    const float withDefault = applyEasing(e, 22, {0.3f});
+    EXPECT_EQ(applyEasing(e, 22, {0.0f}), withDefault);
+    EXPECT_EQ(applyEasing(e, 22, {}), withDefault);
+    EXPECT_TRUE(std::isfinite(applyEasing(e, 23, {0.0f})));
+    EXPECT_NEAR(applyEasing(0.5f, 11, {}), 0.9375f, 1e-5);
 }
 
 } // namespace

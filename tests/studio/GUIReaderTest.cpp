@@ -235,9 +235,18 @@ public:
     }
 };
 
+kiln::Ref* makePlainObject()
+{
+    auto* object = new kiln::Ref();
+    object->autorelease();
+    return object;
+}
+
 TEST_F(GUIReaderTest, CustomClassesGetTheirBaseReader)
 {
     ObjectFactory::TInfo registration("TallyList", &TallyList::createInstance);
+    // A registered class that is no widget never becomes one.
+    ObjectFactory::TInfo plain("PlainGuiThing", &makePlainObject);
     testsupport::TempDir temp;
     const std::string path = (temp.path() / "custom.json").string();
     std::ofstream(path) << R"({"version":"1.2.0.0","widgetTree":{"classname":"TallyList",
@@ -249,6 +258,13 @@ TEST_F(GUIReaderTest, CustomClassesGetTheirBaseReader)
     EXPECT_EQ(list->getDirection(), ScrollView::Direction::HORIZONTAL) << "set up by the list view reader";
     EXPECT_EQ(list->getItemsMargin(), 6.0f);
     ASSERT_EQ(list->getItems().size(), 1u);
+
+    const std::string plainPath = (temp.path() / "plain.json").string();
+    std::ofstream(plainPath) << R"({"version":"1.2.0.0","widgetTree":{"classname":"Panel",
+        "children":[{"classname":"PlainGuiThing","options":{"name":"p"}}]}})";
+    Widget* root = GUIReader::getInstance()->createWidgetFromFile(plainPath.c_str());
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getChildByName("p"), nullptr);
 }
 
 } // namespace
