@@ -141,6 +141,18 @@ TEST_F(ArmatureRuntimeTest, DisplaysChangeByKeyFrameAndNestedArmaturesJoinTheirB
     arm->changeDisplayByIndex(-1, true);
     EXPECT_EQ(arm->getDisplayNode(), nullptr);
     EXPECT_EQ(arm->getDisplayNodeType(), CS_DISPLAY_MAX);
+
+    // A nested armature kept by someone else outlives its bone without
+    // pointing back at it.
+    nested->retain();
+    arm->changeDisplayByIndex(1, true);
+    EXPECT_EQ(nested->getParentBone(), arm);
+    armature->removeBone(arm, true);
+    EXPECT_EQ(armature->getBone("arm"), nullptr);
+    EXPECT_EQ(nested->getParentBone(), nullptr);
+    nested->update(kFrame);
+    nested->release();
+    armature->update(kFrame);
 }
 
 TEST_F(ArmatureRuntimeTest, OpacityAndColourCascadeToTheDisplays)

@@ -42,6 +42,7 @@ Armature::~Armature()
 {
     clearBones();
     delete _animation;
+    _animation = nullptr;
     kiln::safeRelease(_armatureData);
 }
 
@@ -75,10 +76,11 @@ bool Armature::init(const std::string& name)
     if (!Node::init())
         return false;
     removeAllChildren();
+    // Bones first: they let go of the animation before it goes.
+    clearBones();
     delete _animation;
     _animation = new ArmatureAnimation();
     _animation->init(this);
-    clearBones();
     _blendFunc = {0x0302, 0x0303};
     setName(name);
     ArmatureDataManager* manager = ArmatureDataManager::getInstance();

@@ -29,6 +29,9 @@ Bone::~Bone()
         child->release();
     }
     _childBones.clear();
+    // Nested armatures that outlive this bone must not point back at it.
+    if (_childArmature)
+        _childArmature->setParentBone(nullptr);
     delete _displayManager;
     if (_tween) {
         // An animation may still hold the tween for a moment.
@@ -84,6 +87,8 @@ void Bone::setArmature(Armature* armature)
         _dataVersion = armature->getArmatureData() ? armature->getArmatureData()->dataVersion : 0.0f;
         _hostBone = armature->getParentBone();
     } else {
+        // The armature may be going away: nothing may reach it through us.
+        _tween->setAnimation(nullptr);
         _hostBone = nullptr;
     }
 }

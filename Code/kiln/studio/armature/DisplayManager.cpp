@@ -11,6 +11,11 @@ namespace kilnstudio {
 
 DisplayManager::~DisplayManager()
 {
+    // Nested armatures that outlive their bone must not point back at it.
+    for (DecorativeDisplay* slot : _decorativeDisplays) {
+        if (auto* armature = dynamic_cast<Armature*>(slot->getDisplay()); armature && armature->getParentBone() == _bone)
+            armature->setParentBone(nullptr);
+    }
     _decorativeDisplays.clear();
     if (_displayNode) {
         _displayNode->removeFromParentAndCleanup(true);
