@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the studio readers: as a GUI description (the
 // properties reader of the text's version builds whatever widget tree the
 // bytes describe) and as an armature description in both its XML and its
-// JSON form. Every input must be refused or built without a read or
+// JSON form, whose first armature is then built and played for a few
+// frames. Every input must be refused or built without a read or
 // write outside a buffer, a null dereference or a runaway recursion.
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,8 @@
 #include "kiln/studio/GUIReader.h"
 #include "kiln/studio/WidgetPropertiesReader0250.h"
 #include "kiln/studio/WidgetPropertiesReader0300.h"
+#include "kiln/studio/armature/Armature.h"
+#include "kiln/studio/armature/ArmatureAnimation.h"
 #include "kiln/studio/armature/ArmatureDataManager.h"
 #include "kiln/studio/armature/DataReaderHelper.h"
 #include "kiln/ui/UIWidget.h"
@@ -51,6 +54,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     kilnstudio::ArmatureLoadContext jsonContext;
     jsonContext.fileName = "fuzz.json";
     kilnstudio::DataReaderHelper::getInstance()->readJsonDescription(text, jsonContext);
+    // Build and play the first armature the JSON names, a few frames.
+    {
+        kilnstudio::JsonDocument armatureDocument;
+        armatureDocument.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+        const auto& dic = *kilnstudio::DictionaryHelper::getInstance();
+        const char* name =
+            armatureDocument.HasParseError()
+                ? nullptr
+                : dic.readString(dic.getSubDictionary(armatureDocument, "armature_data", 0), "name");
+        if (name && *name) {
+            if (kilnstudio::Armature* armature = kilnstudio::Armature::create(name)) {
+                armature->getAnimation()->playIndex(0);
+                for (int i = 0; i < 4; ++i)
+                    armature->update(1.0f / 60.0f);
+            }
+        }
+    }
+    kiln::PoolManager::getInstance()->getCurrentPool()->clear();
     kilnstudio::ArmatureDataManager::getInstance()->unloadConfigFile("fuzz.xml");
     kilnstudio::ArmatureDataManager::getInstance()->unloadConfigFile("");
 
