@@ -302,6 +302,11 @@ def runner_json():
                 {"name": "blink", "dr": 4, "to": 0, "lp": False, "mov_bone_data": [
                     {"name": "arm", "frame_data": [{"fi": 0, "dI": 1}, {"fi": 2, "dI": 0}, {"fi": 3, "dI": 7}]},
                 ]},
+                {"name": "flash", "dr": 10, "to": 0, "lp": False, "mov_bone_data": [
+                    # Back-out easing overshoots: alpha would pass 255.
+                    {"name": "arm", "frame_data": [{"fi": 0, "twE": 26, "color": {"a": 0}},
+                                                   {"fi": 9, "color": {"a": 255}}]},
+                ]},
                 {"name": "still", "dr": 1, "to": 0, "lp": False, "mov_bone_data": [
                     {"name": "root", "frame_data": [{"fi": 0, "x": 3}]},
                 ]},

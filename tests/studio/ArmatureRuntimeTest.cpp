@@ -284,6 +284,36 @@ TEST_F(ArmatureRuntimeTest, CollidersFollowTheShownDisplayOnly)
     EXPECT_EQ(body->getTransformedVertices(), moved);
 }
 
+TEST_F(ArmatureRuntimeTest, InterpolatedColoursStayInRangeAndSkinsPlaceThemselves)
+{
+    Armature* armature = Armature::create("runner");
+    ASSERT_NE(armature, nullptr);
+    Bone* arm = armature->getBone("arm");
+    armature->getAnimation()->play("flash", 0, 0);
+    int highest = 0;
+    for (int i = 0; i < 12; ++i) {
+        armature->update(kFrame);
+        highest = std::max(highest, arm->getPose()->a);
+        EXPECT_GE(arm->getPose()->a, 0);
+    }
+    EXPECT_EQ(highest, 255) << "the overshoot is clamped, not wrapped";
+
+    EXPECT_EQ(Skin::createWithSpriteFrameName("no_such_frame.png"), nullptr);
+    Skin* skin = Skin::createWithSpriteFrameName("jhero_arm.png");
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->getDisplayName(), "jhero_arm.png");
+    BaseData placement;
+    placement.skewX = 0.5f;
+    placement.skewY = 0.5f;
+    skin->setSkinData(placement);
+    EXPECT_NEAR(skin->getRotationSkewX(), 28.64789f, 1e-3);
+    EXPECT_NEAR(skin->getRotationSkewY(), -28.64789f, 1e-3);
+    skin->setVisible(false);
+    skin->updateTransform();
+    const kiln::Vec3& corner = skin->getQuad().tr.vertices;
+    EXPECT_TRUE(corner.x == 0 && corner.y == 0 && corner.z == 0) << "an invisible skin draws nothing";
+}
+
 TEST(ArmatureEasingTest, TooFewParametersAreLinearAndAZeroPeriodTakesTheDefault)
 {
     const float e = 0.3f;
