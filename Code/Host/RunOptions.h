@@ -1,7 +1,9 @@
 #pragma once
 // The command line of marlwick2.
 #include <filesystem>
+#include <cstdint>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,15 @@ struct RunOptions {
     bool headless = false;
     std::optional<int> frames;
     std::filesystem::path screenshot;
+    // Seeds the game's random source (else the launch seeds it from the clock).
+    std::optional<uint32_t> seed;
+    // The phone's device values, given on this host: hardware machine name
+    // ("iPhone7,2"), main screen scale, interface idiom ("phone", "pad" or
+    // none) and main screen size in points. Unset values keep the host's own.
+    std::optional<std::string> deviceMachine;
+    std::optional<float> deviceScale;
+    std::optional<std::string> deviceIdiom;
+    std::optional<std::pair<float, float>> deviceScreen;
 
     // Reads the arguments that follow the program name. On bad input returns
     // nothing and puts a one-line explanation in `error`.
