@@ -129,9 +129,14 @@ private:
     bool _ok = false;
 };
 
+// Writes into a growing buffer and copies the result into the caller's buffer
+// at the end, so that running out of room never leaves libarchive in its
+// fatal state (where it also forgets to free its compressor).
 class MemoryWriter {
 public:
     MemoryWriter(unsigned char* buffer, int64_t capacity, const std::string& passphrase)
+        : _buffer(buffer)
+        , _capacity(capacity)
     {
         _a = archive_write_new();
         if (!_a)
@@ -140,7 +145,8 @@ public:
         _err |= archive_write_add_filter_none(_a);
         _err |= archive_write_set_options(_a, "zip:encryption=zipcrypt");
         _err |= archive_write_set_passphrase(_a, passphrase.c_str());
-        _err |= archive_write_open_memory(_a, buffer, static_cast<size_t>(capacity), &_used);
+        _err |= archive_write_set_bytes_in_last_block(_a, 1);
+        _err |= archive_write_open2(_a, this, nullptr, &MemoryWriter::sink, nullptr, nullptr);
         if (_err != 0)
             SAVE_TRACK_LOG("checkArchiveError (%d) %s", archive_errno(_a), archive_error_string(_a) ? archive_error_string(_a) : "");
     }
@@ -178,7 +184,8 @@ public:
 
     void fail() { _err |= ARCHIVE_FATAL; }
 
-    // Closes the archive: its size, or -1 when anything failed.
+    // Closes the archive: its size, or -1 when anything failed or it does not
+    // fit the caller's buffer.
     int64_t finish()
     {
         if (!_a)
@@ -190,13 +197,27 @@ public:
             SAVE_TRACK_LOG("checkClosedArchiveError (%d)", _err);
             return -1;
         }
-        return static_cast<int64_t>(_used);
+        if (static_cast<int64_t>(_out.size()) > _capacity)
+            return -1;
+        if (!_out.empty())
+            std::memcpy(_buffer, _out.data(), _out.size());
+        return static_cast<int64_t>(_out.size());
     }
 
 private:
+    static la_ssize_t sink(archive*, void* self, const void* data, size_t size)
+    {
+        auto* writer = static_cast<MemoryWriter*>(self);
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        writer->_out.insert(writer->_out.end(), bytes, bytes + size);
+        return static_cast<la_ssize_t>(size);
+    }
+
     archive* _a = nullptr;
     int _err = 0;
-    size_t _used = 0;
+    unsigned char* _buffer;
+    int64_t _capacity;
+    std::vector<unsigned char> _out;
 };
 
 // Copies oldArchive into writer; the first entry named `name` (normalised) is

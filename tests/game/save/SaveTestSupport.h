@@ -52,7 +52,7 @@ public:
     enum class Mode { None, Fail, Kill };
 
     Mode mode = Mode::None;
-    int failAt = -1; // the 0-based mutating call to hit
+    int failAt = -1; // the 0-based mutating call to hit; -2 every one
     int error = EIO;
     // A short write instead of an error at the chosen write call.
     bool shortWrite = false;
@@ -104,7 +104,7 @@ private:
     bool step()
     {
         int n = calls++;
-        if (mode == Mode::None || n != failAt)
+        if (mode == Mode::None || (n != failAt && failAt != -2))
             return false;
         hit = true;
         if (mode == Mode::Kill)
