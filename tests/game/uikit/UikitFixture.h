@@ -24,6 +24,9 @@ protected:
     void SetUp() override
     {
         testsupport::SpriteFixture::SetUp();
+        // The bundle by its absolute path: the fixture's own guess is
+        // relative to where the compiler ran.
+        searchIn({std::filesystem::path(MARLWICK_BUNDLE_DIR)});
         addTestSheet();
     }
 
