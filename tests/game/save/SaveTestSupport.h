@@ -137,15 +137,22 @@ protected:
     {
         CloudSaveManager::destroyInstance();
         store = CloudSaveManager::getInstance();
-        store->setWritablePath(dir.path().string() + "/");
+        store->setWritablePath(home().string() + "/");
         store->setProblemHandler([this](CloudSaveManager::SaveProblem p) { problems.push_back(p); });
         problems.clear();
         return store;
     }
 
-    fs::path saveFile() const { return dir.path() / "mw2.orvsave"; }
-    fs::path backup(int generation) const { return dir.path() / ("mw2.orvsave.bk" + std::to_string(generation)); }
-    fs::path cacheFile() const { return dir.path() / "cache.orvsave"; }
+    // The documents folder of the "device": the temporary folder unless a test picks another.
+    fs::path home() const { return _home.empty() ? dir.path() : _home; }
+    void setHome(const fs::path& folder)
+    {
+        fs::create_directories(folder);
+        _home = folder;
+    }
+    fs::path saveFile() const { return home() / "mw2.orvsave"; }
+    fs::path backup(int generation) const { return home() / ("mw2.orvsave.bk" + std::to_string(generation)); }
+    fs::path cacheFile() const { return home() / "cache.orvsave"; }
 
     int write(const std::string& name, const std::string& text, bool defer = false)
     {
@@ -163,6 +170,9 @@ protected:
     testsupport::TempDir dir{"marlwick-save"};
     CloudSaveManager* store = nullptr;
     std::vector<CloudSaveManager::SaveProblem> problems;
+
+private:
+    fs::path _home;
 };
 
 } // namespace savetest
