@@ -11,7 +11,7 @@ bash tools/setup.sh
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DMARLWICK_FUZZ=ON -DMARLWICK_TESTS=OFF >/dev/null
-cmake --build build/fuzz --target image_fuzzer -j "${JOBS:-$(nproc)}"
+cmake --build build/fuzz --target image_fuzzer sam_fuzzer -j "${JOBS:-$(nproc)}"
 
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
 corpus=build/fuzz/corpus/image
@@ -19,3 +19,9 @@ mkdir -p "$corpus"
 build/fuzz/tests/fuzz/image_fuzzer -max_total_time="$SECONDS_PER_TARGET" -rss_limit_mb=4096 \
   -print_final_stats=1 -artifact_prefix=build/fuzz/ "$corpus" tests/fixtures/images
 echo "fuzz: image_fuzzer ran ${SECONDS_PER_TARGET}s without a finding"
+
+corpus=build/fuzz/corpus/sam
+mkdir -p "$corpus"
+build/fuzz/tests/fuzz/sam_fuzzer -max_total_time="$SECONDS_PER_TARGET" -rss_limit_mb=4096 \
+  -print_final_stats=1 -artifact_prefix=build/fuzz/ "$corpus" Resources/Animations
+echo "fuzz: sam_fuzzer ran ${SECONDS_PER_TARGET}s without a finding"
