@@ -555,10 +555,17 @@ void DefinitionsManager::LoadPromos()
         auto record = std::make_unique<PromoDefinition>();
         record->villageId = row.Int(0);
         record->level = row.IntOr(1, 0);
-        if (row.Has(2))
-            record->onList = row.IntList(2);
-        if (row.Has(3))
-            record->offList = row.IntList(3);
+        // -1 is the tables' "none": a list of -1 is an empty list.
+        auto ids = [&](size_t c) {
+            std::vector<int> out;
+            if (row.Has(c))
+                for (int id : row.IntList(c))
+                    if (id != -1)
+                        out.push_back(id);
+            return out;
+        };
+        record->onList = ids(2);
+        record->offList = ids(3);
         if (!row.valid())
             return;
         auto& levels = mPromos[record->villageId];

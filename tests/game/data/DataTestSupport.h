@@ -59,3 +59,41 @@ inline fs::path realBundle()
 }
 
 } // namespace datatest
+
+#include "Data/DefinitionsManager.h"
+#include "Data/TableRow.h"
+#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Stand-ins/ProfileStandIn.h"
+#include "Stand-ins/RemoteConfigurationStandIn.h"
+#include "Events/ORVEventDispatcher.h"
+
+namespace datatest {
+
+// A fresh store, event dispatcher and the stand-ins the loaders hand records
+// to; all torn down at the end of the test.
+class StoreScope {
+public:
+    StoreScope()
+    {
+        ORVEventDispatcher::create();
+        ChallengeManagerStandIn::create();
+        AchievementManagerStandIn::create();
+        DefinitionsManager::create();
+        TableRow::ResetRejectedRows();
+    }
+    ~StoreScope()
+    {
+        DefinitionsManager::destroy();
+        AchievementManagerStandIn::destroy();
+        ChallengeManagerStandIn::destroy();
+        RemoteConfigurationStandIn::destroy();
+        ProfileStandIn::destroy();
+        ORVEventDispatcher::destroy();
+    }
+    StoreScope(const StoreScope&) = delete;
+    StoreScope& operator=(const StoreScope&) = delete;
+    DefinitionsManager& store() { return *DefinitionsManager::getInstance(); }
+};
+
+} // namespace datatest
