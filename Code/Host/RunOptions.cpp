@@ -36,6 +36,13 @@ bool parseGameOption(RunOptions& options, const std::string& argument, const std
             return false;
         }
         options.seed = seed;
+    } else if (argument == "--launch-notification") {
+        const std::string kind = value->substr(0, value->find(':'));
+        if (kind != "local" && kind != "remote") {
+            error = "--launch-notification needs local or remote (with :payload), not '" + *value + "'";
+            return false;
+        }
+        options.launchNotification = {kind, kind.size() < value->size() ? value->substr(kind.size() + 1) : ""};
     } else if (argument == "--device-machine") {
         options.deviceMachine = *value;
     } else if (argument == "--device-idiom") {
@@ -108,7 +115,7 @@ std::optional<RunOptions> RunOptions::parse(const std::vector<std::string>& argu
                 }
                 options.screenshot = value;
             }
-        } else if (argument == "--seed" || argument.starts_with("--device-")) {
+        } else if (argument == "--seed" || argument.starts_with("--device-") || argument == "--launch-notification") {
             if (!parseGameOption(options, argument, i + 1 < arguments.size() ? &arguments[++i] : nullptr, error))
                 return std::nullopt;
         } else {
@@ -136,6 +143,7 @@ std::string RunOptions::usage(const std::string& program)
         "  --device-scale S     the main screen's scale (else 1)\n"
         "  --device-idiom I     phone, pad or none (else none)\n"
         "  --device-screen WxH  the main screen's size in points (else 960x640)\n"
+        "  --launch-notification K[:P]  launched by a local or remote notification\n"
         "  --help               show this text\n"
         "\n"
         "MARLWICK_BUNDLE_DIR overrides the game data folder, MARLWICK_HOME the folder\n"

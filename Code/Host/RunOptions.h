@@ -28,6 +28,9 @@ struct RunOptions {
     std::optional<float> deviceScale;
     std::optional<std::string> deviceIdiom;
     std::optional<std::pair<float, float>> deviceScreen;
+    // The app was launched by a notification: "local" or "remote", with the
+    // text after a colon as its payload ("local:daily_reward").
+    std::optional<std::pair<std::string, std::string>> launchNotification;
 
     // Reads the arguments that follow the program name. On bad input returns
     // nothing and puts a one-line explanation in `error`.

@@ -1,0 +1,179 @@
+#pragma once
+// A director with a real GL view, the bundle on the search path and the
+// services a game scene needs (event dispatcher, settings), for the tests of
+// the scenes, popups, transitions and start-up. Each test starts from a
+// fresh process's loading state.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "App/Loading.h"
+#include "Events/ORVEventData.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Save/CloudSaveManager.h"
+#include "Save/SaveGlobals.h"
+#include "Scenes/MWScene.h"
+#include "Settings/Settings.h"
+#include "Stand-ins/AdServiceStandIn.h"
+#include "Stand-ins/PlayerProgressStandIn.h"
+#include "Stand-ins/ServicesStandIn.h"
+#include "kiln/base/EventDispatcher.h"
+#include "rendering/DirectorGLFixture.h"
+
+namespace gametest {
+
+// Counts the records alive, so a test sees each deleted exactly once.
+class CountedData : public PopupData {
+public:
+    CountedData() { ++sAlive; }
+    ~CountedData() override { --sAlive; }
+    static inline int sAlive = 0;
+};
+
+// A popup that records its touch switches.
+class TestPopup : public MWPopup {
+public:
+    TestPopup(MWScene* scene, MWPopupType type)
+        : MWPopup(scene, type)
+    {
+        init();
+        setContentSize(kiln::Size(200, 100));
+        autorelease();
+    }
+    void SetTouchEnabled(bool enable) override
+    {
+        mbTouchEnabled = enable;
+        EnableTouchListener(enable, 0);
+    }
+};
+
+// A game scene whose factory makes a TestPopup for every type of 1 to 52
+// except those listed as unbuildable (2 and 44 make nothing in the game).
+class TestScene : public MWScene {
+public:
+    static TestScene* create(int kind = 1)
+    {
+        auto* scene = new TestScene(kind);
+        scene->init();
+        scene->autorelease();
+        scene->RegisterEventTypes();
+        return scene;
+    }
+    VillageDefinition* GetVillageDefinition() override { return nullptr; }
+    void SetInteractive(bool interactive) override
+    {
+        interactive_ = interactive;
+        interactiveCalls.push_back(interactive);
+    }
+    void OnKeyboardKey(kiln::EventKeyboard::KeyCode, kiln::Event*) override {}
+    bool CanCreatePopupType(MWPopupType type) const override
+    {
+        return type >= 1 && type <= kMaxPopupType && type != 2 && type != 44;
+    }
+    // The popups made, in order.
+    std::vector<TestPopup*> made;
+    bool interactive_ = true;
+    std::vector<bool> interactiveCalls;
+    int music = 0;
+    int GetSceneMusic() override { return music; }
+
+protected:
+    explicit TestScene(int kind)
+        : MWScene(kind)
+    {
+    }
+    MWPopup* CreatePopup(MWPopupType type, PopupData*) override
+    {
+        if (!CanCreatePopupType(type))
+            return nullptr;
+        auto* popup = new TestPopup(this, type);
+        made.push_back(popup);
+        return popup;
+    }
+};
+
+// Records the types of one game event kind.
+class EventRecorder : public ORVEventListener {
+public:
+    explicit EventRecorder(std::vector<int> types)
+        : types_(std::move(types))
+    {
+        StartListening();
+    }
+    bool HandleEvent(const ORVEvent* event) override
+    {
+        seen.push_back(event->GetType());
+        return false;
+    }
+    void RegisterEventTypes() override
+    {
+        for (int type : types_)
+            addEventListener(this, type);
+    }
+    int count(int type) const { return static_cast<int>(std::count(seen.begin(), seen.end(), type)); }
+    std::vector<int> seen;
+
+private:
+    std::vector<int> types_;
+};
+
+class GameSceneFixture : public testsupport::DirectorGLFixture {
+protected:
+    void SetUp() override
+    {
+        DirectorGLFixture::SetUp();
+        searchIn({MARLWICK_BUNDLE_DIR});
+        Loading::ResetFlags();
+        Loading::ClearJournal();
+        gSaveInitialized = false;
+        gStaticConfigLoaded = false;
+        ServicesStandIn::Reset();
+        AdServiceStandIn::SetTransitionZone("");
+        AdServiceStandIn::ShownAds().clear();
+        ORVEventDispatcher::create();
+        // Each test starts without the files an earlier one left.
+        {
+            CloudSaveManager* saves = CloudSaveManager::getInstance();
+            std::error_code ignored;
+            for (const std::string& file : {saves->getLocalSaveFilePath(), saves->getSettingsFilePath(),
+                                            saves->getCacheFilePath(), saves->getBackupFilePath(0),
+                                            saves->getBackupFilePath(1)})
+                std::filesystem::remove(file, ignored);
+            CloudSaveManager::destroyInstance();
+        }
+        Settings::create();
+        PlayerProgressStandIn::create();
+        CountedData::sAlive = 0;
+    }
+
+    void TearDown() override
+    {
+        if (kiln::Director* director = kiln::Director::getInstance()) {
+            director->getEventDispatcher()->setEnabled(true);
+            director->purgeDirector();
+        }
+        PlayerProgressStandIn::destroy();
+        CloudSaveManager::destroyInstance();
+        Settings::destroyForTests();
+        ORVEventDispatcher::destroy();
+        DirectorGLFixture::TearDown();
+    }
+
+    // Runs frames until the virtual time has moved on by the seconds.
+    void advance(double seconds, double step = 1.0 / 60)
+    {
+        for (double t = 0; t < seconds - 1e-9; t += step)
+            frame(step);
+    }
+
+    TestScene* showTestScene(int kind = 1)
+    {
+        TestScene* scene = TestScene::create(kind);
+        showScene(scene);
+        return scene;
+    }
+};
+
+} // namespace gametest
