@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Save/CloudSaveImplementationHost.h"
 #include "Save/SaveArchive.h"
 #include "Save/SaveFiles.h"
 #include "Save/SaveGlobals.h"
@@ -93,6 +94,7 @@ CloudSaveManager::CloudSaveManager()
 {
     mWritablePath = kiln::FileUtils::getInstance()->getWritablePath();
     kiln::FileUtils::getInstance()->createDirectory(mWritablePath + "./");
+    mpCloudSave = CloudSaveImplementationHost::createDefault();
 }
 
 CloudSaveManager::~CloudSaveManager() = default;
@@ -716,12 +718,14 @@ void CloudSaveManager::appWillEnterForeground()
     const bool container = available && mpCloudSave->hasCloudContainer();
     if (available != mbCloudEnabledOnDevice || container != mbCloudEnabledForApp) {
         const bool wasUsingCloud = usesCloud();
-        if (available && container) {
-            // The cloud became usable: switch to it, as the player would expect.
-            switchSaveSourceWithTransitionToMainMenu(2);
-        } else if (wasUsingCloud) {
+        const bool signedIn = available && !mbCloudEnabledOnDevice;
+        const bool containerAppeared = container && !mbCloudEnabledForApp;
+        if (wasUsingCloud && (!available || !container)) {
             // Signed out (or the container went away): carry on locally.
             switchSaveSourceWithTransitionToMainMenu(1);
+        } else if (signedIn || containerAppeared) {
+            // The cloud became usable: switch to it and look for the container again.
+            switchSaveSourceWithTransitionToMainMenu(2);
         } else {
             // A local player stays local; only the remembered state changes.
             mbCloudEnabledOnDevice = available;
