@@ -10,6 +10,7 @@
 #include "Helpers/JsonHelpers.h"
 #include "Host/WallClock.h"
 #include "Save/CloudSaveManager.h"
+#include "Save/SaveGlobals.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/Node.h"
@@ -332,6 +333,10 @@ std::string TimeManager::ToJson() const
 
 SaveLoadOperationStatus TimeManager::Save(bool defer)
 {
+    // Before the save step (or with cloud saving off) the store takes
+    // nothing; the 5-second timer would otherwise log it every time.
+    if (!gSaveInitialized)
+        return Failure;
     const std::string text = ToJson();
     CloudSaveManager* store = CloudSaveManager::getInstance();
     if (!store || store->writeSave(kDocumentName, text.c_str(), -1, defer) == 0) {
