@@ -71,7 +71,10 @@ unsigned AudioManagerImplApple::PlaySoundFile(AudioData* entry, bool loop, bool 
 {
     if (!entry)
         return kiln::KS_SOUND_REFUSED;
-    const float gain = entry->volume / 100.f * soundVolume();
+    // The sound level is the engine's master gain (ApplySoundVolume); taking
+    // it into each effect's gain as well would apply the player's level twice
+    // (half the level would sound at a quarter).
+    const float gain = std::max(entry->volume, 0.f) / 100.f;
     const unsigned id = engine()->playEffect("Sfx/" + PlatformFileName(entry->file), loop, pitch, 0.f, gain);
     // "No sound" markers are answers, not instances: recording one would
     // make every later failure of any sound look like a playing instance.

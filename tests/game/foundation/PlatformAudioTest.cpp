@@ -187,6 +187,18 @@ TEST_F(PlatformAudioTest, OtherAppsMusicKeepsOursSilentButEffectsPlay)
     EXPECT_TRUE(audio->IsSoundPlaying(1));
 }
 
+TEST_F(PlatformAudioTest, SoundLevelIsAppliedOnceAsTheMasterGain)
+{
+    AudioManager* audio = start();
+    audio->SetSoundVolume(0.5f);
+    const unsigned id = static_cast<unsigned>(audio->PlaySound(72)); // table volume 80 %
+    ASSERT_NE(id, kiln::KS_SOUND_REFUSED);
+    ALfloat gain = 0.f;
+    alGetSourcef(id, AL_GAIN, &gain);
+    EXPECT_NEAR(gain, 0.8f, 1e-5f);
+    EXPECT_FLOAT_EQ(ORVSimpleAudioEngine::sharedEngine()->effectsVolume(), 0.5f);
+}
+
 TEST_F(PlatformAudioTest, TableNamesMapToTheFilesWeDecode)
 {
     EXPECT_EQ(AudioManagerImplApple::PlatformFileName("click.aac"), "click.wav");
