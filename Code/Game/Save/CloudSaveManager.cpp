@@ -9,7 +9,7 @@
 #include "Save/SaveGlobals.h"
 #include "Save/SaveHelper.h"
 #include "Save/SaveLog.h"
-#include "Stand-ins/SaveStorageSettingStandIn.h"
+#include "Settings/Settings.h"
 #include "kiln/base/Log.h"
 #include "kiln/platform/FileUtils.h"
 #include "kiln/platform/MessageBox.h"
@@ -120,15 +120,20 @@ std::string CloudSaveManager::getBackupFilePath(int generation) const
 
 int CloudSaveManager::selectedStorage() const
 {
-    return mGetSelectedStorage ? mGetSelectedStorage() : SaveStorageSettingStandIn::get();
+    if (mGetSelectedStorage)
+        return mGetSelectedStorage();
+    const Settings* settings = Settings::getInstance();
+    return settings ? settings->meSelectedSaveStorage : 0;
 }
 
 void CloudSaveManager::setSelectedStorage(int value)
 {
-    if (mSetSelectedStorage)
+    if (mSetSelectedStorage) {
         mSetSelectedStorage(value);
-    else
-        SaveStorageSettingStandIn::set(value);
+    } else if (Settings* settings = Settings::getInstance()) {
+        settings->meSelectedSaveStorage = value;
+        settings->Save();
+    }
 }
 
 void CloudSaveManager::setSelectedStorageAccess(std::function<int()> get, std::function<void(int)> set)

@@ -107,7 +107,8 @@ public:
     bool usesCloud() const;
 
     // ---- what the rest of the game provides
-    // The settings value meSelectedSaveStorage (0 not chosen, 1 local, 2 cloud).
+    // The settings value meSelectedSaveStorage (0 not chosen, 1 local, 2 cloud);
+    // without these, Settings' own member (saved after a change).
     void setSelectedStorageAccess(std::function<int()> get, std::function<void(int)> set);
     // Replaces the running scene by the cloud transition whose factory calls
     // resetSaveSide, then resets the dynamic game state and returns a new

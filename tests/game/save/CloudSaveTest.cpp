@@ -38,7 +38,7 @@ protected:
         StoreTest::SetUp();
         scheduler = new kiln::Scheduler();
         cloudFolder = std::make_shared<host::CloudFolder>(dir.path() / "cloud");
-        SaveStorageSettingStandIn::set(0);
+        storage = 0;
         attachCloud();
     }
     void TearDown() override
@@ -77,12 +77,12 @@ protected:
             scheduler->update(0.1f);
         EXPECT_TRUE(result.has_value());
         if (result && *result) {
-            if (SaveStorageSettingStandIn::get() == 0) {
-                SaveStorageSettingStandIn::set(2);
+            if (storage == 0) {
+                storage = 2;
                 store->switchToCloudSave(false);
-            } else if (SaveStorageSettingStandIn::get() == 2 && !store->isSaveFileInCloud()) {
+            } else if (storage == 2 && !store->isSaveFileInCloud()) {
                 store->switchToCloudSave(false);
-            } else if (SaveStorageSettingStandIn::get() == 2 && store->hasSaveFileConflicts()) {
+            } else if (storage == 2 && store->hasSaveFileConflicts()) {
                 store->resolveCloudSaveConflicts();
             }
         }
@@ -124,7 +124,7 @@ TEST_F(CloudSave, StartUpMovesTheLocalSaveIntoTheCloudAndReadsItThere)
     restartWithCloud();
     cloudFolder->setIdentityToken("player-1");
     ASSERT_TRUE(authenticate());
-    EXPECT_EQ(SaveStorageSettingStandIn::get(), 2);
+    EXPECT_EQ(storage, 2);
     EXPECT_EQ(readBytes(cloudFile()), local);
     EXPECT_TRUE(fs::exists(saveFile())) << "the local copy stays";
     EXPECT_TRUE(store->usesCloud());
@@ -144,7 +144,7 @@ TEST_F(CloudSave, StartUpMovesTheLocalSaveIntoTheCloudAndReadsItThere)
 TEST_F(CloudSave, RefusedCloudWriteKeepsTheFileAndThePendingChange)
 {
     cloudFolder->setIdentityToken("player-1");
-    SaveStorageSettingStandIn::set(2);
+    storage = 2;
     ASSERT_TRUE(authenticate());
     store->readSave("x");
     store->enableSaveDumping();
@@ -226,7 +226,7 @@ TEST_F(CloudSave, BestSaveRanking)
 TEST_F(CloudSave, ConflictVersionsDuplicatesAndWorkingCopyAreSettledByProgress)
 {
     cloudFolder->setIdentityToken("player-1");
-    SaveStorageSettingStandIn::set(2);
+    storage = 2;
     writeContainer(saveFile(), {{"profile.orv", profile("\"ExpTotal\":10")}});
     ASSERT_TRUE(authenticate());
     ASSERT_TRUE(fs::exists(cloudFile()));
@@ -281,7 +281,7 @@ TEST_F(CloudSave, MovingALocalSaveIntoAnOccupiedCloudKeepsTheBetterAndTheOtherAs
     };
     const Case cases[] = {{50, 10, 50, 10}, {10, 50, 50, 10}, {30, 30, 30, 30}};
     cloudFolder->setIdentityToken("player-1");
-    SaveStorageSettingStandIn::set(1);
+    storage = 1;
     ASSERT_TRUE(authenticate());
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.local) + " local against " + std::to_string(c.cloud) + " in the cloud");
@@ -300,7 +300,7 @@ protected:
     void playInCloud()
     {
         cloudFolder->setIdentityToken("player-1");
-        SaveStorageSettingStandIn::set(2);
+        storage = 2;
         ASSERT_TRUE(authenticate());
         store->readSave("x");
         store->enableSaveDumping();
@@ -323,7 +323,7 @@ TEST_F(CloudForeground, SignOutMovesACloudPlayerToLocalWithoutLosingAMove)
     cloudFolder->setIdentityToken("");
     store->appWillEnterForeground();
     EXPECT_EQ(restarts, 1);
-    EXPECT_EQ(SaveStorageSettingStandIn::get(), 1);
+    EXPECT_EQ(storage, 1);
     EXPECT_FALSE(gSaveInitialized);
     store->finishSaveTransaction();
     // The next start reads the local container, which has the last move.
@@ -336,7 +336,7 @@ TEST_F(CloudForeground, SignOutMovesACloudPlayerToLocalWithoutLosingAMove)
 TEST_F(CloudForeground, SignOutNeverMovesALocalPlayerToTheCloud)
 {
     cloudFolder->setIdentityToken("player-1");
-    SaveStorageSettingStandIn::set(1);
+    storage = 1;
     ASSERT_TRUE(authenticate());
     store->readSave("x");
     store->enableSaveDumping();
@@ -344,7 +344,7 @@ TEST_F(CloudForeground, SignOutNeverMovesALocalPlayerToTheCloud)
     cloudFolder->setIdentityToken("");
     store->appWillEnterForeground();
     EXPECT_EQ(restarts, 0);
-    EXPECT_EQ(SaveStorageSettingStandIn::get(), 1);
+    EXPECT_EQ(storage, 1);
     EXPECT_TRUE(gSaveInitialized);
     EXPECT_EQ(read("profile.orv"), profile("\"ExpTotal\":3"));
 }
@@ -358,7 +358,7 @@ TEST_F(CloudForeground, ChangeOnAnotherDeviceReloadsFromTheMainMenu)
     EXPECT_EQ(pauses, 1);
     EXPECT_EQ(resumes, 1);
     EXPECT_EQ(restarts, 1);
-    EXPECT_EQ(SaveStorageSettingStandIn::get(), 2);
+    EXPECT_EQ(storage, 2);
     auto calls = cloudFolder->calls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "addFilePresenter"), calls.end());
     restartWithCloud();
@@ -420,7 +420,7 @@ TEST_F(CloudForeground, AWaitForTheCloudTimesOut)
 
 TEST_F(CloudForeground, CloudBecomingAvailableSwitchesALocalPlayerToTheCloud)
 {
-    SaveStorageSettingStandIn::set(1);
+    storage = 1;
     EXPECT_FALSE(authenticate());
     store->readSave("x");
     store->enableSaveDumping();
@@ -428,7 +428,7 @@ TEST_F(CloudForeground, CloudBecomingAvailableSwitchesALocalPlayerToTheCloud)
     cloudFolder->setIdentityToken("player-1");
     store->appWillEnterForeground();
     EXPECT_EQ(restarts, 1);
-    EXPECT_EQ(SaveStorageSettingStandIn::get(), 2);
+    EXPECT_EQ(storage, 2);
     restartWithCloud();
     ASSERT_TRUE(authenticate());
     EXPECT_EQ(read("profile.orv"), profile("\"ExpTotal\":4"));

@@ -15,7 +15,6 @@
 #include "Save/SaveArchive.h"
 #include "Save/SaveFileOps.h"
 #include "Save/SaveGlobals.h"
-#include "Stand-ins/SaveStorageSettingStandIn.h"
 #include "kiln/platform/ios/FileUtilsApple.h"
 #include "support/TempDir.h"
 
@@ -119,7 +118,7 @@ protected:
     void SetUp() override
     {
         useBuiltBundle();
-        SaveStorageSettingStandIn::set(0);
+        storage = 0;
         gSaveInitialized = true;
         gStaticConfigLoaded = true;
         restart();
@@ -139,6 +138,7 @@ protected:
         store = CloudSaveManager::getInstance();
         store->setWritablePath(home().string() + "/");
         store->setProblemHandler([this](CloudSaveManager::SaveProblem p) { problems.push_back(p); });
+        store->setSelectedStorageAccess([this] { return storage; }, [this](int value) { storage = value; });
         problems.clear();
         return store;
     }
@@ -170,6 +170,8 @@ protected:
     testsupport::TempDir dir{"marlwick-save"};
     CloudSaveManager* store = nullptr;
     std::vector<CloudSaveManager::SaveProblem> problems;
+    // The settings value meSelectedSaveStorage, as the store sees it.
+    int storage = 0;
 
 private:
     fs::path _home;
