@@ -291,6 +291,11 @@ void TimeManager::CancelNonPersistentAction(int id)
 void TimeManager::ScheduleNonPersistentAction(int id, float delay, std::function<void()> function)
 {
     if (!mHostNode) {
+        // Actions need the engine's director; without one nothing could run.
+        if (!kiln::Director::getInstance()) {
+            kiln::log("TimeManager::ScheduleNonPersistentAction: no director, action %d dropped", id);
+            return;
+        }
         mHostNode = kiln::Node::create();
         if (!mHostNode)
             return;

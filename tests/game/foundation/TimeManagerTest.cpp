@@ -357,3 +357,19 @@ TEST_F(TimeManagerFrameTest, SchedulerDrivesTheUpdateAndDelayedActions)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TimeManagerWithoutDirectorTest, DelayedActionIsDroppedNotCrashed)
+{
+    if (kiln::Director::getInstance())
+        GTEST_SKIP() << "an earlier test left its director behind";
+    TimeManager::create();
+    bool ran = false;
+    TimeManager::getInstance()->ScheduleNonPersistentAction(1, 0.f, [&] { ran = true; });
+    TimeManager::getInstance()->CancelNonPersistentAction(1);
+    TimeManager::destroy();
+    EXPECT_FALSE(ran);
+}
+
+} // namespace
