@@ -78,6 +78,31 @@ def border_edge(colour, size=16, length=8):
     return c
 
 
+def panel_strip(kind):
+    """Left end, middle slice and right end of one strip of the panel."""
+    heights = {"title": 60, "top": 16, "middle": 8, "bottom": 16}
+    h = heights[kind]
+    rim, fill, title = PARCHMENT_DARK, PARCHMENT, (150, 60, 40)
+
+    def part(width, left_edge, right_edge):
+        c = canvas(width, h)
+        def inside(x, y, r=10):
+            top = kind in ("title", "top")
+            bottom = kind == "bottom"
+            qx = max((r - x) if left_edge else 0.0, (x - (width - r)) if right_edge else 0.0, 0.0)
+            qy = max((r - y) if top else 0.0, (y - (h - r)) if bottom else 0.0, 0.0)
+            return qx * qx + qy * qy <= r * r
+        c.paint(inside, rim)
+        inner = lambda x, y: inside(x - (3 if left_edge else 0) + (3 if right_edge else 0), y) and \
+            (x >= 3 or not left_edge) and (x <= width - 3 or not right_edge) and \
+            (y >= 3 or kind not in ("title", "top")) and (y <= h - 3 or kind != "bottom")
+        c.paint(inner, fill)
+        if kind == "title":
+            c.paint(lambda x, y: inner(x, y) and 8 <= y <= h - 8, vertical(8, h - 8, lerp(title, (255, 255, 255), 0.2), title))
+        return c
+    return part(20, True, False), part(8, False, False), part(20, False, True)
+
+
 # --- buttons: a rounded left end and a middle slice ---
 
 def button_end(top, bottom, h=56, w=28):
@@ -289,16 +314,15 @@ def gui_frames():
     add("popup_01.png", frame_corner(WOOD_DARK, WOOD))
     add("popup_02.png", frame_edge(WOOD_DARK, WOOD), True)
     add("popup_03.png", flat(8, 8, WOOD))
-    # the panel inside a popup: plain and titled top strips
-    for k, name in enumerate(("info_bg_01.png", "info_bg_02.png", "info_bg_03.png")):
-        add(name, [tile_corner(PARCHMENT, PARCHMENT_DARK), tile_edge(PARCHMENT, PARCHMENT_DARK), flat(8, 8, PARCHMENT)][k])
-    for k, name in enumerate(("info_bg_04.png", "info_bg_05.png", "info_bg_06.png")):
-        add(name, [tile_corner(PARCHMENT_DARK, WOOD), tile_edge(PARCHMENT_DARK, WOOD), flat(8, 8, PARCHMENT_DARK)][k])
+    # the panel inside a popup, three strips of (left, middle, right): the
+    # titled top, the plain top, the stretched middle and the bottom
     title = (150, 60, 40)
-    for k, name in enumerate(("info_bg_10.png", "info_bg_11.png", "info_bg_12.png")):
-        add(name, [tile_corner(title, WOOD_DARK), tile_edge(title, WOOD_DARK), flat(8, 8, title)][k], k == 1)
-    for k, name in enumerate(("info_bg_13.png", "info_bg_14.png", "info_bg_15.png")):
-        add(name, [tile_corner(PARCHMENT, title), tile_edge(PARCHMENT, title), flat(8, 8, PARCHMENT)][k])
+    for names, strip in ((("info_bg_01.png", "info_bg_02.png", "info_bg_03.png"), panel_strip("title")),
+                         (("info_bg_13.png", "info_bg_14.png", "info_bg_15.png"), panel_strip("top")),
+                         (("info_bg_04.png", "info_bg_05.png", "info_bg_06.png"), panel_strip("middle")),
+                         (("info_bg_10.png", "info_bg_11.png", "info_bg_12.png"), panel_strip("bottom"))):
+        for name, part in zip(names, strip):
+            add(name, part, name == "info_bg_05.png")
     # tiles and bubbles
     add("tile_01_01.png", tile_corner((250, 240, 214), (200, 170, 120)))
     add("tile_01_02.png", tile_edge((250, 240, 214), (200, 170, 120)))
