@@ -200,6 +200,7 @@ void CloudSaveManager::confirmStartOver()
     miSaveMemoryArchiveUsed = 0;
     mSaveState = ArchiveState::Loaded;
     mSaveProblem = SaveProblem::None;
+    mSaveMissingOnDisk = false;
 }
 
 // ---------------------------------------------------------------- loading
@@ -256,8 +257,10 @@ void CloudSaveManager::loadSaveArchive()
             miSaveMemoryArchiveUsed = static_cast<int64_t>(c.bytes.size());
             mSaveState = ArchiveState::Loaded;
             mSaveProblem = SaveProblem::None;
-            // A backup in use must reach the container at the next dump.
-            mbSaveArchiveChanged = mbSaveArchiveChanged || i > 0;
+            mSaveMissingOnDisk = false;
+            // A backup in use, or an earlier form, is written as our own
+            // container at the next dump.
+            mbSaveArchiveChanged = mbSaveArchiveChanged || i > 0 || c.parsed.form == SaveContainer::Form::Legacy;
             kiln::log("CloudSaveManager::readSave isValid=%d orvversion=%d", 1, static_cast<int>(c.parsed.version));
             return;
         }
@@ -270,6 +273,7 @@ void CloudSaveManager::loadSaveArchive()
             // A first start: an empty save that later reads try again.
             miSaveMemoryArchiveUsed = 0;
             mSaveState = ArchiveState::Loaded;
+            mSaveMissingOnDisk = true;
             kiln::log("CloudSaveManager::readSave isValid=%d orvversion=%d", 0, 0);
             return;
         }
@@ -348,7 +352,8 @@ std::string CloudSaveManager::readSave(const std::string& name)
 {
     if (!gSaveInitialized)
         return "";
-    if (mSaveState == ArchiveState::NotLoaded || (mSaveState == ArchiveState::Loaded && miSaveMemoryArchiveUsed == 0))
+    if (mSaveState == ArchiveState::NotLoaded ||
+        (mSaveState == ArchiveState::Loaded && miSaveMemoryArchiveUsed == 0 && mSaveMissingOnDisk))
         loadSaveArchive();
     if (mSaveState != ArchiveState::Loaded)
         return "";
@@ -702,6 +707,7 @@ void CloudSaveManager::resetSaveSide(int targetStorage)
     miCacheMemoryArchiveUsed = 0;
     mSaveState = ArchiveState::NotLoaded;
     mCacheState = ArchiveState::NotLoaded;
+    mSaveMissingOnDisk = false;
     mSaveProblem = SaveProblem::None;
     mCacheProblem = SaveProblem::None;
     mbSaveArchiveChanged = false;

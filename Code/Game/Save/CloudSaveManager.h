@@ -180,4 +180,6 @@ private:
     std::function<void()> mPause;
     std::function<void()> mResume;
     bool mRestartPending = false;
+    // A first start found no save at all: reads look again until the first write.
+    bool mSaveMissingOnDisk = false;
 };

@@ -293,3 +293,101 @@ TEST_F(CloudSaveManagerStore, SettingsLiveInTheirOwnBareArchive)
 }
 
 } // namespace
+
+namespace {
+
+using namespace savetest;
+using Problem = CloudSaveManager::SaveProblem;
+
+class CloudSaveManagerForms : public StoreTest {
+protected:
+    // The archive of a save with the given profile text, as the store holds it.
+    std::string archiveWithProfile(const std::string& text)
+    {
+        store->readSave("x");
+        store->enableSaveDumping();
+        write("profile.orv", text);
+        write("Land/land1.orv", "{\"l\":1}");
+        std::string payload = readBytes(saveFile()).substr(13);
+        fs::remove(saveFile());
+        fs::remove(backup(0));
+        return payload;
+    }
+    static std::string le32(uint32_t v)
+    {
+        std::string s(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            s[static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        return s;
+    }
+};
+
+TEST_F(CloudSaveManagerForms, LegacyFormsLoadOnlyWhenEveryEntryReadsBackWhole)
+{
+    const std::string payload = archiveWithProfile("{\"legacy\":1}");
+    struct Case {
+        const char* what;
+        std::string file;
+        bool loads;
+    };
+    std::string spoiled = payload;
+    spoiled[spoiled.find("land1.orv") + 40] ^= 0x11; // inside the second entry's data
+    const Case cases[] = {
+        {"1521 without a CRC block", "orv" + le32(1521) + "$" + payload, true},
+        {"version 0", "orv" + le32(0) + "$" + payload, true},
+        {"a bare archive", payload, true},
+        {"1521 with a damaged entry", "orv" + le32(1521) + "$" + spoiled, false},
+        {"a bare archive with a damaged entry", spoiled, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(home()))
+            fs::remove(entry.path());
+        writeBytes(saveFile(), c.file);
+        restart();
+        EXPECT_EQ(read("profile.orv"), c.loads ? "{\"legacy\":1}" : "");
+        EXPECT_EQ(problems.empty(), c.loads);
+        if (c.loads) {
+            // The next dump writes our own form.
+            store->enableSaveDumping();
+            EXPECT_TRUE(store->dumpSaveContentsToFile());
+            EXPECT_EQ(SaveContainer::checkORVFileVersion(saveFile().string()), 1522);
+            restart();
+            EXPECT_EQ(read("profile.orv"), "{\"legacy\":1}");
+        } else {
+            EXPECT_EQ(readBytes(saveFile()), c.file);
+        }
+    }
+}
+
+TEST_F(CloudSaveManagerForms, AfterConfirmingAFreshStartReadsDoNotBlockAgain)
+{
+    writeBytes(saveFile(), "orv damaged");
+    EXPECT_EQ(store->readSave("profile.orv"), "");
+    ASSERT_EQ(problems.size(), 1u);
+    store->confirmStartOver();
+    EXPECT_EQ(store->readSave("profile.orv"), "");
+    EXPECT_EQ(problems.size(), 1u);
+    EXPECT_EQ(store->getSaveProblem(), Problem::None);
+}
+
+TEST_F(CloudSaveManagerForms, MissingPassphraseResourceIsToldAndNothingIsWritten)
+{
+    store->readSave("x");
+    store->enableSaveDumping();
+    write("profile.orv", "{\"kept\":1}");
+    const std::string before = readBytes(saveFile());
+    SaveArchive::resetStatusFlag("/nonexistent/flag.bin");
+    restart();
+    EXPECT_EQ(store->readSave("profile.orv"), "");
+    EXPECT_EQ(problems, std::vector<Problem>{Problem::PassphraseMissing});
+    store->enableSaveDumping();
+    EXPECT_EQ(write("profile.orv", "{\"lost\":1}"), 0);
+    EXPECT_EQ(readBytes(saveFile()), before);
+    EXPECT_FALSE(fs::exists(dir.path() / "mw2.orvsave.damaged0")) << "a missing key is not a damaged save";
+    useBuiltBundle();
+    restart();
+    EXPECT_EQ(read("profile.orv"), "{\"kept\":1}");
+}
+
+} // namespace

@@ -383,6 +383,40 @@ TEST_F(CloudForeground, UnchangedSaveCarriesOnAndDamagedBytesAreNotTaken)
     EXPECT_EQ(read("profile.orv"), profile("\"ExpTotal\":10"));
 }
 
+TEST_F(CloudForeground, SameBytesUnderAnEarlierVersionCountAsChanged)
+{
+    playInCloud();
+    std::string file = readBytes(cloudFile());
+    file[3] = static_cast<char>(0xF1); // 1521, CRC block unchanged
+    writeBytes(cloudFile(), file);
+    store->appWillEnterForeground();
+    EXPECT_EQ(restarts, 1);
+}
+
+TEST_F(CloudSave, FailedCopyOfTheWorkingCopyIsReported)
+{
+    cloudFolder->setIdentityToken("player-1");
+    storage = 2;
+    ASSERT_TRUE(authenticate());
+    // The cloud file's place is taken by a folder: the working copy cannot replace it.
+    fs::create_directories(cloudFile());
+    bool stepRan = false;
+    EXPECT_FALSE(cloudImpl->writeFileCoordinatedThroughNosyncCopy(cloudFile().string(), [&](std::string path, bool ok) {
+        stepRan = ok;
+        return SaveContainer::writeORVFile(path, reinterpret_cast<const unsigned char*>("PK"), 2, 1522);
+    }));
+    EXPECT_TRUE(stepRan);
+    EXPECT_TRUE(fs::is_directory(cloudFile()));
+    // And a refused coordination hands the step no path.
+    cloudFolder->setRefuseCoordination(true);
+    std::string given = "unset";
+    EXPECT_FALSE(cloudImpl->writeFileCoordinatedThroughNosyncCopy(cloudFile().string(), [&](std::string path, bool ok) {
+        given = path;
+        return ok;
+    }));
+    EXPECT_EQ(given, "");
+}
+
 TEST_F(CloudForeground, UnsavedChangesSkipTheReloadCheck)
 {
     playInCloud();
