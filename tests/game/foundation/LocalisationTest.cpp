@@ -273,7 +273,7 @@ TEST(BundleTextsTest, FoundationKeysHaveTextsInEnglishGermanAndRussian)
 {
     kiln::FileUtils::getInstance()->setSearchPaths({std::string(MARLWICK_BUNDLE_DIR) + "/"});
     const std::vector<std::string> keys = {
-        "ok_button", "cancel_button", "mm_start", "mm_welcome", "mm_loading", "mm_options", "mm_audio",
+        "ok_button", "cancel_button", "mm_start", "_continue", "_skip", "mm_welcome", "mm_loading", "mm_options", "mm_audio",
         "mm_language", "mm_notifications", "mm_privacy", "mm_icloud", "mm_fb_login", "mm_fb_logout",
         "mm_notif1_2", "mm_notif3", "mm_notif4", "mm_notif5", "mm_notif6_7", "mm_en", "mm_de", "mm_pl", "mm_ko",
         "mm_fr", "mm_zh_hans", "mm_zh_hant", "mm_ru", "mm_es", "mm_it", "vanto_text", "sq_warning", "gpgs_signin",
