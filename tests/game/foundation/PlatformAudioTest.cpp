@@ -6,6 +6,7 @@
 #include <AL/al.h>
 
 #include <string>
+#include <vector>
 
 #include "Audio/AudioManager.h"
 #include "Audio/AudioManagerImplApple.h"
@@ -185,6 +186,21 @@ TEST_F(PlatformAudioTest, OtherAppsMusicKeepsOursSilentButEffectsPlay)
     EXPECT_FALSE(player()->isBackgroundMusicPlaying());
     EXPECT_GE(audio->PlaySound(1), 0);
     EXPECT_TRUE(audio->IsSoundPlaying(1));
+}
+
+TEST_F(PlatformAudioTest, OldTimerDoesNotForgetANewInstanceOnTheSameSource)
+{
+    AudioManager* audio = start();
+    // One source in the effects' group: every instance reuses it.
+    ASSERT_TRUE(ORVSimpleAudioEngine::sharedEngine()->soundEngine()->defineSourceGroups(std::vector<int>{1}));
+    const unsigned oneShot = static_cast<unsigned>(audio->PlaySound(20)); // the bell: 1.2 s
+    audio->StopSound(20);
+    const unsigned loop = static_cast<unsigned>(audio->PlaySound(81, true));
+    if (loop != oneShot)
+        GTEST_SKIP() << "the engine gave the loop another source";
+    seconds(1.5f); // the bell's timer runs out
+    EXPECT_TRUE(audio->IsSoundPlaying(81));
+    EXPECT_TRUE(platform()->IsLooping(loop));
 }
 
 TEST_F(PlatformAudioTest, SoundLevelIsAppliedOnceAsTheMasterGain)
