@@ -10,6 +10,7 @@
 #include "Save/SaveHelper.h"
 #include "Save/SaveLog.h"
 #include "Settings/Settings.h"
+#include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
 #include "kiln/platform/FileUtils.h"
 #include "kiln/platform/MessageBox.h"
@@ -173,7 +174,7 @@ void CloudSaveManager::reportProblem(SaveProblem problem, bool cache)
     kiln::log("CloudSaveManager::reportProblem %s problem %d", cache ? "cache" : "save", static_cast<int>(problem));
     if (mProblemHandler)
         mProblemHandler(problem);
-    else
+    else if (problem != SaveProblem::PassphraseMissing) // that one was shown where it was found
         kiln::MessageBox(problemText(problem), "Saved game");
 }
 
@@ -507,8 +508,16 @@ bool CloudSaveManager::writeSaveContainerWithBackups()
         return false;
     }
     // Backups come from the container itself (in the cloud: the cloud file,
-    // not its working copy).
-    if (onDisk.status != SaveFiles::ReadStatus::Missing && !rotateBackups(target)) {
+    // not its working copy), and only from an intact one: rotating a damaged
+    // file in would push the good generations out.
+    const bool intact = onDisk.status == SaveFiles::ReadStatus::Ok &&
+                        SaveContainer::parse(onDisk.bytes.data(), onDisk.bytes.size()).form !=
+                            SaveContainer::Form::Damaged;
+    if (onDisk.status == SaveFiles::ReadStatus::Unreadable || onDisk.status == SaveFiles::ReadStatus::TooBig) {
+        kiln::log("CloudSaveManager::dumpSaveContentsToFile - Problem with creating backups");
+        return false;
+    }
+    if (intact && !rotateBackups(target)) {
         kiln::log("CloudSaveManager::dumpSaveContentsToFile - Problem with creating backups");
         return false;
     }
@@ -724,6 +733,17 @@ void CloudSaveManager::appWillEnterForeground()
     kiln::log("CloudSaveManager::appWillEnterForeground");
     if (!gStaticConfigLoaded || !gSaveInitialized || !mpCloudSave)
         return;
+    if (!mPause) {
+        // The game holds still while the cloud is asked, unless someone else pauses it.
+        mPause = [] {
+            if (kiln::Director* director = kiln::Director::getInstance())
+                director->pause();
+        };
+        mResume = [] {
+            if (kiln::Director* director = kiln::Director::getInstance())
+                director->resume();
+        };
+    }
     mpCloudSave->addFilePresenter();
     const bool available = mpCloudSave->isCloudAvailable();
     const bool container = available && mpCloudSave->hasCloudContainer();

@@ -143,9 +143,14 @@ TEST_F(CloudSaveManagerStore, DamagedContainerFallsBackToTheNewestGoodBackupAndK
     EXPECT_EQ(read("profile.orv"), "{\"gen\":1}");
     EXPECT_TRUE(problems.empty());
     EXPECT_EQ(readBytes(dir.path() / "mw2.orvsave.damaged0"), bad);
-    // The next write puts the restored save back in place.
+    // The next write puts the restored save back in place, and the damaged
+    // file does not push the good generations out.
+    const std::string gen0 = readBytes(backup(0));
+    const std::string gen1 = readBytes(backup(1));
     store->enableSaveDumping();
     EXPECT_TRUE(store->dumpSaveContentsToFile());
+    EXPECT_EQ(readBytes(backup(0)), gen0);
+    EXPECT_EQ(readBytes(backup(1)), gen1);
     restart();
     EXPECT_EQ(read("profile.orv"), "{\"gen\":1}");
 }
