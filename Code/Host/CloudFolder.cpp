@@ -46,24 +46,28 @@ void CloudFolder::setIdentityToken(std::string token)
 std::string CloudFolder::identityToken() const
 {
     std::lock_guard lock(_mutex);
+    _calls.push_back("identityToken");
     return _token;
 }
 
 void CloudFolder::setContainerAvailable(bool available)
 {
     std::lock_guard lock(_mutex);
+    _calls.push_back(std::string("setContainerAvailable ") + (available ? "1" : "0"));
     _containerAvailable = available;
 }
 
 void CloudFolder::setLookupDelay(std::chrono::milliseconds delay)
 {
     std::lock_guard lock(_mutex);
+    _calls.push_back("setLookupDelay");
     _lookupDelay = delay;
 }
 
 void CloudFolder::setMainThreadPoster(Poster poster)
 {
     std::lock_guard lock(_mutex);
+    _calls.push_back("setMainThreadPoster");
     _poster = std::move(poster);
 }
 
@@ -106,6 +110,7 @@ void CloudFolder::waitForLookup()
 bool CloudFolder::isDownloaded(const std::string& name) const
 {
     std::lock_guard lock(_mutex);
+    _calls.push_back("isDownloaded " + name);
     auto it = _downloaded.find(name);
     // Files nobody said otherwise about are current.
     return it == _downloaded.end() || it->second;
@@ -114,6 +119,7 @@ bool CloudFolder::isDownloaded(const std::string& name) const
 void CloudFolder::setDownloaded(const std::string& name, bool downloaded)
 {
     std::lock_guard lock(_mutex);
+    _calls.push_back("setDownloaded " + name + (downloaded ? " 1" : " 0"));
     _downloaded[name] = downloaded;
 }
 
@@ -127,12 +133,14 @@ bool CloudFolder::startDownloading(const std::string& name)
 void CloudFolder::setDownloadFails(bool fails)
 {
     std::lock_guard lock(_mutex);
+    _calls.push_back("setDownloadFails");
     _downloadFails = fails;
 }
 
 fs::path CloudFolder::addConflictVersion(const std::string& name, const std::string& bytes, int64_t modificationTime)
 {
     std::lock_guard lock(_mutex);
+    _calls.push_back("addConflictVersion " + name);
     fs::path folder = _root / ".versions" / name;
     std::error_code error;
     fs::create_directories(folder, error);
@@ -145,6 +153,7 @@ fs::path CloudFolder::addConflictVersion(const std::string& name, const std::str
 std::vector<CloudFolder::Version> CloudFolder::conflictVersions(const std::string& name) const
 {
     std::lock_guard lock(_mutex);
+    _calls.push_back("conflictVersions " + name);
     auto it = _versions.find(name);
     if (it == _versions.end())
         return {};
@@ -169,6 +178,7 @@ void CloudFolder::removeConflictVersions(const std::string& name)
 
 fs::path CloudFolder::injectDuplicate(const std::string& name, int number, const std::string& bytes)
 {
+    record("injectDuplicate " + name + " " + std::to_string(number));
     fs::path file(name);
     fs::path path = documentsFolder() / (file.stem().string() + " " + std::to_string(number) + file.extension().string());
     std::error_code error;
@@ -180,6 +190,7 @@ fs::path CloudFolder::injectDuplicate(const std::string& name, int number, const
 void CloudFolder::setRefuseCoordination(bool refuse)
 {
     std::lock_guard lock(_mutex);
+    _calls.push_back("setRefuseCoordination");
     _refuseCoordination = refuse;
 }
 

@@ -83,7 +83,7 @@ public:
     // ---- moving files: copy, fsync, rename over the target, fsync its folder
     bool copyInto(const std::filesystem::path& from, const std::filesystem::path& to);
 
-    // ---- what was asked
+    // ---- what was asked: every call above, in order (the queries included)
     void record(const std::string& call);
     std::vector<std::string> calls() const;
     void clearCalls();
@@ -101,7 +101,8 @@ private:
     bool _refuseCoordination = false;
     std::map<std::string, std::vector<Version>> _versions;
     int _versionCounter = 0;
-    std::vector<std::string> _calls;
+    // Queries are recorded too, hence mutable.
+    mutable std::vector<std::string> _calls;
 };
 
 } // namespace host

@@ -123,8 +123,15 @@ TEST(CloudFolder, InjectedStateVersionsDuplicatesAndRefusals)
     EXPECT_TRUE(cloud.coordinate("read", duplicate));
     cloud.setRefuseCoordination(true);
     EXPECT_FALSE(cloud.coordinate("write", duplicate));
-    auto calls = cloud.calls();
-    EXPECT_EQ(calls.back(), "coordinate write mw2 2.orvsave");
+    const std::vector<std::string> expected = {
+        "isDownloaded mw2.orvsave",   "setDownloaded mw2.orvsave 0", "isDownloaded mw2.orvsave",
+        "startDownloading mw2.orvsave", "setDownloadFails",          "startDownloading mw2.orvsave",
+        "addConflictVersion mw2.orvsave", "addConflictVersion mw2.orvsave", "addConflictVersion mw2.orvsave",
+        "conflictVersions mw2.orvsave", "removeConflictVersions mw2.orvsave", "conflictVersions mw2.orvsave",
+        "injectDuplicate mw2.orvsave 2", "coordinate read mw2 2.orvsave", "setRefuseCoordination",
+        "coordinate write mw2 2.orvsave",
+    };
+    EXPECT_EQ(cloud.calls(), expected);
 }
 
 TEST(CloudFolder, CopyIntoReplacesTheTargetWholeAndKeepsTheSource)
