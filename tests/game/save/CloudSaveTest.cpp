@@ -469,3 +469,32 @@ TEST_F(CloudForeground, CloudBecomingAvailableSwitchesALocalPlayerToTheCloud)
 }
 
 } // namespace
+
+namespace {
+
+using namespace savetest;
+
+using SaveHelperReaders = StoreTest;
+
+TEST_F(SaveHelperReaders, VillageDocumentsOfAnArchiveOrOfTheLoadedSave)
+{
+    store->readSave("x");
+    store->enableSaveDumping();
+    write("VillageDefs/villageDefSave3.orv", "{\"VillageDefinition\":{\"BuildingsHistory\":[4,\"x\",7.0,9]}}");
+    write("VillageScenes/villageSceneSave3.orv", "{\"VillageInfo\":{\"VillageLocked\":true}}");
+    write("VillageScenes/villageSceneSave4.orv", "{\"VillageInfo\":{\"VillageLocked\":1}}");
+    write("VillageDefs/villageDefSave5.orv", "not json");
+    // Null archive: the loaded save.
+    EXPECT_EQ(SaveHelper::readVillageBuildingsHistory(3, nullptr, 0), (std::vector<int>{4, 7, 9}));
+    EXPECT_TRUE(SaveHelper::isVillageLocked(3, nullptr, 0));
+    EXPECT_FALSE(SaveHelper::isVillageLocked(4, nullptr, 0)) << "only the JSON value true locks";
+    EXPECT_TRUE(SaveHelper::readVillageBuildingsHistory(5, nullptr, 0).empty());
+    EXPECT_TRUE(SaveHelper::readVillageBuildingsHistory(6, nullptr, 0).empty());
+    // The same from an archive buffer.
+    const auto& bytes = store->saveArchiveBytes();
+    const long size = static_cast<long>(store->saveArchiveSize());
+    EXPECT_EQ(SaveHelper::readVillageBuildingsHistory(3, bytes.data(), size), (std::vector<int>{4, 7, 9}));
+    EXPECT_FALSE(SaveHelper::isVillageLocked(7, bytes.data(), size));
+}
+
+} // namespace
