@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Save/CloudSaveImplementationHost.h"
+#include "Save/Crc32.h"
 #include "Save/SaveArchive.h"
 #include "Save/SaveFiles.h"
 #include "Save/SaveGlobals.h"
@@ -99,6 +100,47 @@ CloudSaveManager::CloudSaveManager()
 }
 
 CloudSaveManager::~CloudSaveManager() = default;
+
+// ---------------------------------------------------------------- static helpers
+
+bool CloudSaveManager::isValidArchive(const unsigned char* buffer, int64_t size, uint32_t version, uint32_t crc)
+{
+    if (!buffer || size < 1)
+        return false;
+    if (version > SaveContainer::CURRENT_VERSION - 1) {
+        uint32_t actual = 0;
+        if (!TryComputeCrc32(buffer, size, actual) || actual != crc)
+            return false;
+    }
+    return SaveArchive::allEntriesReadWhole(buffer, size);
+}
+
+std::string CloudSaveManager::readMemoryArchive(const unsigned char* buffer, int64_t size, const std::string& name)
+{
+    std::string out;
+    if (!SaveArchive::readMemoryArchive(buffer, size, name, out)) {
+        SAVE_TRACK_LOG("CloudSaveManager::readMemoryArchive archive error.");
+        return "";
+    }
+    return out;
+}
+
+bool CloudSaveManager::archiveHasEntry(const unsigned char* buffer, int64_t size, const std::string& name)
+{
+    return SaveArchive::archiveHasEntry(buffer, size, name);
+}
+
+bool CloudSaveManager::copyFile(const std::string& from, const std::string& to)
+{
+    return SaveFiles::copyFileAtomically(from, to, SaveContainer::MAX_FILE_SIZE);
+}
+
+bool CloudSaveManager::fileExists(const std::string& path)
+{
+    bool exists = SaveFiles::exists(path);
+    kiln::log(exists ? "CloudSaveManager:: file %s exists" : "CloudSaveManager:: file %s doesnt exist", path.c_str());
+    return exists;
+}
 
 // ---------------------------------------------------------------- paths
 
@@ -647,9 +689,7 @@ void CloudSaveManager::switchToCloudSave(bool overwrite)
     if (!mpCloudSave)
         return;
     const std::string local = getLocalSaveFilePath();
-    bool exists = SaveFiles::exists(local);
-    kiln::log(exists ? "CloudSaveManager:: file %s exists" : "CloudSaveManager:: file %s doesnt exist", local.c_str());
-    if (!exists)
+    if (!fileExists(local))
         return;
     kiln::log("CloudSaveManager::trying to move file to cloud");
     mpCloudSave->moveFileToCloud(local, overwrite);

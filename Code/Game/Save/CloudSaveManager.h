@@ -66,6 +66,27 @@ public:
     static int getCurrentORVFileVersion() { return static_cast<int>(SaveContainer::CURRENT_VERSION); }
     static bool isCloudSaveSupported() { return true; }
 
+    // ---- the container and archive operations under the names the rest of
+    // the game knows them by (SaveContainer and SaveArchive do the work)
+    static bool writeORVFile(const std::string& path, const unsigned char* payload, int64_t size, int32_t version)
+    {
+        return SaveContainer::writeORVFile(path, payload, size, version);
+    }
+    static int64_t readORVFileToMemory(const std::string& path, unsigned char* buffer, int64_t capacity,
+                                       uint32_t& version, uint32_t& crc)
+    {
+        return SaveContainer::readORVFileToMemory(path, buffer, capacity, version, crc);
+    }
+    static int32_t checkORVFileVersion(const std::string& path) { return SaveContainer::checkORVFileVersion(path); }
+    // The archive opens and every entry reads back whole, and from version
+    // 1522 on the CRC matches.
+    static bool isValidArchive(const unsigned char* buffer, int64_t size, uint32_t version, uint32_t crc);
+    // One entry's bytes; "" for a missing entry or a damaged archive (logged).
+    static std::string readMemoryArchive(const unsigned char* buffer, int64_t size, const std::string& name);
+    static bool archiveHasEntry(const unsigned char* buffer, int64_t size, const std::string& name);
+    static bool copyFile(const std::string& from, const std::string& to);
+    static bool fileExists(const std::string& path);
+
     // ---- problems the player must hear about
     SaveProblem getSaveProblem() const { return mSaveProblem; }
     SaveProblem getCacheProblem() const { return mCacheProblem; }

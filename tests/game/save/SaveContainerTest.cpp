@@ -105,6 +105,25 @@ TEST(SaveContainer, WriteThenReadGivesPayloadVersionAndCrc)
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "__orvtmp"));
 }
 
+TEST(SaveContainer, ValidArchiveNeedsItsCrcFromOurVersionOn)
+{
+    savetest::useBuiltBundle();
+    std::vector<unsigned char> archive(1 << 16);
+    int64_t size = SaveArchive::rebuildArchiveWithEntry(nullptr, 0, archive.data(), 1 << 16, "a.orv", "text", -1);
+    ASSERT_GT(size, 0);
+    const uint32_t crc = ComputeCrc32(archive.data(), static_cast<size_t>(size));
+    struct Case {
+        uint32_t version;
+        uint32_t crc;
+        bool valid;
+    };
+    const Case cases[] = {{1522, crc, true}, {1522, crc ^ 1, false}, {1521, 0, true}, {0, 0, true}, {1600, crc ^ 1, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CloudSaveManager::isValidArchive(archive.data(), size, c.version, c.crc), c.valid) << c.version;
+    archive[static_cast<size_t>(size) / 2] ^= 0x08;
+    EXPECT_FALSE(CloudSaveManager::isValidArchive(archive.data(), size, 1521, 0)) << "entries must read back whole";
+}
+
 TEST(SaveContainer, FailedWriteLeavesTheTargetAsItWas)
 {
     testsupport::TempDir dir("marlwick-container");
