@@ -164,9 +164,14 @@ void MWButton::SetCallbackWithSound(kiln::MenuItem* item, const Callback& callba
 MWButton* MWButton::CreateCloseButton(kiln::Node* popup)
 {
     MWButton* button = create(4, "x_icon.png", "", nullptr, 0);
-    if (button && popup) {
-        const kiln::Size& size = popup->getContentSize();
-        button->setPosition(kiln::Vec2(size.width - 13, size.height - 13));
+    if (!button)
+        return nullptr;
+    // A larger touch area than the icon.
+    const kiln::Size size = button->getContentSize();
+    button->SetButtonSize(kiln::Size(size.width * 1.7f, size.height * 1.7f));
+    if (popup) {
+        const kiln::Size& popupSize = popup->getContentSize();
+        button->setPosition(kiln::Vec2(popupSize.width - 13, popupSize.height - 13));
     }
     return button;
 }
