@@ -212,7 +212,10 @@ bool CloudSaveManager::performFileWrite(const std::string& path, const ICloudSav
 
 void CloudSaveManager::reportProblem(SaveProblem problem, bool cache)
 {
-    (cache ? mCacheProblem : mSaveProblem) = problem;
+    SaveProblem& current = cache ? mCacheProblem : mSaveProblem;
+    if (current == problem)
+        return; // told already; reads that try again do not tell again
+    current = problem;
     kiln::log("CloudSaveManager::reportProblem %s problem %d", cache ? "cache" : "save", static_cast<int>(problem));
     if (mProblemHandler)
         mProblemHandler(problem);
@@ -277,9 +280,11 @@ void CloudSaveManager::loadSaveArchive()
                 reportProblem(SaveProblem::NewerVersion, false);
                 return;
             }
-            if (c.status == SaveFiles::ReadStatus::Unreadable && i == 0) {
-                // It exists but the disk would not give it to us; an older
-                // backup might silently replace newer progress, so wait.
+            if ((c.status == SaveFiles::ReadStatus::Unreadable || c.status == SaveFiles::ReadStatus::TooBig) &&
+                i == 0) {
+                // It exists but we cannot have it (the disk would not give it,
+                // or it is larger than any save of ours); an older backup
+                // might silently replace newer progress, so wait.
                 anyUnreadable = true;
                 break;
             }

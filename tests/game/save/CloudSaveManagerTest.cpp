@@ -215,6 +215,23 @@ TEST_F(CloudSaveManagerStore, UnreadableIsToldApartFromMissing)
     EXPECT_EQ(read("profile.orv"), "{\"v\":2}");
 }
 
+TEST_F(CloudSaveManagerStore, OversizedContainerIsNeitherReplacedByABackupNorOverwritten)
+{
+    store->readSave("x");
+    store->enableSaveDumping();
+    write("profile.orv", "{\"v\":1}");
+    write("profile.orv", "{\"v\":2}");
+    const std::string huge = readBytes(saveFile()) + std::string(2 << 20, 'z');
+    writeBytes(saveFile(), huge);
+    restart();
+    EXPECT_EQ(store->readSave("profile.orv"), "");
+    EXPECT_EQ(store->readSave("profile.orv"), "");
+    EXPECT_EQ(problems, std::vector<Problem>{Problem::Unreadable}) << "told once, not at every read";
+    store->enableSaveDumping();
+    EXPECT_EQ(write("profile.orv", "{\"v\":3}"), 0);
+    EXPECT_EQ(readBytes(saveFile()).size(), huge.size());
+}
+
 TEST_F(CloudSaveManagerStore, WriteBeyondTheSizeLimitIsRefusedWithoutTouchingTheFile)
 {
     store->readSave("x");
