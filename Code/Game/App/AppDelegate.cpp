@@ -1,5 +1,6 @@
 #include "App/AppDelegate.h"
 
+#include "Animation/AnimationCache.h"
 #include "App/DesignResolution.h"
 #include "App/Loading.h"
 #include "Helpers/GameRandom.h"
@@ -10,6 +11,8 @@
 #include "Scenes/TransitionClouds.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/PlayerProgressStandIn.h"
+#include "Time/TimeManager.h"
+#include "UI/ShaderCache.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/AutoreleasePool.h"
 #include "kiln/base/Configuration.h"
@@ -20,8 +23,10 @@ AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate()
 {
-    // ActionConductor, ShaderCache, the walkers' frames and the animation
-    // caches arrive with their issues; their places in the order are here.
+    // The action conductor and the walkers' frames arrive with their issues.
+    ShaderCache::destroy();
+    SamAnim::ReleaseAnimationCache();
+    SamAnim::ReleaseSpriteCache();
     kiln::SpriteFrameCache::destroyInstance();
     kiln::Configuration::destroyInstance();
     Loading::ResetDynamicState();
@@ -104,8 +109,11 @@ void AppDelegate::applicationWillEnterForeground()
     mbInBackground = false;
     if (kiln::Director* director = kiln::Director::getInstance())
         director->startAnimation();
-    // The time manager, scores, social and notification steps join as their
-    // managers arrive; until the main menu has loaded there is nothing more.
+    // Scores, social and notification steps join as their managers arrive;
+    // until the main menu has loaded there is nothing more.
+    if (Loading::mbDynamicConfigInitialized)
+        if (TimeManager* time = TimeManager::getInstance())
+            time->UpdateNow();
     if (Loading::mbSaveInitialized)
         CloudSaveManager::getInstance()->appWillEnterForeground();
 }

@@ -7,7 +7,13 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Scenes/MWScene.h"
 #include "Stand-ins/PlayerProgressStandIn.h"
+#include "Audio/AudioManager.h"
+#include "Data/DefinitionsManager.h"
+#include "Download/DownloadManager.h"
 #include "Localisation/LocalisationManager.h"
+#include "Time/TimeManager.h"
+#include "UI/ParticleCache.h"
+#include "UI/ShaderCache.h"
 #include "Save/CloudSaveManager.h"
 #include "Save/SaveGlobals.h"
 #include "Settings/Settings.h"
@@ -111,14 +117,14 @@ void Loading::InitializeCore()
          {"Settings::UpdateDeviceInfo", [] { Settings::getInstance()->UpdateDeviceInfo(); }}});
     LoadGlobalAtlases();
     InitializeStaticConfig();
-    run({{"ShaderCache::create", nullptr},
+    run({{"ShaderCache::create", [] { ShaderCache::create(); }},
          {"ORVEventDispatcher::create", [] { ORVEventDispatcher::create(); }},
          {"SystemNotificationsManager::create", nullptr},
          {"TermsManager::create", nullptr},
          {"TermsManager::initializeTerms", nullptr},
          {"Fuseboxx::create", nullptr},
          {"FuseboxxHelper::create", nullptr},
-         {"DownloadManager::create", nullptr}});
+         {"DownloadManager::create", [] { DownloadManager::create(); }}});
 }
 
 void Loading::LoadGlobalAtlases()
@@ -135,9 +141,9 @@ void Loading::InitializeStaticConfig()
     kiln::log("Loading::InitializeStaticConfig");
     const double start = now();
     run({{"LocalisationManager::create", [] { LocalisationManager::create(); }},
-         {"AudioManager::create", nullptr},
-         {"DefinitionsManager::create", nullptr},
-         {"DefinitionsManager::LoadStaticDefinitions", nullptr}});
+         {"AudioManager::create", [] { AudioManager::create(); }},
+         {"DefinitionsManager::create", [] { DefinitionsManager::create(); }},
+         {"DefinitionsManager::LoadStaticDefinitions", [] { DefinitionsManager::getInstance()->LoadStaticDefinitions(); }}});
     kiln::log("Loading::InitializeStaticConfig  time: %f", now() - start);
     mbStaticConfigInitialized = true;
     gStaticConfigLoaded = true;
@@ -247,11 +253,15 @@ void Loading::InitializeDynamicConfig()
     run({{"AchievementManager::create", nullptr},
          {"Profile::create", [] { PlayerProgressStandIn::create(); }},
          {"ChallengeManager::create", nullptr},
-         {"TimeManager::create", nullptr},
+         {"TimeManager::create", [] { TimeManager::create(); }},
          {"TutorialManager::create", nullptr},
          {"PNManager::create", nullptr},
          {"GiftMessengerManager::create", nullptr},
-         {"DefinitionsManager::LoadDynamicDefinitions", nullptr},
+         {"DefinitionsManager::LoadDynamicDefinitions", [] {
+             // Made by the core step; a test may run this step alone.
+             if (DefinitionsManager* definitions = DefinitionsManager::getInstance())
+                 definitions->LoadDynamicDefinitions();
+         }},
          {"AchievementManager::LoadOrCreateSave", nullptr},
          {"Profile::FinishLoading", nullptr},
          {"IInApp::InitializePaymentVerification", nullptr},
@@ -290,10 +300,13 @@ void Loading::ResetDynamicState()
     run({{"AchievementManager::destroy", nullptr},
          {"PNManager::destroy", nullptr},
          {"ChallengeManager::destroy", nullptr},
-         {"ParticleCache::destroy", nullptr},
-         {"DefinitionsManager::ClearDynamicDefinitions", nullptr},
+         {"ParticleCache::destroy", [] { ParticleCache::destroy(); }},
+         {"DefinitionsManager::ClearDynamicDefinitions", [] {
+             if (DefinitionsManager* definitions = DefinitionsManager::getInstance())
+                 definitions->ClearDynamicDefinitions();
+         }},
          {"GiftMessengerManager::destroy", nullptr},
-         {"TimeManager::destroy", nullptr},
+         {"TimeManager::destroy", [] { TimeManager::destroy(); }},
          {"TimeEventHandler::destroy", nullptr},
          {"Profile::destroy", [] { PlayerProgressStandIn::destroy(); }},
          {"TutorialManager::destroy", nullptr},
@@ -309,11 +322,11 @@ void Loading::ResetDynamicState()
 
 void Loading::Shutdown()
 {
-    run({{"AudioManager::destroy", nullptr},
-         {"DefinitionsManager::destroy", nullptr},
+    run({{"AudioManager::destroy", [] { AudioManager::destroy(); }},
+         {"DefinitionsManager::destroy", [] { DefinitionsManager::destroy(); }},
          {"Fuseboxx::destroy", nullptr},
          {"FuseboxxHelper::destroy", nullptr},
-         {"DownloadManager::destroy", nullptr},
+         {"DownloadManager::destroy", [] { DownloadManager::destroy(); }},
          {"ServerManager::destroy", nullptr},
          {"ServerDataManager::destroy", nullptr},
          {"TwitterManager::destroy", nullptr},

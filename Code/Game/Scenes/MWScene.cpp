@@ -9,7 +9,7 @@
 #include "Stand-ins/NotificationsStandIn.h"
 #include "Save/CloudSaveManager.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/ServicesStandIn.h"
+#include "Audio/AudioManager.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/ActionPropertyInterval.h"
@@ -126,8 +126,23 @@ void MWScene::PlaySceneMusic()
     const int music = GetSceneMusic();
     if (music == 0)
         return;
-    ServicesStandIn::PlayMusic(music);
+    if (AudioManager* audio = AudioManager::getInstance())
+        audio->PlayMusic(music, true, true);
     OnSceneMusicStarted();
+}
+
+void MWScene::PlayGameSound(int soundId, bool loop)
+{
+    AudioManager* audio = AudioManager::getInstance();
+    if (audio && soundId != 0)
+        audio->PlaySound(soundId, loop, 0, 1.0f);
+}
+
+void MWScene::StopGameSound(int soundId)
+{
+    AudioManager* audio = AudioManager::getInstance();
+    if (audio && soundId != 0)
+        audio->StopSound(soundId);
 }
 
 void MWScene::onEnterTransitionDidFinish()
@@ -138,7 +153,7 @@ void MWScene::onEnterTransitionDidFinish()
     onEnterTransitionDidFinishBeforeAchievementCheck();
     PostSceneEvent(kORVEventSceneChanged, "Scene changed event", true);
     onEnterTransitionDidFinishAfterAchievementCheck();
-    ServicesStandIn::PlaySound(GetSceneLoopSound(), true);
+    PlayGameSound(GetSceneLoopSound(), true);
     PostSceneEvent(kORVEventSceneChangedAfterAchievementCheck, "Scene changed event", true);
     CloudSaveManager* saves = CloudSaveManager::getInstance();
     if (saves->isInSceneTransitionTransaction())
@@ -148,7 +163,7 @@ void MWScene::onEnterTransitionDidFinish()
 void MWScene::onExitTransitionDidStart()
 {
     PostSceneEvent(kORVEventSceneChanging, "Scene changing event", false);
-    ServicesStandIn::StopSound(GetSceneLoopSound());
+    StopGameSound(GetSceneLoopSound());
     CloudSaveManager::getInstance()->startSceneTransitionTransaction();
 }
 

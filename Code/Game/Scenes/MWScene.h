@@ -113,6 +113,10 @@ public:
 
     void SetNotificationsEnabled(bool enabled);
     void PlaySceneMusic();
+    // Game sounds through the audio manager; nothing without one (a scene
+    // built in a test) and nothing for sound 0.
+    static void PlayGameSound(int soundId, bool loop);
+    static void StopGameSound(int soundId);
 
     std::string GetSceneName() const;
     int GetSceneKind() const { return miSceneKind; }

@@ -4,14 +4,15 @@
 
 #include "Animation/SamAnimNode.h"
 #include "App/Loading.h"
+#include "Audio/AudioManager.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Localisation/LocalisationManager.h"
+#include "UI/MWButton.h"
 #include "Save/CloudSaveManager.h"
 #include "Scenes/TransitionDissolveClouds.h"
 #include "Stand-ins/GameSceneStandIn.h"
 #include "Stand-ins/PlayerProgressStandIn.h"
-#include "Stand-ins/ServicesStandIn.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
@@ -28,6 +29,7 @@
 #include "kiln/platform/FileUtils.h"
 
 namespace {
+
 
 constexpr const char* kMenuAtlas = "Atlases/Animations_MainMenu.plist";
 constexpr const char* kFont = "sans-serif";
@@ -50,14 +52,6 @@ SamAnim::SamAnimNode* CreateAnimation(const std::string& file)
     return SamAnim::SamAnimNode::create(kiln::FileUtils::getInstance()->fullPathForFilename(file), 0, nullptr);
 }
 
-// A text of the string table (the key itself, lower-cased, before it loads).
-std::string Text(const std::string& key)
-{
-    if (LocalisationManager* texts = LocalisationManager::getInstance())
-        return texts->GetText(key.c_str());
-    return ServicesStandIn::GetText(key);
-}
-
 void ApplyFont(kiln::Label* label, FontConfigType type)
 {
     if (LocalisationManager* texts = LocalisationManager::getInstance())
@@ -67,7 +61,7 @@ void ApplyFont(kiln::Label* label, FontConfigType type)
 // The kingdom's name, or the default text while it has none.
 std::string KingdomName(const PlayerProgressStandIn& profile)
 {
-    return profile.kingdomName.empty() ? Text("DEFAULT_KINGDOM_NAME") : profile.kingdomName;
+    return profile.kingdomName.empty() ? MainMenuScene::Text("DEFAULT_KINGDOM_NAME") : profile.kingdomName;
 }
 
 bool IsFreshStart()
@@ -103,6 +97,15 @@ MainMenuScene::~MainMenuScene()
     }
     if (kiln::SpriteFrameCache* frames = kiln::SpriteFrameCache::getInstance(); frames && FileExists(kMenuAtlas))
         frames->removeSpriteFramesFromFile(kMenuAtlas);
+}
+
+std::string MainMenuScene::Text(const std::string& key)
+{
+    // Before the string table is loaded (a menu built in a test) the key
+    // shows as itself.
+    if (LocalisationManager* texts = LocalisationManager::getInstance())
+        return texts->GetText(key.c_str());
+    return key;
 }
 
 float MainMenuScene::ButtonScaleFor(float startWidth, float optionsWidth)
@@ -170,14 +173,8 @@ bool MainMenuScene::init(bool runInitialization)
     mpOptionsLabel = kiln::Label::createWithSystemFont("", kFont, 32);
     mpOptionsLabel->setTextColor(kiln::Color4B(255, 255, 255, 255));
     mpOptionsLabel->enableShadow(kiln::Color4B(30, 127, 164, 255), kiln::Size(2, -2), 0);
-    mpStartItem = kiln::MenuItemLabel::create(mpStartLabel, [this](kiln::Ref*) {
-        ServicesStandIn::PlaySound(1, false);
-        onStartClicked();
-    });
-    mpOptionsItem = kiln::MenuItemLabel::create(mpOptionsLabel, [this](kiln::Ref*) {
-        ServicesStandIn::PlaySound(1, false);
-        onOptionsClicked();
-    });
+    mpStartItem = kiln::MenuItemLabel::create(mpStartLabel, MWButton::CreateMenuCallbackWithSound([this](kiln::Ref*) { onStartClicked(); }));
+    mpOptionsItem = kiln::MenuItemLabel::create(mpOptionsLabel, MWButton::CreateMenuCallbackWithSound([this](kiln::Ref*) { onOptionsClicked(); }));
     for (kiln::MenuItemLabel* item : {mpStartItem, mpOptionsItem}) {
         item->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
         item->setVisible(false);
@@ -216,10 +213,7 @@ bool MainMenuScene::init(bool runInitialization)
     addChild(mpSkipBackground, 4);
     mpSkipLabel = kiln::Label::createWithSystemFont("", kFont, 28);
     mpSkipLabel->setTextColor(kiln::Color4B(155, 122, 76, 255));
-    mpSkipItem = kiln::MenuItemLabel::create(mpSkipLabel, [this](kiln::Ref*) {
-        ServicesStandIn::PlaySound(1, false);
-        onSkipClicked();
-    });
+    mpSkipItem = kiln::MenuItemLabel::create(mpSkipLabel, MWButton::CreateMenuCallbackWithSound([this](kiln::Ref*) { onSkipClicked(); }));
     mpSkipItem->setPosition(kiln::Vec2(0, 0));
     mpSkipMenu = kiln::Menu::create();
     mpSkipMenu->setPosition(kiln::Vec2(0.5f * skipSize.width, 0.81f * skipSize.height));
@@ -231,10 +225,7 @@ bool MainMenuScene::init(bool runInitialization)
     mpKingdomNameMenu->setPosition(kiln::Vec2(0, 0));
     auto* kingdomNameButton = kiln::MenuItemSprite::create(
         kiln::LayerColor::create(kiln::Color4B(0, 0, 0, 0), 500, 100),
-        kiln::LayerColor::create(kiln::Color4B(0, 0, 0, 0), 500, 100), [this](kiln::Ref*) {
-            ServicesStandIn::PlaySound(1, false);
-            onKingdomNameClicked();
-        });
+        kiln::LayerColor::create(kiln::Color4B(0, 0, 0, 0), 500, 100), MWButton::CreateMenuCallbackWithSound([this](kiln::Ref*) { onKingdomNameClicked(); }));
     kingdomNameButton->setPosition(kiln::Vec2(centre.x, win.height * 0.62f));
     mpKingdomNameMenu->addChild(kingdomNameButton);
     addChild(mpKingdomNameMenu, 10);
@@ -527,7 +518,7 @@ void MainMenuScene::onStartClicked()
             kiln::Sequence::create(kiln::EaseSineInOut::create(kiln::FadeOut::create(0.5f)), go, nullptr));
     else
         runAction(kiln::Sequence::create(kiln::DelayTime::create(0.5f), go, nullptr));
-    ServicesStandIn::PlaySound(4, false);
+    MWScene::PlayGameSound(4, false);
     if (mpMenuAnimation) {
         mpMenuAnimation->PlaySectionOnceAndRemove("06");
         mpMenuAnimation = nullptr;
@@ -538,10 +529,10 @@ void MainMenuScene::goToGame()
 {
     CloudSaveManager::getInstance()->enableSaveDumping();
     mbIntroPlaying = false;
-    ServicesStandIn::StopSound(20);
+    MWScene::StopGameSound(20);
     const bool fresh = IsFreshStart();
     if (fresh)
-        ServicesStandIn::PlaySound(148, false);
+        MWScene::PlayGameSound(148, false);
 
     const PlayerProgressStandIn* profile = PlayerProgressStandIn::getInstance();
     int village = profile ? profile->currentVillage : -1;

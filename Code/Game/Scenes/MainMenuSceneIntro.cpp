@@ -4,7 +4,7 @@
 
 #include "Animation/SamAnimNode.h"
 #include "Stand-ins/PlayerProgressStandIn.h"
-#include "Stand-ins/ServicesStandIn.h"
+#include "Audio/AudioManager.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
@@ -13,6 +13,7 @@
 #include "kiln/2d/Sprite.h"
 
 namespace {
+
 
 const IntroSoundStruct kIntroSounds[] = {
     {80, true, false, 19},   {149, true, false, 39},  {81, true, true, 50},    {138, true, false, 231},
@@ -33,8 +34,10 @@ constexpr float kSkipSlideTime = 0.3f;
 
 void MainMenuScene::startPlayingIntro()
 {
-    mfIntroSoundVolume = ServicesStandIn::GetSoundVolume();
-    ServicesStandIn::SetSoundVolume(1.0f);
+    AudioManager* audio = AudioManager::getInstance();
+    mfIntroSoundVolume = audio ? audio->GetSoundVolume() : -1.0f;
+    if (AudioManager* audio = AudioManager::getInstance())
+        audio->SetSoundVolume(1.0f);
     mbIntroPlaying = true;
     showSkip();
 
@@ -55,7 +58,7 @@ void MainMenuScene::startPlayingIntro()
     for (size_t i = 0; i < std::size(kTextWaits); ++i) {
         texts.pushBack(kiln::DelayTime::create(kTextWaits[i]));
         const std::string key = kTextKeys[i];
-        texts.pushBack(kiln::CallFunc::create([this, key] { SetRibbonText(ServicesStandIn::GetText(key)); }));
+        texts.pushBack(kiln::CallFunc::create([this, key] { SetRibbonText(Text(key)); }));
     }
     runAction(kiln::Sequence::create(texts));
     runAction(kiln::Sequence::create(kiln::DelayTime::create(kSkipHideTime), kiln::CallFunc::create([this] { hideSkip(); }),
@@ -63,7 +66,7 @@ void MainMenuScene::startPlayingIntro()
     runAction(kiln::Sequence::create(
         kiln::DelayTime::create(kCurtainTime), kiln::CallFunc::create([this] {
             RestoreIntroVolume();
-            ServicesStandIn::PlaySound(86, false);
+            MWScene::PlayGameSound(86, false);
             EndIntro();
             if (mpIntroAnimation)
                 mpIntroAnimation->setVisible(false);
@@ -81,7 +84,8 @@ void MainMenuScene::startPlayingIntro()
 void MainMenuScene::RestoreIntroVolume()
 {
     if (mfIntroSoundVolume >= 0.0f) {
-        ServicesStandIn::SetSoundVolume(mfIntroSoundVolume);
+        if (AudioManager* audio = AudioManager::getInstance())
+        audio->SetSoundVolume(mfIntroSoundVolume);
         mfIntroSoundVolume = -1.0f;
     }
 }
@@ -109,11 +113,12 @@ void MainMenuScene::EndIntro()
 
 void MainMenuScene::ScheduleIntroSounds()
 {
-    ServicesStandIn::PlayMusic(kIntroMusic);
+    if (AudioManager* audio = AudioManager::getInstance())
+        audio->PlayMusic(kIntroMusic, true, true);
     runAction(kiln::Sequence::create(kiln::DelayTime::create(3.5f),
-                                     kiln::CallFunc::create([] { ServicesStandIn::PlaySound(20, false); }),
+                                     kiln::CallFunc::create([] { MWScene::PlayGameSound(20, false); }),
                                      kiln::DelayTime::create(8.23f),
-                                     kiln::CallFunc::create([] { ServicesStandIn::PlaySound(173, false); }), nullptr));
+                                     kiln::CallFunc::create([] { MWScene::PlayGameSound(173, false); }), nullptr));
     for (const IntroSoundStruct& sound : kIntroSounds)
         ScheduleSingleSoundForIntro(sound, 0, 30.0f);
 }
@@ -125,9 +130,9 @@ void MainMenuScene::ScheduleSingleSoundForIntro(const IntroSoundStruct& sound, i
         kiln::DelayTime::create(static_cast<float>(frameOffset + entry.frame) / framesPerSecond),
         kiln::CallFunc::create([entry] {
             if (entry.play)
-                ServicesStandIn::PlaySound(entry.soundId, entry.loop);
+                MWScene::PlayGameSound(entry.soundId, entry.loop);
             else
-                ServicesStandIn::StopSound(entry.soundId);
+                MWScene::StopGameSound(entry.soundId);
         }),
         nullptr));
 }
@@ -158,7 +163,8 @@ void MainMenuScene::onSkipClicked()
 {
     if (miSkipState != kSkipShown)
         return;
-    ServicesStandIn::StopAllSounds();
+    if (AudioManager* audio = AudioManager::getInstance())
+        audio->StopAllSounds();
     hideSkip();
     // Cancels the texts, the pending sounds and the timed steps of the scene
     // node itself; the children's actions go on.

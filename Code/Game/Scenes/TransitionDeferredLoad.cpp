@@ -5,7 +5,7 @@
 #include "Scenes/MWScene.h"
 #include "Scenes/MainMenuScene.h"
 #include "Stand-ins/AdServiceStandIn.h"
-#include "Stand-ins/ServicesStandIn.h"
+#include "Audio/AudioManager.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/ActionPropertyInterval.h"
@@ -16,6 +16,7 @@
 #include "kiln/platform/FileUtils.h"
 
 namespace {
+
 constexpr int kAdTimeoutActionTag = 0x4144;
 constexpr int kCloudSound = 72;
 } // namespace
@@ -219,5 +220,5 @@ void TransitionDeferredLoad::SkipCloudTimeStep()
 
 void TransitionDeferredLoad::PlayCloudSound()
 {
-    ServicesStandIn::PlaySound(kCloudSound, false);
+    MWScene::PlayGameSound(kCloudSound, false);
 }

@@ -10,6 +10,11 @@
 #include <vector>
 
 #include "App/Loading.h"
+#include "Audio/AudioManager.h"
+#include "Data/DefinitionsManager.h"
+#include "Download/DownloadManager.h"
+#include "Localisation/LocalisationManager.h"
+#include "UI/ShaderCache.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Save/CloudSaveManager.h"
@@ -18,7 +23,6 @@
 #include "Settings/Settings.h"
 #include "Stand-ins/AdServiceStandIn.h"
 #include "Stand-ins/PlayerProgressStandIn.h"
-#include "Stand-ins/ServicesStandIn.h"
 #include "kiln/base/EventDispatcher.h"
 #include "rendering/DirectorGLFixture.h"
 
@@ -129,7 +133,6 @@ protected:
         Loading::ClearJournal();
         gSaveInitialized = false;
         gStaticConfigLoaded = false;
-        ServicesStandIn::Reset();
         AdServiceStandIn::SetTransitionZone("");
         AdServiceStandIn::ShownAds().clear();
         ORVEventDispatcher::create();
@@ -155,6 +158,12 @@ protected:
             director->purgeDirector();
         }
         PlayerProgressStandIn::destroy();
+        // What a test's loading steps made.
+        AudioManager::destroy();
+        DefinitionsManager::destroy();
+        DownloadManager::destroy();
+        ShaderCache::destroy();
+        LocalisationManager::destroyForTests();
         CloudSaveManager::destroyInstance();
         Settings::destroyForTests();
         ORVEventDispatcher::destroy();
