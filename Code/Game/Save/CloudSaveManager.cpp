@@ -369,7 +369,7 @@ void CloudSaveManager::loadCacheArchive()
         reportProblem(SaveProblem::NewerVersion, true);
         return;
     }
-    if (c.status == SaveFiles::ReadStatus::Unreadable) {
+    if (c.status == SaveFiles::ReadStatus::Unreadable || c.status == SaveFiles::ReadStatus::TooBig) {
         mCacheState = ArchiveState::NotLoaded;
         kiln::log("CloudSaveManager::readCache cache unreadable now");
         return;
@@ -545,9 +545,8 @@ bool CloudSaveManager::rotateBackups(const std::string& current)
     return SaveFiles::copyFileAtomically(current, gen0, SaveContainer::MAX_FILE_SIZE);
 }
 
-bool CloudSaveManager::writeSaveContainerWithBackups()
+bool CloudSaveManager::writeSaveContainerWithBackups(const std::string& target, bool throughStorage)
 {
-    const std::string target = getSaveFilePathForDump();
     SaveFiles::ReadResult onDisk = SaveFiles::readFile(target, SaveContainer::MAX_FILE_SIZE);
     if (onDisk.status == SaveFiles::ReadStatus::Ok &&
         SaveContainer::parse(onDisk.bytes.data(), onDisk.bytes.size()).form == SaveContainer::Form::Newer) {
@@ -568,7 +567,7 @@ bool CloudSaveManager::writeSaveContainerWithBackups()
         kiln::log("CloudSaveManager::dumpSaveContentsToFile - Problem with creating backups");
         return false;
     }
-    return performFileWrite(target, [this](const std::string& path, bool ok) {
+    auto step = [this](const std::string& path, bool ok) {
         if (!ok)
             return false;
         if (!SaveContainer::writeORVFile(path, mSaveArchive.data(), miSaveMemoryArchiveUsed,
@@ -577,7 +576,8 @@ bool CloudSaveManager::writeSaveContainerWithBackups()
             return false;
         }
         return true;
-    });
+    };
+    return throughStorage ? performFileWrite(target, step) : step(target, true);
 }
 
 bool CloudSaveManager::dumpSaveContentsToFile()
@@ -588,7 +588,7 @@ bool CloudSaveManager::dumpSaveContentsToFile()
     }
     bool saveResult = true;
     if (mbSaveArchiveChanged) {
-        saveResult = mSaveState == ArchiveState::Loaded && writeSaveContainerWithBackups();
+        saveResult = mSaveState == ArchiveState::Loaded && writeSaveContainerWithBackups(getSaveFilePathForDump(), true);
         // Only a written container clears the flag: a failed dump is retried by the next one.
         if (saveResult)
             mbSaveArchiveChanged = false;
@@ -741,11 +741,7 @@ void CloudSaveManager::resetSaveSide(int targetStorage)
             miSaveTransactionDepth = depth;
         }
         if (targetStorage != 2 && usesCloud() && miSaveMemoryArchiveUsed > 0) {
-            const std::string local = getLocalSaveFilePath();
-            bool ok = (!SaveFiles::exists(local) || rotateBackups(local)) &&
-                      SaveContainer::writeORVFile(local, mSaveArchive.data(), miSaveMemoryArchiveUsed,
-                                                  static_cast<int32_t>(SaveContainer::CURRENT_VERSION));
-            if (!ok) {
+            if (!writeSaveContainerWithBackups(getLocalSaveFilePath(), false)) {
                 SAVE_TRACK_LOG("CloudSaveManager::switch could not keep a local copy of the save");
                 reportProblem(SaveProblem::Unreadable, false);
             }

@@ -164,7 +164,9 @@ private:
     void keepLongTermBackup();
     void keepAside(const std::string& path);
     void reportProblem(SaveProblem problem, bool cache);
-    bool writeSaveContainerWithBackups();
+    // Writes the save archive over target, after rotating the backups from it;
+    // throughStorage: through the save storage's access (the cloud's coordination).
+    bool writeSaveContainerWithBackups(const std::string& target, bool throughStorage);
     bool rotateBackups(const std::string& current);
     int writeToArchive(bool cache, const std::string& name, const char* data, int64_t length, bool remove,
                        bool deferDump);
