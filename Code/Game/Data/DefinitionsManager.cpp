@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Audio/AudioManager.h"
 #include "Data/TableRow.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
@@ -122,6 +123,20 @@ bool rejectDuplicate(TableRow& row, bool present, int id)
 bool inRange(long long value, long long low, long long high)
 {
     return value >= low && value <= high;
+}
+
+// A farm's seasons run in a cycle; a year of no moves would turn the seasons
+// over forever.
+bool rejectEmptyYear(TableRow& row, int listId, const int (&seasons)[4])
+{
+    if (listId == -1 || !row.valid())
+        return false;
+    long long year = 0;
+    for (int length : seasons)
+        year += length;
+    if (year >= 1)
+        return false;
+    return !row.Reject("the farm's seasons add up to %lld moves; a year needs at least one", year);
 }
 
 } // namespace
@@ -402,14 +417,14 @@ void DefinitionsManager::LoadColors()
 
 void DefinitionsManager::LoadSounds()
 {
-    if (soundTableLoader)
-        soundTableLoader();
+    if (AudioManager* audio = AudioManager::getInstance())
+        audio->LoadSoundTable();
 }
 
 void DefinitionsManager::LoadMusic()
 {
-    if (musicTableLoader)
-        musicTableLoader();
+    if (AudioManager* audio = AudioManager::getInstance())
+        audio->LoadMusicTable();
 }
 
 void DefinitionsManager::LoadDialogs()
@@ -1533,6 +1548,7 @@ void DefinitionsManager::LoadVillages()
         // Grids of no rows or columns, or absurd ones, cannot be played.
         if (!inRange(columns, 1, 64) || !inRange(rows, 1, 64))
             row.Reject("farm grid %d x %d is not a board size", columns, rows);
+        rejectEmptyYear(row, farmList, seasons);
         if (!row.valid())
             return;
 
@@ -1610,6 +1626,9 @@ void DefinitionsManager::LoadFinishedVillages()
                             (farm->Rows == -1 || inRange(farm->Rows, 1, 64));
         if (!gridOk)
             row.Reject("farm grid %d x %d is not a board size", farm->Columns, farm->Rows);
+        const int presetSeasons[4] = {farm->SeasonLength[0], farm->SeasonLength[1], farm->SeasonLength[2],
+                                      farm->SeasonLength[3]};
+        rejectEmptyYear(row, farm->PuzzleListId, presetSeasons);
         if (!row.valid())
             return;
         preset->Farm = std::move(farm);
@@ -1686,6 +1705,8 @@ void DefinitionsManager::LoadSocialQuests()
         r.winnerBonus = row.Int(22);
         if (r.boardKind == 1 && (!inRange(r.farmRows, 1, 64) || !inRange(r.farmColumns, 1, 64)))
             row.Reject("farm grid %d x %d is not a board size", r.farmRows, r.farmColumns);
+        if (r.boardKind == 1)
+            rejectEmptyYear(row, r.puzzleListId, r.seasonLength);
         if (!row.valid())
             return;
         auto quest = std::make_unique<RoyalQuestDefinition>(r);
@@ -1814,6 +1835,8 @@ void DefinitionsManager::LoadCaravans()
         r.dialogId = lenient(24);
         if (r.boardKind == 1 && (!inRange(r.rows, 1, 64) || !inRange(r.columns, 1, 64)))
             row.Reject("farm grid %d x %d is not a board size", r.rows, r.columns);
+        if (r.boardKind == 1)
+            rejectEmptyYear(row, r.puzzleListId, r.seasonLength);
         if (!row.valid())
             return;
         mCaravans.emplace(r.id, std::make_unique<CaravanDefinition>(r));
@@ -2118,7 +2141,11 @@ int DefinitionsManager::GetLastLevelExperienceStep() const
 {
     if (mLevels.size() < 2)
         return 1;
-    return mLevels.back().Experience - mLevels[mLevels.size() - 2].Experience;
+    // Levels past the table are extrapolated by this step; a table whose last
+    // two rows do not rise would make every later level free (or divide by 0).
+    const long long step =
+        static_cast<long long>(mLevels.back().Experience) - mLevels[mLevels.size() - 2].Experience;
+    return step < 1 ? 1 : static_cast<int>(std::min<long long>(step, INT_MAX));
 }
 
 int DefinitionsManager::GetSecondLastLevelExperience() const
@@ -2166,6 +2193,8 @@ void DefinitionsManager::LoadChests()
         chest->boardType = row.Int(2);
         chest->pathGroupId = row.Int(3);
         chest->pathLength = row.Int(4);
+        if (row.valid() && chest->pathLength < 1)
+            row.Reject("path length %d: a chest is at least one piece away", chest->pathLength);
         if (!row.valid() || rejectDuplicate(row, mChests.count(chest->id) != 0, chest->id))
             return;
         ChestDefinition* stored = chest.get();
@@ -2279,6 +2308,10 @@ void DefinitionsManager::LoadTradePorts()
         if (row.Has(3)) next[6] = row.Int(3);
         if (row.Has(4)) next[7] = row.Int(4);
         if (row.Has(5)) next[8] = row.Int(5);
+        // The offer runs as a timed event: a duration below a second would
+        // end and redraw it every frame.
+        if (row.valid() && next[6] < 1)
+            row.Reject("duration %d: an offer lasts at least a second", next[6]);
         if (!row.valid())
             return;
         std::copy(std::begin(next), std::end(next), values);

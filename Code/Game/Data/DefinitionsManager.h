@@ -4,6 +4,7 @@
 // start-up, the dynamic ones once the save is known (again after a new save
 // replaces the game state). Records are owned here and shared by pointer; a
 // lookup of an id the store does not hold gives null. Main thread only.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -320,13 +321,9 @@ public:
     bool leaderboardsRegularRefreshEnabled = true;
     bool serverFeaturesEnabled = true;
 
-    // Hooks to neighbours that arrive with later work: the sound player the
-    // puzzles' sounds go to, the running board's season or tier, and the
-    // loaders of the sound and music tables. Unset: nothing happens.
-    std::function<void(int)> soundPlayer;
+    // The running board's season or tier (its time bar), which arrives with
+    // the board scene; unset: no board is running.
     std::function<int()> tierOrSeasonSource;
-    std::function<void()> soundTableLoader;
-    std::function<void()> musicTableLoader;
     // The device language for the name lists; unset: the application's.
     std::function<int()> deviceLanguageSource;
     // The device performance class for the light table; unset: the settings'.
@@ -356,6 +353,8 @@ private:
         auto [first, last] = map.equal_range(pair);
         for (auto it = first; it != last; ++it)
             out.push_back(it->second);
+        // In id order, so what a board draws never depends on memory layout.
+        std::sort(out.begin(), out.end(), [](const T* a, const T* b) { return a->id < b->id; });
         return out;
     }
     const LevelDefinition& levelRow(int level) const;

@@ -15,4 +15,6 @@ struct PuzzleConnections {
         puzzleIds.clear();
         groupIds.clear();
     }
+    // True when the kind, or its puzzle group, is in any of the four sets.
+    bool CanConnect(int puzzleId) const;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Audio/AudioManager.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/ExperienceBonus.h"
 #include "Data/PuzzleGroup.h"
@@ -120,14 +121,12 @@ std::vector<int> PuzzleDefinition::GetProperties() const
 
 void PuzzleDefinition::PlaySounds() const
 {
-    // The audio manager plays `soundId` then the extra sounds; it arrives with
-    // the sound tables (services), which hook themselves in through the store.
-    DefinitionsManager* store = DefinitionsManager::getInstance();
-    if (!store || !store->soundPlayer)
+    AudioManager* audio = AudioManager::getInstance();
+    if (!audio)
         return;
-    store->soundPlayer(soundId);
+    audio->PlaySound(soundId, false, 0.0f, 1.0f);
     for (int sound : extraSoundIds)
-        store->soundPlayer(sound);
+        audio->PlaySound(sound, false, 0.0f, 1.0f);
 }
 
 void PuzzleDefinition::UpdateCurrentProbability()

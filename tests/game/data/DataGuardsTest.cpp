@@ -1,0 +1,88 @@
+// Counts and cycles that must be at least 1, and sets handed out in id order.
+#include <gtest/gtest.h>
+
+#include "DataTestSupport.h"
+
+namespace {
+
+class DataGuards : public testing::Test {
+protected:
+    std::string quiet(const std::function<void()>& load)
+    {
+        testing::internal::CaptureStdout();
+        load();
+        return testing::internal::GetCapturedStdout();
+    }
+    datatest::ScratchBundle bundle;
+    datatest::StoreScope scope;
+    DefinitionsManager& store = scope.store();
+};
+
+TEST_F(DataGuards, StepsAndCyclesAreAtLeastOne)
+{
+    bundle.table("levels.csv", "h\n1,x,0,1,1\n2,x,50,1,1\n3,x,50,1,1\n");
+    bundle.table("chests.csv", "h\n1,1,1,4,0\n2,1,1,4,3\n");
+    bundle.table("trade_port.csv", "h\n1,1;1;5,1;2;1,0,1,1\n2,1;1;5,1;2;1,60,1,1\n");
+    const std::string log = quiet([&] {
+        store.LoadLevels();
+        store.LoadChests();
+        store.LoadTradePorts();
+    });
+    EXPECT_EQ(store.GetLastLevelExperienceStep(), 1) << "a flat last step counts as one";
+    EXPECT_EQ(store.GetChestDefinition(1), nullptr);
+    EXPECT_NE(store.GetChestDefinition(2), nullptr);
+    EXPECT_EQ(store.GetTradeOfferDefinition(1), nullptr);
+    EXPECT_NE(store.GetTradeOfferDefinition(2), nullptr);
+    EXPECT_NE(log.find("path length 0"), std::string::npos) << log;
+    EXPECT_NE(log.find("duration 0"), std::string::npos) << log;
+}
+
+TEST_F(DataGuards, AFarmYearNeedsAtLeastOneMove)
+{
+    const std::string prefix = "h\n";
+    // Village 1: farm list 1, four seasons of 0. Village 2: no farm list.
+    bundle.table("village.csv", prefix + "1,1,s,-,v.json,1,-1,-1,-1,0,0,0,0\n2,1,s,-,v.json,-1\n");
+    bundle.table("caravan.csv", "h\n1,1,2,6;6,0,0,0,0\n2,1,2,6;6,0,0,1,0\n");
+    const std::string log = quiet([&] {
+        store.LoadVillages();
+        store.LoadCaravans();
+    });
+    EXPECT_EQ(store.GetVillageDefinition(1), nullptr);
+    EXPECT_NE(store.GetVillageDefinition(2), nullptr);
+    EXPECT_EQ(store.GetCaravanDefinition(1), nullptr);
+    EXPECT_NE(store.GetCaravanDefinition(2), nullptr);
+    EXPECT_NE(log.find("a year needs at least one"), std::string::npos) << log;
+}
+
+TEST_F(DataGuards, SetsComeInIdOrder)
+{
+    bundle.table("chests.csv", "h\n9,1,1,4,3\n2,1,1,4,3\n5,1,1,4,3\n");
+    bundle.table("treasures.csv", "h\n8,1,1,1,1,5,1\n3,1,1,1,1,5,1\n");
+    store.LoadChests();
+    store.LoadTreasures();
+    std::vector<int> chests;
+    for (const ChestDefinition* chest : store.GetChestDefinitionsFor({1, 1}))
+        chests.push_back(chest->id);
+    EXPECT_EQ(chests, (std::vector<int>{2, 5, 9}));
+    std::vector<int> treasures;
+    for (const TreasureDefinition* treasure : store.GetTreasureDefinitionsFor({1, 1}))
+        treasures.push_back(treasure->id);
+    EXPECT_EQ(treasures, (std::vector<int>{3, 8}));
+    const auto amounts = store.GetInitialTreasureAmounts();
+    ASSERT_EQ(amounts.size(), 2u);
+    EXPECT_EQ(amounts[0].first, 3);
+}
+
+TEST_F(DataGuards, ConnectionsByKindOrGroup)
+{
+    bundle.table("puzzle_def.csv", "h\n5,1,50,1,a,a.png,0,-1,-1,-1,3\n6,1,60,1,b,b.png,0,-1,-1,-1,3\n");
+    store.LoadPuzzles();
+    PuzzleConnections connections;
+    connections.groupIds.insert(50);
+    connections.secondPuzzleIds.insert(6);
+    EXPECT_TRUE(connections.CanConnect(5));
+    EXPECT_TRUE(connections.CanConnect(6));
+    EXPECT_FALSE(connections.CanConnect(7));
+}
+
+} // namespace
