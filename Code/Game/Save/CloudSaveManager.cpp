@@ -225,16 +225,9 @@ void CloudSaveManager::reportProblem(SaveProblem problem, bool cache)
 
 void CloudSaveManager::keepAside(const std::string& path)
 {
-    // A numbered copy per occurrence: a second bad start never overwrites the
-    // first copy, which may be the one worth rescuing.
-    for (int n = 0; n < 100; ++n) {
-        std::string aside = path + ".damaged" + std::to_string(n);
-        if (SaveFiles::exists(aside))
-            continue;
-        if (SaveFiles::copyFileAtomically(path, aside, SaveContainer::MAX_FILE_SIZE))
-            kiln::log("CloudSaveManager::keepAside %s", aside.c_str());
-        return;
-    }
+    std::string aside = SaveFiles::keepAside(path);
+    if (!aside.empty())
+        kiln::log("CloudSaveManager::keepAside %s", aside.c_str());
 }
 
 void CloudSaveManager::confirmStartOver()

@@ -455,13 +455,26 @@ bool SaveArchive::writeEntryToFileArchive(const std::string& path, const std::st
                                           int64_t length)
 {
     SaveFiles::ReadResult old = SaveFiles::readFile(path, static_cast<uint64_t>(ARCHIVE_CAPACITY));
+    if (old.status == SaveFiles::ReadStatus::Unreadable)
+        return false; // it may be fine once the disk answers: do not write over it
+    std::vector<unsigned char> base;
     if (old.status == SaveFiles::ReadStatus::Ok && !old.bytes.empty() &&
-        !allEntriesReadWhole(old.bytes.data(), static_cast<int64_t>(old.bytes.size())))
-        return false;
-    if (old.status == SaveFiles::ReadStatus::Unreadable || old.status == SaveFiles::ReadStatus::TooBig)
-        return false;
+        !allEntriesReadWhole(old.bytes.data(), static_cast<int64_t>(old.bytes.size()))) {
+        // A damaged file: kept aside whole, and its intact entries carried over.
+        if (SaveFiles::keepAside(path).empty())
+            return false;
+        base.resize(static_cast<size_t>(ARCHIVE_CAPACITY));
+        int64_t salvaged = salvageArchive(old.bytes.data(), static_cast<int64_t>(old.bytes.size()), base.data(),
+                                          ARCHIVE_CAPACITY, nullptr);
+        base.resize(salvaged < 0 ? 0 : static_cast<size_t>(salvaged));
+    } else if (old.status == SaveFiles::ReadStatus::TooBig) {
+        if (SaveFiles::keepAside(path).empty())
+            return false;
+    } else if (old.status == SaveFiles::ReadStatus::Ok) {
+        base = std::move(old.bytes);
+    }
     std::vector<unsigned char> rebuilt(static_cast<size_t>(ARCHIVE_CAPACITY));
-    int64_t size = rebuildArchiveWithEntry(old.bytes.data(), static_cast<int64_t>(old.bytes.size()), rebuilt.data(),
+    int64_t size = rebuildArchiveWithEntry(base.data(), static_cast<int64_t>(base.size()), rebuilt.data(),
                                            ARCHIVE_CAPACITY, name, data, length);
     if (size < 0)
         return false;

@@ -56,8 +56,9 @@ public:
 
     // One entry of a bare archive file (no header): replaced through a
     // rebuild in memory and an atomic write of the whole file. A file that
-    // exists but is not a readable archive is left alone (false): its other
-    // entries would be lost.
+    // exists but is damaged is first kept aside whole, and its entries that
+    // still read back whole are carried over; one the disk will not give us
+    // is not written over (false).
     static bool writeEntryToFileArchive(const std::string& path, const std::string& name, const char* data,
                                         int64_t length);
     static std::string readEntryFromFileArchive(const std::string& path, const std::string& name);

@@ -157,3 +157,19 @@ bool SaveFiles::removeFile(const std::string& path)
 {
     return SaveFileOps::get().unlink(path.c_str()) == 0 || errno == ENOENT;
 }
+
+std::string SaveFiles::keepAside(const std::string& path)
+{
+    // A numbered copy per occurrence: a second bad start never overwrites the
+    // first copy, which may be the one worth rescuing.
+    for (int n = 0; n < 100; ++n) {
+        std::string aside = path + ".damaged" + std::to_string(n);
+        if (exists(aside))
+            continue;
+        ReadResult file = readFile(path, 64ull << 20);
+        if (file.status != ReadStatus::Ok || !writeFileAtomically(aside, file.bytes.data(), file.bytes.size()))
+            return "";
+        return aside;
+    }
+    return "";
+}

@@ -40,4 +40,8 @@ public:
     static bool exists(const std::string& path);
     static bool removeFile(const std::string& path);
     static std::string folderOf(const std::string& path);
+    // Copies a file that cannot be used to path + ".damaged<n>" (the first
+    // free n), so that a later write over it loses nothing; the copy's path,
+    // or "" when none could be made.
+    static std::string keepAside(const std::string& path);
 };

@@ -353,7 +353,7 @@ TEST_F(CloudSaveManagerForms, LegacyFormsLoadOnlyWhenEveryEntryReadsBackWhole)
         bool loads;
     };
     std::string spoiled = payload;
-    spoiled[spoiled.find("land1.orv") + 40] ^= 0x11; // inside the second entry's data
+    spoiled[spoiled.find("land1.orv") + 45] ^= 0x11; // inside the second entry's data
     const Case cases[] = {
         {"1521 without a CRC block", "orv" + le32(1521) + "$" + payload, true},
         {"version 0", "orv" + le32(0) + "$" + payload, true},

@@ -157,7 +157,7 @@ TEST_F(SaveArchiveTest, InflatedEntriesAreCapped)
     EXPECT_FALSE(SaveArchive::allEntriesReadWhole(buffer.data(), static_cast<int64_t>(used)));
 }
 
-TEST_F(SaveArchiveTest, BareArchiveFileKeepsOtherEntriesAndLeavesForeignFilesAlone)
+TEST_F(SaveArchiveTest, BareArchiveFileKeepsOtherEntriesAndKeepsDamagedFilesAside)
 {
     testsupport::TempDir dir("marlwick-bare");
     const std::string path = (dir.path() / "stgs.orvsave").string();
@@ -169,11 +169,24 @@ TEST_F(SaveArchiveTest, BareArchiveFileKeepsOtherEntriesAndLeavesForeignFilesAlo
     EXPECT_EQ(SaveArchive::readEntryFromFileArchive(path, "settings.orv"), std::string("{\"a\":3}") + '\0');
     EXPECT_EQ(SaveArchive::readEntryFromFileArchive(path, "other.orv"), std::string("{\"b\":2}") + '\0');
 
-    // A file that is not a readable archive is not replaced by a one-entry archive.
+    // A file that is not a readable archive is kept aside before it is replaced.
     const std::string foreign = (dir.path() / "foreign.orvsave").string();
     writeBytes(foreign, "not an archive at all");
-    EXPECT_FALSE(SaveArchive::writeEntryToFileArchive(foreign, "settings.orv", "{}", -1));
-    EXPECT_EQ(readBytes(foreign), "not an archive at all");
+    EXPECT_TRUE(SaveArchive::writeEntryToFileArchive(foreign, "settings.orv", "{}", -1));
+    EXPECT_EQ(readBytes(foreign + ".damaged0"), "not an archive at all");
+    EXPECT_EQ(SaveArchive::readEntryFromFileArchive(foreign, "settings.orv"), std::string("{}") + '\0');
+
+    // A damaged archive keeps its intact entries.
+    std::string bytes = readBytes(path);
+    size_t at = bytes.find("other.orv");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 45] ^= 0x44; // inside the second entry's data
+    writeBytes(path, bytes);
+    ASSERT_TRUE(SaveArchive::writeEntryToFileArchive(path, "new.orv", "{\"c\":4}", -1));
+    EXPECT_EQ(SaveArchive::readEntryFromFileArchive(path, "settings.orv"), std::string("{\"a\":3}") + '\0');
+    EXPECT_EQ(SaveArchive::readEntryFromFileArchive(path, "other.orv"), "");
+    EXPECT_EQ(SaveArchive::readEntryFromFileArchive(path, "new.orv"), std::string("{\"c\":4}") + '\0');
+    EXPECT_EQ(readBytes(path + ".damaged0"), bytes);
     EXPECT_EQ(SaveArchive::readEntryFromFileArchive((dir.path() / "missing").string(), "x"), "");
 }
 
