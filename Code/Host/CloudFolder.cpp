@@ -74,6 +74,9 @@ void CloudFolder::setMainThreadPoster(Poster poster)
 void CloudFolder::lookUpContainer(std::function<void(std::optional<fs::path>)> report)
 {
     waitForLookup();
+    // Asked again from a report running on the worker itself: let that worker finish alone.
+    if (_lookup.joinable())
+        _lookup.detach();
     record("lookUpContainer");
     _lookup = std::thread([this, report = std::move(report)] {
         std::chrono::milliseconds delay;
