@@ -208,3 +208,47 @@ TEST_F(SaveCrashSafety, FlippedBitsNeverGiveAMixOrASilentNewGame)
 }
 
 } // namespace
+
+namespace {
+
+using namespace savetest;
+
+using OtherContainersCutShort = StoreTest;
+
+TEST_F(OtherContainersCutShort, CacheAndSettingsKeepWhatIsWholeAndCanBeWrittenAgain)
+{
+    store->enableSaveDumping();
+    store->readCache("x");
+    const std::string cacheDocs[] = {"royalQuests.orv", "giftManager.orv", "serverDataCache.orv"};
+    for (const auto& name : cacheDocs)
+        ASSERT_EQ(store->writeCache(name, ("{\"doc\":\"" + name + "\"}").c_str(), -1), 1);
+    ASSERT_TRUE(store->writeSettings("settings.orv", "{\"meBatteryMode\":2}"));
+    ASSERT_TRUE(store->writeSettings("other.orv", "{\"x\":1}"));
+    const std::string cache = readBytes(cacheFile());
+    const fs::path settingsFile = home() / "stgs.orvsave";
+    const std::string settings = readBytes(settingsFile);
+
+    for (size_t length = 0; length < cache.size(); length += cache.size() / 23 + 1) {
+        SCOPED_TRACE("cache cut to " + std::to_string(length));
+        writeBytes(cacheFile(), cache.substr(0, length));
+        restart();
+        for (const auto& name : cacheDocs) {
+            std::string text = store->readCache(name);
+            EXPECT_TRUE(text.empty() || text == "{\"doc\":\"" + name + "\"}" + '\0') << name;
+        }
+        store->enableSaveDumping();
+        EXPECT_EQ(store->writeCache("royalQuests.orv", "{\"again\":1}", -1), 1);
+        restart();
+        EXPECT_EQ(store->readCache("royalQuests.orv"), std::string("{\"again\":1}") + '\0');
+    }
+    for (size_t length = 0; length < settings.size(); length += settings.size() / 23 + 1) {
+        SCOPED_TRACE("settings cut to " + std::to_string(length));
+        writeBytes(settingsFile, settings.substr(0, length));
+        std::string text = store->readSettings("settings.orv");
+        EXPECT_TRUE(text.empty() || text == std::string("{\"meBatteryMode\":2}") + '\0');
+        EXPECT_TRUE(store->writeSettings("settings.orv", "{\"meBatteryMode\":1}"));
+        EXPECT_EQ(store->readSettings("settings.orv"), std::string("{\"meBatteryMode\":1}") + '\0');
+    }
+}
+
+} // namespace
