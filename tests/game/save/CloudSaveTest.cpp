@@ -294,6 +294,43 @@ TEST_F(CloudSave, MovingALocalSaveIntoAnOccupiedCloudKeepsTheBetterAndTheOtherAs
     }
 }
 
+TEST_F(CloudSave, KillAtEveryStepOfACloudDumpLeavesTheOldOrTheNewSave)
+{
+    int steps = 0;
+    for (int step = 0;; ++step) {
+        SCOPED_TRACE("killed at mutating call " + std::to_string(step));
+        const fs::path run = dir.path() / ("cloudrun" + std::to_string(step));
+        setHome(run);
+        cloudFolder = std::make_shared<host::CloudFolder>(run / "cloud");
+        cloudFolder->setIdentityToken("player-1");
+        storage = 2;
+        restartWithCloud();
+        ASSERT_TRUE(authenticate());
+        store->readSave("x");
+        store->enableSaveDumping();
+        ASSERT_EQ(write("profile.orv", profile("\"ExpTotal\":1")), 1);
+        ASSERT_EQ(write("profile.orv", profile("\"ExpTotal\":2")), 1);
+        FaultOps ops;
+        ops.mode = FaultOps::Mode::Kill;
+        ops.failAt = step;
+        SaveFileOps::set(&ops);
+        try {
+            write("profile.orv", profile("\"ExpTotal\":3"));
+        } catch (const Killed&) {
+        }
+        SaveFileOps::set(nullptr);
+        if (!ops.hit)
+            break;
+        ++steps;
+        restartWithCloud();
+        ASSERT_TRUE(authenticate());
+        const std::string text = read("profile.orv");
+        EXPECT_TRUE(text == profile("\"ExpTotal\":2") || text == profile("\"ExpTotal\":3")) << text;
+        EXPECT_TRUE(problems.empty());
+    }
+    EXPECT_GE(steps, 12);
+}
+
 class CloudForeground : public CloudSave {
 protected:
     // A player in the cloud, in the game, with one dumped save.
