@@ -12,6 +12,8 @@
 #include "Download/DownloadManager.h"
 #include "Localisation/LocalisationManager.h"
 #include "Time/TimeManager.h"
+#include "UI/MessagePopup.h"
+#include "kiln/platform/Application.h"
 #include "UI/ParticleCache.h"
 #include "UI/ShaderCache.h"
 #include "Save/CloudSaveManager.h"
@@ -24,6 +26,9 @@
 #include "kiln/renderer/Texture2D.h"
 
 namespace {
+
+// Where the update popup sends the player: the game's store page.
+constexpr const char* kUpdateAddress = "https://apps.apple.com/app/marlwick-2/id1000000000";
 
 std::vector<std::string>& journal()
 {
@@ -192,7 +197,8 @@ void Loading::CheckCloudContainer(std::function<void()> onDone, bool cloudPath)
         MWScene* scene = runningGameScene();
         // The "cloud is off" notice goes on with the loading when dismissed;
         // where it cannot be shown, the loading goes on at once.
-        if (scene && (scene->TryToAddPopup(45, nullptr, true) || scene->IsPopupTypeQueued(45)))
+        auto goOn = [onDone, cloudPath] { FinishSave(onDone, cloudPath); };
+        if (scene && (scene->TryToAddPopup(45, new MessagePopupData(goOn), true) || scene->IsPopupTypeQueued(45)))
             return;
     }
     FinishSave(std::move(onDone), cloudPath);
@@ -215,7 +221,11 @@ void Loading::FinishSave(std::function<void()> onDone, bool cloudPath)
         kiln::log("Loading::InitializeSave - the save (version %d) is newer than this build (%d): update required",
                   version, CloudSaveManager::getCurrentORVFileVersion());
         if (MWScene* scene = runningGameScene())
-            scene->TryToAddPopup(43, nullptr, true);
+            scene->TryToAddPopup(43, new MessagePopupData([] {
+                kiln::log("update game clicked");
+                if (kiln::Application* application = kiln::Application::getInstance())
+                    application->openURL(kUpdateAddress);
+            }), true);
         return;
     }
     if (onDone)

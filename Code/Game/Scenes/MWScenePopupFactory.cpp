@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "Stand-ins/NotificationsStandIn.h"
+#include "UI/ConfirmationPopup.h"
+#include "UI/LoadingPopup.h"
+#include "UI/MessagePopup.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
 
@@ -205,14 +208,67 @@ MWScene::AddResult MWScene::AddPopup(MWPopupType type, PopupData* data)
     return AddResult::Opened;
 }
 
-bool MWScene::CanCreatePopupType(MWPopupType) const
+bool MWScene::CanCreatePopupType(MWPopupType type) const
 {
-    // The popup classes arrive with the UI kit and the later issues; each
-    // joins here and in CreatePopup as it lands.
-    return false;
+    // The popup classes of the UI kit; the others arrive with the later
+    // issues and join here and in CreatePopup as they land.
+    switch (type) {
+    case 20: case 21: case 22: case 26: case 27: case 28: case 30: case 40: case 41: case 43: case 45: case 52:
+        return true;
+    default:
+        return false;
+    }
 }
 
-MWPopup* MWScene::CreatePopup(MWPopupType, PopupData*)
+MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
 {
-    return nullptr;
+    // Every record is checked to be of the class the type takes: a record
+    // of another class counts as a missing one, and these types need theirs.
+    switch (type) {
+    case 20: {
+        auto* record = dynamic_cast<ConfirmationPopupData*>(data);
+        if (!record || dynamic_cast<InAppConfirmationPopupData*>(data))
+            return nullptr;
+        ConfirmationPopup* popup = ConfirmationPopup::create(this, record->msTitle, record->msMessage, record->mOnConfirm,
+                                                             record->mOnCancel, record->msConfirmText, record->msCancelText);
+        if (popup)
+            popup->mbBackgroundShadow = record->mbShowShadow;
+        return popup;
+    }
+    case 21: {
+        auto* record = dynamic_cast<InAppConfirmationPopupData*>(data);
+        if (!record)
+            return nullptr;
+        ConfirmationPopup* popup =
+            ConfirmationPopup::createInAppConfirmation(this, record->msTitle, record->msMessage, record->mbSuccess,
+                                                       record->mpInAppDefinition, record->mOnConfirm, record->msConfirmText);
+        if (popup)
+            popup->mbBackgroundShadow = record->mbShowShadow;
+        return popup;
+    }
+    case 22: {
+        auto* record = dynamic_cast<PassBarrierConfirmationPopupData*>(data);
+        if (!record)
+            return nullptr;
+        return ConfirmationPopup::createPassBarrierConfirmation(this, record->msTitle, record->msMessage, record->miCost,
+                                                                record->mOnConfirm, record->mOnCancel);
+    }
+    case 26: case 27: case 28: case 40: case 41: case 43: case 45: case 52: {
+        auto* record = dynamic_cast<MessagePopupData*>(data);
+        if (!record)
+            return nullptr;
+        return MessagePopup::createForType(this, type, record);
+    }
+    case 30: {
+        auto* record = dynamic_cast<LoadingPopupData*>(data);
+        if (!record)
+            return nullptr;
+        LoadingPopup* popup = LoadingPopup::createFromData(this, record);
+        if (popup)
+            popup->mbBackgroundShadow = record->mbShadow;
+        return popup;
+    }
+    default:
+        return nullptr;
+    }
 }

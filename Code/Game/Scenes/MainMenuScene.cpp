@@ -7,12 +7,19 @@
 #include "Audio/AudioManager.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
+#include "Data/DefinitionsManager.h"
+#include "Download/DownloadManager.h"
 #include "Localisation/LocalisationManager.h"
+#include "UI/LoadingPopup.h"
 #include "UI/MWButton.h"
 #include "Save/CloudSaveManager.h"
 #include "Scenes/TransitionDissolveClouds.h"
 #include "Stand-ins/GameSceneStandIn.h"
 #include "Stand-ins/PlayerProgressStandIn.h"
+#include "Stand-ins/AdServiceStandIn.h"
+#include "Stand-ins/RemoteConfigurationStandIn.h"
+#include "UI/ORVParticle.h"
+#include "UI/ParticleCache.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
@@ -26,7 +33,9 @@
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
+#include "kiln/platform/Application.h"
 #include "kiln/platform/FileUtils.h"
+#include "kiln/renderer/TextureCache.h"
 
 namespace {
 
@@ -90,6 +99,8 @@ MainMenuScene* MainMenuScene::create(bool runInitialization)
 
 MainMenuScene::~MainMenuScene()
 {
+    if (DownloadManager* downloads = DownloadManager::getInstance())
+        downloads->CancelDownloads(this);
     if (mpPopupWaiter) {
         removeEventListenerFromAllTypes(mpPopupWaiter);
         delete mpPopupWaiter;
@@ -234,6 +245,32 @@ bool MainMenuScene::init(bool runInitialization)
     mpExtrasMenu->setPosition(kiln::Vec2(0, 0));
     addChild(mpExtrasMenu, 10);
 
+    // The cross promotion waits for the ads service's session.
+    if (AdServiceStandIn::IsSessionStarted()) {
+        ShowCrossPromo();
+    } else {
+        auto* check = kiln::RepeatForever::create(kiln::Sequence::create(
+            kiln::DelayTime::create(0.5f), kiln::CallFunc::create([this] {
+                if (!AdServiceStandIn::IsSessionStarted())
+                    return;
+                stopActionByTag(kCrossPromoCheckTag);
+                ShowCrossPromo();
+            }),
+            nullptr));
+        check->setTag(kCrossPromoCheckTag);
+        runAction(check);
+    }
+
+    if (ParticleCache* particles = ParticleCache::getInstance();
+        particles && FileExists("Particles/village_snow_01.plist")) {
+        if (ORVParticle* snow = particles->GetParticle("Particles/village_snow_01.plist")) {
+            snow->setPosition(kiln::Vec2(win.width / 2, win.height + 15));
+            snow->setVisible(false);
+            addChild(snow, 29);
+            mpSnow = snow;
+        }
+    }
+
     RegisterEventTypes();
     return true;
 }
@@ -294,7 +331,7 @@ void MainMenuScene::startInitialization()
         Loading::InitializeSave(afterSave);
         return true;
     });
-    const bool opened = TryToAddPopup(kLoadingPopup, nullptr, true);
+    const bool opened = TryToAddPopup(kLoadingPopup, new LoadingPopupData(Text("mm_loading"), true, false), true);
     if (!opened && !IsPopupTypeQueued(kLoadingPopup) && mpPopupWaiter) {
         // No loading popup in this build: load without one rather than wait
         // for an opening that never comes.
@@ -334,6 +371,10 @@ void MainMenuScene::RefreshTexts()
 
 void MainMenuScene::startDisplayingMenu()
 {
+    if (mpSnow) {
+        const DefinitionsManager* definitions = DefinitionsManager::getInstance();
+        mpSnow->setVisible(definitions && definitions->winter_holidays_mode);
+    }
     RefreshTexts();
     const bool fresh = IsFreshStart();
     const PlayerProgressStandIn* profile = PlayerProgressStandIn::getInstance();
@@ -469,11 +510,92 @@ void MainMenuScene::OnPopupClosed(MWPopup* popup)
 void MainMenuScene::ShowMenuExtras()
 {
     mpExtrasMenu->setEnabled(true);
+    const PlayerProgressStandIn* profile = PlayerProgressStandIn::getInstance();
+    if (mpCrossPromoBanner) {
+        mpCrossPromoBanner->setVisible(profile && profile->level > 4);
+        mpCrossPromoBanner->runAction(kiln::FadeTo::create(0.25f, 255));
+    }
 }
 
 void MainMenuScene::HideMenuExtras()
 {
     mpExtrasMenu->setEnabled(false);
+    if (mpCrossPromoBanner)
+        mpCrossPromoBanner->runAction(kiln::FadeTo::create(0.25f, 0));
+}
+
+namespace {
+
+std::string RemoteValue(const std::string& key)
+{
+    RemoteConfigurationStandIn* configuration = RemoteConfigurationStandIn::getInstance();
+    return configuration ? configuration->GetGameConfigurationValue(key) : std::string();
+}
+
+bool IsMainMenuRunning()
+{
+    auto* scene = dynamic_cast<MWScene*>(kiln::Director::getInstance()->getRunningScene());
+    return scene && scene->GetSceneKind() == 0;
+}
+
+} // namespace
+
+void MainMenuScene::ShowCrossPromo()
+{
+    if (kiln::Texture2D* texture = kiln::Director::getInstance()->getTextureCache()->getTextureForKey("cross_promo_image")) {
+        if (IsMainMenuRunning())
+            CreateCrossPromoBanner(kiln::Sprite::createWithTexture(texture));
+        return;
+    }
+    DownloadManager* downloads = DownloadManager::getInstance();
+    const std::string address = RemoteValue("cross_promo_image");
+    // Only web addresses are fetched (the download manager refuses others).
+    if (!downloads || address.empty())
+        return;
+    downloads->DownloadImage(this, address, "cross_promo_image", [this](kiln::Texture2D* texture) {
+        if (texture && IsMainMenuRunning())
+            CreateCrossPromoBanner(kiln::Sprite::createWithTexture(texture));
+    });
+}
+
+kiln::MenuItemSprite* MainMenuScene::CreateCrossPromoBanner(kiln::Sprite* sprite)
+{
+    if (!sprite)
+        return nullptr;
+    kiln::Sprite* selected = kiln::Sprite::createWithTexture(sprite->getTexture());
+    auto* banner = kiln::MenuItemSprite::create(sprite, selected, [this](kiln::Ref*) { onCrossPromoClicked(); });
+    banner->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    const kiln::Size size = banner->getContentSize();
+    banner->setPosition(kiln::Vec2(35 + size.width / 2, 35 + size.height / 2));
+    banner->setOpacity(0);
+    // Pulses between 0.97 and 1.03 of its size, 0.8 s a beat.
+    banner->runAction(kiln::RepeatForever::create(kiln::Sequence::create(
+        kiln::EaseSineInOut::create(kiln::ScaleTo::create(0.4f, 1.03f)),
+        kiln::EaseSineInOut::create(kiln::ScaleTo::create(0.4f, 0.97f)), nullptr)));
+    if (mpCrossPromoBanner)
+        mpCrossPromoBanner->removeFromParent();
+    mpExtrasMenu->addChild(banner);
+    mpCrossPromoBanner = banner;
+    return banner;
+}
+
+void MainMenuScene::onCrossPromoClicked()
+{
+    kiln::Application* application = kiln::Application::getInstance();
+    if (!application)
+        return;
+    // Remote values decide where the player is sent: web addresses only.
+    for (const char* key : {"cross_promo_app_scheme", "cross_promo_link"}) {
+        const std::string address = RemoteValue(key);
+        if (address.empty())
+            continue;
+        if (!DownloadManager::IsAllowedAddress(address)) {
+            kiln::log("MainMenuScene: refused to open '%s' from %s: not an http(s) address", address.c_str(), key);
+            continue;
+        }
+        if (application->openURL(address))
+            return;
+    }
 }
 
 void MainMenuScene::OnKeyboardKey(kiln::EventKeyboard::KeyCode key, kiln::Event* event)
@@ -541,7 +663,8 @@ void MainMenuScene::goToGame()
         village = 1;
     // Saved ids are checked before they pick a scene: a village id below 1
     // or a board kind other than farm, mine or sea is no place to resume.
-    if (village < 1)
+    const DefinitionsManager* definitions = DefinitionsManager::getInstance();
+    if (village < 1 || (definitions && !definitions->GetVillageDefinition(village)))
         village = -1;
     if (board < 1 || board > 3)
         board = -1;

@@ -13,6 +13,8 @@ class ClippingNode;
 class Label;
 class Menu;
 class MenuItemLabel;
+class MenuItemSprite;
+class ParticleSystem;
 class Sprite;
 } // namespace kiln
 
@@ -62,6 +64,11 @@ public:
     void RefreshTexts();
     void ShowMenuExtras();
     void HideMenuExtras();
+    void ShowCrossPromo();
+    kiln::MenuItemSprite* CreateCrossPromoBanner(kiln::Sprite* sprite);
+    // Opens the other product, else its web page; only http(s) addresses
+    // from the remote configuration are ever opened.
+    void onCrossPromoClicked();
     void ScheduleIntroSounds();
     void ScheduleSingleSoundForIntro(const IntroSoundStruct& sound, int frameOffset, float framesPerSecond);
 
@@ -85,6 +92,7 @@ public:
     kiln::Label* GetRibbonLabel() const { return mpRibbonLabel; }
     kiln::Menu* GetMainMenu() const { return mpMainMenu; }
     kiln::Sprite* GetSkipBackground() const { return mpSkipBackground; }
+    kiln::MenuItemSprite* GetCrossPromoBanner() const { return mpCrossPromoBanner; }
     // The common scale of the start and options items for these text widths.
     static float ButtonScaleFor(float startWidth, float optionsWidth);
 
@@ -121,6 +129,8 @@ private:
     kiln::ClippingNode* mpClippingNode = nullptr;
     kiln::Menu* mpKingdomNameMenu = nullptr;
     kiln::Menu* mpExtrasMenu = nullptr;
+    kiln::MenuItemSprite* mpCrossPromoBanner = nullptr;
+    kiln::Node* mpSnow = nullptr;
     bool mbIntroPlaying = false;
     bool mbMenuShown = false;
     float mfIntroSoundVolume = -1.0f;

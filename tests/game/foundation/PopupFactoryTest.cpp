@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "GameSceneFixture.h"
+#include "UI/ConfirmationPopup.h"
+#include "UI/LoadingPopup.h"
+#include "UI/MessagePopup.h"
 
 using namespace gametest;
 
@@ -98,16 +101,30 @@ public:
     void OnKeyboardKey(kiln::EventKeyboard::KeyCode, kiln::Event*) override {}
 };
 
-TEST_F(PopupFactoryTest, PopupsWhoseClassesAreNotBuiltNeitherOpenNorWait)
+TEST_F(PopupFactoryTest, RecordsOfTheWrongKindAndUnbuiltClassesMakeNothingAndNeverWait)
 {
     auto* scene = new PlainScene();
     showScene(scene);
-    for (int type : {6, 20, 26, 32, 43, 45, 52}) {
+    for (int type : {6, 20, 26, 30, 32, 43, 45, 52}) {
         EXPECT_FALSE(scene->TryToAddPopup(type, new CountedData(), true)) << type;
         EXPECT_FALSE(scene->HasQueuedPopups()) << type;
     }
     EXPECT_EQ(CountedData::sAlive, 0);
     EXPECT_FALSE(scene->HasOpenPopups());
+}
+
+TEST_F(PopupFactoryTest, TheUIKitsPopupsOpenFromTheirRecords)
+{
+    auto* scene = new PlainScene();
+    showScene(scene);
+    ASSERT_TRUE(scene->TryToAddPopup(30, new LoadingPopupData("loading", true, true), false));
+    EXPECT_TRUE(scene->GetTopPopup()->mbBackgroundShadow) << "the record's shadow flag";
+    ASSERT_TRUE(scene->TryToAddPopup(20, new ConfirmationPopupData("t", "m", {}, {}, "ok", false, ""), false));
+    EXPECT_FALSE(scene->GetTopPopup()->mbBackgroundShadow);
+    EXPECT_EQ(scene->GetTopPopup()->GetPopupType(), 20);
+    EXPECT_EQ(scene->GetTopPopup()->getLocalZOrder(), 43);
+    ASSERT_TRUE(scene->TryToAddPopup(45, new MessagePopupData([] {}), false));
+    EXPECT_EQ(scene->GetPopupCount(), 3);
 }
 
 TEST_F(PopupFactoryTest, QueuedRecordsAreFreedWithTheScene)
