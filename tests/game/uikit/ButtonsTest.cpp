@@ -8,6 +8,7 @@
 #include "UI/MWGUIBackground.h"
 #include "UI/MWScale9Node.h"
 #include "UI/MWScaleBar.h"
+#include "UI/ORVToggle.h"
 #include "game/uikit/RecordingAudio.h"
 #include "game/uikit/UikitFixture.h"
 #include "kiln/2d/Label.h"
@@ -196,4 +197,35 @@ TEST_F(ButtonsTest, ButtonDrawsItsBarOnScreen)
     const std::vector<testsupport::Pixel> pixels = pixelsOfNextFrame({{200, 100}});
     ASSERT_EQ(pixels.size(), 1u);
     EXPECT_GT(pixels[0][1], pixels[0][2] + 40) << "green bar under the button's centre";
+}
+
+TEST_F(ButtonsTest, ToggleFlipsOnEachTapAndShrinksWhilePressed)
+{
+    int calls = 0;
+    kiln::Sprite* box = kiln::Sprite::createWithSpriteFrameName("options_uncheck_icon.png");
+    kiln::Sprite* mark = kiln::Sprite::createWithSpriteFrameName("options_check_icon.png");
+    ORVToggle* toggle = ORVToggle::create(box, mark, [&](kiln::Ref*) { ++calls; });
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_FALSE(toggle->IsChecked());
+    EXPECT_FALSE(mark->isVisible());
+    EXPECT_EQ(toggle->getContentSize(), box->getContentSize());
+    toggle->selected();
+    EXPECT_FLOAT_EQ(toggle->GetContainer()->getScale(), 0.9f);
+    toggle->unselected();
+    toggle->activate();
+    EXPECT_TRUE(toggle->IsChecked());
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(calls, 1);
+    toggle->SetChecked(false);
+    EXPECT_EQ(calls, 1) << "setting the state does not call back";
+
+    kiln::Sprite* off = kiln::Sprite::createWithSpriteFrameName("options_soundlvl.png");
+    kiln::Sprite* on = kiln::Sprite::createWithSpriteFrameName("options_soundlvl_03.png");
+    ORVToggle* swap = ORVToggle::createWithOffAndOnImages(off, on, nullptr);
+    ASSERT_NE(swap, nullptr);
+    swap->activate();
+    EXPECT_FALSE(off->isVisible());
+    EXPECT_TRUE(on->isVisible());
+    EXPECT_EQ(ORVToggle::create(nullptr, mark, nullptr), nullptr);
 }
