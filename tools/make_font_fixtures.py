@@ -11,6 +11,8 @@ the one page of two descriptions of the same small font:
                 last definition holds), a character on a second page and a
                 second page line (both left out: only page 0 is drawn)
     binary.fnt  the block form, with a character beyond U+FFFF
+invalid_glyph.fnt and invalid_glyph_binary.fnt are the same font with a font
+tool's "invalid character" glyph added: id=-1 in text, 0xFFFFFFFF in blocks.
 Their kerning amounts differ, so a test can tell which file it read.
 The other .fnt files are malformed or incomplete on purpose.
 
@@ -39,6 +41,9 @@ GLYPHS = [
 B_AGAIN = (66, 20, 0, 9, 12, 1, 3, 12)
 ON_PAGE_1 = (67, 50, 0, 9, 12, 0, 2, 10)  # C
 BEYOND_BMP = (0x10041, 0, 16, 8, 8, 0, 0, 8)  # would wrap to "A"
+# The "invalid character" glyph some font tools add: id -1 in the text form,
+# 0xFFFFFFFF in the block form.
+INVALID_GLYPH = (-1, 0, 16, 8, 8, 0, 0, 8)
 
 TEXT_KERNING = [(65, 86, -2), (86, 65, -1), (65, 66, 1)]
 BINARY_KERNING = [(65, 86, -3), (86, 65, -2), (66, 65, 4)]
@@ -102,7 +107,7 @@ def pages_block(name=b"glyphs.png\0"):
 
 
 def chars_block(glyphs):
-    return block(4, b"".join(struct.pack("<IHHHHhhhBB", *g, 0, 15) for g in glyphs))
+    return block(4, b"".join(struct.pack("<IHHHHhhhBB", g[0] & 0xFFFFFFFF, *g[1:], 0, 15) for g in glyphs))
 
 
 def kerning_block(pairs):
@@ -112,9 +117,9 @@ def kerning_block(pairs):
 HEADER = b"BMF\x03"
 
 
-def binary_fnt():
+def binary_fnt(extra_glyphs=(BEYOND_BMP,)):
     return (HEADER + info_block() + common_block() + pages_block()
-            + chars_block([GLYPHS[0], BEYOND_BMP] + GLYPHS[1:]) + kerning_block(BINARY_KERNING))
+            + chars_block([GLYPHS[0], *extra_glyphs] + GLYPHS[1:]) + kerning_block(BINARY_KERNING))
 
 
 def char_map():
@@ -154,12 +159,17 @@ def main():
     write("charmap.png", char_map())
     write("charmap.plist", CHAR_MAP_PLIST.encode("ascii"))
 
+    # A font tool's "invalid character" glyph, in both forms.
+    write("invalid_glyph.fnt", text_fnt(extra_char_lines=[char_line(INVALID_GLYPH)]))
+    write("invalid_glyph_binary.fnt", binary_fnt(extra_glyphs=(INVALID_GLYPH,)))
+
     # Parsed, but no atlas can be built from them.
     write("zero_height.fnt", text_fnt(line_height=0))
     write("missing_image.fnt", text_fnt(image="no_such_image.png"))
     write("header_only.fnt", HEADER)
     # Refused while parsing.
     write("bad_number.fnt", text_fnt(extra_char_lines=[char_line((68, 0, 0, 9, 12, 0, 2, 40000))]))
+    write("id_beyond_32_bits.fnt", text_fnt(extra_char_lines=[char_line((1 << 32, 0, 0, 9, 12, 0, 2, 9))]))
     write("bad_word.fnt", text_fnt(extra_char_lines=["char id=69 x=left y=0"]))
     write("short_header.fnt", b"BMF")
     write("block_past_end.fnt", HEADER + common_block() + struct.pack("<BI", 4, 200) + b"\0" * 40)

@@ -15,6 +15,11 @@ The good maps share one 4 x 3 layer of 8 x 8 cells (gids, top row first):
   4+H 3 0 1      (4+H: tile 4 mirrored left to right)
 stored as XML elements, base64, base64+gzip and base64+zlib. The other maps
 are broken on purpose, each in one way its name tells.
+
+The infinite_*.tmx maps are what the map editor writes for an infinite map:
+the "ground" layer keeps its cells in <chunk> elements (the good cells, but
+placed from x=-4), followed by an ordinary "top" layer. staggered.tmx has an
+orientation the engine does not know.
 """
 import base64
 import gzip
@@ -74,7 +79,7 @@ def layer(data, name="ground", extra="", width=4, height=3, props=""):
 def base64_data(gids, compression=None):
     raw = packed(gids)
     if compression == "gzip":
-        raw = gzip.compress(raw)
+        raw = gzip.compress(raw, mtime=0)
     elif compression == "zlib":
         raw = zlib.compress(raw)
     attr = f' compression="{compression}"' if compression else ""
@@ -84,6 +89,11 @@ def base64_data(gids, compression=None):
 def xml_data(gids):
     cells = "".join(f'   <tile gid="{g}"/>\n' for g in gids)
     return f"  <data>\n{cells}  </data>\n"
+
+
+def chunked(data_attrs, chunk_body):
+    return (f'  <data{data_attrs}>\n   <chunk x="-4" y="0" width="4" height="3">{chunk_body}</chunk>\n'
+            '  </data>\n')
 
 
 def main():
@@ -154,6 +164,16 @@ def main():
     write("orphans.tmx", tmx('<image source="tiles.png"/>\n<tile id="1"/>\n<property name="stray" value="1"/>\n'
                              '<data encoding="base64">AAAA</data>\n<tile gid="3"/>\n<object name="lost"/>\n'
                              '<polygon points="1,1"/>\n' + TILESET + layer(xml_data(GIDS))))
+    chunk_cells = "".join(f'<tile gid="{g}"/>' for g in GIDS)
+    top = layer(base64_data(GIDS), name="top")
+    infinite = ' infinite="1"'
+    write("infinite_xml.tmx", tmx(TILESET + layer(chunked("", chunk_cells)) + top).replace("<map ", f"<map{infinite} "))
+    write("infinite_base64.tmx", tmx(TILESET + layer(chunked(' encoding="base64"', b64(packed(GIDS)))) + top)
+          .replace("<map ", f"<map{infinite} "))
+    write("infinite_zlib.tmx", tmx(TILESET + layer(chunked(' encoding="base64" compression="zlib"',
+                                                           b64(zlib.compress(packed(GIDS))))) + top)
+          .replace("<map ", f"<map{infinite} "))
+    write("staggered.tmx", tmx(TILESET + layer(base64_data(GIDS)), orientation="staggered"))
     write("tall_gids.tmx", tmx(TILESET + layer(xml_data([4294967295, 2684354561, 3, 4, 0, 1, 0, 2, 4, 3, 0, 1]))))
 
 

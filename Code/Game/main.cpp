@@ -14,6 +14,7 @@
 #include "Host/Runner.h"
 #include "Host/VideoSystem.h"
 #include "Host/Window.h"
+#include "kiln/base/Console.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/EventDispatcher.h"
 #include "kiln/base/EventKeyboard.h"
@@ -95,6 +96,9 @@ int main(int argc, char** argv)
             view->dispatchTouchReports(events);
             view->dispatchTextInput(events);
         });
+        // A developer's run may open the debug console.
+        if (options->consolePort)
+            kiln::Director::getInstance()->getConsole()->listenOnTCP(*options->consolePort);
         // The window's first layout draws a frame.
         view->layoutSubviews();
 

@@ -92,7 +92,7 @@ std::optional<RunOptions> RunOptions::parse(const std::vector<std::string>& argu
             options.help = true;
         } else if (argument == "--headless") {
             options.headless = true;
-        } else if (argument == "--frames" || argument == "--screenshot") {
+        } else if (argument == "--frames" || argument == "--screenshot" || argument == "--console") {
             // An option where the value should be means the value is missing.
             if (i + 1 == arguments.size() || arguments[i + 1].starts_with("--")) {
                 error = argument + " needs a value";
@@ -108,6 +108,15 @@ std::optional<RunOptions> RunOptions::parse(const std::vector<std::string>& argu
                     return std::nullopt;
                 }
                 options.frames = frames;
+            } else if (argument == "--console") {
+                int port = 0;
+                const char* end = value.data() + value.size();
+                auto [stop, status] = std::from_chars(value.data(), end, port);
+                if (status != std::errc() || stop != end || port < 1 || port > 65535) {
+                    error = "--console needs a port from 1 to 65535, not '" + value + "'";
+                    return std::nullopt;
+                }
+                options.consolePort = port;
             } else {
                 if (!endsWithPng(value)) {
                     error = "--screenshot needs a file name ending in .png, not '" + value + "'";
@@ -129,6 +138,7 @@ std::optional<RunOptions> RunOptions::parse(const std::vector<std::string>& argu
 std::string RunOptions::usage(const std::string& program)
 {
     return "Usage: " + program + " [--headless] [--frames N] [--screenshot FILE.png]\n"
+        "       [--console PORT]\n"
         "\n"
         "Plays Marlwick 2 in a window, in real time, until the window is closed.\n"
         "Without a display (no DISPLAY or WAYLAND_DISPLAY, or SDL_VIDEODRIVER=offscreen)\n"
@@ -144,6 +154,8 @@ std::string RunOptions::usage(const std::string& program)
         "  --device-idiom I     phone, pad or none (else none)\n"
         "  --device-screen WxH  the main screen's size in points (else 960x640)\n"
         "  --launch-notification K[:P]  launched by a local or remote notification\n"
+        "  --console PORT       open the debug console on 127.0.0.1:PORT; a client\n"
+        "                       first sends the token this run logs at start\n"
         "  --help               show this text\n"
         "\n"
         "MARLWICK_BUNDLE_DIR overrides the game data folder, MARLWICK_HOME the folder\n"

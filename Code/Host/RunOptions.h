@@ -31,6 +31,9 @@ struct RunOptions {
     // The app was launched by a notification: "local" or "remote", with the
     // text after a colon as its payload ("local:daily_reward").
     std::optional<std::pair<std::string, std::string>> launchNotification;
+    // A developer's run may open the debug console on 127.0.0.1 at this
+    // port; without the option there is no console socket and no thread.
+    std::optional<int> consolePort;
 
     // Reads the arguments that follow the program name. On bad input returns
     // nothing and puts a one-line explanation in `error`.

@@ -5,6 +5,7 @@
 #include "kiln/base/AutoreleasePool.h"
 #include "kiln/base/Base64.h"
 #include "kiln/base/Configuration.h"
+#include "kiln/base/Console.h"
 #include "kiln/base/ConvertUTF.h"
 #include "kiln/base/Data.h"
 #include "kiln/base/Director.h"
@@ -99,6 +100,7 @@
 #include "kiln/2d/ParticleSystem.h"
 #include "kiln/2d/ParticleSystemQuad.h"
 #include "kiln/2d/ProgressTimer.h"
+#include "kiln/2d/ProtectedNode.h"
 #include "kiln/2d/RenderTexture.h"
 #include "kiln/2d/Scene.h"
 #include "kiln/2d/Sprite.h"
@@ -147,6 +149,9 @@
 #include "kiln/platform/SAXParser.h"
 #include "kiln/platform/TGAlib.h"
 
+// ui: the phone half of the video widget
+#include "kiln/ui/UIVideoViewWrapperIos.h"
+
 // audio: the simple audio engine
 #include "kiln/audio/SimpleAudioEngine.h"
 
@@ -154,3 +159,39 @@
 #include "kiln/network/HttpClient.h"
 #include "kiln/network/HttpRequest.h"
 #include "kiln/network/HttpResponse.h"
+
+// extensions: nine-slice sprite, scroll and table views, controls, edit box
+#include "kiln/extensions/Scale9Sprite.h"
+#include "kiln/extensions/ScrollView.h"
+#include "kiln/extensions/TableView.h"
+#include "kiln/extensions/TableViewCell.h"
+#include "kiln/extensions/Control.h"
+#include "kiln/extensions/ControlButton.h"
+#include "kiln/extensions/ControlSlider.h"
+#include "kiln/extensions/Invocation.h"
+#include "kiln/extensions/EditBox.h"
+#include "kiln/extensions/EditBoxImpl.h"
+#include "kiln/extensions/EditBoxImplIOS.h"
+#include "kiln/extensions/KLEditBoxImplIOS_objc.h"
+
+// ui: the widget family, reached through the studio readers
+#include "kiln/ui/UIButton.h"
+#include "kiln/ui/UICheckBox.h"
+#include "kiln/ui/UIImageView.h"
+#include "kiln/ui/UILayout.h"
+#include "kiln/ui/UILayoutExecutant.h"
+#include "kiln/ui/UILayoutParameter.h"
+#include "kiln/ui/UIListView.h"
+#include "kiln/ui/UILoadingBar.h"
+#include "kiln/ui/UIPageView.h"
+#include "kiln/ui/UIScrollInterface.h"
+#include "kiln/ui/UIScrollView.h"
+#include "kiln/ui/UISlider.h"
+#include "kiln/ui/UIText.h"
+#include "kiln/ui/UITextAtlas.h"
+#include "kiln/ui/UITextBMFont.h"
+#include "kiln/ui/UITextField.h"
+#include "kiln/ui/UIWidget.h"
+
+// studio: the object factory
+#include "kiln/studio/ObjectFactory.h"

@@ -21,6 +21,7 @@
 #include "kiln/platform/Image.h"
 #include "kiln/platform/TGAlib.h"
 #include "support/TempDir.h"
+#include "support/SourcePaths.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ using kiln::Image;
 using kiln::PixelFormat;
 using Bytes = std::vector<unsigned char>;
 
-fs::path fixtureFolder() { return fs::path(__FILE__).parent_path().parent_path() / "fixtures" / "images"; }
+fs::path fixtureFolder() { return testsupport::fixturesFolder() / "images"; }
 
 Bytes readFile(const fs::path& file)
 {

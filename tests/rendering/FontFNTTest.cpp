@@ -173,6 +173,7 @@ TEST_F(FontFNTTest, MalformedDescriptionsAreRefused)
         "no_such_file.fnt",
         "bad_number.fnt",         // an advance beyond 16 bits
         "bad_word.fnt",           // "x=left"
+        "id_beyond_32_bits.fnt",  // a character id no form can hold
         "short_header.fnt",       // "BMF" and nothing more
         "block_past_end.fnt",     // a block longer than the file
         "huge_block.fnt",         // a block of 4 GB
@@ -184,6 +185,27 @@ TEST_F(FontFNTTest, MalformedDescriptionsAreRefused)
     for (const char* file : refused) {
         EXPECT_EQ(kiln::FNTConfigLoadFile(file), nullptr) << file;
         EXPECT_EQ(FontFNT::create(file), nullptr) << file;
+    }
+}
+
+TEST_F(FontFNTTest, AFontToolsInvalidCharacterGlyphLoadsInBothForms)
+{
+    // Written as id=-1 in text and 0xFFFFFFFF in blocks: the text form was
+    // once refused whole for it while its block twin loaded.
+    for (const char* file : {"invalid_glyph.fnt", "invalid_glyph_binary.fnt"}) {
+        SCOPED_TRACE(file);
+        BMFontConfiguration* configuration = kiln::FNTConfigLoadFile(file);
+        ASSERT_NE(configuration, nullptr);
+        EXPECT_EQ(configuration->getCharacterSet(), (std::set<uint32_t>{32, 65, 66, 86, 103, 0xFFFFFFFFu}));
+        EXPECT_TRUE(configuration->getFontDefDictionary().at(0xFFFFFFFFu).rect.equals(kiln::Rect(0, 16, 8, 8)));
+
+        FontAtlas* atlas = atlasOf(file);
+        ASSERT_NE(atlas, nullptr);
+        EXPECT_FLOAT_EQ(letter(atlas, u'A').U, 0) << "the glyph replaces no letter";
+        EXPECT_FLOAT_EQ(letter(atlas, u'A').width, 10);
+        FontLetterDefinition absent;
+        EXPECT_FALSE(atlas->getLetterDefinitionForChar(static_cast<char16_t>(0xFFFF), absent));
+        atlas->release();
     }
 }
 

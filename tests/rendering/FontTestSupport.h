@@ -9,6 +9,7 @@
 #include "DirectorGLFixture.h"
 #include "kiln/2d/FontAtlas.h"
 #include "kiln/2d/FontAtlasCache.h"
+#include "support/SourcePaths.h"
 
 namespace testsupport {
 
@@ -17,7 +18,7 @@ inline const std::string kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuS
 
 inline std::filesystem::path fontFixtureFolder()
 {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "fonts";
+    return testsupport::fixturesFolder() / "fonts";
 }
 
 class FontFixture : public DirectorGLFixture {

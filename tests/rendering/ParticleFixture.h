@@ -14,6 +14,7 @@
 #include "kiln/platform/Image.h"
 #include "kiln/renderer/Texture2D.h"
 #include "kiln/renderer/TextureCache.h"
+#include "support/SourcePaths.h"
 
 // Kept apart from the other suites' helpers.
 namespace particletest {
@@ -22,7 +23,7 @@ using testsupport::RefPtr;
 
 inline std::filesystem::path fixturesFolder()
 {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures";
+    return testsupport::fixturesFolder();
 }
 
 inline std::filesystem::path particleFixtureFolder()

@@ -8,17 +8,18 @@
 
 #include "DirectorGLFixture.h"
 #include "kiln/2d/SpriteFrameCache.h"
+#include "support/SourcePaths.h"
 
 namespace testsupport {
 
 inline std::filesystem::path spriteFixtureFolder()
 {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "sprites";
+    return testsupport::fixturesFolder() / "sprites";
 }
 
 inline std::filesystem::path bundleFolder()
 {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "Resources";
+    return testsupport::sourceBundleFolder();
 }
 
 class SpriteFixture : public DirectorGLFixture {

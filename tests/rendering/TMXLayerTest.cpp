@@ -339,6 +339,17 @@ TEST_F(TMXLayerTest, MapsWithBrokenLayersStillLoad)
     EXPECT_EQ(TMXTiledMap::create("not_xml.tmx"), nullptr);
 }
 
+TEST_F(TMXLayerTest, InfiniteMapsDrawOnlyTheirOrdinaryLayersAndUnknownOrientationsNothing)
+{
+    for (const char* file : {"infinite_xml.tmx", "infinite_base64.tmx", "infinite_zlib.tmx"}) {
+        TMXTiledMap* tiled = TMXTiledMap::create(file);
+        ASSERT_NE(tiled, nullptr) << file;
+        ASSERT_EQ(tiled->getChildrenCount(), 1) << file;
+        EXPECT_EQ(static_cast<TMXLayer*>(tiled->getChildren().at(0))->getLayerName(), "top") << file;
+    }
+    EXPECT_EQ(TMXTiledMap::create("staggered.tmx"), nullptr);
+}
+
 TEST_F(TMXLayerTest, DrawsAnOrthogonalMapInOneCallPerLayer)
 {
     TMXTiledMap* tiled = TMXTiledMap::create("ortho_zlib.tmx");

@@ -167,16 +167,19 @@ TEST_F(TMXMapInfoTest, FollowsTheParseStateRules)
     // A property of the first tileset before any tile belongs to the map;
     // after a tile, to that tile. A second tile with the same id empties its
     // list. XML cells past the layer's end are ignored, and the next layer
-    // starts again at its first cell. An unknown orientation changes nothing.
-    TMXMapInfo* info = readMap(map(
+    // starts again at its first cell. A map without an orientation is
+    // orthogonal.
+    std::string text = map(
         "<tileset firstgid=\"10\" tilewidth=\"8\" tileheight=\"8\">"
         "<property name=\"early\" value=\"map\"/>"
         "<tile id=\"1\"><property name=\"a\" value=\"1\"/><property name=\"a\" value=\"2\"/></tile>"
         "<tile id=\"2\"><property name=\"b\" value=\"1\"/></tile>"
         "<tile id=\"2\"/>"
         "</tileset>" +
-            layerXml("one", 2, 1, {10, 11, 12}) + layerXml("two", 2, 1, {13}),
-        "diagonal"));
+            layerXml("one", 2, 1, {10, 11, 12}) + layerXml("two", 2, 1, {13}));
+    const std::string orientation = " orientation=\"orthogonal\"";
+    text.erase(text.find(orientation), orientation.size());
+    TMXMapInfo* info = readMap(text);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->getOrientation(), kiln::Orthogonal);
     EXPECT_EQ(info->getProperties().at("early").asString(), "map");
@@ -184,6 +187,32 @@ TEST_F(TMXMapInfoTest, FollowsTheParseStateRules)
     EXPECT_TRUE(info->getTileProperties().at(12).asValueMap().empty());
     EXPECT_EQ(cellsOf(info->getLayers().at(0)), (std::vector<uint32_t>{10, 11}));
     EXPECT_EQ(cellsOf(info->getLayers().at(1)), (std::vector<uint32_t>{13, 0}));
+}
+
+TEST_F(TMXMapInfoTest, RefusesAnOrientationItDoesNotKnow)
+{
+    // Laid out as one of the three it would be drawn in the wrong places.
+    EXPECT_EQ(TMXMapInfo::create("staggered.tmx"), nullptr);
+    for (const char* orientation : {"diagonal", "staggered", "Orthogonal", ""})
+        EXPECT_EQ(readMap(map(tileset() + layerXml("one", 1, 1, {1}), orientation)), nullptr) << orientation;
+    EXPECT_NE(readMap(map(tileset() + layerXml("one", 1, 1, {1}), "isometric")), nullptr);
+}
+
+TEST_F(TMXMapInfoTest, LeavesALayerOfChunksEmpty)
+{
+    // An infinite map's chunks are placed by their own origins: read as
+    // plain cells they would be drawn in the wrong places, so that layer
+    // gets no cells; the ordinary layer after it is read as usual.
+    for (const char* file : {"infinite_xml.tmx", "infinite_base64.tmx", "infinite_zlib.tmx"}) {
+        SCOPED_TRACE(file);
+        TMXMapInfo* info = TMXMapInfo::create(file);
+        ASSERT_NE(info, nullptr);
+        ASSERT_EQ(info->getLayers().size(), 2);
+        EXPECT_EQ(info->getLayers().at(0)->_name, "ground");
+        EXPECT_EQ(info->getLayers().at(0)->getTiles(), nullptr);
+        EXPECT_EQ(info->getLayers().at(1)->_name, "top");
+        EXPECT_EQ(cellsOf(info->getLayers().at(1)), kGids);
+    }
 }
 
 TEST_F(TMXMapInfoTest, TakesTheFirstOfTwoAttributesOfOneName)

@@ -9,12 +9,13 @@
 #include "DirectorGLFixture.h"
 #include "support/TempDir.h"
 #include "kiln/2d/TMXXMLParser.h"
+#include "support/SourcePaths.h"
 
 namespace testsupport {
 
 inline std::filesystem::path tileMapFixtureFolder()
 {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "tilemaps";
+    return testsupport::fixturesFolder() / "tilemaps";
 }
 
 class TileMapFixture : public DirectorGLFixture {

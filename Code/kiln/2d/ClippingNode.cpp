@@ -120,23 +120,43 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, bool p
     endVisit();
 }
 
-void ClippingNode::onBeforeVisit()
+GLint ClippingNode::enterStencilLayer()
 {
     ++s_currentLayer;
-
     // The framebuffer drawn into may have fewer stencil bits than passes in
     // progress (or none, like a render texture without a depth-stencil
-    // buffer): the stencil must then stay invisible and the content is drawn
-    // without this mask.
+    // buffer); shifting past them would be undefined.
     GLint stencilBits = 0;
     glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
-    _passSkipped = s_currentLayer >= stencilBits;
-    if (_passSkipped) {
+    if (s_currentLayer < 0 || s_currentLayer >= stencilBits || s_currentLayer >= 31) {
         static bool s_warned = false;
         if (!s_warned) {
-            log("ClippingNode: %d stencil bits allow no deeper nesting; drawing without clipping", stencilBits);
+            log("Stencil clipping: %d stencil bits allow no deeper nesting; drawing without clipping", stencilBits);
             s_warned = true;
         }
+        return 0;
+    }
+    return static_cast<GLint>(1u << s_currentLayer);
+}
+
+void ClippingNode::leaveStencilLayer()
+{
+    --s_currentLayer;
+}
+
+int ClippingNode::getStencilLayer()
+{
+    return s_currentLayer;
+}
+
+void ClippingNode::onBeforeVisit()
+{
+    const GLint mask = enterStencilLayer();
+
+    // Without a bit of its own the stencil must stay invisible and the
+    // content is drawn without this mask.
+    _passSkipped = mask == 0;
+    if (_passSkipped) {
         glGetBooleanv(GL_COLOR_WRITEMASK, _savedColorWriteMask);
         glGetBooleanv(GL_DEPTH_WRITEMASK, &_savedDepthWriteMask);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -144,7 +164,6 @@ void ClippingNode::onBeforeVisit()
         return;
     }
 
-    const GLint mask = 1 << s_currentLayer;
     _maskLayerLe = mask | (mask - 1);
 
     _savedStencilEnabled = glIsEnabled(GL_STENCIL_TEST);
@@ -212,7 +231,7 @@ void ClippingNode::onAfterVisit()
         if (!_savedStencilEnabled)
             glDisable(GL_STENCIL_TEST);
     }
-    --s_currentLayer;
+    leaveStencilLayer();
 }
 
 } // namespace kiln

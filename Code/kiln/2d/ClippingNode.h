@@ -44,6 +44,15 @@ public:
     void visit(Renderer* renderer, const Mat4& parentTransform, bool parentTransformUpdated) override;
     using Node::visit;
 
+    // One stencil bit per stencil-clipped pass in progress, shared by every
+    // clipping node and stencil-clipped UI layout: pass n owns bit n. Enter
+    // returns the new pass's bit, or 0 when the framebuffer's stencil bits
+    // allow no deeper nesting (said once in the log; the pass then draws
+    // unclipped). Every enter is matched by one leave.
+    static GLint enterStencilLayer();
+    static void leaveStencilLayer();
+    static int getStencilLayer();
+
 protected:
     ClippingNode() = default;
 

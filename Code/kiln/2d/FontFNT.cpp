@@ -69,6 +69,19 @@ bool numberOf(std::string_view line, std::string_view key, T& out)
     return !value || parseNumber(*value, out);
 }
 
+// A character id: font tools write their "invalid character" glyph as
+// id=-1, which the block form stores as the 32-bit pattern 0xFFFFFFFF; a
+// negative id is read as that same pattern, so both forms agree.
+bool characterIdOf(std::string_view line, uint32_t& out)
+{
+    int64_t id = out;
+    if (!numberOf(line, "id=", id) || id < std::numeric_limits<int32_t>::min()
+        || id > std::numeric_limits<uint32_t>::max())
+        return false;
+    out = static_cast<uint32_t>(id);
+    return true;
+}
+
 bool startsWith(std::string_view line, std::string_view prefix)
 {
     return line.substr(0, prefix.size()) == prefix;
@@ -216,7 +229,7 @@ bool BMFontConfiguration::parseCharacterDefinition(std::string_view line)
     float width = 0;
     float height = 0;
     int32_t page = 0;
-    if (!(numberOf(line, "id=", definition.charID) && numberOf(line, "x=", x) && numberOf(line, "y=", y)
+    if (!(characterIdOf(line, definition.charID) && numberOf(line, "x=", x) && numberOf(line, "y=", y)
           && numberOf(line, "width=", width) && numberOf(line, "height=", height)
           && numberOf(line, "xoffset=", definition.xOffset) && numberOf(line, "yoffset=", definition.yOffset)
           && numberOf(line, "xadvance=", definition.xAdvance) && numberOf(line, "page=", page)))

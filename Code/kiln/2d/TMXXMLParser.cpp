@@ -106,7 +106,9 @@ TMXMapInfo::~TMXMapInfo() = default;
 bool TMXMapInfo::initWithFile(const std::string& tmxFile)
 {
     resetParseState(tmxFile);
-    return parseFile(_tmxFileName);
+    _refused = false;
+    // A map we would draw in the wrong places is no map at all.
+    return parseFile(_tmxFileName) && !_refused;
 }
 
 void TMXMapInfo::resetParseState(const std::string& tmxFile)
@@ -151,6 +153,8 @@ void TMXMapInfo::startElement(void*, const char* name, const char** atts)
         startImage(attributes);
     else if (element == "data")
         startData(attributes);
+    else if (element == "chunk")
+        startChunk();
     else if (element == "object")
         startObject(attributes);
     else if (element == "property")
@@ -170,7 +174,12 @@ void TMXMapInfo::startMap(const ValueMap& attributes)
         _orientation = Isometric;
     else if (orientation == "hexagonal")
         _orientation = Hexagonal;
-    else
+    else if (attribute(attributes, "orientation").getType() != Value::Type::NONE) {
+        // Staggered maps and the like would be laid out as one of the three.
+        log("TMXMapInfo: unknown orientation \"%s\" in %s; the map is refused", orientation.c_str(),
+            _tmxFileName.c_str());
+        _refused = true;
+    } else
         log("TMXMapInfo: unknown orientation \"%s\" in %s", orientation.c_str(), _tmxFileName.c_str());
     _mapSize = Size(attribute(attributes, "width").asFloat(), attribute(attributes, "height").asFloat());
     _tileSize = Size(attribute(attributes, "tilewidth").asFloat(), attribute(attributes, "tileheight").asFloat());
@@ -219,6 +228,8 @@ void TMXMapInfo::startExternalTileset(const std::string& source, const ValueMap&
 void TMXMapInfo::startTile(const ValueMap& attributes)
 {
     if (_parentElement == TMXParentLayer) {
+        if (_chunkedLayer)
+            return;
         // A cell of XML tile data; cells past the layer's end are ignored.
         TMXLayerInfo* layer = _layers.empty() ? nullptr : _layers.back();
         if (layer && layer->_tiles && _xmlTileIndex < layer->getCellCount()) {
@@ -260,6 +271,7 @@ void TMXMapInfo::startLayer(const ValueMap& attributes)
         layer->_opacity = static_cast<unsigned char>(alpha >= 255.0f ? 255.0f : (alpha > 0.0f ? alpha : 0.0f));
     }
     layer->_offset = Vec2(attribute(attributes, "x").asFloat(), attribute(attributes, "y").asFloat());
+    _chunkedLayer = false;
     _layers.pushBack(layer);
     layer->release();
     _parentElement = TMXParentLayer;
@@ -321,6 +333,23 @@ void TMXMapInfo::startData(const ValueMap& attributes)
         log("TMXMapInfo: layer \"%s\": tile data encoding \"%s\" is not supported", layer->_name.c_str(),
             encoding.c_str());
     }
+}
+
+void TMXMapInfo::startChunk()
+{
+    // An infinite map keeps its cells in chunks placed by their own origin;
+    // read as plain cells they would land in the wrong places, so the layer
+    // gets none (and is left out of the tiled map).
+    TMXLayerInfo* layer = _layers.empty() ? nullptr : _layers.back();
+    if (!layer || _parentElement != TMXParentLayer || _chunkedLayer)
+        return;
+    log("TMXMapInfo: layer \"%s\" of %s keeps its cells in chunks (an infinite map), which are not read; it "
+        "stays empty",
+        layer->_name.c_str(), _tmxFileName.c_str());
+    _chunkedLayer = true;
+    layer->setTiles(nullptr);
+    _storingCharacters = false;
+    _currentString.clear();
 }
 
 void TMXMapInfo::startObject(const ValueMap& attributes)
@@ -470,7 +499,7 @@ void TMXMapInfo::endBase64Data()
 
 void TMXMapInfo::textHandler(void*, const char* text, int len)
 {
-    if (_storingCharacters && text && len > 0)
+    if (_storingCharacters && !_chunkedLayer && text && len > 0)
         _currentString.append(text, static_cast<size_t>(len));
 }
 

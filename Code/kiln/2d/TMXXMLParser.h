@@ -142,6 +142,7 @@ private:
     void startObjectGroup(const ValueMap& attributes);
     void startImage(const ValueMap& attributes);
     void startData(const ValueMap& attributes);
+    void startChunk();
     void startObject(const ValueMap& attributes);
     void startProperty(const ValueMap& attributes);
     void startPointList(const ValueMap& attributes, const char* key);
@@ -172,6 +173,10 @@ private:
     // An external tileset file is read inside the map's parse; one of its
     // own is not followed (a file naming itself would never end).
     bool _inExternalTileset = false;
+    // The current layer's cells come in chunks and are not read.
+    bool _chunkedLayer = false;
+    // Set by what the engine cannot show as written (an unknown orientation).
+    bool _refused = false;
 };
 
 } // namespace kiln

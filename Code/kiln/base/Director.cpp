@@ -19,6 +19,7 @@
 #include "kiln/2d/Transition.h"
 #include "kiln/base/AutoreleasePool.h"
 #include "kiln/base/Configuration.h"
+#include "kiln/base/Console.h"
 #include "kiln/base/DirectorStatsFont.h"
 #include "kiln/base/EventCustom.h"
 #include "kiln/base/EventDispatcher.h"
@@ -130,12 +131,17 @@ bool Director::init()
     initMatrixStack();
 
     _renderer = new Renderer();
-    // The debug console is made here once it exists.
+    _console = new Console();
     return true;
 }
 
 Director::~Director()
 {
+    // First, so that its thread queues nothing more on a scheduler that is
+    // going; the log stops handing it lines before it is deleted.
+    Console* console = _console;
+    _console = nullptr;
+    delete console;
     releaseStatsLabels();
     safeRelease(_runningScene);
     safeRelease(_scheduler);
@@ -149,7 +155,6 @@ Director::~Director()
     // Only a director that was never purged still has its cache here.
     destroyTextureCache();
     delete _renderer;
-    // The debug console is deleted here once it exists.
     safeRelease(_eventDispatcher);
 
     PoolManager::destroyInstance();
@@ -725,6 +730,10 @@ void DisplayLinkDirector::mainLoop()
         purgeDirector();
         return;
     }
+    // The console's "director resume" and "director start" run here: the
+    // scheduler they would wait for stands still while paused or stopped.
+    if (_console)
+        _console->runDirectorWork();
     if (_invalid)
         return;
 

@@ -25,6 +25,7 @@
 namespace kiln {
 
 class ActionManager;
+class Console;
 class EventCustom;
 class EventDispatcher;
 class GLView;
@@ -110,6 +111,7 @@ public:
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
     Renderer* getRenderer() const { return _renderer; }
     TextureCache* getTextureCache() const { return _textureCache; }
+    Console* getConsole() const { return _console; }
     GLView* getOpenGLView() const { return _openGLView; }
     double getAnimationInterval() const { return _animationInterval; }
     unsigned int getTotalFrames() const { return _totalFrames; }
@@ -236,7 +238,8 @@ protected:
     Size _winSizeInPoints;
     float _contentScaleFactor = 1.0f;
     Renderer* _renderer = nullptr;
-    // The debug console joins here.
+    // Idle unless the run starts it (see Console).
+    Console* _console = nullptr;
 };
 
 // The one director: its animation runs on the display link.

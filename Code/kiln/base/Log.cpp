@@ -2,6 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "kiln/base/Console.h"
+#include "kiln/base/Director.h"
 
 namespace kiln {
 
@@ -22,7 +26,13 @@ void _log(const char* format, va_list args)
     // One write per line keeps lines from different threads whole.
     std::fprintf(stdout, "kiln: %s\n", buf);
     std::fflush(stdout);
-    // The debug console's copy of the line is added with the director.
+    // The debug console keeps a copy for its clients while they ask for it.
+    if (Director* director = Director::getInstance()) {
+        if (Console* console = director->getConsole()) {
+            const std::string line = std::string(buf) + "\n";
+            console->log(line.c_str());
+        }
+    }
 }
 
 } // namespace kiln

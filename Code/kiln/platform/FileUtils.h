@@ -78,6 +78,8 @@ public:
 
     virtual void setSearchPaths(const std::vector<std::string>& paths);
     virtual const std::vector<std::string>& getSearchPaths() const;
+    // Name as asked -> full path, for the debug console's report.
+    const std::unordered_map<std::string, std::string>& getFullPathCache() const { return _fullPathCache; }
 
     // The folder the game may write to, ending in "/".
     virtual std::string getWritablePath() = 0;

@@ -1,0 +1,10 @@
+#include "kiln/extensions/TableViewCell.h"
+
+namespace kiln::extension {
+
+TableViewCell* TableViewCell::create()
+{
+    return initAndAutorelease(new TableViewCell());
+}
+
+} // namespace kiln::extension
