@@ -1,6 +1,7 @@
 #include "Data/CastleEntityDefinition.h"
 
 #include "Data/DefinitionsManager.h"
+#include "Data/SafeNumbers.h"
 #include "Data/TableReader.h"
 #include "Stand-ins/ProfileStandIn.h"
 
@@ -20,7 +21,7 @@ int CastleEntityDefinition::GetPrice() const
                 count += owned;
         }
     }
-    return static_cast<int>(price + static_cast<long long>(store->land_deco_price_rise) * count);
+    return ToIntClamped(static_cast<double>(price) + static_cast<double>(store->land_deco_price_rise) * count);
 }
 
 void CastleEntityDefinition::SetId(int value)

@@ -483,8 +483,7 @@ void DefinitionsManager::LoadCredits()
     ForEachTableRow("credits.csv", SplitMode::Compressed, [&](TableRow& row) {
         if (!row.Require(2))
             return;
-        const uint32_t key = static_cast<uint32_t>(std::hash<std::string>{}(row.Text(0)));
-        mCredits.emplace(key, row.Text(1));
+        mCredits.emplace(row.Text(0), row.Text(1));
     });
 }
 
@@ -496,7 +495,7 @@ const kiln::Color4F* DefinitionsManager::GetPuzzleLightColor(int puzzleId) const
 
 std::string DefinitionsManager::GetCreditImageName(const std::string& key) const
 {
-    const auto it = mCredits.find(static_cast<uint32_t>(std::hash<std::string>{}(key)));
+    const auto it = mCredits.find(key);
     return it == mCredits.end() ? std::string() : it->second;
 }
 

@@ -400,7 +400,8 @@ private:
     Owned<AdRewardDefinition> mAdRewards;
     Owned<UpdatePopupDefinition> mUpdatePopups;
     Owned<TradeOfferDefinition> mTradeOffers;
-    std::map<uint32_t, std::string> mCredits;
+    // Keyed by the key text itself: two keys never share an entry.
+    std::map<std::string, std::string> mCredits;
     std::map<int, std::vector<uint64_t>> mBlacklists;
     std::map<int, kiln::Color4F> mLights;
     Owned<DailyRewardDefinition> mDailyRewards;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Data/SafeNumbers.h"
 #include "Stand-ins/ProfileStandIn.h"
 
 int WithExperienceBonus(int value)
@@ -13,7 +14,7 @@ int WithExperienceBonus(int value)
     const float narrowed = static_cast<float>(product);
     if (!std::isfinite(narrowed))
         return value;
-    return value + static_cast<int>(std::ceil(narrowed));
+    return ToIntClamped(static_cast<double>(value) + std::ceil(static_cast<double>(narrowed)));
 }
 
 float WithExperienceBonus(float value)

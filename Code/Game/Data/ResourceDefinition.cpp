@@ -6,6 +6,7 @@
 #include "Data/DefinitionsManager.h"
 #include "Data/ExperienceBonus.h"
 #include "Data/PuzzleDefinition.h"
+#include "Data/SafeNumbers.h"
 
 int ResourceDefinition::GetSourcePuzzleId() const
 {
@@ -22,14 +23,14 @@ int ResourceDefinition::GetExperienceWithBonus() const
 void ResourceDefinition::RecoverMarketPrice()
 {
     marketPrice = std::min(marketPrice + priceRecoveryPerMove, static_cast<float>(maxMarketPrice));
-    shownMarketPrice = std::max(shownMarketPrice, static_cast<int>(std::floor(marketPrice)));
+    shownMarketPrice = std::max(shownMarketPrice, ToIntClamped(std::floor(static_cast<double>(marketPrice))));
     shownMarketPrice = std::clamp(shownMarketPrice, 0, std::max(0, maxMarketPrice));
 }
 
 void ResourceDefinition::LowerMarketPriceAfterSale()
 {
     marketPrice = std::max(0.0f, marketPrice - priceDropPerSale);
-    shownMarketPrice = std::min(shownMarketPrice, static_cast<int>(std::ceil(marketPrice)));
+    shownMarketPrice = std::min(shownMarketPrice, ToIntClamped(std::ceil(static_cast<double>(marketPrice))));
     shownMarketPrice = std::clamp(shownMarketPrice, 0, std::max(0, maxMarketPrice));
 }
 
@@ -37,16 +38,16 @@ int ResourceDefinition::GetSaleValue(int count) const
 {
     if (count < 1)
         return 0;
-    int value = shownMarketPrice;
+    long long value = shownMarketPrice;
     int running = shownMarketPrice;
     if (count == 1 || !(marketPrice > 0.0f))
-        return value;
+        return shownMarketPrice;
     for (int k = 1; k < count; ++k) {
-        const float price = marketPrice - static_cast<float>(k) * priceDropPerSale;
-        if (!(price > 0.0f))
+        const double price = static_cast<double>(marketPrice) - static_cast<double>(k) * priceDropPerSale;
+        if (!(price > 0.0))
             break;
-        running = std::min(running, static_cast<int>(std::ceil(std::max(price, 0.0f))));
+        running = std::min(running, ToIntClamped(std::ceil(price)));
         value += running;
     }
-    return value;
+    return ToIntClamped(static_cast<double>(value));
 }

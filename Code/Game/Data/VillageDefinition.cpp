@@ -79,7 +79,8 @@ void VillageDefinition::ResetResourcesFromRules()
         for (VillageRules::PuzzleSet* set : {&mRules->FarmPuzzles, &mRules->MinePuzzles, &mRules->SeaPuzzles})
             for (const auto& record : *set)
                 if (const PuzzleDefinition* puzzle = store->GetPuzzleDefinition(record->id)) {
-                    resourceQuantities[puzzle->resourceId] = 0;
+                    if (puzzle->resourceId >= 0)
+                        resourceQuantities[puzzle->resourceId] = 0;
                     collectibleQuantities[puzzle->id] = 0;
                 }
     }

@@ -1,7 +1,10 @@
 // Counts and cycles that must be at least 1, and sets handed out in id order.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "DataTestSupport.h"
+#include "Events/ORVEventListenerFunctional.h"
 
 namespace {
 
@@ -83,6 +86,96 @@ TEST_F(DataGuards, ConnectionsByKindOrGroup)
     EXPECT_TRUE(connections.CanConnect(5));
     EXPECT_TRUE(connections.CanConnect(6));
     EXPECT_FALSE(connections.CanConnect(7));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DataGuards, CreditsAreKeyedByTheirWholeKey)
+{
+    bundle.table("credits.csv", "h\ncredits_art,brush\ncredits_code,gear\ncredits_art,pen\nlonely\n");
+    quiet([&] { store.LoadCredits(); });
+    EXPECT_EQ(store.GetCreditImageName("credits_art"), "brush") << "the first row of a key";
+    EXPECT_EQ(store.GetCreditImageName("credits_code"), "gear");
+    EXPECT_EQ(store.GetCreditImageName("lonely"), "") << "a row short of its picture is turned away";
+}
+
+TEST_F(DataGuards, ActivePuzzleChangesAreAnnouncedOnce)
+{
+    std::vector<std::pair<int, int>> changes;
+    auto* listener = runOnEvent(kORVEventActivePuzzleInGroupChanged, [&](const ORVEvent* e) {
+        const auto* data = e->GetDataAs<ActionIntIntData>();
+        changes.emplace_back(data->mFirst, data->mSecond);
+        return false;
+    });
+    PuzzleGroup group(40);
+    group.AddPuzzle(4);
+    group.AddPuzzle(9);
+    group.SetActivePuzzle(9);
+    group.SetActivePuzzle(9);
+    group.SetActivePuzzle(4);
+    EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{40, 9}, {40, 4}}));
+    delete listener;
+}
+
+TEST_F(DataGuards, CurrentProbabilityFollowsTheRunningBoard)
+{
+    PuzzleDefinition puzzle;
+    puzzle.seasonProbabilities = {1, 2, -3, 4};
+    puzzle.UpdateCurrentProbability();
+    EXPECT_FLOAT_EQ(puzzle.currentProbability, 1.0f) << "no board: the first entry";
+    int phase = 3;
+    store.tierOrSeasonSource = [&] { return phase; };
+    puzzle.UpdateCurrentProbability();
+    EXPECT_FLOAT_EQ(puzzle.currentProbability, 0.0f) << "not above 0 is 0";
+    phase = 4;
+    puzzle.UpdateCurrentProbability();
+    EXPECT_FLOAT_EQ(puzzle.currentProbability, 4.0f);
+    phase = 9;
+    puzzle.UpdateCurrentProbability();
+    EXPECT_FLOAT_EQ(puzzle.currentProbability, 1.0f);
+}
+
+TEST_F(DataGuards, TheRemoteConfigurationIsReadFromADocument)
+{
+    RemoteConfigurationStandIn::create();
+    RemoteConfigurationStandIn* remote = RemoteConfigurationStandIn::getInstance();
+    bundle.write("remote.json", R"({"var_data-check_rq": 4, "server-serverFeaturesEnabled": false,
+                                    "var_data-friend_xp_bonus": 2.5, "ignored": null})");
+    ASSERT_TRUE(remote->LoadFile("remote.json"));
+    EXPECT_TRUE(remote->HasUnappliedConfiguration());
+    EXPECT_TRUE(store.ApplyRemoteConfiguration());
+    EXPECT_EQ(store.check_rq, 4);
+    EXPECT_FALSE(store.serverFeaturesEnabled);
+    EXPECT_FLOAT_EQ(store.friend_xp_bonus, 2.5f);
+    EXPECT_EQ(remote->GetGameConfigurationValue("ignored"), "");
+    EXPECT_FALSE(remote->LoadFile("missing.json"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(DataGuardNumbers, HugePricesAndBonusesStayInsideAnInt)
+{
+    ResourceDefinition r;
+    r.maxMarketPrice = INT_MAX;
+    r.marketPrice = static_cast<float>(INT_MAX);
+    r.shownMarketPrice = INT_MAX;
+    r.priceDropPerSale = 1.0f;
+    r.RecoverMarketPrice();
+    r.LowerMarketPriceAfterSale();
+    EXPECT_EQ(r.shownMarketPrice, INT_MAX);
+    EXPECT_EQ(r.GetSaleValue(5), INT_MAX);
+    ProfileStandIn::create();
+    ProfileStandIn::getInstance()->experienceBonus = 1e40;
+    PuzzleDefinition puzzle;
+    puzzle.collectExperience = 1000;
+    EXPECT_EQ(puzzle.GetExperienceWithBonus(), 1000) << "an infinite product is no bonus";
+    ProfileStandIn::getInstance()->experienceBonus = 1e7;
+    EXPECT_EQ(puzzle.GetExperienceWithBonus(), INT_MAX);
+    ProfileStandIn::destroy();
 }
 
 } // namespace
