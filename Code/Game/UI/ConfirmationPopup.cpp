@@ -10,6 +10,8 @@
 #include "UI/MWGUIBackground.h"
 #include "UI/MWScale9Node.h"
 #include "UI/MWScaleBar.h"
+#include "UI/ORVToggle.h"
+#include "Settings/Settings.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Menu.h"
 #include "kiln/2d/Sprite.h"
@@ -84,6 +86,12 @@ ConfirmationPopup* ConfirmationPopup::createInviteConfirmation(MWScene* scene, b
     return build(scene, [&](ConfirmationPopup* popup) {
         return popup->initInviteConfirmation(success, onConfirm, onCancel);
     });
+}
+
+ConfirmationPopup* ConfirmationPopup::createGPGCloudWarning(MWScene* scene, std::function<void()> onConfirm,
+                                                            std::function<void()> onCancel)
+{
+    return build(scene, [&](ConfirmationPopup* popup) { return popup->initGPGCloudWarning(onConfirm, onCancel); });
 }
 
 ConfirmationPopup::~ConfirmationPopup() = default;
@@ -379,5 +387,90 @@ bool ConfirmationPopup::RunConfirmAction()
     if (mePopupType != 21 || !mConfirmCallback)
         return false;
     mConfirmCallback();
+    return true;
+}
+
+bool ConfirmationPopup::initGPGCloudWarning(std::function<void()> onConfirm, std::function<void()> onCancel)
+{
+    mePopupType = 51;
+    if (!MWPopup::init())
+        return false;
+    kiln::Label* content = messageLabel(KitText("gpg_save_logout_t"));
+    if (!content)
+        return false;
+    mpContent = content;
+    mpMenu = kiln::Menu::create();
+    mpMenu->setAnchorPoint(kiln::Vec2(0, 0));
+    mpMenu->setPosition(kiln::Vec2(0, 0));
+    mConfirmCallback = Wrap(onConfirm, false);
+    mCancelCallback = Wrap(onCancel, false);
+    if (onCancel) {
+        mpCancelButton = MWButton::CreateCloseButton(this);
+        std::function<void()> cancel = mCancelCallback;
+        MWButton::SetCallbackWithSound(mpCancelButton, [cancel](kiln::Ref*) { cancel(); });
+        mpMenu->addChild(mpCancelButton);
+    }
+    const std::string ok = KitText("ok_button");
+    kiln::Label* normal = CreateButtonLabel(ok);
+    kiln::Label* selected = CreateButtonLabel(ok);
+    std::function<void()> confirm = mConfirmCallback;
+    mpConfirmButton = MWButton::createWithNodes(
+        2, normal, selected,
+        [confirm](kiln::Ref*) {
+            if (confirm)
+                confirm();
+        },
+        std::max(normal->getContentSize().width + 15, 162.0f));
+    if (!mpConfirmButton)
+        return false;
+    mpConfirmButton->setAnchorPoint(kiln::Vec2(0.5f, 0));
+    mpMenu->addChild(mpConfirmButton);
+
+    mpToggle = ORVToggle::create(kiln::Sprite::createWithSpriteFrameName("options_uncheck_icon.png"),
+                                 kiln::Sprite::createWithSpriteFrameName("options_check_icon.png"), [](kiln::Ref*) {
+                                     if (Settings* settings = Settings::getInstance())
+                                         settings->mbShowGPGCloudWarnings = !settings->mbShowGPGCloudWarnings;
+                                 });
+    if (!mpToggle)
+        return false;
+    Settings* settings = Settings::getInstance();
+    mpToggle->SetChecked(settings && !settings->mbShowGPGCloudWarnings);
+    mpMenu->addChild(mpToggle);
+    kiln::Label* caption = CreateKitLabel(KitText("gpg_cloud_toggle"), kFontConfig20, 0, 0);
+    caption->setAnchorPoint(kiln::Vec2(0, 0.5f));
+    caption->setColor(kiln::Color3B(97, 62, 34));
+    addChild(caption, 2);
+
+    const kiln::Size toggle = mpToggle->getContentSize();
+    const kiln::Size confirmSize = mpConfirmButton->getContentSize();
+    const float captionWidth = caption->getContentSize().width;
+    const float innerWidth = std::max({toggle.width + captionWidth, confirmSize.width, content->getContentSize().width});
+    const float W = innerWidth + 60;
+    const float H = confirmSize.height + 10 + content->getContentSize().height + 60 + 30 + toggle.height + 55;
+    mpFrame = MWScale9Node::create("popup_01.png", "popup_02.png", "popup_03.png", kiln::Size(W, H));
+    MWGUIBackground* background = MWGUIBackground::create(kiln::Size(W - 28, H - 28), true);
+    background->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    background->setPosition(kiln::Vec2(W / 2, H / 2));
+    mpFrame->addChild(background);
+    setContentSize(kiln::Size(W, H));
+
+    mpConfirmButton->setPosition(kiln::Vec2(W / 2, 30));
+    if (mpCancelButton)
+        mpCancelButton->setPosition(GetCloseButtonPosition());
+    const float toggleX = W / 2 - (toggle.width + captionWidth) / 2 + toggle.width / 2;
+    const float toggleY = 30 + confirmSize.height / 2 + 30 + toggle.height / 2;
+    mpToggle->setPosition(kiln::Vec2(toggleX, toggleY));
+    caption->setPosition(kiln::Vec2(toggleX + toggle.width / 2, toggleY));
+    content->setPosition(kiln::Vec2(W / 2, 30 + confirmSize.height + 10 + 30 + toggle.height / 2));
+
+    mpTitleLabel = CreateKitLabel(KitText("gpg_save_logout_h"), kFontConfig30Bold, 0, 0);
+    mpTitleLabel->setColor(kiln::Color3B(243, 231, 217));
+    mpTitleLabel->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    MWScaleBar* strip = background->GetTopStrip();
+    mpTitleLabel->setPosition(kiln::Vec2(strip->getContentSize().width / 2, strip->getContentSize().height / 2));
+    strip->addChild(mpTitleLabel);
+    addChild(mpFrame, 0);
+    addChild(mpMenu, 1);
+    addChild(content, 1);
     return true;
 }

@@ -60,6 +60,14 @@ public:
     std::function<void()> mOnCancel;
 };
 
+class GPGCloudWarningPopupData : public PopupData {
+public:
+    std::function<void()> mOnConfirm;
+    std::function<void()> mOnCancel;
+};
+
+class ORVToggle;
+
 class ConfirmationPopup : public MWPopup {
 public:
     static ConfirmationPopup* create(MWScene* scene, const std::string& title, const std::string& message,
@@ -76,6 +84,9 @@ public:
     static ConfirmationPopup* createInviteConfirmation(MWScene* scene, bool success, std::function<void()> onConfirm,
                                                        std::function<void()> onCancel);
 
+    static ConfirmationPopup* createGPGCloudWarning(MWScene* scene, std::function<void()> onConfirm,
+                                                    std::function<void()> onCancel);
+
     ~ConfirmationPopup() override;
 
     bool init(const std::string& title, kiln::Node* content, std::function<void()> onConfirm,
@@ -88,6 +99,8 @@ public:
     bool initPassBarrierConfirmation(const std::string& title, const std::string& message, int cost,
                                      std::function<void()> onConfirm, std::function<void()> onCancel);
     bool initInviteConfirmation(bool success, std::function<void()> onConfirm, std::function<void()> onCancel);
+    bool initGPGCloudWarning(std::function<void()> onConfirm, std::function<void()> onCancel);
+    ORVToggle* GetToggle() const { return mpToggle; }
 
     void SetTouchEnabled(bool enable) override;
     bool onTouchBegan(kiln::Touch* touch, kiln::Event* event) override;
@@ -120,4 +133,5 @@ private:
     kiln::Label* mpTitleLabel = nullptr;
     kiln::Node* mpContent = nullptr;
     kiln::Menu* mpMenu = nullptr;
+    ORVToggle* mpToggle = nullptr;
 };

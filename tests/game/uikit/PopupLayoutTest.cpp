@@ -14,6 +14,7 @@
 #include "UI/LoadingPopup.h"
 #include "UI/MWButton.h"
 #include "UI/MessagePopup.h"
+#include "UI/ORVToggle.h"
 #include "game/uikit/UikitFixture.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Menu.h"
@@ -244,4 +245,22 @@ TEST_F(PopupLayoutTest, RayTurnsOnceEverySixteenSeconds)
     EXPECT_NEAR(ray->getRotation(), 90.0f, 1.0f);
     cache()->removeSpriteFrameByName("yellow_ray.png");
     EXPECT_EQ(RotatingRay::create(), nullptr);
+}
+
+TEST_F(PopupLayoutTest, CloudWarningStacksItsCheckBoxBetweenButtonAndText)
+{
+    int confirmed = 0;
+    ConfirmationPopup* popup = ConfirmationPopup::createGPGCloudWarning(nullptr, [&] { ++confirmed; }, [] {});
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetPopupType(), 51);
+    ORVToggle* toggle = popup->GetToggle();
+    ASSERT_NE(toggle, nullptr);
+    MWButton* confirm = popup->GetConfirmButton();
+    EXPECT_FLOAT_EQ(height(popup), height(confirm) + 10 + height(popup->GetContent()) + 60 + 30 + height(toggle) + 55);
+    EXPECT_FLOAT_EQ(confirm->getPositionX(), width(popup) / 2);
+    EXPECT_FLOAT_EQ(toggle->getPositionY(), 30 + height(confirm) / 2 + 30 + height(toggle) / 2);
+    EXPECT_LT(toggle->getPositionY() + height(toggle) / 2, popup->GetContent()->getPositionY());
+    confirm->activate();
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_FALSE(popup->GetMenu()->isEnabled());
 }
