@@ -58,7 +58,7 @@ puzzle(1, FARM, 1, 1, "clover", result=2, per_result=3, coins=1, sort=1)
 puzzle(2, FARM, 2, 1, "haycock", result=3, per_result=3, tier=2, coins=2, sort=2)
 puzzle(3, FARM, 3, 1, "haystack", tier=3, coins=5, sort=3)
 puzzle(4, FARM, 4, 3, "barley", result=5, per_result=4, resource=1, per_resource=3, coins=1, sort=4,
-       unlocks=9, chance=0.25, sounds=(21, 22))
+       unlocks=9, chance=0.25, sounds=(81, 82))
 puzzle(9, FARM, 4, 3, "spelt", result=5, per_result=4, resource=1, per_resource=3, coins=1, discoverable=1, sort=5,
        research=40, research_costs=(1, 10), unlock_price=25)
 puzzle(5, FARM, 5, 1, "sheaf", tier=2, coins=3, sort=6)
@@ -129,7 +129,7 @@ def puzzle_rows():
     rows = []
     for p in sorted(P, key=lambda p: p["id"]):
         image = "%s_puzzle_%s.png" % (BOARD_NAME[p["board"]], p["name"])
-        sounds = p.get("sounds", (10 + p["board"],))
+        sounds = p.get("sounds", ({FARM: 20, MINE: 72, SEA: 80}[p["board"]],))
         rows.append([
             p["id"], p["board"], p["group"], p["category"], "puzzle_%s" % p["name"], image,
             1 if p["board"] == FARM and p["category"] in (3, 4) else 0,   # 6 season images
@@ -394,18 +394,18 @@ def main():
         (3, 3, -1, 2, 1, "daily_runes"), (4, 4, -1, 1, 150, "daily_coins_big"), (5, 5, -1, 3, 10, "daily_influence"),
         (6, 6, -1, 2, 2, "daily_runes"), (7, 7, 19, 1, 300, "daily_chest")])
     var_data = [1.5, 5, 1, 1, 3, 0, 300, 50, 25, lst(118, 1003), 3, 5, 20, 2, 2, 3, 3600, "-", 3, 5, 4, 0.5, 3, 2,
-                0.4, 25, 3, 2, 2, 600, 30, lst(101, 102), lst(1, 4, 7), 2, 0, 1.5, 0.75, 20, 5]
+                0.4, 25, 3, 2, 2, 600, 30, lst(138, 148), lst(1, 4, 7), 2, 0, 1.5, 0.75, 20, 5]
     table("var_data.csv", ["c%d" % i for i in range(len(var_data))], [var_data])
     table("village.csv", ["id"] + ["c%d" % i for i in range(1, 39)], [
         (1, 1, "village_greenvale.plist", "-", "village_01.json", 1, 1, 1, 20, 10, 10, 10, 10, 2, 2,
          lst(1001, 2130), lst(118), 0, 0, 1, 50, 3600, 1, 8, 0, 8, 8, 0, 0, 5, 3, 4, 3, 1, lst(7, 7),
-         lst(65, 1, 0, 9, 12, 1), -1, lst(1, 2, 2, 1), 1),
+         lst(65, 1, 0, 9, 12, 1), -1, lst(7, 2, 9, 1), 1),
         (2, 1, "village_greenvale.plist", "-", "village_02.json", 2, 2, 2, 25, 12, 12, 12, 8, 2, 3,
          lst(1002, 1003), lst(118), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1, lst(8, 7),
-         lst(10, 1, 8), lst(80, 31, 0), lst(3, 1), 2),
+         lst(10, 1, 8), lst(80, 31, 0), lst(9, 1), 2),
         (3, 2, "village_stonereach.plist", "-", "village_03.json", 3, 1, 1, 30, 15, 15, 15, 15, 3, 3,
          lst(1004), lst(118), 40, 2, 2, 3, 7200, 1, 10, 20, 12, 10, 8, 6, 10, 5, 6, 5, 2, lst(8, 8),
-         lst(63, 5, 0), -1, lst(4, 2, 5, 1), 3)])
+         lst(63, 5, 0), -1, lst(7, 1, 9, 2), 3)])
     table("finished_villages.csv", ["id"] + ["c%d" % i for i in range(1, 30)], [
         (1, 3, 3, 1, 2, lst(7, 7), 12, 12, 12, 12, 30, 6, 35, 0, 20, 10, 10, 8, 8, 8, 6, 3, 3, 12, 6, 1, 1,
          "endless_first", 2, 1),

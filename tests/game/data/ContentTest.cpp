@@ -292,3 +292,34 @@ TEST_F(ContentTest, EveryCrossReferenceResolves)
 }
 
 } // namespace
+
+namespace {
+
+// The ids of the sound or music table (services' tables, read by the same
+// rules): every sound and music id our tables name is there.
+std::set<int> idsOf(const std::string& table)
+{
+    std::set<int> ids;
+    ForEachTableRow(table, SplitMode::Compressed, [&](TableRow& row) { ids.insert(row.LenientInt(0)); });
+    return ids;
+}
+
+TEST_F(ContentTest, SoundsAndMusicWeNameExist)
+{
+    const std::set<int> sounds = idsOf("sound.csv");
+    const std::set<int> music = idsOf("music.csv");
+    ASSERT_FALSE(sounds.empty());
+    for (const auto& [id, puzzle] : store.GetPuzzles()) {
+        if (puzzle->soundId != 0)
+            EXPECT_TRUE(sounds.count(puzzle->soundId)) << "puzzle " << id << " sound " << puzzle->soundId;
+        for (int extra : puzzle->extraSoundIds)
+            EXPECT_TRUE(sounds.count(extra)) << "puzzle " << id << " sound " << extra;
+    }
+    for (int sound : store.dialog_sound_ids)
+        EXPECT_TRUE(sounds.count(sound)) << sound;
+    for (const auto& [id, village] : store.GetVillages())
+        for (int track : village->sceneMusic)
+            EXPECT_TRUE(music.count(track)) << "village " << id << " music " << track;
+}
+
+} // namespace
