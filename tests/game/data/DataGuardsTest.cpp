@@ -179,3 +179,23 @@ TEST(DataGuardNumbers, HugePricesAndBonusesStayInsideAnInt)
 }
 
 } // namespace
+
+#include "Data/RoyalQuestProgressEntry.h"
+
+namespace {
+
+TEST(RoyalQuestProgress, CreditsOnlyTheEntrysUserOnItsOwnCopy)
+{
+    ServerQuestData quest{"q-17", 2, {{"ana", 4}, {"bo", 1}, {"ana", 0}}};
+    RoyalQuestProgressEntry entry("ana", quest);
+    EXPECT_FALSE(entry.mFlag);
+    entry.AddProgress(1);
+    entry.AddProgress(2);
+    ASSERT_NE(entry.GetQuest(), nullptr);
+    EXPECT_EQ(entry.GetQuest()->participants[0].questProgress, 7);
+    EXPECT_EQ(entry.GetQuest()->participants[1].questProgress, 1);
+    EXPECT_EQ(entry.GetQuest()->participants[2].questProgress, 3);
+    EXPECT_EQ(quest.participants[0].questProgress, 4) << "the caller's record is not touched";
+}
+
+} // namespace
