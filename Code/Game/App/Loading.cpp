@@ -6,6 +6,7 @@
 
 #include "Events/ORVEventDispatcher.h"
 #include "Scenes/MWScene.h"
+#include "Profile/Profile.h"
 #include "Stand-ins/PlayerProgressStandIn.h"
 #include "Audio/AudioManager.h"
 #include "Data/DefinitionsManager.h"
@@ -261,7 +262,7 @@ void Loading::InitializeDynamicConfig()
 {
     const double start = now();
     run({{"AchievementManager::create", nullptr},
-         {"Profile::create", [] { PlayerProgressStandIn::create(); }},
+         {"Profile::create", [] { Profile::create(); PlayerProgressStandIn::create(); }},
          {"ChallengeManager::create", nullptr},
          {"TimeManager::create", [] { TimeManager::create(); }},
          {"TutorialManager::create", nullptr},
@@ -273,7 +274,7 @@ void Loading::InitializeDynamicConfig()
                  definitions->LoadDynamicDefinitions();
          }},
          {"AchievementManager::LoadOrCreateSave", nullptr},
-         {"Profile::FinishLoading", nullptr},
+         {"Profile::InitializeAfterLoad", [] { Profile::getInstance()->InitializeAfterLoad(); }},
          {"IInApp::InitializePaymentVerification", nullptr},
          {"InApp::InitializeInApps", nullptr},
          {"ChallengeManager::LoadEndlessChallenges", nullptr},
@@ -318,7 +319,7 @@ void Loading::ResetDynamicState()
          {"GiftMessengerManager::destroy", nullptr},
          {"TimeManager::destroy", [] { TimeManager::destroy(); }},
          {"TimeEventHandler::destroy", nullptr},
-         {"Profile::destroy", [] { PlayerProgressStandIn::destroy(); }},
+         {"Profile::destroy", [] { Profile::destroy(); PlayerProgressStandIn::destroy(); }},
          {"TutorialManager::destroy", nullptr},
          {"SocialManager::destroy", nullptr},
          {"InApp::destroy", nullptr},

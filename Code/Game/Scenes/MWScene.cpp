@@ -7,7 +7,10 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Stand-ins/AdServiceStandIn.h"
 #include "Stand-ins/NotificationsStandIn.h"
+#include "Localisation/LocalisationManager.h"
 #include "Save/CloudSaveManager.h"
+#include "UI/ConfirmationPopup.h"
+#include "Data/InAppDefinition.h"
 #include "Settings/Settings.h"
 #include "Audio/AudioManager.h"
 #include "kiln/2d/ActionInstant.h"
@@ -97,6 +100,18 @@ bool MWScene::HandleEvent(const ORVEvent* event)
         break;
     case kORVEventShowDailyRewardPopup:
         TryToAddPopup(48, nullptr, true);
+        break;
+    case kORVEventShowPopupForCurrency:
+        if (auto* data = event->GetDataAs<ActionIntStringData>())
+            ShowPopupForMoreCurrency(data->mFirst, data->mSecond);
+        break;
+    case kORVEventShowInAppConfirmation:
+        if (auto* data = event->GetDataAs<InAppConfirmationData>())
+            TryToAddPopup(21,
+                          new InAppConfirmationPopupData(data->mText1, data->mText2, data->mFlag1,
+                                                         static_cast<InAppDefinition*>(data->mObject), data->mCallback,
+                                                         data->mText3, data->mFlag2),
+                          false);
         break;
     default:
         break;
@@ -348,6 +363,12 @@ bool MWScene::OnBackButton(kiln::Event*)
     MWPopup* top = GetTopPopup();
     if (!top)
         return false;
+    // A purchase result answers the back key with its own button's action.
+    if (top->GetPopupType() == 21) {
+        if (auto* confirmation = dynamic_cast<ConfirmationPopup*>(top))
+            confirmation->RunConfirmAction();
+        return true;
+    }
     if (MWPopup::IsClosableByBackKey(top->GetPopupType())) {
         top->Hide(true, 0.1f);
         return true;
@@ -449,6 +470,58 @@ void MWScene::SetNotificationsEnabled(bool enabled)
     mbNotificationsEnabled = enabled;
     if (enabled)
         NotificationsStandIn::TryShowNextNotification();
+}
+
+std::string MWScene::GetText(const std::string& key)
+{
+    if (LocalisationManager* texts = LocalisationManager::getInstance())
+        return texts->GetText(key.c_str());
+    return key;
+}
+
+void MWScene::ShowPopupForMoreCurrency(int currency, const std::string&)
+{
+    // The in-app shop (type 10) and its tab record arrive with the shop
+    // issue; until then only the influence notice can open.
+    switch (currency) {
+    case 3:
+        ShowConfirmationPopupForShop(
+            20, new ConfirmationPopupData(GetText("no_influence_h"), GetText("no_influence_t"), [] {
+                if (auto* scene = dynamic_cast<MWScene*>(kiln::Director::getInstance()->getRunningScene()))
+                    scene->ClosePopup(20);
+            }, {}, GetText("ok_button"), true, ""));
+        break;
+    case 2:
+        if (auto* scene = dynamic_cast<MWScene*>(kiln::Director::getInstance()->getRunningScene()))
+            scene->ClosePopup(20);
+        ShowConfirmationPopupForShop(10, nullptr);
+        break;
+    default:
+        ShowConfirmationPopupForShop(10, nullptr);
+        break;
+    }
+}
+
+void MWScene::ShowConfirmationPopupForShop(MWPopupType type, PopupData* data)
+{
+    const Settings* settings = Settings::getInstance();
+    if (!settings || settings->meCoppaMode != 2) {
+        TryToAddPopup(type, data, true);
+        return;
+    }
+    // A child-protected player is asked first. The record travels with the
+    // answer and is freed with the question when the answer is no.
+    auto record = std::make_shared<std::unique_ptr<PopupData>>(data);
+    TryToAddPopup(20,
+                  new ConfirmationPopupData(
+                      "", GetText("underage_iap_message"),
+                      [this, type, record] {
+                          ClosePopup(20);
+                          TryToAddPopup(type, record->release(), false);
+                      },
+                      [this] { ClosePopup(20); }, GetText("underage_iap_yes_button"), false,
+                      GetText("underage_iap_no_button")),
+                  true);
 }
 
 std::string MWScene::GetSceneName() const

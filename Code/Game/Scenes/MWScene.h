@@ -118,6 +118,15 @@ public:
     static void PlayGameSound(int soundId, bool loop);
     static void StopGameSound(int soundId);
 
+    // Asks for the in-app shop (or, for influence, a notice) on the tab that
+    // sells the missing currency (1 coins, 2 runes, 3 influence, 4 boost time).
+    void ShowPopupForMoreCurrency(int currency, const std::string& source);
+    // Opens a shop popup, asking a child-protected player first.
+    void ShowConfirmationPopupForShop(MWPopupType type, PopupData* data);
+
+    // A text of the string table; the key itself before the table is loaded.
+    static std::string GetText(const std::string& key);
+
     std::string GetSceneName() const;
     int GetSceneKind() const { return miSceneKind; }
     int GetBoardMode() const { return miBoardMode; }

@@ -70,7 +70,7 @@ void ApplyFont(kiln::Label* label, FontConfigType type)
 // The kingdom's name, or the default text while it has none.
 std::string KingdomName(const PlayerProgressStandIn& profile)
 {
-    return profile.kingdomName.empty() ? MainMenuScene::Text("DEFAULT_KINGDOM_NAME") : profile.kingdomName;
+    return profile.kingdomName.empty() ? MWScene::GetText("DEFAULT_KINGDOM_NAME") : profile.kingdomName;
 }
 
 bool IsFreshStart()
@@ -108,15 +108,6 @@ MainMenuScene::~MainMenuScene()
     }
     if (kiln::SpriteFrameCache* frames = kiln::SpriteFrameCache::getInstance(); frames && FileExists(kMenuAtlas))
         frames->removeSpriteFramesFromFile(kMenuAtlas);
-}
-
-std::string MainMenuScene::Text(const std::string& key)
-{
-    // Before the string table is loaded (a menu built in a test) the key
-    // shows as itself.
-    if (LocalisationManager* texts = LocalisationManager::getInstance())
-        return texts->GetText(key.c_str());
-    return key;
 }
 
 float MainMenuScene::ButtonScaleFor(float startWidth, float optionsWidth)
@@ -331,7 +322,7 @@ void MainMenuScene::startInitialization()
         Loading::InitializeSave(afterSave);
         return true;
     });
-    const bool opened = TryToAddPopup(kLoadingPopup, new LoadingPopupData(Text("mm_loading"), true, false), true);
+    const bool opened = TryToAddPopup(kLoadingPopup, new LoadingPopupData(GetText("mm_loading"), true, false), true);
     if (!opened && !IsPopupTypeQueued(kLoadingPopup) && mpPopupWaiter) {
         // No loading popup in this build: load without one rather than wait
         // for an opening that never comes.
@@ -355,18 +346,18 @@ void MainMenuScene::RefreshTexts()
     ApplyFont(mpStartLabel, kFontConfig30);
     ApplyFont(mpOptionsLabel, kFontConfig30);
     ApplyFont(mpSkipLabel, kFontConfig30);
-    mpStartLabel->setString(Text(fresh ? "mm_start" : "_continue"));
-    mpOptionsLabel->setString(Text("mm_options"));
+    mpStartLabel->setString(GetText(fresh ? "mm_start" : "_continue"));
+    mpOptionsLabel->setString(GetText("mm_options"));
     mpStartItem->setScale(1.0f);
     mpOptionsItem->setScale(1.0f);
     const float scale =
         ButtonScaleFor(mpStartLabel->getContentSize().width, mpOptionsLabel->getContentSize().width);
     mpStartItem->setScale(scale);
     mpOptionsItem->setScale(scale);
-    mpSkipLabel->setString(Text("_skip"));
+    mpSkipLabel->setString(GetText("_skip"));
     mpSkipLabel->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
     const PlayerProgressStandIn* profile = PlayerProgressStandIn::getInstance();
-    SetRibbonText(fresh || !profile ? Text("mm_welcome") : KingdomName(*profile));
+    SetRibbonText(fresh || !profile ? GetText("mm_welcome") : KingdomName(*profile));
 }
 
 void MainMenuScene::startDisplayingMenu()

@@ -96,9 +96,6 @@ public:
     // The common scale of the start and options items for these text widths.
     static float ButtonScaleFor(float startWidth, float optionsWidth);
 
-    // A text of the string table.
-    static std::string Text(const std::string& key);
-
 private:
     MainMenuScene();
 

@@ -58,7 +58,7 @@ void MainMenuScene::startPlayingIntro()
     for (size_t i = 0; i < std::size(kTextWaits); ++i) {
         texts.pushBack(kiln::DelayTime::create(kTextWaits[i]));
         const std::string key = kTextKeys[i];
-        texts.pushBack(kiln::CallFunc::create([this, key] { SetRibbonText(Text(key)); }));
+        texts.pushBack(kiln::CallFunc::create([this, key] { SetRibbonText(GetText(key)); }));
     }
     runAction(kiln::Sequence::create(texts));
     runAction(kiln::Sequence::create(kiln::DelayTime::create(kSkipHideTime), kiln::CallFunc::create([this] { hideSkip(); }),

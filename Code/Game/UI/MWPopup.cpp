@@ -3,6 +3,7 @@
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Scenes/MWScene.h"
+#include "UI/MWButton.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/ActionPropertyInterval.h"
@@ -155,6 +156,11 @@ void MWPopup::EnableTouchListener(bool enable, int fixedPriority)
 kiln::Vec2 MWPopup::GetCloseButtonPosition() const
 {
     return kiln::Vec2(_contentSize.width - 13, _contentSize.height - 13);
+}
+
+MWButton* MWPopup::CreateCloseButton()
+{
+    return MWButton::CreateCloseButton(this);
 }
 
 bool MWPopup::IsClosableByBackKey(MWPopupType type)

@@ -18,6 +18,7 @@ class Touch;
 class Event;
 } // namespace kiln
 
+class MWButton;
 class MWScene;
 
 // The popup's type number (1 to 52 are the game's popups).
@@ -61,6 +62,9 @@ public:
     bool IsTouchListenerEnabled() const { return mpTouchListener != nullptr; }
     // 13 points in from the popup's top-right corner.
     kiln::Vec2 GetCloseButtonPosition() const;
+    // The standard close button at that corner (the UI kit's); the caller
+    // adds it to its menu and gives it its callback.
+    MWButton* CreateCloseButton();
 
     // Whether the back key may close a popup of the type.
     static bool IsClosableByBackKey(MWPopupType type);

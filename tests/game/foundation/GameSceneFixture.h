@@ -22,6 +22,7 @@
 #include "Scenes/MWScene.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AdServiceStandIn.h"
+#include "Profile/Profile.h"
 #include "Stand-ins/PlayerProgressStandIn.h"
 #include "kiln/base/EventDispatcher.h"
 #include "rendering/DirectorGLFixture.h"
@@ -158,6 +159,7 @@ protected:
             director->purgeDirector();
         }
         PlayerProgressStandIn::destroy();
+        Profile::destroy();
         // What a test's loading steps made.
         AudioManager::destroy();
         DefinitionsManager::destroy();

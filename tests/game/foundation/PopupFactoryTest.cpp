@@ -127,6 +127,41 @@ TEST_F(PopupFactoryTest, TheUIKitsPopupsOpenFromTheirRecords)
     EXPECT_EQ(scene->GetPopupCount(), 3);
 }
 
+TEST_F(PopupFactoryTest, AChildIsAskedBeforeTheShopAndADeclinedRecordIsFreed)
+{
+    auto* scene = new PlainScene();
+    showScene(scene);
+    Settings::getInstance()->meCoppaMode = 2;
+    scene->ShowConfirmationPopupForShop(20, new CountedData());
+    ASSERT_EQ(scene->GetPopupCount(), 1) << "the question";
+    EXPECT_EQ(CountedData::sAlive, 1) << "the record waits for the answer";
+    advance(0.3);
+    scene->ClosePopup(20);
+    advance(0.3);
+    EXPECT_FALSE(scene->HasOpenPopups());
+    EXPECT_EQ(CountedData::sAlive, 0) << "no answer, no record";
+}
+
+TEST_F(PopupFactoryTest, EventsAskTheRunningSceneForTheirPopups)
+{
+    auto* scene = new PlainScene();
+    scene->RegisterEventTypes();
+    showScene(scene);
+    dispatchEvent(new ORVEvent("currency", kORVEventShowPopupForCurrency, new ActionIntStringData(3, "test")));
+    ASSERT_EQ(scene->GetPopupCount(), 1);
+    EXPECT_EQ(scene->GetTopPopup()->GetPopupType(), 20) << "the influence notice";
+    EXPECT_TRUE(scene->GetTopPopup()->mbBackgroundShadow);
+    bool confirmed = false;
+    dispatchEvent(new ORVEvent("in-app", kORVEventShowInAppConfirmation,
+                               new InAppConfirmationData(true, false, "title", "message", "ok",
+                                                         [&] { confirmed = true; }, nullptr)));
+    ASSERT_EQ(scene->GetPopupCount(), 2);
+    EXPECT_EQ(scene->GetTopPopup()->GetPopupType(), 21);
+    advance(0.3);
+    EXPECT_TRUE(scene->OnBackButton(nullptr));
+    EXPECT_TRUE(confirmed) << "the back key answers a purchase result with its button";
+}
+
 TEST_F(PopupFactoryTest, QueuedRecordsAreFreedWithTheScene)
 {
     {
