@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "Events/ORVEventData.h"
-#include "Stand-ins/LandSaveStandIn.h"
+#include "Profile/LandSave.h"
 
 class LandDefinition {
 public:
     LandDefinition(int id, std::string name, std::vector<ActionData> firstActions,
                    std::vector<ActionData> secondActions)
         : Id(id), Name(std::move(name)), FirstActions(std::move(firstActions)),
-          SecondActions(std::move(secondActions)), Save(std::make_unique<LandSaveStandIn>(this))
+          SecondActions(std::move(secondActions)), Save(std::make_unique<LandSave>(this))
     {
     }
 
@@ -24,5 +24,5 @@ public:
     std::string Name;
     std::vector<ActionData> FirstActions;
     std::vector<ActionData> SecondActions;
-    std::unique_ptr<LandSaveStandIn> Save;
+    std::unique_ptr<LandSave> Save;
 };

@@ -74,14 +74,14 @@ TEST_F(RealBundleStore, AReloadKeepsGroupsLayoutsAndLandsAndResetsTheLandSaves)
     ASSERT_NE(group, nullptr);
     ASSERT_NE(layout, nullptr);
     group->SetActivePuzzle(9);
-    const int resetsBefore = land->Save->resets;
+    land->Save->SetSpotState(7, 3);
 
     store.ClearDynamicDefinitions();
     EXPECT_FALSE(store.IsDynamicLoaded());
     EXPECT_EQ(store.GetPuzzleDefinition(4), nullptr);
     EXPECT_EQ(store.GetVillageDefinition(1), nullptr);
     EXPECT_EQ(store.GetPuzzleGroup(4), group) << "groups outlive the puzzles";
-    EXPECT_EQ(land->Save->resets, resetsBefore + 1);
+    EXPECT_EQ(land->Save->GetSpotState(7), -1) << "the land's saved state is reset";
 
     store.LoadDynamicDefinitions();
     EXPECT_EQ(store.GetPuzzleGroup(4), group);

@@ -1,0 +1,85 @@
+#include "Stand-ins/ProfileServicesStandIn.h"
+
+void ProfileServicesStandIn::LogEvent(const std::string& name, const std::string& param, const std::string& value,
+                                      int kind, const std::string& variables)
+{
+    std::string line = "Log " + name + " " + param + "=" + value + " kind=" + std::to_string(kind);
+    if (!variables.empty())
+        line += " " + variables;
+    Journal().push_back(line);
+}
+
+void ProfileServicesStandIn::RegisterCurrency(int currency, int balance)
+{
+    Journal().push_back("Currency " + std::to_string(currency) + " " + std::to_string(balance));
+}
+
+void ProfileServicesStandIn::RegisterCustomEventWithInt(int id, int value)
+{
+    Journal().push_back("Custom " + std::to_string(id) + " " + std::to_string(value));
+}
+
+void ProfileServicesStandIn::ReportScore(const std::string& leaderboard, uint64_t value)
+{
+    Journal().push_back("Score " + leaderboard + " " + std::to_string(value));
+}
+
+void ProfileServicesStandIn::RefreshTopBar(int bits)
+{
+    Journal().push_back("TopBar " + std::to_string(bits));
+}
+
+void ProfileServicesStandIn::RestoreCompletedTransactions()
+{
+    Journal().push_back("RestoreCompletedTransactions");
+}
+
+bool ProfileServicesStandIn::OpenURL(const std::string& url)
+{
+    Journal().push_back("OpenURL " + url);
+    return openUrlSucceeds;
+}
+
+void ProfileServicesStandIn::SetAchievementsScore(int type, int score, int parameter)
+{
+    Journal().push_back("Achievement " + std::to_string(type) + " " + std::to_string(score) + " " +
+                        std::to_string(parameter));
+}
+
+void ProfileServicesStandIn::RevalidateAchievements()
+{
+    Journal().push_back("RevalidateAchievements");
+}
+
+void ProfileServicesStandIn::SaveAchievements()
+{
+    Journal().push_back("SaveAchievements");
+}
+
+void ProfileServicesStandIn::ShowPopupForMoreCurrency(int currency, const std::string& reason)
+{
+    Journal().push_back("MoreCurrency " + std::to_string(currency) + " " + reason);
+}
+
+std::vector<std::string>& ProfileServicesStandIn::Journal()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+std::vector<std::string> ProfileServicesStandIn::Lines(const std::string& prefix)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : Journal())
+        if (line.rfind(prefix, 0) == 0)
+            out.push_back(line);
+    return out;
+}
+
+void ProfileServicesStandIn::Reset()
+{
+    Journal().clear();
+    canRestore = true;
+    openUrlSucceeds = true;
+    shortVersion = "1.5";
+}
