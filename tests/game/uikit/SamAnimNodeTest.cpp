@@ -302,3 +302,24 @@ TEST_F(SamAnimNodeTest, ReplaceSpriteLooksOnlyAtTheNodesOwnImages)
     node->ReplaceSprite("red_8x8.png", "no_such_frame.png");
     expectPixelsOfNextFrame({{40, 20, testsupport::kBlack, "a missing replacement hides the image"}});
 }
+
+TEST_F(SamAnimNodeTest, TintShowsOnlyOnOpaqueSpritesAndTranslucentOnesKeepTheirAlpha)
+{
+    // Two white sprites tinted red, one opaque and one at alpha 128.
+    SamFileBuilder f;
+    f.header(12, 0, 0, 200 * kTwips, 100 * kTwips).i16(1).image("white_8x8.png", 8, 8).i16(1);
+    f.flags(0x02 | 0x04 | 0x08).u8(2).add(1, 0).add(2, 0).u8(2);
+    f.moveScaled(1, 5.0, 20 * kTwips, 20 * kTwips, 255, 0, 0, 255);
+    f.moveScaled(2, 5.0, 120 * kTwips, 20 * kTwips, 255, 0, 0, 128);
+    f.str("01");
+    SamAnim::SamAnimNode* node = placed(write(f, "tint.sam"));
+    ASSERT_NE(node, nullptr);
+    runScene({node});
+    node->PlaySection("01", true);
+    const std::vector<Pixel> pixels = pixelsOfNextFrame({{40, 60}, {140, 60}});
+    ASSERT_EQ(pixels.size(), 2u);
+    EXPECT_EQ(pixels[0], testsupport::kRed) << "opaque: tinted";
+    // Translucent: drawn white at half alpha over black.
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(pixels[1][static_cast<size_t>(k)], 128, 2) << k;
+}
