@@ -6,6 +6,7 @@
 
 #include "Events/ORVEventDispatcher.h"
 #include "Scenes/MWScene.h"
+#include "Scenes/TransitionDeferredLoad.h"
 #include "Profile/Profile.h"
 #include "Stand-ins/PlayerProgressStandIn.h"
 #include "Audio/AudioManager.h"
@@ -158,13 +159,36 @@ void Loading::InitializeStaticConfig()
 void Loading::InitializeSave(std::function<void()> onDone)
 {
     kiln::log("Loading::InitializeSave");
-    if (CloudSaveManager::getInstance()->isCloudEnabledForDevice()) {
+    CloudSaveManager* saves = CloudSaveManager::getInstance();
+    if (!saves->isCloudEnabledForDevice()) {
+        CheckCloudContainer(std::move(onDone), false);
+        return;
+    }
+    auto authenticate = [onDone] {
         kiln::log("CloudSaveManager::authenticateBlock");
         CloudSaveManager::getInstance()->authenticateCloud(
             [onDone](bool authenticated) { OnCloudAuthenticated(authenticated, onDone); });
-        return;
+    };
+    Settings* settings = Settings::getInstance();
+    if (settings && settings->mbShowSaveLoginNotice) {
+        // After a game-services sign-in the player hears why the save is
+        // looked up again; the notice's button goes on.
+        settings->mbShowSaveLoginNotice = false;
+        kiln::log("LOADING: 1");
+        MWScene* scene = runningGameScene();
+        if (!scene) {
+            auto* transition = dynamic_cast<TransitionDeferredLoad*>(kiln::Director::getInstance()->getRunningScene());
+            scene = transition ? dynamic_cast<MWScene*>(transition->GetNewScene()) : nullptr;
+        }
+        kiln::log("LOADING: 3");
+        if (scene && (scene->TryToAddPopup(52, new MessagePopupData(authenticate), true) || scene->IsPopupTypeQueued(52))) {
+            kiln::log("LOADING: 4");
+            return;
+        }
+        // No scene to tell it on: the loading must not wait for a notice
+        // nobody sees.
     }
-    CheckCloudContainer(std::move(onDone), false);
+    authenticate();
 }
 
 void Loading::OnCloudAuthenticated(bool authenticated, std::function<void()> onDone)

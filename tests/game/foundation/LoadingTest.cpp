@@ -233,6 +233,41 @@ TEST_F(LoadingTest, ConflictsOfACloudSaveAreResolved)
     EXPECT_EQ(cloud->calls, std::vector<std::string>{"resolveCloudSaveConflicts"});
 }
 
+TEST_F(LoadingTest, TheSaveLoginNoticeComesBeforeTheCloudIsAsked)
+{
+    struct NoticeScene : MWScene {
+        NoticeScene()
+            : MWScene(0)
+        {
+            init();
+            autorelease();
+        }
+        VillageDefinition* GetVillageDefinition() override { return nullptr; }
+        void SetInteractive(bool) override {}
+        void OnKeyboardKey(kiln::EventKeyboard::KeyCode, kiln::Event*) override {}
+    };
+    auto* scene = new NoticeScene();
+    showScene(scene);
+    FakeCloud* cloud = installCloud();
+    Settings::getInstance()->mbShowSaveLoginNotice = true;
+    Loading::InitializeSave([] {});
+    EXPECT_FALSE(Settings::getInstance()->mbShowSaveLoginNotice);
+    ASSERT_NE(scene->GetTopPopup(), nullptr);
+    EXPECT_EQ(scene->GetTopPopup()->GetPopupType(), 52);
+    EXPECT_FALSE(cloud->pendingAuthentication) << "the cloud is asked from the notice's button";
+}
+
+TEST_F(LoadingTest, WithoutASceneForTheNoticeTheCloudIsAskedAtOnce)
+{
+    FakeCloud* cloud = installCloud();
+    Settings::getInstance()->mbShowSaveLoginNotice = true;
+    bool done = false;
+    Loading::InitializeSave([&] { done = true; });
+    ASSERT_TRUE(cloud->pendingAuthentication);
+    cloud->answer(true);
+    EXPECT_TRUE(done);
+}
+
 TEST_F(LoadingTest, AdditionalSheetsLoadTheBackgroundIn16Bits)
 {
     Loading::LoadAdditionalAtlases();
