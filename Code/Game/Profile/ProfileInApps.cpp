@@ -372,9 +372,10 @@ std::vector<ORVEvent*> Profile::ApplyNonConsumableEffects(const InAppDefinition*
             continue;
         switch (r.type) {
         case 1:
-            // The paint and coat colour lists grow with the definitions store's
-            // colour groups when its colour offers land.
-            kiln::log("Profile::ApplyNonConsumableEffects: colour group %d unlocked", r.value);
+            if (DefinitionsManager* definitions = store()) {
+                definitions->UnlockColors(r.value);
+                definitions->UnlockCoatColors(r.value);
+            }
             break;
         case 2:
             EntityTimerSpeedFactor = r.value;
