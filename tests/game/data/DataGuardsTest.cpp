@@ -199,3 +199,27 @@ TEST(RoyalQuestProgress, CreditsOnlyTheEntrysUserOnItsOwnCopy)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ChallengeRecords, AnyTargetKindsAndObjectiveItems)
+{
+    const std::set<int> any = {0, 1, 2, 5, 6, 7, 8, 9, 12, 13, 20, 22, 23, 24, 25};
+    for (int kind = -1; kind <= 27; ++kind) {
+        ChallengeDefinition challenge;
+        challenge.objectiveKind = kind;
+        EXPECT_EQ(challenge.IsAnyTargetType(), any.count(kind) == 1) << kind;
+    }
+    ChallengeDefinition challenge;
+    challenge.ParseObjectiveItems("3;;7;x");
+    EXPECT_EQ(challenge.objectiveItems, (std::vector<int>{3, 7, 0}));
+    EXPECT_TRUE(challenge.HasObjectiveItem(7));
+    EXPECT_FALSE(challenge.HasObjectiveItem(4));
+    challenge.targetCount = 10;
+    EXPECT_FALSE(challenge.AddProgress(9));
+    EXPECT_TRUE(challenge.AddProgress(1));
+    challenge.ResetProgress();
+    EXPECT_FALSE(challenge.SetProgress(3));
+}
+
+} // namespace
