@@ -142,8 +142,25 @@ void BM_BoardMoveSave(benchmark::State& state)
     state.SetLabel("aim: under 5 ms a move");
 }
 
+// The documents' share of the same move: the three JSON texts alone, without
+// the save store's archive rebuilds and the dump.
+void BM_BoardMoveDocuments(benchmark::State& state)
+{
+    Fixture fixture;
+    int n = 1;
+    for (auto _ : state) {
+        std::swap(fixture.previous, fixture.current);
+        fixture.previous->PreviousMove = true;
+        fixture.current->Fill(farmBoard(n++), nullptr, nullptr);
+        benchmark::DoNotOptimize(fixture.previous->ToJsonText());
+        benchmark::DoNotOptimize(fixture.current->ToJsonText());
+        benchmark::DoNotOptimize(Profile::getInstance()->ToJsonText());
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_BoardMoveSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardMoveDocuments)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
