@@ -323,3 +323,22 @@ TEST_F(SamAnimNodeTest, TintShowsOnlyOnOpaqueSpritesAndTranslucentOnesKeepTheirA
     for (int k = 0; k < 3; ++k)
         EXPECT_NEAR(pixels[1][static_cast<size_t>(k)], 128, 2) << k;
 }
+
+TEST_F(SamAnimNodeTest, ShutdownOrderLeavesNoDanglingImages)
+{
+    // The application frees the sprite images before the last nodes go:
+    // neither the cache nor a node's replacement may touch them again.
+    SamAnim::SamAnimNode* node = placed(keyedAnimation());
+    ASSERT_NE(node, nullptr);
+    node->retain();
+    node->ReplaceSprite("red_8x8.png", "blue_8x8.png");
+    runScene({node});
+    node->PlaySection("01", true);
+    SamAnim::DestroySpriteImages();
+    for (const SamAnim::AnimationImage& image : SamAnim::FindAnimationByKey(node->GetCursor().animationKey)->images)
+        EXPECT_EQ(image.spriteImage, nullptr);
+    frame();
+    node->removeFromParent();
+    node->release();
+    frame();
+}
