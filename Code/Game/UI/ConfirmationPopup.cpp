@@ -12,6 +12,10 @@
 #include "UI/MWScaleBar.h"
 #include "UI/ORVToggle.h"
 #include "Settings/Settings.h"
+#include "Stand-ins/TermsManagerStandIn.h"
+#include "kiln/2d/MenuItem.h"
+#include "kiln/base/Log.h"
+#include "kiln/platform/Application.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Menu.h"
 #include "kiln/2d/Sprite.h"
@@ -86,6 +90,12 @@ ConfirmationPopup* ConfirmationPopup::createInviteConfirmation(MWScene* scene, b
     return build(scene, [&](ConfirmationPopup* popup) {
         return popup->initInviteConfirmation(success, onConfirm, onCancel);
     });
+}
+
+ConfirmationPopup* ConfirmationPopup::createSharingConsent(MWScene* scene, std::function<void()> onConfirm,
+                                                           std::function<void()> onCancel)
+{
+    return build(scene, [&](ConfirmationPopup* popup) { return popup->initSharingConsent(onConfirm, onCancel); });
 }
 
 ConfirmationPopup* ConfirmationPopup::createGPGCloudWarning(MWScene* scene, std::function<void()> onConfirm,
@@ -473,4 +483,72 @@ bool ConfirmationPopup::initGPGCloudWarning(std::function<void()> onConfirm, std
     addChild(mpMenu, 1);
     addChild(content, 1);
     return true;
+}
+
+bool ConfirmationPopup::initSharingConsent(std::function<void()> onConfirm, std::function<void()> onCancel)
+{
+    mePopupType = 44;
+    struct Line {
+        int alignment;
+        unsigned int maxWidth;
+        kiln::Vec2 anchor;
+    };
+    const Line lines[7] = {{1, 400, {0.5f, 0}}, {1, 400, {0.5f, 0}}, {0, 400, {0, 0}}, {0, 400, {0, 0}},
+                           {0, 400, {0, 0}},    {1, 550, {0.5f, 0}}, {1, 550, {0.5f, 0}}};
+    kiln::Node* content = kiln::Node::create();
+    kiln::Label* labels[7] = {};
+    float widest = 0;
+    float total = 0;
+    for (int i = 0; i < 7; ++i) {
+        const std::string key = "shared_content_" + std::to_string(i + 1);
+        labels[i] = CreateKitLabel(KitText(key.c_str()), kFontConfig24, lines[i].alignment, 0);
+        if (!labels[i])
+            return false;
+        if (i < 6)
+            labels[i]->setColor(kiln::Color3B(98, 63, 41));
+        labels[i]->setMaxLineWidth(lines[i].maxWidth);
+        labels[i]->setAnchorPoint(lines[i].anchor);
+        content->addChild(labels[i]);
+        widest = std::max(widest, labels[i]->getContentSize().width);
+        total += labels[i]->getContentSize().height;
+    }
+    content->setContentSize(kiln::Size(widest + 60, total + 40));
+    content->setAnchorPoint(kiln::Vec2(0.5f, 0));
+    const float c = content->getContentSize().width / 2;
+    const float left = c - labels[2]->getContentSize().width / 2;
+    auto top = [&](int i) { return labels[i]->getPositionY() + labels[i]->getContentSize().height; };
+    labels[6]->setPosition(kiln::Vec2(c, 10));
+    labels[5]->setPosition(kiln::Vec2(c, top(6) + 10));
+    labels[4]->setPosition(kiln::Vec2(left, top(5) + 10));
+    labels[3]->setPosition(kiln::Vec2(left, top(4)));
+    labels[2]->setPosition(kiln::Vec2(left, top(3)));
+    labels[1]->setPosition(kiln::Vec2(c, top(2) + 10));
+    labels[0]->setPosition(kiln::Vec2(c, top(1)));
+
+    if (!init(KitText("shared_content_title"), content, onConfirm, onCancel, KitText("ok_button"),
+              KitText("cancel_button")))
+        return false;
+    // The last text becomes the link to the user agreement.
+    kiln::Label* link = labels[6];
+    link->retain();
+    link->removeFromParentAndCleanup(false);
+    link->setPosition(kiln::Vec2(0, 0));
+    mpAgreementLink = kiln::MenuItemLabel::create(link, [this](kiln::Ref*) { OpenUserAgreement(); });
+    link->release();
+    mpAgreementLink->setColor(kiln::Color3B(0, 0, 238));
+    mpAgreementLink->setAnchorPoint(kiln::Vec2(0.5f, 0));
+    mpAgreementLink->setPosition(kiln::Vec2(getContentSize().width / 2, 120));
+    mpMenu->addChild(mpAgreementLink);
+    return true;
+}
+
+void ConfirmationPopup::OpenUserAgreement()
+{
+    const std::string& url = TermsManagerStandIn::getURLForUserAgreement();
+    if (url.empty()) {
+        kiln::log("ConfirmationPopup::OpenUserAgreement: no user agreement address yet");
+        return;
+    }
+    if (kiln::Application* application = kiln::Application::getInstance())
+        application->openURL(url);
 }

@@ -11,6 +11,7 @@
 namespace kiln {
 class Label;
 class Menu;
+class MenuItem;
 } // namespace kiln
 
 class MWButton;
@@ -84,6 +85,8 @@ public:
     static ConfirmationPopup* createInviteConfirmation(MWScene* scene, bool success, std::function<void()> onConfirm,
                                                        std::function<void()> onCancel);
 
+    static ConfirmationPopup* createSharingConsent(MWScene* scene, std::function<void()> onConfirm,
+                                                   std::function<void()> onCancel);
     static ConfirmationPopup* createGPGCloudWarning(MWScene* scene, std::function<void()> onConfirm,
                                                     std::function<void()> onCancel);
 
@@ -99,6 +102,10 @@ public:
     bool initPassBarrierConfirmation(const std::string& title, const std::string& message, int cost,
                                      std::function<void()> onConfirm, std::function<void()> onCancel);
     bool initInviteConfirmation(bool success, std::function<void()> onConfirm, std::function<void()> onCancel);
+    bool initSharingConsent(std::function<void()> onConfirm, std::function<void()> onCancel);
+    // Opens the user agreement in the browser (nothing without an address).
+    void OpenUserAgreement();
+    kiln::MenuItem* GetAgreementLink() const { return mpAgreementLink; }
     bool initGPGCloudWarning(std::function<void()> onConfirm, std::function<void()> onCancel);
     ORVToggle* GetToggle() const { return mpToggle; }
 
@@ -134,4 +141,5 @@ private:
     kiln::Node* mpContent = nullptr;
     kiln::Menu* mpMenu = nullptr;
     ORVToggle* mpToggle = nullptr;
+    kiln::MenuItem* mpAgreementLink = nullptr;
 };

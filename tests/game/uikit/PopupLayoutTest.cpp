@@ -264,3 +264,24 @@ TEST_F(PopupLayoutTest, CloudWarningStacksItsCheckBoxBetweenButtonAndText)
     EXPECT_EQ(confirmed, 1);
     EXPECT_FALSE(popup->GetMenu()->isEnabled());
 }
+
+TEST_F(PopupLayoutTest, SharingConsentHasTwoTextButtonsAndALinkAboveThem)
+{
+    ConfirmationPopup* popup = ConfirmationPopup::createSharingConsent(nullptr, [] {}, [] {});
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetPopupType(), 44);
+    ASSERT_NE(popup->GetCancelButton(), nullptr);
+    EXPECT_EQ(popup->GetCancelButton()->GetStyle(), 11) << "a text button, not the close icon";
+    kiln::MenuItem* link = popup->GetAgreementLink();
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->getParent(), popup->GetMenu());
+    EXPECT_EQ(link->getPosition(), Vec2(width(popup) / 2, 120));
+    EXPECT_EQ(popup->GetContent()->getChildrenCount(), 6) << "the seventh text became the link";
+    float widest = 0;
+    for (kiln::Node* label : popup->GetContent()->getChildren())
+        widest = std::max(widest, width(label));
+    widest = std::max(widest, width(link));
+    EXPECT_FLOAT_EQ(width(popup->GetContent()), widest + 60);
+    // Without an address the link opens nothing (and does not fail).
+    link->activate();
+}
