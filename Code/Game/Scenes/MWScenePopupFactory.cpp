@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Options/OptionsPopup.h"
 #include "Stand-ins/NotificationsStandIn.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/LoadingPopup.h"
@@ -213,7 +214,7 @@ bool MWScene::CanCreatePopupType(MWPopupType type) const
     // The popup classes of the UI kit; the others arrive with the later
     // issues and join here and in CreatePopup as they land.
     switch (type) {
-    case 20: case 21: case 22: case 26: case 27: case 28: case 30: case 40: case 41: case 43: case 45: case 52:
+    case 20: case 21: case 22: case 24: case 26: case 27: case 28: case 30: case 40: case 41: case 43: case 45: case 52:
         return true;
     default:
         return false;
@@ -253,6 +254,9 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
         return ConfirmationPopup::createPassBarrierConfirmation(this, record->msTitle, record->msMessage, record->miCost,
                                                                 record->mOnConfirm, record->mOnCancel);
     }
+    case 24:
+        // Reads no record.
+        return OptionsPopup::create(this);
     case 26: case 27: case 28: case 40: case 41: case 43: case 45: case 52: {
         auto* record = dynamic_cast<MessagePopupData*>(data);
         if (!record)
