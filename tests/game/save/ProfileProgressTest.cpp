@@ -225,6 +225,28 @@ TEST_F(ProfileProgress, VillageStatusesHistoryAndNames)
     EXPECT_FALSE(p.SetBoardHighscore(5, 100));
 }
 
+TEST_F(ProfileProgress, UnlocksAreCountedOnce)
+{
+    Profile& p = createProfile();
+    EventRecorder events({kORVAchievementEventNewToolUnlocked, kORVEventPuzzleWasUnlocked});
+    EXPECT_TRUE(p.UnlockTool(1039));
+    EXPECT_FALSE(p.UnlockTool(1039));
+    EXPECT_EQ(events.count(kORVAchievementEventNewToolUnlocked), 1);
+    EXPECT_FALSE(p.UnlockResource(-1, true));
+    EXPECT_TRUE(p.UnlockedResources.empty());
+    EXPECT_TRUE(p.UnlockResource(7, false));
+    EXPECT_TRUE(p.IsResourceVisible(7)) << "every unlocked resource is visible";
+    EXPECT_TRUE(p.UnlockPuzzle(300, true));
+    EXPECT_FALSE(p.UnlockPuzzle(300, true));
+    EXPECT_EQ(events.count(kORVEventPuzzleWasUnlocked), 1);
+    EXPECT_FALSE(p.CompleteUnlockPuzzleChallenge(-1));
+    EXPECT_TRUE(p.CompleteUnlockPuzzleChallenge(4));
+    EXPECT_FALSE(p.CompleteUnlockPuzzleChallenge(4));
+    p.AddOneTimeChallengeToSkip(3);
+    p.AddOneTimeChallengeToSkip(3);
+    EXPECT_EQ(p.OneTimeChallengesToBeSkippedIDs, (std::vector<int>{3}));
+}
+
 TEST_F(ProfileProgress, RateGamePopupIsOfferedThreeTimes)
 {
     Profile& p = createProfile();
