@@ -8,7 +8,10 @@
 #include "GameSceneFixture.h"
 #include "Scenes/MainMenuScene.h"
 #include "Stand-ins/GameSceneStandIn.h"
+#include "Host/UrlOpener.h"
+#include "Stand-ins/RemoteConfigurationStandIn.h"
 #include "kiln/2d/MenuItem.h"
+#include "kiln/platform/Application.h"
 
 using namespace gametest;
 
@@ -191,6 +194,43 @@ TEST_F(MainMenuTest, TheIntroRunsItsTimedSoundsAndEntersTheGame)
     ASSERT_NE(scene, nullptr);
     EXPECT_FLOAT_EQ(AudioManager::getInstance()->GetSoundVolume(), 0.3f);
     EXPECT_FALSE(PlayerProgressStandIn::getInstance()->isFreshStart);
+}
+
+// The cross promotion sends the player only to web addresses, whatever the
+// remote configuration says.
+TEST_F(MainMenuTest, TheCrossPromotionOpensWebAddressesOnly)
+{
+    struct QuietApplication : kiln::Application {
+        bool applicationDidFinishLaunching() override { return true; }
+        void applicationDidEnterBackground() override {}
+        void applicationWillEnterForeground() override {}
+    } application;
+    host::UrlOpener opener;
+    opener.setRecording(true);
+    kiln::Application::setUrlOpener(&opener);
+    RemoteConfigurationStandIn::create();
+    struct Case {
+        const char* scheme;
+        const char* link;
+        std::vector<std::string> opened;
+    };
+    const Case cases[] = {
+        {"https://other.example/app", "https://other.example/web", {"https://other.example/app"}},
+        {"othergame://open", "https://other.example/web", {"https://other.example/web"}},
+        {"file:///etc/passwd", "javascript:alert(1)", {}},
+        {"", "http://other.example/web", {"http://other.example/web"}},
+    };
+    MainMenuScene* menu = showMenu();
+    for (const Case& c : cases) {
+        RemoteConfigurationStandIn::getInstance()->SetValue("cross_promo_app_scheme", c.scheme);
+        RemoteConfigurationStandIn::getInstance()->SetValue("cross_promo_link", c.link);
+        const size_t before = opener.recorded().size();
+        menu->onCrossPromoClicked();
+        const std::vector<std::string> opened(opener.recorded().begin() + static_cast<long>(before), opener.recorded().end());
+        EXPECT_EQ(opened, c.opened) << c.scheme << " / " << c.link;
+    }
+    RemoteConfigurationStandIn::destroy();
+    kiln::Application::setUrlOpener(nullptr);
 }
 
 } // namespace
