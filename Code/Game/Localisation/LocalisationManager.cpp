@@ -8,7 +8,7 @@
 #include "Helpers/GameRandom.h"
 #include "Host/UserDefaults.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/UsedVillageNamesStandIn.h"
+#include "Profile/Profile.h"
 #include "kiln/2d/Label.h"
 #include "kiln/base/Log.h"
 #include "kiln/platform/Application.h"
@@ -288,7 +288,11 @@ std::string LocalisationManager::GetRandomPlaceholderVillageName()
     if (names.empty())
         return std::string();
 
-    std::set<int>& used = UsedVillageNamesStandIn::UsedVillagesNamesIds();
+    // The names handed out are the profile's; before the loading has made a
+    // profile they are remembered here.
+    static std::set<int> usedBeforeProfile;
+    Profile* profile = Profile::getInstance();
+    std::set<int>& used = profile ? profile->UsedVillagesNamesIds : usedBeforeProfile;
     size_t usedHere = 0;
     for (int id : used)
         usedHere += names.count(id);

@@ -13,7 +13,8 @@
 #include "Host/UserDefaults.h"
 #include "Localisation/LocalisationManager.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/UsedVillageNamesStandIn.h"
+#include "Profile/Profile.h"
+#include "Save/CloudSaveManager.h"
 #include "kiln/2d/Label.h"
 #include "kiln/platform/Application.h"
 #include "kiln/platform/FileUtils.h"
@@ -49,7 +50,6 @@ protected:
         kiln::Application::setUserDefaults(&defaults);
         Settings::destroyForTests();
         LocalisationManager::destroyForTests();
-        UsedVillageNamesStandIn::UsedVillagesNamesIds().clear();
     }
     void TearDown() override
     {
@@ -212,7 +212,10 @@ TEST_F(LocalisationTest, PlaceholderVillageNamesAreNotRepeatedUntilAllAreUsed)
     write("Config/village_names.csv", "id,key\r\n1,welcome\n2,only_main\r3,quoted\r\nx,empty\r\n4,short_row\r\n5,ru_only");
     LocalisationManager* texts = start();
     texts->SetPlayerSex(true);
-    std::set<int>& used = UsedVillageNamesStandIn::UsedVillagesNamesIds();
+    // A new player's profile (no save store is ready: nothing is read) keeps
+    // the names handed out.
+    Profile::create();
+    std::set<int>& used = Profile::getInstance()->UsedVillagesNamesIds;
     used = {1, 2};
     GameRandom::Seed(3);
     std::set<std::string> seen;
@@ -224,6 +227,8 @@ TEST_F(LocalisationTest, PlaceholderVillageNamesAreNotRepeatedUntilAllAreUsed)
     const std::string again = texts->GetRandomPlaceholderVillageName();
     EXPECT_FALSE(again.empty());
     EXPECT_EQ(used.size(), 1u);
+    Profile::destroy();
+    CloudSaveManager::destroyInstance();
 }
 
 // Labels need the director and a GL context.
@@ -308,7 +313,6 @@ TEST(BundleTextsTest, FoundationKeysHaveTextsInEnglishGermanAndRussian)
         for (int i = 0; i < 12; ++i)
             EXPECT_FALSE(texts->GetRandomPlaceholderVillageName().starts_with("village_name")) << i;
     }
-    UsedVillageNamesStandIn::UsedVillagesNamesIds().clear();
     LocalisationManager::destroyForTests();
     Settings::destroyForTests();
 }
