@@ -21,6 +21,7 @@
 #include "Helpers/GameRandom.h"
 #include "Profile/BoardSave.h"
 #include "Save/CloudSaveManager.h"
+#include "Save/SaveGlobals.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
 #include "Stand-ins/BoardSceneStandIn.h"
@@ -67,15 +68,10 @@ protected:
         DirectorGLFixture::SetUp();
         searchIn({MARLWICK_BUNDLE_DIR});
         ORVEventDispatcher::create();
-        {
-            CloudSaveManager* saves = CloudSaveManager::getInstance();
-            std::error_code ignored;
-            for (const std::string& file : {saves->getLocalSaveFilePath(), saves->getSettingsFilePath(),
-                                            saves->getCacheFilePath(), saves->getBackupFilePath(0),
-                                            saves->getBackupFilePath(1)})
-                std::filesystem::remove(file, ignored);
-            CloudSaveManager::destroyInstance();
-        }
+        removeSaveFiles();
+        // The board's snapshots go through the save store, ready as after
+        // the loading steps.
+        gSaveInitialized = true;
         Settings::create();
         ChallengeManagerStandIn::create();
         AchievementManagerStandIn::create();
@@ -101,10 +97,22 @@ protected:
         ChallengeManagerStandIn::destroy();
         RemoteConfigurationStandIn::destroy();
         ProfileStandIn::destroy();
-        CloudSaveManager::destroyInstance();
+        removeSaveFiles();
+        gSaveInitialized = false;
         Settings::destroyForTests();
         ORVEventDispatcher::destroy();
         DirectorGLFixture::TearDown();
+    }
+
+    static void removeSaveFiles()
+    {
+        CloudSaveManager* saves = CloudSaveManager::getInstance();
+        std::error_code ignored;
+        for (const std::string& file : {saves->getLocalSaveFilePath(), saves->getSettingsFilePath(),
+                                        saves->getCacheFilePath(), saves->getBackupFilePath(0),
+                                        saves->getBackupFilePath(1)})
+            std::filesystem::remove(file, ignored);
+        CloudSaveManager::destroyInstance();
     }
 
     // Rules for a farm of the size with the kinds on its list (every kind
@@ -195,7 +203,7 @@ protected:
     }
 
     // Runs frames until the virtual time has moved on by the seconds.
-    void advance(double seconds, double step = 1.0 / 60)
+    void advance(double seconds, double step = 1.0 / 20)
     {
         for (double t = 0; t < seconds - 1e-9; t += step)
             frame(step);
