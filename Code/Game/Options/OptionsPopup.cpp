@@ -1,11 +1,16 @@
 #include "Options/OptionsPopup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "App/AppVersion.h"
 #include "Audio/AudioManager.h"
 #include "Localisation/LocalisationManager.h"
+#include "Save/CloudSaveManager.h"
+#include "UI/ConfirmationPopup.h"
+#include "kiln/base/Log.h"
+#include "kiln/platform/Application.h"
 #include "Scenes/MWScene.h"
 #include "Settings/Settings.h"
 #include "UI/MWButton.h"
@@ -283,6 +288,26 @@ kiln::Node* OptionsPopup::CreateOptionsPage()
             y -= 45;
         }
     }
+    // The iCloud storage is offered once the cloud has answered (Play Games,
+    // the other storage, does not exist on this platform).
+    CloudSaveManager* saves = CloudSaveManager::getInstance();
+    if (settings && CloudSaveManager::isCloudSaveSupported() && saves->isCloudEnabledForApp()) {
+        AddTitle(page, MWScene::GetText("mm_icloud"), 140);
+        mpCloudToggle = ORVToggle::create(kiln::Sprite::createWithSpriteFrameName("options_uncheck_icon.png"),
+                                          kiln::Sprite::createWithSpriteFrameName("options_check_icon.png"),
+                                          [this](kiln::Ref*) { CloudToggleCallback(); });
+        if (mpCloudToggle) {
+            mpCloudToggle->SetChecked(settings->meSelectedSaveStorage == 2);
+            mpCloudToggle->setPosition(kiln::Vec2(118, 65));
+            mpPageMenu->addChild(mpCloudToggle);
+            if (kiln::Label* label = MakeLabel(MWScene::GetText("mm_icloud"), 2, kiln::TextHAlignment::LEFT, 0)) {
+                label->setColor(kInk);
+                label->setAnchorPoint(kiln::Vec2(0, 0.5f));
+                label->setPosition(kiln::Vec2(118 + mpCloudToggle->getContentSize().width, 65));
+                page->addChild(label);
+            }
+        }
+    }
     mpBackButton->setVisible(true);
     return page;
 }
@@ -293,6 +318,21 @@ kiln::Node* OptionsPopup::CreatePrivacyPage()
     AddLegalLine(page, AddTitle(page, MWScene::GetText("mm_privacy"), 545));
     // The policy and agreement buttons take their texts and addresses from
     // the terms kit, which a later issue builds.
+    const Settings* settings = Settings::getInstance();
+    kiln::Application* application = kiln::Application::getInstance();
+    const bool german = (settings && settings->mbIsGermanUser) ||
+                        (application && application->getCurrentLanguage() == kiln::LanguageType::GERMAN);
+    if (german) {
+        float width = 365;
+        if (kiln::Label* measure = MakeLabel("Impressum", 7, kiln::TextHAlignment::LEFT, 0))
+            width = std::max(width, measure->getContentSize().width);
+        if (width != 365)
+            width += 20;
+        if (MWButton* button = MWButton::create(2, "", "Impressum", [this](kiln::Ref*) { OnImpressumClicked(); }, width)) {
+            button->setPosition(kiln::Vec2(kCentreX, 246));
+            mpPageMenu->addChild(button);
+        }
+    }
     mpBackButton->setVisible(true);
     return page;
 }
@@ -426,4 +466,48 @@ void OptionsPopup::ToggleNotification(int* setting)
 {
     MWScene::PlayGameSound(1, false);
     *setting = *setting == 1 ? 2 : 1;
+}
+
+std::string OptionsPopup::CloudQuestion(bool cloud, bool turnedOffBefore)
+{
+    const std::string question = MWScene::GetText(std::string("cloud_choose_storage_question_") + (cloud ? "off" : "on"));
+    if (cloud && !turnedOffBefore)
+        return MWScene::GetText("cloud_off_t1") + "\n\n" + question + "\n";
+    return question;
+}
+
+void OptionsPopup::CloudToggleCallback()
+{
+    Settings* settings = Settings::getInstance();
+    if (!settings || !mpScene)
+        return;
+    SetTouchEnabled(false);
+    const bool cloud = settings->meSelectedSaveStorage == 2;
+    const std::string title = MWScene::GetText(std::string("cloud_choose_storage_title_") + (cloud ? "off" : "on"));
+    auto confirm = [] {
+        kiln::log("toggling cloud!");
+        if (Settings* current = Settings::getInstance()) {
+            current->mbCloudBeingTurnedOffBefore = true;
+            current->Save();
+        }
+        CloudSaveManager::getInstance()->toggleSaveSourceWithTransitionToMainMenu();
+    };
+    auto cancel = [this, cloud] {
+        SetTouchEnabled(true);
+        if (mpCloudToggle)
+            mpCloudToggle->SetChecked(cloud);
+        if (mpScene)
+            mpScene->ClosePopup(20);
+        kiln::log("cloud toggling cancelled!");
+    };
+    mpScene->TryToAddPopup(20,
+                           new ConfirmationPopupData(title, CloudQuestion(cloud, settings->mbCloudBeingTurnedOffBefore),
+                                                     confirm, cancel, "", false, ""),
+                           true);
+}
+
+void OptionsPopup::OnImpressumClicked()
+{
+    if (kiln::Application* application = kiln::Application::getInstance())
+        application->openURL(kLegalNoticeAddress);
 }

@@ -25,6 +25,8 @@ public:
     static constexpr MWPopupType kType = 24;
     static constexpr float kWidth = 835.0f;
     static constexpr float kHeight = 590.0f;
+    // The publisher's legal notice (the host is configuration).
+    static constexpr const char* kLegalNoticeAddress = "https://www.pellamore.example/de-de/legal/impressum-swiss";
 
     static OptionsPopup* create(MWScene* scene);
     // Saves the settings.
@@ -46,6 +48,13 @@ public:
     void OnLanguageClicked();
     // Flips one notification switch of the settings (1 on, 2 off).
     void ToggleNotification(int* setting);
+    // The storage switch flipped: ask before moving the save.
+    void CloudToggleCallback();
+    void OnImpressumClicked();
+    // The question asked before the save moves (the warning comes first on
+    // the first turn-off).
+    static std::string CloudQuestion(bool cloud, bool turnedOffBefore);
+    ORVToggle* GetCloudToggle() const { return mpCloudToggle; }
 
     // What the page shows (tests).
     kiln::extension::ControlSlider* GetMusicSlider() const { return mpMusicSlider; }

@@ -18,6 +18,7 @@
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Save/CloudSaveManager.h"
+#include "Save/ICloudSave.h"
 #include "Save/SaveGlobals.h"
 #include "Scenes/MWScene.h"
 #include "Settings/Settings.h"
@@ -122,6 +123,57 @@ public:
 
 private:
     std::vector<int> types_;
+};
+
+// A cloud that is there (or not), answers authentication when told, and
+// records the moves asked of it.
+class FakeCloud : public ICloudSave {
+public:
+    bool available = true;
+    bool container = true;
+    bool fileInCloud = false;
+    bool conflicts = false;
+    std::function<void(bool)> pendingAuthentication;
+    std::vector<std::string> calls;
+
+    void removeFilePresenter() override {}
+    void addFilePresenter() override {}
+    bool isCloudAvailable() override { return available; }
+    bool hasCloudContainer() override { return container; }
+    std::string getCloudDocumentsPath() override { return "/nonexistent/cloud/"; }
+    bool fileExistsInCloud(const std::string&) override { return fileInCloud; }
+    bool hasFileConflicts(const std::string&) override { return conflicts; }
+    bool isFileDownloaded(const std::string&) override { return true; }
+    void authenticate(std::function<void(bool)> callback) override { pendingAuthentication = std::move(callback); }
+    bool moveFileToCloud(const std::string&, bool) override
+    {
+        calls.push_back("moveFileToCloud");
+        return true;
+    }
+    bool moveFileFromCloud(const std::string&, bool) override { return false; }
+    bool resolveCloudSaveConflicts() override
+    {
+        calls.push_back("resolveCloudSaveConflicts");
+        return true;
+    }
+    void syncCloud(std::function<void(bool)> completion) override { completion(false); }
+    void readFileCoordinated(const std::string& path, const ReadStep& step) override { step(path, true); }
+    void writeFileCoordinated(const std::string& path, const WriteStep& step) override { step(path, true); }
+    bool writeFileCoordinatedThroughNosyncCopy(const std::string& path, const WriteStep& step) override
+    {
+        return step(path, true);
+    }
+    void deleteCloud() override {}
+    void printDebugInfo() override {}
+    std::string getDebugInfoString() override { return {}; }
+
+    void answer(bool found)
+    {
+        auto callback = std::move(pendingAuthentication);
+        pendingAuthentication = nullptr;
+        ASSERT_TRUE(callback) << "no authentication was asked for";
+        callback(found);
+    }
 };
 
 class GameSceneFixture : public testsupport::DirectorGLFixture {

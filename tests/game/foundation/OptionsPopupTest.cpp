@@ -7,6 +7,7 @@
 #include "Options/OptionsPopup.h"
 #include "Scenes/MainMenuScene.h"
 #include "UI/MWButton.h"
+#include "UI/ORVToggle.h"
 #include "kiln/2d/MenuItem.h"
 #include "kiln/extensions/ControlSlider.h"
 
@@ -117,6 +118,34 @@ TEST_F(OptionsPopupTest, ThePopupIsDrawnOverTheMenu)
     EXPECT_GT(int(pixels[0][0]), int(pixels[0][2])) << "warm paper, not blue sky: " << int(pixels[0][0]) << ","
                                                      << int(pixels[0][1]) << "," << int(pixels[0][2]);
     EXPECT_GT(int(pixels[1][2]), int(pixels[1][0])) << "sky";
+}
+
+TEST_F(OptionsPopupTest, TheStorageSwitchIsOfferedOnceTheCloudAnsweredAndAsksFirst)
+{
+    OptionsPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    popup->OnOptionsClicked();
+    EXPECT_EQ(popup->GetCloudToggle(), nullptr) << "no cloud, no switch";
+
+    auto cloud = std::make_unique<FakeCloud>();
+    CloudSaveManager::getInstance()->setCloudSave(std::move(cloud));
+    Settings::getInstance()->meSelectedSaveStorage = 2;
+    popup->OnBackClicked();
+    popup->OnOptionsClicked();
+    ASSERT_NE(popup->GetCloudToggle(), nullptr);
+    EXPECT_TRUE(popup->GetCloudToggle()->IsChecked());
+    popup->CloudToggleCallback();
+    ASSERT_EQ(menu_->GetTopPopup()->GetPopupType(), 20) << "asked before the save moves";
+    EXPECT_FALSE(popup->mbTouchEnabled);
+    EXPECT_EQ(Settings::getInstance()->meSelectedSaveStorage, 2) << "nothing moved yet";
+}
+
+TEST_F(OptionsPopupTest, TheFirstTurnOffWarnsBeforeTheQuestion)
+{
+    EXPECT_EQ(OptionsPopup::CloudQuestion(true, false),
+              "cloud_off_t1\n\ncloud_choose_storage_question_off\n");
+    EXPECT_EQ(OptionsPopup::CloudQuestion(true, true), "cloud_choose_storage_question_off");
+    EXPECT_EQ(OptionsPopup::CloudQuestion(false, false), "cloud_choose_storage_question_on");
 }
 
 } // namespace
