@@ -126,8 +126,8 @@ void Profile::HandleInAppTransaction(bool success, bool restored, bool replayed,
     auto payInRunes = [&](const InAppDefinition* d, const std::string& reason) {
         const int price = std::atoi(d->param2.c_str());
         if (int64_t{Runes} + PendingRunesChange < price) {
-            if (runningScene())
-                ProfileServicesStandIn::ShowPopupForMoreCurrency(CurrencyRunes, reason);
+            if (MWScene* running = runningScene())
+                running->ShowPopupForMoreCurrency(CurrencyRunes, reason);
             return false;
         }
         grantFirst(d, "in app purchase");

@@ -56,11 +56,6 @@ void ProfileServicesStandIn::SaveAchievements()
     Journal().push_back("SaveAchievements");
 }
 
-void ProfileServicesStandIn::ShowPopupForMoreCurrency(int currency, const std::string& reason)
-{
-    Journal().push_back("MoreCurrency " + std::to_string(currency) + " " + reason);
-}
-
 std::vector<std::string>& ProfileServicesStandIn::Journal()
 {
     static std::vector<std::string> lines;

@@ -31,8 +31,6 @@ public:
     static void RevalidateAchievements();
     static void SaveAchievements();
     static std::string GetShortVersion() { return shortVersion; }
-    // The scene's offer of more of a currency: "MoreCurrency <type> <reason>".
-    static void ShowPopupForMoreCurrency(int currency, const std::string& reason);
 
     static std::vector<std::string>& Journal();
     // Lines of the journal that begin with the prefix.
