@@ -10,7 +10,6 @@
 #include "Scenes/SplashScreenScene.h"
 #include "Scenes/TransitionClouds.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/PlayerProgressStandIn.h"
 #include "Time/TimeManager.h"
 #include "UI/ShaderCache.h"
 #include "kiln/2d/SpriteFrameCache.h"

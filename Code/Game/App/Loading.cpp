@@ -8,7 +8,6 @@
 #include "Scenes/MWScene.h"
 #include "Scenes/TransitionDeferredLoad.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/PlayerProgressStandIn.h"
 #include "Audio/AudioManager.h"
 #include "Data/DefinitionsManager.h"
 #include "Download/DownloadManager.h"
@@ -286,7 +285,7 @@ void Loading::InitializeDynamicConfig()
 {
     const double start = now();
     run({{"AchievementManager::create", nullptr},
-         {"Profile::create", [] { Profile::create(); PlayerProgressStandIn::create(); }},
+         {"Profile::create", [] { Profile::create(); }},
          {"ChallengeManager::create", nullptr},
          {"TimeManager::create", [] { TimeManager::create(); }},
          {"TutorialManager::create", nullptr},
@@ -298,7 +297,10 @@ void Loading::InitializeDynamicConfig()
                  definitions->LoadDynamicDefinitions();
          }},
          {"AchievementManager::LoadOrCreateSave", nullptr},
-         {"Profile::InitializeAfterLoad", [] { Profile::getInstance()->InitializeAfterLoad(); }},
+         {"Profile::FinishLoading", [] {
+             if (Profile* profile = Profile::getInstance())
+                 profile->InitializeAfterLoad();
+         }},
          {"IInApp::InitializePaymentVerification", nullptr},
          {"InApp::InitializeInApps", nullptr},
          {"ChallengeManager::LoadEndlessChallenges", nullptr},
@@ -343,7 +345,7 @@ void Loading::ResetDynamicState()
          {"GiftMessengerManager::destroy", nullptr},
          {"TimeManager::destroy", [] { TimeManager::destroy(); }},
          {"TimeEventHandler::destroy", nullptr},
-         {"Profile::destroy", [] { Profile::destroy(); PlayerProgressStandIn::destroy(); }},
+         {"Profile::destroy", [] { Profile::destroy(); }},
          {"TutorialManager::destroy", nullptr},
          {"SocialManager::destroy", nullptr},
          {"InApp::destroy", nullptr},

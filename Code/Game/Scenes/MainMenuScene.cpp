@@ -15,7 +15,7 @@
 #include "Save/CloudSaveManager.h"
 #include "Scenes/TransitionDissolveClouds.h"
 #include "Stand-ins/GameSceneStandIn.h"
-#include "Stand-ins/PlayerProgressStandIn.h"
+#include "Profile/Profile.h"
 #include "Stand-ins/AdServiceStandIn.h"
 #include "Stand-ins/RemoteConfigurationStandIn.h"
 #include "UI/ORVParticle.h"
@@ -68,15 +68,15 @@ void ApplyFont(kiln::Label* label, FontConfigType type)
 }
 
 // The kingdom's name, or the default text while it has none.
-std::string KingdomName(const PlayerProgressStandIn& profile)
+std::string KingdomName(const Profile& profile)
 {
-    return profile.kingdomName.empty() ? MWScene::GetText("DEFAULT_KINGDOM_NAME") : profile.kingdomName;
+    return profile.GetKingdomName();
 }
 
 bool IsFreshStart()
 {
-    const PlayerProgressStandIn* profile = PlayerProgressStandIn::getInstance();
-    return !profile || profile->isFreshStart;
+    const Profile* profile = Profile::getInstance();
+    return !profile || profile->IsFreshStart;
 }
 
 } // namespace
@@ -356,7 +356,7 @@ void MainMenuScene::RefreshTexts()
     mpOptionsItem->setScale(scale);
     mpSkipLabel->setString(GetText("_skip"));
     mpSkipLabel->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
-    const PlayerProgressStandIn* profile = PlayerProgressStandIn::getInstance();
+    const Profile* profile = Profile::getInstance();
     SetRibbonText(fresh || !profile ? GetText("mm_welcome") : KingdomName(*profile));
 }
 
@@ -368,9 +368,9 @@ void MainMenuScene::startDisplayingMenu()
     }
     RefreshTexts();
     const bool fresh = IsFreshStart();
-    const PlayerProgressStandIn* profile = PlayerProgressStandIn::getInstance();
+    const Profile* profile = Profile::getInstance();
  ApplyFont(mpLevelLabel, static_cast<FontConfigType>(7));
-    mpLevelLabel->setString("LVL " + std::to_string(profile ? profile->level : 1));
+    mpLevelLabel->setString("LVL " + std::to_string(profile ? profile->Level : 1));
     for (kiln::MenuItemLabel* item : {mpStartItem, mpOptionsItem, mpSkipItem}) {
         if (kiln::Node* label = item->getLabel())
             item->setContentSize(label->getContentSize());
@@ -474,7 +474,7 @@ void MainMenuScene::OnPopupClosed(MWPopup* popup)
     case kKingdomNamePopup:
         if (IsFreshStart()) {
             mpKingdomNameMenu->setEnabled(false);
-        } else if (const PlayerProgressStandIn* profile = PlayerProgressStandIn::getInstance()) {
+        } else if (const Profile* profile = Profile::getInstance()) {
             SetRibbonText(KingdomName(*profile));
         }
         ShowMenuExtras();
@@ -501,9 +501,9 @@ void MainMenuScene::OnPopupClosed(MWPopup* popup)
 void MainMenuScene::ShowMenuExtras()
 {
     mpExtrasMenu->setEnabled(true);
-    const PlayerProgressStandIn* profile = PlayerProgressStandIn::getInstance();
+    const Profile* profile = Profile::getInstance();
     if (mpCrossPromoBanner) {
-        mpCrossPromoBanner->setVisible(profile && profile->level > 4);
+        mpCrossPromoBanner->setVisible(profile && profile->Level > 4);
         mpCrossPromoBanner->runAction(kiln::FadeTo::create(0.25f, 255));
     }
 }
@@ -647,9 +647,9 @@ void MainMenuScene::goToGame()
     if (fresh)
         MWScene::PlayGameSound(148, false);
 
-    const PlayerProgressStandIn* profile = PlayerProgressStandIn::getInstance();
-    int village = profile ? profile->currentVillage : -1;
-    int board = profile ? profile->currentBoard : -1;
+    const Profile* profile = Profile::getInstance();
+    int village = profile ? profile->CurrentVillage : -1;
+    int board = profile ? profile->CurrentBoard : -1;
     if (fresh)
         village = 1;
     // Saved ids are checked before they pick a scene: a village id below 1
@@ -659,8 +659,8 @@ void MainMenuScene::goToGame()
         village = -1;
     if (board < 1 || board > 3)
         board = -1;
-    const bool onCaravan = profile && profile->playerOnCaravan;
-    const bool onKingdom = profile && profile->playerOnKingdom;
+    const bool onCaravan = profile && profile->PlayerOnCaravan;
+    const bool onKingdom = profile && profile->PlayerOnKingdom;
 
     int kind = 2;
     if (onCaravan)

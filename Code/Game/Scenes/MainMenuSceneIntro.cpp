@@ -3,7 +3,7 @@
 #include "Scenes/MainMenuScene.h"
 
 #include "Animation/SamAnimNode.h"
-#include "Stand-ins/PlayerProgressStandIn.h"
+#include "Profile/Profile.h"
 #include "Audio/AudioManager.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
@@ -96,8 +96,8 @@ void MainMenuScene::EndIntro()
     auto enter = [this] {
         auto go = kiln::CallFunc::create([this] {
             goToGame();
-            if (PlayerProgressStandIn* profile = PlayerProgressStandIn::getInstance())
-                profile->isFreshStart = false;
+            if (Profile* profile = Profile::getInstance())
+                profile->IsFreshStart = false;
         });
         if (mpCloudBackground)
             mpCloudBackground->runAction(

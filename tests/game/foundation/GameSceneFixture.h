@@ -24,7 +24,7 @@
 #include "Settings/Settings.h"
 #include "Stand-ins/AdServiceStandIn.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/PlayerProgressStandIn.h"
+#include "Profile/Profile.h"
 #include "kiln/base/EventDispatcher.h"
 #include "rendering/DirectorGLFixture.h"
 
@@ -200,7 +200,7 @@ protected:
             CloudSaveManager::destroyInstance();
         }
         Settings::create();
-        PlayerProgressStandIn::create();
+        Profile::create();
         CountedData::sAlive = 0;
     }
 
@@ -210,7 +210,7 @@ protected:
             director->getEventDispatcher()->setEnabled(true);
             director->purgeDirector();
         }
-        PlayerProgressStandIn::destroy();
+        Profile::destroy();
         Profile::destroy();
         // What a test's loading steps made.
         AudioManager::destroy();

@@ -21,7 +21,7 @@
 #include "Scenes/MainMenuScene.h"
 #include "Scenes/SplashScreenScene.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/PlayerProgressStandIn.h"
+#include "Profile/Profile.h"
 #include "foundation/DirectorTestSupport.h"
 #include "kiln/base/Director.h"
 #include "kiln/platform/ios/KLDirectorCaller.h"
@@ -56,7 +56,7 @@ protected:
         kiln::KLDirectorCaller::setRefreshClock(nullptr);
         Settings::destroyForTests();
         CloudSaveManager::destroyInstance();
-        PlayerProgressStandIn::destroy();
+        Profile::destroy();
     }
 
     void launch(AppController::LaunchOptions options = {})

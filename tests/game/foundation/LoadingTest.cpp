@@ -61,10 +61,10 @@ TEST_F(LoadingTest, CoreStepsMakeTheSingletonsInTheirOrder)
 
 TEST_F(LoadingTest, DynamicStateIsMadeAndDroppedInItsOrder)
 {
-    PlayerProgressStandIn::destroy();
+    Profile::destroy();
     Loading::InitializeDynamicConfig();
     EXPECT_TRUE(Loading::mbDynamicConfigInitialized);
-    EXPECT_NE(PlayerProgressStandIn::getInstance(), nullptr);
+    EXPECT_NE(Profile::getInstance(), nullptr);
     const std::vector<std::string> made(Loading::Journal().begin(), Loading::Journal().begin() + 7);
     EXPECT_EQ(made, (std::vector<std::string>{"AchievementManager::create", "Profile::create", "ChallengeManager::create",
                                               "TimeManager::create", "TutorialManager::create", "PNManager::create",
@@ -85,7 +85,7 @@ TEST_F(LoadingTest, DynamicStateIsMadeAndDroppedInItsOrder)
         "DownloadManager::destroy", "ServerManager::destroy", "ServerDataManager::destroy", "TwitterManager::destroy",
         "InstagramManager::destroy", "ShareCommand::destroy", "ORVEventDispatcher::destroy"};
     EXPECT_EQ(Loading::Journal(), expected);
-    EXPECT_EQ(PlayerProgressStandIn::getInstance(), nullptr);
+    EXPECT_EQ(Profile::getInstance(), nullptr);
     EXPECT_FALSE(Loading::mbDynamicConfigInitialized);
     EXPECT_FALSE(Loading::mbSaveInitialized);
     EXPECT_FALSE(Loading::mbSocialInitialized);

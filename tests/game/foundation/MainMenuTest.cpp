@@ -112,13 +112,14 @@ TEST_F(MainMenuTest, TheSavedProgressPicksTheFirstScene)
         {false, false, false, 3, 9, 2, "a board kind that cannot be: the village"},
     };
     for (const Case& c : cases) {
-        PlayerProgressStandIn* profile = PlayerProgressStandIn::getInstance();
-        *profile = PlayerProgressStandIn();
-        profile->isFreshStart = c.fresh;
-        profile->playerOnCaravan = c.onCaravan;
-        profile->playerOnKingdom = c.onKingdom;
-        profile->currentVillage = c.village;
-        profile->currentBoard = c.board;
+        Profile::destroy();
+        Profile::create();
+        Profile* profile = Profile::getInstance();
+        profile->IsFreshStart = c.fresh;
+        profile->PlayerOnCaravan = c.onCaravan;
+        profile->PlayerOnKingdom = c.onKingdom;
+        profile->CurrentVillage = c.village;
+        profile->CurrentBoard = c.board;
         MainMenuScene* menu = showMenu();
         menu->goToGame();
         GameSceneStandIn* scene = runUntilGameScene();
@@ -166,7 +167,7 @@ TEST_F(MainMenuTest, ASkipIsTakenOnlyWhileTheSignIsShown)
     EXPECT_EQ(menu->GetSkipState(), MainMenuScene::kSkipSlidingOut);
     GameSceneStandIn* scene = runUntilGameScene();
     ASSERT_NE(scene, nullptr);
-    EXPECT_FALSE(PlayerProgressStandIn::getInstance()->isFreshStart);
+    EXPECT_FALSE(Profile::getInstance()->IsFreshStart);
     EXPECT_EQ(std::count(sounds_.begin(), sounds_.end(), "play 20"), 0) << "the pending intro sounds were cancelled";
 }
 
@@ -193,7 +194,7 @@ TEST_F(MainMenuTest, TheIntroRunsItsTimedSoundsAndEntersTheGame)
     GameSceneStandIn* scene = runUntilGameScene();
     ASSERT_NE(scene, nullptr);
     EXPECT_FLOAT_EQ(AudioManager::getInstance()->GetSoundVolume(), 0.3f);
-    EXPECT_FALSE(PlayerProgressStandIn::getInstance()->isFreshStart);
+    EXPECT_FALSE(Profile::getInstance()->IsFreshStart);
 }
 
 // The cross promotion sends the player only to web addresses, whatever the
