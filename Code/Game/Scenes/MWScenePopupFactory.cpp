@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "BoardScene/BoardFinishedPopup.h"
 #include "Options/OptionsPopup.h"
 #include "Stand-ins/NotificationsStandIn.h"
 #include "UI/ConfirmationPopup.h"
@@ -82,8 +83,7 @@ bool MWScene::CanAddPopup(MWPopupType type, PopupData* data)
     case 6:
         return free && !noticeShown && HasVillageRecord(data);
     case 7:
-        // The board's rules record comes with the board scene.
-        return false;
+        return free && dynamic_cast<BoardFinishedData*>(data) != nullptr;
     case 8: case 11:
         return free && HasVillageRecord(data);
     case 9:
@@ -254,6 +254,8 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
         return ConfirmationPopup::createPassBarrierConfirmation(this, record->msTitle, record->msMessage, record->miCost,
                                                                 record->mOnConfirm, record->mOnCancel);
     }
+    case 7:
+        return BoardFinishedPopup::createFromData(this, data);
     case 24:
         // Reads no record.
         return OptionsPopup::create(this);
