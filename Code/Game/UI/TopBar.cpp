@@ -12,6 +12,8 @@
 #include "Events/ORVEvents.h"
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
+#include "Save/CloudSaveManager.h"
+#include "Stand-ins/VillagePopupDataStandIn.h"
 #include "Scenes/MWScene.h"
 #include "Stand-ins/VillageRulesWorkersStandIn.h"
 #include "UI/GeometryHelpers.h"
@@ -405,6 +407,128 @@ void TopBar::setVisible(bool visible)
 void TopBar::update(float dt)
 {
     kiln::Menu::update(dt);
+    AudioManager* audio = AudioManager::getInstance();
+    auto stopSound = [audio] {
+        if (audio && audio->IsSoundPlaying(kFillSound))
+            audio->StopSound(kFillSound);
+    };
+    Profile* profile = Profile::getInstance();
+    if (!mbCollecting || miMode == 0 || !profile) {
+        stopSound();
+        return;
+    }
+    if (mpScene && (mpScene->FindPopup(1) || mpScene->FindPopup(17))) {
+        mbCollecting = false;
+        return;
+    }
+    if (mbInstant) {
+        if (profile->ExpPool == 0) {
+            mbCollecting = false;
+            if (mpScene)
+                mpScene->TryToAddPopup(11, new VillagePopupData(0, mpVillage, false), true);
+            return;
+        }
+        dt = static_cast<float>(profile->ExpPool);
+    }
+    const int result = profile->AddExperienceFromPool(dt);
+    if (result == 3) {
+        stopSound();
+        if (mpProgressBar)
+            mpProgressBar->setPercentage(100);
+        if (mpExperienceText)
+            mpExperienceText->setVisible(false);
+        return;
+    }
+    if (result == 0) {
+        stopSound();
+        return;
+    }
+    if (audio && !audio->IsSoundPlaying(kFillSound))
+        audio->PlaySound(kFillSound, true, 0.0f, 1.0f);
+    Refresh(kExperienceBarElement | kExperienceTextElement | kLevelElement, true);
+    if (result == 2)
+        LevelUp();
+}
+
+void TopBar::LevelUp()
+{
+    Profile* profile = Profile::getInstance();
+    // One container write for the profile and the village together.
+    if (miMode == 1 && !mbInstant) {
+        CloudSaveManager* saves = CloudSaveManager::getInstance();
+        saves->startSaveTransaction();
+        profile->SaveWithAchievements();
+        saves->finishSaveTransaction();
+    }
+    if (AudioManager* audio = AudioManager::getInstance())
+        audio->StopSound(kFillSound);
+    mbCollecting = false;
+    if (mpScene)
+        mpScene->TryToAddPopup(6, new VillagePopupData(0, mpVillage, false), true);
+}
+
+void TopBar::StartInstantExperienceCollection()
+{
+    if (mbInstant)
+        return;
+    mbCollecting = true;
+    mbInstant = true;
+    SetBackButtonEnabled(false);
+}
+
+void TopBar::ResumeExperienceCollection()
+{
+    if (!mbInstant)
+        return;
+    mbCollecting = true;
+    mbInstant = false;
+    SetBackButtonEnabled(true);
+}
+
+float TopBar::GetExperiencePercentage() const
+{
+    return mpProgressBar ? mpProgressBar->getPercentage() : 0.0f;
+}
+
+void TopBar::OnExperienceBoostChanged(bool active)
+{
+    // Only the village's bar has the pieces to rebuild.
+    if (miMode != 1)
+        return;
+    if (mpBarBackground)
+        mpBarBackground->setSpriteFrame(active ? "exp_bar_03.png" : "exp_bar_01.png");
+    if (mpExperienceFrame && mpBarBackground) {
+        const kiln::Vec2 barPosition = mpBarBackground->getPosition();
+        if (mpProgressBar) {
+            mpProgressBar->removeFromParentAndCleanup(true);
+            mpProgressBar = CreateExperienceProgressTimer(active);
+            mpProgressBar->setPosition(barPosition);
+            mpExperienceFrame->addChild(mpProgressBar, active ? 1 : 0);
+        }
+        for (kiln::Node** node : {reinterpret_cast<kiln::Node**>(&mpBoostStar), reinterpret_cast<kiln::Node**>(&mpBoostText),
+                                  reinterpret_cast<kiln::Node**>(&mpBonusText)}) {
+            if (*node)
+                (*node)->removeFromParentAndCleanup(true);
+            *node = nullptr;
+        }
+        if (active) {
+            mpBoostStar = kiln::Sprite::createWithSpriteFrameName("gui_exp_star_02.png");
+            mpBoostStar->setPosition(36, barPosition.y - 1);
+            mpBoostStar->runAction(kiln::RepeatForever::create(kiln::RotateBy::create(4.0f, 360.0f)));
+            mpExperienceFrame->addChild(mpBoostStar, 0);
+            mpBoostText = barLabel("x2");
+            mpBoostText->setColor(kiln::Color3B::WHITE);
+            mpBoostText->enableShadow(kiln::Color4B(0, 0, 0, 102), kiln::Size(2, -2), 0);
+            mpBoostText->setPosition(mpBoostStar->getPositionX(), barPosition.y);
+            mpExperienceFrame->addChild(mpBoostText, 0);
+        } else {
+            mpBonusText = barLabel("");
+            mpBonusText->setColor(kBrown);
+            mpBonusText->setPosition(36, barPosition.y);
+            mpExperienceFrame->addChild(mpBonusText, 0);
+        }
+    }
+    Refresh(kExperienceBarElement | kExperienceTextElement, true);
 }
 
 kiln::Vec2 TopBar::GetCoinsIconWorldPosition() const
@@ -628,6 +752,12 @@ bool TopBar::HandleEvent(const ORVEvent* event)
     case kORVEventLockInAppButton:
         Refresh(97, false);
         Refresh(6, false);
+        break;
+    case kORVEventXPBonusAdded:
+        OnExperienceBoostChanged(true);
+        break;
+    case kORVEventXPBonusFinished:
+        OnExperienceBoostChanged(false);
         break;
     case kORVEventPopupWillOpen:
         if (const auto* data = event->GetDataAs<ORVEventData<MWPopup*>>(); data && data->GetValue())

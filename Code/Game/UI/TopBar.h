@@ -98,6 +98,15 @@ public:
     void PrepareTooltips();
     void RemoveTooltips();
 
+    // Experience collection (village bar only).
+    static constexpr int kFillSound = 42;
+    void StartInstantExperienceCollection();
+    void ResumeExperienceCollection();
+    float GetExperiencePercentage() const;
+    bool IsInstant() const { return mbInstant; }
+    // Rebuilds the bar for the experience boost starting or ending.
+    void OnExperienceBoostChanged(bool active);
+
     bool IsCollecting() const { return mbCollecting; }
     void SetCollecting(bool collecting) { mbCollecting = collecting; }
     int GetMode() const { return miMode; }
@@ -138,6 +147,7 @@ private:
     void OnPopupWillOpen(MWPopup* popup);
     void OnPopupDestroyed(MWPopup* popup);
     void RecomputeZOrders();
+    void LevelUp();
 
     MWScene* mpScene = nullptr;
     VillageDefinition* mpVillage = nullptr;

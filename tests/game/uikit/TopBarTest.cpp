@@ -9,6 +9,7 @@
 #include "Data/VillageRules.h"
 #include "Events/ORVEvents.h"
 #include "Profile/Profile.h"
+#include "Save/CloudSaveManager.h"
 #include "UI/MWScaleBar.h"
 #include "UI/TooltipsManager.h"
 #include "UI/TopBar.h"
@@ -232,4 +233,65 @@ TEST_F(TopBarTest, PopupsLiftTheirCountersAndEachDestroyedPopupTakesOnlyItsOwnRe
     EXPECT_TRUE(bar->GetCoinsPlus()->isEnabled());
     bar->PopZOrders(); // nothing left to pop
     EXPECT_EQ(bar->GetZOrders(), initial);
+}
+
+TEST_F(TopBarTest, CollectionMovesAShareOfThePoolEachFrameAndALevelUpPausesAndQueuesThePopup)
+{
+    TopBar* bar = makeBar(1, _village.get());
+    bar->unscheduleUpdate(); // the test steps the bar itself
+    _profile->ExpLevelStart = 0;
+    _profile->ExpCurrent = 0;
+    _profile->ExpNextLevel = 250;
+    _profile->ExpPool = 600;
+    const int level = _profile->Level;
+
+    bar->update(1.0f / 60);
+    EXPECT_EQ(_profile->ExpCurrent, 100u);
+    bar->update(1.0f / 60);
+    EXPECT_EQ(_profile->ExpCurrent, 183u);
+    EXPECT_FLOAT_EQ(bar->GetProgressBar()->getPercentage(), 183.0f / 250 * 100);
+    bar->update(1.0f / 60); // 69 more: the level's end is passed
+    EXPECT_EQ(_profile->Level, level + 1);
+    EXPECT_EQ(_profile->ExpPool, 350u) << "the overflow goes back to the pool";
+    EXPECT_FALSE(bar->IsCollecting());
+    EXPECT_TRUE(_scene->IsPopupTypeQueued(6) || _scene->FindPopup(6));
+
+    const unsigned pool = _profile->ExpPool;
+    bar->update(1.0f / 60);
+    EXPECT_EQ(_profile->ExpPool, pool) << "paused until the level-up popup goes";
+    EXPECT_EQ(_scene->GetQueuedPopupCount(), 1);
+}
+
+TEST_F(TopBarTest, TheShopPausesCollectionAndInstantCollectionEmptiesThePoolThenAsksForTheEndPopup)
+{
+    TopBar* bar = makeBar(1, _village.get());
+    bar->unscheduleUpdate();
+    _profile->ExpLevelStart = 0;
+    _profile->ExpCurrent = 0;
+    _profile->ExpNextLevel = 100000;
+    _profile->ExpPool = 1;
+    bar->update(1.0f / 600);
+    EXPECT_EQ(_profile->ExpCurrent, 1u) << "a pool of 1 moves exactly 1";
+
+    _profile->ExpPool = 1000;
+    ASSERT_TRUE(_scene->TryToAddPopup(1, nullptr, false));
+    bar->update(1.0f / 60);
+    EXPECT_FALSE(bar->IsCollecting());
+    EXPECT_EQ(_profile->ExpPool, 1000u);
+    _scene->HidePopup(_scene->GetTopPopup());
+    advance(0.5);
+    EXPECT_TRUE(bar->IsCollecting()) << "the shop's going resumes it";
+
+    bar->StartInstantExperienceCollection();
+    EXPECT_FALSE(bar->GetBackMenu()->isEnabled());
+    bar->update(1.0f / 60);
+    EXPECT_EQ(_profile->ExpPool, 0u);
+    EXPECT_EQ(_profile->ExpCurrent, 1001u);
+    EXPECT_FALSE(_scene->IsPopupTypeQueued(11));
+    bar->update(1.0f / 60);
+    EXPECT_FALSE(bar->IsCollecting());
+    EXPECT_TRUE(_scene->IsPopupTypeQueued(11) || _scene->FindPopup(11));
+    bar->ResumeExperienceCollection();
+    EXPECT_TRUE(bar->IsCollecting());
+    EXPECT_TRUE(bar->GetBackMenu()->isEnabled());
 }
