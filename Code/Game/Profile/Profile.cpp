@@ -16,6 +16,7 @@
 #include "Data/VillageDefinition.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Localisation/LocalisationManager.h"
+#include "Profile/ResearchUnlockListener.h"
 #include "Save/CloudSaveManager.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Stand-ins/DailyRewardsManagerStandIn.h"
@@ -51,6 +52,7 @@ Profile::Profile()
     for (int tab = 0; tab < kAlmanacTabCount; ++tab)
         UnlockedAlmanacTabs[tab] = {tab == 2 || tab == 5, false, false, false};
     DailyRewards = std::make_unique<DailyRewardsManagerStandIn>();
+    mResearchListener = std::make_unique<ResearchUnlockListener>();
 }
 
 Profile::~Profile() = default;

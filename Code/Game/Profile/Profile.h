@@ -27,6 +27,7 @@ class EndlessPresetDefinition;
 class LandDefinition;
 class ORVEvent;
 class PuzzleDefinition;
+class ResearchUnlockListener;
 class VillageDefinition;
 struct CrestDefinition;
 struct InAppDefinition;
@@ -443,4 +444,6 @@ private:
     void applyLevelPromotions();
     int& almanacCounter(int type, int village, bool* existed, bool create);
     int resolveVillage(int village) const { return village == -1 ? CurrentVillage : village; }
+
+    std::unique_ptr<ResearchUnlockListener> mResearchListener;
 };

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Data/PuzzleDefinition.h"
+#include "Profile/ResearchUnlockListener.h"
 #include "ProfileTestSupport.h"
 
 namespace {
@@ -328,6 +329,28 @@ TEST_F(ProfileProgress, ResearchCompletesAtItsRequirement)
     EXPECT_FALSE(p.RemoveLongChainCounter(4));
     p.AddLongChainCount(4, 2);
     EXPECT_TRUE(p.RemoveLongChainCounter(4));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProfileProgress, TheResearchListenerFollowsItsSwitch)
+{
+    createProfile();
+    ResearchUnlockListener listener;
+    EXPECT_FALSE(listener.IsActive());
+    dispatchEvent(new ORVEvent("SetResearchListenerActive", kORVEventSetResearchListenerActive,
+                               new ORVEventData<bool>(true)));
+    EXPECT_TRUE(listener.IsActive());
+    const std::string before = readSave(Profile::kDocumentName);
+    dispatchEvent(new ORVEvent("Puzzles collected", kORVEventPuzzlesCollected,
+                               new PuzzlesCollectedData({nullptr}, false, false)));
+    EXPECT_EQ(readSave(Profile::kDocumentName), before) << "no kind in research: nothing saved";
+    dispatchEvent(new ORVEvent("Puzzle Selected", kORVEventPuzzleWasUnlocked, new ORVEventData<int>(12345)));
+    dispatchEvent(new ORVEvent("SetResearchListenerActive", kORVEventSetResearchListenerActive,
+                               new ORVEventData<bool>(false)));
+    EXPECT_FALSE(listener.IsActive());
 }
 
 } // namespace
