@@ -16,6 +16,7 @@
 #include "Profile/Profile.h"
 #include "Stand-ins/BoardSceneStandIn.h"
 #include "kiln/2d/Sprite.h"
+#include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/EventDispatcher.h"
 #include "kiln/base/EventListenerTouch.h"
@@ -114,6 +115,11 @@ bool Board::InitBoard(BoardSceneStandIn* scene, int boardKind, VillageRules* rul
     mFactory->LoadBoardPuzzles(boardKind, rules);
     mFactory->SetBoard(this);
     mGrid.assign(static_cast<size_t>(GetColumnCount()), {});
+    // The boards' sheets; a missing sheet only shows the error image.
+    if (kiln::SpriteFrameCache* frames = kiln::SpriteFrameCache::getInstance()) {
+        frames->addSpriteFramesWithFile("Atlases/board.plist");
+        frames->addSpriteFramesWithFile("Atlases/board_backgrounds.plist");
+    }
     CreateBackground(boardKind);
     for (const auto& [id, definition] : mFactory->GetPieceSet())
         if (definition->freeCollectValue != 0)

@@ -4,6 +4,7 @@
 // machine that runs a move to its end, the piece factory and the two
 // snapshots (after the latest move, and one move earlier). FarmBoard, and
 // later the mine and sea boards, supply gravity, filling and collecting.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -189,6 +190,10 @@ protected:
     bool isSelectableAtEnd(const Puzzle* piece) const;
     void fillSnapshot(BoardSave* save) const;
     bool searchChain(std::vector<Puzzle*>& chain, std::vector<char>& inChain, int required);
+    // The search over kinds numbered by their first cell: which kinds each
+    // accepts (a bit mask), the minimum chain of each, the kind of each cell.
+    void prepareFastSearch();
+    bool fastSearch(int last, uint64_t accepted, int required, int length);
 
     kiln::EventListenerTouchOneByOne* mTouchListener = nullptr;
     BoardSceneStandIn* mScene = nullptr;
@@ -251,6 +256,13 @@ protected:
     // Kinds' connectable sets, kept only while one search runs.
     mutable std::map<int, std::set<int>> mConnectableCache;
     mutable int mSearchDepth = 0;
+    bool mFastSearch = false;
+    std::vector<int> mCellKind;      // board kind index per cell, -1 empty or not searchable
+    std::vector<uint64_t> mKindAccepts;
+    std::vector<int> mKindMinChain;
+    std::vector<char> mInChain;
+    std::vector<int> mFlood;
+    std::vector<char> mSeen;
 
 private:
     static inline Board* sCurrentBoard = nullptr;

@@ -34,6 +34,7 @@ bool Board::HasPossibleMove()
     SearchScope scope(mSearchDepth, mConnectableCache);
     std::vector<Puzzle*> maps;
     mSearchSteps = 0;
+    prepareFastSearch();
     for (int c = 0; c < GetColumnCount(); ++c)
         for (int r = 0; r < GetRowCount(); ++r) {
             Puzzle* piece = GetPuzzle(c, r);
@@ -64,6 +65,18 @@ bool Board::CanChainFrom(Puzzle* start)
     if (!start)
         return false;
     SearchScope scope(mSearchDepth, mConnectableCache);
+    if (mSearchDepth == 1)
+        prepareFastSearch();
+    const int rowsCount = GetRowCount();
+    const int startCell = start->GetColumn() * rowsCount + start->GetRow();
+    if (mFastSearch && !PuzzleDefinition::IsTreasureMap(start->GetPuzzleId()) && startCell >= 0 &&
+        startCell < static_cast<int>(mCellKind.size()) && mCellKind[static_cast<size_t>(startCell)] >= 0) {
+        const int kind = mCellKind[static_cast<size_t>(startCell)];
+        std::fill(mInChain.begin(), mInChain.end(), 0);
+        mInChain[static_cast<size_t>(startCell)] = 1;
+        const uint64_t accepted = mKindAccepts[static_cast<size_t>(kind)] | (uint64_t{1} << kind);
+        return fastSearch(startCell, accepted, mKindMinChain[static_cast<size_t>(kind)], 1);
+    }
     std::vector<Puzzle*> chain{start};
     std::vector<char> inChain(static_cast<size_t>(GetColumnCount() * GetRowCount()), 0);
     inChain[static_cast<size_t>(start->GetColumn() * GetRowCount() + start->GetRow())] = 1;
@@ -228,4 +241,102 @@ void Board::ShufflePuzzles(const kiln::Vec2& gatherPoint, std::vector<int> exclu
         piece->release();
     }
     runAction(kiln::Sequence::create(kiln::DelayTime::create(1.0f), kiln::CallFunc::create([this] { mShuffling = false; })));
+}
+
+void Board::prepareFastSearch()
+{
+    // Pieces whose chain rule depends on more than kinds (gas, maps,
+    // chests, morphers) keep the general search.
+    const int columns = GetColumnCount();
+    const int rows = GetRowCount();
+    mFastSearch = true;
+    mCellKind.assign(static_cast<size_t>(columns * rows), -1);
+    mKindAccepts.clear();
+    mKindMinChain.clear();
+    std::vector<int> kinds;
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r) {
+            Puzzle* piece = GetPuzzle(c, r);
+            if (!piece)
+                continue;
+            const int id = piece->GetPuzzleId();
+            if (id == 36 || PuzzleDefinition::IsTreasureMap(id) || PuzzleDefinition::IsTreasureChest(id) ||
+                PuzzleDefinition::IsMorpher(id)) {
+                mFastSearch = false;
+                return;
+            }
+            auto it = std::find(kinds.begin(), kinds.end(), id);
+            int index = static_cast<int>(it - kinds.begin());
+            if (it == kinds.end()) {
+                if (kinds.size() == 64) {
+                    mFastSearch = false;
+                    return;
+                }
+                kinds.push_back(id);
+                mKindMinChain.push_back(piece->GetMinimumChainLength());
+            }
+            mCellKind[static_cast<size_t>(c * rows + r)] = index;
+        }
+    for (int id : kinds) {
+        const std::set<int> accepts = GetConnectablePuzzleIds(id);
+        uint64_t mask = 0;
+        for (size_t k = 0; k < kinds.size(); ++k)
+            if (accepts.count(kinds[k]))
+                mask |= uint64_t{1} << k;
+        mKindAccepts.push_back(mask);
+    }
+    mInChain.assign(mCellKind.size(), 0);
+    mSeen.assign(mCellKind.size(), 0);
+    mFlood.reserve(mCellKind.size());
+}
+
+bool Board::fastSearch(int last, uint64_t accepted, int required, int length)
+{
+    ++mSearchSteps;
+    if (length >= required)
+        return true;
+    if (mSearchSteps >= kMaxSearchSteps)
+        return false;
+    const int columns = GetColumnCount();
+    const int rows = GetRowCount();
+    // What can still join, reachable from the chain's end.
+    std::copy(mInChain.begin(), mInChain.end(), mSeen.begin());
+    mFlood.clear();
+    mFlood.push_back(last);
+    int reachable = 0;
+    for (size_t i = 0; i < mFlood.size() && length + reachable < required; ++i) {
+        const int cell = mFlood[i];
+        const int c = cell / rows;
+        const int r = cell % rows;
+        for (int nc = std::max(c - 1, 0); nc <= std::min(c + 1, columns - 1); ++nc)
+            for (int nr = std::max(r - 1, 0); nr <= std::min(r + 1, rows - 1); ++nr) {
+                const int next = nc * rows + nr;
+                const int kind = mCellKind[static_cast<size_t>(next)];
+                if (mSeen[static_cast<size_t>(next)] || kind < 0 || !((accepted >> kind) & 1))
+                    continue;
+                mSeen[static_cast<size_t>(next)] = 1;
+                ++reachable;
+                mFlood.push_back(next);
+            }
+    }
+    if (length + reachable < required)
+        return false;
+    const int c = last / rows;
+    const int r = last % rows;
+    for (int nc = std::max(c - 1, 0); nc <= std::min(c + 1, columns - 1); ++nc)
+        for (int nr = std::max(r - 1, 0); nr <= std::min(r + 1, rows - 1); ++nr) {
+            const int next = nc * rows + nr;
+            const int kind = mCellKind[static_cast<size_t>(next)];
+            if (mInChain[static_cast<size_t>(next)] || kind < 0 || !((accepted >> kind) & 1))
+                continue;
+            mInChain[static_cast<size_t>(next)] = 1;
+            const bool found = fastSearch(next, accepted & mKindAccepts[static_cast<size_t>(kind)],
+                                          std::max(required, mKindMinChain[static_cast<size_t>(kind)]), length + 1);
+            mInChain[static_cast<size_t>(next)] = 0;
+            if (found)
+                return true;
+            if (mSearchSteps >= kMaxSearchSteps)
+                return false;
+        }
+    return false;
 }
