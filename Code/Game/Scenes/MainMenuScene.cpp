@@ -12,6 +12,7 @@
 #include "Localisation/LocalisationManager.h"
 #include "UI/LoadingPopup.h"
 #include "UI/MWButton.h"
+#include "UI/RibbonLabel.h"
 #include "Save/CloudSaveManager.h"
 #include "Scenes/TransitionDissolveClouds.h"
 #include "Stand-ins/GameSceneStandIn.h"
@@ -190,12 +191,20 @@ bool MainMenuScene::init(bool runInitialization)
     mpLevelLabel->setVisible(false);
     mpClippingNode->addChild(mpLevelLabel);
 
-    mpRibbonLabel = kiln::Label::createWithSystemFont("", kFont, 52);
-    mpRibbonLabel->setTextColor(kiln::Color4B(255, 255, 255, 255));
-    mpRibbonLabel->enableShadow(kiln::Color4B(218, 103, 16, 255), kiln::Size(2, -2), 0);
-    mpRibbonLabel->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
-    mpRibbonLabel->setPosition(kiln::Vec2(centre.x, win.height * 0.62f));
+    mpRibbonLabel = RibbonLabel::create(619, 103);
+    mpRibbonLabel->setAnchorPoint(kiln::Vec2(0, 0));
+    mpRibbonLabel->setPosition(kiln::Vec2(0, 0));
+    mpRibbonLabel->setTextColor(kiln::Color3B(255, 255, 255));
+    mpRibbonLabel->enableShadow(kiln::Color4B(218, 103, 16, 255));
     mpRibbonLabel->setVisible(false);
+    if (!mpMenuAnimation) {
+        // Without the banner the text lies flat across the title's place.
+        const float y = win.height * 0.62f;
+        const kiln::Vec2 lift(0, 51.5f);
+        const kiln::Vec2 left(centre.x - 309, y), middle(centre.x, y), right(centre.x + 309, y);
+        mpRibbonLabel->SetLeftQuad(left - lift, left + lift, middle - lift, middle + lift);
+        mpRibbonLabel->SetRightQuad(middle - lift, middle + lift, right - lift, right + lift);
+    }
     if (mpMenuAnimation)
         mpMenuAnimation->addChild(mpRibbonLabel, 5);
     else
@@ -335,9 +344,12 @@ void MainMenuScene::startInitialization()
 
 // --- the menu -------------------------------------------------------------------
 
-void MainMenuScene::SetRibbonText(const std::string& text)
+void MainMenuScene::SetRibbonText(const std::string& text, bool fade)
 {
-    mpRibbonLabel->setString(text);
+    if (fade)
+        mpRibbonLabel->setTextWithFade(text, kFontConfig30Bold);
+    else
+        mpRibbonLabel->setText(text, kFontConfig40Bold);
 }
 
 void MainMenuScene::RefreshTexts()
@@ -420,7 +432,11 @@ void MainMenuScene::InstallSpriteFollowers(bool fresh)
         // from behind it.
         mpClippingNode->setPositionY(menu->getPositionY() - menuSize.height / 2 + q0.br.y - kClipBandHeight);
         // The text sits across both halves of the ribbon.
-        mpRibbonLabel->setPosition(kiln::Vec2((q0.bl.x + q1.br.x) / 2, (q0.bl.y + q0.tl.y + q1.br.y + q1.tr.y) / 4));
+        const kiln::Vec2 down(0, -5), lift(0, 5);
+        const kiln::Vec2 m1 = (q0.br + q1.br) * 0.5f;
+        const kiln::Vec2 m2 = (q0.tr + q1.tr) * 0.5f;
+        mpRibbonLabel->SetLeftQuad(q0.bl + lift, q0.tl + lift, m1 + down, m2 + down);
+        mpRibbonLabel->SetRightQuad(m1 + down, m2 + down, q1.bl + lift, q1.tl + lift);
         mpRibbonLabel->setVisible(true);
         if (kiln::Node* button = mpKingdomNameMenu->getChildren().empty() ? nullptr : mpKingdomNameMenu->getChildren().front())
             button->setPosition(mpKingdomNameMenu->convertToNodeSpace(

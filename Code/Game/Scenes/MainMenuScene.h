@@ -23,6 +23,7 @@ class SamAnimNode;
 } // namespace SamAnim
 
 class ORVEventListenerFunctional;
+class RibbonLabel;
 
 // One timed sound of the intro (frames at 30 a second).
 struct IntroSoundStruct {
@@ -89,7 +90,7 @@ public:
     int GetSkipState() const { return miSkipState; }
     kiln::MenuItemLabel* GetStartItem() const { return mpStartItem; }
     kiln::MenuItemLabel* GetOptionsItem() const { return mpOptionsItem; }
-    kiln::Label* GetRibbonLabel() const { return mpRibbonLabel; }
+    RibbonLabel* GetRibbonLabel() const { return mpRibbonLabel; }
     kiln::Menu* GetMainMenu() const { return mpMainMenu; }
     kiln::Sprite* GetSkipBackground() const { return mpSkipBackground; }
     kiln::MenuItemSprite* GetCrossPromoBanner() const { return mpCrossPromoBanner; }
@@ -99,7 +100,9 @@ public:
 private:
     MainMenuScene();
 
-    void SetRibbonText(const std::string& text);
+    // The ribbon's text in font 9 (the banner's), or with a fade in font 7
+    // (the intro's story lines).
+    void SetRibbonText(const std::string& text, bool fade = false);
     // The ribbon text, the buttons and the level follow the banner's sprites.
     void InstallSpriteFollowers(bool fresh);
     void EndIntro();
@@ -111,8 +114,7 @@ private:
     SamAnim::SamAnimNode* mpIntroAnimation = nullptr;
     SamAnim::SamAnimNode* mpCurtainAnimation = nullptr;
     kiln::Label* mpLevelLabel = nullptr;
-    // The ribbon's text (the ribbon label arrives with the UI kit).
-    kiln::Label* mpRibbonLabel = nullptr;
+    RibbonLabel* mpRibbonLabel = nullptr;
     kiln::Menu* mpMainMenu = nullptr;
     kiln::Label* mpStartLabel = nullptr;
     kiln::Label* mpOptionsLabel = nullptr;

@@ -4,6 +4,7 @@
 
 #include "Animation/SamAnimNode.h"
 #include "Profile/Profile.h"
+#include "UI/RibbonLabel.h"
 #include "Audio/AudioManager.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
@@ -53,12 +54,12 @@ void MainMenuScene::startPlayingIntro()
     if (mpIntroAnimation)
         mpIntroAnimation->PlaySection("01", false);
 
-    SetRibbonText("");
+    SetRibbonText("", true);
     kiln::Vector<kiln::FiniteTimeAction*> texts;
     for (size_t i = 0; i < std::size(kTextWaits); ++i) {
         texts.pushBack(kiln::DelayTime::create(kTextWaits[i]));
         const std::string key = kTextKeys[i];
-        texts.pushBack(kiln::CallFunc::create([this, key] { SetRibbonText(GetText(key)); }));
+        texts.pushBack(kiln::CallFunc::create([this, key] { SetRibbonText(GetText(key), true); }));
     }
     runAction(kiln::Sequence::create(texts));
     runAction(kiln::Sequence::create(kiln::DelayTime::create(kSkipHideTime), kiln::CallFunc::create([this] { hideSkip(); }),
@@ -170,7 +171,8 @@ void MainMenuScene::onSkipClicked()
     // node itself; the children's actions go on.
     stopAllActions();
     RestoreIntroVolume();
-    SetRibbonText("");
+    if (mpRibbonLabel)
+        mpRibbonLabel->setText("", kFontConfig30Bold);
     EndIntro();
     runAction(kiln::Sequence::create(kiln::DelayTime::create(0.6f), kiln::CallFunc::create([this] {
                                          if (mpIntroAnimation) {
