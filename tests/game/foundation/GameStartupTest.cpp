@@ -13,7 +13,10 @@
 #include "App/AppController.h"
 #include "App/AppDelegate.h"
 #include "App/Loading.h"
+#include "Host/EventPump.h"
 #include "Host/RefreshClock.h"
+#include "Host/RunOptions.h"
+#include <SDL.h>
 #include "Host/Window.h"
 #include "kiln/platform/FileUtils.h"
 #include "Save/CloudSaveManager.h"
@@ -214,6 +217,68 @@ TEST_F(GameStartupTest, AnOpenedAddressIsPostedWithoutAnEmptyAnnotation)
     EXPECT_EQ(seen[0].count("annotation"), 0u);
     EXPECT_EQ(seen[1].at("annotation"), "note");
     EXPECT_EQ(seen[0].at("url"), "marlwick2://gift");
+}
+
+} // namespace
+
+namespace {
+
+// The window's life reaches the game: minimised is the background, shown
+// again the foreground (each change once); Escape is the back key.
+TEST_F(GameStartupTest, TheWindowsLifeCycleReachesTheGame)
+{
+    launch();
+    host::Window& window = controller_->getView()->getWindow();
+    host::EventPump events(window);
+    std::vector<bool> minimised;
+    int backKeys = 0;
+    events.setMinimiseHandler([&](bool value) { minimised.push_back(value); });
+    events.setBackKeyHandler([&] { ++backKeys; });
+    auto post = [&](Uint8 what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = window.id();
+        event.window.event = what;
+        SDL_PushEvent(&event);
+        events.pump();
+    };
+    post(SDL_WINDOWEVENT_MINIMIZED);
+    post(SDL_WINDOWEVENT_MINIMIZED);
+    post(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_EQ(minimised, (std::vector<bool>{true, false}));
+
+    SDL_Event key{};
+    key.type = SDL_KEYUP;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&key);
+    events.pump();
+    EXPECT_EQ(backKeys, 1);
+}
+
+TEST(LaunchNotificationOptionTest, TheRunOptionNamesTheKindAndPayload)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        bool ok;
+        std::string kind;
+        std::string payload;
+    };
+    const Case cases[] = {
+        {{"--launch-notification", "local:daily_reward"}, true, "local", "daily_reward"},
+        {{"--launch-notification", "remote"}, true, "remote", ""},
+        {{"--launch-notification", "push:x"}, false, "", ""},
+        {{"--launch-notification"}, false, "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto options = host::RunOptions::parse(c.arguments, error);
+        ASSERT_EQ(options.has_value(), c.ok) << (c.arguments.size() > 1 ? c.arguments[1] : "") << " " << error;
+        if (c.ok) {
+            ASSERT_TRUE(options->launchNotification);
+            EXPECT_EQ(options->launchNotification->first, c.kind);
+            EXPECT_EQ(options->launchNotification->second, c.payload);
+        }
+    }
 }
 
 } // namespace
