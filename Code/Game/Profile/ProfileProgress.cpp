@@ -22,6 +22,7 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
 #include "Time/TimeManager.h"
+#include "UI/TopBar.h"
 #include "kiln/base/Log.h"
 
 namespace {
@@ -104,6 +105,13 @@ void gatherPromotion(const PromoDefinition* now, const PromoDefinition* before, 
         out.insert(out.end(), before->onList.begin(), before->onList.end());
         out.insert(out.end(), before->offList.begin(), before->offList.end());
     }
+}
+
+// The running scene's top bar shows the new balance.
+void refreshTopBar(int bits)
+{
+    if (TopBar* bar = TopBar::GetCurrent())
+        bar->Refresh(bits, true);
 }
 
 } // namespace
@@ -418,15 +426,15 @@ bool Profile::SpendCurrency(int type, int amount, const std::string& reason)
     switch (type) {
     case CurrencyInfluence:
         addInfluenceWide(-int64_t{amount}, false, reason);
-        ProfileServicesStandIn::RefreshTopBar(0x40);
+        refreshTopBar(0x40);
         break;
     case CurrencyRunes:
         AddRunes(clampToInt(-int64_t{amount}), reason);
-        ProfileServicesStandIn::RefreshTopBar(0x20);
+        refreshTopBar(0x20);
         break;
     case CurrencyGold:
         AddGold(clampToInt(-int64_t{amount}), reason);
-        ProfileServicesStandIn::RefreshTopBar(1);
+        refreshTopBar(1);
         break;
     default:
         break;

@@ -24,11 +24,6 @@ void ProfileServicesStandIn::ReportScore(const std::string& leaderboard, uint64_
     Journal().push_back("Score " + leaderboard + " " + std::to_string(value));
 }
 
-void ProfileServicesStandIn::RefreshTopBar(int bits)
-{
-    Journal().push_back("TopBar " + std::to_string(bits));
-}
-
 void ProfileServicesStandIn::RestoreCompletedTransactions()
 {
     Journal().push_back("RestoreCompletedTransactions");

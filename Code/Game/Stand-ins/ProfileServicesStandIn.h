@@ -1,7 +1,7 @@
 #pragma once
 // StandIn for the services the profile reports to that later issues build:
-// analytics (Fuseboxx), the game-center leaderboards, the top bar's refresh,
-// the in-app store's restore, opening links, the app's short version and the
+// analytics (Fuseboxx), the game-center leaderboards, the in-app store's
+// restore, opening links, the app's short version and the
 // achievement manager's score calls. Each call is recorded as a line of the
 // journal, so tests can see what the profile asked; nothing else happens.
 // Replace each with the real service as it lands.
@@ -19,8 +19,6 @@ public:
     static void RegisterCustomEventWithInt(int id, int value);
     // Game center: "Score <leaderboard> <value>".
     static void ReportScore(const std::string& leaderboard, uint64_t value);
-    // Top bar: "TopBar <bits>".
-    static void RefreshTopBar(int bits);
     // Store: whether restoring is possible, and the restore itself.
     static bool CanRestoreTransactions() { return canRestore; }
     static void RestoreCompletedTransactions();

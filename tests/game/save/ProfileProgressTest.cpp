@@ -161,7 +161,6 @@ TEST_F(ProfileProgress, SpendingChecksTheBalanceWithPendingChanges)
     p.PendingGoldChange = 20;
     EXPECT_TRUE(p.SpendCurrency(CurrencyGold, 100, "tool"));
     EXPECT_EQ(p.Gold, -10);
-    EXPECT_EQ(ProfileServicesStandIn::Lines("TopBar 1").size(), 1u);
     p.Gold = 90;
     p.PendingGoldChange = 0;
     EXPECT_FALSE(p.SpendCurrency(CurrencyGold, 100, "tool"));
