@@ -9,6 +9,7 @@
 #include "Stand-ins/NotificationsStandIn.h"
 #include "Localisation/LocalisationManager.h"
 #include "Save/CloudSaveManager.h"
+#include "Scenes/IntBoolData.h"
 #include "UI/ConfirmationPopup.h"
 #include "Data/InAppDefinition.h"
 #include "Settings/Settings.h"
@@ -522,6 +523,11 @@ void MWScene::ShowConfirmationPopupForShop(MWPopupType type, PopupData* data)
                       [this] { ClosePopup(20); }, GetText("underage_iap_yes_button"), false,
                       GetText("underage_iap_no_button")),
                   true);
+}
+
+void MWScene::OnAppInviteFinished(bool success)
+{
+    TryToAddPopup(49, new IntBoolData(0, success), false);
 }
 
 std::string MWScene::GetSceneName() const

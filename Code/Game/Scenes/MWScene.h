@@ -124,6 +124,10 @@ public:
     // Opens a shop popup, asking a child-protected player first.
     void ShowConfirmationPopupForShop(MWPopupType type, PopupData* data);
 
+    // The end of an app invitation: the result popup (the analytics call
+    // arrives with the ads wrapper).
+    void OnAppInviteFinished(bool success);
+
     // A text of the string table; the key itself before the table is loaded.
     static std::string GetText(const std::string& key);
 

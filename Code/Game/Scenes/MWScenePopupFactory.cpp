@@ -6,6 +6,7 @@
 
 #include "BoardScene/BoardFinishedPopup.h"
 #include "Options/OptionsPopup.h"
+#include "Scenes/IntBoolData.h"
 #include "Stand-ins/NotificationsStandIn.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/LoadingPopup.h"
@@ -214,7 +215,8 @@ bool MWScene::CanCreatePopupType(MWPopupType type) const
     // The popup classes of the UI kit; the others arrive with the later
     // issues and join here and in CreatePopup as they land.
     switch (type) {
-    case 20: case 21: case 22: case 24: case 26: case 27: case 28: case 30: case 40: case 41: case 43: case 45: case 52:
+    case 20: case 21: case 22: case 24: case 26: case 27: case 28: case 30: case 40: case 41: case 43: case 45: case 49:
+    case 52:
         return true;
     default:
         return false;
@@ -259,6 +261,12 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
     case 24:
         // Reads no record.
         return OptionsPopup::create(this);
+    case 49: {
+        auto* record = dynamic_cast<IntBoolData*>(data);
+        if (!record)
+            return nullptr;
+        return ConfirmationPopup::createInviteConfirmation(this, record->mbSuccess, [this] { ClosePopup(49); }, {});
+    }
     case 26: case 27: case 28: case 40: case 41: case 43: case 45: case 52: {
         auto* record = dynamic_cast<MessagePopupData*>(data);
         if (!record)

@@ -162,6 +162,17 @@ TEST_F(PopupFactoryTest, EventsAskTheRunningSceneForTheirPopups)
     EXPECT_TRUE(confirmed) << "the back key answers a purchase result with its button";
 }
 
+TEST_F(PopupFactoryTest, AnInvitationsResultOpensOverAnyPopup)
+{
+    auto* scene = new PlainScene();
+    showScene(scene);
+    ASSERT_TRUE(scene->TryToAddPopup(24, nullptr, false));
+    scene->OnAppInviteFinished(true);
+    ASSERT_EQ(scene->GetPopupCount(), 2);
+    EXPECT_EQ(scene->GetTopPopup()->GetPopupType(), 49);
+    EXPECT_TRUE(scene->GetTopPopup()->mbBackgroundShadow);
+}
+
 TEST_F(PopupFactoryTest, QueuedRecordsAreFreedWithTheScene)
 {
     {
