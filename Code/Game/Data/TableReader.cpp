@@ -230,7 +230,7 @@ StringTokenizer SplitString(std::string_view text, std::string_view separator, b
         }
     }
     if (text.empty() || separator.find(text.back()) != std::string_view::npos)
-        add({});
+        pieces.emplace_back(); // past the row filter: readers skip this last token
     return StringTokenizer(std::move(pieces));
 }
 

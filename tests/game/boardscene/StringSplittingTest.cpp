@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "BoardScene/TextHelpers.h"
+#include "Data/TableReader.h"
 
 namespace {
 
