@@ -8,6 +8,7 @@
 #include "Options/OptionsPopup.h"
 #include "Scenes/IntBoolData.h"
 #include "Stand-ins/NotificationsStandIn.h"
+#include "Stand-ins/VillagePopupDataStandIn.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/LoadingPopup.h"
 #include "UI/MessagePopup.h"
@@ -16,12 +17,10 @@
 
 namespace {
 
-// Types whose record names a village (VillagePopupData and its kin). Those
-// records come with the village and board issues; until then no record of
-// theirs exists, so these types are never admitted.
-bool HasVillageRecord(const PopupData*)
+// Types whose record names a village (VillagePopupData and its kin).
+bool HasVillageRecord(const PopupData* data)
 {
-    return false;
+    return dynamic_cast<const VillagePopupData*>(data) != nullptr;
 }
 
 kiln::Vec2 WindowCentre()
