@@ -155,8 +155,9 @@ bool ParseAnimationBytes(const unsigned char* bytes, size_t size, const std::str
         image.matrix.at(0, 1) = -static_cast<float>(reader.ReadInt32LE()) / kImageMatrixScale;
         image.matrix.at(1, 0) = -static_cast<float>(reader.ReadInt32LE()) / kImageMatrixScale;
         image.matrix.at(1, 1) = static_cast<float>(reader.ReadInt32LE()) / kImageMatrixScale;
-        image.matrix.at(0, 2) = static_cast<float>(reader.ReadInt16LE());
-        image.matrix.at(1, 2) = static_cast<float>(reader.ReadInt16LE());
+        // Twips like every other distance of the file.
+        image.matrix.at(0, 2) = static_cast<float>(reader.ReadInt16LE()) / kTwips;
+        image.matrix.at(1, 2) = static_cast<float>(reader.ReadInt16LE()) / kTwips;
         if (reader.Overran())
             return fail(reason, "truncated image table");
         data.images.push_back(std::move(image));

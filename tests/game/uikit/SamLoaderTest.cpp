@@ -53,6 +53,16 @@ TEST_F(SamLoaderTest, HeaderGivesRateAndBoundsInWholePixelsTruncatedTowardZero)
     EXPECT_FLOAT_EQ(data.images[0].matrix.at(0, 0), 1.0f);
 }
 
+TEST_F(SamLoaderTest, ImagePlacementIsInTwipsLikeEveryOtherDistance)
+{
+    SamFileBuilder f;
+    f.header(12, 0, 0, 200, 200).i16(1).image("x.png", 10, 6, -100, -60).i16(0);
+    SamAnim::AnimationData data;
+    ASSERT_TRUE(parse(f, data));
+    EXPECT_FLOAT_EQ(data.images[0].matrix.at(0, 2), -5.0f);
+    EXPECT_FLOAT_EQ(data.images[0].matrix.at(1, 2), -3.0f);
+}
+
 TEST_F(SamLoaderTest, ObjectsAddedMovedAndRemovedFrameByFrame)
 {
     SamAnim::AnimationData data;
