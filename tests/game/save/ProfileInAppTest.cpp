@@ -23,7 +23,9 @@ const char* kInApps =
     "7,rate,1,7,-1,-,0,a.png,-1,0,1,0,0,0,0,-,-\n"
     "10,special,1,10,1;2;15,-,0,a.png,-1,1,1,0,0,1,0,-,com.mw.special\n"
     "13,workers,1,13,2;31;3,-,0,a.png,-1,1,1,0,0,0,0,-,com.mw.workers\n"
-    "23,limit twin,1,3,4;3;2;5;7;0,-,0,a.png,-1,1,1,0,0,0,0,-,com.mw.limit2\n";
+    "23,limit twin,1,3,4;3;2;5;7;0,-,0,a.png,-1,1,1,0,0,0,0,-,com.mw.limit2\n"
+    "12,boost,1,12,1;4;3600,-,0,a.png,-1,1,1,0,0,0,0,-,com.mw.boost\n"
+    "14,small boost,1,12,1;4;600,-,0,a.png,-1,1,1,0,0,0,0,-,com.mw.boost2\n";
 
 enum class Outcome { Bought, Restored, Replayed, Failed };
 
@@ -177,6 +179,22 @@ TEST_F(ProfileInAppCases, ARestoreWithNothingToRestoreConfirmsOnce)
 
     p.HandleInAppTransaction(true, true, false, nullptr, "");
     EXPECT_EQ(titles.size(), 1u) << "the same callback with no restore running shows nothing";
+}
+
+TEST_F(ProfileInAppCases, ExperienceBoostsAddUpAndTheStrongestIsRemembered)
+{
+    Profile& p = setUpShop();
+    p.HandleInAppTransaction(true, false, false, store().GetInAppDefinition(12), "");
+    p.HandleInAppTransaction(true, false, false, store().GetInAppDefinition(14), "");
+    EXPECT_EQ(p.CurrentXPBonusBoost, 12) << "a weaker boost bought later does not replace the stronger";
+    EXPECT_TRUE(p.IsXPBonusBoostActive());
+    EXPECT_NEAR(TimeManager::getInstance()->GetRemainingTime(8), 4200.f, 1.f) << "the times add up";
+    p.ExperienceBonus = 0.1;
+    EXPECT_DOUBLE_EQ(p.GetExperienceBonus(true), 1.2) << "doubled plus 100 % while the boost runs";
+
+    p.AddXPBonusTime(-4300);
+    EXPECT_FALSE(p.IsXPBonusBoostActive()) << "taking more than is left ends the boost";
+    EXPECT_DOUBLE_EQ(p.GetExperienceBonus(true), 0.1);
 }
 
 TEST_F(ProfileInAppCases, VerificationFailuresAreBalancedBySuccessesNeverBelowZero)
