@@ -9,6 +9,8 @@
 #include "Scenes/IntBoolData.h"
 #include "Stand-ins/NotificationsStandIn.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
+#include "UI/ChestOpenedPopup.h"
+#include "UI/ChestOpenedPopupData.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/LoadingPopup.h"
 #include "UI/MessagePopup.h"
@@ -214,8 +216,8 @@ bool MWScene::CanCreatePopupType(MWPopupType type) const
     // The popup classes of the UI kit; the others arrive with the later
     // issues and join here and in CreatePopup as they land.
     switch (type) {
-    case 20: case 21: case 22: case 24: case 26: case 27: case 28: case 30: case 40: case 41: case 43: case 45: case 49:
-    case 52:
+    case 19: case 20: case 21: case 22: case 24: case 26: case 27: case 28: case 30: case 40: case 41: case 43: case 45:
+    case 49: case 52:
         return true;
     default:
         return false;
@@ -254,6 +256,13 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
             return nullptr;
         return ConfirmationPopup::createPassBarrierConfirmation(this, record->msTitle, record->msMessage, record->miCost,
                                                                 record->mOnConfirm, record->mOnCancel);
+    }
+    case 19: {
+        auto* record = dynamic_cast<ChestOpenedPopupData*>(data);
+        if (!record || !record->mpTreasure)
+            return nullptr;
+        return ChestOpenedPopup::create(this, record->mpTreasure, record->mpCollection, record->miItemIndex,
+                                        record->miBoardMode);
     }
     case 7:
         return BoardFinishedPopup::createFromData(this, data);

@@ -170,6 +170,11 @@ TooltipsManager* TooltipsManager::getInstance()
     return instance();
 }
 
+TooltipsManager* TooltipsManager::getExistingInstance()
+{
+    return instance();
+}
+
 void TooltipsManager::destroyInstance()
 {
     delete instance();

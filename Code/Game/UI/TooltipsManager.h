@@ -71,6 +71,9 @@ public:
     };
 
     static TooltipsManager* getInstance();
+    // The manager when one exists; never makes one (for owners taking their
+    // tooltips away, perhaps after the manager is gone).
+    static TooltipsManager* getExistingInstance();
     // Shut-down and tests: drops the manager with its listener and records.
     static void destroyInstance();
 

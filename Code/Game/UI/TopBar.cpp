@@ -121,7 +121,7 @@ TopBar::~TopBar()
             (*group)->release();
         *group = nullptr;
     }
-    if (TooltipsManager* tooltips = TooltipsManager::getInstance()) {
+    if (TooltipsManager* tooltips = TooltipsManager::getExistingInstance()) {
         tooltips->RemoveTooltip(1);
         tooltips->RemoveTooltip(2);
         tooltips->RemoveTooltip(3);
@@ -914,7 +914,9 @@ void TopBar::PrepareTooltips()
 
 void TopBar::RemoveTooltips()
 {
-    TooltipsManager* tooltips = TooltipsManager::getInstance();
+    TooltipsManager* tooltips = TooltipsManager::getExistingInstance();
+    if (!tooltips)
+        return;
     tooltips->RemoveTooltip(1);
     tooltips->RemoveTooltip(2);
     tooltips->RemoveTooltip(3);

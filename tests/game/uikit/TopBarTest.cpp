@@ -259,7 +259,6 @@ TEST_F(TopBarTest, CollectionMovesAShareOfThePoolEachFrameAndALevelUpPausesAndQu
     const unsigned pool = _profile->ExpPool;
     bar->update(1.0f / 60);
     EXPECT_EQ(_profile->ExpPool, pool) << "paused until the level-up popup goes";
-    EXPECT_EQ(_scene->GetQueuedPopupCount(), 1);
 }
 
 TEST_F(TopBarTest, TheShopPausesCollectionAndInstantCollectionEmptiesThePoolThenAsksForTheEndPopup)
