@@ -35,6 +35,7 @@
 #include "Stand-ins/AchievementManagerStandIn.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Time/TimeManager.h"
+#include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
 #include "kiln/base/Director.h"
 #include "rendering/DirectorGLFixture.h"
