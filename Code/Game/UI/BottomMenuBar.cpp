@@ -368,6 +368,7 @@ void BottomMenuBar::OnPopupWillOpen(MWPopup* popup)
 
 void BottomMenuBar::OnPopupWillHide(MWPopup* popup)
 {
+    RestoreRecordOf(popup);
     switch (popup->GetPopupType()) {
     case 1:
         for (Entry& entry : mButtons)
@@ -384,6 +385,10 @@ void BottomMenuBar::OnPopupWillHide(MWPopup* popup)
     default:
         break;
     }
+}
+
+void BottomMenuBar::RestoreRecordOf(MWPopup* popup)
+{
     // Only a popup that pushed restores, and it restores what it found, so
     // popups hiding in any order leave the mask and z orders right.
     auto record = std::find_if(mPopupRecords.begin(), mPopupRecords.end(),
@@ -408,8 +413,11 @@ void BottomMenuBar::OnPopupWillHide(MWPopup* popup)
     ApplyZOrders();
 }
 
-void BottomMenuBar::OnPopupDestroyed(MWPopup*)
+void BottomMenuBar::OnPopupDestroyed(MWPopup* popup)
 {
+    // A popup that went without announcing its hiding (one that plays its
+    // own entrance) still gives back what it changed.
+    RestoreRecordOf(popup);
     if (mpScene && !mpScene->GetTopPopup()) {
         mZOrders = {30, 30, 30};
         ApplyZOrders();

@@ -109,6 +109,7 @@ private:
     void OnPopupWillOpen(MWPopup* popup);
     void OnPopupWillHide(MWPopup* popup);
     void OnPopupDestroyed(MWPopup* popup);
+    void RestoreRecordOf(MWPopup* popup);
     void Slide(int target, float toY);
 
     MWScene* mpScene = nullptr;

@@ -171,3 +171,19 @@ TEST_F(BottomMenuBarTest, HidingAndShowingQuicklyEndsWhereTheLastCallAsked)
     EXPECT_FLOAT_EQ(bar->getPositionY(), -150.0f);
     EXPECT_FALSE(bar->isVisible());
 }
+
+TEST_F(BottomMenuBarTest, APopupThatGoesWithoutAnnouncingItsHidingStillGivesBackWhatItChanged)
+{
+    // A popup that plays its own entrance announces its opening but never
+    // reports its hiding.
+    BottomMenuBar* bar = makeBar(1);
+    auto* popup = new gametest::TestPopup(_scene, 17);
+    _scene->addChild(popup, 40, MWScene::kPopupTag);
+    _scene->PushPopup(popup);
+    _scene->OnPopupWillOpen(popup);
+    EXPECT_EQ(bar->GetAllowedButtons(), BottomMenuBar::kAlmanac);
+    _scene->HidePopup(popup);
+    advance(0.5);
+    EXPECT_EQ(_scene->GetPopupCount(), 0);
+    EXPECT_EQ(bar->GetAllowedButtons(), -1);
+}
