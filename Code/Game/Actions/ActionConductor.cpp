@@ -9,7 +9,7 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEvents.h"
 #include "Stand-ins/OnlineServicesStandIn.h"
-#include "Stand-ins/ProfileStandIn.h"
+#include "Profile/Profile.h"
 #include "Time/TimeManager.h"
 #include "kiln/base/Log.h"
 
@@ -90,7 +90,7 @@ void ActionConductor::PerformAction(int code, VillageDefinition* village, float 
     const int i1 = static_cast<int>(first);
     const int i2 = static_cast<int>(second);
     DefinitionsManager* store = DefinitionsManager::getInstance();
-    ProfileStandIn* profile = ProfileStandIn::getInstance();
+    Profile* profile = Profile::getInstance();
     bool forward = false;
     switch (code) {
     case 34:
@@ -114,12 +114,11 @@ void ActionConductor::PerformAction(int code, VillageDefinition* village, float 
         break;
     case 70:
         if (profile)
-            profile->canShowLeaderboardsIcon = i1 > 0;
+            profile->ShowLeaderboardsIcon = i1 > 0;
         break;
     case 82:
-        if (profile && store)
-            for (const auto& [id, tool] : store->GetTools())
-                profile->AddEntityLimitBonus(id, i1);
+        if (profile)
+            profile->AddEntityLimitBonusToAll(i1);
         break;
     case 83:
         if (profile)
@@ -127,17 +126,17 @@ void ActionConductor::PerformAction(int code, VillageDefinition* village, float 
         break;
     case 84:
         if (profile)
-            profile->SetEndlessPresetAvailable(i1, i2 > 0);
+            profile->SetFinishedVillageEnabled(i1, i2 > 0);
         break;
     case 85: {
         forward = true;
-        const EntityDefinition* entity = store ? store->GetEntityDefinition(i1) : nullptr;
+        EntityDefinition* entity = store ? store->GetEntityDefinition(i1) : nullptr;
         if (!entity || !profile)
             break;
         if (entity->entityType == 2) {
             if (!profile->HasWorker(i1)) {
                 profile->AddWorkers(i1, 0);
-                profile->SetNewMarker(i1);
+                entity->isNew = true;
             } else {
                 profile->AddWorkers(i1, 0);
             }
@@ -177,17 +176,17 @@ bool ActionConductor::HandleEvent(const ORVEvent* event)
 
 void ActionConductor::OnFriendsRefreshed(const ORVEvent* event)
 {
-    ProfileStandIn* profile = ProfileStandIn::getInstance();
+    Profile* profile = Profile::getInstance();
     if (!profile)
         return;
     const auto* payload = event->GetDataAs<ORVEventData<bool>>();
     if (payload && payload->GetValue()) {
         std::vector<std::string> ids = OnlineServicesStandIn::LeaderboardUserIds();
-        profile->friendList = ids;
+        profile->FriendList = ids;
         profile->AddExperienceBonus(0.0);
         std::erase_if(ids, [&](const std::string& id) {
-            return std::find(profile->seenFriendsList.begin(), profile->seenFriendsList.end(), id) !=
-                   profile->seenFriendsList.end();
+            return std::find(profile->SeenFriendsList.begin(), profile->SeenFriendsList.end(), id) !=
+                   profile->SeenFriendsList.end();
         });
         auto& given = OnlineServicesStandIn::NewFriendsGiven();
         given.insert(given.end(), ids.begin(), ids.end());
@@ -200,7 +199,7 @@ void ActionConductor::OnResearchComplete(const ORVEvent* event)
 {
     const auto* payload = event->GetDataAs<PuzzleResearchedData>();
     DefinitionsManager* store = DefinitionsManager::getInstance();
-    ProfileStandIn* profile = ProfileStandIn::getInstance();
+    Profile* profile = Profile::getInstance();
     if (!payload || !store || !profile)
         return;
     // The crest table names its unlock condition in column 2 and the

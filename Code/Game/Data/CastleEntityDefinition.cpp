@@ -1,21 +1,22 @@
 #include "Data/CastleEntityDefinition.h"
 
 #include "Data/DefinitionsManager.h"
+#include "Data/LandDefinition.h"
 #include "Data/SafeNumbers.h"
 #include "Data/TableReader.h"
-#include "Stand-ins/ProfileStandIn.h"
 
 int CastleEntityDefinition::GetPrice() const
 {
     if (hasFixedPrice)
         return price;
     const DefinitionsManager* store = DefinitionsManager::getInstance();
-    const ProfileStandIn* profile = ProfileStandIn::getInstance();
-    if (!store || !store->GetLandDefinition(landId))
+    const LandDefinition* land = store ? store->GetLandDefinition(landId) : nullptr;
+    if (!land)
         return price;
+    // The land's own save holds how many of each castle entity stand on it.
     long long count = 0;
-    if (profile) {
-        for (const auto& [entityId, owned] : profile->GetCastleEntities(landId)) {
+    if (land->Save) {
+        for (const auto& [entityId, owned] : land->Save->DecorsCounts) {
             const CastleEntityDefinition* part = store->GetCastleEntityDefinition(entityId);
             if (part && !part->hasFixedPrice)
                 count += owned;

@@ -28,4 +28,6 @@ public:
     bool alternativeSpawnSound = false;
     float influence = 0.0f;
     int value308 = 0;
+    // Shown as "new" in the building menu until its cell is selected.
+    bool isNew = false;
 };

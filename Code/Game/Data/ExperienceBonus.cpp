@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "Data/SafeNumbers.h"
-#include "Stand-ins/ProfileStandIn.h"
+#include "Profile/Profile.h"
 
 int WithExperienceBonus(int value)
 {
-    const ProfileStandIn* profile = ProfileStandIn::getInstance();
+    const Profile* profile = Profile::getInstance();
     if (!profile)
         return value;
     const double product = static_cast<double>(value) * profile->GetExperienceBonus(true);
@@ -19,7 +19,7 @@ int WithExperienceBonus(int value)
 
 float WithExperienceBonus(float value)
 {
-    const ProfileStandIn* profile = ProfileStandIn::getInstance();
+    const Profile* profile = Profile::getInstance();
     if (!profile)
         return value;
     const double product = static_cast<double>(value) * profile->GetExperienceBonus(true);

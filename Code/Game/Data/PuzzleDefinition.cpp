@@ -9,7 +9,7 @@
 #include "Data/ExperienceBonus.h"
 #include "Data/PuzzleGroup.h"
 #include "Data/TableReader.h"
-#include "Stand-ins/ProfileStandIn.h"
+#include "Profile/Profile.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/base/Log.h"
 
@@ -26,8 +26,8 @@ void PuzzleDefinition::SetId(int value)
 
 bool PuzzleDefinition::BeforeResearch() const
 {
-    const ProfileStandIn* profile = ProfileStandIn::getInstance();
-    return profile && researchRequirement > 0 && profile->GetResearchState(id) != 2;
+    const Profile* profile = Profile::getInstance();
+    return profile && researchRequirement > 0 && profile->GetPuzzleResearchState(id) != 2;
 }
 
 int PuzzleDefinition::GetMinimumChainLength() const
@@ -47,8 +47,8 @@ int PuzzleDefinition::GetPiecesPerResource() const
 
 bool PuzzleDefinition::NeedsResearchMark() const
 {
-    const ProfileStandIn* profile = ProfileStandIn::getInstance();
-    return IsResearchable() && profile && profile->GetResearchState(id) == 0;
+    const Profile* profile = Profile::getInstance();
+    return IsResearchable() && profile && profile->GetPuzzleResearchState(id) == 0;
 }
 
 int PuzzleDefinition::GetExperienceWithBonus() const
@@ -158,7 +158,7 @@ std::string PuzzleDefinition::GetSmallImageName() const
 
 kiln::Sprite* PuzzleDefinition::CreateSprite(bool researchMark, bool bushesWhenLocked, bool small, bool layered) const
 {
-    const ProfileStandIn* profile = ProfileStandIn::getInstance();
+    const Profile* profile = Profile::getInstance();
     const bool unlocked = profile && profile->IsPuzzleUnlocked(id);
     if (bushesWhenLocked && !unlocked && isDiscoverable)
         return kiln::Sprite::createWithSpriteFrameName("bushes.png");
@@ -237,7 +237,7 @@ std::string PuzzleDefinition::GetOpenChestImageName() const
 
 bool PuzzleDefinition::IsRequiredVillageReached() const
 {
-    const ProfileStandIn* profile = ProfileStandIn::getInstance();
+    const Profile* profile = Profile::getInstance();
     return profile && profile->GetVillageStatus(requiredVillageId) > 0;
 }
 

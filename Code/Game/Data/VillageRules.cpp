@@ -17,7 +17,7 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEvents.h"
 #include "Helpers/GameRandom.h"
-#include "Stand-ins/ProfileStandIn.h"
+#include "Profile/Profile.h"
 #include "Stand-ins/RemoteConfigurationStandIn.h"
 #include "kiln/base/Log.h"
 
@@ -371,12 +371,12 @@ int VillageRules::GetEntityLimit(const EntityDefinition* entity) const
     const int limit = it == EntityLimits.end() ? 0 : it->second;
     if (entity->entityType != 2 && entity->entityType != 3)
         return limit;
-    const ProfileStandIn* profile = ProfileStandIn::getInstance();
-    const int allowance = profile ? profile->GetEntityAllowance(entity->id) : 0;
+    const Profile* profile = Profile::getInstance();
+    const int allowance = profile ? profile->GetEntityLimit(entity->id) : 0;
     const int most = std::max(limit, allowance);
     if (entity->entityType == 2)
         return most;
-    return most * (profile ? profile->GetToolLimitFactor() : 1);
+    return most * (profile ? profile->ToolLimitMultiplier : 1);
 }
 
 int VillageRules::GetEntityLimitById(int entityId) const
@@ -389,7 +389,7 @@ void VillageRules::RefreshAvailableTools()
 {
     AvailableTools.clear();
     const DefinitionsManager* store = DefinitionsManager::getInstance();
-    const ProfileStandIn* profile = ProfileStandIn::getInstance();
+    const Profile* profile = Profile::getInstance();
     if (!store)
         return;
     for (const auto& [id, tool] : store->GetTools()) {

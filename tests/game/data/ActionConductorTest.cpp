@@ -17,7 +17,7 @@ class ActionConductorTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ProfileStandIn::create();
+        datatest::freshProfile();
         OnlineServicesStandIn::Reset();
         testing::internal::CaptureStdout();
         store.LoadStaticDefinitions();
@@ -47,7 +47,7 @@ protected:
         return counters[type];
     }
 
-    ProfileStandIn& profile() { return *ProfileStandIn::getInstance(); }
+    Profile& profile() { return *Profile::getInstance(); }
 
     datatest::BundleScope bundle{datatest::realBundle()};
     datatest::StoreScope scope;
@@ -60,25 +60,25 @@ protected:
 TEST_F(ActionConductorTest, ProfileActions)
 {
     conductor->PerformAction(39, nullptr, 3, 0);
-    EXPECT_TRUE(profile().unlockedCollections.count(3));
+    EXPECT_TRUE(profile().IsCollectionUnlocked(3));
     conductor->PerformAction(46, nullptr, 2.7f, 0);
     conductor->PerformAction(46, nullptr, 2, 0);
     EXPECT_FLOAT_EQ(store.accumulated_value, 4.0f) << "the integer amount is added";
     conductor->PerformAction(70, nullptr, 0.5f, 0);
-    EXPECT_FALSE(profile().canShowLeaderboardsIcon) << "0.5 truncates to 0";
+    EXPECT_FALSE(profile().ShowLeaderboardsIcon) << "0.5 truncates to 0";
     conductor->PerformAction(70, nullptr, 1, 0);
-    EXPECT_TRUE(profile().canShowLeaderboardsIcon);
+    EXPECT_TRUE(profile().ShowLeaderboardsIcon);
     conductor->PerformAction(82, nullptr, 2, 0);
     for (int tool : {1039, 1040, 1041})
-        EXPECT_EQ(profile().entityAllowances[tool], 2) << tool;
+        EXPECT_EQ(profile().GetEntityLimit(tool), 2) << tool;
     conductor->PerformAction(83, nullptr, 1001, 3);
-    EXPECT_EQ(profile().entityAllowances[1001], 3);
+    EXPECT_EQ(profile().GetEntityLimit(1001), 3);
 
     conductor->PerformAction(84, nullptr, 2, 1.0f);
     conductor->PerformAction(84, nullptr, 2, 1.0f);
-    EXPECT_EQ(profile().endlessPresets, (std::set<int>{2}));
+    EXPECT_EQ(profile().EnabledFinishedVillageIds, (std::vector<int>{2}));
     conductor->PerformAction(84, nullptr, 2, 0.9f);
-    EXPECT_TRUE(profile().endlessPresets.empty()) << "0.9 truncates to 0: removed";
+    EXPECT_TRUE(profile().EnabledFinishedVillageIds.empty()) << "0.9 truncates to 0: removed";
 }
 
 TEST_F(ActionConductorTest, WorkersAndToolsOfCode85ReachTheVillageToo)
@@ -87,14 +87,13 @@ TEST_F(ActionConductorTest, WorkersAndToolsOfCode85ReachTheVillageToo)
     const int moves = village->Mine()->Moves;
     conductor->PerformAction(85, village, 2130, 0);
     EXPECT_TRUE(profile().HasWorker(2130));
-    EXPECT_EQ(profile().workers[2130], 0);
-    EXPECT_TRUE(profile().newMarkers.count(2130));
+    EXPECT_EQ(profile().GetWorkerCount(2130), 0);
+    EXPECT_TRUE(store.GetEntityDefinition(2130)->isNew);
 
-    profile().newMarkers.clear();
-    profile().workers[2116] = 2;
+    profile().Workers[2116] = 2;
     conductor->PerformAction(85, village, 2116, 0);
-    EXPECT_EQ(profile().workers[2116], 2) << "an owned worker keeps its count";
-    EXPECT_FALSE(profile().newMarkers.count(2116)) << "and gets no new marker";
+    EXPECT_EQ(profile().GetWorkerCount(2116), 2) << "an owned worker keeps its count";
+    EXPECT_FALSE(store.GetEntityDefinition(2116)->isNew) << "and gets no new marker";
 
     conductor->PerformAction(85, village, 1041, 0);
     EXPECT_TRUE(profile().IsToolUnlocked(1041));
@@ -162,7 +161,7 @@ TEST_F(ActionConductorTest, NumbersThatAreNotIntsAreRefused)
     conductor->PerformAction(83, nullptr, std::numeric_limits<float>::quiet_NaN(), 3);
     conductor->PerformAction(46, nullptr, 1e20f, 0);
     const std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(profile().entityAllowances.empty());
+    EXPECT_TRUE(profile().EntityLimitBonuses.empty());
     EXPECT_FLOAT_EQ(store.accumulated_value, 0.0f);
     EXPECT_NE(log.find("action 83 refused"), std::string::npos) << log;
 }
@@ -170,7 +169,8 @@ TEST_F(ActionConductorTest, NumbersThatAreNotIntsAreRefused)
 TEST_F(ActionConductorTest, FriendsRefreshed)
 {
     OnlineServicesStandIn::LeaderboardUserIds() = {"ana", "bo", "cy"};
-    profile().seenFriendsList = {"bo"};
+    profile().SeenFriendsList = {"bo"};
+    const int bonusPosts = count(kORVEventBonusExperienceValueChanged);
     std::vector<std::string> names;
     auto* listener = runOnEvent(kORVEventFriendXPBonusRefreshed, [&](const ORVEvent* e) {
         names.push_back(e->GetName());
@@ -178,28 +178,28 @@ TEST_F(ActionConductorTest, FriendsRefreshed)
     });
     dispatchEvent(new ORVEvent("refreshed", 243, new ORVEventData<bool>(false)));
     EXPECT_EQ(names.size(), 1u) << "false still posts the bonus refresh";
-    EXPECT_TRUE(profile().friendList.empty()) << "and changes nothing else";
+    EXPECT_TRUE(profile().FriendList.empty()) << "and changes nothing else";
     dispatchEvent(new ORVEvent("refreshed", 244, new ORVEventData<bool>(true)));
     EXPECT_EQ(names.size(), 2u);
     EXPECT_EQ(names.back(), "");
-    EXPECT_EQ(profile().friendList, (std::vector<std::string>{"ana", "bo", "cy"}));
+    EXPECT_EQ(profile().FriendList, (std::vector<std::string>{"ana", "bo", "cy"}));
     EXPECT_EQ(OnlineServicesStandIn::NewFriendsGiven(), (std::vector<std::string>{"ana", "cy"}));
-    EXPECT_EQ(profile().seenFriendsList, (std::vector<std::string>{"bo", "ana", "cy"}));
-    EXPECT_EQ(profile().experienceBonusCalls, 1);
+    EXPECT_EQ(profile().SeenFriendsList, (std::vector<std::string>{"bo", "ana", "cy"}));
+    EXPECT_EQ(count(kORVEventBonusExperienceValueChanged), bonusPosts + 1) << "the bonus is announced again";
 
-    ProfileStandIn::destroy();
+    Profile::destroy();
     dispatchEvent(new ORVEvent("refreshed", 243, new ORVEventData<bool>(true)));
     EXPECT_EQ(names.size(), 2u) << "without a profile the event is ignored entirely";
-    ProfileStandIn::create();
+    datatest::freshProfile();
     delete listener;
 }
 
 TEST_F(ActionConductorTest, ResearchUnlocksItsCrest)
 {
     dispatchEvent(new ORVEvent("researched", 174, new PuzzleResearchedData(21, true)));
-    EXPECT_EQ(profile().unlockedCrests, (std::set<int>{3}));
+    EXPECT_EQ(profile().UnlockedCrests, (std::set<int>{3}));
     dispatchEvent(new ORVEvent("researched", 174, new PuzzleResearchedData(4, true)));
-    EXPECT_EQ(profile().unlockedCrests, (std::set<int>{3})) << "no crest for kind 4";
+    EXPECT_EQ(profile().UnlockedCrests, (std::set<int>{3})) << "no crest for kind 4";
 }
 
 TEST_F(ActionConductorTest, ExperienceBonusReminders)
@@ -233,13 +233,13 @@ TEST_F(ActionConductorTest, RegistersAgainAfterTheDispatcherIsReplaced)
     ORVEventDispatcher::create();
     ActionConductor::RegisterAgain();
     dispatchEvent(new ORVEvent("researched", 174, new PuzzleResearchedData(19, true)));
-    EXPECT_TRUE(profile().unlockedCrests.count(4));
+    EXPECT_TRUE(profile().IsCrestUnlocked(4));
 
     ORVEventDispatcher::destroy();
     ORVEventDispatcher::create();
     EXPECT_EQ(ActionConductor::getInstance(), conductor) << "getInstance registers again too";
     dispatchEvent(new ORVEvent("researched", 174, new PuzzleResearchedData(21, true)));
-    EXPECT_TRUE(profile().unlockedCrests.count(3));
+    EXPECT_TRUE(profile().IsCrestUnlocked(3));
 }
 
 } // namespace

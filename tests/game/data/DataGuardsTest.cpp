@@ -168,14 +168,13 @@ TEST(DataGuardNumbers, HugePricesAndBonusesStayInsideAnInt)
     r.LowerMarketPriceAfterSale();
     EXPECT_EQ(r.shownMarketPrice, INT_MAX);
     EXPECT_EQ(r.GetSaleValue(5), INT_MAX);
-    ProfileStandIn::create();
-    ProfileStandIn::getInstance()->experienceBonus = 1e40;
+    datatest::freshProfile().ExperienceBonus = 1e40;
     PuzzleDefinition puzzle;
     puzzle.collectExperience = 1000;
     EXPECT_EQ(puzzle.GetExperienceWithBonus(), 1000) << "an infinite product is no bonus";
-    ProfileStandIn::getInstance()->experienceBonus = 1e7;
+    Profile::getInstance()->ExperienceBonus = 1e7;
     EXPECT_EQ(puzzle.GetExperienceWithBonus(), INT_MAX);
-    ProfileStandIn::destroy();
+    datatest::dropProfile();
 }
 
 } // namespace

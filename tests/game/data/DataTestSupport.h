@@ -64,7 +64,8 @@ inline fs::path realBundle()
 #include "Data/TableRow.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
-#include "Stand-ins/ProfileStandIn.h"
+#include "Profile/Profile.h"
+#include "Save/CloudSaveManager.h"
 #include "Stand-ins/RemoteConfigurationStandIn.h"
 #include "Events/ORVEventDispatcher.h"
 
@@ -88,12 +89,28 @@ public:
         AchievementManagerStandIn::destroy();
         ChallengeManagerStandIn::destroy();
         RemoteConfigurationStandIn::destroy();
-        ProfileStandIn::destroy();
+        Profile::destroy();
+        CloudSaveManager::destroyInstance();
         ORVEventDispatcher::destroy();
     }
     StoreScope(const StoreScope&) = delete;
     StoreScope& operator=(const StoreScope&) = delete;
     DefinitionsManager& store() { return *DefinitionsManager::getInstance(); }
 };
+
+// A new player's profile: with the save store not initialised it reads no
+// document, so every run starts from the same empty progress.
+inline Profile& freshProfile()
+{
+    Profile::destroy();
+    Profile::create();
+    return *Profile::getInstance();
+}
+
+inline void dropProfile()
+{
+    Profile::destroy();
+    CloudSaveManager::destroyInstance();
+}
 
 } // namespace datatest

@@ -47,9 +47,9 @@ TEST(DefinitionRecords, UnlockChanceNeverDivides)
 
 class WithProfile : public testing::Test {
 protected:
-    void SetUp() override { ProfileStandIn::create(); }
-    void TearDown() override { ProfileStandIn::destroy(); }
-    ProfileStandIn& profile() { return *ProfileStandIn::getInstance(); }
+    void SetUp() override { datatest::freshProfile(); }
+    void TearDown() override { datatest::dropProfile(); }
+    Profile& profile() { return *Profile::getInstance(); }
 };
 
 TEST_F(WithProfile, ExperienceWithBonus)
@@ -64,11 +64,11 @@ TEST_F(WithProfile, ExperienceWithBonus)
         {100, 0.25, 4, 125}, {100, 0.33, 4, 133}, {10, 0.33, 4, 14}, {0.05f, 0.25, 6, 0.05f}, {10, 0.25, 1, 10},
     };
     for (const Case& c : cases) {
-        profile().experienceBonus = c.bonus;
+        profile().ExperienceBonus = c.bonus;
         CollectionDefinition collection(1, 1, 1, 1, "c", {}, {}, c.value, c.rewardType, 0, false, {});
         EXPECT_FLOAT_EQ(collection.GetRewardValue(), c.expected) << c.value << " " << c.bonus;
     }
-    profile().experienceBonus = 0.25;
+    profile().ExperienceBonus = 0.25;
     PuzzleDefinition puzzle;
     puzzle.collectExperience = 10;
     EXPECT_EQ(puzzle.GetExperienceWithBonus(), 13);
@@ -79,7 +79,7 @@ TEST_F(WithProfile, ExperienceWithBonus)
     treasure.rewardType = 4;
     treasure.amount = 10;
     EXPECT_EQ(treasure.GetRewardAmount(), 13);
-    ProfileStandIn::destroy();
+    Profile::destroy();
     EXPECT_EQ(puzzle.GetExperienceWithBonus(), 10) << "without a profile the plain value";
 }
 
@@ -92,7 +92,7 @@ TEST_F(WithProfile, ChainValuesBeforeResearch)
     puzzle.minChainLength = 3;
     puzzle.minChainLengthBonus = 1;
     EXPECT_EQ(puzzle.GetMinimumChainLength(), 5);
-    profile().researchStates[9] = 2;
+    profile().SetPuzzleResearchState(9, 2);
     EXPECT_EQ(puzzle.GetMinimumChainLength(), 4);
 }
 
@@ -323,7 +323,6 @@ TEST_F(RowParsing, EntityColumns)
 
 TEST_F(RowParsing, CastlePricesRiseWithTheLandsParts)
 {
-    ProfileStandIn::create();
     bundle.table("land.csv", "h\n1,North,-1,-1\n");
     bundle.table("castle.csv", "h\n"
                                "1,1,a,a,1,1,1,100,-1,-1,-1,0,0,0,0,0,0,-1,-1,0,-1,0,4;11;1.5;2;4;12;0;0\n"
@@ -332,7 +331,7 @@ TEST_F(RowParsing, CastlePricesRiseWithTheLandsParts)
     store.LoadLands();
     store.LoadCastle();
     store.land_deco_price_rise = 50;
-    ProfileStandIn::getInstance()->castleEntities[1] = {{1, 1}, {3, 2}, {2, 5}};
+    store.GetLandDefinition(1)->Save->DecorsCounts = {{1, 1}, {3, 2}, {2, 5}};
     EXPECT_EQ(store.GetCastleEntityDefinition(1)->GetPrice(), 250);
     EXPECT_EQ(store.GetCastleEntityDefinition(2)->GetPrice(), 100) << "a fixed price never rises";
     const auto* actions = store.GetCastleEntityDefinition(1)->GetVillageActions(4);

@@ -145,16 +145,15 @@ TEST_F(VillageRulesTest, RemotePricesAreRangeChecked)
 
 TEST_F(VillageRulesTest, EntityLimits)
 {
-    ProfileStandIn::create();
-    ProfileStandIn* profile = ProfileStandIn::getInstance();
+    Profile* profile = &datatest::freshProfile();
     EXPECT_EQ(village->GetEntityLimit(1001), 2) << "from villages_def.csv";
     EXPECT_EQ(rules->GetEntityLimitById(1004), 0) << "a 0 cell leaves the limit unset";
-    profile->entityAllowances[1041] = 2;
-    profile->toolLimitFactor = 3;
+    profile->RaiseEntityLimit(1041, 2);
+    profile->ToolLimitMultiplier = 3;
     EXPECT_EQ(rules->GetEntityLimitById(1041), 6) << "a tool: the larger of limit and allowance, times the factor";
     EXPECT_EQ(rules->GetEntityLimitById(9999), 0);
 
-    profile->unlockedTools = {1039, 1041};
+    profile->Tools = {1039, 1041};
     rules->RefreshAvailableTools();
     ASSERT_EQ(rules->AvailableTools.size(), 2u);
     EXPECT_EQ(rules->AvailableTools[0]->id, 1039);
