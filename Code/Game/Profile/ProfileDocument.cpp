@@ -483,9 +483,12 @@ SaveLoadOperationStatus Profile::FromJsonText(const std::string& text)
                 continue;
             std::string given = name->GetString();
             std::string checked = given;
-            if (definitions && definitions->IsNameBlacklisted(checked))
-                if (LocalisationManager* texts = LocalisationManager::getInstance())
-                    given = texts->GetRandomPlaceholderVillageName();
+            if (definitions && definitions->IsNameBlacklisted(checked)) {
+                // A forbidden name is never kept: without the text manager the
+                // village goes back to having no name of its own.
+                LocalisationManager* texts = LocalisationManager::getInstance();
+                given = texts ? texts->GetRandomPlaceholderVillageName() : std::string();
+            }
             SetVillageName(id->GetInt(), given);
         }
     if (const Value* a = r.array("NewlyUnlockedObjects"))

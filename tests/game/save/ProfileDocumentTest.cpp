@@ -216,6 +216,22 @@ const ReadCase kReadCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileReading, ::testing::ValuesIn(kReadCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+TEST_F(ProfileLifecycle, BlacklistedNamesAreReplacedWhenRead)
+{
+    table("blacklist_ENG.csv", "word\nOgre\n");
+    store().LoadLanguageBlacklists();
+    store().LoadLevels();
+    writeProfileText(R"({"ProfileInfo": {"KingdomName": "Ogre", "VillagesNames": [{"VillageID": 2, "VillageName": "Fair"},
+                       {"VillageID": 3, "VillageName": "ogre"}, {"VillageID": "4", "VillageName": "Four"}]}})");
+    Profile::create();
+    const Profile& p = *Profile::getInstance();
+    ASSERT_TRUE(Profile::IsLoaded());
+    EXPECT_EQ(p.KingdomName, p.GetDefaultKingdomName());
+    EXPECT_EQ(p.GetVillageName(2), "Fair");
+    EXPECT_NE(p.GetVillageName(3), "ogre") << "a forbidden village name is not kept";
+    EXPECT_EQ(p.VillagesNames.count(4), 0u);
+}
+
 TEST_F(ProfileLifecycle, ADocumentWithoutProfileInfoLoadsWithZeroedCurrencies)
 {
     store().LoadLevels();
