@@ -177,6 +177,15 @@ public:
     // this board: wrong size, unknown kinds, or cleared.
     virtual bool RestoreFromStateSave(BoardSave* save);
     bool RestorePreviousMove();
+    bool CanRestorePreviousMove() const;
+    bool IsSnapshotResumable(const BoardSave* save) const;
+    // The board kept from last year, brought up to the village's current
+    // puzzles: a saved kind becomes the village's kind of the same group.
+    bool RestoreForNextYear();
+    bool HasKeptBoard() const;
+    void SaveKeptBoard();
+    void DeleteKeptBoard();
+    void ClearSnapshots();
     bool IsRestored() const { return mRestored; }
 
 protected:
@@ -189,6 +198,11 @@ protected:
     void showNextCollectibleBubble();
     bool isSelectableAtEnd(const Puzzle* piece) const;
     void fillSnapshot(BoardSave* save) const;
+    // Empties the grid and lays the snapshot's cells out again, each kind
+    // passed through the mapper; false (nothing changed) when the snapshot
+    // does not fit.
+    bool rebuildCells(BoardSave* save, const std::function<int(int)>& kindFor);
+    void restoreCommon(BoardSave* save);
     bool searchChain(std::vector<Puzzle*>& chain, std::vector<char>& inChain, int required);
     // The search over kinds numbered by their first cell: which kinds each
     // accepts (a bit mask), the minimum chain of each, the kind of each cell.

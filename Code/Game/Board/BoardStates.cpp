@@ -13,6 +13,7 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Profile/BoardSave.h"
 #include "Profile/Profile.h"
+#include "Save/CloudSaveManager.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/BoardSceneStandIn.h"
 #include "kiln/2d/ActionInstant.h"
@@ -364,19 +365,31 @@ void Board::SaveBoardState()
         profile->SaveWithAchievements();
 }
 
-bool Board::RestoreFromStateSave(BoardSave* save)
+bool Board::CanRestorePreviousMove() const
+{
+    return mPreviousSnapshot && !mPreviousSnapshot->Cleared;
+}
+
+bool Board::IsSnapshotResumable(const BoardSave* save) const
+{
+    if (!save)
+        save = mCurrentSnapshot; // none given: the current one
+    return save && save->IsResumable(GetColumnCount(), GetRowCount());
+}
+
+bool Board::rebuildCells(BoardSave* save, const std::function<int(int)>& kindFor)
 {
     const int columns = GetColumnCount();
     const int rows = GetRowCount();
-    if (!save || !save->IsResumable(columns, rows)) {
+    if (!IsSnapshotResumable(save)) {
         kiln::log("Board::RestoreFromStateSave() the snapshot does not fit this board");
         return false;
     }
     DefinitionsManager* store = DefinitionsManager::getInstance();
     if (!store)
         return false;
-    // Every kind must be one the store knows and a board piece; a snapshot
-    // with an unknown kind is not resumed at all.
+    // Every kind must be one the store knows and every cell on the grid; a
+    // snapshot with one bad entry is not resumed at all.
     for (const BoardSave::PuzzleEntry& entry : save->Puzzles)
         if (entry.puzzleId != 0 && !store->GetPuzzleDefinition(entry.puzzleId)) {
             kiln::log("Board::RestoreFromStateSave() unknown puzzle %d", entry.puzzleId);
@@ -390,13 +403,14 @@ bool Board::RestoreFromStateSave(BoardSave* save)
         if (entry.column < 0 || entry.column >= columns || entry.row < 0 || entry.row >= rows)
             return false;
 
-    // Clear what stands on the board now.
     for (int c = 0; c < static_cast<int>(mGrid.size()); ++c)
         for (int r = 0; r < static_cast<int>(mGrid[static_cast<size_t>(c)].size()); ++r)
             if (Puzzle* piece = mGrid[static_cast<size_t>(c)][static_cast<size_t>(r)]) {
                 piece->removeFromParentAndCleanup(true);
                 ClearCell(c, r);
             }
+    for (Puzzle* piece : mBackgroundPieces)
+        piece->removeFromParentAndCleanup(true);
     mGrid.assign(static_cast<size_t>(columns), std::vector<Puzzle*>(static_cast<size_t>(rows) * 2, nullptr));
     mObstacles.clear();
     mMorphers.clear();
@@ -409,14 +423,16 @@ bool Board::RestoreFromStateSave(BoardSave* save)
     for (int c = 0; c < columns; ++c)
         for (int r = 0; r < rows; ++r) {
             const BoardSave::PuzzleEntry& entry = save->Puzzles[static_cast<size_t>(c * rows + r)];
-            if (entry.puzzleId == 0)
+            if (entry.puzzleId == 0 || entry.puzzleId == 38)
                 continue;
-            Puzzle* piece = Puzzle::create(store->GetPuzzleDefinition(entry.puzzleId));
+            PuzzleDefinition* definition = store->GetPuzzleDefinition(kindFor(entry.puzzleId));
+            if (!definition)
+                definition = store->GetPuzzleDefinition(entry.puzzleId);
+            Puzzle* piece = Puzzle::create(definition);
             if (!piece)
                 continue;
             piece->setAnchorPoint(kiln::Vec2(0.5f, 0.0f));
             piece->SetObstacleActive(entry.Flag(0));
-            piece->mObstacleGroup = entry.Flag(1);
             piece->mPoisoned = entry.Flag(2);
             piece->mAlreadyTicked = entry.Flag(3);
             piece->mAlreadyFired = entry.Flag(4);
@@ -428,27 +444,128 @@ bool Board::RestoreFromStateSave(BoardSave* save)
             PlacePuzzle(piece, c, r);
             StorePuzzle(piece, c, r);
         }
+    return true;
+}
+
+void Board::restoreCommon(BoardSave* save)
+{
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    for (const BoardSave::BackgroundEntry& entry : save->BackgroundPuzzles) {
+        Puzzle* target = GetPuzzle(entry.column, entry.row);
+        Puzzle* background = store ? Puzzle::create(store->GetPuzzleDefinition(entry.puzzleID)) : nullptr;
+        if (!target || !background || background->GetPuzzleId() != 263 || target->GetPartner())
+            continue;
+        background->setAnchorPoint(kiln::Vec2(0.5f, 0.0f));
+        background->SetCell(entry.column, entry.row);
+        target->SetPartner(background);
+        PlacePuzzle(background, entry.column, entry.row);
+        background->setLocalZOrder(target->getLocalZOrder() - 1);
+        AddBackgroundPiece(background);
+    }
     for (const BoardSave::PresentEntry& entry : save->Presents)
         if (Puzzle* present = GetPuzzle(entry.column, entry.row); present && present->GetPuzzleId() == 245)
             mPresents[entry.puzzleId] = present;
+    mMapOnBoard = save->Treasure.isMapPresent && mMapPiece;
+    mChestOnBoard = save->Treasure.isChestPresent && mChestPiece;
+    mMorphersPresent = save->HasMorphers;
+    if (mFactory) {
+        for (Puzzle* piece : mFactory->GetPool())
+            piece->release();
+        mFactory->GetPool().clear();
+        if (save->QueuedChest != 0 && PuzzleDefinition::IsTreasureChest(save->QueuedChest))
+            mFactory->AddPuzzleToPool(save->QueuedChest, false);
+        mFactory->SetMapsEnabled(!mMapOnBoard && !mChestOnBoard, false);
+        mFactory->NormalizeProbabilities();
+    }
+    mRestored = true;
+    mSaveOnWaiting = false;
+    mOnWaiting = [this] {
+        mSaveOnWaiting = true;
+        mOnWaiting = nullptr;
+    };
+}
+
+bool Board::RestoreFromStateSave(BoardSave* save)
+{
+    if (!save)
+        save = mCurrentSnapshot;
+    if (!rebuildCells(save, [](int kind) { return kind; }))
+        return false;
+    restoreCommon(save);
     mFreeMovesDone = save->FreeMovesDone;
     for (const auto& [kind, value] : save->PuzzlesFreeMoves)
         mPuzzlesFreeMoves[kind] = value;
     mPuzzleCooldowns = save->PuzzleCooldownMap;
     mNextPuzzleGroup = save->PrevNextPuzzleGroup;
-    if (mFactory) {
+    if (mFactory)
         mFactory->SetSpawningMode(save->SpawningMode, save->SpawningType);
-        mFactory->NormalizeProbabilities();
-    }
     if (mScene) {
         mScene->movesUsed = save->Moves;
         if (save->MaxMoves > 0)
             mScene->moveLimit = save->MaxMoves;
         mScene->experienceGained = save->ExperienceGained;
         mScene->puzzlesCollected = save->PuzzlesCollected;
+        mScene->goldSpentOnBoard = save->GoldSpentOnBoard;
+        mScene->runesSpentOnBoard = save->RunesSpentOnBoard;
     }
-    mRestored = true;
     return true;
+}
+
+bool Board::RestoreForNextYear()
+{
+    if (!mCurrentSnapshot || !mScene)
+        return false;
+    mCurrentSnapshot->LoadBoardDocument(mBoardKind, mScene->villageId);
+    if (mCurrentSnapshot->Cleared)
+        return false;
+    const std::map<int, PuzzleDefinition*> current =
+        mRules ? mRules->GetBoardPuzzles(mBoardKind) : std::map<int, PuzzleDefinition*>{};
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    auto upgraded = [&](int kind) {
+        const PuzzleDefinition* saved = store ? store->GetPuzzleDefinition(kind) : nullptr;
+        if (!saved || current.empty())
+            return kind;
+        for (const auto& [id, definition] : current)
+            if (definition && definition->groupId == saved->groupId && id != 0)
+                return id;
+        return kind;
+    };
+    if (!rebuildCells(mCurrentSnapshot, upgraded))
+        return false;
+    restoreCommon(mCurrentSnapshot);
+    // The kept board is where this year starts: no move before it to take back.
+    mMarkPreviousSnapshot = true;
+    SaveBoardState();
+    return true;
+}
+
+bool Board::HasKeptBoard() const
+{
+    return mScene && BoardSave::HasBoardDocument(mBoardKind, mScene->villageId, false);
+}
+
+void Board::SaveKeptBoard()
+{
+    if (mCurrentSnapshot && mScene)
+        mCurrentSnapshot->SaveAsBoardDocument(mBoardKind, mScene->villageId);
+}
+
+void Board::DeleteKeptBoard()
+{
+    if (mScene)
+        BoardSave::DeleteBoardDocument(mBoardKind, mScene->villageId, false);
+}
+
+void Board::ClearSnapshots()
+{
+    CloudSaveManager* saves = CloudSaveManager::getInstance();
+    saves->startSaveTransaction();
+    for (BoardSave* save : {mCurrentSnapshot, mPreviousSnapshot})
+        if (save) {
+            save->Cleared = true;
+            save->Save();
+        }
+    saves->finishSaveTransaction();
 }
 
 bool Board::RestorePreviousMove()
@@ -465,11 +582,7 @@ bool Board::RestorePreviousMove()
     mPreviousSnapshot->Cleared = true;
     mPreviousSnapshot->Save();
     mCurrentSnapshot->Save();
-    mSaveOnWaiting = false;
-    mOnWaiting = [this] {
-        mSaveOnWaiting = true;
-        mOnWaiting = nullptr;
-    };
+    postEvent(kORVEventPuzzlesMovesRestored, "Puzzles Moves Restored");
     ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
     return true;
 }

@@ -19,6 +19,9 @@ public:
     std::vector<int> seasonLengths;
     std::vector<int> seasonIndices;
 
+    // The village the board is played for (kept-board document names).
+    int villageId = 999999999;
+
     // The scene's counters.
     int experienceGained = 0;
     int puzzlesCollected = 0;

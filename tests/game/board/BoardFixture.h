@@ -26,7 +26,7 @@
 #include "Stand-ins/AchievementManagerStandIn.h"
 #include "Stand-ins/BoardSceneStandIn.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
-#include "Stand-ins/ProfileStandIn.h"
+#include "Profile/Profile.h"
 #include "Stand-ins/RemoteConfigurationStandIn.h"
 #include "rendering/DirectorGLFixture.h"
 
@@ -96,7 +96,7 @@ protected:
         AchievementManagerStandIn::destroy();
         ChallengeManagerStandIn::destroy();
         RemoteConfigurationStandIn::destroy();
-        ProfileStandIn::destroy();
+        Profile::destroy();
         removeSaveFiles();
         gSaveInitialized = false;
         Settings::destroyForTests();
@@ -170,7 +170,14 @@ protected:
             for (int r = 0; r < rows; ++r)
                 save.Puzzles[static_cast<size_t>(c * rows + r)].puzzleId =
                     cells[static_cast<size_t>(rows - 1 - r)][static_cast<size_t>(c)];
-        return _board->RestoreFromStateSave(&save);
+        // As a resumed board: the layout is the board's current snapshot.
+        BoardSave* current = _board->GetCurrentSnapshot();
+        const BoardSave kept = *current;
+        *current = save;
+        if (_board->RestoreFromStateSave(nullptr))
+            return true;
+        *current = kept;
+        return false;
     }
 
     std::vector<int> kindsOnBoard() const { return _board->GetPuzzleIds(); }

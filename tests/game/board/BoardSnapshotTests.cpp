@@ -189,3 +189,54 @@ TEST_F(BoardSnapshotTest, TheShuffleKeepsExcludedCellsAndGivesEveryOtherCellOneP
     EXPECT_FALSE(_board->IsShuffling());
     EXPECT_EQ(_board->GetPuzzle(4, 0)->getPosition(), _board->GetCellPosition(4, 0));
 }
+
+TEST_F(BoardSnapshotTest, AKeptBoardComesBackNextYearWithTheVillagesCurrentCrops)
+{
+    // Barley (4) and spelt (9) share a group; last year's farm grew barley.
+    newBoard({{4, 1.0f, 3}, {2, 0.0f, 3}});
+    ASSERT_TRUE(layOut({"4 4 2 2 4 4", "2 4 2 4 2 4", "4 2 4 2 4 2", "4 4 2 2 4 4", "2 4 2 4 2 4", "4 2 4 2 4 2"}));
+    start();
+    const std::vector<int> lastYear = kindsOnBoard();
+    _board->SaveKeptBoard();
+    _board->ClearSnapshots();
+    EXPECT_TRUE(_board->HasKeptBoard());
+    EXPECT_FALSE(_board->IsSnapshotResumable(nullptr));
+
+    newBoard({{9, 1.0f, 3}, {2, 0.0f, 3}});
+    ASSERT_TRUE(_board->RestoreForNextYear());
+    std::vector<int> expected = lastYear;
+    std::replace(expected.begin(), expected.end(), 4, 9);
+    EXPECT_EQ(kindsOnBoard(), expected);
+    EXPECT_FALSE(_board->CanRestorePreviousMove()) << "the year starts at the kept board";
+    EXPECT_TRUE(_board->IsSnapshotResumable(nullptr));
+    _board->DeleteKeptBoard();
+    EXPECT_FALSE(_board->HasKeptBoard());
+}
+
+TEST_F(BoardSnapshotTest, AQueuedChestGoesBackIntoThePoolAndMapsStayOffWhileAMapLies)
+{
+    newBoard({{1, 1.0f, 3}, {85, 0.0f, 3}});
+    BoardSave save(false, false);
+    save.Cleared = false;
+    save.Puzzles.resize(36);
+    for (auto& entry : save.Puzzles)
+        entry.puzzleId = 1;
+    save.Puzzles[14].puzzleId = 85;
+    save.Treasure.isMapPresent = true;
+    save.QueuedChest = 103;
+    ASSERT_TRUE(_board->RestoreFromStateSave(&save));
+    PuzzleFactory* factory = _board->GetPuzzleFactory();
+    ASSERT_EQ(factory->GetPool().size(), 1u);
+    EXPECT_EQ(factory->GetPool().front()->GetPuzzleId(), 103);
+    EXPECT_TRUE(_board->HasTreasureMap());
+    EXPECT_FALSE(factory->AreMapsEnabled());
+    // Removing the map lets go of every reference to it.
+    Puzzle* map = _board->GetPuzzle(2, 2);
+    ASSERT_EQ(map->GetPuzzleId(), 85);
+    _board->RemovePuzzle(map, 0, 0.1f);
+    EXPECT_FALSE(_board->HasTreasureMap());
+    EXPECT_EQ(_board->GetPuzzle(2, 2), nullptr);
+    advance(0.5);
+    _board->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+    EXPECT_TRUE(_board->GetDyingPieces().empty());
+}
