@@ -7,7 +7,9 @@
 
 #include "App/AppController.h"
 #include "App/AppDelegate.h"
+#include "BoardScene/BoardEntryStandIn.h"
 #include "Host/EventPump.h"
+#include "Settings/DeviceInfo.h"
 #include "Host/FileLocations.h"
 #include "Host/RefreshClock.h"
 #include "Host/RunOptions.h"
@@ -46,6 +48,10 @@ int main(int argc, char** argv)
     // Resources come from the game's bundle folder.
     kiln::FileUtilsApple::fileLocations() = host::FileLocations(MARLWICK_BUNDLE_DIR);
     kiln::KLDirectorCaller::setRefreshClock(&clock);
+
+    // The phone's machine name, scale, idiom and screen, as the run gives
+    // them; the settings read them at the first loading step.
+    DeviceInfo::SetHostValues(*options);
 
     bool ok = false;
     {
@@ -96,6 +102,8 @@ int main(int argc, char** argv)
             view->dispatchTouchReports(events);
             view->dispatchTextInput(events);
         });
+        if (options->board)
+            BoardEntryStandIn::EnterBoardWhenMenuShows(*options->board);
         // A developer's run may open the debug console.
         if (options->consolePort)
             kiln::Director::getInstance()->getConsole()->listenOnTCP(*options->consolePort);

@@ -1,5 +1,6 @@
 #include "App/AppDelegate.h"
 
+#include "Actions/ActionConductor.h"
 #include "Animation/AnimationCache.h"
 #include "App/DesignResolution.h"
 #include "App/Loading.h"
@@ -22,7 +23,8 @@ AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate()
 {
-    // The action conductor and the walkers' frames arrive with their issues.
+    // The walkers' frames arrive with their issue.
+    ActionConductor::destroy();
     ShaderCache::destroy();
     SamAnim::ReleaseAnimationCache();
     SamAnim::ReleaseSpriteCache();

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "Actions/ActionConductor.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Scenes/MWScene.h"
 #include "Scenes/TransitionDeferredLoad.h"
@@ -125,6 +126,9 @@ void Loading::InitializeCore()
     InitializeStaticConfig();
     run({{"ShaderCache::create", [] { ShaderCache::create(); }},
          {"ORVEventDispatcher::create", [] { ORVEventDispatcher::create(); }},
+         // The conductor listens from the start, so that no research, friends
+         // or bonus event of the loading passes it by.
+         {"ActionConductor::getInstance", [] { ActionConductor::getInstance(); }},
          {"SystemNotificationsManager::create", nullptr},
          {"TermsManager::create", nullptr},
          {"TermsManager::initializeTerms", nullptr},
@@ -350,7 +354,9 @@ void Loading::ResetDynamicState()
          {"SocialManager::destroy", nullptr},
          {"InApp::destroy", nullptr},
          {"ORVEventDispatcher::destroy", [] { ORVEventDispatcher::destroy(); }},
-         {"ORVEventDispatcher::create", [] { ORVEventDispatcher::create(); }}});
+         {"ORVEventDispatcher::create", [] { ORVEventDispatcher::create(); }},
+         // The old dispatcher took the conductor's registrations with it.
+         {"ActionConductor::RegisterAgain", [] { ActionConductor::RegisterAgain(); }}});
     mbDynamicConfigInitialized = false;
     mbSocialInitialized = false;
     mbSaveInitialized = false;

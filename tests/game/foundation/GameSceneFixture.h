@@ -15,6 +15,7 @@
 #include "Download/DownloadManager.h"
 #include "Localisation/LocalisationManager.h"
 #include "UI/ShaderCache.h"
+#include "Actions/ActionConductor.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Save/CloudSaveManager.h"
@@ -213,6 +214,7 @@ protected:
         Profile::destroy();
         Profile::destroy();
         // What a test's loading steps made.
+        ActionConductor::destroy();
         AudioManager::destroy();
         DefinitionsManager::destroy();
         DownloadManager::destroy();

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "Actions/ActionConductor.h"
 #include "GameSceneFixture.h"
 #include "Save/ICloudSave.h"
 #include "Save/SaveContainer.h"
@@ -50,7 +51,8 @@ TEST_F(LoadingTest, CoreStepsMakeTheSingletonsInTheirOrder)
     const std::vector<std::string> expected = {
         "Settings::create", "Settings::UpdateDeviceInfo", "LocalisationManager::create", "AudioManager::create",
         "DefinitionsManager::create", "DefinitionsManager::LoadStaticDefinitions", "ShaderCache::create",
-        "ORVEventDispatcher::create", "SystemNotificationsManager::create", "TermsManager::create",
+        "ORVEventDispatcher::create", "ActionConductor::getInstance", "SystemNotificationsManager::create",
+        "TermsManager::create",
         "TermsManager::initializeTerms", "Fuseboxx::create", "FuseboxxHelper::create", "DownloadManager::create"};
     EXPECT_EQ(Loading::Journal(), expected);
     EXPECT_NE(Settings::getInstance(), nullptr);
@@ -79,7 +81,7 @@ TEST_F(LoadingTest, DynamicStateIsMadeAndDroppedInItsOrder)
         "AchievementManager::destroy", "PNManager::destroy", "ChallengeManager::destroy", "ParticleCache::destroy",
         "DefinitionsManager::ClearDynamicDefinitions", "GiftMessengerManager::destroy", "TimeManager::destroy",
         "TimeEventHandler::destroy", "Profile::destroy", "TutorialManager::destroy", "SocialManager::destroy",
-        "InApp::destroy", "ORVEventDispatcher::destroy", "ORVEventDispatcher::create",
+        "InApp::destroy", "ORVEventDispatcher::destroy", "ORVEventDispatcher::create", "ActionConductor::RegisterAgain",
         // Shutdown
         "AudioManager::destroy", "DefinitionsManager::destroy", "Fuseboxx::destroy", "FuseboxxHelper::destroy",
         "DownloadManager::destroy", "ServerManager::destroy", "ServerDataManager::destroy", "TwitterManager::destroy",
@@ -99,6 +101,19 @@ TEST_F(LoadingTest, AfterAResetOldListenersHearNothing)
     Loading::ResetDynamicState();
     dispatchEvent(new ORVEvent("Scene changed event", kORVEventSceneChanged, nullptr));
     EXPECT_TRUE(old.seen.empty());
+}
+
+TEST_F(LoadingTest, TheActionConductorHearsTheNewDispatcherAfterAReset)
+{
+    ActionConductor::getInstance();
+    Loading::ResetDynamicState();
+    Profile::create();
+    // A friends refresh that brings no list still announces the bonus; only a
+    // conductor registered with the new dispatcher hears it.
+    EventRecorder bonus({kORVEventFriendXPBonusRefreshed});
+    dispatchEvent(new ORVEvent("refreshed", 243, new ORVEventData<bool>(false)));
+    EXPECT_EQ(bonus.count(kORVEventFriendXPBonusRefreshed), 1);
+    ActionConductor::destroy();
 }
 
 TEST_F(LoadingTest, OnceOnlyStepsRunOnce)
