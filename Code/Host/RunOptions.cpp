@@ -43,6 +43,15 @@ bool parseGameOption(RunOptions& options, const std::string& argument, const std
             return false;
         }
         options.launchNotification = {kind, kind.size() < value->size() ? value->substr(kind.size() + 1) : ""};
+    } else if (argument == "--board") {
+        static const char* kBoards[] = {"farm", "mine", "sea"};
+        for (int type = 1; type <= 3 && !options.board; ++type)
+            if (*value == kBoards[type - 1])
+                options.board = type;
+        if (!options.board) {
+            error = "--board needs farm, mine or sea, not '" + *value + "'";
+            return false;
+        }
     } else if (argument == "--device-machine") {
         options.deviceMachine = *value;
     } else if (argument == "--device-idiom") {
@@ -124,7 +133,8 @@ std::optional<RunOptions> RunOptions::parse(const std::vector<std::string>& argu
                 }
                 options.screenshot = value;
             }
-        } else if (argument == "--seed" || argument.starts_with("--device-") || argument == "--launch-notification") {
+        } else if (argument == "--seed" || argument.starts_with("--device-") || argument == "--launch-notification" ||
+                   argument == "--board") {
             if (!parseGameOption(options, argument, i + 1 < arguments.size() ? &arguments[++i] : nullptr, error))
                 return std::nullopt;
         } else {
@@ -154,6 +164,8 @@ std::string RunOptions::usage(const std::string& program)
         "  --device-idiom I     phone, pad or none (else none)\n"
         "  --device-screen WxH  the main screen's size in points (else 960x640)\n"
         "  --launch-notification K[:P]  launched by a local or remote notification\n"
+        "  --board B            from the main menu into the first village's farm,\n"
+        "                       mine or sea board (a board left unfinished resumes)\n"
         "  --console PORT       open the debug console on 127.0.0.1:PORT; a client\n"
         "                       first sends the token this run logs at start\n"
         "  --help               show this text\n"

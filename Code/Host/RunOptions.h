@@ -34,6 +34,9 @@ struct RunOptions {
     // A developer's run may open the debug console on 127.0.0.1 at this
     // port; without the option there is no console socket and no thread.
     std::optional<int> consolePort;
+    // A run may go from the main menu straight into a board of the first
+    // village: 1 farm, 2 mine, 3 sea ("--board farm|mine|sea").
+    std::optional<int> board;
 
     // Reads the arguments that follow the program name. On bad input returns
     // nothing and puts a one-line explanation in `error`.

@@ -1,5 +1,6 @@
 #include "BoardScene/BoardEntryStandIn.h"
 
+#include "App/Loading.h"
 #include "BoardScene/BoardScene.h"
 #include "BoardScene/EnterFieldPopup.h"
 #include "Data/DefinitionsManager.h"
@@ -13,6 +14,7 @@
 #include "kiln/2d/Menu.h"
 #include "kiln/2d/MenuItem.h"
 #include "kiln/base/Director.h"
+#include "kiln/base/Scheduler.h"
 
 BoardEntryStandIn::BoardEntryStandIn(int village) : MWScene(2), miVillage(village) {}
 
@@ -50,6 +52,28 @@ kiln::Scene* BoardEntryStandIn::createForMainMenu(int sceneKind, int village)
         if (kiln::Scene* scene = makeBoard(board, village))
             return scene;
     return create(village);
+}
+
+void BoardEntryStandIn::EnterBoardWhenMenuShows(int boardType)
+{
+    static int sKey = 0;
+    kiln::Scheduler* scheduler = kiln::Director::getInstance()->getScheduler();
+    scheduler->schedule(
+        [boardType, scheduler](float) {
+            kiln::Director* director = kiln::Director::getInstance();
+            if (!dynamic_cast<MainMenuScene*>(director->getRunningScene()))
+                return;
+            scheduler->unschedule("board run option", &sKey);
+            const int village = 1;
+            auto factory = [boardType, village]() -> kiln::Scene* {
+                if (!Loading::mbAdditionalAtlasesLoaded)
+                    Loading::LoadAdditionalAtlases();
+                return makeBoard(boardType, village);
+            };
+            if (auto* transition = TransitionDefferedFade::create(kiln::Color3B(0, 0, 0), factory, 0.6f))
+                director->replaceScene(transition);
+        },
+        &sKey, 0.0f, false, "board run option");
 }
 
 bool BoardEntryStandIn::init()

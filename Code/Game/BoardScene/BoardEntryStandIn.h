@@ -18,6 +18,9 @@ public:
     // 5 or the profile's current board), else this village screen.
     static kiln::Scene* createForMainMenu(int sceneKind, int village);
     static BoardEntryStandIn* create(int village);
+    // For a run told to open a board: once the main menu shows, the first
+    // village's board of the type is entered (or resumed).
+    static void EnterBoardWhenMenuShows(int boardType);
     bool init() override;
 
     VillageDefinition* GetVillageDefinition() override { return mpVillage; }
