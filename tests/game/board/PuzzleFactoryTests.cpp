@@ -131,3 +131,18 @@ TEST_F(PuzzleFactoryTest, BackgroundPiecesWaitApartAndThePoolIsToppedUp)
     EXPECT_EQ(static_cast<size_t>(held), farm->GetBackgroundPieces().size());
     EXPECT_GT(held, 0);
 }
+
+TEST_F(PuzzleFactoryTest, SpawningFromAnEmptyPoolDropsNoNullPieceAndTheNextRefillFillsTheHole)
+{
+    PuzzleFactory* factory = factoryFor({{1, 0.5f, 3}, {2, 0.5f, 3}});
+    ASSERT_NE(factory, nullptr);
+    _board->BuildGrid();
+    ASSERT_TRUE(factory->GetPool().empty());
+    _board->RemovePuzzle(_board->GetPuzzle(3, 5), 0, 0.1f);
+    _board->SpawnPuzzlesInColumn(1, 3);
+    EXPECT_EQ(_board->GetPuzzle(3, 5), nullptr) << "nothing to take: the hole stays";
+    _board->RefreshPuzzlePool(1, 0, false);
+    _board->FillBoard();
+    EXPECT_NE(_board->GetPuzzle(3, 5), nullptr);
+    EXPECT_EQ(_board->GetPuzzleIds().size(), 36u);
+}
