@@ -1,5 +1,8 @@
 #include "Stand-ins/ProfileServicesStandIn.h"
 
+#include "Data/AchievementDefinition.h"
+#include "Stand-ins/AchievementManagerStandIn.h"
+
 void ProfileServicesStandIn::LogEvent(const std::string& name, const std::string& param, const std::string& value,
                                       int kind, const std::string& variables)
 {
@@ -39,6 +42,11 @@ void ProfileServicesStandIn::SetAchievementsScore(int type, int score, int param
 {
     Journal().push_back("Achievement " + std::to_string(type) + " " + std::to_string(score) + " " +
                         std::to_string(parameter));
+    // The records the achievement manager's stand-in holds take the score.
+    if (AchievementManagerStandIn* achievements = AchievementManagerStandIn::getInstance())
+        for (const auto& [id, achievement] : achievements->GetAchievements())
+            if (achievement->type == type && (parameter == static_cast<int>(0x80000000u) || achievement->parameter == parameter))
+                achievement->CurrentScore = score;
 }
 
 void ProfileServicesStandIn::RevalidateAchievements()

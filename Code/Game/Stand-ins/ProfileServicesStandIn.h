@@ -24,7 +24,8 @@ public:
     static void RestoreCompletedTransactions();
     // Links: records "OpenURL <url>"; answers `openUrlSucceeds`.
     static bool OpenURL(const std::string& url);
-    // The achievement manager's score calls: "Achievement <type> <score> <param>".
+    // The achievement manager's score calls: "Achievement <type> <score> <param>";
+    // the score also goes to the matching records of the manager's stand-in.
     static void SetAchievementsScore(int type, int score, int parameter);
     static void RevalidateAchievements();
     static void SaveAchievements();

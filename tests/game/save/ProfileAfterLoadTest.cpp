@@ -2,6 +2,7 @@
 // services of the profile.
 #include <gtest/gtest.h>
 
+#include "Data/AchievementDefinition.h"
 #include "ProfileTestSupport.h"
 #include "Stand-ins/DailyRewardsManagerStandIn.h"
 
@@ -72,8 +73,14 @@ TEST_F(ProfileAfterLoad, ANewPlayersScoresAreLevelOneAndZeroes)
 {
     Profile& p = createProfile();
     ProfileServicesStandIn::Reset();
+    auto* level = new AchievementDefinition();
+    level->id = 1;
+    level->type = 1044;
+    level->parameter = 0;
+    AchievementManagerStandIn::getInstance()->AddAchievement(level);
     p.SetVillageStatus(4, 4);
     p.RecalculateAchievementScores();
+    EXPECT_EQ(level->CurrentScore, 1) << "any parameter matches";
     EXPECT_EQ(ProfileServicesStandIn::Lines("Achievement 1044 ")[0], "Achievement 1044 1 -2147483648");
     EXPECT_TRUE(ProfileServicesStandIn::Lines("Achievement 1000 ").empty()) << "status 4 is not exactly 3";
     EXPECT_EQ(ProfileServicesStandIn::Lines("Achievement 1002 ")[0], "Achievement 1002 0 -2147483648");
