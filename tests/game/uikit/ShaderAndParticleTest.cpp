@@ -34,6 +34,13 @@ protected:
 
 class ParticleCacheTest : public uikittest::UikitFixture {
 protected:
+    void SetUp() override
+    {
+        uikittest::UikitFixture::SetUp();
+        // Other suites' screens may have filled the process-wide cache.
+        ParticleCache::destroyInstance();
+    }
+
     void TearDown() override
     {
         ParticleCache::destroyInstance();
