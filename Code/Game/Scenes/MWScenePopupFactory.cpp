@@ -12,6 +12,7 @@
 #include "UI/ChestOpenedPopup.h"
 #include "UI/ChestOpenedPopupData.h"
 #include "UI/ConfirmationPopup.h"
+#include "UI/LevelUpPopup.h"
 #include "UI/LoadingPopup.h"
 #include "UI/MessagePopup.h"
 #include "kiln/base/Director.h"
@@ -256,6 +257,14 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
             return nullptr;
         return ConfirmationPopup::createPassBarrierConfirmation(this, record->msTitle, record->msMessage, record->miCost,
                                                                 record->mOnConfirm, record->mOnCancel);
+    }
+    case 6: {
+        // The crest choice waits for the profile's choices; until then the
+        // popup offers none.
+        auto* record = dynamic_cast<VillagePopupData*>(data);
+        if (!record || !record->mpVillage)
+            return nullptr;
+        return LevelUpPopup::create(this, {});
     }
     case 19: {
         auto* record = dynamic_cast<ChestOpenedPopupData*>(data);

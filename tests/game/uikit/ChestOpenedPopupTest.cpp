@@ -9,6 +9,7 @@
 #include "Stand-ins/GameSceneStandIn.h"
 #include "UI/ChestOpenedPopup.h"
 #include "UI/ChestOpenedPopupData.h"
+#include "UI/ParticleCache.h"
 #include "game/foundation/GameSceneFixture.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/platform/GLView.h"
@@ -28,6 +29,7 @@ protected:
     void TearDown() override
     {
         gametest::GameSceneFixture::TearDown();
+        ParticleCache::destroyInstance();
         kiln::SpriteFrameCache::destroyInstance();
     }
 

@@ -13,6 +13,7 @@
 #include "UI/MWScaleBar.h"
 #include "UI/TooltipsManager.h"
 #include "UI/TopBar.h"
+#include "UI/ParticleCache.h"
 #include "game/foundation/GameSceneFixture.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Layer.h"
@@ -46,6 +47,7 @@ protected:
     {
         TooltipsManager::destroyInstance();
         gametest::GameSceneFixture::TearDown();
+        ParticleCache::destroyInstance();
         kiln::SpriteFrameCache::destroyInstance();
     }
 
