@@ -1,6 +1,7 @@
 #include "Audio/AudioManager.h"
 
 #include "Audio/AudioManagerImplApple.h"
+#include "Audio/ORVSimpleAudioEngine.h"
 #include "Data/TableReader.h"
 #include "Helpers/GameRandom.h"
 #include "Settings/Settings.h"
@@ -50,8 +51,14 @@ AudioManager* AudioManager::getInstance()
 
 void AudioManager::destroy()
 {
+    if (!gAudioManager)
+        return;
     delete gAudioManager;
     gAudioManager = nullptr;
+    // What playing opened goes with us, the platform side first (its music
+    // updater stopped above): the effects' buffers, then the engine's audio
+    // manager, whose sound engine closes the OpenAL context and device.
+    ORVSimpleAudioEngine::end();
 }
 
 void AudioManager::AddSound(int id, const std::string& fileName, float volume)

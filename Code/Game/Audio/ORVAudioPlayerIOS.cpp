@@ -23,6 +23,14 @@ ORVAudioPlayerIOS* ORVAudioPlayerIOS::sharedManager()
     return player;
 }
 
+ORVAudioPlayerIOS::~ORVAudioPlayerIOS()
+{
+    // The engine's state stays "initialised" after its end: the pointer must
+    // not outlive the player.
+    if (gShared == this)
+        gShared = nullptr;
+}
+
 ORVAudioPlayerIOS* ORVAudioPlayerIOS::existingManager()
 {
     if (kiln::KSAudioManager::sharedManagerState() != kiln::KSManagerStateInitialised)

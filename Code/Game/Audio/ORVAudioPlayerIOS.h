@@ -17,6 +17,7 @@ public:
     // The shared one when it exists, without making it.
     static ORVAudioPlayerIOS* existingManager();
 
+    ~ORVAudioPlayerIOS() override;
     bool init(int mode) override;
 
     // Loads the file into the channel that is not heard, to fade it in.

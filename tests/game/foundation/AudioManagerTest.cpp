@@ -2,6 +2,8 @@
 // variants, levels and what they enable, and what reaches the platform.
 #include <gtest/gtest.h>
 
+#include <AL/alc.h>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -9,6 +11,8 @@
 #include <vector>
 
 #include "Audio/AudioManager.h"
+#include "Audio/ORVAudioPlayerIOS.h"
+#include "Audio/ORVSimpleAudioEngine.h"
 #include "Helpers/GameRandom.h"
 #include "Settings/Settings.h"
 #include "kiln/platform/FileUtils.h"
@@ -212,6 +216,22 @@ TEST_F(AudioManagerTest, CreateTakesTheSettingsLevels)
     AudioManager* audio = start();
     EXPECT_FLOAT_EQ(audio->GetMusicVolume(), 0.25f);
     EXPECT_EQ(log, (std::vector<std::string>{"music volume", "resume music"}));
+}
+
+TEST_F(AudioManagerTest, DestroyClosesTheSoundEngineItOpened)
+{
+    // Twice: a second start must open its own engine again, and the second
+    // end must leave nothing open either (OpenAL reports devices left open
+    // only at the process's exit).
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        AudioManager::create();
+        ORVSimpleAudioEngine::sharedEngine();
+        ASSERT_NE(ORVAudioPlayerIOS::existingManager(), nullptr) << cycle;
+        ASSERT_NE(alcGetCurrentContext(), nullptr) << "the engine made its context current";
+        AudioManager::destroy();
+        EXPECT_EQ(ORVAudioPlayerIOS::existingManager(), nullptr) << cycle;
+        EXPECT_EQ(alcGetCurrentContext(), nullptr) << "context destroyed and device closed, cycle " << cycle;
+    }
 }
 
 } // namespace
