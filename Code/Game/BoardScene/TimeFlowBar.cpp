@@ -46,8 +46,23 @@ bool TimeFlowBar::HandleEvent(const ORVEvent* event)
         OnPuzzlesCollected();
         break;
     case kORVEventPuzzlesMoveDone:
-        if (auto* data = event->GetDataAs<ORVEventData<int>>())
-            ChangeMoves(data->GetValue(), true);
+        if (auto* done = event->GetDataAs<PuzzlesMoveDoneData>()) {
+            if (done->mFlag1)
+                AddSecondaryUsed(done->mValue1);
+            else
+                ChangeMoves(done->mValue1, true);
+        } else if (auto* count = event->GetDataAs<ORVEventData<int>>()) {
+            ChangeMoves(count->GetValue(), true);
+        }
+        break;
+    case 93:
+        // A move taken back: the counts come back to what the board restored.
+        if (auto* restored = event->GetDataAs<PuzzleMovesRestoredData>()) {
+            if (restored->mValue1 != GetMovesUsed())
+                ChangeMoves(restored->mValue1 - GetMovesUsed(), false);
+            if (restored->mValue2 != GetSecondaryUsed())
+                AddSecondaryUsed(restored->mValue2 - GetSecondaryUsed());
+        }
         break;
     default:
         break;

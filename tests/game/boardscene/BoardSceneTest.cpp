@@ -96,6 +96,15 @@ TEST_F(BoardSceneTest, FarmPlayedByTouchToItsResultAndBack)
     auto* finished = dynamic_cast<BoardFinishedPopup*>(popup);
     ASSERT_NE(finished, nullptr);
     EXPECT_FALSE(finished->IsRescueOffered());
+    // The result popup is drawn over the board: its middle is no longer the
+    // pieces' picture.
+    advance(0.5);
+    const kiln::Vec2 middle = centreOf(finished);
+    const kiln::Vec2 button = centreOf(finished->GetSkipButton());
+    const std::vector<testsupport::Pixel> shown = pixelsOfNextFrame(
+        {{static_cast<int>(middle.x), static_cast<int>(middle.y)}, {static_cast<int>(button.x), static_cast<int>(button.y)}});
+    EXPECT_GT(int(shown[0][0]) + shown[0][1] + shown[0][2], 0);
+    EXPECT_NE(shown[0], shown[1]) << "the button stands out of the popup's face";
     EXPECT_EQ(events.count(kORVEventPuzzlesMoveDone), 2);
     EXPECT_EQ(events.count(kORVEventSeasonChanged), 2);
 
