@@ -15,6 +15,7 @@
 #include "UI/LevelUpPopup.h"
 #include "UI/LoadingPopup.h"
 #include "UI/MessagePopup.h"
+#include "UI/WhatsNewPopup.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
 
@@ -218,7 +219,7 @@ bool MWScene::CanCreatePopupType(MWPopupType type) const
     // issues and join here and in CreatePopup as they land.
     switch (type) {
     case 19: case 20: case 21: case 22: case 24: case 26: case 27: case 28: case 30: case 40: case 41: case 43: case 45:
-    case 49: case 52:
+    case 46: case 49: case 52:
         return true;
     default:
         return false;
@@ -265,6 +266,12 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
         if (!record || !record->mpVillage)
             return nullptr;
         return LevelUpPopup::create(this, {});
+    }
+    case 46: {
+        auto* record = dynamic_cast<WhatsNewPopupData*>(data);
+        if (!record || !record->mpEntry)
+            return nullptr;
+        return WhatsNewPopup::create(this, record->mpEntry);
     }
     case 19: {
         auto* record = dynamic_cast<ChestOpenedPopupData*>(data);
