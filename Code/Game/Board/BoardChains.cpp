@@ -22,7 +22,7 @@ namespace {
 void postChained(Puzzle* piece, bool added, bool longerThanOne)
 {
     dispatchEvent(new ORVEvent("Puzzle chained", kORVEventPuzzleChained,
-                               new ORVEventPairData<Puzzle*, std::pair<bool, bool>>(piece, {added, longerThanOne})));
+                               new PuzzleChainedData(piece, added, longerThanOne)));
 }
 
 std::set<int> groupMembers(int groupId)
@@ -392,7 +392,11 @@ bool Board::OnChainFinished()
     if (!mFreeMovesDone.empty()) {
         for (const auto& [kind, value] : mFreeMovesDone)
             mPuzzlesFreeMoves[kind] = std::max(mPuzzlesFreeMoves[kind] - 1, -1);
-        postEvent(kORVEventPuzzlesFreeMoveDone, "Puzzles Free Move Done");
+        std::set<int> kinds;
+        for (const auto& [kind, value] : mFreeMovesDone)
+            kinds.insert(kind);
+        dispatchEvent(new ORVEvent("Puzzles Free Move Done", kORVEventPuzzlesFreeMoveDone,
+                                   new PuzzleFreeMoveDoneData(kinds, mBoardKind, 0)));
         if (!mChain.front()->IsShip())
             TickPuzzleCooldowns();
     }

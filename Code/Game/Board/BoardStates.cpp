@@ -493,8 +493,7 @@ bool Board::RestoreFromStateSave(BoardSave* save)
         return false;
     restoreCommon(save);
     mFreeMovesDone = save->FreeMovesDone;
-    for (const auto& [kind, value] : save->PuzzlesFreeMoves)
-        mPuzzlesFreeMoves[kind] = value;
+    mPuzzlesFreeMoves = save->PuzzlesFreeMoves;
     mPuzzleCooldowns = save->PuzzleCooldownMap;
     mNextPuzzleGroup = save->PrevNextPuzzleGroup;
     if (mFactory)
@@ -572,8 +571,15 @@ bool Board::RestorePreviousMove()
 {
     if (!mPreviousSnapshot || mPreviousSnapshot->Cleared)
         return false;
+    const std::map<int, int> freeMovesBefore = mPuzzlesFreeMoves;
     if (!RestoreFromStateSave(mPreviousSnapshot))
         return false;
+    std::set<int> changed;
+    for (const auto& [kind, value] : mPuzzlesFreeMoves) {
+        auto before = freeMovesBefore.find(kind);
+        if (before != freeMovesBefore.end() && before->second != value)
+            changed.insert(kind);
+    }
     // Once: the previous snapshot becomes the current one and is used up,
     // in the store too, so a restart cannot take the same move back again.
     std::swap(mCurrentSnapshot, mPreviousSnapshot);
@@ -582,7 +588,9 @@ bool Board::RestorePreviousMove()
     mPreviousSnapshot->Cleared = true;
     mPreviousSnapshot->Save();
     mCurrentSnapshot->Save();
-    postEvent(kORVEventPuzzlesMovesRestored, "Puzzles Moves Restored");
+    dispatchEvent(new ORVEvent("Puzzles Moves Restored", kORVEventPuzzlesMovesRestored,
+                               new PuzzleMovesRestoredData(changed, mBoardKind, mCurrentSnapshot->Moves,
+                                                           mCurrentSnapshot->IslandMoves)));
     ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
     return true;
 }

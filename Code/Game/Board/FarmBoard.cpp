@@ -251,7 +251,8 @@ void FarmBoard::CollectPuzzles(std::vector<Puzzle*>& pieces, int consumesMove, i
     dispatchEvent(new ORVEvent("Puzzles Collected", kORVEventPuzzlesCollected,
                                new ORVEventPairData<std::vector<Puzzle*>, bool>(pieces, fromChain != 0)));
     if (consumesMove > 0) {
-        dispatchEvent(new ORVEvent("Puzzles Move Done", kORVEventPuzzlesMoveDone, new ORVEventData<int>(consumesMove)));
+        dispatchEvent(new ORVEvent("Puzzles Move Done", kORVEventPuzzlesMoveDone,
+                                   new PuzzlesMoveDoneData(consumesMove, false, mBoardKind, false)));
         if (mScene)
             mScene->AddMoves(consumesMove);
     }

@@ -176,3 +176,53 @@ TEST_F(BoardChainTest, AQuickTapCollectsAOnePieceKindWhileAHeldPieceIsCancelled)
     advance(3.0);
     EXPECT_EQ(_sceneStandIn.movesUsed, 1);
 }
+
+namespace {
+// Keeps the payloads of the free-move and chain events.
+class FreeMoveLog : public ORVEventListener {
+public:
+    FreeMoveLog() { StartListening(); }
+    ~FreeMoveLog() override { removeEventListenerFromAllTypes(this); }
+    bool HandleEvent(const ORVEvent* event) override
+    {
+        if (auto* done = event->GetDataAs<PuzzleFreeMoveDoneData>())
+            freeMoveKinds.push_back(done->mIds);
+        if (auto* restored = event->GetDataAs<PuzzleMovesRestoredData>())
+            restoredKinds.push_back(restored->mIds);
+        if (auto* chained = event->GetDataAs<PuzzleChainedData>())
+            chainedAdded.push_back(chained->mAdded);
+        return false;
+    }
+    void RegisterEventTypes() override
+    {
+        for (int type : {kORVEventPuzzlesFreeMoveDone, kORVEventPuzzlesMovesRestored, kORVEventPuzzleChained})
+            addEventListener(this, type);
+    }
+    std::vector<std::set<int>> freeMoveKinds;
+    std::vector<std::set<int>> restoredKinds;
+    std::vector<bool> chainedAdded;
+};
+} // namespace
+
+TEST_F(BoardChainTest, FreeMovesAreSpentWithoutAMoveAndComeBackWithTheTakeBack)
+{
+    auto rules = makeRules(6, 6, haystackRefills());
+    rules->FarmPuzzles[0]->freeCollectValue = 2; // clovers: two free chains
+    _board->removeFromParentAndCleanup(true);
+    ASSERT_NE(makeBoard(rules.get()), nullptr);
+    ASSERT_TRUE(layOut({"5 5 2 3 3 3", "5 5 2 3 3 3", "2 2 5 3 3 3", "5 5 2 5 5 5", "2 2 5 2 2 2", "1 1 1 1 1 1"}));
+    start();
+    _board->SaveBoardState(); // as the board's first move would find it
+    FreeMoveLog log;
+    drag({{0, 0}, {1, 0}, {2, 0}});
+    advance(3.0);
+    EXPECT_EQ(_sceneStandIn.movesUsed, 0) << "a free chain uses no move";
+    EXPECT_EQ(_board->GetPuzzlesFreeMoves().at(1), 1);
+    ASSERT_EQ(log.freeMoveKinds.size(), 1u);
+    EXPECT_EQ(log.freeMoveKinds[0], (std::set<int>{1}));
+    EXPECT_EQ(log.chainedAdded, (std::vector<bool>{true, true, true}));
+    ASSERT_TRUE(_board->RestorePreviousMove());
+    EXPECT_EQ(_board->GetPuzzlesFreeMoves().at(1), 2);
+    ASSERT_EQ(log.restoredKinds.size(), 1u);
+    EXPECT_EQ(log.restoredKinds[0], (std::set<int>{1}));
+}

@@ -170,6 +170,7 @@ protected:
             for (int r = 0; r < rows; ++r)
                 save.Puzzles[static_cast<size_t>(c * rows + r)].puzzleId =
                     cells[static_cast<size_t>(rows - 1 - r)][static_cast<size_t>(c)];
+        save.PuzzlesFreeMoves = _board->GetPuzzlesFreeMoves(); // as a real snapshot carries them
         // As a resumed board: the layout is the board's current snapshot.
         BoardSave* current = _board->GetCurrentSnapshot();
         const BoardSave kept = *current;
