@@ -7,7 +7,10 @@
 #include "Board/BoardState.h"
 #include "BoardScene/BoardFinishedPopup.h"
 #include "BoardScene/TimeFlowBar.h"
+#include "Board/Puzzle.h"
 #include "Data/DefinitionsManager.h"
+#include "Data/PuzzleDefinition.h"
+#include "Data/ResourceDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Data/VillageRules.h"
 #include "Events/ORVEvent.h"
@@ -67,6 +70,37 @@ BoardScene* BoardScene::GetRunning()
 {
     kiln::Director* director = kiln::Director::getInstance();
     return director ? dynamic_cast<BoardScene*>(director->getRunningScene()) : nullptr;
+}
+
+int BoardScene::ConvertCollectibleProgress(int& progress, int perResource)
+{
+    if (perResource <= 0 || progress < perResource)
+        return 0;
+    const int made = progress / perResource;
+    progress -= made * perResource;
+    return made;
+}
+
+int BoardScene::AddCollectedToVillage(int puzzleId, int count)
+{
+    DefinitionsManager* definitions = DefinitionsManager::getInstance();
+    if (!mpVillage || !definitions || count <= 0)
+        return 0;
+    PuzzleDefinition* puzzle = definitions->GetPuzzleDefinition(puzzleId);
+    ResourceDefinition* resource = puzzle ? definitions->GetResourceDefinition(puzzle->resourceId) : nullptr;
+    PuzzleDefinition* source = resource ? definitions->GetPuzzleDefinition(resource->GetSourcePuzzleId()) : nullptr;
+    if (!source)
+        return 0;
+    int progress = mpVillage->collectibleQuantities[puzzleId] + count * (source->HasProperty(64) ? 2 : 1);
+    const int made = ConvertCollectibleProgress(progress, source->GetPiecesPerResource());
+    mpVillage->collectibleQuantities[puzzleId] = progress;
+    if (made > 0) {
+        const int id = resource->GetId();
+        mpVillage->resourceQuantities[id] += made;
+        dispatchEvent(new ORVEvent("Puzzle Selected", kORVEventResourceHarvested, new ActionIntIntData(id, made)));
+        dispatchEvent(new ORVEvent("ResourceGathered", 148, new ActionIntIntData(id, made)));
+    }
+    return made;
 }
 
 BoardScene::BoardScene(int sceneKind, int entryMode) : MWScene(sceneKind), miEntryMode(entryMode)
@@ -249,6 +283,14 @@ bool BoardScene::HandleEvent(const ORVEvent* event)
         return true;
     switch (event->GetType()) {
     case kORVEventPuzzlesCollected:
+        if (auto* pair = event->GetDataAs<ORVEventPairData<std::vector<Puzzle*>, bool>>())
+            for (Puzzle* piece : pair->mFirst)
+                if (piece)
+                    AddCollectedToVillage(piece->GetPuzzleId(), 1);
+        if (auto* collected = event->GetDataAs<PuzzlesCollectedData>())
+            for (Puzzle* piece : collected->mPuzzles)
+                if (piece)
+                    AddCollectedToVillage(piece->GetPuzzleId(), 1);
         ShowNextQueuedPopup();
         break;
     case 104:

@@ -26,6 +26,10 @@ public:
     static bool ShowsFewMovesWarning(int movesLeft) { return movesLeft >= 1 && movesLeft <= 3; }
     static std::string GetBoardTypeName(int boardType);
     static BoardScene* GetRunning();
+    // Whole resources made from a progress of collected puzzles at `perResource`
+    // puzzles each; the progress keeps the rest. A step of 0 or less makes
+    // nothing and leaves the progress (such a loop would never end).
+    static int ConvertCollectibleProgress(int& progress, int perResource);
 
     static BoardScene* createForVillage(int boardType, int entryMode, VillageDefinition* village, int extra);
     static BoardScene* createWithRules(int boardIndex, int entryMode, VillageRules* rules, int extra);
@@ -55,6 +59,11 @@ public:
     // second back press or popup close finds it already done.
     void Finish(bool keepBoard, int runesPaid, bool noFinishedEvent);
     void ShowFewMovesWarning(int movesLeft);
+    // A collected puzzle's share of the village's resources: the progress
+    // towards its resource grows and whole resources are added (nothing
+    // without a village, or when the resource or its source puzzle is not
+    // defined). Returns the resources made.
+    int AddCollectedToVillage(int puzzleId, int count);
 
     Board* GetBoard() const { return mpBoard; }
     TimeFlowBar* GetTimeFlowBar() const { return mpTimeFlowBar; }

@@ -118,3 +118,25 @@ TEST_F(EnterFieldRoadTest, MainMenuRoadResumesTheUnfinishedBoard)
 
 } // namespace
 } // namespace boardscenetest
+
+namespace boardscenetest {
+namespace {
+
+TEST_F(EnterFieldRoadTest, PuzzlesWithoutAResourceLeaveTheVillageAlone)
+{
+    ASSERT_NE(farm(), nullptr);
+    VillageDefinition* definition = DefinitionsManager::getInstance()->GetVillageDefinition(1);
+    auto* board = BoardScene::createForVillage(1, -1, definition, -1);
+    ASSERT_NE(board, nullptr);
+    board->retain();
+    // A puzzle that is not defined, and a kind without a resource, give nothing.
+    EXPECT_EQ(board->AddCollectedToVillage(987654, 5), 0);
+    // A puzzle without a resource changes no village count.
+    const std::map<int, int> resources = definition->resourceQuantities;
+    EXPECT_EQ(board->AddCollectedToVillage(1, 40), 0);
+    EXPECT_EQ(definition->resourceQuantities, resources);
+    board->release();
+}
+
+} // namespace
+} // namespace boardscenetest

@@ -169,3 +169,27 @@ TEST_F(TimeFlowBarTest, ExtraMovesNeverTakeTheMovesUsedBelowZero)
 
 } // namespace
 } // namespace boardscenetest
+
+namespace boardscenetest {
+namespace {
+
+TEST(CollectibleProgressTest, WholeResourcesAndTheRestOfTheProgress)
+{
+    struct Case {
+        int progress;
+        int perResource;
+        int made;
+        int rest;
+    };
+    for (const Case& c : {Case{5, 3, 1, 2}, Case{9, 3, 3, 0}, Case{2, 3, 0, 2}, Case{14, 4, 3, 2},
+                          // A step of 0 or less ends at once and keeps the progress.
+                          Case{7, 0, 0, 7}, Case{7, -2, 0, 7}, Case{0, 5, 0, 0}}) {
+        int progress = c.progress;
+        EXPECT_EQ(BoardScene::ConvertCollectibleProgress(progress, c.perResource), c.made)
+            << c.progress << " at " << c.perResource;
+        EXPECT_EQ(progress, c.rest) << c.progress << " at " << c.perResource;
+    }
+}
+
+} // namespace
+} // namespace boardscenetest
