@@ -69,7 +69,9 @@ bool Puzzle::init(const std::string& imageName, PuzzleDefinition* definition)
     applyContainerScale();
 
     // The countdown number; a missing animation file only means no number.
-    const std::string counterPath = kiln::FileUtils::getInstance()->fullPathForFilename("Animations/counter.sam");
+    kiln::FileUtils* files = kiln::FileUtils::getInstance();
+    const std::string counterPath =
+        files->isFileExist("Animations/counter.sam") ? files->fullPathForFilename("Animations/counter.sam") : "";
     if (!counterPath.empty()) {
         if (SamAnim::SamAnimNode* counter = SamAnim::SamAnimNode::create(counterPath, 0, nullptr)) {
             counter->setScale(0.8f);
