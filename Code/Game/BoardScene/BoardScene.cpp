@@ -181,8 +181,14 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
         kiln::log("BoardScene::init() no board of type %i for these rules", boardType);
         return false;
     }
+    // Our window is smaller than the board's design screen: the board is
+    // scaled down to fit the play area beside the side panel, under the bar.
     const kiln::Size boardSize = mpBoard->getContentSize();
-    mpBoard->setPosition(cx - boardSize.width / 2, std::max(0.0f, barY / 2 - boardSize.height / 2));
+    float scale = 1.0f;
+    if (boardSize.width > 0 && boardSize.height > 0)
+        scale = std::min({1.0f, (W - kSidePanelWidth - 8) / boardSize.width, (barY - 4) / boardSize.height});
+    mpBoard->setScale(scale);
+    mpBoard->setPosition(cx - scale * boardSize.width / 2, std::max(0.0f, barY / 2 - scale * boardSize.height / 2));
     addChild(mpBoard, 1);
 
     if (!startBoard())
@@ -313,7 +319,7 @@ void BoardScene::ShowFewMovesWarning(int movesLeft)
     auto* label = kiln::Label::createWithSystemFont(std::to_string(movesLeft), "sans-serif", 96);
     label->setColor(kiln::Color3B(200, 40, 30));
     const kiln::Size size = mpBoard->getContentSize();
-    label->setPosition(mpBoard->getPosition() + kiln::Vec2(size.width / 2, size.height / 2));
+    label->setPosition(mpBoard->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2)));
     label->setRotation(-15);
     label->setScale(0);
     addChild(label, 31, kWarningTag);
