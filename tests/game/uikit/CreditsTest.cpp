@@ -4,6 +4,7 @@
 
 #include "Helpers/GameRandom.h"
 #include "UI/CreditsContentsNode.h"
+#include "UI/CreditsTab.h"
 #include "game/uikit/FlatFrames.h"
 #include "game/uikit/UikitFixture.h"
 #include "kiln/2d/Sprite.h"
@@ -61,4 +62,22 @@ TEST_F(CreditsTest, ItemsStackDownAndShiftIntoTheirHeight)
         EXPECT_GE(child->getPositionY() - child->getContentSize().height, -0.01f);
     }
     EXPECT_FLOAT_EQ(list->getChildren().at(0)->getPositionY(), height) << "the first header at the top";
+}
+
+TEST_F(CreditsTest, ThePageScrollsItsListFromBelowTheWindowAndStartsAgain)
+{
+    CreditsTab* page = CreditsTab::create(314.205f, 560);
+    ASSERT_NE(page, nullptr);
+    runScene({page});
+    CreditsContentsNode* list = page->GetContents();
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(list->GetRuneHost(), nullptr) << "never found yet: the rune is there";
+    EXPECT_FLOAT_EQ(list->getPositionY(), 0.0f);
+    for (int i = 0; i < 60 * 30; ++i)
+        frame();
+    const float travel = page->GetWindowTop() + list->getContentSize().height;
+    EXPECT_NEAR(list->getPositionY(), travel * 30 / 65, travel * 0.01f);
+    for (int i = 0; i < 60 * 36; ++i)
+        frame();
+    EXPECT_LT(list->getPositionY(), travel * 0.05f) << "started again from below";
 }
