@@ -11,7 +11,7 @@ bash tools/setup.sh
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DMARLWICK_FUZZ=ON -DMARLWICK_TESTS=OFF >/dev/null
-cmake --build build/fuzz --target image_fuzzer studio_fuzzer -j "${JOBS:-$(nproc)}"
+cmake --build build/fuzz --target image_fuzzer studio_fuzzer sam_fuzzer -j "${JOBS:-$(nproc)}"
 
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
 corpus=build/fuzz/corpus/image
@@ -27,3 +27,9 @@ LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0 \
 build/fuzz/tests/fuzz/studio_fuzzer -max_total_time="$SECONDS_PER_TARGET" -rss_limit_mb=4096 \
   -print_final_stats=1 -artifact_prefix=build/fuzz/studio- "$corpus" tests/fixtures/studio/gui tests/fixtures/studio/armature
 echo "fuzz: studio_fuzzer ran ${SECONDS_PER_TARGET}s without a finding"
+
+corpus=build/fuzz/corpus/sam
+mkdir -p "$corpus"
+build/fuzz/tests/fuzz/sam_fuzzer -max_total_time="$SECONDS_PER_TARGET" -rss_limit_mb=4096 \
+  -print_final_stats=1 -artifact_prefix=build/fuzz/ "$corpus" Resources/Animations
+echo "fuzz: sam_fuzzer ran ${SECONDS_PER_TARGET}s without a finding"

@@ -32,6 +32,8 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev ca-certificates
   # sound: OpenAL Soft plays effects and music, libsndfile decodes sound files
   libopenal-dev libsndfile1-dev
+  # save containers: encrypted zip archives built and read in memory
+  libarchive-dev
 )
 
 missing=()

@@ -1,62 +1,30 @@
-// marlwick2: starts the host, opens the game's view and runs the director.
-//
-// Start-up follows the phone's order: the application object, the director,
-// the GL view handed to the director, then the application's run, which sets
-// the design resolution, runs the first scene and starts the display link.
+// marlwick2: starts the host, launches the game the way the phone does and
+// runs its frames until the window closes (or, headless, for a number of
+// frames, saving the last one).
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "App/AppController.h"
+#include "App/AppDelegate.h"
+#include "BoardScene/BoardEntryStandIn.h"
 #include "Host/EventPump.h"
+#include "Settings/DeviceInfo.h"
 #include "Host/FileLocations.h"
 #include "Host/RefreshClock.h"
 #include "Host/RunOptions.h"
 #include "Host/Runner.h"
 #include "Host/VideoSystem.h"
 #include "Host/Window.h"
-#include "Stand-ins/FarmBoardScene.h"
 #include "kiln/base/Console.h"
 #include "kiln/base/Director.h"
+#include "kiln/base/EventDispatcher.h"
+#include "kiln/base/EventKeyboard.h"
 #include "kiln/base/Log.h"
-#include "kiln/platform/Application.h"
-#include "kiln/platform/ios/KSNotificationCenter.h"
-#include "kiln/platform/GLView.h"
 #include "kiln/platform/ios/FileUtilsApple.h"
 #include "kiln/platform/ios/KLDirectorCaller.h"
 #include "kiln/platform/ios/KLEAGLView.h"
-
-namespace {
-
-// The game's design size, shown whole on any screen.
-constexpr float kDesignWidth = 960;
-constexpr float kDesignHeight = 640;
-// 24-bit depth with 8-bit stencil.
-constexpr GLuint kDepth24Stencil8 = 0x88F0;
-
-// The application until the game's own delegate arrives: shows the farm
-// board, and stops drawing while the window is in the background.
-class ShowcaseApplication : public kiln::Application {
-public:
-    bool applicationDidFinishLaunching() override
-    {
-        kiln::Director* director = kiln::Director::getInstance();
-        director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
-                                                           kiln::ResolutionPolicy::SHOW_ALL);
-        director->setAnimationInterval(1.0 / 60);
-        kiln::Scene* scene = FarmBoardScene::create();
-        if (!scene) {
-            kiln::log("marlwick2: the first scene could not be made");
-            return false;
-        }
-        director->runWithScene(scene);
-        return true;
-    }
-
-    void applicationDidEnterBackground() override { kiln::Director::getInstance()->stopAnimation(); }
-    void applicationWillEnterForeground() override { kiln::Director::getInstance()->startAnimation(); }
-};
-
-} // namespace
+#include "kiln/platform/ios/KSNotificationCenter.h"
 
 int main(int argc, char** argv)
 {
@@ -79,60 +47,79 @@ int main(int argc, char** argv)
 
     // Resources come from the game's bundle folder.
     kiln::FileUtilsApple::fileLocations() = host::FileLocations(MARLWICK_BUNDLE_DIR);
-
-    ShowcaseApplication application;
-    kiln::Director::createInstance();
-    kiln::Director* director = kiln::Director::getInstance();
-    director->setTimeSource(kiln::timeSourceFromClock(clock));
     kiln::KLDirectorCaller::setRefreshClock(&clock);
 
-    // Held for the whole run, as the root view controller holds its view.
-    kiln::KLEAGLView* eaglView = kiln::KLEAGLView::viewWithFrame(
-        kiln::Rect(0, 0, kDesignWidth, kDesignHeight), kiln::kEAGLColorFormatRGBA8, kDepth24Stencil8, false, false, 0);
-    if (!eaglView) {
-        director->purgeDirector();
-        return 1;
-    }
-    eaglView->retain();
-    director->setOpenGLView(kiln::GLView::createWithEAGLView(eaglView));
+    // The phone's machine name, scale, idiom and screen, as the run gives
+    // them; the settings read them at the first loading step.
+    DeviceInfo::SetHostValues(*options);
 
-    host::EventPump events(eaglView->getWindow());
-    // The window's focus stands for the phone's active state: the delegate
-    // hears of it, and so does everyone observing the application's notices.
-    events.setFocusHandler([&application](bool focused) {
-        kiln::KSNotificationCenter& notices = kiln::KSNotificationCenter::defaultCenter();
-        if (focused) {
-            application.applicationWillEnterForeground();
-            notices.postNotification(kiln::kUIApplicationDidBecomeActiveNotification);
-        } else {
-            notices.postNotification(kiln::kUIApplicationWillResignActiveNotification);
-            application.applicationDidEnterBackground();
+    bool ok = false;
+    {
+        AppController controller;
+        AppController::LaunchOptions launch;
+        launch.notification = options->launchNotification;
+        launch.seed = options->seed;
+        if (options->deviceScreen) {
+            launch.screenWidth = options->deviceScreen->first;
+            launch.screenHeight = options->deviceScreen->second;
         }
-    });
-    // Touches and typed text reach the engine between frames, as the phone
-    // delivers them.
-    clock.addCallback([&](double) {
-        eaglView->dispatchTouchReports(events);
-        eaglView->dispatchTextInput(events);
-    });
+        // The director exists from the launch's first steps; its clock is the
+        // host's, set before the first frame.
+        kiln::Director::createInstance();
+        kiln::Director::getInstance()->setTimeSource(kiln::timeSourceFromClock(clock));
+        if (!controller.didFinishLaunchingWithOptions(launch))
+            return 1;
+        kiln::KLEAGLView* view = controller.getView();
 
-    if (options->consolePort)
-        director->getConsole()->listenOnTCP(*options->consolePort);
+        host::EventPump events(view->getWindow());
+        kiln::KSNotificationCenter& notices = kiln::KSNotificationCenter::defaultCenter();
+        // The window's focus is the phone's active state; minimising it is
+        // going to the background.
+        events.setFocusHandler([&](bool focused) {
+            if (focused) {
+                controller.applicationDidBecomeActive();
+                notices.postNotification(kiln::kUIApplicationDidBecomeActiveNotification);
+            } else {
+                notices.postNotification(kiln::kUIApplicationWillResignActiveNotification);
+                controller.applicationWillResignActive();
+            }
+        });
+        events.setMinimiseHandler([&](bool minimised) {
+            if (minimised)
+                controller.applicationDidEnterBackground();
+            else
+                controller.applicationWillEnterForeground();
+        });
+        events.setBackKeyHandler([] {
+            if (kiln::Director* director = kiln::Director::getInstance()) {
+                kiln::EventKeyboard released(kiln::EventKeyboard::KeyCode::KEY_BACK, false);
+                director->getEventDispatcher()->dispatchEvent(&released);
+            }
+        });
+        // Touches and typed text reach the engine between frames, as the
+        // phone delivers them.
+        clock.addCallback([&](double) {
+            view->dispatchTouchReports(events);
+            view->dispatchTextInput(events);
+        });
+        if (options->board)
+            BoardEntryStandIn::EnterBoardWhenMenuShows(*options->board);
+        // A developer's run may open the debug console.
+        if (options->consolePort)
+            kiln::Director::getInstance()->getConsole()->listenOnTCP(*options->consolePort);
+        // The window's first layout draws a frame.
+        view->layoutSubviews();
 
-    application.run();
-    // The window's first layout draws a frame.
-    eaglView->layoutSubviews();
+        const auto frames = options->framesToRun(video.headless());
+        kiln::log("marlwick2: running %s on the %s video driver%s", video.headless() ? "headless" : "in a window",
+                  video.driverName().c_str(),
+                  frames ? (" for " + std::to_string(*frames) + " frames").c_str() : "");
+        host::Runner runner(view->getWindow(), events, clock);
+        ok = runner.run(frames, options->screenshotToSave(video.headless()));
 
-    const auto frames = options->framesToRun(video.headless());
-    kiln::log("marlwick2: running %s on the %s video driver%s", video.headless() ? "headless" : "in a window",
-              video.driverName().c_str(), frames ? (" for " + std::to_string(*frames) + " frames").c_str() : "");
-    host::Runner runner(eaglView->getWindow(), events, clock);
-    const bool ok = runner.run(frames, options->screenshotToSave(video.headless()));
-
-    kiln::KSNotificationCenter::defaultCenter().postNotification(kiln::kUIApplicationWillTerminateNotification);
-    if (kiln::Director* running = kiln::Director::getInstance())
-        running->purgeDirector();
+        notices.postNotification(kiln::kUIApplicationWillTerminateNotification);
+        controller.applicationWillTerminate();
+    }
     kiln::KLDirectorCaller::setRefreshClock(nullptr);
-    eaglView->release();
     return ok ? 0 : 1;
 }

@@ -53,6 +53,11 @@ void EventPump::handle(const SDL_Event& event)
     case SDL_KEYDOWN:
         handleKeyDown(event);
         break;
+    case SDL_KEYUP:
+        if ((event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) && !SDL_IsTextInputActive() &&
+            _backKeyHandler)
+            _backKeyHandler();
+        break;
     // SDL's mouse events copied from touches are left out: the touch itself
     // is reported.
     case SDL_MOUSEBUTTONDOWN:
@@ -121,6 +126,21 @@ void EventPump::handleWindowEvent(const SDL_Event& event)
         setFocused(false);
     else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
         setFocused(true);
+    else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_HIDDEN)
+        setMinimised(true);
+    else if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN)
+        setMinimised(false);
+}
+
+void EventPump::setMinimised(bool minimised)
+{
+    if (minimised == _minimised)
+        return;
+    _minimised = minimised;
+    if (minimised)
+        cancelAllFingers();
+    if (_minimiseHandler)
+        _minimiseHandler(minimised);
 }
 
 void EventPump::handleKeyDown(const SDL_Event& event)

@@ -35,12 +35,19 @@ public:
     void setQuitHandler(std::function<void()> handler) { _quitHandler = std::move(handler); }
     // Called with false when the window loses the focus, true when it regains it.
     void setFocusHandler(std::function<void(bool focused)> handler) { _focusHandler = std::move(handler); }
+    // Called with true when the window is minimised (the phone's background)
+    // and false when it is shown again.
+    void setMinimiseHandler(std::function<void(bool minimised)> handler) { _minimiseHandler = std::move(handler); }
+    // Called when the back key (Escape, or a device's back button) is let go
+    // while no text is being typed.
+    void setBackKeyHandler(std::function<void()> handler) { _backKeyHandler = std::move(handler); }
 
     // Handles every event waiting in SDL's queue.
     void pump();
 
     bool quitRequested() const { return _quitRequested; }
     bool focused() const { return _focused; }
+    bool minimised() const { return _minimised; }
     int fingersDown() const { return static_cast<int>(_fingers.size()) + (_mouseFinger >= 0 ? 1 : 0); }
 
     // The touch reports gathered since the last call, oldest first. Touches of
@@ -57,6 +64,7 @@ private:
     void handleWindowEvent(const SDL_Event& event);
     void handleKeyDown(const SDL_Event& event);
     void setFocused(bool focused);
+    void setMinimised(bool minimised);
     void cancelAllFingers();
     // -1 when all ids are taken.
     int takeFreeId() const;
@@ -65,6 +73,9 @@ private:
     const Window& _window;
     std::function<void()> _quitHandler;
     std::function<void(bool)> _focusHandler;
+    std::function<void(bool)> _minimiseHandler;
+    std::function<void()> _backKeyHandler;
+    bool _minimised = false;
     bool _quitRequested = false;
     bool _focused = true;
 

@@ -19,6 +19,77 @@ bool endsWithPng(const std::string& name)
     return end == ".png";
 }
 
+// The game's options: --seed N and the device values.
+bool parseGameOption(RunOptions& options, const std::string& argument, const std::string* value, std::string& error)
+{
+    if (!value || value->starts_with("--")) {
+        error = argument + " needs a value";
+        return false;
+    }
+    const char* begin = value->data();
+    const char* end = begin + value->size();
+    if (argument == "--seed") {
+        uint32_t seed = 0;
+        auto [stop, status] = std::from_chars(begin, end, seed);
+        if (status != std::errc() || stop != end) {
+            error = "--seed needs a whole number from 0 to 4294967295, not '" + *value + "'";
+            return false;
+        }
+        options.seed = seed;
+    } else if (argument == "--launch-notification") {
+        const std::string kind = value->substr(0, value->find(':'));
+        if (kind != "local" && kind != "remote") {
+            error = "--launch-notification needs local or remote (with :payload), not '" + *value + "'";
+            return false;
+        }
+        options.launchNotification = {kind, kind.size() < value->size() ? value->substr(kind.size() + 1) : ""};
+    } else if (argument == "--board") {
+        static const char* kBoards[] = {"farm", "mine", "sea"};
+        for (int type = 1; type <= 3 && !options.board; ++type)
+            if (*value == kBoards[type - 1])
+                options.board = type;
+        if (!options.board) {
+            error = "--board needs farm, mine or sea, not '" + *value + "'";
+            return false;
+        }
+    } else if (argument == "--device-machine") {
+        options.deviceMachine = *value;
+    } else if (argument == "--device-idiom") {
+        if (*value != "phone" && *value != "pad" && *value != "none") {
+            error = "--device-idiom needs phone, pad or none, not '" + *value + "'";
+            return false;
+        }
+        options.deviceIdiom = *value;
+    } else if (argument == "--device-scale") {
+        float scale = 0.f;
+        auto [stop, status] = std::from_chars(begin, end, scale);
+        if (status != std::errc() || stop != end || !(scale > 0.f && scale <= 8.f)) {
+            error = "--device-scale needs a number above 0 and at most 8, not '" + *value + "'";
+            return false;
+        }
+        options.deviceScale = scale;
+    } else if (argument == "--device-screen") {
+        const size_t x = value->find('x');
+        float width = 0.f, height = 0.f;
+        bool good = x != std::string::npos;
+        if (good) {
+            auto [stopW, statusW] = std::from_chars(begin, begin + x, width);
+            auto [stopH, statusH] = std::from_chars(begin + x + 1, end, height);
+            good = statusW == std::errc() && stopW == begin + x && statusH == std::errc() && stopH == end &&
+                width >= 1.f && height >= 1.f;
+        }
+        if (!good) {
+            error = "--device-screen needs WIDTHxHEIGHT in points, not '" + *value + "'";
+            return false;
+        }
+        options.deviceScreen = std::make_pair(width, height);
+    } else {
+        error = "unknown argument '" + argument + "'";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<RunOptions> RunOptions::parse(const std::vector<std::string>& arguments, std::string& error)
@@ -62,6 +133,10 @@ std::optional<RunOptions> RunOptions::parse(const std::vector<std::string>& argu
                 }
                 options.screenshot = value;
             }
+        } else if (argument == "--seed" || argument.starts_with("--device-") || argument == "--launch-notification" ||
+                   argument == "--board") {
+            if (!parseGameOption(options, argument, i + 1 < arguments.size() ? &arguments[++i] : nullptr, error))
+                return std::nullopt;
         } else {
             error = "unknown argument '" + argument + "'";
             return std::nullopt;
@@ -83,6 +158,14 @@ std::string RunOptions::usage(const std::string& program)
         "  --frames N           stop after N frames (headless: 60 unless given)\n"
         "  --screenshot FILE    save the last frame as a PNG picture (headless: to\n"
         "                       screenshot.png in the current folder unless given)\n"
+        "  --seed N             seed the game's random source (else from the clock)\n"
+        "  --device-machine M   the phone's machine name (iPhone7,2; else the host's)\n"
+        "  --device-scale S     the main screen's scale (else 1)\n"
+        "  --device-idiom I     phone, pad or none (else none)\n"
+        "  --device-screen WxH  the main screen's size in points (else 960x640)\n"
+        "  --launch-notification K[:P]  launched by a local or remote notification\n"
+        "  --board B            from the main menu into the first village's farm,\n"
+        "                       mine or sea board (a board left unfinished resumes)\n"
         "  --console PORT       open the debug console on 127.0.0.1:PORT; a client\n"
         "                       first sends the token this run logs at start\n"
         "  --help               show this text\n"

@@ -1,7 +1,9 @@
 #pragma once
 // The command line of marlwick2.
 #include <filesystem>
+#include <cstdint>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -17,9 +19,24 @@ struct RunOptions {
     bool headless = false;
     std::optional<int> frames;
     std::filesystem::path screenshot;
+    // Seeds the game's random source (else the launch seeds it from the clock).
+    std::optional<uint32_t> seed;
+    // The phone's device values, given on this host: hardware machine name
+    // ("iPhone7,2"), main screen scale, interface idiom ("phone", "pad" or
+    // none) and main screen size in points. Unset values keep the host's own.
+    std::optional<std::string> deviceMachine;
+    std::optional<float> deviceScale;
+    std::optional<std::string> deviceIdiom;
+    std::optional<std::pair<float, float>> deviceScreen;
+    // The app was launched by a notification: "local" or "remote", with the
+    // text after a colon as its payload ("local:daily_reward").
+    std::optional<std::pair<std::string, std::string>> launchNotification;
     // A developer's run may open the debug console on 127.0.0.1 at this
     // port; without the option there is no console socket and no thread.
     std::optional<int> consolePort;
+    // A run may go from the main menu straight into a board of the first
+    // village: 1 farm, 2 mine, 3 sea ("--board farm|mine|sea").
+    std::optional<int> board;
 
     // Reads the arguments that follow the program name. On bad input returns
     // nothing and puts a one-line explanation in `error`.

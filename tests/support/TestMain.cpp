@@ -20,6 +20,10 @@ int main(int argc, char** argv)
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     setenv("LP_NUM_THREADS", "0", 0);
+    // Straight to llvmpipe: the driver otherwise probes a d3d12 library on
+    // every new context, and those failed loads leave the leak checker's view
+    // of thread-local storage stale in long suites (its tracer then crashes).
+    setenv("GALLIUM_DRIVER", "llvmpipe", 0);
 
     testsupport::TempDir home("marlwick-test-home");
     setenv("MARLWICK_HOME", home.path().c_str(), 0);

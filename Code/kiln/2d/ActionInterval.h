@@ -104,8 +104,11 @@ public:
     void stop() override;
     void update(float t) override;
 
-private:
+protected:
+    // The game derives a sequence whose time can be slowed.
     Sequence() = default;
+
+private:
 
     FiniteTimeAction* _actions[2] = {nullptr, nullptr};
     // The first part's share of the duration.

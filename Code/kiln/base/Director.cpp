@@ -488,6 +488,10 @@ void Director::purgeDirector()
         _runningScene->release();
     }
     _runningScene = nullptr;
+    // A scene that never ran still holds the actions its init started, and
+    // they hold it: stop them, or the two keep each other alive.
+    if (_nextScene && !_nextScene->isRunning())
+        _nextScene->cleanup();
     _nextScene = nullptr;
 
     for (Scene* scene : _scenesStack)

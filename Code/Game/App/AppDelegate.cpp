@@ -1,0 +1,120 @@
+#include "App/AppDelegate.h"
+
+#include "Actions/ActionConductor.h"
+#include "Animation/AnimationCache.h"
+#include "App/DesignResolution.h"
+#include "App/Loading.h"
+#include "Helpers/GameRandom.h"
+#include "Save/CloudSaveManager.h"
+#include "Save/Crc32.h"
+#include "Scenes/MainMenuScene.h"
+#include "Scenes/SplashScreenScene.h"
+#include "Scenes/TransitionClouds.h"
+#include "Settings/Settings.h"
+#include "Time/TimeManager.h"
+#include "UI/ShaderCache.h"
+#include "kiln/2d/SpriteFrameCache.h"
+#include "kiln/base/AutoreleasePool.h"
+#include "kiln/base/Configuration.h"
+#include "kiln/base/Director.h"
+#include "kiln/base/Log.h"
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate()
+{
+    // The walkers' frames arrive with their issue.
+    ActionConductor::destroy();
+    ShaderCache::destroy();
+    SamAnim::ReleaseAnimationCache();
+    SamAnim::ReleaseSpriteCache();
+    kiln::SpriteFrameCache::destroyInstance();
+    kiln::Configuration::destroyInstance();
+    Loading::ResetDynamicState();
+    Loading::Shutdown();
+    if (kiln::Director* director = kiln::Director::getInstance()) {
+        director->end();
+        director->mainLoop();
+    }
+    kiln::PoolManager::destroyInstance();
+}
+
+void AppDelegate::ConnectSaveStore()
+{
+    CloudSaveManager* saves = CloudSaveManager::getInstance();
+    // The chosen storage is a setting.
+    saves->setSelectedStorageAccess(
+        [] {
+            const Settings* settings = Settings::getInstance();
+            return settings ? settings->meSelectedSaveStorage : 0;
+        },
+        [](int storage) {
+            if (Settings* settings = Settings::getInstance()) {
+                settings->meSelectedSaveStorage = storage;
+                settings->Save();
+            }
+        });
+    // A switch of the save source rebuilds everything save-dependent behind
+    // the clouds and starts again from a new main menu.
+    saves->setRestartFromMainMenu([](std::function<void()> resetSaveSide) {
+        kiln::Director* director = kiln::Director::getInstance();
+        auto factory = [resetSaveSide]() -> kiln::Scene* {
+            resetSaveSide();
+            Loading::ResetDynamicState();
+            return MainMenuScene::create(true);
+        };
+        TransitionClouds* transition = director && director->getRunningScene() ? TransitionClouds::create(factory) : nullptr;
+        if (transition)
+            director->replaceScene(transition);
+        else
+            resetSaveSide();
+    });
+}
+
+double AppDelegate::FrameIntervalForBatteryMode(int batteryMode)
+{
+    return batteryMode == 2 ? 1.0 / 30 : 1.0 / 60;
+}
+
+bool AppDelegate::applicationDidFinishLaunching()
+{
+    const uint32_t seed = GameRandom::SeedAtLaunch(mSeed);
+    kiln::log("AppDelegate: random seed %u", seed);
+    BuildCrc32Table();
+    ConnectSaveStore();
+    kiln::Director::createInstance();
+    kiln::Director* director = kiln::Director::getInstance();
+    DesignResolution::Apply();
+    Loading::InitializeCore();
+    const Settings* settings = Settings::getInstance();
+    director->setAnimationInterval(FrameIntervalForBatteryMode(settings ? settings->meBatteryMode : 0));
+    SplashScreenScene* splash = SplashScreenScene::create();
+    if (!splash) {
+        kiln::log("AppDelegate: the splash could not be made");
+        return false;
+    }
+    director->runWithScene(splash);
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    mbInBackground = true;
+    if (kiln::Director* director = kiln::Director::getInstance())
+        director->stopAnimation();
+    CloudSaveManager::getInstance()->appDidEnterBackground();
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    mbInBackground = false;
+    if (kiln::Director* director = kiln::Director::getInstance())
+        director->startAnimation();
+    // Scores, social and notification steps join as their managers arrive;
+    // until the main menu has loaded there is nothing more.
+    if (Loading::mbDynamicConfigInitialized)
+        if (TimeManager* time = TimeManager::getInstance())
+            time->UpdateNow();
+    if (Loading::mbSaveInitialized)
+        CloudSaveManager::getInstance()->appWillEnterForeground();
+}

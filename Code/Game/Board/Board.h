@@ -1,0 +1,283 @@
+#pragma once
+// The playing field of every puzzle board: a grid of pieces (column 0 at the
+// left, row 0 at the bottom), the touch input that draws chains, the state
+// machine that runs a move to its end, the piece factory and the two
+// snapshots (after the latest move, and one move earlier). FarmBoard, and
+// later the mine and sea boards, supply gravity, filling and collecting.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "Board/BoardState.h"
+#include "Data/PuzzleDefinition.h"
+#include "Events/ORVEventListener.h"
+#include "kiln/2d/Layer.h"
+
+namespace kiln {
+class EventListenerTouchOneByOne;
+class Touch;
+class Event;
+} // namespace kiln
+
+class BoardSave;
+class BoardSceneStandIn;
+class ChalkLine;
+class Puzzle;
+class PuzzleFactory;
+class VillageRules;
+
+class Board : public kiln::Layer, public ORVEventListener {
+public:
+    static constexpr int kDelayedStateTag = 121;
+    static constexpr int kBubbleTimerTag = 131;
+    // A board still blocked after this many refills in a row ends instead of
+    // refilling forever.
+    static constexpr int kMaxBlockedRefills = 3;
+
+    // Null for a kind other than 1, 2 or 3, or when the board cannot start
+    // (a farm without farm settings).
+    static Board* create(BoardSceneStandIn* scene, int boardKind, VillageRules* rules);
+    static Board* GetCurrentBoard() { return sCurrentBoard; }
+    ~Board() override;
+
+    // Events.
+    bool HandleEvent(const ORVEvent* event) override;
+    void RegisterEventTypes() override;
+
+    virtual bool InitBoard(BoardSceneStandIn* scene, int boardKind, VillageRules* rules);
+    virtual void BuildGrid();
+    virtual int GetRowCount() const { return 6; }
+    virtual int GetColumnCount() const { return 6; }
+    kiln::Vec2 GetCellPosition(int column, int row) const;
+    kiln::Vec2 GetGridOffset() const;
+    int GetBoardKind() const { return mBoardKind; }
+    PuzzleFactory* GetPuzzleFactory() const { return mFactory; }
+    BoardSceneStandIn* GetScene() const { return mScene; }
+    VillageRules* GetVillageRules() const { return mRules; }
+    ChalkLine* GetChainLine() const { return mChainLine; }
+    Puzzle* GetPuzzle(int column, int row) const;
+    void CloseBoard();
+    bool IsClosed() const { return mClosed; }
+
+    // Touch.
+    void SetTouchEnabled(bool on);
+    bool IsTouchEnabled() const { return mTouchListener != nullptr; }
+    bool onTouchBegan(kiln::Touch* touch, kiln::Event* event) override;
+    void onTouchMoved(kiln::Touch* touch, kiln::Event* event) override;
+    void onTouchEnded(kiln::Touch* touch, kiln::Event* event) override;
+    void onTouchCancelled(kiln::Touch* touch, kiln::Event* event) override;
+
+    // Chains.
+    Puzzle* GetPuzzleAtPoint(const kiln::Vec2& point) const;
+    Puzzle* GetPuzzleForDrag(const kiln::Vec2& point) const;
+    virtual bool StartChainAtTouch(const kiln::Vec2& point);
+    bool UpdateChainAtPoint(const kiln::Vec2& point);
+    void EndChainInput();
+    virtual bool OnChainFinished();
+    virtual void UpdatePuzzlesHighlight(Puzzle* head);
+    virtual void ProcessChain();
+    virtual int GetRequiredChainLength(const std::vector<Puzzle*>& chain) const;
+    virtual int GetChainPiecesPerResult() const;
+    int GetPiecesPerResult(int kind) const;
+    PuzzleDefinition* GetChainResultDefinition(const PuzzleDefinition* definition) const;
+    virtual bool IsMoveAllowed() const { return true; }
+    bool IsPairedEndsChain() const;
+    const std::vector<Puzzle*>& GetChain() const { return mChain; }
+    void SetResultDiscount(int kind, int discount);
+
+    // Connection sets.
+    virtual std::set<int> GetConnectablePuzzleIds(int puzzleId) const;
+    virtual std::set<int> GetConnectablePuzzleIdsForChain(const std::vector<Puzzle*>& chain) const;
+    virtual std::vector<Puzzle*> GetChainCandidates(const std::vector<Puzzle*>& chain) const;
+    virtual std::vector<Puzzle*> GetConnectableNeighbours(Puzzle* piece) const;
+    std::vector<Puzzle*> GetSameKindNeighbours(Puzzle* piece) const;
+
+    // Placement and removal.
+    void PlacePuzzle(Puzzle* piece, int column, int row);
+    // Stores a placed piece in its cell (the grid holds one reference).
+    void StorePuzzle(Puzzle* piece, int column, int row);
+    // The one way a piece leaves the board: every list, map and the map or
+    // chest reference lets go of it, its cell is emptied, its removal runs.
+    virtual void RemovePuzzle(Puzzle* piece, float delay, float duration);
+    void ClearCell(int column, int row);
+    virtual void SpawnPuzzlesInColumn(int count, int column);
+    virtual void DropPuzzle(Puzzle* piece, float duration) = 0;
+    virtual float FillBoard() = 0;
+    virtual void CollectPuzzles(std::vector<Puzzle*>& pieces, int consumesMove, int fromChain) = 0;
+    virtual void ResolveBoardBlock();
+    virtual void SetPuzzlePool(const std::map<int, int>& countsByColumn, int requested, bool resultOfLongChain);
+    virtual void RefreshPuzzlePool(int count, int requested, bool resultOfLongChain);
+    virtual void OnPuzzleRemoved(Puzzle*) {}
+    void AddObstacle(Puzzle* piece);
+    void RemoveObstacle(Puzzle* piece);
+    void AddMorpher(Puzzle* piece);
+    void RemoveMorpher(Puzzle* piece);
+    void AddBackgroundPiece(Puzzle* piece);
+    void RemoveBackgroundPiece(Puzzle* piece);
+    void SetPuzzleCooldown(int puzzleId, int moves) { mPuzzleCooldowns[puzzleId] = moves; }
+    void TickPuzzleCooldowns();
+    const std::vector<Puzzle*>& GetObstacles() const { return mObstacles; }
+    const std::vector<Puzzle*>& GetMorphers() const { return mMorphers; }
+    const std::vector<Puzzle*>& GetBackgroundPieces() const { return mBackgroundPieces; }
+    const std::vector<Puzzle*>& GetDyingPieces() const { return mDyingPieces; }
+
+    // Neighbourhood and queries.
+    Puzzle* GetNeighbour(Puzzle* piece, int direction) const;
+    // In cell order (column, then row), never by address, so draws from it
+    // replay alike.
+    std::vector<Puzzle*> GetNeighbourSet(Puzzle* piece, bool excludeSpecial, bool excludeClaimed) const;
+    std::vector<Puzzle*> GetNeighbourhood(Puzzle* piece, bool includeSelf) const;
+    virtual std::map<int, int> CountPuzzlesByType() const;
+    virtual std::vector<int> GetPuzzleIds() const;
+    int CountLimitedPuzzlesOfKind(int puzzleId) const;
+    int CountHitPointObstacles() const;
+    bool HasTreasureMap() const { return mMapOnBoard; }
+    bool GetPuzzleCooldown(int puzzleId) const;
+    const std::map<int, int>& GetPuzzleCooldowns() const { return mPuzzleCooldowns; }
+    std::vector<Puzzle*> GetPuzzlesOfKind(int kind) const;
+    bool HasPuzzleOfKind(int kind) const { return !GetPuzzlesOfKind(kind).empty(); }
+    int CountPuzzlesOfKind(int kind) const { return static_cast<int>(GetPuzzlesOfKind(kind).size()); }
+    static int GetCellDistance(const Puzzle* a, const Puzzle* b);
+
+    // Move search and shuffle.
+    bool HasPossibleMove();
+    bool CanChainFrom(Puzzle* start);
+    bool IsCompleteMapChain(const std::vector<Puzzle*>& chain) const;
+    bool HasChainOfKind(int kind) const;
+    void CollectAllOrdinaryPuzzles();
+    void ShufflePuzzles(const kiln::Vec2& gatherPoint, std::vector<int> excludedCells);
+    bool IsShuffling() const { return mShuffling; }
+    // Nodes the last possible-move search visited (for the benchmark).
+    long GetLastSearchSteps() const { return mSearchSteps; }
+
+    // State machine.
+    void ChangeState(int next);
+    void ChangeStateAfter(int next, float seconds);
+    void ApplyDeferredState();
+    void FinishMove();
+    int GetState() const { return mState; }
+    void SetHoldStateChanges(bool hold) { mHoldStates = hold; }
+    void OnBoardBlocked();
+    // Marks the board for saving; the snapshot is written when the board next
+    // waits for input, so a snapshot never holds half a move.
+    void RequestSave() { mSavePending = true; }
+    void SaveBoardState();
+    int GetSaveCount() const { return mSaveCount; }
+    BoardSave* GetCurrentSnapshot() const { return mCurrentSnapshot; }
+    BoardSave* GetPreviousSnapshot() const { return mPreviousSnapshot; }
+    void SetFinishOnRelease(bool on) { mFinishOnRelease = on; }
+    void SetSavingSuppressed(bool on) { mSavingSuppressed = on; }
+    void SetOnWaitingCallback(std::function<void()> callback) { mOnWaiting = std::move(callback); }
+    const std::map<int, int>& GetPuzzlesFreeMoves() const { return mPuzzlesFreeMoves; }
+    const std::map<int, int>& GetFreeMovesDone() const { return mFreeMovesDone; }
+
+    // Restoring. False (nothing changed) for a snapshot that does not fit
+    // this board: wrong size, unknown kinds, or cleared.
+    virtual bool RestoreFromStateSave(BoardSave* save);
+    bool RestorePreviousMove();
+    bool CanRestorePreviousMove() const;
+    bool IsSnapshotResumable(const BoardSave* save) const;
+    // The board kept from last year, brought up to the village's current
+    // puzzles: a saved kind becomes the village's kind of the same group.
+    bool RestoreForNextYear();
+    bool HasKeptBoard() const;
+    void SaveKeptBoard();
+    void DeleteKeptBoard();
+    void ClearSnapshots();
+    bool IsRestored() const { return mRestored; }
+
+protected:
+    Board();
+    virtual void CreateBackground(int boardKind);
+    void onStateEntered(int previous);
+    bool sweepDyingPieces();
+    void postEvent(int type, const char* name);
+    void scheduleChainBubble();
+    void showNextCollectibleBubble();
+    bool isSelectableAtEnd(const Puzzle* piece) const;
+    void fillSnapshot(BoardSave* save) const;
+    // Empties the grid and lays the snapshot's cells out again, each kind
+    // passed through the mapper; false (nothing changed) when the snapshot
+    // does not fit.
+    bool rebuildCells(BoardSave* save, const std::function<int(int)>& kindFor);
+    void restoreCommon(BoardSave* save);
+    bool searchChain(std::vector<Puzzle*>& chain, std::vector<char>& inChain, int required);
+    // The search over kinds numbered by their first cell: which kinds each
+    // accepts (a bit mask), the minimum chain of each, the kind of each cell.
+    void prepareFastSearch();
+    bool fastSearch(int last, uint64_t accepted, int required, int length);
+
+    kiln::EventListenerTouchOneByOne* mTouchListener = nullptr;
+    BoardSceneStandIn* mScene = nullptr;
+    VillageRules* mRules = nullptr;
+    int mBoardKind = 0;
+    int mState = -1;
+    int mDeferredState = -1;
+    std::vector<std::vector<Puzzle*>> mGrid;
+    std::vector<Puzzle*> mChain;
+    bool mChainShortenedToStart = false;
+    bool mFinishOnRelease = false;
+    kiln::Vec2 mLastTouchPoint;
+    kiln::Node* mBackground = nullptr;
+    kiln::Node* mFrame = nullptr;
+    ChalkLine* mChainLine = nullptr;
+    PuzzleFactory* mFactory = nullptr;
+    bool mResultDiscountOff = true;
+    int mDiscountedKind = 0;
+    int mDiscount = 0;
+    std::vector<PuzzleDefinition*> mDiscoveryQueue;
+    bool mShuffling = false;
+    std::vector<Puzzle*> mObstacles;
+    std::vector<Puzzle*> mSavedObstacles;
+    std::vector<Puzzle*> mMorphers;
+    std::vector<Puzzle*> mBackgroundPieces;
+    bool mChainStartsOnGas = false;
+    std::map<int, Puzzle*> mPresents;
+    bool mChainStartsOnMap = false;
+    bool mMapOnBoard = false;
+    bool mChestOnBoard = false;
+    Puzzle* mMapPiece = nullptr;
+    Puzzle* mChestPiece = nullptr;
+    int mChestPathLength = 0;
+    BoardSave* mCurrentSnapshot = nullptr;
+    BoardSave* mPreviousSnapshot = nullptr;
+    bool mRestored = false;
+    bool mSaveOnWaiting = true;
+    bool mSavingSuppressed = false;
+    bool mMarkPreviousSnapshot = false;
+    bool mSavePending = false;
+    int mSaveCount = 0;
+    std::function<void()> mOnWaiting;
+    std::map<int, int> mPuzzlesFreeMoves;
+    std::map<int, int> mFreeMovesDone;
+    std::vector<Puzzle*> mDyingPieces;
+    bool mMorpherChain = false;
+    bool mMorphersPresent = false;
+    bool mHoldStates = false;
+    bool mStateRequestedWhileHeld = false;
+    bool mShowCollectibleBubble = false;
+    bool mFinalCollection = false;
+    kiln::Node* mMarkerLayer = nullptr;
+    bool mClosed = false;
+    bool mTouchBeganOnPiece = false;
+    std::map<int, int> mPuzzleCooldowns;
+    std::map<int, int> mPlacedKinds;
+    int mNextPuzzleGroup = -1;
+    int mBlockedRefills = 0;
+    long mSearchSteps = 0;
+    // Kinds' connectable sets, kept only while one search runs.
+    mutable std::map<int, std::set<int>> mConnectableCache;
+    mutable int mSearchDepth = 0;
+    bool mFastSearch = false;
+    std::vector<int> mCellKind;      // board kind index per cell, -1 empty or not searchable
+    std::vector<uint64_t> mKindAccepts;
+    std::vector<int> mKindMinChain;
+    std::vector<char> mInChain;
+    std::vector<int> mFlood;
+    std::vector<char> mSeen;
+
+private:
+    static inline Board* sCurrentBoard = nullptr;
+};

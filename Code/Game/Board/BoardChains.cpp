@@ -1,0 +1,523 @@
+// The board's touch input and chain rules: starting, extending and shortening
+// a chain, the highlight that shows which pieces may join, and the release
+// that cancels or collects.
+#include <algorithm>
+
+#include "Board/Board.h"
+#include "Board/ChalkLine.h"
+#include "Board/Puzzle.h"
+#include "Board/PuzzleFactory.h"
+#include "Data/DefinitionsManager.h"
+#include "Data/PuzzleGroup.h"
+#include "Data/VillageRules.h"
+#include "Events/ORVEventData.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Helpers/GameRandom.h"
+#include "Stand-ins/BoardSceneStandIn.h"
+#include "kiln/2d/ActionInstant.h"
+#include "kiln/2d/ActionInterval.h"
+#include "kiln/base/Touch.h"
+
+namespace {
+void postChained(Puzzle* piece, bool added, bool longerThanOne)
+{
+    dispatchEvent(new ORVEvent("Puzzle chained", kORVEventPuzzleChained,
+                               new PuzzleChainedData(piece, added, longerThanOne)));
+}
+
+std::set<int> groupMembers(int groupId)
+{
+    std::set<int> members;
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    if (!store || groupId < 0)
+        return members;
+    for (const auto& [id, definition] : store->GetPuzzles())
+        if (definition && definition->groupId == groupId)
+            members.insert(id);
+    return members;
+}
+} // namespace
+
+bool Board::onTouchBegan(kiln::Touch* touch, kiln::Event*)
+{
+    mChain.clear();
+    const kiln::Vec2 point = convertToNodeSpace(touch->getLocation());
+    Puzzle* piece = GetPuzzleAtPoint(point);
+    if (!piece)
+        return false;
+    mChainStartsOnGas = false;
+    mChainStartsOnMap = false;
+    mMorpherChain = false;
+    if (mState == BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL)
+        return false;
+    const bool result = StartChainAtTouch(point);
+    mTouchBeganOnPiece = result;
+    return result;
+}
+
+void Board::onTouchMoved(kiln::Touch* touch, kiln::Event*)
+{
+    mLastTouchPoint = convertToNodeSpace(touch->getLocation());
+    UpdateChainAtPoint(mLastTouchPoint);
+}
+
+void Board::onTouchEnded(kiln::Touch*, kiln::Event*)
+{
+    EndChainInput();
+    postEvent(kORVEventResetOneMoveChallenges, "ResetOneMoveChallenges");
+    mChainStartsOnGas = false;
+    mChainStartsOnMap = false;
+}
+
+void Board::onTouchCancelled(kiln::Touch*, kiln::Event*)
+{
+    EndChainInput();
+    postEvent(kORVEventResetOneMoveChallenges, "ResetOneMoveChallenges");
+}
+
+Puzzle* Board::GetPuzzleAtPoint(const kiln::Vec2& point) const
+{
+    Puzzle* found = nullptr;
+    for (int c = 0; c < GetColumnCount(); ++c)
+        for (int r = 0; r < GetRowCount(); ++r)
+            if (Puzzle* piece = GetPuzzle(c, r); piece && piece->ContainsPoint(point)) {
+                found = piece;
+                break;
+            }
+    return found;
+}
+
+Puzzle* Board::GetPuzzleForDrag(const kiln::Vec2& point) const
+{
+    const kiln::Vec2 offset = GetGridOffset();
+    const kiln::Vec2 p = point - offset;
+    const kiln::Size cell = Puzzle::GetPieceSize();
+    if (p.x < 0 || p.y < 0)
+        return nullptr;
+    const int column = static_cast<int>(p.x / cell.width);
+    const float rowF = p.y / cell.height;
+    if (column >= GetColumnCount() || static_cast<int>(rowF) >= GetRowCount())
+        return nullptr;
+    Puzzle* piece = GetPuzzle(column, static_cast<int>(rowF));
+    if (!piece)
+        return nullptr;
+    const kiln::Vec2 centre = piece->GetCenter() - offset;
+    const float radius = piece->GetTouchRadius();
+    if (std::abs(p.x - centre.x) <= radius && std::abs(p.y - centre.y) <= radius)
+        return piece;
+    return nullptr;
+}
+
+bool Board::StartChainAtTouch(const kiln::Vec2& point)
+{
+    mChainLine->starsEnabled = IsMoveAllowed();
+    mFreeMovesDone.clear();
+    mLastTouchPoint = point;
+    scheduleChainBubble();
+    return UpdateChainAtPoint(mLastTouchPoint);
+}
+
+bool Board::UpdateChainAtPoint(const kiln::Vec2& point)
+{
+    Puzzle* piece = GetPuzzleForDrag(point);
+    if (!piece)
+        return false;
+    const int state = piece->GetVisualState();
+    const int column = piece->GetColumn();
+    const int row = piece->GetRow();
+    if (state == Puzzle::Normal && mChain.empty()) {
+        mShowCollectibleBubble = false;
+        mChain.push_back(piece);
+        piece->ChangeVisualState(Puzzle::Newest);
+        UpdatePuzzlesHighlight(piece);
+        postChained(piece, true, false);
+        mChainStartsOnGas = piece->GetPuzzleId() == 36;
+        mChainStartsOnMap = PuzzleDefinition::IsTreasureMap(piece->GetPuzzleId());
+        mMorpherChain = PuzzleDefinition::IsMorpher(piece->GetPuzzleId());
+        mChainLine->style = mChainStartsOnMap ? 1 : 0;
+        mChainLine->maxStars = -1;
+        mChainLine->minLength = GetRequiredChainLength(mChain);
+        mChainLine->AddPoint(piece->GetCenter());
+        mChainLine->SetPointsPerStar(GetChainPiecesPerResult());
+        return true;
+    }
+    if (state == Puzzle::Normal) {
+        Puzzle* last = mChain.back();
+        if (std::abs(row - last->GetRow()) > 1 || std::abs(column - last->GetColumn()) > 1) {
+            scheduleChainBubble();
+            return false;
+        }
+        if (!mChainStartsOnGas)
+            mChainStartsOnGas = piece->GetPuzzleId() == 36;
+        if (!mMorpherChain)
+            mMorpherChain = PuzzleDefinition::IsMorpher(piece->GetPuzzleId());
+        const size_t n = mChain.size();
+        if (n > 2)
+            mChain[n - 3]->ChangeVisualState(Puzzle::OlderInChain);
+        mChain.back()->ChangeVisualState(Puzzle::InChain);
+        piece->ChangeVisualState(Puzzle::Newest);
+        mChain.push_back(piece);
+        UpdatePuzzlesHighlight(piece);
+        postChained(piece, true, true);
+        mChainLine->minLength = GetRequiredChainLength(mChain);
+        mChainLine->AddPoint(piece->GetCenter());
+        mChainLine->SetPointsPerStar(GetChainPiecesPerResult());
+        if (mScene && mScene->bubbleMode == 1)
+            mScene->HideBubble();
+        scheduleChainBubble();
+        mChainShortenedToStart = false;
+        return true;
+    }
+    if ((state == Puzzle::InChain || state == Puzzle::Newest || state == Puzzle::OlderInChain) && !mChain.empty()) {
+        const size_t n = mChain.size();
+        if (n < 2)
+            return true;
+        int leaving = 0;
+        if (mChain[n - 2] == piece)
+            leaving = 1;
+        else if (n >= 3 && mChain[n - 3] == piece)
+            leaving = 2;
+        if (leaving == 0)
+            return true;
+        for (int i = 0; i < leaving; ++i) {
+            Puzzle* newest = mChain.back();
+            newest->ChangeVisualState(Puzzle::Normal);
+            mChain.pop_back();
+            postChained(newest, false, mChain.size() + 1 > 1);
+            mChainLine->RemoveLastPoint();
+        }
+        mChain.back()->ChangeVisualState(Puzzle::Newest);
+        const size_t m = mChain.size();
+        if (m >= 2)
+            mChain[m - 2]->ChangeVisualState(Puzzle::InChain);
+        if (m >= 3)
+            mChain[m - 3]->ChangeVisualState(Puzzle::InChain);
+        UpdatePuzzlesHighlight(mChain.front());
+        if (mScene && mScene->bubbleMode == 1)
+            mScene->HideBubble();
+        scheduleChainBubble();
+        if (mMorpherChain)
+            mMorpherChain = std::any_of(mChain.begin(), mChain.end(),
+                                        [](Puzzle* p) { return PuzzleDefinition::IsMorpher(p->GetPuzzleId()); });
+        mChainLine->minLength = GetRequiredChainLength(mChain);
+        mChainLine->SetPointsPerStar(GetChainPiecesPerResult());
+        if (mChain.size() == 1 && !mChainShortenedToStart && mChain.front()->GetCategory() == 2)
+            mChainShortenedToStart = true;
+        ProcessChain();
+        return true;
+    }
+    return true;
+}
+
+void Board::EndChainInput()
+{
+    mTouchBeganOnPiece = false;
+    if (mFrame)
+        mFrame->setLocalZOrder(GetRowCount() * GetColumnCount() + 60);
+    if (!mChain.empty()) {
+        if (PuzzleDefinition* first = mChain.front()->GetDefinition()) {
+            first->connections.secondPuzzleIds.clear();
+            first->connections.secondGroupIds.clear();
+        }
+        OnChainFinished();
+        UpdatePuzzlesHighlight(nullptr);
+        mChainLine->Clear();
+    }
+    mChainShortenedToStart = false;
+    stopActionByTag(kBubbleTimerTag);
+    if (mScene)
+        mScene->HideBubble();
+}
+
+void Board::scheduleChainBubble()
+{
+    if (mScene && mScene->bubbleMode == 1)
+        return;
+    stopActionByTag(kBubbleTimerTag);
+    kiln::Action* timer = kiln::Sequence::create(kiln::DelayTime::create(1.0f),
+                                                 kiln::CallFunc::create([this] { showNextCollectibleBubble(); }));
+    timer->setTag(kBubbleTimerTag);
+    runAction(timer);
+}
+
+void Board::showNextCollectibleBubble()
+{
+    if (mScene && !mChain.empty() && !mScene->IsBubbleShown())
+        mScene->ShowBubble(1);
+}
+
+void Board::UpdatePuzzlesHighlight(Puzzle* head)
+{
+    for (int c = 0; c < GetColumnCount(); ++c)
+        for (int r = 0; r < GetRowCount(); ++r) {
+            Puzzle* piece = GetPuzzle(c, r);
+            if (!piece)
+                continue;
+            if (!head) {
+                if (mFinalCollection)
+                    piece->ChangeVisualState(isSelectableAtEnd(piece) ? Puzzle::Normal : Puzzle::Dimmed);
+                else if (std::find(mChain.begin(), mChain.end(), piece) == mChain.end())
+                    piece->ChangeVisualState(Puzzle::Normal);
+                continue;
+            }
+            if (piece == head || piece->GetVisualState() != Puzzle::Normal)
+                continue;
+            bool joins = false;
+            if (mFinalCollection)
+                joins = isSelectableAtEnd(piece);
+            else
+                joins = head->CanConnectTo(piece);
+            if (!joins)
+                piece->ChangeVisualState(Puzzle::Dimmed);
+        }
+}
+
+void Board::ProcessChain()
+{
+    if (mChain.empty())
+        return;
+    std::vector<Puzzle*> kinds;
+    for (Puzzle* piece : mChain)
+        if (std::none_of(kinds.begin(), kinds.end(), [piece](Puzzle* k) { return k->GetPuzzleId() == piece->GetPuzzleId(); }))
+            kinds.push_back(piece);
+    std::set<int> ids = kinds.front()->GetConnectionPuzzleIds();
+    std::set<int> groups = kinds.front()->GetConnectionGroupIds();
+    for (size_t i = 1; i < kinds.size(); ++i) {
+        std::set<int> otherIds = kinds[i]->GetConnectionPuzzleIds();
+        std::set<int> otherGroups = kinds[i]->GetConnectionGroupIds();
+        std::erase_if(ids, [&](int id) { return !otherIds.count(id); });
+        std::erase_if(groups, [&](int g) { return !otherGroups.count(g); });
+    }
+    for (Puzzle* kind : kinds)
+        ids.insert(kind->GetPuzzleId());
+    for (int c = 0; c < GetColumnCount(); ++c)
+        for (int r = 0; r < GetRowCount(); ++r) {
+            Puzzle* piece = GetPuzzle(c, r);
+            if (!piece)
+                continue;
+            const int s = piece->GetVisualState();
+            if (s == Puzzle::InChain || s == Puzzle::Newest || s == Puzzle::OlderInChain)
+                continue;
+            const bool joins = ids.count(piece->GetPuzzleId()) ||
+                               (piece->GetDefinition() && groups.count(piece->GetDefinition()->groupId));
+            piece->ChangeVisualState(joins ? Puzzle::Normal : Puzzle::Dimmed);
+        }
+}
+
+int Board::GetRequiredChainLength(const std::vector<Puzzle*>& chain) const
+{
+    if (chain.empty())
+        return 0;
+    if (PuzzleDefinition::IsTreasureMap(chain.front()->GetPuzzleId()))
+        return 0;
+    int longest = 0;
+    for (const Puzzle* piece : chain)
+        longest = std::max(longest, piece->GetMinimumChainLength());
+    return longest;
+}
+
+void Board::SetResultDiscount(int kind, int discount)
+{
+    mDiscountedKind = kind;
+    mDiscount = discount;
+    mResultDiscountOff = false;
+}
+
+PuzzleDefinition* Board::GetChainResultDefinition(const PuzzleDefinition* definition) const
+{
+    if (!definition)
+        return nullptr;
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    if (!store)
+        return nullptr;
+    const std::map<int, PuzzleDefinition*> boardPuzzles =
+        mRules ? mRules->GetBoardPuzzles(mBoardKind) : mFactory->GetPieceSet();
+    for (int group : {definition->resultGroupId, definition->alternativeResultGroupId})
+        if (group > 0 && PuzzleDefinition::containsPuzzleOfGroup(group, boardPuzzles))
+            return store->GetActivePuzzleOfGroup(group);
+    return nullptr;
+}
+
+int Board::GetPiecesPerResult(int kind) const
+{
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    PuzzleDefinition* definition = store && kind != 0 ? store->GetPuzzleDefinition(kind) : nullptr;
+    if (!definition || !GetChainResultDefinition(definition))
+        return -1;
+    const int per = definition->GetChainLengthPerResult();
+    if (!mResultDiscountOff && kind == mDiscountedKind)
+        return std::max(per - mDiscount, definition->GetMinimumChainLength());
+    return per;
+}
+
+int Board::GetChainPiecesPerResult() const
+{
+    if (mChain.empty() || (mRules && !mRules->IsPuzzleAvailable(mBoardKind)))
+        return -1;
+    const int kind = mChain.front()->GetPuzzleId();
+    if (std::any_of(mChain.begin(), mChain.end(), [kind](Puzzle* p) { return p->GetPuzzleId() != kind; }))
+        return -1;
+    return GetPiecesPerResult(kind);
+}
+
+bool Board::IsPairedEndsChain() const
+{
+    return !mChain.empty() && PuzzleDefinition::IsTreasureMap(mChain.front()->GetPuzzleId()) &&
+           PuzzleDefinition::IsTreasureChest(mChain.back()->GetPuzzleId()) &&
+           static_cast<int>(mChain.size()) >= mChestPathLength + 2;
+}
+
+bool Board::OnChainFinished()
+{
+    bool longEnough;
+    if (mChainStartsOnMap)
+        longEnough = IsPairedEndsChain();
+    else
+        longEnough = static_cast<int>(mChain.size()) >= GetRequiredChainLength(mChain);
+    const bool timerRunning = getActionByTag(kBubbleTimerTag) != nullptr;
+    const bool singleTap = mChain.size() == 1 && ((mScene && mScene->IsBubbleShown()) || !timerRunning);
+    if (!longEnough || mChainShortenedToStart || singleTap) {
+        mChain.clear();
+        postEvent(kORVEventCollectCancelled, "Collect cancelled");
+        return false;
+    }
+
+    // Free moves.
+    mFreeMovesDone.clear();
+    for (Puzzle* piece : mChain) {
+        auto it = mPuzzlesFreeMoves.find(piece->GetPuzzleId());
+        if (it != mPuzzlesFreeMoves.end() && it->second != 0 && !mFreeMovesDone.count(it->first))
+            mFreeMovesDone[it->first] = std::max(it->second - 1, -1);
+    }
+    if (!mFreeMovesDone.empty()) {
+        for (const auto& [kind, value] : mFreeMovesDone)
+            mPuzzlesFreeMoves[kind] = std::max(mPuzzlesFreeMoves[kind] - 1, -1);
+        std::set<int> kinds;
+        for (const auto& [kind, value] : mFreeMovesDone)
+            kinds.insert(kind);
+        dispatchEvent(new ORVEvent("Puzzles Free Move Done", kORVEventPuzzlesFreeMoveDone,
+                                   new PuzzleFreeMoveDoneData(kinds, mBoardKind, 0)));
+        if (!mChain.front()->IsShip())
+            TickPuzzleCooldowns();
+    }
+
+    // Result pieces: one per full share of the chain, in the columns of
+    // chain pieces picked at random.
+    const int kind = mChain.front()->GetPuzzleId();
+    const bool oneKind = std::all_of(mChain.begin(), mChain.end(), [kind](Puzzle* p) { return p->GetPuzzleId() == kind; });
+    PuzzleDefinition* definition = mChain.front()->GetDefinition();
+    PuzzleDefinition* result = oneKind ? GetChainResultDefinition(definition) : nullptr;
+    if (oneKind && kind != 0 && definition && result && (!mRules || mRules->IsPuzzleAvailable(mBoardKind)) &&
+        IsMoveAllowed()) {
+        const int per = GetPiecesPerResult(kind);
+        mResultDiscountOff = true;
+        mDiscountedKind = 0;
+        mDiscount = 0;
+        const int n = static_cast<int>(mChain.size());
+        if (per > 0 && n >= per) {
+            const int results = n / per;
+            std::vector<int> order(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i)
+                order[static_cast<size_t>(i)] = i;
+            for (int i = n - 1; i > 0; --i)
+                std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(GameRandom::NextBelow(i + 1))]);
+            for (int i = 0; i < results; ++i) {
+                Puzzle* at = mChain[static_cast<size_t>(order[static_cast<size_t>(i)])];
+                if (mFactory->CreatePuzzleForColumn(at->GetColumn(), result->id, true))
+                    at->mChainResultSpawned = true;
+            }
+            if (kind != 269)
+                mNextPuzzleGroup = definition->groupId;
+            if (mScene && (!mRules || mRules->GrantsExperience) && definition->resultExperience > 0)
+                mScene->AddExperience(definition->resultExperience * results);
+        }
+    }
+    std::vector<Puzzle*> pieces = mChain;
+    mChain.clear();
+    CollectPuzzles(pieces, mFreeMovesDone.empty() ? 1 : 0, 1);
+    return true;
+}
+
+std::set<int> Board::GetConnectablePuzzleIds(int puzzleId) const
+{
+    if (mSearchDepth > 0) {
+        auto cached = mConnectableCache.find(puzzleId);
+        if (cached != mConnectableCache.end())
+            return cached->second;
+    }
+    std::set<int> ids{puzzleId};
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    PuzzleDefinition* definition = store ? store->GetPuzzleDefinition(puzzleId) : nullptr;
+    if (PuzzleDefinition::IsTreasureMap(puzzleId))
+        ids.insert(puzzleId + 18);
+    else if (PuzzleDefinition::IsTreasureChest(puzzleId))
+        ids.insert(puzzleId - 18);
+    if (!definition)
+        return ids;
+    for (int member : groupMembers(definition->groupId))
+        ids.insert(member);
+    ids.insert(definition->connections.puzzleIds.begin(), definition->connections.puzzleIds.end());
+    for (int group : definition->connections.groupIds)
+        for (int member : groupMembers(group))
+            ids.insert(member);
+    if (mSearchDepth > 0)
+        mConnectableCache[puzzleId] = ids;
+    return ids;
+}
+
+std::set<int> Board::GetConnectablePuzzleIdsForChain(const std::vector<Puzzle*>& chain) const
+{
+    std::set<int> accepted;
+    if (chain.empty())
+        return accepted;
+    std::vector<int> kinds;
+    for (Puzzle* piece : chain)
+        if (std::find(kinds.begin(), kinds.end(), piece->GetPuzzleId()) == kinds.end())
+            kinds.push_back(piece->GetPuzzleId());
+    accepted.insert(kinds.begin(), kinds.end());
+    const std::set<int> first = GetConnectablePuzzleIds(kinds.front());
+    accepted.insert(first.begin(), first.end());
+    for (size_t i = 1; i < kinds.size(); ++i) {
+        const std::set<int> other = GetConnectablePuzzleIds(kinds[i]);
+        std::erase_if(accepted, [&](int id) { return !other.count(id); });
+    }
+    const int head = chain.front()->GetPuzzleId();
+    if (PuzzleDefinition::IsTreasureMap(head))
+        accepted.insert(head + 18);
+    else if (PuzzleDefinition::IsTreasureChest(head))
+        accepted.insert(head - 18);
+    return accepted;
+}
+
+std::vector<Puzzle*> Board::GetChainCandidates(const std::vector<Puzzle*>& chain) const
+{
+    std::vector<Puzzle*> found;
+    if (chain.empty())
+        return found;
+    const std::set<int> accepted = GetConnectablePuzzleIdsForChain(chain);
+    for (Puzzle* piece : GetNeighbourhood(chain.back(), false))
+        if (accepted.count(piece->GetPuzzleId()) && std::find(chain.begin(), chain.end(), piece) == chain.end())
+            found.push_back(piece);
+    return found;
+}
+
+std::vector<Puzzle*> Board::GetConnectableNeighbours(Puzzle* piece) const
+{
+    std::vector<Puzzle*> found;
+    if (!piece)
+        return found;
+    const std::set<int> accepted = GetConnectablePuzzleIds(piece->GetPuzzleId());
+    for (Puzzle* other : GetNeighbourhood(piece, false))
+        if (accepted.count(other->GetPuzzleId()))
+            found.push_back(other);
+    return found;
+}
+
+std::vector<Puzzle*> Board::GetSameKindNeighbours(Puzzle* piece) const
+{
+    std::vector<Puzzle*> found;
+    for (Puzzle* other : GetNeighbourhood(piece, false))
+        if (other->GetPuzzleId() == piece->GetPuzzleId())
+            found.push_back(other);
+    return found;
+}

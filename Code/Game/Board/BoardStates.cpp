@@ -1,0 +1,596 @@
+// The board's state machine: every step after the player's input runs as a
+// state, from collecting through spawning, the obstacle steps and the
+// blocked-board check back to waiting for input; and the snapshots that
+// store each finished move and take one back.
+#include <algorithm>
+
+#include "Board/Board.h"
+#include "Board/Puzzle.h"
+#include "Board/PuzzleFactory.h"
+#include "Data/DefinitionsManager.h"
+#include "Data/VillageRules.h"
+#include "Events/ORVEventData.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Profile/BoardSave.h"
+#include "Profile/Profile.h"
+#include "Save/CloudSaveManager.h"
+#include "Settings/Settings.h"
+#include "Stand-ins/BoardSceneStandIn.h"
+#include "kiln/2d/ActionInstant.h"
+#include "kiln/2d/ActionInterval.h"
+#include "kiln/base/Log.h"
+
+void Board::ChangeState(int next)
+{
+    if (mHoldStates) {
+        mStateRequestedWhileHeld = true;
+        mDeferredState = next;
+        return;
+    }
+    const int previous = mState;
+    mState = next;
+    if (next != BOARD_STATE_PERFORMING_TOOL_ACTION && next != BOARD_STATE_FINAL_COLLECTION)
+        kiln::log("Changing board state to %s", BoardStateName(next));
+    onStateEntered(previous);
+}
+
+void Board::ChangeStateAfter(int next, float seconds)
+{
+    stopActionByTag(kDelayedStateTag);
+    SetTouchEnabled(false);
+    kiln::Action* step = kiln::Sequence::create(kiln::DelayTime::create(seconds),
+                                                kiln::CallFunc::create([this, next] { ChangeState(next); }));
+    step->setTag(kDelayedStateTag);
+    runAction(step);
+}
+
+void Board::ApplyDeferredState()
+{
+    if (mDeferredState < 0)
+        return;
+    mHoldStates = false;
+    mStateRequestedWhileHeld = false;
+    const int state = mDeferredState;
+    mDeferredState = -1;
+    ChangeState(state);
+}
+
+void Board::FinishMove()
+{
+    const bool movesLeft = !mScene || mScene->movesUsed < mScene->moveLimit;
+    if ((!mFinishOnRelease && movesLeft) || (mScene && mScene->HasBonusIslandMovesLeft()))
+        ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+    else
+        ChangeState(BOARD_STATE_FINISHED);
+}
+
+void Board::onStateEntered(int previous)
+{
+    const bool lights = !Settings::getInstance() || Settings::getInstance()->miDevicePerformanceClass != 2;
+    auto recalculateLights = [&] {
+        if (lights)
+            postEvent(kORVEventRecalculateLights, "Recalculate Lights");
+    };
+    switch (mState) {
+    case BOARD_STATE_STARTED:
+        SetTouchEnabled(false);
+        if (!mDiscoveryQueue.empty()) {
+            PuzzleDefinition* definition = mDiscoveryQueue.front();
+            mDiscoveryQueue.erase(mDiscoveryQueue.begin());
+            dispatchEvent(new ORVEvent("show puzzle discovery popup", kORVEventShowPuzzleDiscoveryPopup,
+                                       new ORVEventData<PuzzleDefinition*>(definition)));
+        } else if (!HasPossibleMove()) {
+            ChangeState(BOARD_STATE_NO_MORE_MOVES);
+        } else if (mRestored) {
+            FinishMove();
+        } else {
+            ChangeState(BOARD_STATE_UPDATING_OBSTACLES_IMMOVABLES);
+        }
+        break;
+    case BOARD_STATE_WAITING_FOR_INPUT:
+        if ((mSaveOnWaiting && !mSavingSuppressed) || mSavePending)
+            SaveBoardState();
+        if (mOnWaiting) {
+            const std::function<void()> callback = mOnWaiting; // it may clear itself
+            callback();
+        }
+        kiln::log("  removing puzzles");
+        sweepDyingPieces();
+        mBlockedRefills = 0;
+        if (!mScene || !mScene->hasOpenPopups)
+            SetTouchEnabled(true);
+        postEvent(kORVEventRefreshToolsUsability, "RefreshToolsUsability");
+        mPlacedKinds.clear();
+        break;
+    case BOARD_STATE_USING_TOOL:
+    case BOARD_STATE_OPENING_CHEST:
+    case BOARD_STATE_OPENING_PRESENT:
+        SetTouchEnabled(false);
+        break;
+    case BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL:
+        SetTouchEnabled(true);
+        break;
+    case BOARD_STATE_PERFORMING_TOOL_ACTION:
+        SetTouchEnabled(false);
+        if (mScene)
+            mScene->HideToolPanel();
+        postEvent(kORVEventResetOneMoveChallenges, "ResetOneMoveChallenges");
+        break;
+    case BOARD_STATE_SPAWNING_NEW_PUZZLES: {
+        const float seconds = FillBoard();
+        SetTouchEnabled(false);
+        if (previous == BOARD_STATE_OPENING_CHEST || previous == BOARD_STATE_OPENING_PRESENT)
+            mState = previous;
+        else
+            ChangeStateAfter(BOARD_STATE_DISCOVERING_NEW_PUZZLES, seconds + 0.1f);
+        break;
+    }
+    case BOARD_STATE_DISCOVERING_NEW_PUZZLES:
+        SetTouchEnabled(false);
+        if (mDiscoveryQueue.empty()) {
+            ChangeState(BOARD_STATE_UPDATING_OBSTACLES_IMMOVABLES);
+        } else {
+            mMarkPreviousSnapshot = true;
+            PuzzleDefinition* definition = mDiscoveryQueue.front();
+            mDiscoveryQueue.erase(mDiscoveryQueue.begin());
+            dispatchEvent(new ORVEvent("show puzzle discovery popup", kORVEventShowPuzzleDiscoveryPopup,
+                                       new ORVEventData<PuzzleDefinition*>(definition)));
+        }
+        break;
+    // The obstacle families come with their own steps; a board without any of
+    // their pieces passes straight through, in the order of a move.
+    case BOARD_STATE_UPDATING_OBSTACLES_IMMOVABLES:
+        SetTouchEnabled(false);
+        recalculateLights();
+        ChangeState(BOARD_STATE_UPDATING_MORPHERS);
+        break;
+    case BOARD_STATE_UPDATING_MORPHERS:
+        SetTouchEnabled(false);
+        ChangeState(BOARD_STATE_UPDATING_OBSTACLES_DESTROYERS);
+        break;
+    case BOARD_STATE_UPDATING_OBSTACLES_DESTROYERS:
+        SetTouchEnabled(false);
+        recalculateLights();
+        ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+        break;
+    case BOARD_STATE_UPDATING_OBSTACLES_CHANGERS:
+        SetTouchEnabled(false);
+        recalculateLights();
+        ChangeState(BOARD_STATE_CLEANUP_OBSTACLES);
+        break;
+    case BOARD_STATE_CLEANUP_OBSTACLES:
+        SetTouchEnabled(false);
+        for (int c = 0; c < GetColumnCount(); ++c)
+            for (int r = 0; r < GetRowCount(); ++r)
+                if (Puzzle* piece = GetPuzzle(c, r)) {
+                    piece->mClaimed = false;
+                    piece->mMovedThisMove = false;
+                    piece->mRevealed = false;
+                }
+        recalculateLights();
+        ChangeState(BOARD_STATE_UPDATING_OBSTACLES_GAS_EXPLODING);
+        break;
+    case BOARD_STATE_UPDATING_OBSTACLES_GAS_EXPLODING:
+        SetTouchEnabled(false);
+        recalculateLights();
+        ChangeState(BOARD_STATE_UPDATING_OBSTACLES_GAS_COLORIZING);
+        break;
+    case BOARD_STATE_UPDATING_OBSTACLES_GAS_COLORIZING:
+        SetTouchEnabled(false);
+        recalculateLights();
+        ChangeState(BOARD_STATE_SHUFFLE_BOARD_IF_NEEDED);
+        break;
+    case BOARD_STATE_SHUFFLE_BOARD_IF_NEEDED:
+        SetTouchEnabled(false);
+        recalculateLights();
+        ChangeState(BOARD_STATE_NO_MORE_MOVES);
+        break;
+    case BOARD_STATE_NO_MORE_MOVES:
+        if (HasPossibleMove())
+            ChangeState(BOARD_STATE_CLEANUP_AFTER_MOVE);
+        else
+            OnBoardBlocked();
+        break;
+    case BOARD_STATE_CLEANUP_AFTER_MOVE:
+        postEvent(kORVEventBoardCleanedAfterMove, "ORVEventType::kORVEventBoardCleanedAfterMove");
+        FinishMove();
+        break;
+    case BOARD_STATE_FINISHED: {
+        SetTouchEnabled(false);
+        SaveBoardState();
+        bool selectable = false;
+        for (int c = 0; c < GetColumnCount() && !selectable; ++c)
+            for (int r = 0; r < GetRowCount() && !selectable; ++r)
+                selectable = isSelectableAtEnd(GetPuzzle(c, r));
+        if (selectable) {
+            ChangeState(BOARD_STATE_FINAL_COLLECTION);
+        } else {
+            if (mObstacles.empty())
+                mObstacles = mSavedObstacles;
+            if (mScene)
+                mScene->ShowBoardFinishedPopup();
+        }
+        break;
+    }
+    case BOARD_STATE_FINAL_COLLECTION: {
+        postEvent(kORVEventRefreshToolsUsability, "RefreshToolsUsability");
+        mSavedObstacles = mObstacles;
+        const std::vector<Puzzle*> obstacles = mObstacles;
+        for (Puzzle* piece : obstacles)
+            RemoveObstacle(piece);
+        mObstacles.clear();
+        mFinalCollection = true;
+        SetTouchEnabled(true);
+        UpdatePuzzlesHighlight(nullptr);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Board::OnBoardBlocked()
+{
+    postEvent(kORVEventBoardBlocked, "ORVEventType::kORVEventBoardBlocked");
+    runAction(kiln::Sequence::create(
+        kiln::DelayTime::create(1.0f), kiln::CallFunc::create([this] { ResolveBoardBlock(); }),
+        kiln::DelayTime::create(0.8f), kiln::CallFunc::create([this] {
+            postEvent(kORVEventBoardBlockResolved, "ORVEventType::kORVEventBoardBlockResolved");
+        })));
+}
+
+void Board::ResolveBoardBlock()
+{
+    // Refilling can deal another blocked board; after a few tries in a row
+    // the board ends instead of refilling forever.
+    if (++mBlockedRefills > kMaxBlockedRefills) {
+        kiln::log("Board::ResolveBoardBlock() still blocked after %d refills, finishing", kMaxBlockedRefills);
+        mBlockedRefills = 0;
+        ChangeState(BOARD_STATE_FINISHED);
+        return;
+    }
+    CollectAllOrdinaryPuzzles();
+}
+
+bool Board::HandleEvent(const ORVEvent* event)
+{
+    if (!event)
+        return false;
+    switch (event->GetType()) {
+    case kORVEventPopupDestroyed:
+        if (mState == BOARD_STATE_OPENING_CHEST)
+            ChangeState(BOARD_STATE_UPDATING_MORPHERS);
+        break;
+    case kORVEventNewPuzzleAppearedOnBoard:
+        if (auto* data = event->GetDataAs<ORVEventData<Puzzle*>>(); data && data->mValue)
+            if (Profile* profile = Profile::getInstance())
+                profile->UnlockPuzzle(data->mValue->GetPuzzleId(), true);
+        break;
+    case kORVEventResearchStatusChanged:
+        mMarkPreviousSnapshot = true;
+        // Mid-move the board only marks itself; the snapshot is written when
+        // the move has ended.
+        if (mState == BOARD_STATE_WAITING_FOR_INPUT)
+            SaveBoardState();
+        else
+            RequestSave();
+        break;
+    case kORVEventInAppBought:
+        if (auto* data = event->GetDataAs<ORVEventData<int>>(); data && mCurrentSnapshot) {
+            mCurrentSnapshot->AddInAppDefinition(data->mValue);
+            mCurrentSnapshot->Save();
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void Board::fillSnapshot(BoardSave* save) const
+{
+    BoardSave::FillData data;
+    const int columns = GetColumnCount();
+    const int rows = GetRowCount();
+    data.puzzles.resize(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r) {
+            Puzzle* piece = GetPuzzle(c, r);
+            if (!piece)
+                continue;
+            BoardSave::PuzzleEntry& entry = data.puzzles[static_cast<size_t>(c * rows + r)];
+            entry.puzzleId = piece->GetPuzzleId();
+            entry.SetFlag(0, piece->IsObstacleActive());
+            entry.SetFlag(1, piece->mObstacleGroup);
+            entry.SetFlag(2, piece->mPoisoned);
+            entry.SetFlag(3, piece->mAlreadyTicked);
+            entry.SetFlag(4, piece->mAlreadyFired);
+            entry.SetFlag(5, piece->mActivatedThisTurn);
+            entry.SetFlag(6, piece->mResultOfLongChain);
+            entry.SetFlag(7, piece->mLastPiece);
+            entry.obstacleCounter = piece->GetObstacleCounter();
+            entry.power = piece->GetPower();
+        }
+    for (const auto& [held, present] : mPresents)
+        data.presents.push_back({held, present->GetColumn(), present->GetRow()});
+    for (Puzzle* piece : mBackgroundPieces)
+        data.backgroundPuzzles.push_back({piece->GetPuzzleId(), piece->GetColumn(), piece->GetRow()});
+    data.freeMovesDone = mFreeMovesDone;
+    data.puzzlesFreeMoves = mPuzzlesFreeMoves;
+    if (mScene) {
+        data.moves = mScene->movesUsed;
+        data.maxMoves = mScene->moveLimit;
+        data.islandMoves = mScene->islandMovesUsed;
+        data.maxIslandMoves = mScene->islandMoveLimit;
+        data.movesMultiplier = mScene->movesMultiplier;
+        data.seasonsLengths = mScene->seasonLengths;
+        data.seasonsIndices = mScene->seasonIndices;
+        data.currentSeason = mScene->currentSeason;
+        data.goldSpentOnBoard = mScene->goldSpentOnBoard;
+        data.runesSpentOnBoard = mScene->runesSpentOnBoard;
+        data.mineMovesExtensions = mScene->mineMovesExtensions;
+        data.experienceGained = mScene->experienceGained;
+        data.puzzlesCollected = mScene->puzzlesCollected;
+    }
+    data.treasure.isMapPresent = mMapOnBoard;
+    data.treasure.isChestPresent = mChestOnBoard;
+    data.spawningMode = mFactory ? mFactory->GetSpawningMode() : 0;
+    data.spawningType = mFactory ? mFactory->GetSpawningType() : 0;
+    if (mFactory && !mFactory->GetPool().empty() &&
+        PuzzleDefinition::IsTreasureChest(mFactory->GetPool().front()->GetPuzzleId()))
+        data.queuedChest = mFactory->GetPool().front()->GetPuzzleId();
+    data.hasMorphers = mMorphersPresent;
+    data.puzzleCooldownMap = mPuzzleCooldowns;
+    data.prevNextPuzzleGroup = mNextPuzzleGroup;
+    save->Fill(data, nullptr, nullptr);
+}
+
+void Board::SaveBoardState()
+{
+    if (!mCurrentSnapshot || !mPreviousSnapshot)
+        return;
+    mSavePending = false;
+    std::swap(mCurrentSnapshot, mPreviousSnapshot);
+    mPreviousSnapshot->PreviousMove = true;
+    mCurrentSnapshot->PreviousMove = false;
+    fillSnapshot(mCurrentSnapshot);
+    if (mMarkPreviousSnapshot) {
+        mPreviousSnapshot->Cleared = true;
+        mMarkPreviousSnapshot = false;
+    }
+    ++mSaveCount;
+    mPreviousSnapshot->Save();
+    mCurrentSnapshot->Save();
+    if (Profile* profile = Profile::getInstance())
+        profile->SaveWithAchievements();
+}
+
+bool Board::CanRestorePreviousMove() const
+{
+    return mPreviousSnapshot && !mPreviousSnapshot->Cleared;
+}
+
+bool Board::IsSnapshotResumable(const BoardSave* save) const
+{
+    if (!save)
+        save = mCurrentSnapshot; // none given: the current one
+    return save && save->IsResumable(GetColumnCount(), GetRowCount());
+}
+
+bool Board::rebuildCells(BoardSave* save, const std::function<int(int)>& kindFor)
+{
+    const int columns = GetColumnCount();
+    const int rows = GetRowCount();
+    if (!IsSnapshotResumable(save)) {
+        kiln::log("Board::RestoreFromStateSave() the snapshot does not fit this board");
+        return false;
+    }
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    if (!store)
+        return false;
+    // Every kind must be one the store knows and every cell on the grid; a
+    // snapshot with one bad entry is not resumed at all.
+    for (const BoardSave::PuzzleEntry& entry : save->Puzzles)
+        if (entry.puzzleId != 0 && !store->GetPuzzleDefinition(entry.puzzleId)) {
+            kiln::log("Board::RestoreFromStateSave() unknown puzzle %d", entry.puzzleId);
+            return false;
+        }
+    for (const BoardSave::BackgroundEntry& entry : save->BackgroundPuzzles)
+        if (entry.column < 0 || entry.column >= columns || entry.row < 0 || entry.row >= rows ||
+            !store->GetPuzzleDefinition(entry.puzzleID))
+            return false;
+    for (const BoardSave::PresentEntry& entry : save->Presents)
+        if (entry.column < 0 || entry.column >= columns || entry.row < 0 || entry.row >= rows)
+            return false;
+
+    for (int c = 0; c < static_cast<int>(mGrid.size()); ++c)
+        for (int r = 0; r < static_cast<int>(mGrid[static_cast<size_t>(c)].size()); ++r)
+            if (Puzzle* piece = mGrid[static_cast<size_t>(c)][static_cast<size_t>(r)]) {
+                piece->removeFromParentAndCleanup(true);
+                ClearCell(c, r);
+            }
+    for (Puzzle* piece : mBackgroundPieces)
+        piece->removeFromParentAndCleanup(true);
+    mGrid.assign(static_cast<size_t>(columns), std::vector<Puzzle*>(static_cast<size_t>(rows) * 2, nullptr));
+    mObstacles.clear();
+    mMorphers.clear();
+    mBackgroundPieces.clear();
+    mPresents.clear();
+    mChain.clear();
+    mMapOnBoard = mChestOnBoard = false;
+    mMapPiece = mChestPiece = nullptr;
+
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r) {
+            const BoardSave::PuzzleEntry& entry = save->Puzzles[static_cast<size_t>(c * rows + r)];
+            if (entry.puzzleId == 0 || entry.puzzleId == 38)
+                continue;
+            PuzzleDefinition* definition = store->GetPuzzleDefinition(kindFor(entry.puzzleId));
+            if (!definition)
+                definition = store->GetPuzzleDefinition(entry.puzzleId);
+            Puzzle* piece = Puzzle::create(definition);
+            if (!piece)
+                continue;
+            piece->setAnchorPoint(kiln::Vec2(0.5f, 0.0f));
+            piece->SetObstacleActive(entry.Flag(0));
+            piece->mPoisoned = entry.Flag(2);
+            piece->mAlreadyTicked = entry.Flag(3);
+            piece->mAlreadyFired = entry.Flag(4);
+            piece->mActivatedThisTurn = entry.Flag(5);
+            piece->mResultOfLongChain = entry.Flag(6);
+            piece->mLastPiece = entry.Flag(7);
+            piece->SetObstacleCounter(entry.obstacleCounter);
+            piece->SetPower(entry.power);
+            PlacePuzzle(piece, c, r);
+            StorePuzzle(piece, c, r);
+        }
+    return true;
+}
+
+void Board::restoreCommon(BoardSave* save)
+{
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    for (const BoardSave::BackgroundEntry& entry : save->BackgroundPuzzles) {
+        Puzzle* target = GetPuzzle(entry.column, entry.row);
+        Puzzle* background = store ? Puzzle::create(store->GetPuzzleDefinition(entry.puzzleID)) : nullptr;
+        if (!target || !background || background->GetPuzzleId() != 263 || target->GetPartner())
+            continue;
+        background->setAnchorPoint(kiln::Vec2(0.5f, 0.0f));
+        background->SetCell(entry.column, entry.row);
+        target->SetPartner(background);
+        PlacePuzzle(background, entry.column, entry.row);
+        background->setLocalZOrder(target->getLocalZOrder() - 1);
+        AddBackgroundPiece(background);
+    }
+    for (const BoardSave::PresentEntry& entry : save->Presents)
+        if (Puzzle* present = GetPuzzle(entry.column, entry.row); present && present->GetPuzzleId() == 245)
+            mPresents[entry.puzzleId] = present;
+    mMapOnBoard = save->Treasure.isMapPresent && mMapPiece;
+    mChestOnBoard = save->Treasure.isChestPresent && mChestPiece;
+    mMorphersPresent = save->HasMorphers;
+    if (mFactory) {
+        for (Puzzle* piece : mFactory->GetPool())
+            piece->release();
+        mFactory->GetPool().clear();
+        if (save->QueuedChest != 0 && PuzzleDefinition::IsTreasureChest(save->QueuedChest))
+            mFactory->AddPuzzleToPool(save->QueuedChest, false);
+        mFactory->SetMapsEnabled(!mMapOnBoard && !mChestOnBoard, false);
+        mFactory->NormalizeProbabilities();
+    }
+    mRestored = true;
+    mSaveOnWaiting = false;
+    mOnWaiting = [this] {
+        mSaveOnWaiting = true;
+        mOnWaiting = nullptr;
+    };
+}
+
+bool Board::RestoreFromStateSave(BoardSave* save)
+{
+    if (!save)
+        save = mCurrentSnapshot;
+    if (!rebuildCells(save, [](int kind) { return kind; }))
+        return false;
+    restoreCommon(save);
+    mFreeMovesDone = save->FreeMovesDone;
+    mPuzzlesFreeMoves = save->PuzzlesFreeMoves;
+    mPuzzleCooldowns = save->PuzzleCooldownMap;
+    mNextPuzzleGroup = save->PrevNextPuzzleGroup;
+    if (mFactory)
+        mFactory->SetSpawningMode(save->SpawningMode, save->SpawningType);
+    if (mScene) {
+        mScene->movesUsed = save->Moves;
+        if (save->MaxMoves > 0)
+            mScene->moveLimit = save->MaxMoves;
+        mScene->experienceGained = save->ExperienceGained;
+        mScene->puzzlesCollected = save->PuzzlesCollected;
+        mScene->goldSpentOnBoard = save->GoldSpentOnBoard;
+        mScene->runesSpentOnBoard = save->RunesSpentOnBoard;
+    }
+    return true;
+}
+
+bool Board::RestoreForNextYear()
+{
+    if (!mCurrentSnapshot || !mScene)
+        return false;
+    mCurrentSnapshot->LoadBoardDocument(mBoardKind, mScene->villageId);
+    if (mCurrentSnapshot->Cleared)
+        return false;
+    const std::map<int, PuzzleDefinition*> current =
+        mRules ? mRules->GetBoardPuzzles(mBoardKind) : std::map<int, PuzzleDefinition*>{};
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    auto upgraded = [&](int kind) {
+        const PuzzleDefinition* saved = store ? store->GetPuzzleDefinition(kind) : nullptr;
+        if (!saved || current.empty())
+            return kind;
+        for (const auto& [id, definition] : current)
+            if (definition && definition->groupId == saved->groupId && id != 0)
+                return id;
+        return kind;
+    };
+    if (!rebuildCells(mCurrentSnapshot, upgraded))
+        return false;
+    restoreCommon(mCurrentSnapshot);
+    // The kept board is where this year starts: no move before it to take back.
+    mMarkPreviousSnapshot = true;
+    SaveBoardState();
+    return true;
+}
+
+bool Board::HasKeptBoard() const
+{
+    return mScene && BoardSave::HasBoardDocument(mBoardKind, mScene->villageId, false);
+}
+
+void Board::SaveKeptBoard()
+{
+    if (mCurrentSnapshot && mScene)
+        mCurrentSnapshot->SaveAsBoardDocument(mBoardKind, mScene->villageId);
+}
+
+void Board::DeleteKeptBoard()
+{
+    if (mScene)
+        BoardSave::DeleteBoardDocument(mBoardKind, mScene->villageId, false);
+}
+
+void Board::ClearSnapshots()
+{
+    CloudSaveManager* saves = CloudSaveManager::getInstance();
+    saves->startSaveTransaction();
+    for (BoardSave* save : {mCurrentSnapshot, mPreviousSnapshot})
+        if (save) {
+            save->Cleared = true;
+            save->Save();
+        }
+    saves->finishSaveTransaction();
+}
+
+bool Board::RestorePreviousMove()
+{
+    if (!mPreviousSnapshot || mPreviousSnapshot->Cleared)
+        return false;
+    const std::map<int, int> freeMovesBefore = mPuzzlesFreeMoves;
+    if (!RestoreFromStateSave(mPreviousSnapshot))
+        return false;
+    std::set<int> changed;
+    for (const auto& [kind, value] : mPuzzlesFreeMoves) {
+        auto before = freeMovesBefore.find(kind);
+        if (before != freeMovesBefore.end() && before->second != value)
+            changed.insert(kind);
+    }
+    // Once: the previous snapshot becomes the current one and is used up,
+    // in the store too, so a restart cannot take the same move back again.
+    std::swap(mCurrentSnapshot, mPreviousSnapshot);
+    mCurrentSnapshot->PreviousMove = false;
+    mPreviousSnapshot->PreviousMove = true;
+    mPreviousSnapshot->Cleared = true;
+    mPreviousSnapshot->Save();
+    mCurrentSnapshot->Save();
+    dispatchEvent(new ORVEvent("Puzzles Moves Restored", kORVEventPuzzlesMovesRestored,
+                               new PuzzleMovesRestoredData(changed, mBoardKind, mCurrentSnapshot->Moves,
+                                                           mCurrentSnapshot->IslandMoves)));
+    ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+    return true;
+}

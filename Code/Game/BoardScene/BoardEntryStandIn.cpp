@@ -1,0 +1,157 @@
+#include "BoardScene/BoardEntryStandIn.h"
+
+#include "App/Loading.h"
+#include "BoardScene/BoardScene.h"
+#include "BoardScene/EnterFieldPopup.h"
+#include "Data/DefinitionsManager.h"
+#include "Profile/Profile.h"
+#include "Scenes/MainMenuScene.h"
+#include "Scenes/TransitionClouds.h"
+#include "Scenes/TransitionDefferedFade.h"
+#include "Stand-ins/VillagePopupDataStandIn.h"
+#include "kiln/2d/Label.h"
+#include "kiln/2d/Layer.h"
+#include "kiln/2d/Menu.h"
+#include "kiln/2d/MenuItem.h"
+#include "kiln/base/Director.h"
+#include "kiln/base/Scheduler.h"
+
+BoardEntryStandIn::BoardEntryStandIn(int village) : MWScene(2), miVillage(village) {}
+
+BoardEntryStandIn* BoardEntryStandIn::create(int village)
+{
+    auto* scene = new BoardEntryStandIn(village);
+    if (!scene->init()) {
+        delete scene;
+        return nullptr;
+    }
+    scene->autorelease();
+    scene->RegisterEventTypes();
+    return scene;
+}
+
+kiln::Scene* BoardEntryStandIn::makeBoard(int boardType, int village)
+{
+    DefinitionsManager* definitions = DefinitionsManager::getInstance();
+    VillageDefinition* definition = definitions ? definitions->GetVillageDefinition(village) : nullptr;
+    BoardScene* board = BoardScene::createForVillage(boardType, -1, definition, -1);
+    if (board)
+        board->SetReturnFactory([village] { return static_cast<kiln::Scene*>(BoardEntryStandIn::create(village)); });
+    return board;
+}
+
+kiln::Scene* BoardEntryStandIn::createForMainMenu(int sceneKind, int village)
+{
+    if (village < 1)
+        village = 1;
+    int board = sceneKind >= 3 && sceneKind <= 5 ? sceneKind - 2 : -1;
+    if (board == -1)
+        if (Profile* profile = Profile::getInstance(); profile && profile->CurrentBoard >= 1 && profile->CurrentBoard <= 3)
+            board = profile->CurrentBoard;
+    if (board != -1)
+        if (kiln::Scene* scene = makeBoard(board, village))
+            return scene;
+    return create(village);
+}
+
+void BoardEntryStandIn::EnterBoardWhenMenuShows(int boardType)
+{
+    static int sKey = 0;
+    kiln::Scheduler* scheduler = kiln::Director::getInstance()->getScheduler();
+    scheduler->schedule(
+        [boardType, scheduler](float) {
+            kiln::Director* director = kiln::Director::getInstance();
+            if (!dynamic_cast<MainMenuScene*>(director->getRunningScene()))
+                return;
+            scheduler->unschedule("board run option", &sKey);
+            const int village = 1;
+            auto factory = [boardType, village]() -> kiln::Scene* {
+                if (!Loading::mbAdditionalAtlasesLoaded)
+                    Loading::LoadAdditionalAtlases();
+                return makeBoard(boardType, village);
+            };
+            if (auto* transition = TransitionDefferedFade::create(kiln::Color3B(0, 0, 0), factory, 0.6f))
+                director->replaceScene(transition);
+        },
+        &sKey, 0.0f, false, "board run option");
+}
+
+bool BoardEntryStandIn::init()
+{
+    if (!MWScene::init())
+        return false;
+    DefinitionsManager* definitions = DefinitionsManager::getInstance();
+    mpVillage = definitions ? definitions->GetVillageDefinition(miVillage) : nullptr;
+    const kiln::Size win = kiln::Director::getInstance()->getWinSize();
+    addChild(kiln::LayerColor::create(kiln::Color4B(70, 120, 60, 255), win.width, win.height), -1);
+    auto* label = kiln::Label::createWithSystemFont("Village (still being built)", "sans-serif", 32);
+    label->setPosition(win.width / 2, win.height - 60);
+    addChild(label);
+    mpMenu = kiln::Menu::create();
+    mpMenu->setPosition(0, 0);
+    addChild(mpMenu, 1);
+    const char* names[] = {"Farm", "Mine", "Sea"};
+    for (int type = 1; type <= 3; ++type) {
+        auto* text = kiln::Label::createWithSystemFont(names[type - 1], "sans-serif", 40);
+        auto* item = kiln::MenuItemLabel::create(text, [this, type](kiln::Ref*) {
+            if (type == 1)
+                OpenFarm();
+            else
+                EnterBoard(type);
+        });
+        item->setPosition(win.width * type / 4, win.height / 2);
+        item->setTag(type);
+        mpMenu->addChild(item);
+    }
+    return true;
+}
+
+kiln::MenuItem* BoardEntryStandIn::GetBoardButton(int boardType) const
+{
+    return mpMenu ? dynamic_cast<kiln::MenuItem*>(mpMenu->getChildByTag(boardType)) : nullptr;
+}
+
+void BoardEntryStandIn::SetInteractive(bool interactive)
+{
+    if (mpMenu)
+        mpMenu->setEnabled(interactive);
+}
+
+void BoardEntryStandIn::OpenFarm()
+{
+    TryToAddPopup(3, new VillagePopupData(0, mpVillage, false), false);
+}
+
+void BoardEntryStandIn::EnterBoard(int boardType)
+{
+    const int village = miVillage;
+    if (auto* transition = TransitionDefferedFade::create(
+            kiln::Color3B(0, 0, 0), [boardType, village] { return makeBoard(boardType, village); }, 0.6f))
+        kiln::Director::getInstance()->replaceScene(transition);
+}
+
+bool BoardEntryStandIn::CanCreatePopupType(MWPopupType type) const
+{
+    return type == 3 || MWScene::CanCreatePopupType(type);
+}
+
+MWPopup* BoardEntryStandIn::CreatePopup(MWPopupType type, PopupData* data)
+{
+    if (type == 3) {
+        EnterFieldPopup* popup = EnterFieldPopup::createFromData(this, data);
+        const int village = miVillage;
+        if (popup)
+            popup->SetReturnFactory([village] { return static_cast<kiln::Scene*>(BoardEntryStandIn::create(village)); });
+        return popup;
+    }
+    return MWScene::CreatePopup(type, data);
+}
+
+void BoardEntryStandIn::OnKeyboardKey(kiln::EventKeyboard::KeyCode key, kiln::Event* event)
+{
+    if ((key != kiln::EventKeyboard::KeyCode::KEY_BACK && key != kiln::EventKeyboard::KeyCode::KEY_ESCAPE) ||
+        OnBackButton(event))
+        return;
+    if (auto* transition = TransitionClouds::create([] { return MainMenuScene::create(false); }))
+        kiln::Director::getInstance()->replaceScene(transition);
+}

@@ -1,0 +1,474 @@
+#include "BoardScene/BoardScene.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Board/Board.h"
+#include "Board/BoardState.h"
+#include "BoardScene/BoardFinishedPopup.h"
+#include "BoardScene/TimeFlowBar.h"
+#include "Board/Puzzle.h"
+#include "Data/DefinitionsManager.h"
+#include "Data/PuzzleDefinition.h"
+#include "Data/ResourceDefinition.h"
+#include "Data/VillageDefinition.h"
+#include "Data/VillageRules.h"
+#include "Events/ORVEvent.h"
+#include "Events/ORVEventData.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEventType.h"
+#include "Profile/BoardSave.h"
+#include "Profile/Profile.h"
+#include "Save/CloudSaveManager.h"
+#include "Scenes/MainMenuScene.h"
+#include "Scenes/TransitionDefferedFade.h"
+#include "UI/ConfirmationPopup.h"
+#include "kiln/2d/ActionEase.h"
+#include "kiln/2d/ActionInstant.h"
+#include "kiln/2d/ActionInterval.h"
+#include "kiln/2d/ActionPropertyInterval.h"
+#include "kiln/2d/Label.h"
+#include "kiln/2d/Layer.h"
+#include "kiln/base/Director.h"
+#include "kiln/base/Log.h"
+
+namespace {
+// The side panel's width (the top bar's side-panel width).
+constexpr float kSidePanelWidth = 351.0f;
+} // namespace
+
+int BoardScene::SceneKindForBoardType(int boardType)
+{
+    switch (boardType) {
+    case 1: return 3;
+    case 2: return 4;
+    case 3: return 5;
+    case 4: return 2;
+    default: return -1;
+    }
+}
+
+int BoardScene::SceneKindForRulesIndex(int boardIndex)
+{
+    static constexpr int kKinds[] = {-1, 3, 4, 5, 2};
+    return boardIndex >= 0 && boardIndex < 5 ? kKinds[boardIndex] : -1;
+}
+
+std::string BoardScene::GetBoardTypeName(int boardType)
+{
+    switch (boardType) {
+    case 0: return "any";
+    case 1: return "Farm";
+    case 2: return "Mine";
+    case 3: return "Sea";
+    case 4: return "invalid";
+    default: return "none";
+    }
+}
+
+BoardScene* BoardScene::GetRunning()
+{
+    kiln::Director* director = kiln::Director::getInstance();
+    return director ? dynamic_cast<BoardScene*>(director->getRunningScene()) : nullptr;
+}
+
+int BoardScene::ConvertCollectibleProgress(int& progress, int perResource)
+{
+    if (perResource <= 0 || progress < perResource)
+        return 0;
+    const int made = progress / perResource;
+    progress -= made * perResource;
+    return made;
+}
+
+int BoardScene::AddCollectedToVillage(int puzzleId, int count)
+{
+    DefinitionsManager* definitions = DefinitionsManager::getInstance();
+    if (!mpVillage || !definitions || count <= 0)
+        return 0;
+    PuzzleDefinition* puzzle = definitions->GetPuzzleDefinition(puzzleId);
+    ResourceDefinition* resource = puzzle ? definitions->GetResourceDefinition(puzzle->resourceId) : nullptr;
+    PuzzleDefinition* source = resource ? definitions->GetPuzzleDefinition(resource->GetSourcePuzzleId()) : nullptr;
+    if (!source)
+        return 0;
+    int progress = mpVillage->collectibleQuantities[puzzleId] + count * (source->HasProperty(64) ? 2 : 1);
+    const int made = ConvertCollectibleProgress(progress, source->GetPiecesPerResource());
+    mpVillage->collectibleQuantities[puzzleId] = progress;
+    if (made > 0) {
+        const int id = resource->GetId();
+        mpVillage->resourceQuantities[id] += made;
+        dispatchEvent(new ORVEvent("Puzzle Selected", kORVEventResourceHarvested, new ActionIntIntData(id, made)));
+        dispatchEvent(new ORVEvent("ResourceGathered", 148, new ActionIntIntData(id, made)));
+    }
+    return made;
+}
+
+BoardScene::BoardScene(int sceneKind, int entryMode) : MWScene(sceneKind), miEntryMode(entryMode)
+{
+    mCounters.moveLimit = 0;
+}
+
+BoardScene::~BoardScene()
+{
+    removeEventListenerFromAllTypes(this);
+}
+
+BoardScene* BoardScene::createForVillage(int boardType, int entryMode, VillageDefinition* village, int extra)
+{
+    if (boardType == 1)
+        dispatchEvent(new ORVEvent("Set Research Listener Active", 238, new ORVEventData<bool>(true)));
+    auto* scene = new BoardScene(SceneKindForBoardType(boardType), entryMode);
+    if (!scene->init(boardType, village ? village->GetRules() : nullptr, village, extra)) {
+        delete scene;
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
+BoardScene* BoardScene::createWithRules(int boardIndex, int entryMode, VillageRules* rules, int extra)
+{
+    if (!rules)
+        return nullptr;
+    auto* scene = new BoardScene(SceneKindForRulesIndex(boardIndex), entryMode);
+    rules->ActivateBoardPuzzles();
+    if (!scene->init(boardIndex, rules, nullptr, extra)) {
+        delete scene;
+        return nullptr;
+    }
+    scene->SetBoardMode(rules->BoardMode);
+    scene->autorelease();
+    return scene;
+}
+
+bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* village, int extra)
+{
+    // Only farm, mine and sea boards exist: no bar or board is made for any
+    // other type, so such a scene is refused before anything is built.
+    if (boardType < 1 || boardType > 3) {
+        kiln::log("BoardScene::init() unknown board type %i", boardType);
+        return false;
+    }
+    if (!MWScene::init())
+        return false;
+    miBoardType = boardType;
+    miExtra = extra;
+    mpVillage = village;
+    mpRules = rules;
+    if (mpRules)
+        mpRules->RefreshAvailableTools();
+
+    const kiln::Size win = kiln::Director::getInstance()->getWinSize();
+    const float W = win.width;
+    const float H = win.height;
+
+    // The side panel (the board inventory lives here).
+    auto* panel = kiln::LayerColor::create(kiln::Color4B(122, 86, 52, 255), kSidePanelWidth, H - 72);
+    panel->setPosition(4, 4);
+    addChild(panel, 4);
+
+    const float cx = W - (W - kSidePanelWidth - 4) / 2;
+    const float barWidth = boardType == 3 ? W - kSidePanelWidth - 6 : 600.0f;
+    mpTimeFlowBar = TimeFlowBar::create(boardType, barWidth);
+    if (!mpTimeFlowBar)
+        return false;
+    const float barY = H - mpTimeFlowBar->getContentSize().height;
+    mpTimeFlowBar->setPosition(cx - barWidth / 2, barY);
+    addChild(mpTimeFlowBar, 3);
+
+    mpBoard = Board::create(&mCounters, boardType, rules);
+    if (!mpBoard) {
+        kiln::log("BoardScene::init() no board of type %i for these rules", boardType);
+        return false;
+    }
+    // Our window is smaller than the board's design screen: the board is
+    // scaled down to fit the play area beside the side panel, under the bar.
+    const kiln::Size boardSize = mpBoard->getContentSize();
+    float scale = 1.0f;
+    if (boardSize.width > 0 && boardSize.height > 0)
+        scale = std::min({1.0f, (W - kSidePanelWidth - 8) / boardSize.width, (barY - 4) / boardSize.height});
+    mpBoard->setScale(scale);
+    mpBoard->setPosition(cx - scale * boardSize.width / 2, std::max(0.0f, barY / 2 - scale * boardSize.height / 2));
+    addChild(mpBoard, 1);
+
+    if (!startBoard())
+        return false;
+
+    RegisterEventTypes();
+    Profile* profile = Profile::getInstance();
+    if (profile && (!mpRules || mpRules->BoardMode != 4)) {
+        profile->CurrentBoard = boardType;
+        profile->PlayerOnCaravan = mpRules && mpRules->BoardMode == 3;
+        profile->PlayerOnKingdom = false;
+    }
+    if (profile) {
+        CloudSaveManager* saves = CloudSaveManager::getInstance();
+        saves->startSaveTransaction();
+        profile->SaveWithAchievements();
+        saves->finishSaveTransaction();
+    }
+    scheduleUpdate();
+    return true;
+}
+
+void BoardScene::syncBarFromSave(const BoardSave& save)
+{
+    mpTimeFlowBar->SetData(save.Moves, save.MaxMoves > 0 ? save.MaxMoves : mpTimeFlowBar->GetMoveLimit(), 0,
+                           save.IslandMoves, save.MaxIslandMoves, std::max(1, save.MovesMultiplier),
+                           std::vector<int>(save.SeasonsLengths.begin(), save.SeasonsLengths.end()),
+                           std::vector<int>(save.SeasonsIndices.begin(), save.SeasonsIndices.end()),
+                           save.CurrentSeason);
+}
+
+bool BoardScene::startBoard()
+{
+    const int columns = mpBoard->GetColumnCount();
+    const int rows = mpBoard->GetRowCount();
+    Profile* profile = Profile::getInstance();
+    const bool boardIsCurrent = profile && profile->CurrentBoard == miBoardType;
+    // 1. The board left in the middle of a move sequence, when it is this one.
+    if (boardIsCurrent) {
+        BoardSave current(false, false);
+        if (current.Load() == Success && !current.Cleared && current.IsResumable(columns, rows)) {
+            syncBarFromSave(current);
+            if (mpBoard->RestoreFromStateSave(&current)) {
+                mCounters.movesUsed = mpTimeFlowBar->GetMovesUsed();
+                mCounters.moveLimit = mpTimeFlowBar->GetMoveLimit();
+                mbResumed = true;
+                return true;
+            }
+        }
+    }
+    mpTimeFlowBar->Setup(mpRules);
+    mCounters.movesUsed = mpTimeFlowBar->GetMovesUsed();
+    mCounters.moveLimit = mpTimeFlowBar->GetMoveLimit();
+    // 2. The village's board kept from the last visit.
+    if (BoardSave::HasBoardDocument(miBoardType, GetVillageId(), false)) {
+        BoardSave kept(false, false);
+        if (kept.LoadBoardDocument(miBoardType, GetVillageId()) == Success && kept.IsResumable(columns, rows)) {
+            // The year starts again: the bar keeps its fresh counts.
+            const int used = mCounters.movesUsed;
+            const int limit = mCounters.moveLimit;
+            if (mpBoard->RestoreFromStateSave(&kept)) {
+                mCounters.movesUsed = used;
+                mCounters.moveLimit = limit;
+                mCounters.experienceGained = 0;
+                mCounters.puzzlesCollected = 0;
+                return true;
+            }
+        }
+    }
+    // 3. A fresh board.
+    mpBoard->BuildGrid();
+    return true;
+}
+
+int BoardScene::GetVillageId() const
+{
+    return mpVillage ? mpVillage->GetId() : kNoVillageId;
+}
+
+void BoardScene::SetInteractive(bool interactive)
+{
+    if (mpBoard)
+        mpBoard->SetTouchEnabled(interactive && !mbFinishing);
+}
+
+void BoardScene::RegisterEventTypes()
+{
+    MWScene::RegisterEventTypes();
+    for (int type : {87, 104, 122, 123, 217, 218, 279, 284, 147, 116})
+        addEventListener(this, type);
+    if (mpVillage)
+        addEventListener(this, 216);
+}
+
+bool BoardScene::HandleEvent(const ORVEvent* event)
+{
+    if (MWScene::HandleEvent(event))
+        return true;
+    switch (event->GetType()) {
+    case kORVEventPuzzlesCollected:
+        if (auto* pair = event->GetDataAs<ORVEventPairData<std::vector<Puzzle*>, bool>>())
+            for (Puzzle* piece : pair->mFirst)
+                if (piece)
+                    AddCollectedToVillage(piece->GetPuzzleId(), 1);
+        if (auto* collected = event->GetDataAs<PuzzlesCollectedData>())
+            for (Puzzle* piece : collected->mPuzzles)
+                if (piece)
+                    AddCollectedToVillage(piece->GetPuzzleId(), 1);
+        ShowNextQueuedPopup();
+        break;
+    case 104:
+        return true;
+    case kORVEvent3OrLessMovesLeft:
+        if (mpTimeFlowBar)
+            ShowFewMovesWarning(mpTimeFlowBar->GetMovesLeft());
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void BoardScene::ShowFewMovesWarning(int movesLeft)
+{
+    if (!ShowsFewMovesWarning(movesLeft) || !mpBoard)
+        return;
+    removeChildByTag(kWarningTag);
+    auto* label = kiln::Label::createWithSystemFont(std::to_string(movesLeft), "sans-serif", 96);
+    label->setColor(kiln::Color3B(200, 40, 30));
+    const kiln::Size size = mpBoard->getContentSize();
+    label->setPosition(mpBoard->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2)));
+    label->setRotation(-15);
+    label->setScale(0);
+    addChild(label, 31, kWarningTag);
+    label->runAction(kiln::Sequence::create(kiln::EaseSineOut::create(kiln::ScaleTo::create(0.7f, 1.1f)),
+                                            kiln::RemoveSelf::create(true), nullptr));
+    label->runAction(kiln::RotateTo::create(0.12f, 0));
+    PlayGameSound(19, false);
+}
+
+std::string BoardScene::GetActiveVillageDesc()
+{
+    if (!mpVillage)
+        return "Caravan";
+    char text[64];
+    std::snprintf(text, sizeof(text), "%s %i", "Village", mpVillage->GetId());
+    return text;
+}
+
+void BoardScene::OnKeyboardKey(kiln::EventKeyboard::KeyCode key, kiln::Event* event)
+{
+    if (key != kiln::EventKeyboard::KeyCode::KEY_ESCAPE && key != kiln::EventKeyboard::KeyCode::KEY_BACK)
+        return;
+    if (!MWScene::OnBackButton(event))
+        OnBackButton(event);
+}
+
+bool BoardScene::OnBackButton(kiln::Event*)
+{
+    if (mbFinishing || HasOpenPopups())
+        return true;
+    // Leaving asks first; leaving ends the board without its result.
+    auto* data = new ConfirmationPopupData(GetText("leave_board_h"), GetText("leave_board_t"),
+                                           [this] { Finish(false, 0, true); }, {}, GetText("_YES"), true,
+                                           GetText("_NO"));
+    TryToAddPopup(20, data, false);
+    return true;
+}
+
+bool BoardScene::CanCreatePopupType(MWPopupType type) const
+{
+    return type == 7 || MWScene::CanCreatePopupType(type);
+}
+
+void BoardScene::onEnterTransitionDidFinishBeforeAchievementCheck()
+{
+    Profile* profile = Profile::getInstance();
+    if (!(profile && profile->PlayerOnCaravan) && mpRules && mpRules->BoardMode != 4 && miEntryMode == 2)
+        dispatchEvent(new ORVEvent("Entered Puzzle Board", 177, new ORVEventData<int>(miBoardType)));
+    if (mpBoard && mpBoard->GetState() != BOARD_STATE_FINISHED)
+        mpBoard->ChangeState(BOARD_STATE_STARTED);
+}
+
+int BoardScene::GetSceneMusic()
+{
+    switch (miBoardType) {
+    case 1: return 8;
+    case 2: return 6;
+    case 3: return 5;
+    default: return 0;
+    }
+}
+
+void BoardScene::update(float dt)
+{
+    MWScene::update(dt);
+    mCounters.hasOpenPopups = HasOpenPopups();
+    // The board asks for its end through the counters it shares with us.
+    if (mCounters.finishedPopupsShown > miBoardAskedFinish) {
+        miBoardAskedFinish = mCounters.finishedPopupsShown;
+        ShowBoardFinishedPopup();
+    }
+}
+
+bool BoardScene::IsNewBoardRecord()
+{
+    // Records are kept for village boards only.
+    return false;
+}
+
+void BoardScene::ShowBoardFinishedPopup()
+{
+    if (mbFinishing)
+        return;
+    auto* data = new BoardFinishedData(this, mpRules, miFinishedPopups, IsNewBoardRecord());
+    TryToAddPopup(7, data, true);
+    ++miFinishedPopups;
+}
+
+void BoardScene::OnPopupClosed(MWPopup* popup)
+{
+    if (auto* finished = dynamic_cast<BoardFinishedPopup*>(popup)) {
+        if (finished->HasBoughtExtraMoves()) {
+            if (mpBoard)
+                mpBoard->ChangeState(BOARD_STATE_NO_MORE_MOVES);
+            SetNotificationsEnabled(true);
+        } else {
+            Finish(finished->IsBoardSaved(), finished->GetRescuePrice(), false);
+        }
+    }
+    MWScene::OnPopupClosed(popup);
+}
+
+void BoardScene::AddExtraMoves(int moves, int)
+{
+    if (!mpTimeFlowBar || moves <= 0)
+        return;
+    // Never more moves back than were used: the moves used stay at 0 or more.
+    const int back = std::min(moves, mpTimeFlowBar->GetMovesUsed());
+    mpTimeFlowBar->ChangeMoves(-back, false);
+    mCounters.movesUsed = mpTimeFlowBar->GetMovesUsed();
+    ++mCounters.mineMovesExtensions;
+}
+
+void BoardScene::Finish(bool keepBoard, int, bool noFinishedEvent)
+{
+    if (mbFinishing)
+        return;
+    mbFinishing = true;
+    ++miFinishCount;
+    if (mpBoard)
+        mpBoard->SetTouchEnabled(false);
+    CloudSaveManager* saves = CloudSaveManager::getInstance();
+    saves->startSceneTransitionTransaction();
+    dispatchEvent(new ORVEvent("Puzzle Board Exited", 234, nullptr));
+    saves->startSaveTransaction();
+    if (mpBoard) {
+        if (keepBoard && mpBoard->GetCurrentSnapshot())
+            mpBoard->GetCurrentSnapshot()->SaveAsBoardDocument(miBoardType, GetVillageId());
+        else
+            BoardSave::DeleteBoardDocument(miBoardType, GetVillageId(), false);
+        // The board is over: its move snapshots are marked so nothing resumes it.
+        for (BoardSave* snapshot : {mpBoard->GetCurrentSnapshot(), mpBoard->GetPreviousSnapshot()})
+            if (snapshot) {
+                snapshot->Cleared = true;
+                snapshot->Save();
+            }
+    }
+    if (Profile* profile = Profile::getInstance()) {
+        profile->CurrentBoard = -1;
+        profile->SaveWithAchievements();
+    }
+    saves->finishSaveTransaction();
+    if (!noFinishedEvent) {
+        const int mode = mpRules ? mpRules->BoardMode : 1;
+        dispatchEvent(new ORVEvent("Puzzle Board Finished", 233, new ActionIntIntData(miBoardType, mode)));
+    }
+    ReturnFactory factory = mReturnFactory;
+    if (!factory)
+        factory = [] { return static_cast<kiln::Scene*>(MainMenuScene::create(false)); };
+    if (auto* transition = TransitionDefferedFade::create(kiln::Color3B(0, 0, 0), factory, 0.6f))
+        kiln::Director::getInstance()->replaceScene(transition);
+}

@@ -1,0 +1,100 @@
+#include "BoardScene/TimeFlowBar.h"
+
+#include "BoardScene/FarmTimeFlowBar.h"
+#include "BoardScene/MineTimeFlowBar.h"
+#include "BoardScene/SeaTimeFlowBar.h"
+#include "Events/ORVEvent.h"
+#include "Events/ORVEventData.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEventType.h"
+
+TimeFlowBar* TimeFlowBar::create(int boardType, float width)
+{
+    TimeFlowBar* bar = nullptr;
+    switch (boardType) {
+    case 1: bar = FarmTimeFlowBar::create(width); break;
+    case 2: bar = MineTimeFlowBar::create(width); break;
+    case 3: bar = SeaTimeFlowBar::create(width); break;
+    default: return nullptr;
+    }
+    if (!bar)
+        return nullptr;
+    sCurrent = bar;
+    bar->RegisterEventTypes();
+    return bar;
+}
+
+TimeFlowBar::~TimeFlowBar()
+{
+    removeEventListenerFromAllTypes(this);
+    if (sCurrent == this)
+        sCurrent = nullptr;
+}
+
+void TimeFlowBar::RegisterEventTypes()
+{
+    addEventListener(this, kORVEventPuzzlesMoveDone);
+    addEventListener(this, 92);
+    addEventListener(this, 93);
+    addEventListener(this, kORVEventPuzzlesCollected);
+}
+
+bool TimeFlowBar::HandleEvent(const ORVEvent* event)
+{
+    switch (event->GetType()) {
+    case kORVEventPuzzlesCollected:
+        OnPuzzlesCollected();
+        break;
+    case kORVEventPuzzlesMoveDone:
+        if (auto* done = event->GetDataAs<PuzzlesMoveDoneData>()) {
+            if (done->mFlag1)
+                AddSecondaryUsed(done->mValue1);
+            else
+                ChangeMoves(done->mValue1, true);
+        } else if (auto* count = event->GetDataAs<ORVEventData<int>>()) {
+            ChangeMoves(count->GetValue(), true);
+        }
+        break;
+    case 93:
+        // A move taken back: the counts come back to what the board restored.
+        if (auto* restored = event->GetDataAs<PuzzleMovesRestoredData>()) {
+            if (restored->mValue1 != GetMovesUsed())
+                ChangeMoves(restored->mValue1 - GetMovesUsed(), false);
+            if (restored->mValue2 != GetSecondaryUsed())
+                AddSecondaryUsed(restored->mValue2 - GetSecondaryUsed());
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void TimeFlowBar::ChangeMoves(int delta, bool animated)
+{
+    ChangeMovesUsed(delta, animated ? GetMoveAnimationDuration() : 0.0f);
+    if (delta >= 1)
+        dispatchEvent(new ORVEvent("3 Or Less Moves Left", kORVEvent3OrLessMovesLeft, nullptr));
+}
+
+int TimeFlowBar::FindSeason(const std::vector<int>& lengths, const std::vector<int>& ids, int movesUsed)
+{
+    long long total = 0;
+    for (size_t i = 0; i < lengths.size() && i < ids.size(); ++i) {
+        total += lengths[i];
+        if (total > movesUsed)
+            return ids[i];
+    }
+    return -1;
+}
+
+bool TimeFlowBar::TrackSeason(int movesUsed, int& currentSeason, const std::vector<int>& lengths,
+                              const std::vector<int>& ids)
+{
+    const int season = FindSeason(lengths, ids, movesUsed);
+    if (season == -1 || season == currentSeason)
+        return false;
+    currentSeason = season;
+    dispatchEvent(new ORVEvent("Season Changed", kORVEventSeasonChanged, nullptr));
+    return true;
+}

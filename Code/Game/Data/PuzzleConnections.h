@@ -1,0 +1,20 @@
+#pragma once
+// Which kinds and groups may join a chain with a puzzle kind. The board uses
+// all four sets; the data tables and the village rules fill only the first
+// puzzle-id set and the first group set.
+#include <set>
+
+struct PuzzleConnections {
+    std::set<int> puzzleIds;
+    std::set<int> groupIds;
+    std::set<int> secondPuzzleIds;
+    std::set<int> secondGroupIds;
+
+    void Clear()
+    {
+        puzzleIds.clear();
+        groupIds.clear();
+    }
+    // True when the kind, or its puzzle group, is in any of the four sets.
+    bool CanConnect(int puzzleId) const;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// A resource of Config/resource_def.csv, with the state of its market price:
+// it falls with every sale at the village market and recovers with every move.
+#include <string>
+
+#include "Data/BaseEntity.h"
+
+class ResourceDefinition : public BaseEntity {
+public:
+    // The resource keeps its own id; the inherited one stays -1.
+    void SetId(int value) override { resourceId = value; }
+    int GetId() const { return resourceId; }
+
+    int GetSourcePuzzleId() const;
+    int GetExperienceWithBonus() const;
+    void RecoverMarketPrice();
+    void LowerMarketPriceAfterSale();
+    int GetSaleValue(int count) const;
+
+    int resourceId = -1;
+    int boardType = 0;
+    std::string name;
+    std::string iconName;
+    std::string text4;
+    std::string text5;
+    int seaLoadValue = 0;
+    int sourcePuzzleGroupId = -1;
+    int marketFlag = 0;
+    int maxMarketPrice = 0;
+    float marketPrice = 0.0f;
+    int shownMarketPrice = 0;
+    float priceRecoveryPerMove = 0.0f;
+    float priceDropPerSale = 0.0f;
+    int experiencePerUnit = 0;
+    int sortOrder = 0;
+    int mineMovesPerUnit = 0;
+    int seaMovesPerUnit = 0;
+};

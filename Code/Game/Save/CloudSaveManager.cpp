@@ -1,0 +1,873 @@
+#include "Save/CloudSaveManager.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Save/CloudSaveImplementationHost.h"
+#include "Save/Crc32.h"
+#include "Save/SaveArchive.h"
+#include "Save/SaveFiles.h"
+#include "Save/SaveGlobals.h"
+#include "Save/SaveHelper.h"
+#include "Save/SaveLog.h"
+#include "Settings/Settings.h"
+#include "kiln/base/Director.h"
+#include "kiln/base/Log.h"
+#include "kiln/platform/FileUtils.h"
+#include "kiln/platform/MessageBox.h"
+
+namespace {
+
+CloudSaveManager* gInstance = nullptr;
+
+const char* problemText(CloudSaveManager::SaveProblem problem)
+{
+    switch (problem) {
+    case CloudSaveManager::SaveProblem::Damaged:
+        return "Your saved game could not be read. A copy has been kept; nothing will be written until you choose to "
+               "start over.";
+    case CloudSaveManager::SaveProblem::NewerVersion:
+        return "Your saved game was made by a newer version of the game. Please update the game to continue.";
+    case CloudSaveManager::SaveProblem::Unreadable:
+        return "Your saved game could not be read right now. Nothing has been changed; please try again later.";
+    case CloudSaveManager::SaveProblem::PassphraseMissing:
+        return "A file the game needs to open your saved game is missing. Please reinstall the game.";
+    case CloudSaveManager::SaveProblem::None:
+        break;
+    }
+    return "";
+}
+
+// What one candidate file holds, checked whole.
+struct Candidate {
+    SaveFiles::ReadStatus status = SaveFiles::ReadStatus::Missing;
+    SaveContainer::Parsed parsed;
+    std::vector<unsigned char> bytes;
+    bool usable = false;
+    bool newer = false;
+};
+
+Candidate examine(const std::string& path)
+{
+    Candidate c;
+    SaveFiles::ReadResult file = SaveFiles::readFile(path, SaveContainer::MAX_FILE_SIZE);
+    c.status = file.status;
+    if (file.status != SaveFiles::ReadStatus::Ok)
+        return c;
+    c.parsed = SaveContainer::parse(file.bytes.data(), file.bytes.size());
+    c.bytes.assign(file.bytes.begin() + static_cast<std::ptrdiff_t>(c.parsed.payloadOffset), file.bytes.end());
+    const int64_t size = static_cast<int64_t>(c.bytes.size());
+    switch (c.parsed.form) {
+    case SaveContainer::Form::Newer:
+        c.newer = true;
+        break;
+    case SaveContainer::Form::Current:
+    case SaveContainer::Form::Legacy:
+        // The CRC vouches for our own files, but an archive of ours must still
+        // open and read back whole; earlier forms have only the archive's own checks.
+        c.usable = size <= CloudSaveManager::ARCHIVE_CAPACITY && SaveArchive::allEntriesReadWhole(c.bytes.data(), size);
+        break;
+    case SaveContainer::Form::Damaged:
+        break;
+    }
+    kiln::log("miSaveMemoryArchiveUser=%i, isValidArchive=%s", static_cast<int>(size), c.usable ? "TRUE" : "FALSE");
+    return c;
+}
+
+} // namespace
+
+CloudSaveManager* CloudSaveManager::getInstance()
+{
+    if (!gInstance)
+        gInstance = new CloudSaveManager();
+    return gInstance;
+}
+
+void CloudSaveManager::destroyInstance()
+{
+    delete gInstance;
+    gInstance = nullptr;
+}
+
+CloudSaveManager::CloudSaveManager()
+    : mSaveArchive(ARCHIVE_CAPACITY, 0)
+    , mCacheArchive(ARCHIVE_CAPACITY, 0)
+    , mTempArchive(ARCHIVE_CAPACITY, 0)
+{
+    mWritablePath = kiln::FileUtils::getInstance()->getWritablePath();
+    kiln::FileUtils::getInstance()->createDirectory(mWritablePath + "./");
+    mpCloudSave = CloudSaveImplementationHost::createDefault();
+}
+
+CloudSaveManager::~CloudSaveManager() = default;
+
+// ---------------------------------------------------------------- static helpers
+
+bool CloudSaveManager::isValidArchive(const unsigned char* buffer, int64_t size, uint32_t version, uint32_t crc)
+{
+    if (!buffer || size < 1)
+        return false;
+    if (version > SaveContainer::CURRENT_VERSION - 1) {
+        uint32_t actual = 0;
+        if (!TryComputeCrc32(buffer, size, actual) || actual != crc)
+            return false;
+    }
+    return SaveArchive::allEntriesReadWhole(buffer, size);
+}
+
+std::string CloudSaveManager::readMemoryArchive(const unsigned char* buffer, int64_t size, const std::string& name)
+{
+    std::string out;
+    if (!SaveArchive::readMemoryArchive(buffer, size, name, out)) {
+        SAVE_TRACK_LOG("CloudSaveManager::readMemoryArchive archive error.");
+        return "";
+    }
+    return out;
+}
+
+bool CloudSaveManager::archiveHasEntry(const unsigned char* buffer, int64_t size, const std::string& name)
+{
+    return SaveArchive::archiveHasEntry(buffer, size, name);
+}
+
+bool CloudSaveManager::copyFile(const std::string& from, const std::string& to)
+{
+    return SaveFiles::copyFileAtomically(from, to, SaveContainer::MAX_FILE_SIZE);
+}
+
+bool CloudSaveManager::fileExists(const std::string& path)
+{
+    bool exists = SaveFiles::exists(path);
+    kiln::log(exists ? "CloudSaveManager:: file %s exists" : "CloudSaveManager:: file %s doesnt exist", path.c_str());
+    return exists;
+}
+
+// ---------------------------------------------------------------- paths
+
+bool CloudSaveManager::usesCloud() const
+{
+    return mbCloudEnabledForApp && mpCloudSave && selectedStorage() == 2;
+}
+
+std::string CloudSaveManager::getSaveFilePath()
+{
+    if (usesCloud())
+        return mpCloudSave->getCloudDocumentsPath() + "/" + SAVE_FILE_NAME;
+    return getLocalSaveFilePath();
+}
+
+std::string CloudSaveManager::getBackupFilePath(int generation) const
+{
+    return getLocalSaveFilePath() + ".bk" + std::to_string(generation);
+}
+
+int CloudSaveManager::selectedStorage() const
+{
+    if (mGetSelectedStorage)
+        return mGetSelectedStorage();
+    const Settings* settings = Settings::getInstance();
+    return settings ? settings->meSelectedSaveStorage : 0;
+}
+
+void CloudSaveManager::setSelectedStorage(int value)
+{
+    if (mSetSelectedStorage) {
+        mSetSelectedStorage(value);
+    } else if (Settings* settings = Settings::getInstance()) {
+        settings->meSelectedSaveStorage = value;
+        settings->Save();
+    }
+}
+
+void CloudSaveManager::setSelectedStorageAccess(std::function<int()> get, std::function<void(int)> set)
+{
+    mGetSelectedStorage = std::move(get);
+    mSetSelectedStorage = std::move(set);
+}
+
+void CloudSaveManager::setPauseHooks(std::function<void()> pause, std::function<void()> resume)
+{
+    mPause = std::move(pause);
+    mResume = std::move(resume);
+}
+
+// ---------------------------------------------------------------- file access
+
+void CloudSaveManager::performFileRead(const std::string& path, const ICloudSave::ReadStep& step)
+{
+    if (usesCloud())
+        mpCloudSave->readFileCoordinated(path, step);
+    else
+        step(path, true);
+}
+
+bool CloudSaveManager::performFileWrite(const std::string& path, const ICloudSave::WriteStep& step)
+{
+    if (usesCloud())
+        return mpCloudSave->writeFileCoordinatedThroughNosyncCopy(path, step);
+    return step(path, true);
+}
+
+// ---------------------------------------------------------------- problems
+
+void CloudSaveManager::reportProblem(SaveProblem problem, bool cache)
+{
+    SaveProblem& current = cache ? mCacheProblem : mSaveProblem;
+    if (current == problem)
+        return; // told already; reads that try again do not tell again
+    current = problem;
+    kiln::log("CloudSaveManager::reportProblem %s problem %d", cache ? "cache" : "save", static_cast<int>(problem));
+    if (mProblemHandler)
+        mProblemHandler(problem);
+    else if (problem != SaveProblem::PassphraseMissing) // that one was shown where it was found
+        kiln::MessageBox(problemText(problem), "Saved game");
+}
+
+void CloudSaveManager::keepAside(const std::string& path)
+{
+    std::string aside = SaveFiles::keepAside(path);
+    if (!aside.empty())
+        kiln::log("CloudSaveManager::keepAside %s", aside.c_str());
+}
+
+void CloudSaveManager::confirmStartOver()
+{
+    if (mSaveState != ArchiveState::Blocked || mSaveProblem != SaveProblem::Damaged)
+        return;
+    kiln::log("CloudSaveManager::confirmStartOver");
+    std::fill(mSaveArchive.begin(), mSaveArchive.end(), 0);
+    miSaveMemoryArchiveUsed = 0;
+    mSaveState = ArchiveState::Loaded;
+    mSaveProblem = SaveProblem::None;
+    mSaveMissingOnDisk = false;
+}
+
+// ---------------------------------------------------------------- loading
+
+void CloudSaveManager::loadSaveArchive()
+{
+    if (!SaveArchive::getStatusFlag()) {
+        mSaveState = ArchiveState::Blocked;
+        reportProblem(SaveProblem::PassphraseMissing, false);
+        return;
+    }
+    bool refused = false;
+    performFileRead(getSaveFilePath(), [&](const std::string& path, bool ok) {
+        if (!ok) {
+            refused = true;
+            return;
+        }
+        const std::string candidates[] = {path, getBackupFilePath(0), getBackupFilePath(1)};
+        bool anyPresent = false;
+        bool anyUnreadable = false;
+        for (int i = 0; i < 3; ++i) {
+            Candidate c = examine(candidates[i]);
+            if (c.status == SaveFiles::ReadStatus::Missing)
+                continue;
+            anyPresent = true;
+            if (c.newer) {
+                // A later game wrote this: using an older copy would throw its
+                // progress away at the next write.
+                kiln::log("CloudSaveManager::readSave save version %u is newer than ours", c.parsed.version);
+                mSaveState = ArchiveState::Blocked;
+                reportProblem(SaveProblem::NewerVersion, false);
+                return;
+            }
+            if ((c.status == SaveFiles::ReadStatus::Unreadable || c.status == SaveFiles::ReadStatus::TooBig) &&
+                i == 0) {
+                // It exists but we cannot have it (the disk would not give it,
+                // or it is larger than any save of ours); an older backup
+                // might silently replace newer progress, so wait.
+                anyUnreadable = true;
+                break;
+            }
+            if (!c.usable) {
+                if (i == 0)
+                    kiln::log("CloudSaveManager::readSave problem with save, trying to use backup. "
+                              "miSaveMemoryArchiveUsed=%li",
+                              static_cast<long>(c.bytes.size()));
+                continue;
+            }
+            if (i > 0) {
+                kiln::log("  using backup index %d.", i - 1);
+                if (SaveFiles::exists(candidates[0]))
+                    keepAside(candidates[0]);
+            }
+            std::fill(mSaveArchive.begin(), mSaveArchive.end(), 0);
+            std::copy(c.bytes.begin(), c.bytes.end(), mSaveArchive.begin());
+            miSaveMemoryArchiveUsed = static_cast<int64_t>(c.bytes.size());
+            mSaveState = ArchiveState::Loaded;
+            mSaveProblem = SaveProblem::None;
+            mSaveMissingOnDisk = false;
+            // A backup in use, or an earlier form, is written as our own
+            // container at the next dump.
+            mbSaveArchiveChanged = mbSaveArchiveChanged || i > 0 || c.parsed.form == SaveContainer::Form::Legacy;
+            kiln::log("CloudSaveManager::readSave isValid=%d orvversion=%d", 1, static_cast<int>(c.parsed.version));
+            return;
+        }
+        if (anyUnreadable) {
+            mSaveState = ArchiveState::NotLoaded;
+            reportProblem(SaveProblem::Unreadable, false);
+            return;
+        }
+        if (!anyPresent) {
+            // A first start: an empty save that later reads try again.
+            miSaveMemoryArchiveUsed = 0;
+            mSaveState = ArchiveState::Loaded;
+            mSaveMissingOnDisk = true;
+            kiln::log("CloudSaveManager::readSave isValid=%d orvversion=%d", 0, 0);
+            return;
+        }
+        for (const auto& candidate : candidates)
+            if (SaveFiles::exists(candidate))
+                keepAside(candidate);
+        mSaveState = ArchiveState::Blocked;
+        reportProblem(SaveProblem::Damaged, false);
+    });
+    if (refused) {
+        SAVE_TRACK_LOG("Reading save failed.");
+        mSaveState = ArchiveState::NotLoaded;
+        reportProblem(SaveProblem::Unreadable, false);
+        return;
+    }
+    if (mSaveState == ArchiveState::Loaded)
+        keepLongTermBackup();
+}
+
+void CloudSaveManager::keepLongTermBackup()
+{
+    const std::string gen5 = getBackupFilePath(5);
+    const std::string gen1 = getBackupFilePath(1);
+    if (!SaveFiles::exists(gen5) && SaveFiles::exists(gen1))
+        SaveFiles::copyFileAtomically(gen1, gen5, SaveContainer::MAX_FILE_SIZE);
+}
+
+void CloudSaveManager::loadCacheArchive()
+{
+    if (!SaveArchive::getStatusFlag()) {
+        mCacheState = ArchiveState::Blocked;
+        reportProblem(SaveProblem::PassphraseMissing, true);
+        return;
+    }
+    const std::string path = getCacheFilePath();
+    Candidate c = examine(path);
+    std::fill(mCacheArchive.begin(), mCacheArchive.end(), 0);
+    miCacheMemoryArchiveUsed = 0;
+    if (c.status == SaveFiles::ReadStatus::Missing) {
+        mCacheState = ArchiveState::Loaded;
+        return;
+    }
+    if (c.newer) {
+        mCacheState = ArchiveState::Blocked;
+        reportProblem(SaveProblem::NewerVersion, true);
+        return;
+    }
+    if (c.status == SaveFiles::ReadStatus::Unreadable || c.status == SaveFiles::ReadStatus::TooBig) {
+        mCacheState = ArchiveState::NotLoaded;
+        kiln::log("CloudSaveManager::readCache cache unreadable now");
+        return;
+    }
+    if (c.usable) {
+        std::copy(c.bytes.begin(), c.bytes.end(), mCacheArchive.begin());
+        miCacheMemoryArchiveUsed = static_cast<int64_t>(c.bytes.size());
+        mCacheState = ArchiveState::Loaded;
+        return;
+    }
+    // Keep what can be kept: the entries that still read back whole.
+    keepAside(path);
+    std::vector<std::string> salvaged;
+    int64_t size = c.bytes.empty() ? 0
+                                   : SaveArchive::salvageArchive(c.bytes.data(), static_cast<int64_t>(c.bytes.size()),
+                                                                 mCacheArchive.data(), ARCHIVE_CAPACITY, &salvaged);
+    kiln::log("CloudSaveManager::readCache damaged cache, salvaged %d entries", static_cast<int>(salvaged.size()));
+    miCacheMemoryArchiveUsed = size < 0 ? 0 : size;
+    if (size < 0)
+        std::fill(mCacheArchive.begin(), mCacheArchive.end(), 0);
+    mCacheState = ArchiveState::Loaded;
+    mbCacheArchiveChanged = true;
+}
+
+// ---------------------------------------------------------------- documents
+
+std::string CloudSaveManager::readSave(const std::string& name)
+{
+    if (!gSaveInitialized)
+        return "";
+    if (mSaveState == ArchiveState::NotLoaded ||
+        (mSaveState == ArchiveState::Loaded && miSaveMemoryArchiveUsed == 0 && mSaveMissingOnDisk))
+        loadSaveArchive();
+    if (mSaveState != ArchiveState::Loaded)
+        return "";
+    std::string out;
+    if (!SaveArchive::readMemoryArchive(mSaveArchive.data(), miSaveMemoryArchiveUsed, name, out)) {
+        SAVE_TRACK_LOG("CloudSaveManager::readMemoryArchive archive error.");
+        return "";
+    }
+    return out;
+}
+
+std::string CloudSaveManager::readCache(const std::string& name)
+{
+    if (mCacheState == ArchiveState::NotLoaded)
+        loadCacheArchive();
+    if (mCacheState != ArchiveState::Loaded)
+        return "";
+    std::string out;
+    if (!SaveArchive::readMemoryArchive(mCacheArchive.data(), miCacheMemoryArchiveUsed, name, out)) {
+        SAVE_TRACK_LOG("CloudSaveManager::readMemoryArchive archive error.");
+        return "";
+    }
+    return out;
+}
+
+int CloudSaveManager::writeToArchive(bool cache, const std::string& name, const char* data, int64_t length,
+                                     bool remove, bool deferDump)
+{
+    ArchiveState state = cache ? mCacheState : mSaveState;
+    if (state != ArchiveState::Loaded) {
+        // Writing into an archive we never read would replace every other
+        // document of its container at the next dump.
+        kiln::log("CloudSaveManager::write%s refused: archive not loaded (%s)", cache ? "Cache" : "Save",
+                  name.c_str());
+        return 0;
+    }
+    std::vector<unsigned char>& archive = cache ? mCacheArchive : mSaveArchive;
+    int64_t& used = cache ? miCacheMemoryArchiveUsed : miSaveMemoryArchiveUsed;
+    std::fill(mTempArchive.begin(), mTempArchive.end(), 0);
+    int64_t size = remove ? SaveArchive::rebuildArchiveWithoutEntry(archive.data(), used, mTempArchive.data(),
+                                                                    ARCHIVE_CAPACITY, name)
+                          : SaveArchive::rebuildArchiveWithEntry(archive.data(), used, mTempArchive.data(),
+                                                                 ARCHIVE_CAPACITY, name, data, length);
+    if (size < 0) {
+        if (cache)
+            SAVE_TRACK_LOG("Problem writing cache.");
+        else
+            SAVE_TRACK_LOG("CloudSaveManager::writeSave failed (miSaveMemoryArchiveUsed == -1)");
+        std::fill(mTempArchive.begin(), mTempArchive.end(), 0);
+        return 0; // the archive in memory and its file stay as they were
+    }
+    archive.swap(mTempArchive);
+    used = size;
+    std::fill(mTempArchive.begin(), mTempArchive.end(), 0);
+    (cache ? mbCacheArchiveChanged : mbSaveArchiveChanged) = true;
+    if (deferDump || mbInSceneTransition || miSaveTransactionDepth > 0) {
+        ++miDeferredSaveCount;
+        return 1;
+    }
+    return dumpSaveContentsToFile() ? 1 : 0;
+}
+
+int CloudSaveManager::writeSave(const std::string& name, const char* data, int64_t length, bool deferDump)
+{
+    if (!gSaveInitialized)
+        return 0;
+    return writeToArchive(false, name, data, length, false, deferDump);
+}
+
+int CloudSaveManager::deleteFromSave(const std::string& name, bool deferDump)
+{
+    if (!gSaveInitialized)
+        return 0;
+    return writeToArchive(false, name, nullptr, 0, true, deferDump);
+}
+
+bool CloudSaveManager::existsInSave(const std::string& name)
+{
+    if (!gSaveInitialized || mSaveState != ArchiveState::Loaded)
+        return false;
+    return SaveArchive::archiveHasEntry(mSaveArchive.data(), miSaveMemoryArchiveUsed, name);
+}
+
+int CloudSaveManager::writeCache(const std::string& name, const char* data, int64_t length, bool deferDump)
+{
+    if (mCacheState == ArchiveState::NotLoaded)
+        loadCacheArchive();
+    return writeToArchive(true, name, data, length, false, deferDump);
+}
+
+int CloudSaveManager::deleteFromCache(const std::string& name, bool deferDump)
+{
+    if (mCacheState == ArchiveState::NotLoaded)
+        loadCacheArchive();
+    return writeToArchive(true, name, nullptr, 0, true, deferDump);
+}
+
+bool CloudSaveManager::existsInCache(const std::string& name)
+{
+    if (mCacheState != ArchiveState::Loaded)
+        return false;
+    return SaveArchive::archiveHasEntry(mCacheArchive.data(), miCacheMemoryArchiveUsed, name);
+}
+
+std::string CloudSaveManager::readSettings(const std::string& name)
+{
+    return SaveArchive::readEntryFromFileArchive(getSettingsFilePath(), name);
+}
+
+bool CloudSaveManager::writeSettings(const std::string& name, const char* data, int64_t length)
+{
+    return SaveArchive::writeEntryToFileArchive(getSettingsFilePath(), name, data, length);
+}
+
+int CloudSaveManager::getSaveORVFileVersion()
+{
+    if (!gSaveInitialized)
+        return 0;
+    int version = 0;
+    performFileRead(getSaveFilePath(), [&](const std::string& path, bool ok) {
+        if (!ok)
+            return;
+        version = SaveContainer::checkORVFileVersion(path);
+        if (version < 0)
+            version = SaveContainer::checkORVFileVersion(getBackupFilePath(0));
+        if (version < 0)
+            version = SaveContainer::checkORVFileVersion(getBackupFilePath(1));
+    });
+    return version;
+}
+
+// ---------------------------------------------------------------- dumps
+
+bool CloudSaveManager::rotateBackups(const std::string& current)
+{
+    const std::string gen0 = getBackupFilePath(0);
+    const std::string gen1 = getBackupFilePath(1);
+    if (SaveFiles::exists(gen0) && !SaveFiles::renameDurably(gen0, gen1))
+        return false;
+    SaveFiles::removeFile(getBackupFilePath(2));
+    return SaveFiles::copyFileAtomically(current, gen0, SaveContainer::MAX_FILE_SIZE);
+}
+
+bool CloudSaveManager::writeSaveContainerWithBackups(const std::string& target, bool throughStorage)
+{
+    SaveFiles::ReadResult onDisk = SaveFiles::readFile(target, SaveContainer::MAX_FILE_SIZE);
+    if (onDisk.status == SaveFiles::ReadStatus::Ok &&
+        SaveContainer::parse(onDisk.bytes.data(), onDisk.bytes.size()).form == SaveContainer::Form::Newer) {
+        kiln::log("CloudSaveManager::dumpSaveContentsToFile - save on disk is newer, not overwritten");
+        return false;
+    }
+    // Backups come from the container itself (in the cloud: the cloud file,
+    // not its working copy), and only from an intact one: rotating a damaged
+    // file in would push the good generations out.
+    const bool intact = onDisk.status == SaveFiles::ReadStatus::Ok &&
+                        SaveContainer::parse(onDisk.bytes.data(), onDisk.bytes.size()).form !=
+                            SaveContainer::Form::Damaged;
+    if (onDisk.status == SaveFiles::ReadStatus::Unreadable || onDisk.status == SaveFiles::ReadStatus::TooBig) {
+        kiln::log("CloudSaveManager::dumpSaveContentsToFile - Problem with creating backups");
+        return false;
+    }
+    if (intact && !rotateBackups(target)) {
+        kiln::log("CloudSaveManager::dumpSaveContentsToFile - Problem with creating backups");
+        return false;
+    }
+    auto step = [this](const std::string& path, bool ok) {
+        if (!ok)
+            return false;
+        if (!SaveContainer::writeORVFile(path, mSaveArchive.data(), miSaveMemoryArchiveUsed,
+                                         static_cast<int32_t>(SaveContainer::CURRENT_VERSION))) {
+            kiln::log("CloudSaveManager::dumpSaveContentsToFile - Error with writeMemoryArchiveToFile. Old file kept.");
+            return false;
+        }
+        return true;
+    };
+    return throughStorage ? performFileWrite(target, step) : step(target, true);
+}
+
+bool CloudSaveManager::dumpSaveContentsToFile()
+{
+    if (!mbSaveDumpingEnabled) {
+        kiln::log("CloudSaveManager::dumpSaveContentsToFile DUMPING DISABLED");
+        return false;
+    }
+    bool saveResult = true;
+    if (mbSaveArchiveChanged) {
+        saveResult = mSaveState == ArchiveState::Loaded && writeSaveContainerWithBackups(getSaveFilePathForDump(), true);
+        // Only a written container clears the flag: a failed dump is retried by the next one.
+        if (saveResult)
+            mbSaveArchiveChanged = false;
+    }
+    bool cacheResult = true;
+    if (mbCacheArchiveChanged) {
+        cacheResult = mCacheState == ArchiveState::Loaded &&
+                      SaveContainer::writeORVFile(getCacheFilePath(), mCacheArchive.data(), miCacheMemoryArchiveUsed,
+                                                  static_cast<int32_t>(SaveContainer::CURRENT_VERSION));
+        if (cacheResult)
+            mbCacheArchiveChanged = false;
+    }
+    return saveResult && cacheResult;
+}
+
+void CloudSaveManager::enableSaveDumping()
+{
+    kiln::log("CloudSaveManager::enableSaveDumping");
+    mbSaveDumpingEnabled = true;
+}
+
+void CloudSaveManager::startSaveTransaction()
+{
+    ++miSaveTransactionDepth;
+}
+
+void CloudSaveManager::finishSaveTransaction()
+{
+    if (miSaveTransactionDepth <= 0) {
+        // An unbalanced finish must not switch deferral off for the rest of the run.
+        kiln::log("CloudSaveManager::finishSaveTransaction without a start; ignored");
+        return;
+    }
+    --miSaveTransactionDepth;
+    if (miSaveTransactionDepth > 0 || mbInSceneTransition)
+        return;
+    kiln::log("CloudSaveManger::finishSaveTransaction received %d save calls inside transaction", miDeferredSaveCount);
+    miDeferredSaveCount = 0;
+    dumpSaveContentsToFile();
+}
+
+void CloudSaveManager::startSceneTransitionTransaction()
+{
+    if (mbInSceneTransition)
+        kiln::log("CloudSaveManger::startSceneTransitionTransaction. Just so you know - someone already started that.");
+    mbInSceneTransition = true;
+}
+
+void CloudSaveManager::finishSceneTransitionTransaction()
+{
+    mbInSceneTransition = false;
+    if (miSaveTransactionDepth > 0)
+        return;
+    kiln::log("CloudSaveManger::finishSceneTransitionTransaction received %d save calls inside transaction",
+              miDeferredSaveCount);
+    miDeferredSaveCount = 0;
+    dumpSaveContentsToFile();
+}
+
+void CloudSaveManager::appDidEnterBackground()
+{
+    kiln::log("CloudSaveManager::appDidEnterBackground");
+    if (!gSaveInitialized)
+        return;
+    if (mbInSceneTransition || miSaveTransactionDepth > 0) {
+        kiln::log("  not dumping. currently in transaction.");
+    } else {
+        bool ok = dumpSaveContentsToFile();
+        kiln::log("  dumping save from memory to disk. success=%d", ok ? 1 : 0);
+    }
+    if (mpCloudSave)
+        mpCloudSave->removeFilePresenter();
+}
+
+// ---------------------------------------------------------------- cloud
+
+void CloudSaveManager::authenticateCloud(std::function<void(bool)> callback)
+{
+    mbCloudEnabledOnDevice = mpCloudSave && mpCloudSave->isCloudAvailable();
+    kiln::log("Cloud enabled on device: %s", mbCloudEnabledOnDevice ? "TRUE" : "FALSE");
+    if (!mpCloudSave) {
+        mbCloudEnabledForApp = false;
+        if (callback)
+            callback(false);
+        return;
+    }
+    mpCloudSave->authenticate([this, callback](bool found) {
+        mbCloudEnabledForApp = found;
+        if (callback)
+            callback(found);
+    });
+}
+
+bool CloudSaveManager::isCloudEnabledForDevice() { return mpCloudSave && mpCloudSave->isCloudAvailable(); }
+bool CloudSaveManager::isCloudEnabledForApp() { return mpCloudSave && mpCloudSave->hasCloudContainer(); }
+bool CloudSaveManager::isSaveFileInCloud() { return mpCloudSave && mpCloudSave->fileExistsInCloud(SAVE_FILE_NAME); }
+bool CloudSaveManager::hasSaveFileConflicts() { return mpCloudSave && mpCloudSave->hasFileConflicts(SAVE_FILE_NAME); }
+bool CloudSaveManager::resolveCloudSaveConflicts() { return mpCloudSave && mpCloudSave->resolveCloudSaveConflicts(); }
+
+void CloudSaveManager::switchToCloudSave(bool overwrite)
+{
+    kiln::log("CloudSaveManager::switchToCloudSave");
+    if (!mpCloudSave)
+        return;
+    const std::string local = getLocalSaveFilePath();
+    if (!fileExists(local))
+        return;
+    kiln::log("CloudSaveManager::trying to move file to cloud");
+    mpCloudSave->moveFileToCloud(local, overwrite);
+}
+
+void CloudSaveManager::toggleSaveSourceWithTransitionToMainMenu()
+{
+    switchSaveSourceWithTransitionToMainMenu(selectedStorage() == 2 ? 1 : 2);
+}
+
+void CloudSaveManager::switchSaveSourceWithTransitionToMainMenu(int targetStorage)
+{
+    kiln::log("CloudSaveManager::toggleSaveSourceWithTransitionToMainMenu");
+    startSceneTransitionTransaction();
+    restartFromMainMenu(targetStorage);
+}
+
+void CloudSaveManager::restartFromMainMenu(int targetStorage)
+{
+    if (mRestartPending)
+        return;
+    mRestartPending = true;
+    auto reset = [this, targetStorage] {
+        mRestartPending = false;
+        resetSaveSide(targetStorage);
+    };
+    if (mRestartFromMainMenu)
+        mRestartFromMainMenu(reset);
+    else
+        reset();
+}
+
+void CloudSaveManager::resetSaveSide(int targetStorage)
+{
+    // Nothing the player did may be lost by a switch: write what is pending,
+    // and when leaving the cloud keep the latest save as the local container.
+    if (mSaveState == ArchiveState::Loaded) {
+        if (mbSaveArchiveChanged && mbSaveDumpingEnabled) {
+            bool inTransition = mbInSceneTransition;
+            int32_t depth = miSaveTransactionDepth;
+            bool ok = dumpSaveContentsToFile();
+            kiln::log("CloudSaveManager::switch dumped pending changes, success=%d", ok ? 1 : 0);
+            mbInSceneTransition = inTransition;
+            miSaveTransactionDepth = depth;
+        }
+        if (targetStorage != 2 && usesCloud() && miSaveMemoryArchiveUsed > 0) {
+            if (!writeSaveContainerWithBackups(getLocalSaveFilePath(), false)) {
+                SAVE_TRACK_LOG("CloudSaveManager::switch could not keep a local copy of the save");
+                reportProblem(SaveProblem::Unreadable, false);
+            }
+        }
+    }
+    mbSaveDumpingEnabled = false;
+    mbCloudEnabledOnDevice = false;
+    mbCloudEnabledForApp = false;
+    std::fill(mSaveArchive.begin(), mSaveArchive.end(), 0);
+    std::fill(mCacheArchive.begin(), mCacheArchive.end(), 0);
+    std::fill(mTempArchive.begin(), mTempArchive.end(), 0);
+    miSaveMemoryArchiveUsed = 0;
+    miCacheMemoryArchiveUsed = 0;
+    mSaveState = ArchiveState::NotLoaded;
+    mCacheState = ArchiveState::NotLoaded;
+    mSaveMissingOnDisk = false;
+    mSaveProblem = SaveProblem::None;
+    mCacheProblem = SaveProblem::None;
+    mbSaveArchiveChanged = false;
+    mbCacheArchiveChanged = false;
+    mbInSceneTransition = false;
+    miDeferredSaveCount = 0;
+    if (targetStorage != selectedStorage())
+        setSelectedStorage(targetStorage);
+    gSaveInitialized = false;
+}
+
+void CloudSaveManager::appWillEnterForeground()
+{
+    kiln::log("CloudSaveManager::appWillEnterForeground");
+    if (!gStaticConfigLoaded || !gSaveInitialized || !mpCloudSave)
+        return;
+    if (!mPause) {
+        // The game holds still while the cloud is asked, unless someone else pauses it.
+        mPause = [] {
+            if (kiln::Director* director = kiln::Director::getInstance())
+                director->pause();
+        };
+        mResume = [] {
+            if (kiln::Director* director = kiln::Director::getInstance())
+                director->resume();
+        };
+    }
+    mpCloudSave->addFilePresenter();
+    const bool available = mpCloudSave->isCloudAvailable();
+    const bool container = available && mpCloudSave->hasCloudContainer();
+    if (available != mbCloudEnabledOnDevice || container != mbCloudEnabledForApp) {
+        const bool wasUsingCloud = usesCloud();
+        const bool signedIn = available && !mbCloudEnabledOnDevice;
+        const bool containerAppeared = container && !mbCloudEnabledForApp;
+        if (wasUsingCloud && (!available || !container)) {
+            // Signed out (or the container went away): carry on locally.
+            switchSaveSourceWithTransitionToMainMenu(1);
+        } else if (signedIn || containerAppeared) {
+            // The cloud became usable: switch to it and look for the container again.
+            switchSaveSourceWithTransitionToMainMenu(2);
+        } else {
+            // A local player stays local; only the remembered state changes.
+            mbCloudEnabledOnDevice = available;
+            mbCloudEnabledForApp = container;
+        }
+        return;
+    }
+    if (mbCloudEnabledOnDevice && mbCloudEnabledForApp && selectedStorage() == 2) {
+        if (mPause)
+            mPause();
+        mpCloudSave->syncCloud([this](bool synced) { onForegroundSynced(synced); });
+    }
+}
+
+void CloudSaveManager::onForegroundSynced(bool synced)
+{
+    auto resume = [this] {
+        if (mResume)
+            mResume();
+    };
+    if (!synced) {
+        kiln::log("CloudSaveManager::appWillEnterForeground - cloud did not answer in time. Carry on.");
+        resume();
+        return;
+    }
+    if (hasSaveFileConflicts()) {
+        if (resolveCloudSaveConflicts())
+            kiln::log("Save was in conflict and WAS replaced with better version.");
+        else
+            kiln::log("Save was in conflict but WAS NOT replaced with other version.");
+    }
+    if (mbSaveArchiveChanged) {
+        kiln::log("CloudSaveManager::appWillEnterForeground isCurrentSaveDumped=%d", 0);
+        resume();
+        return;
+    }
+    kiln::log("CloudSaveManager::appWillEnterForeground isCurrentSaveDumped=%d", mbSaveDumpingEnabled ? 1 : 0);
+    if (!mbSaveDumpingEnabled || mSaveState != ArchiveState::Loaded) {
+        resume();
+        return;
+    }
+    bool changed = false;
+    bool damaged = false;
+    bool readable = false;
+    performFileRead(getSaveFilePath(), [&](const std::string& path, bool ok) {
+        if (!ok)
+            return;
+        Candidate c = examine(path);
+        if (c.status == SaveFiles::ReadStatus::Unreadable || c.status == SaveFiles::ReadStatus::TooBig)
+            return;
+        readable = true;
+        if (c.status == SaveFiles::ReadStatus::Missing || c.newer) {
+            changed = miSaveMemoryArchiveUsed > 0 || c.newer;
+            return;
+        }
+        if (!c.usable) {
+            damaged = true;
+            return;
+        }
+        changed = static_cast<int64_t>(c.bytes.size()) != miSaveMemoryArchiveUsed ||
+                  c.parsed.version != SaveContainer::CURRENT_VERSION ||
+                  !std::equal(c.bytes.begin(), c.bytes.end(), mSaveArchive.begin());
+    });
+    if (!readable) {
+        SAVE_TRACK_LOG("readORVFileToMemory returned -1");
+        kiln::log("CloudSaveManager::appWillEnterForeground - save could not be read now. Carry on.");
+    } else if (damaged) {
+        // Never take damaged bytes over the good save in memory: write ours back.
+        kiln::log("CloudSaveManager::appWillEnterForeground - save on disk is damaged. Keeping ours.");
+        mbSaveArchiveChanged = true;
+        dumpSaveContentsToFile();
+    } else if (changed) {
+        kiln::log("CloudSaveManager::appWillEnterForeground - Save did change. Reloading.");
+        int storage = selectedStorage();
+        restartFromMainMenu(storage);
+    } else {
+        kiln::log("CloudSaveManager::appWillEnterForeground - Save did not change. Carry on.");
+    }
+    resume();
+}

@@ -1,0 +1,493 @@
+#include "Save/SaveArchive.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <cstring>
+#include <memory>
+
+#include "Save/SaveFiles.h"
+#include "Save/SaveLog.h"
+#include "kiln/platform/FileUtils.h"
+#include "kiln/platform/MessageBox.h"
+
+#ifndef MARLWICK_SAVE_KEY
+#define MARLWICK_SAVE_KEY "Wm2-kiln-orv-st4tus!"
+#endif
+
+namespace {
+
+constexpr size_t kFlagLength = 20;
+constexpr size_t kChunk = 1024;
+
+struct StatusFlagState {
+    bool built = false;
+    std::string resourcePath; // empty: the bundle's resource
+    std::optional<std::string> flag;
+};
+
+StatusFlagState& statusFlagState()
+{
+    static StatusFlagState state;
+    return state;
+}
+
+std::optional<std::string> buildStatusFlag(const std::string& resourcePath)
+{
+    static_assert(sizeof(MARLWICK_SAVE_KEY) - 1 == kFlagLength, "MARLWICK_SAVE_KEY must be 20 characters");
+    const char* key = MARLWICK_SAVE_KEY;
+    std::string path = resourcePath;
+    if (path.empty())
+        path = kiln::FileUtils::getInstance()->fullPathForFilename(SaveArchive::STATUS_FLAG_RESOURCE);
+    SaveFiles::ReadResult resource = SaveFiles::readFile(path, 4096);
+    if (resource.status != SaveFiles::ReadStatus::Ok || resource.bytes.size() != kFlagLength) {
+        SAVE_TRACK_LOG("Error getting status flag metadata");
+        // The game cannot open or write any save without it: say so instead
+        // of quitting, and let the store refuse every save operation.
+        kiln::MessageBox("A file the game needs to open your saved game is missing. Please reinstall the game; "
+                         "your progress has not been touched.",
+                         "Saved game unavailable");
+        return std::nullopt;
+    }
+    std::string flag(kFlagLength, '\0');
+    // Printable, and never a zero byte, which would cut the passphrase short.
+    for (size_t i = 0; i < kFlagLength; ++i)
+        flag[i] = static_cast<char>(0x21 + ((static_cast<unsigned char>(key[i]) ^ resource.bytes[i]) % 94));
+    return flag;
+}
+
+// Reader over a memory buffer. ok is false when it could not be opened.
+class MemoryReader {
+public:
+    MemoryReader(const unsigned char* data, int64_t size, const std::string& passphrase)
+    {
+        _a = archive_read_new();
+        if (!_a)
+            return;
+        int err = 0;
+        err |= archive_read_support_format_zip(_a);
+        err |= archive_read_support_filter_none(_a);
+        err |= archive_read_support_format_tar(_a);
+        err |= archive_read_support_filter_gzip(_a);
+        err |= archive_read_add_passphrase(_a, passphrase.c_str());
+        err |= archive_read_open_memory(_a, data, static_cast<size_t>(size));
+        if (err != 0) {
+            SAVE_TRACK_LOG("checkArchiveError (%d) %s", archive_errno(_a), archive_error_string(_a) ? archive_error_string(_a) : "");
+            return;
+        }
+        _ok = true;
+    }
+    ~MemoryReader()
+    {
+        if (_a)
+            archive_read_free(_a);
+    }
+    MemoryReader(const MemoryReader&) = delete;
+    MemoryReader& operator=(const MemoryReader&) = delete;
+
+    bool ok() const { return _ok; }
+    archive* get() const { return _a; }
+
+    // 1 an entry, 0 the end, -1 an error.
+    int next(archive_entry*& entry)
+    {
+        int r = archive_read_next_header(_a, &entry);
+        if (r == ARCHIVE_EOF)
+            return 0;
+        if (r != ARCHIVE_OK) {
+            SAVE_TRACK_LOG("checkArchiveError (%d) %s", archive_errno(_a), archive_error_string(_a) ? archive_error_string(_a) : "");
+            return -1;
+        }
+        return 1;
+    }
+
+    // The current entry's data, whole; false when it fails to read, is larger
+    // than the cap, or is shorter or longer than its recorded size.
+    bool readData(archive_entry* entry, std::string& out)
+    {
+        out.clear();
+        char chunk[kChunk];
+        while (true) {
+            la_ssize_t n = archive_read_data(_a, chunk, sizeof chunk);
+            if (n < 0) {
+                SAVE_TRACK_LOG("checkArchiveError (%d) %s", archive_errno(_a), archive_error_string(_a) ? archive_error_string(_a) : "");
+                return false;
+            }
+            if (n == 0)
+                break;
+            if (static_cast<int64_t>(out.size()) + n > SaveArchive::MAX_ENTRY_SIZE)
+                return false;
+            out.append(chunk, static_cast<size_t>(n));
+        }
+        if (archive_entry_size_is_set(entry) && archive_entry_size(entry) != static_cast<la_int64_t>(out.size()))
+            return false;
+        return true;
+    }
+
+private:
+    archive* _a = nullptr;
+    bool _ok = false;
+};
+
+// Writes into a growing buffer and copies the result into the caller's buffer
+// at the end, so that running out of room never leaves libarchive in its
+// fatal state (where it also forgets to free its compressor).
+class MemoryWriter {
+public:
+    MemoryWriter(unsigned char* buffer, int64_t capacity, const std::string& passphrase)
+        : _buffer(buffer)
+        , _capacity(capacity)
+    {
+        _a = archive_write_new();
+        if (!_a)
+            return;
+        _err |= archive_write_set_format_zip(_a);
+        _err |= archive_write_add_filter_none(_a);
+        _err |= archive_write_set_options(_a, "zip:encryption=zipcrypt");
+        _err |= archive_write_set_passphrase(_a, passphrase.c_str());
+        _err |= archive_write_set_bytes_in_last_block(_a, 1);
+        _err |= archive_write_open2(_a, this, nullptr, &MemoryWriter::sink, nullptr, nullptr);
+        if (_err != 0)
+            SAVE_TRACK_LOG("checkArchiveError (%d) %s", archive_errno(_a), archive_error_string(_a) ? archive_error_string(_a) : "");
+    }
+    ~MemoryWriter()
+    {
+        if (_a)
+            archive_write_free(_a);
+    }
+    MemoryWriter(const MemoryWriter&) = delete;
+    MemoryWriter& operator=(const MemoryWriter&) = delete;
+
+    bool ok() const { return _a && _err == 0; }
+
+    // Writes one entry with the header's attributes and the given bytes.
+    void add(archive_entry* header, const char* data, size_t size)
+    {
+        if (!ok())
+            return;
+        archive_entry_set_size(header, static_cast<la_int64_t>(size));
+        _err |= archive_write_header(_a, header);
+        if (_err == 0 && size > 0 && archive_write_data(_a, data, size) != static_cast<la_ssize_t>(size))
+            _err |= ARCHIVE_FATAL;
+        _err |= archive_write_finish_entry(_a);
+    }
+
+    void addNew(const std::string& name, const char* data, size_t size)
+    {
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, name.c_str());
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_perm(e, 0444);
+        add(e, data, size);
+        archive_entry_free(e);
+    }
+
+    void fail() { _err |= ARCHIVE_FATAL; }
+
+    // Closes the archive: its size, or -1 when anything failed or it does not
+    // fit the caller's buffer.
+    int64_t finish()
+    {
+        if (!_a)
+            return -1;
+        _err |= archive_write_close(_a);
+        archive_write_free(_a);
+        _a = nullptr;
+        if (_err != 0) {
+            SAVE_TRACK_LOG("checkClosedArchiveError (%d)", _err);
+            return -1;
+        }
+        if (static_cast<int64_t>(_out.size()) > _capacity)
+            return -1;
+        if (!_out.empty())
+            std::memcpy(_buffer, _out.data(), _out.size());
+        return static_cast<int64_t>(_out.size());
+    }
+
+private:
+    static la_ssize_t sink(archive*, void* self, const void* data, size_t size)
+    {
+        auto* writer = static_cast<MemoryWriter*>(self);
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        writer->_out.insert(writer->_out.end(), bytes, bytes + size);
+        return static_cast<la_ssize_t>(size);
+    }
+
+    archive* _a = nullptr;
+    int _err = 0;
+    unsigned char* _buffer;
+    int64_t _capacity;
+    std::vector<unsigned char> _out;
+};
+
+// Copies oldArchive into writer; the first entry named `name` (normalised) is
+// replaced by data (or skipped when data is null). Returns whether it was met.
+bool copyEntries(const unsigned char* oldArchive, int64_t oldSize, MemoryWriter& writer, const std::string& passphrase,
+                 const std::string& name, const char* data, size_t length)
+{
+    bool placed = false;
+    if (oldSize <= 0)
+        return false;
+    MemoryReader reader(oldArchive, oldSize, passphrase);
+    if (!reader.ok()) {
+        writer.fail();
+        return false;
+    }
+    archive_entry* entry = nullptr;
+    std::string bytes;
+    int r;
+    while ((r = reader.next(entry)) == 1) {
+        const char* path = archive_entry_pathname(entry);
+        const bool match = !placed && path && SaveArchive::normaliseEntryName(path) == name;
+        if (match) {
+            placed = true;
+            if (!data) {
+                archive_read_data_skip(reader.get());
+                continue;
+            }
+            archive_entry* clone = archive_entry_clone(entry);
+            writer.add(clone, data, length);
+            archive_entry_free(clone);
+            continue;
+        }
+        if (!reader.readData(entry, bytes)) {
+            writer.fail();
+            return placed;
+        }
+        archive_entry* clone = archive_entry_clone(entry);
+        writer.add(clone, bytes.data(), bytes.size());
+        archive_entry_free(clone);
+    }
+    if (r < 0)
+        writer.fail();
+    return placed;
+}
+
+} // namespace
+
+std::string SaveArchive::normaliseEntryName(const std::string& name)
+{
+    size_t i = 0;
+    while (i < name.size()) {
+        if (name[i] == '/')
+            ++i;
+        else if (name[i] == '.' && i + 1 < name.size() && name[i + 1] == '/')
+            i += 2;
+        else
+            break;
+    }
+    if (i == name.size())
+        return name;
+    return name.substr(i);
+}
+
+std::optional<std::string> SaveArchive::getStatusFlag()
+{
+    StatusFlagState& state = statusFlagState();
+    if (!state.built) {
+        state.flag = buildStatusFlag(state.resourcePath);
+        state.built = true;
+    }
+    return state.flag;
+}
+
+void SaveArchive::resetStatusFlag(const std::string& resourcePath)
+{
+    StatusFlagState& state = statusFlagState();
+    state.built = false;
+    state.flag.reset();
+    state.resourcePath = resourcePath;
+}
+
+int64_t SaveArchive::rebuildArchiveWithEntry(const unsigned char* oldArchive, int64_t oldSize,
+                                             unsigned char* newArchive, int64_t newCapacity, const std::string& name,
+                                             const char* data, int64_t length)
+{
+    if ((oldSize > 0 && !oldArchive) || !newArchive || newCapacity < oldSize || !data || length < -1)
+        return -1;
+    auto flag = getStatusFlag();
+    if (!flag)
+        return -1;
+    const std::string entryName = normaliseEntryName(name);
+    const size_t size = length == -1 ? std::strlen(data) + 1 : static_cast<size_t>(length);
+    if (static_cast<int64_t>(size) > MAX_ENTRY_SIZE)
+        return -1;
+    MemoryWriter writer(newArchive, newCapacity, *flag);
+    if (!copyEntries(oldArchive, oldSize, writer, *flag, entryName, data, size))
+        writer.addNew(entryName, data, size);
+    return writer.finish();
+}
+
+int64_t SaveArchive::rebuildArchiveWithoutEntry(const unsigned char* oldArchive, int64_t oldSize,
+                                                unsigned char* newArchive, int64_t newCapacity,
+                                                const std::string& name)
+{
+    if ((oldSize > 0 && !oldArchive) || !newArchive || newCapacity < oldSize)
+        return -1;
+    auto flag = getStatusFlag();
+    if (!flag)
+        return -1;
+    if (oldSize <= 0)
+        return 0; // nothing to remove from: stays empty
+    MemoryWriter writer(newArchive, newCapacity, *flag);
+    copyEntries(oldArchive, oldSize, writer, *flag, normaliseEntryName(name), nullptr, 0);
+    return writer.finish();
+}
+
+bool SaveArchive::readMemoryArchive(const unsigned char* archive, int64_t size, const std::string& name,
+                                    std::string& out)
+{
+    out.clear();
+    if (size < 1)
+        return true;
+    if (!archive)
+        return false;
+    auto flag = getStatusFlag();
+    if (!flag)
+        return false;
+    const std::string entryName = normaliseEntryName(name);
+    MemoryReader reader(archive, size, *flag);
+    if (!reader.ok())
+        return false;
+    archive_entry* entry = nullptr;
+    int r;
+    while ((r = reader.next(entry)) == 1) {
+        const char* path = archive_entry_pathname(entry);
+        if (path && normaliseEntryName(path) == entryName) {
+            if (!reader.readData(entry, out)) {
+                out.clear();
+                return false;
+            }
+            return true;
+        }
+    }
+    return r == 0;
+}
+
+bool SaveArchive::archiveHasEntry(const unsigned char* archive, int64_t size, const std::string& name)
+{
+    if (size < 1 || !archive)
+        return false;
+    auto flag = getStatusFlag();
+    if (!flag)
+        return false;
+    const std::string entryName = normaliseEntryName(name);
+    MemoryReader reader(archive, size, *flag);
+    if (!reader.ok())
+        return false;
+    archive_entry* entry = nullptr;
+    while (reader.next(entry) == 1) {
+        const char* path = archive_entry_pathname(entry);
+        if (path && normaliseEntryName(path) == entryName)
+            return true;
+    }
+    return false;
+}
+
+std::optional<std::vector<std::string>> SaveArchive::entryNames(const unsigned char* archive, int64_t size)
+{
+    std::vector<std::string> names;
+    if (size < 1)
+        return names;
+    auto flag = getStatusFlag();
+    if (!archive || !flag)
+        return std::nullopt;
+    MemoryReader reader(archive, size, *flag);
+    if (!reader.ok())
+        return std::nullopt;
+    archive_entry* entry = nullptr;
+    int r;
+    while ((r = reader.next(entry)) == 1)
+        names.emplace_back(archive_entry_pathname(entry) ? archive_entry_pathname(entry) : "");
+    if (r < 0)
+        return std::nullopt;
+    return names;
+}
+
+bool SaveArchive::allEntriesReadWhole(const unsigned char* archive, int64_t size)
+{
+    if (size < 1 || !archive)
+        return false;
+    auto flag = getStatusFlag();
+    if (!flag)
+        return false;
+    MemoryReader reader(archive, size, *flag);
+    if (!reader.ok())
+        return false;
+    archive_entry* entry = nullptr;
+    std::string bytes;
+    int r;
+    int count = 0;
+    while ((r = reader.next(entry)) == 1) {
+        if (!reader.readData(entry, bytes))
+            return false;
+        ++count;
+    }
+    return r == 0 && count > 0;
+}
+
+int64_t SaveArchive::salvageArchive(const unsigned char* oldArchive, int64_t oldSize, unsigned char* newArchive,
+                                    int64_t newCapacity, std::vector<std::string>* salvaged)
+{
+    auto flag = getStatusFlag();
+    if (!flag || !newArchive)
+        return -1;
+    MemoryWriter writer(newArchive, newCapacity, *flag);
+    if (oldArchive && oldSize > 0) {
+        MemoryReader reader(oldArchive, oldSize, *flag);
+        archive_entry* entry = nullptr;
+        std::string bytes;
+        // Walk as far as the archive lets us; what reads whole is kept.
+        while (reader.ok() && reader.next(entry) == 1) {
+            if (!reader.readData(entry, bytes))
+                continue;
+            archive_entry* clone = archive_entry_clone(entry);
+            writer.add(clone, bytes.data(), bytes.size());
+            archive_entry_free(clone);
+            if (salvaged && archive_entry_pathname(entry))
+                salvaged->emplace_back(archive_entry_pathname(entry));
+        }
+    }
+    return writer.finish();
+}
+
+bool SaveArchive::writeEntryToFileArchive(const std::string& path, const std::string& name, const char* data,
+                                          int64_t length)
+{
+    SaveFiles::ReadResult old = SaveFiles::readFile(path, static_cast<uint64_t>(ARCHIVE_CAPACITY));
+    if (old.status == SaveFiles::ReadStatus::Unreadable)
+        return false; // it may be fine once the disk answers: do not write over it
+    std::vector<unsigned char> base;
+    if (old.status == SaveFiles::ReadStatus::Ok && !old.bytes.empty() &&
+        !allEntriesReadWhole(old.bytes.data(), static_cast<int64_t>(old.bytes.size()))) {
+        // A damaged file: kept aside whole, and its intact entries carried over.
+        if (SaveFiles::keepAside(path).empty())
+            return false;
+        base.resize(static_cast<size_t>(ARCHIVE_CAPACITY));
+        int64_t salvaged = salvageArchive(old.bytes.data(), static_cast<int64_t>(old.bytes.size()), base.data(),
+                                          ARCHIVE_CAPACITY, nullptr);
+        base.resize(salvaged < 0 ? 0 : static_cast<size_t>(salvaged));
+    } else if (old.status == SaveFiles::ReadStatus::TooBig) {
+        if (SaveFiles::keepAside(path).empty())
+            return false;
+    } else if (old.status == SaveFiles::ReadStatus::Ok) {
+        base = std::move(old.bytes);
+    }
+    std::vector<unsigned char> rebuilt(static_cast<size_t>(ARCHIVE_CAPACITY));
+    int64_t size = rebuildArchiveWithEntry(base.data(), static_cast<int64_t>(base.size()), rebuilt.data(),
+                                           ARCHIVE_CAPACITY, name, data, length);
+    if (size < 0)
+        return false;
+    return SaveFiles::writeFileAtomically(path, rebuilt.data(), static_cast<size_t>(size));
+}
+
+std::string SaveArchive::readEntryFromFileArchive(const std::string& path, const std::string& name)
+{
+    SaveFiles::ReadResult file = SaveFiles::readFile(path, static_cast<uint64_t>(ARCHIVE_CAPACITY));
+    if (file.status != SaveFiles::ReadStatus::Ok)
+        return "";
+    std::string out;
+    if (!readMemoryArchive(file.bytes.data(), static_cast<int64_t>(file.bytes.size()), name, out))
+        return "";
+    return out;
+}

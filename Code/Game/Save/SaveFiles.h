@@ -1,0 +1,47 @@
+#pragma once
+// Whole-file reads and crash-safe whole-file writes for the save store, all
+// through SaveFileOps.
+//
+// A write never touches the target until the new bytes are on disk: they go
+// to a temporary file beside it, written in a loop until complete, synced,
+// closed (its result checked) and renamed over the target, and then the
+// folder is synced so the rename itself survives a power cut. A target is
+// never deleted first, so at every moment the target holds either its old or
+// its new bytes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class SaveFiles {
+public:
+    enum class ReadStatus {
+        Ok,
+        Missing,    // nothing at the path (ENOENT)
+        Unreadable, // it exists but could not be read whole
+        TooBig,     // larger than the cap: not read
+    };
+
+    struct ReadResult {
+        ReadStatus status = ReadStatus::Missing;
+        int error = 0; // errno of the failing call
+        std::vector<unsigned char> bytes;
+    };
+
+    // The name of the temporary file the writes go through, in the target's folder.
+    static constexpr const char* TEMP_NAME = "__orvtmp";
+
+    static ReadResult readFile(const std::string& path, uint64_t maxSize);
+    static bool writeFileAtomically(const std::string& path, const unsigned char* data, size_t size);
+    // Reads the source whole (up to maxSize) and writes it atomically to the target.
+    static bool copyFileAtomically(const std::string& from, const std::string& to, uint64_t maxSize);
+    // Renames (atomic on one file system) and syncs the target's folder.
+    static bool renameDurably(const std::string& from, const std::string& to);
+    // Something is at the path; false only for ENOENT-like answers.
+    static bool exists(const std::string& path);
+    static bool removeFile(const std::string& path);
+    static std::string folderOf(const std::string& path);
+    // Copies a file that cannot be used to path + ".damaged<n>" (the first
+    // free n), so that a later write over it loses nothing; the copy's path,
+    // or "" when none could be made.
+    static std::string keepAside(const std::string& path);
+};

@@ -1,0 +1,4 @@
+#include "Save/SaveGlobals.h"
+
+bool gSaveInitialized = false;
+bool gStaticConfigLoaded = false;

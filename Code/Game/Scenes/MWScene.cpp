@@ -1,0 +1,548 @@
+#include "Scenes/MWScene.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "Events/ORVEventData.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Stand-ins/AdServiceStandIn.h"
+#include "Stand-ins/NotificationsStandIn.h"
+#include "Localisation/LocalisationManager.h"
+#include "Save/CloudSaveManager.h"
+#include "Scenes/IntBoolData.h"
+#include "UI/ConfirmationPopup.h"
+#include "Data/InAppDefinition.h"
+#include "Settings/Settings.h"
+#include "Audio/AudioManager.h"
+#include "kiln/2d/ActionInstant.h"
+#include "kiln/2d/ActionInterval.h"
+#include "kiln/2d/ActionPropertyInterval.h"
+#include "kiln/2d/Layer.h"
+#include "kiln/base/Director.h"
+#include "kiln/base/EventDispatcher.h"
+#include "kiln/base/EventListenerKeyboard.h"
+
+namespace {
+
+int ShadowLayerTag(int zOrder)
+{
+    static const int hash = static_cast<int>(std::hash<std::string>()("shadowlayer") & 0x3fffffff);
+    return hash + zOrder;
+}
+
+bool IsSlowDevice()
+{
+    const Settings* settings = Settings::getInstance();
+    return settings && settings->miDevicePerformanceClass <= 2;
+}
+
+} // namespace
+
+MWScene::MWScene(int sceneKind)
+    : mpPopupParent(this)
+    , miSceneKind(sceneKind)
+{
+}
+
+MWScene::~MWScene()
+{
+    // Popups that outlive the scene (held elsewhere) must not call back.
+    for (MWPopup* popup : mPopups) {
+        popup->mbNotifyOnDestroy = false;
+        popup->mbOnSceneStack = false;
+    }
+    mPopups.clear();
+    // The queue owns the records still waiting.
+    for (QueuedPopup& entry : mQueue)
+        delete entry.data;
+    mQueue.clear();
+    if (mpKeyboardListener) {
+        kiln::Director* director = kiln::Director::getInstance();
+        if (kiln::EventDispatcher* dispatcher = director ? director->getEventDispatcher() : nullptr)
+            dispatcher->removeEventListener(mpKeyboardListener);
+        mpKeyboardListener = nullptr;
+    }
+    removeEventListenerFromAllTypes(this);
+}
+
+bool MWScene::init()
+{
+    if (!kiln::Scene::init())
+        return false;
+    mpShadowOverlay = kiln::LayerColor::create(kiln::Color4B(0, 0, 0, 128));
+    addChild(mpShadowOverlay, kShadowOverlayZOrder);
+    mpShadowOverlay->setVisible(false);
+
+    mpKeyboardListener = kiln::EventListenerKeyboard::create();
+    mpKeyboardListener->onKeyReleased = [this](kiln::EventKeyboard::KeyCode key, kiln::Event* event) {
+        OnKeyboardKey(key, event);
+    };
+    if (kiln::Director* director = kiln::Director::getInstance())
+        director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mpKeyboardListener, this);
+    return true;
+}
+
+void MWScene::RegisterEventTypes()
+{
+    addEventListener(this, kORVEventPopupDestroyed);
+    addEventListener(this, kORVEventShowPopupForCurrency);
+    addEventListener(this, kORVEventNotificationHidden);
+    addEventListener(this, kORVEventShowInAppConfirmation);
+    addEventListener(this, kORVEventBuyMoreButtonPressed);
+    addEventListener(this, kORVEventShowDailyRewardPopup);
+}
+
+bool MWScene::HandleEvent(const ORVEvent* event)
+{
+    switch (event->GetType()) {
+    case kORVEventPopupDestroyed:
+    case kORVEventNotificationHidden:
+        ShowNextQueuedPopup();
+        break;
+    case kORVEventShowDailyRewardPopup:
+        TryToAddPopup(48, nullptr, true);
+        break;
+    case kORVEventShowPopupForCurrency:
+        if (auto* data = event->GetDataAs<ActionIntStringData>())
+            ShowPopupForMoreCurrency(data->mFirst, data->mSecond);
+        break;
+    case kORVEventShowInAppConfirmation:
+        if (auto* data = event->GetDataAs<InAppConfirmationData>())
+            TryToAddPopup(21,
+                          new InAppConfirmationPopupData(data->mText1, data->mText2, data->mFlag1,
+                                                         static_cast<InAppDefinition*>(data->mObject), data->mCallback,
+                                                         data->mText3, data->mFlag2),
+                          false);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void MWScene::PostSceneEvent(int type, const char* name, bool withScene)
+{
+    if (!ORVEventDispatcher::getInstance())
+        return;
+    dispatchEvent(new ORVEvent(name, type, withScene ? new ORVEventData<MWScene*>(this) : nullptr));
+}
+
+// --- entering and leaving -------------------------------------------------
+
+void MWScene::onEnter()
+{
+    kiln::Scene::onEnter();
+    // The music starts on the next frame.
+    runAction(kiln::Sequence::create(kiln::DelayTime::create(0), kiln::CallFunc::create([this] { PlaySceneMusic(); }),
+                                     nullptr));
+}
+
+void MWScene::PlaySceneMusic()
+{
+    const int music = GetSceneMusic();
+    if (music == 0)
+        return;
+    if (AudioManager* audio = AudioManager::getInstance())
+        audio->PlayMusic(music, true, true);
+    OnSceneMusicStarted();
+}
+
+void MWScene::PlayGameSound(int soundId, bool loop)
+{
+    AudioManager* audio = AudioManager::getInstance();
+    if (audio && soundId != 0)
+        audio->PlaySound(soundId, loop, 0, 1.0f);
+}
+
+void MWScene::StopGameSound(int soundId)
+{
+    AudioManager* audio = AudioManager::getInstance();
+    if (audio && soundId != 0)
+        audio->StopSound(soundId);
+}
+
+void MWScene::onEnterTransitionDidFinish()
+{
+    kiln::Scene::onEnterTransitionDidFinish();
+    if (CanEnableNotifications())
+        mbNotificationsEnabled = true;
+    onEnterTransitionDidFinishBeforeAchievementCheck();
+    PostSceneEvent(kORVEventSceneChanged, "Scene changed event", true);
+    onEnterTransitionDidFinishAfterAchievementCheck();
+    PlayGameSound(GetSceneLoopSound(), true);
+    PostSceneEvent(kORVEventSceneChangedAfterAchievementCheck, "Scene changed event", true);
+    CloudSaveManager* saves = CloudSaveManager::getInstance();
+    if (saves->isInSceneTransitionTransaction())
+        saves->finishSceneTransitionTransaction();
+}
+
+void MWScene::onExitTransitionDidStart()
+{
+    PostSceneEvent(kORVEventSceneChanging, "Scene changing event", false);
+    StopGameSound(GetSceneLoopSound());
+    CloudSaveManager::getInstance()->startSceneTransitionTransaction();
+}
+
+bool MWScene::CanEnableNotifications() const
+{
+    const MWPopup* top = GetTopPopup();
+    return !top || (top->GetPopupType() != 6 && top->GetPopupType() != 16);
+}
+
+// --- popup stack ------------------------------------------------------------
+
+MWPopup* MWScene::GetTopPopup() const
+{
+    return mPopups.empty() ? nullptr : mPopups.back();
+}
+
+MWPopup* MWScene::FindPopup(MWPopupType type) const
+{
+    const int index = IndexOfPopup(type);
+    return index < 0 ? nullptr : mPopups[static_cast<size_t>(index)];
+}
+
+int MWScene::IndexOfPopup(MWPopupType type) const
+{
+    for (size_t i = 0; i < mPopups.size(); ++i)
+        if (mPopups[i]->GetPopupType() == type)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void MWScene::PushPopup(MWPopup* popup)
+{
+    if (!popup)
+        return;
+    if (MWPopup* top = GetTopPopup()) {
+        if (popup->mbDisableTouchBelow)
+            top->SetTouchEnabled(false);
+    } else if (IsSlowDevice()) {
+        PostSceneEvent(kORVEventHaltAnimations, "Halt village animations", false);
+    }
+    mPopups.push_back(popup);
+    popup->mbOnSceneStack = true;
+}
+
+void MWScene::OnPopupWillOpen(MWPopup* popup)
+{
+    if (ORVEventDispatcher::getInstance())
+        dispatchEvent(new ORVEvent("ORVEventType::kORVEventPopupWillOpen", kORVEventPopupWillOpen,
+                                   new ORVEventData<MWPopup*>(popup)));
+    if (popup->mbHideOtherPopups && popup == GetTopPopup()) {
+        // Hiding may change the stack: walk a snapshot.
+        const std::vector<MWPopup*> others = mPopups;
+        for (MWPopup* other : others)
+            if (other != popup && std::find(mPopups.begin(), mPopups.end(), other) != mPopups.end())
+                other->Hide(false, 0.1f);
+    }
+    if (popup->mbBackgroundShadow) {
+        if (popup->mfShadowFadeTime == 0.0f)
+            ShowShadowOverlay(popup->miShadowOpacity);
+        else
+            FadeInShadowOverlay(popup->miShadowOpacity, popup->mfShadowFadeTime);
+        if (mpShadowOverlay)
+            mpShadowOverlay->setLocalZOrder(popup->getLocalZOrder() - 1);
+        ++miShadowedPopups;
+    }
+}
+
+void MWScene::OnPopupOpened(MWPopup* popup)
+{
+    if (popup->mbRemoveAfterHide)
+        return;
+    popup->SetTouchEnabled(popup == GetTopPopup());
+}
+
+void MWScene::OnPopupWillHide(MWPopup* popup)
+{
+    if (ORVEventDispatcher::getInstance())
+        dispatchEvent(new ORVEvent("ORVEventType::kORVEventPopupWillHide", kORVEventPopupWillHide,
+                                   new ORVEventData<MWPopup*>(popup)));
+    if (miPendingHides > 0) {
+        --miPendingHides;
+    } else if (popup->mbHideOtherPopups && popup == GetTopPopup()) {
+        const std::vector<MWPopup*> others = mPopups;
+        for (MWPopup* other : others)
+            if (other != popup && std::find(mPopups.begin(), mPopups.end(), other) != mPopups.end())
+                other->Show(0.2f);
+    }
+    if (popup->mbBackgroundShadow) {
+        --miShadowedPopups;
+        if (miShadowedPopups > 0) {
+            for (int i = static_cast<int>(mPopups.size()) - 2; i >= 0; --i) {
+                MWPopup* below = mPopups[static_cast<size_t>(i)];
+                if (below != popup && below->mbBackgroundShadow) {
+                    if (mpShadowOverlay)
+                        mpShadowOverlay->setLocalZOrder(below->getLocalZOrder() - 1);
+                    break;
+                }
+            }
+        } else {
+            miShadowedPopups = 0;
+            HideShadowOverlayNow();
+        }
+    }
+}
+
+void MWScene::OnPopupClosed(MWPopup* popup)
+{
+    if (popup && popup->mbRemoveAfterHide)
+        popup->removeFromParent();
+}
+
+void MWScene::OnPopupDestroyed(MWPopup* popup)
+{
+    MWPopup* top = GetTopPopup();
+    auto it = std::find(mPopups.begin(), mPopups.end(), popup);
+    if (it == mPopups.end())
+        return;
+    mPopups.erase(it);
+    popup->mbOnSceneStack = false;
+    if (popup == top && !mPopups.empty())
+        mPopups.back()->SetTouchEnabled(true);
+    if (mPopups.empty()) {
+        if (IsSlowDevice())
+            PostSceneEvent(kORVEventResumeAnimations, "Resume village animations", false);
+        SetInteractive(true);
+    }
+}
+
+bool MWScene::ClosePopup(MWPopupType type)
+{
+    MWPopup* popup = FindPopup(type);
+    if (type == 6 || (type == 16 && miSceneKind != 2)) {
+        mbNotificationsEnabled = true;
+        NotificationsStandIn::TryShowNextNotification();
+    } else if (IsSlowDevice()) {
+        PostSceneEvent(kORVEventResumeAnimations, "Resume village animations", false);
+    }
+    if (!popup)
+        return false;
+    popup->Hide(true, 0.1f);
+    return true;
+}
+
+bool MWScene::HidePopup(MWPopup* popup)
+{
+    if (!popup)
+        return false;
+    popup->Hide(true, 0.1f);
+    return true;
+}
+
+void MWScene::HideAllPopups()
+{
+    if (mPopups.empty())
+        return;
+    miPendingHides = static_cast<int>(mPopups.size());
+    // A hide of 0 s removes the popup at once: walk a snapshot, top down.
+    const std::vector<MWPopup*> popups = mPopups;
+    for (auto it = popups.rbegin(); it != popups.rend(); ++it)
+        if (std::find(mPopups.begin(), mPopups.end(), *it) != mPopups.end())
+            (*it)->Hide(true, 0.1f);
+}
+
+bool MWScene::IsPopupOpen(MWPopup* popup)
+{
+    kiln::Director* director = kiln::Director::getInstance();
+    auto* scene = director ? dynamic_cast<MWScene*>(director->getRunningScene()) : nullptr;
+    return scene && std::find(scene->mPopups.begin(), scene->mPopups.end(), popup) != scene->mPopups.end();
+}
+
+MWPopup* MWScene::FindPopupInRunningScene(MWPopupType type)
+{
+    kiln::Director* director = kiln::Director::getInstance();
+    auto* scene = director ? dynamic_cast<MWScene*>(director->getRunningScene()) : nullptr;
+    return scene ? scene->FindPopup(type) : nullptr;
+}
+
+bool MWScene::OnBackButton(kiln::Event*)
+{
+    if (NotificationsStandIn::IsNoticeShown())
+        return true;
+    MWPopup* top = GetTopPopup();
+    if (!top)
+        return false;
+    // A purchase result answers the back key with its own button's action.
+    if (top->GetPopupType() == 21) {
+        if (auto* confirmation = dynamic_cast<ConfirmationPopup*>(top))
+            confirmation->RunConfirmAction();
+        return true;
+    }
+    if (MWPopup::IsClosableByBackKey(top->GetPopupType())) {
+        top->Hide(true, 0.1f);
+        return true;
+    }
+    return false;
+}
+
+// --- shadows ----------------------------------------------------------------
+
+void MWScene::ShowShadowOverlay(unsigned char opacity)
+{
+    if (!mpShadowOverlay)
+        return;
+    mpShadowOverlay->stopAllActions();
+    mpShadowOverlay->setVisible(true);
+    mpShadowOverlay->setOpacity(opacity);
+}
+
+void MWScene::FadeInShadowOverlay(unsigned char opacity, float time)
+{
+    if (!mpShadowOverlay)
+        return;
+    mpShadowOverlay->stopAllActions();
+    mpShadowOverlay->setVisible(true);
+    mpShadowOverlay->runAction(kiln::FadeTo::create(time, opacity));
+}
+
+void MWScene::HideShadowOverlayNow()
+{
+    if (!mpShadowOverlay || !mpShadowOverlay->isVisible())
+        return;
+    mpShadowOverlay->stopAllActions();
+    mpShadowOverlay->setOpacity(0);
+    mpShadowOverlay->setVisible(false);
+}
+
+void MWScene::HideShadowOverlay(float time)
+{
+    if (!mpShadowOverlay || !mpShadowOverlay->isVisible())
+        return;
+    mpShadowOverlay->stopAllActions();
+    kiln::LayerColor* overlay = mpShadowOverlay;
+    overlay->runAction(kiln::Sequence::create(kiln::FadeTo::create(time, 0), kiln::CallFunc::create([overlay] {
+                                                  overlay->setVisible(false);
+                                                  overlay->setLocalZOrder(kShadowOverlayZOrder);
+                                              }),
+                                              nullptr));
+}
+
+void MWScene::HideShadowOverlayIfLast(float time)
+{
+    if (miShadowedPopups != 1)
+        return;
+    HideShadowOverlay(time);
+    miShadowedPopups = 0;
+}
+
+bool MWScene::IsShadowOverlayVisible() const
+{
+    return mpShadowOverlay && mpShadowOverlay->isVisible() && mpShadowOverlay->getOpacity() != 0;
+}
+
+void MWScene::SetShadowOverlayVisible(bool visible)
+{
+    if (mpShadowOverlay)
+        mpShadowOverlay->setVisible(visible);
+}
+
+kiln::LayerColor* MWScene::AddShadowLayer(unsigned char opacity, int zOrder, float time)
+{
+    const int tag = ShadowLayerTag(zOrder);
+    if (auto* existing = dynamic_cast<kiln::LayerColor*>(getChildByTag(tag)))
+        return existing;
+    kiln::LayerColor* layer = kiln::LayerColor::create(kiln::Color4B(0, 0, 0, 128));
+    layer->setTag(tag);
+    if (time == 0.0f) {
+        layer->setOpacity(opacity);
+    } else {
+        layer->setOpacity(0);
+        layer->runAction(kiln::FadeTo::create(time, opacity));
+    }
+    addChild(layer, zOrder);
+    return layer;
+}
+
+void MWScene::RemoveShadowLayer(int zOrder, float time)
+{
+    const int tag = ShadowLayerTag(zOrder);
+    if (time == 0.0f) {
+        removeChildByTag(tag, true);
+        return;
+    }
+    if (auto* layer = dynamic_cast<kiln::LayerColor*>(getChildByTag(tag)))
+        layer->runAction(kiln::Sequence::create(kiln::FadeTo::create(time, 0), kiln::RemoveSelf::create(true), nullptr));
+}
+
+void MWScene::SetNotificationsEnabled(bool enabled)
+{
+    mbNotificationsEnabled = enabled;
+    if (enabled)
+        NotificationsStandIn::TryShowNextNotification();
+}
+
+std::string MWScene::GetText(const std::string& key)
+{
+    if (LocalisationManager* texts = LocalisationManager::getInstance())
+        return texts->GetText(key.c_str());
+    return key;
+}
+
+void MWScene::ShowPopupForMoreCurrency(int currency, const std::string&)
+{
+    // The in-app shop (type 10) and its tab record arrive with the shop
+    // issue; until then only the influence notice can open.
+    switch (currency) {
+    case 3:
+        ShowConfirmationPopupForShop(
+            20, new ConfirmationPopupData(GetText("no_influence_h"), GetText("no_influence_t"), [] {
+                if (auto* scene = dynamic_cast<MWScene*>(kiln::Director::getInstance()->getRunningScene()))
+                    scene->ClosePopup(20);
+            }, {}, GetText("ok_button"), true, ""));
+        break;
+    case 2:
+        if (auto* scene = dynamic_cast<MWScene*>(kiln::Director::getInstance()->getRunningScene()))
+            scene->ClosePopup(20);
+        ShowConfirmationPopupForShop(10, nullptr);
+        break;
+    default:
+        ShowConfirmationPopupForShop(10, nullptr);
+        break;
+    }
+}
+
+void MWScene::ShowConfirmationPopupForShop(MWPopupType type, PopupData* data)
+{
+    const Settings* settings = Settings::getInstance();
+    if (!settings || settings->meCoppaMode != 2) {
+        TryToAddPopup(type, data, true);
+        return;
+    }
+    // A child-protected player is asked first. The record travels with the
+    // answer and is freed with the question when the answer is no.
+    auto record = std::make_shared<std::unique_ptr<PopupData>>(data);
+    TryToAddPopup(20,
+                  new ConfirmationPopupData(
+                      "", GetText("underage_iap_message"),
+                      [this, type, record] {
+                          ClosePopup(20);
+                          TryToAddPopup(type, record->release(), false);
+                      },
+                      [this] { ClosePopup(20); }, GetText("underage_iap_yes_button"), false,
+                      GetText("underage_iap_no_button")),
+                  true);
+}
+
+void MWScene::OnAppInviteFinished(bool success)
+{
+    TryToAddPopup(49, new IntBoolData(0, success), false);
+}
+
+std::string MWScene::GetSceneName() const
+{
+    if (miBoardMode == 4)
+        return "Royal Quest";
+    if (miBoardMode == 3)
+        return "Caravan";
+    switch (miSceneKind) {
+    case 0: return "Main Menu";
+    case 1: return "Kingdom";
+    case 2: return "Village";
+    case 3: return "Farm";
+    case 4: return "Mine";
+    case 5: return "Sea";
+    default: return "UNKNOWN_SCENE";
+    }
+}

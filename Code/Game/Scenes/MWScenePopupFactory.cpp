@@ -1,0 +1,312 @@
+// The popup factory of MWScene: admission, the queue of waiting popups, and
+// the creation, placement and showing of each popup type.
+#include "Scenes/MWScene.h"
+
+#include <algorithm>
+
+#include "BoardScene/BoardFinishedPopup.h"
+#include "Options/OptionsPopup.h"
+#include "Scenes/IntBoolData.h"
+#include "Stand-ins/NotificationsStandIn.h"
+#include "Stand-ins/VillagePopupDataStandIn.h"
+#include "UI/ChestOpenedPopup.h"
+#include "UI/ChestOpenedPopupData.h"
+#include "UI/ConfirmationPopup.h"
+#include "UI/LevelUpPopup.h"
+#include "UI/LoadingPopup.h"
+#include "UI/MessagePopup.h"
+#include "UI/WhatsNewPopup.h"
+#include "kiln/base/Director.h"
+#include "kiln/base/Log.h"
+
+namespace {
+
+// Types whose record names a village (VillagePopupData and its kin).
+bool HasVillageRecord(const PopupData* data)
+{
+    return dynamic_cast<const VillagePopupData*>(data) != nullptr;
+}
+
+kiln::Vec2 WindowCentre()
+{
+    const kiln::Size size = kiln::Director::getInstance()->getWinSize();
+    return kiln::Vec2(size.width / 2, size.height / 2);
+}
+
+kiln::Vec2 VisibleCentre()
+{
+    kiln::Director* director = kiln::Director::getInstance();
+    const kiln::Size size = director->getVisibleSize();
+    const kiln::Vec2 origin = director->getVisibleOrigin();
+    return kiln::Vec2(origin.x + size.width / 2, origin.y + size.height / 2);
+}
+
+} // namespace
+
+bool MWScene::IsStackFree() const
+{
+    return std::all_of(mPopups.begin(), mPopups.end(), [](const MWPopup* popup) { return popup->GetPopupType() == 2; });
+}
+
+bool MWScene::IsRecordQueued(const PopupData* data) const
+{
+    return data && std::any_of(mQueue.begin(), mQueue.end(), [data](const QueuedPopup& entry) { return entry.data == data; });
+}
+
+void MWScene::DeleteUnlessQueued(PopupData* data)
+{
+    if (data && !IsRecordQueued(data))
+        delete data;
+}
+
+bool MWScene::IsPopupTypeQueued(MWPopupType type) const
+{
+    return std::any_of(mQueue.begin(), mQueue.end(), [type](const QueuedPopup& entry) { return entry.type == type; });
+}
+
+bool MWScene::CanAddPopup(MWPopupType type, PopupData* data)
+{
+    if (!CanShowPopup(type, data))
+        return false;
+    if (type < 1 || type > kMaxPopupType)
+        return false;
+    const MWPopup* top = GetTopPopup();
+    const int topType = top ? top->GetPopupType() : 0;
+    const bool empty = mPopups.empty();
+    const bool free = IsStackFree();
+    const bool noticeShown = NotificationsStandIn::IsNoticeShown();
+    switch (type) {
+    case 1:
+        // Another tab of an open shop is a tab switch; shops arrive with the
+        // shop issue.
+        return empty || (FindPopup(1) == nullptr && free);
+    case 2:
+        return HasVillageRecord(data) && (free || topType == 1);
+    case 3: case 4: case 5:
+        return free && NotificationsStandIn::AreNotificationsFinished() && HasVillageRecord(data);
+    case 6:
+        return free && !noticeShown && HasVillageRecord(data);
+    case 7:
+        return free && dynamic_cast<BoardFinishedData*>(data) != nullptr;
+    case 8: case 11:
+        return free && HasVillageRecord(data);
+    case 9:
+        return false;
+    case 10:
+        return topType != 10;
+    case 12: case 13: case 14: case 19: case 26: case 27: case 28: case 29: case 36:
+        return free;
+    case 15:
+        return top && topType == 3;
+    case 16:
+        return !noticeShown && FindPopup(16) == nullptr;
+    case 17:
+        return empty || topType == 1 || topType == 2 || topType == 3 || topType == 4 || topType == 5 || topType == 8;
+    case 18:
+        return top && topType == 31;
+    case 20: case 51:
+        return topType != 20;
+    case 23:
+        return empty || topType == 17;
+    case 31:
+        return topType != 31;
+    case 38:
+        return !noticeShown && !mbNotificationShowing && topType != 6 && topType != 16 && topType != 38 &&
+               topType != 39 && topType != 46;
+    case 39:
+        return topType != 38;
+    case 40: case 41:
+        return free && !NotificationsStandIn::HasQueuedNotifications();
+    case 44:
+        return false;
+    case 48:
+        return free && !noticeShown;
+    default:
+        // 21, 22, 24, 25, 30, 32 to 35, 37, 42, 43, 45 to 47, 49, 50, 52.
+        return true;
+    }
+}
+
+bool MWScene::TryToAddPopup(MWPopupType type, PopupData* data, bool queueIfRefused)
+{
+    kiln::log("LOADING: 3.0.1");
+    if (!CanAddPopup(type, data)) {
+        // A type this build cannot make would sit at the front of the queue
+        // for good and hold up every popup behind it: drop it instead.
+        if (queueIfRefused && CanCreatePopupType(type) && !IsRecordQueued(data)) {
+            mQueue.push_back({type, data});
+            return false;
+        }
+        DeleteUnlessQueued(data);
+        return false;
+    }
+    const bool opened = AddPopup(type, data) == AddResult::Opened;
+    DeleteUnlessQueued(data);
+    return opened;
+}
+
+bool MWScene::ShowNextQueuedPopup()
+{
+    // A popup opening from the queue may post events that come back here:
+    // one queued popup at a time.
+    if (mQueue.empty() || mbShowingQueuedPopup)
+        return false;
+    const QueuedPopup front = mQueue.front();
+    if (!CanAddPopup(front.type, front.data))
+        return false;
+    // Admitted: the entry leaves the queue and the factory takes the record,
+    // so it is deleted exactly once, whether or not the popup can be made.
+    mQueue.pop_front();
+    mbShowingQueuedPopup = true;
+    const bool opened = TryToAddPopup(front.type, front.data, false);
+    mbShowingQueuedPopup = false;
+    return opened;
+}
+
+MWScene::AddResult MWScene::AddPopup(MWPopupType type, PopupData* data)
+{
+    // Effects that happen before the creation, whether or not it succeeds.
+    if (type == 6)
+        mbNotificationsEnabled = false;
+    if (type == 16) {
+        mbNotificationsEnabled = false;
+        SetInteractive(false);
+    }
+    MWPopup* popup = CreatePopup(type, data);
+    if (!popup)
+        return AddResult::NotCreated;
+
+    const kiln::Size win = kiln::Director::getInstance()->getWinSize();
+    kiln::Vec2 position = WindowCentre();
+    switch (type) {
+    case 1: position = kiln::Vec2(win.width / 2, 0.52f * win.height); break;
+    case 12: case 23: position = VisibleCentre(); break;
+    case 47: position = kiln::Vec2(win.width / 2, win.height / 2 - 31); break;
+    case 48: position = kiln::Vec2(win.width / 2, win.height / 2 - 25); break;
+    default: break;
+    }
+    popup->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    popup->setPosition(position);
+    if (type != 9)
+        SetInteractive(false);
+
+    switch (type) {
+    case 1: case 12: case 22: case 24: case 25: case 26: case 27: case 28: case 29: case 32:
+    case 40: case 41: case 43: case 44: case 45: case 51: case 52:
+        break;
+    case 16: case 19:
+        popup->mbBackgroundShadow = true;
+        popup->miShadowOpacity = 191;
+        popup->mfShadowFadeTime = 0.33f;
+        popup->mbHideOtherPopups = type == 19;
+        break;
+    case 20: case 21: case 30:
+        // The record's own shadow flag, given to the popup by its class.
+        break;
+    default:
+        popup->mbBackgroundShadow = true;
+        break;
+    }
+    mpPopupParent->addChild(popup, kFirstPopupZOrder + kPopupZOrderStep * GetPopupCount(), kPopupTag);
+    PushPopup(popup);
+    popup->Show(0.2f);
+    return AddResult::Opened;
+}
+
+bool MWScene::CanCreatePopupType(MWPopupType type) const
+{
+    // The popup classes of the UI kit; the others arrive with the later
+    // issues and join here and in CreatePopup as they land.
+    switch (type) {
+    case 19: case 20: case 21: case 22: case 24: case 26: case 27: case 28: case 30: case 40: case 41: case 43: case 45:
+    case 46: case 49: case 52:
+        return true;
+    default:
+        return false;
+    }
+}
+
+MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
+{
+    // Every record is checked to be of the class the type takes: a record
+    // of another class counts as a missing one, and these types need theirs.
+    switch (type) {
+    case 20: {
+        auto* record = dynamic_cast<ConfirmationPopupData*>(data);
+        if (!record || dynamic_cast<InAppConfirmationPopupData*>(data))
+            return nullptr;
+        ConfirmationPopup* popup = ConfirmationPopup::create(this, record->msTitle, record->msMessage, record->mOnConfirm,
+                                                             record->mOnCancel, record->msConfirmText, record->msCancelText);
+        if (popup)
+            popup->mbBackgroundShadow = record->mbShowShadow;
+        return popup;
+    }
+    case 21: {
+        auto* record = dynamic_cast<InAppConfirmationPopupData*>(data);
+        if (!record)
+            return nullptr;
+        ConfirmationPopup* popup =
+            ConfirmationPopup::createInAppConfirmation(this, record->msTitle, record->msMessage, record->mbSuccess,
+                                                       record->mpInAppDefinition, record->mOnConfirm, record->msConfirmText);
+        if (popup)
+            popup->mbBackgroundShadow = record->mbShowShadow;
+        return popup;
+    }
+    case 22: {
+        auto* record = dynamic_cast<PassBarrierConfirmationPopupData*>(data);
+        if (!record)
+            return nullptr;
+        return ConfirmationPopup::createPassBarrierConfirmation(this, record->msTitle, record->msMessage, record->miCost,
+                                                                record->mOnConfirm, record->mOnCancel);
+    }
+    case 6: {
+        // The crest choice waits for the profile's choices; until then the
+        // popup offers none.
+        auto* record = dynamic_cast<VillagePopupData*>(data);
+        if (!record || !record->mpVillage)
+            return nullptr;
+        return LevelUpPopup::create(this, {});
+    }
+    case 46: {
+        auto* record = dynamic_cast<WhatsNewPopupData*>(data);
+        if (!record || !record->mpEntry)
+            return nullptr;
+        return WhatsNewPopup::create(this, record->mpEntry);
+    }
+    case 19: {
+        auto* record = dynamic_cast<ChestOpenedPopupData*>(data);
+        if (!record || !record->mpTreasure)
+            return nullptr;
+        return ChestOpenedPopup::create(this, record->mpTreasure, record->mpCollection, record->miItemIndex,
+                                        record->miBoardMode);
+    }
+    case 7:
+        return BoardFinishedPopup::createFromData(this, data);
+    case 24:
+        // Reads no record.
+        return OptionsPopup::create(this);
+    case 49: {
+        auto* record = dynamic_cast<IntBoolData*>(data);
+        if (!record)
+            return nullptr;
+        return ConfirmationPopup::createInviteConfirmation(this, record->mbSuccess, [this] { ClosePopup(49); }, {});
+    }
+    case 26: case 27: case 28: case 40: case 41: case 43: case 45: case 52: {
+        auto* record = dynamic_cast<MessagePopupData*>(data);
+        if (!record)
+            return nullptr;
+        return MessagePopup::createForType(this, type, record);
+    }
+    case 30: {
+        auto* record = dynamic_cast<LoadingPopupData*>(data);
+        if (!record)
+            return nullptr;
+        LoadingPopup* popup = LoadingPopup::createFromData(this, record);
+        if (popup)
+            popup->mbBackgroundShadow = record->mbShadow;
+        return popup;
+    }
+    default:
+        return nullptr;
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+// StandIn for the ads and analytics wrapper (Fuseboxx and its helper), a
+// later issue. It offers no ad zone unless a test names one, records the ads
+// it was asked to show, and never posts the ad-closed event by itself.
+#include <string>
+#include <vector>
+
+class AdServiceStandIn {
+public:
+    static bool IsEnabled() { return true; }
+    static bool IsSessionStarted() { return false; }
+    // The zone shown between two scene kinds (-1: not a game scene).
+    static std::string GetTransitionAdZone(int fromKind, int toKind);
+    static bool IsAdZoneAvailable(const std::string& zone);
+    static void ShowAdForZone(const std::string& zone);
+
+    // Test controls: the zone offered for every switch ("" for none) and the
+    // ads shown so far.
+    static void SetTransitionZone(const std::string& zone);
+    static std::vector<std::string>& ShownAds();
+};

@@ -1,0 +1,37 @@
+#include "Stand-ins/ChallengeManagerStandIn.h"
+
+namespace {
+ChallengeManagerStandIn* s_instance = nullptr;
+} // namespace
+
+ChallengeManagerStandIn* ChallengeManagerStandIn::getInstance()
+{
+    return s_instance;
+}
+
+void ChallengeManagerStandIn::create()
+{
+    if (!s_instance)
+        s_instance = new ChallengeManagerStandIn();
+}
+
+void ChallengeManagerStandIn::destroy()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+bool ChallengeManagerStandIn::RegisterChallenge(ChallengeDefinition* challenge)
+{
+    std::unique_ptr<ChallengeDefinition> owned(challenge);
+    if (!challenge || mChallenges.count(challenge->id))
+        return false;
+    mChallenges.emplace(challenge->id, std::move(owned));
+    return true;
+}
+
+ChallengeDefinition* ChallengeManagerStandIn::GetChallenge(int id) const
+{
+    const auto it = mChallenges.find(id);
+    return it == mChallenges.end() ? nullptr : it->second.get();
+}

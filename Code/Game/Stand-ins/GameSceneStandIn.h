@@ -1,0 +1,24 @@
+#pragma once
+// StandIn for the kingdom, village and board scenes, later issues: a plain
+// game scene of the kind the main menu resumes into, naming what it stands
+// for. The back key returns to the main menu through the clouds.
+#include "Scenes/MWScene.h"
+
+class GameSceneStandIn : public MWScene {
+public:
+    static GameSceneStandIn* create(int sceneKind, int village);
+    bool init() override;
+
+    VillageDefinition* GetVillageDefinition() override { return nullptr; }
+    void SetInteractive(bool interactive) override { mbInteractive = interactive; }
+    void OnKeyboardKey(kiln::EventKeyboard::KeyCode key, kiln::Event* event) override;
+
+    int GetVillage() const { return miVillage; }
+    bool IsInteractive() const { return mbInteractive; }
+
+private:
+    GameSceneStandIn(int sceneKind, int village);
+
+    int miVillage;
+    bool mbInteractive = true;
+};

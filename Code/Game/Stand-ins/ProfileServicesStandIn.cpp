@@ -1,0 +1,83 @@
+#include "Stand-ins/ProfileServicesStandIn.h"
+
+#include "Data/AchievementDefinition.h"
+#include "Stand-ins/AchievementManagerStandIn.h"
+
+void ProfileServicesStandIn::LogEvent(const std::string& name, const std::string& param, const std::string& value,
+                                      int kind, const std::string& variables)
+{
+    std::string line = "Log " + name + " " + param + "=" + value + " kind=" + std::to_string(kind);
+    if (!variables.empty())
+        line += " " + variables;
+    Journal().push_back(line);
+}
+
+void ProfileServicesStandIn::RegisterCurrency(int currency, int balance)
+{
+    Journal().push_back("Currency " + std::to_string(currency) + " " + std::to_string(balance));
+}
+
+void ProfileServicesStandIn::RegisterCustomEventWithInt(int id, int value)
+{
+    Journal().push_back("Custom " + std::to_string(id) + " " + std::to_string(value));
+}
+
+void ProfileServicesStandIn::ReportScore(const std::string& leaderboard, uint64_t value)
+{
+    Journal().push_back("Score " + leaderboard + " " + std::to_string(value));
+}
+
+void ProfileServicesStandIn::RestoreCompletedTransactions()
+{
+    Journal().push_back("RestoreCompletedTransactions");
+}
+
+bool ProfileServicesStandIn::OpenURL(const std::string& url)
+{
+    Journal().push_back("OpenURL " + url);
+    return openUrlSucceeds;
+}
+
+void ProfileServicesStandIn::SetAchievementsScore(int type, int score, int parameter)
+{
+    Journal().push_back("Achievement " + std::to_string(type) + " " + std::to_string(score) + " " +
+                        std::to_string(parameter));
+    // The records the achievement manager's stand-in holds take the score.
+    if (AchievementManagerStandIn* achievements = AchievementManagerStandIn::getInstance())
+        for (const auto& [id, achievement] : achievements->GetAchievements())
+            if (achievement->type == type && (parameter == static_cast<int>(0x80000000u) || achievement->parameter == parameter))
+                achievement->CurrentScore = score;
+}
+
+void ProfileServicesStandIn::RevalidateAchievements()
+{
+    Journal().push_back("RevalidateAchievements");
+}
+
+void ProfileServicesStandIn::SaveAchievements()
+{
+    Journal().push_back("SaveAchievements");
+}
+
+std::vector<std::string>& ProfileServicesStandIn::Journal()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+std::vector<std::string> ProfileServicesStandIn::Lines(const std::string& prefix)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : Journal())
+        if (line.rfind(prefix, 0) == 0)
+            out.push_back(line);
+    return out;
+}
+
+void ProfileServicesStandIn::Reset()
+{
+    Journal().clear();
+    canRestore = true;
+    openUrlSucceeds = true;
+    shortVersion = "1.5";
+}

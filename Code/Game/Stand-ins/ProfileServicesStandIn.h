@@ -1,0 +1,42 @@
+#pragma once
+// StandIn for the services the profile reports to that later issues build:
+// analytics (Fuseboxx), the game-center leaderboards, the in-app store's
+// restore, opening links, the app's short version and the
+// achievement manager's score calls. Each call is recorded as a line of the
+// journal, so tests can see what the profile asked; nothing else happens.
+// Replace each with the real service as it lands.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ProfileServicesStandIn {
+public:
+    // Analytics: "Log <name> <param>=<value> kind=<k> <variables>".
+    static bool AnalyticsEnabled() { return true; }
+    static void LogEvent(const std::string& name, const std::string& param, const std::string& value, int kind,
+                         const std::string& variables = "");
+    static void RegisterCurrency(int currency, int balance);
+    static void RegisterCustomEventWithInt(int id, int value);
+    // Game center: "Score <leaderboard> <value>".
+    static void ReportScore(const std::string& leaderboard, uint64_t value);
+    // Store: whether restoring is possible, and the restore itself.
+    static bool CanRestoreTransactions() { return canRestore; }
+    static void RestoreCompletedTransactions();
+    // Links: records "OpenURL <url>"; answers `openUrlSucceeds`.
+    static bool OpenURL(const std::string& url);
+    // The achievement manager's score calls: "Achievement <type> <score> <param>";
+    // the score also goes to the matching records of the manager's stand-in.
+    static void SetAchievementsScore(int type, int score, int parameter);
+    static void RevalidateAchievements();
+    static void SaveAchievements();
+    static std::string GetShortVersion() { return shortVersion; }
+
+    static std::vector<std::string>& Journal();
+    // Lines of the journal that begin with the prefix.
+    static std::vector<std::string> Lines(const std::string& prefix);
+    static void Reset();
+
+    static inline bool canRestore = true;
+    static inline bool openUrlSucceeds = true;
+    static inline std::string shortVersion = "1.5";
+};

@@ -1,0 +1,138 @@
+#pragma once
+// The strip of buttons along the bottom of the kingdom, village and board
+// scenes: almanac, shop categories, store and share. A button is dimmed while
+// it may not be used, stays pressed while its panel is open, and is lifted
+// above a popup it may close. The store and almanac menus are siblings of
+// the bar so that each can be lifted on its own.
+#include <array>
+#include <vector>
+
+#include "Events/ORVEventListener.h"
+#include "kiln/2d/Menu.h"
+#include "kiln/2d/MenuItem.h"
+
+class MWScene;
+class MWPopup;
+class VillageDefinition;
+class LandDefinition;
+
+class BottomBarButtonSprite : public kiln::MenuItemSprite {
+public:
+    static BottomBarButtonSprite* create(kiln::Node* normal, kiln::Node* selected, kiln::Node* disabled,
+                                         const kiln::klMenuCallback& callback);
+    void selected() override { kiln::MenuItemSprite::selected(); }
+    void unselected() override { kiln::MenuItemSprite::unselected(); }
+};
+
+class BottomMenuBar : public kiln::Menu, public ORVEventListener {
+public:
+    enum Allowed : int {
+        kBuildings = 2,
+        kTools = 4,
+        kWorkers = 8,
+        kMarket = 16,
+        kStore = 32,
+        kAlmanac = 64,
+        kShare = 128,
+    };
+    enum ShowState : int { kShown = 0, kShowing = 1, kHidden = 2, kHiding = 3 };
+    using ZOrders = std::array<int, 3>;
+    static constexpr float kSlide = 150.0f;
+    static constexpr float kSlideTime = 0.4f;
+
+    static BottomMenuBar* create(MWScene* scene, VillageDefinition* village, LandDefinition* land, int mode);
+    static BottomMenuBar* GetCurrent();
+    ~BottomMenuBar() override;
+    bool init(MWScene* scene, VillageDefinition* village, LandDefinition* land, int mode);
+
+    void RefreshButtons();
+    void Show();
+    void Hide();
+    void SetMenuEnabled(bool enabled) { setEnabled(enabled); }
+    void SetButtonSelected(kiln::Node* button, bool selected);
+    bool IsButtonSelected(kiln::Node* button) const;
+    void SetZOrders(int bar, int side, int almanac);
+    void ApplyZOrders();
+    void PopAllowedButtons();
+    void PopZOrders();
+    kiln::Vec2 GetAlmanacButtonWorldPosition() const;
+
+    void OnAlmanacClicked(kiln::Ref* sender);
+    void OnShopButtonClicked(kiln::Ref* sender, int category);
+    void OnShareClicked(kiln::Ref* sender);
+    void OnStoreClicked(kiln::Ref* sender);
+
+    bool HandleEvent(const ORVEvent* event) override;
+    void RegisterEventTypes() override;
+
+    void setPosition(const kiln::Vec2& position) override;
+    void setPosition(float x, float y) override;
+    void setVisible(bool visible) override;
+    void setParent(kiln::Node* parent) override;
+    void removeFromParentAndCleanup(bool cleanup) override;
+
+    int GetShowState() const { return miShowState; }
+    int GetAllowedButtons() const { return miAllowed; }
+    const ZOrders& GetZOrders() const { return mZOrders; }
+    kiln::Menu* GetAlmanacMenu() const { return mpAlmanacMenu; }
+    kiln::Menu* GetStoreMenu() const { return mpStoreMenu; }
+    BottomBarButtonSprite* GetAlmanacButton() const { return mpAlmanac; }
+    BottomBarButtonSprite* GetStoreButton() const { return mpStore; }
+    BottomBarButtonSprite* GetShareButton() const { return mpShare; }
+    BottomBarButtonSprite* GetCastleButton() const { return mpCastle; }
+    BottomBarButtonSprite* GetBuildingsButton() const { return mpBuildings; }
+    BottomBarButtonSprite* GetWorkersButton() const { return mpWorkers; }
+    BottomBarButtonSprite* GetToolsButton() const { return mpTools; }
+    BottomBarButtonSprite* GetMarketButton() const { return mpMarket; }
+    int GetButtonCount() const { return static_cast<int>(mButtons.size()); }
+    int miHighlightedEntity = -1;
+
+private:
+    BottomMenuBar() = default;
+    struct Entry {
+        BottomBarButtonSprite* button;
+        bool selected;
+    };
+    // What an open popup changed, kept per popup: a popup that never
+    // announced its opening pops nothing when it hides.
+    struct PopupRecord {
+        MWPopup* popup;
+        int allowed;
+        ZOrders zOrders;
+    };
+
+    BottomBarButtonSprite* AddButton(const char* normal, const char* selected, kiln::Menu* menu,
+                                     const kiln::klMenuCallback& callback);
+    void Layout();
+    void SetButtonOn(kiln::MenuItem* button, bool on);
+    Entry* EntryOf(kiln::Node* button);
+    void OnPopupWillOpen(MWPopup* popup);
+    void OnPopupWillHide(MWPopup* popup);
+    void OnPopupDestroyed(MWPopup* popup);
+    void RestoreRecordOf(MWPopup* popup);
+    void Slide(int target, float toY);
+
+    MWScene* mpScene = nullptr;
+    VillageDefinition* mpVillage = nullptr;
+    LandDefinition* mpLand = nullptr;
+    int miAllowed = -1;
+    std::vector<int> mAllowedStack;
+    ZOrders mZOrders{30, 30, 30};
+    std::vector<ZOrders> mZOrderStack;
+    std::vector<PopupRecord> mPopupRecords;
+    int miMode = 0;
+    int miShowState = kShown;
+    float mfShownY = 0.0f;
+    kiln::Node* mpCurrentShop = nullptr;
+    std::vector<Entry> mButtons;
+    BottomBarButtonSprite* mpCastle = nullptr;
+    BottomBarButtonSprite* mpBuildings = nullptr;
+    BottomBarButtonSprite* mpTools = nullptr;
+    BottomBarButtonSprite* mpWorkers = nullptr;
+    BottomBarButtonSprite* mpMarket = nullptr;
+    BottomBarButtonSprite* mpShare = nullptr;
+    kiln::Menu* mpStoreMenu = nullptr;
+    BottomBarButtonSprite* mpStore = nullptr;
+    kiln::Menu* mpAlmanacMenu = nullptr;
+    BottomBarButtonSprite* mpAlmanac = nullptr;
+};

@@ -1,0 +1,301 @@
+#include "UI/GuiHelpers.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "UI/CustomActions.h"
+#include "UI/KitText.h"
+#include "UI/MWScale9Node.h"
+#include "kiln/2d/ActionEase.h"
+#include "kiln/2d/ActionInterval.h"
+#include "kiln/2d/ActionPropertyInterval.h"
+#include "kiln/2d/Label.h"
+#include "kiln/2d/RenderTexture.h"
+#include "kiln/2d/Sprite.h"
+#include "kiln/2d/SpriteFrame.h"
+#include "kiln/base/Director.h"
+#include "kiln/math/Mat4.h"
+
+kiln::ActionInterval* CreateBreathingAction()
+{
+    return kiln::RepeatForever::create(kiln::Sequence::create(kiln::EaseSineInOut::create(kiln::ScaleTo::create(0.8f, 1.2f)),
+                                                              kiln::EaseSineInOut::create(kiln::ScaleTo::create(0.8f, 1.0f)),
+                                                              nullptr));
+}
+
+kiln::FiniteTimeAction* CreateBoingAction(float delay, float scale, float duration)
+{
+    kiln::Vector<kiln::FiniteTimeAction*> steps;
+    steps.pushBack(kiln::DelayTime::create(delay));
+    steps.pushBack(kiln::ScaleTo::create(0.06f * duration, 1.3f * scale));
+    for (float factor : {0.86f, 1.14f, 0.92f, 1.06f, 0.96f, 1.02f, 1.0f})
+        steps.pushBack(kiln::ScaleTo::create(0.1f * duration, factor * scale));
+    return kiln::Sequence::create(steps);
+}
+
+PulsateScale* CreatePulsateScaleAround(float baseScale, float amplitude, float period)
+{
+    return PulsateScale::create((1 - amplitude) * baseScale, (1 + amplitude) * baseScale, period);
+}
+
+kiln::ActionInterval* CreateWobbleAction()
+{
+    return kiln::RepeatForever::create(kiln::Sequence::create(kiln::RotateBy::create(0.08f, -3.0f), kiln::RotateBy::create(0.08f, 0.0f),
+                                                              kiln::RotateBy::create(0.08f, 3.0f), kiln::RotateBy::create(0.08f, 0.0f),
+                                                              nullptr));
+}
+
+kiln::ActionInterval* CreateThrobAction(float scale)
+{
+    return kiln::RepeatForever::create(kiln::Sequence::create(
+        kiln::ScaleTo::create(0.08f, 1.08f * scale), kiln::ScaleTo::create(0.08f, scale),
+        kiln::ScaleTo::create(0.08f, 1.08f * scale), kiln::ScaleTo::create(0.08f, scale), nullptr));
+}
+
+kiln::Node* ScaleNodeToFit(kiln::Node* node, const kiln::Size& box)
+{
+    if (!node)
+        return nullptr;
+    const kiln::Size& size = node->getContentSize();
+    float scale = 1.0f;
+    if (size.width > 0)
+        scale = std::min(scale, box.width / size.width);
+    if (size.height > 0)
+        scale = std::min(scale, box.height / size.height);
+    node->setScale(scale);
+    return node;
+}
+
+namespace {
+
+kiln::Node* amountWithIcon(int amount, FontConfigType font, float gap, const std::string& iconName, float iconScale)
+{
+    kiln::Node* node = kiln::Node::create();
+    kiln::Label* label = CreateKitLabel(std::to_string(amount), font, 0, 0);
+    kiln::Sprite* icon = kiln::Sprite::createWithSpriteFrameName(iconName);
+    icon->setScale(iconScale);
+    icon->setAnchorPoint(kiln::Vec2(0, 0));
+    label->setAnchorPoint(kiln::Vec2(0, 0.5f));
+    const kiln::Size iconSize = icon->getScaledContentSize();
+    const float labelWidth = label->getContentSize().width;
+    label->setPosition(kiln::Vec2(0, iconSize.height / 2));
+    icon->setPosition(kiln::Vec2(labelWidth + gap, 0));
+    node->addChild(label);
+    node->addChild(icon);
+    node->setContentSize(kiln::Size(labelWidth + gap + iconSize.width, iconSize.height));
+    node->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    return node;
+}
+
+} // namespace
+
+kiln::Node* CreateAmountWithCurrencyIcon(int amount, int currency)
+{
+    return amountWithIcon(amount, kFontConfig30Bold, 7, currency == 1 ? "gui_coins.png" : "gui_rune.png", 1.0f);
+}
+
+kiln::Node* CreatePriceWithCurrencyIcon(int amount, int currency)
+{
+    return currency == 1 ? amountWithIcon(amount, kFontConfig20, 5, "gui_coins_02.png", 0.7f)
+                         : amountWithIcon(amount, kFontConfig20, 5, "gui_rune.png", 0.5f);
+}
+
+kiln::Node* CreateTextWithTrailingNode(const std::string& text, FontConfigType font, int alignment,
+                                       kiln::Color3B colour, kiln::Node* trailing, int maxWidth)
+{
+    std::vector<std::string> words;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t space = text.find(' ', start);
+        words.push_back(text.substr(start, space == std::string::npos ? std::string::npos : space - start));
+        if (space == std::string::npos)
+            break;
+        start = space + 1;
+    }
+    // The first line takes words while they fit.
+    kiln::Label* probe = CreateKitLabel("", font, 0, 0);
+    std::string probeText;
+    size_t firstLineWords = words.size();
+    for (size_t i = 0; i < words.size(); ++i) {
+        probeText += words[i] + (i + 1 < words.size() ? " " : "");
+        probe->setString(probeText);
+        if (probe->getContentSize().width > static_cast<float>(maxWidth)) {
+            firstLineWords = i;
+            break;
+        }
+    }
+    std::string first;
+    for (size_t i = 0; i < firstLineWords; ++i)
+        first += (i ? " " : "") + words[i];
+    std::string second;
+    for (size_t i = firstLineWords; i < words.size(); ++i)
+        second += words[i] + " ";
+
+    kiln::Node* node = kiln::Node::create();
+    std::vector<kiln::Label*> lines;
+    kiln::Label* line1 = CreateKitLabel(first, font, 0, 0);
+    line1->setAnchorPoint(kiln::Vec2(0, 0));
+    line1->setPosition(kiln::Vec2(0, -line1->getContentSize().height));
+    node->addChild(line1);
+    lines.push_back(line1);
+    float height = line1->getContentSize().height;
+    float width = line1->getContentSize().width;
+    if (!second.empty()) {
+        kiln::Label* line2 = CreateKitLabel(second, font, 0, 0);
+        line2->setAnchorPoint(kiln::Vec2(0, 0));
+        line2->setPosition(kiln::Vec2(0, line1->getPositionY() - line2->getContentSize().height));
+        node->addChild(line2);
+        lines.push_back(line2);
+        height += line2->getContentSize().height;
+        width = std::max(width, line2->getContentSize().width);
+    }
+    kiln::Label* last = lines.back();
+    bool ownRow = false;
+    if (trailing) {
+        trailing->setAnchorPoint(kiln::Vec2(0, 0));
+        const kiln::Size t = trailing->getScaledContentSize();
+        const float lastWidth = last->getContentSize().width;
+        if (last->getPositionX() + lastWidth + 3 + t.width > static_cast<float>(maxWidth)) {
+            ownRow = true;
+            trailing->setPosition(kiln::Vec2(0, -height - t.height));
+            height += t.height;
+        } else {
+            trailing->setPosition(kiln::Vec2(lastWidth + 3, last->getPositionY() + (last->getContentSize().height - t.height) / 2));
+            if (lines.size() > 1) {
+                trailing->setPositionY(trailing->getPositionY() - 3);
+                height += 3;
+            }
+        }
+        node->addChild(trailing);
+    }
+    if (alignment >= 0 && alignment <= 2) {
+        auto shift = [&](float blockWidth) {
+            return alignment == 0 ? 0.0f : alignment == 1 ? (width - blockWidth) / 2 : width - blockWidth;
+        };
+        for (kiln::Label* line : lines) {
+            float block = line->getContentSize().width;
+            if (line == last && trailing && !ownRow)
+                block += 3 + trailing->getScaledContentSize().width;
+            const float dx = shift(block);
+            line->setPosition(line->getPosition() + kiln::Vec2(dx, height));
+            if (line == last && trailing && !ownRow)
+                trailing->setPosition(trailing->getPosition() + kiln::Vec2(dx, 0));
+            line->setColor(colour);
+        }
+        if (trailing) {
+            if (ownRow)
+                trailing->setPosition(trailing->getPosition() + kiln::Vec2(shift(trailing->getScaledContentSize().width), 0));
+            trailing->setPosition(trailing->getPosition() + kiln::Vec2(0, height));
+        }
+    }
+    node->setContentSize(kiln::Size(width, height));
+    return node;
+}
+
+namespace {
+
+kiln::Sprite* renderToSprite(kiln::Node* node, const kiln::Size& size)
+{
+    if (!node)
+        return nullptr;
+    kiln::RenderTexture* target =
+        kiln::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+    if (!target)
+        return nullptr;
+    const kiln::Vec2& anchor = node->getAnchorPoint();
+    kiln::Mat4 shift;
+    kiln::Mat4::createTranslation(anchor.x * size.width, anchor.y * size.height, 0, &shift);
+    target->beginWithClear(0, 0, 0, 0);
+    node->visit(kiln::Director::getInstance()->getRenderer(), shift, true);
+    target->end();
+    kiln::Sprite* sprite = target->getSprite();
+    sprite->setOpacityModifyRGB(true);
+    sprite->retain();
+    sprite->removeFromParentAndCleanup(false);
+    sprite->autorelease();
+    return sprite;
+}
+
+} // namespace
+
+kiln::Sprite* RenderNodeToSprite(kiln::Node* node)
+{
+    return node ? renderToSprite(node, node->getContentSize()) : nullptr;
+}
+
+kiln::Sprite* RenderScaledNodeToSprite(kiln::Node* node)
+{
+    return node ? renderToSprite(node, node->getScaledContentSize()) : nullptr;
+}
+
+kiln::Sprite* CloneNodeAsSprites(kiln::Node* node)
+{
+    if (!node)
+        return nullptr;
+    kiln::Sprite* copy = kiln::Sprite::create();
+    copy->setRotation(node->getRotation());
+    copy->setAnchorPoint(node->getAnchorPoint());
+    copy->setContentSize(node->getContentSize());
+    for (kiln::Node* child : node->getChildren()) {
+        kiln::Sprite* clone = nullptr;
+        if (auto* sprite = dynamic_cast<kiln::Sprite*>(child)) {
+            kiln::SpriteFrame* frame = sprite->getSpriteFrame();
+            clone = frame ? kiln::Sprite::createWithTexture(frame->getTexture(), frame->getRect(), false)
+                          : kiln::Sprite::create();
+        } else {
+            clone = CloneNodeAsSprites(child);
+        }
+        clone->setRotation(child->getRotation());
+        clone->setPosition(child->getPosition());
+        clone->setAnchorPoint(child->getAnchorPoint());
+        copy->addChild(clone, child->getLocalZOrder());
+    }
+    return copy;
+}
+
+MWScale9Node* CreateTextBubble(bool withTail, float width, float height)
+{
+    MWScale9Node* bubble = MWScale9Node::create("tile_04_01.png", "tile_04_02.png", "tile_04_03.png", kiln::Size(width, height));
+    if (bubble && withTail)
+        AddTextBubbleTail(bubble);
+    return bubble;
+}
+
+void AddTextBubbleTail(kiln::Node* bubble)
+{
+    if (!bubble)
+        return;
+    kiln::Sprite* tail = kiln::Sprite::createWithSpriteFrameName("text_bubble_tail.png");
+    tail->setAnchorPoint(kiln::Vec2(1, 1));
+    const kiln::Vec2 a = bubble->getAnchorPointInPoints();
+    tail->setPosition(kiln::Vec2(4 - a.x, bubble->getContentSize().height - 35 - a.y));
+    bubble->addChild(tail);
+}
+
+std::string FormatRemainingTime(int seconds, bool showDays, bool showHours, bool showMinutes)
+{
+    const std::string days = KitText("xp_timer_days");
+    const std::string hoursText = KitText("xp_timer_hours");
+    const std::string minutesText = KitText("xp_timer_minutes");
+    // Each part in a buffer of its own, cut as the game always cut them.
+    char dayPart[20] = "";
+    char hourPart[25] = "";
+    char minutePart[30] = "";
+    char underPart[20] = "";
+    if (seconds > 86399 && showDays)
+        std::snprintf(dayPart, sizeof dayPart, "%i%s ", seconds / 86400, days.c_str());
+    int hours = seconds / 3600;
+    if (showDays)
+        hours -= 24 * (seconds / 86400);
+    if (showHours && hours > 0)
+        std::snprintf(hourPart, sizeof hourPart, "%i%s ", hours, hoursText.c_str());
+    int minutes = seconds / 60;
+    if (showHours)
+        minutes -= 60 * (seconds / 3600);
+    if (minutes > 0 && showMinutes)
+        std::snprintf(minutePart, sizeof minutePart, "%i%s", minutes, minutesText.c_str());
+    if (seconds / 86400 == 0 && hours == 0 && minutes == 0)
+        std::snprintf(underPart, sizeof underPart, "<1%s", minutesText.c_str());
+    return std::string(dayPart) + hourPart + minutePart + underPart;
+}

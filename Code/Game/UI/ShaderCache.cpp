@@ -1,0 +1,122 @@
+#include "UI/ShaderCache.h"
+
+#include <string>
+
+#include "kiln/platform/FileUtils.h"
+#include "kiln/renderer/GLProgram.h"
+#include "kiln/renderer/GLProgramCache.h"
+
+namespace {
+
+ShaderCache* gInstance = nullptr;
+
+const char kShapeVertex[] = R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+
+void main()
+{
+    gl_Position = KL_PMatrix * a_position;
+    v_fragmentColor = a_color;
+    v_texCoord = a_texCoord;
+}
+)";
+
+const char kShapeVertexMVP[] = R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+
+void main()
+{
+    gl_Position = KL_MVPMatrix * a_position;
+    v_fragmentColor = a_color;
+    v_texCoord = a_texCoord;
+}
+)";
+
+// The texture gives the shape only: its colour is replaced by the node's.
+const char kShapeFragment[] = R"(
+precision lowp float;
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+
+void main()
+{
+    gl_FragColor = vec4(v_fragmentColor.rgb, texture2D(KL_Texture0, v_texCoord).a * v_fragmentColor.a);
+}
+)";
+
+// The bundle's shader files sit in Shaders/; a bare name found on the
+// search paths is taken first.
+std::string shaderFile(const std::string& name)
+{
+    kiln::FileUtils* files = kiln::FileUtils::getInstance();
+    const std::string bare = files->fullPathForFilename(name);
+    if (files->isFileExist(bare))
+        return bare;
+    return files->fullPathForFilename("Shaders/" + name);
+}
+
+kiln::GLProgram* build(const std::string& key, const char* vertex, const char* fragment)
+{
+    auto* program = new kiln::GLProgram();
+    program->initWithByteArrays(vertex, fragment);
+    kiln::GLProgramCache::getInstance()->addGLProgram(program, key);
+    program->link();
+    program->updateUniforms();
+    return program;
+}
+
+kiln::GLProgram* buildFromFiles(const std::string& key, const std::string& vertex, const std::string& fragment)
+{
+    auto* program = new kiln::GLProgram();
+    program->initWithFilenames(shaderFile(vertex), shaderFile(fragment));
+    kiln::GLProgramCache::getInstance()->addGLProgram(program, key);
+    program->link();
+    program->updateUniforms();
+    return program;
+}
+
+} // namespace
+
+void ShaderCache::create()
+{
+    if (gInstance)
+        return;
+    gInstance = new ShaderCache();
+    gInstance->LoadShaders();
+}
+
+ShaderCache* ShaderCache::getInstance()
+{
+    return gInstance;
+}
+
+void ShaderCache::destroyInstance()
+{
+    delete gInstance;
+    gInstance = nullptr;
+}
+
+ShaderCache::~ShaderCache()
+{
+    for (kiln::GLProgram* program : mPrograms)
+        program->release();
+}
+
+void ShaderCache::LoadShaders()
+{
+    kiln::GLProgram* shape = build("ShapeShader", kShapeVertex, kShapeFragment);
+    kiln::GLProgram* shapeMVP = build("ShapeShader_MVP", kShapeVertexMVP, kShapeFragment);
+    kiln::GLProgram* overlay = buildFromFiles("OverlayShader", "overlay.vert", "overlay.frag");
+    kiln::GLProgram* overlayPuzzle = buildFromFiles("OverlayPuzzleShader", "overlay_puzzle.vert", "overlay_puzzle.frag");
+    mPrograms = {shapeMVP, shape, overlay, overlayPuzzle};
+}

@@ -1,0 +1,233 @@
+#pragma once
+// A farm board on a real GL view, the real content tables, a seeded random
+// source and the virtual clock. Tests lay out small boards cell by cell
+// (through a snapshot, as a resumed board is laid out) and play them with
+// touches on the view.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Board/Board.h"
+#include "Board/FarmBoard.h"
+#include "Board/Puzzle.h"
+#include "Board/PuzzleFactory.h"
+#include "Data/DefinitionsManager.h"
+#include "Data/VillageRules.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Helpers/GameRandom.h"
+#include "Profile/BoardSave.h"
+#include "Save/CloudSaveManager.h"
+#include "Save/SaveGlobals.h"
+#include "Settings/Settings.h"
+#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Stand-ins/BoardSceneStandIn.h"
+#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Profile/Profile.h"
+#include "Stand-ins/RemoteConfigurationStandIn.h"
+#include "rendering/DirectorGLFixture.h"
+
+namespace boardtest {
+
+// Records the types of the events it hears, in order.
+class EventLog : public ORVEventListener {
+public:
+    explicit EventLog(std::vector<int> types) : types_(std::move(types)) { StartListening(); }
+    ~EventLog() override { removeEventListenerFromAllTypes(this); }
+    bool HandleEvent(const ORVEvent* event) override
+    {
+        seen.push_back(event->GetType());
+        return false;
+    }
+    void RegisterEventTypes() override
+    {
+        for (int type : types_)
+            addEventListener(this, type);
+    }
+    int count(int type) const { return static_cast<int>(std::count(seen.begin(), seen.end(), type)); }
+    std::vector<int> seen;
+
+private:
+    std::vector<int> types_;
+};
+
+// One kind on the fixture farm's list.
+struct Kind {
+    int id;
+    float probability;
+    int minChain;
+};
+
+class BoardFixture : public testsupport::DirectorGLFixture {
+protected:
+    void SetUp() override
+    {
+        DirectorGLFixture::SetUp();
+        searchIn({MARLWICK_BUNDLE_DIR});
+        ORVEventDispatcher::create();
+        removeSaveFiles();
+        // The board's snapshots go through the save store, ready as after
+        // the loading steps.
+        gSaveInitialized = true;
+        Settings::create();
+        ChallengeManagerStandIn::create();
+        AchievementManagerStandIn::create();
+        DefinitionsManager::create();
+        testing::internal::CaptureStdout();
+        DefinitionsManager::getInstance()->LoadStaticDefinitions();
+        DefinitionsManager::getInstance()->LoadDynamicDefinitions();
+        testing::internal::GetCapturedStdout();
+        GameRandom::Seed(1234);
+        _scene = kiln::Scene::create();
+        _director->runWithScene(_scene);
+        frame();
+        frame();
+    }
+
+    void TearDown() override
+    {
+        _board = nullptr;
+        if (kiln::Director* director = kiln::Director::getInstance())
+            director->purgeDirector();
+        DefinitionsManager::destroy();
+        AchievementManagerStandIn::destroy();
+        ChallengeManagerStandIn::destroy();
+        RemoteConfigurationStandIn::destroy();
+        Profile::destroy();
+        removeSaveFiles();
+        gSaveInitialized = false;
+        Settings::destroyForTests();
+        ORVEventDispatcher::destroy();
+        DirectorGLFixture::TearDown();
+    }
+
+    static void removeSaveFiles()
+    {
+        CloudSaveManager* saves = CloudSaveManager::getInstance();
+        std::error_code ignored;
+        for (const std::string& file : {saves->getLocalSaveFilePath(), saves->getSettingsFilePath(),
+                                        saves->getCacheFilePath(), saves->getBackupFilePath(0),
+                                        saves->getBackupFilePath(1)})
+            std::filesystem::remove(file, ignored);
+        CloudSaveManager::destroyInstance();
+    }
+
+    // Rules for a farm of the size with the kinds on its list (every kind
+    // available, no experience).
+    std::unique_ptr<VillageRules> makeRules(int columns, int rows, const std::vector<Kind>& kinds)
+    {
+        auto rules = std::make_unique<VillageRules>(nullptr, 0);
+        _farm = std::make_unique<FarmBoardSettings>();
+        _farm->Columns = columns;
+        _farm->Rows = rows;
+        rules->Farm = _farm.get();
+        rules->AllPuzzlesAvailable = true;
+        for (const Kind& kind : kinds) {
+            auto record = std::make_unique<PuzzleBoardSettings>();
+            record->id = kind.id;
+            record->seasonProbabilities = {kind.probability, kind.probability, kind.probability, kind.probability};
+            record->minChainLength = kind.minChain;
+            record->isActivePuzzle = true;
+            rules->FarmPuzzles.push_back(std::move(record));
+        }
+        rules->ActivateBoardPuzzles();
+        return rules;
+    }
+
+    // The usual fixture farm: clover (1), haycock (2), haystack (3) and the
+    // sheaf (5), chains of three.
+    std::vector<Kind> plainKinds() const { return {{1, 0.3f, 3}, {2, 0.3f, 3}, {3, 0.2f, 3}, {5, 0.2f, 3}}; }
+
+    Board* makeBoard(VillageRules* rules)
+    {
+        _board = Board::create(&_sceneStandIn, BOARD_TYPE_FARM, rules);
+        if (_board)
+            _scene->addChild(_board, 1);
+        return _board;
+    }
+
+    // Lays out the board from rows of kind ids, the top row first ("0" an
+    // empty cell), as a resumed snapshot.
+    bool layOut(const std::vector<std::string>& rowsTopFirst)
+    {
+        const int rows = static_cast<int>(rowsTopFirst.size());
+        std::vector<std::vector<int>> cells;
+        for (const std::string& line : rowsTopFirst) {
+            std::istringstream in(line);
+            std::vector<int> row;
+            for (int id; in >> id;)
+                row.push_back(id);
+            cells.push_back(row);
+        }
+        const int columns = static_cast<int>(cells.front().size());
+        BoardSave save(false, false);
+        save.Cleared = false;
+        save.Puzzles.resize(static_cast<size_t>(columns * rows));
+        for (int c = 0; c < columns; ++c)
+            for (int r = 0; r < rows; ++r)
+                save.Puzzles[static_cast<size_t>(c * rows + r)].puzzleId =
+                    cells[static_cast<size_t>(rows - 1 - r)][static_cast<size_t>(c)];
+        save.PuzzlesFreeMoves = _board->GetPuzzlesFreeMoves(); // as a real snapshot carries them
+        // As a resumed board: the layout is the board's current snapshot.
+        BoardSave* current = _board->GetCurrentSnapshot();
+        const BoardSave kept = *current;
+        *current = save;
+        if (_board->RestoreFromStateSave(nullptr))
+            return true;
+        *current = kept;
+        return false;
+    }
+
+    std::vector<int> kindsOnBoard() const { return _board->GetPuzzleIds(); }
+
+    // The window point of a cell's centre (GL coordinates, y up).
+    kiln::Vec2 cellPoint(int column, int row) const
+    {
+        const kiln::Vec2 local = _board->GetCellPosition(column, row) + kiln::Vec2(0, 50);
+        return _board->convertToWorldSpace(local);
+    }
+
+    void touch(void (kiln::GLViewProtocol::*handler)(int, intptr_t[], float[], float[]), kiln::Vec2 at)
+    {
+        intptr_t ids[] = {1};
+        float xs[] = {at.x};
+        float ys[] = {static_cast<float>(_windowHeight) - at.y};
+        (_glView->*handler)(1, ids, xs, ys);
+    }
+    void down(int c, int r) { touch(&kiln::GLViewProtocol::handleTouchesBegin, cellPoint(c, r)); }
+    void moveTo(int c, int r) { touch(&kiln::GLViewProtocol::handleTouchesMove, cellPoint(c, r)); }
+    void up(int c, int r) { touch(&kiln::GLViewProtocol::handleTouchesEnd, cellPoint(c, r)); }
+
+    // Draws a chain through the cells and lets go on the last one.
+    void drag(const std::vector<std::pair<int, int>>& cells)
+    {
+        down(cells.front().first, cells.front().second);
+        for (size_t i = 1; i < cells.size(); ++i)
+            moveTo(cells[i].first, cells[i].second);
+        up(cells.back().first, cells.back().second);
+    }
+
+    // Runs frames until the virtual time has moved on by the seconds.
+    void advance(double seconds, double step = 1.0 / 20)
+    {
+        for (double t = 0; t < seconds - 1e-9; t += step)
+            frame(step);
+    }
+
+    // Starts the board's state machine and lets it settle.
+    void start()
+    {
+        _board->ChangeState(BOARD_STATE_STARTED);
+        advance(3.0);
+    }
+
+    kiln::Scene* _scene = nullptr;
+    Board* _board = nullptr;
+    BoardSceneStandIn _sceneStandIn;
+    std::unique_ptr<FarmBoardSettings> _farm;
+};
+
+} // namespace boardtest

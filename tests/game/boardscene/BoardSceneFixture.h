@@ -1,0 +1,251 @@
+#pragma once
+// A board scene on a real GL view with the real content tables, a profile,
+// the save store, a seeded random source and the virtual clock. Tests lay
+// the board out cell by cell (as a resumed board is laid out) and play it
+// with touches on the view.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Profile/BoardSave.h" // before the board, whose header uses it inline
+#include "Board/Board.h"
+#include "Board/BoardState.h"
+#include "Board/Puzzle.h"
+#include "BoardScene/BoardFinishedPopup.h"
+#include "BoardScene/BoardScene.h"
+#include "BoardScene/TimeFlowBar.h"
+#include "Data/DefinitionsManager.h"
+#include "Data/FarmBoardSettings.h"
+#include "Data/MineBoardSettings.h"
+#include "Data/VillageRules.h"
+#include "Events/ORVEvent.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEventListener.h"
+#include "Helpers/GameRandom.h"
+#include "Profile/BoardSave.h"
+#include "Profile/Profile.h"
+#include "Save/CloudSaveManager.h"
+#include "Save/SaveGlobals.h"
+#include "Settings/Settings.h"
+#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Time/TimeManager.h"
+#include "UI/ConfirmationPopup.h"
+#include "UI/MWButton.h"
+#include "kiln/base/Director.h"
+#include "rendering/DirectorGLFixture.h"
+
+namespace boardscenetest {
+
+class EventLog : public ORVEventListener {
+public:
+    explicit EventLog(std::vector<int> types) : types_(std::move(types)) { StartListening(); }
+    ~EventLog() override { removeEventListenerFromAllTypes(this); }
+    bool HandleEvent(const ORVEvent* event) override
+    {
+        seen.push_back(event->GetType());
+        return false;
+    }
+    void RegisterEventTypes() override
+    {
+        for (int type : types_)
+            addEventListener(this, type);
+    }
+    int count(int type) const { return static_cast<int>(std::count(seen.begin(), seen.end(), type)); }
+    std::vector<int> seen;
+
+private:
+    std::vector<int> types_;
+};
+
+class BoardSceneFixture : public testsupport::DirectorGLFixture {
+protected:
+    void SetUp() override
+    {
+        DirectorGLFixture::SetUp();
+        searchIn({MARLWICK_BUNDLE_DIR});
+        ORVEventDispatcher::create();
+        removeSaveFiles();
+        gSaveInitialized = true;
+        Settings::create();
+        ChallengeManagerStandIn::create();
+        AchievementManagerStandIn::create();
+        DefinitionsManager::create();
+        testing::internal::CaptureStdout();
+        DefinitionsManager::getInstance()->LoadStaticDefinitions();
+        DefinitionsManager::getInstance()->LoadDynamicDefinitions();
+        testing::internal::GetCapturedStdout();
+        restartStore();
+        Profile::create();
+        GameRandom::Seed(1234);
+    }
+
+    void TearDown() override
+    {
+        if (kiln::Director* director = kiln::Director::getInstance())
+            director->purgeDirector();
+        Profile::destroy();
+        DefinitionsManager::destroy();
+        AchievementManagerStandIn::destroy();
+        ChallengeManagerStandIn::destroy();
+        removeSaveFiles();
+        gSaveInitialized = false;
+        Settings::destroyForTests();
+        ORVEventDispatcher::destroy();
+        DirectorGLFixture::TearDown();
+    }
+
+    // A fresh process as far as the save store can tell: the archive is read
+    // before anything is looked up in it.
+    // Each test process writes its saves in a folder of its own.
+    static std::filesystem::path home()
+    {
+        static const std::filesystem::path folder = [] {
+            auto path = std::filesystem::temp_directory_path() /
+                        ("boardscene_saves_" + std::to_string(static_cast<long>(::getpid())));
+            std::filesystem::create_directories(path);
+            return path;
+        }();
+        return folder;
+    }
+
+    static void restartStore()
+    {
+        CloudSaveManager::destroyInstance();
+        CloudSaveManager* saves = CloudSaveManager::getInstance();
+        saves->setWritablePath(home().string() + "/");
+        saves->setSelectedStorageAccess([] { return 1; }, [](int) {});
+        saves->enableSaveDumping();
+        saves->readSave(Profile::kDocumentName);
+    }
+
+    static void removeSaveFiles()
+    {
+        CloudSaveManager* saves = CloudSaveManager::getInstance();
+        std::error_code ignored;
+        for (const std::string& file : {saves->getLocalSaveFilePath(), saves->getSettingsFilePath(),
+                                        saves->getCacheFilePath(), saves->getBackupFilePath(0),
+                                        saves->getBackupFilePath(1)})
+            std::filesystem::remove(file, ignored);
+        CloudSaveManager::destroyInstance();
+        std::filesystem::remove_all(home(), ignored);
+        std::filesystem::create_directories(home(), ignored);
+    }
+
+    // Farm rules of a 6 x 6 board with the season lengths, clover (1),
+    // haycock (2), haystack (3) and the sheaf (5), chains of three.
+    VillageRules* farmRules(std::array<int, 4> seasons)
+    {
+        _rules = std::make_unique<VillageRules>(nullptr, 1);
+        _farm = std::make_unique<FarmBoardSettings>();
+        _farm->SeasonLength = seasons;
+        _rules->Farm = _farm.get();
+        _rules->AllPuzzlesAvailable = true;
+        for (int id : {1, 2, 3, 5}) {
+            auto record = std::make_unique<PuzzleBoardSettings>();
+            record->id = id;
+            record->seasonProbabilities = {0.25f, 0.25f, 0.25f, 0.25f};
+            record->minChainLength = 3;
+            record->isActivePuzzle = true;
+            _rules->FarmPuzzles.push_back(std::move(record));
+        }
+        _rules->ActivateBoardPuzzles();
+        return _rules.get();
+    }
+
+    // Makes the scene, lays the board out (rows top first, "0" an empty
+    // cell) and runs it; a return to a plain scene stands for the village.
+    BoardScene* enter(VillageRules* rules, int boardType, const std::vector<std::string>& rowsTopFirst = {})
+    {
+        _scene = BoardScene::createWithRules(boardType, -1, rules, -1);
+        if (!_scene)
+            return nullptr;
+        _scene->SetReturnFactory([this] {
+            _returned = kiln::Scene::create();
+            return _returned;
+        });
+        if (!rowsTopFirst.empty())
+            EXPECT_TRUE(layOut(rowsTopFirst));
+        if (kiln::Director::getInstance()->getRunningScene())
+            kiln::Director::getInstance()->replaceScene(_scene);
+        else
+            kiln::Director::getInstance()->runWithScene(_scene);
+        advance(3.0);
+        return _scene;
+    }
+
+    bool layOut(const std::vector<std::string>& rowsTopFirst)
+    {
+        const int rows = static_cast<int>(rowsTopFirst.size());
+        std::vector<std::vector<int>> cells;
+        for (const std::string& line : rowsTopFirst) {
+            std::istringstream in(line);
+            std::vector<int> row;
+            for (int id; in >> id;)
+                row.push_back(id);
+            cells.push_back(row);
+        }
+        const int columns = static_cast<int>(cells.front().size());
+        BoardSave save(false, false);
+        save.Cleared = false;
+        save.Puzzles.resize(static_cast<size_t>(columns * rows));
+        for (int c = 0; c < columns; ++c)
+            for (int r = 0; r < rows; ++r)
+                save.Puzzles[static_cast<size_t>(c * rows + r)].puzzleId =
+                    cells[static_cast<size_t>(rows - 1 - r)][static_cast<size_t>(c)];
+        return _scene->GetBoard()->RestoreFromStateSave(&save);
+    }
+
+    kiln::Vec2 cellPoint(int column, int row) const
+    {
+        Board* board = _scene->GetBoard();
+        return board->convertToWorldSpace(board->GetCellPosition(column, row) + kiln::Vec2(0, 50));
+    }
+
+    void touch(void (kiln::GLViewProtocol::*handler)(int, intptr_t[], float[], float[]), kiln::Vec2 at)
+    {
+        intptr_t ids[] = {1};
+        float xs[] = {at.x};
+        float ys[] = {static_cast<float>(_windowHeight) - at.y};
+        (_glView->*handler)(1, ids, xs, ys);
+    }
+    void tap(kiln::Vec2 at)
+    {
+        touch(&kiln::GLViewProtocol::handleTouchesBegin, at);
+        frame();
+        touch(&kiln::GLViewProtocol::handleTouchesEnd, at);
+    }
+    void drag(const std::vector<std::pair<int, int>>& cells)
+    {
+        touch(&kiln::GLViewProtocol::handleTouchesBegin, cellPoint(cells.front().first, cells.front().second));
+        for (size_t i = 1; i < cells.size(); ++i) {
+            frame();
+            touch(&kiln::GLViewProtocol::handleTouchesMove, cellPoint(cells[i].first, cells[i].second));
+        }
+        frame();
+        touch(&kiln::GLViewProtocol::handleTouchesEnd, cellPoint(cells.back().first, cells.back().second));
+    }
+    void advance(double seconds, double step = 1.0 / 20)
+    {
+        for (double t = 0; t < seconds - 1e-9; t += step)
+            frame(step);
+    }
+    // The centre of a button in window points.
+    static kiln::Vec2 centreOf(kiln::Node* node)
+    {
+        const kiln::Size size = node->getContentSize();
+        return node->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2));
+    }
+
+    std::unique_ptr<VillageRules> _rules;
+    std::unique_ptr<FarmBoardSettings> _farm;
+    BoardScene* _scene = nullptr;
+    kiln::Scene* _returned = nullptr;
+};
+
+} // namespace boardscenetest

@@ -1,0 +1,325 @@
+// Our own content: every table loads with no row turned away, and every id
+// one table names is defined in the table it names.
+#include <gtest/gtest.h>
+
+// The walk below reads best as guarded expectations; gtest's macros make GCC
+// warn about the else they hide.
+#pragma GCC diagnostic ignored "-Wdangling-else"
+
+#include <set>
+#include <string>
+
+#include "DataTestSupport.h"
+#include "kiln/platform/FileUtils.h"
+
+namespace {
+
+class ContentTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing::internal::CaptureStdout();
+        store.LoadStaticDefinitions();
+        store.LoadDynamicDefinitions();
+        log = testing::internal::GetCapturedStdout();
+    }
+
+    datatest::BundleScope bundle{datatest::realBundle()};
+    datatest::StoreScope scope;
+    DefinitionsManager& store = scope.store();
+    std::string log;
+};
+
+TEST_F(ContentTest, EveryTableLoadsWithoutARejectedRow)
+{
+    EXPECT_EQ(TableRow::RejectedRows(), 0) << log;
+    EXPECT_EQ(log.find("rejected"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Puzzle with ID"), std::string::npos) << log;
+    EXPECT_TRUE(store.IsStaticLoaded());
+    EXPECT_TRUE(store.IsDynamicLoaded());
+
+    // Roughly the size the game plays with: two lands, three villages.
+    EXPECT_EQ(store.GetLands().size(), 2u);
+    EXPECT_EQ(store.GetVillages().size(), 3u);
+    EXPECT_GE(store.GetPuzzles().size(), 24u);
+    EXPECT_EQ(store.GetLevelCount(), 11) << "level 0 and ten player levels";
+    EXPECT_FALSE(store.GetFinishedVillageDefinitions(3).empty()) << "one village has endless presets";
+    std::set<int> categories;
+    for (const auto& [id, product] : store.GetInApps())
+        categories.insert(product->category);
+    for (int category = 1; category <= 13; ++category)
+        EXPECT_TRUE(categories.count(category)) << "in-app category " << category;
+    EXPECT_GT(ChallengeManagerStandIn::getInstance()->GetChallenges().size(), 0u);
+    EXPECT_GT(AchievementManagerStandIn::getInstance()->GetAchievements().size(), 0u);
+}
+
+TEST_F(ContentTest, TheHardWiredKindsTheBoardsNeedArePresent)
+{
+    struct Case {
+        int id;
+        int board;
+    };
+    // Farm: background piece, rat, wolf, jumper, weed, growers, moss,
+    // present, map, chest, joker. Mine: rubble, ores, hard rock, gas, mole,
+    // lava, morphers. Sea: both sea lines, ship, whirl, pirates and boss,
+    // rock and bonus island, map and chest.
+    const Case cases[] = {
+        {263, 1}, {35, 1},  {34, 1},  {80, 1},  {246, 1}, {249, 1}, {250, 1}, {265, 1}, {245, 1}, {85, 1},
+        {103, 1}, {269, 1}, {1, 1},   {6, 1},   {11, 2},  {14, 2},  {15, 2},  {16, 2},  {17, 2},  {18, 2},
+        {19, 2},  {37, 2},  {36, 2},  {81, 2},  {264, 2}, {254, 2}, {28, 3},  {23, 3},  {38, 3},  {247, 3},
+        {251, 3}, {252, 3}, {253, 3}, {33, 3},  {121, 3}, {95, 3},  {113, 3},
+    };
+    for (const Case& c : cases) {
+        const PuzzleDefinition* puzzle = store.GetPuzzleDefinition(c.id);
+        ASSERT_NE(puzzle, nullptr) << c.id;
+        EXPECT_EQ(puzzle->boardType, c.board) << c.id;
+    }
+    // Attractor, repeller and poisonous prey for the rats and wolves.
+    int attract = 0, repel = 0, poison = 0;
+    for (const auto& [id, puzzle] : store.GetPuzzles()) {
+        attract += puzzle->HasProperty(1 | 2) ? 1 : 0;
+        repel += puzzle->HasProperty(4 | 8) ? 1 : 0;
+        poison += puzzle->HasProperty(16) ? 1 : 0;
+    }
+    EXPECT_GT(attract, 0);
+    EXPECT_GT(repel, 0);
+    EXPECT_GT(poison, 0);
+    // A mineral whose jump leads to rubble, and a layout for every layered kind.
+    bool jumpsToRubble = false;
+    for (const auto& [id, mineral] : store.GetMinerals())
+        jumpsToRubble = jumpsToRubble || mineral->jumpTargetId == 11;
+    EXPECT_TRUE(jumpsToRubble);
+    for (const auto& [id, puzzle] : store.GetPuzzles())
+        if (puzzle->isLayered)
+            EXPECT_NE(store.GetPuzzleLayout(id), nullptr) << id;
+}
+
+TEST_F(ContentTest, EveryCrossReferenceResolves)
+{
+    auto puzzle = [&](int id) { return store.GetPuzzleDefinition(id) != nullptr; };
+    auto group = [&](int id) { return store.GetPuzzleGroup(id) != nullptr; };
+    auto entity = [&](int id) { return store.GetEntityDefinition(id) != nullptr; };
+    auto resource = [&](int id) { return store.GetResourceDefinition(id) != nullptr; };
+    auto village = [&](int id) { return store.GetVillageDefinition(id) != nullptr; };
+
+    for (const auto& [id, p] : store.GetPuzzles()) {
+        SCOPED_TRACE("puzzle " + std::to_string(id));
+        EXPECT_TRUE(group(p->groupId));
+        if (p->resultGroupId != -1)
+            EXPECT_TRUE(group(p->resultGroupId));
+        if (p->resourceId != -1)
+            EXPECT_TRUE(resource(p->resourceId));
+        if (p->unlocksPuzzleId != 0)
+            EXPECT_TRUE(puzzle(p->unlocksPuzzleId));
+        for (const auto& [res, amount] : p->researchCosts)
+            EXPECT_TRUE(resource(res));
+        for (int g : p->connections.groupIds)
+            EXPECT_TRUE(group(g));
+        if (p->requiredVillageId != -1)
+            EXPECT_TRUE(village(p->requiredVillageId));
+        if (p->IsTreasureMap())
+            EXPECT_TRUE(puzzle(p->GetChestIdForMap()));
+        if (p->chestImageNumber != -1)
+            EXPECT_FALSE(store.GetChestDefinitionsFor({p->chestImageNumber, p->boardType}).empty());
+    }
+    for (int kind = 0; kind < 3; ++kind)
+        for (const auto& [list, records] : store.GetBoardLists(kind))
+            for (const PuzzleBoardSettings* record : records)
+                EXPECT_EQ(store.GetPuzzleDefinition(record->id)->boardType, kind + 1) << record->id;
+    for (const auto& [id, e] : store.GetEntities()) {
+        SCOPED_TRACE("entity " + std::to_string(id));
+        for (int required : e->requiredEntityIds)
+            EXPECT_TRUE(entity(required));
+        for (int collection : e->requiredCollectionIds)
+            EXPECT_NE(store.GetCollectionDefinition(collection), nullptr);
+        for (int next : e->followUpIds)
+            EXPECT_TRUE(entity(next));
+        for (const auto& [res, amount] : e->resourceCosts)
+            EXPECT_TRUE(resource(res));
+        if (e->primaryColorId != -1)
+            EXPECT_NE(store.GetColorDefinition(e->primaryColorId), nullptr);
+        if (e->secondaryColorId != -1)
+            EXPECT_NE(store.GetColorDefinition(e->secondaryColorId), nullptr);
+        if (e->graphicsMode == 2)
+            EXPECT_NE(store.GetBuildingLayout(e->graphicsName), nullptr);
+        for (const ActionData& action : e->effectActions)
+            if (action.mAction == 17 || action.mAction == 18)
+                EXPECT_TRUE(group(static_cast<int>(action.mParam1)));
+    }
+    for (const auto& [id, v] : store.GetVillages()) {
+        SCOPED_TRACE("village " + std::to_string(id));
+        EXPECT_NE(store.GetLandDefinition(v->landId), nullptr);
+        for (int e : v->newEntityIds)
+            EXPECT_TRUE(entity(e));
+        for (int e : v->prebuiltEntityIds)
+            EXPECT_TRUE(entity(e));
+        EXPECT_FALSE(v->GetRules()->FarmPuzzles.empty());
+        EXPECT_FALSE(v->GetRules()->MinePuzzles.empty());
+        EXPECT_FALSE(v->GetRules()->SeaPuzzles.empty());
+        EXPECT_FALSE(kiln::FileUtils::getInstance()->fullPathForFilename("Villages/" + v->layoutFile).empty());
+        EXPECT_NE(store.GetVillageLandSpotDefinition(id), nullptr);
+        for (const ActionData& action : v->startActions)
+            if (action.mAction == 65)
+                EXPECT_NE(store.GetDialogDefinition(static_cast<int>(action.mParam1)), nullptr);
+    }
+    for (const auto& [id, preset] : store.GetFinishedVillages()) {
+        EXPECT_TRUE(village(preset->VillageId)) << id;
+        if (preset->Info->DialogId != -1)
+            EXPECT_NE(store.GetDialogDefinition(preset->Info->DialogId), nullptr) << id;
+        EXPECT_FALSE(store.GetFarmBoardPuzzles(preset->Farm->PuzzleListId).empty()) << id;
+        EXPECT_FALSE(store.GetMineBoardPuzzles(preset->Mine->PuzzleListId).empty()) << id;
+        EXPECT_FALSE(store.GetSeaBoardPuzzles(preset->Sea->PuzzleListId).empty()) << id;
+    }
+    for (const auto& [rowId, spot] : store.GetLandSpotDefinitions()) {
+        SCOPED_TRACE("spot " + std::to_string(rowId));
+        if (spot->VillageId != -1)
+            EXPECT_TRUE(village(spot->VillageId));
+        for (int opens : spot->OpensRowIds)
+            EXPECT_NE(store.GetLandSpotDefinitionById(opens), nullptr);
+        for (int p : spot->RequiredPuzzleIds)
+            EXPECT_TRUE(puzzle(p));
+        for (int caravan : spot->CaravanIds)
+            EXPECT_NE(store.GetCaravanDefinition(caravan), nullptr);
+        EXPECT_NE(store.GetLandSpotDefinitionById(spot->ParentRowId), nullptr);
+    }
+    for (const auto& [id, part] : store.GetCastleEntities()) {
+        SCOPED_TRACE("castle " + std::to_string(id));
+        EXPECT_NE(store.GetLandDefinition(part->landId), nullptr);
+        for (int required : part->requiredEntityIds)
+            EXPECT_NE(store.GetCastleEntityDefinition(required), nullptr);
+        for (int next : part->followUpIds)
+            EXPECT_NE(store.GetCastleEntityDefinition(next), nullptr);
+        for (int collection : part->requiredCollectionIds)
+            EXPECT_NE(store.GetCollectionDefinition(collection), nullptr);
+        for (const auto& [res, amount] : part->requiredResources)
+            EXPECT_TRUE(resource(res));
+        for (const auto& [v, actions] : part->villageActions)
+            EXPECT_TRUE(village(v));
+        if (part->graphicsMode == 2)
+            EXPECT_NE(store.GetBuildingLayout(part->graphicsName), nullptr);
+    }
+    for (const auto& [id, booster] : store.GetBoosters()) {
+        for (const auto& [tool, count] : booster->tools)
+            EXPECT_NE(store.GetToolDefinition(tool), nullptr) << id;
+        for (int v : booster->villageIds)
+            EXPECT_TRUE(village(v)) << id;
+    }
+    for (const auto& [id, chest] : store.GetChests())
+        EXPECT_TRUE(group(chest->pathGroupId)) << id;
+    for (const auto& [id, treasure] : store.GetTreasures()) {
+        SCOPED_TRACE("treasure " + std::to_string(id));
+        if (treasure->rewardType == 2)
+            EXPECT_TRUE(resource(treasure->rewardId));
+        if (treasure->rewardType == 3)
+            EXPECT_NE(store.GetToolDefinition(treasure->rewardId), nullptr);
+        if (treasure->rewardType == 5)
+            EXPECT_NE(store.GetCollectionDefinition(treasure->rewardId), nullptr);
+    }
+    for (const auto& [id, collection] : store.GetCollections()) {
+        EXPECT_EQ(collection->itemFrames.size(), 5u);
+        for (int v : collection->villageIds)
+            EXPECT_TRUE(village(v)) << id;
+        if (collection->rewardType == 7)
+            EXPECT_TRUE(puzzle(collection->rewardId)) << id;
+    }
+    for (const auto& [id, offer] : store.GetTradeOffers()) {
+        for (auto [kind, item] : {std::pair{offer->CostKind, offer->CostId}, {offer->RewardKind, offer->RewardId}}) {
+            if (kind == 2)
+                EXPECT_TRUE(resource(item)) << id;
+            if (kind == 3)
+                EXPECT_TRUE(entity(item)) << id;
+        }
+    }
+    for (const auto& [id, caravan] : store.GetCaravans()) {
+        EXPECT_NE(store.GetDialogDefinition(caravan->DialogId), nullptr) << id;
+        EXPECT_EQ(caravan->Rules->GetPuzzleSet(caravan->BoardKind).empty(), false) << id;
+    }
+    std::set<int> questKeys;
+    for (const auto& [id, quest] : store.GetRoyalQuests()) {
+        questKeys.insert(quest->questKey);
+        EXPECT_FALSE(quest->rules->GetPuzzleSet(quest->boardKind).empty()) << id;
+    }
+    for (const auto& [id, challenge] : ChallengeManagerStandIn::getInstance()->GetChallenges()) {
+        SCOPED_TRACE("challenge " + std::to_string(id));
+        if (challenge->category <= 1)
+            EXPECT_TRUE(village(challenge->owner));
+        if (challenge->category == 4)
+            EXPECT_TRUE(questKeys.count(challenge->owner));
+        if (challenge->presenter != -1)
+            EXPECT_TRUE(entity(challenge->presenter));
+        if (challenge->objectiveKind <= 2 && challenge->targetItem != -1)
+            EXPECT_TRUE(puzzle(challenge->targetItem));
+        if (challenge->objectiveKind == 4)
+            EXPECT_TRUE(puzzle(challenge->targetCount));
+        for (const auto& [kind, amount] : challenge->rewards)
+            if (kind == 3)
+                EXPECT_TRUE(puzzle(amount));
+    }
+    for (const auto& [id, achievement] : AchievementManagerStandIn::getInstance()->GetAchievements())
+        if (achievement->rewardKind == 5)
+            EXPECT_NE(store.GetCrestDefinition(achievement->rewardValue), nullptr) << id;
+    for (const auto& [id, dialog] : store.GetDialogs())
+        for (const DialogLine& line : dialog->GetLines())
+            EXPECT_NE(store.GetWorkerDefinition(line.speaker), nullptr) << id;
+    for (int dialog = 210; dialog <= 215; ++dialog)
+        EXPECT_NE(store.GetDialogDefinition(dialog), nullptr) << "pirate dialog " << dialog;
+    for (const auto& [id, reward] : store.GetDailyRewards())
+        if (reward->specialPrize != -1)
+            EXPECT_TRUE(puzzle(reward->specialPrize)) << id;
+    for (const auto& [id, product] : store.GetInApps())
+        for (int v : product->unlocked_in_village)
+            EXPECT_TRUE(v == 0 || village(v)) << id;
+    for (const auto& [villageId, levels] : store.GetPromos())
+        for (const auto& [level, promo] : levels) {
+            for (int product : promo->onList)
+                EXPECT_NE(store.GetInAppDefinition(product), nullptr);
+            for (int product : promo->offList)
+                EXPECT_NE(store.GetInAppDefinition(product), nullptr);
+        }
+    for (const auto& [puzzleId, light] : store.GetLights())
+        EXPECT_TRUE(puzzle(puzzleId)) << puzzleId;
+    for (const auto& [id, mineral] : store.GetMinerals()) {
+        EXPECT_TRUE(PuzzleDefinition::IsMorpher(mineral->puzzleId)) << id;
+        EXPECT_TRUE(puzzle(mineral->puzzleId) && puzzle(mineral->jumpTargetId) && puzzle(mineral->hitTargetId)) << id;
+    }
+    for (const auto& [id, crest] : store.GetCrests())
+        if (crest->ConditionType() == CrestDefinition::kResearchCondition)
+            EXPECT_TRUE(puzzle(crest->ConditionValue())) << id;
+    ASSERT_NE(store.GetAdRewardDefinition(1), nullptr) << "the first ad pays reward 1";
+    for (int slot = 1; slot <= 3; ++slot)
+        EXPECT_NE(store.GetDefaultColor(slot), nullptr) << slot;
+    EXPECT_NE(store.GetDefaultCoatColor(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The ids of the sound or music table (services' tables, read by the same
+// rules): every sound and music id our tables name is there.
+std::set<int> idsOf(const std::string& table)
+{
+    std::set<int> ids;
+    ForEachTableRow(table, SplitMode::Compressed, [&](TableRow& row) { ids.insert(row.LenientInt(0)); });
+    return ids;
+}
+
+TEST_F(ContentTest, SoundsAndMusicWeNameExist)
+{
+    const std::set<int> sounds = idsOf("sound.csv");
+    const std::set<int> music = idsOf("music.csv");
+    ASSERT_FALSE(sounds.empty());
+    for (const auto& [id, puzzle] : store.GetPuzzles()) {
+        if (puzzle->soundId != 0)
+            EXPECT_TRUE(sounds.count(puzzle->soundId)) << "puzzle " << id << " sound " << puzzle->soundId;
+        for (int extra : puzzle->extraSoundIds)
+            EXPECT_TRUE(sounds.count(extra)) << "puzzle " << id << " sound " << extra;
+    }
+    for (int sound : store.dialog_sound_ids)
+        EXPECT_TRUE(sounds.count(sound)) << sound;
+    for (const auto& [id, village] : store.GetVillages())
+        for (int track : village->sceneMusic)
+            EXPECT_TRUE(music.count(track)) << "village " << id << " music " << track;
+}
+
+} // namespace

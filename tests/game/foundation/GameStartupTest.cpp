@@ -1,0 +1,284 @@
+// The game's start as marlwick2 runs it: the application controller makes
+// the view, the delegate sets the design size and frame rate, runs the first
+// loading step and the splash; the splash hands over to the main menu, which
+// loads behind its popup and shows itself. Pictures are read back from the
+// frames drawn. Also: the life cycle (background, foreground, quit) and the
+// launch notices.
+#include <gtest/gtest.h>
+
+#include <GLES2/gl2.h>
+
+#include <filesystem>
+
+#include "App/AppController.h"
+#include "App/AppDelegate.h"
+#include "App/Loading.h"
+#include "Host/EventPump.h"
+#include "Host/RefreshClock.h"
+#include "Host/RunOptions.h"
+#include <SDL.h>
+#include "Host/Window.h"
+#include "kiln/platform/FileUtils.h"
+#include "Save/CloudSaveManager.h"
+#include "Save/SaveGlobals.h"
+#include "Scenes/MainMenuScene.h"
+#include "Scenes/SplashScreenScene.h"
+#include "Settings/Settings.h"
+#include "Profile/Profile.h"
+#include "foundation/DirectorTestSupport.h"
+#include "kiln/base/Director.h"
+#include "kiln/platform/ios/KLDirectorCaller.h"
+#include "kiln/platform/ios/KLEAGLView.h"
+#include "rendering/Pixels.h"
+
+namespace {
+
+using testsupport::Pixel;
+
+class GameStartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kiln::KLDirectorCaller::setRefreshClock(&refresh_);
+        kiln::Director::createInstance();
+        kiln::Director::getInstance()->setTimeSource(clock_.source());
+        // The bundle, as marlwick2 finds it.
+        kiln::FileUtils::getInstance()->setSearchPaths({std::string(MARLWICK_BUNDLE_DIR) + "/"});
+        Loading::ResetFlags();
+        CloudSaveManager* saves = CloudSaveManager::getInstance();
+        std::error_code ignored;
+        for (const std::string& file : {saves->getLocalSaveFilePath(), saves->getSettingsFilePath()})
+            std::filesystem::remove(file, ignored);
+        CloudSaveManager::destroyInstance();
+    }
+
+    void TearDown() override
+    {
+        controller_.reset();
+        kiln::KLDirectorCaller::destroy();
+        kiln::KLDirectorCaller::setRefreshClock(nullptr);
+        Settings::destroyForTests();
+        CloudSaveManager::destroyInstance();
+        Profile::destroy();
+    }
+
+    void launch(AppController::LaunchOptions options = {})
+    {
+        controller_ = std::make_unique<AppController>();
+        ASSERT_TRUE(controller_->didFinishLaunchingWithOptions(options));
+    }
+
+    void frame(double seconds = 1.0 / 60)
+    {
+        clock_.seconds += seconds;
+        kiln::Director::getInstance()->mainLoop();
+    }
+
+    void runFor(double seconds)
+    {
+        for (double t = 0; t < seconds; t += 1.0 / 60)
+            frame();
+    }
+
+    // The pixels at the points (in window pixels from the bottom left) of the
+    // next frame drawn.
+    std::vector<Pixel> pixelsOfNextFrame(const std::vector<std::array<int, 2>>& points)
+    {
+        std::vector<Pixel> pixels;
+        host::Window& window = controller_->getView()->getWindow();
+        window.setPresentHook([&] {
+            for (const auto& point : points) {
+                Pixel pixel{};
+                glReadPixels(point[0], point[1], 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+                pixels.push_back(pixel);
+            }
+        });
+        for (int i = 0; i < 3 && pixels.empty(); ++i)
+            frame();
+        window.setPresentHook({});
+        return pixels;
+    }
+
+    static bool near(const Pixel& a, const Pixel& b, int tolerance = 12)
+    {
+        for (size_t i = 0; i < 3; ++i)
+            if (std::abs(int(a[i]) - int(b[i])) > tolerance)
+                return false;
+        return true;
+    }
+
+    testsupport::ManualClock clock_;
+    host::RefreshClock refresh_{host::RefreshClock::Mode::virtualTime};
+    std::unique_ptr<AppController> controller_;
+};
+
+TEST_F(GameStartupTest, TheSplashShowsItsLogosThenTheMainMenuTakesOver)
+{
+    launch();
+    kiln::Director* director = kiln::Director::getInstance();
+    frame();
+    frame();
+    ASSERT_NE(dynamic_cast<SplashScreenScene*>(director->getRunningScene()), nullptr);
+    runFor(0.3);
+    // The publisher's purple disc on white.
+    std::vector<Pixel> early = pixelsOfNextFrame({{480, 320}, {20, 20}});
+    ASSERT_EQ(early.size(), 2u);
+    EXPECT_TRUE(near(early[0], Pixel{96, 40, 140, 255})) << int(early[0][0]) << "," << int(early[0][1]) << "," << int(early[0][2]);
+    EXPECT_TRUE(near(early[1], Pixel{255, 255, 255, 255}));
+
+    runFor(1.0);
+    // The studio's orange sun.
+    std::vector<Pixel> second = pixelsOfNextFrame({{480, 320}});
+    EXPECT_TRUE(near(second[0], Pixel{240, 140, 40, 255}, 40)) << int(second[0][0]) << "," << int(second[0][1]) << "," << int(second[0][2]);
+    EXPECT_NE(dynamic_cast<SplashScreenScene*>(director->getRunningScene()), nullptr) << "not before 2.4 s";
+
+    runFor(1.3);
+    auto* menu = dynamic_cast<MainMenuScene*>(director->getRunningScene());
+    ASSERT_NE(menu, nullptr);
+    runFor(0.5);
+    EXPECT_TRUE(menu->IsMenuShown());
+    EXPECT_TRUE(Loading::mbSaveInitialized);
+    EXPECT_TRUE(Loading::mbDynamicConfigInitialized);
+    // The sky: no white splash left in the corner.
+    std::vector<Pixel> sky = pixelsOfNextFrame({{5, 5}});
+    EXPECT_GT(int(sky[0][2]), int(sky[0][0]) + 40) << "blue sky";
+}
+
+TEST_F(GameStartupTest, TheDesignSizeFollowsTheWindowAndTheFrameRateTheBattery)
+{
+    Settings::create();
+    Settings::getInstance()->meBatteryMode = 2;
+    ASSERT_EQ(Settings::getInstance()->Save(), SaveLoadOperationStatus(0));
+    Settings::destroyForTests();
+
+    AppController::LaunchOptions options;
+    options.screenWidth = 1024;
+    options.screenHeight = 768;
+    testing::internal::CaptureStdout();
+    launch(options);
+    const std::string log = testing::internal::GetCapturedStdout();
+    kiln::Director* director = kiln::Director::getInstance();
+    EXPECT_EQ(director->getWinSize(), kiln::Size(1024, 768));
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 30);
+    EXPECT_NE(log.find("DesignResolutionSize (1024.000000, 768.000000)"), std::string::npos) << log;
+    EXPECT_EQ(log.find("outside supported range"), std::string::npos);
+}
+
+TEST_F(GameStartupTest, QuittingDumpsTheSaveOnce)
+{
+    launch();
+    runFor(3.0);
+    ASSERT_TRUE(gSaveInitialized);
+    testing::internal::CaptureStdout();
+    controller_->applicationDidEnterBackground();
+    controller_->applicationWillTerminate();
+    std::string log = testing::internal::GetCapturedStdout();
+    size_t dumps = 0;
+    for (size_t at = log.find("CloudSaveManager::appDidEnterBackground"); at != std::string::npos;
+         at = log.find("CloudSaveManager::appDidEnterBackground", at + 1))
+        ++dumps;
+    EXPECT_EQ(dumps, 1u) << "already in the background: no second pass";
+
+    controller_->applicationWillEnterForeground();
+    EXPECT_FALSE(controller_->getDelegate()->IsInBackground());
+    testing::internal::CaptureStdout();
+    controller_->applicationWillTerminate();
+    log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("CloudSaveManager::appDidEnterBackground"), std::string::npos) << "quitting from the front";
+    EXPECT_NE(log.find("dumping save from memory to disk"), std::string::npos) << log;
+}
+
+TEST_F(GameStartupTest, ALaunchByANotificationIsPostedAfterTheMainLoopStarted)
+{
+    std::vector<std::pair<std::string, std::string>> seen;
+    AppNotificationCenter::defaultCenter().addObserver(this, "ORVLocalNotificationLaunched",
+                                                       [&](const std::string& name, const AppNotificationCenter::UserInfo& info) {
+                                                           EXPECT_TRUE(kiln::KLDirectorCaller::sharedDirectorCaller()->hasDisplayLink());
+                                                           seen.emplace_back(name, info.at("localNotif"));
+                                                       });
+    AppController::LaunchOptions options;
+    options.notification = std::make_pair(std::string("local"), std::string("daily_reward"));
+    launch(options);
+    AppNotificationCenter::defaultCenter().removeObserver(this);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].second, "daily_reward");
+}
+
+TEST_F(GameStartupTest, AnOpenedAddressIsPostedWithoutAnEmptyAnnotation)
+{
+    launch();
+    std::vector<AppNotificationCenter::UserInfo> seen;
+    AppNotificationCenter::defaultCenter().addObserver(
+        this, "ORVOpenURL", [&](const std::string&, const AppNotificationCenter::UserInfo& info) { seen.push_back(info); });
+    controller_->openURL("marlwick2://gift", "com.example", "");
+    controller_->openURL("marlwick2://gift", "com.example", "note");
+    AppNotificationCenter::defaultCenter().removeObserver(this);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].count("annotation"), 0u);
+    EXPECT_EQ(seen[1].at("annotation"), "note");
+    EXPECT_EQ(seen[0].at("url"), "marlwick2://gift");
+}
+
+} // namespace
+
+namespace {
+
+// The window's life reaches the game: minimised is the background, shown
+// again the foreground (each change once); Escape is the back key.
+TEST_F(GameStartupTest, TheWindowsLifeCycleReachesTheGame)
+{
+    launch();
+    host::Window& window = controller_->getView()->getWindow();
+    host::EventPump events(window);
+    std::vector<bool> minimised;
+    int backKeys = 0;
+    events.setMinimiseHandler([&](bool value) { minimised.push_back(value); });
+    events.setBackKeyHandler([&] { ++backKeys; });
+    auto post = [&](Uint8 what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = window.id();
+        event.window.event = what;
+        SDL_PushEvent(&event);
+        events.pump();
+    };
+    post(SDL_WINDOWEVENT_MINIMIZED);
+    post(SDL_WINDOWEVENT_MINIMIZED);
+    post(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_EQ(minimised, (std::vector<bool>{true, false}));
+
+    SDL_Event key{};
+    key.type = SDL_KEYUP;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&key);
+    events.pump();
+    EXPECT_EQ(backKeys, 1);
+}
+
+TEST(LaunchNotificationOptionTest, TheRunOptionNamesTheKindAndPayload)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        bool ok;
+        std::string kind;
+        std::string payload;
+    };
+    const Case cases[] = {
+        {{"--launch-notification", "local:daily_reward"}, true, "local", "daily_reward"},
+        {{"--launch-notification", "remote"}, true, "remote", ""},
+        {{"--launch-notification", "push:x"}, false, "", ""},
+        {{"--launch-notification"}, false, "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto options = host::RunOptions::parse(c.arguments, error);
+        ASSERT_EQ(options.has_value(), c.ok) << (c.arguments.size() > 1 ? c.arguments[1] : "") << " " << error;
+        if (c.ok) {
+            ASSERT_TRUE(options->launchNotification);
+            EXPECT_EQ(options->launchNotification->first, c.kind);
+            EXPECT_EQ(options->launchNotification->second, c.payload);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,245 @@
+// The loading steps: the fixed order in which the singletons are made and
+// dropped, the save step (cloud moves only after the cloud answered; a save
+// from a newer build stops the start), and the steps that run only once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Actions/ActionConductor.h"
+#include "GameSceneFixture.h"
+#include "Save/ICloudSave.h"
+#include "Save/SaveContainer.h"
+#include "kiln/renderer/Texture2D.h"
+
+using namespace gametest;
+
+namespace {
+
+class LoadingTest : public GameSceneFixture {
+protected:
+    void TearDown() override
+    {
+        std::error_code ignored;
+        if (!savePath_.empty())
+            std::filesystem::remove(savePath_, ignored);
+        GameSceneFixture::TearDown();
+    }
+
+    FakeCloud* installCloud()
+    {
+        auto cloud = std::make_unique<FakeCloud>();
+        FakeCloud* raw = cloud.get();
+        CloudSaveManager::getInstance()->setCloudSave(std::move(cloud));
+        return raw;
+    }
+
+    void writeSaveOfVersion(int version)
+    {
+        savePath_ = CloudSaveManager::getInstance()->getLocalSaveFilePath();
+        const unsigned char payload[] = {'P', 'K', 5, 6};
+        ASSERT_TRUE(SaveContainer::writeORVFile(savePath_, payload, sizeof payload, version));
+    }
+
+    std::string savePath_;
+};
+
+TEST_F(LoadingTest, CoreStepsMakeTheSingletonsInTheirOrder)
+{
+    ORVEventDispatcher::destroy();
+    Settings::destroyForTests();
+    Loading::InitializeCore();
+    const std::vector<std::string> expected = {
+        "Settings::create", "Settings::UpdateDeviceInfo", "LocalisationManager::create", "AudioManager::create",
+        "DefinitionsManager::create", "DefinitionsManager::LoadStaticDefinitions", "ShaderCache::create",
+        "ORVEventDispatcher::create", "ActionConductor::getInstance", "SystemNotificationsManager::create",
+        "TermsManager::create",
+        "TermsManager::initializeTerms", "Fuseboxx::create", "FuseboxxHelper::create", "DownloadManager::create"};
+    EXPECT_EQ(Loading::Journal(), expected);
+    EXPECT_NE(Settings::getInstance(), nullptr);
+    EXPECT_NE(ORVEventDispatcher::getInstance(), nullptr);
+    EXPECT_TRUE(Loading::mbStaticConfigInitialized);
+    EXPECT_TRUE(gStaticConfigLoaded);
+}
+
+TEST_F(LoadingTest, DynamicStateIsMadeAndDroppedInItsOrder)
+{
+    Profile::destroy();
+    Loading::InitializeDynamicConfig();
+    EXPECT_TRUE(Loading::mbDynamicConfigInitialized);
+    EXPECT_NE(Profile::getInstance(), nullptr);
+    const std::vector<std::string> made(Loading::Journal().begin(), Loading::Journal().begin() + 7);
+    EXPECT_EQ(made, (std::vector<std::string>{"AchievementManager::create", "Profile::create", "ChallengeManager::create",
+                                              "TimeManager::create", "TutorialManager::create", "PNManager::create",
+                                              "GiftMessengerManager::create"}));
+
+    EventRecorder before({kORVEventSceneChanged});
+    Loading::mbSaveInitialized = Loading::mbSocialInitialized = true;
+    Loading::ClearJournal();
+    Loading::ResetDynamicState();
+    Loading::Shutdown();
+    const std::vector<std::string> expected = {
+        "AchievementManager::destroy", "PNManager::destroy", "ChallengeManager::destroy", "ParticleCache::destroy",
+        "DefinitionsManager::ClearDynamicDefinitions", "GiftMessengerManager::destroy", "TimeManager::destroy",
+        "TimeEventHandler::destroy", "Profile::destroy", "TutorialManager::destroy", "SocialManager::destroy",
+        "InApp::destroy", "ORVEventDispatcher::destroy", "ORVEventDispatcher::create", "ActionConductor::RegisterAgain",
+        // Shutdown
+        "AudioManager::destroy", "DefinitionsManager::destroy", "Fuseboxx::destroy", "FuseboxxHelper::destroy",
+        "DownloadManager::destroy", "ServerManager::destroy", "ServerDataManager::destroy", "TwitterManager::destroy",
+        "InstagramManager::destroy", "ShareCommand::destroy", "ORVEventDispatcher::destroy"};
+    EXPECT_EQ(Loading::Journal(), expected);
+    EXPECT_EQ(Profile::getInstance(), nullptr);
+    EXPECT_FALSE(Loading::mbDynamicConfigInitialized);
+    EXPECT_FALSE(Loading::mbSaveInitialized);
+    EXPECT_FALSE(Loading::mbSocialInitialized);
+    EXPECT_FALSE(Loading::mbStaticConfigInitialized);
+    ORVEventDispatcher::create();
+}
+
+TEST_F(LoadingTest, AfterAResetOldListenersHearNothing)
+{
+    EventRecorder old({kORVEventSceneChanged});
+    Loading::ResetDynamicState();
+    dispatchEvent(new ORVEvent("Scene changed event", kORVEventSceneChanged, nullptr));
+    EXPECT_TRUE(old.seen.empty());
+}
+
+TEST_F(LoadingTest, TheActionConductorHearsTheNewDispatcherAfterAReset)
+{
+    ActionConductor::getInstance();
+    Loading::ResetDynamicState();
+    Profile::create();
+    // A friends refresh that brings no list still announces the bonus; only a
+    // conductor registered with the new dispatcher hears it.
+    EventRecorder bonus({kORVEventFriendXPBonusRefreshed});
+    dispatchEvent(new ORVEvent("refreshed", 243, new ORVEventData<bool>(false)));
+    EXPECT_EQ(bonus.count(kORVEventFriendXPBonusRefreshed), 1);
+    ActionConductor::destroy();
+}
+
+TEST_F(LoadingTest, OnceOnlyStepsRunOnce)
+{
+    for (int i = 0; i < 2; ++i) {
+        Loading::InitializeTracking();
+        Loading::InitializeSocial();
+        Loading::InitializeNotifications();
+    }
+    EXPECT_EQ(Loading::Journal(),
+              (std::vector<std::string>{"ITracking::StartTracking", "SocialManager::create",
+                                        "SocialManager::performSocialServerAuthentication",
+                                        "SystemNotificationsManager::registerUserNotificationSettings"}));
+}
+
+TEST_F(LoadingTest, TheSaveStepEndsOnceWithoutACloud)
+{
+    int done = 0;
+    Loading::InitializeSave([&] { ++done; });
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(Loading::mbSaveInitialized);
+    EXPECT_TRUE(gSaveInitialized);
+    Loading::InitializeSave([&] { ++done; });
+    EXPECT_EQ(done, 1) << "the end runs once";
+}
+
+TEST_F(LoadingTest, ASaveFromANewerBuildStopsTheStart)
+{
+    struct Case {
+        int version;
+        bool goesOn;
+    };
+    for (const Case c : {Case{1522, true}, Case{1, true}, Case{1523, false}}) {
+        Loading::ResetFlags();
+        writeSaveOfVersion(c.version);
+        bool done = false;
+        Loading::InitializeSave([&] { done = true; });
+        EXPECT_EQ(done, c.goesOn) << c.version;
+    }
+}
+
+// A first launch with a cloud: the save moves there, but only once the
+// cloud has answered; a cloud that does not answer yes moves nothing.
+TEST_F(LoadingTest, TheMoveToTheCloudWaitsForAuthentication)
+{
+    FakeCloud* cloud = installCloud();
+    writeSaveOfVersion(1500);
+    bool done = false;
+    Loading::InitializeSave([&] { done = true; });
+    EXPECT_FALSE(done) << "waits for the cloud's answer";
+    EXPECT_TRUE(cloud->calls.empty()) << "nothing moves before it";
+    EXPECT_EQ(Settings::getInstance()->meSelectedSaveStorage, 0);
+    cloud->answer(true);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(Settings::getInstance()->meSelectedSaveStorage, 2);
+    EXPECT_EQ(cloud->calls, std::vector<std::string>{"moveFileToCloud"});
+}
+
+TEST_F(LoadingTest, ACloudThatDoesNotAnswerYesKeepsTheSaveWhereItIs)
+{
+    FakeCloud* cloud = installCloud();
+    writeSaveOfVersion(1500);
+    bool done = false;
+    Loading::InitializeSave([&] { done = true; });
+    cloud->answer(false);
+    EXPECT_TRUE(done) << "a failed authentication is not an error";
+    EXPECT_TRUE(cloud->calls.empty());
+    EXPECT_EQ(Settings::getInstance()->meSelectedSaveStorage, 0);
+}
+
+TEST_F(LoadingTest, ConflictsOfACloudSaveAreResolved)
+{
+    FakeCloud* cloud = installCloud();
+    cloud->fileInCloud = true;
+    cloud->conflicts = true;
+    Settings::getInstance()->meSelectedSaveStorage = 2;
+    bool done = false;
+    Loading::InitializeSave([&] { done = true; });
+    cloud->answer(true);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(cloud->calls, std::vector<std::string>{"resolveCloudSaveConflicts"});
+}
+
+TEST_F(LoadingTest, TheSaveLoginNoticeComesBeforeTheCloudIsAsked)
+{
+    struct NoticeScene : MWScene {
+        NoticeScene()
+            : MWScene(0)
+        {
+            init();
+            autorelease();
+        }
+        VillageDefinition* GetVillageDefinition() override { return nullptr; }
+        void SetInteractive(bool) override {}
+        void OnKeyboardKey(kiln::EventKeyboard::KeyCode, kiln::Event*) override {}
+    };
+    auto* scene = new NoticeScene();
+    showScene(scene);
+    FakeCloud* cloud = installCloud();
+    Settings::getInstance()->mbShowSaveLoginNotice = true;
+    Loading::InitializeSave([] {});
+    EXPECT_FALSE(Settings::getInstance()->mbShowSaveLoginNotice);
+    ASSERT_NE(scene->GetTopPopup(), nullptr);
+    EXPECT_EQ(scene->GetTopPopup()->GetPopupType(), 52);
+    EXPECT_FALSE(cloud->pendingAuthentication) << "the cloud is asked from the notice's button";
+}
+
+TEST_F(LoadingTest, WithoutASceneForTheNoticeTheCloudIsAskedAtOnce)
+{
+    FakeCloud* cloud = installCloud();
+    Settings::getInstance()->mbShowSaveLoginNotice = true;
+    bool done = false;
+    Loading::InitializeSave([&] { done = true; });
+    ASSERT_TRUE(cloud->pendingAuthentication);
+    cloud->answer(true);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(LoadingTest, AdditionalSheetsLoadTheBackgroundIn16Bits)
+{
+    Loading::LoadAdditionalAtlases();
+    EXPECT_TRUE(Loading::mbAdditionalAtlasesLoaded);
+    EXPECT_EQ(kiln::Texture2D::getDefaultAlphaPixelFormat(), kiln::PixelFormat::RGBA8888);
+    EXPECT_EQ(Loading::AdditionalAtlases().front(), "Atlases/background.plist");
+    EXPECT_EQ(Loading::AdditionalAtlases().size(), 11u);
+    EXPECT_EQ(Loading::GlobalAtlases().front(), "Atlases/gui.plist");
+}
+
+} // namespace

@@ -1,0 +1,237 @@
+// The main menu: the first scene its saved progress names (with the saved ids
+// checked), the button scaling, and the story intro with its skip sign,
+// sounds and volume.
+#include <gtest/gtest.h>
+
+#include "Audio/AudioData.h"
+#include "Audio/AudioManagerImpl.h"
+#include "GameSceneFixture.h"
+#include "Scenes/MainMenuScene.h"
+#include "Stand-ins/GameSceneStandIn.h"
+#include "Host/UrlOpener.h"
+#include "Stand-ins/RemoteConfigurationStandIn.h"
+#include "kiln/2d/MenuItem.h"
+#include "kiln/platform/Application.h"
+
+using namespace gametest;
+
+namespace {
+
+// Records the sounds and music asked of the platform.
+class RecordingAudio : public AudioManagerImpl {
+public:
+    std::vector<std::string>* log;
+    explicit RecordingAudio(std::vector<std::string>* target)
+        : log(target)
+    {
+    }
+    // The sounds are added under the names "s<id>" and "m<id>".
+    static std::string Id(const AudioData* entry)
+    {
+        const std::string& file = entry->file;
+        const size_t dot = file.find('.');
+        const size_t slash = file.find_last_of('/');
+        const size_t start = slash == std::string::npos ? 0 : slash + 1;
+        return file.substr(start + 1, (dot == std::string::npos ? file.size() : dot) - start - 1);
+    }
+    unsigned PlaySoundFile(AudioData* entry, bool loop, bool, float, float) override
+    {
+        log->push_back("play " + Id(entry) + (loop ? " loop" : ""));
+        return 1;
+    }
+    void PlayMusic(AudioData* entry, bool, bool, bool) override { log->push_back("music " + Id(entry)); }
+    void StopSound(AudioData* entry) override { log->push_back("stop " + Id(entry)); }
+    void StopSoundInstance(unsigned) override {}
+    void StopAllSounds() override { log->push_back("stop all"); }
+    void StopMusic(AudioData*) override {}
+    void StopAllMusic() override {}
+    void ApplyMusicVolume() override {}
+    void ApplySoundVolume() override {}
+    void OnSoundAdded(AudioData*) override {}
+    void OnMusicAdded(AudioData*) override {}
+    bool IsSoundPlaying(AudioData*) override { return false; }
+    void ResumeMusic() override {}
+    void PauseMusic() override {}
+    void PauseLoopingSounds() override {}
+    void ResumeLoopingSounds() override {}
+    void PauseAllSounds() override {}
+    void ResumeAllSounds() override {}
+};
+
+class MainMenuTest : public GameSceneFixture {
+protected:
+    MainMenuScene* showMenu()
+    {
+        MainMenuScene* menu = MainMenuScene::create(false);
+        showScene(menu);
+        return menu;
+    }
+
+    // Frames until a game scene runs (at most ten seconds); null if none.
+    GameSceneStandIn* runUntilGameScene()
+    {
+        for (int i = 0; i < 600; ++i) {
+            if (auto* scene = dynamic_cast<GameSceneStandIn*>(_director->getRunningScene()))
+                return scene;
+            frame();
+        }
+        return nullptr;
+    }
+
+    void useRecordingAudio()
+    {
+        AudioManager::createWithImplementation(new RecordingAudio(&sounds_));
+        for (int id : {1, 4, 20, 72, 80, 81, 82, 83, 86, 138, 148, 149, 173})
+            AudioManager::getInstance()->AddSound(id, "s" + std::to_string(id), 100);
+        for (int id : {7, 9})
+            AudioManager::getInstance()->AddMusic(id, "m" + std::to_string(id), 100);
+    }
+
+    std::vector<std::string> sounds_;
+};
+
+TEST_F(MainMenuTest, TheSavedProgressPicksTheFirstScene)
+{
+    struct Case {
+        bool fresh;
+        bool onCaravan;
+        bool onKingdom;
+        int village;
+        int board;
+        int kind;
+        const char* what;
+    };
+    const Case cases[] = {
+        {true, false, false, -1, -1, 2, "a new player starts in the first village"},
+        {false, true, false, 3, 2, 3, "a caravan board comes first"},
+        {false, false, true, 3, -1, 1, "on the kingdom map"},
+        {false, false, false, -1, 2, 1, "no village: the kingdom, even with a board"},
+        {false, false, false, 3, -1, 2, "in a village"},
+        {false, false, false, 3, 2, 4, "on a mine board of a village"},
+        {false, false, false, 0, -1, 1, "a village id that cannot be: the kingdom"},
+        {false, false, false, 3, 9, 2, "a board kind that cannot be: the village"},
+    };
+    for (const Case& c : cases) {
+        Profile::destroy();
+        Profile::create();
+        Profile* profile = Profile::getInstance();
+        profile->IsFreshStart = c.fresh;
+        profile->PlayerOnCaravan = c.onCaravan;
+        profile->PlayerOnKingdom = c.onKingdom;
+        profile->CurrentVillage = c.village;
+        profile->CurrentBoard = c.board;
+        MainMenuScene* menu = showMenu();
+        menu->goToGame();
+        GameSceneStandIn* scene = runUntilGameScene();
+        ASSERT_NE(scene, nullptr) << c.what;
+        EXPECT_EQ(scene->GetSceneKind(), c.kind) << c.what;
+        if (c.fresh)
+            EXPECT_EQ(scene->GetVillage(), 1) << c.what;
+        EXPECT_TRUE(Loading::mbAdditionalAtlasesLoaded) << "the scene's factory loads the remaining sheets";
+    }
+}
+
+TEST_F(MainMenuTest, BothButtonsShareOneScaleThatFitsTheLonger)
+{
+    EXPECT_FLOAT_EQ(MainMenuScene::ButtonScaleFor(200, 100), 0.76f);
+    EXPECT_FLOAT_EQ(MainMenuScene::ButtonScaleFor(100, 200), 0.76f);
+    EXPECT_FLOAT_EQ(MainMenuScene::ButtonScaleFor(151, 100), 1.0f);
+    EXPECT_FLOAT_EQ(MainMenuScene::ButtonScaleFor(0, 0), 1.0f);
+}
+
+TEST_F(MainMenuTest, AMenuEnteredAgainShowsAtOnceWithoutLoading)
+{
+    MainMenuScene* menu = showMenu();
+    EXPECT_TRUE(menu->IsMenuShown());
+    EXPECT_TRUE(Loading::Journal().empty());
+    EXPECT_EQ(menu->GetStartItem()->getLabel()->getContentSize().width > 0, true);
+}
+
+TEST_F(MainMenuTest, ASkipIsTakenOnlyWhileTheSignIsShown)
+{
+    useRecordingAudio();
+    AudioManager::getInstance()->SetSoundVolume(0.3f);
+    MainMenuScene* menu = showMenu();
+    menu->onStartClicked();
+    ASSERT_TRUE(menu->IsIntroPlaying()) << "a new player gets the intro";
+    EXPECT_FLOAT_EQ(AudioManager::getInstance()->GetSoundVolume(), 1.0f);
+    EXPECT_EQ(menu->GetSkipState(), MainMenuScene::kSkipSlidingIn);
+    menu->onSkipClicked();
+    EXPECT_TRUE(menu->IsIntroPlaying()) << "ignored while sliding in";
+    advance(0.5);
+    ASSERT_EQ(menu->GetSkipState(), MainMenuScene::kSkipShown);
+
+    menu->onSkipClicked();
+    EXPECT_NE(std::find(sounds_.begin(), sounds_.end(), "stop all"), sounds_.end());
+    EXPECT_FLOAT_EQ(AudioManager::getInstance()->GetSoundVolume(), 0.3f) << "the player's level is back";
+    EXPECT_EQ(menu->GetSkipState(), MainMenuScene::kSkipSlidingOut);
+    GameSceneStandIn* scene = runUntilGameScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_FALSE(Profile::getInstance()->IsFreshStart);
+    EXPECT_EQ(std::count(sounds_.begin(), sounds_.end(), "play 20"), 0) << "the pending intro sounds were cancelled";
+}
+
+TEST_F(MainMenuTest, TheIntroRunsItsTimedSoundsAndEntersTheGame)
+{
+    useRecordingAudio();
+    AudioManager::getInstance()->SetSoundVolume(0.3f);
+    MainMenuScene* menu = showMenu();
+    frame(); // the menu's own music has started
+    menu->onStartClicked();
+    EXPECT_EQ(sounds_.back(), "music 9") << "the intro's music";
+    sounds_.clear();
+    advance(21.9);
+    EXPECT_EQ(menu->GetSkipState(), MainMenuScene::kSkipShown);
+    advance(0.5);
+    EXPECT_EQ(menu->GetSkipState(), MainMenuScene::kSkipHidden) << "no skip after 22 s";
+    // Frame 540: sound 83 starts, then 81 stops, in the table's order.
+    auto at83 = std::find(sounds_.begin(), sounds_.end(), "play 83");
+    auto stop81 = std::find(sounds_.begin(), sounds_.end(), "stop 81");
+    ASSERT_NE(at83, sounds_.end());
+    ASSERT_NE(stop81, sounds_.end());
+    EXPECT_LT(at83 - sounds_.begin(), stop81 - sounds_.begin());
+    EXPECT_EQ(sounds_.front(), "play 80") << "the first timed sound at frame 19";
+    GameSceneStandIn* scene = runUntilGameScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_FLOAT_EQ(AudioManager::getInstance()->GetSoundVolume(), 0.3f);
+    EXPECT_FALSE(Profile::getInstance()->IsFreshStart);
+}
+
+// The cross promotion sends the player only to web addresses, whatever the
+// remote configuration says.
+TEST_F(MainMenuTest, TheCrossPromotionOpensWebAddressesOnly)
+{
+    struct QuietApplication : kiln::Application {
+        bool applicationDidFinishLaunching() override { return true; }
+        void applicationDidEnterBackground() override {}
+        void applicationWillEnterForeground() override {}
+    } application;
+    host::UrlOpener opener;
+    opener.setRecording(true);
+    kiln::Application::setUrlOpener(&opener);
+    RemoteConfigurationStandIn::create();
+    struct Case {
+        const char* scheme;
+        const char* link;
+        std::vector<std::string> opened;
+    };
+    const Case cases[] = {
+        {"https://other.example/app", "https://other.example/web", {"https://other.example/app"}},
+        {"othergame://open", "https://other.example/web", {"https://other.example/web"}},
+        {"file:///etc/passwd", "javascript:alert(1)", {}},
+        {"", "http://other.example/web", {"http://other.example/web"}},
+    };
+    MainMenuScene* menu = showMenu();
+    for (const Case& c : cases) {
+        RemoteConfigurationStandIn::getInstance()->SetValue("cross_promo_app_scheme", c.scheme);
+        RemoteConfigurationStandIn::getInstance()->SetValue("cross_promo_link", c.link);
+        const size_t before = opener.recorded().size();
+        menu->onCrossPromoClicked();
+        const std::vector<std::string> opened(opener.recorded().begin() + static_cast<long>(before), opener.recorded().end());
+        EXPECT_EQ(opened, c.opened) << c.scheme << " / " << c.link;
+    }
+    RemoteConfigurationStandIn::destroy();
+    kiln::Application::setUrlOpener(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+// The options popup opened from the main menu: the levels shown and changed,
+// muting and unmuting, the pages, the notification switches, and what it
+// looks like (read back).
+#include <gtest/gtest.h>
+
+#include "GameSceneFixture.h"
+#include "Options/OptionsPopup.h"
+#include "Scenes/MainMenuScene.h"
+#include "UI/MWButton.h"
+#include "UI/ORVToggle.h"
+#include "kiln/2d/MenuItem.h"
+#include "kiln/extensions/ControlSlider.h"
+
+using namespace gametest;
+
+namespace {
+
+class OptionsPopupTest : public GameSceneFixture {
+protected:
+    OptionsPopup* open()
+    {
+        Loading::LoadGlobalAtlases(); // the book's frames are in the GUI sheet
+        AudioManager::create();
+        AudioManager::getInstance()->SetSoundVolume(0.8f);
+        AudioManager::getInstance()->SetMusicVolume(0.5f);
+        menu_ = MainMenuScene::create(false);
+        showScene(menu_);
+        menu_->onOptionsClicked();
+        auto* popup = dynamic_cast<OptionsPopup*>(menu_->GetTopPopup());
+        advance(0.3);
+        return popup;
+    }
+    MainMenuScene* menu_ = nullptr;
+};
+
+TEST_F(OptionsPopupTest, TheMainPageShowsTheLevels)
+{
+    OptionsPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getLocalZOrder(), 40);
+    EXPECT_FALSE(popup->mbBackgroundShadow);
+    ASSERT_NE(popup->GetSoundSlider(), nullptr);
+    EXPECT_FLOAT_EQ(popup->GetSoundSlider()->getValue(), 80);
+    EXPECT_FLOAT_EQ(popup->GetMusicSlider()->getValue(), 50);
+    EXPECT_EQ(popup->GetMusicIcon()->GetStyle(), 2);
+    EXPECT_FALSE(popup->GetBackButton()->isVisible());
+}
+
+TEST_F(OptionsPopupTest, MutingKeepsTheOldLevelForUnmuting)
+{
+    OptionsPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    Settings* settings = Settings::getInstance();
+    settings->mfMusicLevel = 0.5f;
+    popup->OnMusicIconClicked();
+    EXPECT_FLOAT_EQ(AudioManager::getInstance()->GetMusicVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(popup->GetMusicSlider()->getValue(), 0);
+    EXPECT_EQ(popup->GetMusicIcon()->GetStyle(), 5);
+    EXPECT_FLOAT_EQ(settings->mfOldMusicLevel, 0.5f);
+    popup->OnMusicIconClicked();
+    EXPECT_FLOAT_EQ(AudioManager::getInstance()->GetMusicVolume(), 0.5f);
+    EXPECT_EQ(popup->GetMusicIcon()->GetStyle(), 2);
+
+    popup->GetSoundSlider()->setValue(0);
+    EXPECT_FLOAT_EQ(AudioManager::getInstance()->GetSoundVolume(), 0.0f);
+    EXPECT_EQ(popup->GetSoundIcon()->GetStyle(), 5);
+    EXPECT_FLOAT_EQ(settings->mfSfxLevel, 0.0f);
+}
+
+TEST_F(OptionsPopupTest, PagesChangeAndTheSwitchesFlip)
+{
+    OptionsPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    kiln::Node* main = popup->GetCurrentPage();
+    popup->OnOptionsClicked();
+    EXPECT_NE(popup->GetCurrentPage(), main);
+    EXPECT_TRUE(popup->GetBackButton()->isVisible());
+    EXPECT_EQ(popup->GetSoundSlider(), nullptr);
+
+    Settings* settings = Settings::getInstance();
+    for (const auto& [before, after] : {std::pair{0, 1}, std::pair{1, 2}, std::pair{2, 1}}) {
+        settings->meNotificationDailyReward = before;
+        popup->ToggleNotification(&settings->meNotificationDailyReward);
+        EXPECT_EQ(settings->meNotificationDailyReward, after) << before;
+    }
+    popup->OnBackClicked();
+    EXPECT_FALSE(popup->GetBackButton()->isVisible());
+    EXPECT_NE(popup->GetSoundSlider(), nullptr);
+
+    EXPECT_STREQ(OptionsPopup::LanguageButtonKey(0), "mm_en");
+    EXPECT_STREQ(OptionsPopup::LanguageButtonKey(6), "mm_zh_hant");
+    EXPECT_STREQ(OptionsPopup::LanguageButtonKey(10), "");
+    EXPECT_STREQ(OptionsPopup::LanguageButtonKey(-1), "");
+}
+
+TEST_F(OptionsPopupTest, ClosingSavesTheSettingsAndGivesTheMenuBack)
+{
+    OptionsPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    Settings::getInstance()->meNotificationXPBonus = 2;
+    popup->OnCloseClicked();
+    advance(0.3);
+    EXPECT_FALSE(menu_->HasOpenPopups());
+    Settings::destroyForTests();
+    Settings::create();
+    EXPECT_EQ(Settings::getInstance()->meNotificationXPBonus, 2) << "saved when the popup went";
+}
+
+TEST_F(OptionsPopupTest, ThePopupIsDrawnOverTheMenu)
+{
+    OptionsPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    // The book covers the window's centre with its page colour; the sky
+    // shows outside it.
+    const std::vector<testsupport::Pixel> pixels = pixelsOfNextFrame({{480, 320}, {10, 10}});
+    ASSERT_EQ(pixels.size(), 2u);
+    EXPECT_NE(pixels[0], pixels[1]);
+    EXPECT_GT(int(pixels[0][0]), int(pixels[0][2])) << "warm paper, not blue sky: " << int(pixels[0][0]) << ","
+                                                     << int(pixels[0][1]) << "," << int(pixels[0][2]);
+    EXPECT_GT(int(pixels[1][2]), int(pixels[1][0])) << "sky";
+}
+
+TEST_F(OptionsPopupTest, TheStorageSwitchIsOfferedOnceTheCloudAnsweredAndAsksFirst)
+{
+    OptionsPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    popup->OnOptionsClicked();
+    EXPECT_EQ(popup->GetCloudToggle(), nullptr) << "no cloud, no switch";
+
+    auto cloud = std::make_unique<FakeCloud>();
+    CloudSaveManager::getInstance()->setCloudSave(std::move(cloud));
+    Settings::getInstance()->meSelectedSaveStorage = 2;
+    popup->OnBackClicked();
+    popup->OnOptionsClicked();
+    ASSERT_NE(popup->GetCloudToggle(), nullptr);
+    EXPECT_TRUE(popup->GetCloudToggle()->IsChecked());
+    popup->CloudToggleCallback();
+    ASSERT_EQ(menu_->GetTopPopup()->GetPopupType(), 20) << "asked before the save moves";
+    EXPECT_FALSE(popup->mbTouchEnabled);
+    EXPECT_EQ(Settings::getInstance()->meSelectedSaveStorage, 2) << "nothing moved yet";
+}
+
+TEST_F(OptionsPopupTest, TheFirstTurnOffWarnsBeforeTheQuestion)
+{
+    EXPECT_EQ(OptionsPopup::CloudQuestion(true, false),
+              "cloud_off_t1\n\ncloud_choose_storage_question_off\n");
+    EXPECT_EQ(OptionsPopup::CloudQuestion(true, true), "cloud_choose_storage_question_off");
+    EXPECT_EQ(OptionsPopup::CloudQuestion(false, false), "cloud_choose_storage_question_on");
+}
+
+} // namespace

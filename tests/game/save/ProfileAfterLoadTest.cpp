@@ -1,0 +1,116 @@
+// The initialisation after loading, the achievement scores and the smaller
+// services of the profile.
+#include <gtest/gtest.h>
+
+#include "Data/AchievementDefinition.h"
+#include "ProfileTestSupport.h"
+#include "Stand-ins/DailyRewardsManagerStandIn.h"
+
+namespace {
+
+using namespace profiletest;
+
+using ProfileAfterLoad = ProfileTest;
+
+TEST_F(ProfileAfterLoad, ANewPlayerGetsTheMainVillagesAndTheFixesApplied)
+{
+    Profile& p = createProfile();
+    p.InitializeAfterLoad();
+    for (int village : {1, 2, 3, 4, 5, 7})
+        EXPECT_EQ(p.Villages.count(village), 1u) << village;
+    EXPECT_EQ(p.Villages.count(6), 0u);
+    EXPECT_EQ(p.GetStartedVillagesCount(), 0);
+    EXPECT_EQ(p.IsPortalBuiltInAnyVillage, 0);
+    EXPECT_EQ(p.IsSettlementBuiltInSecondVillage, 0);
+    EXPECT_TRUE(p.HasAppliedFixVersion1_3_0);
+    EXPECT_TRUE(p.HasAppliedFixVersion1_4_0_1);
+    EXPECT_EQ(p.DailyRewards->fixCalls, 1);
+    EXPECT_FALSE(p.AreDailyRewardsAvailable());
+    EXPECT_EQ(ProfileServicesStandIn::Lines("Custom ").size(), 2u) << "a fresh start is reported";
+}
+
+TEST_F(ProfileAfterLoad, ExperienceIsRaisedToTheLevelsStart)
+{
+    Profile& p = createProfile();
+    p.Level = 3; // starts at 100
+    p.ExpCurrent = 60;
+    p.ExpTotal = 1000;
+    p.InitializeAfterLoad();
+    EXPECT_EQ(p.ExpLevelStart, 100);
+    EXPECT_EQ(p.ExpCurrent, 100u);
+    EXPECT_EQ(p.ExpTotal, 1040u);
+}
+
+TEST_F(ProfileAfterLoad, KingdomHistoryIsSortedWhenNoLandReplacesIt)
+{
+    Profile& p = createProfile();
+    p.KingdomBuildingsHistory = {30, 10, 20};
+    p.InitializeAfterLoad();
+    EXPECT_EQ(p.KingdomBuildingsHistory, (std::vector<int>{10, 20, 30}));
+    EXPECT_EQ(p.NextKingdomBuilding, nullptr);
+}
+
+TEST_F(ProfileAfterLoad, NewPlayerVersionFlagsFromTheShortVersion)
+{
+    struct Row {
+        const char* version;
+        bool since14;
+        bool since15;
+    };
+    for (const Row& row : {Row{"1.5", true, true}, Row{"1.4.2", true, false}, Row{"1.3.9", false, false}}) {
+        ProfileServicesStandIn::shortVersion = row.version;
+        Profile::destroy();
+        Profile& p = createProfile();
+        p.InitializeAfterLoad();
+        EXPECT_EQ(p.NewPlayerSinceVersion1_4, row.since14) << row.version;
+        EXPECT_EQ(p.NewPlayerSinceVersion1_5, row.since15) << row.version;
+        EXPECT_EQ(p.PreviousGameVersionString, row.version);
+        EXPECT_FALSE(p.ShowUpdatePopups) << "no what's-new popups for a new player";
+    }
+}
+
+TEST_F(ProfileAfterLoad, ANewPlayersScoresAreLevelOneAndZeroes)
+{
+    Profile& p = createProfile();
+    ProfileServicesStandIn::Reset();
+    auto* level = new AchievementDefinition();
+    level->id = 1;
+    level->type = 1044;
+    level->parameter = 0;
+    AchievementManagerStandIn::getInstance()->AddAchievement(level);
+    p.SetVillageStatus(4, 4);
+    p.RecalculateAchievementScores();
+    EXPECT_EQ(level->CurrentScore, 1) << "any parameter matches";
+    EXPECT_EQ(ProfileServicesStandIn::Lines("Achievement 1044 ")[0], "Achievement 1044 1 -2147483648");
+    EXPECT_TRUE(ProfileServicesStandIn::Lines("Achievement 1000 ").empty()) << "status 4 is not exactly 3";
+    EXPECT_EQ(ProfileServicesStandIn::Lines("Achievement 1002 ")[0], "Achievement 1002 0 -2147483648");
+    EXPECT_EQ(ProfileServicesStandIn::Lines("Achievement 1064 ")[0], "Achievement 1064 0 -1");
+    EXPECT_FALSE(p.GetAlmanacTabFlag(1, 2));
+    EXPECT_FALSE(p.GetAlmanacTabFlag(3, 2));
+}
+
+TEST_F(ProfileAfterLoad, BonusToolsWithoutAVillageNeedGrantAll)
+{
+    Profile& p = createProfile();
+    EventRecorder events({kORVEventToolCollectedFromBonus});
+    p.AddToolsFromBonus(1039, 3, false);
+    EXPECT_EQ(p.GetToolCount(1039), 0) << "no room on a board without a village";
+    p.AddToolsFromBonus(1039, 3, true);
+    EXPECT_EQ(p.GetToolCount(1039), 3);
+    EXPECT_TRUE(p.IsToolUnlocked(1039));
+    EXPECT_EQ(events.count(kORVEventToolCollectedFromBonus), 2) << "posted either way";
+}
+
+TEST_F(ProfileAfterLoad, DailyRewardsOpenWithTheSecondVillageOrTheFirstsEnd)
+{
+    Profile& p = createProfile();
+    EventRecorder events({kORVEventShowDailyRewardPopup});
+    p.CheckDailyReward();
+    EXPECT_TRUE(events.seen.empty());
+    p.SetVillageStatus(1, 4);
+    EXPECT_TRUE(p.AreDailyRewardsAvailable());
+    p.CheckDailyReward();
+    EXPECT_EQ(events.seen.size(), 1u);
+}
+
+} // namespace

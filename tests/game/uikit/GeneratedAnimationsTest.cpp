@@ -1,0 +1,129 @@
+// The bundle's generated animations and sheets: every animation the scenes
+// and popups name loads with its sections and bound images, the main menu's
+// ribbon and plates are reported where the menu scene expects them, and the
+// GUI sheet holds every frame the UI kit draws.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Animation/AnimationCache.h"
+#include "Animation/SamAnimNode.h"
+#include "game/uikit/UikitFixture.h"
+#include "kiln/2d/SpriteFrame.h"
+#include "kiln/platform/FileUtils.h"
+
+namespace {
+
+class GeneratedAnimationsTest : public uikittest::UikitFixture {
+protected:
+    void SetUp() override
+    {
+        uikittest::UikitFixture::SetUp();
+        cache()->addSpriteFramesWithFile("Atlases/gui.plist");
+        cache()->addSpriteFramesWithFile("Atlases/Animations_Shine.plist");
+        cache()->addSpriteFramesWithFile("Atlases/Animations_MainMenu.plist");
+    }
+};
+
+} // namespace
+
+TEST_F(GeneratedAnimationsTest, EveryNamedAnimationLoadsWithItsSectionsAndImages)
+{
+    struct Case {
+        const char* file;
+        int rate;
+        int width;
+        int height;
+        std::vector<std::string> sections;
+    };
+    const std::vector<Case> cases = {
+        {"Animations/clepsidra.sam", 12, 60, 76, {"01"}},
+        {"Animations/cloud_transition.sam", 30, 1200, 800, {"01", "02"}},
+        {"Animations/kingdom_name.sam", 24, 618, 104, {"01", "02", "03"}},
+        {"Animations/tutorial_01.sam", 12, 280, 150, {"01"}},
+        {"Animations/tutorial_02.sam", 12, 280, 150, {"01"}},
+        {"Animations/tutorial_03.sam", 12, 280, 150, {"01"}},
+        {"Animations/tutorial_04.sam", 12, 280, 150, {"01"}},
+        {"Animations/main_menu_01.sam", 24, 700, 560, {"01", "02", "03", "04", "05", "06", "07", "08"}},
+        {"Animations/intro_01.sam", 12, 960, 640, {"01"}},
+        {"Animations/curtain_01.sam", 24, 960, 640, {"01", "02", "03"}},
+    };
+    for (const Case& c : cases) {
+        const std::string path = kiln::FileUtils::getInstance()->fullPathForFilename(c.file);
+        SamAnim::AnimationData* data = SamAnim::FindAnimation(path);
+        ASSERT_NE(data, nullptr) << c.file;
+        EXPECT_EQ(data->frameRate, c.rate) << c.file;
+        EXPECT_EQ(data->width, c.width) << c.file;
+        EXPECT_EQ(data->height, c.height) << c.file;
+        std::vector<std::string> names;
+        for (const SamAnim::AnimationSection& section : data->sections) {
+            names.push_back(section.name);
+            EXPECT_LE(section.firstFrame, section.lastFrame) << c.file << " " << section.name;
+        }
+        EXPECT_EQ(names, c.sections) << c.file;
+        for (const SamAnim::AnimationImage& image : data->images)
+            EXPECT_NE(image.spriteImage, nullptr) << c.file << ": " << image.name << " is in no loaded sheet";
+    }
+}
+
+TEST_F(GeneratedAnimationsTest, MainMenuReportsTwoRibbonHalvesAndThreePlates)
+{
+    SamAnim::SamAnimNode* menu =
+        SamAnim::SamAnimNode::create(kiln::FileUtils::getInstance()->fullPathForFilename("Animations/main_menu_01.sam"));
+    ASSERT_NE(menu, nullptr);
+    menu->setAnchorPoint(kiln::Vec2(0, 0));
+    runScene({menu});
+    size_t ribbons = 0;
+    size_t plates = 0;
+    size_t levelPlates = 99;
+    menu->SetSpriteTransformCallback("main_menu_01_309x103.png",
+                                     [&](std::string, const std::vector<SamAnim::SamAnimTransformation>* q) {
+                                         ribbons = q ? q->size() : 0;
+                                     });
+    menu->SetSpriteTransformCallback("main_menu_01_94x73.png",
+                                     [&](std::string, const std::vector<SamAnim::SamAnimTransformation>* q) {
+                                         plates = q ? q->size() : 0;
+                                         // The start plate (third) sits below the options plate (first).
+                                         if (q && q->size() >= 3)
+                                             EXPECT_LT((*q)[2].bl.y, (*q)[0].bl.y);
+                                     });
+    menu->SetSpriteTransformCallback("main_menu_01_113x80.png",
+                                     [&](std::string, const std::vector<SamAnim::SamAnimTransformation>* q) {
+                                         levelPlates = q ? q->size() : 0;
+                                     });
+    ASSERT_TRUE(menu->PlaySection("02", true));
+    frame();
+    EXPECT_EQ(ribbons, 2u);
+    EXPECT_EQ(plates, 3u);
+    EXPECT_EQ(levelPlates, 0u);
+    ASSERT_TRUE(menu->PlaySection("05", true));
+    frame();
+    EXPECT_EQ(levelPlates, 1u);
+}
+
+TEST_F(GeneratedAnimationsTest, GuiSheetHoldsEveryFrameTheKitDraws)
+{
+    const std::vector<std::string> names = {
+        "x_icon.png", "popup_01.png", "popup_02.png", "popup_03.png", "options_check_icon.png",
+        "options_uncheck_icon.png", "store_ico_bg.png", "text_bubble_tail.png", "tile_04_01.png", "tile_04_02.png",
+        "tile_04_03.png", "worker_herold.png", "worker_picker_27_ink.png", "worker_trader_24_jade.png",
+        "yellow_ray.png", "gui_coins.png", "gui_coins_02.png", "gui_rune.png", "gui_rune_02.png", "gui_influence.png",
+        "gui_influence_02.png", "resource_tooltip_05.png", "tile_01_01.png", "tile_01_02.png", "tile_01_03.png",
+        "tile_02_01.png", "tile_02_02.png", "tile_02_03.png", "tile_border_01.png", "tile_border_02.png",
+        "gui_exp_star_01.png", "gui_exp_star_03.png", "gui_package_01.png", "travel_caravan.png",
+        "travel_caravan_arrow.png", "info_bg_01.png", "info_bg_02.png", "info_bg_03.png", "info_bg_04.png",
+        "info_bg_05.png", "info_bg_06.png", "info_bg_10.png", "info_bg_11.png", "info_bg_12.png", "info_bg_13.png",
+        "info_bg_14.png", "info_bg_15.png", "cloudsbg.png", "intro_skip_bg.png"};
+    int rotated = 0;
+    for (const std::string& name : names) {
+        kiln::SpriteFrame* frame = cache()->getSpriteFrameByName(name);
+        ASSERT_NE(frame, nullptr) << name;
+        rotated += frame->isRotated() ? 1 : 0;
+    }
+    for (const char* style : {"01", "02", "03", "04", "05", "06", "09", "10", "11", "12", "13", "14"})
+        for (const char* part : {"_01.png", "_02.png"})
+            EXPECT_NE(cache()->getSpriteFrameByName(std::string("button_") + style + part), nullptr) << style << part;
+    EXPECT_GT(rotated, 0) << "some frames are stored turned";
+}

@@ -1,0 +1,136 @@
+// The level-up popup: its entrance and events, the letters of the level,
+// the crest choice by touches through the GL view, and continue.
+#include <gtest/gtest.h>
+
+#include "Data/CrestDefinition.h"
+#include "Events/ORVEvents.h"
+#include "Profile/Profile.h"
+#include "Data/VillageDefinition.h"
+#include "Stand-ins/GameSceneStandIn.h"
+#include "Stand-ins/VillagePopupDataStandIn.h"
+#include "UI/LevelUpPopup.h"
+#include "UI/MWButton.h"
+#include "UI/MWScale9Node.h"
+#include "UI/ParticleCache.h"
+#include "game/foundation/GameSceneFixture.h"
+#include "kiln/2d/SpriteFrameCache.h"
+#include "kiln/platform/GLView.h"
+
+namespace {
+
+class LevelUpPopupTest : public gametest::GameSceneFixture {
+protected:
+    void SetUp() override
+    {
+        gametest::GameSceneFixture::SetUp();
+        _director->setProjection(kiln::Director::PROJECTION_2D);
+        kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
+        Profile::create();
+        Profile::getInstance()->Level = 12;
+        _scene = showTestScene();
+        _events = std::make_unique<gametest::EventRecorder>(std::vector<int>{
+            kORVEventPopupWillOpen, kORVEventPopupOpened, kORVEventPopupClosed, kORVEventPopupDestroyed,
+            kORVEventPlayerLeveledUp});
+    }
+
+    void TearDown() override
+    {
+        _events.reset();
+        gametest::GameSceneFixture::TearDown();
+        ParticleCache::destroyInstance();
+        kiln::SpriteFrameCache::destroyInstance();
+    }
+
+    LevelUpPopup* open(const std::vector<CrestDefinition*>& crests)
+    {
+        LevelUpPopup* popup = LevelUpPopup::create(_scene, crests);
+        EXPECT_NE(popup, nullptr);
+        popup->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+        popup->setPosition(480, 320);
+        _scene->addChild(popup, 40, MWScene::kPopupTag);
+        _scene->PushPopup(popup);
+        popup->ShowPopup(0.2f);
+        return popup;
+    }
+
+    void tapAt(kiln::Node* node)
+    {
+        const kiln::Vec2 at = node->convertToWorldSpace(
+            kiln::Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
+        intptr_t ids[] = {1};
+        float xs[] = {at.x};
+        float ys[] = {static_cast<float>(_windowHeight) - at.y};
+        _glView->handleTouchesBegin(1, ids, xs, ys);
+        _glView->handleTouchesEnd(1, ids, xs, ys);
+    }
+
+    std::unique_ptr<gametest::EventRecorder> _events;
+    gametest::TestScene* _scene = nullptr;
+};
+
+} // namespace
+
+TEST_F(LevelUpPopupTest, WithoutCrestsItOpensInStepsAndContinueAnnouncesTheLevel)
+{
+    LevelUpPopup* popup = open({});
+    EXPECT_EQ(popup->GetFrame()->getContentSize(), kiln::Size(416, 300));
+    EXPECT_EQ(popup->GetContinueButton()->GetStyle(), 2);
+    ASSERT_EQ(popup->GetLetters().size(), 7u) << "L E V E L 1 2";
+    EXPECT_EQ(_events->seen, (std::vector<int>{kORVEventPopupWillOpen}));
+
+    advance(0.2);
+    EXPECT_TRUE(popup->GetLetters()[0]->isVisible());
+    EXPECT_FALSE(popup->GetLetters()[6]->isVisible()) << "the letters come 0.03 s apart";
+    advance(0.5);
+    EXPECT_EQ(_events->count(kORVEventPopupOpened), 0) << "touch opens after the reward's entrance";
+    advance(0.2);
+    EXPECT_EQ(_events->count(kORVEventPopupOpened), 1);
+
+    tapAt(popup->GetContinueButton());
+    advance(0.5);
+    EXPECT_EQ(_events->count(kORVEventPlayerLeveledUp), 1);
+    EXPECT_EQ(_scene->FindPopup(LevelUpPopup::kType), nullptr);
+    EXPECT_EQ(_events->count(kORVEventPopupDestroyed), 1);
+}
+
+TEST_F(LevelUpPopupTest, ACrestMustBeChosenAndTheLastChosenIsUnlocked)
+{
+    CrestDefinition a, b, c;
+    a.Id = 4;
+    b.Id = 5;
+    c.Id = 6;
+    LevelUpPopup* popup = open({&a, &b, &c});
+    EXPECT_EQ(popup->GetFrame()->getContentSize(), kiln::Size(416, 467));
+    EXPECT_FLOAT_EQ(popup->GetTilesContainer()->getContentSize().width, 360.0f);
+    EXPECT_EQ(popup->GetContinueButton()->GetStyle(), 5);
+    advance(1.0);
+    EXPECT_FALSE(popup->GetContinueButton()->isEnabled());
+
+    const auto& cells = popup->GetTilesContainer()->getChildren();
+    tapAt(cells.at(0));
+    EXPECT_EQ(popup->GetSelectedCrest(), &a);
+    EXPECT_TRUE(popup->GetContinueButton()->isEnabled());
+    EXPECT_EQ(popup->GetContinueButton()->GetStyle(), 2);
+    tapAt(cells.at(2));
+    EXPECT_EQ(popup->GetSelectedCrest(), &c);
+    EXPECT_NE(cells.at(0)->getChildByTag(LevelUpPopup::kTileTag), nullptr) << "the border moved on";
+    EXPECT_NE(cells.at(2)->getChildByTag(LevelUpPopup::kBorderTag), nullptr);
+
+    tapAt(popup->GetContinueButton());
+    EXPECT_TRUE(Profile::getInstance()->UnlockedCrests.count(6));
+    EXPECT_FALSE(Profile::getInstance()->UnlockedCrests.count(4));
+}
+
+TEST_F(LevelUpPopupTest, TheFactoryMakesItForAVillageRecordOnly)
+{
+    GameSceneStandIn* scene = GameSceneStandIn::create(2, 1);
+    showScene(scene);
+    EXPECT_FALSE(scene->TryToAddPopup(LevelUpPopup::kType, new VillagePopupData(0, nullptr, false), false));
+    VillageDefinition village(1, 1, "", "", 1, 0, 0, 0, {}, {}, 0, {}, {}, {}, 1);
+    ASSERT_TRUE(scene->TryToAddPopup(LevelUpPopup::kType, new VillagePopupData(0, &village, false), false));
+    auto* popup = dynamic_cast<LevelUpPopup*>(scene->GetTopPopup());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->mbBackgroundShadow);
+    scene->HideAllPopups();
+    advance(0.5);
+}

@@ -1,0 +1,93 @@
+// The ribbon label: text rendered into its texture and drawn as two quads,
+// read back from the screen; the 394-point limit and the cross-fade.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "UI/RibbonLabel.h"
+#include "game/uikit/UikitFixture.h"
+#include "kiln/2d/Label.h"
+
+namespace {
+
+class RibbonLabelTest : public uikittest::UikitFixture {
+protected:
+    // How many points of a grid over the box show the white text.
+    int litPoints(float x0, float y0, float w, float h)
+    {
+        std::vector<std::array<int, 2>> points;
+        for (float y = y0 + 2; y < y0 + h; y += 3)
+            for (float x = x0 + 2; x < x0 + w; x += 3)
+                points.push_back({static_cast<int>(x), static_cast<int>(y)});
+        int lit = 0;
+        for (const auto& pixel : pixelsOfNextFrame(points))
+            lit += pixel[0] > 128 ? 1 : 0;
+        return lit;
+    }
+};
+
+} // namespace
+
+TEST_F(RibbonLabelTest, TextShowsThroughBothQuadsAndOpacityHidesIt)
+{
+    RibbonLabel* ribbon = RibbonLabel::create(300, 60);
+    ASSERT_NE(ribbon, nullptr);
+    ribbon->setText("MMMMMMMM", kFontConfig40Bold);
+    ribbon->setPosition(100, 100);
+    runScene({ribbon});
+    EXPECT_GT(litPoints(100, 100, 150, 60), 10) << "left half";
+    EXPECT_GT(litPoints(250, 100, 150, 60), 10) << "right half";
+    EXPECT_EQ(litPoints(420, 100, 100, 60), 0) << "nothing outside the ribbon";
+
+    // Folding the right quad onto a sliver leaves the left half alone.
+    ribbon->SetRightQuad({150, 0}, {150, 60}, {152, 0}, {152, 60});
+    EXPECT_GT(litPoints(100, 100, 150, 60), 10);
+    EXPECT_EQ(litPoints(260, 100, 140, 60), 0);
+
+    ribbon->setOpacity(0);
+    EXPECT_EQ(litPoints(100, 100, 150, 60), 0);
+    ribbon->setOpacity(255);
+    EXPECT_GT(litPoints(100, 100, 150, 60), 10);
+}
+
+TEST_F(RibbonLabelTest, SetTextKeepsToTheWidthLimitAndFadingDoesNot)
+{
+    const std::string wide(60, 'W');
+    RibbonLabel* ribbon = RibbonLabel::create(200, 40);
+    runScene({ribbon});
+    ribbon->setText(wide, kFontConfig24);
+    kiln::Label* label = ribbon->GetCurrentLabel();
+    EXPECT_NEAR(ribbon->GetTextWidth(), 394.0f, 0.01f);
+    EXPECT_NEAR(ribbon->GetWidth(), 394.0f, 0.01f) << "the texture grows to the text";
+    ribbon->setText("Short", kFontConfig24);
+    EXPECT_EQ(ribbon->GetCurrentLabel(), label) << "the label object is re-used";
+    EXPECT_NEAR(ribbon->GetWidth(), 394.0f, 0.01f) << "the texture never shrinks";
+
+    ribbon->setTextWithFade(wide, kFontConfig24);
+    EXPECT_NE(ribbon->GetCurrentLabel(), label);
+    EXPECT_EQ(ribbon->GetPreviousLabel(), label);
+    EXPECT_GT(ribbon->GetTextWidth(), 394.0f) << "no limit on the faded-in text";
+    EXPECT_FLOAT_EQ(ribbon->GetWidth(), ribbon->GetTextWidth());
+
+    // A second fade at once drops the label that was fading out.
+    kiln::Label* fadingIn = ribbon->GetCurrentLabel();
+    ribbon->setTextWithFade("Third", kFontConfig24);
+    EXPECT_EQ(ribbon->GetPreviousLabel(), fadingIn);
+    EXPECT_EQ(label->getParent(), nullptr);
+}
+
+TEST_F(RibbonLabelTest, AFadeEndsWithOnlyTheNewTextAfterOneSecond)
+{
+    RibbonLabel* ribbon = RibbonLabel::create(300, 60);
+    ribbon->setText("Old", kFontConfig24);
+    runScene({ribbon});
+    ribbon->setTextWithFade("New", kFontConfig24);
+    EXPECT_EQ(ribbon->GetCurrentLabel()->getOpacity(), 0);
+    for (int i = 0; i < 70; ++i)
+        frame();
+    EXPECT_EQ(ribbon->GetPreviousLabel(), nullptr);
+    EXPECT_EQ(ribbon->GetCurrentLabel()->getOpacity(), 255);
+    EXPECT_EQ(ribbon->GetCurrentLabel()->getString(), "New");
+}

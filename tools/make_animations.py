@@ -1,0 +1,424 @@
+#!/usr/bin/env python3
+"""Draws the animations' images and writes the `.sam` animations.
+
+Run from anywhere: python3 tools/make_animations.py
+Writes, under Resources/:
+  Atlases/Animations_Shine.png/.plist  images of the hourglass, cloud
+      transition, kingdom-name ribbon and tutorial animations (loaded with
+      the global sheets, so the loading popup can play at once)
+  Atlases/Animations_MainMenu.png/.plist  images of the main-menu, intro
+      and curtain animations, the cloud background and the skip sign
+  Animations/*.sam
+Standard library only; the output is the same on every run.
+"""
+import math
+import os
+
+import make_sprite_sheet as mss
+from make_sprite_sheet import capsule, circle, ellipse, lerp, polygon, radial, rounded_rect, union, vertical
+from samwrite import ease, encode, mix
+from sheetpack import RectCanvas, write_sheet
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+
+
+def noise(x, y, seed):
+    return mss.noise(int(x), int(y), seed)
+
+
+def smooth_noise(x, y, cell, seed):
+    gx, gy = x / cell, y / cell
+    x0, y0 = int(gx), int(gy)
+    tx, ty = ease(gx - x0), ease(gy - y0)
+    n = lambda i, j: noise(x0 + i, y0 + j, seed)
+    return mix(mix(n(0, 0), n(1, 0), tx), mix(n(0, 1), n(1, 1), tx), ty)
+
+
+# --- images ---
+
+def cloud_puff(w, h, seed):
+    c = RectCanvas(w, h)
+    blobs = [(w * 0.3, h * 0.6, h * 0.35), (w * 0.5, h * 0.45, h * 0.42), (w * 0.72, h * 0.6, h * 0.33),
+             (w * 0.5, h * 0.7, h * 0.3)]
+
+    def colour(x, y):
+        inside = max(0.0, max(1 - math.hypot(x - bx, y - by) / r for bx, by, r in blobs))
+        alpha = min(1.0, inside * 3.0)
+        shade = 235 + 20 * smooth_noise(x, y, 12, seed) - 30 * (y / h)
+        return (shade, shade, min(255, shade + 12), 255 * alpha)
+    c.fill_by(colour)
+    return c
+
+
+def clouds_background(w, h):
+    c = RectCanvas(w, h)
+
+    def colour(x, y):
+        sky = lerp((120, 180, 236), (200, 228, 250), y / h)
+        cloud = smooth_noise(x, y, 40, 7) * 0.7 + smooth_noise(x, y, 15, 8) * 0.3
+        k = max(0.0, min(1.0, (cloud - 0.45) * 3))
+        return lerp(sky, (250, 250, 255), k) + (255,)
+    c.fill_by(colour)
+    return c
+
+
+def ribbon_half(w=309, h=103):
+    # The left half of a banner; the right half is the same image mirrored.
+    c = RectCanvas(w, h)
+    red_top, red_bottom = (214, 64, 48), (160, 36, 30)
+    c.paint(polygon([(0, 30), (48, 22), (60, 96), (0, 100), (22, 64)]), (130, 30, 24))
+    c.paint(polygon([(40, 10), (w, 16), (w, 88), (40, 84)]), vertical(10, 88, red_top, red_bottom))
+    c.paint(polygon([(40, 18), (w, 24), (w, 28), (40, 22)]), (250, 200, 90))
+    c.paint(polygon([(40, 74), (w, 78), (w, 82), (40, 78)]), (250, 200, 90))
+    return c
+
+
+def plate(w, h, colour):
+    c = RectCanvas(w, h)
+    c.paint(rounded_rect(2, 4, w - 2, h, 14), (70, 40, 20, 120))
+    c.paint(rounded_rect(2, 2, w - 2, h - 4, 14), vertical(2, h - 4, lerp(colour, (255, 255, 255), 0.3), colour))
+    c.paint(rounded_rect(8, 8, w - 8, h - 10, 10), (255, 255, 255, 50))
+    return c
+
+
+def hourglass_glass(w=48, h=64):
+    c = RectCanvas(w, h)
+    wood = (140, 90, 50)
+    c.paint(rounded_rect(2, 0, w - 2, 8, 3), wood)
+    c.paint(rounded_rect(2, h - 8, w - 2, h, 3), wood)
+    c.paint(polygon([(8, 8), (w - 8, 8), (w / 2 + 3, h / 2), (w - 8, h - 8), (8, h - 8), (w / 2 - 3, h / 2)]),
+            (210, 236, 250, 150))
+    c.paint(capsule(6, 8, 6, h - 8, 1.6), wood)
+    c.paint(capsule(w - 6, 8, w - 6, h - 8, 1.6), wood)
+    return c
+
+
+def sand(w=28, h=12):
+    c = RectCanvas(w, h)
+    c.paint(polygon([(0, 0), (w, 0), (w / 2, h)]), (236, 196, 110))
+    return c
+
+
+def tile(w=48):
+    c = RectCanvas(w, w)
+    c.paint(rounded_rect(1, 1, w - 1, w - 1, 6), (150, 102, 62))
+    c.paint(rounded_rect(4, 4, w - 4, w - 4, 5), vertical(4, w - 4, (222, 176, 122), (196, 146, 96)))
+    return c
+
+
+def piece(kind, w=40):
+    c = RectCanvas(w, w)
+    if kind == "apple":
+        c.paint(union(circle(15, 22, 11), circle(25, 22, 11), circle(20, 27, 10)),
+                radial(16, 18, 22, (236, 70, 56), (150, 20, 28)))
+        c.paint(capsule(20, 12, 22, 5, 1.4), (110, 70, 38))
+    elif kind == "egg":
+        c.paint(ellipse(20, 22, 12, 16), radial(17, 16, 20, (255, 251, 236), (222, 200, 160)))
+    else:
+        c.paint(polygon([(10, 12), (30, 12), (20, 38)]), vertical(10, 38, (255, 150, 40), (220, 100, 20)))
+        c.paint(ellipse(20, 8, 4, 7), (74, 160, 58))
+    return c
+
+
+def finger(w=40, h=48):
+    c = RectCanvas(w, h)
+    skin = (244, 206, 170)
+    c.paint(union(capsule(14, 6, 14, 30, 5), rounded_rect(8, 24, 34, 46, 9)), skin)
+    c.paint(capsule(14, 6, 14, 30, 5), (255, 255, 255, 40))
+    return c
+
+
+def curtain_half(w=240, h=320):
+    c = RectCanvas(w, h)
+
+    def colour(x, y):
+        fold = 0.5 + 0.5 * math.cos(x / w * math.pi * 6)
+        base = lerp((120, 20, 30), (200, 44, 50), fold)
+        return base + (255,)
+    c.fill_by(colour)
+    return c
+
+
+def valance(w=480, h=60):
+    c = RectCanvas(w, h)
+
+    def colour(x, y):
+        scallop = h * 0.7 + 10 * math.sin(x / w * math.pi * 8)
+        if y > scallop:
+            return (0, 0, 0, 0)
+        return lerp((150, 30, 36), (100, 16, 24), y / h) + (255,)
+    c.fill_by(colour)
+    return c
+
+
+def sun(w=96):
+    c = RectCanvas(w, w)
+    c.paint(circle(w / 2, w / 2, w / 2 - 2), radial(w / 2, w / 2, w / 2, (255, 250, 200), (255, 200, 60)))
+    return c
+
+
+def hill(w, h, colour):
+    c = RectCanvas(w, h)
+    c.paint(ellipse(w / 2, h, w / 2, h), colour)
+    return c
+
+
+def castle(w=120, h=110):
+    c = RectCanvas(w, h)
+    stone = (150, 140, 170)
+    c.paint(rounded_rect(20, 40, 100, 110, 2), stone)
+    for x in (14, 86):
+        c.paint(rounded_rect(x, 20, x + 20, 110, 2), lerp(stone, (0, 0, 0), 0.1))
+        c.paint(polygon([(x - 2, 22), (x + 10, 2), (x + 22, 22)]), (180, 60, 60))
+    c.paint(rounded_rect(50, 80, 70, 110, 8), (90, 60, 40))
+    return c
+
+
+def skip_sign(w=150, h=70):
+    c = RectCanvas(w, h)
+    c.paint(rounded_rect(4, 4, w - 4, h - 4, 10), (90, 56, 30))
+    c.paint(rounded_rect(8, 8, w - 8, h - 8, 8), vertical(8, h - 8, (230, 196, 140), (200, 160, 100)))
+    return c
+
+
+def banner_star(w=40):
+    c = RectCanvas(w, w)
+    points = []
+    for k in range(10):
+        a = -math.pi / 2 + k * math.pi / 5
+        r = w * 0.48 if k % 2 == 0 else w * 0.22
+        points.append((w / 2 + r * math.cos(a), w / 2 + r * math.sin(a)))
+    c.paint(polygon(points), (255, 230, 120))
+    return c
+
+
+# --- animations ---
+
+def sprite(i, image, x, y, sx=1.0, sy=1.0, rotation=0.0, colour=(255, 255, 255, 255)):
+    return {"id": i, "image": image, "x": x, "y": y, "sx": sx, "sy": sy, "rotation": rotation, "colour": colour}
+
+
+def write_sam(name, rate, size, images, sections, sprites_at, frames):
+    data = encode(rate, size[0], size[1], images, sections, sprites_at, frames)
+    folder = os.path.join(ROOT, "Resources", "Animations")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def clepsidra():
+    # 60 x 76: sand runs from the top bulb to the bottom one, then the glass turns.
+    images = [("clepsidra_glass_48x64.png", 48, 64), ("clepsidra_sand_28x12.png", 28, 12)]
+
+    def at(f):
+        if f < 18:
+            t = f / 18.0
+            return [sprite(1, 1, 30, 24 + 4 * t, 1.0 - 0.8 * t, 1.0 - 0.8 * t),
+                    sprite(2, 1, 30, 62 - 2 * t, 0.2 + 0.8 * t, -(0.2 + 0.8 * t)),
+                    sprite(3, 0, 30, 38)]
+        t = ease((f - 18) / 5.0)
+        return [sprite(3, 0, 30, 38, rotation=180 * t), sprite(2, 1, 30, 62 - 2, 1, -1, rotation=180 * t)]
+    write_sam("clepsidra.sam", 12, (60, 76), images, [("01", 0)], at, 24)
+
+
+def cloud_transition():
+    # Twelve puffs close over a 1200 x 800 screen ("01") and open again ("02").
+    images = [("cloud_transition_300x180.png", 300, 180)]
+    puffs = []
+    for k in range(12):
+        col, row = k % 4, k // 4
+        tx, ty = 150 + col * 300, 130 + row * 270
+        ang = math.atan2(ty - 400, tx - 600)
+        puffs.append((tx, ty, tx + math.cos(ang) * 900, ty + math.sin(ang) * 700, 1.9 + 0.2 * ((k * 7) % 3)))
+
+    def at(f):
+        t = ease(f / 14.0) if f < 15 else 1.0 - ease((f - 15) / 14.0)
+        return [sprite(k + 1, 0, mix(ox, tx, t), mix(oy, ty, t), s, s) for k, (tx, ty, ox, oy, s) in enumerate(puffs)]
+    write_sam("cloud_transition.sam", 30, (1200, 800), images, [("01", 0), ("02", 15)], at, 30)
+
+
+def kingdom_name():
+    # Two halves of a banner: "01" unrolls, "02" waves gently (loop), "03" rolls up.
+    images = [("kingdom_name_309x103.png", 309, 103)]
+
+    def at(f):
+        if f < 10:
+            s = ease(f / 9.0)
+            wave = 0
+        elif f < 34:
+            s, wave = 1.0, math.sin((f - 10) / 24.0 * 2 * math.pi) * 3
+        else:
+            s, wave = 1.0 - ease((f - 34) / 9.0), 0
+        s = max(s, 0.02)
+        return [sprite(1, 0, 309 - 154.5 * s, 52 + wave, s, 1.0),
+                sprite(2, 0, 309 + 154.5 * s, 52 - wave, -s, 1.0)]
+    write_sam("kingdom_name.sam", 24, (618, 104), images, [("01", 0), ("02", 10), ("03", 34)], at, 44)
+
+
+def tutorial(number):
+    # A 3 x 2 board; the finger joins a chain of matching pieces, which pop.
+    images = [("tutorial_tile_48x48.png", 48, 48), ("tutorial_apple_40x40.png", 40, 40),
+              ("tutorial_egg_40x40.png", 40, 40), ("tutorial_carrot_40x40.png", 40, 40),
+              ("tutorial_finger_40x48.png", 40, 48)]
+    layouts = {1: [1, 1, 2, 3, 1, 2], 2: [2, 3, 3, 3, 1, 2], 3: [3, 1, 1, 2, 1, 2], 4: [1, 2, 2, 2, 3, 1]}
+    chains = {1: [0, 1, 4], 2: [1, 2, 3], 3: [1, 2, 4], 4: [1, 2, 3]}
+    kinds, chain = layouts[number], chains[number]
+    cell = lambda k: (70 + (k % 3) * 56, 60 + (k // 3) * 56)
+
+    def at(f):
+        out = [sprite(10 + k, 0, *cell(k)) for k in range(6)]
+        step = f / 8.0
+        for k in range(6):
+            x, y = cell(k)
+            scale, alpha = 1.0, 255
+            if k in chain:
+                order = chain.index(k)
+                if step > order:
+                    scale = 1.15
+                if f >= 30:
+                    scale = max(0.05, 1.15 - (f - 30) / 6.0)
+                    alpha = max(0, 255 - (f - 30) * 40)
+            out.append(sprite(20 + k, kinds[k], x, y, scale, scale, colour=(255, 255, 255, alpha)))
+        if f < 30:
+            seg = min(len(chain) - 1.0, step)
+            a, b = chain[int(seg)], chain[min(len(chain) - 1, int(seg) + 1)]
+            (ax, ay), (bx, by) = cell(a), cell(b)
+            t = seg - int(seg)
+            out.append(sprite(40, 4, mix(ax, bx, t) + 12, mix(ay, by, t) + 18))
+        return out
+    write_sam(f"tutorial_0{number}.sam", 12, (280, 150), images, [("01", 0)], at, 40)
+
+
+def main_menu():
+    # The title banner with its button plates (700 x 560): "01" fresh start
+    # entrance, "02" its idle loop, "03" spare, "04" returning player's
+    # entrance with the level plate, "05" its idle loop, "06" leaving,
+    # "07" the banner rising for the intro, "08" the banner leaving after it.
+    images = [("main_menu_01_309x103.png", 309, 103), ("main_menu_01_94x73.png", 94, 73),
+              ("main_menu_01_113x80.png", 113, 80), ("main_menu_01_star_40x40.png", 40, 40)]
+    sections = [("01", 0), ("02", 16), ("03", 40), ("04", 48), ("05", 64), ("06", 88), ("07", 100), ("08", 116)]
+    ribbon_y = 180
+    plate_ys = [300, 390, 480]
+
+    def banner(y, s=1.0, alpha=255):
+        colour = (255, 255, 255, alpha)
+        return [sprite(1, 0, 350 - 154.5 * s, y, s, 1.0, colour=colour),
+                sprite(2, 0, 350 + 154.5 * s, y, -s, 1.0, colour=colour)]
+
+    def plates(t, alpha=255):
+        out = []
+        for k, y in enumerate(plate_ys):
+            yy = mix(ribbon_y, y, ease(t - k * 0.15))
+            out.append(sprite(3 + k, 1, 350, yy, 1.6, 1.0, colour=(255, 255, 255, alpha)))
+        return out
+
+    def stars(f):
+        return [sprite(8 + k, 3, 350 + math.cos(f / 6.0 + k * 2.1) * 200, 90 + math.sin(f / 6.0 + k * 2.1) * 30,
+                       0.6, 0.6, rotation=f * 6) for k in range(3)]
+
+    def at(f):
+        if f < 16:  # fresh entrance
+            t = f / 15.0
+            return banner(mix(-60, ribbon_y, ease(t)), max(0.05, ease(t * 1.5))) + (plates(t * 1.4) if t > 0.4 else [])
+        if f < 40:  # fresh idle
+            return banner(ribbon_y + math.sin((f - 16) / 24.0 * 2 * math.pi) * 2) + plates(2) + stars(f)
+        if f < 48:
+            return banner(ribbon_y)
+        if f < 64:  # returning entrance with the level plate
+            t = (f - 48) / 15.0
+            out = banner(mix(-60, ribbon_y, ease(t))) + (plates(t * 1.4) if t > 0.4 else [])
+            return out + [sprite(6, 2, 350, mix(40, 80, ease(t)))]
+        if f < 88:  # returning idle
+            return banner(ribbon_y) + plates(2) + [sprite(6, 2, 350, 80)] + stars(f)
+        if f < 100:  # leaving
+            t = ease((f - 88) / 11.0)
+            return banner(mix(ribbon_y, -100, t)) + plates(2, int(255 * (1 - t)))
+        if f < 116:  # the banner rises for the intro; the plates fade
+            t = ease((f - 100) / 15.0)
+            return banner(mix(ribbon_y, 70, t)) + plates(2, int(255 * (1 - t)))
+        t = ease((f - 116) / 11.0)
+        return banner(mix(70, -100, t))
+    write_sam("main_menu_01.sam", 24, (700, 560), images, sections, at, 128)
+
+
+def intro():
+    # The story intro (about 22 s at 12 fps): a sun rises over the hills, a
+    # castle grows on them, stars of the kingdom appear.
+    images = [("intro_01_sun_96x96.png", 96, 96), ("intro_01_hill_480x160.png", 480, 160),
+              ("intro_01_hill_dark_480x160.png", 480, 160), ("intro_01_castle_120x110.png", 120, 110),
+              ("main_menu_01_star_40x40.png", 40, 40)]
+
+    def at(f):
+        t = f / 12.0
+        out = [sprite(1, 0, 480 + 60 * math.sin(t / 8), mix(520, 160, ease(t / 6)), rotation=t * 10)]
+        out.append(sprite(2, 2, 300 + 10 * math.sin(t / 3), 540, 1.4, 1.0))
+        out.append(sprite(3, 1, 660 - 10 * math.sin(t / 3), 560, 1.4, 1.0))
+        if t > 6:
+            s = ease((t - 6) / 3)
+            out.append(sprite(4, 3, 480, 470 - 40 * s, s, s))
+        for k in range(5):
+            if t > 11 + k:
+                out.append(sprite(10 + k, 4, 200 + k * 140, 100 + 30 * math.sin(t + k), 0.7, 0.7, rotation=t * 40))
+        return out
+    write_sam("intro_01.sam", 12, (960, 640), images, [("01", 0)], at, 12 * 23)
+
+
+def curtain():
+    # Two curtain halves and a valance over 960 x 640: "01" opens, "02" stays
+    # open, "03" closes.
+    images = [("curtain_01_240x320.png", 240, 320), ("curtain_01_valance_480x60.png", 480, 60)]
+
+    def at(f):
+        if f < 20:
+            t = ease(f / 19.0)
+        elif f < 24:
+            t = 1.0
+        else:
+            t = 1.0 - ease((f - 24) / 19.0)
+        left_x = mix(240, -120, t)
+        out = [sprite(1, 0, left_x, 320, 2.05, 2.05), sprite(2, 0, 960 - left_x, 320, -2.05, 2.05)]
+        out.append(sprite(3, 1, 480, mix(30, -10, t), 2.05, 1.2))
+        return out
+    write_sam("curtain_01.sam", 24, (960, 640), images, [("01", 0), ("02", 20), ("03", 24)], at, 44)
+
+
+def main():
+    shine = [
+        ("clepsidra_glass_48x64.png", hourglass_glass(), False),
+        ("clepsidra_sand_28x12.png", sand(), False),
+        ("cloud_transition_300x180.png", cloud_puff(300, 180, 3), False),
+        ("kingdom_name_309x103.png", ribbon_half(), False),
+        ("tutorial_tile_48x48.png", tile(), False),
+        ("tutorial_apple_40x40.png", piece("apple"), False),
+        ("tutorial_egg_40x40.png", piece("egg"), True),
+        ("tutorial_carrot_40x40.png", piece("carrot"), False),
+        ("tutorial_finger_40x48.png", finger(), True),
+    ]
+    write_sheet(ROOT, "Atlases/Animations_Shine", shine, 512)
+    menu = [
+        ("main_menu_01_309x103.png", ribbon_half(), False),
+        ("main_menu_01_94x73.png", plate(94, 73, (200, 140, 70)), False),
+        ("main_menu_01_113x80.png", plate(113, 80, (120, 150, 200)), True),
+        ("main_menu_01_star_40x40.png", banner_star(), False),
+        ("intro_01_sun_96x96.png", sun(), False),
+        ("intro_01_hill_480x160.png", hill(480, 160, (110, 170, 80)), False),
+        ("intro_01_hill_dark_480x160.png", hill(480, 160, (80, 140, 70)), False),
+        ("intro_01_castle_120x110.png", castle(), False),
+        ("curtain_01_240x320.png", curtain_half(), False),
+        ("curtain_01_valance_480x60.png", valance(), False),
+        ("cloudsbg.png", clouds_background(480, 320), False),
+        ("intro_skip_bg.png", skip_sign(), False),
+    ]
+    write_sheet(ROOT, "Atlases/Animations_MainMenu", menu, 1024)
+    clepsidra()
+    cloud_transition()
+    kingdom_name()
+    for number in (1, 2, 3, 4):
+        tutorial(number)
+    main_menu()
+    intro()
+    curtain()
+
+
+if __name__ == "__main__":
+    main()

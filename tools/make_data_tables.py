@@ -1,0 +1,468 @@
+#!/usr/bin/env python3
+"""Writes the game's data tables (Resources/Config/*.csv, except the texts and
+the sound and music tables), the layered-puzzle layouts (Puzzles_xml/), the
+building layouts (Buildings_xml/) and the village layout documents
+(Villages/). All names and numbers are our own. Run from the repository root:
+
+    python3 tools/make_data_tables.py
+
+Every table is written whole each run, so the tables stay consistent with
+each other: ids named in one table are defined here in the table they name.
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Resources")
+
+
+def write(relative, text):
+    path = os.path.join(ROOT, relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", newline="") as f:
+        f.write(text)
+
+
+def table(name, header, rows):
+    """Cells are never empty: an empty cell would shift the later ones."""
+    lines = [",".join(header)]
+    for row in rows:
+        cells = [str(c) for c in row]
+        assert all(c != "" for c in cells), (name, row)
+        assert all("," not in c for c in cells), (name, row)
+        lines.append(",".join(cells))
+    write("Config/" + name, "\n".join(lines) + "\n")
+
+
+def lst(*items):
+    return ";".join(str(i) for i in items) if items else "-1"
+
+
+# ---------------------------------------------------------------------------
+# Puzzle kinds. (id, board, group, category, name, image, result group,
+# chain per result, min chain, resource, pieces per resource, tier, coins,
+# discoverable, extra) -- extra holds the less common columns.
+FARM, MINE, SEA = 1, 2, 3
+P = []
+
+
+def puzzle(pid, board, group, category, name, result=-1, per_result=0, min_chain=3, resource=-1, per_resource=-1,
+           tier=1, coins=1, discoverable=0, **extra):
+    P.append(dict(id=pid, board=board, group=group, category=category, name=name, result=result,
+                  per_result=per_result, min_chain=min_chain, resource=resource, per_resource=per_resource,
+                  tier=tier, coins=coins, discoverable=discoverable, **extra))
+
+
+# Farm: crops (category 3, what rats eat), livestock (category 4, what wolves
+# eat), the result chains, the animals and the weeds.
+puzzle(1, FARM, 1, 1, "clover", result=2, per_result=3, coins=1, sort=1)
+puzzle(2, FARM, 2, 1, "haycock", result=3, per_result=3, tier=2, coins=2, sort=2)
+puzzle(3, FARM, 3, 1, "haystack", tier=3, coins=5, sort=3)
+puzzle(4, FARM, 4, 3, "barley", result=5, per_result=4, resource=1, per_resource=3, coins=1, sort=4,
+       unlocks=9, chance=0.25, sounds=(81, 82))
+puzzle(9, FARM, 4, 3, "spelt", result=5, per_result=4, resource=1, per_resource=3, coins=1, discoverable=1, sort=5,
+       research=40, research_costs=(1, 10), unlock_price=25)
+puzzle(5, FARM, 5, 1, "sheaf", tier=2, coins=3, sort=6)
+puzzle(6, FARM, 6, 1, "puddle", coins=0, sort=7)
+puzzle(7, FARM, 7, 4, "ewe", resource=2, per_resource=4, coins=2, sort=8, unlocks=10, chance=0.3,
+       properties=(2,))
+puzzle(10, FARM, 7, 4, "nanny_goat", resource=2, per_resource=4, coins=2, discoverable=1, sort=9, rarity=1)
+puzzle(8, FARM, 8, 3, "turnip", resource=3, per_resource=3, coins=1, sort=10, properties=(5,))
+puzzle(12, FARM, 12, 3, "marigold", coins=1, sort=11, properties=(3, 4))
+puzzle(34, FARM, 34, 0, "wolf", min_chain=99, coins=0, sort=40)
+puzzle(35, FARM, 35, 0, "rat", min_chain=99, coins=0, sort=41)
+puzzle(80, FARM, 80, 0, "leaper_frog", min_chain=99, coins=0, sort=42)
+puzzle(246, FARM, 246, 0, "creeping_thistle", min_chain=3, coins=0, sort=43)
+puzzle(249, FARM, 249, 0, "bramble_grower", min_chain=99, coins=0, sort=44)
+puzzle(250, FARM, 250, 0, "ivy_grower", min_chain=99, coins=0, sort=45)
+puzzle(263, FARM, 263, 0, "hay_bale", min_chain=99, coins=0, sort=46)
+puzzle(265, FARM, 265, 0, "moss", min_chain=3, coins=0, sort=47)
+puzzle(245, FARM, 245, 0, "gift_basket", min_chain=99, coins=0, sort=48)
+puzzle(85, FARM, 85, 0, "field_map", min_chain=99, coins=0, sort=49)
+puzzle(103, FARM, 103, 0, "field_chest", min_chain=99, coins=0, chest=1, sort=50)
+puzzle(269, FARM, 269, 2, "scarecrow_joker", coins=0, sort=51, connect_groups=(1, 4, 7, 8, 12), layered=True,
+       tint=(200, 160, 90))
+# Mine: rubble, coal and the ore chain, nuggets and runes, hard rock, gas,
+# the mole, lava and the rune morphers.
+puzzle(11, MINE, 11, 1, "rubble", coins=0, sort=60)
+puzzle(13, MINE, 13, 1, "coal", result=14, per_result=4, resource=4, per_resource=3, coins=1, sort=61)
+puzzle(14, MINE, 14, 2, "copper_ore", result=15, per_result=4, resource=5, per_resource=3, tier=2, coins=2, sort=62)
+puzzle(15, MINE, 15, 2, "silver_ore", result=16, per_result=4, resource=6, per_resource=2, tier=3, coins=4, sort=63)
+puzzle(16, MINE, 16, 2, "gold_ore", resource=7, per_resource=2, tier=4, coins=8, sort=64)
+puzzle(17, MINE, 17, 2, "iron_ore", resource=5, per_resource=4, coins=2, sort=65)
+puzzle(18, MINE, 18, 2, "amethyst", coins=6, discoverable=1, sort=66, layered=True, tint=(150, 90, 210),
+       required_village=2)
+puzzle(19, MINE, 19, 2, "moonstone", coins=10, discoverable=1, sort=67, rarity=1, unlock_currency=2,
+       unlock_price=15)
+puzzle(20, MINE, 20, 1, "gold_nugget", tier=6, coins=25, free=-1, sort=68)
+puzzle(21, MINE, 21, 1, "rune_shard", tier=7, coins=0, runes=1, free=-1, sort=69)
+puzzle(37, MINE, 37, 0, "bedrock", min_chain=99, coins=0, sort=70)
+puzzle(36, MINE, 36, 0, "marsh_gas", min_chain=3, coins=0, sort=71)
+puzzle(81, MINE, 81, 0, "mole", min_chain=99, coins=0, sort=72)
+puzzle(264, MINE, 264, 0, "lava", min_chain=99, coins=0, sort=73)
+puzzle(254, MINE, 254, 0, "rune_stone_ash", min_chain=99, coins=0, sort=74)
+puzzle(255, MINE, 255, 0, "rune_stone_oak", min_chain=99, coins=0, sort=75)
+puzzle(256, MINE, 256, 0, "rune_stone_elm", min_chain=99, coins=0, sort=76)
+puzzle(90, MINE, 90, 0, "cave_map", min_chain=99, coins=0, sort=77)
+puzzle(108, MINE, 108, 0, "cave_chest", min_chain=99, coins=0, chest=2, sort=78)
+# Sea: the two sea lines (28 and 23 at their roots), the ship, rocks and the
+# bonus island, the whirl and the pirates with their boss.
+puzzle(28, SEA, 28, 1, "swell", result=29, per_result=3, coins=1, sort=80)
+puzzle(29, SEA, 29, 2, "breaker", result=30, per_result=3, tier=2, coins=2, sort=81)
+puzzle(30, SEA, 30, 3, "roller", tier=3, coins=4, sort=82)
+puzzle(23, SEA, 23, 1, "shallows", result=24, per_result=3, coins=1, sort=83)
+puzzle(24, SEA, 24, 2, "kelp_bed", result=25, per_result=3, tier=2, coins=2, sort=84, resource=8, per_resource=3)
+puzzle(25, SEA, 25, 3, "pearl_bank", tier=3, coins=5, sort=85)
+puzzle(33, SEA, 33, 0, "sea_rock", min_chain=99, coins=0, sort=86)
+puzzle(121, SEA, 121, 0, "bonus_island", min_chain=99, coins=0, sort=87)
+puzzle(38, SEA, 38, 0, "ship", min_chain=1, coins=0, sort=88, connect_groups=(28, 29, 30, 23, 24, 25))
+puzzle(247, SEA, 247, 0, "whirl", min_chain=99, coins=0, sort=89)
+puzzle(251, SEA, 251, 0, "pirate_sloop", min_chain=99, coins=0, sort=90)
+puzzle(252, SEA, 252, 0, "pirate_brig", min_chain=99, coins=0, sort=91)
+puzzle(253, SEA, 253, 0, "pirate_admiral", min_chain=99, coins=0, sort=92)
+puzzle(95, SEA, 95, 0, "sea_map", min_chain=99, coins=0, sort=93)
+puzzle(113, SEA, 113, 0, "sea_chest", min_chain=99, coins=0, chest=3, sort=94)
+
+BOARD_NAME = {FARM: "farm", MINE: "mine", SEA: "sea"}
+
+
+def puzzle_rows():
+    rows = []
+    for p in sorted(P, key=lambda p: p["id"]):
+        image = "%s_puzzle_%s.png" % (BOARD_NAME[p["board"]], p["name"])
+        sounds = p.get("sounds", ({FARM: 20, MINE: 72, SEA: 80}[p["board"]],))
+        rows.append([
+            p["id"], p["board"], p["group"], p["category"], "puzzle_%s" % p["name"], image,
+            1 if p["board"] == FARM and p["category"] in (3, 4) else 0,   # 6 season images
+            lst(*sounds),                                                  # 7
+            -1,                                                            # 8 particles
+            lst(*p.get("connect_groups", ())),                             # 9
+            p["min_chain"], p["result"], p["per_result"], p["resource"],  # 10-13
+            p["per_resource"], p["tier"], p["coins"],                      # 14-16
+            2 if p["result"] != -1 else 0,                                 # 17 result experience
+            p.get("free", 0),                                              # 18
+            0.05 if p["id"] in (7, 10) else 0,                             # 19 jump
+            1 if p["coins"] > 0 else 0,                                    # 20 collect experience
+            p.get("chest", -1),                                            # 21 chest image number
+            p.get("chance", 0),                                            # 22 unlock chance
+            p.get("unlocks", -1),                                          # 23
+            p.get("runes", 0),                                             # 24
+            p["discoverable"], p.get("rarity", 0),                         # 25, 26
+            p.get("unlock_currency", 1), p.get("unlock_price", 0),         # 27, 28
+            p.get("research", 0),                                          # 29
+            lst(*p.get("research_costs", ())),                             # 30
+            p["sort"],                                                     # 31
+            -1,                                                            # 32 connection puzzle ids
+            -1,                                                            # 33 unlock actions
+            lst(*p.get("properties", ())),                                 # 34
+            "info_%s" % p["name"],                                         # 35
+            0, 0, 0, -1, 0,                                                # 36-40
+            p.get("required_village", -1),                                 # 41
+            1 if p.get("layered") else 0,                                  # 42
+            lst(*p["tint"]) if "tint" in p else -1,                        # 43
+            1 if p["id"] in (4, 7) else 0,                                 # 44 respawn cooldown
+        ])
+    return rows
+
+
+LAYERED = {p["id"]: p for p in P if p.get("layered")}
+
+
+def layout_xml(name, width, height, items):
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             '<object name="%s" width="%d" height="%d" anchorX="0.5" anchorY="0" groundAnchor="0.1">' % (
+                 name, width, height),
+             '  <items>']
+    for item in items:
+        attrs = " ".join('%s="%s"' % (k, v) for k, v in item.items())
+        lines.append("    <item %s/>" % attrs)
+    lines += ["  </items>", "</object>", ""]
+    return "\n".join(lines)
+
+
+def write_puzzle_layouts():
+    for pid, p in LAYERED.items():
+        base = "%s_puzzle_%s" % (BOARD_NAME[p["board"]], p["name"])
+        items = [
+            dict(image=base + "_base.png", x=0, y=0, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0.5, depth=0),
+            dict(image=base + "_tint.png", x=0, y=4, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0.5, depth=1,
+                 r=0, g=255, b=0, a=255),
+            dict(image=base + "_shine.png", x=6, y=10, scaleX=0.8, scaleY=0.8, anchorX=0.5, anchorY=0.5, depth=2,
+                 rotation=15, r=255, g=255, b=255, a=180),
+        ]
+        write("Puzzles_xml/%s.xml" % base, layout_xml(base, 96, 96, items))
+
+
+# ---------------------------------------------------------------------------
+# Board lists: (list id, PUZZLE_ID, weights)
+FARM_LISTS = {
+    1: [(1, (30, 25, 20, 10)), (2, (0, 0, 0, 0)), (3, (0, 0, 0, 0)), (4, (20, 25, 25, 5)), (5, (0, 0, 0, 0)),
+        (6, (5, 5, 5, 5)), (7, (15, 15, 15, 15)), (8, (10, 10, 15, 5)), (12, (4, 6, 6, 1)),
+        (34, (1, 1, 1, 2)), (35, (1, 2, 2, 1)), (80, (1, 1, 1, 0.5)), (246, (1, 1, 1, 0.5)),
+        (249, (0.5, 0.5, 0.5, 0.5)), (250, (0.5, 0.5, 0.5, 0.5)), (263, (2, 2, 2, 2)), (265, (1, 1, 1, 1)),
+        (245, (0.5, 0.5, 0.5, 0.5)), (85, (0.3, 0.3, 0.3, 0.3)), (103, (0, 0, 0, 0)), (269, (0.5, 0.5, 0.5, 0.5))],
+    2: [(1, (30, 30, 30, 30)), (2, (0, 0, 0, 0)), (3, (0, 0, 0, 0)), (4, (25, 25, 25, 25)), (5, (0, 0, 0, 0)),
+        (6, (5, 5, 5, 5)), (7, (20, 20, 20, 20)), (35, (1, 1, 1, 1)), (263, (2, 2, 2, 2))],
+    3: [(1, (25, 25, 25, 25)), (2, (0, 0, 0, 0)), (3, (0, 0, 0, 0)), (9, (25, 25, 25, 25)), (5, (0, 0, 0, 0)),
+        (6, (5, 5, 5, 5)), (10, (20, 20, 20, 20)), (8, (10, 10, 10, 10)), (34, (1, 1, 1, 1)),
+        (246, (1, 1, 1, 1)), (85, (0.3, 0.3, 0.3, 0.3)), (103, (0, 0, 0, 0))],
+}
+MINE_LISTS = {
+    1: [(11, (20, 15, 10, 5)), (13, (30, 25, 20, 15)), (14, (0, 10, 10, 10)), (15, (0, 0, 8, 8)),
+        (16, (0, 0, 0, 6)), (17, (10, 10, 10, 10)), (18, (0, 1, 1, 1)), (19, (0, 0, 0.5, 0.5)), (20, (1, 1, 1, 1)),
+        (21, (0.5, 0.5, 0.5, 0.5)), (37, (3, 3, 4, 4)), (36, (1, 1, 2, 2)), (81, (0.5, 0.5, 1, 1)),
+        (264, (0, 0.5, 1, 1)), (254, (0, 0, 0, 0)), (255, (0, 0, 0, 0)), (256, (0, 0, 0, 0)),
+        (90, (0.3, 0.3, 0.3, 0.3)), (108, (0, 0, 0, 0))],
+    2: [(11, (20, 20, 20, 20)), (13, (30, 30, 30, 30)), (14, (0, 0, 0, 0)), (15, (0, 0, 0, 0)), (16, (0, 0, 0, 0)),
+        (17, (10, 10, 10, 10)), (37, (3, 3, 3, 3)), (36, (1, 1, 1, 1)), (254, (0, 0, 0, 0))],
+}
+SEA_LISTS = {
+    1: [(28, 30), (29, 0), (30, 0), (23, 30), (24, 0), (25, 0), (33, 4), (121, 0.5), (38, 0), (247, 1),
+        (251, 0.5), (252, 0.3), (253, 0.1), (95, 0.3), (113, 0)],
+    2: [(28, 35), (29, 0), (30, 0), (23, 35), (24, 0), (25, 0), (33, 5), (38, 0), (247, 1)],
+}
+
+
+def fmt(v):
+    return ("%g" % v) if isinstance(v, float) else str(v)
+
+
+# ---------------------------------------------------------------------------
+# Entities: buildings (1), workers (2), tools (3).
+ENTITIES = [
+    # id, category, type, name, graphics, level, value16, exp, price, slot variants, requirements, follow-ups,
+    # triples, bonus time, resource costs, effect actions, slot type, graphics mode, flag, alt sound, currency,
+    # influence, value308, colours
+    (118, 1, 1, "town_hall", "building_town_hall", 1, 1, 10, 0, lst(1), -1, lst(1001), -1, 0, -1, -1, 1, 2, 0, 0, 1,
+     0, 0, lst(1, 2)),
+    (1001, 1, 1, "granary", "building_granary", 1, 2, 20, 100, lst(2), lst(118), lst(1002), lst(1, 2, 3), 0,
+     lst(1, 10), lst(18, 4, 1), 2, 0, 0, 0, 1, 0, 0, -1),
+    (1002, 1, 1, "sheepfold", "building_sheepfold", 2, 3, 30, 200, lst(2), lst(1001, "c1"), -1, -1, 0, lst(2, 8),
+     -1, 2, 0, 0, 0, 1, 0, 0, -1),
+    (1003, 2, 1, "well", "building_well", 3, 4, 15, 150, lst(3), -1, -1, -1, 3600, -1, -1, 3, 0, 0, 0, 1, 2.5, 0,
+     lst(3, 1)),
+    (1004, 3, 1, "mine_lift", "building_mine_lift", 4, 5, 40, 5, lst(2), lst(118), -1, -1, 0, lst(4, 12),
+     lst(6, 5, 0), 2, 0, 0, 0, 2, 0, 0, -1),
+    (2012, 1, 2, "portal_worker", "worker_portal", 1, 10, 5, 10, -1, -1, -1, -1, 0, -1, -1, 4, 1, 0, 0, 2, 0, 0, -1),
+    (2116, 1, 2, "herald", "worker_herald", 1, 11, 5, 0, -1, -1, -1, -1, 0, -1, -1, 4, 1, 0, 1, 1, 0, 0, -1),
+    (2121, 1, 2, "bosun", "worker_bosun", 1, 12, 5, 0, -1, -1, -1, -1, 0, -1, -1, 4, 1, 0, 0, 1, 0, 0, -1),
+    (2130, 1, 2, "farmhand", "worker_farmhand", 1, 13, 5, 50, -1, -1, -1, -1, 0, lst(1, 5),
+     lst(17, 4, -1, 18, 4, -1), 4, 1, 0, 0, 1, 0, 0, -1),
+    (1039, 0, 3, "take_back", "tool_take_back", 1, 20, 0, 3, -1, -1, -1, -1, 0, -1, -1, 5, 0, 0, 0, 2, 0, 0, -1),
+    (1040, 0, 3, "scythe", "tool_scythe", 1, 21, 0, 40, -1, -1, -1, -1, 0, lst(1, 2), lst(14, 1, 0), 5, 0, 0, 0, 1,
+     0, 0, -1),
+    (1041, 0, 3, "lantern", "tool_lantern", 1, 22, 0, 0, -1, -1, -1, -1, 0, -1, -1, 5, 0, 0, 0, 1, 0, 0, -1),
+]
+
+RESOURCES = [
+    # id, board, name, icon, t4, t5, seaLoad, market, exp, sort, mineMoves, maxPrice, drop, recovery, seaMoves
+    (1, 1, "barley", "resource_barley", "-", "-", 2, 1, 1, 1, 2, 12, 0.4, 0.5, 2),
+    (2, 1, "wool", "resource_wool", "-", "-", 2, 1, 1, 2, 0, 15, 0.5, 0.5, 3),
+    (3, 1, "turnips", "resource_turnips", "-", "-", 1, 1, 1, 3, 3, 10, 0.3, 0.4, 1),
+    (4, 2, "coal", "resource_coal", "-", "-", 0, 1, 1, 4, 0, 14, 0.5, 0.3, 0),
+    (5, 2, "copper", "resource_copper", "-", "-", 0, 1, 2, 5, 0, 20, 0.6, 0.3, 0),
+    (6, 2, "silver", "resource_silver", "-", "-", 0, 1, 3, 6, 0, 30, 0.8, 0.3, 0),
+    (7, 2, "gold", "resource_gold", "-", "-", 0, 0, 5, 7, 0, 50, 1.0, 0.2, 0),
+    (8, 3, "kelp", "resource_kelp", "-", "-", 0, 1, 1, 8, 0, 12, 0.4, 0.4, 0),
+    (31, 0, "free_workers", "resource_free_workers", "-", "-", 0, 0, 0, 90, 0, 0, 0, 0, 0),
+    (32, 0, "influence", "resource_influence", "-", "-", 0, 0, 0, 91, 0, 0, 0, 0, 0),
+]
+
+MINERALS = [(1, 1, 254, 6, 11, 13), (2, 2, 255, 8, 14, 17), (3, 3, 256, 10, 15, 16), (4, 4, 254, 12, 16, 19)]
+
+COLORS = [
+    # id, r, g, b, offered, sort, default slot, unlock key
+    (1, 169, 40, 8, 1, 1, 2, 0), (2, 255, 213, 179, 1, 2, 1, 0), (3, 40, 90, 160, 1, 3, 3, 0),
+    (4, 60, 130, 60, 0, 4, 0, 101), (5, 200, 170, 40, 0, 5, 0, 101), (6, 120, 40, 120, 0, 6, 0, 102),
+]
+COAT_COLORS = [(1, 180, 30, 30, 1, 1, 1, 0), (2, 30, 60, 150, 1, 2, 0, 0), (3, 230, 190, 40, 0, 3, 0, 101),
+               (4, 20, 20, 20, 0, 4, 0, 102)]
+
+
+def main():
+    table("puzzle_def.csv", ["id"] + ["c%d" % i for i in range(1, 45)], puzzle_rows())
+    write_puzzle_layouts()
+
+    table("farm.csv", ["list", "puzzle", "note", "s1", "s2", "s3", "s4"],
+          [[lid, pid, "-"] + [fmt(float(w)) for w in ws] for lid, rows in FARM_LISTS.items() for pid, ws in rows])
+    table("mine.csv", ["list", "puzzle", "note", "t1", "t2", "t3", "t4"],
+          [[lid, pid, "-"] + [fmt(float(w)) for w in ws] for lid, rows in MINE_LISTS.items() for pid, ws in rows])
+    table("sea.csv", ["list", "puzzle", "note", "weight"],
+          [[lid, pid, "-", fmt(float(w))] for lid, rows in SEA_LISTS.items() for pid, w in rows])
+
+    table("entities.csv", ["id"] + ["c%d" % i for i in range(1, 24)], ENTITIES)
+    for e in ENTITIES:
+        if e[2] == 1 and e[17] == 2:
+            write("Buildings_xml/%s.xml" % e[4], layout_xml(e[4], 256, 220, [
+                dict(image=e[4] + "_body.png", x=0, y=0, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0, depth=0),
+                dict(image=e[4] + "_roof.png", x=0, y=120, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0, depth=1,
+                     r=0, g=255, b=0, a=255),
+                dict(image=e[4] + "_flag.sam", isAnim="true", idleMin=2, idleMax=6, x=40, y=190, scaleX=1,
+                     scaleY=1, anchorX=0.5, anchorY=0, depth=2, puzzleGroupId=-1),
+            ]))
+    for part in ("castle_keep",):
+        write("Buildings_xml/%s.xml" % part, layout_xml(part, 320, 300, [
+            dict(image=part + "_walls.png", x=0, y=0, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0, depth=0),
+            dict(image=part + "_banner.png", x=-60, y=220, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0, depth=1,
+                 r=0, g=0, b=255, a=255),
+        ]))
+    table("resource_def.csv", ["id"] + ["c%d" % i for i in range(1, 15)],
+          [[fmt(c) for c in r] for r in RESOURCES])
+    table("minerals.csv", ["id", "tier", "puzzle", "threshold", "jump", "hit"], MINERALS)
+    table("colors.csv", ["id", "r", "g", "b", "offered", "sort", "slot", "key"], COLORS)
+    table("coat_colors.csv", ["id", "r", "g", "b", "offered", "sort", "slot", "key"], COAT_COLORS)
+    table("dialogs.csv", ["id", "speaker", "position", "text", "picture", "scale", "once", "alt"], [
+        (1, 2116, 1, "dlg_welcome_1", "worker_herald", 1, 1, 0),
+        (1, 2130, 2, "dlg_welcome_2", "worker_farmhand", 0.8, 1, 1),
+        (2, 2116, 1, "dlg_endless_first", "worker_herald", 1, 0, 0),
+        (3, 2121, 3, "dlg_caravan_arrived", "worker_bosun", 1, 0, 0),
+        (4, 2116, 4, "dlg_rune_research", "worker_herald", 1, 0, 0),
+    ] + [(210 + i, 2121, 1 + i % 4, "dlg_pirates_%d" % i, "worker_bosun", 1, 0, i % 2) for i in range(6)])
+    table("lights.csv", ["puzzle", "r", "g", "b", "newest"], [
+        (264, 255, 120, 30, 0), (36, 160, 255, 120, 0), (21, 120, 160, 255, 0), (20, 255, 220, 90, 1),
+        (254, 200, 120, 255, 0), (255, 200, 120, 255, 0), (256, 200, 120, 255, 0)])
+    table("credits.csv", ["key", "picture"], [("credits_design", "credits_quill"), ("credits_art", "credits_brush"),
+                                              ("credits_code", "credits_gear")])
+    table("levels.csv", ["level", "note", "experience", "amount", "currency"],
+          [(lv, "-", exp, amount, cur) for lv, exp, amount, cur in [
+              (1, 0, 0, 1), (2, 40, 50, 1), (3, 100, 75, 1), (4, 180, 5, 2), (5, 280, 120, 1), (6, 400, 150, 1),
+              (7, 550, 8, 2), (8, 730, 200, 1), (9, 940, 250, 1), (10, 1180, 12, 2)]])
+    table("kingdom_levels.csv", ["level", "value", "layers", "title", "text"], [
+        (1, 0, lst("background_01.png", "crest_frame_wood.png"), "kingdom_title_1", "kingdom_text_1"),
+        (2, 1, lst("background_01.png", "background_shadow.png", "crest_frame_iron.png"), "kingdom_title_2",
+         "kingdom_text_2"),
+        (3, 2, lst("background_02.png", "background_shadow.png", "crest_frame_gold.png"), "kingdom_title_3",
+         "kingdom_text_3")])
+    table("coat_of_arms.csv", ["id", "image", "condition", "value", "extra"], [
+        (1, "crest_oak.png", 5, 0, 0), (2, "crest_ram.png", 1, 0, 0), (3, "crest_rune.png", 3, 21, 0),
+        (4, "crest_moonstone.png", 3, 19, 0), (5, "crest_trophy.png", 2, 3, 0)])
+    table("chests.csv", ["id", "image", "board", "group", "length"], [
+        (1, 1, 1, 1, 3), (2, 1, 1, 4, 4), (3, 2, 2, 11, 3), (4, 3, 3, 28, 4)])
+    table("treasures.csv", ["id", "image", "board", "type", "reward", "amount", "weight"], [
+        (1, 1, 1, 1, 1, 50, 4), (2, 1, 1, 2, 1, 10, 3), (3, 1, 1, 3, 1040, 1, 1), (4, 1, 1, 4, 0, 30, 2),
+        (5, 1, 1, 5, 1, 1, 1), (6, 2, 2, 1, 2, 3, 3), (7, 2, 2, 2, 5, 6, 3), (8, 2, 2, 5, 2, 1, 1),
+        (9, 3, 3, 1, 1, 80, 3), (10, 3, 3, 4, 0, 40, 2), (11, 3, 3, 5, 3, 1, 1)])
+    table("collections.csv", ["id", "image", "board", "order", "name", "frames", "z", "type", "reward", "value",
+                              "assembled", "villages"], [
+        (1, 1, 1, "2", "collection_harvest_tools", lst(*("museum_harvest_%d.png" % i for i in range(1, 6))),
+         lst(1, 2, 3, 4, 5), 1, 1, 150, 0, lst(1, 2)),
+        (2, 2, 2, "1", "collection_miners_lamp", lst(*("museum_lamp_%d.png" % i for i in range(1, 6))),
+         lst(5, 4, 3, 2, 1), 6, 0, 0.05, 1, lst(2, 3)),
+        (3, 3, 3, "3", "collection_ship_in_bottle", lst(*("museum_bottle_%d.png" % i for i in range(1, 6))),
+         lst(1, 1, 2, 2, 3), 7, 19, 1, 1, lst(3)),
+        (4, 1, 1, "4", "collection_old_coins", lst(*("museum_coins_%d.png" % i for i in range(1, 6))),
+         lst(1, 2, 3, 4, 5), 4, 0, 100, 0, lst(1))])
+    table("boosters.csv", ["id", "tools", "currency", "price", "weight", "villages"], [
+        (1, lst(1040, 2), 1, 120, 3, lst(1, 2)), (2, lst(1040, 1, 1039, 2), 2, 5, 2, lst(2, 3)),
+        (3, lst(1039, 3), 2, 8, 1, lst(3))])
+    table("land.csv", ["id", "name", "first", "second"], [
+        (1, "Greenvale", -1, -1), (2, "Stonereach", lst(34, 1, 0), -1)])
+    table("land_slots.csv", ["row", "village", "spot", "value", "opens", "name", "puzzles", "caravans", "parent",
+                             "value2", "price", "pay", "text1", "text2", "value3"], [
+        (1, 1, 101, 0, lst(2), "village_name_1", lst(1), -1, 1, 0, 0, 0, "-", "-", 0),
+        (2, 2, 102, 0, lst(3, 4), "village_name_2", lst(4, 7), -1, 1, 0, 0, 0, "-", "-", 0),
+        (3, -1, 103, 1, -1, "barrier_ford", lst(13), lst(1, 2), 2, 0, 250, 1, "-", "-", 0),
+        (4, 3, 201, 0, lst(5), "village_name_3", lst(28), lst(3), 3, 0, 0, 0, "-", "-", 0),
+        (5, -1, 202, 2, -1, "barrier_cliffs", lst(14), -1, 4, 0, 500, 0, "-", "-", 0)])
+    table("castle.csv", ["id"] + ["c%d" % i for i in range(1, 23)], [
+        (1, 1, "castle_keep", "castle_keep", 1, 1, 1, 300, lst(1), -1, lst(2), 5, 60, 0, 1, 2, 1, 30, -1, 0, -1,
+         0.05, -1),
+        (2, 1, "castle_tower", "castle_tower", 3, 2, 1, 400, lst(2), lst(1, "c1"), -1, 3, 30, 0, 2, 0, 0, -1,
+         lst(65, 4, 0), 1, lst(1, 20, 2, 10), 0.02, lst(1, 6, 1, 0, 2, 55, 5, 0)),
+        (3, 2, "castle_bastion", "castle_bastion", 5, 3, 3, 50, lst(3), -1, -1, 4, 45, 0, 3, 0, 0, -1,
+         lst(46, 2, 0), 2, lst(4, 15), 0.03, -1)])
+    table("inapps.csv", ["id"] + ["c%d" % i for i in range(1, 23)], [
+        (pid, "iap_desc_%d" % pid, 1, cat, rewards, "$%d.99" % (pid % 7), price, lst("shop_item_%d.png" % pid),
+         bonus, 1, 10 - cat % 10, 1 if pid == 3 else 0, 1 if pid == 1 else 0, sale, villages, "-",
+         "com.marlwick2.item%03d" % pid, "-", "-", "-", "-", "-", "-")
+        for pid, cat, rewards, price, bonus, sale, villages in [
+            (1, 1, lst(1, 1, 500), 2, -1, 0, lst(0)), (2, 2, lst(1, 2, 20), 3, -1, 0, lst(0)),
+            (3, 3, lst(4, 1, 101), 1, -1, 0, lst(0)), (4, 4, lst(2, 1040, 3), 2, lst("bonus_scythe.png"), 0, lst(1)),
+            (5, 5, lst(3, 1, 3600), 4, -1, 20, lst(1, 2)), (6, 6, lst(1, 1, 2000), 8, -1, 0, lst(2)),
+            (7, 7, lst(1, 3, 50), 3, -1, 0, lst(0)), (8, 8, -1, 1, -1, 0, lst(3)), (9, 9, lst(1, 2, 5), 1, -1, 0, lst(0)),
+            (10, 10, lst(2, 1039, 5), 2, -1, 0, lst(2)), (11, 11, lst(1, 2, 40), 5, -1, 30, lst(0)),
+            (12, 12, lst(4, 1, 102), 2, -1, 0, lst(3)), (13, 13, lst(1, 1, 100), 1, -1, 0, lst(0))]])
+    table("promos.csv", ["village", "level", "on", "off"], [(-1, 3, lst(5), lst(1)), (-1, 6, lst(11), -1),
+                                                            (2, 2, lst(6), lst(5))])
+    table("ad_reward.csv", ["id", "currency", "value", "chance"], [(1, 1, 100, 1), (2, 2, 2, 0.5), (3, 3, 5, 0.25)])
+    table("updatepopup.csv", ["id", "shown", "prefix"], [(1, 1, "upd_v2_0"), (2, 1, "upd_v2_1"), (3, 0, "upd_v2_2")])
+    table("trade_port.csv", ["id", "cost", "reward", "duration", "group", "weight"], [
+        (1, lst(2, 1, 20), lst(1, 1, 150), 3600, 1, 5), (2, lst(2, 2, 15), lst(1, 2, 4), 3600, 1, 3),
+        (3, lst(1, 1, 400), lst(3, 1040, 1), 7200, 2, 2), (4, lst(2, 4, 10), lst(2, 5, 4), 1800, 2, 4),
+        (5, lst(2, 8, 12), lst(1, 3, 8), 5400, 3, 1)])
+    table("daily_rewards.csv", ["id", "day", "prize", "currency", "amount", "icon"], [
+        (1, 1, -1, 1, 50, "daily_coins_small"), (2, 2, -1, 1, 80, "daily_coins_small"),
+        (3, 3, -1, 2, 1, "daily_runes"), (4, 4, -1, 1, 150, "daily_coins_big"), (5, 5, -1, 3, 10, "daily_influence"),
+        (6, 6, -1, 2, 2, "daily_runes"), (7, 7, 19, 1, 300, "daily_chest")])
+    var_data = [1.5, 5, 1, 1, 3, 0, 300, 50, 25, lst(118, 1003), 3, 5, 20, 2, 2, 3, 3600, "-", 3, 5, 4, 0.5, 3, 2,
+                0.4, 25, 3, 2, 2, 600, 30, lst(138, 148), lst(1, 4, 7), 2, 0, 1.5, 0.75, 20, 5]
+    table("var_data.csv", ["c%d" % i for i in range(len(var_data))], [var_data])
+    table("village.csv", ["id"] + ["c%d" % i for i in range(1, 39)], [
+        (1, 1, "village_greenvale.plist", "-", "village_01.json", 1, 1, 1, 20, 10, 10, 10, 10, 2, 2,
+         lst(1001, 2130), lst(118), 0, 0, 1, 50, 3600, 1, 8, 0, 8, 8, 0, 0, 5, 3, 4, 3, 1, lst(7, 7),
+         lst(65, 1, 0, 9, 12, 1), -1, lst(7, 2, 9, 1), 1),
+        (2, 1, "village_greenvale.plist", "-", "village_02.json", 2, 2, 2, 25, 12, 12, 12, 8, 2, 3,
+         lst(1002, 1003), lst(118), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1, lst(8, 7),
+         lst(10, 1, 8), lst(80, 31, 0), lst(9, 1), 2),
+        (3, 2, "village_stonereach.plist", "-", "village_03.json", 3, 1, 1, 30, 15, 15, 15, 15, 3, 3,
+         lst(1004), lst(118), 40, 2, 2, 3, 7200, 1, 10, 20, 12, 10, 8, 6, 10, 5, 6, 5, 2, lst(8, 8),
+         lst(63, 5, 0), -1, lst(7, 1, 9, 2), 3)])
+    table("finished_villages.csv", ["id"] + ["c%d" % i for i in range(1, 30)], [
+        (1, 3, 3, 1, 2, lst(7, 7), 12, 12, 12, 12, 30, 6, 35, 0, 20, 10, 10, 8, 8, 8, 6, 3, 3, 12, 6, 1, 1,
+         "endless_first", 2, 1),
+        (2, 3, 1, 2, 1, lst(8, 6), 10, 10, 10, 10, 40, 8, 30, 0, 25, 12, 12, 0, 0, 10, 8, 2, 3, 10, 8, 0, 2,
+         "endless_harvest", -1, 0),
+        (3, 3, 2, 1, 2, lst(6, 8), 14, 14, 0, 14, 45, 9, 40, 0, 30, 12, 10, 10, 10, 12, 9, 3, 4, 14, 9, 0, 3,
+         "endless_deep", -1, 0)])
+    table("villages_def.csv", ["entity", "note", "note2", "v1", "v2", "v3"], [
+        (118, "-", "-", 1, 1, 1), (1001, "-", "-", 2, 2, 1), (1002, "-", "-", 0, 2, 2), (1003, "-", "-", 1, 1, 2),
+        (1004, "-", "-", 0, 0, 1), (2130, "-", "-", 3, 3, 3), (2012, "-", "-", 1, 1, 2), (1040, "-", "-", 2, 2, 3),
+        (1039, "-", "-", 1, 1, 1), (1041, "-", "-", 0, 1, 1)])
+    table("caravan.csv", ["id"] + ["c%d" % i for i in range(1, 25)], [
+        (1, 1, 2, lst(6, 7), 8, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 1, 1, "-", "caravan_text_1", 3),
+        (2, 2, 2, lst(6, 6), 0, 0, 0, 0, 0, 20, 10, 0, 10, 0, 0, 0, 0, 0, 0, 40, 2, 1, "-", "caravan_text_2", 3),
+        (3, 3, 2, lst(6, 6), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 3, 12, 0, 50, 3, 12, "-", "caravan_text_3", 3)])
+    table("social_quests.csv", ["id"] + ["c%d" % i for i in range(2, 24)], [
+        (1, 501, 1, 1, 100, 1, 1, lst(6, 7), 8, 8, 8, 8, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 5),
+        (2, 502, 1, 2, 3, 2, 1, -1, 0, 0, 0, 0, 25, 10, 10, 0, 0, 0, 0, 0, 1, 0, 5),
+        (3, 503, 2, 1, 250, 3, 1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 3, 12, 11, 0, 8)])
+    challenges = [
+        # id, category, owner, kind, text, target, count, coins, runes, exp, puzzle, influence, presenter,
+        # objective items, story order, important
+        (1, 1, 1, 0, "ch_collect_clover", 1, 30, 50, 0, 10, 0, 0, 2116, -1, 1, 1),
+        (2, 1, 1, 13, "ch_build_granary", 1001, 1, 0, 1, 15, 0, 2, 2116, -1, 2, 0),
+        (3, 0, 1, 5, "ch_gather_barley", 1, 12, 40, 0, 8, 0, 0, 2130, lst(1, 2), 0, 0),
+        (4, 1, 2, 4, "ch_unlock_spelt", -1, 9, 0, 2, 20, 0, 0, 2116, -1, 1, 1),
+        (5, 0, 2, 17, "ch_enter_mine", 2, 1, 60, 0, 5, 0, 0, 2130, -1, 0, 0),
+        (6, 1, 3, 18, "ch_collect_copper", 14, 20, 0, 0, 25, 18, 0, 2121, -1, 1, 0),
+        (7, 2, 3, 25, "ch_sink_pirates", -1, 3, 100, 1, 0, 0, 0, 2121, -1, 0, 0),
+        (8, 3, 1, 1, "ch_caravan_harvest", 1, 40, 0, 1, 0, 0, 0, 2116, -1, 0, 0),
+        (9, 3, 2, 6, "ch_caravan_coal", 4, 10, 50, 0, 0, 0, 0, 2116, -1, 0, 0),
+        (10, 4, 501, 0, "rq_clover_feast", 1, 200, 300, 3, 50, 0, 0, 2116, -1, 0, 0),
+        (11, 4, 502, 18, "rq_copper_rush", 14, 60, 250, 2, 40, 0, 0, 2116, -1, 0, 0),
+        (12, 4, 503, 25, "rq_pirate_hunt", -1, 10, 400, 4, 60, 0, 0, 2121, -1, 0, 0),
+    ]
+    table("challenges.csv", ["c%d" % i for i in range(1, 17)], challenges)
+    table("achievements_def.csv", ["c%d" % i for i in range(1, 16)], [
+        (1, "ach_farmer", "ach_farmer_d", 1, 1, 100, 1, lst(5, 2, 0), "-", -1, 0, "mw2.farmer", "-", "-", 0),
+        (2, "ach_miner", "ach_miner_d", 2, 1, 100, 13, lst(5, 3, 0), "-", -1, 0, "mw2.miner", "-", "-", 0),
+        (3, "ach_sailor", "ach_sailor_d", 3, 2, 10, 3, lst(5, 5, 0), "-", -1, 0, -1, "-", "-", 0),
+        (4, "badge_builder", "badge_builder_d", 4, 3, 5, 1, lst(5, 1, 0), "-", 1, 1, -1, "-", "-", 0),
+        (5, "badge_builder_2", "badge_builder_2_d", 4, 3, 15, 1, lst(5, 1, 0), "-", 1, 1, -1, "-", "-", 0),
+        (6, "ach_retired", "ach_retired_d", 5, 4, 1, 4, lst(5, 4, 0), "-", -1, 0, -1, "-", "-", 1)])
+
+    # Name lists: a few of our own words per language, matched whole.
+    write("Config/blacklist_ENG.csv", "word,note\nBadWord,test\nVillain Town,test\nadmin,reserved\n")
+    write("Config/blacklist_DE.csv", "word,note\nSchimpfwort,test\nadmin,reserved\n")
+    write("Config/blacklist_PL.csv", "word,note\n")
+
+    for vid, name in ((1, "village_01"), (2, "village_02"), (3, "village_03")):
+        doc = {"name": name, "size": {"width": 2048, "height": 1536},
+               "spots": [{"id": i, "x": 200 + 180 * i, "y": 300 + 60 * (i % 3), "variant": 1 + i % 3}
+                         for i in range(6)],
+               "entrances": {"farm": {"x": 400, "y": 900}, "mine": {"x": 1400, "y": 1100},
+                             "harbour": {"x": 1800, "y": 300}}}
+        write("Villages/%s.json" % name, json.dumps(doc, indent=4) + "\n")
+
+
+if __name__ == "__main__":
+    main()

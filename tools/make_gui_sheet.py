@@ -1,0 +1,382 @@
+#!/usr/bin/env python3
+"""Draws the GUI sprite sheet: popup frames, buttons, tiles, bubbles,
+currency icons, check boxes and the other interface images.
+
+Run from anywhere: python3 tools/make_gui_sheet.py
+Writes Resources/Atlases/gui.png and Resources/Atlases/gui.plist (format 2;
+some frames stored turned). Standard library only; same output every run.
+"""
+import math
+import os
+
+import make_sprite_sheet as mss
+from make_sprite_sheet import capsule, circle, ellipse, lerp, polygon, radial, rounded_rect, union, vertical
+from sheetpack import RectCanvas, write_sheet
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+
+WOOD_DARK = (120, 78, 44)
+WOOD = (176, 124, 74)
+PARCHMENT = (246, 226, 186)
+PARCHMENT_DARK = (226, 196, 146)
+
+
+def canvas(w, h):
+    return RectCanvas(w, h)
+
+
+# --- frames, panels, tiles ---
+
+def frame_corner(outer, inner, size=32):
+    # Top-left corner of a nine-slice frame; the frame mirrors it.
+    c = canvas(size, size)
+    c.paint(rounded_rect(0, 0, size * 2, size * 2, 14), outer)
+    c.paint(rounded_rect(6, 6, size * 2, size * 2, 9), vertical(6, size, lerp(outer, (255, 255, 255), 0.25), outer))
+    c.paint(rounded_rect(12, 12, size * 2, size * 2, 5), inner)
+    return c
+
+
+def frame_edge(outer, inner, size=32, length=8):
+    # A horizontal slice of the top edge.
+    c = canvas(length, size)
+    c.paint(lambda x, y: y >= 0, outer)
+    c.paint(lambda x, y: y >= 6, vertical(6, size, lerp(outer, (255, 255, 255), 0.25), outer))
+    c.paint(lambda x, y: y >= 12, inner)
+    return c
+
+
+def flat(w, h, colour):
+    c = canvas(w, h)
+    c.paint(lambda x, y: True, colour)
+    return c
+
+
+def tile_corner(fill, rim, size=16):
+    c = canvas(size, size)
+    c.paint(rounded_rect(0, 0, size * 2, size * 2, 8), rim)
+    c.paint(rounded_rect(3, 3, size * 2, size * 2, 6), fill)
+    return c
+
+
+def tile_edge(fill, rim, size=16, length=8):
+    c = canvas(length, size)
+    c.paint(lambda x, y: True, rim)
+    c.paint(lambda x, y: y >= 3, fill)
+    return c
+
+
+def border_corner(colour, size=16):
+    c = canvas(size, size)
+    c.paint(lambda x, y: (x - size) ** 2 + (y - size) ** 2 <= (size - 0.5) ** 2 and
+            (x - size) ** 2 + (y - size) ** 2 >= (size - 4.5) ** 2, colour)
+    return c
+
+
+def border_edge(colour, size=16, length=8):
+    c = canvas(length, size)
+    c.paint(lambda x, y: 0.5 <= y <= 4.5, colour)
+    return c
+
+
+def panel_strip(kind):
+    """Left end, middle slice and right end of one strip of the panel."""
+    heights = {"title": 60, "top": 16, "middle": 8, "bottom": 16}
+    h = heights[kind]
+    rim, fill, title = PARCHMENT_DARK, PARCHMENT, (150, 60, 40)
+
+    def part(width, left_edge, right_edge):
+        c = canvas(width, h)
+        def inside(x, y, r=10):
+            top = kind in ("title", "top")
+            bottom = kind == "bottom"
+            qx = max((r - x) if left_edge else 0.0, (x - (width - r)) if right_edge else 0.0, 0.0)
+            qy = max((r - y) if top else 0.0, (y - (h - r)) if bottom else 0.0, 0.0)
+            return qx * qx + qy * qy <= r * r
+        c.paint(inside, rim)
+        inner = lambda x, y: inside(x - (3 if left_edge else 0) + (3 if right_edge else 0), y) and \
+            (x >= 3 or not left_edge) and (x <= width - 3 or not right_edge) and \
+            (y >= 3 or kind not in ("title", "top")) and (y <= h - 3 or kind != "bottom")
+        c.paint(inner, fill)
+        if kind == "title":
+            c.paint(lambda x, y: inner(x, y) and 8 <= y <= h - 8, vertical(8, h - 8, lerp(title, (255, 255, 255), 0.2), title))
+        return c
+    return part(20, True, False), part(8, False, False), part(20, False, True)
+
+
+# --- buttons: a rounded left end and a middle slice ---
+
+def button_end(top, bottom, h=56, w=28):
+    c = canvas(w, h)
+    c.paint(rounded_rect(0, 2, w * 2, h, 20), (0, 0, 0, 70))
+    c.paint(rounded_rect(0, 0, w * 2, h - 4, 20), vertical(0, h - 4, top, bottom))
+    c.paint(rounded_rect(5, 4, w * 2, h * 0.45, 12), (255, 255, 255, 60))
+    return c
+
+
+def button_middle(top, bottom, h=56, w=8):
+    c = canvas(w, h)
+    c.paint(lambda x, y: 2 <= y <= h, (0, 0, 0, 70))
+    c.paint(lambda x, y: y <= h - 4, vertical(0, h - 4, top, bottom))
+    c.paint(lambda x, y: 4 <= y <= h * 0.45, (255, 255, 255, 60))
+    return c
+
+
+BUTTONS = {
+    "01": ((236, 222, 196), (196, 170, 130)),
+    "02": ((176, 210, 60), (112, 150, 20)),   # green: ordinary text buttons
+    "03": ((250, 196, 70), (214, 132, 24)),   # gold: coin prices
+    "04": ((214, 92, 70), (160, 48, 36)),     # red: close
+    "05": ((230, 230, 230), (170, 170, 170)),
+    "06": ((96, 200, 214), (40, 140, 158)),   # teal: rune prices
+    "09": ((150, 120, 210), (100, 70, 160)),
+    "10": ((120, 170, 240), (60, 110, 200)),
+    "11": ((240, 170, 60), (214, 150, 20)),   # amber: influence prices / cancel
+    "12": ((200, 200, 120), (150, 150, 70)),
+    "13": ((240, 130, 170), (190, 70, 120)),
+    "14": ((200, 160, 110), (150, 110, 70)),
+}
+
+
+# --- icons ---
+
+def coin(size=40, scale=1.0):
+    c = canvas(size, size)
+    r = size / 2 - 2
+    c.paint(circle(size / 2, size / 2 + 1, r), (150, 96, 20))
+    c.paint(circle(size / 2, size / 2, r), radial(size * 0.4, size * 0.35, r * 1.6, (255, 236, 130), (226, 160, 30)))
+    c.paint(circle(size / 2, size / 2, r * 0.62), (238, 184, 50))
+    c.paint(ellipse(size * 0.38, size * 0.34, r * 0.3, r * 0.18, -30), (255, 255, 255, 140))
+    return c
+
+
+def rune(size=40):
+    c = canvas(size, size)
+    s = size
+    gem = polygon([(s * 0.5, 2), (s - 4, s * 0.4), (s * 0.5, s - 2), (4, s * 0.4)])
+    c.paint(gem, radial(s * 0.4, s * 0.3, s * 0.8, (170, 250, 255), (30, 140, 170)))
+    c.paint(polygon([(s * 0.5, 6), (s * 0.72, s * 0.4), (s * 0.5, s * 0.5), (s * 0.28, s * 0.4)]), (255, 255, 255, 90))
+    return c
+
+
+def influence(size=40):
+    c = canvas(size, size)
+    s = size
+    points = []
+    for k in range(10):
+        a = -math.pi / 2 + k * math.pi / 5
+        r = s * 0.46 if k % 2 == 0 else s * 0.2
+        points.append((s / 2 + r * math.cos(a), s / 2 + 1 + r * math.sin(a)))
+    c.paint(polygon(points), radial(s * 0.45, s * 0.4, s * 0.6, (255, 220, 140), (214, 120, 20)))
+    return c
+
+
+def star(size=40, inner=(255, 250, 180), outer=(240, 180, 20)):
+    c = canvas(size, size)
+    s = size
+    points = []
+    for k in range(10):
+        a = -math.pi / 2 + k * math.pi / 5
+        r = s * 0.48 if k % 2 == 0 else s * 0.22
+        points.append((s / 2 + r * math.cos(a), s / 2 + 1 + r * math.sin(a)))
+    c.paint(polygon(points), radial(s / 2, s / 2, s * 0.5, inner, outer))
+    return c
+
+
+def x_icon():
+    c = canvas(44, 44)
+    c.paint(circle(22, 23, 20), (90, 24, 16))
+    c.paint(circle(22, 22, 20), radial(18, 16, 30, (240, 110, 90), (180, 40, 30)))
+    c.paint(capsule(14, 14, 30, 30, 3.2), (255, 255, 255))
+    c.paint(capsule(30, 14, 14, 30, 3.2), (255, 255, 255))
+    return c
+
+
+def check_box(checked):
+    c = canvas(40, 40)
+    c.paint(rounded_rect(2, 2, 38, 38, 7), WOOD_DARK)
+    c.paint(rounded_rect(5, 5, 35, 35, 5), PARCHMENT)
+    if checked:
+        c.paint(union(capsule(10, 20, 17, 29, 3), capsule(17, 29, 32, 9, 3)), (60, 150, 40))
+    return c
+
+
+def speaker(with_notes):
+    c = canvas(44, 40)
+    c.paint(polygon([(6, 14), (14, 14), (24, 5), (24, 35), (14, 26), (6, 26)]), WOOD_DARK)
+    if with_notes:
+        c.paint(union(capsule(30, 8, 30, 26, 1.6), ellipse(26, 27, 5, 4, -20)), WOOD_DARK)
+        c.paint(union(capsule(38, 6, 38, 22, 1.6), ellipse(34, 23, 5, 4, -20), capsule(30, 8, 38, 6, 1.6)), WOOD_DARK)
+    else:
+        for r in (8, 13):
+            c.paint(lambda x, y, r=r: x > 26 and r - 1.5 <= math.hypot(x - 24, y - 20) <= r + 1.5, WOOD_DARK)
+    return c
+
+
+def worker(shirt, hat):
+    c = canvas(72, 84)
+    c.paint(rounded_rect(14, 46, 58, 84, 12), shirt)
+    c.paint(circle(36, 32, 16), (240, 200, 160))
+    c.paint(circle(30, 30, 2.2), (40, 30, 30))
+    c.paint(circle(42, 30, 2.2), (40, 30, 30))
+    c.paint(capsule(31, 39, 41, 39, 1.2), (160, 80, 60))
+    c.paint(union(ellipse(36, 18, 22, 5), rounded_rect(24, 4, 48, 18, 5)), hat)
+    return c
+
+
+def ray():
+    c = canvas(200, 200)
+    def paint_rays(x, y):
+        dx, dy = x - 100, y - 100
+        d = math.hypot(dx, dy)
+        if d > 99 or d < 1:
+            return False
+        return math.cos(8 * math.atan2(dy, dx)) > 0.55
+    c.paint(paint_rays, lambda x, y: (255, 236, 120, int(200 * max(0.0, 1 - math.hypot(x - 100, y - 100) / 100))))
+    return c
+
+
+def package():
+    c = canvas(48, 48)
+    c.paint(rounded_rect(4, 14, 44, 44, 4), (176, 110, 60))
+    c.paint(rounded_rect(2, 10, 46, 20, 3), (200, 132, 76))
+    c.paint(lambda x, y: 21 <= x <= 27 and 10 <= y <= 44, (220, 50, 50))
+    return c
+
+
+def caravan():
+    c = canvas(90, 60)
+    c.paint(rounded_rect(10, 14, 70, 44, 10), (236, 226, 200))
+    c.paint(rounded_rect(8, 40, 74, 46, 2), WOOD_DARK)
+    c.paint(circle(22, 48, 9), (90, 60, 30))
+    c.paint(circle(58, 48, 9), (90, 60, 30))
+    c.paint(ellipse(80, 38, 8, 12), (160, 110, 70))
+    return c
+
+
+def arrow():
+    c = canvas(30, 30)
+    c.paint(polygon([(2, 10), (16, 10), (16, 3), (28, 15), (16, 27), (16, 20), (2, 20)]), (90, 170, 60))
+    return c
+
+
+def decoration():
+    c = canvas(120, 16)
+    c.paint(capsule(8, 8, 112, 8, 1.5), WOOD_DARK)
+    c.paint(polygon([(60, 1), (67, 8), (60, 15), (53, 8)]), WOOD_DARK)
+    return c
+
+
+def store_bg():
+    c = canvas(112, 112)
+    c.paint(circle(56, 56, 54), (214, 180, 120))
+    c.paint(circle(56, 56, 48), radial(50, 44, 60, (255, 240, 200), (230, 196, 140)))
+    return c
+
+
+def back_button():
+    c = canvas(64, 56)
+    c.paint(rounded_rect(2, 2, 62, 54, 12), vertical(2, 54, (250, 196, 70), (214, 132, 24)))
+    c.paint(polygon([(14, 28), (34, 12), (34, 22), (50, 22), (50, 34), (34, 34), (34, 44)]), (255, 255, 255))
+    return c
+
+
+def book(k):
+    c = canvas(32, 32)
+    colour = [(120, 60, 40), (150, 80, 50), (100, 50, 30), (170, 110, 70), (140, 90, 60), (110, 70, 40)][k % 6]
+    c.paint(rounded_rect(0, 0, 32, 32, 4 if k % 2 else 0), colour)
+    c.paint(rounded_rect(4, 4, 28, 28, 3), lerp(colour, PARCHMENT, 0.6))
+    return c
+
+
+def sound_level(full):
+    c = canvas(24, 24)
+    c.paint(rounded_rect(2, 2, 22, 22, 5), (90, 170, 60) if full else (200, 180, 150))
+    return c
+
+
+def tooltip_piece():
+    c = canvas(24, 24)
+    c.paint(polygon([(12, 0), (24, 12), (12, 24), (0, 12)]), (99, 63, 39))
+    return c
+
+
+def tail():
+    c = canvas(26, 30)
+    c.paint(polygon([(26, 2), (26, 26), (2, 28)]), (246, 236, 212))
+    c.paint(capsule(26, 2, 2, 28, 1.2), (190, 160, 120))
+    return c
+
+
+def gui_frames():
+    frames = []
+    add = lambda name, c, rotated=False: frames.append((name, c, rotated))
+    # popup frame: corner, edge, centre
+    add("popup_01.png", frame_corner(WOOD_DARK, WOOD))
+    add("popup_02.png", frame_edge(WOOD_DARK, WOOD), True)
+    add("popup_03.png", flat(8, 8, WOOD))
+    # the panel inside a popup, three strips of (left, middle, right): the
+    # titled top, the plain top, the stretched middle and the bottom
+    title = (150, 60, 40)
+    for names, strip in ((("info_bg_01.png", "info_bg_02.png", "info_bg_03.png"), panel_strip("title")),
+                         (("info_bg_13.png", "info_bg_14.png", "info_bg_15.png"), panel_strip("top")),
+                         (("info_bg_04.png", "info_bg_05.png", "info_bg_06.png"), panel_strip("middle")),
+                         (("info_bg_10.png", "info_bg_11.png", "info_bg_12.png"), panel_strip("bottom"))):
+        for name, part in zip(names, strip):
+            add(name, part, name == "info_bg_05.png")
+    # tiles and bubbles
+    add("tile_01_01.png", tile_corner((250, 240, 214), (200, 170, 120)))
+    add("tile_01_02.png", tile_edge((250, 240, 214), (200, 170, 120)))
+    add("tile_01_03.png", flat(8, 8, (250, 240, 214)))
+    add("tile_02_01.png", tile_corner((214, 204, 190), (150, 140, 130)))
+    add("tile_02_02.png", tile_edge((214, 204, 190), (150, 140, 130)), True)
+    add("tile_02_03.png", flat(8, 8, (214, 204, 190)))
+    add("tile_04_01.png", tile_corner((246, 236, 212), (190, 160, 120)))
+    add("tile_04_02.png", tile_edge((246, 236, 212), (190, 160, 120)))
+    add("tile_04_03.png", flat(8, 8, (246, 236, 212)))
+    add("tile_border_01.png", border_corner((240, 200, 60)))
+    add("tile_border_02.png", border_edge((240, 200, 60)))
+    add("text_bubble_tail.png", tail())
+    add("resource_tooltip_05.png", tooltip_piece())
+    # buttons
+    for number, (top, bottom) in BUTTONS.items():
+        add(f"button_{number}_01.png", button_end(top, bottom))
+        add(f"button_{number}_02.png", button_middle(top, bottom), number in ("02", "03"))
+    add("x_icon.png", x_icon())
+    # currencies and rewards
+    add("gui_coins.png", coin(40))
+    add("gui_coins_02.png", coin(48))
+    add("gui_rune.png", rune(40))
+    add("gui_rune_02.png", rune(48))
+    add("gui_influence.png", influence(40))
+    add("gui_influence_02.png", influence(48))
+    add("gui_exp_star_01.png", star(40))
+    add("gui_exp_star_03.png", star(40, (255, 220, 255), (200, 80, 220)))
+    add("gui_package_01.png", package())
+    add("travel_caravan.png", caravan())
+    add("travel_caravan_arrow.png", arrow())
+    add("yellow_ray.png", ray())
+    # confirmation pictures
+    add("store_ico_bg.png", store_bg())
+    add("worker_herold.png", worker((60, 90, 170), (200, 40, 40)))
+    add("worker_picker_27_ink.png", worker((70, 140, 60), (120, 80, 40)))
+    add("worker_trader_24_jade.png", worker((40, 150, 120), (90, 60, 130)))
+    # options
+    add("options_check_icon.png", check_box(True))
+    add("options_uncheck_icon.png", check_box(False))
+    add("options_music_icon.png", speaker(True))
+    add("options_sound_icon.png", speaker(False))
+    add("options_soundlvl.png", sound_level(False))
+    add("options_soundlvl_03.png", sound_level(True))
+    add("text_decoration.png", decoration())
+    add("topbar_back_btn.png", back_button())
+    for k, number in enumerate(("01", "02", "05", "06", "09", "12")):
+        add(f"gui_book_{number}.png", book(k))
+    return frames
+
+
+def main():
+    write_sheet(ROOT, "Atlases/gui", gui_frames(), 512)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Writes the game's particle designs: property lists in the particle
+designer's keys, with their small images beside them.
+
+Run from anywhere: python3 tools/make_particles.py
+Writes Resources/Particles/*.plist and *.png. Standard library only; the
+output is the same on every run.
+"""
+import math
+import os
+import plistlib
+
+from make_sprite_sheet import circle, polygon, radial
+from pngwrite import png
+from sheetpack import RectCanvas
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Resources", "Particles")
+
+
+def soft_dot(size=32):
+    c = RectCanvas(size, size)
+    h = size / 2
+    c.fill_by(lambda x, y: (255, 255, 255, 255 * max(0.0, 1 - math.hypot(x - h, y - h) / h) ** 1.5))
+    return c
+
+
+def star(size=32):
+    c = RectCanvas(size, size)
+    points = []
+    for k in range(10):
+        a = -math.pi / 2 + k * math.pi / 5
+        r = size * 0.48 if k % 2 == 0 else size * 0.2
+        points.append((size / 2 + r * math.cos(a), size / 2 + r * math.sin(a)))
+    c.paint(polygon(points), (255, 255, 255))
+    return c
+
+
+def flake(size=16):
+    c = RectCanvas(size, size)
+    c.paint(circle(size / 2, size / 2, size / 2 - 1), radial(size / 2, size / 2, size / 2, (255, 255, 255), (220, 230, 255)))
+    return c
+
+
+def square(size=12):
+    c = RectCanvas(size, size)
+    c.paint(lambda x, y: 1 <= x <= size - 1 and 3 <= y <= size - 3, (255, 255, 255))
+    return c
+
+
+IMAGES = {"particle_dot.png": soft_dot, "particle_star.png": star, "particle_flake.png": flake,
+          "particle_square.png": square}
+
+
+def colour(prefix, rgba):
+    return {f"{prefix}Red": rgba[0], f"{prefix}Green": rgba[1], f"{prefix}Blue": rgba[2], f"{prefix}Alpha": rgba[3]}
+
+
+def design(texture, *, total, life, life_var, rate_duration=0.3, angle=90.0, angle_var=360.0, speed=120.0,
+           speed_var=40.0, gravity=(0.0, -200.0), start_size=20.0, end_size=6.0, start=(1, 1, 1, 1),
+           end=(1, 1, 1, 0), start_var=(0, 0, 0, 0), pos_var=(4.0, 4.0), spin=(0.0, 0.0), emitter=0,
+           radius=(0.0, 0.0), rotate=0.0, additive=False):
+    d = {
+        "angle": angle, "angleVariance": angle_var, "duration": rate_duration,
+        "blendFuncSource": 770, "blendFuncDestination": 1 if additive else 771,
+        "emitterType": emitter, "maxParticles": total, "particleLifespan": life,
+        "particleLifespanVariance": life_var, "positionType": 0, "gravityx": gravity[0], "gravityy": gravity[1],
+        "speed": speed, "speedVariance": speed_var, "radialAcceleration": 0.0, "radialAccelVariance": 0.0,
+        "tangentialAcceleration": 0.0, "tangentialAccelVariance": 0.0, "rotationIsDir": False,
+        "startParticleSize": start_size, "startParticleSizeVariance": start_size * 0.25,
+        "finishParticleSize": end_size, "finishParticleSizeVariance": 0.0,
+        "rotationStart": spin[0], "rotationStartVariance": 0.0, "rotationEnd": spin[1], "rotationEndVariance": 0.0,
+        "sourcePositionx": 0.0, "sourcePositiony": 0.0,
+        "sourcePositionVariancex": pos_var[0], "sourcePositionVariancey": pos_var[1],
+        "maxRadius": radius[0], "maxRadiusVariance": 0.0, "minRadius": radius[1], "rotatePerSecond": rotate,
+        "rotatePerSecondVariance": 0.0, "textureFileName": texture,
+    }
+    d.update(colour("startColor", start))
+    d.update(colour("startColorVariance", start_var))
+    d.update(colour("finishColor", end))
+    d.update(colour("finishColorVariance", (0, 0, 0, 0)))
+    return d
+
+
+GOLD = (1.0, 0.84, 0.3, 1.0)
+DESIGNS = {
+    "coin_particle.plist": design("particle_star.png", total=24, life=0.6, life_var=0.2, start=GOLD,
+                                  end=(1.0, 0.7, 0.1, 0.0), additive=True),
+    "rune_particle.plist": design("particle_star.png", total=24, life=0.6, life_var=0.2, start=(0.5, 0.95, 1, 1),
+                                  end=(0.2, 0.6, 0.8, 0), additive=True),
+    "influence_particle.plist": design("particle_star.png", total=24, life=0.6, life_var=0.2,
+                                       start=(1, 0.75, 0.4, 1), end=(0.9, 0.5, 0.1, 0), additive=True),
+    "exp_particle.plist": design("particle_star.png", total=24, life=0.7, life_var=0.2, start=(1, 1, 0.6, 1),
+                                 end=(1, 0.8, 0.2, 0), additive=True),
+    "worker_particle.plist": design("particle_dot.png", total=20, life=0.6, life_var=0.2, start=(0.7, 0.9, 1, 1),
+                                    end=(0.4, 0.6, 1, 0), additive=True),
+    "Experience.plist": design("particle_star.png", total=30, life=1.0, life_var=0.3, rate_duration=0.5,
+                               speed=60.0, gravity=(0.0, 40.0), start=(1, 1, 0.7, 1), end=(1, 0.85, 0.3, 0),
+                               additive=True),
+    "LevelUp.plist": design("particle_star.png", total=120, life=1.6, life_var=0.5, rate_duration=0.6,
+                            speed=260.0, speed_var=90.0, gravity=(0.0, -160.0), start_size=28.0, end_size=8.0,
+                            start=GOLD, end=(1, 1, 1, 0), start_var=(0.1, 0.2, 0.3, 0), spin=(0.0, 360.0),
+                            additive=True),
+    "confetti_particle.plist": design("particle_square.png", total=150, life=3.0, life_var=1.0,
+                                      rate_duration=0.4, angle=90.0, angle_var=60.0, speed=380.0, speed_var=120.0,
+                                      gravity=(0.0, -300.0), start_size=14.0, end_size=12.0,
+                                      start=(0.6, 0.6, 0.6, 1), start_var=(0.4, 0.4, 0.4, 0), end=(1, 1, 1, 0.6),
+                                      spin=(0.0, 720.0)),
+    "almanac_boing_particle.plist": design("particle_dot.png", total=30, life=0.5, life_var=0.15, speed=90.0,
+                                           gravity=(0.0, 0.0), start=(1, 0.95, 0.7, 1), end=(1, 0.8, 0.4, 0),
+                                           additive=True),
+    "village_snow_01.plist": design("particle_flake.png", total=200, life=9.0, life_var=2.0, rate_duration=-1.0,
+                                    angle=270.0, angle_var=10.0, speed=40.0, speed_var=15.0, gravity=(6.0, -4.0),
+                                    start_size=10.0, end_size=6.0, start=(1, 1, 1, 0.9), end=(1, 1, 1, 0.6),
+                                    pos_var=(560.0, 0.0)),
+}
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for name, draw in IMAGES.items():
+        with open(os.path.join(OUT, name), "wb") as f:
+            f.write(png(draw().rows(), 9))
+    for name, values in DESIGNS.items():
+        with open(os.path.join(OUT, name), "wb") as f:
+            plistlib.dump(values, f, sort_keys=True)
+
+
+if __name__ == "__main__":
+    main()
