@@ -12,8 +12,7 @@
 #include <GLES2/gl2.h>
 
 #include "kiln/2d/Node.h"
-#include "kiln/renderer/CustomCommand.h"
-#include "kiln/renderer/GroupCommand.h"
+#include "kiln/2d/StencilClipPass.h"
 
 namespace kiln {
 
@@ -44,11 +43,10 @@ public:
     void visit(Renderer* renderer, const Mat4& parentTransform, bool parentTransformUpdated) override;
     using Node::visit;
 
-    // One stencil bit per stencil-clipped pass in progress, shared by every
-    // clipping node and stencil-clipped UI layout: pass n owns bit n. Enter
-    // returns the new pass's bit, or 0 when the framebuffer's stencil bits
-    // allow no deeper nesting (said once in the log; the pass then draws
-    // unclipped). Every enter is matched by one leave.
+    // The stencil layer counter every clipping node and stencil-clipped UI
+    // layout shares (see StencilClipPass): enter returns the new pass's bit,
+    // or 0 past the framebuffer's stencil bits. Every enter is matched by one
+    // leave.
     static GLint enterStencilLayer();
     static void leaveStencilLayer();
     static int getStencilLayer();
@@ -57,32 +55,8 @@ protected:
     ClippingNode() = default;
 
 private:
-    // The steps the renderer runs around the stencil and the content.
-    void onBeforeVisit();
-    void onAfterDrawStencil();
-    void onAfterVisit();
-
     Node* _stencil = nullptr;
-
-    // True when the pass found no free stencil bit and draws unclipped.
-    bool _passSkipped = false;
-    GLboolean _savedColorWriteMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
-
-    bool _savedStencilEnabled = false;
-    GLuint _savedStencilWriteMask = ~0u;
-    GLenum _savedStencilFunc = GL_ALWAYS;
-    GLint _savedStencilRef = 0;
-    GLuint _savedStencilValueMask = ~0u;
-    GLenum _savedStencilFail = GL_KEEP;
-    GLenum _savedStencilPassDepthFail = GL_KEEP;
-    GLenum _savedStencilPassDepthPass = GL_KEEP;
-    GLboolean _savedDepthWriteMask = GL_TRUE;
-    GLint _maskLayerLe = 0;
-
-    GroupCommand _groupCommand;
-    CustomCommand _beforeVisitCommand;
-    CustomCommand _afterDrawStencilCommand;
-    CustomCommand _afterVisitCommand;
+    StencilClipPass _stencilPass;
 };
 
 } // namespace kiln

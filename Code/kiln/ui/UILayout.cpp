@@ -5,9 +5,7 @@
 #include <cmath>
 #include <new>
 
-#include "kiln/2d/ClippingNode.h"
 #include "kiln/2d/DrawNode.h"
-#include "kiln/2d/DrawPrimitives.h"
 #include "kiln/2d/Layer.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/base/Director.h"
@@ -457,105 +455,11 @@ void Layout::stencilClippingVisit(Renderer* renderer, const Mat4& parentTransfor
     if (!_visible)
         return;
     const bool dirty = beginVisit(parentTransform, parentTransformUpdated);
-
-    _groupCommand.init(_globalZOrder);
-    renderer->addCommand(&_groupCommand);
-    renderer->pushGroup(_groupCommand.getRenderQueueID());
-
-    _beforeVisitCmdStencil.init(_globalZOrder);
-    _beforeVisitCmdStencil.func = [this] { onBeforeVisitStencil(); };
-    renderer->addCommand(&_beforeVisitCmdStencil);
-
-    if (_clippingStencil)
-        _clippingStencil->visit(renderer, _modelViewTransform, dirty);
-
-    _afterDrawStencilCmd.init(_globalZOrder);
-    _afterDrawStencilCmd.func = [this] { onAfterDrawStencil(); };
-    renderer->addCommand(&_afterDrawStencilCmd);
-
-    visitBothListsAndDraw(renderer, dirty);
-
-    _afterVisitCmdStencil.init(_globalZOrder);
-    _afterVisitCmdStencil.func = [this] { onAfterVisitStencil(); };
-    renderer->addCommand(&_afterVisitCmdStencil);
-
-    renderer->popGroup();
+    // The same pass as a clipping node's, so that layouts and clipping nodes
+    // share one layer counter and nest inside each other.
+    _stencilPass.visit(renderer, _globalZOrder, _clippingStencil, _modelViewTransform, dirty,
+                       [&] { visitBothListsAndDraw(renderer, dirty); });
     endVisit();
-}
-
-void Layout::onBeforeVisitStencil()
-{
-    // One layer counter with the clipping nodes, so that layouts and
-    // clipping nodes nest inside each other.
-    const GLint mask = ClippingNode::enterStencilLayer();
-    _stencilPassSkipped = mask == 0;
-    if (_stencilPassSkipped) {
-        glGetBooleanv(GL_COLOR_WRITEMASK, _savedColorWriteMask);
-        glGetBooleanv(GL_DEPTH_WRITEMASK, &_savedDepthWriteMask);
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        glDepthMask(GL_FALSE);
-        return;
-    }
-    _maskLayerLe = mask | (mask - 1);
-
-    _savedStencilEnabled = glIsEnabled(GL_STENCIL_TEST);
-    GLint value = 0;
-    glGetIntegerv(GL_STENCIL_WRITEMASK, &value);
-    _savedStencilWriteMask = static_cast<GLuint>(value);
-    glGetIntegerv(GL_STENCIL_FUNC, &value);
-    _savedStencilFunc = static_cast<GLenum>(value);
-    glGetIntegerv(GL_STENCIL_REF, &_savedStencilRef);
-    glGetIntegerv(GL_STENCIL_VALUE_MASK, &value);
-    _savedStencilValueMask = static_cast<GLuint>(value);
-    glGetIntegerv(GL_STENCIL_FAIL, &value);
-    _savedStencilFail = static_cast<GLenum>(value);
-    glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &value);
-    _savedStencilPassDepthFail = static_cast<GLenum>(value);
-    glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &value);
-    _savedStencilPassDepthPass = static_cast<GLenum>(value);
-
-    glEnable(GL_STENCIL_TEST);
-    glStencilMask(static_cast<GLuint>(mask));
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &_savedDepthWriteMask);
-    glDepthMask(GL_FALSE);
-
-    glStencilFunc(GL_NEVER, mask, static_cast<GLuint>(mask));
-    glStencilOp(GL_ZERO, GL_KEEP, GL_KEEP);
-    Director* director = Director::getInstance();
-    director->pushMatrix(MatrixStackType::PROJECTION);
-    director->loadIdentityMatrix(MatrixStackType::PROJECTION);
-    director->pushMatrix(MatrixStackType::MODELVIEW);
-    director->loadIdentityMatrix(MatrixStackType::MODELVIEW);
-    DrawPrimitives::drawSolidRect(Vec2(-1, -1), Vec2(1, 1), Color4F(1, 1, 1, 1));
-    director->popMatrix(MatrixStackType::PROJECTION);
-    director->popMatrix(MatrixStackType::MODELVIEW);
-
-    glStencilFunc(GL_NEVER, mask, static_cast<GLuint>(mask));
-    glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
-}
-
-void Layout::onAfterDrawStencil()
-{
-    glDepthMask(_savedDepthWriteMask);
-    if (_stencilPassSkipped) {
-        glColorMask(_savedColorWriteMask[0], _savedColorWriteMask[1], _savedColorWriteMask[2],
-                    _savedColorWriteMask[3]);
-        return;
-    }
-    glStencilFunc(GL_EQUAL, _maskLayerLe, static_cast<GLuint>(_maskLayerLe));
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-}
-
-void Layout::onAfterVisitStencil()
-{
-    if (!_stencilPassSkipped) {
-        glStencilFunc(_savedStencilFunc, _savedStencilRef, _savedStencilValueMask);
-        glStencilOp(_savedStencilFail, _savedStencilPassDepthFail, _savedStencilPassDepthPass);
-        glStencilMask(_savedStencilWriteMask);
-        if (!_savedStencilEnabled)
-            glDisable(GL_STENCIL_TEST);
-    }
-    ClippingNode::leaveStencilLayer();
 }
 
 void Layout::scissorClippingVisit(Renderer* renderer, const Mat4& parentTransform, bool parentTransformUpdated)

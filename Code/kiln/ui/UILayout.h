@@ -8,7 +8,7 @@
 #include <string>
 
 #include "kiln/renderer/CustomCommand.h"
-#include "kiln/renderer/GroupCommand.h"
+#include "kiln/2d/StencilClipPass.h"
 #include "kiln/ui/UIWidget.h"
 
 namespace kiln {
@@ -100,9 +100,6 @@ protected:
 private:
     void stencilClippingVisit(Renderer* renderer, const Mat4& parentTransform, bool parentTransformUpdated);
     void scissorClippingVisit(Renderer* renderer, const Mat4& parentTransform, bool parentTransformUpdated);
-    void onBeforeVisitStencil();
-    void onAfterDrawStencil();
-    void onAfterVisitStencil();
     void onBeforeVisitScissor();
     void onAfterVisitScissor();
 
@@ -149,28 +146,13 @@ private:
     Layout* _clippingParent = nullptr;
     bool _clippingRectDirty = true;
 
-    bool _stencilPassSkipped = false;
-    GLboolean _savedColorWriteMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
-    bool _savedStencilEnabled = false;
-    GLuint _savedStencilWriteMask = ~0u;
-    GLenum _savedStencilFunc = GL_ALWAYS;
-    GLint _savedStencilRef = 0;
-    GLuint _savedStencilValueMask = ~0u;
-    GLenum _savedStencilFail = GL_KEEP;
-    GLenum _savedStencilPassDepthFail = GL_KEEP;
-    GLenum _savedStencilPassDepthPass = GL_KEEP;
-    GLboolean _savedDepthWriteMask = GL_TRUE;
+    StencilClipPass _stencilPass;
     bool _savedScissorEnabled = false;
     GLint _savedScissorBox[4] = {0, 0, 0, 0};
 
     Color3B _backGroundImageColor = Color3B::WHITE;
     GLubyte _backGroundImageOpacity = 255;
     LayoutExecutant* _curLayoutExecutant = nullptr;
-    GLint _maskLayerLe = 0;
-    GroupCommand _groupCommand;
-    CustomCommand _beforeVisitCmdStencil;
-    CustomCommand _afterDrawStencilCmd;
-    CustomCommand _afterVisitCmdStencil;
     CustomCommand _beforeVisitCmdScissor;
     CustomCommand _afterVisitCmdScissor;
     bool _loopFocus = false;
