@@ -6,6 +6,7 @@
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/extensions/Scale9Sprite.h"
+#include "kiln/ui/UIScale9Renderer.h"
 
 namespace kiln::ui {
 
@@ -53,13 +54,6 @@ bool Button::init(const std::string& normal, const std::string& selected, const 
     return true;
 }
 
-Node* Button::makeRenderer() const
-{
-    if (_scale9Enabled)
-        return extension::Scale9Sprite::create();
-    return Sprite::create();
-}
-
 void Button::initRenderer()
 {
     _buttonNormalRenderer = Sprite::create();
@@ -83,20 +77,8 @@ void Button::loadTextures(const std::string& normal, const std::string& selected
 
 void Button::loadState(Node* renderer, const std::string& name, TextureResType type, const Rect& capInsets)
 {
-    if (_scale9Enabled) {
-        auto* image = static_cast<extension::Scale9Sprite*>(renderer);
-        if (type == TextureResType::LOCAL)
-            image->initWithFile(name);
-        else if (type == TextureResType::PLIST)
-            image->initWithSpriteFrameName(name);
-        image->setCapInsets(capInsets);
-    } else {
-        auto* sprite = static_cast<Sprite*>(renderer);
-        if (type == TextureResType::LOCAL)
-            sprite->setTexture(name);
-        else if (type == TextureResType::PLIST)
-            sprite->setSpriteFrame(name);
-    }
+    scale9::loadTexture(renderer, _scale9Enabled, name, type);
+    scale9::setCapInsets(renderer, _scale9Enabled, capInsets);
 }
 
 void Button::loadTextureNormal(const std::string& name, TextureResType type)
@@ -155,22 +137,19 @@ void Button::setCapInsets(const Rect& capInsets)
 void Button::setCapInsetsNormalRenderer(const Rect& capInsets)
 {
     _capInsetsNormal = capInsets;
-    if (_scale9Enabled)
-        static_cast<extension::Scale9Sprite*>(_buttonNormalRenderer)->setCapInsets(capInsets);
+    scale9::setCapInsets(_buttonNormalRenderer, _scale9Enabled, capInsets);
 }
 
 void Button::setCapInsetsPressedRenderer(const Rect& capInsets)
 {
     _capInsetsPressed = capInsets;
-    if (_scale9Enabled)
-        static_cast<extension::Scale9Sprite*>(_buttonClickedRenderer)->setCapInsets(capInsets);
+    scale9::setCapInsets(_buttonClickedRenderer, _scale9Enabled, capInsets);
 }
 
 void Button::setCapInsetsDisabledRenderer(const Rect& capInsets)
 {
     _capInsetsDisabled = capInsets;
-    if (_scale9Enabled)
-        static_cast<extension::Scale9Sprite*>(_buttonDisableRenderer)->setCapInsets(capInsets);
+    scale9::setCapInsets(_buttonDisableRenderer, _scale9Enabled, capInsets);
 }
 
 void Button::setScale9Enabled(bool enabled)
@@ -182,22 +161,16 @@ void Button::setScale9Enabled(bool enabled)
     removeProtectedChild(_buttonNormalRenderer, true);
     removeProtectedChild(_buttonClickedRenderer, true);
     removeProtectedChild(_buttonDisableRenderer, true);
-    _buttonNormalRenderer = makeRenderer();
-    _buttonClickedRenderer = makeRenderer();
-    _buttonDisableRenderer = makeRenderer();
+    _buttonNormalRenderer = scale9::createRenderer(_scale9Enabled);
+    _buttonClickedRenderer = scale9::createRenderer(_scale9Enabled);
+    _buttonDisableRenderer = scale9::createRenderer(_scale9Enabled);
     loadTextureNormal(_normalFileName, _normalTexType);
     loadTexturePressed(_clickedFileName, _pressedTexType);
     loadTextureDisabled(_disabledFileName, _disabledTexType);
     addProtectedChild(_buttonNormalRenderer, -2, -1);
     addProtectedChild(_buttonClickedRenderer, -2, -1);
     addProtectedChild(_buttonDisableRenderer, -2, -1);
-    if (_scale9Enabled) {
-        const bool ignoreBefore = _ignoreSize;
-        ignoreContentAdaptWithSize(false);
-        _prevIgnoreSize = ignoreBefore;
-    } else {
-        ignoreContentAdaptWithSize(_prevIgnoreSize);
-    }
+    scale9::adaptIgnoreSizeToSwitch(this, _scale9Enabled, _prevIgnoreSize);
     setCapInsetsNormalRenderer(_capInsetsNormal);
     setCapInsetsPressedRenderer(_capInsetsPressed);
     setCapInsetsDisabledRenderer(_capInsetsDisabled);

@@ -71,7 +71,6 @@ protected:
 private:
     void loadState(Node* renderer, const std::string& name, TextureResType type, const Rect& capInsets);
     void fitRenderer(Node* renderer, const Size& textureSize, float* scaleX, float* scaleY);
-    Node* makeRenderer() const;
 
     Node* _buttonNormalRenderer = nullptr;
     Node* _buttonClickedRenderer = nullptr;

@@ -4,6 +4,7 @@
 
 #include "kiln/2d/Sprite.h"
 #include "kiln/extensions/Scale9Sprite.h"
+#include "kiln/ui/UIScale9Renderer.h"
 
 namespace kiln::ui {
 
@@ -50,21 +51,8 @@ void ImageView::loadTexture(const std::string& name, TextureResType type)
         return;
     _textureFile = name;
     _imageTexType = type;
-    if (_scale9Enabled) {
-        auto* image = static_cast<extension::Scale9Sprite*>(_imageRenderer);
-        if (type == TextureResType::LOCAL)
-            image->initWithFile(name);
-        else if (type == TextureResType::PLIST)
-            image->initWithSpriteFrameName(name);
-        if (type == TextureResType::LOCAL || type == TextureResType::PLIST)
-            image->setCapInsets(_capInsets);
-    } else {
-        auto* sprite = static_cast<Sprite*>(_imageRenderer);
-        if (type == TextureResType::LOCAL)
-            sprite->setTexture(name);
-        else if (type == TextureResType::PLIST)
-            sprite->setSpriteFrame(name);
-    }
+    if (scale9::loadTexture(_imageRenderer, _scale9Enabled, name, type))
+        scale9::setCapInsets(_imageRenderer, _scale9Enabled, _capInsets);
     _imageTextureSize = _imageRenderer->getContentSize();
     updateFlippedX();
     updateFlippedY();
@@ -79,27 +67,17 @@ void ImageView::setScale9Enabled(bool enabled)
         return;
     _scale9Enabled = enabled;
     removeProtectedChild(_imageRenderer, true);
-    if (enabled)
-        _imageRenderer = extension::Scale9Sprite::create();
-    else
-        _imageRenderer = Sprite::create();
+    _imageRenderer = scale9::createRenderer(enabled);
     loadTexture(_textureFile, _imageTexType);
     addProtectedChild(_imageRenderer, -1, -1);
-    if (_scale9Enabled) {
-        const bool ignoreBefore = _ignoreSize;
-        ignoreContentAdaptWithSize(false);
-        _prevIgnoreSize = ignoreBefore;
-    } else {
-        ignoreContentAdaptWithSize(_prevIgnoreSize);
-    }
+    scale9::adaptIgnoreSizeToSwitch(this, _scale9Enabled, _prevIgnoreSize);
     setCapInsets(_capInsets);
 }
 
 void ImageView::setCapInsets(const Rect& capInsets)
 {
     _capInsets = capInsets;
-    if (_scale9Enabled)
-        static_cast<extension::Scale9Sprite*>(_imageRenderer)->setCapInsets(capInsets);
+    scale9::setCapInsets(_imageRenderer, _scale9Enabled, capInsets);
 }
 
 void ImageView::ignoreContentAdaptWithSize(bool ignore)

@@ -13,6 +13,7 @@
 #include "kiln/renderer/Renderer.h"
 #include "kiln/extensions/Scale9Sprite.h"
 #include "kiln/ui/UILayoutExecutant.h"
+#include "kiln/ui/UIScale9Renderer.h"
 
 namespace kiln::ui {
 
@@ -285,20 +286,9 @@ void Layout::setBackGroundImage(const std::string& fileName, TextureResType texT
         addBackGroundImage();
     _backGroundImageFileName = fileName;
     _bgImageTexType = texType;
-    if (_backGroundScale9Enabled) {
-        auto* image = static_cast<extension::Scale9Sprite*>(_backGroundImage);
-        if (texType == TextureResType::LOCAL)
-            image->initWithFile(fileName);
-        else if (texType == TextureResType::PLIST)
-            image->initWithSpriteFrameName(fileName);
-        image->setPreferredSize(_size);
-    } else {
-        auto* sprite = static_cast<Sprite*>(_backGroundImage);
-        if (texType == TextureResType::LOCAL)
-            sprite->setTexture(fileName);
-        else if (texType == TextureResType::PLIST)
-            sprite->setSpriteFrame(fileName);
-    }
+    scale9::loadTexture(_backGroundImage, _backGroundScale9Enabled, fileName, texType);
+    if (_backGroundScale9Enabled)
+        static_cast<extension::Scale9Sprite*>(_backGroundImage)->setPreferredSize(_size);
     _backGroundImageTextureSize = _backGroundImage->getContentSize();
     _backGroundImage->setPosition(Vec2(_size.width / 2.0f, _size.height / 2.0f));
     _backGroundImage->setColor(_backGroundImageColor);

@@ -6,6 +6,7 @@
 #include "kiln/2d/Sprite.h"
 #include "kiln/base/Log.h"
 #include "kiln/extensions/Scale9Sprite.h"
+#include "kiln/ui/UIScale9Renderer.h"
 
 namespace kiln::ui {
 
@@ -45,21 +46,8 @@ void LoadingBar::loadTexture(const std::string& name, TextureResType type)
         return;
     _renderBarTexType = type;
     _textureFile = name;
-    if (_scale9Enabled) {
-        auto* image = static_cast<extension::Scale9Sprite*>(_barRenderer);
-        if (type == TextureResType::LOCAL)
-            image->initWithFile(name);
-        else if (type == TextureResType::PLIST)
-            image->initWithSpriteFrameName(name);
-        if (type == TextureResType::LOCAL || type == TextureResType::PLIST)
-            image->setCapInsets(_capInsets);
-    } else {
-        auto* sprite = static_cast<Sprite*>(_barRenderer);
-        if (type == TextureResType::LOCAL)
-            sprite->setTexture(name);
-        else if (type == TextureResType::PLIST)
-            sprite->setSpriteFrame(name);
-    }
+    if (scale9::loadTexture(_barRenderer, _scale9Enabled, name, type))
+        scale9::setCapInsets(_barRenderer, _scale9Enabled, _capInsets);
     updateRGBAToRenderer(_barRenderer);
     _barRendererTextureSize = _barRenderer->getContentSize();
     applyDirectionLook();
@@ -81,14 +69,8 @@ void LoadingBar::setPercent(float percent)
         return;
     _percent = percent;
     const float res = _percent / 100.0f;
-    if (_scale9Enabled) {
-        static_cast<extension::Scale9Sprite*>(_barRenderer)->setPreferredSize(Size(res * _totalLength, _size.height));
-    } else {
-        auto* sprite = static_cast<Sprite*>(_barRenderer);
-        Rect rect = sprite->getTextureRect();
-        rect.size.width = _barRendererTextureSize.width * res;
-        sprite->setTextureRect(rect, sprite->isTextureRectRotated(), rect.size);
-    }
+    scale9::showBarFraction(_barRenderer, _scale9Enabled, res, _barRendererTextureSize.width,
+                            Size(res * _totalLength, _size.height));
 }
 
 void LoadingBar::setDirection(Direction direction)
@@ -111,19 +93,10 @@ void LoadingBar::setScale9Enabled(bool enabled)
         return;
     _scale9Enabled = enabled;
     removeProtectedChild(_barRenderer, true);
-    if (enabled)
-        _barRenderer = extension::Scale9Sprite::create();
-    else
-        _barRenderer = Sprite::create();
+    _barRenderer = scale9::createRenderer(enabled);
     loadTexture(_textureFile, _renderBarTexType);
     addProtectedChild(_barRenderer, -1, -1);
-    if (_scale9Enabled) {
-        const bool ignoreBefore = _ignoreSize;
-        ignoreContentAdaptWithSize(false);
-        _prevIgnoreSize = ignoreBefore;
-    } else {
-        ignoreContentAdaptWithSize(_prevIgnoreSize);
-    }
+    scale9::adaptIgnoreSizeToSwitch(this, _scale9Enabled, _prevIgnoreSize);
     setCapInsets(_capInsets);
     setPercent(_percent);
 }
@@ -131,8 +104,7 @@ void LoadingBar::setScale9Enabled(bool enabled)
 void LoadingBar::setCapInsets(const Rect& capInsets)
 {
     _capInsets = capInsets;
-    if (_scale9Enabled)
-        static_cast<extension::Scale9Sprite*>(_barRenderer)->setCapInsets(capInsets);
+    scale9::setCapInsets(_barRenderer, _scale9Enabled, capInsets);
 }
 
 void LoadingBar::ignoreContentAdaptWithSize(bool ignore)

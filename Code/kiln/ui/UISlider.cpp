@@ -6,6 +6,7 @@
 #include "kiln/2d/Sprite.h"
 #include "kiln/base/Touch.h"
 #include "kiln/extensions/Scale9Sprite.h"
+#include "kiln/ui/UIScale9Renderer.h"
 
 namespace kiln::ui {
 
@@ -40,19 +41,7 @@ void Slider::initRenderer()
 
 void Slider::loadInto(Node* renderer, const std::string& name, TextureResType type)
 {
-    if (_scale9Enabled) {
-        auto* image = static_cast<extension::Scale9Sprite*>(renderer);
-        if (type == TextureResType::LOCAL)
-            image->initWithFile(name);
-        else if (type == TextureResType::PLIST)
-            image->initWithSpriteFrameName(name);
-    } else {
-        auto* sprite = static_cast<Sprite*>(renderer);
-        if (type == TextureResType::LOCAL)
-            sprite->setTexture(name);
-        else if (type == TextureResType::PLIST)
-            sprite->setSpriteFrame(name);
-    }
+    scale9::loadTexture(renderer, _scale9Enabled, name, type);
     updateRGBAToRenderer(renderer);
 }
 
@@ -124,24 +113,13 @@ void Slider::setScale9Enabled(bool enabled)
     _scale9Enabled = enabled;
     removeProtectedChild(_barRenderer, true);
     removeProtectedChild(_progressBarRenderer, true);
-    if (enabled) {
-        _barRenderer = extension::Scale9Sprite::create();
-        _progressBarRenderer = extension::Scale9Sprite::create();
-    } else {
-        _barRenderer = Sprite::create();
-        _progressBarRenderer = Sprite::create();
-    }
+    _barRenderer = scale9::createRenderer(enabled);
+    _progressBarRenderer = scale9::createRenderer(enabled);
     loadBarTexture(_textureFile, _barTexType);
     loadProgressBarTexture(_progressBarTextureFile, _progressBarTexType);
     addProtectedChild(_barRenderer, -2, -1);
     addProtectedChild(_progressBarRenderer, -2, -1);
-    if (_scale9Enabled) {
-        const bool ignoreBefore = _ignoreSize;
-        ignoreContentAdaptWithSize(false);
-        _prevIgnoreSize = ignoreBefore;
-    } else {
-        ignoreContentAdaptWithSize(_prevIgnoreSize);
-    }
+    scale9::adaptIgnoreSizeToSwitch(this, _scale9Enabled, _prevIgnoreSize);
     setCapInsetsBarRenderer(_capInsetsBarRenderer);
     setCapInsetsProgressBarRenderer(_capInsetsProgressBarRenderer);
 }
@@ -149,15 +127,13 @@ void Slider::setScale9Enabled(bool enabled)
 void Slider::setCapInsetsBarRenderer(const Rect& capInsets)
 {
     _capInsetsBarRenderer = capInsets;
-    if (_scale9Enabled)
-        static_cast<extension::Scale9Sprite*>(_barRenderer)->setCapInsets(capInsets);
+    scale9::setCapInsets(_barRenderer, _scale9Enabled, capInsets);
 }
 
 void Slider::setCapInsetsProgressBarRenderer(const Rect& capInsets)
 {
     _capInsetsProgressBarRenderer = capInsets;
-    if (_scale9Enabled)
-        static_cast<extension::Scale9Sprite*>(_progressBarRenderer)->setCapInsets(capInsets);
+    scale9::setCapInsets(_progressBarRenderer, _scale9Enabled, capInsets);
 }
 
 void Slider::setPercent(int percent)
@@ -170,14 +146,8 @@ void Slider::setPercent(int percent)
     const float res = static_cast<float>(percent) / 100.0f;
     const float dis = res * _barLength;
     _slidBallRenderer->setPosition(Vec2(dis, _contentSize.height / 2.0f));
-    if (_scale9Enabled) {
-        static_cast<extension::Scale9Sprite*>(_progressBarRenderer)->setPreferredSize(Size(dis, _progressBarTextureSize.height));
-    } else {
-        auto* sprite = static_cast<Sprite*>(_progressBarRenderer);
-        Rect rect = sprite->getTextureRect();
-        rect.size.width = _progressBarTextureSize.width * res;
-        sprite->setTextureRect(rect, sprite->isTextureRectRotated(), rect.size);
-    }
+    scale9::showBarFraction(_progressBarRenderer, _scale9Enabled, res, _progressBarTextureSize.width,
+                            Size(dis, _progressBarTextureSize.height));
 }
 
 bool Slider::hitTest(const Vec2& worldPoint)
