@@ -3,29 +3,14 @@
 #include "kiln/base/EventDispatcher.h"
 #include "kiln/base/EventListenerTouch.h"
 #include "kiln/base/Touch.h"
+#include "kiln/extensions/HeldTouchListener.h"
+#include "kiln/extensions/RefHold.h"
 
 namespace kiln::extension {
 
 namespace {
 
 constexpr int kEventCount = 9;
-
-// Keeps the control alive through a handler that drops the last other
-// reference to it (a popup closing from its own button).
-class Hold {
-public:
-    explicit Hold(Ref* object)
-        : _object(object)
-    {
-        _object->retain();
-    }
-    ~Hold() { _object->release(); }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-
-private:
-    Ref* _object;
-};
 
 } // namespace
 
@@ -47,24 +32,9 @@ bool Control::init()
     setSelected(false);
     setHighlighted(false);
 
-    auto* listener = EventListenerTouchOneByOne::create();
+    // Each handler holds the control: a popup may close from its own button.
+    auto* listener = createHeldTouchListener(this);
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) {
-        Hold hold(this);
-        return onTouchBegan(touch, event);
-    };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) {
-        Hold hold(this);
-        onTouchMoved(touch, event);
-    };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) {
-        Hold hold(this);
-        onTouchEnded(touch, event);
-    };
-    listener->onTouchCancelled = [this](Touch* touch, Event* event) {
-        Hold hold(this);
-        onTouchCancelled(touch, event);
-    };
     _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
     return true;
 }
@@ -124,7 +94,7 @@ const Vector<Invocation*>& Control::dispatchListForControlEvent(EventType contro
 
 void Control::sendActionsForControlEvents(EventType controlEvents)
 {
-    Hold hold(this);
+    RefHold hold(this);
     for (int i = 0; i < kEventCount; ++i) {
         const int bit = 1 << i;
         if ((static_cast<int>(controlEvents) & bit) == 0)

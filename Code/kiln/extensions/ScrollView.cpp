@@ -12,6 +12,7 @@
 #include "kiln/base/EventDispatcher.h"
 #include "kiln/base/EventListenerTouch.h"
 #include "kiln/base/Touch.h"
+#include "kiln/extensions/HeldTouchListener.h"
 #include "kiln/platform/Device.h"
 #include "kiln/platform/GLView.h"
 #include "kiln/renderer/Renderer.h"
@@ -19,23 +20,6 @@
 namespace kiln::extension {
 
 namespace {
-
-// Keeps a node alive until the end of the scope: a handler may close the
-// popup that owns the view it runs in.
-class Hold {
-public:
-    explicit Hold(Ref* object)
-        : _object(object)
-    {
-        _object->retain();
-    }
-    ~Hold() { _object->release(); }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-
-private:
-    Ref* _object;
-};
 
 // The default container. Rows come and go all the time while a list
 // scrolls; they arrive nearly in order, so an insertion sort (stable, like
@@ -131,25 +115,9 @@ void ScrollView::setTouchEnabled(bool enabled)
     _touchListener = nullptr;
     _touchEnabled = enabled;
     if (enabled) {
-        auto* listener = EventListenerTouchOneByOne::create();
         // Each handler holds the view: a delegate may close the popup that
         // owns it from inside the call.
-        listener->onTouchBegan = [this](Touch* touch, Event* event) {
-            Hold hold(this);
-            return onTouchBegan(touch, event);
-        };
-        listener->onTouchMoved = [this](Touch* touch, Event* event) {
-            Hold hold(this);
-            onTouchMoved(touch, event);
-        };
-        listener->onTouchEnded = [this](Touch* touch, Event* event) {
-            Hold hold(this);
-            onTouchEnded(touch, event);
-        };
-        listener->onTouchCancelled = [this](Touch* touch, Event* event) {
-            Hold hold(this);
-            onTouchCancelled(touch, event);
-        };
+        auto* listener = createHeldTouchListener(this);
         _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
         _touchListener = listener;
     } else {
