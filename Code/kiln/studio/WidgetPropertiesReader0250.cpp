@@ -2,6 +2,7 @@
 
 #include "kiln/base/Director.h"
 #include "kiln/studio/WidgetOptions.h"
+#include "kiln/studio/WidgetPropertyKeys.h"
 #include "kiln/ui/UIButton.h"
 #include "kiln/ui/UICheckBox.h"
 #include "kiln/ui/UIImageView.h"
@@ -108,18 +109,9 @@ void WidgetPropertiesReader0250::applyButtonProperties(Widget* widget, const Jso
                              textureType(options));
         if (scale9) {
             button->setCapInsets(widgetoptions::capInsets(options));
-            if (dic().hasMember(options, "scale9Width") && dic().hasMember(options, "scale9Height"))
-                button->setSize(kiln::Size(dic().readFloat(options, "scale9Width"), dic().readFloat(options, "scale9Height")));
+            widgetoptions::applyScale9Size(button, options);
         }
-        if (const char* text = dic().readString(options, "text"))
-            button->setTitleText(text);
-        button->setTitleColor(kiln::Color3B(widgetoptions::channel(dic().readInt(options, "textColorR", 255)),
-                                            widgetoptions::channel(dic().readInt(options, "textColorG", 255)),
-                                            widgetoptions::channel(dic().readInt(options, "textColorB", 255))));
-        if (const JsonValue& size = dic().getSubDictionary(options, "fontSize"); size.IsInt())
-            button->setTitleFontSize(static_cast<float>(size.GetInt()));
-        if (const char* font = dic().readString(options, "fontName"))
-            button->setTitleFontName(font);
+        widgetoptions::applyButtonTitleKeys(button, options);
     }
     applyColorProperties(widget, options);
 }
@@ -146,8 +138,7 @@ void WidgetPropertiesReader0250::applyImageViewProperties(Widget* widget, const 
         if (!name.empty())
             imageView->loadTexture(name, textureType(options));
         if (scale9) {
-            if (dic().hasMember(options, "scale9Width") && dic().hasMember(options, "scale9Height"))
-                imageView->setSize(kiln::Size(dic().readFloat(options, "scale9Width"), dic().readFloat(options, "scale9Height")));
+            widgetoptions::applyScale9Size(imageView, options);
             imageView->setCapInsets(widgetoptions::capInsets(options));
         }
     }
@@ -157,22 +148,8 @@ void WidgetPropertiesReader0250::applyImageViewProperties(Widget* widget, const 
 void WidgetPropertiesReader0250::applyTextProperties(Widget* widget, const JsonValue& options)
 {
     applyWidgetProperties(widget, options);
-    if (auto* text = dynamic_cast<Text*>(widget)) {
-        text->setTouchScaleChangeEnabled(dic().readBool(options, "touchScaleEnable"));
-        text->setText(dic().readString(options, "text", ""));
-        if (const JsonValue& size = dic().getSubDictionary(options, "fontSize"); size.IsInt())
-            text->setFontSize(size.GetInt());
-        if (const char* font = dic().readString(options, "fontName"))
-            text->setFontName(font);
-        if (dic().hasMember(options, "areaWidth") && dic().hasMember(options, "areaHeight"))
-            text->setTextAreaSize(kiln::Size(dic().readFloat(options, "areaWidth"), dic().readFloat(options, "areaHeight")));
-        const int h = dic().readInt(options, "hAlignment", -1);
-        if (widgetoptions::inRange(h, 0, 2))
-            text->setTextHorizontalAlignment(static_cast<kiln::TextHAlignment>(h));
-        const int v = dic().readInt(options, "vAlignment", -1);
-        if (widgetoptions::inRange(v, 0, 2))
-            text->setTextVerticalAlignment(static_cast<kiln::TextVAlignment>(v));
-    }
+    if (auto* text = dynamic_cast<Text*>(widget))
+        widgetoptions::applyTextKeys(text, options);
     applyColorProperties(widget, options);
 }
 
@@ -253,25 +230,8 @@ void WidgetPropertiesReader0250::applySliderProperties(Widget* widget, const Jso
 void WidgetPropertiesReader0250::applyTextFieldProperties(Widget* widget, const JsonValue& options)
 {
     applyWidgetProperties(widget, options);
-    if (auto* field = dynamic_cast<TextField*>(widget)) {
-        if (const char* placeHolder = dic().readString(options, "placeHolder"))
-            field->setPlaceHolder(placeHolder);
-        field->setText(dic().readString(options, "text", ""));
-        if (const JsonValue& size = dic().getSubDictionary(options, "fontSize"); size.IsInt())
-            field->setFontSize(size.GetInt());
-        if (const char* font = dic().readString(options, "fontName"))
-            field->setFontName(font);
-        if (dic().hasMember(options, "touchSizeWidth") && dic().hasMember(options, "touchSizeHeight"))
-            field->setTouchSize(kiln::Size(dic().readFloat(options, "touchSizeWidth"), dic().readFloat(options, "touchSizeHeight")));
-        const bool maxLength = dic().readBool(options, "maxLengthEnable");
-        field->setMaxLengthEnabled(maxLength);
-        if (maxLength)
-            field->setMaxLength(dic().readInt(options, "maxLength"));
-        const bool password = dic().readBool(options, "passwordEnable");
-        field->setPasswordEnabled(password);
-        if (password)
-            field->setPasswordStyleText(dic().readString(options, "passwordStyleText", "*"));
-    }
+    if (auto* field = dynamic_cast<TextField*>(widget))
+        widgetoptions::applyTextFieldKeys(field, options);
     applyColorProperties(widget, options);
 }
 
@@ -296,11 +256,8 @@ void WidgetPropertiesReader0250::applyLayoutProperties(Widget* widget, const Jso
 void WidgetPropertiesReader0250::applyScrollViewProperties(Widget* widget, const JsonValue& options)
 {
     applyLayoutProperties(widget, options);
-    if (auto* scrollView = dynamic_cast<ScrollView*>(widget)) {
-        scrollView->setInnerContainerSize(kiln::Size(dic().readFloat(options, "innerWidth"), dic().readFloat(options, "innerHeight")));
-        widgetoptions::applyScrollDirection(scrollView, options);
-        scrollView->setBounceEnabled(dic().readBool(options, "bounceEnable"));
-    }
+    if (auto* scrollView = dynamic_cast<ScrollView*>(widget))
+        widgetoptions::applyScrollViewKeys(scrollView, options);
     applyColorProperties(widget, options);
 }
 

@@ -3,6 +3,7 @@
 #include "kiln/studio/GUIReader.h"
 #include "kiln/studio/ObjectFactory.h"
 #include "kiln/studio/WidgetOptions.h"
+#include "kiln/studio/WidgetPropertyKeys.h"
 #include "kiln/ui/UIButton.h"
 #include "kiln/ui/UICheckBox.h"
 #include "kiln/ui/UIImageView.h"
@@ -20,7 +21,6 @@
 namespace kilnstudio {
 
 using namespace kiln::ui;
-using widgetoptions::channel;
 
 namespace {
 
@@ -182,18 +182,9 @@ void WidgetPropertiesReader0300::applyButtonProperties(kiln::ui::Widget* widget,
         KILN_LOAD_IMAGE(button, loadTextureDisabled, "disabledData");
         if (scale9) {
             button->setCapInsets(widgetoptions::capInsets(options));
-            if (dic().hasMember(options, "scale9Width") && dic().hasMember(options, "scale9Height"))
-                button->setSize(kiln::Size(dic().readFloat(options, "scale9Width"), dic().readFloat(options, "scale9Height")));
+            widgetoptions::applyScale9Size(button, options);
         }
-        if (const char* text = dic().readString(options, "text"))
-            button->setTitleText(text);
-        button->setTitleColor(kiln::Color3B(channel(dic().readInt(options, "textColorR", 255)),
-                                            channel(dic().readInt(options, "textColorG", 255)),
-                                            channel(dic().readInt(options, "textColorB", 255))));
-        if (const JsonValue& size = dic().getSubDictionary(options, "fontSize"); size.IsInt())
-            button->setTitleFontSize(static_cast<float>(size.GetInt()));
-        if (const char* font = dic().readString(options, "fontName"))
-            button->setTitleFontName(font);
+        widgetoptions::applyButtonTitleKeys(button, options);
     }
     applyColorProperties(widget, options);
 }
@@ -220,8 +211,7 @@ void WidgetPropertiesReader0300::applyImageViewProperties(kiln::ui::Widget* widg
         const bool scale9 = dic().readBool(options, "scale9Enable");
         imageView->setScale9Enabled(scale9);
         if (scale9) {
-            if (dic().hasMember(options, "scale9Width") && dic().hasMember(options, "scale9Height"))
-                imageView->setSize(kiln::Size(dic().readFloat(options, "scale9Width"), dic().readFloat(options, "scale9Height")));
+            widgetoptions::applyScale9Size(imageView, options);
             imageView->setCapInsets(widgetoptions::capInsets(options));
         }
     }
@@ -231,22 +221,8 @@ void WidgetPropertiesReader0300::applyImageViewProperties(kiln::ui::Widget* widg
 void WidgetPropertiesReader0300::applyTextProperties(kiln::ui::Widget* widget, const JsonValue& options)
 {
     applyWidgetProperties(widget, options);
-    if (auto* text = dynamic_cast<Text*>(widget)) {
-        text->setTouchScaleChangeEnabled(dic().readBool(options, "touchScaleEnable"));
-        text->setText(dic().readString(options, "text", ""));
-        if (const JsonValue& size = dic().getSubDictionary(options, "fontSize"); size.IsInt())
-            text->setFontSize(size.GetInt());
-        if (const char* font = dic().readString(options, "fontName"))
-            text->setFontName(font);
-        if (dic().hasMember(options, "areaWidth") && dic().hasMember(options, "areaHeight"))
-            text->setTextAreaSize(kiln::Size(dic().readFloat(options, "areaWidth"), dic().readFloat(options, "areaHeight")));
-        const int h = dic().readInt(options, "hAlignment", -1);
-        if (widgetoptions::inRange(h, 0, 2))
-            text->setTextHorizontalAlignment(static_cast<kiln::TextHAlignment>(h));
-        const int v = dic().readInt(options, "vAlignment", -1);
-        if (widgetoptions::inRange(v, 0, 2))
-            text->setTextVerticalAlignment(static_cast<kiln::TextVAlignment>(v));
-    }
+    if (auto* text = dynamic_cast<Text*>(widget))
+        widgetoptions::applyTextKeys(text, options);
     applyColorProperties(widget, options);
 }
 
@@ -322,25 +298,8 @@ void WidgetPropertiesReader0300::applySliderProperties(kiln::ui::Widget* widget,
 void WidgetPropertiesReader0300::applyTextFieldProperties(kiln::ui::Widget* widget, const JsonValue& options)
 {
     applyWidgetProperties(widget, options);
-    if (auto* field = dynamic_cast<TextField*>(widget)) {
-        if (const char* placeHolder = dic().readString(options, "placeHolder"))
-            field->setPlaceHolder(placeHolder);
-        field->setText(dic().readString(options, "text", ""));
-        if (const JsonValue& size = dic().getSubDictionary(options, "fontSize"); size.IsInt())
-            field->setFontSize(size.GetInt());
-        if (const char* font = dic().readString(options, "fontName"))
-            field->setFontName(font);
-        if (dic().hasMember(options, "touchSizeWidth") && dic().hasMember(options, "touchSizeHeight"))
-            field->setTouchSize(kiln::Size(dic().readFloat(options, "touchSizeWidth"), dic().readFloat(options, "touchSizeHeight")));
-        const bool maxLength = dic().readBool(options, "maxLengthEnable");
-        field->setMaxLengthEnabled(maxLength);
-        if (maxLength)
-            field->setMaxLength(dic().readInt(options, "maxLength"));
-        const bool password = dic().readBool(options, "passwordEnable");
-        field->setPasswordEnabled(password);
-        if (password)
-            field->setPasswordStyleText(dic().readString(options, "passwordStyleText", "*"));
-    }
+    if (auto* field = dynamic_cast<TextField*>(widget))
+        widgetoptions::applyTextFieldKeys(field, options);
     applyColorProperties(widget, options);
 }
 
@@ -386,11 +345,8 @@ void WidgetPropertiesReader0300::applyPageViewProperties(kiln::ui::Widget* widge
 void WidgetPropertiesReader0300::applyScrollViewProperties(kiln::ui::Widget* widget, const JsonValue& options)
 {
     applyLayoutProperties(widget, options);
-    if (auto* scrollView = dynamic_cast<ScrollView*>(widget)) {
-        scrollView->setInnerContainerSize(kiln::Size(dic().readFloat(options, "innerWidth"), dic().readFloat(options, "innerHeight")));
-        widgetoptions::applyScrollDirection(scrollView, options);
-        scrollView->setBounceEnabled(dic().readBool(options, "bounceEnable"));
-    }
+    if (auto* scrollView = dynamic_cast<ScrollView*>(widget))
+        widgetoptions::applyScrollViewKeys(scrollView, options);
     applyColorProperties(widget, options);
 }
 
