@@ -6,6 +6,7 @@
 
 #include "kiln/2d/ActionManager.h"
 #include "kiln/2d/Component.h"
+#include "kiln/2d/NodeListSteps.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/EventDispatcher.h"
 #include "kiln/base/Log.h"
@@ -436,21 +437,7 @@ void Node::detachChild(Node* child, ssize_t index, bool doCleanup)
 
 void Node::removeAllChildrenWithCleanup(bool cleanup)
 {
-    // Taken out first, so that what the callbacks do to the list cannot
-    // disturb the walk.
-    std::vector<Node*> children;
-    children.swap(_children);
-    for (Node* child : children) {
-        if (_running) {
-            child->onExitTransitionDidStart();
-            child->onExit();
-        }
-        if (cleanup)
-            child->cleanup();
-        child->setParent(nullptr);
-    }
-    for (Node* child : children)
-        child->release();
+    nodelist::detachAll(_children, _running, cleanup);
 }
 
 void Node::reorderChild(Node* child, int localZOrder)
@@ -464,12 +451,7 @@ void Node::reorderChild(Node* child, int localZOrder)
 
 void Node::sortAllChildren()
 {
-    if (!_reorderChildDirty)
-        return;
-    // Stable: siblings that compare equal (same Z, both already visited)
-    // keep their order from frame to frame.
-    std::stable_sort(_children.begin(), _children.end(), nodeComparisonLess);
-    _reorderChildDirty = false;
+    nodelist::sortByZOrder(_children, _reorderChildDirty);
 }
 
 void Node::setUserObject(Ref* userObject)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kiln/2d/NodeListSteps.h"
 #include "kiln/base/Log.h"
 
 namespace kiln {
@@ -105,19 +106,7 @@ void ProtectedNode::removeAllProtectedChildren()
 
 void ProtectedNode::removeAllProtectedChildrenWithCleanup(bool cleanup)
 {
-    std::vector<Node*> children;
-    children.swap(_protectedChildren);
-    for (Node* child : children) {
-        if (_running) {
-            child->onExitTransitionDidStart();
-            child->onExit();
-        }
-        if (cleanup)
-            child->cleanup();
-        child->setParent(nullptr);
-    }
-    for (Node* child : children)
-        child->release();
+    nodelist::detachAll(_protectedChildren, _running, cleanup);
 }
 
 void ProtectedNode::reorderProtectedChild(Node* child, int localZOrder)
@@ -130,10 +119,7 @@ void ProtectedNode::reorderProtectedChild(Node* child, int localZOrder)
 
 void ProtectedNode::sortAllProtectedChildren()
 {
-    if (!_reorderProtectedChildDirty)
-        return;
-    std::stable_sort(_protectedChildren.begin(), _protectedChildren.end(), nodeComparisonLess);
-    _reorderProtectedChildDirty = false;
+    nodelist::sortByZOrder(_protectedChildren, _reorderProtectedChildDirty);
 }
 
 void ProtectedNode::visitBothListsAndDraw(Renderer* renderer, bool dirty)
