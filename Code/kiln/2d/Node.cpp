@@ -416,23 +416,7 @@ void Node::removeChildByTag(int tag, bool cleanup)
 
 void Node::detachChild(Node* child, ssize_t index, bool doCleanup)
 {
-    if (_running) {
-        child->onExitTransitionDidStart();
-        child->onExit();
-    }
-    if (doCleanup)
-        child->cleanup();
-    child->setParent(nullptr);
-
-    // The callbacks above may have changed the list: find the child again
-    // rather than trust the index.
-    auto it = index < static_cast<ssize_t>(_children.size()) && _children[index] == child
-                  ? _children.begin() + index
-                  : std::find(_children.begin(), _children.end(), child);
-    if (it != _children.end()) {
-        _children.erase(it);
-        child->release();
-    }
+    nodelist::detach(_children, child, index, _running, doCleanup);
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup)

@@ -6,6 +6,27 @@
 
 namespace kiln::nodelist {
 
+void detach(std::vector<Node*>& list, Node* child, std::ptrdiff_t indexHint, bool parentRunning, bool cleanup)
+{
+    if (parentRunning) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup)
+        child->cleanup();
+    child->setParent(nullptr);
+
+    // The callbacks above may have changed the list: find the child again
+    // rather than trust the index.
+    auto it = indexHint < static_cast<std::ptrdiff_t>(list.size()) && list[indexHint] == child
+                  ? list.begin() + indexHint
+                  : std::find(list.begin(), list.end(), child);
+    if (it != list.end()) {
+        list.erase(it);
+        child->release();
+    }
+}
+
 void detachAll(std::vector<Node*>& list, bool parentRunning, bool cleanup)
 {
     std::vector<Node*> children;

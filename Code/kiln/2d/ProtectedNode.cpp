@@ -75,22 +75,10 @@ Node* ProtectedNode::getProtectedChildByTag(int tag)
 
 void ProtectedNode::removeProtectedChild(Node* child, bool cleanup)
 {
-    auto it = std::find(_protectedChildren.begin(), _protectedChildren.end(), child);
+    const auto it = std::find(_protectedChildren.begin(), _protectedChildren.end(), child);
     if (!child || it == _protectedChildren.end())
         return;
-    if (_running) {
-        child->onExitTransitionDidStart();
-        child->onExit();
-    }
-    if (cleanup)
-        child->cleanup();
-    child->setParent(nullptr);
-    // The callbacks may have changed the list.
-    it = std::find(_protectedChildren.begin(), _protectedChildren.end(), child);
-    if (it != _protectedChildren.end()) {
-        _protectedChildren.erase(it);
-        child->release();
-    }
+    nodelist::detach(_protectedChildren, child, it - _protectedChildren.begin(), _running, cleanup);
 }
 
 void ProtectedNode::removeProtectedChildByTag(int tag, bool cleanup)
