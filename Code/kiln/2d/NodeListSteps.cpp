@@ -6,7 +6,11 @@
 
 namespace kiln::nodelist {
 
-void detach(std::vector<Node*>& list, Node* child, std::ptrdiff_t indexHint, bool parentRunning, bool cleanup)
+namespace {
+
+// What a child goes through as it leaves its parent, before it leaves the
+// list.
+void unparent(Node* child, bool parentRunning, bool cleanup)
 {
     if (parentRunning) {
         child->onExitTransitionDidStart();
@@ -15,6 +19,13 @@ void detach(std::vector<Node*>& list, Node* child, std::ptrdiff_t indexHint, boo
     if (cleanup)
         child->cleanup();
     child->setParent(nullptr);
+}
+
+} // namespace
+
+void detach(std::vector<Node*>& list, Node* child, std::ptrdiff_t indexHint, bool parentRunning, bool cleanup)
+{
+    unparent(child, parentRunning, cleanup);
 
     // The callbacks above may have changed the list: find the child again
     // rather than trust the index.
@@ -31,15 +42,8 @@ void detachAll(std::vector<Node*>& list, bool parentRunning, bool cleanup)
 {
     std::vector<Node*> children;
     children.swap(list);
-    for (Node* child : children) {
-        if (parentRunning) {
-            child->onExitTransitionDidStart();
-            child->onExit();
-        }
-        if (cleanup)
-            child->cleanup();
-        child->setParent(nullptr);
-    }
+    for (Node* child : children)
+        unparent(child, parentRunning, cleanup);
     for (Node* child : children)
         child->release();
 }
