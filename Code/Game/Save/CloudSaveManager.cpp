@@ -6,6 +6,7 @@
 #include "Save/CloudSaveImplementationHost.h"
 #include "Save/Crc32.h"
 #include "Save/SaveArchive.h"
+#include "Save/SaveFileOps.h"
 #include "Save/SaveFiles.h"
 #include "Save/SaveGlobals.h"
 #include "Save/SaveHelper.h"
@@ -622,14 +623,17 @@ int CloudSaveManager::getSaveORVFileVersion()
 
 // ---------------------------------------------------------------- dumps
 
-bool CloudSaveManager::rotateBackups(const std::string& current)
+bool CloudSaveManager::rotateBackups(const std::vector<unsigned char>& current)
 {
     const std::string gen0 = getBackupFilePath(0);
     const std::string gen1 = getBackupFilePath(1);
-    if (SaveFiles::exists(gen0) && !SaveFiles::renameDurably(gen0, gen1))
+    // Both generations live in one folder: the folder sync that ends the
+    // write of generation 0 below makes this rename durable as well, so it
+    // needs no sync of its own (each costs milliseconds on a phone's disk).
+    if (SaveFiles::exists(gen0) && SaveFileOps::get().rename(gen0.c_str(), gen1.c_str()) != 0)
         return false;
     SaveFiles::removeFile(getBackupFilePath(2));
-    return SaveFiles::copyFileAtomically(current, gen0, SaveContainer::MAX_FILE_SIZE);
+    return SaveFiles::writeFileAtomically(gen0, current.data(), current.size());
 }
 
 bool CloudSaveManager::writeSaveContainerWithBackups(const std::string& target, bool throughStorage)
@@ -652,7 +656,8 @@ bool CloudSaveManager::writeSaveContainerWithBackups(const std::string& target, 
         kiln::log("CloudSaveManager::dumpSaveContentsToFile - Problem with creating backups");
         return false;
     }
-    if (intact && !rotateBackups(target)) {
+    // Generation 0 is the container as just read and checked.
+    if (intact && !rotateBackups(onDisk.bytes)) {
         kiln::log("CloudSaveManager::dumpSaveContentsToFile - Problem with creating backups");
         return false;
     }
