@@ -151,3 +151,24 @@ TEST_F(GeneratedAnimationsTest, GuiSheetHoldsEveryFrameTheKitDraws)
             EXPECT_NE(cache()->getSpriteFrameByName(std::string("button_") + style + part), nullptr) << style << part;
     EXPECT_GT(rotated, 0) << "some frames are stored turned";
 }
+
+// The frames the top bar, the bottom bar and the tooltips ask for by name;
+// a missing one leaves a hole in the bar or no tooltip frame at all.
+TEST_F(GeneratedAnimationsTest, GuiSheetHoldsTheBarsAndTooltipFrames)
+{
+    std::vector<std::string> names = {"topbar_01.png", "topbar_02.png", "exp_bar_01.png", "exp_bar_02.png",
+                                      "exp_bar_03.png", "exp_bar_04.png", "exp_bar_star.png", "gui_exp_star_02.png",
+                                      "gui_plus.png", "gui_worker.png", "almanac_ico_01.png", "almanac_ico_02.png"};
+    for (const char* kind : {"castle", "buildings", "workers", "tools", "market", "store", "share"})
+        for (const char* state : {"_01.png", "_02.png"})
+            names.push_back(std::string("menu_ico_") + kind + state);
+    for (int piece = 1; piece <= 7; ++piece)
+        names.push_back("bonustime_tooltip_0" + std::to_string(piece) + ".png");
+    for (const std::string& name : names)
+        EXPECT_NE(cache()->getSpriteFrameByName(name), nullptr) << name;
+    // The tooltip frame's corners and edges meet: the edges are as deep as
+    // the corners.
+    const float corner = cache()->getSpriteFrameByName("bonustime_tooltip_01.png")->getRect().size.height;
+    EXPECT_EQ(cache()->getSpriteFrameByName("bonustime_tooltip_02.png")->getRect().size.height, corner);
+    EXPECT_EQ(cache()->getSpriteFrameByName("bonustime_tooltip_03.png")->getRect().size.width, corner);
+}
