@@ -426,6 +426,27 @@ def menu_icon(kind, selected, size=64):
     return c
 
 
+def hero(female, w=96, h=120):
+    # The pictures of the hero choice: a young lord or lady.
+    c = canvas(w, h)
+    skin, hair = (240, 200, 160), (120, 70, 30) if female else (90, 56, 30)
+    if female:
+        c.paint(ellipse(48, 44, 26, 34), hair)
+        c.paint(polygon([(24, 118), (34, 70), (62, 70), (72, 118)]), vertical(70, 118, (220, 90, 130), (170, 50, 100)))
+    else:
+        c.paint(rounded_rect(26, 70, 70, 118, 12), vertical(70, 118, (70, 110, 190), (40, 70, 150)))
+        c.paint(rounded_rect(26, 96, 70, 102, 1), (140, 90, 40))
+    c.paint(circle(48, 42, 20), skin)
+    c.paint(circle(41, 40, 2.6), (40, 30, 30))
+    c.paint(circle(55, 40, 2.6), (40, 30, 30))
+    c.paint(capsule(43, 51, 53, 51, 1.3), (170, 80, 70))
+    if female:
+        c.paint(polygon([(34, 24), (40, 12), (48, 20), (56, 12), (62, 24)]), (250, 210, 60))
+    else:
+        c.paint(union(ellipse(48, 24, 24, 6), rounded_rect(34, 6, 62, 24, 6)), (60, 120, 60))
+    return c
+
+
 def gui_frames():
     frames = []
     add = lambda name, c, rotated=False: frames.append((name, c, rotated))
@@ -452,6 +473,11 @@ def gui_frames():
     add("tile_04_01.png", tile_corner((246, 236, 212), (190, 160, 120)))
     add("tile_04_02.png", tile_edge((246, 236, 212), (190, 160, 120)))
     add("tile_04_03.png", flat(8, 8, (246, 236, 212)))
+    add("tile_border_28.png", tile_corner((250, 240, 214), (160, 110, 60)))
+    add("tile_border_29.png", tile_edge((250, 240, 214), (160, 110, 60)))
+    add("tile_border_30.png", flat(8, 8, (250, 240, 214)))
+    add("sex_male.png", hero(False))
+    add("sex_female.png", hero(True))
     add("tile_border_01.png", border_corner((240, 200, 60)))
     add("tile_border_02.png", border_edge((240, 200, 60)))
     add("text_bubble_tail.png", tail())
