@@ -447,6 +447,17 @@ def hero(female, w=96, h=120):
     return c
 
 
+def ribbon(w=150, h=60):
+    # The level-up popup's banner, stretched wide by the popup.
+    c = canvas(w, h)
+    c.paint(polygon([(0, 14), (18, 10), (24, 56), (0, 58), (10, 34)]), (130, 30, 24))
+    c.paint(polygon([(w, 14), (w - 18, 10), (w - 24, 56), (w, 58), (w - 10, 34)]), (130, 30, 24))
+    c.paint(rounded_rect(14, 4, w - 14, 50, 3), vertical(4, 50, (214, 64, 48), (160, 36, 30)))
+    c.paint(rounded_rect(14, 9, w - 14, 12, 0), (250, 200, 90))
+    c.paint(rounded_rect(14, 42, w - 14, 45, 0), (250, 200, 90))
+    return c
+
+
 def gui_frames():
     frames = []
     add = lambda name, c, rotated=False: frames.append((name, c, rotated))
@@ -478,6 +489,10 @@ def gui_frames():
     add("tile_border_30.png", flat(8, 8, (250, 240, 214)))
     add("sex_male.png", hero(False))
     add("sex_female.png", hero(True))
+    add("ribbon.png", ribbon())
+    add("tile_border_36.png", border_edge((250, 190, 40)))
+    add("tile_border_37.png", border_corner((250, 190, 40)))
+    add("tile_border_38.png", flat(8, 8, (255, 230, 140, 90)))
     add("tile_border_01.png", border_corner((240, 200, 60)))
     add("tile_border_02.png", border_edge((240, 200, 60)))
     add("text_bubble_tail.png", tail())

@@ -152,8 +152,8 @@ TEST_F(GeneratedAnimationsTest, GuiSheetHoldsEveryFrameTheKitDraws)
     EXPECT_GT(rotated, 0) << "some frames are stored turned";
 }
 
-// The frames the top bar, the bottom bar, the tooltips and the hero choice
-// ask for by name;
+// The frames the top bar, the bottom bar, the tooltips, the hero choice and
+// the level-up popup ask for by name;
 // a missing one leaves a hole in the bar or no tooltip frame at all.
 TEST_F(GeneratedAnimationsTest, GuiSheetHoldsTheBarsAndTooltipFrames)
 {
@@ -161,7 +161,8 @@ TEST_F(GeneratedAnimationsTest, GuiSheetHoldsTheBarsAndTooltipFrames)
                                       "exp_bar_03.png", "exp_bar_04.png", "exp_bar_star.png", "gui_exp_star_02.png",
                                       "gui_plus.png", "gui_worker.png", "almanac_ico_01.png", "almanac_ico_02.png",
                                       "sex_male.png", "sex_female.png", "tile_border_28.png", "tile_border_29.png",
-                                      "tile_border_30.png"};
+                                      "tile_border_30.png", "ribbon.png", "tile_border_36.png", "tile_border_37.png",
+                                      "tile_border_38.png"};
     for (const char* kind : {"castle", "buildings", "workers", "tools", "market", "store", "share"})
         for (const char* state : {"_01.png", "_02.png"})
             names.push_back(std::string("menu_ico_") + kind + state);
