@@ -73,11 +73,13 @@ def ribbon_half(w=309, h=103):
     return c
 
 
-def plate(w, h, colour):
+def plate_half(w, h, colour):
+    # The left half of a plate: rounded on the left, cut straight on the
+    # right, where the mirrored right half meets it without a seam.
     c = RectCanvas(w, h)
-    c.paint(rounded_rect(2, 4, w - 2, h, 14), (70, 40, 20, 120))
-    c.paint(rounded_rect(2, 2, w - 2, h - 4, 14), vertical(2, h - 4, lerp(colour, (255, 255, 255), 0.3), colour))
-    c.paint(rounded_rect(8, 8, w - 8, h - 10, 10), (255, 255, 255, 50))
+    c.paint(rounded_rect(2, 4, w + 20, h, 14), (70, 40, 20, 120))
+    c.paint(rounded_rect(2, 2, w + 20, h - 4, 14), vertical(2, h - 4, lerp(colour, (255, 255, 255), 0.3), colour))
+    c.paint(rounded_rect(8, 8, w + 20, h - 10, 10), (255, 255, 255, 50))
     return c
 
 
@@ -290,30 +292,44 @@ def tutorial(number):
 
 
 def main_menu():
-    # The title banner with its button plates (700 x 560): "01" fresh start
+    # The title banner with its buttons (700 x 560): "01" fresh start
     # entrance, "02" its idle loop, "03" spare, "04" returning player's
     # entrance with the level plate, "05" its idle loop, "06" leaving,
     # "07" the banner rising for the intro, "08" the banner leaving after it.
+    # Banner, button plates and level plate are each drawn as a left half
+    # and the same image mirrored, so the scene finds a plate's centre on
+    # its left half's right edge. The plates' draw order is fixed: options
+    # left (first quad), options right, start left (third quad), start
+    # right; the scene reads the first and third quads.
     images = [("main_menu_01_309x103.png", 309, 103), ("main_menu_01_94x73.png", 94, 73),
               ("main_menu_01_113x80.png", 113, 80), ("main_menu_01_star_40x40.png", 40, 40)]
     sections = [("01", 0), ("02", 16), ("03", 40), ("04", 48), ("05", 64), ("06", 88), ("07", 100), ("08", 116)]
     ribbon_y = 180
-    plate_ys = [300, 390, 480]
+    # Below the ribbon's lower edge (ribbon_y + 51.5), in the scene's band
+    # of 300 points where the buttons and the level plate are seen.
+    start_y, options_y = 300, 390
+    level_x, level_y = 140, 275
+
+    def pair(first_id, image, half_width, x, y, s=1.0, alpha=255):
+        colour = (255, 255, 255, alpha)
+        return [sprite(first_id, image, x - half_width / 2 * s, y, s, 1.0, colour=colour),
+                sprite(first_id + 1, image, x + half_width / 2 * s, y, -s, 1.0, colour=colour)]
 
     def banner(y, s=1.0, alpha=255):
-        colour = (255, 255, 255, alpha)
-        return [sprite(1, 0, 350 - 154.5 * s, y, s, 1.0, colour=colour),
-                sprite(2, 0, 350 + 154.5 * s, y, -s, 1.0, colour=colour)]
+        return pair(1, 0, 309, 350, y, s, alpha)
 
     def plates(t, alpha=255):
+        # Both buttons slide down out of the ribbon, the start button first.
         out = []
-        for k, y in enumerate(plate_ys):
-            yy = mix(ribbon_y, y, ease(t - k * 0.15))
-            out.append(sprite(3 + k, 1, 350, yy, 1.6, 1.0, colour=(255, 255, 255, alpha)))
-        return out
+        for k, (first_id, y) in enumerate(((5, start_y), (3, options_y))):
+            out += pair(first_id, 1, 94, 350, mix(ribbon_y, y, ease(t - k * 0.15)), alpha=alpha)
+        return sorted(out, key=lambda item: item["id"])
+
+    def level_plate(t):
+        return pair(7, 2, 113, level_x, mix(ribbon_y, level_y, ease(t)))
 
     def stars(f):
-        return [sprite(8 + k, 3, 350 + math.cos(f / 6.0 + k * 2.1) * 200, 90 + math.sin(f / 6.0 + k * 2.1) * 30,
+        return [sprite(10 + k, 3, 350 + math.cos(f / 6.0 + k * 2.1) * 200, 90 + math.sin(f / 6.0 + k * 2.1) * 30,
                        0.6, 0.6, rotation=f * 6) for k in range(3)]
 
     def at(f):
@@ -327,9 +343,9 @@ def main_menu():
         if f < 64:  # returning entrance with the level plate
             t = (f - 48) / 15.0
             out = banner(mix(-60, ribbon_y, ease(t))) + (plates(t * 1.4) if t > 0.4 else [])
-            return out + [sprite(6, 2, 350, mix(40, 80, ease(t)))]
+            return out + (level_plate((t - 0.5) * 2) if t > 0.5 else [])
         if f < 88:  # returning idle
-            return banner(ribbon_y) + plates(2) + [sprite(6, 2, 350, 80)] + stars(f)
+            return banner(ribbon_y) + plates(2) + level_plate(1) + stars(f)
         if f < 100:  # leaving
             t = ease((f - 88) / 11.0)
             return banner(mix(ribbon_y, -100, t)) + plates(2, int(255 * (1 - t)))
@@ -397,8 +413,8 @@ def main():
     write_sheet(ROOT, "Atlases/Animations_Shine", shine, 512)
     menu = [
         ("main_menu_01_309x103.png", ribbon_half(), False),
-        ("main_menu_01_94x73.png", plate(94, 73, (200, 140, 70)), False),
-        ("main_menu_01_113x80.png", plate(113, 80, (120, 150, 200)), True),
+        ("main_menu_01_94x73.png", plate_half(94, 73, (180, 110, 50)), False),
+        ("main_menu_01_113x80.png", plate_half(113, 80, (70, 140, 80)), True),
         ("main_menu_01_star_40x40.png", banner_star(), False),
         ("intro_01_sun_96x96.png", sun(), False),
         ("intro_01_hill_480x160.png", hill(480, 160, (110, 170, 80)), False),

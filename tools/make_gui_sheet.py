@@ -307,6 +307,157 @@ def tail():
     return c
 
 
+# --- top bar, bottom bar and tooltip pieces ---
+
+TOOLTIP = (252, 244, 222)
+TOOLTIP_RIM = (120, 84, 50)
+
+
+def tooltip_corner(top, size=16):
+    # The left corner of the tooltip frame; the frame mirrors it for the
+    # right. The top corner is rounded above, the bottom one below.
+    c = canvas(size, size)
+    y0, y1 = (0, size * 2) if top else (-size, size)
+    c.paint(rounded_rect(0, y0, size * 2, y1, 10), TOOLTIP_RIM)
+    c.paint(rounded_rect(3, y0 + 3, size * 2, y1 - 3, 7), TOOLTIP)
+    return c
+
+
+def tooltip_edge(where, length=8, size=16):
+    # "top" and "bottom": a horizontal slice; "side": the left edge.
+    w, h = (size, length) if where == "side" else (length, size)
+    c = canvas(w, h)
+    c.paint(rounded_rect(0, 0, w, h, 0), TOOLTIP)
+    rim = {"top": (0, 0, w, 3), "bottom": (0, h - 3, w, h), "side": (0, 0, 3, h)}[where]
+    c.paint(rounded_rect(*rim, 0), TOOLTIP_RIM)
+    return c
+
+
+def tooltip_arrow(w=20, h=12):
+    c = canvas(w, h)
+    c.paint(polygon([(0, 0), (w, 0), (w / 2, h)]), TOOLTIP_RIM)
+    c.paint(polygon([(4, 0), (w - 4, 0), (w / 2, h - 4)]), TOOLTIP)
+    return c
+
+
+def topbar_piece(end, h=56):
+    # The top bar's left end (mirrored for the right) and its middle slice.
+    w = 40 if end else 8
+    c = canvas(w, h)
+    shape = rounded_rect(0, 0, w * 3, h - 4, 16) if end else rounded_rect(-8, 0, w + 8, h - 4, 0)
+    c.paint(shape, vertical(0, h - 4, (150, 100, 60), WOOD_DARK))
+    c.paint(rounded_rect(0 if not end else 6, h - 10, w * 3, h - 4, 2) if end else rounded_rect(-8, h - 10, w + 8, h - 4, 0),
+            (90, 56, 30))
+    return c
+
+
+def exp_bar(background, boost, w=160, h=26):
+    c = canvas(w, h)
+    if background:
+        c.paint(rounded_rect(0, 0, w, h, h / 2), (70, 44, 26))
+        c.paint(rounded_rect(3, 3, w - 3, h - 3, h / 2 - 3), (40, 26, 16) if not boost else (50, 26, 60))
+    else:
+        top, bottom = ((120, 220, 90), (50, 150, 40)) if not boost else ((220, 140, 250), (140, 60, 190))
+        c.paint(rounded_rect(3, 3, w - 3, h - 3, h / 2 - 3), vertical(3, h - 3, top, bottom))
+        c.paint(rounded_rect(8, 6, w - 8, 10, 2), (255, 255, 255, 70))
+    return c
+
+
+def plus_button(size=36):
+    c = canvas(size, size)
+    c.paint(circle(size / 2, size / 2, size / 2 - 1), radial(size / 2, size / 3, size / 2, (130, 220, 90), (40, 130, 40)))
+    c.paint(rounded_rect(size / 2 - 3, 8, size / 2 + 3, size - 8, 2), (255, 255, 255))
+    c.paint(rounded_rect(8, size / 2 - 3, size - 8, size / 2 + 3, 2), (255, 255, 255))
+    return c
+
+
+def worker_head(size=36):
+    c = canvas(size, size)
+    c.paint(rounded_rect(8, 22, 28, 36, 6), (60, 90, 170))
+    c.paint(circle(18, 15, 8), (240, 200, 160))
+    c.paint(union(ellipse(18, 9, 11, 3), rounded_rect(12, 1, 24, 9, 3)), (200, 40, 40))
+    return c
+
+
+def menu_icon(kind, selected, size=64):
+    # A round wooden plate with the icon of a bottom-bar button; the
+    # selected look is lighter.
+    c = canvas(size, size)
+    rim, face = ((150, 100, 50), (236, 196, 130)) if selected else (WOOD_DARK, (206, 162, 104))
+    c.paint(circle(32, 32, 30), rim)
+    c.paint(circle(32, 32, 26), radial(32, 24, 30, lerp(face, (255, 255, 255), 0.3), face))
+    ink = (90, 56, 30)
+    if kind == "castle":
+        c.paint(rounded_rect(18, 28, 46, 48, 1), (150, 140, 170))
+        for x in (16, 40):
+            c.paint(rounded_rect(x, 20, x + 8, 48, 1), (130, 120, 150))
+            c.paint(polygon([(x - 2, 21), (x + 4, 12), (x + 10, 21)]), (190, 60, 60))
+        c.paint(rounded_rect(28, 38, 36, 48, 4), ink)
+    elif kind == "buildings":
+        c.paint(polygon([(16, 32), (32, 18), (48, 32)]), (190, 60, 50))
+        c.paint(rounded_rect(20, 32, 44, 48, 1), (240, 230, 200))
+        c.paint(rounded_rect(28, 38, 36, 48, 1), ink)
+    elif kind == "workers":
+        c.paint(rounded_rect(20, 36, 44, 50, 7), (60, 90, 170))
+        c.paint(circle(32, 28, 9), (240, 200, 160))
+        c.paint(union(ellipse(32, 21, 12, 3), rounded_rect(25, 13, 39, 21, 3)), (200, 40, 40))
+    elif kind == "tools":
+        c.paint(capsule(20, 46, 40, 24, 3), (140, 90, 50))
+        c.paint(polygon([(32, 16), (46, 30), (42, 34), (28, 20)]), (150, 150, 160))
+    elif kind == "market":
+        c.paint(rounded_rect(16, 30, 48, 48, 1), (200, 150, 90))
+        for k in range(4):
+            c.paint(rounded_rect(14 + k * 9, 20, 23 + k * 9, 30, 1), (200, 50, 50) if k % 2 == 0 else (245, 240, 230))
+    elif kind == "store":
+        c.paint(rounded_rect(18, 26, 46, 48, 5), (120, 170, 70))
+        c.paint(capsule(24, 26, 32, 16, 2), ink)
+        c.paint(capsule(40, 26, 32, 16, 2), ink)
+        c.paint(circle(32, 37, 5), (250, 210, 60))
+    elif kind == "share":
+        c.paint(capsule(20, 32, 42, 20, 2.5), ink)
+        c.paint(capsule(20, 32, 42, 44, 2.5), ink)
+        for x, y in ((20, 32), (42, 20), (42, 44)):
+            c.paint(circle(x, y, 6), (60, 130, 200))
+    else:  # almanac
+        c.paint(rounded_rect(18, 16, 46, 48, 3), (150, 50, 50))
+        c.paint(rounded_rect(22, 18, 44, 44, 2), (250, 240, 214))
+        c.paint(rounded_rect(26, 24, 40, 27, 1), ink)
+        c.paint(rounded_rect(26, 31, 40, 34, 1), ink)
+    return c
+
+
+def hero(female, w=96, h=120):
+    # The pictures of the hero choice: a young lord or lady.
+    c = canvas(w, h)
+    skin, hair = (240, 200, 160), (120, 70, 30) if female else (90, 56, 30)
+    if female:
+        c.paint(ellipse(48, 44, 26, 34), hair)
+        c.paint(polygon([(24, 118), (34, 70), (62, 70), (72, 118)]), vertical(70, 118, (220, 90, 130), (170, 50, 100)))
+    else:
+        c.paint(rounded_rect(26, 70, 70, 118, 12), vertical(70, 118, (70, 110, 190), (40, 70, 150)))
+        c.paint(rounded_rect(26, 96, 70, 102, 1), (140, 90, 40))
+    c.paint(circle(48, 42, 20), skin)
+    c.paint(circle(41, 40, 2.6), (40, 30, 30))
+    c.paint(circle(55, 40, 2.6), (40, 30, 30))
+    c.paint(capsule(43, 51, 53, 51, 1.3), (170, 80, 70))
+    if female:
+        c.paint(polygon([(34, 24), (40, 12), (48, 20), (56, 12), (62, 24)]), (250, 210, 60))
+    else:
+        c.paint(union(ellipse(48, 24, 24, 6), rounded_rect(34, 6, 62, 24, 6)), (60, 120, 60))
+    return c
+
+
+def ribbon(w=150, h=60):
+    # The level-up popup's banner, stretched wide by the popup.
+    c = canvas(w, h)
+    c.paint(polygon([(0, 14), (18, 10), (24, 56), (0, 58), (10, 34)]), (130, 30, 24))
+    c.paint(polygon([(w, 14), (w - 18, 10), (w - 24, 56), (w, 58), (w - 10, 34)]), (130, 30, 24))
+    c.paint(rounded_rect(14, 4, w - 14, 50, 3), vertical(4, 50, (214, 64, 48), (160, 36, 30)))
+    c.paint(rounded_rect(14, 9, w - 14, 12, 0), (250, 200, 90))
+    c.paint(rounded_rect(14, 42, w - 14, 45, 0), (250, 200, 90))
+    return c
+
+
 def gui_frames():
     frames = []
     add = lambda name, c, rotated=False: frames.append((name, c, rotated))
@@ -333,6 +484,15 @@ def gui_frames():
     add("tile_04_01.png", tile_corner((246, 236, 212), (190, 160, 120)))
     add("tile_04_02.png", tile_edge((246, 236, 212), (190, 160, 120)))
     add("tile_04_03.png", flat(8, 8, (246, 236, 212)))
+    add("tile_border_28.png", tile_corner((250, 240, 214), (160, 110, 60)))
+    add("tile_border_29.png", tile_edge((250, 240, 214), (160, 110, 60)))
+    add("tile_border_30.png", flat(8, 8, (250, 240, 214)))
+    add("sex_male.png", hero(False))
+    add("sex_female.png", hero(True))
+    add("ribbon.png", ribbon())
+    add("tile_border_36.png", border_edge((250, 190, 40)))
+    add("tile_border_37.png", border_corner((250, 190, 40)))
+    add("tile_border_38.png", flat(8, 8, (255, 230, 140, 90)))
     add("tile_border_01.png", border_corner((240, 200, 60)))
     add("tile_border_02.png", border_edge((240, 200, 60)))
     add("text_bubble_tail.png", tail())
@@ -369,6 +529,28 @@ def gui_frames():
     add("options_soundlvl_03.png", sound_level(True))
     add("text_decoration.png", decoration())
     add("topbar_back_btn.png", back_button())
+    add("topbar_01.png", topbar_piece(True))
+    add("topbar_02.png", topbar_piece(False))
+    add("exp_bar_01.png", exp_bar(True, False))
+    add("exp_bar_02.png", exp_bar(False, False))
+    add("exp_bar_03.png", exp_bar(True, True))
+    add("exp_bar_04.png", exp_bar(False, True))
+    add("exp_bar_star.png", star(44))
+    add("gui_exp_star_02.png", star(40, (255, 240, 200), (250, 140, 40)))
+    add("gui_plus.png", plus_button())
+    add("gui_worker.png", worker_head())
+    for kind in ("castle", "buildings", "workers", "tools", "market", "store", "share"):
+        add(f"menu_ico_{kind}_01.png", menu_icon(kind, False))
+        add(f"menu_ico_{kind}_02.png", menu_icon(kind, True))
+    add("almanac_ico_01.png", menu_icon("almanac", False))
+    add("almanac_ico_02.png", menu_icon("almanac", True))
+    add("bonustime_tooltip_01.png", tooltip_corner(True))
+    add("bonustime_tooltip_02.png", tooltip_edge("top"))
+    add("bonustime_tooltip_03.png", tooltip_edge("side"))
+    add("bonustime_tooltip_04.png", flat(8, 8, TOOLTIP))
+    add("bonustime_tooltip_05.png", tooltip_corner(False))
+    add("bonustime_tooltip_06.png", tooltip_edge("bottom"))
+    add("bonustime_tooltip_07.png", tooltip_arrow())
     for k, number in enumerate(("01", "02", "05", "06", "09", "12")):
         add(f"gui_book_{number}.png", book(k))
     return frames

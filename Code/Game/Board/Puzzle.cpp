@@ -1,6 +1,10 @@
 #include "Board/Puzzle.h"
 
+#include <cstdio>
+
 #include "Animation/SamAnimNode.h"
+#include "BoardScene/TimeFlowBar.h"
+#include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
@@ -38,12 +42,35 @@ void Puzzle::SetPieceScaleForBoardSize(int largestDimension)
     sPieceScale = largestDimension < 7 ? 1.0f : 0.857f;
 }
 
+std::string Puzzle::GetSeasonalImageName(const std::string& imageName, bool force)
+{
+    TimeFlowBar* bar = TimeFlowBar::GetCurrent();
+    if (!bar)
+        return imageName;
+    char name[256];
+    std::snprintf(name, sizeof(name), "%s_%i.png", imageName.substr(0, imageName.find('.')).c_str(),
+                  bar->GetCurrentSeason());
+    kiln::SpriteFrameCache* frames = kiln::SpriteFrameCache::getInstance();
+    if (force || (frames && frames->getSpriteFrameByName(name)))
+        return name;
+    return imageName;
+}
+
+std::string Puzzle::GetStartImageName(const PuzzleDefinition* definition)
+{
+    if (!definition->hasSeasonImages)
+        return definition->imageName;
+    return GetSeasonalImageName(definition->imageName, definition->isAnimated != 0);
+}
+
 Puzzle* Puzzle::create(PuzzleDefinition* definition)
 {
     if (!definition)
         return nullptr;
     auto* piece = new Puzzle(definition);
-    if (!piece->init(definition->GetImageFileName(), definition)) {
+    // Kinds with season variants whose art has no frame for the season keep
+    // their plain image instead of an error placeholder.
+    if (!piece->init(GetStartImageName(definition), definition)) {
         delete piece;
         return nullptr;
     }
@@ -222,7 +249,7 @@ void Puzzle::ChangeType(PuzzleDefinition* definition)
 {
     if (!definition)
         return;
-    ApplyDefinition(definition->GetImageFileName(), definition);
+    ApplyDefinition(GetStartImageName(definition), definition);
     ResetObstacle();
 }
 

@@ -27,6 +27,12 @@ public:
     static void SetPieceScaleForBoardSize(int largestDimension);
     static float GetPieceScale() { return sPieceScale; }
     static kiln::Size GetPieceSize() { return kiln::Size(100, 100); }
+    // The frame of the current season ("<base>_<season>.png") when that frame
+    // is loaded or force is set; the name unchanged otherwise and off a board.
+    static std::string GetSeasonalImageName(const std::string& imageName, bool force);
+    // The image a piece of the kind starts with: seasonal kinds ask for their
+    // season's frame, the others take their image name as it is.
+    static std::string GetStartImageName(const PuzzleDefinition* definition);
 
     void ApplyDefinition(const std::string& imageName, PuzzleDefinition* definition);
     void SetStillImage(const std::string& imageName);

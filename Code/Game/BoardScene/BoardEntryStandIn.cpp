@@ -34,6 +34,11 @@ kiln::Scene* BoardEntryStandIn::makeBoard(int boardType, int village)
 {
     DefinitionsManager* definitions = DefinitionsManager::getInstance();
     VillageDefinition* definition = definitions ? definitions->GetVillageDefinition(village) : nullptr;
+    // A board entered or resumed straight from the main menu never passed
+    // through the village screen, which is what puts the village's kinds in
+    // play; without them the board's piece set is empty.
+    if (definition)
+        definition->ActivateBoardPuzzles();
     BoardScene* board = BoardScene::createForVillage(boardType, -1, definition, -1);
     if (board)
         board->SetReturnFactory([village] { return static_cast<kiln::Scene*>(BoardEntryStandIn::create(village)); });
@@ -82,6 +87,10 @@ bool BoardEntryStandIn::init()
         return false;
     DefinitionsManager* definitions = DefinitionsManager::getInstance();
     mpVillage = definitions ? definitions->GetVillageDefinition(miVillage) : nullptr;
+    // Opening the village puts its board kinds in play (each puzzle group's
+    // active kind), as the village screen does.
+    if (mpVillage)
+        mpVillage->ActivateBoardPuzzles();
     const kiln::Size win = kiln::Director::getInstance()->getWinSize();
     addChild(kiln::LayerColor::create(kiln::Color4B(70, 120, 60, 255), win.width, win.height), -1);
     auto* label = kiln::Label::createWithSystemFont("Village (still being built)", "sans-serif", 32);

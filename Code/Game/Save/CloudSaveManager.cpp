@@ -6,6 +6,7 @@
 #include "Save/CloudSaveImplementationHost.h"
 #include "Save/Crc32.h"
 #include "Save/SaveArchive.h"
+#include "Save/SaveFileOps.h"
 #include "Save/SaveFiles.h"
 #include "Save/SaveGlobals.h"
 #include "Save/SaveHelper.h"
@@ -237,6 +238,7 @@ void CloudSaveManager::confirmStartOver()
     kiln::log("CloudSaveManager::confirmStartOver");
     std::fill(mSaveArchive.begin(), mSaveArchive.end(), 0);
     miSaveMemoryArchiveUsed = 0;
+    dropPending(false, true);
     mSaveState = ArchiveState::Loaded;
     mSaveProblem = SaveProblem::None;
     mSaveMissingOnDisk = false;
@@ -296,6 +298,7 @@ void CloudSaveManager::loadSaveArchive()
             std::fill(mSaveArchive.begin(), mSaveArchive.end(), 0);
             std::copy(c.bytes.begin(), c.bytes.end(), mSaveArchive.begin());
             miSaveMemoryArchiveUsed = static_cast<int64_t>(c.bytes.size());
+            dropPending(false, c.bytes.empty());
             mSaveState = ArchiveState::Loaded;
             mSaveProblem = SaveProblem::None;
             mSaveMissingOnDisk = false;
@@ -313,6 +316,7 @@ void CloudSaveManager::loadSaveArchive()
         if (!anyPresent) {
             // A first start: an empty save that later reads try again.
             miSaveMemoryArchiveUsed = 0;
+            dropPending(false, true);
             mSaveState = ArchiveState::Loaded;
             mSaveMissingOnDisk = true;
             kiln::log("CloudSaveManager::readSave isValid=%d orvversion=%d", 0, 0);
@@ -353,6 +357,7 @@ void CloudSaveManager::loadCacheArchive()
     Candidate c = examine(path);
     std::fill(mCacheArchive.begin(), mCacheArchive.end(), 0);
     miCacheMemoryArchiveUsed = 0;
+    dropPending(true, true);
     if (c.status == SaveFiles::ReadStatus::Missing) {
         mCacheState = ArchiveState::Loaded;
         return;
@@ -370,6 +375,7 @@ void CloudSaveManager::loadCacheArchive()
     if (c.usable) {
         std::copy(c.bytes.begin(), c.bytes.end(), mCacheArchive.begin());
         miCacheMemoryArchiveUsed = static_cast<int64_t>(c.bytes.size());
+        dropPending(true, c.bytes.empty());
         mCacheState = ArchiveState::Loaded;
         return;
     }
@@ -394,10 +400,14 @@ std::string CloudSaveManager::readSave(const std::string& name)
     if (!gSaveInitialized)
         return "";
     if (mSaveState == ArchiveState::NotLoaded ||
-        (mSaveState == ArchiveState::Loaded && miSaveMemoryArchiveUsed == 0 && mSaveMissingOnDisk))
+        (mSaveState == ArchiveState::Loaded && miSaveMemoryArchiveUsed == 0 && mSaveMissingOnDisk &&
+         mSavePending.changes.empty()))
         loadSaveArchive();
     if (mSaveState != ArchiveState::Loaded)
         return "";
+    std::optional<std::string> pendingData;
+    if (pendingEntry(false, name, pendingData))
+        return pendingData.value_or("");
     std::string out;
     if (!SaveArchive::readMemoryArchive(mSaveArchive.data(), miSaveMemoryArchiveUsed, name, out)) {
         SAVE_TRACK_LOG("CloudSaveManager::readMemoryArchive archive error.");
@@ -412,12 +422,61 @@ std::string CloudSaveManager::readCache(const std::string& name)
         loadCacheArchive();
     if (mCacheState != ArchiveState::Loaded)
         return "";
+    std::optional<std::string> pendingData;
+    if (pendingEntry(true, name, pendingData))
+        return pendingData.value_or("");
     std::string out;
     if (!SaveArchive::readMemoryArchive(mCacheArchive.data(), miCacheMemoryArchiveUsed, name, out)) {
         SAVE_TRACK_LOG("CloudSaveManager::readMemoryArchive archive error.");
         return "";
     }
     return out;
+}
+
+void CloudSaveManager::dropPending(bool cache, bool ownBuild)
+{
+    PendingWrites& pending = cache ? mCachePending : mSavePending;
+    pending.changes.clear();
+    pending.bound = 0;
+    pending.ownBuild = ownBuild;
+}
+
+bool CloudSaveManager::pendingEntry(bool cache, const std::string& name, std::optional<std::string>& out) const
+{
+    const PendingWrites& pending = cache ? mCachePending : mSavePending;
+    if (pending.changes.empty())
+        return false;
+    const std::string key = SaveArchive::normaliseEntryName(name);
+    for (const SaveArchive::Change& change : pending.changes)
+        if (change.name == key) {
+            out = change.data;
+            return true;
+        }
+    return false;
+}
+
+bool CloudSaveManager::flushPending(bool cache)
+{
+    PendingWrites& pending = cache ? mCachePending : mSavePending;
+    if (pending.changes.empty())
+        return true;
+    std::vector<unsigned char>& archive = cache ? mCacheArchive : mSaveArchive;
+    int64_t& used = cache ? miCacheMemoryArchiveUsed : miSaveMemoryArchiveUsed;
+    int64_t size = SaveArchive::rebuildArchiveWithChanges(archive.data(), used, mTempArchive.data(), ARCHIVE_CAPACITY,
+                                                          pending.changes);
+    if (size < 0) {
+        if (cache)
+            SAVE_TRACK_LOG("Problem writing cache.");
+        else
+            SAVE_TRACK_LOG("CloudSaveManager::writeSave failed (miSaveMemoryArchiveUsed == -1)");
+        std::fill(mTempArchive.begin(), mTempArchive.end(), 0);
+        return false; // the writes stay pending, the archive as it was
+    }
+    archive.swap(mTempArchive);
+    used = size;
+    std::fill(mTempArchive.begin(), mTempArchive.end(), 0);
+    dropPending(cache, true);
+    return true;
 }
 
 int CloudSaveManager::writeToArchive(bool cache, const std::string& name, const char* data, int64_t length,
@@ -433,22 +492,52 @@ int CloudSaveManager::writeToArchive(bool cache, const std::string& name, const 
     }
     std::vector<unsigned char>& archive = cache ? mCacheArchive : mSaveArchive;
     int64_t& used = cache ? miCacheMemoryArchiveUsed : miSaveMemoryArchiveUsed;
-    std::fill(mTempArchive.begin(), mTempArchive.end(), 0);
-    int64_t size = remove ? SaveArchive::rebuildArchiveWithoutEntry(archive.data(), used, mTempArchive.data(),
-                                                                    ARCHIVE_CAPACITY, name)
-                          : SaveArchive::rebuildArchiveWithEntry(archive.data(), used, mTempArchive.data(),
-                                                                 ARCHIVE_CAPACITY, name, data, length);
-    if (size < 0) {
-        if (cache)
-            SAVE_TRACK_LOG("Problem writing cache.");
+    PendingWrites& pending = cache ? mCachePending : mSavePending;
+
+    // Kept pending when the rebuild cannot fail later: the arguments are
+    // sound, the archive with every pending write surely fits, and the
+    // result equals applying the writes one by one (a write or removal after
+    // a pending removal of the same name could meet a second entry of that
+    // name, so it is built now).
+    const std::string key = SaveArchive::normaliseEntryName(name);
+    const bool argsOk = remove || (data && length >= -1);
+    const int64_t size = remove || !argsOk ? 0 : (length == -1 ? static_cast<int64_t>(std::strlen(data)) + 1 : length);
+    auto it = std::find_if(pending.changes.begin(), pending.changes.end(),
+                           [&](const SaveArchive::Change& c) { return c.name == key; });
+    const int64_t grow = remove ? 0 : SaveArchive::entrySizeBound(key, size);
+    const bool keepPending = argsOk && pending.ownBuild && size <= SaveArchive::MAX_ENTRY_SIZE &&
+                             (it == pending.changes.end() || it->data) &&
+                             used + pending.bound + grow <= ARCHIVE_CAPACITY;
+    if (keepPending) {
+        if (it == pending.changes.end()) {
+            pending.changes.push_back({key, std::nullopt});
+            it = pending.changes.end() - 1;
+        }
+        if (remove)
+            it->data.reset();
         else
-            SAVE_TRACK_LOG("CloudSaveManager::writeSave failed (miSaveMemoryArchiveUsed == -1)");
+            it->data.emplace(data, static_cast<size_t>(size));
+        pending.bound += grow;
+    } else {
+        if (!flushPending(cache))
+            return 0;
+        int64_t built = remove ? SaveArchive::rebuildArchiveWithoutEntry(archive.data(), used, mTempArchive.data(),
+                                                                         ARCHIVE_CAPACITY, name)
+                               : SaveArchive::rebuildArchiveWithEntry(archive.data(), used, mTempArchive.data(),
+                                                                      ARCHIVE_CAPACITY, name, data, length);
+        if (built < 0) {
+            if (cache)
+                SAVE_TRACK_LOG("Problem writing cache.");
+            else
+                SAVE_TRACK_LOG("CloudSaveManager::writeSave failed (miSaveMemoryArchiveUsed == -1)");
+            std::fill(mTempArchive.begin(), mTempArchive.end(), 0);
+            return 0; // the archive in memory and its file stay as they were
+        }
+        archive.swap(mTempArchive);
+        used = built;
         std::fill(mTempArchive.begin(), mTempArchive.end(), 0);
-        return 0; // the archive in memory and its file stay as they were
+        pending.ownBuild = true;
     }
-    archive.swap(mTempArchive);
-    used = size;
-    std::fill(mTempArchive.begin(), mTempArchive.end(), 0);
     (cache ? mbCacheArchiveChanged : mbSaveArchiveChanged) = true;
     if (deferDump || mbInSceneTransition || miSaveTransactionDepth > 0) {
         ++miDeferredSaveCount;
@@ -475,6 +564,9 @@ bool CloudSaveManager::existsInSave(const std::string& name)
 {
     if (!gSaveInitialized || mSaveState != ArchiveState::Loaded)
         return false;
+    std::optional<std::string> pendingData;
+    if (pendingEntry(false, name, pendingData))
+        return pendingData.has_value();
     return SaveArchive::archiveHasEntry(mSaveArchive.data(), miSaveMemoryArchiveUsed, name);
 }
 
@@ -496,6 +588,9 @@ bool CloudSaveManager::existsInCache(const std::string& name)
 {
     if (mCacheState != ArchiveState::Loaded)
         return false;
+    std::optional<std::string> pendingData;
+    if (pendingEntry(true, name, pendingData))
+        return pendingData.has_value();
     return SaveArchive::archiveHasEntry(mCacheArchive.data(), miCacheMemoryArchiveUsed, name);
 }
 
@@ -528,18 +623,23 @@ int CloudSaveManager::getSaveORVFileVersion()
 
 // ---------------------------------------------------------------- dumps
 
-bool CloudSaveManager::rotateBackups(const std::string& current)
+bool CloudSaveManager::rotateBackups(const std::vector<unsigned char>& current)
 {
     const std::string gen0 = getBackupFilePath(0);
     const std::string gen1 = getBackupFilePath(1);
-    if (SaveFiles::exists(gen0) && !SaveFiles::renameDurably(gen0, gen1))
+    // Both generations live in one folder: the folder sync that ends the
+    // write of generation 0 below makes this rename durable as well, so it
+    // needs no sync of its own (each costs milliseconds on a phone's disk).
+    if (SaveFiles::exists(gen0) && SaveFileOps::get().rename(gen0.c_str(), gen1.c_str()) != 0)
         return false;
     SaveFiles::removeFile(getBackupFilePath(2));
-    return SaveFiles::copyFileAtomically(current, gen0, SaveContainer::MAX_FILE_SIZE);
+    return SaveFiles::writeFileAtomically(gen0, current.data(), current.size());
 }
 
 bool CloudSaveManager::writeSaveContainerWithBackups(const std::string& target, bool throughStorage)
 {
+    if (!flushPending(false))
+        return false;
     SaveFiles::ReadResult onDisk = SaveFiles::readFile(target, SaveContainer::MAX_FILE_SIZE);
     if (onDisk.status == SaveFiles::ReadStatus::Ok &&
         SaveContainer::parse(onDisk.bytes.data(), onDisk.bytes.size()).form == SaveContainer::Form::Newer) {
@@ -556,7 +656,8 @@ bool CloudSaveManager::writeSaveContainerWithBackups(const std::string& target, 
         kiln::log("CloudSaveManager::dumpSaveContentsToFile - Problem with creating backups");
         return false;
     }
-    if (intact && !rotateBackups(target)) {
+    // Generation 0 is the container as just read and checked.
+    if (intact && !rotateBackups(onDisk.bytes)) {
         kiln::log("CloudSaveManager::dumpSaveContentsToFile - Problem with creating backups");
         return false;
     }
@@ -588,7 +689,7 @@ bool CloudSaveManager::dumpSaveContentsToFile()
     }
     bool cacheResult = true;
     if (mbCacheArchiveChanged) {
-        cacheResult = mCacheState == ArchiveState::Loaded &&
+        cacheResult = mCacheState == ArchiveState::Loaded && flushPending(true) &&
                       SaveContainer::writeORVFile(getCacheFilePath(), mCacheArchive.data(), miCacheMemoryArchiveUsed,
                                                   static_cast<int32_t>(SaveContainer::CURRENT_VERSION));
         if (cacheResult)
@@ -748,6 +849,8 @@ void CloudSaveManager::resetSaveSide(int targetStorage)
     std::fill(mTempArchive.begin(), mTempArchive.end(), 0);
     miSaveMemoryArchiveUsed = 0;
     miCacheMemoryArchiveUsed = 0;
+    dropPending(false, true);
+    dropPending(true, true);
     mSaveState = ArchiveState::NotLoaded;
     mCacheState = ArchiveState::NotLoaded;
     mSaveMissingOnDisk = false;

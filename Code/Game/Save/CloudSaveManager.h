@@ -15,10 +15,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Save/ICloudSave.h"
+#include "Save/SaveArchive.h"
 #include "Save/SaveContainer.h"
 
 class CloudSaveManager {
@@ -148,11 +150,32 @@ public:
     void setCloudSave(std::unique_ptr<ICloudSave> cloud) { mpCloudSave = std::move(cloud); }
     ICloudSave* getCloudSave() const { return mpCloudSave.get(); }
     bool isSaveArchiveLoaded() const { return mSaveState == ArchiveState::Loaded; }
-    const std::vector<unsigned char>& saveArchiveBytes() const { return mSaveArchive; }
-    int64_t saveArchiveSize() const { return miSaveMemoryArchiveUsed; }
+    // The save archive with every write so far applied (builds it when writes are pending).
+    const std::vector<unsigned char>& saveArchiveBytes()
+    {
+        flushPending(false);
+        return mSaveArchive;
+    }
+    int64_t saveArchiveSize()
+    {
+        flushPending(false);
+        return miSaveMemoryArchiveUsed;
+    }
 
 private:
     enum class ArchiveState { NotLoaded, Loaded, Blocked };
+
+    // Writes not yet built into an archive: a move writes several documents,
+    // and rebuilding (re-encrypting) the whole archive for each was most of
+    // its cost. They are built in one pass before the archive is dumped or
+    // handed out; reads and existence tests look here first.
+    struct PendingWrites {
+        std::vector<SaveArchive::Change> changes; // at most one per name
+        int64_t bound = 0;                        // the most they can add to the archive
+        // The archive bytes are our writer's own, so that rebuilding them
+        // keeps every copied entry's size and the bound holds.
+        bool ownBuild = true;
+    };
 
     CloudSaveManager();
 
@@ -167,7 +190,13 @@ private:
     // Writes the save archive over target, after rotating the backups from it;
     // throughStorage: through the save storage's access (the cloud's coordination).
     bool writeSaveContainerWithBackups(const std::string& target, bool throughStorage);
-    bool rotateBackups(const std::string& current);
+    bool rotateBackups(const std::vector<unsigned char>& current);
+    // Builds the pending writes into the archive; false (logged, writes kept
+    // pending) when the rebuild fails.
+    bool flushPending(bool cache);
+    void dropPending(bool cache, bool ownBuild);
+    // Reads of a pending entry: true with out set when the name has one.
+    bool pendingEntry(bool cache, const std::string& name, std::optional<std::string>& out) const;
     int writeToArchive(bool cache, const std::string& name, const char* data, int64_t length, bool remove,
                        bool deferDump);
     void resetSaveSide(int targetStorage);
@@ -190,6 +219,8 @@ private:
     std::vector<unsigned char> mTempArchive;
     int64_t miSaveMemoryArchiveUsed = 0;
     int64_t miCacheMemoryArchiveUsed = 0;
+    PendingWrites mSavePending;
+    PendingWrites mCachePending;
 
     ArchiveState mSaveState = ArchiveState::NotLoaded;
     ArchiveState mCacheState = ArchiveState::NotLoaded;

@@ -18,23 +18,6 @@ constexpr std::array<uint32_t, 256> makeTable()
     return table;
 }
 
-constexpr uint8_t reverseByte(uint8_t b)
-{
-    uint8_t r = 0;
-    for (int bit = 0; bit < 8; ++bit)
-        if (b & (1u << bit))
-            r = static_cast<uint8_t>(r | (0x80u >> bit));
-    return r;
-}
-
-constexpr std::array<uint8_t, 256> makeReversed()
-{
-    std::array<uint8_t, 256> table{};
-    for (int i = 0; i < 256; ++i)
-        table[static_cast<size_t>(i)] = reverseByte(static_cast<uint8_t>(i));
-    return table;
-}
-
 constexpr uint32_t reverseWord(uint32_t v)
 {
     uint32_t r = 0;
@@ -44,7 +27,27 @@ constexpr uint32_t reverseWord(uint32_t v)
     return r;
 }
 
-constexpr std::array<uint8_t, 256> kReversedByte = makeReversed();
+// The same checksum taken four bytes at a time over the reflected tables
+// (every save dump checks the container on disk and the new one: a byte at a
+// time was a noticeable part of a dump).
+using SliceTables = std::array<std::array<uint32_t, 256>, 4>;
+
+constexpr SliceTables makeSliceTables()
+{
+    SliceTables t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t c = i;
+        for (int bit = 0; bit < 8; ++bit)
+            c = (c & 1u) ? (c >> 1) ^ reverseWord(kPolynomial) : (c >> 1);
+        t[0][i] = c;
+    }
+    for (size_t k = 1; k < 4; ++k)
+        for (size_t i = 0; i < 256; ++i)
+            t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFFu];
+    return t;
+}
+
+constinit const SliceTables kSlice = makeSliceTables();
 
 } // namespace
 
@@ -59,10 +62,16 @@ uint32_t ComputeCrc32(const unsigned char* data, size_t length)
 {
     if (length == 0)
         return 0;
-    uint32_t r = 0xFFFFFFFFu;
-    for (size_t i = 0; i < length; ++i)
-        r = Crc32Table[kReversedByte[data[i]] ^ (r >> 24)] ^ (r << 8);
-    return ~reverseWord(r);
+    uint32_t c = 0xFFFFFFFFu;
+    size_t i = 0;
+    for (; i + 4 <= length; i += 4) {
+        c ^= static_cast<uint32_t>(data[i]) | static_cast<uint32_t>(data[i + 1]) << 8 |
+             static_cast<uint32_t>(data[i + 2]) << 16 | static_cast<uint32_t>(data[i + 3]) << 24;
+        c = kSlice[3][c & 0xFFu] ^ kSlice[2][(c >> 8) & 0xFFu] ^ kSlice[1][(c >> 16) & 0xFFu] ^ kSlice[0][c >> 24];
+    }
+    for (; i < length; ++i)
+        c = kSlice[0][(c ^ data[i]) & 0xFFu] ^ (c >> 8);
+    return ~c;
 }
 
 bool TryComputeCrc32(const unsigned char* data, int64_t length, uint32_t& crc)

@@ -220,39 +220,49 @@ private:
     std::vector<unsigned char> _out;
 };
 
-// Copies oldArchive into writer; the first entry named `name` (normalised) is
-// replaced by data (or skipped when data is null). Returns whether it was met.
-bool copyEntries(const unsigned char* oldArchive, int64_t oldSize, MemoryWriter& writer, const std::string& passphrase,
-                 const std::string& name, const char* data, size_t length)
+// Copies oldArchive into writer, applying changes: for each change, the first
+// entry of its (normalised) name is replaced by its data, or skipped when it
+// removes. placed[i] tells whether change i met its entry.
+void copyEntries(const unsigned char* oldArchive, int64_t oldSize, MemoryWriter& writer, const std::string& passphrase,
+                 const std::vector<SaveArchive::Change>& changes, std::vector<bool>& placed)
 {
-    bool placed = false;
+    placed.assign(changes.size(), false);
     if (oldSize <= 0)
-        return false;
+        return;
     MemoryReader reader(oldArchive, oldSize, passphrase);
     if (!reader.ok()) {
         writer.fail();
-        return false;
+        return;
     }
     archive_entry* entry = nullptr;
     std::string bytes;
     int r;
     while ((r = reader.next(entry)) == 1) {
         const char* path = archive_entry_pathname(entry);
-        const bool match = !placed && path && SaveArchive::normaliseEntryName(path) == name;
-        if (match) {
-            placed = true;
-            if (!data) {
+        size_t match = changes.size();
+        if (path) {
+            const std::string name = SaveArchive::normaliseEntryName(path);
+            for (size_t i = 0; i < changes.size(); ++i)
+                if (!placed[i] && changes[i].name == name) {
+                    match = i;
+                    break;
+                }
+        }
+        if (match < changes.size()) {
+            placed[match] = true;
+            const SaveArchive::Change& change = changes[match];
+            if (!change.data) {
                 archive_read_data_skip(reader.get());
                 continue;
             }
             archive_entry* clone = archive_entry_clone(entry);
-            writer.add(clone, data, length);
+            writer.add(clone, change.data->data(), change.data->size());
             archive_entry_free(clone);
             continue;
         }
         if (!reader.readData(entry, bytes)) {
             writer.fail();
-            return placed;
+            return;
         }
         archive_entry* clone = archive_entry_clone(entry);
         writer.add(clone, bytes.data(), bytes.size());
@@ -260,7 +270,6 @@ bool copyEntries(const unsigned char* oldArchive, int64_t oldSize, MemoryWriter&
     }
     if (r < 0)
         writer.fail();
-    return placed;
 }
 
 } // namespace
@@ -312,10 +321,10 @@ int64_t SaveArchive::rebuildArchiveWithEntry(const unsigned char* oldArchive, in
     const size_t size = length == -1 ? std::strlen(data) + 1 : static_cast<size_t>(length);
     if (static_cast<int64_t>(size) > MAX_ENTRY_SIZE)
         return -1;
-    MemoryWriter writer(newArchive, newCapacity, *flag);
-    if (!copyEntries(oldArchive, oldSize, writer, *flag, entryName, data, size))
-        writer.addNew(entryName, data, size);
-    return writer.finish();
+    std::vector<Change> changes(1);
+    changes[0].name = entryName;
+    changes[0].data.emplace(data, size);
+    return rebuildArchiveWithChanges(oldArchive, oldSize, newArchive, newCapacity, changes);
 }
 
 int64_t SaveArchive::rebuildArchiveWithoutEntry(const unsigned char* oldArchive, int64_t oldSize,
@@ -329,9 +338,43 @@ int64_t SaveArchive::rebuildArchiveWithoutEntry(const unsigned char* oldArchive,
         return -1;
     if (oldSize <= 0)
         return 0; // nothing to remove from: stays empty
+    std::vector<Change> changes(1);
+    changes[0].name = normaliseEntryName(name);
+    return rebuildArchiveWithChanges(oldArchive, oldSize, newArchive, newCapacity, changes);
+}
+
+int64_t SaveArchive::rebuildArchiveWithChanges(const unsigned char* oldArchive, int64_t oldSize,
+                                               unsigned char* newArchive, int64_t newCapacity,
+                                               const std::vector<Change>& changes)
+{
+    if ((oldSize > 0 && !oldArchive) || !newArchive || newCapacity < oldSize)
+        return -1;
+    auto flag = getStatusFlag();
+    if (!flag)
+        return -1;
+    for (const Change& change : changes)
+        if (change.data && static_cast<int64_t>(change.data->size()) > MAX_ENTRY_SIZE)
+            return -1;
+    bool adds = false;
+    for (const Change& change : changes)
+        adds = adds || change.data.has_value();
+    if (oldSize <= 0 && !adds)
+        return 0; // nothing to remove from: stays empty
     MemoryWriter writer(newArchive, newCapacity, *flag);
-    copyEntries(oldArchive, oldSize, writer, *flag, normaliseEntryName(name), nullptr, 0);
+    std::vector<bool> placed;
+    copyEntries(oldArchive, oldSize, writer, *flag, changes, placed);
+    for (size_t i = 0; i < changes.size(); ++i)
+        if (!placed[i] && changes[i].data)
+            writer.addNew(changes[i].name, changes[i].data->data(), changes[i].data->size());
     return writer.finish();
+}
+
+int64_t SaveArchive::entrySizeBound(const std::string& name, int64_t size)
+{
+    // Deflate's worst case (stored blocks) plus the encryption header, the
+    // local header, data descriptor and central directory record with their
+    // extra fields, and the end records: generous on every count.
+    return size + size / 1024 + 64 + 2 * static_cast<int64_t>(name.size()) + 512;
 }
 
 bool SaveArchive::readMemoryArchive(const unsigned char* archive, int64_t size, const std::string& name,

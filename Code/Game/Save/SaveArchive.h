@@ -39,6 +39,22 @@ public:
     static int64_t rebuildArchiveWithoutEntry(const unsigned char* oldArchive, int64_t oldSize,
                                               unsigned char* newArchive, int64_t newCapacity, const std::string& name);
 
+    // One entry replaced (data: its bytes, any zero byte included) or removed
+    // (no data); name already normalised.
+    struct Change {
+        std::string name;
+        std::optional<std::string> data;
+    };
+    // Several changes in one pass: the same archive as applying them one by
+    // one in order, as long as no two name the same entry (each replaces or
+    // removes the first entry of its name; new entries go last, in order).
+    static int64_t rebuildArchiveWithChanges(const unsigned char* oldArchive, int64_t oldSize,
+                                             unsigned char* newArchive, int64_t newCapacity,
+                                             const std::vector<Change>& changes);
+    // The most one entry of this name and size can add to an archive this
+    // program writes (its recompression of its own entries is the same size).
+    static int64_t entrySizeBound(const std::string& name, int64_t size);
+
     // The entry's bytes into out ("" when there is no such entry); false on an
     // archive error or an entry beyond MAX_ENTRY_SIZE.
     static bool readMemoryArchive(const unsigned char* archive, int64_t size, const std::string& name,

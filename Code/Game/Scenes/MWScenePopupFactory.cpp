@@ -11,6 +11,7 @@
 #include "Stand-ins/VillagePopupDataStandIn.h"
 #include "UI/ChestOpenedPopup.h"
 #include "UI/ChestOpenedPopupData.h"
+#include "UI/ChooseSexPopup.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/LevelUpPopup.h"
 #include "UI/LoadingPopup.h"
@@ -21,10 +22,26 @@
 
 namespace {
 
-// Types whose record names a village (VillagePopupData and its kin).
+// Types whose record names a village (VillagePopupData and its kin, with
+// the village set).
 bool HasVillageRecord(const PopupData* data)
 {
-    return dynamic_cast<const VillagePopupData*>(data) != nullptr;
+    auto* record = dynamic_cast<const VillagePopupData*>(data);
+    return record && record->mpVillage;
+}
+
+// Types admitted only with a record of their own kind: a refusal for want
+// of that record stands for good, so such a request never waits.
+bool IsRecordRefusedForGood(MWPopupType type, const PopupData* data)
+{
+    switch (type) {
+    case 2: case 3: case 4: case 5: case 6: case 8: case 11:
+        return !HasVillageRecord(data);
+    case 7:
+        return dynamic_cast<const BoardFinishedData*>(data) == nullptr;
+    default:
+        return false;
+    }
 }
 
 kiln::Vec2 WindowCentre()
@@ -131,9 +148,11 @@ bool MWScene::TryToAddPopup(MWPopupType type, PopupData* data, bool queueIfRefus
 {
     kiln::log("LOADING: 3.0.1");
     if (!CanAddPopup(type, data)) {
-        // A type this build cannot make would sit at the front of the queue
-        // for good and hold up every popup behind it: drop it instead.
-        if (queueIfRefused && CanCreatePopupType(type) && !IsRecordQueued(data)) {
+        // A type this build cannot make, or a record its type can never be
+        // admitted with, would sit at the front of the queue for good and
+        // hold up every popup behind it: drop it instead.
+        if (queueIfRefused && CanCreatePopupType(type) && !IsRecordRefusedForGood(type, data) &&
+            !IsRecordQueued(data)) {
             mQueue.push_back({type, data});
             return false;
         }
@@ -218,8 +237,8 @@ bool MWScene::CanCreatePopupType(MWPopupType type) const
     // The popup classes of the UI kit; the others arrive with the later
     // issues and join here and in CreatePopup as they land.
     switch (type) {
-    case 19: case 20: case 21: case 22: case 24: case 26: case 27: case 28: case 30: case 40: case 41: case 43: case 45:
-    case 46: case 49: case 52:
+    case 6: case 19: case 20: case 21: case 22: case 24: case 26: case 27: case 28: case 30: case 32: case 40: case 41:
+    case 43: case 45: case 46: case 49: case 52:
         return true;
     default:
         return false;
@@ -267,6 +286,11 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
             return nullptr;
         return LevelUpPopup::create(this, {});
     }
+    case 32:
+        // The choice of hero takes no record; one given is of another kind.
+        if (data)
+            return nullptr;
+        return ChooseSexPopup::create(this);
     case 46: {
         auto* record = dynamic_cast<WhatsNewPopupData*>(data);
         if (!record || !record->mpEntry)

@@ -10,6 +10,7 @@
 #include "Data/DefinitionsManager.h"
 #include "Download/DownloadManager.h"
 #include "Localisation/LocalisationManager.h"
+#include "UI/ChooseSexPopup.h"
 #include "UI/LoadingPopup.h"
 #include "UI/MWButton.h"
 #include "UI/RibbonLabel.h"
@@ -505,9 +506,11 @@ void MainMenuScene::OnPopupClosed(MWPopup* popup)
         RefreshTexts();
         break;
     case kChooseSexPopup:
-        // The choice arrives with the popup class; until then a closed
-        // choice popup gives the menu back.
-        ShowMenuExtras();
+        // A choice starts the story; closing without one gives the menu back.
+        if (auto* choice = dynamic_cast<ChooseSexPopup*>(popup); choice && choice->WasChosen())
+            startPlayingIntro();
+        else
+            ShowMenuExtras();
         break;
     default:
         break;
@@ -636,7 +639,8 @@ void MainMenuScene::onStartClicked()
     mpMainMenu->setEnabled(false);
     HideMenuExtras();
     if (IsFreshStart()) {
-        // Without the choice popup in this build the story starts at once.
+        // Should the choice popup fail to open, the story starts at once
+        // rather than leave a new player on a dead menu.
         if (!TryToAddPopup(kChooseSexPopup, nullptr, false))
             startPlayingIntro();
         return;

@@ -91,6 +91,7 @@ public:
     kiln::MenuItemLabel* GetStartItem() const { return mpStartItem; }
     kiln::MenuItemLabel* GetOptionsItem() const { return mpOptionsItem; }
     RibbonLabel* GetRibbonLabel() const { return mpRibbonLabel; }
+    kiln::Label* GetLevelLabel() const { return mpLevelLabel; }
     kiln::Menu* GetMainMenu() const { return mpMainMenu; }
     kiln::Sprite* GetSkipBackground() const { return mpSkipBackground; }
     kiln::MenuItemSprite* GetCrossPromoBanner() const { return mpCrossPromoBanner; }

@@ -10,10 +10,14 @@
 #include "Stand-ins/GameSceneStandIn.h"
 #include "Host/UrlOpener.h"
 #include "Stand-ins/RemoteConfigurationStandIn.h"
+#include "UI/ChooseSexPopup.h"
+#include "kiln/2d/Label.h"
+#include "kiln/2d/Menu.h"
 #include "kiln/2d/MenuItem.h"
 #include "kiln/platform/Application.h"
 
 using namespace gametest;
+using testsupport::Pixel;
 
 namespace {
 
@@ -76,6 +80,37 @@ protected:
             frame();
         }
         return nullptr;
+    }
+
+    // A new player's start: the hero is chosen in the popup that the start
+    // opens, and the intro begins once that popup has gone.
+    void startAndChoose(MainMenuScene* menu)
+    {
+        menu->onStartClicked();
+        auto* choice = dynamic_cast<ChooseSexPopup*>(menu->GetTopPopup());
+        ASSERT_NE(choice, nullptr) << "the start asks for the hero first";
+        advance(0.3);
+        choice->OnMaleChosen(nullptr);
+        for (int i = 0; i < 60 && !menu->IsIntroPlaying(); ++i)
+            frame();
+        ASSERT_TRUE(menu->IsIntroPlaying());
+    }
+
+    // Whether a label lies on a plate of the given colour: the pixels just
+    // left and right of its text, on its middle line, are the plate's.
+    void expectOnPlate(kiln::Node* label, bool (*isPlate)(const Pixel&), const char* what)
+    {
+        ASSERT_TRUE(label->isVisible()) << what;
+        const kiln::Size size = label->getContentSize();
+        const kiln::Vec2 left = label->convertToWorldSpace(kiln::Vec2(-6, size.height / 2));
+        const kiln::Vec2 right = label->convertToWorldSpace(kiln::Vec2(size.width + 6, size.height / 2));
+        const std::vector<Pixel> pixels = pixelsOfNextFrame(
+            {{int(left.x), int(left.y)}, {int(right.x), int(right.y)}});
+        ASSERT_EQ(pixels.size(), 2u);
+        for (const Pixel& pixel : pixels)
+            EXPECT_TRUE(isPlate(pixel)) << what << ": " << int(pixel[0]) << "," << int(pixel[1]) << ","
+                                        << int(pixel[2]) << " at (" << left.x << ".." << right.x << ", "
+                                        << left.y << ")";
     }
 
     void useRecordingAudio()
@@ -147,12 +182,65 @@ TEST_F(MainMenuTest, AMenuEnteredAgainShowsAtOnceWithoutLoading)
     EXPECT_EQ(menu->GetStartItem()->getLabel()->getContentSize().width > 0, true);
 }
 
+// The buttons' plates are brown wood, the level plate green; the sky
+// behind them is blue and the clouds white.
+bool IsButtonPlate(const Pixel& p)
+{
+    return int(p[0]) > int(p[2]) + 50;
+}
+
+bool IsLevelPlate(const Pixel& p)
+{
+    return int(p[1]) > int(p[2]) + 30;
+}
+
+TEST_F(MainMenuTest, TheLabelsLieOnTheirPlates)
+{
+    for (bool fresh : {true, false}) {
+        Profile::destroy();
+        Profile::create();
+        Profile::getInstance()->IsFreshStart = fresh;
+        Profile::getInstance()->Level = 12;
+        MainMenuScene* menu = showMenu();
+        advance(1.5); // past the entrance, into the idle loop
+        SCOPED_TRACE(fresh ? "a new player" : "a returning player");
+        expectOnPlate(menu->GetStartItem(), IsButtonPlate, "start");
+        expectOnPlate(menu->GetOptionsItem(), IsButtonPlate, "options");
+        if (fresh)
+            EXPECT_FALSE(menu->GetLevelLabel()->isVisible()) << "a new player has no level plate";
+        else
+            expectOnPlate(menu->GetLevelLabel(), IsLevelPlate, "level");
+    }
+}
+
+TEST_F(MainMenuTest, ANewPlayersStartAsksForTheHeroBeforeTheIntro)
+{
+    MainMenuScene* menu = showMenu();
+    auto* buttons = static_cast<kiln::Menu*>(menu->GetStartItem()->getParent());
+    menu->onStartClicked();
+    ASSERT_NE(menu->GetTopPopup(), nullptr);
+    EXPECT_EQ(menu->GetTopPopup()->GetPopupType(), ChooseSexPopup::kType);
+    EXPECT_FALSE(menu->IsIntroPlaying());
+    advance(0.3);
+
+    // Closed without a choice: the menu comes back, no intro.
+    static_cast<ChooseSexPopup*>(menu->GetTopPopup())->OnCloseClicked(nullptr);
+    advance(0.5);
+    EXPECT_FALSE(menu->HasOpenPopups());
+    EXPECT_FALSE(menu->IsIntroPlaying());
+    EXPECT_TRUE(buttons->isEnabled());
+    EXPECT_TRUE(Profile::getInstance()->IsFreshStart);
+
+    startAndChoose(menu);
+    EXPECT_TRUE(Profile::getInstance()->PlayerSex) << "the choice is the profile's";
+}
+
 TEST_F(MainMenuTest, ASkipIsTakenOnlyWhileTheSignIsShown)
 {
     useRecordingAudio();
     AudioManager::getInstance()->SetSoundVolume(0.3f);
     MainMenuScene* menu = showMenu();
-    menu->onStartClicked();
+    startAndChoose(menu);
     ASSERT_TRUE(menu->IsIntroPlaying()) << "a new player gets the intro";
     EXPECT_FLOAT_EQ(AudioManager::getInstance()->GetSoundVolume(), 1.0f);
     EXPECT_EQ(menu->GetSkipState(), MainMenuScene::kSkipSlidingIn);
@@ -177,7 +265,7 @@ TEST_F(MainMenuTest, TheIntroRunsItsTimedSoundsAndEntersTheGame)
     AudioManager::getInstance()->SetSoundVolume(0.3f);
     MainMenuScene* menu = showMenu();
     frame(); // the menu's own music has started
-    menu->onStartClicked();
+    startAndChoose(menu);
     EXPECT_EQ(sounds_.back(), "music 9") << "the intro's music";
     sounds_.clear();
     advance(21.9);

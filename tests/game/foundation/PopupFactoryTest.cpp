@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "GameSceneFixture.h"
+#include "Data/VillageDefinition.h"
+#include "Stand-ins/VillagePopupDataStandIn.h"
+#include "UI/ChooseSexPopup.h"
 #include "UI/ConfirmationPopup.h"
+#include "UI/LevelUpPopup.h"
 #include "UI/LoadingPopup.h"
 #include "UI/MessagePopup.h"
+#include "kiln/2d/SpriteFrameCache.h"
 
 using namespace gametest;
 
@@ -111,6 +116,50 @@ TEST_F(PopupFactoryTest, RecordsOfTheWrongKindAndUnbuiltClassesMakeNothingAndNev
     }
     EXPECT_EQ(CountedData::sAlive, 0);
     EXPECT_FALSE(scene->HasOpenPopups());
+}
+
+// The level-up popup takes a village record with its village; the choice
+// of hero takes none. Only the right record opens them or waits for them.
+TEST_F(PopupFactoryTest, LevelUpAndHeroChoiceOpenOrWaitOnlyForTheirOwnRecords)
+{
+    kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
+    VillageDefinition village(1, 1, "", "", 0, 0, 0, 0, {}, {}, 0, {}, {}, {}, 1);
+    auto* scene = new PlainScene();
+    scene->RegisterEventTypes();
+    showScene(scene);
+    ASSERT_TRUE(scene->TryToAddPopup(24, nullptr, false)) << "a popup that holds the stack";
+
+    struct Case {
+        int type;
+        std::function<PopupData*()> record;
+        const char* what;
+    };
+    const Case refused[] = {
+        {6, [] { return new CountedData(); }, "level-up with a record of another kind"},
+        {6, [] { return new VillagePopupData(0, nullptr, false); }, "level-up without its village"},
+        {32, [] { return new CountedData(); }, "hero choice with a record it does not take"},
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(scene->TryToAddPopup(c.type, c.record(), true)) << c.what;
+        EXPECT_FALSE(scene->HasQueuedPopups()) << c.what;
+    }
+    EXPECT_EQ(scene->GetPopupCount(), 1);
+
+    // The level-up waits for the stack to be free, then opens.
+    EXPECT_FALSE(scene->TryToAddPopup(6, new VillagePopupData(0, &village, false), true));
+    EXPECT_TRUE(scene->IsPopupTypeQueued(6));
+    advance(0.3);
+    scene->ClosePopup(24);
+    advance(0.5);
+    ASSERT_EQ(scene->GetPopupCount(), 1);
+    EXPECT_NE(dynamic_cast<LevelUpPopup*>(scene->GetTopPopup()), nullptr);
+    EXPECT_FALSE(scene->HasQueuedPopups());
+
+    // The hero choice opens over anything, from no record.
+    ASSERT_TRUE(scene->TryToAddPopup(32, nullptr, false));
+    EXPECT_NE(dynamic_cast<ChooseSexPopup*>(scene->GetTopPopup()), nullptr);
+    EXPECT_EQ(scene->GetPopupCount(), 2);
+    EXPECT_EQ(CountedData::sAlive, 0);
 }
 
 TEST_F(PopupFactoryTest, TheUIKitsPopupsOpenFromTheirRecords)

@@ -282,6 +282,78 @@ TEST_F(CloudSaveManagerStore, DeleteRemovesOneDocumentAndKeepsTheRest)
     EXPECT_FALSE(store->existsInSave("Board/currBoard.orv"));
 }
 
+TEST_F(CloudSaveManagerStore, WritesInsideATransactionReadBackAndReachDiskInOneDump)
+{
+    store->readSave("x");
+    store->enableSaveDumping();
+    write("profile.orv", "{\"p\":0}");
+    write("Board/prevBoard.orv", "{\"old\":1}");
+    FaultOps counting;
+    SaveFileOps::set(&counting);
+    store->startSaveTransaction();
+    // Each row: the write or removal, then what reads see at once.
+    struct Step {
+        const char* name;
+        const char* text; // null: remove
+    };
+    const Step steps[] = {
+        {"profile.orv", "{\"p\":1}"},          {"Board/currBoard.orv", "{\"c\":1}"},
+        {"./profile.orv", "{\"p\":2}"},        {"Board/prevBoard.orv", nullptr},
+        {"Board/currBoard.orv", "{\"c\":2}"},  {"Board/prevBoard.orv", "{\"new\":1}"},
+        {"tmp.orv", "{}"},                     {"tmp.orv", nullptr},
+    };
+    for (const Step& step : steps) {
+        if (step.text) {
+            EXPECT_EQ(write(step.name, step.text), 1) << step.name;
+            EXPECT_EQ(read(step.name), step.text) << step.name;
+            EXPECT_TRUE(store->existsInSave(step.name)) << step.name;
+        } else {
+            EXPECT_EQ(store->deleteFromSave(step.name), 1) << step.name;
+            EXPECT_EQ(store->readSave(step.name), "") << step.name;
+            EXPECT_FALSE(store->existsInSave(step.name)) << step.name;
+        }
+    }
+    store->finishSaveTransaction();
+    SaveFileOps::set(nullptr);
+    int containerWrites = 0;
+    for (const auto& to : counting.renamedTo)
+        containerWrites += fs::path(to).filename() == "mw2.orvsave" ? 1 : 0;
+    EXPECT_EQ(containerWrites, 1);
+
+    restart();
+    EXPECT_EQ(read("profile.orv"), "{\"p\":2}");
+    EXPECT_EQ(read("Board/currBoard.orv"), "{\"c\":2}");
+    EXPECT_EQ(read("Board/prevBoard.orv"), "{\"new\":1}");
+    EXPECT_FALSE(store->existsInSave("tmp.orv"));
+}
+
+TEST_F(CloudSaveManagerStore, InsideATransactionAWriteBeyondTheSizeLimitIsStillRefusedAtTheWrite)
+{
+    store->readSave("x");
+    store->enableSaveDumping();
+    write("profile.orv", "{\"keep\":1}");
+    std::mt19937 rng(13);
+    auto noise = [&](size_t n) {
+        std::string s(n, '\0');
+        for (auto& c : s)
+            c = static_cast<char>(rng());
+        return s;
+    };
+    const std::string first = noise(600 * 1024);
+    const std::string second = noise(600 * 1024);
+    store->startSaveTransaction();
+    EXPECT_EQ(store->writeSave("a.orv", first.data(), static_cast<int64_t>(first.size())), 1);
+    EXPECT_EQ(write("profile.orv", "{\"keep\":2}"), 1);
+    // Both would not fit: this one fails now, the earlier writes stay.
+    EXPECT_EQ(store->writeSave("b.orv", second.data(), static_cast<int64_t>(second.size())), 0);
+    EXPECT_FALSE(store->existsInSave("b.orv"));
+    store->finishSaveTransaction();
+    restart();
+    EXPECT_EQ(store->readSave("a.orv"), first);
+    EXPECT_EQ(read("profile.orv"), "{\"keep\":2}");
+    EXPECT_FALSE(store->existsInSave("b.orv"));
+}
+
 TEST_F(CloudSaveManagerStore, DamagedCacheKeepsItsIntactEntries)
 {
     store->enableSaveDumping();

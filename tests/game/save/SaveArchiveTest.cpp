@@ -3,6 +3,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -204,6 +205,57 @@ TEST_F(SaveArchiveTest, MissingPassphraseResourceRefusesInsteadOfEndingTheProces
     ASSERT_TRUE(SaveArchive::getStatusFlag());
     EXPECT_EQ(SaveArchive::getStatusFlag()->size(), 20u);
     EXPECT_EQ(SaveArchive::getStatusFlag()->find('\0'), std::string::npos);
+}
+
+TEST_F(SaveArchiveTest, ChangesInOnePassMatchApplyingThemOneByOne)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::optional<std::string>>> changes; // no data: remove
+    };
+    const Case cases[] = {
+        {"replace the middle, add one", {{"b.orv", "B2"}, {"d.orv", "D"}}},
+        {"remove the first, replace the last", {{"./a.orv", std::nullopt}, {"c.orv", "C2"}}},
+        {"two new entries keep their order", {{"y.orv", "Y"}, {"x.orv", "X"}}},
+        {"removing a missing entry changes nothing", {{"zz.orv", std::nullopt}}},
+        {"everything removed", {{"a.orv", std::nullopt}, {"b.orv", std::nullopt}, {"c.orv", std::nullopt}}},
+    };
+    for (const Case& c : cases) {
+        Archive base;
+        ASSERT_TRUE(base.put("a.orv", "A") && base.put("b.orv", "B") && base.put("c.orv", "C"));
+        Archive stepwise = base;
+        std::vector<SaveArchive::Change> changes;
+        for (const auto& [name, data] : c.changes) {
+            ASSERT_TRUE(data ? stepwise.put(name, *data) : stepwise.remove(name)) << c.what;
+            changes.push_back({SaveArchive::normaliseEntryName(name), data});
+        }
+        Archive onePass;
+        onePass.size = SaveArchive::rebuildArchiveWithChanges(base.bytes.data(), base.size, onePass.bytes.data(),
+                                                              SaveArchive::ARCHIVE_CAPACITY, changes);
+        ASSERT_GE(onePass.size, 0) << c.what;
+        ASSERT_EQ(onePass.names(), stepwise.names()) << c.what;
+        for (const auto& name : stepwise.names())
+            EXPECT_EQ(onePass.get(name), stepwise.get(name)) << c.what << ": " << name;
+    }
+}
+
+TEST_F(SaveArchiveTest, EntrySizeBoundHoldsForIncompressibleData)
+{
+    // The store defers writes only while this bound says they fit: it must
+    // never be below what an entry really adds, even for data that deflate
+    // cannot shrink.
+    std::mt19937 rng(5);
+    for (size_t length : {size_t(0), size_t(1), size_t(1000), size_t(70000), size_t(300000)}) {
+        std::string noise(length, '\0');
+        for (auto& ch : noise)
+            ch = static_cast<char>(rng());
+        Archive archive;
+        ASSERT_TRUE(archive.put("first.orv", "{}"));
+        const int64_t before = archive.size;
+        const std::string name = "VillageScenes/villageSceneSave12.orv";
+        ASSERT_TRUE(archive.put(name, noise));
+        EXPECT_LE(archive.size - before, SaveArchive::entrySizeBound(name, static_cast<int64_t>(length))) << length;
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // GUI sheet holds every frame the UI kit draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -68,7 +70,23 @@ TEST_F(GeneratedAnimationsTest, EveryNamedAnimationLoadsWithItsSectionsAndImages
     }
 }
 
-TEST_F(GeneratedAnimationsTest, MainMenuReportsTwoRibbonHalvesAndThreePlates)
+// The menu scene puts each button's label on the right edge of the first
+// and third plate quads, and the level label on the right edge of the first
+// level-plate quad: each plate is a left half (unmirrored) with its mirrored
+// right half drawn next, so that edge is the plate's centre.
+static bool LeftHalfEdgeIsTheCentre(const std::vector<SamAnim::SamAnimTransformation>& q, size_t left)
+{
+    float low = q[left].bl.x, high = q[left].bl.x;
+    for (size_t i : {left, left + 1})
+        for (const kiln::Vec2& corner : {q[i].bl, q[i].tl, q[i].tr, q[i].br}) {
+            low = std::min(low, corner.x);
+            high = std::max(high, corner.x);
+        }
+    return q[left].size.width > 0 && std::abs((low + high) / 2 - (q[left].bl.x + q[left].size.width)) < 0.5f &&
+           std::abs(q[left].bl.y - q[left + 1].bl.y) < 0.5f;
+}
+
+TEST_F(GeneratedAnimationsTest, MainMenuReportsTwoRibbonHalvesAndTwoButtonsOfTwoHalves)
 {
     SamAnim::SamAnimNode* menu =
         SamAnim::SamAnimNode::create(kiln::FileUtils::getInstance()->fullPathForFilename("Animations/main_menu_01.sam"));
@@ -85,22 +103,28 @@ TEST_F(GeneratedAnimationsTest, MainMenuReportsTwoRibbonHalvesAndThreePlates)
     menu->SetSpriteTransformCallback("main_menu_01_94x73.png",
                                      [&](std::string, const std::vector<SamAnim::SamAnimTransformation>* q) {
                                          plates = q ? q->size() : 0;
-                                         // The start plate (third) sits below the options plate (first).
-                                         if (q && q->size() >= 3)
-                                             EXPECT_LT((*q)[2].bl.y, (*q)[0].bl.y);
+                                         if (!q || q->size() != 4)
+                                             return;
+                                         EXPECT_TRUE(LeftHalfEdgeIsTheCentre(*q, 0)) << "options plate";
+                                         EXPECT_TRUE(LeftHalfEdgeIsTheCentre(*q, 2)) << "start plate";
+                                         // The start plate (third) sits above the options plate (first).
+                                         EXPECT_GT((*q)[2].bl.y, (*q)[0].bl.y + (*q)[0].size.height);
                                      });
     menu->SetSpriteTransformCallback("main_menu_01_113x80.png",
                                      [&](std::string, const std::vector<SamAnim::SamAnimTransformation>* q) {
                                          levelPlates = q ? q->size() : 0;
+                                         if (q && q->size() == 2)
+                                             EXPECT_TRUE(LeftHalfEdgeIsTheCentre(*q, 0)) << "level plate";
                                      });
     ASSERT_TRUE(menu->PlaySection("02", true));
     frame();
     EXPECT_EQ(ribbons, 2u);
-    EXPECT_EQ(plates, 3u);
+    EXPECT_EQ(plates, 4u) << "two buttons, no plate without a label";
     EXPECT_EQ(levelPlates, 0u);
     ASSERT_TRUE(menu->PlaySection("05", true));
     frame();
-    EXPECT_EQ(levelPlates, 1u);
+    EXPECT_EQ(plates, 4u);
+    EXPECT_EQ(levelPlates, 2u);
 }
 
 TEST_F(GeneratedAnimationsTest, GuiSheetHoldsEveryFrameTheKitDraws)
@@ -126,4 +150,29 @@ TEST_F(GeneratedAnimationsTest, GuiSheetHoldsEveryFrameTheKitDraws)
         for (const char* part : {"_01.png", "_02.png"})
             EXPECT_NE(cache()->getSpriteFrameByName(std::string("button_") + style + part), nullptr) << style << part;
     EXPECT_GT(rotated, 0) << "some frames are stored turned";
+}
+
+// The frames the top bar, the bottom bar, the tooltips, the hero choice and
+// the level-up popup ask for by name;
+// a missing one leaves a hole in the bar or no tooltip frame at all.
+TEST_F(GeneratedAnimationsTest, GuiSheetHoldsTheBarsAndTooltipFrames)
+{
+    std::vector<std::string> names = {"topbar_01.png", "topbar_02.png", "exp_bar_01.png", "exp_bar_02.png",
+                                      "exp_bar_03.png", "exp_bar_04.png", "exp_bar_star.png", "gui_exp_star_02.png",
+                                      "gui_plus.png", "gui_worker.png", "almanac_ico_01.png", "almanac_ico_02.png",
+                                      "sex_male.png", "sex_female.png", "tile_border_28.png", "tile_border_29.png",
+                                      "tile_border_30.png", "ribbon.png", "tile_border_36.png", "tile_border_37.png",
+                                      "tile_border_38.png"};
+    for (const char* kind : {"castle", "buildings", "workers", "tools", "market", "store", "share"})
+        for (const char* state : {"_01.png", "_02.png"})
+            names.push_back(std::string("menu_ico_") + kind + state);
+    for (int piece = 1; piece <= 7; ++piece)
+        names.push_back("bonustime_tooltip_0" + std::to_string(piece) + ".png");
+    for (const std::string& name : names)
+        EXPECT_NE(cache()->getSpriteFrameByName(name), nullptr) << name;
+    // The tooltip frame's corners and edges meet: the edges are as deep as
+    // the corners.
+    const float corner = cache()->getSpriteFrameByName("bonustime_tooltip_01.png")->getRect().size.height;
+    EXPECT_EQ(cache()->getSpriteFrameByName("bonustime_tooltip_02.png")->getRect().size.height, corner);
+    EXPECT_EQ(cache()->getSpriteFrameByName("bonustime_tooltip_03.png")->getRect().size.width, corner);
 }
