@@ -38,30 +38,12 @@
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
 #include "kiln/base/Director.h"
+#include "game/support/GameEventLog.h"
 #include "rendering/DirectorGLFixture.h"
 
 namespace boardscenetest {
 
-class EventLog : public ORVEventListener {
-public:
-    explicit EventLog(std::vector<int> types) : types_(std::move(types)) { StartListening(); }
-    ~EventLog() override { removeEventListenerFromAllTypes(this); }
-    bool HandleEvent(const ORVEvent* event) override
-    {
-        seen.push_back(event->GetType());
-        return false;
-    }
-    void RegisterEventTypes() override
-    {
-        for (int type : types_)
-            addEventListener(this, type);
-    }
-    int count(int type) const { return static_cast<int>(std::count(seen.begin(), seen.end(), type)); }
-    std::vector<int> seen;
-
-private:
-    std::vector<int> types_;
-};
+using gametest::EventLog;
 
 class BoardSceneFixture : public testsupport::DirectorGLFixture {
 protected:
