@@ -5,42 +5,11 @@
 #include "kiln/platform/FileUtils.h"
 #include "kiln/renderer/GLProgram.h"
 #include "kiln/renderer/GLProgramCache.h"
+#include "kiln/renderer/Shaders.h"
 
 namespace {
 
 ShaderCache* gInstance = nullptr;
-
-const char kShapeVertex[] = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-
-varying lowp vec4 v_fragmentColor;
-varying mediump vec2 v_texCoord;
-
-void main()
-{
-    gl_Position = KL_PMatrix * a_position;
-    v_fragmentColor = a_color;
-    v_texCoord = a_texCoord;
-}
-)";
-
-const char kShapeVertexMVP[] = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-
-varying lowp vec4 v_fragmentColor;
-varying mediump vec2 v_texCoord;
-
-void main()
-{
-    gl_Position = KL_MVPMatrix * a_position;
-    v_fragmentColor = a_color;
-    v_texCoord = a_texCoord;
-}
-)";
 
 // The texture gives the shape only: its colour is replaced by the node's.
 const char kShapeFragment[] = R"(
@@ -114,8 +83,8 @@ ShaderCache::~ShaderCache()
 
 void ShaderCache::LoadShaders()
 {
-    kiln::GLProgram* shape = build("ShapeShader", kShapeVertex, kShapeFragment);
-    kiln::GLProgram* shapeMVP = build("ShapeShader_MVP", kShapeVertexMVP, kShapeFragment);
+    kiln::GLProgram* shape = build("ShapeShader", kiln::shaders::positionTextureColorNoMvpVert, kShapeFragment);
+    kiln::GLProgram* shapeMVP = build("ShapeShader_MVP", kiln::shaders::positionTextureColorVert, kShapeFragment);
     kiln::GLProgram* overlay = buildFromFiles("OverlayShader", "overlay.vert", "overlay.frag");
     kiln::GLProgram* overlayPuzzle = buildFromFiles("OverlayPuzzleShader", "overlay_puzzle.vert", "overlay_puzzle.frag");
     mPrograms = {shapeMVP, shape, overlay, overlayPuzzle};
