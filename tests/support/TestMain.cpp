@@ -20,6 +20,10 @@ int main(int argc, char** argv)
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     setenv("LP_NUM_THREADS", "0", 0);
+    // No shader disk cache either: it starts a writer thread with every
+    // context, which then exits with it, and the leak checker's exit pass
+    // has been seen to trip over such short-lived threads.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     // Straight to llvmpipe: the driver otherwise probes a d3d12 library on
     // every new context, and those failed loads leave the leak checker's view
     // of thread-local storage stale in long suites (its tracer then crashes).
