@@ -38,6 +38,8 @@
 #include "kiln/renderer/Renderer.h"
 #include "kiln/renderer/Texture2D.h"
 #include "kiln/renderer/TextureCache.h"
+#include "kiln/studio/armature/DataReaderHelper.h"
+#include "kiln/studio/armature/SpriteFrameCacheHelper.h"
 
 namespace kiln {
 
@@ -501,11 +503,17 @@ void Director::purgeDirector()
     stopAnimation();
 
     releaseStatsLabels();
+    // The background loaders read through the file utilities: they stop
+    // before those go.
+    if (_textureCache)
+        _textureCache->waitForQuit();
+    kilnstudio::DataReaderHelper::destroyInstance();
     FontFNT::purgeCachedData();
     FontFreeType::shutdownFreeType();
     DrawPrimitives::free();
     AnimationCache::destroyInstance();
     SpriteFrameCache::destroyInstance();
+    kilnstudio::SpriteFrameCacheHelper::destroyInstance();
     GLProgramCache::destroyInstance();
     GLProgramStateCache::destroyInstance();
     FileUtils::destroyInstance();

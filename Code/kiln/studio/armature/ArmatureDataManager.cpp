@@ -18,7 +18,10 @@ ArmatureDataManager* ArmatureDataManager::getInstance()
 
 bool ArmatureDataManager::init()
 {
-    _armatureRecords.clear();
+    {
+        std::lock_guard<std::recursive_mutex> lock(DataReaderHelper::handOffLock());
+        _armatureRecords.clear();
+    }
     _animationRecords.clear();
     _textureRecords.clear();
     return true;
@@ -29,6 +32,8 @@ void ArmatureDataManager::addArmatureData(const std::string& name, ArmatureData*
     if (!data)
         return;
     getConfigFileEntry(filePath).armatureNames.push_back(name);
+    // The background reader looks armatures up while we change them.
+    std::lock_guard<std::recursive_mutex> lock(DataReaderHelper::handOffLock());
     _armatureRecords.insert(name, data);
 }
 
@@ -60,6 +65,13 @@ void ArmatureDataManager::loadConfigFile(const std::string& path)
     DataReaderHelper::getInstance()->readDescriptionFile(path);
 }
 
+void ArmatureDataManager::loadConfigFileAsync(const std::string& path, std::function<void()> callback)
+{
+    registerConfigFile(path);
+    _autoLoadSprites = true;
+    DataReaderHelper::getInstance()->readDescriptionFileAsync(path, true, std::move(callback));
+}
+
 void ArmatureDataManager::addSpriteSheet(const std::string& plistPath, const std::string& imagePath,
                                          const std::string& filePath)
 {
@@ -71,8 +83,11 @@ void ArmatureDataManager::unloadConfigFile(const std::string& path)
 {
     // A copy: the entry is erased below.
     const ConfigFileEntry entry = getConfigFileEntry(path);
-    for (const std::string& name : entry.armatureNames)
-        _armatureRecords.erase(name);
+    {
+        std::lock_guard<std::recursive_mutex> lock(DataReaderHelper::handOffLock());
+        for (const std::string& name : entry.armatureNames)
+            _armatureRecords.erase(name);
+    }
     for (const std::string& name : entry.animationNames)
         _animationRecords.erase(name);
     for (const std::string& name : entry.textureNames)

@@ -4,6 +4,7 @@
 // whole. The registry holds a reference on every record it lists; an
 // armature built from a record holds its own, so replacing or unloading a
 // record never frees one still in use.
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +42,9 @@ public:
     TextureData* getTextureData(const std::string& name) const { return _textureRecords.at(name); }
 
     void loadConfigFile(const std::string& path);
+    // The same, read on the reader's worker thread; the callback runs on the
+    // main thread once the file's records and sprite sheets are registered.
+    void loadConfigFileAsync(const std::string& path, std::function<void()> callback);
     void registerConfigFile(const std::string& path);
     void addSpriteSheet(const std::string& plistPath, const std::string& imagePath, const std::string& filePath);
     bool isAutoLoadingSprites() const { return _autoLoadSprites; }

@@ -6,6 +6,9 @@
 
 #include <tinyxml2.h>
 
+#include "kiln/base/Director.h"
+#include "kiln/base/Log.h"
+#include "kiln/base/Scheduler.h"
 #include "kiln/platform/FileUtils.h"
 #include "kiln/studio/armature/ArmatureDataManager.h"
 #include "kiln/studio/DictionaryHelper.h"
@@ -232,7 +235,8 @@ MovementBoneData* readTrack(const XMLElement* element, const XMLElement* parentT
     return track;
 }
 
-MovementData* readMovement(const XMLElement* element, const ArmatureData* armature, const ArmatureLoadContext& context)
+MovementData* readMovement(const XMLElement* element, const std::unordered_map<std::string, std::string>& parents,
+                           const ArmatureLoadContext& context)
 {
     auto* movement = new MovementData();
     if (const char* name = element->Attribute("name"))
@@ -251,11 +255,11 @@ MovementData* readMovement(const XMLElement* element, const ArmatureData* armatu
         if (movement->getMovementBone(boneName))
             continue;
         const XMLElement* parentTrack = nullptr;
-        const BoneData* bone = armature ? armature->getBone(boneName) : nullptr;
-        if (bone && !bone->parentName.empty()) {
+        const auto bone = parents.find(boneName);
+        if (bone != parents.end() && !bone->second.empty()) {
             for (const XMLElement* p = element->FirstChildElement("b"); p; p = p->NextSiblingElement("b")) {
                 const char* parentName = p->Attribute("name");
-                if (parentName && bone->parentName == parentName) {
+                if (parentName && bone->second == parentName) {
                     parentTrack = p;
                     break;
                 }
@@ -273,9 +277,9 @@ AnimationData* readAnimation(const XMLElement* element, const ArmatureLoadContex
     auto* animation = new AnimationData();
     if (const char* name = element->Attribute("name"))
         animation->name = name;
-    const ArmatureData* armature = ArmatureDataManager::getInstance()->getArmatureData(animation->name);
+    const auto parents = DataReaderHelper::getInstance()->boneParents(animation->name, context);
     for (const XMLElement* mov = element->FirstChildElement("mov"); mov; mov = mov->NextSiblingElement("mov")) {
-        MovementData* movement = readMovement(mov, armature, context);
+        MovementData* movement = readMovement(mov, parents, context);
         animation->addMovement(movement);
         movement->release();
     }
@@ -313,12 +317,270 @@ TextureData* readTexture(const XMLElement* element, const ArmatureLoadContext& c
     return texture;
 }
 
+// The records of a background read wait in its task; the reader's own
+// reference goes with them. Otherwise the data manager takes them now.
+void handOff(ArmatureLoadContext& context, ArmatureData* record, const std::string& owner)
+{
+    if (context.backgroundTask) {
+        record->retain();
+        context.backgroundTask->armatures.push_back(record);
+    } else {
+        ArmatureDataManager::getInstance()->addArmatureData(record->name, record, owner);
+    }
+}
+
+void handOff(ArmatureLoadContext& context, AnimationData* record, const std::string& owner)
+{
+    if (context.backgroundTask) {
+        record->retain();
+        context.backgroundTask->animations.push_back(record);
+    } else {
+        ArmatureDataManager::getInstance()->addAnimationData(record->name, record, owner);
+    }
+}
+
+void handOff(ArmatureLoadContext& context, TextureData* record, const std::string& owner)
+{
+    if (context.backgroundTask) {
+        record->retain();
+        context.backgroundTask->textures.push_back(record);
+    } else {
+        ArmatureDataManager::getInstance()->addTextureData(record->name, record, owner);
+    }
+}
+
+void addParentsOf(const ArmatureData& armature, std::unordered_map<std::string, std::string>* parents)
+{
+    for (const auto& [name, bone] : armature.bones)
+        parents->emplace(name, bone->parentName);
+}
+
+// The last armature called name among records, or null.
+const ArmatureData* findArmature(const std::vector<ArmatureData*>& records, const std::string& name)
+{
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        if ((*it)->name == name)
+            return *it;
+    }
+    return nullptr;
+}
+
+DataReaderHelper* s_instance = nullptr;
+
 } // namespace
+
+ArmatureLoadTask::~ArmatureLoadTask()
+{
+    for (ArmatureData* record : armatures)
+        record->release();
+    for (AnimationData* record : animations)
+        record->release();
+    for (TextureData* record : textures)
+        record->release();
+}
 
 DataReaderHelper* DataReaderHelper::getInstance()
 {
-    static DataReaderHelper* const instance = new DataReaderHelper();
-    return instance;
+    if (!s_instance)
+        s_instance = new DataReaderHelper();
+    return s_instance;
+}
+
+void DataReaderHelper::destroyInstance()
+{
+    kiln::safeRelease(s_instance);
+}
+
+DataReaderHelper::~DataReaderHelper()
+{
+    stopWorker();
+    // Reads never started and finished reads nobody will register: their
+    // callbacks belong to a reader that is going, and their files count as
+    // unread, so that a later load reads them.
+    for (std::deque<ArmatureLoadTask*>* queue : {&_requests, &_responses}) {
+        for (ArmatureLoadTask* task : *queue) {
+            if (!task->alreadyRead)
+                forgetDescriptionFile(task->path);
+            delete task;
+        }
+        queue->clear();
+    }
+    if (_scheduler) {
+        _scheduler->unschedule(kiln::scheduleSelector(&DataReaderHelper::handOffFinished), this);
+        kiln::safeRelease(_scheduler);
+    }
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+std::recursive_mutex& DataReaderHelper::handOffLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+std::unordered_map<std::string, std::string> DataReaderHelper::boneParents(const std::string& name,
+                                                                           const ArmatureLoadContext& context)
+{
+    std::unordered_map<std::string, std::string> parents;
+    const ArmatureLoadTask* task = context.backgroundTask;
+    if (!task) {
+        if (const ArmatureData* armature = ArmatureDataManager::getInstance()->getArmatureData(name))
+            addParentsOf(*armature, &parents);
+        return parents;
+    }
+    if (const ArmatureData* armature = findArmature(task->armatures, name)) {
+        addParentsOf(*armature, &parents);
+        return parents;
+    }
+    // An earlier file may still wait for the main thread; the main thread
+    // holds the hand-off lock from taking a finished read until its records
+    // are registered, so each armature is found in one place or the other.
+    std::lock_guard<std::recursive_mutex> handOff(handOffLock());
+    {
+        std::lock_guard<std::mutex> lock(_responseLock);
+        for (auto it = _responses.rbegin(); it != _responses.rend(); ++it) {
+            if (const ArmatureData* armature = findArmature((*it)->armatures, name)) {
+                addParentsOf(*armature, &parents);
+                return parents;
+            }
+        }
+    }
+    if (const ArmatureData* armature = ArmatureDataManager::getInstance()->getArmatureData(name))
+        addParentsOf(*armature, &parents);
+    return parents;
+}
+
+void DataReaderHelper::readDescriptionFileAsync(const std::string& path, bool autoLoadSprites,
+                                                std::function<void()> callback)
+{
+    kiln::Director* director = kiln::Director::getInstance();
+    if (!director) {
+        kiln::log("DataReaderHelper: no director to finish reading %s on", path.c_str());
+        return;
+    }
+    auto* task = new ArmatureLoadTask();
+    task->path = path;
+    // Resolved here: the search and its cache belong to the main thread.
+    task->fullPath = kiln::FileUtils::getInstance()->fullPathForFilename(path);
+    const size_t slash = path.rfind('/');
+    task->baseDirectory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    task->autoLoadSprites = autoLoadSprites;
+    task->callback = std::move(callback);
+    auto& files = readFiles();
+    task->alreadyRead = std::find(files.begin(), files.end(), path) != files.end();
+    if (!task->alreadyRead)
+        files.push_back(path);
+
+    if (!_worker) {
+        {
+            std::lock_guard<std::mutex> lock(_sleepLock);
+            _stop = false;
+        }
+        _worker = std::make_unique<std::thread>(&DataReaderHelper::work, this);
+    }
+    if (_outstanding == 0) {
+        _scheduler = director->getScheduler();
+        _scheduler->retain();
+        _scheduler->schedule(kiln::scheduleSelector(&DataReaderHelper::handOffFinished), this, 0, false);
+    }
+    ++_outstanding;
+
+    std::lock_guard<std::mutex> sleep(_sleepLock);
+    {
+        std::lock_guard<std::mutex> lock(_requestLock);
+        _requests.push_back(task);
+    }
+    _wakeUp.notify_one();
+}
+
+void DataReaderHelper::work()
+{
+    for (;;) {
+        ArmatureLoadTask* task = nullptr;
+        {
+            std::unique_lock<std::mutex> sleep(_sleepLock);
+            _wakeUp.wait(sleep, [this] {
+                std::lock_guard<std::mutex> lock(_requestLock);
+                return _stop || !_requests.empty();
+            });
+            if (_stop)
+                break;
+            std::lock_guard<std::mutex> lock(_requestLock);
+            task = _requests.front();
+            _requests.pop_front();
+        }
+
+        const size_t dot = task->path.rfind('.');
+        const std::string extension = dot == std::string::npos ? std::string() : task->path.substr(dot);
+        if (!task->alreadyRead && (extension == ".xml" || extension == ".json" || extension == ".ExportJson")) {
+            ArmatureLoadContext context;
+            context.backgroundTask = task;
+            context.fileName = task->path;
+            context.baseDirectory = task->baseDirectory;
+            const std::string text = kiln::FileUtils::getInstance()->getStringFromFile(task->fullPath);
+            if (extension == ".xml")
+                readXmlDescription(text, context);
+            else
+                readJsonDescription(text, context);
+            task->sheets.assign(context.pendingSheets.begin(), context.pendingSheets.end());
+        }
+
+        std::lock_guard<std::mutex> lock(_responseLock);
+        _responses.push_back(task);
+    }
+}
+
+void DataReaderHelper::handOffFinished(float /*dt*/)
+{
+    // Held until the records are registered; see boneParents.
+    std::unique_lock<std::recursive_mutex> handOffHeld(handOffLock());
+    ArmatureLoadTask* task = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(_responseLock);
+        if (_responses.empty())
+            return;
+        task = _responses.front();
+        _responses.pop_front();
+    }
+
+    // The XML form lists its records under its own path, the JSON form under
+    // the empty path (as when read at once).
+    ArmatureDataManager* manager = ArmatureDataManager::getInstance();
+    const bool xml = task->path.size() >= 4 && task->path.compare(task->path.size() - 4, 4, ".xml") == 0;
+    const std::string owner = xml ? task->path : std::string();
+    for (ArmatureData* record : task->armatures)
+        manager->addArmatureData(record->name, record, owner);
+    for (AnimationData* record : task->animations)
+        manager->addAnimationData(record->name, record, owner);
+    for (TextureData* record : task->textures)
+        manager->addTextureData(record->name, record, owner);
+    handOffHeld.unlock();
+    for (const std::string& base : task->sheets)
+        manager->addSpriteSheet(task->baseDirectory + base + ".plist", task->baseDirectory + base + ".png", "");
+
+    // Counted down before the callback, which may ask for more.
+    const std::function<void()> callback = std::move(task->callback);
+    delete task;
+    if (--_outstanding == 0 && _scheduler) {
+        _scheduler->unschedule(kiln::scheduleSelector(&DataReaderHelper::handOffFinished), this);
+        kiln::safeRelease(_scheduler);
+    }
+    if (callback)
+        callback();
+}
+
+void DataReaderHelper::stopWorker()
+{
+    {
+        std::lock_guard<std::mutex> lock(_sleepLock);
+        _stop = true;
+        _wakeUp.notify_one();
+    }
+    if (_worker) {
+        _worker->join();
+        _worker.reset();
+    }
 }
 
 void DataReaderHelper::readDescriptionFile(const std::string& path)
@@ -361,11 +623,10 @@ void DataReaderHelper::readXmlDescription(const std::string& text, ArmatureLoadC
     if (!root)
         return;
     root->QueryFloatAttribute("version", &context.editorVersion);
-    ArmatureDataManager* manager = ArmatureDataManager::getInstance();
     if (const XMLElement* armatures = root->FirstChildElement("armatures")) {
         for (const XMLElement* e = armatures->FirstChildElement("armature"); e; e = e->NextSiblingElement("armature")) {
             ArmatureData* armature = readArmature(e);
-            manager->addArmatureData(armature->name, armature, context.fileName);
+            handOff(context, armature, context.fileName);
             armature->release();
         }
     }
@@ -373,14 +634,14 @@ void DataReaderHelper::readXmlDescription(const std::string& text, ArmatureLoadC
         for (const XMLElement* e = animations->FirstChildElement("animation"); e;
              e = e->NextSiblingElement("animation")) {
             AnimationData* animation = readAnimation(e, context);
-            manager->addAnimationData(animation->name, animation, context.fileName);
+            handOff(context, animation, context.fileName);
             animation->release();
         }
     }
     if (const XMLElement* atlas = root->FirstChildElement("TextureAtlas")) {
         for (const XMLElement* e = atlas->FirstChildElement("SubTexture"); e; e = e->NextSiblingElement("SubTexture")) {
             TextureData* texture = readTexture(e, context);
-            manager->addTextureData(texture->name, texture, context.fileName);
+            handOff(context, texture, context.fileName);
             texture->release();
         }
     }
@@ -598,29 +859,31 @@ void DataReaderHelper::readJsonDescription(const std::string& text, ArmatureLoad
     document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (document.HasParseError())
         return;
-    ArmatureDataManager* manager = ArmatureDataManager::getInstance();
     context.contentScale = dic().readFloat(document, "content_scale", 1.0f);
     if (context.formatVersion == 0.0f)
         context.formatVersion = 0.1f;
     const int armatures = dic().readArrayCount(document, "armature_data");
     for (int i = 0; i < armatures; ++i) {
         ArmatureData* armature = readJsonArmature(dic().getSubDictionary(document, "armature_data", i), context);
-        manager->addArmatureData(armature->name, armature, "");
+        handOff(context, armature, "");
         armature->release();
     }
     const int animations = dic().readArrayCount(document, "animation_data");
     for (int i = 0; i < animations; ++i) {
         AnimationData* animation = readJsonAnimation(dic().getSubDictionary(document, "animation_data", i), context);
-        manager->addAnimationData(animation->name, animation, "");
+        handOff(context, animation, "");
         animation->release();
     }
     const int textures = dic().readArrayCount(document, "texture_data");
     for (int i = 0; i < textures; ++i) {
         TextureData* texture = readJsonTexture(dic().getSubDictionary(document, "texture_data", i));
-        manager->addTextureData(texture->name, texture, "");
+        handOff(context, texture, "");
         texture->release();
     }
-    if (!manager->isAutoLoadingSprites())
+    // A background read keeps the switch as it was when it was asked for, and
+    // leaves the sheets to the main thread.
+    ArmatureLoadTask* task = context.backgroundTask;
+    if (!(task ? task->autoLoadSprites : ArmatureDataManager::getInstance()->isAutoLoadingSprites()))
         return;
     const int sheets = dic().readArrayCount(document, "config_file_path");
     for (int i = 0; i < sheets; ++i) {
@@ -633,7 +896,11 @@ void DataReaderHelper::readJsonDescription(const std::string& text, ArmatureLoad
         const size_t dot = base.rfind('.');
         if (dot != std::string::npos)
             base.erase(dot);
-        manager->addSpriteSheet(context.baseDirectory + base + ".plist", context.baseDirectory + base + ".png", "");
+        if (task)
+            context.pendingSheets.push_back(base);
+        else
+            ArmatureDataManager::getInstance()->addSpriteSheet(context.baseDirectory + base + ".plist",
+                                                               context.baseDirectory + base + ".png", "");
     }
 }
 
