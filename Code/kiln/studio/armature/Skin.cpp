@@ -1,9 +1,13 @@
 #include "kiln/studio/armature/Skin.h"
 
+#include <algorithm>
+
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/Director.h"
+#include "kiln/base/Log.h"
 #include "kiln/math/AffineTransform.h"
 #include "kiln/renderer/Renderer.h"
+#include "kiln/renderer/TextureAtlas.h"
 #include "kiln/renderer/Texture2D.h"
 #include "kiln/studio/armature/Armature.h"
 #include "kiln/studio/armature/Bone.h"
@@ -106,6 +110,34 @@ void Skin::updateTransform()
     } else {
         _quad.bl.vertices = _quad.br.vertices = _quad.tl.vertices = _quad.tr.vertices = kiln::Vec3(0, 0, 0);
     }
+    if (kiln::TextureAtlas* atlas = getTextureAtlas())
+        writeIntoAtlas(atlas);
+}
+
+void Skin::writeIntoAtlas(kiln::TextureAtlas* atlas)
+{
+    // A batch that gave the skin a slot gets the quad there, every frame the
+    // same slot.
+    const ssize_t slot = getAtlasIndex();
+    if (slot >= 0 && slot < atlas->getTotalQuads()) {
+        atlas->updateQuad(&_quad, slot);
+        return;
+    }
+    // Otherwise the quad goes after the quads in use, which may be one past
+    // the storage: grow it, or leave the skin out when it cannot grow.
+    const ssize_t next = atlas->getTotalQuads();
+    if (next >= atlas->getCapacity()) {
+        const ssize_t grown =
+            std::min(kiln::TextureAtlas::MAX_CAPACITY, std::max(next + 1, atlas->getCapacity() * 4 / 3 + 1));
+        if (next >= kiln::TextureAtlas::MAX_CAPACITY || !atlas->resizeCapacity(grown)) {
+            if (!_atlasFullLogged)
+                kiln::log("Skin: the texture atlas is full at %ld quads; %s is left out", static_cast<long>(next),
+                          _displayName.c_str());
+            _atlasFullLogged = true;
+            return;
+        }
+    }
+    atlas->updateQuad(&_quad, next);
 }
 
 void Skin::draw(kiln::Renderer* renderer, const kiln::Mat4& /*transform*/, bool /*transformUpdated*/)

@@ -33,6 +33,8 @@ public:
     void updateArmatureTransform();
     const kiln::Mat4& getArmatureTransform() const { return _armatureTransform; }
 
+    // Maps the quad through the armature transform; a skin drawn through a
+    // texture atlas also writes it there.
     void updateTransform() override;
     void draw(kiln::Renderer* renderer, const kiln::Mat4& transform, bool transformUpdated) override;
     using kiln::Sprite::draw;
@@ -44,6 +46,8 @@ protected:
     Skin() = default;
 
 private:
+    void writeIntoAtlas(kiln::TextureAtlas* atlas);
+
     BaseData _skinData;
     Bone* _bone = nullptr;
     Armature* _armature = nullptr;
@@ -51,6 +55,7 @@ private:
     kiln::Mat4 _armatureTransform;
     std::string _displayName;
     kiln::QuadCommand _skinQuadCommand;
+    bool _atlasFullLogged = false;
 };
 
 } // namespace kilnstudio
