@@ -166,15 +166,20 @@ TEST_F(ArmatureAsyncLoadTest, PurgeWithReadsOutstandingStopsTheWorker)
     EXPECT_EQ(kiln::Director::getInstance(), nullptr);
     EXPECT_TRUE(answers.empty());
 
-    // A new director: the reader starts afresh and every path reads again.
+    // A new director: the reader and the sheet helper start afresh, every
+    // path reads again and sheets reach the new sprite-frame cache.
     kiln::Director::createInstance();
     _director = kiln::Director::getInstance();
     _director->setTimeSource(_clock.source());
+    _glView = kiln::GLView::createWithEAGLView(_eaglView);
+    _director->setOpenGLView(_glView);
     searchIn({testsupport::fixturesFolder() / "studio" / "armature"});
     EXPECT_EQ(DataReaderHelper::getInstance()->getPendingCount(), 0);
     requestAsync("hero.xml");
-    frameUntilAnswered(1);
+    requestAsync("jhero.ExportJson");
+    frameUntilAnswered(2);
     EXPECT_NE(ArmatureDataManager::getInstance()->getArmatureData("hero"), nullptr);
+    EXPECT_NE(kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName("jhero_arm.png"), nullptr);
 }
 
 } // namespace

@@ -4,12 +4,15 @@
 // that plays and draws headless.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "support/SourcePaths.h"
 #include "ui/UIFixture.h"
+#include "kiln/renderer/CustomCommand.h"
+#include "kiln/renderer/Renderer.h"
 #include "kiln/studio/armature/Armature.h"
 #include "kiln/studio/armature/ArmatureAnimation.h"
 #include "kiln/studio/armature/ArmatureDataManager.h"
@@ -282,6 +285,83 @@ TEST_F(ArmatureRuntimeTest, CollidersFollowTheShownDisplayOnly)
     armature->getNodeToParentTransform();
     armature->update(0.0f);
     EXPECT_EQ(body->getTransformedVertices(), moved);
+}
+
+// Draws an armature's collider outlines in world space when the frame is
+// rendered, as a debugging overlay would.
+class ColliderOutlineNode : public kiln::Node {
+public:
+    explicit ColliderOutlineNode(Armature* armature)
+        : _armature(armature)
+    {
+        autorelease();
+    }
+
+    void draw(kiln::Renderer* renderer, const kiln::Mat4&, bool) override
+    {
+        _command.init(_globalZOrder);
+        _command.func = [this] {
+            kiln::Director* director = kiln::Director::getInstance();
+            director->pushMatrix(kiln::MatrixStackType::MODELVIEW);
+            director->loadMatrix(kiln::MatrixStackType::MODELVIEW, kiln::Mat4::IDENTITY);
+            _armature->drawColliderOutlines();
+            director->popMatrix(kiln::MatrixStackType::MODELVIEW);
+        };
+        renderer->addCommand(&_command);
+    }
+
+private:
+    Armature* _armature;
+    kiln::CustomCommand _command;
+};
+
+TEST_F(ArmatureRuntimeTest, ColliderOutlinesAreDrawnWhereTheBodiesAre)
+{
+    Armature* armature = Armature::create("runner");
+    ASSERT_NE(armature, nullptr);
+    armature->getAnimation()->play("slide", 0, 0);
+    armature->getAnimation()->pause();
+    // The contour is a triangle one unit across.
+    armature->setPosition(kiln::Vec2(300, 200));
+    armature->setScale(40.0f);
+    armature->getNodeToParentTransform();
+    armature->update(0.0f);
+    ColliderDetector* detector = armature->getBone("root")->getColliderDetector();
+    ASSERT_NE(detector, nullptr);
+    const std::vector<kiln::Vec2> points = detector->getBodies().at(0)->getTransformedVertices();
+    ASSERT_EQ(points.size(), 3u);
+
+    // The armature itself is not drawn: only its outlines are on screen.
+    auto* outlines = new ColliderOutlineNode(armature);
+    armature->setVisible(false);
+    outlines->addChild(armature);
+    runScene({outlines});
+    std::vector<std::array<int, 2>> probes;
+    kiln::Vec2 centre;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const kiln::Vec2& from = points[i];
+        const kiln::Vec2& to = points[(i + 1) % points.size()];
+        ASSERT_GT(from.distance(to), 12.0f) << "edges long enough to probe";
+        // Around a point a third of the way along each edge, the closing
+        // edge included.
+        const kiln::Vec2 at = from + (to - from) * (1.0f / 3.0f);
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy)
+                probes.push_back({static_cast<int>(std::lround(at.x)) + dx, static_cast<int>(std::lround(at.y)) + dy});
+        }
+        centre = centre + from * (1.0f / 3.0f);
+    }
+    probes.push_back({static_cast<int>(std::lround(centre.x)), static_cast<int>(std::lround(centre.y))});
+    const std::vector<testsupport::Pixel> pixels = pixelsOfNextFrame(probes);
+    ASSERT_EQ(pixels.size(), probes.size());
+    const testsupport::Pixel white{255, 255, 255, 255};
+    for (size_t edge = 0; edge < 3; ++edge) {
+        bool lit = false;
+        for (size_t k = 0; k < 9; ++k)
+            lit = lit || pixels[edge * 9 + k] == white;
+        EXPECT_TRUE(lit) << "edge " << edge << " of the outline";
+    }
+    EXPECT_EQ(pixels.back(), testsupport::kBlack) << "an outline, not a filled shape";
 }
 
 TEST_F(ArmatureRuntimeTest, InterpolatedColoursStayInRangeAndSkinsPlaceThemselves)
