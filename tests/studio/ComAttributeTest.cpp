@@ -46,10 +46,12 @@ TEST(ComAttributeTest, DescriptionsAreCheckedAndTheFileMustLoad)
         ComAttribute* component = ComAttribute::create();
         EXPECT_EQ(component->getName(), "KLComAttribute");
         EXPECT_EQ(component->serialize(&description), c.accepted);
-        if (c.name)
+        if (c.name) {
             EXPECT_EQ(component->getName(), c.name);
-        if (c.accepted)
+        }
+        if (c.accepted) {
             EXPECT_EQ(component->getDocument()["hp"].GetInt(), 3);
+        }
     }
     std::string name = "ComAttribute";
     kiln::Ref* made = ObjectFactory::getInstance()->createWidget(name);

@@ -138,6 +138,7 @@ FileUtils::~FileUtils() = default;
 
 void FileUtils::purgeCachedEntries()
 {
+    std::lock_guard<std::recursive_mutex> lock(_searchMutex);
     _fullPathCache.clear();
 }
 
@@ -204,6 +205,7 @@ std::string FileUtils::fullPathForFilename(const std::string& filename)
 
 std::string FileUtils::searchAndCache(const std::string& filename)
 {
+    std::lock_guard<std::recursive_mutex> lock(_searchMutex);
     if (const auto cached = _fullPathCache.find(filename); cached != _fullPathCache.end())
         return cached->second;
     const std::string newFilename = getNewFilename(filename);
@@ -238,6 +240,7 @@ void FileUtils::loadFilenameLookupDictionaryFromFile(const std::string& filename
 
 void FileUtils::setFilenameLookupDictionary(const ValueMap& dict)
 {
+    std::lock_guard<std::recursive_mutex> lock(_searchMutex);
     purgeCachedEntries();
     if (&dict != &_filenameLookupDict)
         _filenameLookupDict = dict;
@@ -251,6 +254,7 @@ std::string FileUtils::fullPathFromRelativeFile(const std::string& filename, con
 
 void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& orders)
 {
+    std::lock_guard<std::recursive_mutex> lock(_searchMutex);
     purgeCachedEntries();
     _searchResolutionsOrderArray.clear();
     bool hasEmpty = false;
@@ -264,6 +268,7 @@ void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& orders
 
 void FileUtils::addSearchResolutionsOrder(const std::string& order)
 {
+    std::lock_guard<std::recursive_mutex> lock(_searchMutex);
     _searchResolutionsOrderArray.push_back(withTrailingSlash(order));
 }
 
@@ -274,6 +279,7 @@ const std::vector<std::string>& FileUtils::getSearchResolutionsOrder() const
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
 {
+    std::lock_guard<std::recursive_mutex> lock(_searchMutex);
     purgeCachedEntries();
     _searchPathArray.clear();
     bool hasDefaultRoot = false;

@@ -10,6 +10,7 @@
 //
 // One instance exists per process: `getInstance` makes the platform's kind.
 // No operation logs or throws; failures come back as empty results.
+#include <mutex>
 #include <string>
 #include <sys/types.h>
 #include <unordered_map>
@@ -122,6 +123,9 @@ protected:
     std::string _defaultResRootPath;
     // Keyed by the name exactly as asked; only names that were found.
     std::unordered_map<std::string, std::string> _fullPathCache;
+    // Background loaders search too: the search, its cache and the lists it
+    // walks change only under this lock. Recursive, as the setters purge.
+    std::recursive_mutex _searchMutex;
 
 private:
     // The first candidate found for the name, cached under it; empty when none.
