@@ -2,8 +2,9 @@
 
 #include <SDL.h>
 
-#include "Host/VideoSystem.h"
+#include "Host/LibraryPin.h"
 #include "Host/Log.h"
+#include "Host/VideoSystem.h"
 
 namespace host {
 
@@ -40,6 +41,8 @@ std::unique_ptr<Window> Window::create(const VideoSystem& video, const WindowCon
         return nullptr;
     }
     requestContextAttributes(config.samples);
+    // The GL driver stays loaded once a context has loaded it (see LibraryPin.h).
+    const std::set<std::string> librariesBefore = loadedLibraries();
 
     // The game draws at the screen's full resolution, as on a high-density phone.
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (video.headless() ? SDL_WINDOW_HIDDEN : 0);
@@ -59,6 +62,7 @@ std::unique_ptr<Window> Window::create(const VideoSystem& video, const WindowCon
     // The refresh clock paces frames; waiting for the display as well would
     // make the two beat against each other.
     SDL_GL_SetSwapInterval(0);
+    pinLibrariesLoadedSince(librariesBefore);
     return std::unique_ptr<Window>(new Window(window, context));
 }
 
