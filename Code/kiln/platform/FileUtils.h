@@ -79,8 +79,13 @@ public:
 
     virtual void setSearchPaths(const std::vector<std::string>& paths);
     virtual const std::vector<std::string>& getSearchPaths() const;
-    // Name as asked -> full path, for the debug console's report.
-    const std::unordered_map<std::string, std::string>& getFullPathCache() const { return _fullPathCache; }
+    // Name as asked -> full path, for the debug console's report: a copy, as
+    // a background loader may add to the cache meanwhile.
+    std::unordered_map<std::string, std::string> getFullPathCache() const
+    {
+        std::lock_guard<std::recursive_mutex> lock(_searchMutex);
+        return _fullPathCache;
+    }
 
     // The folder the game may write to, ending in "/".
     virtual std::string getWritablePath() = 0;
@@ -125,7 +130,7 @@ protected:
     std::unordered_map<std::string, std::string> _fullPathCache;
     // Background loaders search too: the search, its cache and the lists it
     // walks change only under this lock. Recursive, as the setters purge.
-    std::recursive_mutex _searchMutex;
+    mutable std::recursive_mutex _searchMutex;
 
 private:
     // The first candidate found for the name, cached under it; empty when none.
