@@ -6,6 +6,7 @@
 #include "kiln/2d/Sprite.h"
 #include "kiln/2d/SpriteBatchNode.h"
 #include "kiln/2d/SpriteFrameCache.h"
+#include "kiln/base/Log.h"
 
 namespace {
 
@@ -45,7 +46,16 @@ MWScale9Node* MWScale9Node::createFromSixImages(const char* topCorner, const cha
 
 kiln::Sprite* MWScale9Node::piece(const char* name, bool flipX, bool flipY, float rotation)
 {
-    kiln::Sprite* sprite = kiln::Sprite::createWithSpriteFrameName(name ? name : "");
+    kiln::SpriteFrame* frame = kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(name ? name : "");
+    kiln::Sprite* sprite = nullptr;
+    if (frame) {
+        sprite = kiln::Sprite::createWithSpriteFrame(frame);
+    } else {
+        // The placeholder lives on a texture of its own and cannot be drawn
+        // by this frame's batch: the piece stays empty, the rest still shows.
+        kiln::log("MWScale9Node: no sprite frame \"%s\"; that piece stays empty", name ? name : "");
+        sprite = kiln::Sprite::createWithTexture(mpBatch->getTexture(), kiln::Rect::ZERO);
+    }
     sprite->setFlippedX(flipX);
     sprite->setFlippedY(flipY);
     sprite->setRotation(rotation);
@@ -53,17 +63,29 @@ kiln::Sprite* MWScale9Node::piece(const char* name, bool flipX, bool flipY, floa
     return sprite;
 }
 
-bool MWScale9Node::init(const char* corner, const char* edge, const char* centre, const kiln::Size& size)
+bool MWScale9Node::makeBatch(const char* corner)
 {
-    if (!kiln::Node::init())
+    // The batch is made on the corner's texture, so without that frame there
+    // is nothing to draw the frame with: refuse rather than guess a sheet.
+    kiln::SpriteFrame* frame = kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(corner ? corner : "");
+    kiln::Sprite* topLeft = frame ? kiln::Sprite::createWithSpriteFrame(frame) : nullptr;
+    if (!topLeft || !topLeft->getTexture()) {
+        kiln::log("MWScale9Node: no sprite frame \"%s\" for the corner; the frame is not made", corner ? corner : "");
         return false;
-    kiln::Sprite* topLeft = kiln::Sprite::createWithSpriteFrameName(corner ? corner : "");
+    }
     mpBatch = kiln::SpriteBatchNode::createWithTexture(topLeft->getTexture(), 29);
     if (!mpBatch)
         return false;
     addChild(mpBatch);
     mpTopLeft = topLeft;
     mpBatch->addChild(topLeft, 0);
+    return true;
+}
+
+bool MWScale9Node::init(const char* corner, const char* edge, const char* centre, const kiln::Size& size)
+{
+    if (!kiln::Node::init() || !makeBatch(corner))
+        return false;
     mpTopRight = piece(corner, true, false, 0);
     mpBottomLeft = piece(corner, false, true, 0);
     mpBottomRight = piece(corner, true, true, 0);
@@ -81,15 +103,8 @@ bool MWScale9Node::init(const char* corner, const char* edge, const char* centre
 bool MWScale9Node::initFromSixImages(const char* topCorner, const char* bottomCorner, const char* side,
                                      const char* top, const char* bottom, const char* centre, const kiln::Size& size)
 {
-    if (!kiln::Node::init())
+    if (!kiln::Node::init() || !makeBatch(topCorner))
         return false;
-    kiln::Sprite* topLeft = kiln::Sprite::createWithSpriteFrameName(topCorner ? topCorner : "");
-    mpBatch = kiln::SpriteBatchNode::createWithTexture(topLeft->getTexture(), 29);
-    if (!mpBatch)
-        return false;
-    addChild(mpBatch);
-    mpTopLeft = topLeft;
-    mpBatch->addChild(topLeft, 0);
     mpTopRight = piece(topCorner, true, false, 0);
     mpBottomLeft = piece(bottomCorner, false, false, 0);
     mpBottomRight = piece(bottomCorner, true, false, 0);

@@ -1,6 +1,7 @@
 // Scale bars, the standard button, nine-slice frames and panels.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,58 @@ TEST_F(ButtonsTest, FramesRaiseTooSmallSizesAndDrawInOneBatch)
     border->ChangeImages("tile_border_01.png", "tile_border_02.png", "tile_01_03.png");
     ASSERT_NE(border->GetCentre(), nullptr);
     EXPECT_FLOAT_EQ(border->GetCentre()->getScaleX() * border->GetCentre()->getContentSize().width, 80.0f - 32.0f);
+}
+
+TEST_F(ButtonsTest, FramesWithoutTheirCornerAreRefusedWithALogLine)
+{
+    // The corner gives the frame its batch texture: without it there is no
+    // frame, only a log line naming the missing image (it used to crash).
+    struct Case {
+        const char* what;
+        std::function<MWScale9Node*()> make;
+    };
+    const kiln::Size size(64, 64);
+    const std::vector<Case> cases{
+        {"one corner", [&] { return MWScale9Node::create("no_corner.png", "red_8x8.png", "", size); }},
+        {"one corner, null name", [&] { return MWScale9Node::create(nullptr, "red_8x8.png", "", size); }},
+        {"six images", [&] {
+             return MWScale9Node::createFromSixImages("no_corner.png", "red_8x8.png", "red_8x8.png", "red_8x8.png",
+                                                      "red_8x8.png", "", size);
+         }},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        MWScale9Node* frame = c.make();
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(frame, nullptr) << c.what;
+        EXPECT_NE(log.find("MWScale9Node: no sprite frame"), std::string::npos) << c.what << ": " << log;
+    }
+}
+
+TEST_F(ButtonsTest, AMissingEdgeStaysEmptyAndTheRestDraws)
+{
+    testing::internal::CaptureStdout();
+    MWScale9Node* frame = MWScale9Node::create("red_8x8.png", "no_edge.png", "white_8x8.png", kiln::Size(64, 64));
+    MWScale9Node* six = MWScale9Node::createFromSixImages("blue_8x8.png", "blue_8x8.png", "blue_8x8.png",
+                                                          "blue_8x8.png", "no_bottom.png", "", kiln::Size(64, 64));
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(six, nullptr);
+    EXPECT_NE(log.find("\"no_edge.png\""), std::string::npos) << log;
+    EXPECT_NE(log.find("\"no_bottom.png\""), std::string::npos) << log;
+    EXPECT_EQ(frame->getChildrenCount(), 1) << "still one batch";
+    six->setPosition(kiln::Vec2(100, 0));
+    runScene({frame, six});
+    const testsupport::Pixel red{255, 0, 0, 255}, white{255, 255, 255, 255}, blue{0, 0, 255, 255}, none{0, 0, 0, 255};
+    expectPixelsOfNextFrame({{4, 4, red, "bottom-left corner"},
+                             {60, 60, red, "top-right corner"},
+                             {32, 32, white, "centre"},
+                             {32, 4, none, "the missing bottom edge draws nothing"},
+                             {4, 32, none, "the missing left edge draws nothing"},
+                             {104, 60, blue, "six images: top corner"},
+                             {104, 32, blue, "six images: side"},
+                             {104, 4, blue, "six images: bottom corner"},
+                             {132, 4, none, "six images: the missing bottom edge draws nothing"}});
 }
 
 TEST_F(ButtonsTest, PanelStripsFillItsHeight)
