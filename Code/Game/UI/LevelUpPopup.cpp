@@ -74,6 +74,14 @@ LevelUpPopup* LevelUpPopup::create(MWScene* scene, const std::vector<CrestDefini
     return popup;
 }
 
+LevelUpPopup* LevelUpPopup::createWithProfileChoices(MWScene* scene)
+{
+    // The profile offers crests only once every village is completed: up to
+    // three still-locked crests that a level-up can give, in a random order.
+    const Profile* profile = Profile::getInstance();
+    return create(scene, profile ? profile->GetRandomLockedCrests() : std::vector<CrestDefinition*>{});
+}
+
 bool LevelUpPopup::init(const std::vector<CrestDefinition*>& crestChoices)
 {
     if (!MWPopup::init())
