@@ -21,7 +21,7 @@
 #include "UI/ParticleCache.h"
 #include "UI/TooltipsManager.h"
 #include "UI/TopBar.h"
-#include "game/foundation/GameSceneFixture.h"
+#include "game/uikit/ShopFixture.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Layer.h"
 #include "kiln/2d/Menu.h"
@@ -32,44 +32,8 @@
 
 namespace {
 
-class RewardButtonTest : public gametest::GameSceneFixture {
+class RewardButtonTest : public uikittest::ShopFixture {
 protected:
-    void SetUp() override
-    {
-        gametest::GameSceneFixture::SetUp();
-        _director->setProjection(kiln::Director::PROJECTION_2D);
-        kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
-        Profile::create();
-        _profile = Profile::getInstance();
-        _village = std::make_unique<VillageDefinition>(2, 1, "", "", 1, 0, 0, 0, std::vector<int>{},
-                                                       std::vector<int>{}, 0, std::vector<ActionData>{},
-                                                       std::vector<ActionData>{}, std::vector<int>{}, 1);
-        _profile->CurrentVillageDefinition = _village.get();
-        _scene = showTestScene();
-    }
-
-    void TearDown() override
-    {
-        _profile->CurrentVillageDefinition = nullptr;
-        TooltipsManager::destroyInstance();
-        gametest::GameSceneFixture::TearDown();
-        ChallengeManagerStandIn::destroy();
-        AchievementManagerStandIn::destroy();
-        ParticleCache::destroyInstance();
-        kiln::SpriteFrameCache::destroyInstance();
-    }
-
-    void loadContent()
-    {
-        ChallengeManagerStandIn::create();
-        AchievementManagerStandIn::create();
-        DefinitionsManager::create();
-        testing::internal::CaptureStdout();
-        DefinitionsManager::getInstance()->LoadStaticDefinitions();
-        DefinitionsManager::getInstance()->LoadDynamicDefinitions();
-        testing::internal::GetCapturedStdout();
-    }
-
     TopBar* addTopBar()
     {
         kiln::Layer* layer = kiln::Layer::create();
@@ -93,17 +57,6 @@ protected:
         return button;
     }
 
-    void tapAt(kiln::Node* node)
-    {
-        const kiln::Vec2 at = node->convertToWorldSpace(
-            kiln::Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
-        intptr_t ids[] = {1};
-        float xs[] = {at.x};
-        float ys[] = {static_cast<float>(_windowHeight) - at.y};
-        _glView->handleTouchesBegin(1, ids, xs, ys);
-        _glView->handleTouchesEnd(1, ids, xs, ys);
-    }
-
     // The row's "+n" texts, left to right.
     static std::vector<std::string> texts(MWRewardButton* button)
     {
@@ -115,16 +68,6 @@ protected:
         return found;
     }
 
-    template <typename T>
-    std::vector<T*> inScene() const
-    {
-        std::vector<T*> found;
-        for (kiln::Node* child : _scene->getChildren())
-            if (auto* node = dynamic_cast<T*>(child))
-                found.push_back(node);
-        return found;
-    }
-
     static std::vector<RewardEntry*> entries(std::initializer_list<RewardEntry> list)
     {
         std::vector<RewardEntry*> made;
@@ -133,9 +76,6 @@ protected:
         return made;
     }
 
-    Profile* _profile = nullptr;
-    std::unique_ptr<VillageDefinition> _village;
-    gametest::TestScene* _scene = nullptr;
 };
 
 } // namespace
