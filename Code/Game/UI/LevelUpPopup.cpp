@@ -91,6 +91,8 @@ bool LevelUpPopup::init(const std::vector<CrestDefinition*>& crestChoices)
     const bool choice = !mCrestChoices.empty();
     kiln::Size size(416, choice ? 467 : 300);
     mpFrame = MWScale9Node::create("popup_01.png", "popup_02.png", "popup_03.png", size);
+    if (!mpFrame)
+        return false;
     addChild(mpFrame, 2);
     const kiln::Size frame = mpFrame->getContentSize();
     MWGUIBackground* background = MWGUIBackground::create(kiln::Size(frame.width - 36, frame.height - 36), false);
@@ -153,8 +155,13 @@ kiln::Node* LevelUpPopup::CreateRewardAmountNode()
 
 kiln::Node* LevelUpPopup::CreateTile()
 {
-    MWScale9Node* tile = MWScale9Node::create("tile_01_01.png", "tile_01_02.png", "tile_01_03.png",
-                                              kiln::Size(kTileWidth, kTileHeight));
+    kiln::Node* tile = MWScale9Node::create("tile_01_01.png", "tile_01_02.png", "tile_01_03.png",
+                                            kiln::Size(kTileWidth, kTileHeight));
+    // Without its frame the tile is an empty place that still takes a touch.
+    if (!tile) {
+        tile = kiln::Node::create();
+        tile->setContentSize(kiln::Size(kTileWidth, kTileHeight));
+    }
     tile->setOpacity(51);
     tile->setAnchorPoint(0.0f, 0.0f);
     tile->setTag(kTileTag);
@@ -369,8 +376,10 @@ void LevelUpPopup::onTouchEnded(kiln::Touch*, kiln::Event*)
     for (kiln::Node* cell : mpTiles->getChildren()) {
         if (cell == mpTouchedCell && cell->getChildByTag(kTileTag)) {
             cell->removeChildByTag(kTileTag, true);
-            MWScale9Node* border = MWScale9Node::create("tile_border_37.png", "tile_border_36.png",
-                                                        "tile_border_38.png", kiln::Size(122, 126));
+            kiln::Node* border = MWScale9Node::create("tile_border_37.png", "tile_border_36.png",
+                                                      "tile_border_38.png", kiln::Size(122, 126));
+            if (!border)
+                border = kiln::Node::create();
             border->setAnchorPoint(0.0f, 0.0f);
             border->setPosition(-5, -5);
             cell->addChild(border, 0, kBorderTag);

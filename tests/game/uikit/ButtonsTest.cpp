@@ -175,30 +175,44 @@ TEST_F(ButtonsTest, FramesRaiseTooSmallSizesAndDrawInOneBatch)
     EXPECT_FLOAT_EQ(border->GetCentre()->getScaleX() * border->GetCentre()->getContentSize().width, 80.0f - 32.0f);
 }
 
-TEST_F(ButtonsTest, FramesWithoutTheirCornerAreRefusedWithALogLine)
+TEST_F(ButtonsTest, AFrameWithoutItsCornerIsMadeAtItsSizeButDrawsNothing)
 {
-    // The corner gives the frame its batch texture: without it there is no
-    // frame, only a log line naming the missing image (it used to crash).
+    // The corner gives the frame its batch texture: without it (it used to
+    // crash) the frame still stands at its size, so a popup built on it
+    // opens, and it draws no piece of another sheet; a log line names it.
     struct Case {
         const char* what;
         std::function<MWScale9Node*()> make;
     };
     const kiln::Size size(64, 64);
     const std::vector<Case> cases{
-        {"one corner", [&] { return MWScale9Node::create("no_corner.png", "red_8x8.png", "", size); }},
+        {"one corner", [&] { return MWScale9Node::create("no_corner.png", "red_8x8.png", "red_8x8.png", size); }},
         {"one corner, null name", [&] { return MWScale9Node::create(nullptr, "red_8x8.png", "", size); }},
         {"six images", [&] {
              return MWScale9Node::createFromSixImages("no_corner.png", "red_8x8.png", "red_8x8.png", "red_8x8.png",
-                                                      "red_8x8.png", "", size);
+                                                      "red_8x8.png", "red_8x8.png", size);
          }},
     };
+    std::vector<kiln::Node*> frames;
+    float x = 0;
     for (const Case& c : cases) {
         testing::internal::CaptureStdout();
         MWScale9Node* frame = c.make();
         const std::string log = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(frame, nullptr) << c.what;
-        EXPECT_NE(log.find("MWScale9Node: no sprite frame"), std::string::npos) << c.what << ": " << log;
+        ASSERT_NE(frame, nullptr) << c.what;
+        EXPECT_EQ(frame->getContentSize(), size) << c.what;
+        EXPECT_NE(log.find("for the corner; the frame draws nothing"), std::string::npos) << c.what << ": " << log;
+        frame->setPosition(x, 0);
+        x += 100;
+        frames.push_back(frame);
     }
+    runScene({frames[0], frames[1], frames[2]});
+    const testsupport::Pixel none{0, 0, 0, 255};
+    expectPixelsOfNextFrame({{4, 4, none, "one corner: no corner"},
+                             {32, 32, none, "one corner: no red centre from another sheet"},
+                             {132, 4, none, "null name: no edge"},
+                             {204, 32, none, "six images: no side"},
+                             {232, 32, none, "six images: no centre"}});
 }
 
 TEST_F(ButtonsTest, AMissingEdgeStaysEmptyAndTheRestDraws)
@@ -211,6 +225,12 @@ TEST_F(ButtonsTest, AMissingEdgeStaysEmptyAndTheRestDraws)
     ASSERT_NE(frame, nullptr);
     ASSERT_NE(six, nullptr);
     EXPECT_NE(log.find("\"no_edge.png\""), std::string::npos) << log;
+    // A piece of another sheet cannot be drawn by the frame's batch either.
+    testing::internal::CaptureStdout();
+    MWScale9Node* mixed = MWScale9Node::create("red_8x8.png", "popup_02.png", "", kiln::Size(64, 64));
+    const std::string mixedLog = testing::internal::GetCapturedStdout();
+    ASSERT_NE(mixed, nullptr);
+    EXPECT_NE(mixedLog.find("not on the corner's sheet: \"popup_02.png\""), std::string::npos) << mixedLog;
     EXPECT_NE(log.find("\"no_bottom.png\""), std::string::npos) << log;
     EXPECT_EQ(frame->getChildrenCount(), 1) << "still one batch";
     six->setPosition(kiln::Vec2(100, 0));
