@@ -77,11 +77,11 @@ void BonusDropStandIn::ChangeState(int state)
                                      kiln::CallFunc::create([this] { Collect(); }), nullptr));
 }
 
-void BonusDropStandIn::Collect()
+void BonusDropStandIn::Credit()
 {
-    // Held until the owner has been told: the callback may drop every other
-    // reference to the drop.
-    retain();
+    if (mbCredited)
+        return;
+    mbCredited = true;
     if (Profile* profile = Profile::getInstance()) {
         RewardData reward;
         reward.type = RewardTypeOfDrop(mData.dropType);
@@ -90,8 +90,23 @@ void BonusDropStandIn::Collect()
         reward.c = mData.extra;
         profile->GrantReward(&reward, mData.source);
     }
+}
+
+void BonusDropStandIn::Collect()
+{
+    // Held until the owner has been told: the callback may drop every other
+    // reference to the drop.
+    retain();
+    Credit();
     if (mOnCollected)
         mOnCollected(this);
     removeFromParentAndCleanup(true);
     release();
+}
+
+void BonusDropStandIn::onExit()
+{
+    if (miState == 2)
+        Credit();
+    kiln::Sprite::onExit();
 }

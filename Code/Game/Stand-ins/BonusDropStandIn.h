@@ -31,6 +31,9 @@ public:
     static kiln::Vec2 TargetOf(int dropType);
 
     void ChangeState(int state);
+    // A drop taken off the screen in flight (a scene change) still credits
+    // its reward: nothing the player was given is lost.
+    void onExit() override;
     // Called with the drop as sender once its reward is credited.
     void SetOnCollected(const std::function<void(kiln::Ref*)>& callback) { mOnCollected = callback; }
     const BonusDropData& GetData() const { return mData; }
@@ -38,8 +41,10 @@ public:
 
 private:
     void Collect();
+    void Credit();
 
     BonusDropData mData;
     int miState = 0;
+    bool mbCredited = false;
     std::function<void(kiln::Ref*)> mOnCollected;
 };

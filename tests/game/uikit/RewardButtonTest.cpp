@@ -280,3 +280,20 @@ TEST_F(RewardButtonTest, ACrestShowsItsPictureAloneAndIsLeftToTheOwner)
     EXPECT_FALSE(_profile->IsCrestUnlocked(2));
     EXPECT_EQ(given, 1);
 }
+
+// A drop still flying when the scene goes credits its reward all the same.
+TEST_F(RewardButtonTest, ADropInFlightWhenTheSceneChangesIsStillCredited)
+{
+    addTopBar();
+    MWRewardButton* button =
+        place(MWRewardButton::create(2, entries({{kRewardCoins, -1, 9, 0}}), nullptr, "test", false, false, 0, 1));
+    button->GiveRewards();
+    ASSERT_EQ(inScene<BonusDropStandIn>().size(), 1u);
+    EXPECT_EQ(_profile->Gold, 0);
+    _director->replaceScene(kiln::Scene::create());
+    frame();
+    frame();
+    EXPECT_EQ(_profile->Gold, 9);
+    advance(1.0);
+    EXPECT_EQ(_profile->Gold, 9) << "once";
+}
