@@ -14,6 +14,7 @@
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
+#include "Stand-ins/TutorialManagerStandIn.h"
 #include "UI/MWButton.h"
 #include "UI/MWGUIBackground.h"
 #include "UI/MWScale9Node.h"
@@ -346,6 +347,11 @@ void LevelUpPopup::HandleShowAnimationFinished()
         bar->Refresh(TopBar::kCoinsElement, false);
         bar->Refresh(TopBar::kRunesElement, false);
     }
+    // The first crest choice explains itself.
+    constexpr int kCrestTutorial = 61;
+    TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
+    if (!mCrestChoices.empty() && !tutorials->wasTutorialPlayed(kCrestTutorial))
+        tutorials->playOrQueueTutorial(mpScene, kCrestTutorial);
 }
 
 bool LevelUpPopup::onTouchBegan(kiln::Touch* touch, kiln::Event*)
