@@ -20,6 +20,8 @@
 #include "game/uikit/ShopFixture.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Sprite.h"
+#include "kiln/2d/SpriteFrame.h"
+#include "kiln/2d/SpriteFrameCache.h"
 
 namespace {
 
@@ -257,4 +259,38 @@ TEST_F(ShopCellsTest, AResourceCellIsUsableWhenHeldAndAvailableAndMarksWhatTheCa
         EXPECT_EQ(cell->getChildrenCount(), c.castle ? 5 : 4) << c.what << ": refilling replaces, never adds";
     }
     _profile->NextKingdomBuilding = nullptr;
+}
+
+// A caravan entity shows whether the village has its caravan; an entity
+// bought with a currency alone shows that currency's price icon.
+TEST_F(ShopCellsTest, CaravanAndPriceMarksFollowTheEntity)
+{
+    auto frameRect = [](kiln::Node* node) {
+        auto* sprite = dynamic_cast<kiln::Sprite*>(node);
+        return sprite ? sprite->getSpriteFrame()->getRect() : kiln::Rect::ZERO;
+    };
+    auto* frames = kiln::SpriteFrameCache::getInstance();
+    EntityDefinition caravan = building(950, 10);
+    caravan.effectActions.emplace_back(19, 0.0f, 0.0f);
+    caravan.priceCurrency = 2;
+    for (bool has : {false, true}) {
+        VillageShopStandIn::SetCaravan(_village.get(), has);
+        EntityTableCell* cell = shopCell(&caravan, 10);
+        kiln::Node* marker = nullptr;
+        for (kiln::Node* child : cell->getChildren())
+            if (child->getLocalZOrder() == 3 && child->getTag() != EntityTableCell::kLockTag)
+                marker = child;
+        ASSERT_NE(marker, nullptr) << has;
+        EXPECT_EQ(marker->getPosition(), kiln::Vec2(6, 6));
+        EXPECT_EQ(frameRect(marker),
+                  frames->getSpriteFrameByName(has ? "gui_list_caravan_icon.png" : "gui_list_caravan_02_icon.png")->getRect())
+            << has;
+        EXPECT_EQ(frameRect(cell->getChildByTag(EntityTableCell::kBuyNodeTag)),
+                  frames->getSpriteFrameByName("gui_rune_02.png")->getRect())
+            << "the runes price icon";
+    }
+    EntityDefinition byResources = building(951, 10);
+    byResources.AddResourceCost(3, 2);
+    EntityTableCell* cell = shopCell(&byResources, 150);
+    EXPECT_EQ(cell->getChildByTag(EntityTableCell::kBuyNodeTag), nullptr) << "paid with resources: no price icon";
 }
