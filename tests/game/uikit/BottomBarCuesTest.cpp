@@ -4,6 +4,7 @@
 // touches through the GL view.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -296,4 +297,60 @@ TEST_F(BottomBarCuesTest, AForcedAlmanacTapLetsOnlyTheAlmanacButtonWork)
     EXPECT_EQ(bar->GetForcingListener(), nullptr);
     tapAt(bar->GetBuildingsButton());
     EXPECT_NE(_scene->FindPopup(1), nullptr) << "touches reach the bar again";
+}
+
+// The tutorial points at a shop button by the entity's type, at the castle
+// and at a visible market; each keeps the entity the shop will open on.
+TEST_F(BottomBarCuesTest, TheFingerFindsTheButtonOfTheEntityTheTutorialNames)
+{
+    loadShop();
+    std::map<int, int> anyOfType;
+    for (const auto& [id, entity] : DefinitionsManager::getInstance()->GetEntities())
+        anyOfType.emplace(entity->entityType, id);
+    ASSERT_TRUE(anyOfType.count(1) && anyOfType.count(2) && anyOfType.count(3));
+    BottomMenuBar* bar = makeBar(1, _village.get());
+    struct Case {
+        int type;
+        kiln::Node* button;
+    };
+    for (const Case& c : {Case{1, bar->GetBuildingsButton()}, Case{2, bar->GetWorkersButton()},
+                          Case{3, bar->GetToolsButton()}}) {
+        bar->PointFingerAtEntityButton(anyOfType[c.type]);
+        ASSERT_NE(bar->GetFinger(), nullptr) << c.type;
+        EXPECT_EQ(bar->GetFinger()->getParent(), c.button) << c.type;
+        EXPECT_EQ(bar->miHighlightedEntity, anyOfType[c.type]);
+    }
+    bar->PointFingerAtMarket();
+    EXPECT_EQ(bar->GetFinger()->getParent(), bar->GetMarketButton());
+    EXPECT_EQ(bar->GetMarketButton()->getChildByTag(BottomMenuBar::kFingerTag), bar->GetFinger());
+    EXPECT_EQ(bar->GetToolsButton()->getChildByTag(BottomMenuBar::kFingerTag), nullptr) << "one finger at a time";
+
+    BottomMenuBar* kingdom = makeBar(0, nullptr);
+    kingdom->PointFingerAtCastle(77);
+    EXPECT_EQ(kingdom->GetFinger()->getParent(), kingdom->GetCastleButton());
+    EXPECT_EQ(kingdom->miHighlightedEntity, 77);
+}
+
+// A resource count that drops re-bases the buyable sets quietly, so the
+// next boing reports only what became buyable since; the challenge
+// notice's almanac boing bursts particles.
+TEST_F(BottomBarCuesTest, ADroppingResourceCountRebasesTheSetsAndTheAlmanacBoingBursts)
+{
+    loadShop();
+    setRich(false);
+    BottomMenuBar* bar = makeBar(1, _village.get());
+    advance(0.3);
+    bar->RememberBuyableEntities();
+    setRich(true);
+    dispatchEvent(new ORVEvent("ResourceCountChanged", kORVEventResourceCountChanged,
+                               new ResourceCountChangedData(7, 3, 5)));
+    bar->BoingAllButtons(false, true, true, true, false, false);
+    EXPECT_EQ(bar->GetBuildingsButton()->getNumberOfRunningActions(), 0) << "re-based: nothing new";
+
+    const ssize_t before = bar->GetAlmanacButton()->getChildrenCount();
+    bar->BoingAlmanacWithParticles();
+    EXPECT_EQ(bar->GetAlmanacButton()->getChildrenCount(), before + 1) << "the burst";
+    EXPECT_GT(bar->GetAlmanacButton()->getNumberOfRunningActions(), 0) << "the boing";
+    advance(1.2);
+    EXPECT_FLOAT_EQ(bar->GetAlmanacButton()->getScale(), 1.0f);
 }
