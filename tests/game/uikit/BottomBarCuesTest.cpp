@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Data/EntityDefinition.h"
+#include "Data/InAppDefinition.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEvents.h"
@@ -353,4 +354,41 @@ TEST_F(BottomBarCuesTest, ADroppingResourceCountRebasesTheSetsAndTheAlmanacBoing
     EXPECT_GT(bar->GetAlmanacButton()->getNumberOfRunningActions(), 0) << "the boing";
     advance(1.2);
     EXPECT_FLOAT_EQ(bar->GetAlmanacButton()->getScale(), 1.0f);
+}
+
+// The store's offer marker: added at the start when an offer is unseen; a
+// later offer finds the store's hidden new-entity marker and adds nothing
+// until a refresh without offers has taken that one away.
+TEST_F(BottomBarCuesTest, TheStoreMarksAnUnseenOfferOnce)
+{
+    loadShop();
+    for (int village = 0; village <= 10; ++village)
+        DefinitionsManager::getInstance()->AddActiveInAppsForVillage(village);
+    _profile->InAppsUnlocked = true;
+    ASSERT_TRUE(_profile->HasUnseenSpecialOffers()) << "the content holds special offers";
+    std::vector<int> offers;
+    for (InAppDefinition* offer : _profile->GetUnseenSpecialOffers())
+        offers.push_back(offer->id);
+    auto refresh = [] { dispatchEvent(new ORVEvent("RefreshInAppButton", kORVEventRefreshInAppButton)); };
+    auto visibleMarker = [](BottomMenuBar* bar) {
+        kiln::Node* marker = BottomMenuBar::GetMarker(bar->GetStoreButton());
+        return marker && marker->isVisible() && marker->getLocalZOrder() == 1;
+    };
+
+    BottomMenuBar* marked = makeBar(1, _village.get());
+    EXPECT_TRUE(visibleMarker(marked)) << "an unseen offer at the start";
+    marked->removeFromParentAndCleanup(true);
+
+    _profile->AlreadySeenSpecialOffers = offers;
+    BottomMenuBar* bar = makeBar(1, _village.get());
+    EXPECT_FALSE(visibleMarker(bar));
+    _profile->AlreadySeenSpecialOffers.clear();
+    refresh();
+    EXPECT_FALSE(visibleMarker(bar)) << "the hidden marker answers the lookup";
+    _profile->AlreadySeenSpecialOffers = offers;
+    refresh();
+    EXPECT_EQ(BottomMenuBar::GetMarker(bar->GetStoreButton()), nullptr) << "no offer: the marker goes";
+    _profile->AlreadySeenSpecialOffers.clear();
+    refresh();
+    EXPECT_TRUE(visibleMarker(bar)) << "the next offer is marked";
 }
