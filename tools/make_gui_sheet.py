@@ -556,8 +556,255 @@ def gui_frames():
     return frames
 
 
+# --- shop cells, info panels, bubbles and the smaller marks ---
+
+def six_corner(top, fill, rim, size=24):
+    # The left corner of a frame built from six images; rounded above for
+    # the top corner, below for the bottom one.
+    c = canvas(size, size)
+    y0, y1 = (0, size * 2) if top else (-size, size)
+    c.paint(rounded_rect(0, y0, size * 2, y1, 12), rim)
+    c.paint(rounded_rect(4, y0 + 4, size * 2, y1 - 4, 8), fill)
+    return c
+
+
+def six_edge(where, fill, rim, length=8, size=24):
+    w, h = (size, length) if where == "side" else (length, size)
+    c = canvas(w, h)
+    c.paint(lambda x, y: True, fill)
+    band = {"top": (0, 0, w, 4), "bottom": (0, h - 4, w, h), "side": (0, 0, 4, h)}[where]
+    c.paint(rounded_rect(*band, 0), rim)
+    return c
+
+
+def padlock(size, body=(214, 160, 40), shackle=(150, 150, 160)):
+    c = canvas(size, size)
+    s = size
+    c.paint(lambda x, y: s * 0.22 <= math.hypot(x - s / 2, y - s * 0.42) <= s * 0.32 and y <= s * 0.5, shackle)
+    c.paint(rounded_rect(s * 0.14, s * 0.44, s * 0.86, s * 0.96, s * 0.1), vertical(s * 0.44, s * 0.96, lerp(body, (255, 255, 255), 0.3), body))
+    c.paint(circle(s / 2, s * 0.64, s * 0.07), (70, 44, 20))
+    c.paint(rounded_rect(s * 0.47, s * 0.64, s * 0.53, s * 0.82, 1), (70, 44, 20))
+    return c
+
+
+def new_badge(w=56, h=40):
+    # A red pennant with three white marks: new in the shop.
+    c = canvas(w, h)
+    c.paint(polygon([(2, 6), (w - 2, 2), (w - 10, h / 2), (w - 2, h - 2), (2, h - 6)]), (120, 20, 20))
+    c.paint(polygon([(4, 8), (w - 6, 5), (w - 13, h / 2), (w - 6, h - 5), (4, h - 8)]), vertical(5, h - 5, (240, 80, 60), (190, 30, 30)))
+    for k in range(3):
+        c.paint(circle(14 + k * 11, h / 2, 3.2), (255, 250, 230))
+    return c
+
+
+def notification_dot(size=30):
+    c = canvas(size, size)
+    c.paint(circle(size / 2, size / 2 + 1, size / 2 - 1), (110, 20, 20))
+    c.paint(circle(size / 2, size / 2, size / 2 - 2), radial(size * 0.4, size * 0.35, size * 0.6, (255, 120, 100), (210, 30, 30)))
+    c.paint(rounded_rect(size / 2 - 2.2, 6, size / 2 + 2.2, size * 0.6, 2), (255, 255, 255))
+    c.paint(circle(size / 2, size * 0.74, 2.5), (255, 255, 255))
+    return c
+
+
+def castle_icon(size=36):
+    c = canvas(size, size)
+    s = size / 36.0
+    c.paint(rounded_rect(6 * s, 14 * s, 30 * s, 34 * s, 1), (170, 160, 190))
+    for x in (4, 24):
+        c.paint(rounded_rect(x * s, 8 * s, (x + 8) * s, 34 * s, 1), (140, 130, 165))
+        c.paint(polygon([((x - 1) * s, 9 * s), ((x + 4) * s, 1 * s), ((x + 9) * s, 9 * s)]), (200, 60, 60))
+    c.paint(rounded_rect(15 * s, 24 * s, 21 * s, 34 * s, 3 * s), (90, 56, 30))
+    return c
+
+
+def small_caravan(colour, size=32):
+    c = canvas(size, size)
+    c.paint(rounded_rect(3, 8, 25, 22, 5), colour)
+    c.paint(rounded_rect(2, 21, 28, 24, 1), WOOD_DARK)
+    c.paint(circle(9, 26, 4), (70, 50, 30))
+    c.paint(circle(21, 26, 4), (70, 50, 30))
+    c.paint(ellipse(28, 18, 3, 5), (150, 110, 70))
+    return c
+
+
+def text_dot(size=12):
+    c = canvas(size, size)
+    c.paint(circle(size / 2, size / 2, size / 2 - 1.5), (99, 63, 39))
+    return c
+
+
+def counter_piece(end, h=28):
+    # The dark pill behind counts: a rounded left end and a middle slice.
+    w = 14 if end else 8
+    c = canvas(w, h)
+    shape = rounded_rect(0, 0, w * 3, h, h / 2) if end else (lambda x, y: True)
+    c.paint(shape, (60, 38, 22, 220))
+    inner = rounded_rect(2, 2, w * 3, h - 2, h / 2 - 2) if end else (lambda x, y: 2 <= y <= h - 2)
+    c.paint(inner, vertical(2, h - 2, (110, 76, 48, 230), (80, 52, 30, 230)))
+    return c
+
+
+def tool_button_piece(end, top, bottom, h=40):
+    w = 16 if end else 8
+    c = canvas(w, h)
+    shape = rounded_rect(0, 0, w * 3, h - 3, 12) if end else (lambda x, y: y <= h - 3)
+    c.paint(rounded_rect(0, 3, w * 3, h, 12) if end else (lambda x, y: y >= 3), (0, 0, 0, 70))
+    c.paint(shape, vertical(0, h - 3, top, bottom))
+    c.paint(rounded_rect(4 if end else -1, 3, w * 3, h * 0.42, 6) if end else (lambda x, y: 3 <= y <= h * 0.42), (255, 255, 255, 60))
+    return c
+
+
+def repeated_segment(w=16, h=24):
+    # One wave of the harbour's bar, repeated across its width.
+    c = canvas(w, h)
+    c.paint(rounded_rect(0, 2, w, h - 2, 0), (40, 90, 140))
+    c.paint(lambda x, y: y >= h / 2 + 3 * math.sin(x / w * 2 * math.pi) and y <= h - 4, (80, 160, 210))
+    c.paint(lambda x, y: 2 <= y <= 4, (180, 220, 240))
+    return c
+
+
+def band_piece(kind, h=16):
+    # The info panel's band: left end, middle slice, right end; the panel
+    # stretches it to its height.
+    w = 16 if kind != "middle" else 8
+    c = canvas(w, h)
+    fill, rim = (236, 214, 170), (190, 156, 108)
+    if kind == "left":
+        c.paint(lambda x, y: True, rim)
+        c.paint(lambda x, y: x >= 3, fill)
+    elif kind == "right":
+        c.paint(lambda x, y: True, rim)
+        c.paint(lambda x, y: x <= w - 3, fill)
+    else:
+        c.paint(lambda x, y: True, fill)
+    return c
+
+
+def progress_bar(fill, w=200, h=30):
+    c = canvas(w, h)
+    if not fill:
+        c.paint(rounded_rect(0, 0, w, h, h / 2), (90, 60, 36))
+        c.paint(rounded_rect(3, 3, w - 3, h - 3, h / 2 - 3), (50, 34, 22))
+    else:
+        c.paint(rounded_rect(3, 3, w - 3, h - 3, h / 2 - 3), vertical(3, h - 3, (250, 210, 80), (220, 140, 20)))
+        c.paint(rounded_rect(10, 6, w - 10, 11, 2), (255, 255, 255, 80))
+    return c
+
+
+def separating_line(end, h=4):
+    w = 6 if end else 8
+    c = canvas(w, h)
+    colour = (190, 156, 108)
+    c.paint(rounded_rect(0, 0, w * 3, h, h / 2) if end else (lambda x, y: True), colour)
+    return c
+
+
+def triangle(w=40, h=20):
+    c = canvas(w, h)
+    c.paint(polygon([(0, 0), (w, 0), (w / 2, h)]), (236, 214, 170))
+    return c
+
+
+def question_tile(size=100, tint=(170, 200, 240)):
+    # Stands where a discovered puzzle's picture goes into its animation.
+    c = canvas(size, size)
+    c.paint(circle(size / 2, size / 2, size / 2 - 3), radial(size * 0.4, size * 0.35, size * 0.6, lerp(tint, (255, 255, 255), 0.5), tint))
+    ink = (60, 70, 110)
+    s = size / 100.0
+    c.paint(lambda x, y: 14 * s <= math.hypot(x - 50 * s, y - 38 * s) <= 22 * s and not (x < 42 * s and y > 38 * s), ink)
+    c.paint(capsule(54 * s, 56 * s, 50 * s, 64 * s, 4 * s), ink)
+    c.paint(circle(50 * s, 76 * s, 5 * s), ink)
+    return c
+
+
+def cloud_corner(fill, rim, size=24):
+    c = canvas(size, size)
+    c.paint(rounded_rect(0, 0, size * 2, size * 2, 16), rim)
+    c.paint(rounded_rect(3, 3, size * 2, size * 2, 13), fill)
+    return c
+
+
+def cloud_edge(fill, rim, size=24, length=8):
+    c = canvas(length, size)
+    c.paint(lambda x, y: True, fill)
+    c.paint(lambda x, y: y <= 3, rim)
+    return c
+
+
+def cloud_tail(fill, rim, corner=24, w=48, h=48):
+    # The bottom-left corner of the bubble with its tail reaching to the
+    # lower left; the corner sits in the image's top-right corner-sized square.
+    c = canvas(w, h)
+    ox = w - corner
+    tail = polygon([(ox + 2, h - corner - 10), (2, h - 2), (ox + 14, h - corner + 2)])
+    body = rounded_rect(ox, -corner, ox + corner * 2, corner, 16)
+    c.paint(union(tail, body), rim)
+    c.paint(union(polygon([(ox + 5, h - corner - 8), (7, h - 6), (ox + 13, h - corner - 1)]),
+                  rounded_rect(ox + 3, -corner, ox + corner * 2, corner - 3, 13)), fill)
+    return c
+
+
+def extra_frames():
+    frames = []
+    add = lambda name, c, rotated=False: frames.append((name, c, rotated))
+    royal, royal_rim = (244, 232, 206), (110, 70, 120)
+    add("castle_popup_01.png", six_corner(True, royal, royal_rim))
+    add("castle_popup_02.png", six_edge("top", royal, royal_rim))
+    add("castle_popup_03.png", six_edge("side", royal, royal_rim), True)
+    add("castle_popup_04.png", flat(8, 8, royal))
+    add("castle_popup_08.png", six_edge("bottom", royal, royal_rim))
+    add("castle_popup_09.png", six_corner(False, royal, royal_rim))
+    add("experience.png", star(56))
+    add("experience2.png", star(56, (255, 220, 255), (200, 80, 220)))
+    add("gui_almanac_notification_01.png", notification_dot())
+    add("gui_castle_icon.png", castle_icon())
+    add("gui_list_caravan_icon.png", small_caravan((236, 226, 200)))
+    add("gui_list_caravan_02_icon.png", small_caravan((160, 150, 140)))
+    add("gui_lock.png", padlock(64))
+    add("gui_locked.png", padlock(36))
+    add("gui_new.png", new_badge())
+    add("gui_text_dot.png", text_dot())
+    add("gui_tool_btn_01.png", tool_button_piece(True, (250, 196, 70), (214, 132, 24)))
+    add("gui_tool_btn_02.png", tool_button_piece(False, (250, 196, 70), (214, 132, 24)))
+    add("gui_tool_btn_03.png", tool_button_piece(True, (96, 200, 214), (40, 140, 158)))
+    add("gui_tool_btn_04.png", tool_button_piece(False, (96, 200, 214), (40, 140, 158)), True)
+    add("harbor_bar_05.png", repeated_segment())
+    add("info_bg_07.png", band_piece("left"))
+    add("info_bg_08.png", band_piece("middle"))
+    add("info_bg_09.png", band_piece("right"))
+    add("progress_bar_01.png", progress_bar(False))
+    add("progress_bar_02.png", progress_bar(True))
+    add("puzzle_appear_100x100.png", question_tile())
+    add("puzzle_appear_2_100x100.png", question_tile(tint=(240, 200, 140)))
+    add("puzzle_coin.png", coin(64))
+    add("puzzle_rune.png", rune(64))
+    add("separating_line_01.png", separating_line(True))
+    add("separating_line_02.png", separating_line(False))
+    # badge cells switch between a plain border (05/06) and a filled one
+    # (07/08/09) in place, so the two sets share their sizes
+    add("tile_border_05.png", border_corner((190, 170, 140)))
+    add("tile_border_06.png", border_edge((190, 170, 140)))
+    add("tile_border_07.png", tile_corner((255, 236, 170), (240, 190, 40)))
+    add("tile_border_08.png", tile_edge((255, 236, 170), (240, 190, 40)), True)
+    add("tile_border_09.png", flat(8, 8, (255, 236, 170)))
+    add("tile_border_19.png", tile_corner((60, 40, 28, 200), (40, 26, 16, 220)))
+    add("tile_border_20.png", tile_edge((60, 40, 28, 200), (40, 26, 16, 220)))
+    add("tile_border_21.png", flat(8, 8, (60, 40, 28, 200)))
+    add("tile_counter_01.png", counter_piece(True))
+    add("tile_counter_02.png", counter_piece(False))
+    add("triangle_bg.png", triangle())
+    for numbers, fill, rim in ((("01", "02", "03", "04"), (255, 255, 255), (120, 120, 140)),
+                               (("06", "07", "08", "09"), (252, 240, 210), (150, 110, 70))):
+        corner, edge, centre, tail_corner = numbers
+        add(f"tutorial_cloud_{corner}.png", cloud_corner(fill, rim))
+        add(f"tutorial_cloud_{edge}.png", cloud_edge(fill, rim))
+        add(f"tutorial_cloud_{centre}.png", flat(8, 8, fill))
+        add(f"tutorial_cloud_{tail_corner}.png", cloud_tail(fill, rim))
+    return frames
+
+
 def main():
-    write_sheet(ROOT, "Atlases/gui", gui_frames(), 512)
+    write_sheet(ROOT, "Atlases/gui", gui_frames() + extra_frames(), 512)
 
 
 if __name__ == "__main__":

@@ -279,12 +279,11 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
                                                                 record->mOnConfirm, record->mOnCancel);
     }
     case 6: {
-        // The crest choice waits for the profile's choices; until then the
-        // popup offers none.
+        // The crests offered are the profile's choices for this level-up.
         auto* record = dynamic_cast<VillagePopupData*>(data);
         if (!record || !record->mpVillage)
             return nullptr;
-        return LevelUpPopup::create(this, {});
+        return LevelUpPopup::createWithProfileChoices(this);
     }
     case 32:
         // The choice of hero takes no record; one given is of another kind.

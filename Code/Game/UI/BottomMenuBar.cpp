@@ -12,6 +12,7 @@
 #include "Scenes/MWScene.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/BottomBarPopupDataStandIn.h"
+#include "Stand-ins/FingerPointerStandIn.h"
 #include "UI/MWButton.h"
 #include "UI/MWPopup.h"
 #include "kiln/2d/ActionEase.h"
@@ -20,6 +21,8 @@
 #include "kiln/2d/ActionPropertyInterval.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/base/Director.h"
+#include "kiln/base/EventDispatcher.h"
+#include "kiln/base/EventListenerTouch.h"
 
 namespace {
 
@@ -63,6 +66,13 @@ BottomMenuBar::~BottomMenuBar()
         mpAlmanacMenu->release();
     if (mpStoreMenu)
         mpStoreMenu->release();
+    if (mpForcingListener) {
+        if (kiln::Director* director = kiln::Director::getInstance())
+            director->getEventDispatcher()->removeEventListener(mpForcingListener);
+        mpForcingListener->release();
+    }
+    if (mpFinger)
+        mpFinger->release();
     // A later reader must not find a dead bar.
     if (gCurrent == this)
         gCurrent = nullptr;
@@ -97,6 +107,7 @@ bool BottomMenuBar::init(MWScene* scene, VillageDefinition* village, LandDefinit
     mpAlmanacMenu->setPosition(0, 0);
     mpAlmanac = AddButton("almanac_ico_01.png", "almanac_ico_02.png", mpAlmanacMenu,
                           [this](kiln::Ref* sender) { OnAlmanacClicked(sender); });
+    RefreshAlmanacMarker(true);
     if (mode == 0) {
         mpCastle = AddButton("menu_ico_castle_01.png", "menu_ico_castle_02.png", this,
                              [this](kiln::Ref* sender) { OnShopButtonClicked(sender, 5); });
@@ -119,10 +130,12 @@ bool BottomMenuBar::init(MWScene* scene, VillageDefinition* village, LandDefinit
         mpStoreMenu->setPosition(0, 0);
         mpStore = AddButton("menu_ico_store_01.png", "menu_ico_store_02.png", mpStoreMenu,
                             [this](kiln::Ref* sender) { OnStoreClicked(sender); });
+        RefreshStoreOfferMarker();
     }
     Layout();
     RefreshButtons();
     ApplyZOrders();
+    TryToPulsateButtons();
     StartListening();
     gCurrent = this;
     return true;
@@ -151,6 +164,15 @@ void BottomMenuBar::Layout()
         else
             button->setPosition(start + step * static_cast<float>(n - 2), 45);
     }
+    // Every button carries a hidden new-entity marker; the shop buttons show
+    // theirs while something new waits in their list.
+    for (Entry& entry : mButtons) {
+        kiln::Sprite* marker = CreateNewMarker();
+        const kiln::Size size = entry.button->getContentSize();
+        marker->setPosition(size.width * 0.2f, size.height * 0.7f);
+        marker->setVisible(false);
+        entry.button->addChild(marker, 5);
+    }
 }
 
 void BottomMenuBar::SetButtonOn(kiln::MenuItem* button, bool on)
@@ -178,9 +200,17 @@ void BottomMenuBar::RefreshButtons()
     }
     // The village's entity lists are still to come with the village: the
     // shop buttons follow the mask alone until then.
-    SetButtonOn(mpBuildings, mpVillage && allowed(kBuildings));
-    SetButtonOn(mpWorkers, mpVillage && allowed(kWorkers));
-    SetButtonOn(mpTools, mpVillage && allowed(kTools));
+    struct Shop {
+        BottomBarButtonSprite* button;
+        int bit;
+        int type;
+    };
+    for (const Shop& shop : {Shop{mpBuildings, kBuildings, 1}, Shop{mpWorkers, kWorkers, 2}, Shop{mpTools, kTools, 3}}) {
+        const bool on = mpVillage && allowed(shop.bit);
+        SetButtonOn(shop.button, on);
+        if (on)
+            RefreshNewEntityMarker(shop.button, shop.type);
+    }
     SetButtonOn(mpMarket, allowed(kMarket));
     SetButtonOn(mpShare, allowed(kShare) && profile && profile->SharingUnlocked);
     SetButtonOn(mpStore, allowed(kStore) && profile && profile->InAppsUnlocked);
@@ -364,6 +394,7 @@ void BottomMenuBar::OnPopupWillOpen(MWPopup* popup)
     miAllowed = mask;
     RefreshButtons();
     SetZOrders(z[0], z[1], z[2]);
+    FollowPopupsWithFinger(true);
 }
 
 void BottomMenuBar::OnPopupWillHide(MWPopup* popup)
@@ -381,6 +412,9 @@ void BottomMenuBar::OnPopupWillHide(MWPopup* popup)
         break;
     case 17:
         SetButtonSelected(mpAlmanac, false);
+        break;
+    case 38:
+        RefreshStoreOfferMarker();
         break;
     default:
         break;
@@ -421,7 +455,9 @@ void BottomMenuBar::OnPopupDestroyed(MWPopup* popup)
     if (mpScene && !mpScene->GetTopPopup()) {
         mZOrders = {30, 30, 30};
         ApplyZOrders();
+        FollowPopupsWithFinger(false);
     }
+    TryToPulsateButtons();
 }
 
 bool BottomMenuBar::HandleEvent(const ORVEvent* event)
@@ -441,17 +477,41 @@ bool BottomMenuBar::HandleEvent(const ORVEvent* event)
         if (popup)
             OnPopupDestroyed(popup);
         break;
+    case kORVEventPopupClosed:
+        if (popup && popup->GetPopupType() == 47)
+            BoingAllButtons(false, true, true, true, true, false);
+        break;
     case kORVEventLockInAppButton:
         if (event->GetData())
             RefreshButtons();
         break;
+    case kORVEventResourceCollectedFromBonus:
+    case kORVEventPlayerLeveledUp:
     case kORVEventNewEntityUnlocked: case kORVEventBuildingBoughtResources: case kORVEventWorkerBoughtResources:
     case kORVEventToolBought: case kORVEventBuildingBoughtGold: case kORVEventWorkerBoughtGold:
     case kORVEventToolBoughtGold: case kORVEventNewMarkerRemoved: case kORVEventBonusesSpawnedAfterBuilding:
     case kORVEventMoneyCollectedFromBonus: case kORVEventToolCollectedFromBonus: case kORVEventBuildModeEnded:
-    case kORVEventNoMoreNotifications: case kORVEventRefreshBottomMenuBar: case kORVEventResourceCollectedFromBonus:
-    case kORVEventPlayerLeveledUp:
+    case kORVEventNoMoreNotifications: case kORVEventRefreshBottomMenuBar:
+        if (event->GetType() == kORVEventResourceCollectedFromBonus)
+            BoingAllButtons(false, true, true, true, true, false);
+        else if (event->GetType() == kORVEventPlayerLeveledUp)
+            RememberBuyableEntities();
         RefreshButtons();
+        TryToPulsateButtons();
+        break;
+    case kORVEventResourceCountChanged:
+        if (const auto* change = event->GetDataAs<ResourceCountChangedData>(); change && change->mValue2 < change->mValue3)
+            RememberBuyableEntities();
+        break;
+    case kORVEventAlmanacButtonStateChanged:
+        if (const auto* on = event->GetDataAs<ORVEventData<bool>>())
+            RefreshAlmanacMarker(on->GetValue());
+        break;
+    case kORVEventRefreshInAppButton:
+        RefreshStoreOfferMarker();
+        break;
+    case kORVEventShopPopupClosed:
+        BoingAllButtons(false, true, true, true, true, false);
         break;
     default:
         break;
@@ -496,6 +556,8 @@ void BottomMenuBar::Show()
     if (miShowState == kShown || miShowState == kShowing)
         return;
     miShowState = kShowing;
+    if (mpFinger)
+        mpFinger->setVisible(true);
     Slide(kShown, mfShownY);
 }
 
@@ -504,6 +566,8 @@ void BottomMenuBar::Hide()
     if (miShowState == kHidden || miShowState == kHiding)
         return;
     miShowState = kHiding;
+    if (mpFinger)
+        mpFinger->setVisible(false);
     Slide(kHidden, mfShownY - kSlide);
 }
 

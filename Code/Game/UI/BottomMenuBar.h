@@ -5,12 +5,20 @@
 // above a popup it may close. The store and almanac menus are siblings of
 // the bar so that each can be lifted on its own.
 #include <array>
+#include <functional>
+#include <set>
 #include <vector>
 
 #include "Events/ORVEventListener.h"
 #include "kiln/2d/Menu.h"
 #include "kiln/2d/MenuItem.h"
 
+namespace kiln {
+class EventListenerTouchOneByOne;
+class Sprite;
+} // namespace kiln
+
+class FingerPointerStandIn;
 class MWScene;
 class MWPopup;
 class VillageDefinition;
@@ -39,6 +47,13 @@ public:
     using ZOrders = std::array<int, 3>;
     static constexpr float kSlide = 150.0f;
     static constexpr float kSlideTime = 0.4f;
+    static constexpr int kPulsateTag = 127;
+    static constexpr int kCountBadgeTag = 124;
+    static constexpr int kCountLabelTag = 125;
+    static constexpr int kMarkerTag = 126;
+    static constexpr int kFingerTag = 156;
+    // Button values of the pulsation events.
+    enum ButtonValue : int { kCastleValue = 1, kBuildingsValue = 2, kToolsValue = 4, kWorkersValue = 8, kAlmanacValue = 64 };
 
     static BottomMenuBar* create(MWScene* scene, VillageDefinition* village, LandDefinition* land, int mode);
     static BottomMenuBar* GetCurrent();
@@ -61,6 +76,29 @@ public:
     void OnShopButtonClicked(kiln::Ref* sender, int category);
     void OnShareClicked(kiln::Ref* sender);
     void OnStoreClicked(kiln::Ref* sender);
+
+    // Attention: pulsation, boing, markers and the tutorial's finger.
+    void TryToPulsateButtons();
+    void BoingAllButtons(bool force, bool buildings, bool workers, bool tools, bool almanac, bool almanacFallback);
+    void RememberBuyableEntities();
+    bool ShouldAlmanacPulsate() const;
+    bool ShouldBoingAlmanac(bool useFallback);
+    void BoingAlmanacWithParticles();
+    bool IsAnyShopButtonPulsating() const;
+    void UpdateCountBadge(kiln::Node* button, int entityType);
+    static kiln::Sprite* CreateNewMarker();
+    static bool IsPulsating(const kiln::Node* node);
+    static kiln::Node* GetMarker(kiln::Node* button);
+    void PointFingerAt(kiln::Node* button);
+    void PointFingerAtEntityButton(int entityId);
+    void PointFingerAtCastle(int entityId);
+    void PointFingerAtMarket();
+    void RemoveFinger();
+    void ForceClickingOnAlmanac();
+    FingerPointerStandIn* GetFinger() const { return mpFinger; }
+    kiln::EventListenerTouchOneByOne* GetForcingListener() const { return mpForcingListener; }
+    // The sets every bar shares for the whole process.
+    static void ForgetRememberedSets();
 
     bool HandleEvent(const ORVEvent* event) override;
     void RegisterEventTypes() override;
@@ -111,6 +149,15 @@ private:
     void OnPopupDestroyed(MWPopup* popup);
     void RestoreRecordOf(MWPopup* popup);
     void Slide(int target, float toY);
+    // Attention steps the bar's own handlers run.
+    void AddAttentionMarker(kiln::Node* button);
+    void RefreshAlmanacMarker(bool on);
+    void RefreshStoreOfferMarker();
+    void RefreshNewEntityMarker(kiln::Node* button, int entityType);
+    bool StartPulsating(kiln::Node* button, int value, bool announce);
+    bool StopPulsating(kiln::Node* button, int value, bool announce);
+    void Boing(kiln::Node* button, const std::function<void()>& after);
+    void FollowPopupsWithFinger(bool opening);
 
     MWScene* mpScene = nullptr;
     VillageDefinition* mpVillage = nullptr;
@@ -135,4 +182,6 @@ private:
     BottomBarButtonSprite* mpStore = nullptr;
     kiln::Menu* mpAlmanacMenu = nullptr;
     BottomBarButtonSprite* mpAlmanac = nullptr;
+    FingerPointerStandIn* mpFinger = nullptr;
+    kiln::EventListenerTouchOneByOne* mpForcingListener = nullptr;
 };

@@ -69,6 +69,8 @@ MWScale9Node* ChooseSexPopup::CreateOption(const char* key, const char* image,
     const kiln::Size p = picture->getContentSize();
     kiln::Size size(std::max(b.width, p.width) + 50, b.height + 55 + 10 + p.height);
     MWScale9Node* frame = MWScale9Node::create("tile_border_28.png", "tile_border_29.png", "tile_border_30.png", size);
+    if (!frame)
+        return nullptr;
     frame->setAnchorPoint(0.0f, 0.0f);
     frame->addChild(menu);
     frame->addChild(picture);
@@ -84,6 +86,8 @@ bool ChooseSexPopup::init()
         return false;
     mpMaleFrame = CreateOption("sex_choice_male", "sex_male.png", &ChooseSexPopup::OnMaleChosen, mpMaleMenu);
     mpFemaleFrame = CreateOption("sex_choice_female", "sex_female.png", &ChooseSexPopup::OnFemaleChosen, mpFemaleMenu);
+    if (!mpMaleFrame || !mpFemaleFrame)
+        return false;
     const kiln::Size m = mpMaleFrame->getContentSize();
     const kiln::Size f = mpFemaleFrame->getContentSize();
     mpTitle = popupLabel(text("sex_choice_t"), kFontConfig20, static_cast<unsigned int>(m.width + 25 + f.width));
@@ -105,6 +109,8 @@ bool ChooseSexPopup::init()
     mpHeader = popupLabel(text("sex_choice_h"), kFontConfig30Bold, 0);
     mpHeader->setColor(kiln::Color3B(243, 231, 217));
     mpFrame = MWScale9Node::create("popup_01.png", "popup_02.png", "popup_03.png", size);
+    if (!mpFrame)
+        return false;
     mpFrame->setAnchorPoint(0.5f, 0.5f);
     mpFrame->setPosition(centre);
     addChild(mpFrame, 0);

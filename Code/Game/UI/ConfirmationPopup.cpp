@@ -280,6 +280,8 @@ kiln::Node* ConfirmationPopup::CreateStoreBubble(const std::string& message, boo
     const float bubbleHeight = label->getContentSize().height + 20;
     MWScale9Node* bubble =
         MWScale9Node::create("tile_04_01.png", "tile_04_02.png", "tile_04_03.png", kiln::Size(bubbleWidth, bubbleHeight));
+    if (!bubble)
+        return node;
     const kiln::Size bubbleSize = bubble->getContentSize();
     bubble->setPosition(kiln::Vec2(width - 18 - bubbleWidth, height - 10 - bubbleSize.height));
     node->addChild(bubble);
@@ -356,6 +358,8 @@ bool ConfirmationPopup::initPassBarrierConfirmation(const std::string& title, co
                     (hasTitle ? 55.0f : 0.0f);
     mpFrame = MWScale9Node::create("popup_01.png", "popup_02.png", "popup_03.png", kiln::Size(W, H));
     MWGUIBackground* background = MWGUIBackground::create(kiln::Size(W - 28, H - 28), hasTitle);
+    if (!mpFrame || !background)
+        return false;
     background->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
     background->setPosition(kiln::Vec2(W / 2, H / 2));
     mpFrame->addChild(background);
@@ -459,6 +463,8 @@ bool ConfirmationPopup::initGPGCloudWarning(std::function<void()> onConfirm, std
     const float H = confirmSize.height + 10 + content->getContentSize().height + 60 + 30 + toggle.height + 55;
     mpFrame = MWScale9Node::create("popup_01.png", "popup_02.png", "popup_03.png", kiln::Size(W, H));
     MWGUIBackground* background = MWGUIBackground::create(kiln::Size(W - 28, H - 28), true);
+    if (!mpFrame || !background)
+        return false;
     background->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
     background->setPosition(kiln::Vec2(W / 2, H / 2));
     mpFrame->addChild(background);

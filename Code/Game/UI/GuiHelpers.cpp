@@ -4,17 +4,23 @@
 #include <cstdio>
 #include <vector>
 
+#include "Data/ResourceDefinition.h"
+#include "Profile/Profile.h"
+#include "Stand-ins/MWCounterStandIn.h"
 #include "UI/CustomActions.h"
+#include "UI/MWLongPressMenuItemSprite.h"
 #include "UI/KitText.h"
 #include "UI/MWScale9Node.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/ActionPropertyInterval.h"
 #include "kiln/2d/Label.h"
+#include "kiln/2d/MenuItem.h"
 #include "kiln/2d/RenderTexture.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/2d/SpriteFrame.h"
 #include "kiln/base/Director.h"
+#include "kiln/base/Log.h"
 #include "kiln/math/Mat4.h"
 
 kiln::ActionInterval* CreateBreathingAction()
@@ -298,4 +304,156 @@ std::string FormatRemainingTime(int seconds, bool showDays, bool showHours, bool
     if (seconds / 86400 == 0 && hours == 0 && minutes == 0)
         std::snprintf(underPart, sizeof underPart, "<1%s", minutesText.c_str());
     return std::string(dayPart) + hourPart + minutePart + underPart;
+}
+
+// Exchange picture and resource tiles.
+
+namespace {
+
+constexpr int kLeftCounterTag = 4455;
+constexpr int kRightCounterTag = 4456;
+constexpr int kTileCounterTag = 1201;
+
+// One side of the exchange: the item 75 points high, its top edge 10 below
+// the node's top and its outer edge 12 from the node's side; its count in
+// its lower right corner.
+void PlaceExchangeItem(kiln::Node* node, kiln::Node* item, int count, bool left, int counterTag)
+{
+    if (!item)
+        return;
+    const kiln::Size size = node->getContentSize();
+    const kiln::Size own = item->getContentSize();
+    const float s = own.height > 0 ? 75.0f / own.height : 1.0f;
+    item->setScale(s);
+    const float w = own.width * s;
+    const float h = own.height * s;
+    const float x = left ? w / 2 + 12 : size.width - w / 2 - 12;
+    item->setPosition(x, size.height - 10 - h / 2);
+    node->addChild(item, 2);
+    MWCounter* counter = MWCounter::create(count, 0, MWCounter::DefaultFontConfig());
+    if (!counter)
+        return;
+    counter->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    const kiln::Size c = counter->getContentSize();
+    const kiln::Vec2 bottomRight(item->getPositionX() + w * (1 - item->getAnchorPoint().x),
+                                 item->getPositionY() - h * item->getAnchorPoint().y);
+    counter->setPosition(bottomRight.x - c.width / 2, bottomRight.y + c.height / 2);
+    node->addChild(counter, 2, counterTag);
+}
+
+} // namespace
+
+kiln::Node* CreateExchangeNode(kiln::Node* left, int leftCount, kiln::Node* right, int rightCount,
+                               const kiln::Size& size, int separatorKind)
+{
+    kiln::Node* node = kiln::Node::create();
+    node->setContentSize(size);
+    PlaceExchangeItem(node, left, leftCount, true, kLeftCounterTag);
+    kiln::Node* separator = nullptr;
+    kiln::Vec2 at(size.width / 2, size.height / 2);
+    if (separatorKind == 1) {
+        kiln::Label* equals = CreateKitLabel("=", kFontConfig65Bold, 0, 0);
+        if (equals) {
+            equals->setColor(kiln::Color3B(99, 63, 39));
+            const float h = equals->getContentSize().height;
+            equals->setScale(h > 0 ? 32.0f / h : 1.0f);
+            at.y += 8;
+            separator = equals;
+        }
+    } else if (separatorKind == 0) {
+        separator = kiln::Sprite::createWithSpriteFrameName("resource_tooltip_05.png");
+    }
+    if (separator) {
+        separator->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+        separator->setPosition(at);
+        node->addChild(separator, 2);
+    }
+    PlaceExchangeItem(node, right, rightCount, false, kRightCounterTag);
+    return node;
+}
+
+MWScale9Node* CreateResourceTile(const ResourceDefinition* resource, int count, const kiln::Size& size, bool border,
+                                 bool dimmed, bool locked)
+{
+    if (!resource) {
+        kiln::log("CreateResourceTile: no resource; no tile");
+        return nullptr;
+    }
+    const bool plain = count >= 1 && !locked;
+    MWScale9Node* tile = plain ? MWScale9Node::create("tile_01_01.png", "tile_01_02.png", "tile_01_03.png", size)
+                               : MWScale9Node::create("tile_02_01.png", "tile_02_02.png", "tile_02_03.png", size);
+    if (!tile)
+        return nullptr;
+    const kiln::Size made = tile->getContentSize();
+    kiln::Sprite* icon = kiln::Sprite::createWithSpriteFrameName(resource->iconName);
+    icon->setPosition(made.width / 2, made.height / 2);
+    if (dimmed)
+        icon->setOpacity(100);
+    tile->addChild(icon, 2);
+    if (border) {
+        if (MWScale9Node* frame = MWScale9Node::create("tile_border_01.png", "tile_border_02.png", "",
+                                                       kiln::Size(size.width + 3, size.height + 3))) {
+            const kiln::Size own = frame->getContentSize();
+            frame->setPosition(made.width / 2 - own.width / 2, made.height / 2 - own.height / 2);
+            tile->addChild(frame, 5);
+        }
+    }
+    MWCounter* counter = MWCounter::create(count, 0, MWCounter::DefaultFontConfig());
+    if (counter) {
+        counter->setAnchorPoint(kiln::Vec2(1, 0));
+        counter->setPosition(made.width - 5, 5);
+        tile->addChild(counter, 3, kTileCounterTag);
+    }
+    const Profile* profile = Profile::getInstance();
+    if (locked || !profile || !profile->IsResourceUnlocked(resource->GetId())) {
+        icon->setShaded(true);
+        if (counter)
+            counter->setVisible(false);
+    }
+    return tile;
+}
+
+kiln::MenuItemSprite* CreateResourceTileButton(const ResourceDefinition* resource, int count,
+                                               const std::function<void(kiln::Ref*)>& callback,
+                                               const kiln::Size& size, bool border, bool dimmed, bool locked,
+                                               bool keepEnabled)
+{
+    MWScale9Node* normal = CreateResourceTile(resource, count, size, border, dimmed, locked);
+    MWScale9Node* selected = CreateResourceTile(resource, count, size, border, dimmed, locked);
+    if (!normal || !selected)
+        return nullptr;
+    normal->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    selected->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    selected->setScale(0.9f);
+    kiln::MenuItemSprite* item = kiln::MenuItemSprite::create(normal, selected, callback);
+    if (!item)
+        return nullptr;
+    if ((count <= 0 || locked) && !keepEnabled)
+        item->setEnabled(false);
+    item->setUserData(const_cast<ResourceDefinition*>(resource));
+    return item;
+}
+
+MWLongPressMenuItemSprite* CreateResourceTileLongPressButton(const ResourceDefinition* resource, int count,
+                                                             const std::function<void(kiln::Ref*)>& onActivate,
+                                                             const std::function<void(kiln::Ref*)>& onLongPress,
+                                                             const std::function<void(kiln::Ref*)>& onPress,
+                                                             const kiln::Size& size, bool border, bool dimmed,
+                                                             bool locked)
+{
+    MWScale9Node* normal = CreateResourceTile(resource, count, size, border, dimmed, locked);
+    MWScale9Node* selected = CreateResourceTile(resource, count, size, border, dimmed, locked);
+    if (!normal || !selected)
+        return nullptr;
+    normal->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    selected->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    selected->setScale(0.9f);
+    MWLongPressMenuItemSprite* item =
+        MWLongPressMenuItemSprite::create(normal, selected, onPress, onLongPress, onActivate, 0.3f);
+    if (!item)
+        return nullptr;
+    if (count <= 0 || locked)
+        item->setEnabled(false);
+    item->setUserData(const_cast<ResourceDefinition*>(resource));
+    return item;
 }

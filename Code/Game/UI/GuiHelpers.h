@@ -3,6 +3,7 @@
 // with a currency icon, a text that wraps around a trailing icon, snapshots
 // of node trees, a framed text bubble, fitting a node into a box and the
 // remaining-time text of timers.
+#include <functional>
 #include <string>
 
 #include "Localisation/LocalisationManager.h"
@@ -16,8 +17,14 @@ class Node;
 class Sprite;
 } // namespace kiln
 
+class MWLongPressMenuItemSprite;
 class MWScale9Node;
 class PulsateScale;
+class ResourceDefinition;
+namespace kiln {
+class MenuItemSprite;
+class Ref;
+} // namespace kiln
 
 kiln::ActionInterval* CreateBreathingAction();
 kiln::FiniteTimeAction* CreateBoingAction(float delay, float scale, float duration);
@@ -30,6 +37,27 @@ kiln::Node* ScaleNodeToFit(kiln::Node* node, const kiln::Size& box);
 
 kiln::Node* CreateAmountWithCurrencyIcon(int amount, int currency);
 kiln::Node* CreatePriceWithCurrencyIcon(int amount, int currency);
+
+// The left item, a separator (0 the tooltip diamond, 1 "=", else none) and
+// the right item, each 75 points high with its count in its lower right.
+kiln::Node* CreateExchangeNode(kiln::Node* left, int leftCount, kiln::Node* right, int rightCount,
+                               const kiln::Size& size, int separatorKind);
+
+// A resource on a tile with its count: the locked tile when there is none or
+// it is locked; a locked or not yet unlocked resource is shaded without its
+// count. Null (with a log line) without a resource.
+MWScale9Node* CreateResourceTile(const ResourceDefinition* resource, int count, const kiln::Size& size, bool border,
+                                 bool dimmed, bool locked);
+kiln::MenuItemSprite* CreateResourceTileButton(const ResourceDefinition* resource, int count,
+                                               const std::function<void(kiln::Ref*)>& callback,
+                                               const kiln::Size& size, bool border, bool dimmed, bool locked,
+                                               bool keepEnabled);
+MWLongPressMenuItemSprite* CreateResourceTileLongPressButton(const ResourceDefinition* resource, int count,
+                                                             const std::function<void(kiln::Ref*)>& onActivate,
+                                                             const std::function<void(kiln::Ref*)>& onLongPress,
+                                                             const std::function<void(kiln::Ref*)>& onPress,
+                                                             const kiln::Size& size, bool border, bool dimmed,
+                                                             bool locked);
 
 kiln::Node* CreateTextWithTrailingNode(const std::string& text, FontConfigType font, int alignment,
                                        kiln::Color3B colour, kiln::Node* trailing, int maxWidth);

@@ -98,9 +98,11 @@ bool InfoNode::init(const kiln::Size& size)
     mpLockOverlay->setVisible(false);
     mpLockFrame = MWScale9Node::create("tile_border_19.png", "tile_border_20.png", "tile_border_21.png",
                                        kiln::Size(350, 100));
-    mpLockFrame->setAnchorPoint(0.5f, 0.5f);
-    mpLockFrame->setPosition(band.width / 2, band.height / 2);
-    mpLockOverlay->addChild(mpLockFrame);
+    if (mpLockFrame) {
+        mpLockFrame->setAnchorPoint(0.5f, 0.5f);
+        mpLockFrame->setPosition(band.width / 2, band.height / 2);
+        mpLockOverlay->addChild(mpLockFrame);
+    }
     mpLockIcon = kiln::Sprite::createWithSpriteFrameName("gui_lock.png");
     mpLockIcon->setScale(0.8f);
     mpLockIcon->setAnchorPoint(0.5f, 1.0f);
@@ -144,6 +146,8 @@ bool InfoNode::init(const kiln::Size& size)
     }
 
     mpIconFrame = MWScale9Node::create("tile_01_01.png", "tile_01_02.png", "tile_01_03.png", kiln::Size(116, 116));
+    if (!mpIconFrame)
+        return false;
     mpIconFrame->setPosition(8, 281);
     addChild(mpIconFrame, 3);
     return true;

@@ -14,6 +14,7 @@
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
+#include "Stand-ins/TutorialManagerStandIn.h"
 #include "UI/MWButton.h"
 #include "UI/MWGUIBackground.h"
 #include "UI/MWScale9Node.h"
@@ -74,6 +75,14 @@ LevelUpPopup* LevelUpPopup::create(MWScene* scene, const std::vector<CrestDefini
     return popup;
 }
 
+LevelUpPopup* LevelUpPopup::createWithProfileChoices(MWScene* scene)
+{
+    // The profile offers crests only once every village is completed: up to
+    // three still-locked crests that a level-up can give, in a random order.
+    const Profile* profile = Profile::getInstance();
+    return create(scene, profile ? profile->GetRandomLockedCrests() : std::vector<CrestDefinition*>{});
+}
+
 bool LevelUpPopup::init(const std::vector<CrestDefinition*>& crestChoices)
 {
     if (!MWPopup::init())
@@ -83,6 +92,8 @@ bool LevelUpPopup::init(const std::vector<CrestDefinition*>& crestChoices)
     const bool choice = !mCrestChoices.empty();
     kiln::Size size(416, choice ? 467 : 300);
     mpFrame = MWScale9Node::create("popup_01.png", "popup_02.png", "popup_03.png", size);
+    if (!mpFrame)
+        return false;
     addChild(mpFrame, 2);
     const kiln::Size frame = mpFrame->getContentSize();
     MWGUIBackground* background = MWGUIBackground::create(kiln::Size(frame.width - 36, frame.height - 36), false);
@@ -145,8 +156,13 @@ kiln::Node* LevelUpPopup::CreateRewardAmountNode()
 
 kiln::Node* LevelUpPopup::CreateTile()
 {
-    MWScale9Node* tile = MWScale9Node::create("tile_01_01.png", "tile_01_02.png", "tile_01_03.png",
-                                              kiln::Size(kTileWidth, kTileHeight));
+    kiln::Node* tile = MWScale9Node::create("tile_01_01.png", "tile_01_02.png", "tile_01_03.png",
+                                            kiln::Size(kTileWidth, kTileHeight));
+    // Without its frame the tile is an empty place that still takes a touch.
+    if (!tile) {
+        tile = kiln::Node::create();
+        tile->setContentSize(kiln::Size(kTileWidth, kTileHeight));
+    }
     tile->setOpacity(51);
     tile->setAnchorPoint(0.0f, 0.0f);
     tile->setTag(kTileTag);
@@ -331,6 +347,11 @@ void LevelUpPopup::HandleShowAnimationFinished()
         bar->Refresh(TopBar::kCoinsElement, false);
         bar->Refresh(TopBar::kRunesElement, false);
     }
+    // The first crest choice explains itself.
+    constexpr int kCrestTutorial = 61;
+    TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
+    if (!mCrestChoices.empty() && !tutorials->wasTutorialPlayed(kCrestTutorial))
+        tutorials->playOrQueueTutorial(mpScene, kCrestTutorial);
 }
 
 bool LevelUpPopup::onTouchBegan(kiln::Touch* touch, kiln::Event*)
@@ -361,8 +382,10 @@ void LevelUpPopup::onTouchEnded(kiln::Touch*, kiln::Event*)
     for (kiln::Node* cell : mpTiles->getChildren()) {
         if (cell == mpTouchedCell && cell->getChildByTag(kTileTag)) {
             cell->removeChildByTag(kTileTag, true);
-            MWScale9Node* border = MWScale9Node::create("tile_border_37.png", "tile_border_36.png",
-                                                        "tile_border_38.png", kiln::Size(122, 126));
+            kiln::Node* border = MWScale9Node::create("tile_border_37.png", "tile_border_36.png",
+                                                      "tile_border_38.png", kiln::Size(122, 126));
+            if (!border)
+                border = kiln::Node::create();
             border->setAnchorPoint(0.0f, 0.0f);
             border->setPosition(-5, -5);
             cell->addChild(border, 0, kBorderTag);

@@ -24,6 +24,8 @@ public:
     static constexpr int kBorderTag = 112;
 
     static LevelUpPopup* create(MWScene* scene, const std::vector<CrestDefinition*>& crestChoices);
+    // With the crests the profile offers for this level-up.
+    static LevelUpPopup* createWithProfileChoices(MWScene* scene);
     bool init(const std::vector<CrestDefinition*>& crestChoices);
 
     void ShowPopup(float duration) override;
@@ -38,6 +40,7 @@ public:
     const std::vector<kiln::Node*>& GetLetters() const { return mLetters; }
     kiln::Node* GetTilesContainer() const { return mpTiles; }
     CrestDefinition* GetSelectedCrest() const { return mpSelected; }
+    const std::vector<CrestDefinition*>& GetCrestChoices() const { return mCrestChoices; }
 
 private:
     explicit LevelUpPopup(MWScene* scene);

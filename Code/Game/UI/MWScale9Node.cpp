@@ -5,7 +5,11 @@
 
 #include "kiln/2d/Sprite.h"
 #include "kiln/2d/SpriteBatchNode.h"
+#include "kiln/2d/SpriteFrame.h"
 #include "kiln/2d/SpriteFrameCache.h"
+#include "kiln/base/Director.h"
+#include "kiln/base/Log.h"
+#include "kiln/renderer/TextureCache.h"
 
 namespace {
 
@@ -45,7 +49,18 @@ MWScale9Node* MWScale9Node::createFromSixImages(const char* topCorner, const cha
 
 kiln::Sprite* MWScale9Node::piece(const char* name, bool flipX, bool flipY, float rotation)
 {
-    kiln::Sprite* sprite = kiln::Sprite::createWithSpriteFrameName(name ? name : "");
+    kiln::SpriteFrame* frame = kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(name ? name : "");
+    kiln::Sprite* sprite = nullptr;
+    if (frame && frame->getTexture() == mpBatch->getTexture()) {
+        sprite = kiln::Sprite::createWithSpriteFrame(frame);
+    } else {
+        // The placeholder, or a picture of another sheet, cannot be drawn by
+        // this frame's batch: the piece stays empty, the rest still shows.
+        kiln::log("MWScale9Node: %s \"%s\"; that piece stays empty",
+                  frame ? "not on the corner's sheet:" : "no sprite frame", name ? name : "");
+    }
+    if (!sprite)
+        sprite = kiln::Sprite::createWithTexture(mpBatch->getTexture(), kiln::Rect::ZERO);
     sprite->setFlippedX(flipX);
     sprite->setFlippedY(flipY);
     sprite->setRotation(rotation);
@@ -53,17 +68,38 @@ kiln::Sprite* MWScale9Node::piece(const char* name, bool flipX, bool flipY, floa
     return sprite;
 }
 
-bool MWScale9Node::init(const char* corner, const char* edge, const char* centre, const kiln::Size& size)
+bool MWScale9Node::makeBatch(const char* corner)
 {
-    if (!kiln::Node::init())
+    // The batch is made on the corner's texture. Without that frame (a sheet
+    // not loaded, a wrong name) the frame is still made, at its size, but
+    // draws nothing: a picture from another texture cannot be drawn by this
+    // batch, and the popups built on the frame still open.
+    kiln::SpriteFrame* frame = kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(corner ? corner : "");
+    kiln::Texture2D* texture = frame ? frame->getTexture() : nullptr;
+    if (!frame) {
+        kiln::log("MWScale9Node: no sprite frame \"%s\" for the corner; the frame draws nothing", corner ? corner : "");
+        kiln::Director* director = kiln::Director::getInstance();
+        texture = director ? director->getTextureCache()->addImage(kiln::Sprite::ERROR_TEXTURE) : nullptr;
+    }
+    if (!texture) {
+        kiln::log("MWScale9Node: no texture for the corner \"%s\"; the frame is not made", corner ? corner : "");
         return false;
-    kiln::Sprite* topLeft = kiln::Sprite::createWithSpriteFrameName(corner ? corner : "");
-    mpBatch = kiln::SpriteBatchNode::createWithTexture(topLeft->getTexture(), 29);
+    }
+    mpBatch = kiln::SpriteBatchNode::createWithTexture(texture, 29);
     if (!mpBatch)
         return false;
     addChild(mpBatch);
-    mpTopLeft = topLeft;
-    mpBatch->addChild(topLeft, 0);
+    mpTopLeft = frame ? kiln::Sprite::createWithSpriteFrame(frame) : kiln::Sprite::createWithTexture(texture, kiln::Rect::ZERO);
+    if (!mpTopLeft)
+        return false;
+    mpBatch->addChild(mpTopLeft, 0);
+    return true;
+}
+
+bool MWScale9Node::init(const char* corner, const char* edge, const char* centre, const kiln::Size& size)
+{
+    if (!kiln::Node::init() || !makeBatch(corner))
+        return false;
     mpTopRight = piece(corner, true, false, 0);
     mpBottomLeft = piece(corner, false, true, 0);
     mpBottomRight = piece(corner, true, true, 0);
@@ -81,15 +117,8 @@ bool MWScale9Node::init(const char* corner, const char* edge, const char* centre
 bool MWScale9Node::initFromSixImages(const char* topCorner, const char* bottomCorner, const char* side,
                                      const char* top, const char* bottom, const char* centre, const kiln::Size& size)
 {
-    if (!kiln::Node::init())
+    if (!kiln::Node::init() || !makeBatch(topCorner))
         return false;
-    kiln::Sprite* topLeft = kiln::Sprite::createWithSpriteFrameName(topCorner ? topCorner : "");
-    mpBatch = kiln::SpriteBatchNode::createWithTexture(topLeft->getTexture(), 29);
-    if (!mpBatch)
-        return false;
-    addChild(mpBatch);
-    mpTopLeft = topLeft;
-    mpBatch->addChild(topLeft, 0);
     mpTopRight = piece(topCorner, true, false, 0);
     mpBottomLeft = piece(bottomCorner, false, false, 0);
     mpBottomRight = piece(bottomCorner, true, false, 0);
@@ -158,12 +187,16 @@ void MWScale9Node::setOpacity(GLubyte opacity)
 
 void MWScale9Node::ChangeImages(const char* corner, const char* edge, const char* centre)
 {
-    kiln::SpriteFrameCache* frames = kiln::SpriteFrameCache::getInstance();
-    // Only loaded frames: a missing name leaves the piece as it was.
-    if (kiln::SpriteFrame* frame = frames->getSpriteFrameByName(corner ? corner : ""))
+    // Only loaded frames of the batch's sheet: any other name leaves the
+    // piece as it was.
+    auto drawable = [this](const char* name) -> kiln::SpriteFrame* {
+        kiln::SpriteFrame* frame = kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(name ? name : "");
+        return frame && frame->getTexture() == mpBatch->getTexture() ? frame : nullptr;
+    };
+    if (kiln::SpriteFrame* frame = drawable(corner))
         for (kiln::Sprite* p : {mpTopLeft, mpTopRight, mpBottomLeft, mpBottomRight})
             p->setSpriteFrame(frame);
-    if (kiln::SpriteFrame* frame = frames->getSpriteFrameByName(edge ? edge : ""))
+    if (kiln::SpriteFrame* frame = drawable(edge))
         for (kiln::Sprite* p : {mpTop, mpBottom, mpLeft, mpRight})
             p->setSpriteFrame(frame);
     if (!named(centre)) {
@@ -173,7 +206,7 @@ void MWScale9Node::ChangeImages(const char* corner, const char* edge, const char
         }
         return;
     }
-    kiln::SpriteFrame* frame = frames->getSpriteFrameByName(centre);
+    kiln::SpriteFrame* frame = drawable(centre);
     if (!frame)
         return;
     if (mpCentre) {

@@ -36,6 +36,7 @@ protected:
     MWScale9Node() = default;
 
 private:
+    bool makeBatch(const char* corner);
     kiln::Sprite* piece(const char* name, bool flipX, bool flipY, float rotation);
 
     kiln::Sprite* mpTopLeft = nullptr;

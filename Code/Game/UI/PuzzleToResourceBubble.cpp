@@ -61,6 +61,8 @@ bool PuzzleToResourceBubble::init(PuzzleDefinition* puzzle)
     mpPuzzle = puzzle;
     MWScale9Node* frame = MWScale9Node::create("bonustime_tooltip_01.png", "bonustime_tooltip_02.png",
                                                "bonustime_tooltip_04.png", kiln::Size(267, 97));
+    if (!frame)
+        return false;
     addChild(frame, -3);
     const kiln::Size size = frame->getContentSize();
     setContentSize(size);
@@ -130,6 +132,8 @@ bool PuzzleToResourceBubble::initWithTexts(const std::string& titleKey, const st
     const kiln::Size size(std::max(h.width, t.width) + 16, h.height + t.height + 24);
     MWScale9Node* frame = MWScale9Node::create("bonustime_tooltip_01.png", "bonustime_tooltip_02.png",
                                                "bonustime_tooltip_04.png", size);
+    if (!frame)
+        return false;
     setContentSize(frame->getContentSize());
     heading->setPosition(size.width / 2, t.height + 16);
     text->setPosition(size.width / 2, 8);

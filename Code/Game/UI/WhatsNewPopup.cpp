@@ -114,6 +114,8 @@ bool WhatsNewPopup::init(UpdatePopupDefinition* entry)
     const kiln::Size size(kBaseWidth + 32 + widest - kTextWidth, kBaseHeight);
     setContentSize(size);
     MWScale9Node* frame = MWScale9Node::create("popup_01.png", "popup_02.png", "popup_03.png", size);
+    if (!frame)
+        return false;
     addChild(frame);
     MWGUIBackground* background = MWGUIBackground::create(kiln::Size(size.width - 32, size.height - 32), true);
     background->setPosition(16, 16);

@@ -60,9 +60,14 @@ void ActionManager::removeActionAtIndex(ssize_t index, ActionTargetEntry* entry)
     // The stepping loop neither skips nor repeats an action.
     if (entry->actionIndex >= index)
         --entry->actionIndex;
+    // The release may run a destructor that stops more of this target's
+    // actions, even deleting the entry (a pulse stopping its repeat): look
+    // the entry up again by its target, which is used only as the key.
+    Node* target = entry->target;
     action->release();
+    entry = findEntry(target);
 
-    if (entry->actions.empty()) {
+    if (entry && entry->actions.empty()) {
         if (entry == _currentTarget)
             _currentTargetSalvaged = true;
         else

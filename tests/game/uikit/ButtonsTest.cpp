@@ -1,6 +1,7 @@
 // Scale bars, the standard button, nine-slice frames and panels.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,78 @@ TEST_F(ButtonsTest, FramesRaiseTooSmallSizesAndDrawInOneBatch)
     border->ChangeImages("tile_border_01.png", "tile_border_02.png", "tile_01_03.png");
     ASSERT_NE(border->GetCentre(), nullptr);
     EXPECT_FLOAT_EQ(border->GetCentre()->getScaleX() * border->GetCentre()->getContentSize().width, 80.0f - 32.0f);
+}
+
+TEST_F(ButtonsTest, AFrameWithoutItsCornerIsMadeAtItsSizeButDrawsNothing)
+{
+    // The corner gives the frame its batch texture: without it (it used to
+    // crash) the frame still stands at its size, so a popup built on it
+    // opens, and it draws no piece of another sheet; a log line names it.
+    struct Case {
+        const char* what;
+        std::function<MWScale9Node*()> make;
+    };
+    const kiln::Size size(64, 64);
+    const std::vector<Case> cases{
+        {"one corner", [&] { return MWScale9Node::create("no_corner.png", "red_8x8.png", "red_8x8.png", size); }},
+        {"one corner, null name", [&] { return MWScale9Node::create(nullptr, "red_8x8.png", "", size); }},
+        {"six images", [&] {
+             return MWScale9Node::createFromSixImages("no_corner.png", "red_8x8.png", "red_8x8.png", "red_8x8.png",
+                                                      "red_8x8.png", "red_8x8.png", size);
+         }},
+    };
+    std::vector<kiln::Node*> frames;
+    float x = 0;
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        MWScale9Node* frame = c.make();
+        const std::string log = testing::internal::GetCapturedStdout();
+        ASSERT_NE(frame, nullptr) << c.what;
+        EXPECT_EQ(frame->getContentSize(), size) << c.what;
+        EXPECT_NE(log.find("for the corner; the frame draws nothing"), std::string::npos) << c.what << ": " << log;
+        frame->setPosition(x, 0);
+        x += 100;
+        frames.push_back(frame);
+    }
+    runScene({frames[0], frames[1], frames[2]});
+    const testsupport::Pixel none{0, 0, 0, 255};
+    expectPixelsOfNextFrame({{4, 4, none, "one corner: no corner"},
+                             {32, 32, none, "one corner: no red centre from another sheet"},
+                             {132, 4, none, "null name: no edge"},
+                             {204, 32, none, "six images: no side"},
+                             {232, 32, none, "six images: no centre"}});
+}
+
+TEST_F(ButtonsTest, AMissingEdgeStaysEmptyAndTheRestDraws)
+{
+    testing::internal::CaptureStdout();
+    MWScale9Node* frame = MWScale9Node::create("red_8x8.png", "no_edge.png", "white_8x8.png", kiln::Size(64, 64));
+    MWScale9Node* six = MWScale9Node::createFromSixImages("blue_8x8.png", "blue_8x8.png", "blue_8x8.png",
+                                                          "blue_8x8.png", "no_bottom.png", "", kiln::Size(64, 64));
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(six, nullptr);
+    EXPECT_NE(log.find("\"no_edge.png\""), std::string::npos) << log;
+    // A piece of another sheet cannot be drawn by the frame's batch either.
+    testing::internal::CaptureStdout();
+    MWScale9Node* mixed = MWScale9Node::create("red_8x8.png", "popup_02.png", "", kiln::Size(64, 64));
+    const std::string mixedLog = testing::internal::GetCapturedStdout();
+    ASSERT_NE(mixed, nullptr);
+    EXPECT_NE(mixedLog.find("not on the corner's sheet: \"popup_02.png\""), std::string::npos) << mixedLog;
+    EXPECT_NE(log.find("\"no_bottom.png\""), std::string::npos) << log;
+    EXPECT_EQ(frame->getChildrenCount(), 1) << "still one batch";
+    six->setPosition(kiln::Vec2(100, 0));
+    runScene({frame, six});
+    const testsupport::Pixel red{255, 0, 0, 255}, white{255, 255, 255, 255}, blue{0, 0, 255, 255}, none{0, 0, 0, 255};
+    expectPixelsOfNextFrame({{4, 4, red, "bottom-left corner"},
+                             {60, 60, red, "top-right corner"},
+                             {32, 32, white, "centre"},
+                             {32, 4, none, "the missing bottom edge draws nothing"},
+                             {4, 32, none, "the missing left edge draws nothing"},
+                             {104, 60, blue, "six images: top corner"},
+                             {104, 32, blue, "six images: side"},
+                             {104, 4, blue, "six images: bottom corner"},
+                             {132, 4, none, "six images: the missing bottom edge draws nothing"}});
 }
 
 TEST_F(ButtonsTest, PanelStripsFillItsHeight)

@@ -144,6 +144,40 @@ TEST_F(CustomActionsTest, PulsesNeverEndAndLeaveTheNodeWhereTheyStopped)
     run(0.1);
 }
 
+// Stopping a pulse by its tag releases it, and its release stops the
+// repeating action it started on the same node: the node's last actions go
+// while the action manager is still removing the first (it used to read the
+// freed list), from a node's own step and from outside alike.
+TEST_F(CustomActionsTest, APulseStoppedByItsTagTakesItsRepeatWithIt)
+{
+    kiln::Node* outside = kiln::Node::create();
+    kiln::Node* stepping = kiln::Node::create();
+    kiln::Node* marker = kiln::Node::create();
+    runScene({outside, stepping, marker});
+    for (kiln::Node* node : {outside, marker}) {
+        PulsateScale* pulse = PulsateScale::create(0.9f, 1.1f, 0.8f);
+        pulse->setTag(127);
+        node->runAction(pulse);
+    }
+    PulsateOpacity* fade = PulsateOpacity::create(96, 144);
+    fade->setTag(127);
+    stepping->runAction(fade);
+    // A call on another node stops the marker's pulse mid-update.
+    stepping->runAction(kiln::Sequence::create(kiln::DelayTime::create(0.2f),
+                                               kiln::CallFunc::create([marker] { marker->stopActionByTag(127); }),
+                                               nullptr));
+    run(0.5);
+    EXPECT_EQ(outside->getNumberOfRunningActions(), 2);
+    EXPECT_EQ(marker->getNumberOfRunningActions(), 0);
+    const float at = outside->getScaleX();
+    outside->stopActionByTag(127);
+    EXPECT_EQ(outside->getNumberOfRunningActions(), 0);
+    run(0.5);
+    EXPECT_EQ(outside->getScaleX(), at);
+    stepping->stopActionByTag(127);
+    EXPECT_EQ(stepping->getNumberOfRunningActions(), 0);
+}
+
 TEST_F(CustomActionsTest, OverlayAlphaDarkensAnOverlaidSprite)
 {
     ShaderCache::create();

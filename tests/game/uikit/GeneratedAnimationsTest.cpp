@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -175,4 +176,58 @@ TEST_F(GeneratedAnimationsTest, GuiSheetHoldsTheBarsAndTooltipFrames)
     const float corner = cache()->getSpriteFrameByName("bonustime_tooltip_01.png")->getRect().size.height;
     EXPECT_EQ(cache()->getSpriteFrameByName("bonustime_tooltip_02.png")->getRect().size.height, corner);
     EXPECT_EQ(cache()->getSpriteFrameByName("bonustime_tooltip_03.png")->getRect().size.width, corner);
+}
+
+// The frames the shop cells, the info panels, the chest and credits pictures,
+// the speech bubbles and the other frame users name; a frame whose corner is
+// missing is refused outright.
+TEST_F(GeneratedAnimationsTest, GuiSheetHoldsTheCellPanelAndBubbleFrames)
+{
+    std::vector<std::string> names = {
+        "experience.png", "experience2.png", "gui_almanac_notification_01.png", "gui_castle_icon.png",
+        "gui_list_caravan_icon.png", "gui_list_caravan_02_icon.png", "gui_lock.png", "gui_locked.png", "gui_new.png",
+        "gui_text_dot.png", "harbor_bar_05.png", "info_bg_07.png", "info_bg_08.png", "info_bg_09.png",
+        "progress_bar_01.png", "progress_bar_02.png", "puzzle_appear_100x100.png", "puzzle_appear_2_100x100.png",
+        "puzzle_coin.png", "puzzle_rune.png", "separating_line_01.png", "separating_line_02.png",
+        "tile_counter_01.png", "tile_counter_02.png", "triangle_bg.png"};
+    for (const char* n : {"01", "02", "03", "04", "08", "09"})
+        names.push_back(std::string("castle_popup_") + n + ".png");
+    for (const char* n : {"01", "02", "03", "04"})
+        names.push_back(std::string("gui_tool_btn_") + n + ".png");
+    for (const char* n : {"05", "06", "07", "08", "09", "19", "20", "21"})
+        names.push_back(std::string("tile_border_") + n + ".png");
+    for (const char* n : {"01", "02", "03", "04", "06", "07", "08", "09"})
+        names.push_back(std::string("tutorial_cloud_") + n + ".png");
+    for (const std::string& name : names)
+        EXPECT_NE(cache()->getSpriteFrameByName(name), nullptr) << name;
+
+    auto size = [this](const char* name) {
+        kiln::SpriteFrame* frame = cache()->getSpriteFrameByName(name);
+        return frame ? frame->getOriginalSize() : kiln::Size::ZERO;
+    };
+    // Badge cells swap the plain border for the filled one in place, which
+    // keeps positions and scales: the two sets must match in size.
+    EXPECT_EQ(size("tile_border_05.png"), size("tile_border_07.png"));
+    EXPECT_EQ(size("tile_border_06.png"), size("tile_border_08.png"));
+    // A speech bubble stretches its edge by the edge's width on both axes and
+    // its centre by the same factors, and its tail corner holds a plain
+    // corner in its top right.
+    for (const char* style : {"01", "06"}) {
+        const std::string corner = std::string("tutorial_cloud_") + style + ".png";
+        const int base = std::stoi(style);
+        auto numbered = [&](int k) {
+            char name[32];
+            std::snprintf(name, sizeof name, "tutorial_cloud_%02d.png", base + k);
+            return std::string(name);
+        };
+        EXPECT_EQ(size(numbered(1).c_str()).height, size(corner.c_str()).height) << style;
+        EXPECT_EQ(size(numbered(2).c_str()).width, size(numbered(1).c_str()).width) << style;
+        EXPECT_EQ(size(numbered(2).c_str()).height, size(numbered(1).c_str()).width) << style;
+        EXPECT_GT(size(numbered(3).c_str()).width, size(corner.c_str()).width) << style;
+        EXPECT_GT(size(numbered(3).c_str()).height, size(corner.c_str()).height) << style;
+    }
+    // The two ends of a counter and of a tool button are as high as their middles.
+    EXPECT_EQ(size("tile_counter_01.png").height, size("tile_counter_02.png").height);
+    EXPECT_EQ(size("gui_tool_btn_01.png").height, size("gui_tool_btn_02.png").height);
+    EXPECT_EQ(size("gui_tool_btn_03.png").height, size("gui_tool_btn_04.png").height);
 }

@@ -2,11 +2,15 @@
 // the crest choice by touches through the GL view, and continue.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "Data/CrestDefinition.h"
+#include "Data/DefinitionsManager.h"
 #include "Events/ORVEvents.h"
 #include "Profile/Profile.h"
 #include "Data/VillageDefinition.h"
 #include "Stand-ins/GameSceneStandIn.h"
+#include "Stand-ins/TutorialManagerStandIn.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
 #include "UI/LevelUpPopup.h"
 #include "UI/MWButton.h"
@@ -23,6 +27,7 @@ protected:
     void SetUp() override
     {
         gametest::GameSceneFixture::SetUp();
+        TutorialManagerStandIn::getInstance()->Reset();
         _director->setProjection(kiln::Director::PROJECTION_2D);
         kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
         Profile::create();
@@ -85,6 +90,7 @@ TEST_F(LevelUpPopupTest, WithoutCrestsItOpensInStepsAndContinueAnnouncesTheLevel
     EXPECT_EQ(_events->count(kORVEventPopupOpened), 0) << "touch opens after the reward's entrance";
     advance(0.2);
     EXPECT_EQ(_events->count(kORVEventPopupOpened), 1);
+    EXPECT_TRUE(TutorialManagerStandIn::getInstance()->GetRequests().empty()) << "no crests, no tutorial";
 
     tapAt(popup->GetContinueButton());
     advance(0.5);
@@ -116,6 +122,9 @@ TEST_F(LevelUpPopupTest, ACrestMustBeChosenAndTheLastChosenIsUnlocked)
     EXPECT_NE(cells.at(0)->getChildByTag(LevelUpPopup::kTileTag), nullptr) << "the border moved on";
     EXPECT_NE(cells.at(2)->getChildByTag(LevelUpPopup::kBorderTag), nullptr);
 
+    EXPECT_EQ(TutorialManagerStandIn::getInstance()->GetRequests(), std::vector<int>{61})
+        << "the crest choice's tutorial, asked for once it shows";
+
     tapAt(popup->GetContinueButton());
     EXPECT_TRUE(Profile::getInstance()->UnlockedCrests.count(6));
     EXPECT_FALSE(Profile::getInstance()->UnlockedCrests.count(4));
@@ -133,4 +142,51 @@ TEST_F(LevelUpPopupTest, TheFactoryMakesItForAVillageRecordOnly)
     EXPECT_TRUE(popup->mbBackgroundShadow);
     scene->HideAllPopups();
     advance(0.5);
+}
+
+// The factory offers the profile's crests: none before every village is
+// completed, then the level-up crests of the table that are still locked.
+TEST_F(LevelUpPopupTest, TheFactoryOffersTheLockedLevelUpCrestsOnceEveryVillageIsDone)
+{
+    DefinitionsManager::create();
+    DefinitionsManager::getInstance()->LoadCoatOfArms();
+    std::vector<int> levelUpCrests;
+    for (const auto& [id, crest] : DefinitionsManager::getInstance()->GetCrests())
+        if (crest->ConditionType() == 1)
+            levelUpCrests.push_back(id);
+    ASSERT_FALSE(levelUpCrests.empty()) << "the table holds level-up crests";
+
+    GameSceneStandIn* scene = GameSceneStandIn::create(2, 1);
+    showScene(scene);
+    VillageDefinition village(1, 1, "", "", 1, 0, 0, 0, {}, {}, 0, {}, {}, {}, 1);
+    Profile* profile = Profile::getInstance();
+    struct Case {
+        const char* what;
+        std::map<int, int> villages;
+        bool unlockFirst;
+        size_t offered;
+    };
+    const std::vector<Case> cases{
+        {"a village still open", {{1, 3}, {2, 1}}, false, 0},
+        {"every village done", {{1, 3}, {2, 4}}, false, std::min<size_t>(3, levelUpCrests.size())},
+        {"every village done, one crest owned", {{1, 3}, {2, 4}}, true,
+         std::min<size_t>(3, levelUpCrests.size() - 1)},
+    };
+    for (const Case& c : cases) {
+        profile->Villages = c.villages;
+        profile->UnlockedCrests.clear();
+        if (c.unlockFirst)
+            profile->UnlockCrest(levelUpCrests.front());
+        ASSERT_TRUE(scene->TryToAddPopup(LevelUpPopup::kType, new VillagePopupData(0, &village, false), false)) << c.what;
+        auto* popup = dynamic_cast<LevelUpPopup*>(scene->GetTopPopup());
+        ASSERT_NE(popup, nullptr) << c.what;
+        EXPECT_EQ(popup->GetCrestChoices().size(), c.offered) << c.what;
+        for (CrestDefinition* crest : popup->GetCrestChoices()) {
+            EXPECT_EQ(crest->ConditionType(), 1) << c.what;
+            EXPECT_FALSE(profile->IsCrestUnlocked(crest->Id)) << c.what;
+        }
+        EXPECT_EQ(popup->GetTilesContainer() != nullptr, c.offered > 0) << c.what;
+        scene->HideAllPopups();
+        advance(0.5);
+    }
 }

@@ -1,0 +1,26 @@
+#include "Stand-ins/TutorialManagerStandIn.h"
+
+TutorialManagerStandIn* TutorialManagerStandIn::getInstance()
+{
+    static TutorialManagerStandIn instance;
+    return &instance;
+}
+
+bool TutorialManagerStandIn::wasTutorialPlayed(int type) const
+{
+    const auto it = mPlayCounts.find(type);
+    return it != mPlayCounts.end() && it->second > 0;
+}
+
+void TutorialManagerStandIn::playOrQueueTutorial(MWScene*, int type)
+{
+    mRequests.push_back(type);
+    if (!wasTutorialPlayed(type))
+        ++mPlayCounts[type];
+}
+
+void TutorialManagerStandIn::Reset()
+{
+    mRequests.clear();
+    mPlayCounts.clear();
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Stand-in for the tutorial manager (TutorialManager) until the tutorial
+// issue builds it: it records every request and counts a type as played
+// the first time it is asked for (no tutorial ever runs, so none waits in
+// a queue). Process-wide, like the manager; tests reset it.
+#include <map>
+#include <vector>
+
+class MWScene;
+
+class TutorialManagerStandIn {
+public:
+    static TutorialManagerStandIn* getInstance();
+
+    bool wasTutorialPlayed(int type) const;
+    void playOrQueueTutorial(MWScene* scene, int type);
+
+    const std::vector<int>& GetRequests() const { return mRequests; }
+    void Reset();
+
+private:
+    std::vector<int> mRequests;
+    std::map<int, int> mPlayCounts;
+};

@@ -1,0 +1,334 @@
+#include "UI/MWRewardButton.h"
+
+#include <cmath>
+
+#include "Audio/AudioManager.h"
+#include "Data/AchievementDefinition.h"
+#include "Data/CrestDefinition.h"
+#include "Data/DefinitionsManager.h"
+#include "Data/EntityDefinition.h"
+#include "Profile/Profile.h"
+#include "Scenes/MWScene.h"
+#include "Stand-ins/BonusDropStandIn.h"
+#include "Stand-ins/EntityGraphicsStandIn.h"
+#include "Stand-ins/ExperienceDropStandIn.h"
+#include "UI/KitText.h"
+#include "UI/MWScaleBar.h"
+#include "kiln/2d/Label.h"
+#include "kiln/2d/Sprite.h"
+#include "kiln/base/Director.h"
+#include "kiln/base/Log.h"
+
+namespace {
+
+constexpr int kTopZ = 2147483647;
+
+// What the row shows after "+": 1 for a chest, else the amount by the
+// multiplier, rounded up.
+int ShownAmount(const RewardEntry* entry, float multiplier)
+{
+    if (entry->type == kRewardChest)
+        return 1;
+    if (multiplier == 1.0f)
+        return entry->amount;
+    return static_cast<int>(std::ceil(static_cast<double>(entry->amount) * multiplier));
+}
+
+RewardData AsRewardData(const RewardEntry* entry)
+{
+    RewardData data;
+    data.type = entry->type;
+    data.a = entry->id;
+    data.b = entry->amount;
+    data.c = entry->extra;
+    return data;
+}
+
+void Grant(const RewardEntry* entry, const std::string& source)
+{
+    RewardData data = AsRewardData(entry);
+    if (Profile* profile = Profile::getInstance())
+        profile->GrantReward(&data, source);
+}
+
+} // namespace
+
+int GetRewardTypeForCurrency(int currency)
+{
+    switch (currency) {
+    case CurrencyGold: return kRewardCoins;
+    case CurrencyRunes: return kRewardRunes;
+    case CurrencyInfluence: return kRewardInfluence;
+    default: return kRewardNone;
+    }
+}
+
+MWRewardButton* MWRewardButton::create(int style, const std::vector<RewardEntry*>& rewards, const Callback& callback,
+                                       const std::string& source, bool darkText, bool showZero, float width,
+                                       float multiplier)
+{
+    auto* button = new MWRewardButton(source);
+    if (!button->initWithRewards(style, rewards, callback, darkText, showZero, width, multiplier)) {
+        delete button;
+        return nullptr;
+    }
+    button->autorelease();
+    return button;
+}
+
+MWRewardButton* MWRewardButton::createForReward(int style, const std::vector<std::pair<int, int>>& rewards,
+                                                const Callback& callback, const std::string& source, bool darkText,
+                                                float width, float multiplier)
+{
+    const Profile* profile = Profile::getInstance();
+    std::vector<RewardEntry*> entries;
+    for (const auto& [type, amount] : rewards) {
+        int shown = amount;
+        if (type == kRewardExperience && profile)
+            shown = amount + static_cast<int>(std::ceil(amount * profile->GetExperienceBonus(true)));
+        entries.push_back(new RewardEntry{type, -1, shown, 0});
+    }
+    return create(style, entries, callback, source, darkText, false, width, multiplier);
+}
+
+MWRewardButton* MWRewardButton::createForAchievement(int style, const AchievementDefinition* achievement,
+                                                     const Callback& callback, const std::string& source,
+                                                     bool darkText, float width, float multiplier)
+{
+    std::vector<RewardEntry*> entries;
+    if (achievement && achievement->rewardKind == 5)
+        entries.push_back(new RewardEntry{kRewardCrest, -1, achievement->rewardValue, 0});
+    else if (achievement && achievement->rewardKind == 1)
+        entries.push_back(new RewardEntry{GetRewardTypeForCurrency(achievement->rewardValue), -1,
+                                          achievement->rewardAmount, 0});
+    return create(style, entries, callback, source, darkText, false, width, multiplier);
+}
+
+MWRewardButton* MWRewardButton::createForTool(int style, const EntityDefinition* tool, const Callback& callback,
+                                              const std::string& source, int extra, float width)
+{
+    std::vector<RewardEntry*> entries;
+    if (tool)
+        entries.push_back(new RewardEntry{kRewardTool, tool->id, 1, extra});
+    return create(style, entries, callback, source, false, false, width, 1.0f);
+}
+
+MWRewardButton::~MWRewardButton()
+{
+    for (RewardEntry* entry : mRewards)
+        delete entry;
+}
+
+bool MWRewardButton::initWithRewards(int style, const std::vector<RewardEntry*>& rewards, const Callback& callback,
+                                     bool darkText, bool showZero, float width, float multiplier)
+{
+    // The button owns the entries from here on, even when it fails.
+    mRewards = rewards;
+    // A reward of no known type would be granted as nothing and shown with
+    // no icon: it is left out (with a log line) rather than placed blind.
+    std::erase_if(mRewards, [](RewardEntry* entry) {
+        if (entry && entry->type >= 0 && entry->type < kTypeCount)
+            return false;
+        kiln::log("MWRewardButton: reward of type %d left out", entry ? entry->type : -1);
+        delete entry;
+        return true;
+    });
+    kiln::Node* normal = CreateRewardsNode(mRewards, darkText, showZero, multiplier);
+    kiln::Node* selected = CreateRewardsNode(mRewards, darkText, showZero, multiplier);
+    return initWithNodes(style, normal, selected, CallbackWrapper(callback), width);
+}
+
+MWButton::Callback MWRewardButton::CallbackWrapper(const Callback& callback)
+{
+    return [this, callback](kiln::Ref* sender) {
+        GiveRewards();
+        if (callback)
+            callback(sender);
+    };
+}
+
+void MWRewardButton::Activate()
+{
+    activate();
+}
+
+void MWRewardButton::SetActive(bool active)
+{
+    setEnabled(active);
+    for (MWScaleBar* bar : {GetNormalBar(), GetSelectedBar()})
+        if (bar)
+            bar->setVisible(active);
+}
+
+kiln::Node* MWRewardButton::CreateRewardIcon(const RewardEntry* entry)
+{
+    if (!entry)
+        return nullptr;
+    DefinitionsManager* definitions = DefinitionsManager::getInstance();
+    const Profile* profile = Profile::getInstance();
+    switch (entry->type) {
+    case kRewardExperience:
+        return kiln::Sprite::createWithSpriteFrameName(profile && profile->IsXPBonusBoostActive() ? "gui_exp_star_03.png"
+                                                                                                : "gui_exp_star_01.png");
+    case kRewardCoins: return kiln::Sprite::createWithSpriteFrameName("gui_coins_02.png");
+    case kRewardRunes: return kiln::Sprite::createWithSpriteFrameName("gui_rune_02.png");
+    case kRewardChest: return kiln::Sprite::createWithSpriteFrameName("gui_package_01.png");
+    case kRewardInfluence: return kiln::Sprite::createWithSpriteFrameName("gui_influence_02.png");
+    case kRewardTool:
+        return definitions ? CreateEntityGraphicsStandIn(definitions->GetEntityDefinition(entry->id)) : nullptr;
+    case kRewardCrest: {
+        CrestDefinition* crest = definitions ? definitions->GetCrestDefinition(entry->amount) : nullptr;
+        return crest ? kiln::Sprite::createWithSpriteFrameName(crest->ImageName) : nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+kiln::Node* MWRewardButton::CreateRewardsNode(const std::vector<RewardEntry*>& rewards, bool darkText, bool showZero,
+                                              float multiplier)
+{
+    mfMultiplier = multiplier;
+    kiln::Node* row = kiln::Node::create();
+    if (rewards.empty()) {
+        // Nothing to give: the travelling caravan stands in the row.
+        kiln::Sprite* caravan = kiln::Sprite::createWithSpriteFrameName("travel_caravan.png");
+        kiln::Sprite* arrow = kiln::Sprite::createWithSpriteFrameName("travel_caravan_arrow.png");
+        const kiln::Size c = caravan->getContentSize();
+        const kiln::Size a = arrow->getContentSize();
+        const kiln::Size size(c.width + a.width - 5, std::max(c.height, a.height));
+        row->setContentSize(size);
+        caravan->setPosition(c.width / 2, size.height / 2);
+        arrow->setPosition(size.width - a.width / 2, size.height / 2);
+        row->addChild(caravan);
+        row->addChild(arrow);
+        row->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+        return row;
+    }
+    float x = 0;
+    for (RewardEntry* entry : rewards) {
+        if (!showZero && entry->amount <= 0)
+            continue;
+        kiln::Node* icon = CreateRewardIcon(entry);
+        if (entry->type == kRewardTool) {
+            kiln::Label* label = CreateKitLabel("+1", kFontConfig30Bold, 0, 0);
+            label->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+            label->setColor(kiln::Color3B(255, 255, 255));
+            label->setPosition(30, 23);
+            row->addChild(label);
+            if (icon) {
+                icon->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+                icon->setUserData(entry);
+                const float h = icon->getContentSize().height;
+                if (h > 95)
+                    icon->setScale(95 / h);
+                icon->setPosition(80, 23);
+                row->addChild(icon);
+                mIcons[kRewardTool] = icon;
+            }
+            x += 110;
+            continue;
+        }
+        // A crest's amount is its id, not a count: it shows its picture alone.
+        float iconX = x;
+        if (entry->type != kRewardCrest) {
+            kiln::Label* label =
+                CreateKitLabel("+" + std::to_string(ShownAmount(entry, multiplier)), kFontConfig24Bold, 0, 0);
+            label->setAnchorPoint(kiln::Vec2(0, 0.5f));
+            label->setPosition(x, 23);
+            if (darkText) {
+                label->setColor(kiln::Color3B(97, 62, 34));
+            } else {
+                label->setColor(kiln::Color3B(255, 255, 255));
+                label->enableShadow(kiln::Color4B(131, 145, 9, 255), kiln::Size(2, -2), 0);
+            }
+            row->addChild(label);
+            iconX = x + label->getContentSize().width + 4;
+        }
+        if (!icon)
+            continue;
+        icon->setAnchorPoint(kiln::Vec2(0, 0.5f));
+        icon->setPosition(iconX, 23);
+        icon->setUserData(entry);
+        const float h = icon->getScaledContentSize().height;
+        if (h > 95)
+            icon->setScale(95 / h);
+        row->addChild(icon);
+        if (!mIcons[static_cast<size_t>(entry->type)])
+            mIcons[static_cast<size_t>(entry->type)] = icon;
+        x = iconX + icon->getScaledContentSize().width + 4;
+    }
+    row->setContentSize(kiln::Size(std::max(0.0f, x - 4), 46));
+    row->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    return row;
+}
+
+RewardEntry* MWRewardButton::EntryOf(kiln::Node* icon)
+{
+    return icon ? static_cast<RewardEntry*>(icon->getUserData()) : nullptr;
+}
+
+void MWRewardButton::GiveRewards()
+{
+    kiln::Director* director = kiln::Director::getInstance();
+    auto* scene = dynamic_cast<MWScene*>(director ? director->getRunningScene() : nullptr);
+    BonusDropStandIn* lastDrop = nullptr;
+    for (int type = 0; type < kTypeCount; ++type) {
+        kiln::Node* icon = mIcons[static_cast<size_t>(type)];
+        RewardEntry* entry = EntryOf(icon);
+        if (!entry)
+            continue;
+        if (!scene) {
+            Grant(entry, msSource);
+            continue;
+        }
+        int dropType = 0;
+        switch (type) {
+        case kRewardExperience:
+            if (AudioManager* audio = AudioManager::getInstance())
+                audio->PlaySound(89, false, 0.0f, 1.0f);
+            dropType = 4;
+            break;
+        case kRewardCoins: dropType = 2; break;
+        case kRewardRunes: dropType = 3; break;
+        case kRewardInfluence: dropType = 5; break;
+        case kRewardTool: dropType = 1; break;
+        case kRewardChest:
+            Grant(entry, msSource);
+            continue;
+        default:
+            // A crest is unlocked by the owner's callback: nothing flies,
+            // nothing is credited here.
+            continue;
+        }
+        const kiln::Vec2 world = icon->getParent()->convertToWorldSpace(icon->getPosition());
+        const kiln::Vec2 at = scene->convertToNodeSpace(world);
+        BonusDropData data;
+        data.dropType = dropType;
+        data.count = static_cast<int>(static_cast<double>(entry->amount) * mfMultiplier);
+        data.position = icon->getPosition();
+        data.source = msSource;
+        data.id = entry->id;
+        data.extra = entry->extra;
+        if (BonusDropStandIn* drop = BonusDropStandIn::create(Profile::getInstance() ? Profile::getInstance()->CurrentVillageDefinition : nullptr, data, 0)) {
+            drop->setAnchorPoint(kiln::Vec2(0.5f, 0));
+            drop->setPosition(at);
+            scene->addChild(drop, kTopZ);
+            drop->ChangeState(2);
+            lastDrop = drop;
+            continue;
+        }
+        const int iconKind = type == kRewardExperience ? 1 : type == kRewardInfluence ? 2 : 0;
+        if (ExperienceDropStandIn* shown = ExperienceDropStandIn::create(entry->amount, iconKind, 0.5f)) {
+            shown->setPosition(at);
+            scene->addChild(shown, kTopZ);
+        }
+        Grant(entry, msSource);
+    }
+    if (!mOnRewardsGiven)
+        return;
+    if (lastDrop)
+        lastDrop->SetOnCollected(mOnRewardsGiven);
+    else
+        mOnRewardsGiven(nullptr);
+}

@@ -1,0 +1,88 @@
+#pragma once
+// A button whose content is a row of rewards ("+amount" and the reward's
+// icon). A tap clicks, grants the rewards with a fly-out to the bars (each
+// credited when it arrives) and then calls the owner. The claim button of
+// challenge notices and cells, royal quests, achievements, daily rewards and
+// friends' gifts.
+#include <array>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "UI/MWButton.h"
+
+class AchievementDefinition;
+class EntityDefinition;
+
+enum RewardType : int {
+    kRewardExperience = 0,
+    kRewardCoins = 1,
+    kRewardRunes = 2,
+    kRewardChest = 3,
+    kRewardInfluence = 4,
+    kRewardTool = 5,
+    kRewardCrest = 6,
+    kRewardNone = 7,
+};
+
+// One reward: for chests the amount is the chest's puzzle id, for crests the
+// crest id; for tools the id is the tool and extra 1 grants beyond the
+// village's limit.
+struct RewardEntry {
+    int type = kRewardNone;
+    int id = -1;
+    int amount = 0;
+    int extra = 0;
+};
+
+// Coins, runes and influence; every other currency has no reward type.
+int GetRewardTypeForCurrency(int currency);
+
+class MWRewardButton : public MWButton {
+public:
+    static constexpr int kTypeCount = 7;
+
+    // The button takes the entries (it deletes them).
+    static MWRewardButton* create(int style, const std::vector<RewardEntry*>& rewards, const Callback& callback,
+                                  const std::string& source, bool darkText, bool showZero, float width,
+                                  float multiplier);
+    // A challenge's or royal quest's (kind, amount) list; experience gets the
+    // player's experience bonus.
+    static MWRewardButton* createForReward(int style, const std::vector<std::pair<int, int>>& rewards,
+                                           const Callback& callback, const std::string& source, bool darkText,
+                                           float width, float multiplier);
+    static MWRewardButton* createForAchievement(int style, const AchievementDefinition* achievement,
+                                                const Callback& callback, const std::string& source, bool darkText,
+                                                float width, float multiplier);
+    static MWRewardButton* createForTool(int style, const EntityDefinition* tool, const Callback& callback,
+                                         const std::string& source, int extra, float width);
+    ~MWRewardButton() override;
+
+    bool initWithRewards(int style, const std::vector<RewardEntry*>& rewards, const Callback& callback, bool darkText,
+                         bool showZero, float width, float multiplier);
+    Callback CallbackWrapper(const Callback& callback);
+    void GiveRewards();
+    void Activate();
+    void SetActive(bool active);
+    static kiln::Node* CreateRewardIcon(const RewardEntry* entry);
+    kiln::Node* CreateRewardsNode(const std::vector<RewardEntry*>& rewards, bool darkText, bool showZero,
+                                  float multiplier);
+
+    const std::vector<RewardEntry*>& GetRewards() const { return mRewards; }
+    kiln::Node* GetIcon(int type) const { return type >= 0 && type < kTypeCount ? mIcons[type] : nullptr; }
+    float GetMultiplier() const { return mfMultiplier; }
+    const std::string& GetSource() const { return msSource; }
+
+    std::function<void(kiln::Ref*)> mOnRewardsGiven;
+
+private:
+    explicit MWRewardButton(std::string source) : msSource(std::move(source)) {}
+    // The entry an icon carries (its user data), null when none.
+    static RewardEntry* EntryOf(kiln::Node* icon);
+
+    float mfMultiplier = 1.0f;
+    std::string msSource;
+    std::vector<RewardEntry*> mRewards;
+    std::array<kiln::Node*, kTypeCount> mIcons{};
+};
