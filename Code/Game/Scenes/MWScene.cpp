@@ -94,6 +94,7 @@ bool MWScene::init()
     // A remote configuration that arrived since the last scene applies now,
     // before the scene reads any tuning value.
     if (AdServiceStandIn::IsEnabled()) {
+        AdServiceStandIn::QueueAdZonesForScene(miSceneKind);
         RemoteConfigurationStandIn* remote = RemoteConfigurationStandIn::getInstance();
         DefinitionsManager* definitions = DefinitionsManager::getInstance();
         if (remote && definitions && remote->HasUnappliedConfiguration() && definitions->ApplyRemoteConfiguration())
@@ -667,6 +668,8 @@ void MWScene::OnXPBonusFinished()
 
 void MWScene::OnAppInviteFinished(bool success)
 {
+    if (ProfileServicesStandIn::AnalyticsEnabled())
+        ProfileServicesStandIn::RegisterCustomEventWithInt(2, success ? 1 : 0);
     TryToAddPopup(49, new IntBoolData(0, success), false);
 }
 

@@ -145,8 +145,8 @@ public:
     // The offer shown when the boost ends, null for none.
     static InAppDefinition* FindOfferAfterXPBonus(int boostId);
 
-    // The end of an app invitation: the result popup (the analytics call
-    // arrives with the ads wrapper).
+    // The end of an app invitation: reported to analytics, then the result
+    // popup.
     void OnAppInviteFinished(bool success);
 
     // A text of the string table; the key itself before the table is loaded.

@@ -431,3 +431,38 @@ TEST_F(SceneBaseTest, ARemoteConfigurationAppliesWhenTheNextSceneIsMade)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SceneBaseTest, AdsThatCanFollowASceneAreQueuedWhenItIsMade)
+{
+    AdServiceStandIn::QueuedQueries().clear();
+    AdServiceStandIn::SetTransitionZone("between_scenes");
+    showTestScene(2);
+    showTestScene(3);
+    EXPECT_EQ(AdServiceStandIn::QueuedQueries(), std::vector<std::string>{"between_scenes"}) << "each zone once";
+
+    // No zone for any switch: nothing is queued; the way into the game
+    // queues its own.
+    AdServiceStandIn::QueuedQueries().clear();
+    AdServiceStandIn::SetTransitionZone("");
+    GameSceneStandIn* scene = enterGame(1, -1, false);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(AdServiceStandIn::QueuedQueries(), std::vector<std::string>{MainMenuScene::kGameEntryAdZone});
+}
+
+TEST_F(SceneBaseTest, AnInvitationsEndIsReportedThenShown)
+{
+    for (const bool success : {true, false}) {
+        ProfileServicesStandIn::Reset();
+        GameSceneStandIn* scene = GameSceneStandIn::create(1, -1);
+        showScene(scene);
+        scene->OnAppInviteFinished(success);
+        EXPECT_EQ(ProfileServicesStandIn::Lines("Custom 2"),
+                  std::vector<std::string>{std::string("Custom 2 ") + (success ? "1" : "0")});
+        ASSERT_NE(scene->GetTopPopup(), nullptr);
+        EXPECT_EQ(scene->GetTopPopup()->GetPopupType(), 49);
+    }
+}
+
+} // namespace
