@@ -1,4 +1,5 @@
 #include "App/Loading.h"
+#include "App/SaveProblemNotice.h"
 
 #include <sys/time.h>
 
@@ -7,7 +8,6 @@
 #include "Actions/ActionConductor.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Scenes/MWScene.h"
-#include "Scenes/TransitionDeferredLoad.h"
 #include "Profile/Profile.h"
 #include "Audio/AudioManager.h"
 #include "Data/DefinitionsManager.h"
@@ -163,6 +163,9 @@ void Loading::InitializeSave(std::function<void()> onDone)
 {
     kiln::log("Loading::InitializeSave");
     CloudSaveManager* saves = CloudSaveManager::getInstance();
+    // A save that cannot be used is told in a popup of the running scene,
+    // and a damaged one asks the player before anything is written.
+    SaveProblemNotice::Install();
     if (!saves->isCloudEnabledForDevice()) {
         CheckCloudContainer(std::move(onDone), false);
         return;
@@ -178,11 +181,7 @@ void Loading::InitializeSave(std::function<void()> onDone)
         // looked up again; the notice's button goes on.
         settings->mbShowSaveLoginNotice = false;
         kiln::log("LOADING: 1");
-        MWScene* scene = runningGameScene();
-        if (!scene) {
-            auto* transition = dynamic_cast<TransitionDeferredLoad*>(kiln::Director::getInstance()->getRunningScene());
-            scene = transition ? dynamic_cast<MWScene*>(transition->GetNewScene()) : nullptr;
-        }
+        MWScene* scene = SaveProblemNotice::SceneToShowOn();
         kiln::log("LOADING: 3");
         if (scene && (scene->TryToAddPopup(52, new MessagePopupData(authenticate), true) || scene->IsPopupTypeQueued(52))) {
             kiln::log("LOADING: 4");

@@ -261,6 +261,8 @@ public:
     bool SetBoardHighscore(int board, int score);
     void CountRewardedAdToday();
     void OnRateGamePopupShown(bool due);
+    // The prompt is on and a new two-day period has begun since the last one.
+    bool ShouldShowRateGamePopup() const { return ShowRateGamePopup && RateGamePopupDue; }
     void MarkUpdatePopupSeen(int id);
     bool IsUpdatePopupSeen(int id) const;
     void AddSeenFriends(const std::vector<std::string>& friends);

@@ -473,8 +473,11 @@ bool CloudSaveManager::flushPending(bool cache)
         return false; // the writes stay pending, the archive as it was
     }
     archive.swap(mTempArchive);
+    // The old archive is now the spare buffer: only its used bytes need
+    // clearing (past them it is all zeros already).
+    const int64_t oldUsed = used;
     used = size;
-    std::fill(mTempArchive.begin(), mTempArchive.end(), 0);
+    std::fill(mTempArchive.begin(), mTempArchive.begin() + static_cast<std::ptrdiff_t>(std::clamp<int64_t>(oldUsed, 0, ARCHIVE_CAPACITY)), 0);
     dropPending(cache, true);
     return true;
 }
@@ -623,16 +626,26 @@ int CloudSaveManager::getSaveORVFileVersion()
 
 // ---------------------------------------------------------------- dumps
 
-bool CloudSaveManager::rotateBackups(const std::vector<unsigned char>& current)
+bool CloudSaveManager::rotateBackups(const std::string& target, const std::vector<unsigned char>& current)
 {
     const std::string gen0 = getBackupFilePath(0);
     const std::string gen1 = getBackupFilePath(1);
     // Both generations live in one folder: the folder sync that ends the
-    // write of generation 0 below makes this rename durable as well, so it
-    // needs no sync of its own (each costs milliseconds on a phone's disk).
+    // write of generation 0 (or of the container beside it) makes this
+    // rename durable as well, so it needs no sync of its own (each costs
+    // milliseconds on a phone's disk).
     if (SaveFiles::exists(gen0) && SaveFileOps::get().rename(gen0.c_str(), gen1.c_str()) != 0)
         return false;
     SaveFiles::removeFile(getBackupFilePath(2));
+    // A container in the backups' own folder becomes generation 0 as a second
+    // name of its file: its bytes were synced when it was written and nothing
+    // ever writes into a save file in place (every write is a new file
+    // renamed over the old), so the link needs neither a copy nor a sync of
+    // its own; the folder sync after the new container's rename makes it
+    // durable. Where there are no hard links, or in another folder, the
+    // bytes just checked are written as a copy.
+    if (SaveFiles::folderOf(target) == SaveFiles::folderOf(gen0) && SaveFiles::linkFile(target, gen0))
+        return true;
     return SaveFiles::writeFileAtomically(gen0, current.data(), current.size());
 }
 
@@ -657,7 +670,7 @@ bool CloudSaveManager::writeSaveContainerWithBackups(const std::string& target, 
         return false;
     }
     // Generation 0 is the container as just read and checked.
-    if (intact && !rotateBackups(onDisk.bytes)) {
+    if (intact && !rotateBackups(target, onDisk.bytes)) {
         kiln::log("CloudSaveManager::dumpSaveContentsToFile - Problem with creating backups");
         return false;
     }

@@ -190,7 +190,7 @@ private:
     // Writes the save archive over target, after rotating the backups from it;
     // throughStorage: through the save storage's access (the cloud's coordination).
     bool writeSaveContainerWithBackups(const std::string& target, bool throughStorage);
-    bool rotateBackups(const std::vector<unsigned char>& current);
+    bool rotateBackups(const std::string& target, const std::vector<unsigned char>& current);
     // Builds the pending writes into the archive; false (logged, writes kept
     // pending) when the rebuild fails.
     bool flushPending(bool cache);

@@ -184,6 +184,21 @@ public:
 
     void fail() { _err |= ARCHIVE_FATAL; }
 
+    // Closes the archive and hands its bytes out; nothing when anything failed.
+    std::optional<std::vector<unsigned char>> finishToBytes()
+    {
+        if (!_a)
+            return std::nullopt;
+        _err |= archive_write_close(_a);
+        archive_write_free(_a);
+        _a = nullptr;
+        if (_err != 0) {
+            SAVE_TRACK_LOG("checkClosedArchiveError (%d)", _err);
+            return std::nullopt;
+        }
+        return std::move(_out);
+    }
+
     // Closes the archive: its size, or -1 when anything failed or it does not
     // fit the caller's buffer.
     int64_t finish()
@@ -270,6 +285,223 @@ void copyEntries(const unsigned char* oldArchive, int64_t oldSize, MemoryWriter&
     }
     if (r < 0)
         writer.fail();
+}
+
+// The zip records of an archive as this program writes them: where each
+// entry's local record (header, encrypted data, descriptor) lies and its
+// central directory record. Copying an unchanged entry is then copying its
+// bytes, instead of decrypting, inflating, deflating and encrypting it again,
+// which was most of the cost of every dump.
+struct ZipEntryRecord {
+    std::string name;  // as stored
+    size_t localBegin; // the local record: [localBegin, localEnd)
+    size_t localEnd;
+    size_t centralBegin; // the central directory record
+    size_t centralEnd;
+};
+
+uint16_t le16(const unsigned char* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+uint32_t le32(const unsigned char* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+
+void put16(std::vector<unsigned char>& out, uint32_t v)
+{
+    out.push_back(static_cast<unsigned char>(v & 0xff));
+    out.push_back(static_cast<unsigned char>((v >> 8) & 0xff));
+}
+
+void put32(std::vector<unsigned char>& out, uint32_t v)
+{
+    put16(out, v & 0xffff);
+    put16(out, v >> 16);
+}
+
+constexpr size_t kEndRecordSize = 22;
+constexpr size_t kCentralHeaderSize = 46;
+constexpr size_t kLocalHeaderSize = 30;
+
+// The records of a plain zip: no comment, no zip64, one disk, local records
+// back to back from the start in central-directory order, each local header
+// naming its entry. Anything else (a tar, a gzip, an archive of another
+// writer laid out otherwise) gives nothing, and is copied the slow way.
+std::optional<std::vector<ZipEntryRecord>> readZipLayout(const unsigned char* a, size_t size)
+{
+    if (!a || size < kEndRecordSize)
+        return std::nullopt;
+    const unsigned char* end = a + size - kEndRecordSize;
+    if (le32(end) != 0x06054b50 || le16(end + 4) != 0 || le16(end + 6) != 0 || le16(end + 20) != 0)
+        return std::nullopt;
+    const uint32_t count = le16(end + 8);
+    const uint32_t centralSize = le32(end + 12);
+    const uint32_t centralOffset = le32(end + 16);
+    if (le16(end + 10) != count || count == 0xffff || centralSize == 0xffffffffu || centralOffset == 0xffffffffu ||
+        static_cast<size_t>(centralOffset) + centralSize != size - kEndRecordSize)
+        return std::nullopt;
+    std::vector<ZipEntryRecord> entries;
+    entries.reserve(count);
+    size_t at = centralOffset;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (at + kCentralHeaderSize > size - kEndRecordSize || le32(a + at) != 0x02014b50)
+            return std::nullopt;
+        const unsigned char* c = a + at;
+        const size_t nameLength = le16(c + 28);
+        const size_t recordEnd = at + kCentralHeaderSize + nameLength + le16(c + 30) + le16(c + 32);
+        const uint32_t compressed = le32(c + 20);
+        const uint32_t local = le32(c + 42);
+        if (recordEnd > size - kEndRecordSize || le16(c + 34) != 0 || compressed == 0xffffffffu ||
+            le32(c + 24) == 0xffffffffu || local == 0xffffffffu)
+            return std::nullopt;
+        ZipEntryRecord e;
+        e.name.assign(reinterpret_cast<const char*>(c + kCentralHeaderSize), nameLength);
+        e.localBegin = local;
+        e.centralBegin = at;
+        e.centralEnd = recordEnd;
+        entries.push_back(std::move(e));
+        at = recordEnd;
+    }
+    if (at != size - kEndRecordSize)
+        return std::nullopt;
+    // Local records back to back: each ends where the next begins.
+    size_t expected = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        ZipEntryRecord& e = entries[i];
+        if (e.localBegin != expected)
+            return std::nullopt;
+        e.localEnd = i + 1 < entries.size() ? entries[i + 1].localBegin : centralOffset;
+        const unsigned char* l = a + e.localBegin;
+        const unsigned char* c = a + e.centralBegin;
+        if (e.localEnd <= e.localBegin || e.localEnd - e.localBegin < kLocalHeaderSize || le32(l) != 0x04034b50)
+            return std::nullopt;
+        const size_t nameLength = le16(l + 26);
+        const size_t header = kLocalHeaderSize + nameLength + le16(l + 28);
+        if (nameLength != e.name.size() || e.localBegin + header + le32(c + 20) > e.localEnd ||
+            std::memcmp(l + kLocalHeaderSize, e.name.data(), nameLength) != 0)
+            return std::nullopt;
+        expected = e.localEnd;
+    }
+    if (expected != centralOffset)
+        return std::nullopt;
+    return entries;
+}
+
+// The changes applied by copying records: the new data is written (deflated
+// and encrypted) on its own, and its records and the unchanged ones are laid
+// out in the archive's order. -2 when either archive is not laid out as
+// readZipLayout needs, so the caller copies entry by entry instead.
+int64_t spliceChanges(const unsigned char* oldArchive, int64_t oldSize, unsigned char* newArchive,
+                      int64_t newCapacity, const std::string& passphrase,
+                      const std::vector<SaveArchive::Change>& changes)
+{
+    constexpr int64_t kNotSpliceable = -2;
+    std::vector<ZipEntryRecord> old;
+    if (oldSize > 0) {
+        auto layout = readZipLayout(oldArchive, static_cast<size_t>(oldSize));
+        if (!layout)
+            return kNotSpliceable;
+        old = std::move(*layout);
+    }
+    // Which old entry each change meets: the first of its name still unmet.
+    std::vector<int> target(changes.size(), -1);
+    std::vector<int> changeOf(old.size(), -1);
+    for (size_t j = 0; j < changes.size(); ++j)
+        for (size_t i = 0; i < old.size(); ++i)
+            if (changeOf[i] < 0 && SaveArchive::normaliseEntryName(old[i].name) == changes[j].name) {
+                changeOf[i] = static_cast<int>(j);
+                target[j] = static_cast<int>(i);
+                break;
+            }
+    // The new data alone, in change order; a replacement keeps its entry's name.
+    std::vector<unsigned char> fresh;
+    std::vector<ZipEntryRecord> freshRecords;
+    std::vector<int> freshOf(changes.size(), -1);
+    int written = 0;
+    {
+        MemoryWriter writer(nullptr, 0, passphrase);
+        for (size_t j = 0; j < changes.size(); ++j) {
+            if (!changes[j].data)
+                continue;
+            const std::string& name = target[j] >= 0 ? old[static_cast<size_t>(target[j])].name : changes[j].name;
+            writer.addNew(name, changes[j].data->data(), changes[j].data->size());
+            freshOf[j] = written++;
+        }
+        if (written > 0) {
+            auto bytes = writer.finishToBytes();
+            if (!bytes)
+                return -1;
+            fresh = std::move(*bytes);
+            auto layout = readZipLayout(fresh.data(), fresh.size());
+            if (!layout || layout->size() != static_cast<size_t>(written))
+                return kNotSpliceable;
+            freshRecords = std::move(*layout);
+        }
+    }
+    // Lay out the local records, then the central directory with each
+    // record's new offset, then the end record.
+    struct Placed {
+        const unsigned char* archive;
+        const ZipEntryRecord* record;
+        size_t offset;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(old.size() + freshRecords.size());
+    size_t offset = 0;
+    auto place = [&](const unsigned char* archive, const ZipEntryRecord& record) {
+        placed.push_back({archive, &record, offset});
+        offset += record.localEnd - record.localBegin;
+    };
+    for (size_t i = 0; i < old.size(); ++i) {
+        const int j = changeOf[i];
+        if (j < 0)
+            place(oldArchive, old[i]);
+        else if (freshOf[static_cast<size_t>(j)] >= 0)
+            place(fresh.data(), freshRecords[static_cast<size_t>(freshOf[static_cast<size_t>(j)])]);
+        // else removed
+    }
+    for (size_t j = 0; j < changes.size(); ++j)
+        if (target[j] < 0 && freshOf[j] >= 0)
+            place(fresh.data(), freshRecords[static_cast<size_t>(freshOf[j])]);
+    if (placed.size() >= 0xffff)
+        return kNotSpliceable;
+    size_t centralSize = 0;
+    for (const Placed& p : placed)
+        centralSize += p.record->centralEnd - p.record->centralBegin;
+    const size_t total = offset + centralSize + kEndRecordSize;
+    if (static_cast<int64_t>(total) > newCapacity || total > 0xffffffffu)
+        return -1;
+    unsigned char* out = newArchive;
+    for (const Placed& p : placed) {
+        const size_t length = p.record->localEnd - p.record->localBegin;
+        std::memmove(out, p.archive + p.record->localBegin, length);
+        out += length;
+    }
+    for (const Placed& p : placed) {
+        const size_t length = p.record->centralEnd - p.record->centralBegin;
+        std::memmove(out, p.archive + p.record->centralBegin, length);
+        const uint32_t local = static_cast<uint32_t>(p.offset);
+        out[42] = static_cast<unsigned char>(local & 0xff);
+        out[43] = static_cast<unsigned char>((local >> 8) & 0xff);
+        out[44] = static_cast<unsigned char>((local >> 16) & 0xff);
+        out[45] = static_cast<unsigned char>((local >> 24) & 0xff);
+        out += length;
+    }
+    std::vector<unsigned char> endRecord;
+    put32(endRecord, 0x06054b50);
+    put16(endRecord, 0);
+    put16(endRecord, 0);
+    put16(endRecord, static_cast<uint32_t>(placed.size()));
+    put16(endRecord, static_cast<uint32_t>(placed.size()));
+    put32(endRecord, static_cast<uint32_t>(centralSize));
+    put32(endRecord, static_cast<uint32_t>(offset));
+    put16(endRecord, 0);
+    std::memcpy(out, endRecord.data(), endRecord.size());
+    return static_cast<int64_t>(total);
 }
 
 } // namespace
@@ -360,6 +592,12 @@ int64_t SaveArchive::rebuildArchiveWithChanges(const unsigned char* oldArchive, 
         adds = adds || change.data.has_value();
     if (oldSize <= 0 && !adds)
         return 0; // nothing to remove from: stays empty
+    // The old archive must not be the buffer written (records are moved).
+    if (oldSize <= 0 || oldArchive + oldSize <= newArchive || newArchive + newCapacity <= oldArchive) {
+        const int64_t spliced = spliceChanges(oldArchive, oldSize, newArchive, newCapacity, *flag, changes);
+        if (spliced != -2)
+            return spliced;
+    }
     MemoryWriter writer(newArchive, newCapacity, *flag);
     std::vector<bool> placed;
     copyEntries(oldArchive, oldSize, writer, *flag, changes, placed);

@@ -16,6 +16,7 @@ int SaveFileOps::fsync(int fd) { return ::fsync(fd); }
 int SaveFileOps::close(int fd) { return ::close(fd); }
 int SaveFileOps::rename(const char* from, const char* to) { return ::rename(from, to); }
 int SaveFileOps::unlink(const char* path) { return ::unlink(path); }
+int SaveFileOps::link(const char* from, const char* to) { return ::link(from, to); }
 int SaveFileOps::fstat(int fd, struct stat* info) { return ::fstat(fd, info); }
 
 SaveFileOps& SaveFileOps::get() { return *gOps; }

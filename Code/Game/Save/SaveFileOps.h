@@ -18,6 +18,8 @@ public:
     virtual int fsync(int fd);
     virtual int close(int fd);
     virtual int rename(const char* from, const char* to);
+    // A second name for an existing file (a hard link).
+    virtual int link(const char* from, const char* to);
     virtual int unlink(const char* path);
     virtual int fstat(int fd, struct stat* info);
 

@@ -153,6 +153,11 @@ bool SaveFiles::exists(const std::string& path)
     return !(errno == ENOENT || errno == ENOTDIR);
 }
 
+bool SaveFiles::linkFile(const std::string& from, const std::string& to)
+{
+    return SaveFileOps::get().link(from.c_str(), to.c_str()) == 0;
+}
+
 bool SaveFiles::removeFile(const std::string& path)
 {
     return SaveFileOps::get().unlink(path.c_str()) == 0 || errno == ENOENT;

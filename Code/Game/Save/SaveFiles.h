@@ -38,6 +38,10 @@ public:
     static bool renameDurably(const std::string& from, const std::string& to);
     // Something is at the path; false only for ENOENT-like answers.
     static bool exists(const std::string& path);
+    // A second name for the file, sharing its bytes (nothing is copied or
+    // synced: the caller's next folder sync makes the name durable). False
+    // where the file system has no hard links, or the name is taken.
+    static bool linkFile(const std::string& from, const std::string& to);
     static bool removeFile(const std::string& path);
     static std::string folderOf(const std::string& path);
     // Copies a file that cannot be used to path + ".damaged<n>" (the first

@@ -11,7 +11,17 @@
 #include "Save/CloudSaveManager.h"
 #include "Scenes/IntBoolData.h"
 #include "UI/ConfirmationPopup.h"
+#include "Data/DefinitionsManager.h"
 #include "Data/InAppDefinition.h"
+#include "Data/UpdatePopupDefinition.h"
+#include "Profile/Profile.h"
+#include "Scenes/InAppPopupData.h"
+#include "Scenes/SpecialOfferPopupData.h"
+#include "Stand-ins/ProfileServicesStandIn.h"
+#include "Stand-ins/RemoteConfigurationStandIn.h"
+#include "UI/BottomMenuBar.h"
+#include "UI/TopBar.h"
+#include "UI/WhatsNewPopup.h"
 #include "Settings/Settings.h"
 #include "Audio/AudioManager.h"
 #include "kiln/2d/ActionInstant.h"
@@ -21,6 +31,7 @@
 #include "kiln/base/Director.h"
 #include "kiln/base/EventDispatcher.h"
 #include "kiln/base/EventListenerKeyboard.h"
+#include "kiln/base/Log.h"
 
 namespace {
 
@@ -79,7 +90,45 @@ bool MWScene::init()
     };
     if (kiln::Director* director = kiln::Director::getInstance())
         director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mpKeyboardListener, this);
+
+    // A remote configuration that arrived since the last scene applies now,
+    // before the scene reads any tuning value.
+    if (AdServiceStandIn::IsEnabled()) {
+        AdServiceStandIn::QueueAdZonesForScene(miSceneKind);
+        RemoteConfigurationStandIn* remote = RemoteConfigurationStandIn::getInstance();
+        DefinitionsManager* definitions = DefinitionsManager::getInstance();
+        if (remote && definitions && remote->HasUnappliedConfiguration() && definitions->ApplyRemoteConfiguration())
+            remote->ClearUnappliedConfiguration();
+    }
     return true;
+}
+
+void MWScene::CreateTopBar(int mode, VillageDefinition* village)
+{
+    if (mpTopBar)
+        return;
+    mpTopBar = TopBar::create(this, village, mode);
+    if (!mpTopBar) {
+        kiln::log("MWScene: the top bar of %s could not be made", GetSceneName().c_str());
+        return;
+    }
+    mpTopBar->setPosition(0, 0);
+    mpPopupParent->addChild(mpTopBar, kBarZOrder, kTopBarTag);
+    mpTopBar->PrepareTooltips();
+}
+
+void MWScene::CreateBottomMenuBar(int mode, VillageDefinition* village, LandDefinition* land)
+{
+    if (mpBottomMenuBar)
+        return;
+    mpBottomMenuBar = BottomMenuBar::create(this, village, land, mode);
+    if (!mpBottomMenuBar) {
+        kiln::log("MWScene: the bottom menu bar of %s could not be made", GetSceneName().c_str());
+        return;
+    }
+    const float width = kiln::Director::getInstance()->getWinSize().width;
+    mpBottomMenuBar->setPosition(width / 2 - mpBottomMenuBar->getContentSize().width / 2, 0);
+    mpPopupParent->addChild(mpBottomMenuBar, kBarZOrder);
 }
 
 void MWScene::RegisterEventTypes()
@@ -105,6 +154,15 @@ bool MWScene::HandleEvent(const ORVEvent* event)
     case kORVEventShowPopupForCurrency:
         if (auto* data = event->GetDataAs<ActionIntStringData>())
             ShowPopupForMoreCurrency(data->mFirst, data->mSecond);
+        break;
+    case kORVEventBuyMoreButtonPressed:
+        if (auto* data = event->GetDataAs<ActionIntStringData>()) {
+            DefinitionsManager* definitions = DefinitionsManager::getInstance();
+            if (InAppDefinition* offer = definitions ? definitions->GetActiveInAppDefinition(data->mFirst) : nullptr) {
+                TryToAddPopup(38, new SpecialOfferPopupData(offer, false), false);
+                ProfileServicesStandIn::LogEvent("Buy more button clicked", "Target area", data->mSecond, 58);
+            }
+        }
         break;
     case kORVEventShowInAppConfirmation:
         if (auto* data = event->GetDataAs<InAppConfirmationData>())
@@ -164,6 +222,7 @@ void MWScene::StopGameSound(int soundId)
 void MWScene::onEnterTransitionDidFinish()
 {
     kiln::Scene::onEnterTransitionDidFinish();
+    ShowWhatsNewIfNeeded();
     if (CanEnableNotifications())
         mbNotificationsEnabled = true;
     onEnterTransitionDidFinishBeforeAchievementCheck();
@@ -181,6 +240,30 @@ void MWScene::onExitTransitionDidStart()
     PostSceneEvent(kORVEventSceneChanging, "Scene changing event", false);
     StopGameSound(GetSceneLoopSound());
     CloudSaveManager::getInstance()->startSceneTransitionTransaction();
+}
+
+void MWScene::ShowWhatsNewIfNeeded()
+{
+    if (miSceneKind < 1)
+        return;
+    Profile* profile = Profile::getInstance();
+    const DefinitionsManager* definitions = DefinitionsManager::getInstance();
+    if (!profile || !definitions || !profile->ShowUpdatePopups)
+        return;
+    // The newest note wins; the notes are in ascending id order.
+    UpdatePopupDefinition* candidate = nullptr;
+    for (const auto& [id, entry] : definitions->GetUpdatePopups())
+        if (entry->shown && !profile->IsUpdatePopupSeen(id))
+            candidate = entry.get();
+    if (!candidate)
+        return;
+    TryToAddPopup(WhatsNewPopup::kType, new WhatsNewPopupData(candidate), true);
+    profile->MarkUpdatePopupSeen(candidate->id);
+    for (const auto& [id, entry] : definitions->GetUpdatePopups()) {
+        if (id >= candidate->id)
+            break;
+        profile->MarkUpdatePopupSeen(id);
+    }
 }
 
 bool MWScene::CanEnableNotifications() const
@@ -282,6 +365,12 @@ void MWScene::OnPopupWillHide(MWPopup* popup)
             miShadowedPopups = 0;
             HideShadowOverlayNow();
         }
+    }
+    // After the level-up, the player may be asked to rate the game.
+    if (popup->GetPopupType() == 6) {
+        const Profile* profile = Profile::getInstance();
+        if (profile && profile->ShouldShowRateGamePopup())
+            TryToAddPopup(39, nullptr, true);
     }
 }
 
@@ -480,11 +569,33 @@ std::string MWScene::GetText(const std::string& key)
     return key;
 }
 
-void MWScene::ShowPopupForMoreCurrency(int currency, const std::string&)
+void MWScene::ShowPopupForMoreCurrency(int currency, const std::string& source)
 {
-    // The in-app shop (type 10) and its tab record arrive with the shop
-    // issue; until then only the influence notice can open.
+    kiln::Director* director = kiln::Director::getInstance();
+    auto* running = director ? dynamic_cast<MWScene*>(director->getRunningScene()) : nullptr;
     switch (currency) {
+    case 1:
+        ShowConfirmationPopupForShop(10, new InAppPopupData(2, source));
+        break;
+    case 2:
+        if (!running) {
+            ShowConfirmationPopupForShop(10, nullptr);
+            break;
+        }
+        running->ClosePopup(20);
+        if (running->FindPopup(10)) {
+            // The shop is open: it turns to the runes tab on the next frame.
+            running->runAction(kiln::Sequence::create(kiln::DelayTime::create(0), kiln::CallFunc::create([] {
+                                                          dispatchEvent(new ORVEvent("ChangeInAppTab",
+                                                                                     kORVEventChangeInAppTab,
+                                                                                     new ORVEventData<int>(1)));
+                                                      }),
+                                                      nullptr));
+            ShowConfirmationPopupForShop(10, nullptr);
+        } else {
+            ShowConfirmationPopupForShop(10, new InAppPopupData(1, source));
+        }
+        break;
     case 3:
         ShowConfirmationPopupForShop(
             20, new ConfirmationPopupData(GetText("no_influence_h"), GetText("no_influence_t"), [] {
@@ -492,13 +603,11 @@ void MWScene::ShowPopupForMoreCurrency(int currency, const std::string&)
                     scene->ClosePopup(20);
             }, {}, GetText("ok_button"), true, ""));
         break;
-    case 2:
-        if (auto* scene = dynamic_cast<MWScene*>(kiln::Director::getInstance()->getRunningScene()))
-            scene->ClosePopup(20);
-        ShowConfirmationPopupForShop(10, nullptr);
+    case 4:
+        ShowConfirmationPopupForShop(10, new InAppPopupData(4, source));
         break;
     default:
-        ShowConfirmationPopupForShop(10, nullptr);
+        ShowConfirmationPopupForShop(10, new InAppPopupData(1, source));
         break;
     }
 }
@@ -525,8 +634,42 @@ void MWScene::ShowConfirmationPopupForShop(MWPopupType type, PopupData* data)
                   true);
 }
 
+InAppDefinition* MWScene::FindOfferAfterXPBonus(int boostId)
+{
+    const DefinitionsManager* definitions = DefinitionsManager::getInstance();
+    InAppDefinition* boost = definitions ? definitions->GetActiveInAppDefinition(boostId) : nullptr;
+    if (!boost)
+        return nullptr;
+    if (boost->category == 12) {
+        // A boost that came with another offer: the first boost on sale.
+        for (const auto& [id, offer] : definitions->GetInApps())
+            if (offer->category == 11 && offer->sale > 0)
+                return offer.get();
+        return nullptr;
+    }
+    if (boost->sale > 0)
+        return boost;
+    // The sale version of the boost names it in its original price.
+    for (const auto& [id, offer] : definitions->GetActiveInApps())
+        if (offer->category == 11 && offer->original_price == boost->id)
+            return offer;
+    return nullptr;
+}
+
+void MWScene::OnXPBonusFinished()
+{
+    if (Profile* profile = Profile::getInstance()) {
+        if (InAppDefinition* offer = FindOfferAfterXPBonus(profile->CurrentXPBonusBoost))
+            TryToAddPopup(38, new SpecialOfferPopupData(offer, false), true);
+        profile->CurrentXPBonusBoost = -1;
+    }
+    PostSceneEvent(kORVEventXPBonusFinished, "XPBonusFinished", false);
+}
+
 void MWScene::OnAppInviteFinished(bool success)
 {
+    if (ProfileServicesStandIn::AnalyticsEnabled())
+        ProfileServicesStandIn::RegisterCustomEventWithInt(2, success ? 1 : 0);
     TryToAddPopup(49, new IntBoolData(0, success), false);
 }
 

@@ -21,6 +21,10 @@ class EventListenerKeyboard;
 class LayerColor;
 } // namespace kiln
 
+class BottomMenuBar;
+class LandDefinition;
+class TopBar;
+struct InAppDefinition;
 class VillageDefinition;
 
 // A popup asked for while the factory refused it; the queue owns the record.
@@ -73,6 +77,17 @@ public:
     virtual void OnSceneMusicStarted() {}
     virtual int GetSceneLoopSound() { return 0; }
 
+    // The bars of the kingdom (mode 0), village (1) and board (2) scenes;
+    // each is made once, later calls do nothing.
+    void CreateTopBar(int mode, VillageDefinition* village);
+    void CreateBottomMenuBar(int mode, VillageDefinition* village, LandDefinition* land);
+    TopBar* GetTopBar() const { return mpTopBar; }
+    BottomMenuBar* GetBottomMenuBar() const { return mpBottomMenuBar; }
+
+    // After an update, the newest what's-new note the player has not seen
+    // (game scenes only); older notes count as seen with it.
+    void ShowWhatsNewIfNeeded();
+
     // Popup stack.
     MWPopup* GetTopPopup() const;
     MWPopup* FindPopup(MWPopupType type) const;
@@ -124,8 +139,14 @@ public:
     // Opens a shop popup, asking a child-protected player first.
     void ShowConfirmationPopupForShop(MWPopupType type, PopupData* data);
 
-    // The end of an app invitation: the result popup (the analytics call
-    // arrives with the ads wrapper).
+    // The experience boost has run out: the offer that sells it again, if
+    // any, then the profile forgets the boost and the bar hears of it.
+    void OnXPBonusFinished();
+    // The offer shown when the boost ends, null for none.
+    static InAppDefinition* FindOfferAfterXPBonus(int boostId);
+
+    // The end of an app invitation: reported to analytics, then the result
+    // popup.
     void OnAppInviteFinished(bool success);
 
     // A text of the string table; the key itself before the table is loaded.
@@ -155,6 +176,8 @@ private:
     void PostSceneEvent(int type, const char* name, bool withScene);
 
     kiln::EventListenerKeyboard* mpKeyboardListener = nullptr;
+    TopBar* mpTopBar = nullptr;
+    BottomMenuBar* mpBottomMenuBar = nullptr;
     std::vector<MWPopup*> mPopups;
     std::deque<QueuedPopup> mQueue;
     kiln::LayerColor* mpShadowOverlay = nullptr;

@@ -6,6 +6,8 @@
 
 #include "BoardScene/BoardFinishedPopup.h"
 #include "Options/OptionsPopup.h"
+#include "Profile/Profile.h"
+#include "Scenes/InAppPopupData.h"
 #include "Scenes/IntBoolData.h"
 #include "Stand-ins/NotificationsStandIn.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
@@ -187,6 +189,11 @@ MWScene::AddResult MWScene::AddPopup(MWPopupType type, PopupData* data)
     // Effects that happen before the creation, whether or not it succeeds.
     if (type == 6)
         mbNotificationsEnabled = false;
+    // The shop reports purchases against the screen that asked for it.
+    if (type == 10)
+        if (auto* record = dynamic_cast<InAppPopupData*>(data))
+            if (Profile* profile = Profile::getInstance())
+                profile->InAppPopupSource = record->msSource;
     if (type == 16) {
         mbNotificationsEnabled = false;
         SetInteractive(false);

@@ -661,6 +661,7 @@ void MainMenuScene::onStartClicked()
 void MainMenuScene::goToGame()
 {
     CloudSaveManager::getInstance()->enableSaveDumping();
+    AdServiceStandIn::QueueAdQuery(kGameEntryAdZone, true);
     mbIntroPlaying = false;
     MWScene::StopGameSound(20);
     const bool fresh = IsFreshStart();

@@ -37,7 +37,7 @@ void MainMenuScene::startPlayingIntro()
 {
     AudioManager* audio = AudioManager::getInstance();
     mfIntroSoundVolume = audio ? audio->GetSoundVolume() : -1.0f;
-    if (AudioManager* audio = AudioManager::getInstance())
+    if (audio)
         audio->SetSoundVolume(1.0f);
     mbIntroPlaying = true;
     showSkip();

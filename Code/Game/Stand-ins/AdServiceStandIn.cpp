@@ -1,5 +1,7 @@
 #include "Stand-ins/AdServiceStandIn.h"
 
+#include <algorithm>
+
 namespace {
 std::string& zone()
 {
@@ -12,6 +14,25 @@ std::string AdServiceStandIn::GetTransitionAdZone(int, int) { return zone(); }
 bool AdServiceStandIn::IsAdZoneAvailable(const std::string& z) { return !z.empty() && z == zone(); }
 void AdServiceStandIn::ShowAdForZone(const std::string& z) { ShownAds().push_back(z); }
 void AdServiceStandIn::SetTransitionZone(const std::string& z) { zone() = z; }
+void AdServiceStandIn::QueueAdQuery(const std::string& z, bool)
+{
+    std::vector<std::string>& queries = QueuedQueries();
+    if (!z.empty() && std::find(queries.begin(), queries.end(), z) == queries.end())
+        queries.push_back(z);
+}
+
+void AdServiceStandIn::QueueAdZonesForScene(int sceneKind)
+{
+    for (int to = 0; to <= 5; ++to)
+        QueueAdQuery(GetTransitionAdZone(sceneKind, to), true);
+}
+
+std::vector<std::string>& AdServiceStandIn::QueuedQueries()
+{
+    static std::vector<std::string> queries;
+    return queries;
+}
+
 std::vector<std::string>& AdServiceStandIn::ShownAds()
 {
     static std::vector<std::string> shown;

@@ -13,9 +13,16 @@ public:
     static std::string GetTransitionAdZone(int fromKind, int toKind);
     static bool IsAdZoneAvailable(const std::string& zone);
     static void ShowAdForZone(const std::string& zone);
+    // Adds the zone to the query list (once) for preloading.
+    static void QueueAdQuery(const std::string& zone, bool preload);
+    // Queues each distinct zone of a switch from this scene kind to any
+    // other (0 to 5), so its ad is loaded before the switch asks for it.
+    static void QueueAdZonesForScene(int sceneKind);
 
     // Test controls: the zone offered for every switch ("" for none) and the
     // ads shown so far.
     static void SetTransitionZone(const std::string& zone);
     static std::vector<std::string>& ShownAds();
+    // The query list, in the order zones were first queued.
+    static std::vector<std::string>& QueuedQueries();
 };

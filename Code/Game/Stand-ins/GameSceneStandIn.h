@@ -1,15 +1,18 @@
 #pragma once
 // StandIn for the kingdom, village and board scenes, later issues: a plain
 // game scene of the kind the main menu resumes into, naming what it stands
-// for. The back key returns to the main menu through the clouds.
+// for, with the top and bottom bars of its kind and the end of the
+// experience boost heard from the time manager, as the real scenes will
+// have them. The back key returns to the main menu through the clouds.
 #include "Scenes/MWScene.h"
 
 class GameSceneStandIn : public MWScene {
 public:
     static GameSceneStandIn* create(int sceneKind, int village);
+    ~GameSceneStandIn() override;
     bool init() override;
 
-    VillageDefinition* GetVillageDefinition() override { return nullptr; }
+    VillageDefinition* GetVillageDefinition() override { return mpVillage; }
     void SetInteractive(bool interactive) override { mbInteractive = interactive; }
     void OnKeyboardKey(kiln::EventKeyboard::KeyCode key, kiln::Event* event) override;
 
@@ -18,7 +21,9 @@ public:
 
 private:
     GameSceneStandIn(int sceneKind, int village);
+    void CreateBars();
 
     int miVillage;
+    VillageDefinition* mpVillage = nullptr;
     bool mbInteractive = true;
 };

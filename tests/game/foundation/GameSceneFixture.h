@@ -15,6 +15,7 @@
 #include "Download/DownloadManager.h"
 #include "Localisation/LocalisationManager.h"
 #include "UI/ShaderCache.h"
+#include "UI/TooltipsManager.h"
 #include "Actions/ActionConductor.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
@@ -213,6 +214,9 @@ protected:
         }
         Profile::destroy();
         Profile::destroy();
+        // The game scenes' top bars register their tooltips with the
+        // process-wide manager: the next test starts without it.
+        TooltipsManager::destroyInstance();
         // What a test's loading steps made.
         ActionConductor::destroy();
         AudioManager::destroy();

@@ -160,8 +160,9 @@ TEST_F(MainMenuTest, TheSavedProgressPicksTheFirstScene)
         GameSceneStandIn* scene = runUntilGameScene();
         ASSERT_NE(scene, nullptr) << c.what;
         EXPECT_EQ(scene->GetSceneKind(), c.kind) << c.what;
-        if (c.fresh)
+        if (c.fresh) {
             EXPECT_EQ(scene->GetVillage(), 1) << c.what;
+        }
         EXPECT_TRUE(Loading::mbAdditionalAtlasesLoaded) << "the scene's factory loads the remaining sheets";
     }
 }

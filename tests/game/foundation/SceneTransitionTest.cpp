@@ -46,8 +46,9 @@ protected:
         while (_director->getRunningScene() != scene && elapsed < 12) {
             frame(step);
             elapsed += step;
-            if (_director->getRunningScene() != scene)
+            if (_director->getRunningScene() != scene) {
                 EXPECT_FALSE(inputOn()) << "input during the switch at " << elapsed;
+            }
         }
         return elapsed;
     }
@@ -94,8 +95,9 @@ TEST_F(SceneTransitionTest, AFadeTakesHalfItsTimeEachWay)
     while (_director->getRunningScene() != to && elapsed < 2) {
         frame(step);
         elapsed += step;
-        if (std::abs(elapsed - 0.15) < step / 2)
+        if (std::abs(elapsed - 0.15) < step / 2) {
             EXPECT_NEAR(colour->getOpacity(), 128, 12) << "half way to black";
+        }
     }
     EXPECT_NEAR(builtAt, 0.3, 0.03) << "black after half the time";
     EXPECT_NEAR(elapsed, 0.6, 0.04) << "back after the whole time";

@@ -130,6 +130,46 @@ TEST_F(CloudSaveManagerStore, BackupsRotateAndTheLongTermCopyIsMadeOnce)
     EXPECT_EQ(readBytes(backup(5)), containers[1]) << "generation 5 never changes";
 }
 
+// Generation 0 is the container's file under a second name where the file
+// system has hard links, and a copy where it has none: the same backups
+// either way, and writing the live container in place afterwards (as a
+// sync tool might) never reaches them.
+TEST_F(CloudSaveManagerStore, BackupsAreTheSameWithAndWithoutHardLinks)
+{
+    struct NoHardLinks : SaveFileOps {
+        int link(const char*, const char*) override
+        {
+            errno = EPERM;
+            return -1;
+        }
+    };
+    for (const bool hardLinks : {true, false}) {
+        SCOPED_TRACE(hardLinks ? "hard links" : "no hard links");
+        setHome(dir.path() / (hardLinks ? "links" : "copies"));
+        restart();
+        NoHardLinks noLinks;
+        FaultOps counting;
+        SaveFileOps::set(hardLinks ? static_cast<SaveFileOps*>(&counting) : &noLinks);
+        store->readSave("x");
+        store->enableSaveDumping();
+        std::string containers[3];
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(write("profile.orv", "{\"gen\":" + std::to_string(i) + "}"), 1);
+            containers[i] = readBytes(saveFile());
+        }
+        SaveFileOps::set(nullptr);
+        EXPECT_EQ(readBytes(backup(0)), containers[1]);
+        EXPECT_EQ(readBytes(backup(1)), containers[0]);
+        if (hardLinks) {
+            EXPECT_EQ(counting.links, 2) << "no copy of generation 0 was written";
+        }
+        writeBytes(saveFile(), "scribbled over in place");
+        EXPECT_EQ(readBytes(backup(0)), containers[1]);
+        restart();
+        EXPECT_EQ(read("profile.orv"), "{\"gen\":1}") << "the damaged container falls back to generation 0";
+    }
+}
+
 TEST_F(CloudSaveManagerStore, DamagedContainerFallsBackToTheNewestGoodBackupAndKeepsACopy)
 {
     store->readSave("x");

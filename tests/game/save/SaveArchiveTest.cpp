@@ -259,3 +259,83 @@ TEST_F(SaveArchiveTest, EntrySizeBoundHoldsForIncompressibleData)
 }
 
 } // namespace
+
+namespace {
+
+// A plain tar of the entries, as an older build may have left one.
+std::vector<unsigned char> tarOf(const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    std::vector<unsigned char> out(SaveArchive::ARCHIVE_CAPACITY);
+    size_t used = 0;
+    archive* a = archive_write_new();
+    archive_write_set_format_pax_restricted(a);
+    archive_write_add_filter_none(a);
+    archive_write_open_memory(a, out.data(), out.size(), &used);
+    for (const auto& [name, data] : entries) {
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, name.c_str());
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_perm(e, 0444);
+        archive_entry_set_size(e, static_cast<la_int64_t>(data.size()));
+        archive_write_header(a, e);
+        archive_write_data(a, data.data(), data.size());
+        archive_entry_free(e);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+    out.resize(used);
+    return out;
+}
+
+} // namespace
+
+// Unchanged entries are copied as they are stored where the archive is a zip
+// laid out as ours are, and entry by entry otherwise: the same result either
+// way, and the result takes further changes.
+TEST_F(SaveArchiveTest, ArchivesOfEveryLayoutTakeChanges)
+{
+    Archive ours;
+    ASSERT_TRUE(ours.put("a.orv", "A") && ours.put("b.orv", "B") && ours.put("./c.orv", "C"));
+    Archive commented = ours;
+    {
+        // A zip comment after the end record: still a zip, not laid out as ours.
+        const std::string comment = "written elsewhere";
+        unsigned char* end = commented.bytes.data() + commented.size - 22;
+        ASSERT_EQ(end[0], 'P');
+        end[20] = static_cast<unsigned char>(comment.size());
+        std::copy(comment.begin(), comment.end(), commented.bytes.begin() + commented.size);
+        commented.size += static_cast<int64_t>(comment.size());
+        ASSERT_EQ(commented.get("b.orv"), "B");
+    }
+    Archive tar;
+    {
+        std::vector<unsigned char> bytes = tarOf({{"a.orv", "A"}, {"b.orv", "B"}, {"./c.orv", "C"}});
+        std::copy(bytes.begin(), bytes.end(), tar.bytes.begin());
+        tar.size = static_cast<int64_t>(bytes.size());
+        ASSERT_EQ(tar.get("c.orv"), "C");
+    }
+    const std::vector<SaveArchive::Change> changes = {
+        {"b.orv", std::string("B2")}, {"a.orv", std::nullopt}, {"d.orv", std::string("D")}};
+    struct Case {
+        const char* what;
+        const Archive* base;
+        const char* copiedName; // a copied entry keeps the name it is stored under
+    };
+    for (const auto& [what, base, copiedName] :
+         {Case{"ours", &ours, "c.orv"}, Case{"with a comment", &commented, "c.orv"}, Case{"a tar", &tar, "./c.orv"}}) {
+        Archive result;
+        result.size = SaveArchive::rebuildArchiveWithChanges(base->bytes.data(), base->size, result.bytes.data(),
+                                                             SaveArchive::ARCHIVE_CAPACITY, changes);
+        ASSERT_GT(result.size, 0) << what;
+        EXPECT_EQ(result.names(), (std::vector<std::string>{"b.orv", copiedName, "d.orv"})) << what;
+        EXPECT_EQ(result.get("b.orv"), "B2") << what;
+        EXPECT_EQ(result.get("c.orv"), "C") << what;
+        EXPECT_EQ(result.get("d.orv"), "D") << what;
+        EXPECT_TRUE(SaveArchive::allEntriesReadWhole(result.bytes.data(), result.size)) << what;
+        // The result is ours: the next change copies the others as stored.
+        ASSERT_TRUE(result.put("c.orv", "C2")) << what;
+        EXPECT_EQ(result.names(), (std::vector<std::string>{"b.orv", copiedName, "d.orv"})) << what;
+        EXPECT_EQ(result.get("b.orv"), "B2") << what;
+        EXPECT_EQ(result.get("c.orv"), "C2") << what;
+    }
+}

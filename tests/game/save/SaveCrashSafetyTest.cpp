@@ -92,6 +92,7 @@ TEST_F(SaveCrashSafety, FaultAtEveryStepOfADumpLeavesTheOldOrTheNewState)
     int iteration = 0;
     for (const auto& fault : faults) {
         int steps = 0;
+        std::set<std::string> kinds;
         for (int step = 0;; ++step) {
             SCOPED_TRACE(std::string(fault.what) + " at mutating call " + std::to_string(step));
             setHome(dir.path() / ("run" + std::to_string(iteration++)));
@@ -112,6 +113,7 @@ TEST_F(SaveCrashSafety, FaultAtEveryStepOfADumpLeavesTheOldOrTheNewState)
             if (!ops.hit)
                 break;
             ++steps;
+            kinds.insert(ops.hitKind);
             restart();
             const int state = readState();
             EXPECT_TRUE(state == 2 || state == 3) << "state " << state;
@@ -121,8 +123,13 @@ TEST_F(SaveCrashSafety, FaultAtEveryStepOfADumpLeavesTheOldOrTheNewState)
             }
             expectCanSaveAgain();
         }
-        // Backups, the copy, the write, the renames and the folder syncs all took part.
-        EXPECT_GE(steps, 12) << fault.what;
+        // Every kind of step took part: the backups' rotation (a rename, the
+        // old third generation's removal, generation 0 as a second name of
+        // the container), the new container's write, sync, close and rename,
+        // and the folder's sync.
+        EXPECT_GE(steps, 10) << fault.what;
+        EXPECT_EQ(kinds, (std::set<std::string>{"open", "write", "fsync", "close", "rename", "unlink", "link"}))
+            << fault.what;
     }
 }
 

@@ -57,8 +57,12 @@ public:
     bool shortWrite = false;
     int calls = 0;
     int renames = 0;
+    int links = 0;
     std::vector<std::string> renamedTo;
     bool hit = false;
+    // The kind of call that was hit ("open", "write", "fsync", "close",
+    // "rename", "unlink" or "link").
+    std::string hitKind;
     // Reads of paths ending so fail with EIO.
     std::string failReadsOf;
 
@@ -68,44 +72,52 @@ public:
             errno = EIO;
             return -1;
         }
-        if ((flags & O_ACCMODE) != O_RDONLY && step())
+        if ((flags & O_ACCMODE) != O_RDONLY && step("open"))
             return -1;
         return SaveFileOps::open(path, flags, mode_);
     }
     ssize_t write(int fd, const void* buffer, size_t size) override
     {
-        if (step()) {
+        if (step("write")) {
             if (shortWrite && size > 1)
                 return SaveFileOps::write(fd, buffer, size / 2) > 0 ? 0 : -1;
             return -1;
         }
         return SaveFileOps::write(fd, buffer, size);
     }
-    int fsync(int fd) override { return step() ? -1 : SaveFileOps::fsync(fd); }
+    int fsync(int fd) override { return step("fsync") ? -1 : SaveFileOps::fsync(fd); }
     int close(int fd) override
     {
         int r = SaveFileOps::close(fd);
-        if (step())
+        if (step("close"))
             return -1;
         return r;
     }
     int rename(const char* from, const char* to) override
     {
-        if (step())
+        if (step("rename"))
             return -1;
         ++renames;
         renamedTo.emplace_back(to);
         return SaveFileOps::rename(from, to);
     }
-    int unlink(const char* path) override { return step() ? -1 : SaveFileOps::unlink(path); }
+    int unlink(const char* path) override { return step("unlink") ? -1 : SaveFileOps::unlink(path); }
+    int link(const char* from, const char* to) override
+    {
+        if (step("link"))
+            return -1;
+        ++links;
+        return SaveFileOps::link(from, to);
+    }
 
 private:
-    bool step()
+    bool step(const char* kind)
     {
         int n = calls++;
         if (mode == Mode::None || (n != failAt && failAt != -2))
             return false;
         hit = true;
+        hitKind = kind;
         if (mode == Mode::Kill)
             throw Killed{};
         errno = error;
