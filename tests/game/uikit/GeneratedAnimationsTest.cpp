@@ -114,8 +114,9 @@ TEST_F(GeneratedAnimationsTest, MainMenuReportsTwoRibbonHalvesAndTwoButtonsOfTwo
     menu->SetSpriteTransformCallback("main_menu_01_113x80.png",
                                      [&](std::string, const std::vector<SamAnim::SamAnimTransformation>* q) {
                                          levelPlates = q ? q->size() : 0;
-                                         if (q && q->size() == 2)
+                                         if (q && q->size() == 2) {
                                              EXPECT_TRUE(LeftHalfEdgeIsTheCentre(*q, 0)) << "level plate";
+                                         }
                                      });
     ASSERT_TRUE(menu->PlaySection("02", true));
     frame();

@@ -79,8 +79,9 @@ TEST_F(ResourceTilesTest, TheTileShowsTheCountUnlessLockedAndShadesWhatIsNotUnlo
         ASSERT_NE(icon, nullptr) << c.what;
         EXPECT_EQ(icon->getPosition(), kiln::Vec2(50, 50)) << c.what;
         EXPECT_EQ(icon->isShaded(), c.shaded) << c.what;
-        if (!c.shaded) // shading has a look of its own
+        if (!c.shaded) { // shading has a look of its own
             EXPECT_EQ(icon->getOpacity(), c.dimmed ? 100 : 255) << c.what;
+        }
     }
     const testsupport::Pixel usable{250, 240, 214, 255}, locked{214, 204, 190, 255};
     for (size_t i = 0; i < tiles.size(); ++i)

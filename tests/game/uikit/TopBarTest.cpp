@@ -92,10 +92,12 @@ TEST_F(TopBarTest, EachSceneModeBuildsItsElementSet)
         EXPECT_EQ(bar->GetExperienceText() != nullptr, c.experienceBar) << c.mode;
         EXPECT_EQ(bar->GetExperiencePlus() != nullptr, c.experienceBar) << c.mode;
         EXPECT_EQ(bar->GetLevelLabel() != nullptr, c.levelBadge) << c.mode;
-        if (c.levelBadge && !c.experienceBar)
+        if (c.levelBadge && !c.experienceBar) {
             EXPECT_EQ(bar->GetExperienceFrame()->GetMiddle()->getOpacity(), 0) << "the badge alone";
-        if (!c.influence)
+        }
+        if (!c.influence) {
             EXPECT_EQ(bar->GetInfluenceIconWorldPosition(), kiln::Vec2::ZERO);
+        }
         bar->removeFromParentAndCleanup(true);
         EXPECT_EQ(TopBar::GetCurrent(), bar) << "still alive in the pool";
     }
