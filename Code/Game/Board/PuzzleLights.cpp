@@ -93,12 +93,16 @@ void Puzzle::RefreshLitShader()
         return;
     const std::string& name = mDefinition->imageName;
     const size_t dot = name.find('.');
-    const std::string normalName = dot == std::string::npos ? name : name.substr(0, dot) + "_n" + name.substr(dot);
-    // Kinds without a normal map are drawn unlit; asking the texture cache
-    // for a file that is not there would log once per piece.
+    std::string normalName = dot == std::string::npos ? name : name.substr(0, dot) + "_n" + name.substr(dot);
+    // The bundle keeps normal maps in NormalMaps/; a bare name on the search
+    // paths comes first. Kinds without a normal map are drawn unlit: asking
+    // the texture cache for a file that is not there would log per piece.
     kiln::FileUtils* files = kiln::FileUtils::getInstance();
-    if (!files->isFileExist(normalName))
-        return;
+    if (!files->isFileExist(normalName)) {
+        normalName = "NormalMaps/" + normalName;
+        if (!files->isFileExist(normalName))
+            return;
+    }
     kiln::Texture2D* normalMap = kiln::Director::getInstance()->getTextureCache()->addImage(normalName);
     if (!normalMap)
         return;

@@ -122,9 +122,11 @@ void Puzzle::SetObstacleActive(bool active)
         shake->step(0.0f);
         shake->step(static_cast<float>(GameRandom::NextUnit()));
     }
+    // The light first: the shader is only for pieces without a light of
+    // their own, so it must see whether the gas now glows.
     if (GetPerformanceClass() != 2) {
-        RefreshLitShader();
         RefreshOwnLight();
+        RefreshLitShader();
     }
 }
 
