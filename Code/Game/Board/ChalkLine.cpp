@@ -22,7 +22,18 @@ AudioManager* audio()
 
 ChalkLine* ChalkLine::create(Board* board)
 {
-    auto* line = new ChalkLine(board);
+    auto* line = new ChalkLine(board, board ? board->GetBoardKind() : 0);
+    if (!line->init() || !line->initLine()) {
+        delete line;
+        return nullptr;
+    }
+    line->autorelease();
+    return line;
+}
+
+ChalkLine* ChalkLine::createForBoardKind(int boardKind)
+{
+    auto* line = new ChalkLine(nullptr, boardKind);
     if (!line->init() || !line->initLine()) {
         delete line;
         return nullptr;
@@ -52,6 +63,11 @@ void ChalkLine::ensureBatch()
         addChild(mBatch);
         mHolder = mBatch;
     }
+}
+
+int ChalkLine::boardKind() const
+{
+    return mBoard ? mBoard->GetBoardKind() : mBoardKind;
 }
 
 void ChalkLine::addSprite(kiln::Sprite* sprite, int z, int tag)
@@ -215,8 +231,7 @@ void ChalkLine::UpdateStars()
         kiln::Sprite* star = kiln::Sprite::createWithSpriteFrameName(starFrame);
         if (star) {
             star->setScale(starScale * Puzzle::GetPieceScale());
-            const int boardKind = mBoard ? mBoard->GetBoardKind() : 0;
-            if (boardKind == 1 || boardKind == 2)
+            if (boardKind() == 1 || boardKind() == 2)
                 star->runAction(kiln::RepeatForever::create(kiln::RotateBy::create(4.0f, 360.0f)));
             star->setPosition(mPoints[static_cast<size_t>(index - 1)]);
             addSprite(star, 3, -1);
@@ -267,7 +282,7 @@ void ChalkLine::SetDimmed(bool dim)
 
 void ChalkLine::PlayChainSound()
 {
-    if (!mBoard || mBoard->GetBoardKind() != 3) {
+    if (boardKind() != 3) {
         if (audio())
             audio()->PlaySound(kChainSound);
         return;

@@ -25,6 +25,9 @@ public:
     static constexpr int kStarSound = 92;
 
     static ChalkLine* create(Board* board);
+    // A line that behaves as on a board of the kind (1 farm, 2 mine, 3 sea)
+    // without one: the kind alone decides its sounds and spinning stars.
+    static ChalkLine* createForBoardKind(int boardKind);
 
     void AddPoint(const kiln::Vec2& point);
     void RemoveLastPoint();
@@ -52,7 +55,7 @@ public:
     std::string starFrame = "line_star_01.png";
 
 private:
-    explicit ChalkLine(Board* board) : mBoard(board) {}
+    ChalkLine(Board* board, int boardKind) : mBoard(board), mBoardKind(boardKind) {}
     bool initLine();
     void ensureBatch();
     void PlayChainSound();
@@ -61,6 +64,7 @@ private:
     void UpdateStars();
     void UpdateColour();
     void SetDimmed(bool dim);
+    int boardKind() const;
     void addSprite(kiln::Sprite* sprite, int z, int tag);
     void removeSprite(kiln::Sprite* sprite);
 
@@ -72,6 +76,7 @@ private:
     bool mSoundPlaying = false;
     bool mDimmed = false;
     Board* mBoard;
+    int mBoardKind;
     // The batch when the line's sheet is loaded; otherwise the sprites hang
     // under the line itself (they still draw, only not as one batch).
     kiln::SpriteBatchNode* mBatch = nullptr;
