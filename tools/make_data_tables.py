@@ -74,7 +74,7 @@ puzzle(80, FARM, 80, 0, "leaper_frog", min_chain=99, coins=0, sort=42)
 puzzle(246, FARM, 246, 0, "creeping_thistle", min_chain=3, coins=0, sort=43)
 puzzle(249, FARM, 249, 0, "bramble_grower", min_chain=99, coins=0, sort=44)
 puzzle(250, FARM, 250, 0, "ivy_grower", min_chain=99, coins=0, sort=45)
-puzzle(263, FARM, 263, 0, "hay_bale", min_chain=99, coins=0, sort=46)
+puzzle(263, FARM, 263, 0, "hay_bale", min_chain=99, coins=0, sort=46, activation=0.15)
 puzzle(265, FARM, 265, 0, "moss", min_chain=3, coins=0, sort=47)
 puzzle(245, FARM, 245, 0, "gift_basket", min_chain=99, coins=0, sort=48)
 puzzle(85, FARM, 85, 0, "field_map", min_chain=99, coins=0, sort=49)
@@ -96,9 +96,9 @@ puzzle(19, MINE, 19, 2, "moonstone", coins=10, discoverable=1, sort=67, rarity=1
 puzzle(20, MINE, 20, 1, "gold_nugget", tier=6, coins=25, free=-1, sort=68)
 puzzle(21, MINE, 21, 1, "rune_shard", tier=7, coins=0, runes=1, free=-1, sort=69)
 puzzle(37, MINE, 37, 0, "bedrock", min_chain=99, coins=0, sort=70)
-puzzle(36, MINE, 36, 0, "marsh_gas", min_chain=3, coins=0, sort=71)
-puzzle(81, MINE, 81, 0, "mole", min_chain=99, coins=0, sort=72)
-puzzle(264, MINE, 264, 0, "lava", min_chain=99, coins=0, sort=73)
+puzzle(36, MINE, 36, 0, "gas", min_chain=3, coins=0, sort=71)
+puzzle(81, MINE, 81, 0, "mole", min_chain=99, coins=0, sort=72, activation=0.35)
+puzzle(264, MINE, 264, 0, "lava", min_chain=99, coins=0, sort=73, activation=0.5)
 puzzle(254, MINE, 254, 0, "rune_stone_ash", min_chain=99, coins=0, sort=74)
 puzzle(255, MINE, 255, 0, "rune_stone_oak", min_chain=99, coins=0, sort=75)
 puzzle(256, MINE, 256, 0, "rune_stone_elm", min_chain=99, coins=0, sort=76)
@@ -140,7 +140,7 @@ def puzzle_rows():
             p["per_resource"], p["tier"], p["coins"],                      # 14-16
             2 if p["result"] != -1 else 0,                                 # 17 result experience
             p.get("free", 0),                                              # 18
-            0.05 if p["id"] in (7, 10) else 0,                             # 19 jump
+            p.get("activation", 0.05 if p["id"] in (7, 10) else 0),        # 19 jump / wake-up chance
             1 if p["coins"] > 0 else 0,                                    # 20 collect experience
             p.get("chest", -1),                                            # 21 chest image number
             p.get("chance", 0),                                            # 22 unlock chance

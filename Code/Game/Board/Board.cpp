@@ -5,6 +5,7 @@
 #include "Audio/AudioManager.h"
 #include "Board/ChalkLine.h"
 #include "Board/FarmBoard.h"
+#include "Board/MineBoard.h"
 #include "Board/Puzzle.h"
 #include "Board/PuzzleFactory.h"
 #include "Data/DefinitionsManager.h"
@@ -72,6 +73,8 @@ Board* Board::create(BoardSceneStandIn* scene, int boardKind, VillageRules* rule
     Board* board = nullptr;
     if (boardKind == BOARD_TYPE_FARM)
         board = new FarmBoard();
+    else if (boardKind == BOARD_TYPE_MINE)
+        board = new MineBoard();
     if (!board)
         return nullptr;
     sCurrentBoard = board;

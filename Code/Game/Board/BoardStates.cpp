@@ -8,6 +8,7 @@
 #include "Board/Puzzle.h"
 #include "Board/PuzzleFactory.h"
 #include "Data/DefinitionsManager.h"
+#include "Data/MineralDefinition.h"
 #include "Data/VillageRules.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
@@ -141,12 +142,12 @@ void Board::onStateEntered(int previous)
     // their pieces passes straight through, in the order of a move.
     case BOARD_STATE_UPDATING_OBSTACLES_IMMOVABLES:
         SetTouchEnabled(false);
+        UpdateObstacles_Immovables();
         recalculateLights();
-        ChangeState(BOARD_STATE_UPDATING_MORPHERS);
         break;
     case BOARD_STATE_UPDATING_MORPHERS:
         SetTouchEnabled(false);
-        ChangeState(BOARD_STATE_UPDATING_OBSTACLES_DESTROYERS);
+        UpdateMorphers();
         break;
     case BOARD_STATE_UPDATING_OBSTACLES_DESTROYERS:
         SetTouchEnabled(false);
@@ -172,13 +173,13 @@ void Board::onStateEntered(int previous)
         break;
     case BOARD_STATE_UPDATING_OBSTACLES_GAS_EXPLODING:
         SetTouchEnabled(false);
+        UpdateGasExplosions();
         recalculateLights();
-        ChangeState(BOARD_STATE_UPDATING_OBSTACLES_GAS_COLORIZING);
         break;
     case BOARD_STATE_UPDATING_OBSTACLES_GAS_COLORIZING:
         SetTouchEnabled(false);
+        UpdateGasWarnings(true);
         recalculateLights();
-        ChangeState(BOARD_STATE_SHUFFLE_BOARD_IF_NEEDED);
         break;
     case BOARD_STATE_SHUFFLE_BOARD_IF_NEEDED:
         SetTouchEnabled(false);
@@ -214,6 +215,7 @@ void Board::onStateEntered(int previous)
     }
     case BOARD_STATE_FINAL_COLLECTION: {
         postEvent(kORVEventRefreshToolsUsability, "RefreshToolsUsability");
+        ResetGasGroups();
         mSavedObstacles = mObstacles;
         const std::vector<Puzzle*> obstacles = mObstacles;
         for (Puzzle* piece : obstacles)
@@ -340,6 +342,9 @@ void Board::fillSnapshot(BoardSave* save) const
         PuzzleDefinition::IsTreasureChest(mFactory->GetPool().front()->GetPuzzleId()))
         data.queuedChest = mFactory->GetPool().front()->GetPuzzleId();
     data.hasMorphers = mMorphersPresent;
+    for (const auto& [kind, mineral] : mMorphersTable)
+        if (mineral)
+            data.morphers[kind] = mineral->id;
     data.puzzleCooldownMap = mPuzzleCooldowns;
     data.prevNextPuzzleGroup = mNextPuzzleGroup;
     save->Fill(data, nullptr, nullptr);
@@ -468,6 +473,14 @@ void Board::restoreCommon(BoardSave* save)
     mMapOnBoard = save->Treasure.isMapPresent && mMapPiece;
     mChestOnBoard = save->Treasure.isChestPresent && mChestPiece;
     mMorphersPresent = save->HasMorphers;
+    // The morphers table comes back from the snapshot; a mineral the tables
+    // no longer know leaves its kind without an entry (it then never morphs).
+    mMorphersTable.clear();
+    if (DefinitionsManager* minerals = DefinitionsManager::getInstance())
+        for (const auto& [kind, mineralId] : save->Morphers)
+            if (MineralDefinition* mineral = minerals->GetMineralDefinition(mineralId))
+                mMorphersTable[kind] = mineral;
+    BuildGasGroups();
     if (mFactory) {
         for (Puzzle* piece : mFactory->GetPool())
             piece->release();
