@@ -112,15 +112,20 @@ puzzle(30, SEA, 30, 3, "roller", tier=3, coins=4, sort=82)
 puzzle(23, SEA, 23, 1, "shallows", result=24, per_result=3, coins=1, sort=83)
 puzzle(24, SEA, 24, 2, "kelp_bed", result=25, per_result=3, tier=2, coins=2, sort=84, resource=8, per_resource=3)
 puzzle(25, SEA, 25, 3, "pearl_bank", tier=3, coins=5, sort=85)
-puzzle(33, SEA, 33, 0, "sea_rock", min_chain=99, coins=0, sort=86)
-puzzle(121, SEA, 121, 0, "bonus_island", min_chain=99, coins=0, sort=87)
-puzzle(38, SEA, 38, 0, "ship", min_chain=1, coins=0, sort=88, connect_groups=(28, 29, 30, 23, 24, 25))
-puzzle(247, SEA, 247, 0, "whirl", min_chain=99, coins=0, sort=89)
-puzzle(251, SEA, 251, 0, "pirate_sloop", min_chain=99, coins=0, sort=90)
-puzzle(252, SEA, 252, 0, "pirate_brig", min_chain=99, coins=0, sort=91)
-puzzle(253, SEA, 253, 0, "pirate_admiral", min_chain=99, coins=0, sort=92)
-puzzle(95, SEA, 95, 0, "sea_map", min_chain=99, coins=0, sort=93)
-puzzle(113, SEA, 113, 0, "sea_chest", min_chain=99, coins=0, chest=3, sort=94)
+# The sea coin (33) and rune (121) are taken at the end of the board; the
+# ship (38) sails across both lines and chests and needs one piece to move;
+# a pirate's wake-up value is also its hit points (the boss's range is a
+# tuning value); the sea's map and chest sit in the treasure groups of list 0
+# (3000 and 3100), where the bonus island finds its chest.
+puzzle(33, SEA, 33, 1, "sea_coin", tier=6, coins=25, free=-1, sort=86)
+puzzle(121, SEA, 121, 1, "sea_rune", tier=7, coins=0, runes=1, free=-1, sort=87)
+puzzle(38, SEA, 38, 0, "ship", min_chain=2, coins=0, sort=88, connect_groups=(28, 29, 30, 23, 24, 25))
+puzzle(247, SEA, 247, 0, "whirl", min_chain=99, coins=0, sort=89, activation=0.4)
+puzzle(251, SEA, 251, 0, "pirate_sloop", min_chain=99, coins=0, sort=90, activation=1)
+puzzle(252, SEA, 252, 0, "pirate_brig", min_chain=99, coins=0, sort=91, activation=2)
+puzzle(253, SEA, 253, 0, "pirate_admiral", min_chain=99, coins=0, sort=92, activation=3)
+puzzle(95, SEA, 3000, 0, "sea_map", min_chain=99, coins=0, sort=93)
+puzzle(113, SEA, 3100, 0, "sea_chest", min_chain=99, coins=0, chest=3, sort=94)
 
 BOARD_NAME = {FARM: "farm", MINE: "mine", SEA: "sea"}
 
@@ -216,7 +221,7 @@ MINE_LISTS = {
         (17, (10, 10, 10, 10)), (37, (3, 3, 3, 3)), (36, (1, 1, 1, 1)), (254, (0, 0, 0, 0))],
 }
 SEA_LISTS = {
-    1: [(28, 30), (29, 0), (30, 0), (23, 30), (24, 0), (25, 0), (33, 4), (121, 0.5), (38, 0), (247, 1),
+    1: [(28, 30), (29, 0), (30, 0), (23, 30), (24, 0), (25, 0), (33, 2), (121, 0.5), (38, 0), (247, 1),
         (251, 0.5), (252, 0.3), (253, 0.1), (95, 0.3), (113, 0)],
     2: [(28, 35), (29, 0), (30, 0), (23, 35), (24, 0), (25, 0), (33, 5), (38, 0), (247, 1)],
 }
@@ -336,11 +341,14 @@ def main():
         (1, "crest_oak.png", 5, 0, 0), (2, "crest_ram.png", 1, 0, 0), (3, "crest_rune.png", 3, 21, 0),
         (4, "crest_moonstone.png", 3, 19, 0), (5, "crest_trophy.png", 2, 3, 0)])
     table("chests.csv", ["id", "image", "board", "group", "length"], [
-        (1, 1, 1, 1, 3), (2, 1, 1, 4, 4), (3, 2, 2, 11, 3), (4, 3, 3, 28, 4)])
+        (1, 1, 1, 1, 3), (2, 1, 1, 4, 4), (3, 2, 2, 11, 3), (4, 3, 3, 28, 4),
+        # The sea's bonus island: a chest of its own (image 0) and its rewards.
+        (5, 0, 3, 28, 3)])
     table("treasures.csv", ["id", "image", "board", "type", "reward", "amount", "weight"], [
         (1, 1, 1, 1, 1, 50, 4), (2, 1, 1, 2, 1, 10, 3), (3, 1, 1, 3, 1040, 1, 1), (4, 1, 1, 4, 0, 30, 2),
         (5, 1, 1, 5, 1, 1, 1), (6, 2, 2, 1, 2, 3, 3), (7, 2, 2, 2, 5, 6, 3), (8, 2, 2, 5, 2, 1, 1),
-        (9, 3, 3, 1, 1, 80, 3), (10, 3, 3, 4, 0, 40, 2), (11, 3, 3, 5, 3, 1, 1)])
+        (9, 3, 3, 1, 1, 80, 3), (10, 3, 3, 4, 0, 40, 2), (11, 3, 3, 5, 3, 1, 1),
+        (12, 0, 3, 1, 1, 120, 3), (13, 0, 3, 1, 2, 3, 1)])
     table("collections.csv", ["id", "image", "board", "order", "name", "frames", "z", "type", "reward", "value",
                               "assembled", "villages"], [
         (1, 1, 1, "2", "collection_harvest_tools", lst(*("museum_harvest_%d.png" % i for i in range(1, 6))),
@@ -399,7 +407,7 @@ def main():
     table("village.csv", ["id"] + ["c%d" % i for i in range(1, 39)], [
         (1, 1, "village_greenvale.plist", "-", "village_01.json", 1, 1, 1, 20, 10, 10, 10, 10, 2, 2,
          lst(1001, 2130), lst(118), 0, 0, 1, 50, 3600, 1, 8, 0, 8, 8, 0, 0, 5, 3, 4, 3, 1, lst(7, 7),
-         lst(65, 1, 0, 9, 12, 1), -1, lst(7, 2, 9, 1), 1),
+         lst(65, 1, 0, 9, 12, 1, 28, 1, 0), -1, lst(7, 2, 9, 1), 1),
         (2, 1, "village_greenvale.plist", "-", "village_02.json", 2, 2, 2, 25, 12, 12, 12, 8, 2, 3,
          lst(1002, 1003), lst(118), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1, lst(8, 7),
          lst(10, 1, 8), lst(80, 31, 0), lst(9, 1), 2),
