@@ -6,6 +6,7 @@
 #include "Board/ChalkLine.h"
 #include "Board/FarmBoard.h"
 #include "Board/MineBoard.h"
+#include "Board/SeaBoard.h"
 #include "Board/Puzzle.h"
 #include "Board/PuzzleFactory.h"
 #include "Data/DefinitionsManager.h"
@@ -75,6 +76,8 @@ Board* Board::create(BoardSceneStandIn* scene, int boardKind, VillageRules* rule
         board = new FarmBoard();
     else if (boardKind == BOARD_TYPE_MINE)
         board = new MineBoard();
+    else if (boardKind == BOARD_TYPE_SEA)
+        board = new SeaBoard();
     if (!board)
         return nullptr;
     sCurrentBoard = board;
@@ -307,6 +310,10 @@ void Board::CloseBoard()
     mPresents.clear();
     mMapPiece = nullptr;
     mChestPiece = nullptr;
+    if (mShipHit) {
+        mShipHit->release();
+        mShipHit = nullptr;
+    }
     delete mFactory;
     mFactory = nullptr;
     if (sCurrentBoard == this)

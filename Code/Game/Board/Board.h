@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Board/BoardState.h"
+#include "Profile/BoardSave.h"
 #include "Data/PuzzleDefinition.h"
 #include "Events/ORVEventListener.h"
 #include "kiln/2d/Layer.h"
@@ -26,6 +27,7 @@ class BoardSceneStandIn;
 class ChalkLine;
 struct MineralDefinition;
 class Puzzle;
+class Ship;
 class PuzzleFactory;
 class VillageRules;
 
@@ -84,7 +86,7 @@ public:
     int GetPiecesPerResult(int kind) const;
     PuzzleDefinition* GetChainResultDefinition(const PuzzleDefinition* definition) const;
     virtual bool IsMoveAllowed() const { return true; }
-    bool IsPairedEndsChain() const;
+    virtual bool IsPairedEndsChain() const;
     const std::vector<Puzzle*>& GetChain() const { return mChain; }
     void SetResultDiscount(int kind, int discount);
 
@@ -208,6 +210,32 @@ public:
     // "Map destroyed" is posted.
     void DestroyTreasure();
 
+    // The sea: the ship (null on other boards) and where it stands in the
+    // snapshots, whirls and pirates (in the changers' pass) and the swirl
+    // around the ship after a whirl reached it (state 14).
+    virtual Ship* GetShip() const { return nullptr; }
+    virtual void StoreShipState(BoardSave*) const {}
+    virtual void CreateShip(const BoardSave::ShipEntry&) {}
+    virtual void MoveShipTo(const BoardSave::ShipEntry&) {}
+    // Direction (0 to 7) of a point seen from another.
+    static int GetDirection(const kiln::Vec2& from, const kiln::Vec2& to);
+    // One whirl's or pirate's turn; the longest action and the step's sounds
+    // grow with it.
+    void UpdateWhirl(Puzzle* whirl, float& longest, std::set<int>& sounds);
+    void UpdatePirate(Puzzle* pirate, float& longest, std::set<int>& sounds);
+    // Ticks and runs the whirls and pirates of the obstacle list not yet
+    // handled in this move.
+    void UpdateWhirlsAndPirates(float& longest, std::set<int>& sounds);
+    void SwapWhirlWithPuzzle(Puzzle* whirl, Puzzle* piece, float duration);
+    std::vector<Puzzle*> FindPathToShip(Puzzle* pirate, Puzzle* ship);
+    void ShootThePlayer(Puzzle* pirate, Ship* ship);
+    void ShuffleBoardIfNeeded();
+    void CheckDefeatedPirates();
+    void ShowPirateDialog();
+    Puzzle* GetShipHit() const { return mShipHit; }
+    int GetRemovalAnimationKind() const { return mRemovalAnimationKind; }
+    bool IsBonusIslandSpawned() const { return mBonusIslandSpawned; }
+
     // Restoring. False (nothing changed) for a snapshot that does not fit
     // this board: wrong size, unknown kinds, or cleared.
     virtual bool RestoreFromStateSave(BoardSave* save);
@@ -304,6 +332,10 @@ protected:
     std::map<int, int> mPlacedKinds;
     int mNextPuzzleGroup = -1;
     int mBlockedRefills = 0;
+    Puzzle* mShipHit = nullptr; // held (retained) until the swirl
+    int mRemovalAnimationKind = 0;
+    bool mBonusIslandSpawned = false;
+    bool mBonusIslandJustSpawned = false;
     long mSearchSteps = 0;
     // Kinds' connectable sets, kept only while one search runs.
     mutable std::map<int, std::set<int>> mConnectableCache;

@@ -101,6 +101,7 @@ void Board::onStateEntered(int previous)
         if (!mScene || !mScene->hasOpenPopups)
             SetTouchEnabled(true);
         postEvent(kORVEventRefreshToolsUsability, "RefreshToolsUsability");
+        CheckDefeatedPirates();
         mPlacedKinds.clear();
         break;
     case BOARD_STATE_USING_TOOL:
@@ -184,7 +185,7 @@ void Board::onStateEntered(int previous)
     case BOARD_STATE_SHUFFLE_BOARD_IF_NEEDED:
         SetTouchEnabled(false);
         recalculateLights();
-        ChangeState(BOARD_STATE_NO_MORE_MOVES);
+        ShuffleBoardIfNeeded();
         break;
     case BOARD_STATE_NO_MORE_MOVES:
         if (HasPossibleMove())
@@ -347,7 +348,10 @@ void Board::fillSnapshot(BoardSave* save) const
             data.morphers[kind] = mineral->id;
     data.puzzleCooldownMap = mPuzzleCooldowns;
     data.prevNextPuzzleGroup = mNextPuzzleGroup;
+    data.bonusIslandSpawned = mBonusIslandSpawned;
+    data.bonusIslandJustSpawned = mBonusIslandJustSpawned;
     save->Fill(data, nullptr, nullptr);
+    StoreShipState(save);
 }
 
 void Board::SaveBoardState()
@@ -455,6 +459,9 @@ bool Board::rebuildCells(BoardSave* save, const std::function<int(int)>& kindFor
 void Board::restoreCommon(BoardSave* save)
 {
     DefinitionsManager* store = DefinitionsManager::getInstance();
+    CreateShip(save->Ship);
+    mBonusIslandSpawned = save->BonusIslandSpawned;
+    mBonusIslandJustSpawned = save->BonusIslandJustSpawned;
     for (const BoardSave::BackgroundEntry& entry : save->BackgroundPuzzles) {
         Puzzle* target = GetPuzzle(entry.column, entry.row);
         Puzzle* background = store ? Puzzle::create(store->GetPuzzleDefinition(entry.puzzleID)) : nullptr;
