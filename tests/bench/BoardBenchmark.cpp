@@ -24,7 +24,6 @@
 #include "Profile/BoardSave.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
-#include "Stand-ins/BoardSceneStandIn.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/ActionPropertyInterval.h"
@@ -78,7 +77,7 @@ public:
         }
         _rules->ActivateBoardPuzzles();
         kiln::Scene* scene = kiln::Scene::create();
-        _board = Board::create(&_scene, BOARD_TYPE_FARM, _rules.get());
+        _board = Board::create(nullptr, BOARD_TYPE_FARM, _rules.get());
         if (!_board) {
             _error = "no board";
             return;
@@ -129,7 +128,6 @@ private:
     kiln::KLEAGLView* _view = nullptr;
     FarmBoardSettings _farm;
     std::unique_ptr<VillageRules> _rules;
-    BoardSceneStandIn _scene;
     Board* _board = nullptr;
     std::string _error;
 };

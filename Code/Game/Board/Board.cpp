@@ -16,7 +16,7 @@
 #include "Helpers/GameRandom.h"
 #include "Profile/BoardSave.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/BoardSceneStandIn.h"
+#include "BoardScene/BoardScene.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/Director.h"
@@ -69,7 +69,7 @@ const int kDirections[8][2] = {{-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}
 
 Board::Board() = default;
 
-Board* Board::create(BoardSceneStandIn* scene, int boardKind, VillageRules* rules)
+Board* Board::create(BoardScene* scene, int boardKind, VillageRules* rules)
 {
     Board* board = nullptr;
     if (boardKind == BOARD_TYPE_FARM)
@@ -102,7 +102,7 @@ Board::~Board()
     removeEventListenerFromAllTypes(this);
 }
 
-bool Board::InitBoard(BoardSceneStandIn* scene, int boardKind, VillageRules* rules)
+bool Board::InitBoard(BoardScene* scene, int boardKind, VillageRules* rules)
 {
     if (!kiln::Layer::init())
         return false;

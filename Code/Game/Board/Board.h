@@ -23,7 +23,7 @@ class Event;
 } // namespace kiln
 
 class BoardSave;
-class BoardSceneStandIn;
+class BoardScene;
 class ChalkLine;
 struct MineralDefinition;
 class Puzzle;
@@ -41,7 +41,7 @@ public:
 
     // Null for a kind other than 1, 2 or 3, or when the board cannot start
     // (a farm without farm settings).
-    static Board* create(BoardSceneStandIn* scene, int boardKind, VillageRules* rules);
+    static Board* create(BoardScene* scene, int boardKind, VillageRules* rules);
     static Board* GetCurrentBoard() { return sCurrentBoard; }
     ~Board() override;
 
@@ -49,7 +49,7 @@ public:
     bool HandleEvent(const ORVEvent* event) override;
     void RegisterEventTypes() override;
 
-    virtual bool InitBoard(BoardSceneStandIn* scene, int boardKind, VillageRules* rules);
+    virtual bool InitBoard(BoardScene* scene, int boardKind, VillageRules* rules);
     virtual void BuildGrid();
     virtual int GetRowCount() const { return 6; }
     virtual int GetColumnCount() const { return 6; }
@@ -57,7 +57,19 @@ public:
     kiln::Vec2 GetGridOffset() const;
     int GetBoardKind() const { return mBoardKind; }
     PuzzleFactory* GetPuzzleFactory() const { return mFactory; }
-    BoardSceneStandIn* GetScene() const { return mScene; }
+    // The scene around the board; null for a board played without one (the
+    // board's own tests), which then reads only the current time bar.
+    BoardScene* GetScene() const { return mScene; }
+    // The village whose kept board this is (the no-village id without scene).
+    int GetVillageId() const;
+    // The next-collectible bubble the board asked for: its type while shown,
+    // -1 otherwise. The scene holds the bubble itself.
+    void ShowBubble(int type);
+    void HideBubble();
+    bool IsBubbleShown() const { return mBubbleType >= 0; }
+    int GetBubbleType() const { return mBubbleType; }
+    // How many times the board asked its scene for the end-of-board popup.
+    int GetFinishRequestCount() const { return mFinishRequests; }
     VillageRules* GetVillageRules() const { return mRules; }
     ChalkLine* GetChainLine() const { return mChainLine; }
     Puzzle* GetPuzzle(int column, int row) const;
@@ -161,6 +173,8 @@ public:
     void ApplyDeferredState();
     void FinishMove();
     int GetState() const { return mState; }
+    // Set by the final collection: no tool can be used any more.
+    bool IsInFinalCollection() const { return mFinalCollection; }
     void SetHoldStateChanges(bool hold) { mHoldStates = hold; }
     void OnBoardBlocked();
     // Marks the board for saving; the snapshot is written when the board next
@@ -273,7 +287,9 @@ protected:
     bool fastSearch(int last, uint64_t accepted, int required, int length);
 
     kiln::EventListenerTouchOneByOne* mTouchListener = nullptr;
-    BoardSceneStandIn* mScene = nullptr;
+    BoardScene* mScene = nullptr;
+    int mBubbleType = -1;
+    int mFinishRequests = 0;
     VillageRules* mRules = nullptr;
     int mBoardKind = 0;
     int mState = -1;

@@ -13,7 +13,7 @@
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Helpers/GameRandom.h"
-#include "Stand-ins/BoardSceneStandIn.h"
+#include "BoardScene/BoardScene.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/base/Touch.h"
@@ -162,8 +162,8 @@ bool Board::UpdateChainAtPoint(const kiln::Vec2& point)
         mChainLine->minLength = GetRequiredChainLength(mChain);
         mChainLine->AddPoint(piece->GetCenter());
         mChainLine->SetPointsPerStar(GetChainPiecesPerResult());
-        if (mScene && mScene->bubbleMode == 1)
-            mScene->HideBubble();
+        if (mBubbleType == 1)
+            HideBubble();
         scheduleChainBubble();
         mChainShortenedToStart = false;
         return true;
@@ -193,8 +193,8 @@ bool Board::UpdateChainAtPoint(const kiln::Vec2& point)
         if (m >= 3)
             mChain[m - 3]->ChangeVisualState(Puzzle::InChain);
         UpdatePuzzlesHighlight(mChain.front());
-        if (mScene && mScene->bubbleMode == 1)
-            mScene->HideBubble();
+        if (mBubbleType == 1)
+            HideBubble();
         scheduleChainBubble();
         if (mMorpherChain)
             mMorpherChain = std::any_of(mChain.begin(), mChain.end(),
@@ -225,13 +225,12 @@ void Board::EndChainInput()
     }
     mChainShortenedToStart = false;
     stopActionByTag(kBubbleTimerTag);
-    if (mScene)
-        mScene->HideBubble();
+    HideBubble();
 }
 
 void Board::scheduleChainBubble()
 {
-    if (mScene && mScene->bubbleMode == 1)
+    if (mBubbleType == 1)
         return;
     stopActionByTag(kBubbleTimerTag);
     kiln::Action* timer = kiln::Sequence::create(kiln::DelayTime::create(1.0f),
@@ -242,8 +241,8 @@ void Board::scheduleChainBubble()
 
 void Board::showNextCollectibleBubble()
 {
-    if (mScene && !mChain.empty() && !mScene->IsBubbleShown())
-        mScene->ShowBubble(1);
+    if (!mChain.empty() && !IsBubbleShown())
+        ShowBubble(1);
 }
 
 void Board::UpdatePuzzlesHighlight(Puzzle* head)
@@ -375,7 +374,7 @@ bool Board::OnChainFinished()
     else
         longEnough = static_cast<int>(mChain.size()) >= GetRequiredChainLength(mChain);
     const bool timerRunning = getActionByTag(kBubbleTimerTag) != nullptr;
-    const bool singleTap = mChain.size() == 1 && ((mScene && mScene->IsBubbleShown()) || !timerRunning);
+    const bool singleTap = mChain.size() == 1 && (IsBubbleShown() || !timerRunning);
     if (!longEnough || mChainShortenedToStart || singleTap) {
         mChain.clear();
         postEvent(kORVEventCollectCancelled, "Collect cancelled");
@@ -429,7 +428,7 @@ bool Board::OnChainFinished()
             if (kind != 269)
                 mNextPuzzleGroup = definition->groupId;
             if (mScene && (!mRules || mRules->GrantsExperience) && definition->resultExperience > 0)
-                mScene->AddExperience(definition->resultExperience * results);
+                mScene->GainExperience(definition->resultExperience * results);
         }
     }
     std::vector<Puzzle*> pieces = mChain;

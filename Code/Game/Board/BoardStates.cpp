@@ -16,7 +16,8 @@
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/BoardSceneStandIn.h"
+#include "BoardScene/BoardScene.h"
+#include "BoardScene/TimeFlowBar.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/base/Log.h"
@@ -58,7 +59,8 @@ void Board::ApplyDeferredState()
 
 void Board::FinishMove()
 {
-    const bool movesLeft = !mScene || mScene->movesUsed < mScene->moveLimit;
+    const TimeFlowBar* bar = TimeFlowBar::GetCurrent();
+    const bool movesLeft = !bar || bar->GetMovesUsed() < bar->GetMoveLimit();
     if ((!mFinishOnRelease && movesLeft) || (mScene && mScene->HasBonusIslandMovesLeft()))
         ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
     else
@@ -98,7 +100,7 @@ void Board::onStateEntered(int previous)
         kiln::log("  removing puzzles");
         sweepDyingPieces();
         mBlockedRefills = 0;
-        if (!mScene || !mScene->hasOpenPopups)
+        if (!mScene || !mScene->HasOpenPopups())
             SetTouchEnabled(true);
         postEvent(kORVEventRefreshToolsUsability, "RefreshToolsUsability");
         CheckDefeatedPirates();
@@ -115,7 +117,7 @@ void Board::onStateEntered(int previous)
     case BOARD_STATE_PERFORMING_TOOL_ACTION:
         SetTouchEnabled(false);
         if (mScene)
-            mScene->HideToolPanel();
+            mScene->HideToolNotification();
         postEvent(kORVEventResetOneMoveChallenges, "ResetOneMoveChallenges");
         break;
     case BOARD_STATE_SPAWNING_NEW_PUZZLES: {
@@ -209,6 +211,7 @@ void Board::onStateEntered(int previous)
         } else {
             if (mObstacles.empty())
                 mObstacles = mSavedObstacles;
+            ++mFinishRequests;
             if (mScene)
                 mScene->ShowBoardFinishedPopup();
         }
@@ -320,20 +323,22 @@ void Board::fillSnapshot(BoardSave* save) const
         data.backgroundPuzzles.push_back({piece->GetPuzzleId(), piece->GetColumn(), piece->GetRow()});
     data.freeMovesDone = mFreeMovesDone;
     data.puzzlesFreeMoves = mPuzzlesFreeMoves;
+    if (const TimeFlowBar* bar = TimeFlowBar::GetCurrent()) {
+        data.moves = bar->GetMovesUsed();
+        data.maxMoves = bar->GetMoveLimit();
+        data.islandMoves = bar->GetSecondaryUsed();
+        data.maxIslandMoves = bar->GetSecondaryLimit();
+        data.movesMultiplier = bar->GetMoveMultiplier();
+        data.seasonsLengths = bar->GetSeasonLengths();
+        data.seasonsIndices = bar->GetSeasonIds();
+        data.currentSeason = bar->GetCurrentSeason();
+    }
     if (mScene) {
-        data.moves = mScene->movesUsed;
-        data.maxMoves = mScene->moveLimit;
-        data.islandMoves = mScene->islandMovesUsed;
-        data.maxIslandMoves = mScene->islandMoveLimit;
-        data.movesMultiplier = mScene->movesMultiplier;
-        data.seasonsLengths = mScene->seasonLengths;
-        data.seasonsIndices = mScene->seasonIndices;
-        data.currentSeason = mScene->currentSeason;
-        data.goldSpentOnBoard = mScene->goldSpentOnBoard;
-        data.runesSpentOnBoard = mScene->runesSpentOnBoard;
-        data.mineMovesExtensions = mScene->mineMovesExtensions;
-        data.experienceGained = mScene->experienceGained;
-        data.puzzlesCollected = mScene->puzzlesCollected;
+        data.goldSpentOnBoard = mScene->GetGoldSpentOnBoard();
+        data.runesSpentOnBoard = mScene->GetRunesSpentOnBoard();
+        data.mineMovesExtensions = mScene->GetMineMovesExtensions();
+        data.experienceGained = mScene->GetExperienceGained();
+        data.puzzlesCollected = mScene->GetPuzzlesCollected();
     }
     data.treasure.isMapPresent = mMapOnBoard;
     data.treasure.isChestPresent = mChestOnBoard;
@@ -518,23 +523,22 @@ bool Board::RestoreFromStateSave(BoardSave* save)
     mNextPuzzleGroup = save->PrevNextPuzzleGroup;
     if (mFactory)
         mFactory->SetSpawningMode(save->SpawningMode, save->SpawningType);
-    if (mScene) {
-        mScene->movesUsed = save->Moves;
-        if (save->MaxMoves > 0)
-            mScene->moveLimit = save->MaxMoves;
-        mScene->experienceGained = save->ExperienceGained;
-        mScene->puzzlesCollected = save->PuzzlesCollected;
-        mScene->goldSpentOnBoard = save->GoldSpentOnBoard;
-        mScene->runesSpentOnBoard = save->RunesSpentOnBoard;
-    }
+    if (TimeFlowBar* bar = TimeFlowBar::GetCurrent())
+        bar->SetData(save->Moves, save->MaxMoves > 0 ? save->MaxMoves : bar->GetMoveLimit(), 0, save->IslandMoves,
+                     save->MaxIslandMoves, std::max(1, save->MovesMultiplier),
+                     std::vector<int>(save->SeasonsLengths.begin(), save->SeasonsLengths.end()),
+                     std::vector<int>(save->SeasonsIndices.begin(), save->SeasonsIndices.end()), save->CurrentSeason);
+    if (mScene)
+        mScene->RestoreCounters(save->ExperienceGained, save->PuzzlesCollected, save->GoldSpentOnBoard,
+                                save->RunesSpentOnBoard, save->MineMovesExtensions);
     return true;
 }
 
 bool Board::RestoreForNextYear()
 {
-    if (!mCurrentSnapshot || !mScene)
+    if (!mCurrentSnapshot)
         return false;
-    mCurrentSnapshot->LoadBoardDocument(mBoardKind, mScene->villageId);
+    mCurrentSnapshot->LoadBoardDocument(mBoardKind, GetVillageId());
     if (mCurrentSnapshot->Cleared)
         return false;
     const std::map<int, PuzzleDefinition*> current =
@@ -560,19 +564,18 @@ bool Board::RestoreForNextYear()
 
 bool Board::HasKeptBoard() const
 {
-    return mScene && BoardSave::HasBoardDocument(mBoardKind, mScene->villageId, false);
+    return BoardSave::HasBoardDocument(mBoardKind, GetVillageId(), false);
 }
 
 void Board::SaveKeptBoard()
 {
-    if (mCurrentSnapshot && mScene)
-        mCurrentSnapshot->SaveAsBoardDocument(mBoardKind, mScene->villageId);
+    if (mCurrentSnapshot)
+        mCurrentSnapshot->SaveAsBoardDocument(mBoardKind, GetVillageId());
 }
 
 void Board::DeleteKeptBoard()
 {
-    if (mScene)
-        BoardSave::DeleteBoardDocument(mBoardKind, mScene->villageId, false);
+    BoardSave::DeleteBoardDocument(mBoardKind, GetVillageId(), false);
 }
 
 void Board::ClearSnapshots()

@@ -4,7 +4,7 @@
 
 #include "Board/Puzzle.h"
 #include "Board/PuzzleFactory.h"
-#include "Stand-ins/BoardSceneStandIn.h"
+#include "BoardScene/BoardScene.h"
 #include "Data/VillageRules.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
@@ -30,7 +30,7 @@ FarmBoard::~FarmBoard()
     mPendingBackground.clear();
 }
 
-bool FarmBoard::InitBoard(BoardSceneStandIn* scene, int boardKind, VillageRules* rules)
+bool FarmBoard::InitBoard(BoardScene* scene, int boardKind, VillageRules* rules)
 {
     // A farm is sized by its farm settings; without them there is no grid
     // to play, so the board refuses to start.
@@ -253,8 +253,6 @@ void FarmBoard::CollectPuzzles(std::vector<Puzzle*>& pieces, int consumesMove, i
     if (consumesMove > 0) {
         dispatchEvent(new ORVEvent("Puzzles Move Done", kORVEventPuzzlesMoveDone,
                                    new PuzzlesMoveDoneData(consumesMove, false, mBoardKind, false)));
-        if (mScene)
-            mScene->AddMoves(consumesMove);
     }
     TickPuzzleCooldowns();
     std::set<int> soundsPlayed;
@@ -286,7 +284,7 @@ void FarmBoard::CollectPuzzles(std::vector<Puzzle*>& pieces, int consumesMove, i
     for (Puzzle* piece : held)
         piece->release();
     if (mScene)
-        mScene->puzzlesCollected += static_cast<int>(pieces.size());
+        mScene->AddPuzzlesCollected(static_cast<int>(pieces.size()));
     const int needed = resultPieces + holes - static_cast<int>(mFactory->GetPool().size());
     if (needed > 0)
         RefreshPuzzlePool(needed, 0, false);

@@ -10,7 +10,7 @@ class FarmBoard : public Board {
 public:
     ~FarmBoard() override;
 
-    bool InitBoard(BoardSceneStandIn* scene, int boardKind, VillageRules* rules) override;
+    bool InitBoard(BoardScene* scene, int boardKind, VillageRules* rules) override;
     void BuildGrid() override;
     int GetRowCount() const override;
     int GetColumnCount() const override;

@@ -24,7 +24,7 @@
 #include "Save/SaveGlobals.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
-#include "Stand-ins/BoardSceneStandIn.h"
+#include "BoardScene/TimeFlowBar.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Profile/Profile.h"
 #include "Stand-ins/RemoteConfigurationStandIn.h"
@@ -63,6 +63,10 @@ protected:
         testing::internal::GetCapturedStdout();
         GameRandom::Seed(1234);
         _scene = kiln::Scene::create();
+        // The board counts its moves on the current time bar, as in a scene.
+        _bar = TimeFlowBar::create(BOARD_TYPE_FARM, 600);
+        _bar->SetData(0, 100, 0, 0, 0, 1, {}, {}, -1);
+        _scene->addChild(_bar);
         _director->runWithScene(_scene);
         frame();
         frame();
@@ -71,6 +75,7 @@ protected:
     void TearDown() override
     {
         _board = nullptr;
+        _bar = nullptr;
         if (kiln::Director* director = kiln::Director::getInstance())
             director->purgeDirector();
         DefinitionsManager::destroy();
@@ -124,7 +129,7 @@ protected:
 
     Board* makeBoard(VillageRules* rules)
     {
-        _board = Board::create(&_sceneStandIn, BOARD_TYPE_FARM, rules);
+        _board = Board::create(nullptr, BOARD_TYPE_FARM, rules);
         if (_board)
             _scene->addChild(_board, 1);
         return _board;
@@ -207,7 +212,7 @@ protected:
 
     kiln::Scene* _scene = nullptr;
     Board* _board = nullptr;
-    BoardSceneStandIn _sceneStandIn;
+    TimeFlowBar* _bar = nullptr;
     std::unique_ptr<FarmBoardSettings> _farm;
 };
 
