@@ -187,10 +187,17 @@ void Puzzle::UpdateSingleLightUniforms()
 {
     if (!mLitProgramState)
         return;
-    const LightUniform slot = GetSingleLightUniforms().front();
-    if (mLights.size() == 1)
-        mLitProgramState->setUniformVec3("u_lightPosInLocalSpace", slot.position);
-    mLitProgramState->setUniformVec4("u_lightInfo", slot.info);
+    // Runs for every lit piece each frame: no allocation, names made once.
+    static const std::string position = "u_lightPosInLocalSpace";
+    static const std::string info = "u_lightInfo";
+    if (mLights.size() != 1) {
+        mLitProgramState->setUniformVec4(info, kiln::Vec4(0, 0, 0, 0));
+        return;
+    }
+    const LightSource* light = mLights.front();
+    mLitProgramState->setUniformVec3(position, lightPositionFor(light));
+    mLitProgramState->setUniformVec4(info, kiln::Vec4(light->mColour.r, light->mColour.g, light->mColour.b,
+                                                      light->GetIntensity()));
 }
 
 void Puzzle::UpdateMultipleLightUniforms()
@@ -209,11 +216,15 @@ void Puzzle::UpdateMultipleLightUniforms()
         }
         return made;
     }();
-    const std::vector<LightUniform> slots = GetMultipleLightUniforms();
-    for (size_t i = 0; i < slots.size(); ++i) {
-        if (i < mLights.size())
-            mLitProgramState->setUniformVec3(names[i].first, slots[i].position);
-        mLitProgramState->setUniformVec4(names[i].second, slots[i].info);
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i < mLights.size()) {
+            const LightSource* light = mLights[i];
+            mLitProgramState->setUniformVec3(names[i].first, lightPositionFor(light));
+            mLitProgramState->setUniformVec4(names[i].second, kiln::Vec4(light->mColour.r, light->mColour.g,
+                                                                         light->mColour.b, light->GetIntensity()));
+        } else {
+            mLitProgramState->setUniformVec4(names[i].second, kiln::Vec4(0, 0, 0, 0));
+        }
     }
 }
 
