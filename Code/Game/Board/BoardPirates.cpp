@@ -162,23 +162,9 @@ void Board::UpdatePirate(Puzzle* pirate, float& longest, std::set<int>& sounds)
         leftColumn = entry->GetColumn();
         leftRow = entry->GetRow();
         leftZ = entry->getLocalZOrder();
-        // The piece sailed over leaves the board when the pirate gets there;
-        // every list and treasure reference lets go of it at once.
-        entry->retain();
-        RemoveObstacle(entry);
-        RemoveMorpher(entry);
-        RemoveBackgroundPiece(entry);
-        if (mMapPiece == entry) {
-            mMapPiece = nullptr;
-            mMapOnBoard = false;
-        }
-        if (mChestPiece == entry) {
-            mChestPiece = nullptr;
-            mChestOnBoard = false;
-        }
-        ClearCell(entry->GetColumn(), entry->GetRow());
-        entry->runAction(kiln::Sequence::create(kiln::DelayTime::create(t), kiln::RemoveSelf::create(true)));
-        entry->release();
+        // The piece sailed over leaves the board when the pirate gets there,
+        // through the one removal every piece takes (lists, map and chest).
+        RemovePuzzle(entry, t, 0.01f);
     }
     if (!path.empty()) {
         Puzzle* last = path.back();

@@ -94,9 +94,9 @@ void Board::UpdateWhirl(Puzzle* whirl, float& longest, std::set<int>&)
         whirl->mClaimed = true;
         ship->mClaimed = true;
         DefinitionsManager* store = DefinitionsManager::getInstance();
-        whirl->retain();
-        RemoveObstacle(whirl);
-        ClearCell(c, r);
+        const kiln::Vec2 shipCell = GetCellPosition(ship->GetColumn(), ship->GetRow());
+        // Gone for the rules at once; it fades out on the ship after its move.
+        RemovePuzzle(whirl, 0.5f, 0.01f);
         if (Puzzle* calm = store ? Puzzle::create(store->GetPuzzleDefinition(28)) : nullptr) {
             calm->setAnchorPoint(kiln::Vec2(0.5f, 0.0f));
             PlacePuzzle(calm, c, r);
@@ -106,9 +106,11 @@ void Board::UpdateWhirl(Puzzle* whirl, float& longest, std::set<int>&)
         whirl->setLocalZOrder(ship->getLocalZOrder());
         ship->setLocalZOrder(ship->getLocalZOrder() + 1);
         whirl->SetCell(-1, -1);
-        runTagged(whirl, kiln::Sequence::create(kiln::MoveTo::create(0.5f, GetCellPosition(ship->GetColumn(), ship->GetRow())),
-                                                kiln::RemoveSelf::create(true)));
-        whirl->release();
+        // The removal may have lifted it into the scene: the ship's cell in
+        // whatever holds it now.
+        kiln::Node* holder = whirl->getParent();
+        const kiln::Vec2 target = holder && holder != this ? holder->convertToNodeSpace(convertToWorldSpace(shipCell)) : shipCell;
+        runTagged(whirl, kiln::MoveTo::create(0.5f, target));
         ship->runAction(kiln::Sequence::create(kiln::DelayTime::create(0.5f),
                                                kiln::CallFunc::create([ship] { ship->ShowHighlight(); })));
         longest = std::max(longest, 0.5f);

@@ -78,8 +78,8 @@ public:
     void SpawnChestAt(int listId, Puzzle* piece);
 
     // The selection phase at the end of the board.
-    void ShowSelectablePuzzles();
-    bool HasSelectablePuzzle() const;
+    void ShowSelectablePuzzles() override;
+    bool HasSelectablePuzzle() const override;
 
 protected:
     void CreateBackground(int boardKind) override;

@@ -38,8 +38,8 @@ Ship* Ship::create(PuzzleDefinition* definition, const std::string& imageName)
     }
     // Headings only where the sheet carries the eight pictures.
     const std::string base = image.substr(0, image.find('.'));
-    if (hasFrame(base + "_01.png"))
-        ship->mImageStates = new PuzzleImageStates(ship, image);
+    if (!ship->GetImageStates() && hasFrame(base + "_01.png"))
+        ship->mHeadingStates = new PuzzleImageStates(ship, image);
     ship->autorelease();
     return ship;
 }
@@ -47,7 +47,7 @@ Ship* Ship::create(PuzzleDefinition* definition, const std::string& imageName)
 Ship::~Ship()
 {
     mPendingActions.clear();
-    delete mImageStates;
+    delete mHeadingStates;
 }
 
 void Ship::ChangeVisualState(int state)
@@ -84,6 +84,8 @@ void Ship::SetPendingActions(const kiln::Vector<kiln::FiniteTimeAction*>& action
 void Ship::SetDirection(int direction)
 {
     mDirection = direction;
-    if (mImageStates)
-        mImageStates->SetState(direction);
+    if (PuzzleImageStates* states = GetImageStates())
+        states->SetState(direction);
+    else if (mHeadingStates)
+        mHeadingStates->SetState(direction);
 }

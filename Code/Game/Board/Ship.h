@@ -40,6 +40,7 @@ private:
     explicit Ship(PuzzleDefinition* definition);
 
     kiln::Vector<kiln::FiniteTimeAction*> mPendingActions;
-    PuzzleImageStates* mImageStates = nullptr;
+    // Headings for a ship picture whose kind carries no image states itself.
+    PuzzleImageStates* mHeadingStates = nullptr;
     int mDirection = 1;
 };

@@ -5,6 +5,7 @@
 #include "SeaBoardFixture.h"
 
 #include "Data/DefinitionsManager.h"
+#include "Data/TreasureDefinition.h"
 #include "Profile/Profile.h"
 #include "UI/MWPopup.h"
 
@@ -317,4 +318,32 @@ TEST_F(SeaBoardTest, TheShipIsStoredInTheSnapshotAndComesBackFromIt)
     EXPECT_FALSE(_board->RestoreFromStateSave(&broken));
     EXPECT_EQ(_board->GetPuzzle(0, 0), ship());
     (void)grid;
+}
+
+TEST_F(SeaBoardTest, TheBonusIslandsTreasureIsDrawnByTheVillagesWeights)
+{
+    struct {
+        const char* what;
+        float gold, runes;
+        int expected; // treasure id, 0 for none
+    } cases[] = {
+        {"gold only", 1.0f, 0.0f, 12},
+        {"runes only", 0.0f, 2.0f, 13},
+        {"no weight at all: no reward, no crash", 0.0f, 0.0f, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        _rules = makeSeaRules(seaKinds(0.0f, 1.0f), 8, true);
+        _rules->TreasureWeights = {{12, c.gold}, {13, c.runes}};
+        ASSERT_NE(makeSea(_rules.get(), 30, 1, 0), nullptr);
+        startSea(kSwellRow);
+        drag({{0, 1}, {1, 1}, {2, 1}});
+        advance(3.0);
+        ASSERT_TRUE(_board->IsBonusIslandSpawned());
+        EXPECT_EQ(_board->CountPuzzlesOfKind(113), 1);
+        TreasureDefinition* reward = _board->GetTreasureReward();
+        EXPECT_EQ(reward ? reward->id : 0, c.expected);
+        _scene->removeChild(_board);
+        _board = nullptr;
+    }
 }
