@@ -291,6 +291,7 @@ void Board::CloseBoard()
     postEvent(kORVEventValidateEndYearChallenges, "ValidateEndYearChallenges");
     postEvent(kORVEventResetOneYearChallenges, "ResetOneYearChallenges");
     stopAllActions();
+    ClearAwaitingAction();
     for (std::vector<Puzzle*>& cells : mGrid)
         for (Puzzle*& piece : cells)
             if (piece) {
@@ -350,14 +351,18 @@ void Board::PlacePuzzle(Puzzle* piece, int column, int row)
     if (!piece)
         return;
     PuzzleDefinition* definition = piece->GetDefinition();
+    // A map starts the treasure hunt; a board laid out again from its
+    // snapshot keeps the hunt it saved instead of choosing anew.
     if (definition->IsTreasureMap()) {
-        mMapOnBoard = true;
-        mMapPiece = piece;
+        if (mRebuildingCells) {
+            mMapOnBoard = true;
+            mMapPiece = piece;
+            mMapDefinition = definition;
+        } else {
+            SetMapPuzzle(piece, definition);
+        }
     } else if (definition->IsTreasureChest()) {
-        mChestOnBoard = true;
-        mChestPiece = piece;
-        if (AudioManager* audio = AudioManager::getInstance())
-            audio->PlaySound(91);
+        SetChestPuzzle(piece, definition);
     }
     ++mPlacedKinds[piece->GetPuzzleId()];
     Profile* profile = Profile::getInstance();

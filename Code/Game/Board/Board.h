@@ -30,6 +30,11 @@ class Puzzle;
 class Ship;
 class PuzzleFactory;
 class VillageRules;
+class ActionData;
+class AwaitingAction;
+struct ChestDefinition;
+struct TreasureDefinition;
+class CollectionDefinition;
 
 class Board : public kiln::Layer, public ORVEventListener {
 public:
@@ -265,6 +270,82 @@ public:
     void ClearSnapshots();
     bool IsRestored() const { return mRestored; }
 
+    // Obstacle steps after a move: destroyers (the mole), changers (animals,
+    // weeds, growers, lava, moss, the jumper), their clean-up, the end of the
+    // move and of the board.
+    void UpdateObstacles_Destroyers();
+    void UpdateObstacles_Changers();
+    void CleanupObstacles();
+    void CleanupAfterMove();
+    // True when the finished popup is due (nothing is left to collect).
+    bool FinishBoard();
+    virtual bool HasSelectablePuzzle() const;
+    virtual void ShowSelectablePuzzles();
+
+    // Target finders and queries.
+    std::vector<Puzzle*> GetNeighboursOfFamily(Puzzle* piece, int family) const;
+    std::vector<Puzzle*> GetTargetCandidates(int family, int preferredProperty, int avoidedProperty) const;
+    Puzzle* PickRandomTarget(int family, int preferredProperty, int avoidedProperty);
+    Puzzle* PickJumpTarget(Puzzle* piece);
+    void SetNextPuzzle(int mode, int kind, bool showInBar);
+    bool GetDiscoveryQueueNotEmpty() const { return !mDiscoveryQueue.empty(); }
+    int GetChestDefinitionValue() const;
+    bool HasPuzzleOfFamily(int family) const;
+    std::vector<Puzzle*> GetPuzzlesOfGroup(int group, bool includeCovered) const;
+    float CollectPuzzlesOfGroup(int group);
+    void CollectPuzzlesAround(Puzzle* centre, int radius);
+    void ChangePuzzlesOfKind(int fromKind, int toKind);
+    virtual void ConvertPuzzles(int fromFamily, int toFamily);
+    int GetNextPuzzleGroup() const { return mNextPuzzleGroup; }
+    void TintPuzzlesOfKind269(int kind);
+    void ApplyNextPuzzleGroupTint();
+    // The kind the time bar was asked to show as the next puzzle, 0 none.
+    int GetNextPuzzleShown() const { return mNextPuzzleShown; }
+
+    // Tools: a tool waiting for its targets, and the target-shaped actions.
+    void StartAwaitingAction(const ActionData* record);
+    void ContinueToolSelection();
+    void HighlightToolTargets();
+    void SelectPuzzleForTool(Puzzle* piece);
+    void PerformToolAction();
+    void CancelAwaitingAction();
+    void ClearAwaitingAction();
+    void SetAllVisualStates(int state);
+    void AddToolMarker(Puzzle* piece, kiln::Node* marker);
+    float SwitchPuzzles(Puzzle* a, Puzzle* b);
+    float CollectGroupIn3x3(Puzzle* target, int group);
+    float CollectInTriangle(Puzzle* a, Puzzle* b, Puzzle* c);
+    AwaitingAction* GetAwaitingAction() const { return mAwaitingAction; }
+    const std::vector<Puzzle*>& GetToolTargets() const { return mToolTargets; }
+    int GetToolTargetsLeft() const { return mToolTargetsLeft; }
+    kiln::Node* GetMarkerLayer() const { return mMarkerLayer; }
+
+    // Treasure maps, chests and presents.
+    void ChooseTreasure(int chestId);
+    void SetMapPuzzle(Puzzle* piece, PuzzleDefinition* definition);
+    void SetChestPuzzle(Puzzle* piece, PuzzleDefinition* definition);
+    virtual void ForceSpawnMap(int listId);
+    void OpenChest();
+    void CollectTreasure();
+    void OpenPresent(int puzzleId);
+    int GetPresentContentInChain() const;
+    virtual bool IsEndPieceChainMode() const { return mChainStartsOnMap && mMapOnBoard; }
+    void SetTreasureDefinitions(int chestDefinitionId, int treasureDefinitionId, int collectionDefinitionId);
+    ChestDefinition* GetTreasureChest() const { return mTreasureChest; }
+    TreasureDefinition* GetTreasureReward() const { return mTreasureReward; }
+    CollectionDefinition* GetTreasureCollection() const { return mTreasureCollection; }
+    Puzzle* GetMapPiece() const { return mMapPiece; }
+    Puzzle* GetChestPiece() const { return mChestPiece; }
+    bool HasChestOnBoard() const { return mChestOnBoard; }
+    const std::map<int, Puzzle*>& GetPresents() const { return mPresents; }
+    // The chest popup's data the board last asked for (reward, collection
+    // item or -1), for the scene's popup and for tests.
+    int GetOpenedChestCount() const { return mOpenedChests; }
+    int GetLastCollectionItem() const { return mLastCollectionItem; }
+    // Set by the board's inventory when it adds a take-back tool: the next
+    // take-back charges that tool's price.
+    void SetTakeBackCosts(bool costs) { mTakeBackCosts = costs; }
+
 protected:
     Board();
     virtual void CreateBackground(int boardKind);
@@ -280,6 +361,15 @@ protected:
     // does not fit.
     bool rebuildCells(BoardSave* save, const std::function<int(int)>& kindFor);
     void restoreCommon(BoardSave* save);
+    // Turns obstacles waiting for their replacement kind into it; true when
+    // there were any.
+    bool replacePendingObstacles();
+    // A piece of the treasure chest record's path group.
+    bool isTreasurePathPiece(const Puzzle* piece) const;
+    // The conversion's two board-kind differences: which kind a matched
+    // definition gives, and what follows the conversion.
+    virtual PuzzleDefinition* convertedKind(PuzzleDefinition* match) const;
+    virtual void afterConversion();
     bool searchChain(std::vector<Puzzle*>& chain, std::vector<char>& inChain, int required);
     // The search over kinds numbered by their first cell: which kinds each
     // accepts (a bit mask), the minimum chain of each, the kind of each cell.
@@ -347,6 +437,21 @@ protected:
     std::map<int, int> mPuzzleCooldowns;
     std::map<int, int> mPlacedKinds;
     int mNextPuzzleGroup = -1;
+    // Tools.
+    AwaitingAction* mAwaitingAction = nullptr;
+    std::vector<Puzzle*> mToolTargets;
+    int mToolTargetsLeft = 0;
+    // Treasure.
+    ChestDefinition* mTreasureChest = nullptr;
+    TreasureDefinition* mTreasureReward = nullptr;
+    CollectionDefinition* mTreasureCollection = nullptr;
+    PuzzleDefinition* mMapDefinition = nullptr;
+    PuzzleDefinition* mChestDefinition = nullptr;
+    int mOpenedChests = 0;
+    int mNextPuzzleShown = 0;
+    bool mTakeBackCosts = false;
+    bool mRebuildingCells = false;
+    int mLastCollectionItem = -1;
     int mBlockedRefills = 0;
     Puzzle* mShipHit = nullptr; // held (retained) until the swirl
     int mRemovalAnimationKind = 0;

@@ -7,12 +7,14 @@
 #include "Board/ChalkLine.h"
 #include "Board/Puzzle.h"
 #include "Board/PuzzleFactory.h"
+#include "Data/ChestDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/PuzzleGroup.h"
 #include "Data/VillageRules.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Helpers/GameRandom.h"
+#include "Profile/Profile.h"
 #include "BoardScene/BoardScene.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
@@ -48,8 +50,11 @@ bool Board::onTouchBegan(kiln::Touch* touch, kiln::Event*)
     mChainStartsOnGas = false;
     mChainStartsOnMap = false;
     mMorpherChain = false;
-    if (mState == BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL)
+    if (mState == BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL) {
+        if (piece->GetVisualState() == Puzzle::ToolTarget)
+            SelectPuzzleForTool(piece);
         return false;
+    }
     const bool result = StartChainAtTouch(point);
     mTouchBeganOnPiece = result;
     return result;
@@ -264,6 +269,8 @@ void Board::UpdatePuzzlesHighlight(Puzzle* head)
             bool joins = false;
             if (mFinalCollection)
                 joins = isSelectableAtEnd(piece);
+            else if (mMapOnBoard && !mChain.empty() && PuzzleDefinition::IsTreasureMap(mChain.front()->GetPuzzleId()))
+                joins = isTreasurePathPiece(piece) || piece->GetPuzzleId() == mChain.front()->GetPuzzleId() + 18;
             else
                 joins = head->CanConnectTo(piece);
             if (!joins)
@@ -289,6 +296,11 @@ void Board::ProcessChain()
     }
     for (Puzzle* kind : kinds)
         ids.insert(kind->GetPuzzleId());
+    if (PuzzleDefinition::IsTreasureMap(kinds.front()->GetPuzzleId())) {
+        ids.insert(kinds.front()->GetPuzzleId() + 18);
+        if (mTreasureChest)
+            groups.insert(mTreasureChest->pathGroupId);
+    }
     for (int c = 0; c < GetColumnCount(); ++c)
         for (int r = 0; r < GetRowCount(); ++r) {
             Puzzle* piece = GetPuzzle(c, r);
@@ -381,6 +393,21 @@ bool Board::OnChainFinished()
         return false;
     }
 
+    // Treasure: a chain from the map to its chest opens the chest.
+    if (mBoardKind != BOARD_TYPE_SEA && IsEndPieceChainMode()) {
+        ChangeState(BOARD_STATE_OPENING_CHEST);
+        OpenChest();
+    }
+    // Presents: chaining one opens it; the discovery popup of what it held
+    // moves the board on. A present that holds nothing keeps nothing waiting.
+    if (std::any_of(mChain.begin(), mChain.end(), [](Puzzle* p) { return p->GetPuzzleId() == 245; })) {
+        const int held = GetPresentContentInChain();
+        ChangeState(BOARD_STATE_OPENING_PRESENT);
+        OpenPresent(held);
+        if (held == 0)
+            ChangeStateAfter(BOARD_STATE_UPDATING_MORPHERS, 0.6f);
+    }
+
     // Free moves.
     mFreeMovesDone.clear();
     for (Puzzle* piece : mChain) {
@@ -420,7 +447,29 @@ bool Board::OnChainFinished()
                 order[static_cast<size_t>(i)] = i;
             for (int i = n - 1; i > 0; --i)
                 std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(GameRandom::NextBelow(i + 1))]);
-            for (int i = 0; i < results; ++i) {
+            // Long chains of a kind count toward its follow-up kind; once the
+            // goal is reached the first result is a present that holds it.
+            int first = 0;
+            Profile* profile = Profile::getInstance();
+            const int longChainKind = definition->unlocksPuzzleId;
+            const bool open = longChainKind != 0 && profile && !profile->IsPuzzleUnlocked(longChainKind) &&
+                              (!definition->IsResearchable() || profile->GetResearchStateOfPuzzle(definition) >= 2);
+            const bool counts = mRules && mRules->TracksDiscoveries;
+            bool reached = false;
+            if (open && counts) {
+                profile->AddLongChainCount(kind, results);
+                reached = profile->IsLongChainGoalReached(kind);
+                profile->SaveWithAchievements();
+            }
+            if (open && reached && counts && !mPresents.count(longChainKind)) {
+                Puzzle* at = mChain[static_cast<size_t>(order[0])];
+                if (Puzzle* present = mFactory->CreatePuzzleForColumn(at->GetColumn(), 245, true)) {
+                    at->mChainResultSpawned = true;
+                    mPresents[longChainKind] = present;
+                }
+                first = 1;
+            }
+            for (int i = first; i < results; ++i) {
                 Puzzle* at = mChain[static_cast<size_t>(order[static_cast<size_t>(i)])];
                 if (mFactory->CreatePuzzleForColumn(at->GetColumn(), result->id, true))
                     at->mChainResultSpawned = true;
@@ -447,9 +496,13 @@ std::set<int> Board::GetConnectablePuzzleIds(int puzzleId) const
     std::set<int> ids{puzzleId};
     DefinitionsManager* store = DefinitionsManager::getInstance();
     PuzzleDefinition* definition = store ? store->GetPuzzleDefinition(puzzleId) : nullptr;
-    if (PuzzleDefinition::IsTreasureMap(puzzleId))
+    if (PuzzleDefinition::IsTreasureMap(puzzleId)) {
         ids.insert(puzzleId + 18);
-    else if (PuzzleDefinition::IsTreasureChest(puzzleId))
+        // The hunt's path pieces lead from the map to its chest.
+        if (mTreasureChest)
+            for (int member : groupMembers(mTreasureChest->pathGroupId))
+                ids.insert(member);
+    } else if (PuzzleDefinition::IsTreasureChest(puzzleId))
         ids.insert(puzzleId - 18);
     if (!definition)
         return ids;
@@ -519,4 +572,10 @@ std::vector<Puzzle*> Board::GetSameKindNeighbours(Puzzle* piece) const
         if (other->GetPuzzleId() == piece->GetPuzzleId())
             found.push_back(other);
     return found;
+}
+
+bool Board::isTreasurePathPiece(const Puzzle* piece) const
+{
+    return mTreasureChest && piece && piece->GetDefinition() &&
+           piece->GetDefinition()->groupId == mTreasureChest->pathGroupId;
 }

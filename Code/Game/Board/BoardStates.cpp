@@ -3,12 +3,19 @@
 // blocked-board check back to waiting for input; and the snapshots that
 // store each finished move and take one back.
 #include <algorithm>
+#include <cmath>
 
+#include "Audio/AudioManager.h"
 #include "Board/Board.h"
 #include "Board/Puzzle.h"
 #include "Board/PuzzleFactory.h"
+#include "Board/ToolAwaitingAction.h"
+#include "Data/ChestDefinition.h"
+#include "Data/CollectionDefinition.h"
 #include "Data/DefinitionsManager.h"
+#include "Data/EntityDefinition.h"
 #include "Data/MineralDefinition.h"
+#include "Data/TreasureDefinition.h"
 #include "Data/VillageRules.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
@@ -16,6 +23,7 @@
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "Settings/Settings.h"
+#include "UI/MWPopup.h"
 #include "BoardScene/BoardScene.h"
 #include "BoardScene/TimeFlowBar.h"
 #include "kiln/2d/ActionInstant.h"
@@ -113,11 +121,20 @@ void Board::onStateEntered(int previous)
         break;
     case BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL:
         SetTouchEnabled(true);
+        ContinueToolSelection();
         break;
     case BOARD_STATE_PERFORMING_TOOL_ACTION:
         SetTouchEnabled(false);
         if (mScene)
             mScene->HideToolNotification();
+        if (const float delay = mAwaitingAction ? mAwaitingAction->GetDelay() : 0.0f; delay > 0) {
+            kiln::Action* perform = kiln::Sequence::create(kiln::DelayTime::create(delay),
+                                                           kiln::CallFunc::create([this] { PerformToolAction(); }));
+            perform->setTag(kDelayedStateTag);
+            runAction(perform);
+        } else {
+            PerformToolAction();
+        }
         postEvent(kORVEventResetOneMoveChallenges, "ResetOneMoveChallenges");
         break;
     case BOARD_STATE_SPAWNING_NEW_PUZZLES: {
@@ -154,25 +171,19 @@ void Board::onStateEntered(int previous)
         break;
     case BOARD_STATE_UPDATING_OBSTACLES_DESTROYERS:
         SetTouchEnabled(false);
+        UpdateObstacles_Destroyers();
         recalculateLights();
-        ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
         break;
     case BOARD_STATE_UPDATING_OBSTACLES_CHANGERS:
+        // The changer pass runs the whirls and pirates too.
         SetTouchEnabled(false);
+        UpdateObstacles_Changers();
         recalculateLights();
-        ChangeState(BOARD_STATE_CLEANUP_OBSTACLES);
         break;
     case BOARD_STATE_CLEANUP_OBSTACLES:
         SetTouchEnabled(false);
-        for (int c = 0; c < GetColumnCount(); ++c)
-            for (int r = 0; r < GetRowCount(); ++r)
-                if (Puzzle* piece = GetPuzzle(c, r)) {
-                    piece->mClaimed = false;
-                    piece->mMovedThisMove = false;
-                    piece->mRevealed = false;
-                }
+        CleanupObstacles();
         recalculateLights();
-        ChangeState(BOARD_STATE_UPDATING_OBSTACLES_GAS_EXPLODING);
         break;
     case BOARD_STATE_UPDATING_OBSTACLES_GAS_EXPLODING:
         SetTouchEnabled(false);
@@ -196,21 +207,14 @@ void Board::onStateEntered(int previous)
             OnBoardBlocked();
         break;
     case BOARD_STATE_CLEANUP_AFTER_MOVE:
+        CleanupAfterMove();
         postEvent(kORVEventBoardCleanedAfterMove, "ORVEventType::kORVEventBoardCleanedAfterMove");
         FinishMove();
         break;
     case BOARD_STATE_FINISHED: {
         SetTouchEnabled(false);
         SaveBoardState();
-        bool selectable = false;
-        for (int c = 0; c < GetColumnCount() && !selectable; ++c)
-            for (int r = 0; r < GetRowCount() && !selectable; ++r)
-                selectable = isSelectableAtEnd(GetPuzzle(c, r));
-        if (selectable) {
-            ChangeState(BOARD_STATE_FINAL_COLLECTION);
-        } else {
-            if (mObstacles.empty())
-                mObstacles = mSavedObstacles;
+        if (FinishBoard()) {
             ++mFinishRequests;
             if (mScene)
                 mScene->ShowBoardFinishedPopup();
@@ -263,10 +267,13 @@ bool Board::HandleEvent(const ORVEvent* event)
     if (!event)
         return false;
     switch (event->GetType()) {
-    case kORVEventPopupDestroyed:
-        if (mState == BOARD_STATE_OPENING_CHEST)
+    case kORVEventPopupDestroyed: {
+        const auto* popup = event->GetDataAs<ORVEventData<MWPopup*>>();
+        const int kind = popup && popup->mValue ? popup->mValue->GetPopupType() : -1;
+        if (mState == BOARD_STATE_OPENING_CHEST || (mState == BOARD_STATE_OPENING_PRESENT && kind == 16))
             ChangeState(BOARD_STATE_UPDATING_MORPHERS);
         break;
+    }
     case kORVEventNewPuzzleAppearedOnBoard:
         if (auto* data = event->GetDataAs<ORVEventData<Puzzle*>>(); data && data->mValue)
             if (Profile* profile = Profile::getInstance())
@@ -340,6 +347,15 @@ void Board::fillSnapshot(BoardSave* save) const
         data.experienceGained = mScene->GetExperienceGained();
         data.puzzlesCollected = mScene->GetPuzzlesCollected();
     }
+    // The player's purse and tools as they stand, for the take-back.
+    if (Profile* profile = Profile::getInstance()) {
+        data.gold = profile->GetCurrencyAmount(CurrencyGold);
+        data.runes = profile->GetCurrencyAmount(CurrencyRunes);
+        data.toolsQuantities = profile->ToolMap;
+    }
+    data.treasure.chestDefinitionId = mTreasureChest ? mTreasureChest->id : -1;
+    data.treasure.treasureDefinitionId = mTreasureReward ? mTreasureReward->id : -1;
+    data.treasure.collectionDefinitionId = mTreasureCollection ? mTreasureCollection->id : -1;
     data.treasure.isMapPresent = mMapOnBoard;
     data.treasure.isChestPresent = mChestOnBoard;
     data.spawningMode = mFactory ? mFactory->GetSpawningMode() : 0;
@@ -455,7 +471,9 @@ bool Board::rebuildCells(BoardSave* save, const std::function<int(int)>& kindFor
             piece->mLastPiece = entry.Flag(7);
             piece->SetObstacleCounter(entry.obstacleCounter);
             piece->SetPower(entry.power);
+            mRebuildingCells = true;
             PlacePuzzle(piece, c, r);
+            mRebuildingCells = false;
             StorePuzzle(piece, c, r);
         }
     return true;
@@ -482,6 +500,8 @@ void Board::restoreCommon(BoardSave* save)
     for (const BoardSave::PresentEntry& entry : save->Presents)
         if (Puzzle* present = GetPuzzle(entry.column, entry.row); present && present->GetPuzzleId() == 245)
             mPresents[entry.puzzleId] = present;
+    SetTreasureDefinitions(save->Treasure.chestDefinitionId, save->Treasure.treasureDefinitionId,
+                           save->Treasure.collectionDefinitionId);
     mMapOnBoard = save->Treasure.isMapPresent && mMapPiece;
     mChestOnBoard = save->Treasure.isChestPresent && mChestPiece;
     mMorphersPresent = save->HasMorphers;
@@ -594,9 +614,34 @@ bool Board::RestorePreviousMove()
 {
     if (!mPreviousSnapshot || mPreviousSnapshot->Cleared)
         return false;
+    // A take-back bought with the board's tool costs its price.
+    int goldCost = 0;
+    int runeCost = 0;
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    if (const EntityDefinition* tool = mTakeBackCosts && store ? store->GetToolDefinition(1039) : nullptr) {
+        const double price = std::ceil(static_cast<double>(tool->GetPrice()) * store->board_tool_price_factor);
+        const int cost = price > 0 && price < 1e9 ? static_cast<int>(price) : 0;
+        if (tool->priceCurrency == CurrencyGold)
+            goldCost = cost;
+        else if (tool->priceCurrency == CurrencyRunes)
+            runeCost = cost;
+    }
+    const std::map<int, int> toolsNow = mCurrentSnapshot ? mCurrentSnapshot->ToolsQuantities : std::map<int, int>{};
     const std::map<int, int> freeMovesBefore = mPuzzlesFreeMoves;
     if (!RestoreFromStateSave(mPreviousSnapshot))
         return false;
+    // The purse and tools go back with the move. A snapshot written without
+    // them (all empty) leaves them alone rather than empty the purse.
+    const BoardSave* back = mPreviousSnapshot;
+    if (Profile* profile = Profile::getInstance();
+        profile && (back->Gold != 0 || back->Runes != 0 || !back->ToolsQuantities.empty())) {
+        profile->SetGold(std::max(back->Gold - goldCost, 0) - profile->PendingGoldChange);
+        profile->SetRunes(std::max(back->Runes - runeCost, 0) - profile->PendingRunesChange);
+        profile->SetToolMap(back->ToolsQuantities);
+        if (auto it = toolsNow.find(1039); it != toolsNow.end())
+            profile->SetToolCount(1039, it->second);
+    }
+    mTakeBackCosts = false;
     std::set<int> changed;
     for (const auto& [kind, value] : mPuzzlesFreeMoves) {
         auto before = freeMovesBefore.find(kind);

@@ -5,6 +5,7 @@
 #include "Board/Puzzle.h"
 #include "Board/PuzzleFactory.h"
 #include "BoardScene/BoardScene.h"
+#include "Data/DefinitionsManager.h"
 #include "Data/VillageRules.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
@@ -290,4 +291,11 @@ void FarmBoard::CollectPuzzles(std::vector<Puzzle*>& pieces, int consumesMove, i
         RefreshPuzzlePool(needed, 0, false);
     mFactory->ShufflePool();
     ChangeState(BOARD_STATE_SPAWNING_NEW_PUZZLES);
+}
+
+PuzzleDefinition* FarmBoard::convertedKind(PuzzleDefinition* match) const
+{
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    PuzzleDefinition* active = store && match ? store->GetActivePuzzleOfGroup(match->groupId) : nullptr;
+    return active ? active : match;
 }

@@ -26,6 +26,12 @@ public:
     int CountBackgroundPuzzles() const;
     const std::vector<Puzzle*>& GetPendingBackgroundPieces() const { return mPendingBackground; }
 
+protected:
+    // A farm conversion gives the active puzzle of the matched kind's group
+    // and leaves the joker's tint as it is.
+    PuzzleDefinition* convertedKind(PuzzleDefinition* match) const override;
+    void afterConversion() override {}
+
 private:
     friend class Board;
     FarmBoard() = default;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -137,7 +138,10 @@ protected:
 
     // Lays out the board from rows of kind ids, the top row first ("0" an
     // empty cell), as a resumed snapshot.
-    bool layOut(const std::vector<std::string>& rowsTopFirst)
+    // The adjuster may change the snapshot before it is resumed (flags,
+    // counters, presents).
+    bool layOut(const std::vector<std::string>& rowsTopFirst,
+                const std::function<void(BoardSave&)>& adjust = nullptr)
     {
         const int rows = static_cast<int>(rowsTopFirst.size());
         std::vector<std::vector<int>> cells;
@@ -157,6 +161,8 @@ protected:
                 save.Puzzles[static_cast<size_t>(c * rows + r)].puzzleId =
                     cells[static_cast<size_t>(rows - 1 - r)][static_cast<size_t>(c)];
         save.PuzzlesFreeMoves = _board->GetPuzzlesFreeMoves(); // as a real snapshot carries them
+        if (adjust)
+            adjust(save);
         // As a resumed board: the layout is the board's current snapshot.
         BoardSave* current = _board->GetCurrentSnapshot();
         const BoardSave kept = *current;

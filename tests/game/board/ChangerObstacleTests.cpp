@@ -34,9 +34,9 @@ TEST_F(ChangerObstacleTest, AWolfPrefersItsAttractorFarAwayAndLeavesAPuddleBehin
 
 TEST_F(ChangerObstacleTest, TargetsArePreferredThenPlainThenAvoidedAndNeverClaimed)
 {
-    // Barley (4) and spelt (9) are plain rat prey, the marigold (12) repels
-    // rats and wolves, the ewe (7) attracts wolves, the nanny goat (10) is
-    // plain wolf prey.
+    // Barley (4) attracts rats, spelt (9) is plain rat prey, the marigold
+    // (12) repels rats and wolves, the ewe (7) attracts wolves, the nanny
+    // goat (10) is plain wolf prey.
     struct Case {
         const char* name;
         std::vector<std::string> rows;
@@ -50,8 +50,10 @@ TEST_F(ChangerObstacleTest, TargetsArePreferredThenPlainThenAvoidedAndNeverClaim
     const int wolfAttractor = PuzzleDefinition::WolfAttractor;
     const int wolfRepeller = PuzzleDefinition::WolfRepeller;
     const std::vector<Case> cases = {
-        {"rat: plain before repelled", {"12 3 3 3 4", "3 3 3 3 3", "3 3 3 3 3", "35 3 3 3 9"}, 3, ratAttractor,
-         ratRepeller, {4, 9}},
+        {"rat: the attractor far away before plain prey next to it",
+         {"12 3 3 3 4", "3 3 3 3 3", "9 3 3 3 3", "35 9 3 3 3"}, 3, ratAttractor, ratRepeller, {4}},
+        {"rat: plain before repelled", {"12 3 3 3 9", "3 3 3 3 3", "3 3 3 3 3", "35 3 3 3 9"}, 3, ratAttractor,
+         ratRepeller, {9, 9}},
         {"rat: only repelled left", {"12 3 3 3 3", "3 3 3 3 3", "3 3 3 3 3", "35 3 3 3 3"}, 3, ratAttractor,
          ratRepeller, {12}},
         {"wolf: the attractor only", {"10 3 3 3 7", "3 3 3 3 3", "3 3 3 3 3", "34 10 3 3 3"}, 4, wolfAttractor,
