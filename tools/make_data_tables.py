@@ -96,12 +96,15 @@ puzzle(19, MINE, 19, 2, "moonstone", coins=10, discoverable=1, sort=67, rarity=1
 puzzle(20, MINE, 20, 1, "gold_nugget", tier=6, coins=25, free=-1, sort=68)
 puzzle(21, MINE, 21, 1, "rune_shard", tier=7, coins=0, runes=1, free=-1, sort=69)
 puzzle(37, MINE, 37, 0, "bedrock", min_chain=99, coins=0, sort=70)
-puzzle(36, MINE, 36, 0, "gas", min_chain=3, coins=0, sort=71)
+# Gas on warning may still be chained, so a player can break a patch up.
+puzzle(36, MINE, 36, 0, "gas", min_chain=3, coins=0, sort=71, connect_ids=(36,))
 puzzle(81, MINE, 81, 0, "mole", min_chain=99, coins=0, sort=72, activation=0.35)
 puzzle(264, MINE, 264, 0, "lava", min_chain=99, coins=0, sort=73, activation=0.5)
-puzzle(254, MINE, 254, 0, "rune_stone_ash", min_chain=99, coins=0, sort=74)
-puzzle(255, MINE, 255, 0, "rune_stone_oak", min_chain=99, coins=0, sort=75)
-puzzle(256, MINE, 256, 0, "rune_stone_elm", min_chain=99, coins=0, sort=76)
+# A chain from a rune takes the ores and earth around it.
+RUNE_LINKS = (11, 13, 14, 15, 16, 17)
+puzzle(254, MINE, 254, 0, "rune_stone_ash", min_chain=99, coins=0, sort=74, connect_groups=RUNE_LINKS)
+puzzle(255, MINE, 255, 0, "rune_stone_oak", min_chain=99, coins=0, sort=75, connect_groups=RUNE_LINKS)
+puzzle(256, MINE, 256, 0, "rune_stone_elm", min_chain=99, coins=0, sort=76, connect_groups=RUNE_LINKS)
 puzzle(90, MINE, 90, 0, "cave_map", min_chain=99, coins=0, sort=77)
 puzzle(108, MINE, 108, 0, "cave_chest", min_chain=99, coins=0, chest=2, sort=78)
 # Sea: the two sea lines (28 and 23 at their roots), the ship, rocks and the
@@ -156,7 +159,7 @@ def puzzle_rows():
             p.get("research", 0),                                          # 29
             lst(*p.get("research_costs", ())),                             # 30
             p["sort"],                                                     # 31
-            -1,                                                            # 32 connection puzzle ids
+            lst(*p.get("connect_ids", ())),                                # 32 connection puzzle ids
             -1,                                                            # 33 unlock actions
             lst(*p.get("properties", ())),                                 # 34
             "info_%s" % p["name"],                                         # 35
@@ -272,7 +275,8 @@ RESOURCES = [
     (32, 0, "influence", "resource_influence", "-", "-", 0, 0, 0, 91, 0, 0, 0, 0, 0),
 ]
 
-MINERALS = [(1, 1, 254, 6, 11, 13), (2, 2, 255, 8, 14, 17), (3, 3, 256, 10, 15, 16), (4, 4, 254, 12, 16, 19)]
+# (id, tier, rune, chain it takes minus one, what it becomes, what it explodes into)
+MINERALS = [(1, 1, 254, 3, 11, 13), (2, 2, 255, 4, 14, 17), (3, 3, 256, 5, 15, 16), (4, 4, 254, 5, 16, 19)]
 
 COLORS = [
     # id, r, g, b, offered, sort, default slot, unlock key

@@ -307,6 +307,8 @@ void Board::CloseBoard()
     mObstacles.clear();
     mSavedObstacles.clear();
     mMorphers.clear();
+    mGasGroups.clear();
+    mGasGroupsToExplode.clear();
     mBackgroundPieces.clear();
     mPresents.clear();
     mMapPiece = nullptr;
@@ -417,6 +419,9 @@ void Board::RemovePuzzle(Puzzle* piece, float delay, float duration)
     RemoveBackgroundPiece(piece);
     std::erase(mSavedObstacles, piece);
     std::erase(mChain, piece);
+    for (auto* groups : {&mGasGroups, &mGasGroupsToExplode})
+        for (std::vector<Puzzle*>& group : *groups)
+            std::erase(group, piece);
     for (auto it = mPresents.begin(); it != mPresents.end();)
         it = it->second == piece ? mPresents.erase(it) : std::next(it);
     if (mMapPiece == piece) {

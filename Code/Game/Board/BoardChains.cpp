@@ -9,6 +9,7 @@
 #include "Board/PuzzleFactory.h"
 #include "Data/ChestDefinition.h"
 #include "Data/DefinitionsManager.h"
+#include "Data/MineralDefinition.h"
 #include "Data/PuzzleGroup.h"
 #include "Data/VillageRules.h"
 #include "Events/ORVEventData.h"
@@ -321,9 +322,24 @@ int Board::GetRequiredChainLength(const std::vector<Puzzle*>& chain) const
         return 0;
     if (PuzzleDefinition::IsTreasureMap(chain.front()->GetPuzzleId()))
         return 0;
-    int longest = 0;
+    // A rune in the chain asks for its mineral's count plus one.
     for (const Puzzle* piece : chain)
+        if (PuzzleDefinition::IsMorpher(piece->GetPuzzleId()))
+            if (auto entry = mMorphersTable.find(piece->GetPuzzleId()); entry != mMorphersTable.end() && entry->second)
+                return entry->second->chainThreshold + 1;
+    int longest = 0;
+    bool activeGas = false;
+    bool gasAllowed = false;
+    for (const Puzzle* piece : chain) {
         longest = std::max(longest, piece->GetMinimumChainLength());
+        activeGas = activeGas || (piece->GetPuzzleId() == 36 && piece->IsObstacleActive());
+        if (const PuzzleDefinition* definition = piece->GetDefinition())
+            gasAllowed = gasAllowed || definition->connections.puzzleIds.count(36) ||
+                         definition->connections.groupIds.count(290);
+    }
+    // Gas on warning joins a chain only where a piece of the chain takes gas.
+    if (activeGas && !gasAllowed)
+        return 1000;
     return longest;
 }
 

@@ -3,12 +3,15 @@
 // explosion result.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "Board/Board.h"
 #include "Board/Puzzle.h"
 #include "Data/MineralDefinition.h"
 #include "Events/ORVEventType.h"
 #include "Helpers/GameRandom.h"
+#include "Profile/Profile.h"
+#include "Stand-ins/AdServiceStandIn.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
 
@@ -38,9 +41,11 @@ void Board::UpdateMorphers()
             continue;
         const MineralDefinition* mineral = entry->second;
         float seconds = 0.0f;
+        const bool explode = piece->mExplodeNext;
+        const std::string name = piece->GetDefinition() ? piece->GetDefinition()->nameKey : "";
         // The explode-next flag comes first: an exploding morpher neither
         // ticks nor needs to be awake.
-        if (piece->mExplodeNext) {
+        if (explode) {
             piece->mExplodeNext = false;
             piece->ChangeVisualState(Puzzle::Normal);
             seconds = piece->ChangeMorpherIntoPuzzle(true, mineral->hitTargetId);
@@ -51,6 +56,12 @@ void Board::UpdateMorphers()
         }
         morphed.push_back(piece);
         longest = std::max(longest, seconds);
+        if (AdServiceStandIn::IsEnabled()) {
+            const Profile* profile = Profile::getInstance();
+            const int village = profile && profile->CurrentVillage >= 0 ? profile->CurrentVillage : 0;
+            AdServiceStandIn::LogEvent({"Mine rune", "Puzzle name", name, 0, 37, explode});
+            AdServiceStandIn::LogEvent({"Mine rune", "Village ID", "", static_cast<double>(village), 37, explode});
+        }
     }
     for (Puzzle* piece : morphed)
         RemoveMorpher(piece);

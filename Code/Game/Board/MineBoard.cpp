@@ -56,6 +56,14 @@ MineBoard::~MineBoard()
 
 bool MineBoard::InitBoard(BoardScene* scene, int boardKind, VillageRules* rules)
 {
+    // The kinds' draw weights follow the current tier of the time bar (the
+    // first tier's without a bar); the factory weighs them again whenever
+    // the tier changes.
+    if (DefinitionsManager* store = DefinitionsManager::getInstance())
+        store->tierOrSeasonSource = [] {
+            const TimeFlowBar* bar = TimeFlowBar::GetCurrent();
+            return bar ? bar->GetCurrentSeason() : 1;
+        };
     if (!Board::InitBoard(scene, boardKind, rules))
         return false;
     schedule(kiln::scheduleSelector(&MineBoard::glitterTick), 4.0f);

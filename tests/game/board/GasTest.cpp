@@ -213,3 +213,42 @@ TEST_F(ImmovableTest, AWokenBackgroundPiecePushesThePieceAboveOffAndTakesItsCell
     EXPECT_EQ(background->GetPartner(), nullptr);
     EXPECT_TRUE(above->IsRemoved() || above->getNumberOfRunningActions() > 0);
 }
+
+TEST_F(GasTest, AWarnedPatchCanBeChainedAwayWhileItsKindTakesGasInItsChains)
+{
+    layOutTop("11 11 11 36 36 36", "11 11 11 13 13 13");
+    start();
+    coalMove();
+    ASSERT_TRUE(_board->GetPuzzle(3, 5)->IsObstacleActive());
+    EventLog events({kORVEventPuzzlesCollected, kORVAchievementEventObstacleFired});
+    const std::vector<Puzzle*> patch = {_board->GetPuzzle(3, 5), _board->GetPuzzle(4, 5), _board->GetPuzzle(5, 5)};
+    for (Puzzle* piece : patch)
+        piece->retain(); // watched past their removal
+    drag({{3, 5}, {4, 5}, {5, 5}});
+    advance(3.0);
+    EXPECT_EQ(events.count(kORVEventPuzzlesCollected), 1);
+    // They left through the one removal routine: no list still holds them.
+    for (Puzzle* piece : patch) {
+        const auto& obstacles = _board->GetObstacles();
+        EXPECT_EQ(std::find(obstacles.begin(), obstacles.end(), piece), obstacles.end());
+        for (const std::vector<Puzzle*>& group : _board->GetGasGroups())
+            EXPECT_EQ(std::find(group.begin(), group.end(), piece), group.end());
+        piece->release();
+    }
+    EXPECT_EQ(events.count(kORVAchievementEventObstacleFired), 0) << "nothing left to explode";
+    // Without a kind that takes gas, gas on warning makes a chain impossible.
+    PuzzleDefinition* gas = DefinitionsManager::getInstance()->GetPuzzleDefinition(36);
+    gas->connections.puzzleIds.erase(36);
+    std::vector<Puzzle*> chain;
+    for (int c : {0, 1, 2}) {
+        Puzzle* piece = _board->GetPuzzle(c, 5);
+        piece->ChangeType(36);
+        piece->SetObstacleActive(true);
+        chain.push_back(piece);
+    }
+    EXPECT_EQ(_board->GetRequiredChainLength(chain), 1000);
+    chain.front()->SetObstacleActive(false);
+    chain[1]->SetObstacleActive(false);
+    chain[2]->SetObstacleActive(false);
+    EXPECT_EQ(_board->GetRequiredChainLength(chain), 3);
+}

@@ -119,3 +119,19 @@ TEST_F(LavaTest, TheFactoryMakesNoMoreLavaThanTheTuningTableAllows)
         EXPECT_EQ(factory->GetPool().size(), 10u);
     }
 }
+
+TEST_F(LavaTest, WhenEveryWeightedKindIsRefusedTheFactoryStillMakesAnOrdinaryPiece)
+{
+    // Lava is the only kind with weight, and the table allows none.
+    _rules = makeMineRules({{11, 0.0f, 3}, {264, 1.0f, 99}}, 30);
+    ASSERT_NE(makeMine(_rules.get()), nullptr);
+    DefinitionsManager::getInstance()->changer_264_limit = 0;
+    PuzzleFactory* factory = _board->GetPuzzleFactory();
+    const std::vector<Puzzle*> made = factory->CreatePuzzles(6, 0, false);
+    ASSERT_EQ(made.size(), 6u);
+    for (Puzzle* piece : made) {
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(piece->GetPuzzleId(), 11);
+    }
+}
+

@@ -44,8 +44,13 @@ protected:
             record->seasonProbabilities = {kind.probability, kind.probability, kind.probability, kind.probability};
             record->minChainLength = kind.minChain;
             record->isActivePuzzle = true;
-            if (PuzzleDefinition* definition = store->GetPuzzleDefinition(kind.id))
+            // As the mine lists carry them: the kind's wake-up chance and
+            // the connections of its puzzle row.
+            if (PuzzleDefinition* definition = store->GetPuzzleDefinition(kind.id)) {
                 record->jumpProbability = definition->jumpProbability;
+                record->connectablePuzzleIds = definition->connections.puzzleIds;
+                record->connectableGroupIds = definition->connections.groupIds;
+            }
             rules->MinePuzzles.push_back(std::move(record));
         }
         rules->ActivateBoardPuzzles();

@@ -287,3 +287,52 @@ TEST_F(MineBoardTest, OresGlitterInTheirListedOrderOnlyWhenUnlocked)
         Profile::getInstance()->UnlockPuzzle(kind, false);
     EXPECT_EQ(board->GetGlitterKinds(), (std::vector<int>{16, 14, 19}));
 }
+
+TEST_F(MineBoardTest, RefillsAreDrawnByTheWeightsOfTheCurrentTier)
+{
+    // Earth only in the first tier, coal only in the second.
+    auto rules = std::make_unique<VillageRules>(nullptr, 0);
+    rules->Mine = _mine.get();
+    rules->AllPuzzlesAvailable = true;
+    for (auto [id, weights] : std::vector<std::pair<int, std::array<float, 4>>>{{11, {1, 0, 0, 0}},
+                                                                               {13, {0, 1, 0, 0}}}) {
+        auto record = std::make_unique<PuzzleBoardSettings>();
+        record->id = id;
+        record->seasonProbabilities = weights;
+        record->minChainLength = 3;
+        record->isActivePuzzle = true;
+        rules->MinePuzzles.push_back(std::move(record));
+    }
+    rules->ActivateBoardPuzzles();
+    MineBoard* board = makeMine(rules.get(), {10, 10}, 0);
+    ASSERT_NE(board, nullptr);
+    auto drawn = [&] {
+        PuzzleFactory* factory = board->GetPuzzleFactory();
+        for (Puzzle* piece : factory->GetPool())
+            piece->release();
+        factory->GetPool().clear();
+        factory->CreatePuzzles(12, 0, false);
+        std::set<int> kinds;
+        for (Puzzle* piece : factory->GetPool())
+            kinds.insert(piece->GetPuzzleId());
+        return kinds;
+    };
+    EXPECT_EQ(drawn(), (std::set<int>{11}));
+    layOutTiers({10, 10}, 10); // the second tier begins
+    EXPECT_EQ(_mineBar->GetCurrentSeason(), 2);
+    EXPECT_EQ(drawn(), (std::set<int>{13}));
+}
+
+TEST_F(MineBoardTest, AMineThatStaysBlockedAfterItsRefillsFinishesInsteadOfRefillingForever)
+{
+    // Only bedrock, which never chains: every refill is blocked again.
+    _rules = makeMineRules({{37, 1.0f, 99}}, 30);
+    ASSERT_NE(makeMine(_rules.get()), nullptr);
+    ASSERT_TRUE(layOutMine(std::vector<std::string>(6, "37 37 37 37 37 37")));
+    EventLog events({kORVEventBoardBlocked});
+    _board->ChangeState(BOARD_STATE_STARTED);
+    for (int second = 0; second < 30 && _board->GetState() != BOARD_STATE_FINISHED; ++second)
+        advance(1.0);
+    EXPECT_EQ(_board->GetState(), BOARD_STATE_FINISHED);
+    EXPECT_EQ(events.count(kORVEventBoardBlocked), Board::kMaxBlockedRefills + 1);
+}

@@ -3,6 +3,8 @@
 // explosion result at the next step; the step waits for the longest morph.
 #include "MineBoardFixture.h"
 
+#include "Stand-ins/AdServiceStandIn.h"
+
 using boardtest::EventLog;
 using boardtest::MineBoardFixture;
 
@@ -90,9 +92,19 @@ TEST_F(MorpherTest, AnExplodedRuneLeavesTheListUntickedWhileAnotherOfItsKindKeep
     Puzzle* caught = _board->GetPuzzle(4, 5);
     Puzzle* other = _board->GetPuzzle(5, 5);
     caught->mExplodeNext = true;
+    AdServiceStandIn::LoggedEvents().clear();
     _board->SetHoldStateChanges(true);
     _board->UpdateMorphers();
     EXPECT_EQ(_board->GetMorphers(), (std::vector<Puzzle*>{other}));
+    // One morph, two analytics events: the rune's name, then the village.
+    const auto& logged = AdServiceStandIn::LoggedEvents();
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[0].name, "Mine rune");
+    EXPECT_EQ(logged[0].parameter, "Puzzle name");
+    EXPECT_EQ(logged[0].text, "puzzle_rune_stone_ash");
+    EXPECT_TRUE(logged[0].flag) << "an explosion";
+    EXPECT_EQ(logged[1].parameter, "Village ID");
+    EXPECT_EQ(logged[1].kind, 37);
     EXPECT_FALSE(caught->mExplodeNext);
     EXPECT_FALSE(caught->IsObstacleActive()) << "it exploded without waking";
     EXPECT_TRUE(other->IsObstacleActive());
@@ -101,6 +113,13 @@ TEST_F(MorpherTest, AnExplodedRuneLeavesTheListUntickedWhileAnotherOfItsKindKeep
     EXPECT_EQ(caught->GetPuzzleId(), 13) << "the explosion result";
     _board->UpdateMorphers();
     EXPECT_EQ(other->GetObstacleCounter(), 2);
+    // With analytics off the morphs log nothing.
+    AdServiceStandIn::Enabled() = false;
+    other->SetObstacleCounter(1);
+    _board->UpdateMorphers();
+    AdServiceStandIn::Enabled() = true;
+    EXPECT_TRUE(_board->GetMorphers().empty());
+    EXPECT_EQ(logged.size(), 2u);
 }
 
 TEST_F(MorpherTest, WithoutRunesTheStepMovesOnAtOnceAndPostsNoRefresh)
@@ -140,4 +159,31 @@ TEST_F(MorpherTest, TwoRunesMorphingInOneStepChangeTheStateOnceAfterTheLongestMo
     EXPECT_EQ(std::count(states.begin(), states.end(), "BOARD_STATE_UPDATING_OBSTACLES_DESTROYERS"), 1);
     EXPECT_EQ(_board->GetPuzzle(4, 5)->GetPuzzleId(), 13);
     EXPECT_EQ(counting->GetPuzzleId(), 11);
+}
+
+TEST_F(MorpherTest, AChainFromARuneNeedsItsMineralsCountAndLeavesTheRuneToExplode)
+{
+    ASSERT_TRUE(layOutMine({
+        "11 11 11 11 11 11",
+        "11 11 11 11 11 11",
+        "13 13 13 13 13 13",
+        "13 13 13 13 13 13",
+        "11 11 11 11 11 11",
+        "254 13 13 13 11 11",
+    }));
+    _board->AddMorpherMineral(254, DefinitionsManager::getInstance()->GetMineralDefinition(1));
+    start();
+    Puzzle* rune = _board->GetPuzzle(0, 0);
+    // Mineral 1 takes a chain of more than 3: three pieces are cancelled.
+    EventLog events({kORVEventCollectCancelled, kORVEventPuzzlesCollected});
+    drag({{0, 0}, {1, 0}, {2, 0}});
+    advance(1.0);
+    EXPECT_EQ(events.seen, (std::vector<int>{kORVEventCollectCancelled}));
+    EXPECT_EQ(kindAt(1, 0), 13);
+    drag({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+    advance(3.0);
+    EXPECT_EQ(events.count(kORVEventPuzzlesCollected), 1);
+    EXPECT_EQ(_board->GetPuzzle(0, 0), rune) << "the rune stays where it was";
+    EXPECT_EQ(rune->GetPuzzleId(), 13) << "and explodes into its mineral's coal";
+    EXPECT_EQ(_board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
 }
