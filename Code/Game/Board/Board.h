@@ -255,40 +255,6 @@ public:
     int GetRemovalAnimationKind() const { return mRemovalAnimationKind; }
     bool IsBonusIslandSpawned() const { return mBonusIslandSpawned; }
 
-    // Morphers (the mine's runes): the step of state 9, and the table that
-    // says what each morpher kind becomes.
-    void UpdateMorphers();
-    const std::map<int, MineralDefinition*>& GetMorphersTable() const { return mMorphersTable; }
-    // An existing entry for the kind stays.
-    void AddMorpherMineral(int kind, MineralDefinition* mineral);
-    bool HasMorphersPresent() const { return mMorphersPresent; }
-    // An index into a list of n by the board's uniform draw r:
-    // floor(r x (n - 1) + 0.5), so the ends are half as likely; -1 for none.
-    static int PickSpreadIndex(int count);
-
-    // Immovables and methane gas (states 12, 15 and 16).
-    void UpdateObstacles_Immovables();
-    void ResetGasGroups();
-    void BuildGasGroups();
-    void CollectGasGroup(Puzzle* start, std::vector<Puzzle*>& group);
-    std::vector<Puzzle*> GetGasGroup(Puzzle* piece);
-    bool ExplodeRipeGasGroups();
-    bool ExplodeGasGroup(std::vector<Puzzle*>& group);
-    void UpdateGasExplosions();
-    virtual void UpdateGasWarnings(bool changeState);
-    const std::vector<std::vector<Puzzle*>>& GetGasGroups() const { return mGasGroups; }
-
-    // Lava in the changers' pass: a gas piece it touches queues its whole
-    // group, which explodes at the end of the pass; and the lava flares.
-    void QueueGasGroupOf(Puzzle* gas);
-    void ExplodeQueuedGasGroups();
-    void FlareLava(Puzzle* lava);
-    const std::vector<std::vector<Puzzle*>>& GetQueuedGasGroups() const { return mGasGroupsToExplode; }
-    // A treasure map or chest was destroyed: both treasure flags and piece
-    // references go, every map and chest piece turns to earth (11), and
-    // "Map destroyed" is posted.
-    void DestroyTreasure();
-
     // Restoring. False (nothing changed) for a snapshot that does not fit
     // this board: wrong size, unknown kinds, or cleared.
     virtual bool RestoreFromStateSave(BoardSave* save);

@@ -13,7 +13,6 @@
 #include "Data/ChestDefinition.h"
 #include "Data/CollectionDefinition.h"
 #include "Data/DefinitionsManager.h"
-#include "Data/MineralDefinition.h"
 #include "Data/EntityDefinition.h"
 #include "Data/MineralDefinition.h"
 #include "Data/TreasureDefinition.h"
