@@ -4,6 +4,7 @@
 #include "BoardFixture.h"
 #include "Events/ORVEvents.h"
 #include "kiln/2d/Label.h"
+#include "kiln/platform/FileUtils.h"
 #include "kiln/2d/SpriteFrame.h"
 #include "kiln/2d/SpriteFrameCache.h"
 
@@ -240,4 +241,49 @@ TEST_F(PuzzleObstacleTest, APieceAboveTheTopStaysHiddenUntilItFallsOnScreen)
     above->setPositionY(limit);
     frame();
     EXPECT_TRUE(above->isVisible());
+}
+
+TEST_F(PuzzleObstacleTest, EveryPictureAnimationSectionAndParticleThePiecesNameIsInTheBundle)
+{
+    kiln::FileUtils* files = kiln::FileUtils::getInstance();
+    struct {
+        const char* file;
+        std::vector<std::string> sections;
+    } animations[] = {{"Animations/counter.sam", {"1", "2", "3", "2_down", "3_down"}},
+                      {"Animations/explosion.sam", {"01"}},
+                      {"Animations/diamond_shine.sam", {"01"}},
+                      {"Animations/crystal_shine.sam", {"01"}},
+                      {"Animations/iron_shine.sam", {"01"}},
+                      {"Animations/silver_shine.sam", {"01"}},
+                      {"Animations/gold_shine.sam", {"01"}},
+                      {"Animations/beryl_shine.sam", {"01"}}};
+    for (const auto& a : animations) {
+        ASSERT_TRUE(files->isFileExist(a.file)) << a.file;
+        SamAnim::SamAnimNode* node = SamAnim::SamAnimNode::create(files->fullPathForFilename(a.file), 0, nullptr);
+        ASSERT_NE(node, nullptr) << a.file;
+        for (const std::string& section : a.sections)
+            EXPECT_TRUE(node->HasSection(section)) << a.file << " " << section;
+    }
+    for (const char* particle : {"Particles/Earth.plist", "Particles/mine_rune_01_particle.plist",
+                                 "Particles/mine_rune_02_particle.plist", "Particles/lava_02_particle.plist",
+                                 "Particles/trail_particle.plist", "Particles/rune_trail_particle.plist",
+                                 "Particles/Experience.plist"})
+        EXPECT_TRUE(files->isFileExist(particle)) << particle;
+    kiln::SpriteFrameCache* frames = kiln::SpriteFrameCache::getInstance();
+    for (const char* frame : {"mine_puzzle_gas.png", "mine_puzzle_gasx.png", "line_1.png", "line_dashed_1.png",
+                              "line_dashed_4.png", "map_bonus_glow.png", "bushes.png", "heart.png"})
+        EXPECT_NE(frames->getSpriteFrameByName(frame), nullptr) << frame;
+    for (const auto& [id, definition] : DefinitionsManager::getInstance()->GetPuzzles()) {
+        const std::string base = definition->imageName.substr(0, definition->imageName.find('.'));
+        if (definition->boardType == 2)
+            EXPECT_TRUE(files->isFileExist("NormalMaps/" + base + "_n.png")) << "normal map of " << id;
+        if (definition->hasStateImages)
+            for (int i = 1; i <= 8; ++i)
+                EXPECT_NE(frames->getSpriteFrameByName(base + "_0" + std::to_string(i) + ".png"), nullptr)
+                    << "picture " << i << " of " << id;
+        if (definition->isAnimated != 0) {
+            const std::string file = "Animations/" + base + ".sam";
+            EXPECT_TRUE(files->isFileExist(file)) << "animation of " << id;
+        }
+    }
 }
