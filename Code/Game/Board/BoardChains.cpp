@@ -5,6 +5,7 @@
 
 #include "Board/Board.h"
 #include "Board/ChalkLine.h"
+#include "Board/ExperienceDrop.h"
 #include "Board/Puzzle.h"
 #include "Board/PuzzleFactory.h"
 #include "Data/ChestDefinition.h"
@@ -492,8 +493,10 @@ bool Board::OnChainFinished()
             }
             if (kind != 269)
                 mNextPuzzleGroup = definition->groupId;
-            if (mScene && (!mRules || mRules->GrantsExperience) && definition->resultExperience > 0)
+            if (mScene && (!mRules || mRules->GrantsExperience) && definition->resultExperience > 0) {
                 mScene->GainExperience(definition->resultExperience * results);
+                ExperienceDrop::ShowOnBoard(this, mChain.back()->GetCenter(), definition->resultExperience * results);
+            }
         }
     }
     std::vector<Puzzle*> pieces = mChain;
