@@ -336,3 +336,42 @@ TEST_F(MineBoardTest, AMineThatStaysBlockedAfterItsRefillsFinishesInsteadOfRefil
     EXPECT_EQ(_board->GetState(), BOARD_STATE_FINISHED);
     EXPECT_EQ(events.count(kORVEventBoardBlocked), Board::kMaxBlockedRefills + 1);
 }
+
+TEST_F(MineBoardTest, WithOneOreKindUnlockedItsPiecesGlitterOnAboutHalfTheTicks)
+{
+    Profile::create();
+    _rules = makeMineRules({{11, 0.5f, 3}, {13, 0.5f, 3}, {14, 0.0f, 3}, {15, 0.0f, 3}}, 30);
+    MineBoard* board = makeMine(_rules.get());
+    ASSERT_TRUE(layOutMine({
+        "11 11 11 11 11 11",
+        "11 14 11 11 15 11",
+        "13 13 13 13 13 13",
+        "13 13 13 13 13 13",
+        "13 13 13 14 13 13",
+        "13 13 13 13 13 13",
+    }));
+    Puzzle* copper = board->GetPuzzle(1, 4);
+    Puzzle* silver = board->GetPuzzle(4, 4);
+    auto shines = [](Puzzle* piece) {
+        kiln::Node* shine = piece->getChildByTag(Puzzle::kShineTag);
+        if (shine)
+            shine->removeFromParentAndCleanup(true);
+        return shine != nullptr;
+    };
+    Profile::getInstance()->UnlockPuzzle(14, false);
+    int ticks = 0;
+    for (int i = 0; i < 200; ++i) {
+        board->GlitterOres();
+        const bool lit = shines(copper);
+        EXPECT_EQ(shines(board->GetPuzzle(3, 1)), lit) << "every piece of the kind glitters together";
+        ticks += lit ? 1 : 0;
+    }
+    EXPECT_GT(ticks, 70);
+    EXPECT_LT(ticks, 130);
+    // With two kinds, every tick picks one of them.
+    Profile::getInstance()->UnlockPuzzle(15, false);
+    for (int i = 0; i < 20; ++i) {
+        board->GlitterOres();
+        EXPECT_NE(shines(copper), shines(silver));
+    }
+}
