@@ -185,7 +185,7 @@ protected:
     std::unique_ptr<VillageRules> _rules;
 };
 
-TEST_F(ImmovableTest, AWithoutObstaclesTheStepMovesOnAtOnce)
+TEST_F(ImmovableTest, WithoutObstaclesTheStepMovesOnAtOnce)
 {
     _board->SetHoldStateChanges(true);
     _board->UpdateObstacles_Immovables();
