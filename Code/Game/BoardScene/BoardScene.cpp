@@ -6,6 +6,7 @@
 #include "Board/Board.h"
 #include "Board/BoardState.h"
 #include "BoardScene/BoardFinishedPopup.h"
+#include "BoardScene/BoardInventoryNode.h"
 #include "BoardScene/NextCollectibleBubble.h"
 #include "BoardScene/ToolNotificationStandIn.h"
 #include "Data/EntityDefinition.h"
@@ -162,10 +163,14 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
     const float W = win.width;
     const float H = win.height;
 
-    // The side panel (the board inventory lives here).
-    auto* panel = kiln::LayerColor::create(kiln::Color4B(122, 86, 52, 255), kSidePanelWidth, H - 72);
-    panel->setPosition(4, 4);
-    addChild(panel, 4);
+    // The side panel: the board inventory with the tools of this board.
+    const kiln::Size panelSize(kSidePanelWidth, H - 72);
+    mpInventory = village ? BoardInventoryNode::createWithVillage(this, panelSize, village)
+                          : BoardInventoryNode::createWithRules(this, panelSize, rules);
+    if (mpInventory) {
+        mpInventory->setPosition(4, 4);
+        addChild(mpInventory, 5);
+    }
 
     const float cx = W - (W - kSidePanelWidth - 4) / 2;
     const float barWidth = boardType == 3 ? W - kSidePanelWidth - 6 : 600.0f;
@@ -215,6 +220,7 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
 
     if (!startBoard())
         return false;
+    RefreshInventory();
 
     RegisterEventTypes();
     Profile* profile = Profile::getInstance();
@@ -282,6 +288,8 @@ void BoardScene::SetInteractive(bool interactive)
 {
     if (mpBoard)
         mpBoard->SetTouchEnabled(interactive && !mbFinishing);
+    if (mpInventory)
+        mpInventory->SetTouchEnabled(interactive && !mbFinishing);
 }
 
 void BoardScene::RegisterEventTypes()
@@ -524,6 +532,8 @@ bool BoardScene::CanSeaBoardContinue() const
 
 void BoardScene::RefreshInventory()
 {
+    if (mpInventory)
+        mpInventory->RefreshList();
 }
 
 void BoardScene::ShowNextCollectibleBubble(int type, int puzzleId, kiln::Vec2 point)

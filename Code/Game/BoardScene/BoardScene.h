@@ -11,6 +11,7 @@
 
 class Board;
 class NextCollectibleBubble;
+class BoardInventoryNode;
 class ActionData;
 class EntityDefinition;
 class ToolNotificationStandIn;
@@ -121,6 +122,7 @@ public:
     void PlaceNextCollectibleBubble(kiln::Vec2 point);
     void RemoveNextCollectibleBubble();
     NextCollectibleBubble* GetNextCollectibleBubble() const { return mpBubble; }
+    BoardInventoryNode* GetInventory() const { return mpInventory; }
     int GetFinishedPopupCount() const { return miFinishedPopups; }
     bool IsResumed() const { return mbResumed; }
     bool IsFinishing() const { return mbFinishing; }
@@ -153,6 +155,7 @@ private:
     int miRunesSpentOnBoard = 0;
     int miMineMovesExtensions = 0;
     NextCollectibleBubble* mpBubble = nullptr;
+    BoardInventoryNode* mpInventory = nullptr;
     EntityDefinition* mpToolInUse = nullptr;
     bool mbToolSelectsPuzzles = false;
     bool mbToolCompletesAtOnce = true;
