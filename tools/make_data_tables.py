@@ -58,7 +58,7 @@ puzzle(1, FARM, 1, 1, "clover", result=2, per_result=3, coins=1, sort=1)
 puzzle(2, FARM, 2, 1, "haycock", result=3, per_result=3, tier=2, coins=2, sort=2)
 puzzle(3, FARM, 3, 1, "haystack", tier=3, coins=5, sort=3)
 puzzle(4, FARM, 4, 3, "barley", result=5, per_result=4, resource=1, per_resource=3, coins=1, sort=4,
-       unlocks=9, chance=0.25, sounds=(81, 82))
+       unlocks=9, chance=0.25, sounds=(81, 82), properties=(1,))
 puzzle(9, FARM, 4, 3, "spelt", result=5, per_result=4, resource=1, per_resource=3, coins=1, discoverable=1, sort=5,
        research=40, research_costs=(1, 10), unlock_price=25)
 puzzle(5, FARM, 5, 1, "sheaf", tier=2, coins=3, sort=6)
@@ -68,17 +68,23 @@ puzzle(7, FARM, 7, 4, "ewe", resource=2, per_resource=4, coins=2, sort=8, unlock
 puzzle(10, FARM, 7, 4, "nanny_goat", resource=2, per_resource=4, coins=2, discoverable=1, sort=9, rarity=1)
 puzzle(8, FARM, 8, 3, "turnip", resource=3, per_resource=3, coins=1, sort=10, properties=(5,))
 puzzle(12, FARM, 12, 3, "marigold", coins=1, sort=11, properties=(3, 4))
-puzzle(34, FARM, 34, 0, "wolf", min_chain=99, coins=0, sort=40)
-puzzle(35, FARM, 35, 0, "rat", min_chain=99, coins=0, sort=41)
-puzzle(80, FARM, 80, 0, "leaper_frog", min_chain=99, coins=0, sort=42)
-puzzle(246, FARM, 246, 0, "creeping_thistle", min_chain=3, coins=0, sort=43)
-puzzle(249, FARM, 249, 0, "bramble_grower", min_chain=99, coins=0, sort=44)
-puzzle(250, FARM, 250, 0, "ivy_grower", min_chain=99, coins=0, sort=45)
+# The obstacles' wake-up chances per move; the bramble patch (category 11)
+# and the ivy patch (category 10) are what the two growers spread over; the
+# gift basket opens with a tap; the field map and chest sit in the treasure
+# groups of list 0 (1000 and 1100), where the map tool finds them.
+puzzle(34, FARM, 34, 0, "wolf", min_chain=99, coins=0, sort=40, activation=0.3)
+puzzle(35, FARM, 35, 0, "rat", min_chain=99, coins=0, sort=41, activation=0.3)
+puzzle(80, FARM, 80, 0, "leaper_frog", min_chain=99, coins=0, sort=42, activation=0.2)
+puzzle(246, FARM, 246, 0, "creeping_thistle", min_chain=3, coins=0, sort=43, activation=0.25)
+puzzle(249, FARM, 249, 0, "bramble_grower", min_chain=99, coins=0, sort=44, activation=0.3)
+puzzle(250, FARM, 250, 0, "ivy_grower", min_chain=99, coins=0, sort=45, activation=0.3)
 puzzle(263, FARM, 263, 0, "hay_bale", min_chain=99, coins=0, sort=46, activation=0.15)
-puzzle(265, FARM, 265, 0, "moss", min_chain=3, coins=0, sort=47)
-puzzle(245, FARM, 245, 0, "gift_basket", min_chain=99, coins=0, sort=48)
-puzzle(85, FARM, 85, 0, "field_map", min_chain=99, coins=0, sort=49)
-puzzle(103, FARM, 103, 0, "field_chest", min_chain=99, coins=0, chest=1, sort=50)
+puzzle(265, FARM, 265, 0, "moss", min_chain=3, coins=0, sort=47, activation=0.3)
+puzzle(26, FARM, 26, 11, "bramble_patch", coins=1, sort=51)
+puzzle(27, FARM, 27, 10, "ivy_patch", coins=1, sort=52)
+puzzle(245, FARM, 245, 0, "gift_basket", min_chain=1, coins=0, sort=48)
+puzzle(85, FARM, 1000, 0, "field_map", min_chain=99, coins=0, sort=49)
+puzzle(103, FARM, 1100, 0, "field_chest", min_chain=99, coins=0, chest=1, sort=50)
 puzzle(269, FARM, 269, 2, "scarecrow_joker", coins=0, sort=51, connect_groups=(1, 4, 7, 8, 12), layered=True,
        tint=(200, 160, 90))
 # Mine: rubble, coal and the ore chain, nuggets and runes, hard rock, gas,
@@ -207,7 +213,8 @@ FARM_LISTS = {
         (6, (5, 5, 5, 5)), (7, (15, 15, 15, 15)), (8, (10, 10, 15, 5)), (12, (4, 6, 6, 1)),
         (34, (1, 1, 1, 2)), (35, (1, 2, 2, 1)), (80, (1, 1, 1, 0.5)), (246, (1, 1, 1, 0.5)),
         (249, (0.5, 0.5, 0.5, 0.5)), (250, (0.5, 0.5, 0.5, 0.5)), (263, (2, 2, 2, 2)), (265, (1, 1, 1, 1)),
-        (245, (0.5, 0.5, 0.5, 0.5)), (85, (0.3, 0.3, 0.3, 0.3)), (103, (0, 0, 0, 0)), (269, (0.5, 0.5, 0.5, 0.5))],
+        (245, (0.5, 0.5, 0.5, 0.5)), (85, (0.3, 0.3, 0.3, 0.3)), (103, (0, 0, 0, 0)), (269, (0.5, 0.5, 0.5, 0.5)),
+        (26, (2, 2, 2, 2)), (27, (2, 2, 2, 2))],
     2: [(1, (30, 30, 30, 30)), (2, (0, 0, 0, 0)), (3, (0, 0, 0, 0)), (4, (25, 25, 25, 25)), (5, (0, 0, 0, 0)),
         (6, (5, 5, 5, 5)), (7, (20, 20, 20, 20)), (35, (1, 1, 1, 1)), (263, (2, 2, 2, 2))],
     3: [(1, (25, 25, 25, 25)), (2, (0, 0, 0, 0)), (3, (0, 0, 0, 0)), (9, (25, 25, 25, 25)), (5, (0, 0, 0, 0)),
