@@ -450,10 +450,12 @@ ORVParticle* Puzzle::GetParticle() const
 
 int Puzzle::GetLayerKind() const
 {
-    // Background pieces lie lowest, obstacles above the ordinary pieces.
+    // Background pieces lie lowest (a piece standing on one sits a step
+    // above it, still in the band), rune stones and obstacles above the
+    // ordinary pieces.
     if (mPuzzleId == 263)
         return 0;
-    if (PuzzleDefinition::IsSpecialPiece(mPuzzleId))
+    if (PuzzleDefinition::IsMorpher(mPuzzleId) || PuzzleDefinition::IsSpecialPiece(mPuzzleId))
         return 2;
     return 1;
 }

@@ -208,6 +208,22 @@ TEST_F(PuzzleObstacleTest, MinePiecesLoseTheirEarthAsTheNewestOfAChainAndGetItBa
     EXPECT_EQ(piece(1)->GetEarth(), nullptr) << "farm pieces have no earth";
 }
 
+TEST_F(PuzzleObstacleTest, RuneStonesStandAboveTheirNeighboursInBothBands)
+{
+    Puzzle* rune = piece(254);
+    Puzzle* coal = piece(13);
+    rune->ShowHighlight();
+    coal->ShowHighlight();
+    EXPECT_EQ(rune->getLocalZOrder(), 57);
+    EXPECT_GT(rune->getLocalZOrder(), coal->getLocalZOrder());
+    EXPECT_TRUE(rune->IsZOrderInUpperBand());
+    rune->ChangeVisualState(Puzzle::Dimmed);
+    coal->ChangeVisualState(Puzzle::Dimmed);
+    EXPECT_EQ(rune->getLocalZOrder(), 2);
+    EXPECT_GT(rune->getLocalZOrder(), coal->getLocalZOrder());
+    EXPECT_TRUE(rune->IsZOrderInLowerBand());
+}
+
 TEST_F(PuzzleObstacleTest, BushesHideThePieceAndARevealGrowsItBack)
 {
     Puzzle* clover = piece(1);
