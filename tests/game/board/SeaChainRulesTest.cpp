@@ -171,3 +171,28 @@ TEST_F(SeaChainRulesTest, AtTheEndOnlyCoinsAndRunesBesideTheShipCanBeTaken)
     EXPECT_EQ(stateAt(5, 5), Puzzle::Dimmed);
     EXPECT_EQ(ship()->GetVisualState(), Puzzle::Normal);
 }
+
+TEST_F(SeaChainRulesTest, TheMoveSearchCountsVoyagesWithMovesLeftAndIslandChainsWithIslandMoves)
+{
+    const std::vector<std::string> walledIn = {"23 23 23 23 23 23", "23 23 23 23 23 23", "23 23 23 23 23 23",
+                                               "23 23 23 23 23 23", "247 247 23 23 23 23", "38 247 23 23 23 23"};
+    const std::vector<std::string> open = {"23 23 23 23 23 23", "23 23 23 23 23 23", "23 23 23 23 23 23",
+                                           "23 23 23 23 23 23", "28 247 23 23 23 23", "38 247 23 23 23 23"};
+    struct {
+        const char* what;
+        const std::vector<std::string>* layout;
+        int movesUsed, islandsUsed;
+        bool possible;
+    } cases[] = {
+        {"island moves left: the shallows chain", &walledIn, 0, 0, true},
+        {"no island moves, the ship walled in: blocked", &walledIn, 0, 10, false},
+        {"no island moves, the ship can sail", &open, 0, 10, true},
+        {"no moves left at all: not blocked, the move's end finishes the sea", &walledIn, 30, 10, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        _seaBar->SetData(c.movesUsed, 30, 0, c.islandsUsed, 10, 1, {30}, {1}, -1);
+        ASSERT_TRUE(layOutSea(*c.layout));
+        EXPECT_EQ(_board->HasPossibleMove(), c.possible);
+    }
+}
