@@ -296,3 +296,50 @@ TEST_F(PuzzleLightsTest, OverlayFlashAndEarthLooks)
     advance(0.3);
     EXPECT_EQ(clover->GetImage()->getColor(), kiln::Color3B::WHITE);
 }
+
+TEST_F(PuzzleLightsTest, AnimatedKindsIdleAndPlayTheirPeriodicAndActionSections)
+{
+    // A kind drawn from an animation file: the menu's animation has the
+    // sections 01 to 08, enough to stand in for a piece's 01 to 04.
+    kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/Animations_MainMenu.plist");
+    PuzzleDefinition* kind = DefinitionsManager::getInstance()->GetPuzzleDefinition(1);
+    kind->imageName = "main_menu_01.png";
+    struct {
+        int mode;
+        const char* section;
+        bool periodic;
+    } modes[] = {{1, "01", false}, {2, "02", true}};
+    for (const auto& m : modes) {
+        kind->isAnimated = m.mode;
+        Puzzle* made = piece(1);
+        auto* animation = dynamic_cast<SamAnim::SamAnimNode*>(made->GetImage());
+        ASSERT_NE(animation, nullptr) << m.mode;
+        EXPECT_EQ(animation->GetCurrentSection(), m.section) << m.mode;
+        EXPECT_EQ(animation->getActionByTag(Puzzle::kPeriodicAnimationTag) != nullptr, m.periodic) << m.mode;
+    }
+    Puzzle* idle = piece(1); // mode 2
+    auto* animation = dynamic_cast<SamAnim::SamAnimNode*>(idle->GetImage());
+    ASSERT_NE(animation, nullptr);
+    // Every 10 to 20 s the periodic section plays, then the wait starts anew.
+    bool sawPeriodic = false;
+    for (int i = 0; i < 420 && !sawPeriodic; ++i) {
+        frame(0.05);
+        sawPeriodic = animation->GetCurrentSection() == "03";
+    }
+    EXPECT_TRUE(sawPeriodic);
+    for (int i = 0; i < 200 && animation->getActionByTag(Puzzle::kPeriodicAnimationTag) == nullptr; ++i)
+        frame(0.05);
+    EXPECT_NE(animation->getActionByTag(Puzzle::kPeriodicAnimationTag), nullptr) << "rescheduled";
+    // An action plays 04 instead, ending the wait, and starts idling again after.
+    idle->PlayActionAnimation();
+    EXPECT_EQ(animation->GetCurrentSection(), "04");
+    EXPECT_EQ(animation->getActionByTag(Puzzle::kPeriodicAnimationTag), nullptr);
+    for (int i = 0; i < 200 && animation->GetCurrentSection() == "04"; ++i)
+        frame(0.05);
+    EXPECT_EQ(animation->GetCurrentSection(), "02");
+    EXPECT_NE(animation->getActionByTag(Puzzle::kPeriodicAnimationTag), nullptr);
+    // A morpher drawn from an animation changes after 0.62 s.
+    EXPECT_FLOAT_EQ(idle->ChangeMorpherIntoPuzzle(false, 2), 0.62f);
+    advance(0.7);
+    EXPECT_EQ(idle->GetPuzzleId(), 2);
+}
