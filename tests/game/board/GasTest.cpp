@@ -252,3 +252,17 @@ TEST_F(GasTest, AWarnedPatchCanBeChainedAwayWhileItsKindTakesGasInItsChains)
     chain[2]->SetObstacleActive(false);
     EXPECT_EQ(_board->GetRequiredChainLength(chain), 3);
 }
+
+TEST_F(GasTest, GasOffTheObstacleListIsGroupedAgainAllTheSame)
+{
+    // The final collection empties the obstacle list; gas grouped before
+    // must not stay marked and drop out of every later grouping.
+    layOutTop("36 36 36 11 11 11", "11 11 11 11 11 11");
+    _board->BuildGasGroups();
+    ASSERT_EQ(groupSizes(), (std::vector<size_t>{3}));
+    const std::vector<Puzzle*> obstacles = _board->GetObstacles();
+    for (Puzzle* piece : obstacles)
+        _board->RemoveObstacle(piece);
+    _board->BuildGasGroups();
+    EXPECT_EQ(groupSizes(), (std::vector<size_t>{3}));
+}

@@ -375,3 +375,18 @@ TEST_F(MineBoardTest, WithOneOreKindUnlockedItsPiecesGlitterOnAboutHalfTheTicks)
         EXPECT_NE(shines(copper), shines(silver));
     }
 }
+
+TEST_F(MineBoardTest, AFreeTierTakesItsLengthFromTheBarAndNeverDividesByZero)
+{
+    setRuneProbability(1.0f);
+    _rules = makeMineRules(mineKinds(), 30, {0, 0, 0, 0});
+    MineBoard* board = makeMine(_rules.get(), {10, 10, 10}, 5);
+    ASSERT_NE(board, nullptr);
+    board->BuildGrid();
+    layOutTiers({10, 10, 10}, 20);
+    EXPECT_EQ(board->GetTierLength(), 10) << "the stretch the bar gives the tier";
+    board->ShouldSpawnMorpher();
+    ASSERT_TRUE(board->IsMorpherDecided());
+    layOutTiers({10, 10, 10}, 29);
+    EXPECT_TRUE(board->ShouldSpawnMorpher()) << "its last move is still certain";
+}
