@@ -5,6 +5,7 @@
 // the player has.
 #include "SeaBoardFixture.h"
 
+#include "Animation/SamAnimNode.h"
 #include "Data/DefinitionsManager.h"
 #include "Profile/Profile.h"
 
@@ -176,7 +177,15 @@ TEST_F(WhirlAndPirateTest, AShotNeverTakesMoreGoldThanThePlayerHas)
         Profile* profile = Profile::getInstance();
         profile->SetGold(c.gold);
         profile->PendingGoldChange = c.pending;
+        auto shots = [this] {
+            int count = 0;
+            for (kiln::Node* child : _board->getChildren())
+                count += dynamic_cast<SamAnim::SamAnimNode*>(child) != nullptr;
+            return count;
+        };
+        const int before = shots();
         _board->ShootThePlayer(_board->GetPuzzle(1, 0), ship());
+        EXPECT_EQ(shots(), before + 1) << "the shot's animation plays whatever the purse holds";
         EXPECT_EQ(profile->Gold, c.after);
         EXPECT_GE(profile->Gold, 0);
         profile->PendingGoldChange = 0;
