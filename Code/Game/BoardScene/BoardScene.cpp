@@ -6,6 +6,7 @@
 #include "Board/Board.h"
 #include "Board/BoardState.h"
 #include "BoardScene/BoardFinishedPopup.h"
+#include "BoardScene/BoardGuiSheet.h"
 #include "BoardScene/BoardInventoryNode.h"
 #include "BoardScene/NextCollectibleBubble.h"
 #include "BoardScene/ToolNotificationStandIn.h"
@@ -33,6 +34,7 @@
 #include "kiln/2d/ActionPropertyInterval.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Layer.h"
+#include "kiln/2d/Sprite.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
 
@@ -159,6 +161,7 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
     if (mpRules)
         mpRules->RefreshAvailableTools();
 
+    LoadBoardGuiSheet();
     const kiln::Size win = kiln::Director::getInstance()->getWinSize();
     const float W = win.width;
     const float H = win.height;
@@ -180,6 +183,25 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
     const float barY = H - mpTimeFlowBar->getContentSize().height;
     mpTimeFlowBar->setPosition(cx - barWidth / 2, barY);
     addChild(mpTimeFlowBar, 3);
+    // Covers fill the gaps beside a farm or mine bar; the right one also
+    // runs under the calendar.
+    if (boardType != 3) {
+        const float gap = (W - kSidePanelWidth - 4 - barWidth) / 2;
+        kiln::Node* calendar = mpTimeFlowBar->GetCalendarNode();
+        const float c = calendar ? calendar->getContentSize().width * calendar->getScaleX() : 0.0f;
+        const float barHeight = mpTimeFlowBar->getContentSize().height;
+        for (int side = 0; side < 2; ++side) {
+            kiln::Sprite* cover = kiln::Sprite::createWithSpriteFrameName("timebar_cover.png");
+            if (!cover || cover->getContentSize().width <= 0)
+                continue;
+            const float w = cover->getContentSize().width;
+            cover->setAnchorPoint(side == 0 ? kiln::Vec2(1, 0) : kiln::Vec2(0, 0));
+            cover->setScaleX((side == 0 ? gap : c + gap) / w);
+            cover->setScaleY(barHeight / cover->getContentSize().height);
+            cover->setPosition(side == 0 ? cx - barWidth / 2 : cx + barWidth / 2 - c, H - barHeight);
+            addChild(cover, 3);
+        }
+    }
 
     // The tool notification waits off screen at the right edge.
     mpToolNotification = ToolNotificationStandIn::create();

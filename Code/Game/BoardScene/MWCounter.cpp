@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BoardScene/BoardGuiSheet.h"
 #include "UI/GuiHelpers.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
@@ -95,6 +96,7 @@ void MWCounter::Rebuild(CounterBackground background)
     }
     // Parts once made keep their look: a later background only matters to a
     // counter that has none yet.
+    LoadBoardGuiSheet();
     const Look& look = lookFor(background);
     if (!mpLeft) {
         mpLeft = part(look.end);

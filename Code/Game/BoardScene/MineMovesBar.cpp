@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "BoardScene/BoardGuiSheet.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/MineBoardSettings.h"
 #include "Data/PuzzleDefinition.h"
@@ -153,6 +154,7 @@ bool MineMovesBar::initBar(VillageRules* rules, float width)
 {
     if (!kiln::Node::init())
         return false;
+    LoadBoardGuiSheet();
     const MineBoardSettings* mine = rules ? rules->Mine : nullptr;
     if (mine) {
         mfMaximum = static_cast<float>(std::max(0, mine->Moves));

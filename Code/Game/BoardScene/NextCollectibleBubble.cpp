@@ -6,6 +6,7 @@
 
 #include "Audio/AudioManager.h"
 #include "Board/Board.h"
+#include "BoardScene/BoardGuiSheet.h"
 #include "BoardScene/BoardScene.h"
 #include "BoardScene/MWCounter.h"
 #include "Data/DefinitionsManager.h"
@@ -155,6 +156,7 @@ bool NextCollectibleBubble::initBubble(BoardScene* scene, int puzzleId, int type
 
 void NextCollectibleBubble::buildBody()
 {
+    LoadBoardGuiSheet();
     if (miType == 4) {
         mpBody = frameSprite("sea_puzzle_telescope_02.png");
     } else {
