@@ -62,7 +62,8 @@ puzzle(4, FARM, 4, 3, "barley", result=5, per_result=4, resource=1, per_resource
 puzzle(9, FARM, 4, 3, "spelt", result=5, per_result=4, resource=1, per_resource=3, coins=1, discoverable=1, sort=5,
        research=40, research_costs=(1, 10), unlock_price=25)
 puzzle(5, FARM, 5, 1, "sheaf", tier=2, coins=3, sort=6)
-puzzle(6, FARM, 6, 1, "puddle", coins=0, sort=7)
+# A chain of puddles takes every puddle on the farm.
+puzzle(6, FARM, 6, 1, "puddle", coins=0, sort=7, properties=(8,))
 puzzle(7, FARM, 7, 4, "ewe", resource=2, per_resource=4, coins=2, sort=8, unlocks=10, chance=0.3,
        properties=(2,))
 puzzle(10, FARM, 7, 4, "nanny_goat", resource=2, per_resource=4, coins=2, discoverable=1, sort=9, rarity=1)

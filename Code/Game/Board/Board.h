@@ -40,6 +40,8 @@ class Board : public kiln::Layer, public ORVEventListener {
 public:
     static constexpr int kDelayedStateTag = 121;
     static constexpr int kBubbleTimerTag = 131;
+    // The puzzle discovery popup, whose closing moves a present's opening on.
+    static constexpr int kDiscoveryPopupType = 16;
     // A board still blocked after this many refills in a row ends instead of
     // refilling forever.
     static constexpr int kMaxBlockedRefills = 3;

@@ -415,13 +415,15 @@ bool Board::OnChainFinished()
         ChangeState(BOARD_STATE_OPENING_CHEST);
         OpenChest();
     }
-    // Presents: chaining one opens it; the discovery popup of what it held
-    // moves the board on. A present that holds nothing keeps nothing waiting.
+    // Presents: chaining one opens it; the closing of the discovery popup
+    // of what it held moves the board on. When no such popup opened (the
+    // present held nothing, or nobody shows one), nothing keeps the board
+    // waiting.
     if (std::any_of(mChain.begin(), mChain.end(), [](Puzzle* p) { return p->GetPuzzleId() == 245; })) {
         const int held = GetPresentContentInChain();
         ChangeState(BOARD_STATE_OPENING_PRESENT);
         OpenPresent(held);
-        if (held == 0)
+        if (held == 0 || !mScene || !mScene->FindPopup(kDiscoveryPopupType))
             ChangeStateAfter(BOARD_STATE_UPDATING_MORPHERS, 0.6f);
     }
 

@@ -160,7 +160,7 @@ void Board::OpenChest()
     Profile* profile = Profile::getInstance();
     if (!mTreasureReward || !profile) {
         // Nothing to give: the board still moves on as after a chest.
-        ChangeStateAfter(BOARD_STATE_UPDATING_MORPHERS, 0.0f);
+        ChangeStateAfter(BOARD_STATE_UPDATING_MORPHERS, 0.6f);
         return;
     }
     const int amount = mTreasureReward->GetRewardAmount();
@@ -196,16 +196,20 @@ void Board::OpenChest()
         break;
     default:
         // No popup will close: the board moves on by itself.
-        ChangeStateAfter(BOARD_STATE_UPDATING_MORPHERS, 0.0f);
+        ChangeStateAfter(BOARD_STATE_UPDATING_MORPHERS, 0.6f);
         return;
     }
     mChestPiece = nullptr;
-    // The chest popup's closing moves the board on (the board's events).
-    if (mScene)
-        mScene->TryToAddPopup(ChestOpenedPopup::kType,
-                              new ChestOpenedPopupData(mTreasureReward, mTreasureCollection, mLastCollectionItem,
-                                                       mRules ? mRules->BoardMode : 0),
-                              true);
+    // The chest popup's closing moves the board on (the board's events);
+    // when no popup can show or wait its turn, the board moves on by itself.
+    const bool popup = mScene && (mScene->TryToAddPopup(ChestOpenedPopup::kType,
+                                                        new ChestOpenedPopupData(mTreasureReward, mTreasureCollection,
+                                                                                 mLastCollectionItem,
+                                                                                 mRules ? mRules->BoardMode : 0),
+                                                        true) ||
+                                  mScene->IsPopupTypeQueued(ChestOpenedPopup::kType));
+    if (!popup)
+        ChangeStateAfter(BOARD_STATE_UPDATING_MORPHERS, 0.6f);
     profile->SaveWithAchievements();
 }
 

@@ -19,6 +19,7 @@
 namespace {
 constexpr int kDropTag = 118;
 constexpr int kHoldTag = 111;
+constexpr int kGoesWhole = 128; // property: a chain takes the whole kind
 } // namespace
 
 FarmBoard::~FarmBoard()
@@ -249,6 +250,23 @@ void FarmBoard::CollectPuzzles(std::vector<Puzzle*>& pieces, int consumesMove, i
 {
     if (pieces.empty())
         return;
+    if (fromChain) {
+        // A kind that goes whole: the player's chain takes every piece of it.
+        std::set<int> wholeKinds;
+        for (Puzzle* piece : pieces)
+            if (piece->GetDefinition() && piece->GetDefinition()->HasProperty(kGoesWhole))
+                wholeKinds.insert(piece->GetPuzzleId());
+        for (int kind : wholeKinds)
+            for (Puzzle* other : GetPuzzlesOfKind(kind))
+                if (std::find(pieces.begin(), pieces.end(), other) == pieces.end())
+                    pieces.push_back(other);
+        // The jokers take the colour of what the chain made.
+        for (Puzzle* piece : pieces)
+            if (piece->mChainResultSpawned && piece->GetPuzzleId() != 269) {
+                TintPuzzlesOfKind269(piece->GetPuzzleId());
+                break;
+            }
+    }
     dispatchEvent(new ORVEvent("Puzzles Collected", kORVEventPuzzlesCollected,
                                new ORVEventPairData<std::vector<Puzzle*>, bool>(pieces, fromChain != 0)));
     if (consumesMove > 0) {

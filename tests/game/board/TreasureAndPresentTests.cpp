@@ -7,7 +7,6 @@
 
 #include "Data/ChestDefinition.h"
 #include "Data/TreasureDefinition.h"
-#include "UI/MWPopup.h"
 
 using boardtest::EventLog;
 using boardtest::FarmRuleFixture;
@@ -30,7 +29,6 @@ protected:
                 save.Treasure.isChestPresent = true;
             });
     }
-    void closePopup() { dispatchEvent(new ORVEvent("popup", kORVEventPopupDestroyed, new ORVEventData<MWPopup*>(nullptr))); }
 };
 
 TEST_F(TreasureAndPresentTest, TheChoiceKeepsChestsWhosePathThisFarmCanDrawAndNeverAZeroWeight)
@@ -70,9 +68,7 @@ TEST_F(TreasureAndPresentTest, AChainFromTheMapOverItsPathOpensTheChestAndPaysIt
     EXPECT_EQ(_board->GetState(), BOARD_STATE_OPENING_CHEST);
     EXPECT_EQ(_board->GetOpenedChestCount(), 1);
     EXPECT_EQ(profile->GetCurrencyAmount(1), gold + 50);
-    advance(2.0);
-    EXPECT_EQ(_board->GetState(), BOARD_STATE_OPENING_CHEST) << "until the chest popup closes";
-    closePopup();
+    // No scene shows the chest popup here, so nothing keeps the board waiting.
     advance(3.0);
     EXPECT_EQ(_board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
     EXPECT_EQ(_board->CountPuzzlesOfKind(85) + _board->CountPuzzlesOfKind(103), 0);
@@ -116,7 +112,7 @@ TEST_F(TreasureAndPresentTest, TheMapToolTurnsOnlyOrdinaryPiecesIntoTheMapAndIts
     EXPECT_EQ(events.count(kORVEventBoardMapSpawned), 1);
 }
 
-TEST_F(TreasureAndPresentTest, APresentOpensWithATapAndTellsWhatItHeld)
+TEST_F(TreasureAndPresentTest, APresentOpensWithATapTellsWhatItHeldAndNeverLeavesTheBoardWaiting)
 {
     play({"3 3 3 3 3", "3 3 3 3 3", "3 245 3 3 3", "3 3 3 3 3"},
          [](BoardSave& save) { save.Presents.push_back({10, 1, 1}); });
@@ -126,13 +122,16 @@ TEST_F(TreasureAndPresentTest, APresentOpensWithATapAndTellsWhatItHeld)
     EXPECT_EQ(_board->GetState(), BOARD_STATE_OPENING_PRESENT);
     EXPECT_EQ(events.count(kORVEventPresentOpened), 1);
     EXPECT_TRUE(_board->GetPresents().empty());
-    advance(2.0);
-    EXPECT_EQ(_board->GetState(), BOARD_STATE_OPENING_PRESENT) << "until the discovery popup closes";
-    EXPECT_FALSE(_board->CanRestorePreviousMove());
+    // No discovery popup opened (no scene shows one here): nothing keeps
+    // the board waiting.
+    advance(3.0);
+    EXPECT_EQ(_board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    EXPECT_FALSE(_board->CanRestorePreviousMove()) << "an opened present is not taken back";
 
-    // A present that holds nothing keeps nothing waiting.
+    // A present that holds nothing opens too.
     play({"3 3 3 3 3", "3 3 3 3 3", "3 245 3 3 3", "3 3 3 3 3"});
     drag({{1, 1}});
-    advance(2.0);
+    EXPECT_EQ(events.count(kORVEventPresentOpened), 2);
+    advance(3.0);
     EXPECT_EQ(_board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
 }
