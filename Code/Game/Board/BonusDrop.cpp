@@ -113,6 +113,14 @@ BonusDrop* BonusDrop::create(VillageDefinition* village, BonusDropData* data, in
 
 BonusDrop::~BonusDrop()
 {
+    // A drop taken away by someone else than its own removal: its trail must
+    // not keep following it.
+    if (mTrail) {
+        mTrail->getScheduler()->unschedule("follow drop", mTrail);
+        mTrail->stopSystem();
+        mTrail->setAutoRemoveOnFinish(true);
+        mTrail->release();
+    }
     delete mData;
 }
 
@@ -331,6 +339,7 @@ void BonusDrop::Collect()
     mTrail = ParticleCache::getInstance()->GetParticle(mData->type == kBonusDropRunes ? "Particles/rune_trail_particle.plist"
                                                                                       : "Particles/trail_particle.plist");
     if (mTrail && getParent()) {
+        mTrail->retain(); // held while it follows the drop
         mTrail->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
         getParent()->addChild(mTrail, getLocalZOrder() - 1);
         ORVParticle* trail = mTrail;
@@ -409,6 +418,7 @@ void BonusDrop::Remove()
         mTrail->getScheduler()->unschedule("follow drop", mTrail);
         mTrail->stopSystem();
         mTrail->setAutoRemoveOnFinish(true); // the living particles finish, then it goes
+        mTrail->release();
         mTrail = nullptr;
     }
     retain(); // the callback or the removal may drop the last other reference

@@ -5,6 +5,7 @@
 #include "BoardFixture.h"
 #include "Events/ORVEvents.h"
 #include "Helpers/JsonHelpers.h"
+#include "UI/ORVParticle.h"
 #include "Localisation/LocalisationManager.h"
 #include "game/uikit/RecordingAudio.h"
 #include "kiln/2d/Label.h"
@@ -124,6 +125,20 @@ TEST_F(DropTest, AGoldDropFliesOnceGrantsItsGoldAndRemovesItself)
     EXPECT_EQ(audio.count(39), 0) << "a reward drop never bounced";
     for (kiln::Node* child : _scene->getChildren())
         EXPECT_EQ(dynamic_cast<BonusDrop*>(child), nullptr) << "the drop left its layer";
+}
+
+TEST_F(DropTest, ADropTakenAwayMidFlightLeavesItsTrailBehindUnharmed)
+{
+    BonusDrop* gift = drop(kBonusDropGold, 5);
+    ASSERT_NE(gift, nullptr);
+    gift->ChangeState(kBonusDropCollect);
+    ORVParticle* trail = gift->GetTrail();
+    ASSERT_NE(trail, nullptr);
+    trail->retain(); // kept to look at after it has gone
+    gift->removeFromParentAndCleanup(true); // a scene clearing its layer
+    advance(1.0);                           // the trail must not follow a freed drop
+    EXPECT_FALSE(trail->isActive()) << "it stopped emitting";
+    trail->release();
 }
 
 TEST_F(DropTest, ABouncedDropLandsAndThenFliesByItself)
