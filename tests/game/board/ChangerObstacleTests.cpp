@@ -162,3 +162,24 @@ TEST_F(ChangerObstacleTest, AfterAMoveNoObstacleKeepsItsTurnFlagsAndNoPieceStays
     EXPECT_EQ(_board->CountPuzzlesOfKind(7), 0) << "the wolf ate";
     EXPECT_EQ(_board->CountPuzzlesOfKind(4), 0) << "the rat ate";
 }
+
+TEST_F(ChangerObstacleTest, LavaBurnsItsSidesFlowsDownLeavesDirtAndLeavesTheBoardFromTheBottomRow)
+{
+    play({
+        "1 1 1 3 3",
+        "3 3 3 3 3",
+        "3 3 264 3 3",
+        "3 3 3 3 264",
+    });
+    arm(2, 1);
+    arm(4, 0);
+    moveOnTopRow();
+    EXPECT_EQ(kindAt(1, 1), 37) << "the left side burnt into bedrock";
+    EXPECT_EQ(kindAt(3, 1), 37) << "the right side too";
+    EXPECT_EQ(kindAt(2, 0), 264) << "the lava flowed down";
+    EXPECT_EQ(kindAt(2, 1), 11) << "and left dirt behind";
+    EXPECT_EQ(kindAt(4, 0), 11) << "lava in the bottom row leaves the board and its dirt";
+    EXPECT_EQ(_board->CountPuzzlesOfKind(264), 1);
+    EXPECT_EQ(kindAt(3, 0), 37) << "burnt by the lava leaving the bottom row";
+    EXPECT_EQ(_board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+}

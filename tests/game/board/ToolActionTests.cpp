@@ -5,7 +5,10 @@
 // row, column or diagonal stays inside the grid).
 #include "ToolAndObstacleFixture.h"
 
+#include <cmath>
+
 #include "Board/ToolAwaitingAction.h"
+#include "Data/EntityDefinition.h"
 
 using boardtest::CollectedLog;
 using boardtest::EventLog;
@@ -188,4 +191,35 @@ TEST_F(ToolActionTest, AWalkAlongASteepLineStaysInsideTheGrid)
     EXPECT_EQ(collected.cells(0), (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 2}}));
     advance(2.0);
     _board->removeFromParent();
+}
+
+TEST_F(ToolActionTest, APaidTakeBackReturnsThePurseOfTheMoveBeforeLessItsPriceOnce)
+{
+    play({
+        "1 1 1 3 3",
+        "2 2 2 3 3",
+        "3 3 3 3 3",
+        "3 3 3 3 3",
+    });
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    const EntityDefinition* tool = store->GetToolDefinition(1039);
+    ASSERT_NE(tool, nullptr);
+    ASSERT_EQ(tool->priceCurrency, 2) << "the take-back is paid in runes";
+    const int price = static_cast<int>(std::ceil(tool->GetPrice() * store->board_tool_price_factor));
+    ASSERT_GT(price, 0);
+    Profile* profile = Profile::getInstance();
+    profile->SetGold(300);
+    profile->SetRunes(50);
+    moveOnTopRow(); // the snapshot after this move holds 300 gold and 50 runes
+    profile->SetGold(400); // the next move pays out
+    profile->SetRunes(60);
+    drag({{0, 2}, {1, 2}, {2, 2}});
+    advance(4.0);
+    ASSERT_TRUE(_board->CanRestorePreviousMove());
+    _board->SetTakeBackCosts(true);
+    ASSERT_TRUE(_board->RestorePreviousMove());
+    EXPECT_EQ(profile->GetCurrencyAmount(2), 50 - price);
+    EXPECT_EQ(profile->GetCurrencyAmount(1), 300) << "the move's gold goes back with it";
+    EXPECT_FALSE(_board->RestorePreviousMove()) << "once";
+    EXPECT_EQ(profile->GetCurrencyAmount(2), 50 - price);
 }
