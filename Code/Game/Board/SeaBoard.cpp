@@ -5,6 +5,7 @@
 #include "Board/SeaBoard.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "Audio/AudioManager.h"
 #include "Board/ChalkLine.h"
@@ -410,10 +411,15 @@ void SeaBoard::CollectPuzzles(std::vector<Puzzle*>& pieces, int consumesMove, in
             RemovePuzzle(held[i], 0.0f, 0.0f);
         }
         // The ship's old cell first, then every chained cell but the last,
-        // where the ship will stand.
+        // where the ship will stand. The refill takes the pool from its
+        // front: the pieces made here go there, ahead of any left waiting.
+        std::deque<Puzzle*>& pool = mFactory->GetPool();
+        const size_t waiting = pool.size();
         RefreshPuzzlePool(1, GetReplacementKind(mPuzzleBeneath), false);
         for (size_t i = 1; i + 1 < n; ++i)
             RefreshPuzzlePool(1, GetReplacementKind(held[i]->GetPuzzleId()), false);
+        std::rotate(pool.begin(), pool.begin() + static_cast<std::ptrdiff_t>(std::min(waiting, pool.size())),
+                    pool.end());
         mPuzzleBeneath = held[n - 1]->GetPuzzleId();
     } else {
         TickPuzzleCooldowns();

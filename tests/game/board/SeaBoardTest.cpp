@@ -347,3 +347,17 @@ TEST_F(SeaBoardTest, TheBonusIslandsTreasureIsDrawnByTheVillagesWeights)
         _board = nullptr;
     }
 }
+
+TEST_F(SeaBoardTest, AVoyageRefillsWithItsOwnReplacementsWhateverWaitsInThePool)
+{
+    makeShallowsSea();
+    startSea(kSwellRow, 28);
+    // A coin left waiting in the pool from an earlier step.
+    _board->GetPuzzleFactory()->AddPuzzleToPool(33, false);
+    drag({{0, 0}, {1, 0}, {2, 0}});
+    advance(3.0);
+    EXPECT_EQ(kindAt(0, 0), 23) << "the ship's old cell takes the replacement of the swell it stood on";
+    EXPECT_EQ(kindAt(1, 0), 23);
+    EXPECT_EQ(ship()->GetColumn(), 2);
+    EXPECT_EQ(_board->CountPuzzlesOfKind(33), 0) << "the coin still waits";
+}
