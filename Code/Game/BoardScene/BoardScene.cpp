@@ -22,6 +22,7 @@
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEventType.h"
+#include "Localisation/LocalisationManager.h"
 #include "Profile/BoardSave.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
@@ -359,10 +360,44 @@ bool BoardScene::HandleEvent(const ORVEvent* event)
         if (mpTimeFlowBar)
             ShowFewMovesWarning(mpTimeFlowBar->GetMovesLeft());
         break;
+    case kORVEventBoardBlocked:
+        ShowBoardBlockedText();
+        break;
+    case kORVEventResourceHarvested:
+        if (auto* harvested = event->GetDataAs<ActionIntIntData>(); harvested && harvested->mSecond > 0)
+            miLastHarvestedResource = harvested->mFirst;
+        break;
+    case kORVEventResourceFound:
+        // A resource found on the board joins the village's store.
+        if (auto* found = event->GetDataAs<ActionIntIntData>(); found && mpVillage && found->mSecond > 0)
+            mpVillage->resourceQuantities[found->mFirst] += found->mSecond;
+        break;
     default:
         break;
     }
     return false;
+}
+
+void BoardScene::ShowBoardBlockedText()
+{
+    if (!mpBoard)
+        return;
+    const kiln::Size win = kiln::Director::getInstance()->getWinSize();
+    auto* node = kiln::Node::create();
+    const kiln::Size size = mpBoard->getContentSize();
+    node->setPosition(mpBoard->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2)));
+    node->setRotation(-15);
+    node->setScale(0);
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    const unsigned int wrap = static_cast<unsigned int>((win.width - kSidePanelWidth) / 2);
+    kiln::Label* label = texts ? texts->CreateLabel(texts->GetText("t_board_blocked"), kFontConfig65Bold,
+                                                    kiln::TextHAlignment::CENTER, wrap)
+                               : kiln::Label::createWithSystemFont("t_board_blocked", "sans-serif", 40);
+    node->addChild(label);
+    addChild(node, 31, kBlockedTextTag);
+    node->runAction(kiln::Sequence::create(kiln::EaseElasticOut::create(kiln::ScaleTo::create(0.7f, 1.5f)),
+                                           kiln::RemoveSelf::create(true), nullptr));
+    node->runAction(kiln::RotateTo::create(0.12f, 0));
 }
 
 void BoardScene::ShowFewMovesWarning(int movesLeft)

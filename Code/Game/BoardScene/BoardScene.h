@@ -66,6 +66,10 @@ public:
     // second back press or popup close finds it already done.
     void Finish(bool keepBoard, int runesPaid, bool noFinishedEvent);
     void ShowFewMovesWarning(int movesLeft);
+    // The board found no move: a short notice over it.
+    void ShowBoardBlockedText();
+    static constexpr int kBlockedTextTag = 7313;
+    int GetLastHarvestedResource() const { return miLastHarvestedResource; }
     // A collected puzzle's share of the village's resources: the progress
     // towards its resource grows and whole resources are added (nothing
     // without a village, or when the resource or its source puzzle is not
@@ -155,6 +159,7 @@ private:
     int miRunesSpentOnBoard = 0;
     int miMineMovesExtensions = 0;
     NextCollectibleBubble* mpBubble = nullptr;
+    int miLastHarvestedResource = -1;
     BoardInventoryNode* mpInventory = nullptr;
     EntityDefinition* mpToolInUse = nullptr;
     bool mbToolSelectsPuzzles = false;
