@@ -81,6 +81,12 @@ void Board::UpdateObstacles_Destroyers()
         float longest = 0.0f;
         std::set<int> sounds;
         bool gasEaten = false;
+        // A board closed before the step ends lets go of what it held.
+        ~Step()
+        {
+            for (Puzzle* piece : removals)
+                piece->release();
+        }
     };
     ResetGasGroups();
     auto step = std::make_shared<Step>();
