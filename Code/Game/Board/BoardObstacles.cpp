@@ -61,12 +61,14 @@ void playSounds(const std::set<int>& sounds)
             audio->PlaySound(sound);
 }
 
-// The arrival of a moved obstacle: normal rendering again and a new countdown.
+// The arrival of a moved obstacle: normal rendering again, a new countdown
+// and its action animation.
 kiln::CallFunc* arrival(Puzzle* piece)
 {
     return kiln::CallFunc::create([piece] {
         piece->ShowHighlight();
         piece->ResetObstacle();
+        piece->PlayActionAnimation();
     });
 }
 } // namespace
@@ -163,9 +165,12 @@ void Board::UpdateObstacles_Destroyers()
         target->retain();
         StorePuzzle(mole, target->GetColumn(), target->GetRow());
         mole->mClaimed = true;
+        // It tunnels: the earth goes while it moves and comes back on arrival.
+        mole->RemoveEarth(true);
+        mole->PlayMoveAnimation();
         const bool gas = step->gasEaten;
         kiln::FiniteTimeAction* after = kiln::Sequence::create(
-            arrival(mole), kiln::CallFunc::create([gas] {
+            arrival(mole), kiln::CallFunc::create([mole] { mole->RestoreEarth(); }), kiln::CallFunc::create([gas] {
                 if (AudioManager* audio = AudioManager::getInstance()) {
                     if (gas) {
                         audio->PlaySound(160);
