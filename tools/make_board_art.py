@@ -312,6 +312,8 @@ def board_frames():
             continue
         seen.add(image)
         frames.append((image, piece(kind, board), False))
+    # The ship at the first village's ship level (the sea settings name it).
+    frames.append(("sea_puzzle_ship_01.png", piece(38, 3), False))
     frames.append(("line_2.png", line(20, 100, False), False))
     frames.append(("line_3.png", line(20, 141, False), False))
     frames.append(("line_dashed_2.png", line(20, 100, True), False))
