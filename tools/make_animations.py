@@ -398,6 +398,20 @@ def curtain():
     write_sam("curtain_01.sam", 24, (960, 640), images, [("01", 0), ("02", 20), ("03", 24)], at, 44)
 
 
+def ship_fire():
+    # A shot between a pirate and the ship (80 x 80, "01"): a flash swells
+    # and fades while a puff of smoke spreads.
+    images = [("ship_fire_flash_40x40.png", 40, 40), ("cloud_transition_300x180.png", 300, 180)]
+
+    def at(f):
+        t = f / 9.0
+        flash = [sprite(2, 0, 40, 40, 0.4 + 1.2 * ease(t), 0.4 + 1.2 * ease(t), rotation=f * 20,
+                        colour=(255, 240, 180, int(255 * (1 - t))))]
+        smoke = [sprite(1, 1, 40, 40, 0.05 + 0.2 * t, 0.05 + 0.2 * t, colour=(200, 200, 200, int(200 * (1 - t))))]
+        return smoke + flash
+    write_sam("ship_fire.sam", 24, (80, 80), images, [("01", 0)], at, 10)
+
+
 def main():
     shine = [
         ("clepsidra_glass_48x64.png", hourglass_glass(), False),
@@ -409,6 +423,7 @@ def main():
         ("tutorial_egg_40x40.png", piece("egg"), True),
         ("tutorial_carrot_40x40.png", piece("carrot"), False),
         ("tutorial_finger_40x48.png", finger(), True),
+        ("ship_fire_flash_40x40.png", banner_star(), False),
     ]
     write_sheet(ROOT, "Atlases/Animations_Shine", shine, 512)
     menu = [
@@ -434,6 +449,7 @@ def main():
     main_menu()
     intro()
     curtain()
+    ship_fire()
 
 
 if __name__ == "__main__":

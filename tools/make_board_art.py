@@ -3,9 +3,15 @@
 
 Run from anywhere: python3 tools/make_board_art.py
 Writes Resources/Atlases/board.png/.plist (every piece named in
-Config/puzzle_def.csv, the chalk line, stars, the frames' borders and stones,
-the mine earth and shadows, bushes and the heart) and
-Resources/Atlases/board_backgrounds.png/.plist (the farm and sea backdrops).
+Config/puzzle_def.csv, the chalk line with its caps, stars, the frames'
+borders and stones, the mine earth and shadows, bushes, the heart, the
+countdown digits, the explosion and shine images and the bonus drop's glow),
+Resources/Atlases/board_backgrounds.png/.plist (the farm and sea backdrops),
+the pieces' animations Resources/Animations/counter.sam (sections "1", "2",
+"3", "2_down", "3_down"), explosion.sam ("01") and <mineral>_shine.sam
+("01"), the mine pieces' normal maps Resources/NormalMaps/<image>_n.png and
+the particles the pieces and drops use (Resources/Particles: Earth,
+mine_rune_01/02, trail and rune trail).
 Our own drawings: each piece is a tile in its board's colours with a motif
 whose shape follows the kind's family and whose colour follows the kind.
 Standard library only; the output is the same on every run.
@@ -15,7 +21,12 @@ import csv
 import math
 import os
 
+import plistlib
+
 import make_sprite_sheet as mss
+from make_particles import design
+from pngwrite import png
+from samwrite import encode, ease
 from sheetpack import RectCanvas, write_sheet
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
@@ -139,6 +150,155 @@ def background(top, bottom, seed, size=600):
     return c
 
 
+SEGMENTS = {  # seven-segment digits: a top, b top right, c bottom right, d bottom, e bottom left, f top left, g middle
+    1: "bc", 2: "abged", 3: "abgcd",
+}
+
+
+def digit(n, w=40, h=40):
+    c = RectCanvas(w, h)
+    c.paint(mss.circle(w / 2, h / 2, w / 2 - 1), mss.radial(w / 2 - 4, h / 2 - 4, w / 2, (255, 250, 235, 255), (230, 200, 150, 255)))
+    x0, x1, y0, ym, y1, t = 13, 27, 8, 20, 32, 3
+    bars = {"a": (x0, y0 - t / 2, x1, y0 + t / 2), "g": (x0, ym - t / 2, x1, ym + t / 2), "d": (x0, y1 - t / 2, x1, y1 + t / 2),
+            "f": (x0 - t / 2, y0, x0 + t / 2, ym), "b": (x1 - t / 2, y0, x1 + t / 2, ym),
+            "e": (x0 - t / 2, ym, x0 + t / 2, y1), "c": (x1 - t / 2, ym, x1 + t / 2, y1)}
+    for segment in SEGMENTS[n]:
+        bx0, by0, bx1, by1 = bars[segment]
+        c.paint(mss.rounded_rect(bx0, by0, bx1, by1, 1.5), (120, 40, 30, 255))
+    return c
+
+
+def cap(dashed, square_end=False):
+    c = RectCanvas(24, 24)
+    colour = (250, 248, 235, 240)
+    if square_end:
+        c.paint(mss.rounded_rect(5, 5, 19, 19, 3), colour)
+    else:
+        c.paint(mss.circle(12, 12, 9 if not dashed else 7), colour)
+    if dashed:
+        c.paint(mss.circle(12, 12, 3), (180, 170, 150, 255))
+    return c
+
+
+def burst(size=96):
+    c = RectCanvas(size, size)
+    m = size / 2
+    points = []
+    for i in range(16):
+        r = m - 4 if i % 2 == 0 else m * 0.45
+        a = math.pi * i / 8
+        points.append((m + r * math.cos(a), m + r * math.sin(a)))
+    c.paint(mss.polygon(points), mss.radial(m, m, m, (255, 250, 200, 255), (240, 110, 30, 230)))
+    return c
+
+
+def glow(size=96, colour=(255, 240, 170)):
+    c = RectCanvas(size, size)
+    m = size / 2
+    c.fill_by(lambda x, y: colour + (int(230 * max(0.0, 1 - math.hypot(x - m, y - m) / m) ** 1.6),))
+    return c
+
+
+def sam_sprite(i, image, x, y, s=1.0, alpha=255, rotation=0.0):
+    return {"id": i, "image": image, "x": x, "y": y, "sx": s, "sy": s, "rotation": rotation,
+            "colour": (255, 255, 255, max(0, min(255, int(alpha))))}
+
+
+def counter_sam():
+    """The countdown number: one still frame per number and two steps down,
+    the old number shrinking away while the next one grows in."""
+    images = [("counter_digit_1.png", 40, 40), ("counter_digit_2.png", 40, 40), ("counter_digit_3.png", 40, 40)]
+    sections = [("1", 0), ("2", 1), ("3", 2), ("3_down", 3), ("2_down", 9)]
+
+    def at(f):
+        if f < 3:
+            return [sam_sprite(1, f, 20, 20)]
+        start, k = (3, f - 3) if f < 9 else (2, f - 9)
+        t = ease(k / 5.0)
+        old, new = start - 1, start - 2
+        out = []
+        if t < 1:
+            out.append(sam_sprite(1, old, 20, 20, 1.0 - t, 255 * (1 - t)))
+        if t > 0:
+            out.append(sam_sprite(2, new, 20, 20, t, 255 * t))
+        return out
+    return encode(20, 40, 40, images, sections, at, 15)
+
+
+def explosion_sam():
+    images = [("explosion_burst.png", 96, 96)]
+
+    def at(f):
+        t = f / 11.0
+        return [sam_sprite(1, 0, 60, 60, 0.3 + 1.0 * ease(t), 255 * (1 - t * t), rotation=f * 8)]
+    return encode(24, 120, 120, images, [("01", 0)], at, 12)
+
+
+def shine_sam():
+    images = [("shine_glint.png", 96, 96)]
+
+    def at(f):
+        t = f / 13.0
+        return [sam_sprite(1, 0, 30 + 40 * t, 70 - 40 * t, 0.25 + 0.35 * math.sin(math.pi * t), 255 * math.sin(math.pi * t),
+                           rotation=f * 12)]
+    return encode(24, 100, 100, images, [("01", 0)], at, 14)
+
+
+MINERALS = ("diamond", "crystal", "iron", "silver", "gold", "beryl")
+
+
+def normal_map(kind):
+    """A dome over the rounded tile, a little bumpier inside the motif:
+    x right, y down, z out of the picture, each mapped from -1..1 to 0..255."""
+    size = PIECE
+    m = size / 2
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            dx, dy = (x + 0.5 - m) / m, (y + 0.5 - m) / m
+            bump = 0.15 * math.sin((x + kind * 7) / 5.0) * math.cos(y / 6.0)
+            nx, ny = dx * 0.7 + bump, dy * 0.7 - bump
+            nz = math.sqrt(max(0.05, 1 - nx * nx - ny * ny))
+            length = math.sqrt(nx * nx + ny * ny + nz * nz)
+            row.append(tuple(int(round((v / length * 0.5 + 0.5) * 255)) for v in (nx, ny, nz)) + (255,))
+        rows.append(row)
+    return rows
+
+
+def mine_images():
+    with open(os.path.join(ROOT, "Resources", "Config", "puzzle_def.csv"), newline="") as table:
+        rows = list(csv.reader(table))
+    images = {}
+    for row in rows[1:]:
+        if len(row) >= 6 and row[0].isdigit() and row[1] == "2":
+            images.setdefault(row[5], int(row[0]))
+    return images
+
+
+PARTICLES = {
+    # Earth crumbling off a mine piece taken into a chain.
+    "Earth.plist": design("particle_square.png", total=18, life=0.7, life_var=0.2, speed=150.0, gravity=(0.0, -420.0),
+                          start_size=12.0, end_size=8.0, start=(0.45, 0.32, 0.22, 1), end=(0.3, 0.2, 0.12, 0)),
+    # The glow a rune stone carries, and its burst when a chain breaks it.
+    "mine_rune_01_particle.plist": design("particle_dot.png", total=30, life=1.4, life_var=0.4, rate_duration=-1.0,
+                                          speed=12.0, gravity=(0.0, 20.0), start_size=16.0, end_size=4.0,
+                                          start=(0.8, 0.55, 1, 0.8), end=(0.5, 0.3, 1, 0), pos_var=(28.0, 28.0),
+                                          additive=True),
+    "mine_rune_02_particle.plist": design("particle_star.png", total=40, life=0.7, life_var=0.2, speed=200.0,
+                                          speed_var=60.0, gravity=(0.0, -100.0), start_size=22.0, end_size=6.0,
+                                          start=(0.85, 0.6, 1, 1), end=(0.5, 0.3, 1, 0), additive=True),
+    # What follows a bonus drop on its flight; runes leave a bluer one.
+    "trail_particle.plist": design("particle_dot.png", total=60, life=0.4, life_var=0.1, rate_duration=-1.0,
+                                   speed=10.0, gravity=(0.0, 0.0), start_size=18.0, end_size=2.0,
+                                   start=(1, 0.95, 0.7, 0.9), end=(1, 0.8, 0.3, 0), pos_var=(3.0, 3.0), additive=True),
+    "rune_trail_particle.plist": design("particle_dot.png", total=60, life=0.4, life_var=0.1, rate_duration=-1.0,
+                                        speed=10.0, gravity=(0.0, 0.0), start_size=18.0, end_size=2.0,
+                                        start=(0.6, 0.9, 1, 0.9), end=(0.3, 0.6, 1, 0), pos_var=(3.0, 3.0),
+                                        additive=True),
+}
+
+
 def board_frames():
     frames = []
     with open(os.path.join(ROOT, "Resources", "Config", "puzzle_def.csv"), newline="") as table:
@@ -152,6 +312,8 @@ def board_frames():
             continue
         seen.add(image)
         frames.append((image, piece(kind, board), False))
+    # The ship at the first village's ship level (the sea settings name it).
+    frames.append(("sea_puzzle_ship_01.png", piece(38, 3), False))
     frames.append(("line_2.png", line(20, 100, False), False))
     frames.append(("line_3.png", line(20, 141, False), False))
     frames.append(("line_dashed_2.png", line(20, 100, True), False))
@@ -164,7 +326,18 @@ def board_frames():
         frames.append((f"mine_border_stone_0{k}.png", stone(k), False))
     frames.append(("mine_earth3.png", blob(PIECE, (90, 64, 44), 255), False))
     frames.append(("methane_shadow.png", blob(PIECE, (120, 170, 80)), False))
+    # The gas piece on warning, and the fading trail lava leaves behind.
+    frames.append(("mine_puzzle_gasx.png", piece(36 + 7, 2), False))
+    frames.append(("mine_puzzle_dirt_lava.png", blob(PIECE, (230, 90, 20), 170), False))
     frames.append(("mine_puzzle_mole_background.png", blob(PIECE, (60, 40, 28)), False))
+    frames.append(("line_1.png", cap(False), False))
+    frames.append(("line_dashed_1.png", cap(True), False))
+    frames.append(("line_dashed_4.png", cap(True, square_end=True), False))
+    for n in (1, 2, 3):
+        frames.append((f"counter_digit_{n}.png", digit(n), False))
+    frames.append(("explosion_burst.png", burst(), False))
+    frames.append(("shine_glint.png", glow(), False))
+    frames.append(("map_bonus_glow.png", glow(96, (255, 236, 150)), False))
     frames.append(("bushes.png", bushes(), False))
     frames.append(("heart.png", heart(), False))
     return frames
@@ -172,6 +345,21 @@ def board_frames():
 
 def main():
     write_sheet(ROOT, "Atlases/board", board_frames(), 1024)
+    animations = os.path.join(ROOT, "Resources", "Animations")
+    for name, data in [("counter.sam", counter_sam()), ("explosion.sam", explosion_sam())] + \
+            [(f"{mineral}_shine.sam", shine_sam()) for mineral in MINERALS]:
+        with open(os.path.join(animations, name), "wb") as f:
+            f.write(data)
+    normals = os.path.join(ROOT, "Resources", "NormalMaps")
+    os.makedirs(normals, exist_ok=True)
+    for image, kind in sorted(mine_images().items()):
+        base, dot, ext = image.partition(".")
+        with open(os.path.join(normals, f"{base}_n.{ext or 'png'}"), "wb") as f:
+            f.write(png(normal_map(kind), 9))
+    particles = os.path.join(ROOT, "Resources", "Particles")
+    for name, values in PARTICLES.items():
+        with open(os.path.join(particles, name), "wb") as f:
+            plistlib.dump(values, f, sort_keys=True)
     write_sheet(ROOT, "Atlases/board_backgrounds",
                 [("farm_default_bg.png", background((150, 200, 100), (110, 160, 70), 3), False),
                  ("sea_puzzle_bg_01.png", background((120, 190, 230), (40, 100, 170), 5), False)], 1024)

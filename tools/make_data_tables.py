@@ -58,27 +58,34 @@ puzzle(1, FARM, 1, 1, "clover", result=2, per_result=3, coins=1, sort=1)
 puzzle(2, FARM, 2, 1, "haycock", result=3, per_result=3, tier=2, coins=2, sort=2)
 puzzle(3, FARM, 3, 1, "haystack", tier=3, coins=5, sort=3)
 puzzle(4, FARM, 4, 3, "barley", result=5, per_result=4, resource=1, per_resource=3, coins=1, sort=4,
-       unlocks=9, chance=0.25, sounds=(81, 82))
+       unlocks=9, chance=0.25, sounds=(81, 82), properties=(1,))
 puzzle(9, FARM, 4, 3, "spelt", result=5, per_result=4, resource=1, per_resource=3, coins=1, discoverable=1, sort=5,
        research=40, research_costs=(1, 10), unlock_price=25)
 puzzle(5, FARM, 5, 1, "sheaf", tier=2, coins=3, sort=6)
-puzzle(6, FARM, 6, 1, "puddle", coins=0, sort=7)
+# A chain of puddles takes every puddle on the farm.
+puzzle(6, FARM, 6, 1, "puddle", coins=0, sort=7, properties=(8,))
 puzzle(7, FARM, 7, 4, "ewe", resource=2, per_resource=4, coins=2, sort=8, unlocks=10, chance=0.3,
        properties=(2,))
 puzzle(10, FARM, 7, 4, "nanny_goat", resource=2, per_resource=4, coins=2, discoverable=1, sort=9, rarity=1)
 puzzle(8, FARM, 8, 3, "turnip", resource=3, per_resource=3, coins=1, sort=10, properties=(5,))
 puzzle(12, FARM, 12, 3, "marigold", coins=1, sort=11, properties=(3, 4))
-puzzle(34, FARM, 34, 0, "wolf", min_chain=99, coins=0, sort=40)
-puzzle(35, FARM, 35, 0, "rat", min_chain=99, coins=0, sort=41)
-puzzle(80, FARM, 80, 0, "leaper_frog", min_chain=99, coins=0, sort=42)
-puzzle(246, FARM, 246, 0, "creeping_thistle", min_chain=3, coins=0, sort=43)
-puzzle(249, FARM, 249, 0, "bramble_grower", min_chain=99, coins=0, sort=44)
-puzzle(250, FARM, 250, 0, "ivy_grower", min_chain=99, coins=0, sort=45)
-puzzle(263, FARM, 263, 0, "hay_bale", min_chain=99, coins=0, sort=46)
-puzzle(265, FARM, 265, 0, "moss", min_chain=3, coins=0, sort=47)
-puzzle(245, FARM, 245, 0, "gift_basket", min_chain=99, coins=0, sort=48)
-puzzle(85, FARM, 85, 0, "field_map", min_chain=99, coins=0, sort=49)
-puzzle(103, FARM, 103, 0, "field_chest", min_chain=99, coins=0, chest=1, sort=50)
+# The obstacles' wake-up chances per move; the bramble patch (category 11)
+# and the ivy patch (category 10) are what the two growers spread over; the
+# gift basket opens with a tap; the field map and chest sit in the treasure
+# groups of list 0 (1000 and 1100), where the map tool finds them.
+puzzle(34, FARM, 34, 0, "wolf", min_chain=99, coins=0, sort=40, activation=0.3)
+puzzle(35, FARM, 35, 0, "rat", min_chain=99, coins=0, sort=41, activation=0.3)
+puzzle(80, FARM, 80, 0, "leaper_frog", min_chain=99, coins=0, sort=42, activation=0.2)
+puzzle(246, FARM, 246, 0, "creeping_thistle", min_chain=3, coins=0, sort=43, activation=0.25)
+puzzle(249, FARM, 249, 0, "bramble_grower", min_chain=99, coins=0, sort=44, activation=0.3)
+puzzle(250, FARM, 250, 0, "ivy_grower", min_chain=99, coins=0, sort=45, activation=0.3)
+puzzle(263, FARM, 263, 0, "hay_bale", min_chain=99, coins=0, sort=46, activation=0.15)
+puzzle(265, FARM, 265, 0, "moss", min_chain=3, coins=0, sort=47, activation=0.3)
+puzzle(26, FARM, 26, 11, "bramble_patch", coins=1, sort=51)
+puzzle(27, FARM, 27, 10, "ivy_patch", coins=1, sort=52)
+puzzle(245, FARM, 245, 0, "gift_basket", min_chain=1, coins=0, sort=48)
+puzzle(85, FARM, 1000, 0, "field_map", min_chain=99, coins=0, sort=49)
+puzzle(103, FARM, 1100, 0, "field_chest", min_chain=99, coins=0, chest=1, sort=50)
 puzzle(269, FARM, 269, 2, "scarecrow_joker", coins=0, sort=51, connect_groups=(1, 4, 7, 8, 12), layered=True,
        tint=(200, 160, 90))
 # Mine: rubble, coal and the ore chain, nuggets and runes, hard rock, gas,
@@ -96,12 +103,15 @@ puzzle(19, MINE, 19, 2, "moonstone", coins=10, discoverable=1, sort=67, rarity=1
 puzzle(20, MINE, 20, 1, "gold_nugget", tier=6, coins=25, free=-1, sort=68)
 puzzle(21, MINE, 21, 1, "rune_shard", tier=7, coins=0, runes=1, free=-1, sort=69)
 puzzle(37, MINE, 37, 0, "bedrock", min_chain=99, coins=0, sort=70)
-puzzle(36, MINE, 36, 0, "marsh_gas", min_chain=3, coins=0, sort=71)
-puzzle(81, MINE, 81, 0, "mole", min_chain=99, coins=0, sort=72)
-puzzle(264, MINE, 264, 0, "lava", min_chain=99, coins=0, sort=73)
-puzzle(254, MINE, 254, 0, "rune_stone_ash", min_chain=99, coins=0, sort=74)
-puzzle(255, MINE, 255, 0, "rune_stone_oak", min_chain=99, coins=0, sort=75)
-puzzle(256, MINE, 256, 0, "rune_stone_elm", min_chain=99, coins=0, sort=76)
+# Gas on warning may still be chained, so a player can break a patch up.
+puzzle(36, MINE, 36, 0, "gas", min_chain=3, coins=0, sort=71, connect_ids=(36,))
+puzzle(81, MINE, 81, 0, "mole", min_chain=99, coins=0, sort=72, activation=0.35)
+puzzle(264, MINE, 264, 0, "lava", min_chain=99, coins=0, sort=73, activation=0.5)
+# A chain from a rune takes the ores and earth around it.
+RUNE_LINKS = (11, 13, 14, 15, 16, 17)
+puzzle(254, MINE, 254, 0, "rune_stone_ash", min_chain=99, coins=0, sort=74, connect_groups=RUNE_LINKS)
+puzzle(255, MINE, 255, 0, "rune_stone_oak", min_chain=99, coins=0, sort=75, connect_groups=RUNE_LINKS)
+puzzle(256, MINE, 256, 0, "rune_stone_elm", min_chain=99, coins=0, sort=76, connect_groups=RUNE_LINKS)
 puzzle(90, MINE, 90, 0, "cave_map", min_chain=99, coins=0, sort=77)
 puzzle(108, MINE, 108, 0, "cave_chest", min_chain=99, coins=0, chest=2, sort=78)
 # Sea: the two sea lines (28 and 23 at their roots), the ship, rocks and the
@@ -112,15 +122,20 @@ puzzle(30, SEA, 30, 3, "roller", tier=3, coins=4, sort=82)
 puzzle(23, SEA, 23, 1, "shallows", result=24, per_result=3, coins=1, sort=83)
 puzzle(24, SEA, 24, 2, "kelp_bed", result=25, per_result=3, tier=2, coins=2, sort=84, resource=8, per_resource=3)
 puzzle(25, SEA, 25, 3, "pearl_bank", tier=3, coins=5, sort=85)
-puzzle(33, SEA, 33, 0, "sea_rock", min_chain=99, coins=0, sort=86)
-puzzle(121, SEA, 121, 0, "bonus_island", min_chain=99, coins=0, sort=87)
-puzzle(38, SEA, 38, 0, "ship", min_chain=1, coins=0, sort=88, connect_groups=(28, 29, 30, 23, 24, 25))
-puzzle(247, SEA, 247, 0, "whirl", min_chain=99, coins=0, sort=89)
-puzzle(251, SEA, 251, 0, "pirate_sloop", min_chain=99, coins=0, sort=90)
-puzzle(252, SEA, 252, 0, "pirate_brig", min_chain=99, coins=0, sort=91)
-puzzle(253, SEA, 253, 0, "pirate_admiral", min_chain=99, coins=0, sort=92)
-puzzle(95, SEA, 95, 0, "sea_map", min_chain=99, coins=0, sort=93)
-puzzle(113, SEA, 113, 0, "sea_chest", min_chain=99, coins=0, chest=3, sort=94)
+# The sea coin (33) and rune (121) are taken at the end of the board; the
+# ship (38) sails across both lines and chests and needs one piece to move;
+# a pirate's wake-up value is also its hit points (the boss's range is a
+# tuning value); the sea's map and chest sit in the treasure groups of list 0
+# (3000 and 3100), where the bonus island finds its chest.
+puzzle(33, SEA, 33, 1, "sea_coin", tier=6, coins=25, free=-1, sort=86)
+puzzle(121, SEA, 121, 1, "sea_rune", tier=7, coins=0, runes=1, free=-1, sort=87)
+puzzle(38, SEA, 38, 0, "ship", min_chain=2, coins=0, sort=88, connect_groups=(28, 29, 30, 23, 24, 25))
+puzzle(247, SEA, 247, 0, "whirl", min_chain=99, coins=0, sort=89, activation=0.4)
+puzzle(251, SEA, 251, 0, "pirate_sloop", min_chain=99, coins=0, sort=90, activation=1)
+puzzle(252, SEA, 252, 0, "pirate_brig", min_chain=99, coins=0, sort=91, activation=2)
+puzzle(253, SEA, 253, 0, "pirate_admiral", min_chain=99, coins=0, sort=92, activation=3)
+puzzle(95, SEA, 3000, 0, "sea_map", min_chain=99, coins=0, sort=93)
+puzzle(113, SEA, 3100, 0, "sea_chest", min_chain=99, coins=0, chest=3, sort=94)
 
 BOARD_NAME = {FARM: "farm", MINE: "mine", SEA: "sea"}
 
@@ -140,7 +155,7 @@ def puzzle_rows():
             p["per_resource"], p["tier"], p["coins"],                      # 14-16
             2 if p["result"] != -1 else 0,                                 # 17 result experience
             p.get("free", 0),                                              # 18
-            0.05 if p["id"] in (7, 10) else 0,                             # 19 jump
+            p.get("activation", 0.05 if p["id"] in (7, 10) else 0),        # 19 jump / wake-up chance
             1 if p["coins"] > 0 else 0,                                    # 20 collect experience
             p.get("chest", -1),                                            # 21 chest image number
             p.get("chance", 0),                                            # 22 unlock chance
@@ -151,7 +166,7 @@ def puzzle_rows():
             p.get("research", 0),                                          # 29
             lst(*p.get("research_costs", ())),                             # 30
             p["sort"],                                                     # 31
-            -1,                                                            # 32 connection puzzle ids
+            lst(*p.get("connect_ids", ())),                                # 32 connection puzzle ids
             -1,                                                            # 33 unlock actions
             lst(*p.get("properties", ())),                                 # 34
             "info_%s" % p["name"],                                         # 35
@@ -199,7 +214,8 @@ FARM_LISTS = {
         (6, (5, 5, 5, 5)), (7, (15, 15, 15, 15)), (8, (10, 10, 15, 5)), (12, (4, 6, 6, 1)),
         (34, (1, 1, 1, 2)), (35, (1, 2, 2, 1)), (80, (1, 1, 1, 0.5)), (246, (1, 1, 1, 0.5)),
         (249, (0.5, 0.5, 0.5, 0.5)), (250, (0.5, 0.5, 0.5, 0.5)), (263, (2, 2, 2, 2)), (265, (1, 1, 1, 1)),
-        (245, (0.5, 0.5, 0.5, 0.5)), (85, (0.3, 0.3, 0.3, 0.3)), (103, (0, 0, 0, 0)), (269, (0.5, 0.5, 0.5, 0.5))],
+        (245, (0.5, 0.5, 0.5, 0.5)), (85, (0.3, 0.3, 0.3, 0.3)), (103, (0, 0, 0, 0)), (269, (0.5, 0.5, 0.5, 0.5)),
+        (26, (2, 2, 2, 2)), (27, (2, 2, 2, 2))],
     2: [(1, (30, 30, 30, 30)), (2, (0, 0, 0, 0)), (3, (0, 0, 0, 0)), (4, (25, 25, 25, 25)), (5, (0, 0, 0, 0)),
         (6, (5, 5, 5, 5)), (7, (20, 20, 20, 20)), (35, (1, 1, 1, 1)), (263, (2, 2, 2, 2))],
     3: [(1, (25, 25, 25, 25)), (2, (0, 0, 0, 0)), (3, (0, 0, 0, 0)), (9, (25, 25, 25, 25)), (5, (0, 0, 0, 0)),
@@ -216,7 +232,7 @@ MINE_LISTS = {
         (17, (10, 10, 10, 10)), (37, (3, 3, 3, 3)), (36, (1, 1, 1, 1)), (254, (0, 0, 0, 0))],
 }
 SEA_LISTS = {
-    1: [(28, 30), (29, 0), (30, 0), (23, 30), (24, 0), (25, 0), (33, 4), (121, 0.5), (38, 0), (247, 1),
+    1: [(28, 30), (29, 0), (30, 0), (23, 30), (24, 0), (25, 0), (33, 2), (121, 0.5), (38, 0), (247, 1),
         (251, 0.5), (252, 0.3), (253, 0.1), (95, 0.3), (113, 0)],
     2: [(28, 35), (29, 0), (30, 0), (23, 35), (24, 0), (25, 0), (33, 5), (38, 0), (247, 1)],
 }
@@ -267,7 +283,8 @@ RESOURCES = [
     (32, 0, "influence", "resource_influence", "-", "-", 0, 0, 0, 91, 0, 0, 0, 0, 0),
 ]
 
-MINERALS = [(1, 1, 254, 6, 11, 13), (2, 2, 255, 8, 14, 17), (3, 3, 256, 10, 15, 16), (4, 4, 254, 12, 16, 19)]
+# (id, tier, rune, chain it takes minus one, what it becomes, what it explodes into)
+MINERALS = [(1, 1, 254, 3, 11, 13), (2, 2, 255, 4, 14, 17), (3, 3, 256, 5, 15, 16), (4, 4, 254, 5, 16, 19)]
 
 COLORS = [
     # id, r, g, b, offered, sort, default slot, unlock key
@@ -336,11 +353,14 @@ def main():
         (1, "crest_oak.png", 5, 0, 0), (2, "crest_ram.png", 1, 0, 0), (3, "crest_rune.png", 3, 21, 0),
         (4, "crest_moonstone.png", 3, 19, 0), (5, "crest_trophy.png", 2, 3, 0)])
     table("chests.csv", ["id", "image", "board", "group", "length"], [
-        (1, 1, 1, 1, 3), (2, 1, 1, 4, 4), (3, 2, 2, 11, 3), (4, 3, 3, 28, 4)])
+        (1, 1, 1, 1, 3), (2, 1, 1, 4, 4), (3, 2, 2, 11, 3), (4, 3, 3, 28, 4),
+        # The sea's bonus island: a chest of its own (image 0) and its rewards.
+        (5, 0, 3, 28, 3)])
     table("treasures.csv", ["id", "image", "board", "type", "reward", "amount", "weight"], [
         (1, 1, 1, 1, 1, 50, 4), (2, 1, 1, 2, 1, 10, 3), (3, 1, 1, 3, 1040, 1, 1), (4, 1, 1, 4, 0, 30, 2),
         (5, 1, 1, 5, 1, 1, 1), (6, 2, 2, 1, 2, 3, 3), (7, 2, 2, 2, 5, 6, 3), (8, 2, 2, 5, 2, 1, 1),
-        (9, 3, 3, 1, 1, 80, 3), (10, 3, 3, 4, 0, 40, 2), (11, 3, 3, 5, 3, 1, 1)])
+        (9, 3, 3, 1, 1, 80, 3), (10, 3, 3, 4, 0, 40, 2), (11, 3, 3, 5, 3, 1, 1),
+        (12, 0, 3, 1, 1, 120, 3), (13, 0, 3, 1, 2, 3, 1)])
     table("collections.csv", ["id", "image", "board", "order", "name", "frames", "z", "type", "reward", "value",
                               "assembled", "villages"], [
         (1, 1, 1, "2", "collection_harvest_tools", lst(*("museum_harvest_%d.png" % i for i in range(1, 6))),
@@ -399,7 +419,7 @@ def main():
     table("village.csv", ["id"] + ["c%d" % i for i in range(1, 39)], [
         (1, 1, "village_greenvale.plist", "-", "village_01.json", 1, 1, 1, 20, 10, 10, 10, 10, 2, 2,
          lst(1001, 2130), lst(118), 0, 0, 1, 50, 3600, 1, 8, 0, 8, 8, 0, 0, 5, 3, 4, 3, 1, lst(7, 7),
-         lst(65, 1, 0, 9, 12, 1), -1, lst(7, 2, 9, 1), 1),
+         lst(65, 1, 0, 9, 12, 1, 28, 1, 0), -1, lst(7, 2, 9, 1), 1),
         (2, 1, "village_greenvale.plist", "-", "village_02.json", 2, 2, 2, 25, 12, 12, 12, 8, 2, 3,
          lst(1002, 1003), lst(118), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1, lst(8, 7),
          lst(10, 1, 8), lst(80, 31, 0), lst(9, 1), 2),

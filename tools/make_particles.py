@@ -112,6 +112,27 @@ DESIGNS = {
                                     angle=270.0, angle_var=10.0, speed=40.0, speed_var=15.0, gravity=(6.0, -4.0),
                                     start_size=10.0, end_size=6.0, start=(1, 1, 1, 0.9), end=(1, 1, 1, 0.6),
                                     pos_var=(560.0, 0.0)),
+    # Lava: the burst over a burnt neighbour (01, 03) and the glow a lava
+    # piece carries for good (02, whose emission rate the flare raises).
+    "lava_01_particle.plist": design("particle_dot.png", total=40, life=0.6, life_var=0.2, speed=140.0,
+                                     start=(1, 0.55, 0.1, 1), end=(0.6, 0.1, 0.0, 0), additive=True),
+    "lava_02_particle.plist": design("particle_dot.png", total=60, life=1.2, life_var=0.3, rate_duration=-1.0,
+                                     speed=30.0, gravity=(0.0, 40.0), start_size=23.0, end_size=4.0,
+                                     start=(1, 0.6, 0.15, 0.9), end=(0.8, 0.2, 0.0, 0), pos_var=(30.0, 20.0),
+                                     additive=True),
+    "lava_03_particle.plist": design("particle_square.png", total=16, life=0.8, life_var=0.2, speed=180.0,
+                                     gravity=(0.0, -400.0), start_size=10.0, end_size=6.0,
+                                     start=(0.35, 0.25, 0.2, 1), end=(0.2, 0.15, 0.1, 0)),
+    # Sea: the splash of a piece rising or the ship sailing, the planks of a
+    # hit pirate and the coins a pirate's shot knocks off the ship.
+    "water_particle.plist": design("particle_dot.png", total=24, life=0.5, life_var=0.15, speed=110.0,
+                                   gravity=(0.0, -320.0), start_size=12.0, end_size=4.0, start=(0.75, 0.9, 1, 0.9),
+                                   end=(0.4, 0.7, 1, 0), pos_var=(20.0, 4.0)),
+    "plank_particle.plist": design("particle_square.png", total=14, life=0.9, life_var=0.2, speed=200.0,
+                                   gravity=(0.0, -420.0), start_size=12.0, end_size=10.0, start=(0.55, 0.35, 0.2, 1),
+                                   end=(0.4, 0.25, 0.15, 0), spin=(0.0, 540.0)),
+    "coin_ship_particle.plist": design("particle_star.png", total=18, life=0.8, life_var=0.2, speed=160.0,
+                                       gravity=(0.0, -300.0), start=GOLD, end=(1.0, 0.7, 0.1, 0.0), additive=True),
 }
 
 

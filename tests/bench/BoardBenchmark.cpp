@@ -8,6 +8,13 @@
 //     counts the chains the search tried.
 //   BM_BoardFrame: one director frame of the board with every piece
 //     running an endless pulse (update, visit, render, present).
+//   BM_MineBoardFrame/<class>: one frame of a 6 by 6 mine with every piece
+//     animating as the pieces do in play: active gas breathing and shaking
+//     with its light, lava and rune lights wobbling, ores shining, coal and
+//     ores drawn through the light shader with the lights around them
+//     (class 2: no lights, the baseline; class 3: one light per piece;
+//     class 4: up to ten), countdown numbers,
+//     the pulse of the chain's newest piece and a chalk line with stars.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,7 +22,12 @@
 #include <vector>
 
 #include "Board/Board.h"
+#include "Board/ChalkLine.h"
+#include "Board/MineBoard.h"
 #include "Board/Puzzle.h"
+#include "BoardScene/TimeFlowBar.h"
+#include "Data/MineBoardSettings.h"
+#include "UI/ShaderCache.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/VillageRules.h"
 #include "Events/ORVEventDispatcher.h"
@@ -24,7 +36,6 @@
 #include "Profile/BoardSave.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
-#include "Stand-ins/BoardSceneStandIn.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/ActionPropertyInterval.h"
@@ -40,7 +51,8 @@ constexpr int kSize = 7;
 
 class BoardField {
 public:
-    explicit BoardField(const std::vector<std::pair<int, int>>& kinds)
+    explicit BoardField(const std::vector<std::pair<int, int>>& kinds, int boardKind = BOARD_TYPE_FARM,
+                        int performanceClass = 3)
     {
         kiln::Director::createInstance();
         _director = kiln::Director::getInstance();
@@ -57,6 +69,8 @@ public:
         kiln::FileUtils::getInstance()->setSearchPaths({std::string(MARLWICK_BUNDLE_DIR) + "/"});
         ORVEventDispatcher::create();
         Settings::create();
+        Settings::getInstance()->miDevicePerformanceClass = performanceClass;
+        ShaderCache::create();
         ChallengeManagerStandIn::create();
         AchievementManagerStandIn::create();
         DefinitionsManager::create();
@@ -65,8 +79,12 @@ public:
         GameRandom::Seed(5);
         _farm.Columns = kSize;
         _farm.Rows = kSize;
+        _mine.Moves = 100;
+        _mine.TierCost = {10, 10, 10, 10};
+        _mine.TierUnlocked = {1, 1, 1, 1};
         _rules = std::make_unique<VillageRules>(nullptr, 0);
         _rules->Farm = &_farm;
+        _rules->Mine = &_mine;
         _rules->AllPuzzlesAvailable = true;
         for (const auto& [id, minChain] : kinds) {
             auto record = std::make_unique<PuzzleBoardSettings>();
@@ -74,11 +92,17 @@ public:
             record->seasonProbabilities = {0.25f, 0.25f, 0.25f, 0.25f};
             record->minChainLength = minChain;
             record->isActivePuzzle = true;
-            _rules->FarmPuzzles.push_back(std::move(record));
+            (boardKind == BOARD_TYPE_MINE ? _rules->MinePuzzles : _rules->FarmPuzzles).push_back(std::move(record));
         }
         _rules->ActivateBoardPuzzles();
         kiln::Scene* scene = kiln::Scene::create();
-        _board = Board::create(&_scene, BOARD_TYPE_FARM, _rules.get());
+        if (boardKind == BOARD_TYPE_MINE) {
+            // The mine counts its tiers on the scene's time bar.
+            TimeFlowBar* bar = TimeFlowBar::create(BOARD_TYPE_MINE, 600);
+            bar->SetData(0, 100, 0, 0, 0, 1, {50, 50}, {1, 2}, -1);
+            scene->addChild(bar);
+        }
+        _board = Board::create(nullptr, boardKind, _rules.get());
         if (!_board) {
             _error = "no board";
             return;
@@ -93,6 +117,7 @@ public:
     {
         if (kiln::Director* director = kiln::Director::getInstance())
             director->purgeDirector();
+        ShaderCache::destroy();
         DefinitionsManager::destroy();
         AchievementManagerStandIn::destroy();
         ChallengeManagerStandIn::destroy();
@@ -109,8 +134,11 @@ public:
         BoardSave save(false, false);
         save.Cleared = false;
         save.Puzzles.resize(cells.size());
-        for (size_t i = 0; i < cells.size(); ++i)
+        for (size_t i = 0; i < cells.size(); ++i) {
             save.Puzzles[i].puzzleId = cells[i];
+            // Gas is laid out awake, so that it shakes and glows.
+            save.Puzzles[i].SetFlag(0, cells[i] == 36);
+        }
         return _board->RestoreFromStateSave(&save);
     }
 
@@ -128,8 +156,8 @@ private:
     kiln::Director* _director = nullptr;
     kiln::KLEAGLView* _view = nullptr;
     FarmBoardSettings _farm;
+    MineBoardSettings _mine;
     std::unique_ptr<VillageRules> _rules;
-    BoardSceneStandIn _scene;
     Board* _board = nullptr;
     std::string _error;
 };
@@ -195,6 +223,56 @@ void BM_BoardFrame(benchmark::State& state)
         field.frame();
 }
 BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MineBoardFrame(benchmark::State& state)
+{
+    const int performance = static_cast<int>(state.range(0));
+    BoardField field({{11, 3}, {13, 3}, {14, 3}, {17, 3}, {36, 3}, {254, 99}, {264, 99}}, BOARD_TYPE_MINE, performance);
+    if (!field.error().empty()) {
+        state.SkipWithError(field.error().c_str());
+        return;
+    }
+    // Coal and ores with gas, lava and runes among them: column x 6 + row.
+    const int kinds[] = {13, 14, 36, 13, 17, 254};
+    std::vector<int> cells(36);
+    for (int i = 0; i < 36; ++i)
+        cells[static_cast<size_t>(i)] = (i % 7 == 3) ? 264 : kinds[(i * 5 + i / 6) % 6];
+    if (!field.layOut(cells)) {
+        state.SkipWithError("mine layout refused");
+        return;
+    }
+    Board* board = field.board();
+    if (auto* mine = dynamic_cast<MineBoard*>(board))
+        mine->RefreshLights();
+    int lit = 0;
+    int glowing = 0;
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r) {
+            Puzzle* piece = board->GetPuzzle(c, r);
+            if (!piece)
+                continue;
+            lit += piece->GetLitProgramState() ? 1 : 0;
+            glowing += piece->GetOwnLight() ? 1 : 0;
+            piece->Glitter(0.1f * static_cast<float>(c + r)); // ores shine, the others ignore it
+            if (PuzzleDefinition::IsMorpher(piece->GetPuzzleId()) || piece->GetPuzzleId() == 264) {
+                piece->SetObstacleActive(true);
+                piece->SetObstacleCounter(1 + (c + r) % 3);
+            }
+            if ((c + r) % 4 == 0)
+                piece->ChangeVisualState(Puzzle::Newest);
+        }
+    if (ChalkLine* line = board->GetChainLine()) {
+        line->SetPointsPerStar(2);
+        for (int c = 0; c < 6; ++c)
+            line->AddPoint(board->GetCellPosition(c, c % 2) + kiln::Vec2(0, 50));
+    }
+    field.frame();
+    for (auto _ : state)
+        field.frame();
+    state.counters["lit"] = lit;
+    state.counters["glowing"] = glowing;
+}
+BENCHMARK(BM_MineBoardFrame)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

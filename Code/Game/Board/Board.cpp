@@ -5,6 +5,8 @@
 #include "Audio/AudioManager.h"
 #include "Board/ChalkLine.h"
 #include "Board/FarmBoard.h"
+#include "Board/MineBoard.h"
+#include "Board/SeaBoard.h"
 #include "Board/Puzzle.h"
 #include "Board/PuzzleFactory.h"
 #include "Data/DefinitionsManager.h"
@@ -14,7 +16,7 @@
 #include "Helpers/GameRandom.h"
 #include "Profile/BoardSave.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/BoardSceneStandIn.h"
+#include "BoardScene/BoardScene.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/Director.h"
@@ -67,11 +69,15 @@ const int kDirections[8][2] = {{-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}
 
 Board::Board() = default;
 
-Board* Board::create(BoardSceneStandIn* scene, int boardKind, VillageRules* rules)
+Board* Board::create(BoardScene* scene, int boardKind, VillageRules* rules)
 {
     Board* board = nullptr;
     if (boardKind == BOARD_TYPE_FARM)
         board = new FarmBoard();
+    else if (boardKind == BOARD_TYPE_MINE)
+        board = new MineBoard();
+    else if (boardKind == BOARD_TYPE_SEA)
+        board = new SeaBoard();
     if (!board)
         return nullptr;
     sCurrentBoard = board;
@@ -96,7 +102,7 @@ Board::~Board()
     removeEventListenerFromAllTypes(this);
 }
 
-bool Board::InitBoard(BoardSceneStandIn* scene, int boardKind, VillageRules* rules)
+bool Board::InitBoard(BoardScene* scene, int boardKind, VillageRules* rules)
 {
     if (!kiln::Layer::init())
         return false;
@@ -285,6 +291,7 @@ void Board::CloseBoard()
     postEvent(kORVEventValidateEndYearChallenges, "ValidateEndYearChallenges");
     postEvent(kORVEventResetOneYearChallenges, "ResetOneYearChallenges");
     stopAllActions();
+    ClearAwaitingAction();
     for (std::vector<Puzzle*>& cells : mGrid)
         for (Puzzle*& piece : cells)
             if (piece) {
@@ -300,10 +307,16 @@ void Board::CloseBoard()
     mObstacles.clear();
     mSavedObstacles.clear();
     mMorphers.clear();
+    mGasGroups.clear();
+    mGasGroupsToExplode.clear();
     mBackgroundPieces.clear();
     mPresents.clear();
     mMapPiece = nullptr;
     mChestPiece = nullptr;
+    if (mShipHit) {
+        mShipHit->release();
+        mShipHit = nullptr;
+    }
     delete mFactory;
     mFactory = nullptr;
     if (sCurrentBoard == this)
@@ -340,14 +353,18 @@ void Board::PlacePuzzle(Puzzle* piece, int column, int row)
     if (!piece)
         return;
     PuzzleDefinition* definition = piece->GetDefinition();
+    // A map starts the treasure hunt; a board laid out again from its
+    // snapshot keeps the hunt it saved instead of choosing anew.
     if (definition->IsTreasureMap()) {
-        mMapOnBoard = true;
-        mMapPiece = piece;
+        if (mRebuildingCells) {
+            mMapOnBoard = true;
+            mMapPiece = piece;
+            mMapDefinition = definition;
+        } else {
+            SetMapPuzzle(piece, definition);
+        }
     } else if (definition->IsTreasureChest()) {
-        mChestOnBoard = true;
-        mChestPiece = piece;
-        if (AudioManager* audio = AudioManager::getInstance())
-            audio->PlaySound(91);
+        SetChestPuzzle(piece, definition);
     }
     ++mPlacedKinds[piece->GetPuzzleId()];
     Profile* profile = Profile::getInstance();
@@ -402,6 +419,9 @@ void Board::RemovePuzzle(Puzzle* piece, float delay, float duration)
     RemoveBackgroundPiece(piece);
     std::erase(mSavedObstacles, piece);
     std::erase(mChain, piece);
+    for (auto* groups : {&mGasGroups, &mGasGroupsToExplode})
+        for (std::vector<Puzzle*>& group : *groups)
+            std::erase(group, piece);
     for (auto it = mPresents.begin(); it != mPresents.end();)
         it = it->second == piece ? mPresents.erase(it) : std::next(it);
     if (mMapPiece == piece) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Board/BoardState.h"
+#include "Profile/BoardSave.h"
 #include "Data/PuzzleDefinition.h"
 #include "Events/ORVEventListener.h"
 #include "kiln/2d/Layer.h"
@@ -22,23 +23,32 @@ class Event;
 } // namespace kiln
 
 class BoardSave;
-class BoardSceneStandIn;
+class BoardScene;
 class ChalkLine;
+struct MineralDefinition;
 class Puzzle;
+class Ship;
 class PuzzleFactory;
 class VillageRules;
+class ActionData;
+class AwaitingAction;
+struct ChestDefinition;
+struct TreasureDefinition;
+class CollectionDefinition;
 
 class Board : public kiln::Layer, public ORVEventListener {
 public:
     static constexpr int kDelayedStateTag = 121;
     static constexpr int kBubbleTimerTag = 131;
+    // The puzzle discovery popup, whose closing moves a present's opening on.
+    static constexpr int kDiscoveryPopupType = 16;
     // A board still blocked after this many refills in a row ends instead of
     // refilling forever.
     static constexpr int kMaxBlockedRefills = 3;
 
     // Null for a kind other than 1, 2 or 3, or when the board cannot start
     // (a farm without farm settings).
-    static Board* create(BoardSceneStandIn* scene, int boardKind, VillageRules* rules);
+    static Board* create(BoardScene* scene, int boardKind, VillageRules* rules);
     static Board* GetCurrentBoard() { return sCurrentBoard; }
     ~Board() override;
 
@@ -46,7 +56,7 @@ public:
     bool HandleEvent(const ORVEvent* event) override;
     void RegisterEventTypes() override;
 
-    virtual bool InitBoard(BoardSceneStandIn* scene, int boardKind, VillageRules* rules);
+    virtual bool InitBoard(BoardScene* scene, int boardKind, VillageRules* rules);
     virtual void BuildGrid();
     virtual int GetRowCount() const { return 6; }
     virtual int GetColumnCount() const { return 6; }
@@ -54,7 +64,19 @@ public:
     kiln::Vec2 GetGridOffset() const;
     int GetBoardKind() const { return mBoardKind; }
     PuzzleFactory* GetPuzzleFactory() const { return mFactory; }
-    BoardSceneStandIn* GetScene() const { return mScene; }
+    // The scene around the board; null for a board played without one (the
+    // board's own tests), which then reads only the current time bar.
+    BoardScene* GetScene() const { return mScene; }
+    // The village whose kept board this is (the no-village id without scene).
+    int GetVillageId() const;
+    // The next-collectible bubble the board asked for: its type while shown,
+    // -1 otherwise. The scene holds the bubble itself.
+    void ShowBubble(int type);
+    void HideBubble();
+    bool IsBubbleShown() const { return mBubbleType >= 0; }
+    int GetBubbleType() const { return mBubbleType; }
+    // How many times the board asked its scene for the end-of-board popup.
+    int GetFinishRequestCount() const { return mFinishRequests; }
     VillageRules* GetVillageRules() const { return mRules; }
     ChalkLine* GetChainLine() const { return mChainLine; }
     Puzzle* GetPuzzle(int column, int row) const;
@@ -83,7 +105,7 @@ public:
     int GetPiecesPerResult(int kind) const;
     PuzzleDefinition* GetChainResultDefinition(const PuzzleDefinition* definition) const;
     virtual bool IsMoveAllowed() const { return true; }
-    bool IsPairedEndsChain() const;
+    virtual bool IsPairedEndsChain() const;
     const std::vector<Puzzle*>& GetChain() const { return mChain; }
     void SetResultDiscount(int kind, int discount);
 
@@ -158,6 +180,8 @@ public:
     void ApplyDeferredState();
     void FinishMove();
     int GetState() const { return mState; }
+    // Set by the final collection: no tool can be used any more.
+    bool IsInFinalCollection() const { return mFinalCollection; }
     void SetHoldStateChanges(bool hold) { mHoldStates = hold; }
     void OnBoardBlocked();
     // Marks the board for saving; the snapshot is written when the board next
@@ -172,6 +196,66 @@ public:
     void SetOnWaitingCallback(std::function<void()> callback) { mOnWaiting = std::move(callback); }
     const std::map<int, int>& GetPuzzlesFreeMoves() const { return mPuzzlesFreeMoves; }
     const std::map<int, int>& GetFreeMovesDone() const { return mFreeMovesDone; }
+
+    // Morphers (the mine's runes): the step of state 9, and the table that
+    // says what each morpher kind becomes.
+    void UpdateMorphers();
+    const std::map<int, MineralDefinition*>& GetMorphersTable() const { return mMorphersTable; }
+    // An existing entry for the kind stays.
+    void AddMorpherMineral(int kind, MineralDefinition* mineral);
+    bool HasMorphersPresent() const { return mMorphersPresent; }
+    // An index into a list of n by the board's uniform draw r:
+    // floor(r x (n - 1) + 0.5), so the ends are half as likely; -1 for none.
+    static int PickSpreadIndex(int count);
+
+    // Immovables and methane gas (states 12, 15 and 16).
+    void UpdateObstacles_Immovables();
+    void ResetGasGroups();
+    void BuildGasGroups();
+    void CollectGasGroup(Puzzle* start, std::vector<Puzzle*>& group);
+    std::vector<Puzzle*> GetGasGroup(Puzzle* piece);
+    bool ExplodeRipeGasGroups();
+    bool ExplodeGasGroup(std::vector<Puzzle*>& group);
+    void UpdateGasExplosions();
+    virtual void UpdateGasWarnings(bool changeState);
+    const std::vector<std::vector<Puzzle*>>& GetGasGroups() const { return mGasGroups; }
+
+    // Lava in the changers' pass: a gas piece it touches queues its whole
+    // group, which explodes at the end of the pass; and the lava flares.
+    void QueueGasGroupOf(Puzzle* gas);
+    void ExplodeQueuedGasGroups();
+    void FlareLava(Puzzle* lava);
+    const std::vector<std::vector<Puzzle*>>& GetQueuedGasGroups() const { return mGasGroupsToExplode; }
+    // A treasure map or chest was destroyed: both treasure flags and piece
+    // references go, every map and chest piece turns to earth (11), and
+    // "Map destroyed" is posted.
+    void DestroyTreasure();
+
+    // The sea: the ship (null on other boards) and where it stands in the
+    // snapshots, whirls and pirates (in the changers' pass) and the swirl
+    // around the ship after a whirl reached it (state 14).
+    virtual Ship* GetShip() const { return nullptr; }
+    virtual void StoreShipState(BoardSave*) const {}
+    virtual void CreateShip(const BoardSave::ShipEntry&) {}
+    virtual void MoveShipTo(const BoardSave::ShipEntry&) {}
+    // Direction (0 to 7) of a point seen from another.
+    static int GetDirection(const kiln::Vec2& from, const kiln::Vec2& to);
+    // One whirl's or pirate's turn; the longest action and the step's sounds
+    // grow with it.
+    void UpdateWhirl(Puzzle* whirl, float& longest, std::set<int>& sounds);
+    void UpdatePirate(Puzzle* pirate, float& longest, std::set<int>& sounds);
+    // Ticks and runs the whirls and pirates of the obstacle list not yet
+    // handled in this move.
+    void UpdateWhirlsAndPirates(float& longest, std::set<int>& sounds);
+    void SwapWhirlWithPuzzle(Puzzle* whirl, Puzzle* piece, float duration);
+    std::vector<Puzzle*> FindPathToShip(Puzzle* pirate, Puzzle* ship);
+    void ShootThePlayer(Puzzle* pirate, Ship* ship);
+    void ShuffleBoardIfNeeded();
+    void CheckDefeatedPirates();
+    void ShowPirateDialog();
+    Puzzle* GetShipHit() const { return mShipHit; }
+    int GetRemovalAnimationKind() const { return mRemovalAnimationKind; }
+    bool IsBonusIslandSpawned() const { return mBonusIslandSpawned; }
 
     // Restoring. False (nothing changed) for a snapshot that does not fit
     // this board: wrong size, unknown kinds, or cleared.
@@ -188,6 +272,82 @@ public:
     void ClearSnapshots();
     bool IsRestored() const { return mRestored; }
 
+    // Obstacle steps after a move: destroyers (the mole), changers (animals,
+    // weeds, growers, lava, moss, the jumper), their clean-up, the end of the
+    // move and of the board.
+    void UpdateObstacles_Destroyers();
+    void UpdateObstacles_Changers();
+    void CleanupObstacles();
+    void CleanupAfterMove();
+    // True when the finished popup is due (nothing is left to collect).
+    bool FinishBoard();
+    virtual bool HasSelectablePuzzle() const;
+    virtual void ShowSelectablePuzzles();
+
+    // Target finders and queries.
+    std::vector<Puzzle*> GetNeighboursOfFamily(Puzzle* piece, int family) const;
+    std::vector<Puzzle*> GetTargetCandidates(int family, int preferredProperty, int avoidedProperty) const;
+    Puzzle* PickRandomTarget(int family, int preferredProperty, int avoidedProperty);
+    Puzzle* PickJumpTarget(Puzzle* piece);
+    void SetNextPuzzle(int mode, int kind, bool showInBar);
+    bool GetDiscoveryQueueNotEmpty() const { return !mDiscoveryQueue.empty(); }
+    int GetChestDefinitionValue() const;
+    bool HasPuzzleOfFamily(int family) const;
+    std::vector<Puzzle*> GetPuzzlesOfGroup(int group, bool includeCovered) const;
+    float CollectPuzzlesOfGroup(int group);
+    void CollectPuzzlesAround(Puzzle* centre, int radius);
+    void ChangePuzzlesOfKind(int fromKind, int toKind);
+    virtual void ConvertPuzzles(int fromFamily, int toFamily);
+    int GetNextPuzzleGroup() const { return mNextPuzzleGroup; }
+    void TintPuzzlesOfKind269(int kind);
+    void ApplyNextPuzzleGroupTint();
+    // The kind the time bar was asked to show as the next puzzle, 0 none.
+    int GetNextPuzzleShown() const { return mNextPuzzleShown; }
+
+    // Tools: a tool waiting for its targets, and the target-shaped actions.
+    void StartAwaitingAction(const ActionData* record);
+    void ContinueToolSelection();
+    void HighlightToolTargets();
+    void SelectPuzzleForTool(Puzzle* piece);
+    void PerformToolAction();
+    void CancelAwaitingAction();
+    void ClearAwaitingAction();
+    void SetAllVisualStates(int state);
+    void AddToolMarker(Puzzle* piece, kiln::Node* marker);
+    float SwitchPuzzles(Puzzle* a, Puzzle* b);
+    float CollectGroupIn3x3(Puzzle* target, int group);
+    float CollectInTriangle(Puzzle* a, Puzzle* b, Puzzle* c);
+    AwaitingAction* GetAwaitingAction() const { return mAwaitingAction; }
+    const std::vector<Puzzle*>& GetToolTargets() const { return mToolTargets; }
+    int GetToolTargetsLeft() const { return mToolTargetsLeft; }
+    kiln::Node* GetMarkerLayer() const { return mMarkerLayer; }
+
+    // Treasure maps, chests and presents.
+    void ChooseTreasure(int chestId);
+    void SetMapPuzzle(Puzzle* piece, PuzzleDefinition* definition);
+    void SetChestPuzzle(Puzzle* piece, PuzzleDefinition* definition);
+    virtual void ForceSpawnMap(int listId);
+    void OpenChest();
+    void CollectTreasure();
+    void OpenPresent(int puzzleId);
+    int GetPresentContentInChain() const;
+    virtual bool IsEndPieceChainMode() const { return mChainStartsOnMap && mMapOnBoard; }
+    void SetTreasureDefinitions(int chestDefinitionId, int treasureDefinitionId, int collectionDefinitionId);
+    ChestDefinition* GetTreasureChest() const { return mTreasureChest; }
+    TreasureDefinition* GetTreasureReward() const { return mTreasureReward; }
+    CollectionDefinition* GetTreasureCollection() const { return mTreasureCollection; }
+    Puzzle* GetMapPiece() const { return mMapPiece; }
+    Puzzle* GetChestPiece() const { return mChestPiece; }
+    bool HasChestOnBoard() const { return mChestOnBoard; }
+    const std::map<int, Puzzle*>& GetPresents() const { return mPresents; }
+    // The chest popup's data the board last asked for (reward, collection
+    // item or -1), for the scene's popup and for tests.
+    int GetOpenedChestCount() const { return mOpenedChests; }
+    int GetLastCollectionItem() const { return mLastCollectionItem; }
+    // Set by the board's inventory when it adds a take-back tool: the next
+    // take-back charges that tool's price.
+    void SetTakeBackCosts(bool costs) { mTakeBackCosts = costs; }
+
 protected:
     Board();
     virtual void CreateBackground(int boardKind);
@@ -203,6 +363,15 @@ protected:
     // does not fit.
     bool rebuildCells(BoardSave* save, const std::function<int(int)>& kindFor);
     void restoreCommon(BoardSave* save);
+    // Turns obstacles waiting for their replacement kind into it; true when
+    // there were any.
+    bool replacePendingObstacles();
+    // A piece of the treasure chest record's path group.
+    bool isTreasurePathPiece(const Puzzle* piece) const;
+    // The conversion's two board-kind differences: which kind a matched
+    // definition gives, and what follows the conversion.
+    virtual PuzzleDefinition* convertedKind(PuzzleDefinition* match) const;
+    virtual void afterConversion();
     bool searchChain(std::vector<Puzzle*>& chain, std::vector<char>& inChain, int required);
     // The search over kinds numbered by their first cell: which kinds each
     // accepts (a bit mask), the minimum chain of each, the kind of each cell.
@@ -210,7 +379,9 @@ protected:
     bool fastSearch(int last, uint64_t accepted, int required, int length);
 
     kiln::EventListenerTouchOneByOne* mTouchListener = nullptr;
-    BoardSceneStandIn* mScene = nullptr;
+    BoardScene* mScene = nullptr;
+    int mBubbleType = -1;
+    int mFinishRequests = 0;
     VillageRules* mRules = nullptr;
     int mBoardKind = 0;
     int mState = -1;
@@ -255,6 +426,9 @@ protected:
     std::vector<Puzzle*> mDyingPieces;
     bool mMorpherChain = false;
     bool mMorphersPresent = false;
+    std::map<int, MineralDefinition*> mMorphersTable;
+    std::vector<std::vector<Puzzle*>> mGasGroups;
+    std::vector<std::vector<Puzzle*>> mGasGroupsToExplode;
     bool mHoldStates = false;
     bool mStateRequestedWhileHeld = false;
     bool mShowCollectibleBubble = false;
@@ -265,7 +439,26 @@ protected:
     std::map<int, int> mPuzzleCooldowns;
     std::map<int, int> mPlacedKinds;
     int mNextPuzzleGroup = -1;
+    // Tools.
+    AwaitingAction* mAwaitingAction = nullptr;
+    std::vector<Puzzle*> mToolTargets;
+    int mToolTargetsLeft = 0;
+    // Treasure.
+    ChestDefinition* mTreasureChest = nullptr;
+    TreasureDefinition* mTreasureReward = nullptr;
+    CollectionDefinition* mTreasureCollection = nullptr;
+    PuzzleDefinition* mMapDefinition = nullptr;
+    PuzzleDefinition* mChestDefinition = nullptr;
+    int mOpenedChests = 0;
+    int mNextPuzzleShown = 0;
+    bool mTakeBackCosts = false;
+    bool mRebuildingCells = false;
+    int mLastCollectionItem = -1;
     int mBlockedRefills = 0;
+    Puzzle* mShipHit = nullptr; // held (retained) until the swirl
+    int mRemovalAnimationKind = 0;
+    bool mBonusIslandSpawned = false;
+    bool mBonusIslandJustSpawned = false;
     long mSearchSteps = 0;
     // Kinds' connectable sets, kept only while one search runs.
     mutable std::map<int, std::set<int>> mConnectableCache;

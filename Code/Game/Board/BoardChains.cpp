@@ -5,15 +5,19 @@
 
 #include "Board/Board.h"
 #include "Board/ChalkLine.h"
+#include "Board/ExperienceDrop.h"
 #include "Board/Puzzle.h"
 #include "Board/PuzzleFactory.h"
+#include "Data/ChestDefinition.h"
 #include "Data/DefinitionsManager.h"
+#include "Data/MineralDefinition.h"
 #include "Data/PuzzleGroup.h"
 #include "Data/VillageRules.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Helpers/GameRandom.h"
-#include "Stand-ins/BoardSceneStandIn.h"
+#include "Profile/Profile.h"
+#include "BoardScene/BoardScene.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/base/Touch.h"
@@ -48,8 +52,11 @@ bool Board::onTouchBegan(kiln::Touch* touch, kiln::Event*)
     mChainStartsOnGas = false;
     mChainStartsOnMap = false;
     mMorpherChain = false;
-    if (mState == BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL)
+    if (mState == BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL) {
+        if (piece->GetVisualState() == Puzzle::ToolTarget)
+            SelectPuzzleForTool(piece);
         return false;
+    }
     const bool result = StartChainAtTouch(point);
     mTouchBeganOnPiece = result;
     return result;
@@ -162,8 +169,8 @@ bool Board::UpdateChainAtPoint(const kiln::Vec2& point)
         mChainLine->minLength = GetRequiredChainLength(mChain);
         mChainLine->AddPoint(piece->GetCenter());
         mChainLine->SetPointsPerStar(GetChainPiecesPerResult());
-        if (mScene && mScene->bubbleMode == 1)
-            mScene->HideBubble();
+        if (mBubbleType == 1)
+            HideBubble();
         scheduleChainBubble();
         mChainShortenedToStart = false;
         return true;
@@ -193,8 +200,8 @@ bool Board::UpdateChainAtPoint(const kiln::Vec2& point)
         if (m >= 3)
             mChain[m - 3]->ChangeVisualState(Puzzle::InChain);
         UpdatePuzzlesHighlight(mChain.front());
-        if (mScene && mScene->bubbleMode == 1)
-            mScene->HideBubble();
+        if (mBubbleType == 1)
+            HideBubble();
         scheduleChainBubble();
         if (mMorpherChain)
             mMorpherChain = std::any_of(mChain.begin(), mChain.end(),
@@ -225,13 +232,12 @@ void Board::EndChainInput()
     }
     mChainShortenedToStart = false;
     stopActionByTag(kBubbleTimerTag);
-    if (mScene)
-        mScene->HideBubble();
+    HideBubble();
 }
 
 void Board::scheduleChainBubble()
 {
-    if (mScene && mScene->bubbleMode == 1)
+    if (mBubbleType == 1)
         return;
     stopActionByTag(kBubbleTimerTag);
     kiln::Action* timer = kiln::Sequence::create(kiln::DelayTime::create(1.0f),
@@ -242,8 +248,8 @@ void Board::scheduleChainBubble()
 
 void Board::showNextCollectibleBubble()
 {
-    if (mScene && !mChain.empty() && !mScene->IsBubbleShown())
-        mScene->ShowBubble(1);
+    if (!mChain.empty() && !IsBubbleShown())
+        ShowBubble(1);
 }
 
 void Board::UpdatePuzzlesHighlight(Puzzle* head)
@@ -265,6 +271,8 @@ void Board::UpdatePuzzlesHighlight(Puzzle* head)
             bool joins = false;
             if (mFinalCollection)
                 joins = isSelectableAtEnd(piece);
+            else if (mMapOnBoard && !mChain.empty() && PuzzleDefinition::IsTreasureMap(mChain.front()->GetPuzzleId()))
+                joins = isTreasurePathPiece(piece) || piece->GetPuzzleId() == mChain.front()->GetPuzzleId() + 18;
             else
                 joins = head->CanConnectTo(piece);
             if (!joins)
@@ -290,6 +298,11 @@ void Board::ProcessChain()
     }
     for (Puzzle* kind : kinds)
         ids.insert(kind->GetPuzzleId());
+    if (PuzzleDefinition::IsTreasureMap(kinds.front()->GetPuzzleId())) {
+        ids.insert(kinds.front()->GetPuzzleId() + 18);
+        if (mTreasureChest)
+            groups.insert(mTreasureChest->pathGroupId);
+    }
     for (int c = 0; c < GetColumnCount(); ++c)
         for (int r = 0; r < GetRowCount(); ++r) {
             Puzzle* piece = GetPuzzle(c, r);
@@ -310,9 +323,24 @@ int Board::GetRequiredChainLength(const std::vector<Puzzle*>& chain) const
         return 0;
     if (PuzzleDefinition::IsTreasureMap(chain.front()->GetPuzzleId()))
         return 0;
-    int longest = 0;
+    // A rune in the chain asks for its mineral's count plus one.
     for (const Puzzle* piece : chain)
+        if (PuzzleDefinition::IsMorpher(piece->GetPuzzleId()))
+            if (auto entry = mMorphersTable.find(piece->GetPuzzleId()); entry != mMorphersTable.end() && entry->second)
+                return entry->second->chainThreshold + 1;
+    int longest = 0;
+    bool activeGas = false;
+    bool gasAllowed = false;
+    for (const Puzzle* piece : chain) {
         longest = std::max(longest, piece->GetMinimumChainLength());
+        activeGas = activeGas || (piece->GetPuzzleId() == 36 && piece->IsObstacleActive());
+        if (const PuzzleDefinition* definition = piece->GetDefinition())
+            gasAllowed = gasAllowed || definition->connections.puzzleIds.count(36) ||
+                         definition->connections.groupIds.count(290);
+    }
+    // Gas on warning joins a chain only where a piece of the chain takes gas.
+    if (activeGas && !gasAllowed)
+        return 1000;
     return longest;
 }
 
@@ -375,11 +403,28 @@ bool Board::OnChainFinished()
     else
         longEnough = static_cast<int>(mChain.size()) >= GetRequiredChainLength(mChain);
     const bool timerRunning = getActionByTag(kBubbleTimerTag) != nullptr;
-    const bool singleTap = mChain.size() == 1 && ((mScene && mScene->IsBubbleShown()) || !timerRunning);
+    const bool singleTap = mChain.size() == 1 && (IsBubbleShown() || !timerRunning);
     if (!longEnough || mChainShortenedToStart || singleTap) {
         mChain.clear();
         postEvent(kORVEventCollectCancelled, "Collect cancelled");
         return false;
+    }
+
+    // Treasure: a chain from the map to its chest opens the chest.
+    if (mBoardKind != BOARD_TYPE_SEA && IsEndPieceChainMode()) {
+        ChangeState(BOARD_STATE_OPENING_CHEST);
+        OpenChest();
+    }
+    // Presents: chaining one opens it; the closing of the discovery popup
+    // of what it held moves the board on. When no such popup opened (the
+    // present held nothing, or nobody shows one), nothing keeps the board
+    // waiting.
+    if (std::any_of(mChain.begin(), mChain.end(), [](Puzzle* p) { return p->GetPuzzleId() == 245; })) {
+        const int held = GetPresentContentInChain();
+        ChangeState(BOARD_STATE_OPENING_PRESENT);
+        OpenPresent(held);
+        if (held == 0 || !mScene || !mScene->FindPopup(kDiscoveryPopupType))
+            ChangeStateAfter(BOARD_STATE_UPDATING_MORPHERS, 0.6f);
     }
 
     // Free moves.
@@ -421,15 +466,39 @@ bool Board::OnChainFinished()
                 order[static_cast<size_t>(i)] = i;
             for (int i = n - 1; i > 0; --i)
                 std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(GameRandom::NextBelow(i + 1))]);
-            for (int i = 0; i < results; ++i) {
+            // Long chains of a kind count toward its follow-up kind; once the
+            // goal is reached the first result is a present that holds it.
+            int first = 0;
+            Profile* profile = Profile::getInstance();
+            const int longChainKind = definition->unlocksPuzzleId;
+            const bool open = longChainKind != 0 && profile && !profile->IsPuzzleUnlocked(longChainKind) &&
+                              (!definition->IsResearchable() || profile->GetResearchStateOfPuzzle(definition) >= 2);
+            const bool counts = mRules && mRules->TracksDiscoveries;
+            bool reached = false;
+            if (open && counts) {
+                profile->AddLongChainCount(kind, results);
+                reached = profile->IsLongChainGoalReached(kind);
+                profile->SaveWithAchievements();
+            }
+            if (open && reached && counts && !mPresents.count(longChainKind)) {
+                Puzzle* at = mChain[static_cast<size_t>(order[0])];
+                if (Puzzle* present = mFactory->CreatePuzzleForColumn(at->GetColumn(), 245, true)) {
+                    at->mChainResultSpawned = true;
+                    mPresents[longChainKind] = present;
+                }
+                first = 1;
+            }
+            for (int i = first; i < results; ++i) {
                 Puzzle* at = mChain[static_cast<size_t>(order[static_cast<size_t>(i)])];
                 if (mFactory->CreatePuzzleForColumn(at->GetColumn(), result->id, true))
                     at->mChainResultSpawned = true;
             }
             if (kind != 269)
                 mNextPuzzleGroup = definition->groupId;
-            if (mScene && (!mRules || mRules->GrantsExperience) && definition->resultExperience > 0)
-                mScene->AddExperience(definition->resultExperience * results);
+            if (mScene && (!mRules || mRules->GrantsExperience) && definition->resultExperience > 0) {
+                mScene->GainExperience(definition->resultExperience * results);
+                ExperienceDrop::ShowOnBoard(this, mChain.back()->GetCenter(), definition->resultExperience * results);
+            }
         }
     }
     std::vector<Puzzle*> pieces = mChain;
@@ -448,9 +517,13 @@ std::set<int> Board::GetConnectablePuzzleIds(int puzzleId) const
     std::set<int> ids{puzzleId};
     DefinitionsManager* store = DefinitionsManager::getInstance();
     PuzzleDefinition* definition = store ? store->GetPuzzleDefinition(puzzleId) : nullptr;
-    if (PuzzleDefinition::IsTreasureMap(puzzleId))
+    if (PuzzleDefinition::IsTreasureMap(puzzleId)) {
         ids.insert(puzzleId + 18);
-    else if (PuzzleDefinition::IsTreasureChest(puzzleId))
+        // The hunt's path pieces lead from the map to its chest.
+        if (mTreasureChest)
+            for (int member : groupMembers(mTreasureChest->pathGroupId))
+                ids.insert(member);
+    } else if (PuzzleDefinition::IsTreasureChest(puzzleId))
         ids.insert(puzzleId - 18);
     if (!definition)
         return ids;
@@ -520,4 +593,10 @@ std::vector<Puzzle*> Board::GetSameKindNeighbours(Puzzle* piece) const
         if (other->GetPuzzleId() == piece->GetPuzzleId())
             found.push_back(other);
     return found;
+}
+
+bool Board::isTreasurePathPiece(const Puzzle* piece) const
+{
+    return mTreasureChest && piece && piece->GetDefinition() &&
+           piece->GetDefinition()->groupId == mTreasureChest->pathGroupId;
 }

@@ -4,6 +4,10 @@
 #include <algorithm>
 
 #include "Board/Board.h"
+#include "Board/SeaBoard.h"
+#include "Board/Ship.h"
+#include "BoardScene/BoardScene.h"
+#include "BoardScene/TimeFlowBar.h"
 #include "Board/Puzzle.h"
 #include "Helpers/GameRandom.h"
 #include "kiln/2d/ActionEase.h"
@@ -50,6 +54,11 @@ bool Board::HasPossibleMove()
     for (Puzzle* map : maps)
         if (CanChainFrom(map))
             return true;
+    // A sea out of moves is not blocked: the end of the move finishes it.
+    if (dynamic_cast<SeaBoard*>(this)) {
+        const TimeFlowBar* bar = TimeFlowBar::GetCurrent();
+        return bar && bar->GetMovesLeft() <= 0 && !(mScene && mScene->HasBonusIslandMovesLeft());
+    }
     return false;
 }
 
@@ -64,6 +73,11 @@ bool Board::CanChainFrom(Puzzle* start)
 {
     if (!start)
         return false;
+    // On the sea a voyage needs a move left and an island chain an island
+    // move (or free moves of its kind).
+    if (auto* sea = dynamic_cast<SeaBoard*>(this))
+        if (start == static_cast<Puzzle*>(sea->GetShip()) ? !sea->HasMovesLeft() : !sea->CanStartIslandChain(start))
+            return false;
     SearchScope scope(mSearchDepth, mConnectableCache);
     if (mSearchDepth == 1)
         prepareFastSearch();
@@ -265,6 +279,10 @@ void Board::prepareFastSearch()
                 mFastSearch = false;
                 return;
             }
+            // The ship's voyages follow the sea's own rules (the general
+            // search), and no island chain passes through the ship.
+            if (id == 38)
+                continue;
             auto it = std::find(kinds.begin(), kinds.end(), id);
             int index = static_cast<int>(it - kinds.begin());
             if (it == kinds.end()) {

@@ -3,11 +3,19 @@
 // blocked-board check back to waiting for input; and the snapshots that
 // store each finished move and take one back.
 #include <algorithm>
+#include <cmath>
 
+#include "Audio/AudioManager.h"
 #include "Board/Board.h"
 #include "Board/Puzzle.h"
 #include "Board/PuzzleFactory.h"
+#include "Board/ToolAwaitingAction.h"
+#include "Data/ChestDefinition.h"
+#include "Data/CollectionDefinition.h"
 #include "Data/DefinitionsManager.h"
+#include "Data/EntityDefinition.h"
+#include "Data/MineralDefinition.h"
+#include "Data/TreasureDefinition.h"
 #include "Data/VillageRules.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
@@ -15,7 +23,9 @@
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/BoardSceneStandIn.h"
+#include "UI/MWPopup.h"
+#include "BoardScene/BoardScene.h"
+#include "BoardScene/TimeFlowBar.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/base/Log.h"
@@ -57,7 +67,8 @@ void Board::ApplyDeferredState()
 
 void Board::FinishMove()
 {
-    const bool movesLeft = !mScene || mScene->movesUsed < mScene->moveLimit;
+    const TimeFlowBar* bar = TimeFlowBar::GetCurrent();
+    const bool movesLeft = !bar || bar->GetMovesUsed() < bar->GetMoveLimit();
     if ((!mFinishOnRelease && movesLeft) || (mScene && mScene->HasBonusIslandMovesLeft()))
         ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
     else
@@ -97,9 +108,10 @@ void Board::onStateEntered(int previous)
         kiln::log("  removing puzzles");
         sweepDyingPieces();
         mBlockedRefills = 0;
-        if (!mScene || !mScene->hasOpenPopups)
+        if (!mScene || !mScene->HasOpenPopups())
             SetTouchEnabled(true);
         postEvent(kORVEventRefreshToolsUsability, "RefreshToolsUsability");
+        CheckDefeatedPirates();
         mPlacedKinds.clear();
         break;
     case BOARD_STATE_USING_TOOL:
@@ -109,11 +121,20 @@ void Board::onStateEntered(int previous)
         break;
     case BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL:
         SetTouchEnabled(true);
+        ContinueToolSelection();
         break;
     case BOARD_STATE_PERFORMING_TOOL_ACTION:
         SetTouchEnabled(false);
         if (mScene)
-            mScene->HideToolPanel();
+            mScene->HideToolNotification();
+        if (const float delay = mAwaitingAction ? mAwaitingAction->GetDelay() : 0.0f; delay > 0) {
+            kiln::Action* perform = kiln::Sequence::create(kiln::DelayTime::create(delay),
+                                                           kiln::CallFunc::create([this] { PerformToolAction(); }));
+            perform->setTag(kDelayedStateTag);
+            runAction(perform);
+        } else {
+            PerformToolAction();
+        }
         postEvent(kORVEventResetOneMoveChallenges, "ResetOneMoveChallenges");
         break;
     case BOARD_STATE_SPAWNING_NEW_PUZZLES: {
@@ -141,49 +162,43 @@ void Board::onStateEntered(int previous)
     // their pieces passes straight through, in the order of a move.
     case BOARD_STATE_UPDATING_OBSTACLES_IMMOVABLES:
         SetTouchEnabled(false);
+        UpdateObstacles_Immovables();
         recalculateLights();
-        ChangeState(BOARD_STATE_UPDATING_MORPHERS);
         break;
     case BOARD_STATE_UPDATING_MORPHERS:
         SetTouchEnabled(false);
-        ChangeState(BOARD_STATE_UPDATING_OBSTACLES_DESTROYERS);
+        UpdateMorphers();
         break;
     case BOARD_STATE_UPDATING_OBSTACLES_DESTROYERS:
         SetTouchEnabled(false);
+        UpdateObstacles_Destroyers();
         recalculateLights();
-        ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
         break;
     case BOARD_STATE_UPDATING_OBSTACLES_CHANGERS:
+        // The changer pass runs the whirls and pirates too.
         SetTouchEnabled(false);
+        UpdateObstacles_Changers();
         recalculateLights();
-        ChangeState(BOARD_STATE_CLEANUP_OBSTACLES);
         break;
     case BOARD_STATE_CLEANUP_OBSTACLES:
         SetTouchEnabled(false);
-        for (int c = 0; c < GetColumnCount(); ++c)
-            for (int r = 0; r < GetRowCount(); ++r)
-                if (Puzzle* piece = GetPuzzle(c, r)) {
-                    piece->mClaimed = false;
-                    piece->mMovedThisMove = false;
-                    piece->mRevealed = false;
-                }
+        CleanupObstacles();
         recalculateLights();
-        ChangeState(BOARD_STATE_UPDATING_OBSTACLES_GAS_EXPLODING);
         break;
     case BOARD_STATE_UPDATING_OBSTACLES_GAS_EXPLODING:
         SetTouchEnabled(false);
+        UpdateGasExplosions();
         recalculateLights();
-        ChangeState(BOARD_STATE_UPDATING_OBSTACLES_GAS_COLORIZING);
         break;
     case BOARD_STATE_UPDATING_OBSTACLES_GAS_COLORIZING:
         SetTouchEnabled(false);
+        UpdateGasWarnings(true);
         recalculateLights();
-        ChangeState(BOARD_STATE_SHUFFLE_BOARD_IF_NEEDED);
         break;
     case BOARD_STATE_SHUFFLE_BOARD_IF_NEEDED:
         SetTouchEnabled(false);
         recalculateLights();
-        ChangeState(BOARD_STATE_NO_MORE_MOVES);
+        ShuffleBoardIfNeeded();
         break;
     case BOARD_STATE_NO_MORE_MOVES:
         if (HasPossibleMove())
@@ -192,21 +207,15 @@ void Board::onStateEntered(int previous)
             OnBoardBlocked();
         break;
     case BOARD_STATE_CLEANUP_AFTER_MOVE:
+        CleanupAfterMove();
         postEvent(kORVEventBoardCleanedAfterMove, "ORVEventType::kORVEventBoardCleanedAfterMove");
         FinishMove();
         break;
     case BOARD_STATE_FINISHED: {
         SetTouchEnabled(false);
         SaveBoardState();
-        bool selectable = false;
-        for (int c = 0; c < GetColumnCount() && !selectable; ++c)
-            for (int r = 0; r < GetRowCount() && !selectable; ++r)
-                selectable = isSelectableAtEnd(GetPuzzle(c, r));
-        if (selectable) {
-            ChangeState(BOARD_STATE_FINAL_COLLECTION);
-        } else {
-            if (mObstacles.empty())
-                mObstacles = mSavedObstacles;
+        if (FinishBoard()) {
+            ++mFinishRequests;
             if (mScene)
                 mScene->ShowBoardFinishedPopup();
         }
@@ -214,6 +223,7 @@ void Board::onStateEntered(int previous)
     }
     case BOARD_STATE_FINAL_COLLECTION: {
         postEvent(kORVEventRefreshToolsUsability, "RefreshToolsUsability");
+        ResetGasGroups();
         mSavedObstacles = mObstacles;
         const std::vector<Puzzle*> obstacles = mObstacles;
         for (Puzzle* piece : obstacles)
@@ -257,10 +267,13 @@ bool Board::HandleEvent(const ORVEvent* event)
     if (!event)
         return false;
     switch (event->GetType()) {
-    case kORVEventPopupDestroyed:
-        if (mState == BOARD_STATE_OPENING_CHEST)
+    case kORVEventPopupDestroyed: {
+        const auto* popup = event->GetDataAs<ORVEventData<MWPopup*>>();
+        const int kind = popup && popup->mValue ? popup->mValue->GetPopupType() : -1;
+        if (mState == BOARD_STATE_OPENING_CHEST || (mState == BOARD_STATE_OPENING_PRESENT && kind == 16))
             ChangeState(BOARD_STATE_UPDATING_MORPHERS);
         break;
+    }
     case kORVEventNewPuzzleAppearedOnBoard:
         if (auto* data = event->GetDataAs<ORVEventData<Puzzle*>>(); data && data->mValue)
             if (Profile* profile = Profile::getInstance())
@@ -317,21 +330,32 @@ void Board::fillSnapshot(BoardSave* save) const
         data.backgroundPuzzles.push_back({piece->GetPuzzleId(), piece->GetColumn(), piece->GetRow()});
     data.freeMovesDone = mFreeMovesDone;
     data.puzzlesFreeMoves = mPuzzlesFreeMoves;
-    if (mScene) {
-        data.moves = mScene->movesUsed;
-        data.maxMoves = mScene->moveLimit;
-        data.islandMoves = mScene->islandMovesUsed;
-        data.maxIslandMoves = mScene->islandMoveLimit;
-        data.movesMultiplier = mScene->movesMultiplier;
-        data.seasonsLengths = mScene->seasonLengths;
-        data.seasonsIndices = mScene->seasonIndices;
-        data.currentSeason = mScene->currentSeason;
-        data.goldSpentOnBoard = mScene->goldSpentOnBoard;
-        data.runesSpentOnBoard = mScene->runesSpentOnBoard;
-        data.mineMovesExtensions = mScene->mineMovesExtensions;
-        data.experienceGained = mScene->experienceGained;
-        data.puzzlesCollected = mScene->puzzlesCollected;
+    if (const TimeFlowBar* bar = TimeFlowBar::GetCurrent()) {
+        data.moves = bar->GetMovesUsed();
+        data.maxMoves = bar->GetMoveLimit();
+        data.islandMoves = bar->GetSecondaryUsed();
+        data.maxIslandMoves = bar->GetSecondaryLimit();
+        data.movesMultiplier = bar->GetMoveMultiplier();
+        data.seasonsLengths = bar->GetSeasonLengths();
+        data.seasonsIndices = bar->GetSeasonIds();
+        data.currentSeason = bar->GetCurrentSeason();
     }
+    if (mScene) {
+        data.goldSpentOnBoard = mScene->GetGoldSpentOnBoard();
+        data.runesSpentOnBoard = mScene->GetRunesSpentOnBoard();
+        data.mineMovesExtensions = mScene->GetMineMovesExtensions();
+        data.experienceGained = mScene->GetExperienceGained();
+        data.puzzlesCollected = mScene->GetPuzzlesCollected();
+    }
+    // The player's purse and tools as they stand, for the take-back.
+    if (Profile* profile = Profile::getInstance()) {
+        data.gold = profile->GetCurrencyAmount(CurrencyGold);
+        data.runes = profile->GetCurrencyAmount(CurrencyRunes);
+        data.toolsQuantities = profile->ToolMap;
+    }
+    data.treasure.chestDefinitionId = mTreasureChest ? mTreasureChest->id : -1;
+    data.treasure.treasureDefinitionId = mTreasureReward ? mTreasureReward->id : -1;
+    data.treasure.collectionDefinitionId = mTreasureCollection ? mTreasureCollection->id : -1;
     data.treasure.isMapPresent = mMapOnBoard;
     data.treasure.isChestPresent = mChestOnBoard;
     data.spawningMode = mFactory ? mFactory->GetSpawningMode() : 0;
@@ -340,9 +364,15 @@ void Board::fillSnapshot(BoardSave* save) const
         PuzzleDefinition::IsTreasureChest(mFactory->GetPool().front()->GetPuzzleId()))
         data.queuedChest = mFactory->GetPool().front()->GetPuzzleId();
     data.hasMorphers = mMorphersPresent;
+    for (const auto& [kind, mineral] : mMorphersTable)
+        if (mineral)
+            data.morphers[kind] = mineral->id;
     data.puzzleCooldownMap = mPuzzleCooldowns;
     data.prevNextPuzzleGroup = mNextPuzzleGroup;
+    data.bonusIslandSpawned = mBonusIslandSpawned;
+    data.bonusIslandJustSpawned = mBonusIslandJustSpawned;
     save->Fill(data, nullptr, nullptr);
+    StoreShipState(save);
 }
 
 void Board::SaveBoardState()
@@ -441,7 +471,9 @@ bool Board::rebuildCells(BoardSave* save, const std::function<int(int)>& kindFor
             piece->mLastPiece = entry.Flag(7);
             piece->SetObstacleCounter(entry.obstacleCounter);
             piece->SetPower(entry.power);
+            mRebuildingCells = true;
             PlacePuzzle(piece, c, r);
+            mRebuildingCells = false;
             StorePuzzle(piece, c, r);
         }
     return true;
@@ -450,6 +482,9 @@ bool Board::rebuildCells(BoardSave* save, const std::function<int(int)>& kindFor
 void Board::restoreCommon(BoardSave* save)
 {
     DefinitionsManager* store = DefinitionsManager::getInstance();
+    CreateShip(save->Ship);
+    mBonusIslandSpawned = save->BonusIslandSpawned;
+    mBonusIslandJustSpawned = save->BonusIslandJustSpawned;
     for (const BoardSave::BackgroundEntry& entry : save->BackgroundPuzzles) {
         Puzzle* target = GetPuzzle(entry.column, entry.row);
         Puzzle* background = store ? Puzzle::create(store->GetPuzzleDefinition(entry.puzzleID)) : nullptr;
@@ -465,9 +500,19 @@ void Board::restoreCommon(BoardSave* save)
     for (const BoardSave::PresentEntry& entry : save->Presents)
         if (Puzzle* present = GetPuzzle(entry.column, entry.row); present && present->GetPuzzleId() == 245)
             mPresents[entry.puzzleId] = present;
+    SetTreasureDefinitions(save->Treasure.chestDefinitionId, save->Treasure.treasureDefinitionId,
+                           save->Treasure.collectionDefinitionId);
     mMapOnBoard = save->Treasure.isMapPresent && mMapPiece;
     mChestOnBoard = save->Treasure.isChestPresent && mChestPiece;
     mMorphersPresent = save->HasMorphers;
+    // The morphers table comes back from the snapshot; a mineral the tables
+    // no longer know leaves its kind without an entry (it then never morphs).
+    mMorphersTable.clear();
+    if (DefinitionsManager* minerals = DefinitionsManager::getInstance())
+        for (const auto& [kind, mineralId] : save->Morphers)
+            if (MineralDefinition* mineral = minerals->GetMineralDefinition(mineralId))
+                mMorphersTable[kind] = mineral;
+    BuildGasGroups();
     if (mFactory) {
         for (Puzzle* piece : mFactory->GetPool())
             piece->release();
@@ -498,23 +543,22 @@ bool Board::RestoreFromStateSave(BoardSave* save)
     mNextPuzzleGroup = save->PrevNextPuzzleGroup;
     if (mFactory)
         mFactory->SetSpawningMode(save->SpawningMode, save->SpawningType);
-    if (mScene) {
-        mScene->movesUsed = save->Moves;
-        if (save->MaxMoves > 0)
-            mScene->moveLimit = save->MaxMoves;
-        mScene->experienceGained = save->ExperienceGained;
-        mScene->puzzlesCollected = save->PuzzlesCollected;
-        mScene->goldSpentOnBoard = save->GoldSpentOnBoard;
-        mScene->runesSpentOnBoard = save->RunesSpentOnBoard;
-    }
+    if (TimeFlowBar* bar = TimeFlowBar::GetCurrent())
+        bar->SetData(save->Moves, save->MaxMoves > 0 ? save->MaxMoves : bar->GetMoveLimit(), 0, save->IslandMoves,
+                     save->MaxIslandMoves, std::max(1, save->MovesMultiplier),
+                     std::vector<int>(save->SeasonsLengths.begin(), save->SeasonsLengths.end()),
+                     std::vector<int>(save->SeasonsIndices.begin(), save->SeasonsIndices.end()), save->CurrentSeason);
+    if (mScene)
+        mScene->RestoreCounters(save->ExperienceGained, save->PuzzlesCollected, save->GoldSpentOnBoard,
+                                save->RunesSpentOnBoard, save->MineMovesExtensions);
     return true;
 }
 
 bool Board::RestoreForNextYear()
 {
-    if (!mCurrentSnapshot || !mScene)
+    if (!mCurrentSnapshot)
         return false;
-    mCurrentSnapshot->LoadBoardDocument(mBoardKind, mScene->villageId);
+    mCurrentSnapshot->LoadBoardDocument(mBoardKind, GetVillageId());
     if (mCurrentSnapshot->Cleared)
         return false;
     const std::map<int, PuzzleDefinition*> current =
@@ -540,19 +584,18 @@ bool Board::RestoreForNextYear()
 
 bool Board::HasKeptBoard() const
 {
-    return mScene && BoardSave::HasBoardDocument(mBoardKind, mScene->villageId, false);
+    return BoardSave::HasBoardDocument(mBoardKind, GetVillageId(), false);
 }
 
 void Board::SaveKeptBoard()
 {
-    if (mCurrentSnapshot && mScene)
-        mCurrentSnapshot->SaveAsBoardDocument(mBoardKind, mScene->villageId);
+    if (mCurrentSnapshot)
+        mCurrentSnapshot->SaveAsBoardDocument(mBoardKind, GetVillageId());
 }
 
 void Board::DeleteKeptBoard()
 {
-    if (mScene)
-        BoardSave::DeleteBoardDocument(mBoardKind, mScene->villageId, false);
+    BoardSave::DeleteBoardDocument(mBoardKind, GetVillageId(), false);
 }
 
 void Board::ClearSnapshots()
@@ -571,9 +614,34 @@ bool Board::RestorePreviousMove()
 {
     if (!mPreviousSnapshot || mPreviousSnapshot->Cleared)
         return false;
+    // A take-back bought with the board's tool costs its price.
+    int goldCost = 0;
+    int runeCost = 0;
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    if (const EntityDefinition* tool = mTakeBackCosts && store ? store->GetToolDefinition(1039) : nullptr) {
+        const double price = std::ceil(static_cast<double>(tool->GetPrice()) * store->board_tool_price_factor);
+        const int cost = price > 0 && price < 1e9 ? static_cast<int>(price) : 0;
+        if (tool->priceCurrency == CurrencyGold)
+            goldCost = cost;
+        else if (tool->priceCurrency == CurrencyRunes)
+            runeCost = cost;
+    }
+    const std::map<int, int> toolsNow = mCurrentSnapshot ? mCurrentSnapshot->ToolsQuantities : std::map<int, int>{};
     const std::map<int, int> freeMovesBefore = mPuzzlesFreeMoves;
     if (!RestoreFromStateSave(mPreviousSnapshot))
         return false;
+    // The purse and tools go back with the move. A snapshot written without
+    // them (all empty) leaves them alone rather than empty the purse.
+    const BoardSave* back = mPreviousSnapshot;
+    if (Profile* profile = Profile::getInstance();
+        profile && (back->Gold != 0 || back->Runes != 0 || !back->ToolsQuantities.empty())) {
+        profile->SetGold(std::max(back->Gold - goldCost, 0) - profile->PendingGoldChange);
+        profile->SetRunes(std::max(back->Runes - runeCost, 0) - profile->PendingRunesChange);
+        profile->SetToolMap(back->ToolsQuantities);
+        if (auto it = toolsNow.find(1039); it != toolsNow.end())
+            profile->SetToolCount(1039, it->second);
+    }
+    mTakeBackCosts = false;
     std::set<int> changed;
     for (const auto& [kind, value] : mPuzzlesFreeMoves) {
         auto before = freeMovesBefore.find(kind);

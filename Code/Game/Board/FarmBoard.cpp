@@ -4,7 +4,8 @@
 
 #include "Board/Puzzle.h"
 #include "Board/PuzzleFactory.h"
-#include "Stand-ins/BoardSceneStandIn.h"
+#include "BoardScene/BoardScene.h"
+#include "Data/DefinitionsManager.h"
 #include "Data/VillageRules.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
@@ -18,6 +19,7 @@
 namespace {
 constexpr int kDropTag = 118;
 constexpr int kHoldTag = 111;
+constexpr int kGoesWhole = 128; // property: a chain takes the whole kind
 } // namespace
 
 FarmBoard::~FarmBoard()
@@ -30,7 +32,7 @@ FarmBoard::~FarmBoard()
     mPendingBackground.clear();
 }
 
-bool FarmBoard::InitBoard(BoardSceneStandIn* scene, int boardKind, VillageRules* rules)
+bool FarmBoard::InitBoard(BoardScene* scene, int boardKind, VillageRules* rules)
 {
     // A farm is sized by its farm settings; without them there is no grid
     // to play, so the board refuses to start.
@@ -248,13 +250,28 @@ void FarmBoard::CollectPuzzles(std::vector<Puzzle*>& pieces, int consumesMove, i
 {
     if (pieces.empty())
         return;
+    if (fromChain) {
+        // A kind that goes whole: the player's chain takes every piece of it.
+        std::set<int> wholeKinds;
+        for (Puzzle* piece : pieces)
+            if (piece->GetDefinition() && piece->GetDefinition()->HasProperty(kGoesWhole))
+                wholeKinds.insert(piece->GetPuzzleId());
+        for (int kind : wholeKinds)
+            for (Puzzle* other : GetPuzzlesOfKind(kind))
+                if (std::find(pieces.begin(), pieces.end(), other) == pieces.end())
+                    pieces.push_back(other);
+        // The jokers take the colour of what the chain made.
+        for (Puzzle* piece : pieces)
+            if (piece->mChainResultSpawned && piece->GetPuzzleId() != 269) {
+                TintPuzzlesOfKind269(piece->GetPuzzleId());
+                break;
+            }
+    }
     dispatchEvent(new ORVEvent("Puzzles Collected", kORVEventPuzzlesCollected,
                                new ORVEventPairData<std::vector<Puzzle*>, bool>(pieces, fromChain != 0)));
     if (consumesMove > 0) {
         dispatchEvent(new ORVEvent("Puzzles Move Done", kORVEventPuzzlesMoveDone,
                                    new PuzzlesMoveDoneData(consumesMove, false, mBoardKind, false)));
-        if (mScene)
-            mScene->AddMoves(consumesMove);
     }
     TickPuzzleCooldowns();
     std::set<int> soundsPlayed;
@@ -286,10 +303,17 @@ void FarmBoard::CollectPuzzles(std::vector<Puzzle*>& pieces, int consumesMove, i
     for (Puzzle* piece : held)
         piece->release();
     if (mScene)
-        mScene->puzzlesCollected += static_cast<int>(pieces.size());
+        mScene->AddPuzzlesCollected(static_cast<int>(pieces.size()));
     const int needed = resultPieces + holes - static_cast<int>(mFactory->GetPool().size());
     if (needed > 0)
         RefreshPuzzlePool(needed, 0, false);
     mFactory->ShufflePool();
     ChangeState(BOARD_STATE_SPAWNING_NEW_PUZZLES);
+}
+
+PuzzleDefinition* FarmBoard::convertedKind(PuzzleDefinition* match) const
+{
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    PuzzleDefinition* active = store && match ? store->GetActivePuzzleOfGroup(match->groupId) : nullptr;
+    return active ? active : match;
 }

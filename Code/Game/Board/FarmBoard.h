@@ -10,7 +10,7 @@ class FarmBoard : public Board {
 public:
     ~FarmBoard() override;
 
-    bool InitBoard(BoardSceneStandIn* scene, int boardKind, VillageRules* rules) override;
+    bool InitBoard(BoardScene* scene, int boardKind, VillageRules* rules) override;
     void BuildGrid() override;
     int GetRowCount() const override;
     int GetColumnCount() const override;
@@ -25,6 +25,12 @@ public:
     void MoveBackgroundPuzzlesOutOfPool();
     int CountBackgroundPuzzles() const;
     const std::vector<Puzzle*>& GetPendingBackgroundPieces() const { return mPendingBackground; }
+
+protected:
+    // A farm conversion gives the active puzzle of the matched kind's group
+    // and leaves the joker's tint as it is.
+    PuzzleDefinition* convertedKind(PuzzleDefinition* match) const override;
+    void afterConversion() override {}
 
 private:
     friend class Board;

@@ -1,23 +1,33 @@
+// The piece's construction, its image, its mine decorations, its looks in
+// the board's visual states and its touch geometry.
 #include "Board/Puzzle.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "Animation/SamAnimNode.h"
+#include "Board/LightSource.h"
+#include "Board/PuzzleImageStates.h"
 #include "BoardScene/TimeFlowBar.h"
-#include "kiln/2d/SpriteFrameCache.h"
+#include "Events/ORVEventData.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEvents.h"
+#include "Helpers/GameRandom.h"
+#include "Settings/Settings.h"
+#include "UI/ORVParticle.h"
+#include "UI/ParticleCache.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/ActionPropertyInterval.h"
+#include "kiln/2d/SpriteFrameCache.h"
+#include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
 #include "kiln/platform/FileUtils.h"
 #include "kiln/renderer/GLProgramCache.h"
+#include "kiln/renderer/GLProgramState.h"
 
 namespace {
-constexpr int kChainShrinkTag = 785492;
-constexpr int kScaleTag = 129;
-constexpr int kFramedOverlayTag = 131;
-
 std::string baseName(const std::string& name)
 {
     return name.substr(0, name.find('.'));
@@ -28,14 +38,45 @@ kiln::GLProgram* programNamed(const char* name)
     kiln::GLProgramCache* cache = kiln::GLProgramCache::getInstance();
     return cache ? cache->getGLProgram(name) : nullptr;
 }
+
+// A forever action started at a random point of its cycle, so pieces of one
+// kind do not move in step.
+void runAtRandomPhase(kiln::Node* node, kiln::Action* action)
+{
+    node->runAction(action);
+    action->step(0.0f);
+    action->step(static_cast<float>(GameRandom::NextUnit()));
+}
 } // namespace
 
 Puzzle::Puzzle(PuzzleDefinition* definition)
     : mDefinition(definition)
 {
+    mLights.reserve(kMaxLights);
+    const int performance = GetPerformanceClass();
+    if (performance == 3)
+        mLightUniformUpdater = [this] { UpdateSingleLightUniforms(); };
+    else if (performance == 4)
+        mLightUniformUpdater = [this] { UpdateMultipleLightUniforms(); };
 }
 
-Puzzle::~Puzzle() = default;
+Puzzle::~Puzzle()
+{
+    delete mImageStates;
+    if (mOwnLight) {
+        // No other piece's light list may keep pointing at it.
+        dispatchEvent(new ORVEventLightDestroyed(new ORVEventData<LightSource*>(mOwnLight)));
+        delete mOwnLight;
+    }
+    if (mLitProgramState)
+        mLitProgramState->release();
+}
+
+int Puzzle::GetPerformanceClass()
+{
+    Settings* settings = Settings::getInstance();
+    return settings ? settings->miDevicePerformanceClass : 3;
+}
 
 void Puzzle::SetPieceScaleForBoardSize(int largestDimension)
 {
@@ -48,8 +89,7 @@ std::string Puzzle::GetSeasonalImageName(const std::string& imageName, bool forc
     if (!bar)
         return imageName;
     char name[256];
-    std::snprintf(name, sizeof(name), "%s_%i.png", imageName.substr(0, imageName.find('.')).c_str(),
-                  bar->GetCurrentSeason());
+    std::snprintf(name, sizeof(name), "%s_%i.png", baseName(imageName).c_str(), bar->GetCurrentSeason());
     kiln::SpriteFrameCache* frames = kiln::SpriteFrameCache::getInstance();
     if (force || (frames && frames->getSpriteFrameByName(name)))
         return name;
@@ -83,6 +123,13 @@ bool Puzzle::init(const std::string& imageName, PuzzleDefinition* definition)
     if (!kiln::Sprite::init() || !definition)
         return false;
     mDefinition = definition;
+    std::string image = imageName;
+    delete mImageStates;
+    mImageStates = nullptr;
+    if (definition->hasStateImages) {
+        mImageStates = new PuzzleImageStates(this, imageName);
+        image = mImageStates->GetImageName();
+    }
     mCategory = definition->tier;
     mPuzzleId = definition->id;
     mBoardType = definition->boardType;
@@ -97,10 +144,9 @@ bool Puzzle::init(const std::string& imageName, PuzzleDefinition* definition)
 
     // The countdown number; a missing animation file only means no number.
     kiln::FileUtils* files = kiln::FileUtils::getInstance();
-    const std::string counterPath =
-        files->isFileExist("Animations/counter.sam") ? files->fullPathForFilename("Animations/counter.sam") : "";
-    if (!counterPath.empty()) {
-        if (SamAnim::SamAnimNode* counter = SamAnim::SamAnimNode::create(counterPath, 0, nullptr)) {
+    if (files->isFileExist("Animations/counter.sam")) {
+        if (SamAnim::SamAnimNode* counter =
+                SamAnim::SamAnimNode::create(files->fullPathForFilename("Animations/counter.sam"), 0, nullptr)) {
             counter->setScale(0.8f);
             const kiln::Size size = counter->getContentSize() * 0.8f;
             counter->setPosition(100 - size.width / 2, size.height / 2);
@@ -111,17 +157,41 @@ bool Puzzle::init(const std::string& imageName, PuzzleDefinition* definition)
     }
 
     if (definition->isAnimated != 0)
-        SetAnimatedImage(imageName);
+        SetAnimatedImage(image);
     else
-        SetStillImage(imageName);
+        SetStillImage(image);
     ApplyImageColour();
     if (!mImage)
         return false;
     mImage->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
     mImage->setPosition(mContainer->getContentSize().width / 2, mImage->getContentSize().height / 2);
     ResetObstacle();
+    const bool capable = GetPerformanceClass() != 2;
+    if (mBoardType == 2) {
+        RestoreEarth();
+        if (capable)
+            AddKindParticles();
+    }
+    if (mPuzzleId == 36)
+        startGasBreathing();
     InitPower();
+    RefreshPowerCounter();
+    if (capable) {
+        RefreshOwnLight();
+        RefreshLitShader();
+    }
     return true;
+}
+
+void Puzzle::startGasBreathing()
+{
+    if (!mImage)
+        return;
+    auto* breath = kiln::RepeatForever::create(
+        kiln::Sequence::create(kiln::EaseSineInOut::create(kiln::ScaleTo::create(1.0f, 0.87f)),
+                               kiln::EaseSineInOut::create(kiln::ScaleTo::create(1.0f, 1.0f))));
+    breath->setTag(kGasBreathingTag);
+    runAtRandomPhase(mImage, breath);
 }
 
 void Puzzle::applyContainerScale()
@@ -135,14 +205,19 @@ void Puzzle::SetStillImage(const std::string& imageName)
     const bool framed = mDefinition && mDefinition->UsesShapeOverlay();
     if (auto* sprite = dynamic_cast<kiln::Sprite*>(mImage)) {
         sprite->removeAllChildrenWithCleanup(true);
-        sprite->setSpriteFrame(framed ? mDefinition->imageName : imageName);
         if (framed) {
-            kiln::Sprite* overlay = kiln::Sprite::createWithSpriteFrameName(imageName);
-            if (overlay) {
+            sprite->setSpriteFrame(mDefinition->imageName);
+            if (kiln::GLProgram* shape = programNamed("ShapeShader"))
+                sprite->setGLProgram(shape);
+            if (kiln::Sprite* overlay = kiln::Sprite::createWithSpriteFrameName(imageName)) {
                 overlay->setScale(sprite->getScale() * 0.95f);
                 overlay->setPosition(sprite->getContentSize().width / 2, sprite->getContentSize().height / 2);
                 sprite->addChild(overlay, 0, kFramedOverlayTag);
             }
+        } else {
+            if (kiln::GLProgram* plain = programNamed("ShaderPositionTextureColor_noMVP"))
+                sprite->setGLProgram(plain);
+            sprite->setSpriteFrame(imageName);
         }
         return;
     }
@@ -164,13 +239,16 @@ void Puzzle::SetStillImage(const std::string& imageName)
     if (framed) {
         made = kiln::Sprite::createWithSpriteFrameName(mDefinition->imageName);
         if (made) {
-            kiln::Sprite* overlay = kiln::Sprite::createWithSpriteFrameName(imageName);
-            if (overlay) {
+            if (kiln::GLProgram* shape = programNamed("ShapeShader"))
+                made->setGLProgram(shape);
+            if (kiln::Sprite* overlay = kiln::Sprite::createWithSpriteFrameName(imageName)) {
                 overlay->setScale(0.95f);
                 overlay->setPosition(made->getContentSize().width / 2, made->getContentSize().height / 2);
                 made->addChild(overlay, 0, kFramedOverlayTag);
             }
         }
+    } else if (mDefinition && mDefinition->isLayered) {
+        made = mDefinition->CreateLayeredSprite(mDefinition->tintColor);
     } else {
         made = kiln::Sprite::createWithSpriteFrameName(imageName);
     }
@@ -211,7 +289,9 @@ void Puzzle::SetAnimatedImage(const std::string& imageName)
     }
     mContainer->addChild(animation, z, tag);
     mImage = animation;
-    animation->PlaySection("idle", true);
+    if (mDefinition && mDefinition->isLayered)
+        animation->SetSpriteColor(mDefinition->tintColor);
+    StartImageAnimation();
 }
 
 void Puzzle::ApplyImageColour()
@@ -228,29 +308,63 @@ void Puzzle::ApplyImageColour()
     }
 }
 
-void Puzzle::ApplyDefinition(const std::string& imageName, PuzzleDefinition* definition)
+void Puzzle::SetFlippedX(bool flipped)
 {
-    mDefinition = definition;
-    mResultOfLongChain = false;
-    if (definition->isAnimated != 0)
-        SetAnimatedImage(imageName);
-    else
-        SetStillImage(imageName);
-    ApplyImageColour();
-    mCategory = definition->tier;
-    mPuzzleId = definition->id;
-    InitPower();
-    mObstacleCounter = 0;
-    if (mCounterNode)
-        mCounterNode->setVisible(false);
+    if (!mDefinition || !mImage)
+        return;
+    if (auto* sprite = dynamic_cast<kiln::Sprite*>(mImage))
+        sprite->setFlippedX(flipped);
+    else if (auto* animation = dynamic_cast<SamAnim::SamAnimNode*>(mImage))
+        animation->SetFlipX(flipped);
 }
 
-void Puzzle::ChangeType(PuzzleDefinition* definition)
+void Puzzle::ApplyDefinition(const std::string& imageName, PuzzleDefinition* definition)
 {
     if (!definition)
         return;
-    ApplyDefinition(GetStartImageName(definition), definition);
-    ResetObstacle();
+    mDefinition = definition;
+    std::string image = imageName;
+    delete mImageStates;
+    mImageStates = nullptr;
+    if (definition->hasStateImages) {
+        mImageStates = new PuzzleImageStates(this, imageName);
+        image = mImageStates->GetImageName();
+    }
+    unscheduleUpdate();
+    mResultOfLongChain = false;
+    if (definition->isAnimated != 0)
+        SetAnimatedImage(image);
+    else
+        SetStillImage(image);
+    ApplyImageColour();
+    if (mImage) {
+        mImage->stopActionByTag(kGasShakeTag);
+        mImage->stopActionByTag(kGasBreathingTag);
+    }
+    mCategory = definition->tier;
+    mPuzzleId = definition->id;
+    if (mPuzzleId == 36)
+        startGasBreathing();
+    if (definition->boardType == 2) {
+        if (mEarth) {
+            mEarth->removeFromParentAndCleanup(true);
+            mEarth = nullptr;
+        }
+        if (mShadowNode) {
+            mShadowNode->removeFromParentAndCleanup(true);
+            mShadowNode = nullptr;
+        }
+        RestoreEarth();
+        if (GetPerformanceClass() != 2)
+            AddKindParticles();
+    }
+    InitPower();
+    RefreshPowerCounter();
+    RefreshOwnLight();
+    RefreshLitShader();
+    mObstacleCounter = 0;
+    if (mCounterNode)
+        mCounterNode->setVisible(false);
 }
 
 void Puzzle::Destroy()
@@ -260,12 +374,88 @@ void Puzzle::Destroy()
     release();
 }
 
+// Mine decorations.
+
+void Puzzle::RestoreEarth()
+{
+    if (mBoardType != 2 || mEarth)
+        return;
+    mEarth = kiln::Sprite::createWithSpriteFrameName("mine_earth3.png");
+    if (!mEarth)
+        return;
+    mEarth->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+    addChild(mEarth, -2);
+    ShowShadow(0);
+}
+
+void Puzzle::ShowShadow(int kind)
+{
+    if (!mShadowNode) {
+        mShadowNode = kiln::Node::create();
+        mShadowNode->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+        mShadowNode->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+        addChild(mShadowNode, -1);
+    }
+    if (kind == 0)
+        kind = mPuzzleId;
+    const char* frame = kind == 36 ? "methane_shadow.png" : kind == 81 ? "mine_puzzle_mole_background.png" : nullptr;
+    if (!frame)
+        return;
+    if (kiln::Sprite* shadow = kiln::Sprite::createWithSpriteFrameName(frame))
+        mShadowNode->addChild(shadow, 0, kind);
+}
+
+void Puzzle::RemoveEarth(bool withParticles)
+{
+    if (mBoardType != 2 || !mEarth)
+        return;
+    mEarth->removeFromParentAndCleanup(true);
+    mEarth = nullptr;
+    if (!withParticles || !getParent())
+        return;
+    if (ORVParticle* dust = ParticleCache::getInstance()->GetParticle("Particles/Earth.plist")) {
+        dust->setAutoRemoveOnFinish(true);
+        dust->setPosition(getPosition() + kiln::Vec2(0, 50));
+        getParent()->addChild(dust, 111);
+    }
+}
+
+void Puzzle::AddKindParticles()
+{
+    if (!mImage)
+        return;
+    if (kiln::Node* old = mImage->getChildByTag(kKindParticleTag))
+        old->removeFromParentAndCleanup(true);
+    ORVParticle* particle = nullptr;
+    if (PuzzleDefinition::IsMorpher(mPuzzleId)) {
+        particle = ParticleCache::getInstance()->GetParticle("Particles/mine_rune_01_particle.plist");
+    } else if (mPuzzleId == 264) {
+        particle = ParticleCache::getInstance()->GetParticle("Particles/lava_02_particle.plist");
+        if (particle)
+            particle->setStartSize(23.0f);
+    }
+    if (!particle)
+        return;
+    particle->setAutoRemoveOnFinish(true);
+    particle->setPosition(mImage->getPosition());
+    mImage->addChild(particle, INT_MAX, kKindParticleTag);
+}
+
+ORVParticle* Puzzle::GetParticle() const
+{
+    return mImage ? dynamic_cast<ORVParticle*>(mImage->getChildByTag(kKindParticleTag)) : nullptr;
+}
+
+// Looks and touch.
+
 int Puzzle::GetLayerKind() const
 {
-    // Background pieces lie lowest, obstacles above the ordinary pieces.
+    // Background pieces lie lowest (a piece standing on one sits a step
+    // above it, still in the band), rune stones and obstacles above the
+    // ordinary pieces.
     if (mPuzzleId == 263)
         return 0;
-    if (PuzzleDefinition::IsSpecialPiece(mPuzzleId))
+    if (PuzzleDefinition::IsMorpher(mPuzzleId) || PuzzleDefinition::IsSpecialPiece(mPuzzleId))
         return 2;
     return 1;
 }
@@ -280,15 +470,44 @@ bool Puzzle::IsZOrderInLowerBand() const
     return getLocalZOrder() >= 0 && getLocalZOrder() <= 8;
 }
 
-void Puzzle::setDimmed(bool dimmed)
+kiln::Node* Puzzle::dimmableImage() const
 {
-    kiln::Node* target = mImage;
     if (mDefinition && mDefinition->UsesShapeOverlay() && mImage)
         if (kiln::Node* overlay = mImage->getChildByTag(kFramedOverlayTag))
-            target = overlay;
+            return overlay;
+    return mImage;
+}
+
+void Puzzle::SetImageProgram(kiln::GLProgram* program)
+{
+    if (!mImage || !program)
+        return;
+    mImage->setGLProgram(program);
+    for (kiln::Node* child : mImage->getChildren())
+        if (dynamic_cast<kiln::Sprite*>(child))
+            child->setGLProgram(program);
+}
+
+void Puzzle::setDimmed(bool dimmed)
+{
     kiln::GLProgram* program = programNamed(dimmed ? "OverlayPuzzleShader" : "ShaderPositionTextureColor_noMVP");
-    if (target && program)
-        target->setGLProgram(program);
+    if (mLitProgramState) {
+        mLitProgramState->setUniformVec4("u_overlayColor", dimmed ? kiln::Vec4(0.05f, 0.06f, 0.07f, 0.82f)
+                                                                  : kiln::Vec4(1.0f, 1.0f, 1.0f, 0.0f));
+    } else if (kiln::Node* target = dimmableImage(); target && program) {
+        if (target == mImage)
+            SetImageProgram(program);
+        else
+            target->setGLProgram(program);
+    }
+    if (!program)
+        return;
+    if (mEarth)
+        mEarth->setGLProgram(program);
+    if (mCounterNode)
+        mCounterNode->setGLProgram(program);
+    if (kiln::Node* shine = getChildByTag(kShineTag))
+        shine->setGLProgram(program);
 }
 
 void Puzzle::ShowHighlight()
@@ -324,32 +543,47 @@ void Puzzle::ChangeVisualState(int state)
             ShowHighlight();
         return;
     }
+    kiln::Node* shine = getChildByTag(kShineTag);
+    auto scaleBoth = [this, shine](float scale) {
+        for (kiln::Node* node : {mContainer, shine}) {
+            if (!node)
+                continue;
+            node->stopActionByTag(kChainShrinkTag);
+            kiln::Action* action = kiln::ScaleTo::create(0.1f, scale);
+            action->setTag(kChainShrinkTag);
+            node->runAction(action);
+        }
+    };
     switch (state) {
     case Normal:
-        if (mVisualState == Newest && mContainer) {
-            mContainer->stopActionByTag(kChainShrinkTag);
-            kiln::Action* grow = kiln::ScaleTo::create(0.1f, sPieceScale * mScaleFactor);
-            grow->setTag(kChainShrinkTag);
-            mContainer->runAction(grow);
+        RestoreEarth();
+        if (mVisualState == Newest) {
+            scaleBoth(sPieceScale * mScaleFactor);
         } else {
             if (!IsZOrderInUpperBand())
                 ShowHighlight();
             applyContainerScale();
+            if (shine && mContainer)
+                shine->setScale(mContainer->getScale());
         }
         break;
     case ToolTarget:
+        if (mEarth) {
+            mEarth->removeFromParentAndCleanup(true);
+            mEarth = nullptr;
+        }
+        if (mShadowNode) {
+            mShadowNode->removeFromParentAndCleanup(true);
+            mShadowNode = nullptr;
+        }
         if (!IsZOrderInUpperBand())
             ShowHighlight();
         break;
     case Newest:
         if (!IsZOrderInUpperBand())
             ShowHighlight();
-        if (mContainer) {
-            mContainer->stopActionByTag(kChainShrinkTag);
-            kiln::Action* shrink = kiln::ScaleTo::create(0.1f, sPieceScale * 0.8f * mScaleFactor);
-            shrink->setTag(kChainShrinkTag);
-            mContainer->runAction(shrink);
-        }
+        scaleBoth(sPieceScale * 0.8f * mScaleFactor);
+        RemoveEarth(true);
         break;
     case Dimmed:
         if (!IsZOrderInLowerBand())
@@ -366,13 +600,20 @@ void Puzzle::SetPieceScale(float scale, float duration)
     mScaleFactor = scale;
     if (!mContainer)
         return;
+    kiln::Node* shine = getChildByTag(kShineTag);
     if (duration != 0.0f) {
-        mContainer->stopActionByTag(kScaleTag);
-        kiln::Action* action = kiln::EaseSineOut::create(kiln::ScaleTo::create(duration, sPieceScale * scale));
-        action->setTag(kScaleTag);
-        mContainer->runAction(action);
+        for (kiln::Node* node : {mContainer, shine}) {
+            if (!node)
+                continue;
+            node->stopActionByTag(kScaleTag);
+            kiln::Action* action = kiln::EaseSineOut::create(kiln::ScaleTo::create(duration, sPieceScale * scale));
+            action->setTag(kScaleTag);
+            node->runAction(action);
+        }
     } else {
         applyContainerScale();
+        if (shine)
+            shine->setScale(mContainer->getScale());
     }
 }
 
@@ -391,6 +632,12 @@ kiln::Vec2 Puzzle::GetCenter() const
     return kiln::Vec2(getPosition().x, getPosition().y + getContentSize().height / 2);
 }
 
+kiln::Vec2 Puzzle::GetVisualCenter() const
+{
+    return getPosition() + kiln::Vec2((0.5f - getAnchorPoint().x) * getContentSize().width * getScaleX(),
+                                      (0.5f - getAnchorPoint().y) * getContentSize().height * getScaleY());
+}
+
 bool Puzzle::ContainsPoint(const kiln::Vec2& point) const
 {
     const kiln::Vec2 centre = getPosition() + kiln::Vec2((0.5f - getAnchorPoint().x) * getContentSize().width,
@@ -398,66 +645,72 @@ bool Puzzle::ContainsPoint(const kiln::Vec2& point) const
     return centre.distance(point) <= GetTouchRadius();
 }
 
-void Puzzle::ResetObstacle()
+void Puzzle::ShowBushes()
 {
-    int counter = mObstacleCounter;
-    switch (mPuzzleId) {
-    case 34: case 35: case 79: case 80: case 246:
-        counter = 3;
-        break;
-    case 81: case 247: case 264:
-        counter = 1;
-        break;
-    case 249: case 250: case 263: case 251: case 252: case 253:
-        counter = 0;
-        break;
-    default:
-        if (PuzzleDefinition::IsMorpher(mPuzzleId))
-            counter = 3;
-        break;
-    }
-    const bool keepsActive = PuzzleDefinition::IsMorpher(mPuzzleId) || mPuzzleId == 249 || mPuzzleId == 250 ||
-                             mPuzzleId == 263 || PuzzleDefinition::HasHitPoints(mPuzzleId);
-    if (keepsActive && mObstacleActive)
+    if (mLocked)
         return;
-    SetObstacleActive(false);
-    SetObstacleCounter(counter);
+    mLocked = true;
+    if (!mBushes) {
+        mBushes = kiln::Sprite::createWithSpriteFrameName("bushes.png");
+        if (mBushes) {
+            mBushes->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+            mBushes->setPosition(mContainer->getContentSize().width / 2, mContainer->getContentSize().height / 2);
+            mContainer->addChild(mBushes, mImage ? mImage->getLocalZOrder() : 1);
+        }
+    } else {
+        // Locked again after a reveal: the bushes come back at full size.
+        mBushes->stopAllActions();
+        mBushes->setScale(1.0f);
+        mBushes->setVisible(true);
+    }
+    if (mImage)
+        mImage->setVisible(false);
 }
 
-void Puzzle::SetObstacleCounter(int n)
+void Puzzle::RevealFromBushes()
 {
-    mObstacleCounter = n;
-    if (mCounterNode)
-        mCounterNode->setVisible(n > 0 && mObstacleActive);
+    if (!mLocked)
+        return;
+    mLocked = false;
+    mRevealed = true;
+    if (mBushes)
+        mBushes->runAction(kiln::Sequence::create(kiln::EaseSineIn::create(kiln::ScaleTo::create(0.15f, 0.0f)),
+                                                  kiln::ToggleVisibility::create()));
+    if (mImage) {
+        const float scale = mImage->getScale();
+        mImage->setVisible(true);
+        mImage->setScale(0.0f);
+        mImage->runAction(kiln::Sequence::create(kiln::DelayTime::create(0.15f),
+                                                 kiln::EaseSineOut::create(kiln::ScaleTo::create(0.15f, scale))));
+    }
 }
 
-void Puzzle::InitPower()
+void Puzzle::HideUntilOnScreen()
 {
-    if (mDefinition && mDefinition->HasHitPoints())
-        mPower = static_cast<int>(mDefinition->jumpProbability);
+    kiln::Director* director = kiln::Director::getInstance();
+    if (!director)
+        return;
+    if (getPositionY() <= 0.9f * director->getWinSize().height)
+        return;
+    setVisible(false);
+    schedule(kiln::scheduleSelector(&Puzzle::checkOnScreen));
 }
 
-void Puzzle::SetPower(int n)
+void Puzzle::checkOnScreen(float)
 {
-    mPower = n < 0 ? 0 : n;
+    kiln::Director* director = kiln::Director::getInstance();
+    if (director && getPositionY() > 0.9f * director->getWinSize().height)
+        return;
+    unschedule(kiln::scheduleSelector(&Puzzle::checkOnScreen));
+    setVisible(true);
 }
 
-void Puzzle::RemoveFromBoard(float delay, float duration)
-{
-    // The rules never wait on the picture: the piece counts as removed at
-    // once for the board's lists; the shrink only shows it.
-    stopAllActions();
-    auto* shrink = kiln::Sequence::create(kiln::DelayTime::create(delay),
-                                          kiln::ScaleTo::create(duration > 0 ? duration : 0.01f, 0.0f),
-                                          kiln::CallFunc::create([this] {
-                                              mRemoved = true;
-                                              setVisible(false);
-                                          }));
-    runAction(shrink);
-}
+// Queries.
 
 bool Puzzle::IsOrdinaryPiece() const
 {
+    if (!mDefinition)
+        return true;
     return !PuzzleDefinition::IsTreasureChest(mPuzzleId) && !PuzzleDefinition::IsTreasureMap(mPuzzleId) &&
            !PuzzleDefinition::HasHitPoints(mPuzzleId) && mPuzzleId != 38;
 }

@@ -13,8 +13,6 @@
 #include "kiln/base/Log.h"
 
 namespace {
-// The tuning table carries no lava limit yet; this is the board's default.
-constexpr int kMaxLavaPieces = 3;
 
 bool isPirate(int id)
 {
@@ -131,7 +129,8 @@ bool PuzzleFactory::isAcceptedByLimits(const PuzzleDefinition* definition) const
         limit = 1;
         onBoard = mBoard && mBoard->HasTreasureMap() ? 1 : 0;
     } else if (id == 264) {
-        limit = kMaxLavaPieces;
+        // The tuning table's lava limit (Config/var_data.csv).
+        limit = DefinitionsManager::getInstance() ? DefinitionsManager::getInstance()->changer_264_limit : 0;
         onBoard = mBoard ? mBoard->CountLimitedPuzzlesOfKind(264) : 0;
     } else if (id == 263 && dynamic_cast<FarmBoard*>(mBoard)) {
         auto* farm = static_cast<FarmBoard*>(mBoard);

@@ -2,6 +2,7 @@
 
 #include "App/Loading.h"
 #include "BoardScene/BoardScene.h"
+#include "BoardScene/EnterCavePopup.h"
 #include "BoardScene/EnterFieldPopup.h"
 #include "Data/DefinitionsManager.h"
 #include "Profile/Profile.h"
@@ -141,13 +142,20 @@ void BoardEntryStandIn::EnterBoard(int boardType)
 
 bool BoardEntryStandIn::CanCreatePopupType(MWPopupType type) const
 {
-    return type == 3 || MWScene::CanCreatePopupType(type);
+    return type == 3 || type == 4 || MWScene::CanCreatePopupType(type);
 }
 
 MWPopup* BoardEntryStandIn::CreatePopup(MWPopupType type, PopupData* data)
 {
     if (type == 3) {
         EnterFieldPopup* popup = EnterFieldPopup::createFromData(this, data);
+        const int village = miVillage;
+        if (popup)
+            popup->SetReturnFactory([village] { return static_cast<kiln::Scene*>(BoardEntryStandIn::create(village)); });
+        return popup;
+    }
+    if (type == 4) {
+        EnterCavePopup* popup = EnterCavePopup::createFromData(this, data);
         const int village = miVillage;
         if (popup)
             popup->SetReturnFactory([village] { return static_cast<kiln::Scene*>(BoardEntryStandIn::create(village)); });

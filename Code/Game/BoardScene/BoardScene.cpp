@@ -6,6 +6,11 @@
 #include "Board/Board.h"
 #include "Board/BoardState.h"
 #include "BoardScene/BoardFinishedPopup.h"
+#include "BoardScene/BoardGuiSheet.h"
+#include "BoardScene/BoardInventoryNode.h"
+#include "BoardScene/NextCollectibleBubble.h"
+#include "BoardScene/ToolNotificationStandIn.h"
+#include "Data/EntityDefinition.h"
 #include "BoardScene/TimeFlowBar.h"
 #include "Board/Puzzle.h"
 #include "Data/DefinitionsManager.h"
@@ -17,6 +22,7 @@
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEventType.h"
+#include "Localisation/LocalisationManager.h"
 #include "Profile/BoardSave.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
@@ -29,6 +35,7 @@
 #include "kiln/2d/ActionPropertyInterval.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Layer.h"
+#include "kiln/2d/Sprite.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
 
@@ -103,10 +110,7 @@ int BoardScene::AddCollectedToVillage(int puzzleId, int count)
     return made;
 }
 
-BoardScene::BoardScene(int sceneKind, int entryMode) : MWScene(sceneKind), miEntryMode(entryMode)
-{
-    mCounters.moveLimit = 0;
-}
+BoardScene::BoardScene(int sceneKind, int entryMode) : MWScene(sceneKind), miEntryMode(entryMode) {}
 
 BoardScene::~BoardScene()
 {
@@ -158,14 +162,19 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
     if (mpRules)
         mpRules->RefreshAvailableTools();
 
+    LoadBoardGuiSheet();
     const kiln::Size win = kiln::Director::getInstance()->getWinSize();
     const float W = win.width;
     const float H = win.height;
 
-    // The side panel (the board inventory lives here).
-    auto* panel = kiln::LayerColor::create(kiln::Color4B(122, 86, 52, 255), kSidePanelWidth, H - 72);
-    panel->setPosition(4, 4);
-    addChild(panel, 4);
+    // The side panel: the board inventory with the tools of this board.
+    const kiln::Size panelSize(kSidePanelWidth, H - 72);
+    mpInventory = village ? BoardInventoryNode::createWithVillage(this, panelSize, village)
+                          : BoardInventoryNode::createWithRules(this, panelSize, rules);
+    if (mpInventory) {
+        mpInventory->setPosition(4, 4);
+        addChild(mpInventory, 5);
+    }
 
     const float cx = W - (W - kSidePanelWidth - 4) / 2;
     const float barWidth = boardType == 3 ? W - kSidePanelWidth - 6 : 600.0f;
@@ -175,8 +184,36 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
     const float barY = H - mpTimeFlowBar->getContentSize().height;
     mpTimeFlowBar->setPosition(cx - barWidth / 2, barY);
     addChild(mpTimeFlowBar, 3);
+    // Covers fill the gaps beside a farm or mine bar; the right one also
+    // runs under the calendar.
+    if (boardType != 3) {
+        const float gap = (W - kSidePanelWidth - 4 - barWidth) / 2;
+        kiln::Node* calendar = mpTimeFlowBar->GetCalendarNode();
+        const float c = calendar ? calendar->getContentSize().width * calendar->getScaleX() : 0.0f;
+        const float barHeight = mpTimeFlowBar->getContentSize().height;
+        for (int side = 0; side < 2; ++side) {
+            kiln::Sprite* cover = kiln::Sprite::createWithSpriteFrameName("timebar_cover.png");
+            if (!cover || cover->getContentSize().width <= 0)
+                continue;
+            const float w = cover->getContentSize().width;
+            cover->setAnchorPoint(side == 0 ? kiln::Vec2(1, 0) : kiln::Vec2(0, 0));
+            cover->setScaleX((side == 0 ? gap : c + gap) / w);
+            cover->setScaleY(barHeight / cover->getContentSize().height);
+            cover->setPosition(side == 0 ? cx - barWidth / 2 : cx + barWidth / 2 - c, H - barHeight);
+            addChild(cover, 3);
+        }
+    }
 
-    mpBoard = Board::create(&mCounters, boardType, rules);
+    // The tool notification waits off screen at the right edge.
+    mpToolNotification = ToolNotificationStandIn::create();
+    if (mpToolNotification) {
+        const kiln::Size size = mpToolNotification->getContentSize();
+        mToolNotificationRest = kiln::Vec2(W - size.width / 2, barY - 25 - size.height / 2);
+        mpToolNotification->setPosition(W + size.width / 2, mToolNotificationRest.y);
+        addChild(mpToolNotification, 4);
+    }
+
+    mpBoard = Board::create(this, boardType, rules);
     if (!mpBoard) {
         kiln::log("BoardScene::init() no board of type %i for these rules", boardType);
         return false;
@@ -206,6 +243,7 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
 
     if (!startBoard())
         return false;
+    RefreshInventory();
 
     RegisterEventTypes();
     Profile* profile = Profile::getInstance();
@@ -245,31 +283,19 @@ bool BoardScene::startBoard()
         if (current.Load() == Success && !current.Cleared && current.IsResumable(columns, rows)) {
             syncBarFromSave(current);
             if (mpBoard->RestoreFromStateSave(&current)) {
-                mCounters.movesUsed = mpTimeFlowBar->GetMovesUsed();
-                mCounters.moveLimit = mpTimeFlowBar->GetMoveLimit();
                 mbResumed = true;
                 return true;
             }
         }
     }
     mpTimeFlowBar->Setup(mpRules);
-    mCounters.movesUsed = mpTimeFlowBar->GetMovesUsed();
-    mCounters.moveLimit = mpTimeFlowBar->GetMoveLimit();
-    // 2. The village's board kept from the last visit.
-    if (BoardSave::HasBoardDocument(miBoardType, GetVillageId(), false)) {
+    // 2. The village's board kept from the last visit: its pieces, while the
+    // year starts again with the bar's fresh counts.
+    if (mpBoard->HasKeptBoard()) {
         BoardSave kept(false, false);
-        if (kept.LoadBoardDocument(miBoardType, GetVillageId()) == Success && kept.IsResumable(columns, rows)) {
-            // The year starts again: the bar keeps its fresh counts.
-            const int used = mCounters.movesUsed;
-            const int limit = mCounters.moveLimit;
-            if (mpBoard->RestoreFromStateSave(&kept)) {
-                mCounters.movesUsed = used;
-                mCounters.moveLimit = limit;
-                mCounters.experienceGained = 0;
-                mCounters.puzzlesCollected = 0;
-                return true;
-            }
-        }
+        if (kept.LoadBoardDocument(miBoardType, GetVillageId()) == Success && kept.IsResumable(columns, rows) &&
+            mpBoard->RestoreForNextYear())
+            return true;
     }
     // 3. A fresh board.
     mpBoard->BuildGrid();
@@ -285,6 +311,8 @@ void BoardScene::SetInteractive(bool interactive)
 {
     if (mpBoard)
         mpBoard->SetTouchEnabled(interactive && !mbFinishing);
+    if (mpInventory)
+        mpInventory->SetTouchEnabled(interactive && !mbFinishing);
 }
 
 void BoardScene::RegisterEventTypes()
@@ -310,7 +338,21 @@ bool BoardScene::HandleEvent(const ORVEvent* event)
             for (Puzzle* piece : collected->mPuzzles)
                 if (piece)
                     AddCollectedToVillage(piece->GetPuzzleId(), 1);
+        if (mpTimeFlowBar)
+            mpTimeFlowBar->HideNextPuzzleInfo();
         ShowNextQueuedPopup();
+        break;
+    case kORVEventToolBoughtGold:
+        if (auto* bought = event->GetDataAs<ToolBoughtData>()) {
+            mbToolBought = bought->mFlag;
+            if (EntityDefinition* tool = bought->mTool) {
+                const int spent = static_cast<int>(tool->GetPrice() * ToolPriceFactor());
+                if (tool->priceCurrency == 1)
+                    miGoldSpentOnBoard += spent;
+                else if (tool->priceCurrency == 2)
+                    miRunesSpentOnBoard += spent;
+            }
+        }
         break;
     case 104:
         return true;
@@ -318,10 +360,44 @@ bool BoardScene::HandleEvent(const ORVEvent* event)
         if (mpTimeFlowBar)
             ShowFewMovesWarning(mpTimeFlowBar->GetMovesLeft());
         break;
+    case kORVEventBoardBlocked:
+        ShowBoardBlockedText();
+        break;
+    case kORVEventResourceHarvested:
+        if (auto* harvested = event->GetDataAs<ActionIntIntData>(); harvested && harvested->mSecond > 0)
+            miLastHarvestedResource = harvested->mFirst;
+        break;
+    case kORVEventResourceFound:
+        // A resource found on the board joins the village's store.
+        if (auto* found = event->GetDataAs<ActionIntIntData>(); found && mpVillage && found->mSecond > 0)
+            mpVillage->resourceQuantities[found->mFirst] += found->mSecond;
+        break;
     default:
         break;
     }
     return false;
+}
+
+void BoardScene::ShowBoardBlockedText()
+{
+    if (!mpBoard)
+        return;
+    const kiln::Size win = kiln::Director::getInstance()->getWinSize();
+    auto* node = kiln::Node::create();
+    const kiln::Size size = mpBoard->getContentSize();
+    node->setPosition(mpBoard->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2)));
+    node->setRotation(-15);
+    node->setScale(0);
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    const unsigned int wrap = static_cast<unsigned int>((win.width - kSidePanelWidth) / 2);
+    kiln::Label* label = texts ? texts->CreateLabel(texts->GetText("t_board_blocked"), kFontConfig65Bold,
+                                                    kiln::TextHAlignment::CENTER, wrap)
+                               : kiln::Label::createWithSystemFont("t_board_blocked", "sans-serif", 40);
+    node->addChild(label);
+    addChild(node, 31, kBlockedTextTag);
+    node->runAction(kiln::Sequence::create(kiln::EaseElasticOut::create(kiln::ScaleTo::create(0.7f, 1.5f)),
+                                           kiln::RemoveSelf::create(true), nullptr));
+    node->runAction(kiln::RotateTo::create(0.12f, 0));
 }
 
 void BoardScene::ShowFewMovesWarning(int movesLeft)
@@ -398,12 +474,6 @@ int BoardScene::GetSceneMusic()
 void BoardScene::update(float dt)
 {
     MWScene::update(dt);
-    mCounters.hasOpenPopups = HasOpenPopups();
-    // The board asks for its end through the counters it shares with us.
-    if (mCounters.finishedPopupsShown > miBoardAskedFinish) {
-        miBoardAskedFinish = mCounters.finishedPopupsShown;
-        ShowBoardFinishedPopup();
-    }
 }
 
 bool BoardScene::IsNewBoardRecord()
@@ -442,8 +512,7 @@ void BoardScene::AddExtraMoves(int moves, int)
     // Never more moves back than were used: the moves used stay at 0 or more.
     const int back = std::min(moves, mpTimeFlowBar->GetMovesUsed());
     mpTimeFlowBar->ChangeMoves(-back, false);
-    mCounters.movesUsed = mpTimeFlowBar->GetMovesUsed();
-    ++mCounters.mineMovesExtensions;
+    ++miMineMovesExtensions;
 }
 
 void BoardScene::Finish(bool keepBoard, int, bool noFinishedEvent)
@@ -484,4 +553,99 @@ void BoardScene::Finish(bool keepBoard, int, bool noFinishedEvent)
         factory = [] { return static_cast<kiln::Scene*>(MainMenuScene::create(false)); };
     if (auto* transition = TransitionDefferedFade::create(kiln::Color3B(0, 0, 0), factory, 0.6f))
         kiln::Director::getInstance()->replaceScene(transition);
+}
+
+void BoardScene::RestoreCounters(int experience, int puzzles, int gold, int runes, int mineExtensions)
+{
+    miExperienceGained = experience;
+    miPuzzlesCollected = puzzles;
+    miGoldSpentOnBoard = gold;
+    miRunesSpentOnBoard = runes;
+    miMineMovesExtensions = mineExtensions;
+}
+
+void BoardScene::GainExperience(int amount)
+{
+    if (amount <= 0)
+        return;
+    if (Profile* profile = Profile::getInstance())
+        profile->GainExperience(static_cast<uint32_t>(amount));
+    miExperienceGained += amount;
+    dispatchEvent(new ORVEvent("Gained Experience On Board", kORVEventGainedExperienceOnBoard,
+                               new ActionIntIntData(amount, miBoardType)));
+}
+
+bool BoardScene::HasBonusIslandMovesLeft() const
+{
+    return GetBoardMode() == 3 && mpTimeFlowBar && mpTimeFlowBar->GetSecondaryLimit() > 0 &&
+           mpTimeFlowBar->GetSecondaryUsed() < mpTimeFlowBar->GetSecondaryLimit();
+}
+
+bool BoardScene::CanSeaBoardContinue() const
+{
+    return miBoardType == 3 && miFinishedPopups > 0 && mpTimeFlowBar &&
+           mpTimeFlowBar->GetSecondaryUsed() < mpTimeFlowBar->GetSecondaryLimit();
+}
+
+void BoardScene::RefreshInventory()
+{
+    if (mpInventory)
+        mpInventory->RefreshList();
+}
+
+void BoardScene::ShowNextCollectibleBubble(int type, int puzzleId, kiln::Vec2 point)
+{
+    NextCollectibleBubble* bubble = nullptr;
+    if (type == 7)
+        bubble = NextCollectibleBubble::createForSeaIsle(this, type);
+    else
+        bubble = NextCollectibleBubble::create(this, puzzleId, type);
+    if (bubble)
+        SetNextCollectibleBubble(bubble, point);
+    else
+        RemoveNextCollectibleBubble();
+}
+
+void BoardScene::SetNextCollectibleBubble(NextCollectibleBubble* bubble, kiln::Vec2 point)
+{
+    if (bubble == mpBubble)
+        return;
+    RemoveNextCollectibleBubble();
+    if (!bubble)
+        return;
+    mpBubble = bubble;
+    mpBubble->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    addChild(mpBubble, 2147483647);
+    PlaceNextCollectibleBubble(point);
+}
+
+void BoardScene::PlaceNextCollectibleBubble(kiln::Vec2 point)
+{
+    if (!mpBubble)
+        return;
+    const float W = kiln::Director::getInstance()->getWinSize().width;
+    const kiln::Size size = mpBubble->getContentSize();
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    const float offset = store ? store->GetNotificationOffset() : kNotificationOffset;
+    kiln::Vec2 target = point + kiln::Vec2(0, offset + size.height / 2);
+    const float wanted = target.x;
+    const float low = size.width / 2 + 1, high = W - size.width / 2 - 1;
+    if (low <= high)
+        target.x = std::clamp(target.x, low, high);
+    mpBubble->MoveTail(wanted - target.x);
+    mpBubble->setPosition(target);
+}
+
+void BoardScene::RemoveNextCollectibleBubble()
+{
+    if (!mpBubble)
+        return;
+    mpBubble->removeFromParentAndCleanup(true);
+    mpBubble = nullptr;
+}
+
+float BoardScene::ToolPriceFactor()
+{
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    return store ? store->board_tool_price_factor : 0.0f;
 }

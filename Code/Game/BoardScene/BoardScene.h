@@ -7,10 +7,15 @@
 #include <string>
 
 #include "Scenes/MWScene.h"
-#include "Stand-ins/BoardSceneStandIn.h"
 #include "kiln/math/Vec2.h"
 
 class Board;
+class NextCollectibleBubble;
+class BoardInventoryNode;
+class ActionData;
+class EntityDefinition;
+class ToolNotificationStandIn;
+class TimeBarInfoNode;
 class TimeFlowBar;
 class VillageRules;
 
@@ -18,6 +23,8 @@ class BoardScene : public MWScene {
 public:
     static constexpr int kNoVillageId = 999999999;
     static constexpr int kWarningTag = 7311;
+    // How far above the touch the bubble floats.
+    static constexpr float kNotificationOffset = 38.0f;
 
     // Scene kinds: farm 3, mine 4, sea 5; board type 4 gives kind 2.
     static int SceneKindForBoardType(int boardType);
@@ -59,6 +66,10 @@ public:
     // second back press or popup close finds it already done.
     void Finish(bool keepBoard, int runesPaid, bool noFinishedEvent);
     void ShowFewMovesWarning(int movesLeft);
+    // The board found no move: a short notice over it.
+    void ShowBoardBlockedText();
+    static constexpr int kBlockedTextTag = 7313;
+    int GetLastHarvestedResource() const { return miLastHarvestedResource; }
     // A collected puzzle's share of the village's resources: the progress
     // towards its resource grows and whole resources are added (nothing
     // without a village, or when the resource or its source puzzle is not
@@ -71,8 +82,51 @@ public:
     int GetBoardType() const { return miBoardType; }
     int GetEntryMode() const { return miEntryMode; }
     int GetVillageId() const;
-    int GetExperienceGained() const { return mCounters.experienceGained; }
-    int GetPuzzlesCollected() const { return mCounters.puzzlesCollected; }
+    // The board's counters: experience and puzzles of this board, currency
+    // spent on it, mine trips extended; saved and restored with its snapshots.
+    int GetExperienceGained() const { return miExperienceGained; }
+    int GetPuzzlesCollected() const { return miPuzzlesCollected; }
+    int GetGoldSpentOnBoard() const { return miGoldSpentOnBoard; }
+    int GetRunesSpentOnBoard() const { return miRunesSpentOnBoard; }
+    int GetMineMovesExtensions() const { return miMineMovesExtensions; }
+    void AddPuzzlesCollected(int count) { miPuzzlesCollected += count; }
+    void RestoreCounters(int experience, int puzzles, int gold, int runes, int mineExtensions);
+    // Experience earned on the board: the player's, the board's count, and
+    // the event that tells the challenges.
+    void GainExperience(int amount);
+    // True on a caravan sea board while island moves are left.
+    bool HasBonusIslandMovesLeft() const;
+    // A sea board goes on after its first end-of-board popup while island
+    // moves are left.
+    bool CanSeaBoardContinue() const;
+    // Tools: usable now (the state test left out for the inventory's locks),
+    // used from the inventory, finished at once or by the board after the
+    // player's target.
+    bool CanUseTool(EntityDefinition* tool, bool checkBoardState) const;
+    bool ToolEffectHolds(const ActionData& effect) const;
+    void UseTool(EntityDefinition* tool, kiln::Vec2 position);
+    void ApplyToolEffect(const ActionData& effect);
+    void FinishToolUse(kiln::Vec2 target);
+    EntityDefinition* GetToolInUse() const { return mpToolInUse; }
+    bool ToolCompletesAtOnce() const { return mbToolCompletesAtOnce; }
+    void SetLastToolTarget(kiln::Vec2 point) { mLastToolTarget = point; }
+    void SetToolBought(bool bought) { mbToolBought = bought; }
+    // The tool notification at the right edge slides in and away.
+    void ShowToolNotification();
+    void HideToolNotification();
+    ToolNotificationStandIn* GetToolNotification() const { return mpToolNotification; }
+    void RefreshInventory();
+    // The first tuning value: what a tool bought on the board costs against
+    // its shop price.
+    static float ToolPriceFactor();
+    // The one next-collectible bubble over the board, above the touch point
+    // and inside the screen.
+    void ShowNextCollectibleBubble(int type, int puzzleId, kiln::Vec2 point);
+    void SetNextCollectibleBubble(NextCollectibleBubble* bubble, kiln::Vec2 point);
+    void PlaceNextCollectibleBubble(kiln::Vec2 point);
+    void RemoveNextCollectibleBubble();
+    NextCollectibleBubble* GetNextCollectibleBubble() const { return mpBubble; }
+    BoardInventoryNode* GetInventory() const { return mpInventory; }
     int GetFinishedPopupCount() const { return miFinishedPopups; }
     bool IsResumed() const { return mbResumed; }
     bool IsFinishing() const { return mbFinishing; }
@@ -98,9 +152,21 @@ private:
     bool mbResumed = false;
     bool mbFinishing = false;
     int miFinishCount = 0;
-    int miBoardAskedFinish = 0;
     ReturnFactory mReturnFactory;
-    // What the board reads and writes of its scene (moves, counters, the
-    // finish request) until the board talks to this scene directly.
-    BoardSceneStandIn mCounters;
+    int miExperienceGained = 0;
+    int miPuzzlesCollected = 0;
+    int miGoldSpentOnBoard = 0;
+    int miRunesSpentOnBoard = 0;
+    int miMineMovesExtensions = 0;
+    NextCollectibleBubble* mpBubble = nullptr;
+    int miLastHarvestedResource = -1;
+    BoardInventoryNode* mpInventory = nullptr;
+    EntityDefinition* mpToolInUse = nullptr;
+    bool mbToolSelectsPuzzles = false;
+    bool mbToolCompletesAtOnce = true;
+    bool mbToolBought = false;
+    kiln::Vec2 mLastToolTarget;
+    ToolNotificationStandIn* mpToolNotification = nullptr;
+    kiln::Vec2 mToolNotificationRest;
+    static constexpr int kHideToolNotificationTag = 7312;
 };

@@ -3,6 +3,8 @@
 #include "BoardScene/FarmTimeFlowBar.h"
 #include "BoardScene/MineTimeFlowBar.h"
 #include "BoardScene/SeaTimeFlowBar.h"
+#include "BoardScene/TimeBarInfoNode.h"
+#include "Board/Board.h"
 #include "Events/ORVEvent.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
@@ -20,6 +22,12 @@ TimeFlowBar* TimeFlowBar::create(int boardType, float width)
     if (!bar)
         return nullptr;
     sCurrent = bar;
+    bar->mpInfoNode = TimeBarInfoNode::create();
+    if (bar->mpInfoNode) {
+        const kiln::Size size = bar->getContentSize();
+        bar->mpInfoNode->setPosition(size.width / 2, size.height / 2);
+        bar->addChild(bar->mpInfoNode, 20);
+    }
     bar->RegisterEventTypes();
     return bar;
 }
@@ -55,6 +63,10 @@ bool TimeFlowBar::HandleEvent(const ORVEvent* event)
             ChangeMoves(count->GetValue(), true);
         }
         break;
+    case 92:
+        if (auto* done = event->GetDataAs<PuzzleFreeMoveDoneData>())
+            ShowFreeMoveInfo(freeMovesOf(done->mIds));
+        break;
     case 93:
         // A move taken back: the counts come back to what the board restored.
         if (auto* restored = event->GetDataAs<PuzzleMovesRestoredData>()) {
@@ -62,12 +74,49 @@ bool TimeFlowBar::HandleEvent(const ORVEvent* event)
                 ChangeMoves(restored->mValue1 - GetMovesUsed(), false);
             if (restored->mValue2 != GetSecondaryUsed())
                 AddSecondaryUsed(restored->mValue2 - GetSecondaryUsed());
+            if (!restored->mIds.empty())
+                ShowFreeMoveInfo(freeMovesOf(restored->mIds));
         }
         break;
     default:
         break;
     }
     return false;
+}
+
+// The free moves still left of the kinds an event names, from the board.
+std::map<int, int> TimeFlowBar::freeMovesOf(const std::set<int>& kinds)
+{
+    std::map<int, int> moves;
+    const Board* board = Board::GetCurrentBoard();
+    for (int kind : kinds) {
+        int left = -1;
+        if (board) {
+            const auto& all = board->GetPuzzlesFreeMoves();
+            if (auto it = all.find(kind); it != all.end())
+                left = it->second;
+        }
+        moves[kind] = left;
+    }
+    return moves;
+}
+
+void TimeFlowBar::ShowNextPuzzleInfo(int puzzleId)
+{
+    if (mpInfoNode)
+        mpInfoNode->AddNextPuzzleInfo(puzzleId);
+}
+
+void TimeFlowBar::HideNextPuzzleInfo()
+{
+    if (mpInfoNode)
+        mpInfoNode->HideNextPuzzleInfo();
+}
+
+void TimeFlowBar::ShowFreeMoveInfo(const std::map<int, int>& puzzles)
+{
+    if (mpInfoNode)
+        mpInfoNode->AddFreeMoveInfo(puzzles);
 }
 
 void TimeFlowBar::ChangeMoves(int delta, bool animated)

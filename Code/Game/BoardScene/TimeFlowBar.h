@@ -3,11 +3,14 @@
 // strip, the sea's wheel. Counts moves used against a limit, follows the
 // board's move events and is reached by the board, the scene and the tools
 // through the one current bar.
+#include <map>
+#include <set>
 #include <vector>
 
 #include "Events/ORVEventListener.h"
 #include "kiln/2d/Node.h"
 
+class TimeBarInfoNode;
 class VillageRules;
 
 class TimeFlowBar : public kiln::Node, public ORVEventListener {
@@ -46,6 +49,11 @@ public:
     int GetMovesLeft() const { return GetMoveLimit() - GetMovesUsed(); }
     int GetSecondaryLeft() const { return GetSecondaryLimit() - GetSecondaryUsed(); }
     int GetBoardType() const { return mBoardType; }
+    // The tooltips slid out of the bar (free moves, the next piece).
+    TimeBarInfoNode* GetInfoNode() const { return mpInfoNode; }
+    void ShowNextPuzzleInfo(int puzzleId);
+    void HideNextPuzzleInfo();
+    void ShowFreeMoveInfo(const std::map<int, int>& puzzles);
 
     // The season current after `movesUsed` moves: the first whose running
     // total is above it; -1 when every season is used up (or there are none).
@@ -58,7 +66,10 @@ protected:
     bool TrackSeason(int movesUsed, int& currentSeason, const std::vector<int>& lengths,
                      const std::vector<int>& ids);
 
+    static std::map<int, int> freeMovesOf(const std::set<int>& kinds);
+
     int mBoardType;
+    TimeBarInfoNode* mpInfoNode = nullptr;
 
 private:
     static inline TimeFlowBar* sCurrent = nullptr;

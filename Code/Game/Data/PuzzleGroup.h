@@ -19,6 +19,17 @@ public:
     // Posts the active-puzzle-changed event (group id, new puzzle) on a change.
     void SetActivePuzzle(int puzzleId);
 
+    // The puzzle a new worker of the group carries: groups 100-104 give
+    // puzzles 1-5, groups 110-114 give 6-10, any other group 0.
+    static int GetBasePuzzleId(int groupId)
+    {
+        if (groupId >= 100 && groupId <= 104)
+            return groupId - 99;
+        if (groupId >= 110 && groupId <= 114)
+            return groupId - 104;
+        return 0;
+    }
+
     bool GetChainValuesChanged() const { return mChainValuesChanged; }
     void SetChainValuesChanged(bool changed) { mChainValuesChanged = changed; }
 

@@ -38,3 +38,13 @@ std::vector<std::string>& AdServiceStandIn::ShownAds()
     static std::vector<std::string> shown;
     return shown;
 }
+bool& AdServiceStandIn::Enabled()
+{
+    static bool enabled = true;
+    return enabled;
+}
+std::vector<AdServiceStandIn::LoggedEvent>& AdServiceStandIn::LoggedEvents()
+{
+    static std::vector<LoggedEvent> logged;
+    return logged;
+}

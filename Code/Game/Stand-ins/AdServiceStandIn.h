@@ -7,7 +7,21 @@
 
 class AdServiceStandIn {
 public:
-    static bool IsEnabled() { return true; }
+    static bool IsEnabled() { return Enabled(); }
+    // On unless a test switches analytics off.
+    static bool& Enabled();
+    // An analytics event as the wrapper logs it: name, parameter, its text or
+    // number value, the event kind and the kind's one flag. Recorded in order.
+    struct LoggedEvent {
+        std::string name;
+        std::string parameter;
+        std::string text;
+        double number = 0;
+        int kind = 0;
+        bool flag = false;
+    };
+    static void LogEvent(const LoggedEvent& event) { LoggedEvents().push_back(event); }
+    static std::vector<LoggedEvent>& LoggedEvents();
     static bool IsSessionStarted() { return false; }
     // The zone shown between two scene kinds (-1: not a game scene).
     static std::string GetTransitionAdZone(int fromKind, int toKind);

@@ -2,7 +2,9 @@
 // Stand-in for the tutorial manager (TutorialManager) until the tutorial
 // issue builds it: it records every request and counts a type as played
 // the first time it is asked for (no tutorial ever runs, so none waits in
-// a queue). Process-wide, like the manager; tests reset it.
+// a queue). Process-wide, like the manager; tests reset it. The level-up
+// popup's crest tutorial, the sea board's pirate dialogs and the pirate
+// boss's tutorial ask it.
 #include <map>
 #include <vector>
 
@@ -16,6 +18,8 @@ public:
     void playOrQueueTutorial(MWScene* scene, int type);
 
     const std::vector<int>& GetRequests() const { return mRequests; }
+    // Tests: a tutorial the player has already seen.
+    void MarkPlayed(int type) { ++mPlayCounts[type]; }
     void Reset();
 
 private:

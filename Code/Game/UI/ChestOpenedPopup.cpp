@@ -14,7 +14,7 @@
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
-#include "Stand-ins/MWCounterStandIn.h"
+#include "BoardScene/MWCounter.h"
 #include "UI/CustomActions.h"
 #include "UI/GeometryHelpers.h"
 #include "UI/LoadingPopup.h"

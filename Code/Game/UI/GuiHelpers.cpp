@@ -6,7 +6,7 @@
 
 #include "Data/ResourceDefinition.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/MWCounterStandIn.h"
+#include "BoardScene/MWCounter.h"
 #include "UI/CustomActions.h"
 #include "UI/MWLongPressMenuItemSprite.h"
 #include "UI/KitText.h"

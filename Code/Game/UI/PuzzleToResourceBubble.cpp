@@ -7,7 +7,7 @@
 #include "Data/PuzzleDefinition.h"
 #include "Data/ResourceDefinition.h"
 #include "Localisation/LocalisationManager.h"
-#include "Stand-ins/MWCounterStandIn.h"
+#include "BoardScene/MWCounter.h"
 #include "UI/MWScale9Node.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/ProgressTimer.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "Data/ResourceDefinition.h"
-#include "Stand-ins/MWCounterStandIn.h"
+#include "BoardScene/MWCounter.h"
 #include "kiln/2d/Sprite.h"
 
 ResourceCounter* ResourceCounter::create(ResourceDefinition* resource, int have, int need, bool highlighted)

@@ -4,7 +4,7 @@
 
 #include "Data/ResourceDefinition.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/MWCounterStandIn.h"
+#include "BoardScene/MWCounter.h"
 #include "Stand-ins/VillageShopStandIn.h"
 #include "UI/MWScale9Node.h"
 #include "kiln/2d/Sprite.h"

@@ -77,7 +77,7 @@ TEST_F(BoardChainTest, AMovePassesTheStatesInOrderAndSavesOnce)
     EXPECT_EQ(events.count(kORVEventPuzzlesCollected), 1);
     EXPECT_EQ(events.count(kORVEventPuzzlesMoveDone), 1);
     EXPECT_EQ(events.count(kORVEventBoardCleanedAfterMove), 1);
-    EXPECT_EQ(_sceneStandIn.movesUsed, 1);
+    EXPECT_EQ(_bar->GetMovesUsed(), 1);
     EXPECT_TRUE(_board->IsTouchEnabled());
     // The removed pieces are swept once they have shrunk away.
     EXPECT_TRUE(_board->GetDyingPieces().empty());
@@ -148,7 +148,7 @@ TEST_F(BoardChainTest, ATooShortChainIsCancelledAndChangesNothing)
     EXPECT_EQ(events.count(kORVEventCollectCancelled), 1);
     EXPECT_EQ(events.count(kORVEventPuzzlesCollected), 0);
     EXPECT_EQ(kindsOnBoard(), before);
-    EXPECT_EQ(_sceneStandIn.movesUsed, 0);
+    EXPECT_EQ(_bar->GetMovesUsed(), 0);
     EXPECT_EQ(_board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
 }
 
@@ -165,7 +165,7 @@ TEST_F(BoardChainTest, AQuickTapCollectsAOnePieceKindWhileAHeldPieceIsCancelled)
 
     down(5, 0);
     advance(1.2); // the bubble shows: a hold, not a tap
-    EXPECT_EQ(_sceneStandIn.bubbleModesShown, std::vector<int>{1});
+    EXPECT_EQ(_board->GetBubbleType(), 1);
     up(5, 0);
     EXPECT_EQ(events.count(kORVEventCollectCancelled), 1);
     EXPECT_EQ(_board->GetPuzzle(5, 0)->GetPuzzleId(), 3);
@@ -174,7 +174,7 @@ TEST_F(BoardChainTest, AQuickTapCollectsAOnePieceKindWhileAHeldPieceIsCancelled)
     up(0, 0);
     EXPECT_EQ(events.count(kORVEventPuzzlesCollected), 1);
     advance(3.0);
-    EXPECT_EQ(_sceneStandIn.movesUsed, 1);
+    EXPECT_EQ(_bar->GetMovesUsed(), 1);
 }
 
 namespace {
@@ -216,7 +216,7 @@ TEST_F(BoardChainTest, FreeMovesAreSpentWithoutAMoveAndComeBackWithTheTakeBack)
     FreeMoveLog log;
     drag({{0, 0}, {1, 0}, {2, 0}});
     advance(3.0);
-    EXPECT_EQ(_sceneStandIn.movesUsed, 0) << "a free chain uses no move";
+    EXPECT_EQ(_bar->GetMovesUsed(), 0) << "a free chain uses no move";
     EXPECT_EQ(_board->GetPuzzlesFreeMoves().at(1), 1);
     ASSERT_EQ(log.freeMoveKinds.size(), 1u);
     EXPECT_EQ(log.freeMoveKinds[0], (std::set<int>{1}));

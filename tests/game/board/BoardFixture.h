@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -24,7 +25,7 @@
 #include "Save/SaveGlobals.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
-#include "Stand-ins/BoardSceneStandIn.h"
+#include "BoardScene/TimeFlowBar.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Profile/Profile.h"
 #include "Stand-ins/RemoteConfigurationStandIn.h"
@@ -63,6 +64,10 @@ protected:
         testing::internal::GetCapturedStdout();
         GameRandom::Seed(1234);
         _scene = kiln::Scene::create();
+        // The board counts its moves on the current time bar, as in a scene.
+        _bar = TimeFlowBar::create(BOARD_TYPE_FARM, 600);
+        _bar->SetData(0, 100, 0, 0, 0, 1, {}, {}, -1);
+        _scene->addChild(_bar);
         _director->runWithScene(_scene);
         frame();
         frame();
@@ -71,6 +76,7 @@ protected:
     void TearDown() override
     {
         _board = nullptr;
+        _bar = nullptr;
         if (kiln::Director* director = kiln::Director::getInstance())
             director->purgeDirector();
         DefinitionsManager::destroy();
@@ -124,7 +130,7 @@ protected:
 
     Board* makeBoard(VillageRules* rules)
     {
-        _board = Board::create(&_sceneStandIn, BOARD_TYPE_FARM, rules);
+        _board = Board::create(nullptr, BOARD_TYPE_FARM, rules);
         if (_board)
             _scene->addChild(_board, 1);
         return _board;
@@ -132,7 +138,10 @@ protected:
 
     // Lays out the board from rows of kind ids, the top row first ("0" an
     // empty cell), as a resumed snapshot.
-    bool layOut(const std::vector<std::string>& rowsTopFirst)
+    // The adjuster may change the snapshot before it is resumed (flags,
+    // counters, presents).
+    bool layOut(const std::vector<std::string>& rowsTopFirst,
+                const std::function<void(BoardSave&)>& adjust = nullptr)
     {
         const int rows = static_cast<int>(rowsTopFirst.size());
         std::vector<std::vector<int>> cells;
@@ -152,6 +161,8 @@ protected:
                 save.Puzzles[static_cast<size_t>(c * rows + r)].puzzleId =
                     cells[static_cast<size_t>(rows - 1 - r)][static_cast<size_t>(c)];
         save.PuzzlesFreeMoves = _board->GetPuzzlesFreeMoves(); // as a real snapshot carries them
+        if (adjust)
+            adjust(save);
         // As a resumed board: the layout is the board's current snapshot.
         BoardSave* current = _board->GetCurrentSnapshot();
         const BoardSave kept = *current;
@@ -207,7 +218,7 @@ protected:
 
     kiln::Scene* _scene = nullptr;
     Board* _board = nullptr;
-    BoardSceneStandIn _sceneStandIn;
+    TimeFlowBar* _bar = nullptr;
     std::unique_ptr<FarmBoardSettings> _farm;
 };
 

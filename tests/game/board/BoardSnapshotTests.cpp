@@ -158,7 +158,7 @@ TEST_F(BoardSnapshotTest, ABoardThatStaysBlockedEndsInsteadOfRefillingForever)
     advance(20.0);
     EXPECT_EQ(events.count(kORVEventBoardBlocked), Board::kMaxBlockedRefills + 1);
     EXPECT_EQ(_board->GetState(), BOARD_STATE_FINISHED);
-    EXPECT_EQ(_sceneStandIn.finishedPopupsShown, 1);
+    EXPECT_EQ(_board->GetFinishRequestCount(), 1);
 }
 
 TEST_F(BoardSnapshotTest, TheShuffleKeepsExcludedCellsAndGivesEveryOtherCellOnePiece)

@@ -180,6 +180,17 @@ protected:
             for (int r = 0; r < rows; ++r)
                 save.Puzzles[static_cast<size_t>(c * rows + r)].puzzleId =
                     cells[static_cast<size_t>(rows - 1 - r)][static_cast<size_t>(c)];
+        // As a real snapshot, it carries the bar's counts.
+        if (const TimeFlowBar* bar = _scene->GetTimeFlowBar()) {
+            save.Moves = bar->GetMovesUsed();
+            save.MaxMoves = bar->GetMoveLimit();
+            save.IslandMoves = bar->GetSecondaryUsed();
+            save.MaxIslandMoves = bar->GetSecondaryLimit();
+            save.MovesMultiplier = bar->GetMoveMultiplier();
+            save.SeasonsLengths.assign(bar->GetSeasonLengths().begin(), bar->GetSeasonLengths().end());
+            save.SeasonsIndices.assign(bar->GetSeasonIds().begin(), bar->GetSeasonIds().end());
+            save.CurrentSeason = bar->GetCurrentSeason();
+        }
         return _scene->GetBoard()->RestoreFromStateSave(&save);
     }
 

@@ -112,6 +112,9 @@ TEST_F(EnterFieldRoadTest, MainMenuRoadResumesTheUnfinishedBoard)
     auto* resumed = dynamic_cast<BoardScene*>(next);
     ASSERT_NE(resumed, nullptr) << "the profile's current board is entered again";
     EXPECT_EQ(resumed->GetBoardType(), 1);
+    // Shown, as the main menu would show it.
+    kiln::Director::getInstance()->replaceScene(resumed);
+    advance(1.0);
     Profile::getInstance()->CurrentBoard = -1;
     EXPECT_NE(dynamic_cast<BoardEntryStandIn*>(BoardEntryStandIn::createForMainMenu(2, 1)), nullptr);
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Data/TreasureDefinition.h"
-#include "Stand-ins/MWCounterStandIn.h"
+#include "BoardScene/MWCounter.h"
 #include "Stand-ins/GameSceneStandIn.h"
 #include "UI/ChestOpenedPopup.h"
 #include "UI/ChestOpenedPopupData.h"

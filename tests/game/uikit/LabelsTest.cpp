@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Data/ResourceDefinition.h"
-#include "Stand-ins/MWCounterStandIn.h"
+#include "BoardScene/MWCounter.h"
 #include "UI/MWDecoratedLabel.h"
 #include "UI/MWRepetitiveBar.h"
 #include "UI/ResourceCounter.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Data/ResourceDefinition.h"
-#include "Stand-ins/MWCounterStandIn.h"
+#include "BoardScene/MWCounter.h"
 #include "UI/GuiHelpers.h"
 #include "UI/MWLongPressMenuItemSprite.h"
 #include "UI/MWScale9Node.h"

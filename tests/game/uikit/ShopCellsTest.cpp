@@ -11,7 +11,7 @@
 #include "Data/EntityDefinition.h"
 #include "Data/ResourceDefinition.h"
 #include "Events/ORVEvents.h"
-#include "Stand-ins/MWCounterStandIn.h"
+#include "BoardScene/MWCounter.h"
 #include "Stand-ins/VillageShopStandIn.h"
 #include "UI/EntityTableCell.h"
 #include "UI/MWScale9Node.h"

@@ -1,0 +1,57 @@
+#include "Board/ToolAwaitingAction.h"
+
+#include "Audio/AudioManager.h"
+#include "Board/Board.h"
+#include "Board/ToolCollectGroupAwaitingAction.h"
+#include "Board/ToolCollectGroupIn3x3AwaitingAction.h"
+#include "Board/ToolCollectInTriangleAwaitingAction.h"
+#include "Board/ToolSwitchPuzzlesAwaitingAction.h"
+#include "Events/ORVEventData.h"
+#include "kiln/2d/Sprite.h"
+#include "kiln/2d/SpriteFrameCache.h"
+
+AwaitingAction* AwaitingAction::create(const ActionData* record)
+{
+    if (!record)
+        return nullptr;
+    switch (record->mAction) {
+    case kSwitchCode:
+        return new SwitchPuzzlesAwaitingAction(record);
+    case kGroupIn3x3Code:
+        return new CollectPuzzlesFromGroupIn3x3AwaitingAction(record);
+    case kTriangleCode:
+        return new CollectPuzzlesInTriangleAwaitingAction(record);
+    case kGroupCode:
+        return new CollectPuzzlesFromGroupAwaitingAction(record);
+    default:
+        return nullptr;
+    }
+}
+
+bool AwaitingAction::CanTarget(Board* board, Puzzle* piece, const std::vector<Puzzle*>& targets) const
+{
+    return piece && CanAddTarget(piece, targets) && IsValidTarget(board, piece);
+}
+
+int AwaitingAction::value() const
+{
+    return mRecord ? static_cast<int>(mRecord->mParam1) : 0;
+}
+
+void AwaitingAction::addMarker(Board* board, Puzzle* piece)
+{
+    if (!board || !piece)
+        return;
+    // The marker shows where a target was chosen; the tool's own picture
+    // when the sheet has it.
+    kiln::Sprite* marker = nullptr;
+    if (kiln::SpriteFrameCache* frames = kiln::SpriteFrameCache::getInstance())
+        if (frames->getSpriteFrameByName("tool_marker.png"))
+            marker = kiln::Sprite::createWithSpriteFrameName("tool_marker.png");
+    if (!marker)
+        marker = kiln::Sprite::create();
+    marker->setScale(0.5f);
+    board->AddToolMarker(piece, marker);
+    if (AudioManager* audio = AudioManager::getInstance())
+        audio->PlaySound(145);
+}

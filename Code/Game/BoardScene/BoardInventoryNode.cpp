@@ -1,0 +1,310 @@
+#include "BoardScene/BoardInventoryNode.h"
+
+#include <cmath>
+
+#include "Board/Board.h"
+#include "Board/BoardState.h"
+#include "BoardScene/BoardScene.h"
+#include "BoardScene/ToolCellStandIn.h"
+#include "Data/EntityDefinition.h"
+#include "Data/VillageDefinition.h"
+#include "Data/VillageRules.h"
+#include "Events/ORVEvent.h"
+#include "Events/ORVEventData.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEventType.h"
+#include "Profile/Profile.h"
+#include "UI/MWScale9Node.h"
+#include "kiln/base/Log.h"
+
+using kiln::extension::TableView;
+using kiln::extension::TableViewCell;
+
+std::vector<EntityDefinition*> BoardInventoryNode::ToolsForBoard(const VillageRules* rules, int boardType)
+{
+    std::vector<EntityDefinition*> tools;
+    if (!rules)
+        return tools;
+    for (EntityDefinition* tool : rules->AvailableTools)
+        if (tool && (tool->category == 0 || tool->category == boardType))
+            tools.push_back(tool);
+    return tools;
+}
+
+BoardInventoryNode* BoardInventoryNode::createWithVillage(BoardScene* scene, const kiln::Size& size,
+                                                          VillageDefinition* village)
+{
+    auto* node = new BoardInventoryNode();
+    if (!node->initInventory(scene, size, village ? village->GetRules() : nullptr, village)) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+BoardInventoryNode* BoardInventoryNode::createWithRules(BoardScene* scene, const kiln::Size& size, VillageRules* rules)
+{
+    auto* node = new BoardInventoryNode();
+    if (!node->initInventory(scene, size, rules, nullptr)) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+BoardInventoryNode::~BoardInventoryNode()
+{
+    removeEventListenerFromAllTypes(this);
+}
+
+bool BoardInventoryNode::initInventory(BoardScene* scene, const kiln::Size& size, VillageRules* rules,
+                                       VillageDefinition* village)
+{
+    if (!kiln::Node::init())
+        return false;
+    mpScene = scene;
+    mpRules = rules;
+    mpVillage = village;
+    setContentSize(size);
+    if (MWScale9Node* frame = MWScale9Node::create("popup_01.png", "popup_02.png", "popup_03.png", size))
+        addChild(frame, 0);
+    const kiln::Size inner(size.width - 20, size.height - 150);
+    if (MWScale9Node* back = MWScale9Node::create("popup_bg_01.png", "popup_bg_02.png", "popup_bg_03.png", inner)) {
+        back->setPosition(10, 10);
+        addChild(back, 2);
+    }
+    mTools = ToolsForBoard(rules, scene ? scene->GetBoardType() : 0);
+    mpTable = TableView::create(this, kiln::Size(inner.width - 26, inner.height));
+    mpTable->setDelegate(this);
+    mpTable->setVerticalFillOrder(TableView::VerticalFillOrder::TOP_DOWN);
+    mpTable->setPosition(10 + 13, 10);
+    addChild(mpTable, 3);
+    RefreshList();
+    RegisterEventTypes();
+    scheduleUpdate();
+    SetTouchEnabled(true);
+    return true;
+}
+
+void BoardInventoryNode::SetTouchEnabled(bool enabled)
+{
+    if (mpTable)
+        mpTable->setTouchEnabled(enabled);
+}
+
+void BoardInventoryNode::RegisterEventTypes()
+{
+    for (int type : {kORVEventRefreshToolsUsability, kORVEventPuzzlesCollected, kORVEventPuzzleDestroyed,
+                     kORVEventInAppBought})
+        addEventListener(this, type);
+}
+
+bool BoardInventoryNode::HandleEvent(const ORVEvent* event)
+{
+    switch (event->GetType()) {
+    case kORVEventRefreshToolsUsability:
+        RefreshList();
+        break;
+    case kORVEventPuzzlesCollected:
+        mbWaitingForPuzzles = true;
+        miFlyingPuzzles = 0;
+        if (auto* pair = event->GetDataAs<ORVEventPairData<std::vector<Puzzle*>, bool>>())
+            miFlyingPuzzles = pair->mSecond ? 0 : static_cast<int>(pair->mFirst.size());
+        break;
+    case kORVEventPuzzleDestroyed:
+        if (mbWaitingForPuzzles) {
+            if (miFlyingPuzzles <= 1) {
+                miSelected = kNoSelection;
+                mbWaitingForPuzzles = false;
+                miFlyingPuzzles = 0;
+            } else {
+                --miFlyingPuzzles;
+            }
+        }
+        break;
+    case kORVEventInAppBought:
+        if (mpRules)
+            mpRules->RefreshAvailableTools();
+        RefreshList();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void BoardInventoryNode::RefreshList()
+{
+    const std::vector<EntityDefinition*> listed = ToolsForBoard(mpRules, mpScene ? mpScene->GetBoardType() : 0);
+    if (listed.size() != mTools.size())
+        mTools = listed;
+    kiln::log("Refreshing list");
+    if (!mpTable)
+        return;
+    const bool hadRows = !mpTable->getCellsUsed().empty();
+    const kiln::Vec2 offset = mpTable->getContentOffset();
+    miHighlighted = kNoSelection;
+    mpTable->reloadData();
+    if (hadRows)
+        mpTable->setContentOffset(offset);
+}
+
+ToolCellStandIn* BoardInventoryNode::cellOf(TableViewCell* row, int column) const
+{
+    return row ? dynamic_cast<ToolCellStandIn*>(row->getChildByTag(kFirstCellTag + column)) : nullptr;
+}
+
+TableViewCell* BoardInventoryNode::tableCellAtIndex(TableView* table, ssize_t idx)
+{
+    TableViewCell* row = table->dequeueCell();
+    if (row) {
+        row->removeAllChildren();
+        row->setVisible(true);
+    } else {
+        row = TableViewCell::create();
+    }
+    Profile* profile = Profile::getInstance();
+    for (int c = 0; c < 2; ++c) {
+        const size_t index = static_cast<size_t>(2 * idx + c);
+        if (index >= mTools.size())
+            break;
+        EntityDefinition* tool = mTools[index];
+        const int owned = profile ? profile->GetToolCount(tool->id) : 0;
+        ToolCellStandIn* cell = ToolCellStandIn::create(kiln::Size(kCellSide, kCellSide));
+        cell->SetEntity(tool, owned);
+        cell->setPosition(kCellSide * c + 3 * (2 * c + 1), 3);
+        row->addChild(cell, -c, kFirstCellTag + c);
+        if (mpScene && !mpScene->CanUseTool(tool, false)) {
+            cell->ShowLock();
+            if (owned < 1)
+                cell->RemoveCountBadges();
+        }
+        if (tool->id == 1002)
+            kiln::log(mpScene && mpScene->CanUseTool(tool, false) ? "Can use dynamite" : "Cannot use dynamite");
+        if (static_cast<int>(index) == miSelected) {
+            cell->SetSelected(true);
+            miHighlighted = static_cast<int>(index);
+        }
+    }
+    row->setLocalZOrder(static_cast<int>(-idx));
+    return row;
+}
+
+bool BoardInventoryNode::SelectTool(int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= mTools.size())
+        return false;
+    miSelected = index;
+    dispatchEvent(new ORVEvent("ChangeInventoryNodeToToolDescription", 212,
+                               new ChangeToolDescriptionData(mTools[static_cast<size_t>(index)], 0.2f)));
+    return true;
+}
+
+void BoardInventoryNode::ClearSelection()
+{
+    if (mpTable && miHighlighted != kNoSelection)
+        if (ToolCellStandIn* cell = cellOf(mpTable->cellAtIndex(miHighlighted / 2), miHighlighted % 2))
+            cell->SetSelected(false);
+    miHighlighted = kNoSelection;
+    miSelected = kNoSelection;
+}
+
+void BoardInventoryNode::tableCellHighlight(TableView*, TableViewCell* row, kiln::Vec2 touchInCell)
+{
+    mfLongPressTimer = 0.0f;
+    mbLongPress = false;
+    mbTouchPending = false;
+    Board* board = mpScene ? mpScene->GetBoard() : nullptr;
+    if ((board && board->GetState() == BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL) || touchInCell.x > kRowWidth ||
+        touchInCell.x < 0 || !row)
+        return;
+    const int column = std::min(1, static_cast<int>(touchInCell.x / kRowHeight));
+    const int index = static_cast<int>(2 * row->getIdx() + column);
+    if (SelectTool(index)) {
+        if (mpTable && miHighlighted != kNoSelection)
+            if (ToolCellStandIn* old = cellOf(mpTable->cellAtIndex(miHighlighted / 2), miHighlighted % 2))
+                old->SetSelected(false);
+        if (ToolCellStandIn* cell = cellOf(row, column)) {
+            cell->SetSelected(true);
+            miHighlighted = index;
+            mbTouchPending = true;
+        }
+    } else if (mpTable && miHighlighted != kNoSelection) {
+        if (ToolCellStandIn* old = cellOf(mpTable->cellAtIndex(miHighlighted / 2), miHighlighted % 2))
+            old->SetSelected(false);
+        miHighlighted = kNoSelection;
+    }
+}
+
+void BoardInventoryNode::update(float dt)
+{
+    if (mbTouchPending && !mbLongPress) {
+        mfLongPressTimer += dt;
+        if (mfLongPressTimer >= 0.5f) {
+            mbLongPress = true;
+            mfLongPressTimer = 0.0f;
+        }
+    }
+}
+
+void BoardInventoryNode::tableTouchEnded()
+{
+    mfLongPressTimer = 0.0f;
+    mbLongPress = false;
+    mbTouchPending = false;
+}
+
+void BoardInventoryNode::tableCellTouched(TableView*, TableViewCell* row, kiln::Vec2 touchInCell)
+{
+    if (miHighlighted == kNoSelection || mbLongPress || static_cast<size_t>(miHighlighted) >= mTools.size())
+        return;
+    EntityDefinition* tool = mTools[static_cast<size_t>(miHighlighted)];
+    if (!mpScene) {
+        MWScene::PlayGameSound(87, false);
+        return;
+    }
+    Board* board = mpScene->GetBoard();
+    const int state = board ? board->GetState() : -1;
+    if (!mpScene->CanUseTool(tool, true)) {
+        if (state != BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL) {
+            MWScene::PlayGameSound(87, false);
+            return;
+        }
+        const int column = std::min(1, static_cast<int>(touchInCell.x / kRowHeight));
+        if (ToolCellStandIn* touched = cellOf(row, column))
+            if (touched->GetEntity() == mpScene->GetToolInUse() && board)
+                board->CancelAwaitingAction();
+        return;
+    }
+    if (state != BOARD_STATE_WAITING_FOR_INPUT)
+        return;
+    Profile* profile = Profile::getInstance();
+    bool bought = false;
+    if (tool->priceCurrency != -1 && profile && profile->GetToolCount(tool->id) < 1) {
+        const int price = static_cast<int>(std::ceil(tool->GetPrice() * BoardScene::ToolPriceFactor()));
+        if (!profile->SpendCurrencyForEntity(tool, price, "board tool")) {
+            mpScene->ShowPopupForMoreCurrency(tool->priceCurrency, "tools board");
+            return;
+        }
+        dispatchEvent(new ORVEvent("Tool Bought Gold", kORVEventToolBoughtGold, new ToolBoughtData(tool, true)));
+        profile->AddTools(tool->id, 1);
+        bought = true;
+    }
+    const kiln::Vec2 world = row ? row->convertToWorldSpace(touchInCell) : kiln::Vec2::ZERO;
+    mpScene->UseTool(tool, world);
+    if (bought)
+        RefreshList();
+}
+
+kiln::Vec2 BoardInventoryNode::GetToolCellCentre(int index) const
+{
+    if (!mpTable || index < 0)
+        return kiln::Vec2::ZERO;
+    TableViewCell* row = mpTable->cellAtIndex(index / 2);
+    ToolCellStandIn* cell = cellOf(row, index % 2);
+    if (!cell)
+        return kiln::Vec2::ZERO;
+    return cell->convertToWorldSpace(kiln::Vec2(kCellSide / 2, kCellSide / 2));
+}

@@ -1,0 +1,272 @@
+#include "BoardScene/ChoosePuzzlePopup.h"
+
+#include <algorithm>
+
+#include "Audio/AudioManager.h"
+#include "Data/DefinitionsManager.h"
+#include "Data/PuzzleDefinition.h"
+#include "Data/PuzzleGroup.h"
+#include "Profile/Profile.h"
+#include "Scenes/MWScene.h"
+#include "UI/MWGUIBackground.h"
+#include "UI/MWScale9Node.h"
+#include "kiln/2d/ActionEase.h"
+#include "kiln/2d/ActionInstant.h"
+#include "kiln/2d/ActionInterval.h"
+#include "kiln/2d/ActionPropertyInterval.h"
+#include "kiln/2d/ClippingNode.h"
+#include "kiln/2d/Layer.h"
+#include "kiln/2d/Menu.h"
+#include "kiln/2d/MenuItem.h"
+#include "kiln/2d/Sprite.h"
+
+kiln::Size ChoosePuzzlePopup::BackgroundSize(int count)
+{
+    const int n = std::max(0, count);
+    const int columns = n < kPerRow ? n : kPerRow;
+    const int rows = std::min((n + kPerRow - 1) / kPerRow, 2);
+    return kiln::Size(kButton * columns + kGap * (columns + 1), kButton * rows + kGap * (rows / 2) + 20);
+}
+
+int ChoosePuzzlePopup::FirstIndexForPuzzle(int index, int count)
+{
+    if (index < 0 || index >= count)
+        return 0;
+    return index / kPerPage * kPerPage;
+}
+
+std::vector<PuzzleDefinition*> ChoosePuzzlePopup::SelectablePuzzles(const PuzzleDefinition* current)
+{
+    std::vector<PuzzleDefinition*> puzzles;
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    Profile* profile = Profile::getInstance();
+    if (!current || !store)
+        return puzzles;
+    for (PuzzleDefinition* puzzle : store->GetPuzzlesOfGroup(current->groupId))
+        if (puzzle && profile && profile->IsPuzzleUnlocked(puzzle->id) &&
+            (profile->GetPuzzleResearchState(puzzle->id) != 0 || !puzzle->IsResearchable()))
+            puzzles.push_back(puzzle);
+    std::stable_sort(puzzles.begin(), puzzles.end(),
+                     [](const PuzzleDefinition* a, const PuzzleDefinition* b) { return a->sortOrder < b->sortOrder; });
+    return puzzles;
+}
+
+ChoosePuzzlePopup* ChoosePuzzlePopup::create(MWScene* scene, PuzzleDefinition* current, bool opensAbove,
+                                             OnChosen chosen)
+{
+    auto* popup = new ChoosePuzzlePopup(scene);
+    if (!popup->initPopup(current, opensAbove, std::move(chosen))) {
+        popup->mbNotifyOnDestroy = false;
+        delete popup;
+        return nullptr;
+    }
+    popup->autorelease();
+    return popup;
+}
+
+kiln::MenuItemSprite* ChoosePuzzlePopup::createShiftButton(bool right)
+{
+    auto image = [right](float scale) {
+        kiln::Sprite* sprite = kiln::Sprite::createWithSpriteFrameName("arrow_01.png");
+        if (!sprite)
+            sprite = kiln::Sprite::create();
+        auto* node = kiln::LayerColor::create(kiln::Color4B(150, 104, 64, 255), 22, 60);
+        sprite->setFlippedX(!right);
+        sprite->setPosition(11 + (right ? 1 : -1), 30);
+        node->addChild(sprite, 2);
+        node->setScale(scale);
+        return node;
+    };
+    return kiln::MenuItemSprite::create(image(1.0f), image(0.9f), [this, right](kiln::Ref*) { ShiftPuzzles(right); });
+}
+
+bool ChoosePuzzlePopup::initPopup(PuzzleDefinition* current, bool opensAbove, OnChosen chosen)
+{
+    if (!MWPopup::init())
+        return false;
+    mpCurrent = current;
+    mbOpensAbove = opensAbove;
+    mOnChosen = std::move(chosen);
+    mPuzzles = SelectablePuzzles(current);
+    const int n = static_cast<int>(mPuzzles.size());
+    mBackground = BackgroundSize(n);
+    const kiln::Size frameSize(mBackground.width + 40, mBackground.height + 40);
+    setContentSize(frameSize);
+    MWScale9Node* frame = MWScale9Node::create("popup_01.png", "popup_02.png", "popup_03.png", frameSize);
+    kiln::Node* holder = frame ? static_cast<kiln::Node*>(frame) : this;
+    if (frame)
+        addChild(frame, -5);
+    const kiln::Vec2 origin(20, 20);
+    if (MWGUIBackground* background = MWGUIBackground::create(mBackground, false)) {
+        background->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+        background->setPosition(frameSize.width / 2, frameSize.height / 2);
+        holder->addChild(background, 1);
+    }
+    auto* shiftMenu = kiln::Menu::create();
+    shiftMenu->setPosition(0, 0);
+    holder->addChild(shiftMenu, 5);
+    mpLeft = createShiftButton(false);
+    mpLeft->setPosition(11, frameSize.height / 2);
+    shiftMenu->addChild(mpLeft);
+    mpRight = createShiftButton(true);
+    mpRight->setPosition(frameSize.width - 11, frameSize.height / 2);
+    shiftMenu->addChild(mpRight);
+    EnableTouchListener(true, 2);
+
+    auto* stencil = kiln::LayerColor::create(kiln::Color4B(255, 255, 255, 255), mBackground.width, mBackground.height);
+    kiln::ClippingNode* clip = kiln::ClippingNode::create(stencil);
+    clip->setPosition(origin);
+    holder->addChild(clip, 2);
+    mpContent = kiln::Node::create();
+    clip->addChild(mpContent);
+    mpCheck = kiln::Sprite::createWithSpriteFrameName("options_check_icon.png");
+    if (!mpCheck)
+        mpCheck = kiln::Sprite::create();
+    mpContent->addChild(mpCheck, 5);
+
+    const float firstRowY = mBackground.height - 102;
+    float rowY = firstRowY, pageX = 0;
+    kiln::Node* row = nullptr;
+    kiln::Menu* menu = nullptr;
+    float rowWidth = 0, rowHeight = 0;
+    int inRow = 0, rowOfPage = 0;
+    auto closeRow = [&] {
+        row->setContentSize(kiln::Size(rowWidth, rowHeight));
+        row->setAnchorPoint(kiln::Vec2::ZERO);
+        row->setPosition(pageX + kGap, rowY);
+        if (rowOfPage == 0) {
+            rowY -= rowHeight + kGap;
+            rowOfPage = 1;
+        } else {
+            rowY = firstRowY;
+            pageX += rowWidth + 28;
+            rowOfPage = 0;
+        }
+        row = nullptr;
+    };
+    int currentIndex = -1;
+    for (size_t i = 0; i < mPuzzles.size(); ++i) {
+        PuzzleDefinition* puzzle = mPuzzles[i];
+        if (!row) {
+            row = kiln::Node::create();
+            menu = kiln::Menu::create();
+            menu->setPosition(0, 0);
+            row->addChild(menu);
+            mRowMenus.push_back(menu);
+            mpContent->addChild(row, 2);
+            rowWidth = rowHeight = 0;
+            inRow = 0;
+        }
+        kiln::Sprite* normal = puzzle->CreateSprite(false, false, false, false);
+        kiln::Sprite* pressed = puzzle->CreateSprite(false, false, false, false);
+        if (!normal || !pressed)
+            continue;
+        pressed->setScale(0.8f);
+        kiln::MenuItemSprite* button = kiln::MenuItemSprite::create(normal, pressed, nullptr);
+        button->setCallback([this, puzzle, button](kiln::Ref*) { OnPuzzleButton(puzzle, button); });
+        const kiln::Size size = button->getContentSize();
+        rowHeight = std::max(rowHeight, size.height);
+        button->setPosition(rowWidth + size.width / 2, rowHeight / 2);
+        menu->addChild(button);
+        mButtons.push_back(button);
+        rowWidth += size.width;
+        ++inRow;
+        if (inRow < kPerRow)
+            rowWidth += kGap;
+        if (puzzle == current)
+            currentIndex = static_cast<int>(i);
+        if (inRow == kPerRow)
+            closeRow();
+    }
+    if (row)
+        closeRow();
+    miFirstShown = FirstIndexForPuzzle(currentIndex, n);
+    mpContent->setPositionX(-(miFirstShown / kPerPage) * mBackground.width);
+    if (currentIndex >= 0)
+        moveCheckTo(mButtons[static_cast<size_t>(currentIndex)]);
+    else
+        mpCheck->setVisible(false);
+    updateShiftButtons();
+    return true;
+}
+
+bool ChoosePuzzlePopup::IsLeftShiftVisible() const
+{
+    return mpLeft && mpLeft->isVisible();
+}
+
+bool ChoosePuzzlePopup::IsRightShiftVisible() const
+{
+    return mpRight && mpRight->isVisible();
+}
+
+void ChoosePuzzlePopup::updateShiftButtons()
+{
+    const int n = static_cast<int>(mPuzzles.size());
+    if (mpRight)
+        mpRight->setVisible(miFirstShown + kPerPage < n);
+    if (mpLeft)
+        mpLeft->setVisible(miFirstShown >= kPerPage);
+}
+
+void ChoosePuzzlePopup::moveCheckTo(kiln::Node* button)
+{
+    if (!button || !mpCheck || !button->getParent())
+        return;
+    const kiln::Size size = button->getContentSize();
+    const kiln::Vec2 world = button->getParent()->convertToWorldSpace(button->getPosition()) +
+                             kiln::Vec2(size.width / 3, -size.height / 3);
+    mpCheck->setPosition(mpCheck->getParent()->convertToNodeSpace(world));
+    mpCheck->setVisible(true);
+}
+
+void ChoosePuzzlePopup::ShiftPuzzles(bool right)
+{
+    if (mbMoving)
+        return;
+    const int next = miFirstShown + (right ? kPerPage : -kPerPage);
+    if (next < 0 || next >= static_cast<int>(mPuzzles.size()) || mBackground.width <= 0)
+        return;
+    miFirstShown = next;
+    updateShiftButtons();
+    mbMoving = true;
+    const float dx = right ? -mBackground.width : mBackground.width;
+    mpContent->runAction(kiln::Sequence::create(kiln::EaseSineInOut::create(kiln::MoveBy::create(0.3f, kiln::Vec2(dx, 0))),
+                                                kiln::CallFunc::create([this] { mbMoving = false; }), nullptr));
+}
+
+void ChoosePuzzlePopup::OnPuzzleButton(PuzzleDefinition* puzzle, kiln::MenuItemSprite* button)
+{
+    if (AudioManager* audio = AudioManager::getInstance())
+        audio->PlaySound(87);
+    if (puzzle && puzzle != mpCurrent) {
+        moveCheckTo(button);
+        mpCurrent = puzzle;
+        if (DefinitionsManager* store = DefinitionsManager::getInstance())
+            if (PuzzleGroup* group = store->GetPuzzleGroup(puzzle->groupId))
+                group->SetActivePuzzle(puzzle->id);
+        if (mOnChosen)
+            mOnChosen(puzzle);
+        SetTouchEnabled(false);
+    }
+    if (GetScene())
+        GetScene()->ClosePopup(15);
+}
+
+void ChoosePuzzlePopup::SetTouchEnabled(bool enable)
+{
+    EnableTouchListener(enable, 2);
+    for (kiln::Menu* menu : mRowMenus)
+        menu->setEnabled(enable);
+}
+
+bool ChoosePuzzlePopup::onTouchBegan(kiln::Touch*, kiln::Event*)
+{
+    return true;
+}
+
+void ChoosePuzzlePopup::onTouchEnded(kiln::Touch*, kiln::Event*)
+{
+    if (GetScene())
+        GetScene()->ClosePopup(15);
+}

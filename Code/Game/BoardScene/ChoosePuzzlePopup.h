@@ -1,0 +1,70 @@
+#pragma once
+// Popup 15: which puzzle of a group grows on the farm, picked from pages of
+// two rows of five with shift buttons between pages and a check mark on the
+// current one. A pick makes it the group's active puzzle and closes; a touch
+// elsewhere closes without a change.
+#include <functional>
+#include <vector>
+
+#include "UI/MWPopup.h"
+
+class PuzzleDefinition;
+namespace kiln {
+class Menu;
+class MenuItemSprite;
+class Sprite;
+} // namespace kiln
+
+class ChoosePuzzlePopup : public MWPopup {
+public:
+    static constexpr int kPerRow = 5;
+    static constexpr int kPerPage = 10;
+    static constexpr float kButton = 100.0f;
+    static constexpr float kGap = 14.0f;
+
+    // The background for n puzzles: five columns at most, two rows at most.
+    static kiln::Size BackgroundSize(int count);
+    // The first index of the page showing the puzzle at `index`; a puzzle
+    // not in the list (index -1 or past the end) opens the first page.
+    static int FirstIndexForPuzzle(int index, int count);
+    // The puzzles of the current one's group the player can pick, by order.
+    static std::vector<PuzzleDefinition*> SelectablePuzzles(const PuzzleDefinition* current);
+
+    using OnChosen = std::function<void(PuzzleDefinition*)>;
+    static ChoosePuzzlePopup* create(MWScene* scene, PuzzleDefinition* current, bool opensAbove, OnChosen chosen);
+
+    void SetTouchEnabled(bool enable) override;
+    bool onTouchBegan(kiln::Touch* touch, kiln::Event* event) override;
+    void onTouchEnded(kiln::Touch* touch, kiln::Event* event) override;
+    void ShiftPuzzles(bool right);
+    void OnPuzzleButton(PuzzleDefinition* puzzle, kiln::MenuItemSprite* button);
+
+    int GetFirstShownIndex() const { return miFirstShown; }
+    bool IsLeftShiftVisible() const;
+    bool IsRightShiftVisible() const;
+    const std::vector<PuzzleDefinition*>& GetPuzzles() const { return mPuzzles; }
+    PuzzleDefinition* GetCurrent() const { return mpCurrent; }
+    kiln::MenuItemSprite* GetButton(size_t index) const { return index < mButtons.size() ? mButtons[index] : nullptr; }
+    kiln::Node* GetContent() const { return mpContent; }
+
+private:
+    explicit ChoosePuzzlePopup(MWScene* scene) : MWPopup(scene, 15) {}
+    bool initPopup(PuzzleDefinition* current, bool opensAbove, OnChosen chosen);
+    kiln::MenuItemSprite* createShiftButton(bool right);
+    void updateShiftButtons();
+    void moveCheckTo(kiln::Node* button);
+
+    bool mbOpensAbove = false;
+    PuzzleDefinition* mpCurrent = nullptr;
+    OnChosen mOnChosen;
+    std::vector<PuzzleDefinition*> mPuzzles;
+    std::vector<kiln::MenuItemSprite*> mButtons;
+    std::vector<kiln::Menu*> mRowMenus;
+    kiln::MenuItemSprite* mpLeft = nullptr;
+    kiln::MenuItemSprite* mpRight = nullptr;
+    kiln::Sprite* mpCheck = nullptr;
+    kiln::Node* mpContent = nullptr;
+    kiln::Size mBackground;
+    int miFirstShown = 0;
+    bool mbMoving = false;
+};

@@ -1,0 +1,165 @@
+#include "BoardScene/EnterCavePopup.h"
+
+#include <algorithm>
+#include <string>
+
+#include "BoardScene/BoardScene.h"
+#include "Data/DefinitionsManager.h"
+#include "Data/EntityDefinition.h"
+#include "Data/MineBoardSettings.h"
+#include "Data/VillageDefinition.h"
+#include "Data/VillageRules.h"
+#include "Events/ORVEvent.h"
+#include "Events/ORVEventData.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEventType.h"
+#include "Profile/Profile.h"
+#include "Scenes/MWScene.h"
+#include "Scenes/TransitionDefferedFade.h"
+#include "Stand-ins/VillagePopupDataStandIn.h"
+#include "UI/KitText.h"
+#include "UI/MWButton.h"
+#include "UI/MWGUIBackground.h"
+#include "UI/MWScale9Node.h"
+#include "UI/MWScaleBar.h"
+#include "kiln/2d/Label.h"
+#include "kiln/2d/Menu.h"
+#include "kiln/2d/Sprite.h"
+#include "kiln/base/Director.h"
+
+namespace {
+MineBoardSettings* mineOf(VillageDefinition* village)
+{
+    VillageRules* rules = village ? village->GetRules() : nullptr;
+    return rules ? rules->Mine : nullptr;
+}
+} // namespace
+
+EnterCavePopup* EnterCavePopup::createFromData(MWScene* scene, PopupData* data)
+{
+    auto* record = dynamic_cast<VillagePopupData*>(data);
+    if (!record || !record->mpVillage)
+        return nullptr;
+    return create(scene, record->mpVillage, record->mbFlag);
+}
+
+EnterCavePopup* EnterCavePopup::create(MWScene* scene, VillageDefinition* village, bool finger)
+{
+    auto* popup = new EnterCavePopup(scene);
+    if (!popup->initPopup(village, finger)) {
+        popup->mbNotifyOnDestroy = false;
+        delete popup;
+        return nullptr;
+    }
+    popup->autorelease();
+    return popup;
+}
+
+int EnterCavePopup::GetEnterPrice() const
+{
+    const MineBoardSettings* mine = mineOf(mpVillage);
+    return mine ? std::max(0, mine->EnterPrice) : 0;
+}
+
+bool EnterCavePopup::initPopup(VillageDefinition* village, bool finger)
+{
+    if (!MWPopup::init())
+        return false;
+    mpVillage = village;
+    mbFinger = finger;
+    kiln::Label* text = CreateKitLabel(KitText("mine_entry_t"), kFontConfig18, 1, 250);
+    const float textHeight = text ? text->getContentSize().height : 0.0f;
+    const kiln::Size size(300, textHeight + 256);
+    setContentSize(size);
+    if (MWScale9Node* frame = MWScale9Node::create("popup_01.png", "popup_02.png", "popup_03.png", size)) {
+        frame->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+        frame->setPosition(size.width / 2, size.height / 2);
+        addChild(frame, -5);
+        if (MWGUIBackground* background = MWGUIBackground::create(kiln::Size(size.width - 26, size.height - 26), true)) {
+            background->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+            background->setPosition(size.width / 2, size.height / 2);
+            frame->addChild(background, 1);
+            if (kiln::Label* title = CreateKitLabel(KitText("mine_entry_h"), kFontConfig30Bold, 1, 0)) {
+                title->setColor(kiln::Color3B(243, 231, 217));
+                title->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+                MWScaleBar* strip = background->GetTopStrip();
+                title->setPosition(strip->getContentSize().width / 2, strip->getContentSize().height / 2 + 4);
+                strip->addChild(title, 2);
+            }
+        }
+    }
+    mpMenu = kiln::Menu::create();
+    mpMenu->setPosition(0, 0);
+    addChild(mpMenu, 10);
+    mpCloseButton = CreateCloseButton();
+    if (mpCloseButton) {
+        mpCloseButton->setCallback([this](kiln::Ref*) {
+            if (!mbLeaving)
+                GetScene()->ClosePopup(4);
+        });
+        mpCloseButton->setEnabled(!finger);
+        mpMenu->addChild(mpCloseButton);
+    }
+    mpEnterButton = MWButton::create(3, "gui_coins_02.png", std::to_string(GetEnterPrice()).c_str(),
+                                     [this](kiln::Ref*) { BuyForMoneyCallback(); }, 147);
+    if (!mpEnterButton)
+        return false;
+    mpEnterButton->setPosition((size.width - 5) / 2, 64);
+    mpMenu->addChild(mpEnterButton);
+    if (text) {
+        text->setColor(kiln::Color3B(99, 63, 39));
+        text->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+        text->setPosition(size.width / 2, 64 + mpEnterButton->getContentSize().height);
+        addChild(text, 2);
+        if (DefinitionsManager* store = DefinitionsManager::getInstance())
+            if (EntityDefinition* lift = store->GetEntityDefinition(134))
+                if (kiln::Sprite* picture = kiln::Sprite::createWithSpriteFrameName(lift->graphicsName + ".png")) {
+                    picture->setPosition(size.width / 2, text->getPositionY() + textHeight);
+                    addChild(picture, 2);
+                }
+    }
+    return true;
+}
+
+void EnterCavePopup::BuyForMoneyCallback()
+{
+    if (mbLeaving)
+        return;
+    Profile* profile = Profile::getInstance();
+    const int price = GetEnterPrice();
+    if (!profile || static_cast<long long>(profile->Gold) + profile->PendingGoldChange < price) {
+        GetScene()->ShowPopupForMoreCurrency(1, "cave enter coins");
+        return;
+    }
+    // The cave is entered once: the buttons go dead before the gold is paid,
+    // so a second tap during the fade pays nothing.
+    mbLeaving = true;
+    SetTouchEnabled(false);
+    GetScene()->SetNotificationsEnabled(false);
+    profile->AddGold(-price, "cave enter coins");
+    mbEntered = true;
+    if (MineBoardSettings* mine = mineOf(mpVillage))
+        mine->Moves = kCaveMoves;
+    dispatchEvent(new ORVEvent("ORVEventType::kORVEventMineMovesSet", kORVEventMineMovesSet,
+                               new ORVEventData<int>(kCaveMoves)));
+    dispatchEvent(new ORVEvent("ORVEventType::kORVEventReachedMineTier", kORVEventReachedMineTier,
+                               new ORVEventData<int>(0)));
+    VillageDefinition* village = mpVillage;
+    ReturnFactory back = mReturnFactory;
+    auto factory = [village, back]() -> kiln::Scene* {
+        BoardScene* board = BoardScene::createForVillage(2, -1, village, -1);
+        if (board && back)
+            board->SetReturnFactory(back);
+        return board;
+    };
+    GetScene()->ClosePopup(4);
+    if (auto* transition = TransitionDefferedFade::create(kiln::Color3B(0, 0, 0), factory, 0.6f))
+        kiln::Director::getInstance()->replaceScene(transition);
+}
+
+void EnterCavePopup::SetTouchEnabled(bool enable)
+{
+    if (mpMenu)
+        mpMenu->setEnabled(enable && !mbLeaving);
+    EnableTouchListener(enable && !mbLeaving, 0);
+}

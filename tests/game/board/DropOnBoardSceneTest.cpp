@@ -1,0 +1,59 @@
+// In a board scene: a chain that gains experience shows the rising amount
+// where it ended, and collected pieces are lifted out of the board into the
+// scene to play out their removal there.
+#include "Board/ExperienceDrop.h"
+#include "BoardScene/BoardScene.h"
+#include "game/boardscene/BoardSceneFixture.h"
+#include "kiln/2d/Label.h"
+
+using boardscenetest::BoardSceneFixture;
+
+class DropOnBoardSceneTest : public BoardSceneFixture {};
+
+TEST_F(DropOnBoardSceneTest, AChainThatGainsExperienceShowsItsAmountAndItsPiecesLeaveThroughTheScene)
+{
+    VillageRules* rules = farmRules({10, 10, 10, 10});
+    rules->GrantsExperience = true;
+    PuzzleDefinition* clover = DefinitionsManager::getInstance()->GetPuzzleDefinition(1);
+    ASSERT_NE(clover, nullptr);
+    clover->resultExperience = 7;
+    const int per = clover->GetChainLengthPerResult();
+    ASSERT_GE(per, 1);
+    ASSERT_LE(per, 6) << "the chain fits in a row";
+    std::string bottom;
+    for (int c = 0; c < 6; ++c)
+        bottom += c < per ? "1 " : (c % 2 ? "2 " : "3 ");
+    ASSERT_NE(enter(rules, BOARD_TYPE_FARM,
+                    {"5 2 3 5 2 3", "2 3 5 2 3 5", "3 5 2 3 5 2", "5 2 3 5 2 3", "2 3 5 2 3 5", bottom}),
+              nullptr);
+    std::vector<std::pair<int, int>> chain;
+    for (int c = 0; c < per; ++c)
+        chain.emplace_back(c, 0);
+    if (per < 3)
+        GTEST_SKIP() << "chains of clover need three";
+    drag(chain);
+    frame();
+
+    ExperienceDrop* shown = nullptr;
+    int lifted = 0;
+    for (kiln::Node* child : _scene->getChildren()) {
+        if (auto* rising = dynamic_cast<ExperienceDrop*>(child)) {
+            shown = rising;
+            EXPECT_EQ(child->getLocalZOrder(), ExperienceDrop::kBoardSceneZOrder);
+        }
+        if (dynamic_cast<Puzzle*>(child)) {
+            ++lifted;
+            EXPECT_EQ(child->getLocalZOrder(), 110) << "removals play above the board";
+        }
+    }
+    ASSERT_NE(shown, nullptr) << "the gained experience rises on the board";
+    for (kiln::Node* child : shown->GetContent()->getChildren())
+        if (auto* label = dynamic_cast<kiln::Label*>(child))
+            EXPECT_EQ(label->getString(), "+7");
+    const kiln::Vec2 last = cellPoint(per - 1, 0);
+    EXPECT_NEAR(shown->getPosition().x, last.x, 1.0) << "where the chain ended";
+    EXPECT_EQ(lifted, per) << "each chained piece left the board for the scene";
+    advance(3.0);
+    for (kiln::Node* child : _scene->getChildren())
+        EXPECT_EQ(dynamic_cast<ExperienceDrop*>(child), nullptr) << "gone after its time";
+}

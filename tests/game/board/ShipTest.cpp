@@ -1,0 +1,81 @@
+// The ship piece on its own: its layer and z-order bands, lighting up when it
+// returns to normal, and the actions held back while a chest popup is open.
+#include "SeaBoardFixture.h"
+
+#include "Data/DefinitionsManager.h"
+#include "kiln/2d/ActionInstant.h"
+#include "kiln/2d/ActionInterval.h"
+
+using boardtest::SeaBoardFixture;
+
+class ShipTest : public SeaBoardFixture {
+protected:
+    void SetUp() override
+    {
+        SeaBoardFixture::SetUp();
+        _rules = makeSeaRules(seaKinds(), 8);
+        ASSERT_NE(makeSea(_rules.get()), nullptr);
+        ASSERT_TRUE(layOutSea({"23 23 23 23 23 23", "23 23 23 23 23 23", "23 23 23 23 23 23",
+                               "23 23 23 23 23 23", "23 23 23 23 23 23", "38 28 28 28 28 28"}));
+    }
+    std::unique_ptr<VillageRules> _rules;
+};
+
+TEST_F(ShipTest, TheShipDimsAndLightsUpInItsOwnLayer)
+{
+    Ship* s = ship();
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(s->IsOrdinaryPiece());
+    EXPECT_EQ(s->GetLayerKind(), 9);
+    s->ChangeVisualState(Puzzle::Dimmed);
+    EXPECT_EQ(s->getLocalZOrder(), 9);
+    EXPECT_EQ(s->GetVisualState(), Puzzle::Dimmed);
+    s->ChangeVisualState(Puzzle::Normal);
+    EXPECT_EQ(s->getLocalZOrder(), 64);
+    // At 64 the ship is in neither of its bands; at 58 and 3 it is.
+    struct {
+        int z;
+        bool upper, lower;
+    } bands[] = {{64, false, false}, {61, true, false}, {62, false, false}, {58, true, false},
+                 {6, false, true},   {7, false, false}, {0, false, true}};
+    for (const auto& b : bands) {
+        SCOPED_TRACE(b.z);
+        s->setLocalZOrder(b.z);
+        EXPECT_EQ(s->IsZOrderInUpperBand(), b.upper);
+        EXPECT_EQ(s->IsZOrderInLowerBand(), b.lower);
+    }
+}
+
+TEST_F(ShipTest, HeldBackActionsRunOnceAndAnEmptyListStartsNothing)
+{
+    Ship* s = ship();
+    ASSERT_NE(s, nullptr);
+    s->stopAllActions();
+    s->RunPendingActions();
+    EXPECT_EQ(s->getNumberOfRunningActions(), 0);
+    int calls = 0;
+    s->SetPendingActions({kiln::DelayTime::create(0.1f), kiln::CallFunc::create([&calls] { ++calls; })});
+    advance(0.5);
+    EXPECT_EQ(calls, 0) << "held back until asked";
+    s->RunPendingActions();
+    EXPECT_TRUE(s->GetPendingActions().empty());
+    advance(0.5);
+    EXPECT_EQ(calls, 1);
+    s->RunPendingActions();
+    advance(0.5);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ShipTest, ALockedShipNeitherStartsAChainNorLightsUp)
+{
+    start();
+    ASSERT_EQ(_board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    sea()->SetShipLocked(true);
+    EXPECT_EQ(ship()->GetVisualState(), Puzzle::Dimmed);
+    down(0, 0);
+    moveTo(1, 0);
+    EXPECT_TRUE(_board->GetChain().empty());
+    up(1, 0);
+    advance(1.0);
+    EXPECT_EQ(ship()->GetColumn(), 0);
+}

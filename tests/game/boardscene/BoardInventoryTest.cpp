@@ -1,0 +1,129 @@
+// The board inventory: which tools it lists and in how many rows, and a tool
+// chosen and used by touches (owned or bought on the spot).
+#include "BoardScene/BoardInventoryNode.h"
+#include "BoardScene/ToolCellStandIn.h"
+#include "Data/EntityDefinition.h"
+#include "BoardSceneFixture.h"
+
+#include <cmath>
+
+namespace boardscenetest {
+namespace {
+
+TEST(BoardInventoryRowsTest, TwoToolsARowAndOnlyTheToolsOfThisBoard)
+{
+    for (const auto& [tools, rows] : std::vector<std::pair<size_t, int>>{{0, 0}, {1, 1}, {2, 1}, {5, 3}, {6, 3}})
+        EXPECT_EQ(BoardInventoryNode::RowCount(tools), rows) << tools;
+
+    VillageRules rules(nullptr, 1);
+    EntityDefinition any, farm, mine, sea;
+    any.category = 0;
+    farm.category = 1;
+    mine.category = 2;
+    sea.category = 3;
+    rules.AvailableTools = {&any, &farm, &mine, &sea};
+    EXPECT_EQ(BoardInventoryNode::ToolsForBoard(&rules, 1), (std::vector<EntityDefinition*>{&any, &farm}));
+    EXPECT_EQ(BoardInventoryNode::ToolsForBoard(&rules, 2), (std::vector<EntityDefinition*>{&any, &mine}));
+    EXPECT_EQ(BoardInventoryNode::ToolsForBoard(&rules, 3), (std::vector<EntityDefinition*>{&any, &sea}));
+    EXPECT_TRUE(BoardInventoryNode::ToolsForBoard(nullptr, 1).empty());
+}
+
+class BoardInventoryTest : public BoardSceneFixture {
+protected:
+    // A farm with a run of clovers and the scythe (collects every clover)
+    // and the lantern in the inventory.
+    BoardScene* farmWithTools()
+    {
+        VillageRules* rules = farmRules({5, 0, 0, 0});
+        rules->ToolsIgnoreLimits = true;
+        Profile::getInstance()->UnlockTool(1040);
+        Profile::getInstance()->UnlockTool(1041);
+        BoardScene* scene = enter(rules, 1, {
+            "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "1 1 1 5 2 5",
+        });
+        return scene;
+    }
+};
+
+TEST_F(BoardInventoryTest, ATapSelectsAToolAndUsesItWhenItLetsGo)
+{
+    BoardScene* scene = farmWithTools();
+    ASSERT_NE(scene, nullptr);
+    BoardInventoryNode* inventory = scene->GetInventory();
+    ASSERT_NE(inventory, nullptr);
+    const std::vector<EntityDefinition*>& tools = inventory->GetTools();
+    ASSERT_EQ(tools.size(), 2u);
+    ASSERT_EQ(tools[0]->id, 1040);
+    Profile::getInstance()->AddTools(1040, 1);
+    scene->RefreshInventory();
+    frame();
+    const kiln::Vec2 scythe = inventory->GetToolCellCentre(0);
+    ASSERT_NE(scythe, kiln::Vec2::ZERO);
+
+    EventLog events({kORVEventToolUsed, kORVEventPuzzlesCollected, 212});
+    tap(scythe);
+    advance(0.2);
+    EXPECT_EQ(inventory->GetSelectedIndex(), 0);
+    EXPECT_EQ(events.count(212), 1) << "the description is asked for as the touch begins";
+    EXPECT_EQ(events.count(kORVEventToolUsed), 1) << "the selected tool is used as the touch ends";
+    EXPECT_EQ(events.count(kORVEventPuzzlesCollected), 1);
+    EXPECT_EQ(Profile::getInstance()->GetToolCount(1040), 0);
+    advance(3.0);
+    EXPECT_EQ(scene->GetBoard()->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+}
+
+TEST_F(BoardInventoryTest, AHeldToolIsOnlySelected)
+{
+    BoardScene* scene = farmWithTools();
+    ASSERT_NE(scene, nullptr);
+    BoardInventoryNode* inventory = scene->GetInventory();
+    Profile::getInstance()->AddTools(1040, 1);
+    scene->RefreshInventory();
+    frame();
+    const kiln::Vec2 scythe = inventory->GetToolCellCentre(0);
+    EventLog events({kORVEventToolUsed});
+    touch(&kiln::GLViewProtocol::handleTouchesBegin, scythe);
+    advance(0.7);
+    EXPECT_TRUE(inventory->IsLongPress());
+    touch(&kiln::GLViewProtocol::handleTouchesEnd, scythe);
+    frame();
+    EXPECT_EQ(events.count(kORVEventToolUsed), 0);
+    EXPECT_EQ(inventory->GetSelectedIndex(), 0);
+    EXPECT_EQ(Profile::getInstance()->GetToolCount(1040), 1);
+}
+
+TEST_F(BoardInventoryTest, AToolNotOwnedIsBoughtOrTheOfferForMoreGoldOpens)
+{
+    BoardScene* scene = farmWithTools();
+    ASSERT_NE(scene, nullptr);
+    BoardInventoryNode* inventory = scene->GetInventory();
+    frame();
+    const kiln::Vec2 scythe = inventory->GetToolCellCentre(0);
+    Profile* profile = Profile::getInstance();
+    EventLog events({kORVEventToolUsed, kORVEventToolBoughtGold});
+    profile->SetGold(0);
+    tap(scythe);
+    advance(0.2);
+    const int price = static_cast<int>(std::ceil(inventory->GetTools()[0]->GetPrice() * BoardScene::ToolPriceFactor()));
+    if (price > 0) {
+        EXPECT_EQ(events.count(kORVEventToolUsed), 0) << "no gold, no tool";
+        EXPECT_EQ(events.count(kORVEventToolBoughtGold), 0);
+        EXPECT_EQ(profile->Gold, 0);
+        advance(1.0);
+        while (MWPopup* top = scene->GetTopPopup()) {
+            scene->ClosePopup(top->GetPopupType());
+            advance(1.0);
+        }
+    }
+    profile->SetGold(10000);
+    tap(scythe);
+    advance(0.2);
+    EXPECT_EQ(events.count(kORVEventToolBoughtGold), 1);
+    EXPECT_EQ(events.count(kORVEventToolUsed), 1);
+    EXPECT_EQ(profile->Gold, 10000 - price);
+    EXPECT_EQ(profile->GetToolCount(1040), 0) << "bought and spent";
+    EXPECT_EQ(scene->GetGoldSpentOnBoard(), static_cast<int>(inventory->GetTools()[0]->GetPrice() * BoardScene::ToolPriceFactor()));
+}
+
+} // namespace
+} // namespace boardscenetest

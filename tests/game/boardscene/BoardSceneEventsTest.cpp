@@ -1,0 +1,36 @@
+// What the board scene does with the board's events: the blocked notice,
+// the last resource harvested, the few-moves warning.
+#include "BoardSceneFixture.h"
+
+namespace boardscenetest {
+namespace {
+
+using BoardSceneEventsTest = BoardSceneFixture;
+
+TEST_F(BoardSceneEventsTest, TheBlockedNoticeAndTheLastHarvestedResource)
+{
+    BoardScene* scene = enter(farmRules({5, 0, 0, 0}), 1);
+    ASSERT_NE(scene, nullptr);
+    dispatchEvent(new ORVEvent("Board Blocked", kORVEventBoardBlocked, nullptr));
+    EXPECT_NE(scene->getChildByTag(BoardScene::kBlockedTextTag), nullptr);
+    advance(1.0);
+    EXPECT_EQ(scene->getChildByTag(BoardScene::kBlockedTextTag), nullptr) << "gone after its 0.7 s";
+
+    EXPECT_EQ(scene->GetLastHarvestedResource(), -1);
+    dispatchEvent(new ORVEvent("Puzzle Selected", kORVEventResourceHarvested, new ActionIntIntData(7, 0)));
+    EXPECT_EQ(scene->GetLastHarvestedResource(), -1) << "a count of 0 harvests nothing";
+    dispatchEvent(new ORVEvent("Puzzle Selected", kORVEventResourceHarvested, new ActionIntIntData(7, 2)));
+    EXPECT_EQ(scene->GetLastHarvestedResource(), 7);
+
+    // The few-moves warning shows only at 1 to 3 moves left.
+    TimeFlowBar* bar = scene->GetTimeFlowBar();
+    for (const auto& [used, shown] : std::vector<std::pair<int, bool>>{{0, false}, {1, false}, {2, true}, {4, true}, {5, false}}) {
+        bar->SetData(used, 5, 0, 0, 0, 1, {5}, {1}, 1);
+        scene->removeChildByTag(BoardScene::kWarningTag);
+        dispatchEvent(new ORVEvent("3 Or Less Moves Left", kORVEvent3OrLessMovesLeft, nullptr));
+        EXPECT_EQ(scene->getChildByTag(BoardScene::kWarningTag) != nullptr, shown) << used << " used of 5";
+    }
+}
+
+} // namespace
+} // namespace boardscenetest

@@ -1,0 +1,127 @@
+// The enter-mine popup's moves bar: tiles of ten moves split by the mine's
+// tiers, the fill, the boundaries it lights and the start tier moving deeper.
+#include "BoardScene/MineMovesBar.h"
+#include "BoardSceneFixture.h"
+
+namespace boardscenetest {
+namespace {
+
+TEST(MineMovesBarTiersTest, SegmentsEndWhereTheNextTierIsUnlocked)
+{
+    struct Case {
+        const char* what;
+        int maximum;
+        std::array<int, 4> costs;
+        std::array<int, 4> unlocked;
+        std::vector<int> ends;
+    };
+    const std::vector<Case> cases = {
+        {"tiers 1 and 2 open, 3 locked", 100, {30, 30, 30, 30}, {1, 1, 1, 0}, {3, 6, 10}},
+        {"every tier open", 100, {30, 30, 30, 30}, {1, 1, 1, 1}, {3, 6, 9, 10}},
+        {"only the first tier", 100, {30, 30, 30, 30}, {1, 0, 0, 0}, {10}},
+        {"no boundary at the bar's end", 60, {30, 30, 30, 30}, {1, 1, 1, 1}, {3, 6}},
+        {"a maximum that is no multiple of ten", 95, {40, 40, 40, 40}, {1, 1, 1, 1}, {4, 8, 9}},
+        {"a maximum below ten", 7, {30, 30, 30, 30}, {1, 1, 1, 1}, {0}},
+        {"a maximum of 0", 0, {0, 0, 0, 0}, {1, 0, 0, 0}, {0}},
+        {"a cost of less than ten ends after one tile", 50, {5, 20, 20, 20}, {1, 1, 0, 0}, {1, 5}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MineMovesBar::ComputeTierEnds(c.maximum, c.costs, c.unlocked), c.ends) << c.what;
+}
+
+class MineMovesBarTest : public BoardSceneFixture {
+protected:
+    MineMovesBar* makeBar(int maximum, std::array<int, 4> costs, std::array<int, 4> unlocked)
+    {
+        _mineRules = std::make_unique<VillageRules>(nullptr, 1);
+        _mine = std::make_unique<MineBoardSettings>();
+        _mine->Moves = maximum;
+        _mine->TierCost = costs;
+        _mine->TierUnlocked = unlocked;
+        _mineRules->Mine = _mine.get();
+        kiln::Scene* scene = kiln::Scene::create();
+        kiln::Director::getInstance()->runWithScene(scene);
+        MineMovesBar* bar = MineMovesBar::create(_mineRules.get(), 529);
+        scene->addChild(bar);
+        frame();
+        return bar;
+    }
+    std::unique_ptr<VillageRules> _mineRules;
+    std::unique_ptr<MineBoardSettings> _mine;
+};
+
+TEST_F(MineMovesBarTest, FillsTileByTileLightsBoundariesAndStopsAtTheMaximum)
+{
+    MineMovesBar* bar = makeBar(100, {30, 30, 30, 30}, {1, 1, 1, 0});
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetTiles().size(), 10u);
+    EXPECT_EQ(bar->GetTierEnds(), (std::vector<int>{3, 6, 10}));
+    EXPECT_EQ(bar->GetBoundaryCount(), 2u);
+    EXPECT_EQ(bar->GetTierCount(), 3);
+
+    ASSERT_TRUE(bar->AddMoves(35));
+    EXPECT_FALSE(bar->AddMoves(5)) << "a second fill while the first runs adds nothing";
+    EXPECT_EQ(bar->GetMoves(), 35);
+    EXPECT_EQ(bar->GetReachedBoundaries(), 1) << "the fill reached tile 3";
+    EXPECT_FLOAT_EQ(bar->GetTiles()[2]->GetPercentage(), 100.0f);
+    EXPECT_FLOAT_EQ(bar->GetTiles()[3]->GetPercentage(), 50.0f);
+    advance(0.5);
+    EXPECT_FALSE(bar->IsBusy());
+    EXPECT_FLOAT_EQ(bar->GetShownCount(), 35.0f);
+    EXPECT_TRUE(bar->HasPassedTenLook());
+
+    EXPECT_TRUE(bar->AddMoves(100)) << "fewer moves than asked still fit";
+    EXPECT_EQ(bar->GetMoves(), 100);
+    EXPECT_EQ(bar->GetReachedBoundaries(), 2);
+    advance(1.0);
+    EXPECT_FALSE(bar->AddMoves(1)) << "the maximum is reached";
+}
+
+TEST_F(MineMovesBarTest, AMaximumThatIsNoMultipleOfTenNeverFillsPastTheLastTile)
+{
+    MineMovesBar* bar = makeBar(95, {40, 40, 40, 40}, {1, 1, 1, 1});
+    ASSERT_EQ(bar->GetTiles().size(), 9u);
+    EXPECT_TRUE(bar->AddMoves(200));
+    EXPECT_EQ(bar->GetMoves(), 95);
+    advance(1.5);
+    EXPECT_FALSE(bar->AddMoves(1));
+    for (MineMovesTile* tile : bar->GetTiles())
+        EXPECT_FLOAT_EQ(tile->GetPercentage(), 100.0f);
+}
+
+TEST_F(MineMovesBarTest, TheStartTierMovesDeeperWhileTiersAreLeft)
+{
+    MineMovesBar* bar = makeBar(100, {30, 30, 30, 30}, {1, 1, 1, 0});
+    EXPECT_TRUE(bar->CanUnlockNextTier());
+    ASSERT_TRUE(bar->AddMoves(40));
+    advance(0.6);
+    ASSERT_TRUE(bar->UnlockNextTier());
+    EXPECT_FALSE(bar->UnlockNextTier()) << "busy while the icon changes";
+    EXPECT_EQ(bar->GetStartTier(), 1);
+    // The remaining boundaries stand three tiles further left; the one now
+    // below the moves taken is reached at once.
+    EXPECT_EQ(bar->GetTierEnds(), (std::vector<int>{0, 3, 10}));
+    EXPECT_EQ(bar->GetReachedBoundaries(), 2);
+    advance(1.0);
+    EXPECT_TRUE(bar->CanUnlockNextTier());
+    ASSERT_TRUE(bar->UnlockNextTier());
+    advance(1.0);
+    EXPECT_EQ(bar->GetStartTier(), 2);
+    EXPECT_FALSE(bar->CanUnlockNextTier()) << "three tiers: start tier 2 is the deepest";
+    EXPECT_FALSE(bar->UnlockNextTier());
+}
+
+TEST_F(MineMovesBarTest, WithoutMineSettingsEveryCallIsRefused)
+{
+    kiln::Scene* scene = kiln::Scene::create();
+    kiln::Director::getInstance()->runWithScene(scene);
+    MineMovesBar* bar = MineMovesBar::create(nullptr, 529);
+    ASSERT_NE(bar, nullptr);
+    scene->addChild(bar);
+    EXPECT_TRUE(bar->GetTiles().empty());
+    EXPECT_FALSE(bar->AddMoves(10));
+    EXPECT_FALSE(bar->UnlockNextTier());
+}
+
+} // namespace
+} // namespace boardscenetest

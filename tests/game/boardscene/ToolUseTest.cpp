@@ -1,0 +1,138 @@
+// Tools on the board: the usability rule over a tool's effects, and tools
+// used on a played farm (moves given back never below 0, a tool only while
+// the board waits for input and only when owned).
+#include "BoardScene/ToolNotificationStandIn.h"
+#include "BoardScene/ToolUsability.h"
+#include "Data/EntityDefinition.h"
+#include "BoardSceneFixture.h"
+
+namespace boardscenetest {
+namespace {
+
+struct UsabilityCase {
+    const char* what;
+    std::vector<ActionData> effects;
+    std::vector<int> holding; // codes whose condition holds
+    bool usable;
+};
+
+TEST(ToolUsabilityTest, EveryConditionOrTheMustHoldOnesWithOneAlternative)
+{
+    const std::vector<UsabilityCase> cases = {
+        {"no effects", {}, {}, false},
+        {"only 15, no next piece pending", {{15, 3, 0}}, {15}, true},
+        {"only 15, a next piece pending", {{15, 3, 0}}, {}, false},
+        {"14 and 20: the kind is on the board", {{14, 1, 0}, {20, 5, 0}}, {14}, true},
+        {"14 and 20: enough moves were used", {{14, 1, 0}, {20, 5, 0}}, {20}, true},
+        {"14 and 20: neither", {{14, 1, 0}, {20, 5, 0}}, {}, false},
+        {"14, 20 and a failing must-hold 21", {{14, 1, 0}, {20, 5, 0}, {21, 0, 0}}, {14, 20}, false},
+        {"44 with -1 alone", {{44, -1, 0}}, {44}, true},
+        {"59 on a farm", {{59, 0, 3}}, {}, false},
+        {"59 on a farm with a holding alternative", {{59, 0, 3}, {14, 1, 0}}, {14}, true},
+        {"an unknown code alone", {{999, 0, 0}}, {999}, false},
+        {"an unknown code beside a holding one", {{999, 0, 0}, {60, 0, 0}}, {999, 60}, true},
+        {"must-holds only, all holding", {{21, 0, 0}, {45, 2, 0}}, {21, 45}, true},
+    };
+    for (const UsabilityCase& c : cases) {
+        const bool usable = ToolUsability::Evaluate(c.effects, [&](const ActionData& effect) {
+            return std::find(c.holding.begin(), c.holding.end(), effect.mAction) != c.holding.end();
+        });
+        EXPECT_EQ(usable, c.usable) << c.what;
+    }
+}
+
+using ToolUseTest = BoardSceneFixture;
+
+// A farm of four seasons of 3 moves with one chain of clovers at the bottom.
+const std::vector<std::string> kOneChain = {
+    "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "1 1 1 5 2 5",
+};
+
+TEST_F(ToolUseTest, MovesGivenBackAreClampedAndTheToolIsSpentOnce)
+{
+    BoardScene* scene = enter(farmRules({3, 3, 3, 3}), 1, kOneChain);
+    ASSERT_NE(scene, nullptr);
+    TimeFlowBar* bar = scene->GetTimeFlowBar();
+    ASSERT_EQ(scene->GetBoard()->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    drag({{0, 0}, {1, 0}, {2, 0}});
+    advance(3.0);
+    ASSERT_EQ(bar->GetMovesUsed(), 1);
+    ASSERT_EQ(scene->GetBoard()->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+
+    EntityDefinition tool;
+    tool.id = 70001;
+    tool.entityType = 3;
+    tool.price = 10;
+    tool.priceCurrency = 1;
+    tool.AddEffectAction(20, 5, 0);
+    // Five moves back need five moves used: with one used, it is not usable.
+    EXPECT_FALSE(scene->CanUseTool(&tool, true));
+    // An alternative that holds makes it usable; its moves back stop at 0.
+    tool.AddEffectAction(62, 0, 0);
+    EXPECT_TRUE(scene->CanUseTool(&tool, true));
+
+    EntityDefinition giveBack;
+    giveBack.id = 70002;
+    giveBack.entityType = 3;
+    giveBack.price = 10;
+    giveBack.priceCurrency = 1;
+    giveBack.AddEffectAction(20, 1, 0);
+    giveBack.AddEffectAction(59, 0, 4); // not on a farm: an alternative that fails
+    ASSERT_TRUE(scene->CanUseTool(&giveBack, true));
+    EventLog events({kORVEventToolUsed, kORVEventResetOneMoveChallenges, kORVEvent3OrLessMovesLeft});
+    // Not owned: nothing happens.
+    scene->UseTool(&giveBack, kiln::Vec2(100, 100));
+    EXPECT_EQ(events.count(kORVEventToolUsed), 0);
+    EXPECT_EQ(bar->GetMovesUsed(), 1);
+
+    Profile::getInstance()->AddTools(giveBack.id, 1);
+    scene->UseTool(&giveBack, kiln::Vec2(100, 100));
+    EXPECT_EQ(bar->GetMovesUsed(), 0);
+    EXPECT_EQ(events.count(kORVEventToolUsed), 1);
+    EXPECT_EQ(events.count(kORVEventResetOneMoveChallenges), 1);
+    EXPECT_EQ(events.count(kORVEvent3OrLessMovesLeft), 0) << "moves given back are no move spent";
+    EXPECT_EQ(Profile::getInstance()->GetToolCount(giveBack.id), 0);
+    EXPECT_EQ(scene->GetToolInUse(), nullptr);
+    EXPECT_EQ(scene->GetBoard()->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+
+    // With no move used, a give-back tool is not usable again.
+    Profile::getInstance()->AddTools(giveBack.id, 1);
+    EXPECT_FALSE(scene->CanUseTool(&giveBack, true));
+    // A tool whose effect asks for more moves than were used gives back only
+    // those: the moves used never go below 0.
+    scene->ApplyToolEffect(ActionData(20, 7, 0));
+    EXPECT_EQ(bar->GetMovesUsed(), 0);
+    // The notification slides back a second after the use.
+    advance(1.5);
+    ToolNotificationStandIn* notification = scene->GetToolNotification();
+    ASSERT_NE(notification, nullptr);
+    EXPECT_GT(notification->getPositionX(), kiln::Director::getInstance()->getWinSize().width);
+}
+
+TEST_F(ToolUseTest, AToolIsUsedOnlyWhileTheBoardWaitsForInput)
+{
+    BoardScene* scene = enter(farmRules({3, 3, 3, 3}), 1, kOneChain);
+    ASSERT_NE(scene, nullptr);
+    EntityDefinition clovers;
+    clovers.id = 70003;
+    clovers.entityType = 3;
+    clovers.price = 10;
+    clovers.priceCurrency = 1;
+    clovers.AddEffectAction(14, 1, 0);
+    Profile::getInstance()->AddTools(clovers.id, 2);
+    ASSERT_TRUE(scene->CanUseTool(&clovers, true));
+    scene->GetBoard()->ChangeState(BOARD_STATE_USING_TOOL);
+    EXPECT_TRUE(scene->CanUseTool(&clovers, true)) << "a tool in use still reads as usable";
+    EventLog events({kORVEventToolUsed, kORVEventPuzzlesCollected});
+    scene->UseTool(&clovers, kiln::Vec2(10, 10));
+    EXPECT_EQ(events.count(kORVEventPuzzlesCollected), 0) << "a second tool cannot start";
+    scene->GetBoard()->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+    scene->UseTool(&clovers, kiln::Vec2(10, 10));
+    EXPECT_EQ(events.count(kORVEventPuzzlesCollected), 1);
+    EXPECT_EQ(events.count(kORVEventToolUsed), 1);
+    EXPECT_EQ(Profile::getInstance()->GetToolCount(clovers.id), 1);
+    advance(3.0);
+}
+
+} // namespace
+} // namespace boardscenetest

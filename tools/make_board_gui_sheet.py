@@ -1,0 +1,189 @@
+#!/usr/bin/env python3
+"""Draws the board scene's own interface sheet: the counter badges, the
+next-collectible bubble's body and tail, the mine moves bar's tiles, markers
+and counter, the inventory's inner frame, the lock and the dashed line.
+
+Run from anywhere: python3 tools/make_board_gui_sheet.py
+Writes Resources/Atlases/board_gui.png and Resources/Atlases/board_gui.plist
+(format 2). Standard library only; the same output on every run.
+"""
+import os
+
+from make_sprite_sheet import capsule, circle, lerp, polygon, rounded_rect, vertical
+from sheetpack import RectCanvas, write_sheet
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+
+WOOD_DARK = (99, 63, 39)
+WOOD = (150, 104, 64)
+PARCHMENT = (250, 238, 210)
+PARCHMENT_RIM = (176, 140, 96)
+BADGE = (120, 40, 30)
+BADGE_RIM = (243, 231, 217)
+
+
+def canvas(w, h):
+    return RectCanvas(w, h)
+
+
+def badge_end(fill, rim, w=16, h=32):
+    # The left end of a pill; the right end is this one mirrored.
+    c = canvas(w, h)
+    c.paint(rounded_rect(0, 0, w * 2 + 2, h, h / 2), rim)
+    c.paint(rounded_rect(2, 2, w * 2 + 2, h - 2, h / 2 - 2), vertical(2, h - 2, lerp(fill, (255, 255, 255), 0.25), fill))
+    return c
+
+
+def badge_middle(fill, rim, w=8, h=32):
+    c = canvas(w, h)
+    c.paint(lambda x, y: True, rim)
+    c.paint(lambda x, y: 2 <= y <= h - 2, vertical(2, h - 2, lerp(fill, (255, 255, 255), 0.25), fill))
+    return c
+
+
+def bubble_end(w=30, h=120):
+    c = canvas(w, h)
+    c.paint(rounded_rect(0, 0, w * 2, h, 18), PARCHMENT_RIM)
+    c.paint(rounded_rect(3, 3, w * 2, h - 3, 15), PARCHMENT)
+    return c
+
+
+def bubble_middle(w=8, h=120):
+    c = canvas(w, h)
+    c.paint(lambda x, y: True, PARCHMENT_RIM)
+    c.paint(lambda x, y: 3 <= y <= h - 3, PARCHMENT)
+    return c
+
+
+def bubble_tail(w=28, h=20):
+    c = canvas(w, h)
+    c.paint(polygon([(0, 0), (w, 0), (w / 2, h)]), PARCHMENT_RIM)
+    c.paint(polygon([(3, 0), (w - 3, 0), (w / 2, h - 4)]), PARCHMENT)
+    return c
+
+
+def tile(fill, w=48, h=26):
+    c = canvas(w, h)
+    c.paint(rounded_rect(0, 0, w, h, 5), WOOD_DARK)
+    c.paint(rounded_rect(2, 2, w - 2, h - 2, 4), fill)
+    return c
+
+
+def marker_back(w=44, h=64):
+    # Half of a boundary marker: a round plate and a stem to the bar.
+    c = canvas(w, h)
+    c.paint(capsule(w / 2, 22, w / 2, h, 5), WOOD_DARK)
+    c.paint(circle(w / 2, 22, 20), WOOD_DARK)
+    c.paint(circle(w / 2, 22, 17), PARCHMENT)
+    return c
+
+
+def tier_icon(level, size=34):
+    shades = [(150, 120, 90), (120, 110, 130), (90, 100, 140), (140, 60, 50)]
+    c = canvas(size, size)
+    c.paint(circle(size / 2, size / 2, size / 2 - 1), WOOD_DARK)
+    c.paint(circle(size / 2, size / 2, size / 2 - 4), shades[level - 1])
+    for i in range(level):
+        x = size / 2 + (i - (level - 1) / 2) * 6
+        c.paint(capsule(x, 11, x, 23, 1.6), PARCHMENT)
+    return c
+
+
+def shovel(size=28):
+    c = canvas(size, size)
+    c.paint(capsule(6, 22, 20, 8, 2), (120, 80, 40))
+    c.paint(polygon([(16, 4), (24, 2), (26, 10), (22, 12)]), (170, 170, 180))
+    return c
+
+
+def cover(w=16, h=40):
+    c = canvas(w, h)
+    c.paint(lambda x, y: True, vertical(0, h, (70, 50, 34), WOOD_DARK))
+    return c
+
+
+def lock(w=40, h=48):
+    c = canvas(w, h)
+    c.paint(capsule(12, 20, 12, 10, 4), (120, 120, 130))
+    c.paint(capsule(28, 20, 28, 10, 4), (120, 120, 130))
+    c.paint(capsule(12, 10, 28, 10, 4), (120, 120, 130))
+    c.paint(rounded_rect(4, 20, w - 4, h - 2, 6), (200, 160, 60))
+    c.paint(circle(w / 2, 32, 4), WOOD_DARK)
+    return c
+
+
+def dashed_line(w=60, h=6):
+    c = canvas(w, h)
+    for x in range(0, w, 12):
+        c.paint(rounded_rect(x, 1, x + 7, h - 1, 2), WOOD_DARK)
+    return c
+
+
+def isle(w=60, h=40):
+    c = canvas(w, h)
+    c.paint(lambda x, y: ((x - 30) / 28) ** 2 + ((y - 30) / 9) ** 2 <= 1, (230, 210, 150))
+    c.paint(capsule(30, 30, 34, 8, 2), (120, 80, 40))
+    c.paint(lambda x, y: ((x - 34) / 14) ** 2 + ((y - 8) / 5) ** 2 <= 1, (80, 150, 60))
+    return c
+
+
+def frame_corner(size=16):
+    c = canvas(size, size)
+    c.paint(rounded_rect(0, 0, size * 2, size * 2, 8), WOOD_DARK)
+    c.paint(rounded_rect(3, 3, size * 2, size * 2, 6), (226, 196, 146))
+    return c
+
+
+def frame_edge(size=16, length=8):
+    c = canvas(length, size)
+    c.paint(lambda x, y: True, (226, 196, 146))
+    c.paint(lambda x, y: y <= 3, WOOD_DARK)
+    return c
+
+
+def flat(w, h, colour):
+    c = canvas(w, h)
+    c.paint(lambda x, y: True, colour)
+    return c
+
+
+def board_gui_frames():
+    frames = []
+    add = lambda name, c: frames.append((name, c, False))
+    add("counter_bg_01.png", badge_end(BADGE, BADGE_RIM))
+    add("counter_bg_02.png", badge_middle(BADGE, BADGE_RIM))
+    add("counter_bg_09.png", badge_end((60, 100, 40), BADGE_RIM))
+    add("counter_bg_10.png", badge_middle((60, 100, 40), BADGE_RIM))
+    add("counter_bg_11.png", badge_end((200, 140, 30), BADGE_RIM))
+    add("counter_bg_12.png", badge_middle((200, 140, 30), BADGE_RIM))
+    add("tile_counter_01.png", badge_end(WOOD_DARK, PARCHMENT_RIM, 12, 26))
+    add("tile_counter_02.png", badge_middle(WOOD_DARK, PARCHMENT_RIM, 8, 26))
+    add("resource_tooltip_04.png", bubble_end())
+    add("resource_tooltip_02.png", bubble_middle())
+    add("resource_tooltip_01.png", bubble_tail())
+    add("progress_bar_03.png", tile((70, 52, 36)))
+    add("progress_bar_04.png", tile((240, 190, 70)))
+    add("progress_bar_resource_bg.png", marker_back())
+    for level in range(1, 5):
+        add("progress_bar_resource_0%i.png" % level, tier_icon(level))
+    add("move_counter_01.png", badge_end(WOOD_DARK, PARCHMENT_RIM, 18, 36))
+    add("move_counter_02.png", badge_middle(WOOD_DARK, PARCHMENT_RIM, 8, 36))
+    add("move_counter_03.png", badge_end((60, 100, 40), PARCHMENT_RIM, 18, 36))
+    add("move_counter_04.png", badge_middle((60, 100, 40), PARCHMENT_RIM, 8, 36))
+    add("shovel_icon.png", shovel())
+    add("timebar_cover.png", cover())
+    add("gui_lock.png", lock())
+    add("popup_dashed_line.png", dashed_line())
+    add("sea_puzzle_isle.png", isle())
+    add("popup_bg_01.png", frame_corner())
+    add("popup_bg_02.png", frame_edge())
+    add("popup_bg_03.png", flat(8, 8, (236, 212, 166)))
+    return frames
+
+
+def main():
+    write_sheet(ROOT, "Atlases/board_gui", board_gui_frames(), 512)
+
+
+if __name__ == "__main__":
+    main()
