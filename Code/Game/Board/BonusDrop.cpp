@@ -173,21 +173,26 @@ bool BonusDrop::initDrop(VillageDefinition* village, BonusDropData* data, int sh
         return false;
     }
     kiln::SpriteFrameCache* frames = kiln::SpriteFrameCache::getInstance();
-    if (!frames || !frames->getSpriteFrameByName(frame) || !frames->getSpriteFrameByName("map_bonus_glow.png"))
+    if (!frames || !frames->getSpriteFrameByName(frame))
         return false;
     mIcon = kiln::Sprite::createWithSpriteFrameName(frame);
-    mGlow = kiln::Sprite::createWithSpriteFrameName("map_bonus_glow.png");
-    if (!mIcon || !mGlow)
+    if (!mIcon)
         return false;
+    // The glow lives on the board's sheet; where that sheet is not loaded
+    // (a popup over the village) the drop flies without it.
+    if (frames->getSpriteFrameByName("map_bonus_glow.png"))
+        mGlow = kiln::Sprite::createWithSpriteFrameName("map_bonus_glow.png");
     mIcon->setAnchorPoint(kiln::Vec2::ZERO);
     mIcon->setPosition(kiln::Vec2::ZERO);
     mIcon->setScale(scale);
     addChild(mIcon, 1);
     setContentSize(mIcon->getContentSize() * scale);
     setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
-    mGlow->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
-    mGlow->setPosition(getContentSize().width / 2, getContentSize().height / 2);
-    addChild(mGlow, 0);
+    if (mGlow) {
+        mGlow->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+        mGlow->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+        addChild(mGlow, 0);
+    }
     return true;
 }
 
@@ -314,7 +319,9 @@ void BonusDrop::Collect()
         kiln::Node* holder = top->getParent();
         const kiln::Vec2 world = worldCentre(this);
         retain();
+        mChangingParent = true;
         removeFromParentAndCleanup(false);
+        mChangingParent = false;
         holder->addChild(this, std::max(getLocalZOrder(), top->getLocalZOrder() + 1));
         setPosition(holder->convertToNodeSpace(world));
         release();
@@ -351,8 +358,25 @@ void BonusDrop::Collect()
     }
 }
 
+void BonusDrop::onExit()
+{
+    if (mState == kBonusDropCollect && !mChangingParent)
+        GrantOnce();
+    kiln::Node::onExit();
+}
+
 void BonusDrop::GiveReward()
 {
+    GrantOnce();
+    if (mState != kBonusDropRemoved)
+        ChangeState(kBonusDropRemoved);
+}
+
+void BonusDrop::GrantOnce()
+{
+    if (mGranted)
+        return;
+    mGranted = true;
     VillageBonusDropsStandIn::RemoveBonusDrop(mVillage, mData);
     playSound(41);
     Profile* profile = Profile::getInstance();
@@ -407,8 +431,6 @@ void BonusDrop::GiveReward()
     if (refresh != 0)
         if (TopBar* top = TopBar::GetCurrent())
             top->Refresh(refresh, true);
-    if (mState != kBonusDropRemoved)
-        ChangeState(kBonusDropRemoved);
 }
 
 void BonusDrop::Remove()

@@ -72,6 +72,9 @@ public:
     void ChangeState(int state);
     int GetState() const { return mState; }
     void update(float dt) override;
+    // A drop still flying when its scene goes grants its reward all the
+    // same: nothing the player was given is lost with the screen.
+    void onExit() override;
     float GetRemainingFlightTime() const { return mRemainingFlightTime; }
     void SetRemovedCallback(std::function<void(BonusDrop*)> callback) { mRemovedCallback = std::move(callback); }
 
@@ -92,6 +95,7 @@ private:
     void Bounce();
     void Collect();
     void GiveReward();
+    void GrantOnce();
     void Remove();
 
     kiln::Sprite* mIcon = nullptr;
@@ -104,4 +108,6 @@ private:
     ORVParticle* mTrail = nullptr;
     VillageDefinition* mVillage = nullptr;
     std::function<void(BonusDrop*)> mRemovedCallback;
+    bool mGranted = false;
+    bool mChangingParent = false;
 };

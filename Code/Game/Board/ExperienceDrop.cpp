@@ -41,6 +41,7 @@ ExperienceDrop* ExperienceDrop::ShowOnBoard(kiln::Node* board, const kiln::Vec2&
 
 bool ExperienceDrop::initDrop(int amount, int iconKind)
 {
+    mIconKind = iconKind;
     if (!init())
         return false;
     mContent = kiln::Node::create();

@@ -19,10 +19,12 @@ public:
     ~ExperienceDrop() override = default;
 
     kiln::Node* GetContent() const { return mContent; }
+    int GetIconKind() const { return mIconKind; }
 
 private:
     ExperienceDrop() = default;
     bool initDrop(int amount, int iconKind);
 
     kiln::Node* mContent = nullptr;
+    int mIconKind = kNoIcon;
 };

@@ -3,15 +3,15 @@
 #include <cmath>
 
 #include "Audio/AudioManager.h"
+#include "Board/BonusDrop.h"
+#include "Board/ExperienceDrop.h"
 #include "Data/AchievementDefinition.h"
 #include "Data/CrestDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
-#include "Stand-ins/BonusDropStandIn.h"
 #include "Stand-ins/EntityGraphicsStandIn.h"
-#include "Stand-ins/ExperienceDropStandIn.h"
 #include "UI/KitText.h"
 #include "UI/MWScaleBar.h"
 #include "kiln/2d/Label.h"
@@ -272,7 +272,7 @@ void MWRewardButton::GiveRewards()
 {
     kiln::Director* director = kiln::Director::getInstance();
     auto* scene = dynamic_cast<MWScene*>(director ? director->getRunningScene() : nullptr);
-    BonusDropStandIn* lastDrop = nullptr;
+    BonusDrop* lastDrop = nullptr;
     for (int type = 0; type < kTypeCount; ++type) {
         kiln::Node* icon = mIcons[static_cast<size_t>(type)];
         RewardEntry* entry = EntryOf(icon);
@@ -303,23 +303,25 @@ void MWRewardButton::GiveRewards()
         }
         const kiln::Vec2 world = icon->getParent()->convertToWorldSpace(icon->getPosition());
         const kiln::Vec2 at = scene->convertToNodeSpace(world);
-        BonusDropData data;
-        data.dropType = dropType;
-        data.count = static_cast<int>(static_cast<double>(entry->amount) * mfMultiplier);
-        data.position = icon->getPosition();
-        data.source = msSource;
-        data.id = entry->id;
-        data.extra = entry->extra;
-        if (BonusDropStandIn* drop = BonusDropStandIn::create(Profile::getInstance() ? Profile::getInstance()->CurrentVillageDefinition : nullptr, data, 0)) {
-            drop->setAnchorPoint(kiln::Vec2(0.5f, 0));
+        auto* data = new BonusDropData(dropType, static_cast<int>(static_cast<double>(entry->amount) * mfMultiplier),
+                                       icon->getPosition(), msSource, entry->id, entry->extra);
+        Profile* profile = Profile::getInstance();
+        // The drop owns its record from here on, also when it cannot be made.
+        BonusDrop* drop = BonusDrop::create(profile ? profile->CurrentVillageDefinition : nullptr, data, 0);
+        // Only a drop with a counter to fly to is thrown; otherwise the reward
+        // is credited at once and its amount rises where the icon was.
+        if (drop && drop->GetTargetWorldPosition() != kiln::Vec2::ZERO) {
             drop->setPosition(at);
             scene->addChild(drop, kTopZ);
-            drop->ChangeState(2);
+            drop->ChangeState(kBonusDropCollect);
             lastDrop = drop;
             continue;
         }
-        const int iconKind = type == kRewardExperience ? 1 : type == kRewardInfluence ? 2 : 0;
-        if (ExperienceDropStandIn* shown = ExperienceDropStandIn::create(entry->amount, iconKind, 0.5f)) {
+        const int iconKind = type == kRewardExperience   ? ExperienceDrop::kExperienceStar
+                             : type == kRewardInfluence ? ExperienceDrop::kInfluenceIcon
+                                                        : ExperienceDrop::kNoIcon;
+        if (ExperienceDrop* shown = ExperienceDrop::create(entry->amount, iconKind)) {
+            shown->setScale(0.5f);
             shown->setPosition(at);
             scene->addChild(shown, kTopZ);
         }
@@ -327,8 +329,10 @@ void MWRewardButton::GiveRewards()
     }
     if (!mOnRewardsGiven)
         return;
-    if (lastDrop)
-        lastDrop->SetOnCollected(mOnRewardsGiven);
+    if (lastDrop) {
+        std::function<void(kiln::Ref*)> told = mOnRewardsGiven;
+        lastDrop->SetRemovedCallback([told](BonusDrop* drop) { told(drop); });
+    }
     else
         mOnRewardsGiven(nullptr);
 }

@@ -13,9 +13,9 @@
 #include "Data/VillageDefinition.h"
 #include "Profile/Profile.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
-#include "Stand-ins/BonusDropStandIn.h"
+#include "Board/BonusDrop.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
-#include "Stand-ins/ExperienceDropStandIn.h"
+#include "Board/ExperienceDrop.h"
 #include "UI/MWRewardButton.h"
 #include "UI/MWScaleBar.h"
 #include "UI/ParticleCache.h"
@@ -31,6 +31,9 @@
 #include "kiln/platform/GLView.h"
 
 namespace {
+// A thrown drop flies for 0.8 s from where it starts to its counter.
+constexpr double kFlightTime = 0.8;
+
 
 class RewardButtonTest : public uikittest::ShopFixture {
 protected:
@@ -185,18 +188,18 @@ TEST_F(RewardButtonTest, InASceneWithoutATopBarEachRewardIsCreditedAtOnceWithADr
     EXPECT_EQ(_profile->ExpPool, 20u);
     EXPECT_EQ(_profile->Gold, 30);
     EXPECT_EQ(_profile->Runes, 4);
-    const std::vector<ExperienceDropStandIn*> drops = inScene<ExperienceDropStandIn>();
+    const std::vector<ExperienceDrop*> drops = inScene<ExperienceDrop>();
     ASSERT_EQ(drops.size(), 4u);
     std::vector<int> kinds;
-    for (ExperienceDropStandIn* drop : drops)
+    for (ExperienceDrop* drop : drops)
         kinds.push_back(drop->GetIconKind());
     EXPECT_EQ(kinds, (std::vector<int>{1, 0, 0, 2})) << "experience, coins, runes, influence";
     kiln::Node* coin = button->GetIcon(kRewardCoins);
     const kiln::Vec2 at = coin->getParent()->convertToWorldSpace(coin->getPosition());
     EXPECT_NEAR(drops[1]->getPositionX(), at.x, 0.01);
     EXPECT_NEAR(drops[1]->getPositionY(), at.y, 0.01);
-    advance(1.2);
-    EXPECT_TRUE(inScene<ExperienceDropStandIn>().empty()) << "the drops fade and go";
+    advance(ExperienceDrop::kLifetime + 0.2);
+    EXPECT_TRUE(inScene<ExperienceDrop>().empty()) << "the drops fade and go";
 }
 
 TEST_F(RewardButtonTest, WithATopBarATapFliesTheDropsAndCreditsThemOnArrival)
@@ -214,26 +217,26 @@ TEST_F(RewardButtonTest, WithATopBarATapFliesTheDropsAndCreditsThemOnArrival)
     EXPECT_EQ(texts(button), (std::vector<std::string>{"+8", "+3"})) << "ceil(5 x 1.5), ceil(2 x 1.5)";
     tapAt(button);
     EXPECT_EQ(clicked, 1) << "the owner hears at once";
-    const std::vector<BonusDropStandIn*> drops = inScene<BonusDropStandIn>();
+    const std::vector<BonusDrop*> drops = inScene<BonusDrop>();
     ASSERT_EQ(drops.size(), 2u);
-    EXPECT_EQ(drops[0]->GetData().count, 7) << "5 x 1.5 truncated";
-    EXPECT_EQ(drops[1]->GetData().count, 3) << "2 x 1.5 truncated";
+    EXPECT_EQ(drops[0]->GetData()->count, 7) << "5 x 1.5 truncated";
+    EXPECT_EQ(drops[1]->GetData()->count, 3) << "2 x 1.5 truncated";
     EXPECT_EQ(_profile->Gold, 0) << "nothing credited before the drop arrives";
     EXPECT_EQ(given, 0);
-    advance(BonusDropStandIn::kFlightTime + 0.1);
+    advance(kFlightTime + 0.1);
     EXPECT_EQ(_profile->Gold, 7);
     EXPECT_EQ(_profile->Runes, 3);
     EXPECT_EQ(given, 1) << "told once, by the last drop";
     EXPECT_NE(sender, nullptr);
-    EXPECT_TRUE(inScene<BonusDropStandIn>().empty());
+    EXPECT_TRUE(inScene<BonusDrop>().empty());
 
     tapAt(button);
-    advance(BonusDropStandIn::kFlightTime + 0.1);
+    advance(kFlightTime + 0.1);
     EXPECT_EQ(_profile->Gold, 14) << "a second tap grants again unless the owner stops it";
     button->SetActive(false);
     EXPECT_FALSE(button->GetNormalBar()->isVisible());
     tapAt(button);
-    advance(BonusDropStandIn::kFlightTime + 0.1);
+    advance(kFlightTime + 0.1);
     EXPECT_EQ(_profile->Gold, 14) << "an inactive button takes no tap";
 }
 
@@ -275,8 +278,8 @@ TEST_F(RewardButtonTest, ACrestShowsItsPictureAloneAndIsLeftToTheOwner)
     EXPECT_TRUE(texts(button).empty());
     ASSERT_NE(button->GetIcon(kRewardCrest), nullptr);
     button->GiveRewards();
-    EXPECT_TRUE(inScene<BonusDropStandIn>().empty());
-    EXPECT_TRUE(inScene<ExperienceDropStandIn>().empty());
+    EXPECT_TRUE(inScene<BonusDrop>().empty());
+    EXPECT_TRUE(inScene<ExperienceDrop>().empty());
     EXPECT_FALSE(_profile->IsCrestUnlocked(2));
     EXPECT_EQ(given, 1);
 }
@@ -288,7 +291,7 @@ TEST_F(RewardButtonTest, ADropInFlightWhenTheSceneChangesIsStillCredited)
     MWRewardButton* button =
         place(MWRewardButton::create(2, entries({{kRewardCoins, -1, 9, 0}}), nullptr, "test", false, false, 0, 1));
     button->GiveRewards();
-    ASSERT_EQ(inScene<BonusDropStandIn>().size(), 1u);
+    ASSERT_EQ(inScene<BonusDrop>().size(), 1u);
     EXPECT_EQ(_profile->Gold, 0);
     _director->replaceScene(kiln::Scene::create());
     frame();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // A game scene with the GUI sheet, a fresh profile in a village of its own,
 // taps through the GL view, and (on request) the bundle's whole content in
 // the definitions store: the ground of the reward, cell and bottom-bar tests.
@@ -88,10 +89,16 @@ protected:
     template <typename T>
     std::vector<T*> inScene() const
     {
+        // Anywhere in the scene: a flying drop moves up beside the top bar.
         std::vector<T*> found;
-        for (kiln::Node* child : _scene->getChildren())
-            if (auto* node = dynamic_cast<T*>(child))
-                found.push_back(node);
+        std::function<void(kiln::Node*)> walk = [&](kiln::Node* parent) {
+            for (kiln::Node* child : parent->getChildren()) {
+                if (auto* node = dynamic_cast<T*>(child))
+                    found.push_back(node);
+                walk(child);
+            }
+        };
+        walk(_scene);
         return found;
     }
 
