@@ -48,8 +48,9 @@ TEST_F(DropOnBoardSceneTest, AChainThatGainsExperienceShowsItsAmountAndItsPieces
     }
     ASSERT_NE(shown, nullptr) << "the gained experience rises on the board";
     for (kiln::Node* child : shown->GetContent()->getChildren())
-        if (auto* label = dynamic_cast<kiln::Label*>(child))
+        if (auto* label = dynamic_cast<kiln::Label*>(child)) {
             EXPECT_EQ(label->getString(), "+7");
+        }
     const kiln::Vec2 last = cellPoint(per - 1, 0);
     EXPECT_NEAR(shown->getPosition().x, last.x, 1.0) << "where the chain ended";
     EXPECT_EQ(lifted, per) << "each chained piece left the board for the scene";

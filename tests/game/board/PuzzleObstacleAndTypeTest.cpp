@@ -291,12 +291,15 @@ TEST_F(PuzzleObstacleTest, EveryPictureAnimationSectionAndParticleThePiecesNameI
         EXPECT_NE(frames->getSpriteFrameByName(frame), nullptr) << frame;
     for (const auto& [id, definition] : DefinitionsManager::getInstance()->GetPuzzles()) {
         const std::string base = definition->imageName.substr(0, definition->imageName.find('.'));
-        if (definition->boardType == 2)
+        if (definition->boardType == 2) {
             EXPECT_TRUE(files->isFileExist("NormalMaps/" + base + "_n.png")) << "normal map of " << id;
-        if (definition->hasStateImages)
-            for (int i = 1; i <= 8; ++i)
+        }
+        if (definition->hasStateImages) {
+            for (int i = 1; i <= 8; ++i) {
                 EXPECT_NE(frames->getSpriteFrameByName(base + "_0" + std::to_string(i) + ".png"), nullptr)
                     << "picture " << i << " of " << id;
+            }
+        }
         if (definition->isAnimated != 0) {
             const std::string file = "Animations/" + base + ".sam";
             EXPECT_TRUE(files->isFileExist(file)) << "animation of " << id;

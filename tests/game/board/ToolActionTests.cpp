@@ -100,11 +100,11 @@ TEST_F(ToolActionTest, TheTriangleTakesRowsColumnsDiagonalsAndTrianglesOfOrdinar
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The row runs over a treasure map, which stays.
-        const bool row = c.taps.front() == std::make_pair(0, 1);
+        const bool mapInRow = c.taps.front() == std::make_pair(0, 1);
         play({
             "3 3 3 3 3",
             "3 3 3 3 3",
-            row ? "3 85 3 3 3" : "3 3 3 3 3",
+            mapInRow ? "3 85 3 3 3" : "3 3 3 3 3",
             "3 3 3 3 3",
         });
         CollectedLog collected;

@@ -151,8 +151,9 @@ protected:
             _returned = kiln::Scene::create();
             return _returned;
         });
-        if (!rowsTopFirst.empty())
+        if (!rowsTopFirst.empty()) {
             EXPECT_TRUE(layOut(rowsTopFirst));
+        }
         if (kiln::Director::getInstance()->getRunningScene())
             kiln::Director::getInstance()->replaceScene(_scene);
         else

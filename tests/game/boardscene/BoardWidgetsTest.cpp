@@ -51,8 +51,9 @@ TEST_F(BoardWidgetsTest, ACounterChangedWithItsDifferenceFloatsTheDifferenceAway
 
     counter->ChangeValue(3, 0, 0);
     for (kiln::Node* child : counter->getChildren())
-        if (auto* badge = dynamic_cast<MWCounter*>(child))
+        if (auto* badge = dynamic_cast<MWCounter*>(child)) {
             EXPECT_EQ(badge->GetText(), "-9");
+        }
     // A long number widens the badge.
     MWCounter* wide = MWCounter::create(1234567, 0, MWCounter::DefaultFontConfig());
     MWCounter* narrow = MWCounter::create(1, 0, MWCounter::DefaultFontConfig());

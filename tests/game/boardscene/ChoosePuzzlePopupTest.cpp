@@ -94,8 +94,9 @@ TEST_F(ChoosePuzzlePopupTest, ShiftsOnePageAtATimeAndNeverPastTheEnds)
     popup->ShiftPuzzles(true);
     EXPECT_EQ(popup->GetFirstShownIndex(), n > 10 ? 10 : 0) << "a second shift during the slide does nothing";
     advance(0.5);
-    if (n <= 10)
+    if (n <= 10) {
         EXPECT_FALSE(popup->IsRightShiftVisible());
+    }
 
     // A current puzzle that is not in the list opens the first page.
     PuzzleDefinition stray;

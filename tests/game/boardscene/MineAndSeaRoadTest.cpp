@@ -98,8 +98,9 @@ TEST_P(MineAndSeaRoadTest, PlayedByTouchToItsResultAndBack)
 
     ASSERT_TRUE(playOneChain(scene)) << "a chain drawn by touch is a move";
     EXPECT_GE(events.count(kORVEventPuzzlesCollected), 1);
-    if (type == 2) // the sea's voyage does not count its pieces into the scene yet
+    if (type == 2) { // the sea's voyage does not count its pieces into the scene yet
         EXPECT_GT(scene->GetPuzzlesCollected(), 0);
+    }
     const int used = bar->GetMovesUsed();
     EXPECT_GE(used + bar->GetSecondaryUsed(), 1);
 
@@ -152,7 +153,7 @@ TEST_P(MineAndSeaRoadTest, PlayedByTouchToItsResultAndBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, MineAndSeaRoadTest, testing::Values(2, 3),
-                         [](const testing::TestParamInfo<int>& info) { return info.param == 2 ? "Mine" : "Sea"; });
+                         [](const testing::TestParamInfo<int>& board) { return board.param == 2 ? "Mine" : "Sea"; });
 
 } // namespace
 } // namespace boardscenetest
