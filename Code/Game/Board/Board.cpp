@@ -386,6 +386,35 @@ void Board::PlacePuzzle(Puzzle* piece, int column, int row)
             audio->PlaySound(110);
 }
 
+float Board::DropAndRefillColumns(float duration)
+{
+    const int columns = GetColumnCount();
+    const int rows = GetRowCount();
+    if (columns <= 0 || rows <= 0)
+        return 0.0f;
+    for (int c = 0; c < columns; ++c) {
+        int empty = 0;
+        for (int r = 0; r < rows; ++r) {
+            Puzzle* piece = mGrid[static_cast<size_t>(c)][static_cast<size_t>(r)];
+            if (!piece) {
+                ++empty;
+                continue;
+            }
+            // A top-row piece that falls spawns the pieces above it itself.
+            DropPuzzle(piece, duration);
+        }
+        if (!mGrid[static_cast<size_t>(c)][static_cast<size_t>(rows - 1)] && empty > 0) {
+            // Every piece has fallen; the empty cells are now the top ones.
+            int stillEmpty = 0;
+            for (int r = 0; r < rows; ++r)
+                if (!mGrid[static_cast<size_t>(c)][static_cast<size_t>(r)])
+                    ++stillEmpty;
+            SpawnPuzzlesInColumn(stillEmpty, c);
+        }
+    }
+    return duration;
+}
+
 void Board::SpawnPuzzlesInColumn(int count, int column)
 {
     if (mFactory->GetPool().size() < static_cast<size_t>(count))

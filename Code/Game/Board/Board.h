@@ -127,6 +127,10 @@ public:
     virtual void SpawnPuzzlesInColumn(int count, int column);
     virtual void DropPuzzle(Puzzle* piece, float duration) = 0;
     virtual float FillBoard() = 0;
+    // Straight falls: every piece drops into the holes below it and each
+    // column that is left open at the top gets new pieces. Returns the time
+    // the falls take (0 for an empty grid).
+    float DropAndRefillColumns(float duration);
     virtual void CollectPuzzles(std::vector<Puzzle*>& pieces, int consumesMove, int fromChain) = 0;
     virtual void ResolveBoardBlock();
     virtual void SetPuzzlePool(const std::map<int, int>& countsByColumn, int requested, bool resultOfLongChain);

@@ -116,30 +116,7 @@ void FarmBoard::DropPuzzle(Puzzle* piece, float duration)
 
 float FarmBoard::FillBoard()
 {
-    const int columns = GetColumnCount();
-    const int rows = GetRowCount();
-    float time = 0.0f;
-    for (int c = 0; c < columns; ++c) {
-        int empty = 0;
-        for (int r = 0; r < rows; ++r) {
-            Puzzle* piece = mGrid[static_cast<size_t>(c)][static_cast<size_t>(r)];
-            if (!piece) {
-                ++empty;
-                continue;
-            }
-            // A top-row piece that falls spawns the pieces above it itself.
-            DropPuzzle(piece, 0.45f);
-        }
-        if (!mGrid[static_cast<size_t>(c)][static_cast<size_t>(rows - 1)] && empty > 0) {
-            // Every piece has fallen; the empty cells are now the top ones.
-            int stillEmpty = 0;
-            for (int r = 0; r < rows; ++r)
-                if (!mGrid[static_cast<size_t>(c)][static_cast<size_t>(r)])
-                    ++stillEmpty;
-            SpawnPuzzlesInColumn(stillEmpty, c);
-        }
-        time = 0.45f;
-    }
+    float time = DropAndRefillColumns(0.45f);
     if (!mPendingBackground.empty())
         time += PlacePendingBackgroundPuzzles(time);
     return time;

@@ -436,30 +436,7 @@ void MineBoard::DropPuzzle(Puzzle* piece, float duration)
 
 float MineBoard::FillBoard()
 {
-    const int columns = GetColumnCount();
-    const int rows = GetRowCount();
-    if (columns <= 0 || rows <= 0)
-        return 0.0f;
-    for (int c = 0; c < columns; ++c) {
-        int empty = 0;
-        for (int r = 0; r < rows; ++r) {
-            Puzzle* piece = mGrid[static_cast<size_t>(c)][static_cast<size_t>(r)];
-            if (!piece) {
-                ++empty;
-                continue;
-            }
-            // A top-row piece that falls spawns the pieces above it itself.
-            DropPuzzle(piece, 0.45f);
-        }
-        if (!mGrid[static_cast<size_t>(c)][static_cast<size_t>(rows - 1)] && empty > 0) {
-            int stillEmpty = 0;
-            for (int r = 0; r < rows; ++r)
-                if (!mGrid[static_cast<size_t>(c)][static_cast<size_t>(r)])
-                    ++stillEmpty;
-            SpawnPuzzlesInColumn(stillEmpty, c);
-        }
-    }
-    return 0.45f;
+    return DropAndRefillColumns(0.45f);
 }
 
 void MineBoard::SpawnPuzzlesInColumn(int count, int column)
