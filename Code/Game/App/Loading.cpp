@@ -21,6 +21,7 @@
 #include "Save/CloudSaveManager.h"
 #include "Save/SaveGlobals.h"
 #include "Settings/Settings.h"
+#include "Stand-ins/InAppStandIn.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
@@ -304,8 +305,13 @@ void Loading::InitializeDynamicConfig()
              if (Profile* profile = Profile::getInstance())
                  profile->InitializeAfterLoad();
          }},
-         {"IInApp::InitializePaymentVerification", nullptr},
-         {"InApp::InitializeInApps", nullptr},
+         {"IInApp::InitializePaymentVerification", [] {
+             InAppStandIn::getInstance()->InitializePaymentVerification([](bool verified, InAppDefinition* product) {
+                 if (Profile* profile = Profile::getInstance())
+                     profile->HandlePaymentVerification(verified, product);
+             });
+         }},
+         {"InApp::InitializeInApps", [] { InAppStandIn::InitializeInApps(true, nullptr); }},
          {"ChallengeManager::LoadEndlessChallenges", nullptr},
          {"ChallengeManager::LoadCaravanChallenges", nullptr},
          {"ChallengeManager::LoadRoyalQuests", nullptr}});
@@ -351,7 +357,7 @@ void Loading::ResetDynamicState()
          {"Profile::destroy", [] { Profile::destroy(); }},
          {"TutorialManager::destroy", nullptr},
          {"SocialManager::destroy", nullptr},
-         {"InApp::destroy", nullptr},
+         {"InApp::destroy", [] { InAppStandIn::destroy(); }},
          {"ORVEventDispatcher::destroy", [] { ORVEventDispatcher::destroy(); }},
          {"ORVEventDispatcher::create", [] { ORVEventDispatcher::create(); }},
          // The old dispatcher took the conductor's registrations with it.

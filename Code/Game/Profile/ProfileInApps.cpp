@@ -14,6 +14,7 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Localisation/LocalisationManager.h"
 #include "Scenes/MWScene.h"
+#include "Stand-ins/InAppStandIn.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
 #include "Time/TimeManager.h"
 #include "kiln/2d/ActionInstant.h"
@@ -267,9 +268,11 @@ void Profile::HandleInAppTransaction(bool success, bool restored, bool replayed,
             confirm = false;
             break;
         case 9:
-            if (!replayed && ProfileServicesStandIn::CanRestoreTransactions()) {
-                ProfileServicesStandIn::RestoreCompletedTransactions();
+            if (!replayed && InAppStandIn::IsEnabled() && InAppStandIn::getInstance()->CanRestoreTransactions()) {
+                // Set first: a store may answer before the call returns, and
+                // the closing answer looks for the flag.
                 IsRestoringPurchases = true;
+                InAppStandIn::getInstance()->RestoreCompletedTransactions();
             }
             confirm = false;
             break;
@@ -442,14 +445,18 @@ void Profile::HandlePaymentVerification(bool verified, InAppDefinition* definiti
 {
     if (!ProfileServicesStandIn::AnalyticsEnabled())
         return;
+    // The verdict arrives after the purchase's own save: a changed balance is
+    // saved here, or it would be lost with the next quit.
     if (!verified) {
         InAppPurchasesBalance = InAppPurchasesBalance == INT32_MAX ? INT32_MAX : InAppPurchasesBalance + 1;
         ProfileServicesStandIn::RegisterCurrency(4, InAppPurchasesBalance);
+        SaveWithAchievements();
         return;
     }
     if (InAppPurchasesBalance >= 1) {
         --InAppPurchasesBalance;
         ProfileServicesStandIn::RegisterCurrency(4, InAppPurchasesBalance);
+        SaveWithAchievements();
     }
     if (definition)
         LogInAppPurchaseAnalytics(definition);

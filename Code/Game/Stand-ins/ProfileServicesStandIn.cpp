@@ -27,11 +27,6 @@ void ProfileServicesStandIn::ReportScore(const std::string& leaderboard, uint64_
     Journal().push_back("Score " + leaderboard + " " + std::to_string(value));
 }
 
-void ProfileServicesStandIn::RestoreCompletedTransactions()
-{
-    Journal().push_back("RestoreCompletedTransactions");
-}
-
 bool ProfileServicesStandIn::OpenURL(const std::string& url)
 {
     Journal().push_back("OpenURL " + url);
@@ -77,7 +72,6 @@ std::vector<std::string> ProfileServicesStandIn::Lines(const std::string& prefix
 void ProfileServicesStandIn::Reset()
 {
     Journal().clear();
-    canRestore = true;
     openUrlSucceeds = true;
     shortVersion = "1.5";
 }

@@ -1,7 +1,6 @@
 #pragma once
 // StandIn for the services the profile reports to that later issues build:
-// analytics (Fuseboxx), the game-center leaderboards, the in-app store's
-// restore, opening links, the app's short version and the
+// analytics (Fuseboxx), the game-center leaderboards, opening links, the app's short version and the
 // achievement manager's score calls. Each call is recorded as a line of the
 // journal, so tests can see what the profile asked; nothing else happens.
 // Replace each with the real service as it lands.
@@ -19,9 +18,6 @@ public:
     static void RegisterCustomEventWithInt(int id, int value);
     // Game center: "Score <leaderboard> <value>".
     static void ReportScore(const std::string& leaderboard, uint64_t value);
-    // Store: whether restoring is possible, and the restore itself.
-    static bool CanRestoreTransactions() { return canRestore; }
-    static void RestoreCompletedTransactions();
     // Links: records "OpenURL <url>"; answers `openUrlSucceeds`.
     static bool OpenURL(const std::string& url);
     // The achievement manager's score calls: "Achievement <type> <score> <param>";
@@ -36,7 +32,6 @@ public:
     static std::vector<std::string> Lines(const std::string& prefix);
     static void Reset();
 
-    static inline bool canRestore = true;
     static inline bool openUrlSucceeds = true;
     static inline std::string shortVersion = "1.5";
 };
