@@ -21,6 +21,8 @@
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Stand-ins/DailyRewardsManagerStandIn.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
+#include "Stand-ins/VillageShopStandIn.h"
+#include "Stand-ins/VillageStandIn.h"
 #include "Data/ChallengeDefinition.h"
 #include "kiln/base/Log.h"
 
@@ -356,12 +358,13 @@ bool Profile::ApplyEntityAction(int code, float p1, float p2)
                 const int rate = puzzle->GetPiecesPerResource();
                 if (!village || rate < 1)
                     continue;
-                int& pieces = village->collectibleQuantities[puzzle->id];
+                const int pieces = VillageStandIn::GetCollectibleQuantity(village, puzzle->id);
                 const int gained = pieces / rate;
-                pieces -= gained * rate;
+                VillageStandIn::SetCollectibleQuantity(village, puzzle->id, pieces - gained * rate);
                 if (gained > 0 && puzzle->resourceId != -1) {
-                    int& quantity = village->resourceQuantities[puzzle->resourceId];
-                    quantity = clampToInt(int64_t{quantity} + gained);
+                    const int quantity = VillageShopStandIn::GetResourceQuantity(village, puzzle->resourceId);
+                    VillageStandIn::SetResourceQuantity(village, puzzle->resourceId,
+                                                        clampToInt(int64_t{quantity} + gained), true, false);
                     dispatchEvent(new ORVEvent("ResourceGathered", kORVEventResourceGathered,
                                                new ActionIntIntData(puzzle->resourceId, gained)));
                 }
@@ -371,19 +374,8 @@ bool Profile::ApplyEntityAction(int code, float p1, float p2)
         UnlockCollection(group);
         return true;
     case 51:
-        if (CurrentVillageDefinition) {
-            if (group == 31)
-                FreeWorkers = clampToInt(int64_t{FreeWorkers} + amount);
-            else if (group == 32)
-                AddInfluence(amount, false, "");
-            else {
-                int& quantity = CurrentVillageDefinition->resourceQuantities[group];
-                quantity = clampToInt(int64_t{quantity} + amount);
-                ResourcesCountInCurrentVillage = clampToInt(int64_t{ResourcesCountInCurrentVillage} + amount);
-            }
-            dispatchEvent(new ORVEvent("ResourceCountChanged", kORVEventResourceCountChanged,
-                                       new ResourceCountChangedData(group, amount, 0)));
-        }
+        if (CurrentVillageDefinition)
+            VillageStandIn::AddResource(CurrentVillageDefinition, group, amount, true);
         return true;
     default:
         return false;

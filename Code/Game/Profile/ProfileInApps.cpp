@@ -16,6 +16,7 @@
 #include "Scenes/MWScene.h"
 #include "Stand-ins/InAppStandIn.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
+#include "Stand-ins/VillageStandIn.h"
 #include "Time/TimeManager.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
@@ -302,13 +303,7 @@ void Profile::HandleInAppTransaction(bool success, bool restored, bool replayed,
                                                    new ResourceCountChangedData(31, FreeWorkers, old)));
                     workers = true;
                 } else if (CurrentVillageDefinition) {
-                    int& quantity = CurrentVillageDefinition->resourceQuantities[r.type];
-                    const int old = quantity;
-                    quantity = static_cast<int>(std::clamp<int64_t>(int64_t{quantity} + r.value, INT32_MIN, INT32_MAX));
-                    ResourcesCountInCurrentVillage = static_cast<int>(
-                        std::clamp<int64_t>(int64_t{ResourcesCountInCurrentVillage} + r.value, INT32_MIN, INT32_MAX));
-                    dispatchEvent(new ORVEvent("ResourceCountChanged", kORVEventResourceCountChanged,
-                                               new ResourceCountChangedData(r.type, quantity, old)));
+                    VillageStandIn::AddResource(CurrentVillageDefinition, r.type, r.value, true);
                 }
             }
             if (workers)

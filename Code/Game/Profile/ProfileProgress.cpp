@@ -21,6 +21,7 @@
 #include "Data/VillageRules.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
+#include "Stand-ins/VillageStandIn.h"
 #include "Time/TimeManager.h"
 #include "UI/TopBar.h"
 #include "kiln/base/Log.h"
@@ -331,16 +332,17 @@ void Profile::addInfluenceWide(int64_t amount, bool delayed, const std::string& 
     }
     logCurrencyChange("Influence gained", "Influence spent", 55, 52, amount, CurrentVillage, reason);
     Influence = clampToUint(int64_t{Influence} + amount);
+    // Unlocked before the village is told: it unlocks nothing while the flag
+    // is clear, so the first gain would otherwise leave what it allows locked.
+    InfluenceUnlocked = InfluenceUnlocked || Influence != 0;
     if (Influence > MaxInfluence) {
         MaxInfluence = Influence;
-        // The village unlocks what the new maximum allows when its issue lands.
         if (CurrentVillageDefinition)
-            kiln::log("Profile::AddInfluence: new maximum %u in village %d", MaxInfluence, CurrentVillage);
+            VillageStandIn::UnlockEntitiesByInfluence(CurrentVillageDefinition, true);
     }
     if (amount != 0)
         dispatchEvent(new ORVEvent("influenceGained", kORVEventInfluenceChanged,
                                    new ORVEventData<int>(clampToInt(amount))));
-    InfluenceUnlocked = InfluenceUnlocked || Influence != 0;
 }
 
 bool Profile::FlushDelayedInfluence()

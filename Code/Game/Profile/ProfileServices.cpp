@@ -33,6 +33,7 @@
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Stand-ins/DailyRewardsManagerStandIn.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
+#include "Stand-ins/VillageStandIn.h"
 #include "Time/TimeManager.h"
 #include "kiln/base/Director.h"
 
@@ -94,8 +95,8 @@ void Profile::InitializeAfterLoad()
     ProcessUnlockedObjectsAfterLoad();
     RestoreCollectionRewards();
     RecalculateUnlockedCrests();
-    // Step 14 (loading the current village's own document) belongs to the
-    // village when its document lands.
+    if (CurrentVillageDefinition && !VillageStandIn::IsLoaded(CurrentVillageDefinition))
+        VillageStandIn::Load(CurrentVillageDefinition);
     RefreshAlmanacTabNotifications();
     RefreshActiveInApps();
     ApplyPurchasedNonConsumables();
@@ -565,7 +566,7 @@ std::string Profile::ReplaceVillageNamePlaceholder(std::string text) const
 void Profile::ApplyKingdomBuildingActionsToVillage(int village)
 {
     VillageDefinition* definition = store() ? store()->GetVillageDefinition(village) : nullptr;
-    if (!definition || KingdomBuildingsHistory.empty())
+    if (!definition || !VillageStandIn::IsLoaded(definition) || KingdomBuildingsHistory.empty())
         return;
     for (int id : KingdomBuildingsHistory)
         if (const CastleEntityDefinition* castle = store()->GetCastleEntityDefinition(id))

@@ -1,0 +1,191 @@
+// The profile's side of what it asks of the current village: resources added
+// by workers, actions and products, stored pieces converted at a new rate,
+// entities unlocked by a new highest influence, and the village's document
+// loaded once after the profile.
+#include <gtest/gtest.h>
+
+#include "Data/PuzzleDefinition.h"
+#include "Data/VillageDefinition.h"
+#include "ProfileTestSupport.h"
+#include "Stand-ins/VillageStandIn.h"
+
+namespace {
+
+using namespace profiletest;
+
+// Worker 12 brings 5 of resource 7 (action code 51); statues 40 and 41 need
+// 25 and 100 influence.
+const char* kEntities = "h\n"
+                        "12,1,2,worker,worker,1,0,1,10,-1,-1,-1,-1,0,-1,51;7;5,3,0,0,0,1,0,0,-1\n"
+                        "40,1,1,statue,statue,1,0,1,10,-1,-1,-1,-1,0,-1,-1,3,0,0,0,1,25,0,-1\n"
+                        "41,1,1,obelisk,obelisk,1,0,1,10,-1,-1,-1,-1,0,-1,-1,3,0,0,0,1,100,0,-1\n";
+
+class ProfileVillage : public ProfileTest {
+protected:
+    void SetUp() override
+    {
+        ProfileTest::SetUp();
+        VillageStandIn::Reset();
+        table("village.csv", "h\n3\n");
+        table("entities.csv", kEntities);
+        // Puzzle 5 of group 50 turns 10 pieces into one of resource 7.
+        table("puzzle_def.csv", "h\n5,1,50,1,a,a.png,0,-1,-1,-1,3,-1,3,7,10\n");
+        store().LoadVillages();
+        store().LoadEntities();
+        store().LoadPuzzles();
+    }
+    void TearDown() override
+    {
+        VillageStandIn::Reset();
+        ProfileTest::TearDown();
+    }
+    VillageDefinition* village() { return store().GetVillageDefinition(3); }
+    int resource(int id) { return village()->resourceQuantities[id]; }
+};
+
+// Resource-count events as {resource, new count, old count}.
+class CountEvents {
+public:
+    CountEvents()
+        : mListener([this](ORVEventListenerFunctional*, const ORVEvent* event) {
+              const auto* data = event->GetDataAs<ResourceCountChangedData>();
+              seen.push_back({data->mValue1, data->mValue2, data->mValue3});
+              return false;
+          })
+    {
+        addEventListener(&mListener, kORVEventResourceCountChanged);
+    }
+    std::vector<std::array<int, 3>> seen;
+
+private:
+    ORVEventListenerFunctional mListener;
+};
+
+TEST_F(ProfileVillage, SavedWorkersBringTheirResourcesToTheCurrentVillageAfterLoading)
+{
+    Profile& first = createProfile();
+    first.Workers[12] = 2;
+    first.CurrentVillage = 3;
+    first.Save();
+
+    Profile& p = restartProfile();
+    ASSERT_EQ(p.LoadedWorkers, (std::map<int, int>{{12, 2}}));
+    CountEvents counts;
+    p.InitializeAfterLoad();
+    EXPECT_EQ(resource(7), 10) << "two workers, 5 each";
+    EXPECT_EQ(p.Workers, (std::map<int, int>{{12, 2}}));
+    EXPECT_TRUE(p.LoadedWorkers.empty());
+    EXPECT_EQ(VillageStandIn::Lines("AddResource"),
+              (std::vector<std::string>{"AddResource 3 7 5 notify", "AddResource 3 7 5 notify"}));
+    EXPECT_EQ(counts.seen, (std::vector<std::array<int, 3>>{{7, 5, 0}, {7, 10, 5}}));
+    EXPECT_EQ(p.ResourcesCountInCurrentVillage, 10);
+
+    // The village's own document is loaded once, with the profile's start.
+    EXPECT_EQ(VillageStandIn::Lines("Load"), (std::vector<std::string>{"Load 3"}));
+    p.InitializeAfterLoad();
+    EXPECT_EQ(VillageStandIn::Lines("Load").size(), 1u);
+}
+
+TEST_F(ProfileVillage, ResourceActionsReachTheVillageOnlyWhenThereIsOne)
+{
+    Profile& p = createProfile();
+    // resource, amount -> the village's quantity, free workers, influence
+    struct Row {
+        int resource;
+        int amount;
+        int quantity;
+        int workers;
+        unsigned influence;
+    };
+    p.SetCurrentVillage(3);
+    for (const Row& row : {Row{7, 4, 4, 0, 0}, Row{7, -3, 1, 0, 0}, Row{31, 3, 1, 3, 0}, Row{32, 20, 1, 3, 20}}) {
+        EXPECT_TRUE(p.ApplyEntityAction(51, static_cast<float>(row.resource), static_cast<float>(row.amount)));
+        EXPECT_EQ(resource(7), row.quantity) << row.resource << " " << row.amount;
+        EXPECT_EQ(p.FreeWorkers, row.workers);
+        EXPECT_EQ(p.Influence, row.influence);
+    }
+    EXPECT_EQ(p.ResourcesCountInCurrentVillage, 4 - 3 + 3 + 20);
+
+    p.SetCurrentVillage(99); // no such village
+    VillageStandIn::Journal().clear();
+    EXPECT_TRUE(p.ApplyEntityAction(51, 7, 4));
+    EXPECT_TRUE(VillageStandIn::Journal().empty());
+}
+
+TEST_F(ProfileVillage, AFasterRateTurnsTheStoredPiecesIntoResources)
+{
+    Profile& p = createProfile();
+    p.SetCurrentVillage(3);
+    village()->collectibleQuantities[5] = 27;
+    EventRecorder gathered({kORVEventResourceGathered});
+    CountEvents counts;
+    // 10 pieces a resource, 5 fewer: 27 pieces give 5 resources and leave 2.
+    EXPECT_TRUE(p.ApplyEntityAction(18, 50, -5));
+    EXPECT_EQ(store().GetPuzzleDefinition(5)->GetPiecesPerResource(), 5);
+    EXPECT_EQ(village()->collectibleQuantities[5], 2);
+    EXPECT_EQ(resource(7), 5);
+    EXPECT_EQ(gathered.count(kORVEventResourceGathered), 1);
+    EXPECT_EQ(counts.seen, (std::vector<std::array<int, 3>>{{7, 5, 0}}));
+
+    // Too few pieces for one more: nothing gathered, nothing told.
+    EXPECT_TRUE(p.ApplyEntityAction(18, 50, 0));
+    EXPECT_EQ(village()->collectibleQuantities[5], 2);
+    EXPECT_EQ(gathered.count(kORVEventResourceGathered), 1);
+}
+
+TEST_F(ProfileVillage, ANewHighestInfluenceUnlocksTheEntitiesItAllows)
+{
+    Profile& p = createProfile();
+    p.SetCurrentVillage(3);
+    // amount, delayed -> calls to the village so far, entities unlocked
+    struct Step {
+        int amount;
+        bool delayed;
+        size_t calls;
+        std::set<int> unlocked;
+    };
+    const Step steps[] = {
+        {30, false, 1, {40}},      // the very first gain already unlocks
+        {-20, false, 1, {40}},     // spending never asks
+        {10, false, 1, {40}},      // back to 30: not above the highest
+        {100, true, 1, {40}},      // delayed: nothing until it is credited
+        {0, false, 1, {40}},
+    };
+    for (const Step& step : steps) {
+        p.AddInfluence(step.amount, step.delayed, "test");
+        EXPECT_EQ(VillageStandIn::Lines("UnlockEntitiesByInfluence").size(), step.calls) << step.amount;
+        EXPECT_EQ(VillageStandIn::EntitiesUnlockedByInfluence(village()), step.unlocked) << step.amount;
+    }
+    EXPECT_TRUE(p.FlushDelayedInfluence());
+    EXPECT_EQ(p.MaxInfluence, 120u);
+    EXPECT_EQ(VillageStandIn::Lines("UnlockEntitiesByInfluence").back(), "UnlockEntitiesByInfluence 3 120 notify");
+    EXPECT_EQ(VillageStandIn::EntitiesUnlockedByInfluence(village()), (std::set<int>{40, 41}));
+
+    // On the kingdom map (no current village) a new highest tells no village.
+    p.SetCurrentVillage(-1);
+    p.AddInfluence(500, false, "test");
+    EXPECT_EQ(VillageStandIn::Lines("UnlockEntitiesByInfluence").size(), 2u);
+}
+
+TEST_F(ProfileVillage, ResourceProductsGoToTheVillageAndWorkersToTheProfile)
+{
+    table("inapps.csv", "id,c1,c2,c3,c4,c5,c6,c7,c8,c9,c10,c11,c12,c13,c14,c15,c16\n"
+                        "13,pack,1,13,2;7;4;2;31;3,-,0,a.png,-1,1,1,0,0,0,0,-,com.mw.pack\n");
+    store().LoadInApps();
+    Profile& p = createProfile();
+    p.SetCurrentVillage(3);
+    CountEvents counts;
+    p.HandleInAppTransaction(true, false, false, store().GetInAppDefinition(13), "");
+    EXPECT_EQ(resource(7), 4);
+    EXPECT_EQ(p.FreeWorkers, 3);
+    EXPECT_EQ(VillageStandIn::Lines("AddResource"), (std::vector<std::string>{"AddResource 3 7 4 notify"}));
+    EXPECT_EQ(counts.seen, (std::vector<std::array<int, 3>>{{7, 4, 0}})) << "the workers' event waits for the popup";
+
+    // Without a village the resources have nowhere to go; the workers still come.
+    p.SetCurrentVillage(-1);
+    p.HandleInAppTransaction(true, false, true, store().GetInAppDefinition(13), "");
+    EXPECT_EQ(resource(7), 4);
+    EXPECT_EQ(p.FreeWorkers, 6);
+}
+
+} // namespace
