@@ -144,15 +144,8 @@ std::string LandSave::ToJsonText() const
     document.AddMember("CurrentObstacleIndex", CurrentObstacleIndex, alloc);
     document.AddMember("TravellingToSpot", TravellingToSpot, alloc);
     Value drops(rapidjson::kArrayType);
-    for (const BonusDrop& drop : BonusDrops) {
-        Value o(rapidjson::kObjectType);
-        o.AddMember("DropType", drop.DropType, alloc);
-        o.AddMember("Count", drop.Count, alloc);
-        o.AddMember("PosX", static_cast<double>(drop.PosX), alloc);
-        o.AddMember("PosY", static_cast<double>(drop.PosY), alloc);
-        o.AddMember("AdditionalParameter", drop.AdditionalParameter, alloc);
-        drops.PushBack(o, alloc);
-    }
+    for (const std::unique_ptr<BonusDropData>& drop : BonusDrops)
+        drops.PushBack(drop->ToJson(alloc), alloc);
     document.AddMember("BonusDrops", drops, alloc);
     Value history(rapidjson::kArrayType);
     for (const auto& [spot, decors] : SpotsDecorsHistory) {
@@ -203,19 +196,8 @@ bool LandSave::FromJsonText(const std::string& text)
     if (const Value* v = member(document, "TravellingToSpot"); v && v->IsInt())
         TravellingToSpot = v->GetInt();
     BonusDrops.clear();
-    if (const Value* a = member(document, "BonusDrops"); a && a->IsArray())
-        for (const Value& e : a->GetArray()) {
-            const Value* type = member(e, "DropType");
-            const Value* count = member(e, "Count");
-            const Value* x = member(e, "PosX");
-            const Value* y = member(e, "PosY");
-            const Value* extra = member(e, "AdditionalParameter");
-            if (!type || !count || !x || !y || !extra || !type->IsInt() || !count->IsInt() || !x->IsNumber() ||
-                !y->IsNumber() || !extra->IsInt())
-                continue;
-            BonusDrops.push_back({type->GetInt(), count->GetInt(), static_cast<float>(x->GetDouble()),
-                                  static_cast<float>(y->GetDouble()), extra->GetInt()});
-        }
+    if (const Value* a = member(document, "BonusDrops"))
+        BonusDrops = BonusDropData::ReadAll(*a);
     SpotsDecorsHistory.clear();
     if (const Value* a = member(document, "SpotsDecorsHistory"); a && a->IsArray())
         for (const Value& e : a->GetArray()) {

@@ -5,10 +5,12 @@
 // content-gating notices shown. Owned by its land record; the document is
 // "Land/" + land name + ".orv" in the save archive.
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "Board/BonusDrop.h"
 #include "Save/ISerializable.h"
 #include "kiln/math/Color.h"
 
@@ -18,17 +20,6 @@ class VillageDefinition;
 
 class LandSave : public ISerializable {
 public:
-    // A bonus drop lying on the map, in its saved form. The land keeps the
-    // records itself until the drop nodes that show them exist.
-    struct BonusDrop {
-        int DropType = 0;
-        int Count = 0;
-        float PosX = 0.f;
-        float PosY = 0.f;
-        int AdditionalParameter = 0;
-        bool operator==(const BonusDrop&) const = default;
-    };
-
     explicit LandSave(LandDefinition* land);
     ~LandSave() override = default;
 
@@ -85,7 +76,9 @@ public:
     std::map<int, std::vector<int>> SpotsDecorsHistory;
     std::map<int, int> SpotsStates;
     std::map<int, bool> ShownContentGating;
-    std::vector<BonusDrop> BonusDrops;
+    // The records of the bonus drops lying on the map. The land keeps them
+    // itself until the map's drop nodes, which will own them, exist.
+    std::vector<std::unique_ptr<BonusDropData>> BonusDrops;
     int CurrentObstacleIndex = -1;
     int TravellingToSpot = -1;
     kiln::Color3B CastleRoofColor;
