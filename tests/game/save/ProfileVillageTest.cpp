@@ -13,10 +13,11 @@ namespace {
 
 using namespace profiletest;
 
-// Worker 12 brings 5 of resource 7 (action code 51); statues 40 and 41 need
-// 25 and 100 influence.
+// Worker 12 brings 5 of resource 7 (action code 51), worker 13 one of 7 and
+// one of 8; statues 40 and 41 need 25 and 100 influence.
 const char* kEntities = "h\n"
                         "12,1,2,worker,worker,1,0,1,10,-1,-1,-1,-1,0,-1,51;7;5,3,0,0,0,1,0,0,-1\n"
+                        "13,1,2,carter,carter,1,0,1,10,-1,-1,-1,-1,0,-1,51;7;1;51;8;1,3,0,0,0,1,0,0,-1\n"
                         "40,1,1,statue,statue,1,0,1,10,-1,-1,-1,-1,0,-1,-1,3,0,0,0,1,25,0,-1\n"
                         "41,1,1,obelisk,obelisk,1,0,1,10,-1,-1,-1,-1,0,-1,-1,3,0,0,0,1,100,0,-1\n";
 
@@ -110,6 +111,27 @@ TEST_F(ProfileVillage, ResourceActionsReachTheVillageOnlyWhenThereIsOne)
     VillageStandIn::Journal().clear();
     EXPECT_TRUE(p.ApplyEntityAction(51, 7, 4));
     EXPECT_TRUE(VillageStandIn::Journal().empty());
+}
+
+TEST_F(ProfileVillage, WorkersApplyEachActionOncePerWorkerInListOrder)
+{
+    Profile& p = createProfile();
+    p.SetCurrentVillage(3);
+    p.AddWorkers(13, 2);
+    EXPECT_EQ(VillageStandIn::Lines("AddResource"),
+              (std::vector<std::string>{"AddResource 3 7 1 notify", "AddResource 3 7 1 notify",
+                                        "AddResource 3 8 1 notify", "AddResource 3 8 1 notify"}));
+    EXPECT_EQ(p.GetWorkerCount(13), 2);
+    p.AddWorkers(13, -1);
+    EXPECT_EQ(VillageStandIn::Lines("AddResource").size(), 4u) << "a worker taken away applies nothing";
+    EXPECT_EQ(p.GetWorkerCount(13), 1);
+    p.AddWorkers(99, 1);
+    EXPECT_FALSE(p.HasWorker(99)) << "an unknown worker is not counted";
+
+    // A chain-length action never takes a minimum below 1: 3 - 5 stops at 1.
+    ASSERT_EQ(store().GetPuzzleDefinition(5)->GetMinimumChainLength(), 3);
+    EXPECT_TRUE(p.ApplyEntityAction(7, 50, -5));
+    EXPECT_EQ(store().GetPuzzleDefinition(5)->GetMinimumChainLength(), 1);
 }
 
 TEST_F(ProfileVillage, AFasterRateTurnsTheStoredPiecesIntoResources)
