@@ -20,7 +20,10 @@ const char* kInApps =
     "3,limit,1,3,4;3;2;5;7;0,-,0,a.png,-1,1,1,0,0,0,0,-,com.mw.limit\n"
     "4,daily,1,4,1;1;100,-,0,a.png,-1,1,1,0,0,0,0,-,com.mw.daily\n"
     "5,facebook,1,5,1;2;5,like,0,a.png,-1,0,1,0,0,0,0,-,-\n"
+    "6,twitter,1,6,1;2;5,follow,0,a.png,-1,0,1,0,0,0,0,-,-\n"
     "7,rate,1,7,-1,-,0,a.png,-1,0,1,0,0,0,0,-,-\n"
+    "8,other game,1,8,-1,promo,0,a.png,-1,0,1,0,0,0,0,-,-\n"
+    "11,boost for runes,1,11,1;4;600,5,0,a.png,-1,0,1,0,0,0,0,-,-\n"
     "10,special,1,10,1;2;15,-,0,a.png,-1,1,1,0,0,1,0,-,com.mw.special\n"
     "13,workers,1,13,2;31;3,-,0,a.png,-1,1,1,0,0,0,0,-,com.mw.workers\n"
     "23,limit twin,1,3,4;3;2;5;7;0,-,0,a.png,-1,1,1,0,0,0,0,-,com.mw.limit2\n"
@@ -39,6 +42,7 @@ struct Row {
     int bought;           // kORVEventInAppBought delivered (after the popup closes)
     bool crest;           // crest 7 owned afterwards
     int valueSumTenths;   // InappsValueSum × 10
+    int boostSeconds = 0; // experience boost left afterwards
 };
 
 const char* outcomeName(Outcome o)
@@ -72,12 +76,23 @@ const Row kRows[] = {
     {5, Outcome::Bought, 0, 5, 0, 1, 1, false, 0},
     {5, Outcome::Restored, 0, 5, 0, 0, 0, false, 0},
     {5, Outcome::Failed, 0, 0, 0, 1, 0, false, 0},
+    {6, Outcome::Bought, 0, 5, 0, 1, 1, false, 0},
+    {6, Outcome::Restored, 0, 5, 0, 0, 0, false, 0},
+    {6, Outcome::Failed, 0, 0, 0, 1, 0, false, 0},
     {7, Outcome::Bought, 0, 0, 0, 0, 0, false, 0},
     {7, Outcome::Failed, 0, 0, 0, 1, 0, false, 0},
+    {8, Outcome::Bought, 0, 0, 0, 0, 0, false, 0},
+    {8, Outcome::Failed, 0, 0, 0, 1, 0, false, 0},
     {10, Outcome::Bought, 0, 15, 0, 1, 1, false, 0},
     {10, Outcome::Restored, 0, 15, 0, 1, 1, false, 0},
     {10, Outcome::Replayed, 0, 15, 0, 1, 1, false, 0},
     {10, Outcome::Failed, 0, 0, 0, 1, 0, false, 0},
+    {11, Outcome::Bought, 0, -5, 0, 1, 1, false, 0, 600},
+    {11, Outcome::Replayed, 0, -5, 0, 0, 0, false, 0, 600},
+    {11, Outcome::Failed, 0, 0, 0, 1, 0, false, 0},
+    {12, Outcome::Bought, 0, 0, 0, 1, 1, false, 0, 3600},
+    {12, Outcome::Restored, 0, 0, 0, 0, 0, false, 0, 3600},
+    {12, Outcome::Failed, 0, 0, 0, 1, 0, false, 0},
     {13, Outcome::Bought, 0, 0, 3, 1, 0, false, 0},
     {13, Outcome::Replayed, 0, 0, 3, 1, 0, false, 0},
     {13, Outcome::Failed, 0, 0, 0, 1, 0, false, 0},
@@ -125,6 +140,8 @@ TEST_P(ProfileInApps, GrantsAndEventsByCategoryAndOutcome)
     EXPECT_EQ(events.count(kORVEventInAppBought), row.bought);
     EXPECT_EQ(p.IsCrestUnlocked(7), row.crest);
     EXPECT_EQ(static_cast<int>(p.InappsValueSum * 10 + 0.5), row.valueSumTenths);
+    EXPECT_NEAR(p.IsXPBonusBoostActive() ? TimeManager::getInstance()->GetRemainingTime(8) : 0.f,
+                static_cast<float>(row.boostSeconds), 1.f);
     EXPECT_NE(readSave(Profile::kDocumentName), "") << "the profile is saved in every case";
 }
 
