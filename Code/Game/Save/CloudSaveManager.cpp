@@ -65,8 +65,11 @@ Candidate examine(const std::string& path)
     case SaveContainer::Form::Current:
     case SaveContainer::Form::Legacy:
         // The CRC vouches for our own files, but an archive of ours must still
-        // open and read back whole; earlier forms have only the archive's own checks.
-        c.usable = size <= CloudSaveManager::ARCHIVE_CAPACITY && SaveArchive::allEntriesReadWhole(c.bytes.data(), size);
+        // open and read back whole; earlier forms have only the archive's own
+        // checks. Ours may be empty: the game deleted its last document.
+        c.usable = size <= CloudSaveManager::ARCHIVE_CAPACITY &&
+                   SaveArchive::allEntriesReadWhole(c.bytes.data(), size,
+                                                    c.parsed.form == SaveContainer::Form::Current);
         break;
     case SaveContainer::Form::Damaged:
         break;

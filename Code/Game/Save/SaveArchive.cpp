@@ -685,7 +685,7 @@ std::optional<std::vector<std::string>> SaveArchive::entryNames(const unsigned c
     return names;
 }
 
-bool SaveArchive::allEntriesReadWhole(const unsigned char* archive, int64_t size)
+bool SaveArchive::allEntriesReadWhole(const unsigned char* archive, int64_t size, bool allowEmpty)
 {
     if (size < 1 || !archive)
         return false;
@@ -704,7 +704,7 @@ bool SaveArchive::allEntriesReadWhole(const unsigned char* archive, int64_t size
             return false;
         ++count;
     }
-    return r == 0 && count > 0;
+    return r == 0 && (count > 0 || allowEmpty);
 }
 
 int64_t SaveArchive::salvageArchive(const unsigned char* oldArchive, int64_t oldSize, unsigned char* newArchive,

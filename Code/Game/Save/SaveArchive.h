@@ -61,8 +61,9 @@ public:
                                   std::string& out);
     static bool archiveHasEntry(const unsigned char* archive, int64_t size, const std::string& name);
     // The archive opens and every entry reads back whole (size as recorded,
-    // checksums intact).
-    static bool allEntriesReadWhole(const unsigned char* archive, int64_t size);
+    // checksums intact). An archive without entries passes only with
+    // allowEmpty: callers allow it where a CRC already vouches for the bytes.
+    static bool allEntriesReadWhole(const unsigned char* archive, int64_t size, bool allowEmpty = false);
     // The names of the entries, in order; nothing on error.
     static std::optional<std::vector<std::string>> entryNames(const unsigned char* archive, int64_t size);
     // A new archive of the entries that read back whole, in order; their names

@@ -322,6 +322,22 @@ TEST_F(CloudSaveManagerStore, DeleteRemovesOneDocumentAndKeepsTheRest)
     EXPECT_FALSE(store->existsInSave("Board/currBoard.orv"));
 }
 
+TEST_F(CloudSaveManagerStore, DeletingTheLastDocumentLeavesAnEmptySaveNotADamagedOne)
+{
+    store->readSave("x");
+    store->enableSaveDumping();
+    write("profile.orv", "{\"p\":1}");
+    write("profile.orv", "{\"p\":2}"); // the backups hold the document
+    EXPECT_EQ(store->deleteFromSave("profile.orv"), 1);
+    restart();
+    EXPECT_EQ(read("profile.orv"), "") << "the deleted document does not come back from a backup";
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(store->getSaveProblem(), Problem::None);
+    EXPECT_FALSE(fs::exists(home() / "mw2.orvsave.damaged0")) << "nothing is kept aside";
+    store->enableSaveDumping();
+    EXPECT_EQ(write("profile.orv", "{\"p\":3}"), 1) << "and the game goes on saving";
+}
+
 TEST_F(CloudSaveManagerStore, WritesInsideATransactionReadBackAndReachDiskInOneDump)
 {
     store->readSave("x");
