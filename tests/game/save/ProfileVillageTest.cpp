@@ -189,6 +189,20 @@ TEST_F(ProfileVillage, ANewHighestInfluenceUnlocksTheEntitiesItAllows)
     EXPECT_EQ(VillageStandIn::Lines("UnlockEntitiesByInfluence").size(), 2u);
 }
 
+TEST_F(ProfileVillage, KingdomBuildingsActOnAVillageOnlyOnceItsDocumentIsLoaded)
+{
+    // Castle part 1 unlocks collection 17 in village 3 (action code 39).
+    table("castle.csv", "h\n1,1,castle_tower,tower,1,1,1,100,-1,-1,-1,0,0,0,0,0,0,-1,-1,0,-1,0,3;39;17;0\n");
+    store().LoadCastle();
+    Profile& p = createProfile();
+    p.KingdomBuildingsHistory = {1};
+    p.ApplyKingdomBuildingActionsToVillage(3);
+    EXPECT_FALSE(p.IsCollectionUnlocked(17)) << "the village is not set up yet";
+    EXPECT_EQ(VillageStandIn::Load(village()), SaveLoadOperationStatus::FileNotFound) << "never played";
+    p.ApplyKingdomBuildingActionsToVillage(3);
+    EXPECT_TRUE(p.IsCollectionUnlocked(17));
+}
+
 TEST_F(ProfileVillage, ResourceProductsGoToTheVillageAndWorkersToTheProfile)
 {
     table("inapps.csv", "id,c1,c2,c3,c4,c5,c6,c7,c8,c9,c10,c11,c12,c13,c14,c15,c16\n"
