@@ -8,6 +8,7 @@
 #include "Data/DefinitionsManager.h"
 #include "Data/ResourceDefinition.h"
 #include "Data/VillageDefinition.h"
+#include "Stand-ins/VillageStandIn.h"
 
 struct BonusDropData;
 
@@ -25,10 +26,11 @@ inline ResourceDefinition* GetOwnedResourceDefinition(VillageDefinition* village
     return village && village->resourceQuantities.count(resourceId) ? resource : nullptr;
 }
 
+// The village's one AddResource (free workers and influence go to the profile).
 inline void AddResource(VillageDefinition* village, int resourceId, int count)
 {
     if (village && count > 0)
-        village->resourceQuantities[resourceId] += count;
+        VillageStandIn::AddResource(village, resourceId, count, true);
 }
 
 inline void RemoveBonusDrop(VillageDefinition*, BonusDropData*) {}

@@ -7,6 +7,7 @@
 #include "Data/PuzzleDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "ProfileTestSupport.h"
+#include "Stand-ins/VillageBonusDropsStandIn.h"
 #include "Stand-ins/VillageStandIn.h"
 
 namespace {
@@ -187,6 +188,19 @@ TEST_F(ProfileVillage, ANewHighestInfluenceUnlocksTheEntitiesItAllows)
     p.SetCurrentVillage(-1);
     p.AddInfluence(500, false, "test");
     EXPECT_EQ(VillageStandIn::Lines("UnlockEntitiesByInfluence").size(), 2u);
+}
+
+TEST_F(ProfileVillage, ABonusDropOfWorkersGoesToTheProfileNotTheVillagesStore)
+{
+    Profile& p = createProfile();
+    p.SetCurrentVillage(3);
+    CountEvents counts;
+    VillageBonusDropsStandIn::AddResource(village(), 31, 2);
+    VillageBonusDropsStandIn::AddResource(village(), 7, 3);
+    EXPECT_EQ(p.FreeWorkers, 2);
+    EXPECT_EQ(village()->resourceQuantities.count(31), 0u);
+    EXPECT_EQ(resource(7), 3);
+    EXPECT_EQ(counts.seen, (std::vector<std::array<int, 3>>{{31, 2, 0}, {7, 3, 0}}));
 }
 
 TEST_F(ProfileVillage, KingdomBuildingsActOnAVillageOnlyOnceItsDocumentIsLoaded)
