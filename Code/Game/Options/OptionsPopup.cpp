@@ -9,6 +9,7 @@
 #include "Scenes/LoginToFacebookPopupData.h"
 #include "Scenes/LoginToPlayGamesPopupData.h"
 #include "Stand-ins/OnlineServicesStandIn.h"
+#include "Stand-ins/ProfileServicesStandIn.h"
 #include "Stand-ins/TermsManagerStandIn.h"
 #include "Audio/AudioManager.h"
 #include "Localisation/LocalisationManager.h"
@@ -460,13 +461,15 @@ void OptionsPopup::CloudToggleCallback()
     SetTouchEnabled(false);
     const bool cloud = settings->meSelectedSaveStorage == 2;
     const std::string title = MWScene::GetText(std::string("cloud_choose_storage_title_") + (cloud ? "off" : "on"));
-    auto confirm = [] {
+    auto confirm = [cloud] {
         kiln::log("toggling cloud!");
         if (Settings* current = Settings::getInstance()) {
             current->mbCloudBeingTurnedOffBefore = true;
             current->Save();
         }
         CloudSaveManager::getInstance()->toggleSaveSourceWithTransitionToMainMenu();
+        if (ProfileServicesStandIn::AnalyticsEnabled())
+            ProfileServicesStandIn::LogEvent("iCloud button clicked", "Mode", cloud ? "off" : "on", 59);
     };
     auto cancel = [this, cloud] {
         SetTouchEnabled(true);
