@@ -240,11 +240,7 @@ kiln::Node* OptionsPopup::CreateOptionsPage()
     LocalisationManager* texts = LocalisationManager::getInstance();
     const int language = texts ? texts->GetCurrentLanguage() : -1;
     const std::string key = LanguageButtonKey(language);
-    if (MWButton* button = MWButton::create(2, "", key.empty() ? "" : MWScene::GetText(key).c_str(),
-                                            [this](kiln::Ref*) { OnLanguageClicked(); }, 365)) {
-        button->setPosition(kiln::Vec2(kCentreX, 470));
-        mpPageMenu->addChild(button);
-    }
+    AddPageButton(2, key.empty() ? "" : MWScene::GetText(key), kCentreX, 470, kButtonWidth, &OptionsPopup::OnLanguageClicked);
     AddTitle(page, MWScene::GetText("mm_notifications"), 406);
     Settings* settings = Settings::getInstance();
     if (settings) {
@@ -321,6 +317,9 @@ kiln::Node* OptionsPopup::CreatePrivacyPage()
 
 void OptionsPopup::RemoveCurrentPage()
 {
+    // The storage switch goes with its page: a later cancel of the storage
+    // question must not reach a freed toggle.
+    mpCloudToggle = nullptr;
     mpMusicIcon = nullptr;
     mpSoundIcon = nullptr;
     mpMusicSlider = nullptr;
@@ -471,12 +470,17 @@ void OptionsPopup::CloudToggleCallback()
         if (ProfileServicesStandIn::AnalyticsEnabled())
             ProfileServicesStandIn::LogEvent("iCloud button clicked", "Mode", cloud ? "off" : "on", 59);
     };
-    auto cancel = [this, cloud] {
-        SetTouchEnabled(true);
-        if (mpCloudToggle)
-            mpCloudToggle->SetChecked(cloud);
-        if (mpScene)
-            mpScene->ClosePopup(20);
+    // The question may outlive the book (all popups hidden at once): the
+    // book is touched only while it lives; the question closes either way.
+    const std::weak_ptr<bool> alive = mpAlive;
+    MWScene* scene = mpScene;
+    auto cancel = [this, alive, scene, cloud] {
+        if (!alive.expired()) {
+            SetTouchEnabled(true);
+            if (mpCloudToggle)
+                mpCloudToggle->SetChecked(cloud);
+        }
+        scene->ClosePopup(20);
         kiln::log("cloud toggling cancelled!");
     };
     mpScene->TryToAddPopup(20,

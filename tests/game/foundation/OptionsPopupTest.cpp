@@ -258,4 +258,26 @@ TEST_F(OptionsPopupTest, TheStorageQuestionCancelledPutsTheMarkBackAndConfirmedS
     EXPECT_TRUE(Settings::getInstance()->mbCloudBeingTurnedOffBefore) << "saved before the switch";
 }
 
+TEST_F(OptionsPopupTest, AStorageQuestionThatOutlivesTheBookStillCloses)
+{
+    OptionsPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    CloudSaveManager::getInstance()->setCloudSave(std::make_unique<FakeCloud>());
+    Settings::getInstance()->meSelectedSaveStorage = 1;
+    popup->OnOptionsClicked();
+    ASSERT_NE(popup->GetCloudToggle(), nullptr);
+    EXPECT_FALSE(popup->GetCloudToggle()->IsChecked());
+    tap(popup->GetCloudToggle());
+    auto* question = dynamic_cast<ConfirmationPopup*>(menu_->GetTopPopup());
+    ASSERT_NE(question, nullptr);
+    // The book goes while the question stays (the sanitizer sees any use of
+    // the freed book or its switch).
+    popup->removeFromParent();
+    advance(0.1);
+    ASSERT_EQ(menu_->FindPopup(OptionsPopup::kType), nullptr);
+    tap(question->GetCancelButton());
+    EXPECT_EQ(menu_->FindPopup(20), nullptr);
+    EXPECT_EQ(Settings::getInstance()->meSelectedSaveStorage, 1);
+}
+
 } // namespace
