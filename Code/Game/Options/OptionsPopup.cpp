@@ -240,14 +240,16 @@ kiln::Node* OptionsPopup::CreateOptionsPage()
     LocalisationManager* texts = LocalisationManager::getInstance();
     const int language = texts ? texts->GetCurrentLanguage() : -1;
     const std::string key = LanguageButtonKey(language);
-    AddPageButton(2, key.empty() ? "" : MWScene::GetText(key), kCentreX, 470, kButtonWidth, &OptionsPopup::OnLanguageClicked);
+    AddPageButton(2, key.empty() ? "" : MWScene::GetText(key), kCentreX, 470, kButtonWidth,
+                  &OptionsPopup::OnLanguageClicked);
     AddTitle(page, MWScene::GetText("mm_notifications"), 406);
     Settings* settings = Settings::getInstance();
     if (settings) {
         float y = 355;
         for (const OptionsControls::NotificationRow& row : OptionsControls::NotificationRows()) {
             int* setting = &(settings->*row.setting);
-            if (ORVToggle* toggle = OptionsControls::CreateNotificationToggle(*setting, [this, setting] { ToggleNotification(setting); }))
+            auto flip = [this, setting] { ToggleNotification(setting); };
+            if (ORVToggle* toggle = OptionsControls::CreateNotificationToggle(*setting, flip))
                 AddToggleRow(page, toggle, MWScene::GetText(row.key), y);
             y -= 45;
         }
