@@ -5,6 +5,12 @@
 #include <string>
 
 #include "App/AppVersion.h"
+#include "Options/OptionsControls.h"
+#include "Scenes/LoginToFacebookPopupData.h"
+#include "Scenes/LoginToPlayGamesPopupData.h"
+#include "Stand-ins/OnlineServicesStandIn.h"
+#include "Stand-ins/ProfileServicesStandIn.h"
+#include "Stand-ins/TermsManagerStandIn.h"
 #include "Audio/AudioManager.h"
 #include "Localisation/LocalisationManager.h"
 #include "Save/CloudSaveManager.h"
@@ -24,32 +30,15 @@
 
 namespace {
 
-const kiln::Color3B kInk(97, 62, 34);
-const kiln::Color3B kRuleColour(167, 138, 140);
+using Channel = OptionsControls::Channel;
 constexpr float kCentreX = OptionsPopup::kWidth / 2;
-constexpr int kMutedStyle = 5;
-constexpr int kPlainStyle = 2;
+constexpr float kButtonWidth = 365;
+constexpr float kRowX = 118;
+constexpr float kStorageRowY = 65;
 
 kiln::Label* MakeLabel(const std::string& text, int font, kiln::TextHAlignment alignment, unsigned width)
 {
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    kiln::Label* label = texts ? texts->CreateLabel(text, static_cast<FontConfigType>(font), alignment, width)
-                               : kiln::Label::createWithSystemFont(text, "sans-serif", 24);
-    return label;
-}
-
-kiln::extension::ControlSlider* MakeSlider()
-{
-    auto* slider = kiln::extension::ControlSlider::create(
-        kiln::Sprite::createWithSpriteFrameName("options_soundlvl.png"),
-        kiln::Sprite::createWithSpriteFrameName("options_soundlvl.png"),
-        kiln::Sprite::createWithSpriteFrameName("options_soundlvl_03.png"),
-        kiln::Sprite::createWithSpriteFrameName("options_soundlvl_03.png"));
-    if (slider) {
-        slider->setMaximumValue(100);
-        slider->setAnchorPoint(kiln::Vec2(0, 0.5f));
-    }
-    return slider;
+    return OptionsControls::CreateLabel(text, font, alignment, width);
 }
 
 } // namespace
@@ -146,16 +135,13 @@ float OptionsPopup::AddTitle(kiln::Node* page, const std::string& text, float y)
     kiln::Label* title = MakeLabel(text, 7, kiln::TextHAlignment::LEFT, 0);
     if (!title)
         return y;
-    title->setColor(kInk);
+    title->setColor(OptionsControls::kInk);
     title->setPosition(kiln::Vec2(kCentreX, y));
     page->addChild(title);
     const kiln::Size size = title->getContentSize();
-    std::string dots = ".";
-    for (int i = 1; i < 81; ++i)
-        dots += " .";
     const float ruleY = y - size.height / 2;
-    if (kiln::Label* rule = MakeLabel(dots, 1, kiln::TextHAlignment::LEFT, 0)) {
-        rule->setColor(kRuleColour);
+    if (kiln::Label* rule = MakeLabel(OptionsControls::DottedRule(81), 1, kiln::TextHAlignment::LEFT, 0)) {
+        rule->setColor(OptionsControls::kRuleColour);
         rule->setPosition(kiln::Vec2(kCentreX, ruleY));
         page->addChild(rule);
     }
@@ -176,10 +162,33 @@ void OptionsPopup::AddLegalLine(kiln::Node* page, float ruleY)
     kiln::Label* legal = MakeLabel(MWScene::GetText("vanto_text"), 2, kiln::TextHAlignment::CENTER, 700);
     if (!legal)
         return;
-    legal->setColor(kInk);
+    legal->setColor(OptionsControls::kInk);
     legal->setAnchorPoint(kiln::Vec2(0.5f, 1));
     legal->setPosition(kiln::Vec2(kCentreX, ruleY - 20));
     page->addChild(legal);
+}
+
+void OptionsPopup::AddPageButton(int style, const std::string& text, float x, float y, float width,
+                                 void (OptionsPopup::*handler)())
+{
+    MWButton* button = MWButton::create(style, "", text.c_str(), [this, handler](kiln::Ref*) { (this->*handler)(); }, width);
+    if (!button)
+        return;
+    button->setPosition(kiln::Vec2(x, y));
+    mpPageMenu->addChild(button);
+}
+
+// A toggle of the page menu with its label beside it.
+void OptionsPopup::AddToggleRow(kiln::Node* page, ORVToggle* toggle, const std::string& text, float y)
+{
+    toggle->setPosition(kiln::Vec2(kRowX, y));
+    mpPageMenu->addChild(toggle);
+    if (kiln::Label* label = MakeLabel(text, 2, kiln::TextHAlignment::LEFT, 0)) {
+        label->setColor(OptionsControls::kInk);
+        label->setAnchorPoint(kiln::Vec2(0, 0.5f));
+        label->setPosition(kiln::Vec2(kRowX + toggle->getContentSize().width, y));
+        page->addChild(label);
+    }
 }
 
 kiln::Node* OptionsPopup::CreateMainPage()
@@ -189,47 +198,27 @@ kiln::Node* OptionsPopup::CreateMainPage()
     std::snprintf(version, sizeof version, "Marlwick 2 ver %s", AppVersion::GetShortVersion().c_str());
     AddLegalLine(page, AddTitle(page, version, 545));
     AddTitle(page, MWScene::GetText("mm_audio"), 182);
+    AddPageButton(2, MWScene::GetText("mm_options"), kCentreX, 390, kButtonWidth, &OptionsPopup::OnOptionsClicked);
+    AddPageButton(2, MWScene::GetText("mm_privacy"), kCentreX, 318, kButtonWidth, &OptionsPopup::OnPrivacyClicked);
+    if (OnlineServicesStandIn::isFacebookAvailable())
+        AddPageButton(6, MWScene::GetText(OnlineServicesStandIn::isFacebookLoggedIn() ? "mm_fb_logout" : "mm_fb_login"),
+                      kCentreX, 246, kButtonWidth, &OptionsPopup::FacebookCallback);
 
-    auto addButton = [this](const char* key, float y, std::function<void()> action) {
-        MWButton* button = MWButton::create(2, "", MWScene::GetText(key).c_str(),
-                                            [action](kiln::Ref*) { action(); }, 365);
-        if (button) {
-            button->setPosition(kiln::Vec2(kCentreX, y));
-            mpPageMenu->addChild(button);
+    mpSoundSlider = OptionsControls::CreateLevelSlider(Channel::Sound);
+    mpMusicSlider = OptionsControls::CreateLevelSlider(Channel::Music);
+    mpSoundIcon = OptionsControls::CreateLevelIcon(Channel::Sound, [this] { OnSoundIconClicked(); });
+    mpMusicIcon = OptionsControls::CreateLevelIcon(Channel::Music, [this] { OnMusicIconClicked(); });
+    const std::pair<kiln::extension::ControlSlider*, MWButton*> levels[] = {{mpSoundSlider, mpSoundIcon},
+                                                                           {mpMusicSlider, mpMusicIcon}};
+    const float ys[] = {118, 48};
+    for (int i = 0; i < 2; ++i) {
+        if (levels[i].first) {
+            levels[i].first->setPosition(kiln::Vec2(325, ys[i]));
+            page->addChild(levels[i].first);
         }
-    };
-    addButton("mm_options", 390, [this] { OnOptionsClicked(); });
-    addButton("mm_privacy", 318, [this] { OnPrivacyClicked(); });
-    // The Facebook button stands here only where Facebook can be reached.
-
-    const AudioManager* audio = AudioManager::getInstance();
-    const float sound = audio ? audio->GetSoundVolume() : 0.0f;
-    const float music = audio ? audio->GetMusicVolume() : 0.0f;
-    mpSoundSlider = MakeSlider();
-    mpMusicSlider = MakeSlider();
-    struct Level {
-        kiln::extension::ControlSlider* slider;
-        MWButton** icon;
-        const char* frame;
-        float value;
-        float y;
-        void (OptionsPopup::*clicked)();
-    };
-    const Level levels[] = {{mpSoundSlider, &mpSoundIcon, "options_sound_icon.png", sound, 118, &OptionsPopup::OnSoundIconClicked},
-                            {mpMusicSlider, &mpMusicIcon, "options_music_icon.png", music, 48, &OptionsPopup::OnMusicIconClicked}};
-    for (const Level& level : levels) {
-        if (level.slider) {
-            level.slider->setPosition(kiln::Vec2(325, level.y));
-            level.slider->setValue(level.value * 100);
-            page->addChild(level.slider);
-        }
-        const auto clicked = level.clicked;
-        *level.icon = MWButton::create(level.value == 0 ? kMutedStyle : kPlainStyle, level.frame, "",
-                                       MWButton::CreateMenuCallbackWithSound([this, clicked](kiln::Ref*) { (this->*clicked)(); }), 0);
-        if (*level.icon) {
-            (*level.icon)->setAnchorPoint(kiln::Vec2(1, 0.5f));
-            (*level.icon)->setPosition(kiln::Vec2(325 - 25, level.y));
-            mpPageMenu->addChild(*level.icon);
+        if (levels[i].second) {
+            levels[i].second->setPosition(kiln::Vec2(325 - 25, ys[i]));
+            mpPageMenu->addChild(levels[i].second);
         }
     }
     // Handlers last, so that building the page changes nothing.
@@ -251,94 +240,88 @@ kiln::Node* OptionsPopup::CreateOptionsPage()
     LocalisationManager* texts = LocalisationManager::getInstance();
     const int language = texts ? texts->GetCurrentLanguage() : -1;
     const std::string key = LanguageButtonKey(language);
-    if (MWButton* button = MWButton::create(2, "", key.empty() ? "" : MWScene::GetText(key).c_str(),
-                                            [this](kiln::Ref*) { OnLanguageClicked(); }, 365)) {
-        button->setPosition(kiln::Vec2(kCentreX, 470));
-        mpPageMenu->addChild(button);
-    }
+    AddPageButton(2, key.empty() ? "" : MWScene::GetText(key), kCentreX, 470, kButtonWidth,
+                  &OptionsPopup::OnLanguageClicked);
     AddTitle(page, MWScene::GetText("mm_notifications"), 406);
     Settings* settings = Settings::getInstance();
     if (settings) {
-        // The gift row needs a social framework, which this build has not.
-        struct Row {
-            const char* key;
-            int* setting;
-        };
-        const Row rows[] = {{"mm_notif1_2", &settings->meNotificationVillageBonusDrop},
-                            {"mm_notif6_7", &settings->meNotificationXPBonus},
-                            {"mm_notif4", &settings->meNotificationPlayReminder},
-                            {"mm_notif5", &settings->meNotificationDailyReward}};
         float y = 355;
-        for (const Row& row : rows) {
-            int* setting = row.setting;
-            ORVToggle* toggle = ORVToggle::create(kiln::Sprite::createWithSpriteFrameName("options_uncheck_icon.png"),
-                                                  kiln::Sprite::createWithSpriteFrameName("options_check_icon.png"),
-                                                  [this, setting](kiln::Ref*) { ToggleNotification(setting); });
-            if (!toggle)
-                continue;
-            toggle->SetChecked(*setting == 1);
-            toggle->setPosition(kiln::Vec2(118, y));
-            mpPageMenu->addChild(toggle);
-            if (kiln::Label* label = MakeLabel(MWScene::GetText(row.key), 2, kiln::TextHAlignment::LEFT, 0)) {
-                label->setColor(kInk);
-                label->setAnchorPoint(kiln::Vec2(0, 0.5f));
-                label->setPosition(kiln::Vec2(118 + toggle->getContentSize().width, y));
-                page->addChild(label);
-            }
+        for (const OptionsControls::NotificationRow& row : OptionsControls::NotificationRows()) {
+            int* setting = &(settings->*row.setting);
+            auto flip = [this, setting] { ToggleNotification(setting); };
+            if (ORVToggle* toggle = OptionsControls::CreateNotificationToggle(*setting, flip))
+                AddToggleRow(page, toggle, MWScene::GetText(row.key), y);
             y -= 45;
         }
     }
-    // The iCloud storage is offered once the cloud has answered (Play Games,
-    // the other storage, does not exist on this platform).
-    CloudSaveManager* saves = CloudSaveManager::getInstance();
-    if (settings && CloudSaveManager::isCloudSaveSupported() && saves->isCloudEnabledForApp()) {
-        AddTitle(page, MWScene::GetText("mm_icloud"), 140);
+    // The save storage: the iCloud switch once the cloud has answered, or,
+    // where Play Games is the storage, its switch and sign-out button or
+    // its sign-in button.
+    auto makeCloudToggle = [this, settings] {
         mpCloudToggle = ORVToggle::create(kiln::Sprite::createWithSpriteFrameName("options_uncheck_icon.png"),
                                           kiln::Sprite::createWithSpriteFrameName("options_check_icon.png"),
                                           [this](kiln::Ref*) { CloudToggleCallback(); });
-        if (mpCloudToggle) {
+        if (mpCloudToggle)
             mpCloudToggle->SetChecked(settings->meSelectedSaveStorage == 2);
-            mpCloudToggle->setPosition(kiln::Vec2(118, 65));
-            mpPageMenu->addChild(mpCloudToggle);
-            if (kiln::Label* label = MakeLabel(MWScene::GetText("mm_icloud"), 2, kiln::TextHAlignment::LEFT, 0)) {
-                label->setColor(kInk);
-                label->setAnchorPoint(kiln::Vec2(0, 0.5f));
-                label->setPosition(kiln::Vec2(118 + mpCloudToggle->getContentSize().width, 65));
-                page->addChild(label);
-            }
+        return mpCloudToggle;
+    };
+    CloudSaveManager* saves = CloudSaveManager::getInstance();
+    if (settings && OnlineServicesStandIn::isPlayGamesAvailable()) {
+        if (OnlineServicesStandIn::isPlayGamesAuthenticated()) {
+            if (ORVToggle* toggle = makeCloudToggle())
+                AddToggleRow(page, toggle, MWScene::GetText("gpgs_cloudsave"), kStorageRowY);
+            AddPageButton(4, MWScene::GetText("gpgs_signout"), kWidth * 0.68f, kStorageRowY, kButtonWidth,
+                          &OptionsPopup::PlayGamesCallback);
+        } else {
+            AddPageButton(4, MWScene::GetText("gpgs_signin"), kCentreX, kStorageRowY, kButtonWidth,
+                          &OptionsPopup::PlayGamesCallback);
         }
+    } else if (settings && CloudSaveManager::isCloudSaveSupported() && saves->isCloudEnabledForApp()) {
+        AddTitle(page, MWScene::GetText("mm_icloud"), 140);
+        if (ORVToggle* toggle = makeCloudToggle())
+            AddToggleRow(page, toggle, MWScene::GetText("mm_icloud"), kStorageRowY);
     }
     mpBackButton->setVisible(true);
     return page;
+}
+
+float OptionsPopup::PrivacyButtonWidth(float widestText)
+{
+    const float widest = std::max(widestText, kButtonWidth);
+    return widest == kButtonWidth ? kButtonWidth : widest + 20;
 }
 
 kiln::Node* OptionsPopup::CreatePrivacyPage()
 {
     kiln::Node* page = CreatePage();
     AddLegalLine(page, AddTitle(page, MWScene::GetText("mm_privacy"), 545));
-    // The policy and agreement buttons take their texts and addresses from
-    // the terms kit, which a later issue builds.
+    const std::string policy = TermsManagerStandIn::getTextForPrivacyPolicyButton();
+    const std::string agreement = TermsManagerStandIn::getTextForUserAgreementButton();
     const Settings* settings = Settings::getInstance();
     kiln::Application* application = kiln::Application::getInstance();
     const bool german = (settings && settings->mbIsGermanUser) ||
                         (application && application->getCurrentLanguage() == kiln::LanguageType::GERMAN);
-    if (german) {
-        float width = 365;
-        if (kiln::Label* measure = MakeLabel("Impressum", 7, kiln::TextHAlignment::LEFT, 0))
-            width = std::max(width, measure->getContentSize().width);
-        if (width != 365)
-            width += 20;
-        if (MWButton* button = MWButton::create(2, "", "Impressum", [this](kiln::Ref*) { OnImpressumClicked(); }, width)) {
-            button->setPosition(kiln::Vec2(kCentreX, 246));
-            mpPageMenu->addChild(button);
-        }
-    }
+    std::vector<std::string> texts = {policy, agreement};
+    if (german)
+        texts.push_back("Impressum");
+    float widest = 0;
+    for (const std::string& text : texts)
+        if (kiln::Label* measure = MakeLabel(text, 7, kiln::TextHAlignment::LEFT, 0))
+            widest = std::max(widest, measure->getContentSize().width);
+    const float width = PrivacyButtonWidth(widest);
+    AddPageButton(2, policy, kCentreX, 390, width, &OptionsPopup::OnPrivacyPolicyClicked);
+    AddPageButton(2, agreement, kCentreX, 318, width, &OptionsPopup::OnUserAgreementClicked);
+    if (german)
+        AddPageButton(2, "Impressum", kCentreX, 246, width, &OptionsPopup::OnImpressumClicked);
     mpBackButton->setVisible(true);
     return page;
 }
 
 void OptionsPopup::RemoveCurrentPage()
 {
+    // The storage switch goes with its page: a later cancel of the storage
+    // question must not reach a freed toggle.
+    mpCloudToggle = nullptr;
     mpMusicIcon = nullptr;
     mpSoundIcon = nullptr;
     mpMusicSlider = nullptr;
@@ -384,72 +367,22 @@ void OptionsPopup::OnPrivacyClicked()
 
 void OptionsPopup::OnMusicIconClicked()
 {
-    AudioManager* audio = AudioManager::getInstance();
-    Settings* settings = Settings::getInstance();
-    if (!audio || !settings)
-        return;
-    const bool on = audio->IsMusicEnabled();
-    float level = settings->mfOldMusicLevel;
-    if (on) {
-        settings->mfOldMusicLevel = settings->mfMusicLevel;
-        level = 0;
-    }
-    audio->SetMusicVolume(level);
-    if (mpMusicSlider)
-        mpMusicSlider->setValue(level * 100);
-    if (mpMusicIcon)
-        mpMusicIcon->SetStyle(on ? kMutedStyle : kPlainStyle);
-    settings->mfMusicLevel = level;
-    settings->Save();
+    OptionsControls::ToggleMute(Channel::Music, mpMusicSlider, mpMusicIcon);
 }
 
 void OptionsPopup::OnSoundIconClicked()
 {
-    AudioManager* audio = AudioManager::getInstance();
-    Settings* settings = Settings::getInstance();
-    if (!audio || !settings)
-        return;
-    const bool on = audio->IsSoundEnabled();
-    float level = settings->mfOldSfxLevel;
-    if (on) {
-        settings->mfOldSfxLevel = settings->mfSfxLevel;
-        level = 0;
-    }
-    audio->SetSoundVolume(level);
-    if (mpSoundSlider)
-        mpSoundSlider->setValue(level * 100);
-    if (mpSoundIcon)
-        mpSoundIcon->SetStyle(on ? kMutedStyle : kPlainStyle);
-    settings->mfSfxLevel = level;
-    settings->Save();
+    OptionsControls::ToggleMute(Channel::Sound, mpSoundSlider, mpSoundIcon);
 }
 
 void OptionsPopup::OnMusicSliderChanged(kiln::Ref* sender, kiln::extension::ControlEventType)
 {
-    auto* slider = dynamic_cast<kiln::extension::ControlSlider*>(sender);
-    if (!slider)
-        return;
-    const float level = slider->getValue() / 100;
-    if (AudioManager* audio = AudioManager::getInstance())
-        audio->SetMusicVolume(level);
-    if (mpMusicIcon)
-        mpMusicIcon->SetStyle(slider->getValue() == 0 ? kMutedStyle : kPlainStyle);
-    if (Settings* settings = Settings::getInstance())
-        settings->mfMusicLevel = level;
+    OptionsControls::OnLevelChanged(Channel::Music, sender, mpMusicIcon);
 }
 
 void OptionsPopup::OnSoundSliderChanged(kiln::Ref* sender, kiln::extension::ControlEventType)
 {
-    auto* slider = dynamic_cast<kiln::extension::ControlSlider*>(sender);
-    if (!slider)
-        return;
-    const float level = slider->getValue() / 100;
-    if (AudioManager* audio = AudioManager::getInstance())
-        audio->SetSoundVolume(level);
-    if (mpSoundIcon)
-        mpSoundIcon->SetStyle(slider->getValue() == 0 ? kMutedStyle : kPlainStyle);
-    if (Settings* settings = Settings::getInstance())
-        settings->mfSfxLevel = level;
+    OptionsControls::OnLevelChanged(Channel::Sound, sender, mpSoundIcon);
 }
 
 void OptionsPopup::OnLanguageClicked()
@@ -464,8 +397,53 @@ void OptionsPopup::OnLanguageClicked()
 
 void OptionsPopup::ToggleNotification(int* setting)
 {
-    MWScene::PlayGameSound(1, false);
-    *setting = *setting == 1 ? 2 : 1;
+    OptionsControls::ToggleNotification(setting);
+}
+
+void OptionsPopup::FacebookCallback()
+{
+    if (OnlineServicesStandIn::isFacebookLoggedIn()) {
+        OnlineServicesStandIn::logOutFromFacebook();
+        RemoveCurrentPage();
+        ShowPage(CreateMainPage());
+        return;
+    }
+    if (!mpScene)
+        return;
+    const std::weak_ptr<bool> alive = mpAlive;
+    auto finished = [this, alive](bool success) {
+        kiln::log("OptionsPopup - Facebook login finished. success=%d", success ? 1 : 0);
+        if (alive.expired())
+            return;
+        RemoveCurrentPage();
+        ShowPage(CreateMainPage());
+        SetTouchEnabled(true);
+    };
+    auto cancelled = [] { kiln::log("OptionsPopup - Facebook login canceled."); };
+    mpScene->TryToAddPopup(34, new LoginToFacebookPopupData(finished, cancelled), true);
+}
+
+void OptionsPopup::PlayGamesCallback()
+{
+    if (OnlineServicesStandIn::isPlayGamesAuthenticated()) {
+        OnlineServicesStandIn::logOutFromPlayGames();
+        RemoveCurrentPage();
+        ShowPage(CreateOptionsPage());
+        return;
+    }
+    if (!mpScene)
+        return;
+    const std::weak_ptr<bool> alive = mpAlive;
+    auto finished = [this, alive](bool success) {
+        kiln::log("OptionsPopup - Play Games login finished. success=%d", success ? 1 : 0);
+        if (alive.expired())
+            return;
+        RemoveCurrentPage();
+        ShowPage(CreateOptionsPage());
+        SetTouchEnabled(true);
+    };
+    auto cancelled = [] { kiln::log("OptionsPopup - Play Games login canceled."); };
+    mpScene->TryToAddPopup(35, new LoginToPlayGamesPopupData(finished, cancelled), true);
 }
 
 std::string OptionsPopup::CloudQuestion(bool cloud, bool turnedOffBefore)
@@ -484,20 +462,27 @@ void OptionsPopup::CloudToggleCallback()
     SetTouchEnabled(false);
     const bool cloud = settings->meSelectedSaveStorage == 2;
     const std::string title = MWScene::GetText(std::string("cloud_choose_storage_title_") + (cloud ? "off" : "on"));
-    auto confirm = [] {
+    auto confirm = [cloud] {
         kiln::log("toggling cloud!");
         if (Settings* current = Settings::getInstance()) {
             current->mbCloudBeingTurnedOffBefore = true;
             current->Save();
         }
         CloudSaveManager::getInstance()->toggleSaveSourceWithTransitionToMainMenu();
+        if (ProfileServicesStandIn::AnalyticsEnabled())
+            ProfileServicesStandIn::LogEvent("iCloud button clicked", "Mode", cloud ? "off" : "on", 59);
     };
-    auto cancel = [this, cloud] {
-        SetTouchEnabled(true);
-        if (mpCloudToggle)
-            mpCloudToggle->SetChecked(cloud);
-        if (mpScene)
-            mpScene->ClosePopup(20);
+    // The question may outlive the book (all popups hidden at once): the
+    // book is touched only while it lives; the question closes either way.
+    const std::weak_ptr<bool> alive = mpAlive;
+    MWScene* scene = mpScene;
+    auto cancel = [this, alive, scene, cloud] {
+        if (!alive.expired()) {
+            SetTouchEnabled(true);
+            if (mpCloudToggle)
+                mpCloudToggle->SetChecked(cloud);
+        }
+        scene->ClosePopup(20);
         kiln::log("cloud toggling cancelled!");
     };
     mpScene->TryToAddPopup(20,
@@ -506,8 +491,33 @@ void OptionsPopup::CloudToggleCallback()
                            true);
 }
 
+namespace {
+
+// The terms kit gives no address before it has loaded: say so rather than
+// open nothing silently.
+void openDocument(const std::string& url, const char* what)
+{
+    if (url.empty()) {
+        kiln::log("OptionsPopup - no address for the %s", what);
+        return;
+    }
+    if (kiln::Application* application = kiln::Application::getInstance())
+        application->openURL(url);
+}
+
+} // namespace
+
+void OptionsPopup::OnPrivacyPolicyClicked()
+{
+    openDocument(TermsManagerStandIn::getURLForPrivacyPolicy(), "privacy policy");
+}
+
+void OptionsPopup::OnUserAgreementClicked()
+{
+    openDocument(TermsManagerStandIn::getURLForUserAgreement(), "user agreement");
+}
+
 void OptionsPopup::OnImpressumClicked()
 {
-    if (kiln::Application* application = kiln::Application::getInstance())
-        application->openURL(kLegalNoticeAddress);
+    openDocument(kLegalNoticeAddress, "legal notice");
 }

@@ -1,9 +1,13 @@
 #pragma once
 // The settings screen, an open book of three pages: the main page (version,
 // legal line, the buttons to the other pages, music and sound levels), the
-// options page (language and notification switches) and the privacy page.
-// The controls write straight into the settings and the audio manager; the
-// settings are saved when the popup goes, and at once after a mute.
+// options page (language, notification switches, save storage) and the
+// privacy page (policy, agreement and, for German players, the legal
+// notice). The controls write straight into the settings and the audio
+// manager; the settings are saved when the popup goes, and at once after a
+// mute.
+#include <memory>
+
 #include "Events/ORVEventListener.h"
 #include "UI/MWPopup.h"
 #include "kiln/extensions/Invocation.h"
@@ -48,6 +52,14 @@ public:
     void OnLanguageClicked();
     // Flips one notification switch of the settings (1 on, 2 off).
     void ToggleNotification(int* setting);
+    // Logs out of Facebook, or asks for the log-in popup.
+    void FacebookCallback();
+    // Signs out of Play Games, or asks for its sign-in popup.
+    void PlayGamesCallback();
+    void OnPrivacyPolicyClicked();
+    void OnUserAgreementClicked();
+    // The privacy page's button width for its widest text.
+    static float PrivacyButtonWidth(float widestText);
     // The storage switch flipped: ask before moving the save.
     void CloudToggleCallback();
     void OnImpressumClicked();
@@ -63,6 +75,7 @@ public:
     MWButton* GetSoundIcon() const { return mpSoundIcon; }
     kiln::Node* GetCurrentPage() const { return mpCurrentPage; }
     kiln::MenuItemSprite* GetBackButton() const { return mpBackButton; }
+    kiln::Menu* GetPageMenu() const { return mpPageMenu; }
     // The text key of a language number's button; empty for no language.
     static const char* LanguageButtonKey(int language);
 
@@ -72,6 +85,8 @@ private:
     kiln::Node* CreatePage();
     float AddTitle(kiln::Node* page, const std::string& text, float y);
     void AddLegalLine(kiln::Node* page, float ruleY);
+    void AddPageButton(int style, const std::string& text, float x, float y, float width, void (OptionsPopup::*handler)());
+    void AddToggleRow(kiln::Node* page, ORVToggle* toggle, const std::string& text, float y);
     kiln::Node* CreateMainPage();
     kiln::Node* CreateOptionsPage();
     kiln::Node* CreatePrivacyPage();
@@ -87,4 +102,7 @@ private:
     kiln::extension::ControlSlider* mpSoundSlider = nullptr;
     kiln::extension::ControlSlider* mpMusicSlider = nullptr;
     kiln::Menu* mpPageMenu = nullptr;
+    // Gone with the popup: the log-in popups' answers come back through it
+    // only while the popup lives.
+    std::shared_ptr<bool> mpAlive = std::make_shared<bool>(true);
 };

@@ -19,6 +19,8 @@
 #include "Scenes/SpecialOfferPopupData.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
 #include "Stand-ins/RemoteConfigurationStandIn.h"
+#include "Stand-ins/SpecialOfferPopupStandIn.h"
+#include "Stand-ins/TutorialManagerStandIn.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/TopBar.h"
 #include "UI/WhatsNewPopup.h"
@@ -371,6 +373,15 @@ void MWScene::OnPopupWillHide(MWPopup* popup)
         const Profile* profile = Profile::getInstance();
         if (profile && profile->ShouldShowRateGamePopup())
             TryToAddPopup(39, nullptr, true);
+        return;
+    }
+    // After the first sight of the boost on sale, its tutorial once.
+    if (popup->GetPopupType() == SpecialOfferPopupStandIn::kType) {
+        auto* offer = dynamic_cast<SpecialOfferPopupStandIn*>(popup);
+        TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
+        if (offer && offer->GetOffer() && !tutorials->wasTutorialPlayed(kBoostOfferTutorial) &&
+            offer->GetOffer() == FirstBoostOnSale())
+            tutorials->playOrQueueTutorial(this, kBoostOfferTutorial);
     }
 }
 
@@ -453,6 +464,10 @@ bool MWScene::OnBackButton(kiln::Event*)
     MWPopup* top = GetTopPopup();
     if (!top)
         return false;
+    // A bundle's offer (category 12) is answered only by its own buttons.
+    if (auto* offer = dynamic_cast<SpecialOfferPopupStandIn*>(top); offer && offer->GetOffer() &&
+                                                                     offer->GetOffer()->category == 12)
+        return true;
     // A purchase result answers the back key with its own button's action.
     if (top->GetPopupType() == 21) {
         if (auto* confirmation = dynamic_cast<ConfirmationPopup*>(top))
@@ -634,19 +649,25 @@ void MWScene::ShowConfirmationPopupForShop(MWPopupType type, PopupData* data)
                   true);
 }
 
+InAppDefinition* MWScene::FirstBoostOnSale()
+{
+    const DefinitionsManager* definitions = DefinitionsManager::getInstance();
+    if (!definitions)
+        return nullptr;
+    for (const auto& [id, offer] : definitions->GetInApps())
+        if (offer->category == 11 && offer->sale > 0)
+            return offer.get();
+    return nullptr;
+}
+
 InAppDefinition* MWScene::FindOfferAfterXPBonus(int boostId)
 {
     const DefinitionsManager* definitions = DefinitionsManager::getInstance();
     InAppDefinition* boost = definitions ? definitions->GetActiveInAppDefinition(boostId) : nullptr;
     if (!boost)
         return nullptr;
-    if (boost->category == 12) {
-        // A boost that came with another offer: the first boost on sale.
-        for (const auto& [id, offer] : definitions->GetInApps())
-            if (offer->category == 11 && offer->sale > 0)
-                return offer.get();
-        return nullptr;
-    }
+    if (boost->category == 12)
+        return FirstBoostOnSale(); // a boost that came with another offer
     if (boost->sale > 0)
         return boost;
     // The sale version of the boost names it in its original price.

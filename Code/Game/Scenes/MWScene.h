@@ -42,6 +42,8 @@ public:
     static constexpr int kPopupTag = 773;
     static constexpr int kTopBarTag = 774;
     static constexpr int kMaxPopupType = 52;
+    // The tutorial that follows the first sight of the boost on sale.
+    static constexpr int kBoostOfferTutorial = 60;
 
     explicit MWScene(int sceneKind);
     ~MWScene() override;
@@ -144,6 +146,8 @@ public:
     void OnXPBonusFinished();
     // The offer shown when the boost ends, null for none.
     static InAppDefinition* FindOfferAfterXPBonus(int boostId);
+    // The first boost (category 11) of the whole in-app table on sale.
+    static InAppDefinition* FirstBoostOnSale();
 
     // The end of an app invitation: reported to analytics, then the result
     // popup.

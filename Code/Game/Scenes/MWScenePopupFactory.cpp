@@ -10,6 +10,8 @@
 #include "Profile/Profile.h"
 #include "Scenes/InAppPopupData.h"
 #include "Scenes/IntBoolData.h"
+#include "Scenes/SpecialOfferPopupData.h"
+#include "Stand-ins/SpecialOfferPopupStandIn.h"
 #include "Stand-ins/NotificationsStandIn.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
 #include "UI/ChestOpenedPopup.h"
@@ -199,6 +201,10 @@ MWScene::AddResult MWScene::AddPopup(MWPopupType type, PopupData* data)
         mbNotificationsEnabled = false;
         SetInteractive(false);
     }
+    // Purchases from the offer and the rating prompt count as the promo's.
+    if (type == 38 || type == 39)
+        if (Profile* profile = Profile::getInstance())
+            profile->InAppPopupSource = "Popup promo";
     MWPopup* popup = CreatePopup(type, data);
     if (!popup)
         return AddResult::NotCreated;
@@ -246,7 +252,7 @@ bool MWScene::CanCreatePopupType(MWPopupType type) const
     // issues and join here and in CreatePopup as they land.
     switch (type) {
     case 6: case 19: case 20: case 21: case 22: case 24: case 26: case 27: case 28: case 30: case 32: case 37: case 40: case 41:
-    case 43: case 45: case 46: case 49: case 52:
+    case 38: case 43: case 45: case 46: case 49: case 52:
         return true;
     default:
         return false;
@@ -318,6 +324,12 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
     case 24:
         // Reads no record.
         return OptionsPopup::create(this);
+    case 38: {
+        auto* record = dynamic_cast<SpecialOfferPopupData*>(data);
+        if (!record)
+            return nullptr;
+        return SpecialOfferPopupStandIn::create(this, record->mpOffer, record->mbFlag);
+    }
     case 49: {
         auto* record = dynamic_cast<IntBoolData*>(data);
         if (!record)

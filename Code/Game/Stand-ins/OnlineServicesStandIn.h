@@ -3,8 +3,10 @@
 // conductor talks to until their issues build them: the server data cache's
 // leaderboard (`ServerDataManager::getLeaderboardData`), the gift messenger
 // (`GiftMessengerManager::AddNewFriends`) and the system notifications
-// (`SystemNotificationsManager`). Plain recorded state, so tests can see what
-// was asked; replace each call with the real manager's.
+// (`SystemNotificationsManager`), and the social manager's availability
+// tests and log-outs that the options popup and tab use (`SocialManager`).
+// Plain recorded state, so tests can see what was asked; replace each call
+// with the real manager's.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,5 +25,34 @@ public:
     static std::vector<std::string>& NewFriendsGiven();
     static std::vector<Scheduled>& ScheduledNotifications();
     static std::vector<int>& CancelledTags();
+
+    // The social frameworks as this build has them: none until the social
+    // issue brings its simulations; tests switch them on.
+    struct Social {
+        bool facebookBuiltIn = false;
+        bool facebookLoggedIn = false;
+        bool gameCenterAvailable = false;
+        bool playGamesBuiltIn = false;
+        bool playGamesSignedIn = false;
+        // A log-out asked while this is set fails: the player stays logged in.
+        bool failLogOut = false;
+    };
+    static Social& SocialState();
+    // What the social manager was asked, in order ("logOutFromFacebook",
+    // "onSocialFrameworkStatusChanged", ...).
+    static std::vector<std::string>& SocialCalls();
+    // Facebook is built in and the player is not in child protection (2).
+    static bool isFacebookAvailable();
+    static bool isFacebookLoggedIn();
+    // The game-services login, likewise never in child protection.
+    static bool isPlayGamesAvailable();
+    static bool isPlayGamesAuthenticated();
+    static bool isAnySocialFrameworkAvailable();
+    // Logs out, then tells the game server that the social login changed.
+    static void logOutFromFacebook();
+    // Signs out, tells the game server, logs "Deauthenticated play games"
+    // and posts the Play Games deauthenticated event (317).
+    static void logOutFromPlayGames();
+
     static void Reset();
 };

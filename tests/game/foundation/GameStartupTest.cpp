@@ -16,6 +16,10 @@
 #include "Host/EventPump.h"
 #include "Host/RefreshClock.h"
 #include "Host/RunOptions.h"
+#include "Host/Screenshot.h"
+#include "Options/OptionsPopup.h"
+#include "kiln/platform/Image.h"
+#include "support/TempDir.h"
 #include <SDL.h>
 #include "Host/Window.h"
 #include "kiln/platform/FileUtils.h"
@@ -99,6 +103,32 @@ protected:
         return pixels;
     }
 
+    // The next frame saved as a PNG file the way marlwick2 --screenshot
+    // saves it, read back; the pixels at the points (window pixels from the
+    // bottom left).
+    std::vector<Pixel> screenshotOfNextFrame(const std::filesystem::path& file,
+                                             const std::vector<std::array<int, 2>>& points)
+    {
+        host::Window& window = controller_->getView()->getWindow();
+        const host::PixelSize size = window.drawableSize();
+        bool saved = false;
+        window.setPresentHook([&] { saved = saved || host::saveScreenshot(file, size.width, size.height); });
+        for (int i = 0; i < 3 && !saved; ++i)
+            frame();
+        window.setPresentHook({});
+        std::vector<Pixel> pixels;
+        kiln::Image image;
+        if (!saved || !image.initWithImageFile(file.string()))
+            return pixels;
+        EXPECT_EQ(image.getWidth(), size.width);
+        const int height = static_cast<int>(image.getDataLen() / (4 * image.getWidth()));
+        for (const auto& point : points) {
+            const unsigned char* at = image.getData() + 4 * ((height - 1 - point[1]) * image.getWidth() + point[0]);
+            pixels.push_back(Pixel{at[0], at[1], at[2], at[3]});
+        }
+        return pixels;
+    }
+
     static bool near(const Pixel& a, const Pixel& b, int tolerance = 12)
     {
         for (size_t i = 0; i < 3; ++i)
@@ -142,6 +172,38 @@ TEST_F(GameStartupTest, TheSplashShowsItsLogosThenTheMainMenuTakesOver)
     // The sky: no white splash left in the corner.
     std::vector<Pixel> sky = pixelsOfNextFrame({{5, 5}});
     EXPECT_GT(int(sky[0][2]), int(sky[0][0]) + 40) << "blue sky";
+}
+
+TEST_F(GameStartupTest, ScreenshotsOfTheSplashTheMenuAndTheOptionsReadBack)
+{
+    testsupport::TempDir folder;
+    launch();
+    kiln::Director* director = kiln::Director::getInstance();
+    runFor(0.3);
+    const std::vector<Pixel> splash = screenshotOfNextFrame(folder.path() / "splash.png", {{480, 320}, {20, 20}});
+    ASSERT_EQ(splash.size(), 2u);
+    EXPECT_TRUE(near(splash[0], Pixel{96, 40, 140, 255})) << "the publisher's disc";
+    EXPECT_TRUE(near(splash[1], Pixel{255, 255, 255, 255}));
+
+    for (int i = 0; i < 600 && !(dynamic_cast<MainMenuScene*>(director->getRunningScene()) &&
+                                 static_cast<MainMenuScene*>(director->getRunningScene())->IsMenuShown());
+         ++i)
+        frame();
+    auto* menu = dynamic_cast<MainMenuScene*>(director->getRunningScene());
+    ASSERT_NE(menu, nullptr);
+    runFor(0.5);
+    const std::vector<Pixel> shown = screenshotOfNextFrame(folder.path() / "menu.png", {{480, 320}, {5, 5}});
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_GT(int(shown[1][2]), int(shown[1][0]) + 40) << "blue sky in the corner";
+
+    menu->onOptionsClicked();
+    runFor(0.4);
+    ASSERT_NE(dynamic_cast<OptionsPopup*>(menu->GetTopPopup()), nullptr);
+    const std::vector<Pixel> options = screenshotOfNextFrame(folder.path() / "options.png", {{480, 320}, {5, 5}});
+    ASSERT_EQ(options.size(), 2u);
+    EXPECT_GT(int(options[0][0]), int(options[0][2])) << "the book's warm paper in the middle";
+    EXPECT_NE(options[0], shown[0]) << "the book covers the menu";
+    EXPECT_GT(int(options[1][2]), int(options[1][0]) + 40) << "the sky still round the book";
 }
 
 TEST_F(GameStartupTest, TheDesignSizeFollowsTheWindowAndTheFrameRateTheBattery)

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "GameSceneFixture.h"
+#include "OptionsTouch.h"
+#include "App/AppVersion.h"
+#include "Stand-ins/ProfileServicesStandIn.h"
+#include "UI/ConfirmationPopup.h"
 #include "Options/OptionsPopup.h"
 #include "Scenes/MainMenuScene.h"
 #include "UI/MWButton.h"
@@ -29,6 +33,15 @@ protected:
         auto* popup = dynamic_cast<OptionsPopup*>(menu_->GetTopPopup());
         advance(0.3);
         return popup;
+    }
+    void tap(kiln::Node* node)
+    {
+        ASSERT_NE(node, nullptr);
+        const kiln::Vec2 at = centreOf(node);
+        touchAt(_glView, static_cast<float>(_windowHeight), at, false);
+        frame();
+        touchAt(_glView, static_cast<float>(_windowHeight), at, true);
+        advance(0.3);
     }
     MainMenuScene* menu_ = nullptr;
 };
@@ -146,6 +159,125 @@ TEST_F(OptionsPopupTest, TheFirstTurnOffWarnsBeforeTheQuestion)
               "cloud_off_t1\n\ncloud_choose_storage_question_off\n");
     EXPECT_EQ(OptionsPopup::CloudQuestion(true, true), "cloud_choose_storage_question_off");
     EXPECT_EQ(OptionsPopup::CloudQuestion(false, false), "cloud_choose_storage_question_on");
+}
+
+TEST_F(OptionsPopupTest, TheMainPageStandsWhereTheBookWantsIt)
+{
+    OptionsPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getContentSize(), kiln::Size(835, 590));
+    EXPECT_EQ(popup->GetBackButton()->getPosition(), kiln::Vec2(54, 549.2f));
+    kiln::Node* page = popup->GetCurrentPage();
+    EXPECT_EQ(page->getPosition(), kiln::Vec2(417.5f, 295));
+    kiln::Label* version = findLabel(page, "Marlwick 2 ver " + AppVersion::GetShortVersion());
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->getPosition(), kiln::Vec2(417.5f, 545));
+    kiln::Label* audio = findLabel(page, "mm_audio");
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->getPosition(), kiln::Vec2(417.5f, 182));
+    kiln::Label* legal = findLabel(page, "vanto_text");
+    ASSERT_NE(legal, nullptr);
+    EXPECT_FLOAT_EQ(legal->getPositionY(), 545 - version->getContentSize().height / 2 - 20) << "under the version's rule";
+    struct Case {
+        const char* text;
+        kiln::Vec2 at;
+    };
+    for (const Case& c : {Case{"mm_options", {417.5f, 390}}, Case{"mm_privacy", {417.5f, 318}}}) {
+        MWButton* button = findButton(popup->GetPageMenu(), c.text);
+        ASSERT_NE(button, nullptr) << c.text;
+        EXPECT_EQ(button->getPosition(), c.at) << c.text;
+        EXPECT_FLOAT_EQ(button->getContentSize().width, 365) << c.text;
+    }
+    EXPECT_EQ(popup->GetSoundSlider()->getPosition(), kiln::Vec2(325, 118));
+    EXPECT_EQ(popup->GetMusicSlider()->getPosition(), kiln::Vec2(325, 48));
+    EXPECT_EQ(popup->GetSoundIcon()->getPosition(), kiln::Vec2(300, 118));
+    EXPECT_EQ(popup->GetMusicIcon()->getPosition(), kiln::Vec2(300, 48));
+}
+
+TEST_F(OptionsPopupTest, TheLanguageButtonMovesToTheNextLanguageAndRebuildsThePage)
+{
+    LocalisationManager::create();
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    texts->SetLanguage(0);
+    OptionsPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    popup->OnOptionsClicked();
+    MWButton* english = findButton(popup->GetPageMenu(), texts->GetText("mm_en"));
+    ASSERT_NE(english, nullptr);
+    EXPECT_EQ(english->getPosition(), kiln::Vec2(417.5f, 470));
+    kiln::Node* before = popup->GetCurrentPage();
+    tap(english);
+    EXPECT_EQ(texts->GetCurrentLanguage(), 1);
+    EXPECT_EQ(Settings::getInstance()->miCurrentLanguage, 1) << "the choice is kept in the settings";
+    EXPECT_NE(popup->GetCurrentPage(), before) << "the options page built anew";
+    EXPECT_TRUE(popup->GetBackButton()->isVisible());
+    EXPECT_NE(findButton(popup->GetPageMenu(), texts->GetText("mm_de")), nullptr) << "in German";
+    EXPECT_NE(findLabel(popup->GetCurrentPage(), texts->GetText("mm_notifications")), nullptr);
+    EXPECT_EQ(texts->GetText("mm_notifications"), "Mitteilungen");
+}
+
+TEST_F(OptionsPopupTest, TheStorageQuestionCancelledPutsTheMarkBackAndConfirmedSwitches)
+{
+    OptionsPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    CloudSaveManager::getInstance()->setCloudSave(std::make_unique<FakeCloud>());
+    int restarts = 0;
+    CloudSaveManager::getInstance()->setRestartFromMainMenu([&restarts](std::function<void()>) { ++restarts; });
+    Settings* settings = Settings::getInstance();
+    settings->meSelectedSaveStorage = 2;
+    settings->mbCloudBeingTurnedOffBefore = false;
+    popup->OnOptionsClicked();
+    ASSERT_NE(popup->GetCloudToggle(), nullptr);
+
+    // Cancelled: the mark goes back to the cloud, the book is usable again.
+    tap(popup->GetCloudToggle());
+    auto* question = dynamic_cast<ConfirmationPopup*>(menu_->GetTopPopup());
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->GetPopupType(), 20);
+    EXPECT_FALSE(popup->GetCloudToggle()->IsChecked()) << "the toggle flipped its mark before asking";
+    EXPECT_FALSE(popup->mbTouchEnabled);
+    tap(question->GetCancelButton());
+    EXPECT_EQ(menu_->FindPopup(20), nullptr);
+    EXPECT_TRUE(popup->GetCloudToggle()->IsChecked());
+    EXPECT_TRUE(popup->mbTouchEnabled);
+    EXPECT_FALSE(settings->mbCloudBeingTurnedOffBefore);
+    EXPECT_EQ(restarts, 0);
+
+    // Confirmed: remembered, saved, reported, and the game restarts.
+    ProfileServicesStandIn::Reset();
+    tap(popup->GetCloudToggle());
+    question = dynamic_cast<ConfirmationPopup*>(menu_->GetTopPopup());
+    ASSERT_NE(question, nullptr);
+    tap(question->GetConfirmButton());
+    EXPECT_TRUE(settings->mbCloudBeingTurnedOffBefore);
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(ProfileServicesStandIn::Lines("Log iCloud button clicked"),
+              std::vector<std::string>{"Log iCloud button clicked Mode=off kind=59"});
+    Settings::destroyForTests();
+    Settings::create();
+    EXPECT_TRUE(Settings::getInstance()->mbCloudBeingTurnedOffBefore) << "saved before the switch";
+}
+
+TEST_F(OptionsPopupTest, AStorageQuestionThatOutlivesTheBookStillCloses)
+{
+    OptionsPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    CloudSaveManager::getInstance()->setCloudSave(std::make_unique<FakeCloud>());
+    Settings::getInstance()->meSelectedSaveStorage = 1;
+    popup->OnOptionsClicked();
+    ASSERT_NE(popup->GetCloudToggle(), nullptr);
+    EXPECT_FALSE(popup->GetCloudToggle()->IsChecked());
+    tap(popup->GetCloudToggle());
+    auto* question = dynamic_cast<ConfirmationPopup*>(menu_->GetTopPopup());
+    ASSERT_NE(question, nullptr);
+    // The book goes while the question stays (the sanitizer sees any use of
+    // the freed book or its switch).
+    popup->removeFromParent();
+    advance(0.1);
+    ASSERT_EQ(menu_->FindPopup(OptionsPopup::kType), nullptr);
+    tap(question->GetCancelButton());
+    EXPECT_EQ(menu_->FindPopup(20), nullptr);
+    EXPECT_EQ(Settings::getInstance()->meSelectedSaveStorage, 1);
 }
 
 } // namespace

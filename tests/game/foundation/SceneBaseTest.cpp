@@ -17,6 +17,9 @@
 #include "Stand-ins/GameSceneStandIn.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
 #include "Stand-ins/RemoteConfigurationStandIn.h"
+#include "Stand-ins/SpecialOfferPopupStandIn.h"
+#include "Stand-ins/TutorialManagerStandIn.h"
+#include "kiln/base/EventKeyboard.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
 #include "Time/TimeManager.h"
 #include "UI/BottomMenuBar.h"
@@ -57,6 +60,32 @@ public:
 private:
     explicit RecordingScene(int kind)
         : TestScene(kind)
+    {
+    }
+};
+
+// A scene that cannot make any popup type of its own.
+class NoOfferScene : public MWScene {
+public:
+    static NoOfferScene* create()
+    {
+        auto* scene = new NoOfferScene();
+        scene->init();
+        scene->autorelease();
+        scene->RegisterEventTypes();
+        return scene;
+    }
+    VillageDefinition* GetVillageDefinition() override { return nullptr; }
+    void SetInteractive(bool) override {}
+    void OnKeyboardKey(kiln::EventKeyboard::KeyCode, kiln::Event*) override {}
+    bool CanCreatePopupType(MWPopupType) const override { return false; }
+
+protected:
+    MWPopup* CreatePopup(MWPopupType, PopupData*) override { return nullptr; }
+
+private:
+    NoOfferScene()
+        : MWScene(1)
     {
     }
 };
@@ -313,7 +342,12 @@ TEST_F(SceneBaseTest, ARunningSceneHearsTheBoostRunOut)
     EXPECT_EQ(Profile::getInstance()->CurrentXPBonusBoost, -1);
     EXPECT_FALSE(time->HasEvent(8)) << "the scene took the boost's event away";
     EXPECT_TRUE(time->IsEventFinished(otherTag)) << "other events are not the scene's";
-    // The scene leaves no callback behind.
+    ASSERT_NE(scene->FindPopup(38), nullptr) << "the boost on sale is offered again";
+    // The back key closes the offer, then leaves; the scene leaves no
+    // callback behind.
+    scene->OnKeyboardKey(kiln::EventKeyboard::KeyCode::KEY_BACK, nullptr);
+    advance(0.3);
+    EXPECT_EQ(scene->FindPopup(38), nullptr);
     scene->OnKeyboardKey(kiln::EventKeyboard::KeyCode::KEY_BACK, nullptr);
     for (int i = 0; i < 600 && !dynamic_cast<MainMenuScene*>(_director->getRunningScene()); ++i)
         frame();
@@ -345,14 +379,22 @@ TEST_F(SceneBaseTest, BuyMoreOpensTheOfferOfAProductOnSaleAndLogsWhereFrom)
             EXPECT_TRUE(logged.empty());
         }
     }
-    // A scene that cannot make the offer popup frees the record (the
-    // sanitizer sees a leak otherwise) and still logs.
+    // A game scene opens the offer itself.
     GameSceneStandIn* game = enterGame(1, -1, false);
     ASSERT_NE(game, nullptr);
     ProfileServicesStandIn::Reset();
     dispatchEvent(new ORVEventBuyMoreButtonPressed(new ActionIntStringData(5, "paint popup")));
-    EXPECT_EQ(game->FindPopup(38), nullptr);
-    EXPECT_FALSE(game->IsPopupTypeQueued(38));
+    ASSERT_NE(game->FindPopup(38), nullptr);
+    EXPECT_EQ(Profile::getInstance()->InAppPopupSource, "Popup promo");
+    EXPECT_EQ(ProfileServicesStandIn::Lines("Log Buy more button clicked").size(), 1u);
+    // A scene that cannot make the offer popup frees the record (the
+    // sanitizer sees a leak otherwise) and still logs.
+    NoOfferScene* plain = NoOfferScene::create();
+    showScene(plain);
+    ProfileServicesStandIn::Reset();
+    dispatchEvent(new ORVEventBuyMoreButtonPressed(new ActionIntStringData(5, "paint popup")));
+    EXPECT_EQ(plain->FindPopup(38), nullptr);
+    EXPECT_FALSE(plain->IsPopupTypeQueued(38));
     EXPECT_EQ(ProfileServicesStandIn::Lines("Log Buy more button clicked").size(), 1u);
 }
 
@@ -463,6 +505,130 @@ TEST_F(SceneBaseTest, AnInvitationsEndIsReportedThenShown)
         ASSERT_NE(scene->GetTopPopup(), nullptr);
         EXPECT_EQ(scene->GetTopPopup()->GetPopupType(), 49);
     }
+}
+
+} // namespace
+
+namespace {
+
+class SpecialOfferTest : public SceneBaseTest {
+protected:
+    void SetUp() override
+    {
+        SceneBaseTest::SetUp();
+        TutorialManagerStandIn::getInstance()->Reset();
+    }
+    void TearDown() override
+    {
+        TutorialManagerStandIn::getInstance()->Reset();
+        SceneBaseTest::TearDown();
+    }
+    // The back key as the window delivers it: released.
+    void pressBack()
+    {
+        kiln::EventKeyboard key(kiln::EventKeyboard::KeyCode::KEY_BACK, false);
+        _director->getEventDispatcher()->dispatchEvent(&key);
+        advance(0.3);
+    }
+    SpecialOfferPopupStandIn* offer(MWScene* scene, int product)
+    {
+        scene->TryToAddPopup(38, new SpecialOfferPopupData(definitions()->GetInAppDefinition(product), false), false);
+        advance(0.3);
+        return dynamic_cast<SpecialOfferPopupStandIn*>(scene->FindPopup(38));
+    }
+};
+
+TEST_F(SpecialOfferTest, TheBackKeyNeverClosesABundlesOffer)
+{
+    struct Case {
+        int product;
+        bool closes;
+    };
+    ASSERT_EQ(definitions()->GetInAppDefinition(12)->category, 12);
+    ASSERT_EQ(definitions()->GetInAppDefinition(11)->category, 11);
+    for (const Case& c : {Case{12, false}, Case{11, true}}) {
+        GameSceneStandIn* game = enterGame(1, -1, false);
+        ASSERT_NE(game, nullptr);
+        SpecialOfferPopupStandIn* popup = offer(game, c.product);
+        ASSERT_NE(popup, nullptr) << c.product;
+        EXPECT_EQ(popup->GetOffer(), definitions()->GetInAppDefinition(c.product));
+        pressBack();
+        EXPECT_EQ(game->FindPopup(38) == nullptr, c.closes) << c.product;
+        EXPECT_EQ(_director->getRunningScene(), game) << "the key went to the offer, not to the scene";
+        // The offer's own close button still closes it.
+        if (MWPopup* left = game->FindPopup(38)) {
+            static_cast<SpecialOfferPopupStandIn*>(left)->OnCloseClicked();
+            advance(0.3);
+            EXPECT_EQ(game->FindPopup(38), nullptr);
+        }
+    }
+}
+
+TEST_F(SpecialOfferTest, TheFirstBoostOnSaleLeadsToItsTutorialOnce)
+{
+    InAppDefinition* first = MWScene::FirstBoostOnSale();
+    ASSERT_NE(first, nullptr) << "the content has a boost on sale";
+    ASSERT_EQ(first->category, 11);
+    // A later boost on sale is not the first one.
+    InAppDefinition* later = nullptr;
+    for (const auto& [id, product] : definitions()->GetInApps())
+        if (product.get() != first && product->id > first->id && product->category == 11)
+            later = product.get();
+    struct Case {
+        InAppDefinition* product;
+        bool playedBefore;
+        std::vector<int> requests;
+        const char* what;
+    };
+    std::vector<Case> cases = {
+        {first, false, {60}, "the first boost on sale: its tutorial"},
+        {first, true, {}, "seen before: nothing"},
+        {definitions()->GetInAppDefinition(12), false, {}, "a bundle: nothing"},
+    };
+    if (later) {
+        later->sale = 20;
+        cases.push_back({later, false, {}, "another boost on sale: nothing"});
+    }
+    for (const Case& c : cases) {
+        TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
+        tutorials->Reset();
+        if (c.playedBefore)
+            tutorials->MarkPlayed(60);
+        GameSceneStandIn* game = enterGame(1, -1, false);
+        ASSERT_NE(game, nullptr);
+        game->TryToAddPopup(38, new SpecialOfferPopupData(c.product, false), false);
+        advance(0.3);
+        ASSERT_NE(game->FindPopup(38), nullptr) << c.what;
+        EXPECT_TRUE(tutorials->GetRequests().empty()) << "not while it shows: " << c.what;
+        game->ClosePopup(38);
+        advance(0.3);
+        EXPECT_EQ(tutorials->GetRequests(), c.requests) << c.what;
+    }
+    // Once played, a second sight of the offer asks for nothing more.
+    GameSceneStandIn* game = enterGame(1, -1, false);
+    ASSERT_NE(game, nullptr);
+    TutorialManagerStandIn::getInstance()->Reset();
+    for (int i = 0; i < 2; ++i) {
+        game->TryToAddPopup(38, new SpecialOfferPopupData(first, false), false);
+        advance(0.3);
+        game->ClosePopup(38);
+        advance(0.3);
+    }
+    EXPECT_EQ(TutorialManagerStandIn::getInstance()->GetRequests(), std::vector<int>{60});
+}
+
+TEST_F(SpecialOfferTest, AnOfferWithoutAProductOrRecordOpensNothing)
+{
+    GameSceneStandIn* game = enterGame(1, -1, false);
+    ASSERT_NE(game, nullptr);
+    Profile::getInstance()->InAppPopupSource = "shop";
+    EXPECT_FALSE(game->TryToAddPopup(38, new SpecialOfferPopupData(nullptr, false), true));
+    EXPECT_EQ(Profile::getInstance()->InAppPopupSource, "Popup promo") << "set before the record is read";
+    EXPECT_FALSE(game->TryToAddPopup(38, new CountedData(), true));
+    EXPECT_FALSE(game->TryToAddPopup(38, nullptr, true));
+    EXPECT_EQ(game->FindPopup(38), nullptr);
+    EXPECT_EQ(CountedData::sAlive, 0) << "the record of the wrong kind is freed";
+    EXPECT_FALSE(game->IsPopupTypeQueued(38));
 }
 
 } // namespace

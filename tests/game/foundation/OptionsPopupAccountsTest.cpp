@@ -1,0 +1,393 @@
+// The options popup's account and legal controls, driven by touches: the
+// Facebook log-in / log-out button, the Play Games storage controls, the
+// notification rows by social framework and the privacy page's documents.
+#include <gtest/gtest.h>
+
+#include "GameSceneFixture.h"
+#include "Host/UrlOpener.h"
+#include "OptionsTouch.h"
+#include "Events/ORVEventType.h"
+#include "Options/OptionsControls.h"
+#include "Options/OptionsPopup.h"
+#include "Scenes/LoginToFacebookPopupData.h"
+#include "Scenes/LoginToPlayGamesPopupData.h"
+#include "Stand-ins/OnlineServicesStandIn.h"
+#include "Stand-ins/TermsManagerStandIn.h"
+#include "kiln/2d/MenuItem.h"
+#include "kiln/platform/Application.h"
+
+using namespace gametest;
+
+namespace {
+
+// A scene whose factory makes the real options popup and keeps what the
+// log-in popups were handed, so a test can answer for them.
+class OptionsHostScene : public TestScene {
+public:
+    static OptionsHostScene* create()
+    {
+        auto* scene = new OptionsHostScene();
+        scene->init();
+        scene->autorelease();
+        scene->RegisterEventTypes();
+        return scene;
+    }
+    std::function<void(bool)> loginFinished;
+    std::function<void()> loginCancelled;
+    std::vector<int> loginsAsked;
+
+protected:
+    OptionsHostScene()
+        : TestScene(0)
+    {
+    }
+    MWPopup* CreatePopup(MWPopupType type, PopupData* data) override
+    {
+        if (type == OptionsPopup::kType)
+            return OptionsPopup::create(this);
+        if (auto* facebook = dynamic_cast<LoginToFacebookPopupData*>(data); facebook && type == 34) {
+            loginFinished = facebook->mOnFinished;
+            loginCancelled = facebook->mOnCancel;
+            loginsAsked.push_back(type);
+        }
+        if (auto* games = dynamic_cast<LoginToPlayGamesPopupData*>(data); games && type == 35) {
+            loginFinished = games->mOnFinished;
+            loginCancelled = games->mOnCancel;
+            loginsAsked.push_back(type);
+        }
+        return TestScene::CreatePopup(type, data);
+    }
+};
+
+// The application the game runs in, for its web-address opener.
+struct QuietApplication : kiln::Application {
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+class OptionsPopupAccountsTest : public GameSceneFixture {
+protected:
+    void SetUp() override
+    {
+        GameSceneFixture::SetUp();
+        OnlineServicesStandIn::Reset();
+        TermsManagerStandIn::Reset();
+        Loading::LoadGlobalAtlases();
+        AudioManager::create();
+    }
+    void TearDown() override
+    {
+        kiln::Application::setUrlOpener(nullptr);
+        OnlineServicesStandIn::Reset();
+        TermsManagerStandIn::Reset();
+        GameSceneFixture::TearDown();
+    }
+
+    OptionsPopup* open()
+    {
+        scene_ = OptionsHostScene::create();
+        showScene(scene_);
+        scene_->TryToAddPopup(OptionsPopup::kType, nullptr, false);
+        advance(0.3);
+        return dynamic_cast<OptionsPopup*>(scene_->FindPopup(OptionsPopup::kType));
+    }
+
+    void tap(kiln::Node* node)
+    {
+        ASSERT_NE(node, nullptr);
+        const kiln::Vec2 at = centreOf(node);
+        touchAt(_glView, static_cast<float>(_windowHeight), at, false);
+        frame();
+        touchAt(_glView, static_cast<float>(_windowHeight), at, true);
+        advance(0.3);
+    }
+
+    OptionsHostScene* scene_ = nullptr;
+};
+
+TEST_F(OptionsPopupAccountsTest, TheFacebookButtonShowsWhereFacebookMayBeUsed)
+{
+    struct Case {
+        bool builtIn;
+        int coppa;
+        bool loggedIn;
+        const char* text; // null: no button
+    };
+    const Case cases[] = {{false, 0, false, nullptr},
+                          {true, 2, false, nullptr}, // child protection
+                          {true, 1, false, "mm_fb_login"},
+                          {true, 0, true, "mm_fb_logout"}};
+    for (const Case& c : cases) {
+        OnlineServicesStandIn::SocialState().facebookBuiltIn = c.builtIn;
+        OnlineServicesStandIn::SocialState().facebookLoggedIn = c.loggedIn;
+        Settings::getInstance()->meCoppaMode = c.coppa;
+        OptionsPopup* popup = open();
+        ASSERT_NE(popup, nullptr);
+        MWButton* login = findButton(popup->GetPageMenu(), "mm_fb_login");
+        MWButton* logout = findButton(popup->GetPageMenu(), "mm_fb_logout");
+        MWButton* shown = login ? login : logout;
+        if (!c.text) {
+            EXPECT_EQ(shown, nullptr) << c.builtIn << " coppa " << c.coppa;
+            continue;
+        }
+        ASSERT_NE(shown, nullptr) << c.text;
+        EXPECT_EQ(shown->GetNormalLabel()->getString(), c.text);
+        EXPECT_EQ(shown->getPosition(), kiln::Vec2(417.5f, 246));
+        EXPECT_EQ(shown->GetStyle(), 6);
+        EXPECT_FLOAT_EQ(shown->getContentSize().width, 365);
+    }
+}
+
+TEST_F(OptionsPopupAccountsTest, LoggingOutRebuildsTheMainPageWithTheLogInButton)
+{
+    OnlineServicesStandIn::SocialState().facebookBuiltIn = true;
+    OnlineServicesStandIn::SocialState().facebookLoggedIn = true;
+    OptionsPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    // A log-out that fails leaves the player logged in, and the page says so.
+    OnlineServicesStandIn::SocialState().failLogOut = true;
+    tap(findButton(popup->GetPageMenu(), "mm_fb_logout"));
+    EXPECT_EQ(OnlineServicesStandIn::SocialCalls(), std::vector<std::string>{"logOutFromFacebook"});
+    ASSERT_NE(findButton(popup->GetPageMenu(), "mm_fb_logout"), nullptr);
+
+    OnlineServicesStandIn::SocialState().failLogOut = false;
+    OnlineServicesStandIn::SocialCalls().clear();
+    kiln::Node* before = popup->GetCurrentPage();
+    tap(findButton(popup->GetPageMenu(), "mm_fb_logout"));
+    EXPECT_EQ(OnlineServicesStandIn::SocialCalls(),
+              (std::vector<std::string>{"logOutFromFacebook", "onSocialFrameworkStatusChanged"}))
+        << "the server hears of the change";
+    EXPECT_NE(popup->GetCurrentPage(), before) << "the main page was built anew";
+    EXPECT_NE(findButton(popup->GetPageMenu(), "mm_fb_login"), nullptr);
+    EXPECT_NE(popup->GetMusicSlider(), nullptr);
+    EXPECT_TRUE(scene_->loginsAsked.empty());
+}
+
+TEST_F(OptionsPopupAccountsTest, LoggingInAsksForTheLogInPopupAndShowsItsAnswer)
+{
+    OnlineServicesStandIn::SocialState().facebookBuiltIn = true;
+    OptionsPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    tap(findButton(popup->GetPageMenu(), "mm_fb_login"));
+    ASSERT_EQ(scene_->loginsAsked, std::vector<int>{34});
+    ASSERT_EQ(scene_->GetTopPopup()->GetPopupType(), 34);
+    EXPECT_FALSE(popup->mbTouchEnabled) << "the book waits under the log-in";
+
+    // The player cancels: the log-in popup goes, the book is usable again.
+    testing::internal::CaptureStdout();
+    scene_->loginCancelled();
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("OptionsPopup - Facebook login canceled."),
+              std::string::npos);
+    scene_->ClosePopup(34);
+    advance(0.3);
+    EXPECT_TRUE(popup->mbTouchEnabled);
+
+    // Logged in: the answer rebuilds the page with the log-out button.
+    tap(findButton(popup->GetPageMenu(), "mm_fb_login"));
+    ASSERT_EQ(scene_->GetTopPopup()->GetPopupType(), 34);
+    OnlineServicesStandIn::SocialState().facebookLoggedIn = true;
+    testing::internal::CaptureStdout();
+    scene_->loginFinished(true);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("OptionsPopup - Facebook login finished. success=1"),
+              std::string::npos);
+    EXPECT_NE(findButton(popup->GetPageMenu(), "mm_fb_logout"), nullptr);
+    EXPECT_TRUE(popup->mbTouchEnabled);
+    scene_->ClosePopup(34);
+    advance(0.3);
+
+    // An answer that comes after the book has gone touches nothing.
+    tap(findButton(popup->GetPageMenu(), "mm_fb_logout"));
+    tap(findButton(popup->GetPageMenu(), "mm_fb_login"));
+    std::function<void(bool)> late = scene_->loginFinished;
+    scene_->HideAllPopups();
+    advance(0.5);
+    ASSERT_EQ(scene_->FindPopup(OptionsPopup::kType), nullptr);
+    late(false); // the sanitizer sees any use of the freed book
+}
+
+TEST_F(OptionsPopupAccountsTest, TheStorageRowFollowsPlayGames)
+{
+    struct Case {
+        bool builtIn;
+        bool signedIn;
+        const char* button;      // null: none
+        kiln::Vec2 buttonAt;
+        const char* toggleLabel; // null: no storage toggle
+    };
+    const Case cases[] = {
+        {false, false, nullptr, {}, nullptr},
+        {true, false, "gpgs_signin", {417.5f, 65}, nullptr},
+        {true, true, "gpgs_signout", {835 * 0.68f, 65}, "gpgs_cloudsave"},
+    };
+    for (const Case& c : cases) {
+        OnlineServicesStandIn::SocialState().playGamesBuiltIn = c.builtIn;
+        OnlineServicesStandIn::SocialState().playGamesSignedIn = c.signedIn;
+        OptionsPopup* popup = open();
+        ASSERT_NE(popup, nullptr);
+        popup->OnOptionsClicked();
+        MWButton* signIn = findButton(popup->GetPageMenu(), "gpgs_signin");
+        MWButton* signOut = findButton(popup->GetPageMenu(), "gpgs_signout");
+        MWButton* shown = signIn ? signIn : signOut;
+        if (!c.button) {
+            EXPECT_EQ(shown, nullptr);
+        } else {
+            ASSERT_NE(shown, nullptr) << c.button;
+            EXPECT_EQ(shown->GetNormalLabel()->getString(), c.button);
+            EXPECT_EQ(shown->getPosition(), c.buttonAt) << c.button;
+            EXPECT_EQ(shown->GetStyle(), 4);
+        }
+        EXPECT_EQ(popup->GetCloudToggle() != nullptr && popup->GetCloudToggle()->getParent(), c.toggleLabel != nullptr);
+        if (c.toggleLabel) {
+            EXPECT_EQ(popup->GetCloudToggle()->getPosition(), kiln::Vec2(118, 65));
+            EXPECT_NE(findLabel(popup->GetCurrentPage(), c.toggleLabel), nullptr);
+            EXPECT_EQ(findLabel(popup->GetCurrentPage(), "mm_icloud"), nullptr) << "no iCloud title with Play Games";
+        }
+        // Play Games counts as a social framework: the gift row joins.
+        EXPECT_EQ(togglesOf(popup->GetPageMenu()).size(), (c.builtIn ? 5u : 4u) + (c.toggleLabel ? 1u : 0u));
+    }
+}
+
+TEST_F(OptionsPopupAccountsTest, SigningOutAndInOfPlayGamesByTouch)
+{
+    OnlineServicesStandIn::SocialState().playGamesBuiltIn = true;
+    OnlineServicesStandIn::SocialState().playGamesSignedIn = true;
+    EventRecorder deauthenticated({kORVEventPlayGamesDeauthenticated});
+    OptionsPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    popup->OnOptionsClicked();
+    testing::internal::CaptureStdout();
+    tap(findButton(popup->GetPageMenu(), "gpgs_signout"));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Deauthenticated play games"), std::string::npos);
+    EXPECT_EQ(OnlineServicesStandIn::SocialCalls(),
+              (std::vector<std::string>{"logOutFromPlayGames", "onSocialFrameworkStatusChanged"}));
+    EXPECT_EQ(deauthenticated.count(kORVEventPlayGamesDeauthenticated), 1);
+    ASSERT_NE(findButton(popup->GetPageMenu(), "gpgs_signin"), nullptr) << "the options page built anew";
+    EXPECT_TRUE(popup->GetBackButton()->isVisible());
+
+    tap(findButton(popup->GetPageMenu(), "gpgs_signin"));
+    ASSERT_EQ(scene_->loginsAsked, std::vector<int>{35});
+    OnlineServicesStandIn::SocialState().playGamesSignedIn = true;
+    scene_->loginFinished(true);
+    EXPECT_NE(findButton(popup->GetPageMenu(), "gpgs_signout"), nullptr);
+    EXPECT_TRUE(popup->mbTouchEnabled);
+}
+
+TEST_F(OptionsPopupAccountsTest, NotificationRowsStandByTheSocialFrameworks)
+{
+    for (const bool social : {false, true}) {
+        OnlineServicesStandIn::SocialState().gameCenterAvailable = social;
+        OptionsPopup* popup = open();
+        ASSERT_NE(popup, nullptr);
+        popup->OnOptionsClicked();
+        const std::vector<ORVToggle*> rows = togglesOf(popup->GetPageMenu());
+        const std::vector<float> expected =
+            social ? std::vector<float>{355, 310, 265, 220, 175} : std::vector<float>{355, 310, 265, 220};
+        ASSERT_EQ(rows.size(), expected.size()) << social;
+        for (size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i]->getPosition(), kiln::Vec2(118, expected[i])) << "row " << i << " social " << social;
+        EXPECT_EQ(findLabel(popup->GetCurrentPage(), "mm_notif3") != nullptr, social);
+        // The last row is the daily reward's, and a touch flips its switch.
+        Settings::getInstance()->meNotificationDailyReward = 1;
+        tap(rows.back());
+        EXPECT_EQ(Settings::getInstance()->meNotificationDailyReward, 2);
+    }
+}
+
+TEST_F(OptionsPopupAccountsTest, ThePrivacyPageOpensTheDocumentsByTouch)
+{
+    QuietApplication application;
+    host::UrlOpener opener;
+    opener.setRecording(true);
+    kiln::Application::setUrlOpener(&opener);
+    TermsManagerStandIn::SetURLForPrivacyPolicy("https://terms.example/privacy");
+    TermsManagerStandIn::SetURLForUserAgreement("https://terms.example/agreement");
+    struct Case {
+        bool german;
+        std::vector<std::string> opened;
+    };
+    const Case cases[] = {
+        {false, {"https://terms.example/privacy", "https://terms.example/agreement"}},
+        {true, {"https://terms.example/privacy", "https://terms.example/agreement", OptionsPopup::kLegalNoticeAddress}},
+    };
+    for (const Case& c : cases) {
+        Settings::getInstance()->mbIsGermanUser = c.german;
+        OptionsPopup* popup = open();
+        ASSERT_NE(popup, nullptr);
+        popup->OnPrivacyClicked();
+        EXPECT_TRUE(popup->GetBackButton()->isVisible());
+        const std::string texts[] = {TermsManagerStandIn::getTextForPrivacyPolicyButton(),
+                                     TermsManagerStandIn::getTextForUserAgreementButton(), "Impressum"};
+        const float ys[] = {390, 318, 246};
+        const size_t before = opener.recorded().size();
+        for (size_t i = 0; i < 3; ++i) {
+            MWButton* button = findButton(popup->GetPageMenu(), texts[i]);
+            if (i == 2 && !c.german) {
+                EXPECT_EQ(button, nullptr) << "no legal notice outside Germany";
+                continue;
+            }
+            ASSERT_NE(button, nullptr) << texts[i];
+            EXPECT_EQ(button->getPosition(), kiln::Vec2(417.5f, ys[i])) << texts[i];
+            tap(button);
+        }
+        const std::vector<std::string> opened(opener.recorded().begin() + static_cast<long>(before),
+                                              opener.recorded().end());
+        EXPECT_EQ(opened, c.opened) << "german " << c.german;
+    }
+}
+
+TEST_F(OptionsPopupAccountsTest, ADocumentWithoutAWebAddressOpensNothing)
+{
+    QuietApplication application;
+    host::UrlOpener opener;
+    opener.setRecording(true);
+    kiln::Application::setUrlOpener(&opener);
+    OptionsPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    popup->OnPrivacyClicked();
+    MWButton* policy = findButton(popup->GetPageMenu(), TermsManagerStandIn::getTextForPrivacyPolicyButton());
+    MWButton* agreement = findButton(popup->GetPageMenu(), TermsManagerStandIn::getTextForUserAgreementButton());
+    ASSERT_NE(policy, nullptr);
+    ASSERT_NE(agreement, nullptr);
+
+    // The terms kit has not loaded: no address, a log line, nothing opened.
+    TermsManagerStandIn::SetURLForPrivacyPolicy("https://terms.example/privacy");
+    TermsManagerStandIn::SetFailing(true);
+    TermsManagerStandIn::Calls().clear();
+    testing::internal::CaptureStdout();
+    tap(policy);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("OptionsPopup - no address for the privacy policy"),
+              std::string::npos);
+    EXPECT_EQ(TermsManagerStandIn::Calls(), std::vector<std::string>{"getURLForPrivacyPolicy"});
+    // An address that is not a web address is refused by the opener.
+    TermsManagerStandIn::SetFailing(false);
+    TermsManagerStandIn::SetURLForUserAgreement("file:///etc/passwd");
+    tap(agreement);
+    EXPECT_TRUE(opener.recorded().empty());
+}
+
+TEST_F(OptionsPopupAccountsTest, PrivacyButtonsTakeTheWidestTextsWidth)
+{
+    struct Case {
+        float widest;
+        float width;
+    };
+    for (const Case& c : {Case{0, 365}, Case{300, 365}, Case{365, 365}, Case{400, 420}})
+        EXPECT_FLOAT_EQ(OptionsPopup::PrivacyButtonWidth(c.widest), c.width) << c.widest;
+
+    // A long text widens every button of the page alike.
+    const std::string longText = "A rather long text for the privacy policy button, wider than the book's buttons";
+    TermsManagerStandIn::SetButtonTexts(longText, "Agreement");
+    OptionsPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    popup->OnPrivacyClicked();
+    const float measured = OptionsControls::CreateLabel(longText, 7, kiln::TextHAlignment::LEFT, 0)->getContentSize().width;
+    ASSERT_GT(measured, 365);
+    for (const std::string& text : {longText, std::string("Agreement")}) {
+        MWButton* button = findButton(popup->GetPageMenu(), text);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FLOAT_EQ(button->getContentSize().width, measured + 20) << text;
+    }
+}
+
+} // namespace
