@@ -288,9 +288,19 @@ def book(k):
     return c
 
 
-def sound_level(full):
-    c = canvas(24, 24)
-    c.paint(rounded_rect(2, 2, 22, 22, 5), (90, 170, 60) if full else (200, 180, 150))
+def sound_level_track():
+    # The level slider's track: the slider is as long as this picture.
+    c = canvas(280, 22)
+    c.paint(rounded_rect(1, 3, 279, 19, 8), (120, 84, 50))
+    c.paint(rounded_rect(3, 5, 277, 17, 6), (200, 180, 150))
+    return c
+
+
+def sound_level_thumb():
+    c = canvas(36, 36)
+    c.paint(circle(18, 18, 17), (97, 62, 34))
+    c.paint(circle(18, 18, 14), (90, 170, 60))
+    c.paint(circle(15, 14, 5), (150, 210, 120))
     return c
 
 
@@ -525,8 +535,8 @@ def gui_frames():
     add("options_uncheck_icon.png", check_box(False))
     add("options_music_icon.png", speaker(True))
     add("options_sound_icon.png", speaker(False))
-    add("options_soundlvl.png", sound_level(False))
-    add("options_soundlvl_03.png", sound_level(True))
+    add("options_soundlvl.png", sound_level_track())
+    add("options_soundlvl_03.png", sound_level_thumb())
     add("text_decoration.png", decoration())
     add("topbar_back_btn.png", back_button())
     add("topbar_01.png", topbar_piece(True))

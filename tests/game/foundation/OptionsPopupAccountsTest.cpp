@@ -132,7 +132,7 @@ TEST_F(OptionsPopupAccountsTest, TheFacebookButtonShowsWhereFacebookMayBeUsed)
             continue;
         }
         ASSERT_NE(shown, nullptr) << c.text;
-        EXPECT_EQ(shown->GetNormalLabel()->getString(), c.text);
+        EXPECT_EQ(shown->GetNormalLabel()->getString(), shownText(c.text));
         EXPECT_EQ(shown->getPosition(), kiln::Vec2(417.5f, 246));
         EXPECT_EQ(shown->GetStyle(), 6);
         EXPECT_FLOAT_EQ(shown->getContentSize().width, 365);
@@ -233,7 +233,7 @@ TEST_F(OptionsPopupAccountsTest, TheStorageRowFollowsPlayGames)
             EXPECT_EQ(shown, nullptr);
         } else {
             ASSERT_NE(shown, nullptr) << c.button;
-            EXPECT_EQ(shown->GetNormalLabel()->getString(), c.button);
+            EXPECT_EQ(shown->GetNormalLabel()->getString(), shownText(c.button));
             EXPECT_EQ(shown->getPosition(), c.buttonAt) << c.button;
             EXPECT_EQ(shown->GetStyle(), 4);
         }

@@ -3,6 +3,7 @@
 // of their controls.
 #include <string>
 
+#include "Localisation/LocalisationManager.h"
 #include "UI/MWButton.h"
 #include "UI/ORVToggle.h"
 #include "kiln/2d/Label.h"
@@ -31,13 +32,24 @@ inline kiln::Vec2 centreOf(kiln::Node* node)
 }
 
 // The button of the menu whose text is the one given; null when none is.
+// What a text key shows: its text once the string table is loaded (an
+// earlier test in the same process may have loaded it), else the key.
+inline std::string shownText(const std::string& key)
+{
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    return texts ? texts->GetText(key.c_str()) : key;
+}
+
+// The menu's button whose label shows the text, or the text of the key.
 inline MWButton* findButton(kiln::Menu* menu, const std::string& text)
 {
     if (!menu)
         return nullptr;
+    const std::string localised = shownText(text);
     for (kiln::Node* child : menu->getChildren())
         if (auto* button = dynamic_cast<MWButton*>(child))
-            if (button->GetNormalLabel() && button->GetNormalLabel()->getString() == text)
+            if (button->GetNormalLabel() &&
+                (button->GetNormalLabel()->getString() == text || button->GetNormalLabel()->getString() == localised))
                 return button;
     return nullptr;
 }
