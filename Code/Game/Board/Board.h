@@ -266,6 +266,9 @@ public:
     virtual bool RestoreFromStateSave(BoardSave* save);
     bool RestorePreviousMove();
     bool CanRestorePreviousMove() const;
+    // Hands a product bought during the board to the player again after the
+    // purse went back to a snapshot taken before the purchase.
+    void GrantInAppDefinition(int inAppDefinitionId);
     bool IsSnapshotResumable(const BoardSave* save) const;
     // The board kept from last year, brought up to the village's current
     // puzzles: a saved kind becomes the village's kind of the same group.
@@ -367,6 +370,7 @@ protected:
     // does not fit.
     bool rebuildCells(BoardSave* save, const std::function<int(int)>& kindFor);
     void restoreCommon(BoardSave* save);
+    bool restorePurse(const BoardSave* save, int goldCost, int runeCost);
     // Turns obstacles waiting for their replacement kind into it; true when
     // there were any.
     bool replacePendingObstacles();
@@ -456,6 +460,7 @@ protected:
     int mOpenedChests = 0;
     int mNextPuzzleShown = 0;
     bool mTakeBackCosts = false;
+    bool mTakingBack = false; // the take-back restores the purse and purchases itself
     bool mRebuildingCells = false;
     int mLastCollectionItem = -1;
     int mBlockedRefills = 0;

@@ -551,7 +551,40 @@ bool Board::RestoreFromStateSave(BoardSave* save)
     if (mScene)
         mScene->RestoreCounters(save->ExperienceGained, save->PuzzlesCollected, save->GoldSpentOnBoard,
                                 save->RunesSpentOnBoard, save->MineMovesExtensions);
+    if (!mTakingBack) {
+        // The purse goes back with the board, so a move cut short by a quit
+        // is not paid twice when it is played again; purchases made since the
+        // snapshot are then handed out again on top.
+        if (restorePurse(save, 0, 0))
+            for (int inApp : save->InAppDefinitions)
+                GrantInAppDefinition(inApp);
+    }
     return true;
+}
+
+bool Board::restorePurse(const BoardSave* save, int goldCost, int runeCost)
+{
+    // A snapshot written without purse values (all empty) leaves the purse
+    // alone rather than empty it; what was bought since is then still in it.
+    Profile* profile = Profile::getInstance();
+    if (!profile || (save->Gold == 0 && save->Runes == 0 && save->ToolsQuantities.empty()))
+        return false;
+    profile->SetGold(std::max(save->Gold - goldCost, 0) - profile->PendingGoldChange);
+    profile->SetRunes(std::max(save->Runes - runeCost, 0) - profile->PendingRunesChange);
+    profile->SetToolMap(save->ToolsQuantities);
+    return true;
+}
+
+void Board::GrantInAppDefinition(int inAppDefinitionId)
+{
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    Profile* profile = Profile::getInstance();
+    InAppDefinition* product = store ? store->GetActiveInAppDefinition(inAppDefinitionId) : nullptr;
+    if (!product || !profile) {
+        kiln::log("Board::GrantInAppDefinition() no product %d to grant again", inAppDefinitionId);
+        return;
+    }
+    profile->HandleInAppTransaction(true, false, true, product, "");
 }
 
 bool Board::RestoreForNextYear()
@@ -628,20 +661,29 @@ bool Board::RestorePreviousMove()
     }
     const std::map<int, int> toolsNow = mCurrentSnapshot ? mCurrentSnapshot->ToolsQuantities : std::map<int, int>{};
     const std::map<int, int> freeMovesBefore = mPuzzlesFreeMoves;
-    if (!RestoreFromStateSave(mPreviousSnapshot))
+    mTakingBack = true;
+    const bool rebuilt = RestoreFromStateSave(mPreviousSnapshot);
+    mTakingBack = false;
+    if (!rebuilt)
         return false;
-    // The purse and tools go back with the move. A snapshot written without
-    // them (all empty) leaves them alone rather than empty the purse.
-    const BoardSave* back = mPreviousSnapshot;
-    if (Profile* profile = Profile::getInstance();
-        profile && (back->Gold != 0 || back->Runes != 0 || !back->ToolsQuantities.empty())) {
-        profile->SetGold(std::max(back->Gold - goldCost, 0) - profile->PendingGoldChange);
-        profile->SetRunes(std::max(back->Runes - runeCost, 0) - profile->PendingRunesChange);
-        profile->SetToolMap(back->ToolsQuantities);
+    // The purse and tools go back with the move.
+    BoardSave* back = mPreviousSnapshot;
+    const bool purseBack = restorePurse(back, goldCost, runeCost);
+    if (Profile* profile = Profile::getInstance())
         if (auto it = toolsNow.find(1039); it != toolsNow.end())
             profile->SetToolCount(1039, it->second);
-    }
     mTakeBackCosts = false;
+    // What was bought since the move's snapshot is handed out again, once:
+    // the lists are emptied (purchases made during the move are kept).
+    for (BoardSave* save : {back, mCurrentSnapshot}) {
+        if (!save)
+            continue;
+        const std::vector<int32_t> bought = std::move(save->InAppDefinitions);
+        save->InAppDefinitions.clear();
+        if (purseBack)
+            for (int inApp : bought)
+                GrantInAppDefinition(inApp);
+    }
     std::set<int> changed;
     for (const auto& [kind, value] : mPuzzlesFreeMoves) {
         auto before = freeMovesBefore.find(kind);
