@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Draws the board scene's own interface sheet: the counter badges, the
 next-collectible bubble's body and tail, the mine moves bar's tiles, markers
-and counter, the inventory's inner frame, the lock and the dashed line.
+and counter, the inventory's inner frame, the lock and the dashed line, the
+enter-field popup's plain puzzle frame, the choose-puzzle popup's arrow,
+shift buttons and worker badge, and the sea moves bar's picture, shadow and
+wheel.
 
 Run from anywhere: python3 tools/make_board_gui_sheet.py
 Writes Resources/Atlases/board_gui.png and Resources/Atlases/board_gui.plist
 (format 2). Standard library only; the same output on every run.
 """
+import math
 import os
 
 from make_sprite_sheet import capsule, circle, lerp, polygon, rounded_rect, vertical
@@ -147,6 +151,94 @@ def flat(w, h, colour):
     return c
 
 
+def plain_tile_corner(size=16):
+    # The frame of a puzzle button that cannot be chosen: no centre.
+    c = canvas(size, size)
+    c.paint(rounded_rect(0, 0, size * 2, size * 2, 8), (150, 130, 110))
+    c.paint(rounded_rect(3, 3, size * 2, size * 2, 6), (0, 0, 0, 0))
+    return c
+
+
+def plain_tile_edge(size=16, length=8):
+    c = canvas(length, size)
+    c.paint(lambda x, y: y <= 3, (150, 130, 110))
+    return c
+
+
+def popup_triangle(w=30, h=16):
+    # Points down from the popup's lower edge; flipped for the upper edge.
+    c = canvas(w, h)
+    c.paint(polygon([(0, 0), (w, 0), (w / 2, h)]), WOOD_DARK)
+    c.paint(polygon([(4, 0), (w - 4, 0), (w / 2, h - 5)]), (236, 212, 166))
+    return c
+
+
+def arrow(w=16, h=22):
+    c = canvas(w, h)
+    c.paint(polygon([(2, 1), (w - 1, h / 2), (2, h - 1)]), PARCHMENT)
+    c.paint(polygon([(4, 5), (w - 5, h / 2), (4, h - 5)]), WOOD_DARK)
+    return c
+
+
+def shift_end(w=12, h=44):
+    c = canvas(w, h)
+    c.paint(rounded_rect(0, 0, w * 2 + 2, h, 9), WOOD_DARK)
+    c.paint(rounded_rect(2, 2, w * 2 + 2, h - 2, 7), vertical(2, h - 2, lerp(WOOD, (255, 255, 255), 0.2), WOOD))
+    return c
+
+
+def shift_middle(w=4, h=44):
+    c = canvas(w, h)
+    c.paint(lambda x, y: True, WOOD_DARK)
+    c.paint(lambda x, y: 2 <= y <= h - 2, vertical(2, h - 2, lerp(WOOD, (255, 255, 255), 0.2), WOOD))
+    return c
+
+
+def worker_badge(size=30):
+    c = canvas(size, size)
+    c.paint(circle(size / 2, size / 2, size / 2 - 1), WOOD_DARK)
+    c.paint(circle(size / 2, size / 2 + 2, size / 2 - 5), (226, 180, 140))
+    c.paint(rounded_rect(5, 4, size - 5, 12, 4), (200, 150, 60))
+    return c
+
+
+def sea_story(w=600, h=56):
+    # The sea under the sailors: a sky strip, water darkening downwards and
+    # a few calm wave lines, drawn pixel by pixel (large and soft).
+    c = canvas(w, h)
+
+    def pixel(x, y):
+        if y < 14:
+            r, g, b = lerp((170, 210, 235), (200, 225, 240), y / 14)
+        else:
+            r, g, b = lerp((70, 150, 200), (25, 80, 130), (y - 14) / (h - 14))
+            wave = math.sin(x / 23.0 + y * 0.9) * math.sin(x / 61.0)
+            if wave > 0.82:
+                r, g, b = lerp((r, g, b), (220, 240, 250), 0.6)
+        return (int(r), int(g), int(b), 255)
+    c.fill_by(pixel)
+    return c
+
+
+def sea_shadow(w=14, h=56):
+    c = canvas(w, h)
+    c.fill_by(lambda x, y: (10, 30, 50, int(170 * (1 - x / w) ** 2)))
+    return c
+
+
+def steer_wheel(w=90, h=44):
+    # The wheel sits on the right; the moves number stands to its left.
+    c = canvas(w, h)
+    c.paint(rounded_rect(2, 6, w - 2, h - 6, 12), (240, 225, 190))
+    cx, cy = w - 24, h / 2
+    for i in range(8):
+        a = i * math.pi / 4
+        c.paint(capsule(cx, cy, cx + 19 * math.cos(a), cy + 19 * math.sin(a), 2.2), (120, 80, 40))
+    c.paint(lambda x, y: 12.5 ** 2 <= (x - cx) ** 2 + (y - cy) ** 2 <= 16 ** 2, (96, 57, 19))
+    c.paint(circle(cx, cy, 4), (96, 57, 19))
+    return c
+
+
 def board_gui_frames():
     frames = []
     add = lambda name, c: frames.append((name, c, False))
@@ -178,11 +270,21 @@ def board_gui_frames():
     add("popup_bg_01.png", frame_corner())
     add("popup_bg_02.png", frame_edge())
     add("popup_bg_03.png", flat(8, 8, (236, 212, 166)))
+    add("tile_border_31.png", plain_tile_corner())
+    add("tile_border_32.png", plain_tile_edge())
+    add("popup_triangle.png", popup_triangle())
+    add("arrow_01.png", arrow())
+    add("button_07_01.png", shift_end())
+    add("button_07_02.png", shift_middle())
+    add("puzzle_worker.png", worker_badge())
+    add("sea_puzzle_story_01.png", sea_story())
+    add("sea_border_shadow_02.png", sea_shadow())
+    add("sea_puzzle_steerwheel.png", steer_wheel())
     return frames
 
 
 def main():
-    write_sheet(ROOT, "Atlases/board_gui", board_gui_frames(), 512)
+    write_sheet(ROOT, "Atlases/board_gui", board_gui_frames(), 1024)
 
 
 if __name__ == "__main__":

@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <string>
 
+#include "Animation/SamAnimNode.h"
+#include "Audio/AudioManager.h"
+#include "BoardScene/BoardGuiSheet.h"
 #include "BoardScene/BoardScene.h"
+#include "BoardScene/ChoosePuzzlePopup.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/FarmBoardSettings.h"
+#include "Data/PuzzleDefinition.h"
+#include "Data/PuzzleGroup.h"
+#include "Data/ResourceDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Data/VillageRules.h"
 #include "Profile/Profile.h"
@@ -16,13 +23,24 @@
 #include "UI/MWGUIBackground.h"
 #include "UI/MWScale9Node.h"
 #include "UI/MWScaleBar.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEventType.h"
+#include "kiln/2d/ActionEase.h"
+#include "kiln/2d/ActionInstant.h"
+#include "kiln/2d/ActionInterval.h"
+#include "kiln/2d/ActionPropertyInterval.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Menu.h"
+#include "kiln/2d/MenuItem.h"
+#include "kiln/2d/Sprite.h"
 #include "kiln/base/Director.h"
+#include "kiln/renderer/GLProgramCache.h"
 
 namespace {
 constexpr float kWidth = 681.0f;
 constexpr float kHeight = 490.0f;
+constexpr float kPuzzleButton = 116.0f;
+constexpr float kFirstRowY = 254.0f;
 
 FarmBoardSettings* farmOf(VillageDefinition* village)
 {
@@ -53,6 +71,7 @@ EnterFieldPopup* EnterFieldPopup::create(MWScene* scene, VillageDefinition* vill
 
 EnterFieldPopup::~EnterFieldPopup()
 {
+    removeEventListenerFromAllTypes(this);
     // Runes reserved for doubling but never spent go back to the player.
     if (!mbEntered && miRunesReserved > 0)
         if (Profile* profile = Profile::getInstance())
@@ -88,6 +107,7 @@ bool EnterFieldPopup::initPopup(VillageDefinition* village)
         frame->setPosition(kWidth / 2, kHeight / 2);
         addChild(frame, -5);
         if (MWGUIBackground* background = MWGUIBackground::create(kiln::Size(641, 450), true)) {
+            mpBackground = background;
             background->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
             background->setPosition(kWidth / 2, kHeight / 2);
             frame->addChild(background, 1);
@@ -126,7 +146,241 @@ bool EnterFieldPopup::initPopup(VillageDefinition* village)
         mpMovesLabel->setPosition(mpEnterButton->getPositionX() + mpEnterButton->getContentSize().width / 2 + 40, y);
         addChild(mpMovesLabel, 11);
     }
+    mShownGroups = ChooseShownGroups(village);
+    BuildPuzzleRows();
+    RegisterEventTypes();
     return true;
+}
+
+std::vector<ResourceDefinition*> EnterFieldPopup::ChooseShownGroups(VillageDefinition* village)
+{
+    std::vector<ResourceDefinition*> shown;
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    VillageRules* rules = village ? village->GetRules() : nullptr;
+    if (!store || !rules)
+        return shown;
+    const std::map<int, PuzzleDefinition*> active = rules->GetBoardPuzzles(1);
+    for (const int first : {1, 6}) {
+        for (int id = first; id < first + 5; ++id) {
+            const PuzzleGroup* group = store->GetPuzzleGroupOfPuzzle(id);
+            if (!group)
+                break;
+            if (!PuzzleDefinition::containsPuzzleOfGroup(group->GetId(), active))
+                continue;
+            if (group->GetActivePuzzle() == 0)
+                break;
+            const PuzzleDefinition* puzzle = store->GetPuzzleDefinition(group->GetActivePuzzle());
+            ResourceDefinition* resource = puzzle ? store->GetResourceDefinition(puzzle->resourceId) : nullptr;
+            // A group reached again through another of its puzzles keeps its
+            // one button.
+            if (resource && resource->boardType == 1 && std::find(shown.begin(), shown.end(), resource) == shown.end())
+                shown.push_back(resource);
+        }
+    }
+    return shown;
+}
+
+std::vector<int> EnterFieldPopup::SplitIntoRows(const std::vector<int>& orders)
+{
+    // A row goes on while the groups' order values rise and it holds fewer
+    // than five buttons.
+    std::vector<int> rows;
+    int inRow = 0;
+    for (size_t i = 0; i < orders.size(); ++i) {
+        ++inRow;
+        if (i + 1 < orders.size() && orders[i + 1] > orders[i] && inRow < kMaxButtonsInRow)
+            continue;
+        rows.push_back(inRow);
+        inRow = 0;
+    }
+    return rows;
+}
+
+void EnterFieldPopup::BuildPuzzleRows()
+{
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    Profile* profile = Profile::getInstance();
+    if (!mpBackground || !store)
+        return;
+    LoadBoardGuiSheet();
+    // A group without a source puzzle has nothing to show or choose.
+    std::vector<PuzzleDefinition*> puzzles;
+    std::vector<int> orders;
+    for (const ResourceDefinition* group : mShownGroups)
+        if (PuzzleDefinition* puzzle = store->GetPuzzleDefinition(group->GetSourcePuzzleId())) {
+            puzzles.push_back(puzzle);
+            orders.push_back(group->sortOrder);
+        }
+    const float backgroundWidth = mpBackground->getContentSize().width;
+    float rowY = kFirstRowY;
+    size_t next = 0;
+    const std::vector<int> rows = SplitIntoRows(orders);
+    for (size_t rowIndex = 0; rowIndex < rows.size(); ++rowIndex) {
+        auto* row = kiln::Node::create();
+        auto* menu = kiln::Menu::create();
+        menu->setPosition(0, 0);
+        menu->setEnabled(!mbLeaving);
+        row->addChild(menu);
+        mRowMenus.push_back(menu);
+        mpBackground->addChild(row, 2, kRowTag);
+        float rowWidth = 0, rowHeight = 0;
+        for (int k = 0; k < rows[rowIndex]; ++k, ++next) {
+            PuzzleDefinition* puzzle = puzzles[next];
+            mInitialPuzzles.push_back(puzzle->id);
+            mChosenPuzzles.push_back(puzzle->id);
+            int selectable = 0;
+            for (const PuzzleDefinition* member : store->GetPuzzlesOfGroup(puzzle->groupId))
+                if (profile && profile->IsPuzzleUnlocked(member->id) &&
+                    (profile->GetPuzzleResearchState(member->id) != 0 || !member->IsResearchable()))
+                    ++selectable;
+            if (k > 0)
+                rowWidth += 8;
+            kiln::MenuItemSprite* button = CreatePuzzleButton(puzzle, selectable >= 2);
+            if (!button)
+                continue;
+            button->setTag(static_cast<int>(rowIndex));
+            menu->addChild(button);
+            const kiln::Size size = button->getContentSize();
+            rowHeight = std::max(rowHeight, size.height);
+            button->setPosition(rowWidth + size.width / 2, rowHeight / 2);
+            rowWidth += size.width;
+        }
+        row->setContentSize(kiln::Size(rowWidth, rowHeight));
+        row->setAnchorPoint(kiln::Vec2(0.5f, 0));
+        row->setPosition(backgroundWidth / 2, rowY);
+        rowY -= rowHeight + 10;
+    }
+}
+
+namespace {
+
+// A button face: the puzzle on its frame, or its silhouette while its
+// resource is locked.
+kiln::Node* puzzleButtonImage(const PuzzleDefinition* puzzle, bool choosable, bool unlocked, bool pressed)
+{
+    auto* image = kiln::Node::create();
+    image->setContentSize(kiln::Size(kPuzzleButton, kPuzzleButton));
+    const bool framed = choosable && unlocked;
+    if (MWScale9Node* frame = MWScale9Node::create(framed ? "tile_border_28.png" : "tile_border_31.png",
+                                                   framed ? "tile_border_29.png" : "tile_border_32.png",
+                                                   framed ? "tile_border_30.png" : "",
+                                                   kiln::Size(kPuzzleButton, kPuzzleButton))) {
+        frame->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+        frame->setPosition(kPuzzleButton / 2, kPuzzleButton / 2);
+        image->addChild(frame, 0);
+    }
+    kiln::Sprite* sprite = puzzle->CreateSprite(true, false, false, false);
+    if (!sprite)
+        return image;
+    sprite->setPosition(kPuzzleButton / 2, kPuzzleButton / 2);
+    if (pressed)
+        sprite->setScale(sprite->getScale() * 0.8f);
+    if (!unlocked) {
+        if (kiln::GLProgramCache* cache = kiln::GLProgramCache::getInstance())
+            if (kiln::GLProgram* shape = cache->getGLProgram("ShapeShader"))
+                sprite->setGLProgram(shape);
+        sprite->setColor(kiln::Color3B(195, 171, 140));
+    }
+    image->addChild(sprite, 1);
+    const Profile* profile = Profile::getInstance();
+    if (profile && profile->GetPuzzleResearchState(puzzle->id) == 1)
+        if (SamAnim::SamAnimNode* research = SamAnim::SamAnimNode::create("Animations/almanac_research_anim.sam")) {
+            research->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+            research->setPosition(sprite->getContentSize().width / 2, sprite->getContentSize().height / 2);
+            research->PlaySection("01", true);
+            sprite->addChild(research, 4);
+        }
+    return image;
+}
+
+} // namespace
+
+kiln::MenuItemSprite* EnterFieldPopup::CreatePuzzleButton(PuzzleDefinition* puzzle, bool choosable)
+{
+    if (!puzzle)
+        return nullptr;
+    const Profile* profile = Profile::getInstance();
+    const bool unlocked = profile && profile->IsResourceUnlocked(puzzle->resourceId);
+    kiln::MenuItemSprite* button = kiln::MenuItemSprite::create(puzzleButtonImage(puzzle, choosable, unlocked, false),
+                                                                puzzleButtonImage(puzzle, choosable, unlocked, true),
+                                                                nullptr);
+    if (!button)
+        return nullptr;
+    button->setCallback([this, button, puzzle](kiln::Ref*) { OnPuzzleButton(button, puzzle); });
+    button->setEnabled(unlocked && choosable);
+    // The choosable flag rides on the button, so a replacement keeps it.
+    button->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(choosable ? 1 : 0)));
+    return button;
+}
+
+std::vector<kiln::MenuItemSprite*> EnterFieldPopup::GetPuzzleButtons() const
+{
+    std::vector<kiln::MenuItemSprite*> buttons;
+    for (kiln::Menu* menu : mRowMenus)
+        for (kiln::Node* child : menu->getChildren())
+            if (auto* button = dynamic_cast<kiln::MenuItemSprite*>(child))
+                buttons.push_back(button);
+    return buttons;
+}
+
+void EnterFieldPopup::OnPuzzleButton(kiln::MenuItemSprite* button, PuzzleDefinition* puzzle)
+{
+    if (mbLeaving || !button || !button->getParent())
+        return;
+    if (AudioManager* audio = AudioManager::getInstance())
+        audio->PlaySound(87);
+    const kiln::Size size = button->getContentSize();
+    kiln::Vec2 anchor = button->getParent()->convertToWorldSpace(button->getPosition());
+    const bool opensAbove = button->getTag() == 1;
+    anchor.y += opensAbove ? size.height / 2 : -size.height / 2;
+    mpPressedButton = button;
+    GetScene()->TryToAddPopup(15, new ChoosePuzzlePopupData(this, puzzle, mpVillage, anchor, opensAbove), false);
+}
+
+void EnterFieldPopup::OnPuzzleChosen(PuzzleDefinition* chosen)
+{
+    kiln::MenuItemSprite* old = mpPressedButton;
+    if (!chosen || !old || !old->getParent())
+        return;
+    const bool choosable = old->getUserData() != nullptr;
+    kiln::MenuItemSprite* button = CreatePuzzleButton(chosen, choosable);
+    if (!button)
+        return;
+    mpPressedButton = button;
+    button->setVisible(false);
+    button->setPosition(old->getPosition());
+    old->getParent()->addChild(button, old->getLocalZOrder(), old->getTag());
+    old->runAction(kiln::Sequence::create(kiln::EaseSineIn::create(kiln::ScaleTo::create(0.2f, 0.1f)),
+                                          kiln::RemoveSelf::create(true), nullptr));
+    button->setScale(0.1f);
+    button->runAction(kiln::Sequence::create(kiln::DelayTime::create(0.2f), kiln::ToggleVisibility::create(),
+                                             kiln::ScaleTo::create(0.2f, 1.0f), nullptr));
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    for (int& entry : mChosenPuzzles) {
+        const PuzzleDefinition* puzzle = store ? store->GetPuzzleDefinition(entry) : nullptr;
+        if (puzzle && puzzle->groupId == chosen->groupId)
+            entry = chosen->id;
+    }
+}
+
+void EnterFieldPopup::RegisterEventTypes()
+{
+    addEventListener(this, kORVEventActivePuzzleChanged);
+}
+
+bool EnterFieldPopup::HandleEvent(const ORVEvent* event)
+{
+    if (!event || event->GetType() != kORVEventActivePuzzleChanged || !mpBackground)
+        return false;
+    // The groups stay those of the first build; their puzzles are read again.
+    mRowMenus.clear();
+    mChosenPuzzles.clear();
+    mInitialPuzzles.clear();
+    mpPressedButton = nullptr;
+    while (kiln::Node* row = mpBackground->getChildByTag(kRowTag))
+        row->removeFromParentAndCleanup(true);
+    BuildPuzzleRows();
+    return false;
 }
 
 void EnterFieldPopup::OnBuyDoubleMovesWithRunes()
@@ -194,4 +448,6 @@ void EnterFieldPopup::SetTouchEnabled(bool enable)
 {
     if (mpMenu)
         mpMenu->setEnabled(enable && !mbLeaving);
+    for (kiln::Menu* menu : mRowMenus)
+        menu->setEnabled(enable && !mbLeaving);
 }
