@@ -15,6 +15,7 @@
 #include "Events/ORVEventType.h"
 #include "Profile/Profile.h"
 #include "UI/MWScale9Node.h"
+#include "Village/VillageInventoryInfoNode.h"
 #include "kiln/base/Log.h"
 
 using kiln::extension::TableView;
@@ -75,12 +76,22 @@ bool BoardInventoryNode::initInventory(BoardScene* scene, const kiln::Size& size
         back->setPosition(10, 10);
         addChild(back, 2);
     }
+    mpInfoPanel = VillageInventoryInfoNode::create(this, village, rules, kiln::Size(inner.width, 128));
+    if (mpInfoPanel) {
+        mpInfoPanel->setPosition(10, size.height - 10 - mpInfoPanel->getContentSize().height);
+        addChild(mpInfoPanel, 1);
+    }
     mTools = ToolsForBoard(rules, scene ? scene->GetBoardType() : 0);
     mpTable = TableView::create(this, kiln::Size(inner.width - 26, inner.height));
     mpTable->setDelegate(this);
     mpTable->setVerticalFillOrder(TableView::VerticalFillOrder::TOP_DOWN);
     mpTable->setPosition(10 + 13, 10);
     addChild(mpTable, 3);
+    if (mpInfoPanel)
+        dispatchEvent(new ORVEvent(village ? "ChangeInventoryNodeToBackpack" : "ChangeInventoryNodeToActiveChallenges",
+                                   village ? kORVEventChangeInventoryNodeToBackpack
+                                           : kORVEventChangeInventoryNodeToActiveChallenges,
+                                   nullptr));
     RefreshList();
     RegisterEventTypes();
     scheduleUpdate();
@@ -92,6 +103,13 @@ void BoardInventoryNode::SetTouchEnabled(bool enabled)
 {
     if (mpTable)
         mpTable->setTouchEnabled(enabled);
+    if (mpInfoPanel)
+        mpInfoPanel->SetTouchEnabled(enabled);
+}
+
+kiln::Vec2 BoardInventoryNode::GetResourceSlotPosition(int resourceId) const
+{
+    return mpInfoPanel ? mpInfoPanel->GetResourceSlotPosition(resourceId) : kiln::Vec2::ZERO;
 }
 
 void BoardInventoryNode::RegisterEventTypes()
@@ -117,6 +135,8 @@ bool BoardInventoryNode::HandleEvent(const ORVEvent* event)
         if (mbWaitingForPuzzles) {
             if (miFlyingPuzzles <= 1) {
                 miSelected = kNoSelection;
+                if (mpInfoPanel)
+                    dispatchEvent(new ORVEvent("AllFlyingPuzzlesDestroyed", kORVEventAllFlyingPuzzlesDestroyed, nullptr));
                 mbWaitingForPuzzles = false;
                 miFlyingPuzzles = 0;
             } else {

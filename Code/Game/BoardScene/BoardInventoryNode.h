@@ -14,6 +14,7 @@ class EntityDefinition;
 class ToolCellStandIn;
 class VillageDefinition;
 class VillageRules;
+class VillageInventoryInfoNode;
 
 class BoardInventoryNode : public kiln::Node,
                            public kiln::extension::TableViewDataSource,
@@ -60,6 +61,12 @@ public:
     bool IsLongPress() const { return mbLongPress; }
     kiln::extension::TableView* GetTable() const { return mpTable; }
     int GetFlyingPuzzles() const { return miFlyingPuzzles; }
+    BoardScene* GetScene() const { return mpScene; }
+    // The information panel above the tools, or null.
+    VillageInventoryInfoNode* GetInfoPanel() const { return mpInfoPanel; }
+    // Where a collected resource flies to: the panel's slot of the resource
+    // (world point), the zero vector without panel.
+    kiln::Vec2 GetResourceSlotPosition(int resourceId) const;
     // The window point of a tool cell's centre (for touches), or zero when the
     // tool's row is not shown.
     kiln::Vec2 GetToolCellCentre(int index) const;
@@ -81,4 +88,5 @@ private:
     bool mbTouchPending = false;
     int miFlyingPuzzles = 0;
     bool mbWaitingForPuzzles = false;
+    VillageInventoryInfoNode* mpInfoPanel = nullptr;
 };
