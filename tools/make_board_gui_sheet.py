@@ -4,16 +4,19 @@ next-collectible bubble's body and tail, the mine moves bar's tiles, markers
 and counter, the inventory's inner frame, the lock and the dashed line, the
 enter-field popup's plain puzzle frame, the choose-puzzle popup's arrow,
 shift buttons and worker badge, and the sea moves bar's picture, shadow and
-wheel.
+wheel with its two sailors.
 
 Run from anywhere: python3 tools/make_board_gui_sheet.py
 Writes Resources/Atlases/board_gui.png and Resources/Atlases/board_gui.plist
-(format 2). Standard library only; the same output on every run.
+(format 2), and the sailors' animations Resources/Animations/steer_man.sam
+and scope_man.sam (sections "in", "idle", "out"; their pieces are frames of
+this sheet). Standard library only; the same output on every run.
 """
 import math
 import os
 
-from make_sprite_sheet import capsule, circle, lerp, polygon, rounded_rect, vertical
+from make_sprite_sheet import capsule, circle, ellipse, lerp, polygon, rounded_rect, vertical
+from samwrite import ease, encode
 from sheetpack import RectCanvas, write_sheet
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
@@ -202,16 +205,16 @@ def worker_badge(size=30):
     return c
 
 
-def sea_story(w=600, h=56):
+def sea_story(w=600, h=40):
     # The sea under the sailors: a sky strip, water darkening downwards and
     # a few calm wave lines, drawn pixel by pixel (large and soft).
     c = canvas(w, h)
 
     def pixel(x, y):
-        if y < 14:
-            r, g, b = lerp((170, 210, 235), (200, 225, 240), y / 14)
+        if y < 10:
+            r, g, b = lerp((170, 210, 235), (200, 225, 240), y / 10)
         else:
-            r, g, b = lerp((70, 150, 200), (25, 80, 130), (y - 14) / (h - 14))
+            r, g, b = lerp((70, 150, 200), (25, 80, 130), (y - 10) / (h - 10))
             wave = math.sin(x / 23.0 + y * 0.9) * math.sin(x / 61.0)
             if wave > 0.82:
                 r, g, b = lerp((r, g, b), (220, 240, 250), 0.6)
@@ -220,23 +223,102 @@ def sea_story(w=600, h=56):
     return c
 
 
-def sea_shadow(w=14, h=56):
+def sea_shadow(w=14, h=40):
     c = canvas(w, h)
     c.fill_by(lambda x, y: (10, 30, 50, int(170 * (1 - x / w) ** 2)))
     return c
 
 
-def steer_wheel(w=90, h=44):
+def steer_wheel(w=90, h=40):
     # The wheel sits on the right; the moves number stands to its left.
     c = canvas(w, h)
-    c.paint(rounded_rect(2, 6, w - 2, h - 6, 12), (240, 225, 190))
-    cx, cy = w - 24, h / 2
+    c.paint(rounded_rect(2, 5, w - 2, h - 5, 12), (240, 225, 190))
+    cx, cy = w - 22, h / 2
     for i in range(8):
         a = i * math.pi / 4
-        c.paint(capsule(cx, cy, cx + 19 * math.cos(a), cy + 19 * math.sin(a), 2.2), (120, 80, 40))
-    c.paint(lambda x, y: 12.5 ** 2 <= (x - cx) ** 2 + (y - cy) ** 2 <= 16 ** 2, (96, 57, 19))
+        c.paint(capsule(cx, cy, cx + 17 * math.cos(a), cy + 17 * math.sin(a), 2.2), (120, 80, 40))
+    c.paint(lambda x, y: 11 ** 2 <= (x - cx) ** 2 + (y - cy) ** 2 <= 14 ** 2, (96, 57, 19))
     c.paint(circle(cx, cy, 4), (96, 57, 19))
     return c
+
+
+SKIN = (236, 190, 150)
+SHIRT = (40, 70, 130)
+STRIPE = (235, 235, 240)
+
+
+def sailor_body(w=26, h=38):
+    # A sailor from the waist up: striped shirt, head and cap.
+    c = canvas(w, h)
+    c.paint(rounded_rect(3, 17, w - 3, h, 6), SHIRT)
+    for y in range(20, h, 5):
+        c.paint(lambda px, py, y=y: y <= py <= y + 2 and 4 <= px <= w - 4, STRIPE)
+    c.paint(circle(w / 2, 11, 7), SKIN)
+    c.paint(ellipse(w / 2, 5, 8, 3), STRIPE)
+    c.paint(rounded_rect(w / 2 - 7, 4, w / 2 + 7, 6, 1), SHIRT)
+    return c
+
+
+def sailor_arm(w=20, h=8):
+    c = canvas(w, h)
+    c.paint(capsule(3, h / 2, w - 5, h / 2, 3), SHIRT)
+    c.paint(circle(w - 4, h / 2, 3.2), SKIN)
+    return c
+
+
+def small_wheel(size=24):
+    c = canvas(size, size)
+    m = size / 2
+    for i in range(6):
+        a = i * math.pi / 3
+        c.paint(capsule(m, m, m + 10.5 * math.cos(a), m + 10.5 * math.sin(a), 1.5), (120, 80, 40))
+    c.paint(lambda x, y: 6.5 ** 2 <= (x - m) ** 2 + (y - m) ** 2 <= 9 ** 2, (96, 57, 19))
+    return c
+
+
+def spyglass(w=22, h=8):
+    c = canvas(w, h)
+    c.paint(rounded_rect(0, 2, w - 6, h - 2, 2), (150, 110, 50))
+    c.paint(rounded_rect(w - 8, 0, w, h, 2), (200, 160, 60))
+    return c
+
+
+SAILOR_IMAGES = [("sailor_body.png", 26, 38), ("sailor_arm.png", 20, 8),
+                 ("sailor_wheel.png", 24, 24), ("sailor_spyglass.png", 22, 8)]
+
+
+def sam_sprite(i, image, x, y, rotation=0.0, alpha=255):
+    return {"id": i, "image": image, "x": x, "y": y, "sx": 1.0, "sy": 1.0, "rotation": rotation,
+            "colour": (255, 255, 255, alpha)}
+
+
+def sailor(with_wheel):
+    # 56 x 40: "in" rises and fades in (0-5), "idle" turns the wheel or
+    # sweeps the spyglass (6-17, looped), "out" sinks and fades (18-23).
+    def at(f):
+        if f < 6:
+            t = ease(f / 5.0)
+            dy, alpha, phase = 12 * (1 - t), int(255 * t), 0.0
+        elif f < 18:
+            dy, alpha, phase = 0, 255, (f - 6) / 12.0
+        else:
+            t = ease((f - 18) / 5.0)
+            dy, alpha, phase = 12 * t, int(255 * (1 - t)), 0.0
+        sway = math.sin(phase * 2 * math.pi)
+        body = sam_sprite(1, 0, 18, 21 + dy, alpha=alpha)
+        if with_wheel:
+            return [body, sam_sprite(2, 2, 43, 27 + dy, rotation=phase * 120, alpha=alpha),
+                    sam_sprite(3, 1, 33, 26 + dy, rotation=-10 + 12 * sway, alpha=alpha)]
+        return [body, sam_sprite(2, 3, 36, 13 + dy, rotation=-8 + 10 * sway, alpha=alpha),
+                sam_sprite(3, 1, 29, 18 + dy, rotation=-25 + 10 * sway, alpha=alpha)]
+    return encode(12, 56, 40, SAILOR_IMAGES, [("in", 0), ("idle", 6), ("out", 18)], at, 24)
+
+
+def write_sailors():
+    folder = os.path.join(ROOT, "Resources", "Animations")
+    for name, with_wheel in (("steer_man.sam", True), ("scope_man.sam", False)):
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(sailor(with_wheel))
 
 
 def board_gui_frames():
@@ -280,11 +362,16 @@ def board_gui_frames():
     add("sea_puzzle_story_01.png", sea_story())
     add("sea_border_shadow_02.png", sea_shadow())
     add("sea_puzzle_steerwheel.png", steer_wheel())
+    add("sailor_body.png", sailor_body())
+    add("sailor_arm.png", sailor_arm())
+    add("sailor_wheel.png", small_wheel())
+    add("sailor_spyglass.png", spyglass())
     return frames
 
 
 def main():
     write_sheet(ROOT, "Atlases/board_gui", board_gui_frames(), 1024)
+    write_sailors()
 
 
 if __name__ == "__main__":
