@@ -292,6 +292,10 @@ void Board::CloseBoard()
     postEvent(kORVEventResetOneYearChallenges, "ResetOneYearChallenges");
     stopAllActions();
     ClearAwaitingAction();
+    // A chain cut short by the close: covered pieces back in their cells,
+    // no temporary connection left on the kinds.
+    SwapCoveredPuzzles(nullptr);
+    clearTemporaryConnections();
     for (std::vector<Puzzle*>& cells : mGrid)
         for (Puzzle*& piece : cells)
             if (piece) {
