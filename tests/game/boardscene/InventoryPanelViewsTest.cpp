@@ -192,6 +192,21 @@ TEST_F(InventoryPanelViewsTest, ARoyalQuestShowsItsShareAndAShrunkListShowsNothi
     EXPECT_FALSE(node->IsBusy());
 }
 
+TEST_F(InventoryPanelViewsTest, EveryFixedTextOfThePanelIsInTheStringTable)
+{
+    const bool created = !LocalisationManager::getInstance();
+    if (created)
+        LocalisationManager::create();
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    ASSERT_NE(texts, nullptr);
+    for (const char* key : {"p_blocked_1", "p_blocked_2", "p_blocked_3", "p_blocked_3sea", "t_tap_to_cancel",
+                            "touch_blocked_unique", "touch_to_buy", "touch_to_use", "touch_blocked", "info_swap",
+                            "info_missions_h", "info_missions_t", "info_missions_t2", "sq_collected"})
+        EXPECT_TRUE(texts->HasText(key)) << key;
+    if (created)
+        LocalisationManager::destroyForTests();
+}
+
 TEST_F(InventoryPanelViewsTest, CountersShowPiecesOfTheirWhole)
 {
     auto* counter = VillageInventoryInfoNode::ResourceCounter::create("resource_barley.png");

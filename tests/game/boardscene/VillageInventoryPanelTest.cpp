@@ -10,13 +10,17 @@
 #include "Data/ResourceDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Events/ORVEventData.h"
+#include "Events/ORVEvents.h"
 #include "Stand-ins/ChallengeRepresentationNodeStandIn.h"
+#include "UI/MWPopup.h"
 #include "UI/PuzzleToResourceBubble.h"
 #include "Village/InventoryActiveChallengesNode.h"
+#include "Village/InventoryNextPuzzleCounter.h"
 #include "Village/InventoryPseudoBackpack.h"
 #include "Village/InventoryResourceCounter.h"
 #include "Village/VillageInventoryInfoNode.h"
 #include "kiln/2d/Label.h"
+#include "kiln/2d/ProgressTimer.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "BoardSceneFixture.h"
 
@@ -77,6 +81,13 @@ TEST(VillageInventoryCountingTest, NextPuzzlePiecesMakeNextPuzzles)
         EXPECT_EQ(made, c.wantMade) << c.counter << "+" << c.delta << " of " << c.per;
     }
 }
+
+// A popup of a given type, only to be named by its destroyed event.
+class TypedPopup : public MWPopup {
+public:
+    explicit TypedPopup(MWPopupType type) : MWPopup(nullptr, type) {}
+    void SetTouchEnabled(bool) override {}
+};
 
 class VillageInventoryPanelTest : public BoardSceneFixture {
 protected:
@@ -337,6 +348,99 @@ TEST_F(VillageInventoryPanelTest, HoldingAnUnlockedSlotShowsItsBubbleUntilTheTou
     touch(&kiln::GLViewProtocol::handleTouchesEnd, at);
     frame();
     EXPECT_EQ(info->GetResourceBubble(), nullptr);
+}
+
+TEST_F(VillageInventoryPanelTest, PiecesTakenByAToolArePreviewedThoseOfTheChainAreNot)
+{
+    BoardScene* scene = enterVillageFarm();
+    ASSERT_NE(scene, nullptr);
+    VillageInventoryInfoNode* info = panel();
+    ASSERT_NE(info, nullptr);
+    const std::vector<Puzzle*> barleys = {pieceAt(0, 0), pieceAt(0, 1)};
+    dispatchEvent(new ORVEvent("Puzzles Collected", kORVEventPuzzlesCollected,
+                               new ORVEventPairData<std::vector<Puzzle*>, bool>(barleys, true)));
+    EXPECT_TRUE(info->GetCounters().empty()) << "a chain's pieces were counted as they joined it";
+    // The scene has counted those into the village; the panel starts from there.
+    const int base = village()->collectibleQuantities[kBarley];
+    dispatchEvent(new ORVEvent("Puzzles Collected", kORVEventPuzzlesCollected,
+                               new PuzzlesCollectedData(barleys, false, false)));
+    ASSERT_EQ(info->GetCounters().size(), 1u);
+    EXPECT_EQ(info->GetShownView(), View::Counters);
+    EXPECT_EQ(info->GetCounterState(puzzle(kBarley))->previewPieces, base + 2);
+    EXPECT_EQ(info->GetPendingPieces(), 2);
+}
+
+TEST_F(VillageInventoryPanelTest, APuzzleWithoutAResourceShowsItsDescription)
+{
+    BoardScene* scene = enterVillageFarm();
+    ASSERT_NE(scene, nullptr);
+    VillageInventoryInfoNode* info = panel();
+    ASSERT_NE(info, nullptr);
+    Puzzle* clover = pieceAt(3, 0);
+    ASSERT_EQ(clover->GetPuzzleId(), 1);
+    chain(clover, true, false);
+    EXPECT_EQ(info->GetShownView(), View::Description);
+    EXPECT_EQ(info->GetShownPuzzle(), puzzle(1));
+    EXPECT_TRUE(info->GetCounters().empty());
+    std::string key = puzzle(1)->nameKey + "_collect";
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    EXPECT_EQ(info->GetHintText(), texts ? texts->GetText(key) : key);
+    EXPECT_GT(info->GetDescriptionView()->getChildrenCount(), 0);
+}
+
+TEST_F(VillageInventoryPanelTest, AMapShuffleChainCountsTowardTheNextPuzzle)
+{
+    BoardScene* scene = enterVillageFarm();
+    ASSERT_NE(scene, nullptr);
+    VillageInventoryInfoNode* info = panel();
+    ASSERT_NE(info, nullptr);
+    PuzzleDefinition* barley = puzzle(kBarley);
+    const int total = barley->GetChainLengthPerResult();
+    ASSERT_GT(total, 1);
+    post(kORVEventSeaBoardMapShuffleChainStarted);
+    EXPECT_TRUE(info->IsNextPuzzleMode());
+    chain(pieceAt(0, 0), true, false);
+    chain(pieceAt(0, 1), true, true);
+    EXPECT_EQ(info->GetShownView(), View::NextPuzzle);
+    EXPECT_TRUE(info->GetCounters().empty());
+    VillageInventoryInfoNode::NextPuzzleCounter* next = info->GetNextPuzzleCounter();
+    ASSERT_NE(next, nullptr) << "barley turns into a kind of this board";
+    EXPECT_EQ(next->GetLabel()->getString(), "2/" + std::to_string(total));
+    dispatchEvent(new ORVEventPuzzleDestroyed(new ORVEventData<Puzzle*>(pieceAt(0, 0))));
+    EXPECT_FLOAT_EQ(next->GetCommittedBar()->getPercentage(), 100.0f / static_cast<float>(total));
+    post(kORVEventSeaBoardShipMovementChainStarted);
+    EXPECT_FALSE(info->IsNextPuzzleMode());
+}
+
+TEST_F(VillageInventoryPanelTest, ResourcesFromAChestReachTheStockWhenItsPopupCloses)
+{
+    village()->resourceQuantities[1] = 5;
+    BoardScene* scene = enterVillageFarm();
+    ASSERT_NE(scene, nullptr);
+    VillageInventoryInfoNode* info = panel();
+    ASSERT_NE(info, nullptr);
+    VillageInventoryInfoNode::PseudoBackpack* before = info->GetBackpack();
+    ASSERT_NE(before, nullptr);
+    PuzzleDefinition* source = DefinitionsManager::getInstance()->GetPuzzleDefinition(
+        DefinitionsManager::getInstance()->GetResourceDefinition(1)->GetSourcePuzzleId());
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(before->GetSlotCount(source), 5);
+
+    dispatchEvent(new ORVEvent("resource found", kORVEventResourceFound, new ResourceFoundData(1, 3)));
+    dispatchEvent(new ORVEvent("resource found", kORVEventResourceFound, new ResourceFoundData(1, 9)));
+    EXPECT_EQ(before->GetSlotCount(source), 5) << "nothing shows while the chest's popup is open";
+    // Another popup closing changes nothing; the chest's own closing shows
+    // the first announcement (the second of the same resource is ignored).
+    auto* other = new TypedPopup(18);
+    dispatchEvent(new ORVEvent("destroyed", kORVEventPopupDestroyed, new ORVEventData<MWPopup*>(other)));
+    EXPECT_EQ(info->GetBackpack(), before);
+    village()->resourceQuantities[1] = 8; // what the chest's popup granted
+    auto* chest = new TypedPopup(19);
+    dispatchEvent(new ORVEvent("destroyed", kORVEventPopupDestroyed, new ORVEventData<MWPopup*>(chest)));
+    ASSERT_NE(info->GetBackpack(), nullptr);
+    EXPECT_EQ(info->GetBackpack()->GetSlotCount(source), 8);
+    other->release();
+    chest->release();
 }
 
 TEST_F(VillageInventoryPanelTest, ACaravanBoardShowsItsChallengesNeverCounters)
