@@ -25,6 +25,7 @@
 #include "Localisation/LocalisationManager.h"
 #include "Profile/BoardSave.h"
 #include "Profile/Profile.h"
+#include "Profile/PuzzleDiscoveryPopupData.h"
 #include "Save/CloudSaveManager.h"
 #include "Scenes/MainMenuScene.h"
 #include "Scenes/TransitionDefferedFade.h"
@@ -371,6 +372,19 @@ bool BoardScene::HandleEvent(const ORVEvent* event)
         // A resource found on the board joins the village's store.
         if (auto* found = event->GetDataAs<ActionIntIntData>(); found && mpVillage && found->mSecond > 0)
             mpVillage->resourceQuantities[found->mFirst] += found->mSecond;
+        break;
+    case kORVEventPresentOpened:
+        // What a present held, and a kind found in the bushes, are shown by
+        // the discovery popup (its class comes with the almanac; until then
+        // the factory makes none and the board unlocks the kind itself).
+        if (auto* held = event->GetDataAs<ORVEventData<int>>(); held && held->mValue != 0)
+            if (DefinitionsManager* store = DefinitionsManager::getInstance())
+                if (PuzzleDefinition* puzzle = store->GetPuzzleDefinition(held->mValue))
+                    TryToAddPopup(16, new PuzzleDiscoveryPopupData(puzzle, 1, "Package"), true);
+        break;
+    case kORVEventShowPuzzleDiscoveryPopup:
+        if (auto* found = event->GetDataAs<ORVEventData<PuzzleDefinition*>>(); found && found->mValue)
+            TryToAddPopup(16, new PuzzleDiscoveryPopupData(found->mValue, 0, "Bush"), true);
         break;
     default:
         break;
