@@ -126,6 +126,9 @@ bool Board::StartChainAtTouch(const kiln::Vec2& point)
 
 bool Board::UpdateChainAtPoint(const kiln::Vec2& point)
 {
+    // A bubble over the chain follows the finger.
+    if (mScene && mScene->GetNextCollectibleBubble())
+        mScene->PlaceNextCollectibleBubble(convertToWorldSpace(point));
     Puzzle* piece = GetPuzzleForDrag(point);
     if (!piece)
         return false;

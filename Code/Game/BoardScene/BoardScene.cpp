@@ -43,6 +43,8 @@
 namespace {
 // The side panel's width (the top bar's side-panel width).
 constexpr float kSidePanelWidth = 351.0f;
+// How long a collected piece takes to leave the board.
+constexpr float kCollectedRemovalTime = 0.2f;
 } // namespace
 
 int BoardScene::SceneKindForBoardType(int boardType)
@@ -115,6 +117,8 @@ BoardScene::BoardScene(int sceneKind, int entryMode) : MWScene(sceneKind), miEnt
 
 BoardScene::~BoardScene()
 {
+    if (TimeManager* time = TimeManager::getInstance())
+        time->removeCallback(this);
     removeEventListenerFromAllTypes(this);
 }
 
@@ -162,6 +166,15 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
     mpRules = rules;
     if (mpRules)
         mpRules->RefreshAvailableTools();
+    // The challenges of this kind of board count from here: village 0,
+    // caravan 1, endless 2, royal quests 3.
+    if (mpRules) {
+        static constexpr int kManagers[] = {-1, 0, 2, 1, 3};
+        if (mpRules->BoardMode >= 1 && mpRules->BoardMode <= 4)
+            dispatchEvent(new ORVEvent("Activate Given Challenge Manager", kORVEventActivateGivenChallengeManager,
+                                       new ORVEventData<int>(kManagers[mpRules->BoardMode])));
+    }
+    createBars();
 
     LoadBoardGuiSheet();
     const kiln::Size win = kiln::Director::getInstance()->getWinSize();
@@ -175,6 +188,7 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
     if (mpInventory) {
         mpInventory->setPosition(4, 4);
         addChild(mpInventory, 5);
+        createSidePanelBackground(mpInventory->getContentSize());
     }
 
     const float cx = W - (W - kSidePanelWidth - 4) / 2;
@@ -247,12 +261,17 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
     RefreshInventory();
 
     RegisterEventTypes();
+    RegenerateVillageResourceValues();
+    if (!mbResumed)
+        resetBoardAchievements();
     Profile* profile = Profile::getInstance();
     if (profile && (!mpRules || mpRules->BoardMode != 4)) {
         profile->CurrentBoard = boardType;
         profile->PlayerOnCaravan = mpRules && mpRules->BoardMode == 3;
         profile->PlayerOnKingdom = false;
     }
+    if (TimeManager* time = TimeManager::getInstance())
+        time->addCallback(this, [this](TimeManager::TimeEvent event, bool) { return OnTimeEvent(event); }, false);
     if (profile) {
         CloudSaveManager* saves = CloudSaveManager::getInstance();
         saves->startSaveTransaction();
@@ -330,19 +349,27 @@ bool BoardScene::HandleEvent(const ORVEvent* event)
     if (MWScene::HandleEvent(event))
         return true;
     switch (event->GetType()) {
-    case kORVEventPuzzlesCollected:
+    case kORVEventPuzzlesCollected: {
+        // Each piece is credited once, here, where it still stands on the
+        // board: its removal that follows leaves the crediting to us.
+        auto credit = [this](Puzzle* piece) {
+            if (!piece)
+                return;
+            kiln::Node* parent = piece->getParent();
+            const kiln::Vec2 at = parent ? parent->convertToWorldSpace(piece->getPosition()) : piece->getPosition();
+            OnPuzzleCollected(piece->GetPuzzleId(), 1, at, kCollectedRemovalTime);
+        };
         if (auto* pair = event->GetDataAs<ORVEventPairData<std::vector<Puzzle*>, bool>>())
             for (Puzzle* piece : pair->mFirst)
-                if (piece)
-                    AddCollectedToVillage(piece->GetPuzzleId(), 1);
+                credit(piece);
         if (auto* collected = event->GetDataAs<PuzzlesCollectedData>())
             for (Puzzle* piece : collected->mPuzzles)
-                if (piece)
-                    AddCollectedToVillage(piece->GetPuzzleId(), 1);
+                credit(piece);
         if (mpTimeFlowBar)
             mpTimeFlowBar->HideNextPuzzleInfo();
         ShowNextQueuedPopup();
         break;
+    }
     case kORVEventToolBoughtGold:
         if (auto* bought = event->GetDataAs<ToolBoughtData>()) {
             mbToolBought = bought->mFlag;
@@ -453,10 +480,21 @@ bool BoardScene::OnBackButton(kiln::Event*)
 {
     if (mbFinishing || HasOpenPopups())
         return true;
-    // Leaving asks first; leaving ends the board without its result.
-    auto* data = new ConfirmationPopupData(GetText("leave_board_h"), GetText("leave_board_t"),
-                                           [this] { Finish(false, 0, true); }, {}, GetText("_YES"), true,
-                                           GetText("_NO"));
+    // A caravan is left at once; any other board asks first. Leaving ends
+    // the board without its result, a royal quest with its summary.
+    if (Profile* profile = Profile::getInstance(); profile && profile->PlayerOnCaravan) {
+        Finish(false, 0, true);
+        return true;
+    }
+    auto* data = new ConfirmationPopupData(
+        GetText("leave_board_h"), GetText("leave_board_t"),
+        [this] {
+            if (mpRules && mpRules->BoardMode == 4)
+                ShowBoardFinishedPopup();
+            else
+                Finish(false, 0, true);
+        },
+        {}, GetText("_YES"), true, GetText("_NO"));
     TryToAddPopup(20, data, false);
     return true;
 }
@@ -464,15 +502,6 @@ bool BoardScene::OnBackButton(kiln::Event*)
 bool BoardScene::CanCreatePopupType(MWPopupType type) const
 {
     return type == 7 || MWScene::CanCreatePopupType(type);
-}
-
-void BoardScene::onEnterTransitionDidFinishBeforeAchievementCheck()
-{
-    Profile* profile = Profile::getInstance();
-    if (!(profile && profile->PlayerOnCaravan) && mpRules && mpRules->BoardMode != 4 && miEntryMode == 2)
-        dispatchEvent(new ORVEvent("Entered Puzzle Board", 177, new ORVEventData<int>(miBoardType)));
-    if (mpBoard && mpBoard->GetState() != BOARD_STATE_FINISHED)
-        mpBoard->ChangeState(BOARD_STATE_STARTED);
 }
 
 int BoardScene::GetSceneMusic()
