@@ -4,6 +4,7 @@
 
 #include "BoardScene/MWCounter.h"
 #include "Localisation/LocalisationManager.h"
+#include "Village/InventoryPanelSheet.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/ProgressTimer.h"
 #include "kiln/2d/Sprite.h"
@@ -27,6 +28,7 @@ kiln::ProgressTimer* barTimer()
 VillageInventoryInfoNode::NextPuzzleCounter* VillageInventoryInfoNode::NextPuzzleCounter::create(
     const std::string& thisImageName, const std::string& nextImageName)
 {
+    LoadInventoryPanelSheet();
     auto* counter = new NextPuzzleCounter();
     if (!counter->initCounter(thisImageName, nextImageName)) {
         delete counter;

@@ -9,6 +9,7 @@
 #include "Data/VillageDefinition.h"
 #include "Data/VillageRules.h"
 #include "Profile/Profile.h"
+#include "Village/InventoryPanelSheet.h"
 #include "kiln/2d/Sprite.h"
 
 namespace {
@@ -32,6 +33,7 @@ PuzzleDefinition* sourcePuzzleOf(const ResourceDefinition* resource)
 VillageInventoryInfoNode::PseudoBackpack* VillageInventoryInfoNode::PseudoBackpack::create(VillageDefinition* village,
                                                                                            int boardType)
 {
+    LoadInventoryPanelSheet();
     auto* backpack = new PseudoBackpack();
     if (!backpack->initBackpack(village, boardType)) {
         delete backpack;

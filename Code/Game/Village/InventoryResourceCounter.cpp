@@ -5,6 +5,7 @@
 
 #include "BoardScene/MWCounter.h"
 #include "Localisation/LocalisationManager.h"
+#include "Village/InventoryPanelSheet.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/ActionPropertyInterval.h"
 #include "kiln/2d/Label.h"
@@ -35,6 +36,7 @@ float percentOf(int part, int whole)
 VillageInventoryInfoNode::ResourceCounter* VillageInventoryInfoNode::ResourceCounter::create(
     const std::string& imageName)
 {
+    LoadInventoryPanelSheet();
     auto* counter = new ResourceCounter();
     if (!counter->initCounter(imageName)) {
         delete counter;

@@ -32,6 +32,7 @@
 #include "Village/InventoryNextPuzzleCounter.h"
 #include "Village/InventoryPseudoBackpack.h"
 #include "Village/InventoryResourceCounter.h"
+#include "Village/InventoryPanelSheet.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
@@ -91,6 +92,7 @@ bool collectedPieces(const ORVEvent* event, std::vector<Puzzle*>& pieces, bool& 
 VillageInventoryInfoNode* VillageInventoryInfoNode::create(BoardInventoryNode* inventory, VillageDefinition* village,
                                                            VillageRules* rules, const kiln::Size& size)
 {
+    LoadInventoryPanelSheet();
     auto* panel = new VillageInventoryInfoNode();
     if (!panel->initPanel(inventory, village, rules, size)) {
         delete panel;

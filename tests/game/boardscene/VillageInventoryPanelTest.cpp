@@ -188,6 +188,33 @@ TEST_F(VillageInventoryPanelTest, AChainPlayedByTouchPreviewsThenCommitsItsResou
     EXPECT_EQ(info->GetPendingPieces(), 0);
 }
 
+TEST_F(VillageInventoryPanelTest, TheStockIsDrawnWhereItsSlotsAre)
+{
+    Profile::getInstance()->UnlockedResources.insert(1);
+    BoardScene* scene = enterVillageFarm();
+    ASSERT_NE(scene, nullptr);
+    VillageInventoryInfoNode* info = panel();
+    ASSERT_NE(info, nullptr);
+    PuzzleDefinition* source = DefinitionsManager::getInstance()->GetPuzzleDefinition(
+        DefinitionsManager::getInstance()->GetResourceDefinition(1)->GetSourcePuzzleId());
+    kiln::Node* slot = info->GetBackpack()->GetSlot(source);
+    ASSERT_NE(slot, nullptr);
+    const kiln::Vec2 centre = info->GetBackpack()->GetSlotWorldPosition(1);
+    std::vector<std::array<int, 2>> points;
+    for (int dx : {-8, 0, 8})
+        for (int dy : {-8, 0, 8})
+            points.push_back({static_cast<int>(centre.x) + dx, static_cast<int>(centre.y) + dy});
+    const std::vector<testsupport::Pixel> shown = pixelsOfNextFrame(points);
+    slot->setVisible(false);
+    const std::vector<testsupport::Pixel> hidden = pixelsOfNextFrame(points);
+    ASSERT_EQ(shown.size(), points.size());
+    ASSERT_EQ(hidden.size(), points.size());
+    int differing = 0;
+    for (size_t i = 0; i < points.size(); ++i)
+        differing += shown[i] != hidden[i] ? 1 : 0;
+    EXPECT_GT(differing, 0) << "the barley's slot draws its icon";
+}
+
 TEST_F(VillageInventoryPanelTest, CountersComeAndGoWithTheChainAndTheThirdTurnsToTheStock)
 {
     BoardScene* scene = enterVillageFarm();
