@@ -363,6 +363,9 @@ public:
     Puzzle* GetMapPiece() const { return mMapPiece; }
     Puzzle* GetChestPiece() const { return mChestPiece; }
     bool HasChestOnBoard() const { return mChestOnBoard; }
+    // The list of the treasure on the board (its map's group less 1000 x the
+    // board kind, its chest's 100 more); -1 without map or chest.
+    int GetCurrentTreasureNumber() const;
     const std::map<int, Puzzle*>& GetPresents() const { return mPresents; }
     // The chest popup's data the board last asked for (reward, collection
     // item or -1), for the scene's popup and for tests.

@@ -11,7 +11,7 @@
 
 class BoardScene;
 class EntityDefinition;
-class ToolCellStandIn;
+class EntityTableCell;
 class VillageDefinition;
 class VillageRules;
 class VillageInventoryInfoNode;
@@ -70,11 +70,13 @@ public:
     // The window point of a tool cell's centre (for touches), or zero when the
     // tool's row is not shown.
     kiln::Vec2 GetToolCellCentre(int index) const;
+    // The cell of a tool while its row is shown, else null.
+    EntityTableCell* GetToolCell(int index) const;
 
 private:
     BoardInventoryNode() = default;
     bool initInventory(BoardScene* scene, const kiln::Size& size, VillageRules* rules, VillageDefinition* village);
-    ToolCellStandIn* cellOf(kiln::extension::TableViewCell* row, int column) const;
+    EntityTableCell* cellOf(kiln::extension::TableViewCell* row, int column) const;
 
     kiln::extension::TableView* mpTable = nullptr;
     int miSelected = kNoSelection;
