@@ -16,11 +16,31 @@ from make_sprite_sheet import capsule, circle, ellipse, lerp, polygon, radial, r
 from sheetpack import RectCanvas, write_sheet
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+# Icons are drawn on a 72-point grid and stored at 128 pixels, the size of
+# the other pictures of a resource (a stock slot shows them at half size).
 ICON = 72
+ICON_PIXELS = 128
 
 
 def canvas(w, h):
     return RectCanvas(w, h)
+
+
+class ScaledCanvas(RectCanvas):
+    """A canvas of side ICON_PIXELS painted in ICON coordinates."""
+
+    def __init__(self):
+        super().__init__(ICON_PIXELS, ICON_PIXELS)
+        self.scale = ICON_PIXELS / float(ICON)
+
+    def paint(self, shape, colour, alpha=1.0, bounds=None):
+        k = self.scale
+        paint = (lambda x, y: colour(x / k, y / k)) if callable(colour) else colour
+        super().paint(lambda x, y: shape(x / k, y / k), paint, alpha)
+
+
+def icon_canvas():
+    return ScaledCanvas()
 
 
 def track(w=180, h=26):
@@ -54,7 +74,7 @@ def shadow(c, size=ICON):
 
 
 def barley():
-    c = canvas(ICON, ICON)
+    c = icon_canvas()
     shadow(c)
     for angle in (-22, -8, 8, 22):
         a = math.radians(angle)
@@ -69,7 +89,7 @@ def barley():
 
 
 def wool():
-    c = canvas(ICON, ICON)
+    c = icon_canvas()
     shadow(c)
     for cx, cy, r in ((26, 40, 14), (44, 38, 15), (35, 28, 14), (36, 46, 15)):
         c.paint(circle(cx, cy, r), (190, 185, 175))
@@ -78,7 +98,7 @@ def wool():
 
 
 def turnip():
-    c = canvas(ICON, ICON)
+    c = icon_canvas()
     shadow(c)
     for angle in (-30, 0, 30):
         a = math.radians(angle)
@@ -90,7 +110,7 @@ def turnip():
 
 
 def nugget(top, bottom, rim):
-    c = canvas(ICON, ICON)
+    c = icon_canvas()
     shadow(c)
     points = [(14, 46), (20, 24), (38, 14), (56, 22), (60, 44), (46, 60), (24, 60)]
     c.paint(polygon(points), rim)
@@ -101,7 +121,7 @@ def nugget(top, bottom, rim):
 
 
 def kelp():
-    c = canvas(ICON, ICON)
+    c = icon_canvas()
     shadow(c)
     for k, (x, h) in enumerate(((26, 50), (36, 58), (46, 46))):
         for i in range(12):
@@ -111,7 +131,7 @@ def kelp():
 
 
 def workers():
-    c = canvas(ICON, ICON)
+    c = icon_canvas()
     shadow(c)
     c.paint(circle(36, 22, 10), (240, 200, 160))
     c.paint(rounded_rect(22, 34, 50, 64, 9), vertical(34, 64, (90, 130, 200), (50, 80, 150)))
@@ -120,7 +140,7 @@ def workers():
 
 
 def influence():
-    c = canvas(ICON, ICON)
+    c = icon_canvas()
     shadow(c)
     points = []
     for i in range(10):
