@@ -142,7 +142,11 @@ TEST_F(CoveredPuzzlesTest, ABoardClosedMidChainPutsTheCoveredPiecesBackAndClears
     EXPECT_TRUE(temporaryIdsOf(1).empty());
     EXPECT_TRUE(temporaryIdsOf(263).empty());
     EXPECT_TRUE(_board->GetSwappedPieces().empty());
+    const kiln::Vec2 finger = cellPoint(1, 0);
     _board->removeFromParentAndCleanup(true);
     _board = nullptr;
+    frame();
+    // The finger lifts after the board has gone: nobody hears it.
+    touch(&kiln::GLViewProtocol::handleTouchesEnd, finger);
     frame();
 }
