@@ -2,8 +2,10 @@
 // chain of a kind yields (type 0 with its count), the minimum length of a
 // chain still too short (type 8), the conversion shown after a hold (type 1),
 // a treasure hunt's pair, way and chest (types 3 and 2), and a rune's chain
-// (types 5 and 6 with the pieces still missing).
+// (types 5 and 6 with the pieces still missing), and the sea's empty isle
+// (type 7).
 #include "MineBoardFixture.h"
+#include "SeaBoardFixture.h"
 #include "ToolAndObstacleFixture.h"
 
 using boardtest::FarmRuleFixture;
@@ -160,4 +162,35 @@ TEST_F(RuneBubbleTest, ARuneChainCountsDownToItsMineralsLengthThenShowsWhatItBec
     moveTo(2, 0);
     EXPECT_EQ(_board->GetBubbleType(), 5) << "back under the mineral's length";
     up(2, 0);
+}
+
+class SeaBubbleTest : public boardtest::SeaBoardFixture {
+protected:
+    std::unique_ptr<VillageRules> _rules;
+};
+
+TEST_F(SeaBubbleTest, AwayFromTheShipWithTheIslandMovesUsedUpTheBubbleShowsTheEmptyIsle)
+{
+    for (const int islandUsed : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "island moves used " << islandUsed << " of 1");
+        if (_board) {
+            _board->removeFromParentAndCleanup(true);
+            _seaBar->removeFromParentAndCleanup(true);
+        }
+        _rules = makeSeaRules(seaKinds(0.0f, 1.0f), 8);
+        ASSERT_NE(makeSea(_rules.get(), 30, 1, islandUsed), nullptr);
+        ASSERT_TRUE(layOutSea({"23 23 23 23 23 23", "23 23 23 23 23 23", "23 23 23 23 23 23", "23 23 23 23 23 23",
+                               "23 23 23 23 23 23", "38 28 28 28 28 28"},
+                              28));
+        start();
+        down(3, 3);
+        moveTo(4, 3);
+        if (islandUsed == 1) {
+            EXPECT_EQ(_board->GetBubbleType(), 7);
+        } else {
+            EXPECT_EQ(_board->GetBubbleType(), 4) << "the sea's own count bubble";
+        }
+        up(4, 3);
+        advance(1.0);
+    }
 }

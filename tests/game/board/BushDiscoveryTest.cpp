@@ -65,3 +65,17 @@ TEST_F(BushDiscoveryTest, APresentGivesWhatItHeldEvenWithoutItsPopup)
     advance(3.0);
     EXPECT_EQ(_board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
 }
+
+TEST_F(BushDiscoveryTest, LongChainsCountTowardTheKindTheyLeadToOnlyWhereTheBoardAnnouncesNewKinds)
+{
+    // Barley (four to a sheaf) leads to spelt, which is not unlocked yet.
+    for (const bool announces : {false, true}) {
+        SCOPED_TRACE(announces ? "announcing" : "quiet");
+        _rules->TracksDiscoveries = announces;
+        const int before = _profile->GetLongChainCount(4);
+        play({"3 3 3 3 3", "3 3 3 3 3", "3 3 3 3 3", "4 4 4 4 3"});
+        drag({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+        advance(4.0);
+        EXPECT_EQ(_profile->GetLongChainCount(4) - before, announces ? 1 : 0);
+    }
+}
