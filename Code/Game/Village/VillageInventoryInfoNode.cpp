@@ -597,11 +597,13 @@ void VillageInventoryInfoNode::ShowNextPuzzle(PuzzleDefinition* puzzle)
             }
         }
     }
+    mpNextPuzzleView->removeAllChildrenWithCleanup(true);
+    mpNextPuzzleCounter = nullptr;
+    // Without a kind to turn into, the view stays empty.
     if (!target) {
         mpShownPuzzle = nullptr;
         return;
     }
-    mpNextPuzzleView->removeAllChildrenWithCleanup(true);
     mpNextPuzzleView->setContentSize(getContentSize());
     mpNextPuzzleCounter = NextPuzzleCounter::create(puzzle->GetImageFileName(), target->GetImageFileName());
     if (mpNextPuzzleCounter) {

@@ -435,6 +435,19 @@ TEST_F(VillageInventoryPanelTest, AMapShuffleChainCountsTowardTheNextPuzzle)
     EXPECT_EQ(next->GetLabel()->getString(), "2/" + std::to_string(total));
     dispatchEvent(new ORVEventPuzzleDestroyed(new ORVEventData<Puzzle*>(pieceAt(0, 0))));
     EXPECT_FLOAT_EQ(next->GetCommittedBar()->getPercentage(), 100.0f / static_cast<float>(total));
+
+    // A kind that turns into nothing on this board, joining the chain, leaves
+    // the view empty (not the barley's counter).
+    PuzzleDefinition* clover = puzzle(1);
+    const int resultGroup = clover->resultGroupId;
+    clover->resultGroupId = 987654;
+    chain(pieceAt(3, 0), true, true);
+    EXPECT_EQ(info->GetShownView(), View::NextPuzzle);
+    EXPECT_EQ(info->GetNextPuzzleCounter(), nullptr);
+    EXPECT_EQ(info->GetNextPuzzleView()->getChildrenCount(), 0);
+    EXPECT_EQ(info->GetShownPuzzle(), nullptr);
+    clover->resultGroupId = resultGroup;
+
     post(kORVEventSeaBoardShipMovementChainStarted);
     EXPECT_FALSE(info->IsNextPuzzleMode());
 }
@@ -522,6 +535,14 @@ TEST_F(VillageInventoryPanelTest, ACaravanBoardShowsItsChallengesNeverCounters)
     advance(0.4);
     EXPECT_EQ(challenges->GetShownIndex(), 1);
     EXPECT_EQ(challenges->GetCounterLabel()->getString(), "2/2");
+
+    // The panel hears every touch on such a board but takes none from it.
+    EventLog events({kORVEventPuzzlesCollected});
+    drag({{0, 3}, {1, 4}, {0, 5}});
+    advance(2.0);
+    EXPECT_EQ(events.count(kORVEventPuzzlesCollected), 1) << "a chain of clovers drawn by touch";
+    EXPECT_TRUE(info->GetCounters().empty());
+    EXPECT_EQ(info->GetShownView(), View::Challenges);
 }
 
 } // namespace
