@@ -3,8 +3,8 @@
 next-collectible bubble's body and tail, the mine moves bar's tiles, markers
 and counter, the inventory's inner frame, the lock and the dashed line, the
 enter-field popup's plain puzzle frame, the choose-puzzle popup's arrow,
-shift buttons and worker badge, and the sea moves bar's picture, shadow and
-wheel with its two sailors.
+shift buttons and worker badge, its double-moves badge and sack, and the sea
+moves bar's picture, shadow and wheel with its two sailors.
 
 Run from anywhere: python3 tools/make_board_gui_sheet.py
 Writes Resources/Atlases/board_gui.png and Resources/Atlases/board_gui.plist
@@ -321,6 +321,27 @@ def write_sailors():
             f.write(sailor(with_wheel))
 
 
+def store_badge(size=56):
+    # The round badge behind the double-moves sack.
+    c = canvas(size, size)
+    m = size / 2
+    c.paint(circle(m, m, m - 1), (200, 140, 30))
+    c.paint(circle(m, m, m - 4), vertical(4, size - 4, (255, 220, 120), (230, 160, 40)))
+    return c
+
+
+def x2_sack(w=60, h=64):
+    # A tied sack marked with two strokes for "twice the moves".
+    c = canvas(w, h)
+    c.paint(ellipse(w / 2, h * 0.62, w * 0.42, h * 0.36), (170, 120, 70))
+    c.paint(ellipse(w / 2 - 6, h * 0.56, w * 0.2, h * 0.2), (195, 145, 90))
+    c.paint(polygon([(w / 2 - 10, 6), (w / 2 + 10, 6), (w / 2 + 5, 20), (w / 2 - 5, 20)]), (150, 100, 55))
+    c.paint(rounded_rect(w / 2 - 9, 18, w / 2 + 9, 23, 2), (110, 70, 40))
+    for dx in (-7, 7):
+        c.paint(capsule(w / 2 + dx - 4, h * 0.5, w / 2 + dx + 4, h * 0.78, 2.2), PARCHMENT)
+    return c
+
+
 def board_gui_frames():
     frames = []
     add = lambda name, c: frames.append((name, c, False))
@@ -362,6 +383,8 @@ def board_gui_frames():
     add("sea_puzzle_story_01.png", sea_story())
     add("sea_border_shadow_02.png", sea_shadow())
     add("sea_puzzle_steerwheel.png", steer_wheel())
+    add("store_badge_ico_01.png", store_badge())
+    add("t_x2_sack.png", x2_sack())
     add("sailor_body.png", sailor_body())
     add("sailor_arm.png", sailor_arm())
     add("sailor_wheel.png", small_wheel())

@@ -17,7 +17,16 @@
 #include "Data/VillageRules.h"
 #include "Profile/Profile.h"
 #include "Scenes/TransitionDefferedFade.h"
+#include "BoardScene/MWCounter.h"
+#include "Stand-ins/FingerPointerStandIn.h"
+#include "Stand-ins/TutorialManagerStandIn.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
+#include "Stand-ins/VillageShopStandIn.h"
+#include "UI/GeometryHelpers.h"
+#include "UI/GuiHelpers.h"
+#include "UI/ORVParticle.h"
+#include "UI/ParticleCache.h"
+#include "UI/TopBar.h"
 #include "UI/KitText.h"
 #include "UI/MWButton.h"
 #include "UI/MWGUIBackground.h"
@@ -57,10 +66,10 @@ EnterFieldPopup* EnterFieldPopup::createFromData(MWScene* scene, PopupData* data
     return create(scene, record->mpVillage, record->mbFlag);
 }
 
-EnterFieldPopup* EnterFieldPopup::create(MWScene* scene, VillageDefinition* village, bool)
+EnterFieldPopup* EnterFieldPopup::create(MWScene* scene, VillageDefinition* village, bool fingerOnEnter)
 {
     auto* popup = new EnterFieldPopup(scene);
-    if (!popup->initPopup(village)) {
+    if (!popup->initPopup(village, fingerOnEnter)) {
         popup->mbNotifyOnDestroy = false;
         delete popup;
         return nullptr;
@@ -72,10 +81,19 @@ EnterFieldPopup* EnterFieldPopup::create(MWScene* scene, VillageDefinition* vill
 EnterFieldPopup::~EnterFieldPopup()
 {
     removeEventListenerFromAllTypes(this);
-    // Runes reserved for doubling but never spent go back to the player.
+    // Runes reserved for doubling but never spent go back to the player, and
+    // so does a double-moves item used (unless the close already did).
     if (!mbEntered && miRunesReserved > 0)
         if (Profile* profile = Profile::getInstance())
             profile->PendingRunesChange = std::min(0, profile->PendingRunesChange + miRunesReserved);
+    if (!mbEntered && mbItemUsed)
+        if (Profile* profile = Profile::getInstance())
+            profile->AddTools(kDoubleMovesTool, 1);
+    if (mTutorialCallback) {
+        std::function<void(bool)> callback = std::move(mTutorialCallback);
+        mTutorialCallback = nullptr;
+        callback(false);
+    }
 }
 
 int EnterFieldPopup::GetEnterPrice() const
@@ -95,11 +113,13 @@ int EnterFieldPopup::GetYearLength() const
     return total;
 }
 
-bool EnterFieldPopup::initPopup(VillageDefinition* village)
+bool EnterFieldPopup::initPopup(VillageDefinition* village, bool fingerOnEnter)
 {
     if (!MWPopup::init())
         return false;
+    LoadBoardGuiSheet();
     mpVillage = village;
+    mbFingerOnEnter = fingerOnEnter;
     setContentSize(kiln::Size(kWidth, kHeight));
     if (MWScale9Node* frame = MWScale9Node::create("popup_01.png", "popup_02.png", "popup_03.png",
                                                    kiln::Size(kWidth, kHeight))) {
@@ -122,6 +142,11 @@ bool EnterFieldPopup::initPopup(VillageDefinition* village)
     mpMenu = kiln::Menu::create();
     mpMenu->setPosition(0, 0);
     addChild(mpMenu, 10);
+    mpCloseButton = CreateCloseButton();
+    if (mpCloseButton) {
+        MWButton::SetCallbackWithSound(mpCloseButton, [this](kiln::Ref*) { OnClose(); });
+        mpMenu->addChild(mpCloseButton);
+    }
     mpEnterButton = MWButton::create(3, "gui_coins_02.png", std::to_string(GetEnterPrice()).c_str(),
                                      [this](kiln::Ref*) { BuyForMoneyCallback(); }, 147);
     if (!mpEnterButton)
@@ -130,22 +155,77 @@ bool EnterFieldPopup::initPopup(VillageDefinition* village)
     const float y = mpEnterButton->getContentSize().height / 2 + 50;
     const DefinitionsManager* definitions = DefinitionsManager::getInstance();
     const int runePrice = definitions ? definitions->magic_fields_cost : 0;
-    mpDoubleButton = MWButton::create(1, "gui_rune_02.png", std::to_string(runePrice).c_str(),
-                                      [this](kiln::Ref*) { OnBuyDoubleMovesWithRunes(); }, 147);
-    if (mpDoubleButton) {
-        mpDoubleButton->setAnchorPoint(kiln::Vec2(1, 0.5f));
-        mpDoubleButton->setPosition(287, y);
-        mpMenu->addChild(mpDoubleButton);
-        mpEnterButton->setPosition(380 + mpEnterButton->getContentSize().width / 2, y);
-    } else {
+    Profile* profile = Profile::getInstance();
+    // The first village offers the doubling only once it has its building.
+    const bool offered = !village || village->GetId() != 1 ||
+                         VillageShopStandIn::GetEntityCount(village, kDoubleMovesEntity) >= 1;
+    if (!offered) {
         mpEnterButton->setPosition((kWidth - 5) / 2, y);
+    } else {
+        const int owned = profile ? profile->GetToolCount(kDoubleMovesTool) : 0;
+        if (owned < 1) {
+            mpDoubleButton = MWButton::create(1, "gui_rune_02.png", std::to_string(runePrice).c_str(),
+                                              [this](kiln::Ref*) { OnBuyDoubleMovesWithRunes(); }, 147);
+        } else {
+            const std::string text = KitText("use_button");
+            float width = 147;
+            if (kiln::Label* measure = CreateKitLabel(text, kFontConfig24Bold, 1, 0))
+                width = std::max(measure->getContentSize().width + 70, 147.0f);
+            mpDoubleButton =
+                MWButton::create(2, nullptr, text.c_str(), [this](kiln::Ref*) { OnUseDoubleMovesItem(); }, width);
+        }
+        if (mpDoubleButton) {
+            mpDoubleButton->setAnchorPoint(kiln::Vec2(1, 0.5f));
+            mpDoubleButton->setPosition(287, y);
+            mpMenu->addChild(mpDoubleButton);
+            mpEnterButton->setPosition(380 + mpEnterButton->getContentSize().width / 2, y);
+            // The anchor is (1, 0.5): 0.15 of the width in from the left is
+            // 0.85 of it left of the position.
+            const kiln::Vec2 at(287 - 0.85f * mpDoubleButton->getContentSize().width, y);
+            kiln::Sprite* badge = kiln::Sprite::createWithSpriteFrameName("store_badge_ico_01.png");
+            kiln::Sprite* sack = kiln::Sprite::createWithSpriteFrameName("t_x2_sack.png");
+            if (badge && sack) {
+                mpBadge = badge;
+                mpSack = sack;
+                badge->setPosition(at);
+                sack->setPosition(at);
+                sack->setScale(0.65f);
+                addChild(badge, 11);
+                addChild(sack, 11);
+                if (owned >= 1)
+                    if (MWCounter* counter = MWCounter::create(owned, 3, MWCounter::DefaultFontConfig())) {
+                        mpCounter = counter;
+                        counter->setAnchorPoint(kiln::Vec2(1, 0));
+                        const kiln::Size sackSize = sack->getContentSize() * 0.65f;
+                        counter->setPosition(at.x + 0.4f * sackSize.width, at.y - 0.4f * sackSize.height);
+                        addChild(counter, 11);
+                    }
+            }
+        }
+        else
+            mpEnterButton->setPosition((kWidth - 5) / 2, y);
     }
+    // The calendar beside the enter button, the year's moves on it.
+    mpCalendar = kiln::Node::create();
+    kiln::Sprite* page = kiln::Sprite::createWithSpriteFrameName("gui_calendar_02.png");
+    const kiln::Size pageSize = page ? page->getContentSize() : kiln::Size(80, 80);
+    if (page) {
+        page->setScale(0.48f);
+        page->setPosition(pageSize.width / 2, pageSize.height / 2);
+        mpCalendar->addChild(page);
+    }
+    mpCalendar->setContentSize(pageSize);
+    mpCalendar->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    mpCalendar->setPosition(mpEnterButton->getPositionX() + mpEnterButton->getContentSize().width / 2 + 10, y);
+    addChild(mpCalendar, 11);
     mpMovesLabel = CreateKitLabel(" " + std::to_string(GetYearLength()) + " ", kFontConfig30, 1, 0);
     if (mpMovesLabel) {
         mpMovesLabel->setColor(kiln::Color3B(110, 77, 56));
-        mpMovesLabel->setPosition(mpEnterButton->getPositionX() + mpEnterButton->getContentSize().width / 2 + 40, y);
-        addChild(mpMovesLabel, 11);
+        mpMovesLabel->setPosition(pageSize.width / 2, pageSize.height / 2 - 4);
+        mpCalendar->addChild(mpMovesLabel, 1);
     }
+    if (mbFingerOnEnter)
+        PointFingerAtEnterButton();
     mShownGroups = ChooseShownGroups(village);
     BuildPuzzleRows();
     RegisterEventTypes();
@@ -396,11 +476,166 @@ void EnterFieldPopup::OnBuyDoubleMovesWithRunes()
     }
     miRunesReserved = price;
     profile->PendingRunesChange -= price;
+    if (TopBar* bar = TopBar::GetCurrent())
+        bar->Refresh(TopBar::kRunesElement, true);
+    BuyMoreMoves();
+    if (mbTutorialWait) {
+        mbTutorialWait = false;
+        RemoveFinger();
+        PointFingerAtEnterButton();
+        if (mpEnterButton)
+            mpEnterButton->setEnabled(true);
+    }
+}
+
+void EnterFieldPopup::OnUseDoubleMovesItem()
+{
+    Profile* profile = Profile::getInstance();
+    if (mbLeaving || miMovesMultiplier > 1 || mbItemUsed || !profile || profile->GetToolCount(kDoubleMovesTool) < 1)
+        return;
+    mbItemUsed = true;
+    profile->AddTools(kDoubleMovesTool, -1);
+    MWScene::PlayGameSound(99, false);
+    BuyMoreMoves();
+}
+
+void EnterFieldPopup::BuyMoreMoves()
+{
+    const DefinitionsManager* definitions = DefinitionsManager::getInstance();
     miMovesMultiplier = definitions ? std::max(1, definitions->farm_more_moves) : 1;
+    if (mpDoubleButton) {
+        mpDoubleButton->setEnabled(false);
+        mpDoubleButton->SetStyle(5);
+    }
+    if (!mpSack || !mpCalendar) {
+        endOfFlight();
+        return;
+    }
+    // The sack flies over to the calendar and the year grows there.
+    const kiln::Vec2 start = mpSack->getPosition();
+    const kiln::Vec2 end = mpCalendar->getPosition();
+    kiln::BezierConfig first, second;
+    MakeSmoothBezierPair(start, kiln::Vec2((start.x + end.x) / 2, end.y + 100), end, first, second);
+    auto* flight = kiln::Spawn::create(
+        kiln::Sequence::create(kiln::BezierTo::create(0.25f, first), kiln::BezierTo::create(0.25f, second), nullptr),
+        kiln::Sequence::create(kiln::ScaleTo::create(0.25f, 1.4f), kiln::ScaleTo::create(0.25f, 1.0f), nullptr), nullptr);
+    mpSack->runAction(kiln::Sequence::create(kiln::EaseQuadraticActionIn::create(flight), kiln::ToggleVisibility::create(),
+                                             kiln::CallFunc::create([this] { endOfFlight(); }), nullptr));
+    if (mpBadge)
+        mpBadge->runAction(kiln::Sequence::create(kiln::FadeOut::create(0.15f), kiln::ToggleVisibility::create(), nullptr));
+    if (mpCounter)
+        mpCounter->setVisible(!mpCounter->isVisible());
+}
+
+void EnterFieldPopup::endOfFlight()
+{
     if (mpMovesLabel)
         mpMovesLabel->setString(std::to_string(GetYearLength() * miMovesMultiplier));
-    if (mpDoubleButton)
-        mpDoubleButton->setEnabled(false);
+    if (!mpCalendar)
+        return;
+    mpCalendar->runAction(CreateBoingAction(0, 1, 1));
+    if (ParticleCache* cache = ParticleCache::getInstance())
+        if (ORVParticle* particle = cache->GetParticle("Particles/enter_field_particle.plist")) {
+            particle->setAutoRemoveOnFinish(true);
+            particle->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+            particle->setPosition(mpCalendar->getPosition());
+            addChild(particle, mpCalendar->getLocalZOrder() - 1);
+        }
+    if (mpBadge && mpSack) {
+        mpBadge->setPosition(mpSack->getPosition());
+        mpBadge->runAction(kiln::Sequence::create(kiln::ToggleVisibility::create(), kiln::FadeIn::create(0),
+                                                  kiln::DelayTime::create(0.1f), CreateBoingAction(0, 1, 1), nullptr));
+    }
+}
+
+void EnterFieldPopup::HandleShowAnimationFinished()
+{
+    MWPopup::HandleShowAnimationFinished();
+    CheckTutorials();
+}
+
+void EnterFieldPopup::CheckTutorials()
+{
+    TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
+    Profile* profile = Profile::getInstance();
+    const DefinitionsManager* definitions = DefinitionsManager::getInstance();
+    if (!tutorials || !profile || !mpVillage)
+        return;
+    const int runePrice = definitions ? definitions->magic_fields_cost : 0;
+    if (VillageShopStandIn::GetEntityCount(mpVillage, kDoubleMovesEntity) >= 1 &&
+        static_cast<long long>(profile->Runes) + profile->PendingRunesChange >= runePrice) {
+        tutorials->playOrQueueTutorial(GetScene(), 10);
+        return;
+    }
+    const FarmBoardSettings* farm = farmOf(mpVillage);
+    if (!farm || static_cast<long long>(profile->Gold) + profile->PendingGoldChange >= GetEnterPrice())
+        return;
+    if (!tutorials->wasTutorialPlayed(29)) {
+        // Would selling what the village holds pay for the entry?
+        long long worth = 0;
+        DefinitionsManager* store = DefinitionsManager::getInstance();
+        for (const auto& [resource, quantity] : mpVillage->resourceQuantities) {
+            if (worth >= GetEnterPrice())
+                break;
+            if (quantity <= 0)
+                continue;
+            if (ResourceDefinition* definition = store ? store->GetResourceDefinition(resource) : nullptr)
+                worth += static_cast<long long>(definition->GetSaleValue(quantity));
+        }
+        if (worth >= GetEnterPrice())
+            tutorials->playOrQueueTutorial(GetScene(), 29);
+        return;
+    }
+    const int state = mpVillage->GetVillageState();
+    if (!tutorials->wasTutorialPlayed(50) && profile->LastActiveVillageID >= 2 &&
+        profile->LastActiveVillageID == mpVillage->GetId() && (state == 1 || state == 2))
+        tutorials->playOrQueueTutorial(GetScene(), 50);
+}
+
+void EnterFieldPopup::putFingerOn(kiln::Node* target)
+{
+    if (mpFinger) {
+        mpFinger->removeFromParentAndCleanup(true);
+        mpFinger = nullptr;
+    }
+    if (!target)
+        return;
+    FingerPointerStandIn* finger = FingerPointerStandIn::create(0, -40);
+    if (!finger)
+        return;
+    mpFinger = finger;
+    finger->setPosition(target->getParent() ? convertToNodeSpace(target->getParent()->convertToWorldSpace(target->getPosition()))
+                                            : target->getPosition());
+    addChild(finger, 2147483647);
+    finger->fadeIn();
+}
+
+void EnterFieldPopup::PointFingerAtEnterButton()
+{
+    putFingerOn(mpEnterButton);
+}
+
+void EnterFieldPopup::SuggestDoubleMoves(std::function<void(bool)> callback)
+{
+    mbTutorialWait = true;
+    mTutorialCallback = std::move(callback);
+    putFingerOn(mpDoubleButton);
+    if (mpEnterButton)
+        mpEnterButton->setEnabled(false);
+}
+
+void EnterFieldPopup::SuggestClosing()
+{
+    putFingerOn(mpCloseButton);
+}
+
+void EnterFieldPopup::RemoveFinger()
+{
+    mbTutorialWait = false;
+    if (mpFinger) {
+        mpFinger->removeFromParentAndCleanup(true);
+        mpFinger = nullptr;
+    }
 }
 
 void EnterFieldPopup::BuyForMoneyCallback()
@@ -419,6 +654,8 @@ void EnterFieldPopup::BuyForMoneyCallback()
     SetTouchEnabled(false);
     GetScene()->SetNotificationsEnabled(false);
     profile->AddGold(-price, "farm enter coins");
+    if (TopBar* bar = TopBar::GetCurrent())
+        bar->Refresh(TopBar::kCoinsElement, true);
     profile->PendingRunesChange = std::min(0, profile->PendingRunesChange + miRunesReserved);
     if (miRunesReserved > 0)
         profile->AddRunes(-miRunesReserved, "double fields");
@@ -436,12 +673,30 @@ void EnterFieldPopup::BuyForMoneyCallback()
     GetScene()->ClosePopup(3);
     if (auto* transition = TransitionDefferedFade::create(kiln::Color3B(0, 0, 0), factory, 0.6f))
         kiln::Director::getInstance()->replaceScene(transition);
+    if (mTutorialCallback) {
+        std::function<void(bool)> callback = std::move(mTutorialCallback);
+        mTutorialCallback = nullptr;
+        callback(true);
+    }
 }
 
 void EnterFieldPopup::OnClose()
 {
-    if (!mbLeaving)
-        Close();
+    if (mbLeaving)
+        return;
+    Profile* profile = Profile::getInstance();
+    if (miRunesReserved > 0) {
+        if (profile)
+            profile->PendingRunesChange = std::min(0, profile->PendingRunesChange + miRunesReserved);
+        miRunesReserved = 0;
+        if (TopBar* bar = TopBar::GetCurrent())
+            bar->Refresh(TopBar::kRunesElement, true);
+    } else if (mbItemUsed) {
+        if (profile)
+            profile->AddTools(kDoubleMovesTool, 1);
+        mbItemUsed = false;
+    }
+    Close();
 }
 
 void EnterFieldPopup::SetTouchEnabled(bool enable)

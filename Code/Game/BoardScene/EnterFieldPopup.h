@@ -28,6 +28,10 @@ public:
     // Tag of the row nodes on the background.
     static constexpr int kRowTag = 4080;
     static constexpr int kMaxButtonsInRow = 5;
+    // The double-moves item among the profile's tools, and the building that
+    // opens the offer in the first village.
+    static constexpr int kDoubleMovesTool = 1098;
+    static constexpr int kDoubleMovesEntity = 131;
 
     // The farm resources whose groups get a button, in button order: the
     // groups of puzzles 1-5 and 6-10 that grow on the village's farm.
@@ -41,7 +45,16 @@ public:
 
     void BuyForMoneyCallback();
     void OnBuyDoubleMovesWithRunes();
+    void OnUseDoubleMovesItem();
+    void BuyMoreMoves();
     void OnClose();
+    void HandleShowAnimationFinished() override;
+    void CheckTutorials();
+    // The tutorial's hooks.
+    void SuggestDoubleMoves(std::function<void(bool)> callback);
+    void SuggestClosing();
+    void RemoveFinger();
+    void PointFingerAtEnterButton();
     void SetTouchEnabled(bool enable) override;
     bool HandleEvent(const ORVEvent* event) override;
     void RegisterEventTypes() override;
@@ -60,9 +73,13 @@ public:
     int GetYearLength() const;
     int GetMovesMultiplier() const { return miMovesMultiplier; }
     int GetRunesReserved() const { return miRunesReserved; }
+    bool IsItemUsed() const { return mbItemUsed; }
+    kiln::Node* GetCalendar() const { return mpCalendar; }
+    kiln::Node* GetFinger() const { return mpFinger; }
     bool HasEntered() const { return mbEntered; }
     MWButton* GetEnterButton() const { return mpEnterButton; }
     MWButton* GetDoubleButton() const { return mpDoubleButton; }
+    MWButton* GetCloseButton() const { return mpCloseButton; }
     kiln::Label* GetMovesLabel() const { return mpMovesLabel; }
     const std::vector<ResourceDefinition*>& GetShownGroups() const { return mShownGroups; }
     const std::vector<int>& GetInitialPuzzles() const { return mInitialPuzzles; }
@@ -73,16 +90,28 @@ public:
 
 private:
     explicit EnterFieldPopup(MWScene* scene) : MWPopup(scene, 3) {}
-    bool initPopup(VillageDefinition* village);
+    bool initPopup(VillageDefinition* village, bool fingerOnEnter);
+    void putFingerOn(kiln::Node* target);
+    void endOfFlight();
 
     VillageDefinition* mpVillage = nullptr;
     int miMovesMultiplier = 1;
     int miRunesReserved = 0;
     bool mbEntered = false;
     bool mbLeaving = false;
+    bool mbItemUsed = false;
+    bool mbFingerOnEnter = false;
+    bool mbTutorialWait = false;
+    std::function<void(bool)> mTutorialCallback;
+    kiln::Node* mpBadge = nullptr;
+    kiln::Node* mpSack = nullptr;
+    kiln::Node* mpCounter = nullptr;
+    kiln::Node* mpCalendar = nullptr;
+    kiln::Node* mpFinger = nullptr;
     kiln::Menu* mpMenu = nullptr;
     MWButton* mpEnterButton = nullptr;
     MWButton* mpDoubleButton = nullptr;
+    MWButton* mpCloseButton = nullptr;
     kiln::Label* mpMovesLabel = nullptr;
     kiln::Node* mpBackground = nullptr;
     std::vector<kiln::Menu*> mRowMenus;
