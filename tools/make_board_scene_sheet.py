@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the board scene's furniture: the wooden side panel behind the
 inventory (its top piece and the plank that repeats under it), the plate
-behind the almanac button and the calendar page that flies onto the farm's
-calendar when a farm board is entered.
+behind the almanac button, the calendar page that flies onto the farm's
+calendar when a farm board is entered and the seals of the few-moves warning.
 
 Run from anywhere: python3 tools/make_board_scene_sheet.py
 Writes Resources/Atlases/board_scene.png and Resources/Atlases/board_scene.plist
@@ -73,6 +73,27 @@ def calendar_page(w=96, h=80):
     return c
 
 
+# Seven-segment digits for the few-moves warning: segments a to g as
+# capsules on a 40 x 64 box (y down).
+SEGMENTS = {
+    "a": (8, 6, 32, 6), "b": (34, 8, 34, 30), "c": (34, 34, 34, 56), "d": (8, 58, 32, 58),
+    "e": (6, 34, 6, 56), "f": (6, 8, 6, 30), "g": (8, 32, 32, 32),
+}
+DIGITS = {1: "bc", 2: "abged", 3: "abgcd"}
+
+
+def moves_left(n, w=96, h=96):
+    # A red seal with the number of moves left.
+    c = RectCanvas(w, h)
+    c.paint(circle(w / 2, h / 2, w / 2 - 1), (120, 30, 24))
+    c.paint(circle(w / 2, h / 2, w / 2 - 6), vertical(0, h, (226, 80, 60), (170, 40, 30)))
+    ox, oy = (w - 40) / 2, (h - 64) / 2
+    for segment in DIGITS[n]:
+        x0, y0, x1, y1 = SEGMENTS[segment]
+        c.paint(capsule(ox + x0, oy + y0, ox + x1, oy + y1, 4.5), PARCHMENT)
+    return c
+
+
 def board_scene_frames():
     frames = []
     add = lambda name, c: frames.append((name, c, False))
@@ -80,6 +101,8 @@ def board_scene_frames():
     add("sidebar_background_02.png", sidebar_tile())
     add("almanac_ico_bg.png", almanac_plate())
     add("gui_calendar_02.png", calendar_page())
+    for n in (1, 2, 3):
+        add("end_farm%i.png" % n, moves_left(n))
     return frames
 
 

@@ -37,6 +37,7 @@
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Layer.h"
 #include "kiln/2d/Sprite.h"
+#include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
 
@@ -446,16 +447,24 @@ void BoardScene::ShowFewMovesWarning(int movesLeft)
     if (!ShowsFewMovesWarning(movesLeft) || !mpBoard)
         return;
     removeChildByTag(kWarningTag);
-    auto* label = kiln::Label::createWithSystemFont(std::to_string(movesLeft), "sans-serif", 96);
-    label->setColor(kiln::Color3B(200, 40, 30));
+    // The seal of the moves left; a plain number where the sheet is missing.
+    const std::string frame = "end_farm" + std::to_string(movesLeft) + ".png";
+    kiln::Node* warning = nullptr;
+    if (kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)) {
+        warning = kiln::Sprite::createWithSpriteFrameName(frame);
+    } else {
+        auto* label = kiln::Label::createWithSystemFont(std::to_string(movesLeft), "sans-serif", 96);
+        label->setColor(kiln::Color3B(200, 40, 30));
+        warning = label;
+    }
     const kiln::Size size = mpBoard->getContentSize();
-    label->setPosition(mpBoard->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2)));
-    label->setRotation(-15);
-    label->setScale(0);
-    addChild(label, 31, kWarningTag);
-    label->runAction(kiln::Sequence::create(kiln::EaseSineOut::create(kiln::ScaleTo::create(0.7f, 1.1f)),
-                                            kiln::RemoveSelf::create(true), nullptr));
-    label->runAction(kiln::RotateTo::create(0.12f, 0));
+    warning->setPosition(mpBoard->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2)));
+    warning->setRotation(-15);
+    warning->setScale(0);
+    addChild(warning, 31, kWarningTag);
+    warning->runAction(kiln::Sequence::create(kiln::EaseElasticOut::create(kiln::ScaleTo::create(0.7f, 1.1f)),
+                                              kiln::RemoveSelf::create(true), nullptr));
+    warning->runAction(kiln::RotateTo::create(0.12f, 0));
     PlayGameSound(19, false);
 }
 
@@ -548,7 +557,7 @@ void BoardScene::OnPopupClosed(MWPopup* popup)
     MWScene::OnPopupClosed(popup);
 }
 
-void BoardScene::AddExtraMoves(int moves, int)
+void BoardScene::AddExtraMoves(int moves, int runePrice)
 {
     if (!mpTimeFlowBar || moves <= 0)
         return;
@@ -556,9 +565,11 @@ void BoardScene::AddExtraMoves(int moves, int)
     const int back = std::min(moves, mpTimeFlowBar->GetMovesUsed());
     mpTimeFlowBar->ChangeMoves(-back, false);
     ++miMineMovesExtensions;
+    if (runePrice != 0)
+        LogExtraMoves(moves, runePrice);
 }
 
-void BoardScene::Finish(bool keepBoard, int, bool noFinishedEvent)
+void BoardScene::Finish(bool keepBoard, int runesPaid, bool noFinishedEvent)
 {
     if (mbFinishing)
         return;
@@ -569,6 +580,8 @@ void BoardScene::Finish(bool keepBoard, int, bool noFinishedEvent)
     CloudSaveManager* saves = CloudSaveManager::getInstance();
     saves->startSceneTransitionTransaction();
     dispatchEvent(new ORVEvent("Puzzle Board Exited", 234, nullptr));
+    if (keepBoard && (miBoardType == 1 || miBoardType == 3))
+        LogBoardSaved(runesPaid);
     saves->startSaveTransaction();
     if (mpBoard) {
         if (keepBoard && mpBoard->GetCurrentSnapshot())

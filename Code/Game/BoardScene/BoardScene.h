@@ -94,6 +94,12 @@ public:
     void RegenerateVillageResourceValues();
     // The experience boost's end (timed-event kind 8); other kinds are not ours.
     bool OnTimeEvent(const TimeManager::TimeEvent& event);
+    // What the board's end tells the analytics: a farm or sea board kept
+    // for the next visit, mine moves bought.
+    void LogBoardSaved(int runesPaid) const;
+    void LogExtraMoves(int moves, int runePrice) const;
+    // The highest resource level (tier, at most 5) of the kinds on the board.
+    int GetMaxResourceLevelOnBoard() const;
     static constexpr int kCalendarFlightTag = 7314;
     static constexpr int kAlmanacBackgroundTag = 7315;
     static constexpr int kSidePanelBackgroundTag = 7316;

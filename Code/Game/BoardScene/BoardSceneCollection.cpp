@@ -1,6 +1,9 @@
 // What a collected piece gives: experience with its drop, gold and runes,
 // and its share of the village's resources with the experience of each
 // resource made; and the village's resource prices recovering with a board.
+#include <climits>
+#include <string>
+
 #include "Board/Board.h"
 #include "Board/ExperienceDrop.h"
 #include "BoardScene/BoardInventoryNode.h"
@@ -11,18 +14,20 @@
 #include "Data/VillageDefinition.h"
 #include "Data/VillageRules.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/AdServiceStandIn.h"
+#include "Stand-ins/ProfileServicesStandIn.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/base/Log.h"
 
 namespace {
-// One currency gained from a board piece, for the analytics.
+// One currency gained from a board piece, for the analytics: its value
+// counts among the gains from puzzles.
 void logCurrencyGained(const char* currency, int value)
 {
-    if (!AdServiceStandIn::IsEnabled())
+    if (!ProfileServicesStandIn::AnalyticsEnabled())
         return;
-    AdServiceStandIn::LogEvent({"Currency gained", "Currency type", currency, static_cast<double>(value), 41, false});
+    ProfileServicesStandIn::LogEvent("Currency gained", "Currency type", currency, 41,
+                                     "Puzzles=" + std::to_string(value) + ";");
 }
 
 // count x value without wrapping past the int range.

@@ -11,7 +11,7 @@
 #include "Data/PuzzleDefinition.h"
 #include "Data/ResourceDefinition.h"
 #include "Data/VillageDefinition.h"
-#include "Stand-ins/AdServiceStandIn.h"
+#include "Stand-ins/ProfileServicesStandIn.h"
 
 namespace boardscenetest {
 namespace {
@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         BoardSceneFixture::SetUp();
-        AdServiceStandIn::LoggedEvents().clear();
+        ProfileServicesStandIn::Reset();
     }
 
     // The first village's farm, the village being the player's current one
@@ -74,9 +74,9 @@ protected:
     int loggedCurrency(const std::string& currency) const
     {
         int total = 0;
-        for (const auto& event : AdServiceStandIn::LoggedEvents())
-            if (event.name == "Currency gained" && event.text == currency)
-                total += static_cast<int>(event.number);
+        const std::string prefix = "Log Currency gained Currency type=" + currency + " kind=41 Puzzles=";
+        for (const std::string& line : ProfileServicesStandIn::Lines(prefix))
+            total += std::stoi(line.substr(prefix.size()));
         return total;
     }
 

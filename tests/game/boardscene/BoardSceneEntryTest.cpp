@@ -1,7 +1,8 @@
 // Entering a village's board: the bars and the side panel's background laid
 // out beside the time bar, the back button asking before it leaves, the
 // farm's calendar page flight holding back the start and the tutorials, the
-// tutorials each board asks for, and the achievements that count per board.
+// tutorials each board asks for, the achievements that count per board, and
+// what leaving a kept board or buying mine moves tells the analytics.
 #include "BoardSceneFixture.h"
 
 #include <climits>
@@ -9,6 +10,7 @@
 
 #include "BoardScene/BoardInventoryNode.h"
 #include "Data/VillageDefinition.h"
+#include "Stand-ins/ProfileServicesStandIn.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/TopBar.h"
@@ -282,6 +284,52 @@ TEST_F(BoardSceneEntryTest, AFreshBoardCountsItsAchievementsFromNothingAResumedO
     ASSERT_TRUE(scene->IsResumed());
     for (const Case& c : cases)
         EXPECT_EQ(achievements->GetAchievement(c.id)->CurrentScore, 4) << c.id;
+}
+
+TEST_F(BoardSceneEntryTest, AKeptFarmOrSeaAndBoughtMineMovesAreReported)
+{
+    struct Case {
+        int boardType;
+        bool keep;
+        const char* event;
+    };
+    for (const Case& c : {Case{1, true, "Log Farm saved Village ID=1 kind=6 "}, Case{1, false, nullptr},
+                          Case{2, true, nullptr}, Case{3, true, "Log Sea saved Village ID=1 kind=46 "}}) {
+        SCOPED_TRACE(testing::Message() << "board " << c.boardType << (c.keep ? " kept" : " left"));
+        BoardScene* scene = enterVillageBoard(c.boardType);
+        ASSERT_NE(scene, nullptr);
+        advance(0.5);
+        ProfileServicesStandIn::Reset();
+        if (c.boardType == 2) {
+            // Mine moves: given back for nothing they are not reported;
+            // bought, with their price and count.
+            scene->AddExtraMoves(5, 0);
+            EXPECT_TRUE(ProfileServicesStandIn::Lines("Log Mine extra moves").empty());
+            scene->AddExtraMoves(5, 12);
+            const auto lines = ProfileServicesStandIn::Lines("Log Mine extra moves Village ID=1 kind=8 ");
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("Number of moves=5;"), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find("Cost runes=12;"), std::string::npos) << lines[0];
+        }
+        const int runes = Profile::getInstance()->GetCurrencyAmount(CurrencyRunes);
+        scene->Finish(c.keep, 7, false);
+        const auto saved = ProfileServicesStandIn::Lines("Log Farm saved");
+        const auto savedSea = ProfileServicesStandIn::Lines("Log Sea saved");
+        if (!c.event) {
+            EXPECT_TRUE(saved.empty());
+            EXPECT_TRUE(savedSea.empty());
+        } else {
+            const auto lines = ProfileServicesStandIn::Lines(c.event);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(saved.size() + savedSea.size(), 1u);
+            EXPECT_NE(lines[0].find("Cost in runes=7;"), std::string::npos) << lines[0];
+            const int price = c.boardType == 1 ? scene->GetRules()->GetSaveFieldsPrice()
+                                               : scene->GetRules()->GetSaveSeaPrice();
+            EXPECT_NE(lines[0].find("Runes balance=" + std::to_string(price + runes) + ";"), std::string::npos)
+                << lines[0];
+        }
+        advance(1.0);
+    }
 }
 
 } // namespace
