@@ -199,9 +199,8 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
         return false;
     const float barY = H - mpTimeFlowBar->getContentSize().height;
     mpTimeFlowBar->setPosition(cx - barWidth / 2, barY);
-    addChild(mpTimeFlowBar, 3);
     // Covers fill the gaps beside a farm or mine bar; the right one also
-    // runs under the calendar.
+    // runs under the calendar, so the bar joins the scene after them.
     if (boardType != 3) {
         const float gap = (W - kSidePanelWidth - 4 - barWidth) / 2;
         kiln::Node* calendar = mpTimeFlowBar->GetCalendarNode();
@@ -219,6 +218,7 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
             addChild(cover, 3);
         }
     }
+    addChild(mpTimeFlowBar, 3);
 
     // The tool notification waits off screen at the right edge.
     mpToolNotification = ToolNotificationStandIn::create();

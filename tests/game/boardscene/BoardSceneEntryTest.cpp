@@ -17,6 +17,7 @@
 #include "kiln/2d/Menu.h"
 #include "kiln/2d/MenuItem.h"
 #include "kiln/2d/SpriteBatchNode.h"
+#include "rendering/Pixels.h"
 
 namespace boardscenetest {
 namespace {
@@ -201,6 +202,15 @@ TEST_F(BoardSceneEntryTest, TheFarmsCalendarPageHoldsBackTheStartAndTheTutorials
     ASSERT_FALSE(tutorials->GetRequests().empty());
     EXPECT_EQ(tutorials->GetRequests().front(), 5);
     EXPECT_EQ(scene->GetBoard()->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+
+    // The calendar is drawn over the cover that runs under it: a corner of
+    // it shows its light paper, not the cover's dark wood.
+    const kiln::Vec2 corner = calendar->convertToWorldSpace(kiln::Vec2(4, 4));
+    const std::vector<testsupport::Pixel> pixels =
+        pixelsOfNextFrame({{static_cast<int>(corner.x), static_cast<int>(corner.y)}});
+    ASSERT_EQ(pixels.size(), 1u);
+    EXPECT_GT(pixels[0][0], 180) << "red " << int(pixels[0][0]);
+    EXPECT_GT(pixels[0][1], 180) << "green " << int(pixels[0][1]);
 }
 
 TEST_F(BoardSceneEntryTest, EachBoardAsksForItsOwnTutorials)
