@@ -382,6 +382,10 @@ void SeaBoard::CollectPuzzles(std::vector<Puzzle*>& pieces, int consumesMove, in
     if (consumesMove > 0)
         dispatchEvent(new ORVEvent("Puzzles Move Done", kORVEventPuzzlesMoveDone,
                                    new PuzzlesMoveDoneData(consumesMove, !shipChain, mBoardKind, false)));
+    // The scene counts the pieces taken, as on the other boards (a voyage's
+    // ship stays on the board).
+    if (mScene)
+        mScene->AddPuzzlesCollected(static_cast<int>(pieces.size()) - (shipChain ? 1 : 0));
     mLastChain.clear();
     for (Puzzle* piece : pieces)
         mLastChain.push_back({piece->GetColumn(), piece->GetRow(), piece->GetPuzzleId(), piece->getPosition()});

@@ -1,8 +1,10 @@
 // The sea moves bar: its counters as the sea time flow bar drives them, its
 // sailors as the sea board's events call them, and its picture drawn.
-#include <gtest/gtest.h>
+#include "BoardSceneFixture.h"
 
 #include "Animation/SamAnimNode.h"
+#include "Board/Ship.h"
+#include "BoardScene/BoardEntryStandIn.h"
 #include "BoardScene/SeaMovesBar.h"
 #include "BoardScene/SeaTimeFlowBar.h"
 #include "Data/SeaBoardSettings.h"
@@ -178,6 +180,56 @@ TEST_F(SeaMovesBarTest, TheSeaAndItsCountersAreDrawn)
     ASSERT_EQ(pixels.size(), 1u);
     EXPECT_GT(pixels[0][2], pixels[0][0]) << "blue over red";
     EXPECT_GT(pixels[0][2], 80);
+}
+
+// A sea board played by touch: the voyage calls the steer sailor, the wheel
+// shows the move spent, and the pieces sailed over count into the scene.
+class SeaMovesBarSceneTest : public BoardSceneFixture {};
+
+TEST_F(SeaMovesBarSceneTest, AVoyageByTouchCallsTheSteerSailorAndCountsItsPieces)
+{
+    kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
+    auto* scene = dynamic_cast<BoardScene*>(BoardEntryStandIn::createForMainMenu(5, 1));
+    ASSERT_NE(scene, nullptr);
+    _scene = scene;
+    kiln::Director::getInstance()->runWithScene(scene);
+    advance(4.0);
+    auto* bar = dynamic_cast<SeaTimeFlowBar*>(scene->GetTimeFlowBar());
+    ASSERT_NE(bar, nullptr);
+    SeaMovesBar* moves = bar->GetMovesBar();
+    ASSERT_NE(moves, nullptr);
+    ASSERT_GT(bar->GetMoveLimit(), 0);
+    EXPECT_EQ(moves->GetWheelCount(), bar->GetMoveLimit() - bar->GetMovesUsed());
+    EXPECT_EQ(moves->GetIsleCount(), bar->GetSecondaryLimit() - bar->GetSecondaryUsed());
+
+    Board* board = scene->GetBoard();
+    Ship* ship = board->GetShip();
+    ASSERT_NE(ship, nullptr);
+    const int c = ship->GetColumn(), r = ship->GetRow();
+    const int directions[8][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}, {-1, 0}, {0, -1}, {-1, -1}, {-1, 1}};
+    const int wheelBefore = moves->GetWheelCount();
+    const int collectedBefore = scene->GetPuzzlesCollected();
+    bool sailed = false;
+    for (const auto& d : directions) {
+        const int c1 = c + d[0], r1 = r + d[1], c2 = c + 2 * d[0], r2 = r + 2 * d[1];
+        if (c2 < 0 || c2 >= board->GetColumnCount() || r2 < 0 || r2 >= board->GetRowCount())
+            continue;
+        Puzzle* a = board->GetPuzzle(c1, r1);
+        Puzzle* b = board->GetPuzzle(c2, r2);
+        if (!a || !b || a->GetPuzzleId() != b->GetPuzzleId() || !a->IsOrdinaryPiece())
+            continue;
+        drag({{c, r}, {c1, r1}, {c2, r2}});
+        if (bar->GetMovesUsed() == 0)
+            continue;
+        sailed = true;
+        EXPECT_TRUE(moves->GetSteerSailor() && moves->GetSteerSailor()->isVisible()) << "the ship is steered";
+        break;
+    }
+    ASSERT_TRUE(sailed) << "the ship has a run of one kind beside it";
+    advance(5.0);
+    EXPECT_EQ(moves->GetWheelCount(), wheelBefore - 1);
+    EXPECT_EQ(scene->GetPuzzlesCollected(), collectedBefore + 2) << "the two pieces sailed over count, the ship does not";
+    EXPECT_FALSE(moves->GetSteerSailor()->isVisible()) << "the voyage is over";
 }
 
 } // namespace
