@@ -18,6 +18,7 @@
 #include "Profile/Profile.h"
 #include "Scenes/TransitionDefferedFade.h"
 #include "BoardScene/MWCounter.h"
+#include "Stand-ins/AdServiceStandIn.h"
 #include "Stand-ins/FingerPointerStandIn.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
@@ -673,11 +674,42 @@ void EnterFieldPopup::BuyForMoneyCallback()
     GetScene()->ClosePopup(3);
     if (auto* transition = TransitionDefferedFade::create(kiln::Color3B(0, 0, 0), factory, 0.6f))
         kiln::Director::getInstance()->replaceScene(transition);
+    LogEntryAnalytics();
     if (mTutorialCallback) {
         std::function<void(bool)> callback = std::move(mTutorialCallback);
         mTutorialCallback = nullptr;
         callback(true);
     }
+}
+
+void EnterFieldPopup::LogEntryAnalytics()
+{
+    Profile* profile = Profile::getInstance();
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    if (!AdServiceStandIn::IsEnabled() || !profile || !store)
+        return;
+    const double villageId = mpVillage ? mpVillage->GetId() : 0;
+    const std::vector<int>& previous = profile->PreviousActiveFarmPuzzles;
+    const size_t shared = std::min({previous.size(), mInitialPuzzles.size(), mChosenPuzzles.size()});
+    for (size_t i = 0; i < shared; ++i) {
+        const PuzzleDefinition* chosen = store->GetPuzzleDefinition(mChosenPuzzles[i]);
+        if (mChosenPuzzles[i] == previous[i] || !chosen)
+            continue;
+        // The stand-in's record carries one flag: whether the pick is final
+        // (researched or not researchable).
+        const bool final = profile->GetPuzzleResearchState(chosen->id) == 2 || !chosen->IsResearchable();
+        AdServiceStandIn::LogEvent({"Puzzle changed", "Group name", "puzzle_group_" + std::to_string(chosen->groupId),
+                                    0, 12, final});
+        AdServiceStandIn::LogEvent({"Puzzle changed", "Puzzle name", chosen->nameKey, 0, 12, final});
+        AdServiceStandIn::LogEvent({"Puzzle changed", "Village ID", "", villageId, 12, final});
+        if (!profile->IsPuzzleChanged(chosen->id)) {
+            profile->AddChangedPuzzle(chosen->id);
+            AdServiceStandIn::LogEvent({"Puzzle changed first time", "Puzzle name", chosen->nameKey, 0, 31, final});
+        }
+    }
+    if (miMovesMultiplier > 1)
+        AdServiceStandIn::LogEvent({"Farm Double Moves", "Village ID", "", villageId, 36, mbItemUsed});
+    profile->PreviousActiveFarmPuzzles = mChosenPuzzles;
 }
 
 void EnterFieldPopup::OnClose()

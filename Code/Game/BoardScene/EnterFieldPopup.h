@@ -47,6 +47,9 @@ public:
     void OnBuyDoubleMovesWithRunes();
     void OnUseDoubleMovesItem();
     void BuyMoreMoves();
+    // What the entry tells analytics: puzzles picked other than last time,
+    // the doubling; then the picks are remembered for the next entry.
+    void LogEntryAnalytics();
     void OnClose();
     void HandleShowAnimationFinished() override;
     void CheckTutorials();

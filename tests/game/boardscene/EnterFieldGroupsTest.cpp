@@ -11,6 +11,7 @@
 #include "Data/ResourceDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Events/ORVEvents.h"
+#include "Stand-ins/AdServiceStandIn.h"
 #include "kiln/2d/Menu.h"
 #include "kiln/2d/MenuItem.h"
 #include "kiln/2d/Sprite.h"
@@ -203,6 +204,51 @@ TEST_F(EnterFieldGroupsTest, RowsAreRebuiltOnAnActivePuzzleChangeAndSkipGroupsWi
     tap(centreOf(popup->GetEnterButton()));
     for (kiln::Menu* menu : popup->GetRowMenus())
         EXPECT_FALSE(menu->isEnabled());
+}
+
+TEST_F(EnterFieldGroupsTest, EnteringTellsAnalyticsOfPuzzlesPickedOtherThanLastTime)
+{
+    unlockFarmGroups();
+    Profile* profile = Profile::getInstance();
+    profile->Gold = 1000000;
+    BoardEntryStandIn* entry = village();
+    EnterFieldPopup* popup = openFarm(entry);
+    ASSERT_NE(popup, nullptr);
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    // Last entry grew what grows now.
+    profile->PreviousActiveFarmPuzzles = popup->GetInitialPuzzles();
+    std::vector<kiln::MenuItemSprite*> buttons = popup->GetPuzzleButtons();
+    size_t index = 0;
+    PuzzleDefinition* other = nullptr;
+    for (; index < buttons.size() && !other; ++index)
+        for (PuzzleDefinition* member :
+             ChoosePuzzlePopup::SelectablePuzzles(store->GetPuzzleDefinition(popup->GetInitialPuzzles()[index])))
+            if (member->id != popup->GetInitialPuzzles()[index])
+                other = member;
+    ASSERT_NE(other, nullptr);
+    --index;
+    tap(centreOf(buttons[index]));
+    advance(0.5);
+    auto* choice = dynamic_cast<ChoosePuzzlePopup*>(entry->FindPopup(15));
+    ASSERT_NE(choice, nullptr);
+    choice->OnPuzzleButton(other, nullptr);
+    advance(1.0);
+
+    AdServiceStandIn::LoggedEvents().clear();
+    tap(centreOf(popup->GetEnterButton()));
+    ASSERT_TRUE(popup->HasEntered());
+    std::vector<std::string> changed;
+    int first = 0;
+    for (const AdServiceStandIn::LoggedEvent& event : AdServiceStandIn::LoggedEvents()) {
+        if (event.name == "Puzzle changed")
+            changed.push_back(event.parameter);
+        first += event.name == "Puzzle changed first time";
+    }
+    EXPECT_EQ(changed, (std::vector<std::string>{"Group name", "Puzzle name", "Village ID"})) << "one pick, three events";
+    EXPECT_EQ(first, 1);
+    EXPECT_TRUE(profile->IsPuzzleChanged(other->id));
+    EXPECT_EQ(profile->PreviousActiveFarmPuzzles, popup->GetChosenPuzzles()) << "remembered for the next entry";
+    advance(2.0);
 }
 
 } // namespace
