@@ -398,7 +398,7 @@ bool BoardScene::HandleEvent(const ORVEvent* event)
         break;
     case kORVEventResourceFound:
         // A resource found on the board joins the village's store.
-        if (auto* found = event->GetDataAs<ActionIntIntData>(); found && mpVillage && found->mSecond > 0)
+        if (auto* found = event->GetDataAs<ORVEventPairData<int, int>>(); found && mpVillage && found->mSecond > 0)
             mpVillage->resourceQuantities[found->mFirst] += found->mSecond;
         break;
     case kORVEventPresentOpened:

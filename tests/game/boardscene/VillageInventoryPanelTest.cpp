@@ -469,6 +469,7 @@ TEST_F(VillageInventoryPanelTest, ResourcesFromAChestReachTheStockWhenItsPopupCl
     dispatchEvent(new ORVEvent("resource found", kORVEventResourceFound, new ResourceFoundData(1, 3)));
     dispatchEvent(new ORVEvent("resource found", kORVEventResourceFound, new ResourceFoundData(1, 9)));
     EXPECT_EQ(before->GetSlotCount(source), 5) << "nothing shows while the chest's popup is open";
+    EXPECT_EQ(village()->resourceQuantities[1], 5 + 3 + 9) << "the scene adds what was found to the village";
     // Another popup closing changes nothing; the chest's own closing shows
     // the first announcement (the second of the same resource is ignored).
     auto* other = new TypedPopup(18);
