@@ -182,6 +182,9 @@ TEST_F(InventoryPanelViewsTest, ARoyalQuestShowsItsShareAndAShrunkListShowsNothi
     ChallengeManagerStandIn::getInstance()->RoyalQuestProgress = 8;
     node->UpdateProgress();
     EXPECT_TRUE(endsWith(node->GetRoyalQuestLabel()->getString(), " 100%"));
+    node->GetChallenges().front()->targetCount = 0;
+    node->UpdateProgress();
+    EXPECT_TRUE(endsWith(node->GetRoyalQuestLabel()->getString(), " 100%")) << "an objective of 0 never divides";
 
     // An index past the list shows no challenge and finds no icon.
     node->Reload(5, false);

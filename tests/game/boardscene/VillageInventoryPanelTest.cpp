@@ -173,6 +173,10 @@ TEST_F(VillageInventoryPanelTest, AChainPlayedByTouchPreviewsThenCommitsItsResou
     EXPECT_EQ(info->GetCounterState(barley)->previewPieces, 4);
     EXPECT_EQ(info->GetCounters().front().second->GetLabel()->getString(), "4/3");
     EXPECT_EQ(info->GetPendingPieces(), 3);
+    // Meanwhile a barley's resource lands on its counter's icon.
+    VillageInventoryInfoNode::ResourceCounter* counter = info->GetCounters().front().second;
+    EXPECT_EQ(scene->GetInventory()->GetResourceSlotPosition(1),
+              counter->convertToWorldSpace(counter->GetIcon()->getPosition()));
 
     // Let go: the pieces fly off and are committed as they land; the village
     // and the panel agree, and the panel goes back to the stock.
@@ -185,6 +189,7 @@ TEST_F(VillageInventoryPanelTest, AChainPlayedByTouchPreviewsThenCommitsItsResou
     EXPECT_EQ(village()->collectibleQuantities[kBarley], 1);
     EXPECT_EQ(info->GetShownView(), View::Backpack);
     EXPECT_EQ(info->GetBackpack()->GetSlotCount(barley), 6);
+    EXPECT_EQ(scene->GetInventory()->GetResourceSlotPosition(1), info->GetBackpack()->GetSlotWorldPosition(1));
     EXPECT_EQ(info->GetPendingPieces(), 0);
 }
 
