@@ -229,15 +229,16 @@ def sea_shadow(w=14, h=40):
     return c
 
 
-def steer_wheel(w=90, h=40):
-    # The wheel sits on the right; the moves number stands to its left.
+def steer_wheel(w=100, h=40):
+    # The wheel sits at the right end, clear of the moves number, whose
+    # right edge stands 30 points in from the picture's right edge.
     c = canvas(w, h)
     c.paint(rounded_rect(2, 5, w - 2, h - 5, 12), (240, 225, 190))
-    cx, cy = w - 22, h / 2
+    cx, cy = w - 16, h / 2
     for i in range(8):
         a = i * math.pi / 4
-        c.paint(capsule(cx, cy, cx + 17 * math.cos(a), cy + 17 * math.sin(a), 2.2), (120, 80, 40))
-    c.paint(lambda x, y: 11 ** 2 <= (x - cx) ** 2 + (y - cy) ** 2 <= 14 ** 2, (96, 57, 19))
+        c.paint(capsule(cx, cy, cx + 13 * math.cos(a), cy + 13 * math.sin(a), 2), (120, 80, 40))
+    c.paint(lambda x, y: 8.5 ** 2 <= (x - cx) ** 2 + (y - cy) ** 2 <= 11 ** 2, (96, 57, 19))
     c.paint(circle(cx, cy, 4), (96, 57, 19))
     return c
 
