@@ -107,7 +107,9 @@ protected:
 
     // Village 1's farm (7 x 7), laid out with a column of three barleys at
     // the left and ewes and turnips beside them.
-    BoardScene* enterVillageFarm()
+    // Touch tests let the board settle; tests that post the board's events
+    // need only the scene's first frames.
+    BoardScene* enterVillageFarm(double settle = 0.5)
     {
         _scene = BoardScene::createForVillage(1, -1, village(), -1);
         if (!_scene)
@@ -121,7 +123,7 @@ protected:
             "4 7 8 1 2 1 2", "4 7 8 2 1 2 1", "4 7 8 1 2 1 2",
         }));
         kiln::Director::getInstance()->runWithScene(_scene);
-        advance(2.0);
+        advance(settle);
         return _scene;
     }
 
@@ -144,7 +146,7 @@ TEST_F(VillageInventoryPanelTest, AChainPlayedByTouchPreviewsThenCommitsItsResou
     ASSERT_NE(village(), nullptr);
     village()->collectibleQuantities[kBarley] = 1;
     village()->resourceQuantities[1] = 5;
-    BoardScene* scene = enterVillageFarm();
+    BoardScene* scene = enterVillageFarm(2.0);
     ASSERT_NE(scene, nullptr);
     VillageInventoryInfoNode* info = panel();
     ASSERT_NE(info, nullptr) << "a village board's inventory holds the panel";
