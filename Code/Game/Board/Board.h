@@ -107,6 +107,12 @@ public:
     virtual bool StartChainAtTouch(const kiln::Vec2& point);
     bool UpdateChainAtPoint(const kiln::Vec2& point);
     void EndChainInput();
+    // Darkens the board behind the pieces (and the sea's frame) while a
+    // chain, a tool or the final choice lights up what may be taken.
+    void SetBoardShading(bool on);
+    bool IsBoardShaded() const { return mBoardShaded; }
+    kiln::Node* GetBackground() const { return mBackground; }
+    kiln::Node* GetFrame() const { return mFrame; }
     virtual bool OnChainFinished();
     virtual void UpdatePuzzlesHighlight(Puzzle* head);
     virtual void ProcessChain();
@@ -138,7 +144,10 @@ public:
     void StorePuzzle(Puzzle* piece, int column, int row);
     // The one way a piece leaves the board: every list, map and the map or
     // chest reference lets go of it, its cell is emptied, its removal runs.
-    virtual void RemovePuzzle(Puzzle* piece, float delay, float duration);
+    // noCollect also picks the board's own removal animation; withParticles
+    // bursts the particles of particleKind (0: the piece's own kind).
+    virtual void RemovePuzzle(Puzzle* piece, float delay, float duration, bool keepFlag = false,
+                              bool noCollect = false, bool withParticles = false, int particleKind = 0);
     void ClearCell(int column, int row);
     virtual void SpawnPuzzlesInColumn(int count, int column);
     virtual void DropPuzzle(Puzzle* piece, float duration) = 0;
@@ -440,6 +449,7 @@ protected:
     kiln::Vec2 mLastTouchPoint;
     kiln::Node* mBackground = nullptr;
     kiln::Node* mFrame = nullptr;
+    bool mBoardShaded = false;
     ChalkLine* mChainLine = nullptr;
     PuzzleFactory* mFactory = nullptr;
     bool mResultDiscountOff = true;

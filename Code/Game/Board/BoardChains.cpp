@@ -121,7 +121,10 @@ bool Board::StartChainAtTouch(const kiln::Vec2& point)
     mFreeMovesDone.clear();
     mLastTouchPoint = point;
     scheduleChainBubble();
-    return UpdateChainAtPoint(mLastTouchPoint);
+    const bool started = UpdateChainAtPoint(mLastTouchPoint);
+    if (started)
+        SetBoardShading(true);
+    return started;
 }
 
 bool Board::UpdateChainAtPoint(const kiln::Vec2& point)
@@ -266,6 +269,8 @@ bool Board::UpdateChainAtPoint(const kiln::Vec2& point)
 void Board::EndChainInput()
 {
     mTouchBeganOnPiece = false;
+    if (!mFinalCollection)
+        SetBoardShading(false);
     if (mFrame)
         mFrame->setLocalZOrder(GetRowCount() * GetColumnCount() + 60);
     SwapCoveredPuzzles(nullptr);

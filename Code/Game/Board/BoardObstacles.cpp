@@ -610,10 +610,15 @@ bool Board::HasSelectablePuzzle() const
 
 void Board::ShowSelectablePuzzles()
 {
+    SetBoardShading(true);
     for (int c = 0; c < GetColumnCount(); ++c)
         for (int r = 0; r < GetRowCount(); ++r)
-            if (Puzzle* piece = GetPuzzle(c, r))
-                piece->ChangeVisualState(isSelectableAtEnd(piece) ? Puzzle::Normal : Puzzle::Dimmed);
+            if (Puzzle* piece = GetPuzzle(c, r)) {
+                const bool selectable = isSelectableAtEnd(piece);
+                piece->ChangeVisualState(selectable ? Puzzle::Normal : Puzzle::Dimmed);
+                if (selectable)
+                    piece->SetEarthDimmed(true);
+            }
 }
 
 bool Board::FinishBoard()

@@ -237,7 +237,7 @@ void Board::onStateEntered(int previous)
         mObstacles.clear();
         mFinalCollection = true;
         SetTouchEnabled(true);
-        UpdatePuzzlesHighlight(nullptr);
+        ShowSelectablePuzzles(); // the kind's own: at sea only what lies beside the ship
         break;
     }
     default:
