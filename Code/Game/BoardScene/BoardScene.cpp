@@ -121,6 +121,9 @@ BoardScene::~BoardScene()
     if (TimeManager* time = TimeManager::getInstance())
         time->removeCallback(this);
     removeEventListenerFromAllTypes(this);
+    // A scene that was made but never shown still holds the bars' fades,
+    // whose actions keep their buttons alive: they stop with the scene.
+    cleanup();
 }
 
 BoardScene* BoardScene::createForVillage(int boardType, int entryMode, VillageDefinition* village, int extra)
@@ -506,6 +509,11 @@ bool BoardScene::OnBackButton(kiln::Event*)
         {}, GetText("_YES"), true, GetText("_NO"));
     TryToAddPopup(20, data, false);
     return true;
+}
+
+bool BoardScene::CanShowPopup(MWPopupType type, PopupData*)
+{
+    return !(type == 38 && mpBoard && !mpBoard->GetChain().empty());
 }
 
 bool BoardScene::CanCreatePopupType(MWPopupType type) const

@@ -55,6 +55,8 @@ public:
     void OnKeyboardKey(kiln::EventKeyboard::KeyCode key, kiln::Event* event) override;
     bool OnBackButton(kiln::Event* event) override;
     bool CanCreatePopupType(MWPopupType type) const override;
+    // A special offer waits while the player draws a chain.
+    bool CanShowPopup(MWPopupType type, PopupData* data) override;
     void onEnterTransitionDidFinishBeforeAchievementCheck() override;
     // The daily reward, the tutorials and the almanac's first flag; held
     // back while the farm's calendar page is still on its way.

@@ -2,7 +2,7 @@
 // runes, the village's resources with their experience, nothing for kinds
 // that give nothing or are not defined, no experience and no resources on a
 // caravan; the village's prices recovering as a board starts; the bubble
-// over a chain following the finger.
+// over a chain following the finger, and a special offer waiting meanwhile.
 #include "BoardSceneFixture.h"
 
 #include "Board/ExperienceDrop.h"
@@ -241,8 +241,12 @@ TEST_F(BoardSceneCollectionTest, TheBubbleOverAChainFollowsTheFinger)
         EXPECT_NEAR(bubble->getPositionX(), x, 0.5) << point.x;
         EXPECT_NEAR(bubble->getPositionY(), point.y + BoardScene::kNotificationOffset + size.height / 2, 0.5);
     }
+    // While the chain is drawn a special offer waits; other popups do not.
+    EXPECT_FALSE(scene->CanShowPopup(38, nullptr));
+    EXPECT_TRUE(scene->CanShowPopup(7, nullptr));
     touch(&kiln::GLViewProtocol::handleTouchesEnd, kiln::Vec2(5, 200));
     advance(1.0);
+    EXPECT_TRUE(scene->CanShowPopup(38, nullptr)) << "the chain is over";
 }
 
 } // namespace
