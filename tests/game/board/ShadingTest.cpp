@@ -66,21 +66,27 @@ TEST_F(ShadingTest, AChainDarkensTheBackdropUntilTheFingerLetsGo)
     // Above the pieces and below the frame only the backdrop is drawn.
     const kiln::Vec2 probe = _board->convertToWorldSpace(kiln::Vec2(300, 560));
     const std::array<int, 2> at{static_cast<int>(probe.x), static_cast<int>(probe.y)};
-    const testsupport::Pixel before = pixelsOfNextFrame({at}).at(0);
-    ASSERT_GT(brightness(before), 120) << "the backdrop is drawn there";
+    // And inside a sheaf, which the clovers' chain cannot take.
+    const kiln::Vec2 sheaf = cellPoint(3, 0);
+    const std::array<int, 2> inSheaf{static_cast<int>(sheaf.x), static_cast<int>(sheaf.y)};
+    const std::vector<testsupport::Pixel> before = pixelsOfNextFrame({at, inSheaf});
+    ASSERT_GT(brightness(before[0]), 120) << "the backdrop is drawn there";
+    ASSERT_GT(brightness(before[1]), 120) << "the sheaf is drawn there";
     EXPECT_EQ(backdrop(), plain());
 
     down(0, 3);
     EXPECT_TRUE(_board->IsBoardShaded());
     EXPECT_EQ(backdrop(), shaded());
-    const testsupport::Pixel during = pixelsOfNextFrame({at}).at(0);
-    EXPECT_LT(brightness(during) * 2, brightness(before)) << "visibly darker while the chain is drawn";
+    ASSERT_EQ(_board->GetPuzzle(3, 0)->GetVisualState(), Puzzle::Dimmed);
+    const std::vector<testsupport::Pixel> during = pixelsOfNextFrame({at, inSheaf});
+    EXPECT_LT(brightness(during[0]) * 2, brightness(before[0])) << "the backdrop visibly darker while the chain is drawn";
+    EXPECT_LT(brightness(during[1]) * 2, brightness(before[1])) << "and so is the piece it cannot take";
 
     moveTo(1, 3);
     up(1, 3); // too short: cancelled, the board as it was
     EXPECT_FALSE(_board->IsBoardShaded());
     EXPECT_EQ(backdrop(), plain());
-    EXPECT_EQ(pixelsOfNextFrame({at}).at(0), before);
+    EXPECT_EQ(pixelsOfNextFrame({at, inSheaf}), before);
 
     // A touch beside the pieces starts no chain and darkens nothing.
     touch(&kiln::GLViewProtocol::handleTouchesBegin, probe);
