@@ -95,12 +95,6 @@ bool SeaMovesBar::initBar()
         mpHarbourBar = harbour;
         harbour->setPosition(0, -2);
         mpClip->addChild(harbour, 2);
-        harbour->runAction(swayForever(kiln::Vec2(-40, 0), 2.6f));
-        harbour->runAction(kiln::Sequence::create(kiln::DelayTime::create(0.65f),
-                                                  kiln::CallFunc::create([harbour] {
-                                                      harbour->runAction(swayForever(kiln::Vec2(0, -4), 1.3f));
-                                                  }),
-                                                  nullptr));
     }
     addChild(mpClip, 0);
     addChild(leftShadow, 0);
@@ -147,6 +141,29 @@ bool SeaMovesBar::initBar()
     return true;
 }
 
+void SeaMovesBar::onEnter()
+{
+    kiln::Node::onEnter();
+    // The harbour bar sways for as long as the bar is on screen; started
+    // here, so a bar never shown holds no running action (which would keep
+    // it alive).
+    kiln::Node* harbour = mpHarbourBar;
+    if (!harbour || harbour->getNumberOfRunningActions() > 0)
+        return;
+    harbour->setPosition(0, -2);
+    harbour->runAction(swayForever(kiln::Vec2(-40, 0), 2.6f));
+    harbour->runAction(kiln::Sequence::create(
+        kiln::DelayTime::create(0.65f),
+        kiln::CallFunc::create([harbour] { harbour->runAction(swayForever(kiln::Vec2(0, -4), 1.3f)); }), nullptr));
+}
+
+void SeaMovesBar::onExit()
+{
+    if (mpHarbourBar)
+        mpHarbourBar->stopAllActions();
+    kiln::Node::onExit();
+}
+
 void SeaMovesBar::RegisterEventTypes()
 {
     for (int type : kHeardTypes)
@@ -175,6 +192,10 @@ void SeaMovesBar::popLabel(kiln::Label* label, int count)
     label->setString(std::to_string(count));
     label->stopAllActions();
     label->setScale(1.0f);
+    // Only a label on screen pops: an action on one never shown would hold
+    // it for good.
+    if (!label->isRunning())
+        return;
     label->runAction(kiln::Sequence::create(kiln::ScaleTo::create(0.1f, 1.3f), kiln::ScaleTo::create(0.1f, 1.0f), nullptr));
 }
 

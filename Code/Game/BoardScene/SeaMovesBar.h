@@ -27,6 +27,8 @@ public:
 
     bool HandleEvent(const ORVEvent* event) override;
     void RegisterEventTypes() override;
+    void onEnter() override;
+    void onExit() override;
 
     void ChangeWheelCounter(int delta);
     void ChangeIsleCounter(int delta);
