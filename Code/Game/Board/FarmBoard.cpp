@@ -278,7 +278,7 @@ void FarmBoard::CollectPuzzles(std::vector<Puzzle*>& pieces, int consumesMove, i
             Puzzle* partner = piece->GetPartner();
             piece->SetPartner(nullptr);
             partner->SetCell(-1, -1);
-            RemovePuzzle(partner, 0, 0.2f);
+            RemovePuzzle(partner, 0, 0.2f, false, true, true);
         }
         // A background piece lying under a piece frees it and leaves no
         // hole; one alone in its cell leaves a hole like any piece.
@@ -292,7 +292,7 @@ void FarmBoard::CollectPuzzles(std::vector<Puzzle*>& pieces, int consumesMove, i
             ++resultPieces;
         else if (!piece->mBackgroundDetached)
             ++holes;
-        RemovePuzzle(piece, 0, 0.2f);
+        RemovePuzzle(piece, 0, 0.2f, false, false, true);
     }
     for (Puzzle* piece : held)
         piece->release();

@@ -1,4 +1,4 @@
-// In a board scene: the burst a piece leaves with. A piece the hay bale
+// In a board scene: how a piece leaves the board. The burst it leaves with: A piece the hay bale
 // shoves off the board bursts as straw (the bale's particles, not its own
 // puff), and a removal asked for without particles leaves none.
 #include "Board/Puzzle.h"
@@ -8,7 +8,7 @@
 
 using boardscenetest::BoardSceneFixture;
 
-class PuzzleRemovalParticlesTest : public BoardSceneFixture {
+class PuzzleRemovalTest : public BoardSceneFixture {
 protected:
     // The bursts playing in the scene where removals play theirs.
     std::vector<ORVParticle*> bursts() const
@@ -21,7 +21,7 @@ protected:
     }
 };
 
-TEST_F(PuzzleRemovalParticlesTest, APieceShovedOffByTheHayBaleBurstsAsStraw)
+TEST_F(PuzzleRemovalTest, APieceShovedOffByTheHayBaleBurstsAsStraw)
 {
     const PuzzleDefinition* bale = DefinitionsManager::getInstance()->GetPuzzleDefinition(263);
     ASSERT_TRUE(bale && bale->hasParticles) << "the bale has a burst of its own";
@@ -60,4 +60,44 @@ TEST_F(PuzzleRemovalParticlesTest, APieceShovedOffByTheHayBaleBurstsAsStraw)
     EXPECT_EQ(bursts().size(), before);
     board->RemovePuzzle(board->GetPuzzle(1, 0), 0.0f, 0.2f, false, true, true, 263);
     EXPECT_EQ(bursts().size(), before + 1);
+}
+
+// Which way a piece leaves: a collected ordinary piece heads for its counter
+// (it does not shrink away), a piece taken without collecting (eaten, burnt,
+// sailed over) and treasure play the board's own removal, a special piece
+// shrinks.
+TEST_F(PuzzleRemovalTest, ACollectedPieceHeadsForItsCounterAndOtherRemovalsPlayTheBoardsOwn)
+{
+    ASSERT_NE(enter(farmRules({10, 10, 10, 10}), BOARD_TYPE_FARM,
+                    {"5 2 3 5 2 3", "2 3 5 2 3 5", "3 5 1 3 5 2", "5 2 3 5 2 3", "2 3 5 2 3 5", "3 5 2 3 263 85"}),
+              nullptr);
+    Board* board = _scene->GetBoard();
+    ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    struct {
+        const char* what;
+        int column, row;
+        bool noCollect;
+        bool shrinks;
+    } cases[] = {{"a collected clover", 2, 3, false, false},
+                 {"an eaten sheaf", 0, 5, true, true},
+                 {"a hay bale, special", 4, 0, false, true},
+                 {"the field map, treasure", 5, 0, false, true}};
+    std::vector<Puzzle*> leaving;
+    for (const auto& c : cases) {
+        Puzzle* piece = board->GetPuzzle(c.column, c.row);
+        ASSERT_NE(piece, nullptr) << c.what;
+        piece->retain();
+        leaving.push_back(piece);
+        board->RemovePuzzle(piece, 0.0f, 0.2f, false, c.noCollect);
+    }
+    advance(0.3);
+    for (size_t i = 0; i < leaving.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        if (cases[i].shrinks) {
+            EXPECT_FLOAT_EQ(leaving[i]->getScaleX(), 0.0f);
+        } else {
+            EXPECT_GT(leaving[i]->getScaleX(), 0.3f) << "not shrunk away";
+        }
+        leaving[i]->release();
+    }
 }
