@@ -1,6 +1,7 @@
-// In a board scene: how a piece leaves the board. The burst it leaves with: A piece the hay bale
-// shoves off the board bursts as straw (the bale's particles, not its own
-// puff), and a removal asked for without particles leaves none.
+// In a board scene: how a piece leaves the board and the burst it leaves
+// with. A piece the hay bale shoves off the board bursts as straw (the bale's
+// particles, not its own puff); a removal asked for without particles leaves
+// none.
 #include "Board/Puzzle.h"
 #include "BoardScene/BoardScene.h"
 #include "UI/ORVParticle.h"
