@@ -148,6 +148,26 @@ def border(colour, length=600, thick=40):
     return c
 
 
+def sea_border_half(colour=(200, 180, 140), inner=300, margin=45, thick=34):
+    """The left half of the sea's frame: its left edge and the left halves of
+    its top and bottom edges, open on the right where the mirrored half
+    meets it at the sea's centre."""
+    width, height = inner + margin, 2 * (inner + margin)
+    c = RectCanvas(width, height)
+    dark = tuple(int(v * 0.7) for v in colour)
+
+    def band(x, y):
+        edge = min(x, y, height - y)
+        if edge >= thick:
+            return (0, 0, 0, 0)
+        t = edge / thick
+        shade = mss.lerp(colour, dark, abs(t - 0.5) * 2)
+        return tuple(int(v) for v in shade) + (255,)
+
+    c.fill_by(band)
+    return c
+
+
 def stone(k):
     c = RectCanvas(24, 20)
     grey = 110 + 12 * k
@@ -374,7 +394,7 @@ def board_frames():
     frames.append(("line_star_01.png", star(), False))
     frames.append(("farm_border.png", border((170, 120, 70)), True))
     frames.append(("mine_border.png", border((96, 88, 84)), True))
-    frames.append(("sea_border.png", border((200, 180, 140), 300), True))
+    frames.append(("sea_border.png", sea_border_half(), False))
     for k in range(1, 9):
         frames.append((f"mine_border_stone_0{k}.png", stone(k), False))
     frames.append(("mine_earth3.png", blob(PIECE, (90, 64, 44), 255), False))
