@@ -85,6 +85,44 @@ def piece(kind, board):
     return c
 
 
+# The ship's eight headings as the board numbers directions (0 up-left, then
+# clockwise), as angles on the picture (x right, y down).
+HEADING_ANGLES = {0: -135, 1: -90, 2: -45, 3: 0, 4: 45, 5: 90, 6: 135, 7: 180}
+# Ship levels the content uses: sail colour and hull length grow with them.
+SHIP_LEVELS = {1: ((246, 242, 228), 30), 2: ((236, 206, 120), 33), 3: ((206, 72, 60), 36)}
+
+
+def ship(level, heading):
+    """The player's ship seen from above, its bow toward the heading."""
+    sail, length = SHIP_LEVELS[level]
+    c = RectCanvas(PIECE, PIECE)
+    m = PIECE / 2
+    a = math.radians(HEADING_ANGLES[heading])
+    ca, sa = math.cos(a), math.sin(a)
+
+    def turned(shape):
+        # Shapes are drawn bow to the right around the centre, then turned.
+        return lambda x, y: shape(m + (x - m) * ca + (y - m) * sa, m - (x - m) * sa + (y - m) * ca)
+
+    def at(u, v):
+        return (m + u, m + v)
+    hull = mss.polygon([at(length + 6, 0), at(length - 6, -13), at(-length + 4, -13), at(-length, -9),
+                        at(-length, 9), at(-length + 4, 13), at(length - 6, 13)])
+    deck = mss.polygon([at(length - 2, 0), at(length - 9, -9), at(-length + 6, -9), at(-length + 4, -6),
+                        at(-length + 4, 6), at(-length + 6, 9), at(length - 9, 9)])
+    c.paint(turned(mss.ellipse(m - 2, m + 3, length + 8, 17)), (20, 60, 110, 90))  # the shadow on the water
+    c.paint(turned(hull), (112, 70, 38, 255))
+    c.paint(turned(deck), (176, 128, 78, 255))
+    for u in range(-length + 10, length - 8, 7):
+        c.paint(turned(mss.rounded_rect(m + u, m - 9, m + u + 1.2, m + 9, 0.5)), (140, 96, 56, 255))
+    c.paint(turned(mss.polygon([at(4, -22), at(10, -20), at(10, 20), at(4, 22), at(0, 0)])), sail + (250,))
+    c.paint(turned(mss.polygon([at(-14, -17), at(-9, -15), at(-9, 15), at(-14, 17), at(-17, 0)])), sail + (250,))
+    c.paint(turned(mss.circle(m + 6, m, 3.2)), (70, 42, 22, 255))
+    c.paint(turned(mss.circle(m - 12, m, 2.6)), (70, 42, 22, 255))
+    c.paint(turned(mss.polygon([at(length + 5, -2), at(length + 14, 0), at(length + 5, 2)])), (90, 56, 30, 255))
+    return c
+
+
 def line(width, height, dashed):
     c = RectCanvas(width, height)
     for y in range(0, height, 12 if dashed else height):
@@ -107,6 +145,26 @@ def star():
 def border(colour, length=600, thick=40):
     c = RectCanvas(thick, length)
     c.paint(mss.rounded_rect(2, 0, thick - 2, length, 10), mss.vertical(0, length, colour + (255,), tuple(int(v * 0.7) for v in colour) + (255,)))
+    return c
+
+
+def sea_border_half(colour=(200, 180, 140), inner=300, margin=45, thick=34):
+    """The left half of the sea's frame: its left edge and the left halves of
+    its top and bottom edges, open on the right where the mirrored half
+    meets it at the sea's centre."""
+    width, height = inner + margin, 2 * (inner + margin)
+    c = RectCanvas(width, height)
+    dark = tuple(int(v * 0.7) for v in colour)
+
+    def band(x, y):
+        edge = min(x, y, height - y)
+        if edge >= thick:
+            return (0, 0, 0, 0)
+        t = edge / thick
+        shade = mss.lerp(colour, dark, abs(t - 0.5) * 2)
+        return tuple(int(v) for v in shade) + (255,)
+
+    c.fill_by(band)
     return c
 
 
@@ -288,6 +346,15 @@ PARTICLES = {
     "mine_rune_02_particle.plist": design("particle_star.png", total=40, life=0.7, life_var=0.2, speed=200.0,
                                           speed_var=60.0, gravity=(0.0, -100.0), start_size=22.0, end_size=6.0,
                                           start=(0.85, 0.6, 1, 1), end=(0.5, 0.3, 1, 0), additive=True),
+    # The puff a farm piece leaves with when it is taken off the board.
+    "puff_particle.plist": design("particle_dot.png", total=16, life=0.45, life_var=0.15, speed=110.0,
+                                  speed_var=40.0, gravity=(0.0, -60.0), start_size=16.0, end_size=4.0,
+                                  start=(1, 1, 0.9, 0.85), end=(1, 1, 0.9, 0)),
+    # Straw bursting off the hay bale as it shoves the piece on it away.
+    "straw_particle.plist": design("particle_square.png", total=24, life=0.6, life_var=0.2, speed=170.0,
+                                   speed_var=60.0, gravity=(0.0, -380.0), start_size=10.0, end_size=6.0,
+                                   start=(0.93, 0.8, 0.38, 1), end=(0.8, 0.62, 0.25, 0), start_var=(0.05, 0.05, 0.05, 0),
+                                   spin=(0.0, 360.0)),
     # What follows a bonus drop on its flight; runes leave a bluer one.
     "trail_particle.plist": design("particle_dot.png", total=60, life=0.4, life_var=0.1, rate_duration=-1.0,
                                    speed=10.0, gravity=(0.0, 0.0), start_size=18.0, end_size=2.0,
@@ -312,8 +379,14 @@ def board_frames():
             continue
         seen.add(image)
         frames.append((image, piece(kind, board), False))
-    # The ship at the first village's ship level (the sea settings name it).
-    frames.append(("sea_puzzle_ship_01.png", piece(38, 3), False))
+    # The ship at each ship level the content uses (the sea settings name
+    # it), and its eight headings: pictures _01 to _07 are the headings 1 to
+    # 7 and _08 heading 0. The level's own picture faces up, as heading 1.
+    for level in sorted(SHIP_LEVELS):
+        base = "sea_puzzle_ship_%02d" % level
+        frames.append((base + ".png", ship(level, 1), False))
+        for picture in range(1, 9):
+            frames.append(("%s_%02d.png" % (base, picture), ship(level, picture % 8), False))
     frames.append(("line_2.png", line(20, 100, False), False))
     frames.append(("line_3.png", line(20, 141, False), False))
     frames.append(("line_dashed_2.png", line(20, 100, True), False))
@@ -321,7 +394,7 @@ def board_frames():
     frames.append(("line_star_01.png", star(), False))
     frames.append(("farm_border.png", border((170, 120, 70)), True))
     frames.append(("mine_border.png", border((96, 88, 84)), True))
-    frames.append(("sea_border.png", border((200, 180, 140), 300), True))
+    frames.append(("sea_border.png", sea_border_half(), False))
     for k in range(1, 9):
         frames.append((f"mine_border_stone_0{k}.png", stone(k), False))
     frames.append(("mine_earth3.png", blob(PIECE, (90, 64, 44), 255), False))

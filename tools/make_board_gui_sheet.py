@@ -1,15 +1,22 @@
 #!/usr/bin/env python3
 """Draws the board scene's own interface sheet: the counter badges, the
 next-collectible bubble's body and tail, the mine moves bar's tiles, markers
-and counter, the inventory's inner frame, the lock and the dashed line.
+and counter, the inventory's inner frame, the lock and the dashed line, the
+enter-field popup's plain puzzle frame, the choose-puzzle popup's arrow,
+shift buttons and worker badge, its double-moves badge and sack, and the sea
+moves bar's picture, shadow and wheel with its two sailors.
 
 Run from anywhere: python3 tools/make_board_gui_sheet.py
 Writes Resources/Atlases/board_gui.png and Resources/Atlases/board_gui.plist
-(format 2). Standard library only; the same output on every run.
+(format 2), and the sailors' animations Resources/Animations/steer_man.sam
+and scope_man.sam (sections "in", "idle", "out"; their pieces are frames of
+this sheet). Standard library only; the same output on every run.
 """
+import math
 import os
 
-from make_sprite_sheet import capsule, circle, lerp, polygon, rounded_rect, vertical
+from make_sprite_sheet import capsule, circle, ellipse, lerp, polygon, rounded_rect, vertical
+from samwrite import ease, encode
 from sheetpack import RectCanvas, write_sheet
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
@@ -147,6 +154,195 @@ def flat(w, h, colour):
     return c
 
 
+def plain_tile_corner(size=16):
+    # The frame of a puzzle button that cannot be chosen: no centre.
+    c = canvas(size, size)
+    c.paint(rounded_rect(0, 0, size * 2, size * 2, 8), (150, 130, 110))
+    c.paint(rounded_rect(3, 3, size * 2, size * 2, 6), (0, 0, 0, 0))
+    return c
+
+
+def plain_tile_edge(size=16, length=8):
+    c = canvas(length, size)
+    c.paint(lambda x, y: y <= 3, (150, 130, 110))
+    return c
+
+
+def popup_triangle(w=30, h=16):
+    # Points down from the popup's lower edge; flipped for the upper edge.
+    c = canvas(w, h)
+    c.paint(polygon([(0, 0), (w, 0), (w / 2, h)]), WOOD_DARK)
+    c.paint(polygon([(4, 0), (w - 4, 0), (w / 2, h - 5)]), (236, 212, 166))
+    return c
+
+
+def arrow(w=16, h=22):
+    c = canvas(w, h)
+    c.paint(polygon([(2, 1), (w - 1, h / 2), (2, h - 1)]), PARCHMENT)
+    c.paint(polygon([(4, 5), (w - 5, h / 2), (4, h - 5)]), WOOD_DARK)
+    return c
+
+
+def shift_end(w=12, h=44):
+    c = canvas(w, h)
+    c.paint(rounded_rect(0, 0, w * 2 + 2, h, 9), WOOD_DARK)
+    c.paint(rounded_rect(2, 2, w * 2 + 2, h - 2, 7), vertical(2, h - 2, lerp(WOOD, (255, 255, 255), 0.2), WOOD))
+    return c
+
+
+def shift_middle(w=4, h=44):
+    c = canvas(w, h)
+    c.paint(lambda x, y: True, WOOD_DARK)
+    c.paint(lambda x, y: 2 <= y <= h - 2, vertical(2, h - 2, lerp(WOOD, (255, 255, 255), 0.2), WOOD))
+    return c
+
+
+def worker_badge(size=30):
+    c = canvas(size, size)
+    c.paint(circle(size / 2, size / 2, size / 2 - 1), WOOD_DARK)
+    c.paint(circle(size / 2, size / 2 + 2, size / 2 - 5), (226, 180, 140))
+    c.paint(rounded_rect(5, 4, size - 5, 12, 4), (200, 150, 60))
+    return c
+
+
+def sea_story(w=600, h=40):
+    # The sea under the sailors: a sky strip, water darkening downwards and
+    # a few calm wave lines, drawn pixel by pixel (large and soft).
+    c = canvas(w, h)
+
+    def pixel(x, y):
+        if y < 10:
+            r, g, b = lerp((170, 210, 235), (200, 225, 240), y / 10)
+        else:
+            r, g, b = lerp((70, 150, 200), (25, 80, 130), (y - 10) / (h - 10))
+            wave = math.sin(x / 23.0 + y * 0.9) * math.sin(x / 61.0)
+            if wave > 0.82:
+                r, g, b = lerp((r, g, b), (220, 240, 250), 0.6)
+        return (int(r), int(g), int(b), 255)
+    c.fill_by(pixel)
+    return c
+
+
+def sea_shadow(w=14, h=40):
+    c = canvas(w, h)
+    c.fill_by(lambda x, y: (10, 30, 50, int(170 * (1 - x / w) ** 2)))
+    return c
+
+
+def steer_wheel(w=100, h=40):
+    # The wheel sits at the right end, clear of the moves number, whose
+    # right edge stands 30 points in from the picture's right edge.
+    c = canvas(w, h)
+    c.paint(rounded_rect(2, 5, w - 2, h - 5, 12), (240, 225, 190))
+    cx, cy = w - 16, h / 2
+    for i in range(8):
+        a = i * math.pi / 4
+        c.paint(capsule(cx, cy, cx + 13 * math.cos(a), cy + 13 * math.sin(a), 2), (120, 80, 40))
+    c.paint(lambda x, y: 8.5 ** 2 <= (x - cx) ** 2 + (y - cy) ** 2 <= 11 ** 2, (96, 57, 19))
+    c.paint(circle(cx, cy, 4), (96, 57, 19))
+    return c
+
+
+SKIN = (236, 190, 150)
+SHIRT = (40, 70, 130)
+STRIPE = (235, 235, 240)
+
+
+def sailor_body(w=26, h=38):
+    # A sailor from the waist up: striped shirt, head and cap.
+    c = canvas(w, h)
+    c.paint(rounded_rect(3, 17, w - 3, h, 6), SHIRT)
+    for y in range(20, h, 5):
+        c.paint(lambda px, py, y=y: y <= py <= y + 2 and 4 <= px <= w - 4, STRIPE)
+    c.paint(circle(w / 2, 11, 7), SKIN)
+    c.paint(ellipse(w / 2, 5, 8, 3), STRIPE)
+    c.paint(rounded_rect(w / 2 - 7, 4, w / 2 + 7, 6, 1), SHIRT)
+    return c
+
+
+def sailor_arm(w=20, h=8):
+    c = canvas(w, h)
+    c.paint(capsule(3, h / 2, w - 5, h / 2, 3), SHIRT)
+    c.paint(circle(w - 4, h / 2, 3.2), SKIN)
+    return c
+
+
+def small_wheel(size=24):
+    c = canvas(size, size)
+    m = size / 2
+    for i in range(6):
+        a = i * math.pi / 3
+        c.paint(capsule(m, m, m + 10.5 * math.cos(a), m + 10.5 * math.sin(a), 1.5), (120, 80, 40))
+    c.paint(lambda x, y: 6.5 ** 2 <= (x - m) ** 2 + (y - m) ** 2 <= 9 ** 2, (96, 57, 19))
+    return c
+
+
+def spyglass(w=22, h=8):
+    c = canvas(w, h)
+    c.paint(rounded_rect(0, 2, w - 6, h - 2, 2), (150, 110, 50))
+    c.paint(rounded_rect(w - 8, 0, w, h, 2), (200, 160, 60))
+    return c
+
+
+SAILOR_IMAGES = [("sailor_body.png", 26, 38), ("sailor_arm.png", 20, 8),
+                 ("sailor_wheel.png", 24, 24), ("sailor_spyglass.png", 22, 8)]
+
+
+def sam_sprite(i, image, x, y, rotation=0.0, alpha=255):
+    return {"id": i, "image": image, "x": x, "y": y, "sx": 1.0, "sy": 1.0, "rotation": rotation,
+            "colour": (255, 255, 255, alpha)}
+
+
+def sailor(with_wheel):
+    # 56 x 40: "in" rises and fades in (0-5), "idle" turns the wheel or
+    # sweeps the spyglass (6-17, looped), "out" sinks and fades (18-23).
+    def at(f):
+        if f < 6:
+            t = ease(f / 5.0)
+            dy, alpha, phase = 12 * (1 - t), int(255 * t), 0.0
+        elif f < 18:
+            dy, alpha, phase = 0, 255, (f - 6) / 12.0
+        else:
+            t = ease((f - 18) / 5.0)
+            dy, alpha, phase = 12 * t, int(255 * (1 - t)), 0.0
+        sway = math.sin(phase * 2 * math.pi)
+        body = sam_sprite(1, 0, 18, 21 + dy, alpha=alpha)
+        if with_wheel:
+            return [body, sam_sprite(2, 2, 43, 27 + dy, rotation=phase * 120, alpha=alpha),
+                    sam_sprite(3, 1, 33, 26 + dy, rotation=-10 + 12 * sway, alpha=alpha)]
+        return [body, sam_sprite(2, 3, 36, 13 + dy, rotation=-8 + 10 * sway, alpha=alpha),
+                sam_sprite(3, 1, 29, 18 + dy, rotation=-25 + 10 * sway, alpha=alpha)]
+    return encode(12, 56, 40, SAILOR_IMAGES, [("in", 0), ("idle", 6), ("out", 18)], at, 24)
+
+
+def write_sailors():
+    folder = os.path.join(ROOT, "Resources", "Animations")
+    for name, with_wheel in (("steer_man.sam", True), ("scope_man.sam", False)):
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(sailor(with_wheel))
+
+
+def store_badge(size=56):
+    # The round badge behind the double-moves sack.
+    c = canvas(size, size)
+    m = size / 2
+    c.paint(circle(m, m, m - 1), (200, 140, 30))
+    c.paint(circle(m, m, m - 4), vertical(4, size - 4, (255, 220, 120), (230, 160, 40)))
+    return c
+
+
+def x2_sack(w=60, h=64):
+    # A tied sack marked with two strokes for "twice the moves".
+    c = canvas(w, h)
+    c.paint(ellipse(w / 2, h * 0.62, w * 0.42, h * 0.36), (170, 120, 70))
+    c.paint(ellipse(w / 2 - 6, h * 0.56, w * 0.2, h * 0.2), (195, 145, 90))
+    c.paint(polygon([(w / 2 - 10, 6), (w / 2 + 10, 6), (w / 2 + 5, 20), (w / 2 - 5, 20)]), (150, 100, 55))
+    c.paint(rounded_rect(w / 2 - 9, 18, w / 2 + 9, 23, 2), (110, 70, 40))
+    for dx in (-7, 7):
+        c.paint(capsule(w / 2 + dx - 4, h * 0.5, w / 2 + dx + 4, h * 0.78, 2.2), PARCHMENT)
+    return c
+
+
 def board_gui_frames():
     frames = []
     add = lambda name, c: frames.append((name, c, False))
@@ -178,11 +374,28 @@ def board_gui_frames():
     add("popup_bg_01.png", frame_corner())
     add("popup_bg_02.png", frame_edge())
     add("popup_bg_03.png", flat(8, 8, (236, 212, 166)))
+    add("tile_border_31.png", plain_tile_corner())
+    add("tile_border_32.png", plain_tile_edge())
+    add("popup_triangle.png", popup_triangle())
+    add("arrow_01.png", arrow())
+    add("button_07_01.png", shift_end())
+    add("button_07_02.png", shift_middle())
+    add("puzzle_worker.png", worker_badge())
+    add("sea_puzzle_story_01.png", sea_story())
+    add("sea_border_shadow_02.png", sea_shadow())
+    add("sea_puzzle_steerwheel.png", steer_wheel())
+    add("store_badge_ico_01.png", store_badge())
+    add("t_x2_sack.png", x2_sack())
+    add("sailor_body.png", sailor_body())
+    add("sailor_arm.png", sailor_arm())
+    add("sailor_wheel.png", small_wheel())
+    add("sailor_spyglass.png", spyglass())
     return frames
 
 
 def main():
-    write_sheet(ROOT, "Atlases/board_gui", board_gui_frames(), 512)
+    write_sheet(ROOT, "Atlases/board_gui", board_gui_frames(), 1024)
+    write_sailors()
 
 
 if __name__ == "__main__":

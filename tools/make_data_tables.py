@@ -79,7 +79,8 @@ puzzle(80, FARM, 80, 0, "leaper_frog", min_chain=99, coins=0, sort=42, activatio
 puzzle(246, FARM, 246, 0, "creeping_thistle", min_chain=3, coins=0, sort=43, activation=0.25)
 puzzle(249, FARM, 249, 0, "bramble_grower", min_chain=99, coins=0, sort=44, activation=0.3)
 puzzle(250, FARM, 250, 0, "ivy_grower", min_chain=99, coins=0, sort=45, activation=0.3)
-puzzle(263, FARM, 263, 0, "hay_bale", min_chain=99, coins=0, sort=46, activation=0.15)
+puzzle(263, FARM, 263, 0, "hay_bale", min_chain=99, coins=0, sort=46, activation=0.15,
+       particles=("straw_particle.plist",))
 puzzle(265, FARM, 265, 0, "moss", min_chain=3, coins=0, sort=47, activation=0.3)
 puzzle(26, FARM, 26, 11, "bramble_patch", coins=1, sort=51)
 puzzle(27, FARM, 27, 10, "ivy_patch", coins=1, sort=52)
@@ -125,19 +126,22 @@ puzzle(25, SEA, 25, 3, "pearl_bank", tier=3, coins=5, sort=85)
 # The sea coin (33) and rune (121) are taken at the end of the board; the
 # ship (38) sails across both lines and chests and needs one piece to move;
 # a pirate's wake-up value is also its hit points (the boss's range is a
-# tuning value); the sea's map and chest sit in the treasure groups of list 0
+# tuning value) and sinking one is worth experience; the sea's map and chest sit in the treasure groups of list 0
 # (3000 and 3100), where the bonus island finds its chest.
 puzzle(33, SEA, 33, 1, "sea_coin", tier=6, coins=25, free=-1, sort=86)
 puzzle(121, SEA, 121, 1, "sea_rune", tier=7, coins=0, runes=1, free=-1, sort=87)
 puzzle(38, SEA, 38, 0, "ship", min_chain=2, coins=0, sort=88, connect_groups=(28, 29, 30, 23, 24, 25))
 puzzle(247, SEA, 247, 0, "whirl", min_chain=99, coins=0, sort=89, activation=0.4)
-puzzle(251, SEA, 251, 0, "pirate_sloop", min_chain=99, coins=0, sort=90, activation=1)
-puzzle(252, SEA, 252, 0, "pirate_brig", min_chain=99, coins=0, sort=91, activation=2)
-puzzle(253, SEA, 253, 0, "pirate_admiral", min_chain=99, coins=0, sort=92, activation=3)
+puzzle(251, SEA, 251, 0, "pirate_sloop", min_chain=99, coins=0, sort=90, activation=1, experience=5)
+puzzle(252, SEA, 252, 0, "pirate_brig", min_chain=99, coins=0, sort=91, activation=2, experience=10)
+puzzle(253, SEA, 253, 0, "pirate_admiral", min_chain=99, coins=0, sort=92, activation=3, experience=30)
 puzzle(95, SEA, 3000, 0, "sea_map", min_chain=99, coins=0, sort=93)
 puzzle(113, SEA, 3100, 0, "sea_chest", min_chain=99, coins=0, chest=3, sort=94)
 
 BOARD_NAME = {FARM: "farm", MINE: "mine", SEA: "sea"}
+# The farm's crops, livestock and result pieces leave the board in a puff
+# (kinds that name their own removal particles keep them).
+FARM_PUFF = ("puff_particle.plist",)
 
 
 def puzzle_rows():
@@ -149,14 +153,14 @@ def puzzle_rows():
             p["id"], p["board"], p["group"], p["category"], "puzzle_%s" % p["name"], image,
             1 if p["board"] == FARM and p["category"] in (3, 4) else 0,   # 6 season images
             lst(*sounds),                                                  # 7
-            -1,                                                            # 8 particles
+            lst(*p.get("particles", FARM_PUFF if p["board"] == FARM and p["category"] in (1, 3, 4) else ())),  # 8
             lst(*p.get("connect_groups", ())),                             # 9
             p["min_chain"], p["result"], p["per_result"], p["resource"],  # 10-13
             p["per_resource"], p["tier"], p["coins"],                      # 14-16
             2 if p["result"] != -1 else 0,                                 # 17 result experience
             p.get("free", 0),                                              # 18
             p.get("activation", 0.05 if p["id"] in (7, 10) else 0),        # 19 jump / wake-up chance
-            1 if p["coins"] > 0 else 0,                                    # 20 collect experience
+            p.get("experience", 1 if p["coins"] > 0 else 0),               # 20 collect experience
             p.get("chest", -1),                                            # 21 chest image number
             p.get("chance", 0),                                            # 22 unlock chance
             p.get("unlocks", -1),                                          # 23

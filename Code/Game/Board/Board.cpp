@@ -292,6 +292,10 @@ void Board::CloseBoard()
     postEvent(kORVEventResetOneYearChallenges, "ResetOneYearChallenges");
     stopAllActions();
     ClearAwaitingAction();
+    // A chain cut short by the close: covered pieces back in their cells,
+    // no temporary connection left on the kinds.
+    SwapCoveredPuzzles(nullptr);
+    clearTemporaryConnections();
     for (std::vector<Puzzle*>& cells : mGrid)
         for (Puzzle*& piece : cells)
             if (piece) {
@@ -436,7 +440,8 @@ void Board::SpawnPuzzlesInColumn(int count, int column)
     }
 }
 
-void Board::RemovePuzzle(Puzzle* piece, float delay, float duration)
+void Board::RemovePuzzle(Puzzle* piece, float delay, float duration, bool keepFlag, bool noCollect,
+                         bool withParticles, int particleKind)
 {
     if (!piece)
         return;
@@ -472,7 +477,16 @@ void Board::RemovePuzzle(Puzzle* piece, float delay, float duration)
             if (other && other->GetPartner() == piece)
                 other->SetPartner(nullptr);
     OnPuzzleRemoved(piece);
-    piece->RemoveFromBoard(delay, duration);
+    // Treasure, presents and removals that collect nothing play the board
+    // kind's own animation; a special piece shrinks, any other flies to the
+    // counter that collects it.
+    const int kind = piece->GetPuzzleId();
+    int animation = mRemovalAnimationKind;
+    if (!noCollect && !PuzzleDefinition::IsTreasureChest(kind) && !PuzzleDefinition::IsTreasureMap(kind) &&
+        kind != 245)
+        animation = PuzzleDefinition::IsSpecialPiece(kind) ? Puzzle::Shrink : Puzzle::FlyToCounter;
+    piece->RemoveFromBoard(delay, duration, static_cast<Puzzle::RemoveAnimation>(animation), keepFlag, noCollect,
+                           withParticles, particleKind);
     if (std::find(mDyingPieces.begin(), mDyingPieces.end(), piece) == mDyingPieces.end())
         mDyingPieces.push_back(piece); // keeps the reference taken above
     else

@@ -75,6 +75,16 @@ public:
     void HideBubble();
     bool IsBubbleShown() const { return mBubbleType >= 0; }
     int GetBubbleType() const { return mBubbleType; }
+    // The count the chain's bubble shows and its treasure face (0 the
+    // count, 1 the chest of a complete treasure chain, 2 the lock).
+    int GetBubbleCount() const { return mBubbleCount; }
+    int GetBubbleFace() const { return mBubbleFace; }
+    // Which bubble a chain asks for, and whether one is due; the next
+    // collectible of the chain (0 for a chain of mixed kinds).
+    void UpdateChainBubble(const kiln::Vec2& point);
+    bool IsNextCollectibleBubbleDue(int mode);
+    int GetChainResultPuzzleId() const;
+    Puzzle* GetFirstHitPointObstacle() const;
     // How many times the board asked its scene for the end-of-board popup.
     int GetFinishRequestCount() const { return mFinishRequests; }
     VillageRules* GetVillageRules() const { return mRules; }
@@ -97,6 +107,12 @@ public:
     virtual bool StartChainAtTouch(const kiln::Vec2& point);
     bool UpdateChainAtPoint(const kiln::Vec2& point);
     void EndChainInput();
+    // Darkens the board behind the pieces (and the sea's frame) while a
+    // chain, a tool or the final choice lights up what may be taken.
+    void SetBoardShading(bool on);
+    bool IsBoardShaded() const { return mBoardShaded; }
+    kiln::Node* GetBackground() const { return mBackground; }
+    kiln::Node* GetFrame() const { return mFrame; }
     virtual bool OnChainFinished();
     virtual void UpdatePuzzlesHighlight(Puzzle* head);
     virtual void ProcessChain();
@@ -108,6 +124,12 @@ public:
     virtual bool IsPairedEndsChain() const;
     const std::vector<Puzzle*>& GetChain() const { return mChain; }
     void SetResultDiscount(int kind, int discount);
+    // Covered pieces: a chain may run over the farm's background pieces,
+    // which then trade places with the pieces standing on them until the
+    // touch ends (null puts them back).
+    void SwapCoveredPuzzles(Puzzle* piece);
+    Puzzle* GetSwappedPiece() const { return mSwappedPiece; }
+    const std::vector<Puzzle*>& GetSwappedPieces() const { return mSwappedPieces; }
 
     // Connection sets.
     virtual std::set<int> GetConnectablePuzzleIds(int puzzleId) const;
@@ -122,7 +144,10 @@ public:
     void StorePuzzle(Puzzle* piece, int column, int row);
     // The one way a piece leaves the board: every list, map and the map or
     // chest reference lets go of it, its cell is emptied, its removal runs.
-    virtual void RemovePuzzle(Puzzle* piece, float delay, float duration);
+    // noCollect also picks the board's own removal animation; withParticles
+    // bursts the particles of particleKind (0: the piece's own kind).
+    virtual void RemovePuzzle(Puzzle* piece, float delay, float duration, bool keepFlag = false,
+                              bool noCollect = false, bool withParticles = false, int particleKind = 0);
     void ClearCell(int column, int row);
     virtual void SpawnPuzzlesInColumn(int count, int column);
     virtual void DropPuzzle(Puzzle* piece, float duration) = 0;
@@ -297,6 +322,10 @@ public:
     Puzzle* PickRandomTarget(int family, int preferredProperty, int avoidedProperty);
     Puzzle* PickJumpTarget(Puzzle* piece);
     void SetNextPuzzle(int mode, int kind, bool showInBar);
+    // A kind seen for the first time: unlocked at once, or (farm kinds
+    // hidden in bushes) queued for its discovery popup.
+    virtual void UnlockPuzzleOf(Puzzle* piece);
+    void RefreshPuzzlesOfKind(int kind);
     bool GetDiscoveryQueueNotEmpty() const { return !mDiscoveryQueue.empty(); }
     int GetChestDefinitionValue() const;
     bool HasPuzzleOfFamily(int family) const;
@@ -346,6 +375,9 @@ public:
     Puzzle* GetMapPiece() const { return mMapPiece; }
     Puzzle* GetChestPiece() const { return mChestPiece; }
     bool HasChestOnBoard() const { return mChestOnBoard; }
+    // The list of the treasure on the board (its map's group less 1000 x the
+    // board kind, its chest's 100 more); -1 without map or chest.
+    int GetCurrentTreasureNumber() const;
     const std::map<int, Puzzle*>& GetPresents() const { return mPresents; }
     // The chest popup's data the board last asked for (reward, collection
     // item or -1), for the scene's popup and for tests.
@@ -363,6 +395,19 @@ protected:
     void postEvent(int type, const char* name);
     void scheduleChainBubble();
     void showNextCollectibleBubble();
+    // The bubble over the chain, shown through the scene when there is one.
+    void showChainBubble(int type, int puzzleId, const kiln::Vec2& worldPoint);
+    void setBubbleCount(int count);
+    void setBubbleFace(int face);
+    // Temporary connections of the chain being drawn; every definition that
+    // got one is emptied when the touch ends.
+    void addTemporaryConnection(Puzzle* on, int kind);
+    void removeTemporaryConnection(Puzzle* on, int kind);
+    void clearTemporaryConnections();
+    // The discovery popup of a kind (popup 16) was asked for; when none is
+    // open or waiting, the kind is unlocked here and the board moves on.
+    bool discoveryPopupPending() const;
+    void discoverWithoutPopup(PuzzleDefinition* definition, int nextState);
     bool isSelectableAtEnd(const Puzzle* piece) const;
     void fillSnapshot(BoardSave* save) const;
     // Empties the grid and lays the snapshot's cells out again, each kind
@@ -389,6 +434,13 @@ protected:
     kiln::EventListenerTouchOneByOne* mTouchListener = nullptr;
     BoardScene* mScene = nullptr;
     int mBubbleType = -1;
+    int mBubbleCount = 0;
+    int mBubbleFace = 0;
+    Puzzle* mSwappedPiece = nullptr;
+    std::vector<Puzzle*> mSwappedPieces; // each held (retained) while swapped
+    std::vector<PuzzleDefinition*> mTemporaryConnections;
+    // The kind whose discovery popup the board asked for last.
+    PuzzleDefinition* mDiscoveryShown = nullptr;
     int mFinishRequests = 0;
     VillageRules* mRules = nullptr;
     int mBoardKind = 0;
@@ -401,6 +453,7 @@ protected:
     kiln::Vec2 mLastTouchPoint;
     kiln::Node* mBackground = nullptr;
     kiln::Node* mFrame = nullptr;
+    bool mBoardShaded = false;
     ChalkLine* mChainLine = nullptr;
     PuzzleFactory* mFactory = nullptr;
     bool mResultDiscountOff = true;

@@ -121,11 +121,17 @@ bool Board::StartChainAtTouch(const kiln::Vec2& point)
     mFreeMovesDone.clear();
     mLastTouchPoint = point;
     scheduleChainBubble();
-    return UpdateChainAtPoint(mLastTouchPoint);
+    const bool started = UpdateChainAtPoint(mLastTouchPoint);
+    if (started)
+        SetBoardShading(true);
+    return started;
 }
 
 bool Board::UpdateChainAtPoint(const kiln::Vec2& point)
 {
+    // A bubble over the chain follows the finger.
+    if (mScene && mScene->GetNextCollectibleBubble())
+        mScene->PlaceNextCollectibleBubble(convertToWorldSpace(point));
     Puzzle* piece = GetPuzzleForDrag(point);
     if (!piece)
         return false;
@@ -134,6 +140,14 @@ bool Board::UpdateChainAtPoint(const kiln::Vec2& point)
     const int row = piece->GetRow();
     if (state == Puzzle::Normal && mChain.empty()) {
         mShowCollectibleBubble = false;
+        // A piece standing on a background piece lets the kind under it
+        // follow while it is the chain's only piece.
+        if (piece->GetPuzzleId() != 263 && piece->GetPartner())
+            addTemporaryConnection(piece, piece->GetPartner()->GetPuzzleId());
+        SwapCoveredPuzzles(piece);
+        piece = GetPuzzle(column, row);
+        if (!piece)
+            return false;
         mChain.push_back(piece);
         piece->ChangeVisualState(Puzzle::Newest);
         UpdatePuzzlesHighlight(piece);
@@ -146,9 +160,27 @@ bool Board::UpdateChainAtPoint(const kiln::Vec2& point)
         mChainLine->minLength = GetRequiredChainLength(mChain);
         mChainLine->AddPoint(piece->GetCenter());
         mChainLine->SetPointsPerStar(GetChainPiecesPerResult());
+        UpdateChainBubble(point);
         return true;
     }
     if (state == Puzzle::Normal) {
+        // From a covered piece onto a piece of the covered kind: the chain
+        // goes on from the piece underneath.
+        Puzzle* first = mChain.front();
+        if (first->GetPuzzleId() != 263 && first->GetPartner()) {
+            Puzzle* under = first->GetPartner();
+            if (mChain.size() == 1 && piece->GetPuzzleId() == under->GetPuzzleId()) {
+                mSwappedPiece = first;
+                first->ChangeVisualState(Puzzle::InChain);
+                mChain[0] = under;
+                under->ChangeVisualState(Puzzle::InChain);
+            }
+            removeTemporaryConnection(first, under->GetPuzzleId());
+        }
+        SwapCoveredPuzzles(piece);
+        piece = GetPuzzle(column, row);
+        if (!piece)
+            return false;
         Puzzle* last = mChain.back();
         if (std::abs(row - last->GetRow()) > 1 || std::abs(column - last->GetColumn()) > 1) {
             scheduleChainBubble();
@@ -173,6 +205,7 @@ bool Board::UpdateChainAtPoint(const kiln::Vec2& point)
             HideBubble();
         scheduleChainBubble();
         mChainShortenedToStart = false;
+        UpdateChainBubble(point);
         return true;
     }
     if ((state == Puzzle::InChain || state == Puzzle::Newest || state == Puzzle::OlderInChain) && !mChain.empty()) {
@@ -180,12 +213,19 @@ bool Board::UpdateChainAtPoint(const kiln::Vec2& point)
         if (n < 2)
             return true;
         int leaving = 0;
-        if (mChain[n - 2] == piece)
+        if (mChain[n - 2] == piece || (mSwappedPiece && piece == mSwappedPiece))
             leaving = 1;
         else if (n >= 3 && mChain[n - 3] == piece)
             leaving = 2;
         if (leaving == 0)
             return true;
+        // Back to the covered piece the chain started on: it takes the first
+        // place again.
+        if (mSwappedPiece && static_cast<int>(n) == leaving + 1) {
+            mChain.front()->ChangeVisualState(Puzzle::Newest);
+            mChain.front() = mSwappedPiece;
+            mSwappedPiece = nullptr;
+        }
         for (int i = 0; i < leaving; ++i) {
             Puzzle* newest = mChain.back();
             newest->ChangeVisualState(Puzzle::Normal);
@@ -194,6 +234,15 @@ bool Board::UpdateChainAtPoint(const kiln::Vec2& point)
             mChainLine->RemoveLastPoint();
         }
         mChain.back()->ChangeVisualState(Puzzle::Newest);
+        if (mChain.size() == 1) {
+            // Alone again: the board as when the chain started on it.
+            Puzzle* only = mChain.front();
+            if (only->GetPuzzleId() != 263)
+                SwapCoveredPuzzles(nullptr);
+            if (only->GetPartner())
+                addTemporaryConnection(only, only->GetPuzzleId() != 263 ? only->GetPartner()->GetPuzzleId()
+                                                                        : only->GetPuzzleId());
+        }
         const size_t m = mChain.size();
         if (m >= 2)
             mChain[m - 2]->ChangeVisualState(Puzzle::InChain);
@@ -208,6 +257,7 @@ bool Board::UpdateChainAtPoint(const kiln::Vec2& point)
                                         [](Puzzle* p) { return PuzzleDefinition::IsMorpher(p->GetPuzzleId()); });
         mChainLine->minLength = GetRequiredChainLength(mChain);
         mChainLine->SetPointsPerStar(GetChainPiecesPerResult());
+        UpdateChainBubble(point);
         if (mChain.size() == 1 && !mChainShortenedToStart && mChain.front()->GetCategory() == 2)
             mChainShortenedToStart = true;
         ProcessChain();
@@ -219,13 +269,17 @@ bool Board::UpdateChainAtPoint(const kiln::Vec2& point)
 void Board::EndChainInput()
 {
     mTouchBeganOnPiece = false;
+    if (!mFinalCollection)
+        SetBoardShading(false);
     if (mFrame)
         mFrame->setLocalZOrder(GetRowCount() * GetColumnCount() + 60);
+    SwapCoveredPuzzles(nullptr);
+    if (mSwappedPiece) {
+        mSwappedPiece->ChangeVisualState(Puzzle::Normal);
+        mSwappedPiece = nullptr;
+    }
+    clearTemporaryConnections();
     if (!mChain.empty()) {
-        if (PuzzleDefinition* first = mChain.front()->GetDefinition()) {
-            first->connections.secondPuzzleIds.clear();
-            first->connections.secondGroupIds.clear();
-        }
         OnChainFinished();
         UpdatePuzzlesHighlight(nullptr);
         mChainLine->Clear();
@@ -244,12 +298,6 @@ void Board::scheduleChainBubble()
                                                  kiln::CallFunc::create([this] { showNextCollectibleBubble(); }));
     timer->setTag(kBubbleTimerTag);
     runAction(timer);
-}
-
-void Board::showNextCollectibleBubble()
-{
-    if (!mChain.empty() && !IsBubbleShown())
-        ShowBubble(1);
 }
 
 void Board::UpdatePuzzlesHighlight(Puzzle* head)
@@ -338,8 +386,9 @@ int Board::GetRequiredChainLength(const std::vector<Puzzle*>& chain) const
             gasAllowed = gasAllowed || definition->connections.puzzleIds.count(36) ||
                          definition->connections.groupIds.count(290);
     }
-    // Gas on warning joins a chain only where a piece of the chain takes gas.
-    if (activeGas && !gasAllowed)
+    // Gas on warning joins a chain only where a piece of the chain takes gas,
+    // or where the village's chain rule lets active gas in.
+    if (activeGas && !gasAllowed && !(mRules && mRules->ChainRuleSwitch))
         return 1000;
     return longest;
 }
@@ -423,8 +472,12 @@ bool Board::OnChainFinished()
         const int held = GetPresentContentInChain();
         ChangeState(BOARD_STATE_OPENING_PRESENT);
         OpenPresent(held);
-        if (held == 0 || !mScene || !mScene->FindPopup(kDiscoveryPopupType))
+        DefinitionsManager* store = DefinitionsManager::getInstance();
+        PuzzleDefinition* inside = held != 0 && store ? store->GetPuzzleDefinition(held) : nullptr;
+        if (!inside)
             ChangeStateAfter(BOARD_STATE_UPDATING_MORPHERS, 0.6f);
+        else if (!discoveryPopupPending())
+            discoverWithoutPopup(inside, BOARD_STATE_UPDATING_MORPHERS);
     }
 
     // Free moves.

@@ -59,14 +59,15 @@ void Board::UpdateObstacles_Immovables()
     for (Puzzle* piece : pushed) {
         if (piece->GetPuzzleId() == kBackground) {
             OnPuzzleRemoved(piece);
-            RemovePuzzle(piece, 0.2f, 0.0f);
+            RemovePuzzle(piece, 0.2f, 0.0f, false, true, true);
             continue;
         }
         Puzzle* background = piece->GetPartner();
         const int column = piece->GetColumn();
         const int row = piece->GetRow();
         piece->SetPartner(nullptr);
-        RemovePuzzle(piece, 0.2f, 0.0f);
+        // Pushed off by the bale: the burst is the bale's, not the piece's.
+        RemovePuzzle(piece, 0.2f, 0.0f, false, true, true, background->GetPuzzleId());
         // The background piece rises into the emptied cell once the pushed
         // piece is gone.
         background->runAction(kiln::Sequence::create(

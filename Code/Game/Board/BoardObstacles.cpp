@@ -225,7 +225,7 @@ void Board::UpdateObstacles_Destroyers()
                 // the ones with a cell leave a hole to refill.
                 if (piece->GetColumn() >= 0 && piece->GetRow() >= 0)
                     ++count;
-                RemovePuzzle(piece, piece->GetColumn() >= 0 ? 0.2f : 0.0f, 0.0f);
+                RemovePuzzle(piece, piece->GetColumn() >= 0 ? 0.2f : 0.0f, 0.0f, false, true, true);
                 piece->release();
             }
             step->removals.clear();
@@ -310,7 +310,7 @@ void Board::UpdateObstacles_Changers()
             P->mPoisoned = true;
         // T lies under P until P arrives, then leaves through the removal
         // routine (every list and map or chest reference lets go of it).
-        RemovePuzzle(T, kStepTime, 0.0f);
+        RemovePuzzle(T, kStepTime, 0.0f, false, true); // eaten, not collected
         T->release();
         P->release();
     };
@@ -396,7 +396,7 @@ void Board::UpdateObstacles_Changers()
                 kiln::MoveTo::create(kStepTime, GetCellPosition(P->GetColumn(), P->GetRow())), arrival(P), nullptr);
             move->setTag(kMoveTag);
             P->runAction(move);
-            RemovePuzzle(below, kStepTime, 0.0f);
+            RemovePuzzle(below, kStepTime, 0.0f, false, true);
             below->release();
         } else {
             // Row 0: the lava flows off the board.
@@ -404,7 +404,7 @@ void Board::UpdateObstacles_Changers()
                 StorePuzzle(D, pc, pr);
             else
                 ClearCell(pc, pr);
-            RemovePuzzle(P, kStepTime, 0.0f);
+            RemovePuzzle(P, kStepTime, 0.0f, false, true);
             kiln::Action* move = kiln::MoveTo::create(kStepTime, GetCellPosition(pc, pr - 1));
             move->setTag(kMoveTag);
             P->runAction(move);
@@ -528,7 +528,7 @@ bool Board::replacePendingObstacles()
         const int column = piece->GetColumn();
         const int row = piece->GetRow();
         PuzzleDefinition* kind = store ? store->GetPuzzleDefinition(piece->mReplacementKind) : nullptr;
-        RemovePuzzle(piece, 0.2f, 0.0f);
+        RemovePuzzle(piece, 0.2f, 0.0f, false, true, true);
         if (column < 0 || row < 0)
             continue;
         if (!kind) {
@@ -565,7 +565,7 @@ void Board::CleanupObstacles()
         if (needed > 0)
             RefreshPuzzlePool(needed, 0, false);
         for (Puzzle* piece : poisoned)
-            RemovePuzzle(piece, 0.2f, 0.0f);
+            RemovePuzzle(piece, 0.2f, 0.0f, false, false, true);
         FillBoard();
     }
     replacePendingObstacles();
@@ -610,10 +610,15 @@ bool Board::HasSelectablePuzzle() const
 
 void Board::ShowSelectablePuzzles()
 {
+    SetBoardShading(true);
     for (int c = 0; c < GetColumnCount(); ++c)
         for (int r = 0; r < GetRowCount(); ++r)
-            if (Puzzle* piece = GetPuzzle(c, r))
-                piece->ChangeVisualState(isSelectableAtEnd(piece) ? Puzzle::Normal : Puzzle::Dimmed);
+            if (Puzzle* piece = GetPuzzle(c, r)) {
+                const bool selectable = isSelectableAtEnd(piece);
+                piece->ChangeVisualState(selectable ? Puzzle::Normal : Puzzle::Dimmed);
+                if (selectable)
+                    piece->SetEarthDimmed(true);
+            }
 }
 
 bool Board::FinishBoard()

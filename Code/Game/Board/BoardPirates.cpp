@@ -164,7 +164,7 @@ void Board::UpdatePirate(Puzzle* pirate, float& longest, std::set<int>& sounds)
         leftZ = entry->getLocalZOrder();
         // The piece sailed over leaves the board when the pirate gets there,
         // through the one removal every piece takes (lists, map and chest).
-        RemovePuzzle(entry, t, 0.01f);
+        RemovePuzzle(entry, t, 0.01f, false, true); // sailed over, not collected
     }
     if (!path.empty()) {
         Puzzle* last = path.back();

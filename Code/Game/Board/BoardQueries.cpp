@@ -45,10 +45,16 @@ std::vector<Puzzle*> Board::GetTargetCandidates(int family, int preferredPropert
     std::vector<Puzzle*> preferred;
     std::vector<Puzzle*> plain;
     std::vector<Puzzle*> avoided;
+    // Where the board announces kinds seen for the first time, a kind the
+    // player has not unlocked yet (still in its bushes) is no animal's prey.
+    const Profile* profile = Profile::getInstance();
+    const bool onlyUnlocked = mRules && mRules->TracksDiscoveries && profile;
     for (int c = 0; c < GetColumnCount(); ++c)
         for (int r = 0; r < GetRowCount(); ++r) {
             Puzzle* piece = GetPuzzle(c, r);
             if (!piece || piece->mClaimed || piece->mRevealed || familyOf(piece) != family)
+                continue;
+            if (onlyUnlocked && !profile->IsPuzzleUnlocked(piece->GetPuzzleId()))
                 continue;
             const PuzzleDefinition* definition = piece->GetDefinition();
             if (preferredProperty != 0 && definition->HasProperty(preferredProperty))

@@ -88,8 +88,11 @@ void Board::onStateEntered(int previous)
         if (!mDiscoveryQueue.empty()) {
             PuzzleDefinition* definition = mDiscoveryQueue.front();
             mDiscoveryQueue.erase(mDiscoveryQueue.begin());
+            mDiscoveryShown = definition;
             dispatchEvent(new ORVEvent("show puzzle discovery popup", kORVEventShowPuzzleDiscoveryPopup,
                                        new ORVEventData<PuzzleDefinition*>(definition)));
+            if (!discoveryPopupPending())
+                discoverWithoutPopup(definition, BOARD_STATE_STARTED);
         } else if (!HasPossibleMove()) {
             ChangeState(BOARD_STATE_NO_MORE_MOVES);
         } else if (mRestored) {
@@ -154,8 +157,11 @@ void Board::onStateEntered(int previous)
             mMarkPreviousSnapshot = true;
             PuzzleDefinition* definition = mDiscoveryQueue.front();
             mDiscoveryQueue.erase(mDiscoveryQueue.begin());
+            mDiscoveryShown = definition;
             dispatchEvent(new ORVEvent("show puzzle discovery popup", kORVEventShowPuzzleDiscoveryPopup,
                                        new ORVEventData<PuzzleDefinition*>(definition)));
+            if (!discoveryPopupPending())
+                discoverWithoutPopup(definition, BOARD_STATE_DISCOVERING_NEW_PUZZLES);
         }
         break;
     // The obstacle families come with their own steps; a board without any of
@@ -231,7 +237,7 @@ void Board::onStateEntered(int previous)
         mObstacles.clear();
         mFinalCollection = true;
         SetTouchEnabled(true);
-        UpdatePuzzlesHighlight(nullptr);
+        ShowSelectablePuzzles(); // the kind's own: at sea only what lies beside the ship
         break;
     }
     default:
@@ -272,12 +278,17 @@ bool Board::HandleEvent(const ORVEvent* event)
         const int kind = popup && popup->mValue ? popup->mValue->GetPopupType() : -1;
         if (mState == BOARD_STATE_OPENING_CHEST || (mState == BOARD_STATE_OPENING_PRESENT && kind == 16))
             ChangeState(BOARD_STATE_UPDATING_MORPHERS);
+        else if (kind == 16 && (mState == BOARD_STATE_STARTED || mState == BOARD_STATE_DISCOVERING_NEW_PUZZLES)) {
+            if (mDiscoveryShown)
+                RefreshPuzzlesOfKind(mDiscoveryShown->id);
+            mDiscoveryShown = nullptr;
+            ChangeState(mState);
+        }
         break;
     }
     case kORVEventNewPuzzleAppearedOnBoard:
         if (auto* data = event->GetDataAs<ORVEventData<Puzzle*>>(); data && data->mValue)
-            if (Profile* profile = Profile::getInstance())
-                profile->UnlockPuzzle(data->mValue->GetPuzzleId(), true);
+            UnlockPuzzleOf(data->mValue);
         break;
     case kORVEventResearchStatusChanged:
         mMarkPreviousSnapshot = true;

@@ -46,6 +46,7 @@ void Board::HighlightToolTargets()
 {
     if (!mAwaitingAction)
         return;
+    SetBoardShading(true);
     for (int c = 0; c < GetColumnCount(); ++c)
         for (int r = 0; r < GetRowCount(); ++r)
             if (Puzzle* piece = GetPuzzle(c, r))
@@ -86,6 +87,7 @@ void Board::PerformToolAction()
     for (Puzzle* piece : targets)
         piece->release();
     ClearAwaitingAction();
+    SetBoardShading(false);
     SetAllVisualStates(Puzzle::Normal);
     ChangeStateAfter(BOARD_STATE_DISCOVERING_NEW_PUZZLES, seconds + 0.01f);
 }
@@ -96,6 +98,7 @@ void Board::CancelAwaitingAction()
         return;
     ClearAwaitingAction();
     SetAllVisualStates(Puzzle::Normal);
+    SetBoardShading(false);
     if (mFactory)
         mFactory->SetSpawningMode(0, 0);
     mNextPuzzleShown = 0;

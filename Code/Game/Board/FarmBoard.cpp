@@ -94,6 +94,7 @@ void FarmBoard::DropPuzzle(Puzzle* piece, float duration)
         partner->SetCell(column, row - free);
         partner->mMovedThisMove = true;
     }
+    piece->HideUntilOnScreen();
     const kiln::Vec2 target(piece->getPosition().x, GetCellPosition(column, row - free).y);
     auto makeDrop = [&] {
         return kiln::Sequence::create(kiln::EaseSineInOut::create(kiln::MoveTo::create(duration, target)),
@@ -192,6 +193,20 @@ void FarmBoard::OnPuzzleRemoved(Puzzle* piece)
     piece->SetPartner(nullptr);
 }
 
+void FarmBoard::UnlockPuzzleOf(Puzzle* piece)
+{
+    if (!piece)
+        return;
+    PuzzleDefinition* definition = piece->GetDefinition();
+    if (!definition || !definition->isDiscoverable) {
+        Board::UnlockPuzzleOf(piece);
+        return;
+    }
+    if (std::find(mDiscoveryQueue.begin(), mDiscoveryQueue.end(), definition) == mDiscoveryQueue.end())
+        mDiscoveryQueue.push_back(definition);
+    piece->ShowBushes();
+}
+
 int FarmBoard::CountBackgroundPuzzles() const
 {
     return static_cast<int>(mBackgroundPieces.size() + mPendingBackground.size());
@@ -263,9 +278,11 @@ void FarmBoard::CollectPuzzles(std::vector<Puzzle*>& pieces, int consumesMove, i
             Puzzle* partner = piece->GetPartner();
             piece->SetPartner(nullptr);
             partner->SetCell(-1, -1);
-            RemovePuzzle(partner, 0, 0.2f);
+            RemovePuzzle(partner, 0, 0.2f, false, true, true);
         }
-        if (piece->GetPuzzleId() == 263) {
+        // A background piece lying under a piece frees it and leaves no
+        // hole; one alone in its cell leaves a hole like any piece.
+        if (piece->GetPuzzleId() == 263 && GetPuzzle(piece->GetColumn(), piece->GetRow()) != piece) {
             OnPuzzleRemoved(piece);
             piece->mBackgroundDetached = true;
         }
@@ -275,7 +292,7 @@ void FarmBoard::CollectPuzzles(std::vector<Puzzle*>& pieces, int consumesMove, i
             ++resultPieces;
         else if (!piece->mBackgroundDetached)
             ++holes;
-        RemovePuzzle(piece, 0, 0.2f);
+        RemovePuzzle(piece, 0, 0.2f, false, false, true);
     }
     for (Puzzle* piece : held)
         piece->release();

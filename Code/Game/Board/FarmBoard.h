@@ -20,6 +20,8 @@ public:
     void SetPuzzlePool(const std::map<int, int>& countsByColumn, int requested, bool resultOfLongChain) override;
     void RefreshPuzzlePool(int count, int requested, bool resultOfLongChain) override;
     void OnPuzzleRemoved(Puzzle* piece) override;
+    // A kind hidden in bushes waits for its discovery popup under bushes.
+    void UnlockPuzzleOf(Puzzle* piece) override;
     float ProcessBackgroundPuzzle(Puzzle* background, Puzzle* target, float delay);
     float PlacePendingBackgroundPuzzles(float delay);
     void MoveBackgroundPuzzlesOutOfPool();

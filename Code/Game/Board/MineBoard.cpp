@@ -477,7 +477,7 @@ void MineBoard::CollectPuzzles(std::vector<Puzzle*>& pieces, int consumesMove, i
             ++resultPieces;
         else
             ++holes;
-        RemovePuzzle(piece, 0, 0.2f);
+        RemovePuzzle(piece, 0, 0.2f, false, false, true);
     }
     for (Puzzle* piece : held)
         piece->release();

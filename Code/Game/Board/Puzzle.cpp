@@ -488,9 +488,18 @@ void Puzzle::SetImageProgram(kiln::GLProgram* program)
             child->setGLProgram(program);
 }
 
-void Puzzle::setDimmed(bool dimmed)
+kiln::GLProgram* Puzzle::GetLookProgram(bool dimmed)
 {
     kiln::GLProgram* program = programNamed(dimmed ? "OverlayPuzzleShader" : "ShaderPositionTextureColor_noMVP");
+    if (dimmed && program)
+        if (kiln::GLProgramState* shared = kiln::GLProgramState::getOrCreateWithGLProgram(program))
+            shared->setUniformVec4("u_overlayColor", kiln::Vec4(0.05f, 0.06f, 0.07f, 0.82f));
+    return program;
+}
+
+void Puzzle::setDimmed(bool dimmed)
+{
+    kiln::GLProgram* program = GetLookProgram(dimmed);
     if (mLitProgramState) {
         mLitProgramState->setUniformVec4("u_overlayColor", dimmed ? kiln::Vec4(0.05f, 0.06f, 0.07f, 0.82f)
                                                                   : kiln::Vec4(1.0f, 1.0f, 1.0f, 0.0f));

@@ -66,6 +66,11 @@ public:
     // The device's performance class (2 low-end, 3 medium, 4 high-end);
     // lights and kind particles need 3 or more.
     static int GetPerformanceClass();
+    // The program of the plain (false) or dimmed (true) look of pieces and
+    // of the board behind them; null before the game's shaders are built.
+    // The dimmed program's shared state carries the dimming colour, which
+    // nothing else sets for nodes without a lit state of their own.
+    static kiln::GLProgram* GetLookProgram(bool dimmed);
 
     void ApplyDefinition(const std::string& imageName, PuzzleDefinition* definition);
     void SetStillImage(const std::string& imageName);

@@ -287,7 +287,7 @@ void Puzzle::Glitter(float delay)
     shine->setScale(mContainer->getScale());
     addChild(shine, 2, kShineTag);
     if (IsZOrderInLowerBand())
-        if (kiln::GLProgram* overlay = kiln::GLProgramCache::getInstance()->getGLProgram("OverlayPuzzleShader"))
+        if (kiln::GLProgram* overlay = GetLookProgram(true))
             shine->setGLProgram(overlay);
     shine->runAction(kiln::Sequence::create(
         kiln::DelayTime::create(delay), kiln::ToggleVisibility::create(), kiln::CallFunc::create([shine] {
@@ -398,7 +398,6 @@ void Puzzle::SetEarthDimmed(bool dim)
 {
     if (!mEarth)
         return;
-    if (kiln::GLProgram* program = kiln::GLProgramCache::getInstance()->getGLProgram(
-            dim ? "OverlayPuzzleShader" : "ShaderPositionTextureColor_noMVP"))
+    if (kiln::GLProgram* program = GetLookProgram(dim))
         mEarth->setGLProgram(program);
 }

@@ -8,6 +8,7 @@
 #include "Audio/AudioManager.h"
 #include "Board/Board.h"
 #include "Board/Puzzle.h"
+#include "BoardScene/BoardInventoryNode.h"
 #include "BoardScene/BoardScene.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/ResourceDefinition.h"
@@ -234,9 +235,10 @@ void Puzzle::RemoveFromBoard(float delay, float duration, RemoveAnimation animat
                 dispatchEvent(new ORVEvent("UpdateTopBar", kORVEventUpdateTopBar, new UpdateTopBarData(element, true)));
             });
         }
-        // Other kinds fly to the board inventory's slot of their resource,
-        // which the board scene's inventory provides; without one the piece
-        // stays where it is, as for any zero target.
+        // Other kinds fly to the board inventory's slot of their resource;
+        // without one the piece stays where it is, as for any zero target.
+        else if (BoardInventoryNode* inventory = scene->GetInventory(); inventory && mDefinition)
+            target = inventory->GetResourceSlotPosition(mDefinition->resourceId);
         if (target != kiln::Vec2::ZERO) {
             const kiln::Vec2 end = target + kiln::Vec2(-5, -15);
             const float windowWidth = kiln::Director::getInstance()->getWinSize().width;

@@ -9,6 +9,7 @@
 
 #include "Audio/AudioManager.h"
 #include "Board/ChalkLine.h"
+#include "Board/ExperienceDrop.h"
 #include "Board/Puzzle.h"
 #include "Board/PuzzleFactory.h"
 #include "Board/Ship.h"
@@ -244,8 +245,10 @@ bool SeaBoard::RestoreFromStateSave(BoardSave* save)
 void SeaBoard::SetShipLocked(bool locked)
 {
     mShipLocked = locked;
-    if (locked && mShip)
+    if (locked && mShip) {
         mShip->ChangeVisualState(Puzzle::Dimmed);
+        SetBoardShading(true);
+    }
 }
 
 bool SeaBoard::IsMoveAllowed() const
@@ -312,7 +315,8 @@ int SeaBoard::GetReplacementKind(int kind)
     return (GameRandom::Next() % 2) ? 28 : 23;
 }
 
-void SeaBoard::RemovePuzzle(Puzzle* piece, float delay, float duration)
+void SeaBoard::RemovePuzzle(Puzzle* piece, float delay, float duration, bool keepFlag, bool noCollect,
+                            bool withParticles, int particleKind)
 {
     if (!piece)
         return;
@@ -320,7 +324,7 @@ void SeaBoard::RemovePuzzle(Puzzle* piece, float delay, float duration)
     // Every removal still goes through the board's one routine (every list,
     // map and chest reference lets go); a voyage that stops at a chest reads
     // whether a chest was on the board before it removed anything.
-    Board::RemovePuzzle(piece, delay, duration);
+    Board::RemovePuzzle(piece, delay, duration, keepFlag, noCollect, withParticles, particleKind);
     if (isPirate(kind)) {
         const PuzzleDefinition* definition = piece->GetDefinition();
         const int cooldown = definition ? definition->respawnCooldown : 0;
@@ -382,6 +386,10 @@ void SeaBoard::CollectPuzzles(std::vector<Puzzle*>& pieces, int consumesMove, in
     if (consumesMove > 0)
         dispatchEvent(new ORVEvent("Puzzles Move Done", kORVEventPuzzlesMoveDone,
                                    new PuzzlesMoveDoneData(consumesMove, !shipChain, mBoardKind, false)));
+    // The scene counts the pieces taken, as on the other boards (a voyage's
+    // ship stays on the board).
+    if (mScene)
+        mScene->AddPuzzlesCollected(static_cast<int>(pieces.size()) - (shipChain ? 1 : 0));
     mLastChain.clear();
     for (Puzzle* piece : pieces)
         mLastChain.push_back({piece->GetColumn(), piece->GetRow(), piece->GetPuzzleId(), piece->getPosition()});
@@ -408,7 +416,7 @@ void SeaBoard::CollectPuzzles(std::vector<Puzzle*>& pieces, int consumesMove, in
         for (size_t i = 1; i < n; ++i) {
             if (sounded.insert(held[i]->GetPuzzleId()).second && held[i]->GetDefinition())
                 held[i]->GetDefinition()->PlaySounds();
-            RemovePuzzle(held[i], 0.0f, 0.0f);
+            RemovePuzzle(held[i], 0.0f, 0.0f, false, false, true);
         }
         // The ship's old cell first, then every chained cell but the last,
         // where the ship will stand. The refill takes the pool from its
@@ -433,8 +441,12 @@ void SeaBoard::CollectPuzzles(std::vector<Puzzle*>& pieces, int consumesMove, in
         const bool startsOnMap = PuzzleDefinition::IsTreasureMap(first);
         const int pathLength = mChestPathLength;
         const int chestId = startsOnMap ? first + 18 : 0;
+        // A blocked board's clearing sets both flags; otherwise a free
+        // collection keeps the first and a move sets the second.
+        const bool keepFlag = mBlockedCollection || consumesMove == 0;
+        const bool noCollect = mBlockedCollection || consumesMove > 0;
         for (size_t i = 0; i < n; ++i)
-            RemovePuzzle(held[i], static_cast<float>(i) * 0.045f, 0.2f);
+            RemovePuzzle(held[i], static_cast<float>(i) * 0.045f, 0.2f, keepFlag, noCollect, true);
         if (!startsOnMap) {
             const int needed = static_cast<int>(n) - static_cast<int>(mFactory->GetPool().size());
             if (mBlockedCollection) {
@@ -663,12 +675,18 @@ void SeaBoard::ShootThePirate(Puzzle* pirate, Ship* ship)
                 return;
             const int kind = target->GetPuzzleId();
             dispatchEvent(new ORVEvent("Defeated pirate", kORVEventDefeatedPirate, new ORVEventData<int>(kind)));
-            if (mScene && (!mRules || mRules->GrantsExperience) && target->GetDefinition())
-                mScene->GainExperience(target->GetDefinition()->GetExperienceWithBonus());
+            // The pirate's experience rises where it sank; boards that grant
+            // none (caravans, quests) show nothing they would not credit.
+            const int experience = target->GetDefinition() ? target->GetDefinition()->GetExperienceWithBonus() : 0;
+            if (experience > 0 && (!mRules || mRules->GrantsExperience)) {
+                ExperienceDrop::ShowOnBoard(this, target->getPosition(), experience);
+                if (mScene)
+                    mScene->GainExperience(experience);
+            }
             if (kind == 253)
                 OnPirateBossDefeated();
             const int z = target->getLocalZOrder();
-            RemovePuzzle(target, 0.0f, 0.2f);
+            RemovePuzzle(target, 0.0f, 0.2f, false, true, true);
             DefinitionsManager* store = DefinitionsManager::getInstance();
             const int replacement = mRules ? mRules->GetPirateRewardPuzzleId() : (GameRandom::Next() % 2 ? 28 : 23);
             if (Puzzle* piece = store ? Puzzle::create(store->GetPuzzleDefinition(replacement)) : nullptr) {
@@ -743,6 +761,8 @@ bool SeaBoard::HandleEvent(const ORVEvent* event)
 
 void SeaBoard::onTouchEnded(kiln::Touch* touch, kiln::Event* event)
 {
+    if (!mFinalCollection)
+        SetBoardShading(false);
     if (!IsShipChain(mChain)) {
         Board::onTouchEnded(touch, event);
     } else {

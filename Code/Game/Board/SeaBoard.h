@@ -30,7 +30,8 @@ public:
     float FillBoard() override;
     void ResolveBoardBlock() override;
     int GetRequiredChainLength(const std::vector<Puzzle*>& chain) const override;
-    void RemovePuzzle(Puzzle* piece, float delay, float duration) override;
+    void RemovePuzzle(Puzzle* piece, float delay, float duration, bool keepFlag = false, bool noCollect = false,
+                      bool withParticles = false, int particleKind = 0) override;
     int GetChainPiecesPerResult() const override;
     void UpdatePuzzlesHighlight(Puzzle* head) override;
     void ProcessChain() override;

@@ -223,6 +223,7 @@ bool SeaBoard::StartChainAtTouch(const kiln::Vec2& point)
         mChain.clear();
         mLastTouchPoint = point;
         if (UpdateChainAtPoint(point) && IsShipChain(mChain)) {
+            SetBoardShading(true);
             mChainLine->style = 2;
             return true;
         }
@@ -416,6 +417,7 @@ void SeaBoard::PlaceRandomSpecialPuzzle(int listId)
 
 void SeaBoard::ShowSelectablePuzzles()
 {
+    SetBoardShading(true);
     for (int c = 0; c < GetColumnCount(); ++c)
         for (int r = 0; r < GetRowCount(); ++r)
             if (Puzzle* piece = GetPuzzle(c, r))

@@ -5,7 +5,7 @@
 #include "Board/Board.h"
 #include "Board/BoardState.h"
 #include "BoardScene/BoardScene.h"
-#include "BoardScene/ToolCellStandIn.h"
+#include "UI/EntityTableCell.h"
 #include "Data/EntityDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Data/VillageRules.h"
@@ -15,6 +15,7 @@
 #include "Events/ORVEventType.h"
 #include "Profile/Profile.h"
 #include "UI/MWScale9Node.h"
+#include "Village/VillageInventoryInfoNode.h"
 #include "kiln/base/Log.h"
 
 using kiln::extension::TableView;
@@ -75,12 +76,22 @@ bool BoardInventoryNode::initInventory(BoardScene* scene, const kiln::Size& size
         back->setPosition(10, 10);
         addChild(back, 2);
     }
+    mpInfoPanel = VillageInventoryInfoNode::create(this, village, rules, kiln::Size(inner.width, 128));
+    if (mpInfoPanel) {
+        mpInfoPanel->setPosition(10, size.height - 10 - mpInfoPanel->getContentSize().height);
+        addChild(mpInfoPanel, 1);
+    }
     mTools = ToolsForBoard(rules, scene ? scene->GetBoardType() : 0);
     mpTable = TableView::create(this, kiln::Size(inner.width - 26, inner.height));
     mpTable->setDelegate(this);
     mpTable->setVerticalFillOrder(TableView::VerticalFillOrder::TOP_DOWN);
     mpTable->setPosition(10 + 13, 10);
     addChild(mpTable, 3);
+    if (mpInfoPanel)
+        dispatchEvent(new ORVEvent(village ? "ChangeInventoryNodeToBackpack" : "ChangeInventoryNodeToActiveChallenges",
+                                   village ? kORVEventChangeInventoryNodeToBackpack
+                                           : kORVEventChangeInventoryNodeToActiveChallenges,
+                                   nullptr));
     RefreshList();
     RegisterEventTypes();
     scheduleUpdate();
@@ -92,6 +103,13 @@ void BoardInventoryNode::SetTouchEnabled(bool enabled)
 {
     if (mpTable)
         mpTable->setTouchEnabled(enabled);
+    if (mpInfoPanel)
+        mpInfoPanel->SetTouchEnabled(enabled);
+}
+
+kiln::Vec2 BoardInventoryNode::GetResourceSlotPosition(int resourceId) const
+{
+    return mpInfoPanel ? mpInfoPanel->GetResourceSlotPosition(resourceId) : kiln::Vec2::ZERO;
 }
 
 void BoardInventoryNode::RegisterEventTypes()
@@ -117,6 +135,8 @@ bool BoardInventoryNode::HandleEvent(const ORVEvent* event)
         if (mbWaitingForPuzzles) {
             if (miFlyingPuzzles <= 1) {
                 miSelected = kNoSelection;
+                if (mpInfoPanel)
+                    dispatchEvent(new ORVEvent("AllFlyingPuzzlesDestroyed", kORVEventAllFlyingPuzzlesDestroyed, nullptr));
                 mbWaitingForPuzzles = false;
                 miFlyingPuzzles = 0;
             } else {
@@ -151,9 +171,9 @@ void BoardInventoryNode::RefreshList()
         mpTable->setContentOffset(offset);
 }
 
-ToolCellStandIn* BoardInventoryNode::cellOf(TableViewCell* row, int column) const
+EntityTableCell* BoardInventoryNode::cellOf(TableViewCell* row, int column) const
 {
-    return row ? dynamic_cast<ToolCellStandIn*>(row->getChildByTag(kFirstCellTag + column)) : nullptr;
+    return row ? dynamic_cast<EntityTableCell*>(row->getChildByTag(kFirstCellTag + column)) : nullptr;
 }
 
 TableViewCell* BoardInventoryNode::tableCellAtIndex(TableView* table, ssize_t idx)
@@ -172,14 +192,18 @@ TableViewCell* BoardInventoryNode::tableCellAtIndex(TableView* table, ssize_t id
             break;
         EntityDefinition* tool = mTools[index];
         const int owned = profile ? profile->GetToolCount(tool->id) : 0;
-        ToolCellStandIn* cell = ToolCellStandIn::create(kiln::Size(kCellSide, kCellSide));
-        cell->SetEntity(tool, owned);
+        EntityTableCell* cell = EntityTableCell::createForBoard(mpRules, kiln::Size(kCellSide, kCellSide), nullptr);
+        if (!cell) {
+            kiln::log("BoardInventoryNode: no cell for tool %d", tool->id);
+            continue;
+        }
+        cell->SetEntity(tool);
         cell->setPosition(kCellSide * c + 3 * (2 * c + 1), 3);
         row->addChild(cell, -c, kFirstCellTag + c);
         if (mpScene && !mpScene->CanUseTool(tool, false)) {
-            cell->ShowLock();
+            cell->AddLockIcon();
             if (owned < 1)
-                cell->RemoveCountBadges();
+                cell->RemoveBuyNodes();
         }
         if (tool->id == 1002)
             kiln::log(mpScene && mpScene->CanUseTool(tool, false) ? "Can use dynamite" : "Cannot use dynamite");
@@ -205,7 +229,7 @@ bool BoardInventoryNode::SelectTool(int index)
 void BoardInventoryNode::ClearSelection()
 {
     if (mpTable && miHighlighted != kNoSelection)
-        if (ToolCellStandIn* cell = cellOf(mpTable->cellAtIndex(miHighlighted / 2), miHighlighted % 2))
+        if (EntityTableCell* cell = cellOf(mpTable->cellAtIndex(miHighlighted / 2), miHighlighted % 2))
             cell->SetSelected(false);
     miHighlighted = kNoSelection;
     miSelected = kNoSelection;
@@ -224,15 +248,15 @@ void BoardInventoryNode::tableCellHighlight(TableView*, TableViewCell* row, kiln
     const int index = static_cast<int>(2 * row->getIdx() + column);
     if (SelectTool(index)) {
         if (mpTable && miHighlighted != kNoSelection)
-            if (ToolCellStandIn* old = cellOf(mpTable->cellAtIndex(miHighlighted / 2), miHighlighted % 2))
+            if (EntityTableCell* old = cellOf(mpTable->cellAtIndex(miHighlighted / 2), miHighlighted % 2))
                 old->SetSelected(false);
-        if (ToolCellStandIn* cell = cellOf(row, column)) {
+        if (EntityTableCell* cell = cellOf(row, column)) {
             cell->SetSelected(true);
             miHighlighted = index;
             mbTouchPending = true;
         }
     } else if (mpTable && miHighlighted != kNoSelection) {
-        if (ToolCellStandIn* old = cellOf(mpTable->cellAtIndex(miHighlighted / 2), miHighlighted % 2))
+        if (EntityTableCell* old = cellOf(mpTable->cellAtIndex(miHighlighted / 2), miHighlighted % 2))
             old->SetSelected(false);
         miHighlighted = kNoSelection;
     }
@@ -273,7 +297,7 @@ void BoardInventoryNode::tableCellTouched(TableView*, TableViewCell* row, kiln::
             return;
         }
         const int column = std::min(1, static_cast<int>(touchInCell.x / kRowHeight));
-        if (ToolCellStandIn* touched = cellOf(row, column))
+        if (EntityTableCell* touched = cellOf(row, column))
             if (touched->GetEntity() == mpScene->GetToolInUse() && board)
                 board->CancelAwaitingAction();
         return;
@@ -298,12 +322,16 @@ void BoardInventoryNode::tableCellTouched(TableView*, TableViewCell* row, kiln::
         RefreshList();
 }
 
-kiln::Vec2 BoardInventoryNode::GetToolCellCentre(int index) const
+EntityTableCell* BoardInventoryNode::GetToolCell(int index) const
 {
     if (!mpTable || index < 0)
-        return kiln::Vec2::ZERO;
-    TableViewCell* row = mpTable->cellAtIndex(index / 2);
-    ToolCellStandIn* cell = cellOf(row, index % 2);
+        return nullptr;
+    return cellOf(mpTable->cellAtIndex(index / 2), index % 2);
+}
+
+kiln::Vec2 BoardInventoryNode::GetToolCellCentre(int index) const
+{
+    EntityTableCell* cell = GetToolCell(index);
     if (!cell)
         return kiln::Vec2::ZERO;
     return cell->convertToWorldSpace(kiln::Vec2(kCellSide / 2, kCellSide / 2));

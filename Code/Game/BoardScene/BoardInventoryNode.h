@@ -11,9 +11,10 @@
 
 class BoardScene;
 class EntityDefinition;
-class ToolCellStandIn;
+class EntityTableCell;
 class VillageDefinition;
 class VillageRules;
+class VillageInventoryInfoNode;
 
 class BoardInventoryNode : public kiln::Node,
                            public kiln::extension::TableViewDataSource,
@@ -60,14 +61,22 @@ public:
     bool IsLongPress() const { return mbLongPress; }
     kiln::extension::TableView* GetTable() const { return mpTable; }
     int GetFlyingPuzzles() const { return miFlyingPuzzles; }
+    BoardScene* GetScene() const { return mpScene; }
+    // The information panel above the tools, or null.
+    VillageInventoryInfoNode* GetInfoPanel() const { return mpInfoPanel; }
+    // Where a collected resource flies to: the panel's slot of the resource
+    // (world point), the zero vector without panel.
+    kiln::Vec2 GetResourceSlotPosition(int resourceId) const;
     // The window point of a tool cell's centre (for touches), or zero when the
     // tool's row is not shown.
     kiln::Vec2 GetToolCellCentre(int index) const;
+    // The cell of a tool while its row is shown, else null.
+    EntityTableCell* GetToolCell(int index) const;
 
 private:
     BoardInventoryNode() = default;
     bool initInventory(BoardScene* scene, const kiln::Size& size, VillageRules* rules, VillageDefinition* village);
-    ToolCellStandIn* cellOf(kiln::extension::TableViewCell* row, int column) const;
+    EntityTableCell* cellOf(kiln::extension::TableViewCell* row, int column) const;
 
     kiln::extension::TableView* mpTable = nullptr;
     int miSelected = kNoSelection;
@@ -81,4 +90,5 @@ private:
     bool mbTouchPending = false;
     int miFlyingPuzzles = 0;
     bool mbWaitingForPuzzles = false;
+    VillageInventoryInfoNode* mpInfoPanel = nullptr;
 };

@@ -25,6 +25,7 @@
 #include "Localisation/LocalisationManager.h"
 #include "Profile/BoardSave.h"
 #include "Profile/Profile.h"
+#include "Profile/PuzzleDiscoveryPopupData.h"
 #include "Save/CloudSaveManager.h"
 #include "Scenes/MainMenuScene.h"
 #include "Scenes/TransitionDefferedFade.h"
@@ -36,12 +37,15 @@
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Layer.h"
 #include "kiln/2d/Sprite.h"
+#include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
 
 namespace {
 // The side panel's width (the top bar's side-panel width).
 constexpr float kSidePanelWidth = 351.0f;
+// How long a collected piece takes to leave the board.
+constexpr float kCollectedRemovalTime = 0.2f;
 } // namespace
 
 int BoardScene::SceneKindForBoardType(int boardType)
@@ -114,7 +118,12 @@ BoardScene::BoardScene(int sceneKind, int entryMode) : MWScene(sceneKind), miEnt
 
 BoardScene::~BoardScene()
 {
+    if (TimeManager* time = TimeManager::getInstance())
+        time->removeCallback(this);
     removeEventListenerFromAllTypes(this);
+    // A scene that was made but never shown still holds the bars' fades,
+    // whose actions keep their buttons alive: they stop with the scene.
+    cleanup();
 }
 
 BoardScene* BoardScene::createForVillage(int boardType, int entryMode, VillageDefinition* village, int extra)
@@ -161,6 +170,15 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
     mpRules = rules;
     if (mpRules)
         mpRules->RefreshAvailableTools();
+    // The challenges of this kind of board count from here: village 0,
+    // caravan 1, endless 2, royal quests 3.
+    if (mpRules) {
+        static constexpr int kManagers[] = {-1, 0, 2, 1, 3};
+        if (mpRules->BoardMode >= 1 && mpRules->BoardMode <= 4)
+            dispatchEvent(new ORVEvent("Activate Given Challenge Manager", kORVEventActivateGivenChallengeManager,
+                                       new ORVEventData<int>(kManagers[mpRules->BoardMode])));
+    }
+    createBars();
 
     LoadBoardGuiSheet();
     const kiln::Size win = kiln::Director::getInstance()->getWinSize();
@@ -174,6 +192,7 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
     if (mpInventory) {
         mpInventory->setPosition(4, 4);
         addChild(mpInventory, 5);
+        createSidePanelBackground(mpInventory->getContentSize());
     }
 
     const float cx = W - (W - kSidePanelWidth - 4) / 2;
@@ -183,9 +202,8 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
         return false;
     const float barY = H - mpTimeFlowBar->getContentSize().height;
     mpTimeFlowBar->setPosition(cx - barWidth / 2, barY);
-    addChild(mpTimeFlowBar, 3);
     // Covers fill the gaps beside a farm or mine bar; the right one also
-    // runs under the calendar.
+    // runs under the calendar, so the bar joins the scene after them.
     if (boardType != 3) {
         const float gap = (W - kSidePanelWidth - 4 - barWidth) / 2;
         kiln::Node* calendar = mpTimeFlowBar->GetCalendarNode();
@@ -203,6 +221,7 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
             addChild(cover, 3);
         }
     }
+    addChild(mpTimeFlowBar, 3);
 
     // The tool notification waits off screen at the right edge.
     mpToolNotification = ToolNotificationStandIn::create();
@@ -246,12 +265,17 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
     RefreshInventory();
 
     RegisterEventTypes();
+    RegenerateVillageResourceValues();
+    if (!mbResumed)
+        resetBoardAchievements();
     Profile* profile = Profile::getInstance();
     if (profile && (!mpRules || mpRules->BoardMode != 4)) {
         profile->CurrentBoard = boardType;
         profile->PlayerOnCaravan = mpRules && mpRules->BoardMode == 3;
         profile->PlayerOnKingdom = false;
     }
+    if (TimeManager* time = TimeManager::getInstance())
+        time->addCallback(this, [this](TimeManager::TimeEvent event, bool) { return OnTimeEvent(event); }, false);
     if (profile) {
         CloudSaveManager* saves = CloudSaveManager::getInstance();
         saves->startSaveTransaction();
@@ -329,19 +353,27 @@ bool BoardScene::HandleEvent(const ORVEvent* event)
     if (MWScene::HandleEvent(event))
         return true;
     switch (event->GetType()) {
-    case kORVEventPuzzlesCollected:
+    case kORVEventPuzzlesCollected: {
+        // Each piece is credited once, here, where it still stands on the
+        // board: its removal that follows leaves the crediting to us.
+        auto credit = [this](Puzzle* piece) {
+            if (!piece)
+                return;
+            kiln::Node* parent = piece->getParent();
+            const kiln::Vec2 at = parent ? parent->convertToWorldSpace(piece->getPosition()) : piece->getPosition();
+            OnPuzzleCollected(piece->GetPuzzleId(), 1, at, kCollectedRemovalTime);
+        };
         if (auto* pair = event->GetDataAs<ORVEventPairData<std::vector<Puzzle*>, bool>>())
             for (Puzzle* piece : pair->mFirst)
-                if (piece)
-                    AddCollectedToVillage(piece->GetPuzzleId(), 1);
+                credit(piece);
         if (auto* collected = event->GetDataAs<PuzzlesCollectedData>())
             for (Puzzle* piece : collected->mPuzzles)
-                if (piece)
-                    AddCollectedToVillage(piece->GetPuzzleId(), 1);
+                credit(piece);
         if (mpTimeFlowBar)
             mpTimeFlowBar->HideNextPuzzleInfo();
         ShowNextQueuedPopup();
         break;
+    }
     case kORVEventToolBoughtGold:
         if (auto* bought = event->GetDataAs<ToolBoughtData>()) {
             mbToolBought = bought->mFlag;
@@ -369,8 +401,21 @@ bool BoardScene::HandleEvent(const ORVEvent* event)
         break;
     case kORVEventResourceFound:
         // A resource found on the board joins the village's store.
-        if (auto* found = event->GetDataAs<ActionIntIntData>(); found && mpVillage && found->mSecond > 0)
+        if (auto* found = event->GetDataAs<ORVEventPairData<int, int>>(); found && mpVillage && found->mSecond > 0)
             mpVillage->resourceQuantities[found->mFirst] += found->mSecond;
+        break;
+    case kORVEventPresentOpened:
+        // What a present held, and a kind found in the bushes, are shown by
+        // the discovery popup (its class comes with the almanac; until then
+        // the factory makes none and the board unlocks the kind itself).
+        if (auto* held = event->GetDataAs<ORVEventData<int>>(); held && held->mValue != 0)
+            if (DefinitionsManager* store = DefinitionsManager::getInstance())
+                if (PuzzleDefinition* puzzle = store->GetPuzzleDefinition(held->mValue))
+                    TryToAddPopup(16, new PuzzleDiscoveryPopupData(puzzle, 1, "Package"), true);
+        break;
+    case kORVEventShowPuzzleDiscoveryPopup:
+        if (auto* found = event->GetDataAs<ORVEventData<PuzzleDefinition*>>(); found && found->mValue)
+            TryToAddPopup(16, new PuzzleDiscoveryPopupData(found->mValue, 0, "Bush"), true);
         break;
     default:
         break;
@@ -405,16 +450,24 @@ void BoardScene::ShowFewMovesWarning(int movesLeft)
     if (!ShowsFewMovesWarning(movesLeft) || !mpBoard)
         return;
     removeChildByTag(kWarningTag);
-    auto* label = kiln::Label::createWithSystemFont(std::to_string(movesLeft), "sans-serif", 96);
-    label->setColor(kiln::Color3B(200, 40, 30));
+    // The seal of the moves left; a plain number where the sheet is missing.
+    const std::string frame = "end_farm" + std::to_string(movesLeft) + ".png";
+    kiln::Node* warning = nullptr;
+    if (kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)) {
+        warning = kiln::Sprite::createWithSpriteFrameName(frame);
+    } else {
+        auto* label = kiln::Label::createWithSystemFont(std::to_string(movesLeft), "sans-serif", 96);
+        label->setColor(kiln::Color3B(200, 40, 30));
+        warning = label;
+    }
     const kiln::Size size = mpBoard->getContentSize();
-    label->setPosition(mpBoard->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2)));
-    label->setRotation(-15);
-    label->setScale(0);
-    addChild(label, 31, kWarningTag);
-    label->runAction(kiln::Sequence::create(kiln::EaseSineOut::create(kiln::ScaleTo::create(0.7f, 1.1f)),
-                                            kiln::RemoveSelf::create(true), nullptr));
-    label->runAction(kiln::RotateTo::create(0.12f, 0));
+    warning->setPosition(mpBoard->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2)));
+    warning->setRotation(-15);
+    warning->setScale(0);
+    addChild(warning, 31, kWarningTag);
+    warning->runAction(kiln::Sequence::create(kiln::EaseElasticOut::create(kiln::ScaleTo::create(0.7f, 1.1f)),
+                                              kiln::RemoveSelf::create(true), nullptr));
+    warning->runAction(kiln::RotateTo::create(0.12f, 0));
     PlayGameSound(19, false);
 }
 
@@ -439,26 +492,33 @@ bool BoardScene::OnBackButton(kiln::Event*)
 {
     if (mbFinishing || HasOpenPopups())
         return true;
-    // Leaving asks first; leaving ends the board without its result.
-    auto* data = new ConfirmationPopupData(GetText("leave_board_h"), GetText("leave_board_t"),
-                                           [this] { Finish(false, 0, true); }, {}, GetText("_YES"), true,
-                                           GetText("_NO"));
+    // A caravan is left at once; any other board asks first. Leaving ends
+    // the board without its result, a royal quest with its summary.
+    if (Profile* profile = Profile::getInstance(); profile && profile->PlayerOnCaravan) {
+        Finish(false, 0, true);
+        return true;
+    }
+    auto* data = new ConfirmationPopupData(
+        GetText("leave_board_h"), GetText("leave_board_t"),
+        [this] {
+            if (mpRules && mpRules->BoardMode == 4)
+                ShowBoardFinishedPopup();
+            else
+                Finish(false, 0, true);
+        },
+        {}, GetText("_YES"), true, GetText("_NO"));
     TryToAddPopup(20, data, false);
     return true;
+}
+
+bool BoardScene::CanShowPopup(MWPopupType type, PopupData*)
+{
+    return !(type == 38 && mpBoard && !mpBoard->GetChain().empty());
 }
 
 bool BoardScene::CanCreatePopupType(MWPopupType type) const
 {
     return type == 7 || MWScene::CanCreatePopupType(type);
-}
-
-void BoardScene::onEnterTransitionDidFinishBeforeAchievementCheck()
-{
-    Profile* profile = Profile::getInstance();
-    if (!(profile && profile->PlayerOnCaravan) && mpRules && mpRules->BoardMode != 4 && miEntryMode == 2)
-        dispatchEvent(new ORVEvent("Entered Puzzle Board", 177, new ORVEventData<int>(miBoardType)));
-    if (mpBoard && mpBoard->GetState() != BOARD_STATE_FINISHED)
-        mpBoard->ChangeState(BOARD_STATE_STARTED);
 }
 
 int BoardScene::GetSceneMusic()
@@ -505,7 +565,7 @@ void BoardScene::OnPopupClosed(MWPopup* popup)
     MWScene::OnPopupClosed(popup);
 }
 
-void BoardScene::AddExtraMoves(int moves, int)
+void BoardScene::AddExtraMoves(int moves, int runePrice)
 {
     if (!mpTimeFlowBar || moves <= 0)
         return;
@@ -513,9 +573,11 @@ void BoardScene::AddExtraMoves(int moves, int)
     const int back = std::min(moves, mpTimeFlowBar->GetMovesUsed());
     mpTimeFlowBar->ChangeMoves(-back, false);
     ++miMineMovesExtensions;
+    if (runePrice != 0)
+        LogExtraMoves(moves, runePrice);
 }
 
-void BoardScene::Finish(bool keepBoard, int, bool noFinishedEvent)
+void BoardScene::Finish(bool keepBoard, int runesPaid, bool noFinishedEvent)
 {
     if (mbFinishing)
         return;
@@ -526,6 +588,8 @@ void BoardScene::Finish(bool keepBoard, int, bool noFinishedEvent)
     CloudSaveManager* saves = CloudSaveManager::getInstance();
     saves->startSceneTransitionTransaction();
     dispatchEvent(new ORVEvent("Puzzle Board Exited", 234, nullptr));
+    if (keepBoard && (miBoardType == 1 || miBoardType == 3))
+        LogBoardSaved(runesPaid);
     saves->startSaveTransaction();
     if (mpBoard) {
         if (keepBoard && mpBoard->GetCurrentSnapshot())

@@ -7,12 +7,14 @@
 #include <string>
 
 #include "Scenes/MWScene.h"
+#include "Time/TimeManager.h"
 #include "kiln/math/Vec2.h"
 
 class Board;
 class NextCollectibleBubble;
 class BoardInventoryNode;
 class ActionData;
+class BottomMenuBar;
 class EntityDefinition;
 class ToolNotificationStandIn;
 class TimeBarInfoNode;
@@ -53,7 +55,12 @@ public:
     void OnKeyboardKey(kiln::EventKeyboard::KeyCode key, kiln::Event* event) override;
     bool OnBackButton(kiln::Event* event) override;
     bool CanCreatePopupType(MWPopupType type) const override;
+    // A special offer waits while the player draws a chain.
+    bool CanShowPopup(MWPopupType type, PopupData* data) override;
     void onEnterTransitionDidFinishBeforeAchievementCheck() override;
+    // The daily reward, the tutorials and the almanac's first flag; held
+    // back while the farm's calendar page is still on its way.
+    void onEnterTransitionDidFinishAfterAchievementCheck() override;
     int GetSceneMusic() override;
     void update(float dt) override;
 
@@ -75,6 +82,34 @@ public:
     // without a village, or when the resource or its source puzzle is not
     // defined). Returns the resources made.
     int AddCollectedToVillage(int puzzleId, int count);
+
+    // A piece leaves the board collected: its experience (with a drop at
+    // the point, in world space), its gold and runes, and its share of the
+    // village's resources; `delay` times the drop over the inventory for a
+    // resource made.
+    void OnPuzzleCollected(int puzzleId, int count, kiln::Vec2 position, float delay);
+    void SpawnExperienceDrop(int amount, kiln::Vec2 position);
+    // Experience for a resource made, dropped 50 points under its slot in
+    // the inventory.
+    void SpawnResourceExperienceDrop(int resourceId, int amount);
+    // Every move of a board lets the village's resources recover their price.
+    void RegenerateVillageResourceValues();
+    // The experience boost's end (timed-event kind 8); other kinds are not ours.
+    bool OnTimeEvent(const TimeManager::TimeEvent& event);
+    // What the board's end tells the analytics: a farm or sea board kept
+    // for the next visit, mine moves bought.
+    void LogBoardSaved(int runesPaid) const;
+    void LogExtraMoves(int moves, int runePrice) const;
+    // The highest resource level (tier, at most 5) of the kinds on the board.
+    int GetMaxResourceLevelOnBoard() const;
+    static constexpr int kCalendarFlightTag = 7314;
+    static constexpr int kAlmanacBackgroundTag = 7315;
+    static constexpr int kSidePanelBackgroundTag = 7316;
+    // The farm's entry: a calendar page flies from the board onto the bar's
+    // calendar; the board starts and the entry's checks run after it lands.
+    void StartCalendarFlight();
+    void OnCalendarFlightFinished();
+    bool IsCalendarFlightRunning() const { return mbCalendarFlightRunning; }
 
     Board* GetBoard() const { return mpBoard; }
     TimeFlowBar* GetTimeFlowBar() const { return mpTimeFlowBar; }
@@ -139,6 +174,12 @@ public:
 private:
     BoardScene(int sceneKind, int entryMode);
     bool startBoard();
+    // The bars of a board scene and the almanac button's plate, the side
+    // panel's wooden background behind the inventory.
+    void createBars();
+    void createSidePanelBackground(const kiln::Size& panelSize);
+    // Which achievements count from the start of each board.
+    void resetBoardAchievements();
     void syncBarFromSave(const class BoardSave& save);
 
     Board* mpBoard = nullptr;
@@ -168,5 +209,7 @@ private:
     kiln::Vec2 mLastToolTarget;
     ToolNotificationStandIn* mpToolNotification = nullptr;
     kiln::Vec2 mToolNotificationRest;
+    BottomMenuBar* mpBottomBar = nullptr;
+    bool mbCalendarFlightRunning = false;
     static constexpr int kHideToolNotificationTag = 7312;
 };

@@ -69,10 +69,13 @@ bool BoardScene::ToolEffectHolds(const ActionData& effect) const
         return mpTimeFlowBar && mpTimeFlowBar->GetMovesUsed() >= p1;
     case 21:
         return mpBoard->CanRestorePreviousMove();
+    // A treasure tool works only for the treasure list it names.
     case 37:
-        return sea && !mpBoard->HasChestOnBoard() && mpBoard->HasTreasureMap();
+        return sea && !mpBoard->HasChestOnBoard() && mpBoard->HasTreasureMap() &&
+               p1 == mpBoard->GetCurrentTreasureNumber();
     case 38:
-        return (sea || mpBoard->HasTreasureMap()) && mpBoard->HasChestOnBoard();
+        return (sea || mpBoard->HasTreasureMap()) && mpBoard->HasChestOnBoard() &&
+               p1 == mpBoard->GetCurrentTreasureNumber();
     case 44:
         return p1 == -1 || !mpBoard->GetPuzzlesOfGroup(p1, false).empty();
     case 45:

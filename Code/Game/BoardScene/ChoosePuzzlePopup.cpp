@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "Audio/AudioManager.h"
+#include "BoardScene/BoardGuiSheet.h"
+#include "BoardScene/EnterFieldPopup.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/PuzzleDefinition.h"
 #include "Data/PuzzleGroup.h"
@@ -10,6 +12,7 @@
 #include "Scenes/MWScene.h"
 #include "UI/MWGUIBackground.h"
 #include "UI/MWScale9Node.h"
+#include "UI/MWScaleBar.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
@@ -64,26 +67,107 @@ ChoosePuzzlePopup* ChoosePuzzlePopup::create(MWScene* scene, PuzzleDefinition* c
     return popup;
 }
 
+ChoosePuzzlePopup* ChoosePuzzlePopup::createFromData(MWScene* scene, PopupData* data)
+{
+    auto* record = dynamic_cast<ChoosePuzzlePopupData*>(data);
+    if (!record || !record->mpOwner || !record->mpPuzzle)
+        return nullptr;
+    EnterFieldPopup* owner = record->mpOwner;
+    ChoosePuzzlePopup* popup =
+        create(scene, record->mpPuzzle, record->mbOpensAbove, [owner](PuzzleDefinition* chosen) { owner->OnPuzzleChosen(chosen); });
+    if (!popup)
+        return nullptr;
+    // The owner is held while this popup can still report to it.
+    popup->mpOwner = owner;
+    owner->retain();
+    popup->mbPlaceAtAnchor = true;
+    popup->mAnchor = record->mAnchor;
+    return popup;
+}
+
+ChoosePuzzlePopup::~ChoosePuzzlePopup()
+{
+    if (mpOwner)
+        mpOwner->release();
+}
+
+kiln::Vec2 ChoosePuzzlePopup::PlaceBeside(const kiln::Vec2& anchor, bool opensAbove, const kiln::Size& size, float left,
+                                          float right)
+{
+    kiln::Vec2 position(anchor.x, anchor.y + (opensAbove ? size.height / 2 : -size.height / 2));
+    const float ownLeft = position.x - size.width / 2;
+    const float ownRight = position.x + size.width / 2;
+    if (ownLeft < left)
+        position.x += left - ownLeft;
+    else if (ownRight > right)
+        position.x -= ownRight - right;
+    return position;
+}
+
+void ChoosePuzzlePopup::ShowPopup(float duration)
+{
+    // The factory centres every popup; this one points at its button.
+    if (mbPlaceAtAnchor && getParent()) {
+        float left = -1e9f, right = 1e9f;
+        if (mpOwner) {
+            const kiln::Size owner = mpOwner->getContentSize();
+            left = mpOwner->convertToWorldSpace(kiln::Vec2::ZERO).x;
+            right = mpOwner->convertToWorldSpace(kiln::Vec2(owner.width, 0)).x;
+        }
+        const kiln::Vec2 world = PlaceBeside(mAnchor, mbOpensAbove, getContentSize(), left, right);
+        setPosition(getParent()->convertToNodeSpace(world));
+        PlaceArrow(mAnchor, mbOpensAbove);
+        mbPlaceAtAnchor = false;
+    }
+    MWPopup::ShowPopup(duration);
+}
+
+void ChoosePuzzlePopup::PlaceArrow(const kiln::Vec2& anchor, bool opensAbove)
+{
+    kiln::Node* frame = mpFrame ? mpFrame : this;
+    if (mpArrow)
+        mpArrow->removeFromParent();
+    mpArrow = kiln::Sprite::createWithSpriteFrameName("popup_triangle.png");
+    if (!mpArrow)
+        return;
+    const kiln::Vec2 local = frame->convertToNodeSpace(anchor);
+    if (opensAbove) {
+        mpArrow->setPosition(local.x, -4);
+    } else {
+        mpArrow->setFlippedY(true);
+        mpArrow->setPosition(local.x, frame->getContentSize().height + 4);
+    }
+    frame->addChild(mpArrow, 2);
+}
+
 kiln::MenuItemSprite* ChoosePuzzlePopup::createShiftButton(bool right)
 {
-    auto image = [right](float scale) {
-        kiln::Sprite* sprite = kiln::Sprite::createWithSpriteFrameName("arrow_01.png");
-        if (!sprite)
-            sprite = kiln::Sprite::create();
-        auto* node = kiln::LayerColor::create(kiln::Color4B(150, 104, 64, 255), 22, 60);
-        sprite->setFlippedX(!right);
-        sprite->setPosition(11 + (right ? 1 : -1), 30);
-        node->addChild(sprite, 2);
-        node->setScale(scale);
+    auto image = [right](bool pressed) -> kiln::Node* {
+        kiln::Sprite* end = kiln::Sprite::createWithSpriteFrameName("button_07_01.png");
+        const float side = end ? end->getContentSize().height : 40.0f;
+        kiln::Node* node = MWScaleBar::create("button_07_01.png", "button_07_02.png", side);
+        if (!node)
+            node = kiln::LayerColor::create(kiln::Color4B(150, 104, 64, 255), side, side);
+        node->setContentSize(kiln::Size(side, side));
+        if (kiln::Sprite* arrow = kiln::Sprite::createWithSpriteFrameName("arrow_01.png")) {
+            arrow->setFlippedX(!right);
+            arrow->setPosition(side / 2 + (right ? 1 : -1), side / 2);
+            node->addChild(arrow, 2);
+        }
+        if (pressed) {
+            node->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+            node->setScale(0.9f);
+        }
         return node;
     };
-    return kiln::MenuItemSprite::create(image(1.0f), image(0.9f), [this, right](kiln::Ref*) { ShiftPuzzles(right); });
+    return kiln::MenuItemSprite::create(image(false), image(true), [this, right](kiln::Ref*) { ShiftPuzzles(right); });
 }
 
 bool ChoosePuzzlePopup::initPopup(PuzzleDefinition* current, bool opensAbove, OnChosen chosen)
 {
     if (!MWPopup::init())
         return false;
+    LoadBoardGuiSheet();
     mpCurrent = current;
     mbOpensAbove = opensAbove;
     mOnChosen = std::move(chosen);
@@ -94,6 +178,7 @@ bool ChoosePuzzlePopup::initPopup(PuzzleDefinition* current, bool opensAbove, On
     setContentSize(frameSize);
     MWScale9Node* frame = MWScale9Node::create("popup_01.png", "popup_02.png", "popup_03.png", frameSize);
     kiln::Node* holder = frame ? static_cast<kiln::Node*>(frame) : this;
+    mpFrame = holder;
     if (frame)
         addChild(frame, -5);
     const kiln::Vec2 origin(20, 20);

@@ -8,12 +8,34 @@
 
 #include "UI/MWPopup.h"
 
+class EnterFieldPopup;
 class PuzzleDefinition;
+class VillageDefinition;
 namespace kiln {
 class Menu;
 class MenuItemSprite;
 class Sprite;
 } // namespace kiln
+
+// The record of popup 15, made by the enter-field popup's group button.
+class ChoosePuzzlePopupData : public PopupData {
+public:
+    ChoosePuzzlePopupData(EnterFieldPopup* owner, PuzzleDefinition* puzzle, VillageDefinition* village,
+                          const kiln::Vec2& anchor, bool opensAbove)
+        : mpOwner(owner)
+        , mpPuzzle(puzzle)
+        , mpVillage(village)
+        , mAnchor(anchor)
+        , mbOpensAbove(opensAbove)
+    {
+    }
+
+    EnterFieldPopup* mpOwner = nullptr;
+    PuzzleDefinition* mpPuzzle = nullptr;
+    VillageDefinition* mpVillage = nullptr;
+    kiln::Vec2 mAnchor;
+    bool mbOpensAbove = false;
+};
 
 class ChoosePuzzlePopup : public MWPopup {
 public:
@@ -32,6 +54,18 @@ public:
 
     using OnChosen = std::function<void(PuzzleDefinition*)>;
     static ChoosePuzzlePopup* create(MWScene* scene, PuzzleDefinition* current, bool opensAbove, OnChosen chosen);
+    // The factory's form: reports the pick to the owner and stands at the
+    // record's anchor inside the owner's width when shown.
+    static ChoosePuzzlePopup* createFromData(MWScene* scene, PopupData* data);
+    ~ChoosePuzzlePopup() override;
+
+    // Where the popup stands (its anchor point at the middle): beside the
+    // anchor, above or below it, moved inside the span [left, right].
+    static kiln::Vec2 PlaceBeside(const kiln::Vec2& anchor, bool opensAbove, const kiln::Size& size, float left,
+                                  float right);
+    void PlaceArrow(const kiln::Vec2& anchor, bool opensAbove);
+    void ShowPopup(float duration) override;
+    kiln::Sprite* GetArrow() const { return mpArrow; }
 
     void SetTouchEnabled(bool enable) override;
     bool onTouchBegan(kiln::Touch* touch, kiln::Event* event) override;
@@ -55,6 +89,11 @@ private:
     void moveCheckTo(kiln::Node* button);
 
     bool mbOpensAbove = false;
+    bool mbPlaceAtAnchor = false;
+    kiln::Vec2 mAnchor;
+    EnterFieldPopup* mpOwner = nullptr;
+    kiln::Node* mpFrame = nullptr;
+    kiln::Sprite* mpArrow = nullptr;
     PuzzleDefinition* mpCurrent = nullptr;
     OnChosen mOnChosen;
     std::vector<PuzzleDefinition*> mPuzzles;

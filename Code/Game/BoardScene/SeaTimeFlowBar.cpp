@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "BoardScene/SeaMovesBar.h"
 #include "Data/SeaBoardSettings.h"
 #include "Data/VillageRules.h"
-#include "kiln/2d/Label.h"
-#include "kiln/2d/Layer.h"
 
 SeaTimeFlowBar* SeaTimeFlowBar::create(float width)
 {
@@ -23,15 +22,10 @@ bool SeaTimeFlowBar::initBar()
 {
     if (!kiln::Node::init())
         return false;
+    mpMovesBar = SeaMovesBar::create(mWidth);
+    if (mpMovesBar)
+        addChild(mpMovesBar);
     setContentSize(kiln::Size(mWidth, 40));
-    addChild(kiln::LayerColor::create(kiln::Color4B(40, 96, 150, 255), mWidth, 40), -3);
-    mWheel = kiln::Label::createWithSystemFont("0", "sans-serif", 24);
-    mWheel->setPosition(mWidth / 2 - 60, 20);
-    addChild(mWheel, 1);
-    mIsles = kiln::Label::createWithSystemFont("0", "sans-serif", 24);
-    mIsles->setColor(kiln::Color3B(250, 230, 150));
-    mIsles->setPosition(mWidth / 2 + 60, 20);
-    addChild(mIsles, 1);
     return true;
 }
 
@@ -53,19 +47,24 @@ void SeaTimeFlowBar::SetData(int movesUsed, int moveLimit, int, int secondaryUse
     mLengths = lengths;
     mIds = ids;
     mCurrentSeason = currentSeason;
+    showCountsLeft();
     ChangeMovesUsed(0, 0.0f);
 }
 
-void SeaTimeFlowBar::refreshLabels()
+void SeaTimeFlowBar::showCountsLeft()
 {
-    mWheel->setString(std::to_string(mMoveLimit - mMovesUsed));
-    mIsles->setString(std::to_string(mSecondaryLimit - mSecondaryUsed));
+    // Each counter is moved by the difference to what it shows.
+    if (!mpMovesBar)
+        return;
+    mpMovesBar->ChangeWheelCounter(mMoveLimit - mMovesUsed - mpMovesBar->GetWheelCount());
+    mpMovesBar->ChangeIsleCounter(mSecondaryLimit - mSecondaryUsed - mpMovesBar->GetIsleCount());
 }
 
 void SeaTimeFlowBar::ChangeMovesUsed(int delta, float)
 {
     mMovesUsed += delta;
-    refreshLabels();
+    if (delta != 0 && mpMovesBar)
+        mpMovesBar->ChangeWheelCounter(-delta);
     TrackSeason(mMovesUsed, mCurrentSeason, mLengths, mIds);
 }
 
@@ -74,5 +73,6 @@ void SeaTimeFlowBar::AddSecondaryUsed(int delta)
     if (delta == 0)
         return;
     mSecondaryUsed += delta;
-    refreshLabels();
+    if (mpMovesBar)
+        mpMovesBar->ChangeIsleCounter(-delta);
 }

@@ -1,11 +1,10 @@
 #pragma once
 // The sea's two counts: the moves on the ship's wheel and the secondary
-// count on the isle counter, one season over all the moves.
+// count on the isle counter, one season over all the moves; the sea moves
+// bar shows them.
 #include "BoardScene/TimeFlowBar.h"
 
-namespace kiln {
-class Label;
-} // namespace kiln
+class SeaMovesBar;
 
 class SeaTimeFlowBar : public TimeFlowBar {
 public:
@@ -23,13 +22,12 @@ public:
     int GetSecondaryUsed() const override { return mSecondaryUsed; }
     int GetSecondaryLimit() const override { return mSecondaryLimit; }
     void ChangeMovesUsed(int delta, float duration) override;
-    kiln::Label* GetWheelLabel() const { return mWheel; }
-    kiln::Label* GetIsleLabel() const { return mIsles; }
+    SeaMovesBar* GetMovesBar() const { return mpMovesBar; }
 
 private:
     explicit SeaTimeFlowBar(float width) : TimeFlowBar(3), mWidth(width) {}
     bool initBar();
-    void refreshLabels();
+    void showCountsLeft();
 
     float mWidth;
     int mMovesUsed = 0;
@@ -39,6 +37,5 @@ private:
     std::vector<int> mLengths;
     std::vector<int> mIds;
     int mCurrentSeason = -1;
-    kiln::Label* mWheel = nullptr;
-    kiln::Label* mIsles = nullptr;
+    SeaMovesBar* mpMovesBar = nullptr;
 };

@@ -15,6 +15,15 @@ struct PuzzleConnections {
         puzzleIds.clear();
         groupIds.clear();
     }
+    // The second sets are the temporary ones: what may follow while one
+    // chain of the player's lasts (a covered piece's kind).
+    void AddTemporaryPuzzleId(int puzzleId) { secondPuzzleIds.insert(puzzleId); }
+    void RemoveTemporaryPuzzleId(int puzzleId) { secondPuzzleIds.erase(puzzleId); }
+    void ClearTemporary()
+    {
+        secondPuzzleIds.clear();
+        secondGroupIds.clear();
+    }
     // True when the kind, or its puzzle group, is in any of the four sets.
     bool CanConnect(int puzzleId) const;
 };

@@ -6,6 +6,7 @@
 
 #include "BoardScene/BoardFinishedPopup.h"
 #include "BoardScene/BoosterBoughtPopup.h"
+#include "BoardScene/ChoosePuzzlePopup.h"
 #include "Options/OptionsPopup.h"
 #include "Profile/Profile.h"
 #include "Scenes/InAppPopupData.h"
@@ -251,7 +252,7 @@ bool MWScene::CanCreatePopupType(MWPopupType type) const
     // The popup classes of the UI kit; the others arrive with the later
     // issues and join here and in CreatePopup as they land.
     switch (type) {
-    case 6: case 19: case 20: case 21: case 22: case 24: case 26: case 27: case 28: case 30: case 32: case 37: case 40: case 41:
+    case 6: case 15: case 19: case 20: case 21: case 22: case 24: case 26: case 27: case 28: case 30: case 32: case 37: case 40: case 41:
     case 38: case 43: case 45: case 46: case 49: case 52:
         return true;
     default:
@@ -321,6 +322,8 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
         return BoardFinishedPopup::createFromData(this, data);
     case 37:
         return BoosterBoughtPopup::createFromData(this, data);
+    case 15:
+        return ChoosePuzzlePopup::createFromData(this, data);
     case 24:
         // Reads no record.
         return OptionsPopup::create(this);

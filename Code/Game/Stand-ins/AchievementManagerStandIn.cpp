@@ -1,5 +1,7 @@
 #include "Stand-ins/AchievementManagerStandIn.h"
 
+#include <limits>
+
 namespace {
 AchievementManagerStandIn* s_instance = nullptr;
 } // namespace
@@ -48,6 +50,19 @@ AchievementDefinition* AchievementManagerStandIn::GetAchievement(int id) const
 {
     const auto it = mAchievements.find(id);
     return it == mAchievements.end() ? nullptr : it->second.get();
+}
+
+void AchievementManagerStandIn::ResetAchievementsProgress(int type, int parameter, bool alsoHighscore)
+{
+    for (const auto& [id, record] : mAchievements) {
+        if (record->type != type || record->IsDone)
+            continue;
+        if (parameter != std::numeric_limits<int>::min() && record->parameter != parameter)
+            continue;
+        record->CurrentScore = 0;
+        if (alsoHighscore)
+            record->Highscore = 0;
+    }
 }
 
 void AchievementManagerStandIn::Clear()

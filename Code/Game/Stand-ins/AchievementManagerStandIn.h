@@ -20,6 +20,9 @@ public:
     AchievementDefinition* GetAchievement(int id) const;
     const std::map<int, std::unique_ptr<AchievementDefinition>>& GetAchievements() const { return mAchievements; }
     void Clear();
+    // Every achievement of the type not yet done counts from 0 again (its
+    // best too when asked); a parameter of INT_MIN stands for any parameter.
+    void ResetAchievementsProgress(int type, int parameter, bool alsoHighscore);
 
     std::map<int, std::vector<AchievementDefinition*>> byType;
     std::map<int, std::vector<AchievementDefinition*>> badgesByGroup;

@@ -5,6 +5,7 @@
 // `ChallengeManager::RegisterChallenge`.
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "Data/ChallengeDefinition.h"
 
@@ -19,6 +20,19 @@ public:
     ChallengeDefinition* GetChallenge(int id) const;
     const std::map<int, std::unique_ptr<ChallengeDefinition>>& GetChallenges() const { return mChallenges; }
     void Clear() { mChallenges.clear(); }
+    // The challenges of one list type (the record's category: 3 caravan,
+    // 4 royal quest) for a village (-1 any), by id. Replace with
+    // `ChallengeManager::GetChallengeList`.
+    std::vector<ChallengeDefinition*> GetChallengeList(int challengeType, int villageId) const
+    {
+        std::vector<ChallengeDefinition*> list;
+        for (const auto& [id, challenge] : mChallenges)
+            if (challenge->category == challengeType && (villageId < 0 || challenge->owner == villageId))
+                list.push_back(challenge.get());
+        return list;
+    }
+    // The royal quest's collected count; the challenges issue keeps it per quest.
+    int RoyalQuestProgress = 0;
 
 private:
     std::map<int, std::unique_ptr<ChallengeDefinition>> mChallenges;

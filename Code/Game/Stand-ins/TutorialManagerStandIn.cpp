@@ -19,8 +19,14 @@ void TutorialManagerStandIn::playOrQueueTutorial(MWScene*, int type)
         ++mPlayCounts[type];
 }
 
+void TutorialManagerStandIn::resumeTutorials(MWScene*)
+{
+    ++miResumes;
+}
+
 void TutorialManagerStandIn::Reset()
 {
+    miResumes = 0;
     mRequests.clear();
     mPlayCounts.clear();
 }

@@ -16,6 +16,9 @@ public:
 
     bool wasTutorialPlayed(int type) const;
     void playOrQueueTutorial(MWScene* scene, int type);
+    // A scene on screen lets waiting tutorials go on; recorded.
+    void resumeTutorials(MWScene* scene);
+    int GetResumeCount() const { return miResumes; }
 
     const std::vector<int>& GetRequests() const { return mRequests; }
     // Tests: a tutorial the player has already seen.
@@ -25,4 +28,5 @@ public:
 private:
     std::vector<int> mRequests;
     std::map<int, int> mPlayCounts;
+    int miResumes = 0;
 };

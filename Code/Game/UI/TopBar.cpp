@@ -842,8 +842,11 @@ void TopBar::OnPopupDestroyed(MWPopup* popup)
 void TopBar::BackCallback(kiln::Ref*)
 {
     playSound(1);
-    // Leaving a board, a village or the kingdom belongs to those scenes,
-    // which are still to come; in any other scene the button only clicks.
+    // Leaving belongs to the scene: a board (scene kinds 3 to 5) asks
+    // through its own back button; villages and the kingdom are still to
+    // come, and in any other scene the button only clicks.
+    if (mpScene && mpScene->GetSceneKind() >= 3 && mpScene->GetSceneKind() <= 5)
+        mpScene->OnBackButton(nullptr);
 }
 
 void TopBar::OnBuyCoinsClicked(kiln::Ref*)

@@ -154,11 +154,12 @@ TEST_F(BoardChainTest, ATooShortChainIsCancelledAndChangesNothing)
 
 TEST_F(BoardChainTest, AQuickTapCollectsAOnePieceKindWhileAHeldPieceIsCancelled)
 {
-    // Haystacks take chains of one on this farm.
-    auto rules = makeRules(6, 6, {{1, 0.0f, 3}, {3, 1.0f, 1}, {5, 0.0f, 3}});
+    // Haycocks take chains of one on this farm (and give haystacks, so the
+    // held one's bubble has a next collectible to show).
+    auto rules = makeRules(6, 6, {{1, 0.0f, 3}, {2, 1.0f, 1}, {3, 0.0f, 3}, {5, 0.0f, 3}});
     _board->removeFromParentAndCleanup(true);
     ASSERT_NE(makeBoard(rules.get()), nullptr);
-    ASSERT_TRUE(layOut({"1 5 1 5 1 5", "5 1 5 1 5 1", "1 5 1 5 1 5", "5 1 5 1 5 1", "1 5 1 5 1 5", "3 1 5 1 5 3"}));
+    ASSERT_TRUE(layOut({"1 5 1 5 1 5", "5 1 5 1 5 1", "1 5 1 5 1 5", "5 1 5 1 5 1", "1 5 1 5 1 5", "2 1 5 1 5 2"}));
     start();
     ASSERT_EQ(_board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
     EventLog events({kORVEventCollectCancelled, kORVEventPuzzlesCollected});
@@ -168,7 +169,7 @@ TEST_F(BoardChainTest, AQuickTapCollectsAOnePieceKindWhileAHeldPieceIsCancelled)
     EXPECT_EQ(_board->GetBubbleType(), 1);
     up(5, 0);
     EXPECT_EQ(events.count(kORVEventCollectCancelled), 1);
-    EXPECT_EQ(_board->GetPuzzle(5, 0)->GetPuzzleId(), 3);
+    EXPECT_EQ(_board->GetPuzzle(5, 0)->GetPuzzleId(), 2);
 
     down(0, 0);
     up(0, 0);

@@ -37,20 +37,20 @@ TEST_F(DropOnBoardSceneTest, AChainThatGainsExperienceShowsItsAmountAndItsPieces
     ExperienceDrop* shown = nullptr;
     int lifted = 0;
     for (kiln::Node* child : _scene->getChildren()) {
+        // Each collected piece shows its own experience too; the chain's
+        // result shows its amount.
         if (auto* rising = dynamic_cast<ExperienceDrop*>(child)) {
-            shown = rising;
             EXPECT_EQ(child->getLocalZOrder(), ExperienceDrop::kBoardSceneZOrder);
+            for (kiln::Node* part : rising->GetContent()->getChildren())
+                if (auto* label = dynamic_cast<kiln::Label*>(part); label && label->getString() == "+7")
+                    shown = rising;
         }
         if (dynamic_cast<Puzzle*>(child)) {
             ++lifted;
             EXPECT_EQ(child->getLocalZOrder(), 110) << "removals play above the board";
         }
     }
-    ASSERT_NE(shown, nullptr) << "the gained experience rises on the board";
-    for (kiln::Node* child : shown->GetContent()->getChildren())
-        if (auto* label = dynamic_cast<kiln::Label*>(child)) {
-            EXPECT_EQ(label->getString(), "+7");
-        }
+    ASSERT_NE(shown, nullptr) << "the gained experience (+7) rises on the board";
     const kiln::Vec2 last = cellPoint(per - 1, 0);
     EXPECT_NEAR(shown->getPosition().x, last.x, 1.0) << "where the chain ended";
     EXPECT_EQ(lifted, per) << "each chained piece left the board for the scene";

@@ -4,10 +4,12 @@
 // their own budget, the bonus island, and the ship in the snapshots.
 #include "SeaBoardFixture.h"
 
+#include "Board/ExperienceDrop.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/TreasureDefinition.h"
 #include "Profile/Profile.h"
 #include "UI/MWPopup.h"
+#include "kiln/2d/Label.h"
 
 using boardtest::EventLog;
 using boardtest::SeaBoardFixture;
@@ -360,4 +362,51 @@ TEST_F(SeaBoardTest, AVoyageRefillsWithItsOwnReplacementsWhateverWaitsInThePool)
     EXPECT_EQ(kindAt(1, 0), 23);
     EXPECT_EQ(ship()->GetColumn(), 2);
     EXPECT_EQ(_board->CountPuzzlesOfKind(33), 0) << "the coin still waits";
+}
+
+TEST_F(SeaBoardTest, ASunkPirateRisesAsItsExperienceWhereTheBoardGrantsAny)
+{
+    struct {
+        const char* what;
+        bool grantsExperience;
+        int drops;
+    } cases[] = {{"a village board shows the sloop's experience", true, 1},
+                 {"a board that grants none shows nothing", false, 0}};
+    const int experience = DefinitionsManager::getInstance()->GetPuzzleDefinition(251)->GetExperienceWithBonus();
+    ASSERT_GT(experience, 0) << "sinking a sloop is worth experience";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeShallowsSea();
+        _rules->GrantsExperience = c.grantsExperience;
+        startSea({
+            "23 23 23 23 23 23",
+            "23 23 23 23 23 23",
+            "23 23 23 23 23 23",
+            "23 23 23 23 23 23",
+            "23 23 251 23 23 23",
+            "38 28 28 28 28 28",
+        });
+        _board->GetPuzzle(2, 1)->SetPower(1);
+        const kiln::Vec2 where = _board->convertToWorldSpace(_board->GetCellPosition(2, 1));
+        drag({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+        advance(0.8);
+        std::vector<ExperienceDrop*> drops;
+        for (kiln::Node* child : _scene->getChildren())
+            if (auto* drop = dynamic_cast<ExperienceDrop*>(child))
+                drops.push_back(drop);
+        ASSERT_EQ(static_cast<int>(drops.size()), c.drops);
+        if (c.drops) {
+            EXPECT_EQ(drops[0]->getPosition(), _scene->convertToNodeSpace(where)) << "where the pirate sank";
+            EXPECT_EQ(drops[0]->GetIconKind(), ExperienceDrop::kExperienceStar);
+            EXPECT_EQ(drops[0]->getLocalZOrder(), ExperienceDrop::kBoardSceneZOrder);
+            auto* label = dynamic_cast<kiln::Label*>(drops[0]->GetContent()->getChildren().at(0));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->getString(), "+" + std::to_string(experience));
+        }
+        advance(3.0);
+        for (kiln::Node* child : _scene->getChildren())
+            EXPECT_EQ(dynamic_cast<ExperienceDrop*>(child), nullptr) << "the drop takes itself away";
+        _scene->removeChild(_board);
+        _board = nullptr;
+    }
 }

@@ -5,6 +5,8 @@
 #include "Data/DefinitionsManager.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
+#include "kiln/2d/Sprite.h"
+#include "kiln/2d/SpriteFrameCache.h"
 
 using boardtest::SeaBoardFixture;
 
@@ -78,4 +80,38 @@ TEST_F(ShipTest, ALockedShipNeitherStartsAChainNorLightsUp)
     up(1, 0);
     advance(1.0);
     EXPECT_EQ(ship()->GetColumn(), 0);
+}
+
+TEST_F(ShipTest, AVoyageTurnsTheShipToEachHeadingPictureAndTheSnapshotKeepsItsLast)
+{
+    start();
+    ASSERT_EQ(_board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    kiln::SpriteFrameCache* frames = kiln::SpriteFrameCache::getInstance();
+    auto shows = [&](const char* name) {
+        auto* image = dynamic_cast<kiln::Sprite*>(ship()->GetImage());
+        kiln::SpriteFrame* frame = frames->getSpriteFrameByName(name);
+        return image && frame && image->isFrameDisplayed(frame);
+    };
+    EXPECT_TRUE(shows("sea_puzzle_ship_01.png")) << "the ship level's own picture at first";
+    // Pictures 01 to 07 are the headings 1 to 7, picture 08 heading 0.
+    struct {
+        const char* what;
+        std::vector<std::pair<int, int>> voyage;
+        int heading;
+        const char* picture;
+    } voyages[] = {
+        {"to the right", {{0, 0}, {1, 0}, {2, 0}}, 3, "sea_puzzle_ship_01_03.png"},
+        {"up and to the left", {{2, 0}, {1, 1}, {0, 2}}, 0, "sea_puzzle_ship_01_08.png"},
+        {"straight down", {{0, 2}, {0, 1}, {0, 0}}, 5, "sea_puzzle_ship_01_05.png"},
+    };
+    for (const auto& v : voyages) {
+        SCOPED_TRACE(v.what);
+        ASSERT_EQ(_board->GetPuzzle(v.voyage.front().first, v.voyage.front().second), ship());
+        drag(v.voyage);
+        advance(3.0);
+        ASSERT_EQ(_board->GetPuzzle(v.voyage.back().first, v.voyage.back().second), ship()) << "sailed";
+        EXPECT_EQ(ship()->GetDirection(), v.heading);
+        EXPECT_TRUE(shows(v.picture)) << v.picture;
+        EXPECT_EQ(_board->GetCurrentSnapshot()->Ship.direction, v.heading) << "saved with the move";
+    }
 }

@@ -1,7 +1,7 @@
 // The board inventory: which tools it lists and in how many rows, and a tool
 // chosen and used by touches (owned or bought on the spot).
 #include "BoardScene/BoardInventoryNode.h"
-#include "BoardScene/ToolCellStandIn.h"
+#include "UI/EntityTableCell.h"
 #include "Data/EntityDefinition.h"
 #include "BoardSceneFixture.h"
 

@@ -2,6 +2,10 @@
 // the last resource harvested, the few-moves warning.
 #include "BoardSceneFixture.h"
 
+#include "kiln/2d/Sprite.h"
+#include "kiln/2d/SpriteFrame.h"
+#include "kiln/2d/SpriteFrameCache.h"
+
 namespace boardscenetest {
 namespace {
 
@@ -29,6 +33,15 @@ TEST_F(BoardSceneEventsTest, TheBlockedNoticeAndTheLastHarvestedResource)
         scene->removeChildByTag(BoardScene::kWarningTag);
         dispatchEvent(new ORVEvent("3 Or Less Moves Left", kORVEvent3OrLessMovesLeft, nullptr));
         EXPECT_EQ(scene->getChildByTag(BoardScene::kWarningTag) != nullptr, shown) << used << " used of 5";
+        // The warning is the seal of its number from the scene's sheet.
+        if (auto* seal = dynamic_cast<kiln::Sprite*>(scene->getChildByTag(BoardScene::kWarningTag))) {
+            kiln::SpriteFrame* frame = kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(
+                "end_farm" + std::to_string(5 - used) + ".png");
+            ASSERT_NE(frame, nullptr);
+            EXPECT_TRUE(seal->getTextureRect().equals(frame->getRect())) << 5 - used << " left";
+        } else {
+            EXPECT_FALSE(shown) << "a shown warning is the seal, not a plain number";
+        }
     }
 }
 

@@ -134,5 +134,47 @@ TEST_F(ToolUseTest, AToolIsUsedOnlyWhileTheBoardWaitsForInput)
     advance(3.0);
 }
 
+TEST_F(ToolUseTest, TreasureToolsWorkOnlyForTheTreasureListTheyName)
+{
+    BoardScene* scene = enter(farmRules({3, 3, 3, 3}), 1, kOneChain);
+    ASSERT_NE(scene, nullptr);
+    Board* board = scene->GetBoard();
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    const std::vector<PuzzleDefinition*> maps = store->GetPuzzlesOfGroup(1000);
+    const std::vector<PuzzleDefinition*> chests = store->GetPuzzlesOfGroup(1100);
+    ASSERT_FALSE(maps.empty());
+    ASSERT_FALSE(chests.empty());
+    EXPECT_EQ(board->GetCurrentTreasureNumber(), -1) << "no treasure on the board";
+
+    auto tool = [](int id, int code, int list) {
+        EntityDefinition made;
+        made.id = id;
+        made.entityType = 3;
+        made.price = 10;
+        made.priceCurrency = 1;
+        made.AddEffectAction(code, static_cast<float>(list), 0);
+        return made;
+    };
+    EntityDefinition forList0 = tool(70010, 38, 0);
+    EntityDefinition forList1 = tool(70011, 38, 1);
+    EntityDefinition placeChest = tool(70012, 37, 0);
+
+    // A farm map of list 0 (group 1000), then its chest (group 1100).
+    Puzzle* mapPiece = board->GetPuzzle(0, 5);
+    Puzzle* chestPiece = board->GetPuzzle(1, 5);
+    ASSERT_NE(mapPiece, nullptr);
+    ASSERT_NE(chestPiece, nullptr);
+    mapPiece->ChangeType(maps.front());
+    board->SetMapPuzzle(mapPiece, maps.front());
+    EXPECT_EQ(board->GetCurrentTreasureNumber(), 0);
+    EXPECT_FALSE(scene->CanUseTool(&forList0, true)) << "no chest yet";
+    EXPECT_FALSE(scene->CanUseTool(&placeChest, true)) << "placing a chest is the sea's";
+    chestPiece->ChangeType(chests.front());
+    board->SetChestPuzzle(chestPiece, chests.front());
+    EXPECT_EQ(board->GetCurrentTreasureNumber(), 0);
+    EXPECT_TRUE(scene->CanUseTool(&forList0, true));
+    EXPECT_FALSE(scene->CanUseTool(&forList1, true)) << "a tool for another list does nothing here";
+}
+
 } // namespace
 } // namespace boardscenetest

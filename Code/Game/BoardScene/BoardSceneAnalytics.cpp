@@ -1,0 +1,103 @@
+// What the end of a board tells the analytics: a farm or sea board kept for
+// the next visit and mine moves bought, each with the player's levels and
+// what stood on the board.
+#include <algorithm>
+#include <string>
+
+#include "Board/Board.h"
+#include "BoardScene/BoardScene.h"
+#include "Data/DefinitionsManager.h"
+#include "Data/PuzzleDefinition.h"
+#include "Data/VillageDefinition.h"
+#include "Data/VillageRules.h"
+#include "Profile/Profile.h"
+#include "Stand-ins/ProfileServicesStandIn.h"
+
+namespace {
+// Resource levels above this are left out of the analytics.
+constexpr int kHighestResourceLevel = 5;
+constexpr int kCoinsPiece = 20;
+constexpr int kRunesPiece = 21;
+constexpr int kFarmSavedEvent = 6;
+constexpr int kSeaSavedEvent = 46;
+constexpr int kMineExtraMovesEvent = 8;
+
+std::string field(const char* key, int value)
+{
+    return std::string(key) + "=" + std::to_string(value) + ";";
+}
+
+// The analytics' picture of the board: which kinds stand on it.
+struct BoardContents {
+    bool coins = false;
+    bool runes = false;
+    bool map = false;
+};
+
+BoardContents contentsOf(const Board* board)
+{
+    BoardContents contents;
+    if (!board)
+        return contents;
+    for (const auto& [kind, count] : board->CountPuzzlesByType()) {
+        if (count <= 0)
+            continue;
+        contents.coins = contents.coins || kind == kCoinsPiece;
+        contents.runes = contents.runes || kind == kRunesPiece;
+        contents.map = contents.map || PuzzleDefinition::IsTreasureMap(kind) || PuzzleDefinition::IsTreasureChest(kind);
+    }
+    return contents;
+}
+} // namespace
+
+int BoardScene::GetMaxResourceLevelOnBoard() const
+{
+    DefinitionsManager* definitions = DefinitionsManager::getInstance();
+    int highest = 0;
+    if (!mpBoard || !definitions)
+        return highest;
+    for (const auto& [kind, count] : mpBoard->CountPuzzlesByType())
+        if (const PuzzleDefinition* puzzle = count > 0 ? definitions->GetPuzzleDefinition(kind) : nullptr;
+            puzzle && puzzle->tier <= kHighestResourceLevel)
+            highest = std::max(highest, puzzle->tier);
+    return highest;
+}
+
+void BoardScene::LogBoardSaved(int runesPaid) const
+{
+    Profile* profile = Profile::getInstance();
+    if (!profile || !ProfileServicesStandIn::AnalyticsEnabled())
+        return;
+    const bool sea = miBoardType == 3;
+    const BoardContents contents = contentsOf(mpBoard);
+    const int savePrice = mpRules ? (sea ? mpRules->GetSaveSeaPrice() : mpRules->GetSaveFieldsPrice()) : 0;
+    const bool closed = mpVillage && (mpVillage->GetVillageState() == 3 || mpVillage->GetVillageState() == 4);
+    const std::string variables = field("Level", profile->Level) + field("Local level", profile->GetLocalLevel()) +
+                                  field("Max resource level", GetMaxResourceLevelOnBoard()) +
+                                  field("Coins on map", contents.coins) + field("Runes on map", contents.runes) +
+                                  field("Map on map", mpBoard && mpBoard->HasTreasureMap()) +
+                                  field("Cost in runes", runesPaid) +
+                                  field("Runes balance", savePrice + profile->GetCurrencyAmount(CurrencyRunes)) +
+                                  field("Closed village", closed);
+    ProfileServicesStandIn::LogEvent(sea ? "Sea saved" : "Farm saved", "Village ID",
+                                     std::to_string(mpVillage ? mpVillage->GetId() : 0),
+                                     sea ? kSeaSavedEvent : kFarmSavedEvent, variables);
+}
+
+void BoardScene::LogExtraMoves(int moves, int runePrice) const
+{
+    Profile* profile = Profile::getInstance();
+    if (!profile || !ProfileServicesStandIn::AnalyticsEnabled())
+        return;
+    const BoardContents contents = contentsOf(mpBoard);
+    const bool closed = mpVillage && (mpVillage->GetVillageState() == 3 || mpVillage->GetVillageState() == 4);
+    const std::string variables =
+        field("Level", profile->Level) + field("Local level", std::max(0, profile->GetLocalLevel())) +
+        field("Max resource level", GetMaxResourceLevelOnBoard()) + field("Coin on map", contents.coins) +
+        field("Rune on map", contents.runes) + field("Map on map", contents.map) + field("Cost runes", runePrice) +
+        field("Number of moves", moves) +
+        field("Rune balance", runePrice + profile->GetCurrencyAmount(CurrencyRunes)) + field("Closed village", closed);
+    ProfileServicesStandIn::LogEvent("Mine extra moves", "Village ID",
+                                     std::to_string(mpVillage ? mpVillage->GetId() : 0), kMineExtraMovesEvent,
+                                     variables);
+}

@@ -1,0 +1,8 @@
+#include "Village/InventoryInfoNode.h"
+
+#include "Events/ORVEventDispatcher.h"
+
+InventoryInfoNode::~InventoryInfoNode()
+{
+    removeEventListenerFromAllTypes(this);
+}

@@ -1,0 +1,156 @@
+// The enter-field popup's offer to double the farm year: who sees it, the
+// owned double-moves item used by touch and given back on closing, and the
+// tutorial's hooks around it.
+#include "BoardSceneFixture.h"
+
+#include "BoardScene/BoardEntryStandIn.h"
+#include "BoardScene/EnterFieldPopup.h"
+#include "Data/VillageDefinition.h"
+#include "Stand-ins/TutorialManagerStandIn.h"
+#include "Stand-ins/VillageShopStandIn.h"
+#include "kiln/2d/Label.h"
+#include "kiln/2d/SpriteFrameCache.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace boardscenetest {
+namespace {
+
+class EnterFieldDoubleMovesTest : public BoardSceneFixture {
+protected:
+    void SetUp() override
+    {
+        BoardSceneFixture::SetUp();
+        // The game's global sheet (the buttons and the tutorial's hand).
+        kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
+        TutorialManagerStandIn::getInstance()->Reset();
+        VillageShopStandIn::Reset();
+        DefinitionsManager::getInstance()->magic_fields_cost = 7;
+        DefinitionsManager::getInstance()->farm_more_moves = 2;
+    }
+    void TearDown() override
+    {
+        TutorialManagerStandIn::getInstance()->Reset();
+        VillageShopStandIn::Reset();
+        BoardSceneFixture::TearDown();
+    }
+    VillageDefinition* village() { return DefinitionsManager::getInstance()->GetVillageDefinition(1); }
+    FarmBoardSettings* farm() { return village() && village()->GetRules() ? village()->GetRules()->Farm : nullptr; }
+    EnterFieldPopup* openFarm()
+    {
+        _entry = BoardEntryStandIn::create(1);
+        kiln::Director::getInstance()->runWithScene(_entry);
+        advance(1.0);
+        _entry->OpenFarm();
+        advance(1.0);
+        return dynamic_cast<EnterFieldPopup*>(_entry->FindPopup(3));
+    }
+    static bool requested(int tutorial)
+    {
+        const std::vector<int>& asked = TutorialManagerStandIn::getInstance()->GetRequests();
+        return std::find(asked.begin(), asked.end(), tutorial) != asked.end();
+    }
+
+    BoardEntryStandIn* _entry = nullptr;
+};
+
+TEST_F(EnterFieldDoubleMovesTest, TheFirstVillageOffersTheDoublingOnlyWithItsBuilding)
+{
+    ASSERT_NE(farm(), nullptr);
+    EnterFieldPopup* popup = openFarm();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetDoubleButton(), nullptr) << "village 1 without entity 131: only the enter button";
+    EXPECT_FLOAT_EQ(popup->GetEnterButton()->getPositionX(), (681.0f - 5) / 2);
+    EXPECT_FALSE(requested(10));
+    popup->OnClose();
+    advance(1.0);
+
+    VillageShopStandIn::SetBuildingCount(village(), EnterFieldPopup::kDoubleMovesEntity, 1);
+    Profile::getInstance()->Runes = 100;
+    popup = openFarm();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->GetDoubleButton(), nullptr);
+    EXPECT_TRUE(requested(10)) << "runes enough for the doubling: its tutorial";
+}
+
+TEST_F(EnterFieldDoubleMovesTest, AnOwnedItemDoublesTheYearAndComesBackWhenThePopupCloses)
+{
+    ASSERT_NE(farm(), nullptr);
+    VillageShopStandIn::SetBuildingCount(village(), EnterFieldPopup::kDoubleMovesEntity, 1);
+    Profile* profile = Profile::getInstance();
+    profile->AddTools(EnterFieldPopup::kDoubleMovesTool, 2);
+    EnterFieldPopup* popup = openFarm();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->GetDoubleButton(), nullptr);
+    const int year = popup->GetYearLength();
+
+    tap(centreOf(popup->GetDoubleButton()));
+    tap(centreOf(popup->GetDoubleButton())); // a second tap uses nothing more
+    EXPECT_TRUE(popup->IsItemUsed());
+    EXPECT_EQ(profile->GetToolCount(EnterFieldPopup::kDoubleMovesTool), 1);
+    EXPECT_EQ(profile->PendingRunesChange, 0) << "an item costs no runes";
+    EXPECT_EQ(popup->GetMovesMultiplier(), 2);
+    EXPECT_FALSE(popup->GetDoubleButton()->isEnabled());
+    advance(1.0);
+    EXPECT_EQ(popup->GetMovesLabel()->getString(), std::to_string(year * 2)) << "the sack has reached the calendar";
+
+    // Closing gives the item back.
+    ASSERT_NE(popup->GetCloseButton(), nullptr);
+    tap(centreOf(popup->GetCloseButton()));
+    advance(1.0);
+    EXPECT_EQ(_entry->FindPopup(3), nullptr);
+    EXPECT_EQ(profile->GetToolCount(EnterFieldPopup::kDoubleMovesTool), 2);
+
+    // Entering after using one keeps it spent and doubles the year.
+    profile->Gold = 100000;
+    popup = openFarm();
+    ASSERT_NE(popup, nullptr);
+    tap(centreOf(popup->GetDoubleButton()));
+    tap(centreOf(popup->GetEnterButton()));
+    EXPECT_TRUE(popup->HasEntered());
+    EXPECT_EQ(farm()->FieldsMultiplier, 2);
+    advance(2.0);
+    EXPECT_EQ(profile->GetToolCount(EnterFieldPopup::kDoubleMovesTool), 1);
+}
+
+TEST_F(EnterFieldDoubleMovesTest, TheTutorialWaitsForTheDoublingAndHearsHowThePopupEnds)
+{
+    ASSERT_NE(farm(), nullptr);
+    VillageShopStandIn::SetBuildingCount(village(), EnterFieldPopup::kDoubleMovesEntity, 1);
+    Profile* profile = Profile::getInstance();
+    profile->Runes = 100;
+    profile->Gold = 100000;
+    EnterFieldPopup* popup = openFarm();
+    ASSERT_NE(popup, nullptr);
+    // Shared with the callback, which may outlive a test that stops early.
+    auto heard = std::make_shared<std::vector<bool>>();
+    popup->SuggestDoubleMoves([heard](bool entered) { heard->push_back(entered); });
+    EXPECT_FALSE(popup->GetEnterButton()->isEnabled()) << "the player is led to the doubling first";
+    ASSERT_NE(popup->GetFinger(), nullptr);
+    tap(centreOf(popup->GetDoubleButton()));
+    EXPECT_EQ(profile->PendingRunesChange, -7);
+    EXPECT_TRUE(popup->GetEnterButton()->isEnabled());
+    ASSERT_NE(popup->GetFinger(), nullptr) << "the finger moves on to the enter button";
+    EXPECT_NEAR(popup->GetFinger()->getPositionX(), popup->GetEnterButton()->getPositionX(), 1.0f);
+    tap(centreOf(popup->GetEnterButton()));
+    EXPECT_EQ(*heard, std::vector<bool>{true});
+    EXPECT_EQ(profile->Runes, 93) << "the reserved runes are spent on entering";
+    EXPECT_EQ(profile->PendingRunesChange, 0);
+    advance(2.0);
+    EXPECT_EQ(heard->size(), 1u) << "told once";
+
+    // A popup gone without entering tells the tutorial so.
+    kiln::Director::getInstance()->replaceScene(kiln::Scene::create());
+    advance(1.0);
+    popup = openFarm();
+    ASSERT_NE(popup, nullptr);
+    heard->clear();
+    popup->SuggestDoubleMoves([heard](bool entered) { heard->push_back(entered); });
+    popup->OnClose();
+    advance(1.0);
+    EXPECT_EQ(*heard, std::vector<bool>{false});
+}
+
+} // namespace
+} // namespace boardscenetest
