@@ -9,22 +9,6 @@
 #include "kiln/2d/ProgressTimer.h"
 #include "kiln/2d/Sprite.h"
 
-namespace {
-
-kiln::ProgressTimer* barTimer()
-{
-    kiln::ProgressTimer* bar = kiln::ProgressTimer::create(kiln::Sprite::createWithSpriteFrameName("progress_bar_07.png"));
-    if (!bar)
-        return nullptr;
-    bar->setType(kiln::ProgressTimer::Type::BAR);
-    bar->setBarChangeRate(kiln::Vec2(1, 0));
-    bar->setMidpoint(kiln::Vec2(0, 0.5f));
-    bar->setAnchorPoint(0.5f, 0.5f);
-    return bar;
-}
-
-} // namespace
-
 VillageInventoryInfoNode::NextPuzzleCounter* VillageInventoryInfoNode::NextPuzzleCounter::create(
     const std::string& thisImageName, const std::string& nextImageName)
 {
@@ -48,8 +32,8 @@ bool VillageInventoryInfoNode::NextPuzzleCounter::initCounter(const std::string&
     mpThisImage = kiln::Sprite::createWithSpriteFrameName(thisImageName);
     mpNextImage = kiln::Sprite::createWithSpriteFrameName(nextImageName);
     mpBar = kiln::Sprite::createWithSpriteFrameName("progress_bar_05.png");
-    mpCommittedBar = barTimer();
-    mpPreviewBar = barTimer();
+    mpCommittedBar = CreateInventoryBar("progress_bar_07.png");
+    mpPreviewBar = CreateInventoryBar("progress_bar_07.png");
     LocalisationManager* texts = LocalisationManager::getInstance();
     mpLabel = texts ? texts->CreateLabel("", kFontConfig30, kiln::TextHAlignment::CENTER, 0) : nullptr;
     if (!mpLabel)

@@ -14,18 +14,6 @@
 
 namespace {
 
-kiln::ProgressTimer* barTimer(const char* frame)
-{
-    kiln::ProgressTimer* bar = kiln::ProgressTimer::create(kiln::Sprite::createWithSpriteFrameName(frame));
-    if (!bar)
-        return nullptr;
-    bar->setType(kiln::ProgressTimer::Type::BAR);
-    bar->setBarChangeRate(kiln::Vec2(1, 0));
-    bar->setMidpoint(kiln::Vec2(0, 0.5f));
-    bar->setAnchorPoint(0.5f, 0.5f);
-    return bar;
-}
-
 float percentOf(int part, int whole)
 {
     return whole > 0 ? static_cast<float>(part) / static_cast<float>(whole) * 100.0f : 0.0f;
@@ -53,8 +41,8 @@ bool VillageInventoryInfoNode::ResourceCounter::initCounter(const std::string& i
     mImageName = imageName;
     mpBar = kiln::Sprite::createWithSpriteFrameName("progress_bar_01.png");
     mpIcon = kiln::Sprite::createWithSpriteFrameName(imageName);
-    mpPreviewBar = barTimer("progress_bar_02.png");
-    mpCommittedBar = barTimer("progress_bar_02.png");
+    mpPreviewBar = CreateInventoryBar("progress_bar_02.png");
+    mpCommittedBar = CreateInventoryBar("progress_bar_02.png");
     LocalisationManager* texts = LocalisationManager::getInstance();
     mpLabel = texts ? texts->CreateLabel("", kFontConfig30, kiln::TextHAlignment::CENTER, 0) : nullptr;
     if (!mpLabel)
