@@ -4,8 +4,9 @@
 Run from anywhere: python3 tools/make_animations.py
 Writes, under Resources/:
   Atlases/Animations_Shine.png/.plist  images of the hourglass, cloud
-      transition, kingdom-name ribbon and tutorial animations (loaded with
-      the global sheets, so the loading popup can play at once)
+      transition, kingdom-name ribbon, ribbon ends, chests and tutorial
+      animations (loaded with the global sheets, so the loading popup can
+      play at once)
   Atlases/Animations_MainMenu.png/.plist  images of the main-menu, intro
       and curtain animations, the cloud background and the skip sign
   Animations/*.sam
@@ -195,6 +196,45 @@ def banner_star(w=40):
 
 
 # --- animations ---
+
+CHEST_WOOD = [(150, 96, 50), (120, 120, 130), (190, 150, 60), (110, 60, 120)]
+
+
+def chest_body(kind, w=96, h=64):
+    # The chest's box seen from the front; each treasure kind has its wood.
+    c = RectCanvas(w, h)
+    wood = CHEST_WOOD[kind % len(CHEST_WOOD)]
+    c.paint(rounded_rect(2, 2, w - 2, h - 2, 6), (60, 36, 20))
+    c.paint(rounded_rect(5, 5, w - 5, h - 5, 4), vertical(5, h - 5, lerp(wood, (255, 255, 255), 0.2), wood))
+    for x in (16, w - 22):
+        c.paint(rounded_rect(x, 4, x + 6, h - 4, 2), (230, 190, 80))
+    c.paint(rounded_rect(w / 2 - 8, 8, w / 2 + 8, 26, 3), (230, 190, 80))
+    return c
+
+
+def chest_lid(kind, w=96, h=40):
+    c = RectCanvas(w, h)
+    wood = CHEST_WOOD[kind % len(CHEST_WOOD)]
+    c.paint(rounded_rect(2, 2, w - 2, h + 10, 16), (60, 36, 20))
+    c.paint(rounded_rect(5, 5, w - 5, h + 10, 13), vertical(5, h, lerp(wood, (255, 255, 255), 0.35), wood))
+    for x in (16, w - 22):
+        c.paint(rounded_rect(x, 3, x + 6, h, 2), (230, 190, 80))
+    return c
+
+
+def chest_glow(w=96):
+    c = RectCanvas(w, w)
+    c.paint(circle(w / 2, w / 2, w / 2 - 1), radial(w / 2, w / 2, w / 2, (255, 240, 160, 230), (255, 200, 60, 0)))
+    return c
+
+
+def ribbon_end(w=80, h=60):
+    # The swallow-tailed end of a popup's title ribbon.
+    c = RectCanvas(w, h)
+    c.paint(polygon([(0, 6), (w, 0), (w, h - 6), (0, h), (24, h / 2)]), vertical(0, h, (200, 58, 44), (150, 34, 28)))
+    c.paint(polygon([(w - 20, 0), (w, 0), (w, h - 6), (w - 20, h - 10)]), (120, 28, 22))
+    return c
+
 
 def sprite(i, image, x, y, sx=1.0, sy=1.0, rotation=0.0, colour=(255, 255, 255, 255)):
     return {"id": i, "image": image, "x": x, "y": y, "sx": sx, "sy": sy, "rotation": rotation, "colour": colour}
@@ -412,6 +452,35 @@ def ship_fire():
     write_sam("ship_fire.sam", 24, (80, 80), images, [("01", 0)], at, 10)
 
 
+def chest(kind):
+    # "open_chest_0Nb" is the box, behind the treasure; "open_chest_0Na" the
+    # lid swinging open with a glow rising out of the box. Both play "01" once.
+    size = (120, 120)
+    body, lid, glow = f"chest_body_{kind}_96x64.png", f"chest_lid_{kind}_96x40.png", "chest_glow_96x96.png"
+
+    def back(f):
+        t = ease(min(f, 6) / 6.0)
+        return [sprite(1, 0, 60, 40 - 4 * math.sin(t * math.pi), 1.0 + 0.05 * math.sin(t * math.pi), 1.0)]
+    write_sam(f"open_chest_0{kind}b.sam", 24, size, [(body, 96, 64)], [("01", 0)], back, 18)
+
+    def front(f):
+        t = ease(min(f, 10) / 10.0)
+        g = ease(max(f - 6, 0) / 11.0)
+        return [sprite(1, 1, 60, 72 + 30 * t, 1.0, 1.0 - 1.6 * t),
+                sprite(2, 0, 60, 60 + 20 * g, 0.3 + 0.9 * g, 0.3 + 0.9 * g,
+                       colour=(255, 255, 255, int(255 * (1.0 - 0.6 * g))))]
+    write_sam(f"open_chest_0{kind}a.sam", 24, size, [(glow, 96, 96), (lid, 96, 40)], [("01", 0)], front, 18)
+
+
+def ribbon_end_anim():
+    # A title ribbon's end unfolding outwards ("01", once); the popups mirror
+    # it for the left end.
+    def at(f):
+        t = max(ease(f / 8.0), 0.05)
+        return [sprite(1, 0, 40 * t, 30, t, 1.0)]
+    write_sam("ribbon_01.sam", 24, (80, 60), [("ribbon_end_80x60.png", 80, 60)], [("01", 0)], at, 10)
+
+
 def main():
     shine = [
         ("clepsidra_glass_48x64.png", hourglass_glass(), False),
@@ -424,7 +493,10 @@ def main():
         ("tutorial_carrot_40x40.png", piece("carrot"), False),
         ("tutorial_finger_40x48.png", finger(), True),
         ("ship_fire_flash_40x40.png", banner_star(), False),
-    ]
+        ("ribbon_end_80x60.png", ribbon_end(), False),
+        ("chest_glow_96x96.png", chest_glow(), False),
+    ] + [(f"chest_body_{k}_96x64.png", chest_body(k), False) for k in range(4)] \
+      + [(f"chest_lid_{k}_96x40.png", chest_lid(k), False) for k in range(4)]
     write_sheet(ROOT, "Atlases/Animations_Shine", shine, 512)
     menu = [
         ("main_menu_01_309x103.png", ribbon_half(), False),
@@ -450,6 +522,9 @@ def main():
     intro()
     curtain()
     ship_fire()
+    for kind in range(4):
+        chest(kind)
+    ribbon_end_anim()
 
 
 if __name__ == "__main__":

@@ -142,6 +142,6 @@ TEST_F(ChestOpenedPopupTest, TheFactoryMakesItFromItsRecordOnly)
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->mbHideOtherPopups);
     EXPECT_EQ(popup->miShadowOpacity, 191);
-    advance(3.0);
+    advance(6.0); // the chest opens first, then the reward counts up
     EXPECT_EQ(popup->GetCounter()->GetValue(), 5);
 }
