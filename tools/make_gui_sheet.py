@@ -296,6 +296,17 @@ def sound_level_track():
     return c
 
 
+def coat_of_arms_default():
+    # The player's coat of arms before they choose one: a plain shield.
+    c = canvas(64, 72)
+    shield = polygon([(4, 4), (60, 4), (60, 36), (32, 70), (4, 36)])
+    c.paint(shield, (97, 62, 34))
+    c.paint(polygon([(9, 9), (55, 9), (55, 35), (32, 63), (9, 35)]), vertical(9, 63, (70, 110, 190), (40, 70, 140)))
+    c.paint(polygon([(29, 9), (35, 9), (35, 61), (32, 64), (29, 61)]), (240, 210, 110))
+    c.paint(polygon([(9, 28), (55, 28), (55, 34), (9, 34)]), (240, 210, 110))
+    return c
+
+
 def sound_level_thumb():
     c = canvas(36, 36)
     c.paint(circle(18, 18, 17), (97, 62, 34))
@@ -537,6 +548,7 @@ def gui_frames():
     add("options_sound_icon.png", speaker(False))
     add("options_soundlvl.png", sound_level_track())
     add("options_soundlvl_03.png", sound_level_thumb())
+    add("coat_mwlogo.png", coat_of_arms_default())
     add("text_decoration.png", decoration())
     add("topbar_back_btn.png", back_button())
     add("topbar_01.png", topbar_piece(True))
