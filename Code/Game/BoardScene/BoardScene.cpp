@@ -538,8 +538,12 @@ void BoardScene::update(float dt)
 
 bool BoardScene::IsNewBoardRecord()
 {
-    // Records are kept for village boards only.
-    return false;
+    // Records are kept for village boards only: the experience a board gave
+    // is its score, and a new best is stored as it is asked for.
+    Profile* profile = Profile::getInstance();
+    if (!profile || !mpRules || mpRules->BoardMode != 1)
+        return false;
+    return profile->SetBoardHighscore(miBoardType, miExperienceGained);
 }
 
 void BoardScene::ShowBoardFinishedPopup()

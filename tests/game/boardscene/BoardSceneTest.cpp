@@ -68,6 +68,9 @@ TEST_F(BoardSceneTest, FarmPlayedByTouchToItsResultAndBack)
     EXPECT_EQ(bar->GetCurrentSeason(), 1);
     EXPECT_EQ(Profile::getInstance()->CurrentBoard, 1);
     ASSERT_EQ(scene->GetBoard()->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    // A board below its record ends with its plain title (the record's look
+    // is AVillageBoardsBestExperienceIsItsRecord's).
+    Profile::getInstance()->BoardHighscore[1] = 1000000;
 
     // Something is drawn where the pieces are.
     const kiln::Vec2 piece = cellPoint(2, 2);
@@ -122,6 +125,35 @@ TEST_F(BoardSceneTest, FarmPlayedByTouchToItsResultAndBack)
     EXPECT_TRUE(current.Cleared);
     EXPECT_FALSE(BoardSave::HasBoardDocument(1, BoardScene::kNoVillageId, false));
     scene->release();
+}
+
+// A village board's score is the experience it gave; the result popup
+// announces a new best, and only village boards keep records.
+TEST_F(BoardSceneTest, AVillageBoardsBestExperienceIsItsRecord)
+{
+    BoardScene* scene = enter(farmRules({1, 0, 1, 0}), 1, kTwoChains);
+    ASSERT_NE(scene, nullptr);
+    Profile* profile = Profile::getInstance();
+    struct Step {
+        int mode;
+        int experience;
+        bool record;
+        int stored;
+    };
+    const Step steps[] = {
+        {1, 40, true, 40},  // the first score is a record
+        {1, 40, false, 40}, // the same again is not
+        {1, 12, false, 40}, // nor a lower one
+        {3, 90, false, 40}, // a caravan keeps no records
+        {1, 41, true, 41},
+    };
+    for (const Step& step : steps) {
+        _rules->BoardMode = step.mode;
+        scene->RestoreCounters(step.experience, 0, 0, 0, 0);
+        EXPECT_EQ(scene->IsNewBoardRecord(), step.record) << step.mode << " " << step.experience;
+        EXPECT_EQ(profile->BoardHighscore[1], step.stored) << step.mode << " " << step.experience;
+    }
+    _rules->BoardMode = 1;
 }
 
 TEST_F(BoardSceneTest, SecondFinishIsIgnored)
