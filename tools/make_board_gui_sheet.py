@@ -352,8 +352,8 @@ def board_gui_frames():
     add("counter_bg_10.png", badge_middle((60, 100, 40), BADGE_RIM))
     add("counter_bg_11.png", badge_end((200, 140, 30), BADGE_RIM))
     add("counter_bg_12.png", badge_middle((200, 140, 30), BADGE_RIM))
-    add("tile_counter_01.png", badge_end(WOOD_DARK, PARCHMENT_RIM, 12, 26))
-    add("tile_counter_02.png", badge_middle(WOOD_DARK, PARCHMENT_RIM, 8, 26))
+    # tile_counter_01/02.png and gui_lock.png are the GUI sheet's: it loads
+    # first, so copies drawn here never showed.
     add("resource_tooltip_04.png", bubble_end())
     add("resource_tooltip_02.png", bubble_middle())
     add("resource_tooltip_01.png", bubble_tail())
@@ -368,7 +368,6 @@ def board_gui_frames():
     add("move_counter_04.png", badge_middle((60, 100, 40), PARCHMENT_RIM, 8, 36))
     add("shovel_icon.png", shovel())
     add("timebar_cover.png", cover())
-    add("gui_lock.png", lock())
     add("popup_dashed_line.png", dashed_line())
     add("sea_puzzle_isle.png", isle())
     add("popup_bg_01.png", frame_corner())

@@ -66,9 +66,12 @@ void loadSheets(const std::vector<std::string>& sheets)
 {
     kiln::FileUtils* files = kiln::FileUtils::getInstance();
     for (const std::string& sheet : sheets) {
-        // Sheets of later issues are not in the bundle yet.
+        // A sheet missing from the bundle leaves its pictures as placeholders;
+        // say which one, and go on with the rest.
         if (files->isFileExist(sheet))
             kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        else
+            kiln::log("Loading: sprite sheet \"%s\" is missing", sheet.c_str());
     }
 }
 

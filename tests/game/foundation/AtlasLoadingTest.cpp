@@ -1,0 +1,58 @@
+// The loading steps' sprite sheets in the real bundle: every frame of every
+// sheet the two steps read reaches the frame cache, the backdrops in 16 bits
+// and everything else in 32.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameSceneFixture.h"
+#include "kiln/2d/SpriteFrame.h"
+#include "kiln/2d/SpriteFrameCache.h"
+#include "kiln/base/Value.h"
+#include "kiln/platform/FileUtils.h"
+#include "kiln/renderer/Texture2D.h"
+
+using namespace gametest;
+
+namespace {
+
+class AtlasLoadingTest : public GameSceneFixture {
+protected:
+    std::vector<std::string> framesOf(const std::string& sheet)
+    {
+        kiln::FileUtils* files = kiln::FileUtils::getInstance();
+        const kiln::ValueMap plist = files->getValueMapFromFile(files->fullPathForFilename(sheet));
+        std::vector<std::string> names;
+        if (auto frames = plist.find("frames"); frames != plist.end())
+            for (const auto& [name, value] : frames->second.asValueMap())
+                names.push_back(name);
+        return names;
+    }
+};
+
+TEST_F(AtlasLoadingTest, EveryFrameOfBothStepsLoadsInItsPixelFormat)
+{
+    Loading::LoadGlobalAtlases();
+    Loading::LoadAdditionalAtlases();
+    kiln::SpriteFrameCache* cache = kiln::SpriteFrameCache::getInstance();
+
+    std::vector<std::string> sheets = Loading::GlobalAtlases();
+    sheets.insert(sheets.end(), Loading::AdditionalAtlases().begin(), Loading::AdditionalAtlases().end());
+    for (const std::string& sheet : sheets) {
+        const std::vector<std::string> names = framesOf(sheet);
+        ASSERT_FALSE(names.empty()) << sheet;
+        // The background sheet trades its alpha for half the memory.
+        const kiln::PixelFormat expected =
+            sheet == "Atlases/background.plist" ? kiln::PixelFormat::RGB565 : kiln::PixelFormat::RGBA8888;
+        for (const std::string& name : names) {
+            kiln::SpriteFrame* frame = cache->getSpriteFrameByName(name);
+            ASSERT_NE(frame, nullptr) << sheet << ": " << name;
+            ASSERT_NE(frame->getTexture(), nullptr) << sheet << ": " << name;
+            EXPECT_EQ(frame->getTexture()->getPixelFormat(), expected) << sheet << ": " << name;
+        }
+    }
+    EXPECT_EQ(kiln::Texture2D::getDefaultAlphaPixelFormat(), kiln::PixelFormat::RGBA8888);
+}
+
+} // namespace

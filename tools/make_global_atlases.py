@@ -1,0 +1,841 @@
+#!/usr/bin/env python3
+"""Draws the global sprite sheets that the loading steps read and writes them.
+
+Run from anywhere: python3 tools/make_global_atlases.py
+Writes Resources/Atlases/<sheet>.png/.plist (format 2) for the sheets
+"buildings", "Animations_Village" (loaded with the first global sheets) and
+"background", "tools", "workers", "puzzles", "Animations_Puzzles",
+"resources", "walkers", "collections_field", "collections_mine",
+"collections_sea", "coatOfArms" (loaded before the first game scene), and
+the animations whose images live in the two animation sheets
+(Resources/Animations/UI_booster_popup.sam, almanac_research_anim.sam,
+herold.sam, building_town_hall_flag.sam).
+
+What goes in each sheet comes from our tables (Resources/Config/*.csv) and
+the names the game's code asks for:
+  buildings    the building and castle pictures (graphics name + ".png") and
+               the images of their layouts under Buildings_xml/
+  workers      the workers' pictures, the base worker and the courier
+  tools        the tools' pictures
+  walkers      the villagers' 24 legs and 24 hands frames, the winter hat and
+               each walker's body ("<graphics name>_small.png")
+  puzzles      each piece's small picture ("<image>_small.png"), the season
+               variants ("<image>_<season>.png"), the opened chests
+               ("chest_%02d_open.png"), the research mark, the pirate icon
+               and the puzzle-group icons ("puzzle_group_%i.png")
+  resources    the resource icons no other sheet has yet
+  collections_*  the museum items of the collections of each land
+  coatOfArms   the crests, the shield halves and their shadow, and the
+               frames that the kingdom levels lay over them
+  background   the opaque backdrops (loaded as 16-bit RGB565)
+A frame that another sheet of ours already holds is left there, so no frame
+name is in two sheets. Standard library only; the output is the same on every
+run, so running it twice leaves the tree unchanged.
+"""
+import glob
+import math
+import os
+import plistlib
+import sys
+import xml.etree.ElementTree as ET
+
+import make_board_art as board_art
+import make_sprite_sheet as mss
+from make_sprite_sheet import capsule, circle, ellipse, lerp, polygon, radial, rounded_rect, union, vertical
+from samwrite import ease, encode, mix
+from sheetpack import RectCanvas as PlainCanvas, write_sheet
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+RESOURCES = os.path.join(ROOT, "Resources")
+MAX_SIDE = 1024
+
+SHEETS = ["buildings", "Animations_Village", "background", "tools", "workers", "puzzles", "Animations_Puzzles",
+          "resources", "walkers", "collections_field", "collections_mine", "collections_sea", "coatOfArms"]
+
+
+class RectCanvas(PlainCanvas):
+    """The shared canvas, painting only around a shape: its box is found at
+    one sample a pixel (every shape here is at least a pixel wide), then
+    painted with the full supersampling."""
+
+    def paint(self, shape, colour, alpha=1.0, bounds=None):
+        if bounds is None:
+            xs, ys = [], []
+            for py in range(self.height):
+                for px in range(self.width):
+                    if shape(px + 0.5, py + 0.5):
+                        xs.append(px)
+                        ys.append(py)
+            if not xs:
+                return
+            bounds = (min(xs) - 2, min(ys) - 2, max(xs) + 2, max(ys) + 2)
+        PlainCanvas.paint(self, shape, colour, alpha, bounds)
+
+
+# The board's pieces are drawn by the board's own art code on this canvas.
+board_art.RectCanvas = RectCanvas
+
+
+# --- the tables, read as the game reads them: runs of commas are one
+# separator, lists inside a cell split on ";" ---
+
+def table(name):
+    with open(os.path.join(RESOURCES, "Config", name), encoding="utf-8") as f:
+        text = f.read().replace("\r\n", "\n").replace("\r", "\n")
+    rows = [[cell for cell in line.split(",") if cell != ""] for line in text.split("\n")[1:]]
+    return [row for row in rows if row]
+
+
+def number(text, default=0):
+    try:
+        return int(text)
+    except ValueError:
+        return default
+
+
+def frames_elsewhere():
+    """Frame names of every sheet this script does not write."""
+    mine = {os.path.join(RESOURCES, "Atlases", sheet + ".plist") for sheet in SHEETS}
+    taken = {}
+    for path in sorted(glob.glob(os.path.join(RESOURCES, "Atlases", "*.plist"))):
+        if path in mine:
+            continue
+        with open(path, "rb") as f:
+            for name in plistlib.load(f).get("frames", {}):
+                taken[name] = os.path.basename(path)
+    return taken
+
+
+# Our layouts give their pictures no size: these are the sizes they are drawn at.
+LAYOUT_SIZES = {
+    "building_town_hall_body.png": (200, 130),
+    "building_town_hall_roof.png": (220, 100),
+    "castle_keep_walls.png": (240, 220),
+    "castle_keep_banner.png": (40, 70),
+}
+
+
+def layout_images(graphics_name):
+    """Picture items of a building layout (its animations are .sam files)."""
+    path = os.path.join(RESOURCES, "Buildings_xml", graphics_name + ".xml")
+    if not os.path.exists(path):
+        return []
+    out = []
+    for item in ET.parse(path).getroot().iter("item"):
+        image = item.get("image", "")
+        if image.endswith(".png") and item.get("isAnim", "false") != "true":
+            w, h = LAYOUT_SIZES.get(image, (128, 128))
+            out.append((image, w, h))
+    return out
+
+
+# --- small drawing helpers ---
+
+def hue(seed, s=0.55, v=0.85):
+    import colorsys
+    r, g, b = colorsys.hsv_to_rgb((seed * 0.618034) % 1.0, s, v)
+    return (int(r * 255), int(g * 255), int(b * 255))
+
+
+def darker(c, f=0.6):
+    return tuple(int(v * f) for v in c[:3])
+
+
+def lighter(c, f=0.45):
+    return tuple(int(v + (255 - v) * f) for v in c[:3])
+
+
+def seed_of(name):
+    # A stable number from a name (Python's own hash changes between runs).
+    h = 2166136261
+    for ch in name.encode("utf-8"):
+        h = ((h ^ ch) * 16777619) & 0xFFFFFFFF
+    return h % 997
+
+
+def shrink(canvas, factor):
+    """Box-filters a canvas down by a whole factor (premultiplied)."""
+    w, h = canvas.width // factor, canvas.height // factor
+    out = RectCanvas(w, h)
+    for y in range(h):
+        for x in range(w):
+            acc = [0.0, 0.0, 0.0, 0.0]
+            for j in range(factor):
+                for i in range(factor):
+                    p = canvas.pixels[y * factor + j][x * factor + i]
+                    a = p[3] / 255.0
+                    acc[0] += p[0] * a
+                    acc[1] += p[1] * a
+                    acc[2] += p[2] * a
+                    acc[3] += p[3]
+            n = factor * factor
+            alpha = acc[3] / n
+            if alpha > 0:
+                k = 255.0 / alpha / n
+                out.pixels[y][x] = [acc[0] * k, acc[1] * k, acc[2] * k, alpha]
+    return out
+
+
+# --- buildings ---
+
+def house(w, h, wall, roof, seed, tower=False):
+    c = RectCanvas(w, h)
+    c.paint(ellipse(w / 2, h - 5, w * 0.45, 5), (0, 0, 0, 60))
+    x0, x1 = w * 0.16, w * 0.84
+    top = h * 0.48
+    c.paint(rounded_rect(x0, top, x1, h - 6, 3), vertical(top, h, lighter(wall, 0.2) + (255,), darker(wall, 0.8) + (255,)))
+    # Stones or boards, from the same hash every run.
+    for k in range(int(w / 14)):
+        y = top + 8 + (k * 11) % int(h - 20 - top)
+        x = x0 + 6 + (k * 23 + seed) % int(x1 - x0 - 14)
+        c.paint(rounded_rect(x, y, x + 8, y + 3, 1.5), darker(wall, 0.8) + (150,), bounds=(int(x) - 1, int(y) - 1, int(x) + 10, int(y) + 5))
+    c.paint(rounded_rect(w / 2 - 8, h - 30, w / 2 + 8, h - 6, 5), (92, 60, 36))
+    c.paint(rounded_rect(x0 + 8, top + 12, x0 + 22, top + 26, 2), (250, 220, 130))
+    c.paint(rounded_rect(x1 - 22, top + 12, x1 - 8, top + 26, 2), (250, 220, 130))
+    c.paint(polygon([(w * 0.08, top + 3), (w / 2, h * 0.12), (w * 0.92, top + 3)]),
+            vertical(h * 0.12, top, lighter(roof, 0.15) + (255,), darker(roof, 0.75) + (255,)))
+    if tower:
+        c.paint(rounded_rect(w * 0.64, h * 0.05, w * 0.76, h * 0.35, 2), wall)
+        c.paint(polygon([(w * 0.6, h * 0.08), (w * 0.7, 0), (w * 0.8, h * 0.08)]), roof)
+    return c
+
+
+def well(w=128, h=128):
+    c = RectCanvas(w, h)
+    c.paint(ellipse(w / 2, h - 8, 44, 8), (0, 0, 0, 60))
+    c.paint(rounded_rect(24, 72, 104, 118, 8), vertical(72, 118, (170, 170, 160, 255), (110, 110, 104, 255)))
+    c.paint(ellipse(64, 74, 40, 9), (40, 70, 110))
+    for x in (30, 98):
+        c.paint(rounded_rect(x - 4, 20, x + 4, 78, 2), (120, 80, 46))
+    c.paint(polygon([(16, 30), (64, 6), (112, 30)]), (170, 60, 40))
+    c.paint(capsule(30, 46, 98, 46, 2.5), (90, 60, 34))
+    c.paint(rounded_rect(60, 46, 68, 66, 2), (130, 96, 60))
+    return c
+
+
+def lift(w=128, h=128):
+    c = RectCanvas(w, h)
+    c.paint(ellipse(w / 2, h - 8, 50, 8), (0, 0, 0, 60))
+    c.paint(rounded_rect(18, 84, 110, 120, 4), (98, 88, 84))
+    c.paint(rounded_rect(44, 90, 84, 120, 3), (26, 20, 18))
+    for x0, x1 in ((26, 60), (102, 68)):
+        c.paint(capsule(x0, 86, 64, 14, 3), (128, 88, 52))
+        c.paint(capsule(x1, 86, 64, 14, 3), (128, 88, 52))
+    c.paint(circle(64, 16, 12), (90, 70, 50))
+    c.paint(circle(64, 16, 6), (200, 190, 170))
+    c.paint(capsule(64, 22, 64, 90, 1), (60, 50, 40))
+    return c
+
+
+def roof_part(w, h):
+    # Drawn light so the layout's tint colours it.
+    c = RectCanvas(w, h)
+    c.paint(polygon([(4, h - 4), (w / 2, 4), (w - 4, h - 4)]), vertical(0, h, (250, 250, 250, 255), (190, 190, 190, 255)))
+    for k in range(1, 5):
+        y = h - 4 - k * (h - 10) / 5
+        half = (w / 2 - 4) * (h - 4 - y) / (h - 8)
+        c.paint(capsule(w / 2 - half + 6, y, w / 2 + half - 6, y, 1.2), (160, 160, 160, 200))
+    return c
+
+
+def banner(w, h):
+    c = RectCanvas(w, h)
+    c.paint(rounded_rect(w / 2 - 2, 0, w / 2 + 2, h, 1), (90, 60, 36))
+    c.paint(polygon([(w / 2 + 2, 4), (w - 2, 4), (w - 2, h * 0.6), (w * 0.75, h * 0.5), (w / 2 + 2, h * 0.6)]),
+            (245, 245, 245))
+    return c
+
+
+def walls(w, h):
+    c = RectCanvas(w, h)
+    c.paint(ellipse(w / 2, h - 6, w * 0.46, 6), (0, 0, 0, 60))
+    stone = (176, 170, 160)
+    c.paint(rounded_rect(10, h * 0.35, w - 10, h - 6, 3), vertical(h * 0.35, h, stone + (255,), darker(stone, 0.7) + (255,)))
+    top = int(h * 0.35)
+    for x in range(10, w - 20, 24):
+        c.paint(rounded_rect(x, top - 14, x + 14, top + 2, 1), stone, bounds=(x - 1, top - 15, x + 16, top + 4))
+    c.paint(rounded_rect(w / 2 - 26, h * 0.05, w / 2 + 26, h * 0.5, 3), lighter(stone, 0.1),
+            bounds=(int(w / 2) - 28, 0, int(w / 2) + 28, int(h * 0.5) + 2))
+    for x in range(int(w / 2 - 26), int(w / 2 + 20), 14):
+        c.paint(rounded_rect(x, 0, x + 9, h * 0.05 + 4, 1), lighter(stone, 0.1), bounds=(x - 1, 0, x + 11, int(h * 0.05) + 6))
+    c.paint(rounded_rect(w / 2 - 16, h - 50, w / 2 + 16, h - 6, 14), (70, 48, 30))
+    return c
+
+
+def building_frames():
+    frames, names = [], []
+    entities = [row for row in table("entities.csv") if number(row[2]) == 1 and len(row) > 4]
+    for row in entities:
+        name, seed = row[4], seed_of(row[4])
+        if "well" in name:
+            c = well()
+        elif "lift" in name:
+            c = lift()
+        else:
+            c = house(128, 128, hue(seed, 0.25, 0.85), hue(seed + 3, 0.6, 0.7), seed, tower="hall" in name)
+        frames.append((name + ".png", c))
+        for image, w, h in layout_images(name):
+            if "roof" in image:
+                frames.append((image, roof_part(w, h)))
+            else:
+                frames.append((image, house(w, h, hue(seed, 0.25, 0.85), (120, 80, 50), seed)))
+    for row in table("castle.csv"):
+        if len(row) < 4:
+            continue
+        name, seed = row[3], seed_of(row[3])
+        frames.append((name + ".png", walls(128, 128) if "keep" in name else house(128, 128, (176, 170, 160), (110, 110, 130), seed, tower=True)))
+        for image, w, h in layout_images(name):
+            frames.append((image, banner(w, h) if "banner" in image else walls(w, h)))
+    return frames
+
+
+# --- workers, walkers ---
+
+def figure(w, h, coat, hat_colour, skin=(238, 196, 160)):
+    """A villager from the waist up."""
+    c = RectCanvas(w, h)
+    cx = w / 2
+    c.paint(rounded_rect(cx - w * 0.32, h * 0.5, cx + w * 0.32, h, w * 0.14), vertical(h * 0.5, h, coat + (255,), darker(coat, 0.7) + (255,)))
+    c.paint(circle(cx, h * 0.34, w * 0.2), skin)
+    c.paint(circle(cx - w * 0.07, h * 0.33, w * 0.025 + 0.6), (40, 30, 20))
+    c.paint(circle(cx + w * 0.07, h * 0.33, w * 0.025 + 0.6), (40, 30, 20))
+    c.paint(capsule(cx - w * 0.06, h * 0.42, cx + w * 0.06, h * 0.42, w * 0.012 + 0.5), (150, 80, 60))
+    c.paint(ellipse(cx, h * 0.2, w * 0.24, h * 0.07), hat_colour)
+    c.paint(rounded_rect(cx - w * 0.14, h * 0.04, cx + w * 0.14, h * 0.2, 3), hat_colour)
+    return c
+
+
+def worker_frames():
+    frames = []
+    names = [row[4] for row in table("entities.csv") if number(row[2]) == 2 and len(row) > 4]
+    for name in names + ["worker_base", "worker_courier"]:
+        seed = seed_of(name)
+        frames.append((name + ".png", figure(64, 80, hue(seed, 0.55, 0.75), hue(seed + 5, 0.4, 0.5))))
+    return frames, names + ["worker_base"]
+
+
+def legs(frame, w=18, h=14):
+    # One step cycle over 24 frames: the legs swing opposite each other.
+    c = RectCanvas(w, h)
+    a = math.sin(frame / 24.0 * 2 * math.pi) * 0.5
+    for side, sign in ((-1, 1), (1, -1)):
+        hx = w / 2 + side * 2.5
+        fx, fy = hx + math.sin(a * sign) * 9, 2 + math.cos(a * sign) * 9
+        c.paint(capsule(hx, 2, fx, fy, 2.0), (80, 60, 44))
+        c.paint(ellipse(fx + 1, fy + 1, 3, 1.6), (40, 30, 22))
+    return c
+
+
+def hands(frame, w=24, h=14):
+    c = RectCanvas(w, h)
+    a = math.sin(frame / 24.0 * 2 * math.pi) * 3.5
+    for side, sign in ((-1, 1), (1, -1)):
+        c.paint(circle(w / 2 + side * 8, h / 2 + a * sign, 2.6), (238, 196, 160))
+    return c
+
+
+def hat(w=26, h=18):
+    c = RectCanvas(w, h)
+    c.paint(polygon([(3, h - 4), (w * 0.55, 2), (w - 4, h - 4)]), (200, 40, 40))
+    c.paint(rounded_rect(1, h - 6, w - 1, h - 1, 2.5), (250, 250, 250))
+    c.paint(circle(w * 0.55, 3, 2.6), (250, 250, 250))
+    return c
+
+
+def walker_frames(walker_names):
+    frames = []
+    for k in range(1, 25):
+        frames.append(("legs_%04d.png" % k, legs(k - 1)))
+        frames.append(("hands_%04d.png" % k, hands(k - 1)))
+    frames.append(("hat.png", hat()))
+    for name in walker_names:
+        seed = seed_of(name)
+        frames.append((name + "_small.png", figure(20, 26, hue(seed, 0.55, 0.75), hue(seed + 5, 0.4, 0.5))))
+    return frames
+
+
+# --- tools ---
+
+def tool_picture(name, w=64, h=64):
+    c = RectCanvas(w, h)
+    c.paint(circle(32, 32, 30), radial(26, 24, 36, (250, 236, 200, 255), (196, 160, 110, 255)))
+    if "scythe" in name:
+        c.paint(capsule(20, 56, 40, 10, 2.5), (126, 86, 50))
+        c.paint(polygon([(38, 8), (58, 14), (54, 22), (40, 14)]), (200, 206, 214))
+    elif "lantern" in name:
+        c.paint(rounded_rect(22, 20, 42, 50, 4), (70, 60, 50))
+        c.paint(rounded_rect(25, 24, 39, 46, 3), radial(32, 35, 12, (255, 240, 150, 255), (240, 160, 40, 255)))
+        c.paint(capsule(26, 18, 38, 18, 3), (70, 60, 50))
+        c.paint(capsule(32, 10, 32, 17, 1.5), (70, 60, 50))
+    elif "take_back" in name:
+        arc = lambda x, y: 11 <= math.hypot(x - 32, y - 34) <= 17 and not (x > 32 and y < 34)
+        c.paint(arc, (60, 110, 170))
+        c.paint(polygon([(34, 10), (44, 18), (34, 26)]), (60, 110, 170))
+    else:
+        seed = seed_of(name)
+        c.paint(rounded_rect(18, 18, 46, 46, 6), hue(seed))
+    return c
+
+
+def tool_frames():
+    return [(row[4] + ".png", tool_picture(row[4])) for row in table("entities.csv") if number(row[2]) == 3 and len(row) > 4]
+
+
+# --- puzzles ---
+
+SEASON_LOOKS = {
+    1: ((255, 214, 230), "blossom"),  # spring
+    2: (None, None),                  # summer: the plain picture
+    3: ((214, 120, 40), "leaves"),    # autumn
+    4: ((245, 250, 255), "snow"),     # winter
+}
+
+
+def seasonal(kind, board, season):
+    c = board_art.piece(kind, board)
+    tint, look = SEASON_LOOKS[season]
+    if look == "snow":
+        c.paint(lambda x, y: y < 22 and rounded_rect(6, 4, 90, 40, 12)(x, y), tint + (235,), bounds=(0, 0, 96, 24))
+    elif look == "blossom":
+        for k in range(5):
+            x, y = 14 + (k * 37) % 68, 12 + (k * 23) % 70
+            c.paint(circle(x, y, 4), tint + (240,), bounds=(int(x) - 6, int(y) - 6, int(x) + 7, int(y) + 7))
+    elif look == "leaves":
+        for k in range(4):
+            x, y = 12 + (k * 29) % 72, 70 + (k * 7) % 16
+            c.paint(ellipse(x, y, 6, 3, 0.5 * k), tint + (240,), bounds=(int(x) - 8, int(y) - 6, int(x) + 9, int(y) + 7))
+    return c
+
+
+def open_chest(number):
+    c = RectCanvas(96, 96)
+    wood = [(150, 96, 52), (110, 100, 96), (90, 120, 150)][(number - 1) % 3]
+    c.paint(ellipse(48, 86, 38, 6), (0, 0, 0, 60))
+    c.paint(rounded_rect(14, 46, 82, 84, 6), vertical(46, 84, wood + (255,), darker(wood, 0.7) + (255,)))
+    c.paint(rounded_rect(18, 40, 78, 52, 4), (250, 210, 80))
+    for x in (28, 44, 60):
+        c.paint(circle(x, 42, 5), radial(x - 2, 40, 6, (255, 250, 200, 255), (230, 170, 40, 255)))
+    c.paint(polygon([(12, 44), (18, 12), (78, 12), (84, 44)]), lighter(wood, 0.1) + (200,))
+    c.paint(rounded_rect(44, 58, 52, 70, 2), (230, 190, 80))
+    return c
+
+
+def question_mark(w=32, h=40):
+    c = RectCanvas(w, h)
+    c.paint(circle(w / 2, h / 2, w / 2 - 1), (60, 90, 160))
+    arc = lambda x, y: 5 <= math.hypot(x - w / 2, y - 15) <= 9 and not (x < w / 2 and y > 15)
+    c.paint(arc, (255, 255, 255))
+    c.paint(capsule(w / 2, 21, w / 2, 26, 2), (255, 255, 255))
+    c.paint(circle(w / 2, 31, 2.4), (255, 255, 255))
+    return c
+
+
+def group_icon(group, w=48):
+    c = RectCanvas(w, w)
+    col = hue(group + 11, 0.5, 0.9)
+    c.paint(circle(w / 2, w / 2, w / 2 - 1), darker(col, 0.6))
+    c.paint(circle(w / 2, w / 2, w / 2 - 4), radial(w * 0.4, w * 0.35, w * 0.6, lighter(col) + (255,), col + (255,)))
+    # One dot per group number's place, so groups differ at a glance.
+    for k in range(min(max(group, 1), 6)):
+        a = 2 * math.pi * k / max(min(group, 6), 1)
+        x, y = w / 2 + math.cos(a) * 10, w / 2 + math.sin(a) * 10
+        c.paint(circle(x, y, 3), (255, 255, 255, 230))
+    return c
+
+
+def pirate_icon(w=64):
+    c = RectCanvas(w, w)
+    c.paint(circle(32, 32, 30), (40, 60, 90))
+    c.paint(circle(32, 30, 14), (240, 236, 226))
+    c.paint(rounded_rect(24, 38, 40, 48, 3), (240, 236, 226))
+    c.paint(circle(26, 29, 4), (30, 30, 30))
+    c.paint(circle(38, 29, 4), (30, 30, 30))
+    c.paint(capsule(14, 52, 50, 14, 2.5), (240, 236, 226, 200))
+    c.paint(capsule(14, 14, 50, 52, 2.5), (240, 236, 226, 200))
+    return c
+
+
+def puzzle_frames():
+    frames, images, groups, chests = [], {}, set(), set()
+    for row in table("puzzle_def.csv"):
+        if len(row) < 6 or not row[0].isdigit():
+            continue
+        kind, board, group, image = int(row[0]), number(row[1]), number(row[2]), row[5]
+        groups.add(group)
+        if image not in images:
+            images[image] = (kind, board, len(row) > 6 and number(row[6]) != 0)
+        if len(row) > 21 and number(row[21], -1) > 0:
+            chests.add(number(row[21]))
+    for image, (kind, board, seasons) in images.items():
+        base = image.split(".")[0]
+        small = shrink(board_art.piece(kind, board), 2)
+        frames.append((base + "_small.png", small))
+        if seasons:
+            for season in range(1, 5):
+                frames.append(("%s_%i.png" % (base, season), seasonal(kind, board, season)))
+            # The small sprite is named after the shown picture, the summer one.
+            frames.append((base + "_2_small.png", small))
+    for n in sorted(chests):
+        frames.append(("chest_%02d_open.png" % n, open_chest(n)))
+    frames.append(("gui_almanac_questionmark.png", question_mark()))
+    for g in sorted(groups | {0}):
+        if g >= 0:
+            frames.append(("puzzle_group_%i.png" % g, group_icon(g)))
+    frames.append(("puzzle_group_0_2.png", group_icon(0, 64)))
+    frames.append(("sea_puzzle_pirate_01.png", pirate_icon()))
+    return frames
+
+
+# --- resources ---
+
+def resource_icon(name, w=48):
+    c = RectCanvas(w, w)
+    col = hue(seed_of(name), 0.6, 0.85)
+    c.paint(ellipse(w / 2, w - 5, w * 0.36, 4), (0, 0, 0, 60))
+    c.paint(rounded_rect(8, 10, w - 8, w - 6, 8), vertical(10, w, lighter(col, 0.2) + (255,), darker(col, 0.7) + (255,)))
+    c.paint(ellipse(w / 2, 12, w / 2 - 8, 5), lighter(col, 0.5))
+    return c
+
+
+def wooden_box(w=64, h=56):
+    # The crate the ship-loading popup stacks a land's resources in.
+    c = RectCanvas(w, h)
+    c.paint(rounded_rect(2, 4, w - 2, h - 2, 4), vertical(4, h, (186, 136, 84, 255), (140, 96, 56, 255)))
+    for y in (16, 30, 44):
+        c.paint(capsule(6, y, w - 6, y, 1.2), (110, 74, 42, 200))
+    c.paint(rounded_rect(2, 4, w - 2, 10, 2), (120, 80, 46))
+    return c
+
+
+def resource_frames(taken):
+    # Every resource icon the table names that no sheet holds yet, and the
+    # crate the resources are loaded in.
+    icons = [(row[3], resource_icon(row[3])) for row in table("resource_def.csv") if len(row) > 3 and row[3] not in taken]
+    return icons + [("wooden_box.png", wooden_box())]
+
+
+# --- collections ---
+
+def museum_item(collection, item, w=64):
+    c = RectCanvas(w, w)
+    col = hue(collection * 3 + 1, 0.5, 0.8)
+    c.paint(ellipse(w / 2, w - 6, 22, 4), (0, 0, 0, 60))
+    shapes = [
+        lambda: rounded_rect(20, 12, 44, 56, 6),
+        lambda: circle(32, 34, 20),
+        lambda: polygon([(32, 8), (54, 52), (10, 52)]),
+        lambda: ellipse(32, 34, 24, 14, 0.6),
+        lambda: polygon([(32, 8), (52, 30), (32, 56), (12, 30)]),
+    ]
+    shape = shapes[(item - 1) % 5]()
+    c.paint(shape, radial(24, 22, 40, lighter(col) + (255,), darker(col, 0.7) + (255,)))
+    for k in range(item):
+        c.paint(circle(20 + k * 6, 58, 2), (255, 250, 220))
+    return c
+
+
+def collection_frames():
+    by_land = {1: [], 2: [], 3: []}
+    for row in table("collections.csv"):
+        if len(row) < 6:
+            continue
+        cid, board = number(row[0]), number(row[2])
+        for k, image in enumerate([i for i in row[5].split(";") if i]):
+            if board in by_land:
+                by_land[board].append((image, museum_item(cid, k + 1)))
+    return by_land
+
+
+# --- coat of arms ---
+
+SHIELD = [(8, 6), (83, 6), (83, 52), (45.5, 92), (8, 52)]
+
+
+def shield_half(right):
+    # White, so the coat's colours tint it.
+    c = RectCanvas(91, 96)
+    inside = polygon(SHIELD)
+    half = (lambda x, y: x >= 45.5) if right else (lambda x, y: x < 45.5)
+    c.paint(lambda x, y: inside(x, y) and half(x, y), vertical(6, 92, (255, 255, 255, 255), (220, 220, 220, 255)))
+    return c
+
+
+def shield_shadow():
+    c = RectCanvas(91, 96)
+    inside = polygon(SHIELD)
+    c.paint(lambda x, y: inside(x, y) and not polygon([(14, 12), (77, 12), (77, 50), (45.5, 84), (14, 50)])(x, y),
+            (0, 0, 0, 90))
+    c.paint(lambda x, y: inside(x, y) and x > 45.5, (0, 0, 0, 30))
+    return c
+
+
+def crest_frame(metal):
+    c = RectCanvas(101, 106)
+    # A rim around the shield, open where the shield shows through.
+    outer = polygon([(x + 5, y + 5) for x, y in [(0, 0), (91, 0), (91, 54), (45.5, 100), (0, 54)]])
+    inner = polygon([(x + 5, y + 5) for x, y in SHIELD])
+    c.paint(lambda x, y: outer(x, y) and not inner(x, y), vertical(0, 106, lighter(metal, 0.3) + (255,), darker(metal, 0.6) + (255,)))
+    return c
+
+
+def crest_icon(name, w=64):
+    c = RectCanvas(w, w)
+    col = (60, 50, 40)
+    if "oak" in name:
+        c.paint(union(circle(32, 24, 16), circle(20, 30, 11), circle(44, 30, 11)), (60, 120, 50))
+        c.paint(rounded_rect(28, 34, 36, 58, 2), (110, 70, 40))
+    elif "ram" in name:
+        c.paint(ellipse(32, 36, 14, 18), (240, 236, 226))
+        c.paint(lambda x, y: 5 <= math.hypot(x - 18, y - 24) <= 10, col)
+        c.paint(lambda x, y: 5 <= math.hypot(x - 46, y - 24) <= 10, col)
+    elif "rune" in name:
+        c.paint(rounded_rect(16, 8, 48, 56, 8), (120, 130, 160))
+        c.paint(capsule(26, 18, 38, 46, 2.5), (200, 230, 255))
+        c.paint(capsule(38, 18, 26, 32, 2.5), (200, 230, 255))
+    elif "moonstone" in name:
+        c.paint(polygon([(32, 6), (54, 32), (32, 58), (10, 32)]), radial(26, 24, 30, (240, 240, 255, 255), (150, 160, 210, 255)))
+    elif "trophy" in name:
+        c.paint(rounded_rect(18, 10, 46, 34, 10), (240, 196, 60))
+        c.paint(rounded_rect(28, 32, 36, 48, 2), (220, 170, 40))
+        c.paint(rounded_rect(20, 48, 44, 56, 2), (180, 130, 30))
+    else:
+        c.paint(circle(32, 32, 20), hue(seed_of(name)))
+    return c
+
+
+def coat_frames():
+    frames = []
+    for row in table("coat_of_arms.csv"):
+        if len(row) > 1:
+            frames.append((row[1], crest_icon(row[1])))
+    metals = {"wood": (150, 100, 60), "iron": (150, 150, 160), "gold": (240, 196, 70)}
+    layers = []
+    for row in table("kingdom_levels.csv"):
+        if len(row) > 2:
+            layers += [name for name in row[2].split(";") if name and name not in layers]
+    for name in layers:
+        if name == "background_01.png":
+            frames.append((name, shield_half(False)))
+        elif name == "background_02.png":
+            frames.append((name, shield_half(True)))
+        elif name == "background_shadow.png":
+            frames.append((name, shield_shadow()))
+        else:
+            metal = next((v for k, v in metals.items() if k in name), (200, 180, 140))
+            frames.append((name, crest_frame(metal)))
+    return frames
+
+
+# --- backgrounds (opaque: the sheet loads as RGB565) ---
+
+def backdrop(w, h, top, bottom, seed):
+    c = RectCanvas(w, h)
+
+    def colour(x, y):
+        base = lerp(top, bottom, y / h)
+        g = (mss.noise(int(x) // 4, int(y) // 4, seed) - 0.5) * 16
+        return tuple(max(0, min(255, int(v + g))) for v in base) + (255,)
+    c.fill_by(colour)
+    return c
+
+
+def palm_map(w=512, h=256):
+    c = backdrop(w, h, (110, 180, 220), (60, 130, 190), 7)
+    for (x, y, rx, ry) in ((120, 140, 70, 40), (330, 90, 50, 28), (400, 190, 60, 30)):
+        c.paint(ellipse(x, y, rx + 6, ry + 6), (230, 214, 160))
+        c.paint(ellipse(x, y, rx, ry), (110, 160, 80))
+    return c
+
+
+def blueprint(w=128, h=128):
+    # Blue paper with a grid line every 16 pixels.
+    c = RectCanvas(w, h)
+
+    def colour(x, y):
+        base = lerp((50, 90, 150), (40, 76, 132), y / h)
+        if int(x) % 16 == 0 or int(y) % 16 == 0:
+            base = lerp(base, (140, 180, 230), 0.45)
+        return tuple(int(v) for v in base) + (255,)
+    c.fill_by(colour)
+    return c
+
+
+def background_frames():
+    return [("palm_map_bg.png", palm_map()),
+            ("tile_03_03.png", backdrop(64, 64, (236, 222, 190), (222, 204, 168), 11)),
+            ("blueprint_bg.png", blueprint())]
+
+
+# --- animations and their images ---
+
+def sam_sprite(i, image, x, y, s=1.0, rotation=0.0, alpha=255, sy=None):
+    return {"id": i, "image": image, "x": x, "y": y, "sx": s, "sy": s if sy is None else sy, "rotation": rotation,
+            "colour": (255, 255, 255, int(alpha))}
+
+
+def write_sam(name, rate, size, images, sections, sprites_at, frame_count):
+    with open(os.path.join(RESOURCES, "Animations", name), "wb") as f:
+        f.write(encode(rate, size[0], size[1], images, sections, sprites_at, frame_count))
+
+
+def ray(w=30, h=200):
+    c = RectCanvas(w, h)
+    c.paint(polygon([(w / 2 - 2, h), (0, 0), (w, 0), (w / 2 + 2, h)]), vertical(0, h, (255, 240, 160, 0), (255, 240, 160, 200)))
+    return c
+
+
+def sack(w=160, h=140):
+    c = RectCanvas(w, h)
+    c.paint(ellipse(w / 2, h - 6, 60, 8), (0, 0, 0, 60))
+    c.paint(ellipse(w / 2, h * 0.62, 62, 48), vertical(30, h, (220, 180, 120, 255), (160, 118, 70, 255)))
+    c.paint(polygon([(w / 2 - 30, 30), (w / 2, 6), (w / 2 + 30, 30), (w / 2 + 16, 42), (w / 2 - 16, 42)]), (200, 160, 104))
+    c.paint(capsule(w / 2 - 20, 40, w / 2 + 20, 40, 4), (150, 60, 40))
+    return c
+
+
+def sparkle(w=24):
+    c = RectCanvas(w, w)
+    m = w / 2
+    c.paint(polygon([(m, 0), (m + 3, m - 3), (w, m), (m + 3, m + 3), (m, w), (m - 3, m + 3), (0, m), (m - 3, m - 3)]),
+            radial(m, m, m, (255, 255, 240, 255), (255, 220, 120, 200)))
+    return c
+
+
+def loupe(w=40):
+    c = RectCanvas(w, w)
+    c.paint(capsule(26, 26, 37, 37, 3.5), (110, 76, 44))
+    c.paint(lambda x, y: 10 <= math.hypot(x - 17, y - 17) <= 14, (200, 170, 80))
+    c.paint(circle(17, 17, 10), (220, 240, 255, 120))
+    return c
+
+
+def booster_popup_sam():
+    # A sack drops in, bounces, bursts open in rays and stays ("01", once).
+    images = [("ui_booster_popup_sack_160x140.png", 160, 140), ("ui_booster_popup_ray_30x200.png", 30, 200),
+              ("ui_booster_popup_spark_24x24.png", 24, 24)]
+
+    def at(f):
+        out = []
+        if f < 10:
+            y = mix(-80, 200, ease(f / 9.0))
+            s = 1.0
+        elif f < 16:
+            y, s = 200, 1.0 + 0.12 * math.sin((f - 10) / 6.0 * math.pi)
+        else:
+            y, s = 200, 1.0
+        if f >= 16:
+            t = ease((f - 16) / 12.0)
+            for k in range(8):
+                out.append(sam_sprite(10 + k, 1, 300, 200, 1.0, k * 45 + f * 2, 220 * t, sy=t))
+            for k in range(6):
+                a = k * math.pi / 3 + f * 0.05
+                out.append(sam_sprite(30 + k, 2, 300 + math.cos(a) * 120 * t, 200 + math.sin(a) * 90 * t, 0.6 + 0.4 * t))
+        out.append(sam_sprite(1, 0, 300, y, s, sy=2.0 - s))
+        return out
+    write_sam("UI_booster_popup.sam", 24, (600, 400), images, [("01", 0)], at, 40)
+    return [(images[0][0], sack()), (images[1][0], ray()), (images[2][0], sparkle())]
+
+
+def research_sam():
+    # A magnifying glass circles over the piece while it is researched ("01", looped).
+    images = [("almanac_research_loupe_40x40.png", 40, 40), ("almanac_research_spark_12x12.png", 12, 12)]
+
+    def at(f):
+        a = f / 24.0 * 2 * math.pi
+        x, y = 50 + math.cos(a) * 16, 50 + math.sin(a) * 16
+        glint = 128 + 127 * math.sin(a * 2)
+        return [sam_sprite(1, 0, x, y, 1.0, math.sin(a) * 10), sam_sprite(2, 1, x - 3, y - 3, 0.8, alpha=glint)]
+    write_sam("almanac_research_anim.sam", 24, (100, 100), images, [("01", 0)], at, 24)
+    return [(images[0][0], loupe()), (images[1][0], sparkle(12))]
+
+
+def herald_sam():
+    # The herald steps in with his trumpet ("01") and leaves again ("02").
+    images = [("herold_body_80x120.png", 80, 120), ("herold_trumpet_60x24.png", 60, 24)]
+
+    def at(f):
+        if f < 12:
+            x, raise_ = mix(-60, 60, ease(f / 11.0)), ease(f / 11.0)
+        else:
+            x, raise_ = mix(60, -60, ease((f - 12) / 11.0)), 1.0 - ease((f - 12) / 11.0)
+        return [sam_sprite(1, 0, x, 80), sam_sprite(2, 1, x + 36, 60, 1.0, -20 * raise_)]
+    write_sam("herold.sam", 24, (160, 140), images, [("01", 0), ("02", 12)], at, 24)
+
+    def trumpet():
+        c = RectCanvas(60, 24)
+        c.paint(capsule(4, 12, 44, 12, 3), (230, 186, 60))
+        c.paint(polygon([(40, 12), (58, 2), (58, 22)]), (240, 200, 70))
+        return c
+    body = figure(80, 120, (170, 40, 40), (40, 40, 90))
+    return [(images[0][0], body), (images[1][0], trumpet())]
+
+
+def flag_sam():
+    # The town hall's flag waves ("01", looped by the village's entity graphics).
+    images = [("building_town_hall_flag_cloth_40x28.png", 40, 28), ("building_town_hall_flag_pole_6x60.png", 6, 60)]
+
+    def at(f):
+        a = f / 16.0 * 2 * math.pi
+        return [sam_sprite(1, 1, 3, 30), sam_sprite(2, 0, 25, 14 + math.sin(a) * 1.5, 1.0, math.sin(a) * 4, sy=1.0 + 0.08 * math.cos(a))]
+
+    def cloth():
+        c = RectCanvas(40, 28)
+        c.paint(polygon([(0, 0), (40, 4), (32, 14), (40, 24), (0, 28)]), vertical(0, 28, (230, 60, 50, 255), (180, 30, 30, 255)))
+        return c
+
+    def pole():
+        c = RectCanvas(6, 60)
+        c.paint(rounded_rect(1, 2, 5, 60, 2), (110, 76, 44))
+        c.paint(circle(3, 3, 3), (230, 190, 80))
+        return c
+    write_sam("building_town_hall_flag.sam", 16, (50, 62), images, [("01", 0)], at, 16)
+    return [(images[0][0], cloth()), (images[1][0], pole())]
+
+
+# --- writing ---
+
+def main(only):
+    taken = frames_elsewhere()
+    workers, walker_names = worker_frames()
+    collections = collection_frames()
+    sheets = {
+        "buildings": building_frames(),
+        "Animations_Village": herald_sam() + flag_sam(),
+        "background": background_frames(),
+        "tools": tool_frames(),
+        "workers": workers,
+        "puzzles": puzzle_frames(),
+        "Animations_Puzzles": booster_popup_sam() + research_sam(),
+        "resources": resource_frames(taken),
+        "walkers": walker_frames(walker_names),
+        "collections_field": collections[1],
+        "collections_mine": collections[2],
+        "collections_sea": collections[3],
+        "coatOfArms": coat_frames(),
+    }
+    seen = {}
+    for sheet in SHEETS:
+        if only and sheet not in only:
+            continue
+        kept = []
+        for name, canvas in sheets[sheet]:
+            if name in taken:
+                print(f"{sheet}: {name} stays in {taken[name]}", file=sys.stderr)
+                continue
+            if name in seen:
+                print(f"{sheet}: {name} is already in {seen[name]}", file=sys.stderr)
+                continue
+            seen[name] = sheet
+            kept.append((name, canvas, False))
+        assert kept, f"{sheet} would be empty"
+        wide = max(c.width for _, c, _ in kept) > 500 or sum(c.width * c.height for _, c, _ in kept) > 200000
+        width = 1024 if wide else 512
+        write_sheet(ROOT, "Atlases/" + sheet, kept, width)
+        with open(os.path.join(RESOURCES, "Atlases", sheet + ".plist"), "rb") as f:
+            w, h = (int(v) for v in plistlib.load(f)["metadata"]["size"].strip("{}").split(","))
+        assert w <= MAX_SIDE and h <= MAX_SIDE, f"{sheet} is {w}x{h}"
+
+
+if __name__ == "__main__":
+    # Sheet names on the command line write only those sheets (for drawing).
+    main(set(sys.argv[1:]))
