@@ -8,8 +8,10 @@ Writes Resources/Atlases/<sheet>.png/.plist (format 2) for the sheets
 "resources", "walkers", "collections_field", "collections_mine",
 "collections_sea", "coatOfArms" (loaded before the first game scene), and
 the animations whose images live in the two animation sheets
-(Resources/Animations/UI_booster_popup.sam, almanac_research_anim.sam,
-herold.sam, building_town_hall_flag.sam).
+(Resources/Animations/: the puzzles' UI_booster_popup.sam,
+almanac_research_anim.sam, puzzle_appear.sam and puzzle_appear_2.sam; the
+village's herold.sam, building_town_hall_flag.sam, exclamation.sam,
+exclamation_02.sam, build_animation.sam, paint_animation.sam and surfer.sam).
 
 What goes in each sheet comes from our tables (Resources/Config/*.csv) and
 the names the game's code asks for:
@@ -792,33 +794,199 @@ def flag_sam():
     return [(images[0][0], cloth()), (images[1][0], pole())]
 
 
+def exclamation_sams():
+    # The ready mark over a building or village: a bobbing "!" on a shield
+    # ("01", looped); the ad mark is the same in blue.
+    frames = []
+    for name, colour in (("exclamation", (230, 170, 40)), ("exclamation_02", (70, 130, 210))):
+        image = "%s_mark_36x52.png" % name
+        images = [(image, 36, 52)]
+
+        def at(f):
+            a = f / 20.0 * 2 * math.pi
+            return [sam_sprite(1, 0, 20, 30 - 4 * abs(math.sin(a / 2)), 1.0 + 0.04 * math.sin(a), sy=1.0 - 0.04 * math.sin(a))]
+        write_sam(name + ".sam", 20, (40, 60), images, [("01", 0)], at, 20)
+
+        c = RectCanvas(36, 52)
+        c.paint(rounded_rect(2, 2, 34, 50, 12), darker(colour, 0.6))
+        c.paint(rounded_rect(4, 4, 32, 48, 10), vertical(4, 48, lighter(colour, 0.3) + (255,), colour + (255,)))
+        c.paint(capsule(18, 12, 18, 32, 3.6), (255, 255, 255))
+        c.paint(circle(18, 40, 3.8), (255, 255, 255))
+        frames.append((image, c))
+    return frames
+
+
+def build_sam():
+    # Dust clouds and a swinging hammer over a building being built ("build",
+    # once, about 1.5 s).
+    images = [("build_animation_dust_64x48.png", 64, 48), ("build_animation_hammer_36x36.png", 36, 36),
+              ("build_animation_plank_40x12.png", 40, 12)]
+
+    def at(f):
+        out = []
+        t = f / 35.0
+        for k in range(5):
+            x = 100 + (k - 2) * 38
+            s = 0.6 + 0.8 * ease(t * 1.5)
+            out.append(sam_sprite(1 + k, 0, x, 120 - 10 * k % 3, s, alpha=255 * (1.0 - ease((t - 0.6) / 0.4)) if t > 0.6 else 255))
+        swing = math.sin(f / 6.0 * 2 * math.pi) * 40
+        out.append(sam_sprite(10, 1, 100, 60, 1.0, swing, alpha=255 if t < 0.85 else 0))
+        for k in range(3):
+            a = k * 2.1 + t * 6
+            out.append(sam_sprite(20 + k, 2, 100 + math.cos(a) * 60 * t, 90 - 80 * t + 120 * t * t, 1.0, a * 60,
+                                  alpha=255 if t < 0.9 else 0))
+        return out
+    write_sam("build_animation.sam", 24, (200, 150), images, [("build", 0)], at, 36)
+
+    def dust():
+        c = RectCanvas(64, 48)
+        for (x, y, r) in ((20, 30, 16), (38, 24, 18), (50, 32, 12)):
+            c.paint(circle(x, y, r), (226, 214, 192, 220))
+        return c
+
+    def hammer():
+        c = RectCanvas(36, 36)
+        c.paint(capsule(18, 34, 18, 10, 2.5), (130, 90, 52))
+        c.paint(rounded_rect(6, 4, 30, 14, 2), (120, 124, 132))
+        return c
+
+    def plank():
+        c = RectCanvas(40, 12)
+        c.paint(rounded_rect(1, 2, 39, 10, 2), (176, 128, 78))
+        return c
+    return [(images[0][0], dust()), (images[1][0], hammer()), (images[2][0], plank())]
+
+
+def paint_sam():
+    # Splashes of the new colours over a painted building ("01", once): the
+    # pure green splashes take the roof colour, the pure blue ones the walls'.
+    images = [("paint_animation_splash_green_48x48.png", 48, 48), ("paint_animation_splash_blue_48x48.png", 48, 48),
+              ("paint_animation_brush_24x60.png", 24, 60)]
+
+    def at(f):
+        t = f / 23.0
+        out = []
+        for k in range(6):
+            image = k % 2
+            x = 40 + k * 24
+            y = 40 + (k % 3) * 30
+            s = ease(min(1.0, t * 2 - k * 0.12))
+            out.append(sam_sprite(1 + k, image, x, y, max(s, 0.01), alpha=255 * (1 - ease((t - 0.7) / 0.3)) if t > 0.7 else 255))
+        out.append(sam_sprite(10, 2, 40 + 120 * t, 30 + 20 * math.sin(t * 6), 1.0, 30 * math.sin(t * 9)))
+        return out
+    write_sam("paint_animation.sam", 24, (200, 150), images, [("01", 0)], at, 24)
+
+    def splash(colour):
+        c = RectCanvas(48, 48)
+        c.paint(union(circle(24, 24, 14), circle(12, 16, 6), circle(36, 34, 7), circle(34, 12, 4)), colour)
+        return c
+
+    def brush():
+        c = RectCanvas(24, 60)
+        c.paint(rounded_rect(9, 18, 15, 58, 3), (150, 104, 64))
+        c.paint(rounded_rect(5, 2, 19, 22, 5), (240, 236, 226))
+        return c
+    return [(images[0][0], splash((0, 255, 0))), (images[1][0], splash((0, 0, 255))), (images[2][0], brush())]
+
+
+def surfer_sam():
+    # A villager riding a board along the shore ("01", looped) and jumping
+    # a wave ("02").
+    images = [("surfer_board_48x14.png", 48, 14), ("surfer_rider_24x36.png", 24, 36), ("surfer_spray_20x14.png", 20, 14)]
+
+    def at(f):
+        if f < 16:
+            a = f / 16.0 * 2 * math.pi
+            y, tilt, spray = 50 + math.sin(a) * 2, math.sin(a) * 5, 200 + 55 * math.sin(a * 2)
+        else:
+            t = (f - 16) / 11.0
+            y, tilt, spray = 50 - 26 * math.sin(t * math.pi), -20 * math.sin(t * 2 * math.pi), 255 * (1 - t)
+        return [sam_sprite(3, 2, 12, 56, 1.0, alpha=spray), sam_sprite(1, 0, 32, y, 1.0, tilt),
+                sam_sprite(2, 1, 32, y - 22, 1.0, tilt * 0.6)]
+    write_sam("surfer.sam", 16, (64, 64), images, [("01", 0), ("02", 16)], at, 28)
+
+    def board():
+        c = RectCanvas(48, 14)
+        c.paint(ellipse(24, 7, 22, 5), (236, 120, 60))
+        c.paint(capsule(6, 7, 42, 7, 1), (255, 240, 220))
+        return c
+
+    def spray():
+        c = RectCanvas(20, 14)
+        for (x, y, r) in ((6, 8, 4), (12, 6, 5), (16, 9, 3)):
+            c.paint(circle(x, y, r), (240, 250, 255, 220))
+        return c
+    return [(images[0][0], board()), (images[1][0], figure(24, 36, (60, 140, 180), (240, 200, 80))),
+            (images[2][0], spray())]
+
+
+def puzzle_appear_sams():
+    # A newly discovered piece rises out of a glowing bloom ("01", once, about
+    # 3 s), hovers ("02", looped) and flies off as the bloom closes ("03",
+    # once). The piece's place is the GUI sheet's placeholder, which the
+    # discovery popup swaps for the piece's own picture.
+    images_of = lambda placeholder: [("puzzle_appear_bloom_160x160.png", 160, 160), (placeholder, 100, 100),
+                                     ("puzzle_appear_spark_24x24.png", 24, 24)]
+
+    def at(f):
+        out = []
+        if f < 72:
+            t = f / 71.0
+            bloom, piece_y, piece_s = ease(t * 2), mix(200, 150, ease((t - 0.3) / 0.7)), ease((t - 0.3) / 0.4)
+        elif f < 96:
+            a = (f - 72) / 24.0 * 2 * math.pi
+            bloom, piece_y, piece_s = 1.0 + 0.03 * math.sin(a), 150 + 3 * math.sin(a), 1.0
+        else:
+            t = (f - 96) / 15.0
+            bloom, piece_y, piece_s = 1.0 - ease(t), mix(150, 40, ease(t)), 1.0 - 0.6 * ease(t)
+        out.append(sam_sprite(1, 0, 150, 170, max(bloom, 0.01), f * 3))
+        if piece_s > 0.01:
+            out.append(sam_sprite(2, 1, 150, piece_y, piece_s))
+        for k in range(4):
+            a = k * math.pi / 2 + f * 0.08
+            out.append(sam_sprite(10 + k, 2, 150 + math.cos(a) * 70 * bloom, 170 + math.sin(a) * 50 * bloom, 0.8,
+                                  alpha=200 * min(bloom, 1.0)))
+        return out
+    for name, placeholder in (("puzzle_appear.sam", "puzzle_appear_100x100.png"),
+                              ("puzzle_appear_2.sam", "puzzle_appear_2_100x100.png")):
+        write_sam(name, 24, (300, 300), images_of(placeholder), [("01", 0), ("02", 72), ("03", 96)], at, 112)
+
+    def bloom():
+        c = RectCanvas(160, 160)
+        for k in range(8):
+            a = k * math.pi / 4
+            x, y = 80 + math.cos(a) * 44, 80 + math.sin(a) * 44
+            c.paint(ellipse(x, y, 34, 16, a), (255, 232, 150, 150))
+        c.paint(circle(80, 80, 40), radial(80, 80, 40, (255, 255, 230, 255), (255, 210, 90, 120)))
+        return c
+    return [("puzzle_appear_bloom_160x160.png", bloom()), ("puzzle_appear_spark_24x24.png", sparkle(24))]
+
+
 # --- writing ---
 
 def main(only):
     taken = frames_elsewhere()
-    workers, walker_names = worker_frames()
-    collections = collection_frames()
     sheets = {
-        "buildings": building_frames(),
-        "Animations_Village": herald_sam() + flag_sam(),
-        "background": background_frames(),
-        "tools": tool_frames(),
-        "workers": workers,
-        "puzzles": puzzle_frames(),
-        "Animations_Puzzles": booster_popup_sam() + research_sam(),
-        "resources": resource_frames(taken),
-        "walkers": walker_frames(walker_names),
-        "collections_field": collections[1],
-        "collections_mine": collections[2],
-        "collections_sea": collections[3],
-        "coatOfArms": coat_frames(),
+        "buildings": building_frames,
+        "Animations_Village": lambda: herald_sam() + flag_sam() + exclamation_sams() + build_sam() + paint_sam() + surfer_sam(),
+        "background": background_frames,
+        "tools": tool_frames,
+        "workers": lambda: worker_frames()[0],
+        "puzzles": puzzle_frames,
+        "Animations_Puzzles": lambda: booster_popup_sam() + research_sam() + puzzle_appear_sams(),
+        "resources": lambda: resource_frames(taken),
+        "walkers": lambda: walker_frames(worker_frames()[1]),
+        "collections_field": lambda: collection_frames()[1],
+        "collections_mine": lambda: collection_frames()[2],
+        "collections_sea": lambda: collection_frames()[3],
+        "coatOfArms": coat_frames,
     }
     seen = {}
     for sheet in SHEETS:
         if only and sheet not in only:
             continue
         kept = []
-        for name, canvas in sheets[sheet]:
+        for name, canvas in sheets[sheet]():
             if name in taken:
                 print(f"{sheet}: {name} stays in {taken[name]}", file=sys.stderr)
                 continue

@@ -274,8 +274,8 @@ TEST_F(AtlasContentTest, EveryPiecePictureNamedBesideTheBoardIsInASheet)
     expectFrames(named);
 }
 
-// Reads one .sam file's image table without binding it to the frame cache.
-std::vector<std::string> samImages(const fs::path& file)
+// Reads one .sam file without binding it to the frame cache.
+SamAnim::AnimationData readSam(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -283,25 +283,49 @@ std::vector<std::string> samImages(const fs::path& file)
     std::string reason;
     EXPECT_TRUE(SamAnim::ParseAnimationBytes(bytes.data(), bytes.size(), "", false, data, &reason))
         << file << ": " << reason;
-    std::vector<std::string> names;
-    for (const SamAnim::AnimationImage& image : data.images)
-        names.push_back(image.name);
-    return names;
+    return data;
 }
 
-TEST_F(AtlasContentTest, TheAnimationsOfTheSheetsFindEveryImage)
+TEST_F(AtlasContentTest, ThePuzzleAndVillageAnimationsHaveTheirSectionsAndImages)
 {
-    // The puzzle and village animations the game plays, whose images live in
-    // the two animation sheets the loading steps read.
-    const std::vector<std::string> animations = {"UI_booster_popup.sam", "almanac_research_anim.sam", "herold.sam",
-                                                 "building_town_hall_flag.sam"};
-    for (const std::string& name : animations) {
-        const fs::path file = datatest::realBundle() / "Animations" / name;
-        ASSERT_TRUE(fs::exists(file)) << name;
-        const std::vector<std::string> images = samImages(file);
-        EXPECT_FALSE(images.empty()) << name;
-        for (const std::string& image : images)
-            EXPECT_TRUE(frames.count(image)) << name << " draws " << image << ", which is in no sheet";
+    // The animations whose images live in the two animation sheets the
+    // loading steps read, with the sections the game plays, and the image a
+    // player swaps for another picture.
+    struct Case {
+        const char* file;
+        std::vector<std::string> sections;
+        const char* swapped;
+    };
+    const Case cases[] = {
+        {"UI_booster_popup.sam", {"01"}, nullptr},
+        {"almanac_research_anim.sam", {"01"}, nullptr},
+        {"puzzle_appear.sam", {"01", "02", "03"}, "puzzle_appear_100x100.png"},
+        {"puzzle_appear_2.sam", {"01", "02", "03"}, "puzzle_appear_2_100x100.png"},
+        {"herold.sam", {"01", "02"}, nullptr},
+        {"building_town_hall_flag.sam", {"01"}, nullptr},
+        {"exclamation.sam", {"01"}, nullptr},
+        {"exclamation_02.sam", {"01"}, nullptr},
+        {"build_animation.sam", {"build"}, nullptr},
+        {"paint_animation.sam", {"01"}, nullptr},
+        {"surfer.sam", {"01", "02"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = datatest::realBundle() / "Animations" / c.file;
+        ASSERT_TRUE(fs::exists(file)) << c.file;
+        const SamAnim::AnimationData data = readSam(file);
+        std::vector<std::string> sections;
+        for (const SamAnim::AnimationSection& section : data.sections) {
+            sections.push_back(section.name);
+            EXPECT_GE(section.lastFrame, section.firstFrame) << c.file << " section " << section.name << " is empty";
+        }
+        EXPECT_EQ(sections, c.sections) << c.file;
+        ASSERT_FALSE(data.images.empty()) << c.file;
+        bool swapped = c.swapped == nullptr;
+        for (const SamAnim::AnimationImage& image : data.images) {
+            EXPECT_TRUE(frames.count(image.name)) << c.file << " draws " << image.name << ", which is in no sheet";
+            swapped = swapped || image.name == c.swapped;
+        }
+        EXPECT_TRUE(swapped) << c.file << " lacks the picture " << c.swapped;
     }
 }
 
