@@ -19,6 +19,8 @@
 #include "Scenes/SpecialOfferPopupData.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
 #include "Stand-ins/RemoteConfigurationStandIn.h"
+#include "Stand-ins/EnterSeaPopupStandIn.h"
+#include "Stand-ins/ShopPopupStandIn.h"
 #include "Stand-ins/SpecialOfferPopupStandIn.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
 #include "UI/BottomMenuBar.h"
@@ -302,6 +304,8 @@ void MWScene::PushPopup(MWPopup* popup)
     if (MWPopup* top = GetTopPopup()) {
         if (popup->mbDisableTouchBelow)
             top->SetTouchEnabled(false);
+        // A companion leaves the popup it serves usable beneath it.
+        EnableUnderCompanion(top, popup->GetPopupType());
     } else if (IsSlowDevice()) {
         PostSceneEvent(kORVEventHaltAnimations, "Halt village animations", false);
     }
@@ -337,6 +341,31 @@ void MWScene::OnPopupOpened(MWPopup* popup)
     if (popup->mbRemoveAfterHide)
         return;
     popup->SetTouchEnabled(popup == GetTopPopup());
+    // The served popup's own opening may have turned it off again.
+    const MWPopupType type = popup->GetPopupType();
+    const MWPopupType served = ServedByCompanion(type);
+    const int servedIndex = served ? IndexOfPopup(served) : -1;
+    if (servedIndex >= 0 && servedIndex < IndexOfPopup(type))
+        EnableUnderCompanion(mPopups[static_cast<size_t>(servedIndex)], type);
+}
+
+MWPopupType MWScene::ServedByCompanion(MWPopupType companion)
+{
+    switch (companion) {
+    case 2: return 1; // a shop companion over the village shop
+    case 9: return 8; // the ship-loading popup over the enter-sea popup
+    default: return 0;
+    }
+}
+
+void MWScene::EnableUnderCompanion(MWPopup* served, MWPopupType companion)
+{
+    if (!served || served->GetPopupType() != ServedByCompanion(companion))
+        return;
+    if (auto* shop = dynamic_cast<ShopPopupStandIn*>(served))
+        shop->SetControlsEnabled(true);
+    else if (auto* sea = dynamic_cast<EnterSeaPopupStandIn*>(served))
+        sea->SetMenuEnabled(true);
 }
 
 void MWScene::OnPopupWillHide(MWPopup* popup)

@@ -177,6 +177,11 @@ private:
     bool IsRecordQueued(const PopupData* data) const;
     void DeleteUnlessQueued(PopupData* data);
     bool CanEnableNotifications() const;
+    // The type a companion popup serves (1 for a shop companion, 8 for the
+    // ship-loading popup), 0 for any other type.
+    static MWPopupType ServedByCompanion(MWPopupType companion);
+    // Turns on the controls of the served popup under its companion.
+    static void EnableUnderCompanion(MWPopup* served, MWPopupType companion);
     void PostSceneEvent(int type, const char* name, bool withScene);
 
     kiln::EventListenerKeyboard* mpKeyboardListener = nullptr;

@@ -12,6 +12,12 @@
 #include "Scenes/InAppPopupData.h"
 #include "Scenes/IntBoolData.h"
 #include "Scenes/SpecialOfferPopupData.h"
+#include "Stand-ins/BottomBarPopupDataStandIn.h"
+#include "Stand-ins/EnterSeaPopupStandIn.h"
+#include "Stand-ins/EnterSeaResourceLoadPopupDataStandIn.h"
+#include "Stand-ins/EnterSeaResourceLoadPopupStandIn.h"
+#include "Stand-ins/RateGamePopupStandIn.h"
+#include "Stand-ins/ShopPopupStandIn.h"
 #include "Stand-ins/SpecialOfferPopupStandIn.h"
 #include "Stand-ins/NotificationsStandIn.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
@@ -36,6 +42,13 @@ bool HasVillageRecord(const PopupData* data)
     return record && record->mpVillage;
 }
 
+// The ship-loading popup's record with its village.
+bool HasShipLoadingRecord(const PopupData* data)
+{
+    auto* record = dynamic_cast<const EnterSeaResourceLoadPopupData*>(data);
+    return record && record->mpVillage;
+}
+
 // Types admitted only with a record of their own kind: a refusal for want
 // of that record stands for good, so such a request never waits.
 bool IsRecordRefusedForGood(MWPopupType type, const PopupData* data)
@@ -45,6 +58,10 @@ bool IsRecordRefusedForGood(MWPopupType type, const PopupData* data)
         return !HasVillageRecord(data);
     case 7:
         return dynamic_cast<const BoardFinishedData*>(data) == nullptr;
+    case 1:
+        return dynamic_cast<const VillageShopPopupData*>(data) == nullptr;
+    case 9:
+        return !HasShipLoadingRecord(data);
     default:
         return false;
     }
@@ -99,10 +116,16 @@ bool MWScene::CanAddPopup(MWPopupType type, PopupData* data)
     const bool free = IsStackFree();
     const bool noticeShown = NotificationsStandIn::IsNoticeShown();
     switch (type) {
-    case 1:
-        // Another tab of an open shop is a tab switch; shops arrive with the
-        // shop issue.
-        return empty || (FindPopup(1) == nullptr && free);
+    case 1: {
+        if (empty)
+            return true;
+        // Another tab of an open shop is a tab switch.
+        if (auto* shop = dynamic_cast<ShopPopupStandIn*>(FindPopup(1))) {
+            auto* record = dynamic_cast<VillageShopPopupData*>(data);
+            return record && shop->IsOtherTab(record->miCategory);
+        }
+        return free;
+    }
     case 2:
         return HasVillageRecord(data) && (free || topType == 1);
     case 3: case 4: case 5:
@@ -114,7 +137,7 @@ bool MWScene::CanAddPopup(MWPopupType type, PopupData* data)
     case 8: case 11:
         return free && HasVillageRecord(data);
     case 9:
-        return false;
+        return top && topType == 8 && HasShipLoadingRecord(data);
     case 10:
         return topType != 10;
     case 12: case 13: case 14: case 19: case 26: case 27: case 28: case 29: case 36:
@@ -206,6 +229,14 @@ MWScene::AddResult MWScene::AddPopup(MWPopupType type, PopupData* data)
     if (type == 38 || type == 39)
         if (Profile* profile = Profile::getInstance())
             profile->InAppPopupSource = "Popup promo";
+    // A shop asked for over an open shop switches that shop's tab.
+    if (type == 1)
+        if (auto* shop = dynamic_cast<ShopPopupStandIn*>(FindPopup(1))) {
+            auto* record = dynamic_cast<VillageShopPopupData*>(data);
+            return record && shop->SelectTab(record->miCategory) ? AddResult::Opened : AddResult::NotCreated;
+        }
+    // The ship-loading popup opens just below the enter-sea popup it loads.
+    MWPopup* below = GetTopPopup();
     MWPopup* popup = CreatePopup(type, data);
     if (!popup)
         return AddResult::NotCreated;
@@ -217,6 +248,17 @@ MWScene::AddResult MWScene::AddPopup(MWPopupType type, PopupData* data)
     case 12: case 23: position = VisibleCentre(); break;
     case 47: position = kiln::Vec2(win.width / 2, win.height / 2 - 31); break;
     case 48: position = kiln::Vec2(win.width / 2, win.height / 2 - 25); break;
+    case 9:
+        if (below)
+            position = below->getPosition() + kiln::Vec2(0, -20);
+        break;
+    case 10:
+        // A book: its side tabs stick out to the left.
+        if (auto* shop = dynamic_cast<ShopPopupStandIn*>(popup)) {
+            const float g = shop->GetTabOffset();
+            position = kiln::Vec2(win.width / 2 + g / 2, win.height / 2 - g / 2);
+        }
+        break;
     default: break;
     }
     popup->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
@@ -252,8 +294,8 @@ bool MWScene::CanCreatePopupType(MWPopupType type) const
     // The popup classes of the UI kit; the others arrive with the later
     // issues and join here and in CreatePopup as they land.
     switch (type) {
-    case 6: case 15: case 19: case 20: case 21: case 22: case 24: case 26: case 27: case 28: case 30: case 32: case 37: case 40: case 41:
-    case 38: case 43: case 45: case 46: case 49: case 52:
+    case 1: case 6: case 8: case 9: case 10: case 15: case 19: case 20: case 21: case 22: case 24: case 26: case 27: case 28:
+    case 30: case 32: case 37: case 38: case 39: case 40: case 41: case 43: case 45: case 46: case 49: case 52:
         return true;
     default:
         return false;
@@ -333,6 +375,34 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
             return nullptr;
         return SpecialOfferPopupStandIn::create(this, record->mpOffer, record->mbFlag);
     }
+    case 1: {
+        auto* record = dynamic_cast<VillageShopPopupData*>(data);
+        if (!record)
+            return nullptr;
+        return ShopPopupStandIn::create(this, 1, record->miCategory, record->miEntity);
+    }
+    case 10: {
+        // Without a record, the first tab; the purchase source stays.
+        auto* record = dynamic_cast<InAppPopupData*>(data);
+        return ShopPopupStandIn::create(this, 10, record ? record->miTab : 0, -1);
+    }
+    case 8: {
+        auto* record = dynamic_cast<VillagePopupData*>(data);
+        if (!record || !record->mpVillage)
+            return nullptr;
+        return EnterSeaPopupStandIn::create(this, record->mpVillage);
+    }
+    case 9: {
+        auto* record = dynamic_cast<EnterSeaResourceLoadPopupData*>(data);
+        auto* opener = dynamic_cast<EnterSeaPopupStandIn*>(GetTopPopup());
+        if (!record || !opener)
+            return nullptr;
+        return EnterSeaResourceLoadPopupStandIn::create(this, opener, record->mpVillage, record->miGroup,
+                                                        record->mpCurrent, record->miSlotMaxLevel, record->mbGuided);
+    }
+    case 39:
+        // Reads no record.
+        return RateGamePopupStandIn::create(this);
     case 49: {
         auto* record = dynamic_cast<IntBoolData*>(data);
         if (!record)

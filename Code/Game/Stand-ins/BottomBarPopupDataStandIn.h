@@ -1,8 +1,10 @@
 #pragma once
 // Stand-ins for the records of the popups the bottom bar opens (almanac,
-// village shop, share, in-app store) until those popups define them.
+// village shop, share) until those popups define them; the in-app store
+// takes the scene's own InAppPopupData.
 #include <string>
 
+#include "Scenes/InAppPopupData.h"
 #include "UI/MWPopup.h"
 
 class VillageDefinition;
@@ -26,11 +28,4 @@ class SharePopupData : public PopupData {
 public:
     explicit SharePopupData(int type) : miShareType(type) {}
     int miShareType = 0;
-};
-
-class InAppPopupData : public PopupData {
-public:
-    InAppPopupData(int tab, std::string source) : miTab(tab), mSource(std::move(source)) {}
-    int miTab = 0;
-    std::string mSource;
 };

@@ -41,8 +41,13 @@ public:
     bool init() override;
 
     virtual void ShowPopup(float duration);
-    // The scene's name for ShowPopup.
-    void Show(float duration) { ShowPopup(duration); }
+    // The scene's name for ShowPopup. A popup shown this way reports its
+    // hiding also when its own ShowPopup replaces the base's entrance.
+    void Show(float duration)
+    {
+        mbWasShown = true;
+        ShowPopup(duration);
+    }
     virtual void Hide(bool removeAfterHide, float duration);
     // Each popup turns its own touch handling on or off.
     virtual void SetTouchEnabled(bool enable) = 0;

@@ -1,0 +1,349 @@
+// The popups of the shop and the enter-sea screen as the scene base treats
+// them, and the rate prompt after a level-up, driven by touches through the
+// GL view: a shop asked for over an open shop switches its tab, the popup a
+// companion serves stays usable beneath it (and only beneath a companion),
+// the ship-loading popup opens just below its enter-sea popup and goes with
+// it, and the rate prompt follows the level-up when the profile wants it.
+#include <gtest/gtest.h>
+
+#include "GameSceneFixture.h"
+#include "OptionsTouch.h"
+#include "Data/InAppDefinition.h"
+#include "Scenes/InAppPopupData.h"
+#include "Stand-ins/BottomBarPopupDataStandIn.h"
+#include "Stand-ins/EnterSeaPopupStandIn.h"
+#include "Stand-ins/EnterSeaResourceLoadPopupDataStandIn.h"
+#include "Stand-ins/EnterSeaResourceLoadPopupStandIn.h"
+#include "Stand-ins/InAppStandIn.h"
+#include "Stand-ins/RateGamePopupStandIn.h"
+#include "Stand-ins/ShopPopupStandIn.h"
+#include "Stand-ins/VillagePopupDataStandIn.h"
+#include "UI/LevelUpPopup.h"
+#include "kiln/2d/Menu.h"
+#include "kiln/2d/SpriteFrameCache.h"
+
+using namespace gametest;
+
+namespace {
+
+// A game scene with the game's own factory that notes its input switches.
+class FactoryScene : public MWScene {
+public:
+    static FactoryScene* create()
+    {
+        auto* scene = new FactoryScene();
+        scene->init();
+        scene->autorelease();
+        scene->RegisterEventTypes();
+        return scene;
+    }
+    VillageDefinition* GetVillageDefinition() override { return nullptr; }
+    void SetInteractive(bool interactive) override { interactiveCalls.push_back(interactive); }
+    void OnKeyboardKey(kiln::EventKeyboard::KeyCode, kiln::Event*) override {}
+    std::vector<bool> interactiveCalls;
+
+private:
+    FactoryScene()
+        : MWScene(2)
+    {
+    }
+};
+
+// A popup of any type with a button of its own and no touch listener, as
+// the shop's companions are: touches outside its button reach the popups
+// beneath.
+class SidePopup : public MWPopup {
+public:
+    SidePopup(MWScene* scene, MWPopupType type)
+        : MWPopup(scene, type)
+    {
+        init();
+        setContentSize(kiln::Size(160, 60));
+        mpMenu = kiln::Menu::create();
+        mpMenu->setPosition(kiln::Vec2(0, 0));
+        addChild(mpMenu);
+        autorelease();
+    }
+    void SetTouchEnabled(bool enable) override
+    {
+        mbTouchEnabled = enable;
+        mpMenu->setEnabled(enable);
+    }
+    kiln::Menu* mpMenu;
+};
+
+class PopupCompanionsTest : public GameSceneFixture {
+protected:
+    void SetUp() override
+    {
+        GameSceneFixture::SetUp();
+        Loading::LoadGlobalAtlases();
+        DefinitionsManager::create();
+        DefinitionsManager::getInstance()->LoadStaticDefinitions();
+        DefinitionsManager::getInstance()->LoadDynamicDefinitions();
+        InAppStandIn::getInstance()->Reset();
+        InAppStandIn::getInstance()->journal.clear();
+        scene_ = FactoryScene::create();
+        showScene(scene_);
+    }
+    void TearDown() override
+    {
+        InAppStandIn::destroy();
+        GameSceneFixture::TearDown();
+        kiln::SpriteFrameCache::destroyInstance();
+    }
+    void tap(kiln::Node* node)
+    {
+        ASSERT_NE(node, nullptr);
+        const kiln::Vec2 at = centreOf(node);
+        touchAt(_glView, static_cast<float>(_windowHeight), at, false);
+        frame();
+        touchAt(_glView, static_cast<float>(_windowHeight), at, true);
+        advance(0.3);
+    }
+    // Adds the popup the way the factory does (z-order, tag, stack, show).
+    void addOnTop(MWPopup* popup, kiln::Vec2 at)
+    {
+        popup->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+        popup->setPosition(at);
+        scene_->addChild(popup, MWScene::kFirstPopupZOrder + MWScene::kPopupZOrderStep * scene_->GetPopupCount(),
+                         MWScene::kPopupTag);
+        scene_->PushPopup(popup);
+        popup->Show(0.2f);
+        advance(0.3);
+    }
+    ShopPopupStandIn* openShop(int tab)
+    {
+        EXPECT_TRUE(scene_->TryToAddPopup(1, new VillageShopPopupData(tab, -1), false));
+        advance(0.3);
+        return dynamic_cast<ShopPopupStandIn*>(scene_->FindPopup(1));
+    }
+    VillageDefinition* village() { return DefinitionsManager::getInstance()->GetVillageDefinition(1); }
+
+    FactoryScene* scene_ = nullptr;
+};
+
+TEST_F(PopupCompanionsTest, AShopAskedForOverAnOpenShopSwitchesItsTab)
+{
+    ShopPopupStandIn* shop = openShop(0);
+    ASSERT_NE(shop, nullptr);
+    const kiln::Size win = _director->getWinSize();
+    EXPECT_EQ(shop->getPosition(), kiln::Vec2(win.width / 2, 0.52f * win.height));
+    EXPECT_FALSE(shop->mbBackgroundShadow);
+
+    EXPECT_TRUE(scene_->TryToAddPopup(1, new VillageShopPopupData(3, -1), false));
+    EXPECT_EQ(shop->GetTab(), 3);
+    EXPECT_EQ(scene_->GetPopupCount(), 1) << "no second shop";
+    // The tab it already shows: refused, nothing changes, nothing waits.
+    EXPECT_FALSE(scene_->TryToAddPopup(1, new VillageShopPopupData(3, -1), false));
+    EXPECT_FALSE(scene_->TryToAddPopup(1, nullptr, true)) << "a shop request without its record";
+    EXPECT_EQ(shop->GetTab(), 3);
+    EXPECT_FALSE(scene_->HasQueuedPopups());
+    EXPECT_EQ(CountedData::sAlive, 0);
+
+    // Its own tab buttons switch it too, and its close button closes it.
+    tap(shop->GetTabButton(1));
+    EXPECT_EQ(shop->GetTab(), 1);
+    tap(shop->GetCloseButton());
+    EXPECT_EQ(scene_->FindPopup(1), nullptr);
+}
+
+TEST_F(PopupCompanionsTest, TheShopStaysUsableOnlyUnderItsCompanion)
+{
+    struct Case {
+        int over;
+        bool usable;
+    };
+    for (const Case& c : {Case{2, true}, Case{12, false}}) {
+        ShopPopupStandIn* shop = openShop(0);
+        ASSERT_NE(shop, nullptr);
+        const kiln::Size win = _director->getWinSize();
+        auto* companion = new SidePopup(scene_, c.over);
+        addOnTop(companion, kiln::Vec2(win.width / 2, win.height - 40));
+        ASSERT_EQ(scene_->GetTopPopup(), companion);
+        EXPECT_EQ(shop->AreControlsEnabled(), c.usable) << c.over;
+
+        tap(shop->GetTabButton(4));
+        EXPECT_EQ(shop->GetTab(), c.usable ? 4 : 0) << "a tap on the shop under a popup of type " << c.over;
+
+        // The shop takes what is over it down with it (the test closes the
+        // other kind itself).
+        if (!c.usable)
+            scene_->ClosePopup(c.over);
+        advance(0.3);
+        scene_->ClosePopup(1);
+        advance(0.3);
+        EXPECT_FALSE(scene_->HasOpenPopups()) << c.over;
+    }
+}
+
+TEST_F(PopupCompanionsTest, TheInAppShopOpensAsABookOnItsTab)
+{
+    const kiln::Size win = _director->getWinSize();
+    Profile::getInstance()->InAppPopupSource = "earlier";
+    ASSERT_TRUE(scene_->TryToAddPopup(10, nullptr, false));
+    auto* store = dynamic_cast<ShopPopupStandIn*>(scene_->GetTopPopup());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetTab(), 0);
+    EXPECT_EQ(Profile::getInstance()->InAppPopupSource, "earlier") << "no record keeps the source";
+    const float g = ShopPopupStandIn::kTabOffset;
+    EXPECT_EQ(store->getPosition(), kiln::Vec2(win.width / 2 + g / 2, win.height / 2 - g / 2));
+    EXPECT_TRUE(store->mbBackgroundShadow);
+    EXPECT_FALSE(scene_->TryToAddPopup(10, new InAppPopupData(2, "again"), true)) << "never over itself";
+    advance(0.3);
+    scene_->ClosePopup(10);
+    advance(0.6);
+    ASSERT_NE(scene_->FindPopup(10), nullptr) << "the waiting request opens once the store has gone";
+    EXPECT_EQ(static_cast<ShopPopupStandIn*>(scene_->FindPopup(10))->GetTab(), 2);
+    EXPECT_EQ(Profile::getInstance()->InAppPopupSource, "again");
+}
+
+TEST_F(PopupCompanionsTest, TheEnterSeaPopupStaysUsableUnderItsShipLoading)
+{
+    ASSERT_TRUE(scene_->TryToAddPopup(8, new VillagePopupData(0, village(), true), false));
+    advance(0.3);
+    auto* sea = dynamic_cast<EnterSeaPopupStandIn*>(scene_->GetTopPopup());
+    ASSERT_NE(sea, nullptr);
+    EXPECT_TRUE(sea->mbBackgroundShadow);
+    scene_->interactiveCalls.clear();
+
+    // A cargo slot opens the ship-loading popup just below the sea popup.
+    tap(sea->GetSlotButton(2));
+    auto* loading = dynamic_cast<EnterSeaResourceLoadPopupStandIn*>(scene_->GetTopPopup());
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->GetOpener(), sea);
+    EXPECT_EQ(loading->GetGroup(), 2);
+    EXPECT_EQ(loading->getPosition(), sea->getPosition() + kiln::Vec2(0, -20));
+    EXPECT_TRUE(loading->mbBackgroundShadow);
+    EXPECT_EQ(loading->getLocalZOrder(), 43);
+    EXPECT_TRUE(scene_->interactiveCalls.empty()) << "the ship-loading popup leaves the scene's input alone";
+    EXPECT_TRUE(sea->IsMenuEnabled());
+
+    // The other slot is still there to tap; a second loading popup is refused.
+    tap(sea->GetSlotButton(1));
+    EXPECT_EQ(scene_->GetPopupCount(), 2);
+    EXPECT_EQ(scene_->GetTopPopup(), loading);
+
+    // Closing the loading popup gives the sea popup back its input.
+    tap(loading->GetCloseButton());
+    EXPECT_EQ(scene_->GetTopPopup(), sea);
+    EXPECT_TRUE(sea->IsMenuEnabled());
+
+    // With a loading popup open, the sea popup's close takes both down.
+    tap(sea->GetSlotButton(1));
+    ASSERT_EQ(scene_->GetPopupCount(), 2);
+    tap(sea->GetCloseButton());
+    advance(0.3);
+    EXPECT_FALSE(scene_->HasOpenPopups());
+    EXPECT_EQ(CountedData::sAlive, 0);
+}
+
+TEST_F(PopupCompanionsTest, AShipLoadingPopupNeedsItsSeaPopupAndItsVillage)
+{
+    // The enter-sea popup asks for its loading popup without waiting; a
+    // record without its village could never open and is never queued.
+    struct Case {
+        bool seaOpen;
+        VillageDefinition* village;
+        bool queue;
+        const char* what;
+    };
+    for (const Case& c : {Case{false, village(), false, "no enter-sea popup under it"},
+                          Case{true, nullptr, true, "a record without its village"}}) {
+        if (c.seaOpen) {
+            ASSERT_TRUE(scene_->TryToAddPopup(8, new VillagePopupData(0, village(), true), false));
+            advance(0.3);
+        }
+        EXPECT_FALSE(scene_->TryToAddPopup(9, new EnterSeaResourceLoadPopupData(nullptr, c.village, 1, nullptr, 0, false),
+                                           c.queue))
+            << c.what;
+        EXPECT_FALSE(scene_->TryToAddPopup(9, new CountedData(), true)) << c.what;
+        EXPECT_EQ(scene_->FindPopup(9), nullptr) << c.what;
+        EXPECT_FALSE(scene_->HasQueuedPopups()) << "never waits: " << c.what;
+        EXPECT_EQ(CountedData::sAlive, 0) << c.what;
+    }
+    EXPECT_FALSE(scene_->TryToAddPopup(8, new VillagePopupData(0, nullptr, false), true)) << "the sea needs its village";
+    EXPECT_FALSE(scene_->HasQueuedPopups());
+}
+
+class RatePromptTest : public PopupCompanionsTest {
+protected:
+    // Opens the level-up popup and answers it as the player does.
+    void levelUpAndContinue()
+    {
+        ASSERT_TRUE(scene_->TryToAddPopup(6, new VillagePopupData(0, village(), false), false));
+        advance(1.0);
+        auto* levelUp = dynamic_cast<LevelUpPopup*>(scene_->GetTopPopup());
+        ASSERT_NE(levelUp, nullptr);
+        if (!levelUp->GetContinueButton()->isEnabled() && !levelUp->GetTilesContainer()->getChildren().empty())
+            tap(levelUp->GetTilesContainer()->getChildren().front());
+        ASSERT_TRUE(levelUp->GetContinueButton()->isEnabled());
+        tap(levelUp->GetContinueButton());
+        advance(0.3);
+        EXPECT_EQ(scene_->FindPopup(6), nullptr);
+    }
+    RateGamePopupStandIn* prompt() { return dynamic_cast<RateGamePopupStandIn*>(scene_->FindPopup(39)); }
+};
+
+TEST_F(RatePromptTest, ThePromptFollowsTheLevelUpAndItsAnswerIsKept)
+{
+    struct Case {
+        bool rate;
+        bool showAfter;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}}) {
+        Profile* profile = Profile::getInstance();
+        profile->ShowRateGamePopup = true;
+        profile->RateGamePopupDue = true;
+        profile->RateGameReminderCount = 0;
+        profile->InAppPopupSource = "shop";
+        InAppStandIn::getInstance()->journal.clear();
+        levelUpAndContinue();
+        RateGamePopupStandIn* rate = prompt();
+        ASSERT_NE(rate, nullptr) << "the prompt follows the level-up";
+        const InAppDefinition* product = rate->GetRateDefinition();
+        EXPECT_EQ(product->category, 7);
+        EXPECT_EQ(rate->getPosition(), kiln::Vec2(_director->getWinSize().width / 2, _director->getWinSize().height / 2));
+        EXPECT_TRUE(rate->mbBackgroundShadow);
+        EXPECT_EQ(profile->InAppPopupSource, "Popup promo");
+        EXPECT_EQ(profile->RateGameReminderCount, 1) << "the showing is recorded";
+        EXPECT_FALSE(profile->RateGamePopupDue);
+
+        tap(c.rate ? rate->GetRateButton() : rate->GetCloseButton());
+        EXPECT_EQ(prompt(), nullptr);
+        EXPECT_EQ(profile->ShowRateGamePopup, c.showAfter);
+        const auto& journal = InAppStandIn::getInstance()->journal;
+        std::string calls;
+        for (const std::string& line : journal)
+            calls += line + "; ";
+        const std::string handed = "InitializeInApps " + std::string(product->downloadable ? "store " : "no-store ") +
+                                   std::to_string(product->id) + ";";
+        if (c.rate)
+            EXPECT_NE(calls.find(handed), std::string::npos) << "the rate product goes to the in-app layer: " << calls;
+        else
+            EXPECT_EQ(calls.find("InitializeInApps"), std::string::npos) << calls;
+
+        // Not again in the same run: the due flag has gone.
+        levelUpAndContinue();
+        EXPECT_EQ(prompt(), nullptr);
+        EXPECT_FALSE(scene_->HasQueuedPopups());
+    }
+}
+
+TEST_F(RatePromptTest, WithoutARateProductNothingIsShownOrRecorded)
+{
+    for (const auto& [id, product] : DefinitionsManager::getInstance()->GetInApps())
+        if (product->category == RateGamePopupStandIn::kRateCategory)
+            product->category = 0;
+    Profile* profile = Profile::getInstance();
+    profile->ShowRateGamePopup = true;
+    profile->RateGamePopupDue = true;
+    profile->RateGameReminderCount = 0;
+    levelUpAndContinue();
+    EXPECT_EQ(prompt(), nullptr);
+    EXPECT_EQ(profile->RateGameReminderCount, 0);
+    EXPECT_TRUE(profile->ShouldShowRateGamePopup());
+    EXPECT_FALSE(scene_->HasQueuedPopups()) << "a prompt that cannot be made does not wait";
+}
+
+} // namespace
