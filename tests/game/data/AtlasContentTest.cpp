@@ -29,6 +29,7 @@
 #include "DataTestSupport.h"
 #include "kiln/base/Value.h"
 #include "kiln/platform/FileUtils.h"
+#include "kiln/platform/Image.h"
 
 namespace {
 
@@ -177,6 +178,33 @@ TEST_F(AtlasContentTest, EverySheetTheLoadingStepsReadExistsAndStaysSmall)
         fs::path image = path;
         EXPECT_TRUE(fs::exists(image.replace_extension(".png"))) << file;
     }
+}
+
+TEST_F(AtlasContentTest, TheBackdropsAreOpaqueForTheirSixteenBitTexture)
+{
+    // The background sheet loads as RGB565, which has no alpha: a clear
+    // pixel in one of its pictures would show as black.
+    kiln::FileUtils* files = kiln::FileUtils::getInstance();
+    const fs::path sheet = datatest::realBundle() / "Atlases" / "background.plist";
+    const kiln::ValueMap plist = files->getValueMapFromFile(sheet.string());
+    auto* image = new kiln::Image();
+    ASSERT_TRUE(image->initWithImageFile((datatest::realBundle() / "Atlases" / "background.png").string()));
+    ASSERT_TRUE(image->hasAlpha());
+    const int width = image->getWidth();
+    const unsigned char* pixels = image->getData();
+    const kiln::ValueMap& frames = plist.at("frames").asValueMap();
+    ASSERT_FALSE(frames.empty());
+    for (const auto& [name, value] : frames) {
+        int x = 0, y = 0, w = 0, h = 0;
+        const std::string rect = value.asValueMap().at("frame").asString();
+        ASSERT_EQ(std::sscanf(rect.c_str(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h), 4) << name;
+        int clear = 0;
+        for (int row = y; row < y + h; ++row)
+            for (int column = x; column < x + w; ++column)
+                clear += pixels[(static_cast<size_t>(row) * width + column) * 4 + 3] != 255 ? 1 : 0;
+        EXPECT_EQ(clear, 0) << name << " has pixels that are not opaque";
+    }
+    image->release();
 }
 
 TEST_F(AtlasContentTest, EveryEntityPictureTheTablesNameIsInASheet)
