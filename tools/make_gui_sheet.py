@@ -307,6 +307,24 @@ def coat_of_arms_default():
     return c
 
 
+def play_games_icon(size=56):
+    # The game-services button: a green roundel with a white game pad.
+    c = canvas(size, size)
+    r = size / 2
+    c.paint(circle(r, r, r - 1), (40, 110, 50))
+    c.paint(circle(r, r, r - 4), radial(r, r - 6, r, (150, 220, 110), (60, 160, 70)))
+    pad = union(capsule(size * 0.22, r, size * 0.78, r, size * 0.16),
+                circle(size * 0.30, r + size * 0.08, size * 0.13), circle(size * 0.70, r + size * 0.08, size * 0.13))
+    c.paint(pad, (250, 250, 245))
+    c.paint(polygon([(size * 0.26, r - 2), (size * 0.38, r - 2), (size * 0.38, r + 2), (size * 0.26, r + 2)]),
+            (40, 110, 50))
+    c.paint(polygon([(size * 0.30, r - 6), (size * 0.34, r - 6), (size * 0.34, r + 6), (size * 0.30, r + 6)]),
+            (40, 110, 50))
+    c.paint(circle(size * 0.66, r - 1, 2.5), (220, 60, 50))
+    c.paint(circle(size * 0.73, r + 3, 2.5), (60, 90, 200))
+    return c
+
+
 def sound_level_thumb():
     c = canvas(36, 36)
     c.paint(circle(18, 18, 17), (97, 62, 34))
@@ -549,6 +567,7 @@ def gui_frames():
     add("options_soundlvl.png", sound_level_track())
     add("options_soundlvl_03.png", sound_level_thumb())
     add("coat_mwlogo.png", coat_of_arms_default())
+    add("android_achiev_icon_02.png", play_games_icon())
     add("text_decoration.png", decoration())
     add("topbar_back_btn.png", back_button())
     add("topbar_01.png", topbar_piece(True))

@@ -18,7 +18,11 @@
 #include "Scenes/TransitionDissolveClouds.h"
 #include "Stand-ins/GameSceneStandIn.h"
 #include "Profile/Profile.h"
+#include "Scenes/LoginToPlayGamesPopupData.h"
+#include "Settings/Settings.h"
 #include "Stand-ins/AdServiceStandIn.h"
+#include "Stand-ins/OnlineServicesStandIn.h"
+#include "UI/ConfirmationPopup.h"
 #include "Stand-ins/RemoteConfigurationStandIn.h"
 #include "UI/ORVParticle.h"
 #include "UI/ParticleCache.h"
@@ -286,7 +290,8 @@ bool MainMenuScene::HandleEvent(const ORVEvent* event)
 {
     kiln::log("Main menu handle event");
     MWScene::HandleEvent(event);
-    // Play Games does not exist on this platform: no button to rebuild.
+    if (event->GetType() == kORVEventPlayGamesDeauthenticated)
+        CreatePlayGamesButton();
     return false;
 }
 
@@ -525,6 +530,8 @@ void MainMenuScene::ShowMenuExtras()
         mpCrossPromoBanner->setVisible(profile && profile->Level > 4);
         mpCrossPromoBanner->runAction(kiln::FadeTo::create(0.25f, 255));
     }
+    if (mpPlayGamesButton && OnlineServicesStandIn::isAnySocialFrameworkAvailable())
+        CreatePlayGamesButton()->runAction(kiln::FadeTo::create(0.25f, 255));
 }
 
 void MainMenuScene::HideMenuExtras()
@@ -532,9 +539,19 @@ void MainMenuScene::HideMenuExtras()
     mpExtrasMenu->setEnabled(false);
     if (mpCrossPromoBanner)
         mpCrossPromoBanner->runAction(kiln::FadeTo::create(0.25f, 0));
+    if (mpPlayGamesButton)
+        CreatePlayGamesButton()->runAction(kiln::FadeTo::create(0.25f, 0));
 }
 
 namespace {
+
+// The extras pulse between 0.97 and 1.03 of their size, 0.8 s a beat.
+void PulseForever(kiln::Node* node)
+{
+    node->runAction(kiln::RepeatForever::create(
+        kiln::Sequence::create(kiln::EaseSineInOut::create(kiln::ScaleTo::create(0.4f, 1.03f)),
+                               kiln::EaseSineInOut::create(kiln::ScaleTo::create(0.4f, 0.97f)), nullptr)));
+}
 
 std::string RemoteValue(const std::string& key)
 {
@@ -578,15 +595,79 @@ kiln::MenuItemSprite* MainMenuScene::CreateCrossPromoBanner(kiln::Sprite* sprite
     const kiln::Size size = banner->getContentSize();
     banner->setPosition(kiln::Vec2(35 + size.width / 2, 35 + size.height / 2));
     banner->setOpacity(0);
-    // Pulses between 0.97 and 1.03 of its size, 0.8 s a beat.
-    banner->runAction(kiln::RepeatForever::create(kiln::Sequence::create(
-        kiln::EaseSineInOut::create(kiln::ScaleTo::create(0.4f, 1.03f)),
-        kiln::EaseSineInOut::create(kiln::ScaleTo::create(0.4f, 0.97f)), nullptr)));
+    PulseForever(banner);
     if (mpCrossPromoBanner)
         mpCrossPromoBanner->removeFromParent();
     mpExtrasMenu->addChild(banner);
     mpCrossPromoBanner = banner;
     return banner;
+}
+
+kiln::MenuItemSprite* MainMenuScene::CreatePlayGamesButton()
+{
+    kiln::Sprite* normal = kiln::Sprite::createWithSpriteFrameName("android_achiev_icon_02.png");
+    kiln::Sprite* selected = kiln::Sprite::createWithSpriteFrameName("android_achiev_icon_02.png");
+    if (!normal || !selected)
+        return mpPlayGamesButton;
+    auto* button = kiln::MenuItemSprite::create(normal, selected, [this](kiln::Ref*) { onGPGSClicked(); });
+    button->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    const kiln::Size size = button->getContentSize();
+    const kiln::Size win = kiln::Director::getInstance()->getWinSize();
+    button->setPosition(kiln::Vec2(win.width - 35 - size.width / 2, 35 + size.height / 2));
+    button->setOpacity(mpPlayGamesButton ? mpPlayGamesButton->getOpacity() : 0);
+    PulseForever(button);
+    if (mpPlayGamesButton)
+        mpPlayGamesButton->removeFromParent();
+    mpExtrasMenu->addChild(button);
+    mpPlayGamesButton = button;
+    return button;
+}
+
+void MainMenuScene::onGPGSClicked()
+{
+    if (!OnlineServicesStandIn::isPlayGamesAvailable())
+        return;
+    // A signed-in player's achievements screen belongs to the Play Games
+    // holder, which is empty on this platform.
+    if (OnlineServicesStandIn::isPlayGamesAuthenticated())
+        return;
+    TryToAddPopup(35,
+                  new LoginToPlayGamesPopupData([this](bool success) { OnPlayGamesLoginFinished(success); },
+                                                [this] { OnPlayGamesLoginCancelled(); }),
+                  true);
+}
+
+void MainMenuScene::OnPlayGamesLoginFinished(bool success)
+{
+    kiln::log("loginCallback success=%d", success ? 1 : 0);
+    if (success) {
+        if (Settings* settings = Settings::getInstance()) {
+            settings->mbCloudBeingTurnedOffBefore = true;
+            settings->mbShowSaveLoginNotice = true;
+            settings->Save();
+            settings->meSelectedSaveStorage = 0;
+        }
+        if (CloudSaveManager* saves = CloudSaveManager::getInstance())
+            saves->toggleSaveSourceWithTransitionToMainMenu();
+        return;
+    }
+    auto* scene = dynamic_cast<MWScene*>(kiln::Director::getInstance()->getRunningScene());
+    if (!scene)
+        return;
+    scene->TryToAddPopup(20,
+                         new ConfirmationPopupData(GetText("sq_warning"), GetText("gpgs_login_failed"),
+                                                   [this, scene] {
+                                                       scene->ClosePopup(20);
+                                                       CreatePlayGamesButton();
+                                                   },
+                                                   nullptr, GetText("ok_button"), true, ""),
+                         false);
+}
+
+void MainMenuScene::OnPlayGamesLoginCancelled()
+{
+    kiln::log("OptionsPopup - PlayGames login canceled.");
+    CreatePlayGamesButton();
 }
 
 void MainMenuScene::onCrossPromoClicked()

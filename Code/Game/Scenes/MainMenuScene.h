@@ -73,6 +73,15 @@ public:
     // Opens the other product, else its web page; only http(s) addresses
     // from the remote configuration are ever opened.
     void onCrossPromoClicked();
+    // The game-services button, bottom right, made (or remade, keeping its
+    // opacity) when the player signs out of Play Games.
+    kiln::MenuItemSprite* CreatePlayGamesButton();
+    // Nothing unless Play Games is offered (never on this platform): then
+    // the achievements for a signed-in player, else the sign-in popup.
+    void onGPGSClicked();
+    // The sign-in popup's answers.
+    void OnPlayGamesLoginFinished(bool success);
+    void OnPlayGamesLoginCancelled();
     void ScheduleIntroSounds();
     void ScheduleSingleSoundForIntro(const IntroSoundStruct& sound, int frameOffset, float framesPerSecond);
 
@@ -98,6 +107,8 @@ public:
     kiln::Menu* GetMainMenu() const { return mpMainMenu; }
     kiln::Sprite* GetSkipBackground() const { return mpSkipBackground; }
     kiln::MenuItemSprite* GetCrossPromoBanner() const { return mpCrossPromoBanner; }
+    kiln::MenuItemSprite* GetPlayGamesButton() const { return mpPlayGamesButton; }
+    kiln::Menu* GetExtrasMenu() const { return mpExtrasMenu; }
     // The common scale of the start and options items for these text widths.
     static float ButtonScaleFor(float startWidth, float optionsWidth);
 
@@ -133,6 +144,7 @@ private:
     kiln::Menu* mpKingdomNameMenu = nullptr;
     kiln::Menu* mpExtrasMenu = nullptr;
     kiln::MenuItemSprite* mpCrossPromoBanner = nullptr;
+    kiln::MenuItemSprite* mpPlayGamesButton = nullptr;
     kiln::Node* mpSnow = nullptr;
     bool mbIntroPlaying = false;
     bool mbMenuShown = false;

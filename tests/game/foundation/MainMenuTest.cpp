@@ -9,7 +9,10 @@
 #include "Scenes/MainMenuScene.h"
 #include "Stand-ins/GameSceneStandIn.h"
 #include "Host/UrlOpener.h"
+#include "OptionsTouch.h"
+#include "Stand-ins/OnlineServicesStandIn.h"
 #include "Stand-ins/RemoteConfigurationStandIn.h"
+#include "UI/ConfirmationPopup.h"
 #include "UI/ChooseSexPopup.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Menu.h"
@@ -321,6 +324,75 @@ TEST_F(MainMenuTest, TheCrossPromotionOpensWebAddressesOnly)
     }
     RemoteConfigurationStandIn::destroy();
     kiln::Application::setUrlOpener(nullptr);
+}
+
+// The game-services button comes when the player signs out of Play Games,
+// bottom right; Play Games is not offered here, so a tap does nothing. It
+// follows the extras (faded out under popups, in again after them) and is
+// remade by the sign-in popup's answers.
+TEST_F(MainMenuTest, SigningOutOfPlayGamesBringsItsButton)
+{
+    Loading::LoadGlobalAtlases();
+    OnlineServicesStandIn::Reset();
+    MainMenuScene* menu = showMenu();
+    advance(0.5);
+    EXPECT_EQ(menu->GetPlayGamesButton(), nullptr) << "none before a sign-out";
+
+    OnlineServicesStandIn::logOutFromPlayGames();
+    kiln::MenuItemSprite* button = menu->GetPlayGamesButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getParent(), menu->GetExtrasMenu());
+    const kiln::Size size = button->getContentSize();
+    EXPECT_EQ(size, kiln::Size(56, 56)) << "the drawn frame";
+    const kiln::Size win = _director->getWinSize();
+    EXPECT_EQ(button->getPosition(), kiln::Vec2(win.width - 35 - size.width / 2, 35 + size.height / 2));
+    EXPECT_EQ(button->getOpacity(), 0);
+
+    const kiln::Vec2 at = centreOf(button);
+    touchAt(_glView, static_cast<float>(_windowHeight), at, false);
+    frame();
+    touchAt(_glView, static_cast<float>(_windowHeight), at, true);
+    advance(0.3);
+    EXPECT_FALSE(menu->HasOpenPopups()) << "no Play Games here: the tap does nothing";
+    EXPECT_EQ(_director->getRunningScene(), menu);
+
+    // A second sign-out replaces the button; one stays.
+    OnlineServicesStandIn::logOutFromPlayGames();
+    EXPECT_NE(menu->GetPlayGamesButton(), button);
+    EXPECT_EQ(std::count_if(menu->GetExtrasMenu()->getChildren().begin(), menu->GetExtrasMenu()->getChildren().end(),
+                            [menu](kiln::Node* child) { return child == menu->GetPlayGamesButton(); }),
+              1);
+    EXPECT_EQ(menu->GetExtrasMenu()->getChildrenCount(), 1u + (menu->GetCrossPromoBanner() ? 1u : 0u));
+
+    // With a social framework about, the extras bring it in after a popup.
+    OnlineServicesStandIn::SocialState().gameCenterAvailable = true;
+    menu->onOptionsClicked();
+    advance(0.5);
+    EXPECT_EQ(menu->GetPlayGamesButton()->getOpacity(), 0);
+    menu->ClosePopup(24);
+    advance(0.6);
+    EXPECT_EQ(menu->GetPlayGamesButton()->getOpacity(), 255);
+
+    // A failed sign-in warns, and its confirmation remakes the button.
+    menu->OnPlayGamesLoginFinished(false);
+    auto* warning = dynamic_cast<ConfirmationPopup*>(menu->GetTopPopup());
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(warning->GetPopupType(), 20);
+    advance(0.3);
+    kiln::MenuItemSprite* before = menu->GetPlayGamesButton();
+    touchAt(_glView, static_cast<float>(_windowHeight), centreOf(warning->GetConfirmButton()), false);
+    frame();
+    touchAt(_glView, static_cast<float>(_windowHeight), centreOf(warning->GetConfirmButton()), true);
+    advance(0.3);
+    EXPECT_FALSE(menu->HasOpenPopups());
+    EXPECT_NE(menu->GetPlayGamesButton(), before);
+    // A cancelled sign-in remakes it too, keeping its opacity.
+    before = menu->GetPlayGamesButton();
+    const auto opacity = before->getOpacity();
+    menu->OnPlayGamesLoginCancelled();
+    EXPECT_NE(menu->GetPlayGamesButton(), before);
+    EXPECT_EQ(menu->GetPlayGamesButton()->getOpacity(), opacity);
+    OnlineServicesStandIn::Reset();
 }
 
 } // namespace
