@@ -11,7 +11,8 @@ the animations whose images live in the two animation sheets
 (Resources/Animations/: the puzzles' UI_booster_popup.sam,
 almanac_research_anim.sam, puzzle_appear.sam and puzzle_appear_2.sam; the
 village's herold.sam, building_town_hall_flag.sam, exclamation.sam,
-exclamation_02.sam, build_animation.sam, paint_animation.sam and surfer.sam).
+exclamation_02.sam, build_animation.sam, paint_animation.sam, surfer.sam and
+trade_port_ship_01.sam to trade_port_ship_03.sam).
 
 What goes in each sheet comes from our tables (Resources/Config/*.csv) and
 the names the game's code asks for:
@@ -920,6 +921,41 @@ def surfer_sam():
             (images[2][0], spray())]
 
 
+def trade_ship_sams():
+    # The village port's three trade ships, a cog, a caravel and a galleon,
+    # rocking on the water ("01", looped while they sail).
+    frames = []
+    for number, (length, sails, colour) in enumerate(((44, 1, (240, 232, 210)), (56, 2, (236, 206, 120)),
+                                                      (70, 3, (206, 72, 60))), start=1):
+        hull_name = "trade_port_ship_%02d_hull_%dx24.png" % (number, length + 8)
+        sail_name = "trade_port_ship_%02d_sails_%dx40.png" % (number, length)
+        wake_name = "trade_port_ship_%02d_wake_%dx10.png" % (number, length + 16)
+        w = length + 24
+        images = [(wake_name, length + 16, 10), (hull_name, length + 8, 24), (sail_name, length, 40)]
+
+        def at(f, w=w):
+            a = f / 24.0 * 2 * math.pi
+            rock = math.sin(a) * 3
+            return [sam_sprite(1, 0, w / 2, 70, 1.0 + 0.05 * math.sin(a * 2), alpha=180 + 60 * math.sin(a)),
+                    sam_sprite(2, 1, w / 2, 60 + math.sin(a) * 1.5, 1.0, rock),
+                    sam_sprite(3, 2, w / 2 + rock * 0.8, 30 + math.sin(a) * 1.5, 1.0, rock)]
+        write_sam("trade_port_ship_%02d.sam" % number, 24, (w, 76), images, [("01", 0)], at, 24)
+
+        hull = RectCanvas(length + 8, 24)
+        hull.paint(polygon([(0, 4), (length + 8, 4), (length - 2, 22), (10, 22)]),
+                   vertical(4, 22, (150, 100, 58, 255), (96, 62, 36, 255)))
+        hull.paint(rounded_rect(2, 4, length + 6, 8, 2), (180, 130, 80))
+        sail = RectCanvas(length, 40)
+        for k in range(sails):
+            x = length * (k + 1) / (sails + 1)
+            sail.paint(rounded_rect(x - 1.2, 0, x + 1.2, 40, 1), (90, 60, 36))
+            sail.paint(polygon([(x - 12, 6), (x + 12, 6), (x + 14, 32), (x - 14, 32)]), colour + (250,))
+        wake = RectCanvas(length + 16, 10)
+        wake.paint(ellipse((length + 16) / 2, 5, (length + 14) / 2, 4), (235, 245, 255, 170))
+        frames += [(wake_name, wake), (hull_name, hull), (sail_name, sail)]
+    return frames
+
+
 def puzzle_appear_sams():
     # A newly discovered piece rises out of a glowing bloom ("01", once, about
     # 3 s), hovers ("02", looped) and flies off as the bloom closes ("03",
@@ -968,7 +1004,8 @@ def main(only):
     taken = frames_elsewhere()
     sheets = {
         "buildings": building_frames,
-        "Animations_Village": lambda: herald_sam() + flag_sam() + exclamation_sams() + build_sam() + paint_sam() + surfer_sam(),
+        "Animations_Village": lambda: herald_sam() + flag_sam() + exclamation_sams() + build_sam() + paint_sam() + surfer_sam()
+        + trade_ship_sams(),
         "background": background_frames,
         "tools": tool_frames,
         "workers": lambda: worker_frames()[0],
