@@ -28,8 +28,9 @@ the names the game's code asks for:
                and the puzzle-group icons ("puzzle_group_%i.png")
   resources    the resource icons no other sheet has yet
   collections_*  the museum items of the collections of each land
-  coatOfArms   the crests, the shield halves and their shadow, and the
-               frames that the kingdom levels lay over them
+  coatOfArms   the crests, the shield halves and their shadow, the frames
+               that the kingdom levels lay over them, the shield's bare shape
+               and the coat popup's three choice icons
   background   the opaque backdrops (loaded as 16-bit RGB565)
 A frame that another sheet of ours already holds is left there, so no frame
 name is in two sheets. Standard library only; the output is the same on every
@@ -606,8 +607,36 @@ def crest_icon(name, w=64):
     return c
 
 
+def shield_solid():
+    # The shape of a coat alone, in white: a royal quest's empty place draws
+    # it through the shape shader in its own colour.
+    c = RectCanvas(91, 96)
+    c.paint(polygon(SHIELD), (255, 255, 255))
+    return c
+
+
+def coat_icon(which, w=60):
+    """The coat popup's three choices: the crest, the left colour, the right
+    colour (a small shield with that part picked out)."""
+    c = RectCanvas(w, w)
+    small = [(10 + x * 0.44, 6 + y * 0.5) for x, y in SHIELD]
+    inside = polygon(small)
+    c.paint(inside, (236, 226, 204))
+    middle = 10 + 45.5 * 0.44
+    if which == 1:
+        c.paint(union(circle(middle, 24, 8), circle(middle - 7, 28, 5), circle(middle + 7, 28, 5)), (70, 120, 60))
+    else:
+        half = (lambda x, y: x < middle) if which == 2 else (lambda x, y: x >= middle)
+        c.paint(lambda x, y: inside(x, y) and half(x, y), (180, 30, 30) if which == 2 else (30, 60, 150))
+    c.paint(lambda x, y: inside(x, y) and not polygon([(10 + x0 * 0.44 + (1.5 if x0 < 45 else -1.5 if x0 > 46 else 0),
+                                                        6 + y0 * 0.5 + (1.5 if y0 < 50 else -2))
+                                                       for x0, y0 in SHIELD])(x, y), (120, 90, 60))
+    return c
+
+
 def coat_frames():
-    frames = []
+    frames = [("coat_of_arms_solid.png", shield_solid())]
+    frames += [("coat_icon_%02d.png" % k, coat_icon(k)) for k in (1, 2, 3)]
     for row in table("coat_of_arms.csv"):
         if len(row) > 1:
             frames.append((row[1], crest_icon(row[1])))

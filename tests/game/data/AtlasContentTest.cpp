@@ -268,6 +268,10 @@ TEST_F(AtlasContentTest, EveryResourceCollectionAndCoatPictureIsInASheet)
     for (const auto& [level, definition] : store.GetKingdomLevels())
         for (const std::string& layer : definition->CrestLayerImages)
             named.emplace_back(layer, "kingdom level " + std::to_string(level));
+    // The bare shield of an empty royal quest place and the coat popup's
+    // crest, left and right colour choices.
+    for (const char* frame : {"coat_of_arms_solid.png", "coat_icon_01.png", "coat_icon_02.png", "coat_icon_03.png"})
+        named.emplace_back(frame, "coat of arms");
     expectFrames(named);
 }
 
