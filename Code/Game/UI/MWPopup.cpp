@@ -130,27 +130,35 @@ kiln::FiniteTimeAction* MWPopup::CreateHideAction(float duration)
 
 void MWPopup::EnableTouchListener(bool enable, int fixedPriority)
 {
+    SwitchTouchListener(
+        this, mpTouchListener, enable, fixedPriority,
+        [this](kiln::Touch* touch, kiln::Event* event) { return onTouchBegan(touch, event); },
+        [this](kiln::Touch* touch, kiln::Event* event) { onTouchEnded(touch, event); });
+}
+
+void MWPopup::SwitchTouchListener(kiln::Node* owner, kiln::EventListenerTouchOneByOne*& listener, bool enable,
+                                  int fixedPriority, const std::function<bool(kiln::Touch*, kiln::Event*)>& began,
+                                  const std::function<void(kiln::Touch*, kiln::Event*)>& ended)
+{
     kiln::Director* director = kiln::Director::getInstance();
     kiln::EventDispatcher* dispatcher = director ? director->getEventDispatcher() : nullptr;
     if (enable) {
-        if (mpTouchListener || !dispatcher)
+        if (listener || !dispatcher)
             return;
-        mpTouchListener = kiln::EventListenerTouchOneByOne::create();
-        mpTouchListener->onTouchBegan = [this](kiln::Touch* touch, kiln::Event* event) {
-            return onTouchBegan(touch, event);
-        };
-        mpTouchListener->onTouchEnded = [this](kiln::Touch* touch, kiln::Event* event) { onTouchEnded(touch, event); };
+        listener = kiln::EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = began;
+        listener->onTouchEnded = ended;
         if (fixedPriority != 0)
-            dispatcher->addEventListenerWithFixedPriority(mpTouchListener, fixedPriority);
+            dispatcher->addEventListenerWithFixedPriority(listener, fixedPriority);
         else
-            dispatcher->addEventListenerWithSceneGraphPriority(mpTouchListener, this);
+            dispatcher->addEventListenerWithSceneGraphPriority(listener, owner);
         return;
     }
-    if (!mpTouchListener)
+    if (!listener)
         return;
     if (dispatcher)
-        dispatcher->removeEventListener(mpTouchListener);
-    mpTouchListener = nullptr;
+        dispatcher->removeEventListener(listener);
+    listener = nullptr;
 }
 
 kiln::Vec2 MWPopup::GetCloseButtonPosition() const

@@ -9,6 +9,8 @@
 // closed (109), destroyed (106). A popup that was never shown posts neither
 // closed nor destroyed and leaves its scene's stack, overlay and interaction
 // alone: only what the scene pushed and showed is reported back to it.
+#include <functional>
+
 #include "kiln/2d/Node.h"
 
 namespace kiln {
@@ -64,6 +66,12 @@ public:
     // Registers (once) or removes the popup's touch listener: with the fixed
     // priority when it is not 0, else at scene-graph priority on this node.
     void EnableTouchListener(bool enable, int fixedPriority);
+    // The same for any node that takes touches as a popup does: registers
+    // (once) or removes the listener held in the given slot, its began and
+    // ended going to the functions given.
+    static void SwitchTouchListener(kiln::Node* owner, kiln::EventListenerTouchOneByOne*& listener, bool enable,
+                                    int fixedPriority, const std::function<bool(kiln::Touch*, kiln::Event*)>& began,
+                                    const std::function<void(kiln::Touch*, kiln::Event*)>& ended);
     bool IsTouchListenerEnabled() const { return mpTouchListener != nullptr; }
     // 13 points in from the popup's top-right corner.
     kiln::Vec2 GetCloseButtonPosition() const;

@@ -675,24 +675,11 @@ kiln::Vec2 VillageInventoryInfoNode::GetResourceSlotPosition(int resourceId)
 void VillageInventoryInfoNode::SetTouchEnabled(bool enabled)
 {
     mbTouchEnabled = enabled;
-    kiln::Director* director = kiln::Director::getInstance();
-    kiln::EventDispatcher* dispatcher = director ? director->getEventDispatcher() : nullptr;
-    if (enabled) {
-        if (mpTouchListener || !dispatcher)
-            return;
-        mpTouchListener = kiln::EventListenerTouchOneByOne::create();
-        mpTouchListener->onTouchBegan = [this](kiln::Touch* touch, kiln::Event* event) {
-            return onTouchBegan(touch, event);
-        };
-        mpTouchListener->onTouchEnded = [this](kiln::Touch* touch, kiln::Event* event) { onTouchEnded(touch, event); };
-        dispatcher->addEventListenerWithSceneGraphPriority(mpTouchListener, this);
-        return;
-    }
-    if (!mpTouchListener)
-        return;
-    if (dispatcher)
-        dispatcher->removeEventListener(mpTouchListener);
-    mpTouchListener = nullptr;
+    // The panel takes touches the way a popup does.
+    MWPopup::SwitchTouchListener(
+        this, mpTouchListener, enabled, 0,
+        [this](kiln::Touch* touch, kiln::Event* event) { return onTouchBegan(touch, event); },
+        [this](kiln::Touch* touch, kiln::Event* event) { onTouchEnded(touch, event); });
 }
 
 void VillageInventoryInfoNode::removeResourceBubble()
