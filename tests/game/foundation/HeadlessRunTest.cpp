@@ -1,0 +1,99 @@
+// marlwick2 itself, run headless as the README runs it: an early frame's
+// screenshot shows the splash, a later one the main menu.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+#include "kiln/platform/Image.h"
+
+extern char** environ;
+
+namespace {
+
+// Runs the game in the folder with its own home there; its exit status, or
+// -1 when it could not be started or did not exit normally.
+int runGame(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry)
+        if (std::string(*entry).rfind("MARLWICK_HOME=", 0) != 0)
+            environment.push_back(*entry);
+    environment.push_back("MARLWICK_HOME=" + folder.string());
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> words{MARLWICK2_EXECUTABLE};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    const std::string log = (folder / "log.txt").string();
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t child = 0;
+    const int started = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+// The pixel at (x, y) from the picture's top left.
+Rgb pixelAt(kiln::Image& image, int x, int y)
+{
+    const unsigned char* at = image.getData() + 4 * (y * image.getWidth() + x);
+    return {at[0], at[1], at[2]};
+}
+
+TEST(HeadlessRunTest, AnEarlyFrameShowsTheSplashAndALaterOneTheMainMenu)
+{
+    struct Case {
+        int frames;
+        bool menu;
+    };
+    for (const Case& c : {Case{5, false}, Case{240, true}}) {
+        testsupport::TempDir folder("marlwick-run");
+        const std::filesystem::path shot = folder.path() / "shot.png";
+        ASSERT_EQ(runGame(folder.path(), {"--headless", "--frames", std::to_string(c.frames), "--screenshot",
+                                          shot.string()}),
+                  0)
+            << c.frames << " frames";
+        kiln::Image image;
+        ASSERT_TRUE(image.initWithImageFile(shot.string())) << c.frames << " frames";
+        ASSERT_EQ(image.getWidth(), 960);
+        const Rgb corner = pixelAt(image, 20, 20);
+        const Rgb seal = pixelAt(image, 480, 440); // below the seal's eye
+        if (c.menu) {
+            // The menu's red ribbon across the sky, left of its text.
+            const Rgb ribbon = pixelAt(image, 230, 225);
+            EXPECT_GT(ribbon.r, ribbon.g + 80) << ribbon.r << "," << ribbon.g << "," << ribbon.b;
+            EXPECT_GT(ribbon.r, ribbon.b + 80);
+        } else {
+            // The splash: the studio's purple seal on white.
+            EXPECT_GT(corner.r + corner.g + corner.b, 3 * 240) << corner.r << "," << corner.g << "," << corner.b;
+            EXPECT_GT(seal.b, seal.g + 50) << seal.r << "," << seal.g << "," << seal.b;
+            EXPECT_GT(seal.r, seal.g + 30);
+        }
+    }
+}
+
+} // namespace
