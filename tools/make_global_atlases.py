@@ -36,6 +36,7 @@ A frame that another sheet of ours already holds is left there, so no frame
 name is in two sheets. Standard library only; the output is the same on every
 run, so running it twice leaves the tree unchanged.
 """
+import colorsys
 import glob
 import math
 import os
@@ -74,10 +75,6 @@ class RectCanvas(PlainCanvas):
                 return
             bounds = (min(xs) - 2, min(ys) - 2, max(xs) + 2, max(ys) + 2)
         PlainCanvas.paint(self, shape, colour, alpha, bounds)
-
-
-# The board's pieces are drawn by the board's own art code on this canvas.
-board_art.RectCanvas = RectCanvas
 
 
 # --- the tables, read as the game reads them: runs of commas are one
@@ -136,7 +133,6 @@ def layout_images(graphics_name):
 # --- small drawing helpers ---
 
 def hue(seed, s=0.55, v=0.85):
-    import colorsys
     r, g, b = colorsys.hsv_to_rgb((seed * 0.618034) % 1.0, s, v)
     return (int(r * 255), int(g * 255), int(b * 255))
 
@@ -267,7 +263,7 @@ def walls(w, h):
 
 
 def building_frames():
-    frames, names = [], []
+    frames = []
     entities = [row for row in table("entities.csv") if number(row[2]) == 1 and len(row) > 4]
     for row in entities:
         name, seed = row[4], seed_of(row[4])
