@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "Animation/AnimationCache.h"
+#include "Animation/SamAnimData.h"
+
 #include "GameSceneFixture.h"
 #include "kiln/2d/SpriteFrame.h"
 #include "kiln/2d/SpriteFrameCache.h"
+#include "kiln/base/Data.h"
 #include "kiln/base/Value.h"
 #include "kiln/platform/FileUtils.h"
 #include "kiln/renderer/Texture2D.h"
@@ -53,6 +57,33 @@ TEST_F(AtlasLoadingTest, EveryFrameOfBothStepsLoadsInItsPixelFormat)
         }
     }
     EXPECT_EQ(kiln::Texture2D::getDefaultAlphaPixelFormat(), kiln::PixelFormat::RGBA8888);
+}
+
+TEST_F(AtlasLoadingTest, ThePuzzleAndVillageAnimationsBindEveryImageOnceTheSheetsAreIn)
+{
+    Loading::LoadGlobalAtlases();
+    Loading::LoadAdditionalAtlases();
+    // Parsed here, outside the animation cache, so an earlier test's copy
+    // (bound before the sheets were in) cannot hide a missing frame.
+    const char* files[] = {"UI_booster_popup.sam", "almanac_research_anim.sam", "puzzle_appear.sam",
+                           "puzzle_appear_2.sam", "herold.sam", "building_town_hall_flag.sam", "exclamation.sam",
+                           "exclamation_02.sam", "build_animation.sam", "paint_animation.sam", "surfer.sam",
+                           "trade_port_ship_01.sam", "trade_port_ship_02.sam", "trade_port_ship_03.sam"};
+    for (const char* name : files) {
+        const std::string path = kiln::FileUtils::getInstance()->fullPathForFilename(std::string("Animations/") + name);
+        ASSERT_FALSE(path.empty()) << name;
+        const kiln::Data bytes = kiln::FileUtils::getInstance()->getDataFromFile(path);
+        SamAnim::AnimationData data;
+        ASSERT_TRUE(SamAnim::ParseAnimationBytes(bytes.getBytes(), static_cast<size_t>(bytes.getSize()), "Animations",
+                                                 true, data))
+            << name;
+        ASSERT_FALSE(data.images.empty()) << name;
+        for (SamAnim::AnimationImage& image : data.images) {
+            EXPECT_NE(image.spriteImage, nullptr) << name << ": " << image.name << " is in no loaded sheet";
+            if (image.spriteImage)
+                SamAnim::ReleaseSpriteImage(image.spriteImage);
+        }
+    }
 }
 
 } // namespace
