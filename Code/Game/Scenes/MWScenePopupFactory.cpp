@@ -180,7 +180,11 @@ bool MWScene::TryToAddPopup(MWPopupType type, PopupData* data, bool queueIfRefus
         // A type this build cannot make, or a record its type can never be
         // admitted with, would sit at the front of the queue for good and
         // hold up every popup behind it: drop it instead.
-        if (queueIfRefused && CanCreatePopupType(type) && !IsRecordRefusedForGood(type, data) &&
+        // The in-app shop asked for without a tab while it is open (the
+        // runes path turns its tab instead) has nothing to wait for: queued,
+        // it would bring a second shop up once the player closed the first.
+        const bool shopAgain = type == 10 && !data && FindPopup(10);
+        if (queueIfRefused && CanCreatePopupType(type) && !IsRecordRefusedForGood(type, data) && !shopAgain &&
             !IsRecordQueued(data)) {
             mQueue.push_back({type, data});
             return false;

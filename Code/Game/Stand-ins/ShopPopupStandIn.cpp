@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEventType.h"
 #include "Options/OptionsControls.h"
@@ -68,7 +69,22 @@ bool ShopPopupStandIn::init()
         MWButton::SetCallbackWithSound(mpCloseButton, [this](kiln::Ref*) { Close(); });
         mpMenu->addChild(mpCloseButton);
     }
+    if (mePopupType == 10)
+        RegisterEventTypes();
     return true;
+}
+
+void ShopPopupStandIn::RegisterEventTypes()
+{
+    addEventListener(this, kORVEventChangeInAppTab);
+}
+
+bool ShopPopupStandIn::HandleEvent(const ORVEvent* event)
+{
+    if (event->GetType() == kORVEventChangeInAppTab)
+        if (const auto* tab = event->GetDataAs<ORVEventData<int>>())
+            SelectTab(tab->GetValue());
+    return false;
 }
 
 void ShopPopupStandIn::RefreshTabLabel()

@@ -8,6 +8,7 @@
 // replaces it in the popup factory and in MWScene's companion rules.
 #include <vector>
 
+#include "Events/ORVEventListener.h"
 #include "UI/MWPopup.h"
 
 namespace kiln {
@@ -17,7 +18,7 @@ class Menu;
 
 class MWButton;
 
-class ShopPopupStandIn : public MWPopup {
+class ShopPopupStandIn : public MWPopup, public ORVEventListener {
 public:
     static constexpr int kTabCount = 5;
     // The part of the in-app shop's side tabs that sticks out of its book.
@@ -46,6 +47,9 @@ public:
     void Hide(bool removeAfterHide, float duration) override;
     // The village shop tells the bottom bar it has gone.
     void Close() override;
+    // The in-app shop turns to the tab an event asks for.
+    bool HandleEvent(const ORVEvent* event) override;
+    void RegisterEventTypes() override;
 
 private:
     ShopPopupStandIn(MWScene* scene, MWPopupType type, int tab, int item);

@@ -198,6 +198,22 @@ TEST_F(PopupCompanionsTest, TheInAppShopOpensAsABookOnItsTab)
     EXPECT_EQ(Profile::getInstance()->InAppPopupSource, "again");
 }
 
+TEST_F(PopupCompanionsTest, MissingRunesTurnTheOpenStoreToItsRunesTab)
+{
+    ASSERT_TRUE(scene_->TryToAddPopup(10, new InAppPopupData(3, "village"), false));
+    advance(0.3);
+    auto* store = dynamic_cast<ShopPopupStandIn*>(scene_->GetTopPopup());
+    ASSERT_NE(store, nullptr);
+    ASSERT_EQ(store->GetTab(), 3);
+    scene_->ShowPopupForMoreCurrency(2, "top bar");
+    advance(0.1);
+    EXPECT_EQ(store->GetTab(), 1) << "the runes tab";
+    EXPECT_EQ(scene_->GetPopupCount(), 1);
+    tap(store->GetCloseButton());
+    advance(0.3);
+    EXPECT_FALSE(scene_->HasOpenPopups()) << "closed for good";
+}
+
 TEST_F(PopupCompanionsTest, TheEnterSeaPopupStaysUsableUnderItsShipLoading)
 {
     ASSERT_TRUE(scene_->TryToAddPopup(8, new VillagePopupData(0, village(), true), false));

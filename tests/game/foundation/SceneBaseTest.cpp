@@ -443,7 +443,8 @@ TEST_F(SceneBaseTest, AMissingCurrencyAsksForItsShopTab)
     }
 
     // Runes with the shop already open: the shop turns to the runes tab
-    // once the frame is over, and the request without a tab waits behind it.
+    // once the frame is over; the request without a tab is asked and refused,
+    // and does not wait to bring a second shop up after this one.
     RecordingScene* scene = RecordingScene::create();
     showScene(scene);
     ASSERT_TRUE(scene->TryToAddPopup(10, new InAppPopupData(3, "village"), false));
@@ -457,6 +458,10 @@ TEST_F(SceneBaseTest, AMissingCurrencyAsksForItsShopTab)
     EXPECT_EQ(scene->asked, std::vector<std::string>{"10"});
     EXPECT_EQ(scene->GetPopupCount(), 1);
     EXPECT_EQ(Profile::getInstance()->InAppPopupSource, "village");
+    EXPECT_FALSE(scene->HasQueuedPopups());
+    scene->ClosePopup(10);
+    advance(0.5);
+    EXPECT_FALSE(scene->HasOpenPopups()) << "no second shop once the player closed it";
 }
 
 TEST_F(SceneBaseTest, ARemoteConfigurationAppliesWhenTheNextSceneIsMade)
