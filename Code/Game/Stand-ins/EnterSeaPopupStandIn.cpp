@@ -88,7 +88,10 @@ void EnterSeaPopupStandIn::SetTouchEnabled(bool enabled)
 void EnterSeaPopupStandIn::Hide(bool removeAfterHide, float)
 {
     if (mpScene)
-        if (MWPopup* top = mpScene->GetTopPopup(); top && top != this && top->GetPopupType() == 9)
+        // Not twice: a loading popup already leaving (all popups hidden at
+        // once) has told the scene so.
+        if (MWPopup* top = mpScene->GetTopPopup();
+            top && top != this && top->GetPopupType() == 9 && !top->mbRemoveAfterHide)
             top->Hide(removeAfterHide, 0.1f);
     MWPopup::Hide(removeAfterHide, 0.1f);
 }

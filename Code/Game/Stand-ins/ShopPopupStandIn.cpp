@@ -128,7 +128,9 @@ void ShopPopupStandIn::SetTouchEnabled(bool enabled)
 void ShopPopupStandIn::Hide(bool removeAfterHide, float)
 {
     if (mePopupType == 1 && mpScene)
-        if (MWPopup* companion = mpScene->FindPopup(2); companion && companion != this)
+        // Not twice: a companion already leaving (all popups hidden at once)
+        // has told the scene so.
+        if (MWPopup* companion = mpScene->FindPopup(2); companion && companion != this && !companion->mbRemoveAfterHide)
             companion->Hide(true, 0.1f);
     MWPopup::Hide(removeAfterHide, 0.1f);
 }

@@ -166,15 +166,27 @@ TEST_F(PopupCompanionsTest, TheShopStaysUsableOnlyUnderItsCompanion)
         tap(shop->GetTabButton(4));
         EXPECT_EQ(shop->GetTab(), c.usable ? 4 : 0) << "a tap on the shop under a popup of type " << c.over;
 
-        // The shop takes what is over it down with it (the test closes the
-        // other kind itself).
-        if (!c.usable)
+        if (c.usable) {
+            // All hidden at once: the shop does not hide its companion a
+            // second time.
+            EventRecorder hides({kORVEventPopupWillHide});
+            scene_->HideAllPopups();
+            advance(0.3);
+            EXPECT_EQ(hides.count(kORVEventPopupWillHide), 2);
+        } else {
             scene_->ClosePopup(c.over);
-        advance(0.3);
-        scene_->ClosePopup(1);
-        advance(0.3);
+            advance(0.3);
+            scene_->ClosePopup(1);
+            advance(0.3);
+        }
         EXPECT_FALSE(scene_->HasOpenPopups()) << c.over;
     }
+    // Closing the shop takes its companion down with it.
+    ASSERT_NE(openShop(0), nullptr);
+    addOnTop(new SidePopup(scene_, 2), kiln::Vec2(100, 100));
+    scene_->ClosePopup(1);
+    advance(0.3);
+    EXPECT_FALSE(scene_->HasOpenPopups());
 }
 
 TEST_F(PopupCompanionsTest, TheInAppShopOpensAsABookOnItsTab)
@@ -252,6 +264,26 @@ TEST_F(PopupCompanionsTest, TheEnterSeaPopupStaysUsableUnderItsShipLoading)
     advance(0.3);
     EXPECT_FALSE(scene_->HasOpenPopups());
     EXPECT_EQ(CountedData::sAlive, 0);
+
+    // All popups hidden at once: each tells the scene once, so the overlay
+    // under a shadowed popup opened afterwards is counted right.
+    ASSERT_TRUE(scene_->TryToAddPopup(8, new VillagePopupData(0, village(), true), false));
+    advance(0.3);
+    sea = dynamic_cast<EnterSeaPopupStandIn*>(scene_->GetTopPopup());
+    ASSERT_NE(sea, nullptr);
+    tap(sea->GetSlotButton(1));
+    ASSERT_EQ(scene_->GetPopupCount(), 2);
+    EXPECT_EQ(scene_->GetShadowedPopupCount(), 2);
+    EventRecorder hides({kORVEventPopupWillHide});
+    scene_->HideAllPopups();
+    advance(0.3);
+    EXPECT_EQ(hides.count(kORVEventPopupWillHide), 2) << "one leave per popup";
+    EXPECT_FALSE(scene_->HasOpenPopups());
+    EXPECT_EQ(scene_->GetShadowedPopupCount(), 0);
+    ASSERT_TRUE(scene_->TryToAddPopup(8, new VillagePopupData(0, village(), true), false));
+    advance(0.3);
+    EXPECT_TRUE(scene_->IsShadowOverlayVisible());
+    EXPECT_EQ(scene_->GetShadowedPopupCount(), 1);
 }
 
 TEST_F(PopupCompanionsTest, AShipLoadingPopupNeedsItsSeaPopupAndItsVillage)
