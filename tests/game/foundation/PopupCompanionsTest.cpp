@@ -141,11 +141,14 @@ TEST_F(PopupCompanionsTest, AShopAskedForOverAnOpenShopSwitchesItsTab)
     EXPECT_FALSE(scene_->HasQueuedPopups());
     EXPECT_EQ(CountedData::sAlive, 0);
 
-    // Its own tab buttons switch it too, and its close button closes it.
+    // Its own tab buttons switch it too, and its close button closes it,
+    // telling the bottom bar.
     tap(shop->GetTabButton(1));
     EXPECT_EQ(shop->GetTab(), 1);
+    EventRecorder closed({kORVEventShopPopupClosed});
     tap(shop->GetCloseButton());
     EXPECT_EQ(scene_->FindPopup(1), nullptr);
+    EXPECT_EQ(closed.count(kORVEventShopPopupClosed), 1);
 }
 
 TEST_F(PopupCompanionsTest, TheShopStaysUsableOnlyUnderItsCompanion)
@@ -221,7 +224,9 @@ TEST_F(PopupCompanionsTest, MissingRunesTurnTheOpenStoreToItsRunesTab)
     advance(0.1);
     EXPECT_EQ(store->GetTab(), 1) << "the runes tab";
     EXPECT_EQ(scene_->GetPopupCount(), 1);
+    EventRecorder closed({kORVEventShopPopupClosed});
     tap(store->GetCloseButton());
+    EXPECT_EQ(closed.count(kORVEventShopPopupClosed), 0) << "only the village shop's close is the bar's business";
     advance(0.3);
     EXPECT_FALSE(scene_->HasOpenPopups()) << "closed for good";
 }
