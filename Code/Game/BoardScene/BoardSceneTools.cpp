@@ -271,6 +271,7 @@ void BoardScene::FinishToolUse(kiln::Vec2 target)
         for (const char* name : {"Particles/mine_rune_02_particle.plist", "Particles/coin_01_particle.plist"})
             if (ParticleCache* cache = ParticleCache::getInstance())
                 if (ORVParticle* particles = cache->GetParticle(name)) {
+                    particles->setAutoRemoveOnFinish(true);
                     particles->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
                     particles->setPosition(target);
                     addChild(particles, 2147483647);

@@ -4,6 +4,7 @@
 
 #include "Animation/SamAnimNode.h"
 #include "Audio/AudioManager.h"
+#include "BoardScene/BoardGuiSheet.h"
 #include "BoardScene/MWCounter.h"
 #include "Data/BoosterDefinition.h"
 #include "Data/DefinitionsManager.h"
@@ -55,6 +56,9 @@ bool BoosterBoughtPopup::initPopup(int boosterId)
 {
     if (!MWPopup::init())
         return false;
+    // The glows' rays are on the board's interface sheet, and the popup also
+    // opens outside a board (at the portal, after an offer).
+    LoadBoardGuiSheet();
     miBoosterId = boosterId;
     const std::string path = kiln::FileUtils::getInstance()->fullPathForFilename("Animations/UI_booster_popup.sam");
     mpAnimation = path.empty() ? nullptr : SamAnim::SamAnimNode::create(path);
