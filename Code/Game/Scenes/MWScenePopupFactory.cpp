@@ -12,6 +12,7 @@
 #include "Scenes/InAppPopupData.h"
 #include "Scenes/IntBoolData.h"
 #include "Scenes/SpecialOfferPopupData.h"
+#include "Stand-ins/ChallengeSummaryPopupStandIn.h"
 #include "Stand-ins/SpecialOfferPopupStandIn.h"
 #include "Stand-ins/NotificationsStandIn.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
@@ -324,6 +325,9 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
         return BoosterBoughtPopup::createFromData(this, data);
     case 15:
         return ChoosePuzzlePopup::createFromData(this, data);
+    case 36:
+        // The challenge summary's stand-in until the challenges issue.
+        return ChallengeSummaryPopupStandIn::createFromData(this, data);
     case 24:
         // Reads no record.
         return OptionsPopup::create(this);
