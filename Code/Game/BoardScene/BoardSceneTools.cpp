@@ -260,6 +260,7 @@ void BoardScene::FinishToolUse(kiln::Vec2 target)
     EntityDefinition* tool = mpToolInUse;
     if (!tool)
         return;
+    PlayGameSound(tool->GetSoundId(), false);
     const int experience = tool->GetExperienceWithBonus();
     if (experience > 0 && mpRules && mpRules->GrantsExperience)
         GainExperience(experience);
