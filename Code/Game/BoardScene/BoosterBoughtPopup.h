@@ -45,6 +45,7 @@ public:
 
     int GetState() const { return miState; }
     const std::vector<kiln::Node*>& GetToolNodes() const { return mToolNodes; }
+    const std::vector<kiln::Node*>& GetGlows() const { return mGlows; }
 
 private:
     explicit BoosterBoughtPopup(MWScene* scene) : MWPopup(scene, 37) {}

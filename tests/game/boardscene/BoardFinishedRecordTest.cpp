@@ -9,6 +9,7 @@
 #include "UI/KitText.h"
 #include "UI/MWScale9Node.h"
 #include "UI/ORVParticle.h"
+#include "UI/ParticleCache.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/2d/SpriteFrameCache.h"
@@ -177,6 +178,20 @@ TEST_F(BoardFinishedRecordTest, TheKindsLeftOnTheBoardShowByTheirSummaryOrder)
     ASSERT_NE(popup->GetTileRow(), nullptr);
     EXPECT_EQ(popup->GetTileRow()->getChildrenCount(), 4u);
     EXPECT_GT(popup->GetTileRow()->getContentSize().width, 0);
+}
+
+// The bursts of the result popup, the enter-field popup and a unique tool
+// load, and each is a burst: it ends by itself, so removing it when it has
+// finished frees it.
+TEST_F(BoardFinishedRecordTest, ThePopupsBurstsLoadAndEnd)
+{
+    for (const char* file : {"Particles/challenge_01_particle.plist", "Particles/enter_field_particle.plist",
+                             "Particles/coin_01_particle.plist"}) {
+        ORVParticle* burst = ParticleCache::getInstance()->GetParticle(file);
+        ASSERT_NE(burst, nullptr) << file;
+        EXPECT_GT(burst->getDuration(), 0) << file;
+        EXPECT_GT(burst->getTotalParticles(), 0) << file;
+    }
 }
 
 } // namespace
