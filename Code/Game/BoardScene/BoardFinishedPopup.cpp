@@ -25,6 +25,7 @@
 #include "UI/MWScaleBar.h"
 #include "UI/ORVParticle.h"
 #include "UI/ParticleCache.h"
+#include "UI/TopBar.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/ActionPropertyInterval.h"
@@ -416,6 +417,8 @@ void BoardFinishedPopup::OnBuyRescue()
         mbBoardSaved = true;
     }
     profile->AddRunes(-miRescuePrice, reason);
+    if (TopBar* bar = TopBar::GetCurrent())
+        bar->Refresh(TopBar::kRunesElement, true);
     GetScene()->ClosePopup(7);
 }
 

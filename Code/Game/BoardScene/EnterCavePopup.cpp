@@ -22,6 +22,7 @@
 #include "UI/MWGUIBackground.h"
 #include "UI/MWScale9Node.h"
 #include "UI/MWScaleBar.h"
+#include "UI/TopBar.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Menu.h"
 #include "kiln/2d/Sprite.h"
@@ -137,6 +138,8 @@ void EnterCavePopup::BuyForMoneyCallback()
     SetTouchEnabled(false);
     GetScene()->SetNotificationsEnabled(false);
     profile->AddGold(-price, "cave enter coins");
+    if (TopBar* bar = TopBar::GetCurrent())
+        bar->Refresh(TopBar::kCoinsElement, true);
     mbEntered = true;
     if (MineBoardSettings* mine = mineOf(mpVillage))
         mine->Moves = kCaveMoves;
