@@ -182,8 +182,8 @@ def calendar(w=56, h=52):
     # clear page for the moves left.
     c = RectCanvas(w, h)
     c.paint(rounded_rect(0, 5, w, h, 6), WOOD_DARK)
-    c.paint(rounded_rect(3, 8, w - 3, h - 3, 4), PARCHMENT)
-    c.paint(rounded_rect(3, 8, w - 3, 18, 3), vertical(8, 18, (210, 80, 60), (170, 50, 36)))
+    c.paint(rounded_rect(2, 7, w - 2, h - 2, 1.5), PARCHMENT)
+    c.paint(rounded_rect(2, 7, w - 2, 18, 1.5), vertical(7, 18, (210, 80, 60), (170, 50, 36)))
     c.paint(lambda x, y: 44 <= y <= 45 and 10 <= x <= w - 10, PARCHMENT_RIM)
     for x in (16, w - 16):
         c.paint(capsule(x, 1.5, x, 12, 2.5), (90, 90, 96))
