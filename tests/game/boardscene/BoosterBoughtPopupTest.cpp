@@ -3,6 +3,8 @@
 #include "BoardSceneFixture.h"
 #include "Animation/AnimationCache.h"
 #include "Animation/SamAnimData.h"
+#include "Data/InAppDefinition.h"
+#include "Scenes/SpecialOfferPopupData.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/2d/SpriteFrame.h"
 #include "kiln/2d/SpriteFrameCache.h"
@@ -103,6 +105,57 @@ TEST_F(BoosterBoughtPopupTest, TheCrateOpensAndTheToolsStandInRaysOfLight)
                 rays += sprite->getSpriteFrame() && sprite->getTextureRect().size.equals(ray->getRect().size) ? 1 : 0;
         EXPECT_EQ(rays, 8);
     }
+}
+
+TEST(BoosterContentsTest, AnOffersPicturesPairWithTheSecondNumberOfTheirRecords)
+{
+    struct Case {
+        std::vector<std::string> pictures;
+        std::vector<InAppReward> records;
+        std::vector<std::pair<std::string, int>> expected;
+    };
+    const Case cases[] = {
+        {{"t_axe.png", "t_lamp.png"}, {{1040, 3, 0}, {1041, 1, 0}}, {{"t_axe.png", 3}, {"t_lamp.png", 1}}},
+        {{"t_axe.png", "t_lamp.png", "t_rope.png"}, {{1040, 2, 0}}, {{"t_axe.png", 2}}}, // a picture without a record
+        {{"t_axe.png"}, {{1040, 4, 0}, {1041, 1, 0}}, {{"t_axe.png", 4}}},                 // a record without a picture
+        {{}, {{1040, 4, 0}}, {}},
+    };
+    for (const Case& c : cases) {
+        InAppDefinition offer;
+        offer.png_filename = c.pictures;
+        offer.param1 = c.records;
+        EXPECT_EQ(BoosterBoughtPopup::ToolsToShow(-1, &offer), c.expected) << c.pictures.size() << " pictures";
+    }
+}
+
+TEST_F(BoosterBoughtPopupTest, AnOffersItemsLandAndTheTouchClosesWithoutAFlight)
+{
+    BoardScene* scene = enter(farmRules({5, 0, 0, 0}), 1);
+    ASSERT_NE(scene, nullptr);
+    InAppDefinition offer;
+    offer.png_filename = {"t_axe.png", "t_lamp.png", "t_rope.png"};
+    offer.param1 = {{1040, 3, 0}, {1041, 1, 0}, {1042, 2, 0}};
+    scene->TryToAddPopup(37, new SpecialOfferPopupData(&offer, false), false);
+    auto* popup = dynamic_cast<BoosterBoughtPopup*>(scene->FindPopup(37));
+    ASSERT_NE(popup, nullptr) << "the factory opens the offer form from its record";
+    EXPECT_EQ(scene->TryToAddPopup(37, new SpecialOfferPopupData(nullptr, false), false), false)
+        << "no offer, no popup";
+    advance(4.0);
+    ASSERT_EQ(popup->GetState(), 2);
+    ASSERT_EQ(popup->GetToolNodes().size(), 3u);
+    std::vector<float> xs;
+    for (kiln::Node* node : popup->GetToolNodes())
+        xs.push_back(node->getPositionX());
+    std::sort(xs.begin(), xs.end());
+    const float cx = popup->getContentSize().width / 2;
+    EXPECT_NEAR(xs[0], cx - 205, 0.5f);
+    EXPECT_NEAR(xs[1], cx, 0.5f);
+    EXPECT_NEAR(xs[2], cx + 205, 0.5f);
+
+    tap(centreOf(popup));
+    frame();
+    EXPECT_EQ(scene->FindPopup(37), nullptr) << "closed at once by the touch";
+    EXPECT_EQ(scene->GetPopupCount(), 0);
 }
 
 } // namespace
