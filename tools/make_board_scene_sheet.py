@@ -177,16 +177,16 @@ def season_strip(season, w=SEASON_WIDTH, h=BAR_HEIGHT):
     return c
 
 
-def calendar(w=56, h=52):
-    # The wall calendar at the bar's right end: rings, a red header and a
-    # clear page for the moves left.
+def calendar(w=56, h=40):
+    # The wall calendar at the bar's right end, as high as the bar: rings,
+    # a red header and a clear page for the moves left.
     c = RectCanvas(w, h)
-    c.paint(rounded_rect(0, 5, w, h, 6), WOOD_DARK)
-    c.paint(rounded_rect(2, 7, w - 2, h - 2, 1.5), PARCHMENT)
-    c.paint(rounded_rect(2, 7, w - 2, 18, 1.5), vertical(7, 18, (210, 80, 60), (170, 50, 36)))
-    c.paint(lambda x, y: 44 <= y <= 45 and 10 <= x <= w - 10, PARCHMENT_RIM)
+    c.paint(rounded_rect(0, 3, w, h, 5), WOOD_DARK)
+    c.paint(rounded_rect(2, 5, w - 2, h - 2, 1.5), PARCHMENT)
+    c.paint(rounded_rect(2, 5, w - 2, 13, 1.5), vertical(5, 13, (210, 80, 60), (170, 50, 36)))
+    c.paint(lambda x, y: 34 <= y <= 35 and 10 <= x <= w - 10, PARCHMENT_RIM)
     for x in (16, w - 16):
-        c.paint(capsule(x, 1.5, x, 12, 2.5), (90, 90, 96))
+        c.paint(capsule(x, 1.5, x, 8, 2), (90, 90, 96))
     return c
 
 
