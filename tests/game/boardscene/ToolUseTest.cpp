@@ -203,6 +203,16 @@ TEST_F(ToolUseTest, AToolPlaysItsOwnSoundWhenItsUseEnds)
     }
     EXPECT_EQ(audio.count(4), 1) << "only the tool with a sound plays one";
     EXPECT_EQ(audio.played.size(), 1u) << "a tool without a sound plays none";
+
+    // The content's scythe carries its swing in the entity table.
+    EntityDefinition* scythe = DefinitionsManager::getInstance()->GetEntityDefinition(1040);
+    ASSERT_NE(scythe, nullptr);
+    EXPECT_EQ(scythe->GetSoundId(), 4);
+    Profile::getInstance()->AddTools(scythe->id, 1);
+    ASSERT_TRUE(scene->CanUseTool(scythe, true)) << "clovers lie on the board";
+    scene->UseTool(scythe, cellPoint(0, 0));
+    EXPECT_EQ(audio.count(4), 2);
+    advance(2.0);
 }
 
 } // namespace
