@@ -199,7 +199,6 @@ bool BoardFinishedPopup::initPopup(VillageRules* rules, int popupCounter, bool n
         }
         mpTileRow = kiln::Node::create();
         float rowWidth = 0;
-        float rowHeight = T;
         for (size_t i = 0; i < shown.size(); ++i) {
             kiln::Node* tile = CreateCountTile(shown[i], mLeftOnBoard[shown[i]]);
             if (!tile)
@@ -207,7 +206,6 @@ bool BoardFinishedPopup::initPopup(VillageRules* rules, int popupCounter, bool n
             tile->setPosition(rowWidth, 0);
             mpTileRow->addChild(tile);
             rowWidth += tile->getContentSize().width;
-            rowHeight = std::max(rowHeight, tile->getContentSize().height);
             if (i + 1 < mLeftOnBoard.size())
                 rowWidth += 8;
         }

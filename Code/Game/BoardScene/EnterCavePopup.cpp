@@ -141,8 +141,11 @@ void EnterCavePopup::BuyForMoneyCallback()
     if (TopBar* bar = TopBar::GetCurrent())
         bar->Refresh(TopBar::kCoinsElement, true);
     mbEntered = true;
-    if (MineBoardSettings* mine = mineOf(mpVillage))
+    // The cave always starts at the first tier, whatever the last visit reached.
+    if (MineBoardSettings* mine = mineOf(mpVillage)) {
         mine->Moves = kCaveMoves;
+        mine->VisitValue = 0;
+    }
     dispatchEvent(new ORVEvent("ORVEventType::kORVEventMineMovesSet", kORVEventMineMovesSet,
                                new ORVEventData<int>(kCaveMoves)));
     dispatchEvent(new ORVEvent("ORVEventType::kORVEventReachedMineTier", kORVEventReachedMineTier,
