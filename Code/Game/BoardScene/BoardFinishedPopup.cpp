@@ -352,6 +352,8 @@ void BoardFinishedPopup::ShowPopup(float duration)
         mpTitle->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
         mpTitle->setColor(kiln::Color3B(250, 241, 229));
         mpTitle->setPosition(r.width / 2, r.height / 2 + 4);
+        // A long title shrinks to stay on its ribbon.
+        ScaleNodeToFit(mpTitle, kiln::Size(std::max(r.width - 24, 1.0f), r.height));
         ribbon->addChild(mpTitle, 2);
     }
 }

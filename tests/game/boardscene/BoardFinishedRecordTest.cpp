@@ -77,6 +77,10 @@ TEST_F(BoardFinishedRecordTest, ANewRecordWearsItsTitleBadgeFireworksAndRibbonEn
         advance(0.5);
         ASSERT_NE(popup->GetTitleLabel(), nullptr);
         EXPECT_EQ(popup->GetTitleLabel()->getString(), KitText(record ? "BOARD_FINISHED_HIGHSCORE" : "FARM_FINISHED_H"));
+        kiln::Node* ribbon = popup->GetTitleLabel()->getParent();
+        EXPECT_LE(popup->GetTitleLabel()->getContentSize().width * popup->GetTitleLabel()->getScaleX(),
+                  ribbon->getContentSize().width)
+            << "the title stays on its ribbon";
         EXPECT_EQ(popup->GetRecordBadge() != nullptr, record);
         EXPECT_EQ(popup->GetLeftRibbonEnd() != nullptr, record);
         EXPECT_EQ(popup->GetRightRibbonEnd() != nullptr, record);
