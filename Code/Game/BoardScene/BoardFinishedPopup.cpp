@@ -247,8 +247,9 @@ bool BoardFinishedPopup::initPopup(VillageRules* rules, int popupCounter, bool n
                 content.push_back(mpExperienceLabel);
                 const Profile* profile = Profile::getInstance();
                 const bool boosted = profile && profile->IsXPBonusBoostActive();
-                if (kiln::Sprite* star = kiln::Sprite::createWithSpriteFrameName(
-                        boosted ? "gui_exp_star_03.png" : "gui_exp_star_01.png")) {
+                mpExperienceStar = kiln::Sprite::createWithSpriteFrameName(boosted ? "gui_exp_star_03.png"
+                                                                                   : "gui_exp_star_01.png");
+                if (kiln::Sprite* star = mpExperienceStar) {
                     star->setPosition(e.width + 30 + 2 + star->getContentSize().width / 2, R + e.height / 2);
                     if (boosted)
                         star->runAction(kiln::RepeatForever::create(kiln::RotateBy::create(4, 360)));

@@ -69,6 +69,7 @@ public:
     kiln::Label* GetExperienceLabel() const { return mpExperienceLabel; }
     kiln::Label* GetTitleLabel() const { return mpTitle; }
     kiln::Sprite* GetCollectedIcon() const { return mpCollectedIcon; }
+    kiln::Sprite* GetExperienceStar() const { return mpExperienceStar; }
     kiln::Sprite* GetRecordBadge() const { return mpRecordBadge; }
     kiln::Node* GetTileRow() const { return mpTileRow; }
     MWScale9Node* GetFrame() const { return mpFrame; }
@@ -99,6 +100,7 @@ private:
     kiln::Label* mpExperienceLabel = nullptr;
     kiln::Label* mpTitle = nullptr;
     kiln::Sprite* mpCollectedIcon = nullptr;
+    kiln::Sprite* mpExperienceStar = nullptr;
     kiln::Sprite* mpRecordBadge = nullptr;
     kiln::Node* mpTileRow = nullptr;
     MWScale9Node* mpFrame = nullptr;

@@ -12,6 +12,7 @@
 #include "UI/ParticleCache.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Sprite.h"
+#include "kiln/2d/SpriteFrame.h"
 #include "kiln/2d/SpriteFrameCache.h"
 
 namespace boardscenetest {
@@ -119,10 +120,41 @@ TEST_F(BoardFinishedRecordTest, ANewRecordWearsItsTitleBadgeFireworksAndRibbonEn
 
 TEST_F(BoardFinishedRecordTest, TheResultLineMovesRightWithoutExperienceAndKeepsItsIcon)
 {
-    for (const bool experience : {true, false}) {
-        SCOPED_TRACE(experience ? "with experience" : "without experience");
+    // The experience boost runs on the time manager, gone again with the test.
+    struct TimeManagerForTheTest {
+        TimeManagerForTheTest() { TimeManager::create(); }
+        ~TimeManagerForTheTest() { TimeManager::destroy(); }
+    } timeManager;
+    struct Case {
+        bool experience;
+        bool boosted;
+        const char* star; // null: no star
+    };
+    const Case cases[] = {
+        {true, false, "gui_exp_star_01.png"},
+        {true, true, "gui_exp_star_03.png"}, // turning while the experience boost runs
+        {false, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        const bool experience = c.experience;
+        SCOPED_TRACE(std::string(experience ? "with experience" : "without experience") + (c.boosted ? ", boosted" : ""));
+        if (c.boosted)
+            Profile::getInstance()->AddXPBonusTime(600);
         BoardFinishedPopup* popup = open(false, experience);
         ASSERT_NE(popup, nullptr);
+        kiln::Sprite* star = popup->GetExperienceStar();
+        ASSERT_EQ(star != nullptr, c.star != nullptr);
+        if (star) {
+            kiln::SpriteFrame* frame = kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(c.star);
+            ASSERT_NE(frame, nullptr);
+            EXPECT_EQ(star->getTextureRect().origin, frame->getRect().origin) << c.star;
+            EXPECT_EQ(star->getNumberOfRunningActions() > 0, c.boosted);
+            kiln::Label* plus = popup->GetExperienceLabel();
+            ASSERT_NE(plus, nullptr);
+            EXPECT_NEAR(star->getPositionX() - star->getContentSize().width / 2,
+                        plus->getPositionX() + plus->getContentSize().width / 2 + 2, 0.5f)
+                << "2 right of the experience";
+        }
         kiln::Label* count = popup->GetCollectedLabel();
         ASSERT_NE(count, nullptr);
         const float W = popup->GetFrame()->getContentSize().width - 42;
