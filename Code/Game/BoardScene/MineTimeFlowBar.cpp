@@ -138,8 +138,19 @@ void MineTimeFlowBar::Setup(VillageRules* rules)
     if (mine) {
         moves = std::max(0, mine->Moves);
         capacity = std::max(0, mine->MineExtraValue);
-        // The tier the visit starts in (the enter popups write it).
-        LayOutTiers(moves, mine->VisitValue, mine->TierCost, mine->TierUnlocked, lengths, ids);
+        // The tier the visit starts in (the enter popups write it); one that
+        // is no tier or still locked starts the visit at the top instead of
+        // leaving the moves without a tier.
+        int first = mine->VisitValue;
+        if (first < 0 || first > 3) {
+            kiln::log("MineTimeFlowBar: start tier %i is no tier; the visit starts at the first", first);
+            first = 0;
+        }
+        LayOutTiers(moves, first, mine->TierCost, mine->TierUnlocked, lengths, ids);
+        if (lengths.empty() && moves > 0 && first != 0) {
+            kiln::log("MineTimeFlowBar: start tier %i is locked; the visit starts at the first", first);
+            LayOutTiers(moves, 0, mine->TierCost, mine->TierUnlocked, lengths, ids);
+        }
     }
     SetData(0, moves, capacity, 0, 0, 1, lengths, ids, -1);
 }

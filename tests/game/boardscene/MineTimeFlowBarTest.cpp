@@ -150,6 +150,32 @@ TEST_F(MineTimeFlowBarTest, AMineStartingInTheThirdTierShowsTheDeeperOres)
     EXPECT_TRUE(shows(bar->GetTierIcons()[1], "mine_timebar_resource_03.png"));
 }
 
+TEST_F(MineTimeFlowBarTest, AStartTierThatIsNoTierOrLockedStartsAtTheTop)
+{
+    MineTimeFlowBar* bar = showBar();
+    ASSERT_NE(bar, nullptr);
+    // Tiers 1 and 2 are open, 3 and 4 locked.
+    for (int first : {7, -1, 3, 2}) {
+        _mine.VisitValue = first;
+        bar->Setup(_rules.get());
+        EXPECT_EQ(bar->GetSeasonIds(), (std::vector<int>{1, 2})) << first;
+        EXPECT_EQ(bar->GetCurrentSeason(), 1) << first;
+    }
+}
+
+TEST_F(MineTimeFlowBarTest, ARestoredBarHasPassedTheOresOfItsTiers)
+{
+    MineTimeFlowBar* bar = showBar();
+    ASSERT_NE(bar, nullptr);
+    bar->SetData(30, 60, 100, 0, 0, 1, {20, 40}, {1, 2}, 2);
+    ASSERT_NE(bar->GetTierIcons()[1], nullptr);
+    EXPECT_EQ(bar->GetTierIcons()[1]->getOpacity(), 0);
+    EXPECT_EQ(bar->GetMovesLabel()->getString(), "30");
+    EXPECT_NEAR(bar->GetFill()->getPercentage(), 40.0f / 160 * 100, 0.01);
+    bar->SetData(10, 60, 100, 0, 0, 1, {20, 40}, {1, 2}, 1);
+    EXPECT_EQ(bar->GetTierIcons()[1]->getOpacity(), 255) << "a tier still ahead keeps its ore";
+}
+
 TEST_F(MineTimeFlowBarTest, MovesDigTheTunnelAndPassedOresComeBackWhenMovesAreGivenBack)
 {
     EventLog events({kORVEventSeasonChanged});
