@@ -1,5 +1,6 @@
 #include "BoardScene/FarmTimeFlowBar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -135,7 +136,8 @@ std::vector<FarmTimeFlowBar::SliceSpan> FarmTimeFlowBar::SliceSpans(float usable
     double exact = 0.0;
     float x = 0.0f;
     for (int length : lengths) {
-        const double share = static_cast<double>(usable) * length / limit;
+        // A negative season (a damaged save) takes no room.
+        const double share = static_cast<double>(usable) * std::max(0, length) / limit;
         const float whole = static_cast<float>(std::floor(share));
         exact += share;
         spans.push_back({x, whole});
@@ -156,7 +158,7 @@ kiln::Sprite* FarmTimeFlowBar::makeSlice(int seasonId, const SliceSpan& span)
         // The part of the season's picture that lies under the slice, cut
         // straight out of the sheet.
         const kiln::Rect rect = frame->getRect();
-        const float left = std::min(span.x, rect.size.width);
+        const float left = std::clamp(span.x, 0.0f, rect.size.width);
         const float width = std::max(0.0f, std::min(span.width, rect.size.width - left));
         slice = kiln::Sprite::createWithTexture(
             frame->getTexture(), kiln::Rect(rect.origin.x + left, rect.origin.y, width, rect.size.height));

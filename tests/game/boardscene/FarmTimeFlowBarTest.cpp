@@ -36,6 +36,8 @@ TEST(FarmSliceTest, WholeSharesSideBySideAndTheRemainderOnTheLast)
         {544, 12, {4, 2, 6}, {{0, 181}, {181, 90}, {271, 273}}},
         {100, 3, {1, 1, 1}, {{0, 33}, {33, 33}, {66, 34}}},
         {544, 8, {8}, {{0, 544}}},
+        // A negative season from a damaged save takes no room.
+        {544, 12, {4, -2, 6}, {{0, 181}, {181, 0}, {181, 272.333f}}},
         // A limit of 0 shares nothing out (and never divides by it).
         {544, 0, {0, 0}, {}},
         {544, 12, {}, {}},
