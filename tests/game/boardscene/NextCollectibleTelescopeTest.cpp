@@ -56,12 +56,19 @@ TEST_F(NextCollectibleTelescopeTest, TheSeaBubbleIsATelescopeRoundThePiece)
     EXPECT_GT(pixels[1][2], pixels[1][0] + 40) << "the sea seen through the glass";
 }
 
-TEST(NextCollectibleShipTest, ShipPicturesByLevel)
+TEST_F(NextCollectibleTelescopeTest, ShipPicturesByLevelAreTheBoardsOwn)
 {
     for (const auto& [level, name] : std::vector<std::pair<int, std::string>>{
              {1, "sea_puzzle_ship_01_04.png"}, {9, "sea_puzzle_ship_09_04.png"},
              {10, "sea_puzzle_ship_10_04.png"}, {12, "sea_puzzle_ship_12_04.png"}})
         EXPECT_EQ(NextCollectibleBubble::ShipImageName(level), name) << level;
+    // The levels our content sails have their picture in the board's sheet.
+    kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/board.plist");
+    for (int level : {1, 2, 3, 11, 12})
+        EXPECT_NE(kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(
+                      NextCollectibleBubble::ShipImageName(level)),
+                  nullptr)
+            << level;
 }
 
 } // namespace
