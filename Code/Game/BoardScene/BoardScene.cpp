@@ -557,9 +557,8 @@ bool BoardScene::IsNewBoardRecord()
 
 void BoardScene::OnVillageChallengeClaimed(int challengeId)
 {
-    // The first two challenges of the first farm lead to the tutorial that
-    // shows the way back to the village; once the farm was played to its
-    // end the player knows it.
+    // Tutorial 25 follows the claims of the village's challenges 3 and 4,
+    // only while no farm board of the village has been played to its end.
     TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
     const ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
     if (!mpVillage || !tutorials || !challenges || VillageStandIn::GetBoardVisits(mpVillage, 1) != 0 ||
@@ -604,16 +603,14 @@ void BoardScene::ShowBoardFinishedPopup()
     const int mode = mpRules ? mpRules->BoardMode : 1;
     ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
     if (mode == 3) {
+        ++miFinishedPopups;
         // A caravan's summary already on top only counts the request.
         const MWPopup* top = GetTopPopup();
-        if (!top || top->GetPopupType() != kChallengeSummaryPopupType) {
-            const std::vector<ChallengeDefinition*> list =
-                challenges ? challenges->GetChallengeList(3, -1) : std::vector<ChallengeDefinition*>();
-            ++miFinishedPopups;
-            ShowChallengeSummary(list.empty() ? nullptr : list.front(), false);
+        if (top && top->GetPopupType() == kChallengeSummaryPopupType)
             return;
-        }
-        ++miFinishedPopups;
+        const std::vector<ChallengeDefinition*> list =
+            challenges ? challenges->GetChallengeList(3, -1) : std::vector<ChallengeDefinition*>();
+        ShowChallengeSummary(list.empty() ? nullptr : list.front(), false);
         return;
     }
     if (mode == 4) {
