@@ -357,37 +357,51 @@ def piece(i, image, x, y, rotation=0.0):
     return {"id": i, "image": image, "x": x, "y": y, "rotation": rotation}
 
 
+def hinged(i, image, px, py, length, angle):
+    # A limb hanging from its joint at (px, py), turned clockwise by angle
+    # (0 hangs straight down): its centre lies half its length from the joint.
+    a = math.radians(angle)
+    return piece(i, image, px - length / 2 * math.sin(a), py + length / 2 * math.cos(a), angle)
+
+
 def farm_worker():
     # 32 x 44, feet on the bottom edge. "01" (frames 0-9): a hop with both
-    # arms up for a collected chain; "02" (10-21): two steps along the
-    # strip for a move. Both end standing.
+    # arms thrown up for a collected chain; "02" (10-21): two steps along
+    # the strip for a move, arms swinging against the legs. Both end standing.
     def at(f):
-        hop, swing, arms = 0.0, 0.0, 10.0
+        hop, swing, arms = 0.0, 0.0, 12.0
         if f < 10:
             t = f / 9.0
             hop = 6 * math.sin(t * math.pi)
-            arms = 10 + 150 * math.sin(t * math.pi)
+            arms = 12 + 150 * math.sin(t * math.pi)
         else:
-            swing = 28 * math.sin((f - 10) / 11.0 * 2 * math.pi)
+            swing = 26 * math.sin((f - 10) / 11.0 * 2 * math.pi)
             hop = abs(math.sin((f - 10) / 11.0 * 2 * math.pi)) * 1.5
         x, y = 16, 44 - hop
-        return [piece(1, 1, x - 2, y - 7, swing), piece(2, 1, x + 2, y - 7, -swing),
-                piece(3, 0, x, y - 25), piece(4, 2, x - 6, y - 20, arms + swing / 2),
-                piece(5, 2, x + 6, y - 20, -arms - swing / 2)]
+        return [hinged(1, 1, x - 2, y - 14, 14, swing), hinged(2, 1, x + 2, y - 14, 14, -swing),
+                piece(3, 0, x, y - 25), hinged(4, 2, x - 6, y - 24, 12, arms - swing * 0.7),
+                hinged(5, 2, x + 6, y - 24, 12, -arms + swing * 0.7)]
     return encode(20, 32, 44, FARM_WORKER_IMAGES, [("01", 0), ("02", 10)], at, 22)
 
 
 def mine_worker():
-    # 36 x 44: "01" (frames 0-11) raises the pick and strikes the rock.
+    # 36 x 44: "01" (frames 0-11) raises the pick overhead and strikes the
+    # rock in front; the pick's head points away from the arm.
     def at(f):
         t = f / 11.0
-        angle = -110 * math.sin(t * math.pi) if t < 0.6 else -110 * math.sin(0.6 * math.pi) * (1 - (t - 0.6) / 0.4)
+        if t < 0.6:
+            arm = -30 - 140 * math.sin(t / 0.6 * math.pi / 2)
+        else:
+            arm = -170 + 140 * ((t - 0.6) / 0.4) ** 2
         x, y = 14, 44
-        arm = 40 + angle
+        sx, sy = x + 5, y - 23
+        a = math.radians(arm)
+        hand = (sx - 10 * math.sin(a), sy + 10 * math.cos(a))
+        r = arm + 90
+        reach = 22 / 2 - 2
         return [piece(1, 1, x - 2, y - 7), piece(2, 1, x + 2, y - 7), piece(3, 0, x, y - 26),
-                piece(4, 3, x + 12 + 6 * math.cos(math.radians(arm)), y - 22 + 10 * math.sin(math.radians(arm)),
-                      arm),
-                piece(5, 2, x + 6, y - 22, arm - 90)]
+                piece(4, 3, hand[0] + reach * math.cos(math.radians(r)), hand[1] + reach * math.sin(math.radians(r)), r),
+                hinged(5, 2, sx, sy, 12, arm)]
     return encode(20, 36, 44, MINE_WORKER_IMAGES, [("01", 0)], at, 12)
 
 
