@@ -274,7 +274,9 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
     if (!mbResumed)
         resetBoardAchievements();
     Profile* profile = Profile::getInstance();
-    if (profile && (!mpRules || mpRules->BoardMode != 4)) {
+    const ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
+    const bool royalQuestActive = challenges && challenges->ActiveRoyalQuestChallenge;
+    if (profile && !royalQuestActive && (!mpRules || mpRules->BoardMode != 4)) {
         profile->CurrentBoard = boardType;
         profile->PlayerOnCaravan = mpRules && mpRules->BoardMode == 3;
         profile->PlayerOnKingdom = false;
@@ -305,7 +307,11 @@ bool BoardScene::startBoard()
     const int columns = mpBoard->GetColumnCount();
     const int rows = mpBoard->GetRowCount();
     Profile* profile = Profile::getInstance();
-    const bool boardIsCurrent = profile && profile->CurrentBoard == miBoardType;
+    // A royal quest's board resumes whatever board the profile last named:
+    // the quest's board leaves that name alone.
+    const ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
+    const bool royalQuestActive = challenges && challenges->ActiveRoyalQuestChallenge;
+    const bool boardIsCurrent = royalQuestActive || (profile && profile->CurrentBoard == miBoardType);
     // 1. The board left in the middle of a move sequence, when it is this one.
     if (boardIsCurrent) {
         BoardSave current(false, false);
