@@ -4,8 +4,8 @@
 Run from anywhere: python3 tools/make_animations.py
 Writes, under Resources/:
   Atlases/Animations_Shine.png/.plist  images of the hourglass, cloud
-      transition, kingdom-name ribbon, ribbon ends, chests and tutorial
-      animations (loaded with the global sheets, so the loading popup can
+      transition, kingdom-name ribbon, ribbon ends, chests, tutorial,
+      almanac research and booster crate animations (loaded with the global sheets, so the loading popup can
       play at once)
   Atlases/Animations_MainMenu.png/.plist  images of the main-menu, intro
       and curtain animations, the cloud background and the skip sign
@@ -192,6 +192,55 @@ def banner_star(w=40):
         r = w * 0.48 if k % 2 == 0 else w * 0.22
         points.append((w / 2 + r * math.cos(a), w / 2 + r * math.sin(a)))
     c.paint(polygon(points), (255, 230, 120))
+    return c
+
+
+def magnifier(w=44):
+    # The almanac's research glass: a brass ring with a pale lens and a
+    # wooden handle to the lower right.
+    c = RectCanvas(w, w)
+    c.paint(capsule(27, 27, 40, 40, 3.5), (110, 70, 38))
+    c.paint(circle(18, 18, 15), (190, 150, 60))
+    c.paint(circle(18, 18, 11.5), (210, 236, 250, 170))
+    c.paint(ellipse(14, 13, 4, 2.5, -0.6), (255, 255, 255, 200))
+    return c
+
+
+def crate_body(w=160, h=110):
+    # The booster's crate seen from the front: planks, two iron bands.
+    c = RectCanvas(w, h)
+    c.paint(rounded_rect(2, 2, w - 2, h - 2, 8), (70, 42, 22))
+    c.paint(rounded_rect(6, 6, w - 6, h - 6, 5), vertical(6, h - 6, (196, 140, 84), (150, 100, 56)))
+    for y in (38, 72):
+        c.paint(rounded_rect(6, y - 1, w - 6, y + 1, 1), (110, 70, 38))
+    for x in (24, w - 30):
+        c.paint(rounded_rect(x, 4, x + 8, h - 4, 2), (120, 120, 130))
+        c.paint(circle(x + 4, 16, 2), (70, 70, 80))
+        c.paint(circle(x + 4, h - 16, 2), (70, 70, 80))
+    return c
+
+
+def crate_lid(w=170, h=40):
+    c = RectCanvas(w, h)
+    c.paint(rounded_rect(2, 2, w - 2, h - 2, 8), (70, 42, 22))
+    c.paint(rounded_rect(6, 6, w - 6, h - 6, 5), vertical(6, h - 6, (214, 160, 100), (170, 116, 66)))
+    for x in (28, w - 36):
+        c.paint(rounded_rect(x, 4, x + 8, h - 4, 2), (120, 120, 130))
+    return c
+
+
+def light_beam(w=40, h=180):
+    # A beam of light rising out of the crate, bright at its foot.
+    c = RectCanvas(w, h)
+    m = w / 2
+
+    def beam(x, y):
+        t = 1 - y / h
+        half = 3 + (m - 4) * t
+        if abs(x - m) > half:
+            return (0, 0, 0, 0)
+        return (255, 240, 170, int(220 * (1 - t) * (1 - abs(x - m) / half) ** 0.6))
+    c.fill_by(beam)
     return c
 
 
@@ -481,6 +530,75 @@ def ribbon_end_anim():
     write_sam("ribbon_01.sam", 24, (80, 60), [("ribbon_end_80x60.png", 80, 60)], [("01", 0)], at, 10)
 
 
+def almanac_research():
+    # 100 x 100, "01" looped: the research glass circles over the puzzle
+    # it studies while a spark blinks where it looks.
+    images = [("research_glass_44x44.png", 44, 44), ("ship_fire_flash_40x40.png", 40, 40)]
+    frames = 36
+
+    def at(f):
+        a = f / frames * 2 * math.pi
+        x, y = 50 + 16 * math.cos(a), 50 + 12 * math.sin(a)
+        glint = 0.5 + 0.5 * math.sin(a * 2)
+        return [sprite(1, 1, x - 4, y - 4, 0.25 + 0.25 * glint, 0.25 + 0.25 * glint, rotation=f * 10,
+                       colour=(255, 255, 255, int(120 + 135 * glint))),
+                sprite(2, 0, x + 6, y + 6, rotation=-10 + 8 * math.sin(a))]
+    write_sam("almanac_research_anim.sam", 18, (100, 100), images, [("01", 0)], at, frames)
+
+
+def booster_popup():
+    # 720 x 420, "01" once (3 s at 24 fps): the booster's crate drops in,
+    # shakes, throws its lid off and light pours out; the tools jump out of
+    # it at 2.5 s (frame 60), so its last frames are the open, glowing crate.
+    images = [("booster_crate_160x110.png", 160, 110), ("booster_lid_170x40.png", 170, 40),
+              ("booster_beam_40x180.png", 40, 180), ("chest_glow_96x96.png", 96, 96),
+              ("ship_fire_flash_40x40.png", 40, 40)]
+    cx, floor = 360, 300
+
+    def at(f):
+        out = []
+        if f < 12:
+            t = ease(f / 11.0)
+            y, sx, sy, turn = mix(-80, floor, t), 1.0, 1.0, 0.0
+        elif f < 18:
+            k = math.sin((f - 12) / 6.0 * math.pi)
+            y, sx, sy, turn = floor + 6 * k, 1.0 + 0.12 * k, 1.0 - 0.12 * k, 0.0
+        elif f < 40:
+            k = (f - 18) / 22.0
+            y, sx, sy, turn = floor, 1.0, 1.0, math.sin(f * 1.9) * (2 + 6 * k)
+        else:
+            y, sx, sy, turn = floor, 1.0, 1.0, 0.0
+        lid_y = y - 55 * sy - 16
+        if f >= 40:
+            t = ease((f - 40) / 16.0)
+            glow = min(1.0, (f - 40) / 10.0)
+            pulse = 1 + 0.08 * math.sin(f / 3.0)
+            for k in range(7):
+                angle = -60 + k * 20 + 6 * math.sin(f / 9.0 + k)
+                out.append(sprite(10 + k, 2, cx + math.sin(math.radians(angle)) * 90 * glow,
+                                  y - 50 - math.cos(math.radians(angle)) * 90 * glow, 1.0, glow * pulse,
+                                  rotation=angle, colour=(255, 255, 255, int(200 * glow))))
+            out.append(sprite(20, 3, cx, y - 60, 2.6 * glow * pulse, 2.6 * glow * pulse,
+                              colour=(255, 255, 255, int(230 * glow))))
+        out.append(sprite(1, 0, cx, y, sx, sy, rotation=turn))
+        if f < 40:
+            jitter = -3 * abs(math.sin(f * 1.3)) if f >= 26 else 0
+            out.append(sprite(2, 1, cx, lid_y + jitter, sx, 1.0, rotation=turn))
+        elif f < 58:
+            t = ease((f - 40) / 17.0)
+            out.append(sprite(2, 1, cx + 260 * t, lid_y - 240 * t + 180 * t * t, 1.0 - 0.4 * t, 1.0 - 0.4 * t,
+                              rotation=200 * t, colour=(255, 255, 255, int(255 * (1 - t)))))
+        if f >= 44:
+            for k in range(5):
+                phase = (f - 44 + k * 5) % 20 / 20.0
+                a = k * 1.7
+                out.append(sprite(30 + k, 4, cx + math.cos(a) * 150 * phase, y - 80 - 120 * phase + 40 * math.sin(a),
+                                  0.4 + 0.4 * (1 - phase), 0.4 + 0.4 * (1 - phase), rotation=f * 12,
+                                  colour=(255, 255, 255, int(255 * (1 - phase)))))
+        return out
+    write_sam("UI_booster_popup.sam", 24, (720, 420), images, [("01", 0)], at, 72)
+
+
 def main():
     shine = [
         ("clepsidra_glass_48x64.png", hourglass_glass(), False),
@@ -495,6 +613,10 @@ def main():
         ("ship_fire_flash_40x40.png", banner_star(), False),
         ("ribbon_end_80x60.png", ribbon_end(), False),
         ("chest_glow_96x96.png", chest_glow(), False),
+        ("research_glass_44x44.png", magnifier(), False),
+        ("booster_crate_160x110.png", crate_body(), False),
+        ("booster_lid_170x40.png", crate_lid(), False),
+        ("booster_beam_40x180.png", light_beam(), False),
     ] + [(f"chest_body_{k}_96x64.png", chest_body(k), False) for k in range(4)] \
       + [(f"chest_lid_{k}_96x40.png", chest_lid(k), False) for k in range(4)]
     write_sheet(ROOT, "Atlases/Animations_Shine", shine, 512)
@@ -525,6 +647,8 @@ def main():
     for kind in range(4):
         chest(kind)
     ribbon_end_anim()
+    almanac_research()
+    booster_popup()
 
 
 if __name__ == "__main__":

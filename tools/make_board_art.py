@@ -88,13 +88,59 @@ def piece(kind, board):
 # The ship's eight headings as the board numbers directions (0 up-left, then
 # clockwise), as angles on the picture (x right, y down).
 HEADING_ANGLES = {0: -135, 1: -90, 2: -45, 3: 0, 4: 45, 5: 90, 6: 135, 7: 180}
-# Ship levels the content uses: sail colour and hull length grow with them.
+# The first ship levels: sail colour and hull length grow with them. Higher
+# levels keep the longest hull and show their rank in the sails' colour and
+# a third, forward sail (see ship_look).
 SHIP_LEVELS = {1: ((246, 242, 228), 30), 2: ((236, 206, 120), 33), 3: ((206, 72, 60), 36)}
+
+
+def content_ship_levels():
+    """Every ship level a sea board of the content can have: the first level
+    (every village's sea starts there), the levels drawn above, and those the
+    tables name: a sea caravan's or a sea royal quest's ship level and every
+    action 49 (set the ship level) of a village or a discovered kind."""
+    levels = set(SHIP_LEVELS) | {1}
+    config = os.path.join(ROOT, "Resources", "Config")
+
+    def rows(name):
+        with open(os.path.join(config, name), newline="") as table:
+            return [row for row in list(csv.reader(table))[1:] if row and row[0].lstrip("-").isdigit()]
+
+    def number(cell):
+        try:
+            return int(float(cell))
+        except ValueError:
+            return None
+
+    # (table, board column, ship level column): sea boards are kind 3.
+    for name, board, column in (("caravan.csv", 1, 21), ("social_quests.csv", 5, 20)):
+        for row in rows(name):
+            if len(row) > column and number(row[board]) == 3 and (number(row[column]) or 0) >= 1:
+                levels.add(number(row[column]))
+    # Action triples (code; first; second) that set the ship level.
+    for name, columns in (("village.csv", (35, 36)), ("puzzle_def.csv", (33,))):
+        for row in rows(name):
+            for column in columns:
+                items = row[column].split(";") if len(row) > column else []
+                for i in range(0, len(items) - 2, 3):
+                    if number(items[i]) == 49 and (number(items[i + 1]) or 0) >= 1:
+                        levels.add(number(items[i + 1]))
+    return sorted(levels)
+
+
+def ship_look(level):
+    """(sail colour, hull length, forward sail) of a ship level."""
+    if level in SHIP_LEVELS:
+        sail, length = SHIP_LEVELS[level]
+        return sail, length, False
+    hue = (0.58 + level * 0.173) % 1.0
+    r, g, b = colorsys.hsv_to_rgb(hue, 0.55, 0.92)
+    return (int(r * 255), int(g * 255), int(b * 255)), 36, True
 
 
 def ship(level, heading):
     """The player's ship seen from above, its bow toward the heading."""
-    sail, length = SHIP_LEVELS[level]
+    sail, length, forward_sail = ship_look(level)
     c = RectCanvas(PIECE, PIECE)
     m = PIECE / 2
     a = math.radians(HEADING_ANGLES[heading])
@@ -117,8 +163,15 @@ def ship(level, heading):
         c.paint(turned(mss.rounded_rect(m + u, m - 9, m + u + 1.2, m + 9, 0.5)), (140, 96, 56, 255))
     c.paint(turned(mss.polygon([at(4, -22), at(10, -20), at(10, 20), at(4, 22), at(0, 0)])), sail + (250,))
     c.paint(turned(mss.polygon([at(-14, -17), at(-9, -15), at(-9, 15), at(-14, 17), at(-17, 0)])), sail + (250,))
+    if forward_sail:
+        c.paint(turned(mss.polygon([at(20, -15), at(24, -13), at(24, 13), at(20, 15), at(17, 0)])), sail + (250,))
+        # A gilded pennant at the stern marks the higher ranks.
+        c.paint(turned(mss.polygon([at(-length + 2, -3), at(-length - 9, -7), at(-length - 6, 0),
+                                    at(-length - 9, 7), at(-length + 2, 3)])), (238, 196, 64, 255))
     c.paint(turned(mss.circle(m + 6, m, 3.2)), (70, 42, 22, 255))
     c.paint(turned(mss.circle(m - 12, m, 2.6)), (70, 42, 22, 255))
+    if forward_sail:
+        c.paint(turned(mss.circle(m + 21, m, 2.2)), (70, 42, 22, 255))
     c.paint(turned(mss.polygon([at(length + 5, -2), at(length + 14, 0), at(length + 5, 2)])), (90, 56, 30, 255))
     return c
 
@@ -382,7 +435,7 @@ def board_frames():
     # The ship at each ship level the content uses (the sea settings name
     # it), and its eight headings: pictures _01 to _07 are the headings 1 to
     # 7 and _08 heading 0. The level's own picture faces up, as heading 1.
-    for level in sorted(SHIP_LEVELS):
+    for level in content_ship_levels():
         base = "sea_puzzle_ship_%02d" % level
         frames.append((base + ".png", ship(level, 1), False))
         for picture in range(1, 9):

@@ -343,6 +343,84 @@ def x2_sack(w=60, h=64):
     return c
 
 
+def inner_frame_corner(size=20):
+    # The carved rim laid over the inventory's inner background: a dark
+    # line, a wooden band and a soft shadow falling inwards; the centre is
+    # left open so the background and watermark show through.
+    c = canvas(size, size)
+    c.paint(rounded_rect(0, 0, size * 2, size * 2, 12), WOOD_DARK)
+    c.paint(rounded_rect(2, 2, size * 2, size * 2, 10), vertical(2, 9, (196, 150, 98), WOOD))
+    c.paint(rounded_rect(7, 7, size * 2, size * 2, 6), (96, 62, 36, 150))
+    punch(c, rounded_rect(9, 9, size * 2, size * 2, 5))
+    c.paint(rounded_rect(9, 9, size * 2, size * 2, 5), (96, 62, 36, 50))
+    return punch(c, rounded_rect(12, 12, size * 2, size * 2, 3))
+
+
+def inner_frame_edge(size=20, length=8):
+    c = canvas(length, size)
+    c.paint(lambda x, y: y <= 2, WOOD_DARK)
+    c.paint(lambda x, y: 2 < y <= 7, vertical(2, 9, (196, 150, 98), WOOD))
+    c.paint(lambda x, y: 7 < y <= 9, (96, 62, 36, 150))
+    c.paint(lambda x, y: 9 < y <= 12, (96, 62, 36, 50))
+    return c
+
+
+def punch(c, shape):
+    # Clears what lies inside the shape (the frame's open middle).
+    for y in range(c.height):
+        for x in range(c.width):
+            if shape(x + 0.5, y + 0.5):
+                c.pixels[y][x] = [0, 0, 0, 0]
+    return c
+
+
+def watermark(size=128):
+    # A faint crest behind the tools: a shield with a crossed shovel and
+    # pick, barely darker than the parchment it lies on.
+    c = canvas(size, size)
+    ink = (120, 84, 50, 46)
+    m = size / 2
+    c.paint(polygon([(m - 46, 14), (m + 46, 14), (m + 46, 64), (m, size - 8), (m - 46, 64)]), ink)
+    c.paint(polygon([(m - 38, 22), (m + 38, 22), (m + 38, 62), (m, size - 20), (m - 38, 62)]), (236, 212, 166, 40))
+    c.paint(capsule(m - 26, 92, m + 24, 34, 3.2), ink)
+    c.paint(polygon([(m + 18, 26), (m + 34, 30), (m + 30, 46), (m + 16, 40)]), ink)
+    c.paint(capsule(m + 26, 92, m - 24, 34, 3.2), ink)
+    c.paint(capsule(m - 36, 40, m - 12, 28, 3.5), ink)
+    return c
+
+
+def puzzle_group_icon(size=56):
+    # "Any piece": three pieces of different kinds huddled on a round tile.
+    c = canvas(size, size)
+    m = size / 2
+    c.paint(circle(m, m, m - 1), WOOD_DARK)
+    c.paint(circle(m, m, m - 4), vertical(4, size - 4, (236, 204, 150), (206, 164, 108)))
+    c.paint(circle(m - 9, m + 6, 9), (200, 50, 40))
+    c.paint(capsule(m - 8, m - 3, m - 6, m - 8, 1.3), (110, 70, 38))
+    c.paint(ellipse(m + 9, m + 6, 8, 10), (250, 244, 226))
+    c.paint(polygon([(m - 7, m - 16), (m + 7, m - 16), (m, m + 2)]), (240, 140, 40))
+    c.paint(ellipse(m, m - 19, 3, 5), (74, 160, 58))
+    return c
+
+
+def level_up_ray(w=56, h=200):
+    # One beam of a glow: narrow at its foot (the bottom, where the glow's
+    # centre sits) widening and fading towards its tip.
+    c = canvas(w, h)
+    m = w / 2
+
+    def beam(x, y):
+        t = 1 - y / h  # 0 at the foot, 1 at the tip
+        half = 2 + (m - 3) * t
+        if abs(x - m) > half:
+            return (0, 0, 0, 0)
+        edge = 1 - abs(x - m) / half
+        alpha = 255 * min(1.0, (1 - t) * 1.4) * edge ** 0.7
+        return (255, 236, 160, int(alpha))
+    c.fill_by(beam)
+    return c
+
+
 def board_gui_frames():
     frames = []
     add = lambda name, c: frames.append((name, c, False))
@@ -389,6 +467,11 @@ def board_gui_frames():
     add("sailor_arm.png", sailor_arm())
     add("sailor_wheel.png", small_wheel())
     add("sailor_spyglass.png", spyglass())
+    add("popup_bg_04.png", inner_frame_corner())
+    add("popup_bg_05.png", inner_frame_edge())
+    add("watermark.png", watermark())
+    add("puzzle_group_0.png", puzzle_group_icon())
+    add("lvlup_ray.png", level_up_ray())
     return frames
 
 

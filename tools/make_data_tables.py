@@ -99,13 +99,17 @@ puzzle(16, MINE, 16, 2, "gold_ore", resource=7, per_resource=2, tier=4, coins=8,
 puzzle(17, MINE, 17, 2, "iron_ore", resource=5, per_resource=4, coins=2, sort=65)
 puzzle(18, MINE, 18, 2, "amethyst", coins=6, discoverable=1, sort=66, layered=True, tint=(150, 90, 210),
        required_village=2)
+# Finding the moonstone teaches the village's miners to break up gas on
+# warning: action 64 lets active gas into chains (the village's chain rule).
 puzzle(19, MINE, 19, 2, "moonstone", coins=10, discoverable=1, sort=67, rarity=1, unlock_currency=2,
-       unlock_price=15)
+       unlock_price=15, unlock_actions=(64, 1, 0))
 puzzle(20, MINE, 20, 1, "gold_nugget", tier=6, coins=25, free=-1, sort=68)
 puzzle(21, MINE, 21, 1, "rune_shard", tier=7, coins=0, runes=1, free=-1, sort=69)
 puzzle(37, MINE, 37, 0, "bedrock", min_chain=99, coins=0, sort=70)
-# Gas on warning may still be chained, so a player can break a patch up.
-puzzle(36, MINE, 36, 0, "gas", min_chain=3, coins=0, sort=71, connect_ids=(36,))
+# Gas on warning joins no chain until the village's chain rule lets it (the
+# moonstone's discovery does): until then a warned patch must be broken up
+# before it warns, or it explodes.
+puzzle(36, MINE, 36, 0, "gas", min_chain=3, coins=0, sort=71)
 puzzle(81, MINE, 81, 0, "mole", min_chain=99, coins=0, sort=72, activation=0.35)
 puzzle(264, MINE, 264, 0, "lava", min_chain=99, coins=0, sort=73, activation=0.5)
 # A chain from a rune takes the ores and earth around it.
@@ -171,7 +175,7 @@ def puzzle_rows():
             lst(*p.get("research_costs", ())),                             # 30
             p["sort"],                                                     # 31
             lst(*p.get("connect_ids", ())),                                # 32 connection puzzle ids
-            -1,                                                            # 33 unlock actions
+            lst(*p.get("unlock_actions", ())),                             # 33 unlock actions
             lst(*p.get("properties", ())),                                 # 34
             "info_%s" % p["name"],                                         # 35
             0, 0, 0, -1, 0,                                                # 36-40
@@ -268,8 +272,9 @@ ENTITIES = [
     (2130, 1, 2, "farmhand", "worker_farmhand", 1, 13, 5, 50, -1, -1, -1, -1, 0, lst(1, 5),
      lst(17, 4, -1, 18, 4, -1), 4, 1, 0, 0, 1, 0, 0, -1),
     (1039, 0, 3, "take_back", "tool_take_back", 1, 20, 0, 3, -1, -1, -1, -1, 0, -1, -1, 5, 0, 0, 0, 2, 0, 0, -1),
+    # The scythe swings with sound 4 (the whoosh) when used.
     (1040, 0, 3, "scythe", "tool_scythe", 1, 21, 0, 40, -1, -1, -1, -1, 0, lst(1, 2), lst(14, 1, 0), 5, 0, 0, 0, 1,
-     0, 0, -1),
+     0, 4, -1),
     (1041, 0, 3, "lantern", "tool_lantern", 1, 22, 0, 0, -1, -1, -1, -1, 0, -1, -1, 5, 0, 0, 0, 1, 0, 0, -1),
 ]
 

@@ -8,8 +8,7 @@ Writes Resources/Atlases/<sheet>.png/.plist (format 2) for the sheets
 "resources", "walkers", "collections_field", "collections_mine",
 "collections_sea", "coatOfArms" (loaded before the first game scene), and
 the animations whose images live in the two animation sheets
-(Resources/Animations/: the puzzles' UI_booster_popup.sam,
-almanac_research_anim.sam, puzzle_appear.sam and puzzle_appear_2.sam; the
+(Resources/Animations/: the puzzles' puzzle_appear.sam and puzzle_appear_2.sam; the
 village's herold.sam, building_town_hall_flag.sam, exclamation.sam,
 exclamation_02.sam, build_animation.sam, paint_animation.sam, surfer.sam and
 trade_port_ship_01.sam to trade_port_ship_03.sam).
@@ -706,75 +705,12 @@ def write_sam(name, rate, size, images, sections, sprites_at, frame_count):
         f.write(encode(rate, size[0], size[1], images, sections, sprites_at, frame_count))
 
 
-def ray(w=30, h=200):
-    c = RectCanvas(w, h)
-    c.paint(polygon([(w / 2 - 2, h), (0, 0), (w, 0), (w / 2 + 2, h)]), vertical(0, h, (255, 240, 160, 0), (255, 240, 160, 200)))
-    return c
-
-
-def sack(w=160, h=140):
-    c = RectCanvas(w, h)
-    c.paint(ellipse(w / 2, h - 6, 60, 8), (0, 0, 0, 60))
-    c.paint(ellipse(w / 2, h * 0.62, 62, 48), vertical(30, h, (220, 180, 120, 255), (160, 118, 70, 255)))
-    c.paint(polygon([(w / 2 - 30, 30), (w / 2, 6), (w / 2 + 30, 30), (w / 2 + 16, 42), (w / 2 - 16, 42)]), (200, 160, 104))
-    c.paint(capsule(w / 2 - 20, 40, w / 2 + 20, 40, 4), (150, 60, 40))
-    return c
-
-
 def sparkle(w=24):
     c = RectCanvas(w, w)
     m = w / 2
     c.paint(polygon([(m, 0), (m + 3, m - 3), (w, m), (m + 3, m + 3), (m, w), (m - 3, m + 3), (0, m), (m - 3, m - 3)]),
             radial(m, m, m, (255, 255, 240, 255), (255, 220, 120, 200)))
     return c
-
-
-def loupe(w=40):
-    c = RectCanvas(w, w)
-    c.paint(capsule(26, 26, 37, 37, 3.5), (110, 76, 44))
-    c.paint(lambda x, y: 10 <= math.hypot(x - 17, y - 17) <= 14, (200, 170, 80))
-    c.paint(circle(17, 17, 10), (220, 240, 255, 120))
-    return c
-
-
-def booster_popup_sam():
-    # A sack drops in, bounces, bursts open in rays and stays ("01", once).
-    images = [("ui_booster_popup_sack_160x140.png", 160, 140), ("ui_booster_popup_ray_30x200.png", 30, 200),
-              ("ui_booster_popup_spark_24x24.png", 24, 24)]
-
-    def at(f):
-        out = []
-        if f < 10:
-            y = mix(-80, 200, ease(f / 9.0))
-            s = 1.0
-        elif f < 16:
-            y, s = 200, 1.0 + 0.12 * math.sin((f - 10) / 6.0 * math.pi)
-        else:
-            y, s = 200, 1.0
-        if f >= 16:
-            t = ease((f - 16) / 12.0)
-            for k in range(8):
-                out.append(sam_sprite(10 + k, 1, 300, 200, 1.0, k * 45 + f * 2, 220 * t, sy=t))
-            for k in range(6):
-                a = k * math.pi / 3 + f * 0.05
-                out.append(sam_sprite(30 + k, 2, 300 + math.cos(a) * 120 * t, 200 + math.sin(a) * 90 * t, 0.6 + 0.4 * t))
-        out.append(sam_sprite(1, 0, 300, y, s, sy=2.0 - s))
-        return out
-    write_sam("UI_booster_popup.sam", 24, (600, 400), images, [("01", 0)], at, 40)
-    return [(images[0][0], sack()), (images[1][0], ray()), (images[2][0], sparkle())]
-
-
-def research_sam():
-    # A magnifying glass circles over the piece while it is researched ("01", looped).
-    images = [("almanac_research_loupe_40x40.png", 40, 40), ("almanac_research_spark_12x12.png", 12, 12)]
-
-    def at(f):
-        a = f / 24.0 * 2 * math.pi
-        x, y = 50 + math.cos(a) * 16, 50 + math.sin(a) * 16
-        glint = 128 + 127 * math.sin(a * 2)
-        return [sam_sprite(1, 0, x, y, 1.0, math.sin(a) * 10), sam_sprite(2, 1, x - 3, y - 3, 0.8, alpha=glint)]
-    write_sam("almanac_research_anim.sam", 24, (100, 100), images, [("01", 0)], at, 24)
-    return [(images[0][0], loupe()), (images[1][0], sparkle(12))]
 
 
 def herald_sam():
@@ -1035,7 +971,7 @@ def main(only):
         "tools": tool_frames,
         "workers": lambda: worker_frames()[0],
         "puzzles": puzzle_frames,
-        "Animations_Puzzles": lambda: booster_popup_sam() + research_sam() + puzzle_appear_sams(),
+        "Animations_Puzzles": puzzle_appear_sams,
         "resources": lambda: resource_frames(taken),
         "walkers": lambda: walker_frames(worker_frames()[1]),
         "collections_field": lambda: collection_frames()[1],

@@ -131,6 +131,23 @@ DESIGNS = {
     "plank_particle.plist": design("particle_square.png", total=14, life=0.9, life_var=0.2, speed=200.0,
                                    gravity=(0.0, -420.0), start_size=12.0, end_size=10.0, start=(0.55, 0.35, 0.2, 1),
                                    end=(0.4, 0.25, 0.15, 0), spin=(0.0, 540.0)),
+    # A unique tool's gold burst where it struck (with the mine's rune burst).
+    "coin_01_particle.plist": design("particle_star.png", total=30, life=0.7, life_var=0.25, speed=170.0,
+                                     speed_var=60.0, gravity=(0.0, -260.0), start_size=22.0, end_size=8.0,
+                                     start=GOLD, end=(1.0, 0.65, 0.1, 0.0), spin=(0.0, 270.0), additive=True),
+    # The result popup's new record: a firework of stars in the record's
+    # colours, one every half second somewhere around the popup.
+    "challenge_01_particle.plist": design("particle_star.png", total=40, life=1.1, life_var=0.3,
+                                          rate_duration=0.15, speed=210.0, speed_var=70.0, gravity=(0.0, -120.0),
+                                          start_size=26.0, end_size=6.0, start=(1.0, 0.8, 0.35, 1.0),
+                                          start_var=(0.0, 0.2, 0.4, 0.0), end=(1.0, 0.5, 0.6, 0.0),
+                                          spin=(0.0, 360.0), additive=True),
+    # The doubled farm year landing on the calendar: golden chaff and a few
+    # green leaves bursting out of the page.
+    "enter_field_particle.plist": design("particle_dot.png", total=36, life=0.8, life_var=0.25, speed=150.0,
+                                         speed_var=50.0, gravity=(0.0, -180.0), start_size=16.0, end_size=4.0,
+                                         start=(0.95, 0.85, 0.4, 1.0), start_var=(0.05, 0.15, 0.2, 0.0),
+                                         end=(0.6, 0.8, 0.3, 0.0), pos_var=(20.0, 20.0)),
     "coin_ship_particle.plist": design("particle_star.png", total=18, life=0.8, life_var=0.2, speed=160.0,
                                        gravity=(0.0, -300.0), start=GOLD, end=(1.0, 0.7, 0.1, 0.0), additive=True),
 }

@@ -29,6 +29,31 @@ void postChained(Puzzle* piece, bool added, bool longerThanOne)
                                new PuzzleChainedData(piece, added, longerThanOne)));
 }
 
+// The frame (on the mine the backdrop, which carries it) sinks below the
+// lit pieces while a chain is drawn, so the chain and the pieces that may join
+// it show above it, and rises over every piece again when the touch ends. The
+// sea's frame lies under the pieces all along.
+void placeFrameForChain(Board& board, bool chaining)
+{
+    const int resting = board.GetRowCount() * board.GetColumnCount() + 60;
+    switch (board.GetBoardKind()) {
+    case BOARD_TYPE_FARM:
+        if (kiln::Node* frame = board.GetFrame())
+            frame->setLocalZOrder(chaining ? 55 : resting);
+        break;
+    case BOARD_TYPE_MINE:
+        if (kiln::Node* backdrop = board.GetBackground())
+            backdrop->setLocalZOrder(chaining ? 110 : resting);
+        break;
+    case BOARD_TYPE_SEA:
+        if (kiln::Node* frame = board.GetFrame())
+            frame->setLocalZOrder(0);
+        break;
+    default:
+        break;
+    }
+}
+
 std::set<int> groupMembers(int groupId)
 {
     std::set<int> members;
@@ -140,6 +165,7 @@ bool Board::UpdateChainAtPoint(const kiln::Vec2& point)
     const int row = piece->GetRow();
     if (state == Puzzle::Normal && mChain.empty()) {
         mShowCollectibleBubble = false;
+        placeFrameForChain(*this, true);
         // A piece standing on a background piece lets the kind under it
         // follow while it is the chain's only piece.
         if (piece->GetPuzzleId() != 263 && piece->GetPartner())
@@ -271,8 +297,7 @@ void Board::EndChainInput()
     mTouchBeganOnPiece = false;
     if (!mFinalCollection)
         SetBoardShading(false);
-    if (mFrame)
-        mFrame->setLocalZOrder(GetRowCount() * GetColumnCount() + 60);
+    placeFrameForChain(*this, false);
     SwapCoveredPuzzles(nullptr);
     if (mSwappedPiece) {
         mSwappedPiece->ChangeVisualState(Puzzle::Normal);
@@ -323,8 +348,9 @@ void Board::UpdatePuzzlesHighlight(Puzzle* head)
                 joins = isTreasurePathPiece(piece) || piece->GetPuzzleId() == mChain.front()->GetPuzzleId() + 18;
             else
                 joins = head->CanConnectTo(piece);
-            if (!joins)
-                piece->ChangeVisualState(Puzzle::Dimmed);
+            // Normal again also re-lights a piece that only looks dimmed: a
+            // background piece traded into the grid from under a dimmed piece.
+            piece->ChangeVisualState(joins ? Puzzle::Normal : Puzzle::Dimmed);
         }
 }
 
@@ -550,7 +576,11 @@ bool Board::OnChainFinished()
                 mNextPuzzleGroup = definition->groupId;
             if (mScene && (!mRules || mRules->GrantsExperience) && definition->resultExperience > 0) {
                 mScene->GainExperience(definition->resultExperience * results);
-                ExperienceDrop::ShowOnBoard(this, mChain.back()->GetCenter(), definition->resultExperience * results);
+                // Each star the chain line earned is a result: its share of
+                // the experience rises a little below it.
+                for (const kiln::Vec2& star : mChainLine->GetStarWorldPositions())
+                    ExperienceDrop::ShowOnBoard(this, convertToNodeSpace(star + kiln::Vec2(0, -30)),
+                                                definition->resultExperience);
             }
         }
     }

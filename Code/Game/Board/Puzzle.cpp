@@ -519,17 +519,32 @@ void Puzzle::setDimmed(bool dimmed)
         shine->setGLProgram(program);
 }
 
+// A piece and the background piece it stands on look alike and keep one z
+// step apart: the background piece just under the piece, or, while a chain
+// over background pieces has them trade places (the background piece in the
+// grid, the piece its partner), the piece still just above it.
+void Puzzle::applyLookToPartner(bool lit)
+{
+    if (!mPartner || mLookingAfterPartner || !getParent() || mPartner->getParent() != getParent())
+        return;
+    const bool partnerIsBackground = mPartner->GetPuzzleId() == 263;
+    if (partnerIsBackground == (mPuzzleId == 263))
+        return;
+    mLookingAfterPartner = true;
+    if (lit)
+        mPartner->ShowHighlight();
+    else
+        mPartner->HideHighlight();
+    mLookingAfterPartner = false;
+    mPartner->setLocalZOrder(getLocalZOrder() + (partnerIsBackground ? -1 : 1));
+}
+
 void Puzzle::ShowHighlight()
 {
     setDimmed(false);
     if (getParent())
         setLocalZOrder(55 + GetLayerKind());
-    if (mPartner && getParent() && mPartner->getParent() == getParent()) {
-        if (mPartner->GetPuzzleId() == 263 && mPuzzleId != 263) {
-            mPartner->ShowHighlight();
-            mPartner->setLocalZOrder(getLocalZOrder() - 1);
-        }
-    }
+    applyLookToPartner(true);
 }
 
 void Puzzle::HideHighlight()
@@ -537,12 +552,7 @@ void Puzzle::HideHighlight()
     setDimmed(true);
     if (getParent())
         setLocalZOrder(GetLayerKind());
-    if (mPartner && getParent() && mPartner->getParent() == getParent()) {
-        if (mPartner->GetPuzzleId() == 263 && mPuzzleId != 263) {
-            mPartner->HideHighlight();
-            mPartner->setLocalZOrder(getLocalZOrder() - 1);
-        }
-    }
+    applyLookToPartner(false);
 }
 
 void Puzzle::ChangeVisualState(int state)

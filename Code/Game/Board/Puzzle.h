@@ -244,6 +244,7 @@ protected:
 private:
     void applyContainerScale();
     void setDimmed(bool dimmed);
+    void applyLookToPartner(bool lit);
     void startGasBreathing();
     kiln::Node* dimmableImage() const;
     kiln::Vec3 lightPositionFor(const LightSource* light) const;
@@ -274,6 +275,7 @@ private:
     kiln::Node* mPowerCounter = nullptr;
     float mScaleFactor = 1.0f;
     Puzzle* mPartner = nullptr;
+    bool mLookingAfterPartner = false; // two pieces that name each other never recurse
     std::function<void()> mLightUniformUpdater;
     LightSource* mOwnLight = nullptr;
     std::vector<LightSource*> mLights;

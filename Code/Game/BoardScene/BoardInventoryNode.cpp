@@ -4,6 +4,7 @@
 
 #include "Board/Board.h"
 #include "Board/BoardState.h"
+#include "BoardScene/BoardGuiSheet.h"
 #include "BoardScene/BoardScene.h"
 #include "UI/EntityTableCell.h"
 #include "Data/EntityDefinition.h"
@@ -16,6 +17,7 @@
 #include "Profile/Profile.h"
 #include "UI/MWScale9Node.h"
 #include "Village/VillageInventoryInfoNode.h"
+#include "kiln/2d/Sprite.h"
 #include "kiln/base/Log.h"
 
 using kiln::extension::TableView;
@@ -71,10 +73,22 @@ bool BoardInventoryNode::initInventory(BoardScene* scene, const kiln::Size& size
     setContentSize(size);
     if (MWScale9Node* frame = MWScale9Node::create("popup_01.png", "popup_02.png", "popup_03.png", size))
         addChild(frame, 0);
+    LoadBoardGuiSheet();
     const kiln::Size inner(size.width - 20, size.height - 150);
     if (MWScale9Node* back = MWScale9Node::create("popup_bg_01.png", "popup_bg_02.png", "popup_bg_03.png", inner)) {
         back->setPosition(10, 10);
         addChild(back, 2);
+        // The faint crest behind the tools, always 219 points wide.
+        if (kiln::Sprite* mark = kiln::Sprite::createWithSpriteFrameName("watermark.png")) {
+            mark->setScale(219.0f / mark->getContentSize().width);
+            mark->setPosition(inner.width / 2, inner.height / 2);
+            back->addChild(mark, 1, kWatermarkTag);
+        }
+    }
+    // The carved rim lies over the table, so the cells scroll in under it.
+    if (MWScale9Node* rim = MWScale9Node::create("popup_bg_04.png", "popup_bg_05.png", "", inner)) {
+        rim->setPosition(10, 10);
+        addChild(rim, 4, kRimTag);
     }
     mpInfoPanel = VillageInventoryInfoNode::create(this, village, rules, kiln::Size(inner.width, 128));
     if (mpInfoPanel) {

@@ -26,6 +26,9 @@ public:
     static constexpr float kRowHeight = 133.0f;
     static constexpr float kCellSide = 127.0f;
     static constexpr int kFirstCellTag = 1111;
+    // The inner background's watermark (a child of it) and the rim over it.
+    static constexpr int kWatermarkTag = 4301;
+    static constexpr int kRimTag = 4302;
 
     // The tools of the rules listed on a board of this type: those for any
     // board (0) or for this one.

@@ -8,11 +8,13 @@
 #include "BoardScene/BoardFinishedPopup.h"
 #include "BoardScene/BoardGuiSheet.h"
 #include "BoardScene/BoardInventoryNode.h"
+#include "BoardScene/ChallengeSummaryPopupData.h"
 #include "BoardScene/NextCollectibleBubble.h"
 #include "BoardScene/ToolNotificationStandIn.h"
 #include "Data/EntityDefinition.h"
 #include "BoardScene/TimeFlowBar.h"
 #include "Board/Puzzle.h"
+#include "Data/ChallengeDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/PuzzleDefinition.h"
 #include "Data/ResourceDefinition.h"
@@ -29,6 +31,9 @@
 #include "Save/CloudSaveManager.h"
 #include "Scenes/MainMenuScene.h"
 #include "Scenes/TransitionDefferedFade.h"
+#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Stand-ins/TutorialManagerStandIn.h"
+#include "Stand-ins/VillageStandIn.h"
 #include "UI/ConfirmationPopup.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
@@ -269,7 +274,9 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
     if (!mbResumed)
         resetBoardAchievements();
     Profile* profile = Profile::getInstance();
-    if (profile && (!mpRules || mpRules->BoardMode != 4)) {
+    const ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
+    const bool royalQuestActive = challenges && challenges->ActiveRoyalQuestChallenge;
+    if (profile && !royalQuestActive && (!mpRules || mpRules->BoardMode != 4)) {
         profile->CurrentBoard = boardType;
         profile->PlayerOnCaravan = mpRules && mpRules->BoardMode == 3;
         profile->PlayerOnKingdom = false;
@@ -300,7 +307,11 @@ bool BoardScene::startBoard()
     const int columns = mpBoard->GetColumnCount();
     const int rows = mpBoard->GetRowCount();
     Profile* profile = Profile::getInstance();
-    const bool boardIsCurrent = profile && profile->CurrentBoard == miBoardType;
+    // A royal quest's board resumes whatever board the profile last named:
+    // the quest's board leaves that name alone.
+    const ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
+    const bool royalQuestActive = challenges && challenges->ActiveRoyalQuestChallenge;
+    const bool boardIsCurrent = royalQuestActive || (profile && profile->CurrentBoard == miBoardType);
     // 1. The board left in the middle of a move sequence, when it is this one.
     if (boardIsCurrent) {
         BoardSave current(false, false);
@@ -413,6 +424,10 @@ bool BoardScene::HandleEvent(const ORVEvent* event)
                 if (PuzzleDefinition* puzzle = store->GetPuzzleDefinition(held->mValue))
                     TryToAddPopup(16, new PuzzleDiscoveryPopupData(puzzle, 1, "Package"), true);
         break;
+    case kORVEventVillageChallengeClaimed:
+        if (auto* claimed = event->GetDataAs<ORVEventData<int>>())
+            OnVillageChallengeClaimed(claimed->mValue);
+        break;
     case kORVEventShowPuzzleDiscoveryPopup:
         if (auto* found = event->GetDataAs<ORVEventData<PuzzleDefinition*>>(); found && found->mValue)
             TryToAddPopup(16, new PuzzleDiscoveryPopupData(found->mValue, 0, "Bush"), true);
@@ -518,7 +533,7 @@ bool BoardScene::CanShowPopup(MWPopupType type, PopupData*)
 
 bool BoardScene::CanCreatePopupType(MWPopupType type) const
 {
-    return type == 7 || MWScene::CanCreatePopupType(type);
+    return type == 7 || type == kChallengeSummaryPopupType || MWScene::CanCreatePopupType(type);
 }
 
 int BoardScene::GetSceneMusic()
@@ -546,10 +561,70 @@ bool BoardScene::IsNewBoardRecord()
     return profile->SetBoardHighscore(miBoardType, miExperienceGained);
 }
 
+void BoardScene::OnVillageChallengeClaimed(int challengeId)
+{
+    // Tutorial 25 follows the claims of the village's challenges 3 and 4,
+    // only while no farm board of the village has been played to its end.
+    TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
+    const ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
+    if (!mpVillage || !tutorials || !challenges || VillageStandIn::GetBoardVisits(mpVillage, 1) != 0 ||
+        tutorials->wasTutorialPlayed(25) || (challengeId != 3 && challengeId != 4))
+        return;
+    auto claimed = [challenges](int id) {
+        const ChallengeDefinition* challenge = challenges->GetChallenge(id);
+        return challenge && challenge->State == 4;
+    };
+    if (claimed(3) && claimed(4))
+        tutorials->playOrQueueTutorial(this, 25);
+}
+
+void BoardScene::ShowChallengeSummary(ChallengeDefinition* challenge, bool royalQuest)
+{
+    // Nothing to sum up (no caravan challenge, no quest): the board ends as
+    // the summary's close would end it, rather than leaving the player on a
+    // board that takes no more moves.
+    if (!challenge) {
+        kiln::log("BoardScene::ShowChallengeSummary() no challenge to show, the board ends");
+        OnChallengeSummaryClosed();
+        return;
+    }
+    TryToAddPopup(kChallengeSummaryPopupType, new ChallengeSummaryPopupData(challenge, royalQuest), true);
+}
+
+void BoardScene::OnChallengeSummaryClosed()
+{
+    bool noFinishedEvent = !mpTimeFlowBar || mpTimeFlowBar->GetMovesUsed() != mpTimeFlowBar->GetMoveLimit();
+    // A royal quest counts as finished also when its goal is reached.
+    const ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
+    if (mpRules && mpRules->BoardMode == 4 && challenges && challenges->ActiveRoyalQuestChallenge)
+        noFinishedEvent = noFinishedEvent &&
+                          challenges->RoyalQuestProgress < challenges->ActiveRoyalQuestChallenge->targetCount;
+    Finish(false, 0, noFinishedEvent);
+}
+
 void BoardScene::ShowBoardFinishedPopup()
 {
     if (mbFinishing)
         return;
+    const int mode = mpRules ? mpRules->BoardMode : 1;
+    ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
+    if (mode == 3) {
+        ++miFinishedPopups;
+        // A caravan's summary already on top only counts the request.
+        const MWPopup* top = GetTopPopup();
+        if (top && top->GetPopupType() == kChallengeSummaryPopupType)
+            return;
+        const std::vector<ChallengeDefinition*> list =
+            challenges ? challenges->GetChallengeList(3, -1) : std::vector<ChallengeDefinition*>();
+        ShowChallengeSummary(list.empty() ? nullptr : list.front(), false);
+        return;
+    }
+    if (mode == 4) {
+        LogRoyalQuestPlayed();
+        ++miFinishedPopups;
+        ShowChallengeSummary(challenges ? challenges->ActiveRoyalQuestChallenge : nullptr, true);
+        return;
+    }
     auto* data = new BoardFinishedData(this, mpRules, miFinishedPopups, IsNewBoardRecord());
     TryToAddPopup(7, data, true);
     ++miFinishedPopups;
@@ -557,6 +632,8 @@ void BoardScene::ShowBoardFinishedPopup()
 
 void BoardScene::OnPopupClosed(MWPopup* popup)
 {
+    if (popup && popup->GetPopupType() == kChallengeSummaryPopupType)
+        OnChallengeSummaryClosed();
     if (auto* finished = dynamic_cast<BoardFinishedPopup*>(popup)) {
         if (finished->HasBoughtExtraMoves()) {
             if (mpBoard)
@@ -610,6 +687,11 @@ void BoardScene::Finish(bool keepBoard, int runesPaid, bool noFinishedEvent)
     if (Profile* profile = Profile::getInstance()) {
         profile->CurrentBoard = -1;
         profile->SaveWithAchievements();
+    }
+    // The village counts the board as visited and keeps the count.
+    if (mpVillage) {
+        VillageStandIn::AddBoardVisit(mpVillage, miBoardType, 1);
+        VillageStandIn::Save(mpVillage);
     }
     saves->finishSaveTransaction();
     if (!noFinishedEvent) {

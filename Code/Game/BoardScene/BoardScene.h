@@ -15,6 +15,7 @@ class NextCollectibleBubble;
 class BoardInventoryNode;
 class ActionData;
 class BottomMenuBar;
+class ChallengeDefinition;
 class EntityDefinition;
 class ToolNotificationStandIn;
 class TimeBarInfoNode;
@@ -65,7 +66,18 @@ public:
     void update(float dt) override;
 
     // The end of a board.
+    // The end-of-board popup: the challenge summary (36) on caravan and
+    // royal-quest boards, the board-finished popup (7) on any other.
     void ShowBoardFinishedPopup();
+    static constexpr int kChallengeSummaryPopupType = 36;
+    // The summary closed (or there was none to show): the board ends, with
+    // its finished event only when its moves are all used (or the royal
+    // quest's goal is reached).
+    void OnChallengeSummaryClosed();
+    // A village challenge claimed (284): the first farm's tutorial 25 once
+    // challenges 3 and 4 are both claimed.
+    void OnVillageChallengeClaimed(int challengeId);
+    void LogRoyalQuestPlayed() const;
     bool IsNewBoardRecord();
     void AddExtraMoves(int moves, int runePrice);
     // Records the result, keeps or drops the village's saved board and
@@ -174,6 +186,7 @@ public:
 private:
     BoardScene(int sceneKind, int entryMode);
     bool startBoard();
+    void ShowChallengeSummary(ChallengeDefinition* challenge, bool royalQuest);
     // The bars of a board scene and the almanac button's plate, the side
     // panel's wooden background behind the inventory.
     void createBars();

@@ -1,6 +1,6 @@
 // What the end of a board tells the analytics: a farm or sea board kept for
 // the next visit and mine moves bought, each with the player's levels and
-// what stood on the board.
+// what stood on the board; a royal quest played, with what its tools cost.
 #include <algorithm>
 #include <string>
 
@@ -11,6 +11,7 @@
 #include "Data/VillageDefinition.h"
 #include "Data/VillageRules.h"
 #include "Profile/Profile.h"
+#include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
 
 namespace {
@@ -21,6 +22,7 @@ constexpr int kRunesPiece = 21;
 constexpr int kFarmSavedEvent = 6;
 constexpr int kSeaSavedEvent = 46;
 constexpr int kMineExtraMovesEvent = 8;
+constexpr int kRoyalQuestPlayedEvent = 39;
 
 std::string field(const char* key, int value)
 {
@@ -100,4 +102,14 @@ void BoardScene::LogExtraMoves(int moves, int runePrice) const
     ProfileServicesStandIn::LogEvent("Mine extra moves", "Village ID",
                                      std::to_string(mpVillage ? mpVillage->GetId() : 0), kMineExtraMovesEvent,
                                      variables);
+}
+
+void BoardScene::LogRoyalQuestPlayed() const
+{
+    const ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
+    if (!ProfileServicesStandIn::AnalyticsEnabled() || !challenges)
+        return;
+    ProfileServicesStandIn::LogEvent("Royal quest played", "Quest ID", challenges->ActiveRoyalQuestId,
+                                     kRoyalQuestPlayedEvent,
+                                     field("Coins spent", miGoldSpentOnBoard) + field("Runes spent", miRunesSpentOnBoard));
 }

@@ -260,6 +260,7 @@ void BoardScene::FinishToolUse(kiln::Vec2 target)
     EntityDefinition* tool = mpToolInUse;
     if (!tool)
         return;
+    PlayGameSound(tool->GetSoundId(), false);
     const int experience = tool->GetExperienceWithBonus();
     if (experience > 0 && mpRules && mpRules->GrantsExperience)
         GainExperience(experience);
@@ -271,6 +272,7 @@ void BoardScene::FinishToolUse(kiln::Vec2 target)
         for (const char* name : {"Particles/mine_rune_02_particle.plist", "Particles/coin_01_particle.plist"})
             if (ParticleCache* cache = ParticleCache::getInstance())
                 if (ORVParticle* particles = cache->GetParticle(name)) {
+                    particles->setAutoRemoveOnFinish(true);
                     particles->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
                     particles->setPosition(target);
                     addChild(particles, 2147483647);

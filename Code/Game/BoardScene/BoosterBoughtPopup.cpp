@@ -1,15 +1,19 @@
 #include "BoardScene/BoosterBoughtPopup.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Animation/SamAnimNode.h"
 #include "Audio/AudioManager.h"
+#include "BoardScene/BoardGuiSheet.h"
 #include "BoardScene/MWCounter.h"
 #include "Data/BoosterDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
+#include "Data/InAppDefinition.h"
 #include "Helpers/GameRandom.h"
 #include "Scenes/MWScene.h"
+#include "Scenes/SpecialOfferPopupData.h"
 #include "UI/CustomActions.h"
 #include "UI/GeometryHelpers.h"
 #include "kiln/2d/ActionEase.h"
@@ -37,7 +41,20 @@ void playSound(int id)
 BoosterBoughtPopup* BoosterBoughtPopup::create(MWScene* scene, int boosterId)
 {
     auto* popup = new BoosterBoughtPopup(scene);
-    if (!popup->initPopup(boosterId)) {
+    if (!popup->initPopup(boosterId, nullptr)) {
+        delete popup;
+        return nullptr;
+    }
+    popup->autorelease();
+    return popup;
+}
+
+BoosterBoughtPopup* BoosterBoughtPopup::createForOffer(MWScene* scene, InAppDefinition* offer)
+{
+    if (!offer)
+        return nullptr;
+    auto* popup = new BoosterBoughtPopup(scene);
+    if (!popup->initPopup(-1, offer)) {
         delete popup;
         return nullptr;
     }
@@ -47,15 +64,39 @@ BoosterBoughtPopup* BoosterBoughtPopup::create(MWScene* scene, int boosterId)
 
 BoosterBoughtPopup* BoosterBoughtPopup::createFromData(MWScene* scene, PopupData* data)
 {
-    auto* record = dynamic_cast<BoosterBoughtData*>(data);
-    return record ? create(scene, record->miBoosterId) : nullptr;
+    if (auto* record = dynamic_cast<BoosterBoughtData*>(data))
+        return create(scene, record->miBoosterId);
+    if (auto* offer = dynamic_cast<SpecialOfferPopupData*>(data))
+        return createForOffer(scene, offer->mpOffer);
+    return nullptr;
 }
 
-bool BoosterBoughtPopup::initPopup(int boosterId)
+std::vector<std::pair<std::string, int>> BoosterBoughtPopup::ToolsToShow(int boosterId, const InAppDefinition* offer)
+{
+    std::vector<std::pair<std::string, int>> tools;
+    if (offer) {
+        const size_t n = std::min(offer->png_filename.size(), offer->param1.size());
+        for (size_t i = 0; i < n; ++i)
+            tools.emplace_back(offer->png_filename[i], offer->param1[i].type);
+        return tools;
+    }
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    if (BoosterDefinition* booster = store ? store->GetBoosterDefinition(boosterId) : nullptr)
+        for (const auto& [id, count] : booster->tools)
+            if (EntityDefinition* tool = store->GetEntityDefinition(id))
+                tools.emplace_back(tool->graphicsName + ".png", count);
+    return tools;
+}
+
+bool BoosterBoughtPopup::initPopup(int boosterId, InAppDefinition* offer)
 {
     if (!MWPopup::init())
         return false;
+    // The glows' rays are on the board's interface sheet, and the popup also
+    // opens outside a board (at the portal, after an offer).
+    LoadBoardGuiSheet();
     miBoosterId = boosterId;
+    mpOffer = offer;
     const std::string path = kiln::FileUtils::getInstance()->fullPathForFilename("Animations/UI_booster_popup.sam");
     mpAnimation = path.empty() ? nullptr : SamAnim::SamAnimNode::create(path);
     kiln::Size size(600, 400);
@@ -128,12 +169,7 @@ kiln::Node* BoosterBoughtPopup::createToolGlow()
 void BoosterBoughtPopup::DropTools()
 {
     const kiln::Vec2 c(getContentSize().width / 2, getContentSize().height / 2);
-    DefinitionsManager* store = DefinitionsManager::getInstance();
-    std::vector<std::pair<std::string, int>> tools;
-    if (BoosterDefinition* booster = store ? store->GetBoosterDefinition(miBoosterId) : nullptr)
-        for (const auto& [id, count] : booster->tools)
-            if (EntityDefinition* tool = store->GetEntityDefinition(id))
-                tools.emplace_back(tool->graphicsName + ".png", count);
+    const std::vector<std::pair<std::string, int>> tools = ToolsToShow(miBoosterId, mpOffer);
     if (tools.empty()) {
         // Nothing to show: nothing would ever land, so the popup closes
         // instead of holding every touch.
@@ -201,8 +237,15 @@ bool BoosterBoughtPopup::onTouchBegan(kiln::Touch*, kiln::Event*)
 
 void BoosterBoughtPopup::onTouchEnded(kiln::Touch*, kiln::Event*)
 {
-    if (miState == 2)
-        CollectTools();
+    if (miState != 2)
+        return;
+    if (mpOffer) {
+        // An offer's items only show what was bought: the touch closes at once.
+        miState = 3;
+        Hide(true, 0);
+        return;
+    }
+    CollectTools();
 }
 
 void BoosterBoughtPopup::CollectTools()

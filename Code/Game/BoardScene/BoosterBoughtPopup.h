@@ -1,14 +1,15 @@
 #pragma once
 // Popup 37: a bought bundle of tools. The booster animation plays, the tools
 // jump out one after another into a row with a glow behind each, and the
-// player's touch sends them flying into the tools button. It only shows what
-// was bought; paying and granting are done by whoever bought it.
+// player's touch sends them flying into the tools button (an in-app offer's
+// items just close with the touch). It only shows what was bought; paying
+// and granting are done by whoever bought it.
 #include <string>
 #include <vector>
 
 #include "UI/MWPopup.h"
 
-class InAppDefinition;
+struct InAppDefinition;
 namespace SamAnim {
 class SamAnimNode;
 }
@@ -31,7 +32,15 @@ public:
     }
 
     static BoosterBoughtPopup* create(MWScene* scene, int boosterId);
+    // Null without an offer.
+    static BoosterBoughtPopup* createForOffer(MWScene* scene, InAppDefinition* offer);
+    // A BoosterBoughtData opens a booster, a SpecialOfferPopupData an offer.
     static BoosterBoughtPopup* createFromData(MWScene* scene, PopupData* data);
+    // What drops out: each picture with its count. A booster's tools whose
+    // entity is defined, in the contents' order; an offer's pictures in order
+    // with the second number of the item record beside each (a picture
+    // without a record, or a record without a picture, is left out).
+    static std::vector<std::pair<std::string, int>> ToolsToShow(int boosterId, const InAppDefinition* offer);
 
     void ShowPopup(float duration) override;
     void Hide(bool removeAfterHide, float duration) override;
@@ -45,13 +54,15 @@ public:
 
     int GetState() const { return miState; }
     const std::vector<kiln::Node*>& GetToolNodes() const { return mToolNodes; }
+    const std::vector<kiln::Node*>& GetGlows() const { return mGlows; }
 
 private:
     explicit BoosterBoughtPopup(MWScene* scene) : MWPopup(scene, 37) {}
-    bool initPopup(int boosterId);
+    bool initPopup(int boosterId, InAppDefinition* offer);
     kiln::Node* createToolGlow();
 
     int miBoosterId = -1;
+    InAppDefinition* mpOffer = nullptr;
     int miState = 0;
     SamAnim::SamAnimNode* mpAnimation = nullptr;
     std::vector<kiln::Node*> mToolNodes;

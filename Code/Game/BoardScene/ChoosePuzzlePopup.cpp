@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Animation/SamAnimNode.h"
 #include "Audio/AudioManager.h"
 #include "BoardScene/BoardGuiSheet.h"
 #include "BoardScene/EnterFieldPopup.h"
@@ -140,6 +141,43 @@ void ChoosePuzzlePopup::PlaceArrow(const kiln::Vec2& anchor, bool opensAbove)
     frame->addChild(mpArrow, 2);
 }
 
+kiln::MenuItemSprite* ChoosePuzzlePopup::CreatePuzzleButton(PuzzleDefinition* puzzle)
+{
+    if (!puzzle)
+        return nullptr;
+    kiln::Sprite* normal = puzzle->CreateSprite(false, false, false, false);
+    kiln::Sprite* pressed = puzzle->CreateSprite(false, false, false, false);
+    if (!normal || !pressed)
+        return nullptr;
+    pressed->setScale(0.8f);
+    const Profile* profile = Profile::getInstance();
+    const int research = profile ? profile->GetPuzzleResearchState(puzzle->id) : 0;
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    const PuzzleGroup* group = store ? store->GetPuzzleGroup(puzzle->groupId) : nullptr;
+    // A group whose chain values a worker changed shows who works it.
+    const bool worked = group && group->GetChainValuesChanged() && (research == 2 || !puzzle->IsResearchable());
+    for (kiln::Sprite* image : {normal, pressed}) {
+        if (worked)
+            if (kiln::Sprite* badge = kiln::Sprite::createWithSpriteFrameName("puzzle_worker.png")) {
+                const kiln::Size size = badge->getContentSize();
+                badge->setPosition(size.width / 2 - 10, size.height / 2);
+                image->addChild(badge, 2147483647, kWorkerBadgeTag);
+            }
+        if (research == 1)
+            if (SamAnim::SamAnimNode* anim = SamAnim::SamAnimNode::create("Animations/almanac_research_anim.sam")) {
+                anim->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+                const kiln::Size size = image->getContentSize();
+                anim->setPosition(size.width / 2, size.height / 2);
+                anim->PlaySection("01", true);
+                image->addChild(anim, 4, kResearchAnimTag);
+            }
+    }
+    kiln::MenuItemSprite* button = kiln::MenuItemSprite::create(normal, pressed, nullptr);
+    if (button)
+        button->setCallback([this, puzzle, button](kiln::Ref*) { OnPuzzleButton(puzzle, button); });
+    return button;
+}
+
 kiln::MenuItemSprite* ChoosePuzzlePopup::createShiftButton(bool right)
 {
     auto image = [right](bool pressed) -> kiln::Node* {
@@ -242,13 +280,9 @@ bool ChoosePuzzlePopup::initPopup(PuzzleDefinition* current, bool opensAbove, On
             rowWidth = rowHeight = 0;
             inRow = 0;
         }
-        kiln::Sprite* normal = puzzle->CreateSprite(false, false, false, false);
-        kiln::Sprite* pressed = puzzle->CreateSprite(false, false, false, false);
-        if (!normal || !pressed)
+        kiln::MenuItemSprite* button = CreatePuzzleButton(puzzle);
+        if (!button)
             continue;
-        pressed->setScale(0.8f);
-        kiln::MenuItemSprite* button = kiln::MenuItemSprite::create(normal, pressed, nullptr);
-        button->setCallback([this, puzzle, button](kiln::Ref*) { OnPuzzleButton(puzzle, button); });
         const kiln::Size size = button->getContentSize();
         rowHeight = std::max(rowHeight, size.height);
         button->setPosition(rowWidth + size.width / 2, rowHeight / 2);

@@ -72,6 +72,13 @@ public:
     void onTouchEnded(kiln::Touch* touch, kiln::Event* event) override;
     void ShiftPuzzles(bool right);
     void OnPuzzleButton(PuzzleDefinition* puzzle, kiln::MenuItemSprite* button);
+    // A puzzle's button: its picture, pressed at 0.8; a worker's badge on a
+    // puzzle of a group that workers serve (once researched, or when it
+    // needs no research); the research animation while it is researched.
+    // Null for a null puzzle.
+    kiln::MenuItemSprite* CreatePuzzleButton(PuzzleDefinition* puzzle);
+    static constexpr int kWorkerBadgeTag = 7401;
+    static constexpr int kResearchAnimTag = 7402;
 
     int GetFirstShownIndex() const { return miFirstShown; }
     bool IsLeftShiftVisible() const;

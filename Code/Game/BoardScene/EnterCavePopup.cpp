@@ -22,6 +22,7 @@
 #include "UI/MWGUIBackground.h"
 #include "UI/MWScale9Node.h"
 #include "UI/MWScaleBar.h"
+#include "UI/TopBar.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Menu.h"
 #include "kiln/2d/Sprite.h"
@@ -137,9 +138,14 @@ void EnterCavePopup::BuyForMoneyCallback()
     SetTouchEnabled(false);
     GetScene()->SetNotificationsEnabled(false);
     profile->AddGold(-price, "cave enter coins");
+    if (TopBar* bar = TopBar::GetCurrent())
+        bar->Refresh(TopBar::kCoinsElement, true);
     mbEntered = true;
-    if (MineBoardSettings* mine = mineOf(mpVillage))
+    // The cave always starts at the first tier, whatever the last visit reached.
+    if (MineBoardSettings* mine = mineOf(mpVillage)) {
         mine->Moves = kCaveMoves;
+        mine->VisitValue = 0;
+    }
     dispatchEvent(new ORVEvent("ORVEventType::kORVEventMineMovesSet", kORVEventMineMovesSet,
                                new ORVEventData<int>(kCaveMoves)));
     dispatchEvent(new ORVEvent("ORVEventType::kORVEventReachedMineTier", kORVEventReachedMineTier,

@@ -1,23 +1,64 @@
 #include "BoardScene/FarmTimeFlowBar.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
+#include "Animation/SamAnimNode.h"
+#include "BoardScene/BoardSceneSheet.h"
 #include "Data/FarmBoardSettings.h"
 #include "Data/VillageRules.h"
+#include "UI/CustomActions.h"
+#include "UI/GeometryHelpers.h"
+#include "UI/KitText.h"
 #include "kiln/2d/ActionEase.h"
+#include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/ActionPropertyInterval.h"
 #include "kiln/2d/Label.h"
-#include "kiln/2d/Layer.h"
+#include "kiln/2d/Sprite.h"
+#include "kiln/2d/SpriteFrame.h"
+#include "kiln/2d/SpriteFrameCache.h"
+#include "kiln/base/Director.h"
+#include "kiln/base/Log.h"
+#include "kiln/math/Vec4.h"
+#include "kiln/renderer/GLProgramCache.h"
+#include "kiln/renderer/GLProgramState.h"
 
 namespace {
 constexpr float kHeight = 40.0f;
-constexpr float kCalendarWidth = 56.0f;
-// Spring, summer, autumn, winter.
-const kiln::Color4B kSeasonColours[] = {{126, 186, 74, 255}, {232, 196, 66, 255}, {205, 120, 52, 255},
-                                        {190, 214, 232, 255}};
-constexpr GLubyte kDarkened = 200;
+const kiln::Color3B kTextColour(95, 84, 56);
+const kiln::Vec2 kWorkerOffset(-5, -2);
+constexpr float kDarkened = 200.0f / 255.0f;
+constexpr float kWorkerMove = 0.2f;
+constexpr int kCalendarZ = 2147483547;
+constexpr int kOverlayActionTag = 0x5EA5;
+constexpr int kBounceActionTag = 0xB0CE;
+
+kiln::Label* farmLabel(const std::string& text)
+{
+    kiln::Label* label = CreateKitLabel(text, kFontConfig20, 1, 0);
+    label->setColor(kTextColour);
+    label->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    return label;
+}
+
+kiln::Sprite* frameSprite(const std::string& name)
+{
+    kiln::Sprite* sprite = kiln::Sprite::createWithSpriteFrameName(name);
+    if (!sprite) {
+        kiln::log("FarmTimeFlowBar: no image %s", name.c_str());
+        sprite = kiln::Sprite::create();
+    }
+    return sprite;
+}
+
+void setOverlay(kiln::Node* slice, float alpha)
+{
+    if (kiln::GLProgramState* state = slice->getGLProgramState())
+        state->setUniformVec4("u_overlayColor", kiln::Vec4(0, 0, 0, alpha));
+}
 } // namespace
 
 FarmTimeFlowBar* FarmTimeFlowBar::create(float width)
@@ -35,18 +76,30 @@ bool FarmTimeFlowBar::initBar()
 {
     if (!kiln::Node::init())
         return false;
+    LoadBoardSceneSheet();
     setContentSize(kiln::Size(mWidth, kHeight));
-    auto* back = kiln::LayerColor::create(kiln::Color4B(95, 84, 56, 255), mWidth, kHeight);
-    addChild(back, -3);
-    mCalendar = kiln::LayerColor::create(kiln::Color4B(245, 236, 214, 255), kCalendarWidth, kHeight);
-    mCalendar->setPosition(mWidth - kCalendarWidth, 0);
-    addChild(mCalendar, 10);
-    mLabel = kiln::Label::createWithSystemFont("0", "sans-serif", 24);
-    mLabel->setColor(kiln::Color3B(95, 84, 56));
-    mLabel->setPosition(kCalendarWidth / 2, kHeight / 2);
-    mCalendar->addChild(mLabel);
-    mWorker = kiln::LayerColor::create(kiln::Color4B(70, 50, 30, 255), 8, kHeight);
-    addChild(mWorker, 5);
+    mCalendar = frameSprite("farm_calendar_01.png");
+    const kiln::Size calendar = mCalendar->getContentSize();
+    mCalendar->setPosition(mWidth - calendar.width / 2, kHeight / 2);
+    addChild(mCalendar, kCalendarZ);
+    mUsableWidth = mWidth - calendar.width;
+    mLabel = farmLabel("0");
+    mLabel->setPosition(calendar.width / 2, calendar.height / 2 - 3);
+    mCalendar->addChild(mLabel, 1);
+    // The board scene shows the calendar when its page has flown in.
+    mCalendar->setVisible(false);
+    SetAnchorPointKeepingPosition(mCalendar, kiln::Vec2(1, 1));
+    mCalendarScale = mCalendar->getScale();
+
+    SamAnim::SamAnimNode* worker = SamAnim::SamAnimNode::create("Animations/stripe_farm_worker.sam");
+    if (worker)
+        worker->PlaySection("01", false);
+    else
+        kiln::log("FarmTimeFlowBar: no worker animation");
+    mWorker = worker ? static_cast<kiln::Node*>(worker) : kiln::Node::create();
+    mWorker->setAnchorPoint(kiln::Vec2::ZERO);
+    mWorker->setPosition(kWorkerOffset);
+    addChild(mWorker, 12);
     return true;
 }
 
@@ -73,75 +126,203 @@ void FarmTimeFlowBar::Setup(VillageRules* rules)
     SetData(0, limit, 0, 0, 0, multiplier, lengths, ids, -1);
 }
 
-float FarmTimeFlowBar::workerX() const
+std::vector<FarmTimeFlowBar::SliceSpan> FarmTimeFlowBar::SliceSpans(float usable, int limit,
+                                                                    const std::vector<int>& lengths)
 {
-    const float usable = mWidth - kCalendarWidth;
-    if (mMoveLimit <= 0)
-        return 0.0f;
-    const int used = std::max(0, std::min(mMovesUsed, mMoveLimit));
-    return usable * static_cast<float>(used) / static_cast<float>(mMoveLimit);
+    std::vector<SliceSpan> spans;
+    // A year of no moves shares out no width.
+    if (limit <= 0 || lengths.empty())
+        return spans;
+    double exact = 0.0;
+    float x = 0.0f;
+    for (int length : lengths) {
+        // A negative season (a damaged save) takes no room.
+        const double share = static_cast<double>(usable) * std::max(0, length) / limit;
+        const float whole = static_cast<float>(std::floor(share));
+        exact += share;
+        spans.push_back({x, whole});
+        x += whole;
+    }
+    spans.back().width += static_cast<float>(exact) - x;
+    return spans;
+}
+
+kiln::Sprite* FarmTimeFlowBar::makeSlice(int seasonId, const SliceSpan& span)
+{
+    char name[32];
+    std::snprintf(name, sizeof(name), "farm_timebar_0%i.png", seasonId);
+    kiln::SpriteFrameCache* frames = kiln::SpriteFrameCache::getInstance();
+    kiln::SpriteFrame* frame = frames ? frames->getSpriteFrameByName(name) : nullptr;
+    kiln::Sprite* slice = nullptr;
+    if (frame && frame->getTexture() && !frame->isRotated()) {
+        // The part of the season's picture that lies under the slice, cut
+        // straight out of the sheet.
+        const kiln::Rect rect = frame->getRect();
+        const float left = std::clamp(span.x, 0.0f, rect.size.width);
+        const float width = std::max(0.0f, std::min(span.width, rect.size.width - left));
+        slice = kiln::Sprite::createWithTexture(
+            frame->getTexture(), kiln::Rect(rect.origin.x + left, rect.origin.y, width, rect.size.height));
+    }
+    if (!slice) {
+        kiln::log("FarmTimeFlowBar: no image %s", name);
+        slice = kiln::Sprite::create();
+    }
+    kiln::GLProgramCache* programs = kiln::GLProgramCache::getInstance();
+    kiln::GLProgram* overlay = programs ? programs->getGLProgram("OverlayShader") : nullptr;
+    if (kiln::GLProgramState* state = overlay ? kiln::GLProgramState::create(overlay) : nullptr) {
+        slice->setGLProgramState(state);
+        setOverlay(slice, kDarkened);
+    } else {
+        kiln::log("FarmTimeFlowBar: no OverlayShader, the seasons stay undarkened");
+    }
+    return slice;
 }
 
 void FarmTimeFlowBar::SetData(int movesUsed, int moveLimit, int, int, int, int multiplier,
                               const std::vector<int>& lengths, const std::vector<int>& ids, int currentSeason)
 {
+    for (kiln::Sprite* slice : mSlices)
+        slice->removeFromParent();
+    mSlices.clear();
+    mHighlighted = -1;
     mMovesUsed = movesUsed;
     mMoveLimit = std::max(0, moveLimit);
     mMultiplier = multiplier;
     mLengths = lengths;
     mIds = ids;
     mCurrentSeason = currentSeason;
-    mHighlighted = -1;
-    for (kiln::LayerColor* slice : mSlices)
-        slice->removeFromParent();
-    mSlices.clear();
-    const float usable = mWidth - kCalendarWidth;
-    float x = 0.0f;
+
     const size_t n = std::min(mLengths.size(), mIds.size());
-    for (size_t i = 0; i < n; ++i) {
-        // A limit of 0 shares no width; the last slice takes the remainder.
-        float width = mMoveLimit > 0 ? std::floor(usable * static_cast<float>(mLengths[i]) / mMoveLimit) : 0.0f;
-        if (i + 1 == n)
-            width = std::max(0.0f, usable - x);
-        const int id = mIds[i];
-        const kiln::Color4B colour = (id >= 1 && id <= 4) ? kSeasonColours[id - 1] : kiln::Color4B(128, 128, 128, 255);
-        auto* slice = kiln::LayerColor::create(colour, width, kHeight);
-        slice->setPosition(x, 0);
-        slice->setTag(id);
-        slice->setOpacity(255 - kDarkened);
-        addChild(slice, static_cast<int>(n - i) - 2);
+    const std::vector<int> counted(mLengths.begin(), mLengths.begin() + static_cast<long>(n));
+    const std::vector<SliceSpan> spans = SliceSpans(mUsableWidth, mMoveLimit, counted);
+    for (size_t i = 0; i < spans.size(); ++i) {
+        kiln::Sprite* slice = makeSlice(mIds[i], spans[i]);
+        slice->setAnchorPoint(kiln::Vec2::ZERO);
+        slice->setPosition(spans[i].x, 0);
+        slice->setTag(static_cast<int>(i));
+        // The first season lies on top.
+        addChild(slice, static_cast<int>(spans.size() - i));
         mSlices.push_back(slice);
-        x += width;
     }
     mWorker->stopAllActions();
-    mWorker->setPosition(workerX(), 0);
+    const float step = mMoveLimit > 0 ? mUsableWidth / static_cast<float>(mMoveLimit) : 0.0f;
+    mWorker->setPosition(kiln::Vec2(step * static_cast<float>(mMovesUsed), 0) + kWorkerOffset);
     if (mCurrentSeason != -1)
-        highlightSeason(mCurrentSeason);
+        HighlightSeason(sliceOfSeason(mCurrentSeason), true);
     ChangeMovesUsed(0, 0.0f);
 }
 
-void FarmTimeFlowBar::highlightSeason(int seasonId)
+int FarmTimeFlowBar::sliceOfSeason(int seasonId) const
 {
-    if (seasonId == mHighlighted)
-        return;
-    for (kiln::LayerColor* slice : mSlices)
-        slice->setOpacity(slice->getTag() == seasonId ? 255 : 255 - kDarkened);
-    mHighlighted = seasonId;
+    for (size_t i = 0; i < mSlices.size() && i < mIds.size(); ++i)
+        if (mIds[i] == seasonId)
+            return static_cast<int>(i);
+    return -1;
 }
 
-void FarmTimeFlowBar::ChangeMovesUsed(int delta, float duration)
+int FarmTimeFlowBar::GetHighlightedSeason() const
 {
-    mMovesUsed += delta;
-    if (delta != 0) {
-        mWorker->stopAllActions();
-        const float target = workerX();
-        if (duration > 0.0f)
-            mWorker->runAction(kiln::EaseSineInOut::create(kiln::MoveTo::create(duration, kiln::Vec2(target, 0))));
-        else
-            mWorker->setPosition(target, 0);
+    if (mHighlighted < 0 || static_cast<size_t>(mHighlighted) >= mIds.size())
+        return -1;
+    return mIds[static_cast<size_t>(mHighlighted)];
+}
+
+void FarmTimeFlowBar::HighlightSeason(int sliceIndex, bool animated)
+{
+    if (sliceIndex == mHighlighted)
+        return;
+    const auto sliceAt = [this](int index) -> kiln::Sprite* {
+        return index >= 0 && static_cast<size_t>(index) < mSlices.size() ? mSlices[static_cast<size_t>(index)]
+                                                                         : nullptr;
+    };
+    if (animated) {
+        const auto fade = [](kiln::Sprite* slice, float from, float to) {
+            slice->stopActionByTag(kOverlayActionTag);
+            kiln::Action* action = OverlayShaderOpacityAction::create(from, to, 0.2f);
+            action->setTag(kOverlayActionTag);
+            slice->runAction(action);
+        };
+        if (kiln::Sprite* shown = sliceAt(sliceIndex))
+            fade(shown, kDarkened, 0.0f);
+        if (kiln::Sprite* before = sliceAt(mHighlighted))
+            fade(before, 0.0f, kDarkened);
+    } else {
+        for (kiln::Sprite* slice : mSlices) {
+            slice->stopActionByTag(kOverlayActionTag);
+            setOverlay(slice, slice->getTag() == sliceIndex ? 0.0f : kDarkened);
+        }
     }
-    mLabel->setString(std::to_string(mMoveLimit - mMovesUsed));
-    if (TrackSeason(mMovesUsed, mCurrentSeason, mLengths, mIds) || mHighlighted != mCurrentSeason)
-        if (mCurrentSeason != -1)
-            highlightSeason(mCurrentSeason);
+    mHighlighted = sliceIndex;
+}
+
+void FarmTimeFlowBar::refreshLabel() { mLabel->setString(std::to_string(mMoveLimit - mMovesUsed)); }
+
+void FarmTimeFlowBar::ChangeMovesUsed(int delta, float)
+{
+    if (delta > 0) {
+        startPageFlight(mMoveLimit - mMovesUsed);
+        if (auto* worker = dynamic_cast<SamAnim::SamAnimNode*>(mWorker))
+            worker->PlaySection("02", false);
+    }
+    mMovesUsed += delta;
+    if (delta != 0 && mMoveLimit > 0) {
+        const float by = static_cast<float>(delta) * mUsableWidth / static_cast<float>(mMoveLimit);
+        mWorker->runAction(kiln::EaseSineInOut::create(kiln::MoveBy::create(kWorkerMove, kiln::Vec2(by, 0))));
+    }
+    refreshLabel();
+    if (TrackSeason(mMovesUsed, mCurrentSeason, mLengths, mIds))
+        HighlightSeason(sliceOfSeason(mCurrentSeason), true);
+}
+
+void FarmTimeFlowBar::OnPuzzlesCollected()
+{
+    if (auto* worker = dynamic_cast<SamAnim::SamAnimNode*>(mWorker))
+        worker->PlaySection("01", false);
+}
+
+void FarmTimeFlowBar::startPageFlight(int movesLeft)
+{
+    // A page torn off the calendar with the moves left before the move,
+    // flying off the screen's right edge while it turns over.
+    kiln::Sprite* page = frameSprite("farm_calendar_02.png");
+    const kiln::Size size = page->getContentSize();
+    const kiln::Size calendar = mCalendar->getContentSize();
+    const kiln::Vec2 start = mCalendar->getPosition() +
+                             kiln::Vec2(-calendar.width / 2, -calendar.height / 2) * mCalendar->getScale();
+    page->setPosition(start);
+    kiln::Label* label = farmLabel(std::to_string(movesLeft));
+    label->setPosition(size.width / 2, size.height / 2);
+    page->addChild(label);
+    addChild(page, kCalendarZ + 1);
+
+    const kiln::Director* director = kiln::Director::getInstance();
+    const float windowWidth = director ? director->getWinSize().width : mWidth;
+    const float barWorldY = convertToWorldSpace(kiln::Vec2::ZERO).y;
+    const kiln::Vec2 end = convertToNodeSpace(
+        kiln::Vec2(windowWidth + size.width + 10, barWorldY - size.height - 5));
+    const kiln::Vec2 knots[3] = {start, kiln::Vec2(start.x + 10, end.y + 10), end};
+    std::vector<kiln::Vec2> first, second;
+    GetCurveControlPoints(knots, 3, first, second);
+    if (first.size() < 2 || second.size() < 2) {
+        page->removeFromParent();
+        return;
+    }
+    const kiln::BezierConfig toMiddle{knots[1], first[0], second[0]};
+    const kiln::BezierConfig toEnd{knots[2], first[1], second[1]};
+    page->runAction(kiln::Spawn::create(
+        kiln::EaseSineIn::create(kiln::Sequence::create(kiln::BezierTo::create(0.25f, toMiddle),
+                                                        kiln::BezierTo::create(0.25f, toEnd),
+                                                        kiln::RemoveSelf::create(true), nullptr)),
+        kiln::EaseSineIn::create(kiln::RotateTo::create(0.5f, 180)), nullptr));
+}
+
+void FarmTimeFlowBar::PlayCalendarBounce()
+{
+    mCalendar->stopActionByTag(kBounceActionTag);
+    mCalendar->setScale(mCalendarScale);
+    kiln::Action* bounce = kiln::Sequence::create(kiln::ScaleTo::create(0.2f, mCalendarScale * 1.6f),
+                                                  kiln::CallFunc::create([this] { refreshLabel(); }),
+                                                  kiln::ScaleTo::create(0.2f, mCalendarScale), nullptr);
+    bounce->setTag(kBounceActionTag);
+    mCalendar->runAction(bounce);
 }

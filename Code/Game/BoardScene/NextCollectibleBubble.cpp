@@ -7,6 +7,7 @@
 #include "Audio/AudioManager.h"
 #include "Board/Board.h"
 #include "BoardScene/BoardGuiSheet.h"
+#include "BoardScene/BoardSceneSheet.h"
 #include "BoardScene/BoardScene.h"
 #include "BoardScene/MWCounter.h"
 #include "Data/DefinitionsManager.h"
@@ -15,6 +16,7 @@
 #include "UI/MWScaleBar.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Sprite.h"
+#include "kiln/base/Log.h"
 
 namespace {
 const kiln::Color3B kTextColour(5, 88, 122);
@@ -22,6 +24,8 @@ const kiln::Color3B kTextColour(5, 88, 122);
 kiln::Sprite* frameSprite(const char* name)
 {
     kiln::Sprite* sprite = kiln::Sprite::createWithSpriteFrameName(name);
+    if (!sprite)
+        kiln::log("NextCollectibleBubble: no image %s", name);
     return sprite ? sprite : kiln::Sprite::create();
 }
 
@@ -154,10 +158,20 @@ bool NextCollectibleBubble::initBubble(BoardScene* scene, int puzzleId, int type
     return true;
 }
 
+std::string NextCollectibleBubble::ShipImageName(int shipLevel)
+{
+    char name[64];
+    std::snprintf(name, sizeof(name), shipLevel <= 9 ? "sea_puzzle_ship_0%i_04.png" : "sea_puzzle_ship_%i_04.png",
+                  shipLevel);
+    return name;
+}
+
 void NextCollectibleBubble::buildBody()
 {
     LoadBoardGuiSheet();
     if (miType == 4) {
+        // The telescope is drawn with the board scene's furniture.
+        LoadBoardSceneSheet();
         mpBody = frameSprite("sea_puzzle_telescope_02.png");
     } else {
         mpBody = MWScaleBar::create("resource_tooltip_04.png", "resource_tooltip_02.png", BodyWidthForType(miType));
@@ -280,10 +294,7 @@ void NextCollectibleBubble::buildBody()
             isChest ? mpPuzzle : (mpPuzzle && store ? store->GetPuzzleDefinition(mpPuzzle->GetChestIdForMap()) : nullptr);
         kiln::Sprite* left = nullptr;
         if (isChest && mbHasGoal && mGoal.kind == 3) {
-            char name[64];
-            std::snprintf(name, sizeof(name), mGoal.shipLevel <= 9 ? "sea_puzzle_ship_0%i_04.png" : "sea_puzzle_ship_%i_04.png",
-                          mGoal.shipLevel);
-            left = frameSprite(name);
+            left = frameSprite(ShipImageName(mGoal.shipLevel).c_str());
         } else if (isChest) {
             left = iconFor(store ? store->GetPuzzleDefinition(mpPuzzle->GetMapIdForChest()) : nullptr, false);
         } else {

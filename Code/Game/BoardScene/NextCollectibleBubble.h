@@ -3,6 +3,8 @@
 // gives (the next collectible and how many), the conversion of a held piece,
 // a treasure goal, a morpher's progress, the sea's used-up isles or the
 // minimum chain length. The board asks for a type, the scene holds it.
+#include <string>
+
 #include "kiln/2d/Node.h"
 
 class BoardScene;
@@ -43,6 +45,9 @@ public:
     // The next collectible of a puzzle on the board: the puzzle itself when
     // it has hit points, else the active puzzle of its result group.
     static PuzzleDefinition* NextCollectibleOf(BoardScene* scene, PuzzleDefinition* puzzle);
+    // The ship of a sea goal: "sea_puzzle_ship_0%i_04.png" up to level 9,
+    // "sea_puzzle_ship_%i_04.png" above.
+    static std::string ShipImageName(int shipLevel);
     ~NextCollectibleBubble() override;
 
     void SetCount(int n);

@@ -34,6 +34,11 @@ TimeFlowBar* TimeFlowBar::create(int boardType, float width)
 
 TimeFlowBar::~TimeFlowBar()
 {
+    // A bar dropped without its scene's clean-up (never shown, or released
+    // directly) still stops its pages, fades and walkers: their actions hold
+    // the children.
+    for (kiln::Node* child : getChildren())
+        child->cleanup();
     removeEventListenerFromAllTypes(this);
     if (sCurrent == this)
         sCurrent = nullptr;

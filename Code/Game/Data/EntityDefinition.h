@@ -17,6 +17,9 @@ public:
     bool IsUniqueTool() const { return entityType == 3 && price == 0 && resourceCosts.empty(); }
     bool IsBoughtWithCurrencyOnly() const { return GetPrice() >= 1 && resourceCosts.empty(); }
     bool IsDecoration() const { return entityType == 1 && influence > 0.0f; }
+    // The sound the entity plays (a tool when it is used); 0 none. The
+    // table's last number column carries it.
+    int GetSoundId() const { return value308 > 0 ? value308 : 0; }
 
     std::vector<std::array<int, 3>> triples;
     std::vector<ActionData> effectActions;

@@ -329,6 +329,11 @@ bool Profile::ApplyEntityAction(int code, float p1, float p2)
     const int group = static_cast<int>(p1);
     const int amount = static_cast<int>(std::clamp(p2, -1e9f, 1e9f));
     DefinitionsManager* definitions = store();
+    // A worker's action (chain length per result, pieces per resource)
+    // marks its group as worked, which the puzzle pickers show.
+    if ((code == 17 || code == 18) && definitions)
+        if (PuzzleGroup* worked = definitions->GetPuzzleGroup(group))
+            worked->SetChainValuesChanged(true);
     switch (code) {
     case 7: {
         if (amount == 0 || !definitions)

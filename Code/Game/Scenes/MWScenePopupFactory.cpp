@@ -13,6 +13,7 @@
 #include "Scenes/IntBoolData.h"
 #include "Scenes/SpecialOfferPopupData.h"
 #include "Stand-ins/BottomBarPopupDataStandIn.h"
+#include "Stand-ins/ChallengeSummaryPopupStandIn.h"
 #include "Stand-ins/EnterSeaPopupStandIn.h"
 #include "Stand-ins/EnterSeaResourceLoadPopupDataStandIn.h"
 #include "Stand-ins/EnterSeaResourceLoadPopupStandIn.h"
@@ -370,6 +371,9 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
         return BoosterBoughtPopup::createFromData(this, data);
     case 15:
         return ChoosePuzzlePopup::createFromData(this, data);
+    case 36:
+        // The challenge summary's stand-in until the challenges issue.
+        return ChallengeSummaryPopupStandIn::createFromData(this, data);
     case 24:
         // Reads no record.
         return OptionsPopup::create(this);

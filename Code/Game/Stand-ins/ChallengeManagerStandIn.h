@@ -5,6 +5,7 @@
 // `ChallengeManager::RegisterChallenge`.
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Data/ChallengeDefinition.h"
@@ -33,6 +34,11 @@ public:
     }
     // The royal quest's collected count; the challenges issue keeps it per quest.
     int RoyalQuestProgress = 0;
+    // The active royal quest: the challenge its board plays for and its id
+    // text; no quest is active while the challenge is null. Replace with
+    // `ChallengeManager::GetActiveRoyalQuest` and its definition.
+    ChallengeDefinition* ActiveRoyalQuestChallenge = nullptr;
+    std::string ActiveRoyalQuestId;
 
 private:
     std::map<int, std::unique_ptr<ChallengeDefinition>> mChallenges;

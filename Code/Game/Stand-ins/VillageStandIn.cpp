@@ -1,13 +1,17 @@
 #include "Stand-ins/VillageStandIn.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
+
+#include <rapidjson/document.h>
 
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Events/ORVEventDispatcher.h"
+#include "Helpers/JsonHelpers.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "Stand-ins/VillageShopStandIn.h"
@@ -37,6 +41,20 @@ std::map<const VillageDefinition*, std::set<int>>& Unlocked()
 {
     static std::map<const VillageDefinition*, std::set<int>> unlocked;
     return unlocked;
+}
+
+// Farm, mine and sea visits, under the document's key names.
+constexpr const char* kVisitKeys[] = {"FarmVisits", "MineVisits", "SeaVisits"};
+
+std::map<const VillageDefinition*, std::array<int, 3>>& Visits()
+{
+    static std::map<const VillageDefinition*, std::array<int, 3>> visits;
+    return visits;
+}
+
+std::string documentName(const VillageDefinition* village)
+{
+    return "VillageDefs/villageDefSave" + std::to_string(village->GetId()) + ".orv";
 }
 
 void countInProfile(int64_t delta)
@@ -73,6 +91,7 @@ void VillageStandIn::Reset()
     Journal().clear();
     LoadedVillages().clear();
     Unlocked().clear();
+    Visits().clear();
 }
 
 void VillageStandIn::AddResource(VillageDefinition* village, int resource, int delta, bool notify)
@@ -159,7 +178,87 @@ SaveLoadOperationStatus VillageStandIn::Load(VillageDefinition* village)
     if (!village)
         return SaveLoadOperationStatus::Failure;
     LoadedVillages().insert(village);
-    const std::string name = "VillageDefs/villageDefSave" + std::to_string(village->GetId()) + ".orv";
     CloudSaveManager* saves = CloudSaveManager::getInstance();
-    return saves->existsInSave(name) ? SaveLoadOperationStatus::Success : SaveLoadOperationStatus::FileNotFound;
+    const std::string name = documentName(village);
+    if (!saves->existsInSave(name))
+        return SaveLoadOperationStatus::FileNotFound;
+    rapidjson::Document document;
+    const std::string text = saves->readSave(name);
+    document.Parse(text.c_str(), text.size());
+    if (document.HasParseError() || !document.IsObject())
+        return SaveLoadOperationStatus::Success; // nothing of ours to read back
+    const auto root = document.FindMember("VillageDefinition");
+    if (root == document.MemberEnd() || !root->value.IsObject())
+        return SaveLoadOperationStatus::Success;
+    for (int type = 1; type <= 3; ++type) {
+        const auto member = root->value.FindMember(kVisitKeys[type - 1]);
+        if (member != root->value.MemberEnd() && member->value.IsInt())
+            Visits()[village][static_cast<size_t>(type - 1)] = member->value.GetInt();
+    }
+    return SaveLoadOperationStatus::Success;
+}
+
+void VillageStandIn::AddBoardVisit(VillageDefinition* village, int boardType, int count)
+{
+    Journal().push_back("AddBoardVisit " + villageText(village) + " " + std::to_string(boardType) + " " +
+                        std::to_string(count));
+    if (!village || boardType < 1 || boardType > 3)
+        return;
+    int& visits = Visits()[village][static_cast<size_t>(boardType - 1)];
+    visits = clampToInt(int64_t{visits} + count);
+}
+
+int VillageStandIn::GetBoardVisits(const VillageDefinition* village, int boardType)
+{
+    if (!village || boardType < 1 || boardType > 3)
+        return 0;
+    const auto it = Visits().find(village);
+    return it == Visits().end() ? 0 : it->second[static_cast<size_t>(boardType - 1)];
+}
+
+SaveLoadOperationStatus VillageStandIn::Save(VillageDefinition* village)
+{
+    Journal().push_back("Save " + villageText(village));
+    if (!village)
+        return SaveLoadOperationStatus::Failure;
+    CloudSaveManager* saves = CloudSaveManager::getInstance();
+    const std::string name = documentName(village);
+    // The members this stand-in does not know (what the village issue will
+    // write) are kept as the document holds them.
+    rapidjson::Document document;
+    const std::string before = saves->existsInSave(name) ? saves->readSave(name) : std::string();
+    document.Parse(before.c_str(), before.size());
+    if (document.HasParseError() || !document.IsObject())
+        document.SetObject();
+    auto& allocator = document.GetAllocator();
+    if (!document.HasMember("VillageDefinition") || !document["VillageDefinition"].IsObject()) {
+        document.RemoveMember("VillageDefinition");
+        document.AddMember("VillageDefinition", rapidjson::Value(rapidjson::kObjectType), allocator);
+    }
+    rapidjson::Value& root = document["VillageDefinition"];
+    auto put = [&](const char* key, rapidjson::Value value) {
+        root.RemoveMember(key);
+        root.AddMember(rapidjson::Value(key, allocator), value, allocator);
+    };
+    auto counts = [&](const std::map<int, int>& entries, const char* idKey) {
+        rapidjson::Value list(rapidjson::kArrayType);
+        for (const auto& [id, quantity] : entries) {
+            rapidjson::Value entry(rapidjson::kObjectType);
+            entry.AddMember(rapidjson::Value(idKey, allocator), rapidjson::Value(id), allocator);
+            entry.AddMember("Quantity", rapidjson::Value(quantity), allocator);
+            list.PushBack(entry, allocator);
+        }
+        return list;
+    };
+    put("ID", rapidjson::Value(village->GetId()));
+    put("Resources", counts(village->resourceQuantities, "ResID"));
+    put("MineVisits", rapidjson::Value(GetBoardVisits(village, 2)));
+    put("FarmVisits", rapidjson::Value(GetBoardVisits(village, 1)));
+    put("SeaVisits", rapidjson::Value(GetBoardVisits(village, 3)));
+    put("Collectibles", counts(village->collectibleQuantities, "ColID"));
+    size_t length = 0;
+    const std::string text = jsonToString(document, &length, true);
+    saves->writeSave(name, text.c_str(), static_cast<int64_t>(length));
+    LoadedVillages().insert(village);
+    return SaveLoadOperationStatus::Success;
 }

@@ -5,9 +5,11 @@
 // turned into resources (Get/SetCollectibleQuantity), setting a resource
 // quantity (SetResourceQuantity), unlocking the entities a new highest
 // influence allows (UnlockEntitiesByInfluence) and loading the village's
-// document (IsLoaded/Load). Quantities live in the record's own maps, as the
-// shop's stand-in reads them; what only the village will know (which
-// documents are loaded, which entities influence unlocked) is kept here.
+// document (IsLoaded/Load), the boards finished from it (AddBoardVisit) and
+// writing its document (Save). Quantities live in the record's own maps, as
+// the shop's stand-in reads them; what only the village will know (which
+// documents are loaded, which entities influence unlocked, the visits) is
+// kept here.
 // Every call is recorded as a line of the journal.
 #include <set>
 #include <string>
@@ -37,7 +39,17 @@ public:
     // loading marks the village loaded; FileNotFound when the save has no
     // such document (a village never played), which also counts as loaded.
     static bool IsLoaded(const VillageDefinition* village);
+    // Reads back what Save writes of the visits; the rest of the document
+    // is the village issue's.
     static SaveLoadOperationStatus Load(VillageDefinition* village);
+    // Boards finished from the village: type 1 counts "FarmVisits", 2
+    // "MineVisits", 3 "SeaVisits"; any other type counts nothing.
+    static void AddBoardVisit(VillageDefinition* village, int boardType, int count);
+    static int GetBoardVisits(const VillageDefinition* village, int boardType);
+    // Writes the village's document with what the stand-in knows of it: the
+    // id, the resources, the visits and the collected pieces, under the
+    // document's own key names; marks the village loaded.
+    static SaveLoadOperationStatus Save(VillageDefinition* village);
 
     static std::vector<std::string>& Journal();
     // Lines of the journal that begin with the prefix.

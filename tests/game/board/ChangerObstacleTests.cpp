@@ -183,3 +183,56 @@ TEST_F(ChangerObstacleTest, LavaBurnsItsSidesFlowsDownLeavesDirtAndLeavesTheBoar
     EXPECT_EQ(kindAt(3, 0), 37) << "burnt by the lava leaving the bottom row";
     EXPECT_EQ(_board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
 }
+
+TEST_F(ChangerObstacleTest, AReplacementTakesThePieceMadeForItWhateverWaitsInThePool)
+{
+    play({
+        "1 1 1 3 3",
+        "3 3 3 5 3",
+        "3 249 3 3 3",
+        "2 3 5 1 3",
+    });
+    Puzzle* grower = at(1, 1);
+    ASSERT_EQ(grower->GetPuzzleId(), 249);
+    // Haystacks already wait in the pool for some column; the grower's
+    // replacement must not take one of them.
+    PuzzleFactory* factory = _board->GetPuzzleFactory();
+    _board->RefreshPuzzlePool(2, 3, false);
+    const std::deque<Puzzle*> waiting = factory->GetPool();
+    ASSERT_GE(waiting.size(), 2u);
+    ASSERT_EQ(waiting.front()->GetPuzzleId(), 3);
+    grower->mPendingReplacement = true;
+    grower->mReplacementKind = 5;
+
+    _board->SetHoldStateChanges(true);
+    _board->CleanupObstacles();
+    advance(1.0);
+    EXPECT_EQ(kindAt(1, 1), 5) << "the sheaf made for the grower's cell";
+    EXPECT_EQ(factory->GetPool(), waiting) << "the waiting pieces still wait, in their order";
+}
+
+TEST_F(ChangerObstacleTest, APoisonedRatTakesAWaitingPieceAndNoCountGoesBelowNothing)
+{
+    play({
+        "1 1 1 3 3",
+        "3 3 3 5 3",
+        "3 3 3 3 3",
+        "35 3 5 1 3",
+    });
+    Puzzle* rat = at(0, 0);
+    ASSERT_EQ(rat->GetPuzzleId(), 35);
+    // More pieces wait than the rat leaves holes: one poisoned piece less
+    // the two waiting asks for no new piece (never a negative count).
+    PuzzleFactory* factory = _board->GetPuzzleFactory();
+    _board->RefreshPuzzlePool(2, 2, false);
+    ASSERT_EQ(factory->GetPool().size(), 2u);
+    rat->mPoisoned = true;
+
+    _board->SetHoldStateChanges(true);
+    _board->CleanupObstacles();
+    advance(1.5);
+    EXPECT_EQ(_board->CountPuzzlesOfKind(35), 0);
+    EXPECT_EQ(kindAt(0, 2), 1) << "the rat's column fell by one";
+    EXPECT_EQ(kindAt(0, 3), 2) << "and its top took a waiting haycock";
+    EXPECT_EQ(factory->GetPool().size(), 1u) << "the other still waits; nothing else was made";
+}

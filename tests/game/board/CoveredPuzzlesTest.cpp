@@ -4,6 +4,8 @@
 // undone when the touch ends, whatever becomes of the chain.
 #include "ToolAndObstacleFixture.h"
 
+#include "UI/ShaderCache.h"
+
 using boardtest::EventLog;
 using boardtest::FarmRuleFixture;
 
@@ -149,4 +151,59 @@ TEST_F(CoveredPuzzlesTest, ABoardClosedMidChainPutsTheCoveredPiecesBackAndClears
     // The finger lifts after the board has gone: nobody hears it.
     touch(&kiln::GLViewProtocol::handleTouchesEnd, finger);
     frame();
+}
+
+TEST_F(CoveredPuzzlesTest, ATradedPairKeepsOneLookAndOneZStepWithThePieceOnTop)
+{
+    struct Shaders {
+        Shaders() { ShaderCache::create(); }
+        ~Shaders() { ShaderCache::destroy(); }
+    } shaders;
+    kiln::GLProgram* dimmed = Puzzle::GetLookProgram(true);
+    ASSERT_NE(dimmed, nullptr);
+    auto looksDimmed = [dimmed](Puzzle* piece) { return piece->GetImage()->getGLProgram() == dimmed; };
+    Puzzle* underClover = _clover->GetPartner();
+    Puzzle* underSheaf = _sheaf->GetPartner();
+
+    down(0, 0);
+    // A clover's chain cannot take the sheaf: it dims with its background
+    // piece one step under it.
+    EXPECT_EQ(_sheaf->getLocalZOrder(), underSheaf->getLocalZOrder() + 1);
+    EXPECT_TRUE(looksDimmed(_sheaf));
+    EXPECT_TRUE(looksDimmed(underSheaf));
+
+    moveTo(1, 0);
+    ASSERT_EQ(at(2, 0), underSheaf) << "traded: the background piece in the cell";
+    ASSERT_EQ(underSheaf->GetPartner(), _sheaf);
+    // The chain now runs over background pieces: the one traded in from
+    // under the sheaf may join, so it lights up, and the sheaf with it, still
+    // one step above it.
+    EXPECT_EQ(underSheaf->GetVisualState(), Puzzle::Normal);
+    EXPECT_EQ(underSheaf->getLocalZOrder(), 55);
+    EXPECT_EQ(_sheaf->getLocalZOrder(), 56);
+    EXPECT_FALSE(looksDimmed(underSheaf));
+    EXPECT_FALSE(looksDimmed(_sheaf));
+    EXPECT_EQ(_clover->getLocalZOrder(), underClover->getLocalZOrder() + 1);
+
+    // The background piece in the grid decides the pair's look, dimmed or lit.
+    struct Step {
+        int state;
+        int backgroundOrder;
+        bool dim;
+    };
+    for (const Step& step : {Step{Puzzle::Dimmed, 0, true}, Step{Puzzle::Normal, 55, false}}) {
+        SCOPED_TRACE(step.state);
+        underSheaf->ChangeVisualState(step.state);
+        EXPECT_EQ(underSheaf->getLocalZOrder(), step.backgroundOrder);
+        EXPECT_EQ(_sheaf->getLocalZOrder(), step.backgroundOrder + 1);
+        EXPECT_EQ(looksDimmed(_sheaf), step.dim);
+        EXPECT_EQ(looksDimmed(underSheaf), step.dim);
+    }
+
+    up(1, 0);
+    // Traded back: the background piece is again one step under its piece.
+    ASSERT_EQ(at(2, 0), _sheaf);
+    _sheaf->ChangeVisualState(Puzzle::Dimmed);
+    EXPECT_EQ(underSheaf->getLocalZOrder(), _sheaf->getLocalZOrder() - 1);
+    EXPECT_TRUE(looksDimmed(underSheaf));
 }

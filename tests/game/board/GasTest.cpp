@@ -216,6 +216,9 @@ TEST_F(ImmovableTest, AWokenBackgroundPiecePushesThePieceAboveOffAndTakesItsCell
 
 TEST_F(GasTest, AWarnedPatchCanBeChainedAwayWhileItsKindTakesGasInItsChains)
 {
+    // Our content's gas takes no gas on warning (the village's chain rule
+    // decides); here the kind itself takes it.
+    DefinitionsManager::getInstance()->GetPuzzleDefinition(36)->AddConnectablePuzzleId(36);
     layOutTop("11 11 11 36 36 36", "11 11 11 13 13 13");
     start();
     coalMove();

@@ -102,3 +102,37 @@ TEST_F(PuzzleRemovalTest, ACollectedPieceHeadsForItsCounterAndOtherRemovalsPlayT
         leaving[i]->release();
     }
 }
+
+// A board closed while its collected pieces still play out their removal in
+// the scene (the board finishing on that move): their removals stop with it
+// and they leave the scene at once, so none reads the closed board, none
+// stays frozen halfway on screen and none tells of a piece the board no
+// longer has.
+TEST_F(PuzzleRemovalTest, PiecesLeavingWhenTheBoardClosesGoWithItAndNeverReadIt)
+{
+    ASSERT_NE(enter(farmRules({10, 10, 10, 10}), BOARD_TYPE_FARM,
+                    {"5 2 3 5 2 3", "2 3 5 2 3 5", "3 5 2 3 5 2", "5 2 3 5 2 3", "2 3 5 2 3 5", "1 1 1 3 5 2"}),
+              nullptr);
+    Board* board = _scene->GetBoard();
+    ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    drag({{0, 0}, {1, 0}, {2, 0}});
+    std::vector<Puzzle*> leaving;
+    for (kiln::Node* child : _scene->getChildren())
+        if (auto* piece = dynamic_cast<Puzzle*>(child)) {
+            piece->retain(); // watched past their removal
+            leaving.push_back(piece);
+        }
+    ASSERT_EQ(leaving.size(), 3u) << "the chain's clovers play out in the scene";
+    gametest::EventLog destroyed({kORVEventPuzzleDestroyed});
+
+    board->CloseBoard();
+    EXPECT_EQ(Board::GetCurrentBoard(), nullptr);
+    for (Puzzle* piece : leaving) {
+        EXPECT_EQ(piece->getParent(), nullptr) << "gone from the scene with the board";
+        EXPECT_EQ(piece->getNumberOfRunningActions(), 0) << "no removal left to run";
+    }
+    advance(2.0);
+    EXPECT_EQ(destroyed.count(kORVEventPuzzleDestroyed), 0) << "no board to tell";
+    for (Puzzle* piece : leaving)
+        piece->release();
+}

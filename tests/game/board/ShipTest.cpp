@@ -1,8 +1,16 @@
 // The ship piece on its own: its layer and z-order bands, lighting up when it
-// returns to normal, and the actions held back while a chest popup is open.
+// returns to normal, the actions held back while a chest popup is open, and
+// the pictures of every ship level our content sails.
 #include "SeaBoardFixture.h"
 
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "Data/CaravanDefinition.h"
 #include "Data/DefinitionsManager.h"
+#include "Data/RoyalQuestDefinition.h"
+#include "Data/VillageDefinition.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/Sprite.h"
@@ -114,4 +122,84 @@ TEST_F(ShipTest, AVoyageTurnsTheShipToEachHeadingPictureAndTheSnapshotKeepsItsLa
         EXPECT_TRUE(shows(v.picture)) << v.picture;
         EXPECT_EQ(_board->GetCurrentSnapshot()->Ship.direction, v.heading) << "saved with the move";
     }
+}
+
+// The ship levels our content sails: every sea's rules (villages, caravans,
+// royal quests) and every action 49 (set the ship level) a village or a
+// discovery runs.
+class ShipLevelTest : public SeaBoardFixture {
+protected:
+    static std::set<std::string> contentShipImages()
+    {
+        std::set<std::string> images;
+        DefinitionsManager* store = DefinitionsManager::getInstance();
+        auto addRules = [&](const VillageRules* rules) {
+            if (rules && rules->Sea)
+                images.insert(rules->Sea->ShipImageName);
+        };
+        auto addActions = [&](const std::vector<ActionData>& actions) {
+            for (const ActionData& action : actions)
+                if (action.mAction == 49) {
+                    SeaBoardSettings settings(1, 0, 0, 0, -1, -1, 1);
+                    settings.SetShipLevel(static_cast<int>(action.mParam1));
+                    images.insert(settings.ShipImageName);
+                }
+        };
+        for (const auto& [id, village] : store->GetVillages()) {
+            addRules(village->GetRules());
+            addActions(village->startActions);
+            addActions(village->secondActions);
+        }
+        for (const auto& [id, caravan] : store->GetCaravans())
+            addRules(caravan->Rules.get());
+        for (const auto& [id, quest] : store->GetRoyalQuests())
+            addRules(quest->rules.get());
+        for (const auto& [id, puzzle] : store->GetPuzzles())
+            if (puzzle)
+                addActions(puzzle->unlockActions);
+        return images;
+    }
+    std::unique_ptr<VillageRules> _rules;
+};
+
+TEST_F(ShipLevelTest, EveryShipLevelOfTheContentHasItsPictureAndItsEightHeadings)
+{
+    _rules = makeSeaRules(seaKinds(), 8);
+    ASSERT_NE(makeSea(_rules.get()), nullptr); // loads the board's sheet
+    const std::set<std::string> images = contentShipImages();
+    EXPECT_TRUE(images.count("sea_puzzle_ship_01")) << "every village's sea starts at the first level";
+    EXPECT_TRUE(images.count("sea_puzzle_ship_11") && images.count("sea_puzzle_ship_12"))
+        << "the sea quest and the sea caravan sail ships of levels 11 and 12";
+    kiln::SpriteFrameCache* frames = kiln::SpriteFrameCache::getInstance();
+    for (const std::string& image : images) {
+        SCOPED_TRACE(image);
+        EXPECT_NE(frames->getSpriteFrameByName(image + ".png"), nullptr);
+        for (int picture = 1; picture <= 8; ++picture) {
+            char name[64];
+            std::snprintf(name, sizeof(name), "%s_%02d.png", image.c_str(), picture);
+            EXPECT_NE(frames->getSpriteFrameByName(name), nullptr) << name;
+        }
+    }
+}
+
+TEST_F(ShipLevelTest, AShipAboveTheFirstLevelsSailsWithItsOwnHeadingPictures)
+{
+    _rules = makeSeaRules(seaKinds(), 8);
+    _sea->SetShipLevel(12);
+    ASSERT_NE(makeSea(_rules.get()), nullptr);
+    ASSERT_TRUE(layOutSea({"23 23 23 23 23 23", "23 23 23 23 23 23", "23 23 23 23 23 23", "23 23 23 23 23 23",
+                           "23 23 23 23 23 23", "38 28 28 28 28 28"}));
+    start();
+    ASSERT_EQ(_board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    kiln::SpriteFrameCache* frames = kiln::SpriteFrameCache::getInstance();
+    auto shows = [&](const char* name) {
+        auto* image = dynamic_cast<kiln::Sprite*>(ship()->GetImage());
+        kiln::SpriteFrame* frame = frames->getSpriteFrameByName(name);
+        return image && frame && image->isFrameDisplayed(frame);
+    };
+    EXPECT_TRUE(shows("sea_puzzle_ship_12.png"));
+    drag({{0, 0}, {1, 0}, {2, 0}});
+    advance(3.0);
+    ASSERT_EQ(_board->GetPuzzle(2, 0), ship()) << "sailed";
+    EXPECT_TRUE(shows("sea_puzzle_ship_12_03.png")) << "heading right";
 }

@@ -4,6 +4,8 @@
 #include "UI/EntityTableCell.h"
 #include "Data/EntityDefinition.h"
 #include "BoardSceneFixture.h"
+#include "UI/MWScale9Node.h"
+#include "kiln/2d/Sprite.h"
 
 #include <cmath>
 
@@ -123,6 +125,43 @@ TEST_F(BoardInventoryTest, AToolNotOwnedIsBoughtOrTheOfferForMoreGoldOpens)
     EXPECT_EQ(profile->Gold, 10000 - price);
     EXPECT_EQ(profile->GetToolCount(1040), 0) << "bought and spent";
     EXPECT_EQ(scene->GetGoldSpentOnBoard(), static_cast<int>(inventory->GetTools()[0]->GetPrice() * BoardScene::ToolPriceFactor()));
+}
+
+TEST_F(BoardInventoryTest, TheToolsLieOnAWatermarkUnderACarvedRim)
+{
+    BoardScene* scene = enter(farmRules({5, 0, 0, 0}), 1);
+    ASSERT_NE(scene, nullptr);
+    BoardInventoryNode* inventory = scene->GetInventory();
+    ASSERT_NE(inventory, nullptr);
+    kiln::Sprite* mark = nullptr;
+    for (kiln::Node* child : inventory->getChildren())
+        if (!mark)
+            mark = dynamic_cast<kiln::Sprite*>(child->getChildByTag(BoardInventoryNode::kWatermarkTag));
+    ASSERT_NE(mark, nullptr) << "watermark.png is a frame of the board's interface sheet";
+    EXPECT_NEAR(mark->getContentSize().width * mark->getScaleX(), 219, 0.01) << "always 219 wide";
+    const kiln::Size inner = mark->getParent()->getContentSize();
+    EXPECT_FLOAT_EQ(mark->getPositionX(), inner.width / 2);
+    EXPECT_FLOAT_EQ(mark->getPositionY(), inner.height / 2);
+
+    auto* rim = dynamic_cast<MWScale9Node*>(inventory->getChildByTag(BoardInventoryNode::kRimTag));
+    ASSERT_NE(rim, nullptr) << "popup_bg_04.png and popup_bg_05.png frame the inner background";
+    EXPECT_EQ(rim->getContentSize(), inner);
+    EXPECT_EQ(rim->getPosition(), mark->getParent()->getPosition());
+    EXPECT_EQ(rim->GetCentre(), nullptr) << "open in the middle";
+    EXPECT_GT(rim->getLocalZOrder(), inventory->GetTable()->getLocalZOrder()) << "the cells scroll in under it";
+
+    // Read back: the crest's crossing at the middle, the bare background
+    // beside it, and the rim's dark edge where the inner background starts.
+    const kiln::Vec2 middle = mark->getParent()->convertToWorldSpace(mark->getPosition());
+    const kiln::Vec2 bare = mark->getParent()->convertToWorldSpace(kiln::Vec2(inner.width / 2, 16));
+    const kiln::Vec2 edge = rim->convertToWorldSpace(kiln::Vec2(inner.width / 2, inner.height - 1.5f));
+    const std::vector<testsupport::Pixel> pixels = pixelsOfNextFrame(
+        {{static_cast<int>(middle.x), static_cast<int>(middle.y)}, {static_cast<int>(bare.x), static_cast<int>(bare.y)},
+         {static_cast<int>(edge.x), static_cast<int>(edge.y)}});
+    EXPECT_LT(int(pixels[0][0]) + pixels[0][1] + pixels[0][2], int(pixels[1][0]) + pixels[1][1] + pixels[1][2])
+        << "the crest is drawn a little darker than the parchment";
+    EXPECT_LT(int(pixels[2][0]) + pixels[2][1] + pixels[2][2], int(pixels[1][0]) + pixels[1][1] + pixels[1][2] - 150)
+        << "the rim's dark line is drawn";
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // left in the middle resuming after a restart.
 #include "BoardSceneFixture.h"
 
+#include "Data/ChallengeDefinition.h"
+
 #include "rendering/Pixels.h"
 
 namespace boardscenetest {
@@ -212,6 +214,37 @@ TEST_F(BoardSceneTest, AnotherBoardKindDoesNotResumeTheSavedOne)
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->IsResumed());
     EXPECT_EQ(again->GetTimeFlowBar()->GetMovesUsed(), 0);
+}
+
+TEST_F(BoardSceneTest, ARoyalQuestsBoardResumesWhateverBoardTheProfileNames)
+{
+    BoardScene* scene = enter(farmRules({4, 0, 0, 0}), 1, kTwoChains);
+    ASSERT_NE(scene, nullptr);
+    drag({{0, 0}, {1, 0}, {2, 0}});
+    advance(3.0);
+    const std::vector<int> pieces = scene->GetBoard()->GetPuzzleIds();
+    kiln::Director::getInstance()->replaceScene(kiln::Scene::create());
+    advance(0.5);
+    restartStore();
+
+    // The profile names another board; the quest's board resumes anyway and
+    // leaves the profile's board, caravan and kingdom flags as they were.
+    Profile* profile = Profile::getInstance();
+    profile->CurrentBoard = 2;
+    profile->PlayerOnKingdom = true;
+    auto* quest = new ChallengeDefinition();
+    quest->id = 9201;
+    quest->category = 4;
+    quest->targetCount = 10;
+    ASSERT_TRUE(ChallengeManagerStandIn::getInstance()->RegisterChallenge(quest));
+    ChallengeManagerStandIn::getInstance()->ActiveRoyalQuestChallenge = quest;
+    _rules->BoardMode = 4;
+    BoardScene* again = enter(_rules.get(), 1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->IsResumed());
+    EXPECT_EQ(again->GetBoard()->GetPuzzleIds(), pieces);
+    EXPECT_EQ(profile->CurrentBoard, 2);
+    EXPECT_TRUE(profile->PlayerOnKingdom);
 }
 
 } // namespace

@@ -107,5 +107,55 @@ TEST_F(ChoosePuzzlePopupTest, ShiftsOnePageAtATimeAndNeverPastTheEnds)
     EXPECT_EQ(other->GetFirstShownIndex(), 0);
 }
 
+TEST_F(ChoosePuzzlePopupTest, AWorkedGroupsPuzzlesWearTheWorkersBadgeOnceResearched)
+{
+    BoardScene* scene = enter(farmRules({5, 0, 0, 0}), 1);
+    ASSERT_NE(scene, nullptr);
+    const std::vector<PuzzleDefinition*> puzzles = unlockLargestGroup();
+    ASSERT_FALSE(puzzles.empty());
+    PuzzleDefinition* puzzle = puzzles.front();
+    PuzzleGroup* group = DefinitionsManager::getInstance()->GetPuzzleGroup(puzzle->groupId);
+    ASSERT_NE(group, nullptr);
+    struct Case {
+        const char* what;
+        bool worked;
+        int research; // the requirement; 0 needs no research
+        int state;
+        bool badge, researching;
+    };
+    const Case cases[] = {
+        {"worked, no research needed", true, 0, 0, true, false},
+        {"worked and researched", true, 5, 2, true, false},
+        {"worked, still in research", true, 5, 1, false, true},
+        {"not worked", false, 0, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        group->SetChainValuesChanged(false);
+        // A worker's action on the group marks it as worked.
+        if (c.worked)
+            Profile::getInstance()->ApplyEntityAction(18, static_cast<float>(group->GetId()), 0);
+        puzzle->researchRequirement = c.research;
+        Profile::getInstance()->SetPuzzleResearchState(puzzle->id, c.state);
+        EXPECT_EQ(group->GetChainValuesChanged(), c.worked) << c.what;
+        ChoosePuzzlePopup* popup = ChoosePuzzlePopup::create(scene, puzzle, false, nullptr);
+        ASSERT_NE(popup, nullptr) << c.what;
+        const auto& shown = popup->GetPuzzles();
+        const auto at = std::find(shown.begin(), shown.end(), puzzle);
+        ASSERT_NE(at, shown.end()) << c.what;
+        kiln::MenuItemSprite* button = popup->GetButton(static_cast<size_t>(at - shown.begin()));
+        ASSERT_NE(button, nullptr) << c.what;
+        for (kiln::Node* image : {button->getNormalImage(), button->getSelectedImage()}) {
+            kiln::Node* badge = image->getChildByTag(ChoosePuzzlePopup::kWorkerBadgeTag);
+            EXPECT_EQ(badge != nullptr, c.badge) << c.what;
+            if (badge) {
+                const kiln::Size size = badge->getContentSize();
+                EXPECT_GT(size.width, 0) << "the badge is a picture of the sheet";
+                EXPECT_EQ(badge->getPosition(), kiln::Vec2(size.width / 2 - 10, size.height / 2)) << c.what;
+            }
+            EXPECT_EQ(image->getChildByTag(ChoosePuzzlePopup::kResearchAnimTag) != nullptr, c.researching) << c.what;
+        }
+    }
+}
+
 } // namespace
 } // namespace boardscenetest

@@ -34,6 +34,7 @@ TEST_F(EnterCavePopupTest, PaysOnceAndStartsTheMineWithTenMoves)
     ASSERT_NE(popup, nullptr);
     ASSERT_NE(_village->GetRules()->Mine, nullptr);
     _village->GetRules()->Mine->Moves = 70;
+    _village->GetRules()->Mine->VisitValue = 2; // the last visit reached the third tier
     const int price = popup->GetEnterPrice();
     ASSERT_EQ(price, 30);
     Profile* profile = Profile::getInstance();
@@ -45,11 +46,14 @@ TEST_F(EnterCavePopupTest, PaysOnceAndStartsTheMineWithTenMoves)
     EXPECT_EQ(events.count(kORVEventMineMovesSet), 1);
     EXPECT_EQ(events.count(kORVEventReachedMineTier), 1);
     EXPECT_EQ(_village->GetRules()->Mine->Moves, EnterCavePopup::kCaveMoves);
+    EXPECT_EQ(_village->GetRules()->Mine->VisitValue, 0) << "the cave starts at the first tier";
     advance(3.0);
     auto* scene = dynamic_cast<BoardScene*>(kiln::Director::getInstance()->getRunningScene());
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->GetBoardType(), 2);
     EXPECT_EQ(scene->GetTimeFlowBar()->GetMoveLimit(), EnterCavePopup::kCaveMoves);
+    ASSERT_FALSE(scene->GetTimeFlowBar()->GetSeasonIds().empty());
+    EXPECT_EQ(scene->GetTimeFlowBar()->GetSeasonIds().front(), 1) << "the bar's first tier is the mine's first";
 }
 
 TEST_F(EnterCavePopupTest, ShortOfGoldNothingChanges)

@@ -8,6 +8,7 @@
 #include "Data/VillageDefinition.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
 #include "Stand-ins/VillageShopStandIn.h"
+#include "UI/ORVParticle.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/SpriteFrameCache.h"
 
@@ -150,6 +151,32 @@ TEST_F(EnterFieldDoubleMovesTest, TheTutorialWaitsForTheDoublingAndHearsHowThePo
     popup->OnClose();
     advance(1.0);
     EXPECT_EQ(*heard, std::vector<bool>{false});
+}
+
+TEST_F(EnterFieldDoubleMovesTest, TheDoubledYearBurstsOutOfTheCalendar)
+{
+    ASSERT_NE(farm(), nullptr);
+    VillageShopStandIn::SetBuildingCount(village(), EnterFieldPopup::kDoubleMovesEntity, 1);
+    Profile::getInstance()->AddTools(EnterFieldPopup::kDoubleMovesTool, 1);
+    EnterFieldPopup* popup = openFarm();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->GetDoubleButton(), nullptr);
+    auto bursts = [popup] {
+        std::vector<ORVParticle*> found;
+        for (kiln::Node* child : popup->getChildren())
+            if (auto* particle = dynamic_cast<ORVParticle*>(child))
+                found.push_back(particle);
+        return found;
+    };
+    EXPECT_TRUE(bursts().empty());
+    tap(centreOf(popup->GetDoubleButton()));
+    advance(0.6); // the sack's flight is 0.5 s
+    const std::vector<ORVParticle*> landed = bursts();
+    ASSERT_EQ(landed.size(), 1u) << "Particles/enter_field_particle.plist loads";
+    EXPECT_EQ(landed[0]->getPosition(), popup->GetCalendar()->getPosition());
+    EXPECT_EQ(landed[0]->getLocalZOrder(), popup->GetCalendar()->getLocalZOrder() - 1);
+    advance(3.0);
+    EXPECT_TRUE(bursts().empty()) << "the burst leaves when it has finished";
 }
 
 } // namespace

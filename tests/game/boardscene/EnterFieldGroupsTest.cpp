@@ -3,6 +3,12 @@
 // choose-puzzle popup and back with another puzzle picked.
 #include "BoardSceneFixture.h"
 
+#include "Animation/AnimationCache.h"
+#include "Animation/SamAnimData.h"
+#include "Animation/SamAnimNode.h"
+#include "kiln/2d/SpriteFrameCache.h"
+#include "kiln/platform/FileUtils.h"
+
 #include "BoardScene/BoardEntryStandIn.h"
 #include "BoardScene/ChoosePuzzlePopup.h"
 #include "BoardScene/EnterFieldPopup.h"
@@ -249,6 +255,54 @@ TEST_F(EnterFieldGroupsTest, EnteringTellsAnalyticsOfPuzzlesPickedOtherThanLastT
     EXPECT_TRUE(profile->IsPuzzleChanged(other->id));
     EXPECT_EQ(profile->PreviousActiveFarmPuzzles, popup->GetChosenPuzzles()) << "remembered for the next entry";
     advance(2.0);
+}
+
+TEST_F(EnterFieldGroupsTest, APuzzleInResearchCarriesTheResearchGlass)
+{
+    // The animation's pictures are bound when it is first read: read it
+    // afresh with the global animation sheet loaded, as the game has it.
+    SamAnim::DestroySpriteImages();
+    SamAnim::DestroyAnimations();
+    kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/Animations_Shine.plist");
+    unlockFarmGroups();
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    for (const auto& [id, group] : store->GetPuzzleGroups())
+        for (PuzzleDefinition* puzzle : store->GetPuzzlesOfGroup(group->GetId()))
+            Profile::getInstance()->SetPuzzleResearchState(puzzle->id, 1);
+    EnterFieldPopup* popup = openFarm(village());
+    ASSERT_NE(popup, nullptr);
+    const std::vector<kiln::MenuItemSprite*> buttons = popup->GetPuzzleButtons();
+    ASSERT_FALSE(buttons.empty());
+    std::function<SamAnim::SamAnimNode*(kiln::Node*)> glassIn = [&](kiln::Node* node) -> SamAnim::SamAnimNode* {
+        if (auto* animation = dynamic_cast<SamAnim::SamAnimNode*>(node))
+            return animation;
+        for (kiln::Node* child : node->getChildren())
+            if (SamAnim::SamAnimNode* found = glassIn(child))
+                return found;
+        return nullptr;
+    };
+    for (kiln::MenuItemSprite* button : buttons) {
+        SamAnim::SamAnimNode* glass = glassIn(button);
+        ASSERT_NE(glass, nullptr) << "every puzzle is in research";
+        EXPECT_EQ(glass->getContentSize(), kiln::Size(100, 100)) << "almanac_research_anim.sam was read";
+        EXPECT_EQ(glass->GetCurrentSection(), "01");
+    }
+    const SamAnim::AnimationData* animation = SamAnim::FindAnimation("Animations/almanac_research_anim.sam");
+    if (!animation)
+        animation = SamAnim::FindAnimation(
+            kiln::FileUtils::getInstance()->fullPathForFilename("Animations/almanac_research_anim.sam"));
+    ASSERT_NE(animation, nullptr);
+    for (const SamAnim::AnimationImage& image : animation->images)
+        EXPECT_NE(image.spriteImage, nullptr) << image.name << " is a frame of the animation sheet";
+
+    // Researched puzzles carry none.
+    popup->OnClose();
+    advance(1.0);
+    unlockFarmGroups();
+    popup = openFarm(dynamic_cast<BoardEntryStandIn*>(kiln::Director::getInstance()->getRunningScene()));
+    ASSERT_NE(popup, nullptr);
+    for (kiln::MenuItemSprite* button : popup->GetPuzzleButtons())
+        EXPECT_EQ(glassIn(button), nullptr);
 }
 
 } // namespace

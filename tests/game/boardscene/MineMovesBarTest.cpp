@@ -2,6 +2,9 @@
 // tiers, the fill, the boundaries it lights and the start tier moving deeper.
 #include "BoardScene/MineMovesBar.h"
 #include "BoardSceneFixture.h"
+#include "kiln/2d/Sprite.h"
+#include "kiln/2d/SpriteFrame.h"
+#include "kiln/2d/SpriteFrameCache.h"
 
 namespace boardscenetest {
 namespace {
@@ -109,6 +112,37 @@ TEST_F(MineMovesBarTest, TheStartTierMovesDeeperWhileTiersAreLeft)
     EXPECT_EQ(bar->GetStartTier(), 2);
     EXPECT_FALSE(bar->CanUnlockNextTier()) << "three tiers: start tier 2 is the deepest";
     EXPECT_FALSE(bar->UnlockNextTier());
+}
+
+TEST_F(MineMovesBarTest, TheTierIconShowsTheStartTiersPicture)
+{
+    MineMovesBar* bar = makeBar(100, {30, 30, 30, 30}, {1, 1, 1, 0});
+    bar->setPosition(40, 200);
+    const auto iconOf = [bar] { return dynamic_cast<kiln::Sprite*>(bar->GetTierIcon()->getChildByTag(111)); };
+    const auto shows = [](const kiln::Sprite* sprite, const char* name) {
+        kiln::SpriteFrame* frame = kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+        return sprite && frame && sprite->getTexture() == frame->getTexture() &&
+               sprite->getTextureRect().equals(frame->getRect());
+    };
+    // Beside the icon's tally marks, the disc's own colour.
+    const auto discColour = [this, &iconOf] {
+        kiln::Sprite* icon = iconOf();
+        const kiln::Size size = icon->getContentSize();
+        const kiln::Vec2 at = icon->convertToWorldSpace(kiln::Vec2(size.width * 0.22f, size.height / 2));
+        const std::vector<testsupport::Pixel> pixels = pixelsOfNextFrame({{static_cast<int>(at.x), static_cast<int>(at.y)}});
+        return pixels.empty() ? testsupport::Pixel{} : pixels[0];
+    };
+    ASSERT_TRUE(shows(iconOf(), "progress_bar_resource_01.png"));
+    ASSERT_TRUE(shows(dynamic_cast<kiln::Sprite*>(bar->GetTierIcon()->getChildByTag(112)),
+                      "progress_bar_resource_bg.png"));
+    const testsupport::Pixel first = discColour();
+    EXPECT_GT(first[0], first[2]) << "the first tier's disc is earth brown";
+
+    ASSERT_TRUE(bar->UnlockNextTier());
+    advance(1.0);
+    EXPECT_TRUE(shows(iconOf(), "progress_bar_resource_02.png")) << "start tier 1 shows picture 2";
+    const testsupport::Pixel second = discColour();
+    EXPECT_GT(second[2], second[0]) << "the second tier's disc is slate blue";
 }
 
 TEST_F(MineMovesBarTest, WithoutMineSettingsEveryCallIsRefused)

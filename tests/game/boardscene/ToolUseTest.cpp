@@ -5,6 +5,7 @@
 #include "BoardScene/ToolUsability.h"
 #include "Data/EntityDefinition.h"
 #include "BoardSceneFixture.h"
+#include "game/uikit/RecordingAudio.h"
 
 namespace boardscenetest {
 namespace {
@@ -174,6 +175,44 @@ TEST_F(ToolUseTest, TreasureToolsWorkOnlyForTheTreasureListTheyName)
     EXPECT_EQ(board->GetCurrentTreasureNumber(), 0);
     EXPECT_TRUE(scene->CanUseTool(&forList0, true));
     EXPECT_FALSE(scene->CanUseTool(&forList1, true)) << "a tool for another list does nothing here";
+}
+
+TEST_F(ToolUseTest, AToolPlaysItsOwnSoundWhenItsUseEnds)
+{
+    uikittest::ScopedRecordingAudio audio({4});
+    BoardScene* scene = enter(farmRules({3, 3, 3, 3}), 1, kOneChain);
+    ASSERT_NE(scene, nullptr);
+    auto tool = [](int id, int sound) {
+        EntityDefinition made;
+        made.id = id;
+        made.entityType = 3;
+        made.price = 10;
+        made.priceCurrency = 1;
+        made.value308 = sound;
+        made.AddEffectAction(20, 0, 0); // no moves back: usable at once, completes at once
+        return made;
+    };
+    EntityDefinition quiet = tool(70020, 0);
+    EntityDefinition loud = tool(70021, 4);
+    EntityDefinition unknown = tool(70022, -3);
+    for (EntityDefinition* used : {&quiet, &unknown, &loud}) {
+        Profile::getInstance()->AddTools(used->id, 1);
+        ASSERT_EQ(scene->GetBoard()->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+        scene->UseTool(used, kiln::Vec2(100, 100));
+        EXPECT_EQ(Profile::getInstance()->GetToolCount(used->id), 0) << used->id << " was used";
+    }
+    EXPECT_EQ(audio.count(4), 1) << "only the tool with a sound plays one";
+    EXPECT_EQ(audio.played.size(), 1u) << "a tool without a sound plays none";
+
+    // The content's scythe carries its swing in the entity table.
+    EntityDefinition* scythe = DefinitionsManager::getInstance()->GetEntityDefinition(1040);
+    ASSERT_NE(scythe, nullptr);
+    EXPECT_EQ(scythe->GetSoundId(), 4);
+    Profile::getInstance()->AddTools(scythe->id, 1);
+    ASSERT_TRUE(scene->CanUseTool(scythe, true)) << "clovers lie on the board";
+    scene->UseTool(scythe, cellPoint(0, 0));
+    EXPECT_EQ(audio.count(4), 2);
+    advance(2.0);
 }
 
 } // namespace

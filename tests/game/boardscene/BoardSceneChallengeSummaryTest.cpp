@@ -1,0 +1,157 @@
+// The end of a caravan or royal-quest board: the challenge summary (popup
+// 36) instead of the result popup, once, and closing it ends the board, with
+// the finished event only when the moves are all used (or the quest's goal
+// is reached); a board with nothing to sum up still ends.
+#include "BoardSceneFixture.h"
+
+#include "Data/ChallengeDefinition.h"
+#include "Stand-ins/ChallengeSummaryPopupStandIn.h"
+#include "Stand-ins/ProfileServicesStandIn.h"
+#include "rendering/Pixels.h"
+
+namespace boardscenetest {
+namespace {
+
+// Two chains of three at the bottom.
+const std::vector<std::string> kTwoChains = {
+    "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "1 1 1 5 5 5", "1 1 1 5 5 5", "1 1 1 2 2 2",
+};
+
+class BoardSceneChallengeSummaryTest : public BoardSceneFixture {
+protected:
+    ChallengeDefinition* addChallenge(int id, int category, int target, int current)
+    {
+        auto* record = new ChallengeDefinition();
+        record->id = id;
+        record->category = category;
+        record->targetCount = target;
+        record->CurrentCount = current;
+        EXPECT_TRUE(ChallengeManagerStandIn::getInstance()->RegisterChallenge(record));
+        return record;
+    }
+    VillageRules* rulesOf(int mode, std::array<int, 4> seasons)
+    {
+        VillageRules* rules = farmRules(seasons);
+        rules->BoardMode = mode;
+        return rules;
+    }
+    ChallengeSummaryPopupStandIn* summary() const
+    {
+        return dynamic_cast<ChallengeSummaryPopupStandIn*>(_scene->FindPopup(36));
+    }
+};
+
+TEST_F(BoardSceneChallengeSummaryTest, ACaravanPlayedToItsEndShowsItsFirstChallengeOnceAndGoesBack)
+{
+    ChallengeManagerStandIn::getInstance()->Clear(); // the content's own caravans aside
+    ChallengeDefinition* first = addChallenge(9001, 3, 12, 5);
+    addChallenge(9002, 3, 4, 4);
+    addChallenge(9003, 0, 4, 4); // a village challenge is no caravan's
+    EventLog events({233, 234});
+    BoardScene* scene = enter(rulesOf(3, {2, 0, 0, 0}), 1, kTwoChains);
+    ASSERT_NE(scene, nullptr);
+    drag({{0, 0}, {1, 0}, {2, 0}});
+    advance(3.0);
+    drag({{3, 0}, {4, 0}, {5, 0}});
+    advance(4.0);
+    ASSERT_EQ(scene->GetTimeFlowBar()->GetMovesUsed(), 2);
+    EXPECT_EQ(scene->FindPopup(7), nullptr) << "a caravan has no result popup";
+    ChallengeSummaryPopupStandIn* popup = summary();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetChallenge(), first);
+    EXPECT_FALSE(popup->IsRoyalQuest());
+    EXPECT_EQ(popup->GetCurrentCount(), 5);
+    EXPECT_EQ(popup->GetObjectiveCount(), 12);
+    EXPECT_EQ(scene->GetFinishedPopupCount(), 1);
+
+    // Asked again while it is on top: counted, not opened twice.
+    scene->ShowBoardFinishedPopup();
+    EXPECT_EQ(scene->GetFinishedPopupCount(), 2);
+    EXPECT_EQ(scene->GetPopupCount(), 1);
+
+    // It is drawn over the board: its OK button stands out of its face.
+    advance(0.5);
+    ASSERT_NE(popup->GetOkButton(), nullptr);
+    const kiln::Vec2 ok = centreOf(popup->GetOkButton());
+    const kiln::Vec2 face = centreOf(popup) + kiln::Vec2(0, 120);
+    const std::vector<testsupport::Pixel> shown = pixelsOfNextFrame(
+        {{static_cast<int>(ok.x), static_cast<int>(ok.y)}, {static_cast<int>(face.x), static_cast<int>(face.y)}});
+    EXPECT_NE(shown[0], shown[1]);
+
+    scene->retain();
+    tap(ok);
+    advance(2.0);
+    EXPECT_EQ(scene->GetFinishCount(), 1);
+    EXPECT_EQ(events.count(234), 1);
+    EXPECT_EQ(events.count(233), 1) << "the moves were all used";
+    EXPECT_EQ(kiln::Director::getInstance()->getRunningScene(), _returned);
+    scene->release();
+}
+
+TEST_F(BoardSceneChallengeSummaryTest, ARoyalQuestEndsAsFinishedWhenItsMovesOrItsGoalAreDone)
+{
+    struct Case {
+        const char* what;
+        int movesUsed;
+        int progress;
+        bool finished;
+    };
+    const Case cases[] = {
+        {"moves all used, goal not reached", 4, 3, true},
+        {"moves left, goal reached", 1, 10, true},
+        {"moves left, goal not reached", 1, 9, false},
+        {"moves all used, goal reached", 4, 10, true},
+    };
+    ChallengeDefinition* quest = addChallenge(9101, 4, 10, 0);
+    ChallengeManagerStandIn* manager = ChallengeManagerStandIn::getInstance();
+    manager->ActiveRoyalQuestChallenge = quest;
+    manager->ActiveRoyalQuestId = "rq_harvest";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EventLog events({233, 234});
+        BoardScene* scene = enter(rulesOf(4, {4, 0, 0, 0}), 1);
+        ASSERT_NE(scene, nullptr);
+        scene->GetTimeFlowBar()->SetData(c.movesUsed, 4, 0, 0, 0, 1, {4}, {1}, 1);
+        manager->RoyalQuestProgress = c.progress;
+        ProfileServicesStandIn::Reset();
+        scene->ShowBoardFinishedPopup();
+        const auto played = ProfileServicesStandIn::Lines("Log Royal quest played Quest ID=rq_harvest kind=39 ");
+        ASSERT_EQ(played.size(), 1u);
+        EXPECT_NE(played[0].find("Coins spent=0;Runes spent=0;"), std::string::npos) << played[0];
+        ChallengeSummaryPopupStandIn* popup = summary();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_TRUE(popup->IsRoyalQuest());
+        EXPECT_EQ(popup->GetCurrentCount(), c.progress) << "the quest's own progress";
+        advance(0.5);
+        scene->retain();
+        tap(centreOf(popup->GetOkButton()));
+        advance(1.5);
+        EXPECT_EQ(events.count(234), 1);
+        EXPECT_EQ(events.count(233), c.finished ? 1 : 0);
+        EXPECT_EQ(kiln::Director::getInstance()->getRunningScene(), _returned);
+        scene->release();
+    }
+}
+
+TEST_F(BoardSceneChallengeSummaryTest, ABoardWithNothingToSumUpStillEnds)
+{
+    // A caravan without challenges and a royal quest without its quest.
+    ChallengeManagerStandIn::getInstance()->Clear();
+    for (int mode : {3, 4}) {
+        SCOPED_TRACE(mode);
+        EventLog events({234});
+        BoardScene* scene = enter(rulesOf(mode, {3, 0, 0, 0}), 1);
+        ASSERT_NE(scene, nullptr);
+        scene->retain();
+        scene->ShowBoardFinishedPopup();
+        EXPECT_EQ(summary(), nullptr);
+        advance(1.5);
+        EXPECT_EQ(scene->GetFinishCount(), 1);
+        EXPECT_EQ(events.count(234), 1);
+        EXPECT_EQ(kiln::Director::getInstance()->getRunningScene(), _returned);
+        scene->release();
+    }
+}
+
+} // namespace
+} // namespace boardscenetest
