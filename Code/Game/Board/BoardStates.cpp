@@ -555,7 +555,7 @@ bool Board::RestoreFromStateSave(BoardSave* save)
     if (mFactory)
         mFactory->SetSpawningMode(save->SpawningMode, save->SpawningType);
     if (TimeFlowBar* bar = TimeFlowBar::GetCurrent())
-        bar->SetData(save->Moves, save->MaxMoves > 0 ? save->MaxMoves : bar->GetMoveLimit(), 0, save->IslandMoves,
+        bar->SetData(save->Moves, save->MaxMoves > 0 ? save->MaxMoves : bar->GetMoveLimit(), bar->CapacityFor(mRules), save->IslandMoves,
                      save->MaxIslandMoves, std::max(1, save->MovesMultiplier),
                      std::vector<int>(save->SeasonsLengths.begin(), save->SeasonsLengths.end()),
                      std::vector<int>(save->SeasonsIndices.begin(), save->SeasonsIndices.end()), save->CurrentSeason);

@@ -295,7 +295,8 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
 
 void BoardScene::syncBarFromSave(const BoardSave& save)
 {
-    mpTimeFlowBar->SetData(save.Moves, save.MaxMoves > 0 ? save.MaxMoves : mpTimeFlowBar->GetMoveLimit(), 0,
+    mpTimeFlowBar->SetData(save.Moves, save.MaxMoves > 0 ? save.MaxMoves : mpTimeFlowBar->GetMoveLimit(),
+                           mpTimeFlowBar->CapacityFor(mpRules),
                            save.IslandMoves, save.MaxIslandMoves, std::max(1, save.MovesMultiplier),
                            std::vector<int>(save.SeasonsLengths.begin(), save.SeasonsLengths.end()),
                            std::vector<int>(save.SeasonsIndices.begin(), save.SeasonsIndices.end()),

@@ -128,16 +128,20 @@ void MineTimeFlowBar::LayOutTiers(int moves, int firstTier, const std::array<int
     }
 }
 
+int MineTimeFlowBar::CapacityFor(const VillageRules* rules) const
+{
+    return rules && rules->Mine ? std::max(0, rules->Mine->MineExtraValue) : 0;
+}
+
 void MineTimeFlowBar::Setup(VillageRules* rules)
 {
     const MineBoardSettings* mine = rules ? rules->Mine : nullptr;
     std::vector<int> lengths;
     std::vector<int> ids;
     int moves = 0;
-    int capacity = 0;
+    const int capacity = CapacityFor(rules);
     if (mine) {
         moves = std::max(0, mine->Moves);
-        capacity = std::max(0, mine->MineExtraValue);
         // The tier the visit starts in (the enter popups write it); one that
         // is no tier or still locked starts the visit at the top instead of
         // leaving the moves without a tier.

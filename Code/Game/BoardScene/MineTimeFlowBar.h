@@ -42,6 +42,7 @@ public:
     float GetStripWidth() const { return mStripWidth; }
     float GetReachableWidth() const { return mReachable; }
     int GetCapacity() const { return mCapacity; }
+    int CapacityFor(const VillageRules* rules) const override;
     kiln::ProgressTimer* GetFill() const { return mFill; }
     kiln::ClippingNode* GetReachableClip() const { return mReachableClip; }
     kiln::ClippingNode* GetCapacityClip() const { return mCapacityClip; }

@@ -26,6 +26,9 @@ public:
 
     virtual void AddSecondaryUsed(int) {}
     virtual void Setup(VillageRules* rules) = 0;
+    // What the bar's place allows beyond its limit (the mine's extra rock).
+    // The board save does not hold it, so a resumed bar reads it again here.
+    virtual int CapacityFor(const VillageRules*) const { return 0; }
     virtual void SetData(int movesUsed, int moveLimit, int capacity, int secondaryUsed, int secondaryLimit,
                          int multiplier, const std::vector<int>& lengths, const std::vector<int>& ids,
                          int currentSeason) = 0;

@@ -3,6 +3,7 @@
 // moves run out, the way back, and the board resumed after a quit.
 #include "Board/Ship.h"
 #include "BoardScene/BoardEntryStandIn.h"
+#include "BoardScene/MineTimeFlowBar.h"
 #include "BoardSceneFixture.h"
 #include "rendering/Pixels.h"
 
@@ -107,6 +108,13 @@ TEST_P(MineAndSeaRoadTest, PlayedByTouchToItsResultAndBack)
     // Quit in the middle and come back: the same pieces and counts.
     const std::vector<int> pieces = scene->GetBoard()->GetPuzzleIds();
     const int collected = scene->GetPuzzlesCollected();
+    // The village's extra rock is not in the board's save: give the mine some
+    // and see that the resumed bar still shows it.
+    auto* mineBar = dynamic_cast<MineTimeFlowBar*>(bar);
+    MineBoardSettings* mine = mineBar ? scene->GetBoard()->GetVillageRules()->Mine : nullptr;
+    const int extraBefore = mine ? mine->MineExtraValue : 0;
+    if (mine)
+        mine->MineExtraValue = 40;
     kiln::Director::getInstance()->replaceScene(kiln::Scene::create());
     advance(0.5);
     restartStore();
@@ -119,6 +127,12 @@ TEST_P(MineAndSeaRoadTest, PlayedByTouchToItsResultAndBack)
     EXPECT_EQ(again->GetBoard()->GetPuzzleIds(), pieces);
     EXPECT_EQ(again->GetTimeFlowBar()->GetMovesUsed(), used);
     EXPECT_EQ(again->GetPuzzlesCollected(), collected);
+    if (mine) {
+        auto* resumed = dynamic_cast<MineTimeFlowBar*>(again->GetTimeFlowBar());
+        ASSERT_NE(resumed, nullptr);
+        EXPECT_EQ(resumed->GetCapacity(), 40);
+        mine->MineExtraValue = extraBefore;
+    }
 
     // The last move: the result popup opens when the moves run out.
     bar = again->GetTimeFlowBar();
