@@ -28,6 +28,7 @@
 #include "Profile/Profile.h"
 #include "Profile/Profile.h"
 #include "kiln/base/EventDispatcher.h"
+#include "OptionsTouch.h"
 #include "rendering/DirectorGLFixture.h"
 
 namespace gametest {
@@ -235,6 +236,17 @@ protected:
     {
         for (double t = 0; t < seconds - 1e-9; t += step)
             frame(step);
+    }
+
+    // A tap on the node's centre through the GL view, then time for its effect.
+    void tap(kiln::Node* node)
+    {
+        ASSERT_NE(node, nullptr);
+        const kiln::Vec2 at = centreOf(node);
+        touchAt(_glView, static_cast<float>(_windowHeight), at, false);
+        frame();
+        touchAt(_glView, static_cast<float>(_windowHeight), at, true);
+        advance(0.3);
     }
 
     TestScene* showTestScene(int kind = 1)

@@ -93,15 +93,6 @@ protected:
         return dynamic_cast<OptionsPopup*>(scene_->FindPopup(OptionsPopup::kType));
     }
 
-    void tap(kiln::Node* node)
-    {
-        ASSERT_NE(node, nullptr);
-        const kiln::Vec2 at = centreOf(node);
-        touchAt(_glView, static_cast<float>(_windowHeight), at, false);
-        frame();
-        touchAt(_glView, static_cast<float>(_windowHeight), at, true);
-        advance(0.3);
-    }
 
     OptionsHostScene* scene_ = nullptr;
 };

@@ -34,15 +34,6 @@ protected:
         advance(0.3);
         return popup;
     }
-    void tap(kiln::Node* node)
-    {
-        ASSERT_NE(node, nullptr);
-        const kiln::Vec2 at = centreOf(node);
-        touchAt(_glView, static_cast<float>(_windowHeight), at, false);
-        frame();
-        touchAt(_glView, static_cast<float>(_windowHeight), at, true);
-        advance(0.3);
-    }
     MainMenuScene* menu_ = nullptr;
 };
 

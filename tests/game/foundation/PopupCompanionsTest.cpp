@@ -92,15 +92,6 @@ protected:
         GameSceneFixture::TearDown();
         kiln::SpriteFrameCache::destroyInstance();
     }
-    void tap(kiln::Node* node)
-    {
-        ASSERT_NE(node, nullptr);
-        const kiln::Vec2 at = centreOf(node);
-        touchAt(_glView, static_cast<float>(_windowHeight), at, false);
-        frame();
-        touchAt(_glView, static_cast<float>(_windowHeight), at, true);
-        advance(0.3);
-    }
     // Adds the popup the way the factory does (z-order, tag, stack, show).
     void addOnTop(MWPopup* popup, kiln::Vec2 at)
     {
