@@ -37,13 +37,8 @@ protected:
             return nullptr;
         _village->ActivateBoardPuzzles();
         Profile::getInstance()->CurrentVillageDefinition = _village;
-        _scene = BoardScene::createForVillage(1, -1, _village, -1);
-        if (!_scene)
+        if (!makeVillageScene(1, _village))
             return nullptr;
-        _scene->SetReturnFactory([this] {
-            _returned = kiln::Scene::create();
-            return _returned;
-        });
         // The village's own grid: haycocks and haystacks in a check with
         // three clovers along the bottom.
         if (cloverRow) {

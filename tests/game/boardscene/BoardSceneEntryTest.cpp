@@ -43,18 +43,10 @@ protected:
         if (!village)
             return nullptr;
         village->ActivateBoardPuzzles();
-        _scene = BoardScene::createForVillage(boardType, -1, village, -1);
-        if (!_scene)
+        if (!makeVillageScene(boardType, village))
             return nullptr;
-        _scene->SetReturnFactory([this] {
-            _returned = kiln::Scene::create();
-            return _returned;
-        });
+        showBoardScene();
         kiln::Director* director = kiln::Director::getInstance();
-        if (director->getRunningScene())
-            director->replaceScene(_scene);
-        else
-            director->runWithScene(_scene);
         for (int i = 0; i < 10 && director->getRunningScene() != _scene; ++i)
             frame(1.0 / 60);
         frame(1.0 / 60);

@@ -149,22 +149,42 @@ protected:
     // cell) and runs it; a return to a plain scene stands for the village.
     BoardScene* enter(VillageRules* rules, int boardType, const std::vector<std::string>& rowsTopFirst = {})
     {
-        _scene = BoardScene::createWithRules(boardType, -1, rules, -1);
-        if (!_scene)
+        if (!returnsToPlainScene(BoardScene::createWithRules(boardType, -1, rules, -1)))
             return nullptr;
-        _scene->SetReturnFactory([this] {
-            _returned = kiln::Scene::create();
-            return _returned;
-        });
         if (!rowsTopFirst.empty()) {
             EXPECT_TRUE(layOut(rowsTopFirst));
         }
-        if (kiln::Director::getInstance()->getRunningScene())
-            kiln::Director::getInstance()->replaceScene(_scene);
-        else
-            kiln::Director::getInstance()->runWithScene(_scene);
+        showBoardScene();
         advance(3.0);
         return _scene;
+    }
+
+    // The village's board scene, made but not shown yet.
+    BoardScene* makeVillageScene(int boardType, VillageDefinition* village)
+    {
+        return returnsToPlainScene(BoardScene::createForVillage(boardType, -1, village, -1));
+    }
+
+    // Holds the scene as the one under test; a return to a plain scene
+    // stands for the village.
+    BoardScene* returnsToPlainScene(BoardScene* scene)
+    {
+        _scene = scene;
+        if (_scene)
+            _scene->SetReturnFactory([this] {
+                _returned = kiln::Scene::create();
+                return _returned;
+            });
+        return _scene;
+    }
+
+    void showBoardScene()
+    {
+        kiln::Director* director = kiln::Director::getInstance();
+        if (director->getRunningScene())
+            director->replaceScene(_scene);
+        else
+            director->runWithScene(_scene);
     }
 
     bool layOut(const std::vector<std::string>& rowsTopFirst)

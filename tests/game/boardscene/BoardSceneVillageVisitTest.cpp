@@ -33,18 +33,9 @@ protected:
         if (!village())
             return nullptr;
         village()->ActivateBoardPuzzles();
-        _scene = BoardScene::createForVillage(boardType, -1, village(), -1);
-        if (!_scene)
+        if (!makeVillageScene(boardType, village()))
             return nullptr;
-        _scene->SetReturnFactory([this] {
-            _returned = kiln::Scene::create();
-            return _returned;
-        });
-        kiln::Director* director = kiln::Director::getInstance();
-        if (director->getRunningScene())
-            director->replaceScene(_scene);
-        else
-            director->runWithScene(_scene);
+        showBoardScene();
         advance(0.5);
         return _scene;
     }

@@ -29,12 +29,7 @@ TEST_F(InventoryFlightTest, CollectedPiecesFlyToTheirResourcesPlaceInTheInventor
     VillageDefinition* village = DefinitionsManager::getInstance()->GetVillageDefinition(1);
     ASSERT_NE(village, nullptr);
     village->ActivateBoardPuzzles();
-    _scene = BoardScene::createForVillage(1, -1, village, -1);
-    ASSERT_NE(_scene, nullptr);
-    _scene->SetReturnFactory([this] {
-        _returned = kiln::Scene::create();
-        return _returned;
-    });
+    ASSERT_NE(makeVillageScene(1, village), nullptr);
     ASSERT_TRUE(layOut({
         "1 2 1 2 1 2 1", "2 1 2 1 2 1 2", "1 2 1 2 1 2 1", "2 1 2 1 2 1 2",
         "4 7 8 1 2 1 2", "4 7 8 2 1 2 1", "4 7 8 1 2 1 2",

@@ -111,13 +111,8 @@ protected:
     // need only the scene's first frames.
     BoardScene* enterVillageFarm(double settle = 0.5)
     {
-        _scene = BoardScene::createForVillage(1, -1, village(), -1);
-        if (!_scene)
+        if (!makeVillageScene(1, village()))
             return nullptr;
-        _scene->SetReturnFactory([this] {
-            _returned = kiln::Scene::create();
-            return _returned;
-        });
         EXPECT_TRUE(layOut({
             "1 2 1 2 1 2 1", "2 1 2 1 2 1 2", "1 2 1 2 1 2 1", "2 1 2 1 2 1 2",
             "4 7 8 1 2 1 2", "4 7 8 2 1 2 1", "4 7 8 1 2 1 2",
