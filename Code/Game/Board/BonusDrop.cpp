@@ -280,13 +280,9 @@ kiln::Vec2 BonusDrop::GetTargetWorldPosition() const
     case kBonusDropResource:
         if (mResourceId == 31)
             return top ? top->GetWorkersIconWorldPosition() : kiln::Vec2::ZERO;
-        return bottom ? worldCentre(bottom->GetMarketButton()) : kiln::Vec2::ZERO;
+        return bottom ? bottom->GetMarketButtonWorldPosition() : kiln::Vec2::ZERO;
     case kBonusDropTool:
-        if (bottom && bottom->GetToolsButton()) {
-            const kiln::Node* button = bottom->GetToolsButton();
-            return button->convertToWorldSpace(kiln::Vec2(button->getContentSize().width / 2, 0));
-        }
-        return kiln::Vec2::ZERO;
+        return bottom ? bottom->GetToolsButtonWorldPosition(kiln::Vec2(0.5f, 0.0f)) : kiln::Vec2::ZERO;
     case kBonusDropGold:
         return top ? top->GetCoinsIconWorldPosition() : kiln::Vec2::ZERO;
     case kBonusDropRunes:

@@ -14,6 +14,7 @@
 #include "Helpers/GameRandom.h"
 #include "Scenes/MWScene.h"
 #include "Scenes/SpecialOfferPopupData.h"
+#include "UI/BottomMenuBar.h"
 #include "UI/CustomActions.h"
 #include "UI/GeometryHelpers.h"
 #include "kiln/2d/ActionEase.h"
@@ -251,10 +252,12 @@ void BoosterBoughtPopup::onTouchEnded(kiln::Touch*, kiln::Event*)
 void BoosterBoughtPopup::CollectTools()
 {
     miState = 3;
-    // The tools button of the bottom bar; without a bar, the bottom centre
-    // of the window, where the bar stands.
+    // The centre of the bottom bar's tools button; without one, the bottom
+    // centre of the window, where the bar stands.
     const kiln::Size win = kiln::Director::getInstance()->getWinSize();
-    const kiln::Vec2 t = convertToNodeSpace(kiln::Vec2(win.width / 2, 40));
+    const BottomMenuBar* bar = BottomMenuBar::GetCurrent();
+    const kiln::Vec2 button = bar ? bar->GetToolsButtonWorldPosition(kiln::Vec2(0.5f, 0.5f)) : kiln::Vec2::ZERO;
+    const kiln::Vec2 t = convertToNodeSpace(button != kiln::Vec2::ZERO ? button : kiln::Vec2(win.width / 2, 40));
     for (size_t i = 0; i < mToolNodes.size(); ++i) {
         kiln::Node* node = mToolNodes[i];
         const float x = 0.08f * static_cast<float>(i);

@@ -290,11 +290,28 @@ void BottomMenuBar::PopZOrders()
     ApplyZOrders();
 }
 
+namespace {
+kiln::Vec2 ButtonPointInWorld(const kiln::Node* button, const kiln::Vec2& anchor)
+{
+    if (!button || !button->getParent())
+        return kiln::Vec2::ZERO;
+    return button->getParent()->convertToWorldSpace(button->getPositionAtAnchor(anchor));
+}
+} // namespace
+
 kiln::Vec2 BottomMenuBar::GetAlmanacButtonWorldPosition() const
 {
-    if (!mpAlmanac || !mpAlmanac->getParent())
-        return kiln::Vec2::ZERO;
-    return mpAlmanac->getParent()->convertToWorldSpace(mpAlmanac->getPositionAtAnchor(kiln::Vec2(0.5f, 0.0f)));
+    return ButtonPointInWorld(mpAlmanac, kiln::Vec2(0.5f, 0.0f));
+}
+
+kiln::Vec2 BottomMenuBar::GetMarketButtonWorldPosition() const
+{
+    return ButtonPointInWorld(mpMarket, kiln::Vec2(0.5f, 0.0f));
+}
+
+kiln::Vec2 BottomMenuBar::GetToolsButtonWorldPosition(const kiln::Vec2& anchor) const
+{
+    return ButtonPointInWorld(mpTools, anchor);
 }
 
 // Taps.

@@ -71,6 +71,11 @@ public:
     void PopAllowedButtons();
     void PopZOrders();
     kiln::Vec2 GetAlmanacButtonWorldPosition() const;
+    // Where flying rewards land: the middle of the market button's bottom
+    // edge, and the given normalised point of the tools button; (0, 0)
+    // without the button.
+    kiln::Vec2 GetMarketButtonWorldPosition() const;
+    kiln::Vec2 GetToolsButtonWorldPosition(const kiln::Vec2& anchor) const;
 
     void OnAlmanacClicked(kiln::Ref* sender);
     void OnShopButtonClicked(kiln::Ref* sender, int category);

@@ -187,3 +187,34 @@ TEST_F(BottomMenuBarTest, APopupThatGoesWithoutAnnouncingItsHidingStillGivesBack
     EXPECT_EQ(_scene->GetPopupCount(), 0);
     EXPECT_EQ(bar->GetAllowedButtons(), -1);
 }
+
+TEST_F(BottomMenuBarTest, FlyingRewardsLandOnTheirButtonsAndNowhereWithoutThem)
+{
+    // The village's bar has the tools and the market; the board's has neither.
+    BottomMenuBar* bar = makeBar(1);
+    kiln::Node* tools = bar->GetToolsButton();
+    kiln::Node* market = bar->GetMarketButton();
+    ASSERT_NE(tools, nullptr);
+    ASSERT_NE(market, nullptr);
+    const kiln::Size t = tools->getContentSize();
+    const kiln::Size m = market->getContentSize();
+    const kiln::Vec2 toolsBottom = tools->convertToWorldSpace(kiln::Vec2(t.width / 2, 0));
+    const kiln::Vec2 toolsCentre = tools->convertToWorldSpace(kiln::Vec2(t.width / 2, t.height / 2));
+    const kiln::Vec2 marketBottom = market->convertToWorldSpace(kiln::Vec2(m.width / 2, 0));
+    const kiln::Vec2 gotBottom = bar->GetToolsButtonWorldPosition(kiln::Vec2(0.5f, 0.0f));
+    const kiln::Vec2 gotCentre = bar->GetToolsButtonWorldPosition(kiln::Vec2(0.5f, 0.5f));
+    const kiln::Vec2 gotMarket = bar->GetMarketButtonWorldPosition();
+    EXPECT_NEAR(gotBottom.x, toolsBottom.x, 0.01f);
+    EXPECT_NEAR(gotBottom.y, toolsBottom.y, 0.01f);
+    EXPECT_NEAR(gotCentre.x, toolsCentre.x, 0.01f);
+    EXPECT_NEAR(gotCentre.y, toolsCentre.y, 0.01f);
+    EXPECT_NEAR(gotMarket.x, marketBottom.x, 0.01f);
+    EXPECT_NEAR(gotMarket.y, marketBottom.y, 0.01f);
+    EXPECT_NE(gotBottom, kiln::Vec2::ZERO);
+    bar->removeFromParentAndCleanup(true);
+
+    BottomMenuBar* board = makeBar(2);
+    ASSERT_EQ(board->GetToolsButton(), nullptr);
+    EXPECT_EQ(board->GetToolsButtonWorldPosition(kiln::Vec2(0.5f, 0.5f)), kiln::Vec2::ZERO);
+    EXPECT_EQ(board->GetMarketButtonWorldPosition(), kiln::Vec2::ZERO);
+}
