@@ -1,6 +1,7 @@
 // marlwick2: starts the host, launches the game the way the phone does and
 // runs its frames until the window closes (or, headless, for a number of
 // frames, saving the last one).
+#include "BuildPaths.h"
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -15,6 +15,7 @@
 //     (class 2: no lights, the baseline; class 3: one light per piece;
 //     class 4: up to ten), countdown numbers,
 //     the pulse of the chain's newest piece and a chalk line with stars.
+#include "BuildPaths.h"
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -2,6 +2,7 @@
 // all in one save transaction whose end dumps the save container, on an
 // archive that holds what a player a few villages in carries.
 // Built with the tests, run by hand: build/<dir>/tests/bench/board_save_benchmark
+#include "BuildPaths.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -2,6 +2,7 @@
 // side panel, the season bar and the 7 by 7 board) with every piece running
 // an endless pulse: update, visit, render and present. Aim: under 2 ms of
 // engine CPU per frame.
+#include "BuildPaths.h"
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -2,6 +2,7 @@
 // bundle: phase 1 (the static tables) on a fresh store, and phase 2 (the
 // dynamic tables) after the dynamic data is cleared, as a save switch does.
 // Aim: a few milliseconds each in an optimised build.
+#include "BuildPaths.h"
 #include <benchmark/benchmark.h>
 
 #include "Data/DefinitionsManager.h"

@@ -7,6 +7,7 @@
 //     advancing and queueing its quads, then one render; `allocations`
 //     counts the heap allocations of the advancing and queueing alone, which
 //     should be 0 once the pools have grown.
+#include "BuildPaths.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>

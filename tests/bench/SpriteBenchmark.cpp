@@ -7,6 +7,7 @@
 // Two families: sprites drawing themselves (the renderer merges their quads)
 // and the same sprites inside sprite batch nodes, as few as the atlas's
 // capacity allows.
+#include "BuildPaths.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

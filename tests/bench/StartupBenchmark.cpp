@@ -4,6 +4,7 @@
 // virtual clock) pass; the main menu runs the rest of the loading and shows
 // itself. One iteration is one whole start and tear-down. CPU is the main
 // thread's time; the aim is well under a second.
+#include "BuildPaths.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

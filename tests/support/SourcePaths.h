@@ -2,6 +2,7 @@
 // Where the test sources and the game's bundle live in this checkout. Taken
 // from the build rather than __FILE__, which a compiler cache may turn into a
 // path relative to the build folder.
+#include "BuildPaths.h"
 #include <filesystem>
 
 namespace testsupport {

@@ -3,6 +3,7 @@
 // source and the virtual clock. Tests lay out small boards cell by cell
 // (through a snapshot, as a resumed board is laid out) and play them with
 // touches on the view.
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>

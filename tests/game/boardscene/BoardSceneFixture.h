@@ -3,6 +3,7 @@
 // the save store, a seeded random source and the virtual clock. Tests lay
 // the board out cell by cell (as a resumed board is laid out) and play it
 // with touches on the view.
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>

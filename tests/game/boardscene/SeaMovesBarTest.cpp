@@ -1,5 +1,6 @@
 // The sea moves bar: its counters as the sea time flow bar drives them, its
 // sailors as the sea board's events call them, and its picture drawn.
+#include "BuildPaths.h"
 #include "BoardSceneFixture.h"
 
 #include "Animation/SamAnimNode.h"

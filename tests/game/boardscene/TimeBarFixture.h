@@ -3,6 +3,7 @@
 // dispatcher and the game's shaders, without the content tables a whole
 // board scene needs. Pixels are read in window points (1:1, from the lower
 // left corner).
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <array>

@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the data tests: a scratch bundle whose Config/ tables a
 // test writes, and the real bundle for the content tests.
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>

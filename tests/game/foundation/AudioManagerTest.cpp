@@ -1,5 +1,6 @@
 // The audio manager over a recording platform: the sound and music tables,
 // variants, levels and what they enable, and what reaches the platform.
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <AL/alc.h>

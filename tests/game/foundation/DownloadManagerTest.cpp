@@ -1,6 +1,7 @@
 // Pictures fetched into the texture cache: callbacks, owners cancelling,
 // shared keys, refused addresses, the size cap and a manager destroyed while
 // a download is in flight. A small HTTP server in the test process answers.
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>

@@ -3,6 +3,7 @@
 // services a game scene needs (event dispatcher, settings), for the tests of
 // the scenes, popups, transitions and start-up. Each test starts from a
 // fresh process's loading state.
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -4,6 +4,7 @@
 // loads behind its popup and shows itself. Pictures are read back from the
 // frames drawn. Also: the life cycle (background, foreground, quit) and the
 // launch notices.
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <GLES2/gl2.h>

@@ -1,6 +1,7 @@
 // Texts by key in the player's language, language detection from the
 // preferred languages, fonts and labels, placeholder village names, and the
 // bundle's own string table.
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>

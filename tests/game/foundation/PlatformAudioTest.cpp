@@ -1,6 +1,7 @@
 // The platform side of the game's sound on the engine's OpenAL sound engine
 // (null device) and its music channels: instance records, "no sound"
 // markers, loops and mute, cross-fades and direct music changes.
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <AL/al.h>

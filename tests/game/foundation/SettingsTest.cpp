@@ -1,5 +1,6 @@
 // The player's settings: defaults, the document's round trip through the
 // settings container, validation on load, and the device values.
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>

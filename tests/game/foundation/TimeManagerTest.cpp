@@ -1,6 +1,7 @@
 // Timed events against the game's wall clock: due order, waiting and replay,
 // repeats, early finishes, restarts, validation, save and load, delayed
 // actions.
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 // writes (with the save key resource copied in), a definitions store loaded
 // from those tables, the game's event dispatcher with a recorder, a time
 // manager on a set wall clock, and the profile's service stand-ins reset.
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>

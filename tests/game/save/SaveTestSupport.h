@@ -1,6 +1,7 @@
 #pragma once
 // Shared set-up of the save tests: a fresh store over a temporary documents
 // folder, and a file-operations seam that counts, fails or "kills" any step.
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <cerrno>

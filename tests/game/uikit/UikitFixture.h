@@ -3,6 +3,7 @@
 // 32 x 8 test sheet of four flat 8 x 8 frames ("red_8x8.png",
 // "white_8x8.png", "blue_8x8.png", "green_8x8.png") made in memory, and
 // the animation caches emptied after each test.
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
