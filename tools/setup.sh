@@ -34,6 +34,8 @@ PACKAGES=(
   libopenal-dev libsndfile1-dev
   # save containers: encrypted zip archives built and read in memory
   libarchive-dev
+  # the terms kit's data stores: keyed archives in binary property lists
+  libplist-dev
 )
 
 missing=()
