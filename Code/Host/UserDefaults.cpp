@@ -321,6 +321,32 @@ std::vector<std::string> UserDefaults::languagesFromEnvironment()
     return {"en"};
 }
 
+std::string UserDefaults::regionCode() const
+{
+    if (std::optional<std::string> locale = getString(kLocaleKey))
+        return regionOfLocale(*locale);
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return regionOfLocale(value);
+    }
+    return {};
+}
+
+std::string UserDefaults::regionOfLocale(const std::string& locale)
+{
+    const std::string identifier = languageFromLocale(locale);
+    std::stringstream stream(identifier);
+    std::string part;
+    bool first = true;
+    while (std::getline(stream, part, '-')) {
+        if (!first && part.size() == 2 && isLetters(part))
+            return part; // already in capitals
+        first = false;
+    }
+    return {};
+}
+
 std::string UserDefaults::languageFromLocale(const std::string& locale)
 {
     std::vector<std::string> parts = localeParts(locale);

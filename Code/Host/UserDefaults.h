@@ -55,6 +55,14 @@ public:
     // "AppleLanguages" when it is set, else the languages of the environment.
     std::vector<std::string> preferredLanguages() const;
 
+    // The player's region, as the phone's locale gives it: the region of the
+    // "AppleLocale" setting ("de_DE" or "de-DE") when it is set (a setting
+    // without a region means none), else of LC_ALL, LC_MESSAGES or LANG (the
+    // first one set); two capital letters, empty when there is none.
+    static constexpr const char* kLocaleKey = "AppleLocale";
+    std::string regionCode() const;
+    static std::string regionOfLocale(const std::string& locale);
+
     // The languages named by LANGUAGE, LC_ALL, LC_MESSAGES or LANG (the first
     // one set), as identifiers such as "pt-BR"; {"en"} for the C locale or none.
     static std::vector<std::string> languagesFromEnvironment();

@@ -5,6 +5,7 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/x509v3.h>
+#include <openssl/pem.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -43,7 +44,7 @@ int listenOnLoopback(int& port)
 
 // A TLS context serving a fresh P-256 key and a certificate for 127.0.0.1
 // that signs itself: valid in every respect but that no one vouches for it.
-SSL_CTX* makeSelfSignedContext()
+SSL_CTX* makeSelfSignedContext(std::string& certificatePem)
 {
     EVP_PKEY* key = EVP_EC_gen("P-256");
     X509* certificate = X509_new();
@@ -67,6 +68,13 @@ SSL_CTX* makeSelfSignedContext()
     SSL_CTX* context = SSL_CTX_new(TLS_server_method());
     const bool ready = key && SSL_CTX_use_certificate(context, certificate) == 1
         && SSL_CTX_use_PrivateKey(context, key) == 1;
+    if (BIO* pem = BIO_new(BIO_s_mem())) {
+        PEM_write_bio_X509(pem, certificate);
+        char* bytes = nullptr;
+        const long length = BIO_get_mem_data(pem, &bytes);
+        certificatePem.assign(bytes, static_cast<size_t>(length));
+        BIO_free(pem);
+    }
     X509_free(certificate);
     EVP_PKEY_free(key);
     if (!ready)
@@ -172,7 +180,7 @@ LocalServer::LocalServer(Mode mode)
     // A client that hangs up early must not kill the test run.
     std::signal(SIGPIPE, SIG_IGN);
     if (mode == Mode::Tls)
-        _tls = makeSelfSignedContext();
+        _tls = makeSelfSignedContext(_certificatePem);
     _listener = listenOnLoopback(_port);
     _acceptor = std::thread(&LocalServer::acceptLoop, this);
 }

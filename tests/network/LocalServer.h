@@ -60,6 +60,9 @@ public:
     size_t answered() const { return _answered; }
     // The most requests that were being worked on at one moment.
     int maxConcurrent() const { return _maxConcurrent; }
+    // The TLS certificate in PEM form (empty for plain HTTP): a client that
+    // trusts it as its CA reaches the server over verified TLS.
+    const std::string& certificatePem() const { return _certificatePem; }
     // Why the last TLS handshake failed, empty when none did.
     std::string tlsFailure() const;
 
@@ -74,6 +77,7 @@ private:
     int _listener = -1;
     int _port = 0;
     SSL_CTX* _tls = nullptr;
+    std::string _certificatePem;
 
     mutable std::mutex _mutex;
     std::condition_variable _changed;

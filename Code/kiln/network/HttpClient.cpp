@@ -218,9 +218,12 @@ Outcome HttpClient::Worker::perform(const HttpRequest& request, std::vector<char
         return {false, -1, "cannot create a transfer"};
 
     errorBuffer[0] = '\0';
+    const int timeout = request.getTimeout();
     session.set(CURLOPT_ERRORBUFFER, errorBuffer)
-        .set(CURLOPT_TIMEOUT, static_cast<long>(client->getTimeoutForRead()))
-        .set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(client->getTimeoutForConnect()));
+        .set(CURLOPT_TIMEOUT, static_cast<long>(timeout > 0 ? timeout : client->getTimeoutForRead()))
+        .set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeout > 0 ? timeout : client->getTimeoutForConnect()));
+    if (!request.getCaFile().empty())
+        session.set(CURLOPT_CAINFO, request.getCaFile().c_str());
     // Timeouts must not raise signals in a multi-threaded program.
     curl_easy_setopt(session.handle(), CURLOPT_NOSIGNAL, 1L);
     session.set(CURLOPT_PROTOCOLS_STR, kAllowedProtocols)
@@ -240,7 +243,7 @@ Outcome HttpClient::Worker::perform(const HttpRequest& request, std::vector<char
     const char* fields = data.empty() ? nullptr : data.data();
     switch (type) {
     case Type::GET:
-        session.set(CURLOPT_FOLLOWLOCATION, 1L);
+        session.set(CURLOPT_FOLLOWLOCATION, request.getFollowRedirects() ? 1L : 0L);
         break;
     case Type::POST:
         session.set(CURLOPT_POST, 1L)
@@ -253,7 +256,7 @@ Outcome HttpClient::Worker::perform(const HttpRequest& request, std::vector<char
             .set(CURLOPT_POSTFIELDSIZE, static_cast<long>(data.size()));
         break;
     case Type::DELETE:
-        session.set(CURLOPT_CUSTOMREQUEST, "DELETE").set(CURLOPT_FOLLOWLOCATION, 1L);
+        session.set(CURLOPT_CUSTOMREQUEST, "DELETE").set(CURLOPT_FOLLOWLOCATION, request.getFollowRedirects() ? 1L : 0L);
         break;
     case Type::UNKNOWN:
         break;

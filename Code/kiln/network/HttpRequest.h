@@ -63,6 +63,21 @@ public:
     void setHeaders(const std::vector<std::string>& headers) { _headers = headers; }
     const std::vector<std::string>& getHeaders() const { return _headers; }
 
+    // GET and DELETE follow redirects unless told not to (a request that
+    // carries credentials must not hand them on).
+    void setFollowRedirects(bool follow) { _followRedirects = follow; }
+    bool getFollowRedirects() const { return _followRedirects; }
+
+    // A PEM file of the certificate authorities to verify the peer against,
+    // in place of the system's; empty for the system's.
+    void setCaFile(const std::string& path) { _caFile = path; }
+    const std::string& getCaFile() const { return _caFile; }
+
+    // Seconds the whole transfer (and its connect) may take; 0 for the
+    // client's timeouts.
+    void setTimeout(int seconds) { _timeout = seconds; }
+    int getTimeout() const { return _timeout; }
+
     // Takes precedence over the target and selector.
     void setResponseCallback(const HttpResponseCallback& callback) { _callback = callback; }
     const HttpResponseCallback& getResponseCallback() const { return _callback; }
@@ -83,6 +98,9 @@ private:
     HttpResponseCallback _callback;
     void* _userData = nullptr;
     std::vector<std::string> _headers;
+    bool _followRedirects = true;
+    std::string _caFile;
+    int _timeout = 0;
 };
 
 } // namespace kiln::network

@@ -145,6 +145,11 @@ bool Application::openURL(const std::string& url)
     return urlOpener().open(url);
 }
 
+std::string Application::getCurrentRegionCode()
+{
+    return userDefaults().regionCode();
+}
+
 void Application::setUserDefaults(host::UserDefaults* defaults)
 {
     s_userDefaults = defaults;

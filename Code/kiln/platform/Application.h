@@ -45,6 +45,8 @@ public:
     // de-CH), in a buffer the next call overwrites.
     const char* getCurrentLanguageCode() override;
     Platform getTargetPlatform() override;
+    // The region of the player's locale ("DE"); empty when it has none.
+    static std::string getCurrentRegionCode();
     // False for an empty text and for an address the host refuses.
     bool openURL(const std::string& url) override;
     // Told the GL view's new size after a rotation; nothing to do here.
