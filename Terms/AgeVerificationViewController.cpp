@@ -17,6 +17,7 @@
 #include "kiln/base/Scheduler.h"
 #include "kiln/base/Touch.h"
 #include "kiln/platform/Application.h"
+#include "kiln/platform/ios/KSNotificationCenter.h"
 
 namespace terms {
 
@@ -103,6 +104,7 @@ bool AgeVerificationViewController::initWith(const std::string& layout, std::sha
 
 AgeVerificationViewController::~AgeVerificationViewController()
 {
+    kiln::KSNotificationCenter::defaultCenter().removeObserver(this);
     kiln::Director* director = kiln::Director::getInstance();
     if (director && director->getScheduler())
         director->getScheduler()->unschedule("terms-automatic-answer", this);
@@ -141,10 +143,13 @@ void AgeVerificationViewController::present(kiln::Node* presenter)
         }
     }
     director->getScheduler()->schedule([this](float) { tryAutomaticAnswer(); }, this, 0, false, "terms-automatic-answer");
+    kiln::KSNotificationCenter::defaultCenter().addObserver(this, kiln::kUIApplicationWillEnterForegroundNotification,
+                                                            [this] { onEnterForeground(); });
 }
 
 void AgeVerificationViewController::dismiss()
 {
+    kiln::KSNotificationCenter::defaultCenter().removeObserver(this);
     setTouchEnabled(false);
     if (kiln::Director* director = kiln::Director::getInstance())
         director->getScheduler()->unschedule("terms-automatic-answer", this);
@@ -252,17 +257,35 @@ void AgeVerificationViewController::updateDeclarationText()
         label->removeFromParent();
     _linkLabels.clear();
     _linkRects.clear();
+    // One touchable line per distinct link, side by side, centred.
     const auto& links = _webView.links();
+    std::vector<size_t> shown;
     for (size_t i = 0; i < links.size(); ++i) {
+        bool seen = false;
+        for (size_t j : shown)
+            seen = seen || (links[j].href == links[i].href && links[j].text == links[i].text);
+        if (!seen)
+            shown.push_back(i);
+    }
+    constexpr float kGap = 48;
+    float total = 0;
+    std::vector<kiln::Label*> labels;
+    for (size_t i : shown) {
         kiln::Label* label = makeLabel(links[i].text, 22);
         label->setTextColor(kiln::Color4B(0, 255, 153, 255));
-        const float x = _size.width * (links.size() == 1 ? 0.5f : 0.3f + 0.4f * static_cast<float>(i) / static_cast<float>(links.size() - 1));
-        label->setPosition(x, _size.height * 0.48f);
+        labels.push_back(label);
+        total += label->getContentSize().width + (labels.size() > 1 ? kGap : 0);
+    }
+    float x = (_size.width - total) / 2;
+    const float y = _size.height * 0.48f;
+    _linkIndices = shown;
+    for (kiln::Label* label : labels) {
+        const kiln::Size size = label->getContentSize();
+        label->setPosition(x + size.width / 2, y);
         addChild(label, 2);
         _linkLabels.push_back(label);
-        const kiln::Size size = label->getContentSize();
-        _linkRects.emplace_back(x - size.width / 2 - 8, _size.height * 0.48f - size.height / 2 - 8, size.width + 16,
-                                size.height + 16);
+        _linkRects.emplace_back(x - 8, y - size.height / 2 - 8, size.width + 16, size.height + 16);
+        x += size.width + kGap;
     }
 }
 
@@ -605,7 +628,7 @@ void AgeVerificationViewController::onTouchEnded(kiln::Touch* touch, kiln::Event
         progressRetryButtonClicked();
     else if (pressed >= 3 && static_cast<size_t>(pressed - 3) < _linkRects.size()
              && _linkRects[static_cast<size_t>(pressed - 3)].containsPoint(point))
-        _webView.tapLink(static_cast<size_t>(pressed - 3));
+        _webView.tapLink(_linkIndices[static_cast<size_t>(pressed - 3)]);
 }
 
 } // namespace terms

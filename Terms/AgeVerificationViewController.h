@@ -103,6 +103,8 @@ public:
     kiln::Vec2 sliderPointForAge(int age) const;
     kiln::Vec2 acceptButtonPoint() const;
     kiln::Vec2 retryButtonPoint() const;
+    // The touchable line of the index-th distinct link (a link written twice
+    // has one line).
     kiln::Vec2 linkPoint(size_t index) const;
 
     bool onTouchBegan(kiln::Touch* touch, kiln::Event* event) override;
@@ -152,6 +154,7 @@ private:
     kiln::Size _size;
     kiln::Rect _sliderRect, _acceptRect, _retryRect;
     std::vector<kiln::Rect> _linkRects;
+    std::vector<size_t> _linkIndices; // the web view's link under each rect
     bool _draggingSlider = false;
     int _pressed = 0; // 1 accept, 2 retry, 3 + link index
 

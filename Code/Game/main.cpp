@@ -11,6 +11,7 @@
 #include "BoardScene/BoardEntryStandIn.h"
 #include "Host/EventPump.h"
 #include "Settings/DeviceInfo.h"
+#include "Terms/AgeVerificationViewController.h"
 #include "Host/FileLocations.h"
 #include "Host/RefreshClock.h"
 #include "Host/RunOptions.h"
@@ -86,10 +87,12 @@ int main(int argc, char** argv)
             }
         });
         events.setMinimiseHandler([&](bool minimised) {
-            if (minimised)
+            if (minimised) {
                 controller.applicationDidEnterBackground();
-            else
+            } else {
+                notices.postNotification(kiln::kUIApplicationWillEnterForegroundNotification);
                 controller.applicationWillEnterForeground();
+            }
         });
         events.setBackKeyHandler([] {
             if (kiln::Director* director = kiln::Director::getInstance()) {
@@ -105,6 +108,7 @@ int main(int argc, char** argv)
         });
         if (options->board)
             BoardEntryStandIn::EnterBoardWhenMenuShows(*options->board);
+        terms::AgeVerificationViewController::setAutomaticAnswer(options->termsAge);
         // A developer's run may open the debug console.
         if (options->consolePort)
             kiln::Director::getInstance()->getConsole()->listenOnTCP(*options->consolePort);

@@ -52,6 +52,14 @@ bool parseGameOption(RunOptions& options, const std::string& argument, const std
             error = "--board needs farm, mine or sea, not '" + *value + "'";
             return false;
         }
+    } else if (argument == "--terms-age") {
+        int age = 0;
+        auto [stop, status] = std::from_chars(begin, end, age);
+        if (status != std::errc() || stop != end || age < 1 || age > 30) {
+            error = "--terms-age needs an age from 1 to 30, not '" + *value + "'";
+            return false;
+        }
+        options.termsAge = age;
     } else if (argument == "--device-machine") {
         options.deviceMachine = *value;
     } else if (argument == "--device-idiom") {
@@ -134,7 +142,7 @@ std::optional<RunOptions> RunOptions::parse(const std::vector<std::string>& argu
                 options.screenshot = value;
             }
         } else if (argument == "--seed" || argument.starts_with("--device-") || argument == "--launch-notification" ||
-                   argument == "--board") {
+                   argument == "--board" || argument == "--terms-age") {
             if (!parseGameOption(options, argument, i + 1 < arguments.size() ? &arguments[++i] : nullptr, error))
                 return std::nullopt;
         } else {
@@ -166,6 +174,8 @@ std::string RunOptions::usage(const std::string& program)
         "  --launch-notification K[:P]  launched by a local or remote notification\n"
         "  --board B            from the main menu into the first village's farm,\n"
         "                       mine or sea board (a board left unfinished resumes)\n"
+        "  --terms-age A        answer the age gate with age A (1 to 30) as soon as\n"
+        "                       it is ready, for runs nobody plays\n"
         "  --console PORT       open the debug console on 127.0.0.1:PORT; a client\n"
         "                       first sends the token this run logs at start\n"
         "  --help               show this text\n"

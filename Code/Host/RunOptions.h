@@ -37,6 +37,9 @@ struct RunOptions {
     // A run may go from the main menu straight into a board of the first
     // village: 1 farm, 2 mine, 3 sea ("--board farm|mine|sea").
     std::optional<int> board;
+    // A run nobody plays answers the terms' age gate with this age
+    // ("--terms-age 21"); without it the gate waits for a player.
+    std::optional<int> termsAge;
 
     // Reads the arguments that follow the program name. On bad input returns
     // nothing and puts a one-line explanation in `error`.

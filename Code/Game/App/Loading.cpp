@@ -1,4 +1,5 @@
 #include "App/Loading.h"
+#include "TermsGlue/TermsManager.h"
 #include "App/SaveProblemNotice.h"
 
 #include <sys/time.h>
@@ -134,8 +135,8 @@ void Loading::InitializeCore()
          // or bonus event of the loading passes it by.
          {"ActionConductor::getInstance", [] { ActionConductor::getInstance(); }},
          {"SystemNotificationsManager::create", nullptr},
-         {"TermsManager::create", nullptr},
-         {"TermsManager::initializeTerms", nullptr},
+         {"TermsManager::create", [] { TermsManager::create(); }},
+         {"TermsManager::initializeTerms", [] { TermsManager::getInstance()->initializeTerms(); }},
          {"Fuseboxx::create", nullptr},
          {"FuseboxxHelper::create", nullptr},
          {"DownloadManager::create", [] { DownloadManager::create(); }}});
@@ -265,11 +266,30 @@ void Loading::FinishSave(std::function<void()> onDone, bool cloudPath)
 
 void Loading::InitializeTerms(std::function<void()> onDone)
 {
-    // The terms dialog arrives with the terms issue; until then there is
-    // nothing to answer.
-    mbTermsInitialized = true;
-    if (onDone)
-        onDone();
+    TermsManager* manager = TermsManager::getInstance();
+    if (mbTermsInitialized || !TermsManager::IsEnabled() || !manager) {
+        mbTermsInitialized = true;
+        if (onDone)
+            onDone();
+        return;
+    }
+    // The loading waits for the age answer; whatever it is, the game goes
+    // on, in child-protection mode when the criteria are not met.
+    manager->showTerms(
+        [onDone](bool met) {
+            if (Settings* settings = Settings::getInstance()) {
+                settings->meCoppaMode = met ? 1 : 2;
+                settings->Save();
+            }
+            kiln::log("Loading::InitializeTerms - age criteria %s", met ? "met" : "not met");
+            mbTermsInitialized = true;
+            if (onDone)
+                onDone();
+        },
+        [] {
+            if (Settings* settings = Settings::getInstance())
+                settings->mbIsGermanUser = true;
+        });
 }
 
 void Loading::InitializeTracking()

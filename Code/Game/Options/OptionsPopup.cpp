@@ -10,7 +10,7 @@
 #include "Scenes/LoginToPlayGamesPopupData.h"
 #include "Stand-ins/OnlineServicesStandIn.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
-#include "Stand-ins/TermsManagerStandIn.h"
+#include "TermsGlue/TermsManager.h"
 #include "Audio/AudioManager.h"
 #include "Localisation/LocalisationManager.h"
 #include "Save/CloudSaveManager.h"
@@ -295,8 +295,9 @@ kiln::Node* OptionsPopup::CreatePrivacyPage()
 {
     kiln::Node* page = CreatePage();
     AddLegalLine(page, AddTitle(page, MWScene::GetText("mm_privacy"), 545));
-    const std::string policy = TermsManagerStandIn::getTextForPrivacyPolicyButton();
-    const std::string agreement = TermsManagerStandIn::getTextForUserAgreementButton();
+    TermsManager* terms = TermsManager::getInstance();
+    const std::string policy = terms ? terms->getTextForPrivacyPolicyButton() : std::string();
+    const std::string agreement = terms ? terms->getTextForUserAgreementButton() : std::string();
     const Settings* settings = Settings::getInstance();
     kiln::Application* application = kiln::Application::getInstance();
     const bool german = (settings && settings->mbIsGermanUser) ||
@@ -509,12 +510,14 @@ void openDocument(const std::string& url, const char* what)
 
 void OptionsPopup::OnPrivacyPolicyClicked()
 {
-    openDocument(TermsManagerStandIn::getURLForPrivacyPolicy(), "privacy policy");
+    TermsManager* terms = TermsManager::getInstance();
+    openDocument(terms ? terms->getURLForPrivacyPolicy() : std::string(), "privacy policy");
 }
 
 void OptionsPopup::OnUserAgreementClicked()
 {
-    openDocument(TermsManagerStandIn::getURLForUserAgreement(), "user agreement");
+    TermsManager* terms = TermsManager::getInstance();
+    openDocument(terms ? terms->getURLForUserAgreement() : std::string(), "user agreement");
 }
 
 void OptionsPopup::OnImpressumClicked()

@@ -12,7 +12,7 @@
 #include "UI/MWScaleBar.h"
 #include "UI/ORVToggle.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/TermsManagerStandIn.h"
+#include "TermsGlue/TermsManager.h"
 #include "kiln/2d/MenuItem.h"
 #include "kiln/base/Log.h"
 #include "kiln/platform/Application.h"
@@ -550,7 +550,8 @@ bool ConfirmationPopup::initSharingConsent(std::function<void()> onConfirm, std:
 
 void ConfirmationPopup::OpenUserAgreement()
 {
-    const std::string& url = TermsManagerStandIn::getURLForUserAgreement();
+    TermsManager* terms = TermsManager::getInstance();
+    const std::string url = terms ? terms->getURLForUserAgreement() : std::string();
     if (url.empty()) {
         kiln::log("ConfirmationPopup::OpenUserAgreement: no user agreement address yet");
         return;

@@ -22,6 +22,7 @@ inline constexpr const char* kKSN_AudioManagerInitialised = "kKSN_AudioManagerIn
 // The application's activity, posted by the application layer.
 inline constexpr const char* kUIApplicationWillResignActiveNotification = "UIApplicationWillResignActiveNotification";
 inline constexpr const char* kUIApplicationDidBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
+inline constexpr const char* kUIApplicationWillEnterForegroundNotification = "UIApplicationWillEnterForegroundNotification";
 inline constexpr const char* kUIApplicationWillTerminateNotification = "UIApplicationWillTerminateNotification";
 
 class KSNotificationCenter {
