@@ -6,6 +6,7 @@
 
 #include "Host/FileLocations.h"
 #include "Host/UserDefaults.h"
+#include "kiln/platform/FileUtils.h"
 #include "kiln/platform/ios/FileUtilsApple.h"
 #include "kiln/base/Log.h"
 #include "kiln/platform/Application.h"
@@ -53,6 +54,11 @@ std::filesystem::path TermsBundle::resourcesFolder()
 {
     if (resourcesOverride())
         return *resourcesOverride();
+    // Where the game finds its resources, the kit finds its bundle.
+    const std::string probe = std::string(kBundleName) + "/Localizable.csv";
+    const std::string found = kiln::FileUtils::getInstance()->fullPathForFilename(probe);
+    if (!found.empty() && found != probe)
+        return std::filesystem::path(found).parent_path().parent_path();
     return kiln::FileUtilsApple::fileLocations().bundleFolder();
 }
 

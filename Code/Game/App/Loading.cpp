@@ -121,6 +121,8 @@ void Loading::ResetFlags()
 {
     mbAdditionalAtlasesLoaded = mbStaticConfigInitialized = mbSaveInitialized = mbDynamicConfigInitialized = false;
     mbSocialInitialized = mbNotificationsInitialized = mbTermsInitialized = mbTrackingInitialized = false;
+    // A fresh process has no terms manager yet (the core step makes it).
+    TermsManager::destroyForTests();
 }
 
 void Loading::InitializeCore()

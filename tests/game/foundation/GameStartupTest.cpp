@@ -21,6 +21,7 @@
 #include "Options/OptionsPopup.h"
 #include "kiln/platform/Image.h"
 #include "support/TempDir.h"
+#include "game/support/TermsGateAnswer.h"
 #include <SDL.h>
 #include "Host/Window.h"
 #include "kiln/platform/FileUtils.h"
@@ -42,6 +43,9 @@ using testsupport::Pixel;
 
 class GameStartupTest : public ::testing::Test {
 protected:
+    // The first launch's age gate is answered as soon as it shows.
+    gametest::TermsGateAnswer terms_;
+
     void SetUp() override
     {
         kiln::KLDirectorCaller::setRefreshClock(&refresh_);

@@ -1,11 +1,14 @@
 // marlwick2 itself, run headless as the README runs it: an early frame's
-// screenshot shows the splash, a later one the main menu.
+// screenshot shows the splash, a later one the main menu; a first launch
+// shows the terms' age gate, which the run option answers.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -57,6 +60,20 @@ struct Rgb {
     int r, g, b;
 };
 
+// The player's locale, as the phone's settings give it: its region is the
+// country the terms judge by where no country lookup is configured.
+void setLocale(const std::filesystem::path& home, const std::string& locale)
+{
+    std::filesystem::create_directories(home / "Documents");
+    std::ofstream(home / "Documents" / "UserDefaults.json") << "{\"AppleLocale\": \"" << locale << "\"}";
+}
+
+std::string logOf(const std::filesystem::path& folder)
+{
+    std::ifstream in(folder / "log.txt");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // The pixel at (x, y) from the picture's top left.
 Rgb pixelAt(kiln::Image& image, int x, int y)
 {
@@ -72,9 +89,10 @@ TEST(HeadlessRunTest, AnEarlyFrameShowsTheSplashAndALaterOneTheMainMenu)
     };
     for (const Case& c : {Case{5, false}, Case{240, true}}) {
         testsupport::TempDir folder("marlwick-run");
+        setLocale(folder.path(), "en_US");
         const std::filesystem::path shot = folder.path() / "shot.png";
         ASSERT_EQ(runGame(folder.path(), {"--headless", "--frames", std::to_string(c.frames), "--screenshot",
-                                          shot.string()}),
+                                          shot.string(), "--terms-age", "30"}),
                   0)
             << c.frames << " frames";
         kiln::Image image;
@@ -94,6 +112,52 @@ TEST(HeadlessRunTest, AnEarlyFrameShowsTheSplashAndALaterOneTheMainMenu)
             EXPECT_GT(seal.r, seal.g + 30);
         }
     }
+}
+
+TEST(HeadlessRunTest, AFirstLaunchShowsTheAgeGateWhichTheRunOptionAnswers)
+{
+    testsupport::TempDir folder("marlwick-run");
+    setLocale(folder.path(), "de_DE");
+    const std::filesystem::path shot = folder.path() / "shot.png";
+    const std::vector<std::string> run = {"--headless", "--frames", "240", "--screenshot", shot.string()};
+
+    // Nobody answers: the gate stays, the loading waits behind it.
+    ASSERT_EQ(runGame(folder.path(), run), 0);
+    std::string log = logOf(folder.path());
+    EXPECT_NE(log.find("showUIUsingViewController"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Loading::InitializeTerms - age criteria"), std::string::npos);
+    EXPECT_EQ(log.find("Loading::InitializeDynamicConfig"), std::string::npos) << "nothing after the terms step runs before the answer";
+    kiln::Image gate;
+    ASSERT_TRUE(gate.initWithImageFile(shot.string()));
+    const Rgb background = pixelAt(gate, 20, 20);
+    EXPECT_LT(background.r, 60) << "the gate's dark blue, not the menu's sky";
+    EXPECT_GT(background.b, background.r);
+
+    // The run option answers it with an adult's age: the loading goes on to
+    // the menu, the answer stored, the later steps after it.
+    std::vector<std::string> answered = run;
+    answered.insert(answered.end(), {"--terms-age", "21"});
+    ASSERT_EQ(runGame(folder.path(), answered), 0);
+    log = logOf(folder.path());
+    const size_t answer = log.find("answering the age gate with 21");
+    const size_t met = log.find("Loading::InitializeTerms - age criteria met");
+    const size_t tracking = log.find("Loading::InitializeDynamicConfig");
+    ASSERT_NE(answer, std::string::npos) << log;
+    ASSERT_NE(met, std::string::npos) << log;
+    ASSERT_NE(tracking, std::string::npos) << log;
+    EXPECT_LT(answer, met);
+    EXPECT_LT(met, tracking);
+    kiln::Image menu;
+    ASSERT_TRUE(menu.initWithImageFile(shot.string()));
+    const Rgb ribbon = pixelAt(menu, 230, 225);
+    EXPECT_GT(ribbon.r, ribbon.g + 80) << ribbon.r << "," << ribbon.g << "," << ribbon.b;
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "Documents" / "Terms_DataStore"));
+
+    // The next launch answers from what was stored, without the gate.
+    ASSERT_EQ(runGame(folder.path(), run), 0);
+    log = logOf(folder.path());
+    EXPECT_EQ(log.find("showUIUsingViewController"), std::string::npos) << log;
+    EXPECT_NE(log.find("Loading::InitializeTerms - age criteria met"), std::string::npos) << log;
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 // The options popup's account and legal controls, driven by touches: the
 // Facebook log-in / log-out button, the Play Games storage controls, the
 // notification rows by social framework and the privacy page's documents.
@@ -12,7 +13,12 @@
 #include "Scenes/LoginToFacebookPopupData.h"
 #include "Scenes/LoginToPlayGamesPopupData.h"
 #include "Stand-ins/OnlineServicesStandIn.h"
-#include "Stand-ins/TermsManagerStandIn.h"
+#include "Terms/AgeVerificationViewController.h"
+#include "Terms/TermsBundle.h"
+#include "Terms/TermsMaxmind.h"
+#include "support/TempDir.h"
+#include <fstream>
+#include "TermsGlue/TermsManager.h"
 #include "kiln/2d/MenuItem.h"
 #include "kiln/platform/Application.h"
 
@@ -72,7 +78,6 @@ protected:
     {
         GameSceneFixture::SetUp();
         OnlineServicesStandIn::Reset();
-        TermsManagerStandIn::Reset();
         Loading::LoadGlobalAtlases();
         AudioManager::create();
     }
@@ -80,7 +85,9 @@ protected:
     {
         kiln::Application::setUrlOpener(nullptr);
         OnlineServicesStandIn::Reset();
-        TermsManagerStandIn::Reset();
+        terms::AgeVerificationViewController::setAutomaticAnswer(std::nullopt);
+        terms::TermsMaxmind::setDeviceRegionSource(nullptr);
+        TermsManager::destroyForTests();
         GameSceneFixture::TearDown();
     }
 
@@ -93,6 +100,21 @@ protected:
         return dynamic_cast<OptionsPopup*>(scene_->FindPopup(OptionsPopup::kType));
     }
 
+
+    // The terms step of the loading, answered: the manager as the core step
+    // makes it, then the gate on the running scene, answered for an adult.
+    void answerTerms()
+    {
+        terms::TermsMaxmind::setDeviceRegionSource([] { return std::string("US"); });
+        terms::AgeVerificationViewController::setAutomaticAnswer(30);
+        TermsManager::create();
+        TermsManager::getInstance()->initializeTerms();
+        bool answered = false;
+        TermsManager::getInstance()->showTerms([&](bool) { answered = true; }, [] {});
+        for (int i = 0; i < 100 && !answered; ++i)
+            advance(0.05);
+        ASSERT_TRUE(answered);
+    }
 
     OptionsHostScene* scene_ = nullptr;
 };
@@ -291,15 +313,18 @@ TEST_F(OptionsPopupAccountsTest, ThePrivacyPageOpensTheDocumentsByTouch)
     host::UrlOpener opener;
     opener.setRecording(true);
     kiln::Application::setUrlOpener(&opener);
-    TermsManagerStandIn::SetURLForPrivacyPolicy("https://terms.example/privacy");
-    TermsManagerStandIn::SetURLForUserAgreement("https://terms.example/agreement");
+    OptionsPopup* first = open();
+    ASSERT_NE(first, nullptr);
+    answerTerms();
+    const std::string privacy = "https://www.pellamore.example/legal/privacy-policy";
+    const std::string agreement = "https://www.pellamore.example/legal/user-agreement";
     struct Case {
         bool german;
         std::vector<std::string> opened;
     };
     const Case cases[] = {
-        {false, {"https://terms.example/privacy", "https://terms.example/agreement"}},
-        {true, {"https://terms.example/privacy", "https://terms.example/agreement", OptionsPopup::kLegalNoticeAddress}},
+        {false, {privacy, agreement}},
+        {true, {privacy, agreement, OptionsPopup::kLegalNoticeAddress}},
     };
     for (const Case& c : cases) {
         Settings::getInstance()->mbIsGermanUser = c.german;
@@ -307,8 +332,7 @@ TEST_F(OptionsPopupAccountsTest, ThePrivacyPageOpensTheDocumentsByTouch)
         ASSERT_NE(popup, nullptr);
         popup->OnPrivacyClicked();
         EXPECT_TRUE(popup->GetBackButton()->isVisible());
-        const std::string texts[] = {TermsManagerStandIn::getTextForPrivacyPolicyButton(),
-                                     TermsManagerStandIn::getTextForUserAgreementButton(), "Impressum"};
+        const std::string texts[] = {"Privacy and Cookie Policy", "User Agreement", "Impressum"};
         const float ys[] = {390, 318, 246};
         const size_t before = opener.recorded().size();
         for (size_t i = 0; i < 3; ++i) {
@@ -333,27 +357,32 @@ TEST_F(OptionsPopupAccountsTest, ADocumentWithoutAWebAddressOpensNothing)
     host::UrlOpener opener;
     opener.setRecording(true);
     kiln::Application::setUrlOpener(&opener);
+    // The terms have not been shown yet: no captions, no addresses, a log
+    // line and nothing opened.
+    TermsManager::create();
     OptionsPopup* popup = open();
     ASSERT_NE(popup, nullptr);
-    popup->OnPrivacyClicked();
-    MWButton* policy = findButton(popup->GetPageMenu(), TermsManagerStandIn::getTextForPrivacyPolicyButton());
-    MWButton* agreement = findButton(popup->GetPageMenu(), TermsManagerStandIn::getTextForUserAgreementButton());
-    ASSERT_NE(policy, nullptr);
-    ASSERT_NE(agreement, nullptr);
-
-    // The terms kit has not loaded: no address, a log line, nothing opened.
-    TermsManagerStandIn::SetURLForPrivacyPolicy("https://terms.example/privacy");
-    TermsManagerStandIn::SetFailing(true);
-    TermsManagerStandIn::Calls().clear();
+    EXPECT_EQ(TermsManager::getInstance()->getURLForPrivacyPolicy(), "");
+    EXPECT_EQ(TermsManager::getInstance()->getTextForPrivacyPolicyButton(), "");
     testing::internal::CaptureStdout();
-    tap(policy);
+    popup->OnPrivacyPolicyClicked();
     EXPECT_NE(testing::internal::GetCapturedStdout().find("OptionsPopup - no address for the privacy policy"),
               std::string::npos);
-    EXPECT_EQ(TermsManagerStandIn::Calls(), std::vector<std::string>{"getURLForPrivacyPolicy"});
-    // An address that is not a web address is refused by the opener.
-    TermsManagerStandIn::SetFailing(false);
-    TermsManagerStandIn::SetURLForUserAgreement("file:///etc/passwd");
-    tap(agreement);
+    EXPECT_TRUE(opener.recorded().empty());
+
+    // An address that is not a web address (an integrator's override) is
+    // refused by the opener.
+    testsupport::TempDir resources("terms-resources");
+    std::filesystem::create_directories(resources.path() / "AgeVerificationOverride.bundle");
+    std::filesystem::copy(std::filesystem::path(MARLWICK_BUNDLE_DIR) / "AgeVerification.bundle",
+                          resources.path() / "AgeVerification.bundle", std::filesystem::copy_options::recursive);
+    std::ofstream(resources.path() / "AgeVerificationOverride.bundle" / "Localizable.csv")
+        << "key|en\npellamore_UserAgreementUrl|file:///etc/passwd\n";
+    terms::TermsBundle::setResourcesFolder(resources.path());
+    answerTerms();
+    terms::TermsBundle::setResourcesFolder(std::nullopt);
+    EXPECT_EQ(TermsManager::getInstance()->getURLForUserAgreement(), "file:///etc/passwd");
+    popup->OnUserAgreementClicked();
     EXPECT_TRUE(opener.recorded().empty());
 }
 
@@ -366,9 +395,16 @@ TEST_F(OptionsPopupAccountsTest, PrivacyButtonsTakeTheWidestTextsWidth)
     for (const Case& c : {Case{0, 365}, Case{300, 365}, Case{365, 365}, Case{400, 420}})
         EXPECT_FLOAT_EQ(OptionsPopup::PrivacyButtonWidth(c.widest), c.width) << c.widest;
 
-    // A long text widens every button of the page alike.
+    // A long text widens every button of the page alike: a terms bundle whose
+    // captions are a long one and a short one.
     const std::string longText = "A rather long text for the privacy policy button, wider than the book's buttons";
-    TermsManagerStandIn::SetButtonTexts(longText, "Agreement");
+    testsupport::TempDir resources("terms-resources");
+    std::filesystem::create_directories(resources.path() / "AgeVerification.bundle");
+    std::ofstream(resources.path() / "AgeVerification.bundle" / "Localizable.csv")
+        << "key|en\npellamore_privacyPolicyButton|" << longText << "\npellamore_userAgreementButton|Agreement\n";
+    terms::TermsBundle::setResourcesFolder(resources.path());
+    answerTerms();
+    terms::TermsBundle::setResourcesFolder(std::nullopt);
     OptionsPopup* popup = open();
     ASSERT_NE(popup, nullptr);
     popup->OnPrivacyClicked();

@@ -1,0 +1,31 @@
+#pragma once
+// The terms gate of a first launch, answered the way a run nobody plays
+// answers it (--terms-age): the age is given as soon as the gate is ready,
+// and the country comes from the device's region, as where no country
+// lookup is configured. While one of these lives, the loading steps of the
+// main menu get past the gate; a test that shows the gate itself leaves it
+// out.
+#include <string>
+
+#include "Terms/AgeVerificationViewController.h"
+#include "Terms/TermsMaxmind.h"
+
+namespace gametest {
+
+class TermsGateAnswer {
+public:
+    explicit TermsGateAnswer(int age = 30, std::string region = "US")
+    {
+        terms::TermsMaxmind::setDeviceRegionSource([region] { return region; });
+        terms::AgeVerificationViewController::setAutomaticAnswer(age);
+    }
+    ~TermsGateAnswer()
+    {
+        terms::AgeVerificationViewController::setAutomaticAnswer(std::nullopt);
+        terms::TermsMaxmind::setDeviceRegionSource(nullptr);
+    }
+    TermsGateAnswer(const TermsGateAnswer&) = delete;
+    TermsGateAnswer& operator=(const TermsGateAnswer&) = delete;
+};
+
+} // namespace gametest
