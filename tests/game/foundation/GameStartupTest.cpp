@@ -22,6 +22,8 @@
 #include "kiln/platform/Image.h"
 #include "support/TempDir.h"
 #include "game/support/TermsGateAnswer.h"
+#include "OptionsTouch.h"
+#include "TermsGlue/TermsSDKHelper.h"
 #include <SDL.h>
 #include "Host/Window.h"
 #include "kiln/platform/FileUtils.h"
@@ -177,6 +179,47 @@ TEST_F(GameStartupTest, TheSplashShowsItsLogosThenTheMainMenuTakesOver)
     // The sky: no white splash left in the corner.
     std::vector<Pixel> sky = pixelsOfNextFrame({{5, 5}});
     EXPECT_GT(int(sky[0][2]), int(sky[0][0]) + 40) << "blue sky";
+}
+
+TEST_F(GameStartupTest, TheFirstLaunchsAgeGateIsAnsweredByTouchAndTheLoadingGoesOn)
+{
+    // A player in Germany, where 16 is the age: 15 plays in child-protection mode.
+    terms::AgeVerificationViewController::setAutomaticAnswer(std::nullopt);
+    terms::TermsMaxmind::setDeviceRegionSource([] { return std::string("DE"); });
+    launch();
+    kiln::Director* director = kiln::Director::getInstance();
+    runFor(3.5);
+    auto* menu = dynamic_cast<MainMenuScene*>(director->getRunningScene());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(TermsSDKHelper::shared(), nullptr);
+    terms::AgeVerificationViewController* gate = TermsSDKHelper::shared()->terms()->ageVerificationViewController();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->getParent(), menu);
+    EXPECT_FALSE(gate->progressVisible()) << "the country came from the device region";
+    EXPECT_EQ(gate->acceptButtonTitle(), "I agree") << "the European wording";
+    runFor(1.0);
+    EXPECT_FALSE(Loading::mbTermsInitialized);
+    EXPECT_FALSE(Loading::mbDynamicConfigInitialized) << "the loading waits for the answer";
+
+    kiln::GLView* view = director->getOpenGLView();
+    const float height = view->getFrameSize().height;
+    auto tapAt = [&](kiln::Vec2 at) {
+        gametest::touchAt(view, height, at, false);
+        frame();
+        gametest::touchAt(view, height, at, true);
+        frame();
+    };
+    tapAt(gate->sliderPointForAge(15));
+    EXPECT_EQ(gate->ageText(), "15");
+    tapAt(gate->acceptButtonPoint());
+    runFor(1.0);
+    EXPECT_EQ(TermsSDKHelper::shared()->terms()->ageVerificationViewController(), nullptr) << "dismissed";
+    EXPECT_TRUE(Loading::mbTermsInitialized);
+    EXPECT_TRUE(Loading::mbDynamicConfigInitialized);
+    EXPECT_EQ(Settings::getInstance()->meCoppaMode, 2);
+    EXPECT_TRUE(Settings::getInstance()->mbIsGermanUser) << "the impressum notice";
+    runFor(0.5);
+    EXPECT_TRUE(menu->IsMenuShown());
 }
 
 TEST_F(GameStartupTest, ScreenshotsOfTheSplashTheMenuAndTheOptionsReadBack)
