@@ -549,8 +549,16 @@ void AgeVerificationViewController::showUserAgreement()
 
 void AgeVerificationViewController::tryAutomaticAnswer()
 {
-    if (_automaticAnswerGiven || !automaticAge() || _progressVisible || _errorDialog || !getParent())
+    if (_automaticAnswerGiven || !automaticAge() || _errorDialog || !getParent())
         return;
+    if (_progressVisible && !_progressFailure)
+        return; // the country may still come
+    if (_progressVisible) {
+        // No country at all: a run nobody plays answers against the default
+        // age rather than wait for a retry nobody presses.
+        kiln::log("[TermsSDK] no country could be found; the run option answers without one");
+        setProgressVisible(false, false);
+    }
     _automaticAnswerGiven = true;
     kiln::log("[TermsSDK] answering the age gate with %d (run option)", *automaticAge());
     setSliderValue(static_cast<float>(*automaticAge()));

@@ -18,6 +18,7 @@
 #include "Save/CloudSaveManager.h"
 #include "Scenes/MainMenuScene.h"
 #include "Settings/Settings.h"
+#include "game/support/TermsGateAnswer.h"
 #include "kiln/base/Director.h"
 #include "kiln/platform/FileUtils.h"
 #include "kiln/platform/ios/KLDirectorCaller.h"
@@ -26,6 +27,8 @@ namespace {
 
 void BM_StartToMainMenu(benchmark::State& state)
 {
+    // The first launch's age gate is answered as a run nobody plays answers it.
+    gametest::TermsGateAnswer terms;
     host::RefreshClock refresh(host::RefreshClock::Mode::virtualTime);
     kiln::KLDirectorCaller::setRefreshClock(&refresh);
     int frames = 0;

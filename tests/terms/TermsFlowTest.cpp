@@ -6,6 +6,7 @@
 
 #include "Terms/HealthAdvisoryViewController.h"
 #include "Terms/HtmlText.h"
+#include "kiln/platform/ios/KSNotificationCenter.h"
 
 namespace {
 
@@ -164,8 +165,9 @@ TEST_F(TermsFlowTest, AnUnderAgePlayerWhoMayNotPassIsLockedOutAlsoAcrossARestart
     // Touches do nothing while it shows; it has no buttons.
     tap(screen->acceptButtonPoint());
     EXPECT_TRUE(screen->errorDialogShown());
+    // The platform's return to the foreground before the time is up keeps it.
     host::WallClock::advance(599);
-    terms->applicationWillEnterForeground();
+    kiln::KSNotificationCenter::defaultCenter().postNotification(kiln::kUIApplicationWillEnterForegroundNotification);
     EXPECT_TRUE(screen->errorDialogShown());
 
     // Ending the app does not lift it.
@@ -303,6 +305,19 @@ TEST_F(TermsFlowTest, TheAutomaticAnswerAcceptsOnceTheGateIsReady)
     ASSERT_TRUE(pumpUntil([&] { return _delegate.count("met") == 1; }));
     EXPECT_EQ(terms->sharedData()->ageOfUserOnAccept, 21);
     EXPECT_EQ(terms->sharedData()->countryCode, "DE") << "answered after the country arrived";
+}
+
+TEST_F(TermsFlowTest, WithoutAnyCountryTheAutomaticAnswerGoesOnAgainstTheDefaultAge)
+{
+    changeSettings([](TermsSettings& settings) { settings.caFile.clear(); });
+    AgeVerificationViewController::setAutomaticAnswer(13);
+    std::unique_ptr<Terms> terms = start();
+    ASSERT_TRUE(pumpUntil([&] { return _delegate.count("pending") == 1; }));
+    terms->showUIUsingViewController(_director->getRunningScene());
+    ASSERT_TRUE(pumpUntil([&] { return _delegate.count("met") == 1; }));
+    EXPECT_TRUE(terms->downloadHasFailed());
+    EXPECT_EQ(terms->sharedData()->versionUserAccepted, 0);
+    EXPECT_FALSE(terms->sharedData()->lastTermsConfig);
 }
 
 TEST_F(TermsFlowTest, ChinaGetsTheHealthAdvisoryForItsTime)
