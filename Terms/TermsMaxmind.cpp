@@ -10,9 +10,6 @@
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
 #include "kiln/base/Scheduler.h"
-#include "kiln/network/HttpClient.h"
-#include "kiln/network/HttpRequest.h"
-#include "kiln/network/HttpResponse.h"
 #include "kiln/platform/Application.h"
 
 namespace terms {
@@ -182,29 +179,24 @@ void TermsMaxmind::downloadLatestTerms()
         });
         return;
     }
-    auto* request = new kiln::network::HttpRequest();
-    request->setRequestType(kiln::network::HttpRequest::Type::GET);
-    request->setUrl(requestUrl());
-    // The credentials go with the request itself, and only to this host.
-    request->setHeaders({"Authorization: Basic " + base64(settings.geoIpAccountId + ":" + settings.geoIpLicenceKey),
-                         "Accept: " + settings.geoIpMediaType});
-    request->setFollowRedirects(false);
-    request->setCaFile(settings.caFile);
-    request->setTimeout(settings.lookupTimeoutSeconds);
-    request->setResponseCallback([self](kiln::network::HttpClient*, kiln::network::HttpResponse* response) {
-        auto alive = self.lock();
-        if (!alive)
-            return;
-        const std::vector<char>& data = response->getResponseData();
-        (*alive)->answer(response->isSucceed(), std::string(data.begin(), data.end()), response->getErrorBuffer());
+    if (!_client) {
+        _client = std::make_unique<RestClient>(requestUrl());
+        // The credentials go with the request itself, and only to this host.
+        _client->setValueForHTTPHeaderField("Basic " + base64(settings.geoIpAccountId + ":" + settings.geoIpLicenceKey),
+                                            "Authorization");
+        _client->setValueForHTTPHeaderField(settings.geoIpMediaType, "Accept");
+    }
+    _client->get("", [self](bool succeeded, const std::string& body) {
+        if (auto alive = self.lock())
+            (*alive)->answer(succeeded, body, succeeded ? std::string() : "the request failed");
     });
-    kiln::network::HttpClient::getInstance()->send(request);
-    request->release();
 }
 
 void TermsMaxmind::cancelAllOutstandingRequests()
 {
     _outstanding = 0;
+    if (_client)
+        _client->cancelAll();
     _self = std::make_shared<TermsMaxmind*>(this);
 }
 

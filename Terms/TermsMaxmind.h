@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "Terms/RestClient.h"
 #include "Terms/TermsServerData.h"
 
 namespace terms {
@@ -82,6 +83,7 @@ private:
     bool _preCOPPA;
     int _complianceLevel;
     int _outstanding = 0;
+    std::unique_ptr<RestClient> _client;
     // Requests hold it weakly: an answer after the client is gone or its
     // requests were cancelled reaches nothing.
     std::shared_ptr<TermsMaxmind*> _self;
