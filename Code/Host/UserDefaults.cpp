@@ -335,7 +335,10 @@ std::string UserDefaults::regionCode() const
 
 std::string UserDefaults::regionOfLocale(const std::string& locale)
 {
-    const std::string identifier = languageFromLocale(locale);
+    // Both the POSIX form (de_DE) and the phone's identifiers (de-DE).
+    std::string posix = locale;
+    std::replace(posix.begin(), posix.end(), '-', '_');
+    const std::string identifier = languageFromLocale(posix);
     std::stringstream stream(identifier);
     std::string part;
     bool first = true;

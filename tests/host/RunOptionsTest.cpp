@@ -50,6 +50,17 @@ struct BadCase {
     std::string errorPart;
 };
 
+TEST(RunOptions, TheTermsAgeAnswersTheGate)
+{
+    std::string error;
+    for (const auto& [text, age] : {std::pair{"1", 1}, std::pair{"21", 21}, std::pair{"30", 30}}) {
+        const auto options = RunOptions::parse({"--headless", "--terms-age", text}, error);
+        ASSERT_TRUE(options.has_value()) << error;
+        EXPECT_EQ(options->termsAge, age);
+    }
+    EXPECT_FALSE(RunOptions::parse({"--headless"}, error)->termsAge) << "a player answers";
+}
+
 TEST(RunOptions, BadCommandLines)
 {
     const BadCase cases[] = {
@@ -69,6 +80,10 @@ TEST(RunOptions, BadCommandLines)
         {{"--fullscreen"}, "unknown argument '--fullscreen'"},
         {{"--headless", "extra"}, "unknown argument 'extra'"},
         {{"--frames=30"}, "unknown argument '--frames=30'"},
+        {{"--terms-age"}, "--terms-age needs a value"},
+        {{"--terms-age", "0"}, "from 1 to 30, not '0'"},
+        {{"--terms-age", "31"}, "not '31'"},
+        {{"--terms-age", "adult"}, "not 'adult'"},
     };
     for (const BadCase& c : cases) {
         std::string error;

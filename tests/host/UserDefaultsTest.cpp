@@ -238,6 +238,23 @@ TEST_F(UserDefaultsTest, BadFilesAreMovedAsideAndTheStoreStartsEmpty)
     EXPECT_EQ(readFile(_dir.path() / "UserDefaults.json.corrupt-3"), cases[3].text);
 }
 
+TEST_F(UserDefaultsTest, TheRegionComesFromTheLocaleSettingElseTheEnvironment)
+{
+    ScopedEnv env{{"LC_ALL", nullptr}, {"LC_MESSAGES", nullptr}, {"LANG", "de_AT.UTF-8"}};
+    UserDefaults defaults(file());
+    EXPECT_EQ(defaults.regionCode(), "AT");
+    defaults.setString(UserDefaults::kLocaleKey, "fr_FR");
+    EXPECT_EQ(defaults.regionCode(), "FR");
+    defaults.setString(UserDefaults::kLocaleKey, "zh-Hans-CN");
+    EXPECT_EQ(defaults.regionCode(), "CN");
+    defaults.setString(UserDefaults::kLocaleKey, "en");
+    EXPECT_EQ(defaults.regionCode(), "") << "a locale setting without a region means none";
+    defaults.remove(UserDefaults::kLocaleKey);
+    ScopedEnv plain{{"LANG", "C.UTF-8"}};
+    EXPECT_EQ(defaults.regionCode(), "");
+    EXPECT_EQ(UserDefaults::regionOfLocale("pt_br"), "BR");
+}
+
 TEST(UserDefaultsLanguages, LocaleNamesBecomeLanguageIdentifiers)
 {
     const std::pair<const char*, const char*> cases[] = {
