@@ -168,18 +168,7 @@ TermsHTTP::~TermsHTTP()
 
 std::string TermsHTTP::urlEncode(const std::string& text)
 {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return percentEncode(text, "-_.");
 }
 
 std::string TermsHTTP::complianceLevelName(int level)

@@ -142,11 +142,8 @@ bool TermsSharedData::didUserAcceptTermsAboveCriteria() const
     return *ageOfUserOnAccept >= minimumAgeOfUser();
 }
 
-std::string percentEncodeForPassword(const std::string& text)
+std::string percentEncode(const std::string& text, const std::string& allowed)
 {
-    // The password part's allowed set: unreserved characters and the
-    // sub-delimiters; ':' '@' '/' '?' '#' and the rest are escaped.
-    static const std::string allowed = "-._~!$&'()*+,;=";
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
@@ -159,6 +156,13 @@ std::string percentEncodeForPassword(const std::string& text)
         }
     }
     return out;
+}
+
+std::string percentEncodeForPassword(const std::string& text)
+{
+    // The password part's allowed set: unreserved characters and the
+    // sub-delimiters; ':' '@' '/' '?' '#' and the rest are escaped.
+    return percentEncode(text, "-._~!$&'()*+,;=");
 }
 
 bool isValidUrl(const std::string& text)

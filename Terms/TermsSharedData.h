@@ -61,7 +61,10 @@ public:
     bool didUserAcceptTermsAboveCriteria() const;
 };
 
-// Percent-encodes every byte outside the URL password set.
+// Percent-encodes (%XX of the UTF-8 bytes) all but letters, digits and the
+// characters allowed.
+std::string percentEncode(const std::string& text, const std::string& allowed);
+// Every byte outside the URL password set.
 std::string percentEncodeForPassword(const std::string& text);
 // True for an absolute address with a scheme and something after it.
 bool isValidUrl(const std::string& text);
