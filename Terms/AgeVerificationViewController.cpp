@@ -16,6 +16,8 @@
 #include "kiln/base/Log.h"
 #include "kiln/base/Scheduler.h"
 #include "kiln/base/Touch.h"
+#include "kiln/2d/Sprite.h"
+#include "kiln/extensions/Scale9Sprite.h"
 #include "kiln/platform/Application.h"
 #include "kiln/platform/ios/KSNotificationCenter.h"
 
@@ -54,6 +56,25 @@ kiln::Label* makeLabel(const std::string& text, float size, float width = 0,
                                                            kiln::TextVAlignment::CENTER);
     label->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
     return label;
+}
+
+// An image of the look stretched over a frame, its caps kept; null without
+// the image.
+kiln::extension::Scale9Sprite* ninePatch(const std::optional<TermsImage>& image, const kiln::Rect& frame)
+{
+    if (!image)
+        return nullptr;
+    auto* sprite = kiln::extension::Scale9Sprite::create(image->path);
+    if (!sprite)
+        return nullptr;
+    const kiln::Size original = sprite->getOriginalSize();
+    const float centreWidth = original.width - image->left - image->right;
+    const float centreHeight = original.height - image->top - image->bottom;
+    if (centreWidth > 0 && centreHeight > 0 && (image->left > 0 || image->top > 0))
+        sprite->setCapInsets(kiln::Rect(image->left, image->top, centreWidth, centreHeight));
+    sprite->setContentSize(frame.size);
+    sprite->setPosition(frame.getMidX(), frame.getMidY());
+    return sprite;
 }
 
 } // namespace
@@ -191,19 +212,35 @@ void AgeVerificationViewController::redrawControls()
         return;
     _controls->clear();
     const float w = _size.width, h = _size.height;
-    // The age field.
-    drawRect(_controls, kiln::Rect(w * 0.35f - 50, h * 0.27f - 24, 100, 48), kiln::Color4F(0.95f, 0.95f, 0.92f, 1), 2,
-             kiln::Color4F(0.4f, 0.4f, 0.4f, 1));
-    // The slider: green left of the thumb, white right of it.
+    const kiln::Rect field(w * 0.35f - 50, h * 0.27f - 24, 100, 48);
+    if (!_fieldImage)
+        drawRect(_controls, field, kiln::Color4F(0.95f, 0.95f, 0.92f, 1), 2, kiln::Color4F(0.4f, 0.4f, 0.4f, 1));
+    // The slider: the track left and right of the thumb.
     const float fraction = _sliderValue / kMaximumAge;
     const float y = _sliderRect.getMidY();
     const float thumbX = _sliderRect.getMinX() + fraction * _sliderRect.size.width;
-    _controls->drawSegment({_sliderRect.getMinX(), y}, {_sliderRect.getMaxX(), y}, 5, kiln::Color4F(1, 1, 1, 1));
-    _controls->drawSegment({_sliderRect.getMinX(), y}, {thumbX, y}, 5, kiln::Color4F(0, 1.0f, 0.6f, 1));
-    _controls->drawDot({thumbX, y}, 16, kiln::Color4F(0.98f, 0.98f, 0.98f, 1));
+    if (_trackMinimum && _trackMaximum) {
+        const float left = std::max(thumbX - _sliderRect.getMinX(), 1.0f);
+        const float right = std::max(_sliderRect.getMaxX() - thumbX, 1.0f);
+        _trackMinimum->setContentSize(kiln::Size(left, 10));
+        _trackMinimum->setPosition(_sliderRect.getMinX() + left / 2, y);
+        _trackMaximum->setContentSize(kiln::Size(right, 10));
+        _trackMaximum->setPosition(thumbX + right / 2, y);
+    } else {
+        _controls->drawSegment({_sliderRect.getMinX(), y}, {_sliderRect.getMaxX(), y}, 5, kiln::Color4F(1, 1, 1, 1));
+        _controls->drawSegment({_sliderRect.getMinX(), y}, {thumbX, y}, 5, kiln::Color4F(0, 1.0f, 0.6f, 1));
+    }
+    if (_thumb)
+        _thumb->setPosition(thumbX, y);
+    else
+        _controls->drawDot({thumbX, y}, 16, kiln::Color4F(0.98f, 0.98f, 0.98f, 1));
     // The accept button, dimmed while it is off.
     const float alpha = acceptButtonAlpha();
-    drawRect(_controls, _acceptRect, kiln::Color4F(0.16f, 0.62f, 0.28f, alpha), 2, kiln::Color4F(0.06f, 0.3f, 0.12f, alpha));
+    if (_acceptImage)
+        _acceptImage->setOpacity(static_cast<GLubyte>(alpha * 255));
+    else
+        drawRect(_controls, _acceptRect, kiln::Color4F(0.16f, 0.62f, 0.28f, alpha), 2,
+                 kiln::Color4F(0.06f, 0.3f, 0.12f, alpha));
     if (_acceptLabel)
         _acceptLabel->setOpacity(static_cast<GLubyte>(alpha * 255));
 }
@@ -293,6 +330,28 @@ void AgeVerificationViewController::applyUIChangesFromConfig()
 {
     if (!_uiConfig)
         return;
+    const float w = _size.width, h = _size.height;
+    if (auto* panel = ninePatch(_uiConfig->backgroundImage, kiln::Rect(w * 0.06f, h * 0.06f, w * 0.88f, h * 0.88f))) {
+        _background->addChild(panel);
+        _backgroundImage = panel;
+    }
+    if ((_acceptImage = ninePatch(_uiConfig->acceptButtonBackgroundImage, _acceptRect)))
+        addChild(_acceptImage, 1);
+    if ((_fieldImage = ninePatch(_uiConfig->ageEditTextBackgroundImage, kiln::Rect(w * 0.35f - 50, h * 0.27f - 24, 100, 48))))
+        addChild(_fieldImage, 1);
+    _trackMinimum = ninePatch(_uiConfig->seekBarProgressMinimumImage, kiln::Rect(0, 0, 10, 10));
+    _trackMaximum = ninePatch(_uiConfig->seekBarProgressMaximumImage, kiln::Rect(0, 0, 10, 10));
+    if (_trackMinimum && _trackMaximum) {
+        _trackMinimum->setColor(kiln::Color3B(0, 255, 153));
+        addChild(_trackMinimum, 1);
+        addChild(_trackMaximum, 1);
+    } else {
+        _trackMinimum = _trackMaximum = nullptr;
+    }
+    if (_uiConfig->seekBarThumbImage)
+        if ((_thumb = kiln::Sprite::create(_uiConfig->seekBarThumbImage->path)))
+            addChild(_thumb, 2);
+    redrawControls();
     if (_acceptLabel && _uiConfig->acceptButtonTextColor)
         _acceptLabel->setTextColor(color4B(_uiConfig->acceptButtonTextColor, {}));
     if (_ageLabel && _uiConfig->labelColor)

@@ -159,6 +159,13 @@ private:
     int _pressed = 0; // 1 accept, 2 retry, 3 + link index
 
     kiln::DrawNode* _background = nullptr;
+    // The look's images, where the configuration gives them.
+    kiln::Node* _backgroundImage = nullptr;
+    kiln::Node* _acceptImage = nullptr;
+    kiln::Node* _fieldImage = nullptr;
+    kiln::Node* _trackMinimum = nullptr;
+    kiln::Node* _trackMaximum = nullptr;
+    kiln::Node* _thumb = nullptr;
     kiln::DrawNode* _controls = nullptr;
     kiln::Label* _ageLabel = nullptr;
     kiln::Label* _ageField = nullptr;
