@@ -73,6 +73,8 @@ Terms::Terms(TermsDelegate* delegate, bool preCOPPA, int complianceLevel, std::s
 Terms::~Terms()
 {
     _alive.reset();
+    if (kiln::Director* director = kiln::Director::getInstance())
+        director->getScheduler()->unscheduleAllForTarget(this);
     _termsMaxmind.reset();
     if (_screen) {
         _screen->removeFromParent();
