@@ -183,7 +183,11 @@ TEST_F(GameStartupTest, TheSplashShowsItsLogosThenTheMainMenuTakesOver)
 
 TEST_F(GameStartupTest, TheFirstLaunchsAgeGateIsAnsweredByTouchAndTheLoadingGoesOn)
 {
-    // A player in Germany, where 16 is the age: 15 plays in child-protection mode.
+    // A first launch (no terms answered in this home yet) of a player in
+    // Germany, where 16 is the age: 15 plays in child-protection mode.
+    std::error_code ignored;
+    for (const char* store : {"Terms_DataStore", "Pellamore_Shared_DataStore"})
+        std::filesystem::remove(terms::DataStore::documentsFolder() / store, ignored);
     terms::AgeVerificationViewController::setAutomaticAnswer(std::nullopt);
     terms::TermsMaxmind::setDeviceRegionSource([] { return std::string("DE"); });
     launch();
