@@ -5,6 +5,7 @@
 
 #include "App/AppNotificationCenter.h"
 #include "App/Loading.h"
+#include "Settings/Settings.h"
 #include "TermsGlue/TermsManager.h"
 #include "TermsGlue/TermsSDKHelper.h"
 #include "game/support/TermsGateAnswer.h"
@@ -121,6 +122,42 @@ TEST_F(TermsGlueTest, TheGateWaitsForTheGameViewToAppearAndShowsOnce)
     AppNotificationCenter::defaultCenter().postNotification("ORVRootViewControllerDidAppear");
     EXPECT_EQ(helper->terms()->ageVerificationViewController(), gate);
     terms::TermsMaxmind::setDeviceRegionSource(nullptr);
+}
+
+TEST_F(TermsGlueTest, TheLoadingStoresTheAnswerAsTheChildProtectionMode)
+{
+    runScene({});
+    Settings::create();
+    struct Case {
+        int age;
+        int coppaMode;
+    };
+    for (const Case& c : {Case{15, 2}, Case{16, 1}}) {
+        // A first launch in Germany each time.
+        Loading::ResetFlags();
+        std::error_code ignored;
+        for (const char* store : {"Terms_DataStore", "Pellamore_Shared_DataStore"})
+            std::filesystem::remove(terms::DataStore::documentsFolder() / store, ignored);
+        TermsManager::create();
+        TermsManager::getInstance()->initializeTerms();
+        Settings::getInstance()->meCoppaMode = 0;
+        Settings::getInstance()->mbIsGermanUser = false;
+        gametest::TermsGateAnswer answer(c.age, "DE");
+        bool done = false;
+        Loading::InitializeTerms([&] { done = true; });
+        EXPECT_FALSE(done) << "the loading waits for the answer";
+        for (int i = 0; i < 120 && !done; ++i)
+            frame();
+        ASSERT_TRUE(done) << c.age;
+        EXPECT_EQ(Settings::getInstance()->meCoppaMode, c.coppaMode) << c.age;
+        EXPECT_TRUE(Settings::getInstance()->mbIsGermanUser) << c.age;
+        EXPECT_TRUE(Loading::mbTermsInitialized);
+        // Once per process: a second call goes on at once.
+        bool again = false;
+        Loading::InitializeTerms([&] { again = true; });
+        EXPECT_TRUE(again);
+    }
+    Settings::destroyForTests();
 }
 
 } // namespace
