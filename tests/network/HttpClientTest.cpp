@@ -16,6 +16,7 @@
 #include "kiln/network/HttpRequest.h"
 #include "kiln/network/HttpResponse.h"
 #include "network/LocalServer.h"
+#include "support/PumpUntil.h"
 
 using kiln::network::HttpClient;
 using kiln::network::HttpRequest;
@@ -100,14 +101,7 @@ protected:
     // Runs frames until the condition holds; false after 10 s.
     bool pumpUntil(const std::function<bool()>& condition)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return testsupport::pumpUntil([this] { frame(); }, condition, std::chrono::seconds(10));
     }
 
     // Sends one request and waits for its delivery.

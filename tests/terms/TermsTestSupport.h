@@ -23,6 +23,7 @@
 #include "kiln/network/HttpClient.h"
 #include "kiln/platform/Application.h"
 #include "network/LocalServer.h"
+#include "support/PumpUntil.h"
 #include "support/TempDir.h"
 #include "ui/UIFixture.h"
 
@@ -124,14 +125,7 @@ protected:
     // condition holds; false after 15 s.
     bool pumpUntil(const std::function<bool()>& condition)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return testsupport::pumpUntil([this] { frame(); }, condition, std::chrono::seconds(15));
     }
 
     void frames(int count)
