@@ -30,19 +30,24 @@ protected:
         kiln::SpriteFrameCache::destroyInstance();
     }
 
+    // The GUI sheet, a profile with gold unlocked and a village for the bars.
+    std::unique_ptr<VillageDefinition> prepare()
+    {
+        _director->setProjection(kiln::Director::PROJECTION_2D);
+        kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
+        Profile::create();
+        Profile::getInstance()->GoldUnlocked = true;
+        return std::make_unique<VillageDefinition>(2, 1, "", "", 1, 0, 0, 0, std::vector<int>{}, std::vector<int>{}, 0,
+                                                   std::vector<ActionData>{}, std::vector<ActionData>{},
+                                                   std::vector<int>{}, 1);
+    }
 };
 
 } // namespace
 
 TEST_F(BarsScreenshotTest, ThePopupShadesTheSceneAndItsBarsAndCoversTheMiddle)
 {
-    _director->setProjection(kiln::Director::PROJECTION_2D);
-    kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
-    Profile::create();
-    Profile::getInstance()->GoldUnlocked = true;
-    auto village = std::make_unique<VillageDefinition>(2, 1, "", "", 1, 0, 0, 0, std::vector<int>{},
-                                                       std::vector<int>{}, 0, std::vector<ActionData>{},
-                                                       std::vector<ActionData>{}, std::vector<int>{}, 1);
+    auto village = prepare();
     village->GetRules()->GrantsExperience = true;
 
     GameSceneStandIn* scene = GameSceneStandIn::create(1, 2);
@@ -103,13 +108,7 @@ double contrast(const std::array<int, 3>& a, const std::array<int, 3>& b)
 // is drawn light enough to read them on.
 TEST_F(BarsScreenshotTest, TheCountersNumbersStandOutFromTheirPlates)
 {
-    _director->setProjection(kiln::Director::PROJECTION_2D);
-    kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
-    Profile::create();
-    Profile::getInstance()->GoldUnlocked = true;
-    auto village = std::make_unique<VillageDefinition>(2, 1, "", "", 1, 0, 0, 0, std::vector<int>{},
-                                                       std::vector<int>{}, 0, std::vector<ActionData>{},
-                                                       std::vector<ActionData>{}, std::vector<int>{}, 1);
+    auto village = prepare();
     GameSceneStandIn* scene = GameSceneStandIn::create(1, 2);
     ASSERT_NE(scene, nullptr);
     TopBar* top = TopBar::create(scene, village.get(), 1);
