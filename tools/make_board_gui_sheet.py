@@ -127,10 +127,13 @@ def dashed_line(w=60, h=6):
 
 
 def isle(w=60, h=40):
+    # The island counter's number stands on the sand left of the middle
+    # (its right edge 30 points from the right), so the palm grows at the
+    # right end, clear of it.
     c = canvas(w, h)
-    c.paint(lambda x, y: ((x - 30) / 28) ** 2 + ((y - 30) / 9) ** 2 <= 1, (230, 210, 150))
-    c.paint(capsule(30, 30, 34, 8, 2), (120, 80, 40))
-    c.paint(lambda x, y: ((x - 34) / 14) ** 2 + ((y - 8) / 5) ** 2 <= 1, (80, 150, 60))
+    c.paint(lambda x, y: ((x - 28) / 27) ** 2 + ((y - 28) / 13) ** 2 <= 1, (230, 210, 150))
+    c.paint(capsule(48, 30, 52, 8, 2), (120, 80, 40))
+    c.paint(lambda x, y: ((x - 51) / 9) ** 2 + ((y - 8) / 5) ** 2 <= 1, (80, 150, 60))
     return c
 
 

@@ -47,7 +47,7 @@ import make_board_art as board_art
 import make_sprite_sheet as mss
 from make_sprite_sheet import capsule, circle, ellipse, lerp, polygon, radial, rounded_rect, union, vertical
 from samwrite import ease, encode, mix
-from sheetpack import RectCanvas as PlainCanvas, write_sheet
+from sheetpack import RectCanvas as PlainCanvas, shape_box, write_sheet
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 RESOURCES = os.path.join(ROOT, "Resources")
@@ -64,15 +64,9 @@ class RectCanvas(PlainCanvas):
 
     def paint(self, shape, colour, alpha=1.0, bounds=None):
         if bounds is None:
-            xs, ys = [], []
-            for py in range(self.height):
-                for px in range(self.width):
-                    if shape(px + 0.5, py + 0.5):
-                        xs.append(px)
-                        ys.append(py)
-            if not xs:
+            bounds = shape_box(shape, self.width, self.height)
+            if bounds is None:
                 return
-            bounds = (min(xs) - 2, min(ys) - 2, max(xs) + 2, max(ys) + 2)
         PlainCanvas.paint(self, shape, colour, alpha, bounds)
 
 

@@ -387,6 +387,10 @@ def topbar_piece(end, h=56):
     c.paint(shape, vertical(0, h - 4, (150, 100, 60), WOOD_DARK))
     c.paint(rounded_rect(0 if not end else 6, h - 10, w * 3, h - 4, 2) if end else rounded_rect(-8, h - 10, w + 8, h - 4, 0),
             (90, 56, 30))
+    # A parchment plate inside the wooden rim: the counters' brown numbers
+    # stand on it.
+    inner = rounded_rect(5, 5, w * 3, h - 12, 12) if end else rounded_rect(-8, 5, w + 8, h - 12, 0)
+    c.paint(inner, vertical(5, h - 12, (250, 238, 206), (232, 212, 168)))
     return c
 
 

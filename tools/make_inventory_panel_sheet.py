@@ -27,16 +27,18 @@ def canvas(w, h):
 
 
 class ScaledCanvas(RectCanvas):
-    """A canvas of side ICON_PIXELS painted in ICON coordinates."""
+    """A square canvas of side pixels (ICON_PIXELS) painted in ICON
+    coordinates; the board's pieces are drawn on one of their own size."""
 
-    def __init__(self):
-        super().__init__(ICON_PIXELS, ICON_PIXELS)
-        self.scale = ICON_PIXELS / float(ICON)
+    def __init__(self, pixels=ICON_PIXELS):
+        super().__init__(pixels, pixels)
+        self.scale = pixels / float(ICON)
 
     def paint(self, shape, colour, alpha=1.0, bounds=None):
         k = self.scale
         paint = (lambda x, y: colour(x / k, y / k)) if callable(colour) else colour
-        super().paint(lambda x, y: shape(x / k, y / k), paint, alpha)
+        box = None if bounds is None else tuple(v * k for v in bounds)
+        super().paint(lambda x, y: shape(x / k, y / k), paint, alpha, box)
 
 
 def icon_canvas():
@@ -73,8 +75,8 @@ def shadow(c, size=ICON):
     c.paint(ellipse(size / 2, size - 7, size * 0.34, 5), (0, 0, 0, 60))
 
 
-def barley():
-    c = icon_canvas()
+def barley(c=None):
+    c = icon_canvas() if c is None else c
     shadow(c)
     for angle in (-22, -8, 8, 22):
         a = math.radians(angle)
@@ -88,8 +90,8 @@ def barley():
     return c
 
 
-def wool():
-    c = icon_canvas()
+def wool(c=None):
+    c = icon_canvas() if c is None else c
     shadow(c)
     for cx, cy, r in ((26, 40, 14), (44, 38, 15), (35, 28, 14), (36, 46, 15)):
         c.paint(circle(cx, cy, r), (190, 185, 175))
@@ -97,8 +99,8 @@ def wool():
     return c
 
 
-def turnip():
-    c = icon_canvas()
+def turnip(c=None):
+    c = icon_canvas() if c is None else c
     shadow(c)
     for angle in (-30, 0, 30):
         a = math.radians(angle)
@@ -109,8 +111,8 @@ def turnip():
     return c
 
 
-def nugget(top, bottom, rim):
-    c = icon_canvas()
+def nugget(top, bottom, rim, c=None):
+    c = icon_canvas() if c is None else c
     shadow(c)
     points = [(14, 46), (20, 24), (38, 14), (56, 22), (60, 44), (46, 60), (24, 60)]
     c.paint(polygon(points), rim)
@@ -120,8 +122,8 @@ def nugget(top, bottom, rim):
     return c
 
 
-def kelp():
-    c = icon_canvas()
+def kelp(c=None):
+    c = icon_canvas() if c is None else c
     shadow(c)
     for k, (x, h) in enumerate(((26, 50), (36, 58), (46, 46))):
         for i in range(12):
@@ -130,8 +132,8 @@ def kelp():
     return c
 
 
-def workers():
-    c = icon_canvas()
+def workers(c=None):
+    c = icon_canvas() if c is None else c
     shadow(c)
     c.paint(circle(36, 22, 10), (240, 200, 160))
     c.paint(rounded_rect(22, 34, 50, 64, 9), vertical(34, 64, (90, 130, 200), (50, 80, 150)))
@@ -139,8 +141,8 @@ def workers():
     return c
 
 
-def influence():
-    c = icon_canvas()
+def influence(c=None):
+    c = icon_canvas() if c is None else c
     shadow(c)
     points = []
     for i in range(10):

@@ -42,6 +42,21 @@ class RectCanvas(mss.Canvas):
                 self.pixels[y][x] = list(function(x + 0.5, y + 0.5))
 
 
+def shape_box(shape, width, height):
+    """The pixel box a shape covers on a width by height canvas, found at
+    one sample a pixel (so shapes at least a pixel wide) with two pixels to
+    spare; None when it covers none."""
+    xs, ys = [], []
+    for py in range(height):
+        for px in range(width):
+            if shape(px + 0.5, py + 0.5):
+                xs.append(px)
+                ys.append(py)
+    if not xs:
+        return None
+    return (min(xs) - 2, min(ys) - 2, max(xs) + 2, max(ys) + 2)
+
+
 def turn_clockwise(rows):
     height = len(rows)
     return [[rows[height - 1 - c][r] for c in range(height)] for r in range(len(rows[0]))]

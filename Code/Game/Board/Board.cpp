@@ -140,29 +140,42 @@ bool Board::InitBoard(BoardScene* scene, int boardKind, VillageRules* rules)
     return true;
 }
 
+kiln::Rect Board::GetFramedArea() const
+{
+    // The 6 by 6 playing area, grown to a larger farm grid, which the
+    // frame and the backdrop must go around rather than over.
+    const kiln::Size cell = Puzzle::GetPieceSize();
+    const kiln::Vec2 offset = GetGridOffset();
+    const float grow = std::max(0.0f, -offset.x), lift = std::max(0.0f, -offset.y);
+    return kiln::Rect(-grow, -lift, 6 * cell.width + 2 * grow, 6 * cell.height + 2 * lift);
+}
+
 void Board::CreateBackground(int boardKind)
 {
     const kiln::Size area(600, 600);
     const kiln::Vec2 centre(300, 300);
     if (boardKind == BOARD_TYPE_FARM) {
+        const kiln::Rect framed = GetFramedArea();
+        const kiln::Size span = framed.size;
         kiln::Sprite* background = kiln::Sprite::createWithSpriteFrameName("farm_default_bg.png");
         if (background) {
             background->setPosition(centre);
-            background->setScale(1.15f);
+            background->setScale(1.15f * std::max(span.width, span.height) / area.width);
             addChild(background, -5);
             mBackground = background;
         }
         kiln::Sprite* frame = kiln::Sprite::create();
-        frame->setContentSize(area);
+        frame->setContentSize(span);
         frame->setPosition(centre);
         struct Side {
             float rotation;
             kiln::Vec2 position;
+            float length; // the edge the side runs along
         };
-        const Side sides[] = {{0, {-88, area.height * 0.5f}},
-                              {90, {area.width * 0.5f, area.height + 88}},
-                              {180, {area.width + 88 + 2, area.height * 0.5f}},
-                              {270, {area.width * 0.5f, -88}}};
+        const Side sides[] = {{0, {-88, span.height * 0.5f}, span.height},
+                              {90, {span.width * 0.5f, span.height + 88}, span.width},
+                              {180, {span.width + 88 + 2, span.height * 0.5f}, span.height},
+                              {270, {span.width * 0.5f, -88}, span.width}};
         auto addSides = [&](kiln::Node* to) {
             for (const Side& side : sides) {
                 kiln::Sprite* border = kiln::Sprite::createWithSpriteFrameName("farm_border.png");
@@ -171,17 +184,23 @@ void Board::CreateBackground(int boardKind)
                 border->setAnchorPoint(kiln::Vec2(0, 0.5f));
                 border->setRotation(side.rotation);
                 border->setPosition(side.position);
+                // A side is drawn along the 6 by 6 area and over both
+                // corners; a larger grid stretches it.
+                if (side.length != area.height)
+                    border->setScaleY((side.length + 2 * 88) / (area.height + 2 * 88));
                 to->addChild(border);
             }
         };
         addSides(frame);
-        if (GetColumnCount() != 6 || GetRowCount() != 6) {
+        // A smaller grid gets a second frame drawn in close around it; a
+        // larger one would have it over its outer pieces.
+        if (GetColumnCount() < 6 || GetRowCount() < 6) {
             kiln::Sprite* inner = kiln::Sprite::create();
-            inner->setContentSize(area);
+            inner->setContentSize(span);
             addSides(inner);
-            inner->setPosition(area.width / 2, area.height / 2);
-            inner->setScaleX(GetColumnCount() != 6 ? 0.88f : 1.0f);
-            inner->setScaleY(GetRowCount() != 6 ? -0.88f : -1.0f);
+            inner->setPosition(span.width / 2, span.height / 2);
+            inner->setScaleX(GetColumnCount() < 6 ? 0.88f : 1.0f);
+            inner->setScaleY(GetRowCount() < 6 ? -0.88f : -1.0f);
             frame->addChild(inner, -1);
         }
         addChild(frame, 55);
@@ -190,6 +209,41 @@ void Board::CreateBackground(int boardKind)
     mMarkerLayer = kiln::Node::create();
     mMarkerLayer->setPosition(0, 0);
     addChild(mMarkerLayer, 64);
+}
+
+kiln::Node* Board::GetFrameHolder() const
+{
+    return mFrame ? mFrame : (mBoardKind == BOARD_TYPE_MINE ? mBackground : nullptr);
+}
+
+namespace {
+void growByDrawn(const kiln::Node* board, const kiln::Node* node, kiln::Rect& bounds)
+{
+    for (const kiln::Node* child : node->getChildren()) {
+        const kiln::Size size = child->getContentSize();
+        if (child->isVisible() && size.width > 0 && size.height > 0) {
+            for (const kiln::Vec2& corner : {kiln::Vec2(0, 0), kiln::Vec2(size.width, 0), kiln::Vec2(0, size.height),
+                                             kiln::Vec2(size.width, size.height)})
+            {
+                const kiln::Vec2 p = board->convertToNodeSpace(child->convertToWorldSpace(corner));
+                bounds = bounds.unionWithRect(kiln::Rect(p.x, p.y, 0, 0));
+            }
+        }
+        growByDrawn(board, child, bounds);
+    }
+}
+} // namespace
+
+kiln::Rect Board::GetDrawnBounds() const
+{
+    const kiln::Size cell = Puzzle::GetPieceSize();
+    kiln::Rect bounds(0, 0, getContentSize().width, getContentSize().height);
+    const kiln::Vec2 low = GetCellPosition(0, 0) - kiln::Vec2(cell.width / 2, 0);
+    const kiln::Vec2 high = GetCellPosition(GetColumnCount() - 1, GetRowCount() - 1) + kiln::Vec2(cell.width / 2, cell.height);
+    bounds = bounds.unionWithRect(kiln::Rect(low.x, low.y, high.x - low.x, high.y - low.y));
+    if (const kiln::Node* frame = GetFrameHolder())
+        growByDrawn(this, frame, bounds);
+    return bounds;
 }
 
 void Board::RegisterEventTypes()

@@ -62,6 +62,11 @@ public:
     virtual int GetColumnCount() const { return 6; }
     kiln::Vec2 GetCellPosition(int column, int row) const;
     kiln::Vec2 GetGridOffset() const;
+    // The playing area in board space, grown to a farm grid larger than it.
+    kiln::Rect GetFramedArea() const;
+    // Everything the board draws around its pieces, in board space: its
+    // backdrop's area, the grid and the frame.
+    kiln::Rect GetDrawnBounds() const;
     int GetBoardKind() const { return mBoardKind; }
     PuzzleFactory* GetPuzzleFactory() const { return mFactory; }
     // The scene around the board; null for a board played without one (the
@@ -113,6 +118,9 @@ public:
     bool IsBoardShaded() const { return mBoardShaded; }
     kiln::Node* GetBackground() const { return mBackground; }
     kiln::Node* GetFrame() const { return mFrame; }
+    // The node whose sprites are the frame: the frame, or on the mine the
+    // backdrop that carries it.
+    kiln::Node* GetFrameHolder() const;
     virtual bool OnChainFinished();
     virtual void UpdatePuzzlesHighlight(Puzzle* head);
     virtual void ProcessChain();

@@ -244,16 +244,12 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
     }
     // Our window is smaller than the board's design screen: the board is
     // scaled down to fit the play area beside the side panel, under the bar.
-    // What is fitted is everything the board draws: its background and its
-    // grid, which on a farm larger than 6 by 6 reaches beyond the background.
-    const kiln::Size boardSize = mpBoard->getContentSize();
-    const kiln::Size cell = Puzzle::GetPieceSize();
-    const kiln::Vec2 gridLow = mpBoard->GetCellPosition(0, 0) - kiln::Vec2(cell.width / 2, 0);
-    const kiln::Vec2 gridHigh = mpBoard->GetCellPosition(mpBoard->GetColumnCount() - 1, mpBoard->GetRowCount() - 1) +
-                                kiln::Vec2(cell.width / 2, cell.height);
-    const float left = std::min(0.0f, gridLow.x), bottom = std::min(0.0f, gridLow.y);
-    const float right = std::max(boardSize.width, gridHigh.x), top = std::max(boardSize.height, gridHigh.y);
-    const float drawnWidth = right - left, drawnHeight = top - bottom;
+    // What is fitted is everything the board draws: its background, its grid
+    // (which on a farm larger than 6 by 6 reaches beyond the background) and
+    // the frame around them.
+    const kiln::Rect drawn = mpBoard->GetDrawnBounds();
+    const float left = drawn.getMinX(), bottom = drawn.getMinY();
+    const float drawnWidth = drawn.size.width, drawnHeight = drawn.size.height;
     float scale = 1.0f;
     if (drawnWidth > 0 && drawnHeight > 0)
         scale = std::min({1.0f, (W - kSidePanelWidth - 8) / drawnWidth, (barY - 4) / drawnHeight});

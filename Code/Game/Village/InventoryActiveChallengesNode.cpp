@@ -108,7 +108,7 @@ void VillageInventoryInfoNode::ActiveChallengesNode::Reload(int index, bool refe
             mpEmptyText = text;
         }
         kiln::Label* hint = panelLabel(DescriptionTextFieldsStandIn::Text("info_missions_t2"), kFontConfig20,
-                                       kiln::Color3B(183, 167, 152));
+                                       kiln::Color3B(128, 108, 92));
         hint->setAnchorPoint(0.0f, 0.0f);
         hint->setPosition(13, 1);
         addChild(hint);
@@ -132,7 +132,7 @@ void VillageInventoryInfoNode::ActiveChallengesNode::Reload(int index, bool refe
                                     mpCounterLabel->getContentSize().height / 2 + 2);
         addChild(mpCounterLabel);
         mpSwapLabel =
-            panelLabel(DescriptionTextFieldsStandIn::Text("info_swap"), kFontConfig18, kiln::Color3B(186, 170, 155));
+            panelLabel(DescriptionTextFieldsStandIn::Text("info_swap"), kFontConfig18, kiln::Color3B(128, 108, 92));
         mpSwapLabel->setPosition(mSize.width / 2, clipY / 2);
         addChild(mpSwapLabel);
     }

@@ -27,13 +27,17 @@ TEST_F(BoardGeometryTest, CellsSitCentredInTheSixBySixArea)
     }
 }
 
-TEST_F(BoardGeometryTest, PiecesShrinkFromSevenCellsAndAFarmOfOtherSizeGetsAnInnerFrame)
+// A smaller farm gets the frame's inner copy around its grid; a larger one
+// gets none (it would lie over the outer pieces) and its frame moves out
+// around the grid instead.
+TEST_F(BoardGeometryTest, PiecesShrinkFromSevenCellsAndASmallerFarmGetsAnInnerFrame)
 {
     struct {
         int columns, rows;
         float scale;
         bool innerFrame;
-    } cases[] = {{6, 6, 1.0f, false}, {5, 4, 1.0f, true}, {7, 6, 0.857f, true}, {6, 7, 0.857f, true}};
+    } cases[] = {{6, 6, 1.0f, false}, {5, 4, 1.0f, true}, {7, 6, 0.857f, false}, {6, 7, 0.857f, false},
+                 {8, 8, 0.857f, false}};
     for (const auto& c : cases) {
         auto rules = makeRules(c.columns, c.rows, plainKinds());
         Board* board = makeBoard(rules.get());
@@ -57,6 +61,14 @@ TEST_F(BoardGeometryTest, PiecesShrinkFromSevenCellsAndAFarmOfOtherSizeGetsAnInn
         if (inner && c.columns != 6) {
             EXPECT_FLOAT_EQ(inner->getScaleX(), 0.88f);
         }
+        // The frame's area holds the 6 by 6 area and the whole grid.
+        const kiln::Size cell = Puzzle::GetPieceSize();
+        const float wide = std::max(6, c.columns) * cell.width, high = std::max(6, c.rows) * cell.height;
+        EXPECT_FLOAT_EQ(frame->getContentSize().width, wide) << c.columns << "x" << c.rows;
+        EXPECT_FLOAT_EQ(frame->getContentSize().height, high) << c.columns << "x" << c.rows;
+        const kiln::Rect drawn = board->GetDrawnBounds();
+        EXPECT_LE(drawn.getMinX(), board->GetCellPosition(0, 0).x - cell.width / 2 - 88);
+        EXPECT_GE(drawn.getMaxX(), board->GetCellPosition(c.columns - 1, 0).x + cell.width / 2 + 88);
         board->removeFromParentAndCleanup(true);
     }
 }

@@ -125,16 +125,17 @@ protected:
         std::filesystem::create_directories(home(), ignored);
     }
 
-    // Farm rules of a 6 x 6 board with the season lengths, clover (1),
-    // haycock (2), haystack (3) and the sheaf (5), chains of three.
-    VillageRules* farmRules(std::array<int, 4> seasons)
+    // Farm rules of a 6 x 6 board with the season lengths and the kinds
+    // (clover (1), haycock (2), haystack (3) and the sheaf (5) unless
+    // named), chains of three.
+    VillageRules* farmRules(std::array<int, 4> seasons, std::initializer_list<int> kinds = {1, 2, 3, 5})
     {
         _rules = std::make_unique<VillageRules>(nullptr, 1);
         _farm = std::make_unique<FarmBoardSettings>();
         _farm->SeasonLength = seasons;
         _rules->Farm = _farm.get();
         _rules->AllPuzzlesAvailable = true;
-        for (int id : {1, 2, 3, 5}) {
+        for (int id : kinds) {
             auto record = std::make_unique<PuzzleBoardSettings>();
             record->id = id;
             record->seasonProbabilities = {0.25f, 0.25f, 0.25f, 0.25f};

@@ -37,6 +37,7 @@
 #include "kiln/base/Director.h"
 #include "kiln/platform/ios/KLDirectorCaller.h"
 #include "kiln/platform/ios/KLEAGLView.h"
+#include "game/support/SaveNextFrame.h"
 #include "rendering/Pixels.h"
 
 namespace {
@@ -118,11 +119,7 @@ protected:
     {
         host::Window& window = controller_->getView()->getWindow();
         const host::PixelSize size = window.drawableSize();
-        bool saved = false;
-        window.setPresentHook([&] { saved = saved || host::saveScreenshot(file, size.width, size.height); });
-        for (int i = 0; i < 3 && !saved; ++i)
-            frame();
-        window.setPresentHook({});
+        const bool saved = gametest::saveNextFrame(window, file, [this] { frame(); });
         std::vector<Pixel> pixels;
         kiln::Image image;
         if (!saved || !image.initWithImageFile(file.string()))

@@ -1,0 +1,201 @@
+// Each board as the player sees it on the screens the game supports: every
+// piece of the outer rows and columns lies inside the window beside the side
+// panel and under the bar, the frame is drawn around the grid, inside the
+// window, and never over a piece, at rest or while a chain dims the pieces.
+// Read back from the drawn frames, with the frame shown and hidden.
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <tuple>
+
+#include "App/DesignResolution.h"
+#include "BoardScene/BoardEntryStandIn.h"
+#include "BoardScene/BoardInventoryNode.h"
+#include "BoardSceneFixture.h"
+#include "rendering/Pixels.h"
+
+namespace boardscenetest {
+namespace {
+
+using testsupport::Pixel;
+
+struct Screen {
+    int width;
+    int height;
+};
+
+// Board kind, village, screen in points.
+using LayoutCase = std::tuple<int, int, Screen>;
+
+class BoardLayoutTest : public BoardSceneFixture, public testing::WithParamInterface<LayoutCase> {
+protected:
+    void SetUp() override
+    {
+        _windowWidth = std::get<2>(GetParam()).width;
+        _windowHeight = std::get<2>(GetParam()).height;
+        BoardSceneFixture::SetUp();
+        DesignResolution::Apply();
+    }
+
+    BoardScene* enterFromMenu(int boardType, int village)
+    {
+        auto* scene = dynamic_cast<BoardScene*>(BoardEntryStandIn::createForMainMenu(boardType + 2, village));
+        if (!scene)
+            return nullptr;
+        returnsToPlainScene(scene);
+        showBoardScene();
+        advance(4.0);
+        return scene;
+    }
+
+    // The pixels at the points in the next frame, drawn without moving the
+    // clock, so that nothing animates between two readings.
+    std::vector<Pixel> read(const std::vector<kiln::Vec2>& points)
+    {
+        std::vector<Pixel> pixels;
+        _eaglView->getWindow().setPresentHook([&] {
+            for (const kiln::Vec2& point : points) {
+                Pixel pixel{};
+                glReadPixels(static_cast<int>(point.x), static_cast<int>(point.y), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                             pixel.data());
+                pixels.push_back(pixel);
+            }
+        });
+        for (int i = 0; i < 3 && pixels.empty(); ++i)
+            frame(1e-6);
+        _eaglView->getWindow().setPresentHook({});
+        return pixels;
+    }
+
+    // The points with the frame shown and with it hidden.
+    std::pair<std::vector<Pixel>, std::vector<Pixel>> readWithAndWithoutFrame(const std::vector<kiln::Vec2>& points)
+    {
+        kiln::Node* frame = _scene->GetBoard()->GetFrameHolder();
+        std::vector<Pixel> shown = read(points);
+        frame->setVisible(false);
+        std::vector<Pixel> hidden = read(points);
+        frame->setVisible(true);
+        return {shown, hidden};
+    }
+
+    // Five points inside each piece of the top and bottom rows and of the
+    // first and last columns, in window pixels; what each is, beside.
+    std::vector<std::pair<kiln::Vec2, std::string>> edgePiecePoints() const
+    {
+        Board* board = _scene->GetBoard();
+        const int columns = board->GetColumnCount(), rows = board->GetRowCount();
+        const float reach = 30 * Puzzle::GetPieceScale();
+        std::vector<std::pair<kiln::Vec2, std::string>> points;
+        for (int c = 0; c < columns; ++c)
+            for (int r = 0; r < rows; ++r) {
+                if (r != 0 && r != rows - 1 && c != 0 && c != columns - 1)
+                    continue;
+                const kiln::Vec2 centre = board->GetCellPosition(c, r) + kiln::Vec2(0, 50);
+                for (const kiln::Vec2& d : {kiln::Vec2(0, 0), kiln::Vec2(-reach, -reach), kiln::Vec2(reach, -reach),
+                                            kiln::Vec2(-reach, reach), kiln::Vec2(reach, reach)})
+                    points.emplace_back(board->convertToWorldSpace(centre + d),
+                                        "piece (" + std::to_string(c) + ", " + std::to_string(r) + ")");
+            }
+        return points;
+    }
+
+    // Where the player sees the board: right of the side panel, below the
+    // bar, inside the window.
+    kiln::Rect playArea() const
+    {
+        const kiln::Node* panel = _scene->GetInventory();
+        const float left = panel->convertToWorldSpace(kiln::Vec2(panel->getContentSize().width, 0)).x;
+        const float top = _scene->GetTimeFlowBar()->getPositionY();
+        return kiln::Rect(left, 0, static_cast<float>(_windowWidth) - left, top);
+    }
+};
+
+TEST_P(BoardLayoutTest, TheGridAndItsFrameFitTheWindowAndTheFrameCoversNoPiece)
+{
+    const auto [boardType, village, screen] = GetParam();
+    BoardScene* scene = enterFromMenu(boardType, village);
+    ASSERT_NE(scene, nullptr);
+    Board* board = scene->GetBoard();
+    ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    ASSERT_NE(board->GetFrameHolder(), nullptr);
+    const kiln::Rect area = playArea();
+
+    // Every edge piece is inside the play area.
+    const auto pieces = edgePiecePoints();
+    std::vector<kiln::Vec2> points;
+    for (const auto& [point, what] : pieces) {
+        EXPECT_TRUE(area.containsPoint(point)) << what << " at (" << point.x << ", " << point.y << ") is outside the play area";
+        points.push_back(point);
+    }
+
+    // At rest and while a touch holds a chain (the other pieces dimmed
+    // beneath the frame's depth), the frame changes no pixel of them.
+    for (const bool chaining : {false, true}) {
+        if (chaining) {
+            touch(&kiln::GLViewProtocol::handleTouchesBegin, cellPoint(board->GetColumnCount() / 2, board->GetRowCount() / 2));
+            frame();
+            ASSERT_TRUE(board->IsBoardShaded()) << "a held touch starts a chain";
+        }
+        const auto [shown, hidden] = readWithAndWithoutFrame(points);
+        ASSERT_EQ(shown.size(), points.size());
+        for (size_t i = 0; i < points.size(); ++i)
+            EXPECT_EQ(shown[i], hidden[i]) << pieces[i].second << (chaining ? " while chaining" : " at rest")
+                                           << " is drawn over by the frame";
+    }
+    touch(&kiln::GLViewProtocol::handleTouchesEnd, cellPoint(board->GetColumnCount() / 2, board->GetRowCount() / 2));
+    advance(2.0);
+
+    // The frame lies whole inside the play area, and each of its sides is
+    // drawn there (not hidden under the panel or the bar).
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    std::function<void(kiln::Node*)> walk = [&](kiln::Node* node) {
+        for (kiln::Node* child : node->getChildren()) {
+            const kiln::Size size = child->getContentSize();
+            if (size.width > 0 && size.height > 0)
+                for (const kiln::Vec2& corner : {kiln::Vec2(0, 0), kiln::Vec2(size.width, size.height),
+                                                 kiln::Vec2(0, size.height), kiln::Vec2(size.width, 0)}) {
+                    const kiln::Vec2 p = child->convertToWorldSpace(corner);
+                    left = std::min(left, p.x), right = std::max(right, p.x);
+                    bottom = std::min(bottom, p.y), top = std::max(top, p.y);
+                }
+            walk(child);
+        }
+    };
+    walk(board->GetFrameHolder());
+    ASSERT_LT(left, right);
+    EXPECT_GE(left, area.getMinX() - 0.5f) << "the frame's left side is under the side panel";
+    EXPECT_LE(right, area.getMaxX() + 0.5f) << "the frame's right side is off the window";
+    EXPECT_GE(bottom, area.getMinY() - 0.5f) << "the frame's bottom is off the window";
+    EXPECT_LE(top, area.getMaxY() + 0.5f) << "the frame's top is under the bar";
+    const float inset = 12 * board->getScale();
+    const std::vector<kiln::Vec2> sides = {{left + inset, (bottom + top) / 2}, {right - inset, (bottom + top) / 2},
+                                           {(left + right) / 2, bottom + inset}, {(left + right) / 2, top - inset}};
+    const auto [shown, hidden] = readWithAndWithoutFrame(sides);
+    ASSERT_EQ(shown.size(), sides.size());
+    const char* names[] = {"left", "right", "bottom", "top"};
+    for (size_t i = 0; i < sides.size(); ++i)
+        EXPECT_NE(shown[i], hidden[i]) << "the frame's " << names[i] << " side is not seen";
+}
+
+std::string caseName(const testing::TestParamInfo<LayoutCase>& info)
+{
+    const char* boards[] = {"", "Farm", "Mine", "Sea"};
+    const auto [boardType, village, screen] = info.param;
+    return std::string(boards[boardType]) + "OfVillage" + std::to_string(village) + "At" + std::to_string(screen.width) +
+           "x" + std::to_string(screen.height);
+}
+
+// Village 1's farm is 7 by 7, village 3's 8 by 8; mines and seas are 6 by 6.
+// The screens: the design size and the tall and the wide screens.
+INSTANTIATE_TEST_SUITE_P(Boards, BoardLayoutTest,
+                         testing::Values(LayoutCase{1, 1, {960, 640}}, LayoutCase{1, 3, {960, 640}},
+                                         LayoutCase{2, 1, {960, 640}}, LayoutCase{3, 1, {960, 640}},
+                                         LayoutCase{1, 1, {1024, 768}}, LayoutCase{2, 1, {1024, 768}},
+                                         LayoutCase{3, 1, {1024, 768}}, LayoutCase{1, 3, {1136, 640}},
+                                         LayoutCase{2, 1, {1136, 640}}, LayoutCase{3, 1, {1136, 640}}),
+                         caseName);
+
+} // namespace
+} // namespace boardscenetest
