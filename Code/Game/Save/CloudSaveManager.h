@@ -32,6 +32,11 @@ public:
         NewerVersion,      // written by a later game version: update the game
         Unreadable,        // exists but could not be read (I/O error, access refused): try again later
         PassphraseMissing, // the bundle's part of the passphrase is missing
+        InstallDamaged,    // intact saves that no generation decrypts: the passphrase is wrong, reinstall
+        // Notices that do not block: told once each.
+        UsingBackup,       // the newest save could not be used; an earlier copy was loaded
+        WriteFailed,       // progress is not reaching the disk (no space, read-only folder)
+        WriteRecovered,    // it does again
     };
 
     static constexpr int64_t ARCHIVE_CAPACITY = 1 << 20;
@@ -57,6 +62,9 @@ public:
     bool existsInCache(const std::string& name);
     std::string readSettings(const std::string& name);
     bool writeSettings(const std::string& name, const char* data, int64_t length = -1);
+    // Copies the settings file aside (once per distinct content) before a
+    // document found damaged there is replaced by defaults.
+    void keepSettingsAside() { keepAside(getSettingsFilePath()); }
 
     std::string getSaveFilePath();
     std::string getSaveFilePathForDump() { return getSaveFilePath(); }
@@ -186,6 +194,8 @@ private:
     void loadCacheArchive();
     void keepLongTermBackup();
     void keepAside(const std::string& path);
+    void moveAside(const std::string& path);
+    void tellPlayer(SaveProblem notice);
     void reportProblem(SaveProblem problem, bool cache);
     // Writes the save archive over target, after rotating the backups from it;
     // throughStorage: through the save storage's access (the cloud's coordination).
@@ -236,4 +246,6 @@ private:
     bool mRestartPending = false;
     // A first start found no save at all: reads look again until the first write.
     bool mSaveMissingOnDisk = false;
+    // The last dump failed and the player was told.
+    bool mWriteFailing = false;
 };

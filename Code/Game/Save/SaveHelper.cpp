@@ -10,6 +10,8 @@
 #include "Save/SaveContainer.h"
 #include "Save/SaveFiles.h"
 #include "kiln/base/Log.h"
+#include "kiln/base/JsonText.h"
+#include <cstring>
 
 namespace {
 
@@ -26,7 +28,7 @@ bool parseEntry(const unsigned char* archive, long size, const std::string& name
     if (!SaveArchive::readMemoryArchive(archive, size, name, text) || text.empty())
         return false;
     // Documents are stored with their terminating zero byte.
-    doc.Parse(text.c_str());
+    kiln::parseJson(doc, text.c_str(), std::strlen(text.c_str()));
     return !doc.HasParseError() && doc.IsObject();
 }
 
