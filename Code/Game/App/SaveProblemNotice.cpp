@@ -58,6 +58,7 @@ void SaveProblemNotice::Show(SaveProblem problem)
     case SaveProblem::UsingBackup: key = "save_backup_used_t"; break;
     case SaveProblem::WriteFailed: key = "save_write_failed_t"; break;
     case SaveProblem::WriteRecovered: key = "save_write_recovered_t"; break;
+    case SaveProblem::NewerKept: key = "save_newer_kept_t"; break;
     // The store's passphrase check tells the player itself, before any
     // scene exists.
     case SaveProblem::PassphraseMissing:

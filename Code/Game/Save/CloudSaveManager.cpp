@@ -44,6 +44,9 @@ const char* problemText(CloudSaveManager::SaveProblem problem)
         return "Your progress could not be saved. The game will keep trying; check that the device has free space.";
     case CloudSaveManager::SaveProblem::WriteRecovered:
         return "Your progress is being saved again.";
+    case CloudSaveManager::SaveProblem::NewerKept:
+        return "A saved game made by a newer version of the game was found and kept. Until you update the game, you "
+               "play on from an earlier save.";
     case CloudSaveManager::SaveProblem::None:
         break;
     }
@@ -891,7 +894,17 @@ bool CloudSaveManager::isCloudEnabledForDevice() { return mpCloudSave && mpCloud
 bool CloudSaveManager::isCloudEnabledForApp() { return mpCloudSave && mpCloudSave->hasCloudContainer(); }
 bool CloudSaveManager::isSaveFileInCloud() { return mpCloudSave && mpCloudSave->fileExistsInCloud(SAVE_FILE_NAME); }
 bool CloudSaveManager::hasSaveFileConflicts() { return mpCloudSave && mpCloudSave->hasFileConflicts(SAVE_FILE_NAME); }
-bool CloudSaveManager::resolveCloudSaveConflicts() { return mpCloudSave && mpCloudSave->resolveCloudSaveConflicts(); }
+bool CloudSaveManager::resolveCloudSaveConflicts()
+{
+    if (!mpCloudSave)
+        return false;
+    const bool replaced = mpCloudSave->resolveCloudSaveConflicts();
+    // A later game's save lost to an older one we can read: it was kept, and
+    // the player plays on from the older one until they update.
+    if (mpCloudSave->takeKeptNewerSave())
+        tellPlayer(SaveProblem::NewerKept);
+    return replaced;
+}
 
 void CloudSaveManager::switchToCloudSave(bool overwrite)
 {

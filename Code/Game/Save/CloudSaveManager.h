@@ -37,6 +37,7 @@ public:
         UsingBackup,       // the newest save could not be used; an earlier copy was loaded
         WriteFailed,       // progress is not reaching the disk (no space, read-only folder)
         WriteRecovered,    // it does again
+        NewerKept,         // the cloud held a later game's save: kept, an older one is played for now
     };
 
     static constexpr int64_t ARCHIVE_CAPACITY = 1 << 20;

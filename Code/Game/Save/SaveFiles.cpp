@@ -170,10 +170,11 @@ bool SaveFiles::removeFile(const std::string& path)
 namespace {
 
 // A kept-aside copy that already holds exactly these bytes, or "".
-std::string sameCopyAside(const std::string& path, const std::vector<unsigned char>& bytes)
+std::string sameCopyAside(const std::string& path, const std::vector<unsigned char>& bytes,
+                          const std::string& suffix = ".damaged")
 {
     for (int n = 0; n < SaveFiles::MAX_ASIDE; ++n) {
-        std::string aside = path + ".damaged" + std::to_string(n);
+        std::string aside = path + suffix + std::to_string(n);
         if (!SaveFiles::exists(aside))
             continue;
         SaveFiles::ReadResult kept = SaveFiles::readFile(aside, SaveFiles::MAX_ASIDE_SIZE);
@@ -183,10 +184,10 @@ std::string sameCopyAside(const std::string& path, const std::vector<unsigned ch
     return "";
 }
 
-std::string freeAsideName(const std::string& path)
+std::string freeAsideName(const std::string& path, const std::string& suffix = ".damaged")
 {
     for (int n = 0; n < SaveFiles::MAX_ASIDE; ++n) {
-        std::string aside = path + ".damaged" + std::to_string(n);
+        std::string aside = path + suffix + std::to_string(n);
         if (!SaveFiles::exists(aside))
             return aside;
     }
@@ -200,12 +201,17 @@ std::string SaveFiles::keepAside(const std::string& path)
     // A numbered copy per distinct damage: a second bad start never
     // overwrites the first copy, which may be the one worth rescuing, and
     // the same damage met again adds no copy.
+    return keepCopy(path, path, ".damaged");
+}
+
+std::string SaveFiles::keepCopy(const std::string& path, const std::string& as, const std::string& suffix)
+{
     ReadResult file = readFile(path, MAX_ASIDE_SIZE);
     if (file.status != ReadStatus::Ok)
         return "";
-    if (std::string same = sameCopyAside(path, file.bytes); !same.empty())
+    if (std::string same = sameCopyAside(as, file.bytes, suffix); !same.empty())
         return same;
-    std::string aside = freeAsideName(path);
+    std::string aside = freeAsideName(as, suffix);
     if (aside.empty() || !writeFileAtomically(aside, file.bytes.data(), file.bytes.size()))
         return "";
     return aside;

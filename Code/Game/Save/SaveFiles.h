@@ -49,6 +49,9 @@ public:
     // (an existing copy of the same bytes is not made again), or "" when none
     // could be made.
     static std::string keepAside(const std::string& path);
+    // The same copy under another name: as + suffix + <n> (".newer" for a
+    // save of a later game that must not be lost).
+    static std::string keepCopy(const std::string& path, const std::string& as, const std::string& suffix);
     // The same by renaming the file (whatever it is: a folder, a file we may
     // not read); where it cannot be renamed, a copy as keepAside makes, else
     // "" and the file is left untouched.

@@ -118,6 +118,7 @@ SaveHelper::BestSaveStats SaveHelper::readStats(const std::string& path)
     if (file.status != SaveFiles::ReadStatus::Ok)
         return stats;
     SaveContainer::Parsed parsed = SaveContainer::parse(file.bytes.data(), file.bytes.size());
+    stats.newer = parsed.form == SaveContainer::Form::Newer;
     if (parsed.form != SaveContainer::Form::Current && parsed.form != SaveContainer::Form::Legacy)
         return stats;
     const unsigned char* payload = file.bytes.data() + parsed.payloadOffset;
