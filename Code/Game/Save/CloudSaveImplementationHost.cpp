@@ -241,6 +241,10 @@ bool CloudSaveImplementationHost::replaceFileWith(const std::string& from, const
         kiln::log("    coordinatorError: refused");
         return false;
     }
+    // A damaged file replaced by a better copy is kept aside first.
+    const SaveHelper::BestSaveStats replaced = SaveHelper::readStats(file);
+    if (!replaced.readable && !replaced.newer && SaveFiles::exists(file))
+        kiln::log("    damaged file kept as %s", SaveFiles::keepAside(file).c_str());
     return SaveFiles::copyFileAtomically(from, file, SaveContainer::MAX_FILE_SIZE);
 }
 

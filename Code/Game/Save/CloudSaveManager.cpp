@@ -53,9 +53,9 @@ const char* problemText(CloudSaveManager::SaveProblem problem)
     return "";
 }
 
-// Whether a document of the save can be loaded by its owner: every document
-// is one JSON object, and the profile must be one the profile can load.
-bool documentUsable(const std::string& name, const std::string& bytes)
+} // namespace
+
+bool CloudSaveManager::isUsableDocument(const std::string& name, const std::string& bytes)
 {
     const std::string key = SaveArchive::normaliseEntryName(name);
     if (!key.ends_with(".orv"))
@@ -66,6 +66,8 @@ bool documentUsable(const std::string& name, const std::string& bytes)
         return false;
     return key != Profile::kDocumentName || Profile::IsUsableDocument(bytes);
 }
+
+namespace {
 
 // What one candidate file holds, checked whole.
 struct Candidate {
@@ -103,7 +105,8 @@ Candidate examine(const std::string& path, bool checkDocuments = true)
         c.usable = size <= CloudSaveManager::ARCHIVE_CAPACITY &&
                    SaveArchive::allEntriesReadWhole(
                        c.bytes.data(), size, c.parsed.form == SaveContainer::Form::Current,
-                       checkDocuments ? std::function<bool(const std::string&, const std::string&)>(documentUsable)
+                       checkDocuments ? std::function<bool(const std::string&, const std::string&)>(
+                                                          CloudSaveManager::isUsableDocument)
                                       : nullptr,
                        &c.badDocument);
         c.locked = !c.usable && c.badDocument.empty() && size > 0 && c.parsed.form == SaveContainer::Form::Current;
@@ -1085,8 +1088,11 @@ void CloudSaveManager::onForegroundSynced(bool synced)
         SAVE_TRACK_LOG("readORVFileToMemory returned -1");
         kiln::log("CloudSaveManager::appWillEnterForeground - save could not be read now. Carry on.");
     } else if (damaged) {
-        // Never take damaged bytes over the good save in memory: write ours back.
+        // Never take damaged bytes over the good save in memory: write ours
+        // back, the damaged file moved aside first so that it is neither lost
+        // nor rotated into the backups in place of a good generation.
         kiln::log("CloudSaveManager::appWillEnterForeground - save on disk is damaged. Keeping ours.");
+        moveAside(getSaveFilePath());
         mbSaveArchiveChanged = true;
         dumpSaveContentsToFile();
     } else if (changed) {

@@ -95,6 +95,10 @@ public:
     // One entry's bytes; "" for a missing entry or a damaged archive (logged).
     static std::string readMemoryArchive(const unsigned char* buffer, int64_t size, const std::string& name);
     static bool archiveHasEntry(const unsigned char* buffer, int64_t size, const std::string& name);
+    // Whether a document of the save can be loaded by its owner: every
+    // document is one JSON object (within the depth limit), and the profile
+    // one the profile can load. A save with any other is damaged.
+    static bool isUsableDocument(const std::string& name, const std::string& bytes);
     static bool copyFile(const std::string& from, const std::string& to);
     static bool fileExists(const std::string& path);
 

@@ -123,7 +123,9 @@ SaveHelper::BestSaveStats SaveHelper::readStats(const std::string& path)
         return stats;
     const unsigned char* payload = file.bytes.data() + parsed.payloadOffset;
     const long size = static_cast<long>(file.bytes.size() - parsed.payloadOffset);
-    if (size < 1 || !SaveArchive::allEntriesReadWhole(payload, size))
+    // A save the store would refuse to load (a document that does not load)
+    // ranks as unreadable too.
+    if (size < 1 || !SaveArchive::allEntriesReadWhole(payload, size, false, CloudSaveManager::isUsableDocument))
         return stats;
     stats.readable = true;
     readProfileCounters(payload, size, stats);

@@ -479,6 +479,20 @@ TEST_F(CloudForeground, UnchangedSaveCarriesOnAndDamagedBytesAreNotTaken)
     EXPECT_EQ(resumes, 2);
     EXPECT_NE(readBytes(cloudFile()), damaged) << "our good save is written back";
     EXPECT_EQ(read("profile.orv"), profile("\"ExpTotal\":10"));
+    EXPECT_EQ(readBytes(cloudFile().string() + ".damaged0"), damaged) << "and the damaged one kept";
+
+    // A container intact by its CRC whose profile does not load is damaged
+    // too, and is not rotated into the backups in place of a good generation.
+    writeContainer(cloudFile(), {{"profile.orv", "[1, 2]"}});
+    const std::string wrong = readBytes(cloudFile());
+    const std::string gen0 = readBytes(backup(0));
+    const std::string gen1 = readBytes(backup(1));
+    store->appWillEnterForeground();
+    EXPECT_EQ(restarts, 0);
+    EXPECT_EQ(readBytes(cloudFile().string() + ".damaged1"), wrong);
+    EXPECT_EQ(readBytes(backup(0)), gen0);
+    EXPECT_EQ(readBytes(backup(1)), gen1);
+    EXPECT_EQ(read("profile.orv"), profile("\"ExpTotal\":10"));
 }
 
 TEST_F(CloudForeground, SameBytesUnderAnEarlierVersionCountAsChanged)
