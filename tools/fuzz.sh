@@ -11,7 +11,7 @@ bash tools/setup.sh
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DMARLWICK_FUZZ=ON -DMARLWICK_TESTS=OFF >/dev/null
-cmake --build build/fuzz --target image_fuzzer studio_fuzzer sam_fuzzer -j "${JOBS:-$(nproc)}"
+cmake --build build/fuzz --target image_fuzzer studio_fuzzer sam_fuzzer save_fuzzer -j "${JOBS:-$(nproc)}"
 
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
 corpus=build/fuzz/corpus/image
@@ -33,3 +33,11 @@ mkdir -p "$corpus"
 build/fuzz/tests/fuzz/sam_fuzzer -max_total_time="$SECONDS_PER_TARGET" -rss_limit_mb=4096 \
   -print_final_stats=1 -artifact_prefix=build/fuzz/ "$corpus" Resources/Animations
 echo "fuzz: sam_fuzzer ran ${SECONDS_PER_TARGET}s without a finding"
+
+corpus=build/fuzz/corpus/save
+mkdir -p "$corpus"
+# The target writes its seeds (saves made by the game's own writer) into the corpus first.
+MARLWICK_SAVE_SEEDS="$corpus" \
+build/fuzz/tests/fuzz/save_fuzzer -max_total_time="$SECONDS_PER_TARGET" -rss_limit_mb=4096 \
+  -print_final_stats=1 -artifact_prefix=build/fuzz/save- "$corpus"
+echo "fuzz: save_fuzzer ran ${SECONDS_PER_TARGET}s without a finding"

@@ -19,6 +19,7 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "Host/Log.h"
+#include "kiln/base/JsonText.h"
 
 namespace host {
 
@@ -132,7 +133,7 @@ void UserDefaults::load()
         return;
     }
     rapidjson::Document parsed;
-    parsed.Parse<rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
+    kiln::parseJson<rapidjson::kParseFullPrecisionFlag>(parsed, text.data(), text.size());
     if (parsed.HasParseError()) {
         moveAside(std::string("they are not valid JSON (") + rapidjson::GetParseError_En(parsed.GetParseError())
                   + " at offset " + std::to_string(parsed.GetErrorOffset()) + ")");

@@ -408,6 +408,51 @@ TEST_F(ConsoleTest, AWrongTokenGetsNothing)
     EXPECT_TRUE(closed);
 }
 
+TEST_F(ConsoleTest, IdleConnectionsNeverLockTheDeveloperOut)
+{
+    // More silent connections than the clients served: none of them counts.
+    std::vector<int> idle;
+    for (size_t i = 0; i < Console::kMaxClients + 4; ++i)
+        idle.push_back(connectRaw());
+    const int fd = connectClient();
+    EXPECT_EQ(command(fd, "debugmsg"), "Debug message is: off\n");
+    // And they are dropped after a few seconds without a word.
+    const auto start = std::chrono::steady_clock::now();
+    bool closed = false;
+    EXPECT_EQ(readUntil(idle.back(), "never", &closed), "");
+    EXPECT_TRUE(closed);
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(Console::kTokenWaitMilliseconds + 2000));
+    // A flood of waiting connections pushes out the oldest, not the newest.
+    std::vector<int> flood;
+    for (size_t i = 0; i < Console::kMaxWaitingConnections + 2; ++i)
+        flood.push_back(connectRaw());
+    const int late = connectRaw();
+    sendAll(late, _console->getToken() + "\n");
+    EXPECT_EQ(readUntil(late, kPrompt), kPrompt);
+}
+
+TEST_F(ConsoleTest, UploadDataThatIsNotBase64IsRefused)
+{
+    const std::string refused("upload: data is not base64!\n\0", 29);
+    const int fd = connectClient();
+    for (const std::string& data : {std::string("QU!D"), std::string("Q=JD"), std::string("QQ==QUJD"),
+                                    std::string("QUJD\x01\x02\x03\x04"), std::string("QU JD")}) {
+        EXPECT_EQ(command(fd, "upload bad " + data), refused) << data;
+    }
+    EXPECT_TRUE(uploadedFiles().empty());
+    EXPECT_EQ(command(fd, "upload good " + base64("ok")).rfind("upload: ok", 0), 0u);
+}
+
+TEST_F(ConsoleTest, AnUnknownCommandIsQuotedShortAndPrintable)
+{
+    const int fd = connectClient();
+    const std::string line = std::string("\x1b[2J\x07") + std::string(5000, 'z');
+    const std::string reply = command(fd, line);
+    EXPECT_EQ(reply, "Unknown command '?[2J?" + std::string(Console::kMaxQuotedCommand - 5, 'z') +
+                         "...'. Type 'help' for options\n");
+}
+
 TEST_F(ConsoleTest, CommandsActOnTheRunningEngine)
 {
     const int fd = connectClient();

@@ -315,3 +315,25 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeCase{"void main() { gl_FragColor = KL_CosTime; }\n", false, false, true}));
 
 } // namespace
+
+namespace {
+
+// A shader of the bundle that does not compile is named in the log, so the
+// damaged file can be found.
+TEST_F(ProgramTest, AShaderFileThatDoesNotCompileIsNamedInTheLog)
+{
+    testsupport::TempDir folder{"marlwick-shader"};
+    const std::string vertex = (folder.path() / "broken.vert").string();
+    const std::string fragment = (folder.path() / "fine.frag").string();
+    std::ofstream(vertex) << "void main() { this is not glsl }\n";
+    std::ofstream(fragment) << "void main() { gl_FragColor = vec4(1.0); }\n";
+    auto* program = new GLProgram();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(program->initWithFilenames(vertex, fragment));
+    const std::string log = testing::internal::GetCapturedStdout();
+    program->release();
+    EXPECT_NE(log.find("'" + vertex + "'"), std::string::npos) << log;
+    EXPECT_NE(log.find("do not compile"), std::string::npos) << log;
+}
+
+} // namespace

@@ -54,6 +54,11 @@ void SaveProblemNotice::Show(SaveProblem problem)
     case SaveProblem::Damaged: key = "save_damaged_t"; break;
     case SaveProblem::NewerVersion: key = "save_newer_t"; break;
     case SaveProblem::Unreadable: key = "save_unreadable_t"; break;
+    case SaveProblem::InstallDamaged: key = "save_reinstall_t"; break;
+    case SaveProblem::UsingBackup: key = "save_backup_used_t"; break;
+    case SaveProblem::WriteFailed: key = "save_write_failed_t"; break;
+    case SaveProblem::WriteRecovered: key = "save_write_recovered_t"; break;
+    case SaveProblem::NewerKept: key = "save_newer_kept_t"; break;
     // The store's passphrase check tells the player itself, before any
     // scene exists.
     case SaveProblem::PassphraseMissing:

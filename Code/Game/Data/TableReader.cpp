@@ -1,11 +1,13 @@
 #include "Data/TableReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "kiln/base/Log.h"
 #include "kiln/platform/FileUtils.h"
 
 DelimiterSet::DelimiterSet(std::string_view characters)
@@ -331,4 +333,30 @@ std::string IdText(int id)
     else
         std::snprintf(buf, sizeof(buf), "%i", id);
     return buf;
+}
+
+std::vector<std::string> ReadTableRows(const std::string& file)
+{
+    const std::string resource = "Config/" + file;
+    kiln::FileUtils* files = kiln::FileUtils::getInstance();
+    const std::string fullPath = files ? files->fullPathForFilename(resource) : std::string();
+    if (!files || fullPath.empty() || !files->isFileExist(fullPath)) {
+        kiln::log("Data: table %s is missing", resource.c_str());
+        return {};
+    }
+    const std::string text = files->getStringFromFile(fullPath);
+    std::vector<std::string> rows = SplitRows(text);
+    const bool anyData = std::any_of(rows.begin() + std::min<std::ptrdiff_t>(1, std::ssize(rows)), rows.end(),
+                                     [](const std::string& row) { return !row.empty(); });
+    if (!anyData) {
+        kiln::log("Data: table %s is empty (%zu bytes, no data rows)", resource.c_str(), text.size());
+        return rows;
+    }
+    // A file cut off mid-row ends without a line end and its last row falls
+    // short of the header's columns.
+    const auto cells = [](const std::string& row) { return std::count(row.begin(), row.end(), ',') + 1; };
+    if (text.back() != '\n' && text.back() != '\r' && cells(rows.back()) < cells(rows.front()))
+        kiln::log("Data: table %s looks cut short: its last row has %ld of %ld columns", resource.c_str(),
+                  static_cast<long>(cells(rows.back())), static_cast<long>(cells(rows.front())));
+    return rows;
 }

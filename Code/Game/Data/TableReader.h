@@ -59,6 +59,9 @@ std::string ReadFileToString(const std::string& resourcePath);
 
 // The rows of a whole table text: split on {CR, LF}, compressed.
 std::vector<std::string> SplitRows(std::string_view text);
+// The rows of "Config/<file>"; a table that is missing, empty or cut short is
+// named in the log (its rows are still handed out as far as they go).
+std::vector<std::string> ReadTableRows(const std::string& file);
 
 // Separator matched whole from the left; empty pieces stay; with the quote
 // flag a piece may be "quoted". A text ending in any separator character (or

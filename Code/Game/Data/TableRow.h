@@ -70,7 +70,7 @@ private:
 template <typename Visit>
 int ForEachTableRow(const std::string& file, SplitMode mode, Visit&& visit)
 {
-    const std::vector<std::string> rows = SplitRows(ReadFileToString("Config/" + file));
+    const std::vector<std::string> rows = ReadTableRows(file);
     if (rows.size() < 2)
         return 0;
     int visited = 0;

@@ -2,6 +2,7 @@
 
 #include "Helpers/JsonHelpers.h"
 #include "Save/CloudSaveManager.h"
+#include "kiln/base/JsonText.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ SaveLoadOperationStatus BoardSave::readDocument(const std::string& name)
     if (text.empty())
         return SaveLoadOperationStatus::FileNotFound;
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
+    kiln::parseJson(document, text);
     if (document.HasParseError() || !document.IsObject())
         return SaveLoadOperationStatus::Failure;
     FromJson(document);

@@ -17,6 +17,7 @@
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "kiln/base/Log.h"
+#include "kiln/base/JsonText.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ SaveLoadOperationStatus LandSave::Load()
         return SaveLoadOperationStatus::FileNotFound;
     }
     rapidjson::Document probe;
-    probe.Parse(text.c_str(), text.size());
+    kiln::parseJson(probe, text);
     if (probe.HasParseError())
         return SaveLoadOperationStatus::Failure;
     Reset();
@@ -179,7 +180,7 @@ std::string LandSave::ToJsonText() const
 bool LandSave::FromJsonText(const std::string& text)
 {
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
+    kiln::parseJson(document, text);
     if (document.HasParseError() || !document.IsObject())
         return false;
     readIntPairs(member(document, "DecorsCounts"), DecorsCounts);
@@ -453,7 +454,7 @@ void LandSave::RebuildCastleParts()
     if (land) {
         const std::string text = ReadFileToString("Land/" + land->Name + ".json");
         rapidjson::Document layout;
-        layout.Parse(text.c_str(), text.size());
+        kiln::parseJson(layout, text);
         if (!layout.HasParseError())
             if (const Value* decors = member(layout, "decors"); decors && decors->IsArray())
                 for (const Value& e : decors->GetArray()) {

@@ -292,6 +292,12 @@ public:
     // ---- The document as JSON text (Save and Load go through these)
     std::string ToJsonText() const;
     SaveLoadOperationStatus FromJsonText(const std::string& text);
+    // Whether a stored profile document can be loaded at all: it parses, its
+    // "ProfileInfo" is an object, and the members the game lives on have
+    // their kinds. The save store treats one that cannot as a damaged save.
+    static bool IsUsableDocument(const std::string& text);
+    // Values out of their range in a loaded document are brought into it.
+    void ClampLoadedValues();
 
     // ---- Fields (document keys; "not saved" ones are marked)
     bool Loaded = false;                // not saved

@@ -16,6 +16,9 @@
 #include "Helpers/JsonHelpers.h"
 #include "Localisation/LocalisationManager.h"
 #include "Stand-ins/DailyRewardsManagerStandIn.h"
+#include "kiln/base/JsonText.h"
+#include "kiln/base/Log.h"
+#include <cstring>
 
 namespace {
 
@@ -386,7 +389,7 @@ SaveLoadOperationStatus Profile::FromJsonText(const std::string& text)
 {
     rapidjson::Document document;
     // The stored text ends with its zero byte; parse up to it.
-    document.Parse(text.c_str());
+    kiln::parseJson(document, text.c_str(), std::strlen(text.c_str()));
     if (document.HasParseError())
         return SaveLoadOperationStatus::Failure;
     const Reader r{member(&document, "ProfileInfo")};
@@ -643,5 +646,59 @@ SaveLoadOperationStatus Profile::FromJsonText(const std::string& text)
     if (const Value* v = r.get("CurrentCrest"); v && v->IsInt())
         CurrentCrest = definitions ? definitions->GetCrestDefinition(v->GetInt()) : nullptr;
     r.integer("CurrentXPBonusBoost", CurrentXPBonusBoost);
+    ClampLoadedValues();
     return SaveLoadOperationStatus::Success;
+}
+
+void Profile::ClampLoadedValues()
+{
+    // A damaged or edited document must not show a level of -5 or hand out
+    // a negative count of workers or tools.
+    auto clamp = [](const char* key, int32_t& field, int32_t lowest, int32_t highestValue) {
+        const int32_t kept = std::clamp(field, lowest, highestValue);
+        if (kept != field)
+            kiln::log("Profile::Load: %s = %d is out of range; %d is used", key, field, kept);
+        field = kept;
+    };
+    clamp("Level", Level, 1, INT32_MAX);
+    clamp("KingdomLevel", KingdomLevel, 1, INT32_MAX);
+    clamp("FreeWorkers", FreeWorkers, 0, INT32_MAX);
+    clamp("WorkersFromPortalCount", WorkersFromPortalCount, 0, INT32_MAX);
+    for (auto& [id, count] : ToolMap)
+        clamp("ToolMap", count, 0, INT32_MAX);
+    for (auto& [id, count] : LoadedWorkers)
+        clamp("Workers", count, 0, INT32_MAX);
+}
+
+bool Profile::IsUsableDocument(const std::string& text)
+{
+    rapidjson::Document document;
+    if (!kiln::parseJson(document, text.c_str(), std::strlen(text.c_str())) || !document.IsObject())
+        return false;
+    const Value* info = member(&document, "ProfileInfo");
+    if (!info || !info->IsObject())
+        return false;
+    enum class Kind { Number, Bool, Array, String };
+    static const std::pair<const char*, Kind> kinds[] = {
+        {"Gold", Kind::Number},         {"Runes", Kind::Number},        {"Level", Kind::Number},
+        {"KingdomLevel", Kind::Number}, {"ExpCurrent", Kind::Number},   {"ExpPool", Kind::Number},
+        {"ExpTotal", Kind::Number},     {"FreeWorkers", Kind::Number},  {"CurrentVillage", Kind::Number},
+        {"IsFreshStart", Kind::Bool},   {"PlayerSex", Kind::Bool},      {"Villages", Kind::Array},
+        {"Workers", Kind::Array},       {"ToolMap", Kind::Array},       {"Tools", Kind::Array},
+        {"UnlockedPuzzles", Kind::Array}, {"KingdomName", Kind::String}, {"CoatIconName", Kind::String},
+    };
+    for (const auto& [key, kind] : kinds) {
+        const Value* v = member(info, key);
+        if (!v)
+            continue;
+        const bool ok = kind == Kind::Number ? v->IsNumber()
+                        : kind == Kind::Bool ? v->IsBool()
+                        : kind == Kind::Array ? v->IsArray()
+                                              : v->IsString();
+        if (!ok) {
+            kiln::log("Profile::IsUsableDocument: %s has the wrong kind", key);
+            return false;
+        }
+    }
+    return true;
 }

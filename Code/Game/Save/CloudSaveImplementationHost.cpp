@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <regex>
+#include <utility>
 
 #include "Save/CloudSaveManager.h"
 #include "Save/SaveContainer.h"
@@ -240,7 +241,31 @@ bool CloudSaveImplementationHost::replaceFileWith(const std::string& from, const
         kiln::log("    coordinatorError: refused");
         return false;
     }
+    // A damaged file replaced by a better copy is kept aside first.
+    const SaveHelper::BestSaveStats replaced = SaveHelper::readStats(file);
+    if (!replaced.readable && !replaced.newer && SaveFiles::exists(file))
+        kiln::log("    damaged file kept as %s", SaveFiles::keepAside(file).c_str());
     return SaveFiles::copyFileAtomically(from, file, SaveContainer::MAX_FILE_SIZE);
+}
+
+bool CloudSaveImplementationHost::keepNewerCandidates(const std::vector<std::string>& candidates,
+                                                      const std::string& path)
+{
+    for (const std::string& candidate : candidates) {
+        if (!SaveHelper::readStats(candidate).newer)
+            continue;
+        const std::string kept = SaveFiles::keepCopy(candidate, path, NEWER_SUFFIX);
+        kiln::log("  a later game's save %s kept as %s", candidate.c_str(), kept.c_str());
+        if (kept.empty())
+            return false;
+        mKeptNewer = true;
+    }
+    return true;
+}
+
+bool CloudSaveImplementationHost::takeKeptNewerSave()
+{
+    return std::exchange(mKeptNewer, false);
 }
 
 bool CloudSaveImplementationHost::resolveCloudFileConflict(const std::string& path)
@@ -257,6 +282,8 @@ bool CloudSaveImplementationHost::resolveCloudFileConflict(const std::string& pa
     }
     candidates.push_back(path);
     kiln::log("  %li) %s", static_cast<long>(versions.size()), path.c_str());
+    if (!keepNewerCandidates(candidates, path))
+        return false;
     int best = SaveHelper::getBestSaveIndex(candidates);
     kiln::log("  bestIndex: %li", static_cast<long>(best));
     bool replaced = false;
@@ -283,6 +310,8 @@ bool CloudSaveImplementationHost::resolveDuplicatedFileConflict(const std::strin
         kiln::log("  %i) %s", static_cast<int>(i), duplicates[i].c_str());
     candidates.push_back(path);
     kiln::log("  %li) %s", static_cast<long>(duplicates.size()), path.c_str());
+    if (!keepNewerCandidates(candidates, path))
+        return false;
     int best = SaveHelper::getBestSaveIndex(candidates);
     kiln::log("  bestIndex: %ld", static_cast<long>(best));
     bool replaced = false;
@@ -309,7 +338,7 @@ bool CloudSaveImplementationHost::resolveBackupFileConflict(const std::string& p
         return false;
     int best = SaveHelper::getBestSaveIndex({workingCopy, path});
     kiln::log("  bestIndex: %ld", static_cast<long>(best));
-    if (best != 0)
+    if (best != 0 || !keepNewerCandidates({path}, path))
         return false;
     return replaceFileWith(workingCopy, path);
 }
@@ -340,6 +369,8 @@ bool CloudSaveImplementationHost::moveFileToCloud(const std::string& localPath, 
         int best = SaveHelper::getBestSaveIndex({destination, localPath});
         const std::string kept = replacedSavePath(localPath);
         if (best == 1) {
+            if (!keepNewerCandidates({destination}, destination))
+                return false;
             bool ok = SaveFiles::copyFileAtomically(destination, kept, SaveContainer::MAX_FILE_SIZE) &&
                       mFolder->coordinate("write", destination) && mFolder->copyInto(localPath, destination);
             kiln::log("  ubiquitous result: %d", ok ? 1 : 0);

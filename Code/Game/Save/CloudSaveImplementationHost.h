@@ -57,6 +57,10 @@ public:
     bool resolveCloudFileConflict(const std::string& path);
     bool resolveDuplicatedFileConflict(const std::string& path);
     bool resolveBackupFileConflict(const std::string& path);
+    bool takeKeptNewerSave() override;
+    // Where a save of a later game met among the candidates is kept: beside
+    // the cloud file, as path + ".newer<n>".
+    static constexpr const char* NEWER_SUFFIX = ".newer";
 
 private:
     kiln::Scheduler* scheduler() const;
@@ -67,6 +71,10 @@ private:
     kiln::Scheduler* mScheduler;
     std::string mContainerPath;
     bool mPresenterRegistered = false;
+    bool mKeptNewer = false;
+    // A copy of every candidate a later game wrote, before any is replaced or
+    // deleted; false when one could not be kept (then nothing is settled).
+    bool keepNewerCandidates(const std::vector<std::string>& candidates, const std::string& path);
     float mSyncTimeout = DEFAULT_SYNC_TIMEOUT;
     // Guards callbacks of a lookup or wait still pending when we go away.
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);

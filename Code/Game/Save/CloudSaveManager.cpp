@@ -11,7 +11,9 @@
 #include "Save/SaveGlobals.h"
 #include "Save/SaveHelper.h"
 #include "Save/SaveLog.h"
+#include "Profile/Profile.h"
 #include "Settings/Settings.h"
+#include "kiln/base/JsonText.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
 #include "kiln/platform/FileUtils.h"
@@ -33,11 +35,39 @@ const char* problemText(CloudSaveManager::SaveProblem problem)
         return "Your saved game could not be read right now. Nothing has been changed; please try again later.";
     case CloudSaveManager::SaveProblem::PassphraseMissing:
         return "A file the game needs to open your saved game is missing. Please reinstall the game.";
+    case CloudSaveManager::SaveProblem::InstallDamaged:
+        return "Your saved game is intact, but a file of the game itself is damaged. Please reinstall the game; "
+               "nothing has been changed.";
+    case CloudSaveManager::SaveProblem::UsingBackup:
+        return "Your saved game could not be read, so an earlier copy was loaded. Your latest progress may be missing.";
+    case CloudSaveManager::SaveProblem::WriteFailed:
+        return "Your progress could not be saved. The game will keep trying; check that the device has free space.";
+    case CloudSaveManager::SaveProblem::WriteRecovered:
+        return "Your progress is being saved again.";
+    case CloudSaveManager::SaveProblem::NewerKept:
+        return "A saved game made by a newer version of the game was found and kept. Until you update the game, you "
+               "play on from an earlier save.";
     case CloudSaveManager::SaveProblem::None:
         break;
     }
     return "";
 }
+
+} // namespace
+
+bool CloudSaveManager::isUsableDocument(const std::string& name, const std::string& bytes)
+{
+    const std::string key = SaveArchive::normaliseEntryName(name);
+    if (!key.ends_with(".orv"))
+        return true;
+    const size_t length = std::strlen(bytes.c_str());
+    rapidjson::Document document;
+    if (!kiln::parseJson(document, bytes.c_str(), length) || !document.IsObject())
+        return false;
+    return key != Profile::kDocumentName || Profile::IsUsableDocument(bytes);
+}
+
+namespace {
 
 // What one candidate file holds, checked whole.
 struct Candidate {
@@ -46,9 +76,13 @@ struct Candidate {
     std::vector<unsigned char> bytes;
     bool usable = false;
     bool newer = false;
+    // Our own container, its CRC intact, that still does not open: the bytes
+    // are as we wrote them, so the passphrase (the install) is at fault.
+    bool locked = false;
+    std::string badDocument;
 };
 
-Candidate examine(const std::string& path)
+Candidate examine(const std::string& path, bool checkDocuments = true)
 {
     Candidate c;
     SaveFiles::ReadResult file = SaveFiles::readFile(path, SaveContainer::MAX_FILE_SIZE);
@@ -65,11 +99,19 @@ Candidate examine(const std::string& path)
     case SaveContainer::Form::Current:
     case SaveContainer::Form::Legacy:
         // The CRC vouches for our own files, but an archive of ours must still
-        // open and read back whole; earlier forms have only the archive's own
-        // checks. Ours may be empty: the game deleted its last document.
+        // open and read back whole, and every document must load; earlier
+        // forms have only the archive's own checks. Ours may be empty: the
+        // game deleted its last document.
         c.usable = size <= CloudSaveManager::ARCHIVE_CAPACITY &&
-                   SaveArchive::allEntriesReadWhole(c.bytes.data(), size,
-                                                    c.parsed.form == SaveContainer::Form::Current);
+                   SaveArchive::allEntriesReadWhole(
+                       c.bytes.data(), size, c.parsed.form == SaveContainer::Form::Current,
+                       checkDocuments ? std::function<bool(const std::string&, const std::string&)>(
+                                                          CloudSaveManager::isUsableDocument)
+                                      : nullptr,
+                       &c.badDocument);
+        c.locked = !c.usable && c.badDocument.empty() && size > 0 && c.parsed.form == SaveContainer::Form::Current;
+        if (!c.badDocument.empty())
+            kiln::log("CloudSaveManager::readSave %s: document %s does not load", path.c_str(), c.badDocument.c_str());
         break;
     case SaveContainer::Form::Damaged:
         break;
@@ -227,11 +269,32 @@ void CloudSaveManager::reportProblem(SaveProblem problem, bool cache)
         kiln::MessageBox(problemText(problem), "Saved game");
 }
 
+void CloudSaveManager::tellPlayer(SaveProblem notice)
+{
+    kiln::log("CloudSaveManager::tellPlayer %d", static_cast<int>(notice));
+    if (mProblemHandler)
+        mProblemHandler(notice);
+    else
+        kiln::MessageBox(problemText(notice), "Saved game");
+}
+
 void CloudSaveManager::keepAside(const std::string& path)
 {
     std::string aside = SaveFiles::keepAside(path);
     if (!aside.empty())
         kiln::log("CloudSaveManager::keepAside %s", aside.c_str());
+}
+
+void CloudSaveManager::moveAside(const std::string& path)
+{
+    // Moved, not copied: a file left in place would be rotated into the
+    // backups at the next write and push a good generation out. What cannot
+    // be moved is left untouched.
+    std::string aside = SaveFiles::moveAside(path);
+    if (!aside.empty())
+        kiln::log("CloudSaveManager::moveAside %s", aside.c_str());
+    else
+        kiln::log("CloudSaveManager::moveAside %s could not be moved; left untouched", path.c_str());
 }
 
 void CloudSaveManager::confirmStartOver()
@@ -257,18 +320,24 @@ void CloudSaveManager::loadSaveArchive()
         return;
     }
     bool refused = false;
+    bool usedBackup = false;
     performFileRead(getSaveFilePath(), [&](const std::string& path, bool ok) {
         if (!ok) {
             refused = true;
             return;
         }
-        const std::string candidates[] = {path, getBackupFilePath(0), getBackupFilePath(1)};
+        // Newest first; the long-term copy last.
+        const std::string candidates[] = {path, getBackupFilePath(0), getBackupFilePath(1), getBackupFilePath(5)};
+        constexpr int kCount = 4;
+        bool present[kCount] = {};
         bool anyPresent = false;
-        bool anyUnreadable = false;
-        for (int i = 0; i < 3; ++i) {
+        bool mainUnreadable = false;
+        bool anyLocked = false;
+        for (int i = 0; i < kCount; ++i) {
             Candidate c = examine(candidates[i]);
             if (c.status == SaveFiles::ReadStatus::Missing)
                 continue;
+            present[i] = true;
             anyPresent = true;
             if (c.newer) {
                 // A later game wrote this: using an older copy would throw its
@@ -278,14 +347,16 @@ void CloudSaveManager::loadSaveArchive()
                 reportProblem(SaveProblem::NewerVersion, false);
                 return;
             }
-            if ((c.status == SaveFiles::ReadStatus::Unreadable || c.status == SaveFiles::ReadStatus::TooBig) &&
-                i == 0) {
-                // It exists but we cannot have it (the disk would not give it,
-                // or it is larger than any save of ours); an older backup
-                // might silently replace newer progress, so wait.
-                anyUnreadable = true;
-                break;
+            if (c.status != SaveFiles::ReadStatus::Ok) {
+                // There, but not for us to read (a folder, no permission, too
+                // big, not a file at all, the disk refusing): an older backup
+                // is used, and the file moved aside so that nothing is lost.
+                kiln::log("CloudSaveManager::readSave %s cannot be read (status %d)", candidates[i].c_str(),
+                          static_cast<int>(c.status));
+                mainUnreadable = mainUnreadable || i == 0;
+                continue;
             }
+            anyLocked = anyLocked || c.locked;
             if (!c.usable) {
                 if (i == 0)
                     kiln::log("CloudSaveManager::readSave problem with save, trying to use backup. "
@@ -294,9 +365,11 @@ void CloudSaveManager::loadSaveArchive()
                 continue;
             }
             if (i > 0) {
-                kiln::log("  using backup index %d.", i - 1);
-                if (SaveFiles::exists(candidates[0]))
-                    keepAside(candidates[0]);
+                kiln::log("  using backup index %d.", i == 3 ? 5 : i - 1);
+                for (int j = 0; j < i; ++j)
+                    if (present[j])
+                        moveAside(candidates[j]);
+                usedBackup = true;
             }
             std::fill(mSaveArchive.begin(), mSaveArchive.end(), 0);
             std::copy(c.bytes.begin(), c.bytes.end(), mSaveArchive.begin());
@@ -311,11 +384,6 @@ void CloudSaveManager::loadSaveArchive()
             kiln::log("CloudSaveManager::readSave isValid=%d orvversion=%d", 1, static_cast<int>(c.parsed.version));
             return;
         }
-        if (anyUnreadable) {
-            mSaveState = ArchiveState::NotLoaded;
-            reportProblem(SaveProblem::Unreadable, false);
-            return;
-        }
         if (!anyPresent) {
             // A first start: an empty save that later reads try again.
             miSaveMemoryArchiveUsed = 0;
@@ -323,6 +391,20 @@ void CloudSaveManager::loadSaveArchive()
             mSaveState = ArchiveState::Loaded;
             mSaveMissingOnDisk = true;
             kiln::log("CloudSaveManager::readSave isValid=%d orvversion=%d", 0, 0);
+            return;
+        }
+        if (anyLocked) {
+            // Saves of ours, intact by their CRC, and not one opens: the
+            // passphrase is wrong, so the install is damaged, not the saves.
+            SAVE_TRACK_LOG("No save of any generation decrypts: the install is damaged.");
+            mSaveState = ArchiveState::Blocked;
+            reportProblem(SaveProblem::InstallDamaged, false);
+            return;
+        }
+        if (mainUnreadable) {
+            // Nothing else to fall back on: wait, the disk may answer later.
+            mSaveState = ArchiveState::NotLoaded;
+            reportProblem(SaveProblem::Unreadable, false);
             return;
         }
         for (const auto& candidate : candidates)
@@ -339,13 +421,16 @@ void CloudSaveManager::loadSaveArchive()
     }
     if (mSaveState == ArchiveState::Loaded)
         keepLongTermBackup();
+    if (usedBackup)
+        tellPlayer(SaveProblem::UsingBackup);
 }
 
 void CloudSaveManager::keepLongTermBackup()
 {
     const std::string gen5 = getBackupFilePath(5);
     const std::string gen1 = getBackupFilePath(1);
-    if (!SaveFiles::exists(gen5) && SaveFiles::exists(gen1))
+    // Only an intact generation is worth keeping for the long term.
+    if (!SaveFiles::exists(gen5) && SaveFiles::exists(gen1) && examine(gen1).usable)
         SaveFiles::copyFileAtomically(gen1, gen5, SaveContainer::MAX_FILE_SIZE);
 }
 
@@ -357,7 +442,7 @@ void CloudSaveManager::loadCacheArchive()
         return;
     }
     const std::string path = getCacheFilePath();
-    Candidate c = examine(path);
+    Candidate c = examine(path, false);
     std::fill(mCacheArchive.begin(), mCacheArchive.end(), 0);
     miCacheMemoryArchiveUsed = 0;
     dropPending(true, true);
@@ -373,6 +458,11 @@ void CloudSaveManager::loadCacheArchive()
     if (c.status == SaveFiles::ReadStatus::Unreadable || c.status == SaveFiles::ReadStatus::TooBig) {
         mCacheState = ArchiveState::NotLoaded;
         kiln::log("CloudSaveManager::readCache cache unreadable now");
+        return;
+    }
+    if (c.locked) {
+        mCacheState = ArchiveState::Blocked;
+        reportProblem(SaveProblem::InstallDamaged, true);
         return;
     }
     if (c.usable) {
@@ -711,6 +801,17 @@ bool CloudSaveManager::dumpSaveContentsToFile()
         if (cacheResult)
             mbCacheArchiveChanged = false;
     }
+    // A save the player was already told about (damaged, newer, unreadable)
+    // is not a failed write; a loaded one that would not go to disk is, and
+    // the player hears it once, and again once writing works again.
+    const bool attempted = (mSaveState == ArchiveState::Loaded) || (mCacheState == ArchiveState::Loaded);
+    if (attempted && !(saveResult && cacheResult) && !mWriteFailing) {
+        mWriteFailing = true;
+        tellPlayer(SaveProblem::WriteFailed);
+    } else if (saveResult && cacheResult && mWriteFailing) {
+        mWriteFailing = false;
+        tellPlayer(SaveProblem::WriteRecovered);
+    }
     return saveResult && cacheResult;
 }
 
@@ -796,7 +897,17 @@ bool CloudSaveManager::isCloudEnabledForDevice() { return mpCloudSave && mpCloud
 bool CloudSaveManager::isCloudEnabledForApp() { return mpCloudSave && mpCloudSave->hasCloudContainer(); }
 bool CloudSaveManager::isSaveFileInCloud() { return mpCloudSave && mpCloudSave->fileExistsInCloud(SAVE_FILE_NAME); }
 bool CloudSaveManager::hasSaveFileConflicts() { return mpCloudSave && mpCloudSave->hasFileConflicts(SAVE_FILE_NAME); }
-bool CloudSaveManager::resolveCloudSaveConflicts() { return mpCloudSave && mpCloudSave->resolveCloudSaveConflicts(); }
+bool CloudSaveManager::resolveCloudSaveConflicts()
+{
+    if (!mpCloudSave)
+        return false;
+    const bool replaced = mpCloudSave->resolveCloudSaveConflicts();
+    // A later game's save lost to an older one we can read: it was kept, and
+    // the player plays on from the older one until they update.
+    if (mpCloudSave->takeKeptNewerSave())
+        tellPlayer(SaveProblem::NewerKept);
+    return replaced;
+}
 
 void CloudSaveManager::switchToCloudSave(bool overwrite)
 {
@@ -977,8 +1088,11 @@ void CloudSaveManager::onForegroundSynced(bool synced)
         SAVE_TRACK_LOG("readORVFileToMemory returned -1");
         kiln::log("CloudSaveManager::appWillEnterForeground - save could not be read now. Carry on.");
     } else if (damaged) {
-        // Never take damaged bytes over the good save in memory: write ours back.
+        // Never take damaged bytes over the good save in memory: write ours
+        // back, the damaged file moved aside first so that it is neither lost
+        // nor rotated into the backups in place of a good generation.
         kiln::log("CloudSaveManager::appWillEnterForeground - save on disk is damaged. Keeping ours.");
+        moveAside(getSaveFilePath());
         mbSaveArchiveChanged = true;
         dumpSaveContentsToFile();
     } else if (changed) {

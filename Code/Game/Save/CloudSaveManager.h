@@ -32,6 +32,12 @@ public:
         NewerVersion,      // written by a later game version: update the game
         Unreadable,        // exists but could not be read (I/O error, access refused): try again later
         PassphraseMissing, // the bundle's part of the passphrase is missing
+        InstallDamaged,    // intact saves that no generation decrypts: the passphrase is wrong, reinstall
+        // Notices that do not block: told once each.
+        UsingBackup,       // the newest save could not be used; an earlier copy was loaded
+        WriteFailed,       // progress is not reaching the disk (no space, read-only folder)
+        WriteRecovered,    // it does again
+        NewerKept,         // the cloud held a later game's save: kept, an older one is played for now
     };
 
     static constexpr int64_t ARCHIVE_CAPACITY = 1 << 20;
@@ -57,6 +63,9 @@ public:
     bool existsInCache(const std::string& name);
     std::string readSettings(const std::string& name);
     bool writeSettings(const std::string& name, const char* data, int64_t length = -1);
+    // Copies the settings file aside (once per distinct content) before a
+    // document found damaged there is replaced by defaults.
+    void keepSettingsAside() { keepAside(getSettingsFilePath()); }
 
     std::string getSaveFilePath();
     std::string getSaveFilePathForDump() { return getSaveFilePath(); }
@@ -86,6 +95,10 @@ public:
     // One entry's bytes; "" for a missing entry or a damaged archive (logged).
     static std::string readMemoryArchive(const unsigned char* buffer, int64_t size, const std::string& name);
     static bool archiveHasEntry(const unsigned char* buffer, int64_t size, const std::string& name);
+    // Whether a document of the save can be loaded by its owner: every
+    // document is one JSON object (within the depth limit), and the profile
+    // one the profile can load. A save with any other is damaged.
+    static bool isUsableDocument(const std::string& name, const std::string& bytes);
     static bool copyFile(const std::string& from, const std::string& to);
     static bool fileExists(const std::string& path);
 
@@ -186,6 +199,8 @@ private:
     void loadCacheArchive();
     void keepLongTermBackup();
     void keepAside(const std::string& path);
+    void moveAside(const std::string& path);
+    void tellPlayer(SaveProblem notice);
     void reportProblem(SaveProblem problem, bool cache);
     // Writes the save archive over target, after rotating the backups from it;
     // throughStorage: through the save storage's access (the cloud's coordination).
@@ -236,4 +251,6 @@ private:
     bool mRestartPending = false;
     // A first start found no save at all: reads look again until the first write.
     bool mSaveMissingOnDisk = false;
+    // The last dump failed and the player was told.
+    bool mWriteFailing = false;
 };

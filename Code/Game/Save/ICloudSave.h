@@ -37,6 +37,9 @@ public:
     // Settles conflict versions, duplicates and the working copy by keeping
     // the best save; true when the cloud file was replaced.
     virtual bool resolveCloudSaveConflicts() = 0;
+    // Whether a save of a later game was met (and a copy of it kept) since
+    // the last call; the player is told.
+    virtual bool takeKeptNewerSave() { return false; }
     // Brings the cloud save file up to date; the completion gets false when
     // that did not happen in time (or there is no container).
     virtual void syncCloud(std::function<void(bool)> completion) = 0;

@@ -685,7 +685,9 @@ std::optional<std::vector<std::string>> SaveArchive::entryNames(const unsigned c
     return names;
 }
 
-bool SaveArchive::allEntriesReadWhole(const unsigned char* archive, int64_t size, bool allowEmpty)
+bool SaveArchive::allEntriesReadWhole(const unsigned char* archive, int64_t size, bool allowEmpty,
+                                      const std::function<bool(const std::string&, const std::string&)>& check,
+                                      std::string* badEntry)
 {
     if (size < 1 || !archive)
         return false;
@@ -702,6 +704,12 @@ bool SaveArchive::allEntriesReadWhole(const unsigned char* archive, int64_t size
     while ((r = reader.next(entry)) == 1) {
         if (!reader.readData(entry, bytes))
             return false;
+        const char* name = archive_entry_pathname(entry);
+        if (check && !check(name ? name : "", bytes)) {
+            if (badEntry)
+                *badEntry = name ? name : "";
+            return false;
+        }
         ++count;
     }
     return r == 0 && (count > 0 || allowEmpty);

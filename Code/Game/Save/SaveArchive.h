@@ -9,6 +9,7 @@
 // "/profile.orv" are one entry. New entries are stored under the shortened
 // name; copied entries keep theirs, and keep their order.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,7 +64,11 @@ public:
     // The archive opens and every entry reads back whole (size as recorded,
     // checksums intact). An archive without entries passes only with
     // allowEmpty: callers allow it where a CRC already vouches for the bytes.
-    static bool allEntriesReadWhole(const unsigned char* archive, int64_t size, bool allowEmpty = false);
+    // With check, every entry must also pass it (name as stored, its bytes);
+    // badEntry then names the first that did not.
+    static bool allEntriesReadWhole(const unsigned char* archive, int64_t size, bool allowEmpty = false,
+                                    const std::function<bool(const std::string&, const std::string&)>& check = {},
+                                    std::string* badEntry = nullptr);
     // The names of the entries, in order; nothing on error.
     static std::optional<std::vector<std::string>> entryNames(const unsigned char* archive, int64_t size);
     // A new archive of the entries that read back whole, in order; their names

@@ -5,6 +5,8 @@
 
 #include "Save/SaveFileOps.h"
 
+#include <vector>
+
 namespace {
 
 bool syncFolder(const std::string& folder)
@@ -34,7 +36,9 @@ SaveFiles::ReadResult SaveFiles::readFile(const std::string& path, uint64_t maxS
 {
     SaveFileOps& ops = SaveFileOps::get();
     ReadResult result;
-    int fd = ops.open(path.c_str(), O_RDONLY, 0);
+    // Non-blocking: a named pipe or a device where a save should be must not
+    // hang the game; what is not a regular file is refused below.
+    int fd = ops.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
     if (fd < 0) {
         result.error = errno;
         result.status = (errno == ENOENT || errno == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Unreadable;
@@ -163,18 +167,70 @@ bool SaveFiles::removeFile(const std::string& path)
     return SaveFileOps::get().unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
-std::string SaveFiles::keepAside(const std::string& path)
+namespace {
+
+// A kept-aside copy that already holds exactly these bytes, or "".
+std::string sameCopyAside(const std::string& path, const std::vector<unsigned char>& bytes,
+                          const std::string& suffix = ".damaged")
 {
-    // A numbered copy per occurrence: a second bad start never overwrites the
-    // first copy, which may be the one worth rescuing.
-    for (int n = 0; n < 100; ++n) {
-        std::string aside = path + ".damaged" + std::to_string(n);
-        if (exists(aside))
+    for (int n = 0; n < SaveFiles::MAX_ASIDE; ++n) {
+        std::string aside = path + suffix + std::to_string(n);
+        if (!SaveFiles::exists(aside))
             continue;
-        ReadResult file = readFile(path, 64ull << 20);
-        if (file.status != ReadStatus::Ok || !writeFileAtomically(aside, file.bytes.data(), file.bytes.size()))
-            return "";
-        return aside;
+        SaveFiles::ReadResult kept = SaveFiles::readFile(aside, SaveFiles::MAX_ASIDE_SIZE);
+        if (kept.status == SaveFiles::ReadStatus::Ok && kept.bytes == bytes)
+            return aside;
     }
     return "";
+}
+
+std::string freeAsideName(const std::string& path, const std::string& suffix = ".damaged")
+{
+    for (int n = 0; n < SaveFiles::MAX_ASIDE; ++n) {
+        std::string aside = path + suffix + std::to_string(n);
+        if (!SaveFiles::exists(aside))
+            return aside;
+    }
+    return "";
+}
+
+} // namespace
+
+std::string SaveFiles::keepAside(const std::string& path)
+{
+    // A numbered copy per distinct damage: a second bad start never
+    // overwrites the first copy, which may be the one worth rescuing, and
+    // the same damage met again adds no copy.
+    return keepCopy(path, path, ".damaged");
+}
+
+std::string SaveFiles::keepCopy(const std::string& path, const std::string& as, const std::string& suffix)
+{
+    ReadResult file = readFile(path, MAX_ASIDE_SIZE);
+    if (file.status != ReadStatus::Ok)
+        return "";
+    if (std::string same = sameCopyAside(as, file.bytes, suffix); !same.empty())
+        return same;
+    std::string aside = freeAsideName(as, suffix);
+    if (aside.empty() || !writeFileAtomically(aside, file.bytes.data(), file.bytes.size()))
+        return "";
+    return aside;
+}
+
+std::string SaveFiles::moveAside(const std::string& path)
+{
+    ReadResult file = readFile(path, MAX_ASIDE_SIZE);
+    if (file.status == ReadStatus::Ok) {
+        if (std::string same = sameCopyAside(path, file.bytes); !same.empty()) {
+            // Kept already: this one is no longer needed where it is.
+            if (removeFile(path))
+                return same;
+        }
+    }
+    std::string aside = freeAsideName(path);
+    if (aside.empty() || !renameDurably(path, aside)) {
+        // A read-only folder: a copy at least, where the file can be read.
+        return file.status == ReadStatus::Ok ? keepAside(path) : std::string();
+    }
+    return aside;
 }

@@ -45,7 +45,17 @@ public:
     static bool removeFile(const std::string& path);
     static std::string folderOf(const std::string& path);
     // Copies a file that cannot be used to path + ".damaged<n>" (the first
-    // free n), so that a later write over it loses nothing; the copy's path,
-    // or "" when none could be made.
+    // free n), so that a later write over it loses nothing; the copy's path
+    // (an existing copy of the same bytes is not made again), or "" when none
+    // could be made.
     static std::string keepAside(const std::string& path);
+    // The same copy under another name: as + suffix + <n> (".newer" for a
+    // save of a later game that must not be lost).
+    static std::string keepCopy(const std::string& path, const std::string& as, const std::string& suffix);
+    // The same by renaming the file (whatever it is: a folder, a file we may
+    // not read); where it cannot be renamed, a copy as keepAside makes, else
+    // "" and the file is left untouched.
+    static std::string moveAside(const std::string& path);
+    static constexpr int MAX_ASIDE = 100;
+    static constexpr uint64_t MAX_ASIDE_SIZE = 64ull << 20;
 };

@@ -10,6 +10,8 @@
 #include "Save/SaveContainer.h"
 #include "Save/SaveFiles.h"
 #include "kiln/base/Log.h"
+#include "kiln/base/JsonText.h"
+#include <cstring>
 
 namespace {
 
@@ -26,7 +28,7 @@ bool parseEntry(const unsigned char* archive, long size, const std::string& name
     if (!SaveArchive::readMemoryArchive(archive, size, name, text) || text.empty())
         return false;
     // Documents are stored with their terminating zero byte.
-    doc.Parse(text.c_str());
+    kiln::parseJson(doc, text.c_str(), std::strlen(text.c_str()));
     return !doc.HasParseError() && doc.IsObject();
 }
 
@@ -116,11 +118,14 @@ SaveHelper::BestSaveStats SaveHelper::readStats(const std::string& path)
     if (file.status != SaveFiles::ReadStatus::Ok)
         return stats;
     SaveContainer::Parsed parsed = SaveContainer::parse(file.bytes.data(), file.bytes.size());
+    stats.newer = parsed.form == SaveContainer::Form::Newer;
     if (parsed.form != SaveContainer::Form::Current && parsed.form != SaveContainer::Form::Legacy)
         return stats;
     const unsigned char* payload = file.bytes.data() + parsed.payloadOffset;
     const long size = static_cast<long>(file.bytes.size() - parsed.payloadOffset);
-    if (size < 1 || !SaveArchive::allEntriesReadWhole(payload, size))
+    // A save the store would refuse to load (a document that does not load)
+    // ranks as unreadable too.
+    if (size < 1 || !SaveArchive::allEntriesReadWhole(payload, size, false, CloudSaveManager::isUsableDocument))
         return stats;
     stats.readable = true;
     readProfileCounters(payload, size, stats);

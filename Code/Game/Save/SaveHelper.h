@@ -12,6 +12,9 @@ public:
         int32_t index = 0;
         // A candidate that cannot be read whole ranks below every readable one.
         bool readable = false;
+        // Written by a later game: we cannot read it, so it never wins, and it
+        // is never overwritten or deleted without a copy kept.
+        bool newer = false;
         double inAppValue = 0;
         uint64_t totalExperience = 0;
         int32_t constructionsInAllVillages = 0;

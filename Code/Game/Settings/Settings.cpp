@@ -10,6 +10,7 @@
 #include "Save/CloudSaveManager.h"
 #include "Settings/DeviceInfo.h"
 #include "kiln/base/Log.h"
+#include "kiln/base/JsonText.h"
 
 namespace {
 
@@ -132,17 +133,22 @@ SaveLoadOperationStatus Settings::Save()
 SaveLoadOperationStatus Settings::Load()
 {
     CloudSaveManager* store = CloudSaveManager::getInstance();
-    return FromJson(store ? store->readSettings(kDocumentName) : std::string());
+    const SaveLoadOperationStatus status = FromJson(store ? store->readSettings(kDocumentName) : std::string());
+    if (store && mLoadFoundDamage)
+        store->keepSettingsAside();
+    return status;
 }
 
 SaveLoadOperationStatus Settings::FromJson(const std::string& text)
 {
+    mLoadFoundDamage = false;
     if (text.empty())
         return FileNotFound;
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
+    kiln::parseJson(document, text);
     if (document.HasParseError() || !document.IsObject()) {
         kiln::log("Settings::Load: %s is not a JSON object; the settings keep their values", kDocumentName);
+        mLoadFoundDamage = true;
         return Failure;
     }
     for (const IntMember& entry : kIntMembers) {
@@ -152,6 +158,7 @@ SaveLoadOperationStatus Settings::FromJson(const std::string& text)
         const int value = it->value.GetInt();
         if (value < entry.lowest || value > entry.highest) {
             kiln::log("Settings::Load: %s = %d is not a known value; keeping %d", entry.key, value, this->*entry.member);
+            mLoadFoundDamage = true;
             continue;
         }
         this->*entry.member = value;
@@ -164,8 +171,10 @@ SaveLoadOperationStatus Settings::FromJson(const std::string& text)
         const double value = it->value.GetDouble();
         if (!std::isfinite(value)) // cannot come from JSON text, but a level must never be one
             continue;
-        if (value < 0.0 || value > 1.0)
+        if (value < 0.0 || value > 1.0) {
             kiln::log("Settings::Load: %s = %g is outside 0..1; clamped", entry.key, value);
+            mLoadFoundDamage = true;
+        }
         this->*entry.member = static_cast<float>(std::clamp(value, 0.0, 1.0));
     }
     for (const BoolMember& entry : kBoolMembers) {

@@ -34,6 +34,9 @@ public:
     std::string ToJson() const;
     // Takes the saved members of a document's text; the status as Load's.
     SaveLoadOperationStatus FromJson(const std::string& text);
+    // The last FromJson met a document that does not parse or values out of
+    // their range: the file is kept aside before the defaults replace it.
+    bool LastLoadFoundDamage() const { return mLoadFoundDamage; }
 
     // Device values, not saved.
     int miDevicePerformanceClass = 3; // 2 weakest, 3, 4
@@ -66,4 +69,7 @@ public:
 
 private:
     Settings() = default;
+
+private:
+    bool mLoadFoundDamage = false;
 };

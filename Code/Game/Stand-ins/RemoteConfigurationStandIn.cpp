@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Data/TableReader.h"
+#include "kiln/base/JsonText.h"
 
 namespace {
 RemoteConfigurationStandIn* s_instance = nullptr;
@@ -30,7 +31,7 @@ void RemoteConfigurationStandIn::destroy()
 bool RemoteConfigurationStandIn::LoadDocument(const std::string& json)
 {
     rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
+    kiln::parseJson(document, json);
     if (document.HasParseError() || !document.IsObject())
         return false;
     std::map<std::string, std::string> values;

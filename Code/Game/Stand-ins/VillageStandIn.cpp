@@ -15,6 +15,7 @@
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "Stand-ins/VillageShopStandIn.h"
+#include "kiln/base/JsonText.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ SaveLoadOperationStatus VillageStandIn::Load(VillageDefinition* village)
         return SaveLoadOperationStatus::FileNotFound;
     rapidjson::Document document;
     const std::string text = saves->readSave(name);
-    document.Parse(text.c_str(), text.size());
+    kiln::parseJson(document, text);
     if (document.HasParseError() || !document.IsObject())
         return SaveLoadOperationStatus::Success; // nothing of ours to read back
     const auto root = document.FindMember("VillageDefinition");
@@ -227,7 +228,7 @@ SaveLoadOperationStatus VillageStandIn::Save(VillageDefinition* village)
     // write) are kept as the document holds them.
     rapidjson::Document document;
     const std::string before = saves->existsInSave(name) ? saves->readSave(name) : std::string();
-    document.Parse(before.c_str(), before.size());
+    kiln::parseJson(document, before);
     if (document.HasParseError() || !document.IsObject())
         document.SetObject();
     auto& allocator = document.GetAllocator();

@@ -17,6 +17,7 @@
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
 #include "kiln/base/Scheduler.h"
+#include "kiln/base/JsonText.h"
 
 namespace {
 
@@ -362,7 +363,7 @@ SaveLoadOperationStatus TimeManager::FromJson(const std::string& text)
     if (text.empty())
         return FileNotFound;
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
+    kiln::parseJson(document, text);
     if (document.HasParseError() || !document.IsObject()) {
         kiln::log("TimeManager::Load: %s does not parse; nothing loaded", kDocumentName);
         return Failure;

@@ -5,6 +5,7 @@
 
 #include "kiln/2d/SpriteFrame.h"
 #include "kiln/base/Director.h"
+#include "kiln/base/Log.h"
 #include "kiln/math/GeometryFromString.h"
 #include "kiln/platform/FileUtils.h"
 #include "kiln/renderer/TextureCache.h"
@@ -160,8 +161,10 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
         texturePath = plist.substr(0, dot) + ".png";
     }
     // A missing sheet must not load its derived image for nothing.
-    if (!isWellFormed(dictionary))
+    if (!isWellFormed(dictionary)) {
+        log("SpriteFrameCache: sprite sheet list %s is missing or does not parse", plist.c_str());
         return;
+    }
     Texture2D* texture = addImage(texturePath);
     if (!texture)
         return;

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+
+#include <chrono>
 #include <sys/random.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -125,7 +127,8 @@ float clampTo(float value, float high)
 class Console::Client {
 public:
     explicit Client(int fd)
-        : _fd(fd)
+        : accepted(std::chrono::steady_clock::now())
+        , _fd(fd)
     {
     }
     ~Client() { close(); }
@@ -187,6 +190,7 @@ public:
     }
 
     bool authenticated = false;
+    const std::chrono::steady_clock::time_point accepted;
     // Bytes read but not yet a whole line; network thread only.
     std::string pending;
 
@@ -347,9 +351,24 @@ void Console::loop()
                 }
             }
         }
+        dropLateConnections();
         sendDebugStrings();
     }
     closeAll();
+}
+
+void Console::dropLateConnections()
+{
+    const auto now = std::chrono::steady_clock::now();
+    for (auto it = _clients.begin(); it != _clients.end();) {
+        const Client& client = *it->second;
+        if (!client.authenticated && now - client.accepted > std::chrono::milliseconds(kTokenWaitMilliseconds)) {
+            it->second->close();
+            it = _clients.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void Console::acceptClient()
@@ -357,9 +376,25 @@ void Console::acceptClient()
     const int fd = accept4(_listenfd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0)
         return;
-    if (_clients.size() >= kMaxClients) {
+    size_t served = 0;
+    std::shared_ptr<Client> oldestWaiting;
+    size_t waiting = 0;
+    for (const auto& [id, client] : _clients) {
+        if (client->authenticated) {
+            ++served;
+        } else {
+            ++waiting;
+            if (!oldestWaiting || client->accepted < oldestWaiting->accepted)
+                oldestWaiting = client;
+        }
+    }
+    if (served >= kMaxClients) {
         ::close(fd);
         return;
+    }
+    if (waiting >= kMaxWaitingConnections && oldestWaiting) {
+        oldestWaiting->close();
+        _clients.erase(oldestWaiting->fd());
     }
     const timeval timeout{kSendTimeoutSeconds, 0};
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
@@ -385,6 +420,11 @@ bool Console::readFromClient(const std::shared_ptr<Client>& client)
         if (!client->authenticated) {
             // Whoever does not know the token hears nothing from us.
             if (!sameToken(line, _token))
+                return false;
+            size_t served = 0;
+            for (const auto& [id, other] : _clients)
+                served += other->authenticated ? 1 : 0;
+            if (served >= kMaxClients)
                 return false;
             client->authenticated = true;
             client->sendPrompt();
@@ -414,7 +454,14 @@ void Console::handleLine(const std::shared_ptr<Client>& client, std::string line
     const std::string args = blank == std::string::npos ? std::string() : line.substr(blank + 1);
     const auto command = _commands.find(name);
     if (command == _commands.end()) {
-        client->printf("Unknown command '%s'. Type 'help' for options\n", name.c_str());
+        // Quoted back short and printable: the line is whatever came in.
+        std::string quoted = name.substr(0, kMaxQuotedCommand);
+        for (char& c : quoted)
+            if (c < 0x20 || c > 0x7e)
+                c = '?';
+        if (name.size() > kMaxQuotedCommand)
+            quoted += "...";
+        client->printf("Unknown command '%s'. Type 'help' for options\n", quoted.c_str());
         client->sendPrompt();
         return;
     }
@@ -798,6 +845,27 @@ bool Console::isUploadName(const std::string& name)
     });
 }
 
+bool Console::isBase64Text(const std::string& text)
+{
+    // The alphabet only, with "=" padding only at the end of the last whole group.
+    const size_t whole = text.size() / 4 * 4;
+    size_t padding = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '=') {
+            if (i >= whole || i + 2 < whole)
+                return false;
+            ++padding;
+            continue;
+        }
+        const bool inAlphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '+' || c == '/';
+        if (!inAlphabet || padding > 0)
+            return false;
+    }
+    return true;
+}
+
 void Console::commandUpload(int fd, const std::string& args)
 {
     std::shared_ptr<Client> client = clientFor(fd);
@@ -806,6 +874,7 @@ void Console::commandUpload(int fd, const std::string& args)
     static const char invalidName[] = "upload: invalid file name!\n";
     static const char cannotCreate[] = "can't create file!\n";
     static const char tooLarge[] = "upload: file too large!\n";
+    static const char invalidData[] = "upload: data is not base64!\n";
 
     const size_t blank = args.find(' ');
     const std::string name = args.substr(0, blank);
@@ -820,6 +889,10 @@ void Console::commandUpload(int fd, const std::string& args)
     const std::string text = blank == std::string::npos ? std::string() : args.substr(blank + 1);
     if (text.size() / 4 * 3 > kMaxUploadSize + 2) {
         client->send(tooLarge, sizeof(tooLarge));
+        return;
+    }
+    if (!isBase64Text(text)) {
+        client->send(invalidData, sizeof(invalidData));
         return;
     }
     std::string bytes;

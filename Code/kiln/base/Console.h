@@ -48,8 +48,16 @@ public:
     static constexpr size_t kMaxLineLength = 4 * (kMaxUploadSize / 3 + 2) + 1024;
     // The longest upload file name.
     static constexpr size_t kMaxUploadNameLength = 255;
-    // Clients served at once; more are turned away at the door.
+    // Clients served at once (those past the token); more are turned away at the door.
     static constexpr size_t kMaxClients = 8;
+    // A connection that has not sent the token by then is dropped; it never
+    // counts toward the clients served.
+    static constexpr int kTokenWaitMilliseconds = 3000;
+    // Connections waiting for their token; a new one pushes the oldest out,
+    // so idle connections cannot lock the developer out.
+    static constexpr size_t kMaxWaitingConnections = 16;
+    // The most of an unknown command line quoted back.
+    static constexpr size_t kMaxQuotedCommand = 32;
     // A swipe delivers at most this many moves, however long it is.
     static constexpr int kMaxSwipeSteps = 1024;
 
@@ -102,11 +110,15 @@ public:
     // An upload's file name: 1 to 255 letters, digits, '.', '_' and '-', not
     // starting with '.'.
     static bool isUploadName(const std::string& name);
+    // Text that decodes as base64 (a short last group is dropped later).
+    static bool isBase64Text(const std::string& text);
 
 private:
     // The network thread's loop and its steps.
     void loop();
     void acceptClient();
+    // Closes connections that did not send the token in time.
+    void dropLateConnections();
     // False when the client is to be dropped.
     bool readFromClient(const std::shared_ptr<Client>& client);
     void handleLine(const std::shared_ptr<Client>& client, std::string line);

@@ -1,5 +1,7 @@
 #include "kiln/platform/Image.h"
 
+#include "kiln/base/Log.h"
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdint>
@@ -323,16 +325,21 @@ bool Image::isCompressed() const
 
 bool Image::initWithImageFile(const std::string& path)
 {
-    _filePath = FileUtils::getInstance()->fullPathForFilename(path);
-    Data data = FileUtils::getInstance()->getDataFromFile(_filePath);
-    return !data.isNull() && initWithImageData(data.getBytes(), data.getSize());
+    return initWithImageFileThreadSafe(FileUtils::getInstance()->fullPathForFilename(path));
 }
 
 bool Image::initWithImageFileThreadSafe(const std::string& fullPath)
 {
     _filePath = fullPath;
     Data data = FileUtils::getInstance()->getDataFromFile(_filePath);
-    return !data.isNull() && initWithImageData(data.getBytes(), data.getSize());
+    if (data.isNull())
+        return false;
+    if (!initWithImageData(data.getBytes(), data.getSize())) {
+        // A damaged picture of the bundle must be findable by its name.
+        log("Image: %s does not decode (%zd bytes)", _filePath.c_str(), data.getSize());
+        return false;
+    }
+    return true;
 }
 
 bool Image::initWithImageData(const unsigned char* data, ssize_t length)

@@ -86,7 +86,11 @@ bool GLProgram::initWithFilenames(const std::string& vertexFilename, const std::
         log("GLProgram: cannot read shader files '%s' and '%s'", vertexFilename.c_str(), fragmentFilename.c_str());
         return false;
     }
-    return initWithByteArrays(vertexSource.c_str(), fragmentSource.c_str());
+    if (!initWithByteArrays(vertexSource.c_str(), fragmentSource.c_str())) {
+        log("GLProgram: shader files '%s' and '%s' do not compile", vertexFilename.c_str(), fragmentFilename.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool GLProgram::compileShader(GLuint* shader, GLenum type, const char* source)

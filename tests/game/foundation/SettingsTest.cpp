@@ -172,6 +172,44 @@ TEST_F(SettingsTest, BrokenDocumentsLeaveTheValues)
     EXPECT_EQ(s->meBatteryMode, 2);
 }
 
+TEST_F(SettingsTest, ADamagedOrOutOfRangeDocumentIsKeptAsideBeforeTheDefaultsReplaceIt)
+{
+    struct Case {
+        const char* what;
+        std::string json;
+        bool keptAside;
+    };
+    const Case cases[] = {
+        {"intact", R"({"meCoppaMode": 1})", false},
+        {"cut short", R"({"meBatteryMode": 1)", true},
+        {"an array", "[1, 2]", true},
+        {"nested 100,000 deep", std::string(100000, '[') + std::string(100000, ']'), true},
+        {"a mode out of range", R"({"meCoppaMode": 7})", true},
+        {"a level out of range", R"({"mfSfxLevel": 4.5})", true},
+    };
+    CloudSaveManager* store = CloudSaveManager::getInstance();
+    const std::string file = store->getSettingsFilePath();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(file);
+        std::filesystem::remove(file + ".damaged0");
+        ASSERT_TRUE(store->writeSettings("settings.orv", c.json.c_str(), -1));
+        // The first start keeps the damaged document and writes what it
+        // holds; the next start finds that and keeps nothing more.
+        for (int start = 0; start < 2; ++start) {
+            Settings* s = fresh();
+            s->Load();
+            EXPECT_EQ(s->LastLoadFoundDamage(), c.keptAside && start == 0);
+            EXPECT_EQ(s->Save(), Success);
+        }
+        EXPECT_EQ(std::filesystem::exists(file + ".damaged0"), c.keptAside);
+        EXPECT_FALSE(std::filesystem::exists(file + ".damaged1"));
+        if (c.keptAside) {
+            EXPECT_EQ(SaveArchive::readEntryFromFileArchive(file + ".damaged0", "settings.orv"), c.json + '\0');
+        }
+    }
+}
+
 TEST_F(SettingsTest, FailedWriteIsReported)
 {
     // The settings container cannot be written where a folder blocks its name.

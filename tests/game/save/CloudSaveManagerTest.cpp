@@ -14,32 +14,32 @@ using CloudSaveManagerStore = StoreTest;
 
 TEST_F(CloudSaveManagerStore, FirstStartReadsNothingAndWritesNothingBeforeDumpingIsEnabled)
 {
-    EXPECT_EQ(store->readSave("profile.orv"), "");
+    EXPECT_EQ(store->readSave("timeManager.orv"), "");
     EXPECT_TRUE(problems.empty());
-    EXPECT_EQ(write("profile.orv", "{\"a\":1}"), 0) << "the dump is refused while disabled";
+    EXPECT_EQ(write("timeManager.orv", "{\"a\":1}"), 0) << "the dump is refused while disabled";
     EXPECT_FALSE(fs::exists(saveFile()));
-    EXPECT_EQ(read("./profile.orv"), "{\"a\":1}");
+    EXPECT_EQ(read("./timeManager.orv"), "{\"a\":1}");
     store->enableSaveDumping();
     EXPECT_TRUE(store->dumpSaveContentsToFile());
     ASSERT_TRUE(fs::exists(saveFile()));
     EXPECT_EQ(SaveContainer::checkORVFileVersion(saveFile().string()), 1522);
 
     restart();
-    EXPECT_EQ(store->readSave("profile.orv"), std::string("{\"a\":1}") + '\0');
+    EXPECT_EQ(store->readSave("timeManager.orv"), std::string("{\"a\":1}") + '\0');
 }
 
 TEST_F(CloudSaveManagerStore, WhileNotInitialisedNothingIsReadOrWritten)
 {
     gSaveInitialized = false;
-    EXPECT_EQ(write("profile.orv", "x"), 0);
-    EXPECT_EQ(store->readSave("profile.orv"), "");
-    EXPECT_FALSE(store->existsInSave("profile.orv"));
+    EXPECT_EQ(write("timeManager.orv", "x"), 0);
+    EXPECT_EQ(store->readSave("timeManager.orv"), "");
+    EXPECT_FALSE(store->existsInSave("timeManager.orv"));
     EXPECT_FALSE(store->isSaveArchiveChanged());
 }
 
 TEST_F(CloudSaveManagerStore, WritesDeferAndDumpOnceAtTheOutermostEnd)
 {
-    store->readSave("profile.orv");
+    store->readSave("timeManager.orv");
     store->enableSaveDumping();
     struct Step {
         const char* action;
@@ -64,7 +64,7 @@ TEST_F(CloudSaveManagerStore, WritesDeferAndDumpOnceAtTheOutermostEnd)
         else if (a == "finishScene")
             store->finishSceneTransitionTransaction();
         else
-            EXPECT_EQ(write("profile.orv", "{\"n\":" + std::to_string(counting.calls) + "}"), 1);
+            EXPECT_EQ(write("timeManager.orv", "{\"n\":" + std::to_string(counting.calls) + "}"), 1);
         EXPECT_EQ(fs::exists(saveFile()), step.fileExpectedAfter) << "after " << a;
     }
     SaveFileOps::set(nullptr);
@@ -76,9 +76,9 @@ TEST_F(CloudSaveManagerStore, WritesDeferAndDumpOnceAtTheOutermostEnd)
     EXPECT_FALSE(store->isSaveArchiveChanged());
 
     // A deferred write outside any transaction waits for the next dump.
-    EXPECT_EQ(write("profile.orv", "later", true), 1);
+    EXPECT_EQ(write("timeManager.orv", "later", true), 1);
     restart();
-    EXPECT_NE(read("profile.orv"), "later");
+    EXPECT_NE(read("timeManager.orv"), "later");
 }
 
 TEST_F(CloudSaveManagerStore, UnbalancedFinishDoesNotTurnDeferralOff)
@@ -87,7 +87,7 @@ TEST_F(CloudSaveManagerStore, UnbalancedFinishDoesNotTurnDeferralOff)
     store->enableSaveDumping();
     store->finishSaveTransaction();
     store->startSaveTransaction();
-    write("a.orv", "1");
+    write("a.dat", "1");
     EXPECT_FALSE(fs::exists(saveFile()));
     store->finishSaveTransaction();
     EXPECT_TRUE(fs::exists(saveFile()));
@@ -98,7 +98,7 @@ TEST_F(CloudSaveManagerStore, BackgroundInsideATransactionWritesNothing)
     store->readSave("x");
     store->enableSaveDumping();
     store->startSaveTransaction();
-    write("a.orv", "1");
+    write("a.dat", "1");
     store->appDidEnterBackground();
     EXPECT_FALSE(fs::exists(saveFile()));
     store->finishSaveTransaction();
@@ -111,7 +111,7 @@ TEST_F(CloudSaveManagerStore, BackupsRotateAndTheLongTermCopyIsMadeOnce)
     store->enableSaveDumping();
     std::string containers[4];
     for (int i = 0; i < 4; ++i) {
-        ASSERT_EQ(write("profile.orv", "{\"gen\":" + std::to_string(i) + "}"), 1);
+        ASSERT_EQ(write("timeManager.orv", "{\"gen\":" + std::to_string(i) + "}"), 1);
         containers[i] = readBytes(saveFile());
     }
     EXPECT_EQ(readBytes(backup(0)), containers[2]);
@@ -120,13 +120,13 @@ TEST_F(CloudSaveManagerStore, BackupsRotateAndTheLongTermCopyIsMadeOnce)
     EXPECT_FALSE(fs::exists(backup(5)));
     writeBytes(backup(2), "stray");
     restart();
-    EXPECT_EQ(read("profile.orv"), "{\"gen\":3}");
+    EXPECT_EQ(read("timeManager.orv"), "{\"gen\":3}");
     EXPECT_EQ(readBytes(backup(5)), containers[1]);
     store->enableSaveDumping();
-    write("profile.orv", "{\"gen\":4}");
+    write("timeManager.orv", "{\"gen\":4}");
     EXPECT_FALSE(fs::exists(backup(2)));
     restart();
-    read("profile.orv");
+    read("timeManager.orv");
     EXPECT_EQ(readBytes(backup(5)), containers[1]) << "generation 5 never changes";
 }
 
@@ -154,7 +154,7 @@ TEST_F(CloudSaveManagerStore, BackupsAreTheSameWithAndWithoutHardLinks)
         store->enableSaveDumping();
         std::string containers[3];
         for (int i = 0; i < 3; ++i) {
-            ASSERT_EQ(write("profile.orv", "{\"gen\":" + std::to_string(i) + "}"), 1);
+            ASSERT_EQ(write("timeManager.orv", "{\"gen\":" + std::to_string(i) + "}"), 1);
             containers[i] = readBytes(saveFile());
         }
         SaveFileOps::set(nullptr);
@@ -166,7 +166,7 @@ TEST_F(CloudSaveManagerStore, BackupsAreTheSameWithAndWithoutHardLinks)
         writeBytes(saveFile(), "scribbled over in place");
         EXPECT_EQ(readBytes(backup(0)), containers[1]);
         restart();
-        EXPECT_EQ(read("profile.orv"), "{\"gen\":1}") << "the damaged container falls back to generation 0";
+        EXPECT_EQ(read("timeManager.orv"), "{\"gen\":1}") << "the damaged container falls back to generation 0";
     }
 }
 
@@ -175,13 +175,13 @@ TEST_F(CloudSaveManagerStore, DamagedContainerFallsBackToTheNewestGoodBackupAndK
     store->readSave("x");
     store->enableSaveDumping();
     for (int i = 0; i < 3; ++i)
-        write("profile.orv", "{\"gen\":" + std::to_string(i) + "}");
+        write("timeManager.orv", "{\"gen\":" + std::to_string(i) + "}");
     std::string bad = readBytes(saveFile());
     bad[bad.size() / 2] ^= 0x40;
     writeBytes(saveFile(), bad);
     restart();
-    EXPECT_EQ(read("profile.orv"), "{\"gen\":1}");
-    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(read("timeManager.orv"), "{\"gen\":1}");
+    EXPECT_EQ(problems, std::vector<Problem>{Problem::UsingBackup});
     EXPECT_EQ(readBytes(dir.path() / "mw2.orvsave.damaged0"), bad);
     // The next write puts the restored save back in place, and the damaged
     // file does not push the good generations out.
@@ -192,32 +192,32 @@ TEST_F(CloudSaveManagerStore, DamagedContainerFallsBackToTheNewestGoodBackupAndK
     EXPECT_EQ(readBytes(backup(0)), gen0);
     EXPECT_EQ(readBytes(backup(1)), gen1);
     restart();
-    EXPECT_EQ(read("profile.orv"), "{\"gen\":1}");
+    EXPECT_EQ(read("timeManager.orv"), "{\"gen\":1}");
 }
 
 TEST_F(CloudSaveManagerStore, NoValidCandidateBlocksWritesUntilThePlayerConfirms)
 {
     writeBytes(saveFile(), "orv garbage that is no save");
     writeBytes(backup(0), "more garbage");
-    EXPECT_EQ(store->readSave("profile.orv"), "");
+    EXPECT_EQ(store->readSave("timeManager.orv"), "");
     ASSERT_EQ(problems, std::vector<Problem>{Problem::Damaged});
     EXPECT_TRUE(fs::exists(dir.path() / "mw2.orvsave.damaged0"));
     EXPECT_TRUE(fs::exists(dir.path() / "mw2.orvsave.bk0.damaged0"));
     store->enableSaveDumping();
-    EXPECT_EQ(write("profile.orv", "{\"new\":1}"), 0);
+    EXPECT_EQ(write("timeManager.orv", "{\"new\":1}"), 0);
     EXPECT_EQ(readBytes(saveFile()), "orv garbage that is no save");
     store->confirmStartOver();
-    EXPECT_EQ(write("profile.orv", "{\"new\":1}"), 1);
+    EXPECT_EQ(write("timeManager.orv", "{\"new\":1}"), 1);
     restart();
-    EXPECT_EQ(read("profile.orv"), "{\"new\":1}");
+    EXPECT_EQ(read("timeManager.orv"), "{\"new\":1}");
 }
 
 TEST_F(CloudSaveManagerStore, NewerSaveIsNeitherLoadedNorOverwritten)
 {
     store->readSave("x");
     store->enableSaveDumping();
-    write("profile.orv", "{\"v\":1}");
-    write("profile.orv", "{\"v\":2}");
+    write("timeManager.orv", "{\"v\":1}");
+    write("timeManager.orv", "{\"v\":2}");
     // What a later game would write: its own version, a good CRC.
     std::string file = readBytes(saveFile());
     std::string payload = file.substr(13);
@@ -226,57 +226,72 @@ TEST_F(CloudSaveManagerStore, NewerSaveIsNeitherLoadedNorOverwritten)
     writeBytes(saveFile(), std::string(newer.begin(), newer.end()));
     const std::string before = readBytes(saveFile());
     restart();
-    EXPECT_EQ(store->readSave("profile.orv"), "");
+    EXPECT_EQ(store->readSave("timeManager.orv"), "");
     EXPECT_EQ(problems, std::vector<Problem>{Problem::NewerVersion});
     store->enableSaveDumping();
-    EXPECT_EQ(write("profile.orv", "{\"v\":3}"), 0);
+    EXPECT_EQ(write("timeManager.orv", "{\"v\":3}"), 0);
     EXPECT_EQ(readBytes(saveFile()), before);
     EXPECT_EQ(store->getSaveORVFileVersion(), 1600);
 }
 
-TEST_F(CloudSaveManagerStore, UnreadableIsToldApartFromMissing)
+TEST_F(CloudSaveManagerStore, UnreadableWithoutABackupIsToldApartFromMissingAndLeftAlone)
 {
     store->readSave("x");
     store->enableSaveDumping();
-    write("profile.orv", "{\"v\":1}");
-    write("profile.orv", "{\"v\":2}");
+    write("timeManager.orv", "{\"v\":1}");
     const std::string before = readBytes(saveFile());
     restart();
     FaultOps ops;
     ops.failReadsOf = "/mw2.orvsave";
     SaveFileOps::set(&ops);
-    EXPECT_EQ(store->readSave("profile.orv"), "");
+    EXPECT_EQ(store->readSave("timeManager.orv"), "");
     EXPECT_EQ(problems, std::vector<Problem>{Problem::Unreadable});
     store->enableSaveDumping();
-    EXPECT_EQ(write("profile.orv", "{\"v\":9}"), 0) << "a never-loaded archive takes no writes";
+    EXPECT_EQ(write("timeManager.orv", "{\"v\":9}"), 0) << "a never-loaded archive takes no writes";
     SaveFileOps::set(nullptr);
     EXPECT_EQ(readBytes(saveFile()), before);
     // Once the disk answers again, the newest save is there.
-    EXPECT_EQ(read("profile.orv"), "{\"v\":2}");
+    EXPECT_EQ(read("timeManager.orv"), "{\"v\":1}");
 }
 
-TEST_F(CloudSaveManagerStore, OversizedContainerIsNeitherReplacedByABackupNorOverwritten)
+TEST_F(CloudSaveManagerStore, UnreadableOrOversizedMainFallsToTheBackupAndIsMovedAsideWhole)
 {
-    store->readSave("x");
-    store->enableSaveDumping();
-    write("profile.orv", "{\"v\":1}");
-    write("profile.orv", "{\"v\":2}");
-    const std::string huge = readBytes(saveFile()) + std::string(2 << 20, 'z');
-    writeBytes(saveFile(), huge);
-    restart();
-    EXPECT_EQ(store->readSave("profile.orv"), "");
-    EXPECT_EQ(store->readSave("profile.orv"), "");
-    EXPECT_EQ(problems, std::vector<Problem>{Problem::Unreadable}) << "told once, not at every read";
-    store->enableSaveDumping();
-    EXPECT_EQ(write("profile.orv", "{\"v\":3}"), 0);
-    EXPECT_EQ(readBytes(saveFile()).size(), huge.size());
+    for (bool oversized : {false, true}) {
+        SCOPED_TRACE(oversized ? "oversized" : "unreadable");
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        restart();
+        store->readSave("x");
+        store->enableSaveDumping();
+        write("timeManager.orv", "{\"v\":1}");
+        write("timeManager.orv", "{\"v\":2}");
+        std::string before = readBytes(saveFile());
+        if (oversized) {
+            before += std::string(2 << 20, 'z');
+            writeBytes(saveFile(), before);
+        }
+        restart();
+        FaultOps ops;
+        if (!oversized)
+            ops.failReadsOf = "/mw2.orvsave";
+        SaveFileOps::set(&ops);
+        EXPECT_EQ(read("timeManager.orv"), "{\"v\":1}");
+        EXPECT_EQ(problems, std::vector<Problem>{Problem::UsingBackup}) << "told once, not at every read";
+        SaveFileOps::set(nullptr);
+        EXPECT_FALSE(fs::exists(saveFile()));
+        EXPECT_EQ(readBytes(dir.path() / "mw2.orvsave.damaged0"), before) << "nothing of it is lost";
+        store->enableSaveDumping();
+        EXPECT_EQ(write("timeManager.orv", "{\"v\":3}"), 1);
+        restart();
+        EXPECT_EQ(read("timeManager.orv"), "{\"v\":3}");
+    }
 }
 
 TEST_F(CloudSaveManagerStore, WriteBeyondTheSizeLimitIsRefusedWithoutTouchingTheFile)
 {
     store->readSave("x");
     store->enableSaveDumping();
-    write("profile.orv", "{\"keep\":1}");
+    write("timeManager.orv", "{\"keep\":1}");
     const std::string before = readBytes(saveFile());
     std::mt19937 rng(11);
     std::string noise(1100 * 1024, '\0');
@@ -285,28 +300,28 @@ TEST_F(CloudSaveManagerStore, WriteBeyondTheSizeLimitIsRefusedWithoutTouchingThe
     EXPECT_EQ(store->writeSave("big.orv", noise.data(), static_cast<int64_t>(noise.size())), 0);
     EXPECT_EQ(readBytes(saveFile()), before);
     EXPECT_FALSE(store->existsInSave("big.orv"));
-    EXPECT_EQ(read("profile.orv"), "{\"keep\":1}");
+    EXPECT_EQ(read("timeManager.orv"), "{\"keep\":1}");
 }
 
 TEST_F(CloudSaveManagerStore, FailedDumpKeepsTheOldFileAndIsRetried)
 {
     store->readSave("x");
     store->enableSaveDumping();
-    write("profile.orv", "{\"v\":1}");
+    write("timeManager.orv", "{\"v\":1}");
     const std::string before = readBytes(saveFile());
     FaultOps ops;
     ops.mode = FaultOps::Mode::Fail;
     ops.error = ENOSPC;
     ops.failAt = -2;
     SaveFileOps::set(&ops);
-    EXPECT_EQ(write("profile.orv", "{\"v\":2}"), 0);
+    EXPECT_EQ(write("timeManager.orv", "{\"v\":2}"), 0);
     SaveFileOps::set(nullptr);
     EXPECT_EQ(readBytes(saveFile()), before);
     EXPECT_TRUE(store->isSaveArchiveChanged());
     // A later dump without a new write still writes the pending change.
     EXPECT_TRUE(store->dumpSaveContentsToFile());
     restart();
-    EXPECT_EQ(read("profile.orv"), "{\"v\":2}");
+    EXPECT_EQ(read("timeManager.orv"), "{\"v\":2}");
 }
 
 TEST_F(CloudSaveManagerStore, DeleteRemovesOneDocumentAndKeepsTheRest)
@@ -314,11 +329,11 @@ TEST_F(CloudSaveManagerStore, DeleteRemovesOneDocumentAndKeepsTheRest)
     store->readSave("x");
     store->enableSaveDumping();
     write("Board/currBoard.orv", "{}");
-    write("profile.orv", "{\"p\":1}");
+    write("timeManager.orv", "{\"p\":1}");
     EXPECT_TRUE(store->existsInSave("./Board/currBoard.orv"));
     EXPECT_EQ(store->deleteFromSave("Board/currBoard.orv"), 1);
     restart();
-    EXPECT_EQ(read("profile.orv"), "{\"p\":1}");
+    EXPECT_EQ(read("timeManager.orv"), "{\"p\":1}");
     EXPECT_FALSE(store->existsInSave("Board/currBoard.orv"));
 }
 
@@ -326,23 +341,23 @@ TEST_F(CloudSaveManagerStore, DeletingTheLastDocumentLeavesAnEmptySaveNotADamage
 {
     store->readSave("x");
     store->enableSaveDumping();
-    write("profile.orv", "{\"p\":1}");
-    write("profile.orv", "{\"p\":2}"); // the backups hold the document
-    EXPECT_EQ(store->deleteFromSave("profile.orv"), 1);
+    write("timeManager.orv", "{\"p\":1}");
+    write("timeManager.orv", "{\"p\":2}"); // the backups hold the document
+    EXPECT_EQ(store->deleteFromSave("timeManager.orv"), 1);
     restart();
-    EXPECT_EQ(read("profile.orv"), "") << "the deleted document does not come back from a backup";
+    EXPECT_EQ(read("timeManager.orv"), "") << "the deleted document does not come back from a backup";
     EXPECT_TRUE(problems.empty());
     EXPECT_EQ(store->getSaveProblem(), Problem::None);
     EXPECT_FALSE(fs::exists(home() / "mw2.orvsave.damaged0")) << "nothing is kept aside";
     store->enableSaveDumping();
-    EXPECT_EQ(write("profile.orv", "{\"p\":3}"), 1) << "and the game goes on saving";
+    EXPECT_EQ(write("timeManager.orv", "{\"p\":3}"), 1) << "and the game goes on saving";
 }
 
 TEST_F(CloudSaveManagerStore, WritesInsideATransactionReadBackAndReachDiskInOneDump)
 {
     store->readSave("x");
     store->enableSaveDumping();
-    write("profile.orv", "{\"p\":0}");
+    write("timeManager.orv", "{\"p\":0}");
     write("Board/prevBoard.orv", "{\"old\":1}");
     FaultOps counting;
     SaveFileOps::set(&counting);
@@ -353,8 +368,8 @@ TEST_F(CloudSaveManagerStore, WritesInsideATransactionReadBackAndReachDiskInOneD
         const char* text; // null: remove
     };
     const Step steps[] = {
-        {"profile.orv", "{\"p\":1}"},          {"Board/currBoard.orv", "{\"c\":1}"},
-        {"./profile.orv", "{\"p\":2}"},        {"Board/prevBoard.orv", nullptr},
+        {"timeManager.orv", "{\"p\":1}"},          {"Board/currBoard.orv", "{\"c\":1}"},
+        {"./timeManager.orv", "{\"p\":2}"},        {"Board/prevBoard.orv", nullptr},
         {"Board/currBoard.orv", "{\"c\":2}"},  {"Board/prevBoard.orv", "{\"new\":1}"},
         {"tmp.orv", "{}"},                     {"tmp.orv", nullptr},
     };
@@ -377,7 +392,7 @@ TEST_F(CloudSaveManagerStore, WritesInsideATransactionReadBackAndReachDiskInOneD
     EXPECT_EQ(containerWrites, 1);
 
     restart();
-    EXPECT_EQ(read("profile.orv"), "{\"p\":2}");
+    EXPECT_EQ(read("timeManager.orv"), "{\"p\":2}");
     EXPECT_EQ(read("Board/currBoard.orv"), "{\"c\":2}");
     EXPECT_EQ(read("Board/prevBoard.orv"), "{\"new\":1}");
     EXPECT_FALSE(store->existsInSave("tmp.orv"));
@@ -387,7 +402,7 @@ TEST_F(CloudSaveManagerStore, InsideATransactionAWriteBeyondTheSizeLimitIsStillR
 {
     store->readSave("x");
     store->enableSaveDumping();
-    write("profile.orv", "{\"keep\":1}");
+    write("timeManager.orv", "{\"keep\":1}");
     std::mt19937 rng(13);
     auto noise = [&](size_t n) {
         std::string s(n, '\0');
@@ -398,16 +413,16 @@ TEST_F(CloudSaveManagerStore, InsideATransactionAWriteBeyondTheSizeLimitIsStillR
     const std::string first = noise(600 * 1024);
     const std::string second = noise(600 * 1024);
     store->startSaveTransaction();
-    EXPECT_EQ(store->writeSave("a.orv", first.data(), static_cast<int64_t>(first.size())), 1);
-    EXPECT_EQ(write("profile.orv", "{\"keep\":2}"), 1);
+    EXPECT_EQ(store->writeSave("a.dat", first.data(), static_cast<int64_t>(first.size())), 1);
+    EXPECT_EQ(write("timeManager.orv", "{\"keep\":2}"), 1);
     // Both would not fit: this one fails now, the earlier writes stay.
-    EXPECT_EQ(store->writeSave("b.orv", second.data(), static_cast<int64_t>(second.size())), 0);
-    EXPECT_FALSE(store->existsInSave("b.orv"));
+    EXPECT_EQ(store->writeSave("b.dat", second.data(), static_cast<int64_t>(second.size())), 0);
+    EXPECT_FALSE(store->existsInSave("b.dat"));
     store->finishSaveTransaction();
     restart();
-    EXPECT_EQ(store->readSave("a.orv"), first);
-    EXPECT_EQ(read("profile.orv"), "{\"keep\":2}");
-    EXPECT_FALSE(store->existsInSave("b.orv"));
+    EXPECT_EQ(store->readSave("a.dat"), first);
+    EXPECT_EQ(read("timeManager.orv"), "{\"keep\":2}");
+    EXPECT_FALSE(store->existsInSave("b.dat"));
 }
 
 TEST_F(CloudSaveManagerStore, DamagedCacheKeepsItsIntactEntries)
@@ -456,7 +471,7 @@ protected:
     {
         store->readSave("x");
         store->enableSaveDumping();
-        write("profile.orv", text);
+        write("timeManager.orv", text);
         write("Land/land1.orv", "{\"l\":1}");
         std::string payload = readBytes(saveFile()).substr(13);
         fs::remove(saveFile());
@@ -495,7 +510,7 @@ TEST_F(CloudSaveManagerForms, LegacyFormsLoadOnlyWhenEveryEntryReadsBackWhole)
             fs::remove(entry.path());
         writeBytes(saveFile(), c.file);
         restart();
-        EXPECT_EQ(read("profile.orv"), c.loads ? "{\"legacy\":1}" : "");
+        EXPECT_EQ(read("timeManager.orv"), c.loads ? "{\"legacy\":1}" : "");
         EXPECT_EQ(problems.empty(), c.loads);
         if (c.loads) {
             // The next dump writes our own form.
@@ -503,7 +518,7 @@ TEST_F(CloudSaveManagerForms, LegacyFormsLoadOnlyWhenEveryEntryReadsBackWhole)
             EXPECT_TRUE(store->dumpSaveContentsToFile());
             EXPECT_EQ(SaveContainer::checkORVFileVersion(saveFile().string()), 1522);
             restart();
-            EXPECT_EQ(read("profile.orv"), "{\"legacy\":1}");
+            EXPECT_EQ(read("timeManager.orv"), "{\"legacy\":1}");
         } else {
             EXPECT_EQ(readBytes(saveFile()), c.file);
         }
@@ -513,10 +528,10 @@ TEST_F(CloudSaveManagerForms, LegacyFormsLoadOnlyWhenEveryEntryReadsBackWhole)
 TEST_F(CloudSaveManagerForms, AfterConfirmingAFreshStartReadsDoNotBlockAgain)
 {
     writeBytes(saveFile(), "orv damaged");
-    EXPECT_EQ(store->readSave("profile.orv"), "");
+    EXPECT_EQ(store->readSave("timeManager.orv"), "");
     ASSERT_EQ(problems.size(), 1u);
     store->confirmStartOver();
-    EXPECT_EQ(store->readSave("profile.orv"), "");
+    EXPECT_EQ(store->readSave("timeManager.orv"), "");
     EXPECT_EQ(problems.size(), 1u);
     EXPECT_EQ(store->getSaveProblem(), Problem::None);
 }
@@ -525,19 +540,19 @@ TEST_F(CloudSaveManagerForms, MissingPassphraseResourceIsToldAndNothingIsWritten
 {
     store->readSave("x");
     store->enableSaveDumping();
-    write("profile.orv", "{\"kept\":1}");
+    write("timeManager.orv", "{\"kept\":1}");
     const std::string before = readBytes(saveFile());
     SaveArchive::resetStatusFlag("/nonexistent/flag.bin");
     restart();
-    EXPECT_EQ(store->readSave("profile.orv"), "");
+    EXPECT_EQ(store->readSave("timeManager.orv"), "");
     EXPECT_EQ(problems, std::vector<Problem>{Problem::PassphraseMissing});
     store->enableSaveDumping();
-    EXPECT_EQ(write("profile.orv", "{\"lost\":1}"), 0);
+    EXPECT_EQ(write("timeManager.orv", "{\"lost\":1}"), 0);
     EXPECT_EQ(readBytes(saveFile()), before);
     EXPECT_FALSE(fs::exists(dir.path() / "mw2.orvsave.damaged0")) << "a missing key is not a damaged save";
     useBuiltBundle();
     restart();
-    EXPECT_EQ(read("profile.orv"), "{\"kept\":1}");
+    EXPECT_EQ(read("timeManager.orv"), "{\"kept\":1}");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 namespace {
 
 using namespace savetest;
+using Problem = CloudSaveManager::SaveProblem;
 
 // A container file holding the given documents (text), written as the store writes them.
 void writeContainer(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& documents)
@@ -271,6 +272,66 @@ TEST_F(CloudSave, ConflictVersionsDuplicatesAndWorkingCopyAreSettledByProgress)
     EXPECT_FALSE(store->hasSaveFileConflicts());
 }
 
+// A save written by a later game: its version number is past ours.
+std::string asNewerGame(const std::string& container)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(container.data());
+    const auto parsed = SaveContainer::parse(bytes, container.size());
+    std::vector<unsigned char> newer =
+        SaveContainer::encode(bytes + parsed.payloadOffset, container.size() - parsed.payloadOffset, 1600);
+    return {newer.begin(), newer.end()};
+}
+
+TEST_F(CloudSave, ALaterGamesSaveNeverWinsAndIsNeverOverwrittenOrDeleted)
+{
+    const fs::path scratch = dir.path() / "scratch";
+    writeContainer(scratch, {{"profile.orv", profile("\"ExpTotal\":900")}});
+    const std::string newer = asNewerGame(readBytes(scratch));
+
+    // Ranking: the later game's save has more progress, but we cannot read
+    // it; the older one is taken for this run.
+    const fs::path older = dir.path() / "older";
+    const fs::path later = dir.path() / "later";
+    writeContainer(older, {{"profile.orv", profile("\"ExpTotal\":5")}});
+    writeBytes(later, newer);
+    EXPECT_TRUE(SaveHelper::readStats(later.string()).newer);
+    EXPECT_FALSE(SaveHelper::readStats(older.string()).newer);
+    EXPECT_EQ(SaveHelper::getBestSaveIndex({later.string(), older.string()}), 1);
+    EXPECT_EQ(SaveHelper::getBestSaveIndex({older.string(), later.string()}), 0);
+
+    cloudFolder->setIdentityToken("player-1");
+    storage = 2;
+    writeContainer(saveFile(), {{"profile.orv", profile("\"ExpTotal\":10")}});
+    ASSERT_TRUE(authenticate());
+    const fs::path kept0 = cloudFile().string() + ".newer0";
+
+    // The cloud file is the later game's, a conflict version is ours: the
+    // file is replaced for this run, a copy of it kept, the player told.
+    writeBytes(cloudFile(), newer);
+    writeContainer(scratch, {{"profile.orv", profile("\"ExpTotal\":20")}});
+    cloudFolder->addConflictVersion("mw2.orvsave", readBytes(scratch), 100);
+    problems.clear();
+    EXPECT_TRUE(store->resolveCloudSaveConflicts());
+    EXPECT_EQ(SaveHelper::readStats(cloudFile().string()).totalExperience, 20u);
+    EXPECT_EQ(readBytes(kept0), newer);
+    EXPECT_EQ(problems, std::vector<Problem>{Problem::NewerKept});
+
+    // A duplicate from the later game is deleted only once a copy is kept
+    // (the same bytes are not kept twice).
+    cloudFolder->injectDuplicate("mw2.orvsave", 2, newer);
+    writeContainer(scratch, {{"profile.orv", profile("\"ExpTotal\":3")}});
+    writeBytes(scratch, asNewerGame(readBytes(scratch)));
+    cloudFolder->injectDuplicate("mw2.orvsave", 3, readBytes(scratch));
+    EXPECT_FALSE(cloudImpl->resolveDuplicatedFileConflict(cloudFile().string()));
+    EXPECT_EQ(SaveHelper::readStats(cloudFile().string()).totalExperience, 20u);
+    EXPECT_FALSE(fs::exists(cloudFolder->documentsFolder() / "mw2 2.orvsave"));
+    EXPECT_EQ(readBytes(kept0), newer);
+    EXPECT_EQ(readBytes(cloudFile().string() + ".newer1"), readBytes(scratch));
+    EXPECT_FALSE(fs::exists(cloudFile().string() + ".newer2"));
+    EXPECT_TRUE(cloudImpl->takeKeptNewerSave());
+    EXPECT_FALSE(cloudImpl->takeKeptNewerSave()) << "told once";
+}
+
 TEST_F(CloudSave, MovingALocalSaveIntoAnOccupiedCloudKeepsTheBetterAndTheOtherAsBackup)
 {
     struct Case {
@@ -417,6 +478,20 @@ TEST_F(CloudForeground, UnchangedSaveCarriesOnAndDamagedBytesAreNotTaken)
     EXPECT_EQ(restarts, 0);
     EXPECT_EQ(resumes, 2);
     EXPECT_NE(readBytes(cloudFile()), damaged) << "our good save is written back";
+    EXPECT_EQ(read("profile.orv"), profile("\"ExpTotal\":10"));
+    EXPECT_EQ(readBytes(cloudFile().string() + ".damaged0"), damaged) << "and the damaged one kept";
+
+    // A container intact by its CRC whose profile does not load is damaged
+    // too, and is not rotated into the backups in place of a good generation.
+    writeContainer(cloudFile(), {{"profile.orv", "[1, 2]"}});
+    const std::string wrong = readBytes(cloudFile());
+    const std::string gen0 = readBytes(backup(0));
+    const std::string gen1 = readBytes(backup(1));
+    store->appWillEnterForeground();
+    EXPECT_EQ(restarts, 0);
+    EXPECT_EQ(readBytes(cloudFile().string() + ".damaged1"), wrong);
+    EXPECT_EQ(readBytes(backup(0)), gen0);
+    EXPECT_EQ(readBytes(backup(1)), gen1);
     EXPECT_EQ(read("profile.orv"), profile("\"ExpTotal\":10"));
 }
 

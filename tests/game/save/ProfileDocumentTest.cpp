@@ -4,6 +4,7 @@
 #include <rapidjson/document.h>
 
 #include "ProfileTestSupport.h"
+#include "SaveTestSupport.h"
 #include "Stand-ins/DailyRewardsManagerStandIn.h"
 
 namespace {
@@ -80,8 +81,13 @@ TEST_F(ProfileLifecycle, AProfileThatFailedToLoadIsNeverSavedOverTheDocument)
     p.SaveWithAchievements();
     EXPECT_EQ(readSave(Profile::kDocumentName), damaged) << "the real document is untouched";
     EXPECT_TRUE(ProfileServicesStandIn::Lines("SaveAchievements").empty());
+    // On disk too: the next start finds the container damaged, keeps it
+    // aside and asks the player instead of starting a new game over it.
+    const std::string onDisk = savetest::readBytes(CloudSaveManager::getInstance()->getLocalSaveFilePath());
     restartStore();
-    EXPECT_EQ(readSave(Profile::kDocumentName), damaged) << "also in the container on disk";
+    EXPECT_EQ(readSave(Profile::kDocumentName), "");
+    EXPECT_EQ(CloudSaveManager::getInstance()->getSaveProblem(), CloudSaveManager::SaveProblem::Damaged);
+    EXPECT_EQ(savetest::readBytes(CloudSaveManager::getInstance()->getLocalSaveFilePath() + ".damaged0"), onDisk);
 }
 
 TEST_F(ProfileLifecycle, TheDocumentRoundTripsExactly)

@@ -29,6 +29,9 @@ protected:
         int results = 1;
         for (const char* name : kDocuments) {
             std::string text = "{\"gen\":" + std::to_string(generation) + ",\"doc\":\"" + name + "\"}";
+            // The profile is checked as the profile loads it.
+            if (std::string(name) == "profile.orv")
+                text = "{\"ProfileInfo\":" + text + "}";
             results &= write(name, text);
         }
         store->finishSaveTransaction();
@@ -152,7 +155,8 @@ TEST_F(SaveCrashSafety, TruncatedFilesNeverGiveAMixOrASilentNewGame)
             writeBytes(files[which], pristine[which].substr(0, std::min(length, pristine[which].size() - 1)));
             restart();
             EXPECT_EQ(readState(), which == 0 ? 2 : 3);
-            EXPECT_TRUE(problems.empty());
+            // Only a save that fell back to an older copy says so.
+            EXPECT_EQ(problems, which == 0 ? std::vector<Problem>{Problem::UsingBackup} : std::vector<Problem>{});
         }
     }
     // All of them cut short: no silent new game; the player is told and nothing is written.
@@ -160,6 +164,7 @@ TEST_F(SaveCrashSafety, TruncatedFilesNeverGiveAMixOrASilentNewGame)
         SCOPED_TRACE("all cut to " + std::to_string(length));
         for (int i = 0; i < 3; ++i)
             writeBytes(files[i], pristine[i].substr(0, std::min(length, pristine[i].size() - 1)));
+        fs::remove(backup(5)); // no generation at all is intact
         std::string before = readBytes(files[0]);
         restart();
         EXPECT_EQ(readState(), kNewGame);
@@ -208,7 +213,7 @@ TEST_F(SaveCrashSafety, FlippedBitsNeverGiveAMixOrASilentNewGame)
                 continue;
             }
             EXPECT_TRUE(state == 3 || state == 2) << "state " << state;
-            EXPECT_TRUE(problems.empty());
+            EXPECT_EQ(problems, state == 2 ? std::vector<Problem>{Problem::UsingBackup} : std::vector<Problem>{});
         }
     }
     EXPECT_GT(newerSeen, 0);
