@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
+#include "Data/LandSpotDefinition.h"
 #include "Data/VillageDefinition.h"
+#include "Events/ORVEventData.h"
+#include "Events/ORVEventDispatcher.h"
 #include "Profile/Profile.h"
 #include "Village/MapSlotDefinition.h"
 #include "Village/VillageLayout.h"
@@ -132,14 +136,66 @@ bool VillageProduction::OnTimeEvent(const TimeManager::TimeEvent& event)
         return true;
     }
     case VillageTimerTag::kProductionRetiming:
-        if (TimeManager* time = TimeManager::getInstance()) {
-            time->RemoveEvent(event.tag);
-            time->Save(true);
-        }
+        drop(event.tag);
         Retime(speedFactor());
+        return true;
+    case VillageTimerTag::kAdReward: {
+        const int currency = VillageTimerTag::FirstOf(event.tag);
+        const int amount = VillageTimerTag::SecondOf(event.tag);
+        VillageDefinition* village = mpVillage;
+        const uint64_t tag = event.tag;
+        // Collected once: the drop spawns, the event goes, both documents are kept.
+        auto collected = std::make_shared<bool>(false); // shared by every copy of the function
+        auto collect = [village, currency, amount, tag, collected] {
+            if (*collected)
+                return;
+            *collected = true;
+            dispatchEvent(new ORVEvent("SpawnAdReward", kORVEventSpawnAdReward, new ActionIntIntData(currency, amount)));
+            drop(tag);
+            if (village)
+                village->Save();
+        };
+        postForPlayer(new ORVEvent("DisplayAdRewardDialog", kORVEventDisplayAdRewardDialog,
+                                   new DisplayAdRewardDialogData(currency, amount, 1, collect)));
+        return true;
+    }
+    case VillageTimerTag::kTaxes: {
+        const DefinitionsManager* definitions = DefinitionsManager::getInstance();
+        const LandSpotDefinition* spot =
+            definitions ? definitions->GetLandSpotDefinition(VillageTimerTag::FirstOf(event.tag)) : nullptr;
+        if (spot)
+            postForPlayer(new ORVEvent("TaxesReady", kORVEventTaxesReady, new ORVEventData<int>(spot->SpotValue)));
+        drop(event.tag);
+        return true;
+    }
+    case VillageTimerTag::kExperienceBonusEnd:
+        drop(event.tag);
+        if (experienceBonusEnded)
+            experienceBonusEnded();
+        return true;
+    case VillageTimerTag::kCastleTaxes:
+        postForPlayer(new ORVEvent("CastleTaxesReady", kORVEventCastleTaxesReady,
+                                   new ORVEventData<int>(VillageTimerTag::FirstOf(event.tag))));
+        drop(event.tag);
         return true;
     default:
         return false;
+    }
+}
+
+void VillageProduction::postForPlayer(ORVEvent* event)
+{
+    if (post)
+        post(event);
+    else
+        dispatchEvent(event);
+}
+
+void VillageProduction::drop(uint64_t tag)
+{
+    if (TimeManager* time = TimeManager::getInstance()) {
+        time->RemoveEvent(tag);
+        time->Save(true);
     }
 }
 

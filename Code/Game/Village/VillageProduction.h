@@ -3,13 +3,17 @@
 // runs a production event in TimeManager, started when the village is shown
 // and whenever it changes; when one finishes, its building shows a ready
 // mark that the player collects by tapping it. A speed-up re-times every
-// running production. The village scene owns one and hands it its finished
-// events; what a finished event shows is the scene's (the hooks).
+// running production. The other timed events that must reach the player
+// while a village is shown (ad rewards, taxes, castle taxes, the end of the
+// experience bonus) are answered here too. The village scene owns one and
+// hands it its finished events; what a finished event shows is the scene's
+// (the hooks).
 #include <functional>
 
 #include "Time/TimeManager.h"
 
 class EntityDefinition;
+class ORVEvent;
 class MapSlotDefinition;
 class VillageDefinition;
 class VillageLayout;
@@ -32,8 +36,8 @@ public:
     // Starts the timers of producing buildings that have none; in a finished
     // village that is not the one played last, only influence keeps coming.
     void RestartProductionTimers();
-    // Production and re-timing events; false for every other kind and for
-    // another village's production (left finished for it).
+    // The village's timed events; false for kinds that are not the
+    // village's and for another village's production (left finished for it).
     bool OnTimeEvent(const TimeManager::TimeEvent& event);
     // Every running production of the village, each tag once, runs factor
     // times faster from now.
@@ -43,9 +47,17 @@ public:
     std::function<void(MapSlotDefinition*)> showReadyMark;
     // Takes the ready mark away from the entity's building.
     std::function<void(const EntityDefinition*)> removeExclamation;
+    // Posts an event for the player: the scene posts it at once once it has
+    // entered and queues it until then. Without a hook it is posted at once.
+    std::function<void(ORVEvent*)> post;
+    // The experience bonus ran out.
+    std::function<void()> experienceBonusEnded;
 
 private:
     bool isLastActiveVillage() const;
+    void postForPlayer(ORVEvent* event);
+    // Removes the finished event and keeps the time manager's document.
+    static void drop(uint64_t tag);
 
     VillageDefinition* mpVillage;
     VillageLayout* mpLayout;

@@ -120,9 +120,9 @@ TEST_F(VillageProductionTest, TimersStartOnceForProducersAndFinishedOnesMarkThei
     production->RestartProductionTimers();
     EXPECT_TRUE(time().IsEventFinished(tag(500))) << "a finished timer waits to be collected";
 
-    // Another village's production is not ours; other kinds neither.
+    // Another village's production is not ours; kinds of other screens neither.
     EXPECT_FALSE(production->OnTimeEvent(TimeManager::TimeEvent{tag(500, 4)}));
-    EXPECT_FALSE(production->OnTimeEvent(TimeManager::TimeEvent{*VillageTimerTag::Make(VillageTimerTag::kTaxes, 1)}));
+    EXPECT_FALSE(production->OnTimeEvent(TimeManager::TimeEvent{*VillageTimerTag::Make(4, 1)}));
     EXPECT_EQ(marked.size(), 2u);
 }
 
@@ -158,6 +158,51 @@ TEST_F(VillageProductionTest, ASpeedUpRetimesEveryRunningProductionOnce)
     production->Retime(0);
     EXPECT_FLOAT_EQ(time().GetRemainingTime(tag(503)), 15);
     EXPECT_EQ(VillageProduction::GetProductionInterval(store().GetEntityDefinition(502)), 120);
+}
+
+TEST_F(VillageProductionTest, TheOtherTimedEventsReachThePlayerOnceAndAreDropped)
+{
+    std::vector<ORVEvent*> posted;
+    production->post = [&](ORVEvent* event) { posted.push_back(event); }; // the scene has not entered yet
+    int bonusEnds = 0;
+    production->experienceBonusEnded = [&] { ++bonusEnds; };
+    EventRecorder spawned({kORVEventSpawnAdReward});
+    auto finished = [&](uint32_t kind, int first, int second) {
+        const uint64_t tag = *VillageTimerTag::Make(kind, first, second);
+        time().StartEvent(0, tag, false);
+        EXPECT_TRUE(production->OnTimeEvent(TimeManager::TimeEvent{tag})) << kind;
+        EXPECT_FALSE(time().HasEvent(tag) && kind != VillageTimerTag::kAdReward) << kind;
+        return tag;
+    };
+
+    // An ad reward waits for its dialog; collecting it twice pays once.
+    const uint64_t ad = finished(VillageTimerTag::kAdReward, 1, 250);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0]->GetType(), kORVEventDisplayAdRewardDialog);
+    const auto* dialog = posted[0]->GetDataAs<DisplayAdRewardDialogData>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->mValue1, 1);
+    EXPECT_EQ(dialog->mValue2, 250);
+    EXPECT_TRUE(time().HasEvent(ad)) << "kept until collected";
+    std::function<void()> collect = dialog->mCallback;
+    collect();
+    dialog->mCallback();
+    EXPECT_EQ(spawned.count(kORVEventSpawnAdReward), 1);
+    EXPECT_FALSE(time().HasEvent(ad));
+    EXPECT_TRUE(village()->IsStateLoaded()) << "the village's document is written";
+
+    // Taxes of a land spot that is not defined: dropped, nothing posted.
+    finished(VillageTimerTag::kTaxes, 77, 0);
+    EXPECT_EQ(posted.size(), 1u);
+    finished(VillageTimerTag::kCastleTaxes, 40, 0);
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[1]->GetType(), kORVEventCastleTaxesReady);
+    EXPECT_EQ(posted[1]->GetDataAs<ORVEventData<int>>()->GetValue(), 40);
+    finished(VillageTimerTag::kExperienceBonusEnd, 0, 0);
+    EXPECT_EQ(bonusEnds, 1);
+    EXPECT_FALSE(production->OnTimeEvent(TimeManager::TimeEvent{*VillageTimerTag::Make(3, 1, 1)}));
+    for (ORVEvent* event : posted)
+        delete event;
 }
 
 } // namespace
