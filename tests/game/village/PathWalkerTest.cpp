@@ -1,0 +1,166 @@
+// A walker on the village's paths: it walks from the given segment to the
+// end at its speed and then reports, faces its way, takes its depth from its
+// height, stands still while it works or is paused, and never loops or
+// divides by zero on an empty or zero-length path.
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+
+#include "BuildPaths.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Helpers/GameRandom.h"
+#include "UI/CustomActions.h"
+#include "Village/MapPath.h"
+#include "Village/PathWalker.h"
+#include "kiln/2d/Scene.h"
+#include "kiln/2d/SpriteFrameCache.h"
+#include "kiln/base/Director.h"
+#include "rendering/DirectorGLFixture.h"
+
+namespace {
+
+class PathWalkerTest : public testsupport::DirectorGLFixture {
+protected:
+    void SetUp() override
+    {
+        DirectorGLFixture::SetUp();
+        searchIn({MARLWICK_BUNDLE_DIR});
+        ORVEventDispatcher::create();
+        kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/walkers.plist");
+        GameRandom::Seed(7);
+        scene = kiln::Scene::create();
+        kiln::Director::getInstance()->runWithScene(scene);
+    }
+    void TearDown() override
+    {
+        if (kiln::Director* director = kiln::Director::getInstance())
+            director->purgeDirector();
+        ORVEventDispatcher::destroy();
+        DirectorGLFixture::TearDown();
+    }
+    void advance(double seconds, double step = 1.0 / 20)
+    {
+        for (double t = 0; t < seconds - 1e-9; t += step)
+            frame(step);
+    }
+    // Five straight segments of 30 points each, left to right.
+    static MapPath fivePath()
+    {
+        MapPath path(1, 0);
+        for (int i = 0; i < 5; ++i) {
+            MapPathSegment segment;
+            segment.Set({30.0f * i, 100}, {30.0f * i + 15, 100}, {30.0f * (i + 1), 100});
+            path.segments.push_back(segment);
+        }
+        return path;
+    }
+    PathWalker* walker(bool skirt = false)
+    {
+        PathWalker* w = PathWalker::create("worker_farmhand", skirt);
+        scene->addChild(w);
+        w->setJobFinishedCallback([this] { ++finished; });
+        return w;
+    }
+    kiln::Scene* scene = nullptr;
+    int finished = 0;
+};
+
+TEST_F(PathWalkerTest, WalksFromTheGivenSegmentToTheEndAndReportsOnce)
+{
+    const MapPath path = fivePath();
+    PathWalker* w = walker();
+    w->giveJob(&path, 2);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->getPosition(), kiln::Vec2(60, 100)) << "placed at segment 2's start";
+    EXPECT_GE(w->GetSpeed(), 15.0f);
+    EXPECT_LT(w->GetSpeed(), 30.0f);
+    const float walk = 90.0f / w->GetSpeed(); // three segments of 30 points
+    advance(walk * 0.5);
+    EXPECT_EQ(finished, 0);
+    EXPECT_TRUE(w->IsMovingRight());
+    EXPECT_GT(w->getPosition().x, 60.0f);
+    advance(walk * 0.5 + 0.2);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_NEAR(w->getPosition().x, 150.0f, 0.01f);
+    advance(1.0);
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(PathWalkerTest, FacingAndDepthFollowThePosition)
+{
+    PathWalker* w = walker();
+    w->setPosition(kiln::Vec2(10, 100));
+    EXPECT_TRUE(w->IsMovingRight());
+    EXPECT_EQ(w->getLocalZOrder(), -98);
+    w->setPosition(kiln::Vec2(10, -3.5f));
+    EXPECT_FALSE(w->IsMovingRight()) << "no horizontal move: not moving right";
+    EXPECT_EQ(w->getLocalZOrder(), 5);
+    w->setPosition(kiln::Vec2(4, 0));
+    EXPECT_FALSE(w->IsMovingRight());
+    EXPECT_TRUE(PathWalker::create("worker_base", false)->IsBaseWorker());
+    EXPECT_FALSE(PathWalker::create("worker_base2", false)->IsBaseWorker());
+}
+
+TEST_F(PathWalkerTest, WorkAndPauseHoldTheWalkWhereItIs)
+{
+    const MapPath path = fivePath();
+    PathWalker* w = walker(true);
+    w->giveJob(&path, 0);
+    advance(0.5);
+    w->startWork();
+    EXPECT_TRUE(w->IsWorking());
+    const kiln::Vec2 there = w->getPosition();
+    advance(2.0);
+    EXPECT_EQ(w->getPosition(), there);
+    w->stopWork();
+    EXPECT_FALSE(w->IsWorking());
+    advance(0.5);
+    EXPECT_GT(w->getPosition().x, there.x) << "walks on from the same point";
+    w->pauseWalking();
+    const kiln::Vec2 paused = w->getPosition();
+    advance(1.0);
+    EXPECT_EQ(w->getPosition(), paused);
+    w->resumeWalking();
+    advance(150.0 / 15.0 + 0.5);
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(PathWalkerTest, EmptyAndZeroLengthPathsEndTheJobWithoutLooping)
+{
+    PathWalker* w = walker();
+    // The office hands out the next job as soon as one ends: on an empty path
+    // that must not recurse inside giveJob.
+    MapPath empty(2, 0);
+    int jobs = 0;
+    w->setJobFinishedCallback([&] {
+        ++jobs;
+        if (jobs < 3)
+            w->giveJob(&empty, 0);
+    });
+    w->giveJob(&empty, 0);
+    EXPECT_EQ(jobs, 0) << "not inside the call";
+    advance(0.5);
+    EXPECT_EQ(jobs, 3) << "one job a frame or two, and no more once the office stops";
+
+    // A segment of no length and a segment index past the end.
+    MapPath dot(3, 0);
+    MapPathSegment still;
+    still.Set({5, 5}, {5, 5}, {5, 5});
+    dot.segments = {still, still};
+    w->setJobFinishedCallback([this] { ++finished; });
+    w->giveJob(&dot, 0);
+    advance(0.5);
+    EXPECT_EQ(finished, 1);
+    w->giveJob(&dot, 7);
+    advance(0.5);
+    EXPECT_EQ(finished, 2);
+
+    // No path at all: it animates in place and the job never ends.
+    w->giveJob(nullptr, 0);
+    advance(1.0);
+    EXPECT_EQ(finished, 2);
+    EXPECT_TRUE(w->isVisible());
+}
+
+} // namespace
