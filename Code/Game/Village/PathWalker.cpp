@@ -5,6 +5,7 @@
 #include "Data/DefinitionsManager.h"
 #include "Helpers/GameRandom.h"
 #include "UI/CustomActions.h"
+#include "Village/MapFigureMoves.h"
 #include "Village/MapPath.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
@@ -134,14 +135,8 @@ void PathWalker::giveJob(const MapPath* path, int firstSegment)
         const size_t count = path->segments.size();
         if (firstSegment >= 0 && static_cast<size_t>(firstSegment) < count) {
             setPosition(path->segments[static_cast<size_t>(firstSegment)].start);
-            for (size_t s = static_cast<size_t>(firstSegment); s < count; ++s) {
-                const MapPathSegment& segment = path->segments[s];
-                kiln::BezierConfig config;
-                config.controlPoint1 = segment.control;
-                config.controlPoint2 = segment.control;
-                config.endPosition = segment.end;
-                steps.push_back(QuadraticBezierTo::create(config, segment.GetLength() / mfSpeed));
-            }
+            for (size_t s = static_cast<size_t>(firstSegment); s < count; ++s)
+                steps.push_back(MapFigureMoves::AlongSegment(path->segments[s], mfSpeed));
         } else {
             // Nowhere to walk: the job ends at the next frame, so an office
             // that hands out the next job at once never loops inside this call.
@@ -152,15 +147,7 @@ void PathWalker::giveJob(const MapPath* path, int firstSegment)
         runAction(mpJobSequence);
     }
 
-    // The landing bounce.
-    const float s = mfScale;
-    mpBody->stopAllActions();
-    mpBody->setScale(1.35f * s, 0.8f * s);
-    const float steps[][2] = {{0.9f, 1.2f}, {1.1f, 0.9f}, {0.95f, 1.05f}, {1.02f, 0.98f}, {1.0f, 1.0f}};
-    kiln::Vector<kiln::FiniteTimeAction*> bounce;
-    for (const auto& step : steps)
-        bounce.pushBack(kiln::EaseSineInOut::create(kiln::ScaleTo::create(0.1f, step[0] * s, step[1] * s)));
-    mpBody->runAction(kiln::Sequence::create(bounce));
+    MapFigureMoves::Bounce(mpBody, mfScale);
 }
 
 void PathWalker::endJob()

@@ -11,6 +11,7 @@
 #include "Helpers/GameRandom.h"
 #include "UI/CustomActions.h"
 #include "Village/MapPath.h"
+#include "Village/PathSurfer.h"
 #include "Village/PathWalker.h"
 #include "kiln/2d/Scene.h"
 #include "kiln/2d/SpriteFrameCache.h"
@@ -161,6 +162,59 @@ TEST_F(PathWalkerTest, EmptyAndZeroLengthPathsEndTheJobWithoutLooping)
     advance(1.0);
     EXPECT_EQ(finished, 2);
     EXPECT_TRUE(w->isVisible());
+}
+
+// A stream of three pieces: the second starts 1 point after the first ends
+// (ridden on), the third 39 points after the second (jumped).
+MapPath stream()
+{
+    MapPath path(1, 0);
+    const float starts[][2] = {{0, 0}, {31, 0}, {100, 0}};
+    for (const auto& start : starts) {
+        MapPathSegment segment;
+        segment.Set({start[0], start[1]}, {start[0] + 15, start[1]}, {start[0] + 30, start[1]});
+        segment.stop = true;
+        path.segments.push_back(segment);
+    }
+    return path;
+}
+
+TEST_F(PathWalkerTest, TheSurferJumpsOnlyTheWideGaps)
+{
+    const MapPath path = stream();
+    PathSurfer* surfer = PathSurfer::create();
+    ASSERT_NE(surfer, nullptr);
+    scene->addChild(surfer);
+    surfer->setJobFinishedCallback([this] { ++finished; });
+    surfer->giveJob(&path, 0);
+    EXPECT_TRUE(surfer->isVisible());
+    EXPECT_EQ(surfer->GetJumpCount(), 1);
+    advance(1.0);
+    EXPECT_FALSE(surfer->IsMirrored()) << "riding right";
+    advance(90.0 / 40.0 + 0.8 + 0.5);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(surfer->isVisible());
+    EXPECT_NEAR(surfer->getPosition().x, 130.0f, 0.01f);
+
+    // Starting at the third piece checks the gap before it: a jump on the spot.
+    surfer->giveJob(&path, 2);
+    EXPECT_EQ(surfer->GetJumpCount(), 1);
+    surfer->giveJob(&path, 1);
+    EXPECT_EQ(surfer->GetJumpCount(), 1);
+
+    // Depth and mirroring: a purely vertical move stays mirrored.
+    surfer->setPosition(kiln::Vec2(130, 10));
+    EXPECT_FALSE(surfer->IsMirrored());
+    surfer->setPosition(kiln::Vec2(130, 40));
+    EXPECT_TRUE(surfer->IsMirrored());
+    EXPECT_EQ(surfer->getLocalZOrder(), -38);
+
+    // Nothing to ride: over on the next frame, not inside the call.
+    MapPath empty(2, 0);
+    surfer->giveJob(&empty, 0);
+    EXPECT_EQ(finished, 1);
+    advance(0.5);
+    EXPECT_EQ(finished, 2);
 }
 
 } // namespace
