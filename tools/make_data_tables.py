@@ -9,7 +9,6 @@ building layouts (Buildings_xml/) and the village layout documents
 Every table is written whole each run, so the tables stay consistent with
 each other: ids named in one table are defined here in the table they name.
 """
-import json
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Resources")
@@ -484,13 +483,6 @@ def main():
     write("Config/blacklist_DE.csv", "word,note\nSchimpfwort,test\nadmin,reserved\n")
     write("Config/blacklist_PL.csv", "word,note\n")
 
-    for vid, name in ((1, "village_01"), (2, "village_02"), (3, "village_03")):
-        doc = {"name": name, "size": {"width": 2048, "height": 1536},
-               "spots": [{"id": i, "x": 200 + 180 * i, "y": 300 + 60 * (i % 3), "variant": 1 + i % 3}
-                         for i in range(6)],
-               "entrances": {"farm": {"x": 400, "y": 900}, "mine": {"x": 1400, "y": 1100},
-                             "harbour": {"x": 1800, "y": 300}}}
-        write("Villages/%s.json" % name, json.dumps(doc, indent=4) + "\n")
 
 
 if __name__ == "__main__":

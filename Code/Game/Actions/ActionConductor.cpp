@@ -150,7 +150,7 @@ void ActionConductor::PerformAction(int code, VillageDefinition* village, float 
         break;
     }
     if (forward && village)
-        village->PerformAction(code, first, second);
+        village->HandleAction(code, first, second);
 }
 
 bool ActionConductor::HandleEvent(const ORVEvent* event)

@@ -15,7 +15,6 @@
 #include "Events/ORVEvents.h"
 #include "Helpers/GameRandom.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/VillageBonusDropsStandIn.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/GeometryHelpers.h"
 #include "UI/ORVParticle.h"
@@ -135,7 +134,13 @@ bool BonusDrop::initDrop(VillageDefinition* village, BonusDropData* data, int sh
     float scale = 1.0f;
     switch (data->type) {
     case kBonusDropResource: {
-        ResourceDefinition* resource = VillageBonusDropsStandIn::GetOwnedResourceDefinition(village, data->additionalParameter);
+        // Resource 99 is held everywhere, even where no village is.
+        const int id = data->additionalParameter;
+        DefinitionsManager* definitions = DefinitionsManager::getInstance();
+        ResourceDefinition* resource = village ? village->GetOwnedResourceDefinition(id)
+                                       : id == VillageDefinition::kEveryVillageResource && definitions
+                                           ? definitions->GetResourceDefinition(id)
+                                           : nullptr;
         if (!resource)
             return false;
         mResourceId = resource->GetId();
@@ -373,7 +378,8 @@ void BonusDrop::GrantOnce()
     if (mGranted)
         return;
     mGranted = true;
-    VillageBonusDropsStandIn::RemoveBonusDrop(mVillage, mData);
+    if (mVillage)
+        mVillage->RemoveBonusDrop(mData);
     playSound(41);
     Profile* profile = Profile::getInstance();
     const int count = mData->count;
@@ -382,7 +388,8 @@ void BonusDrop::GrantOnce()
     case kBonusDropResource:
         if (profile)
             profile->UnlockResource(mResourceId, false);
-        VillageBonusDropsStandIn::AddResource(mVillage, mResourceId, count);
+        if (mVillage && count > 0)
+            mVillage->AddResource(mResourceId, count, true);
         dispatchEvent(new ORVEventResourceCollectedFromBonus());
         dispatchEvent(new ORVEventResourceGathered(new ActionIntIntData(mResourceId, count)));
         if (mResourceId == 31)

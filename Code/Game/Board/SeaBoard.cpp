@@ -788,9 +788,9 @@ void SeaBoard::OnPirateBossDefeated()
     for (int worker : {2116, 2121}) {
         if (!village || village->GetEntityLimit(worker) == 0)
             continue;
-        if (std::find(village->newMarkedEntities.begin(), village->newMarkedEntities.end(), worker) ==
-            village->newMarkedEntities.end())
-            village->newMarkedEntities.push_back(worker);
+        if (std::find(village->unlockedEntities.begin(), village->unlockedEntities.end(), worker) ==
+            village->unlockedEntities.end())
+            village->unlockedEntities.push_back(worker);
         if (profile)
             profile->AddWorkers(worker, 0);
     }

@@ -33,7 +33,6 @@
 #include "Scenes/TransitionDefferedFade.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
-#include "Stand-ins/VillageStandIn.h"
 #include "UI/ConfirmationPopup.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
@@ -564,7 +563,7 @@ void BoardScene::OnVillageChallengeClaimed(int challengeId)
     // only while no farm board of the village has been played to its end.
     TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
     const ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
-    if (!mpVillage || !tutorials || !challenges || VillageStandIn::GetBoardVisits(mpVillage, 1) != 0 ||
+    if (!mpVillage || !tutorials || !challenges || mpVillage->GetBoardVisits(1) != 0 ||
         tutorials->wasTutorialPlayed(25) || (challengeId != 3 && challengeId != 4))
         return;
     auto claimed = [challenges](int id) {
@@ -687,8 +686,8 @@ void BoardScene::Finish(bool keepBoard, int runesPaid, bool noFinishedEvent)
     }
     // The village counts the board as visited and keeps the count.
     if (mpVillage) {
-        VillageStandIn::AddBoardVisit(mpVillage, miBoardType, 1);
-        VillageStandIn::Save(mpVillage);
+        mpVillage->AddBoardVisit(miBoardType, 1);
+        mpVillage->Save();
     }
     saves->finishSaveTransaction();
     if (!noFinishedEvent) {

@@ -1576,7 +1576,7 @@ void DefinitionsManager::LoadVillages()
         VillageDefinition* stored = village.get();
         mVillages.emplace(id, std::move(village));
         stored->SetBoardSettings(std::move(farm), std::move(mine), std::move(sea));
-        stored->MarkInitialNewEntities();
+        stored->UnlockInitialEntities();
     });
 }
 
@@ -1666,7 +1666,7 @@ void DefinitionsManager::LoadVillagesDefinitions()
 void DefinitionsManager::InitVillagePuzzles()
 {
     for (auto& [id, village] : mVillages)
-        village->ResetResourcesFromRules();
+        village->InitResources();
 }
 
 // ---------------------------------------------------------------------------
@@ -1895,6 +1895,12 @@ std::vector<BoosterDefinition*> DefinitionsManager::GetBoosterDefinitionsForAny(
                 break;
             }
     return out;
+}
+
+void DefinitionsManager::ResetBoosterWeights()
+{
+    for (auto& [id, booster] : mBoosters)
+        booster->weight = booster->baseWeight;
 }
 
 void DefinitionsManager::LoadCastle()

@@ -184,6 +184,8 @@ public:
     const Owned<LandSpotDefinition>& GetLandSpotDefinitions() const { return mSpots; }
     std::vector<BoosterDefinition*> GetBoosterDefinitionsFor(int villageId) const;
     std::vector<BoosterDefinition*> GetBoosterDefinitionsForAny(const std::vector<int>& villageIds) const;
+    // Every booster's draw weight back to its table weight.
+    void ResetBoosterWeights();
     std::vector<ChestDefinition*> GetChestDefinitionsFor(BoardPair pair) const { return range(mChestsByPair, pair); }
     std::vector<TreasureDefinition*> GetTreasureDefinitionsFor(BoardPair pair) const { return range(mTreasuresByPair, pair); }
     std::vector<CollectionDefinition*> GetCollectionDefinitionsFor(BoardPair pair) const { return range(mCollectionsByPair, pair); }

@@ -1,10 +1,62 @@
+#include "kiln/base/JsonText.h"
 #include "Data/VillageDefinition.h"
 
 #include <algorithm>
+#include <cstdint>
 
+#include <rapidjson/document.h>
+
+#include "Actions/ActionConductor.h"
+#include "Board/BonusDrop.h"
+#include "Data/BoosterDefinition.h"
 #include "Data/DefinitionsManager.h"
+#include "Data/EntityDefinition.h"
 #include "Data/PuzzleDefinition.h"
+#include "Data/PuzzleGroup.h"
+#include "Data/ResourceDefinition.h"
 #include "Data/TableReader.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Helpers/JsonHelpers.h"
+#include "Profile/Profile.h"
+#include "Save/CloudSaveManager.h"
+#include "Stand-ins/ProfileServicesStandIn.h"
+#include "Helpers/GameRandom.h"
+
+namespace {
+
+constexpr int kPortalWorker = 2012;
+
+DefinitionsManager* store()
+{
+    return DefinitionsManager::getInstance();
+}
+
+int clampToInt(int64_t value)
+{
+    return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+void postCountChanged(int resource, int now, int before)
+{
+    dispatchEvent(new ORVEvent("ResourceCountChanged", kORVEventResourceCountChanged,
+                               new ResourceCountChangedData(resource, now, before)));
+}
+
+void countInProfile(int64_t delta)
+{
+    if (Profile* profile = Profile::getInstance())
+        profile->ResourcesCountInCurrentVillage = clampToInt(profile->ResourcesCountInCurrentVillage + delta);
+}
+
+const rapidjson::Value* member(const rapidjson::Value& object, const char* key)
+{
+    if (!object.IsObject())
+        return nullptr;
+    const auto it = object.FindMember(key);
+    return it == object.MemberEnd() ? nullptr : &it->value;
+}
+
+} // namespace
 
 VillageDefinition::VillageDefinition(int id, int landId_, std::string spriteSheet_, std::string layoutFile_,
                                      int rewardCurrency_, int rewardAmount_, int rewardInterval_, int value22_,
@@ -24,6 +76,8 @@ VillageDefinition::VillageDefinition(int id, int landId_, std::string spriteShee
     mRules->TimeFlowWarnings = true;
 }
 
+VillageDefinition::~VillageDefinition() = default;
+
 void VillageDefinition::SetBoardSettings(std::unique_ptr<FarmBoardSettings> farm,
                                          std::unique_ptr<MineBoardSettings> mine,
                                          std::unique_ptr<SeaBoardSettings> sea)
@@ -36,19 +90,18 @@ void VillageDefinition::SetBoardSettings(std::unique_ptr<FarmBoardSettings> farm
     mRules->Sea = mSea.get();
     mRules->SetBoardPuzzleSets(mFarm ? mFarm->PuzzleListId : -1, mMine ? mMine->PuzzleListId : -1,
                                mSea ? mSea->PuzzleListId : -1);
-    ResetResourcesFromRules();
+    EnsureBoardResourceEntries();
     mRules->ResetTreasures();
 }
 
-void VillageDefinition::MarkInitialNewEntities()
+void VillageDefinition::UnlockInitialEntities()
 {
-    const DefinitionsManager* store = DefinitionsManager::getInstance();
-    if (!store)
+    const DefinitionsManager* definitions = store();
+    if (!definitions)
         return;
     for (int id : newEntityIds)
-        if (store->GetEntityDefinition(id) &&
-            std::find(newMarkedEntities.begin(), newMarkedEntities.end(), id) == newMarkedEntities.end())
-            newMarkedEntities.push_back(id);
+        if (definitions->GetEntityDefinition(id) && !IsEntityUnlocked(id))
+            unlockedEntities.push_back(id);
 }
 
 void VillageDefinition::SetEntityLimit(int entityId, int limit)
@@ -66,24 +119,925 @@ void VillageDefinition::ActivateBoardPuzzles()
     mRules->ActivateBoardPuzzles();
 }
 
-bool VillageDefinition::PerformAction(int code, float p1, float p2)
+void VillageDefinition::InitResources()
 {
-    return mRules->ApplyAction(code, p1, p2);
-}
-
-void VillageDefinition::ResetResourcesFromRules()
-{
-    shownResourceIds.clear();
-    const DefinitionsManager* store = DefinitionsManager::getInstance();
-    if (store) {
+    resourceQuantities.clear();
+    if (const DefinitionsManager* definitions = store())
         for (VillageRules::PuzzleSet* set : {&mRules->FarmPuzzles, &mRules->MinePuzzles, &mRules->SeaPuzzles})
             for (const auto& record : *set)
-                if (const PuzzleDefinition* puzzle = store->GetPuzzleDefinition(record->id)) {
-                    if (puzzle->resourceId >= 0)
-                        resourceQuantities[puzzle->resourceId] = 0;
+                if (const PuzzleDefinition* puzzle = definitions->GetPuzzleDefinition(record->id)) {
+                    SetResourceQuantity(puzzle->resourceId, 0, false, true);
                     collectibleQuantities[puzzle->id] = 0;
                 }
+    resourceQuantities.emplace(kFreeWorkersResource, 0);
+    resourceQuantities.emplace(kInfluenceResource, 0);
+    shownResourceIds = {kFreeWorkersResource, kInfluenceResource};
+}
+
+void VillageDefinition::EnsureBoardResourceEntries()
+{
+    if (const DefinitionsManager* definitions = store())
+        for (VillageRules::PuzzleSet* set : {&mRules->FarmPuzzles, &mRules->MinePuzzles, &mRules->SeaPuzzles})
+            for (const auto& record : *set)
+                if (const PuzzleDefinition* puzzle = definitions->GetPuzzleDefinition(record->id)) {
+                    if (puzzle->resourceId >= 0)
+                        resourceQuantities.emplace(puzzle->resourceId, 0);
+                    collectibleQuantities.emplace(puzzle->id, 0);
+                }
+    shownResourceIds.insert(kFreeWorkersResource);
+    shownResourceIds.insert(kInfluenceResource);
+}
+
+// ---- resources -------------------------------------------------------------
+
+int VillageDefinition::GetResourceQuantity(int resourceId) const
+{
+    const Profile* profile = Profile::getInstance();
+    if (resourceId == kFreeWorkersResource)
+        return profile ? profile->FreeWorkers : 0;
+    if (resourceId == kInfluenceResource)
+        return profile ? static_cast<int>(std::min<uint32_t>(profile->Influence, INT32_MAX)) : 0;
+    const auto it = resourceQuantities.find(resourceId);
+    return it == resourceQuantities.end() ? 0 : it->second;
+}
+
+void VillageDefinition::AddResource(int resourceId, int delta, bool notify)
+{
+    Profile* profile = Profile::getInstance();
+    if (resourceId == kInfluenceResource) {
+        const int before = GetResourceQuantity(resourceId);
+        if (profile)
+            profile->AddInfluence(delta, false, "");
+        if (notify)
+            postCountChanged(resourceId, GetResourceQuantity(resourceId), before);
+        return;
     }
-    shownResourceIds.insert(31);
-    shownResourceIds.insert(32);
+    if (resourceId == kFreeWorkersResource) {
+        const int before = GetResourceQuantity(resourceId);
+        if (profile)
+            profile->FreeWorkers = clampToInt(int64_t{profile->FreeWorkers} + delta);
+        if (notify)
+            postCountChanged(resourceId, GetResourceQuantity(resourceId), before);
+        return;
+    }
+    int& quantity = resourceQuantities[resourceId];
+    const int before = quantity;
+    quantity = clampToInt(int64_t{quantity} + delta);
+    if (notify)
+        postCountChanged(resourceId, quantity, before);
+    countInProfile(int64_t{quantity} - before);
+}
+
+void VillageDefinition::SetResourceQuantity(int resourceId, int quantity, bool notify, bool countInProfileToo)
+{
+    const DefinitionsManager* definitions = store();
+    if (!definitions || !definitions->GetResourceDefinition(resourceId))
+        return;
+    const auto found = resourceQuantities.find(resourceId);
+    const int before = found == resourceQuantities.end() ? 0 : found->second;
+    resourceQuantities[resourceId] = quantity;
+    if (notify)
+        postCountChanged(resourceId, quantity, before);
+    if (countInProfileToo)
+        countInProfile(int64_t{quantity} - before);
+}
+
+ResourceDefinition* VillageDefinition::GetOwnedResourceDefinition(int resourceId) const
+{
+    const DefinitionsManager* definitions = store();
+    if (!definitions)
+        return nullptr;
+    if (resourceId != kEveryVillageResource && !resourceQuantities.count(resourceId))
+        return nullptr;
+    return definitions->GetResourceDefinition(resourceId);
+}
+
+bool VillageDefinition::HasResources(const std::map<int, int>& amounts) const
+{
+    return std::all_of(amounts.begin(), amounts.end(),
+                       [this](const auto& entry) { return GetResourceQuantity(entry.first) >= entry.second; });
+}
+
+int VillageDefinition::GetCollectibleQuantity(int collectibleId) const
+{
+    const auto it = collectibleQuantities.find(collectibleId);
+    return it == collectibleQuantities.end() ? 0 : it->second;
+}
+
+int VillageDefinition::CountAffordableResearches(std::set<int>* out) const
+{
+    const Profile* profile = Profile::getInstance();
+    const DefinitionsManager* definitions = store();
+    if (out)
+        out->clear();
+    if (!profile || !definitions)
+        return 0;
+    int count = 0;
+    for (int id : profile->UnlockedPuzzles) {
+        const PuzzleDefinition* puzzle = definitions->GetPuzzleDefinition(id);
+        if (!puzzle || !puzzle->IsResearchable() || profile->GetResearchStateOfPuzzle(puzzle) != 0 ||
+            !HasResources(puzzle->researchCosts))
+            continue;
+        ++count;
+        if (out)
+            out->insert(id);
+    }
+    return count;
+}
+
+// ---- entities --------------------------------------------------------------
+
+int VillageDefinition::GetEntityCount(int entityId) const
+{
+    const DefinitionsManager* definitions = store();
+    const EntityDefinition* entity = definitions ? definitions->GetEntityDefinition(entityId) : nullptr;
+    if (!entity)
+        return 0;
+    const Profile* profile = Profile::getInstance();
+    if (entity->entityType == kTool)
+        return profile ? profile->GetToolCount(entityId) : 0;
+    if (entity->entityType == kWorker)
+        return profile ? profile->GetWorkerCount(entityId) : 0;
+    const auto it = entities.find(entityId);
+    return it == entities.end() ? 0 : it->second;
+}
+
+void VillageDefinition::AddEntity(int entityId, int count)
+{
+    const DefinitionsManager* definitions = store();
+    const EntityDefinition* entity = definitions ? definitions->GetEntityDefinition(entityId) : nullptr;
+    if (!entity || entity->entityType != kBuilding)
+        return;
+    const int64_t wanted = int64_t{GetEntityCount(entityId)} + count;
+    entities[entityId] = static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(GetEntityLimit(entityId), wanted)));
+}
+
+bool VillageDefinition::IsEntityUnlocked(int entityId) const
+{
+    return std::find(unlockedEntities.begin(), unlockedEntities.end(), entityId) != unlockedEntities.end();
+}
+
+int VillageDefinition::effectivePriority(const EntityDefinition* entity) const
+{
+    const auto it = priorityOverrides.find(entity->id);
+    return it == priorityOverrides.end() ? entity->value16 : it->second.priority;
+}
+
+EntityPriorityOverride& VillageDefinition::overrideFor(const EntityDefinition* entity)
+{
+    auto [it, inserted] = priorityOverrides.try_emplace(entity->id);
+    if (inserted)
+        it->second = EntityPriorityOverride{entity->value16, entity->GetPrice(), entity->requiredLevel};
+    return it->second;
+}
+
+bool VillageDefinition::IsEntityAvailable(const EntityDefinition* entity) const
+{
+    if (!entity)
+        return false;
+    const Profile* profile = Profile::getInstance();
+    switch (entity->entityType) {
+    case kTool:
+        return GetEntityLimit(entity->id) > 0 && profile && profile->IsToolUnlocked(entity->id);
+    case kWorker:
+        return entity->id != kPortalWorker && profile && profile->HasWorker(entity->id);
+    case kBuilding:
+        return GetEntityCount(entity->id) < GetEntityLimit(entity->id) && IsEntityUnlocked(entity->id);
+    default:
+        return false;
+    }
+}
+
+void VillageDefinition::RefreshEntityLists()
+{
+    buildings.clear();
+    workers.clear();
+    if (const DefinitionsManager* definitions = store())
+        for (const auto& [id, entity] : definitions->GetEntities()) {
+            if (GetEntityLimit(id) == 0 || !IsEntityAvailable(entity.get()))
+                continue;
+            if (entity->entityType == kWorker)
+                workers.push_back(entity.get());
+            else if (entity->entityType == kBuilding)
+                buildings.push_back(entity.get());
+        }
+    std::stable_sort(buildings.begin(), buildings.end(), [this](const EntityDefinition* a, const EntityDefinition* b) {
+        return effectivePriority(a) < effectivePriority(b);
+    });
+    std::stable_sort(workers.begin(), workers.end(),
+                     [](const EntityDefinition* a, const EntityDefinition* b) { return a->value16 < b->value16; });
+}
+
+bool VillageDefinition::HasNewEntityOfType(int entityType) const
+{
+    const std::vector<EntityDefinition*>* list = entityType == kTool     ? &mRules->AvailableTools
+                                                 : entityType == kWorker ? &workers
+                                                 : entityType == kBuilding ? &buildings
+                                                                           : nullptr;
+    return list && std::any_of(list->begin(), list->end(), [](const EntityDefinition* e) { return e->isNew; });
+}
+
+bool VillageDefinition::UnlockEntity(EntityDefinition* entity)
+{
+    if (!entity || GetEntityLimit(entity->id) == 0)
+        return false;
+    unlockedEntities.push_back(entity->id);
+    if (entity->entityType == kTool)
+        if (Profile* profile = Profile::getInstance(); profile && profile->UnlockTool(entity->id))
+            profile->AddTools(entity->id, 1);
+    return true;
+}
+
+void VillageDefinition::UnlockFollowingEntities(const EntityDefinition* entity, bool markNew)
+{
+    DefinitionsManager* definitions = store();
+    Profile* profile = Profile::getInstance();
+    if (!entity || !definitions || entity->followUpIds.empty()) {
+        RefreshEntityLists();
+        return;
+    }
+    bool marked = false;
+    for (int id : entity->followUpIds) {
+        EntityDefinition* next = definitions->GetEntityDefinition(id);
+        if (!next)
+            continue;
+        if (next->entityType == kTool ? profile && profile->IsToolUnlocked(id)
+            : next->entityType == kWorker ? profile && profile->HasWorker(id)
+                                          : IsEntityUnlocked(id))
+            continue;
+        if (next->influence > 0.0f || !UnlockEntity(next))
+            continue;
+        if (markNew) {
+            next->isNew = true;
+            marked = true;
+        }
+        if (next->entityType == kWorker && GetEntityLimit(id) != 0 && profile)
+            profile->AddWorkers(id, 0);
+    }
+    RefreshEntityLists();
+    if (marked)
+        dispatchEvent(new ORVEvent("NewEntityUnlocked", kORVEventNewEntityUnlocked));
+}
+
+void VillageDefinition::UnlockEntitiesByInfluence(bool markNew)
+{
+    const Profile* profile = Profile::getInstance();
+    const DefinitionsManager* definitions = store();
+    if (!profile || !definitions || !profile->InfluenceUnlocked)
+        return;
+    std::vector<EntityDefinition*> gated;
+    for (const auto& [id, entity] : definitions->GetEntities())
+        if (entity->entityType == kBuilding && entity->influence > 0.0f)
+            gated.push_back(entity.get());
+    std::stable_sort(gated.begin(), gated.end(),
+                     [](const EntityDefinition* a, const EntityDefinition* b) { return a->influence < b->influence; });
+    // Everything up to the highest influence unlocks, and the whole next tier
+    // with it so the player sees what comes next.
+    const float highest = static_cast<float>(profile->MaxInfluence);
+    bool reachable = true;
+    float tier = 0.0f;
+    bool marked = false;
+    for (EntityDefinition* entity : gated) {
+        if (reachable)
+            tier = entity->influence;
+        else if (entity->influence > highest && entity->influence != tier)
+            continue;
+        reachable = entity->influence <= highest;
+        if (IsEntityUnlocked(entity->id) || !UnlockEntity(entity))
+            continue;
+        if (markNew) {
+            entity->isNew = true;
+            marked = true;
+        }
+        UnlockFollowingEntities(entity, true);
+    }
+    if (marked)
+        dispatchEvent(new ORVEvent("NewEntityUnlocked", kORVEventNewEntityUnlocked));
+}
+
+int VillageDefinition::GetEntityUnlockLevel(const EntityDefinition* entity) const
+{
+    if (!entity)
+        return -1;
+    const auto it = priorityOverrides.find(entity->id);
+    return it == priorityOverrides.end() ? entity->requiredLevel : it->second.unlockLevel;
+}
+
+int VillageDefinition::GetEntityRequiredLevel(const EntityDefinition* entity) const
+{
+    if (!entity)
+        return -1;
+    const Profile* profile = Profile::getInstance();
+    const int64_t increase = profile ? profile->ActiveVillageLevelIncrease : 0;
+    return clampToInt(std::max<int64_t>(0, int64_t{GetEntityUnlockLevel(entity)} + increase));
+}
+
+bool VillageDefinition::AreEntityRequirementsMet(const EntityDefinition* entity) const
+{
+    const DefinitionsManager* definitions = store();
+    const Profile* profile = Profile::getInstance();
+    if (!entity || !definitions)
+        return false;
+    for (int id : entity->requiredEntityIds)
+        if (definitions->GetEntityDefinition(id) && GetEntityLimit(id) != 0 && GetEntityCount(id) <= 0)
+            return false;
+    for (int id : entity->requiredCollectionIds)
+        if (definitions->GetCollectionDefinition(id) && (!profile || !profile->IsCollectionComplete(id)))
+            return false;
+    return true;
+}
+
+int VillageDefinition::CountAvailableEntities(int listKind, std::set<int>* out, bool checkLevel) const
+{
+    if (out)
+        out->clear();
+    const std::vector<EntityDefinition*>* list = listKind == kTool     ? &mRules->AvailableTools
+                                                 : listKind == kWorker ? &workers
+                                                 : listKind == kBuilding ? &buildings
+                                                                         : nullptr;
+    if (!list)
+        return 0;
+    const Profile* profile = Profile::getInstance();
+    int count = 0;
+    for (const EntityDefinition* entity : *list) {
+        if (!entity || (listKind == kBuilding && entity->influence > 0.0f) ||
+            GetEntityCount(entity->id) >= GetEntityLimit(entity->id) ||
+            (checkLevel && (!profile || profile->Level < GetEntityRequiredLevel(entity))) ||
+            !AreEntityRequirementsMet(entity))
+            continue;
+        const bool byCurrency = entity->GetPrice() > 0 && profile &&
+                                profile->GetCurrencyAmountForEntity(entity) >= entity->GetPrice() &&
+                                profile->IsBuildingAllowedInCurrentVillage();
+        if (!CanAffordEntity(entity) && !byCurrency)
+            continue;
+        ++count;
+        if (out)
+            out->insert(entity->id);
+    }
+    return count;
+}
+
+int VillageDefinition::CountAllAvailableEntities() const
+{
+    int total = 0;
+    for (int kind = kBuilding; kind <= kTool; ++kind)
+        total += CountAvailableEntities(kind, nullptr, true);
+    return total;
+}
+
+bool VillageDefinition::HasLevelLockedBuilding() const
+{
+    const DefinitionsManager* definitions = store();
+    const Profile* profile = Profile::getInstance();
+    if (!definitions || !profile)
+        return false;
+    std::set<int> ids;
+    CountAvailableEntities(kBuilding, &ids, false);
+    ids.erase(17);
+    ids.erase(170);
+    return std::any_of(ids.begin(), ids.end(), [&](int id) {
+        return GetEntityRequiredLevel(definitions->GetEntityDefinition(id)) > profile->Level;
+    });
+}
+
+namespace {
+
+// Workers cost more with every one already hired; the free workers they take
+// are never multiplied.
+int64_t priceMultiplier(const VillageDefinition& village, const EntityDefinition* entity)
+{
+    return entity->entityType == VillageDefinition::kWorker ? int64_t{village.GetEntityCount(entity->id)} + 1 : 1;
+}
+
+int64_t priceOf(int resourceId, int amount, int64_t multiplier)
+{
+    return resourceId == VillageDefinition::kFreeWorkersResource ? amount : amount * multiplier;
+}
+
+} // namespace
+
+int VillageDefinition::GetEntityPrice(int resourceId, const EntityDefinition* entity) const
+{
+    if (!entity)
+        return -1;
+    const auto it = entity->resourceCosts.find(resourceId);
+    if (it == entity->resourceCosts.end())
+        return -1;
+    return clampToInt(priceOf(resourceId, it->second, priceMultiplier(*this, entity)));
+}
+
+bool VillageDefinition::CanAffordEntity(const EntityDefinition* entity) const
+{
+    if (!entity || entity->resourceCosts.empty())
+        return false;
+    const int64_t multiplier = priceMultiplier(*this, entity);
+    for (const auto& [resource, amount] : entity->resourceCosts)
+        if (!GetOwnedResourceDefinition(resource) || GetResourceQuantity(resource) < priceOf(resource, amount, multiplier))
+            return false;
+    return true;
+}
+
+void VillageDefinition::PayEntityPrice(const EntityDefinition* entity)
+{
+    if (!entity)
+        return;
+    const int64_t multiplier = priceMultiplier(*this, entity);
+    for (const auto& [resource, amount] : entity->resourceCosts)
+        if (GetOwnedResourceDefinition(resource))
+            AddResource(resource, clampToInt(-priceOf(resource, amount, multiplier)), true);
+}
+
+// ---- puzzles ---------------------------------------------------------------
+
+void VillageDefinition::RefreshActivePuzzles()
+{
+    activePuzzles.clear();
+    if (const DefinitionsManager* definitions = store())
+        for (const auto& [id, group] : definitions->GetPuzzleGroups())
+            if (group->GetActivePuzzle() != 0)
+                activePuzzles.push_back(group->GetActivePuzzle());
+}
+
+void VillageDefinition::ApplyActivePuzzles()
+{
+    if (const DefinitionsManager* definitions = store())
+        for (int id : activePuzzles)
+            if (PuzzleGroup* group = definitions->GetPuzzleGroupOfPuzzle(id))
+                group->SetActivePuzzle(id);
+}
+
+void VillageDefinition::ApplyUnlockedPuzzleActions()
+{
+    const Profile* profile = Profile::getInstance();
+    const DefinitionsManager* definitions = store();
+    if (!profile || !definitions)
+        return;
+    const std::set<int> unlocked = profile->UnlockedPuzzles; // the actions may unlock more
+    for (int id : unlocked) {
+        if (const PuzzleDefinition* puzzle = definitions->GetPuzzleDefinition(id))
+            performActions(puzzle->unlockActions);
+        dispatchEvent(new ORVEvent("DisableUnlockPuzzleChallenge", kORVEventDisableUnlockPuzzleChallenge,
+                                   new ORVEventData<int>(id)));
+    }
+}
+
+// ---- bonus drops -----------------------------------------------------------
+
+void VillageDefinition::AddBonusDrop(BonusDropData* drop)
+{
+    if (drop && std::find(bonusDrops.begin(), bonusDrops.end(), drop) == bonusDrops.end())
+        bonusDrops.push_back(drop);
+}
+
+void VillageDefinition::RemoveBonusDrop(BonusDropData* drop)
+{
+    const auto it = std::find(bonusDrops.begin(), bonusDrops.end(), drop);
+    if (it != bonusDrops.end())
+        bonusDrops.erase(it);
+}
+
+// ---- boosters, visits, music -----------------------------------------------
+
+BoosterDefinition* VillageDefinition::GetRolledToolsBooster() const
+{
+    const DefinitionsManager* definitions = store();
+    return definitions && rolledToolsBoosterId != -1 ? definitions->GetBoosterDefinition(rolledToolsBoosterId)
+                                                     : nullptr;
+}
+
+void VillageDefinition::RollToolsBooster()
+{
+    const DefinitionsManager* definitions = store();
+    const Profile* profile = Profile::getInstance();
+    if (!definitions)
+        return;
+    std::vector<int> started;
+    for (const auto& [id, village] : definitions->GetVillages())
+        if (profile ? profile->GetVillageStatus(id) != 0 : village->GetVillageState() != 0)
+            started.push_back(id);
+    // One pass over the candidates, each kept with its weight's share of the
+    // running sum; the booster on offer now never comes again at once.
+    float sum = 0.0f;
+    int chosen = -1;
+    for (BoosterDefinition* booster : definitions->GetBoosterDefinitionsForAny(started)) {
+        const float weight = booster->id == rolledToolsBoosterId ? 0.0f : booster->weight;
+        sum += weight;
+        if (weight > 0.0f && sum > 0.0f && static_cast<float>(GameRandom::NextUnit()) <= weight / sum)
+            chosen = booster->id;
+    }
+    rolledToolsBoosterId = chosen;
+}
+
+void VillageDefinition::SetRolledToolsBooster(int boosterId)
+{
+    const DefinitionsManager* definitions = store();
+    const BoosterDefinition* booster = definitions ? definitions->GetBoosterDefinition(boosterId) : nullptr;
+    if (booster && booster->IsOfferedInVillage(mId))
+        rolledToolsBoosterId = boosterId;
+}
+
+void VillageDefinition::AddBoardVisit(int boardType, int count)
+{
+    int* visits = boardType == 1 ? &farmVisits : boardType == 2 ? &mineVisits : boardType == 3 ? &seaVisits : nullptr;
+    if (visits)
+        *visits = clampToInt(int64_t{*visits} + count);
+}
+
+int VillageDefinition::GetBoardVisits(int boardType) const
+{
+    return boardType == 1 ? farmVisits : boardType == 2 ? mineVisits : boardType == 3 ? seaVisits : 0;
+}
+
+int VillageDefinition::GetMusicAt(int index) const
+{
+    return index < 0 || static_cast<size_t>(index) >= sceneMusic.size() ? 0 : sceneMusic[static_cast<size_t>(index)];
+}
+
+// ---- state and actions -----------------------------------------------------
+
+void VillageDefinition::SetVillageState(int state)
+{
+    if (state == meVillageState)
+        return;
+    const bool allowed = state > meVillageState || meVillageState <= 2 ||
+                         (mId == 4 && (state == 3 || state == 4));
+    if (!allowed)
+        return;
+    meVillageState = state;
+    if (Profile* profile = Profile::getInstance())
+        profile->SetVillageStatus(mId, state);
+    switch (state) {
+    case 1:
+    case 4:
+        mRules->GrantsExperience = true;
+        break;
+    case 3:
+        mRules->GrantsExperience = true;
+        logVillageFinished();
+        break;
+    case 2:
+        dispatchEvent(new ORVEvent("DisableChallengesOnVillageDone", kORVEventDisableChallengesOnVillageDone));
+        break;
+    default:
+        break;
+    }
+}
+
+void VillageDefinition::logVillageFinished() const
+{
+    const Profile* profile = Profile::getInstance();
+    if (!profile || !ProfileServicesStandIn::AnalyticsEnabled())
+        return;
+    const bool allGated = std::all_of(buildings.begin(), buildings.end(),
+                                      [](const EntityDefinition* e) { return e->influence > 0.0f; });
+    auto flag = [](bool value) { return std::string(value ? "true" : "false"); };
+    const std::string variables =
+        "Level=" + std::to_string(profile->Level) + " Local level=" + std::to_string(profile->GetLocalLevel()) +
+        " Free workers=" + std::to_string(profile->FreeWorkers) +
+        " Total workers=" + std::to_string(profile->GetTotalWorkerCount()) +
+        " Runes=" + std::to_string(int64_t{profile->Runes} + profile->PendingRunesChange) +
+        " Gold=" + std::to_string(int64_t{profile->Gold} + profile->PendingGoldChange) +
+        " All buildings gated=" + flag(allGated) + " Village renamed=" + flag(villageRenamed) +
+        " IAP bought=" + flag(iapBought) + " Farm visits=" + std::to_string(farmVisits) +
+        " Mine visits=" + std::to_string(mineVisits) + " Sea visits=" + std::to_string(seaVisits) +
+        " Total tools=" + std::to_string(profile->GetTotalToolCount());
+    ProfileServicesStandIn::LogEvent("Village finished", "Village ID", std::to_string(mId), 21, variables);
+}
+
+void VillageDefinition::performActions(const std::vector<ActionData>& actions)
+{
+    ActionConductor* conductor = ActionConductor::getInstance();
+    for (const ActionData& action : actions)
+        conductor->PerformAction(action.mAction, this, action.mParam1, action.mParam2);
+}
+
+void VillageDefinition::RunStartActions()
+{
+    performActions(startActions);
+}
+
+bool VillageDefinition::HandleAction(int code, float a, float b)
+{
+    if (mRules->ApplyAction(code, a, b))
+        return true;
+    DefinitionsManager* definitions = store();
+    const int id = static_cast<int>(a);
+    const bool on = a != 0.0f;
+    switch (code) {
+    case 13:
+        if (EntityDefinition* entity = definitions ? definitions->GetEntityDefinition(id) : nullptr) {
+            int& level = overrideFor(entity).unlockLevel;
+            level = clampToInt(int64_t{level} + static_cast<int>(b));
+        }
+        return true;
+    case 19:
+        SetVillageState(2);
+        return true;
+    case 29:
+        resourceBuyingAllowed = true;
+        return true;
+    case 30:
+        if (ResourceDefinition* resource = GetOwnedResourceDefinition(id))
+            resource->shownMarketPrice = static_cast<int>(b);
+        return true;
+    case 31:
+        if (ResourceDefinition* resource = GetOwnedResourceDefinition(id))
+            resource->maxMarketPrice = static_cast<int>(b);
+        return true;
+    case 32:
+        paintingAllowed = on;
+        return true;
+    case 33:
+        swappingAllowed = on;
+        return true;
+    case 35:
+        if (meVillageState != 3 && meVillageState != 4)
+            dispatchEvent(new ORVEvent("ChangeChallengeTier", kORVEventChangeChallangeTier,
+                                       new ORVEventData<kiln::Vec2>(kiln::Vec2(a, b))));
+        return true;
+    case 36:
+        if (id != -1)
+            if (Profile* profile = Profile::getInstance(); profile && profile->UnlockPuzzle(id, true))
+                pendingPuzzles.insert(id);
+        return true;
+    case 51:
+        AddResource(id, b != 0.0f ? 1 : 0, true);
+        return true;
+    case 52:
+        if (EntityDefinition* entity = definitions ? definitions->GetEntityDefinition(id) : nullptr) {
+            int& priority = overrideFor(entity).priority;
+            priority = clampToInt(int64_t{priority} + static_cast<int>(b));
+            dispatchEvent(new ORVEvent("EntityPriorityChanged", kORVEventEntityPriorityChanged,
+                                       new ORVEventData<int>(id)));
+        }
+        return true;
+    case 66:
+        portalHidden = on;
+        return true;
+    case 76:
+    case 77:
+    case 78: {
+        static const ORVEventType kinds[] = {kORVEventSwitchVillagePath, kORVEventSwitchVillageStream,
+                                             kORVEventSwitchVillageTrail};
+        dispatchEvent(new ORVEvent("SwitchVillageMapPath", kinds[code - 76], new ActionIntBoolData(id, b != 0.0f)));
+        return true;
+    }
+    case 81:
+        if (BoosterDefinition* booster = definitions ? definitions->GetBoosterDefinition(id) : nullptr)
+            booster->weight = b;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- the village's document ------------------------------------------------
+
+std::string VillageDefinition::DocumentName(int villageId)
+{
+    return "VillageDefs/villageDefSave" + std::to_string(villageId) + ".orv";
+}
+
+SaveLoadOperationStatus VillageDefinition::Save()
+{
+    const DefinitionsManager* definitions = store();
+    rapidjson::Document document(rapidjson::kObjectType);
+    auto& allocator = document.GetAllocator();
+    rapidjson::Value root(rapidjson::kObjectType);
+    auto put = [&](const char* key, rapidjson::Value value) {
+        root.AddMember(rapidjson::StringRef(key), value, allocator);
+    };
+    auto ints = [&](const auto& values) {
+        rapidjson::Value list(rapidjson::kArrayType);
+        for (int value : values)
+            list.PushBack(value, allocator);
+        return list;
+    };
+    auto pairs = [&](const std::map<int, int>& entries, const char* idKey, auto keep, auto extra) {
+        rapidjson::Value list(rapidjson::kArrayType);
+        for (const auto& [id, quantity] : entries) {
+            if (!keep(id))
+                continue;
+            rapidjson::Value entry(rapidjson::kObjectType);
+            entry.AddMember(rapidjson::StringRef(idKey), id, allocator);
+            entry.AddMember("Quantity", quantity, allocator);
+            extra(id, entry);
+            list.PushBack(entry, allocator);
+        }
+        return list;
+    };
+    auto all = [](int) { return true; };
+    auto nothing = [](int, rapidjson::Value&) {};
+
+    put("ID", rapidjson::Value(mId));
+    put("ActivePuzzles", ints(activePuzzles));
+    put("Resources", pairs(resourceQuantities, "ResID", all, [&](int id, rapidjson::Value& entry) {
+            if (const ResourceDefinition* resource = definitions ? definitions->GetResourceDefinition(id) : nullptr) {
+                entry.AddMember("miCurrentSellValue", resource->shownMarketPrice, allocator);
+                entry.AddMember("mfRealCurrentSellValue", resource->marketPrice, allocator);
+            }
+        }));
+    put("VillageRenamed", rapidjson::Value(villageRenamed));
+    put("MineVisits", rapidjson::Value(mineVisits));
+    put("FarmVisits", rapidjson::Value(farmVisits));
+    put("SeaVisits", rapidjson::Value(seaVisits));
+    put("IAPBought", rapidjson::Value(iapBought));
+    put("ShipLevel", rapidjson::Value(mRules->Sea ? mRules->Sea->ShipLevel : 0));
+    put("Collectibles", pairs(collectibleQuantities, "ColID", all, nothing));
+    put("Entities", pairs(entities, "EntID", [&](int id) {
+            const EntityDefinition* entity = definitions ? definitions->GetEntityDefinition(id) : nullptr;
+            return entity && entity->entityType == kBuilding;
+        }, nothing));
+    std::vector<int> marked;
+    for (int id : unlockedEntities)
+        if (const EntityDefinition* entity = definitions ? definitions->GetEntityDefinition(id) : nullptr)
+            if (entity->isNew)
+                marked.push_back(id);
+    put("EntitiesMarkedAsNew", ints(marked));
+    put("meVillageState", rapidjson::Value(meVillageState));
+    rapidjson::Value drops(rapidjson::kArrayType);
+    for (const BonusDropData* drop : bonusDrops) {
+        rapidjson::Value entry(rapidjson::kObjectType);
+        entry.AddMember("DropType", drop->type, allocator);
+        entry.AddMember("Count", drop->count, allocator);
+        entry.AddMember("PosX", drop->position.x, allocator);
+        entry.AddMember("PosY", drop->position.y, allocator);
+        entry.AddMember("AdditionalParameter", drop->additionalParameter, allocator);
+        drops.PushBack(entry, allocator);
+    }
+    put("BonusDrops", std::move(drops));
+    rapidjson::Value queued(rapidjson::kArrayType);
+    for (const QueuedBonusDrop& drop : queuedBonusDrops) {
+        rapidjson::Value entry(rapidjson::kObjectType);
+        entry.AddMember("Entity", drop.entity ? drop.entity->id : -1, allocator);
+        entry.AddMember("PositionX", drop.position.x, allocator);
+        entry.AddMember("PositionY", drop.position.y, allocator);
+        entry.AddMember("FromTimeManager", drop.fromTimeManager, allocator);
+        queued.PushBack(entry, allocator);
+    }
+    put("QueuedBonusDrops", std::move(queued));
+    put("BuildingsHistory", ints(buildingsHistory));
+    put("CurrentEndlessPresetID", rapidjson::Value(-1));
+    put("UsedEndlessPresetIDs", ints(usedEndlessPresetIds));
+    put("FirstTimeEndless", rapidjson::Value(firstTimeEndless));
+    put("RolledToolsBoosterID", rapidjson::Value(rolledToolsBoosterId));
+    document.AddMember("VillageDefinition", root, allocator);
+
+    mbStateLoaded = true;
+    size_t length = 0;
+    const std::string text = jsonToString(document, &length, true);
+    CloudSaveManager::getInstance()->writeSave(DocumentName(mId), text.c_str(), static_cast<int64_t>(length));
+    return SaveLoadOperationStatus::Success;
+}
+
+SaveLoadOperationStatus VillageDefinition::Load()
+{
+    const std::string text = CloudSaveManager::getInstance()->readSave(DocumentName(mId));
+    if (text.empty()) {
+        // A village never played: its first set-up, again on every read until
+        // a document is written.
+        dispatchEvent(new ORVEvent("ActivateGivenChallengeManager", kORVEventActivateGivenChallengeManager,
+                                   new ORVEventData<int>(0)));
+        if (DefinitionsManager* definitions = store())
+            definitions->ResetBoosterWeights();
+        RunStartActions();
+        UnlockEntitiesByInfluence(true);
+        RollToolsBooster();
+        return SaveLoadOperationStatus::FileNotFound;
+    }
+    rapidjson::Document document;
+    kiln::parseJson(document, text);
+    if (document.HasParseError())
+        return SaveLoadOperationStatus::Failure;
+    DefinitionsManager* definitions = store();
+    static const rapidjson::Value kEmpty(rapidjson::kObjectType);
+    const rapidjson::Value* found = member(document, "VillageDefinition");
+    const rapidjson::Value& root = found && found->IsObject() ? *found : kEmpty;
+    auto readInt = [&](const char* key, int& into) {
+        if (const rapidjson::Value* value = member(root, key); value && value->IsInt())
+            into = value->GetInt();
+    };
+    auto array = [&](const char* key) -> const rapidjson::Value* {
+        const rapidjson::Value* value = member(root, key);
+        return value && value->IsArray() ? value : nullptr;
+    };
+    auto intOf = [](const rapidjson::Value& object, const char* key) {
+        const rapidjson::Value* value = member(object, key);
+        return value && value->IsInt() ? value->GetInt() : 0;
+    };
+
+    if (const rapidjson::Value* state = member(root, "meVillageState"); state && state->IsInt()) {
+        meVillageState = state->GetInt();
+        if (Profile* profile = Profile::getInstance())
+            profile->SetVillageStatus(mId, meVillageState);
+        mRules->GrantsExperience = true;
+    }
+    if (const rapidjson::Value* used = array("UsedEndlessPresetIDs"))
+        for (const auto& id : used->GetArray())
+            if (id.IsInt())
+                usedEndlessPresetIds.push_back(id.GetInt());
+    if (const rapidjson::Value* first = member(root, "FirstTimeEndless"); first && first->IsBool())
+        firstTimeEndless = first->GetBool();
+    if (definitions)
+        definitions->ResetBoosterWeights();
+    RunStartActions();
+    if (const rapidjson::Value* list = array("Entities"))
+        for (const auto& entry : list->GetArray())
+            AddEntity(intOf(entry, "EntID"), intOf(entry, "Quantity"));
+    if (const rapidjson::Value* list = array("EntitiesMarkedAsNew"))
+        for (const auto& id : list->GetArray())
+            if (EntityDefinition* entity = id.IsInt() && definitions ? definitions->GetEntityDefinition(id.GetInt())
+                                                                     : nullptr)
+                entity->isNew = true;
+    if (const rapidjson::Value* ship = member(root, "ShipLevel"); ship && ship->IsInt() && mRules->Sea)
+        mRules->Sea->SetShipLevel(ship->GetInt());
+    if (const rapidjson::Value* renamed = member(root, "VillageRenamed"); renamed && renamed->IsTrue())
+        villageRenamed = true;
+    readInt("MineVisits", mineVisits);
+    readInt("FarmVisits", farmVisits);
+    readInt("SeaVisits", seaVisits);
+    if (const rapidjson::Value* bought = member(root, "IAPBought"); bought && bought->IsBool())
+        iapBought = bought->GetBool();
+    if (const rapidjson::Value* booster = member(root, "RolledToolsBoosterID"); booster && booster->IsInt())
+        rolledToolsBoosterId = booster->GetInt();
+    if (!GetRolledToolsBooster())
+        RollToolsBooster();
+    if (const rapidjson::Value* list = array("Resources"))
+        for (const auto& entry : list->GetArray()) {
+            const int id = intOf(entry, "ResID");
+            SetResourceQuantity(id, intOf(entry, "Quantity"), false, false);
+            if (ResourceDefinition* resource = definitions ? definitions->GetResourceDefinition(id) : nullptr) {
+                if (const rapidjson::Value* v = member(entry, "miCurrentSellValue"); v && v->IsNumber())
+                    resource->shownMarketPrice = static_cast<int>(v->GetDouble());
+                if (const rapidjson::Value* v = member(entry, "mfRealCurrentSellValue"); v && v->IsNumber())
+                    resource->marketPrice = static_cast<float>(v->GetDouble());
+            }
+        }
+    if (const rapidjson::Value* list = array("Collectibles"))
+        for (const auto& entry : list->GetArray())
+            SetCollectibleQuantity(intOf(entry, "ColID"), intOf(entry, "Quantity"));
+    // The scene owns the drop records it builds from these; the village only lists them.
+    if (const rapidjson::Value* list = array("BonusDrops"))
+        for (const auto& entry : list->GetArray()) {
+            const rapidjson::Value* fields[] = {member(entry, "DropType"), member(entry, "Count"),
+                                                member(entry, "AdditionalParameter"), member(entry, "PosX"),
+                                                member(entry, "PosY")};
+            if (!std::all_of(std::begin(fields), std::end(fields), [](auto* v) { return v && v->IsNumber(); }))
+                continue;
+            mLoadedDrops.push_back(std::make_unique<BonusDropData>(
+                fields[0]->GetInt(), fields[1]->GetInt(),
+                kiln::Vec2(static_cast<float>(fields[3]->GetDouble()), static_cast<float>(fields[4]->GetDouble())),
+                std::string(), fields[2]->GetInt(), 0));
+            AddBonusDrop(mLoadedDrops.back().get());
+        }
+    queuedBonusDrops.clear();
+    if (const rapidjson::Value* list = array("QueuedBonusDrops"))
+        for (const auto& entry : list->GetArray()) {
+            const rapidjson::Value* id = member(entry, "Entity");
+            const rapidjson::Value* x = member(entry, "PositionX");
+            const rapidjson::Value* y = member(entry, "PositionY");
+            const rapidjson::Value* timed = member(entry, "FromTimeManager");
+            if (!id || !id->IsInt() || !x || !x->IsNumber() || !y || !y->IsNumber() || !timed || !timed->IsBool())
+                continue;
+            if (EntityDefinition* entity = definitions ? definitions->GetEntityDefinition(id->GetInt()) : nullptr)
+                queuedBonusDrops.push_back({entity,
+                                            kiln::Vec2(static_cast<float>(x->GetDouble()),
+                                                       static_cast<float>(y->GetDouble())),
+                                            timed->GetBool()});
+        }
+    mRules->ActivateBoardPuzzles();
+    activePuzzles.clear();
+    if (const rapidjson::Value* list = array("ActivePuzzles"))
+        for (const auto& id : list->GetArray())
+            if (id.IsInt()) {
+                activePuzzles.push_back(id.GetInt());
+                if (PuzzleGroup* group = definitions ? definitions->GetPuzzleGroupOfPuzzle(id.GetInt()) : nullptr)
+                    group->SetActivePuzzle(id.GetInt());
+            }
+    if (const rapidjson::Value* list = array("BuildingsHistory"))
+        for (const auto& id : list->GetArray()) {
+            if (!id.IsNumber())
+                continue;
+            buildingsHistory.push_back(id.GetInt());
+            const EntityDefinition* entity = definitions ? definitions->GetEntityDefinition(id.GetInt()) : nullptr;
+            if (!entity)
+                continue;
+            for (const ActionData& action : entity->effectActions)
+                if (action.mAction >= 76 && action.mAction <= 78)
+                    switchActions.push_back(action);
+            performActions(entity->effectActions);
+            UnlockFollowingEntities(entity, false);
+        }
+    ApplyUnlockedPuzzleActions();
+    mbStateLoaded = true;
+    RefreshAfterLoad();
+    return SaveLoadOperationStatus::Success;
+}
+
+void VillageDefinition::RefreshAfterLoad()
+{
+    EnsureBoardResourceEntries();
+    UnlockEntitiesByInfluence(false);
+    if (Profile* profile = Profile::getInstance())
+        profile->ApplyKingdomBuildingActionsToVillage(mId);
 }

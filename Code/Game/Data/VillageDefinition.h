@@ -1,8 +1,10 @@
 #pragma once
-// A village as the tables describe it (Config/village.csv): its land, art,
-// rewards, start data, board settings and rules. The village issue grows this
-// record into the village's live state (its save and load, its own action
-// codes, resources and entity lists); the data side lives here.
+// One village of the kingdom: the table values it starts from
+// (Config/village.csv) and everything the player has of it: resources and
+// collected pieces, built buildings, the entities unlocked here, bonus drops
+// lying in the village, the active puzzles, its progress state and the few
+// switches data-driven actions set. It saves itself as its own document
+// ("VillageDefs/villageDefSave<id>.orv").
 #include <map>
 #include <memory>
 #include <set>
@@ -14,34 +16,152 @@
 #include "Data/SeaBoardSettings.h"
 #include "Data/VillageRules.h"
 #include "Events/ORVEventData.h"
+#include "Save/ISerializable.h"
+#include "kiln/math/Vec2.h"
 
-class VillageDefinition {
+struct BoosterDefinition;
+class EntityDefinition;
+class ResourceDefinition;
+struct BonusDropData;
+
+// An action's per-village change of an entity's place in the build menus
+// and of the level it unlocks at.
+struct EntityPriorityOverride {
+    int priority = 0;
+    int price = 0;
+    int unlockLevel = 0;
+};
+
+// A drop waiting to be spawned in the village.
+struct QueuedBonusDrop {
+    EntityDefinition* entity = nullptr;
+    kiln::Vec2 position;
+    bool fromTimeManager = false;
+};
+
+class VillageDefinition : public ISerializable {
 public:
+    enum EntityType { kBuilding = 1, kWorker = 2, kTool = 3 };
+    // Resources that live in the profile, not in the village.
+    static constexpr int kFreeWorkersResource = 31;
+    static constexpr int kInfluenceResource = 32;
+    // Counted as held by every village.
+    static constexpr int kEveryVillageResource = 99;
+
     VillageDefinition(int id, int landId, std::string spriteSheet, std::string layoutFile, int rewardCurrency,
                       int rewardAmount, int rewardInterval, int value22, std::vector<int> newEntityIds,
                       std::vector<int> prebuiltEntityIds, int levelIncrease, std::vector<ActionData> startActions,
                       std::vector<ActionData> secondActions, std::vector<int> sceneMusic, int startLevel);
     VillageDefinition(const VillageDefinition&) = delete;
     VillageDefinition& operator=(const VillageDefinition&) = delete;
+    ~VillageDefinition() override;
 
     int GetId() const { return mId; }
     const std::string& GetIdText() const { return mIdText; }
     VillageRules* GetRules() { return mRules.get(); }
     const VillageRules* GetRules() const { return mRules.get(); }
     int GetVillageState() const { return meVillageState; }
-    void SetVillageState(int state) { meVillageState = state; }
+    // Moves the progress state forward (any change while not finished; from
+    // finished or endless only between those two, and only in village 4)
+    // with each state's entry work; other requests are ignored.
+    void SetVillageState(int state);
 
     // Takes ownership of the three records and points the rules at them.
     void SetBoardSettings(std::unique_ptr<FarmBoardSettings> farm, std::unique_ptr<MineBoardSettings> mine,
                           std::unique_ptr<SeaBoardSettings> sea);
-    void MarkInitialNewEntities();
+    void UnlockInitialEntities();
     void SetEntityLimit(int entityId, int limit);
     int GetEntityLimit(int entityId) const;
     void ActivateBoardPuzzles();
-    // Offers the code to the rules; the village's own codes arrive with the
-    // village issue. True when something took it.
-    bool PerformAction(int code, float p1, float p2);
-    void ResetResourcesFromRules();
+    // Empties the resource map and gives every puzzle of the village's boards
+    // a resource and a collectible entry of 0; 31 and 32 get their entries.
+    void InitResources();
+    // Gives every puzzle of the boards its entries, keeping present counts.
+    void EnsureBoardResourceEntries();
+
+    // Resources: 31 reads and adds to the profile's free workers, 32 its
+    // influence; every other id lives in the village's map.
+    int GetResourceQuantity(int resourceId) const;
+    void AddResource(int resourceId, int delta, bool notify);
+    // Only for resources with a definition; countInProfile adds the change to
+    // the profile's count of resources gathered in the current village.
+    void SetResourceQuantity(int resourceId, int quantity, bool notify, bool countInProfile);
+    ResourceDefinition* GetOwnedResourceDefinition(int resourceId) const;
+    bool HasResources(const std::map<int, int>& amounts) const;
+    void SetResources(const std::map<int, int>& resources) { resourceQuantities = resources; }
+    void SetCollectibles(const std::map<int, int>& collectibles) { collectibleQuantities = collectibles; }
+    std::map<int, int>& GetCollectibles() { return collectibleQuantities; }
+    int GetCollectibleQuantity(int collectibleId) const;
+    void SetCollectibleQuantity(int collectibleId, int quantity) { collectibleQuantities[collectibleId] = quantity; }
+    int CountAffordableResearches(std::set<int>* out) const;
+
+    // Entities: buildings counted here, workers and tools by the profile.
+    int GetEntityCount(int entityId) const;
+    // Buildings only, within 0 and the village's limit.
+    void AddEntity(int entityId, int count);
+    void AddToBuildingsHistory(int entityId) { buildingsHistory.push_back(entityId); }
+    const std::vector<int>& GetBuildingsHistory() const { return buildingsHistory; }
+
+    // Which entities can be built or hired here, in what order, and at what cost.
+    void RefreshEntityLists();
+    bool IsEntityAvailable(const EntityDefinition* entity) const;
+    const std::vector<EntityDefinition*>& GetBuildings() const { return buildings; }
+    const std::vector<EntityDefinition*>& GetWorkers() const { return workers; }
+    const std::vector<EntityDefinition*>& GetBuildableEntities() const { return mRules->AvailableTools; }
+    void RefreshAvailableTools() { mRules->RefreshAvailableTools(); }
+    bool HasNewEntityOfType(int entityType) const;
+    bool UnlockEntity(EntityDefinition* entity);
+    void UnlockFollowingEntities(const EntityDefinition* entity, bool markNew);
+    void UnlockEntitiesByInfluence(bool markNew);
+    bool IsEntityUnlocked(int entityId) const;
+    int GetEntityUnlockLevel(const EntityDefinition* entity) const;
+    int GetEntityRequiredLevel(const EntityDefinition* entity) const;
+    bool AreEntityRequirementsMet(const EntityDefinition* entity) const;
+    // listKind 1 buildings, 2 workers, 3 tools: the entities that can be got now.
+    int CountAvailableEntities(int listKind, std::set<int>* out, bool checkLevel) const;
+    int CountAllAvailableEntities() const;
+    bool HasLevelLockedBuilding() const;
+    // The amount of the resource the next unit costs; -1 when it costs none.
+    int GetEntityPrice(int resourceId, const EntityDefinition* entity) const;
+    bool CanAffordEntity(const EntityDefinition* entity) const;
+    void PayEntityPrice(const EntityDefinition* entity);
+
+    // Puzzles.
+    void RefreshActivePuzzles();
+    void ApplyActivePuzzles();
+    const std::vector<int>& GetActivePuzzles() const { return activePuzzles; }
+    void ApplyUnlockedPuzzleActions();
+    void RemovePendingPuzzle(int puzzleId) { pendingPuzzles.erase(puzzleId); }
+    const std::set<int>& GetPendingPuzzles() const { return pendingPuzzles; }
+
+    // Bonus drops lying in the village; the village scene owns the records.
+    void AddBonusDrop(BonusDropData* drop);
+    void RemoveBonusDrop(BonusDropData* drop);
+    void ClearBonusDrops() { bonusDrops.clear(); }
+    std::vector<BonusDropData*>& GetBonusDrops() { return bonusDrops; }
+    std::vector<QueuedBonusDrop> queuedBonusDrops;
+
+    // Boosters, visits, music.
+    BoosterDefinition* GetRolledToolsBooster() const;
+    void RollToolsBooster();
+    void SetRolledToolsBooster(int boosterId);
+    // Board type 1 farm, 2 mine, 3 sea.
+    void AddBoardVisit(int boardType, int count);
+    int GetBoardVisits(int boardType) const;
+    int GetMusicAt(int index) const;
+
+    void RunStartActions();
+    // The village's own action codes after its rules and trade port had
+    // their say; true when one took the code.
+    bool HandleAction(int code, float a, float b);
+
+    bool IsStateLoaded() const { return mbStateLoaded; }
+    SaveLoadOperationStatus Save() override;
+    // Success when read, FileNotFound after the first-visit set-up, Failure
+    // (nothing changed) when the document does not parse.
+    SaveLoadOperationStatus Load() override;
+    static std::string DocumentName(int villageId);
+    void RefreshAfterLoad();
 
     int landId;
     std::string spriteSheet;
@@ -58,18 +178,56 @@ public:
     std::vector<int> sceneMusic;
     int startLevel;
     int musicTrackIndex = 0;
-    std::vector<int> newMarkedEntities;
+    // Entities unlocked in this village, in order of unlocking.
+    std::vector<int> unlockedEntities;
     std::set<int> shownResourceIds;
     std::map<int, int> resourceQuantities;
     std::map<int, int> collectibleQuantities;
+    // Buildings (entity type 1) built, by id.
+    std::map<int, int> entities;
+    std::map<int, EntityPriorityOverride> priorityOverrides;
+    // Actions 76 to 78 (switching paths, streams, trails) met in the built
+    // buildings' actions at load.
+    std::vector<ActionData> switchActions;
+    int rolledToolsBoosterId = -1;
+    bool endlessSetupApplied = false;
+    bool paintingAllowed = false;
+    bool swappingAllowed = false;
+    bool portalHidden = false;
+    bool resourceBuyingAllowed = false;
+    bool resourceSellingAllowed = true;
+    bool firstTimeEndless = true;
+    std::vector<int> usedEndlessPresetIds;
+    bool villageRenamed = false;
+    bool iapBought = false;
+    int farmVisits = 0;
+    int mineVisits = 0;
+    int seaVisits = 0;
+    // A caravan stands in the village (the village scene sets it).
+    bool caravanPresent = false;
     FarmBoardSettings* Farm() { return mFarm.get(); }
     MineBoardSettings* Mine() { return mMine.get(); }
     SeaBoardSettings* Sea() { return mSea.get(); }
 
 private:
+    int effectivePriority(const EntityDefinition* entity) const;
+    EntityPriorityOverride& overrideFor(const EntityDefinition* entity);
+    void performActions(const std::vector<ActionData>& actions);
+    // The analytics record of a village whose end-of-village sequence ran.
+    void logVillageFinished() const;
+
     int mId;
     std::string mIdText;
     int meVillageState = 0;
+    bool mbStateLoaded = false;
+    std::vector<EntityDefinition*> buildings;
+    std::vector<EntityDefinition*> workers;
+    std::vector<int> buildingsHistory;
+    std::vector<int> activePuzzles;
+    std::set<int> pendingPuzzles;
+    std::vector<BonusDropData*> bonusDrops;
+    // The drop records read from the document, kept for the scene to show.
+    std::vector<std::unique_ptr<BonusDropData>> mLoadedDrops;
     std::unique_ptr<VillageRules> mRules;
     std::unique_ptr<FarmBoardSettings> mFarm;
     std::unique_ptr<MineBoardSettings> mMine;

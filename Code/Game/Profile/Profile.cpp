@@ -21,8 +21,6 @@
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Stand-ins/DailyRewardsManagerStandIn.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
-#include "Stand-ins/VillageShopStandIn.h"
-#include "Stand-ins/VillageStandIn.h"
 #include "Data/ChallengeDefinition.h"
 #include "kiln/base/Log.h"
 
@@ -363,13 +361,13 @@ bool Profile::ApplyEntityAction(int code, float p1, float p2)
                 const int rate = puzzle->GetPiecesPerResource();
                 if (!village || rate < 1)
                     continue;
-                const int pieces = VillageStandIn::GetCollectibleQuantity(village, puzzle->id);
+                const int pieces = village->GetCollectibleQuantity(puzzle->id);
                 const int gained = pieces / rate;
-                VillageStandIn::SetCollectibleQuantity(village, puzzle->id, pieces - gained * rate);
+                village->SetCollectibleQuantity(puzzle->id, pieces - gained * rate);
                 if (gained > 0 && puzzle->resourceId != -1) {
-                    const int quantity = VillageShopStandIn::GetResourceQuantity(village, puzzle->resourceId);
-                    VillageStandIn::SetResourceQuantity(village, puzzle->resourceId,
-                                                        clampToInt(int64_t{quantity} + gained), true, false);
+                    const int quantity = village->GetResourceQuantity(puzzle->resourceId);
+                    village->SetResourceQuantity(puzzle->resourceId, clampToInt(int64_t{quantity} + gained), true,
+                                                 false);
                     dispatchEvent(new ORVEvent("ResourceGathered", kORVEventResourceGathered,
                                                new ActionIntIntData(puzzle->resourceId, gained)));
                 }
@@ -380,7 +378,7 @@ bool Profile::ApplyEntityAction(int code, float p1, float p2)
         return true;
     case 51:
         if (CurrentVillageDefinition)
-            VillageStandIn::AddResource(CurrentVillageDefinition, group, amount, true);
+            CurrentVillageDefinition->AddResource(group, amount, true);
         return true;
     default:
         return false;

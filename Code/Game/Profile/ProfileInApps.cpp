@@ -16,7 +16,6 @@
 #include "Scenes/MWScene.h"
 #include "Stand-ins/InAppStandIn.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
-#include "Stand-ins/VillageStandIn.h"
 #include "Time/TimeManager.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
@@ -303,7 +302,7 @@ void Profile::HandleInAppTransaction(bool success, bool restored, bool replayed,
                                                    new ResourceCountChangedData(31, FreeWorkers, old)));
                     workers = true;
                 } else if (CurrentVillageDefinition) {
-                    VillageStandIn::AddResource(CurrentVillageDefinition, r.type, r.value, true);
+                    CurrentVillageDefinition->AddResource(r.type, r.value, true);
                 }
             }
             if (workers)

@@ -21,7 +21,6 @@
 #include "Data/VillageRules.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
-#include "Stand-ins/VillageStandIn.h"
 #include "Time/TimeManager.h"
 #include "UI/TopBar.h"
 #include "kiln/base/Log.h"
@@ -338,7 +337,7 @@ void Profile::addInfluenceWide(int64_t amount, bool delayed, const std::string& 
     if (Influence > MaxInfluence) {
         MaxInfluence = Influence;
         if (CurrentVillageDefinition)
-            VillageStandIn::UnlockEntitiesByInfluence(CurrentVillageDefinition, true);
+            CurrentVillageDefinition->UnlockEntitiesByInfluence(true);
     }
     if (amount != 0)
         dispatchEvent(new ORVEvent("influenceGained", kORVEventInfluenceChanged,

@@ -33,7 +33,6 @@
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Stand-ins/DailyRewardsManagerStandIn.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
-#include "Stand-ins/VillageStandIn.h"
 #include "Time/TimeManager.h"
 #include "kiln/base/Director.h"
 
@@ -95,8 +94,8 @@ void Profile::InitializeAfterLoad()
     ProcessUnlockedObjectsAfterLoad();
     RestoreCollectionRewards();
     RecalculateUnlockedCrests();
-    if (CurrentVillageDefinition && !VillageStandIn::IsLoaded(CurrentVillageDefinition))
-        VillageStandIn::Load(CurrentVillageDefinition);
+    if (CurrentVillageDefinition && !CurrentVillageDefinition->IsStateLoaded())
+        CurrentVillageDefinition->Load();
     RefreshAlmanacTabNotifications();
     RefreshActiveInApps();
     ApplyPurchasedNonConsumables();
@@ -566,7 +565,7 @@ std::string Profile::ReplaceVillageNamePlaceholder(std::string text) const
 void Profile::ApplyKingdomBuildingActionsToVillage(int village)
 {
     VillageDefinition* definition = store() ? store()->GetVillageDefinition(village) : nullptr;
-    if (!definition || !VillageStandIn::IsLoaded(definition) || KingdomBuildingsHistory.empty())
+    if (!definition || !definition->IsStateLoaded() || KingdomBuildingsHistory.empty())
         return;
     for (int id : KingdomBuildingsHistory)
         if (const CastleEntityDefinition* castle = store()->GetCastleEntityDefinition(id))

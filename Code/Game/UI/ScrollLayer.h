@@ -4,7 +4,7 @@
 // It registers no touch listener: its owner forwards its touches.
 #include <functional>
 
-#include "Stand-ins/StopwatchStandIn.h"
+#include "Helpers/Stopwatch.h"
 #include "kiln/2d/Layer.h"
 
 class ScrollLayer : public kiln::Layer {

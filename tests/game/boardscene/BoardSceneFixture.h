@@ -35,7 +35,6 @@
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
-#include "Stand-ins/VillageStandIn.h"
 #include "Time/TimeManager.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
@@ -67,9 +66,6 @@ protected:
         restartStore();
         Profile::create();
         GameRandom::Seed(1234);
-        // What the village stand-in keeps is kept per record, and the
-        // records are made again for every test.
-        VillageStandIn::Reset();
     }
 
     void TearDown() override
@@ -77,7 +73,6 @@ protected:
         if (kiln::Director* director = kiln::Director::getInstance())
             director->purgeDirector();
         Profile::destroy();
-        VillageStandIn::Reset();
         DefinitionsManager::destroy();
         AchievementManagerStandIn::destroy();
         ChallengeManagerStandIn::destroy();

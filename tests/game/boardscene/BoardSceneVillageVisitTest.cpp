@@ -79,7 +79,7 @@ TEST_F(BoardSceneVillageVisitTest, EachBoardPlayedCountsOneVisitOfItsKindAndTheV
         scene->release();
         ++expected[type];
         for (int kind = 1; kind <= 3; ++kind)
-            EXPECT_EQ(VillageStandIn::GetBoardVisits(village(), kind), expected[kind]) << "kind " << kind;
+            EXPECT_EQ(village()->GetBoardVisits(kind), expected[kind]) << "kind " << kind;
     }
     // The village's document holds the counts under its own keys.
     const rapidjson::Document document = villageDocument();
@@ -94,13 +94,20 @@ TEST_F(BoardSceneVillageVisitTest, EachBoardPlayedCountsOneVisitOfItsKindAndTheV
     // once the next scene has come (a game scene closes the change's save).
     CloudSaveManager::getInstance()->finishSceneTransitionTransaction();
     restartStore();
-    VillageStandIn::Reset();
-    EXPECT_EQ(VillageStandIn::GetBoardVisits(village(), 1), 0);
-    EXPECT_EQ(VillageStandIn::Load(village()), SaveLoadOperationStatus::Success);
-    EXPECT_EQ(VillageStandIn::GetBoardVisits(village(), 1), 2);
-    EXPECT_EQ(VillageStandIn::GetBoardVisits(village(), 2), 1);
-    EXPECT_EQ(VillageStandIn::GetBoardVisits(village(), 3), 1);
-    EXPECT_EQ(VillageStandIn::GetBoardVisits(village(), 4), 0) << "no such kind";
+    Profile::destroy();
+    DefinitionsManager::destroy();
+    DefinitionsManager::create();
+    testing::internal::CaptureStdout();
+    DefinitionsManager::getInstance()->LoadStaticDefinitions();
+    DefinitionsManager::getInstance()->LoadDynamicDefinitions();
+    testing::internal::GetCapturedStdout();
+    Profile::create();
+    EXPECT_EQ(village()->GetBoardVisits(1), 0);
+    EXPECT_EQ(village()->Load(), SaveLoadOperationStatus::Success);
+    EXPECT_EQ(village()->GetBoardVisits(1), 2);
+    EXPECT_EQ(village()->GetBoardVisits(2), 1);
+    EXPECT_EQ(village()->GetBoardVisits(3), 1);
+    EXPECT_EQ(village()->GetBoardVisits(4), 0) << "no such kind";
 }
 
 TEST_F(BoardSceneVillageVisitTest, SavingTheVisitsKeepsWhatElseTheDocumentHolds)
@@ -109,11 +116,11 @@ TEST_F(BoardSceneVillageVisitTest, SavingTheVisitsKeepsWhatElseTheDocumentHolds)
         "{\"VillageDefinition\":{\"ID\":1,\"FarmVisits\":2,\"BuildingsHistory\":[4,7],\"meVillageState\":1}}";
     CloudSaveManager::getInstance()->writeSave("VillageDefs/villageDefSave1.orv", before.c_str(),
                                                static_cast<int64_t>(before.size()));
-    ASSERT_EQ(VillageStandIn::Load(village()), SaveLoadOperationStatus::Success);
-    EXPECT_EQ(VillageStandIn::GetBoardVisits(village(), 1), 2);
-    VillageStandIn::AddBoardVisit(village(), 1, 1);
-    VillageStandIn::AddBoardVisit(village(), 9, 1); // no such board: nothing
-    VillageStandIn::Save(village());
+    ASSERT_EQ(village()->Load(), SaveLoadOperationStatus::Success);
+    EXPECT_EQ(village()->GetBoardVisits(1), 2);
+    village()->AddBoardVisit(1, 1);
+    village()->AddBoardVisit(9, 1); // no such board: nothing
+    village()->Save();
     const rapidjson::Document document = villageDocument();
     ASSERT_TRUE(document.IsObject());
     const rapidjson::Value& root = document["VillageDefinition"];
@@ -146,8 +153,7 @@ TEST_F(BoardSceneVillageVisitTest, TheFirstFarmsTwoClaimedChallengesLeadToTheWay
     };
     TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
     for (const Case& c : cases) {
-        VillageStandIn::Reset();
-        VillageStandIn::AddBoardVisit(village(), 1, c.farmVisits);
+        village()->farmVisits = c.farmVisits;
         tutorials->Reset();
         if (c.seen)
             tutorials->MarkPlayed(25);

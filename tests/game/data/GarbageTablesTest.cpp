@@ -59,7 +59,7 @@ TEST(GarbageTables, NoLoaderCrashesOnNoise)
         testing::internal::GetCapturedStdout();
         for (const auto& [id, village] : scope.store().GetVillages())
             for (int code = 0; code <= 90; ++code)
-                village->PerformAction(code, static_cast<float>(random() % 300) - 20, static_cast<float>(random() % 9));
+                village->HandleAction(code, static_cast<float>(random() % 300) - 20, static_cast<float>(random() % 9));
         EXPECT_TRUE(scope.store().IsDynamicLoaded()) << seed;
     }
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -59,6 +60,24 @@ public:
     }
     std::vector<int> seen;
     std::vector<int> ints;
+
+private:
+    ORVEventListenerFunctional mListener;
+};
+
+// Resource-count events as {resource, new count, old count}.
+class CountEvents {
+public:
+    CountEvents()
+        : mListener([this](ORVEventListenerFunctional*, const ORVEvent* event) {
+              const auto* data = event->GetDataAs<ResourceCountChangedData>();
+              seen.push_back({data->mValue1, data->mValue2, data->mValue3});
+              return false;
+          })
+    {
+        addEventListener(&mListener, kORVEventResourceCountChanged);
+    }
+    std::vector<std::array<int, 3>> seen;
 
 private:
     ORVEventListenerFunctional mListener;

@@ -7,60 +7,38 @@
 #include "Data/PuzzleDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "ProfileTestSupport.h"
-#include "Stand-ins/VillageBonusDropsStandIn.h"
-#include "Stand-ins/VillageStandIn.h"
 
 namespace {
 
 using namespace profiletest;
 
 // Worker 12 brings 5 of resource 7 (action code 51), worker 13 one of 7 and
-// one of 8; statues 40 and 41 need 25 and 100 influence.
+// one of 8; statues 40 to 43 need 25, 100, 300 and 400 influence.
 const char* kEntities = "h\n"
                         "12,1,2,worker,worker,1,0,1,10,-1,-1,-1,-1,0,-1,51;7;5,3,0,0,0,1,0,0,-1\n"
                         "13,1,2,carter,carter,1,0,1,10,-1,-1,-1,-1,0,-1,51;7;1;51;8;1,3,0,0,0,1,0,0,-1\n"
                         "40,1,1,statue,statue,1,0,1,10,-1,-1,-1,-1,0,-1,-1,3,0,0,0,1,25,0,-1\n"
-                        "41,1,1,obelisk,obelisk,1,0,1,10,-1,-1,-1,-1,0,-1,-1,3,0,0,0,1,100,0,-1\n";
+                        "41,1,1,obelisk,obelisk,1,0,1,10,-1,-1,-1,-1,0,-1,-1,3,0,0,0,1,100,0,-1\n"
+                        "42,1,1,column,column,1,0,1,10,-1,-1,-1,-1,0,-1,-1,3,0,0,0,1,300,0,-1\n"
+                        "43,1,1,arch,arch,1,0,1,10,-1,-1,-1,-1,0,-1,-1,3,0,0,0,1,400,0,-1\n";
 
 class ProfileVillage : public ProfileTest {
 protected:
     void SetUp() override
     {
         ProfileTest::SetUp();
-        VillageStandIn::Reset();
         table("village.csv", "h\n3\n");
+        table("resource_def.csv", "h\n7,1,flour,resource_flour,-,-,2,1,1,1,2,12,0.4,0.5,2\n");
         table("entities.csv", kEntities);
         // Puzzle 5 of group 50 turns 10 pieces into one of resource 7.
         table("puzzle_def.csv", "h\n5,1,50,1,a,a.png,0,-1,-1,-1,3,-1,3,7,10\n");
         store().LoadVillages();
         store().LoadEntities();
         store().LoadPuzzles();
-    }
-    void TearDown() override
-    {
-        VillageStandIn::Reset();
-        ProfileTest::TearDown();
+        store().LoadResources();
     }
     VillageDefinition* village() { return store().GetVillageDefinition(3); }
     int resource(int id) { return village()->resourceQuantities[id]; }
-};
-
-// Resource-count events as {resource, new count, old count}.
-class CountEvents {
-public:
-    CountEvents()
-        : mListener([this](ORVEventListenerFunctional*, const ORVEvent* event) {
-              const auto* data = event->GetDataAs<ResourceCountChangedData>();
-              seen.push_back({data->mValue1, data->mValue2, data->mValue3});
-              return false;
-          })
-    {
-        addEventListener(&mListener, kORVEventResourceCountChanged);
-    }
-    std::vector<std::array<int, 3>> seen;
-
-private:
-    ORVEventListenerFunctional mListener;
 };
 
 TEST_F(ProfileVillage, SavedWorkersBringTheirResourcesToTheCurrentVillageAfterLoading)
@@ -77,15 +55,20 @@ TEST_F(ProfileVillage, SavedWorkersBringTheirResourcesToTheCurrentVillageAfterLo
     EXPECT_EQ(resource(7), 10) << "two workers, 5 each";
     EXPECT_EQ(p.Workers, (std::map<int, int>{{12, 2}}));
     EXPECT_TRUE(p.LoadedWorkers.empty());
-    EXPECT_EQ(VillageStandIn::Lines("AddResource"),
-              (std::vector<std::string>{"AddResource 3 7 5 notify", "AddResource 3 7 5 notify"}));
     EXPECT_EQ(counts.seen, (std::vector<std::array<int, 3>>{{7, 5, 0}, {7, 10, 5}}));
     EXPECT_EQ(p.ResourcesCountInCurrentVillage, 10);
 
-    // The village's own document is loaded once, with the profile's start.
-    EXPECT_EQ(VillageStandIn::Lines("Load"), (std::vector<std::string>{"Load 3"}));
+    // The village's own document is read with the profile's start: a village
+    // never played runs its first set-up on every start until its document
+    // is written, then it is read once.
+    EventRecorder setUps({kORVEventActivateGivenChallengeManager});
     p.InitializeAfterLoad();
-    EXPECT_EQ(VillageStandIn::Lines("Load").size(), 1u);
+    EXPECT_EQ(setUps.count(kORVEventActivateGivenChallengeManager), 1);
+    EXPECT_FALSE(village()->IsStateLoaded());
+    village()->Save();
+    EXPECT_TRUE(village()->IsStateLoaded());
+    p.InitializeAfterLoad();
+    EXPECT_EQ(setUps.count(kORVEventActivateGivenChallengeManager), 1);
 }
 
 TEST_F(ProfileVillage, ResourceActionsReachTheVillageOnlyWhenThereIsOne)
@@ -106,25 +89,25 @@ TEST_F(ProfileVillage, ResourceActionsReachTheVillageOnlyWhenThereIsOne)
         EXPECT_EQ(p.FreeWorkers, row.workers);
         EXPECT_EQ(p.Influence, row.influence);
     }
-    EXPECT_EQ(p.ResourcesCountInCurrentVillage, 4 - 3 + 3 + 20);
+    // Free workers and influence are the profile's, not gathered in the village.
+    EXPECT_EQ(p.ResourcesCountInCurrentVillage, 4 - 3);
 
     p.SetCurrentVillage(99); // no such village
-    VillageStandIn::Journal().clear();
     EXPECT_TRUE(p.ApplyEntityAction(51, 7, 4));
-    EXPECT_TRUE(VillageStandIn::Journal().empty());
+    EXPECT_EQ(resource(7), 1);
+    EXPECT_EQ(p.ResourcesCountInCurrentVillage, 1);
 }
 
 TEST_F(ProfileVillage, WorkersApplyEachActionOncePerWorkerInListOrder)
 {
     Profile& p = createProfile();
     p.SetCurrentVillage(3);
+    CountEvents counts;
     p.AddWorkers(13, 2);
-    EXPECT_EQ(VillageStandIn::Lines("AddResource"),
-              (std::vector<std::string>{"AddResource 3 7 1 notify", "AddResource 3 7 1 notify",
-                                        "AddResource 3 8 1 notify", "AddResource 3 8 1 notify"}));
+    EXPECT_EQ(counts.seen, (std::vector<std::array<int, 3>>{{7, 1, 0}, {7, 2, 1}, {8, 1, 0}, {8, 2, 1}}));
     EXPECT_EQ(p.GetWorkerCount(13), 2);
     p.AddWorkers(13, -1);
-    EXPECT_EQ(VillageStandIn::Lines("AddResource").size(), 4u) << "a worker taken away applies nothing";
+    EXPECT_EQ(counts.seen.size(), 4u) << "a worker taken away applies nothing";
     EXPECT_EQ(p.GetWorkerCount(13), 1);
     p.AddWorkers(99, 1);
     EXPECT_FALSE(p.HasWorker(99)) << "an unknown worker is not counted";
@@ -160,34 +143,41 @@ TEST_F(ProfileVillage, ANewHighestInfluenceUnlocksTheEntitiesItAllows)
 {
     Profile& p = createProfile();
     p.SetCurrentVillage(3);
-    // amount, delayed -> calls to the village so far, entities unlocked
+    for (int statue : {40, 41, 42, 43})
+        village()->SetEntityLimit(statue, 1);
+    EventRecorder news({kORVEventNewEntityUnlocked});
+    auto unlocked = [this] {
+        return std::set<int>(village()->unlockedEntities.begin(), village()->unlockedEntities.end());
+    };
+    // amount, delayed -> news of unlocks so far, entities unlocked: all up to
+    // the highest influence and the whole next tier.
     struct Step {
         int amount;
         bool delayed;
-        size_t calls;
+        int news;
         std::set<int> unlocked;
     };
     const Step steps[] = {
-        {30, false, 1, {40}},      // the very first gain already unlocks
-        {-20, false, 1, {40}},     // spending never asks
-        {10, false, 1, {40}},      // back to 30: not above the highest
-        {100, true, 1, {40}},      // delayed: nothing until it is credited
-        {0, false, 1, {40}},
+        {30, false, 1, {40, 41}},  // the very first gain already unlocks
+        {-20, false, 1, {40, 41}}, // spending never asks
+        {10, false, 1, {40, 41}},  // back to 30: not above the highest
+        {100, true, 1, {40, 41}},  // delayed: nothing until it is credited
+        {0, false, 1, {40, 41}},
     };
     for (const Step& step : steps) {
         p.AddInfluence(step.amount, step.delayed, "test");
-        EXPECT_EQ(VillageStandIn::Lines("UnlockEntitiesByInfluence").size(), step.calls) << step.amount;
-        EXPECT_EQ(VillageStandIn::EntitiesUnlockedByInfluence(village()), step.unlocked) << step.amount;
+        EXPECT_EQ(news.count(kORVEventNewEntityUnlocked), step.news) << step.amount;
+        EXPECT_EQ(unlocked(), step.unlocked) << step.amount;
     }
     EXPECT_TRUE(p.FlushDelayedInfluence());
     EXPECT_EQ(p.MaxInfluence, 120u);
-    EXPECT_EQ(VillageStandIn::Lines("UnlockEntitiesByInfluence").back(), "UnlockEntitiesByInfluence 3 120 notify");
-    EXPECT_EQ(VillageStandIn::EntitiesUnlockedByInfluence(village()), (std::set<int>{40, 41}));
+    EXPECT_EQ(unlocked(), (std::set<int>{40, 41, 42})) << "300 is the next tier, 400 the one after";
+    EXPECT_TRUE(store().GetEntityDefinition(42)->isNew);
 
     // On the kingdom map (no current village) a new highest tells no village.
     p.SetCurrentVillage(-1);
     p.AddInfluence(500, false, "test");
-    EXPECT_EQ(VillageStandIn::Lines("UnlockEntitiesByInfluence").size(), 2u);
+    EXPECT_EQ(unlocked(), (std::set<int>{40, 41, 42}));
 }
 
 TEST_F(ProfileVillage, ABonusDropOfWorkersGoesToTheProfileNotTheVillagesStore)
@@ -195,8 +185,8 @@ TEST_F(ProfileVillage, ABonusDropOfWorkersGoesToTheProfileNotTheVillagesStore)
     Profile& p = createProfile();
     p.SetCurrentVillage(3);
     CountEvents counts;
-    VillageBonusDropsStandIn::AddResource(village(), 31, 2);
-    VillageBonusDropsStandIn::AddResource(village(), 7, 3);
+    village()->AddResource(31, 2, true);
+    village()->AddResource(7, 3, true);
     EXPECT_EQ(p.FreeWorkers, 2);
     EXPECT_EQ(village()->resourceQuantities.count(31), 0u);
     EXPECT_EQ(resource(7), 3);
@@ -212,7 +202,10 @@ TEST_F(ProfileVillage, KingdomBuildingsActOnAVillageOnlyOnceItsDocumentIsLoaded)
     p.KingdomBuildingsHistory = {1};
     p.ApplyKingdomBuildingActionsToVillage(3);
     EXPECT_FALSE(p.IsCollectionUnlocked(17)) << "the village is not set up yet";
-    EXPECT_EQ(VillageStandIn::Load(village()), SaveLoadOperationStatus::FileNotFound) << "never played";
+    EXPECT_EQ(village()->Load(), SaveLoadOperationStatus::FileNotFound) << "never played";
+    p.ApplyKingdomBuildingActionsToVillage(3);
+    EXPECT_FALSE(p.IsCollectionUnlocked(17)) << "set up, but not yet kept";
+    village()->Save();
     p.ApplyKingdomBuildingActionsToVillage(3);
     EXPECT_TRUE(p.IsCollectionUnlocked(17));
 }
@@ -228,7 +221,6 @@ TEST_F(ProfileVillage, ResourceProductsGoToTheVillageAndWorkersToTheProfile)
     p.HandleInAppTransaction(true, false, false, store().GetInAppDefinition(13), "");
     EXPECT_EQ(resource(7), 4);
     EXPECT_EQ(p.FreeWorkers, 3);
-    EXPECT_EQ(VillageStandIn::Lines("AddResource"), (std::vector<std::string>{"AddResource 3 7 4 notify"}));
     EXPECT_EQ(counts.seen, (std::vector<std::array<int, 3>>{{7, 4, 0}})) << "the workers' event waits for the popup";
 
     // Without a village the resources have nowhere to go; the workers still come.

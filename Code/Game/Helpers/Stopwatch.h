@@ -1,7 +1,7 @@
 #pragma once
-// Stand-in for the village's monotonic stopwatch until the village lands.
-// Reads seconds from one monotonic source that tests may replace, so that
-// drag speeds and double taps are measured the same way every run.
+// A monotonic stopwatch for drag speeds and double taps. Reads seconds from
+// one monotonic source that tests may replace, so that they are measured the
+// same way every run.
 #include <chrono>
 #include <functional>
 

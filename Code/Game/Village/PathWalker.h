@@ -1,0 +1,67 @@
+#pragma once
+// One of the small villagers that walk the village's paths: a body picture
+// with legs (or a skirt) and hands animated frame by frame, sent along one
+// map path from a given segment to its end at a random speed, facing where
+// it goes and drawn in front of what stands higher on the map. It can stop
+// for a work pose and be paused. The labor office creates, dispatches and
+// recycles the walkers.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kiln/2d/Node.h"
+
+namespace kiln {
+class Sprite;
+class SpriteFrame;
+} // namespace kiln
+class MapPath;
+class TimeFlowSequence;
+
+class PathWalker : public kiln::Node {
+public:
+    static PathWalker* create(const std::string& graphicsName, bool skirt);
+
+    // Walks the path from the segment to its end, then hides and calls the
+    // job-finished callback. Without a path the figure animates in place and
+    // the job never ends; a path without segments or a segment outside it
+    // ends the job on the next frame, never inside this call.
+    void giveJob(const MapPath* path, int firstSegment);
+    void setJobFinishedCallback(std::function<void()> callback) { mJobFinished = std::move(callback); }
+    void startWork();
+    void stopWork();
+    void pauseWalking();
+    void resumeWalking();
+    // Faces the way of the move and orders the figure by its height on the map.
+    void setPosition(const kiln::Vec2& position) override;
+    using kiln::Node::setPosition;
+
+    bool IsBaseWorker() const { return mbBaseWorker; }
+    bool IsMovingRight() const { return mbMovingRight; }
+    bool IsWorking() const { return mpWorkNode != nullptr; }
+    TimeFlowSequence* GetJobSequence() const { return mpJobSequence; }
+    float GetSpeed() const { return mfSpeed; }
+    bool dismissed = false;
+
+    // Local z-order of a figure at height y: lower figures in front.
+    static int DepthForY(float y) { return static_cast<int>(2 - y); }
+
+private:
+    bool init(const std::string& graphicsName, bool skirt);
+    void endJob();
+    void setTimeFlow(float flow);
+
+    std::function<void()> mJobFinished;
+    bool mbMovingRight = false;
+    bool mbSkirt = false;
+    bool mbBaseWorker = false;
+    std::string mGraphicsName;
+    float mfScale = 1.0f;
+    float mfSpeed = 0.0f;
+    TimeFlowSequence* mpJobSequence = nullptr;
+    kiln::Node* mpBody = nullptr;
+    kiln::Sprite* mpBodySprite = nullptr;
+    kiln::Sprite* mpHands = nullptr;
+    kiln::Sprite* mpLegs = nullptr;
+    kiln::Node* mpWorkNode = nullptr;
+};
