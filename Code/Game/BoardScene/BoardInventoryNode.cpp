@@ -296,6 +296,18 @@ void BoardInventoryNode::tableTouchEnded()
 
 void BoardInventoryNode::tableCellTouched(TableView*, TableViewCell* row, kiln::Vec2 touchInCell)
 {
+    Board* board = mpScene ? mpScene->GetBoard() : nullptr;
+    const int state = board ? board->GetState() : -1;
+    // A touch on the tool waiting for its targets puts it back. The list may
+    // have been reloaded since it was chosen (a tool bought on the spot), so
+    // this does not rely on the selection.
+    if (state == BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL) {
+        const int column = std::min(1, static_cast<int>(touchInCell.x / kRowHeight));
+        if (EntityTableCell* touched = cellOf(row, column))
+            if (touched->GetEntity() && touched->GetEntity() == mpScene->GetToolInUse())
+                board->CancelAwaitingAction();
+        return;
+    }
     if (miHighlighted == kNoSelection || mbLongPress || static_cast<size_t>(miHighlighted) >= mTools.size())
         return;
     EntityDefinition* tool = mTools[static_cast<size_t>(miHighlighted)];
@@ -303,17 +315,8 @@ void BoardInventoryNode::tableCellTouched(TableView*, TableViewCell* row, kiln::
         MWScene::PlayGameSound(87, false);
         return;
     }
-    Board* board = mpScene->GetBoard();
-    const int state = board ? board->GetState() : -1;
     if (!mpScene->CanUseTool(tool, true)) {
-        if (state != BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL) {
-            MWScene::PlayGameSound(87, false);
-            return;
-        }
-        const int column = std::min(1, static_cast<int>(touchInCell.x / kRowHeight));
-        if (EntityTableCell* touched = cellOf(row, column))
-            if (touched->GetEntity() == mpScene->GetToolInUse() && board)
-                board->CancelAwaitingAction();
+        MWScene::PlayGameSound(87, false);
         return;
     }
     if (state != BOARD_STATE_WAITING_FOR_INPUT)
@@ -329,6 +332,7 @@ void BoardInventoryNode::tableCellTouched(TableView*, TableViewCell* row, kiln::
         dispatchEvent(new ORVEvent("Tool Bought Gold", kORVEventToolBoughtGold, new ToolBoughtData(tool, true)));
         profile->AddTools(tool->id, 1);
         bought = true;
+        mpScene->SetToolBought(true);
     }
     const kiln::Vec2 world = row ? row->convertToWorldSpace(touchInCell) : kiln::Vec2::ZERO;
     mpScene->UseTool(tool, world);

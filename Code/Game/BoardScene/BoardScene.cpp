@@ -522,7 +522,8 @@ bool BoardScene::OnBackButton(kiln::Event*)
             else
                 Finish(false, 0, true);
         },
-        {}, GetText("_YES"), true, GetText("_NO"));
+        // A back tapped by mistake: No stays on the board.
+        [this] { ClosePopup(20); }, GetText("_YES"), true, GetText("_NO"));
     TryToAddPopup(20, data, false);
     return true;
 }
@@ -637,8 +638,10 @@ void BoardScene::OnPopupClosed(MWPopup* popup)
         OnChallengeSummaryClosed();
     if (auto* finished = dynamic_cast<BoardFinishedPopup*>(popup)) {
         if (finished->HasBoughtExtraMoves()) {
-            if (mpBoard)
+            if (mpBoard) {
+                mpBoard->LeaveFinalCollection();
                 mpBoard->ChangeState(BOARD_STATE_NO_MORE_MOVES);
+            }
             SetNotificationsEnabled(true);
         } else {
             Finish(finished->IsBoardSaved(), finished->GetRescuePrice(), false);
