@@ -271,7 +271,9 @@ ENTITIES = [
     (2121, 1, 2, "bosun", "worker_bosun", 1, 12, 5, 0, -1, -1, -1, -1, 0, -1, -1, 4, 1, 0, 0, 1, 0, 0, -1),
     (2130, 1, 2, "farmhand", "worker_farmhand", 1, 13, 5, 50, -1, -1, -1, -1, 0, lst(1, 5),
      lst(17, 4, -1, 18, 4, -1), 4, 1, 0, 0, 1, 0, 0, -1),
-    (1039, 0, 3, "take_back", "tool_take_back", 1, 20, 0, 3, -1, -1, -1, -1, 0, -1, -1, 5, 0, 0, 0, 2, 0, 0, -1),
+    # The take-back undoes the last move (21).
+    (1039, 0, 3, "take_back", "tool_take_back", 1, 20, 0, 3, -1, -1, -1, -1, 0, -1, lst(21, 0, 0), 5, 0, 0, 0, 2, 0, 0,
+     -1),
     # The scythe swings with sound 4 (the whoosh) when used.
     (1040, 0, 3, "scythe", "tool_scythe", 1, 21, 0, 40, -1, -1, -1, -1, 0, lst(1, 2), lst(14, 1, 0), 5, 0, 0, 0, 1,
      0, 4, -1),

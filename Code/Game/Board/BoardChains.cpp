@@ -171,7 +171,9 @@ bool Board::UpdateChainAtPoint(const kiln::Vec2& point)
     if (state == Puzzle::Normal && mChain.empty()) {
         // A kind no chain could ever collect (bedrock, the animals) starts
         // none, rather than a chain that is drawn and refused on release.
-        if (GetRequiredChainLength({piece}) > GetColumnCount() * GetRowCount())
+        // (Gas on warning may still start one: its refusal is for now.)
+        const int cells = GetColumnCount() * GetRowCount();
+        if (piece->GetMinimumChainLength() > cells && GetRequiredChainLength({piece}) > cells)
             return false;
         mShowCollectibleBubble = false;
         placeFrameForChain(*this, true);

@@ -2,6 +2,7 @@
 // last chain was made of: its stars show on the chalk line as it is drawn,
 // and the joker does not become the next group itself.
 #include "Board/ChalkLine.h"
+#include "BoardScene/NextCollectibleBubble.h"
 #include "BoardSceneFixture.h"
 
 namespace boardscenetest {
@@ -46,6 +47,12 @@ TEST_F(JokerChainTest, AJokerChainGivesTheLastKindsResultWithItsStars)
     ASSERT_NE(board->GetChainResultDefinition(board->GetChain().front()->GetDefinition()), nullptr);
     EXPECT_EQ(board->GetChainResultDefinition(board->GetChain().front()->GetDefinition())->id, 2)
         << "the clover's result, a haycock";
+    // Held: the bubble over the chain names the same next piece.
+    advance(1.5);
+    NextCollectibleBubble* bubble = scene->GetNextCollectibleBubble();
+    ASSERT_NE(bubble, nullptr) << "a bubble shows over a held chain";
+    ASSERT_NE(bubble->GetNext(), nullptr);
+    EXPECT_EQ(bubble->GetNext()->id, 2);
     touch(&kiln::GLViewProtocol::handleTouchesEnd, cellPoint(jokers[2].first, jokers[2].second));
     advance(4.0);
     EXPECT_TRUE(board->GetPuzzlesOfKind(kJoker).empty());
