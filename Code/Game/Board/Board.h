@@ -374,6 +374,9 @@ public:
     // place nothing.
     virtual void PlaceRandomSpecialPuzzle(int /*listId*/) {}
     void OpenChest();
+    // The chest-opened popup has closed: the top bar and the tool list show
+    // what the chest gave.
+    void ShowChestRewardReceived();
     void CollectTreasure();
     void OpenPresent(int puzzleId);
     int GetPresentContentInChain() const;
