@@ -307,7 +307,9 @@ void BoardScene::FinishToolUse(kiln::Vec2 target)
                     addChild(particles, 2147483647);
                 }
     }
-    if (Profile* profile = Profile::getInstance())
+    // A take-back puts the tool counts back as they were before the move,
+    // which can leave none of the tool to spend: the count stays at 0.
+    if (Profile* profile = Profile::getInstance(); profile && profile->GetToolCount(tool->id) > 0)
         profile->AddTools(tool->id, -1);
     RefreshInventory();
     dispatchEvent(new ORVEvent("Tool Used", kORVEventToolUsed, new ActionIntIntData(tool->id, miBoardType)));

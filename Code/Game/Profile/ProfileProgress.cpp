@@ -472,9 +472,7 @@ int Profile::GetTotalToolCount() const
 
 void Profile::AddTools(int tool, int delta)
 {
-    // A count never goes below 0, also for a tool not held before (a
-    // take-back that restored the counts can leave the entry out).
-    auto [entry, inserted] = ToolMap.emplace(tool, std::max(0, delta));
+    auto [entry, inserted] = ToolMap.emplace(tool, delta);
     if (!inserted)
         entry->second = clampToInt(std::max<int64_t>(0, int64_t{entry->second} + delta));
     const EntityDefinition* definition = store() ? store()->GetEntityDefinition(tool) : nullptr;
