@@ -246,6 +246,10 @@ void Board::UpdateObstacles_Destroyers()
 // Changers
 
 namespace {
+// What the farm's two growers leave behind them.
+constexpr int kBramblePatch = 26;
+constexpr int kIvyPatch = 27;
+
 struct ChangerPass {
     float longest = 0.0f;
     std::set<int> sounds;
@@ -461,7 +465,9 @@ void Board::UpdateObstacles_Changers()
                 for (Puzzle* candidate : candidates)
                     if (!T || candidate->GetCategory() > T->GetCategory())
                         T = candidate;
-                const int leaves = bramble ? 23 : 28;
+                // Each grower spreads its own patch (in our tables 23 and 28
+                // are sea pieces, which have no place on a farm).
+                const int leaves = bramble ? kBramblePatch : kIvyPatch;
                 if (T) {
                     eatingMove(P, T, store ? store->GetPuzzleDefinition(leaves) : nullptr, bramble ? 0 : 116, true);
                 } else {
