@@ -28,6 +28,7 @@ TEST_F(ChangerObstacleTest, AWolfPrefersItsAttractorFarAwayAndLeavesAPuddleBehin
     EXPECT_EQ(kindAt(0, 0), 6);
     EXPECT_EQ(kindAt(1, 0), 10);
     EXPECT_EQ(_board->CountPuzzlesOfKind(7), 0);
+    EXPECT_FALSE(_board->GetPuzzleCooldown(7)) << "an eaten ewe may come again at once; only a collected one waits";
     EXPECT_EQ(events.count(kORVAchievementEventObstacleFired), 1);
     EXPECT_EQ(_board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
 }
