@@ -86,7 +86,7 @@ puzzle(27, FARM, 27, 10, "ivy_patch", coins=1, sort=52)
 puzzle(245, FARM, 245, 0, "gift_basket", min_chain=1, coins=0, sort=48)
 puzzle(85, FARM, 1000, 0, "field_map", min_chain=99, coins=0, sort=49)
 puzzle(103, FARM, 1100, 0, "field_chest", min_chain=99, coins=0, chest=1, sort=50)
-puzzle(269, FARM, 269, 2, "scarecrow_joker", coins=0, sort=51, connect_groups=(1, 4, 7, 8, 12), layered=True,
+puzzle(269, FARM, 269, 2, "scarecrow_joker", per_result=3, coins=0, sort=51, connect_groups=(1, 4, 7, 8, 12), layered=True,
        tint=(200, 160, 90))
 # Mine: rubble, coal and the ore chain, nuggets and runes, hard rock, gas,
 # the mole, lava and the rune morphers.
@@ -270,11 +270,24 @@ ENTITIES = [
     (2121, 1, 2, "bosun", "worker_bosun", 1, 12, 5, 0, -1, -1, -1, -1, 0, -1, -1, 4, 1, 0, 0, 1, 0, 0, -1),
     (2130, 1, 2, "farmhand", "worker_farmhand", 1, 13, 5, 50, -1, -1, -1, -1, 0, lst(1, 5),
      lst(17, 4, -1, 18, 4, -1), 4, 1, 0, 0, 1, 0, 0, -1),
-    (1039, 0, 3, "take_back", "tool_take_back", 1, 20, 0, 3, -1, -1, -1, -1, 0, -1, -1, 5, 0, 0, 0, 2, 0, 0, -1),
+    # The take-back undoes the last move (21).
+    (1039, 0, 3, "take_back", "tool_take_back", 1, 20, 0, 3, -1, -1, -1, -1, 0, -1, lst(21, 0, 0), 5, 0, 0, 0, 2, 0, 0,
+     -1),
     # The scythe swings with sound 4 (the whoosh) when used.
     (1040, 0, 3, "scythe", "tool_scythe", 1, 21, 0, 40, -1, -1, -1, -1, 0, lst(1, 2), lst(14, 1, 0), 5, 0, 0, 0, 1,
      0, 4, -1),
     (1041, 0, 3, "lantern", "tool_lantern", 1, 22, 0, 0, -1, -1, -1, -1, 0, -1, -1, 5, 0, 0, 0, 1, 0, 0, -1),
+    # The tools that wait for the player's pick on the board: swap two pieces (60), the clovers in a 3x3
+    # block (61, farm only), a triangle of corners at most two cells apart (62), every piece of a group
+    # (44 with -1).
+    (1042, 0, 3, "pitchfork", "tool_pitchfork", 1, 23, 3, 12, -1, -1, -1, -1, 0, -1, lst(60, 0, 0), 5, 0, 0, 0,
+     1, 0, 4, -1),
+    (1043, 1, 3, "rake", "tool_rake", 1, 24, 3, 15, -1, -1, -1, -1, 0, -1, lst(61, 1, 0), 5, 0, 0, 0, 1, 0, 138,
+     -1),
+    (1044, 0, 3, "sickle", "tool_sickle", 1, 25, 4, 18, -1, -1, -1, -1, 0, -1, lst(62, 2, 0), 5, 0, 0, 0, 1, 0, 4,
+     -1),
+    (1045, 0, 3, "basket", "tool_basket", 1, 26, 5, 25, -1, -1, -1, -1, 0, -1, lst(44, -1, 0), 5, 0, 0, 0, 1, 0,
+     138, -1),
 ]
 
 RESOURCES = [
@@ -444,7 +457,8 @@ def main():
     table("villages_def.csv", ["entity", "note", "note2", "v1", "v2", "v3"], [
         (118, "-", "-", 1, 1, 1), (1001, "-", "-", 2, 2, 1), (1002, "-", "-", 0, 2, 2), (1003, "-", "-", 1, 1, 2),
         (1004, "-", "-", 0, 0, 1), (2130, "-", "-", 3, 3, 3), (2012, "-", "-", 1, 1, 2), (1040, "-", "-", 2, 2, 3),
-        (1039, "-", "-", 1, 1, 1), (1041, "-", "-", 0, 1, 1)])
+        (1039, "-", "-", 1, 1, 1), (1041, "-", "-", 0, 1, 1), (1042, "-", "-", 1, 1, 1), (1043, "-", "-", 1, 1, 1),
+        (1044, "-", "-", 1, 1, 1), (1045, "-", "-", 1, 1, 1)])
     table("caravan.csv", ["id"] + ["c%d" % i for i in range(1, 25)], [
         (1, 1, 2, lst(6, 7), 8, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 1, 1, "-", "caravan_text_1", 3),
         (2, 2, 2, lst(6, 6), 0, 0, 0, 0, 0, 20, 10, 0, 10, 0, 0, 0, 0, 0, 0, 40, 2, 1, "-", "caravan_text_2", 3),

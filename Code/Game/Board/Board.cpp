@@ -500,7 +500,9 @@ void Board::RemovePuzzle(Puzzle* piece, float delay, float duration, bool keepFl
     if (!piece)
         return;
     piece->retain();
-    if (PuzzleDefinition* definition = piece->GetDefinition())
+    // Only a collected kind waits before it comes again; one eaten, burnt
+    // or blown away does not.
+    if (PuzzleDefinition* definition = piece->GetDefinition(); definition && !noCollect)
         SetPuzzleCooldown(piece->GetPuzzleId(), definition->respawnCooldown);
     RemoveObstacle(piece);
     RemoveMorpher(piece);

@@ -230,6 +230,7 @@ public:
     BoardSave* GetPreviousSnapshot() const { return mPreviousSnapshot; }
     void SetFinishOnRelease(bool on) { mFinishOnRelease = on; }
     void SetSavingSuppressed(bool on) { mSavingSuppressed = on; }
+    bool IsSavingSuppressed() const { return mSavingSuppressed; }
     void SetOnWaitingCallback(std::function<void()> callback) { mOnWaiting = std::move(callback); }
     const std::map<int, int>& GetPuzzlesFreeMoves() const { return mPuzzlesFreeMoves; }
     const std::map<int, int>& GetFreeMovesDone() const { return mFreeMovesDone; }
@@ -323,6 +324,12 @@ public:
     bool FinishBoard();
     virtual bool HasSelectablePuzzle() const;
     virtual void ShowSelectablePuzzles();
+    // Whether a chain of end pieces alone can still be drawn; the final
+    // collection waits for one, so without one the board ends at once.
+    virtual bool HasFinalCollectionChain();
+    // Moves bought after the end: the board plays on as before its final
+    // collection (tools usable, every piece lit, chains of any kind).
+    void LeaveFinalCollection();
 
     // Target finders and queries.
     std::vector<Puzzle*> GetNeighboursOfFamily(Puzzle* piece, int family) const;
@@ -371,7 +378,13 @@ public:
     void SetMapPuzzle(Puzzle* piece, PuzzleDefinition* definition);
     void SetChestPuzzle(Puzzle* piece, PuzzleDefinition* definition);
     virtual void ForceSpawnMap(int listId);
+    // A chest of the list on a random piece: the sea's; farm and mine boards
+    // place nothing.
+    virtual void PlaceRandomSpecialPuzzle(int /*listId*/) {}
     void OpenChest();
+    // The chest-opened popup has closed: the top bar and the tool list show
+    // what the chest gave.
+    void ShowChestRewardReceived();
     void CollectTreasure();
     void OpenPresent(int puzzleId);
     int GetPresentContentInChain() const;

@@ -23,6 +23,7 @@
 #include "kiln/base/Touch.h"
 
 namespace {
+constexpr int kJokerPuzzleId = 269;
 void postChained(Puzzle* piece, bool added, bool longerThanOne)
 {
     dispatchEvent(new ORVEvent("Puzzle chained", kORVEventPuzzleChained,
@@ -78,8 +79,12 @@ bool Board::onTouchBegan(kiln::Touch* touch, kiln::Event*)
     mChainStartsOnMap = false;
     mMorpherChain = false;
     if (mState == BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL) {
-        if (piece->GetVisualState() == Puzzle::ToolTarget)
+        if (piece->GetVisualState() == Puzzle::ToolTarget) {
+            // The tool's effects play where the player tapped.
+            if (mScene)
+                mScene->SetLastToolTarget(touch->getLocation());
             SelectPuzzleForTool(piece);
+        }
         return false;
     }
     const bool result = StartChainAtTouch(point);
@@ -164,6 +169,12 @@ bool Board::UpdateChainAtPoint(const kiln::Vec2& point)
     const int column = piece->GetColumn();
     const int row = piece->GetRow();
     if (state == Puzzle::Normal && mChain.empty()) {
+        // A kind no chain could ever collect (bedrock, the animals) starts
+        // none, rather than a chain that is drawn and refused on release.
+        // (Gas on warning may still start one: its refusal is for now.)
+        const int cells = GetColumnCount() * GetRowCount();
+        if (piece->GetMinimumChainLength() > cells && GetRequiredChainLength({piece}) > cells)
+            return false;
         mShowCollectibleBubble = false;
         placeFrameForChain(*this, true);
         // A piece standing on a background piece lets the kind under it
@@ -435,7 +446,15 @@ PuzzleDefinition* Board::GetChainResultDefinition(const PuzzleDefinition* defini
         return nullptr;
     const std::map<int, PuzzleDefinition*> boardPuzzles =
         mRules ? mRules->GetBoardPuzzles(mBoardKind) : mFactory->GetPieceSet();
-    for (int group : {definition->resultGroupId, definition->alternativeResultGroupId})
+    int first = definition->resultGroupId;
+    int second = definition->alternativeResultGroupId;
+    // A joker takes the results of the kind the last chain was made of.
+    if (definition->id == kJokerPuzzleId && mNextPuzzleGroup > 0)
+        if (const PuzzleDefinition* last = store->GetActivePuzzleOfGroup(mNextPuzzleGroup)) {
+            first = last->resultGroupId;
+            second = last->alternativeResultGroupId;
+        }
+    for (int group : {first, second})
         if (group > 0 && PuzzleDefinition::containsPuzzleOfGroup(group, boardPuzzles))
             return store->GetActivePuzzleOfGroup(group);
     return nullptr;
@@ -571,16 +590,18 @@ bool Board::OnChainFinished()
                 Puzzle* at = mChain[static_cast<size_t>(order[static_cast<size_t>(i)])];
                 if (mFactory->CreatePuzzleForColumn(at->GetColumn(), result->id, true))
                     at->mChainResultSpawned = true;
+                // Only a result piece made names the next group; a present
+                // alone does not.
+                if (kind != kJokerPuzzleId)
+                    mNextPuzzleGroup = definition->groupId;
             }
-            if (kind != 269)
-                mNextPuzzleGroup = definition->groupId;
-            if (mScene && (!mRules || mRules->GrantsExperience) && definition->resultExperience > 0) {
-                mScene->GainExperience(definition->resultExperience * results);
+            const int experience = definition->GetResultExperienceWithBonus();
+            if (mScene && (!mRules || mRules->GrantsExperience) && experience > 0) {
+                mScene->GainExperience(experience * results);
                 // Each star the chain line earned is a result: its share of
                 // the experience rises a little below it.
                 for (const kiln::Vec2& star : mChainLine->GetStarWorldPositions())
-                    ExperienceDrop::ShowOnBoard(this, convertToNodeSpace(star + kiln::Vec2(0, -30)),
-                                                definition->resultExperience);
+                    ExperienceDrop::ShowOnBoard(this, convertToNodeSpace(star + kiln::Vec2(0, -30)), experience);
             }
         }
     }

@@ -4,6 +4,7 @@
 // clean-up of what those steps marked, the reset after the move and the
 // board's finish.
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "Audio/AudioManager.h"
@@ -245,6 +246,10 @@ void Board::UpdateObstacles_Destroyers()
 // Changers
 
 namespace {
+// What the farm's two growers leave behind them.
+constexpr int kBramblePatch = 26;
+constexpr int kIvyPatch = 27;
+
 struct ChangerPass {
     float longest = 0.0f;
     std::set<int> sounds;
@@ -460,7 +465,9 @@ void Board::UpdateObstacles_Changers()
                 for (Puzzle* candidate : candidates)
                     if (!T || candidate->GetCategory() > T->GetCategory())
                         T = candidate;
-                const int leaves = bramble ? 23 : 28;
+                // Each grower spreads its own patch (in our tables 23 and 28
+                // are sea pieces, which have no place on a farm).
+                const int leaves = bramble ? kBramblePatch : kIvyPatch;
                 if (T) {
                     eatingMove(P, T, store ? store->GetPuzzleDefinition(leaves) : nullptr, bramble ? 0 : 116, true);
                 } else {
@@ -621,9 +628,58 @@ void Board::ShowSelectablePuzzles()
             }
 }
 
+bool Board::HasFinalCollectionChain()
+{
+    // Depth first over end pieces only; the lengths are a few pieces, the
+    // budget only bounds crafted boards.
+    long steps = 0;
+    std::function<bool(std::vector<Puzzle*>&)> extend = [&](std::vector<Puzzle*>& chain) {
+        if (static_cast<int>(chain.size()) >= GetRequiredChainLength(chain))
+            return true;
+        if (++steps > 100000)
+            return false;
+        for (Puzzle* next : GetChainCandidates(chain)) {
+            if (!isSelectableAtEnd(next))
+                continue;
+            chain.push_back(next);
+            const bool found = extend(chain);
+            chain.pop_back();
+            if (found)
+                return true;
+        }
+        return false;
+    };
+    for (int c = 0; c < GetColumnCount(); ++c)
+        for (int r = 0; r < GetRowCount(); ++r)
+            if (Puzzle* piece = GetPuzzle(c, r); piece && isSelectableAtEnd(piece)) {
+                std::vector<Puzzle*> chain{piece};
+                if (extend(chain))
+                    return true;
+            }
+    return false;
+}
+
+void Board::LeaveFinalCollection()
+{
+    if (!mFinalCollection)
+        return;
+    mFinalCollection = false;
+    if (!mSavedObstacles.empty() && mObstacles.empty())
+        mObstacles = mSavedObstacles;
+    mSavedObstacles.clear();
+    SetBoardShading(false);
+    for (int c = 0; c < GetColumnCount(); ++c)
+        for (int r = 0; r < GetRowCount(); ++r)
+            if (Puzzle* piece = GetPuzzle(c, r)) {
+                piece->ChangeVisualState(Puzzle::Normal);
+                piece->SetEarthDimmed(false);
+            }
+    postEvent(kORVEventRefreshToolsUsability, "RefreshToolsUsability");
+}
+
 bool Board::FinishBoard()
 {
-    if (HasSelectablePuzzle()) {
+    if (HasSelectablePuzzle() && HasFinalCollectionChain()) {
         ChangeState(BOARD_STATE_FINAL_COLLECTION);
         return false;
     }

@@ -2,6 +2,7 @@
 // collection that resolves a blocked board, and the swirl that reshuffles
 // the pieces.
 #include <algorithm>
+#include <functional>
 
 #include "Board/Board.h"
 #include "Board/SeaBoard.h"
@@ -79,8 +80,12 @@ bool Board::CanChainFrom(Puzzle* start)
         if (start == static_cast<Puzzle*>(sea->GetShip()) ? !sea->HasMovesLeft() : !sea->CanStartIslandChain(start))
             return false;
     SearchScope scope(mSearchDepth, mConnectableCache);
-    if (mSearchDepth == 1)
+    // A query of its own (the chain bubble's) gets the whole step budget;
+    // inside the possible-move search the budget is that search's.
+    if (mSearchDepth == 1) {
+        mSearchSteps = 0;
         prepareFastSearch();
+    }
     const int rowsCount = GetRowCount();
     const int startCell = start->GetColumn() * rowsCount + start->GetRow();
     if (mFastSearch && !PuzzleDefinition::IsTreasureMap(start->GetPuzzleId()) && startCell >= 0 &&
@@ -157,17 +162,30 @@ bool Board::searchChain(std::vector<Puzzle*>& chain, std::vector<char>& inChain,
 
 bool Board::HasChainOfKind(int kind) const
 {
+    // The longest simple path of same-kind neighbours counts, not the size of
+    // the connected group: four diagonal neighbours of a piece hold a chain
+    // of three only.
+    long steps = 0;
+    std::function<bool(std::vector<Puzzle*>&, int)> extend = [&](std::vector<Puzzle*>& chain, int needed) {
+        if (static_cast<int>(chain.size()) >= needed)
+            return true;
+        if (++steps > kMaxSearchSteps)
+            return false;
+        for (Puzzle* next : GetSameKindNeighbours(chain.back())) {
+            if (std::find(chain.begin(), chain.end(), next) != chain.end())
+                continue;
+            chain.push_back(next);
+            const bool found = extend(chain, needed);
+            chain.pop_back();
+            if (found)
+                return true;
+        }
+        return false;
+    };
     for (Puzzle* start : GetPuzzlesOfKind(kind)) {
         const int needed = start->GetDefinition() ? start->GetDefinition()->GetChainLengthPerResult() : 0;
-        // Same-kind pieces connected to the start: a chain of n exists only
-        // within a group of at least n; within such a group a walk is found
-        // by the flood's order for the small lengths used here.
-        std::vector<Puzzle*> group{start};
-        for (size_t i = 0; i < group.size(); ++i)
-            for (Puzzle* next : GetSameKindNeighbours(group[i]))
-                if (std::find(group.begin(), group.end(), next) == group.end())
-                    group.push_back(next);
-        if (static_cast<int>(group.size()) >= needed)
+        std::vector<Puzzle*> chain{start};
+        if (extend(chain, needed))
             return true;
     }
     return false;

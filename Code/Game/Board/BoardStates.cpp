@@ -7,6 +7,7 @@
 
 #include "Audio/AudioManager.h"
 #include "Board/Board.h"
+#include "UI/ChestOpenedPopup.h"
 #include "Board/Puzzle.h"
 #include "Board/PuzzleFactory.h"
 #include "Board/ToolAwaitingAction.h"
@@ -276,6 +277,8 @@ bool Board::HandleEvent(const ORVEvent* event)
     case kORVEventPopupDestroyed: {
         const auto* popup = event->GetDataAs<ORVEventData<MWPopup*>>();
         const int kind = popup && popup->mValue ? popup->mValue->GetPopupType() : -1;
+        if (kind == ChestOpenedPopup::kType)
+            ShowChestRewardReceived();
         if (mState == BOARD_STATE_OPENING_CHEST || (mState == BOARD_STATE_OPENING_PRESENT && kind == 16))
             ChangeState(BOARD_STATE_UPDATING_MORPHERS);
         else if (kind == 16 && (mState == BOARD_STATE_STARTED || mState == BOARD_STATE_DISCOVERING_NEW_PUZZLES)) {

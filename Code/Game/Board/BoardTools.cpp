@@ -7,6 +7,7 @@
 #include "Board/Puzzle.h"
 #include "Board/PuzzleFactory.h"
 #include "Board/ToolAwaitingAction.h"
+#include "BoardScene/BoardScene.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "kiln/2d/ActionEase.h"
@@ -89,6 +90,10 @@ void Board::PerformToolAction()
     ClearAwaitingAction();
     SetBoardShading(false);
     SetAllVisualStates(Puzzle::Normal);
+    // The tool is spent (and saving allowed again) only now that it acted;
+    // the zero point makes the scene use the tap it recorded.
+    if (mScene)
+        mScene->FinishToolUse(kiln::Vec2::ZERO);
     ChangeStateAfter(BOARD_STATE_DISCOVERING_NEW_PUZZLES, seconds + 0.01f);
 }
 
@@ -102,6 +107,10 @@ void Board::CancelAwaitingAction()
     if (mFactory)
         mFactory->SetSpawningMode(0, 0);
     mNextPuzzleShown = 0;
+    // Nothing was spent: the scene forgets the tool and the board saves again.
+    SetSavingSuppressed(false);
+    if (mScene)
+        mScene->CancelToolUse();
     ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
 }
 

@@ -19,6 +19,7 @@
 #include "Helpers/GameRandom.h"
 #include "Profile/Profile.h"
 #include "UI/ChestOpenedPopup.h"
+#include "UI/TopBar.h"
 #include "UI/ChestOpenedPopupData.h"
 #include "kiln/base/Log.h"
 
@@ -141,11 +142,44 @@ void Board::ForceSpawnMap(int listId)
     }
     Puzzle* chest = cells[0];
     Puzzle* map = cells[1];
-    chest->ChangeType(chests.front());
-    map->ChangeType(maps.front());
+    // Both turn with their animation; the board moves on once the map has.
+    chest->ChangeTypeWithAnimation(chests.front()->id, 0.0f, nullptr);
+    map->ChangeTypeWithAnimation(maps.front()->id, 0.0f, [this] { ChangeState(BOARD_STATE_UPDATING_MORPHERS); });
     SetMapPuzzle(map, maps.front());
     SetChestPuzzle(chest, chests.front());
-    ChangeState(BOARD_STATE_UPDATING_MORPHERS);
+}
+
+void Board::ShowChestRewardReceived()
+{
+    if (!mTreasureReward)
+        return;
+    TopBar* top = TopBar::GetCurrent();
+    const bool experience = mRules && mRules->GrantsExperience;
+    switch (mTreasureReward->rewardType) {
+    case 1:
+        if (top && (mTreasureReward->rewardId == 1 || mTreasureReward->rewardId == 2))
+            top->Refresh(mTreasureReward->rewardId == 2 ? TopBar::kRunesElement : TopBar::kCoinsElement, true);
+        break;
+    case 2:
+        if (top && !(mRules && mRules->ConsumesVillageResources))
+            top->Refresh(TopBar::kCoinsElement, true);
+        break;
+    case 3:
+        // A tool found joins the inventory at once.
+        if (mRules)
+            mRules->RefreshAvailableTools();
+        if (mScene)
+            mScene->RefreshInventory();
+        break;
+    case 4:
+        if (top)
+            top->Refresh(experience ? TopBar::kExperienceBarElement | TopBar::kExperienceTextElement
+                                    : TopBar::kCoinsElement,
+                         true);
+        break;
+    default:
+        break;
+    }
 }
 
 void Board::OpenChest()
@@ -175,6 +209,8 @@ void Board::OpenChest()
                                        new ResourceFoundData(mTreasureReward->rewardId, amount)));
         } else {
             profile->AddCurrency(kGold, static_cast<int>(kChestResourceGold), "chest reward");
+            if (TopBar* top = TopBar::GetCurrent())
+                top->Refresh(TopBar::kCoinsElement, true);
         }
         break;
     case 3:

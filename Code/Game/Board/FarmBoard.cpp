@@ -260,7 +260,7 @@ void FarmBoard::CollectPuzzles(std::vector<Puzzle*>& pieces, int consumesMove, i
             }
     }
     dispatchEvent(new ORVEvent("Puzzles Collected", kORVEventPuzzlesCollected,
-                               new ORVEventPairData<std::vector<Puzzle*>, bool>(pieces, fromChain != 0)));
+                               new PuzzlesCollectedData(pieces, fromChain != 0, false)));
     if (consumesMove > 0) {
         dispatchEvent(new ORVEvent("Puzzles Move Done", kORVEventPuzzlesMoveDone,
                                    new PuzzlesMoveDoneData(consumesMove, false, mBoardKind, false)));

@@ -75,12 +75,14 @@ public:
     void ShootThePirate(Puzzle* pirate, Ship* ship);
     void SpawnBonusIsland();
     void ForceSpawnMap(int listId) override;
-    void PlaceRandomSpecialPuzzle(int listId);
+    void PlaceRandomSpecialPuzzle(int listId) override;
     void SpawnChestAt(int listId, Puzzle* piece);
 
     // The selection phase at the end of the board.
     void ShowSelectablePuzzles() override;
     bool HasSelectablePuzzle() const override;
+    // At sea the ship collects what lies beside it, one piece at a time.
+    bool HasFinalCollectionChain() override { return HasSelectablePuzzle(); }
 
 protected:
     void CreateBackground(int boardKind) override;

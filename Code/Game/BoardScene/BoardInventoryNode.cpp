@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Board/Board.h"
+#include "Animation/SamAnimNode.h"
 #include "Board/BoardState.h"
 #include "BoardScene/BoardGuiSheet.h"
 #include "BoardScene/BoardScene.h"
@@ -21,6 +22,13 @@
 #include "kiln/base/Log.h"
 
 using kiln::extension::TableView;
+
+namespace {
+constexpr int kTakeBackTool = 1039;
+// The ship's cannon: its use fires from the touched cell.
+constexpr int kShipFireTool = 1080;
+} // namespace
+
 using kiln::extension::TableViewCell;
 
 std::vector<EntityDefinition*> BoardInventoryNode::ToolsForBoard(const VillageRules* rules, int boardType)
@@ -142,8 +150,8 @@ bool BoardInventoryNode::HandleEvent(const ORVEvent* event)
     case kORVEventPuzzlesCollected:
         mbWaitingForPuzzles = true;
         miFlyingPuzzles = 0;
-        if (auto* pair = event->GetDataAs<ORVEventPairData<std::vector<Puzzle*>, bool>>())
-            miFlyingPuzzles = pair->mSecond ? 0 : static_cast<int>(pair->mFirst.size());
+        if (auto* collected = event->GetDataAs<PuzzlesCollectedData>())
+            miFlyingPuzzles = collected->mFlag2 ? 0 : static_cast<int>(collected->mPuzzles.size());
         break;
     case kORVEventPuzzleDestroyed:
         if (mbWaitingForPuzzles) {
@@ -296,6 +304,18 @@ void BoardInventoryNode::tableTouchEnded()
 
 void BoardInventoryNode::tableCellTouched(TableView*, TableViewCell* row, kiln::Vec2 touchInCell)
 {
+    Board* board = mpScene ? mpScene->GetBoard() : nullptr;
+    const int state = board ? board->GetState() : -1;
+    // A touch on the tool waiting for its targets puts it back. The list may
+    // have been reloaded since it was chosen (a tool bought on the spot), so
+    // this does not rely on the selection.
+    if (state == BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL) {
+        const int column = std::min(1, static_cast<int>(touchInCell.x / kRowHeight));
+        if (EntityTableCell* touched = cellOf(row, column))
+            if (touched->GetEntity() && touched->GetEntity() == mpScene->GetToolInUse())
+                board->CancelAwaitingAction();
+        return;
+    }
     if (miHighlighted == kNoSelection || mbLongPress || static_cast<size_t>(miHighlighted) >= mTools.size())
         return;
     EntityDefinition* tool = mTools[static_cast<size_t>(miHighlighted)];
@@ -303,17 +323,8 @@ void BoardInventoryNode::tableCellTouched(TableView*, TableViewCell* row, kiln::
         MWScene::PlayGameSound(87, false);
         return;
     }
-    Board* board = mpScene->GetBoard();
-    const int state = board ? board->GetState() : -1;
     if (!mpScene->CanUseTool(tool, true)) {
-        if (state != BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL) {
-            MWScene::PlayGameSound(87, false);
-            return;
-        }
-        const int column = std::min(1, static_cast<int>(touchInCell.x / kRowHeight));
-        if (EntityTableCell* touched = cellOf(row, column))
-            if (touched->GetEntity() == mpScene->GetToolInUse() && board)
-                board->CancelAwaitingAction();
+        MWScene::PlayGameSound(87, false);
         return;
     }
     if (state != BOARD_STATE_WAITING_FOR_INPUT)
@@ -329,8 +340,18 @@ void BoardInventoryNode::tableCellTouched(TableView*, TableViewCell* row, kiln::
         dispatchEvent(new ORVEvent("Tool Bought Gold", kORVEventToolBoughtGold, new ToolBoughtData(tool, true)));
         profile->AddTools(tool->id, 1);
         bought = true;
+        // A take-back bought on the spot costs its price when it is undone.
+        if (tool->id == kTakeBackTool && board)
+            board->SetTakeBackCosts(true);
     }
     const kiln::Vec2 world = row ? row->convertToWorldSpace(touchInCell) : kiln::Vec2::ZERO;
+    if (tool->id == kShipFireTool)
+        if (SamAnim::SamAnimNode* fire = SamAnim::SamAnimNode::create("Animations/ship_fire.sam")) {
+            fire->setScale(2.0f);
+            fire->setPosition(mpScene->convertToNodeSpace(world));
+            mpScene->addChild(fire, 111);
+            fire->PlaySectionOnceAndRemove("01");
+        }
     mpScene->UseTool(tool, world);
     if (bought)
         RefreshList();

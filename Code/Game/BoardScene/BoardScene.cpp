@@ -106,12 +106,14 @@ int BoardScene::AddCollectedToVillage(int puzzleId, int count)
     PuzzleDefinition* source = resource ? definitions->GetPuzzleDefinition(resource->GetSourcePuzzleId()) : nullptr;
     if (!source)
         return 0;
-    int progress = mpVillage->collectibleQuantities[puzzleId] + count * (source->HasProperty(64) ? 2 : 1);
+    int progress = VillageStandIn::GetCollectibleQuantity(mpVillage, puzzleId) + count * (source->HasProperty(64) ? 2 : 1);
     const int made = ConvertCollectibleProgress(progress, source->GetPiecesPerResource());
-    mpVillage->collectibleQuantities[puzzleId] = progress;
+    VillageStandIn::SetCollectibleQuantity(mpVillage, puzzleId, progress);
     if (made > 0) {
         const int id = resource->GetId();
-        mpVillage->resourceQuantities[id] += made;
+        // Through the village: the panel hears of it, the profile counts it,
+        // and workers and influence go where they belong.
+        VillageStandIn::SetResourceQuantity(mpVillage, id, mpVillage->resourceQuantities[id] + made, true, true);
         dispatchEvent(new ORVEvent("Puzzle Selected", kORVEventResourceHarvested, new ActionIntIntData(id, made)));
         dispatchEvent(new ORVEvent("ResourceGathered", 148, new ActionIntIntData(id, made)));
     }
@@ -132,8 +134,6 @@ BoardScene::~BoardScene()
 
 BoardScene* BoardScene::createForVillage(int boardType, int entryMode, VillageDefinition* village, int extra)
 {
-    if (boardType == 1)
-        dispatchEvent(new ORVEvent("Set Research Listener Active", 238, new ORVEventData<bool>(true)));
     auto* scene = new BoardScene(SceneKindForBoardType(boardType), entryMode);
     if (!scene->init(boardType, village ? village->GetRules() : nullptr, village, extra)) {
         delete scene;
@@ -171,6 +171,9 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
     miBoardType = boardType;
     miExtra = extra;
     mpVillage = village;
+    // Research counts on every farm, whatever it was entered from.
+    if (boardType == 1)
+        dispatchEvent(new ORVEvent("Set Research Listener Active", 238, new ORVEventData<bool>(true)));
     mpRules = rules;
     if (mpRules)
         mpRules->RefreshAvailableTools();
@@ -370,9 +373,6 @@ bool BoardScene::HandleEvent(const ORVEvent* event)
             const kiln::Vec2 at = parent ? parent->convertToWorldSpace(piece->getPosition()) : piece->getPosition();
             OnPuzzleCollected(piece->GetPuzzleId(), 1, at, kCollectedRemovalTime);
         };
-        if (auto* pair = event->GetDataAs<ORVEventPairData<std::vector<Puzzle*>, bool>>())
-            for (Puzzle* piece : pair->mFirst)
-                credit(piece);
         if (auto* collected = event->GetDataAs<PuzzlesCollectedData>())
             for (Puzzle* piece : collected->mPuzzles)
                 credit(piece);
@@ -409,7 +409,7 @@ bool BoardScene::HandleEvent(const ORVEvent* event)
     case kORVEventResourceFound:
         // A resource found on the board joins the village's store.
         if (auto* found = event->GetDataAs<ORVEventPairData<int, int>>(); found && mpVillage && found->mSecond > 0)
-            mpVillage->resourceQuantities[found->mFirst] += found->mSecond;
+            VillageStandIn::AddResource(mpVillage, found->mFirst, found->mSecond, true);
         break;
     case kORVEventPresentOpened:
         // What a present held, and a kind found in the bushes, are shown by
@@ -517,7 +517,8 @@ bool BoardScene::OnBackButton(kiln::Event*)
             else
                 Finish(false, 0, true);
         },
-        {}, GetText("_YES"), true, GetText("_NO"));
+        // A back tapped by mistake: No stays on the board.
+        [this] { ClosePopup(20); }, GetText("_YES"), true, GetText("_NO"));
     TryToAddPopup(20, data, false);
     return true;
 }
@@ -632,8 +633,10 @@ void BoardScene::OnPopupClosed(MWPopup* popup)
         OnChallengeSummaryClosed();
     if (auto* finished = dynamic_cast<BoardFinishedPopup*>(popup)) {
         if (finished->HasBoughtExtraMoves()) {
-            if (mpBoard)
+            if (mpBoard) {
+                mpBoard->LeaveFinalCollection();
                 mpBoard->ChangeState(BOARD_STATE_NO_MORE_MOVES);
+            }
             SetNotificationsEnabled(true);
         } else {
             Finish(finished->IsBoardSaved(), finished->GetRescuePrice(), false);

@@ -154,6 +154,9 @@ public:
     void UseTool(EntityDefinition* tool, kiln::Vec2 position);
     void ApplyToolEffect(const ActionData& effect);
     void FinishToolUse(kiln::Vec2 target);
+    // The player put an awaiting tool back: nothing is spent, the board
+    // saves again.
+    void CancelToolUse();
     EntityDefinition* GetToolInUse() const { return mpToolInUse; }
     bool ToolCompletesAtOnce() const { return mbToolCompletesAtOnce; }
     void SetLastToolTarget(kiln::Vec2 point) { mLastToolTarget = point; }

@@ -17,8 +17,12 @@
 namespace {
 // Resource levels above this are left out of the analytics.
 constexpr int kHighestResourceLevel = 5;
+// The coin and rune pieces the two reports look for: the kept board's and
+// the mine's extra moves' are not the same.
 constexpr int kCoinsPiece = 20;
 constexpr int kRunesPiece = 21;
+constexpr int kMineCoinsPiece = 82;
+constexpr int kMineRunesPiece = 83;
 constexpr int kFarmSavedEvent = 6;
 constexpr int kSeaSavedEvent = 46;
 constexpr int kMineExtraMovesEvent = 8;
@@ -36,7 +40,7 @@ struct BoardContents {
     bool map = false;
 };
 
-BoardContents contentsOf(const Board* board)
+BoardContents contentsOf(const Board* board, int coinsPiece = kCoinsPiece, int runesPiece = kRunesPiece)
 {
     BoardContents contents;
     if (!board)
@@ -44,8 +48,8 @@ BoardContents contentsOf(const Board* board)
     for (const auto& [kind, count] : board->CountPuzzlesByType()) {
         if (count <= 0)
             continue;
-        contents.coins = contents.coins || kind == kCoinsPiece;
-        contents.runes = contents.runes || kind == kRunesPiece;
+        contents.coins = contents.coins || kind == coinsPiece;
+        contents.runes = contents.runes || kind == runesPiece;
         contents.map = contents.map || PuzzleDefinition::IsTreasureMap(kind) || PuzzleDefinition::IsTreasureChest(kind);
     }
     return contents;
@@ -91,7 +95,7 @@ void BoardScene::LogExtraMoves(int moves, int runePrice) const
     Profile* profile = Profile::getInstance();
     if (!profile || !ProfileServicesStandIn::AnalyticsEnabled())
         return;
-    const BoardContents contents = contentsOf(mpBoard);
+    const BoardContents contents = contentsOf(mpBoard, kMineCoinsPiece, kMineRunesPiece);
     const bool closed = mpVillage && (mpVillage->GetVillageState() == 3 || mpVillage->GetVillageState() == 4);
     const std::string variables =
         field("Level", profile->Level) + field("Local level", std::max(0, profile->GetLocalLevel())) +

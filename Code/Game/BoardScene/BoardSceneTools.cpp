@@ -24,6 +24,8 @@
 #include "Events/ORVEventType.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
+#include "Stand-ins/ProfileServicesStandIn.h"
+#include "Stand-ins/VillageStandIn.h"
 #include "UI/ORVParticle.h"
 #include "UI/ParticleCache.h"
 #include "kiln/2d/ActionEase.h"
@@ -38,6 +40,9 @@ PuzzleDefinition* activeOfGroup(int group)
     DefinitionsManager* store = DefinitionsManager::getInstance();
     return store ? store->GetActivePuzzleOfGroup(group) : nullptr;
 }
+
+// The analytics' kind of the "Tool used" event.
+constexpr int kToolUsedAnalyticsEvent = 35;
 
 int asInt(float value)
 {
@@ -149,6 +154,9 @@ void BoardScene::ApplyToolEffect(const ActionData& effect)
     case 21:
         mpBoard->RestorePreviousMove();
         break;
+    case 37:
+        mpBoard->PlaceRandomSpecialPuzzle(p1);
+        break;
     case 38:
         mpBoard->CollectTreasure();
         break;
@@ -250,7 +258,26 @@ void BoardScene::UseTool(EntityDefinition* tool, kiln::Vec2 position)
         mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
     }
     dispatchEvent(new ORVEvent("ResetOneMoveChallenges", kORVEventResetOneMoveChallenges, nullptr));
+    if (ProfileServicesStandIn::AnalyticsEnabled()) {
+        const bool royalQuest = GetBoardMode() == 4;
+        ProfileServicesStandIn::LogEvent("Tool used", "Tool name", tool->nameKey, kToolUsedAnalyticsEvent,
+                                         std::string("Bought=") + (mbToolBought ? "1" : "0") +
+                                             ";Royal quest=" + (royalQuest ? "1" : "0") + ";Bought royal quest=" +
+                                             (mbToolBought && royalQuest ? "1" : "0") + ";");
+    }
     mbToolBought = false;
+}
+
+void BoardScene::CancelToolUse()
+{
+    if (mpBoard)
+        mpBoard->SetSavingSuppressed(false);
+    mpToolInUse = nullptr;
+    mLastToolTarget = kiln::Vec2::ZERO;
+    if (mpTimeFlowBar)
+        mpTimeFlowBar->HideNextPuzzleInfo();
+    HideToolNotification();
+    RefreshInventory();
 }
 
 void BoardScene::FinishToolUse(kiln::Vec2 target)
@@ -262,8 +289,10 @@ void BoardScene::FinishToolUse(kiln::Vec2 target)
         return;
     PlayGameSound(tool->GetSoundId(), false);
     const int experience = tool->GetExperienceWithBonus();
-    if (experience > 0 && mpRules && mpRules->GrantsExperience)
+    if (experience > 0 && mpRules && mpRules->GrantsExperience) {
         GainExperience(experience);
+        SpawnExperienceDrop(experience, mToolNotificationRest);
+    }
     if (tool->IsUniqueTool()) {
         if (target == kiln::Vec2::ZERO) {
             target = mLastToolTarget;
@@ -278,7 +307,9 @@ void BoardScene::FinishToolUse(kiln::Vec2 target)
                     addChild(particles, 2147483647);
                 }
     }
-    if (Profile* profile = Profile::getInstance())
+    // A take-back puts the tool counts back as they were before the move,
+    // which can leave none of the tool to spend: the count stays at 0.
+    if (Profile* profile = Profile::getInstance(); profile && profile->GetToolCount(tool->id) > 0)
         profile->AddTools(tool->id, -1);
     RefreshInventory();
     dispatchEvent(new ORVEvent("Tool Used", kORVEventToolUsed, new ActionIntIntData(tool->id, miBoardType)));
@@ -286,6 +317,8 @@ void BoardScene::FinishToolUse(kiln::Vec2 target)
     saves->startSaveTransaction();
     if (Profile* profile = Profile::getInstance())
         profile->SaveWithAchievements();
+    if (mpVillage)
+        VillageStandIn::Save(mpVillage);
     saves->finishSaveTransaction();
     mpToolInUse = nullptr;
     stopActionByTag(kHideToolNotificationTag);

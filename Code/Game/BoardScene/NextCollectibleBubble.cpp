@@ -60,13 +60,17 @@ float NextCollectibleBubble::BodyWidthForType(int type)
     return (type == 0 || type == 2 || type == 7 || type == 8) ? 91.0f : 232.0f;
 }
 
-PuzzleDefinition* NextCollectibleBubble::NextCollectibleOf(BoardScene*, PuzzleDefinition* puzzle)
+PuzzleDefinition* NextCollectibleBubble::NextCollectibleOf(BoardScene* scene, PuzzleDefinition* puzzle)
 {
     DefinitionsManager* store = DefinitionsManager::getInstance();
     if (!puzzle || !store)
         return nullptr;
     if (puzzle->HasHitPoints())
         return puzzle;
+    // The board's own rule: the result or the alternative result its piece
+    // set holds, a joker's from the kind chained last.
+    if (Board* board = scene ? scene->GetBoard() : nullptr)
+        return board->GetChainResultDefinition(puzzle);
     if (puzzle->resultGroupId < 0)
         return nullptr;
     return store->GetActivePuzzleOfGroup(puzzle->resultGroupId);

@@ -79,11 +79,6 @@ bool collectedPieces(const ORVEvent* event, std::vector<Puzzle*>& pieces, bool& 
         fromChain = data->mFlag1;
         return true;
     }
-    if (auto* pair = event->GetDataAs<ORVEventPairData<std::vector<Puzzle*>, bool>>()) {
-        pieces = pair->mFirst;
-        fromChain = pair->mSecond;
-        return true;
-    }
     return false;
 }
 

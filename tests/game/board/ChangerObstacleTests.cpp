@@ -28,6 +28,7 @@ TEST_F(ChangerObstacleTest, AWolfPrefersItsAttractorFarAwayAndLeavesAPuddleBehin
     EXPECT_EQ(kindAt(0, 0), 6);
     EXPECT_EQ(kindAt(1, 0), 10);
     EXPECT_EQ(_board->CountPuzzlesOfKind(7), 0);
+    EXPECT_FALSE(_board->GetPuzzleCooldown(7)) << "an eaten ewe may come again at once; only a collected one waits";
     EXPECT_EQ(events.count(kORVAchievementEventObstacleFired), 1);
     EXPECT_EQ(_board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
 }
@@ -117,7 +118,7 @@ TEST_F(ChangerObstacleTest, WeedsSpreadGrowersWithoutPreyTurnIntoTheirKindAndMos
     EXPECT_EQ(kindAt(3, 2), 246) << "the weed moved onto the barley";
     EXPECT_EQ(kindAt(0, 0), 246) << "and left a copy of itself";
     EXPECT_EQ(_board->CountPuzzlesOfKind(249), 0);
-    EXPECT_EQ(kindAt(1, 1), 23) << "a grower with nothing in reach becomes its replacement";
+    EXPECT_EQ(kindAt(1, 1), 26) << "a grower with nothing in reach becomes its bramble patch, never a sea piece";
     EXPECT_EQ(kindAt(3, 0), 265) << "the moss took its only neighbouring clover";
     EXPECT_EQ(_board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
 }

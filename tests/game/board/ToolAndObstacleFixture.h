@@ -31,8 +31,6 @@ public:
             for (Puzzle* piece : list)
                 pieces.push_back({piece->GetPuzzleId(), piece->GetColumn(), piece->GetRow()});
         };
-        if (auto* pair = event->GetDataAs<ORVEventPairData<std::vector<Puzzle*>, bool>>())
-            add(pair->mFirst);
         if (auto* data = event->GetDataAs<PuzzlesCollectedData>())
             add(data->mPuzzles);
         events.push_back(std::move(pieces));

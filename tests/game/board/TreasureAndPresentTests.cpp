@@ -102,6 +102,8 @@ TEST_F(TreasureAndPresentTest, TheMapToolTurnsOnlyOrdinaryPiecesIntoTheMapAndIts
     _board->ForceSpawnMap(0);
     ASSERT_TRUE(_board->HasTreasureMap());
     ASSERT_TRUE(_board->HasChestOnBoard());
+    // The two pieces turn with their animation.
+    advance(1.0);
     const std::set<int> converted = {kindAt(1, 2), kindAt(3, 1)};
     EXPECT_EQ(converted, (std::set<int>{85, 103}));
     EXPECT_EQ(kindAt(2, 3), 245);

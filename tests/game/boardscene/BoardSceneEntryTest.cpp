@@ -153,6 +153,17 @@ TEST_F(BoardSceneEntryTest, TheBackButtonAsksBeforeTheBoardIsLeft)
     tap(centreOf(menu->getChildren().front()));
     advance(0.5);
     EXPECT_EQ(scene->GetPopupCount(), 1);
+    // No stays on the board: the question closes and the board plays on.
+    ASSERT_NE(confirmation->GetCancelButton(), nullptr) << "a back tapped by mistake can be taken back";
+    tap(centreOf(confirmation->GetCancelButton()));
+    advance(1.0);
+    EXPECT_FALSE(scene->HasOpenPopups());
+    EXPECT_EQ(scene->GetFinishCount(), 0);
+    EXPECT_EQ(events.count(234), 0);
+    EXPECT_EQ(scene->GetBoard()->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    tap(centreOf(menu->getChildren().front()));
+    advance(0.5);
+    ASSERT_NE(scene->FindPopup(20), nullptr) << "and asks again at the next back";
 
     Profile::getInstance()->PlayerOnCaravan = true;
     EXPECT_TRUE(scene->OnBackButton(nullptr));

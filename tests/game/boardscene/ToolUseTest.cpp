@@ -1,6 +1,7 @@
 // Tools on the board: the usability rule over a tool's effects, and tools
 // used on a played farm (moves given back never below 0, a tool only while
 // the board waits for input and only when owned).
+#include "BoardScene/BoardEntryStandIn.h"
 #include "BoardScene/ToolNotificationStandIn.h"
 #include "BoardScene/ToolUsability.h"
 #include "Data/EntityDefinition.h"
@@ -213,6 +214,44 @@ TEST_F(ToolUseTest, AToolPlaysItsOwnSoundWhenItsUseEnds)
     scene->UseTool(scythe, cellPoint(0, 0));
     EXPECT_EQ(audio.count(4), 2);
     advance(2.0);
+}
+
+TEST_F(ToolUseTest, TheChestToolPlacesTheChestOfTheSeasMap)
+{
+    auto* scene = dynamic_cast<BoardScene*>(BoardEntryStandIn::createForMainMenu(5, 1));
+    ASSERT_NE(scene, nullptr);
+    returnsToPlainScene(scene);
+    showBoardScene();
+    advance(4.0);
+    Board* board = scene->GetBoard();
+    ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    // A sea map of list 0 on an ordinary piece, no chest yet.
+    PuzzleDefinition* seaMap = DefinitionsManager::getInstance()->GetPuzzleDefinition(95);
+    ASSERT_NE(seaMap, nullptr);
+    Puzzle* piece = nullptr;
+    for (int c = 0; c < board->GetColumnCount() && !piece; ++c)
+        for (int r = 0; r < board->GetRowCount() && !piece; ++r)
+            if (Puzzle* candidate = board->GetPuzzle(c, r); candidate && candidate->IsOrdinaryPiece() && !candidate->IsShip())
+                piece = candidate;
+    ASSERT_NE(piece, nullptr);
+    piece->ChangeType(seaMap);
+    board->SetMapPuzzle(piece, seaMap);
+    ASSERT_FALSE(board->HasChestOnBoard());
+    ASSERT_EQ(board->GetCurrentTreasureNumber(), 0);
+
+    EntityDefinition chestTool;
+    chestTool.id = 70030;
+    chestTool.entityType = 3;
+    chestTool.price = 10;
+    chestTool.priceCurrency = 1;
+    chestTool.AddEffectAction(37, 0, 0);
+    Profile::getInstance()->AddTools(chestTool.id, 1);
+    ASSERT_TRUE(scene->CanUseTool(&chestTool, true));
+    scene->UseTool(&chestTool, cellPoint(0, 0));
+    advance(2.0);
+    EXPECT_TRUE(board->HasChestOnBoard()) << "the tool placed the map's chest";
+    EXPECT_EQ(board->CountPuzzlesOfKind(113), 1);
+    EXPECT_EQ(Profile::getInstance()->GetToolCount(chestTool.id), 0);
 }
 
 } // namespace

@@ -177,9 +177,13 @@ TEST_F(VillageInventoryPanelTest, AChainPlayedByTouchPreviewsThenCommitsItsResou
 
     // Let go: the pieces fly off and are committed as they land; the village
     // and the panel agree, and the panel goes back to the stock.
-    EventLog events({kORVEventAllFlyingPuzzlesDestroyed, kORVEventUpdateTopBar});
+    EventLog events({kORVEventAllFlyingPuzzlesDestroyed, kORVEventUpdateTopBar, kORVEventResourceCountChanged});
+    const int countedBefore = Profile::getInstance()->ResourcesCountInCurrentVillage;
     touch(&kiln::GLViewProtocol::handleTouchesEnd, cellPoint(0, 2));
     advance(4.0);
+    // The resource made goes through the village: told, and counted by the profile.
+    EXPECT_EQ(events.count(kORVEventResourceCountChanged), 1);
+    EXPECT_EQ(Profile::getInstance()->ResourcesCountInCurrentVillage, countedBefore + 1);
     EXPECT_EQ(events.count(kORVEventAllFlyingPuzzlesDestroyed), 1);
     EXPECT_GE(events.count(kORVEventUpdateTopBar), 1) << "barley carries coins: the top bar's coins are told";
     EXPECT_EQ(village()->resourceQuantities[1], 6);
@@ -387,7 +391,7 @@ TEST_F(VillageInventoryPanelTest, PiecesTakenByAToolArePreviewedThoseOfTheChainA
     ASSERT_NE(info, nullptr);
     const std::vector<Puzzle*> barleys = {pieceAt(0, 0), pieceAt(0, 1)};
     dispatchEvent(new ORVEvent("Puzzles Collected", kORVEventPuzzlesCollected,
-                               new ORVEventPairData<std::vector<Puzzle*>, bool>(barleys, true)));
+                               new PuzzlesCollectedData(barleys, true, false)));
     EXPECT_TRUE(info->GetCounters().empty()) << "a chain's pieces were counted as they joined it";
     // The scene has counted those into the village; the panel starts from there.
     const int base = village()->collectibleQuantities[kBarley];

@@ -1,0 +1,193 @@
+// The tools that wait for the player's pick (switch two pieces, the 3x3
+// block, the triangle, a whole group), played as a player does: bought and
+// used from the inventory with touches, put back, used again with taps on
+// the board; each is spent once, gives its experience and sound, and the
+// board saves again afterwards, so a quit resumes it as it was.
+#include "BoardScene/BoardInventoryNode.h"
+#include "Data/EntityDefinition.h"
+#include "Stand-ins/ProfileServicesStandIn.h"
+#include "BoardSceneFixture.h"
+#include "game/uikit/RecordingAudio.h"
+
+namespace boardscenetest {
+namespace {
+
+struct AwaitingTool {
+    int id;
+    // Preferred targets, tapped when offered; else the first offered piece.
+    std::vector<std::pair<int, int>> targets;
+};
+
+// The experience the board gives, in order, with the tool uses between.
+class ExperienceLog : public ORVEventListener {
+public:
+    ExperienceLog() { StartListening(); }
+    ~ExperienceLog() override { removeEventListenerFromAllTypes(this); }
+    bool HandleEvent(const ORVEvent* event) override
+    {
+        if (event->GetType() == kORVEventToolUsed)
+            amounts.push_back(-1);
+        else if (auto* data = event->GetDataAs<ActionIntIntData>())
+            amounts.push_back(data->mFirst);
+        return false;
+    }
+    void RegisterEventTypes() override
+    {
+        addEventListener(this, kORVEventGainedExperienceOnBoard);
+        addEventListener(this, kORVEventToolUsed);
+    }
+    // The experience given just before the tool was reported used.
+    int beforeToolUse() const
+    {
+        const auto used = std::find(amounts.begin(), amounts.end(), -1);
+        return used == amounts.begin() || used == amounts.end() ? 0 : *(used - 1);
+    }
+    std::vector<int> amounts;
+};
+
+class AwaitingToolRoadTest : public BoardSceneFixture {
+protected:
+    static constexpr int kSwitch = 1042;
+    static constexpr int kRake = 1043;
+    static constexpr int kSickle = 1044;
+    static constexpr int kBasket = 1045;
+
+    BoardScene* farmWithAwaitingTools()
+    {
+        VillageRules* rules = farmRules({30, 0, 0, 0});
+        rules->ToolsIgnoreLimits = true;
+        rules->GrantsExperience = true;
+        for (int id : {kSwitch, kRake, kSickle, kBasket})
+            Profile::getInstance()->UnlockTool(id);
+        return enter(rules, 1, {
+            "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "1 1 5 5 2 1",
+        });
+    }
+
+    int indexOf(int toolId) const
+    {
+        const std::vector<EntityDefinition*>& tools = _scene->GetInventory()->GetTools();
+        for (size_t i = 0; i < tools.size(); ++i)
+            if (tools[i]->id == toolId)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    kiln::Vec2 toolCell(int toolId)
+    {
+        frame();
+        return _scene->GetInventory()->GetToolCellCentre(indexOf(toolId));
+    }
+
+    // A piece the tool offers now: the preferred cell when it is offered.
+    std::pair<int, int> offered(std::pair<int, int> preferred) const
+    {
+        Board* board = _scene->GetBoard();
+        auto isOffered = [board](int c, int r) {
+            Puzzle* piece = board->GetPuzzle(c, r);
+            return piece && piece->GetVisualState() == Puzzle::ToolTarget;
+        };
+        if (isOffered(preferred.first, preferred.second))
+            return preferred;
+        for (int c = 0; c < board->GetColumnCount(); ++c)
+            for (int r = 0; r < board->GetRowCount(); ++r)
+                if (isOffered(c, r))
+                    return {c, r};
+        return {-1, -1};
+    }
+};
+
+TEST_F(AwaitingToolRoadTest, EachIsBoughtPutBackUsedOnTheBoardSpentOnceAndTheBoardSavesAgain)
+{
+    ProfileServicesStandIn::Reset();
+    uikittest::ScopedRecordingAudio audio({4, 138, 145});
+    BoardScene* scene = farmWithAwaitingTools();
+    ASSERT_NE(scene, nullptr);
+    Board* board = scene->GetBoard();
+    Profile* profile = Profile::getInstance();
+    ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+
+    const std::vector<AwaitingTool> tools = {
+        {kSwitch, {{0, 5}, {1, 5}}},
+        {kRake, {{0, 0}}},
+        {kSickle, {{0, 3}, {1, 3}, {2, 3}}},
+        {kBasket, {{3, 4}}},
+    };
+    for (const AwaitingTool& use : tools) {
+        SCOPED_TRACE(use.id);
+        EntityDefinition* tool = DefinitionsManager::getInstance()->GetEntityDefinition(use.id);
+        ASSERT_NE(tool, nullptr) << "the content has the tool";
+        ASSERT_TRUE(scene->CanUseTool(tool, true));
+        const kiln::Vec2 cell = toolCell(use.id);
+        ASSERT_NE(cell, kiln::Vec2::ZERO) << "the tool shows in the inventory";
+        profile->SetGold(1000);
+        ASSERT_EQ(profile->GetToolCount(use.id), 0);
+        EventLog events({kORVEventToolUsed, kORVEventToolBoughtGold, kORVEventPuzzlesCollected});
+
+        // Bought and taken up: the board waits for the pick and keeps no
+        // snapshot of a half-used tool.
+        tap(cell);
+        advance(0.3);
+        ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL);
+        EXPECT_EQ(events.count(kORVEventToolBoughtGold), 1);
+        const int price = static_cast<int>(std::ceil(tool->GetPrice() * BoardScene::ToolPriceFactor()));
+        EXPECT_EQ(profile->Gold, 1000 - price);
+        EXPECT_EQ(profile->GetToolCount(use.id), 1);
+        EXPECT_TRUE(board->IsSavingSuppressed());
+
+        // Put back with a second touch: nothing spent, every piece lit again,
+        // and the board saves again.
+        tap(toolCell(use.id));
+        advance(0.3);
+        EXPECT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+        EXPECT_FALSE(board->IsSavingSuppressed());
+        EXPECT_EQ(scene->GetToolInUse(), nullptr);
+        EXPECT_EQ(profile->GetToolCount(use.id), 1);
+        EXPECT_EQ(events.count(kORVEventToolUsed), 0);
+        EXPECT_EQ(offered({0, 0}).first, -1) << "no piece is left offered";
+
+        // Taken up again (owned now: no second purchase) and used on the board.
+        tap(toolCell(use.id));
+        advance(0.3);
+        ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL);
+        EXPECT_EQ(profile->Gold, 1000 - price);
+        ExperienceLog experience;
+        const int sounds = audio.count(tool->GetSoundId());
+        const int saves = board->GetSaveCount();
+        for (const auto& preferred : use.targets) {
+            const auto [c, r] = offered(preferred);
+            ASSERT_GE(c, 0) << "the tool offers a piece";
+            tap(cellPoint(c, r));
+            frame();
+        }
+        advance(0.6);
+        EXPECT_EQ(events.count(kORVEventToolUsed), 1);
+        EXPECT_EQ(profile->GetToolCount(use.id), 0) << "spent once";
+        EXPECT_EQ(scene->GetToolInUse(), nullptr);
+        EXPECT_EQ(experience.beforeToolUse(), tool->GetExperienceWithBonus());
+        EXPECT_EQ(audio.count(tool->GetSoundId()), sounds + 1);
+        EXPECT_FALSE(board->IsSavingSuppressed());
+        advance(3.0);
+        ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+        EXPECT_GT(board->GetSaveCount(), saves) << "the board saved after the tool";
+        // Each time the tool is taken up counts, the first as bought.
+        const std::vector<std::string> logged = ProfileServicesStandIn::Lines("Log Tool used Tool name=" + tool->nameKey);
+        ASSERT_EQ(logged.size(), 2u);
+        EXPECT_NE(logged[0].find("Bought=1;"), std::string::npos) << logged[0];
+        EXPECT_NE(logged[1].find("Bought=0;"), std::string::npos) << logged[1];
+    }
+
+    // Quit and come back: the board is as the last tool left it.
+    const std::vector<int> pieces = board->GetPuzzleIds();
+    kiln::Director::getInstance()->replaceScene(kiln::Scene::create());
+    advance(0.5);
+    restartStore();
+    GameRandom::Seed(77);
+    BoardScene* again = enter(_rules.get(), 1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->IsResumed());
+    EXPECT_EQ(again->GetBoard()->GetPuzzleIds(), pieces);
+}
+
+} // namespace
+} // namespace boardscenetest

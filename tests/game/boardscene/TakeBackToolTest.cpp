@@ -1,0 +1,51 @@
+// The take-back bought on the spot from the inventory: it undoes the last
+// move, and the purse it puts back keeps the take-back's own price paid.
+#include "BoardScene/BoardInventoryNode.h"
+#include "Data/EntityDefinition.h"
+#include "BoardSceneFixture.h"
+
+namespace boardscenetest {
+namespace {
+
+constexpr int kTakeBack = 1039;
+
+using TakeBackToolTest = BoardSceneFixture;
+
+TEST_F(TakeBackToolTest, ATakeBackBoughtOnTheSpotDoesNotRefundItsOwnPrice)
+{
+    VillageRules* rules = farmRules({30, 0, 0, 0});
+    rules->ToolsIgnoreLimits = true;
+    Profile* profile = Profile::getInstance();
+    profile->UnlockTool(kTakeBack);
+    profile->SetRunes(50);
+    BoardScene* scene = enter(rules, 1, {
+        "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "1 1 1 5 5 5", "1 1 1 5 5 5", "1 1 1 2 2 2",
+    });
+    ASSERT_NE(scene, nullptr);
+    // Two moves: the second has a move before it to go back to.
+    for (int move = 1; move <= 2; ++move) {
+        drag({{0, 0}, {1, 0}, {2, 0}});
+        advance(4.0);
+        ASSERT_EQ(scene->GetTimeFlowBar()->GetMovesUsed(), move);
+    }
+    ASSERT_EQ(scene->GetBoard()->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    ASSERT_EQ(profile->Runes, 50);
+
+    EntityDefinition* tool = DefinitionsManager::getInstance()->GetEntityDefinition(kTakeBack);
+    ASSERT_NE(tool, nullptr);
+    ASSERT_EQ(tool->priceCurrency, CurrencyRunes);
+    const int price = static_cast<int>(std::ceil(tool->GetPrice() * BoardScene::ToolPriceFactor()));
+    ASSERT_GT(price, 0);
+    ASSERT_TRUE(scene->CanUseTool(tool, true));
+    BoardInventoryNode* inventory = scene->GetInventory();
+    ASSERT_EQ(inventory->GetTools().size(), 1u);
+    frame();
+    tap(inventory->GetToolCellCentre(0));
+    advance(3.0);
+    EXPECT_EQ(scene->GetTimeFlowBar()->GetMovesUsed(), 1) << "the move is taken back";
+    EXPECT_EQ(profile->Runes, 50 - price) << "the take-back's price stays paid";
+    EXPECT_EQ(profile->GetToolCount(kTakeBack), 0);
+}
+
+} // namespace
+} // namespace boardscenetest
