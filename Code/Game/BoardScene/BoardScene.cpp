@@ -106,14 +106,14 @@ int BoardScene::AddCollectedToVillage(int puzzleId, int count)
     PuzzleDefinition* source = resource ? definitions->GetPuzzleDefinition(resource->GetSourcePuzzleId()) : nullptr;
     if (!source)
         return 0;
-    int progress = VillageStandIn::GetCollectibleQuantity(mpVillage, puzzleId) + count * (source->HasProperty(64) ? 2 : 1);
+    int progress = mpVillage->GetCollectibleQuantity(puzzleId) + count * (source->HasProperty(64) ? 2 : 1);
     const int made = ConvertCollectibleProgress(progress, source->GetPiecesPerResource());
-    VillageStandIn::SetCollectibleQuantity(mpVillage, puzzleId, progress);
+    mpVillage->SetCollectibleQuantity(puzzleId, progress);
     if (made > 0) {
         const int id = resource->GetId();
         // Through the village: the panel hears of it, the profile counts it,
         // and workers and influence go where they belong.
-        VillageStandIn::SetResourceQuantity(mpVillage, id, mpVillage->resourceQuantities[id] + made, true, true);
+        mpVillage->SetResourceQuantity(id, mpVillage->resourceQuantities[id] + made, true, true);
         dispatchEvent(new ORVEvent("Puzzle Selected", kORVEventResourceHarvested, new ActionIntIntData(id, made)));
         dispatchEvent(new ORVEvent("ResourceGathered", 148, new ActionIntIntData(id, made)));
     }
@@ -409,7 +409,7 @@ bool BoardScene::HandleEvent(const ORVEvent* event)
     case kORVEventResourceFound:
         // A resource found on the board joins the village's store.
         if (auto* found = event->GetDataAs<ORVEventPairData<int, int>>(); found && mpVillage && found->mSecond > 0)
-            VillageStandIn::AddResource(mpVillage, found->mFirst, found->mSecond, true);
+            mpVillage->AddResource(found->mFirst, found->mSecond, true);
         break;
     case kORVEventPresentOpened:
         // What a present held, and a kind found in the bushes, are shown by

@@ -17,6 +17,7 @@
 #include "Data/EntityDefinition.h"
 #include "Data/PuzzleDefinition.h"
 #include "Data/PuzzleGroup.h"
+#include "Data/VillageDefinition.h"
 #include "Data/VillageRules.h"
 #include "Events/ORVEvent.h"
 #include "Events/ORVEventData.h"
@@ -25,7 +26,6 @@
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
-#include "Stand-ins/VillageStandIn.h"
 #include "UI/ORVParticle.h"
 #include "UI/ParticleCache.h"
 #include "kiln/2d/ActionEase.h"
@@ -318,7 +318,7 @@ void BoardScene::FinishToolUse(kiln::Vec2 target)
     if (Profile* profile = Profile::getInstance())
         profile->SaveWithAchievements();
     if (mpVillage)
-        VillageStandIn::Save(mpVillage);
+        mpVillage->Save();
     saves->finishSaveTransaction();
     mpToolInUse = nullptr;
     stopActionByTag(kHideToolNotificationTag);
