@@ -379,19 +379,24 @@ TEST_F(MainMenuTest, SigningOutOfPlayGamesBringsItsButton)
     ASSERT_NE(warning, nullptr);
     EXPECT_EQ(warning->GetPopupType(), 20);
     advance(0.3);
+    // Held, so that the remade button cannot take the old one's address.
     kiln::MenuItemSprite* before = menu->GetPlayGamesButton();
+    before->retain();
     touchAt(_glView, static_cast<float>(_windowHeight), centreOf(warning->GetConfirmButton()), false);
     frame();
     touchAt(_glView, static_cast<float>(_windowHeight), centreOf(warning->GetConfirmButton()), true);
     advance(0.3);
     EXPECT_FALSE(menu->HasOpenPopups());
     EXPECT_NE(menu->GetPlayGamesButton(), before);
+    before->release();
     // A cancelled sign-in remakes it too, keeping its opacity.
     before = menu->GetPlayGamesButton();
+    before->retain();
     const auto opacity = before->getOpacity();
     menu->OnPlayGamesLoginCancelled();
     EXPECT_NE(menu->GetPlayGamesButton(), before);
     EXPECT_EQ(menu->GetPlayGamesButton()->getOpacity(), opacity);
+    before->release();
     OnlineServicesStandIn::Reset();
 }
 
