@@ -34,6 +34,11 @@
 #include "Data/LayoutDocument.h"
 #include "Data/PuzzleDefinition.h"
 #include "Data/ResourceDefinition.h"
+#include "Data/RoyalQuestDefinition.h"
+#include "Data/SeaBoardSettings.h"
+#include "Data/EndlessPresetDefinition.h"
+#include "Data/VillageDefinition.h"
+#include "Data/VillageRules.h"
 #include "Data/UpdatePopupDefinition.h"
 #include "Host/UserDefaults.h"
 #include "Localisation/LocalisationManager.h"
@@ -313,6 +318,19 @@ TEST_F(ContentReferencesTest, EveryTextPictureSoundAndAnimationATableNamesIsTher
     }
     for (const auto& [id, resource] : store.GetResources())
         picture(resource->iconName, at("resource", id));
+    // The ship each sea board sails, by the ship level of its settings.
+    auto ship = [&](const SeaBoardSettings* sea, const std::string& where) {
+        if (sea && !sea->ShipImageName.empty())
+            picture(sea->ShipImageName + ".png", where + " ship");
+    };
+    for (const auto& [id, village] : store.GetVillages())
+        ship(village->GetRules()->Sea, at("village", id));
+    for (const auto& [id, caravan] : store.GetCaravans())
+        ship(caravan->Sea.get(), at("caravan", id));
+    for (const auto& [id, quest] : store.GetRoyalQuests())
+        ship(quest->rules->Sea, at("royal quest", id));
+    for (const auto& [id, preset] : store.GetFinishedVillages())
+        ship(preset->Sea.get(), at("finished village", id));
 
     checkTexts();
 }
