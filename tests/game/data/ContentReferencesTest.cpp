@@ -12,13 +12,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "DataTestSupport.h"
+#include "SheetTestSupport.h"
 #include "Data/AchievementDefinition.h"
 #include "Data/CaravanDefinition.h"
 #include "Data/CastleEntityDefinition.h"
@@ -49,8 +49,6 @@
 #include "support/TempDir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Board pieces' pictures that the board art generator draws, not this
 // content's generators. They leave this list as that art lands.
@@ -84,16 +82,7 @@ protected:
         store.LoadStaticDefinitions();
         store.LoadDynamicDefinitions();
         testing::internal::GetCapturedStdout();
-        for (const char* folder : {"Atlases", "sprites"})
-            for (const auto& entry : fs::directory_iterator(datatest::realBundle() / folder))
-                if (entry.path().extension() == ".plist") {
-                    const kiln::ValueMap sheet = kiln::FileUtils::getInstance()->getValueMapFromFile(
-                        std::string(folder) + "/" + entry.path().filename().string());
-                    const auto frames = sheet.find("frames");
-                    ASSERT_NE(frames, sheet.end()) << entry.path();
-                    for (const auto& [name, frame] : frames->second.asValueMap())
-                        mFrames.insert(name);
-                }
+        mFrames = datatest::allFrames(datatest::readSheets(datatest::realBundle()));
         ForEachTableRow("sound.csv", SplitMode::Compressed, [&](TableRow& row) { mSounds.insert(row.LenientInt(0)); });
     }
 
