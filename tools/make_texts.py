@@ -201,10 +201,19 @@ PIECES = {
                          "Подходит к любой цепочке и становится тем, что дала последняя.")),
 }
 
+# The board's information panel says under a piece's text whether chains
+# collect it ("<name key>_collect") or not ("<name key>_cantcollect"): which
+# one depends on the village's rules, so every piece has both.
+COLLECT = ("Join them in a chain to collect them.", "Verbinde sie zu einer Kette, um sie zu sammeln.",
+           "Соедините их в цепочку, чтобы собрать.")
+CANT_COLLECT = ("Chains do not collect it.", "Ketten sammeln es nicht ein.", "Цепочкой это не собрать.")
+
 TEXTS = {}
 for name, (title, info) in PIECES.items():
     TEXTS["puzzle_" + name] = title
     TEXTS["info_" + name] = info
+    TEXTS["puzzle_" + name + "_collect"] = COLLECT
+    TEXTS["puzzle_" + name + "_cantcollect"] = CANT_COLLECT
 
 # --- entities (key + "_name" and "_desc"), castle parts ---
 ENTITIES = {

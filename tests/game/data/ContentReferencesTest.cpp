@@ -186,6 +186,10 @@ TEST_F(ContentReferencesTest, EveryTextPictureSoundAndAnimationATableNamesIsTher
     for (const auto& [id, p] : store.GetPuzzles()) {
         const std::string where = at("puzzle", id);
         text(p->nameKey, where);
+        // The board's information panel: chains collect it, or they do not
+        // (by the village's minimum chain length, so both).
+        text(p->nameKey + "_collect", where);
+        text(p->nameKey + "_cantcollect", where);
         for (const std::string& key : p->infoTextKeys)
             text(key, where);
         const std::string image = p->GetImageFileName();
