@@ -58,6 +58,13 @@ const std::set<std::string> kDrawnByTheBoardArtGenerator = {
     "farm_puzzle_scarecrow_joker_shine.png",
 };
 
+// The villages' own sheets, which come with the village scene's graphics
+// (the village issue draws them with the ground its layouts place).
+const std::set<std::string> kDrawnWithTheVillageScene = {
+    "Atlases/village_greenvale.plist",
+    "Atlases/village_stonereach.plist",
+};
+
 // The fixed pictures a challenge's objective kind shows (kinds without one
 // show the target's own picture, walked with the target's table).
 const std::map<int, std::vector<std::string>> kChallengeIcons = {
@@ -311,6 +318,9 @@ TEST_F(ContentReferencesTest, EveryTextPictureSoundAndAnimationATableNamesIsTher
     }
     for (const auto& [id, resource] : store.GetResources())
         picture(resource->iconName, at("resource", id));
+    for (const auto& [id, village] : store.GetVillages())
+        if (const std::string sheet = "Atlases/" + village->spriteSheet; !kDrawnWithTheVillageScene.count(sheet))
+            EXPECT_TRUE(files()->isFileExist(sheet)) << at("village", id) << ": sheet " << sheet;
     // The ship each sea board sails, by the ship level of its settings.
     auto ship = [&](const SeaBoardSettings* sea, const std::string& where) {
         if (sea && !sea->ShipImageName.empty())
