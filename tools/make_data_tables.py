@@ -349,12 +349,12 @@ def main():
     table("colors.csv", ["id", "r", "g", "b", "offered", "sort", "slot", "key"], COLORS)
     table("coat_colors.csv", ["id", "r", "g", "b", "offered", "sort", "slot", "key"], COAT_COLORS)
     table("dialogs.csv", ["id", "speaker", "position", "text", "picture", "scale", "once", "alt"], [
-        (1, 2116, 1, "dlg_welcome_1", "worker_herald", 1, 1, 0),
-        (1, 2130, 2, "dlg_welcome_2", "worker_farmhand", 0.8, 1, 1),
-        (2, 2116, 1, "dlg_endless_first", "worker_herald", 1, 0, 0),
-        (3, 2121, 3, "dlg_caravan_arrived", "worker_bosun", 1, 0, 0),
-        (4, 2116, 4, "dlg_rune_research", "worker_herald", 1, 0, 0),
-    ] + [(210 + i, 2121, 1 + i % 4, "dlg_pirates_%d" % i, "worker_bosun", 1, 0, i % 2) for i in range(6)])
+        (1, 2116, 1, "dlg_welcome_1", "worker_herald.png", 1, 1, 0),
+        (1, 2130, 2, "dlg_welcome_2", "worker_farmhand.png", 0.8, 1, 1),
+        (2, 2116, 1, "dlg_endless_first", "worker_herald.png", 1, 0, 0),
+        (3, 2121, 3, "dlg_caravan_arrived", "worker_bosun.png", 1, 0, 0),
+        (4, 2116, 4, "dlg_rune_research", "worker_herald.png", 1, 0, 0),
+    ] + [(210 + i, 2121, 1 + i % 4, "dlg_pirates_%d" % i, "worker_bosun.png", 1, 0, i % 2) for i in range(6)])
     table("lights.csv", ["puzzle", "r", "g", "b", "newest"], [
         (264, 255, 120, 30, 0), (36, 160, 255, 120, 0), (21, 120, 160, 255, 0), (20, 255, 220, 90, 1),
         (254, 200, 120, 255, 0), (255, 200, 120, 255, 0), (256, 200, 120, 255, 0)])
@@ -411,17 +411,32 @@ def main():
          lst(65, 4, 0), 1, lst(1, 20, 2, 10), 0.02, lst(1, 6, 1, 0, 2, 55, 5, 0)),
         (3, 2, "castle_bastion", "castle_bastion", 5, 3, 3, 50, lst(3), -1, -1, 4, 45, 0, 3, 0, 0, -1,
          lst(46, 2, 0), 2, lst(4, 15), 0.03, -1)])
+    # What each category grants and how it is paid decides the rows: money
+    # products carry a decimal price and go to the store; rune products carry
+    # their rune price; the social, rating and restore entries cost nothing.
+    # Rewards are kind;type;value (1 currency: 1 gold, 2 runes, 4 boost
+    # seconds; 2 resource; 3 tool; 4 effect).
+    inapps = [
+        # id, category, rewards, price text, price value, bonus, sale, villages
+        (1, 1, lst(1, 2, 25), "1.99", 2, -1, 0, lst(0)),
+        (2, 2, lst(1, 1, 500), "20", 20, -1, 0, lst(0)),
+        (3, 3, lst(4, 1, 101), "3.99", 4, -1, 0, lst(0)),
+        (4, 4, lst(3, 1040, 3, 1, 1, 300), "4.99", 5, lst("bonus_scythe.png"), 0, lst(1)),
+        (5, 5, lst(1, 2, 5), "facebook", 0, -1, 20, lst(1, 2)),
+        (6, 6, lst(1, 2, 5), "twitter", 0, -1, 0, lst(2)),
+        (7, 7, -1, "rate", 0, -1, 0, lst(0)),
+        (8, 8, -1, "cross_promotion", 0, -1, 0, lst(3)),
+        (9, 9, -1, "-", 0, -1, 0, lst(0)),
+        (10, 10, lst(3, 1039, 5, 1, 2, 10), "3.99", 4, -1, 0, lst(2)),
+        (11, 11, lst(1, 4, 3600), "30", 30, -1, 30, lst(0)),
+        (12, 12, lst(1, 4, 7200), "5.99", 6, -1, 0, lst(3)),
+        (13, 13, lst(2, 31, 2), "6.99", 7, -1, 0, lst(0))]
+    store_paid = {1, 3, 4, 10, 12, 13}
     table("inapps.csv", ["id"] + ["c%d" % i for i in range(1, 23)], [
-        (pid, "iap_desc_%d" % pid, 1, cat, rewards, "$%d.99" % (pid % 7), price, lst("shop_item_%d.png" % pid),
-         bonus, 1, 10 - cat % 10, 1 if pid == 3 else 0, 1 if pid == 1 else 0, sale, villages, "-",
-         "com.marlwick2.item%03d" % pid, "-", "-", "-", "-", "-", "-")
-        for pid, cat, rewards, price, bonus, sale, villages in [
-            (1, 1, lst(1, 1, 500), 2, -1, 0, lst(0)), (2, 2, lst(1, 2, 20), 3, -1, 0, lst(0)),
-            (3, 3, lst(4, 1, 101), 1, -1, 0, lst(0)), (4, 4, lst(2, 1040, 3), 2, lst("bonus_scythe.png"), 0, lst(1)),
-            (5, 5, lst(3, 1, 3600), 4, -1, 20, lst(1, 2)), (6, 6, lst(1, 1, 2000), 8, -1, 0, lst(2)),
-            (7, 7, lst(1, 3, 50), 3, -1, 0, lst(0)), (8, 8, -1, 1, -1, 0, lst(3)), (9, 9, lst(1, 2, 5), 1, -1, 0, lst(0)),
-            (10, 10, lst(2, 1039, 5), 2, -1, 0, lst(2)), (11, 11, lst(1, 2, 40), 5, -1, 30, lst(0)),
-            (12, 12, lst(4, 1, 102), 2, -1, 0, lst(3)), (13, 13, lst(1, 1, 100), 1, -1, 0, lst(0))]])
+        (pid, "iap_desc_%d" % pid, 1, cat, rewards, price_text, price, lst("shop_item_%d.png" % pid),
+         bonus, 1 if cat in store_paid else 0, 10 - cat % 10, 1 if pid == 3 else 0, 1 if pid == 1 else 0, sale,
+         villages, "-", "com.marlwick2.item%03d" % pid, "-", "-", "-", "-", "-", "-")
+        for pid, cat, rewards, price_text, price, bonus, sale, villages in inapps])
     table("promos.csv", ["village", "level", "on", "off"], [(-1, 3, lst(5), lst(1)), (-1, 6, lst(11), -1),
                                                             (2, 2, lst(6), lst(5))])
     table("ad_reward.csv", ["id", "currency", "value", "chance"], [(1, 1, 100, 1), (2, 2, 2, 0.5), (3, 3, 5, 0.25)])
@@ -479,6 +494,7 @@ def main():
         (7, 2, 3, 25, "ch_sink_pirates", -1, 3, 100, 1, 0, 0, 0, 2121, -1, 0, 0),
         (8, 3, 1, 1, "ch_caravan_harvest", 1, 40, 0, 1, 0, 0, 0, 2116, -1, 0, 0),
         (9, 3, 2, 6, "ch_caravan_coal", 4, 10, 50, 0, 0, 0, 0, 2116, -1, 0, 0),
+        (13, 3, 3, 1, "ch_caravan_shallows", 23, 30, 80, 0, 0, 0, 0, 2121, -1, 0, 0),
         (10, 4, 501, 0, "rq_clover_feast", 1, 200, 300, 3, 50, 0, 0, 2116, -1, 0, 0),
         (11, 4, 502, 18, "rq_copper_rush", 14, 60, 250, 2, 40, 0, 0, 2116, -1, 0, 0),
         (12, 4, 503, 25, "rq_pirate_hunt", -1, 10, 400, 4, 60, 0, 0, 2121, -1, 0, 0),

@@ -6,12 +6,14 @@ Writes Resources/Atlases/<sheet>.png/.plist (format 2) for the sheets
 "buildings", "Animations_Village" (loaded with the first global sheets) and
 "background", "tools", "workers", "puzzles", "Animations_Puzzles",
 "resources", "walkers", "collections_field", "collections_mine",
-"collections_sea", "coatOfArms" (loaded before the first game scene), and
+"collections_sea", "coatOfArms" (loaded before the first game scene),
+"content" (loaded with the first global sheets), and
 the animations whose images live in the two animation sheets
 (Resources/Animations/: the puzzles' puzzle_appear.sam and puzzle_appear_2.sam; the
 village's herold.sam, building_town_hall_flag.sam, exclamation.sam,
 exclamation_02.sam, build_animation.sam, paint_animation.sam, surfer.sam and
-trade_port_ship_01.sam to trade_port_ship_03.sam).
+trade_port_ship_01.sam to trade_port_ship_03.sam; the animated workers'
+<graphics name>.sam, written with the content sheet).
 
 What goes in each sheet comes from our tables (Resources/Config/*.csv) and
 the names the game's code asks for:
@@ -31,6 +33,10 @@ the names the game's code asks for:
                that the kingdom levels lay over them, the shield's bare shape
                and the coat popup's three choice icons
   background   the opaque backdrops (loaded as 16-bit RGB565)
+  content      the shop's product pictures, the daily rewards' icons, the
+               trophies, the credits' pictures, the museum's chests and tab
+               icons, the farm, mine and sea icons, and the parts of layered
+               pieces that the board art does not draw
 A frame that another sheet of ours already holds is left there, so no frame
 name is in two sheets. Standard library only; the output is the same on every
 run, so running it twice leaves the tree unchanged.
@@ -54,7 +60,8 @@ RESOURCES = os.path.join(ROOT, "Resources")
 MAX_SIDE = 1024
 
 SHEETS = ["buildings", "Animations_Village", "background", "tools", "workers", "puzzles", "Animations_Puzzles",
-          "resources", "walkers", "collections_field", "collections_mine", "collections_sea", "coatOfArms"]
+          "resources", "walkers", "collections_field", "collections_mine", "collections_sea", "coatOfArms",
+          "content"]
 
 
 class RectCanvas(PlainCanvas):
@@ -953,6 +960,317 @@ def puzzle_appear_sams():
     return [("puzzle_appear_bloom_160x160.png", bloom()), ("puzzle_appear_spark_24x24.png", sparkle(24))]
 
 
+# --- content: the pictures the shop, the daily rewards, the trophies, the
+# museum, the credits and the challenge icons name, and the parts of layered
+# pieces that no board sheet draws ---
+
+GOLD, GOLD_DARK = (250, 204, 70), (190, 130, 30)
+RUNE, RUNE_DARK = (110, 200, 220), (40, 120, 150)
+
+
+def coin_stack(c, x, y, count, r=9):
+    for k in range(count):
+        cy = y - k * 5
+        c.paint(ellipse(x, cy + 2, r, r * 0.45), GOLD_DARK)
+        c.paint(ellipse(x, cy, r, r * 0.45), radial(x - 3, cy - 2, r * 1.2, (255, 240, 170, 255), GOLD + (255,)))
+
+
+def rune_stone(c, x, y, r=12):
+    c.paint(polygon([(x, y - r), (x + r * 0.8, y - r * 0.2), (x + r * 0.5, y + r), (x - r * 0.5, y + r),
+                     (x - r * 0.8, y - r * 0.2)]), radial(x - 3, y - 4, r * 1.4, (220, 250, 255, 255), RUNE + (255,)))
+    c.paint(capsule(x - 2, y - r * 0.5, x + 2, y + r * 0.6, 1.4), RUNE_DARK)
+    c.paint(capsule(x + 3, y - r * 0.4, x - 2, y + r * 0.05, 1.4), RUNE_DARK)
+
+
+def hourglass(c, x, y, h=36):
+    w = h * 0.55
+    c.paint(rounded_rect(x - w / 2 - 2, y - h / 2 - 3, x + w / 2 + 2, y - h / 2 + 2, 2), (120, 80, 46))
+    c.paint(rounded_rect(x - w / 2 - 2, y + h / 2 - 2, x + w / 2 + 2, y + h / 2 + 3, 2), (120, 80, 46))
+    c.paint(polygon([(x - w / 2, y - h / 2), (x + w / 2, y - h / 2), (x + 2, y), (x + w / 2, y + h / 2),
+                     (x - w / 2, y + h / 2), (x - 2, y)]), (226, 240, 250, 220))
+    c.paint(polygon([(x - w / 3, y + h / 2 - 1), (x + w / 3, y + h / 2 - 1), (x, y + h / 6)]), (240, 200, 110))
+    c.paint(polygon([(x - w / 4, y - h / 2 + 6), (x + w / 4, y - h / 2 + 6), (x, y - 3)]), (240, 200, 110))
+
+
+def shop_item(kind, w=96):
+    """A shop cell's picture: what the product gives, on a soft round plate."""
+    c = RectCanvas(w, w)
+    m = w / 2
+    c.paint(ellipse(m, w - 8, w * 0.38, 6), (0, 0, 0, 60))
+    c.paint(circle(m, m - 2, w / 2 - 6), radial(m - 10, m - 14, w * 0.55, (255, 246, 222, 255), (222, 196, 150, 255)))
+    if kind == "runes":
+        for dx, dy in ((-14, 8), (14, 8), (0, -8)):
+            rune_stone(c, m + dx, m + dy, 13)
+    elif kind == "gold":
+        coin_stack(c, m - 14, m + 16, 4)
+        coin_stack(c, m + 12, m + 18, 6)
+    elif kind == "paint":
+        c.paint(rounded_rect(m - 18, m - 8, m + 18, m + 24, 6), (150, 150, 160))
+        c.paint(ellipse(m, m - 8, 18, 6), (180, 40, 40))
+        c.paint(capsule(m + 8, m - 30, m + 2, m - 6, 3), (126, 86, 50))
+    elif kind == "bundle":
+        c.paint(rounded_rect(m - 26, m - 4, m + 26, m + 26, 4), vertical(m - 4, m + 26, (186, 136, 84, 255), (140, 96, 56, 255)))
+        c.paint(rounded_rect(m - 28, m - 12, m + 28, m - 2, 3), (120, 80, 46))
+        c.paint(rounded_rect(m - 4, m - 12, m + 4, m + 26, 1), (214, 60, 60))
+        coin_stack(c, m - 16, m - 14, 2, 7)
+    elif kind == "boost":
+        hourglass(c, m, m, 44)
+        c.paint(polygon([(m + 18, m - 26), (m + 22, m - 18), (m + 30, m - 17), (m + 24, m - 12), (m + 26, m - 4),
+                         (m + 18, m - 8), (m + 10, m - 4), (m + 12, m - 12), (m + 6, m - 17), (m + 14, m - 18)]),
+                (250, 220, 80))
+    elif kind == "workers":
+        for dx in (-14, 14):
+            c.paint(rounded_rect(m + dx - 9, m - 2, m + dx + 9, m + 24, 5), (70, 120, 180))
+            c.paint(circle(m + dx, m - 10, 8), (238, 196, 160))
+            c.paint(ellipse(m + dx, m - 17, 10, 4), (150, 100, 50))
+    elif kind == "like":
+        c.paint(rounded_rect(m - 22, m - 22, m + 22, m + 22, 8), (60, 90, 160))
+        c.paint(rounded_rect(m - 12, m - 4, m - 4, m + 14, 2), (255, 255, 255))
+        c.paint(polygon([(m - 2, m - 4), (m + 4, m - 18), (m + 10, m - 14), (m + 8, m - 4), (m + 14, m - 4),
+                         (m + 12, m + 14), (m - 2, m + 14)]), (255, 255, 255))
+    elif kind == "bird":
+        c.paint(rounded_rect(m - 22, m - 22, m + 22, m + 22, 8), (80, 170, 230))
+        c.paint(ellipse(m, m + 2, 14, 9), (255, 255, 255))
+        c.paint(circle(m + 10, m - 6, 6), (255, 255, 255))
+        c.paint(polygon([(m + 15, m - 7), (m + 22, m - 5), (m + 15, m - 3)]), (250, 200, 60))
+    elif kind == "star":
+        c.paint(polygon([(m + math.cos(a) * (24 if k % 2 == 0 else 10), m + math.sin(a) * (24 if k % 2 == 0 else 10))
+                         for k, a in ((k, -math.pi / 2 + k * math.pi / 5) for k in range(10))]),
+                radial(m - 4, m - 6, 28, (255, 250, 190, 255), (240, 180, 20, 255)))
+    elif kind == "arrows":
+        arc = lambda x, y: 13 <= math.hypot(x - m, y - m) <= 20 and not (x > m and y < m)
+        c.paint(arc, (60, 140, 80))
+        c.paint(polygon([(m + 2, m - 26), (m + 14, m - 16), (m + 2, m - 8)]), (60, 140, 80))
+    elif kind == "game":
+        c.paint(rounded_rect(m - 22, m - 22, m + 22, m + 22, 10), (150, 80, 170))
+        c.paint(polygon([(m - 8, m - 12), (m + 12, m), (m - 8, m + 12)]), (255, 255, 255))
+    else:
+        c.paint(circle(m, m, 18), hue(seed_of(kind)))
+    return c
+
+
+# What a product of each category shows (categories of the shop table).
+SHOP_LOOKS = {1: "runes", 2: "gold", 3: "paint", 4: "bundle", 5: "like", 6: "bird", 7: "star", 8: "game",
+              9: "arrows", 10: "bundle", 11: "boost", 12: "boost", 13: "workers"}
+
+
+def daily_icon(name, w=72):
+    c = RectCanvas(w, w)
+    m = w / 2
+    c.paint(ellipse(m, w - 6, w * 0.36, 5), (0, 0, 0, 60))
+    if "coins" in name:
+        if "big" in name:
+            coin_stack(c, m - 14, m + 18, 5, 10)
+            coin_stack(c, m + 12, m + 20, 7, 10)
+        else:
+            coin_stack(c, m, m + 18, 4, 12)
+    elif "runes" in name:
+        rune_stone(c, m - 10, m + 8, 13)
+        rune_stone(c, m + 10, m + 4, 15)
+    elif "influence" in name:
+        c.paint(circle(m, m, 24), radial(m - 6, m - 8, 30, (250, 230, 255, 255), (150, 90, 200, 255)))
+        c.paint(polygon([(m - 12, m + 8), (m - 14, m - 10), (m - 6, m - 2), (m, m - 14), (m + 6, m - 2), (m + 14, m - 10),
+                         (m + 12, m + 8)]), (250, 210, 80))
+    elif "chest" in name:
+        c.paint(rounded_rect(m - 26, m - 4, m + 26, m + 26, 5), vertical(m - 4, m + 26, (150, 96, 52, 255), (100, 64, 34, 255)))
+        c.paint(polygon([(m - 28, m - 2), (m - 22, m - 22), (m + 22, m - 22), (m + 28, m - 2)]), (170, 112, 62))
+        c.paint(rounded_rect(m - 28, m - 4, m + 28, m + 2, 2), (230, 190, 80))
+        c.paint(rounded_rect(m - 4, m - 2, m + 4, m + 10, 2), (250, 220, 100))
+    else:
+        c.paint(circle(m, m, 20), hue(seed_of(name)))
+    return c
+
+
+TROPHY_METALS = [(205, 127, 50), (192, 192, 200), (250, 200, 60), (120, 200, 220), (200, 90, 200), (240, 90, 70)]
+
+
+def trophy(number, w=80):
+    metal = TROPHY_METALS[(number - 1) % len(TROPHY_METALS)]
+    c = RectCanvas(w, w + 8)
+    m = w / 2
+    c.paint(ellipse(m, w + 2, 26, 5), (0, 0, 0, 60))
+    c.paint(lambda x, y: 16 <= math.hypot(x - (m - 20), y - 26) <= 21 and x < m - 20, darker(metal, 0.8))
+    c.paint(lambda x, y: 16 <= math.hypot(x - (m + 20), y - 26) <= 21 and x > m + 20, darker(metal, 0.8))
+    c.paint(polygon([(m - 22, 8), (m + 22, 8), (m + 18, 34), (m + 6, 46), (m - 6, 46), (m - 18, 34)]),
+            vertical(8, 46, lighter(metal, 0.4) + (255,), darker(metal, 0.75) + (255,)))
+    c.paint(rounded_rect(m - 4, 44, m + 4, 60, 2), darker(metal, 0.8))
+    c.paint(rounded_rect(m - 18, 60, m + 18, 72, 3), (110, 74, 42))
+    c.paint(rounded_rect(m - 22, 70, m + 22, 80, 3), (90, 60, 34))
+    for k in range(number):
+        c.paint(circle(m - (number - 1) * 4 + k * 8, 22, 2.5), (255, 255, 255, 220))
+    return c
+
+
+def credits_picture(name, w=96):
+    c = RectCanvas(w, w)
+    m = w / 2
+    c.paint(circle(m, m, 40), radial(m - 10, m - 12, 48, (255, 246, 222, 255), (222, 196, 150, 255)))
+    if "quill" in name:
+        c.paint(ellipse(m + 4, m - 6, 10, 28, 0.6), (250, 250, 245))
+        c.paint(capsule(m - 18, m + 26, m + 10, m - 18, 1.5), (120, 100, 80))
+        c.paint(ellipse(m - 20, m + 30, 6, 3), (40, 40, 60))
+    elif "brush" in name:
+        c.paint(capsule(m - 22, m + 22, m + 10, m - 10, 3), (126, 86, 50))
+        c.paint(rounded_rect(m + 6, m - 20, m + 16, m - 8, 2), (170, 170, 180))
+        c.paint(ellipse(m + 16, m - 20, 7, 10, 0.8), (200, 50, 50))
+    elif "gear" in name:
+        teeth = lambda x, y: math.hypot(x - m, y - m) <= 22 + 5 * (math.cos(8 * math.atan2(y - m, x - m)) > 0.3)
+        c.paint(lambda x, y: teeth(x, y) and math.hypot(x - m, y - m) >= 8, (120, 130, 150))
+    else:
+        c.paint(circle(m, m, 18), hue(seed_of(name)))
+    return c
+
+
+def museum_chest(number, w=96):
+    c = RectCanvas(w, w)
+    wood = [(150, 96, 52), (110, 100, 96), (90, 120, 150)][(number - 1) % 3]
+    c.paint(ellipse(48, 88, 38, 6), (0, 0, 0, 60))
+    c.paint(rounded_rect(14, 46, 82, 86, 6), vertical(46, 86, wood + (255,), darker(wood, 0.7) + (255,)))
+    c.paint(polygon([(12, 48), (18, 22), (78, 22), (84, 48)]), vertical(22, 48, lighter(wood, 0.2) + (255,), wood + (255,)))
+    c.paint(rounded_rect(12, 44, 84, 50, 2), (220, 180, 70))
+    for x in (22, 74):
+        c.paint(rounded_rect(x - 3, 22, x + 3, 86, 1), darker(wood, 0.5))
+    c.paint(rounded_rect(42, 50, 54, 64, 3), (240, 200, 80))
+    return c
+
+
+def board_icon(board, w=56):
+    """The farm, mine and sea sign of the museum tabs and the challenges."""
+    c = RectCanvas(w, w)
+    m = w / 2
+    plate = {1: (120, 180, 70), 2: (130, 110, 100), 3: (70, 140, 200)}[board]
+    c.paint(circle(m, m, m - 2), darker(plate, 0.6))
+    c.paint(circle(m, m, m - 5), radial(m - 6, m - 8, m, lighter(plate) + (255,), plate + (255,)))
+    if board == 1:
+        c.paint(capsule(m, m + 16, m, m - 8, 1.6), (240, 220, 120))
+        for k in range(3):
+            c.paint(ellipse(m - 5, m - 4 + k * 7, 5, 2.6, 0.6), (250, 220, 110))
+            c.paint(ellipse(m + 5, m - 4 + k * 7, 5, 2.6, -0.6), (250, 220, 110))
+        c.paint(ellipse(m, m - 12, 3, 5), (250, 220, 110))
+    elif board == 2:
+        c.paint(capsule(m - 14, m + 14, m + 8, m - 8, 2.2), (150, 100, 60))
+        c.paint(lambda x, y: 14 <= math.hypot(x - (m - 2), y - (m + 8)) <= 18 and y < m - 2 and x > m - 22,
+                (200, 206, 214))
+    else:
+        c.paint(polygon([(m - 16, m + 6), (m + 16, m + 6), (m + 10, m + 16), (m - 10, m + 16)]), (140, 90, 50))
+        c.paint(capsule(m, m + 6, m, m - 16, 1.4), (90, 60, 36))
+        c.paint(polygon([(m + 2, m - 16), (m + 14, m + 2), (m + 2, m + 2)]), (250, 250, 245))
+    return c
+
+
+def museum_icon(board, w=64):
+    c = RectCanvas(w, w)
+    c.paint(rounded_rect(2, 2, w - 2, w - 2, 10), (120, 84, 50))
+    c.paint(rounded_rect(5, 5, w - 5, w - 5, 8), (246, 226, 186))
+    icon = board_icon(board, 48)
+    for y in range(icon.height):
+        for x in range(icon.width):
+            p = icon.pixels[y][x]
+            if p[3] > 0:
+                q = c.pixels[y + 8][x + 8]
+                a = p[3] / 255.0
+                c.pixels[y + 8][x + 8] = [p[0] * a + q[0] * (1 - a), p[1] * a + q[1] * (1 - a), p[2] * a + q[2] * (1 - a),
+                                          max(p[3], q[3])]
+    return c
+
+
+def layered_part(role, colour, w=96):
+    """One part of a layered gem: the cut body, a white body the piece's tint
+    colours, and a glint."""
+    c = RectCanvas(w, w)
+    m = w / 2
+    gem = [(m, 10), (m + 30, 34), (m + 20, 80), (m - 20, 80), (m - 30, 34)]
+    if role == "base":
+        c.paint(ellipse(m, 86, 30, 5), (0, 0, 0, 60))
+        c.paint(polygon(gem), vertical(10, 80, darker(colour, 0.8) + (255,), darker(colour, 0.45) + (255,)))
+    elif role == "tint":
+        inner = [(m, 18), (m + 22, 36), (m + 14, 72), (m - 14, 72), (m - 22, 36)]
+        c.paint(polygon(inner), vertical(18, 72, (255, 255, 255, 255), (200, 200, 200, 255)))
+        c.paint(polygon([(m, 18), (m + 22, 36), (m, 40), (m - 22, 36)]), (235, 235, 235, 255))
+    else:
+        c.paint(polygon([(m - 10, 26), (m - 2, 22), (m - 14, 44)]), (255, 255, 255, 230))
+        c.paint(circle(m + 10, 30, 3), (255, 255, 255, 200))
+    return c
+
+
+def layered_part_frames(drawn_elsewhere):
+    """The parts of every layered piece's layout that the board art does not
+    draw; the part's role comes from its name's last word."""
+    frames = []
+    tints = {}
+    for row in table("puzzle_def.csv"):
+        if len(row) > 43 and row[0].isdigit():
+            rgb = [number(v) for v in row[43].split(";")] if row[43] not in ("", "-1") else []
+            tints[row[5].split(".")[0]] = tuple(rgb) if len(rgb) == 3 else (150, 90, 210)
+    for path in sorted(glob.glob(os.path.join(RESOURCES, "Puzzles_xml", "*.xml"))):
+        base = os.path.splitext(os.path.basename(path))[0]
+        for item in ET.parse(path).getroot().iter("item"):
+            image = item.get("image", "")
+            if not image.endswith(".png") or item.get("isAnim", "false") == "true" or drawn_elsewhere(image):
+                continue
+            role = image[:-4].rsplit("_", 1)[-1]
+            frames.append((image, layered_part(role, tints.get(base, (150, 90, 210)))))
+    return frames
+
+
+def worker_sams():
+    """Animations of the workers shown as animations (graphics mode 1), on the
+    worker's own picture of the workers sheet: "01" steps in, "02" the idle
+    sway the village pauses and resumes, "03" a little hop."""
+    for row in table("entities.csv"):
+        if len(row) > 17 and number(row[2]) == 2 and number(row[17]) == 1:
+            name = row[4]
+            images = [(name + ".png", 64, 80)]
+
+            def at(f):
+                if f < 12:
+                    t = ease(f / 11.0)
+                    return [sam_sprite(1, 0, 40, 40 - 6 * (1 - t), 0.6 + 0.4 * t, alpha=255 * t)]
+                if f < 36:
+                    a = (f - 12) / 24.0 * 2 * math.pi
+                    return [sam_sprite(1, 0, 40, 40 + math.sin(a) * 1.2, 1.0, math.sin(a) * 3)]
+                t = (f - 36) / 11.0
+                return [sam_sprite(1, 0, 40, 40 + math.sin(t * math.pi) * 8, 1.0, sy=1.0 - 0.06 * math.sin(t * math.pi))]
+            write_sam(name + ".sam", 24, (80, 88), images, [("01", 0), ("02", 12), ("03", 36)], at, 48)
+    return []
+
+
+# The board art draws the joker's and the amethyst's parts with the board's pieces.
+BOARD_ART_PARTS = ("farm_puzzle_scarecrow_joker_", "mine_puzzle_amethyst_")
+
+
+def content_frames():
+    frames, seen = [], set()
+
+    def add(name, make):
+        if name not in seen:
+            seen.add(name)
+            frames.append((name, make()))
+    for row in table("inapps.csv"):
+        if len(row) > 8 and row[0].isdigit():
+            look = SHOP_LOOKS.get(number(row[3]), "gold")
+            for name in [n for n in row[7].split(";") if n.endswith(".png")]:
+                add(name, lambda: shop_item(look))
+            for name in [n for n in row[8].split(";") if n.endswith(".png")]:
+                add(name, lambda: tool_picture(name[len("bonus_"):-4], 64, 64))
+    for row in table("daily_rewards.csv"):
+        if len(row) > 5 and row[0].isdigit():
+            add(row[5] + ".png", lambda: daily_icon(row[5]))
+    for k in range(1, 7):
+        add("achiev_trophy_%02d.png" % k, lambda: trophy(k))
+    for row in table("credits.csv"):
+        if len(row) > 1 and row[1] != "picture":
+            add(row[1] + ".png", lambda: credits_picture(row[1]))
+    for row in table("collections.csv"):
+        if len(row) > 1 and row[0].isdigit():
+            add("gui_museum_chest_%02d.png" % number(row[1]), lambda: museum_chest(number(row[1])))
+    for board, name in ((1, "farm"), (2, "mine"), (3, "sea")):
+        add("gui_museum_icon_%s.png" % name, lambda: museum_icon(board))
+        add("icon_%s.png" % name, lambda: board_icon(board))
+    frames += layered_part_frames(lambda image: image.startswith(BOARD_ART_PARTS))
+    return frames
+
+
 # --- writing ---
 
 def main(only):
@@ -972,6 +1290,7 @@ def main(only):
         "collections_mine": lambda: collection_frames()[2],
         "collections_sea": lambda: collection_frames()[3],
         "coatOfArms": coat_frames,
+        "content": lambda: worker_sams() + content_frames(),
     }
     seen = {}
     for sheet in SHEETS:

@@ -137,24 +137,23 @@ TEST_F(SpriteTest, TintAndOpacityColourWhatIsDrawn)
     EXPECT_NEAR(pixels[2][2], 128, 1);
 }
 
-TEST_F(SpriteTest, AMissingFrameShowsThePlaceholderImage)
+TEST_F(SpriteTest, AMissingFrameShowsThePlaceholderImageAndLogsItsName)
 {
-    Sprite* missing = Sprite::createWithSpriteFrameName("no_such_frame");
+    testing::internal::CaptureStdout();
+    Sprite* missing = Sprite::createWithSpriteFrameName("no_such_frame_logged");
+    Sprite* again = Sprite::createWithSpriteFrameName("no_such_frame_logged");
+    const std::string log = testing::internal::GetCapturedStdout();
     ASSERT_NE(missing, nullptr);
+    ASSERT_NE(again, nullptr);
     Texture2D* placeholder = _director->getTextureCache()->addImage(Sprite::ERROR_TEXTURE);
     ASSERT_NE(placeholder, nullptr);
     EXPECT_EQ(missing->getTexture(), placeholder);
     EXPECT_EQ(missing->getContentSize(), Size(4, 4));
-    // The missing name is written over the placeholder, centred, above it.
-    ASSERT_EQ(missing->getChildrenCount(), 1);
-    auto* label = dynamic_cast<Label*>(missing->getChildren().at(0));
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->getString(), "no_such_frame");
-    EXPECT_EQ(label->getSystemFontName(), "Arial");
-    EXPECT_EQ(label->getSystemFontSize(), 24.0f);
-    EXPECT_EQ(label->getLocalZOrder(), 1);
-    EXPECT_EQ(label->getPosition(), Vec2(2, 2));
-    EXPECT_GT(label->getContentSize().width, 24.0f) << "the name is drawn";
+    // Nothing is written over the game: the name goes to the log, once.
+    EXPECT_EQ(missing->getChildrenCount(), 0);
+    const std::string line = "no sprite frame \"no_such_frame_logged\"";
+    ASSERT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << "logged once per name: " << log;
 
     cache()->addSpriteFramesWithFile("sheet.plist");
     Sprite* reset = Sprite::createWithSpriteFrameName("f0_rg");
@@ -166,20 +165,22 @@ TEST_F(SpriteTest, AMissingFrameShowsThePlaceholderImage)
     nulled->setSpriteFrame(static_cast<SpriteFrame*>(nullptr));
     EXPECT_EQ(nulled->getTexture(), placeholder);
 
-    missing->setPosition(200, 400); // at its own size, so the name stays readable
+    missing->setPosition(200, 400);
     runScene({missing, placed(reset, 500, 200)});
-    // Magenta squares at the top-left and bottom-right, black elsewhere.
+    // Magenta squares at the top-left and bottom-right, black elsewhere;
+    // a row through the middle of where the name used to be stays black
+    // beyond the 4-pixel placeholder.
     std::vector<std::array<int, 2>> points = {{490, 210}, {510, 190}, {510, 210}};
-    // A row through the middle of the written name.
     for (int x = 140; x <= 260; ++x)
-        points.push_back({x, 400});
+        if (x < 196 || x > 204)
+            points.push_back({x, 400});
     const std::vector<Pixel> pixels = pixelsOfNextFrame(points);
     ASSERT_EQ(pixels.size(), points.size());
     EXPECT_EQ(pixels[0], kMagentaPixel);
     EXPECT_EQ(pixels[1], kMagentaPixel);
     EXPECT_EQ(pixels[2], testsupport::kBlack);
-    const auto lit = std::count_if(pixels.begin() + 3, pixels.end(), [](const Pixel& p) { return p[0] > 128; });
-    EXPECT_GT(lit, 10) << "white letters cross the row";
+    const auto lit = std::count_if(pixels.begin() + 3, pixels.end(), [](const Pixel& p) { return p[0] > 0 || p[1] > 0 || p[2] > 0; });
+    EXPECT_EQ(lit, 0) << "no letters beside the placeholder";
 }
 
 TEST_F(SpriteTest, SpritesOfOneTextureDrawInOneCallAndAlternatingTexturesSplit)

@@ -93,7 +93,8 @@ MWScene* runningGameScene()
 const std::vector<std::string>& Loading::GlobalAtlases()
 {
     static const std::vector<std::string> sheets = {"Atlases/gui.plist", "Atlases/Animations_Shine.plist",
-                                                    "Atlases/Animations_Village.plist", "Atlases/buildings.plist"};
+                                                    "Atlases/Animations_Village.plist", "Atlases/buildings.plist",
+                                                    "Atlases/content.plist"};
     return sheets;
 }
 

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <iterator>
 #include <new>
+#include <set>
+#include <string>
 
 #include "kiln/2d/Animation.h"
 #include "kiln/2d/AnimationCache.h"
-#include "kiln/2d/Label.h"
 #include "kiln/2d/SpriteFrame.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/2d/SpriteBatchNode.h"
@@ -93,17 +94,12 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name)
     Texture2D* texture = textureCache()->addImage(ERROR_TEXTURE);
     if (!texture)
         return nullptr;
-    Sprite* sprite = createWithTexture(texture, wholeTexture(texture), false);
-    // The missing name is written over the placeholder, so that a wrong name
-    // is found at a glance on screen.
-    if (sprite) {
-        if (Label* label = Label::createWithSystemFont(name, "Arial", 24)) {
-            sprite->addChild(label, 1);
-            const Size& size = sprite->getContentSize();
-            label->setPosition(size.width / 2, size.height / 2);
-        }
-    }
-    return sprite;
+    // The small placeholder alone: a name drawn over it would cover the game.
+    // The log says which frame is missing, once per name.
+    static std::set<std::string> reported;
+    if (reported.insert(name).second)
+        log("Sprite: no sprite frame \"%s\", showing the placeholder", name.c_str());
+    return createWithTexture(texture, wholeTexture(texture), false);
 }
 
 Sprite::~Sprite()

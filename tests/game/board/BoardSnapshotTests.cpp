@@ -250,9 +250,9 @@ TEST_F(BoardSnapshotTest, APurchaseMadeDuringTheBoardSurvivesATakeBackAndAResume
     Profile* profile = Profile::getInstance();
     ASSERT_NE(profile, nullptr);
     DefinitionsManager::getInstance()->RebuildActiveInApps({0});
-    InAppDefinition* gold = DefinitionsManager::getInstance()->GetActiveInAppDefinition(1);
-    ASSERT_NE(gold, nullptr) << "the content's first product gives 500 gold";
-    profile->SetGold(100);
+    InAppDefinition* runes = DefinitionsManager::getInstance()->GetActiveInAppDefinition(1);
+    ASSERT_NE(runes, nullptr) << "the content's first product gives 25 runes";
+    profile->SetRunes(100);
     newBoard(plainKinds());
     ASSERT_TRUE(layOut(kStartLayout));
     start();
@@ -260,29 +260,29 @@ TEST_F(BoardSnapshotTest, APurchaseMadeDuringTheBoardSurvivesATakeBackAndAResume
     advance(3.0);
     drag({{3, 3}, {4, 3}, {5, 3}});
     advance(3.0);
-    ASSERT_EQ(profile->Gold, 100);
-    ASSERT_EQ(_board->GetPreviousSnapshot()->Gold, 100);
+    ASSERT_EQ(profile->Runes, 100);
+    ASSERT_EQ(_board->GetPreviousSnapshot()->Runes, 100);
 
-    profile->HandleInAppTransaction(true, false, false, gold, "");
+    profile->HandleInAppTransaction(true, false, false, runes, "");
     // The confirmation popup's button posts the purchase's events; here,
     // without a shop, the test posts the one the board listens to.
-    dispatchEvent(new ORVEvent("InAppBought", kORVEventInAppBought, new ORVEventData<int>(gold->id)));
+    dispatchEvent(new ORVEvent("InAppBought", kORVEventInAppBought, new ORVEventData<int>(runes->id)));
     advance(0.5);
-    ASSERT_EQ(profile->Gold, 600);
+    ASSERT_EQ(profile->Runes, 125);
     ASSERT_EQ(_board->GetCurrentSnapshot()->InAppDefinitions, std::vector<int32_t>{1})
         << "the board notes what was bought since its snapshot";
 
     // A quit now and a resume: the purse goes back to the snapshot's 100 and
     // the purchase is granted again on top.
     BoardSave resumed = *_board->GetCurrentSnapshot();
-    profile->SetGold(7);
+    profile->SetRunes(7);
     ASSERT_TRUE(_board->RestoreFromStateSave(&resumed));
-    EXPECT_EQ(profile->Gold, 600);
+    EXPECT_EQ(profile->Runes, 125);
 
     // Taking the move back restores the purse before the move and still keeps
     // the purchase; both lists are used up, so nothing is granted twice.
     ASSERT_TRUE(_board->RestorePreviousMove());
-    EXPECT_EQ(profile->Gold, 600);
+    EXPECT_EQ(profile->Runes, 125);
     EXPECT_TRUE(_board->GetCurrentSnapshot()->InAppDefinitions.empty());
     EXPECT_TRUE(_board->GetPreviousSnapshot()->InAppDefinitions.empty());
 }

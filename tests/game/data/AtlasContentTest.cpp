@@ -27,6 +27,7 @@
 #include "Data/PuzzleDefinition.h"
 #include "Data/ResourceDefinition.h"
 #include "DataTestSupport.h"
+#include "SheetTestSupport.h"
 #include "kiln/base/Value.h"
 #include "kiln/platform/FileUtils.h"
 #include "kiln/platform/Image.h"
@@ -34,40 +35,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Sheet {
-    std::string file; // e.g. "gui.plist"
-    std::vector<std::string> frames;
-    int width = 0;
-    int height = 0;
-};
-
-// Every sheet of the bundle's Atlases/ folder, read as the frame cache reads
-// it, in file-name order.
-std::vector<Sheet> readSheets(const fs::path& bundle)
-{
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(bundle / "Atlases"))
-        if (entry.path().extension() == ".plist")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    std::vector<Sheet> sheets;
-    for (const fs::path& file : files) {
-        Sheet sheet;
-        sheet.file = file.filename().string();
-        const kiln::ValueMap plist = kiln::FileUtils::getInstance()->getValueMapFromFile(file.string());
-        if (auto frames = plist.find("frames"); frames != plist.end() && frames->second.getType() == kiln::Value::Type::MAP)
-            for (const auto& [name, value] : frames->second.asValueMap())
-                sheet.frames.push_back(name);
-        if (auto meta = plist.find("metadata"); meta != plist.end() && meta->second.getType() == kiln::Value::Type::MAP) {
-            const kiln::ValueMap& metadata = meta->second.asValueMap();
-            if (auto size = metadata.find("size"); size != metadata.end())
-                std::sscanf(size->second.asString().c_str(), "{%d,%d}", &sheet.width, &sheet.height);
-        }
-        sheets.push_back(std::move(sheet));
-    }
-    return sheets;
-}
+using datatest::allFrames;
+using datatest::readSheets;
+using datatest::Sheet;
 
 // "name: a.plist, b.plist" for every frame name held by more than one sheet.
 std::vector<std::string> repeatedFrames(const std::vector<Sheet>& sheets)
@@ -88,13 +58,6 @@ std::vector<std::string> repeatedFrames(const std::vector<Sheet>& sheets)
     return repeated;
 }
 
-std::set<std::string> allFrames(const std::vector<Sheet>& sheets)
-{
-    std::set<std::string> frames;
-    for (const Sheet& sheet : sheets)
-        frames.insert(sheet.frames.begin(), sheet.frames.end());
-    return frames;
-}
 
 std::string sheetText(const std::string& frames)
 {

@@ -6,10 +6,13 @@
 // warn about the else they hide.
 #pragma GCC diagnostic ignored "-Wdangling-else"
 
+#include <cstdlib>
 #include <set>
 #include <string>
 
 #include "DataTestSupport.h"
+#include "Data/InAppDefinition.h"
+#include "Profile/Profile.h"
 #include "kiln/platform/FileUtils.h"
 
 namespace {
@@ -289,6 +292,114 @@ TEST_F(ContentTest, EveryCrossReferenceResolves)
     for (int slot = 1; slot <= 3; ++slot)
         EXPECT_NE(store.GetDefaultColor(slot), nullptr) << slot;
     EXPECT_NE(store.GetDefaultCoatColor(), nullptr);
+}
+
+// What a shop product of each category must grant and how it is paid, as the
+// purchase handling reads the row: categories 1, 2, 5, 6, 11 and 12 grant
+// their first reward through the purse; bundles (4, 10) hand out currencies
+// and tools; resources (13) go to the village; the links and the restore
+// grant nothing. Money products go to the store with a decimal price; rune
+// products carry their whole rune price; the others are free.
+TEST_F(ContentTest, EveryProductGrantsWhatItsCategoryGrantsAndIsPaidAsItsCategoryPays)
+{
+    enum class Grants { FirstCurrency, Bundle, Effects, Resources, Nothing };
+    enum class Paid { Money, Runes, Free };
+    struct Rule {
+        int category;
+        Grants grants;
+        int currency; // the first reward's currency type, 0: any of gold, runes, influence
+        Paid paid;
+    };
+    const Rule rules[] = {
+        {1, Grants::FirstCurrency, CurrencyRunes, Paid::Money},
+        {2, Grants::FirstCurrency, CurrencyGold, Paid::Runes},
+        {3, Grants::Effects, 0, Paid::Money},
+        {4, Grants::Bundle, 0, Paid::Money},
+        {5, Grants::FirstCurrency, 0, Paid::Free},
+        {6, Grants::FirstCurrency, 0, Paid::Free},
+        {7, Grants::Nothing, 0, Paid::Free},
+        {8, Grants::Nothing, 0, Paid::Free},
+        {9, Grants::Nothing, 0, Paid::Free},
+        {10, Grants::Bundle, 0, Paid::Money},
+        {11, Grants::FirstCurrency, CurrencyXPBonusTime, Paid::Runes},
+        {12, Grants::FirstCurrency, CurrencyXPBonusTime, Paid::Money},
+        {13, Grants::Resources, 0, Paid::Money},
+    };
+    auto isWholeNumber = [](const std::string& text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    auto isDecimal = [](const std::string& text) {
+        return !text.empty() && text.find_first_not_of("0123456789.") == std::string::npos &&
+               std::atof(text.c_str()) > 0;
+    };
+    ASSERT_FALSE(store.GetInApps().empty());
+    for (const auto& [id, product] : store.GetInApps()) {
+        SCOPED_TRACE("product " + std::to_string(id) + " of category " + std::to_string(product->category));
+        const Rule* rule = nullptr;
+        for (const Rule& r : rules)
+            if (r.category == product->category)
+                rule = &r;
+        ASSERT_NE(rule, nullptr) << "a category the purchase handling knows";
+        const std::vector<InAppReward>& rewards = product->param1;
+        switch (rule->grants) {
+        case Grants::FirstCurrency:
+            ASSERT_FALSE(rewards.empty());
+            EXPECT_EQ(rewards.front().kind, 1) << "the first reward goes to the purse";
+            if (rule->currency != 0)
+                EXPECT_EQ(rewards.front().type, rule->currency);
+            else
+                EXPECT_TRUE(rewards.front().type >= CurrencyGold && rewards.front().type <= CurrencyInfluence);
+            EXPECT_GT(rewards.front().value, 0);
+            break;
+        case Grants::Bundle:
+            ASSERT_FALSE(rewards.empty());
+            for (const InAppReward& r : rewards) {
+                EXPECT_TRUE(r.kind == 1 || r.kind == 3 || r.kind == 5) << "bundles hand out currencies and tools";
+                if (r.kind == 1)
+                    EXPECT_TRUE(r.type >= CurrencyGold && r.type <= CurrencyXPBonusTime) << r.type;
+                if (r.kind == 3)
+                    EXPECT_NE(store.GetToolDefinition(r.type), nullptr) << "tool " << r.type;
+                EXPECT_GT(r.value, 0);
+            }
+            break;
+        case Grants::Effects:
+            ASSERT_FALSE(rewards.empty());
+            for (const InAppReward& r : rewards) {
+                EXPECT_TRUE(r.kind == 4 || r.kind == 5);
+                if (r.kind == 4)
+                    EXPECT_TRUE(r.type >= 1 && r.type <= 4) << "effect " << r.type;
+            }
+            break;
+        case Grants::Resources:
+            ASSERT_FALSE(rewards.empty());
+            for (const InAppReward& r : rewards) {
+                EXPECT_EQ(r.kind, 2);
+                EXPECT_NE(store.GetResourceDefinition(r.type), nullptr) << "resource " << r.type;
+                EXPECT_GT(r.value, 0);
+            }
+            break;
+        case Grants::Nothing:
+            EXPECT_TRUE(rewards.empty());
+            break;
+        }
+        for (const InAppReward& r : rewards)
+            if (r.kind == 5)
+                EXPECT_NE(store.GetCrestDefinition(r.type), nullptr) << "crest " << r.type;
+        switch (rule->paid) {
+        case Paid::Money:
+            EXPECT_TRUE(product->downloadable) << "sold by the store";
+            EXPECT_TRUE(isDecimal(product->param2)) << "a price value, not \"" << product->param2 << "\"";
+            break;
+        case Paid::Runes:
+            EXPECT_FALSE(product->downloadable);
+            EXPECT_TRUE(isWholeNumber(product->param2) && std::atoi(product->param2.c_str()) > 0)
+                << "a rune price, not \"" << product->param2 << "\"";
+            break;
+        case Paid::Free:
+            EXPECT_FALSE(product->downloadable);
+            break;
+        }
+    }
 }
 
 } // namespace

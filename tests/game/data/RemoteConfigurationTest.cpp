@@ -78,7 +78,7 @@ TEST_F(RemoteConfigurationTest, RecordKeys)
               "puzzle-004-chance_to_unlock_puzzle": "0.5", "puzzle-004-unlock_value": "30",
               "puzzle-004-research_time": "12", "puzzle-007-unlock_type": "2",
               "village-002-tax_time": "1800", "village-002-taxes_value": "99",
-              "iap-005-param1": "1;2;3", "iap-006-param1": "1;2;3;4;5;6", "iap-007-param1": "-1",
+              "iap-005-param1": "1;2;3", "iap-006-param1": "1;2;3;4;5;6", "iap-004-param1": "-1",
               "iap-005-unlocked_in_village": "2;3", "iap-005-png_filename": "new.png",
               "iap-005-param2": "$1.99", "iap-005-best": "1",
               "promo--1-3-on": "101;x;102", "boosters-002-price_currency": "1",
@@ -99,7 +99,7 @@ TEST_F(RemoteConfigurationTest, RecordKeys)
     EXPECT_EQ(five->param1[0].type, 2);
     EXPECT_EQ(five->param1[0].value, 3);
     EXPECT_EQ(store.GetInAppDefinition(6)->param1.size(), 2u);
-    EXPECT_EQ(store.GetInAppDefinition(7)->param1.size(), 1u) << "-1 leaves the rewards";
+    EXPECT_EQ(store.GetInAppDefinition(4)->param1.size(), 2u) << "-1 leaves the rewards";
     EXPECT_EQ(five->unlocked_in_village, (std::vector<int>{2, 3}));
     EXPECT_EQ(five->png_filename, (std::vector<std::string>{"new.png"}));
     EXPECT_EQ(five->param2, "$1.99");

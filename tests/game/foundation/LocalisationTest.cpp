@@ -136,6 +136,23 @@ TEST_F(LocalisationTest, EveryLineEndingReadsTheSameTable)
     }
 }
 
+// A line feed after the last row leaves an empty row: every language reads
+// past it without a text for the empty key, and the last real row stays.
+TEST_F(LocalisationTest, ALineFeedAfterTheLastRowAddsNoText)
+{
+    for (const char* lineEnd : {"\n", "\r\n"}) {
+        write("Config/stringdb.csv", std::string("key|en|en_alt\n") + row("ru_only", {"Base", "", "", "", "", "", "", "", "", "", "", "", "", "", "Привет"}) + lineEnd);
+        for (int language : {kLanguageEnglish, kLanguageRussian, kLanguageItalian}) {
+            LocalisationManager::destroyForTests();
+            LocalisationManager* texts = start(language);
+            EXPECT_EQ(texts->TextCount(), 1u) << language;
+            EXPECT_FALSE(texts->HasText("")) << language;
+            std::string key = "ru_only";
+            EXPECT_EQ(texts->GetText(key), language == kLanguageRussian ? "Привет" : language == kLanguageEnglish ? "Base" : "!!NO_TEXT!!") << language;
+        }
+    }
+}
+
 TEST_F(LocalisationTest, LanguageChangesReloadTextsAndFonts)
 {
     table("\n");

@@ -167,11 +167,13 @@ TEST_F(OptionsPopupAccountsTest, LoggingOutRebuildsTheMainPageWithTheLogInButton
     OnlineServicesStandIn::SocialState().failLogOut = false;
     OnlineServicesStandIn::SocialCalls().clear();
     kiln::Node* before = popup->GetCurrentPage();
+    before->retain(); // so that the new page cannot take its address
     tap(findButton(popup->GetPageMenu(), "mm_fb_logout"));
     EXPECT_EQ(OnlineServicesStandIn::SocialCalls(),
               (std::vector<std::string>{"logOutFromFacebook", "onSocialFrameworkStatusChanged"}))
         << "the server hears of the change";
     EXPECT_NE(popup->GetCurrentPage(), before) << "the main page was built anew";
+    before->release();
     EXPECT_NE(findButton(popup->GetPageMenu(), "mm_fb_login"), nullptr);
     EXPECT_NE(popup->GetMusicSlider(), nullptr);
     EXPECT_TRUE(scene_->loginsAsked.empty());
