@@ -21,6 +21,8 @@
 #include "Save/CloudSaveManager.h"
 #include "Save/SaveGlobals.h"
 #include "Settings/Settings.h"
+#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Stand-ins/InAppStandIn.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/Director.h"
@@ -291,9 +293,9 @@ void Loading::InitializeSocial()
 void Loading::InitializeDynamicConfig()
 {
     const double start = now();
-    run({{"AchievementManager::create", nullptr},
+    run({{"AchievementManager::create", [] { AchievementManagerStandIn::create(); }},
          {"Profile::create", [] { Profile::create(); }},
-         {"ChallengeManager::create", nullptr},
+         {"ChallengeManager::create", [] { ChallengeManagerStandIn::create(); }},
          {"TimeManager::create", [] { TimeManager::create(); }},
          {"TutorialManager::create", nullptr},
          {"PNManager::create", nullptr},
@@ -346,9 +348,9 @@ void Loading::LoadAdditionalAtlases()
 
 void Loading::ResetDynamicState()
 {
-    run({{"AchievementManager::destroy", nullptr},
+    run({{"AchievementManager::destroy", [] { AchievementManagerStandIn::destroy(); }},
          {"PNManager::destroy", nullptr},
-         {"ChallengeManager::destroy", nullptr},
+         {"ChallengeManager::destroy", [] { ChallengeManagerStandIn::destroy(); }},
          {"ParticleCache::destroy", [] { ParticleCache::destroy(); }},
          {"DefinitionsManager::ClearDynamicDefinitions", [] {
              if (DefinitionsManager* definitions = DefinitionsManager::getInstance())

@@ -30,7 +30,7 @@ protected:
         kiln::Director* director = kiln::Director::getInstance();
         director->runWithScene(MainMenuScene::create(false));
         advance(1.0);
-        kiln::Scene* next = BoardEntryStandIn::createForMainMenu(2, profile->CurrentVillage);
+        kiln::Scene* next = BoardEntryStandIn::createForMainMenu(profile->CurrentVillage);
         auto* entry = dynamic_cast<BoardEntryStandIn*>(next);
         EXPECT_NE(entry, nullptr) << "a new player has no board to resume";
         if (!entry)

@@ -9,6 +9,8 @@
 #include "GameSceneFixture.h"
 #include "Save/ICloudSave.h"
 #include "Save/SaveContainer.h"
+#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Stand-ins/ChallengeManagerStandIn.h"
 #include "kiln/renderer/Texture2D.h"
 
 using namespace gametest;
@@ -240,6 +242,34 @@ TEST_F(LoadingTest, AdditionalSheetsLoadTheBackgroundIn16Bits)
     EXPECT_EQ(Loading::AdditionalAtlases().front(), "Atlases/background.plist");
     EXPECT_EQ(Loading::AdditionalAtlases().size(), 11u);
     EXPECT_EQ(Loading::GlobalAtlases().front(), "Atlases/gui.plist");
+}
+
+} // namespace
+
+namespace {
+
+// The challenge and achievement records of our tables reach their managers
+// only when the loading steps make those managers before the tables load.
+TEST_F(LoadingTest, TheDynamicStepMakesTheChallengeAndAchievementManagersOurTablesFill)
+{
+    ORVEventDispatcher::destroy();
+    Settings::destroyForTests();
+    Profile::destroy();
+    testing::internal::CaptureStdout();
+    Loading::InitializeCore();
+    Loading::InitializeDynamicConfig();
+    testing::internal::GetCapturedStdout();
+    ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
+    AchievementManagerStandIn* achievements = AchievementManagerStandIn::getInstance();
+    ASSERT_NE(challenges, nullptr);
+    ASSERT_NE(achievements, nullptr);
+    EXPECT_NE(challenges->GetChallenge(6), nullptr) << "challenge 6 of challenges.csv";
+    EXPECT_GT(challenges->GetChallenges().size(), 10u);
+    EXPECT_FALSE(achievements->GetAchievements().empty());
+    EXPECT_FALSE(achievements->byType.empty()) << "grouped by type";
+    Loading::ResetDynamicState();
+    EXPECT_EQ(ChallengeManagerStandIn::getInstance(), nullptr);
+    EXPECT_EQ(AchievementManagerStandIn::getInstance(), nullptr);
 }
 
 } // namespace
