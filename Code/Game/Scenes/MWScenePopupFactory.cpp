@@ -1,5 +1,6 @@
 // The popup factory of MWScene: admission, the queue of waiting popups, and
 // the creation, placement and showing of each popup type.
+#include "App/AppVersion.h"
 #include "Scenes/MWScene.h"
 
 #include <algorithm>
@@ -176,7 +177,7 @@ bool MWScene::CanAddPopup(MWPopupType type, PopupData* data)
 
 bool MWScene::TryToAddPopup(MWPopupType type, PopupData* data, bool queueIfRefused)
 {
-    kiln::log("LOADING: 3.0.1");
+    kiln::log("LOADING: %s", AppVersion::GetShortVersion().c_str());
     if (!CanAddPopup(type, data)) {
         // A type this build cannot make, or a record its type can never be
         // admitted with, would sit at the front of the queue for good and

@@ -73,5 +73,4 @@ void ProfileServicesStandIn::Reset()
 {
     Journal().clear();
     openUrlSucceeds = true;
-    shortVersion = "1.5";
 }

@@ -25,7 +25,6 @@ public:
     static void SetAchievementsScore(int type, int score, int parameter);
     static void RevalidateAchievements();
     static void SaveAchievements();
-    static std::string GetShortVersion() { return shortVersion; }
 
     static std::vector<std::string>& Journal();
     // Lines of the journal that begin with the prefix.
@@ -33,5 +32,4 @@ public:
     static void Reset();
 
     static inline bool openUrlSucceeds = true;
-    static inline std::string shortVersion = "1.5";
 };

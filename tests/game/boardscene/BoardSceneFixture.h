@@ -37,6 +37,8 @@
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Stand-ins/VillageStandIn.h"
 #include "Time/TimeManager.h"
+#include "App/Loading.h"
+#include "Stand-ins/InAppStandIn.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
 #include "kiln/base/Director.h"
@@ -57,15 +59,14 @@ protected:
         removeSaveFiles();
         gSaveInitialized = true;
         Settings::create();
-        ChallengeManagerStandIn::create();
-        AchievementManagerStandIn::create();
         DefinitionsManager::create();
+        restartStore();
+        // The managers, tables and profile as the loading's dynamic step
+        // makes them.
         testing::internal::CaptureStdout();
         DefinitionsManager::getInstance()->LoadStaticDefinitions();
-        DefinitionsManager::getInstance()->LoadDynamicDefinitions();
+        Loading::InitializeDynamicConfig();
         testing::internal::GetCapturedStdout();
-        restartStore();
-        Profile::create();
         GameRandom::Seed(1234);
         // What the village stand-in keeps is kept per record, and the
         // records are made again for every test.
@@ -81,6 +82,9 @@ protected:
         DefinitionsManager::destroy();
         AchievementManagerStandIn::destroy();
         ChallengeManagerStandIn::destroy();
+        TimeManager::destroy();
+        InAppStandIn::destroy();
+        Loading::ResetFlags();
         removeSaveFiles();
         gSaveInitialized = false;
         Settings::destroyForTests();

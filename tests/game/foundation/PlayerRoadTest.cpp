@@ -10,6 +10,7 @@
 
 #include "App/AppController.h"
 #include "App/AppDelegate.h"
+#include "App/AppVersion.h"
 #include "App/Loading.h"
 #include "Board/Board.h"
 #include "Board/BoardState.h"
@@ -229,6 +230,8 @@ TEST_F(PlayerRoadTest, ANewPlayersProgressOutlivesEveryRestartAndContinueResumes
     EXPECT_NE(startLog_.find("Profile::init SaveLoadOperationStatus::FileNotFound"), std::string::npos)
         << "the very first start has no profile";
     EXPECT_EQ(static_cast<kiln::Label*>(menu->GetStartItem()->getLabel())->getString(), text("mm_start"));
+    EXPECT_NE(startLog_.find(std::string("LOADING: ") + AppVersion::kShortVersion), std::string::npos)
+        << "the log names the version the options show";
     playAndChooseTheHero(menu);
     quit();
 
