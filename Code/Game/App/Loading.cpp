@@ -24,6 +24,8 @@
 #include "Stand-ins/AchievementManagerStandIn.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Stand-ins/InAppStandIn.h"
+#include "Stand-ins/SystemNotificationsStandIn.h"
+#include "Stand-ins/TermsManagerStandIn.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
@@ -267,11 +269,25 @@ void Loading::FinishSave(std::function<void()> onDone, bool cloudPath)
 
 void Loading::InitializeTerms(std::function<void()> onDone)
 {
-    // The terms dialog arrives with the terms issue; until then there is
-    // nothing to answer.
-    mbTermsInitialized = true;
-    if (onDone)
-        onDone();
+    if (mbTermsInitialized) {
+        if (onDone)
+            onDone();
+        return;
+    }
+    TermsManagerStandIn::showTerms(
+        [onDone](bool criteriaMet) {
+            if (Settings* settings = Settings::getInstance()) {
+                settings->meCoppaMode = criteriaMet ? 1 : 2;
+                settings->Save();
+            }
+            mbTermsInitialized = true;
+            if (onDone)
+                onDone();
+        },
+        [] {
+            if (Settings* settings = Settings::getInstance())
+                settings->mbIsGermanUser = true;
+        });
 }
 
 void Loading::InitializeTracking()
@@ -329,7 +345,19 @@ void Loading::InitializeNotifications()
     if (mbNotificationsInitialized)
         return;
     mbNotificationsInitialized = true;
-    run({{"SystemNotificationsManager::registerUserNotificationSettings", nullptr}});
+    run({{"SystemNotificationsManager::registerUserNotificationSettings", [] {
+        SystemNotificationsStandIn::registerUserNotificationSettings([](bool granted) {
+            Settings* settings = Settings::getInstance();
+            if (granted && settings && settings->meNotificationPlayReminder == 0) {
+                settings->meNotificationPlayReminder = 1;
+                SystemNotificationsStandIn::schedulePlayReminderNotifications();
+                settings->Save();
+            }
+            // A child-safe player gets no remote notifications.
+            if (!settings || settings->meCoppaMode != 2)
+                SystemNotificationsStandIn::registerForRemoteNotifications([](bool) {});
+        });
+    }}});
 }
 
 void Loading::LoadAdditionalAtlases()

@@ -8,6 +8,8 @@ struct Terms {
     std::string privacyPolicyText = "Privacy Policy";
     std::string userAgreementText = "Terms of Service";
     bool failing = false;
+    bool criteriaMet = true;
+    bool germanUser = false;
 };
 
 Terms& terms()
@@ -72,6 +74,21 @@ std::vector<std::string>& TermsManagerStandIn::Calls()
 {
     static std::vector<std::string> calls;
     return calls;
+}
+
+void TermsManagerStandIn::showTerms(std::function<void(bool criteriaMet)> onCriteria, std::function<void()> onImpressum)
+{
+    Calls().push_back("showTerms");
+    if (terms().germanUser && onImpressum)
+        onImpressum();
+    if (onCriteria)
+        onCriteria(terms().criteriaMet);
+}
+
+void TermsManagerStandIn::SetAnswers(bool criteriaMet, bool germanUser)
+{
+    terms().criteriaMet = criteriaMet;
+    terms().germanUser = germanUser;
 }
 
 void TermsManagerStandIn::Reset()

@@ -5,6 +5,7 @@
 // The addresses are empty until the glue (or a test) sets them; the texts
 // are the English ones the SDK gives. It records what it was asked and can
 // fail on request (then it has no address, as the SDK before it has loaded).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ public:
     static const std::string& getTextForPrivacyPolicyButton();
     static const std::string& getTextForUserAgreementButton();
     static void SetButtonTexts(const std::string& privacyPolicy, const std::string& userAgreement);
+
+    // The terms dialog: answered at once, as the player configured here
+    // answers it (age criteria met, not a German user by default); a German
+    // user's impressum is told before the criteria.
+    static void showTerms(std::function<void(bool criteriaMet)> onCriteria, std::function<void()> onImpressum);
+    static void SetAnswers(bool criteriaMet, bool germanUser);
 
     // While set, both addresses come back empty.
     static void SetFailing(bool failing);

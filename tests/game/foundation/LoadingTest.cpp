@@ -11,6 +11,8 @@
 #include "Save/SaveContainer.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Stand-ins/SystemNotificationsStandIn.h"
+#include "Stand-ins/TermsManagerStandIn.h"
 #include "kiln/renderer/Texture2D.h"
 
 using namespace gametest;
@@ -270,6 +272,52 @@ TEST_F(LoadingTest, TheDynamicStepMakesTheChallengeAndAchievementManagersOurTabl
     Loading::ResetDynamicState();
     EXPECT_EQ(ChallengeManagerStandIn::getInstance(), nullptr);
     EXPECT_EQ(AchievementManagerStandIn::getInstance(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The terms' answers and the notification permission reach the settings
+// through the steps: a child who is not of age gets no remote notifications.
+TEST_F(LoadingTest, TheTermsAndTheNotificationAnswersReachTheSettings)
+{
+    struct Case {
+        bool criteriaMet;
+        bool germanUser;
+        bool granted;
+        int coppa;
+        int reminder;
+        int remote;
+    };
+    for (const Case& c : {Case{true, false, true, 1, 1, 1}, Case{false, true, true, 2, 1, 0},
+                          Case{true, true, false, 1, 0, 1}}) {
+        Loading::ResetFlags();
+        Settings::destroyForTests();
+        // Each case starts from settings never saved.
+        std::error_code ignored;
+        std::filesystem::remove(CloudSaveManager::getInstance()->getSettingsFilePath(), ignored);
+        CloudSaveManager::destroyInstance();
+        Settings::create();
+        TermsManagerStandIn::Reset();
+        SystemNotificationsStandIn::Reset();
+        TermsManagerStandIn::SetAnswers(c.criteriaMet, c.germanUser);
+        SystemNotificationsStandIn::PermissionGranted = c.granted;
+        int done = 0;
+        Loading::InitializeTerms([&] { ++done; });
+        Loading::InitializeNotifications();
+        Loading::InitializeTerms([&] { ++done; });
+        const Settings* settings = Settings::getInstance();
+        EXPECT_EQ(done, 2) << "the second call answers at once";
+        EXPECT_EQ(std::count(TermsManagerStandIn::Calls().begin(), TermsManagerStandIn::Calls().end(), "showTerms"), 1);
+        EXPECT_EQ(settings->meCoppaMode, c.coppa);
+        EXPECT_EQ(settings->mbIsGermanUser, c.germanUser);
+        EXPECT_EQ(settings->meNotificationPlayReminder, c.reminder);
+        EXPECT_EQ(SystemNotificationsStandIn::PlayReminderSchedules, c.reminder);
+        EXPECT_EQ(SystemNotificationsStandIn::RemoteRegistrations, c.remote);
+    }
+    TermsManagerStandIn::Reset();
+    SystemNotificationsStandIn::Reset();
 }
 
 } // namespace
