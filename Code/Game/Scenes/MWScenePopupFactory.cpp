@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "BoardScene/BoardFinishedPopup.h"
+#include "BoardScene/BoardScene.h"
+#include "Board/Board.h"
 #include "BoardScene/BoosterBoughtPopup.h"
 #include "BoardScene/ChoosePuzzlePopup.h"
 #include "Options/OptionsPopup.h"
@@ -253,6 +255,14 @@ MWScene::AddResult MWScene::AddPopup(MWPopupType type, PopupData* data)
     case 1: position = kiln::Vec2(win.width / 2, 0.52f * win.height); break;
     case 12: case 23: position = VisibleCentre(); break;
     case 47: position = kiln::Vec2(win.width / 2, win.height / 2 - 31); break;
+    case 19:
+        // Over the board, a little below its centre.
+        if (auto* boardScene = dynamic_cast<BoardScene*>(this); boardScene && boardScene->GetBoard()) {
+            const kiln::Node* board = boardScene->GetBoard();
+            position = board->getPosition() + kiln::Vec2(board->getContentSize().width / 2,
+                                                         board->getContentSize().height / 2 - 30);
+        }
+        break;
     case 48: position = kiln::Vec2(win.width / 2, win.height / 2 - 25); break;
     case 9:
         if (below)
@@ -360,8 +370,9 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
         return WhatsNewPopup::create(this, record->mpEntry);
     }
     case 19: {
+        // A chest is opened on a board only.
         auto* record = dynamic_cast<ChestOpenedPopupData*>(data);
-        if (!record || !record->mpTreasure)
+        if (!record || !record->mpTreasure || !dynamic_cast<BoardScene*>(this))
             return nullptr;
         return ChestOpenedPopup::create(this, record->mpTreasure, record->mpCollection, record->miItemIndex,
                                         record->miBoardMode);

@@ -2,7 +2,11 @@
 // the last resource harvested, the few-moves warning.
 #include "BoardSceneFixture.h"
 
+#include "Board/Board.h"
 #include "Data/CollectionDefinition.h"
+#include "UI/ChestOpenedPopup.h"
+#include "UI/ChestOpenedPopupData.h"
+#include "Data/TreasureDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Data/VillageRules.h"
 #include "Events/ORVEventListenerFunctional.h"
@@ -54,6 +58,32 @@ TEST_F(BoardSceneEventsTest, ExperienceAndCollectionEventsCarryTheirPayloads)
     EXPECT_EQ(collections[0], std::make_pair(chosen->id, chosen->boardType));
     removeEventListener(&listener, kORVEventGainedExperience);
     removeEventListener(&listener, kORVEventCollectionCompleted);
+}
+
+// A chest opened on the board: its popup over the board's middle, 30
+// points down, made from its record only.
+TEST_F(BoardSceneEventsTest, TheChestOpenedPopupSitsOverTheBoard)
+{
+    BoardScene* scene = enter(farmRules({4, 0, 0, 0}), 1);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_FALSE(scene->TryToAddPopup(ChestOpenedPopup::kType, new ChestOpenedPopupData(nullptr, nullptr, -1, 0), false));
+    TreasureDefinition treasure;
+    treasure.rewardType = 1;
+    treasure.rewardId = 2;
+    treasure.amount = 5;
+    ASSERT_TRUE(scene->TryToAddPopup(ChestOpenedPopup::kType, new ChestOpenedPopupData(&treasure, nullptr, -1, 0), false));
+    auto* popup = dynamic_cast<ChestOpenedPopup*>(scene->GetTopPopup());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->mbHideOtherPopups);
+    EXPECT_EQ(popup->miShadowOpacity, 191);
+    const kiln::Node* board = scene->GetBoard();
+    const kiln::Vec2 centre = board->getPosition() + kiln::Vec2(board->getContentSize().width / 2,
+                                                                board->getContentSize().height / 2);
+    EXPECT_EQ(popup->getPosition(), centre - kiln::Vec2(0, 30));
+    const kiln::Size win = kiln::Director::getInstance()->getWinSize();
+    EXPECT_NE(popup->getPosition(), kiln::Vec2(win.width / 2, win.height / 2)) << "not the window's centre";
+    scene->ClosePopup(ChestOpenedPopup::kType);
+    advance(1.0);
 }
 
 TEST_F(BoardSceneEventsTest, TheBlockedNoticeAndTheLastHarvestedResource)
