@@ -30,6 +30,7 @@
 #include "UI/MWButton.h"
 #include "UI/RibbonLabel.h"
 #include "foundation/DirectorTestSupport.h"
+#include "game/support/ChainFinder.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/MenuItem.h"
 #include "kiln/base/Director.h"
@@ -159,37 +160,9 @@ protected:
         ASSERT_EQ(menu->GetSkipState(), MainMenuScene::kSkipShown);
     }
 
-    // A chain the rules accept, as a finger would pass its cells.
-    static std::vector<Puzzle*> findChain(Board* board)
+    static kiln::Vec2 cellPoint(Board* board, std::pair<int, int> cell)
     {
-        std::vector<Puzzle*> chain;
-        std::function<bool()> extend = [&]() -> bool {
-            if (static_cast<int>(chain.size()) >= board->GetRequiredChainLength(chain))
-                return true;
-            for (Puzzle* next : board->GetChainCandidates(chain)) {
-                chain.push_back(next);
-                if (extend())
-                    return true;
-                chain.pop_back();
-            }
-            return false;
-        };
-        for (int c = 0; c < board->GetColumnCount(); ++c)
-            for (int r = 0; r < board->GetRowCount(); ++r) {
-                Puzzle* first = board->GetPuzzle(c, r);
-                if (!first || !first->IsOrdinaryPiece() || first->GetMinimumChainLength() < 2)
-                    continue;
-                chain = {first};
-                if (extend())
-                    return chain;
-            }
-        return {};
-    }
-
-    static kiln::Vec2 cellPoint(Board* board, Puzzle* piece)
-    {
-        return board->convertToWorldSpace(board->GetCellPosition(piece->GetColumn(), piece->GetRow()) +
-                                          kiln::Vec2(0, 50));
+        return board->convertToWorldSpace(board->GetCellPosition(cell.first, cell.second) + kiln::Vec2(0, 50));
     }
 
     void waitForInput(Board* board)
@@ -272,7 +245,7 @@ TEST_F(PlayerRoadTest, ANewPlayersProgressOutlivesEveryRestartAndContinueResumes
     runFor(2.0);
     waitForInput(board->GetBoard());
     ASSERT_EQ(board->GetBoard()->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
-    const std::vector<Puzzle*> chain = findChain(board->GetBoard());
+    const std::vector<std::pair<int, int>> chain = gametest::findChain(board->GetBoard());
     ASSERT_FALSE(chain.empty());
     const int movesBefore = board->GetTimeFlowBar()->GetMovesUsed();
     touch(&kiln::GLViewProtocol::handleTouchesBegin, cellPoint(board->GetBoard(), chain.front()));
