@@ -10,7 +10,10 @@
 #include "Scenes/MainMenuScene.h"
 #include "Scenes/SplashScreenScene.h"
 #include "Scenes/TransitionClouds.h"
+#include "Profile/Profile.h"
 #include "Settings/Settings.h"
+#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Stand-ins/SystemNotificationsStandIn.h"
 #include "Time/TimeManager.h"
 #include "UI/ShaderCache.h"
 #include "kiln/2d/SpriteFrameCache.h"
@@ -110,11 +113,20 @@ void AppDelegate::applicationWillEnterForeground()
     mbInBackground = false;
     if (kiln::Director* director = kiln::Director::getInstance())
         director->startAnimation();
-    // Scores, social and notification steps join as their managers arrive;
-    // until the main menu has loaded there is nothing more.
-    if (Loading::mbDynamicConfigInitialized)
+    // Until the main menu has loaded there is nothing more. The social
+    // sign-in joins with the social issue.
+    if (Loading::mbDynamicConfigInitialized) {
         if (TimeManager* time = TimeManager::getInstance())
             time->UpdateNow();
+        if (const Profile* profile = Profile::getInstance(); profile && profile->Loaded) {
+            profile->ReportDistanceScore();
+            profile->ReportExperienceScore();
+            if (AchievementManagerStandIn* achievements = AchievementManagerStandIn::getInstance())
+                achievements->ReportAllProgress();
+        }
+    }
     if (Loading::mbSaveInitialized)
         CloudSaveManager::getInstance()->appWillEnterForeground();
+    if (Loading::mbNotificationsInitialized)
+        SystemNotificationsStandIn::schedulePlayReminderNotifications();
 }

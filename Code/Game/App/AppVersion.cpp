@@ -1,13 +1,26 @@
 #include "App/AppVersion.h"
 
+namespace {
+std::string& testVersion()
+{
+    static std::string version;
+    return version;
+}
+} // namespace
+
 std::string AppVersion::GetVersionDescription()
 {
-    return std::string("v. ") + kShortVersion + " (" + kBuildVersion + ")";
+    return "v. " + GetShortVersion() + " (" + kBuildVersion + ")";
 }
 
 std::string AppVersion::GetShortVersion()
 {
-    return kShortVersion;
+    return testVersion().empty() ? kShortVersion : testVersion();
+}
+
+void AppVersion::SetShortVersionForTests(const std::string& version)
+{
+    testVersion() = version;
 }
 
 std::string AppVersion::GetPlatformName()

@@ -6,12 +6,16 @@
 
 class AppVersion {
 public:
-    static constexpr const char* kShortVersion = "2.6.0";
+    // The game's one version: shown in the options, logged as each popup is
+    // asked for, kept in the profile.
+    static constexpr const char* kShortVersion = "3.0.1";
     static constexpr const char* kBuildVersion = "1522";
 
-    // "v. 2.6.0 (1522)"
+    // "v. 3.0.1 (1522)"
     static std::string GetVersionDescription();
     static std::string GetShortVersion();
+    // Tests play an older or newer build; an empty text is this build.
+    static void SetShortVersionForTests(const std::string& version);
     // The server knows the game by the phone's platform name.
     static std::string GetPlatformName();
 };

@@ -22,7 +22,11 @@
 #include "Save/CloudSaveManager.h"
 #include "Save/SaveGlobals.h"
 #include "Settings/Settings.h"
+#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Stand-ins/InAppStandIn.h"
+#include "Stand-ins/SystemNotificationsStandIn.h"
+#include "Stand-ins/TermsManagerStandIn.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
@@ -314,9 +318,9 @@ void Loading::InitializeSocial()
 void Loading::InitializeDynamicConfig()
 {
     const double start = now();
-    run({{"AchievementManager::create", nullptr},
+    run({{"AchievementManager::create", [] { AchievementManagerStandIn::create(); }},
          {"Profile::create", [] { Profile::create(); }},
-         {"ChallengeManager::create", nullptr},
+         {"ChallengeManager::create", [] { ChallengeManagerStandIn::create(); }},
          {"TimeManager::create", [] { TimeManager::create(); }},
          {"TutorialManager::create", nullptr},
          {"PNManager::create", nullptr},
@@ -350,7 +354,19 @@ void Loading::InitializeNotifications()
     if (mbNotificationsInitialized)
         return;
     mbNotificationsInitialized = true;
-    run({{"SystemNotificationsManager::registerUserNotificationSettings", nullptr}});
+    run({{"SystemNotificationsManager::registerUserNotificationSettings", [] {
+        SystemNotificationsStandIn::registerUserNotificationSettings([](bool granted) {
+            Settings* settings = Settings::getInstance();
+            if (granted && settings && settings->meNotificationPlayReminder == 0) {
+                settings->meNotificationPlayReminder = 1;
+                SystemNotificationsStandIn::schedulePlayReminderNotifications();
+                settings->Save();
+            }
+            // A child-safe player gets no remote notifications.
+            if (!settings || settings->meCoppaMode != 2)
+                SystemNotificationsStandIn::registerForRemoteNotifications([](bool) {});
+        });
+    }}});
 }
 
 void Loading::LoadAdditionalAtlases()
@@ -369,9 +385,9 @@ void Loading::LoadAdditionalAtlases()
 
 void Loading::ResetDynamicState()
 {
-    run({{"AchievementManager::destroy", nullptr},
+    run({{"AchievementManager::destroy", [] { AchievementManagerStandIn::destroy(); }},
          {"PNManager::destroy", nullptr},
-         {"ChallengeManager::destroy", nullptr},
+         {"ChallengeManager::destroy", [] { ChallengeManagerStandIn::destroy(); }},
          {"ParticleCache::destroy", [] { ParticleCache::destroy(); }},
          {"DefinitionsManager::ClearDynamicDefinitions", [] {
              if (DefinitionsManager* definitions = DefinitionsManager::getInstance())

@@ -4,18 +4,26 @@
 #include "BoardScene/BoardScene.h"
 #include "BoardScene/EnterCavePopup.h"
 #include "BoardScene/EnterFieldPopup.h"
+#include "Data/CaravanDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Profile/Profile.h"
 #include "Scenes/MainMenuScene.h"
 #include "Scenes/TransitionClouds.h"
 #include "Scenes/TransitionDefferedFade.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
+#include "UI/BottomMenuBar.h"
+#include "UI/TopBar.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Layer.h"
 #include "kiln/2d/Menu.h"
 #include "kiln/2d/MenuItem.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Scheduler.h"
+
+namespace {
+// The board and village scenes' entry mode for a resume from the main menu.
+constexpr int kResumedFromMainMenu = 0;
+} // namespace
 
 BoardEntryStandIn::BoardEntryStandIn(int village) : MWScene(2), miVillage(village) {}
 
@@ -31,7 +39,7 @@ BoardEntryStandIn* BoardEntryStandIn::create(int village)
     return scene;
 }
 
-kiln::Scene* BoardEntryStandIn::makeBoard(int boardType, int village)
+kiln::Scene* BoardEntryStandIn::makeBoard(int boardType, int village, int entryMode)
 {
     DefinitionsManager* definitions = DefinitionsManager::getInstance();
     VillageDefinition* definition = definitions ? definitions->GetVillageDefinition(village) : nullptr;
@@ -40,22 +48,31 @@ kiln::Scene* BoardEntryStandIn::makeBoard(int boardType, int village)
     // play; without them the board's piece set is empty.
     if (definition)
         definition->ActivateBoardPuzzles();
-    BoardScene* board = BoardScene::createForVillage(boardType, -1, definition, -1);
+    BoardScene* board = BoardScene::createForVillage(boardType, entryMode, definition, -1);
     if (board)
         board->SetReturnFactory([village] { return static_cast<kiln::Scene*>(BoardEntryStandIn::create(village)); });
     return board;
 }
 
-kiln::Scene* BoardEntryStandIn::createForMainMenu(int sceneKind, int village)
+kiln::Scene* BoardEntryStandIn::createForMainMenu(int village, int boardType)
 {
     if (village < 1)
         village = 1;
-    int board = sceneKind >= 3 && sceneKind <= 5 ? sceneKind - 2 : -1;
-    if (board == -1)
-        if (Profile* profile = Profile::getInstance(); profile && profile->CurrentBoard >= 1 && profile->CurrentBoard <= 3)
-            board = profile->CurrentBoard;
-    if (board != -1)
-        if (kiln::Scene* scene = makeBoard(board, village))
+    Profile* profile = Profile::getInstance();
+    if (boardType == -1 && profile && profile->PlayerOnCaravan) {
+        const DefinitionsManager* definitions = DefinitionsManager::getInstance();
+        const CaravanDefinition* caravan = definitions ? definitions->GetCaravanDefinition(profile->ActiveCaravan) : nullptr;
+        if (caravan && caravan->Rules && profile->CurrentBoard >= 1 && profile->CurrentBoard <= 3)
+            if (BoardScene* board = BoardScene::createWithRules(profile->CurrentBoard, kResumedFromMainMenu,
+                                                                caravan->Rules.get(), -1)) {
+                board->SetReturnFactory([village] { return static_cast<kiln::Scene*>(BoardEntryStandIn::create(village)); });
+                return board;
+            }
+    }
+    if (boardType == -1 && profile && profile->CurrentBoard >= 1 && profile->CurrentBoard <= 3)
+        boardType = profile->CurrentBoard;
+    if (boardType >= 1 && boardType <= 3)
+        if (kiln::Scene* scene = makeBoard(boardType, village, kResumedFromMainMenu))
             return scene;
     return create(village);
 }
@@ -66,18 +83,11 @@ void BoardEntryStandIn::EnterBoardWhenMenuShows(int boardType)
     kiln::Scheduler* scheduler = kiln::Director::getInstance()->getScheduler();
     scheduler->schedule(
         [boardType, scheduler](float) {
-            kiln::Director* director = kiln::Director::getInstance();
-            if (!dynamic_cast<MainMenuScene*>(director->getRunningScene()))
+            auto* menu = dynamic_cast<MainMenuScene*>(kiln::Director::getInstance()->getRunningScene());
+            if (!menu || !menu->IsMenuShown())
                 return;
             scheduler->unschedule("board run option", &sKey);
-            const int village = 1;
-            auto factory = [boardType, village]() -> kiln::Scene* {
-                if (!Loading::mbAdditionalAtlasesLoaded)
-                    Loading::LoadAdditionalAtlases();
-                return makeBoard(boardType, village);
-            };
-            if (auto* transition = TransitionDefferedFade::create(kiln::Color3B(0, 0, 0), factory, 0.6f))
-                director->replaceScene(transition);
+            menu->goToBoard(boardType);
         },
         &sKey, 0.0f, false, "board run option");
 }
@@ -92,6 +102,11 @@ bool BoardEntryStandIn::init()
     // active kind), as the village screen does.
     if (mpVillage)
         mpVillage->ActivateBoardPuzzles();
+    // The village is where the player is: Continue comes back here.
+    if (Profile* profile = Profile::getInstance(); profile && mpVillage && profile->CurrentVillage != miVillage) {
+        profile->CurrentVillage = miVillage;
+        profile->SaveWithAchievements();
+    }
     const kiln::Size win = kiln::Director::getInstance()->getWinSize();
     addChild(kiln::LayerColor::create(kiln::Color4B(70, 120, 60, 255), win.width, win.height), -1);
     auto* label = kiln::Label::createWithSystemFont("Village (still being built)", "sans-serif", 32);
@@ -113,6 +128,14 @@ bool BoardEntryStandIn::init()
         item->setTag(type);
         mpMenu->addChild(item);
     }
+    // The village's bars, as the village scene has them.
+    CreateBottomMenuBar(1, mpVillage, nullptr);
+    CreateTopBar(1, mpVillage);
+    if (TopBar* bar = GetTopBar())
+        bar->RefreshAll(false);
+    if (BottomMenuBar* bar = GetBottomMenuBar())
+        bar->RefreshButtons();
+    ListenForXPBonusEnd();
     return true;
 }
 
@@ -136,7 +159,7 @@ void BoardEntryStandIn::EnterBoard(int boardType)
 {
     const int village = miVillage;
     if (auto* transition = TransitionDefferedFade::create(
-            kiln::Color3B(0, 0, 0), [boardType, village] { return makeBoard(boardType, village); }, 0.6f))
+            kiln::Color3B(0, 0, 0), [boardType, village] { return makeBoard(boardType, village, -1); }, 0.6f))
         kiln::Director::getInstance()->replaceScene(transition);
 }
 

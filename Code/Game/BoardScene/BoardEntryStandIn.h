@@ -14,12 +14,14 @@ class MenuItem;
 
 class BoardEntryStandIn : public MWScene {
 public:
-    // For the main menu's road: the board left unfinished (scene kind 3 to
-    // 5 or the profile's current board), else this village screen.
-    static kiln::Scene* createForMainMenu(int sceneKind, int village);
+    // For the main menu's road: the caravan board or the board left
+    // unfinished (or the board kind asked for), resumed (entry mode 0),
+    // else this village screen.
+    static kiln::Scene* createForMainMenu(int village, int boardType = -1);
     static BoardEntryStandIn* create(int village);
-    // For a run told to open a board: once the main menu shows, the first
-    // village's board of the type is entered (or resumed).
+    // For a run told to open a board: once the main menu shows, it takes
+    // its own road into the village's board of the type (resumed when it is
+    // the one left unfinished).
     static void EnterBoardWhenMenuShows(int boardType);
     bool init() override;
 
@@ -35,7 +37,7 @@ public:
 
 private:
     explicit BoardEntryStandIn(int village);
-    static kiln::Scene* makeBoard(int boardType, int village);
+    static kiln::Scene* makeBoard(int boardType, int village, int entryMode);
 
     int miVillage;
     VillageDefinition* mpVillage = nullptr;

@@ -317,6 +317,7 @@ bool BoardScene::startBoard()
         if (current.Load() == Success && !current.Cleared && current.IsResumable(columns, rows)) {
             syncBarFromSave(current);
             if (mpBoard->RestoreFromStateSave(&current)) {
+                kiln::log("BoardScene: resumed the unfinished board %d", miBoardType);
                 mbResumed = true;
                 return true;
             }

@@ -410,10 +410,7 @@ bool Profile::UnlockPuzzle(int puzzle, bool alsoResource)
         for (const ActionData& action : definition->unlockActions)
             ActionConductor::getInstance()->PerformAction(action.mAction, CurrentVillageDefinition, action.mParam1,
                                                           action.mParam2);
-    if (ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance())
-        for (const auto& [id, challenge] : challenges->GetChallenges())
-            if (challenge->objectiveKind == 3 && (challenge->targetItem == puzzle || challenge->HasObjectiveItem(puzzle)))
-                AddOneTimeChallengeToSkip(id);
+    SkipChallengesThatUnlockPuzzle(puzzle);
     dispatchEvent(new ORVEvent("Puzzle Selected", kORVEventPuzzleWasUnlocked, new ORVEventData<int>(puzzle)));
     if (!definition)
         return true;
@@ -512,6 +509,19 @@ void Profile::AddQueuedImportantChallenge(int challenge)
     if (std::find(QueuedImportantChallengesIDs.begin(), QueuedImportantChallengesIDs.end(), challenge) ==
         QueuedImportantChallengesIDs.end())
         QueuedImportantChallengesIDs.push_back(challenge);
+}
+
+void Profile::SkipChallengesThatUnlockPuzzle(int puzzle)
+{
+    // A challenge whose reward (kind 3) is a puzzle the player already has
+    // has nothing left to give.
+    if (ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance())
+        for (const auto& [id, challenge] : challenges->GetChallenges())
+            for (const auto& [kind, value] : challenge->rewards)
+                if (kind == 3 && value == puzzle) {
+                    AddOneTimeChallengeToSkip(id);
+                    break;
+                }
 }
 
 void Profile::AddOneTimeChallengeToSkip(int challenge)

@@ -138,6 +138,8 @@ public:
     bool CompleteUnlockPuzzleChallenge(int challenge);
     bool IsUnlockPuzzleChallengeCompleted(int challenge) const;
     void AddQueuedImportantChallenge(int challenge);
+    // Marks the challenges whose reward is the puzzle as ones to skip.
+    void SkipChallengesThatUnlockPuzzle(int puzzle);
     void AddOneTimeChallengeToSkip(int challenge);
     void AddLongChainCount(int puzzle, int count);
     void SetKingdomResourceQuantity(int resource, int quantity) { KingdomResources[resource] = quantity; }

@@ -105,7 +105,7 @@ void Profile::SetCollectionItemFound(int collection, int item, bool found)
     if (!IsCollectionComplete(collection) || !definition)
         return;
     dispatchEvent(new ORVEvent("ORVEventType::kORVEventCollectionCompleted", kORVEventCollectionCompleted,
-                               new ActionIntIntData(collection, definition->chestImageNumber)));
+                               new ActionIntIntData(collection, definition->boardType)));
     const int board = runningBoardKind();
     if (board == 0) {
         kiln::log("collection completed outside of BoardScene?");

@@ -1,6 +1,7 @@
 // Purchases turned into game state, the offers the shop lists, and the daily
 // bundle rotation.
 #include "Profile/Profile.h"
+#include "kiln/platform/Application.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,6 +31,14 @@ constexpr const char* kFacebookWebLink = "https://www.facebook.com/marlwick2";
 constexpr const char* kTwitterWebLink = "https://twitter.com/marlwick2";
 constexpr const char* kReviewLink = "https://apps.example.com/marlwick2/review";
 constexpr const char* kCrossPromotionLink = "https://apps.example.com/marlwick-kingdoms";
+
+// The links of the like, follow, rate and other-game products open through
+// the host's opener, which refuses what is not a web address.
+bool OpenLink(const std::string& url)
+{
+    kiln::Application* application = kiln::Application::getInstance();
+    return application && application->openURL(url);
+}
 
 DefinitionsManager* store()
 {
@@ -247,10 +256,10 @@ void Profile::HandleInAppTransaction(bool success, bool restored, bool replayed,
                 const bool facebook = definition->category == 5;
                 InAppOneTimeOffers[facebook ? 0 : 1] = true;
                 if (facebook) {
-                    if (!ProfileServicesStandIn::OpenURL(kFacebookAppLink))
-                        ProfileServicesStandIn::OpenURL(kFacebookWebLink);
+                    if (!OpenLink(kFacebookAppLink))
+                        OpenLink(kFacebookWebLink);
                 } else {
-                    ProfileServicesStandIn::OpenURL(kTwitterWebLink);
+                    OpenLink(kTwitterWebLink);
                 }
                 pending.push_back(intEvent("ChangeInAppTab", kORVEventChangeInAppTab, 3));
                 pending.push_back(intEvent("InAppBought", kORVEventInAppBought, definition->id));
@@ -262,7 +271,7 @@ void Profile::HandleInAppTransaction(bool success, bool restored, bool replayed,
         case 8:
             if (!quiet) {
                 InAppOneTimeOffers[definition->category == 7 ? 2 : 3] = true;
-                ProfileServicesStandIn::OpenURL(definition->category == 7 ? kReviewLink : kCrossPromotionLink);
+                OpenLink(definition->category == 7 ? kReviewLink : kCrossPromotionLink);
                 pending.push_back(intEvent("ChangeInAppTab", kORVEventChangeInAppTab, 3));
             }
             confirm = false;

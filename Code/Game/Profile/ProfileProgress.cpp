@@ -198,7 +198,7 @@ void Profile::GainExperience(uint32_t amount)
     ExpTotal = ExpTotal > std::numeric_limits<uint64_t>::max() - amount ? std::numeric_limits<uint64_t>::max()
                                                                          : ExpTotal + amount;
     dispatchEvent(new ORVEvent("ORVEventType::kORVEventGainedExperience", kORVEventGainedExperience,
-                               new ORVEventData<uint64_t>(ExpTotal)));
+                               new ORVEventData<long long>(static_cast<long long>(ExpTotal))));
     ReportExperienceScore();
 }
 

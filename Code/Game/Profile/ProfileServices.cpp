@@ -2,6 +2,7 @@
 // derives, and the smaller services scenes and managers call: daily rewards,
 // rewards, challenge queues, highscores, ads, rate-the-game and what's-new,
 // friends, finished villages, village-name placeholders and the version fixes.
+#include "App/AppVersion.h"
 #include "Profile/Profile.h"
 
 #include <algorithm>
@@ -85,10 +86,7 @@ void Profile::InitializeAfterLoad()
     for (const auto& [id, count] : workers)
         AddWorkers(id, count);
     for (int puzzle : UnlockedPuzzles)
-        if (ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance())
-            for (const auto& [id, challenge] : challenges->GetChallenges())
-                if (challenge->objectiveKind == 3 && (challenge->targetItem == puzzle || challenge->HasObjectiveItem(puzzle)))
-                    AddOneTimeChallengeToSkip(id);
+        SkipChallengesThatUnlockPuzzle(puzzle);
     RecalculateAchievementScores();
     RebuildEnabledFinishedVillages();
     ProcessUnlockedObjectsAfterLoad();
@@ -157,7 +155,7 @@ void Profile::CheckGameVersionChange()
 {
     const int64_t now = TimeManager::GetCurrentTime();
     RateGamePopupDue = static_cast<int>(now / 172800) != RateGameDelay;
-    const std::string version = ProfileServicesStandIn::GetShortVersion();
+    const std::string version = AppVersion::GetShortVersion();
     if (version == PreviousGameVersionString)
         return;
     PreviousGameVersionString = version;
@@ -206,7 +204,7 @@ void Profile::ApplyVersionFixes()
         HasAppliedFixVersion1_4_0_1 = true;
     }
     if (IsFreshStart) {
-        std::string version = ProfileServicesStandIn::GetShortVersion();
+        std::string version = AppVersion::GetShortVersion();
         version.erase(std::remove(version.begin(), version.end(), '.'), version.end());
         int n = 0;
         for (size_t i = 0; i < 2 && i < version.size() && std::isdigit(static_cast<unsigned char>(version[i])); ++i)

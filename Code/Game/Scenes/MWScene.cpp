@@ -1,4 +1,5 @@
 #include "Scenes/MWScene.h"
+#include "Time/TimeManager.h"
 
 #include <algorithm>
 #include <functional>
@@ -61,6 +62,9 @@ MWScene::MWScene(int sceneKind)
 
 MWScene::~MWScene()
 {
+    if (mbListensForXPBonusEnd)
+        if (TimeManager* time = TimeManager::getInstance())
+            time->removeCallback(this);
     // Popups that outlive the scene (held elsewhere) must not call back.
     for (MWPopup* popup : mPopups) {
         popup->mbNotifyOnDestroy = false;
@@ -704,6 +708,26 @@ InAppDefinition* MWScene::FindOfferAfterXPBonus(int boostId)
         if (offer->category == 11 && offer->original_price == boost->id)
             return offer;
     return nullptr;
+}
+
+void MWScene::ListenForXPBonusEnd()
+{
+    // The kind of the experience boost's timed event (its tag's low 32 bits).
+    constexpr uint64_t kXPBonusBoostKind = 8;
+    TimeManager* time = TimeManager::getInstance();
+    if (!time)
+        return;
+    mbListensForXPBonusEnd = true;
+    time->addCallback(this, [this](TimeManager::TimeEvent event, bool) {
+        if ((event.tag & 0xffffffffu) != kXPBonusBoostKind)
+            return false;
+        if (TimeManager* manager = TimeManager::getInstance()) {
+            manager->RemoveEvent(event.tag);
+            manager->Save(false);
+        }
+        OnXPBonusFinished();
+        return true;
+    }, false);
 }
 
 void MWScene::OnXPBonusFinished()

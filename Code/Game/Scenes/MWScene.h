@@ -144,6 +144,9 @@ public:
     // The experience boost has run out: the offer that sells it again, if
     // any, then the profile forgets the boost and the bar hears of it.
     void OnXPBonusFinished();
+    // For the village and kingdom scenes: the boost's end is heard from the
+    // time manager while the scene lives (the board scene hears it itself).
+    void ListenForXPBonusEnd();
     // The offer shown when the boost ends, null for none.
     static InAppDefinition* FindOfferAfterXPBonus(int boostId);
     // The first boost (category 11) of the whole in-app table on sale.
@@ -196,4 +199,5 @@ private:
     int miSceneKind;
     int miBoardMode = 0;
     bool mbShowingQueuedPopup = false;
+    bool mbListensForXPBonusEnd = false;
 };

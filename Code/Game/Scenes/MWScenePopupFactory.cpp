@@ -1,10 +1,13 @@
 // The popup factory of MWScene: admission, the queue of waiting popups, and
 // the creation, placement and showing of each popup type.
+#include "App/AppVersion.h"
 #include "Scenes/MWScene.h"
 
 #include <algorithm>
 
 #include "BoardScene/BoardFinishedPopup.h"
+#include "BoardScene/BoardScene.h"
+#include "Board/Board.h"
 #include "BoardScene/BoosterBoughtPopup.h"
 #include "BoardScene/ChoosePuzzlePopup.h"
 #include "Options/OptionsPopup.h"
@@ -176,7 +179,7 @@ bool MWScene::CanAddPopup(MWPopupType type, PopupData* data)
 
 bool MWScene::TryToAddPopup(MWPopupType type, PopupData* data, bool queueIfRefused)
 {
-    kiln::log("LOADING: 3.0.1");
+    kiln::log("LOADING: %s", AppVersion::GetShortVersion().c_str());
     if (!CanAddPopup(type, data)) {
         // A type this build cannot make, or a record its type can never be
         // admitted with, would sit at the front of the queue for good and
@@ -252,6 +255,14 @@ MWScene::AddResult MWScene::AddPopup(MWPopupType type, PopupData* data)
     case 1: position = kiln::Vec2(win.width / 2, 0.52f * win.height); break;
     case 12: case 23: position = VisibleCentre(); break;
     case 47: position = kiln::Vec2(win.width / 2, win.height / 2 - 31); break;
+    case 19:
+        // Over the board, a little below its centre.
+        if (auto* boardScene = dynamic_cast<BoardScene*>(this); boardScene && boardScene->GetBoard()) {
+            const kiln::Node* board = boardScene->GetBoard();
+            position = board->getPosition() + kiln::Vec2(board->getContentSize().width / 2,
+                                                         board->getContentSize().height / 2 - 30);
+        }
+        break;
     case 48: position = kiln::Vec2(win.width / 2, win.height / 2 - 25); break;
     case 9:
         if (below)
@@ -359,8 +370,9 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
         return WhatsNewPopup::create(this, record->mpEntry);
     }
     case 19: {
+        // A chest is opened on a board only.
         auto* record = dynamic_cast<ChestOpenedPopupData*>(data);
-        if (!record || !record->mpTreasure)
+        if (!record || !record->mpTreasure || !dynamic_cast<BoardScene*>(this))
             return nullptr;
         return ChestOpenedPopup::create(this, record->mpTreasure, record->mpCollection, record->miItemIndex,
                                         record->miBoardMode);

@@ -17,6 +17,7 @@
 #include "Save/CloudSaveManager.h"
 #include "Scenes/TransitionDissolveClouds.h"
 #include "Stand-ins/GameSceneStandIn.h"
+#include "BoardScene/BoardEntryStandIn.h"
 #include "Profile/Profile.h"
 #include "Scenes/LoginToPlayGamesPopupData.h"
 #include "Settings/Settings.h"
@@ -512,9 +513,14 @@ void MainMenuScene::OnPopupClosed(MWPopup* popup)
         break;
     case kChooseSexPopup:
         // A choice starts the story; closing without one gives the menu back.
-        if (auto* choice = dynamic_cast<ChooseSexPopup*>(popup); choice && choice->WasChosen())
+        if (auto* choice = dynamic_cast<ChooseSexPopup*>(popup); choice && choice->WasChosen()) {
+            // The hero is the player's first progress: kept from here on,
+            // even should the intro never be finished.
+            CloudSaveManager::getInstance()->enableSaveDumping();
+            if (Profile* profile = Profile::getInstance())
+                profile->SaveWithAchievements();
             startPlayingIntro();
-        else
+        } else
             ShowMenuExtras();
         break;
     default:
@@ -739,6 +745,12 @@ void MainMenuScene::onStartClicked()
     }
 }
 
+void MainMenuScene::goToBoard(int boardType)
+{
+    miRequestedBoard = boardType;
+    goToGame();
+}
+
 void MainMenuScene::goToGame()
 {
     CloudSaveManager::getInstance()->enableSaveDumping();
@@ -751,30 +763,32 @@ void MainMenuScene::goToGame()
 
     const Profile* profile = Profile::getInstance();
     int village = profile ? profile->CurrentVillage : -1;
-    int board = profile ? profile->CurrentBoard : -1;
     if (fresh)
         village = 1;
-    // Saved ids are checked before they pick a scene: a village id below 1
-    // or a board kind other than farm, mine or sea is no place to resume.
+    // A saved village id below 1 or unknown is no place to resume; the
+    // board entry checks the saved board kind.
     const DefinitionsManager* definitions = DefinitionsManager::getInstance();
     if (village < 1 || (definitions && !definitions->GetVillageDefinition(village)))
         village = -1;
-    if (board < 1 || board > 3)
-        board = -1;
     const bool onCaravan = profile && profile->PlayerOnCaravan;
     const bool onKingdom = profile && profile->PlayerOnKingdom;
 
-    int kind = 2;
-    if (onCaravan)
-        kind = 3;
-    else if (village == -1 || onKingdom)
-        kind = 1;
-    else if (board != -1)
-        kind = 2 + board;
-    auto factory = [kind, village]() -> kiln::Scene* {
+    // The kingdom's scene comes with its issue; villages and boards go
+    // through the village's board entry, which resumes a board left
+    // unfinished.
+    // A board asked for by the run goes to the first village when the
+    // profile names none.
+    const int requestedBoard = miRequestedBoard;
+    miRequestedBoard = -1;
+    if (requestedBoard != -1 && village == -1)
+        village = 1;
+    const bool toKingdom = requestedBoard == -1 && !onCaravan && (village == -1 || onKingdom);
+    auto factory = [toKingdom, village, requestedBoard]() -> kiln::Scene* {
         if (!Loading::mbAdditionalAtlasesLoaded)
             Loading::LoadAdditionalAtlases();
-        return GameSceneStandIn::create(kind, village);
+        if (toKingdom)
+            return GameSceneStandIn::create(1, village);
+        return BoardEntryStandIn::createForMainMenu(village, requestedBoard);
     };
     if (auto* transition = TransitionDissolveClouds::create(factory))
         kiln::Director::getInstance()->replaceScene(transition);

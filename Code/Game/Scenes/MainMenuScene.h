@@ -58,6 +58,9 @@ public:
     void startDisplayingMenu();
     void startPlayingIntro();
     void goToGame();
+    // The road of goToGame into one board of the village (a run's --board):
+    // resumed when it is the one left unfinished.
+    void goToBoard(int boardType);
 
     void showSkip();
     void hideSkip();
@@ -106,6 +109,7 @@ public:
     kiln::Label* GetLevelLabel() const { return mpLevelLabel; }
     kiln::Menu* GetMainMenu() const { return mpMainMenu; }
     kiln::Sprite* GetSkipBackground() const { return mpSkipBackground; }
+    kiln::MenuItemLabel* GetSkipItem() const { return mpSkipItem; }
     kiln::MenuItemSprite* GetCrossPromoBanner() const { return mpCrossPromoBanner; }
     kiln::MenuItemSprite* GetPlayGamesButton() const { return mpPlayGamesButton; }
     kiln::Menu* GetExtrasMenu() const { return mpExtrasMenu; }
@@ -147,6 +151,7 @@ private:
     kiln::MenuItemSprite* mpPlayGamesButton = nullptr;
     kiln::Node* mpSnow = nullptr;
     bool mbIntroPlaying = false;
+    int miRequestedBoard = -1;
     bool mbMenuShown = false;
     float mfIntroSoundVolume = -1.0f;
     ORVEventListenerFunctional* mpPopupWaiter = nullptr;

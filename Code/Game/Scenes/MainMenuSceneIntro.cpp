@@ -97,8 +97,11 @@ void MainMenuScene::EndIntro()
     auto enter = [this] {
         auto go = kiln::CallFunc::create([this] {
             goToGame();
-            if (Profile* profile = Profile::getInstance())
+            // The first entry into the game: a new player no more.
+            if (Profile* profile = Profile::getInstance()) {
                 profile->IsFreshStart = false;
+                profile->SaveWithAchievements();
+            }
         });
         if (mpCloudBackground)
             mpCloudBackground->runAction(

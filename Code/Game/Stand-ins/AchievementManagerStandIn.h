@@ -24,6 +24,11 @@ public:
     // best too when asked); a parameter of INT_MIN stands for any parameter.
     void ResetAchievementsProgress(int type, int parameter, bool alsoHighscore);
 
+    // Hands every achievement's progress to the game service (Game Center
+    // with the challenges issue); here it is counted.
+    void ReportAllProgress() { ++ProgressReports; }
+    int ProgressReports = 0;
+
     std::map<int, std::vector<AchievementDefinition*>> byType;
     std::map<int, std::vector<AchievementDefinition*>> badgesByGroup;
     std::map<int, std::vector<AchievementDefinition*>> byCategory;

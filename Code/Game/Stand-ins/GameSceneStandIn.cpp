@@ -10,24 +10,13 @@
 #include "kiln/2d/Layer.h"
 #include "kiln/base/Director.h"
 
-namespace {
-
-// The kind of the experience boost's timed event (its tag's low 32 bits).
-constexpr uint64_t kXPBonusBoostKind = 8;
-
-} // namespace
-
 GameSceneStandIn::GameSceneStandIn(int sceneKind, int village)
     : MWScene(sceneKind)
     , miVillage(village)
 {
 }
 
-GameSceneStandIn::~GameSceneStandIn()
-{
-    if (TimeManager* time = TimeManager::getInstance())
-        time->removeCallback(this);
-}
+GameSceneStandIn::~GameSceneStandIn() = default;
 
 GameSceneStandIn* GameSceneStandIn::create(int sceneKind, int village)
 {
@@ -55,17 +44,7 @@ bool GameSceneStandIn::init()
     label->setPosition(kiln::Vec2(win.width / 2, win.height / 2));
     addChild(label);
     CreateBars();
-    if (TimeManager* time = TimeManager::getInstance())
-        time->addCallback(this, [this](TimeManager::TimeEvent event, bool) {
-            if ((event.tag & 0xffffffffu) != kXPBonusBoostKind)
-                return false;
-            if (TimeManager* manager = TimeManager::getInstance()) {
-                manager->RemoveEvent(event.tag);
-                manager->Save(false);
-            }
-            OnXPBonusFinished();
-            return true;
-        }, false);
+    ListenForXPBonusEnd();
     return true;
 }
 

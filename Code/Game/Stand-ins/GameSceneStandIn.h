@@ -1,9 +1,9 @@
 #pragma once
-// StandIn for the kingdom, village and board scenes, later issues: a plain
-// game scene of the kind the main menu resumes into, naming what it stands
-// for, with the top and bottom bars of its kind and the end of the
-// experience boost heard from the time manager, as the real scenes will
-// have them. The back key returns to the main menu through the clouds.
+// StandIn for the kingdom scene (the kingdom issue): a plain game scene of
+// the kind the main menu enters for a player on the kingdom map, naming what
+// it stands for, with the top and bottom bars of its kind and the end of the
+// experience boost heard from the time manager, as the real scene will have
+// them. The back key returns to the main menu through the clouds.
 #include "Scenes/MWScene.h"
 
 class GameSceneStandIn : public MWScene {

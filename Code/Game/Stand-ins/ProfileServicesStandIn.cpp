@@ -27,12 +27,6 @@ void ProfileServicesStandIn::ReportScore(const std::string& leaderboard, uint64_
     Journal().push_back("Score " + leaderboard + " " + std::to_string(value));
 }
 
-bool ProfileServicesStandIn::OpenURL(const std::string& url)
-{
-    Journal().push_back("OpenURL " + url);
-    return openUrlSucceeds;
-}
-
 void ProfileServicesStandIn::SetAchievementsScore(int type, int score, int parameter)
 {
     Journal().push_back("Achievement " + std::to_string(type) + " " + std::to_string(score) + " " +
@@ -72,6 +66,4 @@ std::vector<std::string> ProfileServicesStandIn::Lines(const std::string& prefix
 void ProfileServicesStandIn::Reset()
 {
     Journal().clear();
-    openUrlSucceeds = true;
-    shortVersion = "1.5";
 }

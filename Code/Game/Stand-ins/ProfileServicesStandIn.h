@@ -18,20 +18,15 @@ public:
     static void RegisterCustomEventWithInt(int id, int value);
     // Game center: "Score <leaderboard> <value>".
     static void ReportScore(const std::string& leaderboard, uint64_t value);
-    // Links: records "OpenURL <url>"; answers `openUrlSucceeds`.
-    static bool OpenURL(const std::string& url);
     // The achievement manager's score calls: "Achievement <type> <score> <param>";
     // the score also goes to the matching records of the manager's stand-in.
     static void SetAchievementsScore(int type, int score, int parameter);
     static void RevalidateAchievements();
     static void SaveAchievements();
-    static std::string GetShortVersion() { return shortVersion; }
 
     static std::vector<std::string>& Journal();
     // Lines of the journal that begin with the prefix.
     static std::vector<std::string> Lines(const std::string& prefix);
     static void Reset();
 
-    static inline bool openUrlSucceeds = true;
-    static inline std::string shortVersion = "1.5";
 };

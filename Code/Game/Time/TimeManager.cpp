@@ -232,8 +232,11 @@ void TimeManager::update(float delta)
         TimeEvent entry = mDueQueue.front();
         mDueQueue.pop_front();
         auto running = mRunning.find(entry.tag);
-        if (running == mRunning.end())
-            break; // a stale entry: the rest waits for the next frame
+        // A stale entry: its tag no longer runs, or runs again as a new event
+        // (finished early, then started anew), which ends at its own time.
+        // The rest waits for the next frame.
+        if (running == mRunning.end() || running->second.start != entry.start || running->second.end != entry.end)
+            break;
         if (entry.repeat) {
             // Missed periods are not made up: it fires once and runs on
             // from now.

@@ -17,7 +17,10 @@
 #include "Board/FarmBoard.h"
 #include "Board/Puzzle.h"
 #include "Board/PuzzleFactory.h"
+#include "App/Loading.h"
 #include "Data/DefinitionsManager.h"
+#include "Stand-ins/InAppStandIn.h"
+#include "Time/TimeManager.h"
 #include "Data/VillageRules.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Helpers/GameRandom.h"
@@ -56,12 +59,12 @@ protected:
         // the loading steps.
         gSaveInitialized = true;
         Settings::create();
-        ChallengeManagerStandIn::create();
-        AchievementManagerStandIn::create();
         DefinitionsManager::create();
+        // The managers, tables and profile as the loading's dynamic step
+        // makes them.
         testing::internal::CaptureStdout();
         DefinitionsManager::getInstance()->LoadStaticDefinitions();
-        DefinitionsManager::getInstance()->LoadDynamicDefinitions();
+        Loading::InitializeDynamicConfig();
         testing::internal::GetCapturedStdout();
         GameRandom::Seed(1234);
         _scene = kiln::Scene::create();
@@ -85,6 +88,9 @@ protected:
         ChallengeManagerStandIn::destroy();
         RemoteConfigurationStandIn::destroy();
         Profile::destroy();
+        TimeManager::destroy();
+        InAppStandIn::destroy();
+        Loading::ResetFlags();
         removeSaveFiles();
         gSaveInitialized = false;
         Settings::destroyForTests();

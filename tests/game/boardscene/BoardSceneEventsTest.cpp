@@ -2,6 +2,15 @@
 // the last resource harvested, the few-moves warning.
 #include "BoardSceneFixture.h"
 
+#include "Board/Board.h"
+#include "Data/CollectionDefinition.h"
+#include "UI/ChestOpenedPopup.h"
+#include "UI/ChestOpenedPopupData.h"
+#include "Data/TreasureDefinition.h"
+#include "Data/VillageDefinition.h"
+#include "Data/VillageRules.h"
+#include "Events/ORVEventListenerFunctional.h"
+
 #include "kiln/2d/Sprite.h"
 #include "kiln/2d/SpriteFrame.h"
 #include "kiln/2d/SpriteFrameCache.h"
@@ -10,6 +19,72 @@ namespace boardscenetest {
 namespace {
 
 using BoardSceneEventsTest = BoardSceneFixture;
+
+// The profile's experience and collection events carry what their listeners
+// read: the total experience as a long long, the collection's board type as
+// its group.
+TEST_F(BoardSceneEventsTest, ExperienceAndCollectionEventsCarryTheirPayloads)
+{
+    Profile* profile = Profile::getInstance();
+    DefinitionsManager* definitions = DefinitionsManager::getInstance();
+    VillageDefinition* village = definitions->GetVillageDefinition(1);
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(village->GetRules() && village->GetRules()->GrantsExperience);
+    profile->CurrentVillageDefinition = village;
+    std::vector<long long> totals;
+    std::vector<std::pair<int, int>> collections;
+    ORVEventListenerFunctional listener([&](ORVEventListenerFunctional*, const ORVEvent* event) {
+        if (const auto* total = event->GetDataAs<ORVEventData<long long>>())
+            totals.push_back(total->GetValue());
+        if (const auto* pair = event->GetDataAs<ActionIntIntData>())
+            collections.emplace_back(pair->mFirst, pair->mSecond);
+        return false;
+    });
+    addEventListener(&listener, kORVEventGainedExperience);
+    addEventListener(&listener, kORVEventCollectionCompleted);
+    const uint64_t before = profile->ExpTotal;
+    profile->GainExperience(25);
+    ASSERT_EQ(totals.size(), 1u);
+    EXPECT_EQ(totals[0], static_cast<long long>(before + 25));
+
+    // Our chests are numbered as their boards; the group is the board type
+    // whatever picture the chest has.
+    ASSERT_FALSE(definitions->GetCollections().empty());
+    CollectionDefinition* chosen = definitions->GetCollections().begin()->second.get();
+    chosen->chestImageNumber = chosen->boardType + 7;
+    for (int item = 0; item < 5; ++item)
+        profile->SetCollectionItemFound(chosen->id, item, true);
+    ASSERT_EQ(collections.size(), 1u);
+    EXPECT_EQ(collections[0], std::make_pair(chosen->id, chosen->boardType));
+    removeEventListener(&listener, kORVEventGainedExperience);
+    removeEventListener(&listener, kORVEventCollectionCompleted);
+}
+
+// A chest opened on the board: its popup over the board's middle, 30
+// points down, made from its record only.
+TEST_F(BoardSceneEventsTest, TheChestOpenedPopupSitsOverTheBoard)
+{
+    BoardScene* scene = enter(farmRules({4, 0, 0, 0}), 1);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_FALSE(scene->TryToAddPopup(ChestOpenedPopup::kType, new ChestOpenedPopupData(nullptr, nullptr, -1, 0), false));
+    TreasureDefinition treasure;
+    treasure.rewardType = 1;
+    treasure.rewardId = 2;
+    treasure.amount = 5;
+    ASSERT_TRUE(scene->TryToAddPopup(ChestOpenedPopup::kType, new ChestOpenedPopupData(&treasure, nullptr, -1, 0), false));
+    auto* popup = dynamic_cast<ChestOpenedPopup*>(scene->GetTopPopup());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->mbHideOtherPopups);
+    EXPECT_EQ(popup->miShadowOpacity, 191);
+    const kiln::Node* board = scene->GetBoard();
+    const kiln::Vec2 centre = board->getPosition() + kiln::Vec2(board->getContentSize().width / 2,
+                                                                board->getContentSize().height / 2);
+    EXPECT_EQ(popup->getPosition(), centre - kiln::Vec2(0, 30));
+    const kiln::Size win = kiln::Director::getInstance()->getWinSize();
+    EXPECT_NE(popup->getPosition(), kiln::Vec2(win.width / 2, win.height / 2)) << "not the window's centre";
+    scene->ClosePopup(ChestOpenedPopup::kType);
+    advance(1.0);
+}
 
 TEST_F(BoardSceneEventsTest, TheBlockedNoticeAndTheLastHarvestedResource)
 {

@@ -36,6 +36,8 @@
 #include "Stand-ins/AchievementManagerStandIn.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Time/TimeManager.h"
+#include "App/Loading.h"
+#include "Stand-ins/InAppStandIn.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
 #include "kiln/base/Director.h"
@@ -56,15 +58,14 @@ protected:
         removeSaveFiles();
         gSaveInitialized = true;
         Settings::create();
-        ChallengeManagerStandIn::create();
-        AchievementManagerStandIn::create();
         DefinitionsManager::create();
+        restartStore();
+        // The managers, tables and profile as the loading's dynamic step
+        // makes them.
         testing::internal::CaptureStdout();
         DefinitionsManager::getInstance()->LoadStaticDefinitions();
-        DefinitionsManager::getInstance()->LoadDynamicDefinitions();
+        Loading::InitializeDynamicConfig();
         testing::internal::GetCapturedStdout();
-        restartStore();
-        Profile::create();
         GameRandom::Seed(1234);
     }
 
@@ -76,6 +77,9 @@ protected:
         DefinitionsManager::destroy();
         AchievementManagerStandIn::destroy();
         ChallengeManagerStandIn::destroy();
+        TimeManager::destroy();
+        InAppStandIn::destroy();
+        Loading::ResetFlags();
         removeSaveFiles();
         gSaveInitialized = false;
         Settings::destroyForTests();

@@ -108,7 +108,7 @@ TEST_F(EnterFieldRoadTest, MainMenuRoadResumesTheUnfinishedBoard)
     EXPECT_EQ(Profile::getInstance()->CurrentBoard, 1);
     // No village: the saved board of a rules-only farm is resumed through the
     // same start rules (the current board is the farm).
-    kiln::Scene* next = BoardEntryStandIn::createForMainMenu(2, 1);
+    kiln::Scene* next = BoardEntryStandIn::createForMainMenu(1);
     auto* resumed = dynamic_cast<BoardScene*>(next);
     ASSERT_NE(resumed, nullptr) << "the profile's current board is entered again";
     EXPECT_EQ(resumed->GetBoardType(), 1);
@@ -116,7 +116,7 @@ TEST_F(EnterFieldRoadTest, MainMenuRoadResumesTheUnfinishedBoard)
     kiln::Director::getInstance()->replaceScene(resumed);
     advance(1.0);
     Profile::getInstance()->CurrentBoard = -1;
-    EXPECT_NE(dynamic_cast<BoardEntryStandIn*>(BoardEntryStandIn::createForMainMenu(2, 1)), nullptr);
+    EXPECT_NE(dynamic_cast<BoardEntryStandIn*>(BoardEntryStandIn::createForMainMenu(1)), nullptr);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // content tables. The farm must hold the village's kinds, fit its grid
 // beside the side panel, and play chain after chain by touch.
 #include "BoardSceneFixture.h"
+#include "game/support/ChainFinder.h"
 
 #include <functional>
 #include <set>
@@ -30,7 +31,7 @@ protected:
         kiln::Director* director = kiln::Director::getInstance();
         director->runWithScene(MainMenuScene::create(false));
         advance(1.0);
-        kiln::Scene* next = BoardEntryStandIn::createForMainMenu(2, profile->CurrentVillage);
+        kiln::Scene* next = BoardEntryStandIn::createForMainMenu(profile->CurrentVillage);
         auto* entry = dynamic_cast<BoardEntryStandIn*>(next);
         EXPECT_NE(entry, nullptr) << "a new player has no board to resume";
         if (!entry)
@@ -51,37 +52,7 @@ protected:
         return _scene;
     }
 
-    // A chain the rules accept, found through the board's own candidate
-    // rule: cells in the order a finger would pass them.
-    std::vector<std::pair<int, int>> findChain(Board* board)
-    {
-        std::vector<Puzzle*> chain;
-        std::function<bool()> extend = [&]() -> bool {
-            if (static_cast<int>(chain.size()) >= board->GetRequiredChainLength(chain))
-                return true;
-            for (Puzzle* next : board->GetChainCandidates(chain)) {
-                chain.push_back(next);
-                if (extend())
-                    return true;
-                chain.pop_back();
-            }
-            return false;
-        };
-        for (int c = 0; c < board->GetColumnCount(); ++c)
-            for (int r = 0; r < board->GetRowCount(); ++r) {
-                Puzzle* start = board->GetPuzzle(c, r);
-                if (!start || !start->IsOrdinaryPiece() || start->GetMinimumChainLength() < 2)
-                    continue;
-                chain = {start};
-                if (extend()) {
-                    std::vector<std::pair<int, int>> cells;
-                    for (Puzzle* piece : chain)
-                        cells.emplace_back(piece->GetColumn(), piece->GetRow());
-                    return cells;
-                }
-            }
-        return {};
-    }
+    std::vector<std::pair<int, int>> findChain(Board* board) { return gametest::findChain(board); }
 
     void waitForInput(Board* board)
     {

@@ -14,7 +14,7 @@ class MineAndSeaRoadTest : public BoardSceneFixture, public testing::WithParamIn
 protected:
     BoardScene* enterFromMenu(int boardType)
     {
-        kiln::Scene* next = BoardEntryStandIn::createForMainMenu(boardType + 2, 1);
+        kiln::Scene* next = BoardEntryStandIn::createForMainMenu(1, boardType);
         auto* scene = dynamic_cast<BoardScene*>(next);
         if (!scene)
             return nullptr;

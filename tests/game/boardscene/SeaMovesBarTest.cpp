@@ -190,7 +190,7 @@ class SeaMovesBarSceneTest : public BoardSceneFixture {};
 TEST_F(SeaMovesBarSceneTest, AVoyageByTouchCallsTheSteerSailorAndCountsItsPieces)
 {
     kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
-    auto* scene = dynamic_cast<BoardScene*>(BoardEntryStandIn::createForMainMenu(5, 1));
+    auto* scene = dynamic_cast<BoardScene*>(BoardEntryStandIn::createForMainMenu(1, 3));
     ASSERT_NE(scene, nullptr);
     _scene = scene;
     kiln::Director::getInstance()->runWithScene(scene);

@@ -32,6 +32,9 @@
 #include "Scenes/MainMenuScene.h"
 #include "Scenes/SplashScreenScene.h"
 #include "Settings/Settings.h"
+#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Stand-ins/ProfileServicesStandIn.h"
+#include "Stand-ins/SystemNotificationsStandIn.h"
 #include "Profile/Profile.h"
 #include "foundation/DirectorTestSupport.h"
 #include "kiln/base/Director.h"
@@ -297,6 +300,25 @@ TEST_F(GameStartupTest, QuittingDumpsTheSaveOnce)
     log = testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("CloudSaveManager::appDidEnterBackground"), std::string::npos) << "quitting from the front";
     EXPECT_NE(log.find("dumping save from memory to disk"), std::string::npos) << log;
+}
+
+// Back in the foreground after the menu has loaded: the scores and the
+// achievements' progress are reported and the play reminder set again.
+TEST_F(GameStartupTest, TheForegroundReportsScoresAndSchedulesTheReminder)
+{
+    launch();
+    runFor(3.0);
+    ASSERT_TRUE(Loading::mbDynamicConfigInitialized);
+    ASSERT_NE(AchievementManagerStandIn::getInstance(), nullptr);
+    controller_->applicationDidEnterBackground();
+    ProfileServicesStandIn::Journal().clear();
+    const int reminders = SystemNotificationsStandIn::PlayReminderSchedules;
+    const int reports = AchievementManagerStandIn::getInstance()->ProgressReports;
+    controller_->applicationWillEnterForeground();
+    EXPECT_EQ(ProfileServicesStandIn::Lines("Score mw2.leaderboard.distance").size(), 1u);
+    EXPECT_EQ(ProfileServicesStandIn::Lines("Score mw2.leaderboard.experience").size(), 1u);
+    EXPECT_EQ(AchievementManagerStandIn::getInstance()->ProgressReports, reports + 1);
+    EXPECT_EQ(SystemNotificationsStandIn::PlayReminderSchedules, reminders + 1);
 }
 
 TEST_F(GameStartupTest, ALaunchByANotificationIsPostedAfterTheMainLoopStarted)

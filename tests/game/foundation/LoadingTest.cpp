@@ -9,6 +9,9 @@
 #include "GameSceneFixture.h"
 #include "Save/ICloudSave.h"
 #include "Save/SaveContainer.h"
+#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Stand-ins/SystemNotificationsStandIn.h"
 #include "kiln/renderer/Texture2D.h"
 
 using namespace gametest;
@@ -240,6 +243,69 @@ TEST_F(LoadingTest, AdditionalSheetsLoadTheBackgroundIn16Bits)
     EXPECT_EQ(Loading::AdditionalAtlases().front(), "Atlases/background.plist");
     EXPECT_EQ(Loading::AdditionalAtlases().size(), 11u);
     EXPECT_EQ(Loading::GlobalAtlases().front(), "Atlases/gui.plist");
+}
+
+} // namespace
+
+namespace {
+
+// The challenge and achievement records of our tables reach their managers
+// only when the loading steps make those managers before the tables load.
+TEST_F(LoadingTest, TheDynamicStepMakesTheChallengeAndAchievementManagersOurTablesFill)
+{
+    ORVEventDispatcher::destroy();
+    Settings::destroyForTests();
+    Profile::destroy();
+    testing::internal::CaptureStdout();
+    Loading::InitializeCore();
+    Loading::InitializeDynamicConfig();
+    testing::internal::GetCapturedStdout();
+    ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
+    AchievementManagerStandIn* achievements = AchievementManagerStandIn::getInstance();
+    ASSERT_NE(challenges, nullptr);
+    ASSERT_NE(achievements, nullptr);
+    EXPECT_NE(challenges->GetChallenge(6), nullptr) << "challenge 6 of challenges.csv";
+    EXPECT_GT(challenges->GetChallenges().size(), 10u);
+    EXPECT_FALSE(achievements->GetAchievements().empty());
+    EXPECT_FALSE(achievements->byType.empty()) << "grouped by type";
+    Loading::ResetDynamicState();
+    EXPECT_EQ(ChallengeManagerStandIn::getInstance(), nullptr);
+    EXPECT_EQ(AchievementManagerStandIn::getInstance(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The notification permission reaches the settings through the steps, and a
+// child who is not of age (the terms' answer, tested with the terms' glue)
+// gets no remote notifications.
+TEST_F(LoadingTest, TheNotificationAnswerReachesTheSettingsAndAChildGetsNoRemoteOnes)
+{
+    struct Case {
+        int coppa;
+        bool granted;
+        int reminder;
+        int remote;
+    };
+    for (const Case& c : {Case{1, true, 1, 1}, Case{2, true, 1, 0}, Case{1, false, 0, 1}}) {
+        Loading::ResetFlags();
+        Settings::destroyForTests();
+        // Each case starts from settings never saved.
+        std::error_code ignored;
+        std::filesystem::remove(CloudSaveManager::getInstance()->getSettingsFilePath(), ignored);
+        CloudSaveManager::destroyInstance();
+        Settings::create();
+        Settings::getInstance()->meCoppaMode = c.coppa;
+        SystemNotificationsStandIn::Reset();
+        SystemNotificationsStandIn::PermissionGranted = c.granted;
+        Loading::InitializeNotifications();
+        const Settings* settings = Settings::getInstance();
+        EXPECT_EQ(settings->meNotificationPlayReminder, c.reminder);
+        EXPECT_EQ(SystemNotificationsStandIn::PlayReminderSchedules, c.reminder);
+        EXPECT_EQ(SystemNotificationsStandIn::RemoteRegistrations, c.remote);
+    }
+    SystemNotificationsStandIn::Reset();
 }
 
 } // namespace

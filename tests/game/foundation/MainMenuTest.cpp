@@ -7,6 +7,9 @@
 #include "Audio/AudioManagerImpl.h"
 #include "GameSceneFixture.h"
 #include "Scenes/MainMenuScene.h"
+#include "BoardScene/BoardEntryStandIn.h"
+#include "BoardScene/BoardScene.h"
+#include "Data/VillageDefinition.h"
 #include "Stand-ins/GameSceneStandIn.h"
 #include "Host/UrlOpener.h"
 #include "OptionsTouch.h"
@@ -75,10 +78,11 @@ protected:
     }
 
     // Frames until a game scene runs (at most ten seconds); null if none.
-    GameSceneStandIn* runUntilGameScene()
+    MWScene* runUntilGameScene()
     {
         for (int i = 0; i < 600; ++i) {
-            if (auto* scene = dynamic_cast<GameSceneStandIn*>(_director->getRunningScene()))
+            auto* scene = dynamic_cast<MWScene*>(_director->getRunningScene());
+            if (scene && !dynamic_cast<MainMenuScene*>(scene))
                 return scene;
             frame();
         }
@@ -141,7 +145,7 @@ TEST_F(MainMenuTest, TheSavedProgressPicksTheFirstScene)
     };
     const Case cases[] = {
         {true, false, false, -1, -1, 2, "a new player starts in the first village"},
-        {false, true, false, 3, 2, 3, "a caravan board comes first"},
+        {false, true, false, 3, 2, 4, "a caravan board comes first: caravan 1's mine"},
         {false, false, true, 3, -1, 1, "on the kingdom map"},
         {false, false, false, -1, 2, 1, "no village: the kingdom, even with a board"},
         {false, false, false, 3, -1, 2, "in a village"},
@@ -149,22 +153,37 @@ TEST_F(MainMenuTest, TheSavedProgressPicksTheFirstScene)
         {false, false, false, 0, -1, 1, "a village id that cannot be: the kingdom"},
         {false, false, false, 3, 9, 2, "a board kind that cannot be: the village"},
     };
+    DefinitionsManager::create();
+    testing::internal::CaptureStdout();
+    DefinitionsManager::getInstance()->LoadStaticDefinitions();
+    DefinitionsManager::getInstance()->LoadDynamicDefinitions();
+    testing::internal::GetCapturedStdout();
     for (const Case& c : cases) {
         Profile::destroy();
         Profile::create();
         Profile* profile = Profile::getInstance();
         profile->IsFreshStart = c.fresh;
         profile->PlayerOnCaravan = c.onCaravan;
+        profile->ActiveCaravan = c.onCaravan ? 1 : -1;
         profile->PlayerOnKingdom = c.onKingdom;
         profile->CurrentVillage = c.village;
         profile->CurrentBoard = c.board;
         MainMenuScene* menu = showMenu();
         menu->goToGame();
-        GameSceneStandIn* scene = runUntilGameScene();
+        MWScene* scene = runUntilGameScene();
         ASSERT_NE(scene, nullptr) << c.what;
         EXPECT_EQ(scene->GetSceneKind(), c.kind) << c.what;
+        // The kingdom is still a stand-in; villages lead to their boards,
+        // and a board left unfinished is entered again.
+        if (c.kind == 1)
+            EXPECT_NE(dynamic_cast<GameSceneStandIn*>(scene), nullptr) << c.what;
+        else if (c.kind == 2)
+            EXPECT_NE(dynamic_cast<BoardEntryStandIn*>(scene), nullptr) << c.what;
+        else
+            EXPECT_NE(dynamic_cast<BoardScene*>(scene), nullptr) << c.what;
         if (c.fresh) {
-            EXPECT_EQ(scene->GetVillage(), 1) << c.what;
+            ASSERT_NE(scene->GetVillageDefinition(), nullptr) << c.what;
+            EXPECT_EQ(scene->GetVillageDefinition()->GetId(), 1) << c.what;
         }
         EXPECT_TRUE(Loading::mbAdditionalAtlasesLoaded) << "the scene's factory loads the remaining sheets";
     }
@@ -257,7 +276,7 @@ TEST_F(MainMenuTest, ASkipIsTakenOnlyWhileTheSignIsShown)
     EXPECT_NE(std::find(sounds_.begin(), sounds_.end(), "stop all"), sounds_.end());
     EXPECT_FLOAT_EQ(AudioManager::getInstance()->GetSoundVolume(), 0.3f) << "the player's level is back";
     EXPECT_EQ(menu->GetSkipState(), MainMenuScene::kSkipSlidingOut);
-    GameSceneStandIn* scene = runUntilGameScene();
+    MWScene* scene = runUntilGameScene();
     ASSERT_NE(scene, nullptr);
     EXPECT_FALSE(Profile::getInstance()->IsFreshStart);
     EXPECT_EQ(std::count(sounds_.begin(), sounds_.end(), "play 20"), 0) << "the pending intro sounds were cancelled";
@@ -283,7 +302,7 @@ TEST_F(MainMenuTest, TheIntroRunsItsTimedSoundsAndEntersTheGame)
     ASSERT_NE(stop81, sounds_.end());
     EXPECT_LT(at83 - sounds_.begin(), stop81 - sounds_.begin());
     EXPECT_EQ(sounds_.front(), "play 80") << "the first timed sound at frame 19";
-    GameSceneStandIn* scene = runUntilGameScene();
+    MWScene* scene = runUntilGameScene();
     ASSERT_NE(scene, nullptr);
     EXPECT_FLOAT_EQ(AudioManager::getInstance()->GetSoundVolume(), 0.3f);
     EXPECT_FALSE(Profile::getInstance()->IsFreshStart);

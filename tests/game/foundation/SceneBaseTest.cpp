@@ -132,7 +132,7 @@ protected:
     static DefinitionsManager* definitions() { return DefinitionsManager::getInstance(); }
 
     // The game scene the main menu enters for the saved progress.
-    GameSceneStandIn* enterGame(int village, int board, bool onKingdom)
+    MWScene* enterGame(int village, int board, bool onKingdom)
     {
         Profile* profile = Profile::getInstance();
         profile->IsFreshStart = false;
@@ -145,8 +145,8 @@ protected:
         menu->goToGame();
         // The scene counts as entered once its transition has finished.
         for (int i = 0; i < 600; ++i) {
-            auto* scene = dynamic_cast<GameSceneStandIn*>(_director->getRunningScene());
-            if (scene && count(kORVEventSceneChangedAfterAchievementCheck) > 0)
+            auto* scene = dynamic_cast<MWScene*>(_director->getRunningScene());
+            if (scene && !dynamic_cast<MainMenuScene*>(scene) && count(kORVEventSceneChangedAfterAchievementCheck) > 0)
                 return scene;
             frame();
         }
@@ -176,7 +176,7 @@ TEST_F(SceneBaseTest, EachGameSceneCarriesTheBarsOfItsKind)
         {1, 1, false, 3, 2, 2, true, "a farm board: its village's"},
     };
     for (const Case& c : cases) {
-        GameSceneStandIn* scene = enterGame(c.village, c.board, c.onKingdom);
+        MWScene* scene = enterGame(c.village, c.board, c.onKingdom);
         ASSERT_NE(scene, nullptr) << c.what;
         ASSERT_EQ(scene->GetSceneKind(), c.kind) << c.what;
         EXPECT_EQ(scene->GetVillageDefinition() != nullptr, c.withVillage) << c.what;
@@ -218,7 +218,7 @@ TEST_F(SceneBaseTest, EachGameSceneCarriesTheBarsOfItsKind)
 
 TEST_F(SceneBaseTest, BarsGoWithTheirScene)
 {
-    GameSceneStandIn* scene = enterGame(1, -1, false);
+    MWScene* scene = enterGame(1, -1, false);
     ASSERT_NE(scene, nullptr);
     ASSERT_NE(TopBar::GetCurrent(), nullptr);
     // Back to the menu, which has no bars: the old scene's bar is gone with it.
@@ -251,7 +251,7 @@ TEST_F(SceneBaseTest, AfterAnUpdateTheNewestUnseenNoteOpensOnce)
         Profile* profile = Profile::getInstance();
         profile->SeenUpdatePopups = c.seenBefore;
         profile->ShowUpdatePopups = true;
-        GameSceneStandIn* scene = enterGame(1, -1, false);
+        MWScene* scene = enterGame(1, -1, false);
         ASSERT_NE(scene, nullptr);
         MWPopup* note = scene->FindPopup(WhatsNewPopup::kType);
         if (c.shownPrefix) {
@@ -265,7 +265,7 @@ TEST_F(SceneBaseTest, AfterAnUpdateTheNewestUnseenNoteOpensOnce)
         seen().clear();
 
         // The next scene shows no note.
-        GameSceneStandIn* next = enterGame(1, -1, true);
+        MWScene* next = enterGame(1, -1, true);
         ASSERT_NE(next, nullptr);
         EXPECT_EQ(next->FindPopup(WhatsNewPopup::kType), nullptr);
         EXPECT_FALSE(next->IsPopupTypeQueued(WhatsNewPopup::kType));
@@ -328,7 +328,7 @@ TEST_F(SceneBaseTest, ARunningSceneHearsTheBoostRunOut)
 {
     host::WallClock::set(1'700'000'000);
     TimeManager::create();
-    GameSceneStandIn* scene = enterGame(1, -1, false);
+    MWScene* scene = enterGame(1, -1, false);
     ASSERT_NE(scene, nullptr);
     Profile::getInstance()->CurrentXPBonusBoost = 11;
     TimeManager* time = TimeManager::getInstance();
@@ -380,7 +380,7 @@ TEST_F(SceneBaseTest, BuyMoreOpensTheOfferOfAProductOnSaleAndLogsWhereFrom)
         }
     }
     // A game scene opens the offer itself.
-    GameSceneStandIn* game = enterGame(1, -1, false);
+    MWScene* game = enterGame(1, -1, false);
     ASSERT_NE(game, nullptr);
     ProfileServicesStandIn::Reset();
     dispatchEvent(new ORVEventBuyMoreButtonPressed(new ActionIntStringData(5, "paint popup")));
@@ -493,7 +493,7 @@ TEST_F(SceneBaseTest, AdsThatCanFollowASceneAreQueuedWhenItIsMade)
     // queues its own.
     AdServiceStandIn::QueuedQueries().clear();
     AdServiceStandIn::SetTransitionZone("");
-    GameSceneStandIn* scene = enterGame(1, -1, false);
+    MWScene* scene = enterGame(1, -1, false);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(AdServiceStandIn::QueuedQueries(), std::vector<std::string>{MainMenuScene::kGameEntryAdZone});
 }
@@ -552,7 +552,7 @@ TEST_F(SpecialOfferTest, TheBackKeyNeverClosesABundlesOffer)
     ASSERT_EQ(definitions()->GetInAppDefinition(12)->category, 12);
     ASSERT_EQ(definitions()->GetInAppDefinition(11)->category, 11);
     for (const Case& c : {Case{12, false}, Case{11, true}}) {
-        GameSceneStandIn* game = enterGame(1, -1, false);
+        MWScene* game = enterGame(1, -1, false);
         ASSERT_NE(game, nullptr);
         SpecialOfferPopupStandIn* popup = offer(game, c.product);
         ASSERT_NE(popup, nullptr) << c.product;
@@ -599,7 +599,7 @@ TEST_F(SpecialOfferTest, TheFirstBoostOnSaleLeadsToItsTutorialOnce)
         tutorials->Reset();
         if (c.playedBefore)
             tutorials->MarkPlayed(60);
-        GameSceneStandIn* game = enterGame(1, -1, false);
+        MWScene* game = enterGame(1, -1, false);
         ASSERT_NE(game, nullptr);
         game->TryToAddPopup(38, new SpecialOfferPopupData(c.product, false), false);
         advance(0.3);
@@ -610,7 +610,7 @@ TEST_F(SpecialOfferTest, TheFirstBoostOnSaleLeadsToItsTutorialOnce)
         EXPECT_EQ(tutorials->GetRequests(), c.requests) << c.what;
     }
     // Once played, a second sight of the offer asks for nothing more.
-    GameSceneStandIn* game = enterGame(1, -1, false);
+    MWScene* game = enterGame(1, -1, false);
     ASSERT_NE(game, nullptr);
     TutorialManagerStandIn::getInstance()->Reset();
     for (int i = 0; i < 2; ++i) {
@@ -624,7 +624,7 @@ TEST_F(SpecialOfferTest, TheFirstBoostOnSaleLeadsToItsTutorialOnce)
 
 TEST_F(SpecialOfferTest, AnOfferWithoutAProductOrRecordOpensNothing)
 {
-    GameSceneStandIn* game = enterGame(1, -1, false);
+    MWScene* game = enterGame(1, -1, false);
     ASSERT_NE(game, nullptr);
     Profile::getInstance()->InAppPopupSource = "shop";
     EXPECT_FALSE(game->TryToAddPopup(38, new SpecialOfferPopupData(nullptr, false), true));

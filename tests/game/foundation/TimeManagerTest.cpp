@@ -201,6 +201,27 @@ TEST_F(TimeManagerTest, EarlyFinishLeavesAStaleEntryThatDelaysTheRestOneFrame)
     EXPECT_TRUE(tm->IsEventFinished(2));
 }
 
+// Finished early and started again under the same tag: the old queue entry
+// must not end the new event at the old time.
+TEST_F(TimeManagerTest, AnEventStartedAgainAfterAnEarlyFinishEndsAtItsOwnTime)
+{
+    Ear ear;
+    tm->addCallback(&ear, ear.callback(), false);
+    tm->StartEvent(100, 5, false);
+    at(10);
+    tm->FinishEventNow(5);
+    EXPECT_EQ(ear.heard, (std::vector<std::string>{"5@100!"}));
+    tm->StartEvent(300, 5, false);
+    at(100);
+    at(101);
+    EXPECT_EQ(ear.heard.size(), 1u) << "the old end passes unheard";
+    EXPECT_TRUE(tm->IsEventRunning(5));
+    EXPECT_FLOAT_EQ(tm->GetRemainingTime(5), 209.f);
+    at(310);
+    EXPECT_EQ(ear.heard, (std::vector<std::string>{"5@100!", "5@310"}));
+    EXPECT_FALSE(tm->IsEventRunning(5));
+}
+
 TEST_F(TimeManagerTest, CallbackRemovedDuringNotificationIsNotCalled)
 {
     Ear late;

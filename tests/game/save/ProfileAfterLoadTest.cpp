@@ -2,6 +2,7 @@
 // services of the profile.
 #include <gtest/gtest.h>
 
+#include "App/AppVersion.h"
 #include "Data/AchievementDefinition.h"
 #include "ProfileTestSupport.h"
 #include "Stand-ins/DailyRewardsManagerStandIn.h"
@@ -58,7 +59,7 @@ TEST_F(ProfileAfterLoad, NewPlayerVersionFlagsFromTheShortVersion)
         bool since15;
     };
     for (const Row& row : {Row{"1.5", true, true}, Row{"1.4.2", true, false}, Row{"1.3.9", false, false}}) {
-        ProfileServicesStandIn::shortVersion = row.version;
+        AppVersion::SetShortVersionForTests(row.version);
         Profile::destroy();
         Profile& p = createProfile();
         p.InitializeAfterLoad();
@@ -67,6 +68,18 @@ TEST_F(ProfileAfterLoad, NewPlayerVersionFlagsFromTheShortVersion)
         EXPECT_EQ(p.PreviousGameVersionString, row.version);
         EXPECT_FALSE(p.ShowUpdatePopups) << "no what's-new popups for a new player";
     }
+    // This build's own version is the one kept; a returning player's older
+    // one brings the what's-new popups.
+    AppVersion::SetShortVersionForTests("");
+    Profile::destroy();
+    Profile& fresh = createProfile();
+    fresh.InitializeAfterLoad();
+    EXPECT_EQ(fresh.PreviousGameVersionString, AppVersion::kShortVersion);
+    fresh.IsFreshStart = false;
+    fresh.PreviousGameVersionString = "2.6.0";
+    fresh.InitializeAfterLoad();
+    EXPECT_EQ(fresh.PreviousGameVersionString, AppVersion::kShortVersion);
+    EXPECT_TRUE(fresh.ShowUpdatePopups);
 }
 
 TEST_F(ProfileAfterLoad, ANewPlayersScoresAreLevelOneAndZeroes)

@@ -5,6 +5,8 @@
 
 #include "Data/InAppDefinition.h"
 #include "ProfileTestSupport.h"
+#include "Host/UrlOpener.h"
+#include "kiln/platform/Application.h"
 
 namespace {
 
@@ -223,6 +225,32 @@ TEST_F(ProfileInAppCases, VerificationFailuresAreBalancedBySuccessesNeverBelowZe
     for (int i = 0; i < 3; ++i)
         p.HandlePaymentVerification(true, nullptr);
     EXPECT_EQ(p.InAppPurchasesBalance, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The like, follow, rate and other-game products open their links through
+// the host's opener; the app link a host cannot open falls back to the web.
+TEST_F(ProfileInAppCases, SocialAndRatingLinksOpenThroughTheHost)
+{
+    struct QuietApplication : kiln::Application {
+        bool applicationDidFinishLaunching() override { return true; }
+        void applicationDidEnterBackground() override {}
+        void applicationWillEnterForeground() override {}
+    } application;
+    host::UrlOpener opener;
+    opener.setRecording(true);
+    kiln::Application::setUrlOpener(&opener);
+    Profile& p = setUpShop();
+    for (int product : {5, 6, 7, 8})
+        p.HandleInAppTransaction(true, false, false, store().GetInAppDefinition(product), "");
+    kiln::Application::setUrlOpener(nullptr);
+    EXPECT_EQ(opener.recorded(), (std::vector<std::string>{"https://www.facebook.com/marlwick2",
+                                                           "https://twitter.com/marlwick2",
+                                                           "https://apps.example.com/marlwick2/review",
+                                                           "https://apps.example.com/marlwick-kingdoms"}));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Data/PuzzleDefinition.h"
 #include "Profile/ResearchUnlockListener.h"
 #include "ProfileTestSupport.h"
+#include "Stand-ins/ChallengeManagerStandIn.h"
 
 namespace {
 
@@ -245,6 +246,31 @@ TEST_F(ProfileProgress, UnlocksAreCountedOnce)
     p.AddOneTimeChallengeToSkip(3);
     p.AddOneTimeChallengeToSkip(3);
     EXPECT_EQ(p.OneTimeChallengesToBeSkippedIDs, (std::vector<int>{3}));
+}
+
+// The challenges skipped once a puzzle is the player's are those that give
+// the puzzle as their reward (kind 3), on an unlock and after a load.
+TEST_F(ProfileProgress, ChallengesRewardingAnOwnedPuzzleAreSkipped)
+{
+    auto add = [](int id, std::vector<std::pair<int, int>> rewards, int objectiveKind, int target) {
+        auto* challenge = new ChallengeDefinition();
+        challenge->id = id;
+        challenge->rewards = std::move(rewards);
+        challenge->objectiveKind = objectiveKind;
+        challenge->targetItem = target;
+        ChallengeManagerStandIn::getInstance()->RegisterChallenge(challenge);
+    };
+    add(1, {{1, 50}, {3, 300}}, 26, -1); // gives puzzle 300
+    add(2, {{1, 50}}, 3, 300);           // asks for an unlock, gives gold
+    add(3, {{2, 300}}, 26, -1);          // 300 of another reward kind
+    add(4, {{3, 301}}, 26, -1);          // another puzzle
+    Profile& p = createProfile();
+    EXPECT_TRUE(p.UnlockPuzzle(300, false));
+    EXPECT_EQ(p.OneTimeChallengesToBeSkippedIDs, (std::vector<int>{1}));
+
+    p.OneTimeChallengesToBeSkippedIDs.clear();
+    p.InitializeAfterLoad();
+    EXPECT_EQ(p.OneTimeChallengesToBeSkippedIDs, (std::vector<int>{1})) << "the owned puzzles, after a load";
 }
 
 TEST_F(ProfileProgress, RateGamePopupIsOfferedThreeTimes)

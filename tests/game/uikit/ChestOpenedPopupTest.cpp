@@ -129,19 +129,14 @@ TEST_F(ChestOpenedPopupTest, ASingleStepRewardWaitsForTheClosingTapAtOnce)
     EXPECT_EQ(popup->GetState(), ChestOpenedPopup::kWaiting);
 }
 
-TEST_F(ChestOpenedPopupTest, TheFactoryMakesItFromItsRecordOnly)
+TEST_F(ChestOpenedPopupTest, TheFactoryMakesItOnABoardOnly)
 {
-    GameSceneStandIn* scene = GameSceneStandIn::create(3, 1);
+    // Any scene but a board's refuses it, a whole record or not.
+    GameSceneStandIn* scene = GameSceneStandIn::create(1, 1);
     showScene(scene);
-    EXPECT_FALSE(scene->TryToAddPopup(ChestOpenedPopup::kType, new ChestOpenedPopupData(nullptr, nullptr, -1, 0), false));
     _treasure.rewardType = 1;
     _treasure.rewardId = 2;
     _treasure.amount = 5;
-    ASSERT_TRUE(scene->TryToAddPopup(ChestOpenedPopup::kType, new ChestOpenedPopupData(&_treasure, nullptr, -1, 0), false));
-    auto* popup = dynamic_cast<ChestOpenedPopup*>(scene->GetTopPopup());
-    ASSERT_NE(popup, nullptr);
-    EXPECT_TRUE(popup->mbHideOtherPopups);
-    EXPECT_EQ(popup->miShadowOpacity, 191);
-    advance(6.0); // the chest opens first, then the reward counts up
-    EXPECT_EQ(popup->GetCounter()->GetValue(), 5);
+    EXPECT_FALSE(scene->TryToAddPopup(ChestOpenedPopup::kType, new ChestOpenedPopupData(&_treasure, nullptr, -1, 0), false));
+    EXPECT_EQ(scene->GetPopupCount(), 0);
 }

@@ -1,0 +1,284 @@
+// The game as a new player meets it, started as marlwick2 starts it and
+// quit and started again between the steps: Play, the hero, the intro, the
+// village's board entry, the farm, a chain, and Continue back into the board
+// left unfinished. Each start finds the profile as the last one left it.
+#include "BuildPaths.h"
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "App/AppController.h"
+#include "game/support/TermsGateAnswer.h"
+#include "App/AppDelegate.h"
+#include "App/AppVersion.h"
+#include "App/Loading.h"
+#include "Board/Board.h"
+#include "Board/BoardState.h"
+#include "Board/Puzzle.h"
+#include "BoardScene/BoardEntryStandIn.h"
+#include "BoardScene/BoardScene.h"
+#include "BoardScene/EnterFieldPopup.h"
+#include "BoardScene/TimeFlowBar.h"
+#include "UI/MWScale9Node.h"
+#include "Host/RefreshClock.h"
+#include "Localisation/LocalisationManager.h"
+#include "Profile/Profile.h"
+#include "Save/CloudSaveManager.h"
+#include "Scenes/MainMenuScene.h"
+#include "Settings/Settings.h"
+#include "UI/ChooseSexPopup.h"
+#include "UI/MWButton.h"
+#include "UI/RibbonLabel.h"
+#include "foundation/DirectorTestSupport.h"
+#include "game/support/ChainFinder.h"
+#include "kiln/2d/Label.h"
+#include "kiln/2d/MenuItem.h"
+#include "kiln/base/Director.h"
+#include "kiln/platform/FileUtils.h"
+#include "kiln/platform/GLView.h"
+#include "kiln/platform/ios/KLDirectorCaller.h"
+
+namespace {
+
+class PlayerRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kiln::KLDirectorCaller::setRefreshClock(&refresh_);
+        kiln::FileUtils::getInstance()->setSearchPaths({std::string(MARLWICK_BUNDLE_DIR) + "/"});
+        CloudSaveManager* saves = CloudSaveManager::getInstance();
+        std::error_code ignored;
+        for (const std::string& file : {saves->getLocalSaveFilePath(), saves->getSettingsFilePath(),
+                                        saves->getCacheFilePath(), saves->getBackupFilePath(0),
+                                        saves->getBackupFilePath(1)})
+            std::filesystem::remove(file, ignored);
+        CloudSaveManager::destroyInstance();
+    }
+
+    void TearDown() override
+    {
+        quit();
+        kiln::KLDirectorCaller::setRefreshClock(nullptr);
+        LocalisationManager::destroyForTests();
+    }
+
+    // A start as marlwick2 makes it, up to the menu shown; the log of the
+    // start is kept.
+    MainMenuScene* start()
+    {
+        Loading::ResetFlags();
+        // The bundle, as marlwick2 finds it (the last quit dropped the file
+        // helper).
+        kiln::FileUtils::getInstance()->setSearchPaths({std::string(MARLWICK_BUNDLE_DIR) + "/"});
+        kiln::Director::createInstance();
+        kiln::Director::getInstance()->setTimeSource(clock_.source());
+        testing::internal::CaptureStdout();
+        controller_ = std::make_unique<AppController>();
+        EXPECT_TRUE(controller_->didFinishLaunchingWithOptions({}));
+        MainMenuScene* menu = nullptr;
+        for (int i = 0; i < 900 && !(menu && menu->IsMenuShown()); ++i) {
+            frame();
+            menu = dynamic_cast<MainMenuScene*>(kiln::Director::getInstance()->getRunningScene());
+        }
+        startLog_ = testing::internal::GetCapturedStdout();
+        runFor(1.5); // the title's entrance
+        return menu && menu->IsMenuShown() ? menu : nullptr;
+    }
+
+    // Quitting as the window's close does: the save is written, the process
+    // state goes.
+    void quit()
+    {
+        if (!controller_)
+            return;
+        controller_->applicationWillTerminate();
+        controller_.reset();
+        kiln::KLDirectorCaller::destroy();
+        Settings::destroyForTests();
+        CloudSaveManager::destroyInstance();
+        Profile::destroy();
+    }
+
+    void frame(double seconds = 1.0 / 60)
+    {
+        clock_.seconds += seconds;
+        kiln::Director::getInstance()->mainLoop();
+    }
+
+    void runFor(double seconds)
+    {
+        for (double t = 0; t < seconds; t += 1.0 / 60)
+            frame();
+    }
+
+    template <typename Scene>
+    Scene* runUntil(double seconds)
+    {
+        for (double t = 0; t < seconds; t += 1.0 / 60) {
+            if (auto* scene = dynamic_cast<Scene*>(kiln::Director::getInstance()->getRunningScene()))
+                return scene;
+            frame();
+        }
+        return nullptr;
+    }
+
+    // A touch at a point of the scene (design points from the bottom left),
+    // through the view as the window delivers it.
+    void touch(void (kiln::GLViewProtocol::*handler)(int, intptr_t[], float[], float[]), kiln::Vec2 at)
+    {
+        kiln::GLView* view = kiln::Director::getInstance()->getOpenGLView();
+        const kiln::Size frameSize = view->getFrameSize();
+        const kiln::Size design = view->getDesignResolutionSize();
+        intptr_t ids[] = {1};
+        float xs[] = {at.x * frameSize.width / design.width};
+        float ys[] = {frameSize.height - at.y * frameSize.height / design.height};
+        (view->*handler)(1, ids, xs, ys);
+    }
+
+    void tap(kiln::Node* node)
+    {
+        ASSERT_NE(node, nullptr);
+        const kiln::Size size = node->getContentSize();
+        const kiln::Vec2 at = node->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2));
+        touch(&kiln::GLViewProtocol::handleTouchesBegin, at);
+        frame();
+        touch(&kiln::GLViewProtocol::handleTouchesEnd, at);
+        frame();
+    }
+
+    // Play, the hero, and the intro until its skip sign is there.
+    void playAndChooseTheHero(MainMenuScene* menu)
+    {
+        tap(menu->GetStartItem());
+        runFor(0.6);
+        auto* choice = dynamic_cast<ChooseSexPopup*>(menu->GetTopPopup());
+        ASSERT_NE(choice, nullptr) << "a new player's Play asks for the hero";
+        tap(choice->GetMaleFrame());
+        for (int i = 0; i < 120 && menu->GetSkipState() != MainMenuScene::kSkipShown; ++i)
+            frame();
+        ASSERT_TRUE(menu->IsIntroPlaying());
+        ASSERT_EQ(menu->GetSkipState(), MainMenuScene::kSkipShown);
+    }
+
+    static kiln::Vec2 cellPoint(Board* board, std::pair<int, int> cell)
+    {
+        return board->convertToWorldSpace(board->GetCellPosition(cell.first, cell.second) + kiln::Vec2(0, 50));
+    }
+
+    void waitForInput(Board* board)
+    {
+        for (int i = 0; i < 300 && board->GetState() != BOARD_STATE_WAITING_FOR_INPUT; ++i)
+            runFor(0.1);
+    }
+
+    // The pieces of the grid, column by column.
+    static std::vector<int> pieces(Board* board)
+    {
+        std::vector<int> ids;
+        for (int c = 0; c < board->GetColumnCount(); ++c)
+            for (int r = 0; r < board->GetRowCount(); ++r) {
+                Puzzle* piece = board->GetPuzzle(c, r);
+                ids.push_back(piece ? piece->GetPuzzleId() : -1);
+            }
+        return ids;
+    }
+
+    static std::string text(const char* key)
+    {
+        std::string name = key;
+        return LocalisationManager::getInstance()->GetText(name);
+    }
+
+    testsupport::ManualClock clock_;
+    host::RefreshClock refresh_{host::RefreshClock::Mode::virtualTime};
+    std::unique_ptr<AppController> controller_;
+    std::string startLog_;
+    // The first launch's age gate, answered as a run nobody plays answers it.
+    gametest::TermsGateAnswer terms_;
+};
+
+TEST_F(PlayerRoadTest, ANewPlayersProgressOutlivesEveryRestartAndContinueResumesTheBoard)
+{
+    // 1. A new player: Play, the hero, then the game is quit in the intro.
+    MainMenuScene* menu = start();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(startLog_.find("Profile::init SaveLoadOperationStatus::FileNotFound"), std::string::npos)
+        << "the very first start has no profile";
+    EXPECT_EQ(static_cast<kiln::Label*>(menu->GetStartItem()->getLabel())->getString(), text("mm_start"));
+    EXPECT_NE(startLog_.find(std::string("LOADING: ") + AppVersion::kShortVersion), std::string::npos)
+        << "the log names the version the options show";
+    playAndChooseTheHero(menu);
+    quit();
+
+    // 2. The hero is kept; the intro was not finished, so Play asks again.
+    menu = start();
+    ASSERT_NE(menu, nullptr) << startLog_;
+    EXPECT_EQ(startLog_.find("Profile::init SaveLoadOperationStatus::FileNotFound"), std::string::npos)
+        << "the hero choice wrote the profile";
+    ASSERT_NE(Profile::getInstance(), nullptr);
+    EXPECT_TRUE(Profile::getInstance()->PlayerSex) << "the hero chosen";
+    EXPECT_TRUE(Profile::getInstance()->IsFreshStart);
+    playAndChooseTheHero(menu);
+    tap(menu->GetSkipItem());
+    auto* entry = runUntil<BoardEntryStandIn>(10.0);
+    ASSERT_NE(entry, nullptr) << "the intro ends in the first village's board entry";
+    EXPECT_FALSE(Profile::getInstance()->IsFreshStart);
+    runFor(1.0);
+    quit();
+
+    // 3. A returning player: Continue leads to the village's board entry;
+    // the farm is entered and a chain played.
+    menu = start();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(Profile::getInstance()->IsFreshStart) << "the first entry into the game wrote the profile";
+    EXPECT_EQ(static_cast<kiln::Label*>(menu->GetStartItem()->getLabel())->getString(), text("_continue"));
+    tap(menu->GetStartItem());
+    entry = runUntil<BoardEntryStandIn>(10.0);
+    ASSERT_NE(entry, nullptr);
+    runFor(1.0);
+    tap(entry->GetBoardButton(1));
+    runFor(1.0);
+    auto* popup = dynamic_cast<EnterFieldPopup*>(entry->FindPopup(3));
+    ASSERT_NE(popup, nullptr) << "the farm button opens the enter-field popup";
+    ASSERT_GE(Profile::getInstance()->Gold, popup->GetEnterPrice()) << "a new player can pay the first farm";
+    tap(popup->GetEnterButton());
+    auto* board = runUntil<BoardScene>(10.0);
+    ASSERT_NE(board, nullptr);
+    runFor(2.0);
+    waitForInput(board->GetBoard());
+    ASSERT_EQ(board->GetBoard()->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    const std::vector<std::pair<int, int>> chain = gametest::findChain(board->GetBoard());
+    ASSERT_FALSE(chain.empty());
+    const int movesBefore = board->GetTimeFlowBar()->GetMovesUsed();
+    touch(&kiln::GLViewProtocol::handleTouchesBegin, cellPoint(board->GetBoard(), chain.front()));
+    for (size_t i = 1; i < chain.size(); ++i) {
+        frame();
+        touch(&kiln::GLViewProtocol::handleTouchesMove, cellPoint(board->GetBoard(), chain[i]));
+    }
+    frame();
+    touch(&kiln::GLViewProtocol::handleTouchesEnd, cellPoint(board->GetBoard(), chain.back()));
+    runFor(0.5);
+    waitForInput(board->GetBoard());
+    const int movesUsed = board->GetTimeFlowBar()->GetMovesUsed();
+    ASSERT_GT(movesUsed, movesBefore) << "the chain was played";
+    const std::vector<int> left = pieces(board->GetBoard());
+    const int gold = Profile::getInstance()->Gold;
+    quit();
+
+    // 4. Continue lands in the board left, as it was left.
+    menu = start();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Profile::getInstance()->Gold, gold) << "the entry's price stays paid";
+    EXPECT_EQ(Profile::getInstance()->CurrentBoard, 1);
+    tap(menu->GetStartItem());
+    auto* resumed = runUntil<BoardScene>(10.0);
+    ASSERT_NE(resumed, nullptr) << "Continue resumes the unfinished farm";
+    EXPECT_EQ(resumed->GetBoardType(), 1);
+    EXPECT_EQ(resumed->GetEntryMode(), 0) << "resumed from the main menu";
+    EXPECT_TRUE(resumed->IsResumed());
+    EXPECT_EQ(pieces(resumed->GetBoard()), left);
+    EXPECT_EQ(resumed->GetTimeFlowBar()->GetMovesUsed(), movesUsed);
+}
+
+} // namespace
