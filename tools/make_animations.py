@@ -278,10 +278,12 @@ def chest_glow(w=96):
 
 
 def ribbon_end(w=80, h=60):
-    # The swallow-tailed end of a popup's title ribbon.
+    # The swallow-tailed end of a popup's title ribbon: its fold tucked
+    # behind the ribbon on the left (the popups place it there and mirror it
+    # for the left end), its notch cut outwards.
     c = RectCanvas(w, h)
-    c.paint(polygon([(0, 6), (w, 0), (w, h - 6), (0, h), (24, h / 2)]), vertical(0, h, (200, 58, 44), (150, 34, 28)))
-    c.paint(polygon([(w - 20, 0), (w, 0), (w, h - 6), (w - 20, h - 10)]), (120, 28, 22))
+    c.paint(polygon([(w, 6), (0, 0), (0, h - 6), (w, h), (w - 24, h / 2)]), vertical(0, h, (200, 58, 44), (150, 34, 28)))
+    c.paint(polygon([(20, 0), (0, 0), (0, h - 6), (20, h - 10)]), (120, 28, 22))
     return c
 
 

@@ -322,6 +322,8 @@ void BoardFinishedPopup::ShowPopup(float duration)
     }
     const kiln::Size r = ribbon->getContentSize();
     ribbon->setPosition(frame.width / 2, frame.height - 70 - r.height / 2);
+    const float across = RibbonScaleForWidth(ribbon, frame.width);
+    ribbon->setScaleX(across);
     mpFrame->addChild(ribbon, 5);
 
     if (mbNewRecord) {
@@ -353,8 +355,10 @@ void BoardFinishedPopup::ShowPopup(float duration)
         mpTitle->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
         mpTitle->setColor(kiln::Color3B(250, 241, 229));
         mpTitle->setPosition(r.width / 2, r.height / 2 + 4);
-        // A long title shrinks to stay on its ribbon.
-        ScaleNodeToFit(mpTitle, kiln::Size(std::max(r.width - 24, 1.0f), r.height));
+        // A long title shrinks to stay on its ribbon, and keeps its letters'
+        // shape on the stretched ribbon.
+        ScaleNodeToFit(mpTitle, kiln::Size(std::max(frame.width - 48, 1.0f), r.height));
+        mpTitle->setScaleX(mpTitle->getScaleX() / across);
         ribbon->addChild(mpTitle, 2);
     }
 }

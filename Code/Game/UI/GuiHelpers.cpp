@@ -73,6 +73,12 @@ kiln::Node* ScaleNodeToFit(kiln::Node* node, const kiln::Size& box)
     return node;
 }
 
+float RibbonScaleForWidth(const kiln::Node* ribbon, float frameWidth)
+{
+    const float width = ribbon ? ribbon->getContentSize().width : 0.0f;
+    return width > 0 && frameWidth > 0 ? frameWidth / width : 1.0f;
+}
+
 namespace {
 
 kiln::Node* amountWithIcon(int amount, FontConfigType font, float gap, const std::string& iconName, float iconScale)

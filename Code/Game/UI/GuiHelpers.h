@@ -35,6 +35,11 @@ kiln::ActionInterval* CreateThrobAction(float scale);
 // Shrinks (never enlarges) the node to fit the box; null for a null node.
 kiln::Node* ScaleNodeToFit(kiln::Node* node, const kiln::Size& box);
 
+// The x-scale that stretches a popup's title ribbon across the popup's frame,
+// so the tails standing out of the frame's sides hang from its ends whatever
+// the popup's width; 1 for a ribbon without width.
+float RibbonScaleForWidth(const kiln::Node* ribbon, float frameWidth);
+
 kiln::Node* CreateAmountWithCurrencyIcon(int amount, int currency);
 kiln::Node* CreatePriceWithCurrencyIcon(int amount, int currency);
 

@@ -16,6 +16,7 @@
 #include "Scenes/MWScene.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
 #include "UI/MWButton.h"
+#include "UI/GuiHelpers.h"
 #include "UI/MWGUIBackground.h"
 #include "UI/MWScale9Node.h"
 #include "UI/ORVParticle.h"
@@ -197,11 +198,13 @@ void LevelUpPopup::ShowPopup(float)
     kiln::Sprite* ribbon = kiln::Sprite::createWithSpriteFrameName("ribbon.png");
     const kiln::Size r = ribbon->getContentSize();
     ribbon->setPosition(centre + kiln::Vec2(0, frame.height * 0.5f - 38 - r.height * 0.5f));
-    ribbon->setScaleX(3.05f);
+    const float across = RibbonScaleForWidth(ribbon, frame.width);
+    ribbon->setScaleX(3.05f * across);
     ribbon->setScaleY(0.08f);
-    ribbon->runAction(kiln::Sequence::create(kiln::ScaleTo::create(0.15f, 1.054f, 1.0f),
-                                             kiln::ScaleTo::create(0.12f, 1.0f), nullptr));
+    ribbon->runAction(kiln::Sequence::create(kiln::ScaleTo::create(0.15f, 1.054f * across, 1.0f),
+                                             kiln::ScaleTo::create(0.12f, across, 1.0f), nullptr));
     addChild(ribbon, 5);
+    mpRibbon = ribbon;
 
     const std::string ribbonFile = kiln::FileUtils::getInstance()->fullPathForFilename("Animations/ribbon_01.sam");
     mpRightEnd = SamAnim::SamAnimNode::create(ribbonFile);

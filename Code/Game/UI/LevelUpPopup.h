@@ -41,6 +41,9 @@ public:
     kiln::Node* GetTilesContainer() const { return mpTiles; }
     CrestDefinition* GetSelectedCrest() const { return mpSelected; }
     const std::vector<CrestDefinition*>& GetCrestChoices() const { return mCrestChoices; }
+    kiln::Sprite* GetRibbon() const { return mpRibbon; }
+    SamAnim::SamAnimNode* GetLeftRibbonEnd() const { return mpLeftEnd; }
+    SamAnim::SamAnimNode* GetRightRibbonEnd() const { return mpRightEnd; }
 
 private:
     explicit LevelUpPopup(MWScene* scene);
@@ -58,6 +61,7 @@ private:
     kiln::Node* mpTouchedCell = nullptr;
     MWButton* mpContinue = nullptr;
     MWScale9Node* mpFrame = nullptr;
+    kiln::Sprite* mpRibbon = nullptr;
     SamAnim::SamAnimNode* mpRightEnd = nullptr;
     SamAnim::SamAnimNode* mpLeftEnd = nullptr;
 };

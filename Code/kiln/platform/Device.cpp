@@ -167,7 +167,10 @@ public:
             face = openFace(file);
         if (!face && findFontFile(FontRequest{}, file))
             face = openFace(file);
-        if (!face)
+        // Once per name: which face stands in for the phone's font.
+        if (face)
+            log("Device: font \"%s\" is drawn with %s", fontName.c_str(), file.path.c_str());
+        else
             log("Device: no font for \"%s\"", fontName.c_str());
         _facesByName[fontName] = face;
         return face;
@@ -363,6 +366,14 @@ int Device::dpiFor(float scale, int idiom)
 {
     const int base = idiom == 1 ? 132 : idiom == 0 ? 163 : 160;
     return static_cast<int>(scale * static_cast<float>(base));
+}
+
+std::string Device::getFontFilePath(const std::string& fontName)
+{
+    FontFile file;
+    if (findFontFile(parseFontName(fontName), file) || findFontFile(FontRequest{}, file))
+        return file.path;
+    return {};
 }
 
 int Device::getDPI()

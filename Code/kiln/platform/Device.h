@@ -2,6 +2,7 @@
 // Device queries: the screen's density, the accelerometer, and system-font
 // text drawn into an RGBA bitmap for system-font labels.
 #include <cstdint>
+#include <string>
 
 #include "kiln/base/Data.h"
 #include "kiln/base/FontDefinition.h"
@@ -41,6 +42,10 @@ public:
     // label's business). Gives premultiplied RGBA bytes, width x height x 4,
     // and sets width, height and hasPremultipliedAlpha. A null text, no usable
     // font or ill-formed UTF-8 give an empty Data and leave the outputs alone.
+    // The font file fontconfig gives for a font name as text is drawn with it
+    // (the system's sans-serif when it has no such face), empty when none.
+    static std::string getFontFilePath(const std::string& fontName);
+
     static Data getTextureDataForText(const char* text, const FontDefinition& definition, TextAlign align,
                                       int& width, int& height, bool& hasPremultipliedAlpha);
 };

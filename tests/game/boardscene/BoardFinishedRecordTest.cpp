@@ -13,6 +13,7 @@
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/2d/SpriteFrame.h"
+#include "game/support/WorldBox.h"
 #include "kiln/2d/SpriteFrameCache.h"
 
 namespace boardscenetest {
@@ -79,9 +80,11 @@ TEST_F(BoardFinishedRecordTest, ANewRecordWearsItsTitleBadgeFireworksAndRibbonEn
         ASSERT_NE(popup->GetTitleLabel(), nullptr);
         EXPECT_EQ(popup->GetTitleLabel()->getString(), KitText(record ? "BOARD_FINISHED_HIGHSCORE" : "FARM_FINISHED_H"));
         kiln::Node* ribbon = popup->GetTitleLabel()->getParent();
-        EXPECT_LE(popup->GetTitleLabel()->getContentSize().width * popup->GetTitleLabel()->getScaleX(),
-                  ribbon->getContentSize().width)
+        EXPECT_LE(gametest::worldBox(popup->GetTitleLabel()).size.width, gametest::worldBox(ribbon).size.width)
             << "the title stays on its ribbon";
+        EXPECT_NEAR(popup->GetTitleLabel()->getScaleX() * ribbon->getScaleX(), popup->GetTitleLabel()->getScaleY(),
+                    1e-4f)
+            << "the title keeps its letters' shape on the stretched ribbon";
         EXPECT_EQ(popup->GetRecordBadge() != nullptr, record);
         EXPECT_EQ(popup->GetLeftRibbonEnd() != nullptr, record);
         EXPECT_EQ(popup->GetRightRibbonEnd() != nullptr, record);
@@ -99,6 +102,13 @@ TEST_F(BoardFinishedRecordTest, ANewRecordWearsItsTitleBadgeFireworksAndRibbonEn
             }
             EXPECT_LT(popup->GetLeftRibbonEnd()->getPositionX(), 7);
             EXPECT_GT(popup->GetRightRibbonEnd()->getPositionX(), frameWidth - 7);
+            // Both ends hang from the ribbon, however wide the frame.
+            const kiln::Rect r = gametest::worldBox(ribbon);
+            const kiln::Rect left = gametest::worldBox(popup->GetLeftRibbonEnd()), right = gametest::worldBox(popup->GetRightRibbonEnd());
+            EXPECT_LE(r.getMinX(), left.getMaxX() - 4) << "the left end meets the ribbon";
+            EXPECT_GE(r.getMaxX(), right.getMinX() + 4) << "the right end meets the ribbon";
+            for (const kiln::Rect& end : {left, right})
+                EXPECT_GT(end.getMaxY(), r.getMinY() + 4) << "the ends hang from the ribbon's height";
             badgePoint = worldCentre(popup->GetRecordBadge());
         }
         // Fireworks at once and then every half second, below the popup.

@@ -17,6 +17,7 @@
 #include "kiln/2d/Menu.h"
 #include "kiln/2d/MenuItem.h"
 #include "kiln/2d/SpriteBatchNode.h"
+#include "game/support/WorldBox.h"
 #include "rendering/Pixels.h"
 
 namespace boardscenetest {
@@ -53,15 +54,7 @@ protected:
         return _scene;
     }
 
-    // A node's box in window points.
-    static kiln::Rect worldBox(kiln::Node* node)
-    {
-        const kiln::Size size = node->getContentSize();
-        const kiln::Vec2 low = node->convertToWorldSpace(kiln::Vec2::ZERO);
-        const kiln::Vec2 high = node->convertToWorldSpace(kiln::Vec2(size.width, size.height));
-        return kiln::Rect(std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
-                          std::abs(high.y - low.y));
-    }
+    static kiln::Rect worldBox(kiln::Node* node) { return gametest::worldBox(node); }
     // The union of a node's drawn children's boxes (the bar's groups are
     // plain nodes without a size of their own).
     static void collectBoxes(kiln::Node* node, std::vector<kiln::Rect>& boxes)

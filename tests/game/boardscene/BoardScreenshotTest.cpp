@@ -1,11 +1,15 @@
 // Screenshots of the boards, saved as marlwick2 --screenshot saves them and
 // read back: the farm's seasonal pieces in summer and under winter's snow,
-// and the mine's and the sea's pieces drawn as themselves on their plates.
+// the mine's and the sea's pieces drawn as themselves on their plates, and
+// the mine a tier deeper.
 #include <filesystem>
+#include <set>
 
 #include "App/Loading.h"
 #include "BoardScene/BoardEntryStandIn.h"
 #include "BoardSceneFixture.h"
+#include "Data/DefinitionsManager.h"
+#include "Data/VillageDefinition.h"
 #include "game/support/SaveNextFrame.h"
 #include "kiln/platform/Image.h"
 #include "support/TempDir.h"
@@ -46,6 +50,44 @@ protected:
         return {p[0], p[1], p[2], p[3]};
     }
 
+    // The scene shown for a few seconds, then saved and read back.
+    bool showAndScreenshot(BoardScene* scene, const std::string& name, kiln::Image& image)
+    {
+        returnsToPlainScene(scene);
+        showBoardScene();
+        advance(4.0);
+        return screenshot(_folder.path() / name, image);
+    }
+
+    // The piece at a cell: its motif's colours around the cell's centre, not
+    // only its plate's, which shows at the plate's rim.
+    static void expectPiecesOnTheirPlates(const kiln::Image& image, Board* board, const std::string& what)
+    {
+        int differing = 0, pieces = 0;
+        for (int c = 0; c < board->GetColumnCount(); ++c)
+            for (int r = 0; r < board->GetRowCount(); ++r) {
+                Puzzle* piece = board->GetPuzzle(c, r);
+                if (!piece || piece->GetPuzzleId() == 38) // the ship has no plate
+                    continue;
+                ++pieces;
+                const kiln::Vec2 cell = board->GetCellPosition(c, r);
+                const auto rim = pixelAt(image, board->convertToWorldSpace(cell + kiln::Vec2(-40, 8)));
+                int change = 0;
+                for (const float dx : {-16.0f, 0.0f, 16.0f})
+                    for (const float dy : {32.0f, 48.0f, 64.0f}) {
+                        const auto at = pixelAt(image, board->convertToWorldSpace(cell + kiln::Vec2(dx, dy)));
+                        int d = 0;
+                        for (size_t k = 0; k < 3; ++k)
+                            d += std::abs(at[k] - rim[k]);
+                        change = std::max(change, d);
+                    }
+                differing += change > 90 ? 1 : 0;
+            }
+        ASSERT_GT(pieces, 30) << what;
+        EXPECT_GE(differing * 10, pieces * 9)
+            << what << ": " << differing << " of " << pieces << " pieces stand out from their plates";
+    }
+
     // Farm rules of barley (4), the ewe (7) and the turnip (8), which each
     // have a picture per season.
     VillageRules* seasonalFarmRules() { return farmRules({4, 4, 4, 4}, {4, 7, 8}); }
@@ -82,46 +124,49 @@ TEST_F(BoardScreenshotTest, TheFarmsSeasonalPiecesWearSnowInWinterOnly)
     EXPECT_LT(std::min({summer[0], summer[1], summer[2]}), 200) << "no snow in summer";
 }
 
-// The piece at a cell: its motif's colours around the cell's centre, not
-// only its plate's, which shows at the plate's rim.
 TEST_F(BoardScreenshotTest, TheMineAndTheSeaShowTheirPiecesOnTheirPlates)
 {
     for (const int boardType : {2, 3}) {
         auto* scene = dynamic_cast<BoardScene*>(BoardEntryStandIn::createForMainMenu(boardType + 2, 1));
         ASSERT_NE(scene, nullptr);
-        returnsToPlainScene(scene);
-        showBoardScene();
-        advance(4.0);
         kiln::Image image;
-        const std::filesystem::path file = _folder.path() / ("board_" + std::to_string(boardType) + ".png");
-        ASSERT_TRUE(screenshot(file, image));
-        Board* board = scene->GetBoard();
-        int differing = 0, pieces = 0;
-        for (int c = 0; c < board->GetColumnCount(); ++c)
-            for (int r = 0; r < board->GetRowCount(); ++r) {
-                Puzzle* piece = board->GetPuzzle(c, r);
-                if (!piece || piece->GetPuzzleId() == 38) // the ship has no plate
-                    continue;
-                ++pieces;
-                const kiln::Vec2 cell = board->GetCellPosition(c, r);
-                const auto rim = pixelAt(image, board->convertToWorldSpace(cell + kiln::Vec2(-40, 8)));
-                int change = 0;
-                for (const float dx : {-16.0f, 0.0f, 16.0f})
-                    for (const float dy : {32.0f, 48.0f, 64.0f}) {
-                        const auto at = pixelAt(image, board->convertToWorldSpace(cell + kiln::Vec2(dx, dy)));
-                        int d = 0;
-                        for (size_t k = 0; k < 3; ++k)
-                            d += std::abs(at[k] - rim[k]);
-                        change = std::max(change, d);
-                    }
-                differing += change > 90 ? 1 : 0;
-            }
-        ASSERT_GT(pieces, 30);
-        EXPECT_GE(differing * 10, pieces * 9) << "board " << boardType << ": " << differing << " of " << pieces
-                                              << " pieces stand out from their plates";
+        ASSERT_TRUE(showAndScreenshot(scene, "board_" + std::to_string(boardType) + ".png", image));
+        expectPiecesOnTheirPlates(image, scene->GetBoard(), "board " + std::to_string(boardType));
         kiln::Director::getInstance()->replaceScene(kiln::Scene::create());
         advance(0.5);
     }
+}
+
+// A visit that starts a tier deeper: the bar names that tier, the board
+// draws that tier's kinds, each drawn as itself on its plate.
+TEST_F(BoardScreenshotTest, TheMineInItsFirstAndSecondTiersDrawsEachTiersPieces)
+{
+    VillageDefinition* village = DefinitionsManager::getInstance()->GetVillageDefinition(1);
+    ASSERT_TRUE(village && village->Mine());
+    MineBoardSettings* mine = village->Mine();
+    const MineBoardSettings kept = *mine;
+    mine->TierUnlocked[1] = 1;
+    std::array<std::set<int>, 2> kinds;
+    for (const int tier : {0, 1}) {
+        mine->VisitValue = tier;
+        // A new visit, not the return to the board left before.
+        Profile::getInstance()->CurrentBoard = -1;
+        auto* scene = dynamic_cast<BoardScene*>(BoardEntryStandIn::createForMainMenu(4, 1));
+        ASSERT_NE(scene, nullptr);
+        kiln::Image image;
+        ASSERT_TRUE(showAndScreenshot(scene, "mine_tier_" + std::to_string(tier + 1) + ".png", image));
+        EXPECT_EQ(scene->GetTimeFlowBar()->GetCurrentSeason(), tier + 1);
+        expectPiecesOnTheirPlates(image, scene->GetBoard(), "mine tier " + std::to_string(tier + 1));
+        Board* board = scene->GetBoard();
+        for (int c = 0; c < board->GetColumnCount(); ++c)
+            for (int r = 0; r < board->GetRowCount(); ++r)
+                if (Puzzle* piece = board->GetPuzzle(c, r))
+                    kinds[static_cast<size_t>(tier)].insert(piece->GetPuzzleId());
+        kiln::Director::getInstance()->replaceScene(kiln::Scene::create());
+        advance(0.5);
+    }
+    *mine = kept;
+    EXPECT_NE(kinds[0], kinds[1]) << "the deeper tier draws kinds of its own";
 }
 
 } // namespace

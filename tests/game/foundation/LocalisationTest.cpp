@@ -4,6 +4,7 @@
 #include "BuildPaths.h"
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -18,6 +19,7 @@
 #include "Save/CloudSaveManager.h"
 #include "kiln/2d/Label.h"
 #include "kiln/platform/Application.h"
+#include "kiln/platform/Device.h"
 #include "kiln/platform/FileUtils.h"
 #include "rendering/DirectorGLFixture.h"
 #include "support/TempDir.h"
@@ -179,6 +181,27 @@ TEST_F(LocalisationTest, LanguageChangesReloadTextsAndFonts)
     for (const Next& n : {Next{2, 4}, Next{9, 0}, Next{0, 1}}) {
         texts->SetLanguage(n.from);
         EXPECT_EQ(texts->GetNextEnabledLanguage(), n.next) << n.from;
+    }
+}
+
+// The menus ask for the phone's typewriter face; here fontconfig must answer
+// with the setup script's typewriter stand-in (FreeMono, Courier's kin), bold
+// where the row is bold, in every script the texts use. The names and the
+// files are logged for whoever checks the faces by eye.
+TEST_F(LocalisationTest, EveryMenuFontIsDrawnWithTheTypewriterStandIn)
+{
+    table("\n");
+    LocalisationManager* texts = start(0);
+    for (const int language : {kLanguageEnglish, kLanguageRussian}) {
+        texts->SetLanguage(language);
+        for (int type = 0; type < kFontConfigCount; ++type) {
+            const std::string name = texts->GetFontConfig(static_cast<FontConfigType>(type)).fontName;
+            const std::string file = fs::path(kiln::Device::getFontFilePath(name)).filename().string();
+            std::printf("language %i, font configuration %i: \"%s\" -> %s\n", language, type, name.c_str(),
+                        file.c_str());
+            const bool bold = type % 2 == 1 || type == kFontConfig65Bold;
+            EXPECT_EQ(file, bold ? "FreeMonoBold.ttf" : "FreeMono.ttf") << name;
+        }
     }
 }
 

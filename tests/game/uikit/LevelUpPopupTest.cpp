@@ -12,12 +12,17 @@
 #include "Stand-ins/GameSceneStandIn.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
+#include "UI/GuiHelpers.h"
 #include "UI/LevelUpPopup.h"
 #include "UI/MWButton.h"
 #include "UI/MWScale9Node.h"
 #include "UI/ParticleCache.h"
 #include "game/foundation/GameSceneFixture.h"
+#include "game/support/WorldBox.h"
+#include "Animation/SamAnimNode.h"
+#include "kiln/2d/Sprite.h"
 #include "kiln/2d/SpriteFrameCache.h"
+#include "kiln/platform/FileUtils.h"
 #include "kiln/platform/GLView.h"
 
 namespace {
@@ -73,7 +78,57 @@ protected:
     gametest::TestScene* _scene = nullptr;
 };
 
+// The ribbon reaches into both tails, and they hang from its height.
+void expectTailsOnRibbon(kiln::Node* ribbon, kiln::Node* left, kiln::Node* right)
+{
+    const kiln::Rect r = gametest::worldBox(ribbon), l = gametest::worldBox(left), t = gametest::worldBox(right);
+    EXPECT_LE(r.getMinX(), l.getMaxX() - 4) << "the left tail hangs from the ribbon's end";
+    EXPECT_GE(r.getMaxX(), t.getMinX() + 4) << "the right tail hangs from the ribbon's end";
+    for (const kiln::Rect& tail : {l, t}) {
+        EXPECT_LT(tail.getMinY(), r.getMinY() + 4) << "the tails hang below the ribbon";
+        EXPECT_GT(tail.getMaxY(), r.getMinY() + 4) << "the tails meet the ribbon";
+    }
+}
+
 } // namespace
+
+TEST_F(LevelUpPopupTest, TheRibbonsTailsHangFromItsEnds)
+{
+    LevelUpPopup* popup = open({});
+    advance(1.0f);
+    ASSERT_NE(popup->GetRibbon(), nullptr);
+    ASSERT_NE(popup->GetLeftRibbonEnd(), nullptr);
+    ASSERT_NE(popup->GetRightRibbonEnd(), nullptr);
+    expectTailsOnRibbon(popup->GetRibbon(), popup->GetLeftRibbonEnd(), popup->GetRightRibbonEnd());
+}
+
+// The ribbon picture has one width; the popups that wear it do not.
+TEST_F(LevelUpPopupTest, ARibbonStretchedAcrossAnyFrameMeetsItsTails)
+{
+    const std::string file = kiln::FileUtils::getInstance()->fullPathForFilename("Animations/ribbon_01.sam");
+    for (const float width : {240.0f, 416.0f, 464.0f, 700.0f}) {
+        SCOPED_TRACE(width);
+        kiln::Node* frame = kiln::Node::create();
+        frame->setContentSize(kiln::Size(width, 400));
+        _scene->addChild(frame);
+        kiln::Sprite* ribbon = kiln::Sprite::createWithSpriteFrameName("ribbon.png");
+        ASSERT_NE(ribbon, nullptr);
+        ribbon->setPosition(width / 2, 400 - 18 - ribbon->getContentSize().height / 2);
+        ribbon->setScaleX(RibbonScaleForWidth(ribbon, width));
+        frame->addChild(ribbon, 5);
+        SamAnim::SamAnimNode* left = SamAnim::SamAnimNode::create(file);
+        SamAnim::SamAnimNode* right = SamAnim::SamAnimNode::create(file);
+        ASSERT_TRUE(left && right);
+        const kiln::Size e = right->getContentSize();
+        right->setPosition(width + e.width / 2 - 6, 400 - 62 - e.height / 2);
+        left->setPosition(6 - e.width / 2, 400 - 62 - e.height / 2);
+        left->SetFlipX(true);
+        frame->addChild(left, -5);
+        frame->addChild(right, -5);
+        expectTailsOnRibbon(ribbon, left, right);
+        frame->removeFromParent();
+    }
+}
 
 TEST_F(LevelUpPopupTest, WithoutCrestsItOpensInStepsAndContinueAnnouncesTheLevel)
 {
