@@ -139,6 +139,28 @@ protected:
         return pixels;
     }
 
+    // A first launch (no terms answered in this home yet) whose gate waits
+    // for touches, in a device region.
+    static void forgetTheTermsAnswer(const std::string& region)
+    {
+        std::error_code ignored;
+        for (const char* store : {"Terms_DataStore", "Pellamore_Shared_DataStore"})
+            std::filesystem::remove(terms::DataStore::documentsFolder() / store, ignored);
+        terms::AgeVerificationViewController::setAutomaticAnswer(std::nullopt);
+        terms::TermsMaxmind::setDeviceRegionSource([region] { return region; });
+    }
+
+    // A touch at a point of the scene, a frame for its start and one for its end.
+    void tapAt(kiln::Vec2 at)
+    {
+        kiln::GLView* view = kiln::Director::getInstance()->getOpenGLView();
+        const float height = view->getFrameSize().height;
+        gametest::touchAt(view, height, at, false);
+        frame();
+        gametest::touchAt(view, height, at, true);
+        frame();
+    }
+
     static bool near(const Pixel& a, const Pixel& b, int tolerance = 12)
     {
         for (size_t i = 0; i < 3; ++i)
@@ -188,11 +210,7 @@ TEST_F(GameStartupTest, TheFirstLaunchsAgeGateIsAnsweredByTouchAndTheLoadingGoes
 {
     // A first launch (no terms answered in this home yet) of a player in
     // Germany, where 16 is the age: 15 plays in child-protection mode.
-    std::error_code ignored;
-    for (const char* store : {"Terms_DataStore", "Pellamore_Shared_DataStore"})
-        std::filesystem::remove(terms::DataStore::documentsFolder() / store, ignored);
-    terms::AgeVerificationViewController::setAutomaticAnswer(std::nullopt);
-    terms::TermsMaxmind::setDeviceRegionSource([] { return std::string("DE"); });
+    forgetTheTermsAnswer("DE");
     launch();
     kiln::Director* director = kiln::Director::getInstance();
     runFor(3.5);
@@ -208,14 +226,6 @@ TEST_F(GameStartupTest, TheFirstLaunchsAgeGateIsAnsweredByTouchAndTheLoadingGoes
     EXPECT_FALSE(Loading::mbTermsInitialized);
     EXPECT_FALSE(Loading::mbDynamicConfigInitialized) << "the loading waits for the answer";
 
-    kiln::GLView* view = director->getOpenGLView();
-    const float height = view->getFrameSize().height;
-    auto tapAt = [&](kiln::Vec2 at) {
-        gametest::touchAt(view, height, at, false);
-        frame();
-        gametest::touchAt(view, height, at, true);
-        frame();
-    };
     tapAt(gate->sliderPointForAge(15));
     EXPECT_EQ(gate->ageText(), "15");
     tapAt(gate->acceptButtonPoint());
@@ -246,12 +256,7 @@ class GameStartupTermsAnswerTest : public GameStartupTest, public ::testing::Wit
 TEST_P(GameStartupTermsAnswerTest, TrackingWaitsForTheAnswerAndTheImpressumShowsInGermanyOnly)
 {
     const TermsAnswerCase& c = GetParam();
-    std::error_code ignored;
-    for (const char* store : {"Terms_DataStore", "Pellamore_Shared_DataStore"})
-        std::filesystem::remove(terms::DataStore::documentsFolder() / store, ignored);
-    terms::AgeVerificationViewController::setAutomaticAnswer(std::nullopt);
-    const std::string region = c.region;
-    terms::TermsMaxmind::setDeviceRegionSource([region] { return region; });
+    forgetTheTermsAnswer(c.region);
     ProfileServicesStandIn::Reset();
     AdServiceStandIn::LoggedEvents().clear();
     launch();
@@ -275,14 +280,6 @@ TEST_P(GameStartupTermsAnswerTest, TrackingWaitsForTheAnswerAndTheImpressumShows
     EXPECT_TRUE(ProfileServicesStandIn::Lines("Currency ").empty());
     EXPECT_TRUE(AdServiceStandIn::LoggedEvents().empty());
 
-    kiln::GLView* view = director->getOpenGLView();
-    const float height = view->getFrameSize().height;
-    auto tapAt = [&](kiln::Vec2 at) {
-        gametest::touchAt(view, height, at, false);
-        frame();
-        gametest::touchAt(view, height, at, true);
-        frame();
-    };
     tapAt(gate->sliderPointForAge(c.age));
     ASSERT_EQ(gate->ageText(), std::to_string(c.age));
     tapAt(gate->acceptButtonPoint());
