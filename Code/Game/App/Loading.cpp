@@ -23,10 +23,11 @@
 #include "Save/SaveGlobals.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
+#include "Stand-ins/AdServiceStandIn.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Stand-ins/InAppStandIn.h"
 #include "Stand-ins/SystemNotificationsStandIn.h"
-#include "Stand-ins/TermsManagerStandIn.h"
+#include "Stand-ins/ProfileServicesStandIn.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
@@ -58,6 +59,18 @@ void run(std::initializer_list<Step> steps)
         if (step.action)
             step.action();
     }
+}
+
+// Runs after the terms answer only. Unless the player met the age criteria,
+// the trackers get no advertising identifier and no ad tracking, and the ads
+// service's session runs child-safe.
+void startTracking()
+{
+    const Settings* settings = Settings::getInstance();
+    const bool childSafe = !settings || settings->meCoppaMode != 1;
+    ProfileServicesStandIn::StartTracking(childSafe ? std::string() : ProfileServicesStandIn::advertisingIdentifier,
+                                          !childSafe);
+    AdServiceStandIn::StartSession(childSafe);
 }
 
 double now()
@@ -126,8 +139,10 @@ void Loading::ResetFlags()
 {
     mbAdditionalAtlasesLoaded = mbStaticConfigInitialized = mbSaveInitialized = mbDynamicConfigInitialized = false;
     mbSocialInitialized = mbNotificationsInitialized = mbTermsInitialized = mbTrackingInitialized = false;
-    // A fresh process has no terms manager yet (the core step makes it).
+    // A fresh process has no terms manager and no ads service yet (the core
+    // step makes them).
     TermsManager::destroyForTests();
+    AdServiceStandIn::Destroy();
 }
 
 void Loading::InitializeCore()
@@ -144,7 +159,7 @@ void Loading::InitializeCore()
          {"SystemNotificationsManager::create", nullptr},
          {"TermsManager::create", [] { TermsManager::create(); }},
          {"TermsManager::initializeTerms", [] { TermsManager::getInstance()->initializeTerms(); }},
-         {"Fuseboxx::create", nullptr},
+         {"Fuseboxx::create", [] { AdServiceStandIn::Create(); }},
          {"FuseboxxHelper::create", nullptr},
          {"DownloadManager::create", [] { DownloadManager::create(); }}});
 }
@@ -303,7 +318,7 @@ void Loading::InitializeTracking()
 {
     if (mbTrackingInitialized)
         return;
-    run({{"ITracking::StartTracking", nullptr}});
+    run({{"ITracking::StartTracking", startTracking}});
     mbTrackingInitialized = true;
 }
 
@@ -414,7 +429,7 @@ void Loading::Shutdown()
 {
     run({{"AudioManager::destroy", [] { AudioManager::destroy(); }},
          {"DefinitionsManager::destroy", [] { DefinitionsManager::destroy(); }},
-         {"Fuseboxx::destroy", nullptr},
+         {"Fuseboxx::destroy", [] { AdServiceStandIn::Destroy(); }},
          {"FuseboxxHelper::destroy", nullptr},
          {"DownloadManager::destroy", [] { DownloadManager::destroy(); }},
          {"ServerManager::destroy", nullptr},

@@ -3,6 +3,10 @@
 #include <algorithm>
 
 namespace {
+enum class Session { none, waiting, started };
+Session gSession = Session::none;
+bool gChildSafe = false;
+
 std::string& zone()
 {
     static std::string z;
@@ -47,4 +51,28 @@ std::vector<AdServiceStandIn::LoggedEvent>& AdServiceStandIn::LoggedEvents()
 {
     static std::vector<LoggedEvent> logged;
     return logged;
+}
+
+bool AdServiceStandIn::IsEnabled() { return Enabled() && gSession != Session::waiting; }
+void AdServiceStandIn::Create()
+{
+    gSession = Session::waiting;
+    gChildSafe = false;
+}
+void AdServiceStandIn::StartSession(bool childSafe)
+{
+    gSession = Session::started;
+    gChildSafe = childSafe;
+}
+void AdServiceStandIn::Destroy()
+{
+    gSession = Session::none;
+    gChildSafe = false;
+}
+bool AdServiceStandIn::IsSessionStarted() { return gSession == Session::started; }
+bool AdServiceStandIn::IsChildSafeSession() { return gSession == Session::started && gChildSafe; }
+void AdServiceStandIn::LogEvent(const LoggedEvent& event)
+{
+    if (IsEnabled())
+        LoggedEvents().push_back(event);
 }

@@ -2,12 +2,17 @@
 // StandIn for the ads and analytics wrapper (Fuseboxx and its helper), a
 // later issue. It offers no ad zone unless a test names one, records the ads
 // it was asked to show, and never posts the ad-closed event by itself.
+// Its session follows the game's: the core loading step creates the service
+// with analytics held, and the tracking start after the terms answer opens
+// the session; until then nothing is logged. Code run without the loading
+// steps (tests of one class) finds analytics on.
 #include <string>
 #include <vector>
 
 class AdServiceStandIn {
 public:
-    static bool IsEnabled() { return Enabled(); }
+    // Analytics may be logged: switched on and not waiting for the session.
+    static bool IsEnabled();
     // On unless a test switches analytics off.
     static bool& Enabled();
     // An analytics event as the wrapper logs it: name, parameter, its text or
@@ -20,9 +25,17 @@ public:
         int kind = 0;
         bool flag = false;
     };
-    static void LogEvent(const LoggedEvent& event) { LoggedEvents().push_back(event); }
+    // Dropped while analytics are off or held.
+    static void LogEvent(const LoggedEvent& event);
     static std::vector<LoggedEvent>& LoggedEvents();
-    static bool IsSessionStarted() { return false; }
+    // The core loading step's creation (holds analytics), the tracking
+    // start's session (childSafe: the player is in child-protection mode, so
+    // the session runs without the device's identifier) and the shutdown.
+    static void Create();
+    static void StartSession(bool childSafe);
+    static void Destroy();
+    static bool IsSessionStarted();
+    static bool IsChildSafeSession();
     // The zone shown between two scene kinds (-1: not a game scene).
     static std::string GetTransitionAdZone(int fromKind, int toKind);
     static bool IsAdZoneAvailable(const std::string& zone);

@@ -10,12 +10,16 @@
 
 class ProfileServicesStandIn {
 public:
-    // Analytics: "Log <name> <param>=<value> kind=<k> <variables>".
-    static bool AnalyticsEnabled() { return true; }
+    // Analytics (the same service as AdServiceStandIn's, so held the same
+    // until the tracking start): "Log <name> <param>=<value> kind=<k> <variables>".
+    static bool AnalyticsEnabled();
     static void LogEvent(const std::string& name, const std::string& param, const std::string& value, int kind,
                          const std::string& variables = "");
     static void RegisterCurrency(int currency, int balance);
     static void RegisterCustomEventWithInt(int id, int value);
+    // The trackers' start (install attribution and the analytics SDK):
+    // "Tracking id=<advertising identifier, or none> enabled=<0|1>".
+    static void StartTracking(const std::string& advertisingIdentifier, bool trackingEnabled);
     // Game center: "Score <leaderboard> <value>".
     static void ReportScore(const std::string& leaderboard, uint64_t value);
     // The achievement manager's score calls: "Achievement <type> <score> <param>";
@@ -29,4 +33,6 @@ public:
     static std::vector<std::string> Lines(const std::string& prefix);
     static void Reset();
 
+    // The device's advertising identifier, as the platform would give it.
+    static inline std::string advertisingIdentifier = "6f1c2b9e-4d7a-4e21-9b3f-0a8d5c7e2f14";
 };

@@ -19,6 +19,7 @@
 #include "Host/RunOptions.h"
 #include "Host/Screenshot.h"
 #include "Options/OptionsPopup.h"
+#include "kiln/platform/Application.h"
 #include "kiln/platform/Image.h"
 #include "support/TempDir.h"
 #include "game/support/TermsGateAnswer.h"
@@ -33,6 +34,7 @@
 #include "Scenes/SplashScreenScene.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
+#include "Stand-ins/AdServiceStandIn.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
 #include "Stand-ins/SystemNotificationsStandIn.h"
 #include "Profile/Profile.h"
@@ -136,6 +138,28 @@ protected:
         return pixels;
     }
 
+    // A first launch (no terms answered in this home yet) whose gate waits
+    // for touches, in a device region.
+    static void forgetTheTermsAnswer(const std::string& region)
+    {
+        std::error_code ignored;
+        for (const char* store : {"Terms_DataStore", "Pellamore_Shared_DataStore"})
+            std::filesystem::remove(terms::DataStore::documentsFolder() / store, ignored);
+        terms::AgeVerificationViewController::setAutomaticAnswer(std::nullopt);
+        terms::TermsMaxmind::setDeviceRegionSource([region] { return region; });
+    }
+
+    // A touch at a point of the scene, a frame for its start and one for its end.
+    void tapAt(kiln::Vec2 at)
+    {
+        kiln::GLView* view = kiln::Director::getInstance()->getOpenGLView();
+        const float height = view->getFrameSize().height;
+        gametest::touchAt(view, height, at, false);
+        frame();
+        gametest::touchAt(view, height, at, true);
+        frame();
+    }
+
     static bool near(const Pixel& a, const Pixel& b, int tolerance = 12)
     {
         for (size_t i = 0; i < 3; ++i)
@@ -185,11 +209,7 @@ TEST_F(GameStartupTest, TheFirstLaunchsAgeGateIsAnsweredByTouchAndTheLoadingGoes
 {
     // A first launch (no terms answered in this home yet) of a player in
     // Germany, where 16 is the age: 15 plays in child-protection mode.
-    std::error_code ignored;
-    for (const char* store : {"Terms_DataStore", "Pellamore_Shared_DataStore"})
-        std::filesystem::remove(terms::DataStore::documentsFolder() / store, ignored);
-    terms::AgeVerificationViewController::setAutomaticAnswer(std::nullopt);
-    terms::TermsMaxmind::setDeviceRegionSource([] { return std::string("DE"); });
+    forgetTheTermsAnswer("DE");
     launch();
     kiln::Director* director = kiln::Director::getInstance();
     runFor(3.5);
@@ -205,14 +225,6 @@ TEST_F(GameStartupTest, TheFirstLaunchsAgeGateIsAnsweredByTouchAndTheLoadingGoes
     EXPECT_FALSE(Loading::mbTermsInitialized);
     EXPECT_FALSE(Loading::mbDynamicConfigInitialized) << "the loading waits for the answer";
 
-    kiln::GLView* view = director->getOpenGLView();
-    const float height = view->getFrameSize().height;
-    auto tapAt = [&](kiln::Vec2 at) {
-        gametest::touchAt(view, height, at, false);
-        frame();
-        gametest::touchAt(view, height, at, true);
-        frame();
-    };
     tapAt(gate->sliderPointForAge(15));
     EXPECT_EQ(gate->ageText(), "15");
     tapAt(gate->acceptButtonPoint());
@@ -225,6 +237,85 @@ TEST_F(GameStartupTest, TheFirstLaunchsAgeGateIsAnsweredByTouchAndTheLoadingGoes
     runFor(0.5);
     EXPECT_TRUE(menu->IsMenuShown());
 }
+
+// A first launch answered by touch: until the answer no tracker starts and no
+// analytics line goes out; then the trackers start, without the device's
+// identifier for a child-protected player. A player in Germany finds the
+// impressum on the options' privacy page, others do not.
+struct TermsAnswerCase {
+    const char* region;
+    int age;
+    int coppaMode;
+    bool identified;
+    bool impressum;
+};
+
+class GameStartupTermsAnswerTest : public GameStartupTest, public ::testing::WithParamInterface<TermsAnswerCase> {};
+
+TEST_P(GameStartupTermsAnswerTest, TrackingWaitsForTheAnswerAndTheImpressumShowsInGermanyOnly)
+{
+    const TermsAnswerCase& c = GetParam();
+    forgetTheTermsAnswer(c.region);
+    ProfileServicesStandIn::Reset();
+    AdServiceStandIn::LoggedEvents().clear();
+    launch();
+    ASSERT_NE(kiln::Application::getInstance()->getCurrentLanguage(), kiln::LanguageType::GERMAN)
+        << "a German device shows the impressum anyway";
+    kiln::Director* director = kiln::Director::getInstance();
+    runFor(3.5);
+    auto* menu = dynamic_cast<MainMenuScene*>(director->getRunningScene());
+    ASSERT_NE(menu, nullptr);
+    terms::AgeVerificationViewController* gate = TermsSDKHelper::shared()->terms()->ageVerificationViewController();
+    ASSERT_NE(gate, nullptr);
+
+    // The gate waits: nothing started, and an event logged now goes nowhere.
+    EXPECT_FALSE(AdServiceStandIn::IsSessionStarted());
+    EXPECT_FALSE(ProfileServicesStandIn::AnalyticsEnabled());
+    ProfileServicesStandIn::LogEvent("Early", "Scene", "Main Menu", 1);
+    AdServiceStandIn::LogEvent({"Early", "Scene", "Main Menu", 0, 1, false});
+    EXPECT_TRUE(ProfileServicesStandIn::Lines("Tracking").empty());
+    EXPECT_TRUE(ProfileServicesStandIn::Lines("Log ").empty());
+    EXPECT_TRUE(ProfileServicesStandIn::Lines("Custom ").empty());
+    EXPECT_TRUE(ProfileServicesStandIn::Lines("Currency ").empty());
+    EXPECT_TRUE(AdServiceStandIn::LoggedEvents().empty());
+
+    tapAt(gate->sliderPointForAge(c.age));
+    ASSERT_EQ(gate->ageText(), std::to_string(c.age));
+    tapAt(gate->acceptButtonPoint());
+    runFor(1.0);
+    ASSERT_TRUE(Loading::mbTermsInitialized);
+    EXPECT_EQ(Settings::getInstance()->meCoppaMode, c.coppaMode);
+    const std::string tracking = c.identified
+                                     ? "Tracking id=" + ProfileServicesStandIn::advertisingIdentifier + " enabled=1"
+                                     : std::string("Tracking id=none enabled=0");
+    EXPECT_EQ(ProfileServicesStandIn::Lines("Tracking"), std::vector<std::string>{tracking});
+    EXPECT_TRUE(AdServiceStandIn::IsSessionStarted());
+    EXPECT_EQ(AdServiceStandIn::IsChildSafeSession(), !c.identified);
+    EXPECT_TRUE(ProfileServicesStandIn::AnalyticsEnabled());
+    EXPECT_EQ(ProfileServicesStandIn::Lines("Custom ").size(), 2u) << "the new player's start is reported now";
+
+    for (int i = 0; i < 120 && !menu->IsMenuShown(); ++i)
+        frame();
+    ASSERT_TRUE(menu->IsMenuShown());
+    tapAt(gametest::centreOf(menu->GetOptionsItem()));
+    runFor(0.4);
+    auto* options = dynamic_cast<OptionsPopup*>(menu->GetTopPopup());
+    ASSERT_NE(options, nullptr);
+    MWButton* privacy = gametest::findButton(options->GetPageMenu(), "mm_privacy");
+    ASSERT_NE(privacy, nullptr);
+    tapAt(gametest::centreOf(privacy));
+    runFor(0.2);
+    ASSERT_EQ(gametest::findButton(options->GetPageMenu(), "mm_privacy"), nullptr) << "on the privacy page";
+    EXPECT_EQ(gametest::findButton(options->GetPageMenu(), "Impressum") != nullptr, c.impressum);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, GameStartupTermsAnswerTest,
+                         ::testing::Values(TermsAnswerCase{"DE", 15, 2, false, true},
+                                           TermsAnswerCase{"DE", 16, 1, true, true},
+                                           TermsAnswerCase{"US", 20, 1, true, false}),
+                         [](const ::testing::TestParamInfo<TermsAnswerCase>& info) {
+                             return std::string(info.param.region) + std::to_string(info.param.age);
+                         });
 
 TEST_F(GameStartupTest, ScreenshotsOfTheSplashTheMenuAndTheOptionsReadBack)
 {
