@@ -158,27 +158,25 @@ TEST(HeadlessRunTest, AFirstLaunchShowsTheAgeGateWhichTheRunOptionAnswers)
     log = logOf(folder.path());
     EXPECT_EQ(log.find("showUIUsingViewController"), std::string::npos) << log;
     EXPECT_NE(log.find("Loading::InitializeTerms - age criteria met"), std::string::npos) << log;
+}
+
 // --board takes the main menu's own road: the board's save is written, and
 // a second run in the same data folder resumes the board from it.
 TEST(HeadlessRunTest, TheBoardOptionSavesTheBoardAndASecondRunResumesIt)
 {
     testsupport::TempDir folder("marlwick-run");
-    auto readLog = [&] {
-        std::ifstream in(folder.path() / "log.txt");
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
     const std::filesystem::path shot = folder.path() / "farm.png";
     const std::vector<std::string> arguments = {"--headless", "--frames", "700", "--board", "farm", "--screenshot",
                                                 shot.string(), "--terms-age", "30"};
     ASSERT_EQ(runGame(folder.path(), arguments), 0);
-    std::string log = readLog();
+    std::string log = logOf(folder.path());
     EXPECT_NE(log.find("CloudSaveManager::enableSaveDumping"), std::string::npos) << log;
     EXPECT_NE(log.find("dumping save from memory to disk. success=1"), std::string::npos) << log;
     EXPECT_EQ(log.find("BoardScene: resumed the unfinished board"), std::string::npos) << "nothing to resume yet";
     ASSERT_TRUE(std::filesystem::exists(folder.path() / "Documents" / "mw2.orvsave")) << "the save is written";
 
     ASSERT_EQ(runGame(folder.path(), arguments), 0);
-    log = readLog();
+    log = logOf(folder.path());
     EXPECT_EQ(log.find("Profile::init SaveLoadOperationStatus::FileNotFound"), std::string::npos) << log;
     EXPECT_NE(log.find("BoardScene: resumed the unfinished board 1"), std::string::npos) << log;
     // The farm is on screen: its wooden side panel at the left.
