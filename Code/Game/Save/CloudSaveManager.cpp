@@ -19,7 +19,7 @@
 
 namespace {
 
-CloudSaveManager* gInstance = nullptr;
+CloudSaveManager* gCloudSaveManager = nullptr;
 
 const char* problemText(CloudSaveManager::SaveProblem problem)
 {
@@ -82,15 +82,15 @@ Candidate examine(const std::string& path)
 
 CloudSaveManager* CloudSaveManager::getInstance()
 {
-    if (!gInstance)
-        gInstance = new CloudSaveManager();
-    return gInstance;
+    if (!gCloudSaveManager)
+        gCloudSaveManager = new CloudSaveManager();
+    return gCloudSaveManager;
 }
 
 void CloudSaveManager::destroyInstance()
 {
-    delete gInstance;
-    gInstance = nullptr;
+    delete gCloudSaveManager;
+    gCloudSaveManager = nullptr;
 }
 
 CloudSaveManager::CloudSaveManager()

@@ -13,7 +13,7 @@
 namespace {
 
 // The kind of the experience boost's timed event (its tag's low 32 bits).
-constexpr uint64_t kXPBonusBoostKind = 8;
+constexpr uint64_t kStandInXPBonusBoostKind = 8;
 
 } // namespace
 
@@ -57,7 +57,7 @@ bool GameSceneStandIn::init()
     CreateBars();
     if (TimeManager* time = TimeManager::getInstance())
         time->addCallback(this, [this](TimeManager::TimeEvent event, bool) {
-            if ((event.tag & 0xffffffffu) != kXPBonusBoostKind)
+            if ((event.tag & 0xffffffffu) != kStandInXPBonusBoostKind)
                 return false;
             if (TimeManager* manager = TimeManager::getInstance()) {
                 manager->RemoveEvent(event.tag);

@@ -56,7 +56,7 @@ ValueMap readSheet(const std::string& plist)
     return files->getValueMapFromFile(files->fullPathForFilename(plist));
 }
 
-Texture2D* addImage(const std::string& path) { return Director::getInstance()->getTextureCache()->addImage(path); }
+Texture2D* addFrameImage(const std::string& path) { return Director::getInstance()->getTextureCache()->addImage(path); }
 
 } // namespace
 
@@ -162,7 +162,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
     // A missing sheet must not load its derived image for nothing.
     if (!isWellFormed(dictionary))
         return;
-    Texture2D* texture = addImage(texturePath);
+    Texture2D* texture = addFrameImage(texturePath);
     if (!texture)
         return;
     if (addSpriteFramesWithDictionary(dictionary, texture))
@@ -171,7 +171,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFileName)
 {
-    if (Texture2D* texture = addImage(textureFileName))
+    if (Texture2D* texture = addFrameImage(textureFileName))
         addSpriteFramesWithFile(plist, texture);
 }
 
