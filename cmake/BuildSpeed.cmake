@@ -55,6 +55,9 @@ function(marlwick_build_speed target)
       set_source_files_properties(${source} PROPERTIES UNITY_GROUP "${target}_${batch}")
     endforeach()
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    # gcc takes every file but the batch's own for a header, and warns of a
+    # test fixture in an anonymous namespace as if it were in one.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   if(MARLWICK_PCH AND ARGN)
     target_precompile_headers(${target} PRIVATE ${ARGN})

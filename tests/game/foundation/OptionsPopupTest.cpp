@@ -196,11 +196,15 @@ TEST_F(OptionsPopupTest, TheLanguageButtonMovesToTheNextLanguageAndRebuildsThePa
     MWButton* english = findButton(popup->GetPageMenu(), texts->GetText("mm_en"));
     ASSERT_NE(english, nullptr);
     EXPECT_EQ(english->getPosition(), kiln::Vec2(417.5f, 470));
+    // The old page is held so that the new one cannot be given its address.
     kiln::Node* before = popup->GetCurrentPage();
+    before->retain();
     tap(english);
     EXPECT_EQ(texts->GetCurrentLanguage(), 1);
     EXPECT_EQ(Settings::getInstance()->miCurrentLanguage, 1) << "the choice is kept in the settings";
+    EXPECT_EQ(before->getParent(), nullptr) << "the old page left the book";
     EXPECT_NE(popup->GetCurrentPage(), before) << "the options page built anew";
+    before->release();
     EXPECT_TRUE(popup->GetBackButton()->isVisible());
     EXPECT_NE(findButton(popup->GetPageMenu(), texts->GetText("mm_de")), nullptr) << "in German";
     EXPECT_NE(findLabel(popup->GetCurrentPage(), texts->GetText("mm_notifications")), nullptr);
