@@ -8,8 +8,14 @@ cd "$(dirname "$0")/.."
 SECONDS_PER_TARGET="${1:-20}"
 
 bash tools/setup.sh
+# Only the engine and the host layer are built (and the few game files the
+# .sam loader needs), in unity batches with precompiled headers; line tables
+# are all a finding's stack needs.
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" \
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" \
+  -DMARLWICK_UNITY=ON -DMARLWICK_PCH=ON \
   -DMARLWICK_FUZZ=ON -DMARLWICK_TESTS=OFF >/dev/null
 cmake --build build/fuzz --target image_fuzzer studio_fuzzer sam_fuzzer save_fuzzer -j "${JOBS:-$(nproc)}"
 

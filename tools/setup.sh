@@ -7,6 +7,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential g++-12 cmake ninja-build pkg-config
+  # the linker (tests link many large executables; cmake/BuildSpeed.cmake picks it up)
+  mold
   # host layer: window, GL ES 2.0 context, input, llvmpipe for headless drawing
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
   # images and compression

@@ -123,8 +123,9 @@ TEST_F(IMEDispatcherTest, AttachingAsksTheAttachedDelegateToLetGoFirst)
 
         // Back to nobody attached.
         a->canDetach = b->canDetach = true;
-        if (IMEDelegate* current = dispatcher.getAttachedDelegate())
+        if (IMEDelegate* current = dispatcher.getAttachedDelegate()) {
             ASSERT_TRUE(dispatcher.detachDelegateWithIME(current));
+        }
     }
 }
 

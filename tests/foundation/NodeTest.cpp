@@ -18,7 +18,7 @@ using testsupport::RecordingNode;
 
 namespace {
 
-constexpr float kTolerance = 1e-3f;
+constexpr float kNodeTolerance = 1e-3f;
 constexpr float kRadians = 3.14159265358979f / 180.0f;
 
 // Exposes the flags the setters raise.
@@ -102,8 +102,8 @@ struct Geometry {
 
 void expectNear(const Vec2& actual, const Vec2& expected, const std::string& what)
 {
-    EXPECT_NEAR(actual.x, expected.x, kTolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, kTolerance) << what;
+    EXPECT_NEAR(actual.x, expected.x, kNodeTolerance) << what;
+    EXPECT_NEAR(actual.y, expected.y, kNodeTolerance) << what;
 }
 
 const Geometry kGeometries[] = {
@@ -263,10 +263,10 @@ TEST_F(NodeTest, TheInverseFollowsAChangedTransform)
 {
     Node* node = Node::create();
     node->setPosition(10, 0);
-    EXPECT_NEAR(node->getParentToNodeTransform().m[12], -10, kTolerance);
+    EXPECT_NEAR(node->getParentToNodeTransform().m[12], -10, kNodeTolerance);
     node->setPosition(25, 0);
     // Asked before the forward transform was rebuilt.
-    EXPECT_NEAR(node->getParentToNodeTransform().m[12], -25, kTolerance);
+    EXPECT_NEAR(node->getParentToNodeTransform().m[12], -25, kNodeTolerance);
 }
 
 TEST_F(NodeTest, RotationsAboutTheXAndYAxes)
@@ -289,10 +289,10 @@ TEST_F(NodeTest, BoundingBoxOfARotatedNode)
     node->setContentSize(Size(40, 20));
     node->setRotation(90);
     const Rect box = node->getBoundingBox();
-    EXPECT_NEAR(box.origin.x, 0, kTolerance);
-    EXPECT_NEAR(box.origin.y, -40, kTolerance);
-    EXPECT_NEAR(box.size.width, 20, kTolerance);
-    EXPECT_NEAR(box.size.height, 40, kTolerance);
+    EXPECT_NEAR(box.origin.x, 0, kNodeTolerance);
+    EXPECT_NEAR(box.origin.y, -40, kNodeTolerance);
+    EXPECT_NEAR(box.size.width, 20, kNodeTolerance);
+    EXPECT_NEAR(box.size.height, 40, kNodeTolerance);
 }
 
 TEST_F(NodeTest, ChildrenBehindTheNodeDrawFirstThenTheRestInOrder)

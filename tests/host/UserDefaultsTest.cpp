@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using host::UserDefaults;
 using Strings = std::vector<std::string>;
 
-std::string readFile(const fs::path& file)
+std::string readDefaultsFile(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -121,7 +121,7 @@ TEST_F(UserDefaultsTest, ListWithOtherThanStringsIsNoStringArray)
     // Values of other kinds are kept through a write.
     defaults.setBool("changed", true);
     ASSERT_TRUE(defaults.flush());
-    EXPECT_NE(readFile(file()).find("\"nested\""), std::string::npos);
+    EXPECT_NE(readDefaultsFile(file()).find("\"nested\""), std::string::npos);
 }
 
 TEST_F(UserDefaultsTest, NonFiniteDoubleIsRefusedAndTheRestStillSaves)
@@ -151,7 +151,7 @@ TEST_F(UserDefaultsTest, WriteLeavesOnlyTheFile)
     defaults.setString("a", "2");
     ASSERT_TRUE(defaults.flush());
     EXPECT_EQ(folderContents(_dir.path()), std::set<std::string>{UserDefaults::kFileName});
-    EXPECT_EQ(readFile(file()), "{\n    \"a\": \"2\"\n}\n");
+    EXPECT_EQ(readDefaultsFile(file()), "{\n    \"a\": \"2\"\n}\n");
 }
 
 TEST_F(UserDefaultsTest, DestructorSavesPendingChanges)
@@ -176,7 +176,7 @@ TEST_F(UserDefaultsTest, FailedWriteKeepsTheOldFileAndTheChanges)
         defaults.setString("keep", "old");
         ASSERT_TRUE(defaults.flush());
     }
-    const std::string before = readFile(file());
+    const std::string before = readDefaultsFile(file());
 
     UserDefaults defaults(file());
     defaults.setString("keep", std::string(64 * 1024, 'n'));
@@ -195,7 +195,7 @@ TEST_F(UserDefaultsTest, FailedWriteKeepsTheOldFileAndTheChanges)
 
     EXPECT_FALSE(written);
     EXPECT_NE(log.find("could not be written"), std::string::npos) << log;
-    EXPECT_EQ(readFile(file()), before);
+    EXPECT_EQ(readDefaultsFile(file()), before);
     EXPECT_EQ(folderContents(_dir.path()), std::set<std::string>{UserDefaults::kFileName}) << "no temporary left";
 
     // Still pending: the next flush writes them.
@@ -232,10 +232,10 @@ TEST_F(UserDefaultsTest, BadFilesAreMovedAsideAndTheStoreStartsEmpty)
         fs::remove(file());
     }
     // Each bad file is kept, none overwritten by the next.
-    EXPECT_EQ(readFile(_dir.path() / "UserDefaults.json.corrupt"), cases[0].text);
-    EXPECT_EQ(readFile(_dir.path() / "UserDefaults.json.corrupt-1"), cases[1].text);
-    EXPECT_EQ(readFile(_dir.path() / "UserDefaults.json.corrupt-2"), cases[2].text);
-    EXPECT_EQ(readFile(_dir.path() / "UserDefaults.json.corrupt-3"), cases[3].text);
+    EXPECT_EQ(readDefaultsFile(_dir.path() / "UserDefaults.json.corrupt"), cases[0].text);
+    EXPECT_EQ(readDefaultsFile(_dir.path() / "UserDefaults.json.corrupt-1"), cases[1].text);
+    EXPECT_EQ(readDefaultsFile(_dir.path() / "UserDefaults.json.corrupt-2"), cases[2].text);
+    EXPECT_EQ(readDefaultsFile(_dir.path() / "UserDefaults.json.corrupt-3"), cases[3].text);
 }
 
 TEST_F(UserDefaultsTest, TheRegionComesFromTheLocaleSettingElseTheEnvironment)

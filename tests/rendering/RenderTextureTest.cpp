@@ -36,8 +36,8 @@ using testsupport::RefPtr;
 using testsupport::SolidRectNode;
 
 constexpr Pixel kClear{0, 0, 0, 0};
-const Color4F kGreenFill(0, 1, 0, 1);
-const Color4F kRedFill(1, 0, 0, 1);
+const Color4F kTextureGreenFill(0, 1, 0, 1);
+const Color4F kTextureRedFill(1, 0, 0, 1);
 
 Pixel pixelAt(const Image& image, int x, int row)
 {
@@ -53,8 +53,8 @@ protected:
     {
         RenderTexture* target = RenderTexture::create(100, 100);
         EXPECT_NE(target, nullptr);
-        Node* lower = SolidRectNode::create(Size(100, 50), kRedFill);
-        Node* upper = SolidRectNode::create(Size(100, 50), kGreenFill);
+        Node* lower = SolidRectNode::create(Size(100, 50), kTextureRedFill);
+        Node* upper = SolidRectNode::create(Size(100, 50), kTextureGreenFill);
         upper->setPosition(0, 50);
         target->begin();
         lower->visit(renderer(), kiln::Mat4::IDENTITY, true);
@@ -128,7 +128,7 @@ TEST_F(RenderTextureTest, BeginWithClearFillsWithTheColourClampedByGL)
 TEST_F(RenderTextureTest, NodesDrawnBetweenBeginAndEndLandInTheTextureOnceTheRendererRuns)
 {
     RenderTexture* target = RenderTexture::create(100, 100);
-    Node* lower = SolidRectNode::create(Size(100, 50), kRedFill);
+    Node* lower = SolidRectNode::create(Size(100, 50), kTextureRedFill);
     target->begin();
     lower->visit(renderer(), kiln::Mat4::IDENTITY, true);
     target->end();
@@ -180,7 +180,7 @@ TEST_F(RenderTextureTest, SpriteShowsThePictureUprightOnScreen)
 TEST_F(RenderTextureTest, ChildrenBesidesTheSpriteAreNotDrawn)
 {
     RenderTexture* target = RenderTexture::create(10, 10);
-    target->addChild(SolidRectNode::create(Size(960, 640), kRedFill));
+    target->addChild(SolidRectNode::create(Size(960, 640), kTextureRedFill));
     runScene({target});
     expectPixelsOfNextFrame({{100, 100, kBlack, "the extra child"}});
     RefPtr<Image> image(target->newImage());
@@ -216,7 +216,7 @@ TEST_F(RenderTextureTest, ClippingWorksInsideARenderTextureWithAStencilBuffer)
     RenderTexture* target = RenderTexture::create(100, 100, kiln::PixelFormat::RGBA8888, GL_DEPTH24_STENCIL8_OES);
     ASSERT_NE(target, nullptr);
     auto* clipper = kiln::ClippingNode::create(kiln::LayerColor::create(Color4B(255, 0, 0, 255), 50, 50));
-    clipper->addChild(SolidRectNode::create(Size(100, 100), kGreenFill));
+    clipper->addChild(SolidRectNode::create(Size(100, 100), kTextureGreenFill));
     target->beginWithClear(0, 0, 0, 0, 1, 0);
     clipper->visit(renderer(), kiln::Mat4::IDENTITY, true);
     target->end();
@@ -231,7 +231,7 @@ TEST_F(RenderTextureTest, ClippingIntoATextureWithoutStencilNeverShowsTheStencil
 {
     RenderTexture* target = RenderTexture::create(100, 100);
     auto* clipper = kiln::ClippingNode::create(kiln::LayerColor::create(Color4B(255, 0, 0, 255), 50, 50));
-    Node* content = SolidRectNode::create(Size(30, 30), kGreenFill);
+    Node* content = SolidRectNode::create(Size(30, 30), kTextureGreenFill);
     content->setPosition(60, 60);
     clipper->addChild(content);
     target->begin();
@@ -262,10 +262,10 @@ TEST_F(RenderTextureTest, ClearStencilActsAtOnceOnTheBoundFramebufferAndKeepsThe
     };
 
     target->clearStencil(1);
-    drawWhereStencilIsOne(kRedFill);
+    drawWhereStencilIsOne(kTextureRedFill);
     EXPECT_EQ(pixel(), kRed);
     target->clearStencil(0);
-    drawWhereStencilIsOne(kGreenFill);
+    drawWhereStencilIsOne(kTextureGreenFill);
     EXPECT_EQ(pixel(), kRed) << "stencil 0 everywhere: nothing drawn";
 
     GLint clearValue = -1;

@@ -37,8 +37,8 @@ using testsupport::RefPtr;
 // Blocks of sheet.png (8 x 8): red and green side by side, a red square and
 // a blue square.
 const Rect kRedGreen(0, 0, 4, 2);
-const Rect kRed(0, 0, 2, 2);
-const Rect kBlue(0, 4, 4, 4);
+const Rect kRedRegion(0, 0, 2, 2);
+const Rect kBlueRegion(0, 4, 4, 4);
 // The left half of the sheet: red-green on top, yellow, then blue below.
 const Rect kLeftColumn(0, 0, 4, 8);
 
@@ -60,7 +60,7 @@ public:
 };
 
 template <typename T>
-RefPtr<T> held(T* object)
+RefPtr<T> batchHeld(T* object)
 {
     object->retain();
     return RefPtr<T>(object);
@@ -147,11 +147,11 @@ TEST_F(SpriteBatchNodeTest, BatchedSpritesDrawLikeSpritesDrawingThemselves)
     // A child sprite, placed in its parent's space: its centre lands at
     // (150, 450).
     Sprite* parent = block(kRedGreen, 150, 400);
-    parent->addChild(block(kBlue, 2, 6, 1));
+    parent->addChild(block(kBlueRegion, 2, 6, 1));
     batch->addChild(parent);
     // A hidden sprite hides its children too.
     Sprite* hidden = block(kRedGreen, 300, 400);
-    hidden->addChild(block(kBlue, 2, 6, 1));
+    hidden->addChild(block(kBlueRegion, 2, 6, 1));
     hidden->setVisible(false);
     batch->addChild(hidden);
     runScene({batch});
@@ -213,7 +213,7 @@ TEST_F(SpriteBatchNodeTest, AnInvisibleBatchNeitherSortsNorDraws)
 {
     SpriteBatchNode* batch = makeBatch();
     Sprite* first = block(kRedGreen, 100, 100);
-    Sprite* second = block(kBlue, 200, 100);
+    Sprite* second = block(kBlueRegion, 200, 100);
     batch->addChild(first);
     batch->addChild(second);
     runScene({batch});
@@ -243,7 +243,7 @@ TEST_F(SpriteBatchNodeTest, TheAtlasGrowsByAThirdWhenFull)
     int added = 0;
     for (const Step& step : steps) {
         for (; added < step.sprites; ++added)
-            batch->addChild(block(kRed, static_cast<float>(added), 0, 1));
+            batch->addChild(block(kRedRegion, static_cast<float>(added), 0, 1));
         EXPECT_EQ(batch->getTextureAtlas()->getCapacity(), step.capacity) << step.sprites << " sprites";
     }
     expectListMatchesAtlas(batch);
@@ -252,11 +252,11 @@ TEST_F(SpriteBatchNodeTest, TheAtlasGrowsByAThirdWhenFull)
 TEST_F(SpriteBatchNodeTest, ASpriteJoinsWithItsChildrenInChildOrder)
 {
     SpriteBatchNode* batch = makeBatch();
-    Sprite* first = block(kRed, 10, 10);
+    Sprite* first = block(kRedRegion, 10, 10);
     batch->addChild(first);
     Sprite* parent = block(kRedGreen, 100, 100);
-    Sprite* childA = block(kRed, 1, 1, 1);
-    Sprite* childB = block(kBlue, 3, 1, 1);
+    Sprite* childA = block(kRedRegion, 1, 1, 1);
+    Sprite* childB = block(kBlueRegion, 3, 1, 1);
     parent->addChild(childA);
     parent->addChild(childB);
     batch->addChild(parent);
@@ -267,7 +267,7 @@ TEST_F(SpriteBatchNodeTest, ASpriteJoinsWithItsChildrenInChildOrder)
 
     // A grandchild added while batched goes to the end, then to its place
     // (after its parent) at the next visit.
-    Sprite* grandchild = block(kRed, 0, 0, 1);
+    Sprite* grandchild = block(kRedRegion, 0, 0, 1);
     childA->addChild(grandchild);
     EXPECT_EQ(grandchild->getAtlasIndex(), 4);
     EXPECT_EQ(grandchild->getBatchNode(), batch);
@@ -280,11 +280,11 @@ TEST_F(SpriteBatchNodeTest, SortingPutsNegativeChildrenBeforeTheirParentAndTheRe
 {
     SpriteBatchNode* batch = makeBatch();
     Sprite* parent = block(kRedGreen, 100, 100);
-    Sprite* plusOne = block(kRed, 1, 1, 1);
-    Sprite* minusOne = block(kRed, 2, 1, 1);
-    Sprite* zero = block(kRed, 3, 1, 1);
-    Sprite* minusTwo = block(kRed, 4, 1, 1);
-    Sprite* underMinusOne = block(kBlue, 0, 0, 1);
+    Sprite* plusOne = block(kRedRegion, 1, 1, 1);
+    Sprite* minusOne = block(kRedRegion, 2, 1, 1);
+    Sprite* zero = block(kRedRegion, 3, 1, 1);
+    Sprite* minusTwo = block(kRedRegion, 4, 1, 1);
+    Sprite* underMinusOne = block(kBlueRegion, 0, 0, 1);
     parent->addChild(plusOne, 1);
     parent->addChild(minusOne, -1);
     minusOne->addChild(underMinusOne);
@@ -314,8 +314,8 @@ TEST_F(SpriteBatchNodeTest, AChildGivenANegativeZIsDrawnUnderItsParentAfterTheNe
     };
     for (const auto& reorder : reorders) {
         SpriteBatchNode* batch = makeBatch();
-        Sprite* parent = block(kBlue, 300, 300);
-        Sprite* child = block(kRed, 2, 2, 1);
+        Sprite* parent = block(kBlueRegion, 300, 300);
+        Sprite* child = block(kRedRegion, 2, 2, 1);
         parent->addChild(child);
         batch->addChild(parent);
         kiln::Scene* scene = kiln::Scene::create();
@@ -340,8 +340,8 @@ TEST_F(SpriteBatchNodeTest, AChildGivenANegativeZIsDrawnUnderItsParentAfterTheNe
 TEST_F(SpriteBatchNodeTest, ChangingTheZOfATopLevelSpriteReordersTheBatch)
 {
     SpriteBatchNode* batch = makeBatch();
-    Sprite* blue = block(kBlue, 300, 300);
-    Sprite* red = block(kRed, 300, 300);
+    Sprite* blue = block(kBlueRegion, 300, 300);
+    Sprite* red = block(kRedRegion, 300, 300);
     batch->addChild(blue);
     batch->addChild(red);
     runScene({batch});
@@ -360,8 +360,8 @@ TEST_F(SpriteBatchNodeTest, ChangingTheZOfATopLevelSpriteReordersTheBatch)
 TEST_F(SpriteBatchNodeTest, ReorderingAChildToTheZItHasChangesNothing)
 {
     ProbeBatch* batch = ProbeBatch::create(sheet());
-    Sprite* first = block(kRed, 100, 100);
-    Sprite* second = block(kBlue, 200, 100);
+    Sprite* first = block(kRedRegion, 100, 100);
+    Sprite* second = block(kBlueRegion, 200, 100);
     batch->addChild(first);
     batch->addChild(second);
     runScene({batch});
@@ -385,10 +385,10 @@ TEST_F(SpriteBatchNodeTest, RemovingASpriteMovesTheLaterOnesDown)
     SpriteBatchNode* batch = makeBatch();
     std::vector<Sprite*> sprites;
     for (int i = 0; i < 6; ++i) {
-        sprites.push_back(block(kRed, static_cast<float>(10 * i), 0));
+        sprites.push_back(block(kRedRegion, static_cast<float>(10 * i), 0));
         batch->addChild(sprites.back());
     }
-    const RefPtr<Sprite> removed = held(sprites[3]);
+    const RefPtr<Sprite> removed = batchHeld(sprites[3]);
     batch->removeChild(removed.get(), true);
     EXPECT_EQ(batch->getDescendants(),
               (std::vector<Sprite*>{sprites[0], sprites[1], sprites[2], sprites[4], sprites[5]}));
@@ -403,25 +403,25 @@ TEST_F(SpriteBatchNodeTest, ABatchedSpriteTakesTheChildrenItRemovesOutOfTheAtlas
 {
     SpriteBatchNode* batch = makeBatch();
     Sprite* parent = block(kRedGreen, 100, 100);
-    Sprite* childA = block(kRed, 1, 1, 1);
-    Sprite* childB = block(kBlue, 2, 1, 1);
-    Sprite* grandchild = block(kRed, 0, 0, 1);
+    Sprite* childA = block(kRedRegion, 1, 1, 1);
+    Sprite* childB = block(kBlueRegion, 2, 1, 1);
+    Sprite* grandchild = block(kRedRegion, 0, 0, 1);
     childB->addChild(grandchild);
     parent->addChild(childA);
     parent->addChild(childB);
-    batch->addChild(block(kRed, 10, 10));
+    batch->addChild(block(kRedRegion, 10, 10));
     batch->addChild(parent);
-    batch->addChild(block(kRed, 20, 20));
+    batch->addChild(block(kRedRegion, 20, 20));
     ASSERT_EQ(batch->getTextureAtlas()->getTotalQuads(), 6);
 
-    const RefPtr<Sprite> heldB = held(childB);
+    const RefPtr<Sprite> heldB = batchHeld(childB);
     parent->removeChild(childB, true);
     EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 4);
     expectListMatchesAtlas(batch);
     expectSelfRendering(childB);
     expectSelfRendering(grandchild);
 
-    const RefPtr<Sprite> heldA = held(childA);
+    const RefPtr<Sprite> heldA = batchHeld(childA);
     parent->removeAllChildren();
     EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 3);
     expectListMatchesAtlas(batch);
@@ -431,8 +431,8 @@ TEST_F(SpriteBatchNodeTest, ABatchedSpriteTakesTheChildrenItRemovesOutOfTheAtlas
 TEST_F(SpriteBatchNodeTest, RemovingAllChildrenReturnsTheSpritesToDrawingThemselves)
 {
     SpriteBatchNode* batch = makeBatch();
-    const RefPtr<Sprite> redGreen = held(block(kRedGreen, 150, 200));
-    const RefPtr<Sprite> blue = held(block(kBlue, 300, 200));
+    const RefPtr<Sprite> redGreen = batchHeld(block(kRedGreen, 150, 200));
+    const RefPtr<Sprite> blue = batchHeld(block(kBlueRegion, 300, 200));
     batch->addChild(redGreen.get());
     batch->addChild(blue.get());
     runScene({batch});
@@ -462,9 +462,9 @@ TEST_F(SpriteBatchNodeTest, RemovingAllChildrenReturnsTheSpritesToDrawingThemsel
 TEST_F(SpriteBatchNodeTest, SpritesPlacedByIndexAreNeitherChildrenNorListed)
 {
     SpriteBatchNode* batch = makeBatch();
-    Sprite* first = block(kRed, 10, 20);
-    Sprite* second = block(kBlue, 30, 40);
-    Sprite* far = block(kRed, 50, 60);
+    Sprite* first = block(kRedRegion, 10, 20);
+    Sprite* second = block(kBlueRegion, 30, 40);
+    Sprite* far = block(kRedRegion, 50, 60);
     batch->insertQuadFromSprite(second, 0);
     batch->insertQuadFromSprite(first, 0);
     TextureAtlas* atlas = batch->getTextureAtlas();
@@ -492,9 +492,9 @@ TEST_F(SpriteBatchNodeTest, SpritesPlacedByIndexAreNeitherChildrenNorListed)
 TEST_F(SpriteBatchNodeTest, SpritesAddedWithoutQuadsAreListedByTheirIndex)
 {
     ProbeBatch* batch = ProbeBatch::create(sheet());
-    Sprite* two = block(kRed);
-    Sprite* zero = block(kRed);
-    Sprite* one = block(kRed);
+    Sprite* two = block(kRedRegion);
+    Sprite* zero = block(kRedRegion);
+    Sprite* one = block(kRedRegion);
     EXPECT_EQ(batch->addSpriteWithoutQuad(two, 2, 12), batch);
     batch->addSpriteWithoutQuad(zero, 0, 10);
     batch->addSpriteWithoutQuad(one, 1, 11);
@@ -535,7 +535,7 @@ TEST_F(SpriteBatchNodeTest, OnlyUnparentedSpritesCanJoinABatch)
     Sprite* batched = block(kRedGreen, 100, 100);
     batch->addChild(batched);
     Node* otherParent = Node::create();
-    otherParent->addChild(block(kRed));
+    otherParent->addChild(block(kRedRegion));
 
     struct Case {
         const char* what;
@@ -565,11 +565,11 @@ TEST_F(SpriteBatchNodeTest, SpritesOfAnotherBatchAreNotRemoved)
 {
     SpriteBatchNode* batch = makeBatch();
     SpriteBatchNode* other = makeBatch();
-    batch->addChild(block(kRed, 10, 10));
-    batch->addChild(block(kRed, 20, 10));
-    Sprite* foreign = block(kBlue, 30, 10);
+    batch->addChild(block(kRedRegion, 10, 10));
+    batch->addChild(block(kRedRegion, 20, 10));
+    Sprite* foreign = block(kBlueRegion, 30, 10);
     other->addChild(foreign);
-    Sprite* loose = block(kBlue);
+    Sprite* loose = block(kBlueRegion);
 
     const std::function<void()> removals[] = {
         [&] { batch->removeSpriteFromAtlas(foreign); },
@@ -591,10 +591,10 @@ TEST_F(SpriteBatchNodeTest, SpritesOfAnotherBatchAreNotRemoved)
 TEST_F(SpriteBatchNodeTest, AtlasIndicesOutsideTheAtlasAreRefused)
 {
     SpriteBatchNode* batch = makeBatch();
-    batch->addChild(block(kRed, 10, 10));
+    batch->addChild(block(kRedRegion, 10, 10));
 
     testing::internal::CaptureStdout();
-    Sprite* negative = block(kRed);
+    Sprite* negative = block(kRedRegion);
     batch->insertQuadFromSprite(negative, -1);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("refusing"), std::string::npos);
     expectSelfRendering(negative);
@@ -618,9 +618,9 @@ TEST_F(SpriteBatchNodeTest, AtlasIndicesOutsideTheAtlasAreRefused)
 TEST_F(SpriteBatchNodeTest, AnAtlasThatCannotGrowRefusesTheQuadAndKeepsItsOwn)
 {
     SpriteBatchNode* batch = makeBatch();
-    batch->addChild(block(kRed, 100, 100));
-    batch->addChild(block(kBlue, 200, 100));
-    Sprite* beyond = block(kRed);
+    batch->addChild(block(kRedRegion, 100, 100));
+    batch->addChild(block(kBlueRegion, 200, 100));
+    Sprite* beyond = block(kRedRegion);
     testing::internal::CaptureStdout();
     batch->insertQuadFromSprite(beyond, TextureAtlas::MAX_CAPACITY);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("cannot grow"), std::string::npos);
@@ -649,9 +649,9 @@ TEST_F(SpriteBatchNodeTest, BatchesWithoutAnImageOrWithABadCapacityAreNotMade)
 TEST_F(SpriteBatchNodeTest, ASpriteThatOutlivesItsBatchDrawsItselfAgain)
 {
     Sprite* raw = block(kRedGreen, 150, 200);
-    const RefPtr<Sprite> survivor = held(raw);
+    const RefPtr<Sprite> survivor = batchHeld(raw);
     {
-        const RefPtr<SpriteBatchNode> batch = held(makeBatch());
+        const RefPtr<SpriteBatchNode> batch = batchHeld(makeBatch());
         batch->addChild(raw);
         frame(); // empties the autorelease pool
     }

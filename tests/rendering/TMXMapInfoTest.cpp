@@ -25,10 +25,10 @@ using kiln::Value;
 using kiln::ValueMap;
 using kiln::ValueVector;
 
-constexpr uint32_t kFlipH = kiln::TMXTileFlipHorizontal;
+constexpr uint32_t kTmxFlipH = kiln::TMXTileFlipHorizontal;
 
 // The cells of the fixtures' good maps, top row first.
-const std::vector<uint32_t> kGids = {1, 2, 3, 4, 0, 1, 0, 2, 4 | kFlipH, 3, 0, 1};
+const std::vector<uint32_t> kGids = {1, 2, 3, 4, 0, 1, 0, 2, 4 | kTmxFlipH, 3, 0, 1};
 
 std::vector<uint32_t> cellsOf(const TMXLayerInfo* layer)
 {

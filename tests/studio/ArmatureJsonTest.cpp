@@ -18,7 +18,7 @@ namespace {
 
 using namespace kilnstudio;
 
-constexpr float kPi = 3.14159265f;
+constexpr float kJsonPi = 3.14159265f;
 
 class ArmatureJsonTest : public uitest::UIFixture {
 protected:
@@ -89,7 +89,7 @@ TEST_F(ArmatureJsonTest, JsonGivesTheFormatsNumbers)
     EXPECT_EQ(first->blendFunc.src, 1u);
     EXPECT_FALSE(first->tweened);
     EXPECT_FLOAT_EQ(first->x, 10.0f);
-    EXPECT_NEAR(first->skewX, 3.0f - 2 * kPi, 1e-4);
+    EXPECT_NEAR(first->skewX, 3.0f - 2 * kJsonPi, 1e-4);
     EXPECT_EQ(track->getFrame(1)->frameIndex, 3);
     EXPECT_EQ(track->getFrame(2)->frameIndex, 8);
     MovementBoneData* pose = manager->getAnimationData("jhero_new")->getMovement("pose")->getMovementBone("tinted");
@@ -125,7 +125,7 @@ TEST_F(ArmatureJsonTest, FormatVersionsSwitchTheLayout)
     EXPECT_EQ(track->getFrame(0)->frameIndex, 4);
     EXPECT_EQ(track->getFrame(0)->duration, 1) << "\"dr\" is not read from 0.3 on";
     EXPECT_FLOAT_EQ(track->duration, 0.0f);
-    EXPECT_NEAR(track->getFrame(0)->skewX, 3.0f - 2 * kPi, 1e-4) << "below 1.0 angles still unwrap";
+    EXPECT_NEAR(track->getFrame(0)->skewX, 3.0f - 2 * kJsonPi, 1e-4) << "below 1.0 angles still unwrap";
 
     ArmatureLoadContext later;
     DataReaderHelper::getInstance()->readJsonDescription(R"({

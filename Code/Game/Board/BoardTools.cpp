@@ -17,7 +17,7 @@
 #include "kiln/base/Log.h"
 
 namespace {
-constexpr int kMoveTag = 500;
+constexpr int kToolMoveTag = 500;
 constexpr int kSwitchTag = 501;
 } // namespace
 
@@ -162,7 +162,7 @@ float Board::SwitchPuzzles(Puzzle* a, Puzzle* b)
     if (Puzzle* partner = b->GetPartner())
         partner->SetCell(ac, ar);
     for (Puzzle* piece : {a, b})
-        piece->stopActionByTag(kMoveTag);
+        piece->stopActionByTag(kToolMoveTag);
     a->setLocalZOrder(65);
     b->setLocalZOrder(64);
     auto move = [](Puzzle* piece, const kiln::Vec2& to) {

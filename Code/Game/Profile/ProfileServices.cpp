@@ -41,7 +41,7 @@ namespace {
 
 constexpr int kAnyParameter = static_cast<int>(0x80000000u);
 
-DefinitionsManager* store()
+DefinitionsManager* servicesDefinitions()
 {
     return DefinitionsManager::getInstance();
 }
@@ -66,14 +66,14 @@ void Profile::InitializeAfterLoad()
     EnsureMainVillages();
     if (LocalisationManager* texts = LocalisationManager::getInstance())
         texts->SetPlayerSex(PlayerSex);
-    if (const ColorDefinition* coat = store() ? store()->GetDefaultCoatColor() : nullptr) {
+    if (const ColorDefinition* coat = servicesDefinitions() ? servicesDefinitions()->GetDefaultCoatColor() : nullptr) {
         const kiln::Color3B black(0, 0, 0);
         if (CoatLeftColor == black)
             CoatLeftColor = coat->color;
         if (CoatRightColor == black)
             CoatRightColor = coat->color;
     }
-    CurrentVillageDefinition = store() ? store()->GetVillageDefinition(CurrentVillage) : nullptr;
+    CurrentVillageDefinition = servicesDefinitions() ? servicesDefinitions()->GetVillageDefinition(CurrentVillage) : nullptr;
     UpdateLevelThresholds();
     UpdateLevelThresholds();
     if (uint64_t{ExpCurrent} + ExpPool < static_cast<uint64_t>(std::max(0, ExpLevelStart))) {
@@ -121,9 +121,9 @@ void Profile::EnsureMainVillages()
 void Profile::RebuildEnabledFinishedVillages()
 {
     EnabledFinishedVillageIds.clear();
-    if (!store())
+    if (!servicesDefinitions())
         return;
-    for (const auto& [id, preset] : store()->GetFinishedVillages())
+    for (const auto& [id, preset] : servicesDefinitions()->GetFinishedVillages())
         if (preset->PresetFlag)
             EnabledFinishedVillageIds.push_back(id);
     std::sort(EnabledFinishedVillageIds.begin(), EnabledFinishedVillageIds.end());
@@ -131,22 +131,22 @@ void Profile::RebuildEnabledFinishedVillages()
 
 void Profile::RefreshActiveInApps()
 {
-    if (!store())
+    if (!servicesDefinitions())
         return;
     std::vector<int> villages{0};
     for (const auto& [id, status] : Villages)
         if (status >= 1)
             villages.push_back(id);
-    store()->RebuildActiveInApps(villages);
+    servicesDefinitions()->RebuildActiveInApps(villages);
 }
 
 void Profile::ApplyPurchasedNonConsumables()
 {
-    if (!store())
+    if (!servicesDefinitions())
         return;
     const std::vector<int> purchased = PurchasedNonConsumableIAPs;
     for (int id : purchased)
-        if (const InAppDefinition* d = store()->GetActiveInAppDefinition(id))
+        if (const InAppDefinition* d = servicesDefinitions()->GetActiveInAppDefinition(id))
             for (ORVEvent* event : ApplyNonConsumableEffects(d))
                 delete event;
 }
@@ -169,9 +169,9 @@ void Profile::CheckGameVersionChange()
 
 void Profile::RestoreLandSaveHistory()
 {
-    if (!CurrentVillageDefinition || !store())
+    if (!CurrentVillageDefinition || !servicesDefinitions())
         return;
-    LandDefinition* land = store()->GetLandDefinition(CurrentVillageDefinition->landId);
+    LandDefinition* land = servicesDefinitions()->GetLandDefinition(CurrentVillageDefinition->landId);
     if (!land || !land->Save)
         return;
     LandSave* save = land->Save.get();
@@ -216,10 +216,10 @@ void Profile::ApplyVersionFixes()
 
 void Profile::ApplyKingdomBuildingEffects()
 {
-    if (!store())
+    if (!servicesDefinitions())
         return;
     for (int id : KingdomBuildingsHistory) {
-        const CastleEntityDefinition* castle = store()->GetCastleEntityDefinition(id);
+        const CastleEntityDefinition* castle = servicesDefinitions()->GetCastleEntityDefinition(id);
         if (!castle)
             continue;
         for (const ActionData& action : castle->effectActions)
@@ -232,30 +232,30 @@ void Profile::ApplyKingdomBuildingEffects()
 void Profile::UpdateNextKingdomBuilding()
 {
     NextKingdomBuilding = nullptr;
-    if (!store())
+    if (!servicesDefinitions())
         return;
     std::vector<int> candidates;
     for (int id : KingdomBuildingsHistory)
-        if (const CastleEntityDefinition* castle = store()->GetCastleEntityDefinition(id))
+        if (const CastleEntityDefinition* castle = servicesDefinitions()->GetCastleEntityDefinition(id))
             for (int next : castle->followUpIds)
-                if (const CastleEntityDefinition* following = store()->GetCastleEntityDefinition(next))
+                if (const CastleEntityDefinition* following = servicesDefinitions()->GetCastleEntityDefinition(next))
                     if (following->hasFixedPrice)
                         candidates.push_back(next);
     std::sort(KingdomBuildingsHistory.begin(), KingdomBuildingsHistory.end());
     std::sort(candidates.begin(), candidates.end());
     for (int id : candidates)
         if (!std::binary_search(KingdomBuildingsHistory.begin(), KingdomBuildingsHistory.end(), id)) {
-            NextKingdomBuilding = store()->GetCastleEntityDefinition(id);
+            NextKingdomBuilding = servicesDefinitions()->GetCastleEntityDefinition(id);
             return;
         }
 }
 
 void Profile::RecalculateUnlockedCrests()
 {
-    if (!store())
+    if (!servicesDefinitions())
         return;
     const AchievementManagerStandIn* achievements = AchievementManagerStandIn::getInstance();
-    for (const auto& [id, crest] : store()->GetCrests()) {
+    for (const auto& [id, crest] : servicesDefinitions()->GetCrests()) {
         switch (crest->ConditionType()) {
         case 5:
             UnlockedCrests.insert(id);
@@ -263,7 +263,7 @@ void Profile::RecalculateUnlockedCrests()
         case 3: {
             const int puzzle = crest->ConditionValue();
             const PuzzleDefinition* definition =
-                puzzle >= 1 && puzzle <= 269 ? store()->GetPuzzleDefinition(puzzle) : nullptr;
+                puzzle >= 1 && puzzle <= 269 ? servicesDefinitions()->GetPuzzleDefinition(puzzle) : nullptr;
             if (definition && IsPuzzleUnlocked(puzzle) && definition->isDiscoverable &&
                 (GetPuzzleResearchState(puzzle) == 2 || definition->GetResearchRequirement() < 1))
                 UnlockedCrests.insert(id);
@@ -287,7 +287,7 @@ void Profile::RecalculateUnlockedCrests()
 
 void Profile::RecalculateAchievementScores()
 {
-    DefinitionsManager* definitions = store();
+    DefinitionsManager* definitions = servicesDefinitions();
     score(1044, Level, kAnyParameter);
     int tools[4] = {0, 0, 0, 0};
     int unique = 0;
@@ -449,7 +449,7 @@ void Profile::ShowPuzzleDiscoveryPopup(int puzzle)
     MWScene* scene = runningScene();
     if (!scene)
         return;
-    PuzzleDefinition* definition = store() ? store()->GetPuzzleDefinition(puzzle) : nullptr;
+    PuzzleDefinition* definition = servicesDefinitions() ? servicesDefinitions()->GetPuzzleDefinition(puzzle) : nullptr;
     scene->TryToAddPopup(16, new PuzzleDiscoveryPopupData(definition, 1, "Challenge"), true);
 }
 
@@ -543,9 +543,9 @@ void Profile::SetFinishedVillageEnabled(int id, bool enabled)
 std::vector<EndlessPresetDefinition*> Profile::GetEnabledFinishedVillages(int village) const
 {
     std::vector<EndlessPresetDefinition*> presets;
-    if (!store())
+    if (!servicesDefinitions())
         return presets;
-    for (EndlessPresetDefinition* preset : store()->GetFinishedVillageDefinitions(village))
+    for (EndlessPresetDefinition* preset : servicesDefinitions()->GetFinishedVillageDefinitions(village))
         if (std::binary_search(EnabledFinishedVillageIds.begin(), EnabledFinishedVillageIds.end(), preset->Id))
             presets.push_back(preset);
     return presets;
@@ -562,11 +562,11 @@ std::string Profile::ReplaceVillageNamePlaceholder(std::string text) const
 
 void Profile::ApplyKingdomBuildingActionsToVillage(int village)
 {
-    VillageDefinition* definition = store() ? store()->GetVillageDefinition(village) : nullptr;
+    VillageDefinition* definition = servicesDefinitions() ? servicesDefinitions()->GetVillageDefinition(village) : nullptr;
     if (!definition || !definition->IsStateLoaded() || KingdomBuildingsHistory.empty())
         return;
     for (int id : KingdomBuildingsHistory)
-        if (const CastleEntityDefinition* castle = store()->GetCastleEntityDefinition(id))
+        if (const CastleEntityDefinition* castle = servicesDefinitions()->GetCastleEntityDefinition(id))
             if (const std::vector<ActionData>* actions = castle->GetVillageActions(village))
                 for (const ActionData& action : *actions)
                     ActionConductor::getInstance()->PerformAction(action.mAction, definition, action.mParam1,
@@ -575,7 +575,7 @@ void Profile::ApplyKingdomBuildingActionsToVillage(int village)
 
 void Profile::ApplyFixVersion1_4_0()
 {
-    const VillageDefinition* village = store() ? store()->GetVillageDefinition(LastActiveVillageID) : nullptr;
+    const VillageDefinition* village = servicesDefinitions() ? servicesDefinitions()->GetVillageDefinition(LastActiveVillageID) : nullptr;
     if (!village || !village->GetRules())
         return;
     const int mode = village->GetRules()->BoardMode;

@@ -21,7 +21,7 @@
 
 namespace {
 
-CloudSaveManager* gInstance = nullptr;
+CloudSaveManager* gCloudSaveManager = nullptr;
 
 const char* problemText(CloudSaveManager::SaveProblem problem)
 {
@@ -124,15 +124,15 @@ Candidate examine(const std::string& path, bool checkDocuments = true)
 
 CloudSaveManager* CloudSaveManager::getInstance()
 {
-    if (!gInstance)
-        gInstance = new CloudSaveManager();
-    return gInstance;
+    if (!gCloudSaveManager)
+        gCloudSaveManager = new CloudSaveManager();
+    return gCloudSaveManager;
 }
 
 void CloudSaveManager::destroyInstance()
 {
-    delete gInstance;
-    gInstance = nullptr;
+    delete gCloudSaveManager;
+    gCloudSaveManager = nullptr;
 }
 
 CloudSaveManager::CloudSaveManager()

@@ -1,24 +1,24 @@
 #include "Stand-ins/ChallengeManagerStandIn.h"
 
 namespace {
-ChallengeManagerStandIn* s_instance = nullptr;
+ChallengeManagerStandIn* s_challengeManager = nullptr;
 } // namespace
 
 ChallengeManagerStandIn* ChallengeManagerStandIn::getInstance()
 {
-    return s_instance;
+    return s_challengeManager;
 }
 
 void ChallengeManagerStandIn::create()
 {
-    if (!s_instance)
-        s_instance = new ChallengeManagerStandIn();
+    if (!s_challengeManager)
+        s_challengeManager = new ChallengeManagerStandIn();
 }
 
 void ChallengeManagerStandIn::destroy()
 {
-    delete s_instance;
-    s_instance = nullptr;
+    delete s_challengeManager;
+    s_challengeManager = nullptr;
 }
 
 bool ChallengeManagerStandIn::RegisterChallenge(ChallengeDefinition* challenge)

@@ -16,7 +16,7 @@
 
 namespace {
 
-std::string text(const char* key)
+std::string chooseSexText(const char* key)
 {
     LocalisationManager* texts = LocalisationManager::getInstance();
     return texts ? texts->GetText(key) : std::string(key);
@@ -57,7 +57,7 @@ ChooseSexPopup* ChooseSexPopup::create(MWScene* scene)
 MWScale9Node* ChooseSexPopup::CreateOption(const char* key, const char* image,
                                            void (ChooseSexPopup::*handler)(kiln::Ref*), kiln::Menu*& menu)
 {
-    MWButton* button = MWButton::create(2, "", text(key).c_str(), [this, handler](kiln::Ref* s) { (this->*handler)(s); }, 150);
+    MWButton* button = MWButton::create(2, "", chooseSexText(key).c_str(), [this, handler](kiln::Ref* s) { (this->*handler)(s); }, 150);
     button->setAnchorPoint(0.5f, 0.0f);
     menu = kiln::Menu::create();
     menu->setAnchorPoint(0.0f, 0.0f);
@@ -90,7 +90,7 @@ bool ChooseSexPopup::init()
         return false;
     const kiln::Size m = mpMaleFrame->getContentSize();
     const kiln::Size f = mpFemaleFrame->getContentSize();
-    mpTitle = popupLabel(text("sex_choice_t"), kFontConfig20, static_cast<unsigned int>(m.width + 25 + f.width));
+    mpTitle = popupLabel(chooseSexText("sex_choice_t"), kFontConfig20, static_cast<unsigned int>(m.width + 25 + f.width));
     mpTitle->setColor(kiln::Color3B(110, 77, 56));
     mpTitle->setAnchorPoint(0.5f, 0.0f);
     kiln::Node* content = kiln::Node::create();
@@ -106,7 +106,7 @@ bool ChooseSexPopup::init()
     const kiln::Size size(content->getContentSize().width + 100, content->getContentSize().height + 115 + 20);
     setContentSize(size);
     const kiln::Vec2 centre(size.width / 2, size.height / 2);
-    mpHeader = popupLabel(text("sex_choice_h"), kFontConfig30Bold, 0);
+    mpHeader = popupLabel(chooseSexText("sex_choice_h"), kFontConfig30Bold, 0);
     mpHeader->setColor(kiln::Color3B(243, 231, 217));
     mpFrame = MWScale9Node::create("popup_01.png", "popup_02.png", "popup_03.png", size);
     if (!mpFrame)

@@ -26,7 +26,7 @@ kiln::Label* panelLabel(const std::string& text, FontConfigType font, kiln::Text
     return label;
 }
 
-std::string text(const char* key)
+std::string infoText(const char* key)
 {
     LocalisationManager* texts = LocalisationManager::getInstance();
     return texts ? texts->GetText(key) : std::string(key);
@@ -118,7 +118,7 @@ bool InfoNode::init(const kiln::Size& size)
     mpMenu = kiln::Menu::create();
     mpMenu->setPosition(0, 0);
     addChild(mpMenu, 4);
-    mpBuildButton = MWButton::create(2, "", text("sh_build").c_str(), [this](kiln::Ref*) { OnBuildClicked(); }, 147);
+    mpBuildButton = MWButton::create(2, "", infoText("sh_build").c_str(), [this](kiln::Ref*) { OnBuildClicked(); }, 147);
     if (mpBuildButton) {
         mpBuildButton->setPosition(90, 50);
         mpMenu->addChild(mpBuildButton, 0);

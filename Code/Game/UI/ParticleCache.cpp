@@ -5,20 +5,20 @@
 #include "kiln/platform/FileUtils.h"
 
 namespace {
-ParticleCache* gInstance = nullptr;
+ParticleCache* gParticleCache = nullptr;
 }
 
 ParticleCache* ParticleCache::getInstance()
 {
-    if (!gInstance)
-        gInstance = new ParticleCache();
-    return gInstance;
+    if (!gParticleCache)
+        gParticleCache = new ParticleCache();
+    return gParticleCache;
 }
 
 void ParticleCache::destroyInstance()
 {
-    delete gInstance;
-    gInstance = nullptr;
+    delete gParticleCache;
+    gParticleCache = nullptr;
 }
 
 ParticleCache::~ParticleCache()

@@ -9,7 +9,7 @@
 
 namespace {
 
-ShaderCache* gInstance = nullptr;
+ShaderCache* gShaderCache = nullptr;
 
 // The texture gives the shape only: its colour is replaced by the node's.
 const char kShapeFragment[] = R"(
@@ -58,21 +58,21 @@ kiln::GLProgram* buildFromFiles(const std::string& key, const std::string& verte
 
 void ShaderCache::create()
 {
-    if (gInstance)
+    if (gShaderCache)
         return;
-    gInstance = new ShaderCache();
-    gInstance->LoadShaders();
+    gShaderCache = new ShaderCache();
+    gShaderCache->LoadShaders();
 }
 
 ShaderCache* ShaderCache::getInstance()
 {
-    return gInstance;
+    return gShaderCache;
 }
 
 void ShaderCache::destroyInstance()
 {
-    delete gInstance;
-    gInstance = nullptr;
+    delete gShaderCache;
+    gShaderCache = nullptr;
 }
 
 ShaderCache::~ShaderCache()

@@ -44,13 +44,13 @@ kiln::Label* barLabel(const std::string& text, FontConfigType font = kFontConfig
     return kiln::Label::createWithSystemFont(text, "Helvetica", 20);
 }
 
-std::string text(const char* key)
+std::string topBarText(const char* key)
 {
     LocalisationManager* texts = LocalisationManager::getInstance();
     return texts ? texts->GetText(key) : std::string(key);
 }
 
-void playSound(int id)
+void topBarSound(int id)
 {
     if (AudioManager* audio = AudioManager::getInstance())
         audio->PlaySound(id, false, 0.0f, 1.0f);
@@ -656,7 +656,7 @@ void TopBar::Refresh(int elements, bool animate)
             plus->setVisible(inApps);
         }
         if (animate) {
-            playSound(sound);
+            topBarSound(sound);
             icon->runAction(CreateBoingAction(0, 1, 1));
             if (plus)
                 plus->runAction(CreateBoingAction(0.1f, 1, 1));
@@ -675,7 +675,7 @@ void TopBar::Refresh(int elements, bool animate)
     if ((elements & kInfluenceElement) && mpInfluenceGroup) {
         mpInfluenceLabel->setString(format("%lld", profile->GetCurrencyAmount(CurrencyInfluence)));
         if (animate) {
-            playSound(99);
+            topBarSound(99);
             mpInfluenceIcon->runAction(CreateBoingAction(0, 1, 1));
             AddSmallBurst(mpInfluenceIcon, "Particles/influence_particle.plist");
         }
@@ -841,7 +841,7 @@ void TopBar::OnPopupDestroyed(MWPopup* popup)
 
 void TopBar::BackCallback(kiln::Ref*)
 {
-    playSound(1);
+    topBarSound(1);
     // Leaving belongs to the scene: a board (scene kinds 3 to 5) asks
     // through its own back button; villages and the kingdom are still to
     // come, and in any other scene the button only clicks.
@@ -853,7 +853,7 @@ void TopBar::OnBuyCoinsClicked(kiln::Ref*)
 {
     if (!mpScene)
         return;
-    playSound(1);
+    topBarSound(1);
     dispatchEvent(new ORVEventShowPopupForCurrency(new ActionIntStringData(1, "top bar coins")));
 }
 
@@ -861,7 +861,7 @@ void TopBar::OnBuyRunesClicked(kiln::Ref*)
 {
     if (!mpScene)
         return;
-    playSound(1);
+    topBarSound(1);
     dispatchEvent(new ORVEventShowPopupForCurrency(new ActionIntStringData(2, "top bar runes")));
 }
 
@@ -888,12 +888,12 @@ void TopBar::PrepareTooltips()
         ConvertRectToWorldSpace(frame, rect);
         return rect;
     };
-    auto key = [](const char* k) { return [k] { return text(k); }; };
+    auto key = [](const char* k) { return [k] { return topBarText(k); }; };
     if (mpInfluenceIcon && mpInfluenceFrame && mpInfluenceGroup && mpInfluenceGroup->isVisible()
         && !tooltips->HasTooltip(1)) {
         auto first = [] {
             const Profile* profile = Profile::getInstance();
-            return text(profile && profile->IsPortalBuiltInAnyVillage > 0 ? "tooltip_influence_3_1"
+            return topBarText(profile && profile->IsPortalBuiltInAnyVillage > 0 ? "tooltip_influence_3_1"
                                                                           : "tooltip_influence_2_1");
         };
         tooltips->AddTooltip(1, key("tooltip_influence_h"), first, key("tooltip_influence_2_2"),
@@ -902,7 +902,7 @@ void TopBar::PrepareTooltips()
     if (mpWorkersIcon && mpWorkersFrame && mpWorkersGroup && mpWorkersGroup->isVisible() && !tooltips->HasTooltip(2)) {
         auto second = [] {
             const Profile* profile = Profile::getInstance();
-            return text(profile && profile->IsPortalBuiltInAnyVillage > 0 ? "tooltip_workers_2_2"
+            return topBarText(profile && profile->IsPortalBuiltInAnyVillage > 0 ? "tooltip_workers_2_2"
                                                                           : "tooltip_workers_1_2");
         };
         tooltips->AddTooltip(2, key("tooltip_workers_h"), key("tooltip_workers_1_1"), second,

@@ -21,7 +21,7 @@ namespace kiln {
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kParticleDegreesToRadians = 0.017453292f;
 constexpr float kRadiansToDegrees = 57.29578f;
 
 ParticleSystem::RandomSource& randomSource()
@@ -211,7 +211,7 @@ void ParticleSystem::initParticle(ParticleRecord* particle)
     else if (_positionType == PositionType::RELATIVE)
         particle->startPos = _position;
 
-    const float direction = (_angle + _angleVar * randomMinus1To1()) * kDegreesToRadians;
+    const float direction = (_angle + _angleVar * randomMinus1To1()) * kParticleDegreesToRadians;
 
     if (_emitterMode == Mode::GRAVITY) {
         const float speed = _speed + _speedVar * randomMinus1To1();
@@ -229,7 +229,7 @@ void ParticleSystem::initParticle(ParticleRecord* particle)
                                     ? 0.0f
                                     : changePerSecond(startRadius, endRadius, life);
         particle->angle = direction;
-        particle->degreesPerSecond = (_rotatePerSecond + _rotatePerSecondVar * randomMinus1To1()) * kDegreesToRadians;
+        particle->degreesPerSecond = (_rotatePerSecond + _rotatePerSecondVar * randomMinus1To1()) * kParticleDegreesToRadians;
     }
 }
 

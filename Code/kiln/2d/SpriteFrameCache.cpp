@@ -57,7 +57,7 @@ ValueMap readSheet(const std::string& plist)
     return files->getValueMapFromFile(files->fullPathForFilename(plist));
 }
 
-Texture2D* addImage(const std::string& path) { return Director::getInstance()->getTextureCache()->addImage(path); }
+Texture2D* addFrameImage(const std::string& path) { return Director::getInstance()->getTextureCache()->addImage(path); }
 
 } // namespace
 
@@ -165,7 +165,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
         log("SpriteFrameCache: sprite sheet list %s is missing or does not parse", plist.c_str());
         return;
     }
-    Texture2D* texture = addImage(texturePath);
+    Texture2D* texture = addFrameImage(texturePath);
     if (!texture)
         return;
     if (addSpriteFramesWithDictionary(dictionary, texture))
@@ -174,7 +174,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFileName)
 {
-    if (Texture2D* texture = addImage(textureFileName))
+    if (Texture2D* texture = addFrameImage(textureFileName))
         addSpriteFramesWithFile(plist, texture);
 }
 

@@ -8,7 +8,7 @@ namespace kiln {
 
 namespace {
 
-constexpr size_t kHeaderSize = 18;
+constexpr size_t kTgaHeaderSize = 18;
 
 size_t bytesPerPixel(const TgaImage* record) { return record->pixelDepth / 8; }
 
@@ -30,7 +30,7 @@ void decodeRunLength(const unsigned char* bytes, size_t length, TgaImage* record
 {
     const size_t bpp = bytesPerPixel(record);
     const size_t total = static_cast<size_t>(record->width) * static_cast<size_t>(record->height);
-    size_t pos = kHeaderSize;
+    size_t pos = kTgaHeaderSize;
     unsigned char pixel[4] = {};
     uint8_t counter = 0;
     bool runPacket = false;
@@ -71,7 +71,7 @@ bool readTgaHeader(const unsigned char* bytes, size_t length, TgaImage* record)
         record->height = static_cast<int16_t>(bytes[14] | (bytes[15] << 8));
         record->pixelDepth = bytes[16];
     }
-    if (length < kHeaderSize) {
+    if (length < kTgaHeaderSize) {
         return false;
     }
     record->flipped = (bytes[17] & 0x20) ? 1 : 0;
@@ -81,10 +81,10 @@ bool readTgaHeader(const unsigned char* bytes, size_t length, TgaImage* record)
 bool copyTgaPixels(const unsigned char* bytes, size_t length, TgaImage* record)
 {
     const size_t size = pixelBytes(record);
-    if (length < kHeaderSize || length - kHeaderSize < size) {
+    if (length < kTgaHeaderSize || length - kTgaHeaderSize < size) {
         return false;
     }
-    std::memcpy(record->pixels, bytes + kHeaderSize, size);
+    std::memcpy(record->pixels, bytes + kTgaHeaderSize, size);
     if (record->pixelDepth >= 24) {
         const size_t bpp = bytesPerPixel(record);
         for (size_t i = 0; i < size; i += bpp) {

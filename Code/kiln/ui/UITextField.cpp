@@ -40,7 +40,7 @@ size_t bytesOfFirstCharacters(const std::string& text, int characters)
     return text.size();
 }
 
-unsigned int toDimension(float value)
+unsigned int textFieldDimension(float value)
 {
     return value > 0 && value < 4294967295.0f ? static_cast<unsigned int>(value) : 0u;
 }
@@ -334,7 +334,7 @@ void TextField::adaptRenderers()
         _textFieldRenderer->setDimensions(0, 0);
         _textFieldRenderer->setScale(1.0f);
     } else {
-        _textFieldRenderer->setDimensions(toDimension(_size.width), toDimension(_size.height));
+        _textFieldRenderer->setDimensions(textFieldDimension(_size.width), textFieldDimension(_size.height));
         const Size ts = _contentSize;
         if (ts.width <= 0 || ts.height <= 0) {
             _textFieldRenderer->setScale(1.0f);

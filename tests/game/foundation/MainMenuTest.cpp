@@ -375,9 +375,13 @@ TEST_F(MainMenuTest, SigningOutOfPlayGamesBringsItsButton)
     EXPECT_FALSE(menu->HasOpenPopups()) << "no Play Games here: the tap does nothing";
     EXPECT_EQ(_director->getRunningScene(), menu);
 
-    // A second sign-out replaces the button; one stays.
+    // A second sign-out replaces the button; one stays. The old button is held
+    // so that the new one cannot be given its address.
+    button->retain();
     OnlineServicesStandIn::logOutFromPlayGames();
+    EXPECT_EQ(button->getParent(), nullptr) << "the old button left the menu";
     EXPECT_NE(menu->GetPlayGamesButton(), button);
+    button->release();
     EXPECT_EQ(std::count_if(menu->GetExtrasMenu()->getChildren().begin(), menu->GetExtrasMenu()->getChildren().end(),
                             [menu](kiln::Node* child) { return child == menu->GetPlayGamesButton(); }),
               1);

@@ -91,12 +91,12 @@ private:
 };
 
 // The first label under the node whose text holds the piece.
-kiln::Label* findLabel(kiln::Node* node, const std::string& piece)
+kiln::Label* findSceneLabel(kiln::Node* node, const std::string& piece)
 {
     if (auto* label = dynamic_cast<kiln::Label*>(node); label && label->getString().find(piece) != std::string::npos)
         return label;
     for (kiln::Node* child : node->getChildren())
-        if (kiln::Label* found = findLabel(child, piece))
+        if (kiln::Label* found = findSceneLabel(child, piece))
             return found;
     return nullptr;
 }
@@ -256,7 +256,7 @@ TEST_F(SceneBaseTest, AfterAnUpdateTheNewestUnseenNoteOpensOnce)
         MWPopup* note = scene->FindPopup(WhatsNewPopup::kType);
         if (c.shownPrefix) {
             ASSERT_NE(note, nullptr) << c.shownPrefix;
-            EXPECT_NE(findLabel(note, c.shownPrefix), nullptr) << "the note shown is " << c.shownPrefix;
+            EXPECT_NE(findSceneLabel(note, c.shownPrefix), nullptr) << "the note shown is " << c.shownPrefix;
             EXPECT_FALSE(profile->ShowUpdatePopups);
         } else {
             EXPECT_EQ(note, nullptr);

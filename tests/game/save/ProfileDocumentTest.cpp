@@ -156,13 +156,13 @@ TEST_F(ProfileLifecycle, TheDocumentRoundTripsExactly)
 }
 
 // Each row: a "ProfileInfo" body and what the reader makes of it.
-struct ReadCase {
+struct ProfileReadCase {
     const char* name;
     const char* info;
     std::function<void(const Profile&)> check;
 };
 
-class ProfileReading : public ProfileTest, public ::testing::WithParamInterface<ReadCase> {};
+class ProfileReading : public ProfileTest, public ::testing::WithParamInterface<ProfileReadCase> {};
 
 TEST_P(ProfileReading, TakesOnlyWhatFits)
 {
@@ -174,7 +174,7 @@ TEST_P(ProfileReading, TakesOnlyWhatFits)
     GetParam().check(*Profile::getInstance());
 }
 
-const ReadCase kReadCases[] = {
+const ProfileReadCase kProfileReadCases[] = {
     {"OldResearchFlag", R"("ResearchedPuzzles": [{"ID": 5, "Researched": true}, {"ID": 6, "Researched": false}])",
      [](const Profile& p) {
          EXPECT_EQ(p.GetPuzzleResearchState(5), 1);
@@ -219,7 +219,7 @@ const ReadCase kReadCases[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ProfileReading, ::testing::ValuesIn(kReadCases),
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileReading, ::testing::ValuesIn(kProfileReadCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ProfileLifecycle, BlacklistedNamesAreReplacedWhenRead)

@@ -15,7 +15,7 @@ using namespace profiletest;
 // id, desc, active, category, param1 (kind;type;value ...), param2, price,
 // png, bonus png, downloadable, priority, best, popular, sale, villages,
 // text, product identifier.
-const char* kInApps =
+const char* kProfileInApps =
     "id,c1,c2,c3,c4,c5,c6,c7,c8,c9,c10,c11,c12,c13,c14,c15,c16\n"
     "1,runes,1,1,1;2;20,2.5,0,a.png,-1,1,1,0,0,0,0,-,com.mw.runes\n"
     "2,coins,1,2,1;1;500,10,0,a.png,-1,0,1,0,0,0,0,-,-\n"
@@ -104,7 +104,7 @@ class ProfileInApps : public ProfileTest, public ::testing::WithParamInterface<R
 protected:
     Profile& setUpShop()
     {
-        table("inapps.csv", kInApps);
+        table("inapps.csv", kProfileInApps);
         store().LoadInApps();
         Profile& p = createProfile();
         store().RebuildActiveInApps({0});

@@ -22,7 +22,7 @@ std::string le32(uint32_t v)
     return s;
 }
 
-uint32_t crcOf(const std::string& s)
+uint32_t containerCrcOf(const std::string& s)
 {
     return ComputeCrc32(reinterpret_cast<const unsigned char*>(s.data()), s.size());
 }
@@ -33,7 +33,7 @@ TEST(SaveContainer, ExactByteLayout)
 {
     std::vector<unsigned char> file =
         SaveContainer::encode(reinterpret_cast<const unsigned char*>(kPayload.data()), kPayload.size(), 1522);
-    std::string expected = std::string("orv") + le32(1522) + "$" + le32(crcOf(kPayload)) + "$" + kPayload;
+    std::string expected = std::string("orv") + le32(1522) + "$" + le32(containerCrcOf(kPayload)) + "$" + kPayload;
     EXPECT_EQ(std::string(file.begin(), file.end()), expected);
     // 1522 is 0x05F2, least significant byte first.
     EXPECT_EQ(file[3], 0xF2);
@@ -53,8 +53,8 @@ TEST(SaveContainer, ProbeAndFormOfValidLegacyAndInvalidFiles)
     const std::string header1522 = std::string("orv") + le32(1522) + "$";
     const std::string header1521 = std::string("orv") + le32(1521) + "$";
     const std::string header1600 = std::string("orv") + le32(1600) + "$";
-    const std::string goodCrc = le32(crcOf(kPayload)) + "$";
-    const std::string badCrc = le32(crcOf(kPayload) ^ 1) + "$";
+    const std::string goodCrc = le32(containerCrcOf(kPayload)) + "$";
+    const std::string badCrc = le32(containerCrcOf(kPayload) ^ 1) + "$";
     const Case cases[] = {
         {"current with its CRC", header1522 + goodCrc + kPayload, Form::Current, 1522, 1522, 13},
         {"current, CRC wrong", header1522 + badCrc + kPayload, Form::Damaged, -1, 1522, 13},
@@ -97,7 +97,7 @@ TEST(SaveContainer, WriteThenReadGivesPayloadVersionAndCrc)
     ASSERT_EQ(size, static_cast<int64_t>(kPayload.size()));
     EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + size), kPayload);
     EXPECT_EQ(version, 1522u);
-    EXPECT_EQ(crc, crcOf(kPayload));
+    EXPECT_EQ(crc, containerCrcOf(kPayload));
     // Too small a buffer, and a missing file.
     EXPECT_EQ(SaveContainer::readORVFileToMemory(path, buffer.data(), 4, version, crc), -1);
     EXPECT_EQ(SaveContainer::readORVFileToMemory(path + "x", buffer.data(), 64, version, crc), 0);

@@ -97,14 +97,16 @@ TEST_F(SamCursorTest, AdvancingThroughASection)
         // ended starts false; "untouched" is seen through a second flag run.
         SamAnim::AdvanceCursor(cursor, step.dt, ended);
         EXPECT_NEAR(cursor.currentFrame, step.expectedFrame, 1e-4) << step.what;
-        if (step.expectedEnded >= 0)
+        if (step.expectedEnded >= 0) {
             EXPECT_EQ(ended, step.expectedEnded == 1) << step.what;
+        }
         // Untouched means a preset true survives.
         cursor.currentFrame = step.from;
         bool preset = true;
         SamAnim::AdvanceCursor(cursor, step.dt, preset);
-        if (step.expectedEnded == -1)
+        if (step.expectedEnded == -1) {
             EXPECT_TRUE(preset) << step.what;
+        }
         (void)sentinel;
     }
 }

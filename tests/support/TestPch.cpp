@@ -1,0 +1,1 @@
+// Carries the suites' shared precompiled header (see tests/CMakeLists.txt).
