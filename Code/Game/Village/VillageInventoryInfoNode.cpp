@@ -50,14 +50,14 @@ constexpr int kTopBarCoins = 1;
 constexpr int kTopBarRunes = 32;
 const kiln::Color3B kHintColour(183, 167, 152);
 
-DefinitionsManager* store()
+DefinitionsManager* infoNodeDefinitions()
 {
     return DefinitionsManager::getInstance();
 }
 
 ResourceDefinition* resourceOf(const PuzzleDefinition* puzzle)
 {
-    return puzzle && store() ? store()->GetResourceDefinition(puzzle->resourceId) : nullptr;
+    return puzzle && infoNodeDefinitions() ? infoNodeDefinitions()->GetResourceDefinition(puzzle->resourceId) : nullptr;
 }
 
 std::string text(const std::string& key)
@@ -582,12 +582,12 @@ void VillageInventoryInfoNode::ShowNextPuzzle(PuzzleDefinition* puzzle)
     showView(View::NextPuzzle);
     PuzzleDefinition* target = nullptr;
     if (mbChainIsMap && mpChainedPuzzle) {
-        target = store() ? store()->GetPuzzleDefinition(mpChainedPuzzle->GetChestIdForMap()) : nullptr;
-    } else if (store() && mpRules) {
+        target = infoNodeDefinitions() ? infoNodeDefinitions()->GetPuzzleDefinition(mpChainedPuzzle->GetChestIdForMap()) : nullptr;
+    } else if (infoNodeDefinitions() && mpRules) {
         const std::map<int, PuzzleDefinition*> active = mpRules->GetBoardPuzzles(miBoardType);
         for (int group : {puzzle->resultGroupId, puzzle->alternativeResultGroupId}) {
             if (group >= 0 && PuzzleDefinition::containsPuzzleOfGroup(group, active)) {
-                target = store()->GetActivePuzzleOfGroup(group);
+                target = infoNodeDefinitions()->GetActivePuzzleOfGroup(group);
                 break;
             }
         }
@@ -705,7 +705,7 @@ bool VillageInventoryInfoNode::onTouchBegan(kiln::Touch* touch, kiln::Event*)
     removeResourceBubble();
     bubble->setAnchorPoint(0.5f, 0.0f);
     bubble->SetProgress(collectibleQuantity(puzzle->id));
-    const float offset = store() ? store()->GetNotificationOffset() : 38.0f;
+    const float offset = infoNodeDefinitions() ? infoNodeDefinitions()->GetNotificationOffset() : 38.0f;
     const kiln::Vec2 at = world + kiln::Vec2(0, offset);
     const kiln::Size size = bubble->getContentSize();
     // Kept inside the screen's left and top edges.
@@ -885,8 +885,8 @@ bool VillageInventoryInfoNode::HandleEvent(const ORVEvent* event)
             RunAfterDelay([this] { RefreshToolDescription(); }, delay->GetValue());
         break;
     case kORVEventPuzzleWasUnlocked:
-        if (const auto* unlocked = event->GetDataAs<ORVEventData<int>>(); unlocked && mpBackpack && store())
-            mpBackpack->OnPuzzleUnlocked(store()->GetPuzzleDefinition(unlocked->GetValue()));
+        if (const auto* unlocked = event->GetDataAs<ORVEventData<int>>(); unlocked && mpBackpack && infoNodeDefinitions())
+            mpBackpack->OnPuzzleUnlocked(infoNodeDefinitions()->GetPuzzleDefinition(unlocked->GetValue()));
         break;
     case kORVEventChallengeCompleted: {
         const auto* completed = event->GetDataAs<ORVEventData<int>>();
@@ -899,10 +899,10 @@ bool VillageInventoryInfoNode::HandleEvent(const ORVEvent* event)
     }
     case kORVEventResourceFound: {
         const auto* found = event->GetDataAs<ORVEventPairData<int, int>>();
-        if (!found || !mpBackpack || !store())
+        if (!found || !mpBackpack || !infoNodeDefinitions())
             break;
-        const ResourceDefinition* resource = store()->GetResourceDefinition(found->mFirst);
-        PuzzleDefinition* source = resource ? store()->GetPuzzleDefinition(resource->GetSourcePuzzleId()) : nullptr;
+        const ResourceDefinition* resource = infoNodeDefinitions()->GetResourceDefinition(found->mFirst);
+        PuzzleDefinition* source = resource ? infoNodeDefinitions()->GetPuzzleDefinition(resource->GetSourcePuzzleId()) : nullptr;
         if (source && !mFoundResources.count(source))
             mFoundResources[source] = found->mSecond + resourceQuantity(found->mFirst);
         break;
