@@ -26,7 +26,6 @@
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Stand-ins/InAppStandIn.h"
 #include "Stand-ins/SystemNotificationsStandIn.h"
-#include "Stand-ins/TermsManagerStandIn.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"

@@ -158,6 +158,8 @@ TEST(HeadlessRunTest, AFirstLaunchShowsTheAgeGateWhichTheRunOptionAnswers)
     log = logOf(folder.path());
     EXPECT_EQ(log.find("showUIUsingViewController"), std::string::npos) << log;
     EXPECT_NE(log.find("Loading::InitializeTerms - age criteria met"), std::string::npos) << log;
+}
+
 // --board takes the main menu's own road: the board's save is written, and
 // a second run in the same data folder resumes the board from it.
 TEST(HeadlessRunTest, TheBoardOptionSavesTheBoardAndASecondRunResumesIt)
