@@ -140,6 +140,36 @@ bool findFontFile(const FontRequest& request, FontFile& file)
     return found;
 }
 
+// Asks fontconfig for a face that has the character: the fallback for a
+// letter the chosen face lacks (Chinese or Korean in a Latin face).
+bool findFontFileFor(char32_t c, FontFile& file)
+{
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* chars = FcCharSetCreate();
+    FcCharSetAddChar(chars, static_cast<FcChar32>(c));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPatternAddCharSet(pattern, FC_CHARSET, chars);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    FcCharSetDestroy(chars);
+    if (!match)
+        return false;
+    FcChar8* path = nullptr;
+    int index = 0;
+    const bool found = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
+    if (found) {
+        file.path = reinterpret_cast<const char*>(path);
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch)
+            file.index = index;
+    }
+    FcPatternDestroy(match);
+    return found;
+}
+
 // FreeType and the faces opened so far, for the whole process. Text is drawn
 // on the main thread, but the lock keeps a stray caller from corrupting the
 // shared library state.
@@ -176,6 +206,31 @@ public:
         return face;
     }
 
+    // The face that draws the character: the given one when it has it, else
+    // the fallback fontconfig names for it (sized alike), else the given one
+    // (its missing-glyph box).
+    FT_Face faceFor(FT_Face primary, char32_t c)
+    {
+        if (!primary || FT_Get_Char_Index(primary, c) != 0 || c < 0x20)
+            return primary;
+        FT_Face fallback = nullptr;
+        const auto known = _fallbacks.find(c);
+        if (known != _fallbacks.end()) {
+            fallback = known->second;
+        } else {
+            FontFile file;
+            if (findFontFileFor(c, file))
+                fallback = openFace(file);
+            if (fallback && FT_Get_Char_Index(fallback, c) == 0)
+                fallback = nullptr;
+            _fallbacks[c] = fallback;
+        }
+        if (!fallback || fallback == primary)
+            return primary;
+        FT_Set_Pixel_Sizes(fallback, 0, static_cast<FT_UInt>(std::max<long>(1, primary->size->metrics.y_ppem)));
+        return fallback;
+    }
+
 private:
     FontLibrary()
     {
@@ -208,6 +263,7 @@ private:
     FT_Library _library = nullptr;
     std::map<std::string, FT_Face> _facesByFile;
     std::map<std::string, FT_Face> _facesByName;
+    std::map<char32_t, FT_Face> _fallbacks;
 };
 
 // ---- layout ----------------------------------------------------------------
@@ -226,7 +282,7 @@ struct Line {
 
 class TextLayout {
 public:
-    explicit TextLayout(FT_Face face) : _face(face) {}
+    TextLayout(FontLibrary& library, FT_Face face) : _library(library), _face(face) {}
 
     FT_Pos kerning(char32_t previous, char32_t current) const
     {
@@ -240,7 +296,8 @@ public:
 
     FT_Pos advance(char32_t c) const
     {
-        return FT_Load_Glyph(_face, FT_Get_Char_Index(_face, c), FT_LOAD_DEFAULT) == 0 ? _face->glyph->advance.x : 0;
+        FT_Face face = _library.faceFor(_face, c);
+        return FT_Load_Glyph(face, FT_Get_Char_Index(face, c), FT_LOAD_DEFAULT) == 0 ? face->glyph->advance.x : 0;
     }
 
     FT_Pos width(std::u32string_view text) const
@@ -292,6 +349,7 @@ private:
         lines.push_back({text, width(text)});
     }
 
+    FontLibrary& _library;
     FT_Face _face;
 };
 
@@ -418,7 +476,7 @@ Data Device::getTextureDataForText(const char* text, const FontDefinition& defin
     const long maxWidth = constraint(definition.dimensions.width);
     const long maxHeight = constraint(definition.dimensions.height);
 
-    const TextLayout layout(face);
+    const TextLayout layout(library, face);
     std::vector<Line> lines;
     for (size_t start = 0;;) {
         const size_t end = codePoints.find(U'\n', start);
@@ -478,10 +536,11 @@ Data Device::getTextureDataForText(const char* text, const FontDefinition& defin
         char32_t previous = 0;
         for (char32_t c : line.text) {
             pen += layout.kerning(previous, c);
-            const FT_UInt glyph = FT_Get_Char_Index(face, c);
+            FT_Face drawn = library.faceFor(face, c);
+            const FT_UInt glyph = FT_Get_Char_Index(drawn, c);
             if (stroker)
-                drawGlyph(face, glyph, stroker, pen, baseline, stroke);
-            drawGlyph(face, glyph, nullptr, pen, baseline, fill);
+                drawGlyph(drawn, glyph, stroker, pen, baseline, stroke);
+            drawGlyph(drawn, glyph, nullptr, pen, baseline, fill);
             pen += layout.advance(c);
             previous = c;
         }
