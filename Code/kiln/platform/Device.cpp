@@ -108,16 +108,10 @@ struct FontFile {
     int index = 0;
 };
 
-// Asks fontconfig for the face. An empty family asks for the system's
-// sans-serif; fontconfig answers a family it does not know with its default
-// face, which is the system-font fallback.
-bool findFontFile(const FontRequest& request, FontFile& file)
+// Completes the pattern with the configuration's defaults and takes the
+// file of the face fontconfig matches to it; the pattern is used up.
+bool matchFontFile(FcPattern* pattern, FontFile& file)
 {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY,
-                       reinterpret_cast<const FcChar8*>(request.family.empty() ? "sans-serif" : request.family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -140,6 +134,19 @@ bool findFontFile(const FontRequest& request, FontFile& file)
     return found;
 }
 
+// Asks fontconfig for the face. An empty family asks for the system's
+// sans-serif; fontconfig answers a family it does not know with its default
+// face, which is the system-font fallback.
+bool findFontFile(const FontRequest& request, FontFile& file)
+{
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(request.family.empty() ? "sans-serif" : request.family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    return matchFontFile(pattern, file);
+}
+
 // Asks fontconfig for a face that has the character: the fallback for a
 // letter the chosen face lacks (Chinese or Korean in a Latin face).
 bool findFontFileFor(char32_t c, FontFile& file)
@@ -149,25 +156,8 @@ bool findFontFileFor(char32_t c, FontFile& file)
     FcCharSetAddChar(chars, static_cast<FcChar32>(c));
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
     FcPatternAddCharSet(pattern, FC_CHARSET, chars);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
     FcCharSetDestroy(chars);
-    if (!match)
-        return false;
-    FcChar8* path = nullptr;
-    int index = 0;
-    const bool found = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
-    if (found) {
-        file.path = reinterpret_cast<const char*>(path);
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch)
-            file.index = index;
-    }
-    FcPatternDestroy(match);
-    return found;
+    return matchFontFile(pattern, file);
 }
 
 // FreeType and the faces opened so far, for the whole process. Text is drawn
