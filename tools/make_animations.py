@@ -386,7 +386,8 @@ def main_menu():
     # The title banner with its buttons (700 x 560): "01" fresh start
     # entrance, "02" its idle loop, "03" spare, "04" returning player's
     # entrance with the level plate, "05" its idle loop, "06" leaving,
-    # "07" the banner rising for the intro, "08" the banner leaving after it.
+    # "07" the banner rising for the intro, "08" it holding there for the
+    # intro's story lines.
     # Banner, button plates and level plate are each drawn as a left half
     # and the same image mirrored, so the scene finds a plate's centre on
     # its left half's right edge. The plates' draw order is fixed: options
@@ -443,8 +444,9 @@ def main_menu():
         if f < 116:  # the banner rises for the intro; the plates fade
             t = ease((f - 100) / 15.0)
             return banner(mix(ribbon_y, 70, t)) + plates(2, int(255 * (1 - t)))
-        t = ease((f - 116) / 11.0)
-        return banner(mix(70, -100, t))
+        # The banner waits high for the intro's story lines: "08" plays once
+        # and its last frame stays until the game is entered.
+        return banner(70 + math.sin((f - 116) / 12.0 * math.pi) * 2)
     write_sam("main_menu_01.sam", 24, (700, 560), images, sections, at, 128)
 
 

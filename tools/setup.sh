@@ -21,6 +21,8 @@ PACKAGES=(
   rapidjson-dev
   # system-font text: rendering, font lookup and free fonts standing in for the phone's
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2 fonts-freefont-ttf
+  # Chinese and Korean glyphs (the language names), found by fontconfig's fallback
+  fonts-wqy-zenhei
   # tests
   libgtest-dev libgmock-dev
   # the sprite benchmark (built with the tests, run by hand)

@@ -55,6 +55,8 @@ constexpr int kOptionsPopup = 24;
 constexpr int kChooseSexPopup = 32;
 constexpr int kKingdomNamePopup = 13;
 constexpr float kClipBandHeight = 300.0f;
+// How far the sky drifts each way from its place.
+constexpr float kSkyDrift = 100.0f;
 
 bool FileExists(const std::string& name)
 {
@@ -142,12 +144,19 @@ bool MainMenuScene::init(bool runInitialization)
     // A sky that drifts behind everything.
     mpCloudBackground = kiln::Sprite::create("cloudsbg.png");
     if (mpCloudBackground) {
-        mpCloudBackground->setScale(1.4f);
+        // The sky drifts 100 points each way: it covers the window at every
+        // point of its drift, whatever the screen's size.
+        const kiln::Size sky = mpCloudBackground->getContentSize();
+        float skyScale = 1.4f;
+        if (sky.width > 0 && sky.height > 0)
+            skyScale = std::max({skyScale, (win.width + 2 * kSkyDrift + 2) / sky.width,
+                                 (win.height + 2 * kSkyDrift + 2) / sky.height});
+        mpCloudBackground->setScale(skyScale);
         mpCloudBackground->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
         mpCloudBackground->setPosition(kiln::Vec2(centre.x, centre.y + 100));
         mpCloudBackground->runAction(kiln::RepeatForever::create(kiln::Sequence::create(
-            kiln::MoveBy::create(7, kiln::Vec2(-100, -100)), kiln::MoveBy::create(7, kiln::Vec2(100, -100)),
-            kiln::MoveBy::create(7, kiln::Vec2(100, 100)), kiln::MoveBy::create(7, kiln::Vec2(-100, 100)), nullptr)));
+            kiln::MoveBy::create(7, kiln::Vec2(-kSkyDrift, -kSkyDrift)), kiln::MoveBy::create(7, kiln::Vec2(kSkyDrift, -kSkyDrift)),
+            kiln::MoveBy::create(7, kiln::Vec2(kSkyDrift, kSkyDrift)), kiln::MoveBy::create(7, kiln::Vec2(-kSkyDrift, kSkyDrift)), nullptr)));
         addChild(mpCloudBackground, 0);
     }
 
@@ -222,7 +231,10 @@ bool MainMenuScene::init(bool runInitialization)
     const float menuX = mpMenuAnimation ? mpMenuAnimation->getPositionX() : centre.x;
     const float menuWidth = mpMenuAnimation ? mpMenuAnimation->getContentSize().width : 0.0f;
     mpSkipBackground->setAnchorPoint(kiln::Vec2(0.5f, 0.1f));
-    mpSkipBackground->setPosition(kiln::Vec2((win.width + menuX + 0.25f * menuWidth) * 0.5f, -skipSize.height));
+    // Right of the banner, but never past the window's right edge.
+    const float skipX = std::min((win.width + menuX + 0.25f * menuWidth) * 0.5f,
+                                 win.width - 0.5f * skipSize.width - SkipRockReach(skipSize) - 4.0f);
+    mpSkipBackground->setPosition(kiln::Vec2(skipX, -skipSize.height));
     mpSkipBackground->setRotation(-3.75f);
     mpSkipBackground->runAction(kiln::RepeatForever::create(
         kiln::Sequence::create(kiln::EaseSineInOut::create(kiln::RotateBy::create(1.25f, 7.5f)),
@@ -519,6 +531,8 @@ void MainMenuScene::OnPopupClosed(MWPopup* popup)
             CloudSaveManager::getInstance()->enableSaveDumping();
             if (Profile* profile = Profile::getInstance())
                 profile->SaveWithAchievements();
+            // The greeting the intro fades out is the chosen hero's.
+            RefreshTexts();
             startPlayingIntro();
         } else
             ShowMenuExtras();

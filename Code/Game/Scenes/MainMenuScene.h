@@ -117,6 +117,11 @@ public:
     static float ButtonScaleFor(float startWidth, float optionsWidth);
 
 private:
+    // How far a corner of the rocking skip sign swings past its upright
+    // outline; and how far the sign rises to stand wholly on screen.
+    static float SkipRockReach(const kiln::Size& sign);
+    static float SkipLift(const kiln::Size& sign);
+
     MainMenuScene();
 
     // The ribbon's text in font 9 (the banner's), or with a fade in font 7

@@ -13,6 +13,8 @@
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Sprite.h"
 
+#include <cmath>
+
 namespace {
 
 
@@ -30,6 +32,7 @@ constexpr float kSkipHideTime = 22.0f;
 constexpr float kCurtainTime = 22.23f;
 constexpr float kIntroRemoveDelay = 2.6f;
 constexpr float kSkipSlideTime = 0.3f;
+constexpr float kSkipRockDegrees = 3.75f;
 
 } // namespace
 
@@ -141,12 +144,25 @@ void MainMenuScene::ScheduleSingleSoundForIntro(const IntroSoundStruct& sound, i
         nullptr));
 }
 
+float MainMenuScene::SkipRockReach(const kiln::Size& sign)
+{
+    // The sign rocks 3.75 degrees each way about its lower middle.
+    return 0.5f * sign.width * std::sin(kSkipRockDegrees * 3.14159265f / 180.0f) + 1.0f;
+}
+
+float MainMenuScene::SkipLift(const kiln::Size& sign)
+{
+    // From just below the bottom edge (its anchor a tenth up from its foot)
+    // to its foot a little above the edge, however it leans.
+    return 1.1f * sign.height + SkipRockReach(sign) + 4.0f;
+}
+
 void MainMenuScene::showSkip()
 {
     if (miSkipState != kSkipSlidingOut && miSkipState != kSkipHidden)
         return;
     miSkipState = kSkipSlidingIn;
-    const float distance = 0.6f * mpSkipBackground->getContentSize().height;
+    const float distance = SkipLift(mpSkipBackground->getContentSize());
     mpSkipBackground->runAction(kiln::Sequence::create(
         kiln::EaseInOut::create(kiln::MoveBy::create(kSkipSlideTime, kiln::Vec2(0, distance)), 3),
         kiln::CallFunc::create([this] { miSkipState = kSkipShown; }), nullptr));
@@ -157,7 +173,7 @@ void MainMenuScene::hideSkip()
     if (miSkipState != kSkipSlidingIn && miSkipState != kSkipShown)
         return;
     miSkipState = kSkipSlidingOut;
-    const float distance = 0.6f * mpSkipBackground->getContentSize().height;
+    const float distance = SkipLift(mpSkipBackground->getContentSize());
     mpSkipBackground->runAction(kiln::Sequence::create(
         kiln::EaseInOut::create(kiln::MoveBy::create(kSkipSlideTime, kiln::Vec2(0, -distance)), 3),
         kiln::CallFunc::create([this] { miSkipState = kSkipHidden; }), nullptr));

@@ -108,16 +108,10 @@ struct FontFile {
     int index = 0;
 };
 
-// Asks fontconfig for the face. An empty family asks for the system's
-// sans-serif; fontconfig answers a family it does not know with its default
-// face, which is the system-font fallback.
-bool findFontFile(const FontRequest& request, FontFile& file)
+// Completes the pattern with the configuration's defaults and takes the
+// file of the face fontconfig matches to it; the pattern is used up.
+bool matchFontFile(FcPattern* pattern, FontFile& file)
 {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY,
-                       reinterpret_cast<const FcChar8*>(request.family.empty() ? "sans-serif" : request.family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -138,6 +132,32 @@ bool findFontFile(const FontRequest& request, FontFile& file)
     }
     FcPatternDestroy(match);
     return found;
+}
+
+// Asks fontconfig for the face. An empty family asks for the system's
+// sans-serif; fontconfig answers a family it does not know with its default
+// face, which is the system-font fallback.
+bool findFontFile(const FontRequest& request, FontFile& file)
+{
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(request.family.empty() ? "sans-serif" : request.family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    return matchFontFile(pattern, file);
+}
+
+// Asks fontconfig for a face that has the character: the fallback for a
+// letter the chosen face lacks (Chinese or Korean in a Latin face).
+bool findFontFileFor(char32_t c, FontFile& file)
+{
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* chars = FcCharSetCreate();
+    FcCharSetAddChar(chars, static_cast<FcChar32>(c));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPatternAddCharSet(pattern, FC_CHARSET, chars);
+    FcCharSetDestroy(chars);
+    return matchFontFile(pattern, file);
 }
 
 // FreeType and the faces opened so far, for the whole process. Text is drawn
@@ -176,6 +196,31 @@ public:
         return face;
     }
 
+    // The face that draws the character: the given one when it has it, else
+    // the fallback fontconfig names for it (sized alike), else the given one
+    // (its missing-glyph box).
+    FT_Face faceFor(FT_Face primary, char32_t c)
+    {
+        if (!primary || FT_Get_Char_Index(primary, c) != 0 || c < 0x20)
+            return primary;
+        FT_Face fallback = nullptr;
+        const auto known = _fallbacks.find(c);
+        if (known != _fallbacks.end()) {
+            fallback = known->second;
+        } else {
+            FontFile file;
+            if (findFontFileFor(c, file))
+                fallback = openFace(file);
+            if (fallback && FT_Get_Char_Index(fallback, c) == 0)
+                fallback = nullptr;
+            _fallbacks[c] = fallback;
+        }
+        if (!fallback || fallback == primary)
+            return primary;
+        FT_Set_Pixel_Sizes(fallback, 0, static_cast<FT_UInt>(std::max<long>(1, primary->size->metrics.y_ppem)));
+        return fallback;
+    }
+
 private:
     FontLibrary()
     {
@@ -208,6 +253,7 @@ private:
     FT_Library _library = nullptr;
     std::map<std::string, FT_Face> _facesByFile;
     std::map<std::string, FT_Face> _facesByName;
+    std::map<char32_t, FT_Face> _fallbacks;
 };
 
 // ---- layout ----------------------------------------------------------------
@@ -226,7 +272,7 @@ struct Line {
 
 class TextLayout {
 public:
-    explicit TextLayout(FT_Face face) : _face(face) {}
+    TextLayout(FontLibrary& library, FT_Face face) : _library(library), _face(face) {}
 
     FT_Pos kerning(char32_t previous, char32_t current) const
     {
@@ -240,7 +286,8 @@ public:
 
     FT_Pos advance(char32_t c) const
     {
-        return FT_Load_Glyph(_face, FT_Get_Char_Index(_face, c), FT_LOAD_DEFAULT) == 0 ? _face->glyph->advance.x : 0;
+        FT_Face face = _library.faceFor(_face, c);
+        return FT_Load_Glyph(face, FT_Get_Char_Index(face, c), FT_LOAD_DEFAULT) == 0 ? face->glyph->advance.x : 0;
     }
 
     FT_Pos width(std::u32string_view text) const
@@ -292,6 +339,7 @@ private:
         lines.push_back({text, width(text)});
     }
 
+    FontLibrary& _library;
     FT_Face _face;
 };
 
@@ -418,7 +466,7 @@ Data Device::getTextureDataForText(const char* text, const FontDefinition& defin
     const long maxWidth = constraint(definition.dimensions.width);
     const long maxHeight = constraint(definition.dimensions.height);
 
-    const TextLayout layout(face);
+    const TextLayout layout(library, face);
     std::vector<Line> lines;
     for (size_t start = 0;;) {
         const size_t end = codePoints.find(U'\n', start);
@@ -478,10 +526,11 @@ Data Device::getTextureDataForText(const char* text, const FontDefinition& defin
         char32_t previous = 0;
         for (char32_t c : line.text) {
             pen += layout.kerning(previous, c);
-            const FT_UInt glyph = FT_Get_Char_Index(face, c);
+            FT_Face drawn = library.faceFor(face, c);
+            const FT_UInt glyph = FT_Get_Char_Index(drawn, c);
             if (stroker)
-                drawGlyph(face, glyph, stroker, pen, baseline, stroke);
-            drawGlyph(face, glyph, nullptr, pen, baseline, fill);
+                drawGlyph(drawn, glyph, stroker, pen, baseline, stroke);
+            drawGlyph(drawn, glyph, nullptr, pen, baseline, fill);
             pen += layout.advance(c);
             previous = c;
         }

@@ -359,3 +359,59 @@ TEST(BundleTextsTest, FoundationKeysHaveTextsInEnglishGermanAndRussian)
 }
 
 } // namespace
+
+// Every language's name, in every font the game sets, is drawn with real
+// letters: each of its characters renders otherwise than a code point that no
+// font has (the empty box), read back from the drawn bitmap.
+TEST(BundleTextsTest, EveryLanguagesNameIsDrawnWithLetters)
+{
+    kiln::FileUtils::getInstance()->setSearchPaths({std::string(MARLWICK_BUNDLE_DIR) + "/"});
+    Settings::destroyForTests();
+    LocalisationManager::destroyForTests();
+    Settings::create();
+    LocalisationManager::create();
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    auto render = [](const std::string& text, const std::string& font) {
+        kiln::FontDefinition definition;
+        definition.fontName = font;
+        definition.fontSize = 30;
+        int width = 0, height = 0;
+        bool premultiplied = false;
+        const kiln::Data data =
+            kiln::Device::getTextureDataForText(text.c_str(), definition, kiln::Device::TextAlign::TOP_LEFT, width,
+                                                height, premultiplied);
+        std::string pixels(reinterpret_cast<const char*>(data.getBytes()), static_cast<size_t>(data.getSize()));
+        return std::to_string(width) + "x" + std::to_string(height) + ":" + pixels;
+    };
+    const std::vector<FontConfigType> fonts = {kFontConfig24, kFontConfig30, kFontConfig30Bold, kFontConfig40Bold};
+    const char* const keys[] = {"mm_en", "mm_de", "mm_pl", "mm_ko", "mm_fr",
+                                "mm_zh_hans", "mm_zh_hant", "mm_ru", "mm_es", "mm_it"};
+    for (FontConfigType type : fonts) {
+        const std::string font = texts->GetFontConfig(type).fontName;
+        const std::string box = render("\u0378", font);
+        ASSERT_GT(box.size(), 10u) << font << ": the empty box draws something";
+        for (const char* key : keys) {
+            const std::string name = texts->GetText(key);
+            ASSERT_NE(name, LocalisationManager::kNoText) << key;
+            // One UTF-8 character at a time.
+            for (size_t i = 0; i < name.size();) {
+                size_t length = 1;
+                const unsigned char lead = static_cast<unsigned char>(name[i]);
+                if (lead >= 0xF0)
+                    length = 4;
+                else if (lead >= 0xE0)
+                    length = 3;
+                else if (lead >= 0xC0)
+                    length = 2;
+                const std::string character = name.substr(i, length);
+                i += length;
+                if (character == " ")
+                    continue;
+                EXPECT_NE(render(character, font), box) << key << " '" << name << "': '" << character << "' in "
+                                                        << font << " is an empty box";
+            }
+        }
+    }
+    LocalisationManager::destroyForTests();
+    Settings::destroyForTests();
+}

@@ -7,6 +7,8 @@
 #include "Audio/AudioManagerImpl.h"
 #include "GameSceneFixture.h"
 #include "Scenes/MainMenuScene.h"
+#include "App/Loading.h"
+#include "UI/RibbonLabel.h"
 #include "BoardScene/BoardEntryStandIn.h"
 #include "BoardScene/BoardScene.h"
 #include "Data/VillageDefinition.h"
@@ -19,6 +21,7 @@
 #include "UI/ChooseSexPopup.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Menu.h"
+#include "kiln/2d/Sprite.h"
 #include "kiln/2d/MenuItem.h"
 #include "kiln/platform/Application.h"
 
@@ -424,3 +427,123 @@ TEST_F(MainMenuTest, SigningOutOfPlayGamesBringsItsButton)
 }
 
 } // namespace
+
+// The menu as the game's static start-up step leaves it: the real texts.
+class MainMenuTextsTest : public MainMenuTest {
+protected:
+    void SetUp() override
+    {
+        MainMenuTest::SetUp();
+        testing::internal::CaptureStdout();
+        Loading::InitializeStaticConfig();
+        testing::internal::GetCapturedStdout();
+    }
+};
+
+// A new player's greeting is the chosen hero's, and no "welcome back".
+TEST_F(MainMenuTextsTest, TheNewPlayersGreetingFollowsTheChosenHero)
+{
+    struct Case {
+        bool male;
+        const char* greeting;
+    };
+    for (const Case& c : {Case{true, "Welcome, my lord!"}, Case{false, "Welcome, my lady!"}}) {
+        Profile::destroy();
+        Profile::create();
+        MainMenuScene* menu = showMenu();
+        menu->onStartClicked();
+        auto* choice = dynamic_cast<ChooseSexPopup*>(menu->GetTopPopup());
+        ASSERT_NE(choice, nullptr);
+        advance(0.3);
+        if (c.male)
+            choice->OnMaleChosen(nullptr);
+        else
+            choice->OnFemaleChosen(nullptr);
+        for (int i = 0; i < 60 && !menu->IsIntroPlaying(); ++i)
+            frame();
+        ASSERT_TRUE(menu->IsIntroPlaying());
+        // The intro fades out the greeting the player was shown last.
+        kiln::Label* shown = menu->GetRibbonLabel()->GetPreviousLabel();
+        ASSERT_NE(shown, nullptr) << c.greeting;
+        EXPECT_EQ(shown->getString(), c.greeting);
+    }
+}
+
+// The story lines are written on the ribbon, and the ribbon is on screen
+// while they are.
+TEST_F(MainMenuTextsTest, TheIntroShowsItsStoryLinesOnTheRibbon)
+{
+    MainMenuScene* menu = showMenu();
+    startAndChoose(menu);
+    const kiln::Size win = _director->getWinSize();
+    const double times[] = {3.3, 2.73, 2.77, 2.63, 1.5, 2.67, 2.67};
+    for (int line = 1; line <= 7; ++line) {
+        advance(times[line - 1] + (line == 1 ? 0.6 : 0.0));
+        RibbonLabel* ribbon = menu->GetRibbonLabel();
+        const std::string key = "intro_0" + std::to_string(line);
+        ASSERT_NE(ribbon->GetCurrentLabel(), nullptr) << key;
+        EXPECT_EQ(ribbon->GetCurrentLabel()->getString(), LocalisationManager::getInstance()->GetText(key.c_str()));
+        EXPECT_TRUE(ribbon->isVisible() && ribbon->getParent()->isVisible()) << key;
+        for (const kiln::V3F_C4B_T2F_Quad& quad : {ribbon->GetLeftQuad(), ribbon->GetRightQuad()})
+            for (const kiln::V3F_C4B_T2F& corner : {quad.tl, quad.bl, quad.tr, quad.br}) {
+                const kiln::Vec2 at = ribbon->convertToWorldSpace(kiln::Vec2(corner.vertices.x, corner.vertices.y));
+                EXPECT_TRUE(at.x >= 0 && at.x <= win.width && at.y >= 0 && at.y <= win.height)
+                    << key << ": a ribbon corner at (" << at.x << ", " << at.y << ")";
+            }
+    }
+}
+
+// Window sizes the game runs at: the design size and two other screens
+// (what --device-screen gives).
+class MainMenuScreenTest : public MainMenuTest, public testing::WithParamInterface<std::array<int, 2>> {
+protected:
+    MainMenuScreenTest()
+    {
+        _windowWidth = GetParam()[0];
+        _windowHeight = GetParam()[1];
+    }
+};
+
+// The skip sign stands wholly inside the window while it is shown, however
+// it rocks.
+TEST_P(MainMenuScreenTest, TheSkipSignIsWhollyOnScreen)
+{
+    MainMenuScene* menu = showMenu();
+    startAndChoose(menu);
+    advance(0.5);
+    ASSERT_EQ(menu->GetSkipState(), MainMenuScene::kSkipShown);
+    const kiln::Size win = _director->getWinSize();
+    for (int step = 0; step < 12; ++step) {
+        const kiln::Rect box = menu->GetSkipBackground()->getBoundingBox();
+        EXPECT_GE(box.getMinX(), 0) << "at step " << step;
+        EXPECT_GE(box.getMinY(), 0) << "at step " << step;
+        EXPECT_LE(box.getMaxX(), win.width) << "at step " << step;
+        EXPECT_LE(box.getMaxY(), win.height) << "at step " << step;
+        advance(0.25);
+    }
+}
+
+// The drifting sky covers every edge of the window at every point of its
+// drift: no black strip.
+TEST_P(MainMenuScreenTest, TheSkyCoversTheWindowWhereverItDrifts)
+{
+    showMenu();
+    const int w = _windowWidth, h = _windowHeight;
+    // The window's four edges, each at its middle and near its ends.
+    const std::vector<std::array<int, 2>> points = {
+        {w - 1, h / 2}, {w - 1, 10}, {w - 1, h - 10}, {0, h / 2}, {0, 10}, {0, h - 10},
+        {w / 2, 0},     {10, 0},     {w - 10, 0},     {w / 2, h - 1}, {10, h - 1}, {w - 10, h - 1}};
+    // The drift is a 28 s round; look every 1.75 s.
+    for (int step = 0; step < 16; ++step) {
+        const std::vector<Pixel> pixels = pixelsOfNextFrame(points);
+        ASSERT_EQ(pixels.size(), points.size());
+        for (size_t i = 0; i < pixels.size(); ++i)
+            EXPECT_FALSE(pixels[i][0] < 8 && pixels[i][1] < 8 && pixels[i][2] < 8)
+                << "black at (" << points[i][0] << ", " << points[i][1] << ") after " << step * 1.75 << " s";
+        advance(1.75, 1.0 / 20);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MainMenuScreenTest,
+                         testing::Values(std::array<int, 2>{960, 640}, std::array<int, 2>{1024, 768},
+                                         std::array<int, 2>{1136, 640}));
