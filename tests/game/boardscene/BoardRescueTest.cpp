@@ -78,29 +78,6 @@ protected:
         scene->ShowBoardFinishedPopup();
         advance(1.0);
     }
-
-    // A chain of three of one kind in a line is taken as a move.
-    bool drawAnyRun(BoardScene* scene)
-    {
-        Board* board = scene->GetBoard();
-        TimeFlowBar* bar = scene->GetTimeFlowBar();
-        const int used = bar->GetMovesUsed();
-        for (int c = 0; c < board->GetColumnCount(); ++c)
-            for (int r = 0; r < board->GetRowCount(); ++r)
-                for (const auto& [dc, dr] : std::vector<std::pair<int, int>>{{1, 0}, {0, 1}, {1, 1}, {1, -1}}) {
-                    Puzzle* a = board->GetPuzzle(c, r);
-                    Puzzle* b = board->GetPuzzle(c + dc, r + dr);
-                    Puzzle* e = board->GetPuzzle(c + 2 * dc, r + 2 * dr);
-                    if (!a || !b || !e || a->GetPuzzleId() != b->GetPuzzleId() ||
-                        a->GetPuzzleId() != e->GetPuzzleId() || a->GetMinimumChainLength() > 3)
-                        continue;
-                    drag({{c, r}, {c + dc, r + dr}, {c + 2 * dc, r + 2 * dr}});
-                    advance(4.0);
-                    if (bar->GetMovesUsed() != used)
-                        return true;
-                }
-        return false;
-    }
 };
 
 TEST_P(BoardRescueTest, TheRescueAsksItsPriceAndTheBoardFollowsTheDecision)
@@ -170,7 +147,7 @@ TEST_P(BoardRescueTest, TheRescueAsksItsPriceAndTheBoardFollowsTheDecision)
         EntityDefinition* pitchfork = DefinitionsManager::getInstance()->GetEntityDefinition(1042);
         ASSERT_NE(pitchfork, nullptr);
         EXPECT_TRUE(scene->CanUseTool(pitchfork, true)) << "tools are usable again";
-        EXPECT_TRUE(drawAnyRun(scene)) << "a chain is a move again";
+        EXPECT_TRUE(drawAnyRun()) << "a chain is a move again";
         return;
     }
     // The board ends: a saved board waits in the village for the next visit.
