@@ -229,6 +229,10 @@ public:
     BoardSave* GetCurrentSnapshot() const { return mCurrentSnapshot; }
     BoardSave* GetPreviousSnapshot() const { return mPreviousSnapshot; }
     void SetFinishOnRelease(bool on) { mFinishOnRelease = on; }
+    bool IsFinishOnRelease() const { return mFinishOnRelease; }
+    // A caravan whose goal was claimed ends now: the final collection when
+    // pieces may still be chained, else the end-of-board popup.
+    void FinishCaravanBoard();
     void SetSavingSuppressed(bool on) { mSavingSuppressed = on; }
     bool IsSavingSuppressed() const { return mSavingSuppressed; }
     void SetOnWaitingCallback(std::function<void()> callback) { mOnWaiting = std::move(callback); }
@@ -322,6 +326,8 @@ public:
     void CleanupAfterMove();
     // True when the finished popup is due (nothing is left to collect).
     bool FinishBoard();
+    // The finished step: the final collection or the end-of-board popup.
+    void EndOrCollectFinal();
     virtual bool HasSelectablePuzzle() const;
     virtual void ShowSelectablePuzzles();
     // Whether a chain of end pieces alone can still be drawn; the final

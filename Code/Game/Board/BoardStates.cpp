@@ -66,6 +66,20 @@ void Board::ApplyDeferredState()
     ChangeState(state);
 }
 
+void Board::FinishCaravanBoard()
+{
+    EndOrCollectFinal();
+}
+
+void Board::EndOrCollectFinal()
+{
+    if (FinishBoard()) {
+        ++mFinishRequests;
+        if (mScene)
+            mScene->ShowBoardFinishedPopup();
+    }
+}
+
 void Board::FinishMove()
 {
     const TimeFlowBar* bar = TimeFlowBar::GetCurrent();
@@ -221,11 +235,7 @@ void Board::onStateEntered(int previous)
     case BOARD_STATE_FINISHED: {
         SetTouchEnabled(false);
         SaveBoardState();
-        if (FinishBoard()) {
-            ++mFinishRequests;
-            if (mScene)
-                mScene->ShowBoardFinishedPopup();
-        }
+        EndOrCollectFinal();
         break;
     }
     case BOARD_STATE_FINAL_COLLECTION: {

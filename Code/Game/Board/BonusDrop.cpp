@@ -431,9 +431,12 @@ void BonusDrop::GrantOnce()
     default:
         break;
     }
-    if (refresh != 0)
-        if (TopBar* top = TopBar::GetCurrent())
+    if (TopBar* top = TopBar::GetCurrent()) {
+        if (mData->type == kBonusDropExperience)
+            top->PlayLevelBadgeEffect();
+        if (refresh != 0)
             top->Refresh(refresh, true);
+    }
 }
 
 void BonusDrop::Remove()

@@ -16,8 +16,11 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEventType.h"
 #include "Profile/Profile.h"
+#include "Stand-ins/FingerPointerStandIn.h"
 #include "UI/MWScale9Node.h"
 #include "Village/VillageInventoryInfoNode.h"
+#include "kiln/2d/ActionEase.h"
+#include "kiln/2d/ActionPropertyInterval.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/base/Log.h"
 
@@ -67,6 +70,9 @@ BoardInventoryNode* BoardInventoryNode::createWithRules(BoardScene* scene, const
 
 BoardInventoryNode::~BoardInventoryNode()
 {
+    mPointerCallback = nullptr;
+    if (mpFinger)
+        mpFinger->release();
     removeEventListenerFromAllTypes(this);
 }
 
@@ -227,6 +233,11 @@ TableViewCell* BoardInventoryNode::tableCellAtIndex(TableView* table, ssize_t id
             if (owned < 1)
                 cell->RemoveBuyNodes();
         }
+        if (mpFinger && tool->id == miPointedTool) {
+            mpFinger->removeFromParent();
+            mpFinger->setPosition(kCellSide / 2, kCellSide / 2);
+            cell->addChild(mpFinger, 2147483647);
+        }
         if (tool->id == 1002)
             kiln::log(mpScene && mpScene->CanUseTool(tool, false) ? "Can use dynamite" : "Cannot use dynamite");
         if (static_cast<int>(index) == miSelected) {
@@ -353,8 +364,49 @@ void BoardInventoryNode::tableCellTouched(TableView*, TableViewCell* row, kiln::
             fire->PlaySectionOnceAndRemove("01");
         }
     mpScene->UseTool(tool, world);
+    if (miPointedTool >= 0 && mPointerCallback) {
+        // The tutorial may take its pointer away inside its callback.
+        const std::function<void(bool)> callback = mPointerCallback;
+        callback(true);
+    }
     if (bought)
         RefreshList();
+}
+
+void BoardInventoryNode::PointAtTool(int toolId, std::function<void(bool)> callback)
+{
+    pointAt(toolId, std::move(callback), 0);
+}
+
+void BoardInventoryNode::PointAtToolHold(int toolId, std::function<void(bool)> callback)
+{
+    pointAt(toolId, std::move(callback), 1);
+}
+
+void BoardInventoryNode::pointAt(int toolId, std::function<void(bool)> callback, int fingerKind)
+{
+    RemovePointer();
+    miPointedTool = toolId;
+    mPointerCallback = std::move(callback);
+    mpFinger = FingerPointerStandIn::create(fingerKind, -50);
+    if (mpFinger) {
+        mpFinger->retain();
+        mpFinger->setOpacity(0);
+        mpFinger->runAction(kiln::EaseSineInOut::create(kiln::FadeIn::create(0.3f)));
+    }
+    // The pointed tool's cell takes the finger as it is made again.
+    RefreshList();
+}
+
+void BoardInventoryNode::RemovePointer()
+{
+    miPointedTool = -1;
+    mPointerCallback = nullptr;
+    if (!mpFinger)
+        return;
+    mpFinger->removeFromParent();
+    mpFinger->release();
+    mpFinger = nullptr;
 }
 
 EntityTableCell* BoardInventoryNode::GetToolCell(int index) const

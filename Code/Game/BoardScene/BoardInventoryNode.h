@@ -3,6 +3,7 @@
 // the village inventory panel, a two-column table of the tools available on
 // this board. A touch selects a tool, a second touch uses it (buying it
 // first when none is owned); holding it only selects it.
+#include <functional>
 #include <vector>
 
 #include "Events/ORVEventListener.h"
@@ -12,6 +13,7 @@
 class BoardScene;
 class EntityDefinition;
 class EntityTableCell;
+class FingerPointerStandIn;
 class VillageDefinition;
 class VillageRules;
 class VillageInventoryInfoNode;
@@ -76,10 +78,20 @@ public:
     // The cell of a tool while its row is shown, else null.
     EntityTableCell* GetToolCell(int index) const;
 
+    // Tutorial: a finger on the cell of a tool (a tap, or a touch and hold);
+    // the callback hears true when a tool is used.
+    void PointAtTool(int toolId, std::function<void(bool)> callback);
+    void PointAtToolHold(int toolId, std::function<void(bool)> callback);
+    // Forgets the tool and the callback, without calling it.
+    void RemovePointer();
+    int GetPointedTool() const { return miPointedTool; }
+    FingerPointerStandIn* GetFinger() const { return mpFinger; }
+
 private:
     BoardInventoryNode() = default;
     bool initInventory(BoardScene* scene, const kiln::Size& size, VillageRules* rules, VillageDefinition* village);
     EntityTableCell* cellOf(kiln::extension::TableViewCell* row, int column) const;
+    void pointAt(int toolId, std::function<void(bool)> callback, int fingerKind);
 
     kiln::extension::TableView* mpTable = nullptr;
     int miSelected = kNoSelection;
@@ -94,4 +106,7 @@ private:
     int miFlyingPuzzles = 0;
     bool mbWaitingForPuzzles = false;
     VillageInventoryInfoNode* mpInfoPanel = nullptr;
+    int miPointedTool = -1;
+    FingerPointerStandIn* mpFinger = nullptr; // retained
+    std::function<void(bool)> mPointerCallback;
 };

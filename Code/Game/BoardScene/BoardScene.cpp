@@ -421,6 +421,14 @@ bool BoardScene::HandleEvent(const ORVEvent* event)
                 if (PuzzleDefinition* puzzle = store->GetPuzzleDefinition(held->mValue))
                     TryToAddPopup(16, new PuzzleDiscoveryPopupData(puzzle, 1, "Package"), true);
         break;
+    case kORVEventCaravanChallengeClaimed:
+        // The caravan's goal is met: the board ends now, and a move still
+        // running ends it too.
+        if (GetBoardMode() == 3 && mpBoard && !mbFinishing) {
+            mpBoard->SetFinishOnRelease(true);
+            mpBoard->FinishCaravanBoard();
+        }
+        break;
     case kORVEventVillageChallengeClaimed:
         if (auto* claimed = event->GetDataAs<ORVEventData<int>>())
             OnVillageChallengeClaimed(claimed->mValue);

@@ -124,6 +124,7 @@ public:
     kiln::Label* GetInfluenceLabel() const { return mpInfluenceLabel; }
     kiln::Label* GetWorkersLabel() const { return mpWorkersLabel; }
     kiln::Label* GetLevelLabel() const { return mpLevelLabel; }
+    kiln::Sprite* GetLevelBadge() const { return mpLevelBadge; }
     kiln::Label* GetExperienceText() const { return mpExperienceText; }
     kiln::Label* GetBonusText() const { return mpBonusText; }
     kiln::ProgressTimer* GetProgressBar() const { return mpProgressBar; }

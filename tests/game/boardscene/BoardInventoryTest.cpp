@@ -2,10 +2,12 @@
 // chosen and used by touches (owned or bought on the spot).
 #include "BoardScene/BoardInventoryNode.h"
 #include "UI/EntityTableCell.h"
+#include "Stand-ins/FingerPointerStandIn.h"
 #include "Data/EntityDefinition.h"
 #include "BoardSceneFixture.h"
 #include "UI/MWScale9Node.h"
 #include "kiln/2d/Sprite.h"
+#include "kiln/2d/SpriteFrameCache.h"
 
 #include <cmath>
 
@@ -72,6 +74,55 @@ TEST_F(BoardInventoryTest, ATapSelectsAToolAndUsesItWhenItLetsGo)
     EXPECT_EQ(Profile::getInstance()->GetToolCount(1040), 0);
     advance(3.0);
     EXPECT_EQ(scene->GetBoard()->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+}
+
+// The tutorial's finger sits in the pointed tool's cell (a tap or a
+// touch-and-hold finger, fading in), stays there through a refresh, hears of
+// the tool's use, and goes with the pointer without calling back.
+TEST_F(BoardInventoryTest, TheTutorialPointsAtAToolCellAndHearsOfItsUse)
+{
+    BoardScene* scene = farmWithTools();
+    ASSERT_NE(scene, nullptr);
+    BoardInventoryNode* inventory = scene->GetInventory();
+    ASSERT_NE(inventory, nullptr);
+    Profile::getInstance()->AddTools(1040, 1);
+    // The finger's picture is on the GUI sheet the game loads at its start.
+    kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
+    std::vector<bool> heard;
+    inventory->PointAtToolHold(1041, [&heard](bool used) { heard.push_back(used); });
+    FingerPointerStandIn* finger = inventory->GetFinger();
+    ASSERT_NE(finger, nullptr);
+    EXPECT_EQ(finger->GetAnimationType(), 1);
+    EXPECT_EQ(finger->getParent(), inventory->GetToolCell(1)) << "in the lantern's cell";
+    EXPECT_EQ(finger->getOpacity(), 0);
+    advance(0.4);
+    EXPECT_EQ(finger->getOpacity(), 255) << "faded in";
+
+    inventory->PointAtTool(1040, [&heard](bool used) { heard.push_back(used); });
+    finger = inventory->GetFinger();
+    ASSERT_NE(finger, nullptr);
+    EXPECT_EQ(finger->GetAnimationType(), 0);
+    EXPECT_EQ(inventory->GetPointedTool(), 1040);
+    scene->RefreshInventory();
+    frame();
+    EXPECT_EQ(finger->getParent(), inventory->GetToolCell(0)) << "the rebuilt scythe cell takes it again";
+    EXPECT_TRUE(heard.empty()) << "a pointer replaced is not called back";
+
+    tap(inventory->GetToolCellCentre(0));
+    advance(0.2);
+    EXPECT_EQ(heard, std::vector<bool>{true});
+    advance(3.0);
+
+    inventory->RemovePointer();
+    EXPECT_EQ(inventory->GetFinger(), nullptr);
+    EXPECT_EQ(inventory->GetPointedTool(), -1);
+    scene->RefreshInventory();
+    frame();
+    EXPECT_EQ(heard.size(), 1u);
+    EntityTableCell* cell = inventory->GetToolCell(0);
+    ASSERT_NE(cell, nullptr);
+    for (kiln::Node* child : cell->getChildren())
+        EXPECT_EQ(dynamic_cast<FingerPointerStandIn*>(child), nullptr) << "no finger left in the cell";
 }
 
 TEST_F(BoardInventoryTest, AHeldToolIsOnlySelected)

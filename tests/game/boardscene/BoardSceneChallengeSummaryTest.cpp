@@ -155,3 +155,38 @@ TEST_F(BoardSceneChallengeSummaryTest, ABoardWithNothingToSumUpStillEnds)
 
 } // namespace
 } // namespace boardscenetest
+
+namespace boardscenetest {
+namespace {
+
+// A caravan whose goal is claimed ends with moves still left; a village's
+// board takes no notice of a caravan's claim.
+class CaravanClaimTest : public BoardSceneChallengeSummaryTest, public testing::WithParamInterface<int> {};
+
+TEST_P(CaravanClaimTest, AClaimedCaravanEndsAtOnceAndAVillageBoardPlaysOn)
+{
+    const int mode = GetParam();
+    ChallengeManagerStandIn::getInstance()->Clear();
+    addChallenge(9001, 3, 12, 12);
+    BoardScene* scene = enter(rulesOf(mode, {6, 0, 0, 0}), 1, kTwoChains);
+    ASSERT_NE(scene, nullptr);
+    drag({{0, 0}, {1, 0}, {2, 0}});
+    advance(3.0);
+    ASSERT_EQ(scene->GetTimeFlowBar()->GetMovesLeft(), 5);
+    dispatchEvent(new ORVEvent("Caravan Challenge Claimed", kORVEventCaravanChallengeClaimed, nullptr));
+    advance(1.0);
+    if (mode == 3) {
+        EXPECT_NE(summary(), nullptr) << "the caravan's summary, with moves left";
+        EXPECT_EQ(scene->GetFinishedPopupCount(), 1);
+        EXPECT_TRUE(scene->GetBoard()->IsFinishOnRelease());
+    } else {
+        EXPECT_EQ(scene->GetPopupCount(), 0);
+        EXPECT_EQ(scene->GetFinishedPopupCount(), 0);
+        EXPECT_EQ(scene->GetBoard()->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CaravanAndVillage, CaravanClaimTest, testing::Values(3, 1));
+
+} // namespace
+} // namespace boardscenetest

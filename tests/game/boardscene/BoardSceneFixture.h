@@ -255,6 +255,29 @@ protected:
         for (double t = 0; t < seconds - 1e-9; t += step)
             frame(step);
     }
+    // Three pieces of one kind in a straight line, drawn; true when taken as a move.
+    bool drawAnyRun()
+    {
+        Board* board = _scene->GetBoard();
+        TimeFlowBar* bar = _scene->GetTimeFlowBar();
+        const int used = bar->GetMovesUsed();
+        for (int c = 0; c < board->GetColumnCount(); ++c)
+            for (int r = 0; r < board->GetRowCount(); ++r)
+                for (const auto& [dc, dr] : std::vector<std::pair<int, int>>{{1, 0}, {0, 1}, {1, 1}, {1, -1}}) {
+                    Puzzle* a = board->GetPuzzle(c, r);
+                    Puzzle* b = board->GetPuzzle(c + dc, r + dr);
+                    Puzzle* e = board->GetPuzzle(c + 2 * dc, r + 2 * dr);
+                    if (!a || !b || !e || a->GetPuzzleId() != b->GetPuzzleId() ||
+                        a->GetPuzzleId() != e->GetPuzzleId() || a->GetMinimumChainLength() > 3)
+                        continue;
+                    drag({{c, r}, {c + dc, r + dr}, {c + 2 * dc, r + 2 * dr}});
+                    advance(4.0);
+                    if (bar->GetMovesUsed() != used)
+                        return true;
+                }
+        return false;
+    }
+
     // The centre of a button in window points.
     static kiln::Vec2 centreOf(kiln::Node* node)
     {

@@ -240,6 +240,23 @@ TEST_F(RewardButtonTest, WithATopBarATapFliesTheDropsAndCreditsThemOnArrival)
     EXPECT_EQ(_profile->Gold, 14) << "an inactive button takes no tap";
 }
 
+TEST_F(RewardButtonTest, AnExperienceDropPulsesTheLevelBadgeOnArrival)
+{
+    TopBar* bar = addTopBar();
+    ASSERT_NE(bar->GetLevelBadge(), nullptr);
+    MWRewardButton* button = place(MWRewardButton::create(2, entries({{kRewardExperience, -1, 6, 0}}), nullptr, "test",
+                                                          false, false, 0, 1));
+    advance(1.0);
+    bar->GetLevelBadge()->stopAllActions();
+    tapAt(button);
+    ASSERT_EQ(inScene<BonusDrop>().size(), 1u);
+    advance(kFlightTime - 0.2);
+    EXPECT_EQ(bar->GetLevelBadge()->getNumberOfRunningActions(), 0u) << "still flying";
+    advance(0.3);
+    EXPECT_TRUE(inScene<BonusDrop>().empty());
+    EXPECT_GT(bar->GetLevelBadge()->getNumberOfRunningActions(), 0u) << "the badge pulses";
+}
+
 TEST_F(RewardButtonTest, AToolFromAGiftIsGrantedInFullBeyondTheVillageLimit)
 {
     loadContent();
