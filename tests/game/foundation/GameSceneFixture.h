@@ -4,6 +4,7 @@
 // the scenes, popups, transitions and start-up. Each test starts from a
 // fresh process's loading state.
 #include "BuildPaths.h"
+#include "game/support/ForgetTheSaves.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -194,15 +195,7 @@ protected:
         AdServiceStandIn::ShownAds().clear();
         ORVEventDispatcher::create();
         // Each test starts without the files an earlier one left.
-        {
-            CloudSaveManager* saves = CloudSaveManager::getInstance();
-            std::error_code ignored;
-            for (const std::string& file : {saves->getLocalSaveFilePath(), saves->getSettingsFilePath(),
-                                            saves->getCacheFilePath(), saves->getBackupFilePath(0),
-                                            saves->getBackupFilePath(1)})
-                std::filesystem::remove(file, ignored);
-            CloudSaveManager::destroyInstance();
-        }
+        gametest::forgetTheSaves();
         Settings::create();
         Profile::create();
         CountedData::sAlive = 0;

@@ -23,6 +23,7 @@
 #include "kiln/platform/Image.h"
 #include "support/TempDir.h"
 #include "game/support/TermsGateAnswer.h"
+#include "game/support/ForgetTheSaves.h"
 #include "OptionsTouch.h"
 #include "TermsGlue/TermsSDKHelper.h"
 #include <SDL.h>
@@ -62,11 +63,7 @@ protected:
         // The bundle, as marlwick2 finds it.
         kiln::FileUtils::getInstance()->setSearchPaths({std::string(MARLWICK_BUNDLE_DIR) + "/"});
         Loading::ResetFlags();
-        CloudSaveManager* saves = CloudSaveManager::getInstance();
-        std::error_code ignored;
-        for (const std::string& file : {saves->getLocalSaveFilePath(), saves->getSettingsFilePath()})
-            std::filesystem::remove(file, ignored);
-        CloudSaveManager::destroyInstance();
+        gametest::forgetTheSaves();
     }
 
     void TearDown() override

@@ -32,6 +32,7 @@
 #include "UI/RibbonLabel.h"
 #include "foundation/DirectorTestSupport.h"
 #include "game/support/ChainFinder.h"
+#include "game/support/ForgetTheSaves.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/MenuItem.h"
 #include "kiln/base/Director.h"
@@ -47,13 +48,7 @@ protected:
     {
         kiln::KLDirectorCaller::setRefreshClock(&refresh_);
         kiln::FileUtils::getInstance()->setSearchPaths({std::string(MARLWICK_BUNDLE_DIR) + "/"});
-        CloudSaveManager* saves = CloudSaveManager::getInstance();
-        std::error_code ignored;
-        for (const std::string& file : {saves->getLocalSaveFilePath(), saves->getSettingsFilePath(),
-                                        saves->getCacheFilePath(), saves->getBackupFilePath(0),
-                                        saves->getBackupFilePath(1)})
-            std::filesystem::remove(file, ignored);
-        CloudSaveManager::destroyInstance();
+        gametest::forgetTheSaves();
     }
 
     void TearDown() override

@@ -147,7 +147,7 @@ TEST_F(SaveProblemNoticeTest, ADamagedSaveAsksAndOnlyAYesLetsTheGameWrite)
         // The next case starts from a new process's store.
         std::filesystem::remove(saves_->getLocalSaveFilePath() + ".damaged0");
         std::filesystem::remove(saves_->getBackupFilePath(0) + ".damaged0");
-        for (int generation : {0, 1})
+        for (int generation : {0, 1, 5})
             std::filesystem::remove(saves_->getBackupFilePath(generation));
         Profile::destroy();
         CloudSaveManager::destroyInstance();
