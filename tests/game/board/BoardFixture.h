@@ -3,6 +3,7 @@
 // source and the virtual clock. Tests lay out small boards cell by cell
 // (through a snapshot, as a resumed board is laid out) and play them with
 // touches on the view.
+#include "game/support/ForgetTheSaves.h"
 #include "BuildPaths.h"
 #include <gtest/gtest.h>
 
@@ -100,13 +101,7 @@ protected:
 
     static void removeSaveFiles()
     {
-        CloudSaveManager* saves = CloudSaveManager::getInstance();
-        std::error_code ignored;
-        for (const std::string& file : {saves->getLocalSaveFilePath(), saves->getSettingsFilePath(),
-                                        saves->getCacheFilePath(), saves->getBackupFilePath(0),
-                                        saves->getBackupFilePath(1)})
-            std::filesystem::remove(file, ignored);
-        CloudSaveManager::destroyInstance();
+        gametest::forgetTheSaves();
     }
 
     // Rules for a farm of the size with the kinds on its list (every kind

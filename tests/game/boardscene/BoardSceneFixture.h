@@ -3,6 +3,7 @@
 // the save store, a seeded random source and the virtual clock. Tests lay
 // the board out cell by cell (as a resumed board is laid out) and play it
 // with touches on the view.
+#include "game/support/ForgetTheSaves.h"
 #include "BuildPaths.h"
 #include <gtest/gtest.h>
 
@@ -113,13 +114,8 @@ protected:
 
     static void removeSaveFiles()
     {
-        CloudSaveManager* saves = CloudSaveManager::getInstance();
+        gametest::forgetTheSaves();
         std::error_code ignored;
-        for (const std::string& file : {saves->getLocalSaveFilePath(), saves->getSettingsFilePath(),
-                                        saves->getCacheFilePath(), saves->getBackupFilePath(0),
-                                        saves->getBackupFilePath(1)})
-            std::filesystem::remove(file, ignored);
-        CloudSaveManager::destroyInstance();
         std::filesystem::remove_all(home(), ignored);
         std::filesystem::create_directories(home(), ignored);
     }
