@@ -41,7 +41,7 @@ protected:
 
     BoardScene* enterFromMenu(int boardType, int village)
     {
-        auto* scene = dynamic_cast<BoardScene*>(BoardEntryStandIn::createForMainMenu(boardType + 2, village));
+        auto* scene = dynamic_cast<BoardScene*>(BoardEntryStandIn::createForMainMenu(village, boardType));
         if (!scene)
             return nullptr;
         returnsToPlainScene(scene);

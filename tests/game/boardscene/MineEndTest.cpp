@@ -20,7 +20,7 @@ class MineEndTest : public BoardSceneFixture {
 protected:
     BoardScene* enterMine()
     {
-        auto* scene = dynamic_cast<BoardScene*>(BoardEntryStandIn::createForMainMenu(4, 1));
+        auto* scene = dynamic_cast<BoardScene*>(BoardEntryStandIn::createForMainMenu(1, 2));
         if (!scene)
             return nullptr;
         returnsToPlainScene(scene);

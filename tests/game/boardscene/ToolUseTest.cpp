@@ -218,7 +218,7 @@ TEST_F(ToolUseTest, AToolPlaysItsOwnSoundWhenItsUseEnds)
 
 TEST_F(ToolUseTest, TheChestToolPlacesTheChestOfTheSeasMap)
 {
-    auto* scene = dynamic_cast<BoardScene*>(BoardEntryStandIn::createForMainMenu(5, 1));
+    auto* scene = dynamic_cast<BoardScene*>(BoardEntryStandIn::createForMainMenu(1, 3));
     ASSERT_NE(scene, nullptr);
     returnsToPlainScene(scene);
     showBoardScene();
