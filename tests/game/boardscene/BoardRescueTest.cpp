@@ -46,7 +46,7 @@ class BoardRescueTest : public BoardSceneFixture, public testing::WithParamInter
 protected:
     BoardScene* enterBoard(int boardType)
     {
-        auto* scene = dynamic_cast<BoardScene*>(BoardEntryStandIn::createForMainMenu(boardType + 2, 1));
+        auto* scene = dynamic_cast<BoardScene*>(BoardEntryStandIn::createForMainMenu(1, boardType));
         if (!scene)
             return nullptr;
         returnsToPlainScene(scene);
