@@ -116,7 +116,11 @@ TEST_F(EnterFieldRoadTest, MainMenuRoadResumesTheUnfinishedBoard)
     kiln::Director::getInstance()->replaceScene(resumed);
     advance(1.0);
     Profile::getInstance()->CurrentBoard = -1;
-    EXPECT_NE(dynamic_cast<BoardEntryStandIn*>(BoardEntryStandIn::createForMainMenu(1)), nullptr);
+    auto* entry = dynamic_cast<BoardEntryStandIn*>(BoardEntryStandIn::createForMainMenu(1));
+    ASSERT_NE(entry, nullptr);
+    // Shown and left as the game does, so its bars let go of it.
+    kiln::Director::getInstance()->replaceScene(entry);
+    advance(1.0);
 }
 
 } // namespace
