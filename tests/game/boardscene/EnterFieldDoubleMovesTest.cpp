@@ -9,6 +9,7 @@
 #include "Stand-ins/TutorialManagerStandIn.h"
 #include "Stand-ins/VillageShopStandIn.h"
 #include "UI/ORVParticle.h"
+#include "kiln/2d/Scene.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/SpriteFrameCache.h"
 
@@ -32,6 +33,11 @@ protected:
     }
     void TearDown() override
     {
+        // The entry is left as the game leaves a scene, so its bars let go of it.
+        if (_entry) {
+            kiln::Director::getInstance()->replaceScene(kiln::Scene::create());
+            advance(1.0);
+        }
         TutorialManagerStandIn::getInstance()->Reset();
         VillageShopStandIn::Reset();
         BoardSceneFixture::TearDown();
