@@ -75,6 +75,8 @@ class MainMenuTest : public GameSceneFixture {
 protected:
     MainMenuScene* showMenu()
     {
+        // The menu comes after the loading, which loads the shared sheets.
+        Loading::LoadGlobalAtlases();
         MainMenuScene* menu = MainMenuScene::create(false);
         showScene(menu);
         return menu;
