@@ -78,6 +78,9 @@ public:
     virtual int GetSceneMusic() { return 0; }
     virtual void OnSceneMusicStarted() {}
     virtual int GetSceneLoopSound() { return 0; }
+    // Whether the village shown may now be left for another one: only the
+    // village scene answers, for its end-of-village sequence.
+    virtual bool CanTravelToAnotherVillage() { return false; }
 
     // The bars of the kingdom (mode 0), village (1) and board (2) scenes;
     // each is made once, later calls do nothing.
