@@ -1,9 +1,8 @@
 #!/usr/bin/env python3
 """Draws the village popups' sheet: the paint popup's part icons and
 add-colour button, the swatches' plain frame, the building menu's swap,
-paint and upgrade buttons, the end-of-village wagon with its counter bar,
-the village teaser's card and the small marks of the bubbles and
-description fields.
+paint buttons, the end-of-village wagon with its counter bar,
+the bubbles' upgrade button and the description fields' bonus mark.
 
 Run from anywhere: python3 tools/make_village_gui_sheet.py
 Writes Resources/Atlases/village_gui.png and .plist (format 2).
@@ -12,7 +11,7 @@ Standard library only; the same output on every run.
 import math
 import os
 
-from make_gui_sheet import WOOD, WOOD_DARK, border_corner, border_edge, star, tile_corner, tile_edge
+from make_gui_sheet import WOOD, WOOD_DARK, border_corner, border_edge, star
 from make_sprite_sheet import circle, ellipse, lerp, polygon, radial, rounded_rect, vertical
 from sheetpack import RectCanvas, write_sheet
 
@@ -145,17 +144,7 @@ def exp_bonus_icon(size=40):
     return c
 
 
-def check_sign(size=40):
-    c = canvas(size, size)
-    s = size
-    c.paint(circle(s / 2, s / 2, s * 0.46), (60, 140, 40))
-    c.paint(polygon([(s * 0.2, s * 0.5), (s * 0.32, s * 0.38), (s * 0.44, s * 0.52), (s * 0.72, s * 0.22),
-                     (s * 0.84, s * 0.34), (s * 0.44, s * 0.76)]), (255, 255, 255))
-    return c
-
-
 def village_gui_frames():
-    card_fill, card_rim = (236, 224, 200), (170, 140, 100)
     return [
         ("tile_border_03.png", border_corner(lerp(INK, (255, 255, 255), 0.2)), False),
         ("tile_border_04.png", border_edge(lerp(INK, (255, 255, 255), 0.2)), False),
@@ -172,10 +161,7 @@ def village_gui_frames():
         ("buoy_icon_02.png", buoy_end(True), False),
         ("buoy_icon_03.png", buoy_middle(), False),
         ("buoy_icon_04.png", buoy_end(False), False),
-        ("tile_05_01.png", tile_corner(card_fill, card_rim), False),
-        ("tile_05_02.png", tile_edge(card_fill, card_rim), False),
         ("gui_exp_bonus_01.png", exp_bonus_icon(), False),
-        ("gui_almanac_check_sign.png", check_sign(), False),
     ]
 
 
