@@ -13,7 +13,7 @@
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "Scenes/MWScene.h"
-#include "Stand-ins/PaintPreviewStandIn.h"
+#include "Stand-ins/EntityPictureStandIn.h"
 #include "UI/KitText.h"
 #include "UI/MWButton.h"
 #include "UI/MWGUIBackground.h"
@@ -227,7 +227,7 @@ kiln::Node* PaintPopup::CreatePreviewArea()
         area->addChild(partsFrame, 0);
     }
 
-    mpPreview = PaintPreviewStandIn::create(mpEntity);
+    mpPreview = EntityPictureStandIn::create(mpEntity);
     const bool hasPrimary = mpPreview && mpPreview->hasPrimaryColorParts();
     const bool hasSecondary = mpPreview && mpPreview->hasSecondaryColorParts();
     if (mpPreview) {

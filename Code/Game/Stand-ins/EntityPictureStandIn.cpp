@@ -1,13 +1,13 @@
-#include "Stand-ins/PaintPreviewStandIn.h"
+#include "Stand-ins/EntityPictureStandIn.h"
 
 #include "Data/BaseEntity.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/LayoutDocument.h"
 #include "kiln/2d/Sprite.h"
 
-PaintPreviewStandIn* PaintPreviewStandIn::create(const BaseEntity* entity)
+EntityPictureStandIn* EntityPictureStandIn::create(const BaseEntity* entity)
 {
-    auto* node = new PaintPreviewStandIn();
+    auto* node = new EntityPictureStandIn();
     if (!entity || !node->initWithEntity(entity)) {
         delete node;
         return nullptr;
@@ -16,7 +16,7 @@ PaintPreviewStandIn* PaintPreviewStandIn::create(const BaseEntity* entity)
     return node;
 }
 
-bool PaintPreviewStandIn::initWithEntity(const BaseEntity* entity)
+bool EntityPictureStandIn::initWithEntity(const BaseEntity* entity)
 {
     if (!kiln::Node::init())
         return false;
@@ -54,13 +54,13 @@ bool PaintPreviewStandIn::initWithEntity(const BaseEntity* entity)
     return true;
 }
 
-void PaintPreviewStandIn::setPrimaryColor(const kiln::Color3B& colour)
+void EntityPictureStandIn::setPrimaryColor(const kiln::Color3B& colour)
 {
     for (kiln::Sprite* part : mPrimaryParts)
         part->setColor(colour);
 }
 
-void PaintPreviewStandIn::setSecondaryColor(const kiln::Color3B& colour)
+void EntityPictureStandIn::setSecondaryColor(const kiln::Color3B& colour)
 {
     for (kiln::Sprite* part : mSecondaryParts)
         part->setColor(colour);

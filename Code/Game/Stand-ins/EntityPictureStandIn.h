@@ -1,5 +1,6 @@
 #pragma once
-// Stand-in for the paint popup's preview until the village issue builds
+// Stand-in for the still entity pictures of the paint popup's preview and
+// the entity info panel until the village issue builds
 // EntityGraphicalRepresentation, which replaces it (same create and colour
 // operations): the still picture of the building layout (Buildings_xml/),
 // a part keyed pure green taking the primary colour and one keyed pure blue
@@ -14,9 +15,9 @@ class Sprite;
 }
 class BaseEntity;
 
-class PaintPreviewStandIn : public kiln::Node {
+class EntityPictureStandIn : public kiln::Node {
 public:
-    static PaintPreviewStandIn* create(const BaseEntity* entity);
+    static EntityPictureStandIn* create(const BaseEntity* entity);
 
     void setPrimaryColor(const kiln::Color3B& colour);
     void setSecondaryColor(const kiln::Color3B& colour);
@@ -24,7 +25,7 @@ public:
     bool hasSecondaryColorParts() const { return !mSecondaryParts.empty(); }
 
 private:
-    PaintPreviewStandIn() = default;
+    EntityPictureStandIn() = default;
     bool initWithEntity(const BaseEntity* entity);
 
     std::vector<kiln::Sprite*> mPrimaryParts;
