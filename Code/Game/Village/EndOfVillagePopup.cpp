@@ -401,6 +401,32 @@ kiln::Node* EndOfVillagePopup::CreateToolItem(EntityDefinition* tool)
     return item;
 }
 
+void EndOfVillagePopup::FlyIntoWagon(const std::vector<kiln::Node*>& items, const WagonFlight& flight)
+{
+    const kiln::Vec2 wagon = mpWagon->getPosition();
+    const int count = static_cast<int>(items.size());
+    for (int i = 0; i < count; ++i) {
+        const float t = 0.1f * static_cast<float>(i);
+        kiln::Node* item = items[static_cast<size_t>(i)];
+        item->setPosition(wagon + kiln::Vec2(132, flight.height));
+        item->setVisible(false);
+        item->setScale(0.542f);
+        mpPanel->addChild(item, flight.topZ - i);
+        item->runAction(kiln::Sequence::create(kiln::DelayTime::create(t),
+                                               kiln::CallFunc::create([item] { item->setVisible(true); }),
+                                               kiln::MoveTo::create(flight.flightTime, wagon + kiln::Vec2(20, flight.height)),
+                                               kiln::RemoveSelf::create(true), nullptr));
+        PulseWagon(t + 0.23f);
+        if (mpTotalBar)
+            mpTotalBar->runAction(kiln::Sequence::create(kiln::DelayTime::create(t + 0.26f),
+                                                         kiln::CallFunc::create(flight.count), pulse(1.1f), nullptr));
+        else
+            runAction(after(t + 0.26f, flight.count));
+        if (i == count - 1)
+            runAction(after(t + flight.endDelay, flight.then));
+    }
+}
+
 void EndOfVillagePopup::StartToolPhase()
 {
     // A popup closed under the sequence ends it here.
@@ -411,29 +437,11 @@ void EndOfVillagePopup::StartToolPhase()
         return;
     }
     const int count = static_cast<int>(mTools.size());
-    const kiln::Vec2 target = mpWagon->getPosition() + kiln::Vec2(20, 25);
     mpWagon->setLocalZOrder(count + 2);
-    for (int i = 0; i < count; ++i) {
-        const float t = 0.1f * static_cast<float>(i);
-        kiln::Node* item = CreateToolItem(mTools[static_cast<size_t>(i)]);
-        item->setPosition(mpWagon->getPosition() + kiln::Vec2(132, 25));
-        item->setVisible(false);
-        item->setScale(0.542f);
-        mpPanel->addChild(item, count - i + 1);
-        item->runAction(kiln::Sequence::create(kiln::DelayTime::create(t),
-                                               kiln::CallFunc::create([item] { item->setVisible(true); }),
-                                               kiln::MoveTo::create(0.25f, target), kiln::RemoveSelf::create(true),
-                                               nullptr));
-        PulseWagon(t + 0.23f);
-        if (mpTotalBar)
-            mpTotalBar->runAction(kiln::Sequence::create(kiln::DelayTime::create(t + 0.26f),
-                                                         kiln::CallFunc::create([this] { CountTool(); }), pulse(1.1f),
-                                                         nullptr));
-        else
-            runAction(after(t + 0.26f, [this] { CountTool(); }));
-        if (i == count - 1)
-            runAction(after(t + 0.36f, [this] { FadeInFadeOutCounter(); }));
-    }
+    std::vector<kiln::Node*> items;
+    for (EntityDefinition* tool : mTools)
+        items.push_back(CreateToolItem(tool));
+    FlyIntoWagon(items, {25, 0.25f, count + 1, 0.36f, [this] { CountTool(); }, [this] { FadeInFadeOutCounter(); }});
 }
 
 void EndOfVillagePopup::CountTool()
@@ -468,36 +476,16 @@ void EndOfVillagePopup::StartWorkerPhase()
         EndSequence();
         return;
     }
-    const kiln::Vec2 target = mpWagon->getPosition() + kiln::Vec2(20, 55);
     mpWagon->setLocalZOrder(22);
     const DefinitionsManager* definitions = DefinitionsManager::getInstance();
-    const int count = static_cast<int>(mWorkerItems.size());
-    for (int i = 0; i < count; ++i) {
-        const float t = 0.1f * static_cast<float>(i);
-        const int id = mWorkerItems[static_cast<size_t>(i)];
+    std::vector<kiln::Node*> items;
+    for (int id : mWorkerItems) {
         const EntityDefinition* worker = definitions && id != -1 ? definitions->GetEntityDefinition(id) : nullptr;
         kiln::Sprite* item =
             kiln::Sprite::createWithSpriteFrameName(worker ? worker->graphicsName + ".png" : "worker_base.png");
-        if (!item)
-            item = kiln::Sprite::create();
-        item->setPosition(mpWagon->getPosition() + kiln::Vec2(132, 55));
-        item->setVisible(false);
-        item->setScale(0.542f);
-        mpPanel->addChild(item, 21 - i);
-        item->runAction(kiln::Sequence::create(kiln::DelayTime::create(t),
-                                               kiln::CallFunc::create([item] { item->setVisible(true); }),
-                                               kiln::MoveTo::create(0.33f, target), kiln::RemoveSelf::create(true),
-                                               nullptr));
-        PulseWagon(t + 0.23f);
-        if (mpTotalBar)
-            mpTotalBar->runAction(kiln::Sequence::create(kiln::DelayTime::create(t + 0.26f),
-                                                         kiln::CallFunc::create([this] { CountWorker(); }), pulse(1.1f),
-                                                         nullptr));
-        else
-            runAction(after(t + 0.26f, [this] { CountWorker(); }));
-        if (i == count - 1)
-            runAction(after(t + 0.42f, [this] { EndSequence(); }));
+        items.push_back(item ? item : kiln::Sprite::create());
     }
+    FlyIntoWagon(items, {55, 0.33f, 21, 0.42f, [this] { CountWorker(); }, [this] { EndSequence(); }});
 }
 
 void EndOfVillagePopup::CountWorker()

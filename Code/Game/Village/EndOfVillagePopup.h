@@ -5,6 +5,7 @@
 // counts them) and shows continue, which grants the influence once and
 // closes. The village scene reads locked (no back key once the sequence
 // runs) and accepted (continue, not cancel) when the popup closes.
+#include <functional>
 #include <vector>
 
 #include "UI/MWPopup.h"
@@ -67,6 +68,18 @@ private:
     void OnContinue();
     void SetTotalValue(float value);
     void StartInfluenceCount();
+    // How the icons of a phase fly into the wagon: from 132 points right of
+    // it at the height, one every 0.1 s, each counted as it lands; the
+    // phase's next step after the last.
+    struct WagonFlight {
+        float height;
+        float flightTime;
+        int topZ;
+        float endDelay;
+        std::function<void()> count;
+        std::function<void()> then;
+    };
+    void FlyIntoWagon(const std::vector<kiln::Node*>& items, const WagonFlight& flight);
     void StartToolPhase();
     void StartWorkerPhase();
     void CountTool();

@@ -10,6 +10,7 @@
 #include "UI/MWScale9Node.h"
 #include "UI/TimerLabel.h"
 #include "Village/PaintPopupData.h"
+#include "Village/PopActions.h"
 #include "Village/VillageGuiSheet.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
@@ -263,24 +264,12 @@ EntityBubble* EntityBubble::createBonusWithButtons(BaseEntity* paintTarget, cons
 
 void EntityBubble::show()
 {
-    if (isVisible())
-        return;
-    setVisible(true);
-    setScale(0.5f);
-    runAction(kiln::Sequence::create(kiln::ScaleTo::create(0.1f, 1.05f), kiln::ScaleTo::create(0.1f, 1.0f), nullptr));
+    RunPopIn(this);
 }
 
 void EntityBubble::fadeOutAndCleanup(bool removeFromParent)
 {
-    kiln::Vector<kiln::FiniteTimeAction*> actions;
-    if (isVisible()) {
-        actions.pushBack(kiln::ScaleTo::create(0.1f, 0.5f));
-        actions.pushBack(kiln::CallFunc::create([this] { setVisible(false); }));
-    }
-    if (removeFromParent)
-        actions.pushBack(kiln::RemoveSelf::create(true));
-    if (!actions.empty())
-        runAction(kiln::Sequence::create(actions));
+    RunPopOut(this, removeFromParent);
 }
 
 void EntityBubble::SetArrowSide(int side, float offset)

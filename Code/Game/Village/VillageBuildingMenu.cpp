@@ -19,6 +19,7 @@
 #include "UI/MWButton.h"
 #include "UI/MWScale9Node.h"
 #include "UI/TimerLabel.h"
+#include "Village/PopActions.h"
 #include "Village/VillageGuiSheet.h"
 #include "Village/VillageTimerTag.h"
 #include "kiln/2d/ActionEase.h"
@@ -299,29 +300,14 @@ void VillageBuildingMenu::Place(const kiln::Vec2& p)
 
 void VillageBuildingMenu::fadeIn()
 {
-    if (isVisible())
-        return;
-    setVisible(true);
-    setScale(0.5f);
-    runAction(kiln::Sequence::create(kiln::ScaleTo::create(0.1f, 1.05f), kiln::ScaleTo::create(0.1f, 1.0f),
-                                     kiln::CallFunc::create([this] {
-                                         dispatchEvent(new ORVEventVillageBuildingMenuFadedIn(
-                                             new ORVEventData<VillageBuildingMenu*>(this)));
-                                     }),
-                                     nullptr));
+    RunPopIn(this, [this] {
+        dispatchEvent(new ORVEventVillageBuildingMenuFadedIn(new ORVEventData<VillageBuildingMenu*>(this)));
+    });
 }
 
 void VillageBuildingMenu::fadeOutAndCleanup(bool cleanup)
 {
-    kiln::Vector<kiln::FiniteTimeAction*> actions;
-    if (isVisible()) {
-        actions.pushBack(kiln::ScaleTo::create(0.1f, 0.5f));
-        actions.pushBack(kiln::CallFunc::create([this] { setVisible(false); }));
-    }
-    if (cleanup)
-        actions.pushBack(kiln::RemoveSelf::create(true));
-    if (!actions.empty())
-        runAction(kiln::Sequence::create(actions));
+    RunPopOut(this, cleanup);
 }
 
 bool VillageBuildingMenu::onTouchBegan(kiln::Touch* touch)

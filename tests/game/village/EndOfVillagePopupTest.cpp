@@ -39,15 +39,6 @@ protected:
         _village->RefreshAvailableTools();
     }
 
-    Profile* reloadProfile()
-    {
-        kiln::Director::getInstance()->replaceScene(kiln::Scene::create());
-        advance(0.5);
-        restartStore();
-        Profile::destroy();
-        Profile::create();
-        return Profile::getInstance();
-    }
 
     static std::string text(kiln::Label* label) { return label ? label->getString() : std::string("(none)"); }
 };

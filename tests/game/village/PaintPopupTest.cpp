@@ -99,16 +99,6 @@ protected:
         advance(0.2);
     }
 
-    // A fresh start reads the profile the save store holds.
-    Profile* reloadProfile()
-    {
-        kiln::Director::getInstance()->replaceScene(kiln::Scene::create());
-        advance(0.5);
-        restartStore();
-        Profile::destroy();
-        Profile::create();
-        return Profile::getInstance();
-    }
 };
 
 TEST_F(PaintPopupTest, TheTableHoldsRowsOfFiveWithTheAddCellAfterTheLastColour)

@@ -79,6 +79,17 @@ protected:
         return {p[0], p[1], p[2]};
     }
 
+    // A fresh start reads the profile the save store holds.
+    Profile* reloadProfile()
+    {
+        kiln::Director::getInstance()->replaceScene(kiln::Scene::create());
+        advance(0.5);
+        restartStore();
+        Profile::destroy();
+        Profile::create();
+        return Profile::getInstance();
+    }
+
     static kiln::Vec2 worldCentre(kiln::Node* node)
     {
         const kiln::Size size = node->getContentSize();
