@@ -331,7 +331,8 @@ def main():
     for e in ENTITIES:
         if e[2] == 1 and e[17] == 2:
             write("Buildings_xml/%s.xml" % e[4], layout_xml(e[4], 256, 220, [
-                dict(image=e[4] + "_body.png", x=0, y=0, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0, depth=0),
+                dict(image=e[4] + "_body.png", x=0, y=0, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0, depth=0,
+                     r=0, g=0, b=255, a=255),
                 dict(image=e[4] + "_roof.png", x=0, y=120, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0, depth=1,
                      r=0, g=255, b=0, a=255),
                 dict(image=e[4] + "_flag.sam", isAnim="true", idleMin=2, idleMax=6, x=40, y=190, scaleX=1,

@@ -387,6 +387,45 @@ TEXTS.update({
 })
 
 
+# --- the village's popups, menus and info panels; an entity's own name key
+# (entities.csv column 3) names it in the building menu and the panels ---
+for key, (name, desc) in ENTITIES.items():
+    TEXTS[key] = name
+TEXTS.update({
+    "t_paint": ("Paint", "Anmalen", "Покрасить"),
+    "t_yes": ("Yes", "Ja", "Да"),
+    "mw_continue": ("Continue", "Weiter", "Продолжить"),
+    "end_village_h": ("Village complete", "Dorf vollendet", "Деревня завершена"),
+    "t_leave_village": ("Your work here is done. Leave the village and take your caravan to new lands?",
+                        "Hier ist alles getan. Das Dorf verlassen und mit der Karawane in neue Länder ziehen?",
+                        "Здесь всё сделано. Покинуть деревню и отправить караван в новые земли?"),
+    "end_village_gold": ("Your fame in the kingdom grows:", "Dein Ruhm im Königreich wächst:",
+                         "Ваша слава в королевстве растёт:"),
+    "end_village_tools": ("Tools that travel with you", "Werkzeuge, die mit dir reisen", "Инструменты в дорогу"),
+    "end_village_workers": ("Workers who follow you", "Arbeiter, die dir folgen", "Работники, идущие с вами"),
+    "t_bonus_village": ("Bonus in", "Bonus in", "Бонус через"),
+    "no_influence_h1": ("Not enough influence", "Nicht genug Einfluss", "Недостаточно влияния"),
+    "no_influence_t1": ("Finish this village to win your first influence.",
+                        "Vollende dieses Dorf, um deinen ersten Einfluss zu gewinnen.",
+                        "Завершите эту деревню, чтобы получить первое влияние."),
+    "no_influence_t2": ("Finish villages to win influence.", "Vollende Dörfer, um Einfluss zu gewinnen.",
+                        "Завершайте деревни, чтобы получать влияние."),
+    "worker_now": ("Turns", "Macht aus", "Превращает"),
+    "new_castle_time": ("Next castle part in", "Nächster Burgteil in", "Следующая часть замка через"),
+    "new_castle_hours": ("hours", "Stunden", "ч."),
+    "sh_required": ("Required:", "Benötigt:", "Нужно:"),
+    "sh_build": ("Build", "Bauen", "Построить"),
+    "sh_craft": ("Craft", "Herstellen", "Изготовить"),
+    "sh_hire": ("Hire", "Anheuern", "Нанять"),
+    "buy_more_button": ("More room", "Mehr Platz", "Больше места"),
+    "tool_unique_t": ("A unique tool: it cannot be bought.", "Ein einzigartiges Werkzeug: Es ist nicht käuflich.",
+                      "Уникальный инструмент: его нельзя купить."),
+    "sh_decoration_t": ("A decoration: it raises your influence.", "Eine Verzierung: Sie mehrt deinen Einfluss.",
+                        "Украшение: повышает ваше влияние."),
+    "id_lvl": ("Level", "Stufe", "Уровень"),
+})
+
+
 def row(key, texts):
     en, de, ru = texts
     cells = {"en": en, "de": de, "ru": ru}

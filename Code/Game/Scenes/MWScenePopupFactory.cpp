@@ -33,6 +33,8 @@
 #include "UI/LoadingPopup.h"
 #include "UI/MessagePopup.h"
 #include "UI/WhatsNewPopup.h"
+#include "Village/EndOfVillagePopup.h"
+#include "Village/PaintPopup.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
 
@@ -310,8 +312,8 @@ bool MWScene::CanCreatePopupType(MWPopupType type) const
     // The popup classes of the UI kit; the others arrive with the later
     // issues and join here and in CreatePopup as they land.
     switch (type) {
-    case 1: case 6: case 8: case 9: case 10: case 15: case 19: case 20: case 21: case 22: case 24: case 26: case 27: case 28:
-    case 30: case 32: case 37: case 38: case 39: case 40: case 41: case 43: case 45: case 46: case 49: case 52:
+    case 1: case 6: case 8: case 9: case 10: case 11: case 12: case 15: case 19: case 20: case 21: case 22: case 24: case 26:
+    case 27: case 28: case 30: case 32: case 37: case 38: case 39: case 40: case 41: case 43: case 45: case 46: case 49: case 52:
         return true;
     default:
         return false;
@@ -423,6 +425,14 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
     case 39:
         // Reads no record.
         return RateGamePopupStandIn::create(this);
+    case 11: {
+        auto* record = dynamic_cast<VillagePopupData*>(data);
+        if (!record || !record->mpVillage)
+            return nullptr;
+        return EndOfVillagePopup::create(this, record->mpVillage);
+    }
+    case 12:
+        return PaintPopup::createFromData(this, data);
     case 49: {
         auto* record = dynamic_cast<IntBoolData*>(data);
         if (!record)

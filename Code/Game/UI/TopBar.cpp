@@ -251,7 +251,7 @@ kiln::Sprite* TopBar::CreateLevelBadge()
     return badge;
 }
 
-kiln::ProgressTimer* TopBar::CreateExperienceProgressTimer(bool boost)
+kiln::ProgressTimer* TopBar::CreateExperienceBar(bool boost)
 {
     kiln::ProgressTimer* bar =
         kiln::ProgressTimer::create(kiln::Sprite::createWithSpriteFrameName(boost ? "exp_bar_04.png" : "exp_bar_02.png"));
@@ -289,7 +289,7 @@ void TopBar::CreateExperienceElements()
     mpBarBackground->setPosition(f.width / 2 + 9, f.height / 2);
     mpExperienceFrame->addChild(mpBarBackground, 0);
     const kiln::Vec2 barPosition = mpBarBackground->getPosition();
-    mpProgressBar = CreateExperienceProgressTimer(boost);
+    mpProgressBar = CreateExperienceBar(boost);
     mpProgressBar->setPosition(barPosition);
     mpExperienceFrame->addChild(mpProgressBar, 1);
     mpExperienceText = barLabel("");
@@ -501,7 +501,7 @@ void TopBar::OnExperienceBoostChanged(bool active)
         const kiln::Vec2 barPosition = mpBarBackground->getPosition();
         if (mpProgressBar) {
             mpProgressBar->removeFromParentAndCleanup(true);
-            mpProgressBar = CreateExperienceProgressTimer(active);
+            mpProgressBar = CreateExperienceBar(active);
             mpProgressBar->setPosition(barPosition);
             mpExperienceFrame->addChild(mpProgressBar, active ? 1 : 0);
         }
