@@ -73,6 +73,7 @@ void NotificationCenterStandIn::open(fs::path storeFile, int64_t now)
     _scheduled.clear();
     _badge = 0;
     _permission = Permission::notAsked;
+    _launch.reset();
     load(now);
 }
 
@@ -89,6 +90,7 @@ void NotificationCenterStandIn::reset()
     _remoteFails = false;
     _token.clear();
     _remoteRequests.clear();
+    _launch.reset();
     _receiver = nullptr;
     _calls.clear();
 }

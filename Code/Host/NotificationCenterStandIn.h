@@ -23,6 +23,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -95,6 +96,11 @@ public:
     int badgeNumber() const { return _badge; }
     void setBadgeNumber(int badge);
 
+    // ---- the launch: whether a notification launched the app (remote or
+    // local, with its tag); open() forgets it.
+    void setLaunchNotification(bool remote, uint64_t tag) { _launch = std::make_pair(remote, tag); }
+    std::optional<std::pair<bool, uint64_t>> launchNotification() const { return _launch; }
+
     // ---- delivery
     void setReceiver(std::function<void(const Delivery&)> receiver) { _receiver = std::move(receiver); }
     // One frame: answers the requests made since the last one, reads the
@@ -132,6 +138,7 @@ private:
     int _inboxFd = -1;
     int _inboxPort = 0;
     std::vector<InboxConnection> _connections;
+    std::optional<std::pair<bool, uint64_t>> _launch;
     std::function<void(const Delivery&)> _receiver;
     std::vector<std::string> _calls;
 };

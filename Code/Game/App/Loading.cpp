@@ -21,12 +21,12 @@
 #include "UI/ShaderCache.h"
 #include "Save/CloudSaveManager.h"
 #include "Save/SaveGlobals.h"
+#include "Notifications/SystemNotificationsManager.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
 #include "Stand-ins/AdServiceStandIn.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Stand-ins/InAppStandIn.h"
-#include "Stand-ins/SystemNotificationsStandIn.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/Director.h"
@@ -156,7 +156,7 @@ void Loading::InitializeCore()
          // The conductor listens from the start, so that no research, friends
          // or bonus event of the loading passes it by.
          {"ActionConductor::getInstance", [] { ActionConductor::getInstance(); }},
-         {"SystemNotificationsManager::create", nullptr},
+         {"SystemNotificationsManager::create", [] { SystemNotificationsManager::create(); }},
          {"TermsManager::create", [] { TermsManager::create(); }},
          {"TermsManager::initializeTerms", [] { TermsManager::getInstance()->initializeTerms(); }},
          {"Fuseboxx::create", [] { AdServiceStandIn::Create(); }},
@@ -370,16 +370,22 @@ void Loading::InitializeNotifications()
         return;
     mbNotificationsInitialized = true;
     run({{"SystemNotificationsManager::registerUserNotificationSettings", [] {
-        SystemNotificationsStandIn::registerUserNotificationSettings([](bool granted) {
+        SystemNotificationsManager* notifications = SystemNotificationsManager::getInstance();
+        if (!notifications)
+            return;
+        notifications->registerUserNotificationSettings([](bool granted) {
+            SystemNotificationsManager* manager = SystemNotificationsManager::getInstance();
             Settings* settings = Settings::getInstance();
+            if (!manager)
+                return;
             if (granted && settings && settings->meNotificationPlayReminder == 0) {
                 settings->meNotificationPlayReminder = 1;
-                SystemNotificationsStandIn::schedulePlayReminderNotifications();
+                manager->schedulePlayReminderNotifications();
                 settings->Save();
             }
             // A child-safe player gets no remote notifications.
             if (!settings || settings->meCoppaMode != 2)
-                SystemNotificationsStandIn::registerForRemoteNotifications([](bool) {});
+                manager->registerForRemoteNotifications([](bool) {});
         });
     }}});
 }

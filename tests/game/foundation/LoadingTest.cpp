@@ -3,6 +3,7 @@
 // from a newer build stops the start), and the steps that run only once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "Actions/ActionConductor.h"
@@ -11,7 +12,9 @@
 #include "Save/SaveContainer.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
-#include "Stand-ins/SystemNotificationsStandIn.h"
+#include "Host/NotificationCenterStandIn.h"
+#include "Host/WallClock.h"
+#include "Notifications/SystemNotificationsManager.h"
 #include "kiln/renderer/Texture2D.h"
 
 using namespace gametest;
@@ -277,35 +280,44 @@ TEST_F(LoadingTest, TheDynamicStepMakesTheChallengeAndAchievementManagersOurTabl
 
 namespace {
 
-// The notification permission reaches the settings through the steps, and a
-// child who is not of age (the terms' answer, tested with the terms' glue)
-// gets no remote notifications.
+// The notification permission, answered at the next frame, reaches the
+// settings through the steps, and a child who is not of age (the terms'
+// answer, tested with the terms' glue) gets no remote notifications.
 TEST_F(LoadingTest, TheNotificationAnswerReachesTheSettingsAndAChildGetsNoRemoteOnes)
 {
     struct Case {
         int coppa;
         bool granted;
         int reminder;
-        int remote;
+        bool remote;
     };
-    for (const Case& c : {Case{1, true, 1, 1}, Case{2, true, 1, 0}, Case{1, false, 0, 1}}) {
+    host::NotificationCenterStandIn& center = host::NotificationCenterStandIn::shared();
+    for (const Case& c : {Case{1, true, 1, true}, Case{2, true, 1, false}, Case{1, false, 0, true}}) {
+        SCOPED_TRACE(testing::Message() << "coppa " << c.coppa << " granted " << c.granted);
         Loading::ResetFlags();
         Settings::destroyForTests();
-        // Each case starts from settings never saved.
+        // Each case starts from settings never saved and a phone never asked.
         std::error_code ignored;
         std::filesystem::remove(CloudSaveManager::getInstance()->getSettingsFilePath(), ignored);
         CloudSaveManager::destroyInstance();
         Settings::create();
         Settings::getInstance()->meCoppaMode = c.coppa;
-        SystemNotificationsStandIn::Reset();
-        SystemNotificationsStandIn::PermissionGranted = c.granted;
+        center.reset();
+        center.setPermissionAnswer(c.granted);
+        SystemNotificationsManager::create();
         Loading::InitializeNotifications();
         const Settings* settings = Settings::getInstance();
+        EXPECT_EQ(settings->meNotificationPlayReminder, 0) << "answered at the next frame";
+        center.pump(host::WallClock::now());
         EXPECT_EQ(settings->meNotificationPlayReminder, c.reminder);
-        EXPECT_EQ(SystemNotificationsStandIn::PlayReminderSchedules, c.reminder);
-        EXPECT_EQ(SystemNotificationsStandIn::RemoteRegistrations, c.remote);
+        EXPECT_EQ(center.scheduled().size(), 3u * c.reminder);
+        const auto& calls = center.calls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "registerForRemote"), c.remote ? 1 : 0);
+        center.pump(host::WallClock::now());
+        EXPECT_EQ(SystemNotificationsManager::getInstance()->getDeviceToken().size(), c.remote ? 64u : 0u);
+        SystemNotificationsManager::destroy();
     }
-    SystemNotificationsStandIn::Reset();
+    center.reset();
 }
 
 } // namespace
