@@ -9,10 +9,20 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <tuple>
 
 #include "App/AppController.h"
+#include "UI/MWButton.h"
+#include "UI/ConfirmationPopup.h"
+#include "Time/TimeManager.h"
+#include "Scenes/MWScene.h"
+#include "Localisation/LocalisationManager.h"
+#include "Events/ORVEvents.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Data/DefinitionsManager.h"
 #include "App/AppDelegate.h"
 #include "App/Loading.h"
 #include "Host/EventPump.h"
@@ -477,6 +487,109 @@ TEST_F(GameStartupTest, ADueNotificationReachesTheListenersMarkedWhenTheWindowIs
     EXPECT_EQ(heard, (std::vector<std::tuple<bool, bool, uint64_t>>{{false, false, 41}, {false, true, 42}}));
     EXPECT_TRUE(system->removeNotificationListener(this));
     host::WallClock::clear();
+}
+
+// An experience bonus bought with the reminders' switch undecided asks the
+// player on the menu: confirming schedules exactly the notification asked
+// for, at its time and tag, declining stores "off" and schedules nothing;
+// both are saved, and the finished reminder, never asked about, follows the
+// same switch.
+class GameStartupConsentTest : public GameStartupTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GameStartupConsentTest, TheExperienceBonusConsentPopupSchedulesOnConfirmAndStoresADecline)
+{
+    {
+        const bool confirm = GetParam();
+        host::NotificationCenterStandIn& center = host::NotificationCenterStandIn::shared();
+        center.reset();
+        host::WallClock::set(1'800'000'000);
+        launch();
+        runFor(3.0);
+        // The experience reminders among what is scheduled (the play
+        // reminders are there too).
+        auto bonusReminders = [&center] {
+            std::vector<host::NotificationCenterStandIn::LocalNotification> found;
+            for (const auto& notification : center.scheduled())
+                if (notification.tag == SystemNotificationsManager::kXPBonusLowTimeTag
+                    || notification.tag == SystemNotificationsManager::kXPBonusFinishedTag)
+                    found.push_back(notification);
+            return found;
+        };
+        auto* scene = dynamic_cast<MWScene*>(kiln::Director::getInstance()->getRunningScene());
+        ASSERT_NE(scene, nullptr);
+        ASSERT_EQ(Settings::getInstance()->meNotificationXPBonus, 0);
+        TimeManager::getInstance()->StartEvent(1000, 8, false);
+        const int64_t now = TimeManager::GetCurrentTime();
+        const float remaining = TimeManager::getInstance()->GetRemainingTime(8);
+        dispatchEvent(new ORVEvent("bonus", kORVEventXPBonusAdded));
+        dispatchEvent(new ORVEvent("bonus", kORVEventXPBonusAdded));
+        runFor(1.0);
+        auto* popup = dynamic_cast<ConfirmationPopup*>(scene->FindPopup(20));
+        ASSERT_NE(popup, nullptr) << "the consent question shows";
+        EXPECT_FALSE(scene->IsPopupTypeQueued(20)) << "one question per switch";
+        EXPECT_TRUE(bonusReminders().empty()) << "nothing before the answer";
+        MWButton* button = confirm ? popup->GetConfirmButton() : popup->GetCancelButton();
+        ASSERT_NE(button, nullptr);
+        tapAt(button->convertToWorldSpace(kiln::Vec2(button->getContentSize().width / 2,
+                                                     button->getContentSize().height / 2)));
+        runFor(1.0);
+        EXPECT_EQ(scene->FindPopup(20), nullptr);
+        EXPECT_EQ(Settings::getInstance()->meNotificationXPBonus, confirm ? 1 : 2);
+        if (confirm) {
+            const auto scheduled = bonusReminders();
+            ASSERT_EQ(scheduled.size(), 1u);
+            EXPECT_EQ(scheduled[0].tag, SystemNotificationsManager::kXPBonusLowTimeTag);
+            const float fraction = DefinitionsManager::getInstance()->xp_bonus_reminder_fraction;
+            EXPECT_EQ(scheduled[0].fireTime, now + static_cast<int64_t>(remaining * fraction));
+            EXPECT_EQ(scheduled[0].body, LocalisationManager::getInstance()->GetText("mm_notif6_message"));
+        } else {
+            EXPECT_TRUE(bonusReminders().empty());
+        }
+        // The next bonus asks no more: both reminders follow the answer.
+        dispatchEvent(new ORVEvent("bonus", kORVEventXPBonusAdded));
+        runFor(0.5);
+        EXPECT_EQ(scene->FindPopup(20), nullptr);
+        EXPECT_EQ(bonusReminders().size(), confirm ? 2u : 0u);
+        // The answer was saved.
+        Settings::getInstance()->meNotificationXPBonus = 0;
+        ASSERT_EQ(Settings::getInstance()->Load(), SaveLoadOperationStatus::Success);
+        EXPECT_EQ(Settings::getInstance()->meNotificationXPBonus, confirm ? 1 : 2);
+        host::WallClock::clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, GameStartupConsentTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& answer) {
+                             return answer.param ? "Confirmed" : "Declined";
+                         });
+
+// Time zone pinned: a daily reward claimed at 23:59 is announced at 11:00 of
+// the next calendar day, not 24 hours later, also across a change of summer
+// time and of the year.
+TEST(DailyRewardNotificationTimeTest, TomorrowAtElevenLocalTime)
+{
+    const char* before = std::getenv("TZ");
+    const std::string saved = before ? before : "";
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    struct Case {
+        int64_t claimed;
+        int64_t announced;
+    };
+    const Case cases[] = {
+        {1797461940, 1797501600}, // 16 Dec 23:59 -> 17 Dec 11:00
+        {1797462060, 1797588000}, // 17 Dec 00:01 -> 18 Dec 11:00
+        {1774738740, 1774774800}, // 28 Mar 23:59 -> 29 Mar 11:00, summer time
+        {1792879140, 1792922400}, // 24 Oct 23:59 -> 25 Oct 11:00, winter time
+        {1798757940, 1798797600}, // 31 Dec 23:59 -> 1 Jan 11:00
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SystemNotificationsManager::DailyRewardNotificationTime(c.claimed), c.announced) << c.claimed;
+    if (before)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 TEST_F(GameStartupTest, AnOpenedAddressIsPostedWithoutAnEmptyAnnotation)
