@@ -21,6 +21,7 @@
 #include "UI/ShaderCache.h"
 #include "Save/CloudSaveManager.h"
 #include "Save/SaveGlobals.h"
+#include "Notifications/PNManager.h"
 #include "Notifications/SystemNotificationsManager.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
@@ -338,7 +339,7 @@ void Loading::InitializeDynamicConfig()
          {"ChallengeManager::create", [] { ChallengeManagerStandIn::create(); }},
          {"TimeManager::create", [] { TimeManager::create(); }},
          {"TutorialManager::create", nullptr},
-         {"PNManager::create", nullptr},
+         {"PNManager::create", [] { PNManager::create(); }},
          {"GiftMessengerManager::create", nullptr},
          {"DefinitionsManager::LoadDynamicDefinitions", [] {
              // Made by the core step; a test may run this step alone.
@@ -407,7 +408,7 @@ void Loading::LoadAdditionalAtlases()
 void Loading::ResetDynamicState()
 {
     run({{"AchievementManager::destroy", [] { AchievementManagerStandIn::destroy(); }},
-         {"PNManager::destroy", nullptr},
+         {"PNManager::destroy", [] { PNManager::destroy(); }},
          {"ChallengeManager::destroy", [] { ChallengeManagerStandIn::destroy(); }},
          {"ParticleCache::destroy", [] { ParticleCache::destroy(); }},
          {"DefinitionsManager::ClearDynamicDefinitions", [] {

@@ -7,7 +7,7 @@
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Stand-ins/AdServiceStandIn.h"
-#include "Stand-ins/NotificationsStandIn.h"
+#include "Notifications/PNManager.h"
 #include "Localisation/LocalisationManager.h"
 #include "Save/CloudSaveManager.h"
 #include "Scenes/IntBoolData.h"
@@ -446,7 +446,8 @@ bool MWScene::ClosePopup(MWPopupType type)
     MWPopup* popup = FindPopup(type);
     if (type == 6 || (type == 16 && miSceneKind != 2)) {
         mbNotificationsEnabled = true;
-        NotificationsStandIn::TryShowNextNotification();
+        if (PNManager* notices = PNManager::getInstance())
+            notices->ShowNextNotification();
     } else if (IsSlowDevice()) {
         PostSceneEvent(kORVEventResumeAnimations, "Resume village animations", false);
     }
@@ -492,8 +493,11 @@ MWPopup* MWScene::FindPopupInRunningScene(MWPopupType type)
 
 bool MWScene::OnBackButton(kiln::Event*)
 {
-    if (NotificationsStandIn::IsNoticeShown())
+    // The back key belongs to a notice on screen: it sends it off when idle.
+    if (PNManager* notices = PNManager::getInstance(); notices && notices->IsNoticeShown()) {
+        notices->HideCurrentNotificationIfIdle();
         return true;
+    }
     MWPopup* top = GetTopPopup();
     if (!top)
         return false;
@@ -607,7 +611,8 @@ void MWScene::SetNotificationsEnabled(bool enabled)
 {
     mbNotificationsEnabled = enabled;
     if (enabled)
-        NotificationsStandIn::TryShowNextNotification();
+        if (PNManager* notices = PNManager::getInstance())
+            notices->ShowNextNotification();
 }
 
 std::string MWScene::GetText(const std::string& key)
