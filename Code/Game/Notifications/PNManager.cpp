@@ -358,6 +358,14 @@ void PNManager::OnSceneChanged(MWScene* scene)
     ShowNextNotification();
 }
 
+void PNManager::OnSceneDestroyed(MWScene* scene)
+{
+    if (scene != mpCurrentScene)
+        return;
+    mpCurrentScene = nullptr;
+    mpCurrentNotification = nullptr;
+}
+
 bool PNManager::AreNotificationsFinished() const
 {
     if (!mQueue.empty())

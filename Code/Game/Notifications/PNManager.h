@@ -65,6 +65,9 @@ public:
     void ShowNextAchievementNotification();
     void AddAchievementNotification(int achievementId);
 
+    // A scene going away is no longer shown into.
+    void OnSceneDestroyed(MWScene* scene);
+
     bool AreNotificationsFinished() const;
     bool HasQueuedNotifications() const { return !mQueue.empty(); }
     bool IsNoticeShown() const;

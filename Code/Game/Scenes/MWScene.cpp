@@ -62,6 +62,9 @@ MWScene::MWScene(int sceneKind)
 
 MWScene::~MWScene()
 {
+    // The notice queue must not show into a scene that is gone.
+    if (PNManager* notices = PNManager::getInstance())
+        notices->OnSceneDestroyed(this);
     if (mbListensForXPBonusEnd)
         if (TimeManager* time = TimeManager::getInstance())
             time->removeCallback(this);
