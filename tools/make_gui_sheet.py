@@ -741,6 +741,23 @@ def achievement_banner_piece(kind, h=90):
     return c
 
 
+def tool_panel_piece(kind, h=110):
+    # The board's tool panel, a wooden bar stood on end: its two ends and
+    # the middle slice between them.
+    fill, rim = (150, 98, 54), (86, 52, 26)
+    w = 8 if kind == "middle" else 24
+    c = canvas(w, h)
+    if kind == "middle":
+        c.paint(lambda x, y: True, rim)
+        c.paint(lambda x, y: 4 <= y <= h - 5, vertical(4, h - 5, (176, 120, 70), fill))
+        return c
+    left = kind == "left"
+    c.paint(rounded_rect(0 if left else -20, 0, w if not left else w + 20, h, 14), rim)
+    c.paint(rounded_rect(4 if left else -20, 4, (w + 20) if left else w - 4, h - 4, 10),
+            vertical(4, h - 4, (176, 120, 70), fill))
+    return c
+
+
 def badge_medal(size=64):
     # A ribboned medal for finished badges.
     c = canvas(size, size)
@@ -823,6 +840,9 @@ def extra_frames():
     add("achiev_bg_01.png", achievement_banner_piece("end"))
     add("achiev_bg_02.png", achievement_banner_piece("middle"))
     add("stats_badge_01.png", badge_medal())
+    add("tool_popup_01.png", tool_panel_piece("left"))
+    add("tool_popup_02.png", tool_panel_piece("middle"))
+    add("tool_popup_03.png", tool_panel_piece("right"))
     add("castle_popup_01.png", six_corner(True, royal, royal_rim))
     add("castle_popup_02.png", six_edge("top", royal, royal_rim))
     add("castle_popup_03.png", six_edge("side", royal, royal_rim), True)

@@ -2,6 +2,8 @@
 
 #include "Animation/SamAnimNode.h"
 #include "Audio/AudioManager.h"
+#include "Localisation/LocalisationManager.h"
+#include "kiln/2d/Label.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/ActionPropertyInterval.h"
@@ -96,4 +98,17 @@ bool HeroldNotification::IsTouchInside(kiln::Touch* touch) const
     const kiln::Vec2 at = convertToNodeSpace(touch->getLocation());
     const kiln::Size size = getContentSize();
     return at.x >= 0 && at.y >= 0 && at.x <= size.width && at.y <= size.height;
+}
+
+kiln::Label* HeroldNotification::CreateScrollLabel(const std::string& text, kiln::TextHAlignment alignment,
+                                                   unsigned maxWidth)
+{
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    kiln::Label* label =
+        texts ? texts->CreateLabel(text, kFontConfig20, alignment, maxWidth) : nullptr;
+    if (label) {
+        label->setColor(kiln::Color3B(kTextColour[0], kTextColour[1], kTextColour[2]));
+        label->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    }
+    return label;
 }

@@ -4,7 +4,14 @@
 // him off, inside it leads to what the message is about, as each notice
 // says). Subclasses supply the scroll's content. Without the herald's
 // animation the notice cannot be made, so the queue goes on with the next.
+#include <string>
+
 #include "Notifications/Notification.h"
+#include "kiln/base/FontDefinition.h"
+
+namespace kiln {
+class Label;
+}
 
 namespace SamAnim {
 class SamAnimNode;
@@ -29,6 +36,9 @@ protected:
     // The herald and his scroll; false when the animation cannot be loaded.
     bool BuildHerold();
     virtual kiln::Node* CreateContentNode() = 0;
+    // A label of the scroll: font configuration 2 in the herald's ink,
+    // anchored at its centre; null when no label can be made.
+    static kiln::Label* CreateScrollLabel(const std::string& text, kiln::TextHAlignment alignment, unsigned maxWidth);
     // Whether the touch lies inside the notice (edges included).
     bool IsTouchInside(kiln::Touch* touch) const;
 

@@ -20,18 +20,6 @@ constexpr float kResearchImageScale = 0.3f;
 // The almanac popup, its puzzlepedia mode.
 constexpr MWPopupType kResearchAlmanacPopup = 17;
 
-kiln::Label* researchLabel(const std::string& text, kiln::TextHAlignment alignment, unsigned width)
-{
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    kiln::Label* label = texts ? texts->CreateLabel(text, kFontConfig20, alignment, width) : nullptr;
-    if (label) {
-        label->setColor(kiln::Color3B(HeroldNotification::kTextColour[0], HeroldNotification::kTextColour[1],
-                                      HeroldNotification::kTextColour[2]));
-        label->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
-    }
-    return label;
-}
-
 } // namespace
 
 ResearchCompleteNotification* ResearchCompleteNotification::create(int puzzleId)
@@ -55,10 +43,10 @@ kiln::Node* ResearchCompleteNotification::CreateContentNode()
     LocalisationManager* texts = LocalisationManager::getInstance();
     if (!puzzle || !texts)
         return node;
-    kiln::Label* header = researchLabel(texts->GetText("puzzle_info_researched"), kiln::TextHAlignment::CENTER,
-                                        kResearchHeaderWidth);
+    kiln::Label* header = CreateScrollLabel(texts->GetText("puzzle_info_researched"),
+                                            kiln::TextHAlignment::CENTER, kResearchHeaderWidth);
     kiln::Sprite* image = kiln::Sprite::create(puzzle->GetImageFileName());
-    kiln::Label* name = researchLabel(texts->GetText(puzzle->nameKey), kiln::TextHAlignment::LEFT, 0);
+    kiln::Label* name = CreateScrollLabel(texts->GetText(puzzle->nameKey), kiln::TextHAlignment::LEFT, 0);
     if (!header || !image || !name)
         return node;
     image->setScale(kResearchImageScale);

@@ -16,19 +16,6 @@ constexpr int kTaxesNoticeSound = 21;
 constexpr int kTaxesVillageSceneKind = 2;
 constexpr unsigned kTaxesLineWidth = 235;
 
-kiln::Label* taxesLabel(const std::string& text)
-{
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    kiln::Label* label =
-        texts ? texts->CreateLabel(text, kFontConfig20, kiln::TextHAlignment::CENTER, kTaxesLineWidth) : nullptr;
-    if (label) {
-        label->setColor(kiln::Color3B(HeroldNotification::kTextColour[0], HeroldNotification::kTextColour[1],
-                                      HeroldNotification::kTextColour[2]));
-        label->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
-    }
-    return label;
-}
-
 std::string taxesText(const char* key)
 {
     LocalisationManager* texts = LocalisationManager::getInstance();
@@ -61,11 +48,12 @@ kiln::Node* TaxesNotification::CreateContentNode()
     const int type = GetTypeId();
     const char* key = type == 1005 ? "herold_taxes" : type == 1006 ? "herold_runes" : type == 1008 ? "herold_help"
                                                                                                    : "herold_taxes_all";
-    kiln::Label* text = taxesLabel(taxesText(key));
+    kiln::Label* text = CreateScrollLabel(taxesText(key), kiln::TextHAlignment::CENTER, kTaxesLineWidth);
     kiln::Label* name = nullptr;
     if (type == 1005 || type == 1008) {
         Profile* profile = Profile::getInstance();
-        name = taxesLabel(profile ? profile->GetVillageName(miVillageId) : std::string());
+        name = CreateScrollLabel(profile ? profile->GetVillageName(miVillageId) : std::string(),
+                                 kiln::TextHAlignment::CENTER, kTaxesLineWidth);
     }
     if (!text)
         return node;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "Actions/ActionConductor.h"
@@ -318,6 +320,54 @@ TEST_F(LoadingTest, TheNotificationAnswerReachesTheSettingsAndAChildGetsNoRemote
         SystemNotificationsManager::destroy();
     }
     center.reset();
+}
+
+
+// A daily reward claimed at 23:59 (Berlin time, pinned) is announced at
+// 11:00 the next morning when the player agreed; a declined or undecided
+// switch without a scene to ask in, or a moment already past, schedules
+// nothing.
+TEST_F(LoadingTest, TheDailyRewardIsAnnouncedTheNextMorningUnderItsSwitch)
+{
+    const char* zone = std::getenv("TZ");
+    const std::string savedZone = zone ? zone : "";
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    host::NotificationCenterStandIn& center = host::NotificationCenterStandIn::shared();
+    struct Case {
+        int consent;
+        int64_t fireOffset; // from the next morning
+        bool scheduled;
+    };
+    const int64_t claimed = 1797461940; // 16 Dec 23:59
+    const int64_t morning = 1797501600; // 17 Dec 11:00
+    for (const Case& c : {Case{1, 0, true}, Case{2, 0, false}, Case{0, 0, false}, Case{1, claimed - morning - 60, false}}) {
+        SCOPED_TRACE(testing::Message() << "consent " << c.consent << " offset " << c.fireOffset);
+        center.reset();
+        center.requestPermission({});
+        center.pump(0);
+        host::WallClock::set(claimed);
+        Settings::getInstance()->meNotificationDailyReward = c.consent;
+        SystemNotificationsManager::create();
+        SystemNotificationsManager* notifications = SystemNotificationsManager::getInstance();
+        const int64_t fireTime = SystemNotificationsManager::DailyRewardNotificationTime(claimed) + c.fireOffset;
+        notifications->cancelLocalNotification(SystemNotificationsManager::kDailyRewardTag);
+        notifications->tryToScheduleDailyRewardNotification(static_cast<long>(fireTime),
+                                                            SystemNotificationsManager::kDailyRewardTag, true);
+        ASSERT_EQ(center.scheduled().size(), c.scheduled ? 1u : 0u);
+        if (c.scheduled) {
+            EXPECT_EQ(center.scheduled()[0].fireTime, morning);
+            EXPECT_EQ(center.scheduled()[0].tag, 12u);
+        }
+        SystemNotificationsManager::destroy();
+    }
+    host::WallClock::clear();
+    center.reset();
+    if (zone)
+        setenv("TZ", savedZone.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 } // namespace
