@@ -725,6 +725,50 @@ def band_piece(kind, h=16):
     return c
 
 
+def achievement_banner_piece(kind, h=90):
+    # The finished-achievement banner: a parchment end (mirrored for the
+    # right) and the middle slice it stretches; it hangs from the top edge.
+    fill, rim, shade = (246, 228, 184), (150, 104, 52), (226, 200, 150)
+    if kind == "middle":
+        c = canvas(8, h)
+        c.paint(lambda x, y: True, rim)
+        c.paint(lambda x, y: 4 <= y <= h - 5, vertical(4, h - 5, fill, shade))
+        return c
+    w = 36
+    c = canvas(w, h)
+    c.paint(rounded_rect(0, 0, w + 20, h, 18), rim)
+    c.paint(rounded_rect(4, 4, w + 20, h - 4, 14), vertical(4, h - 4, fill, shade))
+    return c
+
+
+def tool_panel_piece(kind, h=110):
+    # The board's tool panel, a wooden bar stood on end: its two ends and
+    # the middle slice between them.
+    fill, rim = (150, 98, 54), (86, 52, 26)
+    w = 8 if kind == "middle" else 24
+    c = canvas(w, h)
+    if kind == "middle":
+        c.paint(lambda x, y: True, rim)
+        c.paint(lambda x, y: 4 <= y <= h - 5, vertical(4, h - 5, (176, 120, 70), fill))
+        return c
+    left = kind == "left"
+    c.paint(rounded_rect(0 if left else -20, 0, w if not left else w + 20, h, 14), rim)
+    c.paint(rounded_rect(4 if left else -20, 4, (w + 20) if left else w - 4, h - 4, 10),
+            vertical(4, h - 4, (176, 120, 70), fill))
+    return c
+
+
+def badge_medal(size=64):
+    # A ribboned medal for finished badges.
+    c = canvas(size, size)
+    s = size
+    c.paint(polygon([(s * 0.30, 0), (s * 0.46, 0), (s * 0.56, s * 0.45), (s * 0.40, s * 0.45)]), (60, 110, 190))
+    c.paint(polygon([(s * 0.54, 0), (s * 0.70, 0), (s * 0.60, s * 0.45), (s * 0.44, s * 0.45)]), (200, 50, 50))
+    c.paint(circle(s / 2, s * 0.64, s * 0.34), (150, 100, 20))
+    c.paint(circle(s / 2, s * 0.64, s * 0.29), radial(s * 0.42, s * 0.56, s * 0.36, (255, 236, 140), (220, 160, 30)))
+    return c
+
+
 def progress_bar(fill, w=200, h=30):
     c = canvas(w, h)
     if not fill:
@@ -793,6 +837,12 @@ def extra_frames():
     frames = []
     add = lambda name, c, rotated=False: frames.append((name, c, rotated))
     royal, royal_rim = (244, 232, 206), (110, 70, 120)
+    add("achiev_bg_01.png", achievement_banner_piece("end"))
+    add("achiev_bg_02.png", achievement_banner_piece("middle"))
+    add("stats_badge_01.png", badge_medal())
+    add("tool_popup_01.png", tool_panel_piece("left"))
+    add("tool_popup_02.png", tool_panel_piece("middle"))
+    add("tool_popup_03.png", tool_panel_piece("right"))
     add("castle_popup_01.png", six_corner(True, royal, royal_rim))
     add("castle_popup_02.png", six_edge("top", royal, royal_rim))
     add("castle_popup_03.png", six_edge("side", royal, royal_rim), True)

@@ -60,6 +60,7 @@ int main(int argc, char** argv)
         AppController controller;
         AppController::LaunchOptions launch;
         launch.notification = options->launchNotification;
+        launch.notificationInboxPort = options->notificationInboxPort;
         launch.seed = options->seed;
         if (options->deviceScreen) {
             launch.screenWidth = options->deviceScreen->first;

@@ -29,8 +29,11 @@ struct RunOptions {
     std::optional<std::string> deviceIdiom;
     std::optional<std::pair<float, float>> deviceScreen;
     // The app was launched by a notification: "local" or "remote", with the
-    // text after a colon as its payload ("local:daily_reward").
-    std::optional<std::pair<std::string, std::string>> launchNotification;
+    // tag after a colon ("local:12"; none: 0).
+    std::optional<std::pair<std::string, uint64_t>> launchNotification;
+    // Remote notifications arrive on 127.0.0.1 at this port; without the
+    // option there is no inbox.
+    std::optional<int> notificationInboxPort;
     // A developer's run may open the debug console on 127.0.0.1 at this
     // port; without the option there is no console socket and no thread.
     std::optional<int> consolePort;

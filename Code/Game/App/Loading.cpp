@@ -21,12 +21,13 @@
 #include "UI/ShaderCache.h"
 #include "Save/CloudSaveManager.h"
 #include "Save/SaveGlobals.h"
+#include "Notifications/PNManager.h"
+#include "Notifications/SystemNotificationsManager.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
 #include "Stand-ins/AdServiceStandIn.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Stand-ins/InAppStandIn.h"
-#include "Stand-ins/SystemNotificationsStandIn.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/Director.h"
@@ -156,7 +157,7 @@ void Loading::InitializeCore()
          // The conductor listens from the start, so that no research, friends
          // or bonus event of the loading passes it by.
          {"ActionConductor::getInstance", [] { ActionConductor::getInstance(); }},
-         {"SystemNotificationsManager::create", nullptr},
+         {"SystemNotificationsManager::create", [] { SystemNotificationsManager::create(); }},
          {"TermsManager::create", [] { TermsManager::create(); }},
          {"TermsManager::initializeTerms", [] { TermsManager::getInstance()->initializeTerms(); }},
          {"Fuseboxx::create", [] { AdServiceStandIn::Create(); }},
@@ -338,7 +339,7 @@ void Loading::InitializeDynamicConfig()
          {"ChallengeManager::create", [] { ChallengeManagerStandIn::create(); }},
          {"TimeManager::create", [] { TimeManager::create(); }},
          {"TutorialManager::create", nullptr},
-         {"PNManager::create", nullptr},
+         {"PNManager::create", [] { PNManager::create(); }},
          {"GiftMessengerManager::create", nullptr},
          {"DefinitionsManager::LoadDynamicDefinitions", [] {
              // Made by the core step; a test may run this step alone.
@@ -370,16 +371,22 @@ void Loading::InitializeNotifications()
         return;
     mbNotificationsInitialized = true;
     run({{"SystemNotificationsManager::registerUserNotificationSettings", [] {
-        SystemNotificationsStandIn::registerUserNotificationSettings([](bool granted) {
+        SystemNotificationsManager* notifications = SystemNotificationsManager::getInstance();
+        if (!notifications)
+            return;
+        notifications->registerUserNotificationSettings([](bool granted) {
+            SystemNotificationsManager* manager = SystemNotificationsManager::getInstance();
             Settings* settings = Settings::getInstance();
+            if (!manager)
+                return;
             if (granted && settings && settings->meNotificationPlayReminder == 0) {
                 settings->meNotificationPlayReminder = 1;
-                SystemNotificationsStandIn::schedulePlayReminderNotifications();
+                manager->schedulePlayReminderNotifications();
                 settings->Save();
             }
             // A child-safe player gets no remote notifications.
             if (!settings || settings->meCoppaMode != 2)
-                SystemNotificationsStandIn::registerForRemoteNotifications([](bool) {});
+                manager->registerForRemoteNotifications([](bool) {});
         });
     }}});
 }
@@ -401,7 +408,7 @@ void Loading::LoadAdditionalAtlases()
 void Loading::ResetDynamicState()
 {
     run({{"AchievementManager::destroy", [] { AchievementManagerStandIn::destroy(); }},
-         {"PNManager::destroy", nullptr},
+         {"PNManager::destroy", [] { PNManager::destroy(); }},
          {"ChallengeManager::destroy", [] { ChallengeManagerStandIn::destroy(); }},
          {"ParticleCache::destroy", [] { ParticleCache::destroy(); }},
          {"DefinitionsManager::ClearDynamicDefinitions", [] {

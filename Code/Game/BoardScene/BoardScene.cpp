@@ -10,7 +10,7 @@
 #include "BoardScene/BoardInventoryNode.h"
 #include "BoardScene/ChallengeSummaryPopupData.h"
 #include "BoardScene/NextCollectibleBubble.h"
-#include "BoardScene/ToolNotificationStandIn.h"
+#include "Notifications/ToolNotification.h"
 #include "Data/EntityDefinition.h"
 #include "BoardScene/TimeFlowBar.h"
 #include "Board/Puzzle.h"
@@ -231,7 +231,7 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
     addChild(mpTimeFlowBar, 3);
 
     // The tool notification waits off screen at the right edge.
-    mpToolNotification = ToolNotificationStandIn::create();
+    mpToolNotification = ToolNotification::create();
     if (mpToolNotification) {
         const kiln::Size size = mpToolNotification->getContentSize();
         mToolNotificationRest = kiln::Vec2(W - size.width / 2, barY - 25 - size.height / 2);

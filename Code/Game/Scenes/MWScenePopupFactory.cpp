@@ -2,6 +2,7 @@
 // the creation, placement and showing of each popup type.
 #include "App/AppVersion.h"
 #include "Scenes/MWScene.h"
+#include "Notifications/PNManager.h"
 
 #include <algorithm>
 
@@ -23,7 +24,6 @@
 #include "Stand-ins/RateGamePopupStandIn.h"
 #include "Stand-ins/ShopPopupStandIn.h"
 #include "Stand-ins/SpecialOfferPopupStandIn.h"
-#include "Stand-ins/NotificationsStandIn.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
 #include "UI/ChestOpenedPopup.h"
 #include "UI/ChestOpenedPopupData.h"
@@ -120,7 +120,8 @@ bool MWScene::CanAddPopup(MWPopupType type, PopupData* data)
     const int topType = top ? top->GetPopupType() : 0;
     const bool empty = mPopups.empty();
     const bool free = IsStackFree();
-    const bool noticeShown = NotificationsStandIn::IsNoticeShown();
+    PNManager* notices = PNManager::getInstance();
+    const bool noticeShown = notices && notices->IsNoticeShown();
     switch (type) {
     case 1: {
         if (empty)
@@ -135,7 +136,7 @@ bool MWScene::CanAddPopup(MWPopupType type, PopupData* data)
     case 2:
         return HasVillageRecord(data) && (free || topType == 1);
     case 3: case 4: case 5:
-        return free && NotificationsStandIn::AreNotificationsFinished() && HasVillageRecord(data);
+        return free && (!notices || notices->AreNotificationsFinished()) && HasVillageRecord(data);
     case 6:
         return free && !noticeShown && HasVillageRecord(data);
     case 7:
@@ -168,7 +169,7 @@ bool MWScene::CanAddPopup(MWPopupType type, PopupData* data)
     case 39:
         return topType != 38;
     case 40: case 41:
-        return free && !NotificationsStandIn::HasQueuedNotifications();
+        return free && !(notices && notices->HasQueuedNotifications());
     case 44:
         return false;
     case 48:

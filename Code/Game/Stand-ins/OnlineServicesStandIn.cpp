@@ -25,18 +25,6 @@ std::vector<std::string>& OnlineServicesStandIn::NewFriendsGiven()
     return ids;
 }
 
-std::vector<OnlineServicesStandIn::Scheduled>& OnlineServicesStandIn::ScheduledNotifications()
-{
-    static std::vector<Scheduled> scheduled;
-    return scheduled;
-}
-
-std::vector<int>& OnlineServicesStandIn::CancelledTags()
-{
-    static std::vector<int> tags;
-    return tags;
-}
-
 OnlineServicesStandIn::Social& OnlineServicesStandIn::SocialState()
 {
     static Social social;
@@ -101,6 +89,4 @@ void OnlineServicesStandIn::Reset()
     SocialCalls().clear();
     LeaderboardUserIds().clear();
     NewFriendsGiven().clear();
-    ScheduledNotifications().clear();
-    CancelledTags().clear();
 }

@@ -1,9 +1,8 @@
 #pragma once
-// Stand-in for the three online and notification services the action
-// conductor talks to until their issues build them: the server data cache's
-// leaderboard (`ServerDataManager::getLeaderboardData`), the gift messenger
-// (`GiftMessengerManager::AddNewFriends`) and the system notifications
-// (`SystemNotificationsManager`), and the social manager's availability
+// Stand-in for the online services the action conductor talks to until
+// their issues build them: the server data cache's leaderboard
+// (`ServerDataManager::getLeaderboardData`) and the gift messenger
+// (`GiftMessengerManager::AddNewFriends`), and the social manager's availability
 // tests and log-outs that the options popup and tab use (`SocialManager`).
 // Plain recorded state, so tests can see what was asked; replace each call
 // with the real manager's.
@@ -13,18 +12,9 @@
 
 class OnlineServicesStandIn {
 public:
-    struct Scheduled {
-        int tag;
-        int64_t time;
-        bool askPlayer;
-        bool finished; // the "bonus finished" notice, else "bonus running low"
-    };
-
     // The user ids of the leaderboard records, in their order.
     static std::vector<std::string>& LeaderboardUserIds();
     static std::vector<std::string>& NewFriendsGiven();
-    static std::vector<Scheduled>& ScheduledNotifications();
-    static std::vector<int>& CancelledTags();
 
     // The social frameworks as this build has them: none until the social
     // issue brings its simulations; tests switch them on.
