@@ -8,6 +8,7 @@
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEvents.h"
+#include "Server/ServerDataManager.h"
 #include "Stand-ins/OnlineServicesStandIn.h"
 #include "Profile/Profile.h"
 #include "Time/TimeManager.h"
@@ -181,7 +182,9 @@ void ActionConductor::OnFriendsRefreshed(const ORVEvent* event)
         return;
     const auto* payload = event->GetDataAs<ORVEventData<bool>>();
     if (payload && payload->GetValue()) {
-        std::vector<std::string> ids = OnlineServicesStandIn::LeaderboardUserIds();
+        std::vector<std::string> ids;
+        for (const ServerUserKingdomData& entry : ServerDataManager::getInstance()->getLeaderboardData(false))
+            ids.push_back(entry.UserID);
         profile->FriendList = ids;
         profile->AddExperienceBonus(0.0);
         std::erase_if(ids, [&](const std::string& id) {

@@ -21,6 +21,8 @@
 #include "UI/ShaderCache.h"
 #include "Save/CloudSaveManager.h"
 #include "Save/SaveGlobals.h"
+#include "Server/ServerDataManager.h"
+#include "Server/ServerManager.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
 #include "Stand-ins/AdServiceStandIn.h"
@@ -326,7 +328,11 @@ void Loading::InitializeSocial()
 {
     if (mbSocialInitialized)
         return;
-    run({{"SocialManager::create", nullptr}, {"SocialManager::performSocialServerAuthentication", nullptr}});
+    // The social logins end at the game server: it logs the player in with
+    // whichever framework knows the player.
+    run({{"SocialManager::create", nullptr}, {"SocialManager::performSocialServerAuthentication", [] {
+             ServerManager::getInstance()->onSocialFrameworkStatusChanged({});
+         }}});
     mbSocialInitialized = true;
 }
 
@@ -432,8 +438,8 @@ void Loading::Shutdown()
          {"Fuseboxx::destroy", [] { AdServiceStandIn::Destroy(); }},
          {"FuseboxxHelper::destroy", nullptr},
          {"DownloadManager::destroy", [] { DownloadManager::destroy(); }},
-         {"ServerManager::destroy", nullptr},
-         {"ServerDataManager::destroy", nullptr},
+         {"ServerManager::destroy", [] { ServerManager::destroy(); }},
+         {"ServerDataManager::destroy", [] { ServerDataManager::destroy(); }},
          {"TwitterManager::destroy", nullptr},
          {"InstagramManager::destroy", nullptr},
          {"ShareCommand::destroy", nullptr},

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "Stand-ins/ServerQuestDataStandIn.h"
+#include "Server/ServerQuestData.h"
 
 class RoyalQuestProgressEntry {
 public:
@@ -16,11 +16,8 @@ public:
 
     void AddProgress(int amount)
     {
-        if (!mQuest)
-            return;
-        for (ServerQuestParticipantData& participant : mQuest->participants)
-            if (participant.userId == mUserId)
-                participant.questProgress += amount;
+        if (mQuest)
+            mQuest->addParticipantProgress(mUserId, amount);
     }
 
     const std::string& GetUserId() const { return mUserId; }

@@ -13,12 +13,6 @@ bool childProtected()
 }
 } // namespace
 
-std::vector<std::string>& OnlineServicesStandIn::LeaderboardUserIds()
-{
-    static std::vector<std::string> ids;
-    return ids;
-}
-
 std::vector<std::string>& OnlineServicesStandIn::NewFriendsGiven()
 {
     static std::vector<std::string> ids;
@@ -74,6 +68,17 @@ bool OnlineServicesStandIn::isAnySocialFrameworkAvailable()
     return SocialState().gameCenterAvailable || isPlayGamesAvailable() || isFacebookAvailable();
 }
 
+bool OnlineServicesStandIn::isGameCenterAvailable()
+{
+    return SocialState().gameCenterAvailable;
+}
+
+bool OnlineServicesStandIn::isAnySocialFrameworkLoggedIn()
+{
+    return isFacebookLoggedIn() || (isGameCenterAvailable() && SocialState().gameCenterDataReady)
+        || isPlayGamesAuthenticated();
+}
+
 void OnlineServicesStandIn::logOutFromFacebook()
 {
     SocialCalls().push_back("logOutFromFacebook");
@@ -99,7 +104,6 @@ void OnlineServicesStandIn::Reset()
 {
     SocialState() = Social{};
     SocialCalls().clear();
-    LeaderboardUserIds().clear();
     NewFriendsGiven().clear();
     ScheduledNotifications().clear();
     CancelledTags().clear();

@@ -23,4 +23,5 @@ void SystemNotificationsStandIn::Reset()
     PermissionGranted = true;
     PlayReminderSchedules = 0;
     RemoteRegistrations = 0;
+    DeviceToken.clear();
 }

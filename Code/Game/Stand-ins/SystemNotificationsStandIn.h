@@ -4,6 +4,7 @@
 // sets it (granted by default), and the play reminder's scheduling and the
 // remote registration are counted. Replace with SystemNotificationsManager.
 #include <functional>
+#include <string>
 
 class SystemNotificationsStandIn {
 public:
@@ -14,5 +15,8 @@ public:
     static inline bool PermissionGranted = true;
     static inline int PlayReminderSchedules = 0;
     static inline int RemoteRegistrations = 0;
+    // The device's remote-notification token once registered ("" before).
+    static inline std::string DeviceToken;
+    static bool IsEnabled() { return PermissionGranted; }
     static void Reset();
 };

@@ -185,16 +185,19 @@ namespace {
 
 TEST(RoyalQuestProgress, CreditsOnlyTheEntrysUserOnItsOwnCopy)
 {
-    ServerQuestData quest{"q-17", 2, {{"ana", 4}, {"bo", 1}, {"ana", 0}}};
+    ServerQuestData quest;
+    quest.QuestID = "q-17";
+    quest.QuestDefinitionID = 2;
+    quest.Participants = {{"ana", false, 4, false, false}, {"bo", false, 1, false, false}, {"ana", false, 0, false, false}};
     RoyalQuestProgressEntry entry("ana", quest);
     EXPECT_FALSE(entry.mFlag);
     entry.AddProgress(1);
     entry.AddProgress(2);
     ASSERT_NE(entry.GetQuest(), nullptr);
-    EXPECT_EQ(entry.GetQuest()->participants[0].questProgress, 7);
-    EXPECT_EQ(entry.GetQuest()->participants[1].questProgress, 1);
-    EXPECT_EQ(entry.GetQuest()->participants[2].questProgress, 3);
-    EXPECT_EQ(quest.participants[0].questProgress, 4) << "the caller's record is not touched";
+    EXPECT_EQ(entry.GetQuest()->Participants[0].QuestProgress, 7);
+    EXPECT_EQ(entry.GetQuest()->Participants[1].QuestProgress, 1);
+    EXPECT_EQ(entry.GetQuest()->Participants[2].QuestProgress, 3);
+    EXPECT_EQ(quest.Participants[0].QuestProgress, 4) << "the caller's record is not touched";
 }
 
 } // namespace
