@@ -3,8 +3,10 @@
 #include "GameServerFixture.h"
 
 #include "Actions/ActionConductor.h"
+#include "App/Loading.h"
 #include "Events/ORVEventListenerFunctional.h"
 #include "Profile/Profile.h"
+#include "Stand-ins/AchievementManagerStandIn.h"
 
 using namespace gametest;
 
@@ -16,10 +18,14 @@ protected:
     {
         GameServerFixture::SetUp();
         Profile::create();
+        // Made by the core loading step, which follows the friends' events.
         ActionConductor::getInstance();
+        // Made by the dynamic loading step: the kingdom upload reads it.
+        AchievementManagerStandIn::create();
     }
     void TearDown() override
     {
+        AchievementManagerStandIn::destroy();
         ActionConductor::destroy();
         Profile::destroy();
         GameServerFixture::TearDown();
@@ -78,6 +84,35 @@ TEST_F(ServerLeaderboardTest, AFailedLeaderboardKeepsTheOldOneAndChangesNoFriend
     EXPECT_FALSE(ok);
     EXPECT_EQ(data->getLeaderboardData(false).size(), 1u);
     EXPECT_TRUE(Profile::getInstance()->FriendList.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ServerLeaderboardTest, EverySceneChangeAsksTheTimeAndTheRestKeepsToItsDelays)
+{
+    logInToFacebook("fb-me", "Me");
+    Loading::ResetFlags();
+    // The social loading step logs the player in, as at a start.
+    Loading::InitializeSocial();
+    ASSERT_TRUE(pumpUntil([] { return ServerManager::getInstance()->isAuthenticated(); }));
+    ASSERT_TRUE(pumpUntil([&] { return requestsTo("/v1/quest/started-by-player").size() == 1; }));
+    pumpFor(std::chrono::milliseconds(100));
+
+    for (int change = 1; change <= 2; ++change) {
+        SCOPED_TRACE(change);
+        dispatchEvent(new ORVEvent("", kORVEventSceneChanged));
+        ASSERT_TRUE(pumpUntil([&] { return requestsTo("/v1/ping").size() == static_cast<size_t>(change); }));
+        pumpFor(std::chrono::milliseconds(150));
+        EXPECT_EQ(requestsTo("/v1/kingdom").size(), 1u) << "uploaded once within its delay";
+        EXPECT_EQ(requestsTo("/v1/user/getfrienddata").size(), 2u) << "the login's and the first change's";
+    }
+    const std::string upload = requestsTo("/v1/kingdom")[0].body;
+    EXPECT_NE(upload.find("\"Name\": \"Me\""), std::string::npos) << upload;
+    EXPECT_NE(upload.find("\"Level\": " + std::to_string(Profile::getInstance()->Level)), std::string::npos);
+    EXPECT_NE(upload.find("\"KingdomName\": \"" + Profile::getInstance()->GetKingdomName() + "\""), std::string::npos);
+    ASSERT_EQ(_model.users().size(), 1u);
 }
 
 } // namespace
