@@ -131,116 +131,81 @@ std::vector<std::string> ServerDataManager::sortedUserIds(const ServerResponseDa
 
 // ---- Refreshes
 
-void ServerDataManager::refreshDataLeaderboards(bool force, Done done)
+void ServerDataManager::refresh(bool switchedOn, int64_t& lastRefresh, bool force, bool ready, int event, Done done,
+                                const std::function<void(ServerManager::Completion)>& send,
+                                std::function<bool(const ServerResponseData&)> take)
 {
-    if (!serverFeaturesOn()) {
+    if (!switchedOn) {
         if (done)
             done(false);
         return;
     }
-    if (!passesThrottle(mLeaderboardTime, DefinitionsManager::GetRefreshDelay(), force))
+    if (!passesThrottle(lastRefresh, DefinitionsManager::GetRefreshDelay(), force))
         return;
-    if (mFriendsUserIds.empty())
-        return finishServerRefresh(kORVEventLeaderboardsRefreshed, false, done);
+    if (!ready)
+        return finishServerRefresh(event, false, done);
     std::weak_ptr<bool> alive = mAlive;
-    ServerManager::getInstance()->queryGetFriendsKingdomData(
-        mFriendsUserIds, [this, alive, done](const ServerResponseData* reply) {
-            if (alive.expired())
-                return;
-            const bool good = reply && reply->code == 200 && reply->LeaderboardData;
-            if (good)
-                mLeaderboard = *reply->LeaderboardData;
-            finishServerRefresh(kORVEventLeaderboardsRefreshed, good, done);
-        });
+    send([alive, event, done, take = std::move(take)](const ServerResponseData* reply) {
+        if (alive.expired())
+            return;
+        finishServerRefresh(event, reply && reply->code == 200 && take(*reply), done);
+    });
+}
+
+void ServerDataManager::refreshDataLeaderboards(bool force, Done done)
+{
+    refresh(serverFeaturesOn(), mLeaderboardTime, force, !mFriendsUserIds.empty(), kORVEventLeaderboardsRefreshed, done,
+            [this](auto reply) { ServerManager::getInstance()->queryGetFriendsKingdomData(mFriendsUserIds, reply); },
+            [this](const ServerResponseData& reply) {
+                if (reply.LeaderboardData)
+                    mLeaderboard = *reply.LeaderboardData;
+                return reply.LeaderboardData != nullptr;
+            });
 }
 
 void ServerDataManager::refreshDataFriendsRoyalQuests(bool force, Done done)
 {
-    if (!royalQuestsOn()) {
-        if (done)
-            done(false);
-        return;
-    }
-    if (!passesThrottle(mFriendsRoyalQuestsTime, DefinitionsManager::GetRefreshDelay(), force))
-        return;
-    if (mFriendsUserIds.empty())
-        return finishServerRefresh(kORVEventFriendsRoyalQuestsRefreshed, false, done);
-    std::weak_ptr<bool> alive = mAlive;
-    ServerManager::getInstance()->queryQuestsStartedByFriends(
-        mFriendsUserIds, [this, alive, done](const ServerResponseData* reply) {
-            if (alive.expired())
-                return;
-            const bool good = reply && reply->code == 200 && reply->QuestsData;
-            if (good)
-                mFriendsRoyalQuests = *reply->QuestsData;
-            finishServerRefresh(kORVEventFriendsRoyalQuestsRefreshed, good, done);
-        });
+    refresh(royalQuestsOn(), mFriendsRoyalQuestsTime, force, !mFriendsUserIds.empty(),
+            kORVEventFriendsRoyalQuestsRefreshed, done,
+            [this](auto reply) { ServerManager::getInstance()->queryQuestsStartedByFriends(mFriendsUserIds, reply); },
+            [this](const ServerResponseData& reply) {
+                if (reply.QuestsData)
+                    mFriendsRoyalQuests = *reply.QuestsData;
+                return reply.QuestsData != nullptr;
+            });
 }
 
 void ServerDataManager::refreshDataUserRoyalQuest(bool force, Done done)
 {
-    if (!royalQuestsOn()) {
-        if (done)
-            done(false);
-        return;
-    }
-    if (!passesThrottle(mUserRoyalQuestTime, DefinitionsManager::GetRefreshDelay(), force))
-        return;
-    if (mUserID.empty())
-        return finishServerRefresh(kORVEventUserRoyalQuestRefreshed, false, done);
-    std::weak_ptr<bool> alive = mAlive;
-    ServerManager::getInstance()->queryQuestsStartedByPlayer(mUserID, [this, alive, done](const ServerResponseData* reply) {
-        if (alive.expired())
-            return;
-        const bool good = reply && reply->code == 200;
-        if (good) {
-            // No quest in a good reply: the player runs none.
-            mUserRoyalQuest = reply->QuestData ? std::make_unique<ServerQuestData>(*reply->QuestData) : nullptr;
-        }
-        finishServerRefresh(kORVEventUserRoyalQuestRefreshed, good, done);
-    });
+    refresh(royalQuestsOn(), mUserRoyalQuestTime, force, !mUserID.empty(), kORVEventUserRoyalQuestRefreshed, done,
+            [this](auto reply) { ServerManager::getInstance()->queryQuestsStartedByPlayer(mUserID, reply); },
+            [this](const ServerResponseData& reply) {
+                // No quest in a good reply: the player runs none.
+                mUserRoyalQuest = reply.QuestData ? std::make_unique<ServerQuestData>(*reply.QuestData) : nullptr;
+                return true;
+            });
 }
 
 void ServerDataManager::refreshDataUserPresents(bool force, Done done)
 {
-    if (!giftingOn()) {
-        if (done)
-            done(false);
-        return;
-    }
-    if (!passesThrottle(mPresentsTime, DefinitionsManager::GetRefreshDelay(), force))
-        return;
-    if (mUserID.empty())
-        return finishServerRefresh(kORVEventUserPresentsRefreshed, false, done);
-    std::weak_ptr<bool> alive = mAlive;
-    ServerManager::getInstance()->queryGetPresents(mUserID, [this, alive, done](const ServerResponseData* reply) {
-        if (alive.expired())
-            return;
-        const bool good = reply && reply->code == 200 && reply->Presents;
-        if (good)
-            mPresents = *reply->Presents;
-        finishServerRefresh(kORVEventUserPresentsRefreshed, good, done);
-    });
+    refresh(giftingOn(), mPresentsTime, force, !mUserID.empty(), kORVEventUserPresentsRefreshed, done,
+            [this](auto reply) { ServerManager::getInstance()->queryGetPresents(mUserID, reply); },
+            [this](const ServerResponseData& reply) {
+                if (reply.Presents)
+                    mPresents = *reply.Presents;
+                return reply.Presents != nullptr;
+            });
 }
 
 void ServerDataManager::refreshServerTime(bool force, Done done)
 {
-    if (!serverFeaturesOn()) {
-        if (done)
-            done(false);
-        return;
-    }
-    if (!passesThrottle(mServerTimeTime, DefinitionsManager::GetRefreshDelay(), force))
-        return;
-    std::weak_ptr<bool> alive = mAlive;
-    ServerManager::getInstance()->queryPing([this, alive, done](const ServerResponseData* reply) {
-        if (alive.expired())
-            return;
-        const bool good = reply && reply->code == 200 && reply->timestamp != 0;
-        if (good)
-            mServerTime = reply->timestamp;
-        finishServerRefresh(kORVEventServerTimeRefreshed, good, done);
-    });
+    refresh(serverFeaturesOn(), mServerTimeTime, force, true, kORVEventServerTimeRefreshed, done,
+            [](auto reply) { ServerManager::getInstance()->queryPing(reply); },
+            [this](const ServerResponseData& reply) {
+                if (reply.timestamp != 0)
+                    mServerTime = reply.timestamp;
+                return reply.timestamp != 0;
+            });
 }
 
 void ServerDataManager::cacheBasicData(bool force)

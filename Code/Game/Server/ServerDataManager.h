@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Events/ORVEventListener.h"
+#include "Server/ServerManager.h"
 #include "Server/ServerPresentData.h"
 #include "Server/ServerQuestData.h"
 #include "Server/ServerUserKingdomData.h"
@@ -114,6 +115,12 @@ private:
     // The throttle shared by every refresh: false (and nothing done) when
     // unforced within its delay; otherwise stamps the time.
     bool passesThrottle(int64_t& lastRefresh, int64_t delay, bool force);
+    // The road of every refresh: the switch, the throttle, the precondition,
+    // then the request; take reads a 200 reply into its cache and says
+    // whether it was good. The event is posted before done is called.
+    void refresh(bool switchedOn, int64_t& lastRefresh, bool force, bool ready, int event, Done done,
+                 const std::function<void(ServerManager::Completion)>& send,
+                 std::function<bool(const ServerResponseData&)> take);
     void addQuery(QueuedServerQuery query, bool queue);
     void sendQuery(const QueuedServerQuery& query, Completion reply);
     void onQueuedReply(const QueuedServerQuery& query, const ServerResponseData* response);

@@ -42,6 +42,27 @@ std::string serverRequestBody(Fill fill)
     return jsonToString(document, nullptr, true);
 }
 
+// {"key": the record}.
+template <typename Record>
+std::string serverWrappedBody(const char* key, const Record& record)
+{
+    return serverRequestBody([&](rapidjson::Value& root, auto& allocator) {
+        rapidjson::Value object(rapidjson::kObjectType);
+        record.writeToJSON(object, allocator);
+        root.AddMember(rapidjson::StringRef(key), object, allocator);
+    });
+}
+
+// A royal-quest request while either switch is off answers at once, unsent.
+bool refuseQuestRequest(const ServerManager::Completion& done)
+{
+    if (ServerManager::areQuestRequestsEnabled())
+        return false;
+    if (done)
+        done(nullptr);
+    return true;
+}
+
 rapidjson::Value serverUserIdList(const std::vector<std::string>& ids, rapidjson::Document::AllocatorType& allocator)
 {
     rapidjson::Value list(rapidjson::kArrayType);
@@ -158,21 +179,13 @@ void ServerManager::queryUpdateUserData(const std::string& userId, const std::st
                                         const std::string& name, const std::string& deviceToken, Completion done)
 {
     const ServerUserData user(userId, facebookId, gameCenterId, googleGamesId, name, deviceToken, true);
-    sendHttpRequest("/v1/user", serverRequestBody([&](rapidjson::Value& root, auto& allocator) {
-                        rapidjson::Value object(rapidjson::kObjectType);
-                        user.writeToJSON(object, allocator);
-                        root.AddMember("UserData", object, allocator);
-                    }),
+    sendHttpRequest("/v1/user", serverWrappedBody("UserData", user),
                     kMethodPost, std::move(done));
 }
 
 void ServerManager::queryUpdateKingdomData(const ServerUserKingdomData& kingdom, Completion done)
 {
-    sendHttpRequest("/v1/kingdom", serverRequestBody([&](rapidjson::Value& root, auto& allocator) {
-                        rapidjson::Value object(rapidjson::kObjectType);
-                        kingdom.writeToJSON(object, allocator);
-                        root.AddMember("KingdomData", object, allocator);
-                    }),
+    sendHttpRequest("/v1/kingdom", serverWrappedBody("KingdomData", kingdom),
                     kMethodPost, std::move(done));
 }
 
@@ -195,22 +208,14 @@ void ServerManager::querySendPresent(const std::string& senderUserId, const std:
         return;
     }
     const ServerPresentData present(senderUserId, targetUserId, ambassadorReply);
-    sendHttpRequest("/v1/user/sendpresent", serverRequestBody([&](rapidjson::Value& root, auto& allocator) {
-                        rapidjson::Value object(rapidjson::kObjectType);
-                        present.writeToJSON(object, allocator);
-                        root.AddMember("Present", object, allocator);
-                    }),
+    sendHttpRequest("/v1/user/sendpresent", serverWrappedBody("Present", present),
                     kMethodPost, std::move(done));
 }
 
 void ServerManager::queryGetPresents(const std::string& userId, Completion done)
 {
     const ServerUserData user(userId, "", "", "", "", "", true);
-    sendHttpRequest("/v1/user/getpresents", serverRequestBody([&](rapidjson::Value& root, auto& allocator) {
-                        rapidjson::Value object(rapidjson::kObjectType);
-                        user.writeToJSON(object, allocator);
-                        root.AddMember("UserData", object, allocator);
-                    }),
+    sendHttpRequest("/v1/user/getpresents", serverWrappedBody("UserData", user),
                     kMethodPost, std::move(done));
 }
 
@@ -245,11 +250,8 @@ void ServerManager::queryGetFriendsIds(const std::vector<std::string>& facebookI
 
 void ServerManager::queryQuestsStartedByPlayer(const std::string& userId, Completion done)
 {
-    if (!areQuestRequestsEnabled()) {
-        if (done)
-            done(nullptr);
+    if (refuseQuestRequest(done))
         return;
-    }
     const ServerUserData user(userId, "", "", "", "", "", true);
     sendHttpRequest("/v1/quest/started-by-player",
                     serverRequestBody([&](rapidjson::Value& root, auto& allocator) { user.writeToJSON(root, allocator); }),
@@ -258,11 +260,8 @@ void ServerManager::queryQuestsStartedByPlayer(const std::string& userId, Comple
 
 void ServerManager::queryQuestsStartedByFriends(const std::vector<std::string>& friendUserIds, Completion done)
 {
-    if (!areQuestRequestsEnabled()) {
-        if (done)
-            done(nullptr);
+    if (refuseQuestRequest(done))
         return;
-    }
     sendHttpRequest("/v1/quest/started-by-friends", serverRequestBody([&](rapidjson::Value& root, auto& allocator) {
                         root.AddMember("Friends", serverUserIdList(friendUserIds, allocator), allocator);
                     }),
@@ -272,11 +271,8 @@ void ServerManager::queryQuestsStartedByFriends(const std::vector<std::string>& 
 void ServerManager::sendQuestRequest(const char* path, const std::string& userId, const std::string& questId,
                                      int progress, int definitionId, Completion done)
 {
-    if (!areQuestRequestsEnabled()) {
-        if (done)
-            done(nullptr);
+    if (refuseQuestRequest(done))
         return;
-    }
     const ServerQuestProgressData record(userId, questId, progress, definitionId);
     sendHttpRequest(path,
                     serverRequestBody([&](rapidjson::Value& root, auto& allocator) { record.writeToJSON(root, allocator); }),

@@ -31,6 +31,7 @@
 #include "game/support/ForgetTheSaves.h"
 #include "network/GameServerModel.h"
 #include "network/LocalServer.h"
+#include "support/PumpUntil.h"
 
 namespace gametest {
 
@@ -149,14 +150,7 @@ protected:
     // condition holds; false after 10 s.
     bool pumpUntil(const std::function<bool()>& condition)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return testsupport::pumpUntil([this] { frame(); }, condition, std::chrono::seconds(10));
     }
 
     // Frames for a while of real time, for what must not happen.
