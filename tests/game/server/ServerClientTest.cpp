@@ -123,6 +123,7 @@ TEST_F(ServerClientTest, RepliesAreMappedAndEveryFailureStillAnswersWithALogLine
         {"a body that is no object", Fault::NotObject, true, 0},
         {"a body that is no JSON", Fault::NotJson, true, 0},
         {"no answer at all", Fault::Silent, true, 0},
+        {"a slow answer within the read timeout", Fault::Slow, false, 200},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
