@@ -14,7 +14,7 @@ namespace {
 using rapidjson::Document;
 using rapidjson::Value;
 
-std::string toText(const Value& value)
+std::string modelText(const Value& value)
 {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
@@ -22,14 +22,14 @@ std::string toText(const Value& value)
     return buffer.GetString();
 }
 
-std::string stringMember(const Value& object, const char* key)
+std::string modelString(const Value& object, const char* key)
 {
     if (object.IsObject() && object.HasMember(key) && object[key].IsString())
         return object[key].GetString();
     return {};
 }
 
-int intMember(const Value& object, const char* key, int fallback)
+int modelInt(const Value& object, const char* key, int fallback)
 {
     if (object.IsObject() && object.HasMember(key) && object[key].IsInt())
         return object[key].GetInt();
@@ -37,25 +37,25 @@ int intMember(const Value& object, const char* key, int fallback)
 }
 
 // The user ids of a {"Friends": [{"UserID": ...}, ...]} body.
-std::vector<std::string> friendIds(const Value& body)
+std::vector<std::string> modelFriendIds(const Value& body)
 {
     std::vector<std::string> ids;
     if (body.IsObject() && body.HasMember("Friends") && body["Friends"].IsArray()) {
         for (const Value& entry : body["Friends"].GetArray())
-            ids.push_back(stringMember(entry, "UserID"));
+            ids.push_back(modelString(entry, "UserID"));
     }
     return ids;
 }
 
-const Value& memberOrNull(const Value& object, const char* key)
+const Value& modelMember(const Value& object, const char* key)
 {
     static const Value none;
     return object.IsObject() && object.HasMember(key) ? object[key] : none;
 }
 
-class Envelope {
+class ModelEnvelope {
 public:
-    explicit Envelope(int code)
+    explicit ModelEnvelope(int code)
     {
         _document.SetObject();
         _document.AddMember("code", code, _document.GetAllocator());
@@ -63,15 +63,15 @@ public:
     rapidjson::Document::AllocatorType& allocator() { return _document.GetAllocator(); }
     void add(const char* key, Value value) { _document.AddMember(Value(key, allocator()), value, allocator()); }
     void addText(const char* key, const std::string& text) { add(key, Value(text.c_str(), allocator())); }
-    CannedReply reply(int status = 200) const { return {status, {"Content-Type: application/json"}, toText(_document)}; }
+    CannedReply reply(int status = 200) const { return {status, {"Content-Type: application/json"}, modelText(_document)}; }
 
 private:
     Document _document;
 };
 
-CannedReply error(int code)
+CannedReply modelError(int code)
 {
-    return Envelope(code).reply(code >= 500 ? code : 200);
+    return ModelEnvelope(code).reply(code >= 500 ? code : 200);
 }
 
 } // namespace
@@ -203,7 +203,7 @@ CannedReply GameServerModel::handle(const ReceivedRequest& request)
             if (document.HasMember("QuestsData") && document["QuestsData"].IsArray())
                 for (Value& quest : document["QuestsData"].GetArray())
                     adjust(quest);
-            reply.body = toText(document);
+            reply.body = modelText(document);
         }
     }
     return reply;
@@ -216,7 +216,7 @@ CannedReply GameServerModel::answer(const ReceivedRequest& request)
     Document body;
     body.Parse(request.body.c_str(), request.body.size());
     if (request.method == "GET" && path == "/v1/ping") {
-        Envelope envelope(200);
+        ModelEnvelope envelope(200);
         envelope.add("timestamp", Value(static_cast<uint64_t>(_clock)));
         return envelope.reply();
     }
@@ -225,12 +225,12 @@ CannedReply GameServerModel::answer(const ReceivedRequest& request)
         const auto before = _presents.size();
         _presents.erase(std::remove_if(_presents.begin(), _presents.end(), [&](const Present& p) { return p.id == id; }),
                         _presents.end());
-        return error(before == _presents.size() ? 404 : 200);
+        return modelError(before == _presents.size() ? 404 : 200);
     }
     if (request.method != "POST")
-        return error(404);
+        return modelError(404);
     if (body.HasParseError() || !body.IsObject())
-        return error(400);
+        return modelError(400);
 
     auto findUser = [&](const std::string& id) -> User* {
         for (User& user : _users)
@@ -244,7 +244,7 @@ CannedReply GameServerModel::answer(const ReceivedRequest& request)
                 return &quest;
         return nullptr;
     };
-    auto userJson = [&](const User& user, Envelope& envelope) {
+    auto userJson = [&](const User& user, ModelEnvelope& envelope) {
         Value object(rapidjson::kObjectType);
         auto& a = envelope.allocator();
         object.AddMember("UserID", Value(user.id.c_str(), a), a);
@@ -256,7 +256,7 @@ CannedReply GameServerModel::answer(const ReceivedRequest& request)
             object.AddMember("Name", Value(user.name.c_str(), a), a);
         return object;
     };
-    auto kingdomJson = [&](const std::string& userId, Envelope& envelope) {
+    auto kingdomJson = [&](const std::string& userId, ModelEnvelope& envelope) {
         Document kingdom(&envelope.allocator());
         auto found = _kingdoms.find(userId);
         kingdom.Parse(found == _kingdoms.end() ? "{}" : found->second.c_str());
@@ -266,7 +266,7 @@ CannedReply GameServerModel::answer(const ReceivedRequest& request)
             kingdom.AddMember("UserID", Value(userId.c_str(), envelope.allocator()), envelope.allocator());
         return Value(kingdom, envelope.allocator());
     };
-    auto questJson = [&](const Quest& quest, Envelope& envelope) {
+    auto questJson = [&](const Quest& quest, ModelEnvelope& envelope) {
         auto& a = envelope.allocator();
         Value object(rapidjson::kObjectType);
         object.AddMember("QuestID", Value(quest.id.c_str(), a), a);
@@ -288,13 +288,13 @@ CannedReply GameServerModel::answer(const ReceivedRequest& request)
     };
 
     if (path == "/v1/user") {
-        const Value& data = memberOrNull(body, "UserData");
+        const Value& data = modelMember(body, "UserData");
         if (!data.IsObject())
-            return error(400);
-        User incoming{stringMember(data, "UserID"), stringMember(data, "FacebookID"), stringMember(data, "GameCenterID"),
-                      stringMember(data, "GoogleGamesID"), stringMember(data, "Name"), {}};
+            return modelError(400);
+        User incoming{modelString(data, "UserID"), modelString(data, "FacebookID"), modelString(data, "GameCenterID"),
+                      modelString(data, "GoogleGamesID"), modelString(data, "Name"), {}};
         if (data.HasMember("Device"))
-            incoming.deviceToken = stringMember(data["Device"], "Token");
+            incoming.deviceToken = modelString(data["Device"], "Token");
         User* user = findUser(incoming.id);
         for (User& known : _users) {
             if (user)
@@ -305,7 +305,7 @@ CannedReply GameServerModel::answer(const ReceivedRequest& request)
                 user = &known;
         }
         if (!incoming.id.empty() && !user)
-            return error(404);
+            return modelError(404);
         if (!user) {
             incoming.id = "u" + std::to_string(_nextId++);
             _users.push_back(incoming);
@@ -318,36 +318,36 @@ CannedReply GameServerModel::answer(const ReceivedRequest& request)
                     *field = value;
             user->deviceToken = incoming.deviceToken;
         }
-        Envelope envelope(200);
+        ModelEnvelope envelope(200);
         envelope.add("UserData", userJson(*user, envelope));
         return envelope.reply();
     }
     if (path == "/v1/kingdom") {
         if (!body.HasMember("KingdomData") || !body["KingdomData"].IsObject())
-            return error(400);
-        const std::string id = stringMember(body["KingdomData"], "UserID");
+            return modelError(400);
+        const std::string id = modelString(body["KingdomData"], "UserID");
         if (!findUser(id))
-            return error(404);
-        _kingdoms[id] = toText(body["KingdomData"]);
-        return error(200);
+            return modelError(404);
+        _kingdoms[id] = modelText(body["KingdomData"]);
+        return modelError(200);
     }
     if (path == "/v1/users/friends/getkingdomdata") {
-        Envelope envelope(200);
+        ModelEnvelope envelope(200);
         Value list(rapidjson::kArrayType);
-        for (const std::string& id : friendIds(body))
+        for (const std::string& id : modelFriendIds(body))
             if (_kingdoms.count(id))
                 list.PushBack(kingdomJson(id, envelope), envelope.allocator());
         envelope.add("LeaderboardData", std::move(list));
         return envelope.reply();
     }
     if (path == "/v1/user/getfrienddata") {
-        Envelope envelope(200);
+        ModelEnvelope envelope(200);
         Value list(rapidjson::kArrayType);
         if (body.HasMember("Friends") && body["Friends"].IsArray()) {
             for (const Value& entry : body["Friends"].GetArray()) {
-                const std::string fb = stringMember(entry, "FacebookID");
-                const std::string gc = stringMember(entry, "GameCenterID");
-                const std::string gg = stringMember(entry, "GoogleGamesID");
+                const std::string fb = modelString(entry, "FacebookID");
+                const std::string gc = modelString(entry, "GameCenterID");
+                const std::string gg = modelString(entry, "GoogleGamesID");
                 for (const User& user : _users)
                     if ((!fb.empty() && user.facebookId == fb) || (!gc.empty() && user.gameCenterId == gc)
                         || (!gg.empty() && user.googleGamesId == gg))
@@ -355,25 +355,25 @@ CannedReply GameServerModel::answer(const ReceivedRequest& request)
             }
         }
         if (list.Empty())
-            return error(201);
+            return modelError(201);
         envelope.add("Friends", std::move(list));
         return envelope.reply();
     }
     if (path == "/v1/user/sendpresent") {
-        const Value& present = memberOrNull(body, "Present");
-        Present added{"p" + std::to_string(_nextId++), stringMember(present, "SenderUserID"),
-                      stringMember(present, "TargetUserID"),
+        const Value& present = modelMember(body, "Present");
+        Present added{"p" + std::to_string(_nextId++), modelString(present, "SenderUserID"),
+                      modelString(present, "TargetUserID"),
                       present.IsObject() && present.HasMember("AmbassadorReply") && present["AmbassadorReply"].IsTrue()};
         if (!findUser(added.sender) || !findUser(added.target))
-            return error(404);
+            return modelError(404);
         _presents.push_back(added);
-        return error(200);
+        return modelError(200);
     }
     if (path == "/v1/user/getpresents") {
-        const std::string id = body.HasMember("UserData") ? stringMember(body["UserData"], "UserID") : "";
+        const std::string id = body.HasMember("UserData") ? modelString(body["UserData"], "UserID") : "";
         if (!findUser(id))
-            return error(404);
-        Envelope envelope(200);
+            return modelError(404);
+        ModelEnvelope envelope(200);
         Value list(rapidjson::kArrayType);
         auto& a = envelope.allocator();
         for (const Present& present : _presents) {
@@ -391,9 +391,9 @@ CannedReply GameServerModel::answer(const ReceivedRequest& request)
     }
 
     // Royal quests.
-    const std::string userId = stringMember(body, "UserID");
+    const std::string userId = modelString(body, "UserID");
     if (path == "/v1/quest/started-by-player") {
-        Envelope envelope(200);
+        ModelEnvelope envelope(200);
         // The newest quest the player owns that the player has not collected.
         for (auto it = _quests.rbegin(); it != _quests.rend(); ++it) {
             auto owner = std::find_if(it->participants.begin(), it->participants.end(),
@@ -406,8 +406,8 @@ CannedReply GameServerModel::answer(const ReceivedRequest& request)
         return envelope.reply();
     }
     if (path == "/v1/quest/started-by-friends") {
-        const std::vector<std::string> ids = friendIds(body);
-        Envelope envelope(200);
+        const std::vector<std::string> ids = modelFriendIds(body);
+        ModelEnvelope envelope(200);
         Value list(rapidjson::kArrayType);
         for (const Quest& quest : _quests) {
             if (quest.state == 1 && !quest.participants.empty()
@@ -418,72 +418,72 @@ CannedReply GameServerModel::answer(const ReceivedRequest& request)
         return envelope.reply();
     }
     if (!findUser(userId))
-        return error(404);
+        return modelError(404);
     if (path == "/v1/quest/start") {
-        const int definition = intMember(body, "QuestDefinitionID", -1);
+        const int definition = modelInt(body, "QuestDefinitionID", -1);
         if (definition < 0)
-            return error(400);
+            return modelError(400);
         Quest quest{"q" + std::to_string(_nextId++), definition, 1, {{userId, true, 0, false, false}}};
         _quests.push_back(quest);
-        Envelope envelope(200);
+        ModelEnvelope envelope(200);
         envelope.addText("QuestID", quest.id);
         envelope.add("QuestData", questJson(quest, envelope));
         return envelope.reply();
     }
-    Quest* quest = findQuest(stringMember(body, "QuestID"));
+    Quest* quest = findQuest(modelString(body, "QuestID"));
     if (!quest)
-        return error(404);
+        return modelError(404);
     auto participant = std::find_if(quest->participants.begin(), quest->participants.end(),
                                     [&](const Participant& p) { return p.userId == userId; });
     const bool inQuest = participant != quest->participants.end();
     if (path == "/v1/quest/join") {
         if (inQuest) {
-            Envelope envelope(200);
+            ModelEnvelope envelope(200);
             envelope.addText("QuestID", quest->id);
             envelope.add("QuestData", questJson(*quest, envelope));
             return envelope.reply();
         }
         if (quest->state != 1 || static_cast<int>(quest->participants.size()) >= kMaxParticipants)
-            return error(403);
+            return modelError(403);
         quest->participants.push_back({userId, false, 0, false, false});
-        Envelope envelope(200);
+        ModelEnvelope envelope(200);
         envelope.addText("QuestID", quest->id);
         envelope.add("QuestData", questJson(*quest, envelope));
         return envelope.reply();
     }
     if (!inQuest)
-        return error(403);
+        return modelError(403);
     if (path == "/v1/quest/update-progress") {
-        const int progress = intMember(body, "QuestProgress", -1);
+        const int progress = modelInt(body, "QuestProgress", -1);
         if (progress < 0)
-            return error(400);
+            return modelError(400);
         if (quest->state == 1) {
             participant->progress = std::max(participant->progress, progress);
             participant->progressUpdated = true;
         }
-        return error(200);
+        return modelError(200);
     }
     // Finish, abandon and collect may be sent again (a queue resends what it
     // heard no answer to): each answers 200 however often it comes.
     if (path == "/v1/quest/finish") {
         if (quest->state == 1)
             quest->state = 2;
-        return error(200);
+        return modelError(200);
     }
     if (path == "/v1/quest/abandon") {
         if (!participant->isOwner)
-            return error(403);
+            return modelError(403);
         if (quest->state == 1)
             quest->state = 3;
-        return error(200);
+        return modelError(200);
     }
     if (path == "/v1/quest/collect-reward") {
         if (quest->state == 1)
-            return error(403);
+            return modelError(403);
         participant->rewardCollected = true;
-        return error(200);
+        return modelError(200);
     }
-    return error(404);
+    return modelError(404);
 }
 
 } // namespace testsupport

@@ -13,17 +13,17 @@ using testsupport::ReceivedRequest;
 
 namespace {
 
-CannedReply post(GameServerModel& model, const std::string& path, const std::string& body)
+CannedReply modelPost(GameServerModel& model, const std::string& path, const std::string& body)
 {
     return model.handle({"POST", path, {}, body});
 }
 
-std::string questBody(const std::string& user, const std::string& quest)
+std::string modelQuestBody(const std::string& user, const std::string& quest)
 {
     return "{\"UserID\": \"" + user + "\", \"QuestID\": \"" + quest + "\"}";
 }
 
-bool hasCode(const CannedReply& reply, int code)
+bool modelHasCode(const CannedReply& reply, int code)
 {
     return reply.body.find("\"code\":" + std::to_string(code)) != std::string::npos;
 }
@@ -31,15 +31,15 @@ bool hasCode(const CannedReply& reply, int code)
 TEST(GameServerModelTest, AUserIsFoundAgainByAnyOfItsIds)
 {
     GameServerModel model;
-    const CannedReply created = post(model, "/v1/user", R"({"UserData": {"FacebookID": "fb1", "Name": "Ada"}})");
+    const CannedReply created = modelPost(model, "/v1/user", R"({"UserData": {"FacebookID": "fb1", "Name": "Ada"}})");
     EXPECT_NE(created.body.find(R"("UserID":"u1")"), std::string::npos) << created.body;
-    const CannedReply again = post(model, "/v1/user", R"({"UserData": {"FacebookID": "fb1", "GameCenterID": "gc1"}})");
+    const CannedReply again = modelPost(model, "/v1/user", R"({"UserData": {"FacebookID": "fb1", "GameCenterID": "gc1"}})");
     EXPECT_NE(again.body.find(R"("UserID":"u1")"), std::string::npos) << again.body;
-    const CannedReply byGameCenter = post(model, "/v1/user", R"({"UserData": {"GameCenterID": "gc1", "Name": "A"}})");
+    const CannedReply byGameCenter = modelPost(model, "/v1/user", R"({"UserData": {"GameCenterID": "gc1", "Name": "A"}})");
     EXPECT_NE(byGameCenter.body.find(R"("UserID":"u1")"), std::string::npos);
     EXPECT_EQ(model.users().size(), 1u);
-    EXPECT_TRUE(hasCode(post(model, "/v1/user", R"({"UserData": {"UserID": "u404"}})"), 404));
-    EXPECT_TRUE(hasCode(post(model, "/v1/user/getfrienddata", R"({"Friends": [{"FacebookID": "nobody"}]})"), 201));
+    EXPECT_TRUE(modelHasCode(modelPost(model, "/v1/user", R"({"UserData": {"UserID": "u404"}})"), 404));
+    EXPECT_TRUE(modelHasCode(modelPost(model, "/v1/user/getfrienddata", R"({"Friends": [{"FacebookID": "nobody"}]})"), 201));
 }
 
 TEST(GameServerModelTest, AQuestTakesFivePlayersAndEndsOnce)
@@ -48,24 +48,24 @@ TEST(GameServerModelTest, AQuestTakesFivePlayersAndEndsOnce)
     std::vector<std::string> users;
     for (int i = 0; i < 6; ++i)
         users.push_back(model.addUser({"", "fb" + std::to_string(i), "", "", "p", ""}));
-    const CannedReply started = post(model, "/v1/quest/start", "{\"UserID\": \"" + users[0] + "\", \"QuestDefinitionID\": 2}");
-    ASSERT_TRUE(hasCode(started, 200));
+    const CannedReply started = modelPost(model, "/v1/quest/start", "{\"UserID\": \"" + users[0] + "\", \"QuestDefinitionID\": 2}");
+    ASSERT_TRUE(modelHasCode(started, 200));
     const std::string quest = model.quests().at(0).id;
     EXPECT_NE(started.body.find("\"QuestID\":\"" + quest + "\""), std::string::npos);
     for (int i = 1; i < 5; ++i)
-        EXPECT_TRUE(hasCode(post(model, "/v1/quest/join", questBody(users[i], quest)), 200)) << i;
-    EXPECT_TRUE(hasCode(post(model, "/v1/quest/join", questBody(users[5], quest)), 403)) << "a sixth is refused";
+        EXPECT_TRUE(modelHasCode(modelPost(model, "/v1/quest/join", modelQuestBody(users[i], quest)), 200)) << i;
+    EXPECT_TRUE(modelHasCode(modelPost(model, "/v1/quest/join", modelQuestBody(users[5], quest)), 403)) << "a sixth is refused";
     EXPECT_EQ(model.quests()[0].participants.size(), 5u);
 
-    EXPECT_TRUE(hasCode(post(model, "/v1/quest/collect-reward", questBody(users[1], quest)), 403)) << "still running";
+    EXPECT_TRUE(modelHasCode(modelPost(model, "/v1/quest/collect-reward", modelQuestBody(users[1], quest)), 403)) << "still running";
     for (int time = 0; time < 2; ++time) {
-        EXPECT_TRUE(hasCode(post(model, "/v1/quest/finish", questBody(users[0], quest)), 200));
-        EXPECT_TRUE(hasCode(post(model, "/v1/quest/collect-reward", questBody(users[1], quest)), 200));
-        EXPECT_TRUE(hasCode(post(model, "/v1/quest/abandon", questBody(users[0], quest)), 200));
+        EXPECT_TRUE(modelHasCode(modelPost(model, "/v1/quest/finish", modelQuestBody(users[0], quest)), 200));
+        EXPECT_TRUE(modelHasCode(modelPost(model, "/v1/quest/collect-reward", modelQuestBody(users[1], quest)), 200));
+        EXPECT_TRUE(modelHasCode(modelPost(model, "/v1/quest/abandon", modelQuestBody(users[0], quest)), 200));
     }
     EXPECT_EQ(model.quests()[0].state, 2) << "an abandon after the finish changes nothing";
     EXPECT_TRUE(model.quests()[0].participants[1].rewardCollected);
-    EXPECT_TRUE(hasCode(post(model, "/v1/quest/finish", questBody(users[5], quest)), 403)) << "not a participant";
+    EXPECT_TRUE(modelHasCode(modelPost(model, "/v1/quest/finish", modelQuestBody(users[5], quest)), 403)) << "not a participant";
 }
 
 TEST(GameServerModelTest, FaultsAnswerTheirPathsAsOftenAsAsked)
@@ -82,14 +82,14 @@ TEST(GameServerModelTest, FaultsAnswerTheirPathsAsOftenAsAsked)
 
     const std::string user = model.addUser({"", "fb", "", "", "p", ""});
     model.setFault("/v1/quest/start", GameServerModel::Fault::MissingId, 1);
-    const CannedReply noId = post(model, "/v1/quest/start", "{\"UserID\": \"" + user + "\", \"QuestDefinitionID\": 2}");
-    EXPECT_TRUE(hasCode(noId, 200));
+    const CannedReply noId = modelPost(model, "/v1/quest/start", "{\"UserID\": \"" + user + "\", \"QuestDefinitionID\": 2}");
+    EXPECT_TRUE(modelHasCode(noId, 200));
     EXPECT_EQ(noId.body.find("{\"code\":200,\"QuestID\""), std::string::npos) << noId.body;
     model.setFault("/v1/quest/started-by-player", GameServerModel::Fault::TooManyParticipants, 1);
-    const CannedReply crowded = post(model, "/v1/quest/started-by-player", "{\"UserID\": \"" + user + "\"}");
+    const CannedReply crowded = modelPost(model, "/v1/quest/started-by-player", "{\"UserID\": \"" + user + "\"}");
     EXPECT_NE(crowded.body.find("extra5"), std::string::npos) << crowded.body;
     model.setFault("/v1/quest/started-by-player", GameServerModel::Fault::HugeProgress, 1);
-    EXPECT_NE(post(model, "/v1/quest/started-by-player", "{\"UserID\": \"" + user + "\"}").body.find("2147483646"),
+    EXPECT_NE(modelPost(model, "/v1/quest/started-by-player", "{\"UserID\": \"" + user + "\"}").body.find("2147483646"),
               std::string::npos);
 }
 

@@ -26,7 +26,7 @@ namespace {
 
 ServerManager* sServerManager = nullptr;
 
-bool serverFeaturesEnabled()
+bool serverManagerFeaturesOn()
 {
     const DefinitionsManager* definitions = DefinitionsManager::getInstance();
     return !definitions || definitions->serverFeaturesEnabled;
@@ -131,7 +131,7 @@ void ServerManager::sendHttpRequest(const std::string& path, const std::string& 
         if (done)
             done(nullptr);
     };
-    if (!serverFeaturesEnabled())
+    if (!serverManagerFeaturesOn())
         return unanswered();
     const ServerSettings& settings = ServerSettings::current();
     if (!settings.hasSecureOrigin()) {

@@ -22,7 +22,7 @@ std::string serverMessageText(const T& record)
     return jsonToString(document);
 }
 
-ServerQuestParticipantData participant(const std::string& id, int progress, bool updated = false,
+ServerQuestParticipantData messageParticipant(const std::string& id, int progress, bool updated = false,
                                        bool collected = false, bool owner = false)
 {
     return ServerQuestParticipantData(id, owner, progress, updated, collected);
@@ -113,7 +113,7 @@ TEST_F(ServerMessagesTest, WritersEmitTheirMembersInOrder)
     ServerQuestData empty;
     empty.QuestID = "q1";
     EXPECT_EQ(serverMessageText(empty), R"({"QuestID":"q1"})") << "no participants, no member";
-    const std::string one = serverMessageText(participant("u1", 3));
+    const std::string one = serverMessageText(messageParticipant("u1", 3));
     EXPECT_EQ(one.rfind(R"({"UserID":"u1","IsOwner":false,"QuestProgress":3,"ProgressUpdated":false,)"
                         R"("RewardCollected":false,"KingdomData":{"UserID":"")", 0),
               0u)
@@ -147,7 +147,7 @@ TEST_F(ServerMessagesTest, QuestRulesRankJoinAndCountTheGoal)
     ServerQuestData quest;
     quest.QuestDefinitionID = questWithTarget(3);
     quest.QuestState = 1;
-    quest.Participants = {participant("a", 5), participant("b", 9), participant("c", 5), participant("d", 2)};
+    quest.Participants = {messageParticipant("a", 5), messageParticipant("b", 9), messageParticipant("c", 5), messageParticipant("d", 2)};
     const auto ranking = quest.getRanking();
     ASSERT_EQ(ranking.size(), 3u);
     EXPECT_EQ(ranking[0].size(), 1u);
@@ -157,14 +157,14 @@ TEST_F(ServerMessagesTest, QuestRulesRankJoinAndCountTheGoal)
 
     EXPECT_TRUE(quest.canJoin("e"));
     EXPECT_FALSE(quest.canJoin("a"));
-    quest.addParticipant(participant("a", 100));
+    quest.addParticipant(messageParticipant("a", 100));
     EXPECT_EQ(quest.Participants.size(), 4u) << "a present id is not added again";
-    quest.addParticipant(participant("e", 0));
+    quest.addParticipant(messageParticipant("e", 0));
     EXPECT_FALSE(quest.canJoin("f")) << "five is full";
 
     ServerQuestData percent;
     percent.QuestDefinitionID = quest.QuestDefinitionID;
-    percent.Participants = {participant("a", 1), participant("b", 3)};
+    percent.Participants = {messageParticipant("a", 1), messageParticipant("b", 3)};
     EXPECT_EQ(percent.getParticipantPercent("a"), 34);
     EXPECT_EQ(percent.getParticipantPercent("b"), 100);
     EXPECT_EQ(percent.getParticipantPercent("z"), -1);
@@ -178,7 +178,7 @@ TEST_F(ServerMessagesTest, HugeProgressIsSummedWideAndClamped)
     ServerQuestData quest;
     quest.QuestDefinitionID = questWithTarget(1000);
     quest.QuestState = 1;
-    quest.Participants = {participant("a", INT32_MAX - 1), participant("b", INT32_MAX - 1)};
+    quest.Participants = {messageParticipant("a", INT32_MAX - 1), messageParticipant("b", INT32_MAX - 1)};
     EXPECT_EQ(quest.getTotalProgress(), INT32_MAX);
     quest.addParticipantProgress("a", INT32_MAX);
     EXPECT_EQ(quest.Participants[0].QuestProgress, INT32_MAX);
@@ -206,7 +206,7 @@ TEST_F(ServerMessagesTest, AQuestEndsWhenAllFivePlayedOrItsGoalIsReached)
         quest.QuestDefinitionID = definition;
         quest.QuestState = 1;
         for (size_t i = 0; i < c.progress.size(); ++i)
-            quest.Participants.push_back(participant("p" + std::to_string(i), c.progress[i], int(i) < c.updated));
+            quest.Participants.push_back(messageParticipant("p" + std::to_string(i), c.progress[i], int(i) < c.updated));
         quest.updateState();
         EXPECT_EQ(quest.QuestState, c.state);
     }
@@ -221,11 +221,11 @@ TEST_F(ServerMessagesTest, MergingKeepsTheQuestThatStillNeedsThePlayer)
     ServerQuestData local;
     local.QuestID = "q1";
     local.QuestState = 1;
-    local.Participants = {participant("me", 4, false), participant("bo", 2)};
+    local.Participants = {messageParticipant("me", 4, false), messageParticipant("bo", 2)};
     ServerQuestData server;
     server.QuestID = "q1";
     server.QuestState = 1;
-    server.Participants = {participant("me", 3, true), participant("bo", 6), participant("cy", 1)};
+    server.Participants = {messageParticipant("me", 3, true), messageParticipant("bo", 6), messageParticipant("cy", 1)};
 
     const ServerQuestData same = ServerQuestData::merge(local, server, "me");
     ASSERT_EQ(same.Participants.size(), 3u) << "the longer list is walked";
