@@ -365,7 +365,11 @@ void Loading::InitializeDynamicConfig()
          {"InApp::InitializeInApps", [] { InAppStandIn::InitializeInApps(true, nullptr); }},
          {"ChallengeManager::LoadEndlessChallenges", nullptr},
          {"ChallengeManager::LoadCaravanChallenges", nullptr},
-         {"ChallengeManager::LoadRoyalQuests", nullptr}});
+         {"ChallengeManager::LoadRoyalQuests", [] {
+             ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
+             if (challenges && RoyalQuestsManager::IsEnabled())
+                 challenges->GetRoyalQuestsManager()->Load();
+         }}});
     kiln::log("Loading::InitializeDynamicConfig  time: %f", now() - start);
     mbDynamicConfigInitialized = true;
 }
