@@ -10,12 +10,14 @@
 #include "Data/RoyalQuestDefinition.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
+#include "Helpers/GameRandom.h"
 #include "Helpers/JsonHelpers.h"
 #include "Save/CloudSaveManager.h"
 #include "Server/ServerDataManager.h"
 #include "Server/ServerManager.h"
 #include "Time/TimeManager.h"
 #include "kiln/base/Log.h"
+#include "kiln/math/Vec2.h"
 
 namespace {
 
@@ -77,7 +79,8 @@ bool RoyalQuestsManager::IsEnabled()
 
 void RoyalQuestsManager::RegisterEventTypes()
 {
-    for (int type : {kORVEventUserRoyalQuestRefreshed, kORVEventFriendsRoyalQuestsRefreshed, kORVEventServerTimeRefreshed})
+    for (int type : {kORVEventChangeChallangeTier, kORVEventEnableRoyalQuestsByLevel, kORVEventUserRoyalQuestRefreshed,
+                     kORVEventFriendsRoyalQuestsRefreshed, kORVEventServerTimeRefreshed})
         addEventListener(this, type);
 }
 
@@ -87,6 +90,14 @@ bool RoyalQuestsManager::HandleEvent(const ORVEvent* event)
         return false;
     const auto* flag = event->GetDataAs<ORVEventData<bool>>();
     switch (event->GetType()) {
+    case kORVEventChangeChallangeTier:
+        if (const auto* at = event->GetDataAs<ORVEventData<kiln::Vec2>>(); at && at->GetValue().y != 0.0f)
+            EnableRoyalQuest(static_cast<int>(at->GetValue().x));
+        break;
+    case kORVEventEnableRoyalQuestsByLevel:
+        if (const auto* level = event->GetDataAs<ActionIntBoolData>())
+            EnableRoyalQuestsByLevel(level->mFirst, level->mSecond);
+        break;
     case kORVEventFriendsRoyalQuestsRefreshed:
         if (flag && flag->GetValue())
             OnFriendsQuestsRefreshed();
@@ -548,6 +559,146 @@ void RoyalQuestsManager::PruneSeenQuestNotifications()
     for (const std::string& id : mNotificationsToForget)
         mSeenQuestNotifications.erase(id);
     mNotificationsToForget.clear();
+}
+
+// ---- Suggestions
+
+void RoyalQuestsManager::EnableRoyalQuest(int challengeKey)
+{
+    const DefinitionsManager* definitions = DefinitionsManager::getInstance();
+    RoyalQuestDefinition* definition = definitions ? definitions->GetRoyalQuestDefinitionByKey(challengeKey) : nullptr;
+    if (definition && !definition->disabled)
+        mAvailableDefinitions.insert(definition);
+}
+
+void RoyalQuestsManager::EnableRoyalQuestsByLevel(int level, bool enable)
+{
+    const DefinitionsManager* definitions = DefinitionsManager::getInstance();
+    if (!definitions)
+        return;
+    for (RoyalQuestDefinition* definition : definitions->GetRoyalQuestDefinitionsOfGroup(level)) {
+        if (enable && !definition->disabled)
+            mAvailableDefinitions.insert(definition);
+        else
+            mAvailableDefinitions.erase(definition);
+    }
+}
+
+bool RoyalQuestsManager::IsQuestIDUsed(int definitionId) const
+{
+    return std::binary_search(mUsedQuestIds.begin(), mUsedQuestIds.end(), definitionId);
+}
+
+namespace {
+
+// A uniform shuffle through the game's one random source.
+template <typename T>
+void shuffleRoyalQuests(std::vector<T>& items)
+{
+    for (int i = static_cast<int>(items.size()) - 1; i > 0; --i)
+        std::swap(items[static_cast<size_t>(i)], items[static_cast<size_t>(GameRandom::NextBelow(i + 1))]);
+}
+
+} // namespace
+
+void RoyalQuestsManager::RollQuestsToBeStarted(int wanted)
+{
+    mRolledQuestsToBeStarted.clear();
+    std::vector<int> levels; // in the order first met
+    std::vector<std::vector<RoyalQuestDefinition*>> groups;
+    auto groupOf = [&](int level) -> std::vector<RoyalQuestDefinition*>& {
+        const auto found = std::find(levels.begin(), levels.end(), level);
+        if (found != levels.end())
+            return groups[static_cast<size_t>(found - levels.begin())];
+        levels.push_back(level);
+        groups.emplace_back();
+        return groups.back();
+    };
+    int fresh = 0;
+    for (RoyalQuestDefinition* definition : mAvailableDefinitions) {
+        auto& group = groupOf(definition->levelGroup);
+        if (!IsQuestIDUsed(definition->id)) {
+            group.push_back(definition);
+            ++fresh;
+        }
+    }
+    for (auto& group : groups)
+        shuffleRoyalQuests(group);
+    int target = std::min<int>(wanted, static_cast<int>(mAvailableDefinitions.size()));
+    if (target - fresh >= 1) {
+        int need = target - fresh;
+        std::vector<int> used = mUsedQuestIds;
+        shuffleRoyalQuests(used);
+        const DefinitionsManager* definitions = DefinitionsManager::getInstance();
+        for (int id : used) {
+            if (need == 0)
+                break;
+            RoyalQuestDefinition* definition = definitions ? definitions->GetRoyalQuestDefinition(id) : nullptr;
+            if (definition && mAvailableDefinitions.count(definition)) {
+                groupOf(definition->levelGroup).push_back(definition);
+                --need;
+            }
+        }
+        target = std::max(0, target - need);
+        mUsedQuestIds.clear();
+    }
+    shuffleRoyalQuests(groups);
+    std::vector<size_t> cursors(groups.size(), 0);
+    for (size_t index = 0; static_cast<int>(mRolledQuestsToBeStarted.size()) < target; index = (index + 1) % groups.size()) {
+        if (cursors[index] < groups[index].size())
+            mRolledQuestsToBeStarted.push_back(groups[index][cursors[index]++]->id);
+    }
+}
+
+std::vector<RoyalQuestDefinition*> RoyalQuestsManager::GetQuestsToBeStarted() const
+{
+    std::vector<RoyalQuestDefinition*> definitions;
+    const DefinitionsManager* store = DefinitionsManager::getInstance();
+    for (int id : mRolledQuestsToBeStarted)
+        if (RoyalQuestDefinition* definition = store ? store->GetRoyalQuestDefinition(id) : nullptr)
+            definitions.push_back(definition);
+    return definitions;
+}
+
+ServerQuestData* RoyalQuestsManager::GetRandomQuestFromList(const std::function<bool(const ServerQuestData*)>& filter)
+{
+    if (!filter)
+        return nullptr;
+    const std::string u = GetUserID();
+    std::vector<ServerQuestData*> candidates;
+    for (ServerQuestData& quest : mQuestList)
+        if (!quest.isEnded() && quest.canJoin(u) && filter(&quest))
+            candidates.push_back(&quest);
+    if (candidates.empty())
+        return nullptr;
+    return candidates[static_cast<size_t>(GameRandom::NextBelow(static_cast<int>(candidates.size())))];
+}
+
+ServerQuestData* RoyalQuestsManager::GetRandomQuestAlmostFinished()
+{
+    return GetRandomQuestFromList([](const ServerQuestData* quest) {
+        const ChallengeDefinition* goal = GoalOf(*quest);
+        return goal && goal->targetCount > 0
+            && static_cast<float>(quest->getTotalProgress()) / static_cast<float>(goal->targetCount) >= 0.8f;
+    });
+}
+
+ServerQuestData* RoyalQuestsManager::GetRandomQuestOneSpotLeft()
+{
+    return GetRandomQuestFromList([](const ServerQuestData* quest) {
+        const DefinitionsManager* definitions = DefinitionsManager::getInstance();
+        return definitions && definitions->GetRoyalQuestDefinition(quest->QuestDefinitionID)
+            && quest->Participants.size() == 4;
+    });
+}
+
+ServerQuestData* RoyalQuestsManager::GetRandomQuestNotSeenOnTheList()
+{
+    return GetRandomQuestFromList([this](const ServerQuestData* quest) {
+        const DefinitionsManager* definitions = DefinitionsManager::getInstance();
+        return definitions && definitions->GetRoyalQuestDefinition(quest->QuestDefinitionID)
+            && !IsQuestSeenOnList(quest->QuestID);
+    });
 }
 
 // ---- The saved document

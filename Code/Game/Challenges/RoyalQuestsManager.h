@@ -8,6 +8,7 @@
 // Owned by the challenge manager; everything stays inactive while either
 // remote switch of the server is off.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -108,12 +109,31 @@ public:
     void ForgetQuestNotification(const std::string& questId) { mNotificationsToForget.insert(questId); }
     void PruneSeenQuestNotifications();
 
+    // The definitions that may be offered for a start (events 35 and 69).
+    void EnableRoyalQuest(int challengeKey);
+    void EnableRoyalQuestsByLevel(int level, bool enable);
+    const std::set<RoyalQuestDefinition*>& GetAvailableDefinitions() const { return mAvailableDefinitions; }
+
+    // Suggestions: the definitions offered for the next start, spread over
+    // the levels, those not yet started first; a friend's quest that needs
+    // help. Chance comes from the game's one random source.
+    void RollQuestsToBeStarted(int count);
+    std::vector<RoyalQuestDefinition*> GetQuestsToBeStarted() const;
+    bool IsQuestIDUsed(int definitionId) const;
+    void AddUsedQuestID(int definitionId);
+    const std::vector<int>& GetUsedQuestIds() const { return mUsedQuestIds; }
+    ServerQuestData* GetRandomQuestFromList(const std::function<bool(const ServerQuestData*)>& filter);
+    ServerQuestData* GetRandomQuestAlmostFinished();
+    ServerQuestData* GetRandomQuestOneSpotLeft();
+    ServerQuestData* GetRandomQuestNotSeenOnTheList();
+    void MarkQuestSeenOnList(const std::string& questId) { mSeenOnListQuestIds.insert(questId); }
+    bool IsQuestSeenOnList(const std::string& questId) const { return mSeenOnListQuestIds.count(questId) != 0; }
+
     bool HandleEvent(const ORVEvent* event) override;
     void RegisterEventTypes() override;
 
 private:
     void RemoveProgressOfOwner(const std::string& ownerId);
-    void AddUsedQuestID(int definitionId);
     void PostFinishedNoticeIfDue(const ServerQuestData& quest) const;
     static const ChallengeDefinition* GoalOf(const ServerQuestData& quest);
     static bool IsSucceeded(const ServerQuestData& quest);
@@ -134,4 +154,6 @@ private:
     uint64_t mNextRefreshTime = 0;
     bool mOwnQuestRefreshSucceeded = false;
     std::vector<ServerQuestData> mQuestList;
+    std::set<RoyalQuestDefinition*> mAvailableDefinitions;
+    std::set<std::string> mSeenOnListQuestIds;
 };

@@ -179,7 +179,7 @@ TEST(DataGuardNumbers, HugePricesAndBonusesStayInsideAnInt)
 
 } // namespace
 
-#include "Data/RoyalQuestProgressEntry.h"
+#include "Challenges/RoyalQuestsManager.h"
 
 namespace {
 
@@ -189,14 +189,13 @@ TEST(RoyalQuestProgress, CreditsOnlyTheEntrysUserOnItsOwnCopy)
     quest.QuestID = "q-17";
     quest.QuestDefinitionID = 2;
     quest.Participants = {{"ana", false, 4, false, false}, {"bo", false, 1, false, false}, {"ana", false, 0, false, false}};
-    RoyalQuestProgressEntry entry("ana", quest);
-    EXPECT_FALSE(entry.mFlag);
-    entry.AddProgress(1);
-    entry.AddProgress(2);
-    ASSERT_NE(entry.GetQuest(), nullptr);
-    EXPECT_EQ(entry.GetQuest()->Participants[0].QuestProgress, 7);
-    EXPECT_EQ(entry.GetQuest()->Participants[1].QuestProgress, 1);
-    EXPECT_EQ(entry.GetQuest()->Participants[2].QuestProgress, 3);
+    RoyalQuestProgress entry("ana", quest);
+    EXPECT_FALSE(entry.hasFinishedPlaying);
+    entry.quest.addParticipantProgress(entry.userId, 1);
+    entry.quest.addParticipantProgress(entry.userId, 2);
+    EXPECT_EQ(entry.quest.Participants[0].QuestProgress, 7);
+    EXPECT_EQ(entry.quest.Participants[1].QuestProgress, 1);
+    EXPECT_EQ(entry.quest.Participants[2].QuestProgress, 3);
     EXPECT_EQ(quest.Participants[0].QuestProgress, 4) << "the caller's record is not touched";
 }
 

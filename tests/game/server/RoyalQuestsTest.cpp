@@ -9,6 +9,8 @@
 #include "Data/ChallengeDefinition.h"
 #include "Data/RoyalQuestDefinition.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Events/ORVEvents.h"
+#include "Helpers/GameRandom.h"
 #include "Time/TimeManager.h"
 
 using namespace gametest;
@@ -50,8 +52,12 @@ protected:
     {
         ServerManager::destroy();
         ServerDataManager::destroy();
+        const bool hasFriends = !friends.empty();
         logInToFacebook(facebookId, facebookId, std::move(friends));
         EXPECT_TRUE(authenticate());
+        // The friends come with the login's own refresh.
+        if (hasFriends)
+            EXPECT_TRUE(pumpUntil([] { return !ServerDataManager::getInstance()->getFriendsUserIds().empty(); }));
         return ServerDataManager::getInstance()->getUserID();
     }
 
@@ -230,6 +236,74 @@ TEST_F(RoyalQuestsTest, TheDocumentKeepsTheRecordsAndRefusesCrowdedQuests)
     const std::string log = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(quests()->GetProgressRecords().empty());
     EXPECT_NE(log.find("refused"), std::string::npos);
+}
+
+TEST_F(RoyalQuestsTest, TheRollSpreadsOverTheLevelsAndRecyclesStartedQuestsLast)
+{
+    quests()->RollQuestsToBeStarted(3);
+    EXPECT_TRUE(quests()->GetQuestsToBeStarted().empty()) << "nothing available, nothing rolled";
+
+    std::set<int> levels;
+    for (const auto& [id, definition] : DefinitionsManager::getInstance()->GetRoyalQuests())
+        if (!definition->disabled)
+            levels.insert(definition->levelGroup);
+    for (int level : levels)
+        dispatchEvent(new ORVEventEnableRoyalQuestsByLevel(new ActionIntBoolData(level, true)));
+    const auto& available = quests()->GetAvailableDefinitions();
+    ASSERT_GE(available.size(), 2u);
+    ASSERT_GE(levels.size(), 2u);
+
+    for (int seed = 1; seed <= 5; ++seed) {
+        GameRandom::Seed(static_cast<uint32_t>(seed));
+        quests()->RollQuestsToBeStarted(static_cast<int>(levels.size()));
+        std::set<int> rolledLevels;
+        for (const RoyalQuestDefinition* definition : quests()->GetQuestsToBeStarted())
+            rolledLevels.insert(definition->levelGroup);
+        EXPECT_EQ(rolledLevels, levels) << "one of each level first, seed " << seed;
+    }
+
+    // One started quest: it comes back only when the fresh ones run short.
+    RoyalQuestDefinition* started = *available.begin();
+    quests()->AddUsedQuestID(started->id);
+    quests()->RollQuestsToBeStarted(static_cast<int>(available.size()) - 1);
+    for (const RoyalQuestDefinition* definition : quests()->GetQuestsToBeStarted())
+        EXPECT_NE(definition, started);
+    EXPECT_TRUE(quests()->IsQuestIDUsed(started->id));
+    quests()->RollQuestsToBeStarted(static_cast<int>(available.size()) + 2);
+    EXPECT_EQ(quests()->GetQuestsToBeStarted().size(), available.size()) << "no more than there are";
+    EXPECT_TRUE(quests()->GetUsedQuestIds().empty()) << "recycling empties the started list";
+
+    dispatchEvent(new ORVEventEnableRoyalQuestsByLevel(new ActionIntBoolData(*levels.begin(), false)));
+    for (const RoyalQuestDefinition* definition : quests()->GetAvailableDefinitions())
+        EXPECT_NE(definition->levelGroup, *levels.begin());
+}
+
+TEST_F(RoyalQuestsTest, AFriendsQuestIsSuggestedWhenItIsAlmostFinished)
+{
+    _goal->targetCount = 100;
+    const std::string ada = playAs("fb-ada");
+    ServerQuestData started = answered([&](auto done) { ServerManager::getInstance()->queryStartQuest(ada, _definition, done); });
+    ASSERT_FALSE(started.QuestID.empty());
+    for (int progress : {79, 80}) {
+        SCOPED_TRACE(progress);
+        playAs("fb-ada");
+        ServerDataManager::getInstance()->updateQuestProgress(ada, started.QuestID, progress, {}, false);
+        ASSERT_TRUE(pumpUntil([&] { return _model.quests()[0].participants[0].progress == progress; }));
+        const std::string bo = playAs("fb-bo", {"fb-ada"});
+        bool refreshed = false;
+        ServerDataManager::getInstance()->refreshDataFriendsRoyalQuests(true, [&](bool) { refreshed = true; });
+        ASSERT_TRUE(pumpUntil([&] { return refreshed; }));
+        quests()->BuildQuestList();
+        ASSERT_EQ(quests()->GetQuestList().size(), 2u) << "the place to start one, and Ada's";
+        EXPECT_TRUE(quests()->GetQuestList()[0].QuestID.empty());
+        ServerQuestData* suggested = quests()->GetRandomQuestAlmostFinished();
+        EXPECT_EQ(suggested != nullptr, progress == 80);
+        // Seen on the list once, it is no longer new (for the rest of the run).
+        EXPECT_EQ(quests()->GetRandomQuestNotSeenOnTheList() != nullptr, progress == 79);
+        quests()->MarkQuestSeenOnList(started.QuestID);
+        EXPECT_EQ(quests()->GetRandomQuestNotSeenOnTheList(), nullptr);
+        EXPECT_EQ(quests()->GetRandomQuestOneSpotLeft(), nullptr) << "one player, four places free";
+    }
 }
 
 } // namespace
