@@ -9,6 +9,7 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEvents.h"
 #include "Notifications/SystemNotificationsManager.h"
+#include "Server/ServerDataManager.h"
 #include "Stand-ins/OnlineServicesStandIn.h"
 #include "Profile/Profile.h"
 #include "Time/TimeManager.h"
@@ -182,7 +183,9 @@ void ActionConductor::OnFriendsRefreshed(const ORVEvent* event)
         return;
     const auto* payload = event->GetDataAs<ORVEventData<bool>>();
     if (payload && payload->GetValue()) {
-        std::vector<std::string> ids = OnlineServicesStandIn::LeaderboardUserIds();
+        std::vector<std::string> ids;
+        for (const ServerUserKingdomData& entry : ServerDataManager::getInstance()->getLeaderboardData(false))
+            ids.push_back(entry.UserID);
         profile->FriendList = ids;
         profile->AddExperienceBonus(0.0);
         std::erase_if(ids, [&](const std::string& id) {

@@ -23,6 +23,8 @@
 #include "Save/SaveGlobals.h"
 #include "Notifications/PNManager.h"
 #include "Notifications/SystemNotificationsManager.h"
+#include "Server/ServerDataManager.h"
+#include "Server/ServerManager.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
 #include "Stand-ins/AdServiceStandIn.h"
@@ -327,7 +329,11 @@ void Loading::InitializeSocial()
 {
     if (mbSocialInitialized)
         return;
-    run({{"SocialManager::create", nullptr}, {"SocialManager::performSocialServerAuthentication", nullptr}});
+    // The social logins end at the game server: it logs the player in with
+    // whichever framework knows the player.
+    run({{"SocialManager::create", nullptr}, {"SocialManager::performSocialServerAuthentication", [] {
+             ServerManager::getInstance()->onSocialFrameworkStatusChanged({});
+         }}});
     mbSocialInitialized = true;
 }
 
@@ -360,7 +366,11 @@ void Loading::InitializeDynamicConfig()
          {"InApp::InitializeInApps", [] { InAppStandIn::InitializeInApps(true, nullptr); }},
          {"ChallengeManager::LoadEndlessChallenges", nullptr},
          {"ChallengeManager::LoadCaravanChallenges", nullptr},
-         {"ChallengeManager::LoadRoyalQuests", nullptr}});
+         {"ChallengeManager::LoadRoyalQuests", [] {
+             ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
+             if (challenges && RoyalQuestsManager::IsEnabled())
+                 challenges->GetRoyalQuestsManager()->Load();
+         }}});
     kiln::log("Loading::InitializeDynamicConfig  time: %f", now() - start);
     mbDynamicConfigInitialized = true;
 }
@@ -439,8 +449,8 @@ void Loading::Shutdown()
          {"Fuseboxx::destroy", [] { AdServiceStandIn::Destroy(); }},
          {"FuseboxxHelper::destroy", nullptr},
          {"DownloadManager::destroy", [] { DownloadManager::destroy(); }},
-         {"ServerManager::destroy", nullptr},
-         {"ServerDataManager::destroy", nullptr},
+         {"ServerManager::destroy", [] { ServerManager::destroy(); }},
+         {"ServerDataManager::destroy", [] { ServerDataManager::destroy(); }},
          {"TwitterManager::destroy", nullptr},
          {"InstagramManager::destroy", nullptr},
          {"ShareCommand::destroy", nullptr},

@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "Challenges/RoyalQuestsManager.h"
 #include "Data/ChallengeDefinition.h"
 
 class ChallengeManagerStandIn {
 public:
+    static constexpr int kRoyalQuestChallengeCategory = 4;
+
     static ChallengeManagerStandIn* getInstance();
     static void create();
     static void destroy();
@@ -32,6 +35,8 @@ public:
                 list.push_back(challenge.get());
         return list;
     }
+    // The royal quests' own manager, made with this one.
+    RoyalQuestsManager* GetRoyalQuestsManager() const { return mRoyalQuests.get(); }
     // The royal quest's collected count; the challenges issue keeps it per quest.
     int RoyalQuestProgress = 0;
     // The active royal quest: the challenge its board plays for and its id
@@ -41,5 +46,9 @@ public:
     std::string ActiveRoyalQuestId;
 
 private:
+    ChallengeManagerStandIn();
+    ~ChallengeManagerStandIn();
+
     std::map<int, std::unique_ptr<ChallengeDefinition>> mChallenges;
+    std::unique_ptr<RoyalQuestsManager> mRoyalQuests;
 };

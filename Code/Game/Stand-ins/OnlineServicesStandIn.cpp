@@ -13,12 +13,6 @@ bool childProtected()
 }
 } // namespace
 
-std::vector<std::string>& OnlineServicesStandIn::LeaderboardUserIds()
-{
-    static std::vector<std::string> ids;
-    return ids;
-}
-
 std::vector<std::string>& OnlineServicesStandIn::NewFriendsGiven()
 {
     static std::vector<std::string> ids;
@@ -62,6 +56,17 @@ bool OnlineServicesStandIn::isAnySocialFrameworkAvailable()
     return SocialState().gameCenterAvailable || isPlayGamesAvailable() || isFacebookAvailable();
 }
 
+bool OnlineServicesStandIn::isGameCenterAvailable()
+{
+    return SocialState().gameCenterAvailable;
+}
+
+bool OnlineServicesStandIn::isAnySocialFrameworkLoggedIn()
+{
+    return isFacebookLoggedIn() || (isGameCenterAvailable() && SocialState().gameCenterDataReady)
+        || isPlayGamesAuthenticated();
+}
+
 void OnlineServicesStandIn::logOutFromFacebook()
 {
     SocialCalls().push_back("logOutFromFacebook");
@@ -87,6 +92,5 @@ void OnlineServicesStandIn::Reset()
 {
     SocialState() = Social{};
     SocialCalls().clear();
-    LeaderboardUserIds().clear();
     NewFriendsGiven().clear();
 }

@@ -169,33 +169,8 @@ TEST_F(ActionConductorTest, NumbersThatAreNotIntsAreRefused)
     EXPECT_NE(log.find("action 83 refused"), std::string::npos) << log;
 }
 
-TEST_F(ActionConductorTest, FriendsRefreshed)
-{
-    OnlineServicesStandIn::LeaderboardUserIds() = {"ana", "bo", "cy"};
-    profile().SeenFriendsList = {"bo"};
-    const int bonusPosts = count(kORVEventBonusExperienceValueChanged);
-    std::vector<std::string> names;
-    auto* listener = runOnEvent(kORVEventFriendXPBonusRefreshed, [&](const ORVEvent* e) {
-        names.push_back(e->GetName());
-        return false;
-    });
-    dispatchEvent(new ORVEvent("refreshed", 243, new ORVEventData<bool>(false)));
-    EXPECT_EQ(names.size(), 1u) << "false still posts the bonus refresh";
-    EXPECT_TRUE(profile().FriendList.empty()) << "and changes nothing else";
-    dispatchEvent(new ORVEvent("refreshed", 244, new ORVEventData<bool>(true)));
-    EXPECT_EQ(names.size(), 2u);
-    EXPECT_EQ(names.back(), "");
-    EXPECT_EQ(profile().FriendList, (std::vector<std::string>{"ana", "bo", "cy"}));
-    EXPECT_EQ(OnlineServicesStandIn::NewFriendsGiven(), (std::vector<std::string>{"ana", "cy"}));
-    EXPECT_EQ(profile().SeenFriendsList, (std::vector<std::string>{"bo", "ana", "cy"}));
-    EXPECT_EQ(count(kORVEventBonusExperienceValueChanged), bonusPosts + 1) << "the bonus is announced again";
-
-    Profile::destroy();
-    dispatchEvent(new ORVEvent("refreshed", 243, new ORVEventData<bool>(true)));
-    EXPECT_EQ(names.size(), 2u) << "without a profile the event is ignored entirely";
-    datatest::freshProfile();
-    delete listener;
-}
+// The friends' refresh with real leaderboard records: see the game server
+// suite (FriendsOnTheLeaderboardBecomeTheProfilesFriends).
 
 TEST_F(ActionConductorTest, ResearchUnlocksItsCrest)
 {
