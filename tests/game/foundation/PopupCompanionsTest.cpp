@@ -14,7 +14,8 @@
 #include "Stand-ins/EnterSeaPopupStandIn.h"
 #include "Stand-ins/EnterSeaResourceLoadPopupDataStandIn.h"
 #include "Stand-ins/EnterSeaResourceLoadPopupStandIn.h"
-#include "Stand-ins/InAppStandIn.h"
+#include "InApp/IAPHelper.h"
+#include "InApp/InApp.h"
 #include "Stand-ins/RateGamePopupStandIn.h"
 #include "Stand-ins/ShopPopupStandIn.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
@@ -81,14 +82,14 @@ protected:
         DefinitionsManager::create();
         DefinitionsManager::getInstance()->LoadStaticDefinitions();
         DefinitionsManager::getInstance()->LoadDynamicDefinitions();
-        InAppStandIn::getInstance()->Reset();
-        InAppStandIn::getInstance()->journal.clear();
+        InApp::getInstance()->Reset();
         scene_ = FactoryScene::create();
         showScene(scene_);
     }
     void TearDown() override
     {
-        InAppStandIn::destroy();
+        InApp::destroy();
+        IAPHelper::destroy();
         GameSceneFixture::TearDown();
         kiln::SpriteFrameCache::destroyInstance();
     }
@@ -341,7 +342,7 @@ TEST_F(RatePromptTest, ThePromptFollowsTheLevelUpAndItsAnswerIsKept)
         profile->RateGamePopupDue = true;
         profile->RateGameReminderCount = 0;
         profile->InAppPopupSource = "shop";
-        InAppStandIn::getInstance()->journal.clear();
+        profile->InAppOneTimeOffers[2] = false;
         levelUpAndContinue();
         RateGamePopupStandIn* rate = prompt();
         ASSERT_NE(rate, nullptr) << "the prompt follows the level-up";
@@ -356,16 +357,8 @@ TEST_F(RatePromptTest, ThePromptFollowsTheLevelUpAndItsAnswerIsKept)
         tap(c.rate ? rate->GetRateButton() : rate->GetCloseButton());
         EXPECT_EQ(prompt(), nullptr);
         EXPECT_EQ(profile->ShowRateGamePopup, c.showAfter);
-        const auto& journal = InAppStandIn::getInstance()->journal;
-        std::string calls;
-        for (const std::string& line : journal)
-            calls += line + "; ";
-        const std::string handed = "InitializeInApps " + std::string(product->downloadable ? "store " : "no-store ") +
-                                   std::to_string(product->id) + ";";
-        if (c.rate)
-            EXPECT_NE(calls.find(handed), std::string::npos) << "the rate product goes to the in-app layer: " << calls;
-        else
-            EXPECT_EQ(calls.find("InitializeInApps"), std::string::npos) << calls;
+        // The in-app layer grants the rate product: its one-time offer is used.
+        EXPECT_EQ(profile->InAppOneTimeOffers[2], c.rate);
 
         // Not again in the same run: the due flag has gone.
         levelUpAndContinue();
