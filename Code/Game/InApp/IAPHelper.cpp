@@ -1,6 +1,7 @@
 #include "InApp/IAPHelper.h"
 
 #include "kiln/base/Log.h"
+#include "kiln/platform/FileUtils.h"
 #include "kiln/platform/ios/FileUtilsApple.h"
 
 namespace {
@@ -38,9 +39,10 @@ void IAPHelper::destroy()
 host::StoreSimulation& IAPHelper::store()
 {
     if (!mStore) {
-        const host::FileLocations& places = kiln::FileUtilsApple::fileLocations();
-        mStore = std::make_unique<host::StoreSimulation>(places.homeFolder() / "Store",
-                                                         places.bundleFolder() / "Store" / "catalogue.csv");
+        kiln::FileUtils* files = kiln::FileUtils::getInstance();
+        const std::string catalogue = files ? files->fullPathForFilename("Store/catalogue.csv") : std::string();
+        mStore = std::make_unique<host::StoreSimulation>(kiln::FileUtilsApple::fileLocations().homeFolder() / "Store",
+                                                         catalogue);
     }
     return *mStore;
 }

@@ -361,6 +361,9 @@ void Profile::HandleInAppTransaction(bool success, bool restored, bool replayed,
             queued->postAll();
             if (MWScene* running = runningScene())
                 running->ClosePopup(21);
+            // The shop the purchase started from takes touches again.
+            if (MWPopup* shop = MWScene::FindPopupInRunningScene(10))
+                shop->SetTouchEnabled(true);
             InAppsUnlocked = true;
             dispatchEvent(new ORVEvent("LockInAppButton", kORVEventLockInAppButton, new ORVEventData<bool>(true)));
         };

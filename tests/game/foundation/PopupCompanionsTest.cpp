@@ -17,6 +17,7 @@
 #include "InApp/IAPHelper.h"
 #include "InApp/InApp.h"
 #include "Stand-ins/RateGamePopupStandIn.h"
+#include "InAppShop/InAppsPopup.h"
 #include "Stand-ins/ShopPopupStandIn.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
 #include "UI/LevelUpPopup.h"
@@ -189,11 +190,12 @@ TEST_F(PopupCompanionsTest, TheInAppShopOpensAsABookOnItsTab)
     const kiln::Size win = _director->getWinSize();
     Profile::getInstance()->InAppPopupSource = "earlier";
     ASSERT_TRUE(scene_->TryToAddPopup(10, nullptr, false));
-    auto* store = dynamic_cast<ShopPopupStandIn*>(scene_->GetTopPopup());
+    auto* store = dynamic_cast<InAppsPopup*>(scene_->GetTopPopup());
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->GetTab(), 0);
     EXPECT_EQ(Profile::getInstance()->InAppPopupSource, "earlier") << "no record keeps the source";
-    const float g = ShopPopupStandIn::kTabOffset;
+    const float g = store->GetTabOffset();
+    EXPECT_GT(g, 0.0f);
     EXPECT_EQ(store->getPosition(), kiln::Vec2(win.width / 2 + g / 2, win.height / 2 - g / 2));
     EXPECT_TRUE(store->mbBackgroundShadow);
     EXPECT_FALSE(scene_->TryToAddPopup(10, new InAppPopupData(2, "again"), true)) << "never over itself";
@@ -201,7 +203,7 @@ TEST_F(PopupCompanionsTest, TheInAppShopOpensAsABookOnItsTab)
     scene_->ClosePopup(10);
     advance(0.6);
     ASSERT_NE(scene_->FindPopup(10), nullptr) << "the waiting request opens once the store has gone";
-    EXPECT_EQ(static_cast<ShopPopupStandIn*>(scene_->FindPopup(10))->GetTab(), 2);
+    EXPECT_EQ(static_cast<InAppsPopup*>(scene_->FindPopup(10))->GetTab(), 2);
     EXPECT_EQ(Profile::getInstance()->InAppPopupSource, "again");
 }
 
@@ -209,7 +211,7 @@ TEST_F(PopupCompanionsTest, MissingRunesTurnTheOpenStoreToItsRunesTab)
 {
     ASSERT_TRUE(scene_->TryToAddPopup(10, new InAppPopupData(3, "village"), false));
     advance(0.3);
-    auto* store = dynamic_cast<ShopPopupStandIn*>(scene_->GetTopPopup());
+    auto* store = dynamic_cast<InAppsPopup*>(scene_->GetTopPopup());
     ASSERT_NE(store, nullptr);
     ASSERT_EQ(store->GetTab(), 3);
     scene_->ShowPopupForMoreCurrency(2, "top bar");
