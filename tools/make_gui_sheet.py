@@ -935,7 +935,7 @@ def extra_frames():
 
 
 def main():
-    write_sheet(ROOT, "Atlases/gui", gui_frames() + extra_frames(), 512)
+    write_sheet(ROOT, "Atlases/gui", gui_frames() + extra_frames(), 1024)
 
 
 if __name__ == "__main__":
