@@ -438,6 +438,12 @@ def main():
          bonus, 1 if cat in store_paid else 0, 10 - cat % 10, 1 if pid == 3 else 0, 1 if pid == 1 else 0, sale,
          villages, "-", "com.marlwick2.item%03d" % pid, "-", "-", "-", "-", "-", "-")
         for pid, cat, rewards, price_text, price, bonus, sale, villages in inapps])
+    # The host's store simulation sells the store products at these prices
+    # (its catalogue stands for the store's own product list); the permanent
+    # upgrade (category 3) is a non-consumable.
+    write("Store/catalogue.csv", "identifier,title,price,currency,locale,consumable\n" + "".join(
+        "com.marlwick2.item%03d,Marlwick product %d,%s,EUR,de_DE,%d\n" % (pid, pid, price_text, 0 if cat == 3 else 1)
+        for pid, cat, rewards, price_text, price, bonus, sale, villages in inapps if cat in store_paid))
     table("promos.csv", ["village", "level", "on", "off"], [(-1, 3, lst(5), lst(1)), (-1, 6, lst(11), -1),
                                                             (2, 2, lst(6), lst(5))])
     table("ad_reward.csv", ["id", "currency", "value", "chance"], [(1, 1, 100, 1), (2, 2, 2, 0.5), (3, 3, 5, 0.25)])

@@ -29,7 +29,7 @@
 #include "Stand-ins/AchievementManagerStandIn.h"
 #include "Stand-ins/AdServiceStandIn.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
-#include "Stand-ins/InAppStandIn.h"
+#include "InApp/InApp.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/Director.h"
@@ -358,12 +358,12 @@ void Loading::InitializeDynamicConfig()
                  profile->InitializeAfterLoad();
          }},
          {"IInApp::InitializePaymentVerification", [] {
-             InAppStandIn::getInstance()->InitializePaymentVerification([](bool verified, InAppDefinition* product) {
+             InApp::getInstance()->InitializePaymentVerification([](bool verified, InAppDefinition* product) {
                  if (Profile* profile = Profile::getInstance())
                      profile->HandlePaymentVerification(verified, product);
              });
          }},
-         {"InApp::InitializeInApps", [] { InAppStandIn::InitializeInApps(true, nullptr); }},
+         {"InApp::InitializeInApps", [] { InApp::InitializeInApps(true, nullptr); }},
          {"ChallengeManager::LoadEndlessChallenges", nullptr},
          {"ChallengeManager::LoadCaravanChallenges", nullptr},
          {"ChallengeManager::LoadRoyalQuests", [] {
@@ -431,7 +431,7 @@ void Loading::ResetDynamicState()
          {"Profile::destroy", [] { Profile::destroy(); }},
          {"TutorialManager::destroy", nullptr},
          {"SocialManager::destroy", nullptr},
-         {"InApp::destroy", [] { InAppStandIn::destroy(); }},
+         {"InApp::destroy", [] { InApp::destroy(); }},
          {"ORVEventDispatcher::destroy", [] { ORVEventDispatcher::destroy(); }},
          {"ORVEventDispatcher::create", [] { ORVEventDispatcher::create(); }},
          // The old dispatcher took the conductor's registrations with it.

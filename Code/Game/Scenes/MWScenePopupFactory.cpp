@@ -22,6 +22,7 @@
 #include "Stand-ins/EnterSeaResourceLoadPopupDataStandIn.h"
 #include "Stand-ins/EnterSeaResourceLoadPopupStandIn.h"
 #include "Stand-ins/RateGamePopupStandIn.h"
+#include "InAppShop/InAppsPopup.h"
 #include "Stand-ins/ShopPopupStandIn.h"
 #include "Stand-ins/SpecialOfferPopupStandIn.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
@@ -273,7 +274,7 @@ MWScene::AddResult MWScene::AddPopup(MWPopupType type, PopupData* data)
         break;
     case 10:
         // A book: its side tabs stick out to the left.
-        if (auto* shop = dynamic_cast<ShopPopupStandIn*>(popup)) {
+        if (auto* shop = dynamic_cast<InAppsPopup*>(popup)) {
             const float g = shop->GetTabOffset();
             position = kiln::Vec2(win.width / 2 + g / 2, win.height / 2 - g / 2);
         }
@@ -407,7 +408,7 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
     case 10: {
         // Without a record, the first tab; the purchase source stays.
         auto* record = dynamic_cast<InAppPopupData*>(data);
-        return ShopPopupStandIn::create(this, 10, record ? record->miTab : 0, -1);
+        return InAppsPopup::create(this, record ? record->miTab : 0);
     }
     case 8: {
         auto* record = dynamic_cast<VillagePopupData*>(data);

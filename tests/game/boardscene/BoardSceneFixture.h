@@ -38,7 +38,8 @@
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Time/TimeManager.h"
 #include "App/Loading.h"
-#include "Stand-ins/InAppStandIn.h"
+#include "InApp/IAPHelper.h"
+#include "InApp/InApp.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
 #include "kiln/base/Director.h"
@@ -79,7 +80,8 @@ protected:
         AchievementManagerStandIn::destroy();
         ChallengeManagerStandIn::destroy();
         TimeManager::destroy();
-        InAppStandIn::destroy();
+        InApp::destroy();
+        IAPHelper::destroy();
         Loading::ResetFlags();
         removeSaveFiles();
         gSaveInitialized = false;
