@@ -221,6 +221,8 @@ public:
     bool IsInFinalCollection() const { return mFinalCollection; }
     void SetHoldStateChanges(bool hold) { mHoldStates = hold; }
     void OnBoardBlocked();
+    // The board's own tutorials, started as the board waits for input.
+    void CheckBoardTutorials();
     // Marks the board for saving; the snapshot is written when the board next
     // waits for input, so a snapshot never holds half a move.
     void RequestSave() { mSavePending = true; }
