@@ -170,6 +170,8 @@ public:
     virtual void RefreshPuzzlePool(int count, int requested, bool resultOfLongChain);
     virtual void OnPuzzleRemoved(Puzzle*) {}
     void AddObstacle(Puzzle* piece);
+    // The order the obstacle steps walk the list in.
+    void SortObstacles();
     void RemoveObstacle(Puzzle* piece);
     void AddMorpher(Puzzle* piece);
     void RemoveMorpher(Puzzle* piece);
