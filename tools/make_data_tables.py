@@ -52,22 +52,24 @@ def puzzle(pid, board, group, category, name, result=-1, per_result=0, min_chain
 
 
 # Farm: crops (category 3, what rats eat), livestock (category 4, what wolves
-# eat), the result chains, the animals and the weeds.
-puzzle(1, FARM, 1, 1, "clover", result=2, per_result=3, coins=1, sort=1)
+# eat), the result chains, the animals and the weeds. The kinds a joker
+# stands for carry the colour it takes on for them.
+puzzle(1, FARM, 1, 1, "clover", result=2, per_result=3, coins=1, sort=1, tint=(110, 185, 80))
 puzzle(2, FARM, 2, 1, "haycock", result=3, per_result=3, tier=2, coins=2, sort=2)
 puzzle(3, FARM, 3, 1, "haystack", tier=3, coins=5, sort=3)
 puzzle(4, FARM, 4, 3, "barley", result=5, per_result=4, resource=1, per_resource=3, coins=1, sort=4,
-       unlocks=9, chance=0.25, sounds=(81, 82), properties=(1,))
+       unlocks=9, chance=0.25, sounds=(81, 82), properties=(1,), tint=(230, 190, 80))
 puzzle(9, FARM, 4, 3, "spelt", result=5, per_result=4, resource=1, per_resource=3, coins=1, discoverable=1, sort=5,
-       research=40, research_costs=(1, 10), unlock_price=25)
+       research=40, research_costs=(1, 10), unlock_price=25, tint=(210, 170, 90))
 puzzle(5, FARM, 5, 1, "sheaf", tier=2, coins=3, sort=6)
 # A chain of puddles takes every puddle on the farm.
 puzzle(6, FARM, 6, 1, "puddle", coins=0, sort=7, properties=(8,))
 puzzle(7, FARM, 7, 4, "ewe", resource=2, per_resource=4, coins=2, sort=8, unlocks=10, chance=0.3,
-       properties=(2,))
-puzzle(10, FARM, 7, 4, "nanny_goat", resource=2, per_resource=4, coins=2, discoverable=1, sort=9, rarity=1)
-puzzle(8, FARM, 8, 3, "turnip", resource=3, per_resource=3, coins=1, sort=10, properties=(5,))
-puzzle(12, FARM, 12, 3, "marigold", coins=1, sort=11, properties=(3, 4))
+       properties=(2,), tint=(225, 220, 200))
+puzzle(10, FARM, 7, 4, "nanny_goat", resource=2, per_resource=4, coins=2, discoverable=1, sort=9, rarity=1,
+       tint=(190, 170, 140))
+puzzle(8, FARM, 8, 3, "turnip", resource=3, per_resource=3, coins=1, sort=10, properties=(5,), tint=(170, 90, 170))
+puzzle(12, FARM, 12, 3, "marigold", coins=1, sort=11, properties=(3, 4), tint=(240, 150, 40))
 # The obstacles' wake-up chances per move; the bramble patch (category 11)
 # and the ivy patch (category 10) are what the two growers spread over; the
 # gift basket opens with a tap; the field map and chest sit in the treasure

@@ -121,6 +121,8 @@ int main(int argc, char** argv)
                   video.driverName().c_str(),
                   frames ? (" for " + std::to_string(*frames) + " frames").c_str() : "");
         host::Runner runner(view->getWindow(), events, clock);
+        if (options->touchScript)
+            runner.setTouchScript(&*options->touchScript);
         ok = runner.run(frames, options->screenshotToSave(video.headless()));
 
         notices.postNotification(kiln::kUIApplicationWillTerminateNotification);

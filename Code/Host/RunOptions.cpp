@@ -116,7 +116,7 @@ std::optional<RunOptions> RunOptions::parse(const std::vector<std::string>& argu
         } else if (argument == "--headless") {
             options.headless = true;
         } else if (argument == "--frames" || argument == "--screenshot" || argument == "--console"
-                   || argument == "--notification-inbox") {
+                   || argument == "--notification-inbox" || argument == "--touch-script") {
             // An option where the value should be means the value is missing.
             if (i + 1 == arguments.size() || arguments[i + 1].starts_with("--")) {
                 error = argument + " needs a value";
@@ -132,6 +132,10 @@ std::optional<RunOptions> RunOptions::parse(const std::vector<std::string>& argu
                     return std::nullopt;
                 }
                 options.frames = frames;
+            } else if (argument == "--touch-script") {
+                options.touchScript = TouchScript::load(value, error);
+                if (!options.touchScript)
+                    return std::nullopt;
             } else if (argument == "--console" || argument == "--notification-inbox") {
                 int port = 0;
                 const char* end = value.data() + value.size();
@@ -163,7 +167,7 @@ std::optional<RunOptions> RunOptions::parse(const std::vector<std::string>& argu
 std::string RunOptions::usage(const std::string& program)
 {
     return "Usage: " + program + " [--headless] [--frames N] [--screenshot FILE.png]\n"
-        "       [--console PORT]\n"
+        "       [--touch-script FILE] [--console PORT]\n"
         "\n"
         "Plays Marlwick 2 in a window, in real time, until the window is closed.\n"
         "Without a display (no DISPLAY or WAYLAND_DISPLAY, or SDL_VIDEODRIVER=offscreen)\n"
@@ -186,6 +190,9 @@ std::string RunOptions::usage(const std::string& program)
         "                       mine or sea board (a board left unfinished resumes)\n"
         "  --terms-age A        answer the age gate with age A (1 to 30) as soon as\n"
         "                       it is ready, for runs nobody plays\n"
+        "  --touch-script FILE  play the taps, drags, screenshots and quit the file\n"
+        "                       gives at their frames (points from the top left;\n"
+        "                       see Code/Host/TouchScript.h); the run ends with it\n"
         "  --console PORT       open the debug console on 127.0.0.1:PORT; a client\n"
         "                       first sends the token this run logs at start\n"
         "  --help               show this text\n"
@@ -196,6 +203,8 @@ std::string RunOptions::usage(const std::string& program)
 
 std::optional<int> RunOptions::framesToRun(bool runsHeadless) const
 {
+    if (!frames && touchScript)
+        return touchScript->endFrame();
     if (!frames && runsHeadless)
         return kDefaultHeadlessFrames;
     return frames;

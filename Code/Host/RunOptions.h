@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Host/TouchScript.h"
+
 namespace host {
 
 struct RunOptions {
@@ -43,6 +45,9 @@ struct RunOptions {
     // A run nobody plays answers the terms' age gate with this age
     // ("--terms-age 21"); without it the gate waits for a player.
     std::optional<int> termsAge;
+    // A run nobody plays may be driven by a touch script
+    // ("--touch-script FILE", read when the options are).
+    std::optional<TouchScript> touchScript;
 
     // Reads the arguments that follow the program name. On bad input returns
     // nothing and puts a one-line explanation in `error`.
@@ -50,7 +55,8 @@ struct RunOptions {
     static std::string usage(const std::string& program);
 
     // What a run does with these options, once it knows whether it is headless:
-    // a headless run always stops after some frames and saves the last one.
+    // a headless run always stops after some frames and saves the last one;
+    // a touch script runs to its end unless the frames are given.
     std::optional<int> framesToRun(bool runsHeadless) const;
     std::filesystem::path screenshotToSave(bool runsHeadless) const;
 };

@@ -653,6 +653,9 @@ void EnterFieldPopup::BuyForMoneyCallback()
     // so a second tap during the fade pays nothing.
     mbLeaving = true;
     SetTouchEnabled(false);
+    // The kinds picked here are the village's from now on.
+    if (mpVillage)
+        mpVillage->RefreshActivePuzzles();
     GetScene()->SetNotificationsEnabled(false);
     profile->AddGold(-price, "farm enter coins");
     if (TopBar* bar = TopBar::GetCurrent())
@@ -716,6 +719,9 @@ void EnterFieldPopup::OnClose()
 {
     if (mbLeaving)
         return;
+    // The kinds picked stay picked, entered or not.
+    if (mpVillage)
+        mpVillage->RefreshActivePuzzles();
     Profile* profile = Profile::getInstance();
     if (miRunesReserved > 0) {
         if (profile)

@@ -1,0 +1,172 @@
+// What a piece brings as it is placed on a board in its scene: a joker
+// falling in shows the kind it stands for, a sea result on the shallows'
+// upgrade path sounds, and pirates line up nearest the ship first.
+#include "Board/Ship.h"
+#include "Data/PuzzleDefinition.h"
+#include "Data/SeaBoardSettings.h"
+#include "BoardSceneFixture.h"
+#include "game/uikit/RecordingAudio.h"
+
+namespace boardscenetest {
+namespace {
+
+constexpr int kPlacementJoker = 269;
+constexpr int kPlacementUpgradeSound = 29;
+
+class PiecePlacementTest : public BoardSceneFixture {
+protected:
+    // Sea rules: swells (28) and shallows (23) fall in, their follow-ups and
+    // the pirates known.
+    VillageRules* seaRules()
+    {
+        _rules = std::make_unique<VillageRules>(nullptr, 1);
+        _sea = std::make_unique<SeaBoardSettings>(1, 0, 0, 0, -1, -1, 3);
+        _rules->Sea = _sea.get();
+        _rules->AllPuzzlesAvailable = true;
+        DefinitionsManager* store = DefinitionsManager::getInstance();
+        for (const auto& [id, probability, minChain] : std::vector<std::tuple<int, float, int>>{
+                 {28, 0.5f, 3}, {29, 0.f, 3}, {23, 0.5f, 3}, {24, 0.f, 3}, {25, 0.f, 3}, {38, 0.f, 2},
+                 {251, 0.f, 99}, {252, 0.f, 99}, {253, 0.f, 99}}) {
+            auto record = std::make_unique<PuzzleBoardSettings>();
+            record->id = id;
+            record->seasonProbabilities = {probability, probability, probability, probability};
+            record->minChainLength = minChain;
+            record->isActivePuzzle = true;
+            if (PuzzleDefinition* definition = store->GetPuzzleDefinition(id)) {
+                record->connectablePuzzleIds = definition->connections.puzzleIds;
+                record->connectableGroupIds = definition->connections.groupIds;
+            }
+            _rules->SeaPuzzles.push_back(std::move(record));
+        }
+        _rules->ActivateBoardPuzzles();
+        return _rules.get();
+    }
+
+    // The sea laid out as a resumed snapshot; "38" is the ship, on a swell.
+    BoardScene* enterSea(const std::vector<std::string>& rowsTopFirst)
+    {
+        if (!returnsToPlainScene(BoardScene::createWithRules(3, -1, seaRules(), -1)))
+            return nullptr;
+        const int rows = static_cast<int>(rowsTopFirst.size());
+        std::vector<std::vector<int>> cells;
+        for (const std::string& line : rowsTopFirst) {
+            std::istringstream in(line);
+            std::vector<int> row;
+            for (int id; in >> id;)
+                row.push_back(id);
+            cells.push_back(row);
+        }
+        const int columns = static_cast<int>(cells.front().size());
+        BoardSave save(false, false);
+        save.Cleared = false;
+        save.Puzzles.resize(static_cast<size_t>(columns * rows));
+        for (int c = 0; c < columns; ++c)
+            for (int r = 0; r < rows; ++r) {
+                const int id = cells[static_cast<size_t>(rows - 1 - r)][static_cast<size_t>(c)];
+                save.Puzzles[static_cast<size_t>(c * rows + r)].puzzleId = id;
+                if (id == 38)
+                    save.Ship = {c, r, 1, 28};
+            }
+        if (const TimeFlowBar* bar = _scene->GetTimeFlowBar()) {
+            save.Moves = bar->GetMovesUsed();
+            save.MaxMoves = bar->GetMoveLimit();
+            save.IslandMoves = bar->GetSecondaryUsed();
+            save.MaxIslandMoves = bar->GetSecondaryLimit();
+            save.SeasonsLengths = {bar->GetMoveLimit()};
+            save.SeasonsIndices = {1};
+        }
+        BoardSave* current = _scene->GetBoard()->GetCurrentSnapshot();
+        *current = save;
+        EXPECT_TRUE(_scene->GetBoard()->RestoreFromStateSave(nullptr));
+        showBoardScene();
+        advance(3.0);
+        return _scene;
+    }
+
+    std::unique_ptr<SeaBoardSettings> _sea;
+};
+
+kiln::Color3B tintOf(Puzzle* piece)
+{
+    kiln::Node* image = piece->GetImage();
+    kiln::Node* layer = image ? image->getChildByTag(Puzzle::kTintLayerTag) : nullptr;
+    return layer ? layer->getColor() : kiln::Color3B::WHITE;
+}
+
+// A piece made as the game makes a chain's result, placed above a column as
+// a refill places it.
+Puzzle* placeAboveColumn(Board* board, int kind, bool resultOfLongChain)
+{
+    Puzzle* piece = Puzzle::create(DefinitionsManager::getInstance()->GetPuzzleDefinition(kind));
+    if (!piece)
+        return nullptr;
+    piece->setAnchorPoint(kiln::Vec2(0.5f, 0.0f));
+    piece->mResultOfLongChain = resultOfLongChain;
+    board->PlacePuzzle(piece, 0, board->GetRowCount());
+    return piece;
+}
+
+TEST_F(PiecePlacementTest, AJokerPlacedAfterAChainShowsTheColourOfTheNextGroup)
+{
+    BoardScene* scene = enter(farmRules({30, 0, 0, 0}), 1, {
+        "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "1 1 1 5 2 5",
+    });
+    ASSERT_NE(scene, nullptr);
+    Board* board = scene->GetBoard();
+    const PuzzleDefinition* clover = DefinitionsManager::getInstance()->GetActivePuzzleOfGroup(1);
+    ASSERT_NE(clover, nullptr);
+    ASSERT_FALSE(clover->tintColor == kiln::Color3B::WHITE) << "the clover has a colour of its own";
+
+    drag({{0, 0}, {1, 0}, {2, 0}});
+    advance(4.0);
+    ASSERT_EQ(board->GetNextPuzzleGroup(), 1);
+    Puzzle* joker = placeAboveColumn(board, kPlacementJoker, false);
+    ASSERT_NE(joker, nullptr);
+    const kiln::Color3B tint = tintOf(joker);
+    EXPECT_EQ(tint.r, clover->tintColor.r);
+    EXPECT_EQ(tint.g, clover->tintColor.g);
+    EXPECT_EQ(tint.b, clover->tintColor.b);
+    joker->removeFromParent();
+}
+
+TEST_F(PiecePlacementTest, AResultOnTheShallowsPathSoundsAsItIsPlaced)
+{
+    uikittest::ScopedRecordingAudio audio({kPlacementUpgradeSound});
+    BoardScene* sea = enterSea({
+        "28 28 28 28 28 28", "28 29 28 29 28 29", "28 28 28 28 28 28",
+        "29 28 29 28 29 28", "28 29 28 29 28 29", "38 23 28 23 29 28",
+    });
+    ASSERT_NE(sea, nullptr);
+    struct Case {
+        int kind;
+        bool resultOfLongChain;
+        int sounds;
+    };
+    // Kelp beds and pearl banks follow the shallows; swells do not.
+    for (const Case& c : {Case{24, true, 1}, Case{25, true, 1}, Case{24, false, 0}, Case{29, true, 0}}) {
+        SCOPED_TRACE(c.kind);
+        const int before = audio.count(kPlacementUpgradeSound);
+        Puzzle* piece = placeAboveColumn(sea->GetBoard(), c.kind, c.resultOfLongChain);
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(audio.count(kPlacementUpgradeSound) - before, c.sounds);
+        piece->removeFromParent();
+    }
+}
+
+TEST_F(PiecePlacementTest, PiratesLineUpNearestTheShipFirst)
+{
+    // A sloop far to the left, a brig beside the ship at the right.
+    BoardScene* sea = enterSea({
+        "251 28 28 28 28 28", "28 29 28 29 28 29", "28 28 28 28 28 28",
+        "29 28 29 28 29 28", "28 29 28 29 28 252", "28 23 28 23 29 38",
+    });
+    ASSERT_NE(sea, nullptr);
+    std::vector<int> pirates;
+    for (Puzzle* piece : sea->GetBoard()->GetObstacles())
+        if (PuzzleDefinition::HasHitPoints(piece->GetPuzzleId()))
+            pirates.push_back(piece->GetPuzzleId());
+    EXPECT_EQ(pirates, (std::vector<int>{252, 251})) << "the brig beside the ship goes first";
+}
+
+} // namespace
+} // namespace boardscenetest
