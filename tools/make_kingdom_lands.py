@@ -262,6 +262,29 @@ def flag(colour, w=28, h=44):
     return c
 
 
+def banner(w=44, h=60):
+    # The destination banner over a spot the caravan travels to.
+    c = CairoCanvas(w, h)
+    cr = c.cr
+    cr.rectangle(w / 2 - 2, 0, 4, h)
+    fill_stroke(cr, (110, 74, 44))
+    cr.move_to(w / 2 + 2, 3)
+    cr.line_to(w - 2, 3)
+    cr.line_to(w - 2, 30)
+    cr.line_to(w / 2 + 12, 24)
+    cr.line_to(w / 2 + 2, 30)
+    cr.close_path()
+    fill_stroke(cr, (200, 50, 40), (110, 30, 20), 1.5)
+    cr.move_to(2, 3)
+    cr.line_to(w / 2 - 2, 3)
+    cr.line_to(w / 2 - 2, 30)
+    cr.line_to(w / 2 - 12, 24)
+    cr.line_to(2, 30)
+    cr.close_path()
+    fill_stroke(cr, (200, 50, 40), (110, 30, 20), 1.5)
+    return c
+
+
 def question(w=36, h=48):
     c = CairoCanvas(w, h)
     cr = c.cr
@@ -455,6 +478,7 @@ def castle_sheet():
         ("map_spot_ring.png", ring(56, (255, 236, 150)), False),
         ("map_spot_flag.png", flag((220, 60, 40)), False),
         ("map_question_mark.png", question(), False),
+        ("gui_banner.png", banner(), False),
         ("ford_stones.png", stones(), False),
         ("ford_wave.png", wave(), False),
         ("windmill_body.png", windmill_body(), False),
@@ -486,7 +510,8 @@ def leg(points, bend=0.12):
 
 
 def transform(x, y, depth=0, **more):
-    t = {"x": x, "y": y, "depth": depth}
+    # The shared transform reads a missing scale as 0: every entry gives both.
+    t = {"x": x, "y": y, "depth": depth, "rotation": 0, "scaleX": 1, "scaleY": 1}
     t.update(more)
     return t
 

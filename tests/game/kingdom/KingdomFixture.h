@@ -1,0 +1,186 @@
+#pragma once
+// The kingdom scene on a real GL view with the real content tables, the
+// managers and profile as the loading's dynamic step makes them, the save
+// store, a seeded random source and the virtual clock. restart() drops every
+// manager and reads the saves again, as a new launch does.
+#include "game/support/ForgetTheSaves.h"
+#include "BuildPaths.h"
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "App/Loading.h"
+#include "Data/DefinitionsManager.h"
+#include "Data/LandDefinition.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Helpers/GameRandom.h"
+#include "Kingdom/KingdomScene.h"
+#include "Kingdom/LandLayer.h"
+#include "Kingdom/PathCaravan.h"
+#include "Profile/LandSave.h"
+#include "Profile/Profile.h"
+#include "Save/CloudSaveManager.h"
+#include "Save/SaveGlobals.h"
+#include "Settings/Settings.h"
+#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Stand-ins/InAppStandIn.h"
+#include "Stand-ins/TutorialManagerStandIn.h"
+#include "Time/TimeManager.h"
+#include "Village/MapPath.h"
+#include "kiln/base/Director.h"
+#include "game/support/GameEventLog.h"
+#include "rendering/DirectorGLFixture.h"
+
+namespace kingdomtest {
+
+class KingdomFixture : public testsupport::DirectorGLFixture {
+public:
+    void SetUp() override
+    {
+        DirectorGLFixture::SetUp();
+        searchIn({MARLWICK_BUNDLE_DIR});
+        ORVEventDispatcher::create();
+        removeSaveFiles();
+        gSaveInitialized = true;
+        Settings::create();
+        startManagers();
+    }
+
+    void TearDown() override
+    {
+        if (kiln::Director* director = kiln::Director::getInstance())
+            director->purgeDirector();
+        stopManagers();
+        removeSaveFiles();
+        gSaveInitialized = false;
+        Settings::destroyForTests();
+        ORVEventDispatcher::destroy();
+        DirectorGLFixture::TearDown();
+    }
+
+    void startManagers()
+    {
+        DefinitionsManager::create();
+        restartStore();
+        testing::internal::CaptureStdout();
+        DefinitionsManager::getInstance()->LoadStaticDefinitions();
+        Loading::InitializeDynamicConfig();
+        Loading::LoadGlobalAtlases();
+        testing::internal::GetCapturedStdout();
+        GameRandom::Seed(2606);
+    }
+
+    void stopManagers()
+    {
+        Profile::destroy();
+        DefinitionsManager::destroy();
+        AchievementManagerStandIn::destroy();
+        ChallengeManagerStandIn::destroy();
+        TimeManager::destroy();
+        InAppStandIn::destroy();
+        if (TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance())
+            tutorials->Reset();
+        Loading::ResetFlags();
+    }
+
+    // A new launch: the scene goes, the managers are made again and read
+    // the saves left behind.
+    void restart(bool forgetSaves = false)
+    {
+        mScene = nullptr;
+        // The kingdom goes as a scene goes: replaced, then released.
+        if (kiln::Director* director = kiln::Director::getInstance(); director && director->getRunningScene()) {
+            director->replaceScene(kiln::Scene::create());
+            frame();
+            frame();
+        }
+        stopManagers();
+        if (forgetSaves)
+            removeSaveFiles();
+        startManagers();
+    }
+
+    // The land's save as the map reads it, changed and written back.
+    template <typename Change>
+    void editLandSave(Change change)
+    {
+        LandSave* save = landSave();
+        save->Load();
+        change(save);
+        save->Save();
+    }
+
+    static std::filesystem::path home()
+    {
+        static const std::filesystem::path folder = [] {
+            auto path = std::filesystem::temp_directory_path() /
+                        ("kingdom_saves_" + std::to_string(static_cast<long>(::getpid())));
+            std::filesystem::create_directories(path);
+            return path;
+        }();
+        return folder;
+    }
+
+    static void restartStore()
+    {
+        CloudSaveManager::destroyInstance();
+        CloudSaveManager* saves = CloudSaveManager::getInstance();
+        saves->setWritablePath(home().string() + "/");
+        saves->setSelectedStorageAccess([] { return 1; }, [](int) {});
+        saves->enableSaveDumping();
+        saves->readSave(Profile::kDocumentName);
+    }
+
+    static void removeSaveFiles()
+    {
+        gametest::forgetTheSaves();
+        std::error_code ignored;
+        std::filesystem::remove_all(home(), ignored);
+        std::filesystem::create_directories(home(), ignored);
+    }
+
+    static LandSave* landSave()
+    {
+        return DefinitionsManager::getInstance()->GetLandDefinition(1)->Save.get();
+    }
+
+    // The kingdom as the game enters it, shown and run for a moment.
+    KingdomScene* enterKingdom()
+    {
+        mScene = KingdomScene::create();
+        if (!mScene)
+            return nullptr;
+        kiln::Director* director = kiln::Director::getInstance();
+        if (director->getRunningScene())
+            director->replaceScene(mScene);
+        else
+            director->runWithScene(mScene);
+        frame();
+        return mScene;
+    }
+
+    LandLayer* map() const { return mScene ? mScene->GetLandLayer() : nullptr; }
+
+    void advance(double seconds, double step = 1.0 / 20)
+    {
+        for (double t = 0; t < seconds - 1e-9; t += step)
+            frame(step);
+    }
+
+    // Village 1 finished on spot 1: the first travel can start.
+    void finishFirstVillage()
+    {
+        Profile::getInstance()->SetVillageStatus(1, 3);
+        map()->completeVillageOnSpot(1);
+        map()->refreshSpots(false);
+    }
+
+    kiln::Vec2 pathStart(int obstacle) const { return map()->getPath(obstacle)->segments.front().start; }
+    kiln::Vec2 pathEnd(int obstacle) const { return map()->getPath(obstacle)->segments.back().end; }
+
+    KingdomScene* mScene = nullptr;
+};
+
+} // namespace kingdomtest
