@@ -549,12 +549,14 @@ class Land:
         if caravan_at:
             self.doc["spotsCaravans"].append({"spotId": sid, "transformation": transform(*caravan_at)})
 
-    def item(self, name, canvas, x, y, depth=1, scale=None):
+    def item(self, name, canvas, x, y, depth=1, size=None):
+        """An image placed at its centre; the transform sizes nodes from
+        "width" and "height", so every entry carries its picture's size."""
         if canvas is not None:
             self.frame(name, canvas)
-        t = transform(x, y, depth)
-        if scale:
-            t.update(scaleX=scale, scaleY=scale)
+        known = {n: (c.width, c.height) for n, c, _ in self.frames}
+        w, h = size or known[name]
+        t = transform(x, y, depth, width=w, height=h)
         self.doc["items"].append({"imageName": name, "transformation": t})
 
     def route(self, obstacles, approach=None):
@@ -586,8 +588,11 @@ class Land:
         g = ground(self.name, half_w, half_h, self.colours[0], self.colours[1],
                    [([(x / 2, (self.height - y) / 2) for x, y in pts], w) for pts, w in self.water], None)
         self.frames.insert(0, ("%s_ground.png" % self.name.lower(), g, False))
+        # Stored at half size and shown at twice that: the transform divides
+        # the width by both scales and the height by the vertical one.
         self.doc["items"].insert(0, {"imageName": "%s_ground.png" % self.name.lower(),
-                                     "transformation": transform(half_w, half_h, -10, scaleX=2, scaleY=2)})
+                                     "transformation": transform(half_w, half_h, -10, scaleX=2, scaleY=2,
+                                                                 width=half_w * 4, height=half_h * 2)})
         write("Resources/Land/%s.json" % self.name, json.dumps(self.doc, indent=2) + "\n")
         write_sheet(ROOT, "Atlases/" + self.name, self.frames, 1024)
 
@@ -628,7 +633,7 @@ def greenvale():
                                 (1340, 560), (1500, 520), (760, 380), (80, 620))):
         land.item("greenvale_tree.png" if k % 3 else "greenvale_pine.png",
                   tree((70, 130, 60)) if k % 3 else pine(), x, y, 1 if y > 350 else 3)
-    land.item("land_windmill.sam", None, 110, 330, 3)
+    land.item("land_windmill.sam", None, 110, 330, 3, size=(70, 96))
     land.particles = land.doc["particles"]
     land.particles.append({"imageName": "land_smoke_01.plist", "transformation": transform(150, 600, 4),
                            "removedByDecorSpotId": 2})

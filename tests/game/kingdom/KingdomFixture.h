@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include "App/Loading.h"
+#include "Audio/AudioManager.h"
+#include "Localisation/LocalisationManager.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/LandDefinition.h"
 #include "Events/ORVEventDispatcher.h"
@@ -62,10 +64,9 @@ public:
 
     void startManagers()
     {
-        DefinitionsManager::create();
         restartStore();
         testing::internal::CaptureStdout();
-        DefinitionsManager::getInstance()->LoadStaticDefinitions();
+        Loading::InitializeStaticConfig();
         Loading::InitializeDynamicConfig();
         Loading::LoadGlobalAtlases();
         testing::internal::GetCapturedStdout();
@@ -76,6 +77,8 @@ public:
     {
         Profile::destroy();
         DefinitionsManager::destroy();
+        LocalisationManager::destroyForTests();
+        AudioManager::destroy();
         AchievementManagerStandIn::destroy();
         ChallengeManagerStandIn::destroy();
         TimeManager::destroy();
