@@ -81,7 +81,7 @@ void KingdomScene::SetInteractive(bool interactive)
         CancelTouches(nullptr, nullptr);
     mbInteractive = interactive;
     if (mpLandLayer)
-        mpLandLayer->mbInteractive = interactive;
+        mpLandLayer->setInteractive(interactive);
 }
 
 void KingdomScene::OnPopupOpened(MWPopup* popup)

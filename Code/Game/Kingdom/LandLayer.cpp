@@ -28,6 +28,7 @@
 #include "Save/CloudSaveManager.h"
 #include "Scenes/MWScene.h"
 #include "Scenes/TransitionCloudsZoomIn.h"
+#include "Time/TimeManager.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Stand-ins/KingdomVillageEntryStandIn.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
@@ -43,6 +44,8 @@
 #include "kiln/2d/Sprite.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/Director.h"
+#include "kiln/base/EventDispatcher.h"
+#include "kiln/base/EventListenerTouch.h"
 #include "kiln/base/Log.h"
 #include "kiln/platform/FileUtils.h"
 
@@ -78,6 +81,8 @@ LandLayer::~LandLayer()
         cache->removeSpriteFrameByName(msAtlasPath);
         cache->removeSpriteFrameByName(msCastleAtlasPath);
     }
+    if (TimeManager* time = TimeManager::getInstance())
+        time->removeCallback(this);
     removeEventListenerFromAllTypes(this);
 }
 
@@ -99,6 +104,12 @@ bool LandLayer::init(MWScene* scene, LandDefinition* land)
     }
     if (profile && mpLandSave && profile->GetVillageStatus(2) != 0)
         mpLandSave->CastleAvailable = true;
+    auto* touches = kiln::EventListenerTouchOneByOne::create();
+    touches->onTouchBegan = [this](kiln::Touch* t, kiln::Event* e) { return onTouchBegan(t, e); };
+    touches->onTouchMoved = [this](kiln::Touch* t, kiln::Event* e) { onTouchMoved(t, e); };
+    touches->onTouchEnded = [this](kiln::Touch* t, kiln::Event* e) { onTouchEnded(t, e); };
+    touches->onTouchCancelled = [this](kiln::Touch* t, kiln::Event* e) { onTouchCancelled(t, e); };
+    kiln::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
     const std::string landName = mpLand ? mpLand->Name : std::string();
     auto* files = kiln::FileUtils::getInstance();
     msAtlasPath = LandLayout::IsPlainFileName(landName) ? files->fullPathForFilename("Atlases/" + landName + ".plist")
@@ -112,7 +123,11 @@ bool LandLayer::init(MWScene* scene, LandDefinition* land)
     loadMapLayout(landName);
     initSpotStates();
     initCaravans();
+    initVillageTimers();
     refreshSpots(false);
+    // Timers that fell due while the map was closed are heard at once.
+    if (TimeManager* time = TimeManager::getInstance())
+        time->addCallback(this, [this](TimeManager::TimeEvent event, bool) { return onTimeEvent(event.tag); }, true);
     RegisterEventTypes();
     Save();
     return true;
@@ -341,6 +356,7 @@ void LandLayer::completeVillageOnSpot(int spotId)
     if (!mpLandSave)
         return;
     setSpotState(spotId, kSpotFinished);
+    restartVillageTimers(spotId);
     const LandSpotDefinition* record = spotRecord(spotId);
     DefinitionsManager* store = landStore();
     if (record && store)
@@ -1185,6 +1201,11 @@ void LandLayer::onVillageClicked(LandVillage* village)
     if (!village)
         return;
     const int state = getSpotState(village->miId);
+    if ((state == kSpotFinished || state == kSpotLeft) &&
+        mpVillageIconLayer->getChildByTag(village->miId + LandVillage::kExclamationTag)) {
+        collectVillageTaxes(village);
+        return;
+    }
     if (state == kSpotBuilt || state == kSpotFinished || state == kSpotLeft)
         enterVillage(village, {});
 }
@@ -1211,4 +1232,10 @@ void LandLayer::enterVillage(LandVillage* village, std::vector<ORVEvent*> events
             },
             world, 5.0f);
     });
+}
+
+void LandLayer::onEnterTransitionDidFinish()
+{
+    kiln::Layer::onEnterTransitionDidFinish();
+    spawnSavedBonusDrops();
 }

@@ -4,6 +4,7 @@
 // travelled to, reached, built, finished), walks the caravan along the
 // routes leg by leg, and keeps the land's save in step. The kingdom scene
 // makes one for the current land.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "Save/ISerializable.h"
 #include "kiln/2d/Layer.h"
 
+struct BonusDropData;
 class LandBarrier;
 class LandDecorSpot;
 class LandDefinition;
@@ -29,6 +31,9 @@ class MWScene;
 class ORVEvent;
 class PathCaravan;
 namespace kiln {
+class Action;
+class Event;
+class Touch;
 class Menu;
 class Scene;
 class ParticleSystem;
@@ -62,6 +67,7 @@ public:
     void RegisterEventTypes() override;
     SaveLoadOperationStatus Save() override;
     SaveLoadOperationStatus Load() override;
+    void onEnterTransitionDidFinish() override;
 
     // Spot states.
     void initSpotStates();
@@ -111,6 +117,60 @@ public:
     void collectAllBonusDrops(std::function<void()> done);
     void onVillageClicked(LandVillage* village);
     void enterVillage(LandVillage* village, std::vector<ORVEvent*> events);
+
+    // Touches: one at a time; the object under the finger is picked when
+    // the touch begins and its handler runs when it ends; a touch held
+    // still for half a second opens the information bubble instead.
+    static constexpr float kHoldTime = 0.5f;
+    static constexpr float kHoldSlop = 10.0f;
+    static constexpr int kSpotClickSound = 88;
+    bool onTouchBegan(kiln::Touch* touch, kiln::Event* event) override;
+    void onTouchMoved(kiln::Touch* touch, kiln::Event* event) override;
+    void onTouchEnded(kiln::Touch* touch, kiln::Event* event) override;
+    void onTouchCancelled(kiln::Touch* touch, kiln::Event* event) override;
+    void onTouchHeld(kiln::Touch* touch, kiln::Event* event);
+    void setInteractive(bool interactive);
+    bool isCaravanTappable() const;
+    void onCaravanClicked(PathCaravan* caravan);
+    void onSpotClicked(LandSpot* spot);
+    void onBarrierClicked(LandBarrier* barrier);
+    void onEmptyMapTapped();
+    void showVillageSpoilerBubble(int spotId);
+    void hideSpoilerBubble();
+    bool isSpoilerBubbleVisible() const;
+    int getHighestOpenSpotId() const;
+    void setCaravanPulsating(bool pulsating);
+    bool isCaravanPulsating() const;
+    kiln::Node* getTouchedNode() const { return mpTouchedNode; }
+    kiln::Vec2 mTouchPoint;
+    kiln::Node* mpTouchedNode = nullptr;
+    kiln::Action* mpHoldAction = nullptr;
+    kiln::Node* mpSpoilerBubble = nullptr;
+    int miSpoilerSpotId = -1;
+    int mbPlacingDecor = 0;
+
+    // Village taxes: two timers per finished village (kinds 4 and 7); when
+    // kind 4 falls due the village shows its exclamation, and a tap on it
+    // drops the tax and starts the timers again.
+    static constexpr uint32_t kVillageTaxKind = 4;
+    static constexpr uint32_t kVillageTaxSecondKind = 7;
+    static constexpr uint32_t kCastleTaxKind = 9;
+    static constexpr uint32_t kCastleTaxSecondKind = 11;
+    // (land << 48) | (spot << 32) | kind; ids keep their low 16 bits.
+    static uint64_t VillageTaxTag(int landId, int spotId, uint32_t kind);
+    static uint64_t CastleTaxTag(int landId, uint32_t kind);
+    void initVillageTimers();
+    void restartVillageTimers(int spotId);
+    bool onTimeEvent(uint64_t tag);
+    void onVillageBonusReady(int spotId);
+    void collectVillageTaxes(LandVillage* village);
+    void dropVillageTaxes(int spotId);
+    void clearVillageTaxTimers(int spotId);
+    // The delay of the map's bonus-drop notification: the nearest running
+    // tax timer, or seconds when none runs sooner.
+    int scheduleBonusDropNotification(int seconds);
+    void spawnSavedBonusDrops();
+    int miBonusNotificationDelay = -1;
 
     // Arrival at a spot: build the village (no barrier) or set up at the
     // barrier; both open their popups once those exist.
@@ -182,6 +242,8 @@ private:
     kiln::Node* addMarkAnimation(kiln::Node* layer, const char* sam, int spotId, bool animated);
     void setParticlesOpacity(std::multimap<int, kiln::ParticleSystem*>& map, int id, bool show, bool animated);
     void setSpotState(int spotId, int state);
+
+    void addBonusDrop(const BonusDropData& data, bool save);
 
     LandLayout mLayout;
     std::vector<LandSpot*> mSpotOrder;

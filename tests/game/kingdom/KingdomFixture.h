@@ -160,6 +160,9 @@ public:
             director->replaceScene(mScene);
         else
             director->runWithScene(mScene);
+        // The director's first frame after starting is skipped; the scene
+        // takes over (and hears touches) in the next.
+        frame();
         frame();
         return mScene;
     }
@@ -178,6 +181,29 @@ public:
         Profile::getInstance()->SetVillageStatus(1, 3);
         map()->completeVillageOnSpot(1);
         map()->refreshSpots(false);
+    }
+
+    // Touches on the view at a point of the map.
+    kiln::Vec2 onScreen(const kiln::Vec2& mapPoint) const
+    {
+        return map()->getMapNode()->convertToWorldSpace(mapPoint);
+    }
+    void touch(void (kiln::GLViewProtocol::*handler)(int, intptr_t[], float[], float[]), kiln::Vec2 at)
+    {
+        intptr_t ids[] = {1};
+        float xs[] = {at.x};
+        float ys[] = {static_cast<float>(_windowHeight) - at.y};
+        (_glView->*handler)(1, ids, xs, ys);
+    }
+    void press(kiln::Vec2 at) { touch(&kiln::GLViewProtocol::handleTouchesBegin, at); }
+    void slide(kiln::Vec2 at) { touch(&kiln::GLViewProtocol::handleTouchesMove, at); }
+    void lift(kiln::Vec2 at) { touch(&kiln::GLViewProtocol::handleTouchesEnd, at); }
+    void tapMap(kiln::Vec2 mapPoint)
+    {
+        press(onScreen(mapPoint));
+        frame();
+        lift(onScreen(mapPoint));
+        frame();
     }
 
     kiln::Vec2 pathStart(int obstacle) const { return map()->getPath(obstacle)->segments.front().start; }
