@@ -118,10 +118,13 @@ TEST_F(CaravanTravelTest, ACaravanNearItsLegStartIsKeptAFartherOneIsReplaced)
     for (const Case c : {Case{2.9f, true}, Case{3.5f, false}}) {
         SCOPED_TRACE(c.offset);
         landSave()->CurrentObstacleIndex = 1; // the leg along path 1
+        // Held while compared, so a new caravan cannot take its address.
         PathCaravan* before = land->getCaravan();
+        before->retain();
         before->placeAt(pathStart(1) + kiln::Vec2(c.offset, 0));
         land->continueCaravanTravel();
         EXPECT_EQ(land->getCaravan() == before, c.kept);
+        before->release();
         // A replaced caravan starts exactly at the leg's start.
         if (!c.kept)
             EXPECT_EQ(land->getCaravan()->getPosition(), pathStart(1));

@@ -181,6 +181,7 @@ public:
         Profile::getInstance()->SetVillageStatus(1, 3);
         map()->completeVillageOnSpot(1);
         map()->refreshSpots(false);
+        map()->Save();
     }
 
     // Touches on the view at a point of the map.
