@@ -17,7 +17,7 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" \
   -DMARLWICK_UNITY=ON -DMARLWICK_PCH=ON \
   -DMARLWICK_FUZZ=ON -DMARLWICK_TESTS=OFF >/dev/null
-cmake --build build/fuzz --target image_fuzzer studio_fuzzer sam_fuzzer save_fuzzer -j "${JOBS:-$(nproc)}"
+cmake --build build/fuzz --target image_fuzzer studio_fuzzer sam_fuzzer save_fuzzer land_layout_fuzzer -j "${JOBS:-$(nproc)}"
 
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
 corpus=build/fuzz/corpus/image
@@ -47,3 +47,9 @@ MARLWICK_SAVE_SEEDS="$corpus" \
 build/fuzz/tests/fuzz/save_fuzzer -max_total_time="$SECONDS_PER_TARGET" -rss_limit_mb=4096 \
   -print_final_stats=1 -artifact_prefix=build/fuzz/save- "$corpus"
 echo "fuzz: save_fuzzer ran ${SECONDS_PER_TARGET}s without a finding"
+
+corpus=build/fuzz/corpus/land
+mkdir -p "$corpus"
+build/fuzz/tests/fuzz/land_layout_fuzzer -max_total_time="$SECONDS_PER_TARGET" -rss_limit_mb=4096 \
+  -print_final_stats=1 -artifact_prefix=build/fuzz/land- "$corpus" Resources/Land tests/fixtures/land
+echo "fuzz: land_layout_fuzzer ran ${SECONDS_PER_TARGET}s without a finding"
