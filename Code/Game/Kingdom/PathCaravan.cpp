@@ -142,7 +142,12 @@ void PathCaravan::startPulsating()
 {
     if (mpPulseAction)
         return;
-    mpPulseAction = PulsateScale::create(1.1f, 0.9f, 0.8f);
+    // Between 1.1 and 0.9, 0.4 s each way. A plain repeat of our own: the
+    // shared PulsateScale keeps its inner pulse pointing at a picture that
+    // may already be gone when the pulse itself is freed.
+    mpPulseAction = kiln::RepeatForever::create(kiln::Sequence::create(
+        kiln::EaseSineInOut::create(kiln::ScaleTo::create(0.4f, 1.1f)),
+        kiln::EaseSineInOut::create(kiln::ScaleTo::create(0.4f, 0.9f)), nullptr));
     mpSprite->runAction(mpPulseAction);
 }
 
@@ -153,4 +158,10 @@ void PathCaravan::stopPulsating()
     mpSprite->stopAction(mpPulseAction);
     mpSprite->setScale(1.0f);
     mpPulseAction = nullptr;
+}
+
+void PathCaravan::onExit()
+{
+    stopPulsating();
+    kiln::Node::onExit();
 }

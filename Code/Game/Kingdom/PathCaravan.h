@@ -30,6 +30,7 @@ public:
     void startPulsating();
     void stopPulsating();
     bool isPulsating() const { return mpPulseAction != nullptr; }
+    void onExit() override;
 
     std::function<void()> mfnOnArrived;
     bool mbWagon = true;
