@@ -29,6 +29,7 @@ import os
 
 import cairo
 
+from make_village_layouts import polyline, pt
 from samwrite import encode
 from sheetpack import write_sheet
 
@@ -495,18 +496,10 @@ def castle_sheet():
 
 # --- layouts -----------------------------------------------------------------
 
-def pt(x, y):
-    return {"x": round(x, 1), "y": round(y, 1)}
-
-
 def leg(points, bend=0.12):
-    """Quadratic segments through the points, bent sideways."""
-    segments = []
-    for (x0, y0), (x1, y1) in zip(points, points[1:]):
-        mx, my = (x0 + x1) / 2, (y0 + y1) / 2
-        dx, dy = x1 - x0, y1 - y0
-        segments.append([pt(x0, y0), pt(mx - dy * bend, my + dx * bend), pt(x1, y1)])
-    return segments
+    """Quadratic segments through the points, bent sideways (the village
+    layouts' own polyline)."""
+    return polyline(points, bend)
 
 
 def transform(x, y, depth=0, **more):

@@ -1,19 +1,9 @@
 #pragma once
-// The road piece of one obstacle of the kingdom map, shown once the caravan
-// has passed it.
-#include <string>
+// The road piece of one obstacle of the kingdom map (its id is the
+// obstacle's), shown once the caravan has passed it.
+#include "Kingdom/LandMarker.h"
 
-#include "Kingdom/LandLayout.h"
-#include "kiln/2d/Node.h"
-
-class LandRoad : public kiln::Node {
+class LandRoad : public LandMarker {
 public:
-    static LandRoad* create(const LandLayout::Entry& entry);
-
-    int miId = -1;
-    std::string msImageName;
-    kiln::Node* mpSprite = nullptr;
-
-private:
-    bool initWithEntry(const LandLayout::Entry& entry);
+    static LandRoad* create(const LandLayout::Entry& entry) { return createFromEntry<LandRoad>(entry); }
 };

@@ -41,7 +41,9 @@ bool SpotBubbleStandIn::init(const LandSpotDefinition* record, int arrowSide, st
     title->setPosition(size.width / 2, size.height - 26);
     addChild(title, 1);
     if (callback) {
-        const std::string text = free ? std::string("Go") : std::to_string(record->PassPrice) + " runes";
+        std::string text = MWScene::GetText(free ? "kingdom_spot_go" : "kingdom_spot_unlock_runes");
+        if (const size_t at = text.find("%d"); !free && at != std::string::npos)
+            text.replace(at, 2, std::to_string(record->PassPrice));
         kiln::Label* label = CreateKitLabel(text, kFontConfig24Bold, 1, 0);
         label->setTextColor(kiln::Color4B(255, 255, 255, 255));
         mpButton = kiln::MenuItemLabel::create(label, std::move(callback));

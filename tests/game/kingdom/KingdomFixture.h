@@ -3,7 +3,7 @@
 // managers and profile as the loading's dynamic step makes them, the save
 // store, a seeded random source and the virtual clock. restart() drops every
 // manager and reads the saves again, as a new launch does.
-#include "game/support/ForgetTheSaves.h"
+#include "game/support/SaveStoreFolder.h"
 #include "BuildPaths.h"
 #include <gtest/gtest.h>
 
@@ -117,32 +117,11 @@ public:
 
     static std::filesystem::path home()
     {
-        static const std::filesystem::path folder = [] {
-            auto path = std::filesystem::temp_directory_path() /
-                        ("kingdom_saves_" + std::to_string(static_cast<long>(::getpid())));
-            std::filesystem::create_directories(path);
-            return path;
-        }();
+        static const std::filesystem::path folder = gametest::saveStoreFolder("kingdom_saves");
         return folder;
     }
-
-    static void restartStore()
-    {
-        CloudSaveManager::destroyInstance();
-        CloudSaveManager* saves = CloudSaveManager::getInstance();
-        saves->setWritablePath(home().string() + "/");
-        saves->setSelectedStorageAccess([] { return 1; }, [](int) {});
-        saves->enableSaveDumping();
-        saves->readSave(Profile::kDocumentName);
-    }
-
-    static void removeSaveFiles()
-    {
-        gametest::forgetTheSaves();
-        std::error_code ignored;
-        std::filesystem::remove_all(home(), ignored);
-        std::filesystem::create_directories(home(), ignored);
-    }
+    static void restartStore() { gametest::restartSaveStore(home()); }
+    static void removeSaveFiles() { gametest::removeSaveStore(home()); }
 
     static LandSave* landSave()
     {
