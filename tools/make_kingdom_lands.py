@@ -480,6 +480,7 @@ def castle_sheet():
         ("map_spot_flag.png", flag((220, 60, 40)), False),
         ("map_question_mark.png", question(), False),
         ("gui_banner.png", banner(), False),
+        ("land_spot.png", spot_marker(), False),
         ("ford_stones.png", stones(), False),
         ("ford_wave.png", wave(), False),
         ("windmill_body.png", windmill_body(), False),
@@ -523,7 +524,7 @@ class Land:
             self.frames.append((name, canvas, False))
 
     def spot(self, sid, x, y):
-        self.frame("land_spot.png", spot_marker())
+        # The marker is the same on every land: it lives in the castle sheet.
         self.doc["spots"].append({"id": sid, "imageName": "land_spot.png",
                                   "transformation": transform(x, y, 3, width=48, height=32)})
 
