@@ -1022,8 +1022,12 @@ void LandLayer::initCaravans()
     mbNoCaravanTask = !(mpCaravan && mpCaravan->mbParkedAtVillage) && !foundObstacle;
     if (currentObstacle == 2 && tutorialPending) {
         MWScene* scene = mpScene;
+        // The scene may be gone before the event comes: only the running
+        // kingdom is asked.
         runOnEvent(kORVEventSceneChangedAfterAchievementCheck, [scene](const ORVEvent*) {
-            if (TutorialManagerStandIn* manager = TutorialManagerStandIn::getInstance())
+            kiln::Director* director = kiln::Director::getInstance();
+            TutorialManagerStandIn* manager = TutorialManagerStandIn::getInstance();
+            if (manager && director && director->getRunningScene() == scene)
                 manager->playOrQueueTutorial(scene, kCaravanTutorial);
             return true;
         });
