@@ -17,10 +17,10 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" \
   -DMARLWICK_UNITY=ON -DMARLWICK_PCH=ON \
   -DMARLWICK_FUZZ=ON -DMARLWICK_TESTS=OFF >/dev/null
-cmake --build build/fuzz --target image_fuzzer studio_fuzzer sam_fuzzer save_fuzzer server_reply_fuzzer -j "${JOBS:-$(nproc)}"
+cmake --build build/fuzz --target image_fuzzer studio_fuzzer sam_fuzzer save_fuzzer server_reply_fuzzer land_layout_fuzzer -j "${JOBS:-$(nproc)}"
 
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
-mkdir -p build/fuzz/corpus/image build/fuzz/corpus/studio build/fuzz/corpus/sam build/fuzz/corpus/save build/fuzz/corpus/server build/fuzz/logs
+mkdir -p build/fuzz/corpus/image build/fuzz/corpus/studio build/fuzz/corpus/sam build/fuzz/corpus/save build/fuzz/corpus/server build/fuzz/corpus/land build/fuzz/logs
 
 # fuzz NAME TARGET [corpus folders...]: one target for the given time; its
 # output goes to build/fuzz/logs/NAME.log, shown when it fails.
@@ -47,6 +47,7 @@ fuzz sam sam_fuzzer build/fuzz/corpus/sam Resources/Animations & pids+=($!)
 # The target writes its seeds (saves made by the game's own writer) into the corpus first.
 MARLWICK_SAVE_SEEDS=build/fuzz/corpus/save fuzz save save_fuzzer build/fuzz/corpus/save & pids+=($!)
 fuzz server server_reply_fuzzer build/fuzz/corpus/server tests/fixtures/server-replies & pids+=($!)
+fuzz land land_layout_fuzzer build/fuzz/corpus/land Resources/Land tests/fixtures/land & pids+=($!)
 failed=0
 for pid in "${pids[@]}"; do
   wait "$pid" || failed=1

@@ -402,11 +402,18 @@ def main():
         (1, "Greenvale", -1, -1), (2, "Stonereach", lst(34, 1, 0), -1)])
     table("land_slots.csv", ["row", "village", "spot", "value", "opens", "name", "puzzles", "caravans", "parent",
                              "value2", "price", "pay", "text1", "text2", "value3"], [
-        (1, 1, 101, 0, lst(2), "village_name_1", lst(1), -1, 1, 0, 0, 0, "-", "-", 0),
-        (2, 2, 102, 0, lst(3, 4), "village_name_2", lst(4, 7), -1, 1, 0, 0, 0, "-", "-", 0),
-        (3, -1, 103, 1, -1, "barrier_ford", lst(13), lst(1, 2), 2, 0, 250, 1, "-", "-", 0),
-        (4, 3, 201, 0, lst(5), "village_name_3", lst(28), lst(3), 3, 0, 0, 0, "-", "-", 0),
-        (5, -1, 202, 2, -1, "barrier_cliffs", lst(14), -1, 4, 0, 500, 0, "-", "-", 0)])
+        # Greenvale: the first village (spot 1, where a new player starts),
+        # a village site, the ford (paid to pass), a site behind a puzzle,
+        # the cliffs (a message-only barrier) and a spot behind the ford.
+        (1, 1, 1, 0, lst(2, 3), "village_name_1", lst(1), -1, 1, 0, 0, 0, "-", "-", 0),
+        (2, 2, 2, 0, lst(4), "village_name_2", lst(4, 7), lst(1, 4), 1, 0, 0, 0, "-", "-", 0),
+        (3, -1, 3, 1, lst(6), "barrier_ford", lst(13), lst(2), 1, 0, 250, 1, "-", "-", 0),
+        (4, 3, 4, 0, lst(5), "village_name_3", lst(28), lst(3, 5), 2, 0, 0, 0, "-", "-", 0),
+        (5, -1, 5, 2, -1, "barrier_cliffs", lst(14), lst(6), 4, 0, 500, 0, "-", "-", 0),
+        (6, -1, 6, 0, -1, "village_name_04", -1, -1, 3, 0, 0, 0, "-", "-", 0),
+        # Stonereach: a site and its cliffs, still out of reach.
+        (7, -1, 201, 0, lst(8), "village_name_05", -1, -1, 7, 0, 0, 0, "-", "-", 0),
+        (8, -1, 202, 2, -1, "barrier_cliffs", lst(14), -1, 7, 0, 500, 0, "-", "-", 0)])
     table("castle.csv", ["id"] + ["c%d" % i for i in range(1, 23)], [
         (1, 1, "castle_keep", "castle_keep", 1, 1, 1, 300, lst(1), -1, lst(2), 5, 60, 0, 1, 2, 1, 30, -1, 0, -1,
          0.05, -1),
@@ -486,7 +493,11 @@ def main():
     table("caravan.csv", ["id"] + ["c%d" % i for i in range(1, 25)], [
         (1, 1, 2, lst(6, 7), 8, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 1, 1, "-", "caravan_text_1", 3),
         (2, 2, 2, lst(6, 6), 0, 0, 0, 0, 0, 20, 10, 0, 10, 0, 0, 0, 0, 0, 0, 40, 2, 1, "-", "caravan_text_2", 3),
-        (3, 3, 2, lst(6, 6), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 3, 12, 0, 50, 3, 12, "-", "caravan_text_3", 3)])
+        (3, 3, 2, lst(6, 6), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 3, 12, 0, 50, 3, 12, "-", "caravan_text_3", 3),
+        # The later stops of the kingdom map's routes.
+        (4, 1, 2, lst(6, 7), 8, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 1, 1, "-", "caravan_text_1", 3),
+        (5, 2, 2, lst(6, 6), 0, 0, 0, 0, 0, 20, 10, 0, 10, 0, 0, 0, 0, 0, 0, 40, 2, 1, "-", "caravan_text_2", 3),
+        (6, 3, 2, lst(6, 6), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 3, 12, 0, 50, 3, 12, "-", "caravan_text_3", 3)])
     table("social_quests.csv", ["id"] + ["c%d" % i for i in range(2, 24)], [
         (1, 501, 1, 1, 100, 1, 1, lst(6, 7), 8, 8, 8, 8, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 5),
         (2, 502, 1, 2, 3, 2, 1, -1, 0, 0, 0, 0, 25, 10, 10, 0, 0, 0, 0, 0, 1, 0, 5),

@@ -37,6 +37,10 @@ public:
     }
     // The royal quests' own manager, made with this one.
     RoyalQuestsManager* GetRoyalQuestsManager() const { return mRoyalQuests.get(); }
+    // Whether every challenge of the active caravan stop is completed (the
+    // kingdom map moves the caravan on). Replace with the caravan manager's
+    // own answer.
+    bool CaravanChallengesCompleted = false;
     // The royal quest's collected count; the challenges issue keeps it per quest.
     int RoyalQuestProgress = 0;
     // The active royal quest: the challenge its board plays for and its id

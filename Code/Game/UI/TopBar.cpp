@@ -10,11 +10,14 @@
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEvents.h"
+#include "Kingdom/KingdomScene.h"
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
 #include "Scenes/MWScene.h"
+#include "Scenes/MainMenuScene.h"
+#include "Scenes/TransitionClouds.h"
 #include "Stand-ins/VillageRulesWorkersStandIn.h"
 #include "UI/GeometryHelpers.h"
 #include "UI/GuiHelpers.h"
@@ -843,10 +846,14 @@ void TopBar::BackCallback(kiln::Ref*)
 {
     topBarSound(1);
     // Leaving belongs to the scene: a board (scene kinds 3 to 5) asks
-    // through its own back button; villages and the kingdom are still to
-    // come, and in any other scene the button only clicks.
+    // through its own back button, the kingdom leaves for the main menu;
+    // villages are still to come, and in any other scene the button only
+    // clicks.
     if (mpScene && mpScene->GetSceneKind() >= 3 && mpScene->GetSceneKind() <= 5)
         mpScene->OnBackButton(nullptr);
+    else if (auto* kingdom = dynamic_cast<KingdomScene*>(mpScene))
+        kingdom->LeaveKingdomAndGoToAnotherScene([] { return TransitionClouds::create([] {
+            return static_cast<kiln::Scene*>(MainMenuScene::create(false)); }); });
 }
 
 void TopBar::OnBuyCoinsClicked(kiln::Ref*)

@@ -4,6 +4,7 @@
 // the board out cell by cell (as a resumed board is laid out) and play it
 // with touches on the view.
 #include "game/support/ForgetTheSaves.h"
+#include "game/support/SaveStoreFolder.h"
 #include "BuildPaths.h"
 #include <gtest/gtest.h>
 
@@ -95,32 +96,11 @@ protected:
     // Each test process writes its saves in a folder of its own.
     static std::filesystem::path home()
     {
-        static const std::filesystem::path folder = [] {
-            auto path = std::filesystem::temp_directory_path() /
-                        ("boardscene_saves_" + std::to_string(static_cast<long>(::getpid())));
-            std::filesystem::create_directories(path);
-            return path;
-        }();
+        static const std::filesystem::path folder = gametest::saveStoreFolder("boardscene_saves");
         return folder;
     }
-
-    static void restartStore()
-    {
-        CloudSaveManager::destroyInstance();
-        CloudSaveManager* saves = CloudSaveManager::getInstance();
-        saves->setWritablePath(home().string() + "/");
-        saves->setSelectedStorageAccess([] { return 1; }, [](int) {});
-        saves->enableSaveDumping();
-        saves->readSave(Profile::kDocumentName);
-    }
-
-    static void removeSaveFiles()
-    {
-        gametest::forgetTheSaves();
-        std::error_code ignored;
-        std::filesystem::remove_all(home(), ignored);
-        std::filesystem::create_directories(home(), ignored);
-    }
+    static void restartStore() { gametest::restartSaveStore(home()); }
+    static void removeSaveFiles() { gametest::removeSaveStore(home()); }
 
     // Farm rules of a 6 x 6 board with the season lengths and the kinds
     // (clover (1), haycock (2), haystack (3) and the sheaf (5) unless

@@ -12,7 +12,7 @@
 #include "BoardScene/BoardEntryStandIn.h"
 #include "BoardScene/BoardScene.h"
 #include "Data/VillageDefinition.h"
-#include "Stand-ins/GameSceneStandIn.h"
+#include "Kingdom/KingdomScene.h"
 #include "Host/UrlOpener.h"
 #include "OptionsTouch.h"
 #include "Stand-ins/OnlineServicesStandIn.h"
@@ -178,10 +178,10 @@ TEST_F(MainMenuTest, TheSavedProgressPicksTheFirstScene)
         MWScene* scene = runUntilGameScene();
         ASSERT_NE(scene, nullptr) << c.what;
         EXPECT_EQ(scene->GetSceneKind(), c.kind) << c.what;
-        // The kingdom is still a stand-in; villages lead to their boards,
-        // and a board left unfinished is entered again.
+        // The kingdom is its map; villages lead to their boards, and a
+        // board left unfinished is entered again.
         if (c.kind == 1)
-            EXPECT_NE(dynamic_cast<GameSceneStandIn*>(scene), nullptr) << c.what;
+            EXPECT_NE(dynamic_cast<KingdomScene*>(scene), nullptr) << c.what;
         else if (c.kind == 2)
             EXPECT_NE(dynamic_cast<BoardEntryStandIn*>(scene), nullptr) << c.what;
         else

@@ -14,6 +14,7 @@
 #include "Scenes/InAppPopupData.h"
 #include "Scenes/MainMenuScene.h"
 #include "Scenes/SpecialOfferPopupData.h"
+#include "Kingdom/KingdomScene.h"
 #include "Stand-ins/GameSceneStandIn.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
 #include "Stand-ins/RemoteConfigurationStandIn.h"
@@ -502,7 +503,7 @@ TEST_F(SceneBaseTest, AnInvitationsEndIsReportedThenShown)
 {
     for (const bool success : {true, false}) {
         ProfileServicesStandIn::Reset();
-        GameSceneStandIn* scene = GameSceneStandIn::create(1, -1);
+        KingdomScene* scene = KingdomScene::create();
         showScene(scene);
         scene->OnAppInviteFinished(success);
         EXPECT_EQ(ProfileServicesStandIn::Lines("Custom 2"),
