@@ -153,6 +153,22 @@ TEST_F(PaintPopupTest, TheTableHoldsRowsOfFiveWithTheAddCellAfterTheLastColour)
     }
 }
 
+TEST_F(PaintPopupTest, TheShippedPaintsFillTwoRowsAndTheAddCellStartsTheThird)
+{
+    PaintPopup* popup = openPaint();
+    ASSERT_NE(popup, nullptr);
+    ColorDataSource* source = popup->GetPrimarySource();
+    ASSERT_EQ(source->GetColors().size(), 10u) << "the paints offered from the start";
+    ASSERT_TRUE(source->HasAddCell());
+    kiln::extension::TableView* table = popup->GetPrimaryTable();
+    EXPECT_EQ(source->numberOfCellsInTableView(table), 3);
+    auto* first = dynamic_cast<ColorTableRow*>(table->cellAtIndex(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetCells().size(), static_cast<size_t>(PaintPopup::kCellsPerRow));
+    EXPECT_EQ(first->GetCells()[0]->getColor(), source->GetColors()[0]->color);
+    EXPECT_FALSE(first->GetCells()[4]->IsAddCell());
+}
+
 TEST_F(PaintPopupTest, PickingAColourShowsThePriceAndPickingTheOldOneHidesIt)
 {
     PaintPopup* popup = openPaint();
