@@ -33,6 +33,9 @@
 #include "Stand-ins/KingdomVillageEntryStandIn.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
 #include "UI/BottomMenuBar.h"
+#include "UI/ConfirmationPopup.h"
+#include "UI/MessagePopup.h"
+#include "UI/TopBar.h"
 #include "UI/ORVParticle.h"
 #include "UI/ParticleCache.h"
 #include "kiln/2d/ActionEase.h"
@@ -1151,16 +1154,97 @@ void LandLayer::refreshHintArrows()
 
 void LandLayer::tryToBuildVillageOnSpot(int spotId)
 {
-    // The founding popup comes with the village-building work; until then
-    // a reached site waits in state 5 and the arrival replays at entry.
+    const LandSpotDefinition* record = spotRecord(spotId);
+    if (!record || !mpScene || !mpLandSave || record->VillageId == -1)
+        return;
+    const int villageId = record->VillageId;
+    auto onNamed = [this, spotId] {
+        MWScene::PlayGameSound(kVillageNamedSound, false);
+        if (auto village = mmVillages.find(spotId); village != mmVillages.end())
+            enterVillage(village->second, {});
+    };
+    // The naming popup (type 14) comes with the name-entry work: it opens
+    // here with onNamed, and the build waits in miPendingSpotId while another
+    // popup holds the screen. Until then the village keeps the name of its
+    // site and is entered at once, unless a popup is open: then it waits.
+    if (mpScene->HasOpenPopups()) {
+        miPendingSpotId = spotId;
+        return;
+    }
     miPendingSpotId = -1;
-    kiln::log("LandLayer: the caravan waits at spot %d to found its village", spotId);
+    setSpotState(spotId, kSpotBuilt);
+    if (mpCaravan) {
+        mpCaravan->removeFromParentAndCleanup(true);
+        mpCaravan = nullptr;
+    }
+    refreshSpots(true);
+    if (Profile* profile = Profile::getInstance())
+        profile->SetVillageStatus(villageId, 1);
+    saveLandAndProfile();
+    onNamed();
 }
 
 void LandLayer::tryToSetupAtBarrier(int spotId)
 {
     miPendingSpotId = -1;
-    kiln::log("LandLayer: the caravan waits at barrier %d", spotId);
+    auto barrier = mmBarriers.find(spotId);
+    if (barrier == mmBarriers.end())
+        return;
+    LandBarrier* node = barrier->second;
+    refreshSpots(true);
+    auto setUp = [this, spotId, node] {
+        setSpotState(spotId, kSpotBuilt);
+        if (const LandSpotDefinition* record = spotRecord(spotId); record && record->CanPayToPass)
+            refreshHintArrows();
+        refreshSpots(true);
+        onBarrierClicked(node);
+        Save();
+        mbCaravanJustArrived = false;
+    };
+    // Without its dialog the caravan sets up at once rather than waiting
+    // for a dialog that never ends.
+    DefinitionsManager* store = landStore();
+    if (DialogDefinition* dialog = store ? store->GetDialogDefinition(kBarrierDialog) : nullptr)
+        dispatchEvent(new ORVEventDisplayDialog(new DisplayDialogData(dialog, -1, setUp, nullptr)));
+    else
+        setUp();
+}
+
+void LandLayer::onBarrierClicked(LandBarrier* barrier)
+{
+    if (!barrier || !mpScene || getSpotState(barrier->miId) != kSpotBuilt)
+        return;
+    const int spotId = barrier->miId;
+    const LandSpotDefinition* record = spotRecord(spotId);
+    if (!record || !record->CanPayToPass) {
+        mpScene->TryToAddPopup(kBarrierMessagePopup, new MessagePopupData(), true);
+        return;
+    }
+    auto* data = new PassBarrierConfirmationPopupData();
+    data->msTitle = MWScene::GetText("pass_barrier_h");
+    data->msMessage = MWScene::GetText("pass_barrier_t");
+    data->miCost = record->PassPrice;
+    const int price = record->PassPrice;
+    MWScene* scene = mpScene;
+    data->mOnConfirm = [this, scene, spotId, price] {
+        static const std::string kReason = "pass barrier popup";
+        Profile* profile = Profile::getInstance();
+        if (!profile || profile->GetCurrencyAmount(2) < price) {
+            scene->ShowPopupForMoreCurrency(2, kReason);
+            return;
+        }
+        profile->AddRunes(-price, kReason);
+        if (TopBar* bar = scene->GetTopBar())
+            bar->Refresh(0x20, true);
+        scene->ClosePopup(kPassBarrierPopup);
+        completeVillageOnSpot(spotId);
+        saveLandAndProfile();
+        if (mpCaravan)
+            mpCaravan->stopPulsating();
+        refreshSpots(true);
+    };
+    data->mOnCancel = [scene] { scene->ClosePopup(kPassBarrierPopup); };
+    mpScene->TryToAddPopup(kPassBarrierPopup, data, true);
 }
 
 // ---------------------------------------------------------------------------

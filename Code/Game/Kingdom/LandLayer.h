@@ -172,8 +172,13 @@ public:
     void spawnSavedBonusDrops();
     int miBonusNotificationDelay = -1;
 
-    // Arrival at a spot: build the village (no barrier) or set up at the
-    // barrier; both open their popups once those exist.
+    // Arrival at a spot: the village is founded (named, then entered), or
+    // the caravan sets up at the barrier, which is then paid (runes) or
+    // explained (a message).
+    static constexpr int kPassBarrierPopup = 22;
+    static constexpr int kBarrierMessagePopup = 27;
+    static constexpr int kBarrierDialog = 2012;
+    static constexpr int kVillageNamedSound = 105;
     void tryToBuildVillageOnSpot(int spotId);
     void tryToSetupAtBarrier(int spotId);
 

@@ -168,13 +168,6 @@ void LandLayer::onCaravanClicked(PathCaravan* caravan)
               mpLandSave->TravellingToSpot);
 }
 
-void LandLayer::onBarrierClicked(LandBarrier* barrier)
-{
-    if (!barrier)
-        return;
-    tryToSetupAtBarrier(barrier->miId);
-}
-
 void LandLayer::onSpotClicked(LandSpot* spot)
 {
     if (!spot)

@@ -100,16 +100,31 @@ TEST_F(KingdomRoadTest, FromTheMenuTheCaravanReachesASecondVillageAcrossARestart
     restart();
     ChallengeManagerStandIn::getInstance()->CaravanChallengesCompleted = true;
     ASSERT_NE(continueToKingdom(), nullptr);
-    advance(1.0 + 2.2);
-    EXPECT_EQ(map()->getSpotState(2), LandLayer::kSpotReached);
-    EXPECT_EQ(map()->getSpotState(1), LandLayer::kSpotLeft);
-    // Village 1's tax falls due; a tap pays it as a drop of gold.
+    advance(1.0 + 2.1);
+    EXPECT_EQ(landSave()->GetSpotState(1), LandLayer::kSpotLeft);
+    // A second after the arrival the village is founded and entered.
+    advance(3.0);
+    EXPECT_NE(dynamic_cast<BoardEntryStandIn*>(kiln::Director::getInstance()->getRunningScene()), nullptr);
+    EXPECT_EQ(Profile::getInstance()->CurrentVillage, 2);
+    EXPECT_EQ(Profile::getInstance()->GetVillageStatus(2), 1);
+    // Back on the map later.
     ChallengeManagerStandIn::getInstance()->CaravanChallengesCompleted = false;
+    Profile::getInstance()->SaveWithAchievements();
+    restart();
+    ASSERT_NE(continueToKingdom(), nullptr);
+    EXPECT_EQ(map()->getSpotState(2), LandLayer::kSpotBuilt);
+    // A player past the first village is shown the special offers not yet
+    // seen; they are closed first.
+    for (int i = 0; i < 20 && mScene->GetTopPopup(); ++i) {
+        mScene->ClosePopup(mScene->GetTopPopup()->GetPopupType());
+        advance(0.5);
+    }
+    ASSERT_EQ(mScene->GetTopPopup(), nullptr);
+    // Village 1's tax falls due; a tap pays it as a drop of gold.
     TimeManager::getInstance()->FinishEventNow(LandLayer::VillageTaxTag(1, 1, LandLayer::kVillageTaxKind));
     advance(0.2);
     LandVillage* first = map()->mmVillages.at(1);
     ASSERT_TRUE(first->hasExclamation());
-    map()->mbCaravanJustArrived = false;
     tapMap(first->getPosition());
     ASSERT_EQ(map()->mpBonusDropLayer->getChildrenCount(), 1u);
     EXPECT_FALSE(first->hasExclamation());
