@@ -1,7 +1,10 @@
 #include "Notifications/HeroldNotification.h"
 
 #include "Animation/SamAnimNode.h"
+#include <algorithm>
+
 #include "Audio/AudioManager.h"
+#include "UI/MWScale9Node.h"
 #include "Localisation/LocalisationManager.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/ActionInstant.h"
@@ -13,6 +16,8 @@
 namespace {
 // The herald's trumpet.
 constexpr int kHeroldFanfareSound = 44;
+// Room around the message on its scroll.
+constexpr float kScrollMargin = 10.f;
 } // namespace
 
 bool HeroldNotification::BuildHerold()
@@ -32,7 +37,17 @@ bool HeroldNotification::BuildHerold()
         return false;
     mpContent->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
     addChild(mpContent, 1);
-    mpContent->setPosition(kiln::Vec2(getContentSize().width / 2, 60.f));
+    // The message is written on a scroll, which must not leave the screen at
+    // the left edge where the herald stands.
+    const kiln::Size text = mpContent->getContentSize();
+    if (text.width > 0 && text.height > 0)
+        if (MWScale9Node* scroll = MWScale9Node::create("tile_04_01.png", "tile_04_02.png", "tile_04_03.png",
+                                                        kiln::Size(text.width + 2 * kScrollMargin,
+                                                                   text.height + 2 * kScrollMargin))) {
+            scroll->setPosition(kiln::Vec2(-kScrollMargin, -kScrollMargin));
+            mpContent->addChild(scroll, -1);
+        }
+    mpContent->setPosition(kiln::Vec2(std::max(getContentSize().width / 2, text.width / 2 + kScrollMargin + 4), 60.f));
     mpContent->setOpacity(0);
     return true;
 }

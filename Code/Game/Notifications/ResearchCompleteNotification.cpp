@@ -12,6 +12,7 @@
 #include "Stand-ins/BottomBarPopupDataStandIn.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Sprite.h"
+#include "kiln/2d/SpriteFrameCache.h"
 
 namespace {
 
@@ -45,24 +46,36 @@ kiln::Node* ResearchCompleteNotification::CreateContentNode()
         return node;
     kiln::Label* header = CreateScrollLabel(texts->GetText("puzzle_info_researched"),
                                             kiln::TextHAlignment::CENTER, kResearchHeaderWidth);
-    kiln::Sprite* image = kiln::Sprite::create(puzzle->GetImageFileName());
+    // The piece's picture, when its sheet is loaded here; the texts alone
+    // otherwise.
+    const std::string picture = puzzle->GetImageFileName();
+    kiln::Sprite* image = kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(picture)
+        ? kiln::Sprite::createWithSpriteFrameName(picture)
+        : nullptr;
     kiln::Label* name = CreateScrollLabel(texts->GetText(puzzle->nameKey), kiln::TextHAlignment::LEFT, 0);
-    if (!header || !image || !name)
+    if (!header || !name)
         return node;
-    image->setScale(kResearchImageScale);
-    const kiln::Size imageSize(image->getContentSize().width * kResearchImageScale,
+    kiln::Size imageSize;
+    kiln::Vec2 imageAt;
+    if (image) {
+        image->setScale(kResearchImageScale);
+        imageSize = kiln::Size(image->getContentSize().width * kResearchImageScale,
                                image->getContentSize().height * kResearchImageScale);
-    image->setPosition(kiln::Vec2(imageSize.width / 2, imageSize.height / 2));
+        imageAt = kiln::Vec2(imageSize.width / 2, imageSize.height / 2);
+        image->setPosition(imageAt);
+        node->addChild(image);
+    }
     const kiln::Size nameSize = name->getContentSize();
-    name->setPosition(kiln::Vec2(image->getPositionX() + imageSize.width / 2 + 2 + nameSize.width / 2,
-                                 image->getPositionY()));
+    const float row = std::max(imageSize.height, nameSize.height);
+    if (!image)
+        imageAt.y = row / 2;
+    name->setPosition(kiln::Vec2(imageAt.x + imageSize.width / 2 + 2 + nameSize.width / 2, imageAt.y));
     const kiln::Size headerSize = header->getContentSize();
     const float width = std::max(headerSize.width, imageSize.width + 2 + nameSize.width);
-    header->setPosition(kiln::Vec2(width / 2, image->getPositionY() + imageSize.height / 2 + headerSize.height / 2));
+    header->setPosition(kiln::Vec2(width / 2, row + headerSize.height / 2));
     node->addChild(header);
-    node->addChild(image);
     node->addChild(name);
-    node->setContentSize(kiln::Size(width, headerSize.height + imageSize.height));
+    node->setContentSize(kiln::Size(width, headerSize.height + row));
     return node;
 }
 

@@ -673,4 +673,20 @@ TEST(LaunchNotificationOptionTest, TheRunOptionNamesTheKindAndTag)
     }
 }
 
+// Remote notifications come in only where the run names a port.
+TEST(LaunchNotificationOptionTest, TheInboxOpensOnlyOnAGivenPort)
+{
+    std::string error;
+    auto options = host::RunOptions::parse({"--headless"}, error);
+    ASSERT_TRUE(options);
+    EXPECT_FALSE(options->notificationInboxPort);
+    options = host::RunOptions::parse({"--notification-inbox", "47001"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->notificationInboxPort, 47001);
+    for (const char* bad : {"0", "65536", "x", "--headless"}) {
+        EXPECT_FALSE(host::RunOptions::parse({"--notification-inbox", bad}, error)) << bad;
+        EXPECT_NE(error.find("--notification-inbox"), std::string::npos) << error;
+    }
+}
+
 } // namespace
