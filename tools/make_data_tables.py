@@ -206,12 +206,15 @@ def layout_xml(name, width, height, items):
 def write_puzzle_layouts():
     for pid, p in LAYERED.items():
         base = "%s_puzzle_%s" % (BOARD_NAME[p["board"]], p["name"])
+        # Parts sit in the layout's own space (origin at its lower left):
+        # the base fills it, centred.
+        centre = 48
         items = [
-            dict(image=base + "_base.png", x=0, y=0, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0.5, depth=0),
-            dict(image=base + "_tint.png", x=0, y=4, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0.5, depth=1,
-                 r=0, g=255, b=0, a=255),
-            dict(image=base + "_shine.png", x=6, y=10, scaleX=0.8, scaleY=0.8, anchorX=0.5, anchorY=0.5, depth=2,
-                 rotation=15, r=255, g=255, b=255, a=180),
+            dict(image=base + "_base.png", x=centre, y=centre, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0.5, depth=0),
+            dict(image=base + "_tint.png", x=centre, y=centre + 4, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0.5,
+                 depth=1, r=0, g=255, b=0, a=255),
+            dict(image=base + "_shine.png", x=centre + 6, y=centre + 10, scaleX=0.8, scaleY=0.8, anchorX=0.5,
+                 anchorY=0.5, depth=2, rotation=15, r=255, g=255, b=255, a=180),
         ]
         write("Puzzles_xml/%s.xml" % base, layout_xml(base, 96, 96, items))
 

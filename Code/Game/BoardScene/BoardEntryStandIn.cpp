@@ -121,6 +121,8 @@ bool BoardEntryStandIn::init()
         auto* item = kiln::MenuItemLabel::create(text, [this, type](kiln::Ref*) {
             if (type == 1)
                 OpenFarm();
+            else if (type == 2)
+                OpenMine();
             else
                 EnterBoard(type);
         });
@@ -153,6 +155,16 @@ void BoardEntryStandIn::SetInteractive(bool interactive)
 void BoardEntryStandIn::OpenFarm()
 {
     TryToAddPopup(3, new VillagePopupData(0, mpVillage, false), false);
+}
+
+void BoardEntryStandIn::OpenMine()
+{
+    // A village without its mine lift (entity 4) has only the cave, entered
+    // through its popup; the mine's own popup is the village scene's.
+    if (mpVillage && mpVillage->GetEntityCount(4) == 0)
+        TryToAddPopup(4, new VillagePopupData(0, mpVillage, false), false);
+    else
+        EnterBoard(2);
 }
 
 void BoardEntryStandIn::EnterBoard(int boardType)

@@ -31,6 +31,7 @@ public:
     bool CanCreatePopupType(MWPopupType type) const override;
     MWPopup* CreatePopup(MWPopupType type, PopupData* data) override;
 
+    void OpenMine();
     void OpenFarm();
     void EnterBoard(int boardType);
     kiln::MenuItem* GetBoardButton(int boardType) const;

@@ -21,11 +21,15 @@ public:
 
     void BuyForMoneyCallback();
     void SetTouchEnabled(bool enable) override;
+    void HandleShowAnimationFinished() override;
+    // The tutorial's hint to leave the cave for now.
+    void SuggestClosing();
 
     using ReturnFactory = std::function<kiln::Scene*()>;
     void SetReturnFactory(ReturnFactory factory) { mReturnFactory = std::move(factory); }
 
     int GetEnterPrice() const;
+    kiln::Node* GetFinger() const { return mpFinger; }
     bool HasEntered() const { return mbEntered; }
     MWButton* GetEnterButton() const { return mpEnterButton; }
     MWButton* GetCloseButton() const { return mpCloseButton; }
@@ -33,9 +37,11 @@ public:
 private:
     explicit EnterCavePopup(MWScene* scene) : MWPopup(scene, 4) {}
     bool initPopup(VillageDefinition* village, bool finger);
+    void putFingerOn(kiln::Node* target);
 
     VillageDefinition* mpVillage = nullptr;
     bool mbFinger = false;
+    kiln::Node* mpFinger = nullptr;
     bool mbEntered = false;
     bool mbLeaving = false;
     kiln::Menu* mpMenu = nullptr;
