@@ -2,8 +2,10 @@
 // Stand-in for the online and notification services the action conductor
 // talks to until their issues build them: the gift messenger
 // (`GiftMessengerManager::AddNewFriends`) and the system notifications
-// (`SystemNotificationsManager`), and the social manager's availability
-// tests and log-outs that the options popup and tab use (`SocialManager`).
+// (`SystemNotificationsManager`), the social manager's availability tests
+// and log-outs that the options popup and tab use (`SocialManager`), and who
+// the player is to Facebook and Game Center, which the game server's login
+// gathers (`FacebookManager`, `GameCenterManager`).
 // Plain recorded state, so tests can see what was asked; replace each call
 // with the real manager's.
 #include <cstdint>
