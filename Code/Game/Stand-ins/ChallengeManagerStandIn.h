@@ -1,7 +1,8 @@
 #pragma once
 // Stand-in for the challenge manager until the challenges issue builds it:
 // takes the challenge records the definitions store reads and owns them, so
-// the store's loader has somewhere to hand them. Replace with
+// the store's loader has somewhere to hand them, and makes the royal quests'
+// manager (which the real one owns beside its other managers). Replace with
 // `ChallengeManager::RegisterChallenge`.
 #include <map>
 #include <memory>

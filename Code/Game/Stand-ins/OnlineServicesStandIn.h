@@ -1,8 +1,10 @@
 #pragma once
 // Stand-in for the online services the action conductor talks to until
 // their issues build them: the gift messenger
-// (`GiftMessengerManager::AddNewFriends`), and the social manager's availability
-// tests and log-outs that the options popup and tab use (`SocialManager`).
+// (`GiftMessengerManager::AddNewFriends`), the social manager's availability
+// tests and log-outs that the options popup and tab use (`SocialManager`), and
+// who the player is to Facebook and Game Center, which the game server's
+// login gathers (`FacebookManager`, `GameCenterManager`).
 // Plain recorded state, so tests can see what was asked; replace each call
 // with the real manager's.
 #include <cstdint>

@@ -102,8 +102,7 @@ TEST_F(ServerClientTest, EveryOperationSendsItsMethodPathHeadersAndBody)
         EXPECT_EQ(request.method, c.method);
         EXPECT_EQ(request.target, c.path);
         EXPECT_EQ(request.body, c.body);
-        // The two fixed lines exactly, nothing between colon and value, and
-        // no content type of the game's own.
+        // The two fixed lines exactly, nothing between colon and value.
         EXPECT_EQ(std::count(request.headers.begin(), request.headers.end(), "mw2version:v. 3.0.1 (1522)"), 1);
         EXPECT_EQ(std::count(request.headers.begin(), request.headers.end(), "mw2platform:iOS"), 1);
     }
