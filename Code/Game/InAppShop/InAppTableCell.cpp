@@ -226,10 +226,16 @@ bool InAppTableCell::init(InAppDefinition* definition, const kiln::Size& size, i
         mpDescription->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
         mpDescription->setPosition(kiln::Vec2(mpPriceButton->getPositionX(), size.height * 0.72f));
     } else {
+        // As wide as the price button: a long text wraps (and then shrinks)
+        // instead of running over the icon.
+        mpDescription->setMaxLineWidth(static_cast<unsigned int>(kPriceButtonWidth));
+        mpDescription->setAlignment(kiln::TextHAlignment::CENTER);
         const float glowX = mpGlow ? mpGlow->getPositionX() : mpPriceButton->getPositionX();
         const float titleHeight = mpTitle->getContentSize().height;
         mpTitle->setPosition(kiln::Vec2(glowX, size.height - 8 - titleHeight * 0.5f));
-        mpDescription->setPosition(kiln::Vec2(glowX, mpTitle->getPositionY() - titleHeight * 0.6f));
+        // Hung from under the title, so a second line grows downwards.
+        mpDescription->setAnchorPoint(kiln::Vec2(0.5f, 1.0f));
+        mpDescription->setPosition(kiln::Vec2(glowX, mpTitle->getPositionY() - titleHeight * 0.5f));
     }
     addChild(frame);
     if (mpGlow)
@@ -249,10 +255,15 @@ bool InAppTableCell::init(InAppDefinition* definition, const kiln::Size& size, i
     }
     if (!LayoutContent())
         return false;
-    // The description gets smaller fonts until it fits above the button.
+    // The description gets smaller fonts until it fits above the button
+    // (under the title, when there is one).
     LocalisationManager* texts = LocalisationManager::getInstance();
+    float room = size.height - button.height;
+    if (mpTitle->isVisible())
+        room = mpTitle->getPositionY() - mpTitle->getContentSize().height * 0.5f -
+               (mpPriceButton->getPositionY() + button.height * 0.5f);
     for (int font : {6, 4, 2, 0}) {
-        if (mpDescription->getContentSize().height * mpDescription->getScaleY() <= size.height - button.height)
+        if (mpDescription->getContentSize().height * mpDescription->getScaleY() <= room)
             break;
         if (font >= miDescriptionFont)
             continue;
