@@ -21,7 +21,6 @@
 namespace villagepopuptest {
 namespace {
 
-constexpr int kTownHall = 118;
 
 // What the village hears of a paint: the two colours of each event 136.
 class PaintedColours : public ORVEventListener {

@@ -15,7 +15,6 @@
 namespace villagepopuptest {
 namespace {
 
-constexpr int kTownHall = 118;
 
 class VillageBuildingMenuTest : public VillagePopupFixture {
 protected:

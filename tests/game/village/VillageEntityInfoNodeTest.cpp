@@ -16,7 +16,6 @@
 namespace villagepopuptest {
 namespace {
 
-constexpr int kTownHall = 118;
 constexpr int kScythe = 1040;
 constexpr int kInfluence = 32;
 

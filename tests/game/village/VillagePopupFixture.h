@@ -18,6 +18,9 @@
 
 namespace villagepopuptest {
 
+// The town hall of our tables: built in every village, with both colour parts.
+constexpr int kTownHall = 118;
+
 using gametest::EventLog;
 
 class VillagePopupFixture : public boardscenetest::BoardSceneFixture {
