@@ -23,7 +23,8 @@
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
-#include "Stand-ins/InAppStandIn.h"
+#include "InApp/IAPHelper.h"
+#include "InApp/InApp.h"
 #include "Time/TimeManager.h"
 #include "kiln/base/Director.h"
 #include "kiln/platform/FileUtils.h"
@@ -73,7 +74,8 @@ struct KingdomBenchWorld {
         AchievementManagerStandIn::destroy();
         ChallengeManagerStandIn::destroy();
         TimeManager::destroy();
-        InAppStandIn::destroy();
+        InApp::destroy();
+        IAPHelper::destroy();
         LocalisationManager::destroyForTests();
         AudioManager::destroy();
         Settings::destroyForTests();

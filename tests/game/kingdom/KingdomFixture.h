@@ -27,7 +27,8 @@
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
-#include "Stand-ins/InAppStandIn.h"
+#include "InApp/IAPHelper.h"
+#include "InApp/InApp.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
 #include "Time/TimeManager.h"
 #include "Village/MapPath.h"
@@ -82,7 +83,8 @@ public:
         AchievementManagerStandIn::destroy();
         ChallengeManagerStandIn::destroy();
         TimeManager::destroy();
-        InAppStandIn::destroy();
+        InApp::destroy();
+        IAPHelper::destroy();
         if (TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance())
             tutorials->Reset();
         Loading::ResetFlags();
