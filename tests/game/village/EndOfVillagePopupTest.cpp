@@ -51,12 +51,15 @@ TEST_F(EndOfVillagePopupTest, CancelClosesAndTellsTheGameOnce)
     EventLog events({kORVEventEndOfVillageCancelled, kORVAchievementEventVillageFinished});
     const int influence = Profile::getInstance()->GetCurrencyAmount(3);
     ASSERT_NE(popup->GetCloseButton(), nullptr);
+    // Read after it has closed, as the scene reads it: held till then.
+    popup->retain();
     tap(worldCentre(popup->GetCloseButton()));
     advance(1.0);
     EXPECT_EQ(events.count(kORVEventEndOfVillageCancelled), 1);
     EXPECT_EQ(events.count(kORVAchievementEventVillageFinished), 0);
     EXPECT_FALSE(popup->IsAccepted());
     EXPECT_FALSE(popup->IsLocked());
+    popup->release();
     EXPECT_EQ(_villageScene->FindPopup(11), nullptr);
     EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(3), influence) << "nothing granted";
 }
@@ -119,10 +122,12 @@ TEST_F(EndOfVillagePopupTest, TheSequenceCountsTheVillageAndContinueGrantsTheInf
     ASSERT_TRUE(screenshot("end_of_village.png", image));
 
     const kiln::Vec2 at = worldCentre(popup->GetContinueButton());
+    popup->retain();
     tap(at);
     tap(at);
     advance(1.0);
     EXPECT_TRUE(popup->IsAccepted());
+    popup->release();
     EXPECT_EQ(_villageScene->FindPopup(11), nullptr);
     EXPECT_EQ(profile->GetCurrencyAmount(3), influenceBefore + reward) << "granted once";
     EXPECT_EQ(events.count(kORVEventEndOfVillageCancelled), 0);
