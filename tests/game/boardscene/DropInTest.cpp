@@ -1,5 +1,5 @@
-// What a piece brings as it is placed on a board in its scene: a joker
-// falling in shows the kind it stands for, a sea result on the shallows'
+// What a board shows as something drops into it: a joker falling in takes
+// the colour of the kind it stands for, a sea result on the shallows'
 // upgrade path sounds, and pirates line up nearest the ship first.
 #include "Board/Ship.h"
 #include "Data/PuzzleDefinition.h"
@@ -13,7 +13,7 @@ namespace {
 constexpr int kPlacementJoker = 269;
 constexpr int kPlacementUpgradeSound = 29;
 
-class PiecePlacementTest : public BoardSceneFixture {
+class DropInTest : public BoardSceneFixture {
 protected:
     // Sea rules: swells (28) and shallows (23) fall in, their follow-ups and
     // the pirates known.
@@ -86,27 +86,27 @@ protected:
     std::unique_ptr<SeaBoardSettings> _sea;
 };
 
-kiln::Color3B tintOf(Puzzle* piece)
+kiln::Color3B tintOf(Puzzle* puzzle)
 {
-    kiln::Node* image = piece->GetImage();
+    kiln::Node* image = puzzle->GetImage();
     kiln::Node* layer = image ? image->getChildByTag(Puzzle::kTintLayerTag) : nullptr;
     return layer ? layer->getColor() : kiln::Color3B::WHITE;
 }
 
-// A piece made as the game makes a chain's result, placed above a column as
-// a refill places it.
+// A puzzle made as the game makes a chain's result, set above a column as
+// a refill sets it.
 Puzzle* placeAboveColumn(Board* board, int kind, bool resultOfLongChain)
 {
-    Puzzle* piece = Puzzle::create(DefinitionsManager::getInstance()->GetPuzzleDefinition(kind));
-    if (!piece)
+    Puzzle* puzzle = Puzzle::create(DefinitionsManager::getInstance()->GetPuzzleDefinition(kind));
+    if (!puzzle)
         return nullptr;
-    piece->setAnchorPoint(kiln::Vec2(0.5f, 0.0f));
-    piece->mResultOfLongChain = resultOfLongChain;
-    board->PlacePuzzle(piece, 0, board->GetRowCount());
-    return piece;
+    puzzle->setAnchorPoint(kiln::Vec2(0.5f, 0.0f));
+    puzzle->mResultOfLongChain = resultOfLongChain;
+    board->PlacePuzzle(puzzle, 0, board->GetRowCount());
+    return puzzle;
 }
 
-TEST_F(PiecePlacementTest, AJokerPlacedAfterAChainShowsTheColourOfTheNextGroup)
+TEST_F(DropInTest, AJokerPlacedAfterAChainShowsTheColourOfTheNextGroup)
 {
     BoardScene* scene = enter(farmRules({30, 0, 0, 0}), 1, {
         "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "1 1 1 5 2 5",
@@ -129,7 +129,7 @@ TEST_F(PiecePlacementTest, AJokerPlacedAfterAChainShowsTheColourOfTheNextGroup)
     joker->removeFromParent();
 }
 
-TEST_F(PiecePlacementTest, AResultOnTheShallowsPathSoundsAsItIsPlaced)
+TEST_F(DropInTest, AResultOnTheShallowsPathSoundsAsItIsPlaced)
 {
     uikittest::ScopedRecordingAudio audio({kPlacementUpgradeSound});
     BoardScene* sea = enterSea({
@@ -146,14 +146,14 @@ TEST_F(PiecePlacementTest, AResultOnTheShallowsPathSoundsAsItIsPlaced)
     for (const Case& c : {Case{24, true, 1}, Case{25, true, 1}, Case{24, false, 0}, Case{29, true, 0}}) {
         SCOPED_TRACE(c.kind);
         const int before = audio.count(kPlacementUpgradeSound);
-        Puzzle* piece = placeAboveColumn(sea->GetBoard(), c.kind, c.resultOfLongChain);
-        ASSERT_NE(piece, nullptr);
+        Puzzle* puzzle = placeAboveColumn(sea->GetBoard(), c.kind, c.resultOfLongChain);
+        ASSERT_NE(puzzle, nullptr);
         EXPECT_EQ(audio.count(kPlacementUpgradeSound) - before, c.sounds);
-        piece->removeFromParent();
+        puzzle->removeFromParent();
     }
 }
 
-TEST_F(PiecePlacementTest, PiratesLineUpNearestTheShipFirst)
+TEST_F(DropInTest, PiratesLineUpNearestTheShipFirst)
 {
     // A sloop far to the left, a brig beside the ship at the right.
     BoardScene* sea = enterSea({
@@ -162,9 +162,9 @@ TEST_F(PiecePlacementTest, PiratesLineUpNearestTheShipFirst)
     });
     ASSERT_NE(sea, nullptr);
     std::vector<int> pirates;
-    for (Puzzle* piece : sea->GetBoard()->GetObstacles())
-        if (PuzzleDefinition::HasHitPoints(piece->GetPuzzleId()))
-            pirates.push_back(piece->GetPuzzleId());
+    for (Puzzle* puzzle : sea->GetBoard()->GetObstacles())
+        if (PuzzleDefinition::HasHitPoints(puzzle->GetPuzzleId()))
+            pirates.push_back(puzzle->GetPuzzleId());
     EXPECT_EQ(pirates, (std::vector<int>{252, 251})) << "the brig beside the ship goes first";
 }
 
