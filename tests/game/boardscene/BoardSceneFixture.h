@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <unistd.h>
 #include <memory>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -166,7 +167,10 @@ protected:
             director->runWithScene(_scene);
     }
 
-    bool layOut(const std::vector<std::string>& rowsTopFirst)
+    // A snapshot of a grid written row by row from the top, ids apart by
+    // spaces; each cell is handed to `cell` (column, row from the bottom, id).
+    static BoardSave gridSnapshot(const std::vector<std::string>& rowsTopFirst,
+                                  const std::function<void(int, int, int)>& cell = {})
     {
         const int rows = static_cast<int>(rowsTopFirst.size());
         std::vector<std::vector<int>> cells;
@@ -182,9 +186,18 @@ protected:
         save.Cleared = false;
         save.Puzzles.resize(static_cast<size_t>(columns * rows));
         for (int c = 0; c < columns; ++c)
-            for (int r = 0; r < rows; ++r)
-                save.Puzzles[static_cast<size_t>(c * rows + r)].puzzleId =
-                    cells[static_cast<size_t>(rows - 1 - r)][static_cast<size_t>(c)];
+            for (int r = 0; r < rows; ++r) {
+                const int id = cells[static_cast<size_t>(rows - 1 - r)][static_cast<size_t>(c)];
+                save.Puzzles[static_cast<size_t>(c * rows + r)].puzzleId = id;
+                if (cell)
+                    cell(c, r, id);
+            }
+        return save;
+    }
+
+    bool layOut(const std::vector<std::string>& rowsTopFirst)
+    {
+        BoardSave save = gridSnapshot(rowsTopFirst);
         // As a real snapshot, it carries the bar's counts.
         if (const TimeFlowBar* bar = _scene->GetTimeFlowBar()) {
             save.Moves = bar->GetMovesUsed();

@@ -47,26 +47,15 @@ protected:
     {
         if (!returnsToPlainScene(BoardScene::createWithRules(3, -1, seaRules(), -1)))
             return nullptr;
-        const int rows = static_cast<int>(rowsTopFirst.size());
-        std::vector<std::vector<int>> cells;
-        for (const std::string& line : rowsTopFirst) {
-            std::istringstream in(line);
-            std::vector<int> row;
-            for (int id; in >> id;)
-                row.push_back(id);
-            cells.push_back(row);
-        }
-        const int columns = static_cast<int>(cells.front().size());
-        BoardSave save(false, false);
-        save.Cleared = false;
-        save.Puzzles.resize(static_cast<size_t>(columns * rows));
-        for (int c = 0; c < columns; ++c)
-            for (int r = 0; r < rows; ++r) {
-                const int id = cells[static_cast<size_t>(rows - 1 - r)][static_cast<size_t>(c)];
-                save.Puzzles[static_cast<size_t>(c * rows + r)].puzzleId = id;
-                if (id == 38)
-                    save.Ship = {c, r, 1, 28};
+        int shipColumn = -1, shipRow = -1;
+        BoardSave save = gridSnapshot(rowsTopFirst, [&](int c, int r, int id) {
+            if (id == 38) {
+                shipColumn = c;
+                shipRow = r;
             }
+        });
+        if (shipColumn >= 0)
+            save.Ship = {shipColumn, shipRow, 1, 28};
         if (const TimeFlowBar* bar = _scene->GetTimeFlowBar()) {
             save.Moves = bar->GetMovesUsed();
             save.MaxMoves = bar->GetMoveLimit();
