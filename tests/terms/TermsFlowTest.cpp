@@ -207,6 +207,9 @@ TEST_F(TermsFlowTest, WithoutCountryOrRegionTheGateOffersARetryThatWaitsAgain)
 
 TEST_F(TermsFlowTest, AnAgeGivenBeforeTheCountryArrivesIsJudgedByTheCountry)
 {
+    // The reply is held across the player's answer, which takes a while on a
+    // busy machine: the fixture's short lookup timeout would fail the lookup.
+    changeSettings([](TermsSettings& settings) { settings.lookupTimeoutSeconds = 60; });
     testsupport::CannedReply held;
     held.held = true;
     held.body = R"({"country":{"iso_code":"KR"}})";
