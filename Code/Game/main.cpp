@@ -8,7 +8,7 @@
 
 #include "App/AppController.h"
 #include "App/AppDelegate.h"
-#include "BoardScene/BoardEntryStandIn.h"
+#include "Village/VillageScene.h"
 #include "Host/EventPump.h"
 #include "Settings/DeviceInfo.h"
 #include "Terms/AgeVerificationViewController.h"
@@ -107,7 +107,7 @@ int main(int argc, char** argv)
             view->dispatchTextInput(events);
         });
         if (options->board)
-            BoardEntryStandIn::EnterBoardWhenMenuShows(*options->board);
+            VillageScene::EnterBoardWhenMenuShows(*options->board);
         terms::AgeVerificationViewController::setAutomaticAnswer(options->termsAge);
         // A developer's run may open the debug console.
         if (options->consolePort)

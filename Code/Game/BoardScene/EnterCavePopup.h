@@ -22,8 +22,6 @@ public:
     void BuyForMoneyCallback();
     void SetTouchEnabled(bool enable) override;
 
-    using ReturnFactory = std::function<kiln::Scene*()>;
-    void SetReturnFactory(ReturnFactory factory) { mReturnFactory = std::move(factory); }
 
     int GetEnterPrice() const;
     bool HasEntered() const { return mbEntered; }
@@ -41,5 +39,4 @@ private:
     kiln::Menu* mpMenu = nullptr;
     MWButton* mpEnterButton = nullptr;
     MWButton* mpCloseButton = nullptr;
-    ReturnFactory mReturnFactory;
 };

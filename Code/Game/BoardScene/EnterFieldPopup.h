@@ -69,8 +69,6 @@ public:
     void OnPuzzleChosen(PuzzleDefinition* chosen);
 
     // Where the board is left for; the main menu's road uses its own.
-    using ReturnFactory = std::function<kiln::Scene*()>;
-    void SetReturnFactory(ReturnFactory factory) { mReturnFactory = std::move(factory); }
 
     int GetEnterPrice() const;
     int GetYearLength() const;
@@ -122,5 +120,4 @@ private:
     std::vector<int> mInitialPuzzles;
     std::vector<int> mChosenPuzzles;
     std::vector<ResourceDefinition*> mShownGroups;
-    ReturnFactory mReturnFactory;
 };

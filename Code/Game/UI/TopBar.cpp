@@ -1,4 +1,5 @@
 #include "UI/TopBar.h"
+#include "Village/VillageScene.h"
 
 #include <algorithm>
 #include <climits>
@@ -843,10 +844,13 @@ void TopBar::BackCallback(kiln::Ref*)
 {
     topBarSound(1);
     // Leaving belongs to the scene: a board (scene kinds 3 to 5) asks
-    // through its own back button; villages and the kingdom are still to
-    // come, and in any other scene the button only clicks.
+    // through its own back button, a village leaves for the kingdom; the
+    // kingdom is still to come, and in any other scene the button only
+    // clicks.
     if (mpScene && mpScene->GetSceneKind() >= 3 && mpScene->GetSceneKind() <= 5)
         mpScene->OnBackButton(nullptr);
+    else if (auto* village = dynamic_cast<VillageScene*>(mpScene))
+        village->LeaveVillageAndGoToAnotherScene(&VillageScene::CreateKingdomTransition);
 }
 
 void TopBar::OnBuyCoinsClicked(kiln::Ref*)

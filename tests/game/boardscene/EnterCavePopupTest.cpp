@@ -1,5 +1,6 @@
 // Popup 4: the cave is entered for gold with 10 moves from the first tier.
-#include "BoardScene/BoardEntryStandIn.h"
+#include "Village/VillageScene.h"
+#include "game/support/VillageMapIcons.h"
 #include "BoardScene/EnterCavePopup.h"
 #include "Data/MineBoardSettings.h"
 #include "Data/VillageDefinition.h"
@@ -14,7 +15,7 @@ class EnterCavePopupTest : public BoardSceneFixture {
 protected:
     EnterCavePopup* openCave(bool finger)
     {
-        _entry = BoardEntryStandIn::create(1);
+        _entry = gametest::firstVillageScene();
         kiln::Director::getInstance()->runWithScene(_entry);
         advance(0.5);
         _village = DefinitionsManager::getInstance()->GetVillageDefinition(1);
@@ -24,7 +25,7 @@ protected:
         advance(0.5);
         return dynamic_cast<EnterCavePopup*>(_entry->FindPopup(4));
     }
-    BoardEntryStandIn* _entry = nullptr;
+    VillageScene* _entry = nullptr;
     VillageDefinition* _village = nullptr;
 };
 
