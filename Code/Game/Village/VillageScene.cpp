@@ -74,6 +74,9 @@ constexpr int kOldSignpostEntity = 169;
 constexpr int kCaveEntity = 4;
 constexpr int kInAppUnlockEntity = 131;
 const char* const kVillageDropSource = "bonus drop - village";
+// How many village scenes use each village sheet (the leaving one and the
+// one entering overlap).
+std::map<std::string, int> sVillageSheetUsers;
 
 DefinitionsManager* villageDefinitions()
 {
@@ -128,13 +131,18 @@ VillageScene::~VillageScene()
         mpLaborOffice->release();
     for (ORVEvent* event : mEventsAfterEnter)
         delete event;
-    // The drops still on the ground belong to the map; the village keeps
-    // their records only while the scene shows them.
-    if (mpVillage)
-        for (BonusDrop* drop : mDrops)
-            drop->SetRemovedCallback(nullptr);
-    if (!mAtlasName.empty())
+    // The drops still on the ground go with the map (granting what they
+    // carry); the village keeps no record that would outlive them.
+    for (BonusDrop* drop : mDrops) {
+        drop->SetRemovedCallback(nullptr);
+        if (mpVillage)
+            mpVillage->RemoveBonusDrop(drop->GetData());
+    }
+    // The next village scene may already be showing the same sheet.
+    if (!mAtlasName.empty() && --sVillageSheetUsers[mAtlasName] <= 0) {
+        sVillageSheetUsers.erase(mAtlasName);
         kiln::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("Atlases/" + mAtlasName);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -164,7 +172,11 @@ kiln::Scene* VillageScene::createForMainMenu(int villageId, int boardType)
         if (BoardScene* board = BoardScene::createForVillage(boardType, kVillageResumedFromMainMenu, village, -1))
             return board;
     }
-    return create(village, 0, 0, nullptr);
+    if (VillageScene* scene = create(village, 0, 0, nullptr))
+        return scene;
+    // The player is never left on the menu: without the village, the kingdom.
+    kiln::log("VillageScene: village %d cannot be shown; the kingdom opens instead", villageId);
+    return GameSceneStandIn::create(1, villageId);
 }
 
 void VillageScene::EnterBoardWhenMenuShows(int boardType)
@@ -338,6 +350,7 @@ void VillageScene::LoadVillageLayout(const std::string& layoutName, const std::s
     if (!atlasName.empty() && atlasName != "-") {
         kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/" + atlasName);
         mAtlasName = atlasName;
+        ++sVillageSheetUsers[atlasName];
     }
     // A layout that cannot be read leaves an empty map that still works.
     if (!mLayout.Load(layoutName)) {

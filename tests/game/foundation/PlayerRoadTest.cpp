@@ -59,17 +59,6 @@ protected:
         ASSERT_EQ(menu->GetSkipState(), MainMenuScene::kSkipShown);
     }
 
-    static kiln::Vec2 cellPoint(Board* board, std::pair<int, int> cell)
-    {
-        return board->convertToWorldSpace(board->GetCellPosition(cell.first, cell.second) + kiln::Vec2(0, 50));
-    }
-
-    void waitForInput(Board* board)
-    {
-        for (int i = 0; i < 300 && board->GetState() != BOARD_STATE_WAITING_FOR_INPUT; ++i)
-            runFor(0.1);
-    }
-
     // The pieces of the grid, column by column.
     static std::vector<int> pieces(Board* board)
     {
@@ -145,15 +134,7 @@ TEST_F(PlayerRoadTest, ANewPlayersProgressOutlivesEveryRestartAndContinueResumes
     const std::vector<std::pair<int, int>> chain = gametest::findChain(board->GetBoard());
     ASSERT_FALSE(chain.empty());
     const int movesBefore = board->GetTimeFlowBar()->GetMovesUsed();
-    touch(&kiln::GLViewProtocol::handleTouchesBegin, cellPoint(board->GetBoard(), chain.front()));
-    for (size_t i = 1; i < chain.size(); ++i) {
-        frame();
-        touch(&kiln::GLViewProtocol::handleTouchesMove, cellPoint(board->GetBoard(), chain[i]));
-    }
-    frame();
-    touch(&kiln::GLViewProtocol::handleTouchesEnd, cellPoint(board->GetBoard(), chain.back()));
-    runFor(0.5);
-    waitForInput(board->GetBoard());
+    playChain(board->GetBoard(), chain);
     const int movesUsed = board->GetTimeFlowBar()->GetMovesUsed();
     ASSERT_GT(movesUsed, movesBefore) << "the chain was played";
     const std::vector<int> left = pieces(board->GetBoard());

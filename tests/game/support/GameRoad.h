@@ -8,9 +8,13 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "App/AppController.h"
 #include "App/Loading.h"
+#include "Board/Board.h"
+#include "Board/BoardState.h"
 #include "Host/RefreshClock.h"
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
@@ -137,6 +141,33 @@ protected:
         ASSERT_NE(node, nullptr);
         const kiln::Size size = node->getContentSize();
         tapAt(node->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2)));
+    }
+
+    // Where a finger touches a board's cell, in design points.
+    static kiln::Vec2 cellPoint(Board* board, std::pair<int, int> cell)
+    {
+        return board->convertToWorldSpace(board->GetCellPosition(cell.first, cell.second) + kiln::Vec2(0, 50));
+    }
+
+    void waitForInput(Board* board)
+    {
+        for (int i = 0; i < 300 && board->GetState() != BOARD_STATE_WAITING_FOR_INPUT; ++i)
+            runFor(0.1);
+    }
+
+    // A chain drawn by one finger from its first cell to its last, then the
+    // board's turn played out.
+    void playChain(Board* board, const std::vector<std::pair<int, int>>& chain)
+    {
+        touch(&kiln::GLViewProtocol::handleTouchesBegin, cellPoint(board, chain.front()));
+        for (size_t i = 1; i < chain.size(); ++i) {
+            frame();
+            touch(&kiln::GLViewProtocol::handleTouchesMove, cellPoint(board, chain[i]));
+        }
+        frame();
+        touch(&kiln::GLViewProtocol::handleTouchesEnd, cellPoint(board, chain.back()));
+        runFor(0.5);
+        waitForInput(board);
     }
 
     testsupport::ManualClock clock_;

@@ -99,17 +99,6 @@ protected:
         return gametest::pixelsOfNextFrame(controller_->getView()->getWindow(), inWindow, [this] { frame(1e-6); });
     }
 
-    void waitForInput(Board* board)
-    {
-        for (int i = 0; i < 300 && board->GetState() != BOARD_STATE_WAITING_FOR_INPUT; ++i)
-            runFor(0.1);
-    }
-
-    static kiln::Vec2 cellPoint(Board* board, std::pair<int, int> cell)
-    {
-        return board->convertToWorldSpace(board->GetCellPosition(cell.first, cell.second) + kiln::Vec2(0, 50));
-    }
-
 };
 
 TEST_F(VillageRoadTest, APlayerReachesTheVillagePlaysItsFarmAndComesBackToIt)
@@ -177,15 +166,7 @@ TEST_F(VillageRoadTest, APlayerReachesTheVillagePlaysItsFarmAndComesBackToIt)
     const std::vector<std::pair<int, int>> chain = gametest::findChain(board->GetBoard());
     ASSERT_FALSE(chain.empty());
     const int movesBefore = board->GetTimeFlowBar()->GetMovesUsed();
-    touch(&kiln::GLViewProtocol::handleTouchesBegin, cellPoint(board->GetBoard(), chain.front()));
-    for (size_t i = 1; i < chain.size(); ++i) {
-        frame();
-        touch(&kiln::GLViewProtocol::handleTouchesMove, cellPoint(board->GetBoard(), chain[i]));
-    }
-    frame();
-    touch(&kiln::GLViewProtocol::handleTouchesEnd, cellPoint(board->GetBoard(), chain.back()));
-    runFor(0.5);
-    waitForInput(board->GetBoard());
+    playChain(board->GetBoard(), chain);
     ASSERT_GT(board->GetTimeFlowBar()->GetMovesUsed(), movesBefore) << "the chain was played";
 
     // 5. Leaving the board through the back key and its question: back in the village.

@@ -7,6 +7,7 @@
 
 #include "App/Loading.h"
 #include "Board/BonusDrop.h"
+#include "Data/EntityDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Village/EntityGraphicalRepresentation.h"
 #include "Village/VillageScene.h"
@@ -189,6 +190,37 @@ TEST_F(VillageSceneTest, LeavingWithDropsCollectsThemFirstAndWaits)
     EXPECT_EQ(made, 1);
     EXPECT_EQ(Profile::getInstance()->Gold, goldBefore + 25) << "the drop was granted once";
     EXPECT_TRUE(firstVillage()->GetBonusDrops().empty());
+}
+
+TEST_F(VillageSceneTest, ATapOnAReadyBuildingCollectsWhatItProducedAndTheNextTapDoesNot)
+{
+    VillageScene* scene = show(gametest::firstVillageScene());
+    ASSERT_NE(scene, nullptr);
+    scene->CollectAllBonusDrops(nullptr);
+    advance(3.0);
+    // The granary, placed as the village places its own buildings, is
+    // ready at once.
+    EntityDefinition* granary = DefinitionsManager::getInstance()->GetEntityDefinition(1001);
+    ASSERT_NE(granary, nullptr);
+    MapSlotDefinition* slot = scene->FindSlotForEntity(granary, VillageScene::kFreeSlot);
+    ASSERT_NE(slot, nullptr);
+    scene->BuildEntity(slot, granary, true, false);
+    advance(0.5);
+    ASSERT_TRUE(scene->HasReadyMark(slot)) << "the finished production shows its mark";
+
+    // The player scrolls to it and taps it.
+    scene->ScrollToNode(slot->graphics, 0);
+    advance(1.0);
+    const size_t lying = scene->GetBonusDrops().size();
+    const kiln::Vec2 at = slot->graphics->convertToWorldSpace(kiln::Vec2(slot->graphics->getContentSize().width / 2, 30));
+    tap(at);
+    advance(0.2);
+    EXPECT_FALSE(scene->HasReadyMark(slot));
+    EXPECT_GT(scene->GetBonusDrops().size(), lying) << "its rewards drop on the ground";
+    const size_t afterFirst = scene->GetBonusDrops().size();
+    tap(at);
+    advance(0.2);
+    EXPECT_EQ(scene->GetBonusDrops().size(), afterFirst) << "nothing is ready a second time";
 }
 
 TEST_F(VillageSceneTest, EventsForTheVillageWaitUntilItHasEntered)
