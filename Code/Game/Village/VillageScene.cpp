@@ -209,7 +209,14 @@ void VillageScene::EnterBoardFromPopup(MWScene* from, VillageDefinition* village
     if (from)
         from->ClosePopup(popupType);
     if (villageScene) {
-        villageScene->LeaveVillageAndGoToAnotherScene(next);
+        // Left on the next frame: the popup that asks finishes its own work first.
+        villageScene->retain();
+        kiln::Director::getInstance()->getScheduler()->schedule(
+            [villageScene, next](float) {
+                villageScene->LeaveVillageAndGoToAnotherScene(next);
+                villageScene->release();
+            },
+            villageScene, 0.0f, 0, 0.0f, false, "enter board from popup");
         return;
     }
     if (kiln::Scene* transition = next())
