@@ -52,22 +52,24 @@ def puzzle(pid, board, group, category, name, result=-1, per_result=0, min_chain
 
 
 # Farm: crops (category 3, what rats eat), livestock (category 4, what wolves
-# eat), the result chains, the animals and the weeds.
-puzzle(1, FARM, 1, 1, "clover", result=2, per_result=3, coins=1, sort=1)
+# eat), the result chains, the animals and the weeds. The kinds a joker
+# stands for carry the colour it takes on for them.
+puzzle(1, FARM, 1, 1, "clover", result=2, per_result=3, coins=1, sort=1, tint=(110, 185, 80))
 puzzle(2, FARM, 2, 1, "haycock", result=3, per_result=3, tier=2, coins=2, sort=2)
 puzzle(3, FARM, 3, 1, "haystack", tier=3, coins=5, sort=3)
 puzzle(4, FARM, 4, 3, "barley", result=5, per_result=4, resource=1, per_resource=3, coins=1, sort=4,
-       unlocks=9, chance=0.25, sounds=(81, 82), properties=(1,))
+       unlocks=9, chance=0.25, sounds=(81, 82), properties=(1,), tint=(230, 190, 80))
 puzzle(9, FARM, 4, 3, "spelt", result=5, per_result=4, resource=1, per_resource=3, coins=1, discoverable=1, sort=5,
-       research=40, research_costs=(1, 10), unlock_price=25)
+       research=40, research_costs=(1, 10), unlock_price=25, tint=(210, 170, 90))
 puzzle(5, FARM, 5, 1, "sheaf", tier=2, coins=3, sort=6)
 # A chain of puddles takes every puddle on the farm.
 puzzle(6, FARM, 6, 1, "puddle", coins=0, sort=7, properties=(8,))
 puzzle(7, FARM, 7, 4, "ewe", resource=2, per_resource=4, coins=2, sort=8, unlocks=10, chance=0.3,
-       properties=(2,))
-puzzle(10, FARM, 7, 4, "nanny_goat", resource=2, per_resource=4, coins=2, discoverable=1, sort=9, rarity=1)
-puzzle(8, FARM, 8, 3, "turnip", resource=3, per_resource=3, coins=1, sort=10, properties=(5,))
-puzzle(12, FARM, 12, 3, "marigold", coins=1, sort=11, properties=(3, 4))
+       properties=(2,), tint=(225, 220, 200))
+puzzle(10, FARM, 7, 4, "nanny_goat", resource=2, per_resource=4, coins=2, discoverable=1, sort=9, rarity=1,
+       tint=(190, 170, 140))
+puzzle(8, FARM, 8, 3, "turnip", resource=3, per_resource=3, coins=1, sort=10, properties=(5,), tint=(170, 90, 170))
+puzzle(12, FARM, 12, 3, "marigold", coins=1, sort=11, properties=(3, 4), tint=(240, 150, 40))
 # The obstacles' wake-up chances per move; the bramble patch (category 11)
 # and the ivy patch (category 10) are what the two growers spread over; the
 # gift basket opens with a tap; the field map and chest sit in the treasure
@@ -204,12 +206,15 @@ def layout_xml(name, width, height, items):
 def write_puzzle_layouts():
     for pid, p in LAYERED.items():
         base = "%s_puzzle_%s" % (BOARD_NAME[p["board"]], p["name"])
+        # Parts sit in the layout's own space (origin at its lower left):
+        # the base fills it, centred.
+        centre = 48
         items = [
-            dict(image=base + "_base.png", x=0, y=0, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0.5, depth=0),
-            dict(image=base + "_tint.png", x=0, y=4, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0.5, depth=1,
-                 r=0, g=255, b=0, a=255),
-            dict(image=base + "_shine.png", x=6, y=10, scaleX=0.8, scaleY=0.8, anchorX=0.5, anchorY=0.5, depth=2,
-                 rotation=15, r=255, g=255, b=255, a=180),
+            dict(image=base + "_base.png", x=centre, y=centre, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0.5, depth=0),
+            dict(image=base + "_tint.png", x=centre, y=centre + 4, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0.5,
+                 depth=1, r=0, g=255, b=0, a=255),
+            dict(image=base + "_shine.png", x=centre + 6, y=centre + 10, scaleX=0.8, scaleY=0.8, anchorX=0.5,
+                 anchorY=0.5, depth=2, rotation=15, r=255, g=255, b=255, a=180),
         ]
         write("Puzzles_xml/%s.xml" % base, layout_xml(base, 96, 96, items))
 
@@ -319,6 +324,10 @@ COLORS = [
     # id, r, g, b, offered, sort, default slot, unlock key
     (1, 169, 40, 8, 1, 1, 2, 0), (2, 255, 213, 179, 1, 2, 1, 0), (3, 40, 90, 160, 1, 3, 3, 0),
     (4, 60, 130, 60, 0, 4, 0, 101), (5, 200, 170, 40, 0, 5, 0, 101), (6, 120, 40, 120, 0, 6, 0, 102),
+    # More paints from the start: two full rows of the paint popup's table.
+    (7, 236, 232, 220, 1, 7, 0, 0), (8, 70, 70, 80, 1, 8, 0, 0), (9, 122, 82, 44, 1, 9, 0, 0),
+    (10, 96, 156, 206, 1, 10, 0, 0), (11, 214, 110, 36, 1, 11, 0, 0), (12, 140, 36, 58, 1, 12, 0, 0),
+    (13, 96, 132, 90, 1, 13, 0, 0),
 ]
 COAT_COLORS = [(1, 180, 30, 30, 1, 1, 1, 0), (2, 30, 60, 150, 1, 2, 0, 0), (3, 230, 190, 40, 0, 3, 0, 101),
                (4, 20, 20, 20, 0, 4, 0, 102)]
@@ -339,8 +348,10 @@ def main():
     for e in ENTITIES:
         if e[2] == 1 and e[17] == 2:
             write("Buildings_xml/%s.xml" % e[4], layout_xml(e[4], 256, 220, [
-                # Parts stand on the middle of the 256-point box; the painted roof covers the body's own.
-                dict(image=e[4] + "_body.png", x=128, y=0, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0, depth=0),
+                # Parts stand on the middle of the 256-point box; the body takes the primary
+                # colour and the roof, covering the body's own, the secondary.
+                dict(image=e[4] + "_body.png", x=128, y=0, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0, depth=0,
+                     r=0, g=0, b=255, a=255),
                 dict(image=e[4] + "_roof.png", x=128, y=62, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0, depth=1,
                      r=0, g=255, b=0, a=255),
                 dict(image=e[4] + "_flag.sam", isAnim="true", idleMin=2, idleMax=6, x=168, y=150, scaleX=1,
@@ -408,11 +419,18 @@ def main():
         (1, "Greenvale", -1, -1), (2, "Stonereach", lst(34, 1, 0), -1)])
     table("land_slots.csv", ["row", "village", "spot", "value", "opens", "name", "puzzles", "caravans", "parent",
                              "value2", "price", "pay", "text1", "text2", "value3"], [
-        (1, 1, 101, 0, lst(2), "village_name_1", lst(1), -1, 1, 0, 0, 0, "-", "-", 0),
-        (2, 2, 102, 0, lst(3, 4), "village_name_2", lst(4, 7), -1, 1, 0, 0, 0, "-", "-", 0),
-        (3, -1, 103, 1, -1, "barrier_ford", lst(13), lst(1, 2), 2, 0, 250, 1, "-", "-", 0),
-        (4, 3, 201, 0, lst(5), "village_name_3", lst(28), lst(3), 3, 0, 0, 0, "-", "-", 0),
-        (5, -1, 202, 2, -1, "barrier_cliffs", lst(14), -1, 4, 0, 500, 0, "-", "-", 0)])
+        # Greenvale: the first village (spot 1, where a new player starts),
+        # a village site, the ford (paid to pass), a site behind a puzzle,
+        # the cliffs (a message-only barrier) and a spot behind the ford.
+        (1, 1, 1, 0, lst(2, 3), "village_name_1", lst(1), -1, 1, 0, 0, 0, "-", "-", 0),
+        (2, 2, 2, 0, lst(4), "village_name_2", lst(4, 7), lst(1, 4), 1, 0, 0, 0, "-", "-", 0),
+        (3, -1, 3, 1, lst(6), "barrier_ford", lst(13), lst(2), 1, 0, 250, 1, "-", "-", 0),
+        (4, 3, 4, 0, lst(5), "village_name_3", lst(28), lst(3, 5), 2, 0, 0, 0, "-", "-", 0),
+        (5, -1, 5, 2, -1, "barrier_cliffs", lst(14), lst(6), 4, 0, 500, 0, "-", "-", 0),
+        (6, -1, 6, 0, -1, "village_name_04", -1, -1, 3, 0, 0, 0, "-", "-", 0),
+        # Stonereach: a site and its cliffs, still out of reach.
+        (7, -1, 201, 0, lst(8), "village_name_05", -1, -1, 7, 0, 0, 0, "-", "-", 0),
+        (8, -1, 202, 2, -1, "barrier_cliffs", lst(14), -1, 7, 0, 500, 0, "-", "-", 0)])
     table("castle.csv", ["id"] + ["c%d" % i for i in range(1, 23)], [
         (1, 1, "castle_keep", "castle_keep", 1, 1, 1, 300, lst(1), -1, lst(2), 5, 60, 0, 1, 2, 1, 30, -1, 0, -1,
          0.05, -1),
@@ -446,6 +464,12 @@ def main():
          bonus, 1 if cat in store_paid else 0, 10 - cat % 10, 1 if pid == 3 else 0, 1 if pid == 1 else 0, sale,
          villages, "-", "com.marlwick2.item%03d" % pid, "-", "-", "-", "-", "-", "-")
         for pid, cat, rewards, price_text, price, bonus, sale, villages in inapps])
+    # The host's store simulation sells the store products at these prices
+    # (its catalogue stands for the store's own product list); the permanent
+    # upgrade (category 3) is a non-consumable.
+    write("Store/catalogue.csv", "identifier,title,price,currency,locale,consumable\n" + "".join(
+        "com.marlwick2.item%03d,Marlwick product %d,%s,EUR,de_DE,%d\n" % (pid, pid, price_text, 0 if cat == 3 else 1)
+        for pid, cat, rewards, price_text, price, bonus, sale, villages in inapps if cat in store_paid))
     table("promos.csv", ["village", "level", "on", "off"], [(-1, 3, lst(5), lst(1)), (-1, 6, lst(11), -1),
                                                             (2, 2, lst(6), lst(5))])
     table("ad_reward.csv", ["id", "currency", "value", "chance"], [(1, 1, 100, 1), (2, 2, 2, 0.5), (3, 3, 5, 0.25)])
@@ -486,7 +510,11 @@ def main():
     table("caravan.csv", ["id"] + ["c%d" % i for i in range(1, 25)], [
         (1, 1, 2, lst(6, 7), 8, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 1, 1, "-", "caravan_text_1", 3),
         (2, 2, 2, lst(6, 6), 0, 0, 0, 0, 0, 20, 10, 0, 10, 0, 0, 0, 0, 0, 0, 40, 2, 1, "-", "caravan_text_2", 3),
-        (3, 3, 2, lst(6, 6), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 3, 12, 0, 50, 3, 12, "-", "caravan_text_3", 3)])
+        (3, 3, 2, lst(6, 6), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 3, 12, 0, 50, 3, 12, "-", "caravan_text_3", 3),
+        # The later stops of the kingdom map's routes.
+        (4, 1, 2, lst(6, 7), 8, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 1, 1, "-", "caravan_text_1", 3),
+        (5, 2, 2, lst(6, 6), 0, 0, 0, 0, 0, 20, 10, 0, 10, 0, 0, 0, 0, 0, 0, 40, 2, 1, "-", "caravan_text_2", 3),
+        (6, 3, 2, lst(6, 6), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 3, 12, 0, 50, 3, 12, "-", "caravan_text_3", 3)])
     table("social_quests.csv", ["id"] + ["c%d" % i for i in range(2, 24)], [
         (1, 501, 1, 1, 100, 1, 1, lst(6, 7), 8, 8, 8, 8, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 5),
         (2, 502, 1, 2, 3, 2, 1, -1, 0, 0, 0, 0, 25, 10, 10, 0, 0, 0, 0, 0, 1, 0, 5),

@@ -501,6 +501,77 @@ def ribbon(w=150, h=60):
     return c
 
 
+def book_tab(face, w=96, h=84):
+    # A tab standing out of the in-app shop's book: the part left of the
+    # book shows, the rest hides under it.
+    c = canvas(w, h)
+    c.paint(rounded_rect(2, 4, w - 2, h - 4, 14), lerp(face, (60, 30, 10), 0.45))
+    c.paint(rounded_rect(6, 8, w - 6, h - 8, 11), vertical(8, h - 8, lerp(face, (255, 255, 255), 0.25), face))
+    return c
+
+
+def extras_icon(size=48):
+    # A gift box: the extras tab.
+    c = canvas(size, size)
+    c.paint(rounded_rect(8, 20, size - 8, size - 6, 3), (200, 60, 60))
+    c.paint(rounded_rect(6, 14, size - 6, 22, 2), (220, 80, 80))
+    c.paint(rounded_rect(size / 2 - 3, 14, size / 2 + 3, size - 6, 0), (250, 210, 60))
+    c.paint(ellipse(size / 2 - 7, 11, 7, 5), (250, 210, 60))
+    c.paint(ellipse(size / 2 + 7, 11, 7, 5), (250, 210, 60))
+    return c
+
+
+def double_xp_icon(size=48):
+    # The experience star with its doubling mark.
+    c = star(size, (255, 220, 255), (200, 80, 220))
+    c.paint(circle(size - 12, size - 12, 10), (60, 140, 60))
+    c.paint(capsule(size - 17, size - 17, size - 7, size - 7, 2), (255, 255, 255))
+    c.paint(capsule(size - 17, size - 7, size - 7, size - 17, 2), (255, 255, 255))
+    return c
+
+
+def store_glow(size=64):
+    # The soft light behind a shop tile's texts (drawn four times larger).
+    return radial_glow(size)
+
+
+def radial_glow(size):
+    c = canvas(size, size)
+    c.paint(circle(size / 2, size / 2, size / 2 - 1), radial(size / 2, size / 2, size / 2, (255, 250, 220, 200), (255, 240, 200, 0)))
+    return c
+
+
+def store_badge(fill, rim, size=80):
+    # The round badge of a shop tile (popular; the discount one carries its text).
+    c = canvas(size, size)
+    points = []
+    for k in range(24):
+        r = size / 2 - 1 if k % 2 == 0 else size / 2 - 8
+        a = math.pi * 2 * k / 24
+        points.append((size / 2 + r * math.cos(a), size / 2 + r * math.sin(a)))
+    c.paint(polygon(points), rim)
+    c.paint(circle(size / 2, size / 2, size / 2 - 11), fill)
+    return c
+
+
+def best_ribbon(w=120, h=40):
+    # The best-value band across a tile's top-left corner.
+    c = canvas(w, h)
+    c.paint(polygon([(0, h - 14), (w - 40, 0), (w, 0), (0, h)]), (60, 150, 60))
+    c.paint(polygon([(0, h - 10), (w - 34, 0), (w - 30, 0), (0, h - 6)]), (250, 210, 60))
+    return c
+
+
+def price_drop(strike, w=120, h=40):
+    # The old price's plate; the stroke across it goes on top.
+    c = canvas(w, h)
+    if strike:
+        c.paint(capsule(8, h - 10, w - 8, 10, 2.5), (200, 40, 40))
+    else:
+        c.paint(rounded_rect(2, 4, w - 2, h - 4, 8), (250, 240, 214, 230))
+    return c
+
+
 def gui_frames():
     frames = []
     add = lambda name, c, rotated=False: frames.append((name, c, rotated))
@@ -725,6 +796,50 @@ def band_piece(kind, h=16):
     return c
 
 
+def achievement_banner_piece(kind, h=90):
+    # The finished-achievement banner: a parchment end (mirrored for the
+    # right) and the middle slice it stretches; it hangs from the top edge.
+    fill, rim, shade = (246, 228, 184), (150, 104, 52), (226, 200, 150)
+    if kind == "middle":
+        c = canvas(8, h)
+        c.paint(lambda x, y: True, rim)
+        c.paint(lambda x, y: 4 <= y <= h - 5, vertical(4, h - 5, fill, shade))
+        return c
+    w = 36
+    c = canvas(w, h)
+    c.paint(rounded_rect(0, 0, w + 20, h, 18), rim)
+    c.paint(rounded_rect(4, 4, w + 20, h - 4, 14), vertical(4, h - 4, fill, shade))
+    return c
+
+
+def tool_panel_piece(kind, h=110):
+    # The board's tool panel, a wooden bar stood on end: its two ends and
+    # the middle slice between them.
+    fill, rim = (150, 98, 54), (86, 52, 26)
+    w = 8 if kind == "middle" else 24
+    c = canvas(w, h)
+    if kind == "middle":
+        c.paint(lambda x, y: True, rim)
+        c.paint(lambda x, y: 4 <= y <= h - 5, vertical(4, h - 5, (176, 120, 70), fill))
+        return c
+    left = kind == "left"
+    c.paint(rounded_rect(0 if left else -20, 0, w if not left else w + 20, h, 14), rim)
+    c.paint(rounded_rect(4 if left else -20, 4, (w + 20) if left else w - 4, h - 4, 10),
+            vertical(4, h - 4, (176, 120, 70), fill))
+    return c
+
+
+def badge_medal(size=64):
+    # A ribboned medal for finished badges.
+    c = canvas(size, size)
+    s = size
+    c.paint(polygon([(s * 0.30, 0), (s * 0.46, 0), (s * 0.56, s * 0.45), (s * 0.40, s * 0.45)]), (60, 110, 190))
+    c.paint(polygon([(s * 0.54, 0), (s * 0.70, 0), (s * 0.60, s * 0.45), (s * 0.44, s * 0.45)]), (200, 50, 50))
+    c.paint(circle(s / 2, s * 0.64, s * 0.34), (150, 100, 20))
+    c.paint(circle(s / 2, s * 0.64, s * 0.29), radial(s * 0.42, s * 0.56, s * 0.36, (255, 236, 140), (220, 160, 30)))
+    return c
+
+
 def progress_bar(fill, w=200, h=30):
     c = canvas(w, h)
     if not fill:
@@ -793,6 +908,12 @@ def extra_frames():
     frames = []
     add = lambda name, c, rotated=False: frames.append((name, c, rotated))
     royal, royal_rim = (244, 232, 206), (110, 70, 120)
+    add("achiev_bg_01.png", achievement_banner_piece("end"))
+    add("achiev_bg_02.png", achievement_banner_piece("middle"))
+    add("stats_badge_01.png", badge_medal())
+    add("tool_popup_01.png", tool_panel_piece("left"))
+    add("tool_popup_02.png", tool_panel_piece("middle"))
+    add("tool_popup_03.png", tool_panel_piece("right"))
     add("castle_popup_01.png", six_corner(True, royal, royal_rim))
     add("castle_popup_02.png", six_edge("top", royal, royal_rim))
     add("castle_popup_03.png", six_edge("side", royal, royal_rim), True)
@@ -835,6 +956,21 @@ def extra_frames():
     add("tile_border_19.png", tile_corner((60, 40, 28, 200), (40, 26, 16, 220)))
     add("tile_border_20.png", tile_edge((60, 40, 28, 200), (40, 26, 16, 220)))
     add("tile_border_21.png", flat(8, 8, (60, 40, 28, 200)))
+    # the in-app shop: the book's tabs and their icons, the tiles' best-value
+    # frame and band, the glow, the popular badge and the old price's plate
+    add("book_tab_01.png", book_tab((150, 90, 200)))
+    add("book_tab_02.png", book_tab((200, 80, 70)))
+    add("book_tab_04.png", book_tab((230, 180, 60)))
+    add("book_tab_06.png", book_tab((80, 130, 200)))
+    add("gui_extras.png", extras_icon())
+    add("gui_exp2x.png", double_xp_icon())
+    add("tile_border_16.png", border_corner((70, 160, 70)))
+    add("tile_border_17.png", border_edge((70, 160, 70)))
+    add("tile_border_18.png", best_ribbon())
+    add("stor_glow_01.png", store_glow())
+    add("store_badge_ico_02.png", store_badge((90, 150, 220), (40, 90, 170)))
+    add("store_price_drop_01.png", price_drop(False))
+    add("store_price_drop_02.png", price_drop(True))
     add("tile_counter_01.png", counter_piece(True))
     add("tile_counter_02.png", counter_piece(False))
     add("triangle_bg.png", triangle())
@@ -849,7 +985,7 @@ def extra_frames():
 
 
 def main():
-    write_sheet(ROOT, "Atlases/gui", gui_frames() + extra_frames(), 512)
+    write_sheet(ROOT, "Atlases/gui", gui_frames() + extra_frames(), 1024)
 
 
 if __name__ == "__main__":

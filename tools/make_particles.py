@@ -112,6 +112,16 @@ DESIGNS = {
                                     angle=270.0, angle_var=10.0, speed=40.0, speed_var=15.0, gravity=(6.0, -4.0),
                                     start_size=10.0, end_size=6.0, start=(1, 1, 1, 0.9), end=(1, 1, 1, 0.6),
                                     pos_var=(560.0, 0.0)),
+    # The kingdom map: mist hanging over a barrier until it is passed, and the
+    # smoke of a camp that goes when a road or a decoration replaces it.
+    "land_barrier_01.plist": design("particle_dot.png", total=40, life=2.5, life_var=0.6, rate_duration=-1.0,
+                                    angle=90.0, angle_var=30.0, speed=12.0, speed_var=6.0, gravity=(4.0, 2.0),
+                                    start_size=26.0, end_size=40.0, start=(0.9, 0.92, 1, 0.5),
+                                    end=(0.9, 0.92, 1, 0), pos_var=(40.0, 14.0)),
+    "land_smoke_01.plist": design("particle_dot.png", total=30, life=2.0, life_var=0.5, rate_duration=-1.0,
+                                  angle=90.0, angle_var=12.0, speed=28.0, speed_var=8.0, gravity=(6.0, 0.0),
+                                  start_size=12.0, end_size=30.0, start=(0.55, 0.52, 0.5, 0.7),
+                                  end=(0.7, 0.7, 0.7, 0), pos_var=(4.0, 2.0)),
     # Lava: the burst over a burnt neighbour (01, 03) and the glow a lava
     # piece carries for good (02, whose emission rate the flare raises).
     "lava_01_particle.plist": design("particle_dot.png", total=40, life=0.6, life_var=0.2, speed=140.0,

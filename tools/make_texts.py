@@ -369,6 +369,23 @@ TEXTS.update({
     "dlg_pirates_4": ("Their admiral is coming!", "Ihr Admiral kommt!", "Идёт их адмирал!"),
     "dlg_pirates_5": ("The sea is ours again.", "Das Meer gehört wieder uns.", "Море снова наше."),
     # the shop's products
+    # The in-app shop.
+    "store_runes": ("Store", "Laden", "Магазин"),
+    "inapp_category_0": ("Store", "Laden", "Магазин"),
+    "inapp_category_1": ("Runes", "Runen", "Руны"),
+    "inapp_category_2": ("Coins", "Münzen", "Монеты"),
+    "inapp_category_3": ("Extras", "Extras", "Дополнительно"),
+    "inapp_category_4": ("Experience boosts", "Erfahrungsschub", "Ускорение опыта"),
+    "bought_button": ("Bought", "Gekauft", "Куплено"),
+    "sh_buy": ("Buy", "Kaufen", "Купить"),
+    "inapp_discount": ("off", "Rabatt", "скидка"),
+    "inapp_connecting_t": ("Connecting to the store...", "Verbindung zum Laden...", "Подключение к магазину..."),
+    "xp_timer_hours": ("h", "Std.", "ч"),
+    "xp_timer_minutes": ("min", "Min.", "мин"),
+    "facebook": ("Like", "Gefällt mir", "Нравится"),
+    "twitter": ("Follow", "Folgen", "Подписаться"),
+    "rate": ("Rate", "Bewerten", "Оценить"),
+    "cross_promotion": ("Play", "Spielen", "Играть"),
     "iap_desc_1": ("A pouch of runes", "Ein Beutel Runen", "Мешочек рун"),
     "iap_desc_2": ("A chest of gold for runes", "Eine Truhe Gold für Runen", "Сундук золота за руны"),
     "iap_desc_3": ("New paint colours", "Neue Farben", "Новые краски"),
@@ -394,6 +411,45 @@ TEXTS.update({
     "upd_v2_2_updatepopup_h1": ("What's new", "Was ist neu", "Что нового"),
     "upd_v2_2_updatepopup_t1": ("Build your castle on the kingdom map.", "Baue deine Burg auf der Königreichskarte.",
                                 "Стройте свой замок на карте королевства."),
+})
+
+
+# --- the village's popups, menus and info panels; an entity's own name key
+# (entities.csv column 3) names it in the building menu and the panels ---
+for key, (name, desc) in ENTITIES.items():
+    TEXTS[key] = name
+TEXTS.update({
+    "t_paint": ("Paint", "Anmalen", "Покрасить"),
+    "t_yes": ("Yes", "Ja", "Да"),
+    "mw_continue": ("Continue", "Weiter", "Продолжить"),
+    "end_village_h": ("Village complete", "Dorf vollendet", "Деревня завершена"),
+    "t_leave_village": ("Your work here is done. Leave the village and take your caravan to new lands?",
+                        "Hier ist alles getan. Das Dorf verlassen und mit der Karawane in neue Länder ziehen?",
+                        "Здесь всё сделано. Покинуть деревню и отправить караван в новые земли?"),
+    "end_village_gold": ("Your fame in the kingdom grows:", "Dein Ruhm im Königreich wächst:",
+                         "Ваша слава в королевстве растёт:"),
+    "end_village_tools": ("Tools that travel with you", "Werkzeuge, die mit dir reisen", "Инструменты в дорогу"),
+    "end_village_workers": ("Workers who follow you", "Arbeiter, die dir folgen", "Работники, идущие с вами"),
+    "t_bonus_village": ("Bonus in", "Bonus in", "Бонус через"),
+    "no_influence_h1": ("Not enough influence", "Nicht genug Einfluss", "Недостаточно влияния"),
+    "no_influence_t1": ("Finish this village to win your first influence.",
+                        "Vollende dieses Dorf, um deinen ersten Einfluss zu gewinnen.",
+                        "Завершите эту деревню, чтобы получить первое влияние."),
+    "no_influence_t2": ("Finish villages to win influence.", "Vollende Dörfer, um Einfluss zu gewinnen.",
+                        "Завершайте деревни, чтобы получать влияние."),
+    "worker_now": ("Turns", "Macht aus", "Превращает"),
+    "new_castle_time": ("Next castle part in", "Nächster Burgteil in", "Следующая часть замка через"),
+    "new_castle_hours": ("hours", "Stunden", "ч."),
+    "sh_required": ("Required:", "Benötigt:", "Нужно:"),
+    "sh_build": ("Build", "Bauen", "Построить"),
+    "sh_craft": ("Craft", "Herstellen", "Изготовить"),
+    "sh_hire": ("Hire", "Anheuern", "Нанять"),
+    "buy_more_button": ("More room", "Mehr Platz", "Больше места"),
+    "tool_unique_t": ("A unique tool: it cannot be bought.", "Ein einzigartiges Werkzeug: Es ist nicht käuflich.",
+                      "Уникальный инструмент: его нельзя купить."),
+    "sh_decoration_t": ("A decoration: it raises your influence.", "Eine Verzierung: Sie mehrt deinen Einfluss.",
+                        "Украшение: повышает ваше влияние."),
+    "id_lvl": ("Level", "Stufe", "Уровень"),
 })
 
 

@@ -23,6 +23,8 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2 fonts-freefont-ttf
   # Chinese and Korean glyphs (the language names), found by fontconfig's fallback
   fonts-wqy-zenhei
+  # the kingdom map's generator draws with cairo (tools/make_kingdom_lands.py)
+  python3-cairo
   # tests
   libgtest-dev libgmock-dev
   # the sprite benchmark (built with the tests, run by hand)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "App/AppController.h"
+#include "Helpers/Stopwatch.h"
 #include "App/AppDelegate.h"
 #include "Village/VillageScene.h"
 #include "Host/EventPump.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
         AppController controller;
         AppController::LaunchOptions launch;
         launch.notification = options->launchNotification;
+        launch.notificationInboxPort = options->notificationInboxPort;
         launch.seed = options->seed;
         if (options->deviceScreen) {
             launch.screenWidth = options->deviceScreen->first;
@@ -69,6 +71,10 @@ int main(int argc, char** argv)
         // host's, set before the first frame.
         kiln::Director::createInstance();
         kiln::Director::getInstance()->setTimeSource(kiln::timeSourceFromClock(clock));
+        // Drags are timed by the same clock as the frames (a headless run's
+        // is virtual).
+        if (video.headless())
+            Stopwatch::SetClock([&clock] { return clock.now(); });
         if (!controller.didFinishLaunchingWithOptions(launch))
             return 1;
         kiln::KLEAGLView* view = controller.getView();
@@ -120,11 +126,14 @@ int main(int argc, char** argv)
                   video.driverName().c_str(),
                   frames ? (" for " + std::to_string(*frames) + " frames").c_str() : "");
         host::Runner runner(view->getWindow(), events, clock);
+        if (options->touchScript)
+            runner.setTouchScript(&*options->touchScript);
         ok = runner.run(frames, options->screenshotToSave(video.headless()));
 
         notices.postNotification(kiln::kUIApplicationWillTerminateNotification);
         controller.applicationWillTerminate();
     }
     kiln::KLDirectorCaller::setRefreshClock(nullptr);
+    Stopwatch::SetClock({});
     return ok ? 0 : 1;
 }

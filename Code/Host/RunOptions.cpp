@@ -38,11 +38,17 @@ bool parseGameOption(RunOptions& options, const std::string& argument, const std
         options.seed = seed;
     } else if (argument == "--launch-notification") {
         const std::string kind = value->substr(0, value->find(':'));
-        if (kind != "local" && kind != "remote") {
-            error = "--launch-notification needs local or remote (with :payload), not '" + *value + "'";
+        uint64_t tag = 0;
+        bool ok = kind == "local" || kind == "remote";
+        if (ok && kind.size() < value->size()) {
+            auto [stop, status] = std::from_chars(begin + kind.size() + 1, end, tag);
+            ok = status == std::errc() && stop == end && kind.size() + 1 < value->size();
+        }
+        if (!ok) {
+            error = "--launch-notification needs local or remote, with :TAG a whole number, not '" + *value + "'";
             return false;
         }
-        options.launchNotification = {kind, kind.size() < value->size() ? value->substr(kind.size() + 1) : ""};
+        options.launchNotification = {kind, tag};
     } else if (argument == "--board") {
         static const char* kBoards[] = {"farm", "mine", "sea"};
         for (int type = 1; type <= 3 && !options.board; ++type)
@@ -109,7 +115,8 @@ std::optional<RunOptions> RunOptions::parse(const std::vector<std::string>& argu
             options.help = true;
         } else if (argument == "--headless") {
             options.headless = true;
-        } else if (argument == "--frames" || argument == "--screenshot" || argument == "--console") {
+        } else if (argument == "--frames" || argument == "--screenshot" || argument == "--console"
+                   || argument == "--notification-inbox" || argument == "--touch-script") {
             // An option where the value should be means the value is missing.
             if (i + 1 == arguments.size() || arguments[i + 1].starts_with("--")) {
                 error = argument + " needs a value";
@@ -125,15 +132,19 @@ std::optional<RunOptions> RunOptions::parse(const std::vector<std::string>& argu
                     return std::nullopt;
                 }
                 options.frames = frames;
-            } else if (argument == "--console") {
+            } else if (argument == "--touch-script") {
+                options.touchScript = TouchScript::load(value, error);
+                if (!options.touchScript)
+                    return std::nullopt;
+            } else if (argument == "--console" || argument == "--notification-inbox") {
                 int port = 0;
                 const char* end = value.data() + value.size();
                 auto [stop, status] = std::from_chars(value.data(), end, port);
                 if (status != std::errc() || stop != end || port < 1 || port > 65535) {
-                    error = "--console needs a port from 1 to 65535, not '" + value + "'";
+                    error = argument + " needs a port from 1 to 65535, not '" + value + "'";
                     return std::nullopt;
                 }
-                options.consolePort = port;
+                (argument == "--console" ? options.consolePort : options.notificationInboxPort) = port;
             } else {
                 if (!endsWithPng(value)) {
                     error = "--screenshot needs a file name ending in .png, not '" + value + "'";
@@ -156,7 +167,7 @@ std::optional<RunOptions> RunOptions::parse(const std::vector<std::string>& argu
 std::string RunOptions::usage(const std::string& program)
 {
     return "Usage: " + program + " [--headless] [--frames N] [--screenshot FILE.png]\n"
-        "       [--console PORT]\n"
+        "       [--touch-script FILE] [--console PORT]\n"
         "\n"
         "Plays Marlwick 2 in a window, in real time, until the window is closed.\n"
         "Without a display (no DISPLAY or WAYLAND_DISPLAY, or SDL_VIDEODRIVER=offscreen)\n"
@@ -171,11 +182,17 @@ std::string RunOptions::usage(const std::string& program)
         "  --device-scale S     the main screen's scale (else 1)\n"
         "  --device-idiom I     phone, pad or none (else none)\n"
         "  --device-screen WxH  the main screen's size in points (else 960x640)\n"
-        "  --launch-notification K[:P]  launched by a local or remote notification\n"
+        "  --launch-notification K[:TAG]  launched by a local or remote notification\n"
+        "                       carrying the tag (a whole number; none: 0)\n"
+        "  --notification-inbox PORT  take remote notifications on 127.0.0.1:PORT:\n"
+        "                       a client writes a JSON object ({\"tag\": 12}) and closes\n"
         "  --board B            from the main menu into the first village's farm,\n"
         "                       mine or sea board (a board left unfinished resumes)\n"
         "  --terms-age A        answer the age gate with age A (1 to 30) as soon as\n"
         "                       it is ready, for runs nobody plays\n"
+        "  --touch-script FILE  play the taps, drags, screenshots and quit the file\n"
+        "                       gives at their frames (points from the top left;\n"
+        "                       see Code/Host/TouchScript.h); the run ends with it\n"
         "  --console PORT       open the debug console on 127.0.0.1:PORT; a client\n"
         "                       first sends the token this run logs at start\n"
         "  --help               show this text\n"
@@ -186,6 +203,8 @@ std::string RunOptions::usage(const std::string& program)
 
 std::optional<int> RunOptions::framesToRun(bool runsHeadless) const
 {
+    if (!frames && touchScript)
+        return touchScript->endFrame();
     if (!frames && runsHeadless)
         return kDefaultHeadlessFrames;
     return frames;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Host/TouchScript.h"
+
 namespace host {
 
 struct RunOptions {
@@ -29,8 +31,11 @@ struct RunOptions {
     std::optional<std::string> deviceIdiom;
     std::optional<std::pair<float, float>> deviceScreen;
     // The app was launched by a notification: "local" or "remote", with the
-    // text after a colon as its payload ("local:daily_reward").
-    std::optional<std::pair<std::string, std::string>> launchNotification;
+    // tag after a colon ("local:12"; none: 0).
+    std::optional<std::pair<std::string, uint64_t>> launchNotification;
+    // Remote notifications arrive on 127.0.0.1 at this port; without the
+    // option there is no inbox.
+    std::optional<int> notificationInboxPort;
     // A developer's run may open the debug console on 127.0.0.1 at this
     // port; without the option there is no console socket and no thread.
     std::optional<int> consolePort;
@@ -40,6 +45,9 @@ struct RunOptions {
     // A run nobody plays answers the terms' age gate with this age
     // ("--terms-age 21"); without it the gate waits for a player.
     std::optional<int> termsAge;
+    // A run nobody plays may be driven by a touch script
+    // ("--touch-script FILE", read when the options are).
+    std::optional<TouchScript> touchScript;
 
     // Reads the arguments that follow the program name. On bad input returns
     // nothing and puts a one-line explanation in `error`.
@@ -47,7 +55,8 @@ struct RunOptions {
     static std::string usage(const std::string& program);
 
     // What a run does with these options, once it knows whether it is headless:
-    // a headless run always stops after some frames and saves the last one.
+    // a headless run always stops after some frames and saves the last one;
+    // a touch script runs to its end unless the frames are given.
     std::optional<int> framesToRun(bool runsHeadless) const;
     std::filesystem::path screenshotToSave(bool runsHeadless) const;
 };

@@ -5,11 +5,13 @@
 // frames they draw.
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace host {
 
 class EventPump;
 class RefreshClock;
+class TouchScript;
 class Window;
 
 class Runner {
@@ -26,10 +28,20 @@ public:
     // line, when the screenshot could not be saved.
     bool run(std::optional<int> frames, const std::filesystem::path& screenshot = {});
 
+    // A touch script's steps are played at their frames, through the window's
+    // own event queue (the mouse as one finger, the close as quitting); its
+    // screenshots count towards what `run` reports. Must outlive the run.
+    void setTouchScript(const TouchScript* script) { _script = script; }
+
 private:
     Window& _window;
     EventPump& _events;
     RefreshClock& _clock;
+    const TouchScript* _script = nullptr;
+
+    // Puts the script's steps of this frame in the window's event queue;
+    // screenshots go to the list of those waiting for a frame.
+    void postScriptSteps(int frame, std::vector<std::filesystem::path>& shots);
 };
 
 } // namespace host

@@ -18,6 +18,7 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include "Host/AtomicFile.h"
 #include "Host/Log.h"
 #include "kiln/base/JsonText.h"
 
@@ -30,53 +31,6 @@ namespace {
 rapidjson::Value::StringRefType keyRef(const std::string& key)
 {
     return rapidjson::StringRef(key.data(), key.size());
-}
-
-bool writeAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
-// Writes `text` to `file` through a temporary file in the same folder, synced
-// before it replaces the old file, so a crash leaves either file whole.
-// errno tells why on failure.
-bool writeAtomically(const fs::path& file, const std::string& text)
-{
-    std::string pattern = file.string() + ".tmp-XXXXXX";
-    int fd = mkstemp(pattern.data());
-    if (fd < 0)
-        return false;
-    bool ok = writeAll(fd, text.data(), text.size()) && fsync(fd) == 0;
-    int savedErrno = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (ok && std::rename(pattern.c_str(), file.c_str()) != 0) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (!ok) {
-        ::unlink(pattern.c_str());
-        errno = savedErrno;
-        return false;
-    }
-    // The rename itself is durable once the folder is synced.
-    int folder = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-    if (folder >= 0) {
-        fsync(folder);
-        ::close(folder);
-    }
-    return true;
 }
 
 // "pt_BR.UTF-8" → {"pt", "BR"}: the codeset and modifier go, the rest splits
@@ -285,7 +239,7 @@ bool UserDefaults::flush()
     _values.Accept(writer);
     std::error_code error;
     fs::create_directories(_file.parent_path(), error);
-    if (!writeAtomically(_file, std::string(buffer.GetString(), buffer.GetSize()) + "\n")) {
+    if (!writeFileAtomically(_file, std::string(buffer.GetString(), buffer.GetSize()) + "\n")) {
         host::log("user defaults could not be written to %s: %s", _file.c_str(), std::strerror(errno));
         return false;
     }

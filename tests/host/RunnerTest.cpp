@@ -12,6 +12,7 @@
 #include "Host/EventPump.h"
 #include "Host/RefreshClock.h"
 #include "Host/Runner.h"
+#include "Host/TouchScript.h"
 #include "Host/VideoSystem.h"
 #include "Host/Window.h"
 #include "support/TempDir.h"
@@ -137,6 +138,60 @@ TEST_F(RunnerTest, StoppingTheClockEndsTheRun)
     });
     EXPECT_TRUE(host::Runner(*_window, *_events, _clock).run(std::nullopt));
     EXPECT_EQ(refreshes, 3);
+}
+
+} // namespace
+
+namespace {
+
+// A touch script's taps and drag reach the window's events at their frames,
+// as the mouse's finger; its screenshots are taken then, and its quit ends
+// the run as closing the window does.
+TEST_F(RunnerTest, ATouchScriptTouchesShootsAndQuitsAtItsFrames)
+{
+    std::string error;
+    const auto script = host::TouchScript::parse("2 tap 10 12\n"
+                                                 "5 drag 4 4 8 8 16 16\n"
+                                                 "6 screenshot shot6.png\n"
+                                                 "12 quit\n",
+                                                 "test", error);
+    ASSERT_TRUE(script) << error;
+    struct Seen {
+        int refresh;
+        host::TouchPhase phase;
+        float x, y;
+    };
+    std::vector<Seen> seen;
+    int refreshes = 0;
+    _clock.addCallback([&](double) {
+        for (const host::TouchReport& report : _events->takeTouchReports())
+            for (size_t i = 0; i < report.count; ++i)
+                seen.push_back({refreshes, report.phase, report.touches[i].x, report.touches[i].y});
+        drawRefresh(++refreshes);
+    });
+    host::Runner runner(*_window, *_events, _clock);
+    runner.setTouchScript(&*script);
+    const auto shot = _dir.path() / "shot6.png";
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(_dir.path());
+    const bool ok = runner.run(100);
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(refreshes, 12) << "the quit at frame 12 ends the run";
+    ASSERT_EQ(seen.size(), 6u);
+    const std::vector<std::tuple<int, host::TouchPhase, float, float>> expected = {
+        {2, host::TouchPhase::began, 10, 12}, {3, host::TouchPhase::ended, 10, 12},
+        {5, host::TouchPhase::began, 4, 4},   {6, host::TouchPhase::moved, 8, 8},
+        {7, host::TouchPhase::moved, 16, 16}, {8, host::TouchPhase::ended, 16, 16},
+    };
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].refresh, std::get<0>(expected[i]));
+        EXPECT_EQ(seen[i].phase, std::get<1>(expected[i]));
+        EXPECT_EQ(seen[i].x, std::get<2>(expected[i]));
+        EXPECT_EQ(seen[i].y, std::get<3>(expected[i]));
+    }
+    EXPECT_EQ(firstPixel(shot), (Rgba{7, 0, 0, 255})) << "the frame drawn at frame 6";
 }
 
 } // namespace

@@ -493,3 +493,30 @@ TEST_F(HttpsTest, ASelfSignedCertificateIsRejected)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HttpsTest, AVerifiedRequestIsNeverRedirectedToPlainHttp)
+{
+    const std::string caFile = ::testing::TempDir() + "/https-test-ca.pem";
+    _tlsServer.writeCertificate(caFile);
+    _server.route("/target", {200, {}, "in the clear"});
+    _tlsServer.route("/down", {302, {"Location: " + _server.url("/target")}, "moved"});
+    _tlsServer.route("/across", {302, {"Location: /landed"}, "moved"});
+    _tlsServer.route("/landed", {200, {}, "still secure"});
+
+    HttpRequest* down = makeRequest(Type::GET, _tlsServer.url("/down"));
+    down->setCaFile(caFile);
+    const Delivery refused = fetch(down);
+    EXPECT_FALSE(refused.succeed);
+    EXPECT_EQ(refused.body.find("in the clear"), std::string::npos);
+    EXPECT_TRUE(_server.received().empty()) << "the plain server was never asked";
+
+    HttpRequest* across = makeRequest(Type::GET, _tlsServer.url("/across"));
+    across->setCaFile(caFile);
+    const Delivery followed = fetch(across);
+    EXPECT_TRUE(followed.succeed) << followed.error;
+    EXPECT_EQ(followed.body, "still secure");
+}
+
+} // namespace

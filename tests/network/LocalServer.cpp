@@ -14,6 +14,7 @@
 #include <cctype>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <utility>
 
@@ -51,7 +52,7 @@ SSL_CTX* makeSelfSignedContext(std::string& certificatePem)
     X509_set_version(certificate, 2);
     ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
     X509_gmtime_adj(X509_getm_notBefore(certificate), -60);
-    X509_gmtime_adj(X509_getm_notAfter(certificate), 3600);
+    X509_gmtime_adj(X509_getm_notAfter(certificate), 7 * 24 * 3600); // the server program may run for days
     X509_set_pubkey(certificate, key);
     X509_NAME* name = X509_get_subject_name(certificate);
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
@@ -210,6 +211,20 @@ void LocalServer::route(const std::string& path, CannedReply reply)
     _routes[path] = std::move(reply);
 }
 
+void LocalServer::handle(std::function<CannedReply(const ReceivedRequest&)> handler)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    _handler = std::move(handler);
+}
+
+void LocalServer::writeCertificate(const std::string& path) const
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << _certificatePem;
+    if (!out)
+        throw std::runtime_error("cannot write the test certificate to " + path);
+}
+
 void LocalServer::release()
 {
     {
@@ -285,10 +300,22 @@ void LocalServer::serve(int socket)
     }
 
     CannedReply reply;
+    std::function<CannedReply(const ReceivedRequest&)> handler;
+    bool routed = false;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (auto found = _routes.find(request.target.substr(0, request.target.find('?'))); found != _routes.end()) {
+            reply = found->second;
+            routed = true;
+        }
+        handler = _handler;
+    }
+    if (!routed && handler) {
+        std::lock_guard<std::mutex> lock(_handlerMutex);
+        reply = handler(request);
+    }
     {
         std::unique_lock<std::mutex> lock(_mutex);
-        if (auto found = _routes.find(request.target.substr(0, request.target.find('?'))); found != _routes.end())
-            reply = found->second;
         _received.push_back(request);
         _maxConcurrent = std::max(_maxConcurrent.load(), ++_active);
         if (reply.silent)

@@ -52,6 +52,11 @@ public:
     // The reply for a path (the target without its query); others get an
     // empty 200.
     void route(const std::string& path, CannedReply reply);
+    // Answers every request not routed above (a stateful model of a service);
+    // runs on the connection's thread, one request at a time.
+    void handle(std::function<CannedReply(const ReceivedRequest&)> handler);
+    // Writes the certificate to a file that a client can name as its CA file.
+    void writeCertificate(const std::string& path) const;
     // Lets held replies go.
     void release();
 
@@ -82,6 +87,8 @@ private:
     mutable std::mutex _mutex;
     std::condition_variable _changed;
     std::map<std::string, CannedReply> _routes;
+    std::function<CannedReply(const ReceivedRequest&)> _handler;
+    std::mutex _handlerMutex; // one request in the handler at a time
     std::vector<ReceivedRequest> _received;
     std::string _tlsFailure;
     bool _released = false;

@@ -52,6 +52,9 @@ protected:
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         // Back to what the driver offers, for the next test.
         kiln::Configuration::getInstance()->gatherGPUInfo();
+        // This context goes with the window: the cache must not carry its
+        // program and enabled attributes into the next test's new context.
+        kiln::GL::invalidateStateCache();
     }
 
     static Pixel pixelAt(int x, int y)

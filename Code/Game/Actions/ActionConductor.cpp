@@ -8,6 +8,8 @@
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEvents.h"
+#include "Notifications/SystemNotificationsManager.h"
+#include "Server/ServerDataManager.h"
 #include "Stand-ins/OnlineServicesStandIn.h"
 #include "Profile/Profile.h"
 #include "Time/TimeManager.h"
@@ -23,8 +25,8 @@ constexpr int kResearchComplete = 174;
 constexpr int kXPBonusAdded = 315;
 // The experience-bonus boost's timed event, and the two notification tags.
 constexpr uint64_t kBoostTimedEvent = 8;
-constexpr int kBonusLowTag = 13;
-constexpr int kBonusFinishedTag = 14;
+constexpr uint64_t kBonusLowTag = SystemNotificationsManager::kXPBonusLowTimeTag;
+constexpr uint64_t kBonusFinishedTag = SystemNotificationsManager::kXPBonusFinishedTag;
 
 bool fitsInt(float value)
 {
@@ -181,7 +183,9 @@ void ActionConductor::OnFriendsRefreshed(const ORVEvent* event)
         return;
     const auto* payload = event->GetDataAs<ORVEventData<bool>>();
     if (payload && payload->GetValue()) {
-        std::vector<std::string> ids = OnlineServicesStandIn::LeaderboardUserIds();
+        std::vector<std::string> ids;
+        for (const ServerUserKingdomData& entry : ServerDataManager::getInstance()->getLeaderboardData(false))
+            ids.push_back(entry.UserID);
         profile->FriendList = ids;
         profile->AddExperienceBonus(0.0);
         std::erase_if(ids, [&](const std::string& id) {
@@ -228,10 +232,13 @@ void ActionConductor::OnExperienceBonusAdded()
                   static_cast<double>(fraction));
         fraction = 1.0f;
     }
-    auto& cancelled = OnlineServicesStandIn::CancelledTags();
-    auto& scheduled = OnlineServicesStandIn::ScheduledNotifications();
-    cancelled.push_back(kBonusLowTag);
-    scheduled.push_back({kBonusLowTag, now + static_cast<int64_t>(remaining * fraction), true, false});
-    cancelled.push_back(kBonusFinishedTag);
-    scheduled.push_back({kBonusFinishedTag, now + static_cast<int64_t>(remaining), false, true});
+    SystemNotificationsManager* notifications = SystemNotificationsManager::getInstance();
+    if (!notifications)
+        return;
+    notifications->cancelLocalNotification(kBonusLowTag);
+    notifications->tryToScheduleXPBonusLowTimeNotification(static_cast<long>(now + static_cast<int64_t>(remaining * fraction)),
+                                                           kBonusLowTag, true);
+    notifications->cancelLocalNotification(kBonusFinishedTag);
+    notifications->tryToScheduleXPBonusFinishedNotification(static_cast<long>(now + static_cast<int64_t>(remaining)),
+                                                            kBonusFinishedTag, false);
 }

@@ -2,6 +2,11 @@
 
 #include "App/AppDelegate.h"
 #include "App/RootViewController.h"
+#include "Helpers/GameRandom.h"
+#include "Host/NotificationCenterStandIn.h"
+#include "Host/WallClock.h"
+#include "kiln/base/Scheduler.h"
+#include "kiln/platform/ios/FileUtilsApple.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
 #include "kiln/platform/GLView.h"
@@ -10,12 +15,21 @@
 namespace {
 // 24-bit depth with 8-bit stencil.
 constexpr unsigned kDepth24Stencil8 = 0x88F0;
+// The phone's notification centre keeps its notifications here, beside the
+// player's folders.
+constexpr const char* kNotificationStoreName = "SystemNotifications.json";
+constexpr const char* kNotificationPumpKey = "AppController.notifications";
 } // namespace
 
 AppController::AppController() = default;
 
 AppController::~AppController()
 {
+    host::NotificationCenterStandIn& center = host::NotificationCenterStandIn::shared();
+    center.setReceiver(nullptr);
+    center.closeInbox();
+    if (kiln::Director* director = kiln::Director::getInstance())
+        director->getScheduler()->unschedule(kNotificationPumpKey, this);
     mpViewController.reset();
     // The delegate's tear-down ends with the director, which still holds the
     // GL view: the window goes after it.
@@ -42,13 +56,28 @@ bool AppController::didFinishLaunchingWithOptions(const LaunchOptions& options)
     kiln::Director::getInstance()->setOpenGLView(kiln::GLView::createWithEAGLView(mpView));
     mpDelegate->run();
 
-    AppNotificationCenter& notices = AppNotificationCenter::defaultCenter();
-    if (options.notification) {
-        const auto& [kind, payload] = *options.notification;
-        if (kind == "local")
-            notices.postNotification("ORVLocalNotificationLaunched", {{"localNotif", payload}});
+    // The "system" delivers notifications between frames, as the phone does.
+    host::NotificationCenterStandIn& center = host::NotificationCenterStandIn::shared();
+    center.open(kiln::FileUtilsApple::fileLocations().homeFolder() / kNotificationStoreName, host::WallClock::now());
+    center.setTokenSource([] { return static_cast<uint32_t>(GameRandom::Next()); });
+    center.setReceiver([this](const host::NotificationCenterStandIn::Delivery& delivery) {
+        if (delivery.remote)
+            didReceiveRemoteNotification(delivery.tag, delivery.body);
         else
-            notices.postNotification("ORVRemoteNotificationLaunched", {{"payload", payload}});
+            didReceiveLocalNotification(delivery.tag, delivery.body);
+    });
+    if (options.notificationInboxPort)
+        center.openInbox(*options.notificationInboxPort);
+    kiln::Director::getInstance()->getScheduler()->schedule(
+        [](float) { host::NotificationCenterStandIn::shared().pump(host::WallClock::now()); }, this, 0, false,
+        kNotificationPumpKey);
+
+    if (options.notification) {
+        const auto& [kind, tag] = *options.notification;
+        center.setLaunchNotification(kind == "remote", tag);
+        AppNotificationCenter::defaultCenter().postNotification(
+            kind == "local" ? "ORVLocalNotificationLaunched" : "ORVRemoteNotificationLaunched",
+            {{"tag", std::to_string(tag)}});
     }
     return true;
 }
@@ -56,11 +85,13 @@ bool AppController::didFinishLaunchingWithOptions(const LaunchOptions& options)
 void AppController::applicationWillResignActive()
 {
     kiln::log("applicationWillResignActive");
+    mbActive = false;
 }
 
 void AppController::applicationDidBecomeActive()
 {
     kiln::log("applicationDidBecomeActive");
+    mbActive = true;
     AppNotificationCenter::defaultCenter().postNotification("ORVApplicationDidBecomeActive",
                                                             {{"application", "marlwick2"}});
 }
@@ -100,12 +131,16 @@ bool AppController::openURL(const std::string& url, const std::string& sourceApp
     return false;
 }
 
-void AppController::didReceiveLocalNotification(const std::string& payload)
+void AppController::didReceiveLocalNotification(uint64_t tag, const std::string& body)
 {
-    AppNotificationCenter::defaultCenter().postNotification("ORVLocalNotificationReceived", {{"localNotif", payload}});
+    AppNotificationCenter::defaultCenter().postNotification(
+        "ORVLocalNotificationReceived",
+        {{"localNotif", body}, {"tag", std::to_string(tag)}, {"inBackground", isActive() ? "0" : "1"}});
 }
 
-void AppController::didReceiveRemoteNotification(const std::string& payload)
+void AppController::didReceiveRemoteNotification(uint64_t tag, const std::string& payload)
 {
-    AppNotificationCenter::defaultCenter().postNotification("ORVRemoteNotificationReceived", {{"payload", payload}});
+    AppNotificationCenter::defaultCenter().postNotification(
+        "ORVRemoteNotificationReceived",
+        {{"payload", payload}, {"tag", std::to_string(tag)}, {"inBackground", isActive() ? "0" : "1"}});
 }

@@ -5,6 +5,7 @@
 // loading step, splash). It follows the host's life-cycle callbacks and
 // re-posts launches, URL openings and notifications as in-process
 // notifications. Quitting always dumps the save first.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,8 +23,10 @@ class RootViewController;
 class AppController {
 public:
     struct LaunchOptions {
-        // "local" or "remote", and the notification's payload.
-        std::optional<std::pair<std::string, std::string>> notification;
+        // "local" or "remote", and the notification's tag.
+        std::optional<std::pair<std::string, uint64_t>> notification;
+        // Remote notifications arrive on 127.0.0.1 at this port (none: no inbox).
+        std::optional<int> notificationInboxPort;
         std::optional<uint32_t> seed;
         float screenWidth = 960;
         float screenHeight = 640;
@@ -46,8 +49,11 @@ public:
     // already there, then logs.
     void applicationWillTerminate();
     bool openURL(const std::string& url, const std::string& sourceApplication, const std::string& annotation);
-    void didReceiveLocalNotification(const std::string& payload);
-    void didReceiveRemoteNotification(const std::string& payload);
+    // A notification that reached the running app (posted with whether the
+    // app was in the background, i.e. not the focused, shown window).
+    void didReceiveLocalNotification(uint64_t tag, const std::string& body);
+    void didReceiveRemoteNotification(uint64_t tag, const std::string& payload);
+    bool isActive() const { return mbActive && !mbInBackground; }
 
     AppDelegate* getDelegate() const { return mpDelegate.get(); }
     RootViewController* viewController() const { return mpViewController.get(); }
@@ -58,4 +64,5 @@ private:
     kiln::KLEAGLView* mpView = nullptr;
     std::unique_ptr<RootViewController> mpViewController;
     bool mbInBackground = false;
+    bool mbActive = true;
 };

@@ -13,7 +13,7 @@
 #include "Profile/Profile.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
-#include "Stand-ins/SystemNotificationsStandIn.h"
+#include "Notifications/SystemNotificationsManager.h"
 #include "Time/TimeManager.h"
 #include "UI/ShaderCache.h"
 #include "kiln/2d/SpriteFrameCache.h"
@@ -127,6 +127,7 @@ void AppDelegate::applicationWillEnterForeground()
     }
     if (Loading::mbSaveInitialized)
         CloudSaveManager::getInstance()->appWillEnterForeground();
-    if (Loading::mbNotificationsInitialized)
-        SystemNotificationsStandIn::schedulePlayReminderNotifications();
+    SystemNotificationsManager* notifications = SystemNotificationsManager::getInstance();
+    if (Loading::mbNotificationsInitialized && notifications)
+        notifications->schedulePlayReminderNotifications();
 }

@@ -21,12 +21,15 @@
 #include "UI/ShaderCache.h"
 #include "Save/CloudSaveManager.h"
 #include "Save/SaveGlobals.h"
+#include "Notifications/PNManager.h"
+#include "Notifications/SystemNotificationsManager.h"
+#include "Server/ServerDataManager.h"
+#include "Server/ServerManager.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
 #include "Stand-ins/AdServiceStandIn.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
-#include "Stand-ins/InAppStandIn.h"
-#include "Stand-ins/SystemNotificationsStandIn.h"
+#include "InApp/InApp.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/Director.h"
@@ -156,7 +159,7 @@ void Loading::InitializeCore()
          // The conductor listens from the start, so that no research, friends
          // or bonus event of the loading passes it by.
          {"ActionConductor::getInstance", [] { ActionConductor::getInstance(); }},
-         {"SystemNotificationsManager::create", nullptr},
+         {"SystemNotificationsManager::create", [] { SystemNotificationsManager::create(); }},
          {"TermsManager::create", [] { TermsManager::create(); }},
          {"TermsManager::initializeTerms", [] { TermsManager::getInstance()->initializeTerms(); }},
          {"Fuseboxx::create", [] { AdServiceStandIn::Create(); }},
@@ -326,7 +329,11 @@ void Loading::InitializeSocial()
 {
     if (mbSocialInitialized)
         return;
-    run({{"SocialManager::create", nullptr}, {"SocialManager::performSocialServerAuthentication", nullptr}});
+    // The social logins end at the game server: it logs the player in with
+    // whichever framework knows the player.
+    run({{"SocialManager::create", nullptr}, {"SocialManager::performSocialServerAuthentication", [] {
+             ServerManager::getInstance()->onSocialFrameworkStatusChanged({});
+         }}});
     mbSocialInitialized = true;
 }
 
@@ -338,7 +345,7 @@ void Loading::InitializeDynamicConfig()
          {"ChallengeManager::create", [] { ChallengeManagerStandIn::create(); }},
          {"TimeManager::create", [] { TimeManager::create(); }},
          {"TutorialManager::create", nullptr},
-         {"PNManager::create", nullptr},
+         {"PNManager::create", [] { PNManager::create(); }},
          {"GiftMessengerManager::create", nullptr},
          {"DefinitionsManager::LoadDynamicDefinitions", [] {
              // Made by the core step; a test may run this step alone.
@@ -351,15 +358,19 @@ void Loading::InitializeDynamicConfig()
                  profile->InitializeAfterLoad();
          }},
          {"IInApp::InitializePaymentVerification", [] {
-             InAppStandIn::getInstance()->InitializePaymentVerification([](bool verified, InAppDefinition* product) {
+             InApp::getInstance()->InitializePaymentVerification([](bool verified, InAppDefinition* product) {
                  if (Profile* profile = Profile::getInstance())
                      profile->HandlePaymentVerification(verified, product);
              });
          }},
-         {"InApp::InitializeInApps", [] { InAppStandIn::InitializeInApps(true, nullptr); }},
+         {"InApp::InitializeInApps", [] { InApp::InitializeInApps(true, nullptr); }},
          {"ChallengeManager::LoadEndlessChallenges", nullptr},
          {"ChallengeManager::LoadCaravanChallenges", nullptr},
-         {"ChallengeManager::LoadRoyalQuests", nullptr}});
+         {"ChallengeManager::LoadRoyalQuests", [] {
+             ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
+             if (challenges && RoyalQuestsManager::IsEnabled())
+                 challenges->GetRoyalQuestsManager()->Load();
+         }}});
     kiln::log("Loading::InitializeDynamicConfig  time: %f", now() - start);
     mbDynamicConfigInitialized = true;
 }
@@ -370,16 +381,22 @@ void Loading::InitializeNotifications()
         return;
     mbNotificationsInitialized = true;
     run({{"SystemNotificationsManager::registerUserNotificationSettings", [] {
-        SystemNotificationsStandIn::registerUserNotificationSettings([](bool granted) {
+        SystemNotificationsManager* notifications = SystemNotificationsManager::getInstance();
+        if (!notifications)
+            return;
+        notifications->registerUserNotificationSettings([](bool granted) {
+            SystemNotificationsManager* manager = SystemNotificationsManager::getInstance();
             Settings* settings = Settings::getInstance();
+            if (!manager)
+                return;
             if (granted && settings && settings->meNotificationPlayReminder == 0) {
                 settings->meNotificationPlayReminder = 1;
-                SystemNotificationsStandIn::schedulePlayReminderNotifications();
+                manager->schedulePlayReminderNotifications();
                 settings->Save();
             }
             // A child-safe player gets no remote notifications.
             if (!settings || settings->meCoppaMode != 2)
-                SystemNotificationsStandIn::registerForRemoteNotifications([](bool) {});
+                manager->registerForRemoteNotifications([](bool) {});
         });
     }}});
 }
@@ -401,7 +418,7 @@ void Loading::LoadAdditionalAtlases()
 void Loading::ResetDynamicState()
 {
     run({{"AchievementManager::destroy", [] { AchievementManagerStandIn::destroy(); }},
-         {"PNManager::destroy", nullptr},
+         {"PNManager::destroy", [] { PNManager::destroy(); }},
          {"ChallengeManager::destroy", [] { ChallengeManagerStandIn::destroy(); }},
          {"ParticleCache::destroy", [] { ParticleCache::destroy(); }},
          {"DefinitionsManager::ClearDynamicDefinitions", [] {
@@ -414,7 +431,7 @@ void Loading::ResetDynamicState()
          {"Profile::destroy", [] { Profile::destroy(); }},
          {"TutorialManager::destroy", nullptr},
          {"SocialManager::destroy", nullptr},
-         {"InApp::destroy", [] { InAppStandIn::destroy(); }},
+         {"InApp::destroy", [] { InApp::destroy(); }},
          {"ORVEventDispatcher::destroy", [] { ORVEventDispatcher::destroy(); }},
          {"ORVEventDispatcher::create", [] { ORVEventDispatcher::create(); }},
          // The old dispatcher took the conductor's registrations with it.
@@ -432,8 +449,8 @@ void Loading::Shutdown()
          {"Fuseboxx::destroy", [] { AdServiceStandIn::Destroy(); }},
          {"FuseboxxHelper::destroy", nullptr},
          {"DownloadManager::destroy", [] { DownloadManager::destroy(); }},
-         {"ServerManager::destroy", nullptr},
-         {"ServerDataManager::destroy", nullptr},
+         {"ServerManager::destroy", [] { ServerManager::destroy(); }},
+         {"ServerDataManager::destroy", [] { ServerDataManager::destroy(); }},
          {"TwitterManager::destroy", nullptr},
          {"InstagramManager::destroy", nullptr},
          {"ShareCommand::destroy", nullptr},

@@ -7,6 +7,7 @@
 #include "Board/FarmBoard.h"
 #include "Board/MineBoard.h"
 #include "Board/SeaBoard.h"
+#include "Board/Ship.h"
 #include "Board/Puzzle.h"
 #include "Board/PuzzleFactory.h"
 #include "Data/DefinitionsManager.h"
@@ -62,6 +63,23 @@ int obstaclePriority(const Puzzle* piece)
     if (id == 247)
         return 1000;
     return id;
+}
+
+// Whether the kind is reached from kind 23 by following the active puzzles of
+// the result groups while their tier is below the kind's.
+bool isOnUpgradePathOfShallows(const PuzzleDefinition* kind)
+{
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    const PuzzleDefinition* step = store && kind ? store->GetPuzzleDefinition(23) : nullptr;
+    // A loop in the tables ends the walk.
+    for (int guard = 0; step && guard < 64; ++guard) {
+        if (step->id == kind->id)
+            return true;
+        if (step->tier >= kind->tier || step->resultGroupId < 0)
+            return false;
+        step = store->GetActivePuzzleOfGroup(step->resultGroupId);
+    }
+    return false;
 }
 
 const int kDirections[8][2] = {{-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}};
@@ -442,6 +460,14 @@ void Board::PlacePuzzle(Puzzle* piece, int column, int row)
     if (piece->GetPuzzleId() == 245)
         if (AudioManager* audio = AudioManager::getInstance())
             audio->PlaySound(110);
+    if (piece->mResultOfLongChain && isOnUpgradePathOfShallows(piece->GetDefinition()))
+        if (AudioManager* audio = AudioManager::getInstance())
+            audio->PlaySound(29);
+    // A joker shows the kind it stands for.
+    if (piece->GetPuzzleId() == 269 && mNextPuzzleGroup >= 0)
+        if (DefinitionsManager* store = DefinitionsManager::getInstance())
+            if (const PuzzleDefinition* active = store->GetActivePuzzleOfGroup(mNextPuzzleGroup))
+                piece->SetTint(active->tintColor);
 }
 
 float Board::DropAndRefillColumns(float duration)
@@ -573,8 +599,25 @@ void Board::AddObstacle(Puzzle* piece)
     if (std::find(mObstacles.begin(), mObstacles.end(), piece) != mObstacles.end())
         return;
     mObstacles.push_back(piece);
-    // Stable, and by priority then cell, never by address, so replays agree.
-    std::stable_sort(mObstacles.begin(), mObstacles.end(), [](const Puzzle* a, const Puzzle* b) {
+    SortObstacles();
+    if (const int sound = loopSoundOf(piece->GetPuzzleId()))
+        if (AudioManager* audio = AudioManager::getInstance())
+            if (!audio->IsSoundPlaying(sound))
+                audio->PlaySound(sound, true);
+}
+
+void Board::SortObstacles()
+{
+    // Pirates nearest the ship first; the rest by priority. Stable, and then
+    // by cell, never by address, so replays agree.
+    const Ship* ship = GetShip();
+    std::stable_sort(mObstacles.begin(), mObstacles.end(), [ship](const Puzzle* a, const Puzzle* b) {
+        if (ship && PuzzleDefinition::HasHitPoints(a->GetPuzzleId()) && PuzzleDefinition::HasHitPoints(b->GetPuzzleId())) {
+            const int da = GetCellDistance(a, ship);
+            const int db = GetCellDistance(b, ship);
+            if (da != db)
+                return da < db;
+        }
         const int pa = obstaclePriority(a);
         const int pb = obstaclePriority(b);
         if (pa != pb)
@@ -583,10 +626,6 @@ void Board::AddObstacle(Puzzle* piece)
             return a->GetColumn() < b->GetColumn();
         return a->GetRow() < b->GetRow();
     });
-    if (const int sound = loopSoundOf(piece->GetPuzzleId()))
-        if (AudioManager* audio = AudioManager::getInstance())
-            if (!audio->IsSoundPlaying(sound))
-                audio->PlaySound(sound, true);
 }
 
 void Board::RemoveObstacle(Puzzle* piece)

@@ -170,6 +170,8 @@ public:
     virtual void RefreshPuzzlePool(int count, int requested, bool resultOfLongChain);
     virtual void OnPuzzleRemoved(Puzzle*) {}
     void AddObstacle(Puzzle* piece);
+    // The order the obstacle steps walk the list in.
+    void SortObstacles();
     void RemoveObstacle(Puzzle* piece);
     void AddMorpher(Puzzle* piece);
     void RemoveMorpher(Puzzle* piece);
@@ -221,6 +223,8 @@ public:
     bool IsInFinalCollection() const { return mFinalCollection; }
     void SetHoldStateChanges(bool hold) { mHoldStates = hold; }
     void OnBoardBlocked();
+    // The board's own tutorials, started as the board waits for input.
+    void CheckBoardTutorials();
     // Marks the board for saving; the snapshot is written when the board next
     // waits for input, so a snapshot never holds half a move.
     void RequestSave() { mSavePending = true; }

@@ -104,12 +104,16 @@ void Board::onTouchEnded(kiln::Touch*, kiln::Event*)
     postEvent(kORVEventResetOneMoveChallenges, "ResetOneMoveChallenges");
     mChainStartsOnGas = false;
     mChainStartsOnMap = false;
+    if (const Profile* profile = Profile::getInstance())
+        profile->ReportDistanceScore();
 }
 
 void Board::onTouchCancelled(kiln::Touch*, kiln::Event*)
 {
     EndChainInput();
     postEvent(kORVEventResetOneMoveChallenges, "ResetOneMoveChallenges");
+    if (const Profile* profile = Profile::getInstance())
+        profile->ReportDistanceScore();
 }
 
 Puzzle* Board::GetPuzzleAtPoint(const kiln::Vec2& point) const

@@ -4,6 +4,7 @@
 // store each finished move and take one back.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Audio/AudioManager.h"
 #include "Board/Board.h"
@@ -30,6 +31,14 @@
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/base/Log.h"
+#include "Data/VillageDefinition.h"
+#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Stand-ins/TutorialManagerStandIn.h"
+
+namespace {
+// The achievements counted within a single move.
+constexpr int kBoardMoveAchievementType = 1018;
+} // namespace
 
 void Board::ChangeState(int next)
 {
@@ -129,7 +138,10 @@ void Board::onStateEntered(int previous)
         if (!mScene || !mScene->HasOpenPopups())
             SetTouchEnabled(true);
         postEvent(kORVEventRefreshToolsUsability, "RefreshToolsUsability");
-        CheckDefeatedPirates();
+        // Achievements counted within one move start again with the next.
+        if (AchievementManagerStandIn* achievements = AchievementManagerStandIn::getInstance())
+            achievements->ResetAchievementsProgress(kBoardMoveAchievementType, std::numeric_limits<int>::min(), false);
+        CheckBoardTutorials();
         mPlacedKinds.clear();
         break;
     case BOARD_STATE_USING_TOOL:
@@ -256,6 +268,51 @@ void Board::onStateEntered(int previous)
     }
 }
 
+void Board::CheckBoardTutorials()
+{
+    TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
+    if (!tutorials)
+        return;
+    const auto isNew = [tutorials](int type) { return !tutorials->wasTutorialPlayed(type); };
+    const auto play = [this, tutorials](int type) { tutorials->playOrQueueTutorial(mScene, type); };
+    const auto rulesOffer = [this](int tool) {
+        return mRules && std::any_of(mRules->AvailableTools.begin(), mRules->AvailableTools.end(),
+                                     [tool](const EntityDefinition* entry) { return entry && entry->id == tool; });
+    };
+    const auto villageIs = [this](int id) { return mRules && mRules->Village && mRules->Village->GetId() == id; };
+    Profile* profile = Profile::getInstance();
+    const TimeFlowBar* bar = TimeFlowBar::GetCurrent();
+    if (tutorials->GetCurrentTutorial() == -1) {
+        if (bar && bar->GetMovesLeft() == 1 && isNew(14)) {
+            if (rulesOffer(1018) && HasPuzzleOfKind(3) && profile && profile->GetToolCount(1018) >= 1)
+                play(14);
+        } else if (mRules && mRules->IsPuzzleAvailable(mBoardKind) && isNew(13) && HasChainOfKind(2)) {
+            play(13);
+        }
+        if (bar && bar->GetSecondaryUsed() == 1 && isNew(24))
+            play(24);
+    }
+    if (isNew(27) && mScene && mScene->GetLastHarvestedResource() != -1)
+        play(27);
+    if (isNew(28) && mRules && !mRules->AvailableTools.empty()) {
+        const bool ownsATool = profile && std::any_of(profile->ToolMap.begin(), profile->ToolMap.end(),
+                                                      [](const auto& entry) { return entry.second > 0; });
+        if (!ownsATool && villageIs(2))
+            play(28);
+    }
+    if (isNew(30))
+        play(30);
+    if (isNew(43) && CountPuzzlesOfKind(20) >= 1)
+        play(43);
+    if (mBoardKind == BOARD_TYPE_SEA)
+        CheckDefeatedPirates();
+    for (const auto& [tutorial, kind] : {std::pair{52, 251}, std::pair{53, 252}, std::pair{54, 253}})
+        if (isNew(tutorial) && HasPuzzleOfKind(kind))
+            play(tutorial);
+    if (isNew(47) && HasPuzzleOfKind(251) && mRules && villageIs(5))
+        play(47);
+}
+
 void Board::OnBoardBlocked()
 {
     postEvent(kORVEventBoardBlocked, "ORVEventType::kORVEventBoardBlocked");
@@ -311,6 +368,27 @@ bool Board::HandleEvent(const ORVEvent* event)
             SaveBoardState();
         else
             RequestSave();
+        break;
+    case kORVEventPuzzleWasUnlocked:
+        // A kind bought mid-board stays paid for when the move is taken back.
+        if (auto* data = event->GetDataAs<ORVEventData<int>>(); data && mPreviousSnapshot) {
+            DefinitionsManager* store = DefinitionsManager::getInstance();
+            const PuzzleDefinition* definition = store ? store->GetPuzzleDefinition(data->mValue) : nullptr;
+            if (!definition)
+                break;
+            const int price = definition->GetUnlockPrice();
+            if (definition->GetPriceCurrency() == CurrencyGold) {
+                mPreviousSnapshot->Gold -= price;
+                mPreviousSnapshot->GoldSpentOnBoard += price;
+            } else if (definition->GetPriceCurrency() == CurrencyRunes) {
+                mPreviousSnapshot->Runes -= price;
+                mPreviousSnapshot->RunesSpentOnBoard += price;
+            } else {
+                break;
+            }
+            // Stored too: a take-back after a restart reads it from the store.
+            mPreviousSnapshot->Save();
+        }
         break;
     case kORVEventInAppBought:
         if (auto* data = event->GetDataAs<ORVEventData<int>>(); data && mCurrentSnapshot) {

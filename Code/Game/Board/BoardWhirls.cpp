@@ -57,6 +57,8 @@ void Board::UpdateWhirlsAndPirates(float& longest, std::set<int>& sounds)
 {
     if (!GetShip())
         return;
+    // The ship has moved since the pirates were listed: nearest first again.
+    SortObstacles();
     // Pieces placed during the pass wait for the next move.
     const std::vector<Puzzle*> obstacles = mObstacles;
     for (Puzzle* piece : obstacles) {

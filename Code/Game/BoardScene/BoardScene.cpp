@@ -1,5 +1,5 @@
 #include "BoardScene/BoardScene.h"
-#include "Stand-ins/GameSceneStandIn.h"
+#include "Kingdom/KingdomScene.h"
 #include "Village/VillageScene.h"
 
 #include <algorithm>
@@ -12,7 +12,7 @@
 #include "BoardScene/BoardInventoryNode.h"
 #include "BoardScene/ChallengeSummaryPopupData.h"
 #include "BoardScene/NextCollectibleBubble.h"
-#include "BoardScene/ToolNotificationStandIn.h"
+#include "Notifications/ToolNotification.h"
 #include "Data/EntityDefinition.h"
 #include "BoardScene/TimeFlowBar.h"
 #include "Board/Puzzle.h"
@@ -233,7 +233,7 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
     addChild(mpTimeFlowBar, 3);
 
     // The tool notification waits off screen at the right edge.
-    mpToolNotification = ToolNotificationStandIn::create();
+    mpToolNotification = ToolNotification::create();
     if (mpToolNotification) {
         const kiln::Size size = mpToolNotification->getContentSize();
         mToolNotificationRest = kiln::Vec2(W - size.width / 2, barY - 25 - size.height / 2);
@@ -678,9 +678,7 @@ BoardScene::ReturnFactory boardSceneReturnToVillage(VillageDefinition* village, 
 {
     const int mode = rules ? rules->BoardMode : 1;
     if (mode == 3) {
-        const Profile* profile = Profile::getInstance();
-        const int current = profile ? profile->CurrentVillage : -1;
-        return [current] { return static_cast<kiln::Scene*>(GameSceneStandIn::create(1, current)); };
+        return [] { return static_cast<kiln::Scene*>(KingdomScene::create()); };
     }
     return [village, rules, sceneKind, boardType, mode, postFinished]() -> kiln::Scene* {
         VillageDefinition* shown = village;

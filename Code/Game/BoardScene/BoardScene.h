@@ -17,7 +17,7 @@ class ActionData;
 class BottomMenuBar;
 class ChallengeDefinition;
 class EntityDefinition;
-class ToolNotificationStandIn;
+class ToolNotification;
 class TimeBarInfoNode;
 class TimeFlowBar;
 class VillageRules;
@@ -164,7 +164,7 @@ public:
     // The tool notification at the right edge slides in and away.
     void ShowToolNotification();
     void HideToolNotification();
-    ToolNotificationStandIn* GetToolNotification() const { return mpToolNotification; }
+    ToolNotification* GetToolNotification() const { return mpToolNotification; }
     void RefreshInventory();
     // The first tuning value: what a tool bought on the board costs against
     // its shop price.
@@ -223,7 +223,7 @@ private:
     bool mbToolCompletesAtOnce = true;
     bool mbToolBought = false;
     kiln::Vec2 mLastToolTarget;
-    ToolNotificationStandIn* mpToolNotification = nullptr;
+    ToolNotification* mpToolNotification = nullptr;
     kiln::Vec2 mToolNotificationRest;
     BottomMenuBar* mpBottomBar = nullptr;
     bool mbCalendarFlightRunning = false;

@@ -11,7 +11,7 @@
 #include "Board/PuzzleFactory.h"
 #include "BoardScene/BoardScene.h"
 #include "BoardScene/TimeFlowBar.h"
-#include "BoardScene/ToolNotificationStandIn.h"
+#include "Notifications/ToolNotification.h"
 #include "BoardScene/ToolUsability.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"

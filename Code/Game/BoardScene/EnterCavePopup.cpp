@@ -17,6 +17,8 @@
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
 #include "Scenes/TransitionDefferedFade.h"
+#include "BoardScene/EnterFieldPopup.h"
+#include "Stand-ins/TutorialManagerStandIn.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
 #include "UI/KitText.h"
 #include "UI/MWButton.h"
@@ -121,6 +123,33 @@ bool EnterCavePopup::initPopup(VillageDefinition* village, bool finger)
                 }
     }
     return true;
+}
+
+void EnterCavePopup::HandleShowAnimationFinished()
+{
+    MWPopup::HandleShowAnimationFinished();
+    // A village tutorial leads the player straight to the entry.
+    if (mbFinger && mpEnterButton)
+        putFingerOn(mpEnterButton);
+    TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
+    Profile* profile = Profile::getInstance();
+    if (!tutorials || !profile || tutorials->GetCurrentTutorial() != -1 || tutorials->wasTutorialPlayed(29) ||
+        !mineOf(mpVillage))
+        return;
+    const int price = GetEnterPrice();
+    if (static_cast<long long>(profile->Gold) + profile->PendingGoldChange < price &&
+        EnterFieldPopup::VillageStockCouldPay(mpVillage, price))
+        tutorials->playOrQueueTutorial(GetScene(), 29);
+}
+
+void EnterCavePopup::SuggestClosing()
+{
+    putFingerOn(mpCloseButton);
+}
+
+void EnterCavePopup::putFingerOn(kiln::Node* target)
+{
+    mpFinger = EnterFieldPopup::MoveFinger(this, mpFinger, target);
 }
 
 void EnterCavePopup::BuyForMoneyCallback()

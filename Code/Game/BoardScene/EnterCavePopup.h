@@ -21,9 +21,13 @@ public:
 
     void BuyForMoneyCallback();
     void SetTouchEnabled(bool enable) override;
+    void HandleShowAnimationFinished() override;
+    // The tutorial's hint to leave the cave for now.
+    void SuggestClosing();
 
 
     int GetEnterPrice() const;
+    kiln::Node* GetFinger() const { return mpFinger; }
     bool HasEntered() const { return mbEntered; }
     MWButton* GetEnterButton() const { return mpEnterButton; }
     MWButton* GetCloseButton() const { return mpCloseButton; }
@@ -31,9 +35,11 @@ public:
 private:
     explicit EnterCavePopup(MWScene* scene) : MWPopup(scene, 4) {}
     bool initPopup(VillageDefinition* village, bool finger);
+    void putFingerOn(kiln::Node* target);
 
     VillageDefinition* mpVillage = nullptr;
     bool mbFinger = false;
+    kiln::Node* mpFinger = nullptr;
     bool mbEntered = false;
     bool mbLeaving = false;
     kiln::Menu* mpMenu = nullptr;

@@ -573,18 +573,7 @@ void EnterFieldPopup::CheckTutorials()
     if (!farm || static_cast<long long>(profile->Gold) + profile->PendingGoldChange >= GetEnterPrice())
         return;
     if (!tutorials->wasTutorialPlayed(29)) {
-        // Would selling what the village holds pay for the entry?
-        long long worth = 0;
-        DefinitionsManager* store = DefinitionsManager::getInstance();
-        for (const auto& [resource, quantity] : mpVillage->resourceQuantities) {
-            if (worth >= GetEnterPrice())
-                break;
-            if (quantity <= 0)
-                continue;
-            if (ResourceDefinition* definition = store ? store->GetResourceDefinition(resource) : nullptr)
-                worth += static_cast<long long>(definition->GetSaleValue(quantity));
-        }
-        if (worth >= GetEnterPrice())
+        if (VillageStockCouldPay(mpVillage, GetEnterPrice()))
             tutorials->playOrQueueTutorial(GetScene(), 29);
         return;
     }
@@ -594,22 +583,41 @@ void EnterFieldPopup::CheckTutorials()
         tutorials->playOrQueueTutorial(GetScene(), 50);
 }
 
+bool EnterFieldPopup::VillageStockCouldPay(const VillageDefinition* village, long long price)
+{
+    if (!village)
+        return false;
+    long long worth = 0;
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    for (const auto& [resource, quantity] : village->resourceQuantities) {
+        if (worth >= price)
+            break;
+        if (quantity <= 0)
+            continue;
+        if (ResourceDefinition* definition = store ? store->GetResourceDefinition(resource) : nullptr)
+            worth += static_cast<long long>(definition->GetSaleValue(quantity));
+    }
+    return worth >= price;
+}
+
+kiln::Node* EnterFieldPopup::MoveFinger(kiln::Node* popup, kiln::Node* finger, kiln::Node* target)
+{
+    if (finger)
+        finger->removeFromParentAndCleanup(true);
+    FingerPointerStandIn* pointer = popup && target ? FingerPointerStandIn::create(0, -40) : nullptr;
+    if (!pointer)
+        return nullptr;
+    pointer->setPosition(target->getParent()
+                             ? popup->convertToNodeSpace(target->getParent()->convertToWorldSpace(target->getPosition()))
+                             : target->getPosition());
+    popup->addChild(pointer, 2147483647);
+    pointer->fadeIn();
+    return pointer;
+}
+
 void EnterFieldPopup::putFingerOn(kiln::Node* target)
 {
-    if (mpFinger) {
-        mpFinger->removeFromParentAndCleanup(true);
-        mpFinger = nullptr;
-    }
-    if (!target)
-        return;
-    FingerPointerStandIn* finger = FingerPointerStandIn::create(0, -40);
-    if (!finger)
-        return;
-    mpFinger = finger;
-    finger->setPosition(target->getParent() ? convertToNodeSpace(target->getParent()->convertToWorldSpace(target->getPosition()))
-                                            : target->getPosition());
-    addChild(finger, 2147483647);
-    finger->fadeIn();
+    mpFinger = MoveFinger(this, mpFinger, target);
 }
 
 void EnterFieldPopup::PointFingerAtEnterButton()
@@ -654,6 +662,9 @@ void EnterFieldPopup::BuyForMoneyCallback()
     // so a second tap during the fade pays nothing.
     mbLeaving = true;
     SetTouchEnabled(false);
+    // The kinds picked here are the village's from now on.
+    if (mpVillage)
+        mpVillage->RefreshActivePuzzles();
     GetScene()->SetNotificationsEnabled(false);
     profile->AddGold(-price, "farm enter coins");
     if (TopBar* bar = TopBar::GetCurrent())
@@ -707,6 +718,9 @@ void EnterFieldPopup::OnClose()
 {
     if (mbLeaving)
         return;
+    // The kinds picked stay picked, entered or not.
+    if (mpVillage)
+        mpVillage->RefreshActivePuzzles();
     Profile* profile = Profile::getInstance();
     if (miRunesReserved > 0) {
         if (profile)

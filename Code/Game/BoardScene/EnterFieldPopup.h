@@ -38,6 +38,13 @@ public:
     static std::vector<ResourceDefinition*> ChooseShownGroups(VillageDefinition* village);
     // How many buttons each row holds, for the shown groups' order values.
     static std::vector<int> SplitIntoRows(const std::vector<int>& orders);
+    // Whether selling what the village stores (its resources in their order,
+    // until the sum is reached) would pay the price: the tutorial that
+    // suggests selling is offered only then. The cave's popup asks it too.
+    static bool VillageStockCouldPay(const VillageDefinition* village, long long price);
+    // Replaces a popup's tutorial finger (may be null) by one pointing at the
+    // target (none when the target is null); returns the new finger.
+    static kiln::Node* MoveFinger(kiln::Node* popup, kiln::Node* finger, kiln::Node* target);
 
     static EnterFieldPopup* create(MWScene* scene, VillageDefinition* village, bool fingerOnEnter);
     static EnterFieldPopup* createFromData(MWScene* scene, PopupData* data);

@@ -3,6 +3,7 @@
 // They add nothing: the type number alone decides who hears an event; the
 // classes only let a poster write the event it means.
 #include "Events/ORVEvent.h"
+#include "kiln/math/Color.h"
 
 #define ORV_EVENT_CLASS(Name, constant) \
     class Name : public ORVEvent { \
@@ -66,7 +67,19 @@ ORV_EVENT_CLASS(ORVEventInfluenceCollectedFromBonus, kORVEventInfluenceCollected
 ORV_EVENT_CLASS(ORVEventRunesCollectedFromTaxesOnKingdom, kORVEventRunesCollectedFromTaxesOnKingdom)
 ORV_EVENT_CLASS(ORVEventToolCollectedFromBonus, kORVEventToolCollectedFromBonus)
 ORV_EVENT_CLASS(ORVEventPlayerLeveledUp, kORVEventPlayerLeveledUp)
-ORV_EVENT_CLASS(ORVEventBuildingPainted, kORVEventBuildingPainted)
+// The paint popup's choice: the event itself carries the two colours,
+// primary first; the village scene knows which building it painted.
+class ORVEventBuildingPainted : public ORVEvent {
+public:
+    ORVEventBuildingPainted(const kiln::Color3B& primary, const kiln::Color3B& secondary)
+        : ORVEvent("ORVEventType::kORVEventBuildingPainted", kORVEventBuildingPainted)
+        , mPrimary(primary)
+        , mSecondary(secondary)
+    {
+    }
+    kiln::Color3B mPrimary;
+    kiln::Color3B mSecondary;
+};
 ORV_EVENT_CLASS(ORVEventSwapModeStarted, kORVEventSwapModeStarted)
 ORV_EVENT_CLASS(ORVEventSwapModeEnded, kORVEventSwapModeEnded)
 ORV_EVENT_CLASS(ORVEventBuildModeStarted, kORVEventBuildModeStarted)

@@ -231,6 +231,10 @@ public:
     std::vector<ORVEvent*> ApplyNonConsumableEffects(const InAppDefinition* definition);
     void AddPurchasedNonConsumable(int id);
     bool IsNonConsumablePurchased(int id) const;
+    // Store transactions already granted; saved with the grant, so a
+    // transaction the store delivers again is never credited twice.
+    bool IsTransactionCredited(const std::string& transactionId) const;
+    void RememberCreditedTransaction(const std::string& transactionId);
     void MarkDailyOfferUsed(int id, bool advance);
     void LogInAppPurchaseAnalytics(const InAppDefinition* definition);
     std::vector<InAppDefinition*> GetOfferedInApps();
@@ -357,6 +361,10 @@ public:
     int32_t WatchedRewardAdsToday = 0;
     int32_t DayOfTheYear = 0;
     int32_t InAppPurchasesBalance = 0;
+    // The latest credited store transactions, oldest first (the store only
+    // delivers again what it has not been told is finished: the newest).
+    std::vector<std::string> CreditedTransactionIDs;
+    static constexpr size_t kCreditedTransactionsKept = 200;
     std::string KingdomName;
     int32_t LastAlmanacTab = 2; // not saved
     std::map<int, int> BuildingsBuiltByPlayerCountersPerVillage;

@@ -366,6 +366,7 @@ std::string Profile::ToJsonText() const
         w.add("KingdomResources", std::move(a));
     }
     w.ints("PurchasedNonConsumableIAPs", PurchasedNonConsumableIAPs);
+    w.strings("CreditedTransactionIDs", CreditedTransactionIDs);
     w.boolean("PlayerSex", PlayerSex);
     w.boolean("ShouldSpawnTutorialMorpher", ShouldSpawnTutorialMorpher);
     w.pairs("LongChainsCounters", "PuzzleID", "Count", LongChainsCounters);
@@ -641,6 +642,7 @@ SaveLoadOperationStatus Profile::FromJsonText(const std::string& text)
     };
     stringList("FriendList", FriendList);
     stringList("SeenFriendsList", SeenFriendsList);
+    stringList("CreditedTransactionIDs", CreditedTransactionIDs);
     UnlockedCrests.clear();
     r.ints("UnlockedCrests", [&](int id) { UnlockedCrests.insert(id); });
     if (const Value* v = r.get("CurrentCrest"); v && v->IsInt())

@@ -15,7 +15,7 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Localisation/LocalisationManager.h"
 #include "Scenes/MWScene.h"
-#include "Stand-ins/InAppStandIn.h"
+#include "InApp/InApp.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
 #include "Time/TimeManager.h"
 #include "kiln/2d/ActionInstant.h"
@@ -75,6 +75,22 @@ bool hasKind(const InAppDefinition* d, int kind)
 int firstRewardAmount(const InAppDefinition* d)
 {
     return d->param1.empty() ? 0 : d->param1.front().value;
+}
+
+// The number in a price text, whatever the store's locale wrote around it
+// ("1,99 €", "$1.99", "2.5").
+double InAppPriceValue(const std::string& price)
+{
+    std::string number;
+    for (char c : price) {
+        if (c >= '0' && c <= '9')
+            number += c;
+        else if ((c == ',' || c == '.') && !number.empty() && number.find('.') == std::string::npos)
+            number += '.';
+        else if (!number.empty() && c != ' ' && c != '\xA0')
+            break;
+    }
+    return number.empty() ? 0.0 : std::atof(number.c_str());
 }
 
 int64_t today()
@@ -196,7 +212,7 @@ void Profile::HandleInAppTransaction(bool success, bool restored, bool replayed,
         switch (definition->category) {
         case 1:
             grantFirst(definition, "in app purchase");
-            InappsValueSum += std::atof(definition->param2.c_str());
+            InappsValueSum += InAppPriceValue(definition->param2);
             if (!quiet) {
                 pending.push_back(intEvent("InAppBought", kORVEventInAppBought, definition->id));
                 pending.push_back(topBarEvent(0x20));
@@ -277,11 +293,11 @@ void Profile::HandleInAppTransaction(bool success, bool restored, bool replayed,
             confirm = false;
             break;
         case 9:
-            if (!replayed && InAppStandIn::IsEnabled() && InAppStandIn::getInstance()->CanRestoreTransactions()) {
+            if (!replayed && InApp::IsEnabled() && InApp::getInstance()->CanRestoreTransactions()) {
                 // Set first: a store may answer before the call returns, and
                 // the closing answer looks for the flag.
                 IsRestoringPurchases = true;
-                InAppStandIn::getInstance()->RestoreCompletedTransactions();
+                InApp::getInstance()->RestoreCompletedTransactions();
             }
             confirm = false;
             break;
@@ -345,6 +361,9 @@ void Profile::HandleInAppTransaction(bool success, bool restored, bool replayed,
             queued->postAll();
             if (MWScene* running = runningScene())
                 running->ClosePopup(21);
+            // The shop the purchase started from takes touches again.
+            if (MWPopup* shop = MWScene::FindPopupInRunningScene(10))
+                shop->SetTouchEnabled(true);
             InAppsUnlocked = true;
             dispatchEvent(new ORVEvent("LockInAppButton", kORVEventLockInAppButton, new ORVEventData<bool>(true)));
         };
@@ -425,6 +444,22 @@ void Profile::AddPurchasedNonConsumable(int id)
             std::equal(other->param1.begin(), other->param1.end(), product->param1.begin(), same))
             PurchasedNonConsumableIAPs.push_back(otherId);
     }
+}
+
+bool Profile::IsTransactionCredited(const std::string& transactionId) const
+{
+    return std::find(CreditedTransactionIDs.begin(), CreditedTransactionIDs.end(), transactionId) !=
+           CreditedTransactionIDs.end();
+}
+
+void Profile::RememberCreditedTransaction(const std::string& transactionId)
+{
+    if (transactionId.empty() || IsTransactionCredited(transactionId))
+        return;
+    CreditedTransactionIDs.push_back(transactionId);
+    if (CreditedTransactionIDs.size() > kCreditedTransactionsKept)
+        CreditedTransactionIDs.erase(CreditedTransactionIDs.begin(),
+                                     CreditedTransactionIDs.end() - static_cast<long>(kCreditedTransactionsKept));
 }
 
 bool Profile::IsNonConsumablePurchased(int id) const

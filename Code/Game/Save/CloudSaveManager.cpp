@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Notifications/SystemNotificationsManager.h"
 #include "Save/CloudSaveImplementationHost.h"
 #include "Save/Crc32.h"
 #include "Save/SaveArchive.h"
@@ -929,6 +930,9 @@ void CloudSaveManager::toggleSaveSourceWithTransitionToMainMenu()
 void CloudSaveManager::switchSaveSourceWithTransitionToMainMenu(int targetStorage)
 {
     kiln::log("CloudSaveManager::toggleSaveSourceWithTransitionToMainMenu");
+    // What was scheduled belongs to the progress being left.
+    if (SystemNotificationsManager* notifications = SystemNotificationsManager::getInstance())
+        notifications->cancelAllLocalNotifications();
     startSceneTransitionTransaction();
     restartFromMainMenu(targetStorage);
 }

@@ -7,7 +7,7 @@
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Stand-ins/AdServiceStandIn.h"
-#include "Stand-ins/NotificationsStandIn.h"
+#include "Notifications/PNManager.h"
 #include "Localisation/LocalisationManager.h"
 #include "Save/CloudSaveManager.h"
 #include "Scenes/IntBoolData.h"
@@ -62,6 +62,9 @@ MWScene::MWScene(int sceneKind)
 
 MWScene::~MWScene()
 {
+    // The notice queue must not show into a scene that is gone.
+    if (PNManager* notices = PNManager::getInstance())
+        notices->OnSceneDestroyed(this);
     if (mbListensForXPBonusEnd)
         if (TimeManager* time = TimeManager::getInstance())
             time->removeCallback(this);
@@ -446,7 +449,8 @@ bool MWScene::ClosePopup(MWPopupType type)
     MWPopup* popup = FindPopup(type);
     if (type == 6 || (type == 16 && miSceneKind != 2)) {
         mbNotificationsEnabled = true;
-        NotificationsStandIn::TryShowNextNotification();
+        if (PNManager* notices = PNManager::getInstance())
+            notices->ShowNextNotification();
     } else if (IsSlowDevice()) {
         PostSceneEvent(kORVEventResumeAnimations, "Resume village animations", false);
     }
@@ -492,8 +496,11 @@ MWPopup* MWScene::FindPopupInRunningScene(MWPopupType type)
 
 bool MWScene::OnBackButton(kiln::Event*)
 {
-    if (NotificationsStandIn::IsNoticeShown())
+    // The back key belongs to a notice on screen: it sends it off when idle.
+    if (PNManager* notices = PNManager::getInstance(); notices && notices->IsNoticeShown()) {
+        notices->HideCurrentNotificationIfIdle();
         return true;
+    }
     MWPopup* top = GetTopPopup();
     if (!top)
         return false;
@@ -607,7 +614,8 @@ void MWScene::SetNotificationsEnabled(bool enabled)
 {
     mbNotificationsEnabled = enabled;
     if (enabled)
-        NotificationsStandIn::TryShowNextNotification();
+        if (PNManager* notices = PNManager::getInstance())
+            notices->ShowNextNotification();
 }
 
 std::string MWScene::GetText(const std::string& key)

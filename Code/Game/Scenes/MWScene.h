@@ -22,6 +22,7 @@ class LayerColor;
 } // namespace kiln
 
 class BottomMenuBar;
+class EntityDefinition;
 class LandDefinition;
 class TopBar;
 struct InAppDefinition;
@@ -78,6 +79,12 @@ public:
     virtual int GetSceneMusic() { return 0; }
     virtual void OnSceneMusicStarted() {}
     virtual int GetSceneLoopSound() { return 0; }
+    // Whether the village shown may now be left for another one: only the
+    // village scene answers, for its end-of-village sequence.
+    virtual bool CanTravelToAnotherVillage() { return false; }
+    // The building whose slot must be opened before the entity can stand
+    // anywhere; only the village scene knows its slots.
+    virtual EntityDefinition* FindUnlockingEntity(const EntityDefinition*) const { return nullptr; }
 
     // The bars of the kingdom (mode 0), village (1) and board (2) scenes;
     // each is made once, later calls do nothing.

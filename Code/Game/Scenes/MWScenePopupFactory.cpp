@@ -2,6 +2,7 @@
 // the creation, placement and showing of each popup type.
 #include "App/AppVersion.h"
 #include "Scenes/MWScene.h"
+#include "Notifications/PNManager.h"
 
 #include <algorithm>
 
@@ -21,9 +22,9 @@
 #include "Stand-ins/EnterSeaResourceLoadPopupDataStandIn.h"
 #include "Stand-ins/EnterSeaResourceLoadPopupStandIn.h"
 #include "Stand-ins/RateGamePopupStandIn.h"
+#include "InAppShop/InAppsPopup.h"
 #include "Stand-ins/ShopPopupStandIn.h"
 #include "Stand-ins/SpecialOfferPopupStandIn.h"
-#include "Stand-ins/NotificationsStandIn.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
 #include "UI/ChestOpenedPopup.h"
 #include "UI/ChestOpenedPopupData.h"
@@ -33,6 +34,8 @@
 #include "UI/LoadingPopup.h"
 #include "UI/MessagePopup.h"
 #include "UI/WhatsNewPopup.h"
+#include "Village/EndOfVillagePopup.h"
+#include "Village/PaintPopup.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
 
@@ -118,7 +121,8 @@ bool MWScene::CanAddPopup(MWPopupType type, PopupData* data)
     const int topType = top ? top->GetPopupType() : 0;
     const bool empty = mPopups.empty();
     const bool free = IsStackFree();
-    const bool noticeShown = NotificationsStandIn::IsNoticeShown();
+    PNManager* notices = PNManager::getInstance();
+    const bool noticeShown = notices && notices->IsNoticeShown();
     switch (type) {
     case 1: {
         if (empty)
@@ -133,7 +137,7 @@ bool MWScene::CanAddPopup(MWPopupType type, PopupData* data)
     case 2:
         return HasVillageRecord(data) && (free || topType == 1);
     case 3: case 4: case 5:
-        return free && NotificationsStandIn::AreNotificationsFinished() && HasVillageRecord(data);
+        return free && (!notices || notices->AreNotificationsFinished()) && HasVillageRecord(data);
     case 6:
         return free && !noticeShown && HasVillageRecord(data);
     case 7:
@@ -166,7 +170,7 @@ bool MWScene::CanAddPopup(MWPopupType type, PopupData* data)
     case 39:
         return topType != 38;
     case 40: case 41:
-        return free && !NotificationsStandIn::HasQueuedNotifications();
+        return free && !(notices && notices->HasQueuedNotifications());
     case 44:
         return false;
     case 48:
@@ -270,7 +274,7 @@ MWScene::AddResult MWScene::AddPopup(MWPopupType type, PopupData* data)
         break;
     case 10:
         // A book: its side tabs stick out to the left.
-        if (auto* shop = dynamic_cast<ShopPopupStandIn*>(popup)) {
+        if (auto* shop = dynamic_cast<InAppsPopup*>(popup)) {
             const float g = shop->GetTabOffset();
             position = kiln::Vec2(win.width / 2 + g / 2, win.height / 2 - g / 2);
         }
@@ -310,8 +314,8 @@ bool MWScene::CanCreatePopupType(MWPopupType type) const
     // The popup classes of the UI kit; the others arrive with the later
     // issues and join here and in CreatePopup as they land.
     switch (type) {
-    case 1: case 6: case 8: case 9: case 10: case 15: case 19: case 20: case 21: case 22: case 24: case 26: case 27: case 28:
-    case 30: case 32: case 37: case 38: case 39: case 40: case 41: case 43: case 45: case 46: case 49: case 52:
+    case 1: case 6: case 8: case 9: case 10: case 11: case 12: case 15: case 19: case 20: case 21: case 22: case 24: case 26:
+    case 27: case 28: case 30: case 32: case 37: case 38: case 39: case 40: case 41: case 43: case 45: case 46: case 49: case 52:
         return true;
     default:
         return false;
@@ -404,7 +408,7 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
     case 10: {
         // Without a record, the first tab; the purchase source stays.
         auto* record = dynamic_cast<InAppPopupData*>(data);
-        return ShopPopupStandIn::create(this, 10, record ? record->miTab : 0, -1);
+        return InAppsPopup::create(this, record ? record->miTab : 0);
     }
     case 8: {
         auto* record = dynamic_cast<VillagePopupData*>(data);
@@ -423,6 +427,14 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
     case 39:
         // Reads no record.
         return RateGamePopupStandIn::create(this);
+    case 11: {
+        auto* record = dynamic_cast<VillagePopupData*>(data);
+        if (!record || !record->mpVillage)
+            return nullptr;
+        return EndOfVillagePopup::create(this, record->mpVillage);
+    }
+    case 12:
+        return PaintPopup::createFromData(this, data);
     case 49: {
         auto* record = dynamic_cast<IntBoolData*>(data);
         if (!record)

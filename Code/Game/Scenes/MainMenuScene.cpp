@@ -16,7 +16,7 @@
 #include "UI/RibbonLabel.h"
 #include "Save/CloudSaveManager.h"
 #include "Scenes/TransitionDissolveClouds.h"
-#include "Stand-ins/GameSceneStandIn.h"
+#include "Kingdom/KingdomScene.h"
 #include "Village/VillageScene.h"
 #include "Profile/Profile.h"
 #include "Scenes/LoginToPlayGamesPopupData.h"
@@ -787,8 +787,7 @@ void MainMenuScene::goToGame()
     const bool onCaravan = profile && profile->PlayerOnCaravan;
     const bool onKingdom = profile && profile->PlayerOnKingdom;
 
-    // The kingdom's scene comes with its issue; the village resumes a board
-    // left unfinished, else shows itself.
+    // The village resumes a board left unfinished, else shows itself.
     // A board asked for by the run goes to the first village when the
     // profile names none.
     const int requestedBoard = miRequestedBoard;
@@ -800,7 +799,7 @@ void MainMenuScene::goToGame()
         if (!Loading::mbAdditionalAtlasesLoaded)
             Loading::LoadAdditionalAtlases();
         if (toKingdom)
-            return GameSceneStandIn::create(1, village);
+            return KingdomScene::create();
         return VillageScene::createForMainMenu(village, requestedBoard);
     };
     if (auto* transition = TransitionDissolveClouds::create(factory))

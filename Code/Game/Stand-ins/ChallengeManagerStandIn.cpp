@@ -15,6 +15,17 @@ void ChallengeManagerStandIn::create()
         s_challengeManager = new ChallengeManagerStandIn();
 }
 
+ChallengeManagerStandIn::ChallengeManagerStandIn()
+    : mRoyalQuests(std::make_unique<RoyalQuestsManager>())
+{
+}
+
+// The royal quests' manager goes first: it unlinks the challenges it knows.
+ChallengeManagerStandIn::~ChallengeManagerStandIn()
+{
+    mRoyalQuests.reset();
+}
+
 void ChallengeManagerStandIn::destroy()
 {
     delete s_challengeManager;
@@ -27,6 +38,9 @@ bool ChallengeManagerStandIn::RegisterChallenge(ChallengeDefinition* challenge)
     if (!challenge || mChallenges.count(challenge->id))
         return false;
     mChallenges.emplace(challenge->id, std::move(owned));
+    // Royal-quest challenges are the goals of their quests.
+    if (challenge->category == kRoyalQuestChallengeCategory)
+        mRoyalQuests->AddChallenge(challenge);
     return true;
 }
 

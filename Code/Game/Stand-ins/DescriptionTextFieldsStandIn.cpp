@@ -1,6 +1,5 @@
 #include "Stand-ins/DescriptionTextFieldsStandIn.h"
 
-#include "Data/EntityDefinition.h"
 #include "Data/PuzzleDefinition.h"
 #include "Localisation/LocalisationManager.h"
 #include "UI/GenericDescriptionTextField.h"
@@ -24,13 +23,4 @@ GenericDescriptionTextField* DescriptionTextFieldsStandIn::CreatePuzzleDescripti
 GenericDescriptionTextField* DescriptionTextFieldsStandIn::CreateNoChallenges(const kiln::Size& size)
 {
     return GenericDescriptionTextField::create(Text("info_missions_h"), Text("info_missions_t"), size);
-}
-
-GenericDescriptionTextField* DescriptionTextFieldsStandIn::CreateEntityDescription(const EntityDefinition* entity,
-                                                                                   const kiln::Size& size,
-                                                                                   const std::string& suffix)
-{
-    if (!entity)
-        return nullptr;
-    return GenericDescriptionTextField::create(Text(entity->nameKey), Text(entity->nameKey + suffix), size);
 }

@@ -1,13 +1,12 @@
 #pragma once
-// Stand-ins for the description blocks of later issues, all drawn as the UI
-// kit's heading-and-paragraph field: the almanac's PuzzleDescriptionTextField
-// and NoChallengesTextField and the village's EntityDescriptionTextField.
-// Replace each with its own class when its issue builds it.
+// Stand-ins for the almanac's description blocks until its issue builds
+// them, drawn as the UI kit's heading-and-paragraph field: the
+// PuzzleDescriptionTextField and the NoChallengesTextField. Replace each
+// with its own class when the almanac issue builds it.
 #include <string>
 
 #include "kiln/math/Geometry.h"
 
-class EntityDefinition;
 class GenericDescriptionTextField;
 class PuzzleDefinition;
 
@@ -18,8 +17,5 @@ public:
                                                                 const kiln::Size& size);
     // "info_missions_h" over "info_missions_t".
     static GenericDescriptionTextField* CreateNoChallenges(const kiln::Size& size);
-    // The entity's name over the text of its name key + the suffix.
-    static GenericDescriptionTextField* CreateEntityDescription(const EntityDefinition* entity, const kiln::Size& size,
-                                                                const std::string& suffix);
     static std::string Text(const std::string& key);
 };

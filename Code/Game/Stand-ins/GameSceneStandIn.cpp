@@ -20,6 +20,8 @@ GameSceneStandIn::~GameSceneStandIn() = default;
 
 GameSceneStandIn* GameSceneStandIn::create(int sceneKind, int village)
 {
+    if (sceneKind < 2)
+        return nullptr;
     auto* scene = new GameSceneStandIn(sceneKind, village);
     if (!scene->init()) {
         delete scene;
@@ -34,9 +36,8 @@ bool GameSceneStandIn::init()
 {
     if (!MWScene::init())
         return false;
-    // The kingdom shows no village of its own.
     const DefinitionsManager* definitions = DefinitionsManager::getInstance();
-    if (definitions && GetSceneKind() >= 2 && miVillage > 0)
+    if (definitions && miVillage > 0)
         mpVillage = definitions->GetVillageDefinition(miVillage);
     const kiln::Size win = kiln::Director::getInstance()->getWinSize();
     addChild(kiln::LayerColor::create(kiln::Color4B(70, 120, 60, 255), win.width, win.height), -1);
@@ -50,14 +51,8 @@ bool GameSceneStandIn::init()
 
 void GameSceneStandIn::CreateBars()
 {
-    // The kingdom shows land 1; villages and boards their village.
+    // Villages and boards show their village.
     switch (GetSceneKind()) {
-    case 1: {
-        const DefinitionsManager* definitions = DefinitionsManager::getInstance();
-        CreateTopBar(0, nullptr);
-        CreateBottomMenuBar(0, nullptr, definitions ? definitions->GetLandDefinition(1) : nullptr);
-        break;
-    }
     case 2:
         CreateBottomMenuBar(1, mpVillage, nullptr);
         CreateTopBar(1, mpVillage);

@@ -1,9 +1,10 @@
 #pragma once
-// StandIn for the kingdom scene (the kingdom issue): a plain game scene of
-// the kind the main menu enters for a player on the kingdom map, naming what
-// it stands for, with the top and bottom bars of its kind and the end of the
-// experience boost heard from the time manager, as the real scene will have
-// them. The back key returns to the main menu through the clouds.
+// StandIn for the village scene (the village issue) where a test needs a
+// plain village or board scene: naming what it stands for, with the top and
+// bottom bars of its kind and the end of the experience boost heard from the
+// time manager, as the real scene will have them. The back key returns to
+// the main menu through the clouds. The kingdom is KingdomScene; kind 1 is
+// refused here.
 #include "Scenes/MWScene.h"
 
 class GameSceneStandIn : public MWScene {

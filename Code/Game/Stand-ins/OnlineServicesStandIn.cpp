@@ -13,28 +13,10 @@ bool childProtected()
 }
 } // namespace
 
-std::vector<std::string>& OnlineServicesStandIn::LeaderboardUserIds()
-{
-    static std::vector<std::string> ids;
-    return ids;
-}
-
 std::vector<std::string>& OnlineServicesStandIn::NewFriendsGiven()
 {
     static std::vector<std::string> ids;
     return ids;
-}
-
-std::vector<OnlineServicesStandIn::Scheduled>& OnlineServicesStandIn::ScheduledNotifications()
-{
-    static std::vector<Scheduled> scheduled;
-    return scheduled;
-}
-
-std::vector<int>& OnlineServicesStandIn::CancelledTags()
-{
-    static std::vector<int> tags;
-    return tags;
 }
 
 OnlineServicesStandIn::Social& OnlineServicesStandIn::SocialState()
@@ -74,6 +56,17 @@ bool OnlineServicesStandIn::isAnySocialFrameworkAvailable()
     return SocialState().gameCenterAvailable || isPlayGamesAvailable() || isFacebookAvailable();
 }
 
+bool OnlineServicesStandIn::isGameCenterAvailable()
+{
+    return SocialState().gameCenterAvailable;
+}
+
+bool OnlineServicesStandIn::isAnySocialFrameworkLoggedIn()
+{
+    return isFacebookLoggedIn() || (isGameCenterAvailable() && SocialState().gameCenterDataReady)
+        || isPlayGamesAuthenticated();
+}
+
 void OnlineServicesStandIn::logOutFromFacebook()
 {
     SocialCalls().push_back("logOutFromFacebook");
@@ -99,8 +92,5 @@ void OnlineServicesStandIn::Reset()
 {
     SocialState() = Social{};
     SocialCalls().clear();
-    LeaderboardUserIds().clear();
     NewFriendsGiven().clear();
-    ScheduledNotifications().clear();
-    CancelledTags().clear();
 }

@@ -1,10 +1,10 @@
 #pragma once
-// Stand-in for the three online and notification services the action
-// conductor talks to until their issues build them: the server data cache's
-// leaderboard (`ServerDataManager::getLeaderboardData`), the gift messenger
-// (`GiftMessengerManager::AddNewFriends`) and the system notifications
-// (`SystemNotificationsManager`), and the social manager's availability
-// tests and log-outs that the options popup and tab use (`SocialManager`).
+// Stand-in for the online services the action conductor talks to until
+// their issues build them: the gift messenger
+// (`GiftMessengerManager::AddNewFriends`), the social manager's availability
+// tests and log-outs that the options popup and tab use (`SocialManager`), and
+// who the player is to Facebook and Game Center, which the game server's
+// login gathers (`FacebookManager`, `GameCenterManager`).
 // Plain recorded state, so tests can see what was asked; replace each call
 // with the real manager's.
 #include <cstdint>
@@ -13,18 +13,7 @@
 
 class OnlineServicesStandIn {
 public:
-    struct Scheduled {
-        int tag;
-        int64_t time;
-        bool askPlayer;
-        bool finished; // the "bonus finished" notice, else "bonus running low"
-    };
-
-    // The user ids of the leaderboard records, in their order.
-    static std::vector<std::string>& LeaderboardUserIds();
     static std::vector<std::string>& NewFriendsGiven();
-    static std::vector<Scheduled>& ScheduledNotifications();
-    static std::vector<int>& CancelledTags();
 
     // The social frameworks as this build has them: none until the social
     // issue brings its simulations; tests switch them on.
@@ -36,6 +25,16 @@ public:
         bool playGamesSignedIn = false;
         // A log-out asked while this is set fails: the player stays logged in.
         bool failLogOut = false;
+        // Who the player is to each framework once its data is ready
+        // (`FacebookManager`, `GameCenterManager`), and the friends it knows:
+        // what the game server's authentication gathers.
+        std::string facebookId;
+        std::string facebookName;
+        std::vector<std::string> facebookFriendIds;
+        bool gameCenterDataReady = false;
+        std::string gameCenterId;
+        std::string gameCenterAlias;
+        std::vector<std::string> gameCenterFriendIds;
     };
     static Social& SocialState();
     // What the social manager was asked, in order ("logOutFromFacebook",
@@ -48,6 +47,9 @@ public:
     static bool isPlayGamesAvailable();
     static bool isPlayGamesAuthenticated();
     static bool isAnySocialFrameworkAvailable();
+    // Game Center is there (child protection does not hide it).
+    static bool isGameCenterAvailable();
+    static bool isAnySocialFrameworkLoggedIn();
     // Logs out, then tells the game server that the social login changed.
     static void logOutFromFacebook();
     // Signs out, tells the game server, logs "Deauthenticated play games"

@@ -5,7 +5,7 @@
 #include "Options/OptionsControls.h"
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
-#include "Stand-ins/InAppStandIn.h"
+#include "InApp/InApp.h"
 #include "UI/MWButton.h"
 #include "UI/MWScale9Node.h"
 #include "kiln/2d/Label.h"
@@ -89,7 +89,7 @@ void RateGamePopupStandIn::OnRateClicked()
 {
     if (Profile* profile = Profile::getInstance())
         profile->ShowRateGamePopup = false;
-    InAppStandIn::InitializeInApps(mpRateDefinition->downloadable, mpRateDefinition);
+    InApp::InitializeInApps(mpRateDefinition->downloadable, mpRateDefinition);
     Close();
 }
 

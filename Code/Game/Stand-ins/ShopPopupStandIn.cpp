@@ -25,7 +25,7 @@ ShopPopupStandIn::ShopPopupStandIn(MWScene* scene, MWPopupType type, int tab, in
 
 ShopPopupStandIn* ShopPopupStandIn::create(MWScene* scene, MWPopupType type, int tab, int item)
 {
-    if ((type != 1 && type != 10) || tab < 0 || tab >= kTabCount)
+    if (type != 1 || tab < 0 || tab >= kTabCount)
         return nullptr;
     auto* popup = new ShopPopupStandIn(scene, type, tab, item);
     if (!popup->init()) {
@@ -69,28 +69,13 @@ bool ShopPopupStandIn::init()
         MWButton::SetCallbackWithSound(mpCloseButton, [this](kiln::Ref*) { Close(); });
         mpMenu->addChild(mpCloseButton);
     }
-    if (mePopupType == 10)
-        RegisterEventTypes();
     return true;
-}
-
-void ShopPopupStandIn::RegisterEventTypes()
-{
-    addEventListener(this, kORVEventChangeInAppTab);
-}
-
-bool ShopPopupStandIn::HandleEvent(const ORVEvent* event)
-{
-    if (event->GetType() == kORVEventChangeInAppTab)
-        if (const auto* tab = event->GetDataAs<ORVEventData<int>>())
-            SelectTab(tab->GetValue());
-    return false;
 }
 
 void ShopPopupStandIn::RefreshTabLabel()
 {
     if (mpTabLabel)
-        mpTabLabel->setString((mePopupType == 1 ? "shop " : "store ") + std::to_string(miTab));
+        mpTabLabel->setString("shop " + std::to_string(miTab));
 }
 
 bool ShopPopupStandIn::SelectTab(int tab)
@@ -127,7 +112,7 @@ void ShopPopupStandIn::SetTouchEnabled(bool enabled)
 
 void ShopPopupStandIn::Hide(bool removeAfterHide, float)
 {
-    if (mePopupType == 1 && mpScene)
+    if (mpScene)
         // Not twice: a companion already leaving (all popups hidden at once)
         // has told the scene so.
         if (MWPopup* companion = mpScene->FindPopup(2); companion && companion != this && !companion->mbRemoveAfterHide)
@@ -137,7 +122,7 @@ void ShopPopupStandIn::Hide(bool removeAfterHide, float)
 
 void ShopPopupStandIn::Close()
 {
-    if (mePopupType == 1 && ORVEventDispatcher::getInstance())
+    if (ORVEventDispatcher::getInstance())
         dispatchEvent(new ORVEvent("Shop Popup closed", kORVEventShopPopupClosed, nullptr));
     MWPopup::Close();
 }

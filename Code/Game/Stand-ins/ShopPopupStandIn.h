@@ -1,14 +1,12 @@
 #pragma once
-// Stand-in for the shop's two popups until the shop issue builds them: the
-// village shop (ShopPopup, type 1) and the in-app shop (InAppsPopup, type
-// 10). A framed panel with one button per tab and a close button, so the
+// Stand-in for the village shop (ShopPopup, type 1) until the in-game shop is
+// built: a framed panel with one button per tab and a close button, so the
 // scene's rules about shops run: a second request switches the open shop's
-// tab, a shop companion (type 2) leaves the shop's controls usable, and the
-// in-app shop sits where a book with side tabs sits. The shop issue
-// replaces it in the popup factory and in MWScene's companion rules.
+// tab and a shop companion (type 2) leaves the shop's controls usable. The
+// in-game shop replaces it in the popup factory and in MWScene's companion
+// rules.
 #include <vector>
 
-#include "Events/ORVEventListener.h"
 #include "UI/MWPopup.h"
 
 namespace kiln {
@@ -18,15 +16,12 @@ class Menu;
 
 class MWButton;
 
-class ShopPopupStandIn : public MWPopup, public ORVEventListener {
+class ShopPopupStandIn : public MWPopup {
 public:
     static constexpr int kTabCount = 5;
-    // The part of the in-app shop's side tabs that sticks out of its book.
-    static constexpr float kTabOffset = 40.0f;
 
     // Type 1 (village shop: tab is its category, item the entity to show,
-    // -1 none) or type 10 (in-app shop); null for any other type or a tab
-    // outside 0..kTabCount-1.
+    // -1 none); null for any other type or a tab outside 0..kTabCount-1.
     static ShopPopupStandIn* create(MWScene* scene, MWPopupType type, int tab, int item);
 
     bool IsOtherTab(int tab) const { return tab != miTab; }
@@ -34,7 +29,6 @@ public:
     bool SelectTab(int tab);
     int GetTab() const { return miTab; }
     int GetItem() const { return miItem; }
-    float GetTabOffset() const { return mePopupType == 10 ? kTabOffset : 0.0f; }
     // The menu (tabs and close) without the rest of the popup: what stays
     // usable under a shop companion.
     void SetControlsEnabled(bool enabled);
@@ -47,9 +41,6 @@ public:
     void Hide(bool removeAfterHide, float duration) override;
     // The village shop tells the bottom bar it has gone.
     void Close() override;
-    // The in-app shop turns to the tab an event asks for.
-    bool HandleEvent(const ORVEvent* event) override;
-    void RegisterEventTypes() override;
 
 private:
     ShopPopupStandIn(MWScene* scene, MWPopupType type, int tab, int item);

@@ -15,6 +15,8 @@ public:
     static TutorialManagerStandIn* getInstance();
 
     bool wasTutorialPlayed(int type) const;
+    // The tutorial on screen, -1 for none: the stand-in never shows one.
+    int GetCurrentTutorial() const { return -1; }
     void playOrQueueTutorial(MWScene* scene, int type);
     // A scene on screen lets waiting tutorials go on; recorded.
     void resumeTutorials(MWScene* scene);

@@ -11,11 +11,14 @@
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEvents.h"
+#include "Kingdom/KingdomScene.h"
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
 #include "Scenes/MWScene.h"
+#include "Scenes/MainMenuScene.h"
+#include "Scenes/TransitionClouds.h"
 #include "Stand-ins/VillageRulesWorkersStandIn.h"
 #include "UI/GeometryHelpers.h"
 #include "UI/GuiHelpers.h"
@@ -252,7 +255,7 @@ kiln::Sprite* TopBar::CreateLevelBadge()
     return badge;
 }
 
-kiln::ProgressTimer* TopBar::CreateExperienceProgressTimer(bool boost)
+kiln::ProgressTimer* TopBar::CreateExperienceBar(bool boost)
 {
     kiln::ProgressTimer* bar =
         kiln::ProgressTimer::create(kiln::Sprite::createWithSpriteFrameName(boost ? "exp_bar_04.png" : "exp_bar_02.png"));
@@ -290,7 +293,7 @@ void TopBar::CreateExperienceElements()
     mpBarBackground->setPosition(f.width / 2 + 9, f.height / 2);
     mpExperienceFrame->addChild(mpBarBackground, 0);
     const kiln::Vec2 barPosition = mpBarBackground->getPosition();
-    mpProgressBar = CreateExperienceProgressTimer(boost);
+    mpProgressBar = CreateExperienceBar(boost);
     mpProgressBar->setPosition(barPosition);
     mpExperienceFrame->addChild(mpProgressBar, 1);
     mpExperienceText = barLabel("");
@@ -502,7 +505,7 @@ void TopBar::OnExperienceBoostChanged(bool active)
         const kiln::Vec2 barPosition = mpBarBackground->getPosition();
         if (mpProgressBar) {
             mpProgressBar->removeFromParentAndCleanup(true);
-            mpProgressBar = CreateExperienceProgressTimer(active);
+            mpProgressBar = CreateExperienceBar(active);
             mpProgressBar->setPosition(barPosition);
             mpExperienceFrame->addChild(mpProgressBar, active ? 1 : 0);
         }
@@ -844,13 +847,15 @@ void TopBar::BackCallback(kiln::Ref*)
 {
     topBarSound(1);
     // Leaving belongs to the scene: a board (scene kinds 3 to 5) asks
-    // through its own back button, a village leaves for the kingdom; the
-    // kingdom is still to come, and in any other scene the button only
-    // clicks.
+    // through its own back button, a village leaves for the kingdom and the
+    // kingdom for the main menu; in any other scene the button only clicks.
     if (mpScene && mpScene->GetSceneKind() >= 3 && mpScene->GetSceneKind() <= 5)
         mpScene->OnBackButton(nullptr);
     else if (auto* village = dynamic_cast<VillageScene*>(mpScene))
         village->LeaveVillageAndGoToAnotherScene(&VillageScene::CreateKingdomTransition);
+    else if (auto* kingdom = dynamic_cast<KingdomScene*>(mpScene))
+        kingdom->LeaveKingdomAndGoToAnotherScene([] { return TransitionClouds::create([] {
+            return static_cast<kiln::Scene*>(MainMenuScene::create(false)); }); });
 }
 
 void TopBar::OnBuyCoinsClicked(kiln::Ref*)

@@ -103,6 +103,9 @@ public:
     void StartInstantExperienceCollection();
     void ResumeExperienceCollection();
     float GetExperiencePercentage() const;
+    // The bar's progress timer (the boost look while the bonus runs); the
+    // end-of-village popup drains a copy of it.
+    static kiln::ProgressTimer* CreateExperienceBar(bool boost);
     bool IsInstant() const { return mbInstant; }
     // Rebuilds the bar for the experience boost starting or ending.
     void OnExperienceBoostChanged(bool active);
@@ -139,7 +142,6 @@ private:
     void CreateCurrencyElements();
     void CreateExperienceElements();
     kiln::Sprite* CreateLevelBadge();
-    kiln::ProgressTimer* CreateExperienceProgressTimer(bool boost);
     kiln::MenuItemSprite* CreateButton(const char* frame, float selectedScale, void (TopBar::*callback)(kiln::Ref*));
     MWScaleBar* CreateFrame(float width);
     std::vector<kiln::Node*> Groups() const;

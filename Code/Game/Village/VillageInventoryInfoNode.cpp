@@ -23,6 +23,7 @@
 #include "Scenes/MWScene.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Stand-ins/DescriptionTextFieldsStandIn.h"
+#include "Village/EntityDescriptionTextField.h"
 #include "Stand-ins/FingerPointerStandIn.h"
 #include "UI/GenericDescriptionTextField.h"
 #include "UI/MWGUIBackground.h"
@@ -540,8 +541,8 @@ void VillageInventoryInfoNode::ShowToolDescription(EntityDefinition* tool)
     // The scene waits for the tool's target while its board holds the tool's action.
     const bool awaitingTarget = scene && scene->GetBoard() && scene->GetBoard()->GetAwaitingAction();
     const kiln::Size size = getContentSize();
-    if (GenericDescriptionTextField* field = DescriptionTextFieldsStandIn::CreateEntityDescription(
-            tool, kiln::Size(size.width - 32, 90), awaitingTarget ? "_altdesc" : "_DESC")) {
+    if (EntityDescriptionTextField* field = EntityDescriptionTextField::create(
+            tool, kiln::Size(size.width - 32, 90), true, awaitingTarget ? "_altdesc" : "_DESC")) {
         field->setAnchorPoint(0.0f, 1.0f);
         field->setPosition(16, size.height + 4);
         mpDescriptionView->addChild(field);

@@ -29,7 +29,7 @@
 #include "Scenes/MainMenuScene.h"
 #include "Scenes/TransitionCloudsZoomOut.h"
 #include "Scenes/TransitionDefferedFade.h"
-#include "Stand-ins/GameSceneStandIn.h"
+#include "Kingdom/KingdomScene.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
 #include "Time/TimeManager.h"
 #include "UI/BottomMenuBar.h"
@@ -71,7 +71,7 @@ constexpr float kVillageGroupFadeTime = 0.2f;
 constexpr float kVillageFirstDropDelay = 0.9f;
 constexpr int kSignpostEntity = 121;
 constexpr int kOldSignpostEntity = 169;
-constexpr int kCaveEntity = 4;
+constexpr int kMineLiftEntity = 4;
 constexpr int kInAppUnlockEntity = 131;
 const char* const kVillageDropSource = "bonus drop - village";
 // How many village scenes use each village sheet (the leaving one and the
@@ -176,7 +176,7 @@ kiln::Scene* VillageScene::createForMainMenu(int villageId, int boardType)
         return scene;
     // The player is never left on the menu: without the village, the kingdom.
     kiln::log("VillageScene: village %d cannot be shown; the kingdom opens instead", villageId);
-    return GameSceneStandIn::create(1, villageId);
+    return KingdomScene::create();
 }
 
 void VillageScene::EnterBoardWhenMenuShows(int boardType)
@@ -1546,10 +1546,8 @@ kiln::Scene* VillageScene::CreateKingdomTransition()
 {
     const Profile* profile = Profile::getInstance();
     const kiln::Vec2 centre = profile ? profile->CurrentVillagePosition : kiln::Vec2::ZERO;
-    const int village = profile ? profile->CurrentVillage : -1;
-    // The kingdom's own scene comes with the kingdom.
-    return TransitionCloudsZoomOut::create([village] { return static_cast<kiln::Scene*>(GameSceneStandIn::create(1, village)); },
-                                           centre, 5.0f);
+    return TransitionCloudsZoomOut::create([] { return static_cast<kiln::Scene*>(KingdomScene::create()); }, centre,
+                                           5.0f);
 }
 
 void VillageScene::GoToFields()
@@ -1561,10 +1559,17 @@ void VillageScene::GoToFields()
 void VillageScene::GoToMine()
 {
     PlayGameSound(1, false);
-    // The enter-mine popup with the mine's tiers belongs to the kingdom;
-    // until it exists every mine is entered through the cave's popup.
-    const bool tiers = mpVillage && mpVillage->GetEntityCount(kCaveEntity) != 0 && CanCreatePopupType(5);
-    TryToAddPopup(tiers ? 5 : 4, new VillagePopupData(0, mpVillage, false), false);
+    if (!mpVillage)
+        return;
+    // Without its lift the village has only the cave.
+    if (mpVillage->GetEntityCount(kMineLiftEntity) == 0)
+        TryToAddPopup(4, new VillagePopupData(0, mpVillage, false), false);
+    else if (CanCreatePopupType(5))
+        TryToAddPopup(5, new VillagePopupData(0, mpVillage, false), false);
+    else
+        // The enter-mine popup with the mine's tiers belongs to the kingdom;
+        // until it exists the mine is entered at once.
+        EnterBoardFromPopup(this, mpVillage, 2, 0);
 }
 
 void VillageScene::GoToSea()

@@ -1,6 +1,7 @@
 #include "kiln/network/HttpClient.h"
 
 #include <curl/curl.h>
+#include <strings.h>
 
 #include <condition_variable>
 #include <deque>
@@ -25,6 +26,9 @@ HttpClient* s_instance = nullptr;
 // else (file, ftp, ...) would let a server reply reach local files or other
 // services.
 constexpr const char* kAllowedProtocols = "http,https";
+// What began over TLS stays over TLS: a redirect must not hand the request
+// (and what it carries) to a plain-text peer.
+constexpr const char* kSecureProtocols = "https";
 
 // One request's libcurl handle and header list, freed together.
 class CurlSession {
@@ -219,15 +223,19 @@ Outcome HttpClient::Worker::perform(const HttpRequest& request, std::vector<char
 
     errorBuffer[0] = '\0';
     const int timeout = request.getTimeout();
+    const int connectTimeout = request.getConnectTimeout() > 0 ? request.getConnectTimeout()
+        : timeout > 0                                          ? timeout
+                                                               : client->getTimeoutForConnect();
     session.set(CURLOPT_ERRORBUFFER, errorBuffer)
         .set(CURLOPT_TIMEOUT, static_cast<long>(timeout > 0 ? timeout : client->getTimeoutForRead()))
-        .set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeout > 0 ? timeout : client->getTimeoutForConnect()));
+        .set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(connectTimeout));
     if (!request.getCaFile().empty())
         session.set(CURLOPT_CAINFO, request.getCaFile().c_str());
     // Timeouts must not raise signals in a multi-threaded program.
     curl_easy_setopt(session.handle(), CURLOPT_NOSIGNAL, 1L);
+    const bool secure = strncasecmp(request.getUrl().c_str(), "https://", 8) == 0;
     session.set(CURLOPT_PROTOCOLS_STR, kAllowedProtocols)
-        .set(CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols)
+        .set(CURLOPT_REDIR_PROTOCOLS_STR, secure ? kSecureProtocols : kAllowedProtocols)
         .set(CURLOPT_XFERINFOFUNCTION, &abortOnQuit)
         .set(CURLOPT_XFERINFODATA, &quit)
         .set(CURLOPT_NOPROGRESS, 0L);

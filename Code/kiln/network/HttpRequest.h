@@ -64,7 +64,8 @@ public:
     const std::vector<std::string>& getHeaders() const { return _headers; }
 
     // GET and DELETE follow redirects unless told not to (a request that
-    // carries credentials must not hand them on).
+    // carries credentials must not hand them on). A request for an https URL
+    // is only ever redirected to https.
     void setFollowRedirects(bool follow) { _followRedirects = follow; }
     bool getFollowRedirects() const { return _followRedirects; }
 
@@ -77,6 +78,10 @@ public:
     // client's timeouts.
     void setTimeout(int seconds) { _timeout = seconds; }
     int getTimeout() const { return _timeout; }
+    // Seconds the connect may take, when shorter than the above; 0 for the
+    // same as the above.
+    void setConnectTimeout(int seconds) { _connectTimeout = seconds; }
+    int getConnectTimeout() const { return _connectTimeout; }
 
     // Takes precedence over the target and selector.
     void setResponseCallback(const HttpResponseCallback& callback) { _callback = callback; }
@@ -101,6 +106,7 @@ private:
     bool _followRedirects = true;
     std::string _caFile;
     int _timeout = 0;
+    int _connectTimeout = 0;
 };
 
 } // namespace kiln::network

@@ -20,7 +20,8 @@
 #include "Board/PuzzleFactory.h"
 #include "App/Loading.h"
 #include "Data/DefinitionsManager.h"
-#include "Stand-ins/InAppStandIn.h"
+#include "InApp/IAPHelper.h"
+#include "InApp/InApp.h"
 #include "Time/TimeManager.h"
 #include "Data/VillageRules.h"
 #include "Events/ORVEventDispatcher.h"
@@ -90,7 +91,8 @@ protected:
         RemoteConfigurationStandIn::destroy();
         Profile::destroy();
         TimeManager::destroy();
-        InAppStandIn::destroy();
+        InApp::destroy();
+        IAPHelper::destroy();
         Loading::ResetFlags();
         removeSaveFiles();
         gSaveInitialized = false;

@@ -2,6 +2,8 @@
 // through the state machine, the ship's range, the shots at pirates on the
 // way, a chest stopping the voyage until its popup is gone, island chains on
 // their own budget, the bonus island, and the ship in the snapshots.
+#include <algorithm>
+
 #include "SeaBoardFixture.h"
 
 #include "Board/ExperienceDrop.h"
@@ -224,7 +226,9 @@ TEST_F(SeaBoardTest, DefeatingTheBossIsRememberedAndTheMoveCannotBeTakenBack)
     drag({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
     advance(3.0);
     EXPECT_TRUE(Profile::getInstance()->DefeatedPirateBoss);
-    EXPECT_EQ(TutorialManagerStandIn::getInstance()->GetRequests(), std::vector<int>{48});
+    // The boss's defeat has its tutorial (beside those the waiting board asks for).
+    const std::vector<int>& asked = TutorialManagerStandIn::getInstance()->GetRequests();
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), 48), 1);
     EXPECT_EQ(_board->CountPuzzlesOfKind(253), 0);
     EXPECT_FALSE(_board->CanRestorePreviousMove());
 }

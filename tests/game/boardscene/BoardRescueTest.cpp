@@ -7,6 +7,8 @@
 #include "Data/SeaBoardSettings.h"
 #include "BoardSceneFixture.h"
 
+#include "App/Loading.h"
+
 namespace boardscenetest {
 namespace {
 
@@ -83,6 +85,9 @@ protected:
 TEST_P(BoardRescueTest, TheRescueAsksItsPriceAndTheBoardFollowsTheDecision)
 {
     const RescueCase& c = GetParam();
+    // The shop that a short purse opens is drawn from the shared sheets,
+    // which the loading has loaded long before any board.
+    Loading::LoadGlobalAtlases();
     BoardScene* scene = enterBoard(c.boardType);
     ASSERT_NE(scene, nullptr);
     Board* board = scene->GetBoard();

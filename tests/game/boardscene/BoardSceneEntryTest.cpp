@@ -29,6 +29,14 @@ protected:
     {
         BoardSceneFixture::SetUp();
         TutorialManagerStandIn::getInstance()->Reset();
+        markBoardTutorialsSeen();
+    }
+    // These tests watch the scene's own tutorials; the board's, asked for
+    // as it waits for input, count as seen.
+    static void markBoardTutorialsSeen()
+    {
+        for (int type : {13, 14, 27, 28, 30, 43, 47, 52, 53, 54})
+            TutorialManagerStandIn::getInstance()->MarkPlayed(type);
     }
     void TearDown() override
     {
@@ -233,6 +241,7 @@ TEST_F(BoardSceneEntryTest, EachBoardAsksForItsOwnTutorials)
     // is there, and the almanac's first page flagged once the haycock is
     // known.
     tutorials->Reset();
+    markBoardTutorialsSeen();
     Profile* profile = Profile::getInstance();
     profile->UnlockedPuzzles.insert(2);
     profile->SetAlmanacTabFlag(0, 0, false, false);

@@ -4,12 +4,14 @@
 // the board out cell by cell (as a resumed board is laid out) and play it
 // with touches on the view.
 #include "game/support/ForgetTheSaves.h"
+#include "game/support/SaveStoreFolder.h"
 #include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <unistd.h>
 #include <memory>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,7 +40,8 @@
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Time/TimeManager.h"
 #include "App/Loading.h"
-#include "Stand-ins/InAppStandIn.h"
+#include "InApp/IAPHelper.h"
+#include "InApp/InApp.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
 #include "kiln/base/Director.h"
@@ -79,7 +82,8 @@ protected:
         AchievementManagerStandIn::destroy();
         ChallengeManagerStandIn::destroy();
         TimeManager::destroy();
-        InAppStandIn::destroy();
+        InApp::destroy();
+        IAPHelper::destroy();
         Loading::ResetFlags();
         removeSaveFiles();
         gSaveInitialized = false;
@@ -93,32 +97,11 @@ protected:
     // Each test process writes its saves in a folder of its own.
     static std::filesystem::path home()
     {
-        static const std::filesystem::path folder = [] {
-            auto path = std::filesystem::temp_directory_path() /
-                        ("boardscene_saves_" + std::to_string(static_cast<long>(::getpid())));
-            std::filesystem::create_directories(path);
-            return path;
-        }();
+        static const std::filesystem::path folder = gametest::saveStoreFolder("boardscene_saves");
         return folder;
     }
-
-    static void restartStore()
-    {
-        CloudSaveManager::destroyInstance();
-        CloudSaveManager* saves = CloudSaveManager::getInstance();
-        saves->setWritablePath(home().string() + "/");
-        saves->setSelectedStorageAccess([] { return 1; }, [](int) {});
-        saves->enableSaveDumping();
-        saves->readSave(Profile::kDocumentName);
-    }
-
-    static void removeSaveFiles()
-    {
-        gametest::forgetTheSaves();
-        std::error_code ignored;
-        std::filesystem::remove_all(home(), ignored);
-        std::filesystem::create_directories(home(), ignored);
-    }
+    static void restartStore() { gametest::restartSaveStore(home()); }
+    static void removeSaveFiles() { gametest::removeSaveStore(home()); }
 
     // Farm rules of a 6 x 6 board with the season lengths and the kinds
     // (clover (1), haycock (2), haystack (3) and the sheaf (5) unless
@@ -184,7 +167,10 @@ protected:
             director->runWithScene(_scene);
     }
 
-    bool layOut(const std::vector<std::string>& rowsTopFirst)
+    // A snapshot of a grid written row by row from the top, ids apart by
+    // spaces; each cell is handed to `cell` (column, row from the bottom, id).
+    static BoardSave gridSnapshot(const std::vector<std::string>& rowsTopFirst,
+                                  const std::function<void(int, int, int)>& cell = {})
     {
         const int rows = static_cast<int>(rowsTopFirst.size());
         std::vector<std::vector<int>> cells;
@@ -200,9 +186,18 @@ protected:
         save.Cleared = false;
         save.Puzzles.resize(static_cast<size_t>(columns * rows));
         for (int c = 0; c < columns; ++c)
-            for (int r = 0; r < rows; ++r)
-                save.Puzzles[static_cast<size_t>(c * rows + r)].puzzleId =
-                    cells[static_cast<size_t>(rows - 1 - r)][static_cast<size_t>(c)];
+            for (int r = 0; r < rows; ++r) {
+                const int id = cells[static_cast<size_t>(rows - 1 - r)][static_cast<size_t>(c)];
+                save.Puzzles[static_cast<size_t>(c * rows + r)].puzzleId = id;
+                if (cell)
+                    cell(c, r, id);
+            }
+        return save;
+    }
+
+    bool layOut(const std::vector<std::string>& rowsTopFirst)
+    {
+        BoardSave save = gridSnapshot(rowsTopFirst);
         // As a real snapshot, it carries the bar's counts.
         if (const TimeFlowBar* bar = _scene->GetTimeFlowBar()) {
             save.Moves = bar->GetMovesUsed();

@@ -5,7 +5,10 @@
 #include "Data/MineBoardSettings.h"
 #include "Data/VillageDefinition.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
+#include "Data/ResourceDefinition.h"
+#include "Stand-ins/TutorialManagerStandIn.h"
 #include "UI/MWButton.h"
+#include "kiln/2d/SpriteFrameCache.h"
 #include "BoardSceneFixture.h"
 
 namespace boardscenetest {
@@ -72,6 +75,78 @@ TEST_F(EnterCavePopupTest, ShortOfGoldNothingChanges)
     EXPECT_EQ(profile->Gold, price - 1);
     EXPECT_FALSE(popup->HasEntered());
     EXPECT_EQ(_village->GetRules()->Mine->Moves, moves);
+}
+
+// Our tables have no entity 4 (the village's mine lift), so every village
+// enters its mine through the cave.
+TEST_F(EnterCavePopupTest, TheMineButtonOfAVillageWithoutItsLiftOpensTheCave)
+{
+    _entry = gametest::firstVillageScene();
+    kiln::Director::getInstance()->runWithScene(_entry);
+    advance(0.5);
+    _village = DefinitionsManager::getInstance()->GetVillageDefinition(1);
+    ASSERT_NE(_village, nullptr);
+    ASSERT_EQ(_village->GetEntityCount(4), 0);
+    kiln::MenuItemSprite* mine = gametest::scrollToMapIcon(_entry, VillageScene::kMineIconTag);
+    ASSERT_NE(mine, nullptr) << "village 1 shows its mine";
+    advance(1.0);
+    tap(centreOf(mine));
+    advance(1.0);
+    ASSERT_NE(_entry->FindPopup(4), nullptr) << "no lift: the cave's popup";
+    EXPECT_EQ(kiln::Director::getInstance()->getRunningScene(), _entry) << "nothing entered yet";
+}
+
+TEST_F(EnterCavePopupTest, ShortOfGoldWithStockWorthThePriceTheSellingTutorialIsOffered)
+{
+    TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
+    struct Case {
+        const char* what;
+        int gold;
+        bool stock;
+        bool offered;
+    };
+    for (const Case& c : {Case{"short, stock worth it", 0, true, true}, Case{"short, nothing stored", 0, false, false},
+                          Case{"enough gold", 100, true, false}}) {
+        SCOPED_TRACE(c.what);
+        tutorials->Reset();
+        Profile::getInstance()->SetGold(c.gold);
+        VillageDefinition* village = DefinitionsManager::getInstance()->GetVillageDefinition(1);
+        ASSERT_NE(village, nullptr);
+        std::map<int, int> stock;
+        if (c.stock)
+            for (const auto& [id, resource] : DefinitionsManager::getInstance()->GetResources())
+                if (resource->GetSaleValue(1) > 0) {
+                    stock[id] = 1000;
+                    break;
+                }
+        ASSERT_EQ(stock.empty(), !c.stock) << "our tables sell a resource";
+        village->SetResources(stock);
+        EnterCavePopup* popup = openCave(false);
+        ASSERT_NE(popup, nullptr);
+        advance(0.5);
+        const std::vector<int>& asked = tutorials->GetRequests();
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), 29), c.offered ? 1 : 0);
+        EXPECT_EQ(popup->GetFinger(), nullptr);
+        kiln::Director::getInstance()->replaceScene(kiln::Scene::create());
+        advance(0.5);
+    }
+    tutorials->Reset();
+}
+
+TEST_F(EnterCavePopupTest, TheTutorialsFingerPointsAtTheEntryAndLaterAtTheClose)
+{
+    // The finger's picture, in the sheet the game loads at start.
+    kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
+    EnterCavePopup* popup = openCave(true);
+    ASSERT_NE(popup, nullptr);
+    advance(0.5);
+    kiln::Node* finger = popup->GetFinger();
+    ASSERT_NE(finger, nullptr) << "the finger shows the way in";
+    EXPECT_LT(finger->getPosition().distance(popup->convertToNodeSpace(centreOf(popup->GetEnterButton()))), 60.f);
+    popup->SuggestClosing();
+    finger = popup->GetFinger();
+    ASSERT_NE(finger, nullptr);
+    EXPECT_LT(finger->getPosition().distance(popup->convertToNodeSpace(centreOf(popup->GetCloseButton()))), 60.f);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // used on a played farm (moves given back never below 0, a tool only while
 // the board waits for input and only when owned).
 #include "Village/VillageScene.h"
-#include "BoardScene/ToolNotificationStandIn.h"
+#include "Notifications/ToolNotification.h"
 #include "BoardScene/ToolUsability.h"
 #include "Data/EntityDefinition.h"
 #include "BoardSceneFixture.h"
@@ -106,7 +106,7 @@ TEST_F(ToolUseTest, MovesGivenBackAreClampedAndTheToolIsSpentOnce)
     EXPECT_EQ(bar->GetMovesUsed(), 0);
     // The notification slides back a second after the use.
     advance(1.5);
-    ToolNotificationStandIn* notification = scene->GetToolNotification();
+    ToolNotification* notification = scene->GetToolNotification();
     ASSERT_NE(notification, nullptr);
     EXPECT_GT(notification->getPositionX(), kiln::Director::getInstance()->getWinSize().width);
 }

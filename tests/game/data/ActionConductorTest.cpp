@@ -8,6 +8,9 @@
 #include "Actions/ActionConductor.h"
 #include "DataTestSupport.h"
 #include "Events/ORVEventListenerFunctional.h"
+#include "Host/NotificationCenterStandIn.h"
+#include "Notifications/SystemNotificationsManager.h"
+#include "Settings/Settings.h"
 #include "Stand-ins/OnlineServicesStandIn.h"
 #include "Time/TimeManager.h"
 
@@ -166,33 +169,8 @@ TEST_F(ActionConductorTest, NumbersThatAreNotIntsAreRefused)
     EXPECT_NE(log.find("action 83 refused"), std::string::npos) << log;
 }
 
-TEST_F(ActionConductorTest, FriendsRefreshed)
-{
-    OnlineServicesStandIn::LeaderboardUserIds() = {"ana", "bo", "cy"};
-    profile().SeenFriendsList = {"bo"};
-    const int bonusPosts = count(kORVEventBonusExperienceValueChanged);
-    std::vector<std::string> names;
-    auto* listener = runOnEvent(kORVEventFriendXPBonusRefreshed, [&](const ORVEvent* e) {
-        names.push_back(e->GetName());
-        return false;
-    });
-    dispatchEvent(new ORVEvent("refreshed", 243, new ORVEventData<bool>(false)));
-    EXPECT_EQ(names.size(), 1u) << "false still posts the bonus refresh";
-    EXPECT_TRUE(profile().FriendList.empty()) << "and changes nothing else";
-    dispatchEvent(new ORVEvent("refreshed", 244, new ORVEventData<bool>(true)));
-    EXPECT_EQ(names.size(), 2u);
-    EXPECT_EQ(names.back(), "");
-    EXPECT_EQ(profile().FriendList, (std::vector<std::string>{"ana", "bo", "cy"}));
-    EXPECT_EQ(OnlineServicesStandIn::NewFriendsGiven(), (std::vector<std::string>{"ana", "cy"}));
-    EXPECT_EQ(profile().SeenFriendsList, (std::vector<std::string>{"bo", "ana", "cy"}));
-    EXPECT_EQ(count(kORVEventBonusExperienceValueChanged), bonusPosts + 1) << "the bonus is announced again";
-
-    Profile::destroy();
-    dispatchEvent(new ORVEvent("refreshed", 243, new ORVEventData<bool>(true)));
-    EXPECT_EQ(names.size(), 2u) << "without a profile the event is ignored entirely";
-    datatest::freshProfile();
-    delete listener;
-}
+// The friends' refresh with real leaderboard records: see the game server
+// suite (FriendsOnTheLeaderboardBecomeTheProfilesFriends).
 
 TEST_F(ActionConductorTest, ResearchUnlocksItsCrest)
 {
@@ -202,28 +180,39 @@ TEST_F(ActionConductorTest, ResearchUnlocksItsCrest)
     EXPECT_EQ(profile().UnlockedCrests, (std::set<int>{3})) << "no crest for kind 4";
 }
 
+// With the player's consent given, an added boost replaces both reminders:
+// running low at the warning fraction of what is left, and finished.
 TEST_F(ActionConductorTest, ExperienceBonusReminders)
 {
+    host::NotificationCenterStandIn& center = host::NotificationCenterStandIn::shared();
+    center.reset();
+    center.requestPermission({});
+    center.pump(0);
+    Settings::create();
+    Settings::getInstance()->meNotificationXPBonus = 1;
+    SystemNotificationsManager::create();
     TimeManager::create();
     dispatchEvent(new ORVEvent("bonus", 315));
-    EXPECT_TRUE(OnlineServicesStandIn::ScheduledNotifications().empty()) << "no boost running: nothing";
-    EXPECT_TRUE(OnlineServicesStandIn::CancelledTags().empty());
+    EXPECT_TRUE(center.scheduled().empty()) << "no boost running: nothing";
 
     TimeManager::getInstance()->StartEvent(1000, 8, false);
     const float remaining = TimeManager::getInstance()->GetRemainingTime(8);
     ASSERT_GT(remaining, 0.0f);
     const int64_t now = TimeManager::GetCurrentTime();
-    dispatchEvent(new ORVEvent("bonus", 315));
-    const auto& scheduled = OnlineServicesStandIn::ScheduledNotifications();
-    ASSERT_EQ(scheduled.size(), 2u);
-    EXPECT_EQ(scheduled[0].tag, 13);
-    EXPECT_TRUE(scheduled[0].askPlayer);
-    EXPECT_NEAR(static_cast<double>(scheduled[0].time - now), remaining * store.xp_bonus_reminder_fraction, 2.0);
-    EXPECT_EQ(scheduled[1].tag, 14);
-    EXPECT_FALSE(scheduled[1].askPlayer);
-    EXPECT_NEAR(static_cast<double>(scheduled[1].time - now), remaining, 2.0);
-    EXPECT_EQ(OnlineServicesStandIn::CancelledTags(), (std::vector<int>{13, 14}));
+    for (int added = 0; added < 2; ++added) {
+        dispatchEvent(new ORVEvent("bonus", 315));
+        const auto& scheduled = center.scheduled();
+        ASSERT_EQ(scheduled.size(), 2u) << "the earlier pair is cancelled";
+        EXPECT_EQ(scheduled[0].tag, 13u);
+        EXPECT_NEAR(static_cast<double>(scheduled[0].fireTime - now), remaining * store.xp_bonus_reminder_fraction,
+                    2.0);
+        EXPECT_EQ(scheduled[1].tag, 14u);
+        EXPECT_NEAR(static_cast<double>(scheduled[1].fireTime - now), remaining, 2.0);
+    }
     TimeManager::destroy();
+    SystemNotificationsManager::destroy();
+    Settings::destroyForTests();
+    center.reset();
 }
 
 TEST_F(ActionConductorTest, RegistersAgainAfterTheDispatcherIsReplaced)

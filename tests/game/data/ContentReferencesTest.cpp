@@ -323,6 +323,16 @@ TEST_F(ContentReferencesTest, EveryTextPictureSoundAndAnimationATableNamesIsTher
 }
 
 // Lookups lower-case the key, so a key written with a capital is never found.
+// Keys the code names itself, not through a table: the first screens a new
+// player meets (the hero question showed its raw keys).
+TEST_F(ContentReferencesTest, TheTextsTheFirstScreensNameInCodeAreWritten)
+{
+    for (const char* key : {"mm_start", "_continue", "mm_welcome", "mm_options", "sex_choice_h", "sex_choice_t",
+                            "sex_choice_male", "sex_choice_female"})
+        mTexts.emplace_back(key, "code");
+    checkTexts();
+}
+
 TEST_F(ContentReferencesTest, EveryTextKeyIsWrittenInLowerCaseAndTheTableEndsWithItsLastRow)
 {
     const std::string table = files()->getStringFromFile("Config/stringdb.csv");

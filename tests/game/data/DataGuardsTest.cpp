@@ -179,22 +179,24 @@ TEST(DataGuardNumbers, HugePricesAndBonusesStayInsideAnInt)
 
 } // namespace
 
-#include "Data/RoyalQuestProgressEntry.h"
+#include "Challenges/RoyalQuestsManager.h"
 
 namespace {
 
 TEST(RoyalQuestProgress, CreditsOnlyTheEntrysUserOnItsOwnCopy)
 {
-    ServerQuestData quest{"q-17", 2, {{"ana", 4}, {"bo", 1}, {"ana", 0}}};
-    RoyalQuestProgressEntry entry("ana", quest);
-    EXPECT_FALSE(entry.mFlag);
-    entry.AddProgress(1);
-    entry.AddProgress(2);
-    ASSERT_NE(entry.GetQuest(), nullptr);
-    EXPECT_EQ(entry.GetQuest()->participants[0].questProgress, 7);
-    EXPECT_EQ(entry.GetQuest()->participants[1].questProgress, 1);
-    EXPECT_EQ(entry.GetQuest()->participants[2].questProgress, 3);
-    EXPECT_EQ(quest.participants[0].questProgress, 4) << "the caller's record is not touched";
+    ServerQuestData quest;
+    quest.QuestID = "q-17";
+    quest.QuestDefinitionID = 2;
+    quest.Participants = {{"ana", false, 4, false, false}, {"bo", false, 1, false, false}, {"ana", false, 0, false, false}};
+    RoyalQuestProgress entry("ana", quest);
+    EXPECT_FALSE(entry.hasFinishedPlaying);
+    entry.quest.addParticipantProgress(entry.userId, 1);
+    entry.quest.addParticipantProgress(entry.userId, 2);
+    EXPECT_EQ(entry.quest.Participants[0].QuestProgress, 7);
+    EXPECT_EQ(entry.quest.Participants[1].QuestProgress, 1);
+    EXPECT_EQ(entry.quest.Participants[2].QuestProgress, 3);
+    EXPECT_EQ(quest.Participants[0].QuestProgress, 4) << "the caller's record is not touched";
 }
 
 } // namespace

@@ -9,9 +9,20 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <tuple>
 
 #include "App/AppController.h"
+#include "UI/MWButton.h"
+#include "UI/ConfirmationPopup.h"
+#include "Time/TimeManager.h"
+#include "Scenes/MWScene.h"
+#include "Localisation/LocalisationManager.h"
+#include "Events/ORVEvents.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Data/DefinitionsManager.h"
 #include "App/AppDelegate.h"
 #include "App/Loading.h"
 #include "Host/EventPump.h"
@@ -37,7 +48,9 @@
 #include "Stand-ins/AchievementManagerStandIn.h"
 #include "Stand-ins/AdServiceStandIn.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
-#include "Stand-ins/SystemNotificationsStandIn.h"
+#include "Host/NotificationCenterStandIn.h"
+#include "Host/WallClock.h"
+#include "Notifications/SystemNotificationsManager.h"
 #include "Profile/Profile.h"
 #include "foundation/DirectorTestSupport.h"
 #include "kiln/base/Director.h"
@@ -391,38 +404,192 @@ TEST_F(GameStartupTest, QuittingDumpsTheSaveOnce)
 }
 
 // Back in the foreground after the menu has loaded: the scores and the
-// achievements' progress are reported and the play reminder set again.
-TEST_F(GameStartupTest, TheForegroundReportsScoresAndSchedulesTheReminder)
+// achievements' progress are reported and the play reminders set again,
+// counting from the last return: three returns leave exactly three.
+TEST_F(GameStartupTest, TheForegroundReportsScoresAndReschedulesTheReminders)
 {
+    host::NotificationCenterStandIn& center = host::NotificationCenterStandIn::shared();
+    center.reset();
+    host::WallClock::set(1'800'000'000);
     launch();
     runFor(3.0);
     ASSERT_TRUE(Loading::mbDynamicConfigInitialized);
     ASSERT_NE(AchievementManagerStandIn::getInstance(), nullptr);
-    controller_->applicationDidEnterBackground();
-    ProfileServicesStandIn::Journal().clear();
-    const int reminders = SystemNotificationsStandIn::PlayReminderSchedules;
-    const int reports = AchievementManagerStandIn::getInstance()->ProgressReports;
-    controller_->applicationWillEnterForeground();
-    EXPECT_EQ(ProfileServicesStandIn::Lines("Score mw2.leaderboard.distance").size(), 1u);
-    EXPECT_EQ(ProfileServicesStandIn::Lines("Score mw2.leaderboard.experience").size(), 1u);
-    EXPECT_EQ(AchievementManagerStandIn::getInstance()->ProgressReports, reports + 1);
-    EXPECT_EQ(SystemNotificationsStandIn::PlayReminderSchedules, reminders + 1);
+    ASSERT_EQ(Settings::getInstance()->meNotificationPlayReminder, 1) << "the first grant turns reminders on";
+    for (int visit = 0; visit < 3; ++visit) {
+        controller_->applicationDidEnterBackground();
+        host::WallClock::advance(3600);
+        ProfileServicesStandIn::Journal().clear();
+        const int reports = AchievementManagerStandIn::getInstance()->ProgressReports;
+        controller_->applicationWillEnterForeground();
+        EXPECT_EQ(ProfileServicesStandIn::Lines("Score mw2.leaderboard.distance").size(), 1u);
+        EXPECT_EQ(ProfileServicesStandIn::Lines("Score mw2.leaderboard.experience").size(), 1u);
+        EXPECT_EQ(AchievementManagerStandIn::getInstance()->ProgressReports, reports + 1);
+        runFor(0.1);
+    }
+    const int64_t lastReturn = host::WallClock::now();
+    std::vector<int64_t> reminders;
+    for (const auto& notification : center.scheduled())
+        if (notification.tag == SystemNotificationsManager::kPlayReminderTag)
+            reminders.push_back(notification.fireTime - lastReturn);
+    EXPECT_EQ(reminders, (std::vector<int64_t>{3 * 86400, 7 * 86400, 30 * 86400}));
+    host::WallClock::clear();
 }
 
+// A launch by a notification is posted after the main loop started, and the
+// system notifications know it by its tag once the loading made them.
 TEST_F(GameStartupTest, ALaunchByANotificationIsPostedAfterTheMainLoopStarted)
 {
-    std::vector<std::pair<std::string, std::string>> seen;
+    std::vector<std::string> seen;
     AppNotificationCenter::defaultCenter().addObserver(this, "ORVLocalNotificationLaunched",
-                                                       [&](const std::string& name, const AppNotificationCenter::UserInfo& info) {
+                                                       [&](const std::string&, const AppNotificationCenter::UserInfo& info) {
                                                            EXPECT_TRUE(kiln::KLDirectorCaller::sharedDirectorCaller()->hasDisplayLink());
-                                                           seen.emplace_back(name, info.at("localNotif"));
+                                                           seen.push_back(info.at("tag"));
                                                        });
     AppController::LaunchOptions options;
-    options.notification = std::make_pair(std::string("local"), std::string("daily_reward"));
+    options.notification = std::make_pair(std::string("local"), uint64_t{12});
+    SystemNotificationsManager::destroy();
     launch(options);
     AppNotificationCenter::defaultCenter().removeObserver(this);
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].second, "daily_reward");
+    EXPECT_EQ(seen, std::vector<std::string>{"12"});
+    runFor(3.0);
+    ASSERT_NE(SystemNotificationsManager::getInstance(), nullptr);
+    ISystemNotifications* system = SystemNotificationsManager::getInstance()->GetImplementation();
+    EXPECT_TRUE(system->wasLaunchedFromLocalNotification());
+    EXPECT_FALSE(system->wasLaunchedFromRemoteNotification());
+    EXPECT_EQ(system->getLaunchLocalNotificationTag(), 12u);
+}
+
+// A notification that falls due while the game runs reaches the listeners,
+// marked as in the background when the window is not the focused one.
+TEST_F(GameStartupTest, ADueNotificationReachesTheListenersMarkedWhenTheWindowIsNotFocused)
+{
+    host::NotificationCenterStandIn::shared().reset();
+    host::WallClock::set(1'800'000'000);
+    launch();
+    runFor(3.0);
+    ASSERT_NE(SystemNotificationsManager::getInstance(), nullptr);
+    ISystemNotifications* system = SystemNotificationsManager::getInstance()->GetImplementation();
+    std::vector<std::tuple<bool, bool, uint64_t>> heard;
+    system->addNotificationListener(this, [&](bool remote, bool inBackground, uint64_t tag) {
+        heard.emplace_back(remote, inBackground, tag);
+    });
+    SystemNotificationsManager::getInstance()->scheduleLocalNotificationIn(60, "", "first", "", "", "", 0, 41);
+    SystemNotificationsManager::getInstance()->scheduleLocalNotificationIn(120, "", "second", "", "", "", 0, 42);
+    runFor(0.1);
+    EXPECT_TRUE(heard.empty());
+    host::WallClock::advance(60);
+    runFor(0.1);
+    controller_->applicationWillResignActive();
+    host::WallClock::advance(60);
+    runFor(0.1);
+    controller_->applicationDidBecomeActive();
+    EXPECT_EQ(heard, (std::vector<std::tuple<bool, bool, uint64_t>>{{false, false, 41}, {false, true, 42}}));
+    EXPECT_TRUE(system->removeNotificationListener(this));
+    host::WallClock::clear();
+}
+
+// An experience bonus bought with the reminders' switch undecided asks the
+// player on the menu: confirming schedules exactly the notification asked
+// for, at its time and tag, declining stores "off" and schedules nothing;
+// both are saved, and the finished reminder, never asked about, follows the
+// same switch.
+class GameStartupConsentTest : public GameStartupTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GameStartupConsentTest, TheExperienceBonusConsentPopupSchedulesOnConfirmAndStoresADecline)
+{
+    {
+        const bool confirm = GetParam();
+        host::NotificationCenterStandIn& center = host::NotificationCenterStandIn::shared();
+        center.reset();
+        host::WallClock::set(1'800'000'000);
+        launch();
+        runFor(3.0);
+        // The experience reminders among what is scheduled (the play
+        // reminders are there too).
+        auto bonusReminders = [&center] {
+            std::vector<host::NotificationCenterStandIn::LocalNotification> found;
+            for (const auto& notification : center.scheduled())
+                if (notification.tag == SystemNotificationsManager::kXPBonusLowTimeTag
+                    || notification.tag == SystemNotificationsManager::kXPBonusFinishedTag)
+                    found.push_back(notification);
+            return found;
+        };
+        auto* scene = dynamic_cast<MWScene*>(kiln::Director::getInstance()->getRunningScene());
+        ASSERT_NE(scene, nullptr);
+        ASSERT_EQ(Settings::getInstance()->meNotificationXPBonus, 0);
+        TimeManager::getInstance()->StartEvent(1000, 8, false);
+        const int64_t now = TimeManager::GetCurrentTime();
+        const float remaining = TimeManager::getInstance()->GetRemainingTime(8);
+        dispatchEvent(new ORVEvent("bonus", kORVEventXPBonusAdded));
+        dispatchEvent(new ORVEvent("bonus", kORVEventXPBonusAdded));
+        runFor(1.0);
+        auto* popup = dynamic_cast<ConfirmationPopup*>(scene->FindPopup(20));
+        ASSERT_NE(popup, nullptr) << "the consent question shows";
+        EXPECT_FALSE(scene->IsPopupTypeQueued(20)) << "one question per switch";
+        EXPECT_TRUE(bonusReminders().empty()) << "nothing before the answer";
+        MWButton* button = confirm ? popup->GetConfirmButton() : popup->GetCancelButton();
+        ASSERT_NE(button, nullptr);
+        tapAt(button->convertToWorldSpace(kiln::Vec2(button->getContentSize().width / 2,
+                                                     button->getContentSize().height / 2)));
+        runFor(1.0);
+        EXPECT_EQ(scene->FindPopup(20), nullptr);
+        EXPECT_EQ(Settings::getInstance()->meNotificationXPBonus, confirm ? 1 : 2);
+        if (confirm) {
+            const auto scheduled = bonusReminders();
+            ASSERT_EQ(scheduled.size(), 1u);
+            EXPECT_EQ(scheduled[0].tag, SystemNotificationsManager::kXPBonusLowTimeTag);
+            const float fraction = DefinitionsManager::getInstance()->xp_bonus_reminder_fraction;
+            EXPECT_EQ(scheduled[0].fireTime, now + static_cast<int64_t>(remaining * fraction));
+            EXPECT_EQ(scheduled[0].body, LocalisationManager::getInstance()->GetText("mm_notif6_message"));
+        } else {
+            EXPECT_TRUE(bonusReminders().empty());
+        }
+        // The next bonus asks no more: both reminders follow the answer.
+        dispatchEvent(new ORVEvent("bonus", kORVEventXPBonusAdded));
+        runFor(0.5);
+        EXPECT_EQ(scene->FindPopup(20), nullptr);
+        EXPECT_EQ(bonusReminders().size(), confirm ? 2u : 0u);
+        // The answer was saved.
+        Settings::getInstance()->meNotificationXPBonus = 0;
+        ASSERT_EQ(Settings::getInstance()->Load(), SaveLoadOperationStatus::Success);
+        EXPECT_EQ(Settings::getInstance()->meNotificationXPBonus, confirm ? 1 : 2);
+        host::WallClock::clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, GameStartupConsentTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& answer) {
+                             return answer.param ? "Confirmed" : "Declined";
+                         });
+
+// Time zone pinned: a daily reward claimed at 23:59 is announced at 11:00 of
+// the next calendar day, not 24 hours later, also across a change of summer
+// time and of the year.
+TEST(DailyRewardNotificationTimeTest, TomorrowAtElevenLocalTime)
+{
+    const char* before = std::getenv("TZ");
+    const std::string saved = before ? before : "";
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    struct Case {
+        int64_t claimed;
+        int64_t announced;
+    };
+    const Case cases[] = {
+        {1797461940, 1797501600}, // 16 Dec 23:59 -> 17 Dec 11:00
+        {1797462060, 1797588000}, // 17 Dec 00:01 -> 18 Dec 11:00
+        {1774738740, 1774774800}, // 28 Mar 23:59 -> 29 Mar 11:00, summer time
+        {1792879140, 1792922400}, // 24 Oct 23:59 -> 25 Oct 11:00, winter time
+        {1798757940, 1798797600}, // 31 Dec 23:59 -> 1 Jan 11:00
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SystemNotificationsManager::DailyRewardNotificationTime(c.claimed), c.announced) << c.claimed;
+    if (before)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 TEST_F(GameStartupTest, AnOpenedAddressIsPostedWithoutAnEmptyAnnotation)
@@ -476,19 +643,23 @@ TEST_F(GameStartupTest, TheWindowsLifeCycleReachesTheGame)
     EXPECT_EQ(backKeys, 1);
 }
 
-TEST(LaunchNotificationOptionTest, TheRunOptionNamesTheKindAndPayload)
+TEST(LaunchNotificationOptionTest, TheRunOptionNamesTheKindAndTag)
 {
     struct Case {
         std::vector<std::string> arguments;
         bool ok;
         std::string kind;
-        std::string payload;
+        uint64_t payload;
     };
     const Case cases[] = {
-        {{"--launch-notification", "local:daily_reward"}, true, "local", "daily_reward"},
-        {{"--launch-notification", "remote"}, true, "remote", ""},
-        {{"--launch-notification", "push:x"}, false, "", ""},
-        {{"--launch-notification"}, false, "", ""},
+        {{"--launch-notification", "local:12"}, true, "local", 12},
+        {{"--launch-notification", "remote"}, true, "remote", 0},
+        {{"--launch-notification", "remote:18446744073709551615"}, true, "remote", 18446744073709551615u},
+        {{"--launch-notification", "local:daily_reward"}, false, "", 0},
+        {{"--launch-notification", "local:"}, false, "", 0},
+        {{"--launch-notification", "local:-1"}, false, "", 0},
+        {{"--launch-notification", "push:1"}, false, "", 0},
+        {{"--launch-notification"}, false, "", 0},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -499,6 +670,22 @@ TEST(LaunchNotificationOptionTest, TheRunOptionNamesTheKindAndPayload)
             EXPECT_EQ(options->launchNotification->first, c.kind);
             EXPECT_EQ(options->launchNotification->second, c.payload);
         }
+    }
+}
+
+// Remote notifications come in only where the run names a port.
+TEST(LaunchNotificationOptionTest, TheInboxOpensOnlyOnAGivenPort)
+{
+    std::string error;
+    auto options = host::RunOptions::parse({"--headless"}, error);
+    ASSERT_TRUE(options);
+    EXPECT_FALSE(options->notificationInboxPort);
+    options = host::RunOptions::parse({"--notification-inbox", "47001"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->notificationInboxPort, 47001);
+    for (const char* bad : {"0", "65536", "x", "--headless"}) {
+        EXPECT_FALSE(host::RunOptions::parse({"--notification-inbox", bad}, error)) << bad;
+        EXPECT_NE(error.find("--notification-inbox"), std::string::npos) << error;
     }
 }
 

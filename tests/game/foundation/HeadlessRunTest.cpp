@@ -1,12 +1,15 @@
 // marlwick2 itself, run headless as the README runs it: an early frame's
 // screenshot shows the splash, a later one the main menu; a first launch
-// shows the terms' age gate, which the run option answers.
+// shows the terms' age gate, which the run option answers; a touch script
+// plays the player's road.
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -184,6 +187,112 @@ TEST(HeadlessRunTest, TheBoardOptionSavesTheBoardAndASecondRunResumesIt)
     ASSERT_TRUE(image.initWithImageFile(shot.string()));
     const Rgb panel = pixelAt(image, 150, 320);
     EXPECT_GT(panel.r, panel.b + 30) << panel.r << "," << panel.g << "," << panel.b;
+}
+
+// The average colour of the square of side 2 * half around (x, y).
+Rgb averageAround(kiln::Image& image, int x, int y, int half)
+{
+    long r = 0, g = 0, b = 0, n = 0;
+    for (int dy = -half; dy <= half; ++dy)
+        for (int dx = -half; dx <= half; ++dx) {
+            const Rgb at = pixelAt(image, x + dx, y + dy);
+            r += at.r;
+            g += at.g;
+            b += at.b;
+            ++n;
+        }
+    return {static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)};
+}
+
+// The cells of the first farm's 7 x 7 grid whose pictures look alike in the
+// two screenshots.
+int alikeFarmCells(kiln::Image& a, kiln::Image& b)
+{
+    int alike = 0;
+    for (int column = 0; column < 7; ++column)
+        for (int row = 0; row < 7; ++row) {
+            const int x = 452 + 68 * column;
+            const int y = 546 - 68 * row;
+            const Rgb one = averageAround(a, x, y, 18);
+            const Rgb two = averageAround(b, x, y, 18);
+            if (std::abs(one.r - two.r) < 12 && std::abs(one.g - two.g) < 12 && std::abs(one.b - two.b) < 12)
+                ++alike;
+        }
+    return alike;
+}
+
+// The player's road from marlwick2 itself, driven by touch scripts kept in
+// touch-scripts/: a new player taps Play, the hero and Skip into the first
+// village, drags its map to the fields, taps their icon and Enter, draws a
+// chain and quits; the next run's Play (Continue) lands in the board as it
+// was left. Where a screen moves, the scripts' taps move
+// with it (the screenshots a frame before each tap show where they land).
+TEST(HeadlessRunTest, ATouchScriptPlaysAFarmChainAndTheNextRunContinuesIntoTheBoard)
+{
+    testsupport::TempDir folder("marlwick-run");
+    setLocale(folder.path(), "en_US");
+    const std::filesystem::path scripts = std::filesystem::path(MARLWICK_TESTS_DIR) / "game/foundation/touch-scripts";
+    const std::vector<std::string> run = {"--headless", "--terms-age", "30", "--seed", "7", "--touch-script"};
+    std::vector<std::string> first = run;
+    first.push_back((scripts / "new-player-plays-a-farm-chain.txt").string());
+    ASSERT_EQ(runGame(folder.path(), first), 0) << logOf(folder.path());
+    std::string log = logOf(folder.path());
+    for (const char* shot : {"menu.png", "hero.png", "intro.png", "village.png", "fields.png", "enter.png", "board.png",
+                             "played.png"})
+        EXPECT_NE(log.find(std::string("screenshot saved to ") + shot), std::string::npos) << shot;
+    // Play is a wooden button, the hero question a parchment popup over the sky.
+    kiln::Image menu;
+    ASSERT_TRUE(menu.initWithImageFile((folder.path() / "menu.png").string()));
+    const Rgb play = averageAround(menu, 480, 340, 6);
+    EXPECT_GT(play.r, play.b + 40) << "Play is drawn where the script taps: " << play.r << "," << play.g << "," << play.b;
+    // The village's grass, and the fields' icon dragged to where the script taps it.
+    kiln::Image village, fields;
+    ASSERT_TRUE(village.initWithImageFile((folder.path() / "village.png").string()));
+    ASSERT_TRUE(fields.initWithImageFile((folder.path() / "fields.png").string()));
+    const Rgb grass = averageAround(village, 200, 300, 6);
+    EXPECT_GT(grass.g, grass.r + 30) << "the village's ground: " << grass.r << "," << grass.g << "," << grass.b;
+    const Rgb icon = averageAround(fields, 325, 438, 4);
+    const Rgb before = averageAround(village, 325, 438, 4);
+    EXPECT_GT(std::abs(icon.r - before.r) + std::abs(icon.g - before.g) + std::abs(icon.b - before.b), 30)
+        << "the drag brings the fields' icon under the tap";
+    const size_t entered = log.find("Changing board state to BOARD_STATE_STARTED");
+    ASSERT_NE(entered, std::string::npos) << "the taps reach the farm:\n" << log;
+    EXPECT_NE(log.find("Changing board state to BOARD_STATE_SPAWNING_NEW_PUZZLES", entered), std::string::npos)
+        << "the drawn chain is collected";
+    kiln::Image board, played;
+    ASSERT_TRUE(board.initWithImageFile((folder.path() / "board.png").string()));
+    ASSERT_TRUE(played.initWithImageFile((folder.path() / "played.png").string()));
+    EXPECT_LE(alikeFarmCells(board, played), 46) << "the chain changed the board";
+    ASSERT_TRUE(std::filesystem::exists(folder.path() / "Documents" / "mw2.orvsave"));
+
+    std::vector<std::string> second = run;
+    second.back() = "--touch-script";
+    second.push_back((scripts / "returning-player-continues.txt").string());
+    second[4] = "8"; // another seed: the board comes from the save, not the draw
+    ASSERT_EQ(runGame(folder.path(), second), 0) << logOf(folder.path());
+    log = logOf(folder.path());
+    EXPECT_EQ(log.find("Profile::init SaveLoadOperationStatus::FileNotFound"), std::string::npos);
+    EXPECT_NE(log.find("BoardScene: resumed the unfinished board 1"), std::string::npos) << log;
+    kiln::Image resumed;
+    ASSERT_TRUE(resumed.initWithImageFile((folder.path() / "resumed.png").string()));
+    // The scarecrow may stand elsewhere; everything else is as it was.
+    EXPECT_GE(alikeFarmCells(played, resumed), 47) << "the resumed board shows the pieces left";
+}
+
+// A script with a fault is refused before anything starts, with the line
+// that is wrong.
+TEST(HeadlessRunTest, ABadTouchScriptIsRefusedWithItsLine)
+{
+    testsupport::TempDir folder("marlwick-run");
+    const std::filesystem::path script = folder.path() / "bad.txt";
+    std::ofstream(script) << "10 tap 480 340\n20 tap 480\n";
+    ASSERT_EQ(runGame(folder.path(), {"--headless", "--touch-script", script.string()}), 2);
+    const std::string log = logOf(folder.path());
+    EXPECT_NE(log.find("marlwick2: touch script " + script.string() +
+                       " line 2: tap needs one point X Y in points from the top left"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("LOADING"), std::string::npos) << "the game never starts";
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 // from a newer build stops the start), and the steps that run only once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "Actions/ActionConductor.h"
@@ -11,7 +14,9 @@
 #include "Save/SaveContainer.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
-#include "Stand-ins/SystemNotificationsStandIn.h"
+#include "Host/NotificationCenterStandIn.h"
+#include "Host/WallClock.h"
+#include "Notifications/SystemNotificationsManager.h"
 #include "kiln/renderer/Texture2D.h"
 
 using namespace gametest;
@@ -277,35 +282,92 @@ TEST_F(LoadingTest, TheDynamicStepMakesTheChallengeAndAchievementManagersOurTabl
 
 namespace {
 
-// The notification permission reaches the settings through the steps, and a
-// child who is not of age (the terms' answer, tested with the terms' glue)
-// gets no remote notifications.
+// The notification permission, answered at the next frame, reaches the
+// settings through the steps, and a child who is not of age (the terms'
+// answer, tested with the terms' glue) gets no remote notifications.
 TEST_F(LoadingTest, TheNotificationAnswerReachesTheSettingsAndAChildGetsNoRemoteOnes)
 {
     struct Case {
         int coppa;
         bool granted;
         int reminder;
-        int remote;
+        bool remote;
     };
-    for (const Case& c : {Case{1, true, 1, 1}, Case{2, true, 1, 0}, Case{1, false, 0, 1}}) {
+    host::NotificationCenterStandIn& center = host::NotificationCenterStandIn::shared();
+    for (const Case& c : {Case{1, true, 1, true}, Case{2, true, 1, false}, Case{1, false, 0, true}}) {
+        SCOPED_TRACE(testing::Message() << "coppa " << c.coppa << " granted " << c.granted);
         Loading::ResetFlags();
         Settings::destroyForTests();
-        // Each case starts from settings never saved.
+        // Each case starts from settings never saved and a phone never asked.
         std::error_code ignored;
         std::filesystem::remove(CloudSaveManager::getInstance()->getSettingsFilePath(), ignored);
         CloudSaveManager::destroyInstance();
         Settings::create();
         Settings::getInstance()->meCoppaMode = c.coppa;
-        SystemNotificationsStandIn::Reset();
-        SystemNotificationsStandIn::PermissionGranted = c.granted;
+        center.reset();
+        center.setPermissionAnswer(c.granted);
+        SystemNotificationsManager::create();
         Loading::InitializeNotifications();
         const Settings* settings = Settings::getInstance();
+        EXPECT_EQ(settings->meNotificationPlayReminder, 0) << "answered at the next frame";
+        center.pump(host::WallClock::now());
         EXPECT_EQ(settings->meNotificationPlayReminder, c.reminder);
-        EXPECT_EQ(SystemNotificationsStandIn::PlayReminderSchedules, c.reminder);
-        EXPECT_EQ(SystemNotificationsStandIn::RemoteRegistrations, c.remote);
+        EXPECT_EQ(center.scheduled().size(), 3u * c.reminder);
+        const auto& calls = center.calls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "registerForRemote"), c.remote ? 1 : 0);
+        center.pump(host::WallClock::now());
+        EXPECT_EQ(SystemNotificationsManager::getInstance()->getDeviceToken().size(), c.remote ? 64u : 0u);
+        SystemNotificationsManager::destroy();
     }
-    SystemNotificationsStandIn::Reset();
+    center.reset();
+}
+
+
+// A daily reward claimed at 23:59 (Berlin time, pinned) is announced at
+// 11:00 the next morning when the player agreed; a declined or undecided
+// switch without a scene to ask in, or a moment already past, schedules
+// nothing.
+TEST_F(LoadingTest, TheDailyRewardIsAnnouncedTheNextMorningUnderItsSwitch)
+{
+    const char* zone = std::getenv("TZ");
+    const std::string savedZone = zone ? zone : "";
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    host::NotificationCenterStandIn& center = host::NotificationCenterStandIn::shared();
+    struct Case {
+        int consent;
+        int64_t fireOffset; // from the next morning
+        bool scheduled;
+    };
+    const int64_t claimed = 1797461940; // 16 Dec 23:59
+    const int64_t morning = 1797501600; // 17 Dec 11:00
+    for (const Case& c : {Case{1, 0, true}, Case{2, 0, false}, Case{0, 0, false}, Case{1, claimed - morning - 60, false}}) {
+        SCOPED_TRACE(testing::Message() << "consent " << c.consent << " offset " << c.fireOffset);
+        center.reset();
+        center.requestPermission({});
+        center.pump(0);
+        host::WallClock::set(claimed);
+        Settings::getInstance()->meNotificationDailyReward = c.consent;
+        SystemNotificationsManager::create();
+        SystemNotificationsManager* notifications = SystemNotificationsManager::getInstance();
+        const int64_t fireTime = SystemNotificationsManager::DailyRewardNotificationTime(claimed) + c.fireOffset;
+        notifications->cancelLocalNotification(SystemNotificationsManager::kDailyRewardTag);
+        notifications->tryToScheduleDailyRewardNotification(static_cast<long>(fireTime),
+                                                            SystemNotificationsManager::kDailyRewardTag, true);
+        ASSERT_EQ(center.scheduled().size(), c.scheduled ? 1u : 0u);
+        if (c.scheduled) {
+            EXPECT_EQ(center.scheduled()[0].fireTime, morning);
+            EXPECT_EQ(center.scheduled()[0].tag, 12u);
+        }
+        SystemNotificationsManager::destroy();
+    }
+    host::WallClock::clear();
+    center.reset();
+    if (zone)
+        setenv("TZ", savedZone.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 } // namespace

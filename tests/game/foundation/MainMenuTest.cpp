@@ -12,7 +12,7 @@
 #include "Village/VillageScene.h"
 #include "BoardScene/BoardScene.h"
 #include "Data/VillageDefinition.h"
-#include "Stand-ins/GameSceneStandIn.h"
+#include "Kingdom/KingdomScene.h"
 #include "Host/UrlOpener.h"
 #include "OptionsTouch.h"
 #include "Stand-ins/OnlineServicesStandIn.h"
@@ -75,6 +75,8 @@ class MainMenuTest : public GameSceneFixture {
 protected:
     MainMenuScene* showMenu()
     {
+        // The menu comes after the loading, which loads the shared sheets.
+        Loading::LoadGlobalAtlases();
         MainMenuScene* menu = MainMenuScene::create(false);
         showScene(menu);
         return menu;
@@ -176,10 +178,10 @@ TEST_F(MainMenuTest, TheSavedProgressPicksTheFirstScene)
         MWScene* scene = runUntilGameScene();
         ASSERT_NE(scene, nullptr) << c.what;
         EXPECT_EQ(scene->GetSceneKind(), c.kind) << c.what;
-        // The kingdom is still a stand-in; a board left unfinished is
-        // entered again, else the village shows.
+        // The kingdom is its map; a board left unfinished is entered
+        // again, else the village shows.
         if (c.kind == 1)
-            EXPECT_NE(dynamic_cast<GameSceneStandIn*>(scene), nullptr) << c.what;
+            EXPECT_NE(dynamic_cast<KingdomScene*>(scene), nullptr) << c.what;
         else if (c.kind == 2)
             EXPECT_NE(dynamic_cast<VillageScene*>(scene), nullptr) << c.what;
         else

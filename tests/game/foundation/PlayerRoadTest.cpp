@@ -5,11 +5,19 @@
 #include "BuildPaths.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
 #include "App/AppController.h"
 #include "game/support/GameRoad.h"
+#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEventData.h"
+#include "Data/PuzzleDefinition.h"
+#include "Data/DefinitionsManager.h"
+#include "Notifications/ResearchCompleteNotification.h"
+#include "Notifications/PNManager.h"
 #include "App/AppDelegate.h"
 #include "App/AppVersion.h"
 #include "App/Loading.h"
@@ -154,6 +162,88 @@ TEST_F(PlayerRoadTest, ANewPlayersProgressOutlivesEveryRestartAndContinueResumes
     EXPECT_TRUE(resumed->IsResumed());
     EXPECT_EQ(pieces(resumed->GetBoard()), left);
     EXPECT_EQ(resumed->GetTimeFlowBar()->GetMovesUsed(), movesUsed);
+}
+
+
+// In the first village, notices held back while the village keeps them
+// show once it lets them: best priority first (the researches before the
+// herald's taxes), first queued first among equals, a newer taxes notice
+// replacing the older; each after the previous one was sent off with a
+// touch. The empty queue is announced once, and never by an achievement
+// banner, which comes and goes on its own beside the ordinary channel.
+TEST_F(PlayerRoadTest, NoticesShowByPriorityAndTheEmptyQueueIsAnnouncedOnce)
+{
+    MainMenuScene* menu = start();
+    ASSERT_NE(menu, nullptr);
+    playAndChooseTheHero(menu);
+    tap(menu->GetSkipItem());
+    auto* entry = runUntil<VillageScene>(10.0);
+    ASSERT_NE(entry, nullptr);
+    runFor(1.0);
+    PNManager* notices = PNManager::getInstance();
+    ASSERT_NE(notices, nullptr);
+    ASSERT_EQ(notices->GetCurrentScene(), entry);
+    ASSERT_TRUE(entry->AreNotificationsEnabled());
+
+    std::vector<std::pair<int, int>> shown; // kind, puzzle
+    int emptyQueue = 0;
+    ORVEventListenerFunctional* onShown = runOnEvent(kORVEventNotificationsBeingShown, [&](const ORVEvent*) {
+        Notification* notice = PNManager::getInstance()->GetCurrentNotification();
+        auto* research = dynamic_cast<ResearchCompleteNotification*>(notice);
+        shown.emplace_back(notice ? notice->GetTypeId() : 0, research ? research->GetPuzzleId() : 0);
+        return false;
+    });
+    ORVEventListenerFunctional* onEmpty = runOnEvent(kORVEventNoMoreNotifications, [&](const ORVEvent*) {
+        ++emptyQueue;
+        return false;
+    });
+
+    // Two researches finish and the herald has taxes twice, while the
+    // village keeps notices back.
+    std::vector<PuzzleDefinition*> puzzles;
+    for (const auto& [id, puzzle] : DefinitionsManager::getInstance()->GetPuzzles())
+        if (puzzles.size() < 2)
+            puzzles.push_back(puzzle.get());
+    ASSERT_EQ(puzzles.size(), 2u);
+    entry->SetNotificationsEnabled(false);
+    dispatchEvent(new ORVEvent("taxes", kORVEventTaxesReady, new ORVEventData<int>(1)));
+    for (PuzzleDefinition* puzzle : puzzles)
+        Profile::getInstance()->AddPuzzleResearchProgress(puzzle, std::max(1, puzzle->GetResearchRequirement()));
+    dispatchEvent(new ORVEvent("taxes", kORVEventTaxesReady, new ORVEventData<int>(2)));
+    EXPECT_EQ(notices->QueuedKinds(), (std::vector<int>{1002, 1002, 1012}));
+    runFor(1.0);
+    EXPECT_TRUE(shown.empty()) << "held back";
+
+    entry->SetNotificationsEnabled(true);
+    const kiln::Size design = kiln::Director::getInstance()->getOpenGLView()->getDesignResolutionSize();
+    const kiln::Vec2 away(design.width - 30, design.height - 30);
+    for (int notice = 0; notice < 3; ++notice) {
+        runFor(2.0);
+        ASSERT_EQ(shown.size(), static_cast<size_t>(notice + 1));
+        EXPECT_EQ(emptyQueue, 0);
+        touch(&kiln::GLViewProtocol::handleTouchesBegin, away);
+        frame();
+        touch(&kiln::GLViewProtocol::handleTouchesEnd, away);
+    }
+    runFor(2.0);
+    EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{1002, puzzles[0]->id}, {1002, puzzles[1]->id}, {1012, 0}}));
+    EXPECT_EQ(emptyQueue, 1);
+    EXPECT_TRUE(notices->AreNotificationsFinished());
+
+    // An achievement banner drops in and leaves by itself; the queue was
+    // already empty and is not announced again.
+    AchievementDefinition* achievement = AchievementManagerStandIn::getInstance()->GetAchievements().begin()->second.get();
+    achievement->IsDone = true;
+    dispatchEvent(new ORVEvent("achievement", kORVEventSingleAchievementCompleted,
+                               new ORVEventData<AchievementDefinition*>(achievement)));
+    frame();
+    EXPECT_NE(entry->getChildByTag(PNManager::GetAchievementTag()), nullptr);
+    runFor(3.0);
+    EXPECT_EQ(entry->getChildByTag(PNManager::GetAchievementTag()), nullptr);
+    EXPECT_TRUE(achievement->PopupShown);
+    EXPECT_EQ(emptyQueue, 1);
+    delete onShown;
+    delete onEmpty;
 }
 
 } // namespace

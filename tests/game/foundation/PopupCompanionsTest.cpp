@@ -14,8 +14,10 @@
 #include "Stand-ins/EnterSeaPopupStandIn.h"
 #include "Stand-ins/EnterSeaResourceLoadPopupDataStandIn.h"
 #include "Stand-ins/EnterSeaResourceLoadPopupStandIn.h"
-#include "Stand-ins/InAppStandIn.h"
+#include "InApp/IAPHelper.h"
+#include "InApp/InApp.h"
 #include "Stand-ins/RateGamePopupStandIn.h"
+#include "InAppShop/InAppsPopup.h"
 #include "Stand-ins/ShopPopupStandIn.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
 #include "UI/LevelUpPopup.h"
@@ -81,14 +83,14 @@ protected:
         DefinitionsManager::create();
         DefinitionsManager::getInstance()->LoadStaticDefinitions();
         DefinitionsManager::getInstance()->LoadDynamicDefinitions();
-        InAppStandIn::getInstance()->Reset();
-        InAppStandIn::getInstance()->journal.clear();
+        InApp::getInstance()->Reset();
         scene_ = FactoryScene::create();
         showScene(scene_);
     }
     void TearDown() override
     {
-        InAppStandIn::destroy();
+        InApp::destroy();
+        IAPHelper::destroy();
         GameSceneFixture::TearDown();
         kiln::SpriteFrameCache::destroyInstance();
     }
@@ -188,11 +190,12 @@ TEST_F(PopupCompanionsTest, TheInAppShopOpensAsABookOnItsTab)
     const kiln::Size win = _director->getWinSize();
     Profile::getInstance()->InAppPopupSource = "earlier";
     ASSERT_TRUE(scene_->TryToAddPopup(10, nullptr, false));
-    auto* store = dynamic_cast<ShopPopupStandIn*>(scene_->GetTopPopup());
+    auto* store = dynamic_cast<InAppsPopup*>(scene_->GetTopPopup());
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->GetTab(), 0);
     EXPECT_EQ(Profile::getInstance()->InAppPopupSource, "earlier") << "no record keeps the source";
-    const float g = ShopPopupStandIn::kTabOffset;
+    const float g = store->GetTabOffset();
+    EXPECT_GT(g, 0.0f);
     EXPECT_EQ(store->getPosition(), kiln::Vec2(win.width / 2 + g / 2, win.height / 2 - g / 2));
     EXPECT_TRUE(store->mbBackgroundShadow);
     EXPECT_FALSE(scene_->TryToAddPopup(10, new InAppPopupData(2, "again"), true)) << "never over itself";
@@ -200,7 +203,7 @@ TEST_F(PopupCompanionsTest, TheInAppShopOpensAsABookOnItsTab)
     scene_->ClosePopup(10);
     advance(0.6);
     ASSERT_NE(scene_->FindPopup(10), nullptr) << "the waiting request opens once the store has gone";
-    EXPECT_EQ(static_cast<ShopPopupStandIn*>(scene_->FindPopup(10))->GetTab(), 2);
+    EXPECT_EQ(static_cast<InAppsPopup*>(scene_->FindPopup(10))->GetTab(), 2);
     EXPECT_EQ(Profile::getInstance()->InAppPopupSource, "again");
 }
 
@@ -208,7 +211,7 @@ TEST_F(PopupCompanionsTest, MissingRunesTurnTheOpenStoreToItsRunesTab)
 {
     ASSERT_TRUE(scene_->TryToAddPopup(10, new InAppPopupData(3, "village"), false));
     advance(0.3);
-    auto* store = dynamic_cast<ShopPopupStandIn*>(scene_->GetTopPopup());
+    auto* store = dynamic_cast<InAppsPopup*>(scene_->GetTopPopup());
     ASSERT_NE(store, nullptr);
     ASSERT_EQ(store->GetTab(), 3);
     scene_->ShowPopupForMoreCurrency(2, "top bar");
@@ -341,7 +344,7 @@ TEST_F(RatePromptTest, ThePromptFollowsTheLevelUpAndItsAnswerIsKept)
         profile->RateGamePopupDue = true;
         profile->RateGameReminderCount = 0;
         profile->InAppPopupSource = "shop";
-        InAppStandIn::getInstance()->journal.clear();
+        profile->InAppOneTimeOffers[2] = false;
         levelUpAndContinue();
         RateGamePopupStandIn* rate = prompt();
         ASSERT_NE(rate, nullptr) << "the prompt follows the level-up";
@@ -356,16 +359,8 @@ TEST_F(RatePromptTest, ThePromptFollowsTheLevelUpAndItsAnswerIsKept)
         tap(c.rate ? rate->GetRateButton() : rate->GetCloseButton());
         EXPECT_EQ(prompt(), nullptr);
         EXPECT_EQ(profile->ShowRateGamePopup, c.showAfter);
-        const auto& journal = InAppStandIn::getInstance()->journal;
-        std::string calls;
-        for (const std::string& line : journal)
-            calls += line + "; ";
-        const std::string handed = "InitializeInApps " + std::string(product->downloadable ? "store " : "no-store ") +
-                                   std::to_string(product->id) + ";";
-        if (c.rate)
-            EXPECT_NE(calls.find(handed), std::string::npos) << "the rate product goes to the in-app layer: " << calls;
-        else
-            EXPECT_EQ(calls.find("InitializeInApps"), std::string::npos) << calls;
+        // The in-app layer grants the rate product: its one-time offer is used.
+        EXPECT_EQ(profile->InAppOneTimeOffers[2], c.rate);
 
         // Not again in the same run: the due flag has gone.
         levelUpAndContinue();

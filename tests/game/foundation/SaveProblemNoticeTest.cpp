@@ -12,7 +12,7 @@
 #include "GameSceneFixture.h"
 #include "Save/SaveContainer.h"
 #include "Scenes/MainMenuScene.h"
-#include "Stand-ins/GameSceneStandIn.h"
+#include "Kingdom/KingdomScene.h"
 #include "UI/MessagePopup.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
@@ -166,7 +166,7 @@ TEST_F(SaveProblemNoticeTest, OtherProblemsAreToldWithOneButton)
         {CloudSaveManager::SaveProblem::NewerVersion, "newer version"},
     };
     for (const Case& c : cases) {
-        GameSceneStandIn* scene = GameSceneStandIn::create(1, -1);
+        KingdomScene* scene = KingdomScene::create();
         showScene(scene);
         SaveProblemNotice::Show(c.problem);
         auto* notice = dynamic_cast<ConfirmationPopup*>(scene->GetTopPopup());
@@ -178,7 +178,7 @@ TEST_F(SaveProblemNoticeTest, OtherProblemsAreToldWithOneButton)
         EXPECT_EQ(scene->GetPopupCount(), 0) << c.text;
     }
     // A newer save's update notice already tells the player: no second word.
-    GameSceneStandIn* scene = GameSceneStandIn::create(1, -1);
+    KingdomScene* scene = KingdomScene::create();
     showScene(scene);
     ASSERT_TRUE(scene->TryToAddPopup(43, new MessagePopupData([] {}), false));
     SaveProblemNotice::Show(CloudSaveManager::SaveProblem::NewerVersion);

@@ -15,6 +15,7 @@
 #include "App/Loading.h"
 #include "Board/Board.h"
 #include "Board/BoardState.h"
+#include "Helpers/Stopwatch.h"
 #include "Host/RefreshClock.h"
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
@@ -38,11 +39,14 @@ protected:
         kiln::KLDirectorCaller::setRefreshClock(&refresh_);
         kiln::FileUtils::getInstance()->setSearchPaths({std::string(MARLWICK_BUNDLE_DIR) + "/"});
         gametest::forgetTheSaves();
+        // Drags are timed by the frames' clock, as in a headless run.
+        Stopwatch::SetClock([this] { return clock_.seconds; });
     }
 
     void TearDown() override
     {
         quit();
+        Stopwatch::SetClock({});
         kiln::KLDirectorCaller::setRefreshClock(nullptr);
         LocalisationManager::destroyForTests();
     }

@@ -50,7 +50,7 @@ TEST_F(BarsScreenshotTest, ThePopupShadesTheSceneAndItsBarsAndCoversTheMiddle)
     auto village = prepare();
     village->GetRules()->GrantsExperience = true;
 
-    GameSceneStandIn* scene = GameSceneStandIn::create(1, 2);
+    GameSceneStandIn* scene = GameSceneStandIn::create(2, 2);
     ASSERT_NE(scene, nullptr);
     kiln::Layer* ui = kiln::Layer::create();
     scene->addChild(ui, 10);
@@ -109,7 +109,7 @@ double contrast(const std::array<int, 3>& a, const std::array<int, 3>& b)
 TEST_F(BarsScreenshotTest, TheCountersNumbersStandOutFromTheirPlates)
 {
     auto village = prepare();
-    GameSceneStandIn* scene = GameSceneStandIn::create(1, 2);
+    GameSceneStandIn* scene = GameSceneStandIn::create(2, 2);
     ASSERT_NE(scene, nullptr);
     TopBar* top = TopBar::create(scene, village.get(), 1);
     scene->addChild(top, 30);

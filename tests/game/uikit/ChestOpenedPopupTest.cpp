@@ -132,7 +132,7 @@ TEST_F(ChestOpenedPopupTest, ASingleStepRewardWaitsForTheClosingTapAtOnce)
 TEST_F(ChestOpenedPopupTest, TheFactoryMakesItOnABoardOnly)
 {
     // Any scene but a board's refuses it, a whole record or not.
-    GameSceneStandIn* scene = GameSceneStandIn::create(1, 1);
+    GameSceneStandIn* scene = GameSceneStandIn::create(2, 1);
     showScene(scene);
     _treasure.rewardType = 1;
     _treasure.rewardId = 2;

@@ -36,9 +36,10 @@ TEST_F(EntityGraphicsTest, ALayoutPaintsItsGreenKeyedPartsAndRunsItsAnimations)
     EXPECT_EQ(hall->getGroundOffset(), kiln::Vec2(0, -22));
     EXPECT_EQ(hall->getDepthBase(), 22);
     EXPECT_TRUE(hall->hasPrimaryColorParts()) << "the roof is keyed green";
-    EXPECT_FALSE(hall->hasSecondaryColorParts());
+    EXPECT_TRUE(hall->hasSecondaryColorParts()) << "the body is keyed blue";
 
-    // The roof takes the colour; the body keeps its own.
+    // The roof takes the primary colour, the body the secondary; the flag
+    // keeps its own.
     kiln::Node* body = nullptr;
     kiln::Node* roof = nullptr;
     for (kiln::Node* child : hall->getChildren()) {
@@ -49,10 +50,14 @@ TEST_F(EntityGraphicsTest, ALayoutPaintsItsGreenKeyedPartsAndRunsItsAnimations)
     }
     ASSERT_NE(body, nullptr);
     ASSERT_NE(roof, nullptr);
+    const kiln::Color3B bodyBefore = body->getColor();
     hall->setPrimaryColor(kiln::Color3B(10, 200, 30));
     EXPECT_EQ(roof->getColor(), kiln::Color3B(10, 200, 30));
-    EXPECT_EQ(body->getColor(), kiln::Color3B::WHITE);
+    EXPECT_EQ(body->getColor(), bodyBefore) << "the primary colour leaves the body alone";
     EXPECT_EQ(hall->getPrimaryColor(), kiln::Color3B(10, 200, 30));
+    hall->setSecondaryColor(kiln::Color3B(40, 50, 220));
+    EXPECT_EQ(body->getColor(), kiln::Color3B(40, 50, 220));
+    EXPECT_EQ(roof->getColor(), kiln::Color3B(10, 200, 30));
 
     // The flag waits until started; starting twice acts once.
     ASSERT_EQ(hall->getAnimations().size(), 1u);

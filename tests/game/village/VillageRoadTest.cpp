@@ -151,13 +151,17 @@ TEST_F(VillageRoadTest, APlayerReachesTheVillagePlaysItsFarmAndComesBackToIt)
     runFor(1.0);
     auto* popup = dynamic_cast<EnterFieldPopup*>(village->FindPopup(3));
     ASSERT_NE(popup, nullptr) << "the fields icon opens the enter-field popup";
-    ASSERT_GE(Profile::getInstance()->Gold, popup->GetEnterPrice()) << "a new player can pay the first farm";
+    // The popup goes with the village it was opened in: its price is read
+    // while it shows.
+    const int price = popup->GetEnterPrice();
+    ASSERT_GE(Profile::getInstance()->Gold, price) << "a new player can pay the first farm";
     const int goldBefore = Profile::getInstance()->Gold;
     tap(popup->GetEnterButton());
+    popup = nullptr;
     auto* board = runUntil<BoardScene>(10.0);
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->GetEntryMode(), 2) << "entered from the village";
-    EXPECT_EQ(Profile::getInstance()->Gold, goldBefore - popup->GetEnterPrice());
+    EXPECT_EQ(Profile::getInstance()->Gold, goldBefore - price);
 
     // 4. A chain on the farm.
     runFor(2.0);

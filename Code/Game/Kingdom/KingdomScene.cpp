@@ -1,0 +1,159 @@
+#include "Kingdom/KingdomScene.h"
+
+#include "Data/DefinitionsManager.h"
+#include "Events/ORVEventData.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Kingdom/LandLayer.h"
+#include "Profile/Profile.h"
+#include "Stand-ins/TutorialManagerStandIn.h"
+#include "UI/BottomMenuBar.h"
+#include "UI/ORVParticle.h"
+#include "UI/ParticleCache.h"
+#include "Scenes/SpecialOfferPopupData.h"
+#include "UI/TopBar.h"
+#include "kiln/base/Director.h"
+
+KingdomScene::KingdomScene()
+    : MWScene(kSceneKind)
+{
+}
+
+KingdomScene::~KingdomScene() = default;
+
+KingdomScene* KingdomScene::create()
+{
+    auto* scene = new KingdomScene();
+    if (!scene->init()) {
+        delete scene;
+        return nullptr;
+    }
+    scene->autorelease();
+    scene->RegisterEventTypes();
+    return scene;
+}
+
+bool KingdomScene::init()
+{
+    if (!MWScene::init())
+        return false;
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    LandDefinition* land = store ? store->GetLandDefinition(1) : nullptr;
+    if (Profile* profile = Profile::getInstance()) {
+        profile->PlayerOnCaravan = false;
+        profile->PlayerOnKingdom = true;
+        profile->CurrentBoard = -1;
+        profile->SetCurrentLand(land);
+        profile->InAppsUnlocked = true;
+        profile->SharingUnlocked = true;
+    }
+    mpLandLayer = LandLayer::create(this, land);
+    if (mpLandLayer) {
+        mpLandLayer->setPosition(kiln::Vec2(0, 0));
+        mpLandLayer->setAnchorPoint(kiln::Vec2(0, 0));
+        addChild(mpLandLayer, 0);
+    }
+    CreateTopBar(0, nullptr);
+    if (TopBar* bar = GetTopBar())
+        bar->RefreshAll(false);
+    CreateBottomMenuBar(0, nullptr, land);
+    if (BottomMenuBar* bar = GetBottomMenuBar())
+        bar->RefreshButtons();
+    const Profile* profile = Profile::getInstance();
+    dispatchEvent(new ORVEvent("activate given challenge manager", kORVEventActivateGivenChallengeManager,
+                               new ORVEventData<int>(profile && profile->ActiveCaravan != -1 ? 1 : -1)));
+    if (Profile* saving = Profile::getInstance())
+        saving->SaveWithAchievements();
+    if (store && store->winter_holidays_mode)
+        if (ORVParticle* snow = ParticleCache::getInstance()->GetParticle("Particles/village_snow_01.plist")) {
+            const kiln::Size size = getContentSize();
+            snow->setPosition(kiln::Vec2(size.width * 0.5f, size.height + 15));
+            addChild(snow, 29);
+        }
+    ListenForXPBonusEnd();
+    return true;
+}
+
+void KingdomScene::SetInteractive(bool interactive)
+{
+    if (interactive == mbInteractive)
+        return;
+    if (!interactive)
+        CancelTouches(nullptr, nullptr);
+    mbInteractive = interactive;
+    if (mpLandLayer)
+        mpLandLayer->setInteractive(interactive);
+}
+
+void KingdomScene::OnPopupOpened(MWPopup* popup)
+{
+    MWScene::OnPopupOpened(popup);
+    if (popup && popup->GetPopupType() == 1)
+        if (TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance())
+            tutorials->playOrQueueTutorial(this, 62);
+}
+
+bool KingdomScene::CanShowNotification(int notificationType)
+{
+    // The taxes show on the map itself.
+    return notificationType != 1005 && notificationType != 1006;
+}
+
+void KingdomScene::OnKeyboardKey(kiln::EventKeyboard::KeyCode key, kiln::Event* event)
+{
+    if (key != kiln::EventKeyboard::KeyCode::KEY_BACK)
+        return;
+    if (!MWScene::OnBackButton(event))
+        OnBackButton(event);
+}
+
+bool KingdomScene::OnBackButton(kiln::Event*)
+{
+    if (TopBar* bar = GetTopBar())
+        bar->BackCallback(nullptr);
+    return true;
+}
+
+void KingdomScene::LeaveKingdomAndGoToAnotherScene(std::function<kiln::Scene*()> nextScene)
+{
+    if (mfnPendingSceneChange || !nextScene)
+        return;
+    SetNotificationsEnabled(false);
+    HideAllPopups();
+    stopAllActions();
+    SetInteractive(false);
+    if (TopBar* bar = GetTopBar())
+        bar->SetCollecting(false);
+    mfnPendingSceneChange = nextScene;
+    if (mpLandLayer)
+        mpLandLayer->changeScene(nextScene);
+}
+
+void KingdomScene::onEnterTransitionDidFinishAfterAchievementCheck()
+{
+    Profile* profile = Profile::getInstance();
+    if (profile)
+        profile->CheckDailyReward();
+    if (TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance()) {
+        tutorials->resumeTutorials(this);
+        tutorials->playOrQueueTutorial(this, 15);
+        tutorials->playOrQueueTutorial(this, 35);
+        if (profile && profile->AreAllVillagesCompleted() && !tutorials->wasTutorialPlayed(58))
+            tutorials->playOrQueueTutorial(this, 58);
+    }
+    if (profile && profile->CurrentVillage >= 2)
+        for (InAppDefinition* offer : profile->GetUnseenSpecialOffers())
+            TryToAddPopup(38, new SpecialOfferPopupData(offer, false), true);
+}
+
+bool KingdomScene::IsCastleBuilt() const
+{
+    return mpLandLayer && mpLandLayer->isCastleBuilt();
+}
+
+void KingdomScene::ArriveCaravanAtObstacle(int caravanId, std::function<void()> done)
+{
+    if (mpLandLayer)
+        mpLandLayer->onCaravanArrivedToObstacle(caravanId);
+    if (done)
+        done();
+}

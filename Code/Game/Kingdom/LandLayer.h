@@ -1,0 +1,255 @@
+#pragma once
+// The playable map of one kingdom land: built from the land's layout
+// document, it shows every spot as the land's save says (a teaser, open,
+// travelled to, reached, built, finished), walks the caravan along the
+// routes leg by leg, and keeps the land's save in step. The kingdom scene
+// makes one for the current land.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Events/ORVEventListener.h"
+#include "Kingdom/LandLayout.h"
+#include "Save/ISerializable.h"
+#include "kiln/2d/Layer.h"
+
+struct BonusDropData;
+class LandBarrier;
+class LandDecorSpot;
+class LandDefinition;
+class LandRoad;
+class LandSave;
+class LandSpot;
+class LandSpotDefinition;
+class LandSpotLabel;
+class LandVillage;
+class MapPath;
+class MWScene;
+class ORVEvent;
+class PathCaravan;
+namespace kiln {
+class Action;
+class Event;
+class Touch;
+class Menu;
+class Scene;
+class ParticleSystem;
+} // namespace kiln
+
+class LandLayer : public kiln::Layer, public ISerializable, public ORVEventListener {
+public:
+    // Spot states kept in the land's save.
+    enum SpotState {
+        kSpotTeaser = -1,
+        kSpotOpen = 2,
+        kSpotWaitingBarrier = 3,
+        kSpotTravelledTo = 4,
+        kSpotReached = 5,
+        kSpotBuilt = 6,
+        kSpotFinished = 7,
+        kSpotLeft = 8,
+    };
+    static constexpr float kFadeTime = 0.2f;
+    static constexpr float kLegTime = 2.0f;
+    // A caravan this close to the start of its next leg walks on as it is.
+    static constexpr float kCaravanKeepDistance = 3.0f;
+    static constexpr int kCaravanTutorial = 16;
+    static constexpr int kCaravanSound = 73;
+
+    static LandLayer* create(MWScene* scene, LandDefinition* land);
+    ~LandLayer() override;
+    virtual bool init(MWScene* scene, LandDefinition* land);
+
+    bool HandleEvent(const ORVEvent* event) override;
+    void RegisterEventTypes() override;
+    SaveLoadOperationStatus Save() override;
+    SaveLoadOperationStatus Load() override;
+    void onEnterTransitionDidFinish() override;
+
+    // Spot states.
+    void initSpotStates();
+    void completeVillageOnSpot(int spotId);
+    void refreshSpots(bool animated);
+    bool canStartTravel() const;
+    bool areSpotPuzzlesUnlocked(int spotId) const;
+    int countSpotsInState(int state) const;
+    int getSpotState(int spotId) const;
+
+    // Marks.
+    void addSpotMark(int spotId, bool animated);
+    void addSpotTargetMark(int spotId, bool animated);
+    void addLockIcon(int spotId, bool animated);
+    void showBanner(int spotId, bool animated);
+    void removeBanner(int spotId, bool animated);
+    void clearSpotMarks(bool animated);
+    void clearSpotTargetMarks(bool animated);
+    void clearLockIcons(bool animated);
+    void hideParticlesOfPath(int obstacleId, bool animated);
+    void showParticlesOfPath(int obstacleId, bool animated);
+    void hideParticlesOfDecorSpot(int decorSpotId, bool animated);
+
+    // Caravan travel.
+    void startTravelToSpot(int spotId);
+    void continueCaravanTravel();
+    void onCaravanTravelFinished();
+    void onCaravanArrivedToObstacle(int caravanId);
+    void onCaravanArrivedToSpot(int spotId);
+    void startTravellingToNextObstacle(int skipValue, bool animated);
+    void enterCaravanBoardCallback();
+    void initCaravans();
+    void placeCaravanAtCurrentObstacle(bool refreshHints);
+    void placeCaravanAtRouteEnd();
+    void placeCaravanAtSpot(int spotId);
+    void placeCaravanAtBarrier(int spotId);
+    void placeCaravanAtVillage(int spotId);
+    void removeCaravan(bool animated);
+    void refreshHintArrows();
+    // The route (obstacle ids in travel order) of the spot being travelled to.
+    std::vector<int> currentRoute() const;
+
+    // Leaving the map: the drops are gathered, the profile and the land
+    // saved together, then the factory's scene replaces the kingdom (an
+    // empty factory only gathers and saves).
+    void changeScene(std::function<kiln::Scene*()> factory);
+    void collectAllBonusDrops(std::function<void()> done);
+    void onVillageClicked(LandVillage* village);
+    void enterVillage(LandVillage* village, std::vector<ORVEvent*> events);
+
+    // Touches: one at a time; the object under the finger is picked when
+    // the touch begins and its handler runs when it ends; a touch held
+    // still for half a second opens the information bubble instead.
+    static constexpr float kHoldTime = 0.5f;
+    static constexpr float kHoldSlop = 10.0f;
+    static constexpr int kSpotClickSound = 88;
+    bool onTouchBegan(kiln::Touch* touch, kiln::Event* event) override;
+    void onTouchMoved(kiln::Touch* touch, kiln::Event* event) override;
+    void onTouchEnded(kiln::Touch* touch, kiln::Event* event) override;
+    void onTouchCancelled(kiln::Touch* touch, kiln::Event* event) override;
+    void onTouchHeld(kiln::Touch* touch, kiln::Event* event);
+    void setInteractive(bool interactive);
+    bool isCaravanTappable() const;
+    void onCaravanClicked(PathCaravan* caravan);
+    void onSpotClicked(LandSpot* spot);
+    void onBarrierClicked(LandBarrier* barrier);
+    void onEmptyMapTapped();
+    void showVillageSpoilerBubble(int spotId);
+    void hideSpoilerBubble();
+    bool isSpoilerBubbleVisible() const;
+    int getHighestOpenSpotId() const;
+    void setCaravanPulsating(bool pulsating);
+    bool isCaravanPulsating() const;
+    kiln::Node* getTouchedNode() const { return mpTouchedNode; }
+    kiln::Vec2 mTouchPoint;
+    kiln::Node* mpTouchedNode = nullptr;
+    kiln::Action* mpHoldAction = nullptr;
+    kiln::Node* mpSpoilerBubble = nullptr;
+    int miSpoilerSpotId = -1;
+    int mbPlacingDecor = 0;
+
+    // Village taxes: two timers per finished village (kinds 4 and 7); when
+    // kind 4 falls due the village shows its exclamation, and a tap on it
+    // drops the tax and starts the timers again.
+    static constexpr uint32_t kVillageTaxKind = 4;
+    static constexpr uint32_t kVillageTaxSecondKind = 7;
+    static constexpr uint32_t kCastleTaxKind = 9;
+    static constexpr uint32_t kCastleTaxSecondKind = 11;
+    // (land << 48) | (spot << 32) | kind; ids keep their low 16 bits.
+    static uint64_t VillageTaxTag(int landId, int spotId, uint32_t kind);
+    static uint64_t CastleTaxTag(int landId, uint32_t kind);
+    void initVillageTimers();
+    void restartVillageTimers(int spotId);
+    bool onTimeEvent(uint64_t tag);
+    void onVillageBonusReady(int spotId);
+    void collectVillageTaxes(LandVillage* village);
+    void dropVillageTaxes(int spotId);
+    void clearVillageTaxTimers(int spotId);
+    // The delay of the map's bonus-drop notification: the nearest running
+    // tax timer, or seconds when none runs sooner.
+    int scheduleBonusDropNotification(int seconds);
+    void spawnSavedBonusDrops();
+    int miBonusNotificationDelay = -1;
+
+    // Arrival at a spot: the village is founded (named, then entered), or
+    // the caravan sets up at the barrier, which is then paid (runes) or
+    // explained (a message).
+    static constexpr int kPassBarrierPopup = 22;
+    static constexpr int kBarrierMessagePopup = 27;
+    static constexpr int kBarrierDialog = 2012;
+    static constexpr int kVillageNamedSound = 105;
+    void tryToBuildVillageOnSpot(int spotId);
+    void tryToSetupAtBarrier(int spotId);
+
+    kiln::Node* getMapNode() const { return mpMapNode; }
+    LandSave* getLandSave() const { return mpLandSave; }
+    LandDefinition* getLand() const { return mpLand; }
+    PathCaravan* getCaravan() const { return mpCaravan; }
+    MWScene* getScene() const { return mpScene; }
+    const LandLayout& getLayout() const { return mLayout; }
+    const MapPath* getPath(int obstacleId) const;
+    bool isCastleBuilt() const;
+
+    MWScene* mpScene = nullptr;
+    LandSave* mpLandSave = nullptr;
+    LandDefinition* mpLand = nullptr;
+    std::string msAtlasPath;
+    std::string msCastleAtlasPath;
+    bool mbIgnoreCaravanArrival = false;
+    int miPendingSpotId = -1;
+    int miSkipObstacleValue = 0;
+    bool mbNoCaravanTask = false;
+    bool mbInteractive = true;
+    bool mbCaravanJustArrived = false;
+
+    kiln::Node* mpMapNode = nullptr;
+    kiln::Node* mpLabelLayer = nullptr;
+    kiln::Node* mpSpotMarkLayer = nullptr;
+    kiln::Node* mpSpotTargetLayer = nullptr;
+    kiln::Node* mpLockLayer = nullptr;
+    kiln::Node* mpVillageIconLayer = nullptr;
+    kiln::Node* mpBannerLayer = nullptr;
+    kiln::Node* mpBonusDropLayer = nullptr;
+    kiln::Node* mpDecorMarkerLayer = nullptr;
+    kiln::Menu* mpMenu = nullptr;
+    PathCaravan* mpCaravan = nullptr;
+
+    std::map<int, LandSpot*> mmSpots;
+    std::map<int, LandVillage*> mmVillages;
+    std::map<int, LandBarrier*> mmBarriers;
+    std::map<int, LandSpotLabel*> mmVillageLabels;
+    std::map<int, kiln::Vec2> mmCaravanSpotPositions;
+    std::map<int, LandRoad*> mmRoads;
+    std::map<int, const MapPath*> mmPaths;
+    std::map<int, bool> mmPathWagons;
+    std::map<int, std::unique_ptr<LandDecorSpot>> mmDecorSpots;
+    std::multimap<int, LandDecorSpot*> mmDecorSpotsByType;
+    std::multimap<int, kiln::ParticleSystem*> mmParticlesByDecorSpot;
+    std::multimap<int, kiln::ParticleSystem*> mmParticlesByPath;
+
+protected:
+    LandLayer() = default;
+
+private:
+    void loadMapLayout(const std::string& landName);
+    // Saves the land and the profile in one save transaction (the profile
+    // first when asked), or the land alone.
+    void saveLandAndProfile(bool profileFirst = false);
+    void saveLandAlone();
+    LandSpotDefinition* spotRecord(int spotId) const;
+    std::vector<int> routeOf(int spotId) const;
+    bool wagonFor(int obstacleId) const;
+    // Keeps the caravan when keep() says so, else a new one of the kind.
+    void ensureCaravan(bool wagon, const std::function<bool(PathCaravan*)>& keep, bool removeAnimated);
+    void fade(kiln::Node* node, bool show, bool animated);
+    void fadeOutChildren(kiln::Node* layer, bool animated);
+    kiln::Node* addMarkAnimation(kiln::Node* layer, const char* sam, int spotId, bool animated);
+    void setParticlesOpacity(std::multimap<int, kiln::ParticleSystem*>& map, int id, bool show, bool animated);
+    void setSpotState(int spotId, int state);
+
+    void addBonusDrop(const BonusDropData& data, bool save);
+
+    LandLayout mLayout;
+    std::vector<LandSpot*> mSpotOrder;
+};

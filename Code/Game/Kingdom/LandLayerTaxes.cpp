@@ -1,0 +1,204 @@
+// The kingdom map's village taxes: their timers, the exclamation when one
+// falls due, and collecting it as a bonus drop.
+#include "Kingdom/LandLayer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "Board/BonusDrop.h"
+#include "Data/DefinitionsManager.h"
+#include "Data/LandDefinition.h"
+#include "Data/LandSpotDefinition.h"
+#include "Data/VillageDefinition.h"
+#include "Kingdom/LandVillage.h"
+#include "Profile/LandSave.h"
+#include "Save/CloudSaveManager.h"
+#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Time/TimeManager.h"
+#include "kiln/base/Log.h"
+
+namespace {
+
+VillageDefinition* landTaxVillage(const LandSpotDefinition* record)
+{
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    return record && store && record->VillageId != -1 ? store->GetVillageDefinition(record->VillageId) : nullptr;
+}
+
+} // namespace
+
+uint64_t LandLayer::VillageTaxTag(int landId, int spotId, uint32_t kind)
+{
+    return (static_cast<uint64_t>(static_cast<uint16_t>(landId)) << 48) |
+           (static_cast<uint64_t>(static_cast<uint16_t>(spotId)) << 32) | kind;
+}
+
+uint64_t LandLayer::CastleTaxTag(int landId, uint32_t kind)
+{
+    return (static_cast<uint64_t>(static_cast<uint16_t>(landId)) << 32) | kind;
+}
+
+void LandLayer::initVillageTimers()
+{
+    TimeManager* time = TimeManager::getInstance();
+    if (!time || !mpLandSave || !mpLand)
+        return;
+    for (const auto& [spotId, state] : mpLandSave->SpotsStates) {
+        if (state != kSpotFinished && state != kSpotLeft)
+            continue;
+        VillageDefinition* village = landTaxVillage(spotRecord(spotId));
+        if (!village || village->rewardInterval <= 0)
+            continue;
+        const uint64_t tax = VillageTaxTag(mpLand->Id, spotId, kVillageTaxKind);
+        if (!time->HasEvent(tax)) {
+            time->StartEvent(village->rewardInterval, tax, false);
+            scheduleBonusDropNotification(village->rewardInterval);
+        }
+        const uint64_t second = VillageTaxTag(mpLand->Id, spotId, kVillageTaxSecondKind);
+        if (!time->HasEvent(second))
+            time->StartEvent(village->rewardInterval, second, false);
+    }
+    time->Save(false);
+}
+
+void LandLayer::restartVillageTimers(int spotId)
+{
+    TimeManager* time = TimeManager::getInstance();
+    VillageDefinition* village = landTaxVillage(spotRecord(spotId));
+    if (!time || !mpLand || !village || village->rewardInterval < 0)
+        return;
+    for (uint32_t kind : {kVillageTaxKind, kVillageTaxSecondKind}) {
+        const uint64_t tag = VillageTaxTag(mpLand->Id, spotId, kind);
+        time->RemoveEvent(tag);
+        time->StartEvent(village->rewardInterval, tag, false);
+    }
+    time->Save(false);
+    scheduleBonusDropNotification(village->rewardInterval);
+}
+
+int LandLayer::scheduleBonusDropNotification(int seconds)
+{
+    // Only running timers count: one that does not run must not make the
+    // notification due at once.
+    TimeManager* time = TimeManager::getInstance();
+    int delay = seconds;
+    if (time && mpLandSave && mpLand) {
+        for (const auto& [spotId, state] : mpLandSave->SpotsStates) {
+            const uint64_t tag = VillageTaxTag(mpLand->Id, spotId, kVillageTaxKind);
+            if (time->IsEventRunning(tag))
+                delay = std::min(delay, static_cast<int>(std::floor(time->GetRemainingTime(tag))));
+        }
+        const uint64_t castle = CastleTaxTag(mpLand->Id, kCastleTaxKind);
+        if (time->IsEventRunning(castle))
+            delay = std::min(delay, static_cast<int>(std::floor(time->GetRemainingTime(castle))));
+    }
+    if (delay < 1)
+        delay = seconds;
+    // The system notification itself comes with the notifications' work;
+    // the map keeps when it is due.
+    miBonusNotificationDelay = delay;
+    return delay;
+}
+
+bool LandLayer::onTimeEvent(uint64_t tag)
+{
+    const uint32_t kind = static_cast<uint32_t>(tag & 0xffffffffu);
+    const int landId = mpLand ? static_cast<uint16_t>(mpLand->Id) : -1;
+    if (kind == kVillageTaxKind && static_cast<int>((tag >> 48) & 0xffff) == landId) {
+        onVillageBonusReady(static_cast<int>((tag >> 32) & 0xffff));
+        refreshHintArrows();
+        return true;
+    }
+    return false;
+}
+
+void LandLayer::onVillageBonusReady(int spotId)
+{
+    auto it = mmVillages.find(spotId);
+    if (it == mmVillages.end())
+        return;
+    it->second->showExclamation();
+    if (mbPlacingDecor == 1)
+        it->second->hideStatusIcon();
+    refreshHintArrows();
+}
+
+void LandLayer::collectVillageTaxes(LandVillage* village)
+{
+    const int spotId = village->miId;
+    VillageDefinition* definition = landTaxVillage(spotRecord(spotId));
+    if (definition)
+        kiln::log("Currency gained: %d of currency %d from village taxes", definition->rewardAmount,
+                  definition->rewardCurrency);
+    dropVillageTaxes(spotId);
+    clearVillageTaxTimers(spotId);
+    village->removeStatusIcon();
+    ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
+    if (mbNoCaravanTask && definition &&
+        (!challenges || challenges->GetChallengeList(2, definition->GetId()).empty()))
+        village->showQuestionMark();
+    if (definition && definition->rewardInterval > 0)
+        restartVillageTimers(spotId);
+    refreshHintArrows();
+    Save();
+}
+
+void LandLayer::addBonusDrop(const BonusDropData& data, bool save)
+{
+    auto* record = new BonusDropData(data);
+    BonusDrop* drop = BonusDrop::create(nullptr, record, 1);
+    if (!drop)
+        return;
+    BonusDropData* saved = nullptr;
+    if (save && mpLandSave) {
+        mpLandSave->BonusDrops.push_back(std::make_unique<BonusDropData>(data));
+        saved = mpLandSave->BonusDrops.back().get();
+    }
+    // A collected drop leaves the land's saved list.
+    drop->SetRemovedCallback([this, saved](BonusDrop*) {
+        if (!mpLandSave || !saved)
+            return;
+        auto& drops = mpLandSave->BonusDrops;
+        drops.erase(std::remove_if(drops.begin(), drops.end(), [saved](const auto& d) { return d.get() == saved; }),
+                    drops.end());
+        Save();
+    });
+    drop->setAnchorPoint(kiln::Vec2(0.5f, 0));
+    drop->setPosition(data.position);
+    mpBonusDropLayer->addChild(drop);
+    drop->ChangeState(kBonusDropBounce);
+}
+
+void LandLayer::dropVillageTaxes(int spotId)
+{
+    VillageDefinition* village = landTaxVillage(spotRecord(spotId));
+    auto node = mmVillages.find(spotId);
+    if (!village || node == mmVillages.end())
+        return;
+    const int type = village->rewardCurrency == 1   ? kBonusDropGold
+                     : village->rewardCurrency == 2 ? kBonusDropRunes
+                                                    : kBonusDropInfluence;
+    addBonusDrop(BonusDropData(type, village->rewardAmount, node->second->getPosition(), "bonus drop - kingdom", 0, 0),
+                 true);
+}
+
+void LandLayer::clearVillageTaxTimers(int spotId)
+{
+    TimeManager* time = TimeManager::getInstance();
+    if (!time || !mpLand)
+        return;
+    time->RemoveEvent(VillageTaxTag(mpLand->Id, spotId, kVillageTaxKind));
+    time->RemoveEvent(VillageTaxTag(mpLand->Id, spotId, kVillageTaxSecondKind));
+    time->Save(false);
+}
+
+void LandLayer::spawnSavedBonusDrops()
+{
+    if (!mpLandSave || !mpBonusDropLayer || !mpBonusDropLayer->getChildren().empty())
+        return;
+    std::vector<std::unique_ptr<BonusDropData>> saved;
+    saved.swap(mpLandSave->BonusDrops);
+    for (const auto& data : saved)
+        addBonusDrop(*data, true);
+}

@@ -1,0 +1,313 @@
+// The kingdom map's touches: picking the object under the finger, taps,
+// the hold gesture, and the spoiler bubble a tapped site shows.
+#include "Kingdom/LandLayer.h"
+
+#include "Data/DefinitionsManager.h"
+#include "Data/LandSpotDefinition.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEvents.h"
+#include "Kingdom/LandBarrier.h"
+#include "Kingdom/LandSpot.h"
+#include "Kingdom/LandVillage.h"
+#include "Kingdom/PathCaravan.h"
+#include "Profile/LandSave.h"
+#include "Profile/Profile.h"
+#include "Scenes/MWScene.h"
+#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Stand-ins/SpotBubbleStandIn.h"
+#include "kiln/2d/ActionInstant.h"
+#include "kiln/2d/ActionInterval.h"
+#include "kiln/base/Director.h"
+#include "kiln/base/Log.h"
+#include "kiln/base/Touch.h"
+
+namespace {
+
+constexpr int kLandSpoilerActionTag = 161;
+
+bool landNodeHolds(const kiln::Node* node, const kiln::Vec2& point)
+{
+    return node && node->getBoundingBox().containsPoint(point);
+}
+
+} // namespace
+
+void LandLayer::setInteractive(bool interactive)
+{
+    if (interactive == mbInteractive)
+        return;
+    if (!interactive)
+        onTouchCancelled(nullptr, nullptr);
+    mbInteractive = interactive;
+}
+
+bool LandLayer::isCaravanTappable() const
+{
+    if (!mpLandSave)
+        return false;
+    ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
+    if (mpLandSave->TravellingToSpot != -1 && !(challenges && challenges->CaravanChallengesCompleted))
+        return spotRecord(mpLandSave->TravellingToSpot) != nullptr;
+    for (const auto& [spotId, barrier] : mmBarriers)
+        if (getSpotState(spotId) == kSpotBuilt)
+            return true;
+    return false;
+}
+
+bool LandLayer::onTouchBegan(kiln::Touch* touch, kiln::Event* event)
+{
+    if (!mbInteractive)
+        return false;
+    if (mpHoldAction)
+        stopAction(mpHoldAction);
+    mpHoldAction = kiln::Sequence::create(kiln::DelayTime::create(kHoldTime),
+                                          kiln::CallFunc::create([this, touch, event] { onTouchHeld(touch, event); }),
+                                          nullptr);
+    runAction(mpHoldAction);
+    mTouchPoint = touch ? mpMapNode->convertToNodeSpace(touch->getLocation()) : kiln::Vec2();
+    mpTouchedNode = nullptr;
+    if (mbPlacingDecor == 1)
+        return true;
+    for (const auto& [spotId, barrier] : mmBarriers)
+        if (barrier->getOpacity() == 255 && landNodeHolds(barrier, mTouchPoint)) {
+            mpTouchedNode = barrier;
+            return true;
+        }
+    if (mpCaravan && isCaravanTappable() && landNodeHolds(mpCaravan, mTouchPoint)) {
+        mpTouchedNode = mpCaravan;
+        return true;
+    }
+    for (const auto& [spotId, village] : mmVillages)
+        if (village->getOpacity() == 255 && landNodeHolds(village, mTouchPoint)) {
+            mpTouchedNode = village;
+            return true;
+        }
+    for (const auto& [spotId, spot] : mmSpots)
+        if (landNodeHolds(spot, mTouchPoint)) {
+            mpTouchedNode = spot;
+            return true;
+        }
+    return true;
+}
+
+void LandLayer::onTouchMoved(kiln::Touch* touch, kiln::Event*)
+{
+    if (!mbInteractive || !mpHoldAction || !touch)
+        return;
+    if (touch->getStartLocation().distance(touch->getLocation()) > kHoldSlop) {
+        stopAction(mpHoldAction);
+        mpHoldAction = nullptr;
+    }
+}
+
+void LandLayer::onTouchHeld(kiln::Touch*, kiln::Event*)
+{
+    if (!mbInteractive)
+        return;
+    mpHoldAction = nullptr;
+    // The village's tax bubble comes with the taxes; a hold forgets the
+    // object, so the release is a tap on empty ground.
+    mpTouchedNode = nullptr;
+}
+
+void LandLayer::onTouchEnded(kiln::Touch*, kiln::Event*)
+{
+    if (!mbInteractive)
+        return;
+    kiln::Node* touched = mpTouchedNode;
+    mpTouchedNode = nullptr;
+    if (mpHoldAction) {
+        stopAction(mpHoldAction);
+        mpHoldAction = nullptr;
+    }
+    if (mbPlacingDecor == 1)
+        return;
+    if (!touched) {
+        onEmptyMapTapped();
+    } else if (auto* barrier = dynamic_cast<LandBarrier*>(touched)) {
+        onBarrierClicked(barrier);
+    } else if (auto* caravan = dynamic_cast<PathCaravan*>(touched)) {
+        onCaravanClicked(caravan);
+    } else if (auto* spot = dynamic_cast<LandSpot*>(touched)) {
+        onSpotClicked(spot);
+    } else if (auto* village = dynamic_cast<LandVillage*>(touched)) {
+        if (!mbCaravanJustArrived)
+            onVillageClicked(village);
+    }
+}
+
+void LandLayer::onTouchCancelled(kiln::Touch*, kiln::Event*)
+{
+    if (!mbInteractive)
+        return;
+    mpTouchedNode = nullptr;
+    if (mpHoldAction) {
+        stopAction(mpHoldAction);
+        mpHoldAction = nullptr;
+    }
+}
+
+void LandLayer::onEmptyMapTapped()
+{
+    hideSpoilerBubble();
+}
+
+void LandLayer::onCaravanClicked(PathCaravan* caravan)
+{
+    if (!caravan || !mpCaravan || mpCaravan->meState == PathCaravan::kTravelling)
+        return;
+    ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
+    if (!mpLandSave || mpLandSave->TravellingToSpot == -1 || (challenges && challenges->CaravanChallengesCompleted)) {
+        for (const auto& [spotId, barrier] : mmBarriers)
+            if (getSpotState(spotId) == kSpotBuilt)
+                onBarrierClicked(barrier);
+        return;
+    }
+    // The caravan popup (its stop, its board, its skip) is still to come.
+    kiln::log("LandLayer: the caravan at stop %d of spot %d was tapped", mpLandSave->CurrentObstacleIndex,
+              mpLandSave->TravellingToSpot);
+}
+
+void LandLayer::onSpotClicked(LandSpot* spot)
+{
+    if (!spot)
+        return;
+    const int id = spot->miId;
+    switch (getSpotState(id)) {
+    case kSpotTravelledTo:
+        hideSpoilerBubble();
+        onCaravanClicked(mpCaravan);
+        break;
+    case kSpotOpen:
+        if (id == miSpoilerSpotId) {
+            hideSpoilerBubble();
+        } else if (mmBarriers.count(id)) {
+            MWScene::PlayGameSound(kSpotClickSound, false);
+            startTravelToSpot(id);
+        } else {
+            showVillageSpoilerBubble(id);
+        }
+        break;
+    case kSpotTeaser:
+        if (id == miSpoilerSpotId)
+            hideSpoilerBubble();
+        else if (!mmBarriers.count(id))
+            showVillageSpoilerBubble(id);
+        break;
+    default:
+        break;
+    }
+}
+
+void LandLayer::setCaravanPulsating(bool pulsating)
+{
+    if (!mpCaravan)
+        return;
+    if (pulsating)
+        mpCaravan->startPulsating();
+    else
+        mpCaravan->stopPulsating();
+}
+
+bool LandLayer::isCaravanPulsating() const
+{
+    return mpCaravan && mpCaravan->isPulsating();
+}
+
+// ---------------------------------------------------------------------------
+// The spoiler bubble of a site
+
+int LandLayer::getHighestOpenSpotId() const
+{
+    int highest = -1;
+    if (mpLandSave)
+        for (const auto& [spotId, state] : mpLandSave->SpotsStates)
+            if (state == kSpotOpen)
+                highest = spotId;
+    return highest;
+}
+
+bool LandLayer::isSpoilerBubbleVisible() const
+{
+    return mpSpoilerBubble && mpSpoilerBubble->isVisible();
+}
+
+void LandLayer::hideSpoilerBubble()
+{
+    if (!mpSpoilerBubble)
+        return;
+    if (mpMapNode)
+        mpMapNode->stopActionByTag(kLandSpoilerActionTag);
+    static_cast<SpotBubbleStandIn*>(mpSpoilerBubble)->fadeOutAndCleanup();
+    mpSpoilerBubble = nullptr;
+    miSpoilerSpotId = -1;
+}
+
+void LandLayer::showVillageSpoilerBubble(int spotId)
+{
+    const bool shownBefore = mpSpoilerBubble != nullptr;
+    hideSpoilerBubble();
+    LandSpotDefinition* record = spotRecord(spotId);
+    auto marker = mmSpots.find(spotId);
+    if (!record || marker == mmSpots.end() || !mpScene || !mpLandSave)
+        return;
+    const kiln::Size win = kiln::Director::getInstance()->getWinSize();
+    const bool lowerHalf = marker->second->getPositionY() < win.height / 2;
+    const int side = lowerHalf ? 4 : 3;
+    const bool unlockedByRunes = mpLandSave->IsSpotUnlockedByRunes(spotId);
+    const bool free = areSpotPuzzlesUnlocked(spotId) || unlockedByRunes;
+    std::function<void(kiln::Ref*)> callback;
+    if (getSpotState(spotId) == kSpotOpen && canStartTravel()) {
+        if (free) {
+            callback = [this, spotId](kiln::Ref*) {
+                DefinitionsManager* store = DefinitionsManager::getInstance();
+                LandSpotDefinition* spot = spotRecord(spotId);
+                auto go = [this, spotId] {
+                    MWScene::PlayGameSound(kSpotClickSound, false);
+                    startTravelToSpot(spotId);
+                };
+                DialogDefinition* dialog = store && spot ? store->GetDialogDefinition(spot->SpotValue3) : nullptr;
+                if (dialog && spot->SpotValue3 > 0)
+                    dispatchEvent(new ORVEventDisplayDialog(new DisplayDialogData(dialog, -1, go, go)));
+                else
+                    go();
+                refreshSpots(spotId != 0);
+                hideSpoilerBubble();
+            };
+        } else {
+            callback = [this, spotId](kiln::Ref*) {
+                Profile* profile = Profile::getInstance();
+                LandSpotDefinition* spot = spotRecord(spotId);
+                const int price = spot ? spot->PassPrice : 0;
+                if (!profile || profile->GetCurrencyAmount(2) < price) {
+                    if (mpScene)
+                        mpScene->ShowPopupForMoreCurrency(2, "village unlock popup");
+                } else {
+                    profile->SpendCurrency(2, price, "village unlock popup");
+                    dispatchEvent(new ORVEvent("UpdateTopBar", kORVEventUpdateTopBar, new UpdateTopBarData(32, true)));
+                    mpLandSave->UnlockSpotByRunes(spotId);
+                    refreshSpots(true);
+                }
+                hideSpoilerBubble();
+            };
+        }
+    }
+    auto* bubble = SpotBubbleStandIn::create(record, side, callback, free, unlockedByRunes);
+    if (!bubble)
+        return;
+    const kiln::Vec2 world = mpMapNode->convertToWorldSpace(marker->second->getPosition());
+    bubble->setPosition(mpScene->convertToNodeSpace(world + kiln::Vec2(0, side == 4 ? 30.0f : -30.0f)));
+    mpScene->addChild(bubble, 199);
+    mpSpoilerBubble = bubble;
+    miSpoilerSpotId = spotId;
+    kiln::Vector<kiln::FiniteTimeAction*> steps;
+    if (shownBefore)
+        steps.pushBack(kiln::DelayTime::create(0.2f));
+    steps.pushBack(kiln::CallFunc::create([bubble] {
+        bubble->show();
+        dispatchEvent(new ORVEvent("VillageSpoilerShown", kORVEventVillageSpoilerShown));
+    }));
+    kiln::Action* open = kiln::Sequence::create(steps);
+    open->setTag(kLandSpoilerActionTag);
+    mpMapNode->runAction(open);
+}

@@ -1,0 +1,387 @@
+#include "Notifications/PNManager.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "Data/DefinitionsManager.h"
+#include "Data/PuzzleDefinition.h"
+#include "Events/ORVEvent.h"
+#include "Events/ORVEventData.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Notifications/AchievementDoneNotification.h"
+#include "Notifications/ResearchCompleteNotification.h"
+#include "Notifications/TaxesNotification.h"
+#include "Notifications/Notification.h"
+#include "Scenes/MWScene.h"
+#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Stand-ins/ProfileServicesStandIn.h"
+#include "UI/MWPopup.h"
+#include "kiln/base/Director.h"
+#include "kiln/base/Log.h"
+
+namespace {
+
+PNManager* gPNManager = nullptr;
+
+// Node tags no other child of a scene uses.
+constexpr int kPNNoticeTag = 0x4E6F7469;
+constexpr int kPNAchievementTag = 0x41636869;
+// The village scene's kind.
+constexpr int kPNVillageSceneKind = 2;
+// The two dialogs that show even while the scene holds notices back.
+constexpr int kPNUrgentDialogs[] = {127, 243};
+
+bool isHeraldTaxesKind(int kind)
+{
+    return kind == PNManager::kHeraldVillageTaxes || kind == PNManager::kHeraldRunes || kind == PNManager::kHeraldHelp
+        || kind == PNManager::kHeraldAllTaxes;
+}
+
+} // namespace
+
+PNManager* PNManager::getInstance()
+{
+    return gPNManager;
+}
+
+void PNManager::create()
+{
+    if (!gPNManager)
+        gPNManager = new PNManager();
+}
+
+void PNManager::destroy()
+{
+    delete gPNManager;
+    gPNManager = nullptr;
+}
+
+int PNManager::Priority(int kind)
+{
+    switch (kind) {
+    case kWorkerBought:
+        return INT_MAX;
+    case kAchievementDone:
+        return 0;
+    case kResearchComplete:
+        return 40;
+    case kChallengeCompleted:
+        return 150;
+    case kNewChallenge:
+        return 50;
+    case kDialog:
+        return 100;
+    default:
+        return -1;
+    }
+}
+
+int PNManager::GetNotificationTag()
+{
+    return kPNNoticeTag;
+}
+
+int PNManager::GetAchievementTag()
+{
+    return kPNAchievementTag;
+}
+
+PNManager::PNManager()
+{
+    RegisterEventTypes();
+    // Achievements finished while no banner could show (the last session
+    // ended first) are announced now.
+    if (AchievementManagerStandIn* achievements = AchievementManagerStandIn::getInstance())
+        for (const auto& [id, achievement] : achievements->GetAchievements())
+            if (achievement->IsDone && !achievement->PopupShown)
+                AddAchievementNotification(id);
+}
+
+PNManager::~PNManager()
+{
+    removeEventListenerFromAllTypes(this);
+}
+
+void PNManager::RegisterEventTypes()
+{
+    for (int type : {kORVEventSingleAchievementCompleted, kORVEventSceneChanged, kORVEventSceneChanging,
+                     kORVEventNotificationHidden, kORVEventResearchComplete, kORVEventPopupDestroyed,
+                     kORVEventTaxesReady, kORVEventCastleTaxesReady})
+        addEventListener(this, type);
+}
+
+bool PNManager::ShowsLater(const Entry& a, const Entry& b)
+{
+    const int pa = Priority(a.kind);
+    const int pb = Priority(b.kind);
+    return pa != pb ? pa < pb : a.sequence > b.sequence;
+}
+
+PNManager::Entry PNManager::PopTop()
+{
+    std::pop_heap(mQueue.begin(), mQueue.end(), ShowsLater);
+    Entry entry = std::move(mQueue.back());
+    mQueue.pop_back();
+    return entry;
+}
+
+std::vector<int> PNManager::QueuedKinds() const
+{
+    std::vector<Entry> copy = mQueue;
+    std::vector<int> kinds;
+    while (!copy.empty()) {
+        std::pop_heap(copy.begin(), copy.end(), ShowsLater);
+        kinds.push_back(copy.back().kind);
+        copy.pop_back();
+    }
+    return kinds;
+}
+
+bool PNManager::HandleEvent(const ORVEvent* event)
+{
+    if (!event)
+        return false;
+    switch (event->GetType()) {
+    case kORVEventNotificationHidden:
+        if (const auto* data = event->GetDataAs<ORVEventData<Notification*>>()) {
+            Notification* notice = data->GetValue();
+            // An achievement banner hiding leaves the ordinary notice current.
+            if (notice == mpCurrentNotification)
+                mpCurrentNotification = nullptr;
+            if (notice)
+                OnNotificationHidden(notice->GetTypeId());
+        }
+        break;
+    case kORVEventPopupDestroyed:
+        // A popup that goes may be what held the next notice back; it is
+        // never itself a notice.
+        ShowNextNotification();
+        break;
+    case kORVEventSingleAchievementCompleted:
+        if (const auto* data = event->GetDataAs<ORVEventData<AchievementDefinition*>>())
+            if (data->GetValue())
+                AddAchievementNotification(data->GetValue()->id);
+        break;
+    case kORVEventResearchComplete:
+        if (const auto* data = event->GetDataAs<PuzzleResearchedData>()) {
+            // A sped-up research logs its own event, with its cost.
+            DefinitionsManager* definitions = DefinitionsManager::getInstance();
+            PuzzleDefinition* puzzle = definitions ? definitions->GetPuzzleDefinition(data->mPuzzleId) : nullptr;
+            if (!data->mFlag && puzzle)
+                ProfileServicesStandIn::LogEvent("Puzzle researched", "Puzzle name", puzzle->nameKey, 14);
+            AddNotification(kResearchComplete, Record{data->mPuzzleId, {}});
+        }
+        break;
+    case kORVEventSceneChanged:
+        if (const auto* data = event->GetDataAs<ORVEventData<MWScene*>>())
+            OnSceneChanged(data->GetValue());
+        break;
+    case kORVEventSceneChanging:
+        mpCurrentScene = nullptr;
+        mpCurrentNotification = nullptr;
+        break;
+    case kORVEventTaxesReady:
+    case kORVEventCastleTaxesReady: {
+        // One "all taxes" notice at a time: a newer one replaces the older.
+        const auto* data = event->GetDataAs<ORVEventData<int>>();
+        if (!data)
+            break;
+        RemoveQueuedNotifications(kHeraldAllTaxes, 1);
+        AddNotification(kHeraldAllTaxes, Record{data->GetValue(), {}});
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+void PNManager::AddNotification(int kind, Record record)
+{
+    mQueue.push_back(Entry{kind, ++mSequence, std::move(record)});
+    std::push_heap(mQueue.begin(), mQueue.end(), ShowsLater);
+    ShowNextNotification();
+}
+
+void PNManager::RemoveQueuedNotifications(int kind, int n)
+{
+    std::vector<Entry> kept;
+    int met = 0;
+    while (!mQueue.empty()) {
+        Entry entry = PopTop();
+        if (entry.kind == kind && (n <= 0 || ++met == n))
+            continue;
+        kept.push_back(std::move(entry));
+    }
+    for (Entry& entry : kept) {
+        mQueue.push_back(std::move(entry));
+        std::push_heap(mQueue.begin(), mQueue.end(), ShowsLater);
+    }
+}
+
+int PNManager::GetQueuedTaxesNotificationPosition(int value) const
+{
+    std::vector<Entry> copy = mQueue;
+    int position = 0;
+    while (!copy.empty()) {
+        std::pop_heap(copy.begin(), copy.end(), ShowsLater);
+        const Entry& entry = copy.back();
+        if (entry.kind == kHeraldVillageTaxes) {
+            ++position;
+            if (entry.record.value == value)
+                return position;
+        }
+        copy.pop_back();
+    }
+    return -1;
+}
+
+Notification* PNManager::BuildNotice(const Entry& entry)
+{
+    MWScene* scene = mpCurrentScene;
+    Notification* notice = nullptr;
+    if (entry.kind == kResearchComplete) {
+        notice = ResearchCompleteNotification::create(entry.record.value);
+    } else if (isHeraldTaxesKind(entry.kind)) {
+        // The herald calls at villages only.
+        if (scene->GetSceneKind() == kPNVillageSceneKind)
+            notice = TaxesNotification::create(entry.kind, entry.record.value);
+    } else {
+        kiln::log("PNManager: no notice of kind %d is built here; its record is dropped", entry.kind);
+        return nullptr;
+    }
+    if (notice) {
+        notice->setAnchorPoint(kiln::Vec2(0, 0));
+        notice->setPosition(kiln::Vec2(0, 0));
+    }
+    return notice;
+}
+
+void PNManager::ShowNextNotification()
+{
+    // A pass that drops a record looks at the next one at once.
+    for (;;) {
+        MWScene* scene = mpCurrentScene;
+        if (!scene)
+            return;
+        // The fourth tutorial message popup goes first.
+        if (scene->IsPopupTypeQueued(40) || scene->FindPopup(40)) {
+            scene->ShowNextQueuedPopup();
+            return;
+        }
+        for (int type : {39, 46, 38, 48, 37})
+            if (scene->FindPopup(type))
+                return;
+        if (scene->IsPopupTypeQueued(48))
+            return;
+        const Entry* top = mQueue.empty() ? nullptr : &mQueue.front();
+        const bool noticeInScene = scene->getChildByTag(kPNNoticeTag) != nullptr;
+        const bool urgentDialog = !scene->AreNotificationsEnabled() && top && !noticeInScene && top->kind == kDialog
+            && std::find(std::begin(kPNUrgentDialogs), std::end(kPNUrgentDialogs), top->record.value)
+                != std::end(kPNUrgentDialogs);
+        if (top && (top->kind == kRoyalQuestFinished || top->kind == kHeraldAllTaxes)) {
+            const MWPopup* popup = scene->GetTopPopup();
+            const int topType = popup ? popup->GetPopupType() : 0;
+            for (int type : {1, 3, 4, 5, 8, 10, 17, 18, 31})
+                if (topType == type)
+                    return;
+        }
+        if (!scene->AreNotificationsEnabled() && !urgentDialog)
+            return;
+        if (!scene->CanShowNotification(top ? top->kind : -1))
+            return;
+        if (!top || noticeInScene)
+            return;
+        const Entry entry = PopTop();
+        Notification* notice = BuildNotice(entry);
+        if (!notice)
+            continue;
+        notice->setTag(kPNNoticeTag);
+        scene->addChild(notice);
+        mpCurrentNotification = notice;
+        notice->Show(scene);
+        dispatchEvent(new ORVEvent("Notifications being shown atm", kORVEventNotificationsBeingShown));
+        return;
+    }
+}
+
+void PNManager::AddAchievementNotification(int achievementId)
+{
+    if (std::find(mAchievements.begin(), mAchievements.end(), achievementId) != mAchievements.end())
+        return;
+    mAchievements.push_back(achievementId);
+    ShowNextAchievementNotification();
+}
+
+void PNManager::ShowNextAchievementNotification()
+{
+    while (mpCurrentScene && !mAchievements.empty() && mpCurrentScene->AreNotificationsEnabled()
+           && !mpCurrentScene->getChildByTag(kPNAchievementTag)) {
+        const int id = mAchievements.front();
+        mAchievements.pop_front();
+        AchievementManagerStandIn* achievements = AchievementManagerStandIn::getInstance();
+        AchievementDefinition* achievement = achievements ? achievements->GetAchievement(id) : nullptr;
+        AchievementDoneNotification* notice = achievement ? AchievementDoneNotification::create(achievement) : nullptr;
+        // An achievement gone since, or a banner that cannot be drawn: the next one.
+        if (!notice)
+            continue;
+        const kiln::Size window = kiln::Director::getInstance()->getWinSize();
+        notice->setAnchorPoint(kiln::Vec2(0.5f, 0.f));
+        notice->setPosition(kiln::Vec2(window.width * 0.5f, window.height));
+        notice->setTag(kPNAchievementTag);
+        mpCurrentScene->addChild(notice);
+        notice->Show(mpCurrentScene);
+        return;
+    }
+}
+
+void PNManager::OnNotificationHidden(int kind)
+{
+    if (kind == kAchievementDone) {
+        ShowNextAchievementNotification();
+        return;
+    }
+    if (!mQueue.empty()) {
+        ShowNextNotification();
+        return;
+    }
+    ShowNextAchievementNotification();
+    dispatchEvent(new ORVEvent("No more notifications in the queue", kORVEventNoMoreNotifications));
+}
+
+void PNManager::OnSceneChanged(MWScene* scene)
+{
+    if (scene == mpCurrentScene)
+        return;
+    mpCurrentScene = scene;
+    ShowNextAchievementNotification();
+    ShowNextNotification();
+}
+
+void PNManager::OnSceneDestroyed(MWScene* scene)
+{
+    if (scene != mpCurrentScene)
+        return;
+    mpCurrentScene = nullptr;
+    mpCurrentNotification = nullptr;
+}
+
+bool PNManager::AreNotificationsFinished() const
+{
+    if (!mQueue.empty())
+        return false;
+    return !mpCurrentScene || !mpCurrentScene->getChildByTag(kPNNoticeTag);
+}
+
+bool PNManager::IsNoticeShown() const
+{
+    return mpCurrentScene && mpCurrentScene->getChildByTag(kPNNoticeTag);
+}
+
+bool PNManager::HideCurrentNotificationIfIdle()
+{
+    if (!mpCurrentNotification)
+        return false;
+    mpCurrentNotification->HideIfIdle();
+    return true;
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The in-game notice queue: game events become small records in a priority
+// queue (a larger priority first, first queued first shown among equals),
+// and one notice at a time is built from the best record and shown in the
+// running game scene once the scene allows it. Finished achievements run on
+// a channel of their own, first in first out, beside the ordinary notice.
+// Records keep ids, not pointers: what they name is looked up when shown.
+// Made by the loading's dynamic-configuration step; main thread only.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Events/ORVEventListener.h"
+
+class MWScene;
+class Notification;
+
+class PNManager : public ORVEventListener {
+public:
+    // The notice kinds (NotificationType).
+    enum Kind {
+        kWorkerBought = 1000,
+        kAchievementDone = 1001,
+        kResearchComplete = 1002,
+        kChallengeCompleted = 1003,
+        kNewChallenge = 1004,
+        kHeraldVillageTaxes = 1005,
+        kHeraldRunes = 1006,
+        kDialog = 1007,
+        kHeraldHelp = 1008,
+        kSocial = 1009,
+        kRoyalQuestFinished = 1010,
+        kAdRewardDialog = 1011,
+        kHeraldAllTaxes = 1012,
+    };
+
+    // What a queued notice needs, by value.
+    struct Record {
+        int value = 0;
+        std::string text;
+    };
+
+    static PNManager* getInstance();
+    static void create();
+    static void destroy();
+
+    static int Priority(int kind);
+    // Tags of the notice and achievement nodes in the scene.
+    static int GetNotificationTag();
+    static int GetAchievementTag();
+
+    bool HandleEvent(const ORVEvent* event) override;
+    void RegisterEventTypes() override;
+
+    void AddNotification(int kind, Record record);
+    // Withdraws the n-th queued record of the kind in queue order (1: the
+    // best placed); n <= 0 withdraws all of the kind.
+    void RemoveQueuedNotifications(int kind, int n);
+    // 1-based place of the kind-1005 record for the value among the queued
+    // kind-1005 records; -1 when there is none.
+    int GetQueuedTaxesNotificationPosition(int value) const;
+    void ShowNextNotification();
+    void ShowNextAchievementNotification();
+    void AddAchievementNotification(int achievementId);
+
+    // A scene going away is no longer shown into.
+    void OnSceneDestroyed(MWScene* scene);
+
+    bool AreNotificationsFinished() const;
+    bool HasQueuedNotifications() const { return !mQueue.empty(); }
+    bool IsNoticeShown() const;
+    bool HideCurrentNotificationIfIdle();
+    MWScene* GetCurrentScene() const { return mpCurrentScene; }
+    Notification* GetCurrentNotification() const { return mpCurrentNotification; }
+    // The kinds queued, best first (for the debug panel and tests).
+    std::vector<int> QueuedKinds() const;
+
+private:
+    struct Entry {
+        int kind;
+        uint64_t sequence;
+        Record record;
+    };
+    // Heap order: b before a.
+    static bool ShowsLater(const Entry& a, const Entry& b);
+
+    PNManager();
+    ~PNManager() override;
+
+    void OnNotificationHidden(int kind);
+    void OnSceneChanged(MWScene* scene);
+    // The notice for the entry, or null when it cannot be built here.
+    Notification* BuildNotice(const Entry& entry);
+    Entry PopTop();
+
+    MWScene* mpCurrentScene = nullptr;
+    Notification* mpCurrentNotification = nullptr;
+    std::vector<Entry> mQueue;
+    std::deque<int> mAchievements;
+    uint64_t mSequence = 0;
+    bool mbShowing = false;
+};

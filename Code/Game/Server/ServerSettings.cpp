@@ -1,0 +1,91 @@
+#include "Server/ServerSettings.h"
+
+#include <strings.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include <rapidjson/document.h>
+
+#include "Host/FileLocations.h"
+#include "kiln/base/Log.h"
+#include "kiln/platform/ios/FileUtilsApple.h"
+
+namespace {
+
+std::unique_ptr<ServerSettings>& currentServerSettings()
+{
+    static std::unique_ptr<ServerSettings> settings;
+    return settings;
+}
+
+void applyServerSettingsFile(ServerSettings& settings, const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    if (!in)
+        return;
+    settings.applyJson(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+                       file.filename().string());
+}
+
+} // namespace
+
+void ServerSettings::applyJson(const std::string& json, const std::string& source)
+{
+    rapidjson::Document document;
+    document.Parse(json.c_str(), json.size());
+    if (document.HasParseError() || !document.IsObject()) {
+        kiln::log("ServerSettings: %s is not a JSON object; ignored", source.c_str());
+        return;
+    }
+    auto text = [&](const char* key, std::string& field) {
+        if (!document.HasMember(key))
+            return;
+        if (document[key].IsString())
+            field = document[key].GetString();
+        else
+            kiln::log("ServerSettings: %s in %s is not a text; ignored", key, source.c_str());
+    };
+    auto seconds = [&](const char* key, int& field) {
+        if (!document.HasMember(key))
+            return;
+        if (document[key].IsInt() && document[key].GetInt() > 0 && document[key].GetInt() <= 600)
+            field = document[key].GetInt();
+        else
+            kiln::log("ServerSettings: %s in %s is not a number of seconds from 1 to 600; ignored", key, source.c_str());
+    };
+    text("serverUrl", serverUrl);
+    while (!serverUrl.empty() && serverUrl.back() == '/')
+        serverUrl.pop_back();
+    text("caFile", caFile);
+    seconds("connectTimeoutSeconds", connectTimeoutSeconds);
+    seconds("readTimeoutSeconds", readTimeoutSeconds);
+}
+
+bool ServerSettings::hasSecureOrigin() const
+{
+    return serverUrl.size() > 8 && strncasecmp(serverUrl.c_str(), "https://", 8) == 0;
+}
+
+const ServerSettings& ServerSettings::current()
+{
+    if (!currentServerSettings()) {
+        auto settings = std::make_unique<ServerSettings>();
+        const host::FileLocations& locations = kiln::FileUtilsApple::fileLocations();
+        applyServerSettingsFile(*settings, locations.bundleFolder() / "Config" / "ServerSettings.json");
+        applyServerSettingsFile(*settings, locations.documentsFolder() / "ServerSettings.json");
+        currentServerSettings() = std::move(settings);
+    }
+    return *currentServerSettings();
+}
+
+void ServerSettings::set(const ServerSettings& settings)
+{
+    currentServerSettings() = std::make_unique<ServerSettings>(settings);
+}
+
+void ServerSettings::reset()
+{
+    currentServerSettings().reset();
+}

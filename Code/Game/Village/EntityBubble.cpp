@@ -1,0 +1,297 @@
+#include "Village/EntityBubble.h"
+
+#include <algorithm>
+
+#include "BoardScene/MWCounter.h"
+#include "Scenes/MWScene.h"
+#include "Stand-ins/BottomBarPopupDataStandIn.h"
+#include "UI/KitText.h"
+#include "UI/MWButton.h"
+#include "UI/MWScale9Node.h"
+#include "UI/TimerLabel.h"
+#include "Village/PaintPopupData.h"
+#include "Village/PopActions.h"
+#include "Village/VillageGuiSheet.h"
+#include "kiln/2d/ActionInstant.h"
+#include "kiln/2d/ActionInterval.h"
+#include "kiln/2d/ActionPropertyInterval.h"
+#include "kiln/2d/Label.h"
+#include "kiln/2d/Menu.h"
+#include "kiln/2d/Sprite.h"
+#include "kiln/base/Director.h"
+
+namespace {
+
+const kiln::Color3B kEntityBubbleInk(97, 62, 34);
+constexpr float kEntityBubbleTextWidth = 300;
+constexpr float kEntityBubbleButtonSpacing = 150;
+
+MWScene* runningGameScene()
+{
+    kiln::Director* director = kiln::Director::getInstance();
+    return director ? dynamic_cast<MWScene*>(director->getRunningScene()) : nullptr;
+}
+
+} // namespace
+
+kiln::Node* EntityBubble::CreateTitledContent(const std::string& title, kiln::Node* node)
+{
+    auto* content = kiln::Node::create();
+    kiln::Label* heading = CreateKitLabel(title, kFontConfig24Bold, 1, static_cast<unsigned int>(kEntityBubbleTextWidth));
+    heading->setColor(kEntityBubbleInk);
+    heading->setAnchorPoint(kiln::Vec2(0.5f, 0));
+    const kiln::Size nodeSize = node ? node->getContentSize() : kiln::Size::ZERO;
+    const float width = std::max(heading->getContentSize().width, nodeSize.width);
+    content->setContentSize(kiln::Size(width, heading->getContentSize().height + nodeSize.height));
+    if (node) {
+        node->setAnchorPoint(kiln::Vec2(0.5f, 0));
+        node->setPosition(width / 2, 0);
+        content->addChild(node, 0);
+    }
+    heading->setPosition(width / 2, nodeSize.height);
+    content->addChild(heading, 1);
+    return content;
+}
+
+kiln::Node* EntityBubble::CreateTextContent(const std::string& title, const std::string& text)
+{
+    kiln::Label* body = CreateKitLabel(text, kFontConfig20, 1, static_cast<unsigned int>(kEntityBubbleTextWidth));
+    body->setColor(kEntityBubbleInk);
+    return CreateTitledContent(title, body);
+}
+
+kiln::Node* EntityBubble::CreateBonusContent(int currencyType, int amount, float seconds)
+{
+    auto* row = kiln::Node::create();
+    kiln::Sprite* icon = kiln::Sprite::createWithSpriteFrameName(currencyType == 2 ? "gui_rune.png" : "gui_coins.png");
+    if (!icon)
+        icon = kiln::Sprite::create();
+    const kiln::Size iconSize = icon->getContentSize();
+    icon->setAnchorPoint(kiln::Vec2(0, 0.5f));
+    icon->setPosition(0, iconSize.height / 2);
+    row->addChild(icon, 0);
+    if (MWCounter* counter = MWCounter::create(amount, 3, MWCounter::DefaultFontConfig())) {
+        counter->setAnchorPoint(kiln::Vec2(1, 0));
+        counter->setPosition(iconSize.width, 0);
+        row->addChild(counter, 2);
+    }
+    kiln::Label* text = CreateKitLabel(KitText("t_bonus_village"), kFontConfig20Bold, 0, 0);
+    text->setColor(kiln::Color3B(113, 92, 38));
+    text->setAnchorPoint(kiln::Vec2(0, 0.5f));
+    text->setPosition(iconSize.width + 10, iconSize.height / 2);
+    row->addChild(text, 1);
+    float width = iconSize.width + text->getContentSize().width + 10;
+    if (TimerLabel* countdown = TimerLabel::createWithMode(kFontConfig20Bold, 0, 1, seconds)) {
+        countdown->setColor(kiln::Color3B(229, 112, 15));
+        countdown->setAnchorPoint(kiln::Vec2(0, 0.5f));
+        countdown->setPosition(text->getPositionX() + text->getContentSize().width, iconSize.height / 2);
+        row->addChild(countdown, 1);
+        width += countdown->getContentSize().width;
+    }
+    row->setContentSize(kiln::Size(width, iconSize.height));
+    return row;
+}
+
+kiln::Menu* EntityBubble::CreateButtons(const std::function<void()>& onUpgrade, const std::function<void()>& onPaint)
+{
+    auto* menu = kiln::Menu::create();
+    menu->ignoreAnchorPointForPosition(false);
+    menu->setAnchorPoint(kiln::Vec2::ZERO);
+    kiln::Size upgradeSize = kiln::Size::ZERO;
+    if (onUpgrade) {
+        MWButton* upgrade = MWButton::create(2, "upgrade_icon.png", "", [onUpgrade](kiln::Ref*) { onUpgrade(); }, 68);
+        if (upgrade) {
+            upgradeSize = upgrade->getContentSize();
+            upgrade->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+            upgrade->setPosition(upgradeSize.width / 2, upgradeSize.height / 2);
+            menu->addChild(upgrade);
+        }
+    }
+    if (onPaint) {
+        MWButton* paint = MWButton::create(2, "paint_icon.png", "", [onPaint](kiln::Ref*) { onPaint(); }, 68);
+        if (paint) {
+            paint->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+            paint->setPosition(upgradeSize.width > 0 ? kiln::Vec2(upgradeSize.width / 2 + kEntityBubbleButtonSpacing,
+                                                                  upgradeSize.height / 2)
+                                                     : kiln::Vec2(kEntityBubbleButtonSpacing, 0));
+            menu->addChild(paint);
+        }
+    }
+    menu->setContentSize(upgradeSize.width > 0
+                             ? kiln::Size(upgradeSize.width + kEntityBubbleButtonSpacing, upgradeSize.height)
+                             : kiln::Size(kEntityBubbleButtonSpacing, 0));
+    return menu;
+}
+
+kiln::Node* EntityBubble::WrapInFrame(kiln::Node* content, int side)
+{
+    auto* frame = kiln::Node::create();
+    const kiln::Size inner = content ? content->getContentSize() : kiln::Size::ZERO;
+    MWScale9Node* box = MWScale9Node::createFromSixImages(
+        "bonustime_tooltip_01.png", "bonustime_tooltip_05.png", "bonustime_tooltip_03.png", "bonustime_tooltip_02.png",
+        "bonustime_tooltip_06.png", "bonustime_tooltip_04.png", kiln::Size(inner.width + 30, inner.height + 20));
+    kiln::Node* boxNode = box ? static_cast<kiln::Node*>(box) : kiln::Node::create();
+    boxNode->setAnchorPoint(kiln::Vec2::ZERO);
+    boxNode->setPosition(0, side == kTop ? 0 : 20);
+    frame->addChild(boxNode, 0, kBoxTag);
+    const kiln::Size boxSize = boxNode->getContentSize();
+    frame->setContentSize(kiln::Size(boxSize.width, boxSize.height + 20));
+    kiln::Sprite* arrow = kiln::Sprite::createWithSpriteFrameName("bonustime_tooltip_07.png");
+    if (arrow)
+        frame->addChild(arrow, 1, kArrowTag);
+    const kiln::Vec2 anchor = frame->getAnchorPoint();
+    PlaceArrow(frame, side);
+    frame->setAnchorPoint(anchor);
+    if (content) {
+        content->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+        content->setPosition(boxNode->getPosition() + kiln::Vec2(boxSize.width / 2, boxSize.height / 2));
+        frame->addChild(content, 2);
+    }
+    return frame;
+}
+
+void EntityBubble::PlaceArrow(kiln::Node* frame, int side)
+{
+    kiln::Node* box = frame ? frame->getChildByTag(kBoxTag) : nullptr;
+    auto* arrow = frame ? dynamic_cast<kiln::Sprite*>(frame->getChildByTag(kArrowTag)) : nullptr;
+    if (!box || !arrow)
+        return;
+    const kiln::Rect b = box->getBoundingBox();
+    const float arrowHeight = arrow->getContentSize().height;
+    arrow->setFlippedY(side == kTop);
+    switch (side) {
+    case kLeft:
+        arrow->setRotation(90);
+        arrow->setAnchorPoint(kiln::Vec2(1, 0.5f));
+        arrow->setPosition(b.getMinX() - 4, b.getMidY() - arrowHeight / 2);
+        frame->setAnchorPoint(kiln::Vec2(0, 0.5f));
+        break;
+    case kRight:
+        arrow->setRotation(-90);
+        arrow->setAnchorPoint(kiln::Vec2(0, 0.5f));
+        arrow->setPosition(b.getMaxX() + 4, b.getMidY() - arrowHeight / 2);
+        frame->setAnchorPoint(kiln::Vec2(1, 0.5f));
+        break;
+    case kTop:
+        arrow->setRotation(0);
+        arrow->setAnchorPoint(kiln::Vec2(0.5f, 0));
+        arrow->setPosition(b.getMidX(), b.size.height - (arrowHeight - 20));
+        frame->setAnchorPoint(kiln::Vec2(0.5f, 1));
+        break;
+    default:
+        arrow->setRotation(0);
+        arrow->setAnchorPoint(kiln::Vec2(0.5f, 0));
+        arrow->setPosition(b.getMidX(), 0);
+        frame->setAnchorPoint(kiln::Vec2(0.5f, 0));
+        break;
+    }
+}
+
+bool EntityBubble::initWithContent(kiln::Node* content, bool pointingUp)
+{
+    if (!kiln::Node::init())
+        return false;
+    LoadVillageGuiSheet();
+    mbPointingUp = pointingUp;
+    mpFrame = WrapInFrame(content, pointingUp ? kTop : kBottom);
+    mpFrame->setAnchorPoint(pointingUp ? kiln::Vec2(0.5f, 1) : kiln::Vec2(0.5f, 0));
+    mpFrame->setPosition(pointingUp ? kiln::Vec2(0, -60) : kiln::Vec2(0, 25));
+    addChild(mpFrame, 0);
+    setContentSize(kiln::Size::ZERO);
+    setVisible(false);
+    return true;
+}
+
+EntityBubble* EntityBubble::create(const std::string& title, const std::string& text, bool pointingUp)
+{
+    auto* bubble = new EntityBubble();
+    if (!bubble->initWithContent(CreateTextContent(title, text), pointingUp)) {
+        delete bubble;
+        return nullptr;
+    }
+    bubble->autorelease();
+    return bubble;
+}
+
+EntityBubble* EntityBubble::createWithNode(const std::string& title, kiln::Node* node, bool pointingUp)
+{
+    auto* bubble = new EntityBubble();
+    if (!bubble->initWithContent(CreateTitledContent(title, node), pointingUp)) {
+        delete bubble;
+        return nullptr;
+    }
+    bubble->autorelease();
+    return bubble;
+}
+
+EntityBubble* EntityBubble::createBonus(int currencyType, int amount, bool pointingUp, float seconds)
+{
+    auto* bubble = new EntityBubble();
+    bubble->miCurrencyType = currencyType;
+    bubble->miAmount = amount;
+    bubble->mfSeconds = seconds;
+    if (!bubble->initWithContent(CreateBonusContent(currencyType, amount, seconds), pointingUp)) {
+        delete bubble;
+        return nullptr;
+    }
+    bubble->autorelease();
+    return bubble;
+}
+
+EntityBubble* EntityBubble::createBonusWithButtons(BaseEntity* paintTarget, const kiln::Color3B& colourA,
+                                                   const kiln::Color3B& colourB, int flags, int currencyType,
+                                                   int amount, bool pointingUp, float seconds)
+{
+    EntityBubble* bubble = createBonus(currencyType, amount, pointingUp, seconds);
+    if (!bubble)
+        return nullptr;
+    bubble->mpPaintTarget = paintTarget;
+    bubble->mColourA = colourA;
+    bubble->mColourB = colourB;
+    std::function<void()> onUpgrade, onPaint;
+    if (flags & 1)
+        onUpgrade = [bubble] { bubble->OpenShop(); };
+    if (paintTarget)
+        onPaint = [bubble] { bubble->OpenPaintPopup(); };
+    if (onUpgrade || onPaint) {
+        bubble->mpButtons = CreateButtons(onUpgrade, onPaint);
+        const kiln::Size size = bubble->mpButtons->getContentSize();
+        bubble->mpButtons->setPosition(-size.width / 2, -size.height / 2);
+        bubble->addChild(bubble->mpButtons, 1);
+    }
+    return bubble;
+}
+
+void EntityBubble::show()
+{
+    RunPopIn(this);
+}
+
+void EntityBubble::fadeOutAndCleanup(bool removeFromParent)
+{
+    RunPopOut(this, removeFromParent);
+}
+
+void EntityBubble::SetArrowSide(int side, float offset)
+{
+    PlaceArrow(mpFrame, side);
+    kiln::Node* arrow = mpFrame ? mpFrame->getChildByTag(kArrowTag) : nullptr;
+    if (!arrow)
+        return;
+    if (side == kTop || side == kBottom)
+        arrow->setPositionX(arrow->getPositionX() + offset);
+    else
+        arrow->setPositionY(arrow->getPositionY() + offset);
+}
+
+void EntityBubble::OpenShop()
+{
+    if (MWScene* scene = runningGameScene())
+        scene->TryToAddPopup(1, new VillageShopPopupData(5, -1), false);
+}
+
+void EntityBubble::OpenPaintPopup()
+{
+    if (MWScene* scene = runningGameScene(); scene && mpPaintTarget)
+        scene->TryToAddPopup(12, new PaintPopupData(mpPaintTarget, mColourA, mColourB), false);
+}

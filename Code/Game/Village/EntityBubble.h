@@ -1,0 +1,68 @@
+#pragma once
+// The game's tooltip bubble: a framed box with an arrow that stands next to
+// what it explains. Its variants differ in content only (a title with a
+// text or with any node, a village bonus with its countdown, the bonus with
+// upgrade and paint buttons); all share the frame, the arrow's placement
+// and the pop in and out. The owner places it at the point it explains,
+// shows it and fades it out.
+#include <functional>
+#include <string>
+
+#include "kiln/2d/Node.h"
+
+class BaseEntity;
+namespace kiln {
+class Menu;
+}
+
+class EntityBubble : public kiln::Node {
+public:
+    // Arrow sides.
+    enum Side : int { kLeft = 1, kRight = 2, kTop = 3, kBottom = 4 };
+    static constexpr int kArrowTag = 111;
+    static constexpr int kBoxTag = 112;
+
+    static EntityBubble* create(const std::string& title, const std::string& text, bool pointingUp);
+    static EntityBubble* createWithNode(const std::string& title, kiln::Node* node, bool pointingUp);
+    static EntityBubble* createBonus(int currencyType, int amount, bool pointingUp, float seconds);
+    // Buttons: paint with a paint target, upgrade (the shop) with flag bit 0.
+    static EntityBubble* createBonusWithButtons(BaseEntity* paintTarget, const kiln::Color3B& colourA,
+                                                const kiln::Color3B& colourB, int flags, int currencyType, int amount,
+                                                bool pointingUp, float seconds);
+
+    // The box (content + 30 by content + 20) with the arrow on the side and
+    // the content centred on the box.
+    static kiln::Node* WrapInFrame(kiln::Node* content, int side);
+    // Places the arrow of a wrapped frame on the side and anchors the frame
+    // there; nothing without box or arrow.
+    static void PlaceArrow(kiln::Node* frame, int side);
+    static kiln::Node* CreateTextContent(const std::string& title, const std::string& text);
+    static kiln::Node* CreateTitledContent(const std::string& title, kiln::Node* node);
+    static kiln::Node* CreateBonusContent(int currencyType, int amount, float seconds);
+    static kiln::Menu* CreateButtons(const std::function<void()>& onUpgrade, const std::function<void()>& onPaint);
+
+    void show();
+    void fadeOutAndCleanup(bool removeFromParent);
+    void fadeOutAndRemove() { fadeOutAndCleanup(true); }
+    void SetArrowSide(int side, float offset);
+    void OpenShop();
+    void OpenPaintPopup();
+
+    kiln::Node* GetFrame() const { return mpFrame; }
+    kiln::Menu* GetButtons() const { return mpButtons; }
+    bool IsPointingUp() const { return mbPointingUp; }
+
+private:
+    EntityBubble() = default;
+    bool initWithContent(kiln::Node* content, bool pointingUp);
+
+    BaseEntity* mpPaintTarget = nullptr;
+    kiln::Color3B mColourA;
+    kiln::Color3B mColourB;
+    int miCurrencyType = -1;
+    int miAmount = 0;
+    float mfSeconds = 0;
+    bool mbPointingUp = false;
+    kiln::Node* mpFrame = nullptr;
+    kiln::Menu* mpButtons = nullptr;
+};

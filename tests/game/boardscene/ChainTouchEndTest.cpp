@@ -1,0 +1,37 @@
+// The end of a touch on the board, let go or cancelled, reports the distance
+// the player has traced to the game service.
+#include "Stand-ins/ProfileServicesStandIn.h"
+#include "BoardSceneFixture.h"
+
+namespace boardscenetest {
+namespace {
+
+using ChainTouchEndTest = BoardSceneFixture;
+
+TEST_F(ChainTouchEndTest, LettingGoOrLosingTheTouchReportsTheDistanceTraced)
+{
+    BoardScene* scene = enter(farmRules({30, 0, 0, 0}), 1, {
+        "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "1 1 1 5 2 5",
+    });
+    ASSERT_NE(scene, nullptr);
+    Profile* profile = Profile::getInstance();
+    const std::string prefix = "Score mw2.leaderboard.distance ";
+    ProfileServicesStandIn::Reset();
+
+    drag({{0, 0}, {1, 0}, {2, 0}});
+    std::vector<std::string> reported = ProfileServicesStandIn::Lines(prefix);
+    ASSERT_EQ(reported.size(), 1u) << "the touch's end reports";
+    EXPECT_EQ(reported.back(), prefix + std::to_string(profile->TotalDistanceTraced));
+    advance(4.0);
+
+    // A touch the system takes away reports too.
+    touch(&kiln::GLViewProtocol::handleTouchesBegin, cellPoint(3, 1));
+    frame();
+    touch(&kiln::GLViewProtocol::handleTouchesCancel, cellPoint(3, 1));
+    frame();
+    reported = ProfileServicesStandIn::Lines(prefix);
+    EXPECT_EQ(reported.size(), 2u);
+}
+
+} // namespace
+} // namespace boardscenetest

@@ -1,0 +1,229 @@
+// The in-app shop as the player meets it: asked for by a scene (short of
+// runes), its tabs and tiles, and a rune pack bought from its price button
+// through the host's store simulation, also when the game dies between the
+// store's charge and the credit.
+#include <gtest/gtest.h>
+
+#include "GameSceneFixture.h"
+#include "game/support/ForgetTheStore.h"
+#include "Data/DefinitionsManager.h"
+#include "Data/InAppDefinition.h"
+#include "InApp/IAPHelper.h"
+#include "InApp/InApp.h"
+#include "InAppShop/InAppTableCell.h"
+#include "InAppShop/InAppsPopup.h"
+#include "InAppShop/InAppsTab.h"
+#include "Localisation/LocalisationManager.h"
+#include "Profile/Profile.h"
+#include "UI/ConfirmationPopup.h"
+#include "UI/MWScaleBar.h"
+#include "UI/PopupTab.h"
+#include "kiln/2d/SpriteFrameCache.h"
+
+using namespace gametest;
+
+namespace {
+
+// A game scene with the game's own popup factory.
+class InAppShopScene : public MWScene {
+public:
+    static InAppShopScene* create()
+    {
+        auto* scene = new InAppShopScene();
+        scene->init();
+        scene->autorelease();
+        scene->RegisterEventTypes();
+        return scene;
+    }
+    VillageDefinition* GetVillageDefinition() override { return nullptr; }
+    void OnKeyboardKey(kiln::EventKeyboard::KeyCode, kiln::Event*) override {}
+    void SetInteractive(bool) override {}
+
+private:
+    InAppShopScene()
+        : MWScene(2)
+    {
+    }
+};
+
+class InAppShopTest : public GameSceneFixture {
+protected:
+    void SetUp() override
+    {
+        GameSceneFixture::SetUp();
+        gSaveInitialized = true; // as after the loading's save step
+        gametest::forgetTheStore();
+        LocalisationManager::create();
+        Loading::LoadGlobalAtlases();
+        DefinitionsManager::create();
+        DefinitionsManager::getInstance()->LoadStaticDefinitions();
+        DefinitionsManager::getInstance()->LoadDynamicDefinitions();
+        startStore();
+        scene_ = InAppShopScene::create();
+        showScene(scene_);
+    }
+    void TearDown() override
+    {
+        gametest::forgetTheStore();
+        GameSceneFixture::TearDown();
+        kiln::SpriteFrameCache::destroyInstance();
+    }
+    // The loading steps from the profile's finish to the store's start.
+    void startStore()
+    {
+        Profile::getInstance()->InitializeAfterLoad();
+        InApp::getInstance()->InitializePaymentVerification([](bool verified, InAppDefinition* product) {
+            if (Profile* profile = Profile::getInstance())
+                profile->HandlePaymentVerification(verified, product);
+        });
+        InApp::InitializeInApps(true, nullptr);
+    }
+    InAppsPopup* openRunesShop()
+    {
+        scene_->ShowPopupForMoreCurrency(2, "top bar");
+        advance(0.5);
+        return dynamic_cast<InAppsPopup*>(scene_->FindPopup(10));
+    }
+    InAppDefinition* runePack() { return DefinitionsManager::getInstance()->GetInAppDefinition(1); }
+    host::StoreSimulation& shop() { return IAPHelper::getInstance()->store(); }
+
+    InAppShopScene* scene_ = nullptr;
+};
+
+TEST_F(InAppShopTest, ARunePackBoughtBeforeAKillIsCreditedOnceAtTheNextLaunch)
+{
+    Profile* profile = Profile::getInstance();
+    const int runesBefore = profile->Runes;
+    ASSERT_EQ(runePack()->category, 1);
+    ASSERT_FALSE(shop().catalogue().empty()) << "the bundle's store catalogue";
+    shop().setOutcome(runePack()->productIdentifier, {host::StorePurchaseOutcome::Kind::Interrupted});
+
+    InAppsPopup* store = openRunesShop();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetTab(), 1) << "the runes tab";
+    InAppTableCell* cell = store->GetTabView()->GetCell(runePack());
+    ASSERT_NE(cell, nullptr) << "the rune pack's tile";
+    EXPECT_EQ(runePack()->param2, "1,99 \xE2\x82\xAC") << "the store's price on its button";
+    tap(cell->GetPriceButton());
+    EXPECT_NE(scene_->FindPopup(30), nullptr) << "the loading popup waits for the store";
+    EXPECT_EQ(profile->Runes, runesBefore) << "charged, but the game dies before the credit";
+    ASSERT_EQ(shop().unfinished().size(), 1u);
+
+    // The next launch: the same saves and the same store account.
+    gametest::quitWithoutFinishing();
+    Profile::destroy();
+    Profile::create();
+    startStore();
+    EXPECT_EQ(Profile::getInstance()->Runes, runesBefore + runePack()->param1.front().value);
+    EXPECT_TRUE(shop().unfinished().empty());
+
+    // And once only.
+    gametest::quitWithoutFinishing();
+    Profile::destroy();
+    Profile::create();
+    startStore();
+    EXPECT_EQ(Profile::getInstance()->Runes, runesBefore + runePack()->param1.front().value);
+}
+
+TEST_F(InAppShopTest, AFailedPurchaseClosesTheLoadingPopupAndGivesTheShopBack)
+{
+    Profile* profile = Profile::getInstance();
+    const int runesBefore = profile->Runes;
+    shop().setOutcome(runePack()->productIdentifier, {host::StorePurchaseOutcome::Kind::Failed, 0});
+    InAppsPopup* store = openRunesShop();
+    ASSERT_NE(store, nullptr);
+    InAppTableCell* cell = store->GetTabView()->GetCell(runePack());
+    ASSERT_NE(cell, nullptr);
+    tap(cell->GetPriceButton());
+    advance(0.5);
+    EXPECT_EQ(scene_->FindPopup(30), nullptr) << "the loading popup has gone";
+    EXPECT_EQ(profile->Runes, runesBefore);
+    auto* answer = dynamic_cast<ConfirmationPopup*>(scene_->FindPopup(21));
+    ASSERT_NE(answer, nullptr) << "the player is told";
+    tap(answer->GetConfirmButton());
+    advance(0.5);
+    EXPECT_EQ(scene_->FindPopup(21), nullptr);
+    EXPECT_TRUE(profile->InAppsUnlocked);
+    EXPECT_TRUE(store->mbTouchEnabled) << "the shop takes touches again";
+}
+
+TEST_F(InAppShopTest, TabsListTheirProductsTwoToARowAndTheExtrasTabItsFirstUndoneAction)
+{
+    InAppsPopup* store = openRunesShop();
+    ASSERT_NE(store, nullptr);
+    ASSERT_EQ(store->GetTabButtons().size(), 4u);
+    EXPECT_TRUE(store->GetTabButton(1)->IsSelected());
+    EXPECT_FALSE(store->GetTabButton(3)->IsSelected());
+    for (const InAppDefinition* product : store->GetTabView()->GetProducts())
+        EXPECT_EQ(product->category, 1);
+
+    store->SelectTab(3);
+    advance(0.1);
+    EXPECT_TRUE(store->GetTabButton(3)->IsSelected());
+    EXPECT_FALSE(store->GetTabButton(1)->IsSelected());
+    EXPECT_EQ(store->GetTabSelections(), 2);
+    int actions = 0;
+    for (const InAppDefinition* product : store->GetTabView()->GetProducts()) {
+        EXPECT_NE(product->category, 10) << "private offers have their own popup";
+        if (product->category >= 5 && product->category <= 8)
+            ++actions;
+    }
+    EXPECT_LE(actions, 1) << "at most one one-time action";
+    // Two to a row, the second at x = 385.
+    std::vector<float> xs;
+    for (const InAppDefinition* product : store->GetTabView()->GetProducts())
+        if (InAppTableCell* cell = store->GetTabView()->GetCell(product); cell && product->category != 4)
+            xs.push_back(cell->getPositionX());
+    ASSERT_GE(xs.size(), 2u);
+    EXPECT_FLOAT_EQ(xs[0], 12.0f);
+    EXPECT_FLOAT_EQ(xs[1], 385.0f);
+
+    // A change asked for by the game turns the open shop.
+    dispatchEvent(new ORVEvent("ChangeInAppTab", kORVEventChangeInAppTab, new ORVEventData<int>(2)));
+    EXPECT_EQ(store->GetTab(), 2);
+    tap(store->GetCloseButton());
+    advance(0.5);
+    EXPECT_EQ(scene_->FindPopup(10), nullptr);
+}
+
+TEST_F(InAppShopTest, TilesFollowTheStoreStateAndTheirBadges)
+{
+    InAppDefinition* pack = runePack();
+    struct Case {
+        int state;
+        bool priceText;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}, Case{2, false}, Case{4, false}}) {
+        SCOPED_TRACE(c.state);
+        InAppTableCell* cell = InAppTableCell::create(pack, kiln::Size(366, 144), c.state, 6, nullptr, 1.0f);
+        ASSERT_NE(cell, nullptr);
+        if (c.state == 4) {
+            EXPECT_EQ(cell->GetPriceButton(), nullptr) << "display only";
+            continue;
+        }
+        ASSERT_NE(cell->GetPriceButton(), nullptr);
+        EXPECT_NE(cell->GetPriceContent(), nullptr);
+    }
+    // A sale shows the badge, the old price and the sale button.
+    InAppDefinition sale = *pack;
+    sale.sale = 20;
+    sale.original_price = pack->id;
+    InAppTableCell* onSale = InAppTableCell::create(&sale, kiln::Size(366, 144), 0, 6, nullptr, 1.0f);
+    ASSERT_NE(onSale, nullptr);
+    EXPECT_NE(onSale->GetBadge(), nullptr);
+    ASSERT_NE(onSale->GetOldPrice(), nullptr);
+    EXPECT_NE(onSale->GetOldPrice()->getParent(), nullptr) << "shown while the prices are";
+    EXPECT_EQ(onSale->GetButtonStyle(), 3);
+    InAppTableCell* loading = InAppTableCell::create(&sale, kiln::Size(366, 144), 1, 6, nullptr, 1.0f);
+    EXPECT_EQ(loading->GetOldPrice()->getParent(), nullptr) << "not while the store is asked";
+    // No reward or icon: no tile.
+    InAppDefinition empty = *pack;
+    empty.png_filename.clear();
+    EXPECT_EQ(InAppTableCell::create(&empty, kiln::Size(366, 144), 0, 6, nullptr, 1.0f), nullptr);
+    // Experience boosts: whole hours, under a minute "<1".
+    EXPECT_EQ(InAppTableXPCell::FormatBoostTime(7200).substr(0, 1), "2");
+    EXPECT_EQ(InAppTableXPCell::FormatBoostTime(1800), "");
+    EXPECT_EQ(InAppTableXPCell::FormatBoostTime(30).substr(0, 2), "<1");
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+// Reaching a spot: the caravan sets up at a barrier, which is paid in runes
+// or only explained; a reached site becomes a village that is entered.
+#include "KingdomFixture.h"
+
+#include "Village/VillageScene.h"
+#include "UI/ConfirmationPopup.h"
+#include "UI/MWButton.h"
+
+using kingdomtest::KingdomFixture;
+
+namespace {
+
+class KingdomBarrierTest : public KingdomFixture {
+protected:
+    // The caravan has just reached the spot (state 5), as saved.
+    void reach(int spot)
+    {
+        restart(true);
+        editLandSave([spot](LandSave* save) {
+            save->SetSpotState(1, LandLayer::kSpotLeft);
+            save->SetSpotState(spot, LandLayer::kSpotReached);
+        });
+        Profile::getInstance()->SetVillageStatus(1, 3);
+        ASSERT_NE(enterKingdom(), nullptr);
+        advance(1.1);
+    }
+};
+
+} // namespace
+
+TEST_F(KingdomBarrierTest, ThePaidFordAsksForItsRunesAndOpensWhatLiesBehind)
+{
+    struct Case {
+        int runes;
+        bool passes;
+    };
+    for (const Case c : {Case{249, false}, Case{250, true}}) {
+        SCOPED_TRACE(c.runes);
+        reach(3);
+        EXPECT_EQ(map()->getSpotState(3), LandLayer::kSpotBuilt);
+        auto* offer = dynamic_cast<ConfirmationPopup*>(mScene->FindPopup(LandLayer::kPassBarrierPopup));
+        ASSERT_NE(offer, nullptr);
+        Profile* profile = Profile::getInstance();
+        profile->AddRunes(c.runes - profile->GetCurrencyAmount(2), "test");
+        advance(0.5);
+        MWButton* pay = offer->GetConfirmButton();
+        ASSERT_NE(pay, nullptr);
+        const kiln::Vec2 at = pay->getParent()->convertToWorldSpace(pay->getPosition());
+        press(at);
+        frame();
+        lift(at);
+        advance(0.5);
+        EXPECT_EQ(map()->getSpotState(3), c.passes ? LandLayer::kSpotFinished : LandLayer::kSpotBuilt);
+        EXPECT_EQ(profile->GetCurrencyAmount(2), c.passes ? 0 : c.runes);
+        // The spot behind the ford opens once it is passed.
+        EXPECT_EQ(map()->getSpotState(6), c.passes ? LandLayer::kSpotOpen : LandLayer::kSpotTeaser);
+        if (c.passes) {
+            restart();
+            landSave()->Load();
+            EXPECT_EQ(landSave()->GetSpotState(3), LandLayer::kSpotFinished);
+        }
+    }
+}
+
+TEST_F(KingdomBarrierTest, TheCliffsOnlyExplainThemselvesEveryTimeTheyAreTapped)
+{
+    reach(5);
+    EXPECT_EQ(map()->getSpotState(5), LandLayer::kSpotBuilt);
+    EXPECT_EQ(mScene->FindPopup(LandLayer::kPassBarrierPopup), nullptr);
+    ASSERT_NE(mScene->FindPopup(LandLayer::kBarrierMessagePopup), nullptr);
+    mScene->ClosePopup(LandLayer::kBarrierMessagePopup);
+    advance(1.0);
+    map()->onBarrierClicked(map()->mmBarriers.at(5));
+    EXPECT_NE(mScene->FindPopup(LandLayer::kBarrierMessagePopup), nullptr);
+}
+
+TEST_F(KingdomBarrierTest, AReachedSiteBecomesAStartedVillageThatIsEntered)
+{
+    reach(2);
+    advance(3.0);
+    landSave()->Load();
+    EXPECT_EQ(landSave()->GetSpotState(2), LandLayer::kSpotBuilt);
+    EXPECT_EQ(Profile::getInstance()->GetVillageStatus(2), 1);
+    EXPECT_NE(dynamic_cast<VillageScene*>(kiln::Director::getInstance()->getRunningScene()), nullptr);
+    EXPECT_EQ(Profile::getInstance()->CurrentVillage, 2);
+}

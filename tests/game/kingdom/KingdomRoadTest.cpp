@@ -1,0 +1,152 @@
+// The kingdom as a player reaches it: from the main menu's Continue, with
+// touches on what the screen shows; the caravan sent to a second village,
+// a restart in the middle of the journey, a tax collected, a village
+// entered, and the back key home.
+#include "KingdomFixture.h"
+
+#include "Board/BonusDrop.h"
+#include "Village/VillageScene.h"
+#include "Kingdom/LandSpot.h"
+#include "Kingdom/LandVillage.h"
+#include "Scenes/MainMenuScene.h"
+#include "Stand-ins/SpotBubbleStandIn.h"
+#include "kiln/2d/MenuItem.h"
+
+using kingdomtest::KingdomFixture;
+
+namespace {
+
+class KingdomRoadTest : public KingdomFixture {
+protected:
+    // The main menu's Continue for a player last seen on the kingdom map.
+    KingdomScene* continueToKingdom()
+    {
+        Profile::getInstance()->PlayerOnKingdom = true;
+        MainMenuScene* menu = MainMenuScene::create(false);
+        kiln::Director* director = kiln::Director::getInstance();
+        if (director->getRunningScene())
+            director->replaceScene(menu);
+        else
+            director->runWithScene(menu);
+        frame();
+        frame();
+        menu->goToGame();
+        for (int i = 0; i < 600; ++i) {
+            if (auto* kingdom = dynamic_cast<KingdomScene*>(director->getRunningScene())) {
+                mScene = kingdom;
+                advance(0.5);
+                return kingdom;
+            }
+            frame();
+        }
+        return nullptr;
+    }
+    void tapButton(kiln::MenuItem* item)
+    {
+        const kiln::Vec2 at = item->getParent()->convertToWorldSpace(item->getPosition());
+        press(at);
+        frame();
+        lift(at);
+        frame();
+    }
+};
+
+} // namespace
+
+TEST_F(KingdomRoadTest, FromTheMenuTheCaravanReachesASecondVillageAcrossARestartAndTaxesArePaid)
+{
+    ASSERT_NE(continueToKingdom(), nullptr);
+    EXPECT_EQ(map()->getSpotState(1), LandLayer::kSpotBuilt);
+    // Village 1 is finished (as the village scene finishes it) and the
+    // player comes back to the map: the second site opens.
+    Profile* profile = Profile::getInstance();
+    profile->SetVillageStatus(1, 3);
+    for (int puzzle : {4, 7})
+        profile->UnlockedPuzzles.insert(puzzle);
+    profile->SaveWithAchievements();
+    restart();
+    ASSERT_NE(continueToKingdom(), nullptr);
+    EXPECT_EQ(map()->getSpotState(1), LandLayer::kSpotFinished);
+    ASSERT_EQ(map()->getSpotState(2), LandLayer::kSpotOpen);
+    // The player taps the open site and sends the caravan from its bubble.
+    tapMap(map()->mmSpots.at(2)->getPosition());
+    auto* bubble = dynamic_cast<SpotBubbleStandIn*>(map()->mpSpoilerBubble);
+    ASSERT_NE(bubble, nullptr);
+    advance(0.3);
+    ASSERT_NE(bubble->getButton(), nullptr);
+    tapButton(bubble->getButton());
+    ASSERT_EQ(map()->getSpotState(2), LandLayer::kSpotTravelledTo);
+    advance(2.2);
+    EXPECT_EQ(Profile::getInstance()->ActiveCaravan, 1);
+    // The first stop's challenges are done on its board; the next entry
+    // into the map moves the caravan on. A restart in the middle of the
+    // walk finds it at the stop it was heading for.
+    ChallengeManagerStandIn::getInstance()->CaravanChallengesCompleted = true;
+    restart();
+    ChallengeManagerStandIn::getInstance()->CaravanChallengesCompleted = true;
+    ASSERT_NE(continueToKingdom(), nullptr);
+    advance(1.0 + 1.0);
+    EXPECT_EQ(landSave()->CurrentObstacleIndex, 1);
+    ChallengeManagerStandIn::getInstance()->CaravanChallengesCompleted = false;
+    Profile::getInstance()->SaveWithAchievements();
+    restart();
+    ASSERT_NE(continueToKingdom(), nullptr);
+    ASSERT_NE(map()->getCaravan(), nullptr);
+    EXPECT_EQ(map()->getCaravan()->getPosition(), pathStart(4));
+    EXPECT_EQ(Profile::getInstance()->ActiveCaravan, 4);
+    // Stop 4 done as well: the caravan reaches spot 2.
+    ChallengeManagerStandIn::getInstance()->CaravanChallengesCompleted = true;
+    Profile::getInstance()->SaveWithAchievements();
+    restart();
+    ChallengeManagerStandIn::getInstance()->CaravanChallengesCompleted = true;
+    ASSERT_NE(continueToKingdom(), nullptr);
+    advance(1.0 + 2.1);
+    EXPECT_EQ(landSave()->GetSpotState(1), LandLayer::kSpotLeft);
+    // A second after the arrival the village is founded and entered.
+    advance(3.0);
+    EXPECT_NE(dynamic_cast<VillageScene*>(kiln::Director::getInstance()->getRunningScene()), nullptr);
+    EXPECT_EQ(Profile::getInstance()->CurrentVillage, 2);
+    EXPECT_EQ(Profile::getInstance()->GetVillageStatus(2), 1);
+    // Back on the map later.
+    ChallengeManagerStandIn::getInstance()->CaravanChallengesCompleted = false;
+    Profile::getInstance()->SaveWithAchievements();
+    restart();
+    ASSERT_NE(continueToKingdom(), nullptr);
+    EXPECT_EQ(map()->getSpotState(2), LandLayer::kSpotBuilt);
+    // A player past the first village is shown the special offers not yet
+    // seen; they are closed first.
+    for (int i = 0; i < 20 && mScene->GetTopPopup(); ++i) {
+        mScene->ClosePopup(mScene->GetTopPopup()->GetPopupType());
+        advance(0.5);
+    }
+    ASSERT_EQ(mScene->GetTopPopup(), nullptr);
+    // Village 1's tax falls due; a tap pays it as a drop of gold.
+    TimeManager::getInstance()->FinishEventNow(LandLayer::VillageTaxTag(1, 1, LandLayer::kVillageTaxKind));
+    advance(0.2);
+    LandVillage* first = map()->mmVillages.at(1);
+    ASSERT_TRUE(first->hasExclamation());
+    tapMap(first->getPosition());
+    ASSERT_EQ(map()->mpBonusDropLayer->getChildrenCount(), 1u);
+    EXPECT_FALSE(first->hasExclamation());
+    // A second tap enters the village, after the drop has been gathered and
+    // the map saved.
+    tapMap(first->getPosition());
+    advance(3.0);
+    EXPECT_NE(dynamic_cast<VillageScene*>(kiln::Director::getInstance()->getRunningScene()), nullptr);
+    EXPECT_EQ(Profile::getInstance()->CurrentVillage, 1);
+    EXPECT_FALSE(Profile::getInstance()->PlayerOnKingdom);
+}
+
+TEST_F(KingdomRoadTest, TheBackKeyLeavesTheKingdomForTheMainMenuOnce)
+{
+    KingdomScene* kingdom = continueToKingdom();
+    ASSERT_NE(kingdom, nullptr);
+    kingdom->OnKeyboardKey(kiln::EventKeyboard::KeyCode::KEY_BACK, nullptr);
+    EXPECT_TRUE(kingdom->IsLeaving());
+    EXPECT_FALSE(map()->mbInteractive);
+    // A second request while leaving changes nothing.
+    kingdom->LeaveKingdomAndGoToAnotherScene([] { return kiln::Scene::create(); });
+    for (int i = 0; i < 300 && !dynamic_cast<MainMenuScene*>(kiln::Director::getInstance()->getRunningScene()); ++i)
+        frame(1.0 / 20);
+    EXPECT_NE(dynamic_cast<MainMenuScene*>(kiln::Director::getInstance()->getRunningScene()), nullptr);
+}

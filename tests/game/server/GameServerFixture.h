@@ -1,0 +1,205 @@
+#pragma once
+// The game's server client against the TLS test server with the /v1 model,
+// inside the test process: a certificate made for the test and trusted
+// through a CA file, verification on, the loopback address only. The
+// director's clock is moved by hand; the wall clock is set.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BuildPaths.h"
+#include "Data/DefinitionsManager.h"
+#include "Events/ORVEventData.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Host/WallClock.h"
+#include "Save/CloudSaveManager.h"
+#include "Save/SaveArchive.h"
+#include "kiln/platform/FileUtils.h"
+#include "Server/ServerDataManager.h"
+#include "Server/ServerManager.h"
+#include "Server/ServerResponseData.h"
+#include "Server/ServerSettings.h"
+#include "Settings/Settings.h"
+#include "Stand-ins/OnlineServicesStandIn.h"
+#include "Notifications/SystemNotificationsManager.h"
+#include "Host/NotificationCenterStandIn.h"
+#include "foundation/DirectorTestSupport.h"
+#include "game/support/ForgetTheSaves.h"
+#include "network/GameServerModel.h"
+#include "network/LocalServer.h"
+#include "support/PumpUntil.h"
+
+namespace gametest {
+
+// What a reply callback saw, copied out of the reply.
+struct SeenReply {
+    bool answered = false;
+    bool null = true;
+    int code = 0;
+    std::string questId;
+    std::string userId;
+};
+
+// Records the game events of some types, with their success flags.
+class EventRecorderForServer : public ORVEventListener {
+public:
+    explicit EventRecorderForServer(std::vector<int> types)
+        : _types(std::move(types))
+    {
+        StartListening();
+    }
+    bool HandleEvent(const ORVEvent* event) override
+    {
+        const auto* payload = event->GetDataAs<ORVEventData<bool>>();
+        seen.emplace_back(event->GetType(), payload && payload->GetValue());
+        return false;
+    }
+    void RegisterEventTypes() override
+    {
+        for (int type : _types)
+            addEventListener(this, type);
+    }
+    int count(int type) const
+    {
+        return static_cast<int>(std::count_if(seen.begin(), seen.end(), [&](const auto& e) { return e.first == type; }));
+    }
+    std::vector<std::pair<int, bool>> seen;
+
+private:
+    std::vector<int> _types;
+};
+
+class GameServerFixture : public testsupport::DirectorFixture {
+protected:
+    static constexpr int64_t kWallClockStart = 1'800'000'000;
+
+    void SetUp() override
+    {
+        DirectorFixture::SetUp();
+        host::WallClock::set(kWallClockStart);
+        // The bundle holds the save archives' passphrase half.
+        kiln::FileUtils::getInstance()->setSearchPaths({std::string(MARLWICK_BUNDLE_DIR) + "/"});
+        SaveArchive::resetStatusFlag();
+        ORVEventDispatcher::create();
+        forgetTheSaves();
+        // As the main menu does once the save storage is settled.
+        CloudSaveManager::getInstance()->enableSaveDumping();
+        Settings::create();
+        OnlineServicesStandIn::Reset();
+        host::NotificationCenterStandIn::shared().reset();
+        _caFile = ::testing::TempDir() + "/game-server-test-ca.pem";
+        _server.writeCertificate(_caFile);
+        _server.handle([this](const testsupport::ReceivedRequest& request) { return _model.handle(request); });
+        pointAt(_server.url(""));
+    }
+
+    void TearDown() override
+    {
+        ServerManager::destroy();
+        ServerDataManager::destroy();
+        DefinitionsManager::destroy();
+        CloudSaveManager::destroyInstance();
+        Settings::destroyForTests();
+        ORVEventDispatcher::destroy();
+        ServerSettings::reset();
+        OnlineServicesStandIn::Reset();
+        SystemNotificationsManager::destroy();
+        host::NotificationCenterStandIn::shared().reset();
+        host::WallClock::clear();
+        DirectorFixture::TearDown();
+    }
+
+    void pointAt(const std::string& origin, int readTimeoutSeconds = 2)
+    {
+        ServerSettings settings;
+        settings.serverUrl = origin;
+        settings.caFile = _caFile;
+        settings.connectTimeoutSeconds = 2;
+        settings.readTimeoutSeconds = readTimeoutSeconds;
+        ServerSettings::set(settings);
+    }
+
+    // The remote switches, as the remote configuration would set them.
+    void setSwitches(bool serverFeatures, bool royalQuests)
+    {
+        if (!DefinitionsManager::getInstance())
+            DefinitionsManager::create();
+        DefinitionsManager::getInstance()->serverFeaturesEnabled = serverFeatures;
+        DefinitionsManager::getInstance()->royalQuestsEnabled = royalQuests;
+    }
+
+    // A callback that records its reply into seen.
+    static ServerManager::Completion record(SeenReply& seen)
+    {
+        return [&seen](const ServerResponseData* reply) {
+            EXPECT_FALSE(seen.answered) << "a request answers once";
+            seen.answered = true;
+            seen.null = reply == nullptr;
+            if (reply) {
+                seen.code = reply->code;
+                seen.questId = reply->QuestID;
+                seen.userId = reply->UserData ? reply->UserData->UserID : "";
+            }
+        };
+    }
+
+    // Frames (with real time between them for the HTTP worker) until the
+    // condition holds; false after 10 s.
+    bool pumpUntil(const std::function<bool()>& condition)
+    {
+        return testsupport::pumpUntil([this] { frame(); }, condition, std::chrono::seconds(10));
+    }
+
+    // Frames for a while of real time, for what must not happen.
+    void pumpFor(std::chrono::milliseconds span)
+    {
+        const auto end = std::chrono::steady_clock::now() + span;
+        while (std::chrono::steady_clock::now() < end) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    // A player known to Facebook, with friends there.
+    void logInToFacebook(const std::string& id, const std::string& name, std::vector<std::string> friends = {})
+    {
+        auto& social = OnlineServicesStandIn::SocialState();
+        social.facebookBuiltIn = true;
+        social.facebookLoggedIn = true;
+        social.facebookId = id;
+        social.facebookName = name;
+        social.facebookFriendIds = std::move(friends);
+    }
+
+    // Logs the player in through the game's road and waits for the answer.
+    bool authenticate()
+    {
+        bool answered = false, result = false;
+        ServerManager::getInstance()->onSocialFrameworkStatusChanged([&](bool ok) {
+            answered = true;
+            result = ok;
+        });
+        EXPECT_TRUE(pumpUntil([&] { return answered; }));
+        return result;
+    }
+
+    std::vector<testsupport::ReceivedRequest> requestsTo(const std::string& path) const
+    {
+        std::vector<testsupport::ReceivedRequest> found;
+        for (const auto& request : _server.received())
+            if (request.target == path)
+                found.push_back(request);
+        return found;
+    }
+
+    testsupport::GameServerModel _model;
+    testsupport::LocalServer _server{testsupport::LocalServer::Mode::Tls};
+    std::string _caFile;
+};
+
+} // namespace gametest
