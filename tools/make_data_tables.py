@@ -270,6 +270,14 @@ ENTITIES = [
      lst(3, 1)),
     (1004, 3, 1, "mine_lift", "building_mine_lift", 4, 5, 40, 5, lst(2), lst(118), -1, -1, 0, lst(4, 12),
      lst(6, 5, 0), 2, 0, 0, 0, 2, 0, 0, -1),
+    # The village's own places, built by the village itself (its starting entities): the fields (spot 501),
+    # the mine's entrance (502) and the harbour (503) carry the map icons to their boards; the signpost
+    # (spot 6) shows the village's name.
+    (121, 1, 1, "signpost", "building_signpost", 1, 6, 0, 0, -1, -1, -1, -1, 0, -1, -1, 6, 0, 0, 0, 1, 0, 0, -1),
+    (1010, 1, 1, "fields", "building_fields", 1, 7, 0, 0, -1, -1, -1, -1, 0, -1, -1, 501, 0, 0, 0, 1, 0, 0, -1),
+    (1011, 1, 1, "mine_entrance", "building_mine_entrance", 1, 8, 0, 0, -1, -1, -1, -1, 0, -1, -1, 502, 0, 0, 0, 1,
+     0, 0, -1),
+    (1012, 1, 1, "harbour", "building_harbour", 1, 9, 0, 0, -1, -1, -1, -1, 0, -1, -1, 503, 0, 0, 0, 1, 0, 0, -1),
     (2012, 1, 2, "portal_worker", "worker_portal", 1, 10, 5, 10, -1, -1, -1, -1, 0, -1, -1, 4, 1, 0, 0, 2, 0, 0, -1),
     (2116, 1, 2, "herald", "worker_herald", 1, 11, 5, 0, -1, -1, -1, -1, 0, -1, -1, 4, 1, 0, 1, 1, 0, 0, -1),
     (2121, 1, 2, "bosun", "worker_bosun", 1, 12, 5, 0, -1, -1, -1, -1, 0, -1, -1, 4, 1, 0, 0, 1, 0, 0, -1),
@@ -340,11 +348,13 @@ def main():
     for e in ENTITIES:
         if e[2] == 1 and e[17] == 2:
             write("Buildings_xml/%s.xml" % e[4], layout_xml(e[4], 256, 220, [
-                dict(image=e[4] + "_body.png", x=0, y=0, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0, depth=0,
+                # Parts stand on the middle of the 256-point box; the body takes the primary
+                # colour and the roof, covering the body's own, the secondary.
+                dict(image=e[4] + "_body.png", x=128, y=0, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0, depth=0,
                      r=0, g=0, b=255, a=255),
-                dict(image=e[4] + "_roof.png", x=0, y=120, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0, depth=1,
+                dict(image=e[4] + "_roof.png", x=128, y=62, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0, depth=1,
                      r=0, g=255, b=0, a=255),
-                dict(image=e[4] + "_flag.sam", isAnim="true", idleMin=2, idleMax=6, x=40, y=190, scaleX=1,
+                dict(image=e[4] + "_flag.sam", isAnim="true", idleMin=2, idleMax=6, x=168, y=150, scaleX=1,
                      scaleY=1, anchorX=0.5, anchorY=0, depth=2, puzzleGroupId=-1),
             ]))
     for part in ("castle_keep",):
@@ -477,13 +487,13 @@ def main():
     table("var_data.csv", ["c%d" % i for i in range(len(var_data))], [var_data])
     table("village.csv", ["id"] + ["c%d" % i for i in range(1, 39)], [
         (1, 1, "village_greenvale.plist", "-", "village_01.json", 1, 1, 1, 20, 10, 10, 10, 10, 2, 2,
-         lst(1001, 2130), lst(118), 0, 0, 1, 50, 3600, 1, 8, 0, 8, 8, 0, 0, 5, 3, 4, 3, 1, lst(7, 7),
+         lst(1001, 2130), lst(118, 1010, 1011, 1012, 121), 0, 0, 1, 50, 3600, 1, 8, 0, 8, 8, 0, 0, 5, 3, 4, 3, 1, lst(7, 7),
          lst(65, 1, 0, 9, 12, 1, 28, 1, 0), -1, lst(7, 2, 9, 1), 1),
         (2, 1, "village_greenvale.plist", "-", "village_02.json", 2, 2, 2, 25, 12, 12, 12, 8, 2, 3,
-         lst(1002, 1003), lst(118), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1, lst(8, 7),
+         lst(1002, 1003), lst(118, 1010, 1011, 1012, 121), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1, lst(8, 7),
          lst(10, 1, 8), lst(80, 31, 0), lst(9, 1), 2),
         (3, 2, "village_stonereach.plist", "-", "village_03.json", 3, 1, 1, 30, 15, 15, 15, 15, 3, 3,
-         lst(1004), lst(118), 40, 2, 2, 3, 7200, 1, 10, 20, 12, 10, 8, 6, 10, 5, 6, 5, 2, lst(8, 8),
+         lst(1004), lst(118, 1010, 1011, 1012, 121), 40, 2, 2, 3, 7200, 1, 10, 20, 12, 10, 8, 6, 10, 5, 6, 5, 2, lst(8, 8),
          lst(63, 5, 0), -1, lst(7, 1, 9, 2), 3)])
     table("finished_villages.csv", ["id"] + ["c%d" % i for i in range(1, 30)], [
         (1, 3, 3, 1, 2, lst(7, 7), 12, 12, 12, 12, 30, 6, 35, 0, 20, 10, 10, 8, 8, 8, 6, 3, 3, 12, 6, 1, 1,

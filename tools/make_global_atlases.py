@@ -227,6 +227,60 @@ def lift(w=128, h=128):
     return c
 
 
+def fields(w=176, h=112):
+    # Three strips of crop behind a low fence: the way to the farm.
+    c = RectCanvas(w, h)
+    c.paint(ellipse(w / 2, h - 10, w * 0.46, 10), (0, 0, 0, 50))
+    crops = ((200, 170, 60), (120, 160, 60), (210, 190, 90))
+    for k, crop in enumerate(crops):
+        y0 = 18 + k * 28
+        c.paint(rounded_rect(10 + k * 6, y0, w - 10 - k * 6, y0 + 24, 6), vertical(y0, y0 + 24, lighter(crop, 0.2) + (255,), darker(crop, 0.8) + (255,)))
+        for x in range(int(18 + k * 6), int(w - 18 - k * 6), 10):
+            c.paint(capsule(x, y0 + 6, x + 3, y0 + 18, 1.4), darker(crop, 0.65) + (220,), bounds=(x - 3, y0 + 3, x + 7, y0 + 21))
+    for x in range(6, w - 4, 22):
+        c.paint(rounded_rect(x, h - 30, x + 5, h - 8, 1.5), (120, 80, 46))
+    c.paint(capsule(6, h - 24, w - 6, h - 24, 2), (140, 96, 56))
+    c.paint(capsule(6, h - 14, w - 6, h - 14, 2), (140, 96, 56))
+    return c
+
+
+def mine_entrance(w=144, h=128):
+    # A timbered mouth in a rock face.
+    c = RectCanvas(w, h)
+    c.paint(ellipse(w / 2, h - 8, w * 0.46, 8), (0, 0, 0, 60))
+    c.paint(polygon([(4, h - 8), (30, 30), (72, 6), (118, 26), (w - 4, h - 8)]), vertical(6, h, (150, 144, 136, 255), (96, 90, 86, 255)))
+    c.paint(rounded_rect(46, 54, 98, h - 8, 20), (24, 18, 16))
+    for x in (42, 96):
+        c.paint(rounded_rect(x, 50, x + 8, h - 8, 2), (128, 88, 52))
+    c.paint(rounded_rect(38, 44, 106, 54, 2), (140, 96, 56))
+    c.paint(capsule(58, h - 10, 86, h - 10, 2), (90, 80, 76))
+    return c
+
+
+def harbour(w=160, h=112):
+    # A jetty on posts with a moored boat.
+    c = RectCanvas(w, h)
+    c.paint(ellipse(w / 2, h - 12, w * 0.48, 12), (60, 110, 160, 160))
+    c.paint(rounded_rect(8, 40, w - 40, 58, 3), vertical(40, 58, (176, 126, 76, 255), (120, 84, 50, 255)))
+    for x in range(14, w - 40, 24):
+        c.paint(rounded_rect(x, 56, x + 6, h - 10, 1.5), (96, 66, 40))
+    c.paint(polygon([(w - 70, 70), (w - 8, 70), (w - 20, 92), (w - 60, 92)]), (150, 60, 40))
+    c.paint(capsule(w - 40, 70, w - 40, 16, 2), (90, 60, 34))
+    c.paint(polygon([(w - 38, 18), (w - 12, 60), (w - 38, 60)]), (240, 236, 220))
+    return c
+
+
+def signpost(w=144, h=112):
+    # A board on two posts; the village's name is written on its face.
+    c = RectCanvas(w, h)
+    c.paint(ellipse(w / 2, h - 6, w * 0.3, 6), (0, 0, 0, 60))
+    for x in (30, 108):
+        c.paint(rounded_rect(x, 40, x + 8, h - 6, 2), (110, 74, 44))
+    c.paint(rounded_rect(4, 14, w - 4, 60, 6), vertical(14, 60, (232, 206, 160, 255), (196, 160, 110, 255)))
+    c.paint(rounded_rect(8, 18, w - 8, 56, 4), (238, 216, 176, 120))
+    return c
+
+
 def roof_part(w, h):
     # Drawn light so the layout's tint colours it.
     c = RectCanvas(w, h)
@@ -267,7 +321,11 @@ def building_frames():
     entities = [row for row in table("entities.csv") if number(row[2]) == 1 and len(row) > 4]
     for row in entities:
         name, seed = row[4], seed_of(row[4])
-        if "well" in name:
+        drawn = {"building_fields": fields, "building_mine_entrance": mine_entrance, "building_harbour": harbour,
+                 "building_signpost": signpost}
+        if name in drawn:
+            c = drawn[name]()
+        elif "well" in name:
             c = well()
         elif "lift" in name:
             c = lift()

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "App/AppController.h"
+#include "Helpers/Stopwatch.h"
 #include "App/AppDelegate.h"
-#include "BoardScene/BoardEntryStandIn.h"
+#include "Village/VillageScene.h"
 #include "Host/EventPump.h"
 #include "Settings/DeviceInfo.h"
 #include "Terms/AgeVerificationViewController.h"
@@ -70,6 +71,10 @@ int main(int argc, char** argv)
         // host's, set before the first frame.
         kiln::Director::createInstance();
         kiln::Director::getInstance()->setTimeSource(kiln::timeSourceFromClock(clock));
+        // Drags are timed by the same clock as the frames (a headless run's
+        // is virtual).
+        if (video.headless())
+            Stopwatch::SetClock([&clock] { return clock.now(); });
         if (!controller.didFinishLaunchingWithOptions(launch))
             return 1;
         kiln::KLEAGLView* view = controller.getView();
@@ -108,7 +113,7 @@ int main(int argc, char** argv)
             view->dispatchTextInput(events);
         });
         if (options->board)
-            BoardEntryStandIn::EnterBoardWhenMenuShows(*options->board);
+            VillageScene::EnterBoardWhenMenuShows(*options->board);
         terms::AgeVerificationViewController::setAutomaticAnswer(options->termsAge);
         // A developer's run may open the debug console.
         if (options->consolePort)
@@ -129,5 +134,6 @@ int main(int argc, char** argv)
         controller.applicationWillTerminate();
     }
     kiln::KLDirectorCaller::setRefreshClock(nullptr);
+    Stopwatch::SetClock({});
     return ok ? 0 : 1;
 }

@@ -1,4 +1,6 @@
 #include "BoardScene/BoardScene.h"
+#include "Kingdom/KingdomScene.h"
+#include "Village/VillageScene.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -666,6 +668,38 @@ void BoardScene::AddExtraMoves(int moves, int runePrice)
         LogExtraMoves(moves, runePrice);
 }
 
+namespace {
+
+// Where a board ends without a return of its own: the board's village (the
+// player's village after a royal quest without one), which hears that the
+// board finished once it has entered; the kingdom after a caravan board.
+BoardScene::ReturnFactory boardSceneReturnToVillage(VillageDefinition* village, VillageRules* rules, int sceneKind,
+                                                    int boardType, bool postFinished)
+{
+    const int mode = rules ? rules->BoardMode : 1;
+    if (mode == 3) {
+        return [] { return static_cast<kiln::Scene*>(KingdomScene::create()); };
+    }
+    return [village, rules, sceneKind, boardType, mode, postFinished]() -> kiln::Scene* {
+        VillageDefinition* shown = village;
+        if (!shown) {
+            const Profile* profile = Profile::getInstance();
+            const DefinitionsManager* definitions = DefinitionsManager::getInstance();
+            if (profile && definitions)
+                shown = definitions->GetVillageDefinition(profile->CurrentVillage);
+        }
+        VillageScene* scene = VillageScene::create(shown, 0, sceneKind, rules);
+        if (!scene)
+            return MainMenuScene::create(false);
+        if (postFinished)
+            scene->PostEventAfterEnter(
+                new ORVEvent("Puzzle Board Finished", 233, new ActionIntIntData(boardType, mode)));
+        return scene;
+    };
+}
+
+} // namespace
+
 void BoardScene::Finish(bool keepBoard, int runesPaid, bool noFinishedEvent)
 {
     if (mbFinishing)
@@ -702,13 +736,12 @@ void BoardScene::Finish(bool keepBoard, int runesPaid, bool noFinishedEvent)
         mpVillage->Save();
     }
     saves->finishSaveTransaction();
-    if (!noFinishedEvent) {
-        const int mode = mpRules ? mpRules->BoardMode : 1;
-        dispatchEvent(new ORVEvent("Puzzle Board Finished", 233, new ActionIntIntData(miBoardType, mode)));
-    }
+    const int mode = mpRules ? mpRules->BoardMode : 1;
     ReturnFactory factory = mReturnFactory;
     if (!factory)
-        factory = [] { return static_cast<kiln::Scene*>(MainMenuScene::create(false)); };
+        factory = boardSceneReturnToVillage(mpVillage, mpRules, GetSceneKind(), miBoardType, !noFinishedEvent);
+    else if (!noFinishedEvent)
+        dispatchEvent(new ORVEvent("Puzzle Board Finished", 233, new ActionIntIntData(miBoardType, mode)));
     if (auto* transition = TransitionDefferedFade::create(kiln::Color3B(0, 0, 0), factory, 0.6f))
         kiln::Director::getInstance()->replaceScene(transition);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "BoardScene/BoardScene.h"
+#include "Village/VillageScene.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
 #include "Data/MineBoardSettings.h"
@@ -179,17 +180,7 @@ void EnterCavePopup::BuyForMoneyCallback()
                                new ORVEventData<int>(kCaveMoves)));
     dispatchEvent(new ORVEvent("ORVEventType::kORVEventReachedMineTier", kORVEventReachedMineTier,
                                new ORVEventData<int>(0)));
-    VillageDefinition* village = mpVillage;
-    ReturnFactory back = mReturnFactory;
-    auto factory = [village, back]() -> kiln::Scene* {
-        BoardScene* board = BoardScene::createForVillage(2, -1, village, -1);
-        if (board && back)
-            board->SetReturnFactory(back);
-        return board;
-    };
-    GetScene()->ClosePopup(4);
-    if (auto* transition = TransitionDefferedFade::create(kiln::Color3B(0, 0, 0), factory, 0.6f))
-        kiln::Director::getInstance()->replaceScene(transition);
+    VillageScene::EnterBoardFromPopup(GetScene(), mpVillage, 2, 4);
 }
 
 void EnterCavePopup::SetTouchEnabled(bool enable)

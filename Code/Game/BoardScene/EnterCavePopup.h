@@ -25,8 +25,6 @@ public:
     // The tutorial's hint to leave the cave for now.
     void SuggestClosing();
 
-    using ReturnFactory = std::function<kiln::Scene*()>;
-    void SetReturnFactory(ReturnFactory factory) { mReturnFactory = std::move(factory); }
 
     int GetEnterPrice() const;
     kiln::Node* GetFinger() const { return mpFinger; }
@@ -47,5 +45,4 @@ private:
     kiln::Menu* mpMenu = nullptr;
     MWButton* mpEnterButton = nullptr;
     MWButton* mpCloseButton = nullptr;
-    ReturnFactory mReturnFactory;
 };

@@ -7,6 +7,7 @@
 #include "Audio/AudioManager.h"
 #include "BoardScene/BoardGuiSheet.h"
 #include "BoardScene/BoardScene.h"
+#include "Village/VillageScene.h"
 #include "BoardScene/ChoosePuzzlePopup.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/FarmBoardSettings.h"
@@ -674,17 +675,7 @@ void EnterFieldPopup::BuyForMoneyCallback()
     mbEntered = true;
     if (FarmBoardSettings* farm = farmOf(mpVillage))
         farm->FieldsMultiplier = miMovesMultiplier;
-    VillageDefinition* village = mpVillage;
-    ReturnFactory back = mReturnFactory;
-    auto factory = [village, back]() -> kiln::Scene* {
-        BoardScene* board = BoardScene::createForVillage(1, -1, village, -1);
-        if (board && back)
-            board->SetReturnFactory(back);
-        return board;
-    };
-    GetScene()->ClosePopup(3);
-    if (auto* transition = TransitionDefferedFade::create(kiln::Color3B(0, 0, 0), factory, 0.6f))
-        kiln::Director::getInstance()->replaceScene(transition);
+    VillageScene::EnterBoardFromPopup(GetScene(), mpVillage, 1, 3);
     LogEntryAnalytics();
     if (mTutorialCallback) {
         std::function<void(bool)> callback = std::move(mTutorialCallback);

@@ -76,8 +76,6 @@ public:
     void OnPuzzleChosen(PuzzleDefinition* chosen);
 
     // Where the board is left for; the main menu's road uses its own.
-    using ReturnFactory = std::function<kiln::Scene*()>;
-    void SetReturnFactory(ReturnFactory factory) { mReturnFactory = std::move(factory); }
 
     int GetEnterPrice() const;
     int GetYearLength() const;
@@ -129,5 +127,4 @@ private:
     std::vector<int> mInitialPuzzles;
     std::vector<int> mChosenPuzzles;
     std::vector<ResourceDefinition*> mShownGroups;
-    ReturnFactory mReturnFactory;
 };

@@ -76,7 +76,11 @@ void applyJsonToNode(kiln::Node* node, const rapidjson::Value& object)
     const float width = static_cast<float>(divided(number(object, "width"), scaleX));
     const float height = static_cast<float>(number(object, "height"));
     const float byY = static_cast<float>(scaleY);
-    node->setContentSize(kiln::Size(byY == 0.f ? width : width / byY, byY == 0.f ? height : height / byY));
+    // Without a size the node keeps its own (a sprite its picture's): a
+    // size of 0 would draw nothing.
+    const bool sized = object.IsObject() && (object.HasMember("width") || object.HasMember("height"));
+    if (sized)
+        node->setContentSize(kiln::Size(byY == 0.f ? width : width / byY, byY == 0.f ? height : height / byY));
     node->setScale(static_cast<float>(scaleX), static_cast<float>(scaleY));
 }
 

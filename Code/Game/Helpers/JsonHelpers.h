@@ -15,7 +15,8 @@ class ParticleSystem;
 
 // Places a node: depth, position, rotation (or the skews when there is no
 // rotation), content size (width and height divided by the scales as the
-// layouts were authored) and scale. A missing member reads as 0.
+// layouts were authored; without either the node keeps its own size) and
+// scale. Any other missing member reads as 0.
 void applyJsonToNode(kiln::Node* node, const rapidjson::Value& object);
 // The same for an animation node, then its anchor ("anchorX", "anchorY").
 void applyJsonToAnimNode(kiln::Node* node, const rapidjson::Value& object);

@@ -1,7 +1,8 @@
 #pragma once
 // A monotonic stopwatch for drag speeds and double taps. Reads seconds from
-// one monotonic source that tests may replace, so that they are measured the
-// same way every run.
+// one monotonic source: the steady clock, or the clock the run's frames are
+// timed by where that is not the wall's (a headless run, a test), so that a
+// drag is measured the same way every run.
 #include <chrono>
 #include <functional>
 
@@ -17,7 +18,7 @@ public:
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     }
     // An empty clock goes back to the steady clock.
-    static void SetClockForTesting(Clock clock) { Source() = std::move(clock); }
+    static void SetClock(Clock clock) { Source() = std::move(clock); }
 
     void Restart()
     {

@@ -14,6 +14,7 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEvents.h"
 #include "Helpers/JsonHelpers.h"
+#include "Kingdom/KingdomScene.h"
 #include "Kingdom/LandBarrier.h"
 #include "Kingdom/LandDecorSpot.h"
 #include "Kingdom/LandNodeEntry.h"
@@ -30,7 +31,6 @@
 #include "Scenes/TransitionCloudsZoomIn.h"
 #include "Time/TimeManager.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
-#include "Stand-ins/KingdomVillageEntryStandIn.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/ConfirmationPopup.h"
@@ -38,6 +38,7 @@
 #include "UI/TopBar.h"
 #include "UI/ORVParticle.h"
 #include "UI/ParticleCache.h"
+#include "Village/VillageScene.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
@@ -1316,7 +1317,21 @@ void LandLayer::enterVillage(LandVillage* village, std::vector<ORVEvent*> events
             [world, definition, events]() -> kiln::Scene* {
                 kiln::log("%f %f", static_cast<double>(world.x), static_cast<double>(world.y));
                 definition->RefreshEntityLists();
-                return KingdomVillageEntryStandIn::CreateVillageScene(definition, events);
+                VillageScene* scene = VillageScene::create(definition, 1, 1, nullptr);
+                if (!scene) {
+                    for (ORVEvent* event : events)
+                        delete event;
+                    kiln::log("LandLayer: village %d cannot be shown; the kingdom stays", definition->GetId());
+                    return KingdomScene::create();
+                }
+                // An entry that just closed the village shows its endless
+                // challenges itself.
+                if (!scene->IsClosedVillageEntry())
+                    scene->PostEventAfterEnter(new ORVEvent("ShowEndlessChallenges", kORVEventShowEndlessChallenges,
+                                                            new ORVEventData<int>(definition->GetId())));
+                for (ORVEvent* event : events)
+                    scene->PostEventAfterEnter(event);
+                return scene;
             },
             world, 5.0f);
     });

@@ -17,7 +17,7 @@
 #include "Save/CloudSaveManager.h"
 #include "Scenes/TransitionDissolveClouds.h"
 #include "Kingdom/KingdomScene.h"
-#include "BoardScene/BoardEntryStandIn.h"
+#include "Village/VillageScene.h"
 #include "Profile/Profile.h"
 #include "Scenes/LoginToPlayGamesPopupData.h"
 #include "Settings/Settings.h"
@@ -787,8 +787,7 @@ void MainMenuScene::goToGame()
     const bool onCaravan = profile && profile->PlayerOnCaravan;
     const bool onKingdom = profile && profile->PlayerOnKingdom;
 
-    // Villages and boards go through the village's board entry, which
-    // resumes a board left unfinished.
+    // The village resumes a board left unfinished, else shows itself.
     // A board asked for by the run goes to the first village when the
     // profile names none.
     const int requestedBoard = miRequestedBoard;
@@ -801,7 +800,7 @@ void MainMenuScene::goToGame()
             Loading::LoadAdditionalAtlases();
         if (toKingdom)
             return KingdomScene::create();
-        return BoardEntryStandIn::createForMainMenu(village, requestedBoard);
+        return VillageScene::createForMainMenu(village, requestedBoard);
     };
     if (auto* transition = TransitionDissolveClouds::create(factory))
         kiln::Director::getInstance()->replaceScene(transition);

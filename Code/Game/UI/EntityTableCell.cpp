@@ -12,7 +12,7 @@
 #include "Events/ORVEvents.h"
 #include "Helpers/GameRandom.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/EntityGraphicsStandIn.h"
+#include "Village/EntityGraphicalRepresentation.h"
 #include "Stand-ins/VillageShopStandIn.h"
 #include "UI/GuiHelpers.h"
 #include "UI/KitText.h"
@@ -165,7 +165,7 @@ void EntityTableCell::SetEntity(EntityDefinition* entity)
     if (mpTile)
         addChild(mpTile, -2);
 
-    mpIcon = CreateEntityGraphicsStandIn(entity);
+    mpIcon = EntityGraphicalRepresentation::create(entity);
     if (mpIcon) {
         mpIcon->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
         if (mbVillageVariant) {

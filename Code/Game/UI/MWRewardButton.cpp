@@ -11,7 +11,7 @@
 #include "Data/EntityDefinition.h"
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
-#include "Stand-ins/EntityGraphicsStandIn.h"
+#include "Village/EntityGraphicalRepresentation.h"
 #include "UI/KitText.h"
 #include "UI/MWScaleBar.h"
 #include "kiln/2d/Label.h"
@@ -175,7 +175,7 @@ kiln::Node* MWRewardButton::CreateRewardIcon(const RewardEntry* entry)
     case kRewardChest: return kiln::Sprite::createWithSpriteFrameName("gui_package_01.png");
     case kRewardInfluence: return kiln::Sprite::createWithSpriteFrameName("gui_influence_02.png");
     case kRewardTool:
-        return definitions ? CreateEntityGraphicsStandIn(definitions->GetEntityDefinition(entry->id)) : nullptr;
+        return definitions ? EntityGraphicalRepresentation::create(definitions->GetEntityDefinition(entry->id)) : nullptr;
     case kRewardCrest: {
         CrestDefinition* crest = definitions ? definitions->GetCrestDefinition(entry->amount) : nullptr;
         return crest ? kiln::Sprite::createWithSpriteFrameName(crest->ImageName) : nullptr;

@@ -1,4 +1,5 @@
 #include "UI/TopBar.h"
+#include "Village/VillageScene.h"
 
 #include <algorithm>
 #include <climits>
@@ -846,11 +847,12 @@ void TopBar::BackCallback(kiln::Ref*)
 {
     topBarSound(1);
     // Leaving belongs to the scene: a board (scene kinds 3 to 5) asks
-    // through its own back button, the kingdom leaves for the main menu;
-    // villages are still to come, and in any other scene the button only
-    // clicks.
+    // through its own back button, a village leaves for the kingdom and the
+    // kingdom for the main menu; in any other scene the button only clicks.
     if (mpScene && mpScene->GetSceneKind() >= 3 && mpScene->GetSceneKind() <= 5)
         mpScene->OnBackButton(nullptr);
+    else if (auto* village = dynamic_cast<VillageScene*>(mpScene))
+        village->LeaveVillageAndGoToAnotherScene(&VillageScene::CreateKingdomTransition);
     else if (auto* kingdom = dynamic_cast<KingdomScene*>(mpScene))
         kingdom->LeaveKingdomAndGoToAnotherScene([] { return TransitionClouds::create([] {
             return static_cast<kiln::Scene*>(MainMenuScene::create(false)); }); });

@@ -13,7 +13,7 @@
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "Scenes/MWScene.h"
-#include "Stand-ins/EntityPictureStandIn.h"
+#include "Village/EntityGraphicalRepresentation.h"
 #include "UI/KitText.h"
 #include "UI/MWButton.h"
 #include "UI/MWGUIBackground.h"
@@ -227,7 +227,7 @@ kiln::Node* PaintPopup::CreatePreviewArea()
         area->addChild(partsFrame, 0);
     }
 
-    mpPreview = EntityPictureStandIn::create(mpEntity);
+    mpPreview = EntityGraphicalRepresentation::create(mpEntity);
     const bool hasPrimary = mpPreview && mpPreview->hasPrimaryColorParts();
     const bool hasSecondary = mpPreview && mpPreview->hasSecondaryColorParts();
     if (mpPreview) {

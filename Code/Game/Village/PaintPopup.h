@@ -15,7 +15,7 @@
 
 class BaseEntity;
 class ColorDataSource;
-class EntityPictureStandIn;
+class EntityGraphicalRepresentation;
 class MWButton;
 class ORVToggle;
 namespace kiln {
@@ -61,7 +61,7 @@ public:
     ORVToggle* GetSecondaryToggle() const { return mpSecondaryToggle; }
     MWButton* GetPayButton() const { return mpPayButton; }
     MWButton* GetCloseButton() const { return mpCloseButton; }
-    EntityPictureStandIn* GetPreview() const { return mpPreview; }
+    EntityGraphicalRepresentation* GetPreview() const { return mpPreview; }
     bool HasPaid() const { return mbPaid; }
 
 private:
@@ -81,7 +81,7 @@ private:
     BaseEntity* mpEntity = nullptr;
     kiln::Color3B mCurrentPrimary;
     kiln::Color3B mCurrentSecondary;
-    EntityPictureStandIn* mpPreview = nullptr;
+    EntityGraphicalRepresentation* mpPreview = nullptr;
     ORVToggle* mpPrimaryToggle = nullptr;
     ORVToggle* mpSecondaryToggle = nullptr;
     kiln::extension::TableView* mpPrimaryTable = nullptr;

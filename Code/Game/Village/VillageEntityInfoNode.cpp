@@ -16,7 +16,7 @@
 #include "Events/ORVEvents.h"
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
-#include "Stand-ins/EntityPictureStandIn.h"
+#include "Village/EntityGraphicalRepresentation.h"
 #include "Stand-ins/FingerPointerStandIn.h"
 #include "Stand-ins/OnlineServicesStandIn.h"
 #include "UI/GuiHelpers.h"
@@ -202,7 +202,7 @@ void VillageEntityInfoNode::ShowPicture()
     }
     if (!mpEntity || !mpIconFrame)
         return;
-    EntityPictureStandIn* picture = EntityPictureStandIn::create(mpEntity);
+    EntityGraphicalRepresentation* picture = EntityGraphicalRepresentation::create(mpEntity);
     if (!picture)
         return;
     const kiln::Size frame = mpIconFrame->getContentSize();

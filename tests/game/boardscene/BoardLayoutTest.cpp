@@ -11,9 +11,10 @@
 #include <tuple>
 
 #include "App/DesignResolution.h"
-#include "BoardScene/BoardEntryStandIn.h"
+#include "Village/VillageScene.h"
 #include "BoardScene/BoardInventoryNode.h"
 #include "BoardSceneFixture.h"
+#include "game/support/PixelsOfNextFrame.h"
 #include "rendering/Pixels.h"
 
 namespace boardscenetest {
@@ -41,7 +42,7 @@ protected:
 
     BoardScene* enterFromMenu(int boardType, int village)
     {
-        auto* scene = dynamic_cast<BoardScene*>(BoardEntryStandIn::createForMainMenu(village, boardType));
+        auto* scene = dynamic_cast<BoardScene*>(VillageScene::createForMainMenu(village, boardType));
         if (!scene)
             return nullptr;
         returnsToPlainScene(scene);
@@ -54,19 +55,7 @@ protected:
     // clock, so that nothing animates between two readings.
     std::vector<Pixel> read(const std::vector<kiln::Vec2>& points)
     {
-        std::vector<Pixel> pixels;
-        _eaglView->getWindow().setPresentHook([&] {
-            for (const kiln::Vec2& point : points) {
-                Pixel pixel{};
-                glReadPixels(static_cast<int>(point.x), static_cast<int>(point.y), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                             pixel.data());
-                pixels.push_back(pixel);
-            }
-        });
-        for (int i = 0; i < 3 && pixels.empty(); ++i)
-            frame(1e-6);
-        _eaglView->getWindow().setPresentHook({});
-        return pixels;
+        return gametest::pixelsOfNextFrame(_eaglView->getWindow(), points, [this] { frame(1e-6); });
     }
 
     // The points with the frame shown and with it hidden.

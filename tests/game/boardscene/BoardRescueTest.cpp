@@ -2,7 +2,7 @@
 // and the sea are saved, the mine buys more moves, each at its own price
 // and only when the player holds the runes. A table of board kinds, first
 // and later finishes, and rune balances.
-#include "BoardScene/BoardEntryStandIn.h"
+#include "Village/VillageScene.h"
 #include "Data/EntityDefinition.h"
 #include "Data/SeaBoardSettings.h"
 #include "BoardSceneFixture.h"
@@ -48,7 +48,7 @@ class BoardRescueTest : public BoardSceneFixture, public testing::WithParamInter
 protected:
     BoardScene* enterBoard(int boardType)
     {
-        auto* scene = dynamic_cast<BoardScene*>(BoardEntryStandIn::createForMainMenu(1, boardType));
+        auto* scene = dynamic_cast<BoardScene*>(VillageScene::createForMainMenu(1, boardType));
         if (!scene)
             return nullptr;
         returnsToPlainScene(scene);

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "App/Loading.h"
-#include "BoardScene/BoardEntryStandIn.h"
+#include "Village/VillageScene.h"
 #include "BoardSceneFixture.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/VillageDefinition.h"
@@ -127,7 +127,7 @@ TEST_F(BoardScreenshotTest, TheFarmsSeasonalPiecesWearSnowInWinterOnly)
 TEST_F(BoardScreenshotTest, TheMineAndTheSeaShowTheirPiecesOnTheirPlates)
 {
     for (const int boardType : {2, 3}) {
-        auto* scene = dynamic_cast<BoardScene*>(BoardEntryStandIn::createForMainMenu(1, boardType));
+        auto* scene = dynamic_cast<BoardScene*>(VillageScene::createForMainMenu(1, boardType));
         ASSERT_NE(scene, nullptr);
         kiln::Image image;
         ASSERT_TRUE(showAndScreenshot(scene, "board_" + std::to_string(boardType) + ".png", image));
@@ -151,7 +151,7 @@ TEST_F(BoardScreenshotTest, TheMineInItsFirstAndSecondTiersDrawsEachTiersPieces)
         mine->VisitValue = tier;
         // A new visit, not the return to the board left before.
         Profile::getInstance()->CurrentBoard = -1;
-        auto* scene = dynamic_cast<BoardScene*>(BoardEntryStandIn::createForMainMenu(1, 2));
+        auto* scene = dynamic_cast<BoardScene*>(VillageScene::createForMainMenu(1, 2));
         ASSERT_NE(scene, nullptr);
         kiln::Image image;
         ASSERT_TRUE(showAndScreenshot(scene, "mine_tier_" + std::to_string(tier + 1) + ".png", image));

@@ -1,5 +1,6 @@
 // Popup 4: the cave is entered for gold with 10 moves from the first tier.
-#include "BoardScene/BoardEntryStandIn.h"
+#include "Village/VillageScene.h"
+#include "game/support/VillageMapIcons.h"
 #include "BoardScene/EnterCavePopup.h"
 #include "Data/MineBoardSettings.h"
 #include "Data/VillageDefinition.h"
@@ -17,7 +18,7 @@ class EnterCavePopupTest : public BoardSceneFixture {
 protected:
     EnterCavePopup* openCave(bool finger)
     {
-        _entry = BoardEntryStandIn::create(1);
+        _entry = gametest::firstVillageScene();
         kiln::Director::getInstance()->runWithScene(_entry);
         advance(0.5);
         _village = DefinitionsManager::getInstance()->GetVillageDefinition(1);
@@ -27,7 +28,7 @@ protected:
         advance(0.5);
         return dynamic_cast<EnterCavePopup*>(_entry->FindPopup(4));
     }
-    BoardEntryStandIn* _entry = nullptr;
+    VillageScene* _entry = nullptr;
     VillageDefinition* _village = nullptr;
 };
 
@@ -80,13 +81,16 @@ TEST_F(EnterCavePopupTest, ShortOfGoldNothingChanges)
 // enters its mine through the cave.
 TEST_F(EnterCavePopupTest, TheMineButtonOfAVillageWithoutItsLiftOpensTheCave)
 {
-    _entry = BoardEntryStandIn::create(1);
+    _entry = gametest::firstVillageScene();
     kiln::Director::getInstance()->runWithScene(_entry);
     advance(0.5);
     _village = DefinitionsManager::getInstance()->GetVillageDefinition(1);
     ASSERT_NE(_village, nullptr);
     ASSERT_EQ(_village->GetEntityCount(4), 0);
-    tap(centreOf(_entry->GetBoardButton(2)));
+    kiln::MenuItemSprite* mine = gametest::scrollToMapIcon(_entry, VillageScene::kMineIconTag);
+    ASSERT_NE(mine, nullptr) << "village 1 shows its mine";
+    advance(1.0);
+    tap(centreOf(mine));
     advance(1.0);
     ASSERT_NE(_entry->FindPopup(4), nullptr) << "no lift: the cave's popup";
     EXPECT_EQ(kiln::Director::getInstance()->getRunningScene(), _entry) << "nothing entered yet";

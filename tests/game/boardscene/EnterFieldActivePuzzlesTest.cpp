@@ -2,7 +2,8 @@
 // whether the popup is closed or the farm entered.
 #include "BoardSceneFixture.h"
 
-#include "BoardScene/BoardEntryStandIn.h"
+#include "Village/VillageScene.h"
+#include "game/support/VillageMapIcons.h"
 #include "BoardScene/EnterFieldPopup.h"
 #include "Data/PuzzleGroup.h"
 #include "Data/VillageDefinition.h"
@@ -28,14 +29,17 @@ TEST_F(EnterFieldActivePuzzlesTest, ClosingOrEnteringMakesTheShownKindsTheVillag
     VillageDefinition* village = DefinitionsManager::getInstance()->GetVillageDefinition(1);
     ASSERT_NE(village, nullptr);
     Profile::getInstance()->Gold = 1000;
-    auto* entry = BoardEntryStandIn::create(1);
+    VillageScene* entry = gametest::firstVillageScene();
     kiln::Director::getInstance()->runWithScene(entry);
     advance(1.0);
     ASSERT_FALSE(groupsActive().empty());
 
     for (const bool enters : {false, true}) {
         SCOPED_TRACE(enters ? "entered" : "closed");
-        tap(centreOf(entry->GetBoardButton(1)));
+        kiln::MenuItemSprite* fields = gametest::scrollToMapIcon(entry, VillageScene::kFieldsIconTag);
+        ASSERT_NE(fields, nullptr);
+        advance(1.0);
+        tap(centreOf(fields));
         advance(1.0);
         auto* popup = dynamic_cast<EnterFieldPopup*>(entry->FindPopup(3));
         ASSERT_NE(popup, nullptr);

@@ -3,7 +3,8 @@
 // tutorial's hooks around it.
 #include "BoardSceneFixture.h"
 
-#include "BoardScene/BoardEntryStandIn.h"
+#include "Village/VillageScene.h"
+#include "game/support/VillageMapIcons.h"
 #include "BoardScene/EnterFieldPopup.h"
 #include "Data/VillageDefinition.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
@@ -46,10 +47,10 @@ protected:
     FarmBoardSettings* farm() { return village() && village()->GetRules() ? village()->GetRules()->Farm : nullptr; }
     EnterFieldPopup* openFarm()
     {
-        _entry = BoardEntryStandIn::create(1);
+        _entry = gametest::firstVillageScene();
         kiln::Director::getInstance()->runWithScene(_entry);
         advance(1.0);
-        _entry->OpenFarm();
+        _entry->GoToFields();
         advance(1.0);
         return dynamic_cast<EnterFieldPopup*>(_entry->FindPopup(3));
     }
@@ -59,7 +60,7 @@ protected:
         return std::find(asked.begin(), asked.end(), tutorial) != asked.end();
     }
 
-    BoardEntryStandIn* _entry = nullptr;
+    VillageScene* _entry = nullptr;
 };
 
 TEST_F(EnterFieldDoubleMovesTest, TheFirstVillageOffersTheDoublingOnlyWithItsBuilding)

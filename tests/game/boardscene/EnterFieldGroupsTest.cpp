@@ -9,7 +9,8 @@
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/platform/FileUtils.h"
 
-#include "BoardScene/BoardEntryStandIn.h"
+#include "Village/VillageScene.h"
+#include "game/support/VillageMapIcons.h"
 #include "BoardScene/ChoosePuzzlePopup.h"
 #include "BoardScene/EnterFieldPopup.h"
 #include "Data/PuzzleDefinition.h"
@@ -67,9 +68,9 @@ TEST(ChoosePuzzlePlacementTest, StandsBesideItsAnchorInsideTheOwner)
 
 class EnterFieldGroupsTest : public BoardSceneFixture {
 protected:
-    BoardEntryStandIn* village()
+    VillageScene* village()
     {
-        auto* scene = BoardEntryStandIn::create(1);
+        auto* scene = gametest::firstVillageScene();
         kiln::Director::getInstance()->runWithScene(scene);
         advance(1.0);
         return scene;
@@ -90,9 +91,11 @@ protected:
             }
     }
 
-    EnterFieldPopup* openFarm(BoardEntryStandIn* entry)
+    EnterFieldPopup* openFarm(VillageScene* entry)
     {
-        tap(centreOf(entry->GetBoardButton(1)));
+        kiln::MenuItemSprite* fields = gametest::scrollToMapIcon(entry, VillageScene::kFieldsIconTag);
+        advance(1.0);
+        tap(centreOf(fields));
         advance(1.0);
         return dynamic_cast<EnterFieldPopup*>(entry->FindPopup(3));
     }
@@ -101,7 +104,7 @@ protected:
 TEST_F(EnterFieldGroupsTest, AGroupButtonOpensTheChoiceAndAPickReplacesIt)
 {
     unlockFarmGroups();
-    BoardEntryStandIn* entry = village();
+    VillageScene* entry = village();
     EnterFieldPopup* popup = openFarm(entry);
     ASSERT_NE(popup, nullptr);
     DefinitionsManager* store = DefinitionsManager::getInstance();
@@ -186,7 +189,7 @@ TEST_F(EnterFieldGroupsTest, AGroupButtonOpensTheChoiceAndAPickReplacesIt)
 TEST_F(EnterFieldGroupsTest, RowsAreRebuiltOnAnActivePuzzleChangeAndSkipGroupsWithoutAPuzzle)
 {
     unlockFarmGroups();
-    BoardEntryStandIn* entry = village();
+    VillageScene* entry = village();
     EnterFieldPopup* popup = openFarm(entry);
     ASSERT_NE(popup, nullptr);
     const std::vector<ResourceDefinition*> groups = popup->GetShownGroups();
@@ -217,7 +220,7 @@ TEST_F(EnterFieldGroupsTest, EnteringTellsAnalyticsOfPuzzlesPickedOtherThanLastT
     unlockFarmGroups();
     Profile* profile = Profile::getInstance();
     profile->Gold = 1000000;
-    BoardEntryStandIn* entry = village();
+    VillageScene* entry = village();
     EnterFieldPopup* popup = openFarm(entry);
     ASSERT_NE(popup, nullptr);
     DefinitionsManager* store = DefinitionsManager::getInstance();
@@ -299,7 +302,7 @@ TEST_F(EnterFieldGroupsTest, APuzzleInResearchCarriesTheResearchGlass)
     popup->OnClose();
     advance(1.0);
     unlockFarmGroups();
-    popup = openFarm(dynamic_cast<BoardEntryStandIn*>(kiln::Director::getInstance()->getRunningScene()));
+    popup = openFarm(dynamic_cast<VillageScene*>(kiln::Director::getInstance()->getRunningScene()));
     ASSERT_NE(popup, nullptr);
     for (kiln::MenuItemSprite* button : popup->GetPuzzleButtons())
         EXPECT_EQ(glassIn(button), nullptr);

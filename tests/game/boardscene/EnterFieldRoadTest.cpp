@@ -1,10 +1,11 @@
-// The road into a farm board: the village stand-in's farm button opens the
+// The road into a farm board: the village's fields icon opens the
 // enter-field popup, entering pays once and fades into the farm board, the
 // board's back key returns to the village, and an unfinished board is
 // resumed from the main menu's road.
 #include "BoardSceneFixture.h"
 
-#include "BoardScene/BoardEntryStandIn.h"
+#include "Village/VillageScene.h"
+#include "game/support/VillageMapIcons.h"
 #include "BoardScene/EnterFieldPopup.h"
 #include "Data/VillageDefinition.h"
 #include "kiln/2d/MenuItem.h"
@@ -16,9 +17,9 @@ namespace {
 
 class EnterFieldRoadTest : public BoardSceneFixture {
 protected:
-    BoardEntryStandIn* village()
+    VillageScene* village()
     {
-        auto* scene = BoardEntryStandIn::create(1);
+        auto* scene = gametest::firstVillageScene();
         kiln::Director::getInstance()->runWithScene(scene);
         advance(1.0);
         return scene;
@@ -35,8 +36,10 @@ TEST_F(EnterFieldRoadTest, FarmEnteredThroughItsPopupPaysOnceAndComesBack)
     ASSERT_NE(farm(), nullptr) << "village 1 has a farm";
     farm()->EnterPrice = 30;
     Profile::getInstance()->Gold = 100;
-    BoardEntryStandIn* entry = village();
-    tap(centreOf(entry->GetBoardButton(1)));
+    VillageScene* entry = village();
+    kiln::MenuItemSprite* fields = gametest::scrollToMapIcon(entry, VillageScene::kFieldsIconTag);
+    advance(1.0);
+    tap(centreOf(fields));
     advance(1.0);
     auto* popup = dynamic_cast<EnterFieldPopup*>(entry->FindPopup(3));
     ASSERT_NE(popup, nullptr) << "the farm button opens the enter-field popup";
@@ -67,7 +70,7 @@ TEST_F(EnterFieldRoadTest, FarmEnteredThroughItsPopupPaysOnceAndComesBack)
     ASSERT_NE(question->GetConfirmButton(), nullptr);
     tap(centreOf(question->GetConfirmButton()));
     advance(2.0);
-    EXPECT_NE(dynamic_cast<BoardEntryStandIn*>(kiln::Director::getInstance()->getRunningScene()), nullptr)
+    EXPECT_NE(dynamic_cast<VillageScene*>(kiln::Director::getInstance()->getRunningScene()), nullptr)
         << typeid(*kiln::Director::getInstance()->getRunningScene()).name();
     EXPECT_EQ(Profile::getInstance()->Gold, 70);
 }
@@ -80,8 +83,8 @@ TEST_F(EnterFieldRoadTest, ShortOfGoldStaysOpenAndRunesReservedGoBack)
     profile->Gold = 10;
     profile->Runes = 1000;
     DefinitionsManager::getInstance()->magic_fields_cost = 7;
-    BoardEntryStandIn* entry = village();
-    entry->OpenFarm();
+    VillageScene* entry = village();
+    entry->GoToFields();
     advance(1.0);
     auto* popup = dynamic_cast<EnterFieldPopup*>(entry->FindPopup(3));
     ASSERT_NE(popup, nullptr);
@@ -108,7 +111,7 @@ TEST_F(EnterFieldRoadTest, MainMenuRoadResumesTheUnfinishedBoard)
     EXPECT_EQ(Profile::getInstance()->CurrentBoard, 1);
     // No village: the saved board of a rules-only farm is resumed through the
     // same start rules (the current board is the farm).
-    kiln::Scene* next = BoardEntryStandIn::createForMainMenu(1);
+    kiln::Scene* next = VillageScene::createForMainMenu(1);
     auto* resumed = dynamic_cast<BoardScene*>(next);
     ASSERT_NE(resumed, nullptr) << "the profile's current board is entered again";
     EXPECT_EQ(resumed->GetBoardType(), 1);
@@ -116,7 +119,7 @@ TEST_F(EnterFieldRoadTest, MainMenuRoadResumesTheUnfinishedBoard)
     kiln::Director::getInstance()->replaceScene(resumed);
     advance(1.0);
     Profile::getInstance()->CurrentBoard = -1;
-    auto* entry = dynamic_cast<BoardEntryStandIn*>(BoardEntryStandIn::createForMainMenu(1));
+    auto* entry = dynamic_cast<VillageScene*>(VillageScene::createForMainMenu(1));
     ASSERT_NE(entry, nullptr);
     // Shown and left as the game does, so its bars let go of it.
     kiln::Director::getInstance()->replaceScene(entry);

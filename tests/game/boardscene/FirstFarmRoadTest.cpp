@@ -1,5 +1,5 @@
 // A new player's first farm, reached the way the game reaches it: a fresh
-// profile initialised as the start-up does, the main menu, the village entry,
+// profile initialised as the start-up does, the main menu, the village,
 // the enter-field popup and the first village's farm, all with our real
 // content tables. The farm must hold the village's kinds, fit its grid
 // beside the side panel, and play chain after chain by touch.
@@ -10,7 +10,8 @@
 #include <set>
 #include <typeinfo>
 
-#include "BoardScene/BoardEntryStandIn.h"
+#include "Village/VillageScene.h"
+#include "game/support/VillageMapIcons.h"
 #include "BoardScene/EnterFieldPopup.h"
 #include "Data/VillageDefinition.h"
 #include "Localisation/LocalisationManager.h"
@@ -23,7 +24,7 @@ namespace {
 class FirstFarmRoadTest : public BoardSceneFixture {
 protected:
     // The first village's farm, entered from the main menu through the
-    // village entry and the enter-field popup.
+    // village and the enter-field popup.
     BoardScene* enterFirstFarm()
     {
         Profile* profile = Profile::getInstance();
@@ -31,17 +32,19 @@ protected:
         kiln::Director* director = kiln::Director::getInstance();
         director->runWithScene(MainMenuScene::create(false));
         advance(1.0);
-        kiln::Scene* next = BoardEntryStandIn::createForMainMenu(profile->CurrentVillage);
-        auto* entry = dynamic_cast<BoardEntryStandIn*>(next);
+        kiln::Scene* next = VillageScene::createForMainMenu(profile->CurrentVillage);
+        auto* entry = dynamic_cast<VillageScene*>(next);
         EXPECT_NE(entry, nullptr) << "a new player has no board to resume";
         if (!entry)
             return nullptr;
         director->replaceScene(entry);
         advance(1.0);
-        tap(centreOf(entry->GetBoardButton(1)));
+        kiln::MenuItemSprite* fields = gametest::scrollToMapIcon(entry, VillageScene::kFieldsIconTag);
+        advance(1.0);
+        tap(centreOf(fields));
         advance(1.0);
         auto* popup = dynamic_cast<EnterFieldPopup*>(entry->FindPopup(3));
-        EXPECT_NE(popup, nullptr) << "the farm button opens the enter-field popup";
+        EXPECT_NE(popup, nullptr) << "the fields icon opens the enter-field popup";
         if (!popup)
             return nullptr;
         profile->Gold = std::max(profile->Gold, popup->GetEnterPrice());

@@ -2,7 +2,7 @@
 // bar, chains drawn by touch that spend its moves, the result popup when the
 // moves run out, the way back, and the board resumed after a quit.
 #include "Board/Ship.h"
-#include "BoardScene/BoardEntryStandIn.h"
+#include "Village/VillageScene.h"
 #include "BoardScene/MineTimeFlowBar.h"
 #include "BoardSceneFixture.h"
 #include "rendering/Pixels.h"
@@ -14,7 +14,7 @@ class MineAndSeaRoadTest : public BoardSceneFixture, public testing::WithParamIn
 protected:
     BoardScene* enterFromMenu(int boardType)
     {
-        kiln::Scene* next = BoardEntryStandIn::createForMainMenu(1, boardType);
+        kiln::Scene* next = VillageScene::createForMainMenu(1, boardType);
         auto* scene = dynamic_cast<BoardScene*>(next);
         if (!scene)
             return nullptr;
@@ -156,7 +156,7 @@ TEST_P(MineAndSeaRoadTest, PlayedByTouchToItsResultAndBack)
     EXPECT_EQ(again->GetFinishCount(), 1);
     EXPECT_EQ(events.count(234), 1);
     EXPECT_EQ(events.count(233), 1);
-    EXPECT_NE(dynamic_cast<BoardEntryStandIn*>(kiln::Director::getInstance()->getRunningScene()), nullptr)
+    EXPECT_NE(dynamic_cast<VillageScene*>(kiln::Director::getInstance()->getRunningScene()), nullptr)
         << "back where the board was entered from";
     EXPECT_EQ(Profile::getInstance()->CurrentBoard, -1);
     BoardSave current(false, false);

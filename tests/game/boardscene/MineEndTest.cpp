@@ -2,7 +2,7 @@
 // chain of end pieces (gold nuggets, rune shards) ends with the result popup
 // at once, and more moves bought after the final collection give back a
 // board that takes chains and tools as before.
-#include "BoardScene/BoardEntryStandIn.h"
+#include "Village/VillageScene.h"
 #include "BoardScene/MineTimeFlowBar.h"
 #include "Data/EntityDefinition.h"
 #include "Data/MineBoardSettings.h"
@@ -20,7 +20,7 @@ class MineEndTest : public BoardSceneFixture {
 protected:
     BoardScene* enterMine()
     {
-        auto* scene = dynamic_cast<BoardScene*>(BoardEntryStandIn::createForMainMenu(1, 2));
+        auto* scene = dynamic_cast<BoardScene*>(VillageScene::createForMainMenu(1, 2));
         if (!scene)
             return nullptr;
         returnsToPlainScene(scene);

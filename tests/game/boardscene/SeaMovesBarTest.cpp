@@ -5,7 +5,7 @@
 
 #include "Animation/SamAnimNode.h"
 #include "Board/Ship.h"
-#include "BoardScene/BoardEntryStandIn.h"
+#include "Village/VillageScene.h"
 #include "BoardScene/SeaMovesBar.h"
 #include "BoardScene/SeaTimeFlowBar.h"
 #include "Data/SeaBoardSettings.h"
@@ -190,7 +190,7 @@ class SeaMovesBarSceneTest : public BoardSceneFixture {};
 TEST_F(SeaMovesBarSceneTest, AVoyageByTouchCallsTheSteerSailorAndCountsItsPieces)
 {
     kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
-    auto* scene = dynamic_cast<BoardScene*>(BoardEntryStandIn::createForMainMenu(1, 3));
+    auto* scene = dynamic_cast<BoardScene*>(VillageScene::createForMainMenu(1, 3));
     ASSERT_NE(scene, nullptr);
     _scene = scene;
     kiln::Director::getInstance()->runWithScene(scene);

@@ -1,7 +1,7 @@
 // Tools on the board: the usability rule over a tool's effects, and tools
 // used on a played farm (moves given back never below 0, a tool only while
 // the board waits for input and only when owned).
-#include "BoardScene/BoardEntryStandIn.h"
+#include "Village/VillageScene.h"
 #include "Notifications/ToolNotification.h"
 #include "BoardScene/ToolUsability.h"
 #include "Data/EntityDefinition.h"
@@ -218,7 +218,7 @@ TEST_F(ToolUseTest, AToolPlaysItsOwnSoundWhenItsUseEnds)
 
 TEST_F(ToolUseTest, TheChestToolPlacesTheChestOfTheSeasMap)
 {
-    auto* scene = dynamic_cast<BoardScene*>(BoardEntryStandIn::createForMainMenu(1, 3));
+    auto* scene = dynamic_cast<BoardScene*>(VillageScene::createForMainMenu(1, 3));
     ASSERT_NE(scene, nullptr);
     returnsToPlainScene(scene);
     showBoardScene();

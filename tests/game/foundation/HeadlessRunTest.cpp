@@ -222,9 +222,10 @@ int alikeFarmCells(kiln::Image& a, kiln::Image& b)
 }
 
 // The player's road from marlwick2 itself, driven by touch scripts kept in
-// touch-scripts/: a new player taps Play, the hero, Skip, the farm's button
-// and Enter, draws a chain and quits; the next run's Play (Continue) lands
-// in the board as it was left. Where a screen moves, the scripts' taps move
+// touch-scripts/: a new player taps Play, the hero and Skip into the first
+// village, drags its map to the fields, taps their icon and Enter, draws a
+// chain and quits; the next run's Play (Continue) lands in the board as it
+// was left. Where a screen moves, the scripts' taps move
 // with it (the screenshots a frame before each tap show where they land).
 TEST(HeadlessRunTest, ATouchScriptPlaysAFarmChainAndTheNextRunContinuesIntoTheBoard)
 {
@@ -236,13 +237,24 @@ TEST(HeadlessRunTest, ATouchScriptPlaysAFarmChainAndTheNextRunContinuesIntoTheBo
     first.push_back((scripts / "new-player-plays-a-farm-chain.txt").string());
     ASSERT_EQ(runGame(folder.path(), first), 0) << logOf(folder.path());
     std::string log = logOf(folder.path());
-    for (const char* shot : {"menu.png", "hero.png", "intro.png", "entry.png", "enter.png", "board.png", "played.png"})
+    for (const char* shot : {"menu.png", "hero.png", "intro.png", "village.png", "fields.png", "enter.png", "board.png",
+                             "played.png"})
         EXPECT_NE(log.find(std::string("screenshot saved to ") + shot), std::string::npos) << shot;
     // Play is a wooden button, the hero question a parchment popup over the sky.
     kiln::Image menu;
     ASSERT_TRUE(menu.initWithImageFile((folder.path() / "menu.png").string()));
     const Rgb play = averageAround(menu, 480, 340, 6);
     EXPECT_GT(play.r, play.b + 40) << "Play is drawn where the script taps: " << play.r << "," << play.g << "," << play.b;
+    // The village's grass, and the fields' icon dragged to where the script taps it.
+    kiln::Image village, fields;
+    ASSERT_TRUE(village.initWithImageFile((folder.path() / "village.png").string()));
+    ASSERT_TRUE(fields.initWithImageFile((folder.path() / "fields.png").string()));
+    const Rgb grass = averageAround(village, 200, 300, 6);
+    EXPECT_GT(grass.g, grass.r + 30) << "the village's ground: " << grass.r << "," << grass.g << "," << grass.b;
+    const Rgb icon = averageAround(fields, 325, 438, 4);
+    const Rgb before = averageAround(village, 325, 438, 4);
+    EXPECT_GT(std::abs(icon.r - before.r) + std::abs(icon.g - before.g) + std::abs(icon.b - before.b), 30)
+        << "the drag brings the fields' icon under the tap";
     const size_t entered = log.find("Changing board state to BOARD_STATE_STARTED");
     ASSERT_NE(entered, std::string::npos) << "the taps reach the farm:\n" << log;
     EXPECT_NE(log.find("Changing board state to BOARD_STATE_SPAWNING_NEW_PUZZLES", entered), std::string::npos)

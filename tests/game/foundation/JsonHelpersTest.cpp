@@ -72,6 +72,18 @@ TEST_F(JsonHelpersTest, ZeroScaleDoesNotMakeTheSizeInfinite)
     EXPECT_FLOAT_EQ(node.getContentSize().height, 20.f);
 }
 
+TEST_F(JsonHelpersTest, WithoutASizeTheNodeKeepsItsOwn)
+{
+    // The village layouts place their pictures by scale alone.
+    PlainNode node;
+    node.init();
+    node.setContentSize(kiln::Size(64, 48));
+    applyJsonToAnimNode(&node, parse(R"({"x": 5, "y": 6, "scaleX": 2, "scaleY": 2, "anchorX": 0.5, "anchorY": 0.5})"));
+    EXPECT_FLOAT_EQ(node.getContentSize().width, 64.f);
+    EXPECT_FLOAT_EQ(node.getContentSize().height, 48.f);
+    EXPECT_FLOAT_EQ(node.getScaleX(), 2.f);
+}
+
 TEST_F(JsonHelpersTest, AnimNodeAlsoTakesItsAnchor)
 {
     PlainNode node;

@@ -9,7 +9,7 @@
 #include "Scenes/MainMenuScene.h"
 #include "App/Loading.h"
 #include "UI/RibbonLabel.h"
-#include "BoardScene/BoardEntryStandIn.h"
+#include "Village/VillageScene.h"
 #include "BoardScene/BoardScene.h"
 #include "Data/VillageDefinition.h"
 #include "Kingdom/KingdomScene.h"
@@ -178,12 +178,12 @@ TEST_F(MainMenuTest, TheSavedProgressPicksTheFirstScene)
         MWScene* scene = runUntilGameScene();
         ASSERT_NE(scene, nullptr) << c.what;
         EXPECT_EQ(scene->GetSceneKind(), c.kind) << c.what;
-        // The kingdom is its map; villages lead to their boards, and a
-        // board left unfinished is entered again.
+        // The kingdom is its map; a board left unfinished is entered
+        // again, else the village shows.
         if (c.kind == 1)
             EXPECT_NE(dynamic_cast<KingdomScene*>(scene), nullptr) << c.what;
         else if (c.kind == 2)
-            EXPECT_NE(dynamic_cast<BoardEntryStandIn*>(scene), nullptr) << c.what;
+            EXPECT_NE(dynamic_cast<VillageScene*>(scene), nullptr) << c.what;
         else
             EXPECT_NE(dynamic_cast<BoardScene*>(scene), nullptr) << c.what;
         if (c.fresh) {

@@ -1,6 +1,6 @@
 // The game as a new player meets it, started as marlwick2 starts it and
 // quit and started again between the steps: Play, the hero, the intro, the
-// village's board entry, the farm, a chain, and Continue back into the board
+// village, the farm, a chain, and Continue back into the board
 // left unfinished. Each start finds the profile as the last one left it.
 #include "BuildPaths.h"
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "App/AppController.h"
+#include "game/support/GameRoad.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEventData.h"
@@ -17,14 +18,14 @@
 #include "Data/DefinitionsManager.h"
 #include "Notifications/ResearchCompleteNotification.h"
 #include "Notifications/PNManager.h"
-#include "game/support/TermsGateAnswer.h"
 #include "App/AppDelegate.h"
 #include "App/AppVersion.h"
 #include "App/Loading.h"
 #include "Board/Board.h"
 #include "Board/BoardState.h"
 #include "Board/Puzzle.h"
-#include "BoardScene/BoardEntryStandIn.h"
+#include "Village/VillageScene.h"
+#include "game/support/VillageMapIcons.h"
 #include "BoardScene/BoardScene.h"
 #include "BoardScene/EnterFieldPopup.h"
 #include "BoardScene/TimeFlowBar.h"
@@ -50,106 +51,8 @@
 
 namespace {
 
-class PlayerRoadTest : public ::testing::Test {
+class PlayerRoadTest : public gametest::GameRoad {
 protected:
-    void SetUp() override
-    {
-        kiln::KLDirectorCaller::setRefreshClock(&refresh_);
-        kiln::FileUtils::getInstance()->setSearchPaths({std::string(MARLWICK_BUNDLE_DIR) + "/"});
-        gametest::forgetTheSaves();
-    }
-
-    void TearDown() override
-    {
-        quit();
-        kiln::KLDirectorCaller::setRefreshClock(nullptr);
-        LocalisationManager::destroyForTests();
-    }
-
-    // A start as marlwick2 makes it, up to the menu shown; the log of the
-    // start is kept.
-    MainMenuScene* start()
-    {
-        Loading::ResetFlags();
-        // The bundle, as marlwick2 finds it (the last quit dropped the file
-        // helper).
-        kiln::FileUtils::getInstance()->setSearchPaths({std::string(MARLWICK_BUNDLE_DIR) + "/"});
-        kiln::Director::createInstance();
-        kiln::Director::getInstance()->setTimeSource(clock_.source());
-        testing::internal::CaptureStdout();
-        controller_ = std::make_unique<AppController>();
-        EXPECT_TRUE(controller_->didFinishLaunchingWithOptions({}));
-        MainMenuScene* menu = nullptr;
-        for (int i = 0; i < 900 && !(menu && menu->IsMenuShown()); ++i) {
-            frame();
-            menu = dynamic_cast<MainMenuScene*>(kiln::Director::getInstance()->getRunningScene());
-        }
-        startLog_ = testing::internal::GetCapturedStdout();
-        runFor(1.5); // the title's entrance
-        return menu && menu->IsMenuShown() ? menu : nullptr;
-    }
-
-    // Quitting as the window's close does: the save is written, the process
-    // state goes.
-    void quit()
-    {
-        if (!controller_)
-            return;
-        controller_->applicationWillTerminate();
-        controller_.reset();
-        kiln::KLDirectorCaller::destroy();
-        Settings::destroyForTests();
-        CloudSaveManager::destroyInstance();
-        Profile::destroy();
-    }
-
-    void frame(double seconds = 1.0 / 60)
-    {
-        clock_.seconds += seconds;
-        kiln::Director::getInstance()->mainLoop();
-    }
-
-    void runFor(double seconds)
-    {
-        for (double t = 0; t < seconds; t += 1.0 / 60)
-            frame();
-    }
-
-    template <typename Scene>
-    Scene* runUntil(double seconds)
-    {
-        for (double t = 0; t < seconds; t += 1.0 / 60) {
-            if (auto* scene = dynamic_cast<Scene*>(kiln::Director::getInstance()->getRunningScene()))
-                return scene;
-            frame();
-        }
-        return nullptr;
-    }
-
-    // A touch at a point of the scene (design points from the bottom left),
-    // through the view as the window delivers it.
-    void touch(void (kiln::GLViewProtocol::*handler)(int, intptr_t[], float[], float[]), kiln::Vec2 at)
-    {
-        kiln::GLView* view = kiln::Director::getInstance()->getOpenGLView();
-        const kiln::Size frameSize = view->getFrameSize();
-        const kiln::Size design = view->getDesignResolutionSize();
-        intptr_t ids[] = {1};
-        float xs[] = {at.x * frameSize.width / design.width};
-        float ys[] = {frameSize.height - at.y * frameSize.height / design.height};
-        (view->*handler)(1, ids, xs, ys);
-    }
-
-    void tap(kiln::Node* node)
-    {
-        ASSERT_NE(node, nullptr);
-        const kiln::Size size = node->getContentSize();
-        const kiln::Vec2 at = node->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2));
-        touch(&kiln::GLViewProtocol::handleTouchesBegin, at);
-        frame();
-        touch(&kiln::GLViewProtocol::handleTouchesEnd, at);
-        frame();
-    }
-
     // Play, the hero, and the intro until its skip sign is there.
     void playAndChooseTheHero(MainMenuScene* menu)
     {
@@ -162,17 +65,6 @@ protected:
             frame();
         ASSERT_TRUE(menu->IsIntroPlaying());
         ASSERT_EQ(menu->GetSkipState(), MainMenuScene::kSkipShown);
-    }
-
-    static kiln::Vec2 cellPoint(Board* board, std::pair<int, int> cell)
-    {
-        return board->convertToWorldSpace(board->GetCellPosition(cell.first, cell.second) + kiln::Vec2(0, 50));
-    }
-
-    void waitForInput(Board* board)
-    {
-        for (int i = 0; i < 300 && board->GetState() != BOARD_STATE_WAITING_FOR_INPUT; ++i)
-            runFor(0.1);
     }
 
     // The pieces of the grid, column by column.
@@ -193,12 +85,6 @@ protected:
         return LocalisationManager::getInstance()->GetText(name);
     }
 
-    testsupport::ManualClock clock_;
-    host::RefreshClock refresh_{host::RefreshClock::Mode::virtualTime};
-    std::unique_ptr<AppController> controller_;
-    std::string startLog_;
-    // The first launch's age gate, answered as a run nobody plays answers it.
-    gametest::TermsGateAnswer terms_;
 };
 
 TEST_F(PlayerRoadTest, ANewPlayersProgressOutlivesEveryRestartAndContinueResumesTheBoard)
@@ -224,26 +110,28 @@ TEST_F(PlayerRoadTest, ANewPlayersProgressOutlivesEveryRestartAndContinueResumes
     EXPECT_TRUE(Profile::getInstance()->IsFreshStart);
     playAndChooseTheHero(menu);
     tap(menu->GetSkipItem());
-    auto* entry = runUntil<BoardEntryStandIn>(10.0);
-    ASSERT_NE(entry, nullptr) << "the intro ends in the first village's board entry";
+    auto* entry = runUntil<VillageScene>(10.0);
+    ASSERT_NE(entry, nullptr) << "the intro ends in the first village";
     EXPECT_FALSE(Profile::getInstance()->IsFreshStart);
     runFor(1.0);
     quit();
 
-    // 3. A returning player: Continue leads to the village's board entry;
-    // the farm is entered and a chain played.
+    // 3. A returning player: Continue leads to the village; the farm is
+    // entered through its icon and a chain played.
     menu = start();
     ASSERT_NE(menu, nullptr);
     ASSERT_FALSE(Profile::getInstance()->IsFreshStart) << "the first entry into the game wrote the profile";
     EXPECT_EQ(static_cast<kiln::Label*>(menu->GetStartItem()->getLabel())->getString(), text("_continue"));
     tap(menu->GetStartItem());
-    entry = runUntil<BoardEntryStandIn>(10.0);
+    entry = runUntil<VillageScene>(10.0);
     ASSERT_NE(entry, nullptr);
     runFor(1.0);
-    tap(entry->GetBoardButton(1));
+    kiln::MenuItemSprite* fields = gametest::scrollToMapIcon(entry, VillageScene::kFieldsIconTag);
+    runFor(1.0);
+    tap(fields);
     runFor(1.0);
     auto* popup = dynamic_cast<EnterFieldPopup*>(entry->FindPopup(3));
-    ASSERT_NE(popup, nullptr) << "the farm button opens the enter-field popup";
+    ASSERT_NE(popup, nullptr) << "the fields icon opens the enter-field popup";
     ASSERT_GE(Profile::getInstance()->Gold, popup->GetEnterPrice()) << "a new player can pay the first farm";
     tap(popup->GetEnterButton());
     auto* board = runUntil<BoardScene>(10.0);
@@ -254,15 +142,7 @@ TEST_F(PlayerRoadTest, ANewPlayersProgressOutlivesEveryRestartAndContinueResumes
     const std::vector<std::pair<int, int>> chain = gametest::findChain(board->GetBoard());
     ASSERT_FALSE(chain.empty());
     const int movesBefore = board->GetTimeFlowBar()->GetMovesUsed();
-    touch(&kiln::GLViewProtocol::handleTouchesBegin, cellPoint(board->GetBoard(), chain.front()));
-    for (size_t i = 1; i < chain.size(); ++i) {
-        frame();
-        touch(&kiln::GLViewProtocol::handleTouchesMove, cellPoint(board->GetBoard(), chain[i]));
-    }
-    frame();
-    touch(&kiln::GLViewProtocol::handleTouchesEnd, cellPoint(board->GetBoard(), chain.back()));
-    runFor(0.5);
-    waitForInput(board->GetBoard());
+    playChain(board->GetBoard(), chain);
     const int movesUsed = board->GetTimeFlowBar()->GetMovesUsed();
     ASSERT_GT(movesUsed, movesBefore) << "the chain was played";
     const std::vector<int> left = pieces(board->GetBoard());
@@ -297,7 +177,7 @@ TEST_F(PlayerRoadTest, NoticesShowByPriorityAndTheEmptyQueueIsAnnouncedOnce)
     ASSERT_NE(menu, nullptr);
     playAndChooseTheHero(menu);
     tap(menu->GetSkipItem());
-    auto* entry = runUntil<BoardEntryStandIn>(10.0);
+    auto* entry = runUntil<VillageScene>(10.0);
     ASSERT_NE(entry, nullptr);
     runFor(1.0);
     PNManager* notices = PNManager::getInstance();

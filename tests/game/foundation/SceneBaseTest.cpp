@@ -15,7 +15,6 @@
 #include "Scenes/MainMenuScene.h"
 #include "Scenes/SpecialOfferPopupData.h"
 #include "Kingdom/KingdomScene.h"
-#include "Stand-ins/GameSceneStandIn.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
 #include "Stand-ins/RemoteConfigurationStandIn.h"
 #include "Stand-ins/SpecialOfferPopupStandIn.h"
@@ -154,6 +153,23 @@ protected:
         return nullptr;
     }
 
+    // The back key as the player presses it, until the main menu shows: a
+    // village leaves for the kingdom, the kingdom for the menu.
+    bool backToTheMenu(MWScene* scene)
+    {
+        for (int step = 0; step < 3 && scene; ++step) {
+            scene->OnKeyboardKey(kiln::EventKeyboard::KeyCode::KEY_BACK, nullptr);
+            kiln::Scene* left = scene;
+            for (int i = 0; i < 600 && _director->getRunningScene() == left; ++i)
+                frame();
+            advance(0.5);
+            if (dynamic_cast<MainMenuScene*>(_director->getRunningScene()))
+                return true;
+            scene = dynamic_cast<MWScene*>(_director->getRunningScene());
+        }
+        return false;
+    }
+
     std::unique_ptr<EventRecorder> recorder_;
     std::vector<int>& seen() { return recorder_->seen; }
     int count(int type) const { return recorder_->count(type); }
@@ -222,12 +238,9 @@ TEST_F(SceneBaseTest, BarsGoWithTheirScene)
     MWScene* scene = enterGame(1, -1, false);
     ASSERT_NE(scene, nullptr);
     ASSERT_NE(TopBar::GetCurrent(), nullptr);
-    // Back to the menu, which has no bars: the old scene's bar is gone with it.
-    scene->OnKeyboardKey(kiln::EventKeyboard::KeyCode::KEY_BACK, nullptr);
-    for (int i = 0; i < 600 && !dynamic_cast<MainMenuScene*>(_director->getRunningScene()); ++i)
-        frame();
-    advance(0.5);
-    ASSERT_NE(dynamic_cast<MainMenuScene*>(_director->getRunningScene()), nullptr);
+    // Back to the menu (through the kingdom), which has no bars: the old
+    // scenes' bars are gone with them.
+    ASSERT_TRUE(backToTheMenu(scene));
     EXPECT_EQ(TopBar::GetCurrent(), nullptr);
     EXPECT_EQ(BottomMenuBar::GetCurrent(), nullptr);
 }
@@ -333,7 +346,8 @@ TEST_F(SceneBaseTest, ARunningSceneHearsTheBoostRunOut)
     ASSERT_NE(scene, nullptr);
     Profile::getInstance()->CurrentXPBonusBoost = 11;
     TimeManager* time = TimeManager::getInstance();
-    const uint64_t otherTag = 5;
+    // A kind no village or kingdom timer uses.
+    const uint64_t otherTag = 99;
     time->StartEvent(60, 8, false);
     time->StartEvent(60, otherTag, false);
     seen().clear();
@@ -349,10 +363,7 @@ TEST_F(SceneBaseTest, ARunningSceneHearsTheBoostRunOut)
     scene->OnKeyboardKey(kiln::EventKeyboard::KeyCode::KEY_BACK, nullptr);
     advance(0.3);
     EXPECT_EQ(scene->FindPopup(38), nullptr);
-    scene->OnKeyboardKey(kiln::EventKeyboard::KeyCode::KEY_BACK, nullptr);
-    for (int i = 0; i < 600 && !dynamic_cast<MainMenuScene*>(_director->getRunningScene()); ++i)
-        frame();
-    advance(0.5);
+    ASSERT_TRUE(backToTheMenu(scene));
     EXPECT_EQ(time->CallbackCount(), 0u);
 }
 

@@ -2,7 +2,7 @@
 // or only explained; a reached site becomes a village that is entered.
 #include "KingdomFixture.h"
 
-#include "BoardScene/BoardEntryStandIn.h"
+#include "Village/VillageScene.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
 
@@ -81,6 +81,6 @@ TEST_F(KingdomBarrierTest, AReachedSiteBecomesAStartedVillageThatIsEntered)
     landSave()->Load();
     EXPECT_EQ(landSave()->GetSpotState(2), LandLayer::kSpotBuilt);
     EXPECT_EQ(Profile::getInstance()->GetVillageStatus(2), 1);
-    EXPECT_NE(dynamic_cast<BoardEntryStandIn*>(kiln::Director::getInstance()->getRunningScene()), nullptr);
+    EXPECT_NE(dynamic_cast<VillageScene*>(kiln::Director::getInstance()->getRunningScene()), nullptr);
     EXPECT_EQ(Profile::getInstance()->CurrentVillage, 2);
 }

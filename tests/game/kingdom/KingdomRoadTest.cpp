@@ -5,7 +5,7 @@
 #include "KingdomFixture.h"
 
 #include "Board/BonusDrop.h"
-#include "BoardScene/BoardEntryStandIn.h"
+#include "Village/VillageScene.h"
 #include "Kingdom/LandSpot.h"
 #include "Kingdom/LandVillage.h"
 #include "Scenes/MainMenuScene.h"
@@ -104,7 +104,7 @@ TEST_F(KingdomRoadTest, FromTheMenuTheCaravanReachesASecondVillageAcrossARestart
     EXPECT_EQ(landSave()->GetSpotState(1), LandLayer::kSpotLeft);
     // A second after the arrival the village is founded and entered.
     advance(3.0);
-    EXPECT_NE(dynamic_cast<BoardEntryStandIn*>(kiln::Director::getInstance()->getRunningScene()), nullptr);
+    EXPECT_NE(dynamic_cast<VillageScene*>(kiln::Director::getInstance()->getRunningScene()), nullptr);
     EXPECT_EQ(Profile::getInstance()->CurrentVillage, 2);
     EXPECT_EQ(Profile::getInstance()->GetVillageStatus(2), 1);
     // Back on the map later.
@@ -128,11 +128,11 @@ TEST_F(KingdomRoadTest, FromTheMenuTheCaravanReachesASecondVillageAcrossARestart
     tapMap(first->getPosition());
     ASSERT_EQ(map()->mpBonusDropLayer->getChildrenCount(), 1u);
     EXPECT_FALSE(first->hasExclamation());
-    // A second tap enters the village (its board entry until the village
-    // scene comes), after the drop has been gathered and the map saved.
+    // A second tap enters the village, after the drop has been gathered and
+    // the map saved.
     tapMap(first->getPosition());
     advance(3.0);
-    EXPECT_NE(dynamic_cast<BoardEntryStandIn*>(kiln::Director::getInstance()->getRunningScene()), nullptr);
+    EXPECT_NE(dynamic_cast<VillageScene*>(kiln::Director::getInstance()->getRunningScene()), nullptr);
     EXPECT_EQ(Profile::getInstance()->CurrentVillage, 1);
     EXPECT_FALSE(Profile::getInstance()->PlayerOnKingdom);
 }

@@ -19,7 +19,7 @@ protected:
     {
         uikittest::UikitFixture::SetUp();
         ORVEventDispatcher::create();
-        Stopwatch::SetClockForTesting([this] { return _now; });
+        Stopwatch::SetClock([this] { return _now; });
         _scrolls = runOnEvent(kORVEventVillageScrollStarted, [this](const ORVEvent*) {
             ++_scrollEvents;
             return false;
@@ -37,7 +37,7 @@ protected:
         delete _scrolls;
         for (kiln::Touch* touch : _touches)
             touch->release();
-        Stopwatch::SetClockForTesting({});
+        Stopwatch::SetClock({});
         ORVEventDispatcher::destroy();
         uikittest::UikitFixture::TearDown();
     }

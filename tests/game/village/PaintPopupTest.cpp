@@ -8,7 +8,7 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEvents.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/EntityPictureStandIn.h"
+#include "Village/EntityGraphicalRepresentation.h"
 #include "UI/MWButton.h"
 #include "UI/ORVToggle.h"
 #include "Village/ColorDataSource.h"

@@ -96,6 +96,8 @@ TEST_F(VillageEntityInfoNodeTest, AnUpgradeListsTheBuildingItReplacesWhileThatIs
     upgrade.requiredCollectionIds.clear();
     upgrade.influence = 0;
     ASSERT_GE(_village->GetEntityLimit(kTownHall), 1);
+    // The village stands with its town hall; the case needs it not owned.
+    _village->AddEntity(kTownHall, -_village->GetEntityCount(kTownHall));
     VillageEntityInfoNode* shown = panel(&upgrade);
     ASSERT_NE(shown, nullptr);
     ASSERT_NE(shown->GetFirstLine(), nullptr);
@@ -223,6 +225,9 @@ TEST_F(VillageEntityInfoNodeTest, ThePurchaseButtonsCallTheShop)
     cheap.resourceCosts.clear();
     cheap.price = 10;
     cheap.priceCurrency = 1;
+    // The first village lets the player build once its builder (worker 3)
+    // came.
+    Profile::getInstance()->Workers[3] = 1;
     VillageEntityInfoNode* shown = panel(&cheap);
     ASSERT_NE(shown, nullptr);
     ASSERT_TRUE(shown->GetBuyButton()->isVisible()) << "bought with gold only";

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "App/Loading.h"
-#include "BoardScene/BoardEntryStandIn.h"
+#include "Village/VillageScene.h"
 #include "Data/VillageDefinition.h"
 #include "Localisation/LocalisationManager.h"
 #include "game/boardscene/BoardSceneFixture.h"
@@ -45,7 +45,9 @@ protected:
     // factory the village's popups go through.
     MWScene* openVillage(int villageId = 1)
     {
-        BoardEntryStandIn* scene = BoardEntryStandIn::create(villageId);
+        DefinitionsManager* definitions = DefinitionsManager::getInstance();
+        VillageScene* scene =
+            VillageScene::create(definitions ? definitions->GetVillageDefinition(villageId) : nullptr, 0, 0, nullptr);
         if (!scene)
             return nullptr;
         kiln::Director::getInstance()->runWithScene(scene);

@@ -1,0 +1,1800 @@
+#include "Village/VillageScene.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "Actions/ActionConductor.h"
+#include "Animation/SamAnimNode.h"
+#include "App/Loading.h"
+#include "Board/BonusDrop.h"
+#include "BoardScene/BoardScene.h"
+#include "BoardScene/EnterCavePopup.h"
+#include "BoardScene/EnterFieldPopup.h"
+#include "Data/CaravanDefinition.h"
+#include "Data/DefinitionsManager.h"
+#include "Data/EntityDefinition.h"
+#include "Data/FarmBoardSettings.h"
+#include "Data/MineBoardSettings.h"
+#include "Data/SeaBoardSettings.h"
+#include "Data/VillageDefinition.h"
+#include "Data/VillageRules.h"
+#include "Events/ORVEvent.h"
+#include "Events/ORVEventData.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEventType.h"
+#include "Helpers/JsonHelpers.h"
+#include "Localisation/LocalisationManager.h"
+#include "Profile/Profile.h"
+#include "Save/CloudSaveManager.h"
+#include "Scenes/MainMenuScene.h"
+#include "Scenes/TransitionCloudsZoomOut.h"
+#include "Scenes/TransitionDefferedFade.h"
+#include "Kingdom/KingdomScene.h"
+#include "Stand-ins/VillagePopupDataStandIn.h"
+#include "Time/TimeManager.h"
+#include "UI/BottomMenuBar.h"
+#include "UI/CustomActions.h"
+#include "UI/DebugPanel.h"
+#include "UI/ORVParticle.h"
+#include "UI/ParticleCache.h"
+#include "UI/ScrollLayer.h"
+#include "UI/TopBar.h"
+#include "Village/EntityGraphicalRepresentation.h"
+#include "Village/VillageProduction.h"
+#include "Village/VillageSceneDocument.h"
+#include "Village/VillageTimerTag.h"
+#include "Village/WalkerLaborOffice.h"
+#include "kiln/2d/ActionEase.h"
+#include "kiln/2d/ActionInstant.h"
+#include "kiln/2d/ActionInterval.h"
+#include "kiln/2d/Label.h"
+#include "kiln/2d/Menu.h"
+#include "kiln/2d/MenuItem.h"
+#include "kiln/2d/Sprite.h"
+#include "kiln/2d/SpriteFrameCache.h"
+#include "kiln/base/Director.h"
+#include "kiln/base/EventDispatcher.h"
+#include "kiln/base/EventListenerTouch.h"
+#include "kiln/base/Scheduler.h"
+#include "kiln/base/Touch.h"
+#include "kiln/math/AffineTransform.h"
+
+namespace {
+
+// The scene kinds a village is entered from.
+constexpr int kVillageSceneKind = 2;
+// The board and village scenes' entry mode for a resume from the main menu,
+// and for a board entered from its village.
+constexpr int kVillageResumedFromMainMenu = 0;
+constexpr int kVillageBoardEntry = 2;
+constexpr float kVillageGroupFadeTime = 0.2f;
+constexpr float kVillageFirstDropDelay = 0.9f;
+constexpr int kSignpostEntity = 121;
+constexpr int kOldSignpostEntity = 169;
+constexpr int kMineLiftEntity = 4;
+constexpr int kInAppUnlockEntity = 131;
+const char* const kVillageDropSource = "bonus drop - village";
+// How many village scenes use each village sheet (the leaving one and the
+// one entering overlap).
+std::map<std::string, int> sVillageSheetUsers;
+
+DefinitionsManager* villageDefinitions()
+{
+    return DefinitionsManager::getInstance();
+}
+
+void saveInOneTransaction(const std::function<void()>& saves)
+{
+    CloudSaveManager* manager = CloudSaveManager::getInstance();
+    if (manager)
+        manager->startSaveTransaction();
+    saves();
+    if (manager)
+        manager->finishSaveTransaction();
+}
+
+} // namespace
+
+VillageScene::VillageScene(VillageDefinition* village, int enteredFromKingdom, int previousSceneKind,
+                           VillageRules* rules)
+    : MWScene(kVillageSceneKind)
+    , mpVillage(village)
+    , mbEnteredFromKingdom(enteredFromKingdom != 0)
+    , miPreviousSceneKind(previousSceneKind)
+    , mpBoardRules(rules)
+{
+}
+
+VillageScene* VillageScene::create(VillageDefinition* village, int enteredFromKingdom, int previousSceneKind,
+                                   VillageRules* boardRules)
+{
+    auto* scene = new VillageScene(village, enteredFromKingdom, previousSceneKind, boardRules);
+    if (!scene->init()) {
+        delete scene;
+        return nullptr;
+    }
+    scene->autorelease();
+    scene->RegisterEventTypes();
+    return scene;
+}
+
+VillageScene::~VillageScene()
+{
+    if (TimeManager* time = TimeManager::getInstance())
+        time->removeCallback(this);
+    if (mpTouchListener) {
+        if (kiln::Director* director = kiln::Director::getInstance())
+            director->getEventDispatcher()->removeEventListener(mpTouchListener);
+        mpTouchListener->release();
+    }
+    if (mpLaborOffice)
+        mpLaborOffice->release();
+    for (ORVEvent* event : mEventsAfterEnter)
+        delete event;
+    // The drops still on the ground go with the map (granting what they
+    // carry); the village keeps no record that would outlive them.
+    for (BonusDrop* drop : mDrops) {
+        drop->SetRemovedCallback(nullptr);
+        if (mpVillage)
+            mpVillage->RemoveBonusDrop(drop->GetData());
+    }
+    // The next village scene may already be showing the same sheet.
+    if (!mAtlasName.empty() && --sVillageSheetUsers[mAtlasName] <= 0) {
+        sVillageSheetUsers.erase(mAtlasName);
+        kiln::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("Atlases/" + mAtlasName);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The main menu's road
+
+kiln::Scene* VillageScene::createForMainMenu(int villageId, int boardType)
+{
+    DefinitionsManager* definitions = villageDefinitions();
+    if (villageId < 1)
+        villageId = 1;
+    VillageDefinition* village = definitions ? definitions->GetVillageDefinition(villageId) : nullptr;
+    Profile* profile = Profile::getInstance();
+    if (boardType == -1 && profile && profile->PlayerOnCaravan) {
+        const CaravanDefinition* caravan = definitions ? definitions->GetCaravanDefinition(profile->ActiveCaravan)
+                                                       : nullptr;
+        if (caravan && caravan->Rules && profile->CurrentBoard >= 1 && profile->CurrentBoard <= 3)
+            if (BoardScene* board = BoardScene::createWithRules(profile->CurrentBoard, kVillageResumedFromMainMenu,
+                                                                caravan->Rules.get(), -1))
+                return board;
+    }
+    if (boardType == -1 && profile && profile->CurrentBoard >= 1 && profile->CurrentBoard <= 3)
+        boardType = profile->CurrentBoard;
+    if (village && boardType >= 1 && boardType <= 3) {
+        // A board resumed straight from the menu never passed through its
+        // village, which is what puts the village's kinds in play.
+        village->ActivateBoardPuzzles();
+        if (BoardScene* board = BoardScene::createForVillage(boardType, kVillageResumedFromMainMenu, village, -1))
+            return board;
+    }
+    if (VillageScene* scene = create(village, 0, 0, nullptr))
+        return scene;
+    // The player is never left on the menu: without the village, the kingdom.
+    kiln::log("VillageScene: village %d cannot be shown; the kingdom opens instead", villageId);
+    return KingdomScene::create();
+}
+
+void VillageScene::EnterBoardWhenMenuShows(int boardType)
+{
+    static int sVillageBoardRunKey = 0;
+    kiln::Scheduler* scheduler = kiln::Director::getInstance()->getScheduler();
+    scheduler->schedule(
+        [boardType, scheduler](float) {
+            auto* menu = dynamic_cast<MainMenuScene*>(kiln::Director::getInstance()->getRunningScene());
+            if (!menu || !menu->IsMenuShown())
+                return;
+            scheduler->unschedule("board run option", &sVillageBoardRunKey);
+            menu->goToBoard(boardType);
+        },
+        &sVillageBoardRunKey, 0.0f, false, "board run option");
+}
+
+void VillageScene::EnterBoardFromPopup(MWScene* from, VillageDefinition* village, int boardType, MWPopupType popupType)
+{
+    auto* villageScene = dynamic_cast<VillageScene*>(from);
+    const int entryMode = villageScene ? kVillageBoardEntry : -1;
+    auto next = [village, boardType, entryMode]() -> kiln::Scene* {
+        return TransitionDefferedFade::create(
+            kiln::Color3B(0, 0, 0),
+            [village, boardType, entryMode] {
+                return static_cast<kiln::Scene*>(BoardScene::createForVillage(boardType, entryMode, village, -1));
+            },
+            0.6f);
+    };
+    if (from)
+        from->ClosePopup(popupType);
+    if (villageScene) {
+        // Left on the next frame: the popup that asks finishes its own work first.
+        villageScene->retain();
+        kiln::Director::getInstance()->getScheduler()->schedule(
+            [villageScene, next](float) {
+                villageScene->LeaveVillageAndGoToAnotherScene(next);
+                villageScene->release();
+            },
+            villageScene, 0.0f, 0, 0.0f, false, "enter board from popup");
+        return;
+    }
+    if (kiln::Scene* transition = next())
+        kiln::Director::getInstance()->replaceScene(transition);
+}
+
+// ---------------------------------------------------------------------------
+// Start
+
+bool VillageScene::init()
+{
+    if (!MWScene::init() || !mpVillage)
+        return false;
+    Profile* profile = Profile::getInstance();
+    const int id = mpVillage->GetId();
+    if (!mbNotificationsShowing)
+        SetNotificationsShowing(true);
+
+    mpTouchListener = kiln::EventListenerTouchOneByOne::create();
+    mpTouchListener->retain();
+    mpTouchListener->onTouchBegan = [this](kiln::Touch* touch, kiln::Event* event) { return onTouchBegan(touch, event); };
+    mpTouchListener->onTouchMoved = [this](kiln::Touch* touch, kiln::Event* event) { onTouchMoved(touch, event); };
+    mpTouchListener->onTouchEnded = [this](kiln::Touch* touch, kiln::Event* event) { onTouchEnded(touch, event); };
+    mpTouchListener->onTouchCancelled = [this](kiln::Touch* touch, kiln::Event* event) {
+        onTouchCancelled(touch, event);
+    };
+    kiln::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mpTouchListener, this);
+
+    LoadVillageLayout(mpVillage->layoutFile, mpVillage->spriteSheet);
+
+    if (profile) {
+        profile->SetCurrentVillage(id);
+        profile->CurrentBoard = -1;
+        profile->PlayerOnCaravan = false;
+        profile->PlayerOnKingdom = false;
+    }
+    mbDocumentFound = Load() == SaveLoadOperationStatus::Success;
+    MarkUnlockedSlots();
+    if (profile) {
+        const bool unlocked = id >= 2 || (id == 1 && mpVillage->GetEntityCount(kInAppUnlockEntity) >= 1);
+        profile->InAppsUnlocked = unlocked;
+        profile->SharingUnlocked = unlocked;
+    }
+    if (!mbDocumentFound)
+        mpVillage->ApplyUnlockedPuzzleActions();
+    mpVillage->UnlockEntitiesByInfluence(true);
+    switch (mpVillage->GetVillageState()) {
+    case 3:
+        mpVillage->SetVillageState(4);
+        Save();
+        mbClosedVillageEntry = true;
+        break;
+    case 0:
+        if (profile) {
+            auto& history = profile->VillagesHistory;
+            history.erase(std::remove(history.begin(), history.end(), id), history.end());
+            history.push_back(id);
+        }
+        mpVillage->ActivateBoardPuzzles();
+        mpVillage->RefreshActivePuzzles();
+        break;
+    default:
+        break;
+    }
+    mpVillage->ApplyActivePuzzles();
+    // Opening the village puts its board kinds in play.
+    mpVillage->ActivateBoardPuzzles();
+    if (profile)
+        for (const auto& [resource, quantity] : mpVillage->resourceQuantities)
+            profile->AddVisibleResource(resource);
+
+    if (mpMap) {
+        mpDropLayer = kiln::Node::create();
+        mpDropLayer->setAnchorPoint(kiln::Vec2::ZERO);
+        mpDropLayer->setPosition(kiln::Vec2::ZERO);
+        mpMap->addChild(mpDropLayer, 5);
+    }
+
+    PlaceSavedBuildings();
+    BuildStartingEntities();
+    if (mpVillage->IsStateLoaded())
+        TakePendingBonusDrops();
+    CreateSignpost();
+    mpVillage->RefreshEntityLists();
+    mpVillage->RefreshAvailableTools();
+
+    // Without a map (a layout that cannot be read) there is nothing to hold them.
+    if (mpMap) {
+        mpMapIcons = kiln::Menu::create();
+        mpMapIcons->setAnchorPoint(kiln::Vec2::ZERO);
+        mpMapIcons->setPosition(kiln::Vec2::ZERO);
+        mpFigureLayer = kiln::Node::create();
+        mpEffectLayer = kiln::Node::create();
+        mpMap->addChild(mpMapIcons, 4);
+        mpMap->addChild(mpFigureLayer, 5);
+        mpMap->addChild(mpEffectLayer, 6);
+    }
+
+    CreateBottomMenuBar(1, mpVillage, nullptr);
+    if (BottomMenuBar* bar = GetBottomMenuBar())
+        bar->RefreshButtons();
+    CreateTopBar(1, mpVillage);
+    if (TopBar* bar = GetTopBar())
+        bar->RefreshAll(false);
+    RefreshMapIcons();
+
+    if (mpMap && mbLayoutLoaded) {
+        mpLaborOffice = WalkerLaborOffice::create(mpMap, &mLayout, mpVillage);
+        if (mpLaborOffice)
+            mpLaborOffice->retain();
+    }
+
+    mpProduction = std::make_unique<VillageProduction>(mpVillage, &mLayout);
+    mpProduction->showReadyMark = [this](MapSlotDefinition* slot) { ShowReadyMark(slot); };
+    mpProduction->removeExclamation = [this](const EntityDefinition* entity) {
+        if (MapSlotDefinition* slot = entity ? slotOfEntity(entity->id) : nullptr)
+            RemoveReadyMark(slot);
+    };
+    mpProduction->post = [this](ORVEvent* event) { PostEventAfterEnter(event); };
+    mpProduction->experienceBonusEnded = [this] { OnXPBonusFinished(); };
+    if (TimeManager* time = TimeManager::getInstance())
+        time->addCallback(
+            this, [this](TimeManager::TimeEvent event, bool) { return mpProduction && mpProduction->OnTimeEvent(event); },
+            true);
+    mpProduction->RestartProductionTimers();
+
+    if (TopBar* bar = GetTopBar())
+        bar->RefreshAll(false);
+    if (profile)
+        profile->SaveWithAchievements();
+    if (DebugPanel* panel = DebugPanel::getInstance())
+        panel->AttachToScene(this);
+    return true;
+}
+
+void VillageScene::LoadVillageLayout(const std::string& layoutName, const std::string& atlasName)
+{
+    if (!atlasName.empty() && atlasName != "-") {
+        kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/" + atlasName);
+        mAtlasName = atlasName;
+        ++sVillageSheetUsers[atlasName];
+    }
+    // A layout that cannot be read leaves an empty map that still works.
+    if (!mLayout.Load(layoutName)) {
+        kiln::log("VillageScene: the layout %s of village %d cannot be read; the map stays empty", layoutName.c_str(),
+                  mpVillage ? mpVillage->GetId() : -1);
+        return;
+    }
+    mbLayoutLoaded = true;
+    kiln::Director* director = kiln::Director::getInstance();
+    const kiln::Vec2 origin = director->getVisibleOrigin();
+    const kiln::Size visible = director->getVisibleSize();
+    mpMap = kiln::Sprite::create();
+    mpMap->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    mpMap->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+    mpMarkerLayer = kiln::Node::create();
+    mpMarkerLayer->setAnchorPoint(kiln::Vec2::ZERO);
+    mpMarkerLayer->setPosition(kiln::Vec2::ZERO);
+    mpMap->addChild(mpMarkerLayer, INT_MAX);
+
+    kiln::Node* ground = nullptr;
+    for (const VillageLayoutItem& item : mLayout.items) {
+        kiln::Node* node = nullptr;
+        if (item.isAnimation) {
+            SamAnim::SamAnimNode* animation = SamAnim::SamAnimNode::create("Animations/" + item.name);
+            if (animation)
+                animation->PlaySection("01", true);
+            node = animation;
+        } else {
+            node = kiln::Sprite::createWithSpriteFrameName(item.name);
+        }
+        if (!node)
+            continue;
+        if (item.transformation)
+            applyJsonToAnimNode(node, *item.transformation);
+        mpMap->addChild(node, -static_cast<int>(node->getPositionY()));
+        if (item.removeGroupId != -1)
+            mItemsByRemoveGroup.emplace(item.removeGroupId, node);
+        if (item.unlockGroupId != -1) {
+            mItemsByUnlockGroup.emplace(item.unlockGroupId, node);
+            node->setOpacity(0);
+            node->setVisible(false);
+        }
+        ground = node;
+    }
+    if (ground) {
+        ground->setLocalZOrder(INT_MIN);
+        ground->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+        const kiln::Size size = ground->getContentSize();
+        mpMap->setContentSize(kiln::Size(size.width * std::abs(ground->getScaleX()),
+                                         size.height * std::abs(ground->getScaleY())));
+    }
+    if (ParticleCache* particles = ParticleCache::getInstance())
+        for (const VillageLayoutItem& item : mLayout.particles) {
+            const std::string file = "Particles/" + item.name;
+            ORVParticle* particle = particles->GetParticle(file.c_str());
+            if (!particle)
+                continue;
+            if (item.transformation)
+                applyJsonToParticle(particle, *item.transformation);
+            mpMap->addChild(particle, -static_cast<int>(particle->getPositionY()));
+            mParticles.push_back(particle);
+            if (item.removeGroupId != -1)
+                mItemsByRemoveGroup.emplace(item.removeGroupId, particle);
+            if (item.unlockGroupId != -1)
+                mItemsByUnlockGroup.emplace(item.unlockGroupId, particle);
+        }
+
+    mpScrollLayer = ScrollLayer::create(mpMap);
+    addChild(mpScrollLayer, 0);
+    if (mLayout.hasBounds)
+        mpScrollLayer->SetScrollBounds(mLayout.bounds.origin, mLayout.bounds.size);
+    if (mpVillage)
+        mpVillage->caravanPresent = mLayout.caravanStart.exists;
+}
+
+void VillageScene::fadeNode(kiln::Node* node, bool in, bool fade)
+{
+    node->stopAllActions();
+    if (in) {
+        node->setVisible(true);
+        if (fade)
+            node->runAction(kiln::EaseSineInOut::create(kiln::FadeTo::create(kVillageGroupFadeTime, 255)));
+        else
+            node->setOpacity(255);
+        return;
+    }
+    if (fade)
+        node->runAction(kiln::Sequence::create(
+            kiln::EaseSineInOut::create(kiln::FadeTo::create(kVillageGroupFadeTime, 0)), kiln::CallFunc::create([node] { node->setVisible(false); }), nullptr));
+    else {
+        node->setOpacity(0);
+        node->setVisible(false);
+    }
+}
+
+void VillageScene::ShowUnlockGroupItems(MapSlotDefinition* slot, bool fade)
+{
+    if (!slot || slot->unlocksGroupId == -1)
+        return;
+    const auto [first, last] = mItemsByUnlockGroup.equal_range(slot->unlocksGroupId);
+    for (auto it = first; it != last; ++it)
+        fadeNode(it->second, true, fade);
+}
+
+void VillageScene::HideRemoveGroupItems(MapSlotDefinition* slot, bool fade)
+{
+    if (!slot || slot->removeGroupId == -1)
+        return;
+    const auto [first, last] = mItemsByRemoveGroup.equal_range(slot->removeGroupId);
+    for (auto it = first; it != last; ++it)
+        fadeNode(it->second, false, fade);
+}
+
+void VillageScene::RestoreRemoveGroupItems(MapSlotDefinition* slot, bool fade)
+{
+    if (!slot || (slot->removeGroupId == -1 && slot->unlocksGroupId == -1))
+        return;
+    for (const MapSlotDefinition* other : mLayout.GetSlotsOfRemoveGroup(slot->removeGroupId))
+        if (other != slot && other->graphics && other->graphics->isVisible())
+            return;
+    const auto [first, last] = mItemsByRemoveGroup.equal_range(slot->removeGroupId);
+    for (auto it = first; it != last; ++it)
+        fadeNode(it->second, true, fade);
+}
+
+void VillageScene::HideUnlockGroupItems(MapSlotDefinition* slot, bool fade)
+{
+    if (!slot || slot->unlocksGroupId == -1)
+        return;
+    const auto [first, last] = mItemsByUnlockGroup.equal_range(slot->unlocksGroupId);
+    for (auto it = first; it != last; ++it)
+        fadeNode(it->second, false, fade);
+}
+
+void VillageScene::MarkUnlockedSlots()
+{
+    mLayout.MarkUnlockedSlots();
+}
+
+// ---------------------------------------------------------------------------
+// The saved document
+
+SaveLoadOperationStatus VillageScene::Save()
+{
+    if (!mpVillage || !mbLayoutLoaded)
+        return SaveLoadOperationStatus::Failure;
+    VillageSceneDocument::Save(mpVillage->GetId(), mLayout);
+    return SaveLoadOperationStatus::Success;
+}
+
+SaveLoadOperationStatus VillageScene::Load()
+{
+    if (!mpVillage || !mbLayoutLoaded)
+        return SaveLoadOperationStatus::FileNotFound;
+    const Profile* profile = Profile::getInstance();
+    const bool lastActive = profile && profile->LastActiveVillageID == mpVillage->GetId();
+    return VillageSceneDocument::Load(mpVillage->GetId(), mLayout, lastActive);
+}
+
+void VillageScene::PlaceSavedBuildings()
+{
+    DefinitionsManager* definitions = villageDefinitions();
+    if (!definitions || !mpMap)
+        return;
+    for (auto& [id, owned] : mLayout.slots) {
+        MapSlotDefinition* slot = owned.get();
+        const int entityId = slot->GetCurrentEntityId();
+        if (entityId == -1 || slot->graphics)
+            continue;
+        // An entity our tables no longer hold keeps its history and draws nothing.
+        EntityDefinition* entity = definitions->GetEntityDefinition(entityId);
+        EntityGraphicalRepresentation* graphics = entity ? EntityGraphicalRepresentation::create(entity) : nullptr;
+        if (!graphics)
+            continue;
+        graphics->startAnimation();
+        graphics->setPosition(slot->position + graphics->getGroundOffset());
+        graphics->setRotation(slot->rotation);
+        mpMap->addChild(graphics, graphics->getDepthBase() - static_cast<int>(slot->position.y));
+        slot->graphics = graphics;
+        graphics->setPrimaryColor(slot->primaryColor);
+        graphics->setSecondaryColor(slot->secondaryColor);
+        HideRemoveGroupItems(slot, false);
+        ShowUnlockGroupItems(slot, false);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Interface
+
+void VillageScene::SetInteractive(bool interactive)
+{
+    if (interactive == mbInteractive)
+        return;
+    // Once the village is being left it stays locked.
+    if (interactive && mNextScene)
+        return;
+    if (!interactive)
+        CancelTouch();
+    mbInteractive = interactive;
+    if (mpMapIcons)
+        mpMapIcons->setEnabled(interactive);
+}
+
+void VillageScene::SetNotificationsShowing(bool showing)
+{
+    if (showing == mbNotificationsShowing)
+        return;
+    mbNotificationsShowing = showing;
+    if (showing) {
+        HideEntityIcons();
+        return;
+    }
+    if (mpVillage) {
+        const bool any = !mpVillage->queuedBonusDrops.empty();
+        const std::vector<QueuedBonusDrop> queued = std::move(mpVillage->queuedBonusDrops);
+        mpVillage->queuedBonusDrops.clear();
+        for (const QueuedBonusDrop& drop : queued)
+            SpawnBuildingBonusDrops(drop.entity, drop.position, drop.fromTimeManager);
+        if (any)
+            mpVillage->Save();
+    }
+    SpawnPendingBonusDrops();
+    ShowEntityIcons();
+}
+
+void VillageScene::SetInterfaceVisible(bool visible)
+{
+    if (visible == mbInterfaceShown)
+        return;
+    mbInterfaceShown = visible;
+    TopBar* top = GetTopBar();
+    BottomMenuBar* bottom = GetBottomMenuBar();
+    if (visible) {
+        if (bottom)
+            bottom->Show();
+        if (top) {
+            top->setVisible(true);
+            top->runAction(kiln::EaseIn::create(kiln::MoveBy::create(0.3f, kiln::Vec2(0, -150)), 0.3f));
+        }
+        RefreshMapIcons();
+        ShowEntityIcons();
+        return;
+    }
+    if (bottom)
+        bottom->Hide();
+    if (top)
+        top->runAction(kiln::Sequence::create(kiln::EaseOut::create(kiln::MoveBy::create(0.3f, kiln::Vec2(0, 150)), 0.3f),
+                                              kiln::CallFunc::create([top] { top->setVisible(false); }), nullptr));
+    HideMapIcons();
+    HideEntityIcons();
+}
+
+void VillageScene::ShowEntityIcons()
+{
+    mbEntityIconsHidden = false;
+    for (auto& [id, slot] : mLayout.slots)
+        if (slot->graphics)
+            for (kiln::Node* child : slot->graphics->getChildren())
+                if (child->getTag() == kEntityIconTag)
+                    child->setVisible(true);
+}
+
+void VillageScene::HideEntityIcons()
+{
+    mbEntityIconsHidden = true;
+    for (auto& [id, slot] : mLayout.slots)
+        if (slot->graphics)
+            for (kiln::Node* child : slot->graphics->getChildren())
+                if (child->getTag() == kEntityIconTag)
+                    child->setVisible(false);
+}
+
+void VillageScene::HideMapIcons()
+{
+    for (kiln::MenuItemSprite* icon : GetMapIconItems())
+        icon->setVisible(false);
+}
+
+std::string VillageScene::GetActiveVillageDesc()
+{
+    if (!mpVillage) {
+        kiln::log("VillageScene::GetActiveVillageDesc - mpVillageDefinition is null???");
+        return std::string();
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %i", mpVillage->GetVillageState() >= 3 ? "Closed village" : "Village",
+                  mpVillage->GetId());
+    return text;
+}
+
+void VillageScene::onEnterTransitionDidFinishBeforeAchievementCheck()
+{
+    SpawnPendingBonusDrops();
+    mbEntered = true;
+    std::vector<ORVEvent*> queued;
+    queued.swap(mEventsAfterEnter);
+    for (ORVEvent* event : queued)
+        dispatchEvent(event);
+    if (Profile* profile = Profile::getInstance(); profile && profile->FlushDelayedInfluence())
+        if (TopBar* bar = GetTopBar())
+            bar->Refresh(TopBar::kInfluenceElement, true);
+    if (AreNotificationsEnabled())
+        SetNotificationsShowing(false);
+    if (BottomMenuBar* bar = GetBottomMenuBar())
+        bar->BoingAllButtons(true, true, true, true, true, true);
+}
+
+void VillageScene::onEnterTransitionDidFinishAfterAchievementCheck()
+{
+    if (mpVillage && mpVillage->GetVillageState() == 0)
+        mpVillage->SetVillageState(1);
+}
+
+int VillageScene::GetSceneMusic()
+{
+    if (!mpVillage)
+        return 0;
+    const int index = mpVillage->musicTrackIndex;
+    if (index < 0 || index >= static_cast<int>(mpVillage->sceneMusic.size()))
+        return 0;
+    return mpVillage->sceneMusic[static_cast<size_t>(index)];
+}
+
+void VillageScene::OnSceneMusicStarted()
+{
+    if (!mpVillage)
+        return;
+    const int count = static_cast<int>(mpVillage->sceneMusic.size());
+    mpVillage->musicTrackIndex = count == 0 ? 0 : (mpVillage->musicTrackIndex + 1) % count;
+}
+
+int VillageScene::GetSceneLoopSound()
+{
+    const int id = mpVillage ? mpVillage->GetId() : 0;
+    return id == 1 || id == 3 ? 146 : 0;
+}
+
+void VillageScene::OnKeyboardKey(kiln::EventKeyboard::KeyCode key, kiln::Event* event)
+{
+    if (key != kiln::EventKeyboard::KeyCode::KEY_BACK && key != kiln::EventKeyboard::KeyCode::KEY_ESCAPE)
+        return;
+    // The build sequence runs to its end: one build, one charge.
+    if (mbBuildInProgress || miMode == kSwapMode)
+        return;
+    if (OnBackButton(event))
+        return;
+    LeaveVillageAndGoToAnotherScene([] { return CreateKingdomTransition(); });
+}
+
+void VillageScene::OnPopupClosed(MWPopup* popup)
+{
+    MWScene::OnPopupClosed(popup);
+}
+
+bool VillageScene::CanCreatePopupType(MWPopupType type) const
+{
+    return type == 3 || type == 4 || MWScene::CanCreatePopupType(type);
+}
+
+MWPopup* VillageScene::CreatePopup(MWPopupType type, PopupData* data)
+{
+    if (type == 3)
+        return EnterFieldPopup::createFromData(this, data);
+    if (type == 4)
+        return EnterCavePopup::createFromData(this, data);
+    return MWScene::CreatePopup(type, data);
+}
+
+// ---------------------------------------------------------------------------
+// Touches
+
+kiln::Vec2 VillageScene::toMap(kiln::Touch* touch) const
+{
+    return mpMap ? mpMap->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
+}
+
+kiln::Rect VillageScene::slotBox(const MapSlotDefinition* slot)
+{
+    return kiln::Rect(slot->position.x - kSlotBoxWidth / 2, slot->position.y, kSlotBoxWidth, kSlotBoxHeight);
+}
+
+kiln::Rect VillageScene::boxInParent(kiln::Node* node)
+{
+    return node ? node->getBoundingBox() : kiln::Rect();
+}
+
+bool VillageScene::onTouchBegan(kiln::Touch* touch, kiln::Event* event)
+{
+    if (!mbInteractive || !touch)
+        return false;
+    if (mpScrollLayer)
+        mpScrollLayer->onTouchBegan(touch, event);
+    mTouchBegan = toMap(touch);
+    mpTouchedSlot = nullptr;
+    if (!mbInterfaceShown || miMode != kNormalMode)
+        return true;
+    std::vector<MapSlotDefinition*> candidates;
+    for (auto& [id, slot] : mLayout.slots)
+        if (slot->graphics && !slot->IsFree() && slot->unlocksGroupId == -1 &&
+            boxInParent(slot->graphics).containsPoint(mTouchBegan))
+            candidates.push_back(slot.get());
+    mpTouchedSlot = PickTappedEntity(candidates, touch);
+    return true;
+}
+
+void VillageScene::onTouchMoved(kiln::Touch* touch, kiln::Event* event)
+{
+    if (mbInteractive && mpScrollLayer)
+        mpScrollLayer->onTouchMoved(touch, event);
+}
+
+void VillageScene::onTouchEnded(kiln::Touch* touch, kiln::Event* event)
+{
+    if (!mbInteractive)
+        return;
+    const bool idle = !mpScrollLayer || mpScrollLayer->GetState() == ScrollLayer::kIdle;
+    MapSlotDefinition* slot = mpTouchedSlot;
+    mpTouchedSlot = nullptr;
+    if (idle && slot && slot->graphics && boxInParent(slot->graphics).containsPoint(toMap(touch)))
+        OnSlotTapped(slot);
+    if (mpScrollLayer && mbInteractive)
+        mpScrollLayer->onTouchEnded(touch, event);
+}
+
+void VillageScene::onTouchCancelled(kiln::Touch* touch, kiln::Event* event)
+{
+    mpTouchedSlot = nullptr;
+    if (mpScrollLayer)
+        mpScrollLayer->onTouchCancelled(touch, event);
+}
+
+void VillageScene::CancelTouch()
+{
+    if (!mbInteractive)
+        return;
+    mpTouchedSlot = nullptr;
+    if (mpScrollLayer)
+        mpScrollLayer->onTouchCancelled(nullptr, nullptr);
+}
+
+MapSlotDefinition* VillageScene::PickTappedEntity(std::vector<MapSlotDefinition*> candidates, kiln::Touch* touch)
+{
+    if (candidates.empty() || !touch)
+        return nullptr;
+    // The building lower on the map stands in front.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const MapSlotDefinition* a, const MapSlotDefinition* b) { return a->position.y < b->position.y; });
+    for (MapSlotDefinition* slot : candidates)
+        if (isNodePixelDrawnAt(slot->graphics, slot->graphics->convertToNodeSpace(touch->getLocation())))
+            return slot;
+    return nullptr;
+}
+
+void VillageScene::OnSlotTapped(MapSlotDefinition* slot)
+{
+    if (!slot)
+        return;
+    if (miMode == kNormalMode && !slot->IsFree())
+        onBuildingClicked(slot);
+}
+
+std::vector<kiln::MenuItemSprite*> VillageScene::GetMapIconItems() const
+{
+    std::vector<kiln::MenuItemSprite*> items;
+    if (mpMapIcons)
+        for (kiln::Node* child : mpMapIcons->getChildren())
+            if (auto* item = dynamic_cast<kiln::MenuItemSprite*>(child))
+                items.push_back(item);
+    return items;
+}
+
+void VillageScene::ReenableMenuItems()
+{
+    for (kiln::MenuItemSprite* item : GetMapIconItems())
+        item->setEnabled(true);
+}
+
+void VillageScene::DisableCoveredMenuItems(kiln::Node* node)
+{
+    if (!node)
+        return;
+    const kiln::Rect box = kiln::RectApplyTransform(kiln::Rect(0, 0, node->getContentSize().width, node->getContentSize().height),
+                                                    node->getNodeToWorldTransform());
+    for (kiln::MenuItemSprite* item : GetMapIconItems()) {
+        const kiln::Rect icon = kiln::RectApplyTransform(kiln::Rect(0, 0, item->getContentSize().width, item->getContentSize().height),
+                                                         item->getNodeToWorldTransform());
+        if (icon.intersectsRect(box))
+            item->setEnabled(false);
+    }
+}
+
+void VillageScene::ScrollToNode(kiln::Node* node, float)
+{
+    if (!node || !mpScrollLayer)
+        return;
+    const kiln::Size size = node->getContentSize();
+    const kiln::Vec2 anchor = node->getAnchorPoint();
+    const kiln::Vec2 centre = node->getPosition() + kiln::Vec2((0.5f - anchor.x) * size.width * node->getScaleX(),
+                                                               (0.5f - anchor.y) * size.height * node->getScaleY());
+    mpScrollLayer->scrollToCenterOnPoint(centre, 0.6f);
+}
+
+// ---------------------------------------------------------------------------
+// Buildings
+
+bool VillageScene::SlotMatchesRule(const MapSlotDefinition* slot, const EntityDefinition* entity, int rule) const
+{
+    if (!slot || !slot->unlocked)
+        return false;
+    switch (rule) {
+    case kFreeSlot:
+        return entity && slot->IsFree() && slot->spotType == entity->slotType;
+    case kUpgradeSlot:
+        // Our tables name no entity another one replaces.
+        return false;
+    case kAnyUnlockedSlot:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::vector<MapSlotDefinition*> VillageScene::GetSlotsForEntity(const EntityDefinition* entity, int rule) const
+{
+    std::vector<MapSlotDefinition*> result;
+    if (!entity)
+        return result;
+    for (MapSlotDefinition* slot : mLayout.GetSlotsOfSpotType(entity->slotType))
+        if (SlotMatchesRule(slot, entity, rule))
+            result.push_back(slot);
+    return result;
+}
+
+MapSlotDefinition* VillageScene::FindSlotForEntity(const EntityDefinition* entity, int rule) const
+{
+    const std::vector<MapSlotDefinition*> slots = GetSlotsForEntity(entity, rule);
+    return slots.empty() ? nullptr : slots.front();
+}
+
+bool VillageScene::CanBuildOnSlot(const MapSlotDefinition* slot, const EntityDefinition* entity) const
+{
+    return slot && entity && slot->unlocked && slot->spotType == entity->slotType && slot->IsFree();
+}
+
+EntityDefinition* VillageScene::FindUnlockingEntity(const EntityDefinition* entity) const
+{
+    if (!entity || !mpVillage)
+        return nullptr;
+    std::vector<MapSlotDefinition*> openers;
+    for (MapSlotDefinition* slot : mLayout.GetSlotsOfSpotType(entity->slotType)) {
+        if (!slot->IsFree())
+            continue;
+        if (slot->unlocked)
+            return nullptr;
+        if (MapSlotDefinition* opener = mLayout.GetSlotUnlockingGroup(slot->unlockGroupId))
+            openers.push_back(opener);
+    }
+    for (const MapSlotDefinition* opener : openers)
+        for (EntityDefinition* candidate : mpVillage->GetBuildings())
+            if (candidate->slotType == opener->spotType)
+                return candidate;
+    return nullptr;
+}
+
+int VillageScene::CountSlotsOfType(int spotType) const
+{
+    return static_cast<int>(mLayout.GetSlotsOfSpotType(spotType).size());
+}
+
+MapSlotDefinition* VillageScene::slotOfEntity(int entityId) const
+{
+    for (const auto& [id, slot] : mLayout.slots)
+        if (slot->GetCurrentEntityId() == entityId)
+            return slot.get();
+    return nullptr;
+}
+
+void VillageScene::BuildStartingEntities()
+{
+    DefinitionsManager* definitions = villageDefinitions();
+    if (!mpVillage || !definitions || !mbLayoutLoaded)
+        return;
+    bool built = false;
+    for (int entityId : mpVillage->prebuiltEntityIds) {
+        EntityDefinition* entity = definitions->GetEntityDefinition(entityId);
+        if (!entity)
+            continue;
+        bool present = false;
+        for (const MapSlotDefinition* slot : mLayout.GetSlotsOfSpotType(entity->slotType))
+            present = present || std::find(slot->entityHistory.begin(), slot->entityHistory.end(), entityId) !=
+                                     slot->entityHistory.end();
+        if (present)
+            continue;
+        if (MapSlotDefinition* slot = FindSlotForEntity(entity, kFreeSlot)) {
+            BuildEntity(slot, entity, true, false);
+            built = true;
+        }
+    }
+    if (built)
+        saveInOneTransaction([this] {
+            Save();
+            if (TimeManager* time = TimeManager::getInstance())
+                time->Save(false);
+        });
+}
+
+bool VillageScene::HasDefaultPrimaryColor(const MapSlotDefinition* slot) const
+{
+    auto* graphics = slot ? dynamic_cast<EntityGraphicalRepresentation*>(slot->graphics) : nullptr;
+    const BaseEntity* current = graphics ? graphics->getDefinition() : nullptr;
+    return !current || slot->primaryColor == current->GetPrimaryColor();
+}
+
+bool VillageScene::HasDefaultSecondaryColor(const MapSlotDefinition* slot) const
+{
+    auto* graphics = slot ? dynamic_cast<EntityGraphicalRepresentation*>(slot->graphics) : nullptr;
+    const BaseEntity* current = graphics ? graphics->getDefinition() : nullptr;
+    return !current || slot->secondaryColor == current->GetSecondaryColor();
+}
+
+void VillageScene::HistoryStep(EntityDefinition* entity, bool automatic)
+{
+    if (automatic || !mpVillage)
+        return;
+    if (Profile* profile = Profile::getInstance())
+        profile->CountBuildingBuilt(mpVillage->GetId(), entity->id);
+    mpVillage->AddToBuildingsHistory(entity->id);
+}
+
+void VillageScene::BuildEntity(MapSlotDefinition* slot, EntityDefinition* entity, bool automatic, bool animated)
+{
+    if (!slot || !entity || !mpVillage || !mpMap)
+        return;
+    // One build at a time: a second request while one runs is ignored, so
+    // nothing is charged twice.
+    if (mbBuildInProgress)
+        return;
+    EntityGraphicalRepresentation* graphics = EntityGraphicalRepresentation::create(entity);
+    if (!graphics)
+        return;
+    graphics->startAnimation();
+    graphics->setPosition(slot->position + graphics->getGroundOffset());
+    graphics->setRotation(slot->rotation);
+    graphics->retain();
+    if (!animated) {
+        HistoryStep(entity, automatic);
+        PlaceBuiltGraphics(slot, graphics, false);
+        StartBuiltEntityTimers(slot, entity, automatic);
+        FinishBuild(slot, entity, automatic);
+        return;
+    }
+    mbBuildInProgress = true;
+    // Everything that pays, counts or saves happens now, before any
+    // animation that could be cut short.
+    HistoryStep(entity, automatic);
+    SetInteractive(false);
+    SetNotificationsEnabled(false);
+    if (mpMarkerLayer)
+        mpMarkerLayer->removeAllChildren();
+    if (SamAnim::SamAnimNode* dust = SamAnim::SamAnimNode::create("Animations/build_animation.sam")) {
+        const kiln::Size size = graphics->getContentSize();
+        dust->setPosition(slot->position + graphics->getGroundOffset());
+        dust->setScale(std::max({1.0f, size.width / 200.0f, size.height / 150.0f}));
+        const int depth = std::max(-static_cast<int>(slot->position.y + graphics->getGroundOffset().y),
+                                   graphics->getDepthBase() - static_cast<int>(slot->position.y));
+        mpMap->addChild(dust, depth + 1);
+        dust->PlaySectionOnceAndRemove("build");
+    }
+    PlayGameSound(38, false);
+    runAction(kiln::Sequence::create(kiln::DelayTime::create(2.0f), kiln::CallFunc::create([this, slot, graphics] {
+                                         PlaceBuiltGraphics(slot, graphics, true);
+                                     }),
+                                     kiln::DelayTime::create(0.8f), kiln::CallFunc::create([this, slot, entity] {
+                                         StartBuiltEntityTimers(slot, entity, false);
+                                         mbBuildInProgress = false;
+                                         SetInteractive(true);
+                                         FinishBuild(slot, entity, false);
+                                     }),
+                                     nullptr));
+}
+
+void VillageScene::PlaceBuiltGraphics(MapSlotDefinition* slot, EntityGraphicalRepresentation* graphics, bool animated)
+{
+    const auto* entity = static_cast<const EntityDefinition*>(graphics->getDefinition());
+    if (slot->IsFree() || !slot->graphics) {
+        slot->primaryColor = entity->GetPrimaryColor();
+        slot->secondaryColor = entity->GetSecondaryColor();
+    } else {
+        // A colour the player painted stays on the new building.
+        if (HasDefaultPrimaryColor(slot))
+            slot->primaryColor = entity->GetPrimaryColor();
+        if (HasDefaultSecondaryColor(slot))
+            slot->secondaryColor = entity->GetSecondaryColor();
+    }
+    if (slot->graphics) {
+        if (slot->graphics == mpSignpost) {
+            mpSignpost = nullptr;
+            mpSignpostLabel = nullptr;
+        }
+        slot->graphics->removeFromParent();
+    }
+    slot->graphics = graphics;
+    mpMap->addChild(graphics, graphics->getDepthBase() - static_cast<int>(slot->position.y));
+    slot->entityHistory.push_back(entity->id);
+    graphics->setPrimaryColor(slot->primaryColor);
+    graphics->setSecondaryColor(slot->secondaryColor);
+    graphics->release();
+    HideRemoveGroupItems(slot, animated);
+    ShowUnlockGroupItems(slot, animated);
+    if (entity->id == kSignpostEntity || entity->id == kOldSignpostEntity)
+        CreateSignpost();
+}
+
+void VillageScene::StartBuiltEntityTimers(MapSlotDefinition* slot, EntityDefinition* entity, bool automatic)
+{
+    TimeManager* time = TimeManager::getInstance();
+    if (!mpProduction && mpVillage)
+        mpProduction = std::make_unique<VillageProduction>(mpVillage, &mLayout);
+    const uint64_t tag = mpProduction ? mpProduction->GetProductionTag(entity) : 0;
+    const int64_t interval = VillageProduction::GetProductionInterval(entity);
+    if (automatic) {
+        if (time && tag != 0 && interval >= 0 && VillageProduction::CanEntityProduce(mpVillage, entity) &&
+            !time->HasEvent(tag))
+            time->StartEvent(0, tag, false);
+        const int experience = entity->GetExperienceWithBonus();
+        if (experience > 0 && mpVillage) {
+            // Kept for the player's arrival, not spawned now.
+            auto* drop = new BonusDropData(kBonusDropExperience, experience, slot->position + kiln::Vec2(0, -14),
+                                           kVillageDropSource, -1, 0);
+            mPendingDrops.emplace_back(drop);
+        }
+        return;
+    }
+    SpawnBuildingBonusDrops(entity, slot->position, false);
+    if (time && tag != 0) {
+        time->RemoveEvent(tag);
+        if (interval > 0 && VillageProduction::CanEntityProduce(mpVillage, entity))
+            time->StartEvent(interval, tag, false);
+    }
+}
+
+void VillageScene::FinishBuild(MapSlotDefinition* slot, EntityDefinition* entity, bool automatic)
+{
+    for (MapSlotDefinition* opened : mLayout.GetSlotsOfUnlockGroup(slot->unlocksGroupId))
+        if (slot->unlocksGroupId != -1)
+            opened->unlocked = true;
+    if (ActionConductor* actions = ActionConductor::getInstance())
+        for (const ActionData& action : entity->effectActions)
+            actions->PerformAction(action.mAction, mpVillage, action.mParam1, action.mParam2);
+    Profile* profile = Profile::getInstance();
+    if (!automatic) {
+        if (profile)
+            ++profile->ConstructionsInAllVillagesCount;
+        dispatchEvent(new ORVEvent("Building built", kORVEventBuildingBuilt, new ORVEventData<EntityDefinition*>(entity)));
+    }
+    mpVillage->AddEntity(entity->id, 1);
+    mpVillage->UnlockFollowingEntities(entity, true);
+    if (!automatic)
+        mpVillage->PayEntityPrice(entity);
+    if (entity->id == kInAppUnlockEntity && mpVillage->GetId() == 1 && profile) {
+        profile->InAppsUnlocked = true;
+        profile->SharingUnlocked = true;
+        dispatchEvent(new ORVEvent("Refresh bottom bar", kORVEventRefreshBottomMenuBar));
+        dispatchEvent(new ORVEvent("Refresh in-app button", kORVEventRefreshInAppButton));
+    }
+    if (!automatic) {
+        saveInOneTransaction([this, profile] {
+            Save();
+            mpVillage->Save();
+            if (profile)
+                profile->SaveWithAchievements();
+            if (TimeManager* time = TimeManager::getInstance())
+                time->Save(false);
+        });
+        RefreshMapIcons();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Bonus drops
+
+void VillageScene::SpawnBuildingBonusDrops(const EntityDefinition* entity, kiln::Vec2 position, bool noExperience)
+{
+    if (!entity || !mpVillage)
+        return;
+    if (mbNotificationsShowing) {
+        mpVillage->queuedBonusDrops.push_back({const_cast<EntityDefinition*>(entity), position, noExperience});
+        mpVillage->Save();
+        return;
+    }
+    if (!noExperience) {
+        const int experience = entity->GetExperienceWithBonus();
+        if (experience > 0)
+            SpawnBonusDrop(new BonusDropData(kBonusDropExperience, experience, position + kiln::Vec2(0, -14),
+                                             kVillageDropSource, -1, 0));
+    }
+    const Profile* profile = Profile::getInstance();
+    const int state = mpVillage->GetVillageState();
+    const bool open = (profile && profile->LastActiveVillageID == mpVillage->GetId()) || state < 3;
+    for (const std::array<int, 3>& reward : entity->triples) {
+        const int id = reward[0];
+        const int amount = reward[1];
+        const int kind = reward[2];
+        int type = -1;
+        if (kind == 1) {
+            if (id == 3)
+                type = kBonusDropInfluence;
+            else if (open && state < 3 && id == 1)
+                type = kBonusDropGold;
+            else if (open && state < 3 && id == 2)
+                type = kBonusDropRunes;
+        } else if (open && kind == 2) {
+            type = kBonusDropResource;
+        } else if (open && kind == 3) {
+            type = kBonusDropTool;
+        }
+        if (type != -1)
+            SpawnBonusDrop(new BonusDropData(type, amount, position, kVillageDropSource, kind == 1 ? -1 : id, 0));
+    }
+    if (!entity->triples.empty())
+        dispatchEvent(new ORVEvent("Bonuses spawned after building", kORVEventBonusesSpawnedAfterBuilding));
+}
+
+void VillageScene::SpawnBonusDrop(BonusDropData* data)
+{
+    if (!data)
+        return;
+    BonusDropData copy = *data;
+    BonusDrop* drop = BonusDrop::create(mpVillage, data, 1);
+    if (!drop || !mpDropLayer)
+        return;
+    drop->setPosition(copy.position);
+    mpDropLayer->addChild(drop);
+    mDrops.insert(drop);
+    if (mpVillage)
+        mpVillage->AddBonusDrop(drop->GetData());
+    drop->SetRemovedCallback([this](BonusDrop* gone) { OnBonusDropCollected(gone); });
+    drop->ChangeState(kBonusDropBounce);
+}
+
+void VillageScene::SpawnPendingBonusDrops()
+{
+    if (mbNotificationsShowing || mPendingDrops.empty())
+        return;
+    std::vector<std::unique_ptr<BonusDropData>> pending;
+    pending.swap(mPendingDrops);
+    for (auto& data : pending)
+        SpawnBonusDrop(data.release());
+    dispatchEvent(new ORVEvent("Bonuses spawned after building", kORVEventBonusesSpawnedAfterBuilding));
+}
+
+void VillageScene::TakePendingBonusDrops()
+{
+    if (!mpVillage)
+        return;
+    for (const BonusDropData* drop : mpVillage->GetBonusDrops())
+        if (drop)
+            mPendingDrops.push_back(std::make_unique<BonusDropData>(*drop));
+    // The spawned drops enter the list again with their own records.
+    mpVillage->ClearBonusDrops();
+}
+
+void VillageScene::OnBonusDropCollected(BonusDrop* drop)
+{
+    if (mpVillage && drop)
+        mpVillage->RemoveBonusDrop(drop->GetData());
+    if (mDrops.erase(drop) == 0 || !mDrops.empty())
+        return;
+    saveInOneTransaction([this] {
+        if (mpVillage)
+            mpVillage->Save();
+        if (Profile* profile = Profile::getInstance())
+            profile->SaveWithAchievements();
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Building taps and production
+
+void VillageScene::onBuildingClicked(MapSlotDefinition* slot)
+{
+    if (!slot || slot->IsFree())
+        return;
+    if (slot->graphics && slot->graphics == mpSignpost) {
+        PlayGameSound(1, false);
+        kiln::log("VillageScene: the village name popup opens here");
+        return;
+    }
+    HandleSlotTap(slot);
+}
+
+void VillageScene::HandleSlotTap(MapSlotDefinition* slot)
+{
+    DefinitionsManager* definitions = villageDefinitions();
+    EntityDefinition* entity = definitions ? definitions->GetEntityDefinition(slot->GetCurrentEntityId()) : nullptr;
+    TimeManager* time = TimeManager::getInstance();
+    const uint64_t tag = entity && mpProduction ? mpProduction->GetProductionTag(entity) : 0;
+    if (entity && time && tag != 0 && time->IsEventFinished(tag)) {
+        SpawnBuildingBonusDrops(entity, slot->position, true);
+        RemoveReadyMark(slot);
+        RestartProduction(entity);
+        saveInOneTransaction([this, time] {
+            time->Save(false);
+            Save();
+            if (mpVillage)
+                mpVillage->Save();
+        });
+        return;
+    }
+    PlayGameSound(87, false);
+    kiln::log("VillageScene: the building menu opens here (slot %d, entity %d)", slot->id, slot->GetCurrentEntityId());
+}
+
+void VillageScene::RestartProduction(const EntityDefinition* entity)
+{
+    TimeManager* time = TimeManager::getInstance();
+    const uint64_t tag = entity && mpProduction ? mpProduction->GetProductionTag(entity) : 0;
+    if (!time || tag == 0)
+        return;
+    time->RemoveEvent(tag);
+    const int64_t interval = VillageProduction::GetProductionInterval(entity);
+    if (interval > 0)
+        time->StartEvent(interval, tag, false);
+}
+
+void VillageScene::ShowReadyMark(MapSlotDefinition* slot)
+{
+    if (!slot || !slot->graphics || HasReadyMark(slot))
+        return;
+    SamAnim::SamAnimNode* mark = SamAnim::SamAnimNode::create("Animations/exclamation.sam");
+    if (!mark)
+        return;
+    const kiln::Size size = slot->graphics->getContentSize();
+    mark->setPosition(size.width / 2, size.height + 10);
+    mark->setTag(kEntityIconTag);
+    mark->PlaySection("01", true);
+    mark->setVisible(!mbEntityIconsHidden);
+    slot->graphics->addChild(mark, 100);
+    mReadyMarks.push_back(mark);
+}
+
+bool VillageScene::HasReadyMark(const MapSlotDefinition* slot) const
+{
+    return slot && slot->graphics && slot->graphics->getChildByTag(kEntityIconTag) != nullptr;
+}
+
+void VillageScene::RemoveReadyMark(MapSlotDefinition* slot)
+{
+    if (!slot || !slot->graphics)
+        return;
+    while (kiln::Node* mark = slot->graphics->getChildByTag(kEntityIconTag)) {
+        mReadyMarks.erase(std::remove(mReadyMarks.begin(), mReadyMarks.end(), mark), mReadyMarks.end());
+        mark->removeFromParent();
+    }
+}
+
+void VillageScene::CollectAllReadyBuildings()
+{
+    DefinitionsManager* definitions = villageDefinitions();
+    for (auto& [id, owned] : mLayout.slots) {
+        MapSlotDefinition* slot = owned.get();
+        if (!HasReadyMark(slot))
+            continue;
+        EntityDefinition* entity = definitions ? definitions->GetEntityDefinition(slot->GetCurrentEntityId()) : nullptr;
+        if (entity)
+            SpawnBuildingBonusDrops(entity, slot->position, true);
+        RemoveReadyMark(slot);
+        RestartProduction(entity);
+    }
+    if (TimeManager* time = TimeManager::getInstance())
+        time->Save(false);
+}
+
+// ---------------------------------------------------------------------------
+// Map icons and signpost
+
+kiln::MenuItemSprite* VillageScene::GetMapIcon(int tag) const
+{
+    return mpMapIcons ? dynamic_cast<kiln::MenuItemSprite*>(mpMapIcons->getChildByTag(tag)) : nullptr;
+}
+
+bool VillageScene::HasMineIcon() const
+{
+    return GetMapIcon(kMineIconTag) != nullptr;
+}
+
+bool VillageScene::HasPortalIcon() const
+{
+    return GetMapIcon(kPortalIconTag) != nullptr;
+}
+
+bool VillageScene::HasSettlementIcon() const
+{
+    return GetMapIcon(kSettlementIconTag) != nullptr;
+}
+
+kiln::MenuItemSprite* VillageScene::makeMapIcon(int tag, const char* image, std::function<void()> click)
+{
+    if (kiln::MenuItemSprite* icon = GetMapIcon(tag))
+        return icon;
+    kiln::Sprite* normal = kiln::Sprite::createWithSpriteFrameName(image);
+    kiln::Sprite* pressed = kiln::Sprite::createWithSpriteFrameName(image);
+    if (!normal || !pressed || !mpMapIcons)
+        return nullptr;
+    pressed->setColor(kiln::Color3B(200, 200, 200));
+    auto* icon = kiln::MenuItemSprite::create(normal, pressed, [click](kiln::Ref*) { click(); });
+    icon->setTag(tag);
+    mpMapIcons->addChild(icon);
+    return icon;
+}
+
+void VillageScene::placeMapIcon(kiln::MenuItemSprite* icon, const MapSlotDefinition* slot, kiln::Vec2 offset)
+{
+    if (!icon)
+        return;
+    const kiln::Size size = icon->getContentSize();
+    icon->setPosition(slot->position + kiln::Vec2(offset.x * size.width, offset.y * size.height) +
+                      kiln::Vec2(0, kSlotBoxHeight / 2));
+    icon->stopAllActions();
+    icon->setScale(1.0f);
+    icon->runAction(PulsateScale::create(1.0f, 1.1f, 0.8f));
+    icon->setVisible(true);
+}
+
+void VillageScene::RefreshMapIcons()
+{
+    if (!mpMapIcons || !mpVillage)
+        return;
+    const VillageRules* rules = mpVillage->GetRules();
+    for (auto& [id, owned] : mLayout.slots) {
+        const MapSlotDefinition* slot = owned.get();
+        if (slot->IsFree())
+            continue;
+        switch (slot->spotType) {
+        case 501:
+            if (!rules || !rules->Farm || rules->Farm->PuzzleListId != -1)
+                placeMapIcon(makeMapIcon(kFieldsIconTag, "icon_farm.png", [this] { GoToFields(); }), slot,
+                             kiln::Vec2::ZERO);
+            break;
+        case 502: {
+            if (rules && rules->Mine && rules->Mine->PuzzleListId == -1)
+                break;
+            kiln::MenuItemSprite* icon = GetMapIcon(kMineIconTag);
+            if (!icon && !(rules && rules->Mine && rules->Mine->EntranceHidden))
+                icon = makeMapIcon(kMineIconTag, "icon_mine.png", [this] { GoToMine(); });
+            // The offsets put the icon beside its building, in icon sizes.
+            if (icon)
+                placeMapIcon(icon, slot, kiln::Vec2(0.7f - 80.0f / icon->getContentSize().width, 0.6f));
+            break;
+        }
+        case 503: {
+            if (rules && rules->Sea && rules->Sea->PuzzleListId == -1)
+                break;
+            kiln::MenuItemSprite* icon = GetMapIcon(kSeaIconTag);
+            if (!icon && !(rules && rules->Sea && rules->Sea->EntranceHidden))
+                icon = makeMapIcon(kSeaIconTag, "icon_sea.png", [this] { GoToSea(); });
+            placeMapIcon(icon, slot, kiln::Vec2(-0.75f, -1.1f));
+            break;
+        }
+        default:
+            // The leaderboards, portal and trade port open popups of the
+            // social and kingdom parts of the game, which are not built yet.
+            break;
+        }
+    }
+}
+
+void VillageScene::CreateSignpost()
+{
+    const DefinitionsManager* definitions = villageDefinitions();
+    if (!definitions)
+        return;
+    const EntityDefinition* signpost = definitions->GetEntityDefinition(kSignpostEntity);
+    if (!signpost)
+        signpost = definitions->GetEntityDefinition(kOldSignpostEntity);
+    if (!signpost)
+        return;
+    for (MapSlotDefinition* slot : mLayout.GetSlotsOfSpotType(signpost->slotType)) {
+        const int entity = slot->GetCurrentEntityId();
+        if ((entity != kSignpostEntity && entity != kOldSignpostEntity) || !slot->graphics)
+            continue;
+        kiln::log("signpost found!");
+        mpSignpost = dynamic_cast<EntityGraphicalRepresentation*>(slot->graphics);
+        if (mpSignpostLabel)
+            mpSignpostLabel->removeFromParent();
+        mpSignpostLabel = nullptr;
+        LocalisationManager* texts = LocalisationManager::getInstance();
+        if (!mpSignpost)
+            return;
+        mpSignpostLabel = texts ? texts->CreateLabel("", kFontConfig20Bold, kiln::TextHAlignment::CENTER, 0)
+                                : kiln::Label::createWithSystemFont("", "sans-serif", 20);
+        if (!mpSignpostLabel)
+            return;
+        mpSignpostLabel->setTextColor(kiln::Color4B(92, 43, 0, 255));
+        mpSignpostLabel->enableShadow(kiln::Color4B(233, 211, 177, 255), kiln::Size(0, -1), 2);
+        const kiln::Size size = mpSignpost->getContentSize();
+        mpSignpostLabel->setPosition(0.51f * size.width, 0.69f * size.height);
+        mpSignpost->addChild(mpSignpostLabel, 50);
+        std::string name;
+        Profile* profile = Profile::getInstance();
+        if (profile && mpVillage)
+            name = profile->GetVillageName(mpVillage->GetId());
+        if (name.empty() && mpVillage) {
+            // The land's name for the place, kept as the village's name.
+            if (const LandSpotDefinition* spot = definitions->GetVillageLandSpotDefinition(mpVillage->GetId()))
+                name = texts ? texts->GetText(spot->NameKey.c_str()) : spot->NameKey;
+            if (profile && !name.empty())
+                profile->SetVillageName(mpVillage->GetId(), name);
+        }
+        SetSignpostText(name);
+        return;
+    }
+}
+
+void VillageScene::SetSignpostText(const std::string& text)
+{
+    if (!mpSignpostLabel)
+        return;
+    mpSignpostLabel->setString(text);
+    mpSignpostLabel->setScale(1.0f);
+    const kiln::Size size = mpSignpostLabel->getContentSize();
+    if (size.width <= 0 || size.height <= 0)
+        return;
+    mpSignpostLabel->setScale(std::min(20.0f / size.height, 125.0f / size.width));
+}
+
+// ---------------------------------------------------------------------------
+// Leaving
+
+void VillageScene::LeaveVillageAndGoToAnotherScene(std::function<kiln::Scene*()> next)
+{
+    if (mNextScene || !next)
+        return;
+    SetNotificationsEnabled(false);
+    HideAllPopups();
+    stopAllActions();
+    SetInteractive(false);
+    mNextScene = std::move(next);
+    CollectAllBonusDrops([this] { finishLeaving(); });
+}
+
+void VillageScene::finishLeaving()
+{
+    if (!mNextScene)
+        return;
+    // The drops that were on the ground have been granted.
+    if (mpVillage)
+        mpVillage->ClearBonusDrops();
+    if (kiln::Scene* next = mNextScene())
+        kiln::Director::getInstance()->replaceScene(next);
+    saveInOneTransaction([this] {
+        if (mpVillage)
+            mpVillage->Save();
+        if (Profile* profile = Profile::getInstance())
+            profile->SaveWithAchievements();
+    });
+}
+
+void VillageScene::CollectAllBonusDrops(std::function<void()> done)
+{
+    if (mDrops.empty()) {
+        if (done)
+            done();
+        return;
+    }
+    float delay = kVillageFirstDropDelay;
+    const std::set<BonusDrop*> drops = mDrops;
+    for (BonusDrop* drop : drops) {
+        drop->ChangeState(kBonusDropCollect);
+        delay = std::max(delay, drop->GetRemainingFlightTime());
+    }
+    if (mpLaborOffice)
+        mpLaborOffice->UpdateWalkerCount();
+    if (!done)
+        return;
+    stopAllActions();
+    SetInteractive(false);
+    runAction(kiln::Sequence::create(kiln::DelayTime::create(delay), kiln::CallFunc::create([this, done] {
+                                         SetInteractive(true);
+                                         done();
+                                     }),
+                                     nullptr));
+}
+
+kiln::Scene* VillageScene::CreateKingdomTransition()
+{
+    const Profile* profile = Profile::getInstance();
+    const kiln::Vec2 centre = profile ? profile->CurrentVillagePosition : kiln::Vec2::ZERO;
+    return TransitionCloudsZoomOut::create([] { return static_cast<kiln::Scene*>(KingdomScene::create()); }, centre,
+                                           5.0f);
+}
+
+void VillageScene::GoToFields()
+{
+    PlayGameSound(1, false);
+    TryToAddPopup(3, new VillagePopupData(0, mpVillage, false), false);
+}
+
+void VillageScene::GoToMine()
+{
+    PlayGameSound(1, false);
+    if (!mpVillage)
+        return;
+    // Without its lift the village has only the cave.
+    if (mpVillage->GetEntityCount(kMineLiftEntity) == 0)
+        TryToAddPopup(4, new VillagePopupData(0, mpVillage, false), false);
+    else if (CanCreatePopupType(5))
+        TryToAddPopup(5, new VillagePopupData(0, mpVillage, false), false);
+    else
+        // The enter-mine popup with the mine's tiers belongs to the kingdom;
+        // until it exists the mine is entered at once.
+        EnterBoardFromPopup(this, mpVillage, 2, 0);
+}
+
+void VillageScene::GoToSea()
+{
+    VillageDefinition* village = mpVillage;
+    if (!village)
+        return;
+    // The enter-sea popup of the kingdom is still a stand-in with no way
+    // onto the sea, so the sea is entered straight away.
+    SetNotificationsEnabled(false);
+    SetInteractive(false);
+    int values[2] = {0, 0};
+    if (SeaBoardSettings* sea = village->Sea()) {
+        sea->JourneyValues = sea->PresetStart;
+        values[0] = sea->JourneyValues[0];
+        values[1] = sea->JourneyValues[1];
+    }
+    EnterBoardFromPopup(this, village, 3, 0);
+    dispatchEvent(new ORVEvent("ORVEventType::kORVEventSeaMovesSet", kORVEventSeaMovesSet,
+                               new ActionIntIntData(values[0], values[1])));
+}
+
+void VillageScene::EnterRoyalQuestBoard(const std::string& questId, int royalQuestId)
+{
+    (void)questId;
+    (void)royalQuestId;
+    // The royal quests come with the challenges; their board has no record here yet.
+    kiln::log("VillageScene: the royal-quest board %d is entered here", royalQuestId);
+}
+
+void VillageScene::PostEventAfterEnter(ORVEvent* event)
+{
+    if (!event)
+        return;
+    if (mbEntered) {
+        dispatchEvent(event);
+        return;
+    }
+    mEventsAfterEnter.push_back(event);
+}
+
+// ---------------------------------------------------------------------------
+// Paths
+
+namespace {
+
+void switchJoinedPath(std::vector<MapPath>& all, std::vector<MapPath>& enabled, int id, bool enable)
+{
+    const auto isId = [id](const MapPath& path) { return path.id == id; };
+    if (!enable) {
+        enabled.erase(std::remove_if(enabled.begin(), enabled.end(), isId), enabled.end());
+        return;
+    }
+    for (const MapPath& path : all) {
+        if (path.id != id)
+            continue;
+        const bool there = std::any_of(enabled.begin(), enabled.end(), [&path](const MapPath& other) {
+            return other.id == path.id && other.direction == path.direction;
+        });
+        if (!there)
+            enabled.push_back(path);
+    }
+}
+
+} // namespace
+
+void VillageScene::SwitchPath(int id, bool enable)
+{
+    switchJoinedPath(mLayout.paths, mLayout.enabledPaths, id, enable);
+}
+
+void VillageScene::SwitchStream(int id, bool enable)
+{
+    switchJoinedPath(mLayout.streams, mLayout.enabledStreams, id, enable);
+}
+
+void VillageScene::SwitchTrail(int id, bool enable)
+{
+    switchJoinedPath(mLayout.trails, mLayout.enabledTrails, id, enable);
+}
+
+// ---------------------------------------------------------------------------
+// Events
+
+void VillageScene::RegisterEventTypes()
+{
+    MWScene::RegisterEventTypes();
+    for (int type : {111, 112, 113, 114, 115, 116, 127, 128, 136, 144, 190, 195, 199, 228, 227, 229, 230, 231, 129, 240,
+                     241, 252, 257, 269, 271, 274, 292, 293, 294, 302, 305, 306, 307, 308, 318, 286})
+        addEventListener(this, type);
+}
+
+bool VillageScene::HandleEvent(const ORVEvent* event)
+{
+    if (MWScene::HandleEvent(event) || !event)
+        return true;
+    Profile* profile = Profile::getInstance();
+    switch (event->GetType()) {
+    case kORVEventBuildingBoughtResources:
+    case kORVEventBuildingBoughtGold:
+        kiln::log("VillageScene: build mode starts here");
+        break;
+    case kORVEventWorkerBoughtResources:
+    case kORVEventWorkerBoughtGold: {
+        const auto* data = event->GetDataAs<ORVEventData<EntityDefinition*>>();
+        EntityDefinition* worker = data ? data->GetValue() : nullptr;
+        if (!worker || !mpVillage)
+            break;
+        if (event->GetType() == kORVEventWorkerBoughtGold) {
+            if (profile)
+                profile->SpendCurrencyForEntity(worker, worker->GetPrice(), "worker store");
+        } else {
+            mpVillage->PayEntityPrice(worker);
+        }
+        mpVillage->UnlockFollowingEntities(worker, true);
+        if (mpLaborOffice)
+            mpLaborOffice->spawnWorker(worker, -1, -1);
+        mpVillage->RefreshEntityLists();
+        if (profile)
+            profile->AddWorkers(worker->id, 1);
+        if (TopBar* bar = GetTopBar())
+            bar->Refresh(TopBar::kWorkersElement, true);
+        break;
+    }
+    case kORVEventToolBought:
+    case kORVEventToolBoughtGold: {
+        const auto* data = event->GetDataAs<ORVEventData<EntityDefinition*>>();
+        EntityDefinition* tool = data ? data->GetValue() : nullptr;
+        if (!tool || !mpVillage || !profile)
+            break;
+        if (event->GetType() == kORVEventToolBoughtGold)
+            profile->SpendCurrencyForEntity(tool, tool->GetPrice(), "tool store");
+        else
+            mpVillage->PayEntityPrice(tool);
+        profile->AddTools(tool->id, 1);
+        break;
+    }
+    case kORVEventResourceCollectedFromBonus:
+        if (mpLaborOffice)
+            mpLaborOffice->UpdateWalkerCount();
+        break;
+    case kORVEventBuildingPainted:
+        kiln::log("VillageScene: painting is applied here");
+        break;
+    case kORVEventVillageNameChanged:
+        if (profile && mpVillage)
+            SetSignpostText(profile->GetVillageName(mpVillage->GetId()));
+        break;
+    case kORVEventEntityPriorityChanged:
+        if (mpVillage)
+            mpVillage->RefreshEntityLists();
+        break;
+    case kORVEventEnableEndlessChallengeTier:
+    case kORVEventRuneTotalChanged:
+        RefreshMapIcons();
+        break;
+    case kORVEventNotificationsBeingShown:
+        SetNotificationsShowing(true);
+        break;
+    case kORVEventNoMoreNotifications:
+        SetNotificationsShowing(false);
+        break;
+    case kORVEventEndOfVillageCancelled:
+        SetNotificationsEnabled(true);
+        break;
+    case kORVEventInAppBought:
+        if (mpVillage)
+            mpVillage->iapBought = true;
+        break;
+    case kORVEventShopPopupClosed:
+        saveInOneTransaction([this, profile] {
+            if (profile)
+                profile->SaveWithAchievements();
+            Save();
+        });
+        break;
+    case kORVEventHaltAnimations:
+        HaltAnimations();
+        break;
+    case kORVEventResumeAnimations:
+        ResumeAnimations();
+        break;
+    case kORVEventSwitchVillagePath:
+    case kORVEventSwitchVillageStream:
+    case kORVEventSwitchVillageTrail: {
+        const auto* data = event->GetDataAs<ActionIntBoolData>();
+        if (!data)
+            break;
+        if (event->GetType() == kORVEventSwitchVillagePath)
+            SwitchPath(data->mFirst, data->mSecond);
+        else if (event->GetType() == kORVEventSwitchVillageStream)
+            SwitchStream(data->mFirst, data->mSecond);
+        else
+            SwitchTrail(data->mFirst, data->mSecond);
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+void VillageScene::HaltAnimations()
+{
+    if (mbAnimationsHalted || !mpMap)
+        return;
+    mbAnimationsHalted = true;
+    // The map stops where it is while a full-screen picture covers it.
+    mpMap->pause();
+    for (kiln::Node* child : mpMap->getChildren())
+        child->pause();
+    for (auto& [id, slot] : mLayout.slots)
+        if (auto* graphics = dynamic_cast<EntityGraphicalRepresentation*>(slot->graphics))
+            graphics->stopAnimation();
+}
+
+void VillageScene::ResumeAnimations()
+{
+    if (!mbAnimationsHalted || !mpMap)
+        return;
+    mbAnimationsHalted = false;
+    mpMap->resume();
+    for (kiln::Node* child : mpMap->getChildren())
+        child->resume();
+    for (auto& [id, slot] : mLayout.slots)
+        if (auto* graphics = dynamic_cast<EntityGraphicalRepresentation*>(slot->graphics))
+            graphics->startAnimation();
+}

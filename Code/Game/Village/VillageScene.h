@@ -1,0 +1,262 @@
+#pragma once
+// The village: its map read from the village's layout (ground, decoration,
+// building slots and what stands on them, paths with their walkers), the
+// map icons that lead to the farm, mine and sea, the signpost with the
+// village's name, bonus drops on the ground and production timers, under
+// the village's top and bottom bars. The map scrolls under the finger; a
+// tap on a building collects what it produced or opens its menu. Every way
+// out goes through LeaveVillageAndGoToAnotherScene, which collects the drops
+// first and saves the village.
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Save/ISerializable.h"
+#include "Scenes/MWScene.h"
+#include "Village/VillageLayout.h"
+
+namespace kiln {
+class EventListenerTouchOneByOne;
+class Label;
+class Menu;
+class MenuItemSprite;
+class Sprite;
+class Touch;
+} // namespace kiln
+
+class BonusDrop;
+struct BonusDropData;
+class EntityDefinition;
+class EntityGraphicalRepresentation;
+class ORVEvent;
+class ScrollLayer;
+class VillageProduction;
+class VillageRules;
+class WalkerLaborOffice;
+
+class VillageScene : public MWScene, public ISerializable {
+public:
+    enum InteractionMode : int { kNormalMode = 0, kBuildMode = 1, kSwapMode = 2 };
+    enum SlotRule : int { kFreeSlot = 0, kUpgradeSlot = 1, kAnyUnlockedSlot = 3 };
+    // Map icon tags.
+    static constexpr int kSettlementIconTag = 202;
+    static constexpr int kFieldsIconTag = 77;
+    static constexpr int kMineIconTag = 82;
+    static constexpr int kSeaIconTag = 66;
+    static constexpr int kPortalIconTag = 151;
+    static constexpr int kPortIconTag = 152;
+    // Marks over a building (ready, ad) carry this tag.
+    static constexpr int kEntityIconTag = 160;
+    static constexpr int kHaltedSnapshotTag = 8584893;
+    // The box of a slot with nothing on it, and of a map icon.
+    static constexpr float kSlotBoxWidth = 100.0f;
+    static constexpr float kSlotBoxHeight = 60.0f;
+
+    // Null when there is no village or the scene cannot be made.
+    static VillageScene* create(VillageDefinition* village, int enteredFromKingdom, int previousSceneKind,
+                                VillageRules* boardRules);
+    // The main menu's road: a caravan board or the village's board left
+    // unfinished (or the board type asked for) is resumed from the menu
+    // (entry mode 0) and returns to the village; otherwise the village.
+    static kiln::Scene* createForMainMenu(int villageId, int boardType = -1);
+    // A run told to open a board takes the main menu's road into it once
+    // the menu shows.
+    static void EnterBoardWhenMenuShows(int boardType);
+    // An enter popup's way onto its board: from a village scene the village
+    // is left (drops collected, saved) and the board knows it came from
+    // there; from any other scene the board replaces it at once.
+    static void EnterBoardFromPopup(MWScene* from, VillageDefinition* village, int boardType, MWPopupType popupType);
+    ~VillageScene() override;
+
+    bool init() override;
+    VillageDefinition* GetVillageDefinition() override { return mpVillage; }
+    void SetInteractive(bool interactive) override;
+    bool IsInteractive() const { return mbInteractive; }
+    void OnPopupClosed(MWPopup* popup) override;
+    bool HandleEvent(const ORVEvent* event) override;
+    void RegisterEventTypes() override;
+    std::string GetActiveVillageDesc() override;
+    void OnKeyboardKey(kiln::EventKeyboard::KeyCode key, kiln::Event* event) override;
+    void onEnterTransitionDidFinishBeforeAchievementCheck() override;
+    void onEnterTransitionDidFinishAfterAchievementCheck() override;
+    int GetSceneMusic() override;
+    void OnSceneMusicStarted() override;
+    int GetSceneLoopSound() override;
+    bool CanCreatePopupType(MWPopupType type) const override;
+
+    // The scene's own document: what stands on each slot, with its colours.
+    SaveLoadOperationStatus Save() override;
+    SaveLoadOperationStatus Load() override;
+
+    // Interface and notifications.
+    void SetInterfaceVisible(bool visible);
+    bool IsInterfaceVisible() const { return mbInterfaceShown; }
+    void SetNotificationsShowing(bool showing);
+    bool AreNotificationsShowing() const { return mbNotificationsShowing; }
+    void ShowEntityIcons();
+    void HideEntityIcons();
+    void HideMapIcons();
+
+    // Layout.
+    void LoadVillageLayout(const std::string& layoutName, const std::string& atlasName);
+    void ShowUnlockGroupItems(MapSlotDefinition* slot, bool fade);
+    void HideRemoveGroupItems(MapSlotDefinition* slot, bool fade);
+    void RestoreRemoveGroupItems(MapSlotDefinition* slot, bool fade);
+    void HideUnlockGroupItems(MapSlotDefinition* slot, bool fade);
+    void MarkUnlockedSlots();
+
+    // Touches.
+    bool onTouchBegan(kiln::Touch* touch, kiln::Event* event);
+    void onTouchMoved(kiln::Touch* touch, kiln::Event* event);
+    void onTouchEnded(kiln::Touch* touch, kiln::Event* event);
+    void onTouchCancelled(kiln::Touch* touch, kiln::Event* event);
+    void CancelTouch();
+    MapSlotDefinition* PickTappedEntity(std::vector<MapSlotDefinition*> candidates, kiln::Touch* touch);
+    void OnSlotTapped(MapSlotDefinition* slot);
+    std::vector<kiln::MenuItemSprite*> GetMapIconItems() const;
+    void ReenableMenuItems();
+    void DisableCoveredMenuItems(kiln::Node* node);
+    void ScrollToNode(kiln::Node* node, float distance);
+
+    // Buildings.
+    void BuildEntity(MapSlotDefinition* slot, EntityDefinition* entity, bool automatic, bool animated);
+    bool SlotMatchesRule(const MapSlotDefinition* slot, const EntityDefinition* entity, int rule) const;
+    std::vector<MapSlotDefinition*> GetSlotsForEntity(const EntityDefinition* entity, int rule) const;
+    MapSlotDefinition* FindSlotForEntity(const EntityDefinition* entity, int rule) const;
+    bool CanBuildOnSlot(const MapSlotDefinition* slot, const EntityDefinition* entity) const;
+    EntityDefinition* FindUnlockingEntity(const EntityDefinition* entity) const;
+    int CountSlotsOfType(int spotType) const;
+    void BuildStartingEntities();
+    void SpawnBuildingBonusDrops(const EntityDefinition* entity, kiln::Vec2 position, bool noExperience);
+    void SpawnPendingBonusDrops();
+    void TakePendingBonusDrops();
+    void SpawnBonusDrop(BonusDropData* data);
+    void OnBonusDropCollected(BonusDrop* drop);
+    bool IsBuildInProgress() const { return mbBuildInProgress; }
+
+    // Building taps and production.
+    void onBuildingClicked(MapSlotDefinition* slot);
+    void HandleSlotTap(MapSlotDefinition* slot);
+    void ShowReadyMark(MapSlotDefinition* slot);
+    void RemoveReadyMark(MapSlotDefinition* slot);
+    bool HasReadyMark(const MapSlotDefinition* slot) const;
+    void CollectAllReadyBuildings();
+
+    // Map icons and signpost.
+    void RefreshMapIcons();
+    bool HasMineIcon() const;
+    bool HasPortalIcon() const;
+    bool HasSettlementIcon() const;
+    kiln::MenuItemSprite* GetMapIcon(int tag) const;
+    void CreateSignpost();
+    void SetSignpostText(const std::string& text);
+    kiln::Label* GetSignpostLabel() const { return mpSignpostLabel; }
+
+    // Leaving.
+    void LeaveVillageAndGoToAnotherScene(std::function<kiln::Scene*()> next);
+    bool IsLeaving() const { return static_cast<bool>(mNextScene); }
+    void CollectAllBonusDrops(std::function<void()> done);
+    static kiln::Scene* CreateKingdomTransition();
+    void GoToFields();
+    void GoToMine();
+    void GoToSea();
+    void EnterRoyalQuestBoard(const std::string& questId, int royalQuestId);
+    void PostEventAfterEnter(ORVEvent* event);
+    bool HasEntered() const { return mbEntered; }
+
+    // Paths switched on and off by the buildings' actions.
+    void SwitchPath(int id, bool enable);
+    void SwitchStream(int id, bool enable);
+    void SwitchTrail(int id, bool enable);
+
+    // What the map shows, for the tests and the labor office.
+    VillageLayout& GetLayout() { return mLayout; }
+    kiln::Sprite* GetMapNode() const { return mpMap; }
+    ScrollLayer* GetScrollLayer() const { return mpScrollLayer; }
+    kiln::Menu* GetMapIconMenu() const { return mpMapIcons; }
+    WalkerLaborOffice* GetLaborOffice() const { return mpLaborOffice; }
+    const std::set<BonusDrop*>& GetBonusDrops() const { return mDrops; }
+    int GetInteractionMode() const { return miMode; }
+    bool IsClosedVillageEntry() const { return mbClosedVillageEntry; }
+    int GetPreviousSceneKind() const { return miPreviousSceneKind; }
+    bool AreAnimationsHalted() const { return mbAnimationsHalted; }
+    void HaltAnimations();
+    void ResumeAnimations();
+
+protected:
+    MWPopup* CreatePopup(MWPopupType type, PopupData* data) override;
+
+private:
+    VillageScene(VillageDefinition* village, int enteredFromKingdom, int previousSceneKind, VillageRules* rules);
+
+    void PlaceBuiltGraphics(MapSlotDefinition* slot, EntityGraphicalRepresentation* graphics, bool animated);
+    void StartBuiltEntityTimers(MapSlotDefinition* slot, EntityDefinition* entity, bool automatic);
+    void FinishBuild(MapSlotDefinition* slot, EntityDefinition* entity, bool automatic);
+    void HistoryStep(EntityDefinition* entity, bool automatic);
+    void PlaceSavedBuildings();
+    bool HasDefaultPrimaryColor(const MapSlotDefinition* slot) const;
+    bool HasDefaultSecondaryColor(const MapSlotDefinition* slot) const;
+    void SpawnBuildingOutput(MapSlotDefinition* slot);
+    void RestartProduction(const EntityDefinition* entity);
+    kiln::MenuItemSprite* makeMapIcon(int tag, const char* image, std::function<void()> click);
+    void placeMapIcon(kiln::MenuItemSprite* icon, const MapSlotDefinition* slot, kiln::Vec2 offset);
+    void finishLeaving();
+    static void fadeNode(kiln::Node* node, bool in, bool fade);
+    kiln::Vec2 toMap(kiln::Touch* touch) const;
+    static kiln::Rect slotBox(const MapSlotDefinition* slot);
+    static kiln::Rect boxInParent(kiln::Node* node);
+    MapSlotDefinition* slotOfEntity(int entityId) const;
+
+    VillageDefinition* mpVillage;
+    bool mbEnteredFromKingdom;
+    int miPreviousSceneKind;
+    VillageRules* mpBoardRules;
+
+    // Input and modes.
+    int miMode = kNormalMode;
+    bool mbInteractive = true;
+    // The building hit when the touch began, tapped when it ends there.
+    MapSlotDefinition* mpTouchedSlot = nullptr;
+    kiln::Vec2 mTouchBegan;
+    kiln::EventListenerTouchOneByOne* mpTouchListener = nullptr;
+    std::function<kiln::Scene*()> mNextScene;
+    bool mbBuildInProgress = false;
+
+    // Map and layers.
+    VillageLayout mLayout;
+    bool mbLayoutLoaded = false;
+    std::string mAtlasName;
+    kiln::Sprite* mpMap = nullptr;
+    kiln::Node* mpMarkerLayer = nullptr;
+    kiln::Node* mpDropLayer = nullptr;
+    kiln::Menu* mpMapIcons = nullptr;
+    kiln::Node* mpFigureLayer = nullptr;
+    kiln::Node* mpEffectLayer = nullptr;
+    ScrollLayer* mpScrollLayer = nullptr;
+    EntityGraphicalRepresentation* mpSignpost = nullptr;
+    kiln::Label* mpSignpostLabel = nullptr;
+    std::multimap<int, kiln::Node*> mItemsByRemoveGroup;
+    std::multimap<int, kiln::Node*> mItemsByUnlockGroup;
+    std::vector<kiln::Node*> mParticles;
+
+    // Drops and marks.
+    std::set<BonusDrop*> mDrops;
+    std::vector<std::unique_ptr<BonusDropData>> mPendingDrops;
+    std::vector<kiln::Node*> mReadyMarks;
+
+    // Flags.
+    bool mbEntered = false;
+    std::vector<ORVEvent*> mEventsAfterEnter;
+    bool mbInterfaceShown = true;
+    bool mbNotificationsShowing = false;
+    bool mbEntityIconsHidden = false;
+    bool mbClosedVillageEntry = false;
+    bool mbAnimationsHalted = false;
+    bool mbDocumentFound = false;
+
+    WalkerLaborOffice* mpLaborOffice = nullptr;
+    std::unique_ptr<VillageProduction> mpProduction;
+};

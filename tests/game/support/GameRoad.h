@@ -1,0 +1,185 @@
+#pragma once
+// The game started as marlwick2 starts it (the real AppController and
+// loading steps on a virtual clock), quit as the window's close quits it,
+// and touched where the screen shows things. For road tests that take the
+// player's way through the game, restarting between the steps.
+#include "BuildPaths.h"
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "App/AppController.h"
+#include "App/Loading.h"
+#include "Board/Board.h"
+#include "Board/BoardState.h"
+#include "Helpers/Stopwatch.h"
+#include "Host/RefreshClock.h"
+#include "Localisation/LocalisationManager.h"
+#include "Profile/Profile.h"
+#include "Save/CloudSaveManager.h"
+#include "Scenes/MainMenuScene.h"
+#include "Settings/Settings.h"
+#include "foundation/DirectorTestSupport.h"
+#include "game/support/ForgetTheSaves.h"
+#include "game/support/TermsGateAnswer.h"
+#include "kiln/base/Director.h"
+#include "kiln/platform/FileUtils.h"
+#include "kiln/platform/GLView.h"
+#include "kiln/platform/ios/KLDirectorCaller.h"
+
+namespace gametest {
+
+class GameRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kiln::KLDirectorCaller::setRefreshClock(&refresh_);
+        kiln::FileUtils::getInstance()->setSearchPaths({std::string(MARLWICK_BUNDLE_DIR) + "/"});
+        gametest::forgetTheSaves();
+        // Drags are timed by the frames' clock, as in a headless run.
+        Stopwatch::SetClock([this] { return clock_.seconds; });
+    }
+
+    void TearDown() override
+    {
+        quit();
+        Stopwatch::SetClock({});
+        kiln::KLDirectorCaller::setRefreshClock(nullptr);
+        LocalisationManager::destroyForTests();
+    }
+
+    // A start as marlwick2 makes it, up to the menu shown; the log of the
+    // start is kept.
+    MainMenuScene* start()
+    {
+        Loading::ResetFlags();
+        // The bundle, as marlwick2 finds it (the last quit dropped the file
+        // helper).
+        kiln::FileUtils::getInstance()->setSearchPaths({std::string(MARLWICK_BUNDLE_DIR) + "/"});
+        kiln::Director::createInstance();
+        kiln::Director::getInstance()->setTimeSource(clock_.source());
+        testing::internal::CaptureStdout();
+        controller_ = std::make_unique<AppController>();
+        EXPECT_TRUE(controller_->didFinishLaunchingWithOptions({}));
+        MainMenuScene* menu = nullptr;
+        for (int i = 0; i < 900 && !(menu && menu->IsMenuShown()); ++i) {
+            frame();
+            menu = dynamic_cast<MainMenuScene*>(kiln::Director::getInstance()->getRunningScene());
+        }
+        startLog_ = testing::internal::GetCapturedStdout();
+        runFor(1.5); // the title's entrance
+        return menu && menu->IsMenuShown() ? menu : nullptr;
+    }
+
+    // Quitting as the window's close does: the save is written, the process
+    // state goes.
+    void quit()
+    {
+        if (!controller_)
+            return;
+        controller_->applicationWillTerminate();
+        controller_.reset();
+        kiln::KLDirectorCaller::destroy();
+        Settings::destroyForTests();
+        CloudSaveManager::destroyInstance();
+        Profile::destroy();
+    }
+
+    void frame(double seconds = 1.0 / 60)
+    {
+        clock_.seconds += seconds;
+        kiln::Director::getInstance()->mainLoop();
+    }
+
+    void runFor(double seconds)
+    {
+        for (double t = 0; t < seconds; t += 1.0 / 60)
+            frame();
+    }
+
+    template <typename Scene>
+    Scene* runUntil(double seconds)
+    {
+        for (double t = 0; t < seconds; t += 1.0 / 60) {
+            if (auto* scene = dynamic_cast<Scene*>(kiln::Director::getInstance()->getRunningScene()))
+                return scene;
+            frame();
+        }
+        return nullptr;
+    }
+
+    // Design points (from the bottom left) as window pixels (from the bottom left).
+    static kiln::Vec2 toWindow(kiln::Vec2 at)
+    {
+        kiln::GLView* view = kiln::Director::getInstance()->getOpenGLView();
+        const kiln::Size frameSize = view->getFrameSize();
+        const kiln::Size design = view->getDesignResolutionSize();
+        return kiln::Vec2(at.x * frameSize.width / design.width, at.y * frameSize.height / design.height);
+    }
+
+    // A touch at a point of the scene (design points from the bottom left),
+    // through the view as the window delivers it.
+    void touch(void (kiln::GLViewProtocol::*handler)(int, intptr_t[], float[], float[]), kiln::Vec2 at)
+    {
+        kiln::GLView* view = kiln::Director::getInstance()->getOpenGLView();
+        const kiln::Vec2 pixel = toWindow(at);
+        intptr_t ids[] = {1};
+        float xs[] = {pixel.x};
+        float ys[] = {view->getFrameSize().height - pixel.y};
+        (view->*handler)(1, ids, xs, ys);
+    }
+
+    void tapAt(kiln::Vec2 at)
+    {
+        touch(&kiln::GLViewProtocol::handleTouchesBegin, at);
+        frame();
+        touch(&kiln::GLViewProtocol::handleTouchesEnd, at);
+        frame();
+    }
+
+    void tap(kiln::Node* node)
+    {
+        ASSERT_NE(node, nullptr);
+        const kiln::Size size = node->getContentSize();
+        tapAt(node->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2)));
+    }
+
+    // Where a finger touches a board's cell, in design points.
+    static kiln::Vec2 cellPoint(Board* board, std::pair<int, int> cell)
+    {
+        return board->convertToWorldSpace(board->GetCellPosition(cell.first, cell.second) + kiln::Vec2(0, 50));
+    }
+
+    void waitForInput(Board* board)
+    {
+        for (int i = 0; i < 300 && board->GetState() != BOARD_STATE_WAITING_FOR_INPUT; ++i)
+            runFor(0.1);
+    }
+
+    // A chain drawn by one finger from its first cell to its last, then the
+    // board's turn played out.
+    void playChain(Board* board, const std::vector<std::pair<int, int>>& chain)
+    {
+        touch(&kiln::GLViewProtocol::handleTouchesBegin, cellPoint(board, chain.front()));
+        for (size_t i = 1; i < chain.size(); ++i) {
+            frame();
+            touch(&kiln::GLViewProtocol::handleTouchesMove, cellPoint(board, chain[i]));
+        }
+        frame();
+        touch(&kiln::GLViewProtocol::handleTouchesEnd, cellPoint(board, chain.back()));
+        runFor(0.5);
+        waitForInput(board);
+    }
+
+    testsupport::ManualClock clock_;
+    host::RefreshClock refresh_{host::RefreshClock::Mode::virtualTime};
+    std::unique_ptr<AppController> controller_;
+    std::string startLog_;
+    // The first launch's age gate, answered as a run nobody plays answers it.
+    gametest::TermsGateAnswer terms_;
+};
+
+} // namespace gametest

@@ -1,0 +1,279 @@
+// The village scene built from our first village: what it places on its map
+// and draws, the way out (drops first, once, locked for good), events held
+// until it has entered, and the paths its buildings switch.
+#include "../boardscene/BoardSceneFixture.h"
+
+#include <algorithm>
+
+#include "App/Loading.h"
+#include "Board/BonusDrop.h"
+#include "Data/EntityDefinition.h"
+#include "Data/VillageDefinition.h"
+#include "Village/EntityGraphicalRepresentation.h"
+#include "Village/VillageScene.h"
+#include "Village/WalkerLaborOffice.h"
+#include "game/support/PixelsOfNextFrame.h"
+#include "game/support/VillageMapIcons.h"
+#include "kiln/2d/Label.h"
+#include "kiln/2d/Menu.h"
+#include "kiln/2d/MenuItem.h"
+#include "kiln/2d/Sprite.h"
+
+namespace {
+
+using Pixel = gametest::FramePixel;
+
+class VillageSceneTest : public boardscenetest::BoardSceneFixture {
+protected:
+    void SetUp() override
+    {
+        BoardSceneFixture::SetUp();
+        // The sheets the loading steps load before any game scene.
+        Loading::LoadGlobalAtlases();
+        Loading::LoadAdditionalAtlases();
+    }
+
+    VillageDefinition* firstVillage() { return DefinitionsManager::getInstance()->GetVillageDefinition(1); }
+
+    VillageScene* show(VillageScene* scene)
+    {
+        if (!scene)
+            return nullptr;
+        kiln::Director* director = kiln::Director::getInstance();
+        if (director->getRunningScene())
+            director->replaceScene(scene);
+        else
+            director->runWithScene(scene);
+        advance(1.0);
+        return scene;
+    }
+
+    std::vector<Pixel> read(const std::vector<kiln::Vec2>& points)
+    {
+        return gametest::pixelsOfNextFrame(_eaglView->getWindow(), points, [this] { frame(1e-6); });
+    }
+
+    static int entityOn(VillageScene* scene, int slotId)
+    {
+        MapSlotDefinition* slot = scene->GetLayout().GetSlot(slotId);
+        return slot ? slot->GetCurrentEntityId() : -2;
+    }
+};
+
+TEST_F(VillageSceneTest, TheFirstVillageStandsOnItsMapWithItsPlacesIconsSignpostAndWalkers)
+{
+    Profile::getInstance()->SetVillageName(1, "Meadowbrook");
+    Profile::getInstance()->FreeWorkers = 10;
+    VillageScene* scene = show(gametest::firstVillageScene());
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->GetMapNode(), nullptr) << "the layout was read";
+    EXPECT_EQ(scene->GetMapNode()->getContentSize(), kiln::Size(2048, 1536)) << "the map takes the ground's size";
+
+    // The village's starting entities, each on the first free slot of its spot type.
+    const struct {
+        int slot;
+        int entity;
+        const char* what;
+    } placed[] = {{0, 118, "town hall"}, {11, 1010, "fields"}, {12, 1011, "mine entrance"},
+                  {13, 1012, "harbour"}, {16, 121, "signpost"}};
+    for (const auto& p : placed) {
+        EXPECT_EQ(entityOn(scene, p.slot), p.entity) << p.what;
+        MapSlotDefinition* slot = scene->GetLayout().GetSlot(p.slot);
+        ASSERT_NE(slot, nullptr) << p.what;
+        ASSERT_NE(slot->graphics, nullptr) << p.what;
+        EXPECT_EQ(slot->graphics->getParent(), scene->GetMapNode()) << p.what;
+    }
+    EXPECT_EQ(entityOn(scene, 1), -1) << "a free slot stays free";
+
+    // Lower buildings are drawn in front.
+    auto* hall = dynamic_cast<EntityGraphicalRepresentation*>(scene->GetLayout().GetSlot(0)->graphics);
+    ASSERT_NE(hall, nullptr);
+    EXPECT_EQ(hall->getLocalZOrder(), hall->getDepthBase() - 820);
+    EXPECT_EQ(hall->getGraphicsKind(), EntityGraphicalRepresentation::kLayout);
+
+    // Icons lead to the three boards; the signpost names the village.
+    for (int tag : {VillageScene::kFieldsIconTag, VillageScene::kMineIconTag, VillageScene::kSeaIconTag}) {
+        kiln::MenuItemSprite* icon = scene->GetMapIcon(tag);
+        ASSERT_NE(icon, nullptr) << tag;
+        EXPECT_TRUE(icon->isVisible()) << tag;
+    }
+    ASSERT_NE(scene->GetSignpostLabel(), nullptr);
+    EXPECT_EQ(scene->GetSignpostLabel()->getString(), "Meadowbrook");
+
+    // Walkers walk the enabled paths.
+    ASSERT_NE(scene->GetLaborOffice(), nullptr);
+    EXPECT_GT(scene->GetLaborOffice()->GetBusyCount(), 0u);
+
+    // The ground is drawn (green, not the clear colour) and so is the town hall.
+    const kiln::Vec2 hallPoint = hall->convertToWorldSpace(kiln::Vec2(hall->getContentSize().width / 2, 40));
+    const kiln::Vec2 groundPoint(30, 300);
+    const std::vector<Pixel> shown = read({hallPoint, groundPoint});
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_GT(shown[1][1], shown[1][0]) << "green ground";
+    EXPECT_GT(shown[1][1], shown[1][2]) << "green ground";
+    hall->setVisible(false);
+    const std::vector<Pixel> hidden = read({hallPoint});
+    hall->setVisible(true);
+    ASSERT_EQ(hidden.size(), 1u);
+    EXPECT_NE(shown[0], hidden[0]) << "the town hall is drawn over the ground";
+}
+
+TEST_F(VillageSceneTest, StartingEntitiesAreBuiltOnceAndTheMapComesBackFromItsDocument)
+{
+    VillageScene* scene = show(gametest::firstVillageScene());
+    ASSERT_NE(scene, nullptr);
+    scene->GetLayout().GetSlot(0)->primaryColor = kiln::Color3B(10, 20, 30);
+    scene->Save();
+    VillageScene* again = show(gametest::firstVillageScene());
+    ASSERT_NE(again, nullptr);
+    MapSlotDefinition* hall = again->GetLayout().GetSlot(0);
+    EXPECT_EQ(hall->entityHistory, std::vector<int>{118}) << "not built a second time";
+    EXPECT_EQ(hall->primaryColor, kiln::Color3B(10, 20, 30)) << "the saved colour";
+    auto* graphics = dynamic_cast<EntityGraphicalRepresentation*>(hall->graphics);
+    ASSERT_NE(graphics, nullptr);
+    EXPECT_EQ(graphics->getPrimaryColor(), kiln::Color3B(10, 20, 30));
+    EXPECT_EQ(Profile::getInstance()->CurrentVillage, 1) << "the village shown is where the player is";
+}
+
+TEST_F(VillageSceneTest, LeavingWithoutDropsReplacesTheSceneAtOnceAndOnlyOnce)
+{
+    VillageScene* scene = show(gametest::firstVillageScene());
+    ASSERT_NE(scene, nullptr);
+    // The starting buildings' experience is collected first.
+    scene->CollectAllBonusDrops(nullptr);
+    advance(3.0);
+    ASSERT_TRUE(scene->GetBonusDrops().empty());
+    EXPECT_TRUE(scene->IsInteractive()) << "collecting without a callback leaves the village open";
+    int made = 0;
+    kiln::Scene* next = nullptr;
+    scene->LeaveVillageAndGoToAnotherScene([&] {
+        ++made;
+        next = kiln::Scene::create();
+        return next;
+    });
+    EXPECT_EQ(made, 1) << "nothing on the ground: the next scene is made in the same call";
+    scene->LeaveVillageAndGoToAnotherScene([&] {
+        ++made;
+        return kiln::Scene::create();
+    });
+    EXPECT_EQ(made, 1) << "a second leave is ignored";
+    EXPECT_TRUE(scene->IsLeaving());
+    scene->SetInteractive(true);
+    EXPECT_FALSE(scene->IsInteractive()) << "a village being left stays locked";
+    advance(0.5);
+    EXPECT_EQ(kiln::Director::getInstance()->getRunningScene(), next);
+}
+
+TEST_F(VillageSceneTest, LeavingWithDropsCollectsThemFirstAndWaits)
+{
+    VillageScene* scene = show(gametest::firstVillageScene());
+    ASSERT_NE(scene, nullptr);
+    // The experience the starting buildings give lies on the ground too.
+    scene->SetNotificationsShowing(false);
+    const size_t lying = scene->GetBonusDrops().size();
+    const int goldBefore = Profile::getInstance()->Gold;
+    scene->SpawnBonusDrop(new BonusDropData(kBonusDropGold, 25, kiln::Vec2(1024, 700), "test", -1, 0));
+    ASSERT_EQ(scene->GetBonusDrops().size(), lying + 1);
+    EXPECT_EQ(firstVillage()->GetBonusDrops().size(), lying + 1) << "the village keeps the drops lying on its ground";
+    advance(0.2);
+    int made = 0;
+    scene->LeaveVillageAndGoToAnotherScene([&] {
+        ++made;
+        return kiln::Scene::create();
+    });
+    EXPECT_EQ(made, 0);
+    for (BonusDrop* drop : scene->GetBonusDrops())
+        EXPECT_GE(drop->GetState(), static_cast<int>(kBonusDropCollect));
+    advance(0.8);
+    EXPECT_EQ(made, 0) << "at least 0.9 s for the drops to fly";
+    advance(2.0);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(Profile::getInstance()->Gold, goldBefore + 25) << "the drop was granted once";
+    EXPECT_TRUE(firstVillage()->GetBonusDrops().empty());
+}
+
+TEST_F(VillageSceneTest, ATapOnAReadyBuildingCollectsWhatItProducedAndTheNextTapDoesNot)
+{
+    VillageScene* scene = show(gametest::firstVillageScene());
+    ASSERT_NE(scene, nullptr);
+    scene->CollectAllBonusDrops(nullptr);
+    advance(3.0);
+    // The granary, placed as the village places its own buildings, is
+    // ready at once.
+    EntityDefinition* granary = DefinitionsManager::getInstance()->GetEntityDefinition(1001);
+    ASSERT_NE(granary, nullptr);
+    MapSlotDefinition* slot = scene->FindSlotForEntity(granary, VillageScene::kFreeSlot);
+    ASSERT_NE(slot, nullptr);
+    scene->BuildEntity(slot, granary, true, false);
+    advance(0.5);
+    ASSERT_TRUE(scene->HasReadyMark(slot)) << "the finished production shows its mark";
+
+    // The player scrolls to it and taps it.
+    scene->ScrollToNode(slot->graphics, 0);
+    advance(1.0);
+    const size_t lying = scene->GetBonusDrops().size();
+    const kiln::Vec2 at = slot->graphics->convertToWorldSpace(kiln::Vec2(slot->graphics->getContentSize().width / 2, 30));
+    tap(at);
+    advance(0.2);
+    EXPECT_FALSE(scene->HasReadyMark(slot));
+    EXPECT_GT(scene->GetBonusDrops().size(), lying) << "its rewards drop on the ground";
+    const size_t afterFirst = scene->GetBonusDrops().size();
+    tap(at);
+    advance(0.2);
+    EXPECT_EQ(scene->GetBonusDrops().size(), afterFirst) << "nothing is ready a second time";
+}
+
+TEST_F(VillageSceneTest, EventsForTheVillageWaitUntilItHasEntered)
+{
+    VillageScene* scene = gametest::firstVillageScene();
+    ASSERT_NE(scene, nullptr);
+    gametest::EventLog log({233, 119});
+    scene->PostEventAfterEnter(new ORVEvent("Puzzle Board Finished", 233, new ActionIntIntData(1, 1)));
+    EXPECT_EQ(log.count(233), 0);
+    show(scene);
+    EXPECT_TRUE(scene->HasEntered());
+    EXPECT_EQ(log.count(233), 1);
+}
+
+TEST_F(VillageSceneTest, SwitchingAPathTwiceAddsItOnceAndOffTakesBothWays)
+{
+    VillageScene* scene = show(gametest::firstVillageScene());
+    ASSERT_NE(scene, nullptr);
+    VillageLayout& layout = scene->GetLayout();
+    ASSERT_FALSE(layout.paths.empty());
+    const int id = layout.paths.front().id;
+    const auto countOf = [&layout](int pathId) {
+        return std::count_if(layout.enabledPaths.begin(), layout.enabledPaths.end(),
+                             [pathId](const MapPath& path) { return path.id == pathId; });
+    };
+    scene->SwitchPath(id, false);
+    EXPECT_EQ(countOf(id), 0);
+    scene->SwitchPath(id, true);
+    scene->SwitchPath(id, true);
+    EXPECT_EQ(countOf(id), 2) << "both directions, once each";
+    const size_t enabled = layout.enabledPaths.size();
+    scene->SwitchPath(9999, true);
+    EXPECT_EQ(layout.enabledPaths.size(), enabled) << "an id no path has changes nothing";
+}
+
+TEST_F(VillageSceneTest, ABrokenLayoutGivesAnEmptyWorkingVillage)
+{
+    VillageDefinition* village = firstVillage();
+    ASSERT_NE(village, nullptr);
+    const std::string layout = village->layoutFile;
+    village->layoutFile = "no_such_village.json";
+    VillageScene* scene = show(gametest::firstVillageScene());
+    village->layoutFile = layout;
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->GetMapNode(), nullptr);
+    EXPECT_TRUE(scene->GetLayout().slots.empty());
+    EXPECT_NE(scene->GetTopBar(), nullptr) << "the bars still show";
+    int made = 0;
+    scene->LeaveVillageAndGoToAnotherScene([&] {
+        ++made;
+        return kiln::Scene::create();
+    });
+    EXPECT_EQ(made, 1) << "and the way out still works";
+}
+
+} // namespace
