@@ -323,8 +323,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, GameStartupTermsAnswerTest,
                          ::testing::Values(TermsAnswerCase{"DE", 15, 2, false, true},
                                            TermsAnswerCase{"DE", 16, 1, true, true},
                                            TermsAnswerCase{"US", 20, 1, true, false}),
-                         [](const ::testing::TestParamInfo<TermsAnswerCase>& info) {
-                             return std::string(info.param.region) + std::to_string(info.param.age);
+                         [](const ::testing::TestParamInfo<TermsAnswerCase>& answer) {
+                             return std::string(answer.param.region) + std::to_string(answer.param.age);
                          });
 
 TEST_F(GameStartupTest, ScreenshotsOfTheSplashTheMenuAndTheOptionsReadBack)

@@ -56,8 +56,9 @@ protected:
         logInToFacebook(facebookId, facebookId, std::move(friends));
         EXPECT_TRUE(authenticate());
         // The friends come with the login's own refresh.
-        if (hasFriends)
+        if (hasFriends) {
             EXPECT_TRUE(pumpUntil([] { return !ServerDataManager::getInstance()->getFriendsUserIds().empty(); }));
+        }
         return ServerDataManager::getInstance()->getUserID();
     }
 
