@@ -111,7 +111,8 @@ puzzle(37, MINE, 37, 0, "bedrock", min_chain=99, coins=0, sort=70)
 # moonstone's discovery does): until then a warned patch must be broken up
 # before it warns, or it explodes.
 puzzle(36, MINE, 36, 0, "gas", min_chain=3, coins=0, sort=71)
-puzzle(81, MINE, 81, 0, "mole", min_chain=99, coins=0, sort=72, activation=0.35)
+# The mole is animated: it rests, sniffs now and then, chomps and waddles.
+puzzle(81, MINE, 81, 0, "mole", min_chain=99, coins=0, sort=72, activation=0.35, animated=2)
 puzzle(264, MINE, 264, 0, "lava", min_chain=99, coins=0, sort=73, activation=0.5)
 # A chain from a rune takes the ores and earth around it.
 RUNE_LINKS = (11, 13, 14, 15, 16, 17)
@@ -179,7 +180,7 @@ def puzzle_rows():
             lst(*p.get("unlock_actions", ())),                             # 33 unlock actions
             lst(*p.get("properties", ())),                                 # 34
             "info_%s" % p["name"],                                         # 35
-            0, 0, 0, -1, 0,                                                # 36-40
+            p.get("animated", 0), 0, 0, -1, 0,                             # 36 animated, 37-40
             p.get("required_village", -1),                                 # 41
             1 if p.get("layered") else 0,                                  # 42
             lst(*p["tint"]) if "tint" in p else -1,                        # 43
