@@ -54,7 +54,10 @@ def puzzle(pid, board, group, category, name, result=-1, per_result=0, min_chain
 # Farm: crops (category 3, what rats eat), livestock (category 4, what wolves
 # eat), the result chains, the animals and the weeds. The kinds a joker
 # stands for carry the colour it takes on for them.
-puzzle(1, FARM, 1, 1, "clover", result=2, per_result=3, coins=1, sort=1, tint=(110, 185, 80))
+# Meeting the first clover opens the farm's tool list: the tools that wait for
+# the player's pick (switch, 3x3, triangle, a whole group; action 85).
+puzzle(1, FARM, 1, 1, "clover", result=2, per_result=3, coins=1, sort=1, tint=(110, 185, 80),
+       unlock_actions=(85, 1042, 0, 85, 1043, 0, 85, 1044, 0, 85, 1045, 0))
 puzzle(2, FARM, 2, 1, "haycock", result=3, per_result=3, tier=2, coins=2, sort=2)
 puzzle(3, FARM, 3, 1, "haystack", tier=3, coins=5, sort=3)
 puzzle(4, FARM, 4, 3, "barley", result=5, per_result=4, resource=1, per_resource=3, coins=1, sort=4,

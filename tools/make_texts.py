@@ -277,6 +277,11 @@ for key, (name, desc) in ENTITIES.items():
     TEXTS[key + "_desc"] = desc
 
 TEXTS.update({
+    # the board's tool cells
+    "use_tool": ("Use", "Benutzen", "Применить"),
+})
+
+TEXTS.update({
     # challenges and royal quests
     "ch_collect_clover": ("Collect clovers.", "Sammle Klee.", "Соберите клевер."),
     "ch_build_granary": ("Build a granary.", "Baue einen Kornspeicher.", "Постройте амбар."),
