@@ -182,10 +182,11 @@ TEST(HeadlessRunTest, TheBoardOptionSavesTheBoardAndASecondRunResumesIt)
     log = logOf(folder.path());
     EXPECT_EQ(log.find("Profile::init SaveLoadOperationStatus::FileNotFound"), std::string::npos) << log;
     EXPECT_NE(log.find("BoardScene: resumed the unfinished board 1"), std::string::npos) << log;
-    // The farm is on screen: its wooden side panel at the left.
+    // The farm is on screen: the wooden frame of its side panel at the left
+    // (inside it the tool list may stand).
     kiln::Image image;
     ASSERT_TRUE(image.initWithImageFile(shot.string()));
-    const Rgb panel = pixelAt(image, 150, 320);
+    const Rgb panel = pixelAt(image, 8, 320);
     EXPECT_GT(panel.r, panel.b + 30) << panel.r << "," << panel.g << "," << panel.b;
 }
 
