@@ -9,7 +9,7 @@ Writes, under Resources/:
       play at once)
   Atlases/Animations_MainMenu.png/.plist  images of the main-menu, intro
       and curtain animations, the cloud background and the skip sign
-  Animations/*.sam
+  Animations/*.sam (the mine's mole uses the board sheet's picture)
 Standard library only; the output is the same on every run.
 """
 import math
@@ -505,6 +505,30 @@ def ship_fire():
     write_sam("ship_fire.sam", 24, (80, 80), images, [("01", 0)], at, 10)
 
 
+def mole():
+    # The mine's mole on its piece (96 x 96, the board sheet's own picture):
+    # "01" and "02" at rest, "03" sniffing now and then, "04" chomping what it
+    # ate, "move" waddling as it digs along (half a second, a step's length).
+    images = [("mine_puzzle_mole.png", 96, 96)]
+    sections = [("01", 0), ("02", 1), ("03", 2), ("04", 14), ("move", 26)]
+
+    def at(f):
+        if f < 2:
+            return [sprite(1, 0, 48, 48)]
+        if f < 14:
+            t = (f - 2) / 12.0
+            wiggle = math.sin(t * 4 * math.pi) * (1 - t)
+            return [sprite(1, 0, 48, 48 - 2 * wiggle, 1.0, 1.0 + 0.04 * wiggle, rotation=6 * wiggle)]
+        if f < 26:
+            t = (f - 14) / 12.0
+            chomp = math.sin(t * 3 * 2 * math.pi) * (1 - 0.5 * t)
+            return [sprite(1, 0, 48, 48 + 3 * chomp, 1.0 + 0.08 * chomp, 1.0 - 0.08 * chomp)]
+        t = (f - 26) / 12.0
+        step = math.sin(t * 2 * 2 * math.pi)
+        return [sprite(1, 0, 48, 48 - 4 * abs(step), rotation=10 * step)]
+    write_sam("mine_puzzle_mole.sam", 24, (96, 96), images, sections, at, 38)
+
+
 def chest(kind):
     # "open_chest_0Nb" is the box, behind the treasure; "open_chest_0Na" the
     # lid swinging open with a glow rising out of the box. Both play "01" once.
@@ -648,6 +672,7 @@ def main():
     intro()
     curtain()
     ship_fire()
+    mole()
     for kind in range(4):
         chest(kind)
     ribbon_end_anim()

@@ -54,7 +54,10 @@ def puzzle(pid, board, group, category, name, result=-1, per_result=0, min_chain
 # Farm: crops (category 3, what rats eat), livestock (category 4, what wolves
 # eat), the result chains, the animals and the weeds. The kinds a joker
 # stands for carry the colour it takes on for them.
-puzzle(1, FARM, 1, 1, "clover", result=2, per_result=3, coins=1, sort=1, tint=(110, 185, 80))
+# Meeting the first clover opens the farm's tool list: the tools that wait for
+# the player's pick (switch, 3x3, triangle, a whole group; action 85).
+puzzle(1, FARM, 1, 1, "clover", result=2, per_result=3, coins=1, sort=1, tint=(110, 185, 80),
+       unlock_actions=(85, 1042, 0, 85, 1043, 0, 85, 1044, 0, 85, 1045, 0))
 puzzle(2, FARM, 2, 1, "haycock", result=3, per_result=3, tier=2, coins=2, sort=2)
 puzzle(3, FARM, 3, 1, "haystack", tier=3, coins=5, sort=3)
 puzzle(4, FARM, 4, 3, "barley", result=5, per_result=4, resource=1, per_resource=3, coins=1, sort=4,
@@ -111,7 +114,8 @@ puzzle(37, MINE, 37, 0, "bedrock", min_chain=99, coins=0, sort=70)
 # moonstone's discovery does): until then a warned patch must be broken up
 # before it warns, or it explodes.
 puzzle(36, MINE, 36, 0, "gas", min_chain=3, coins=0, sort=71)
-puzzle(81, MINE, 81, 0, "mole", min_chain=99, coins=0, sort=72, activation=0.35)
+# The mole is animated: it rests, sniffs now and then, chomps and waddles.
+puzzle(81, MINE, 81, 0, "mole", min_chain=99, coins=0, sort=72, activation=0.35, animated=2)
 puzzle(264, MINE, 264, 0, "lava", min_chain=99, coins=0, sort=73, activation=0.5)
 # A chain from a rune takes the ores and earth around it.
 RUNE_LINKS = (11, 13, 14, 15, 16, 17)
@@ -179,7 +183,7 @@ def puzzle_rows():
             lst(*p.get("unlock_actions", ())),                             # 33 unlock actions
             lst(*p.get("properties", ())),                                 # 34
             "info_%s" % p["name"],                                         # 35
-            0, 0, 0, -1, 0,                                                # 36-40
+            p.get("animated", 0), 0, 0, -1, 0,                             # 36 animated, 37-40
             p.get("required_village", -1),                                 # 41
             1 if p.get("layered") else 0,                                  # 42
             lst(*p["tint"]) if "tint" in p else -1,                        # 43
@@ -301,6 +305,10 @@ ENTITIES = [
      -1),
     (1045, 0, 3, "basket", "tool_basket", 1, 26, 5, 25, -1, -1, -1, -1, 0, -1, lst(44, -1, 0), 5, 0, 0, 0, 1, 0,
      138, -1),
+    # The ship's cannon (sea only): its shot sinks every pirate sloop (251) and brig (252); the admiral (253)
+    # takes no tool.
+    (1080, 3, 3, "ship_cannon", "tool_ship_cannon", 1, 27, 5, 30, -1, -1, -1, -1, 0, -1,
+     lst(14, 251, 0, 14, 252, 0), 5, 0, 0, 0, 1, 0, 4, -1),
 ]
 
 RESOURCES = [
@@ -506,7 +514,7 @@ def main():
         (118, "-", "-", 1, 1, 1), (1001, "-", "-", 2, 2, 1), (1002, "-", "-", 0, 2, 2), (1003, "-", "-", 1, 1, 2),
         (1004, "-", "-", 0, 0, 1), (2130, "-", "-", 3, 3, 3), (2012, "-", "-", 1, 1, 2), (1040, "-", "-", 2, 2, 3),
         (1039, "-", "-", 1, 1, 1), (1041, "-", "-", 0, 1, 1), (1042, "-", "-", 1, 1, 1), (1043, "-", "-", 1, 1, 1),
-        (1044, "-", "-", 1, 1, 1), (1045, "-", "-", 1, 1, 1)])
+        (1044, "-", "-", 1, 1, 1), (1045, "-", "-", 1, 1, 1), (1080, "-", "-", 1, 1, 1)])
     table("caravan.csv", ["id"] + ["c%d" % i for i in range(1, 25)], [
         (1, 1, 2, lst(6, 7), 8, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 1, 1, "-", "caravan_text_1", 3),
         (2, 2, 2, lst(6, 6), 0, 0, 0, 0, 0, 20, 10, 0, 10, 0, 0, 0, 0, 0, 0, 40, 2, 1, "-", "caravan_text_2", 3),

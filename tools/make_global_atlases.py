@@ -429,6 +429,14 @@ def tool_picture(name, w=64, h=64):
         arc = lambda x, y: 11 <= math.hypot(x - 32, y - 34) <= 17 and not (x > 32 and y < 34)
         c.paint(arc, (60, 110, 170))
         c.paint(polygon([(34, 10), (44, 18), (34, 26)]), (60, 110, 170))
+    elif "ship_cannon" in name:
+        # A barrel on its carriage, a puff at the muzzle.
+        c.paint(rounded_rect(14, 38, 44, 48, 3), (126, 86, 50))
+        c.paint(circle(20, 48, 5), (80, 56, 34))
+        c.paint(circle(38, 48, 5), (80, 56, 34))
+        c.paint(capsule(18, 38, 46, 24, 6), (60, 62, 70))
+        c.paint(circle(50, 20, 6), (224, 224, 220))
+        c.paint(circle(55, 15, 4), (236, 236, 232))
     else:
         seed = seed_of(name)
         c.paint(rounded_rect(18, 18, 46, 46, 6), hue(seed))

@@ -264,6 +264,10 @@ ENTITIES = {
                 "Собирает фишки в маленьком треугольнике.")),
     "basket": (("Basket", "Korb", "Корзина"),
                ("Gathers every piece of one kind.", "Sammelt alle Teile einer Art.", "Собирает все фишки одного вида.")),
+    "ship_cannon": (("Ship's Cannon", "Schiffskanone", "Корабельная пушка"),
+                    ("Fires at the pirates: sinks every sloop and brig.",
+                     "Feuert auf die Piraten: versenkt jede Schaluppe und jede Brigg.",
+                     "Стреляет по пиратам: топит все шлюпы и бриги.")),
     "lantern": (("Lantern", "Laterne", "Фонарь"),
                 ("Lights up the dark corners of the mine.", "Erhellt die dunklen Winkel der Mine.",
                  "Освещает тёмные углы шахты.")),
@@ -281,6 +285,11 @@ ENTITIES = {
 for key, (name, desc) in ENTITIES.items():
     TEXTS[key + "_name"] = name
     TEXTS[key + "_desc"] = desc
+
+TEXTS.update({
+    # the board's tool cells
+    "use_tool": ("Use", "Benutzen", "Применить"),
+})
 
 TEXTS.update({
     # challenges and royal quests

@@ -17,6 +17,8 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Helpers/GameRandom.h"
 #include "Settings/Settings.h"
+#include "UI/ORVParticle.h"
+#include "UI/ParticleCache.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/ActionPropertyInterval.h"
@@ -25,6 +27,8 @@
 namespace {
 constexpr int kMoveTag = 500;
 constexpr float kStepTime = 0.5f;
+constexpr float kLavaBurnTime = 0.2f;
+constexpr int kLavaFlameZ = 2147483647;
 // Prey properties as the data store names them: the rat prefers what
 // attracts rats and avoids what repels them, the wolf likewise.
 constexpr int kRatAttractor = PuzzleDefinition::RatAttractor;
@@ -81,6 +85,7 @@ void Board::UpdateObstacles_Destroyers()
 {
     struct Step {
         std::vector<Puzzle*> removals; // each holds a reference until the callback
+        std::vector<Puzzle*> tunnels;  // the tunnel pictures at the moles' old cells, held likewise
         float longest = 0.0f;
         std::set<int> sounds;
         bool gasEaten = false;
@@ -89,6 +94,8 @@ void Board::UpdateObstacles_Destroyers()
         {
             for (Puzzle* piece : removals)
                 piece->release();
+            for (Puzzle* tunnel : tunnels)
+                tunnel->release();
         }
     };
     ResetGasGroups();
@@ -96,6 +103,36 @@ void Board::UpdateObstacles_Destroyers()
     auto keep = [&](Puzzle* piece) {
         piece->retain();
         step->removals.push_back(piece);
+    };
+
+    // The hole the mole leaves: a claimed placeholder, removed and refilled
+    // like a collected piece, under the picture of the tunnel it dug, which
+    // stays until the refill is over.
+    auto leaveHole = [&](int column, int row) {
+        PuzzleDefinition* holeKind = DefinitionsManager::getInstance()->GetPuzzleDefinition(11);
+        if (!holeKind) {
+            ClearCell(column, row);
+            return;
+        }
+        Puzzle* hole = Puzzle::create(holeKind);
+        hole->setAnchorPoint(kiln::Vec2(0.5f, 0.0f));
+        hole->mClaimed = true;
+        if (kiln::Node* image = hole->GetImage())
+            image->setVisible(false);
+        PlacePuzzle(hole, column, row);
+        hole->setLocalZOrder(-5);
+        StorePuzzle(hole, column, row);
+        keep(hole);
+        Puzzle* tunnel = Puzzle::create(holeKind);
+        tunnel->setAnchorPoint(kiln::Vec2(0.5f, 0.0f));
+        tunnel->mClaimed = true;
+        tunnel->ShowShadow(81);
+        if (kiln::Node* image = tunnel->GetImage())
+            image->setVisible(false);
+        tunnel->setPosition(hole->getPosition());
+        addChild(tunnel, -4);
+        tunnel->retain();
+        step->tunnels.push_back(tunnel);
     };
 
     auto eat = [&](Puzzle* mole, Puzzle* target) {
@@ -108,41 +145,33 @@ void Board::UpdateObstacles_Destroyers()
         const kiln::Vec2 targetPosition = GetCellPosition(target->GetColumn(), target->GetRow());
         const bool neighbourMove = oldColumn - target->GetColumn() == 1;
         const float width = mole->getContentSize().width;
-        auto walk = [&](kiln::FiniteTimeAction* after) -> kiln::FiniteTimeAction* {
-            if (neighbourMove)
-                return kiln::Sequence::create(kiln::MoveTo::create(kStepTime, targetPosition), after, nullptr);
-            // From the left edge it walks off, appears beyond the right edge
-            // and walks in.
-            return kiln::Sequence::create(
-                kiln::MoveTo::create(kStepTime, kiln::Vec2(oldPosition.x - width, oldPosition.y)),
-                kiln::MoveTo::create(0.0f, kiln::Vec2(targetPosition.x + width, targetPosition.y)),
-                kiln::MoveTo::create(kStepTime, targetPosition), after, nullptr);
+        // Runs the mole's walk onto the target, then `after` (may be null).
+        auto walk = [&](kiln::FiniteTimeAction* after) {
+            kiln::Vector<kiln::FiniteTimeAction*> actions;
+            if (!neighbourMove) {
+                // From the left edge it walks off, appears beyond the right
+                // edge and walks in, digging again.
+                actions.pushBack(kiln::MoveTo::create(kStepTime, kiln::Vec2(oldPosition.x - width, oldPosition.y)));
+                actions.pushBack(kiln::MoveTo::create(0.0f, kiln::Vec2(targetPosition.x + width, targetPosition.y)));
+                actions.pushBack(kiln::CallFunc::create([mole] { mole->PlayMoveAnimation(); }));
+            }
+            actions.pushBack(kiln::MoveTo::create(kStepTime, targetPosition));
+            if (after)
+                actions.pushBack(after);
+            mole->stopActionByTag(kMoveTag);
+            kiln::Action* move = kiln::Sequence::create(actions);
+            move->setTag(kMoveTag);
+            mole->runAction(move);
         };
         const float duration = neighbourMove ? kStepTime : 2 * kStepTime;
 
-        // The hole the mole leaves: a claimed placeholder removed and
-        // refilled like a collected piece.
-        if (PuzzleDefinition* holeKind = DefinitionsManager::getInstance()->GetPuzzleDefinition(11)) {
-            Puzzle* hole = Puzzle::create(holeKind);
-            hole->setAnchorPoint(kiln::Vec2(0.5f, 0.0f));
-            hole->mClaimed = true;
-            hole->setVisible(false);
-            PlacePuzzle(hole, oldColumn, oldRow);
-            hole->setLocalZOrder(-5);
-            StorePuzzle(hole, oldColumn, oldRow);
-            keep(hole);
-        } else {
-            ClearCell(oldColumn, oldRow);
-        }
+        leaveHole(oldColumn, oldRow);
 
         if (target->GetPuzzleId() == 264) {
             // Lava: the mole walks into it and dies; the lava stays.
             mole->setLocalZOrder(65);
             mole->mClaimed = true;
-            mole->stopActionByTag(kMoveTag);
-            kiln::Action* move = walk(kiln::DelayTime::create(0));
-            move->setTag(kMoveTag);
-            mole->runAction(move);
+            walk(nullptr);
             mole->SetCell(-1, -1);
             keep(mole);
             step->longest = std::max(step->longest, duration);
@@ -170,7 +199,7 @@ void Board::UpdateObstacles_Destroyers()
         mole->RemoveEarth(true);
         mole->PlayMoveAnimation();
         const bool gas = step->gasEaten;
-        kiln::FiniteTimeAction* after = kiln::Sequence::create(
+        walk(kiln::Sequence::create(
             arrival(mole), kiln::CallFunc::create([mole] { mole->RestoreEarth(); }), kiln::CallFunc::create([gas] {
                 if (AudioManager* audio = AudioManager::getInstance()) {
                     if (gas) {
@@ -180,11 +209,7 @@ void Board::UpdateObstacles_Destroyers()
                     audio->PlaySound(181);
                 }
             }),
-            nullptr);
-        mole->stopActionByTag(kMoveTag);
-        kiln::Action* move = walk(after);
-        move->setTag(kMoveTag);
-        mole->runAction(move);
+            nullptr));
         target->mClaimed = true;
         target->SetCell(-1, -1);
         step->removals.push_back(target); // the reference taken above
@@ -234,6 +259,15 @@ void Board::UpdateObstacles_Destroyers()
             if (needed > 0)
                 RefreshPuzzlePool(needed, 0, false);
             const float refill = FillBoard();
+            // The tunnels show until the pieces that fill them have landed.
+            runAction(kiln::Sequence::create(kiln::DelayTime::create(refill), kiln::CallFunc::create([step] {
+                                                 for (Puzzle* tunnel : step->tunnels) {
+                                                     tunnel->removeFromParentAndCleanup(true);
+                                                     tunnel->release();
+                                                 }
+                                                 step->tunnels.clear();
+                                             }),
+                                             nullptr));
             ChangeStateAfter(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS, refill + 0.1f);
         }),
         nullptr);
@@ -320,25 +354,28 @@ void Board::UpdateObstacles_Changers()
         P->release();
     };
 
-    auto destroyTreasure = [this, store]() {
-        postEvent(kORVEventMapDestroyed, "Map destroyed");
-        mMapOnBoard = mChestOnBoard = false;
-        PuzzleDefinition* rubble = store ? store->GetPuzzleDefinition(11) : nullptr;
-        for (int c = 0; c < GetColumnCount(); ++c)
-            for (int r = 0; r < GetRowCount(); ++r)
-                if (Puzzle* piece = GetPuzzle(c, r); piece && rubble &&
-                                                     (PuzzleDefinition::IsTreasureMap(piece->GetPuzzleId()) ||
-                                                      PuzzleDefinition::IsTreasureChest(piece->GetPuzzleId())))
-                    piece->ChangeType(rubble);
-        mMapPiece = mChestPiece = nullptr;
-        if (mFactory)
-            mFactory->SetMapsEnabled(true, true);
+    // The cell lava leaves: dirt with a glow of lava on it that fades.
+    auto leaveDirt = [&](Puzzle* P) -> Puzzle* {
+        PuzzleDefinition* dirt = store ? store->GetPuzzleDefinition(11) : nullptr;
+        Puzzle* D = dirt ? Puzzle::create(dirt) : nullptr;
+        if (!D) {
+            ClearCell(P->GetColumn(), P->GetRow());
+            return nullptr;
+        }
+        D->setAnchorPoint(kiln::Vec2(0.5f, 0.0f));
+        D->SetOverlayImage("mine_puzzle_dirt_lava.png");
+        PlacePuzzle(D, P->GetColumn(), P->GetRow());
+        D->setLocalZOrder(P->getLocalZOrder());
+        StorePuzzle(D, P->GetColumn(), P->GetRow());
+        if (kiln::Sprite* glow = D->GetOverlayImage())
+            glow->runAction(kiln::Sequence::create(kiln::DelayTime::create(0.125f), kiln::FadeOut::create(0.375f),
+                                                   kiln::CallFunc::create([D] { D->RemoveOverlayImage(); }), nullptr));
+        return D;
     };
 
     auto lava = [&](Puzzle* P) {
         if (AudioManager* audio = AudioManager::getInstance())
             audio->PlaySound(140);
-        PuzzleDefinition* rubble = store ? store->GetPuzzleDefinition(37) : nullptr;
         for (int direction : {3, 7}) {
             Puzzle* side = GetNeighbour(P, direction);
             if (!side || side->GetPuzzleId() == 11 || side->GetPuzzleId() == 37 || side->GetPuzzleId() == 264)
@@ -347,19 +384,29 @@ void Board::UpdateObstacles_Changers()
                 QueueGasGroupOf(side); // its whole group goes off at the end of the pass
                 continue;
             }
-            const bool treasure = PuzzleDefinition::IsTreasureMap(side->GetPuzzleId()) ||
-                                  PuzzleDefinition::IsTreasureChest(side->GetPuzzleId());
-            if (treasure)
-                destroyTreasure();
-            else if (rubble) {
-                RemoveObstacle(side);
-                RemoveMorpher(side);
-                side->ChangeType(rubble);
+            if (PuzzleDefinition::IsTreasureMap(side->GetPuzzleId()) ||
+                PuzzleDefinition::IsTreasureChest(side->GetPuzzleId())) {
+                DestroyTreasure();
+                continue;
             }
+            // It burns into rubble with a burst of flame.
+            RemoveObstacle(side);
+            RemoveMorpher(side);
+            side->mClaimed = true;
+            side->ChangeTypeWithExplosionAnimation(37, 0.0f);
+            // The kind changes on the next frame: the pass waits for it, so
+            // the move's save holds the rubble.
+            pass.longest = std::max(pass.longest, kLavaBurnTime);
+            if (!weakDevice())
+                for (const char* file : {"Particles/lava_01_particle.plist", "Particles/lava_03_particle.plist"})
+                    if (ORVParticle* flame = ParticleCache::getInstance()->GetParticle(file)) {
+                        flame->setAutoRemoveOnFinish(true);
+                        flame->setPosition(side->getPosition());
+                        addChild(flame, kLavaFlameZ);
+                    }
         }
         if (!weakDevice())
             dispatchEvent(new ORVEvent("update lights", kORVEventUpdateLights, new ORVEventData<float>(0.5f)));
-        PuzzleDefinition* dirt = store ? store->GetPuzzleDefinition(11) : nullptr;
         Puzzle* below = GetNeighbour(P, 5);
         FlareLava(P);
         if (below && below->GetPuzzleId() == 264)
@@ -378,38 +425,31 @@ void Board::UpdateObstacles_Changers()
         const int pc = P->GetColumn();
         const int pr = P->GetRow();
         P->retain();
-        Puzzle* D = dirt ? Puzzle::create(dirt) : nullptr;
-        if (D) {
-            D->setAnchorPoint(kiln::Vec2(0.5f, 0.0f));
-            PlacePuzzle(D, pc, pr);
-            D->setLocalZOrder(P->getLocalZOrder());
-        }
-        P->setLocalZOrder(65);
         if (below) {
             below->mClaimed = true;
             if (PuzzleDefinition::IsTreasureMap(below->GetPuzzleId()) ||
                 PuzzleDefinition::IsTreasureChest(below->GetPuzzleId()))
-                destroyTreasure();
+                DestroyTreasure();
             below->retain();
-            if (D)
-                StorePuzzle(D, pc, pr);
-            else
-                ClearCell(pc, pr);
+            leaveDirt(P);
+            P->setLocalZOrder(65);
             StorePuzzle(P, below->GetColumn(), below->GetRow());
+            // It flows through the earth and the earth closes behind it.
+            P->RemoveEarth(false);
             P->stopActionByTag(kMoveTag);
             kiln::Action* move = kiln::Sequence::create(
-                kiln::MoveTo::create(kStepTime, GetCellPosition(P->GetColumn(), P->GetRow())), arrival(P), nullptr);
+                kiln::MoveTo::create(kStepTime, GetCellPosition(P->GetColumn(), P->GetRow())), arrival(P),
+                kiln::CallFunc::create([P] { P->RestoreEarth(); }), nullptr);
             move->setTag(kMoveTag);
             P->runAction(move);
             RemovePuzzle(below, kStepTime, 0.0f, false, true);
             below->release();
         } else {
             // Row 0: the lava flows off the board.
-            if (D)
-                StorePuzzle(D, pc, pr);
-            else
-                ClearCell(pc, pr);
+            leaveDirt(P);
+            P->setLocalZOrder(65);
             RemovePuzzle(P, kStepTime, 0.0f, false, true);
+            P->RemoveEarth(true);
             kiln::Action* move = kiln::MoveTo::create(kStepTime, GetCellPosition(pc, pr - 1));
             move->setTag(kMoveTag);
             P->runAction(move);

@@ -33,6 +33,7 @@
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/ActionPropertyInterval.h"
 #include "kiln/base/Director.h"
+#include "kiln/base/Log.h"
 
 namespace {
 PuzzleDefinition* activeOfGroup(int group)
@@ -309,8 +310,10 @@ void BoardScene::FinishToolUse(kiln::Vec2 target)
     }
     // A take-back puts the tool counts back as they were before the move,
     // which can leave none of the tool to spend: the count stays at 0.
-    if (Profile* profile = Profile::getInstance(); profile && profile->GetToolCount(tool->id) > 0)
+    if (Profile* profile = Profile::getInstance(); profile && profile->GetToolCount(tool->id) > 0) {
         profile->AddTools(tool->id, -1);
+        kiln::log("BoardScene: used tool %d, %d left", tool->id, profile->GetToolCount(tool->id));
+    }
     RefreshInventory();
     dispatchEvent(new ORVEvent("Tool Used", kORVEventToolUsed, new ActionIntIntData(tool->id, miBoardType)));
     CloudSaveManager* saves = CloudSaveManager::getInstance();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "Animation/SamAnimNode.h"
 #include "App/Loading.h"
 #include "Village/VillageScene.h"
 #include "BoardSceneFixture.h"
@@ -135,6 +136,32 @@ TEST_F(BoardScreenshotTest, TheMineAndTheSeaShowTheirPiecesOnTheirPlates)
         kiln::Director::getInstance()->replaceScene(kiln::Scene::create());
         advance(0.5);
     }
+}
+
+// The mole is animated: its animation draws the board sheet's picture of it
+// on its plate, where the still picture stood.
+TEST_F(BoardScreenshotTest, TheMinesAnimatedMolesStandOnTheirPlates)
+{
+    auto* scene = dynamic_cast<BoardScene*>(BoardEntryStandIn::createForMainMenu(1, 2));
+    ASSERT_NE(scene, nullptr);
+    returnsToPlainScene(scene);
+    showBoardScene();
+    advance(4.0);
+    Board* board = scene->GetBoard();
+    std::vector<std::string> lines;
+    for (int r = board->GetRowCount() - 1; r >= 0; --r) {
+        std::string line;
+        for (int c = 0; c < board->GetColumnCount(); ++c)
+            line += (c + r) % 3 == 0 ? "81 " : (c + r) % 2 == 0 ? "13 " : "14 ";
+        lines.push_back(line);
+    }
+    ASSERT_TRUE(layOut(lines));
+    advance(1.0);
+    ASSERT_GT(board->CountPuzzlesOfKind(81), 10);
+    ASSERT_NE(dynamic_cast<SamAnim::SamAnimNode*>(board->GetPuzzlesOfKind(81).front()->GetImage()), nullptr);
+    kiln::Image image;
+    ASSERT_TRUE(screenshot(_folder.path() / "mine_moles.png", image));
+    expectPiecesOnTheirPlates(image, board, "moles");
 }
 
 // A visit that starts a tier deeper: the bar names that tier, the board

@@ -3,7 +3,6 @@
 // upgrade path sounds, and pirates line up nearest the ship first.
 #include "Board/Ship.h"
 #include "Data/PuzzleDefinition.h"
-#include "Data/SeaBoardSettings.h"
 #include "BoardSceneFixture.h"
 #include "game/uikit/RecordingAudio.h"
 
@@ -13,67 +12,7 @@ namespace {
 constexpr int kPlacementJoker = 269;
 constexpr int kPlacementUpgradeSound = 29;
 
-class DropInTest : public BoardSceneFixture {
-protected:
-    // Sea rules: swells (28) and shallows (23) fall in, their follow-ups and
-    // the pirates known.
-    VillageRules* seaRules()
-    {
-        _rules = std::make_unique<VillageRules>(nullptr, 1);
-        _sea = std::make_unique<SeaBoardSettings>(1, 0, 0, 0, -1, -1, 3);
-        _rules->Sea = _sea.get();
-        _rules->AllPuzzlesAvailable = true;
-        DefinitionsManager* store = DefinitionsManager::getInstance();
-        for (const auto& [id, probability, minChain] : std::vector<std::tuple<int, float, int>>{
-                 {28, 0.5f, 3}, {29, 0.f, 3}, {23, 0.5f, 3}, {24, 0.f, 3}, {25, 0.f, 3}, {38, 0.f, 2},
-                 {251, 0.f, 99}, {252, 0.f, 99}, {253, 0.f, 99}}) {
-            auto record = std::make_unique<PuzzleBoardSettings>();
-            record->id = id;
-            record->seasonProbabilities = {probability, probability, probability, probability};
-            record->minChainLength = minChain;
-            record->isActivePuzzle = true;
-            if (PuzzleDefinition* definition = store->GetPuzzleDefinition(id)) {
-                record->connectablePuzzleIds = definition->connections.puzzleIds;
-                record->connectableGroupIds = definition->connections.groupIds;
-            }
-            _rules->SeaPuzzles.push_back(std::move(record));
-        }
-        _rules->ActivateBoardPuzzles();
-        return _rules.get();
-    }
-
-    // The sea laid out as a resumed snapshot; "38" is the ship, on a swell.
-    BoardScene* enterSea(const std::vector<std::string>& rowsTopFirst)
-    {
-        if (!returnsToPlainScene(BoardScene::createWithRules(3, -1, seaRules(), -1)))
-            return nullptr;
-        int shipColumn = -1, shipRow = -1;
-        BoardSave save = gridSnapshot(rowsTopFirst, [&](int c, int r, int id) {
-            if (id == 38) {
-                shipColumn = c;
-                shipRow = r;
-            }
-        });
-        if (shipColumn >= 0)
-            save.Ship = {shipColumn, shipRow, 1, 28};
-        if (const TimeFlowBar* bar = _scene->GetTimeFlowBar()) {
-            save.Moves = bar->GetMovesUsed();
-            save.MaxMoves = bar->GetMoveLimit();
-            save.IslandMoves = bar->GetSecondaryUsed();
-            save.MaxIslandMoves = bar->GetSecondaryLimit();
-            save.SeasonsLengths = {bar->GetMoveLimit()};
-            save.SeasonsIndices = {1};
-        }
-        BoardSave* current = _scene->GetBoard()->GetCurrentSnapshot();
-        *current = save;
-        EXPECT_TRUE(_scene->GetBoard()->RestoreFromStateSave(nullptr));
-        showBoardScene();
-        advance(3.0);
-        return _scene;
-    }
-
-    std::unique_ptr<SeaBoardSettings> _sea;
-};
+class DropInTest : public BoardSceneFixture {};
 
 kiln::Color3B tintOf(Puzzle* puzzle)
 {

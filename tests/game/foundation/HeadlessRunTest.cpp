@@ -182,10 +182,11 @@ TEST(HeadlessRunTest, TheBoardOptionSavesTheBoardAndASecondRunResumesIt)
     log = logOf(folder.path());
     EXPECT_EQ(log.find("Profile::init SaveLoadOperationStatus::FileNotFound"), std::string::npos) << log;
     EXPECT_NE(log.find("BoardScene: resumed the unfinished board 1"), std::string::npos) << log;
-    // The farm is on screen: its wooden side panel at the left.
+    // The farm is on screen: the wooden frame of its side panel at the left
+    // (inside it the tool list may stand).
     kiln::Image image;
     ASSERT_TRUE(image.initWithImageFile(shot.string()));
-    const Rgb panel = pixelAt(image, 150, 320);
+    const Rgb panel = pixelAt(image, 8, 320);
     EXPECT_GT(panel.r, panel.b + 30) << panel.r << "," << panel.g << "," << panel.b;
 }
 
@@ -277,6 +278,47 @@ TEST(HeadlessRunTest, ATouchScriptPlaysAFarmChainAndTheNextRunContinuesIntoTheBo
     ASSERT_TRUE(resumed.initWithImageFile((folder.path() / "resumed.png").string()));
     // The scarecrow may stand elsewhere; everything else is as it was.
     EXPECT_GE(alikeFarmCells(played, resumed), 47) << "the resumed board shows the pieces left";
+}
+
+// The farm's tools from marlwick2 itself: a new player's first run meets the
+// clover that unlocks the tools that wait for a pick; the next run buys each
+// in the board's tool list (coins from runes, runes from the store, all by
+// touches on the shop) and uses it on the board; the run after resumes the
+// board as the tools left it. The farm is entered with --board farm.
+TEST(HeadlessRunTest, ATouchScriptBuysAndUsesEachFarmToolAndTheNextRunResumesTheBoard)
+{
+    testsupport::TempDir folder("marlwick-run");
+    setLocale(folder.path(), "en_US");
+    const std::filesystem::path scripts = std::filesystem::path(MARLWICK_TESTS_DIR) / "game/foundation/touch-scripts";
+    auto run = [&](const char* seed, const char* script) {
+        return runGame(folder.path(), {"--headless", "--terms-age", "30", "--seed", seed, "--board", "farm",
+                                       "--touch-script", (scripts / script).string()});
+    };
+    ASSERT_EQ(run("7", "farm-tools-first-run.txt"), 0) << logOf(folder.path());
+    ASSERT_NE(logOf(folder.path()).find("Changing board state to BOARD_STATE_STARTED"), std::string::npos)
+        << logOf(folder.path());
+
+    ASSERT_EQ(run("8", "farm-tools-buys-and-uses-each.txt"), 0) << logOf(folder.path());
+    std::string log = logOf(folder.path());
+    EXPECT_NE(log.find("BoardScene: resumed the unfinished board 1"), std::string::npos) << log;
+    for (int tool : {1042, 1043, 1044, 1045}) {
+        const std::string used = "BoardScene: used tool " + std::to_string(tool) + ", 0 left";
+        const size_t at = log.find(used);
+        EXPECT_NE(at, std::string::npos) << "bought and spent: " << tool << "\n" << log;
+        EXPECT_EQ(log.find(used, at + 1), std::string::npos) << "once: " << tool;
+    }
+    kiln::Image resumed, played;
+    ASSERT_TRUE(resumed.initWithImageFile((folder.path() / "resumed.png").string()));
+    ASSERT_TRUE(played.initWithImageFile((folder.path() / "played.png").string()));
+    EXPECT_LE(alikeFarmCells(resumed, played), 40) << "the tools changed the board";
+
+    ASSERT_EQ(run("9", "farm-tools-resumes.txt"), 0) << logOf(folder.path());
+    log = logOf(folder.path());
+    EXPECT_NE(log.find("BoardScene: resumed the unfinished board 1"), std::string::npos) << log;
+    EXPECT_EQ(log.find("BoardScene: used tool"), std::string::npos);
+    kiln::Image again;
+    ASSERT_TRUE(again.initWithImageFile((folder.path() / "again.png").string()));
+    EXPECT_EQ(alikeFarmCells(played, again), 49) << "the board is as the tools left it";
 }
 
 // A script with a fault is refused before anything starts, with the line
