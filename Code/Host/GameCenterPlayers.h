@@ -50,6 +50,8 @@ public:
     // ---- the service's side
     // Keeps the handler and calls it with the current state (later).
     void setAuthenticateHandler(AuthenticateHandler handler);
+    // The game is gone: the service calls nobody any more.
+    void dropAuthenticateHandler() { _handler = nullptr; }
     bool isAuthenticated() const { return _authenticated; }
     const std::string& playerId() const { return _playerId; }
     const std::string& alias() const { return _alias; }
