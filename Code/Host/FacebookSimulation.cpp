@@ -49,15 +49,16 @@ void FacebookSimulation::logIn(const std::vector<std::string>& permissions,
     bool cancelled = false;
     std::set<std::string> granted;
     switch (_logIn) {
-    case LogIn::granted:
-        granted = _granted;
-        _token = true;
-        _permissions = _granted;
-        break;
+    case LogIn::granted: granted = _granted; break;
     case LogIn::cancelled: cancelled = true; break;
     case LogIn::failed: error = "The Internet connection appears to be offline."; break;
     }
-    _answers.answer([answer = std::move(answer), error, cancelled, granted] {
+    // The token comes with the answer, when the player has finished the screen.
+    _answers.answer([this, answer = std::move(answer), error, cancelled, granted] {
+        if (!granted.empty()) {
+            _token = true;
+            _permissions = granted;
+        }
         if (answer)
             answer(error, cancelled, granted);
     });
