@@ -26,6 +26,8 @@
 #include "Server/ServerDataManager.h"
 #include "Server/ServerManager.h"
 #include "Social/SocialManager.h"
+#include "Social/ShareCommand.h"
+#include "Social/ShareServices.h"
 #include "Gifts/GiftMessengerManager.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
@@ -455,9 +457,9 @@ void Loading::Shutdown()
          {"DownloadManager::destroy", [] { DownloadManager::destroy(); }},
          {"ServerManager::destroy", [] { ServerManager::destroy(); }},
          {"ServerDataManager::destroy", [] { ServerDataManager::destroy(); }},
-         {"TwitterManager::destroy", nullptr},
-         {"InstagramManager::destroy", nullptr},
-         {"ShareCommand::destroy", nullptr},
+         {"TwitterManager::destroy", [] { TwitterManager::destroy(); }},
+         {"InstagramManager::destroy", [] { InstagramManager::destroy(); }},
+         {"ShareCommand::destroy", [] { ShareCommand::destroy(); }},
          {"ORVEventDispatcher::destroy", [] { ORVEventDispatcher::destroy(); }}});
     mbStaticConfigInitialized = false;
     gStaticConfigLoaded = false;
