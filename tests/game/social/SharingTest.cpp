@@ -6,7 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "App/Loading.h"
+#include "Audio/AudioManager.h"
 #include "Host/FileLocations.h"
+#include "Settings/Settings.h"
+#include "Social/SharePopup.h"
+#include "Social/SharePopupData.h"
+#include "UI/ConfirmationPopup.h"
 #include "Social/ShareCommand.h"
 #include "Social/ShareServices.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
@@ -37,11 +43,27 @@ public:
             std::ofstream(kiln::FileUtilsApple::fileLocations().documentsFolder() / file_) << "jpeg";
         return file_;
     }
+    // The game's own popups, as a village makes them.
+    bool CanCreatePopupType(MWPopupType type) const override { return MWScene::CanCreatePopupType(type); }
+
+protected:
+    MWPopup* CreatePopup(MWPopupType type, PopupData* data) override { return MWScene::CreatePopup(type, data); }
 
 private:
     explicit ScreenshotScene(std::string file) : TestScene(2), file_(std::move(file)) {}
     std::string file_;
 };
+
+// Whether a label in the node's subtree shows the text.
+bool showsText(kiln::Node* node, const std::string& text)
+{
+    if (auto* label = dynamic_cast<kiln::Label*>(node); label && label->getString() == text)
+        return true;
+    for (kiln::Node* child : node->getChildren())
+        if (showsText(child, text))
+            return true;
+    return false;
+}
 
 fs::path documentsFile(const std::string& name)
 {
@@ -164,6 +186,94 @@ TEST_F(SharingTest, APictureInstagramCannotTakeOrAMissingScreenshotAnswersFalseA
     EXPECT_EQ(share(ShareCommand::kTwitter, ""), 0);
     EXPECT_EQ(ShareCommand::getInstance()->GetTarget(), ShareCommand::kTwitter);
     EXPECT_TRUE(host::ShareSheets::shared().calls().empty());
+}
+
+} // namespace
+} // namespace gametest
+
+namespace gametest {
+namespace {
+
+class SharePopupTest : public SharingTest {
+protected:
+    void SetUp() override
+    {
+        SharingTest::SetUp();
+        Loading::LoadGlobalAtlases();
+        AudioManager::create();
+        Settings::getInstance()->mbPictureShareEnabled = true;
+        scene_ = ScreenshotScene::create("villageSceneScreenshot.jpg");
+        showScene(scene_);
+    }
+
+    SharePopup* open()
+    {
+        scene_->TryToAddPopup(SharePopup::kType, new SharePopupData(2), false);
+        advance(0.5);
+        return dynamic_cast<SharePopup*>(scene_->FindPopup(SharePopup::kType));
+    }
+
+    ScreenshotScene* scene_ = nullptr;
+};
+
+// The services in one centred row; Instagram only when its app is there.
+TEST_F(SharePopupTest, OffersTheServicesInACentredRow)
+{
+    for (bool instagram : {true, false}) {
+        SCOPED_TRACE(instagram);
+        host::ShareSheets::shared().setInstagramInstalled(instagram);
+        SharePopup* popup = open();
+        ASSERT_NE(popup, nullptr);
+        const auto& buttons = popup->GetServiceButtons();
+        ASSERT_EQ(buttons.size(), instagram ? 3u : 2u);
+        EXPECT_EQ(buttons[0].second, ShareCommand::kFacebook);
+        EXPECT_EQ(buttons[1].second, ShareCommand::kTwitter);
+        EXPECT_FLOAT_EQ(popup->getContentSize().width, 440) << "a short title";
+        const float w = buttons[0].first->getContentSize().width;
+        const float row = buttons.size() * w + (buttons.size() - 1) * 32;
+        EXPECT_FLOAT_EQ(buttons[0].first->getPositionX(), (440 - row) / 2);
+        EXPECT_FLOAT_EQ(buttons.back().first->getPositionX() + w, (440 + row) / 2);
+        scene_->ClosePopup(SharePopup::kType);
+        advance(0.5);
+    }
+}
+
+// A share that went out says so and closes the share popup; one that failed
+// says so and leaves it open for another try.
+TEST_F(SharePopupTest, TheResultMessageFollowsTheShare)
+{
+    for (bool sends : {false, true}) {
+        SCOPED_TRACE(sends);
+        host::ShareSheets::shared().setTwitterSends(sends);
+        SharePopup* popup = scene_->FindPopup(SharePopup::kType) ? dynamic_cast<SharePopup*>(scene_->FindPopup(42))
+                                                                 : open();
+        ASSERT_NE(popup, nullptr);
+        popup->GetServiceButtons()[1].first->activate();
+        advance(0.5);
+        auto* message = dynamic_cast<ConfirmationPopup*>(scene_->FindPopup(20));
+        ASSERT_NE(message, nullptr);
+        EXPECT_TRUE(showsText(message, MWScene::GetText(sends ? "share_success_h" : "share_failed_h")));
+        tap(message->GetConfirmButton());
+        advance(0.5);
+        EXPECT_EQ(scene_->FindPopup(20), nullptr);
+        EXPECT_EQ(scene_->FindPopup(SharePopup::kType) != nullptr, !sends);
+    }
+}
+
+// Sharing pictures needs the player's agreement first; agreeing opens the
+// share popup and is remembered.
+TEST_F(SharePopupTest, TheFirstShareAsksForTheAgreement)
+{
+    Settings::getInstance()->mbPictureShareEnabled = false;
+    scene_->TryToAddPopup(SharePopup::kType, new SharePopupData(2), false);
+    advance(0.5);
+    auto* consent = dynamic_cast<ConfirmationPopup*>(scene_->GetTopPopup());
+    ASSERT_NE(consent, nullptr);
+    EXPECT_EQ(consent->GetPopupType(), 44);
+    tap(consent->GetConfirmButton());
+    advance(0.5);
+    EXPECT_TRUE(Settings::getInstance()->mbPictureShareEnabled);
+    EXPECT_NE(scene_->FindPopup(SharePopup::kType), nullptr);
 }
 
 } // namespace
