@@ -202,12 +202,7 @@ void FacebookSimulation::showAppInvite(const std::string& appLinkUrl, std::funct
 
 void FacebookSimulation::reset()
 {
-    SimulatedAnswers answers = std::move(_answers);
-    fs::path folder = std::move(_folder);
-    *this = FacebookSimulation{};
-    _answers = std::move(answers);
-    _answers.reset();
-    _folder = std::move(folder);
+    resetSimulation(*this, _answers, _folder);
 }
 
 } // namespace host

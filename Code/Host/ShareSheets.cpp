@@ -68,12 +68,7 @@ bool ShareSheets::presentOpenInMenu(const fs::path& picture, const std::string& 
 
 void ShareSheets::reset()
 {
-    SimulatedAnswers answers = std::move(_answers);
-    fs::path folder = std::move(_folder);
-    *this = ShareSheets{};
-    _answers = std::move(answers);
-    _answers.reset();
-    _folder = std::move(folder);
+    resetSimulation(*this, _answers, _folder);
 }
 
 } // namespace host

@@ -29,6 +29,20 @@ struct SharedPicture {
 std::string keepSharedPicture(const std::filesystem::path& folder, const std::string& target,
                               const std::filesystem::path& picture, int number);
 
+// Puts a simulation back to its first state, keeping what the game handed it
+// once at start: its main-loop queue (inside answers) and the shared-pictures
+// folder.
+template <typename Simulation>
+void resetSimulation(Simulation& simulation, SimulatedAnswers& answers, std::filesystem::path& folder)
+{
+    SimulatedAnswers keptAnswers = std::move(answers);
+    std::filesystem::path keptFolder = std::move(folder);
+    simulation = Simulation{};
+    answers = std::move(keptAnswers);
+    answers.reset();
+    folder = std::move(keptFolder);
+}
+
 class ShareSheets {
 public:
     static ShareSheets& shared();

@@ -177,21 +177,12 @@ void FacebookImplementationIOS::finishFacebookData(const std::function<void(bool
     mbDataReady = true;
     if (completion)
         completion(true);
-    auto callbacks = std::move(mDataReadyCallbacks);
-    mDataReadyCallbacks.clear();
-    for (auto& callback : callbacks)
-        if (callback)
-            callback();
+    mDataReadyCallbacks.runAll();
 }
 
 void FacebookImplementationIOS::addDataReadyCallback(std::function<void()> fn)
 {
-    if (mbDataReady) {
-        if (fn)
-            fn();
-        return;
-    }
-    mDataReadyCallbacks.push_back(std::move(fn));
+    mDataReadyCallbacks.add(mbDataReady, std::move(fn));
 }
 
 void FacebookImplementationIOS::LogOut()

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Social/DataReadyCallbacks.h"
 #include "Social/IFacebook.h"
 
 class FacebookImplementationIOS : public IFacebook {
@@ -38,7 +39,7 @@ private:
     std::string mUserId;
     std::string mUserName;
     std::vector<std::string> mFriendsIds;
-    std::vector<std::function<void()>> mDataReadyCallbacks;
+    DataReadyCallbacks mDataReadyCallbacks;
     // Bumped by each fetch and log-out: answers of an older fetch are dropped.
     int miFetch = 0;
 };

@@ -177,7 +177,7 @@ void GameCenterImplementationApple::requestGameCenterData(std::function<void(boo
     if (mbDataReady) {
         if (completion)
             completion(true);
-        runDataReadyCallbacks();
+        mDataReadyCallbacks.runAll();
         return;
     }
     if (!gameCenterPlayers().playerId().empty())
@@ -197,27 +197,13 @@ void GameCenterImplementationApple::requestGameCenterData(std::function<void(boo
         mbDataReady = true;
         if (completion)
             completion(true);
-        runDataReadyCallbacks();
+        mDataReadyCallbacks.runAll();
     });
-}
-
-void GameCenterImplementationApple::runDataReadyCallbacks()
-{
-    auto callbacks = std::move(mDataReadyCallbacks);
-    mDataReadyCallbacks.clear();
-    for (auto& callback : callbacks)
-        if (callback)
-            callback();
 }
 
 void GameCenterImplementationApple::addDataReadyCallback(std::function<void()> fn)
 {
-    if (mbDataReady) {
-        if (fn)
-            fn();
-        return;
-    }
-    mDataReadyCallbacks.push_back(std::move(fn));
+    mDataReadyCallbacks.add(mbDataReady, std::move(fn));
 }
 
 bool GameCenterImplementationApple::isAuthenticated()

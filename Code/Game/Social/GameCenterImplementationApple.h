@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Social/DataReadyCallbacks.h"
 #include "Social/IGameCenter.h"
 
 class GameCenterImplementationApple : public IGameCenter {
@@ -43,7 +44,6 @@ private:
     void onAuthentication(bool signInViewOffered, const std::string& error);
     void finishLogIn(bool ok);
     void requestGameCenterData(std::function<void(bool)> completion);
-    void runDataReadyCallbacks();
 
     int meState = kNotStarted;
     bool mbHandlerAttached = false;
@@ -53,5 +53,5 @@ private:
     std::string mPlayerId;
     std::string mPlayerAlias;
     std::vector<std::string> mFriendsIds;
-    std::vector<std::function<void()>> mDataReadyCallbacks;
+    DataReadyCallbacks mDataReadyCallbacks;
 };

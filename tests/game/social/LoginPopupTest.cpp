@@ -15,21 +15,11 @@
 #include "UI/LoadingPopup.h"
 #include "game/foundation/GameSceneFixture.h"
 #include "game/foundation/OptionsTouch.h"
+#include "game/support/ShowsText.h"
 #include "game/support/SocialSimulations.h"
 
 namespace gametest {
 namespace {
-
-// Whether a label in the node's subtree shows the text.
-bool showsText(kiln::Node* node, const std::string& text)
-{
-    if (auto* label = dynamic_cast<kiln::Label*>(node); label && label->getString() == text)
-        return true;
-    for (kiln::Node* child : node->getChildren())
-        if (showsText(child, text))
-            return true;
-    return false;
-}
 
 class LoginPopupTest : public GameSceneFixture {
 protected:

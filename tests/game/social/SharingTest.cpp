@@ -17,6 +17,7 @@
 #include "Social/ShareServices.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
 #include "game/foundation/GameSceneFixture.h"
+#include "game/support/ShowsText.h"
 #include "game/support/SocialSimulations.h"
 #include "kiln/platform/ios/FileUtilsApple.h"
 
@@ -53,17 +54,6 @@ private:
     explicit ScreenshotScene(std::string file) : TestScene(2), file_(std::move(file)) {}
     std::string file_;
 };
-
-// Whether a label in the node's subtree shows the text.
-bool showsText(kiln::Node* node, const std::string& text)
-{
-    if (auto* label = dynamic_cast<kiln::Label*>(node); label && label->getString() == text)
-        return true;
-    for (kiln::Node* child : node->getChildren())
-        if (showsText(child, text))
-            return true;
-    return false;
-}
 
 fs::path documentsFile(const std::string& name)
 {
