@@ -1,11 +1,8 @@
 #include "Social/SocialSettings.h"
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 
-#include <rapidjson/document.h>
-
+#include "Helpers/SettingsFile.h"
 #include "Host/FileLocations.h"
 #include "kiln/base/Log.h"
 #include "kiln/platform/ios/FileUtilsApple.h"
@@ -18,25 +15,13 @@ std::unique_ptr<SocialSettings>& currentSocialSettings()
     return settings;
 }
 
-void applySocialSettingsFile(SocialSettings& settings, const std::filesystem::path& file)
-{
-    std::ifstream in(file);
-    if (!in)
-        return;
-    settings.applyJson(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
-                       file.filename().string());
-}
-
 } // namespace
 
 void SocialSettings::applyJson(const std::string& json, const std::string& source)
 {
     rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
-    if (document.HasParseError() || !document.IsObject()) {
-        kiln::log("SocialSettings: %s is not a JSON object; ignored", source.c_str());
+    if (!parseSettingsObject(json, source, "SocialSettings", document))
         return;
-    }
     // length 0: any length.
     auto text = [&](const char* key, std::string& field, size_t length) {
         if (!document.HasMember(key))
@@ -57,8 +42,8 @@ const SocialSettings& SocialSettings::current()
     if (!currentSocialSettings()) {
         auto settings = std::make_unique<SocialSettings>();
         const host::FileLocations& locations = kiln::FileUtilsApple::fileLocations();
-        applySocialSettingsFile(*settings, locations.bundleFolder() / "Config" / "SocialSettings.json");
-        applySocialSettingsFile(*settings, locations.documentsFolder() / "SocialSettings.json");
+        applySettingsFile(*settings, locations.bundleFolder() / "Config" / "SocialSettings.json");
+        applySettingsFile(*settings, locations.documentsFolder() / "SocialSettings.json");
         currentSocialSettings() = std::move(settings);
     }
     return *currentSocialSettings();
