@@ -132,6 +132,14 @@ std::vector<GameServerModel::User> GameServerModel::users() const
     return _users;
 }
 
+std::string GameServerModel::addPresent(Present present)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    present.id = "p" + std::to_string(_nextId++);
+    _presents.push_back(present);
+    return present.id;
+}
+
 std::vector<GameServerModel::Present> GameServerModel::presents() const
 {
     std::lock_guard<std::mutex> lock(_mutex);
@@ -376,8 +384,10 @@ CannedReply GameServerModel::answer(const ReceivedRequest& request)
         ModelEnvelope envelope(200);
         Value list(rapidjson::kArrayType);
         auto& a = envelope.allocator();
+        // Both ways: what came for the player, and what the player sent and
+        // the friend has not collected yet.
         for (const Present& present : _presents) {
-            if (present.target != id)
+            if (present.target != id && present.sender != id)
                 continue;
             Value entry(rapidjson::kObjectType);
             entry.AddMember("PresentID", Value(present.id.c_str(), a), a);

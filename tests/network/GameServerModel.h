@@ -69,6 +69,7 @@ public:
     std::vector<Quest> quests() const;
     std::vector<User> users() const;
     std::vector<Present> presents() const;
+    std::string addPresent(Present present); // the new id
     std::string lastDeviceToken(const std::string& userId) const;
 
 private:

@@ -10,7 +10,7 @@
 #include "Events/ORVEvents.h"
 #include "Notifications/SystemNotificationsManager.h"
 #include "Server/ServerDataManager.h"
-#include "Stand-ins/OnlineServicesStandIn.h"
+#include "Gifts/GiftMessengerManager.h"
 #include "Profile/Profile.h"
 #include "Time/TimeManager.h"
 #include "kiln/base/Log.h"
@@ -192,8 +192,8 @@ void ActionConductor::OnFriendsRefreshed(const ORVEvent* event)
             return std::find(profile->SeenFriendsList.begin(), profile->SeenFriendsList.end(), id) !=
                    profile->SeenFriendsList.end();
         });
-        auto& given = OnlineServicesStandIn::NewFriendsGiven();
-        given.insert(given.end(), ids.begin(), ids.end());
+        if (GiftMessengerManager* gifts = GiftMessengerManager::getInstance())
+            gifts->AddNewFriends(ids);
         profile->AddSeenFriends(ids);
     }
     dispatchEvent(new ORVEvent("", kORVEventFriendXPBonusRefreshed));

@@ -4,6 +4,7 @@
 #include "Animation/AnimationCache.h"
 #include "App/DesignResolution.h"
 #include "App/Loading.h"
+#include "Social/SocialManager.h"
 #include "Helpers/GameRandom.h"
 #include "Save/CloudSaveManager.h"
 #include "Save/Crc32.h"
@@ -113,8 +114,10 @@ void AppDelegate::applicationWillEnterForeground()
     mbInBackground = false;
     if (kiln::Director* director = kiln::Director::getInstance())
         director->startAnimation();
-    // Until the main menu has loaded there is nothing more. The social
-    // sign-in joins with the social issue.
+    // Until the main menu has loaded there is nothing more.
+    if (Loading::mbSocialInitialized)
+        if (SocialManager* social = SocialManager::getInstance())
+            social->performSocialServerAuthentication(true, true, kSecondarySocialAny);
     if (Loading::mbDynamicConfigInitialized) {
         if (TimeManager* time = TimeManager::getInstance())
             time->UpdateNow();

@@ -25,6 +25,10 @@
 #include "Notifications/SystemNotificationsManager.h"
 #include "Server/ServerDataManager.h"
 #include "Server/ServerManager.h"
+#include "Social/SocialManager.h"
+#include "Social/ShareCommand.h"
+#include "Social/ShareServices.h"
+#include "Gifts/GiftMessengerManager.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
 #include "Stand-ins/AdServiceStandIn.h"
@@ -329,10 +333,12 @@ void Loading::InitializeSocial()
 {
     if (mbSocialInitialized)
         return;
-    // The social logins end at the game server: it logs the player in with
-    // whichever framework knows the player.
-    run({{"SocialManager::create", nullptr}, {"SocialManager::performSocialServerAuthentication", [] {
-             ServerManager::getInstance()->onSocialFrameworkStatusChanged({});
+    // Facebook silently; Game Center with its sign-in view, since Play Games
+    // is not there to be the quiet secondary framework.
+    run({{"SocialManager::create", [] { SocialManager::create(); }},
+         {"SocialManager::performSocialServerAuthentication", [] {
+             SocialManager::getInstance()->performSocialServerAuthentication(
+                 true, SocialManager::isPlayGamesAvailable(), kSecondarySocialAny);
          }}});
     mbSocialInitialized = true;
 }
@@ -346,7 +352,7 @@ void Loading::InitializeDynamicConfig()
          {"TimeManager::create", [] { TimeManager::create(); }},
          {"TutorialManager::create", nullptr},
          {"PNManager::create", [] { PNManager::create(); }},
-         {"GiftMessengerManager::create", nullptr},
+         {"GiftMessengerManager::create", [] { GiftMessengerManager::create(); }},
          {"DefinitionsManager::LoadDynamicDefinitions", [] {
              // Made by the core step; a test may run this step alone.
              if (DefinitionsManager* definitions = DefinitionsManager::getInstance())
@@ -425,12 +431,12 @@ void Loading::ResetDynamicState()
              if (DefinitionsManager* definitions = DefinitionsManager::getInstance())
                  definitions->ClearDynamicDefinitions();
          }},
-         {"GiftMessengerManager::destroy", nullptr},
+         {"GiftMessengerManager::destroy", [] { GiftMessengerManager::destroy(); }},
          {"TimeManager::destroy", [] { TimeManager::destroy(); }},
          {"TimeEventHandler::destroy", nullptr},
          {"Profile::destroy", [] { Profile::destroy(); }},
          {"TutorialManager::destroy", nullptr},
-         {"SocialManager::destroy", nullptr},
+         {"SocialManager::destroy", [] { SocialManager::destroy(); }},
          {"InApp::destroy", [] { InApp::destroy(); }},
          {"ORVEventDispatcher::destroy", [] { ORVEventDispatcher::destroy(); }},
          {"ORVEventDispatcher::create", [] { ORVEventDispatcher::create(); }},
@@ -451,9 +457,9 @@ void Loading::Shutdown()
          {"DownloadManager::destroy", [] { DownloadManager::destroy(); }},
          {"ServerManager::destroy", [] { ServerManager::destroy(); }},
          {"ServerDataManager::destroy", [] { ServerDataManager::destroy(); }},
-         {"TwitterManager::destroy", nullptr},
-         {"InstagramManager::destroy", nullptr},
-         {"ShareCommand::destroy", nullptr},
+         {"TwitterManager::destroy", [] { TwitterManager::destroy(); }},
+         {"InstagramManager::destroy", [] { InstagramManager::destroy(); }},
+         {"ShareCommand::destroy", [] { ShareCommand::destroy(); }},
          {"ORVEventDispatcher::destroy", [] { ORVEventDispatcher::destroy(); }}});
     mbStaticConfigInitialized = false;
     gStaticConfigLoaded = false;

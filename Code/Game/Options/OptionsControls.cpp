@@ -4,7 +4,7 @@
 #include "Localisation/LocalisationManager.h"
 #include "Scenes/MWScene.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/OnlineServicesStandIn.h"
+#include "Social/SocialManager.h"
 #include "UI/MWButton.h"
 #include "UI/ORVToggle.h"
 #include "kiln/2d/Label.h"
@@ -114,7 +114,7 @@ std::vector<OptionsControls::NotificationRow> OptionsControls::NotificationRows(
     std::vector<NotificationRow> rows = {{"mm_notif1_2", &Settings::meNotificationVillageBonusDrop},
                                          {"mm_notif6_7", &Settings::meNotificationXPBonus}};
     // Gifts come from friends, so their row needs a social framework.
-    if (OnlineServicesStandIn::isAnySocialFrameworkAvailable())
+    if (SocialManager::isAnySocialFrameworkAvailable())
         rows.push_back({"mm_notif3", &Settings::meNotificationGiftMessengerRegenerated});
     rows.push_back({"mm_notif4", &Settings::meNotificationPlayReminder});
     rows.push_back({"mm_notif5", &Settings::meNotificationDailyReward});

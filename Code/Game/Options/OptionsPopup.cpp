@@ -8,7 +8,7 @@
 #include "Options/OptionsControls.h"
 #include "Scenes/LoginToFacebookPopupData.h"
 #include "Scenes/LoginToPlayGamesPopupData.h"
-#include "Stand-ins/OnlineServicesStandIn.h"
+#include "Social/SocialManager.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
 #include "TermsGlue/TermsManager.h"
 #include "Audio/AudioManager.h"
@@ -200,8 +200,8 @@ kiln::Node* OptionsPopup::CreateMainPage()
     AddTitle(page, MWScene::GetText("mm_audio"), 182);
     AddPageButton(2, MWScene::GetText("mm_options"), kCentreX, 390, kButtonWidth, &OptionsPopup::OnOptionsClicked);
     AddPageButton(2, MWScene::GetText("mm_privacy"), kCentreX, 318, kButtonWidth, &OptionsPopup::OnPrivacyClicked);
-    if (OnlineServicesStandIn::isFacebookAvailable())
-        AddPageButton(6, MWScene::GetText(OnlineServicesStandIn::isFacebookLoggedIn() ? "mm_fb_logout" : "mm_fb_login"),
+    if (SocialManager::isFacebookAvailable())
+        AddPageButton(6, MWScene::GetText(SocialManager::isFacebookLoggedIn() ? "mm_fb_logout" : "mm_fb_login"),
                       kCentreX, 246, kButtonWidth, &OptionsPopup::FacebookCallback);
 
     mpSoundSlider = OptionsControls::CreateLevelSlider(Channel::Sound);
@@ -266,8 +266,8 @@ kiln::Node* OptionsPopup::CreateOptionsPage()
         return mpCloudToggle;
     };
     CloudSaveManager* saves = CloudSaveManager::getInstance();
-    if (settings && OnlineServicesStandIn::isPlayGamesAvailable()) {
-        if (OnlineServicesStandIn::isPlayGamesAuthenticated()) {
+    if (settings && SocialManager::isPlayGamesAvailable()) {
+        if (SocialManager::isPlayGamesAuthenticated()) {
             if (ORVToggle* toggle = makeCloudToggle())
                 AddToggleRow(page, toggle, MWScene::GetText("gpgs_cloudsave"), kStorageRowY);
             AddPageButton(4, MWScene::GetText("gpgs_signout"), kWidth * 0.68f, kStorageRowY, kButtonWidth,
@@ -403,8 +403,8 @@ void OptionsPopup::ToggleNotification(int* setting)
 
 void OptionsPopup::FacebookCallback()
 {
-    if (OnlineServicesStandIn::isFacebookLoggedIn()) {
-        OnlineServicesStandIn::logOutFromFacebook();
+    if (SocialManager::isFacebookLoggedIn()) {
+        SocialManager::logOutFacebook();
         RemoveCurrentPage();
         ShowPage(CreateMainPage());
         return;
@@ -426,8 +426,8 @@ void OptionsPopup::FacebookCallback()
 
 void OptionsPopup::PlayGamesCallback()
 {
-    if (OnlineServicesStandIn::isPlayGamesAuthenticated()) {
-        OnlineServicesStandIn::logOutFromPlayGames();
+    if (SocialManager::isPlayGamesAuthenticated()) {
+        SocialManager::logOutPlayGames();
         RemoveCurrentPage();
         ShowPage(CreateOptionsPage());
         return;

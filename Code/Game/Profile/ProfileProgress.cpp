@@ -20,6 +20,7 @@
 #include "Data/VillageDefinition.h"
 #include "Data/VillageRules.h"
 #include "Events/ORVEventDispatcher.h"
+#include "Social/GameCenterManager.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
 #include "Time/TimeManager.h"
 #include "UI/TopBar.h"
@@ -301,12 +302,14 @@ void Profile::UpdateLevelThresholds()
 
 void Profile::ReportExperienceScore() const
 {
-    ProfileServicesStandIn::ReportScore(kExperienceLeaderboard, ExpTotal);
+    if (GameCenterManager::IsEnabled())
+        GameCenterManager::getInstance()->reportScore(kExperienceLeaderboard, static_cast<long long>(ExpTotal));
 }
 
 void Profile::ReportDistanceScore() const
 {
-    ProfileServicesStandIn::ReportScore(kDistanceLeaderboard, TotalDistanceTraced);
+    if (GameCenterManager::IsEnabled())
+        GameCenterManager::getInstance()->reportScore(kDistanceLeaderboard, static_cast<long long>(TotalDistanceTraced));
 }
 
 void Profile::RemoveAlreadySeenSpecialOffer(int id)

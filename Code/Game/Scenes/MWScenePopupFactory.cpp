@@ -2,6 +2,12 @@
 // the creation, placement and showing of each popup type.
 #include "App/AppVersion.h"
 #include "Scenes/MWScene.h"
+#include "Scenes/LoginToFacebookPopupData.h"
+#include "Scenes/LoginToPlayGamesPopupData.h"
+#include "Social/LoginToFacebookPopup.h"
+#include "Social/LoginToPlayGamesPopup.h"
+#include "Social/SharePopup.h"
+#include "Social/SharePopupData.h"
 #include "Notifications/PNManager.h"
 
 #include <algorithm>
@@ -29,6 +35,7 @@
 #include "UI/ChestOpenedPopup.h"
 #include "UI/ChestOpenedPopupData.h"
 #include "UI/ChooseSexPopup.h"
+#include "Settings/Settings.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/LevelUpPopup.h"
 #include "UI/LoadingPopup.h"
@@ -315,7 +322,8 @@ bool MWScene::CanCreatePopupType(MWPopupType type) const
     // issues and join here and in CreatePopup as they land.
     switch (type) {
     case 1: case 6: case 8: case 9: case 10: case 11: case 12: case 15: case 19: case 20: case 21: case 22: case 24: case 26:
-    case 27: case 28: case 30: case 32: case 37: case 38: case 39: case 40: case 41: case 43: case 45: case 46: case 49: case 52:
+    case 27: case 28: case 30: case 32: case 34: case 35: case 37: case 42: case 38: case 39: case 40: case 41: case 43: case 45:
+    case 46: case 49: case 52:
         return true;
     default:
         return false;
@@ -446,6 +454,39 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
         if (!record)
             return nullptr;
         return MessagePopup::createForType(this, type, record);
+    }
+    case 42: {
+        auto* record = dynamic_cast<SharePopupData*>(data);
+        if (!record)
+            return nullptr;
+        Settings* settings = Settings::getInstance();
+        if (settings && settings->mbPictureShareEnabled)
+            return SharePopup::create(this, record->miShareType);
+        // The player agrees to sharing pictures first.
+        const int shareType = record->miShareType;
+        return ConfirmationPopup::createSharingConsent(
+            this,
+            [this, shareType] {
+                if (Settings* agreed = Settings::getInstance()) {
+                    agreed->mbPictureShareEnabled = true;
+                    agreed->Save();
+                }
+                ClosePopup(44);
+                TryToAddPopup(42, new SharePopupData(shareType), true);
+            },
+            [this] { ClosePopup(44); });
+    }
+    case 34: {
+        auto* record = dynamic_cast<LoginToFacebookPopupData*>(data);
+        if (!record)
+            return nullptr;
+        return LoginToFacebookPopup::create(this, record->mOnFinished, record->mOnCancel);
+    }
+    case 35: {
+        auto* record = dynamic_cast<LoginToPlayGamesPopupData*>(data);
+        if (!record)
+            return nullptr;
+        return LoginToPlayGamesPopup::create(this, record->mOnFinished, record->mOnCancel);
     }
     case 30: {
         auto* record = dynamic_cast<LoadingPopupData*>(data);

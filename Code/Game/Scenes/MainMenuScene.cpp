@@ -22,7 +22,7 @@
 #include "Scenes/LoginToPlayGamesPopupData.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AdServiceStandIn.h"
-#include "Stand-ins/OnlineServicesStandIn.h"
+#include "Social/SocialManager.h"
 #include "UI/ConfirmationPopup.h"
 #include "Stand-ins/RemoteConfigurationStandIn.h"
 #include "UI/ORVParticle.h"
@@ -550,7 +550,7 @@ void MainMenuScene::ShowMenuExtras()
         mpCrossPromoBanner->setVisible(profile && profile->Level > 4);
         mpCrossPromoBanner->runAction(kiln::FadeTo::create(0.25f, 255));
     }
-    if (mpPlayGamesButton && OnlineServicesStandIn::isAnySocialFrameworkAvailable())
+    if (mpPlayGamesButton && SocialManager::isAnySocialFrameworkAvailable())
         CreatePlayGamesButton()->runAction(kiln::FadeTo::create(0.25f, 255));
 }
 
@@ -645,11 +645,11 @@ kiln::MenuItemSprite* MainMenuScene::CreatePlayGamesButton()
 
 void MainMenuScene::onGPGSClicked()
 {
-    if (!OnlineServicesStandIn::isPlayGamesAvailable())
+    if (!SocialManager::isPlayGamesAvailable())
         return;
     // A signed-in player's achievements screen belongs to the Play Games
     // holder, which is empty on this platform.
-    if (OnlineServicesStandIn::isPlayGamesAuthenticated())
+    if (SocialManager::isPlayGamesAuthenticated())
         return;
     TryToAddPopup(35,
                   new LoginToPlayGamesPopupData([this](bool success) { OnPlayGamesLoginFinished(success); },

@@ -13,7 +13,8 @@
 #include "Scenes/MWScene.h"
 #include "Server/ServerManager.h"
 #include "Server/ServerResponseData.h"
-#include "Stand-ins/OnlineServicesStandIn.h"
+#include "Social/FacebookManager.h"
+#include "Social/GameCenterManager.h"
 #include "Time/TimeManager.h"
 #include "UI/MWPopup.h"
 #include "kiln/base/Director.h"
@@ -214,7 +215,6 @@ void ServerDataManager::cacheBasicData(bool force)
         return;
     if (!ServerManager::getInstance()->isAuthenticated())
         return;
-    const OnlineServicesStandIn::Social& social = OnlineServicesStandIn::SocialState();
     std::weak_ptr<bool> alive = mAlive;
     auto onFriends = [this, alive](const ServerResponseData* reply) {
         if (alive.expired())
@@ -233,7 +233,8 @@ void ServerDataManager::cacheBasicData(bool force)
         refreshDataLeaderboards(true);
         refreshDataFriendsRoyalQuests(true);
     };
-    ServerManager::getInstance()->queryGetFriendsIds(social.facebookFriendIds, social.gameCenterFriendIds, {},
+    ServerManager::getInstance()->queryGetFriendsIds(FacebookManager::getInstance()->getFriendsIds(),
+                                                     GameCenterManager::getInstance()->getFriendsIds(), {},
                                                      onFriends);
     // Without waiting for the friends.
     refreshDataUserRoyalQuest(true);
@@ -249,10 +250,9 @@ void ServerDataManager::refreshFriendsList(bool force, bool refreshAll, Done don
     }
     if (!passesThrottle(mFriendsListTime, DefinitionsManager::GetRefreshFriendsListDelay(), force))
         return;
-    const OnlineServicesStandIn::Social& social = OnlineServicesStandIn::SocialState();
     std::weak_ptr<bool> alive = mAlive;
     ServerManager::getInstance()->queryGetFriendsIds(
-        social.facebookFriendIds, social.gameCenterFriendIds, {},
+        FacebookManager::getInstance()->getFriendsIds(), GameCenterManager::getInstance()->getFriendsIds(), {},
         [this, alive, refreshAll, done](const ServerResponseData* reply) {
             if (alive.expired())
                 return;

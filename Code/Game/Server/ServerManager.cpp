@@ -16,7 +16,9 @@
 #include "Server/ServerUserData.h"
 #include "Server/ServerUserKingdomData.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/OnlineServicesStandIn.h"
+#include "Social/FacebookManager.h"
+#include "Social/GameCenterManager.h"
+#include "Social/SocialManager.h"
 #include "kiln/base/Log.h"
 #include "kiln/network/HttpClient.h"
 #include "kiln/network/HttpRequest.h"
@@ -320,15 +322,15 @@ void ServerManager::queryPing(Completion done)
 ServerManager::Identity ServerManager::gatherIdentity() const
 {
     Identity identity;
-    const OnlineServicesStandIn::Social& social = OnlineServicesStandIn::SocialState();
-    if (OnlineServicesStandIn::isGameCenterAvailable() && social.gameCenterDataReady) {
-        identity.gameCenterId = social.gameCenterId;
-        identity.name = social.gameCenterAlias;
+    if (SocialManager::isGameCenterAvailable() && SocialManager::isGameCenterDataReady()) {
+        identity.gameCenterId = GameCenterManager::getInstance()->getPlayerId();
+        identity.name = GameCenterManager::getInstance()->getPlayerAlias();
     }
-    if (OnlineServicesStandIn::isFacebookAvailable() && OnlineServicesStandIn::isFacebookLoggedIn()
-        && !social.facebookId.empty()) {
-        identity.facebookId = social.facebookId;
-        identity.name = social.facebookName;
+    FacebookManager* facebook = FacebookManager::getInstance();
+    if (SocialManager::isFacebookAvailable() && facebook->isLoggedIn() && facebook->isFacebookDataReady()
+        && !facebook->getUserId().empty()) {
+        identity.facebookId = facebook->getUserId();
+        identity.name = facebook->getUserName();
     }
     // No Play Games here: its id keeps its place in every record, empty.
     const Settings* settings = Settings::getInstance();
@@ -342,7 +344,7 @@ ServerManager::Identity ServerManager::gatherIdentity() const
 void ServerManager::onSocialFrameworkStatusChanged(std::function<void(bool)> done)
 {
     if (mAuthenticated) {
-        if (!OnlineServicesStandIn::isAnySocialFrameworkLoggedIn()) {
+        if (!SocialManager::isAnySocialFrameworkLoggedIn()) {
             deauthenticate();
             if (done)
                 done(false);

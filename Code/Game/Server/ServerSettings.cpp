@@ -2,12 +2,9 @@
 
 #include <strings.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 
-#include <rapidjson/document.h>
-
+#include "Helpers/SettingsFile.h"
 #include "Host/FileLocations.h"
 #include "kiln/base/Log.h"
 #include "kiln/platform/ios/FileUtilsApple.h"
@@ -20,25 +17,13 @@ std::unique_ptr<ServerSettings>& currentServerSettings()
     return settings;
 }
 
-void applyServerSettingsFile(ServerSettings& settings, const std::filesystem::path& file)
-{
-    std::ifstream in(file);
-    if (!in)
-        return;
-    settings.applyJson(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
-                       file.filename().string());
-}
-
 } // namespace
 
 void ServerSettings::applyJson(const std::string& json, const std::string& source)
 {
     rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
-    if (document.HasParseError() || !document.IsObject()) {
-        kiln::log("ServerSettings: %s is not a JSON object; ignored", source.c_str());
+    if (!parseSettingsObject(json, source, "ServerSettings", document))
         return;
-    }
     auto text = [&](const char* key, std::string& field) {
         if (!document.HasMember(key))
             return;
@@ -73,8 +58,8 @@ const ServerSettings& ServerSettings::current()
     if (!currentServerSettings()) {
         auto settings = std::make_unique<ServerSettings>();
         const host::FileLocations& locations = kiln::FileUtilsApple::fileLocations();
-        applyServerSettingsFile(*settings, locations.bundleFolder() / "Config" / "ServerSettings.json");
-        applyServerSettingsFile(*settings, locations.documentsFolder() / "ServerSettings.json");
+        applySettingsFile(*settings, locations.bundleFolder() / "Config" / "ServerSettings.json");
+        applySettingsFile(*settings, locations.documentsFolder() / "ServerSettings.json");
         currentServerSettings() = std::move(settings);
     }
     return *currentServerSettings();

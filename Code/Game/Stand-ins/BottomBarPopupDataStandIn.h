@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for the records of the popups the bottom bar opens (almanac,
-// village shop, share) until those popups define them; the in-app store
+// village shop) until those popups define them; the in-app store
 // takes the scene's own InAppPopupData.
 #include <string>
 
@@ -24,8 +24,3 @@ public:
     int miEntity = -1;
 };
 
-class SharePopupData : public PopupData {
-public:
-    explicit SharePopupData(int type) : miShareType(type) {}
-    int miShareType = 0;
-};

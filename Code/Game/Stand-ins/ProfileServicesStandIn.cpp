@@ -37,11 +37,6 @@ void ProfileServicesStandIn::RegisterCustomEventWithInt(int id, int value)
     Journal().push_back("Custom " + std::to_string(id) + " " + std::to_string(value));
 }
 
-void ProfileServicesStandIn::ReportScore(const std::string& leaderboard, uint64_t value)
-{
-    Journal().push_back("Score " + leaderboard + " " + std::to_string(value));
-}
-
 void ProfileServicesStandIn::SetAchievementsScore(int type, int score, int parameter)
 {
     Journal().push_back("Achievement " + std::to_string(type) + " " + std::to_string(score) + " " +

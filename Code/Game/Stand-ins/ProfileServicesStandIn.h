@@ -1,6 +1,6 @@
 #pragma once
 // StandIn for the services the profile reports to that later issues build:
-// analytics (Fuseboxx), the game-center leaderboards, opening links, the app's short version and the
+// analytics (Fuseboxx), opening links, the app's short version and the
 // achievement manager's score calls. Each call is recorded as a line of the
 // journal, so tests can see what the profile asked; nothing else happens.
 // Replace each with the real service as it lands.
@@ -20,8 +20,6 @@ public:
     // The trackers' start (install attribution and the analytics SDK):
     // "Tracking id=<advertising identifier, or none> enabled=<0|1>".
     static void StartTracking(const std::string& advertisingIdentifier, bool trackingEnabled);
-    // Game center: "Score <leaderboard> <value>".
-    static void ReportScore(const std::string& leaderboard, uint64_t value);
     // The achievement manager's score calls: "Achievement <type> <score> <param>";
     // the score also goes to the matching records of the manager's stand-in.
     static void SetAchievementsScore(int type, int score, int parameter);

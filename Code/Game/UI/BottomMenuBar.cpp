@@ -11,6 +11,7 @@
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
 #include "Settings/Settings.h"
+#include "Social/SharePopupData.h"
 #include "Stand-ins/BottomBarPopupDataStandIn.h"
 #include "Stand-ins/FingerPointerStandIn.h"
 #include "UI/MWButton.h"

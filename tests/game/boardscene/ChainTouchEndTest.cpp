@@ -1,7 +1,7 @@
 // The end of a touch on the board, let go or cancelled, reports the distance
 // the player has traced to the game service.
-#include "Stand-ins/ProfileServicesStandIn.h"
 #include "BoardSceneFixture.h"
+#include "game/support/SocialSimulations.h"
 
 namespace boardscenetest {
 namespace {
@@ -15,12 +15,14 @@ TEST_F(ChainTouchEndTest, LettingGoOrLosingTheTouchReportsTheDistanceTraced)
     });
     ASSERT_NE(scene, nullptr);
     Profile* profile = Profile::getInstance();
-    const std::string prefix = "Score mw2.leaderboard.distance ";
-    ProfileServicesStandIn::Reset();
+    const std::string prefix = "reportScore mw2.leaderboard.distance ";
+    gametest::forgetSocialServices();
+    gametest::signInToGameCenter();
+    const size_t before = gametest::gameCenterCalls(prefix).size(); // the sign-in reports too
 
     drag({{0, 0}, {1, 0}, {2, 0}});
-    std::vector<std::string> reported = ProfileServicesStandIn::Lines(prefix);
-    ASSERT_EQ(reported.size(), 1u) << "the touch's end reports";
+    std::vector<std::string> reported = gametest::gameCenterCalls(prefix);
+    ASSERT_EQ(reported.size(), before + 1) << "the touch's end reports";
     EXPECT_EQ(reported.back(), prefix + std::to_string(profile->TotalDistanceTraced));
     advance(4.0);
 
@@ -29,8 +31,9 @@ TEST_F(ChainTouchEndTest, LettingGoOrLosingTheTouchReportsTheDistanceTraced)
     frame();
     touch(&kiln::GLViewProtocol::handleTouchesCancel, cellPoint(3, 1));
     frame();
-    reported = ProfileServicesStandIn::Lines(prefix);
-    EXPECT_EQ(reported.size(), 2u);
+    reported = gametest::gameCenterCalls(prefix);
+    EXPECT_EQ(reported.size(), before + 2);
+    gametest::forgetSocialServices();
 }
 
 } // namespace

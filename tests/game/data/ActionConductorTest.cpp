@@ -11,7 +11,6 @@
 #include "Host/NotificationCenterStandIn.h"
 #include "Notifications/SystemNotificationsManager.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/OnlineServicesStandIn.h"
 #include "Time/TimeManager.h"
 
 namespace {
@@ -21,7 +20,6 @@ protected:
     void SetUp() override
     {
         datatest::freshProfile();
-        OnlineServicesStandIn::Reset();
         testing::internal::CaptureStdout();
         store.LoadStaticDefinitions();
         store.LoadDynamicDefinitions();
@@ -33,7 +31,6 @@ protected:
         for (ORVEventListenerFunctional* listener : listeners)
             delete listener;
         ActionConductor::destroy();
-        OnlineServicesStandIn::Reset();
     }
 
     // Counts the events of a type posted while the test runs.

@@ -33,6 +33,7 @@
 #include "kiln/platform/Application.h"
 #include "kiln/platform/Image.h"
 #include "support/TempDir.h"
+#include "game/support/SocialSimulations.h"
 #include "game/support/TermsGateAnswer.h"
 #include "game/support/ForgetTheSaves.h"
 #include "OptionsTouch.h"
@@ -410,20 +411,24 @@ TEST_F(GameStartupTest, TheForegroundReportsScoresAndReschedulesTheReminders)
 {
     host::NotificationCenterStandIn& center = host::NotificationCenterStandIn::shared();
     center.reset();
+    gametest::forgetSocialServices();
+    gametest::giveGameCenterPlayer("G:1000000001", "Ada");
     host::WallClock::set(1'800'000'000);
     launch();
     runFor(3.0);
     ASSERT_TRUE(Loading::mbDynamicConfigInitialized);
+    ASSERT_TRUE(GameCenterManager::getInstance()->isGameCenterDataReady()) << "signed in by the social step";
     ASSERT_NE(AchievementManagerStandIn::getInstance(), nullptr);
     ASSERT_EQ(Settings::getInstance()->meNotificationPlayReminder, 1) << "the first grant turns reminders on";
     for (int visit = 0; visit < 3; ++visit) {
         controller_->applicationDidEnterBackground();
         host::WallClock::advance(3600);
-        ProfileServicesStandIn::Journal().clear();
+        const size_t distance = gametest::gameCenterCalls("reportScore mw2.leaderboard.distance").size();
+        const size_t experience = gametest::gameCenterCalls("reportScore mw2.leaderboard.experience").size();
         const int reports = AchievementManagerStandIn::getInstance()->ProgressReports;
         controller_->applicationWillEnterForeground();
-        EXPECT_EQ(ProfileServicesStandIn::Lines("Score mw2.leaderboard.distance").size(), 1u);
-        EXPECT_EQ(ProfileServicesStandIn::Lines("Score mw2.leaderboard.experience").size(), 1u);
+        EXPECT_EQ(gametest::gameCenterCalls("reportScore mw2.leaderboard.distance").size(), distance + 1);
+        EXPECT_EQ(gametest::gameCenterCalls("reportScore mw2.leaderboard.experience").size(), experience + 1);
         EXPECT_EQ(AchievementManagerStandIn::getInstance()->ProgressReports, reports + 1);
         runFor(0.1);
     }

@@ -15,7 +15,8 @@
 #include "Kingdom/KingdomScene.h"
 #include "Host/UrlOpener.h"
 #include "OptionsTouch.h"
-#include "Stand-ins/OnlineServicesStandIn.h"
+#include "Social/SocialManager.h"
+#include "game/support/SocialSimulations.h"
 #include "Stand-ins/RemoteConfigurationStandIn.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/ChooseSexPopup.h"
@@ -357,12 +358,12 @@ TEST_F(MainMenuTest, TheCrossPromotionOpensWebAddressesOnly)
 TEST_F(MainMenuTest, SigningOutOfPlayGamesBringsItsButton)
 {
     Loading::LoadGlobalAtlases();
-    OnlineServicesStandIn::Reset();
+    forgetSocialServices();
     MainMenuScene* menu = showMenu();
     advance(0.5);
     EXPECT_EQ(menu->GetPlayGamesButton(), nullptr) << "none before a sign-out";
 
-    OnlineServicesStandIn::logOutFromPlayGames();
+    SocialManager::logOutPlayGames();
     kiln::MenuItemSprite* button = menu->GetPlayGamesButton();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->getParent(), menu->GetExtrasMenu());
@@ -383,7 +384,7 @@ TEST_F(MainMenuTest, SigningOutOfPlayGamesBringsItsButton)
     // A second sign-out replaces the button; one stays. The old button is held
     // so that the new one cannot be given its address.
     button->retain();
-    OnlineServicesStandIn::logOutFromPlayGames();
+    SocialManager::logOutPlayGames();
     EXPECT_EQ(button->getParent(), nullptr) << "the old button left the menu";
     EXPECT_NE(menu->GetPlayGamesButton(), button);
     button->release();
@@ -392,8 +393,8 @@ TEST_F(MainMenuTest, SigningOutOfPlayGamesBringsItsButton)
               1);
     EXPECT_EQ(menu->GetExtrasMenu()->getChildrenCount(), 1u + (menu->GetCrossPromoBanner() ? 1u : 0u));
 
-    // With a social framework about, the extras bring it in after a popup.
-    OnlineServicesStandIn::SocialState().gameCenterAvailable = true;
+    // With a social framework about (Game Center always is), the extras
+    // bring it in after a popup.
     menu->onOptionsClicked();
     advance(0.5);
     EXPECT_EQ(menu->GetPlayGamesButton()->getOpacity(), 0);
@@ -425,7 +426,7 @@ TEST_F(MainMenuTest, SigningOutOfPlayGamesBringsItsButton)
     EXPECT_NE(menu->GetPlayGamesButton(), before);
     before->release();
     EXPECT_EQ(menu->GetPlayGamesButton()->getOpacity(), opacity);
-    OnlineServicesStandIn::Reset();
+    forgetSocialServices();
 }
 
 } // namespace

@@ -12,7 +12,8 @@
 #include "Options/OptionsPopup.h"
 #include "Scenes/LoginToFacebookPopupData.h"
 #include "Scenes/LoginToPlayGamesPopupData.h"
-#include "Stand-ins/OnlineServicesStandIn.h"
+#include "Social/SocialManager.h"
+#include "game/support/SocialSimulations.h"
 #include "Terms/AgeVerificationViewController.h"
 #include "Terms/TermsBundle.h"
 #include "Terms/TermsMaxmind.h"
@@ -77,14 +78,14 @@ protected:
     void SetUp() override
     {
         GameSceneFixture::SetUp();
-        OnlineServicesStandIn::Reset();
+        forgetSocialServices(true);
         Loading::LoadGlobalAtlases();
         AudioManager::create();
     }
     void TearDown() override
     {
         kiln::Application::setUrlOpener(nullptr);
-        OnlineServicesStandIn::Reset();
+        forgetSocialServices(true);
         terms::AgeVerificationViewController::setAutomaticAnswer(std::nullopt);
         terms::TermsMaxmind::setDeviceRegionSource(nullptr);
         TermsManager::destroyForTests();
@@ -122,18 +123,19 @@ protected:
 TEST_F(OptionsPopupAccountsTest, TheFacebookButtonShowsWhereFacebookMayBeUsed)
 {
     struct Case {
-        bool builtIn;
         int coppa;
         bool loggedIn;
         const char* text; // null: no button
     };
-    const Case cases[] = {{false, 0, false, nullptr},
-                          {true, 2, false, nullptr}, // child protection
-                          {true, 1, false, "mm_fb_login"},
-                          {true, 0, true, "mm_fb_logout"}};
+    const Case cases[] = {{2, false, nullptr}, // child protection
+                          {1, false, "mm_fb_login"},
+                          {0, true, "mm_fb_logout"}};
     for (const Case& c : cases) {
-        OnlineServicesStandIn::SocialState().facebookBuiltIn = c.builtIn;
-        OnlineServicesStandIn::SocialState().facebookLoggedIn = c.loggedIn;
+        forgetSocialServices(true);
+        if (c.loggedIn) {
+            giveFacebookPlayer("fb-ada", "Ada");
+            FacebookManager::getInstance()->logIn({});
+        }
         Settings::getInstance()->meCoppaMode = c.coppa;
         OptionsPopup* popup = open();
         ASSERT_NE(popup, nullptr);
@@ -141,7 +143,7 @@ TEST_F(OptionsPopupAccountsTest, TheFacebookButtonShowsWhereFacebookMayBeUsed)
         MWButton* logout = findButton(popup->GetPageMenu(), "mm_fb_logout");
         MWButton* shown = login ? login : logout;
         if (!c.text) {
-            EXPECT_EQ(shown, nullptr) << c.builtIn << " coppa " << c.coppa;
+            EXPECT_EQ(shown, nullptr) << " coppa " << c.coppa;
             continue;
         }
         ASSERT_NE(shown, nullptr) << c.text;
@@ -154,24 +156,16 @@ TEST_F(OptionsPopupAccountsTest, TheFacebookButtonShowsWhereFacebookMayBeUsed)
 
 TEST_F(OptionsPopupAccountsTest, LoggingOutRebuildsTheMainPageWithTheLogInButton)
 {
-    OnlineServicesStandIn::SocialState().facebookBuiltIn = true;
-    OnlineServicesStandIn::SocialState().facebookLoggedIn = true;
+    giveFacebookPlayer("fb-ada", "Ada");
+    FacebookManager::getInstance()->logIn({});
     OptionsPopup* popup = open();
     ASSERT_NE(popup, nullptr);
-    // A log-out that fails leaves the player logged in, and the page says so.
-    OnlineServicesStandIn::SocialState().failLogOut = true;
-    tap(findButton(popup->GetPageMenu(), "mm_fb_logout"));
-    EXPECT_EQ(OnlineServicesStandIn::SocialCalls(), std::vector<std::string>{"logOutFromFacebook"});
-    ASSERT_NE(findButton(popup->GetPageMenu(), "mm_fb_logout"), nullptr);
-
-    OnlineServicesStandIn::SocialState().failLogOut = false;
-    OnlineServicesStandIn::SocialCalls().clear();
     kiln::Node* before = popup->GetCurrentPage();
     before->retain(); // so that the new page cannot take its address
     tap(findButton(popup->GetPageMenu(), "mm_fb_logout"));
-    EXPECT_EQ(OnlineServicesStandIn::SocialCalls(),
-              (std::vector<std::string>{"logOutFromFacebook", "onSocialFrameworkStatusChanged"}))
-        << "the server hears of the change";
+    EXPECT_EQ(host::FacebookSimulation::shared().calls().back(), "logOut");
+    EXPECT_FALSE(FacebookManager::getInstance()->isLoggedIn());
+    EXPECT_FALSE(FacebookManager::getInstance()->isFacebookDataReady());
     EXPECT_NE(popup->GetCurrentPage(), before) << "the main page was built anew";
     before->release();
     EXPECT_NE(findButton(popup->GetPageMenu(), "mm_fb_login"), nullptr);
@@ -181,7 +175,6 @@ TEST_F(OptionsPopupAccountsTest, LoggingOutRebuildsTheMainPageWithTheLogInButton
 
 TEST_F(OptionsPopupAccountsTest, LoggingInAsksForTheLogInPopupAndShowsItsAnswer)
 {
-    OnlineServicesStandIn::SocialState().facebookBuiltIn = true;
     OptionsPopup* popup = open();
     ASSERT_NE(popup, nullptr);
     tap(findButton(popup->GetPageMenu(), "mm_fb_login"));
@@ -201,7 +194,8 @@ TEST_F(OptionsPopupAccountsTest, LoggingInAsksForTheLogInPopupAndShowsItsAnswer)
     // Logged in: the answer rebuilds the page with the log-out button.
     tap(findButton(popup->GetPageMenu(), "mm_fb_login"));
     ASSERT_EQ(scene_->GetTopPopup()->GetPopupType(), 34);
-    OnlineServicesStandIn::SocialState().facebookLoggedIn = true;
+    giveFacebookPlayer("fb-ada", "Ada");
+    FacebookManager::getInstance()->logIn({});
     testing::internal::CaptureStdout();
     scene_->loginFinished(true);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("OptionsPopup - Facebook login finished. success=1"),
@@ -221,77 +215,28 @@ TEST_F(OptionsPopupAccountsTest, LoggingInAsksForTheLogInPopupAndShowsItsAnswer)
     late(false); // the sanitizer sees any use of the freed book
 }
 
-TEST_F(OptionsPopupAccountsTest, TheStorageRowFollowsPlayGames)
+// Play Games has no service on this platform: the options page offers no
+// sign-in, and signing out (as the main menu's button follows) still tells
+// the server and the scenes.
+TEST_F(OptionsPopupAccountsTest, PlayGamesIsNotOfferedAndItsSignOutIsStillAnnounced)
 {
-    struct Case {
-        bool builtIn;
-        bool signedIn;
-        const char* button;      // null: none
-        kiln::Vec2 buttonAt;
-        const char* toggleLabel; // null: no storage toggle
-    };
-    const Case cases[] = {
-        {false, false, nullptr, {}, nullptr},
-        {true, false, "gpgs_signin", {417.5f, 65}, nullptr},
-        {true, true, "gpgs_signout", {835 * 0.68f, 65}, "gpgs_cloudsave"},
-    };
-    for (const Case& c : cases) {
-        OnlineServicesStandIn::SocialState().playGamesBuiltIn = c.builtIn;
-        OnlineServicesStandIn::SocialState().playGamesSignedIn = c.signedIn;
-        OptionsPopup* popup = open();
-        ASSERT_NE(popup, nullptr);
-        popup->OnOptionsClicked();
-        MWButton* signIn = findButton(popup->GetPageMenu(), "gpgs_signin");
-        MWButton* signOut = findButton(popup->GetPageMenu(), "gpgs_signout");
-        MWButton* shown = signIn ? signIn : signOut;
-        if (!c.button) {
-            EXPECT_EQ(shown, nullptr);
-        } else {
-            ASSERT_NE(shown, nullptr) << c.button;
-            EXPECT_EQ(shown->GetNormalLabel()->getString(), shownText(c.button));
-            EXPECT_EQ(shown->getPosition(), c.buttonAt) << c.button;
-            EXPECT_EQ(shown->GetStyle(), 4);
-        }
-        EXPECT_EQ(popup->GetCloudToggle() != nullptr && popup->GetCloudToggle()->getParent(), c.toggleLabel != nullptr);
-        if (c.toggleLabel) {
-            EXPECT_EQ(popup->GetCloudToggle()->getPosition(), kiln::Vec2(118, 65));
-            EXPECT_NE(findLabel(popup->GetCurrentPage(), c.toggleLabel), nullptr);
-            EXPECT_EQ(findLabel(popup->GetCurrentPage(), "mm_icloud"), nullptr) << "no iCloud title with Play Games";
-        }
-        // Play Games counts as a social framework: the gift row joins.
-        EXPECT_EQ(togglesOf(popup->GetPageMenu()).size(), (c.builtIn ? 5u : 4u) + (c.toggleLabel ? 1u : 0u));
-    }
-}
-
-TEST_F(OptionsPopupAccountsTest, SigningOutAndInOfPlayGamesByTouch)
-{
-    OnlineServicesStandIn::SocialState().playGamesBuiltIn = true;
-    OnlineServicesStandIn::SocialState().playGamesSignedIn = true;
     EventRecorder deauthenticated({kORVEventPlayGamesDeauthenticated});
     OptionsPopup* popup = open();
     ASSERT_NE(popup, nullptr);
     popup->OnOptionsClicked();
+    EXPECT_EQ(findButton(popup->GetPageMenu(), "gpgs_signin"), nullptr);
+    EXPECT_EQ(findButton(popup->GetPageMenu(), "gpgs_signout"), nullptr);
     testing::internal::CaptureStdout();
-    tap(findButton(popup->GetPageMenu(), "gpgs_signout"));
+    SocialManager::logOutPlayGames();
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Deauthenticated play games"), std::string::npos);
-    EXPECT_EQ(OnlineServicesStandIn::SocialCalls(),
-              (std::vector<std::string>{"logOutFromPlayGames", "onSocialFrameworkStatusChanged"}));
     EXPECT_EQ(deauthenticated.count(kORVEventPlayGamesDeauthenticated), 1);
-    ASSERT_NE(findButton(popup->GetPageMenu(), "gpgs_signin"), nullptr) << "the options page built anew";
-    EXPECT_TRUE(popup->GetBackButton()->isVisible());
-
-    tap(findButton(popup->GetPageMenu(), "gpgs_signin"));
-    ASSERT_EQ(scene_->loginsAsked, std::vector<int>{35});
-    OnlineServicesStandIn::SocialState().playGamesSignedIn = true;
-    scene_->loginFinished(true);
-    EXPECT_NE(findButton(popup->GetPageMenu(), "gpgs_signout"), nullptr);
-    EXPECT_TRUE(popup->mbTouchEnabled);
+    EXPECT_FALSE(SocialManager::isPlayGamesAuthenticated());
 }
 
 TEST_F(OptionsPopupAccountsTest, NotificationRowsStandByTheSocialFrameworks)
 {
-    for (const bool social : {false, true}) {
-        OnlineServicesStandIn::SocialState().gameCenterAvailable = social;
+    // Game Center is always there: the gift row with it.
+    for (const bool social : {true}) {
         OptionsPopup* popup = open();
         ASSERT_NE(popup, nullptr);
         popup->OnOptionsClicked();

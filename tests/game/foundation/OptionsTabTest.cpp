@@ -9,7 +9,7 @@
 #include "Options/OptionsPopup.h"
 #include "Options/OptionsTab.h"
 #include "Scenes/MainMenuScene.h"
-#include "Stand-ins/OnlineServicesStandIn.h"
+#include "game/support/SocialSimulations.h"
 #include "kiln/extensions/ControlSlider.h"
 
 using namespace gametest;
@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         GameSceneFixture::SetUp();
-        OnlineServicesStandIn::Reset();
+        forgetSocialServices();
         Loading::LoadGlobalAtlases(); // the options frames are in the GUI sheet
         AudioManager::create();
         AudioManager::getInstance()->SetSoundVolume(0.8f);
@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        OnlineServicesStandIn::Reset();
+        forgetSocialServices();
         GameSceneFixture::TearDown();
     }
 
@@ -69,9 +69,9 @@ TEST_F(OptionsTabTest, RowsStandWhereTheSocialFrameworksAllow)
         bool social;
         std::vector<float> rows; // village bonus, xp bonus, gift, play reminder, daily reward; -1 none
     };
-    const Case cases[] = {{false, {270, 215, -1, 160, 105}}, {true, {270, 215, 160, 105, 50}}};
+    // Game Center is always there, child-safe or not, so the gift row is too.
+    const Case cases[] = {{true, {270, 215, 160, 105, 50}}};
     for (const Case& c : cases) {
-        OnlineServicesStandIn::SocialState().gameCenterAvailable = c.social;
         OptionsTab* tab = show();
         ORVToggle* toggles[] = {tab->GetVillageBonusToggle(), tab->GetXPBonusToggle(), tab->GetGiftToggle(),
                                 tab->GetPlayReminderToggle(), tab->GetDailyRewardToggle()};
@@ -220,9 +220,9 @@ TEST_F(OptionsTabTest, ASwitchFlippedInTheTabShowsInThePopupAndIsSavedWhenTheTab
     advance(0.3);
     popup->OnOptionsClicked();
     const std::vector<ORVToggle*> rows = togglesOf(popup->GetPageMenu());
-    ASSERT_EQ(rows.size(), 4u) << "no social framework: four rows";
-    EXPECT_FLOAT_EQ(rows[3]->getPositionY(), 220) << "the daily reward row";
-    EXPECT_TRUE(rows[3]->IsChecked());
+    ASSERT_EQ(rows.size(), 5u) << "Game Center brings the gift row: five rows";
+    EXPECT_FLOAT_EQ(rows[4]->getPositionY(), 175) << "the daily reward row";
+    EXPECT_TRUE(rows[4]->IsChecked());
     EXPECT_FALSE(rows[1]->IsChecked()) << "the experience bonus row";
 }
 

@@ -5,6 +5,7 @@
 
 #include "ProfileTestSupport.h"
 #include "SaveTestSupport.h"
+#include "game/support/SocialSimulations.h"
 #include "Stand-ins/DailyRewardsManagerStandIn.h"
 
 namespace {
@@ -94,6 +95,8 @@ TEST_F(ProfileLifecycle, TheDocumentRoundTripsExactly)
 {
     table("coat_of_arms.csv", "id,image,condition,value,extra\n4,crest_oak.png,5,0,0\n");
     store().LoadCoatOfArms();
+    gametest::forgetSocialServices();
+    gametest::signInToGameCenter();
     Profile& p = createProfile();
     p.IsFreshStart = false;
     p.PlayerSex = true;
@@ -151,8 +154,9 @@ TEST_F(ProfileLifecycle, TheDocumentRoundTripsExactly)
     EXPECT_EQ(again.LastActiveVillageID, 3);
     EXPECT_EQ(again.CompletedVillagesCount, 1);
     EXPECT_EQ(again.CurrentCrest, store().GetCrestDefinition(4));
-    EXPECT_FALSE(ProfileServicesStandIn::Lines("Score mw2.leaderboard.distance 3000000000").empty())
+    EXPECT_FALSE(gametest::gameCenterCalls("reportScore mw2.leaderboard.distance 3000000000").empty())
         << "the distance is reported as soon as it is read";
+    gametest::forgetSocialServices();
 }
 
 // Each row: a "ProfileInfo" body and what the reader makes of it.

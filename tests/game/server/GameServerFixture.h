@@ -25,7 +25,7 @@
 #include "Server/ServerResponseData.h"
 #include "Server/ServerSettings.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/OnlineServicesStandIn.h"
+#include "game/support/SocialSimulations.h"
 #include "Notifications/SystemNotificationsManager.h"
 #include "Host/NotificationCenterStandIn.h"
 #include "foundation/DirectorTestSupport.h"
@@ -90,7 +90,7 @@ protected:
         // As the main menu does once the save storage is settled.
         CloudSaveManager::getInstance()->enableSaveDumping();
         Settings::create();
-        OnlineServicesStandIn::Reset();
+        forgetSocialServices(true);
         host::NotificationCenterStandIn::shared().reset();
         _caFile = ::testing::TempDir() + "/game-server-test-ca.pem";
         _server.writeCertificate(_caFile);
@@ -107,7 +107,7 @@ protected:
         Settings::destroyForTests();
         ORVEventDispatcher::destroy();
         ServerSettings::reset();
-        OnlineServicesStandIn::Reset();
+        forgetSocialServices();
         SystemNotificationsManager::destroy();
         host::NotificationCenterStandIn::shared().reset();
         host::WallClock::clear();
@@ -165,15 +165,24 @@ protected:
         }
     }
 
-    // A player known to Facebook, with friends there.
+    // A player logged in to Facebook through the game's holder, with friends there.
     void logInToFacebook(const std::string& id, const std::string& name, std::vector<std::string> friends = {})
     {
-        auto& social = OnlineServicesStandIn::SocialState();
-        social.facebookBuiltIn = true;
-        social.facebookLoggedIn = true;
-        social.facebookId = id;
-        social.facebookName = name;
-        social.facebookFriendIds = std::move(friends);
+        // Another player on this device: the one before logs out first.
+        FacebookManager::getInstance()->LogOut();
+        giveFacebookPlayer(id, name, friends);
+        bool ok = false;
+        FacebookManager::getInstance()->logIn([&](bool result) { ok = result; });
+        ASSERT_TRUE(ok);
+    }
+
+    // A player signed in to Game Center through the game's holder.
+    void logInToGameCenter(const std::string& id, const std::string& alias, std::vector<std::string> friends = {})
+    {
+        giveGameCenterPlayer(id, alias, friends);
+        bool ok = false;
+        GameCenterManager::getInstance()->silentLogIn([&](bool result) { ok = result; });
+        ASSERT_TRUE(ok);
     }
 
     // Logs the player in through the game's road and waits for the answer.

@@ -220,7 +220,7 @@ TEST_F(ServerClientTest, LoginTakesTheUserIdFromTheReplyAndRefreshesTheBasicData
     ASSERT_TRUE(pumpUntil([&] { return events.count(kORVEventUserRoyalQuestRefreshed) == 1; }));
 
     // Logged out of every framework: the next change deauthenticates.
-    OnlineServicesStandIn::SocialState().facebookLoggedIn = false;
+    FacebookManager::getInstance()->LogOut();
     bool result = true;
     ServerManager::getInstance()->onSocialFrameworkStatusChanged([&](bool ok) { result = ok; });
     EXPECT_FALSE(result);
@@ -256,10 +256,7 @@ TEST_F(ServerClientTest, ChildSafeModeSendsNoDeviceMember)
     center.pump(host::WallClock::now());
     const std::string token = SystemNotificationsManager::getInstance()->getDeviceToken();
     ASSERT_EQ(token.size(), 64u);
-    OnlineServicesStandIn::SocialState().gameCenterAvailable = true;
-    OnlineServicesStandIn::SocialState().gameCenterDataReady = true;
-    OnlineServicesStandIn::SocialState().gameCenterId = "gc-ada";
-    OnlineServicesStandIn::SocialState().gameCenterAlias = "Ada";
+    logInToGameCenter("gc-ada", "Ada");
     for (int coppa : {1, 2}) {
         SCOPED_TRACE(coppa);
         Settings::getInstance()->meCoppaMode = coppa;
@@ -281,7 +278,7 @@ TEST_F(ServerClientTest, ALoginReplyWithoutAUserIdFails)
     EXPECT_FALSE(ServerManager::getInstance()->isAuthenticated());
     EXPECT_EQ(ServerDataManager::getInstance()->getUserID(), "");
     // Nor is a login possible without any id or name: nothing is sent.
-    OnlineServicesStandIn::Reset();
+    forgetSocialServices(true);
     const size_t before = _server.received().size();
     EXPECT_FALSE(authenticate());
     EXPECT_EQ(_server.received().size(), before);

@@ -6,6 +6,8 @@
 #include "App/Loading.h"
 #include "Events/ORVEventListenerFunctional.h"
 #include "Profile/Profile.h"
+#include "Gifts/GiftMessengerManager.h"
+#include "Time/TimeManager.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
 
 using namespace gametest;
@@ -18,6 +20,8 @@ protected:
     {
         GameServerFixture::SetUp();
         Profile::create();
+        TimeManager::create();
+        GiftMessengerManager::create();
         // Made by the core loading step, which follows the friends' events.
         ActionConductor::getInstance();
         // Made by the dynamic loading step: the kingdom upload reads it.
@@ -27,6 +31,8 @@ protected:
     {
         AchievementManagerStandIn::destroy();
         ActionConductor::destroy();
+        GiftMessengerManager::destroy();
+        TimeManager::destroy();
         Profile::destroy();
         GameServerFixture::TearDown();
     }
@@ -61,7 +67,8 @@ TEST_F(ServerLeaderboardTest, FriendsOnTheLeaderboardBecomeTheProfilesFriends)
     EXPECT_EQ(ServerDataManager::getInstance()->findLeaderboardEntry(ids[2])->Name, "cy");
 
     EXPECT_EQ(Profile::getInstance()->FriendList, ids);
-    EXPECT_EQ(OnlineServicesStandIn::NewFriendsGiven(), (std::vector<std::string>{ids[0], ids[2]}));
+    EXPECT_EQ(GiftMessengerManager::getInstance()->GetNewFriends(), (std::set<std::string>{ids[0], ids[2]}))
+        << "their welcome presents wait";
     EXPECT_EQ(Profile::getInstance()->SeenFriendsList, (std::vector<std::string>{ids[1], ids[0], ids[2]}));
     EXPECT_EQ(bonusRefreshes, 2) << "the friends' event and the leaderboard's";
     delete listener;

@@ -1,0 +1,83 @@
+#pragma once
+// Friends send each other tools through the game server, each present
+// carried by one of the player's few gift messengers. A used messenger comes
+// home after a fixed time, one after another; its trip is a timed event
+// (tag (index << 32) | 10) with a local notification of the same tag, so it
+// travels on while the game is closed. Which tool a friend's presents bring is
+// drawn once per friend, weighted by the tools' prices, and kept until a
+// present of that friend is collected; a friend new to the leaderboard brings
+// one welcome present that needs no server call. Gifting needs both the
+// gifting and the server-features switches.
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Events/ORVEventListener.h"
+#include "Save/ISerializable.h"
+#include "Time/TimeManager.h"
+
+class GiftMessengerManager : public ORVEventListener, public ISerializable {
+public:
+    static constexpr const char* kDocumentName = "giftManager.orv";
+    static constexpr uint64_t kGiftMessengerEventKind = 10;
+
+    static void create();
+    static void destroy();
+    static GiftMessengerManager* getInstance();
+
+    static bool IsGiftingEnabled();
+    static uint64_t MessengerTag(int index) { return (static_cast<uint64_t>(index) << 32) | kGiftMessengerEventKind; }
+
+    int getGiftToolIdForFriend(const std::string& friendId);
+    void sendPresent(const std::string& friendId, std::function<void(bool)> onDone);
+    void receivePresent(const std::string& friendId, std::function<void(bool ok, int toolId, bool welcome)> onDone);
+    bool HasSentPresentTo(const std::string& friendId);
+    bool CanReceivePresentFrom(const std::string& friendId);
+    bool IsGiftingAvailable() const;
+    void AddNewFriends(const std::vector<std::string>& friendIds);
+    void MarkPresentSeen(const std::string& friendId);
+    const std::set<std::string>& GetFriendsWithNewPresents() const { return mFriendsWithNewPresents; }
+
+    int GetAvailableMessengers() const { return miAvailable; }
+    int GetMaxMessengers() const { return miMaximum; }
+    int64_t GetNextRegenerationTime() const { return mEarliestEnd; }
+
+    bool HandleEvent(const ORVEvent* event) override;
+    void RegisterEventTypes() override;
+    SaveLoadOperationStatus Save() override;
+    SaveLoadOperationStatus Load() override;
+    bool OnTimeEvent(TimeManager::TimeEvent event);
+
+    // What a test of the saved document reads.
+    const std::map<std::string, int>& GetFriendGiftMap() const { return mFriendGiftMap; }
+    const std::set<std::string>& GetFriendsWithSeenPresents() const { return mFriendsWithSeenPresents; }
+    const std::set<std::string>& GetNewFriends() const { return mNewFriends; }
+
+    ~GiftMessengerManager() override;
+
+private:
+    GiftMessengerManager();
+    bool UseMessenger();
+    void RecomputeEnds();
+    void FinishReceive(bool ok, const std::string& friendId, int toolId, bool welcome,
+                       const std::function<void(bool, int, bool)>& onDone);
+
+    static constexpr int64_t kNone = std::numeric_limits<int64_t>::max();
+    static constexpr int64_t kNoneLatest = std::numeric_limits<int64_t>::min();
+
+    int miAvailable = -1;
+    int miMaximum = -1;
+    int64_t mEarliestEnd = kNone;
+    int64_t mLatestEnd = kNoneLatest;
+    std::map<std::string, int> mFriendGiftMap;
+    std::set<std::string> mFriendsWithSeenPresents;
+    std::set<std::string> mFriendsWithNewPresents;
+    std::set<std::string> mNewFriends;
+    // Expires with the manager: server answers after its end find it gone.
+    std::shared_ptr<bool> mpAlive = std::make_shared<bool>(true);
+};

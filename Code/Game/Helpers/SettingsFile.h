@@ -1,0 +1,43 @@
+#pragma once
+// The settings files of an installation (server, social): JSON objects read
+// key by key over the defaults, first the bundle's, then the documents
+// folder's own.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <rapidjson/document.h>
+
+#include "kiln/base/Log.h"
+
+// The file's text, or "" when there is no such file.
+inline std::string readSettingsFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    if (!in)
+        return {};
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Parses the text into the document; a text that is not a JSON object is
+// logged under the owner's name and refused.
+inline bool parseSettingsObject(const std::string& json, const std::string& source, const char* owner,
+                                rapidjson::Document& document)
+{
+    document.Parse(json.c_str(), json.size());
+    if (document.HasParseError() || !document.IsObject()) {
+        kiln::log("%s: %s is not a JSON object; ignored", owner, source.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Applies the file to the settings when it can be read.
+template <typename Settings>
+void applySettingsFile(Settings& settings, const std::filesystem::path& file)
+{
+    const std::string text = readSettingsFile(file);
+    if (!text.empty())
+        settings.applyJson(text, file.filename().string());
+}
