@@ -68,17 +68,20 @@ ORV_EVENT_CLASS(ORVEventRunesCollectedFromTaxesOnKingdom, kORVEventRunesCollecte
 ORV_EVENT_CLASS(ORVEventToolCollectedFromBonus, kORVEventToolCollectedFromBonus)
 ORV_EVENT_CLASS(ORVEventPlayerLeveledUp, kORVEventPlayerLeveledUp)
 // The paint popup's choice: the event itself carries the two colours,
-// primary first; the village scene knows which building it painted.
+// primary first, and the map slot of the building painted (-1 when the
+// popup was not opened for one).
 class ORVEventBuildingPainted : public ORVEvent {
 public:
-    ORVEventBuildingPainted(const kiln::Color3B& primary, const kiln::Color3B& secondary)
+    ORVEventBuildingPainted(const kiln::Color3B& primary, const kiln::Color3B& secondary, int slotId = -1)
         : ORVEvent("ORVEventType::kORVEventBuildingPainted", kORVEventBuildingPainted)
         , mPrimary(primary)
         , mSecondary(secondary)
+        , miSlotId(slotId)
     {
     }
     kiln::Color3B mPrimary;
     kiln::Color3B mSecondary;
+    int miSlotId;
 };
 ORV_EVENT_CLASS(ORVEventSwapModeStarted, kORVEventSwapModeStarted)
 ORV_EVENT_CLASS(ORVEventSwapModeEnded, kORVEventSwapModeEnded)

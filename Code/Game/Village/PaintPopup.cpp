@@ -104,7 +104,10 @@ PaintPopup* PaintPopup::createFromData(MWScene* scene, PopupData* data)
     auto* record = dynamic_cast<PaintPopupData*>(data);
     if (!record || !record->mpEntity)
         return nullptr;
-    return create(scene, record->mpEntity, record->mPrimary, record->mSecondary);
+    PaintPopup* popup = create(scene, record->mpEntity, record->mPrimary, record->mSecondary);
+    if (popup)
+        popup->miSlotId = record->miSlotId;
+    return popup;
 }
 
 void PaintPopup::RegisterEventTypes()
@@ -451,7 +454,7 @@ void PaintPopup::Pay()
     profile->AddGold(-price, "paint building");
     if (TopBar* bar = scene ? scene->GetTopBar() : nullptr)
         bar->Refresh(TopBar::kCoinsElement, true);
-    dispatchEvent(new ORVEventBuildingPainted(primary, secondary));
+    dispatchEvent(new ORVEventBuildingPainted(primary, secondary, miSlotId));
     profile->Save();
     saves->finishSaveTransaction();
     if (scene)

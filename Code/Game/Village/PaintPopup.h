@@ -81,6 +81,8 @@ private:
     BaseEntity* mpEntity = nullptr;
     kiln::Color3B mCurrentPrimary;
     kiln::Color3B mCurrentSecondary;
+    // The map slot of the building, told to the village with the colours.
+    int miSlotId = -1;
     EntityGraphicalRepresentation* mpPreview = nullptr;
     ORVToggle* mpPrimaryToggle = nullptr;
     ORVToggle* mpSecondaryToggle = nullptr;

@@ -39,7 +39,14 @@
 #include "UI/ParticleCache.h"
 #include "UI/ScrollLayer.h"
 #include "UI/TopBar.h"
+#include "Village/EndOfVillagePopup.h"
 #include "Village/EntityGraphicalRepresentation.h"
+#include "Village/PaintPopupData.h"
+#include "Village/VillageBuildingMenu.h"
+#include "Data/LandDefinition.h"
+#include "Data/LandSpotDefinition.h"
+#include "Events/ORVEvents.h"
+#include "Profile/LandSave.h"
 #include "Village/VillageProduction.h"
 #include "Village/VillageSceneDocument.h"
 #include "Village/VillageTimerTag.h"
@@ -74,6 +81,10 @@ constexpr int kOldSignpostEntity = 169;
 constexpr int kMineLiftEntity = 4;
 constexpr int kInAppUnlockEntity = 131;
 const char* const kVillageDropSource = "bonus drop - village";
+// Over the map and the bars, under the popups.
+constexpr int kVillageBuildingMenuZ = 35;
+// The paint animation plays this long before the colours show.
+constexpr float kVillagePaintTime = 1.5f;
 // How many village scenes use each village sheet (the leaving one and the
 // one entering overlap).
 std::map<std::string, int> sVillageSheetUsers;
@@ -246,6 +257,11 @@ bool VillageScene::init()
     kiln::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mpTouchListener, this);
 
     LoadVillageLayout(mpVillage->layoutFile, mpVillage->spriteSheet);
+    // The profile reads only the village the player was in at launch; any
+    // other is read before it is shown, or its first save would write over
+    // what it had.
+    if (!mpVillage->IsStateLoaded())
+        mpVillage->Load();
 
     if (profile) {
         profile->SetCurrentVillage(id);
@@ -709,7 +725,71 @@ void VillageScene::OnKeyboardKey(kiln::EventKeyboard::KeyCode key, kiln::Event* 
 
 void VillageScene::OnPopupClosed(MWPopup* popup)
 {
+    if (auto* end = dynamic_cast<EndOfVillagePopup*>(popup))
+        OnEndOfVillageClosed(end->IsAccepted());
     MWScene::OnPopupClosed(popup);
+}
+
+void VillageScene::OnEndOfVillageClosed(bool accepted)
+{
+    Profile* profile = Profile::getInstance();
+    auto barsBack = [this] {
+        if (BottomMenuBar* bottom = GetBottomMenuBar())
+            bottom->SetMenuEnabled(true);
+        if (TopBar* top = GetTopBar())
+            top->ResumeExperienceCollection();
+        SetInteractive(true);
+    };
+    if (!accepted || !mpVillage || !profile) {
+        barsBack();
+        return;
+    }
+    if (CanTravelToAnotherVillage()) {
+        // The village is done and the player goes on to the kingdom; the
+        // caravan that would carry them is not in the village yet, so the
+        // way leads there at once.
+        mpVillage->SetVillageState(3);
+        profile->ActiveVillageLevelIncrease += mpVillage->levelIncrease;
+        profile->SetCurrentVillage(-1);
+        profile->PlayerOnKingdom = true;
+        saveInOneTransaction([this, profile] {
+            Save();
+            mpVillage->Save();
+            profile->SaveWithAchievements();
+        });
+        PlayGameSound(73, false);
+        LeaveVillageAndGoToAnotherScene(&VillageScene::CreateKingdomTransition);
+        return;
+    }
+    // Nowhere to go yet: the village stays, closed, until the kingdom opens a way.
+    profile->IsLastActiveVillageLocked = true;
+    mpVillage->SetVillageState(3);
+    mpVillage->SetVillageState(4);
+    barsBack();
+    saveInOneTransaction([this, profile] {
+        profile->SaveWithAchievements();
+        Save();
+        mpVillage->Save();
+    });
+}
+
+bool VillageScene::CanTravelToAnotherVillage()
+{
+    if (!mpVillage)
+        return false;
+    if (mpVillage->GetId() == 1)
+        return true;
+    DefinitionsManager* definitions = villageDefinitions();
+    LandDefinition* land = definitions ? definitions->GetLandDefinition(mpVillage->landId) : nullptr;
+    if (!land || !land->Save)
+        return false;
+    if (!land->Save->IsLoaded() && land->Save->Load() != SaveLoadOperationStatus::Success)
+        return false;
+    for (const auto& [spot, state] : land->Save->SpotsStates)
+        if (state == 2 || state == 3)
+            return true;
+    const LandSpotDefinition* spot = definitions->GetVillageLandSpotDefinition(mpVillage->GetId());
+    return spot && !spot->OpensRowIds.empty();
 }
 
 bool VillageScene::CanCreatePopupType(MWPopupType type) const
@@ -750,6 +830,9 @@ bool VillageScene::onTouchBegan(kiln::Touch* touch, kiln::Event* event)
         return false;
     if (mpScrollLayer)
         mpScrollLayer->onTouchBegan(touch, event);
+    // The open building menu takes a touch on its buttons.
+    if (mpBuildingMenu && mpBuildingMenu->onTouchBegan(touch))
+        return true;
     mTouchBegan = toMap(touch);
     mpTouchedSlot = nullptr;
     if (!mbInterfaceShown || miMode != kNormalMode)
@@ -773,11 +856,27 @@ void VillageScene::onTouchEnded(kiln::Touch* touch, kiln::Event* event)
 {
     if (!mbInteractive)
         return;
+    MapSlotDefinition* const menuSlot = mpContextMenuSlot;
+    // Any touch closes the building menu; one on its buttons goes no further.
+    if (mpBuildingMenu) {
+        VillageBuildingMenu* menu = mpBuildingMenu;
+        mpBuildingMenu = nullptr;
+        const bool claimed = menu->onTouchEnded(touch);
+        ReenableMenuItems();
+        if (claimed || !mbInteractive) {
+            mpTouchedSlot = nullptr;
+            mpContextMenuSlot = nullptr;
+            return;
+        }
+    }
     const bool idle = !mpScrollLayer || mpScrollLayer->GetState() == ScrollLayer::kIdle;
     MapSlotDefinition* slot = mpTouchedSlot;
     mpTouchedSlot = nullptr;
     if (idle && slot && slot->graphics && boxInParent(slot->graphics).containsPoint(toMap(touch)))
         OnSlotTapped(slot);
+    // A second tap on the building whose menu was open only closed it.
+    if (mpContextMenuSlot == menuSlot)
+        mpContextMenuSlot = nullptr;
     if (mpScrollLayer && mbInteractive)
         mpScrollLayer->onTouchEnded(touch, event);
 }
@@ -794,6 +893,12 @@ void VillageScene::CancelTouch()
     if (!mbInteractive)
         return;
     mpTouchedSlot = nullptr;
+    if (mpBuildingMenu) {
+        mpBuildingMenu->close();
+        mpBuildingMenu = nullptr;
+        ReenableMenuItems();
+    }
+    mpContextMenuSlot = nullptr;
     if (mpScrollLayer)
         mpScrollLayer->onTouchCancelled(nullptr, nullptr);
 }
@@ -1267,8 +1372,85 @@ void VillageScene::HandleSlotTap(MapSlotDefinition* slot)
         });
         return;
     }
+    if (mpContextMenuSlot == slot)
+        return;
+    SpawnBuildingContextMenu(slot, &mTouchBegan);
+    mpContextMenuSlot = slot;
+}
+
+void VillageScene::SpawnBuildingContextMenu(MapSlotDefinition* slot, const kiln::Vec2* point)
+{
     PlayGameSound(87, false);
-    kiln::log("VillageScene: the building menu opens here (slot %d, entity %d)", slot->id, slot->GetCurrentEntityId());
+    DefinitionsManager* definitions = villageDefinitions();
+    EntityDefinition* entity = definitions && slot ? definitions->GetEntityDefinition(slot->GetCurrentEntityId()) : nullptr;
+    if (!entity || !mpVillage)
+        return;
+    if (mpBuildingMenu) {
+        mpBuildingMenu->close();
+        mpBuildingMenu = nullptr;
+    }
+    const kiln::Vec2 local = point ? *point : slot->position;
+    const kiln::Vec2 world = mpMap ? mpMap->convertToWorldSpace(local) : local;
+    VillageBuildingMenu* menu = VillageBuildingMenu::create(world, entity, mpVillage);
+    if (!menu)
+        return;
+    menu->setPosition(world);
+    addChild(menu, kVillageBuildingMenuZ);
+    mpBuildingMenu = menu;
+    // The map icons under the menu wait until it closes.
+    DisableCoveredMenuItems(menu->getTooltip());
+    DisableCoveredMenuItems(menu->getButtonRow());
+    menu->fadeIn();
+    auto* graphics = dynamic_cast<EntityGraphicalRepresentation*>(slot->graphics);
+    const bool paintable = graphics && (graphics->hasPrimaryColorParts() || graphics->hasSecondaryColorParts());
+    menu->setPaintButtonVisible(mpVillage->paintingAllowed && paintable);
+    // Swapping comes with the swap mode; until then the button stays away.
+    menu->setSwapButtonVisible(false);
+    const int slotId = slot->id;
+    menu->setPaintCallback([this, slotId] {
+        kiln::log("paint");
+        MapSlotDefinition* painted = mLayout.GetSlot(slotId);
+        DefinitionsManager* store = villageDefinitions();
+        EntityDefinition* building = painted && store ? store->GetBuildingDefinition(painted->GetCurrentEntityId()) : nullptr;
+        if (!building)
+            return;
+        miPaintSlotId = slotId;
+        TryToAddPopup(12, new PaintPopupData(building, painted->primaryColor, painted->secondaryColor, slotId), false);
+    });
+}
+
+void VillageScene::Paint(MapSlotDefinition* slot, const kiln::Color3B& primary, const kiln::Color3B& secondary)
+{
+    if (!slot)
+        return;
+    // Kept and saved before anything plays: the popup's debit and this
+    // save share its save transaction.
+    slot->primaryColor = primary;
+    slot->secondaryColor = secondary;
+    Save();
+    PlayGameSound(74, false);
+    auto* graphics = dynamic_cast<EntityGraphicalRepresentation*>(slot->graphics);
+    if (!graphics || !mpMap)
+        return;
+    if (SamAnim::SamAnimNode* animation = SamAnim::SamAnimNode::create("Animations/paint_animation.sam")) {
+        const bool primaryParts = graphics->hasPrimaryColorParts();
+        animation->SetSpriteColor(primaryParts ? primary : secondary);
+        animation->SetSecondSpriteColor(primaryParts ? secondary : primary);
+        animation->setPosition(slot->position + graphics->getGroundOffset());
+        mpMap->addChild(animation, graphics->getLocalZOrder() + 1);
+        animation->PlaySectionOnceAndRemove("01");
+    }
+    const int slotId = slot->id;
+    runAction(kiln::Sequence::create(kiln::DelayTime::create(kVillagePaintTime), kiln::CallFunc::create([this, slotId] {
+                                         MapSlotDefinition* painted = mLayout.GetSlot(slotId);
+                                         auto* shown = painted ? dynamic_cast<EntityGraphicalRepresentation*>(painted->graphics)
+                                                               : nullptr;
+                                         if (!shown)
+                                             return;
+                                         shown->setPrimaryColor(painted->primaryColor);
+                                         shown->setSecondaryColor(painted->secondaryColor);
+                                     }),
+                                     nullptr));
 }
 
 void VillageScene::RestartProduction(const EntityDefinition* entity)
@@ -1711,9 +1893,14 @@ bool VillageScene::HandleEvent(const ORVEvent* event)
         if (mpLaborOffice)
             mpLaborOffice->UpdateWalkerCount();
         break;
-    case kORVEventBuildingPainted:
-        kiln::log("VillageScene: painting is applied here");
+    case kORVEventBuildingPainted: {
+        const auto* painted = dynamic_cast<const ORVEventBuildingPainted*>(event);
+        const int slotId = painted && painted->miSlotId != -1 ? painted->miSlotId : miPaintSlotId;
+        miPaintSlotId = -1;
+        if (painted)
+            Paint(mLayout.GetSlot(slotId), painted->mPrimary, painted->mSecondary);
         break;
+    }
     case kORVEventVillageNameChanged:
         if (profile && mpVillage)
             SetSignpostText(profile->GetVillageName(mpVillage->GetId()));

@@ -33,6 +33,7 @@ class EntityDefinition;
 class EntityGraphicalRepresentation;
 class ORVEvent;
 class ScrollLayer;
+class VillageBuildingMenu;
 class VillageProduction;
 class VillageRules;
 class WalkerLaborOffice;
@@ -76,6 +77,7 @@ public:
     void SetInteractive(bool interactive) override;
     bool IsInteractive() const { return mbInteractive; }
     void OnPopupClosed(MWPopup* popup) override;
+    bool CanTravelToAnotherVillage() override;
     bool HandleEvent(const ORVEvent* event) override;
     void RegisterEventTypes() override;
     std::string GetActiveVillageDesc() override;
@@ -140,6 +142,14 @@ public:
     // Building taps and production.
     void onBuildingClicked(MapSlotDefinition* slot);
     void HandleSlotTap(MapSlotDefinition* slot);
+    // The menu over a building (its tooltip, swap and paint); the point is
+    // where the map was touched, the slot's place when null.
+    void SpawnBuildingContextMenu(MapSlotDefinition* slot, const kiln::Vec2* point);
+    VillageBuildingMenu* GetBuildingMenu() const { return mpBuildingMenu; }
+    MapSlotDefinition* GetContextMenuSlot() const { return mpContextMenuSlot; }
+    // New colours for a slot: kept and saved at once, shown on the building
+    // when the paint animation has played.
+    void Paint(MapSlotDefinition* slot, const kiln::Color3B& primary, const kiln::Color3B& secondary);
     void ShowReadyMark(MapSlotDefinition* slot);
     void RemoveReadyMark(MapSlotDefinition* slot);
     bool HasReadyMark(const MapSlotDefinition* slot) const;
@@ -191,6 +201,7 @@ protected:
 
 private:
     VillageScene(VillageDefinition* village, int enteredFromKingdom, int previousSceneKind, VillageRules* rules);
+    void OnEndOfVillageClosed(bool accepted);
 
     void PlaceBuiltGraphics(MapSlotDefinition* slot, EntityGraphicalRepresentation* graphics, bool animated);
     void StartBuiltEntityTimers(MapSlotDefinition* slot, EntityDefinition* entity, bool automatic);
@@ -221,6 +232,12 @@ private:
     // The building hit when the touch began, tapped when it ends there.
     MapSlotDefinition* mpTouchedSlot = nullptr;
     kiln::Vec2 mTouchBegan;
+    // The open building menu (a child of the scene) and the slot it was
+    // opened for, which a second tap on that slot does not open again.
+    VillageBuildingMenu* mpBuildingMenu = nullptr;
+    MapSlotDefinition* mpContextMenuSlot = nullptr;
+    // The slot whose paint popup is open.
+    int miPaintSlotId = -1;
     kiln::EventListenerTouchOneByOne* mpTouchListener = nullptr;
     std::function<kiln::Scene*()> mNextScene;
     bool mbBuildInProgress = false;

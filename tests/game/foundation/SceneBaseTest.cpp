@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <typeinfo>
 
 #include "GameSceneFixture.h"
 #include "Data/UpdatePopupDefinition.h"
@@ -154,19 +155,23 @@ protected:
     }
 
     // The back key as the player presses it, until the main menu shows: a
-    // village leaves for the kingdom, the kingdom for the menu.
+    // village leaves for the kingdom, the kingdom for the menu. Each press
+    // waits for the next game scene (its transition played out).
     bool backToTheMenu(MWScene* scene)
     {
         for (int step = 0; step < 3 && scene; ++step) {
             scene->OnKeyboardKey(kiln::EventKeyboard::KeyCode::KEY_BACK, nullptr);
-            kiln::Scene* left = scene;
-            for (int i = 0; i < 600 && _director->getRunningScene() == left; ++i)
+            MWScene* next = nullptr;
+            for (int i = 0; i < 900 && !(next && next != scene); ++i) {
                 frame();
+                next = dynamic_cast<MWScene*>(_director->getRunningScene());
+            }
             advance(0.5);
             if (dynamic_cast<MainMenuScene*>(_director->getRunningScene()))
                 return true;
-            scene = dynamic_cast<MWScene*>(_director->getRunningScene());
+            scene = next != scene ? next : nullptr;
         }
+        ADD_FAILURE() << "stopped in " << (_director->getRunningScene() ? typeid(*_director->getRunningScene()).name() : "nothing");
         return false;
     }
 

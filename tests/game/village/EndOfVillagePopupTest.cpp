@@ -7,7 +7,9 @@
 #include "Stand-ins/VillagePopupDataStandIn.h"
 #include "UI/KitText.h"
 #include "UI/MWButton.h"
+#include "Kingdom/KingdomScene.h"
 #include "Village/EndOfVillagePopup.h"
+#include "Village/VillageScene.h"
 #include "kiln/2d/Label.h"
 #include "VillagePopupFixture.h"
 
@@ -51,10 +53,16 @@ TEST_F(EndOfVillagePopupTest, CancelClosesAndTellsTheGameOnce)
     EventLog events({kORVEventEndOfVillageCancelled, kORVAchievementEventVillageFinished});
     const int influence = Profile::getInstance()->GetCurrencyAmount(3);
     ASSERT_NE(popup->GetCloseButton(), nullptr);
+    // The village stops taking touches while its end is asked for.
+    auto* scene = dynamic_cast<VillageScene*>(_villageScene);
+    ASSERT_NE(scene, nullptr);
+    scene->SetInteractive(false);
     // Read after it has closed, as the scene reads it: held till then.
     popup->retain();
     tap(worldCentre(popup->GetCloseButton()));
     advance(1.0);
+    EXPECT_TRUE(scene->IsInteractive()) << "a cancelled end gives the village back";
+    EXPECT_EQ(_village->GetVillageState(), 1) << "still played";
     EXPECT_EQ(events.count(kORVEventEndOfVillageCancelled), 1);
     EXPECT_EQ(events.count(kORVAchievementEventVillageFinished), 0);
     EXPECT_FALSE(popup->IsAccepted());
@@ -122,6 +130,9 @@ TEST_F(EndOfVillagePopupTest, TheSequenceCountsTheVillageAndContinueGrantsTheInf
     ASSERT_TRUE(screenshot("end_of_village.png", image));
 
     const kiln::Vec2 at = worldCentre(popup->GetContinueButton());
+    // The village goes once it is left; held while it is asked.
+    MWScene* village = _villageScene;
+    village->retain();
     popup->retain();
     tap(at);
     tap(at);
@@ -131,6 +142,19 @@ TEST_F(EndOfVillagePopupTest, TheSequenceCountsTheVillageAndContinueGrantsTheInf
     EXPECT_EQ(_villageScene->FindPopup(11), nullptr);
     EXPECT_EQ(profile->GetCurrencyAmount(3), influenceBefore + reward) << "granted once";
     EXPECT_EQ(events.count(kORVEventEndOfVillageCancelled), 0);
+    // The first village may always be left for the next: done, and the
+    // player goes on to the kingdom.
+    EXPECT_TRUE(_villageScene->CanTravelToAnotherVillage());
+    EXPECT_EQ(_village->GetVillageState(), 3);
+    EXPECT_TRUE(profile->PlayerOnKingdom);
+    kiln::Scene* next = nullptr;
+    for (int i = 0; i < 600 && !dynamic_cast<KingdomScene*>(next); ++i) {
+        advance(1.0 / 60);
+        next = kiln::Director::getInstance()->getRunningScene();
+    }
+    EXPECT_NE(dynamic_cast<KingdomScene*>(next), nullptr) << "the village was left for the kingdom";
+    village->release();
+    _villageScene = nullptr;
     EXPECT_EQ(reloadProfile()->GetCurrencyAmount(3), influenceBefore + reward) << "and saved";
 }
 

@@ -16,6 +16,8 @@
 #include "Village/ColorTableRow.h"
 #include "Village/PaintPopup.h"
 #include "Village/PaintPopupData.h"
+#include "Village/VillageBuildingMenu.h"
+#include "Village/VillageScene.h"
 #include "VillagePopupFixture.h"
 
 namespace villagepopuptest {
@@ -296,6 +298,45 @@ TEST_F(PaintPopupTest, TheScreenShowsThePreviewTheSwatchesAndThePrice)
     EXPECT_NEAR(pixel[0], blue.r, 30);
     EXPECT_NEAR(pixel[1], blue.g, 30);
     EXPECT_NEAR(pixel[2], blue.b, 30);
+}
+
+
+// The road a player takes: the town hall tapped, its menu's paint button,
+// a colour, the price paid. The village keeps and saves the colour at once
+// and the building shows it when the paint animation has played; a village
+// shown again finds it.
+TEST_F(PaintPopupTest, PaintingFromTheBuildingsMenuColoursItAfterItsAnimationAndKeepsIt)
+{
+    ASSERT_NE(openVillage(), nullptr);
+    VillageScene* scene = tapBuilding(0);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->GetBuildingMenu(), nullptr);
+    tap(worldCentre(scene->GetBuildingMenu()->getPaintButton()));
+    advance(1.0);
+    auto* popup = dynamic_cast<PaintPopup*>(scene->FindPopup(12));
+    ASSERT_NE(popup, nullptr) << "the paint button opens the paint popup";
+    const int price = PaintPopup::GetPaintPrice();
+    Profile::getInstance()->SetGold(price + 7);
+    const kiln::Color3B blue = store()->GetColorDefinition(3)->color;
+    touchCell(cellOf(popup->GetPrimaryTable(), blue));
+    tap(worldCentre(popup->GetPayButton()));
+    advance(0.1);
+    EXPECT_EQ(Profile::getInstance()->Gold, 7) << "paid once";
+    MapSlotDefinition* hall = scene->GetLayout().GetSlot(0);
+    EXPECT_EQ(hall->primaryColor, blue) << "the village keeps the colour at once";
+    auto* graphics = dynamic_cast<EntityGraphicalRepresentation*>(hall->graphics);
+    ASSERT_NE(graphics, nullptr);
+    EXPECT_EQ(graphics->getPrimaryColor(), defaultColour(2)) << "the paint is still being put on";
+    advance(1.6);
+    EXPECT_EQ(graphics->getPrimaryColor(), blue);
+    EXPECT_EQ(graphics->getSecondaryColor(), defaultColour(1)) << "the walls kept theirs";
+
+    auto* again = VillageScene::create(_village, 0, 0, nullptr);
+    ASSERT_NE(again, nullptr);
+    kiln::Director::getInstance()->replaceScene(again);
+    advance(1.0);
+    EXPECT_EQ(again->GetLayout().GetSlot(0)->primaryColor, blue) << "saved with the debit";
+    _villageScene = again;
 }
 
 } // namespace

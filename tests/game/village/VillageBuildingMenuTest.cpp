@@ -8,6 +8,7 @@
 #include "UI/KitText.h"
 #include "UI/MWButton.h"
 #include "Village/VillageBuildingMenu.h"
+#include "Village/VillageScene.h"
 #include "Village/VillageTimerTag.h"
 #include "kiln/base/Touch.h"
 #include "VillagePopupFixture.h"
@@ -208,6 +209,43 @@ TEST_F(VillageBuildingMenuTest, TheTutorialPointsAtThePaintButton)
     EXPECT_EQ(menu->getTutorialPointer()->getOpacity(), 255);
     const kiln::Vec2 at = menu->getTutorialPointer()->getParent()->convertToWorldSpace(menu->getTutorialPointer()->getPosition());
     EXPECT_LT(at.distance(worldCentre(menu->getPaintButton())), 2.0f);
+}
+
+
+// The village opens the menu over a building that has nothing ready: its
+// tooltip names the building, the paint button shows for a building with
+// paint parts in a village that lets it be painted. A second tap on the
+// same building only closes the menu; a third opens it again; a touch on
+// the ground closes it.
+TEST_F(VillageBuildingMenuTest, TheVillageOpensTheMenuOverATappedBuildingAndASecondTapOnlyClosesIt)
+{
+    ASSERT_NE(openVillage(), nullptr);
+    ASSERT_TRUE(_village->paintingAllowed) << "the village allows painting from the start";
+    VillageScene* scene = tapBuilding(0);
+    ASSERT_NE(scene, nullptr);
+    VillageBuildingMenu* menu = scene->GetBuildingMenu();
+    ASSERT_NE(menu, nullptr) << "the town hall produces nothing: its menu opens";
+    EXPECT_EQ(menu->getParent(), scene);
+    EXPECT_EQ(menu->getTitleText(), KitText("town_hall"));
+    EXPECT_EQ(scene->GetContextMenuSlot(), scene->GetLayout().GetSlot(0));
+    ASSERT_NE(menu->getPaintButton(), nullptr);
+    EXPECT_TRUE(menu->getPaintButton()->isVisible());
+    EXPECT_TRUE(menu->isVisible());
+    menu->retain();
+
+    tapBuilding(0);
+    EXPECT_EQ(scene->GetBuildingMenu(), nullptr) << "the second tap closed it";
+    EXPECT_EQ(scene->GetContextMenuSlot(), nullptr);
+    advance(0.5);
+    EXPECT_EQ(menu->getParent(), nullptr) << "gone from the scene";
+    menu->release();
+
+    tapBuilding(0);
+    ASSERT_NE(scene->GetBuildingMenu(), nullptr) << "the third opens it again";
+    const kiln::Size win = kiln::Director::getInstance()->getWinSize();
+    tap(kiln::Vec2(40, win.height / 2));
+    advance(0.5);
+    EXPECT_EQ(scene->GetBuildingMenu(), nullptr) << "a touch elsewhere closes it";
 }
 
 } // namespace

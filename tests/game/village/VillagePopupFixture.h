@@ -57,6 +57,27 @@ protected:
         return scene;
     }
 
+    // The village's own building on a slot, tapped where the player sees
+    // it: the map scrolled to it first, the drops the village starts with
+    // gathered so that none lies under the finger. The scene, or null.
+    VillageScene* tapBuilding(int slotId)
+    {
+        auto* scene = dynamic_cast<VillageScene*>(_villageScene);
+        MapSlotDefinition* slot = scene ? scene->GetLayout().GetSlot(slotId) : nullptr;
+        if (!slot || !slot->graphics)
+            return nullptr;
+        if (!_dropsGathered) {
+            scene->CollectAllBonusDrops(nullptr);
+            advance(3.0);
+            _dropsGathered = true;
+        }
+        scene->ScrollToNode(slot->graphics, 0);
+        advance(1.0);
+        tap(slot->graphics->convertToWorldSpace(kiln::Vec2(slot->graphics->getContentSize().width / 2, 30)));
+        advance(0.5);
+        return scene;
+    }
+
     template <typename Popup>
     Popup* openPopup(MWPopupType type, PopupData* data)
     {
@@ -102,6 +123,7 @@ protected:
     }
 
     MWScene* _villageScene = nullptr;
+    bool _dropsGathered = false;
     VillageDefinition* _village = nullptr;
     testsupport::TempDir _shots{"village-popups"};
 };

@@ -9,6 +9,7 @@
 #include "Board/BonusDrop.h"
 #include "Data/EntityDefinition.h"
 #include "Data/VillageDefinition.h"
+#include "Save/CloudSaveManager.h"
 #include "Village/EntityGraphicalRepresentation.h"
 #include "Village/VillageScene.h"
 #include "Village/WalkerLaborOffice.h"
@@ -274,6 +275,27 @@ TEST_F(VillageSceneTest, ABrokenLayoutGivesAnEmptyWorkingVillage)
         return kiln::Scene::create();
     });
     EXPECT_EQ(made, 1) << "and the way out still works";
+}
+
+
+// The profile reads only the village the player was in at launch. Another
+// village (one the kingdom leads to) is read when its scene is made, so
+// what it had is there and its first save does not write over it.
+TEST_F(VillageSceneTest, AVillageNotReadAtLaunchIsReadBeforeItIsShown)
+{
+    VillageDefinition* second = DefinitionsManager::getInstance()->GetVillageDefinition(2);
+    ASSERT_NE(second, nullptr);
+    ASSERT_FALSE(second->IsStateLoaded());
+    // What an earlier run left: the village with its sheepfold.
+    constexpr int kSheepfold = 1002;
+    const std::string left = R"({"VillageDefinition": {"ID": 2, "Entities": [{"EntID": 1002, "Quantity": 1}]}})";
+    CloudSaveManager::getInstance()->writeSave(VillageDefinition::DocumentName(2), left.c_str(),
+                                               static_cast<int64_t>(left.size()));
+    ASSERT_EQ(second->GetEntityCount(kSheepfold), 0);
+    VillageScene* scene = show(VillageScene::create(second, 1, 1, nullptr));
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(second->GetEntityCount(kSheepfold), 1) << "read before it was shown";
+    EXPECT_TRUE(second->paintingAllowed) << "its start actions ran";
 }
 
 } // namespace
