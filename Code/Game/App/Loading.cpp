@@ -7,6 +7,9 @@
 #include <initializer_list>
 
 #include "Actions/ActionConductor.h"
+#include "Ads/Fuseboxx.h"
+#include "Ads/FuseboxxHelper.h"
+#include "Ads/Tracking.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Scenes/MWScene.h"
 #include "Profile/Profile.h"
@@ -27,10 +30,8 @@
 #include "Server/ServerManager.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
-#include "Stand-ins/AdServiceStandIn.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "InApp/InApp.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
@@ -65,15 +66,10 @@ void run(std::initializer_list<Step> steps)
 }
 
 // Runs after the terms answer only. Unless the player met the age criteria,
-// the trackers get no advertising identifier and no ad tracking, and the ads
-// service's session runs child-safe.
+// the trackers get no advertising identifier and no ad tracking.
 void startTracking()
 {
-    const Settings* settings = Settings::getInstance();
-    const bool childSafe = !settings || settings->meCoppaMode != 1;
-    ProfileServicesStandIn::StartTracking(childSafe ? std::string() : ProfileServicesStandIn::advertisingIdentifier,
-                                          !childSafe);
-    AdServiceStandIn::StartSession(childSafe);
+    TrackingManager::getInstance().StartTracking();
 }
 
 double now()
@@ -145,7 +141,8 @@ void Loading::ResetFlags()
     // A fresh process has no terms manager and no ads service yet (the core
     // step makes them).
     TermsManager::destroyForTests();
-    AdServiceStandIn::Destroy();
+    FuseboxxHelper::destroy();
+    Fuseboxx::destroy();
 }
 
 void Loading::InitializeCore()
@@ -162,8 +159,8 @@ void Loading::InitializeCore()
          {"SystemNotificationsManager::create", [] { SystemNotificationsManager::create(); }},
          {"TermsManager::create", [] { TermsManager::create(); }},
          {"TermsManager::initializeTerms", [] { TermsManager::getInstance()->initializeTerms(); }},
-         {"Fuseboxx::create", [] { AdServiceStandIn::Create(); }},
-         {"FuseboxxHelper::create", nullptr},
+         {"Fuseboxx::create", [] { Fuseboxx::create(); }},
+         {"FuseboxxHelper::create", [] { FuseboxxHelper::create(); }},
          {"DownloadManager::create", [] { DownloadManager::create(); }}});
 }
 
@@ -446,8 +443,8 @@ void Loading::Shutdown()
 {
     run({{"AudioManager::destroy", [] { AudioManager::destroy(); }},
          {"DefinitionsManager::destroy", [] { DefinitionsManager::destroy(); }},
-         {"Fuseboxx::destroy", [] { AdServiceStandIn::Destroy(); }},
-         {"FuseboxxHelper::destroy", nullptr},
+         {"Fuseboxx::destroy", [] { Fuseboxx::destroy(); }},
+         {"FuseboxxHelper::destroy", [] { FuseboxxHelper::destroy(); }},
          {"DownloadManager::destroy", [] { DownloadManager::destroy(); }},
          {"ServerManager::destroy", [] { ServerManager::destroy(); }},
          {"ServerDataManager::destroy", [] { ServerDataManager::destroy(); }},

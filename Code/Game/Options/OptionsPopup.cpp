@@ -9,7 +9,7 @@
 #include "Scenes/LoginToFacebookPopupData.h"
 #include "Scenes/LoginToPlayGamesPopupData.h"
 #include "Stand-ins/OnlineServicesStandIn.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
+#include "Ads/FuseboxxHelper.h"
 #include "TermsGlue/TermsManager.h"
 #include "Audio/AudioManager.h"
 #include "Localisation/LocalisationManager.h"
@@ -470,8 +470,7 @@ void OptionsPopup::CloudToggleCallback()
             current->Save();
         }
         CloudSaveManager::getInstance()->toggleSaveSourceWithTransitionToMainMenu();
-        if (ProfileServicesStandIn::AnalyticsEnabled())
-            ProfileServicesStandIn::LogEvent("iCloud button clicked", "Mode", cloud ? "off" : "on", 59);
+        FuseboxxHelper::Log("iCloud button clicked", "Mode", cloud ? "off" : "on", 59);
     };
     // The question may outlive the book (all popups hidden at once): the
     // book is touched only while it lives; the question closes either way.
