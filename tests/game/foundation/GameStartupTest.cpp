@@ -268,6 +268,8 @@ TEST_P(GameStartupTermsAnswerTest, TrackingWaitsForTheAnswerAndTheImpressumShows
     const TermsAnswerCase& c = GetParam();
     forgetTheTermsAnswer(c.region);
     ProfileServicesStandIn::Reset();
+    gametest::adsService().reset();
+    host::TrackingServices::instance().reset();
     launch();
     ASSERT_NE(kiln::Application::getInstance()->getCurrentLanguage(), kiln::LanguageType::GERMAN)
         << "a German device shows the impressum anyway";
