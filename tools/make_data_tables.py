@@ -480,7 +480,9 @@ def main():
         for pid, cat, rewards, price_text, price, bonus, sale, villages in inapps if cat in store_paid))
     table("promos.csv", ["village", "level", "on", "off"], [(-1, 3, lst(5), lst(1)), (-1, 6, lst(11), -1),
                                                             (2, 2, lst(6), lst(5))])
-    table("ad_reward.csv", ["id", "currency", "value", "chance"], [(1, 1, 100, 1), (2, 2, 2, 0.5), (3, 3, 5, 0.25)])
+    # A row of weight 0 is never drawn.
+    table("ad_reward.csv", ["id", "currency", "value", "chance"], [(1, 1, 100, 1), (2, 2, 2, 0.5), (3, 3, 5, 0.25),
+                                                                   (4, 2, 50, 0)])
     table("updatepopup.csv", ["id", "shown", "prefix"], [(1, 1, "upd_v2_0"), (2, 1, "upd_v2_1"), (3, 0, "upd_v2_2")])
     table("trade_port.csv", ["id", "cost", "reward", "duration", "group", "weight"], [
         (1, lst(2, 1, 20), lst(1, 1, 150), 3600, 1, 5), (2, lst(2, 2, 15), lst(1, 2, 4), 3600, 1, 3),

@@ -7,6 +7,9 @@
 #include <initializer_list>
 
 #include "Actions/ActionConductor.h"
+#include "Ads/Fuseboxx.h"
+#include "Ads/FuseboxxHelper.h"
+#include "Ads/Tracking.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Scenes/MWScene.h"
 #include "Profile/Profile.h"
@@ -31,10 +34,8 @@
 #include "Gifts/GiftMessengerManager.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
-#include "Stand-ins/AdServiceStandIn.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "InApp/InApp.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
@@ -69,15 +70,10 @@ void run(std::initializer_list<Step> steps)
 }
 
 // Runs after the terms answer only. Unless the player met the age criteria,
-// the trackers get no advertising identifier and no ad tracking, and the ads
-// service's session runs child-safe.
+// the trackers get no advertising identifier and no ad tracking.
 void startTracking()
 {
-    const Settings* settings = Settings::getInstance();
-    const bool childSafe = !settings || settings->meCoppaMode != 1;
-    ProfileServicesStandIn::StartTracking(childSafe ? std::string() : ProfileServicesStandIn::advertisingIdentifier,
-                                          !childSafe);
-    AdServiceStandIn::StartSession(childSafe);
+    TrackingManager::getInstance().StartTracking();
 }
 
 double now()
@@ -149,7 +145,8 @@ void Loading::ResetFlags()
     // A fresh process has no terms manager and no ads service yet (the core
     // step makes them).
     TermsManager::destroyForTests();
-    AdServiceStandIn::Destroy();
+    FuseboxxHelper::destroy();
+    Fuseboxx::destroy();
 }
 
 void Loading::InitializeCore()
@@ -166,8 +163,8 @@ void Loading::InitializeCore()
          {"SystemNotificationsManager::create", [] { SystemNotificationsManager::create(); }},
          {"TermsManager::create", [] { TermsManager::create(); }},
          {"TermsManager::initializeTerms", [] { TermsManager::getInstance()->initializeTerms(); }},
-         {"Fuseboxx::create", [] { AdServiceStandIn::Create(); }},
-         {"FuseboxxHelper::create", nullptr},
+         {"Fuseboxx::create", [] { Fuseboxx::create(); }},
+         {"FuseboxxHelper::create", [] { FuseboxxHelper::create(); }},
          {"DownloadManager::create", [] { DownloadManager::create(); }}});
 }
 
@@ -452,8 +449,8 @@ void Loading::Shutdown()
 {
     run({{"AudioManager::destroy", [] { AudioManager::destroy(); }},
          {"DefinitionsManager::destroy", [] { DefinitionsManager::destroy(); }},
-         {"Fuseboxx::destroy", [] { AdServiceStandIn::Destroy(); }},
-         {"FuseboxxHelper::destroy", nullptr},
+         {"Fuseboxx::destroy", [] { Fuseboxx::destroy(); }},
+         {"FuseboxxHelper::destroy", [] { FuseboxxHelper::destroy(); }},
          {"DownloadManager::destroy", [] { DownloadManager::destroy(); }},
          {"ServerManager::destroy", [] { ServerManager::destroy(); }},
          {"ServerDataManager::destroy", [] { ServerDataManager::destroy(); }},

@@ -11,7 +11,9 @@
 #include "Events/ORVEventType.h"
 #include "Helpers/GameRandom.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/AdServiceStandIn.h"
+#include "Ads/Fuseboxx.h"
+#include "Ads/FuseboxxHelper.h"
+#include "Ads/FuseboxxVariableData.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
 
@@ -56,11 +58,12 @@ void Board::UpdateMorphers()
         }
         morphed.push_back(piece);
         longest = std::max(longest, seconds);
-        if (AdServiceStandIn::IsEnabled()) {
+        if (Fuseboxx::IsEnabled()) {
             const Profile* profile = Profile::getInstance();
             const int village = profile && profile->CurrentVillage >= 0 ? profile->CurrentVillage : 0;
-            AdServiceStandIn::LogEvent({"Mine rune", "Puzzle name", name, 0, 37, explode});
-            AdServiceStandIn::LogEvent({"Mine rune", "Village ID", "", static_cast<double>(village), 37, explode});
+            FuseboxxHelper::Log("Mine rune", "Puzzle name", name, 37, new FuseboxxMineRuneData{explode});
+            FuseboxxHelper::Log("Mine rune", "Village ID", 37, new FuseboxxMineRuneData{explode},
+                                static_cast<float>(village));
         }
     }
     for (Puzzle* piece : morphed)

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <string>
 
+#include "Ads/Fuseboxx.h"
+#include "Ads/FuseboxxHelper.h"
+#include "Ads/FuseboxxVariableData.h"
 #include "Board/Board.h"
 #include "BoardScene/BoardScene.h"
 #include "Data/DefinitionsManager.h"
@@ -12,7 +15,6 @@
 #include "Data/VillageRules.h"
 #include "Profile/Profile.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
 
 namespace {
 // Resource levels above this are left out of the analytics.
@@ -27,11 +29,6 @@ constexpr int kFarmSavedEvent = 6;
 constexpr int kSeaSavedEvent = 46;
 constexpr int kMineExtraMovesEvent = 8;
 constexpr int kRoyalQuestPlayedEvent = 39;
-
-std::string field(const char* key, int value)
-{
-    return std::string(key) + "=" + std::to_string(value) + ";";
-}
 
 // The analytics' picture of the board: which kinds stand on it.
 struct BoardContents {
@@ -72,48 +69,40 @@ int BoardScene::GetMaxResourceLevelOnBoard() const
 void BoardScene::LogBoardSaved(int runesPaid) const
 {
     Profile* profile = Profile::getInstance();
-    if (!profile || !ProfileServicesStandIn::AnalyticsEnabled())
+    if (!profile || !Fuseboxx::IsEnabled())
         return;
     const bool sea = miBoardType == 3;
     const BoardContents contents = contentsOf(mpBoard);
     const int savePrice = mpRules ? (sea ? mpRules->GetSaveSeaPrice() : mpRules->GetSaveFieldsPrice()) : 0;
     const bool closed = mpVillage && (mpVillage->GetVillageState() == 3 || mpVillage->GetVillageState() == 4);
-    const std::string variables = field("Level", profile->Level) + field("Local level", profile->GetLocalLevel()) +
-                                  field("Max resource level", GetMaxResourceLevelOnBoard()) +
-                                  field("Coins on map", contents.coins) + field("Runes on map", contents.runes) +
-                                  field("Map on map", mpBoard && mpBoard->HasTreasureMap()) +
-                                  field("Cost in runes", runesPaid) +
-                                  field("Runes balance", savePrice + profile->GetCurrencyAmount(CurrencyRunes)) +
-                                  field("Closed village", closed);
-    ProfileServicesStandIn::LogEvent(sea ? "Sea saved" : "Farm saved", "Village ID",
-                                     std::to_string(mpVillage ? mpVillage->GetId() : 0),
-                                     sea ? kSeaSavedEvent : kFarmSavedEvent, variables);
+    FuseboxxHelper::Log(sea ? "Sea saved" : "Farm saved", "Village ID", sea ? kSeaSavedEvent : kFarmSavedEvent,
+                        new FuseboxxFarmSavedData{profile->Level, profile->GetLocalLevel(), GetMaxResourceLevelOnBoard(),
+                                                  contents.coins, contents.runes,
+                                                  mpBoard && mpBoard->HasTreasureMap(), runesPaid,
+                                                  savePrice + profile->GetCurrencyAmount(CurrencyRunes), closed},
+                        static_cast<float>(mpVillage ? mpVillage->GetId() : 0));
 }
 
 void BoardScene::LogExtraMoves(int moves, int runePrice) const
 {
     Profile* profile = Profile::getInstance();
-    if (!profile || !ProfileServicesStandIn::AnalyticsEnabled())
+    if (!profile || !Fuseboxx::IsEnabled())
         return;
     const BoardContents contents = contentsOf(mpBoard, kMineCoinsPiece, kMineRunesPiece);
     const bool closed = mpVillage && (mpVillage->GetVillageState() == 3 || mpVillage->GetVillageState() == 4);
-    const std::string variables =
-        field("Level", profile->Level) + field("Local level", std::max(0, profile->GetLocalLevel())) +
-        field("Max resource level", GetMaxResourceLevelOnBoard()) + field("Coin on map", contents.coins) +
-        field("Rune on map", contents.runes) + field("Map on map", contents.map) + field("Cost runes", runePrice) +
-        field("Number of moves", moves) +
-        field("Rune balance", runePrice + profile->GetCurrencyAmount(CurrencyRunes)) + field("Closed village", closed);
-    ProfileServicesStandIn::LogEvent("Mine extra moves", "Village ID",
-                                     std::to_string(mpVillage ? mpVillage->GetId() : 0), kMineExtraMovesEvent,
-                                     variables);
+    FuseboxxHelper::Log("Mine extra moves", "Village ID", kMineExtraMovesEvent,
+                        new FuseboxxMineExtraData{profile->Level, std::max(0, profile->GetLocalLevel()),
+                                                  GetMaxResourceLevelOnBoard(), contents.coins, contents.runes,
+                                                  contents.map, runePrice, moves,
+                                                  runePrice + profile->GetCurrencyAmount(CurrencyRunes), closed},
+                        static_cast<float>(mpVillage ? mpVillage->GetId() : 0));
 }
 
 void BoardScene::LogRoyalQuestPlayed() const
 {
     const ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
-    if (!ProfileServicesStandIn::AnalyticsEnabled() || !challenges)
+    if (!Fuseboxx::IsEnabled() || !challenges)
         return;
-    ProfileServicesStandIn::LogEvent("Royal quest played", "Quest ID", challenges->ActiveRoyalQuestId,
-                                     kRoyalQuestPlayedEvent,
-                                     field("Coins spent", miGoldSpentOnBoard) + field("Runes spent", miRunesSpentOnBoard));
+    FuseboxxHelper::Log("Royal quest played", "Quest ID", challenges->ActiveRoyalQuestId, kRoyalQuestPlayedEvent,
+                        new FuseboxxRoyalQuestPlayedData{miGoldSpentOnBoard, miRunesSpentOnBoard});
 }

@@ -14,7 +14,9 @@
 #include "Data/VillageDefinition.h"
 #include "Data/VillageRules.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
+#include "Ads/Fuseboxx.h"
+#include "Ads/FuseboxxHelper.h"
+#include "Ads/FuseboxxVariableData.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/base/Log.h"
@@ -24,10 +26,8 @@ namespace {
 // counts among the gains from puzzles.
 void logCurrencyGained(const char* currency, int value)
 {
-    if (!ProfileServicesStandIn::AnalyticsEnabled())
-        return;
-    ProfileServicesStandIn::LogEvent("Currency gained", "Currency type", currency, 41,
-                                     "Puzzles=" + std::to_string(value) + ";");
+    FuseboxxHelper::Log("Currency gained", "Currency type", currency, 41,
+                        FuseboxxCurrencyGainedData::ForSource(FuseboxxCurrencyGainedData::kPuzzles, value));
 }
 
 // count x value without wrapping past the int range.

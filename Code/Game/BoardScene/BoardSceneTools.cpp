@@ -25,7 +25,9 @@
 #include "Events/ORVEventType.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
+#include "Ads/Fuseboxx.h"
+#include "Ads/FuseboxxHelper.h"
+#include "Ads/FuseboxxVariableData.h"
 #include "UI/ORVParticle.h"
 #include "UI/ParticleCache.h"
 #include "kiln/2d/ActionEase.h"
@@ -259,12 +261,10 @@ void BoardScene::UseTool(EntityDefinition* tool, kiln::Vec2 position)
         mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
     }
     dispatchEvent(new ORVEvent("ResetOneMoveChallenges", kORVEventResetOneMoveChallenges, nullptr));
-    if (ProfileServicesStandIn::AnalyticsEnabled()) {
+    if (Fuseboxx::IsEnabled()) {
         const bool royalQuest = GetBoardMode() == 4;
-        ProfileServicesStandIn::LogEvent("Tool used", "Tool name", tool->nameKey, kToolUsedAnalyticsEvent,
-                                         std::string("Bought=") + (mbToolBought ? "1" : "0") +
-                                             ";Royal quest=" + (royalQuest ? "1" : "0") + ";Bought royal quest=" +
-                                             (mbToolBought && royalQuest ? "1" : "0") + ";");
+        FuseboxxHelper::Log("Tool used", "Tool name", tool->nameKey, kToolUsedAnalyticsEvent,
+                            new FuseboxxToolUsedData{mbToolBought, royalQuest, mbToolBought && royalQuest});
     }
     mbToolBought = false;
 }

@@ -19,7 +19,9 @@
 #include "Profile/Profile.h"
 #include "Scenes/TransitionDefferedFade.h"
 #include "BoardScene/MWCounter.h"
-#include "Stand-ins/AdServiceStandIn.h"
+#include "Ads/Fuseboxx.h"
+#include "Ads/FuseboxxHelper.h"
+#include "Ads/FuseboxxVariableData.h"
 #include "Stand-ins/FingerPointerStandIn.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
@@ -688,29 +690,39 @@ void EnterFieldPopup::LogEntryAnalytics()
 {
     Profile* profile = Profile::getInstance();
     DefinitionsManager* store = DefinitionsManager::getInstance();
-    if (!AdServiceStandIn::IsEnabled() || !profile || !store)
+    if (!Fuseboxx::IsEnabled() || !profile || !store)
         return;
-    const double villageId = mpVillage ? mpVillage->GetId() : 0;
+    const float villageId = static_cast<float>(mpVillage ? mpVillage->GetId() : 0);
     const std::vector<int>& previous = profile->PreviousActiveFarmPuzzles;
     const size_t shared = std::min({previous.size(), mInitialPuzzles.size(), mChosenPuzzles.size()});
     for (size_t i = 0; i < shared; ++i) {
+        const bool changedOutside = mInitialPuzzles[i] == mChosenPuzzles[i] &&
+                                    !(previous.size() == mInitialPuzzles.size() && mInitialPuzzles[i] == previous[i]);
         const PuzzleDefinition* chosen = store->GetPuzzleDefinition(mChosenPuzzles[i]);
         if (mChosenPuzzles[i] == previous[i] || !chosen)
             continue;
-        // The stand-in's record carries one flag: whether the pick is final
-        // (researched or not researchable).
         const bool final = profile->GetPuzzleResearchState(chosen->id) == 2 || !chosen->IsResearchable();
-        AdServiceStandIn::LogEvent({"Puzzle changed", "Group name", "puzzle_group_" + std::to_string(chosen->groupId),
-                                    0, 12, final});
-        AdServiceStandIn::LogEvent({"Puzzle changed", "Puzzle name", chosen->nameKey, 0, 12, final});
-        AdServiceStandIn::LogEvent({"Puzzle changed", "Village ID", "", villageId, 12, final});
+        FuseboxxHelper::Log("Puzzle changed", "Group name", "puzzle_group_" + std::to_string(chosen->groupId), 12,
+                            new FuseboxxPuzzleChangedData{final, changedOutside});
+        FuseboxxHelper::Log("Puzzle changed", "Puzzle name", chosen->nameKey, 12,
+                            new FuseboxxPuzzleChangedData{final, changedOutside});
+        FuseboxxHelper::Log("Puzzle changed", "Village ID", 12, new FuseboxxPuzzleChangedData{final, changedOutside},
+                            villageId);
         if (!profile->IsPuzzleChanged(chosen->id)) {
             profile->AddChangedPuzzle(chosen->id);
-            AdServiceStandIn::LogEvent({"Puzzle changed first time", "Puzzle name", chosen->nameKey, 0, 31, final});
+            FuseboxxHelper::Log("Puzzle changed first time", "Puzzle name", chosen->nameKey, 31,
+                                new FuseboxxPuzzleChangedFirstData{profile->Level, final});
         }
     }
-    if (miMovesMultiplier > 1)
-        AdServiceStandIn::LogEvent({"Farm Double Moves", "Village ID", "", villageId, 36, mbItemUsed});
+    if (miMovesMultiplier > 1) {
+        const int price = mbItemUsed ? 0 : std::max(0, store->magic_fields_cost);
+        const bool closed = mpVillage && (mpVillage->GetVillageState() == 3 || mpVillage->GetVillageState() == 4);
+        FuseboxxHelper::Log("Farm Double Moves", "Village ID", 36,
+                            new FuseboxxFarmMovesDoubledData{profile->Level, mbItemUsed, price,
+                                                             int64_t{price} + profile->Runes + profile->PendingRunesChange,
+                                                             closed},
+                            villageId);
+    }
     profile->PreviousActiveFarmPuzzles = mChosenPuzzles;
 }
 

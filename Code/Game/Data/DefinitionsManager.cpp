@@ -10,7 +10,7 @@
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
-#include "Stand-ins/RemoteConfigurationStandIn.h"
+#include "Ads/Fuseboxx.h"
 #include "kiln/base/Log.h"
 #include "kiln/platform/Application.h"
 
@@ -676,7 +676,7 @@ PromoDefinition* DefinitionsManager::GetPromoDefinition(int villageId, int level
 
 bool DefinitionsManager::ApplyRemoteConfiguration()
 {
-    RemoteConfigurationStandIn* remote = RemoteConfigurationStandIn::getInstance();
+    Fuseboxx* remote = Fuseboxx::getInstance();
     if (!remote)
         return true;
     auto ignored = [](const std::string& key, const std::string& value) {
@@ -684,7 +684,7 @@ bool DefinitionsManager::ApplyRemoteConfiguration()
     };
     // Each setter answers whether the value was taken.
     auto withInt = [&](const std::string& key, long long low, long long high, auto&& set) {
-        const std::string value = remote->GetGameConfigurationValue(key);
+        const std::string value = Fuseboxx::GetGameConfigurationValue(key);
         if (value.empty())
             return;
         int parsed = 0;
@@ -693,7 +693,7 @@ bool DefinitionsManager::ApplyRemoteConfiguration()
         set(parsed);
     };
     auto withFloat = [&](const std::string& key, float low, float high, auto&& set) {
-        const std::string value = remote->GetGameConfigurationValue(key);
+        const std::string value = Fuseboxx::GetGameConfigurationValue(key);
         if (value.empty())
             return;
         float parsed = 0.0f;
@@ -702,7 +702,7 @@ bool DefinitionsManager::ApplyRemoteConfiguration()
         set(parsed);
     };
     auto withText = [&](const std::string& key, auto&& set) {
-        const std::string value = remote->GetGameConfigurationValue(key);
+        const std::string value = Fuseboxx::GetGameConfigurationValue(key);
         if (!value.empty())
             set(value);
     };

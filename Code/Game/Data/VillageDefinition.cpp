@@ -19,7 +19,10 @@
 #include "Helpers/JsonHelpers.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
+#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Ads/Fuseboxx.h"
+#include "Ads/FuseboxxHelper.h"
+#include "Ads/FuseboxxVariableData.h"
 #include "Helpers/GameRandom.h"
 
 namespace {
@@ -686,22 +689,21 @@ void VillageDefinition::SetVillageState(int state)
 void VillageDefinition::logVillageFinished() const
 {
     const Profile* profile = Profile::getInstance();
-    if (!profile || !ProfileServicesStandIn::AnalyticsEnabled())
+    if (!profile || !Fuseboxx::IsEnabled())
         return;
     const bool allGated = std::all_of(buildings.begin(), buildings.end(),
                                       [](const EntityDefinition* e) { return e->influence > 0.0f; });
-    auto flag = [](bool value) { return std::string(value ? "true" : "false"); };
-    const std::string variables =
-        "Level=" + std::to_string(profile->Level) + " Local level=" + std::to_string(profile->GetLocalLevel()) +
-        " Free workers=" + std::to_string(profile->FreeWorkers) +
-        " Total workers=" + std::to_string(profile->GetTotalWorkerCount()) +
-        " Runes=" + std::to_string(int64_t{profile->Runes} + profile->PendingRunesChange) +
-        " Gold=" + std::to_string(int64_t{profile->Gold} + profile->PendingGoldChange) +
-        " All buildings gated=" + flag(allGated) + " Village renamed=" + flag(villageRenamed) +
-        " IAP bought=" + flag(iapBought) + " Farm visits=" + std::to_string(farmVisits) +
-        " Mine visits=" + std::to_string(mineVisits) + " Sea visits=" + std::to_string(seaVisits) +
-        " Total tools=" + std::to_string(profile->GetTotalToolCount());
-    ProfileServicesStandIn::LogEvent("Village finished", "Village ID", std::to_string(mId), 21, variables);
+    const ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
+    const bool noChallenges =
+        !challenges || (challenges->GetChallengeList(0, mId).empty() && challenges->GetChallengeList(1, mId).empty());
+    FuseboxxHelper::Log("Village finished", "Village ID", 21,
+                        new FuseboxxVillageFinishedData{profile->Level, profile->GetLocalLevel(), profile->FreeWorkers,
+                                                        profile->GetTotalWorkerCount(),
+                                                        int64_t{profile->Runes} + profile->PendingRunesChange,
+                                                        int64_t{profile->Gold} + profile->PendingGoldChange,
+                                                        noChallenges, allGated, villageRenamed, iapBought, farmVisits,
+                                                        mineVisits, seaVisits, profile->GetTotalToolCount()},
+                        static_cast<float>(mId));
 }
 
 void VillageDefinition::performActions(const std::vector<ActionData>& actions)

@@ -18,7 +18,7 @@
 #include "Events/ORVEvents.h"
 #include "Helpers/GameRandom.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/RemoteConfigurationStandIn.h"
+#include "Ads/Fuseboxx.h"
 #include "kiln/base/Log.h"
 
 namespace {
@@ -432,12 +432,12 @@ int VillageRules::remotePrice(const char* keyFormat, int tableValue) const
 {
     if (!Village)
         return tableValue;
-    RemoteConfigurationStandIn* remote = RemoteConfigurationStandIn::getInstance();
+    Fuseboxx* remote = Fuseboxx::getInstance();
     if (!remote)
         return tableValue;
     char key[96];
     std::snprintf(key, sizeof(key), keyFormat, Village->GetIdText().c_str());
-    const std::string value = remote->GetGameConfigurationValue(key);
+    const std::string value = Fuseboxx::GetGameConfigurationValue(key);
     int price = 0;
     // A price must be a whole number of 0 or more: a negative one would pay
     // the player for buying.

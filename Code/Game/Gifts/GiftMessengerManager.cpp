@@ -18,7 +18,9 @@
 #include "Server/ServerManager.h"
 #include "Server/ServerResponseData.h"
 #include "Social/SocialManager.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
+#include "Ads/Fuseboxx.h"
+#include "Ads/FuseboxxHelper.h"
+#include "Ads/FuseboxxVariableData.h"
 #include "kiln/base/Log.h"
 
 namespace {
@@ -45,7 +47,7 @@ double giftToolWeight(const EntityDefinition& tool)
 
 void logGiftEvent(const char* type, int value)
 {
-    ProfileServicesStandIn::LogEvent("Gift", "Type", type, 43, "value=" + std::to_string(value));
+    FuseboxxHelper::Log("Gift", "Type", type, 43, new FuseboxxGiftData{value});
 }
 
 } // namespace
@@ -161,7 +163,7 @@ void GiftMessengerManager::sendPresent(const std::string& friendId, std::functio
                     onDone(false);
                 return;
             }
-            if (ProfileServicesStandIn::AnalyticsEnabled())
+            if (Fuseboxx::IsEnabled())
                 logGiftEvent("sent", 0);
             // The server took the present: the messenger is on its way,
             // whatever the refresh of the presents says.
@@ -286,7 +288,7 @@ void GiftMessengerManager::FinishReceive(bool ok, const std::string& friendId, i
         }
         const DefinitionsManager* definitions = DefinitionsManager::getInstance();
         const EntityDefinition* entity = definitions ? definitions->GetEntityDefinition(toolId) : nullptr;
-        if (ProfileServicesStandIn::AnalyticsEnabled() && entity)
+        if (Fuseboxx::IsEnabled() && entity)
             logGiftEvent("received", entity->IsUniqueTool() ? 1 : 0);
     }
     if (onDone)

@@ -5,11 +5,19 @@
 #include "Animation/SamAnimNode.h"
 #include "BoardScene/MWCounter.h"
 #include "Data/DefinitionsManager.h"
+#include "Data/EntityDefinition.h"
 #include "Data/InAppDefinition.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEvents.h"
 #include "Profile/Profile.h"
 #include "UI/MWScale9Node.h"
 #include "UI/MWScaleBar.h"
+#include "Village/EntityBubble.h"
+#include "kiln/2d/ActionInterval.h"
+#include "kiln/2d/ActionInstant.h"
+#include "kiln/base/Director.h"
 #include "kiln/2d/Label.h"
+#include "kiln/2d/Scene.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/platform/FileUtils.h"
 
@@ -49,8 +57,33 @@ InAppTableCell::InAppTableCell(ITableCellDestructionListener* listener) : TableC
 
 InAppTableCell::~InAppTableCell()
 {
+    removeEventListenerFromAllTypes(this);
     if (mpOldPrice)
         mpOldPrice->release();
+    if (mpBubble)
+        mpBubble->release();
+}
+
+void InAppTableCell::RegisterEventTypes()
+{
+    addEventListener(this, kORVEventHideInAppBubbles);
+}
+
+bool InAppTableCell::HandleEvent(const ORVEvent* event)
+{
+    if (event && event->GetType() == kORVEventHideInAppBubbles)
+        CloseBubble();
+    return false;
+}
+
+void InAppTableCell::CloseBubble()
+{
+    if (!mpBubble)
+        return;
+    EntityBubble* bubble = mpBubble;
+    mpBubble = nullptr;
+    bubble->fadeOutAndCleanup(true);
+    bubble->release();
 }
 
 template <class Kind>
@@ -93,6 +126,23 @@ InAppTableXPCell* InAppTableXPCell::create(InAppDefinition* definition, const ki
     return createKind<InAppTableXPCell>(definition, size, storeState, descriptionFont, listener, priceScale);
 }
 
+InAppTablePrivateOfferCell* InAppTablePrivateOfferCell::create(InAppDefinition* definition, int storeState,
+                                                               int descriptionFont,
+                                                               ITableCellDestructionListener* listener,
+                                                               float priceScale)
+{
+    if (!definition)
+        return nullptr;
+    return createKind<InAppTablePrivateOfferCell>(definition, SizeFor(definition), storeState, descriptionFont,
+                                                  listener, priceScale);
+}
+
+kiln::Size InAppTablePrivateOfferCell::SizeFor(const InAppDefinition* definition)
+{
+    const bool narrow = definition->png_filename.size() <= 1 && definition->bonus_png.size() <= 2;
+    return kiln::Size(narrow ? 376.0f : 475.0f, 350.0f);
+}
+
 std::string InAppTableCell::Text(const std::string& key) const
 {
     LocalisationManager* texts = LocalisationManager::getInstance();
@@ -104,6 +154,7 @@ bool InAppTableCell::init(InAppDefinition* definition, const kiln::Size& size, i
 {
     if (!kiln::Node::init() || !definition)
         return false;
+    RegisterEventTypes();
     mfPriceScale = priceScale;
     miDescriptionFont = descriptionFont;
     mpDefinition = definition;
@@ -508,6 +559,80 @@ bool InAppTableNonRewardCell::LayoutContent()
     return LayoutSingleIcon();
 }
 
+float InAppTablePrivateOfferCell::PlaceIconRow(const std::vector<std::string>& frames, size_t firstReward, float u,
+                                               float y, float& tallest)
+{
+    std::vector<kiln::Node*> icons;
+    float width = 0.0f;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        kiln::Node* icon = CreateRewardIcon(frames[i]);
+        const size_t reward = firstReward + i;
+        if (reward < mpDefinition->param1.size())
+            AddAmountCounter(icon, mpDefinition->param1[reward].value);
+        icon->setAnchorPoint(kiln::Vec2(0, 0));
+        const kiln::Node* background = icon->getChildByTag(kTagIconBackground);
+        width = background ? background->getContentSize().width : icon->getContentSize().width;
+        tallest = std::max(tallest, icon->getContentSize().height);
+        mpContent->addChild(icon, 0, kTagFirstRewardIcon + static_cast<int>(reward));
+        icons.push_back(icon);
+    }
+    const float count = static_cast<float>(icons.size());
+    const float total = count * (width + 6);
+    for (size_t i = 0; i < icons.size(); ++i)
+        icons[i]->setPosition(kiln::Vec2((u - total) * 0.5f + static_cast<float>(i) * (total / count), y));
+    return count * width;
+}
+
+bool InAppTablePrivateOfferCell::LayoutContent()
+{
+    const std::vector<std::string>& main = mpDefinition->png_filename;
+    const std::vector<std::string>& bonus = mpDefinition->bonus_png;
+    if (main.empty())
+        return false;
+    const kiln::Size size = getContentSize();
+    mpContent->setAnchorPoint(kiln::Vec2(0, 0));
+    mpContent->setPosition(kiln::Vec2(0, 0));
+    mpTitle->setVisible(false);
+
+    // The bonus row along the bottom, with its caption above it.
+    float bottom = 17.0f, bonusWidth = 0.0f, bonusTallest = 0.0f, captionHeight = 0.0f;
+    if (!bonus.empty()) {
+        bonusWidth = PlaceIconRow(bonus, main.size(), size.width, 17.0f, bonusTallest);
+        if (kiln::Label* caption = inAppCellLabel(Text("inapp_free_tools"), kFontConfig24)) {
+            caption->setColor(kTextColour);
+            caption->setAnchorPoint(kiln::Vec2(0.5f, 0));
+            caption->setPosition(kiln::Vec2(size.width * 0.5f, bonusTallest + 17 + 12));
+            captionHeight = caption->getContentSize().height;
+            addChild(caption);
+        }
+        bottom = bonusTallest + 17 + 12 + captionHeight + 12;
+    }
+    if (mpPriceButton)
+        mpPriceButton->setPositionY(bottom + mpPriceButton->getContentSize().height * 0.5f);
+
+    mpDescription->setMaxLineWidth(182);
+    mpDescription->setString(Text(mpDefinition->desc));
+    mpDescription->setAlignment(kiln::TextHAlignment::CENTER);
+    mpDescription->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    mpDescription->setPosition(kiln::Vec2(size.width - 8 - 91, size.height * (mbDisplayOnly ? 0.75f : 0.86f)));
+    if (mpGlow) {
+        mpGlow->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+        mpGlow->setPosition(mpDescription->getPosition());
+    }
+
+    // The product's own rewards left of the price button.
+    const float room = mpPriceButton ? mpPriceButton->getPositionX() - mpPriceButton->getContentSize().width * 0.5f
+                                     : size.width - 8 - 182;
+    float mainTallest = 0.0f;
+    const float mainWidth = PlaceIconRow(main, 0, room, bottom, mainTallest);
+    const float below = bonus.empty() ? 17.0f : bonusTallest + 17 + 6 + captionHeight + 6;
+    mpContent->setContentSize(kiln::Size(std::max(mainWidth, bonusWidth), mainTallest + below));
+
+    if (mpOldPrice && mpPriceButton)
+        mpOldPrice->setPositionY(mpPriceButton->getPositionY() - 34 + mpOldPrice->getContentSize().height * 0.5f);
+    return true;
+}
+
 std::string InAppTableXPCell::FormatBoostTime(int seconds)
 {
     LocalisationManager* texts = LocalisationManager::getInstance();
@@ -557,5 +682,63 @@ bool InAppTableCell::onTouchEnded(kiln::Vec2 touch)
 {
     if (mpPriceButton)
         mpPriceButton->setScale(1.0f);
+    if (!mpDefinition->param1.empty())
+        OpenRewardBubble(touch);
     return IsInsidePriceButton(touch) && !mbBought;
+}
+
+void InAppTableCell::OpenRewardBubble(const kiln::Vec2& touch)
+{
+    if (!mpContent)
+        return;
+    const kiln::Vec2 inCell = touch - getPosition();
+    const kiln::Vec2 inContent = mpContent->convertToNodeSpace(convertToWorldSpace(inCell));
+    int reward = -1;
+    for (int tag = kTagFirstRewardIcon;; ++tag) {
+        kiln::Node* icon = mpContent->getChildByTag(tag);
+        if (!icon)
+            break;
+        if (icon->getBoundingBox().containsPoint(inContent)) {
+            reward = tag - kTagFirstRewardIcon;
+            break;
+        }
+    }
+    if (reward < 0 || reward >= static_cast<int>(mpDefinition->param1.size()))
+        return;
+    const InAppReward& r = mpDefinition->param1[reward];
+    std::string title, text;
+    if (r.kind == 1 && r.type == 2) {
+        title = "p_rune";
+        text = "p_rune_desc";
+    } else if (r.kind == 2 && r.type == 31) {
+        title = "inapp_workers_name";
+        text = "inapp_workers_desc";
+    } else if (r.kind == 3) {
+        DefinitionsManager* definitions = DefinitionsManager::getInstance();
+        const EntityDefinition* entity = definitions ? definitions->GetEntityDefinition(r.type) : nullptr;
+        if (!entity)
+            return;
+        title = entity->nameKey;
+        text = entity->nameKey + "_desc";
+    } else if (r.kind == 4) {
+        title = mpDefinition->desc + "_name";
+        text = mpDefinition->desc + "_desc";
+    } else {
+        return;
+    }
+    kiln::Director* director = kiln::Director::getInstance();
+    kiln::Scene* scene = director ? director->getRunningScene() : nullptr;
+    if (!scene)
+        return;
+    dispatchEvent(new ORVEvent("HideInAppBubbles", kORVEventHideInAppBubbles));
+    EntityBubble* bubble = EntityBubble::create(Text(title), Text(text), false);
+    if (!bubble)
+        return;
+    bubble->show();
+    bubble->setPosition(convertToWorldSpace(inCell));
+    scene->addChild(bubble, 2147483647);
+    mpBubble = bubble;
+    mpBubble->retain();
+    runAction(kiln::Sequence::create(kiln::DelayTime::create(3.0f),
+                                     kiln::CallFunc::create([this] { CloseBubble(); }), nullptr));
 }

@@ -5,9 +5,11 @@
 // store state (loading, "buy", the price, or "bought"). Built with store
 // state 4 it is display-only: no price button, badges or old price. The
 // kinds (bundle, non-reward, private offer, experience boost) differ only in
-// LayoutContent. (The reward bubbles wait for the village's entity bubble.)
+// LayoutContent. A touch on a reward icon names the reward in a bubble.
 #include <string>
+#include <vector>
 
+#include "Events/ORVEventListener.h"
 #include "Localisation/LocalisationManager.h"
 #include "UI/TableCell.h"
 #include "kiln/2d/Node.h"
@@ -18,9 +20,10 @@ class Sprite;
 } // namespace kiln
 
 struct InAppDefinition;
+class EntityBubble;
 class MWScaleBar;
 
-class InAppTableCell : public TableCell {
+class InAppTableCell : public TableCell, public ORVEventListener {
 public:
     static constexpr float kPriceButtonWidth = 182.0f;
     static constexpr float kPriceButtonHeight = 62.0f;
@@ -33,6 +36,9 @@ public:
     static InAppTableCell* create(InAppDefinition* definition, const kiln::Size& size, int storeState,
                                   int descriptionFont, ITableCellDestructionListener* listener, float priceScale);
     ~InAppTableCell() override;
+
+    bool HandleEvent(const ORVEvent* event) override;
+    void RegisterEventTypes() override;
 
     void SetSelected(bool) override {}
 
@@ -54,6 +60,8 @@ public:
     int GetDescriptionFont() const { return miDescriptionFont; }
     int GetButtonStyle() const { return miButtonStyle; }
     bool IsBought() const { return mbBought; }
+    EntityBubble* GetBubble() const { return mpBubble; }
+    void CloseBubble();
 
 protected:
     explicit InAppTableCell(ITableCellDestructionListener* listener);
@@ -86,8 +94,10 @@ protected:
     MWScaleBar* mpPriceButton = nullptr;
     kiln::Node* mpOldPrice = nullptr;
     kiln::Node* mpBadge = nullptr;
+    EntityBubble* mpBubble = nullptr;
 
 private:
+    void OpenRewardBubble(const kiln::Vec2& touch);
     bool initDisplayOnly(const kiln::Size& size);
     kiln::Node* CreatePriceContent(int storeState, bool keyPriced, bool runeIcon);
 };
@@ -126,4 +136,23 @@ public:
 
 protected:
     bool LayoutContent() override;
+};
+
+// Category 10, the private offer: a tall tile of its own size with every
+// reward's icon and amount, the bonus rewards in a row of their own.
+class InAppTablePrivateOfferCell : public InAppTableCell {
+public:
+    static InAppTablePrivateOfferCell* create(InAppDefinition* definition, int storeState, int descriptionFont,
+                                              ITableCellDestructionListener* listener, float priceScale);
+    using InAppTableCell::InAppTableCell;
+    // 475 by 350; 376 wide for one icon and at most two bonus icons.
+    static kiln::Size SizeFor(const InAppDefinition* definition);
+
+protected:
+    bool LayoutContent() override;
+
+private:
+    // Icons of the frames with their counters (rewards from firstReward on)
+    // in a row from x, at y, in the content node; returns their summed widths.
+    float PlaceIconRow(const std::vector<std::string>& frames, size_t firstReward, float u, float y, float& tallest);
 };

@@ -11,7 +11,9 @@
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
+#include "Ads/Fuseboxx.h"
+#include "Ads/FuseboxxHelper.h"
+#include "Ads/FuseboxxVariableData.h"
 #include "UI/CustomActions.h"
 #include "UI/GuiHelpers.h"
 #include "UI/MWButton.h"
@@ -250,16 +252,16 @@ void InAppsPopup::SetTouchEnabled(bool enabled)
 
 void InAppsPopup::OnClose(kiln::Ref*)
 {
-    if (ProfileServicesStandIn::AnalyticsEnabled()) {
+    if (Fuseboxx::IsEnabled()) {
         MWScene* scene = mpScene;
         Profile* profile = Profile::getInstance();
-        const std::string vars = std::string("Any IAP bought=") + (mbAnyProductBought ? "true" : "false") +
-                                 " Any coins bought=" + (mbAnyCoinsBought ? "true" : "false") +
-                                 " Tabs changed=" + (miTabSelections > 1 ? "true" : "false");
-        ProfileServicesStandIn::LogEvent("IAP shop open", "Scene", scene ? scene->GetSceneName() : "", 26, vars);
-        ProfileServicesStandIn::LogEvent("IAP shop open", "Current village", scene ? scene->GetActiveVillageDesc() : "",
-                                         26, vars);
-        ProfileServicesStandIn::LogEvent("IAP shop open", "Source", profile ? profile->InAppPopupSource : "", 26, vars);
+        auto payload = [this] {
+            return new FuseboxxIAPShopData{mbAnyProductBought, mbAnyCoinsBought, miTabSelections > 1};
+        };
+        FuseboxxHelper::Log("IAP shop open", "Scene", scene ? scene->GetSceneName() : "", 26, payload());
+        FuseboxxHelper::Log("IAP shop open", "Current village", scene ? scene->GetActiveVillageDesc() : "", 26,
+                            payload());
+        FuseboxxHelper::Log("IAP shop open", "Source", profile ? profile->InAppPopupSource : "", 26, payload());
     }
     dispatchEvent(new ORVEvent("HideInAppBubbles", kORVEventHideInAppBubbles));
     removeEventListenerFromAllTypes(this);

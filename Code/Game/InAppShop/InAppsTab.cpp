@@ -97,11 +97,14 @@ bool InAppsTab::init(const kiln::Size& size, int tab)
     if (!kiln::Node::init())
         return false;
     RegisterEventTypes();
-    // A touch anywhere closes the reward bubbles.
+    // A touch anywhere closes the reward bubbles. When it begins: a tile
+    // opens its bubble as the touch ends, and the table's listener (a
+    // child's) hears that end before this one, so closing at the end would
+    // take every bubble down in the touch that opened it.
     auto* listener = kiln::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [](kiln::Touch*, kiln::Event*) { return true; };
-    listener->onTouchEnded = [](kiln::Touch*, kiln::Event*) {
+    listener->onTouchBegan = [](kiln::Touch*, kiln::Event*) {
         dispatchEvent(new ORVEvent("HideInAppBubbles", kORVEventHideInAppBubbles));
+        return true;
     };
     if (kiln::EventDispatcher* touches = getEventDispatcher())
         touches->addEventListenerWithSceneGraphPriority(listener, this);

@@ -14,7 +14,9 @@
 #include "Notifications/Notification.h"
 #include "Scenes/MWScene.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
+#include "Ads/FuseboxxHelper.h"
+#include "Profile/Profile.h"
+#include "Ads/FuseboxxVariableData.h"
 #include "UI/MWPopup.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
@@ -168,7 +170,8 @@ bool PNManager::HandleEvent(const ORVEvent* event)
             DefinitionsManager* definitions = DefinitionsManager::getInstance();
             PuzzleDefinition* puzzle = definitions ? definitions->GetPuzzleDefinition(data->mPuzzleId) : nullptr;
             if (!data->mFlag && puzzle)
-                ProfileServicesStandIn::LogEvent("Puzzle researched", "Puzzle name", puzzle->nameKey, 14);
+                FuseboxxHelper::Log("Puzzle researched", "Puzzle name", puzzle->nameKey, 14,
+                                    new FuseboxxPuzzleResearchedData{Profile::getInstance() ? Profile::getInstance()->Level : 0, 0});
             AddNotification(kResearchComplete, Record{data->mPuzzleId, {}});
         }
         break;

@@ -10,6 +10,7 @@
 #include "Scenes/LoginToPlayGamesPopupData.h"
 #include "Social/SocialManager.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
+#include "Ads/FuseboxxHelper.h"
 #include "TermsGlue/TermsManager.h"
 #include "Audio/AudioManager.h"
 #include "Localisation/LocalisationManager.h"
@@ -470,8 +471,7 @@ void OptionsPopup::CloudToggleCallback()
             current->Save();
         }
         CloudSaveManager::getInstance()->toggleSaveSourceWithTransitionToMainMenu();
-        if (ProfileServicesStandIn::AnalyticsEnabled())
-            ProfileServicesStandIn::LogEvent("iCloud button clicked", "Mode", cloud ? "off" : "on", 59);
+        FuseboxxHelper::Log("iCloud button clicked", "Mode", cloud ? "off" : "on", 59);
     };
     // The question may outlive the book (all popups hidden at once): the
     // book is touched only while it lives; the question closes either way.

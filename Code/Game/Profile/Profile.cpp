@@ -20,6 +20,7 @@
 #include "Save/CloudSaveManager.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Stand-ins/DailyRewardsManagerStandIn.h"
+#include "Ads/Fuseboxx.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
 #include "Data/ChallengeDefinition.h"
 #include "kiln/base/Log.h"
@@ -93,8 +94,8 @@ void Profile::init()
         if (DailyRewards)
             DailyRewards->Reset();
         RecalculateAchievementScores();
-        if (ProfileServicesStandIn::AnalyticsEnabled())
-            ProfileServicesStandIn::RegisterCurrency(4, 0);
+        if (Fuseboxx* fuseboxx = Fuseboxx::getInstance())
+            fuseboxx->RegisterCurrency(4, 0);
         Loaded = true;
         break;
     case SaveLoadOperationStatus::Failure:

@@ -17,7 +17,9 @@
 #include "Scenes/MWScene.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
+#include "Ads/FuseboxxHelper.h"
+#include "Data/VillageDefinition.h"
+#include "Ads/FuseboxxVariableData.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
 
@@ -112,12 +114,16 @@ void Profile::SetCollectionItemFound(int collection, int item, bool found)
         return;
     }
     SetAlmanacTabFlag(4, 2, true, true);
-    if (ProfileServicesStandIn::AnalyticsEnabled()) {
-        const std::string variables = "Number of started villages=" + std::to_string(GetStartedVillagesCount()) +
-                                      " Level=" + std::to_string(Level);
-        ProfileServicesStandIn::LogEvent("Collection completed", "Board", boardKindName(board), 5, variables);
-        ProfileServicesStandIn::LogEvent("Collection completed", "Collection name", definition->nameKey, 5, variables);
-    }
+    // A board of no village is a caravan's.
+    MWScene* scene = runningScene();
+    const bool caravan = scene && !scene->GetVillageDefinition();
+    const bool finished = CurrentVillageDefinition && (CurrentVillageDefinition->GetVillageState() == 3 ||
+                                                       CurrentVillageDefinition->GetVillageState() == 4);
+    auto payload = [&] {
+        return new FuseboxxCollectionCompletedData{GetStartedVillagesCount(), Level, finished, caravan};
+    };
+    FuseboxxHelper::Log("Collection completed", "Board", boardKindName(board), 5, payload());
+    FuseboxxHelper::Log("Collection completed", "Collection name", definition->nameKey, 5, payload());
 }
 
 bool Profile::IsCollectionItemFound(int collection, int item) const

@@ -16,7 +16,9 @@
 #include "Localisation/LocalisationManager.h"
 #include "Scenes/MWScene.h"
 #include "InApp/InApp.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
+#include "Ads/Fuseboxx.h"
+#include "Ads/FuseboxxHelper.h"
+#include "Ads/FuseboxxVariableData.h"
 #include "Time/TimeManager.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
@@ -24,6 +26,14 @@
 #include "kiln/base/Log.h"
 
 namespace {
+
+// The count of purchases the service has not confirmed, reported as its
+// fourth currency.
+void registerInAppBalance(int balance)
+{
+    if (Fuseboxx* fuseboxx = Fuseboxx::getInstance())
+        fuseboxx->RegisterCurrency(4, balance);
+}
 
 // Links opened by the social and rating offers.
 constexpr const char* kFacebookAppLink = "fb://profile/marlwick2";
@@ -481,19 +491,19 @@ void Profile::MarkDailyOfferUsed(int id, bool advance)
 
 void Profile::HandlePaymentVerification(bool verified, InAppDefinition* definition)
 {
-    if (!ProfileServicesStandIn::AnalyticsEnabled())
+    if (!Fuseboxx::IsEnabled())
         return;
     // The verdict arrives after the purchase's own save: a changed balance is
     // saved here, or it would be lost with the next quit.
     if (!verified) {
         InAppPurchasesBalance = InAppPurchasesBalance == INT32_MAX ? INT32_MAX : InAppPurchasesBalance + 1;
-        ProfileServicesStandIn::RegisterCurrency(4, InAppPurchasesBalance);
+        registerInAppBalance(InAppPurchasesBalance);
         SaveWithAchievements();
         return;
     }
     if (InAppPurchasesBalance >= 1) {
         --InAppPurchasesBalance;
-        ProfileServicesStandIn::RegisterCurrency(4, InAppPurchasesBalance);
+        registerInAppBalance(InAppPurchasesBalance);
         SaveWithAchievements();
     }
     if (definition)
@@ -506,54 +516,53 @@ void Profile::LogInAppPurchaseAnalytics(const InAppDefinition* definition)
         return;
     const MWScene* scene = runningScene();
     if (scene) {
-        const std::string started = "Number of started villages=" + std::to_string(GetStartedVillagesCount());
-        const std::string level = " Level=" + std::to_string(Level);
-        const std::string spender = std::string(" Previous spender=") + (PayUser ? "true" : "false");
-        const std::string special = std::string(" Special offer=") + (definition->sale > 0 ? "true" : "false");
+        const int started = GetStartedVillagesCount();
+        const bool special = definition->sale > 0;
         if (definition->category == 2) {
             int64_t gained = 0;
             for (const InAppReward& r : definition->param1)
                 if (r.kind == 1 && r.type == 1)
                     gained += r.value;
             const int64_t price = std::atoi(definition->param2.c_str());
-            const std::string vars = started + " Runes balance=" + std::to_string(Runes + price) +
-                                     " Coins balance=" + std::to_string(Gold - gained) + level + spender;
+            auto payload = [&] {
+                return new FuseboxxCoinsBoughtData{started, Runes + price, Gold - gained, Level, PayUser};
+            };
             char product[256];
             std::snprintf(product, sizeof product, "%s %i", definition->desc.c_str(), definition->id);
-            ProfileServicesStandIn::LogEvent("Coins bought", "Scene", scene->GetSceneName(), 24, vars);
-            ProfileServicesStandIn::LogEvent("Coins bought", "Coins product", product, 24, vars);
-            ProfileServicesStandIn::LogEvent("Coins bought", "Source", InAppPopupSource, 24, vars);
+            FuseboxxHelper::Log("Coins bought", "Scene", scene->GetSceneName(), 24, payload());
+            FuseboxxHelper::Log("Coins bought", "Coins product", product, 24, payload());
+            FuseboxxHelper::Log("Coins bought", "Source", InAppPopupSource, 24, payload());
         } else if (definition->downloadable) {
             int64_t runes = 0;
             for (const InAppReward& r : definition->param1)
                 if (r.kind == 1 && r.type == 2)
                     runes += r.value;
-            const std::string base = started + " Runes balance=" + std::to_string(Runes - runes) + level;
-            ProfileServicesStandIn::LogEvent("IAP Bought", "IAP ID", std::to_string(definition->id), 27,
-                                             base + spender + special);
-            ProfileServicesStandIn::LogEvent("IAP Bought", "Scene", scene->GetSceneName(), 27, base + spender);
-            ProfileServicesStandIn::LogEvent("IAP bought", "Source", InAppPopupSource, 27, base + spender);
+            auto payload = [&] { return new FuseboxxIAPBoughtData{started, Runes - runes, Level, PayUser, special}; };
+            FuseboxxHelper::Log("IAP Bought", "IAP ID", 27, payload(), static_cast<float>(definition->id));
+            FuseboxxHelper::Log("IAP Bought", "Scene", scene->GetSceneName(), 27, payload());
+            FuseboxxHelper::Log("IAP bought", "Source", InAppPopupSource, 27, payload());
             if (!PayUser) {
                 PayUser = true;
-                ProfileServicesStandIn::LogEvent("IAP bought first time", "IAP ID", std::to_string(definition->id), 23,
-                                                 base + special);
+                FuseboxxHelper::Log("IAP bought first time", "IAP ID", 23,
+                                    new FuseboxxIAPBoughtFirstTimeData{started, Runes - runes, Level, special},
+                                    static_cast<float>(definition->id));
             }
         } else if (definition->category == 5 || definition->category == 6 || definition->category == 8) {
-            ProfileServicesStandIn::LogEvent("Social interactions", "Type", definition->param2, 44, level.substr(1));
+            FuseboxxHelper::Log("Social interactions", "Type", definition->param2, 44,
+                                new FuseboxxCastleBuiltData{Level});
         } else if (definition->category == 7) {
-            ProfileServicesStandIn::LogEvent("Rate game", "Source", InAppPopupSource == "Popup promo" ? "popup" : "store",
-                                             45, level.substr(1));
+            FuseboxxHelper::Log("Rate game", "Source", InAppPopupSource == "Popup promo" ? "popup" : "store", 45,
+                                new FuseboxxCastleBuiltData{Level});
         }
     }
     int64_t sums[3] = {0, 0, 0};
     for (const InAppReward& r : definition->param1)
         if (r.kind == 1 && r.type >= 1 && r.type <= 3)
             sums[r.type - 1] += r.value;
-    const char* names[3] = {"Gold", "Runes", "Influence"};
     for (int i = 0; i < 3; ++i)
         if (sums[i] != 0)
-            ProfileServicesStandIn::LogEvent("Currency gained", "Currency type", names[i], 41,
-                                             "Inapp=" + std::to_string(sums[i]));
+            FuseboxxHelper::Log("Currency gained", "Currency type", FuseboxxHelper::GetCurrencyName(i + 1), 41,
+                                FuseboxxCurrencyGainedData::ForSource(FuseboxxCurrencyGainedData::kInapp, sums[i]));
 }
 
 // ---- Offers

@@ -21,6 +21,9 @@
 #include "Data/VillageRules.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Social/GameCenterManager.h"
+#include "Ads/Fuseboxx.h"
+#include "Ads/FuseboxxHelper.h"
+#include "Ads/FuseboxxVariableData.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
 #include "Time/TimeManager.h"
 #include "UI/TopBar.h"
@@ -48,33 +51,18 @@ uint32_t clampToUint(int64_t value)
     return static_cast<uint32_t>(std::clamp<int64_t>(value, 0, std::numeric_limits<uint32_t>::max()));
 }
 
-std::string currencyName(int type)
-{
-    switch (type) {
-    case 1:
-        return "Gold";
-    case 2:
-        return "Runes";
-    case 3:
-        return "Influence";
-    default:
-        return "";
-    }
-}
-
 // The analytics pair of a gain or a loss: once by village, once by reason.
 void logCurrencyChange(const char* gained, const char* spent, int gainKind, int spendKind, int64_t amount,
                        int village, const std::string& reason)
 {
-    if (!ProfileServicesStandIn::AnalyticsEnabled() || amount == 0)
+    if (amount == 0)
         return;
     const bool gain = amount > 0;
-    const std::string variable = std::string(gain ? "Currency gained=" : "Currency spent=") +
-                                 std::to_string(gain ? amount : -amount);
-    ProfileServicesStandIn::LogEvent(gain ? gained : spent, "Village ID", std::to_string(village),
-                                     gain ? gainKind : spendKind, variable);
-    ProfileServicesStandIn::LogEvent(gain ? gained : spent, "Target area", reason, gain ? gainKind : spendKind,
-                                     variable);
+    const int64_t size = gain ? amount : -amount;
+    FuseboxxHelper::Log(gain ? gained : spent, "Village ID", gain ? gainKind : spendKind,
+                        new FuseboxxCurrencySpentData{size}, static_cast<float>(village));
+    FuseboxxHelper::Log(gain ? gained : spent, "Target area", reason, gain ? gainKind : spendKind,
+                        new FuseboxxCurrencySpentData{size});
 }
 
 bool sameOfferLists(const PromoDefinition* a, const PromoDefinition* b)
@@ -165,8 +153,8 @@ void Profile::AddGold(int amount, const std::string& reason)
 void Profile::SetGold(int gold)
 {
     Gold = gold;
-    if (ProfileServicesStandIn::AnalyticsEnabled())
-        ProfileServicesStandIn::RegisterCurrency(3, Gold);
+    if (Fuseboxx* fuseboxx = Fuseboxx::getInstance())
+        fuseboxx->RegisterCurrency(3, Gold);
     GoldUnlocked = GoldUnlocked || Gold != 0;
 }
 
@@ -182,8 +170,8 @@ void Profile::AddRunes(int amount, const std::string& reason)
 void Profile::SetRunes(int runes)
 {
     Runes = runes;
-    if (ProfileServicesStandIn::AnalyticsEnabled())
-        ProfileServicesStandIn::RegisterCurrency(1, Runes);
+    if (Fuseboxx* fuseboxx = Fuseboxx::getInstance())
+        fuseboxx->RegisterCurrency(1, Runes);
     RunesUnlocked = RunesUnlocked || Runes != 0;
     dispatchEvent(new ORVEvent("Rune total changed", kORVEventRuneTotalChanged));
 }
@@ -231,9 +219,8 @@ int Profile::AddExperienceFromPool(float step)
     }
     AddCurrency(rewardCurrency, rewardAmount, "level up");
     applyLevelPromotions();
-    if (ProfileServicesStandIn::AnalyticsEnabled())
-        ProfileServicesStandIn::LogEvent("Currency gained", "Currency type", currencyName(rewardCurrency), 41,
-                                         "amount=" + std::to_string(rewardAmount));
+    FuseboxxHelper::Log("Currency gained", "Currency type", FuseboxxHelper::GetCurrencyName(rewardCurrency), 41,
+                        FuseboxxCurrencyGainedData::ForSource(FuseboxxCurrencyGainedData::kLevelUp, rewardAmount));
     return 2;
 }
 

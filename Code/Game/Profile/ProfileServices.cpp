@@ -33,6 +33,7 @@
 #include "Stand-ins/AchievementManagerStandIn.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Stand-ins/DailyRewardsManagerStandIn.h"
+#include "Ads/Fuseboxx.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
 #include "Time/TimeManager.h"
 #include "kiln/base/Director.h"
@@ -104,9 +105,9 @@ void Profile::InitializeAfterLoad()
     ApplyVersionFixes();
     ApplyKingdomBuildingEffects();
     UpdateNextKingdomBuilding();
-    if (ProfileServicesStandIn::AnalyticsEnabled() && IsFreshStart) {
-        ProfileServicesStandIn::RegisterCustomEventWithInt(1, 0);
-        ProfileServicesStandIn::RegisterCustomEventWithInt(2, 0);
+    if (Fuseboxx* fuseboxx = Fuseboxx::getInstance(); fuseboxx && IsFreshStart) {
+        fuseboxx->RegisterCustomEventWithInt(1, 0);
+        fuseboxx->RegisterCustomEventWithInt(2, 0);
     }
 }
 

@@ -6,7 +6,8 @@
 
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
-#include "Stand-ins/AdServiceStandIn.h"
+#include "Ads/Fuseboxx.h"
+#include "Ads/FuseboxxHelper.h"
 #include "Notifications/PNManager.h"
 #include "Localisation/LocalisationManager.h"
 #include "Save/CloudSaveManager.h"
@@ -18,8 +19,6 @@
 #include "Profile/Profile.h"
 #include "Scenes/InAppPopupData.h"
 #include "Scenes/SpecialOfferPopupData.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
-#include "Stand-ins/RemoteConfigurationStandIn.h"
 #include "Stand-ins/EnterSeaPopupStandIn.h"
 #include "Stand-ins/ShopPopupStandIn.h"
 #include "Stand-ins/SpecialOfferPopupStandIn.h"
@@ -104,12 +103,11 @@ bool MWScene::init()
 
     // A remote configuration that arrived since the last scene applies now,
     // before the scene reads any tuning value.
-    if (AdServiceStandIn::IsEnabled()) {
-        AdServiceStandIn::QueueAdZonesForScene(miSceneKind);
-        RemoteConfigurationStandIn* remote = RemoteConfigurationStandIn::getInstance();
+    if (Fuseboxx* fuseboxx = Fuseboxx::IsEnabled() ? Fuseboxx::getInstance() : nullptr) {
+        FuseboxxHelper::PreloadSceneAdZones(miSceneKind);
         DefinitionsManager* definitions = DefinitionsManager::getInstance();
-        if (remote && definitions && remote->HasUnappliedConfiguration() && definitions->ApplyRemoteConfiguration())
-            remote->ClearUnappliedConfiguration();
+        if (definitions && fuseboxx->IsGameConfigurationReceived() && definitions->ApplyRemoteConfiguration())
+            fuseboxx->ClearGameConfigurationReceived();
     }
     return true;
 }
@@ -171,7 +169,7 @@ bool MWScene::HandleEvent(const ORVEvent* event)
             DefinitionsManager* definitions = DefinitionsManager::getInstance();
             if (InAppDefinition* offer = definitions ? definitions->GetActiveInAppDefinition(data->mFirst) : nullptr) {
                 TryToAddPopup(38, new SpecialOfferPopupData(offer, false), false);
-                ProfileServicesStandIn::LogEvent("Buy more button clicked", "Target area", data->mSecond, 58);
+                FuseboxxHelper::Log("Buy more button clicked", "Target area", data->mSecond, 58);
             }
         }
         break;
@@ -750,8 +748,8 @@ void MWScene::OnXPBonusFinished()
 
 void MWScene::OnAppInviteFinished(bool success)
 {
-    if (ProfileServicesStandIn::AnalyticsEnabled())
-        ProfileServicesStandIn::RegisterCustomEventWithInt(2, success ? 1 : 0);
+    if (Fuseboxx* fuseboxx = Fuseboxx::getInstance())
+        fuseboxx->RegisterCustomEventWithInt(2, success ? 1 : 0);
     TryToAddPopup(49, new IntBoolData(0, success), false);
 }
 

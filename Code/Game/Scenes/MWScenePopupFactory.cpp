@@ -27,7 +27,7 @@
 #include "Stand-ins/EnterSeaPopupStandIn.h"
 #include "Stand-ins/EnterSeaResourceLoadPopupDataStandIn.h"
 #include "Stand-ins/EnterSeaResourceLoadPopupStandIn.h"
-#include "Stand-ins/RateGamePopupStandIn.h"
+#include "InAppShop/RateGamePopup.h"
 #include "InAppShop/InAppsPopup.h"
 #include "Stand-ins/ShopPopupStandIn.h"
 #include "Stand-ins/SpecialOfferPopupStandIn.h"
@@ -434,7 +434,7 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
     }
     case 39:
         // Reads no record.
-        return RateGamePopupStandIn::create(this);
+        return RateGamePopup::create(this);
     case 11: {
         auto* record = dynamic_cast<VillagePopupData*>(data);
         if (!record || !record->mpVillage)

@@ -21,10 +21,9 @@
 #include "Profile/Profile.h"
 #include "Scenes/LoginToPlayGamesPopupData.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/AdServiceStandIn.h"
 #include "Social/SocialManager.h"
+#include "Ads/Fuseboxx.h"
 #include "UI/ConfirmationPopup.h"
-#include "Stand-ins/RemoteConfigurationStandIn.h"
 #include "UI/ORVParticle.h"
 #include "UI/ParticleCache.h"
 #include "kiln/2d/ActionEase.h"
@@ -46,6 +45,11 @@
 
 namespace {
 
+bool fuseboxxSessionStarted()
+{
+    const Fuseboxx* fuseboxx = Fuseboxx::getInstance();
+    return fuseboxx && fuseboxx->IsSessionStarted();
+}
 
 constexpr const char* kMenuAtlas = "Atlases/Animations_MainMenu.plist";
 constexpr const char* kFont = "sans-serif";
@@ -264,12 +268,12 @@ bool MainMenuScene::init(bool runInitialization)
     addChild(mpExtrasMenu, 10);
 
     // The cross promotion waits for the ads service's session.
-    if (AdServiceStandIn::IsSessionStarted()) {
+    if (fuseboxxSessionStarted()) {
         ShowCrossPromo();
     } else {
         auto* check = kiln::RepeatForever::create(kiln::Sequence::create(
             kiln::DelayTime::create(0.5f), kiln::CallFunc::create([this] {
-                if (!AdServiceStandIn::IsSessionStarted())
+                if (!fuseboxxSessionStarted())
                     return;
                 stopActionByTag(kCrossPromoCheckTag);
                 ShowCrossPromo();
@@ -575,8 +579,7 @@ void PulseForever(kiln::Node* node)
 
 std::string RemoteValue(const std::string& key)
 {
-    RemoteConfigurationStandIn* configuration = RemoteConfigurationStandIn::getInstance();
-    return configuration ? configuration->GetGameConfigurationValue(key) : std::string();
+    return Fuseboxx::getInstance() ? Fuseboxx::GetGameConfigurationValue(key) : std::string();
 }
 
 bool IsMainMenuRunning()
@@ -768,7 +771,8 @@ void MainMenuScene::goToBoard(int boardType)
 void MainMenuScene::goToGame()
 {
     CloudSaveManager::getInstance()->enableSaveDumping();
-    AdServiceStandIn::QueueAdQuery(kGameEntryAdZone, true);
+    if (Fuseboxx* fuseboxx = Fuseboxx::getInstance())
+        fuseboxx->QueueAdQuery(kGameEntryAdZone, true);
     mbIntroPlaying = false;
     MWScene::StopGameSound(20);
     const bool fresh = IsFreshStart();

@@ -42,9 +42,9 @@ public:
     static constexpr int kSkipHidden = 3;
     static constexpr int kMusic = 7;
     static constexpr int kIntroMusic = 9;
-    // The ad zone preloaded on the way into the game (the ad service's
-    // configuration names it).
-    static constexpr const char* kGameEntryAdZone = "game_entry";
+    // The ad zone preloaded on the way into the game: the village's
+    // rewarded ad.
+    static constexpr const char* kGameEntryAdZone = "5c816d16";
     // Longest start or options text before both are scaled down.
     static constexpr float kMaxButtonWidth = 152.0f;
 

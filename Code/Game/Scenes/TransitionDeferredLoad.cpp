@@ -4,7 +4,8 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Scenes/MWScene.h"
 #include "Scenes/MainMenuScene.h"
-#include "Stand-ins/AdServiceStandIn.h"
+#include "Ads/Fuseboxx.h"
+#include "Ads/FuseboxxHelper.h"
 #include "Audio/AudioManager.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
@@ -108,16 +109,17 @@ void TransitionDeferredLoad::LoadInScene()
     setScenes(mpNewScene, nullptr);
     mpNewScene->onEnter();
 
-    if (!AdServiceStandIn::IsEnabled()) {
+    Fuseboxx* fuseboxx = Fuseboxx::IsEnabled() ? Fuseboxx::getInstance() : nullptr;
+    if (!fuseboxx) {
         showInScene();
         return;
     }
     auto* newGameScene = dynamic_cast<MWScene*>(mpNewScene);
     const int toKind = newGameScene ? newGameScene->GetSceneKind() : -1;
-    const std::string zone = AdServiceStandIn::GetTransitionAdZone(fromKind, toKind);
-    if (!zone.empty() && AdServiceStandIn::IsAdZoneAvailable(zone)) {
+    const std::string zone = FuseboxxHelper::GetTransitionAdZone(fromKind, toKind);
+    if (!zone.empty() && FuseboxxHelper::IsAdZoneAvailable(zone)) {
         mPendingAdZone = zone;
-        AdServiceStandIn::ShowAdForZone(zone);
+        fuseboxx->ShowAdForZone(zone);
         // The reveal waits for the ad, but not for ever.
         auto* timeout = kiln::Sequence::create(kiln::DelayTime::create(kAdWaitTimeout), kiln::CallFunc::create([this] {
                                                    if (mPendingAdZone.empty())

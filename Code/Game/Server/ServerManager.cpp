@@ -1,5 +1,7 @@
 #include "Server/ServerManager.h"
 
+#include "Ads/Tracking.h"
+
 #include <utility>
 
 #include <rapidjson/document.h>
@@ -393,13 +395,13 @@ void ServerManager::authenticate(std::function<void(bool)> done)
 void ServerManager::onAuthenticationReply(const ServerResponseData* reply, const std::string& facebookId,
                                           std::function<void(bool)> done)
 {
-    (void)facebookId; // for the attribution tracker's login, once it exists
     ServerDataManager* data = ServerDataManager::getInstance();
     // A 200 that names no user cannot be logged in with.
     if (reply && reply->code == 200 && reply->UserData && !reply->UserData->UserID.empty()) {
         kiln::log("ServerManager::authenticate SUCCESSFULLY AUTHENTICATED!");
         mAuthenticated = true;
         data->setUserID(reply->UserData->UserID);
+        AttributionManager::getInstance().Login(reply->UserData->UserID, facebookId);
         data->cacheBasicData(true);
     } else {
         kiln::log("ServerManager::authenticate FAILED TO AUTHENTICATE (queryCreateUserOrGetExisting ERROR)");

@@ -9,7 +9,8 @@
 #include "Scenes/MWScene.h"
 #include "Social/FacebookManager.h"
 #include "Social/ShareServices.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
+#include "Ads/Fuseboxx.h"
+#include "Ads/FuseboxxHelper.h"
 #include "UI/ConfirmationPopup.h"
 #include "kiln/base/Director.h"
 
@@ -98,19 +99,18 @@ void ShareCommand::ShareCallback(bool ok)
                                                        close, close, MWScene::GetText("ok_button"), true, ""),
                              true);
     }
-    if (!ok || !ProfileServicesStandIn::AnalyticsEnabled())
+    if (!ok || !Fuseboxx::IsEnabled())
         return;
     if (scene->GetSceneKind() == 1) {
         auto* kingdom = dynamic_cast<KingdomScene*>(scene);
         const LandDefinition* land = kingdom && kingdom->GetLandLayer() ? kingdom->GetLandLayer()->getLand() : nullptr;
-        ProfileServicesStandIn::LogEvent("Kingdom shared", "Kingdom ID", std::to_string(land ? land->Id : -1), 57);
+        FuseboxxHelper::Log("Kingdom shared", "Kingdom ID", std::to_string(land ? land->Id : -1), 57);
     } else if (scene->GetSceneKind() == 2) {
         const VillageDefinition* village = scene->GetVillageDefinition();
-        ProfileServicesStandIn::LogEvent("Village shared", "Village ID", std::to_string(village ? village->GetId() : -1),
-                                         56);
+        FuseboxxHelper::Log("Village shared", "Village ID", std::to_string(village ? village->GetId() : -1), 56);
     }
     if (miShareType == 1)
-        ProfileServicesStandIn::LogEvent("Kingdom shared", "Target", TargetName(miTarget), 57);
+        FuseboxxHelper::Log("Kingdom shared", "Target", TargetName(miTarget), 57);
     else
-        ProfileServicesStandIn::LogEvent("Village shared", "Target", TargetName(miTarget), 56);
+        FuseboxxHelper::Log("Village shared", "Target", TargetName(miTarget), 56);
 }

@@ -4,7 +4,8 @@
 
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
+#include "Ads/FuseboxxHelper.h"
+#include "Ads/FuseboxxVariableData.h"
 #include "UI/MWButton.h"
 #include "UI/MWGUIBackground.h"
 #include "UI/MWScale9Node.h"
@@ -171,9 +172,7 @@ void ChooseSexPopup::Choose(bool male)
     if (LocalisationManager* texts = LocalisationManager::getInstance())
         texts->SetPlayerSex(male);
     Close();
-    if (ProfileServicesStandIn::AnalyticsEnabled())
-        ProfileServicesStandIn::LogEvent("Sex choice", "Sex", male ? "Male" : "Female", 33,
-                                         male ? "male=true" : "male=false");
+    FuseboxxHelper::Log("Sex choice", "Sex", male ? "Male" : "Female", 33, new FuseboxxSexChoiceData{male});
     EnableTouchListener(false, 0);
 }
 

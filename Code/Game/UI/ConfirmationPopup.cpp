@@ -1,5 +1,8 @@
 #include "UI/ConfirmationPopup.h"
 
+#include "Data/InAppDefinition.h"
+#include "InAppShop/InAppTableCell.h"
+
 #include <algorithm>
 
 #include "Events/ORVEvent.h"
@@ -300,11 +303,37 @@ bool ConfirmationPopup::initInAppConfirmation(const std::string& title, const st
                                               const std::string& confirmText)
 {
     mePopupType = 21;
-    // The shop's reward cells are not built yet: every result shows the
-    // store bubble with its message.
-    (void)definition;
-    kiln::Node* content = CreateStoreBubble(message, success, 387, 195, 28,
-                                            success ? "worker_picker_27_ink.png" : "worker_trader_24_jade.png", 175);
+    kiln::Node* content = nullptr;
+    if (definition && success && definition->category != 9) {
+        // What was bought, as its shop tile without price button.
+        const kiln::Size tile(366, 144);
+        const int shown = InAppTableCell::kDisplayOnlyState;
+        switch (definition->category) {
+        case 1: case 2: case 5: case 6: case 13:
+            content = InAppTableCell::create(definition, tile, shown, 6, nullptr, 1.0f);
+            break;
+        case 3: case 7: case 8:
+            content = InAppTableNonRewardCell::create(definition, tile, shown, 6, nullptr, 1.0f);
+            break;
+        case 4:
+            content = InAppTableBundleCell::create(definition, kiln::Size(739, 144), shown, 6, nullptr, 1.0f);
+            break;
+        case 10:
+            content = InAppTablePrivateOfferCell::create(definition, shown, 6, nullptr, 1.0f);
+            break;
+        case 11: case 12:
+            content = InAppTableXPCell::create(definition, tile, shown, 6, nullptr, 1.0f);
+            break;
+        default:
+            return false;
+        }
+        if (!content)
+            return false;
+        content->setAnchorPoint(kiln::Vec2(0.5f, 0));
+    } else {
+        content = CreateStoreBubble(message, success, 387, 195, 28,
+                                    success ? "worker_picker_27_ink.png" : "worker_trader_24_jade.png", 175);
+    }
     return init(title, content, onConfirm, {}, confirmText, "");
 }
 

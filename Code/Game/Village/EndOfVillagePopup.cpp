@@ -18,7 +18,8 @@
 #include "Save/CloudSaveManager.h"
 #include "Scenes/MWScene.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
+#include "Ads/FuseboxxHelper.h"
+#include "Ads/FuseboxxVariableData.h"
 #include "UI/GuiHelpers.h"
 #include "UI/KitText.h"
 #include "UI/MWButton.h"
@@ -533,9 +534,8 @@ void EndOfVillagePopup::OnContinue()
     saves->finishSaveTransaction();
     if (TopBar* bar = scene->GetTopBar())
         bar->Refresh(TopBar::kInfluenceElement, true);
-    if (ProfileServicesStandIn::AnalyticsEnabled())
-        ProfileServicesStandIn::LogEvent("Currency gained", "Currency type", "Influence", 41,
-                                         "End of village=" + std::to_string(amount));
+    FuseboxxHelper::Log("Currency gained", "Currency type", "Influence", 41,
+                        FuseboxxCurrencyGainedData::ForSource(FuseboxxCurrencyGainedData::kEndVillage, amount));
     mbAccepted = true;
     Close();
 }

@@ -34,7 +34,7 @@
 #include "BoardScene/TimeFlowBar.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/RemoteConfigurationStandIn.h"
+#include "game/support/Analytics.h"
 #include "game/support/GameEventLog.h"
 #include "rendering/DirectorGLFixture.h"
 
@@ -88,7 +88,7 @@ protected:
         DefinitionsManager::destroy();
         AchievementManagerStandIn::destroy();
         ChallengeManagerStandIn::destroy();
-        RemoteConfigurationStandIn::destroy();
+        gametest::closeAnalytics();
         Profile::destroy();
         TimeManager::destroy();
         InApp::destroy();

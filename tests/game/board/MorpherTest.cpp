@@ -3,7 +3,7 @@
 // explosion result at the next step; the step waits for the longest morph.
 #include "MineBoardFixture.h"
 
-#include "Stand-ins/AdServiceStandIn.h"
+#include "game/support/Analytics.h"
 
 using boardtest::EventLog;
 using boardtest::MineBoardFixture;
@@ -92,19 +92,19 @@ TEST_F(MorpherTest, AnExplodedRuneLeavesTheListUntickedWhileAnotherOfItsKindKeep
     Puzzle* caught = _board->GetPuzzle(4, 5);
     Puzzle* other = _board->GetPuzzle(5, 5);
     caught->mExplodeNext = true;
-    AdServiceStandIn::LoggedEvents().clear();
+    gametest::openAnalytics();
     _board->SetHoldStateChanges(true);
     _board->UpdateMorphers();
     EXPECT_EQ(_board->GetMorphers(), (std::vector<Puzzle*>{other}));
     // One morph, two analytics events: the rune's name, then the village.
-    const auto& logged = AdServiceStandIn::LoggedEvents();
+    const auto& logged = gametest::adsService().events();
     ASSERT_EQ(logged.size(), 2u);
     EXPECT_EQ(logged[0].name, "Mine rune");
-    EXPECT_EQ(logged[0].parameter, "Puzzle name");
-    EXPECT_EQ(logged[0].text, "puzzle_rune_stone_ash");
-    EXPECT_TRUE(logged[0].flag) << "an explosion";
-    EXPECT_EQ(logged[1].parameter, "Village ID");
-    EXPECT_EQ(logged[1].kind, 37);
+    EXPECT_EQ(logged[0].parameterName, "Puzzle name");
+    EXPECT_EQ(logged[0].parameterValue, "puzzle_rune_stone_ash");
+    EXPECT_EQ(logged[0].variables, (std::map<std::string, int64_t>{{"Collected", 1}})) << "an explosion";
+    EXPECT_EQ(logged[1].parameterName, "Village ID");
+    EXPECT_EQ(logged[1].variables, logged[0].variables);
     EXPECT_FALSE(caught->mExplodeNext);
     EXPECT_FALSE(caught->IsObstacleActive()) << "it exploded without waking";
     EXPECT_TRUE(other->IsObstacleActive());
@@ -113,13 +113,12 @@ TEST_F(MorpherTest, AnExplodedRuneLeavesTheListUntickedWhileAnotherOfItsKindKeep
     EXPECT_EQ(caught->GetPuzzleId(), 13) << "the explosion result";
     _board->UpdateMorphers();
     EXPECT_EQ(other->GetObstacleCounter(), 2);
-    // With analytics off the morphs log nothing.
-    AdServiceStandIn::Enabled() = false;
+    // Without the analytics door the morphs log nothing.
+    gametest::closeAnalytics();
     other->SetObstacleCounter(1);
     _board->UpdateMorphers();
-    AdServiceStandIn::Enabled() = true;
     EXPECT_TRUE(_board->GetMorphers().empty());
-    EXPECT_EQ(logged.size(), 2u);
+    EXPECT_TRUE(gametest::adsService().events().empty());
 }
 
 TEST_F(MorpherTest, WithoutRunesTheStepMovesOnAtOnceAndPostsNoRefresh)

@@ -5,7 +5,7 @@
 // board saves again afterwards, so a quit resumes it as it was.
 #include "BoardScene/BoardInventoryNode.h"
 #include "Data/EntityDefinition.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
+#include "game/support/Analytics.h"
 #include "BoardSceneFixture.h"
 #include "game/uikit/RecordingAudio.h"
 
@@ -99,7 +99,7 @@ protected:
 
 TEST_F(AwaitingToolRoadTest, EachIsBoughtPutBackUsedOnTheBoardSpentOnceAndTheBoardSavesAgain)
 {
-    ProfileServicesStandIn::Reset();
+    gametest::openAnalytics();
     uikittest::ScopedRecordingAudio audio({4, 138, 145});
     BoardScene* scene = farmWithAwaitingTools();
     ASSERT_NE(scene, nullptr);
@@ -171,7 +171,7 @@ TEST_F(AwaitingToolRoadTest, EachIsBoughtPutBackUsedOnTheBoardSpentOnceAndTheBoa
         ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
         EXPECT_GT(board->GetSaveCount(), saves) << "the board saved after the tool";
         // Each time the tool is taken up counts, the first as bought.
-        const std::vector<std::string> logged = ProfileServicesStandIn::Lines("Log Tool used Tool name=" + tool->nameKey);
+        const std::vector<std::string> logged = gametest::analyticsLines("Log Tool used Tool name=" + tool->nameKey);
         ASSERT_EQ(logged.size(), 2u);
         EXPECT_NE(logged[0].find("Bought=1;"), std::string::npos) << logged[0];
         EXPECT_NE(logged[1].find("Bought=0;"), std::string::npos) << logged[1];

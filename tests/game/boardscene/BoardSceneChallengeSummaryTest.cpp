@@ -6,7 +6,7 @@
 
 #include "Data/ChallengeDefinition.h"
 #include "Stand-ins/ChallengeSummaryPopupStandIn.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
+#include "game/support/Analytics.h"
 #include "rendering/Pixels.h"
 
 namespace boardscenetest {
@@ -113,9 +113,9 @@ TEST_F(BoardSceneChallengeSummaryTest, ARoyalQuestEndsAsFinishedWhenItsMovesOrIt
         ASSERT_NE(scene, nullptr);
         scene->GetTimeFlowBar()->SetData(c.movesUsed, 4, 0, 0, 0, 1, {4}, {1}, 1);
         manager->RoyalQuestProgress = c.progress;
-        ProfileServicesStandIn::Reset();
+        gametest::openAnalytics();
         scene->ShowBoardFinishedPopup();
-        const auto played = ProfileServicesStandIn::Lines("Log Royal quest played Quest ID=rq_harvest kind=39 ");
+        const auto played = gametest::analyticsLines("Log Royal quest played Quest ID=rq_harvest ");
         ASSERT_EQ(played.size(), 1u);
         EXPECT_NE(played[0].find("Coins spent=0;Runes spent=0;"), std::string::npos) << played[0];
         ChallengeSummaryPopupStandIn* popup = summary();

@@ -11,7 +11,7 @@
 #include "Data/PuzzleDefinition.h"
 #include "Data/ResourceDefinition.h"
 #include "Data/VillageDefinition.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
+#include "game/support/Analytics.h"
 
 namespace boardscenetest {
 namespace {
@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         BoardSceneFixture::SetUp();
-        ProfileServicesStandIn::Reset();
+        gametest::openAnalytics();
     }
 
     // The first village's farm, the village being the player's current one
@@ -69,9 +69,13 @@ protected:
     int loggedCurrency(const std::string& currency) const
     {
         int total = 0;
-        const std::string prefix = "Log Currency gained Currency type=" + currency + " kind=41 Puzzles=";
-        for (const std::string& line : ProfileServicesStandIn::Lines(prefix))
-            total += std::stoi(line.substr(prefix.size()));
+        const std::string prefix = "Log Currency gained Currency type=" + currency + " ";
+        for (const std::string& line : gametest::analyticsLines(prefix)) {
+            const size_t at = line.find("Puzzles=");
+            EXPECT_NE(at, std::string::npos) << line;
+            if (at != std::string::npos)
+                total += std::stoi(line.substr(at + 8));
+        }
         return total;
     }
 

@@ -10,7 +10,7 @@
 
 #include "BoardScene/BoardInventoryNode.h"
 #include "Data/VillageDefinition.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
+#include "game/support/Analytics.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/TopBar.h"
@@ -308,33 +308,33 @@ TEST_F(BoardSceneEntryTest, AKeptFarmOrSeaAndBoughtMineMovesAreReported)
         bool keep;
         const char* event;
     };
-    for (const Case& c : {Case{1, true, "Log Farm saved Village ID=1 kind=6 "}, Case{1, false, nullptr},
-                          Case{2, true, nullptr}, Case{3, true, "Log Sea saved Village ID=1 kind=46 "}}) {
+    for (const Case& c : {Case{1, true, "Log Farm saved Village ID=1 "}, Case{1, false, nullptr},
+                          Case{2, true, nullptr}, Case{3, true, "Log Sea saved Village ID=1 "}}) {
         SCOPED_TRACE(testing::Message() << "board " << c.boardType << (c.keep ? " kept" : " left"));
         BoardScene* scene = enterVillageBoard(c.boardType);
         ASSERT_NE(scene, nullptr);
         advance(0.5);
-        ProfileServicesStandIn::Reset();
+        gametest::openAnalytics();
         if (c.boardType == 2) {
             // Mine moves: given back for nothing they are not reported;
             // bought, with their price and count.
             scene->AddExtraMoves(5, 0);
-            EXPECT_TRUE(ProfileServicesStandIn::Lines("Log Mine extra moves").empty());
+            EXPECT_TRUE(gametest::analyticsLines("Log Mine extra moves").empty());
             scene->AddExtraMoves(5, 12);
-            const auto lines = ProfileServicesStandIn::Lines("Log Mine extra moves Village ID=1 kind=8 ");
+            const auto lines = gametest::analyticsLines("Log Mine extra moves Village ID=1 ");
             ASSERT_EQ(lines.size(), 1u);
             EXPECT_NE(lines[0].find("Number of moves=5;"), std::string::npos) << lines[0];
             EXPECT_NE(lines[0].find("Cost runes=12;"), std::string::npos) << lines[0];
         }
         const int runes = Profile::getInstance()->GetCurrencyAmount(CurrencyRunes);
         scene->Finish(c.keep, 7, false);
-        const auto saved = ProfileServicesStandIn::Lines("Log Farm saved");
-        const auto savedSea = ProfileServicesStandIn::Lines("Log Sea saved");
+        const auto saved = gametest::analyticsLines("Log Farm saved");
+        const auto savedSea = gametest::analyticsLines("Log Sea saved");
         if (!c.event) {
             EXPECT_TRUE(saved.empty());
             EXPECT_TRUE(savedSea.empty());
         } else {
-            const auto lines = ProfileServicesStandIn::Lines(c.event);
+            const auto lines = gametest::analyticsLines(c.event);
             ASSERT_EQ(lines.size(), 1u);
             EXPECT_EQ(saved.size() + savedSea.size(), 1u);
             EXPECT_NE(lines[0].find("Cost in runes=7;"), std::string::npos) << lines[0];

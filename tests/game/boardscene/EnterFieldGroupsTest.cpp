@@ -18,7 +18,7 @@
 #include "Data/ResourceDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Events/ORVEvents.h"
-#include "Stand-ins/AdServiceStandIn.h"
+#include "game/support/Analytics.h"
 #include "kiln/2d/Menu.h"
 #include "kiln/2d/MenuItem.h"
 #include "kiln/2d/Sprite.h"
@@ -243,15 +243,23 @@ TEST_F(EnterFieldGroupsTest, EnteringTellsAnalyticsOfPuzzlesPickedOtherThanLastT
     choice->OnPuzzleButton(other, nullptr);
     advance(1.0);
 
-    AdServiceStandIn::LoggedEvents().clear();
+    gametest::openAnalytics();
     tap(centreOf(popup->GetEnterButton()));
     ASSERT_TRUE(popup->HasEntered());
     std::vector<std::string> changed;
     int first = 0;
-    for (const AdServiceStandIn::LoggedEvent& event : AdServiceStandIn::LoggedEvents()) {
-        if (event.name == "Puzzle changed")
-            changed.push_back(event.parameter);
-        first += event.name == "Puzzle changed first time";
+    for (const host::AdsAnalyticsService::Event& event : gametest::adsService().events()) {
+        if (event.name == "Puzzle changed") {
+            changed.push_back(event.parameterName);
+            EXPECT_EQ(event.variables.count("Researched"), 1u);
+            EXPECT_EQ(event.variables.count("In almanac"), event.parameterName == "Puzzle name" ? 1u : 0u)
+                << event.parameterName;
+        }
+        if (event.name == "Puzzle changed first time") {
+            ++first;
+            EXPECT_EQ(event.parameterValue, other->nameKey);
+            EXPECT_EQ(event.variables.at("Player level"), profile->Level);
+        }
     }
     EXPECT_EQ(changed, (std::vector<std::string>{"Group name", "Puzzle name", "Village ID"})) << "one pick, three events";
     EXPECT_EQ(first, 1);

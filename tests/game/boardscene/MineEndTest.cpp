@@ -6,7 +6,7 @@
 #include "BoardScene/MineTimeFlowBar.h"
 #include "Data/EntityDefinition.h"
 #include "Data/MineBoardSettings.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
+#include "game/support/Analytics.h"
 #include "BoardSceneFixture.h"
 
 namespace boardscenetest {
@@ -108,11 +108,11 @@ TEST_F(MineEndTest, MoreMovesBoughtAfterTheFinalCollectionGiveTheBoardBack)
     // The report of the moves bought reads its own coin and rune pieces
     // (82, 83), not the nugget and the shard.
     board->GetPuzzle(4, 4)->ChangeType(DefinitionsManager::getInstance()->GetPuzzleDefinition(kNugget));
-    ProfileServicesStandIn::Reset();
+    gametest::openAnalytics();
     advance(0.5);
     tap(centreOf(finished->GetRescueButton()));
     advance(4.0);
-    const std::vector<std::string> logged = ProfileServicesStandIn::Lines("Log Mine extra moves");
+    const std::vector<std::string> logged = gametest::analyticsLines("Log Mine extra moves");
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find("Coin on map=0;"), std::string::npos) << logged[0];
     EXPECT_NE(logged[0].find("Cost runes=" + std::to_string(price) + ";"), std::string::npos) << logged[0];

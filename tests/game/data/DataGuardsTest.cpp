@@ -137,20 +137,24 @@ TEST_F(DataGuards, CurrentProbabilityFollowsTheRunningBoard)
     EXPECT_FLOAT_EQ(puzzle.currentProbability, 1.0f);
 }
 
-TEST_F(DataGuards, TheRemoteConfigurationIsReadFromADocument)
+TEST_F(DataGuards, TheRemoteConfigurationIsTheServicesDocumentInTheBundle)
 {
-    RemoteConfigurationStandIn::create();
-    RemoteConfigurationStandIn* remote = RemoteConfigurationStandIn::getInstance();
-    bundle.write("remote.json", R"({"var_data-check_rq": 4, "server-serverFeaturesEnabled": false,
-                                    "var_data-friend_xp_bonus": 2.5, "ignored": null})");
-    ASSERT_TRUE(remote->LoadFile("remote.json"));
-    EXPECT_TRUE(remote->HasUnappliedConfiguration());
+    // On this host the ads service's configuration is a document of the
+    // bundle, which arrives with the session.
+    bundle.write("Config/RemoteConfiguration.json", R"({"var_data-check_rq": 4, "server-serverFeaturesEnabled": false,
+                                                        "var_data-friend_xp_bonus": 2.5, "ignored": null})");
+    gametest::openAnalytics();
+    EXPECT_TRUE(Fuseboxx::getInstance()->IsGameConfigurationReceived());
     EXPECT_TRUE(store.ApplyRemoteConfiguration());
     EXPECT_EQ(store.check_rq, 4);
     EXPECT_FALSE(store.serverFeaturesEnabled);
     EXPECT_FLOAT_EQ(store.friend_xp_bonus, 2.5f);
-    EXPECT_EQ(remote->GetGameConfigurationValue("ignored"), "");
-    EXPECT_FALSE(remote->LoadFile("missing.json"));
+    EXPECT_EQ(Fuseboxx::GetGameConfigurationValue("ignored"), "");
+    // Not an object: no configuration, and the game data stays.
+    bundle.write("Config/RemoteConfiguration.json", "[1, 2]");
+    gametest::openAnalytics();
+    EXPECT_EQ(Fuseboxx::GetGameConfigurationValue("var_data-check_rq"), "");
+    gametest::closeAnalytics();
 }
 
 } // namespace

@@ -67,7 +67,7 @@ inline fs::path realBundle()
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
-#include "Stand-ins/RemoteConfigurationStandIn.h"
+#include "game/support/Analytics.h"
 #include "Events/ORVEventDispatcher.h"
 
 namespace datatest {
@@ -89,7 +89,7 @@ public:
         DefinitionsManager::destroy();
         AchievementManagerStandIn::destroy();
         ChallengeManagerStandIn::destroy();
-        RemoteConfigurationStandIn::destroy();
+        gametest::closeAnalytics();
         Profile::destroy();
         CloudSaveManager::destroyInstance();
         ORVEventDispatcher::destroy();

@@ -10,8 +10,7 @@ class RemoteConfigurationTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        RemoteConfigurationStandIn::create();
-        remote = RemoteConfigurationStandIn::getInstance();
+        gametest::openAnalytics();
         testing::internal::CaptureStdout();
         store.LoadStaticDefinitions();
         store.LoadDynamicDefinitions();
@@ -20,7 +19,7 @@ protected:
 
     std::string apply(const std::string& json)
     {
-        EXPECT_TRUE(remote->LoadDocument(json)) << json;
+        EXPECT_TRUE(gametest::adsService().loadConfiguration(json)) << json;
         testing::internal::CaptureStdout();
         EXPECT_TRUE(store.ApplyRemoteConfiguration());
         return testing::internal::GetCapturedStdout();
@@ -29,7 +28,6 @@ protected:
     datatest::BundleScope bundle{datatest::realBundle()};
     datatest::StoreScope scope;
     DefinitionsManager& store = scope.store();
-    RemoteConfigurationStandIn* remote = nullptr;
 };
 
 TEST_F(RemoteConfigurationTest, TuningValuesAndSwitches)
@@ -118,14 +116,13 @@ TEST_F(RemoteConfigurationTest, RecordKeys)
 
 TEST_F(RemoteConfigurationTest, OnlyRecordsThatExistAreReachedAndTheDocumentMustBeAnObject)
 {
-    EXPECT_FALSE(remote->LoadDocument("[1, 2]"));
-    EXPECT_FALSE(remote->LoadDocument("{not json"));
+    EXPECT_FALSE(gametest::adsService().loadConfiguration("[1, 2]"));
+    EXPECT_FALSE(gametest::adsService().loadConfiguration("{not json"));
     store.ClearDynamicDefinitions();
     apply(R"({"puzzle-004-unlock_value": "30", "castle-001-bonus": "4"})");
     EXPECT_EQ(store.GetCastleEntityDefinition(1)->bonus, 4);
     store.LoadDynamicDefinitions();
     EXPECT_EQ(store.GetPuzzleDefinition(4)->unlockPrice, 0) << "a reload carries the table value";
-    EXPECT_TRUE(remote->HasUnappliedConfiguration());
 }
 
 } // namespace

@@ -126,20 +126,20 @@ TEST_F(VillageRulesTest, UnknownPuzzlesAndGroupsAreReported)
 
 TEST_F(VillageRulesTest, RemotePricesAreRangeChecked)
 {
-    RemoteConfigurationStandIn::create();
-    RemoteConfigurationStandIn* remote = RemoteConfigurationStandIn::getInstance();
+    gametest::openAnalytics();
+    host::AdsAnalyticsService& remote = gametest::adsService();
     rules->Sea->SaveSeaPrice = 7;
     struct Case {
         const char* value;
         int price;
     };
     for (Case c : {Case{"25", 25}, Case{"", 7}, Case{"-40", 7}, Case{"abc", 7}, Case{"0", 0}}) {
-        remote->SetValue("village-001-save_sea", c.value);
+        remote.setConfigurationValue("village-001-save_sea", c.value);
         EXPECT_EQ(rules->GetSaveSeaPrice(), c.price) << c.value;
     }
     VillageRules loose(nullptr, 3);
     EXPECT_EQ(loose.GetSaveSeaPrice(), 0) << "no sea settings";
-    remote->SetValue("village-001-change_tier_price", "12");
+    remote.setConfigurationValue("village-001-change_tier_price", "12");
     EXPECT_EQ(rules->GetChangeTierPrice(), 12);
 }
 

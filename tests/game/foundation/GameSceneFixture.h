@@ -26,7 +26,7 @@
 #include "Save/SaveGlobals.h"
 #include "Scenes/MWScene.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/AdServiceStandIn.h"
+#include "game/support/Analytics.h"
 #include "Profile/Profile.h"
 #include "Profile/Profile.h"
 #include "kiln/base/EventDispatcher.h"
@@ -191,8 +191,8 @@ protected:
         Loading::ClearJournal();
         gSaveInitialized = false;
         gStaticConfigLoaded = false;
-        AdServiceStandIn::SetTransitionZone("");
-        AdServiceStandIn::ShownAds().clear();
+        gametest::adsService().reset();
+        host::TrackingServices::instance().reset();
         ORVEventDispatcher::create();
         // Each test starts without the files an earlier one left.
         gametest::forgetTheSaves();
@@ -203,6 +203,8 @@ protected:
 
     void TearDown() override
     {
+        FuseboxxHelper::destroy();
+        Fuseboxx::destroy();
         if (kiln::Director* director = kiln::Director::getInstance()) {
             director->getEventDispatcher()->setEnabled(true);
             director->purgeDirector();

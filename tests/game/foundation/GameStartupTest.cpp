@@ -47,7 +47,8 @@
 #include "Scenes/SplashScreenScene.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
-#include "Stand-ins/AdServiceStandIn.h"
+#include "Ads/FuseboxxVariableData.h"
+#include "game/support/Analytics.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
 #include "Host/NotificationCenterStandIn.h"
 #include "Host/WallClock.h"
@@ -268,7 +269,8 @@ TEST_P(GameStartupTermsAnswerTest, TrackingWaitsForTheAnswerAndTheImpressumShows
     const TermsAnswerCase& c = GetParam();
     forgetTheTermsAnswer(c.region);
     ProfileServicesStandIn::Reset();
-    AdServiceStandIn::LoggedEvents().clear();
+    gametest::adsService().reset();
+    host::TrackingServices::instance().reset();
     launch();
     ASSERT_NE(kiln::Application::getInstance()->getCurrentLanguage(), kiln::LanguageType::GERMAN)
         << "a German device shows the impressum anyway";
@@ -279,16 +281,13 @@ TEST_P(GameStartupTermsAnswerTest, TrackingWaitsForTheAnswerAndTheImpressumShows
     terms::AgeVerificationViewController* gate = TermsSDKHelper::shared()->terms()->ageVerificationViewController();
     ASSERT_NE(gate, nullptr);
 
-    // The gate waits: nothing started, and an event logged now goes nowhere.
-    EXPECT_FALSE(AdServiceStandIn::IsSessionStarted());
-    EXPECT_FALSE(ProfileServicesStandIn::AnalyticsEnabled());
-    ProfileServicesStandIn::LogEvent("Early", "Scene", "Main Menu", 1);
-    AdServiceStandIn::LogEvent({"Early", "Scene", "Main Menu", 0, 1, false});
-    EXPECT_TRUE(ProfileServicesStandIn::Lines("Tracking").empty());
-    EXPECT_TRUE(ProfileServicesStandIn::Lines("Log ").empty());
-    EXPECT_TRUE(ProfileServicesStandIn::Lines("Custom ").empty());
-    EXPECT_TRUE(ProfileServicesStandIn::Lines("Currency ").empty());
-    EXPECT_TRUE(AdServiceStandIn::LoggedEvents().empty());
+    // The gate waits: nothing started, and an event logged now waits with
+    // the new player's start.
+    ASSERT_NE(Fuseboxx::getInstance(), nullptr);
+    EXPECT_FALSE(Fuseboxx::getInstance()->IsSessionRequested());
+    FuseboxxHelper::Log("Sex choice", "Sex", "Female", 33, new FuseboxxSexChoiceData{false});
+    EXPECT_TRUE(host::TrackingServices::instance().calls().empty());
+    EXPECT_TRUE(gametest::adsService().calls().empty()) << "no session, event, balance or custom event";
 
     tapAt(gate->sliderPointForAge(c.age));
     ASSERT_EQ(gate->ageText(), std::to_string(c.age));
@@ -296,14 +295,18 @@ TEST_P(GameStartupTermsAnswerTest, TrackingWaitsForTheAnswerAndTheImpressumShows
     runFor(1.0);
     ASSERT_TRUE(Loading::mbTermsInitialized);
     EXPECT_EQ(Settings::getInstance()->meCoppaMode, c.coppaMode);
-    const std::string tracking = c.identified
-                                     ? "Tracking id=" + ProfileServicesStandIn::advertisingIdentifier + " enabled=1"
-                                     : std::string("Tracking id=none enabled=0");
-    EXPECT_EQ(ProfileServicesStandIn::Lines("Tracking"), std::vector<std::string>{tracking});
-    EXPECT_TRUE(AdServiceStandIn::IsSessionStarted());
-    EXPECT_EQ(AdServiceStandIn::IsChildSafeSession(), !c.identified);
-    EXPECT_TRUE(ProfileServicesStandIn::AnalyticsEnabled());
-    EXPECT_EQ(ProfileServicesStandIn::Lines("Custom ").size(), 2u) << "the new player's start is reported now";
+    host::TrackingServices& trackers = host::TrackingServices::instance();
+    const std::string identifier = c.identified ? "Attribution identifier " + trackers.advertisingIdentifier + " tracking=1"
+                                                : std::string("Attribution identifier none tracking=0");
+    EXPECT_EQ(trackers.lines("Attribution identifier"), std::vector<std::string>{identifier});
+    EXPECT_EQ(trackers.lines("Analytics session").size(), 1u);
+    for (const std::string& line : trackers.calls())
+        EXPECT_EQ(line.find("3b71d0a2c85e94f6e07a1c3d25b8f496"), std::string::npos) << "keys masked: " << line;
+    EXPECT_TRUE(Fuseboxx::getInstance()->IsSessionStarted());
+    EXPECT_EQ(gametest::analyticsLines("Log Sex choice"),
+              std::vector<std::string>{"Log Sex choice Sex=Female Chosen sex=0;"})
+        << "the event held until the answer goes out with the session";
+    EXPECT_EQ(gametest::analyticsLines("Custom ").size(), 2u) << "the new player's start is reported now";
 
     for (int i = 0; i < 120 && !menu->IsMenuShown(); ++i)
         frame();

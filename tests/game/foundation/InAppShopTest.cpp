@@ -17,6 +17,8 @@
 #include "Profile/Profile.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWScaleBar.h"
+#include "Village/EntityBubble.h"
+#include "kiln/2d/Label.h"
 #include "UI/PopupTab.h"
 #include "kiln/2d/SpriteFrameCache.h"
 
@@ -224,6 +226,107 @@ TEST_F(InAppShopTest, TilesFollowTheStoreStateAndTheirBadges)
     EXPECT_EQ(InAppTableXPCell::FormatBoostTime(7200).substr(0, 1), "2");
     EXPECT_EQ(InAppTableXPCell::FormatBoostTime(1800), "");
     EXPECT_EQ(InAppTableXPCell::FormatBoostTime(30).substr(0, 2), "<1");
+}
+
+TEST_F(InAppShopTest, ATouchOnARewardIconNamesThatRewardInABubbleUntilTheNextOrThreeSeconds)
+{
+    InAppsPopup* store = openRunesShop();
+    ASSERT_NE(store, nullptr);
+    store->SelectTab(3);
+    advance(0.1);
+    InAppDefinition* colours = DefinitionsManager::getInstance()->GetInAppDefinition(3);
+    InAppDefinition* workers = DefinitionsManager::getInstance()->GetInAppDefinition(13);
+    InAppTableCell* first = store->GetTabView()->GetCell(colours);
+    InAppTableCell* second = store->GetTabView()->GetCell(workers);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+
+    tap(first->GetContent()->getChildByTag(InAppTableCell::kTagFirstRewardIcon));
+    EntityBubble* bubble = first->GetBubble();
+    ASSERT_NE(bubble, nullptr) << "the colours' effect is named";
+    EXPECT_NE(bubble->getParent(), nullptr) << "over the running scene";
+    EXPECT_EQ(scene_->FindPopup(30), nullptr) << "a touch on an icon buys nothing";
+
+    tap(second->GetContent()->getChildByTag(InAppTableCell::kTagFirstRewardIcon));
+    EXPECT_EQ(first->GetBubble(), nullptr) << "the other tile's bubble closes the first";
+    ASSERT_NE(second->GetBubble(), nullptr);
+    advance(3.1);
+    EXPECT_EQ(second->GetBubble(), nullptr) << "gone after three seconds";
+}
+
+TEST_F(InAppShopTest, APrivateOfferTileSizesItselfByItsIconsAndNumbersItsBonusRewardsAfterThem)
+{
+    InAppDefinition offer = *DefinitionsManager::getInstance()->GetInAppDefinition(10);
+    ASSERT_EQ(offer.category, 10);
+    offer.param1 = {{3, 1039, 5}, {1, 2, 10}, {3, 1040, 2}, {3, 1039, 1}};
+    struct Case {
+        size_t icons;
+        size_t bonus;
+        float width;
+    };
+    for (const Case& c : {Case{1, 0, 376}, Case{1, 2, 376}, Case{2, 0, 475}, Case{1, 3, 475}}) {
+        SCOPED_TRACE(testing::Message() << c.icons << " icons, " << c.bonus << " bonus icons");
+        offer.png_filename.assign(c.icons, "shop_item_10.png");
+        offer.bonus_png.assign(c.bonus, "bonus_scythe.png");
+        for (int state : {0, 4}) {
+            InAppTablePrivateOfferCell* cell = InAppTablePrivateOfferCell::create(&offer, state, 6, nullptr, 1.0f);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->getContentSize(), kiln::Size(c.width, 350));
+            EXPECT_EQ(cell->GetContent()->getPosition(), kiln::Vec2(0, 0)) << "icons stand in tile coordinates";
+            for (size_t i = 0; i < c.icons + c.bonus; ++i)
+                EXPECT_NE(cell->GetContent()->getChildByTag(InAppTableCell::kTagFirstRewardIcon + static_cast<int>(i)),
+                          nullptr)
+                    << "reward " << i;
+            EXPECT_FLOAT_EQ(cell->GetDescription()->getPositionY(), 350 * (state == 4 ? 0.75f : 0.86f));
+            kiln::Node* main = cell->GetContent()->getChildByTag(InAppTableCell::kTagFirstRewardIcon);
+            if (state == 0) {
+                // The main row stands on the price button's bottom, left of it.
+                const float buttonBottom =
+                    cell->GetPriceButton()->getPositionY() - cell->GetPriceButton()->getContentSize().height * 0.5f;
+                EXPECT_FLOAT_EQ(main->getPositionY(), buttonBottom);
+                EXPECT_LT(main->getPositionX() + main->getContentSize().width,
+                          cell->GetPriceButton()->getPositionX() - InAppTableCell::kPriceButtonWidth * 0.5f + 1);
+                EXPECT_EQ(buttonBottom > 17.0f, c.bonus > 0) << "the bonus row lifts the button";
+            }
+        }
+    }
+    // No icon: no tile.
+    offer.png_filename.clear();
+    EXPECT_EQ(InAppTablePrivateOfferCell::create(&offer, 0, 6, nullptr, 1.0f), nullptr);
+}
+
+TEST_F(InAppShopTest, APurchaseConfirmationShowsWhatWasBoughtAsItsTileWithoutPriceButton)
+{
+    struct Case {
+        int product;
+        const char* kind;
+    };
+    for (const Case& c : {Case{1, "plain"}, Case{3, "non-reward"}, Case{4, "bundle"}, Case{10, "private offer"},
+                          Case{11, "boost"}, Case{9, "bubble"}}) {
+        SCOPED_TRACE(c.kind);
+        InAppDefinition* product = DefinitionsManager::getInstance()->GetInAppDefinition(c.product);
+        ASSERT_NE(product, nullptr);
+        ConfirmationPopup* popup =
+            ConfirmationPopup::createInAppConfirmation(scene_, "t", "m", true, product, [] {}, "OK");
+        ASSERT_NE(popup, nullptr);
+        auto* tile = dynamic_cast<InAppTableCell*>(popup->GetContent());
+        const std::string kind = c.kind;
+        if (kind == "bubble") {
+            EXPECT_EQ(tile, nullptr) << "a restore shows its message";
+            continue;
+        }
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->GetPriceButton(), nullptr);
+        EXPECT_EQ(kind == "bundle", dynamic_cast<InAppTableBundleCell*>(tile) != nullptr);
+        EXPECT_EQ(kind == "non-reward", dynamic_cast<InAppTableNonRewardCell*>(tile) != nullptr);
+        EXPECT_EQ(kind == "private offer", dynamic_cast<InAppTablePrivateOfferCell*>(tile) != nullptr);
+        EXPECT_EQ(kind == "boost", dynamic_cast<InAppTableXPCell*>(tile) != nullptr);
+    }
+    // A failure tells its message whatever was asked for.
+    ConfirmationPopup* failed = ConfirmationPopup::createInAppConfirmation(
+        scene_, "t", "m", false, DefinitionsManager::getInstance()->GetInAppDefinition(1), [] {}, "OK");
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(dynamic_cast<InAppTableCell*>(failed->GetContent()), nullptr);
 }
 
 } // namespace

@@ -17,7 +17,7 @@
 #include "OptionsTouch.h"
 #include "Social/SocialManager.h"
 #include "game/support/SocialSimulations.h"
-#include "Stand-ins/RemoteConfigurationStandIn.h"
+#include "game/support/Analytics.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/ChooseSexPopup.h"
 #include "kiln/2d/Label.h"
@@ -326,7 +326,7 @@ TEST_F(MainMenuTest, TheCrossPromotionOpensWebAddressesOnly)
     host::UrlOpener opener;
     opener.setRecording(true);
     kiln::Application::setUrlOpener(&opener);
-    RemoteConfigurationStandIn::create();
+    gametest::openAnalytics();
     struct Case {
         const char* scheme;
         const char* link;
@@ -340,14 +340,14 @@ TEST_F(MainMenuTest, TheCrossPromotionOpensWebAddressesOnly)
     };
     MainMenuScene* menu = showMenu();
     for (const Case& c : cases) {
-        RemoteConfigurationStandIn::getInstance()->SetValue("cross_promo_app_scheme", c.scheme);
-        RemoteConfigurationStandIn::getInstance()->SetValue("cross_promo_link", c.link);
+        gametest::adsService().setConfigurationValue("cross_promo_app_scheme", c.scheme);
+        gametest::adsService().setConfigurationValue("cross_promo_link", c.link);
         const size_t before = opener.recorded().size();
         menu->onCrossPromoClicked();
         const std::vector<std::string> opened(opener.recorded().begin() + static_cast<long>(before), opener.recorded().end());
         EXPECT_EQ(opened, c.opened) << c.scheme << " / " << c.link;
     }
-    RemoteConfigurationStandIn::destroy();
+    gametest::closeAnalytics();
     kiln::Application::setUrlOpener(nullptr);
 }
 

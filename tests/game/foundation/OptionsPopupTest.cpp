@@ -6,7 +6,7 @@
 #include "GameSceneFixture.h"
 #include "OptionsTouch.h"
 #include "App/AppVersion.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
+#include "game/support/Analytics.h"
 #include "UI/ConfirmationPopup.h"
 #include "Options/OptionsPopup.h"
 #include "Scenes/MainMenuScene.h"
@@ -237,15 +237,15 @@ TEST_F(OptionsPopupTest, TheStorageQuestionCancelledPutsTheMarkBackAndConfirmedS
     EXPECT_EQ(restarts, 0);
 
     // Confirmed: remembered, saved, reported, and the game restarts.
-    ProfileServicesStandIn::Reset();
+    gametest::openAnalytics();
     tap(popup->GetCloudToggle());
     question = dynamic_cast<ConfirmationPopup*>(menu_->GetTopPopup());
     ASSERT_NE(question, nullptr);
     tap(question->GetConfirmButton());
     EXPECT_TRUE(settings->mbCloudBeingTurnedOffBefore);
     EXPECT_EQ(restarts, 1);
-    EXPECT_EQ(ProfileServicesStandIn::Lines("Log iCloud button clicked"),
-              std::vector<std::string>{"Log iCloud button clicked Mode=off kind=59"});
+    EXPECT_EQ(gametest::analyticsLines("Log iCloud button clicked"),
+              std::vector<std::string>{"Log iCloud button clicked Mode=off"});
     Settings::destroyForTests();
     Settings::create();
     EXPECT_TRUE(Settings::getInstance()->mbCloudBeingTurnedOffBefore) << "saved before the switch";

@@ -16,7 +16,7 @@
 #include "Stand-ins/EnterSeaResourceLoadPopupStandIn.h"
 #include "InApp/IAPHelper.h"
 #include "InApp/InApp.h"
-#include "Stand-ins/RateGamePopupStandIn.h"
+#include "InAppShop/RateGamePopup.h"
 #include "InAppShop/InAppsPopup.h"
 #include "Stand-ins/ShopPopupStandIn.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
@@ -329,7 +329,7 @@ protected:
         advance(0.3);
         EXPECT_EQ(scene_->FindPopup(6), nullptr);
     }
-    RateGamePopupStandIn* prompt() { return dynamic_cast<RateGamePopupStandIn*>(scene_->FindPopup(39)); }
+    RateGamePopup* prompt() { return dynamic_cast<RateGamePopup*>(scene_->FindPopup(39)); }
 };
 
 TEST_F(RatePromptTest, ThePromptFollowsTheLevelUpAndItsAnswerIsKept)
@@ -346,7 +346,7 @@ TEST_F(RatePromptTest, ThePromptFollowsTheLevelUpAndItsAnswerIsKept)
         profile->InAppPopupSource = "shop";
         profile->InAppOneTimeOffers[2] = false;
         levelUpAndContinue();
-        RateGamePopupStandIn* rate = prompt();
+        RateGamePopup* rate = prompt();
         ASSERT_NE(rate, nullptr) << "the prompt follows the level-up";
         const InAppDefinition* product = rate->GetRateDefinition();
         EXPECT_EQ(product->category, 7);
@@ -372,7 +372,7 @@ TEST_F(RatePromptTest, ThePromptFollowsTheLevelUpAndItsAnswerIsKept)
 TEST_F(RatePromptTest, WithoutARateProductNothingIsShownOrRecorded)
 {
     for (const auto& [id, product] : DefinitionsManager::getInstance()->GetInApps())
-        if (product->category == RateGamePopupStandIn::kRateCategory)
+        if (product->category == RateGamePopup::kRateCategory)
             product->category = 0;
     Profile* profile = Profile::getInstance();
     profile->ShowRateGamePopup = true;
@@ -383,6 +383,24 @@ TEST_F(RatePromptTest, WithoutARateProductNothingIsShownOrRecorded)
     EXPECT_EQ(profile->RateGameReminderCount, 0);
     EXPECT_TRUE(profile->ShouldShowRateGamePopup());
     EXPECT_FALSE(scene_->HasQueuedPopups()) << "a prompt that cannot be made does not wait";
+}
+
+TEST_F(RatePromptTest, TheThirdShowingStopsTheRemindersUntilThePlayerClosesIt)
+{
+    Profile* profile = Profile::getInstance();
+    profile->ShowRateGamePopup = true;
+    profile->RateGamePopupDue = true;
+    profile->RateGameReminderCount = 2;
+    levelUpAndContinue();
+    RateGamePopup* rate = prompt();
+    ASSERT_NE(rate, nullptr);
+    EXPECT_EQ(profile->RateGameReminderCount, 3);
+    EXPECT_FALSE(profile->ShowRateGamePopup) << "cleared before any button";
+    // The message's height grows the popup.
+    EXPECT_GT(rate->getContentSize().height, 360.0f);
+    EXPECT_FLOAT_EQ(rate->getContentSize().width, 370.0f);
+    tap(rate->GetCloseButton());
+    EXPECT_TRUE(profile->ShowRateGamePopup) << "closing asks again";
 }
 
 } // namespace

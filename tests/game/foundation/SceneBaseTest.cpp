@@ -17,7 +17,7 @@
 #include "Scenes/SpecialOfferPopupData.h"
 #include "Kingdom/KingdomScene.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
-#include "Stand-ins/RemoteConfigurationStandIn.h"
+#include "game/support/Analytics.h"
 #include "Stand-ins/SpecialOfferPopupStandIn.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
 #include "kiln/base/EventKeyboard.h"
@@ -113,7 +113,7 @@ protected:
         definitions()->LoadDynamicDefinitions();
         // Every product of the table on offer.
         definitions()->RebuildActiveInApps({0, 1, 2, 3});
-        ProfileServicesStandIn::Reset();
+        gametest::openAnalytics();
         recorder_ = std::make_unique<EventRecorder>(
             std::vector<int>{kORVEventSceneChangedAfterAchievementCheck, kORVEventXPBonusFinished});
     }
@@ -122,7 +122,7 @@ protected:
     {
         recorder_.reset();
         TimeManager::destroy();
-        RemoteConfigurationStandIn::destroy();
+        gametest::closeAnalytics();
         host::WallClock::clear();
         GameSceneFixture::TearDown();
         TooltipsManager::destroyInstance();
@@ -382,13 +382,13 @@ TEST_F(SceneBaseTest, BuyMoreOpensTheOfferOfAProductOnSaleAndLogsWhereFrom)
     for (const Case& c : cases) {
         RecordingScene* scene = RecordingScene::create();
         showScene(scene);
-        ProfileServicesStandIn::Reset();
+        gametest::adsService().forgetCalls();
         dispatchEvent(new ORVEventBuyMoreButtonPressed(new ActionIntStringData(c.product, "tool shop")));
-        const std::vector<std::string> logged = ProfileServicesStandIn::Lines("Log Buy more button clicked");
+        const std::vector<std::string> logged = gametest::analyticsLines("Log Buy more button clicked");
         if (c.expected) {
             EXPECT_EQ(scene->asked, std::vector<std::string>{c.expected});
             ASSERT_EQ(logged.size(), 1u);
-            EXPECT_NE(logged[0].find("Target area=tool shop kind=58"), std::string::npos) << logged[0];
+            EXPECT_EQ(logged[0], "Log Buy more button clicked Target area=tool shop");
             ASSERT_NE(scene->GetTopPopup(), nullptr);
             EXPECT_EQ(scene->GetTopPopup()->GetPopupType(), 38);
         } else {
@@ -399,20 +399,20 @@ TEST_F(SceneBaseTest, BuyMoreOpensTheOfferOfAProductOnSaleAndLogsWhereFrom)
     // A game scene opens the offer itself.
     MWScene* game = enterGame(1, -1, false);
     ASSERT_NE(game, nullptr);
-    ProfileServicesStandIn::Reset();
+    gametest::adsService().forgetCalls();
     dispatchEvent(new ORVEventBuyMoreButtonPressed(new ActionIntStringData(5, "paint popup")));
     ASSERT_NE(game->FindPopup(38), nullptr);
     EXPECT_EQ(Profile::getInstance()->InAppPopupSource, "Popup promo");
-    EXPECT_EQ(ProfileServicesStandIn::Lines("Log Buy more button clicked").size(), 1u);
+    EXPECT_EQ(gametest::analyticsLines("Log Buy more button clicked").size(), 1u);
     // A scene that cannot make the offer popup frees the record (the
     // sanitizer sees a leak otherwise) and still logs.
     NoOfferScene* plain = NoOfferScene::create();
     showScene(plain);
-    ProfileServicesStandIn::Reset();
+    gametest::adsService().forgetCalls();
     dispatchEvent(new ORVEventBuyMoreButtonPressed(new ActionIntStringData(5, "paint popup")));
     EXPECT_EQ(plain->FindPopup(38), nullptr);
     EXPECT_FALSE(plain->IsPopupTypeQueued(38));
-    EXPECT_EQ(ProfileServicesStandIn::Lines("Log Buy more button clicked").size(), 1u);
+    EXPECT_EQ(gametest::analyticsLines("Log Buy more button clicked").size(), 1u);
 }
 
 TEST_F(SceneBaseTest, TheRatePromptFollowsTheLevelUpWhenDue)
@@ -483,15 +483,16 @@ TEST_F(SceneBaseTest, AMissingCurrencyAsksForItsShopTab)
 
 TEST_F(SceneBaseTest, ARemoteConfigurationAppliesWhenTheNextSceneIsMade)
 {
-    RemoteConfigurationStandIn::create();
-    RemoteConfigurationStandIn* remote = RemoteConfigurationStandIn::getInstance();
-    remote->ClearUnappliedConfiguration();
+    Fuseboxx* fuseboxx = Fuseboxx::getInstance();
+    fuseboxx->ClearGameConfigurationReceived();
     definitions()->winter_holidays_mode = false;
-    remote->SetValue("var_data-winter_holidays_mode", "1");
+    gametest::adsService().setConfigurationValue("var_data-winter_holidays_mode", "1");
+    gametest::adsService().reportConfiguration();
+    EXPECT_TRUE(fuseboxx->IsGameConfigurationReceived());
     EXPECT_FALSE(definitions()->winter_holidays_mode) << "nothing changes before a scene is made";
     showTestScene();
     EXPECT_TRUE(definitions()->winter_holidays_mode);
-    EXPECT_FALSE(remote->HasUnappliedConfiguration());
+    EXPECT_FALSE(fuseboxx->IsGameConfigurationReceived()) << "applied once";
 }
 
 } // namespace
@@ -500,29 +501,33 @@ namespace {
 
 TEST_F(SceneBaseTest, AdsThatCanFollowASceneAreQueuedWhenItIsMade)
 {
-    AdServiceStandIn::QueuedQueries().clear();
-    AdServiceStandIn::SetTransitionZone("between_scenes");
+    // A village may be left for the kingdom or any board: each zone once,
+    // preloaded one after the other.
     showTestScene(2);
+    EXPECT_EQ(gametest::analyticsLines("Preload "),
+              (std::vector<std::string>{"Preload 7e5203e6", "Preload 6dd6ace4", "Preload 2a5d3b68", "Preload 721b71ec"}));
+    gametest::adsService().forgetCalls();
     showTestScene(3);
-    EXPECT_EQ(AdServiceStandIn::QueuedQueries(), std::vector<std::string>{"between_scenes"}) << "each zone once";
+    EXPECT_EQ(gametest::analyticsLines("Preload "), std::vector<std::string>{"Preload 1e78ad5f"}) << "a farm";
 
-    // No zone for any switch: nothing is queued; the way into the game
-    // queues its own.
-    AdServiceStandIn::QueuedQueries().clear();
-    AdServiceStandIn::SetTransitionZone("");
+    // The way into the game queues the village's rewarded ad besides the
+    // menu's own zone.
+    gametest::adsService().forgetCalls();
     MWScene* scene = enterGame(1, -1, false);
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(AdServiceStandIn::QueuedQueries(), std::vector<std::string>{MainMenuScene::kGameEntryAdZone});
+    const std::vector<std::string> preloads = gametest::analyticsLines("Preload ");
+    EXPECT_NE(std::find(preloads.begin(), preloads.end(), std::string("Preload ") + MainMenuScene::kGameEntryAdZone),
+              preloads.end());
 }
 
 TEST_F(SceneBaseTest, AnInvitationsEndIsReportedThenShown)
 {
     for (const bool success : {true, false}) {
-        ProfileServicesStandIn::Reset();
+        gametest::adsService().forgetCalls();
         KingdomScene* scene = KingdomScene::create();
         showScene(scene);
         scene->OnAppInviteFinished(success);
-        EXPECT_EQ(ProfileServicesStandIn::Lines("Custom 2"),
+        EXPECT_EQ(gametest::analyticsLines("Custom 2"),
                   std::vector<std::string>{std::string("Custom 2 ") + (success ? "1" : "0")});
         ASSERT_NE(scene->GetTopPopup(), nullptr);
         EXPECT_EQ(scene->GetTopPopup()->GetPopupType(), 49);

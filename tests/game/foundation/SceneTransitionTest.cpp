@@ -17,6 +17,9 @@ using namespace gametest;
 
 namespace {
 
+// The zone of the switch from the kingdom to a village.
+constexpr const char* kKingdomToVillageZone = "2c33f4f3";
+
 class SceneTransitionTest : public GameSceneFixture {
 protected:
     // The scene to switch to, held by the test (the switch builds it only
@@ -121,18 +124,22 @@ TEST_F(SceneTransitionTest, ASceneThatCannotBeBuiltLandsOnTheMainMenu)
 
 TEST_F(SceneTransitionTest, TheRevealWaitsForTheAdToClose)
 {
+    // The kingdom preloads its zones as it starts; the service has an ad for
+    // the way into the village, which stays until the player closes it.
+    gametest::openAnalytics();
+    gametest::adsService().setZone(kKingdomToVillageZone, {true, host::AdsAnalyticsService::Preload::Now,
+                                                           host::AdsAnalyticsService::AdEnd::StaysOpen, {}});
     showTestScene(1);
     TestScene* to = nextScene();
-    AdServiceStandIn::SetTransitionZone("between_scenes");
     auto* fade = TransitionDefferedFade::create(kiln::Color3B(0, 0, 0), [&] { return to; }, 0.6f);
     _director->replaceScene(fade);
     advance(2.0);
-    ASSERT_EQ(AdServiceStandIn::ShownAds(), std::vector<std::string>{"between_scenes"});
+    ASSERT_EQ(gametest::analyticsLines("Show "), std::vector<std::string>{std::string("Show ") + kKingdomToVillageZone});
     EXPECT_EQ(_director->getRunningScene(), fade) << "still behind the curtain while the ad shows";
     EXPECT_TRUE(to->isRunning()) << "the new scene is built and entered under the ad";
     EXPECT_FALSE(inputOn());
 
-    dispatchEvent(new ORVEvent("ad closed", kORVEventAdClosed, new ORVEventData<std::string>("between_scenes")));
+    gametest::adsService().closeAd();
     advance(0.5);
     EXPECT_EQ(_director->getRunningScene(), to);
     EXPECT_TRUE(inputOn());
@@ -140,9 +147,11 @@ TEST_F(SceneTransitionTest, TheRevealWaitsForTheAdToClose)
 
 TEST_F(SceneTransitionTest, AnAdThatNeverClosesIsGivenUp)
 {
+    gametest::openAnalytics();
+    gametest::adsService().setZone(kKingdomToVillageZone, {true, host::AdsAnalyticsService::Preload::Now,
+                                                           host::AdsAnalyticsService::AdEnd::StaysOpen, {}});
     showTestScene(1);
     TestScene* to = nextScene();
-    AdServiceStandIn::SetTransitionZone("between_scenes");
     auto* clouds = TransitionDissolveClouds::create([&] { return to; });
     _director->replaceScene(clouds);
     advance(TransitionDeferredLoad::kAdWaitTimeout - 1);

@@ -95,6 +95,7 @@ protected:
         p.SaveWithAchievements();
         installVerification();
         ProfileServicesStandIn::Reset();
+        gametest::adsService().forgetCalls();
         return p;
     }
     void installVerification()
@@ -508,7 +509,7 @@ TEST_F(InAppPurchaseFlow, VerdictsOfTheServerCheckRaiseAndLowerTheUnverifiedBala
         EXPECT_EQ(p.InAppPurchasesBalance, balance) << (verdict ? std::to_string(*verdict) : "no answer");
     }
     EXPECT_EQ(p.Runes, 20 + 6 * 20) << "the verdict never takes back what was granted";
-    EXPECT_EQ(ProfileServicesStandIn::Lines("Currency 4"),
+    EXPECT_EQ(gametest::analyticsLines("Currency 4"),
               (std::vector<std::string>{"Currency 4 1", "Currency 4 2", "Currency 4 1", "Currency 4 0"}))
         << "each change of the balance is reported once, none when it stays at 0";
 

@@ -27,7 +27,7 @@ TEST_F(ProfileAfterLoad, ANewPlayerGetsTheMainVillagesAndTheFixesApplied)
     EXPECT_TRUE(p.HasAppliedFixVersion1_4_0_1);
     EXPECT_EQ(p.DailyRewards->fixCalls, 1);
     EXPECT_FALSE(p.AreDailyRewardsAvailable());
-    EXPECT_EQ(ProfileServicesStandIn::Lines("Custom ").size(), 2u) << "a fresh start is reported";
+    EXPECT_EQ(gametest::analyticsLines("Custom ").size(), 2u) << "a fresh start is reported";
 }
 
 TEST_F(ProfileAfterLoad, ExperienceIsRaisedToTheLevelsStart)

@@ -33,7 +33,7 @@ TEST_F(ProfileLifecycle, NewPlayerGetsTheDefaultsAndIsLoaded)
     EXPECT_EQ(p.CoatIconName, "coat_mwlogo.png");
     for (int tab = 0; tab < Profile::kAlmanacTabCount; ++tab)
         EXPECT_EQ(p.GetAlmanacTabFlag(tab, 0), tab == 2 || tab == 5) << "tab " << tab;
-    EXPECT_EQ(ProfileServicesStandIn::Lines("Currency 4 0").size(), 1u) << "a new player reports no failed purchases";
+    EXPECT_EQ(gametest::analyticsLines("Currency 4 0").size(), 1u) << "a new player reports no failed purchases";
     EXPECT_FALSE(ProfileServicesStandIn::Lines("Achievement 1044 1 ").empty()) << "scores recounted for a new player";
     ASSERT_TRUE(p.DailyRewards);
     EXPECT_TRUE(p.DailyRewards->initialized);

@@ -22,7 +22,7 @@ TEST_F(ProfileProgress, GoldAndRunesByTheWorkedExamples)
 
     p.AddGold(0, "nothing");
     EXPECT_TRUE(events.seen.empty());
-    EXPECT_TRUE(ProfileServicesStandIn::Lines("Log Gold").empty()) << "no analytics for 0";
+    EXPECT_TRUE(gametest::analyticsLines("Log Gold").empty()) << "no analytics for 0";
     EXPECT_FALSE(p.GoldUnlocked);
 
     p.AddGold(5, "chest");
@@ -30,7 +30,8 @@ TEST_F(ProfileProgress, GoldAndRunesByTheWorkedExamples)
     EXPECT_EQ(p.Gold, 0);
     EXPECT_TRUE(p.GoldUnlocked) << "once shown, the counter stays";
     EXPECT_EQ(events.count(kORVAchievementEventMoneyValueIncreased), 1);
-    EXPECT_EQ(ProfileServicesStandIn::Lines("Log Gold spent Target area=buy kind=50").size(), 1u);
+    EXPECT_EQ(gametest::analyticsLines("Log Gold spent Target area=buy Currency spent=5;").size(), 1u);
+    EXPECT_EQ(gametest::analyticsLines("Log Gold gained Village ID=").size(), 1u) << "by village and by reason";
 
     p.Gold = 100;
     p.PendingGoldChange = -30;
@@ -70,7 +71,7 @@ TEST_F(ProfileProgress, InfluenceIsClampedAtZeroAndAtTheTop)
     p.AddInfluence(-50, false, "castle");
     EXPECT_EQ(p.Influence, 0u);
     EXPECT_EQ(p.MaxInfluence, 40u) << "spending never lowers the maximum";
-    EXPECT_EQ(ProfileServicesStandIn::Lines("Log Influence spent Target area=castle kind=52 Currency spent=50").size(), 1u)
+    EXPECT_EQ(gametest::analyticsLines("Log Influence spent Target area=castle Currency spent=50;").size(), 1u)
         << "analytics report the full amount asked";
     EXPECT_EQ(events.count(kORVEventInfluenceChanged), 2);
 
@@ -124,7 +125,9 @@ TEST_F(ProfileProgress, ExperienceMovesFromThePoolByTheWorkedExamples)
     EXPECT_EQ(p.ExpPool, 15u) << "the excess waits in the pool";
     EXPECT_EQ(p.Gold, 50) << "the reward of row 2";
     EXPECT_EQ(p.ExpNextLevel, 100u);
-    EXPECT_EQ(ProfileServicesStandIn::Lines("Log Currency gained Currency type=Gold kind=41").size(), 1u);
+    const std::vector<std::string> gained = gametest::analyticsLines("Log Currency gained Currency type=Gold ");
+    ASSERT_EQ(gained.size(), 1u);
+    EXPECT_NE(gained[0].find("Level up=50;"), std::string::npos) << gained[0];
 
     p.ExpPool = std::numeric_limits<uint32_t>::max();
     p.ExpNextLevel = 0;

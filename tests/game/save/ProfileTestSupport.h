@@ -25,6 +25,7 @@
 #include "Stand-ins/AchievementManagerStandIn.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
+#include "game/support/Analytics.h"
 #include "Time/TimeManager.h"
 #include "kiln/platform/FileUtils.h"
 #include "kiln/platform/ios/FileUtilsApple.h"
@@ -103,6 +104,7 @@ protected:
         DefinitionsManager::create();
         TimeManager::create();
         ProfileServicesStandIn::Reset();
+        gametest::openAnalytics();
         restartStore();
     }
     void TearDown() override
@@ -112,6 +114,7 @@ protected:
         DefinitionsManager::destroy();
         AchievementManagerStandIn::destroy();
         ChallengeManagerStandIn::destroy();
+        gametest::closeAnalytics();
         ORVEventDispatcher::destroy();
         CloudSaveManager::destroyInstance();
         host::WallClock::clear();

@@ -216,18 +216,18 @@ TEST_F(VillageStateTest, TheProgressStateMovesForwardAndOnlyVillageFourGoesBackT
     EXPECT_EQ(done.count(kORVEventDisableChallengesOnVillageDone), 1);
     // Entering the finished state is logged: village 4 came back to it once.
     size_t finished = 0;
-    for (const std::string& line : ProfileServicesStandIn::Journal())
-        finished += line.rfind("Log Village finished Village ID=4 kind=21", 0) == 0;
+    for (const std::string& line : gametest::adsService().calls())
+        finished += line.rfind("Log Village finished Village ID=4 ", 0) == 0;
     EXPECT_EQ(finished, 1u);
 
     // A state read back from the document has no entry work.
-    ProfileServicesStandIn::Journal().clear();
+    gametest::adsService().forgetCalls();
     const std::string text = R"({"VillageDefinition": {"meVillageState": 3}})";
     CloudSaveManager::getInstance()->writeSave(VillageDefinition::DocumentName(3), text.c_str(),
                                                static_cast<int64_t>(text.size()));
     village(3)->Load();
     EXPECT_EQ(village(3)->GetVillageState(), 3);
-    for (const std::string& line : ProfileServicesStandIn::Journal())
+    for (const std::string& line : gametest::adsService().calls())
         EXPECT_EQ(line.find("Village finished"), std::string::npos) << line;
 }
 

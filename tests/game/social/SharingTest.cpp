@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/support/Analytics.h"
 #include "App/Loading.h"
 #include "Audio/AudioManager.h"
 #include "Host/FileLocations.h"
@@ -137,17 +138,16 @@ TEST_F(SharingTest, EachTargetReportsItsOutcome)
 
 TEST_F(SharingTest, WhatEachServiceIsHandedAndTheAnalyticsOfAShare)
 {
+    gametest::openAnalytics();
     ASSERT_EQ(share(ShareCommand::kTwitter), 1);
     const auto& twitter = host::ShareSheets::shared().sharedPictures().at(0);
     EXPECT_EQ(twitter.file, "villageSceneScreenshot.jpg");
     EXPECT_EQ(twitter.textKey, "villageSceneScreenshot.jpg") << "the caption's key is the picture's name";
     EXPECT_TRUE(fs::exists(twitter.kept)) << "kept among the player's shared pictures";
-    EXPECT_EQ(ProfileServicesStandIn::Lines("Log Village shared").size(),
-              ProfileServicesStandIn::AnalyticsEnabled() ? 2u : 0u);
-    if (ProfileServicesStandIn::AnalyticsEnabled()) {
-        EXPECT_EQ(ProfileServicesStandIn::Lines("Log Village shared Village ID=-1").size(), 1u);
-        EXPECT_EQ(ProfileServicesStandIn::Lines("Log Village shared Target=Twitter").size(), 1u);
-    }
+    EXPECT_EQ(gametest::analyticsLines("Log Village shared").size(), 2u);
+    EXPECT_EQ(gametest::analyticsLines("Log Village shared Village ID=-1").size(), 1u);
+    EXPECT_EQ(gametest::analyticsLines("Log Village shared Target=Twitter").size(), 1u);
+    gametest::closeAnalytics();
 
     // Instagram takes the picture under its own name, with the caption of
     // the name's ".jpg" form.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Profile/Profile.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
+#include "game/support/Analytics.h"
 #include "UI/ChooseSexPopup.h"
 #include "UI/MWScale9Node.h"
 #include "UI/ParticleCache.h"
@@ -22,7 +22,7 @@ protected:
         _director->setProjection(kiln::Director::PROJECTION_2D);
         kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
         Profile::create();
-        ProfileServicesStandIn::Journal().clear();
+        gametest::openAnalytics();
         _scene = showTestScene();
     }
 
@@ -73,7 +73,7 @@ TEST_F(ChooseSexPopupTest, TouchingAnOptionsPictureChoosesItOnTouchDown)
         pressAt(c.male ? popup->GetMaleFrame() : popup->GetFemaleFrame(), kiln::Vec2(0.5f, 0.85f));
         EXPECT_TRUE(popup->WasChosen());
         EXPECT_EQ(Profile::getInstance()->PlayerSex, c.male);
-        const auto lines = ProfileServicesStandIn::Lines("Log Sex choice");
+        const auto lines = gametest::analyticsLines("Log Sex choice");
         ASSERT_FALSE(lines.empty());
         EXPECT_NE(lines.back().find(c.logged), std::string::npos) << lines.back();
         advance(0.5);
@@ -97,6 +97,6 @@ TEST_F(ChooseSexPopupTest, ATouchOutsideBothFramesIsNotTakenAndClosingChangesNot
     advance(0.5);
     EXPECT_FALSE(popup->WasChosen());
     EXPECT_TRUE(Profile::getInstance()->PlayerSex);
-    EXPECT_TRUE(ProfileServicesStandIn::Lines("Log Sex choice").empty());
+    EXPECT_TRUE(gametest::analyticsLines("Log Sex choice").empty());
     popup->release();
 }

@@ -1,10 +1,9 @@
 #pragma once
-// Stand-in for the shop issue's rate-the-game popup (RateGamePopup, type 39)
-// until that issue builds it: a framed question with a rate button and a
-// close button, keeping the popup's rules on the profile's reminder values
-// (the showing is recorded, rating stops the reminders, closing asks for
-// them again) and handing the game's rate product to the in-app layer. The
-// shop issue replaces it in the popup factory.
+// The request to rate the game (popup type 39): a framed question with a
+// rate button and a close button. The showing is recorded in the profile's
+// reminder values; rating stops the reminders and hands the game's rate
+// product to the in-app layer (which opens the store page); closing asks
+// for them again in a later run.
 #include "UI/MWPopup.h"
 
 namespace kiln {
@@ -14,7 +13,7 @@ class Menu;
 class MWButton;
 struct InAppDefinition;
 
-class RateGamePopupStandIn : public MWPopup {
+class RateGamePopup : public MWPopup {
 public:
     static constexpr MWPopupType kType = 39;
     // The category of the game's rate product.
@@ -22,7 +21,7 @@ public:
 
     // Null when the in-app table has no rate product; nothing is recorded
     // then.
-    static RateGamePopupStandIn* create(MWScene* scene);
+    static RateGamePopup* create(MWScene* scene);
 
     void OnRateClicked();
     void OnCloseClicked();
@@ -32,7 +31,7 @@ public:
     void SetTouchEnabled(bool enabled) override;
 
 private:
-    explicit RateGamePopupStandIn(MWScene* scene);
+    explicit RateGamePopup(MWScene* scene);
     bool init() override;
 
     InAppDefinition* mpRateDefinition = nullptr;

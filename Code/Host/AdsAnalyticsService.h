@@ -1,0 +1,136 @@
+#pragma once
+// Our stand-in for the ad-mediation and analytics service's client library:
+// a local, deterministic simulation that tests drive. It holds
+// - the session: started at once, failed with an error code, or started
+//   late (when deliverLate() is called);
+// - the remote game configuration, read from a JSON object of key to value
+//   (the bundle's "Config/RemoteConfiguration.json", or one a test loads),
+//   reported as received once the session has started;
+// - per ad zone whether an ad is available, how a preload answers (at once,
+//   later or never) and how a shown ad ends (closed, failed to display, or
+//   rewarded and then closed, with its reward item and amount);
+// - every analytics event, currency balance, player level and custom event
+//   the game sends, each recorded as a line of calls().
+// Nothing leaves the process. Reports go to the one delegate, synchronously;
+// a later report is held until deliverLate().
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct AdsReward {
+    std::string preRollMessage;
+    std::string rewardMessage;
+    std::string rewardItem;
+    int rewardAmount = 0;
+};
+
+// The service's reports, as its client hands them to its delegate.
+class AdsAnalyticsDelegate {
+public:
+    virtual ~AdsAnalyticsDelegate() = default;
+    virtual void sessionStartReceived() = 0;
+    virtual void sessionLoginError(long code) = 0;
+    virtual void adAvailabilityResponse(bool available) = 0;
+    virtual void rewardedAdComplete(const AdsReward& reward) = 0;
+    virtual void adWillClose() = 0;
+    virtual void adFailedToDisplay() = 0;
+    virtual void gameConfigurationReceived() = 0;
+};
+
+class AdsAnalyticsService {
+public:
+    enum class Session { Starts, Fails, StartsLate };
+    enum class Preload { Now, Later, Never };
+    // StaysOpen: the ad stays on screen until closeAd().
+    enum class AdEnd { Closes, FailsToDisplay, Rewards, StaysOpen };
+    struct Zone {
+        bool available = false;
+        Preload preload = Preload::Now;
+        AdEnd end = AdEnd::Closes;
+        AdsReward reward;
+    };
+
+    // The process's one client (the service's calls are class-level).
+    static AdsAnalyticsService& instance();
+
+    // ---- the client's operations
+    void startSession(const std::string& applicationId, AdsAnalyticsDelegate* delegate);
+    bool isConnected() const { return mSessionStarted; }
+    bool isAdAvailable(const std::string& zone);
+    void preloadAd(const std::string& zone);
+    void showAd(const std::string& zone);
+    std::string gameConfigurationValue(const std::string& key) const;
+    const std::map<std::string, std::string>& gameConfiguration() const { return mConfiguration; }
+    std::string libraryVersion() const { return "1.0-local"; }
+    void registerCurrency(int slot, int balance);
+    void registerLevel(int level);
+    void registerEvent(const std::string& name, const std::string& parameterName, const std::string& parameterValue,
+                       const std::map<std::string, int64_t>& variables);
+    void registerCustomEvent(int id, const std::string& value);
+    // Called by the delegate's owner when it goes: no report reaches it after.
+    void forgetDelegate(AdsAnalyticsDelegate* delegate);
+
+    // ---- test and play controls
+    void setSession(Session session, long errorCode = 0);
+    void setZone(const std::string& zone, const Zone& setup);
+    // Replaces the configuration with a JSON object's members (strings as
+    // they are, numbers and booleans as their text); false, and nothing
+    // changed, when the text is not an object.
+    bool loadConfiguration(const std::string& json);
+    void setConfigurationValue(const std::string& key, const std::string& value);
+    // Hands over the held reports: a late session start, answers of later
+    // preloads.
+    void deliverLate();
+    // A new configuration arrives (reported when the session runs).
+    void reportConfiguration();
+    // Forgets the recorded calls only.
+    void forgetCalls();
+    // The player closes the ad left open (StaysOpen); nothing without one.
+    void closeAd();
+    // The service reports the reward of the last ad again (a duplicate
+    // report, as a flaky client may send).
+    void repeatLastReward();
+    // Every call, one line each: "Session <masked id>", "Check <zone>",
+    // "Preload <zone>", "Show <zone>", "Currency <slot> <balance>",
+    // "Level <level>", "Custom <id> <value>", and per event
+    // "Log <name> <parameter>=<value>" followed, when it has variables, by a
+    // space and "<key>=<number>;" for each in key order.
+    const std::vector<std::string>& calls() const { return mCalls; }
+    std::vector<std::string> lines(const std::string& prefix) const;
+    // The events alone, as sent.
+    struct Event {
+        std::string name, parameterName, parameterValue;
+        std::map<std::string, int64_t> variables;
+    };
+    const std::vector<Event>& events() const { return mEvents; }
+    // Back to a fresh client: no session, no zones, the bundle's
+    // configuration not loaded, nothing recorded.
+    void reset();
+
+private:
+    AdsAnalyticsService() = default;
+
+    AdsAnalyticsDelegate* mDelegate = nullptr;
+    Session mSession = Session::Starts;
+    long mErrorCode = 0;
+    bool mSessionStarted = false;
+    bool mLateSession = false;
+    std::vector<std::string> mLatePreloads;
+    bool mAdOpen = false;
+    AdsReward mLastReward;
+    std::map<std::string, Zone> mZones;
+    std::map<std::string, std::string> mConfiguration;
+    std::vector<std::string> mCalls;
+    std::vector<Event> mEvents;
+};
+
+// "abcd...wxyz" style: the first and last four characters of a key or id,
+// so logs can tell settings apart without showing them.
+std::string maskSecret(const std::string& secret);
+// The recorded lines that begin with the prefix.
+std::vector<std::string> linesStartingWith(const std::vector<std::string>& lines, const std::string& prefix);
+
+} // namespace host
