@@ -473,7 +473,9 @@ void Board::fillSnapshot(BoardSave* save) const
     data.prevNextPuzzleGroup = mNextPuzzleGroup;
     data.bonusIslandSpawned = mBonusIslandSpawned;
     data.bonusIslandJustSpawned = mBonusIslandJustSpawned;
-    save->Fill(data, nullptr, nullptr);
+    // The village's counts go with the move (none for a board without a village).
+    VillageDefinition* village = mScene ? mScene->GetVillageDefinition() : nullptr;
+    save->Fill(data, village ? &village->GetCollectibles() : nullptr, village ? &village->resourceQuantities : nullptr);
     StoreShipState(save);
 }
 
@@ -491,10 +493,18 @@ void Board::SaveBoardState()
         mMarkPreviousSnapshot = false;
     }
     ++mSaveCount;
+    // One write per move. The village is saved with it: what the board
+    // collected so far is in the village's counts, and a quit mid-board must
+    // not lose it (the village is otherwise only saved when the board ends).
+    CloudSaveManager* saves = CloudSaveManager::getInstance();
+    saves->startSaveTransaction();
     mPreviousSnapshot->Save();
     mCurrentSnapshot->Save();
     if (Profile* profile = Profile::getInstance())
         profile->SaveWithAchievements();
+    if (VillageDefinition* village = mScene ? mScene->GetVillageDefinition() : nullptr)
+        village->Save();
+    saves->finishSaveTransaction();
 }
 
 bool Board::CanRestorePreviousMove() const
@@ -771,6 +781,15 @@ bool Board::RestorePreviousMove()
     // The purse and tools go back with the move.
     BoardSave* back = mPreviousSnapshot;
     const bool purseBack = restorePurse(back, goldCost, runeCost);
+    // What the move collected goes back with it (older snapshots carry no
+    // village counts: those leave the village as it is).
+    VillageDefinition* village = mScene ? mScene->GetVillageDefinition() : nullptr;
+    if (village && (!back->ResourcesQuantities.empty() || !back->CollectiblesQuantities.empty())) {
+        village->SetCollectibles(back->CollectiblesQuantities);
+        for (const auto& [resource, quantity] : back->ResourcesQuantities)
+            if (village->resourceQuantities[resource] != quantity)
+                village->SetResourceQuantity(resource, quantity, true, true);
+    }
     if (Profile* profile = Profile::getInstance())
         if (auto it = toolsNow.find(1039); it != toolsNow.end())
             profile->SetToolCount(1039, it->second);

@@ -105,6 +105,10 @@ TEST_F(FirstFarmRoadTest, ANewPlayersFirstFarmPlaysChainsByTouch)
         EXPECT_EQ(Puzzle::GetStartImageName(barley), barley->imageName);
     }
 
+    VillageDefinition* village = scene->GetVillageDefinition();
+    ASSERT_NE(village, nullptr);
+    const std::map<int, int> collectiblesBefore = village->GetCollectibles();
+    const std::map<int, int> resourcesBefore = village->resourceQuantities;
     const int movesBefore = scene->GetTimeFlowBar()->GetMovesUsed();
     for (int played = 0; played < 2; ++played) {
         const std::vector<std::pair<int, int>> chain = findChain(board);
@@ -118,6 +122,40 @@ TEST_F(FirstFarmRoadTest, ANewPlayersFirstFarmPlaysChainsByTouch)
         EXPECT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT) << "chain " << played + 1;
     }
     EXPECT_EQ(scene->FindPopup(21), nullptr);
+
+    // Clover only grows into other kinds; barley and the like go to the
+    // village. A quit after such a chain loses nothing it collected: the
+    // village's counts were saved with the move, as the store reads them
+    // after a restart.
+    const std::vector<std::pair<int, int>> kept = gametest::findChain(board, [](Puzzle* piece) {
+        return piece->GetDefinition() && piece->GetDefinition()->resourceId >= 0;
+    });
+    ASSERT_FALSE(kept.empty()) << "the farm offers a chain of a kind the village keeps";
+    const std::map<int, int> collectiblesBeforeKept = village->GetCollectibles();
+    const std::map<int, int> resourcesBeforeKept = village->resourceQuantities;
+    drag(kept);
+    advance(0.5);
+    waitForInput(board);
+    const std::map<int, int> collectibles = village->GetCollectibles();
+    const std::map<int, int> resources = village->resourceQuantities;
+    ASSERT_TRUE(collectibles != collectiblesBefore || resources != resourcesBefore)
+        << "the chains counted towards the village";
+    village->SetCollectibles({});
+    village->SetResources({});
+    restartStore();
+    ASSERT_EQ(village->Load(), Success);
+    EXPECT_EQ(village->GetCollectibles(), collectibles);
+    EXPECT_EQ(village->resourceQuantities, resources);
+    // The move's snapshot carries them too.
+    EXPECT_EQ(board->GetCurrentSnapshot()->CollectiblesQuantities, collectibles);
+
+    // Taking the move back takes back what it collected.
+    ASSERT_TRUE(board->CanRestorePreviousMove());
+    ASSERT_TRUE(board->RestorePreviousMove());
+    advance(0.5);
+    waitForInput(board);
+    EXPECT_EQ(village->GetCollectibles(), collectiblesBeforeKept);
+    EXPECT_EQ(village->resourceQuantities, resourcesBeforeKept);
 }
 
 TEST_F(FirstFarmRoadTest, TheFinishedPopupTitlesHaveTheirTexts)

@@ -10,9 +10,9 @@
 
 namespace gametest {
 
-// The columns and rows of the first chain found; empty when the board offers
-// none.
-inline std::vector<std::pair<int, int>> findChain(Board* board)
+// The columns and rows of the first chain found (starting on a piece the
+// filter takes, when given); empty when the board offers none.
+inline std::vector<std::pair<int, int>> findChain(Board* board, const std::function<bool(Puzzle*)>& startsOn = nullptr)
 {
     std::vector<Puzzle*> chain;
     std::function<bool()> extend = [&]() -> bool {
@@ -29,7 +29,7 @@ inline std::vector<std::pair<int, int>> findChain(Board* board)
     for (int c = 0; c < board->GetColumnCount(); ++c)
         for (int r = 0; r < board->GetRowCount(); ++r) {
             Puzzle* start = board->GetPuzzle(c, r);
-            if (!start || !start->IsOrdinaryPiece() || start->GetMinimumChainLength() < 2)
+            if (!start || !start->IsOrdinaryPiece() || start->GetMinimumChainLength() < 2 || (startsOn && !startsOn(start)))
                 continue;
             chain = {start};
             if (extend()) {
