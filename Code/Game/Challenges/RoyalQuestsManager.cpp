@@ -77,14 +77,14 @@ bool RoyalQuestsManager::IsEnabled()
     return ServerManager::areQuestRequestsEnabled();
 }
 
-void RoyalQuestsManager::RegisterEventTypes()
+void RoyalQuestsManager::RegisterChallengeEvents()
 {
     for (int type : {kORVEventChangeChallangeTier, kORVEventEnableRoyalQuestsByLevel, kORVEventUserRoyalQuestRefreshed,
                      kORVEventFriendsRoyalQuestsRefreshed, kORVEventServerTimeRefreshed})
         addEventListener(this, type);
 }
 
-bool RoyalQuestsManager::HandleEvent(const ORVEvent* event)
+bool RoyalQuestsManager::ProcessEvent(const ORVEvent* event)
 {
     if (!IsEnabled())
         return false;
@@ -119,7 +119,30 @@ bool RoyalQuestsManager::HandleEvent(const ORVEvent* event)
     return false;
 }
 
-bool RoyalQuestsManager::AddChallenge(ChallengeDefinition* challenge)
+void RoyalQuestsManager::AddChallenge(ChallengeDefinition* challenge)
+{
+    if (!challenge)
+        return;
+    mOwnedChallenges.emplace_back(challenge);
+    LinkChallenge(challenge);
+}
+
+ChallengeDefinition* RoyalQuestsManager::GetChallenge(int id) const
+{
+    for (const auto& challenge : mOwnedChallenges)
+        if (challenge->id == id)
+            return challenge.get();
+    return nullptr;
+}
+
+ChallengeDefinition* RoyalQuestsManager::GetChallengeAt(int index, int, int) const
+{
+    if (index < 0 || index >= static_cast<int>(mActiveChallenges.size()))
+        return nullptr;
+    return mActiveChallenges[static_cast<size_t>(index)];
+}
+
+bool RoyalQuestsManager::LinkChallenge(ChallengeDefinition* challenge)
 {
     const DefinitionsManager* definitions = DefinitionsManager::getInstance();
     RoyalQuestDefinition* definition = challenge && definitions ? definitions->GetRoyalQuestDefinitionByKey(challenge->owner) : nullptr;

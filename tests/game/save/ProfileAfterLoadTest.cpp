@@ -5,7 +5,7 @@
 #include "App/AppVersion.h"
 #include "Data/AchievementDefinition.h"
 #include "ProfileTestSupport.h"
-#include "Stand-ins/DailyRewardsManagerStandIn.h"
+#include "Challenges/DailyRewardsManager.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ TEST_F(ProfileAfterLoad, ANewPlayerGetsTheMainVillagesAndTheFixesApplied)
     EXPECT_EQ(p.IsSettlementBuiltInSecondVillage, 0);
     EXPECT_TRUE(p.HasAppliedFixVersion1_3_0);
     EXPECT_TRUE(p.HasAppliedFixVersion1_4_0_1);
-    EXPECT_EQ(p.DailyRewards->fixCalls, 1);
+    EXPECT_TRUE(p.DailyRewards->takenAlternativeRewards.empty()) << "a new player owns no alternative reward yet";
     EXPECT_FALSE(p.AreDailyRewardsAvailable());
     EXPECT_EQ(gametest::analyticsLines("Custom ").size(), 2u) << "a fresh start is reported";
 }
