@@ -267,7 +267,7 @@ ENTITIES = [
     (118, 1, 1, "town_hall", "building_town_hall", 1, 1, 10, 0, lst(1), -1, lst(1001), -1, 0, -1, -1, 1, 2, 0, 0, 1,
      0, 0, lst(1, 2)),
     (1001, 1, 1, "granary", "building_granary", 1, 2, 20, 100, lst(2), lst(118), lst(1002), lst(1, 2, 3), 0,
-     lst(1, 10), lst(18, 4, 1), 2, 0, 0, 0, 1, 0, 0, -1),
+     lst(1, 10), lst(18, 4, 1, 35, 4, 1), 2, 0, 0, 0, 1, 0, 0, -1),
     (1002, 1, 1, "sheepfold", "building_sheepfold", 2, 3, 30, 200, lst(2), lst(1001, "c1"), -1, -1, 0, lst(2, 8),
      -1, 2, 0, 0, 0, 1, 0, 0, -1),
     (1003, 2, 1, "well", "building_well", 3, 4, 15, 150, lst(3), -1, -1, -1, 3600, -1, -1, 3, 0, 0, 0, 1, 2.5, 0,
@@ -533,48 +533,46 @@ def main():
         (2, 502, 1, 2, 3, 2, 1, -1, 0, 0, 0, 0, 25, 10, 10, 0, 0, 0, 0, 0, 1, 0, 5),
         (3, 503, 2, 1, 250, 3, 1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 3, 12, 11, 0, 8)])
     # Column 3 is the challenge's tier (the village's action 35 enables a
-    # story and generic tier, a finished village hands out its endless
+    # story tier at the village's start, and the generic tier 4 once its
+    # granary stands, a finished village hands out its endless
     # tiers, a caravan stop names its tier); column 14 lists the villages
     # whose story and generic lists may hold the challenge (0 every one).
-    # Every objective kind the managers count is here: village story and
-    # generic kinds 0-25 (a hired farmhand, the portal worker, the hay bales
-    # that lie beneath the farm's pieces), endless and caravan kinds.
+    # Every objective kind the managers count is here (a hired farmhand, the
+    # hay bales that lie beneath the farm's pieces), but the portal worker,
+    # royal-quest board, booster and trade offer goals (20 to 23), whose
+    # icons the sheets do not have yet.
     challenges = [
         # id, category, tier, kind, text, target, count, coins, runes, exp, puzzle, influence, giver,
         # villages, sort order, important
         (1, 1, 1, 0, "ch_collect_clover", 1, 30, 50, 0, 10, 0, 0, 2116, lst(1), 1, 1),
         (2, 1, 1, 13, "ch_build_granary", 1001, 1, 0, 1, 15, 0, 2, 2116, lst(1), 2, 0),
-        (3, 0, 1, 5, "ch_gather_barley", 1, 12, 40, 0, 8, 0, 0, 2130, lst(1, 2), 0, 0),
+        (3, 0, 4, 5, "ch_gather_barley", 1, 12, 40, 0, 8, 0, 0, 2130, lst(1, 2), 0, 0),
         (4, 1, 2, 4, "ch_unlock_spelt", -1, 9, 0, 2, 20, 0, 0, 2116, lst(1), 1, 1),
-        (5, 0, 2, 17, "ch_enter_mine", 2, 1, 60, 0, 5, 0, 0, 2130, lst(1, 2), 0, 0),
+        (5, 0, 4, 17, "ch_enter_mine", 2, 1, 60, 0, 5, 0, 0, 2130, lst(1, 2), 0, 0),
         (6, 1, 3, 18, "ch_collect_copper", 14, 20, 0, 0, 25, 18, 0, 2121, lst(2), 1, 0),
         (7, 2, 3, 25, "ch_sink_pirates", -1, 3, 100, 1, 0, 0, 0, 2121, -1, 0, 0),
         (8, 3, 1, 1, "ch_caravan_harvest", 1, 40, 0, 1, 0, 0, 0, 2116, -1, 0, 0),
         (9, 3, 2, 6, "ch_caravan_coal", 4, 10, 50, 0, 0, 0, 0, 2116, -1, 0, 0),
         (13, 3, 3, 1, "ch_caravan_shallows", 23, 30, 80, 0, 0, 0, 0, 2121, -1, 0, 0),
-        (10, 4, 501, 0, "rq_clover_feast", 1, 200, 300, 3, 50, 0, 0, 2116, -1, 0, 0),
+        (10, 4, 501, 2, "rq_clover_feast", 1, 200, 300, 3, 50, 0, 0, 2116, -1, 0, 0),
         (11, 4, 502, 18, "rq_copper_rush", 14, 60, 250, 2, 40, 0, 0, 2116, -1, 0, 0),
         (12, 4, 503, 25, "rq_pirate_hunt", -1, 10, 400, 4, 60, 0, 0, 2121, -1, 0, 0),
         # village story (tiers 1-3) and generic challenges
-        (14, 0, 1, 1, "ch_clover_rush", 1, 8, 30, 0, 6, 0, 0, 2130, lst(1, 2), 3, 0),
-        (15, 0, 1, 2, "ch_any_pieces", -1, 60, 35, 0, 6, 0, 0, 2130, lst(0), 4, 0),
-        (16, 0, 1, 2, "ch_hay_bales", 263, 6, 45, 0, 8, 0, 0, 2130, lst(1), 5, 0),
-        (17, 0, 1, 6, "ch_harvest_one_move", -1, 6, 40, 0, 8, 0, 0, 2130, lst(1, 2), 6, 0),
-        (18, 0, 1, 7, "ch_harvest_total", -1, 40, 50, 0, 10, 0, 0, 2130, lst(0), 7, 0),
-        (19, 0, 2, 8, "ch_sell_goods", -1, 3, 30, 0, 6, 0, 0, 2130, lst(1, 2), 8, 0),
-        (20, 0, 1, 9, "ch_use_tools", -1, 2, 30, 0, 6, 0, 0, 2130, lst(0), 9, 0),
-        (21, 0, 2, 10, "ch_calm_year", -1, 1, 40, 0, 8, 0, 0, 2130, lst(1, 2), 10, 0),
+        (14, 0, 4, 1, "ch_clover_rush", 1, 8, 30, 0, 6, 0, 0, 2130, lst(1, 2), 3, 0),
+        (15, 0, 4, 2, "ch_any_pieces", -1, 60, 35, 0, 6, 0, 0, 2130, lst(0), 4, 0),
+        (16, 0, 4, 2, "ch_hay_bales", 263, 6, 45, 0, 8, 0, 0, 2130, lst(1), 5, 0),
+        (17, 0, 4, 6, "ch_harvest_one_move", -1, 6, 40, 0, 8, 0, 0, 2130, lst(1, 2), 6, 0),
+        (18, 0, 4, 7, "ch_harvest_total", -1, 40, 50, 0, 10, 0, 0, 2130, lst(0), 7, 0),
+        (19, 0, 4, 8, "ch_sell_goods", -1, 3, 30, 0, 6, 0, 0, 2130, lst(1, 2), 8, 0),
+        (20, 0, 4, 9, "ch_use_tools", -1, 2, 30, 0, 6, 0, 0, 2130, lst(0), 9, 0),
+        (21, 0, 4, 10, "ch_calm_year", -1, 1, 40, 0, 8, 0, 0, 2130, lst(1, 2), 10, 0),
         (22, 1, 2, 11, "ch_quiet_year", -1, 1, 60, 0, 10, 0, 0, 2116, lst(1), 3, 0),
-        (23, 0, 2, 12, "ch_buy_tools", -1, 2, 30, 0, 6, 0, 0, 2130, lst(1, 2), 11, 0),
-        (24, 0, 2, 14, "ch_hire_farmhand", 2130, 1, 40, 0, 8, 0, 0, 2116, lst(1), 12, 0),
-        (25, 0, 2, 15, "ch_paint_building", -1, 1, 30, 0, 6, 0, 0, 2116, lst(1, 2), 13, 0),
+        (23, 0, 4, 12, "ch_buy_tools", -1, 2, 30, 0, 6, 0, 0, 2130, lst(1, 2), 11, 0),
+        (24, 0, 4, 14, "ch_hire_farmhand", 2130, 1, 40, 0, 8, 0, 0, 2116, lst(1), 12, 0),
+        (25, 0, 4, 15, "ch_paint_building", -1, 1, 30, 0, 6, 0, 0, 2116, lst(1, 2), 13, 0),
         (26, 1, 1, 16, "ch_reach_level", -1, 5, 80, 1, 0, 0, 0, 2116, lst(1), 4, 0),
-        (27, 0, 3, 19, "ch_gain_influence", -1, 30, 60, 0, 10, 0, 0, 2116, lst(2), 14, 0),
-        (28, 0, 3, 20, "ch_portal_worker", -1, 1, 60, 1, 10, 0, 0, 2116, lst(2), 15, 0),
-        (29, 0, 3, 21, "ch_royal_board", -1, 1, 80, 1, 10, 0, 0, 2116, lst(2), 16, 0),
-        (30, 0, 2, 22, "ch_tools_booster", -1, 1, 40, 0, 8, 0, 0, 2130, lst(1, 2), 17, 0),
-        (31, 0, 3, 23, "ch_trade_offers", -1, 2, 50, 0, 8, 0, 0, 2121, lst(2), 18, 0),
-        (32, 0, 3, 24, "ch_trade_goods", -1, 5, 50, 0, 8, 0, 0, 2121, lst(2), 19, 0),
+        (27, 0, 4, 19, "ch_gain_influence", -1, 30, 60, 0, 10, 0, 0, 2116, lst(2), 14, 0),
+        (32, 0, 4, 24, "ch_trade_goods", -1, 5, 50, 0, 8, 0, 0, 2121, lst(2), 19, 0),
         (33, 1, 3, 25, "ch_first_pirates", -1, 2, 70, 1, 12, 0, 0, 2121, lst(2), 2, 0),
         # endless tiers (the finished villages' scenarios hand them out)
         (40, 2, 1, 0, "ch_endless_clover", 1, 60, 60, 0, 0, 0, 0, 2116, -1, 1, 0),

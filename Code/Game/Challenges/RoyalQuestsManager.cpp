@@ -5,6 +5,7 @@
 
 #include <rapidjson/document.h>
 
+#include "Board/Puzzle.h"
 #include "Data/ChallengeDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/RoyalQuestDefinition.h"
@@ -79,8 +80,11 @@ bool RoyalQuestsManager::IsEnabled()
 
 void RoyalQuestsManager::RegisterChallengeEvents()
 {
-    for (int type : {kORVEventChangeChallangeTier, kORVEventEnableRoyalQuestsByLevel, kORVEventUserRoyalQuestRefreshed,
-                     kORVEventFriendsRoyalQuestsRefreshed, kORVEventServerTimeRefreshed})
+    // Puzzles collected and the board left reach it only while it is the
+    // active manager (a royal quest's board).
+    for (int type : {kORVEventChangeChallangeTier, kORVEventPuzzlesCollected, kORVEventPuzzleBoardExited,
+                     kORVEventUserRoyalQuestRefreshed, kORVEventFriendsRoyalQuestsRefreshed,
+                     kORVEventEnableRoyalQuestsByLevel, kORVEventServerTimeRefreshed})
         addEventListener(this, type);
 }
 
@@ -112,6 +116,18 @@ bool RoyalQuestsManager::ProcessEvent(const ORVEvent* event)
     case kORVEventServerTimeRefreshed:
         if (flag && flag->GetValue())
             ResetQuestsJoinedDailyIfPossible();
+        break;
+    case kORVEventPuzzlesCollected:
+        if (const auto* collected = event->GetDataAs<PuzzlesCollectedData>(); collected && !collected->mFlag2) {
+            std::vector<int> ids;
+            for (const Puzzle* piece : collected->mPuzzles)
+                if (piece)
+                    ids.push_back(piece->GetPuzzleId());
+            AddQuestProgress(2, ids);
+        }
+        break;
+    case kORVEventPuzzleBoardExited:
+        OnPuzzleBoardExited();
         break;
     default:
         break;

@@ -133,7 +133,10 @@ void VillageChallengeManager::OnActivated()
 
 void VillageChallengeManager::SaveCurrentVillage() const
 {
-    if (mpCurrentVillage && CloudSaveManager::getInstance())
+    // Never in the middle of the village's own load (its start actions can
+    // complete a challenge): a document written then would lack what the
+    // load has not read yet.
+    if (mpCurrentVillage && mpCurrentVillage->IsStateLoaded() && CloudSaveManager::getInstance())
         mpCurrentVillage->Save();
 }
 

@@ -22,6 +22,8 @@ protected:
         // The village scene writes the village's document once it shows it.
         _village->Save();
         activate(0);
+        // The granary stands: its action opens the generic challenges' tier.
+        enableTier(4, true);
     }
 
     static void enableTier(int tier, bool on)
@@ -47,7 +49,7 @@ protected:
     VillageDefinition* _village = nullptr;
 };
 
-TEST_F(VillageChallengesTest, TheVillagesStartActionsPutItsTiersInPlay)
+TEST_F(VillageChallengesTest, TheVillagesActionsPutItsTiersInPlay)
 {
     EXPECT_EQ(idsOf(hub()->GetChallengeList(1, -1)), (std::vector<int>{1, 4, 2, 22, 26}))
         << "tiers 1 and 2 of village 1, by sort order";
@@ -151,6 +153,7 @@ TEST_F(VillageChallengesTest, TheSavedArraysRoundTripAndAClaimSurvivesARestart)
 
     restart();
     ASSERT_NE(playVillage(1), nullptr);
+    enableTier(4, true); // as the granary's action, replayed on the load
     EXPECT_EQ(idsOf(hub()->GetChallengeList(1, -1)), story);
     EXPECT_EQ(idsOf(hub()->GetChallengeList(0, -1)), offered);
     EXPECT_EQ(hub()->GetGenericPoolCount(), pool);

@@ -116,6 +116,9 @@ TEST_F(ProfileAfterLoad, BonusToolsWithoutAVillageNeedGrantAll)
 
 TEST_F(ProfileAfterLoad, DailyRewardsOpenWithTheSecondVillageOrTheFirstsEnd)
 {
+    // A cycle of two days to offer.
+    table("daily_rewards.csv", "id,day,prize,currency,amount,icon\n1,1,-1,1,50,a\n2,2,-1,1,80,a\n");
+    store().LoadDailyRewards();
     Profile& p = createProfile();
     EventRecorder events({kORVEventShowDailyRewardPopup});
     p.CheckDailyReward();
