@@ -267,7 +267,7 @@ ENTITIES = [
     (118, 1, 1, "town_hall", "building_town_hall", 1, 1, 10, 0, lst(1), -1, lst(1001), -1, 0, -1, -1, 1, 2, 0, 0, 1,
      0, 0, lst(1, 2)),
     (1001, 1, 1, "granary", "building_granary", 1, 2, 20, 100, lst(2), lst(118), lst(1002), lst(1, 2, 3), 0,
-     lst(1, 10), lst(18, 4, 1), 2, 0, 0, 0, 1, 0, 0, -1),
+     lst(1, 10), lst(18, 4, 1, 35, 4, 1), 2, 0, 0, 0, 1, 0, 0, -1),
     (1002, 1, 1, "sheepfold", "building_sheepfold", 2, 3, 30, 200, lst(2), lst(1001, "c1"), -1, -1, 0, lst(2, 8),
      -1, 2, 0, 0, 0, 1, 0, 0, -1),
     (1003, 2, 1, "well", "building_well", 3, 4, 15, 150, lst(3), -1, -1, -1, 3600, -1, -1, 3, 0, 0, 0, 1, 2.5, 0,
@@ -488,10 +488,12 @@ def main():
         (1, lst(2, 1, 20), lst(1, 1, 150), 3600, 1, 5), (2, lst(2, 2, 15), lst(1, 2, 4), 3600, 1, 3),
         (3, lst(1, 1, 400), lst(3, 1040, 1), 7200, 2, 2), (4, lst(2, 4, 10), lst(2, 5, 4), 1800, 2, 4),
         (5, lst(2, 8, 12), lst(1, 3, 8), 5400, 3, 1)])
+    # Ten days; days 3, 7 and 10 may give a puzzle instead, once per player.
     table("daily_rewards.csv", ["id", "day", "prize", "currency", "amount", "icon"], [
         (1, 1, -1, 1, 50, "daily_coins_small"), (2, 2, -1, 1, 80, "daily_coins_small"),
-        (3, 3, -1, 2, 1, "daily_runes"), (4, 4, -1, 1, 150, "daily_coins_big"), (5, 5, -1, 3, 10, "daily_influence"),
-        (6, 6, -1, 2, 2, "daily_runes"), (7, 7, 19, 1, 300, "daily_chest")])
+        (3, 3, 10, 2, 1, "daily_runes"), (4, 4, -1, 1, 150, "daily_coins_big"), (5, 5, -1, 3, 10, "daily_influence"),
+        (6, 6, -1, 2, 2, "daily_runes"), (7, 7, 19, 1, 300, "daily_chest"), (8, 8, -1, 1, 200, "daily_coins_big"),
+        (9, 9, -1, 3, 15, "daily_influence"), (10, 10, 9, 2, 3, "daily_chest")])
     var_data = [1.5, 5, 1, 1, 3, 0, 300, 50, 25, lst(118, 1003), 3, 5, 20, 2, 2, 3, 3600, "-", 3, 5, 4, 0.5, 3, 2,
                 0.4, 25, 3, 2, 2, 600, 30, lst(138, 148), lst(1, 4, 7), 2, 0, 1.5, 0.75, 20, 5]
     table("var_data.csv", ["c%d" % i for i in range(len(var_data))], [var_data])
@@ -499,13 +501,13 @@ def main():
     table("village.csv", ["id"] + ["c%d" % i for i in range(1, 39)], [
         (1, 1, "village_greenvale.plist", "-", "village_01.json", 1, 1, 1, 20, 10, 10, 10, 10, 2, 2,
          lst(1001, 2130), lst(118, 1010, 1011, 1012, 121), 0, 0, 1, 50, 3600, 1, 8, 0, 8, 8, 0, 0, 5, 3, 4, 3, 1, lst(7, 7),
-         lst(65, 1, 0, 9, 12, 1, 28, 1, 0, 32, 1, 0, 33, 1, 0), -1, lst(7, 2, 9, 1), 1),
+         lst(65, 1, 0, 9, 12, 1, 28, 1, 0, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 2, 1), -1, lst(7, 2, 9, 1), 1),
         (2, 1, "village_greenvale.plist", "-", "village_02.json", 2, 2, 2, 25, 12, 12, 12, 8, 2, 3,
          lst(1002, 1003), lst(118, 1010, 1011, 1012, 121), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1, lst(8, 7),
-         lst(10, 1, 8, 32, 1, 0, 33, 1, 0), lst(80, 31, 0), lst(9, 1), 2),
+         lst(10, 1, 8, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 3, 1), lst(80, 31, 0), lst(9, 1), 2),
         (3, 2, "village_stonereach.plist", "-", "village_03.json", 3, 1, 1, 30, 15, 15, 15, 15, 3, 3,
          lst(1004), lst(118, 1010, 1011, 1012, 121), 40, 2, 2, 3, 7200, 1, 10, 20, 12, 10, 8, 6, 10, 5, 6, 5, 2, lst(8, 8),
-         lst(63, 5, 0, 32, 1, 0, 33, 1, 0), -1, lst(7, 1, 9, 2), 3)])
+         lst(63, 5, 0, 32, 1, 0, 33, 1, 0, 35, 3, 1), -1, lst(7, 1, 9, 2), 3)])
     table("finished_villages.csv", ["id"] + ["c%d" % i for i in range(1, 30)], [
         (1, 3, 3, 1, 2, lst(7, 7), 12, 12, 12, 12, 30, 6, 35, 0, 20, 10, 10, 8, 8, 8, 6, 3, 3, 12, 6, 1, 1,
          "endless_first", 2, 1),
@@ -530,22 +532,72 @@ def main():
         (1, 501, 1, 1, 100, 1, 1, lst(6, 7), 8, 8, 8, 8, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 5),
         (2, 502, 1, 2, 3, 2, 1, -1, 0, 0, 0, 0, 25, 10, 10, 0, 0, 0, 0, 0, 1, 0, 5),
         (3, 503, 2, 1, 250, 3, 1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 3, 12, 11, 0, 8)])
+    # Column 3 is the challenge's tier (the village's action 35 enables a
+    # story tier at the village's start, and the generic tier 4 once its
+    # granary stands, a finished village hands out its endless
+    # tiers, a caravan stop names its tier); column 14 lists the villages
+    # whose story and generic lists may hold the challenge (0 every one).
+    # Every objective kind the managers count is here (a hired farmhand, the
+    # hay bales that lie beneath the farm's pieces), but the portal worker,
+    # royal-quest board, booster and trade offer goals (20 to 23), whose
+    # icons the sheets do not have yet.
     challenges = [
-        # id, category, owner, kind, text, target, count, coins, runes, exp, puzzle, influence, presenter,
-        # objective items, story order, important
-        (1, 1, 1, 0, "ch_collect_clover", 1, 30, 50, 0, 10, 0, 0, 2116, -1, 1, 1),
-        (2, 1, 1, 13, "ch_build_granary", 1001, 1, 0, 1, 15, 0, 2, 2116, -1, 2, 0),
-        (3, 0, 1, 5, "ch_gather_barley", 1, 12, 40, 0, 8, 0, 0, 2130, lst(1, 2), 0, 0),
-        (4, 1, 2, 4, "ch_unlock_spelt", -1, 9, 0, 2, 20, 0, 0, 2116, -1, 1, 1),
-        (5, 0, 2, 17, "ch_enter_mine", 2, 1, 60, 0, 5, 0, 0, 2130, -1, 0, 0),
-        (6, 1, 3, 18, "ch_collect_copper", 14, 20, 0, 0, 25, 18, 0, 2121, -1, 1, 0),
+        # id, category, tier, kind, text, target, count, coins, runes, exp, puzzle, influence, giver,
+        # villages, sort order, important
+        (1, 1, 1, 0, "ch_collect_clover", 1, 30, 50, 0, 10, 0, 0, 2116, lst(1), 1, 1),
+        (2, 1, 1, 13, "ch_build_granary", 1001, 1, 0, 1, 15, 0, 2, 2116, lst(1), 2, 0),
+        (3, 0, 4, 5, "ch_gather_barley", 1, 12, 40, 0, 8, 0, 0, 2130, lst(1, 2), 0, 0),
+        (4, 1, 2, 4, "ch_unlock_spelt", -1, 9, 0, 2, 20, 0, 0, 2116, lst(1), 1, 1),
+        (5, 0, 4, 17, "ch_enter_mine", 2, 1, 60, 0, 5, 0, 0, 2130, lst(1, 2), 0, 0),
+        (6, 1, 3, 18, "ch_collect_copper", 14, 20, 0, 0, 25, 18, 0, 2121, lst(2), 1, 0),
         (7, 2, 3, 25, "ch_sink_pirates", -1, 3, 100, 1, 0, 0, 0, 2121, -1, 0, 0),
         (8, 3, 1, 1, "ch_caravan_harvest", 1, 40, 0, 1, 0, 0, 0, 2116, -1, 0, 0),
         (9, 3, 2, 6, "ch_caravan_coal", 4, 10, 50, 0, 0, 0, 0, 2116, -1, 0, 0),
         (13, 3, 3, 1, "ch_caravan_shallows", 23, 30, 80, 0, 0, 0, 0, 2121, -1, 0, 0),
-        (10, 4, 501, 0, "rq_clover_feast", 1, 200, 300, 3, 50, 0, 0, 2116, -1, 0, 0),
+        (10, 4, 501, 2, "rq_clover_feast", 1, 200, 300, 3, 50, 0, 0, 2116, -1, 0, 0),
         (11, 4, 502, 18, "rq_copper_rush", 14, 60, 250, 2, 40, 0, 0, 2116, -1, 0, 0),
         (12, 4, 503, 25, "rq_pirate_hunt", -1, 10, 400, 4, 60, 0, 0, 2121, -1, 0, 0),
+        # village story (tiers 1-3) and generic challenges
+        (14, 0, 4, 1, "ch_clover_rush", 1, 8, 30, 0, 6, 0, 0, 2130, lst(1, 2), 3, 0),
+        (15, 0, 4, 2, "ch_any_pieces", -1, 60, 35, 0, 6, 0, 0, 2130, lst(0), 4, 0),
+        (16, 0, 4, 2, "ch_hay_bales", 263, 6, 45, 0, 8, 0, 0, 2130, lst(1), 5, 0),
+        (17, 0, 4, 6, "ch_harvest_one_move", -1, 6, 40, 0, 8, 0, 0, 2130, lst(1, 2), 6, 0),
+        (18, 0, 4, 7, "ch_harvest_total", -1, 40, 50, 0, 10, 0, 0, 2130, lst(0), 7, 0),
+        (19, 0, 4, 8, "ch_sell_goods", -1, 3, 30, 0, 6, 0, 0, 2130, lst(1, 2), 8, 0),
+        (20, 0, 4, 9, "ch_use_tools", -1, 2, 30, 0, 6, 0, 0, 2130, lst(0), 9, 0),
+        (21, 0, 4, 10, "ch_calm_year", -1, 1, 40, 0, 8, 0, 0, 2130, lst(1, 2), 10, 0),
+        (22, 1, 2, 11, "ch_quiet_year", -1, 1, 60, 0, 10, 0, 0, 2116, lst(1), 3, 0),
+        (23, 0, 4, 12, "ch_buy_tools", -1, 2, 30, 0, 6, 0, 0, 2130, lst(1, 2), 11, 0),
+        (24, 0, 4, 14, "ch_hire_farmhand", 2130, 1, 40, 0, 8, 0, 0, 2116, lst(1), 12, 0),
+        (25, 0, 4, 15, "ch_paint_building", -1, 1, 30, 0, 6, 0, 0, 2116, lst(1, 2), 13, 0),
+        (26, 1, 1, 16, "ch_reach_level", -1, 5, 80, 1, 0, 0, 0, 2116, lst(1), 4, 0),
+        (27, 0, 4, 19, "ch_gain_influence", -1, 30, 60, 0, 10, 0, 0, 2116, lst(2), 14, 0),
+        (32, 0, 4, 24, "ch_trade_goods", -1, 5, 50, 0, 8, 0, 0, 2121, lst(2), 19, 0),
+        (33, 1, 3, 25, "ch_first_pirates", -1, 2, 70, 1, 12, 0, 0, 2121, lst(2), 2, 0),
+        # endless tiers (the finished villages' scenarios hand them out)
+        (40, 2, 1, 0, "ch_endless_clover", 1, 60, 60, 0, 0, 0, 0, 2116, -1, 1, 0),
+        (41, 2, 1, 17, "ch_endless_farm", 1, 2, 40, 0, 0, 0, 0, 2116, -1, 2, 0),
+        (42, 2, 1, 9, "ch_use_tools", -1, 3, 40, 0, 0, 0, 0, 2130, -1, 3, 0),
+        (43, 2, 2, 5, "ch_harvest_total", -1, 100, 80, 0, 0, 0, 0, 2130, -1, 1, 0),
+        (44, 2, 2, 10, "ch_calm_year", -1, 1, 60, 0, 0, 0, 0, 2130, -1, 2, 0),
+        (45, 2, 2, 2, "ch_any_pieces", -1, 80, 60, 0, 0, 0, 0, 2130, -1, 3, 0),
+        (46, 2, 3, 11, "ch_quiet_year", -1, 1, 90, 1, 0, 0, 0, 2121, -1, 1, 0),
+        (47, 2, 3, 6, "ch_harvest_one_move", -1, 8, 90, 0, 0, 0, 0, 2121, -1, 2, 0),
+        (48, 2, 3, 1, "ch_clover_rush", 1, 10, 90, 0, 0, 0, 0, 2121, -1, 3, 0),
+        (49, 2, 2, 7, "ch_harvest_total", -1, 60, 60, 0, 0, 0, 0, 2130, -1, 4, 0),
+        # caravan stops (their tier is the stop's challenge group)
+        (50, 3, 1, 0, "ch_caravan_barley", 4, 20, 30, 0, 0, 0, 0, 2116, -1, 0, 0),
+        (51, 3, 2, 12, "ch_buy_tools", -1, 1, 30, 0, 0, 0, 0, 2116, -1, 0, 0),
+        (52, 3, 2, 7, "ch_harvest_total", -1, 25, 40, 0, 0, 0, 0, 2116, -1, 0, 0),
+        (53, 3, 2, 2, "ch_any_pieces", -1, 60, 40, 0, 0, 0, 0, 2116, -1, 0, 0),
+        (54, 3, 3, 25, "ch_first_pirates", -1, 2, 60, 0, 0, 0, 0, 2121, -1, 0, 0),
+        (55, 3, 3, 5, "ch_harvest_total", -1, 30, 60, 0, 0, 0, 0, 2121, -1, 0, 0),
+        (56, 3, 3, 16, "ch_reach_level", -1, 6, 60, 0, 0, 0, 0, 2121, -1, 0, 0),
+        (57, 3, 1, 9, "ch_use_tools", -1, 1, 30, 0, 0, 0, 0, 2116, -1, 0, 0),
+        (58, 3, 2, 11, "ch_quiet_year", -1, 1, 30, 0, 0, 0, 0, 2116, -1, 0, 0),
+        (59, 3, 3, 4, "ch_unlock_nanny_goat", -1, 10, 60, 0, 0, 0, 0, 2121, -1, 0, 0),
+        (60, 3, 1, 10, "ch_calm_year", -1, 1, 30, 0, 0, 0, 0, 2116, -1, 0, 0),
+        (61, 3, 3, 6, "ch_harvest_one_move", -1, 6, 60, 0, 0, 0, 0, 2121, -1, 0, 0),
     ]
     table("challenges.csv", ["c%d" % i for i in range(1, 17)], challenges)
     table("achievements_def.csv", ["c%d" % i for i in range(1, 16)], [

@@ -37,7 +37,7 @@
 #include "Profile/BoardSave.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
-#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Challenges/ChallengeManager.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/ActionPropertyInterval.h"
 #include "kiln/2d/Scene.h"
@@ -72,7 +72,7 @@ public:
         Settings::create();
         Settings::getInstance()->miDevicePerformanceClass = performanceClass;
         ShaderCache::create();
-        ChallengeManagerStandIn::create();
+        ChallengeManager::create();
         AchievementManagerStandIn::create();
         DefinitionsManager::create();
         DefinitionsManager::getInstance()->LoadStaticDefinitions();
@@ -121,7 +121,7 @@ public:
         ShaderCache::destroy();
         DefinitionsManager::destroy();
         AchievementManagerStandIn::destroy();
-        ChallengeManagerStandIn::destroy();
+        ChallengeManager::destroy();
         Settings::destroyForTests();
         ORVEventDispatcher::destroy();
         kiln::KLDirectorCaller::destroy();

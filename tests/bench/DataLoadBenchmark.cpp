@@ -8,7 +8,7 @@
 #include "Data/DefinitionsManager.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
-#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Challenges/ChallengeManager.h"
 #include "kiln/platform/FileUtils.h"
 #include "kiln/platform/ios/FileUtilsApple.h"
 
@@ -45,15 +45,15 @@ void BM_DynamicPhase(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         store->ClearDynamicDefinitions();
-        ChallengeManagerStandIn::destroy();
+        ChallengeManager::destroy();
         AchievementManagerStandIn::destroy();
-        ChallengeManagerStandIn::create();
+        ChallengeManager::create();
         AchievementManagerStandIn::create();
         state.ResumeTiming();
         store->LoadDynamicDefinitions();
     }
     DefinitionsManager::destroy();
-    ChallengeManagerStandIn::destroy();
+    ChallengeManager::destroy();
     AchievementManagerStandIn::destroy();
 }
 BENCHMARK(BM_DynamicPhase)->Unit(benchmark::kMillisecond);

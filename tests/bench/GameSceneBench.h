@@ -15,7 +15,7 @@
 #include "Save/SaveGlobals.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
-#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Challenges/ChallengeManager.h"
 #include "Time/TimeManager.h"
 #include "kiln/base/Director.h"
 #include "kiln/platform/FileUtils.h"
@@ -42,7 +42,7 @@ public:
         kiln::FileUtils::getInstance()->setSearchPaths({std::string(MARLWICK_BUNDLE_DIR) + "/"});
         ORVEventDispatcher::create();
         Settings::create();
-        ChallengeManagerStandIn::create();
+        ChallengeManager::create();
         AchievementManagerStandIn::create();
         DefinitionsManager::create();
         DefinitionsManager::getInstance()->LoadStaticDefinitions();
@@ -60,7 +60,7 @@ public:
         Profile::destroy();
         DefinitionsManager::destroy();
         AchievementManagerStandIn::destroy();
-        ChallengeManagerStandIn::destroy();
+        ChallengeManager::destroy();
         TimeManager::destroy();
         Settings::destroyForTests();
         ORVEventDispatcher::destroy();

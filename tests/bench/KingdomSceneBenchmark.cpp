@@ -22,7 +22,7 @@
 #include "Save/SaveGlobals.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
-#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Challenges/ChallengeManager.h"
 #include "InApp/IAPHelper.h"
 #include "InApp/InApp.h"
 #include "Time/TimeManager.h"
@@ -72,7 +72,7 @@ struct KingdomBenchWorld {
         Profile::destroy();
         DefinitionsManager::destroy();
         AchievementManagerStandIn::destroy();
-        ChallengeManagerStandIn::destroy();
+        ChallengeManager::destroy();
         TimeManager::destroy();
         InApp::destroy();
         IAPHelper::destroy();

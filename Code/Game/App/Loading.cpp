@@ -33,8 +33,9 @@
 #include "Social/ShareServices.h"
 #include "Gifts/GiftMessengerManager.h"
 #include "Settings/Settings.h"
+#include "Challenges/ChallengeManager.h"
+#include "Challenges/TimeEventHandler.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
-#include "Stand-ins/ChallengeManagerStandIn.h"
 #include "InApp/InApp.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/Director.h"
@@ -345,7 +346,7 @@ void Loading::InitializeDynamicConfig()
     const double start = now();
     run({{"AchievementManager::create", [] { AchievementManagerStandIn::create(); }},
          {"Profile::create", [] { Profile::create(); }},
-         {"ChallengeManager::create", [] { ChallengeManagerStandIn::create(); }},
+         {"ChallengeManager::create", [] { ChallengeManager::create(); }},
          {"TimeManager::create", [] { TimeManager::create(); }},
          {"TutorialManager::create", nullptr},
          {"PNManager::create", [] { PNManager::create(); }},
@@ -367,12 +368,17 @@ void Loading::InitializeDynamicConfig()
              });
          }},
          {"InApp::InitializeInApps", [] { InApp::InitializeInApps(true, nullptr); }},
-         {"ChallengeManager::LoadEndlessChallenges", nullptr},
-         {"ChallengeManager::LoadCaravanChallenges", nullptr},
+         {"ChallengeManager::LoadEndlessChallenges", [] {
+             if (ChallengeManager* challenges = ChallengeManager::getInstance())
+                 challenges->LoadEndlessChallenges();
+         }},
+         {"ChallengeManager::LoadCaravanChallenges", [] {
+             if (ChallengeManager* challenges = ChallengeManager::getInstance())
+                 challenges->LoadCaravanChallenges();
+         }},
          {"ChallengeManager::LoadRoyalQuests", [] {
-             ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
-             if (challenges && RoyalQuestsManager::IsEnabled())
-                 challenges->GetRoyalQuestsManager()->Load();
+             if (ChallengeManager* challenges = ChallengeManager::getInstance())
+                 challenges->LoadRoyalQuests();
          }}});
     kiln::log("Loading::InitializeDynamicConfig  time: %f", now() - start);
     mbDynamicConfigInitialized = true;
@@ -422,7 +428,7 @@ void Loading::ResetDynamicState()
 {
     run({{"AchievementManager::destroy", [] { AchievementManagerStandIn::destroy(); }},
          {"PNManager::destroy", [] { PNManager::destroy(); }},
-         {"ChallengeManager::destroy", [] { ChallengeManagerStandIn::destroy(); }},
+         {"ChallengeManager::destroy", [] { ChallengeManager::destroy(); }},
          {"ParticleCache::destroy", [] { ParticleCache::destroy(); }},
          {"DefinitionsManager::ClearDynamicDefinitions", [] {
              if (DefinitionsManager* definitions = DefinitionsManager::getInstance())
@@ -430,7 +436,7 @@ void Loading::ResetDynamicState()
          }},
          {"GiftMessengerManager::destroy", [] { GiftMessengerManager::destroy(); }},
          {"TimeManager::destroy", [] { TimeManager::destroy(); }},
-         {"TimeEventHandler::destroy", nullptr},
+         {"TimeEventHandler::destroy", [] { TimeEventHandler::destroyInstance(); }},
          {"Profile::destroy", [] { Profile::destroy(); }},
          {"TutorialManager::destroy", nullptr},
          {"SocialManager::destroy", [] { SocialManager::destroy(); }},

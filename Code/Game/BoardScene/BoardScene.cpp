@@ -33,7 +33,8 @@
 #include "Save/CloudSaveManager.h"
 #include "Scenes/MainMenuScene.h"
 #include "Scenes/TransitionDefferedFade.h"
-#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Challenges/ChallengeManager.h"
+#include "Data/RoyalQuestDefinition.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
 #include "UI/ConfirmationPopup.h"
 #include "kiln/2d/ActionEase.h"
@@ -48,6 +49,14 @@
 #include "kiln/base/Log.h"
 
 namespace {
+
+// The goal of the royal quest being played, or null when none is.
+ChallengeDefinition* boardSceneActiveRoyalQuestChallenge()
+{
+    const ChallengeManager* challenges = ChallengeManager::getInstance();
+    const RoyalQuestDefinition* quest = challenges ? challenges->GetActiveRoyalQuestDefinition() : nullptr;
+    return quest ? quest->challenge : nullptr;
+}
 // The side panel's width (the top bar's side-panel width).
 constexpr float kSidePanelWidth = 351.0f;
 // How long a collected piece takes to leave the board.
@@ -274,8 +283,7 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
     if (!mbResumed)
         resetBoardAchievements();
     Profile* profile = Profile::getInstance();
-    const ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
-    const bool royalQuestActive = challenges && challenges->ActiveRoyalQuestChallenge;
+    const bool royalQuestActive = boardSceneActiveRoyalQuestChallenge() != nullptr;
     if (profile && !royalQuestActive && (!mpRules || mpRules->BoardMode != 4)) {
         profile->CurrentBoard = boardType;
         profile->PlayerOnCaravan = mpRules && mpRules->BoardMode == 3;
@@ -310,8 +318,7 @@ bool BoardScene::startBoard()
     Profile* profile = Profile::getInstance();
     // A royal quest's board resumes whatever board the profile last named:
     // the quest's board leaves that name alone.
-    const ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
-    const bool royalQuestActive = challenges && challenges->ActiveRoyalQuestChallenge;
+    const bool royalQuestActive = boardSceneActiveRoyalQuestChallenge() != nullptr;
     const bool boardIsCurrent = royalQuestActive || (profile && profile->CurrentBoard == miBoardType);
     // 1. The board left in the middle of a move sequence, when it is this one.
     if (boardIsCurrent) {
@@ -574,12 +581,12 @@ void BoardScene::OnVillageChallengeClaimed(int challengeId)
     // Tutorial 25 follows the claims of the village's challenges 3 and 4,
     // only while no farm board of the village has been played to its end.
     TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
-    const ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
+    const ChallengeManager* challenges = ChallengeManager::getInstance();
     if (!mpVillage || !tutorials || !challenges || mpVillage->GetBoardVisits(1) != 0 ||
         tutorials->wasTutorialPlayed(25) || (challengeId != 3 && challengeId != 4))
         return;
     auto claimed = [challenges](int id) {
-        const ChallengeDefinition* challenge = challenges->GetChallenge(id);
+        const ChallengeDefinition* challenge = challenges->GetChallengeDefinition(id);
         return challenge && challenge->State == 4;
     };
     if (claimed(3) && claimed(4))
@@ -603,10 +610,9 @@ void BoardScene::OnChallengeSummaryClosed()
 {
     bool noFinishedEvent = !mpTimeFlowBar || mpTimeFlowBar->GetMovesUsed() != mpTimeFlowBar->GetMoveLimit();
     // A royal quest counts as finished also when its goal is reached.
-    const ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
-    if (mpRules && mpRules->BoardMode == 4 && challenges && challenges->ActiveRoyalQuestChallenge)
-        noFinishedEvent = noFinishedEvent &&
-                          challenges->RoyalQuestProgress < challenges->ActiveRoyalQuestChallenge->targetCount;
+    const ChallengeManager* challenges = ChallengeManager::getInstance();
+    if (const ChallengeDefinition* quest = boardSceneActiveRoyalQuestChallenge(); mpRules && mpRules->BoardMode == 4 && quest)
+        noFinishedEvent = noFinishedEvent && challenges->GetActiveRoyalQuestUserProgress() < quest->targetCount;
     Finish(false, 0, noFinishedEvent);
 }
 
@@ -615,22 +621,20 @@ void BoardScene::ShowBoardFinishedPopup()
     if (mbFinishing)
         return;
     const int mode = mpRules ? mpRules->BoardMode : 1;
-    ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
+    const ChallengeManager* challenges = ChallengeManager::getInstance();
     if (mode == 3) {
         ++miFinishedPopups;
         // A caravan's summary already on top only counts the request.
         const MWPopup* top = GetTopPopup();
         if (top && top->GetPopupType() == kChallengeSummaryPopupType)
             return;
-        const std::vector<ChallengeDefinition*> list =
-            challenges ? challenges->GetChallengeList(3, -1) : std::vector<ChallengeDefinition*>();
-        ShowChallengeSummary(list.empty() ? nullptr : list.front(), false);
+        ShowChallengeSummary(challenges ? challenges->GetChallengeAt(0, 3, -1) : nullptr, false);
         return;
     }
     if (mode == 4) {
         LogRoyalQuestPlayed();
         ++miFinishedPopups;
-        ShowChallengeSummary(challenges ? challenges->ActiveRoyalQuestChallenge : nullptr, true);
+        ShowChallengeSummary(boardSceneActiveRoyalQuestChallenge(), true);
         return;
     }
     auto* data = new BoardFinishedData(this, mpRules, miFinishedPopups, IsNewBoardRecord());

@@ -14,7 +14,8 @@
 #include "Data/VillageDefinition.h"
 #include "Data/VillageRules.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Challenges/ChallengeManager.h"
+#include "Challenges/RoyalQuestsManager.h"
 
 namespace {
 // Resource levels above this are left out of the analytics.
@@ -100,9 +101,10 @@ void BoardScene::LogExtraMoves(int moves, int runePrice) const
 
 void BoardScene::LogRoyalQuestPlayed() const
 {
-    const ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
+    const ChallengeManager* challenges = ChallengeManager::getInstance();
     if (!Fuseboxx::IsEnabled() || !challenges)
         return;
-    FuseboxxHelper::Log("Royal quest played", "Quest ID", challenges->ActiveRoyalQuestId, kRoyalQuestPlayedEvent,
+    const RoyalQuestProgress* quest = challenges->GetActiveRoyalQuest();
+    FuseboxxHelper::Log("Royal quest played", "Quest ID", quest ? quest->quest.QuestID : std::string(), kRoyalQuestPlayedEvent,
                         new FuseboxxRoyalQuestPlayedData{miGoldSpentOnBoard, miRunesSpentOnBoard});
 }

@@ -5,6 +5,7 @@
 
 #include <rapidjson/document.h>
 
+#include "Board/Puzzle.h"
 #include "Data/ChallengeDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/RoyalQuestDefinition.h"
@@ -77,14 +78,17 @@ bool RoyalQuestsManager::IsEnabled()
     return ServerManager::areQuestRequestsEnabled();
 }
 
-void RoyalQuestsManager::RegisterEventTypes()
+void RoyalQuestsManager::RegisterChallengeEvents()
 {
-    for (int type : {kORVEventChangeChallangeTier, kORVEventEnableRoyalQuestsByLevel, kORVEventUserRoyalQuestRefreshed,
-                     kORVEventFriendsRoyalQuestsRefreshed, kORVEventServerTimeRefreshed})
+    // Puzzles collected and the board left reach it only while it is the
+    // active manager (a royal quest's board).
+    for (int type : {kORVEventChangeChallangeTier, kORVEventPuzzlesCollected, kORVEventPuzzleBoardExited,
+                     kORVEventUserRoyalQuestRefreshed, kORVEventFriendsRoyalQuestsRefreshed,
+                     kORVEventEnableRoyalQuestsByLevel, kORVEventServerTimeRefreshed})
         addEventListener(this, type);
 }
 
-bool RoyalQuestsManager::HandleEvent(const ORVEvent* event)
+bool RoyalQuestsManager::ProcessEvent(const ORVEvent* event)
 {
     if (!IsEnabled())
         return false;
@@ -113,13 +117,48 @@ bool RoyalQuestsManager::HandleEvent(const ORVEvent* event)
         if (flag && flag->GetValue())
             ResetQuestsJoinedDailyIfPossible();
         break;
+    case kORVEventPuzzlesCollected:
+        if (const auto* collected = event->GetDataAs<PuzzlesCollectedData>(); collected && !collected->mFlag2) {
+            std::vector<int> ids;
+            for (const Puzzle* piece : collected->mPuzzles)
+                if (piece)
+                    ids.push_back(piece->GetPuzzleId());
+            AddQuestProgress(2, ids);
+        }
+        break;
+    case kORVEventPuzzleBoardExited:
+        OnPuzzleBoardExited();
+        break;
     default:
         break;
     }
     return false;
 }
 
-bool RoyalQuestsManager::AddChallenge(ChallengeDefinition* challenge)
+void RoyalQuestsManager::AddChallenge(ChallengeDefinition* challenge)
+{
+    if (!challenge)
+        return;
+    mOwnedChallenges.emplace_back(challenge);
+    LinkChallenge(challenge);
+}
+
+ChallengeDefinition* RoyalQuestsManager::GetChallenge(int id) const
+{
+    for (const auto& challenge : mOwnedChallenges)
+        if (challenge->id == id)
+            return challenge.get();
+    return nullptr;
+}
+
+ChallengeDefinition* RoyalQuestsManager::GetChallengeAt(int index, int, int) const
+{
+    if (index < 0 || index >= static_cast<int>(mActiveChallenges.size()))
+        return nullptr;
+    return mActiveChallenges[static_cast<size_t>(index)];
+}
+
+bool RoyalQuestsManager::LinkChallenge(ChallengeDefinition* challenge)
 {
     const DefinitionsManager* definitions = DefinitionsManager::getInstance();
     RoyalQuestDefinition* definition = challenge && definitions ? definitions->GetRoyalQuestDefinitionByKey(challenge->owner) : nullptr;

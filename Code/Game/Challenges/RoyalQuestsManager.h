@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Events/ORVEventListener.h"
+#include "Challenges/ChallengeManagerInterface.h"
 #include "Server/ServerQuestData.h"
 
 class ChallengeDefinition;
@@ -31,7 +31,7 @@ struct RoyalQuestProgress {
     ServerQuestData quest;
 };
 
-class RoyalQuestsManager : public ORVEventListener {
+class RoyalQuestsManager : public ChallengeManagerInterface {
 public:
     static constexpr const char* kDocumentName = "royalQuests.orv";
     static constexpr int kManagerType = 3;
@@ -49,10 +49,18 @@ public:
     // Both remote switches are on.
     static bool IsEnabled();
 
-    // Links a royal-quest challenge into the definition its key names; false
-    // (nothing linked) when there is none. The challenge is not owned here.
-    bool AddChallenge(ChallengeDefinition* challenge);
+    // Takes the royal-quest challenge (owned from now on) and links it into
+    // the quest definition its key names, when there is one.
+    void AddChallenge(ChallengeDefinition* challenge) override;
+    // Links without taking ownership; false (nothing linked) when no quest
+    // definition has the challenge's key.
+    bool LinkChallenge(ChallengeDefinition* challenge);
     const std::vector<ChallengeDefinition*>& GetChallengeList() const { return mActiveChallenges; }
+    int GetManagerType() const override { return kManagerType; }
+    ChallengeDefinition* GetChallenge(int id) const override;
+    ChallengeDefinition* GetChallengeAt(int index, int listType, int villageId) const override;
+    std::vector<ChallengeDefinition*>* GetChallengeList(int, int) override { return &mActiveChallenges; }
+    void OnChallengeStatesRequested() override {}
 
     void Save() const;
     // 0 loaded (or already), 1 nothing stored, 3 unreadable.
@@ -129,8 +137,8 @@ public:
     void MarkQuestSeenOnList(const std::string& questId) { mSeenOnListQuestIds.insert(questId); }
     bool IsQuestSeenOnList(const std::string& questId) const { return mSeenOnListQuestIds.count(questId) != 0; }
 
-    bool HandleEvent(const ORVEvent* event) override;
-    void RegisterEventTypes() override;
+    bool ProcessEvent(const ORVEvent* event) override;
+    void RegisterChallengeEvents() override;
 
 private:
     void RemoveProgressOfOwner(const std::string& ownerId);
@@ -139,6 +147,7 @@ private:
     static bool IsSucceeded(const ServerQuestData& quest);
 
     std::vector<ChallengeDefinition*> mChallenges;
+    std::vector<std::unique_ptr<ChallengeDefinition>> mOwnedChallenges;
     std::vector<ChallengeDefinition*> mActiveChallenges;
     std::vector<std::unique_ptr<RoyalQuestProgress>> mProgressRecords;
     bool mLoaded = false;

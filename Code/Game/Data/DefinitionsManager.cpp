@@ -9,7 +9,8 @@
 #include "Data/TableRow.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
-#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Challenges/ChallengeManager.h"
+#include "Data/ChallengeDefinition.h"
 #include "Ads/Fuseboxx.h"
 #include "kiln/base/Log.h"
 #include "kiln/platform/Application.h"
@@ -1752,11 +1753,15 @@ void DefinitionsManager::LoadChallenges()
         if (n >= 16) ch.important = row.Int(at(16)) != 0;
         if (!row.valid())
             return;
-        ChallengeManagerStandIn* manager = ChallengeManagerStandIn::getInstance();
+        ChallengeManager* manager = ChallengeManager::getInstance();
         if (!manager)
             return;
         const int id = ch.id;
-        if (!manager->RegisterChallenge(challenge.release()))
+        // The hub (and its manager) owns a registered record; a refused one
+        // is freed here.
+        if (manager->AddChallenge(challenge.get()))
+            challenge.release();
+        else
             row.Reject("challenge id %d is already registered; the first row stays", id);
     });
 }

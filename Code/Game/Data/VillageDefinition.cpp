@@ -19,7 +19,8 @@
 #include "Helpers/JsonHelpers.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
-#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Challenges/ChallengeManager.h"
+#include "Challenges/VillageChallengeManager.h"
 #include "Ads/Fuseboxx.h"
 #include "Ads/FuseboxxHelper.h"
 #include "Ads/FuseboxxVariableData.h"
@@ -693,9 +694,9 @@ void VillageDefinition::logVillageFinished() const
         return;
     const bool allGated = std::all_of(buildings.begin(), buildings.end(),
                                       [](const EntityDefinition* e) { return e->influence > 0.0f; });
-    const ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
+    const ChallengeManager* challenges = ChallengeManager::getInstance();
     const bool noChallenges =
-        !challenges || (challenges->GetChallengeList(0, mId).empty() && challenges->GetChallengeList(1, mId).empty());
+        !challenges || (challenges->GetChallengesCount(0, mId) == 0 && challenges->GetChallengesCount(1, mId) == 0);
     FuseboxxHelper::Log("Village finished", "Village ID", 21,
                         new FuseboxxVillageFinishedData{profile->Level, profile->GetLocalLevel(), profile->FreeWorkers,
                                                         profile->GetTotalWorkerCount(),
@@ -883,6 +884,22 @@ SaveLoadOperationStatus VillageDefinition::Save()
     put("UsedEndlessPresetIDs", ints(usedEndlessPresetIds));
     put("FirstTimeEndless", rapidjson::Value(firstTimeEndless));
     put("RolledToolsBoosterID", rapidjson::Value(rolledToolsBoosterId));
+    // The village's story and generic challenges. The challenge manager
+    // follows one village at a time: another village keeps what its own
+    // document held, so its challenges are never lost.
+    ChallengeManager* challenges = ChallengeManager::getInstance();
+    if (challenges && challenges->GetVillageManager() && challenges->GetVillageManager()->GetCurrentVillage() == this) {
+        challenges->SaveVillageChallenges(root, allocator);
+    } else {
+        rapidjson::Document previous;
+        const std::string old = CloudSaveManager::getInstance()->readSave(DocumentName(mId));
+        if (!old.empty() && kiln::parseJson(previous, old) && previous.IsObject())
+            if (const rapidjson::Value* kept = member(previous, "VillageDefinition"); kept && kept->IsObject())
+                for (const char* key : {"StoryChallenges", "GenericChallenges", "EnabledGenericChallenges",
+                                        "CompletedChallenges"})
+                    if (const rapidjson::Value* value = member(*kept, key))
+                        root.AddMember(rapidjson::StringRef(key), rapidjson::Value(*value, allocator), allocator);
+    }
     document.AddMember("VillageDefinition", root, allocator);
 
     mbStateLoaded = true;
@@ -900,6 +917,8 @@ SaveLoadOperationStatus VillageDefinition::Load()
         // a document is written.
         dispatchEvent(new ORVEvent("ActivateGivenChallengeManager", kORVEventActivateGivenChallengeManager,
                                    new ORVEventData<int>(0)));
+        if (ChallengeManager* challenges = ChallengeManager::getInstance())
+            challenges->SetCurrentVillage(this);
         if (DefinitionsManager* definitions = store())
             definitions->ResetBoosterWeights();
         RunStartActions();
@@ -934,12 +953,17 @@ SaveLoadOperationStatus VillageDefinition::Load()
             profile->SetVillageStatus(mId, meVillageState);
         mRules->GrantsExperience = true;
     }
+    ChallengeManager* challenges = ChallengeManager::getInstance();
+    if (challenges)
+        challenges->SetCurrentVillage(this);
     if (const rapidjson::Value* used = array("UsedEndlessPresetIDs"))
         for (const auto& id : used->GetArray())
             if (id.IsInt())
                 usedEndlessPresetIds.push_back(id.GetInt());
     if (const rapidjson::Value* first = member(root, "FirstTimeEndless"); first && first->IsBool())
         firstTimeEndless = first->GetBool();
+    if (challenges)
+        challenges->LoadVillageChallenges(root);
     if (definitions)
         definitions->ResetBoosterWeights();
     RunStartActions();

@@ -30,7 +30,7 @@
 #include "Scenes/MWScene.h"
 #include "Scenes/TransitionCloudsZoomIn.h"
 #include "Time/TimeManager.h"
-#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Challenges/ChallengeManager.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/ConfirmationPopup.h"
@@ -588,9 +588,9 @@ void LandLayer::refreshSpots(bool animated)
             f.showVillage = !barrier;
             f.showRoads = f.normal = true;
             const LandSpotDefinition* record = spotRecord(spotId);
-            ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
+            const ChallengeManager* challenges = ChallengeManager::getInstance();
             f.questionMark = mbNoCaravanTask && record && record->VillageId != -1 &&
-                             (!challenges || challenges->GetChallengeList(2, record->VillageId).empty());
+                             (!challenges || challenges->GetChallengesCount(2, record->VillageId) == 0);
             break;
         }
         default:
@@ -990,11 +990,11 @@ void LandLayer::initCaravans()
             if (n >= 0 && n < static_cast<int>(route.size())) {
                 currentObstacle = route[static_cast<size_t>(n)];
                 foundObstacle = true;
-                ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
+                const ChallengeManager* challenges = ChallengeManager::getInstance();
                 if (profile && profile->ActiveCaravan != currentObstacle) {
                     placeCaravanAtCurrentObstacle(false);
                     onCaravanTravelFinished();
-                } else if (challenges && challenges->CaravanChallengesCompleted) {
+                } else if (challenges && challenges->AreAllCaravanChallengesCompleted()) {
                     placeCaravanAtCurrentObstacle(false);
                     startTravellingToNextObstacle(0, true);
                 } else {

@@ -14,7 +14,7 @@
 #include "Kingdom/LandVillage.h"
 #include "Profile/LandSave.h"
 #include "Save/CloudSaveManager.h"
-#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Challenges/ChallengeManager.h"
 #include "Time/TimeManager.h"
 #include "kiln/base/Log.h"
 
@@ -134,9 +134,9 @@ void LandLayer::collectVillageTaxes(LandVillage* village)
     dropVillageTaxes(spotId);
     clearVillageTaxTimers(spotId);
     village->removeStatusIcon();
-    ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
+    const ChallengeManager* challenges = ChallengeManager::getInstance();
     if (mbNoCaravanTask && definition &&
-        (!challenges || challenges->GetChallengeList(2, definition->GetId()).empty()))
+        (!challenges || challenges->GetChallengesCount(2, definition->GetId()) == 0))
         village->showQuestionMark();
     if (definition && definition->rewardInterval > 0)
         restartVillageTimers(spotId);

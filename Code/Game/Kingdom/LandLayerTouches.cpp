@@ -13,7 +13,7 @@
 #include "Profile/LandSave.h"
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
-#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Challenges/ChallengeManager.h"
 #include "Stand-ins/SpotBubbleStandIn.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
@@ -45,8 +45,8 @@ bool LandLayer::isCaravanTappable() const
 {
     if (!mpLandSave)
         return false;
-    ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
-    if (mpLandSave->TravellingToSpot != -1 && !(challenges && challenges->CaravanChallengesCompleted))
+    const ChallengeManager* challenges = ChallengeManager::getInstance();
+    if (mpLandSave->TravellingToSpot != -1 && !(challenges && challenges->AreAllCaravanChallengesCompleted()))
         return spotRecord(mpLandSave->TravellingToSpot) != nullptr;
     for (const auto& [spotId, barrier] : mmBarriers)
         if (getSpotState(spotId) == kSpotBuilt)
@@ -156,8 +156,8 @@ void LandLayer::onCaravanClicked(PathCaravan* caravan)
 {
     if (!caravan || !mpCaravan || mpCaravan->meState == PathCaravan::kTravelling)
         return;
-    ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
-    if (!mpLandSave || mpLandSave->TravellingToSpot == -1 || (challenges && challenges->CaravanChallengesCompleted)) {
+    const ChallengeManager* challenges = ChallengeManager::getInstance();
+    if (!mpLandSave || mpLandSave->TravellingToSpot == -1 || (challenges && challenges->AreAllCaravanChallengesCompleted())) {
         for (const auto& [spotId, barrier] : mmBarriers)
             if (getSpotState(spotId) == kSpotBuilt)
                 onBarrierClicked(barrier);

@@ -18,8 +18,8 @@
 #include "Localisation/LocalisationManager.h"
 #include "Profile/ResearchUnlockListener.h"
 #include "Save/CloudSaveManager.h"
-#include "Stand-ins/ChallengeManagerStandIn.h"
-#include "Stand-ins/DailyRewardsManagerStandIn.h"
+#include "Challenges/ChallengeManager.h"
+#include "Challenges/DailyRewardsManager.h"
 #include "Ads/Fuseboxx.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
 #include "Data/ChallengeDefinition.h"
@@ -52,7 +52,7 @@ Profile::Profile()
 {
     for (int tab = 0; tab < kAlmanacTabCount; ++tab)
         UnlockedAlmanacTabs[tab] = {tab == 2 || tab == 5, false, false, false};
-    DailyRewards = std::make_unique<DailyRewardsManagerStandIn>();
+    DailyRewards = std::make_unique<DailyRewardsManager>();
     mResearchListener = std::make_unique<ResearchUnlockListener>();
 }
 
@@ -411,7 +411,9 @@ bool Profile::UnlockPuzzle(int puzzle, bool alsoResource)
         for (const ActionData& action : definition->unlockActions)
             ActionConductor::getInstance()->PerformAction(action.mAction, CurrentVillageDefinition, action.mParam1,
                                                           action.mParam2);
-    SkipChallengesThatUnlockPuzzle(puzzle);
+    // Challenges whose reward is this puzzle have nothing left to give.
+    if (ChallengeManager* challenges = ChallengeManager::getInstance())
+        challenges->OnPuzzleUnlocked(puzzle);
     dispatchEvent(new ORVEvent("Puzzle Selected", kORVEventPuzzleWasUnlocked, new ORVEventData<int>(puzzle)));
     if (!definition)
         return true;
@@ -510,19 +512,6 @@ void Profile::AddQueuedImportantChallenge(int challenge)
     if (std::find(QueuedImportantChallengesIDs.begin(), QueuedImportantChallengesIDs.end(), challenge) ==
         QueuedImportantChallengesIDs.end())
         QueuedImportantChallengesIDs.push_back(challenge);
-}
-
-void Profile::SkipChallengesThatUnlockPuzzle(int puzzle)
-{
-    // A challenge whose reward (kind 3) is a puzzle the player already has
-    // has nothing left to give.
-    if (ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance())
-        for (const auto& [id, challenge] : challenges->GetChallenges())
-            for (const auto& [kind, value] : challenge->rewards)
-                if (kind == 3 && value == puzzle) {
-                    AddOneTimeChallengeToSkip(id);
-                    break;
-                }
 }
 
 void Profile::AddOneTimeChallengeToSkip(int challenge)

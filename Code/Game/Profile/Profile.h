@@ -33,7 +33,7 @@ struct CrestDefinition;
 struct InAppDefinition;
 struct PromoDefinition;
 class ChallengeDefinition;
-class DailyRewardsManagerStandIn;
+class DailyRewardsManager;
 
 // 1 gold, 2 runes, 3 influence, 4 experience-bonus time in seconds (a reward
 // currency only).
@@ -138,8 +138,6 @@ public:
     bool CompleteUnlockPuzzleChallenge(int challenge);
     bool IsUnlockPuzzleChallengeCompleted(int challenge) const;
     void AddQueuedImportantChallenge(int challenge);
-    // Marks the challenges whose reward is the puzzle as ones to skip.
-    void SkipChallengesThatUnlockPuzzle(int puzzle);
     void AddOneTimeChallengeToSkip(int challenge);
     void AddLongChainCount(int puzzle, int count);
     void SetKingdomResourceQuantity(int resource, int quantity) { KingdomResources[resource] = quantity; }
@@ -444,7 +442,7 @@ public:
     std::vector<int> KingdomBuildingsHistory;
     std::map<int, int> KingdomResources;
     CastleEntityDefinition* NextKingdomBuilding = nullptr; // not saved
-    std::unique_ptr<DailyRewardsManagerStandIn> DailyRewards;
+    std::unique_ptr<DailyRewardsManager> DailyRewards;
     std::vector<int> EnabledFinishedVillageIds; // not saved
     std::set<int> UnlockedCrests;
     int32_t ResourceYieldMultiplier = 1; // not saved

@@ -16,7 +16,7 @@
 #include "Helpers/GameRandom.h"
 #include "Scenes/MWScene.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
-#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Challenges/ChallengeManager.h"
 #include "Ads/FuseboxxHelper.h"
 #include "Data/VillageDefinition.h"
 #include "Ads/FuseboxxVariableData.h"
@@ -270,12 +270,13 @@ void Profile::RemoveNewlyUnlockedObject(int type, int id, bool notify, int villa
 
 void Profile::ClearNewlyUnlockedChallenges(int village)
 {
-    // The challenge lists by kind belong to the challenge managers; until they
-    // land every registered challenge of the village is cleared.
-    if (ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance())
-        for (const auto& [id, challenge] : challenges->GetChallenges())
-            if (challenge->owner == resolveVillage(village))
-                RemoveNewlyUnlockedObject(2, id, true, village);
+    // The village's story, then generic challenges lose their new marks.
+    if (ChallengeManager* challenges = ChallengeManager::getInstance())
+        for (int kind : {1, 0})
+            if (const std::vector<ChallengeDefinition*>* list = challenges->GetChallengeList(kind, resolveVillage(village)))
+                for (const ChallengeDefinition* challenge : std::vector<ChallengeDefinition*>(*list))
+                    if (challenge)
+                        RemoveNewlyUnlockedObject(2, challenge->id, true, village);
 }
 
 int& Profile::almanacCounter(int type, int village, bool* existed, bool create)
@@ -404,10 +405,10 @@ void Profile::ProcessUnlockedObjectsAfterLoad()
             }
         }
     }
-    ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
+    ChallengeManager* challenges = ChallengeManager::getInstance();
     for (auto& [village, ids] : NewlyUnlockedChallenges)
         for (auto it = ids.begin(); it != ids.end();) {
-            if (challenges && challenges->GetChallenge(*it)) {
+            if (challenges && challenges->GetChallengeDefinition(*it)) {
                 AddAlmanacNotification(2, 1, village);
                 ++it;
             } else {

@@ -15,7 +15,7 @@
 #include "Data/PromoDefinition.h"
 #include "Helpers/JsonHelpers.h"
 #include "Localisation/LocalisationManager.h"
-#include "Stand-ins/DailyRewardsManagerStandIn.h"
+#include "Challenges/DailyRewardsManager.h"
 #include "kiln/base/JsonText.h"
 #include "kiln/base/Log.h"
 #include <cstring>
@@ -221,8 +221,8 @@ std::string Profile::ToJsonText() const
     w.boolean("HasAppliedFixVersion1_4_0", HasAppliedFixVersion1_4_0);
     w.boolean("HasAppliedFixVersion1_5_0", HasAppliedFixVersion1_5_0);
     w.boolean("HasAppliedFixVersion1_4_0_1", HasAppliedFixVersion1_4_0_1);
-    const DailyRewardsManagerStandIn empty;
-    const DailyRewardsManagerStandIn& daily = DailyRewards ? *DailyRewards : empty;
+    const DailyRewardsManager empty;
+    const DailyRewardsManager& daily = DailyRewards ? *DailyRewards : empty;
     w.add("DailyRewardWindowStartTime", Value(static_cast<uint64_t>(daily.windowStart)));
     w.add("DailyRewardWindowEndTime", Value(static_cast<uint64_t>(daily.windowEnd)));
     w.integer("DailyRewardCurrentDay", daily.currentDay);
@@ -438,7 +438,7 @@ SaveLoadOperationStatus Profile::FromJsonText(const std::string& text)
         std::vector<int> taken;
         r.ints("DailyRewardTakenAlternativeRewards", [&](int id) { taken.push_back(id); }, true);
         if (DailyRewards)
-            DailyRewards->Initialize(start, end, day, std::move(taken));
+            DailyRewards->Load(start, end, day, std::move(taken));
     }
     r.unsignedOrZero("Influence", Influence);
     r.unsignedOrZero("MaxInfluence", MaxInfluence);

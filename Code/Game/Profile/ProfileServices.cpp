@@ -31,8 +31,8 @@
 #include "Scenes/MWScene.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
-#include "Stand-ins/ChallengeManagerStandIn.h"
-#include "Stand-ins/DailyRewardsManagerStandIn.h"
+#include "Challenges/ChallengeManager.h"
+#include "Challenges/DailyRewardsManager.h"
 #include "Ads/Fuseboxx.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
 #include "Time/TimeManager.h"
@@ -86,8 +86,8 @@ void Profile::InitializeAfterLoad()
     LoadedWorkers.clear();
     for (const auto& [id, count] : workers)
         AddWorkers(id, count);
-    for (int puzzle : UnlockedPuzzles)
-        SkipChallengesThatUnlockPuzzle(puzzle);
+    if (ChallengeManager* challenges = ChallengeManager::getInstance())
+        challenges->RefreshSkippedChallenges();
     RecalculateAchievementScores();
     RebuildEnabledFinishedVillages();
     ProcessUnlockedObjectsAfterLoad();
@@ -201,7 +201,7 @@ void Profile::ApplyVersionFixes()
     if (!HasAppliedFixVersion1_5_0)
         ApplyFixVersion1_5_0();
     if (!HasAppliedFixVersion1_4_0_1 && DailyRewards) {
-        DailyRewards->ApplyFixVersion1_4_0_1();
+        DailyRewards->MarkAlternativeRewardsOfUnlockedPuzzles();
         HasAppliedFixVersion1_4_0_1 = true;
     }
     if (IsFreshStart) {
@@ -376,7 +376,7 @@ void Profile::RecalculateAchievementScores()
 void Profile::CheckDailyReward()
 {
     if (AreDailyRewardsAvailable() && DailyRewards)
-        DailyRewards->Check(TimeManager::GetCurrentTime());
+        DailyRewards->CheckDailyReward();
 }
 
 bool Profile::AreDailyRewardsAvailable() const
@@ -386,14 +386,12 @@ bool Profile::AreDailyRewardsAvailable() const
 
 int Profile::GetDailyRewardDay() const
 {
-    return DailyRewards ? DailyRewards->currentDay : 0;
+    return DailyRewards ? DailyRewards->offeredDay : 0;
 }
 
 bool Profile::IsDailyAlternativeRewardTaken(int id) const
 {
-    return DailyRewards && std::find(DailyRewards->takenAlternativeRewards.begin(),
-                                     DailyRewards->takenAlternativeRewards.end(),
-                                     id) != DailyRewards->takenAlternativeRewards.end();
+    return DailyRewards && DailyRewards->IsAlternativeRewardTaken(id);
 }
 
 int Profile::GetNextDailyAlternativeReward() const
@@ -456,11 +454,11 @@ void Profile::ShowPuzzleDiscoveryPopup(int puzzle)
 
 ChallengeDefinition* Profile::TakeQueuedImportantChallenge(int item)
 {
-    ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
+    ChallengeManager* challenges = ChallengeManager::getInstance();
     if (!challenges)
         return nullptr;
     for (auto it = QueuedImportantChallengesIDs.begin(); it != QueuedImportantChallengesIDs.end(); ++it) {
-        ChallengeDefinition* challenge = challenges->GetChallenge(*it);
+        ChallengeDefinition* challenge = challenges->GetChallengeDefinition(*it);
         if (challenge && challenge->HasObjectiveItem(item)) {
             QueuedImportantChallengesIDs.erase(it);
             return challenge;

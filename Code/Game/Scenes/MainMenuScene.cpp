@@ -15,6 +15,7 @@
 #include "UI/MWButton.h"
 #include "UI/RibbonLabel.h"
 #include "Save/CloudSaveManager.h"
+#include "Challenges/TimeEventHandler.h"
 #include "Scenes/TransitionDissolveClouds.h"
 #include "Kingdom/KingdomScene.h"
 #include "Village/VillageScene.h"
@@ -771,6 +772,7 @@ void MainMenuScene::goToBoard(int boardType)
 void MainMenuScene::goToGame()
 {
     CloudSaveManager::getInstance()->enableSaveDumping();
+    TimeEventHandler::getInstance();
     if (Fuseboxx* fuseboxx = Fuseboxx::getInstance())
         fuseboxx->QueueAdQuery(kGameEntryAdZone, true);
     mbIntroPlaying = false;

@@ -6,7 +6,7 @@
 #include "Data/ChallengeDefinition.h"
 #include "Options/OptionsControls.h"
 #include "Scenes/MWScene.h"
-#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Challenges/ChallengeManager.h"
 #include "UI/MWButton.h"
 #include "UI/MWScale9Node.h"
 #include "kiln/2d/Label.h"
@@ -46,8 +46,8 @@ bool ChallengeSummaryPopupStandIn::init()
     if (!MWPopup::init())
         return false;
     miObjective = mpChallenge->targetCount;
-    const ChallengeManagerStandIn* manager = ChallengeManagerStandIn::getInstance();
-    miCurrent = mbRoyalQuest ? (manager ? manager->RoyalQuestProgress : 0) : mpChallenge->CurrentCount;
+    const ChallengeManager* manager = ChallengeManager::getInstance();
+    miCurrent = mbRoyalQuest ? (manager ? manager->GetActiveRoyalQuestUserProgress() : 0) : mpChallenge->CurrentCount;
 
     const kiln::Size size(416, 450);
     setContentSize(size);

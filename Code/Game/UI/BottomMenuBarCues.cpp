@@ -14,7 +14,7 @@
 #include "Profile/LandSave.h"
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
-#include "Stand-ins/CompletedChallengesStandIn.h"
+#include "Challenges/ChallengeManager.h"
 #include "Stand-ins/FingerPointerStandIn.h"
 #include "Stand-ins/VillageShopStandIn.h"
 #include "UI/BottomMenuBar.h"
@@ -33,6 +33,12 @@
 #include "kiln/base/EventListenerTouch.h"
 
 namespace {
+
+int bottomBarCuesCompletedChallenges(int listType, int villageId)
+{
+    const ChallengeManager* challenges = ChallengeManager::getInstance();
+    return challenges ? challenges->GetCompletedChallengesCount(listType, villageId) : 0;
+}
 
 std::set<int> sBuyableBuildings;
 std::set<int> sBuyableTools;
@@ -196,10 +202,9 @@ bool BottomMenuBar::ShouldAlmanacPulsate() const
         return anyFlag();
     const int state = mpVillage->GetVillageState();
     if (state <= 2)
-        return CompletedChallengesStandIn::GetCompletedChallengesCount(1, -1) > 0 ||
-               CompletedChallengesStandIn::GetCompletedChallengesCount(0, -1) > 0;
+        return bottomBarCuesCompletedChallenges(1, -1) > 0 || bottomBarCuesCompletedChallenges(0, -1) > 0;
     if (state == 3 || state == 4)
-        return CompletedChallengesStandIn::GetCompletedChallengesCount(2, mpVillage->GetId()) > 0;
+        return bottomBarCuesCompletedChallenges(2, mpVillage->GetId()) > 0;
     return false;
 }
 

@@ -9,7 +9,7 @@
 #include "Data/DefinitionsManager.h"
 #include "Data/PuzzleDefinition.h"
 #include "Localisation/LocalisationManager.h"
-#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Challenges/ChallengeManager.h"
 #include "Stand-ins/ChallengeRepresentationNodeStandIn.h"
 #include "Stand-ins/DescriptionTextFieldsStandIn.h"
 #include "UI/GenericDescriptionTextField.h"
@@ -90,10 +90,11 @@ void VillageInventoryInfoNode::ActiveChallengesNode::Reload(int index, bool refe
     mbBusy = false;
     if (refetch) {
         mChallenges.clear();
-        if (const ChallengeManagerStandIn* manager = ChallengeManagerStandIn::getInstance())
-            for (ChallengeDefinition* challenge : manager->GetChallengeList(miChallengeType, miVillageId))
-                if (challenge->State != kCompletedState)
-                    mChallenges.push_back(challenge);
+        if (const ChallengeManager* manager = ChallengeManager::getInstance())
+            if (const std::vector<ChallengeDefinition*>* list = manager->GetChallengeList(miChallengeType, miVillageId))
+                for (ChallengeDefinition* challenge : *list)
+                    if (challenge && challenge->State != kCompletedState)
+                        mChallenges.push_back(challenge);
     }
     miShownIndex = index;
     ChallengeDefinition* shown = shownChallenge();
@@ -148,8 +149,8 @@ void VillageInventoryInfoNode::ActiveChallengesNode::writeRoyalQuestLabel()
     ChallengeDefinition* shown = shownChallenge();
     if (!mpRoyalQuestLabel || !shown)
         return;
-    const ChallengeManagerStandIn* manager = ChallengeManagerStandIn::getInstance();
-    const int progress = manager ? manager->RoyalQuestProgress : 0;
+    const ChallengeManager* manager = ChallengeManager::getInstance();
+    const int progress = manager ? manager->GetActiveRoyalQuestUserProgress() : 0;
     // An objective of 0 or less reads as done rather than dividing by it.
     const int percent = shown->targetCount > 0
                             ? static_cast<int>(std::ceil(static_cast<double>(progress) / shown->targetCount * 100.0))

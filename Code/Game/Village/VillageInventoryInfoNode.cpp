@@ -21,7 +21,7 @@
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
-#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Challenges/ChallengeManager.h"
 #include "Stand-ins/DescriptionTextFieldsStandIn.h"
 #include "Village/EntityDescriptionTextField.h"
 #include "Stand-ins/FingerPointerStandIn.h"
@@ -891,8 +891,9 @@ bool VillageInventoryInfoNode::HandleEvent(const ORVEvent* event)
         break;
     case kORVEventChallengeCompleted: {
         const auto* completed = event->GetDataAs<ORVEventData<int>>();
-        const ChallengeManagerStandIn* manager = ChallengeManagerStandIn::getInstance();
-        if (mbChallengesMode && mpChallenges && completed && manager && manager->GetChallenge(completed->GetValue())) {
+        const ChallengeManager* manager = ChallengeManager::getInstance();
+        if (mbChallengesMode && mpChallenges && completed && manager &&
+            manager->GetChallengeDefinition(completed->GetValue())) {
             mpChallenges->UpdateProgress();
             mpChallenges->ReloadLater();
         }

@@ -32,7 +32,7 @@
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
 #include "BoardScene/TimeFlowBar.h"
-#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Challenges/ChallengeManager.h"
 #include "Profile/Profile.h"
 #include "game/support/Analytics.h"
 #include "game/support/GameEventLog.h"
@@ -87,7 +87,7 @@ protected:
             director->purgeDirector();
         DefinitionsManager::destroy();
         AchievementManagerStandIn::destroy();
-        ChallengeManagerStandIn::destroy();
+        ChallengeManager::destroy();
         gametest::closeAnalytics();
         Profile::destroy();
         TimeManager::destroy();

@@ -7,6 +7,7 @@
 #include "Data/ChallengeDefinition.h"
 #include "Stand-ins/ChallengeSummaryPopupStandIn.h"
 #include "game/support/Analytics.h"
+#include "game/support/ChallengePlay.h"
 #include "rendering/Pixels.h"
 
 namespace boardscenetest {
@@ -19,14 +20,13 @@ const std::vector<std::string> kTwoChains = {
 
 class BoardSceneChallengeSummaryTest : public BoardSceneFixture {
 protected:
-    ChallengeDefinition* addChallenge(int id, int category, int target, int current)
+    // A challenge (of a kind nothing on the board counts) of the caravan
+    // tier kCaravanTier, or of the village.
+    static constexpr int kCaravanTier = 981;
+    ChallengeDefinition* addChallenge(int id, int category, int target)
     {
-        auto* record = new ChallengeDefinition();
-        record->id = id;
-        record->category = category;
-        record->targetCount = target;
-        record->CurrentCount = current;
-        EXPECT_TRUE(ChallengeManagerStandIn::getInstance()->RegisterChallenge(record));
+        ChallengeDefinition* record = gametest::registerChallenge(id, category, kCaravanTier, 26, -1, target);
+        EXPECT_NE(record, nullptr);
         return record;
     }
     VillageRules* rulesOf(int mode, std::array<int, 4> seasons)
@@ -43,10 +43,12 @@ protected:
 
 TEST_F(BoardSceneChallengeSummaryTest, ACaravanPlayedToItsEndShowsItsFirstChallengeOnceAndGoesBack)
 {
-    ChallengeManagerStandIn::getInstance()->Clear(); // the content's own caravans aside
-    ChallengeDefinition* first = addChallenge(9001, 3, 12, 5);
-    addChallenge(9002, 3, 4, 4);
-    addChallenge(9003, 0, 4, 4); // a village challenge is no caravan's
+    ChallengeDefinition* first = addChallenge(9001, 3, 12);
+    ChallengeDefinition* second = addChallenge(9002, 3, 4);
+    addChallenge(9003, 0, 4); // a village challenge is no caravan's
+    ASSERT_NE(gametest::reachCaravanStop(kCaravanTier), nullptr);
+    first->CurrentCount = 5;
+    second->CurrentCount = 4;
     EventLog events({233, 234});
     BoardScene* scene = enter(rulesOf(3, {2, 0, 0, 0}), 1, kTwoChains);
     ASSERT_NE(scene, nullptr);
@@ -102,17 +104,16 @@ TEST_F(BoardSceneChallengeSummaryTest, ARoyalQuestEndsAsFinishedWhenItsMovesOrIt
         {"moves left, goal not reached", 1, 9, false},
         {"moves all used, goal reached", 4, 10, true},
     };
-    ChallengeDefinition* quest = addChallenge(9101, 4, 10, 0);
-    ChallengeManagerStandIn* manager = ChallengeManagerStandIn::getInstance();
-    manager->ActiveRoyalQuestChallenge = quest;
-    manager->ActiveRoyalQuestId = "rq_harvest";
+    ChallengeDefinition* quest = gametest::joinRoyalQuest(0, "rq_harvest");
+    ASSERT_NE(quest, nullptr);
+    quest->targetCount = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EventLog events({233, 234});
         BoardScene* scene = enter(rulesOf(4, {4, 0, 0, 0}), 1);
         ASSERT_NE(scene, nullptr);
         scene->GetTimeFlowBar()->SetData(c.movesUsed, 4, 0, 0, 0, 1, {4}, {1}, 1);
-        manager->RoyalQuestProgress = c.progress;
+        gametest::setRoyalQuestProgress(c.progress);
         gametest::openAnalytics();
         scene->ShowBoardFinishedPopup();
         const auto played = gametest::analyticsLines("Log Royal quest played Quest ID=rq_harvest ");
@@ -136,7 +137,6 @@ TEST_F(BoardSceneChallengeSummaryTest, ARoyalQuestEndsAsFinishedWhenItsMovesOrIt
 TEST_F(BoardSceneChallengeSummaryTest, ABoardWithNothingToSumUpStillEnds)
 {
     // A caravan without challenges and a royal quest without its quest.
-    ChallengeManagerStandIn::getInstance()->Clear();
     for (int mode : {3, 4}) {
         SCOPED_TRACE(mode);
         EventLog events({234});
@@ -166,14 +166,19 @@ class CaravanClaimTest : public BoardSceneChallengeSummaryTest, public testing::
 TEST_P(CaravanClaimTest, AClaimedCaravanEndsAtOnceAndAVillageBoardPlaysOn)
 {
     const int mode = GetParam();
-    ChallengeManagerStandIn::getInstance()->Clear();
-    addChallenge(9001, 3, 12, 12);
+    ChallengeDefinition* goal = addChallenge(9001, 3, 12);
+    ASSERT_NE(gametest::reachCaravanStop(kCaravanTier), nullptr);
+    // Met (as the skip of the stop meets it) and still to be claimed.
+    dispatchEvent(new ORVEvent("Force caravan challenge finish", kORVEventForceCaravanChallengeFinish,
+                               new ORVEventData<ChallengeDefinition*>(goal)));
     BoardScene* scene = enter(rulesOf(mode, {6, 0, 0, 0}), 1, kTwoChains);
     ASSERT_NE(scene, nullptr);
     drag({{0, 0}, {1, 0}, {2, 0}});
     advance(3.0);
     ASSERT_EQ(scene->GetTimeFlowBar()->GetMovesLeft(), 5);
-    dispatchEvent(new ORVEvent("Caravan Challenge Claimed", kORVEventCaravanChallengeClaimed, nullptr));
+    // The claim posts the caravan's claimed event, which the board hears.
+    ASSERT_TRUE(ChallengeManager::getInstance()->ClaimChallenge(goal));
+    EXPECT_FALSE(ChallengeManager::getInstance()->ClaimChallenge(goal)) << "claimed once only";
     advance(1.0);
     if (mode == 3) {
         EXPECT_NE(summary(), nullptr) << "the caravan's summary, with moves left";

@@ -38,7 +38,7 @@
 #include "Save/SaveGlobals.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
-#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Challenges/ChallengeManager.h"
 #include "Time/TimeManager.h"
 #include "App/Loading.h"
 #include "InApp/IAPHelper.h"
@@ -81,7 +81,7 @@ protected:
         Profile::destroy();
         DefinitionsManager::destroy();
         AchievementManagerStandIn::destroy();
-        ChallengeManagerStandIn::destroy();
+        ChallengeManager::destroy();
         TimeManager::destroy();
         InApp::destroy();
         IAPHelper::destroy();

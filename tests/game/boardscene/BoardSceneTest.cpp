@@ -4,6 +4,7 @@
 #include "BoardSceneFixture.h"
 
 #include "Data/ChallengeDefinition.h"
+#include "game/support/ChallengePlay.h"
 
 #include "rendering/Pixels.h"
 
@@ -232,12 +233,7 @@ TEST_F(BoardSceneTest, ARoyalQuestsBoardResumesWhateverBoardTheProfileNames)
     Profile* profile = Profile::getInstance();
     profile->CurrentBoard = 2;
     profile->PlayerOnKingdom = true;
-    auto* quest = new ChallengeDefinition();
-    quest->id = 9201;
-    quest->category = 4;
-    quest->targetCount = 10;
-    ASSERT_TRUE(ChallengeManagerStandIn::getInstance()->RegisterChallenge(quest));
-    ChallengeManagerStandIn::getInstance()->ActiveRoyalQuestChallenge = quest;
+    ASSERT_NE(gametest::joinRoyalQuest(), nullptr) << "a quest of the tables is played";
     _rules->BoardMode = 4;
     BoardScene* again = enter(_rules.get(), 1);
     ASSERT_NE(again, nullptr);

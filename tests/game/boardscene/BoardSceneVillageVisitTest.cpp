@@ -3,6 +3,7 @@
 // what else the document holds), and the first farm's tutorial on the way
 // back once its first two challenges are claimed.
 #include "BoardSceneFixture.h"
+#include "game/support/ChallengePlay.h"
 
 #include <rapidjson/document.h>
 
@@ -50,14 +51,10 @@ protected:
 
     static ChallengeDefinition* challenge(int id)
     {
-        ChallengeManagerStandIn* manager = ChallengeManagerStandIn::getInstance();
-        if (!manager->GetChallenge(id)) {
-            auto* record = new ChallengeDefinition();
-            record->id = id;
-            record->category = 0;
-            manager->RegisterChallenge(record);
-        }
-        return manager->GetChallenge(id);
+        ChallengeManager* manager = ChallengeManager::getInstance();
+        if (!manager->GetChallengeDefinition(id))
+            gametest::registerChallenge(id, 0, 1, 0, -1, 1);
+        return manager->GetChallengeDefinition(id);
     }
 };
 

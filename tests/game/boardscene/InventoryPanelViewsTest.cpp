@@ -3,6 +3,7 @@
 // one or several challenges, and the two progress counters.
 #include "BoardScene/MWCounter.h"
 #include "Data/ChallengeDefinition.h"
+#include "game/support/ChallengePlay.h"
 #include "Data/ResourceDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Village/InventoryActiveChallengesNode.h"
@@ -48,22 +49,23 @@ protected:
         return resources;
     }
 
-    void addChallenges(int type, std::vector<int> states)
+    // The caravan reaches a stop of a tier of our own with one challenge per
+    // state; each then stands in that state.
+    void addCaravanChallenges(std::vector<int> states)
     {
-        ChallengeManagerStandIn* manager = ChallengeManagerStandIn::getInstance();
-        manager->Clear();
-        int id = 910000;
-        for (int state : states) {
-            auto* challenge = new ChallengeDefinition();
-            challenge->id = ++id;
-            challenge->category = type;
-            challenge->objectiveKind = 0;
-            challenge->targetItem = 4; // barley, of resource 1
-            challenge->targetCount = 8;
-            challenge->State = state;
-            manager->RegisterChallenge(challenge);
+        const int tier = 900 + ++_tiers;
+        std::vector<ChallengeDefinition*> added;
+        for (int state : states)
+            added.push_back(gametest::registerChallenge(910000 + 100 * _tiers + static_cast<int>(added.size()), 3, tier,
+                                                        0, 4 /* barley, of resource 1 */, 8));
+        ASSERT_NE(gametest::reachCaravanStop(tier), nullptr);
+        for (size_t i = 0; i < added.size(); ++i) {
+            ASSERT_NE(added[i], nullptr);
+            added[i]->State = states[i];
+            added[i]->completed = states[i] == 3;
         }
     }
+    int _tiers = 0;
 };
 
 TEST_F(InventoryPanelViewsTest, SixResourcesMakeTwoRowsTheFirstOnTop)
@@ -153,7 +155,7 @@ TEST_F(InventoryPanelViewsTest, TheChallengeWindowByHowManyAreOpen)
         {{0, 1, 0}, 3, false, true, true},
     };
     for (const Case& c : cases) {
-        addChallenges(3, c.states);
+        addCaravanChallenges(c.states);
         Challenges* node = Challenges::create(3, size, -1);
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->GetChallenges().size(), c.listed) << c.states.size();
@@ -170,8 +172,9 @@ TEST_F(InventoryPanelViewsTest, TheChallengeWindowByHowManyAreOpen)
 
 TEST_F(InventoryPanelViewsTest, ARoyalQuestShowsItsShareAndAShrunkListShowsNothing)
 {
-    addChallenges(4, {0, 0});
-    ChallengeManagerStandIn::getInstance()->RoyalQuestProgress = 3;
+    ChallengeDefinition* goal = gametest::joinRoyalQuest(3);
+    ASSERT_NE(goal, nullptr);
+    goal->targetCount = 8;
     Challenges* node = Challenges::create(4, kiln::Size(300, 116), -1);
     ASSERT_NE(node, nullptr);
     ASSERT_NE(node->GetRoyalQuestLabel(), nullptr);
@@ -179,7 +182,7 @@ TEST_F(InventoryPanelViewsTest, ARoyalQuestShowsItsShareAndAShrunkListShowsNothi
         return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
     };
     EXPECT_TRUE(endsWith(node->GetRoyalQuestLabel()->getString(), " 38%")) << "3 of 8 rounds up";
-    ChallengeManagerStandIn::getInstance()->RoyalQuestProgress = 8;
+    gametest::setRoyalQuestProgress(8);
     node->UpdateProgress();
     EXPECT_TRUE(endsWith(node->GetRoyalQuestLabel()->getString(), " 100%"));
     node->GetChallenges().front()->targetCount = 0;

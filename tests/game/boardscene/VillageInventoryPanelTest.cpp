@@ -23,6 +23,7 @@
 #include "kiln/2d/ProgressTimer.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "BoardSceneFixture.h"
+#include "game/support/ChallengePlay.h"
 
 namespace boardscenetest {
 namespace {
@@ -492,17 +493,9 @@ TEST_F(VillageInventoryPanelTest, ResourcesFromAChestReachTheStockWhenItsPopupCl
 
 TEST_F(VillageInventoryPanelTest, ACaravanBoardShowsItsChallengesNeverCounters)
 {
-    ChallengeManagerStandIn* manager = ChallengeManagerStandIn::getInstance();
-    manager->Clear();
-    for (int id : {900001, 900002}) {
-        auto* challenge = new ChallengeDefinition();
-        challenge->id = id;
-        challenge->category = 3;
-        challenge->objectiveKind = 0;
-        challenge->targetItem = id == 900001 ? 1 : kBarley;
-        challenge->targetCount = 10;
-        manager->RegisterChallenge(challenge);
-    }
+    for (int id : {900001, 900002})
+        ASSERT_NE(gametest::registerChallenge(id, 3, 977, 0, id == 900001 ? 1 : kBarley, 10), nullptr);
+    ASSERT_NE(gametest::reachCaravanStop(977), nullptr);
     VillageRules* rules = farmRules({5, 0, 0, 0});
     rules->BoardMode = 3;
     BoardScene* scene = enter(rules, 1, {

@@ -225,7 +225,7 @@ TEST_F(ContentReferencesTest, EveryTextPictureSoundAndAnimationATableNamesIsTher
             sound(part->soundId, where);
     }
     std::map<int, int> caravanChallenges;
-    for (const auto& [id, challenge] : ChallengeManagerStandIn::getInstance()->GetChallenges()) {
+    for (const auto& [id, challenge] : ChallengeManager::getInstance()->GetChallengeDefinitions()) {
         const std::string where = at("challenge", id);
         text(challenge->textKey, where);
         if (const auto icons = kChallengeIcons.find(challenge->objectiveKind); icons != kChallengeIcons.end())

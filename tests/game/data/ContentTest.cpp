@@ -52,7 +52,7 @@ TEST_F(ContentTest, EveryTableLoadsWithoutARejectedRow)
         categories.insert(product->category);
     for (int category = 1; category <= 13; ++category)
         EXPECT_TRUE(categories.count(category)) << "in-app category " << category;
-    EXPECT_GT(ChallengeManagerStandIn::getInstance()->GetChallenges().size(), 0u);
+    EXPECT_GT(ChallengeManager::getInstance()->GetChallengeDefinitions().size(), 0u);
     EXPECT_GT(AchievementManagerStandIn::getInstance()->GetAchievements().size(), 0u);
 }
 
@@ -242,10 +242,15 @@ TEST_F(ContentTest, EveryCrossReferenceResolves)
         questKeys.insert(quest->questKey);
         EXPECT_FALSE(quest->rules->GetPuzzleSet(quest->boardKind).empty()) << id;
     }
-    for (const auto& [id, challenge] : ChallengeManagerStandIn::getInstance()->GetChallenges()) {
+    for (const auto& [id, challenge] : ChallengeManager::getInstance()->GetChallengeDefinitions()) {
         SCOPED_TRACE("challenge " + std::to_string(id));
-        if (challenge->category <= 1)
-            EXPECT_TRUE(village(challenge->owner));
+        // A story or generic challenge names the villages that offer it (0
+        // every village).
+        if (challenge->category <= 1) {
+            EXPECT_FALSE(challenge->objectiveItems.empty());
+            for (int offered : challenge->objectiveItems)
+                EXPECT_TRUE(offered == 0 || village(offered)) << offered;
+        }
         if (challenge->category == 4)
             EXPECT_TRUE(questKeys.count(challenge->owner));
         if (challenge->presenter != -1)

@@ -64,7 +64,8 @@ inline fs::path realBundle()
 #include "Data/DefinitionsManager.h"
 #include "Data/TableRow.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
-#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Challenges/ChallengeManager.h"
+#include "Data/ChallengeDefinition.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "game/support/Analytics.h"
@@ -79,7 +80,7 @@ public:
     StoreScope()
     {
         ORVEventDispatcher::create();
-        ChallengeManagerStandIn::create();
+        ChallengeManager::create();
         AchievementManagerStandIn::create();
         DefinitionsManager::create();
         TableRow::ResetRejectedRows();
@@ -88,7 +89,7 @@ public:
     {
         DefinitionsManager::destroy();
         AchievementManagerStandIn::destroy();
-        ChallengeManagerStandIn::destroy();
+        ChallengeManager::destroy();
         gametest::closeAnalytics();
         Profile::destroy();
         CloudSaveManager::destroyInstance();

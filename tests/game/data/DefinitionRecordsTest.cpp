@@ -467,12 +467,12 @@ TEST_F(RowParsing, ChallengeRowsAndCategories)
     testing::internal::CaptureStdout();
     store.LoadChallenges();
     testing::internal::GetCapturedStdout();
-    const ChallengeDefinition* bare = ChallengeManagerStandIn::getInstance()->GetChallenge(7);
+    const ChallengeDefinition* bare = ChallengeManager::getInstance()->GetChallengeDefinition(7);
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(bare->objectiveKind, 26);
     EXPECT_EQ(bare->targetCount, -1);
     EXPECT_EQ(bare->category, 1) << "the repeated id keeps the first row";
-    const ChallengeDefinition* eight = ChallengeManagerStandIn::getInstance()->GetChallenge(8);
+    const ChallengeDefinition* eight = ChallengeManager::getInstance()->GetChallengeDefinition(8);
     ASSERT_EQ(eight->rewards.size(), 1u) << "zero and negative amounts add nothing";
     EXPECT_EQ(eight->rewards[0], std::make_pair(1, 5));
 }

@@ -112,7 +112,7 @@ TEST_F(RealBundleStore, ListsAndCopies)
     EXPECT_EQ(all.front()->id, 2) << "museum order 1 first";
     const auto days = store.GetDailyRewardDefinitions();
     ASSERT_FALSE(days.empty());
-    EXPECT_EQ(days.back()->day, 7) << "the last day is the cycle length";
+    EXPECT_EQ(days.back()->day, 10) << "the last day is the cycle length";
     EXPECT_EQ(store.GetBoosterDefinitionsForAny({1, 3}).size(), 3u);
     EXPECT_EQ(store.GetPurchasableColorKeys(), (std::vector<int>{101}));
     EXPECT_EQ(store.GetTradePortDefinitions({2}).size(), 2u);

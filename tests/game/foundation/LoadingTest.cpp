@@ -13,7 +13,10 @@
 #include "Save/ICloudSave.h"
 #include "Save/SaveContainer.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
-#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Challenges/CaravanChallengeManager.h"
+#include "Challenges/ChallengeManager.h"
+#include "Challenges/EndlessChallengeManager.h"
+#include "Challenges/VillageChallengeManager.h"
 #include "Host/NotificationCenterStandIn.h"
 #include "Host/WallClock.h"
 #include "Notifications/SystemNotificationsManager.h"
@@ -265,16 +268,20 @@ TEST_F(LoadingTest, TheDynamicStepMakesTheChallengeAndAchievementManagersOurTabl
     Loading::InitializeCore();
     Loading::InitializeDynamicConfig();
     testing::internal::GetCapturedStdout();
-    ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
+    ChallengeManager* challenges = ChallengeManager::getInstance();
     AchievementManagerStandIn* achievements = AchievementManagerStandIn::getInstance();
     ASSERT_NE(challenges, nullptr);
     ASSERT_NE(achievements, nullptr);
-    EXPECT_NE(challenges->GetChallenge(6), nullptr) << "challenge 6 of challenges.csv";
-    EXPECT_GT(challenges->GetChallenges().size(), 10u);
+    EXPECT_NE(challenges->GetChallengeDefinition(6), nullptr) << "challenge 6 of challenges.csv";
+    EXPECT_GT(challenges->GetChallengeDefinitions().size(), 10u);
+    // Each family reached its own manager.
+    EXPECT_NE(challenges->GetVillageManager()->GetChallenge(6), nullptr);
+    EXPECT_NE(challenges->GetEndlessManager()->GetChallenge(7), nullptr);
+    EXPECT_NE(challenges->GetCaravanManager()->GetChallenge(8), nullptr);
     EXPECT_FALSE(achievements->GetAchievements().empty());
     EXPECT_FALSE(achievements->byType.empty()) << "grouped by type";
     Loading::ResetDynamicState();
-    EXPECT_EQ(ChallengeManagerStandIn::getInstance(), nullptr);
+    EXPECT_EQ(ChallengeManager::getInstance(), nullptr);
     EXPECT_EQ(AchievementManagerStandIn::getInstance(), nullptr);
 }
 

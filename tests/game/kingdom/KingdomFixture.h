@@ -3,6 +3,7 @@
 // managers and profile as the loading's dynamic step makes them, the save
 // store, a seeded random source and the virtual clock. restart() drops every
 // manager and reads the saves again, as a new launch does.
+#include "game/support/DynamicManagers.h"
 #include "game/support/SaveStoreFolder.h"
 #include "BuildPaths.h"
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@
 #include "Save/SaveGlobals.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
-#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Challenges/ChallengeManager.h"
 #include "InApp/IAPHelper.h"
 #include "InApp/InApp.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
@@ -65,30 +66,11 @@ public:
 
     void startManagers()
     {
-        restartStore();
-        testing::internal::CaptureStdout();
-        Loading::InitializeStaticConfig();
-        Loading::InitializeDynamicConfig();
-        Loading::LoadGlobalAtlases();
-        testing::internal::GetCapturedStdout();
+        gametest::startDynamicManagers(home(), true);
         GameRandom::Seed(2606);
     }
 
-    void stopManagers()
-    {
-        Profile::destroy();
-        DefinitionsManager::destroy();
-        LocalisationManager::destroyForTests();
-        AudioManager::destroy();
-        AchievementManagerStandIn::destroy();
-        ChallengeManagerStandIn::destroy();
-        TimeManager::destroy();
-        InApp::destroy();
-        IAPHelper::destroy();
-        if (TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance())
-            tutorials->Reset();
-        Loading::ResetFlags();
-    }
+    void stopManagers() { gametest::stopDynamicManagers(); }
 
     // A new launch: the scene goes, the managers are made again and read
     // the saves left behind.

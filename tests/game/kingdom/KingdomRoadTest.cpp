@@ -5,6 +5,9 @@
 #include "KingdomFixture.h"
 
 #include "Board/BonusDrop.h"
+#include "Challenges/ChallengeManager.h"
+#include "Events/ORVEventData.h"
+#include "Events/ORVEventDispatcher.h"
 #include "Village/VillageScene.h"
 #include "Kingdom/LandSpot.h"
 #include "Kingdom/LandVillage.h"
@@ -41,6 +44,19 @@ protected:
         }
         return nullptr;
     }
+    // Every challenge of the stop the caravan stands at is met, as paying
+    // the stop's skip meets it.
+    static void completeCaravanStop()
+    {
+        ChallengeManager* challenges = ChallengeManager::getInstance();
+        ASSERT_NE(challenges, nullptr);
+        ASSERT_GT(challenges->GetChallengesCount(3, -1), 0) << "the stop has challenges";
+        for (int i = 0; i < challenges->GetChallengesCount(3, -1); ++i)
+            dispatchEvent(new ORVEvent("Force caravan challenge finish", kORVEventForceCaravanChallengeFinish,
+                                       new ORVEventData<ChallengeDefinition*>(challenges->GetChallengeAt(i, 3, -1))));
+        ASSERT_TRUE(challenges->AreAllCaravanChallengesCompleted());
+    }
+
     void tapButton(kiln::MenuItem* item)
     {
         const kiln::Vec2 at = item->getParent()->convertToWorldSpace(item->getPosition());
@@ -78,16 +94,16 @@ TEST_F(KingdomRoadTest, FromTheMenuTheCaravanReachesASecondVillageAcrossARestart
     ASSERT_EQ(map()->getSpotState(2), LandLayer::kSpotTravelledTo);
     advance(2.2);
     EXPECT_EQ(Profile::getInstance()->ActiveCaravan, 1);
-    // The first stop's challenges are done on its board; the next entry
-    // into the map moves the caravan on. A restart in the middle of the
-    // walk finds it at the stop it was heading for.
-    ChallengeManagerStandIn::getInstance()->CaravanChallengesCompleted = true;
+    // The first stop's challenges are done (skipped, as the stop's skip
+    // does); the next entry into the map moves the caravan on. A restart in
+    // the middle of the walk finds it at the stop it was heading for.
+    completeCaravanStop();
     restart();
-    ChallengeManagerStandIn::getInstance()->CaravanChallengesCompleted = true;
+    EXPECT_TRUE(ChallengeManager::getInstance()->AreAllCaravanChallengesCompleted()) << "kept over the restart";
     ASSERT_NE(continueToKingdom(), nullptr);
     advance(1.0 + 1.0);
     EXPECT_EQ(landSave()->CurrentObstacleIndex, 1);
-    ChallengeManagerStandIn::getInstance()->CaravanChallengesCompleted = false;
+    EXPECT_FALSE(ChallengeManager::getInstance()->AreAllCaravanChallengesCompleted()) << "the new stop starts afresh";
     Profile::getInstance()->SaveWithAchievements();
     restart();
     ASSERT_NE(continueToKingdom(), nullptr);
@@ -95,10 +111,9 @@ TEST_F(KingdomRoadTest, FromTheMenuTheCaravanReachesASecondVillageAcrossARestart
     EXPECT_EQ(map()->getCaravan()->getPosition(), pathStart(4));
     EXPECT_EQ(Profile::getInstance()->ActiveCaravan, 4);
     // Stop 4 done as well: the caravan reaches spot 2.
-    ChallengeManagerStandIn::getInstance()->CaravanChallengesCompleted = true;
+    completeCaravanStop();
     Profile::getInstance()->SaveWithAchievements();
     restart();
-    ChallengeManagerStandIn::getInstance()->CaravanChallengesCompleted = true;
     ASSERT_NE(continueToKingdom(), nullptr);
     advance(1.0 + 2.1);
     EXPECT_EQ(landSave()->GetSpotState(1), LandLayer::kSpotLeft);
@@ -108,7 +123,6 @@ TEST_F(KingdomRoadTest, FromTheMenuTheCaravanReachesASecondVillageAcrossARestart
     EXPECT_EQ(Profile::getInstance()->CurrentVillage, 2);
     EXPECT_EQ(Profile::getInstance()->GetVillageStatus(2), 1);
     // Back on the map later.
-    ChallengeManagerStandIn::getInstance()->CaravanChallengesCompleted = false;
     Profile::getInstance()->SaveWithAchievements();
     restart();
     ASSERT_NE(continueToKingdom(), nullptr);

@@ -5,7 +5,7 @@
 #include "App/AppVersion.h"
 #include "Data/AchievementDefinition.h"
 #include "ProfileTestSupport.h"
-#include "Stand-ins/DailyRewardsManagerStandIn.h"
+#include "Challenges/DailyRewardsManager.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ TEST_F(ProfileAfterLoad, ANewPlayerGetsTheMainVillagesAndTheFixesApplied)
     EXPECT_EQ(p.IsSettlementBuiltInSecondVillage, 0);
     EXPECT_TRUE(p.HasAppliedFixVersion1_3_0);
     EXPECT_TRUE(p.HasAppliedFixVersion1_4_0_1);
-    EXPECT_EQ(p.DailyRewards->fixCalls, 1);
+    EXPECT_TRUE(p.DailyRewards->takenAlternativeRewards.empty()) << "a new player owns no alternative reward yet";
     EXPECT_FALSE(p.AreDailyRewardsAvailable());
     EXPECT_EQ(gametest::analyticsLines("Custom ").size(), 2u) << "a fresh start is reported";
 }
@@ -116,6 +116,9 @@ TEST_F(ProfileAfterLoad, BonusToolsWithoutAVillageNeedGrantAll)
 
 TEST_F(ProfileAfterLoad, DailyRewardsOpenWithTheSecondVillageOrTheFirstsEnd)
 {
+    // A cycle of two days to offer.
+    table("daily_rewards.csv", "id,day,prize,currency,amount,icon\n1,1,-1,1,50,a\n2,2,-1,1,80,a\n");
+    store().LoadDailyRewards();
     Profile& p = createProfile();
     EventRecorder events({kORVEventShowDailyRewardPopup});
     p.CheckDailyReward();

@@ -6,7 +6,7 @@
 #include "ProfileTestSupport.h"
 #include "SaveTestSupport.h"
 #include "game/support/SocialSimulations.h"
-#include "Stand-ins/DailyRewardsManagerStandIn.h"
+#include "Challenges/DailyRewardsManager.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST_F(ProfileLifecycle, NewPlayerGetsTheDefaultsAndIsLoaded)
     EXPECT_EQ(gametest::analyticsLines("Currency 4 0").size(), 1u) << "a new player reports no failed purchases";
     EXPECT_FALSE(ProfileServicesStandIn::Lines("Achievement 1044 1 ").empty()) << "scores recounted for a new player";
     ASSERT_TRUE(p.DailyRewards);
-    EXPECT_TRUE(p.DailyRewards->initialized);
+    EXPECT_TRUE(p.DailyRewards->initialised);
     EXPECT_EQ(p.DailyRewards->windowStart, 0u);
 }
 
@@ -254,7 +254,7 @@ TEST_F(ProfileLifecycle, ADocumentWithoutProfileInfoLoadsWithZeroedCurrencies)
     EXPECT_EQ(p.Influence, 0u);
     EXPECT_FALSE(p.GoldUnlocked);
     EXPECT_EQ(p.Level, 1);
-    EXPECT_TRUE(p.DailyRewards->initialized);
+    EXPECT_TRUE(p.DailyRewards->initialised);
     EXPECT_EQ(p.DailyRewards->currentDay, 0);
 }
 

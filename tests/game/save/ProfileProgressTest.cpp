@@ -7,7 +7,7 @@
 #include "Data/PuzzleDefinition.h"
 #include "Profile/ResearchUnlockListener.h"
 #include "ProfileTestSupport.h"
-#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Challenges/ChallengeManager.h"
 
 namespace {
 
@@ -261,7 +261,8 @@ TEST_F(ProfileProgress, ChallengesRewardingAnOwnedPuzzleAreSkipped)
         challenge->rewards = std::move(rewards);
         challenge->objectiveKind = objectiveKind;
         challenge->targetItem = target;
-        ChallengeManagerStandIn::getInstance()->RegisterChallenge(challenge);
+        challenge->category = 0;
+        ChallengeManager::getInstance()->AddChallenge(challenge);
     };
     add(1, {{1, 50}, {3, 300}}, 26, -1); // gives puzzle 300
     add(2, {{1, 50}}, 3, 300);           // asks for an unlock, gives gold

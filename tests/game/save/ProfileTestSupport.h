@@ -23,7 +23,8 @@
 #include "Save/SaveArchive.h"
 #include "Save/SaveGlobals.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
-#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Challenges/ChallengeManager.h"
+#include "Data/ChallengeDefinition.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
 #include "game/support/Analytics.h"
 #include "Time/TimeManager.h"
@@ -99,7 +100,7 @@ protected:
         gStaticConfigLoaded = true;
         host::WallClock::set(1700000000);
         ORVEventDispatcher::create();
-        ChallengeManagerStandIn::create();
+        ChallengeManager::create();
         AchievementManagerStandIn::create();
         DefinitionsManager::create();
         TimeManager::create();
@@ -113,7 +114,7 @@ protected:
         TimeManager::destroy();
         DefinitionsManager::destroy();
         AchievementManagerStandIn::destroy();
-        ChallengeManagerStandIn::destroy();
+        ChallengeManager::destroy();
         gametest::closeAnalytics();
         ORVEventDispatcher::destroy();
         CloudSaveManager::destroyInstance();

@@ -8,7 +8,7 @@
 #include "Challenges/RoyalQuestsManager.h"
 #include "Data/ChallengeDefinition.h"
 #include "Data/RoyalQuestDefinition.h"
-#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Challenges/ChallengeManager.h"
 #include "Events/ORVEvents.h"
 #include "Helpers/GameRandom.h"
 #include "Time/TimeManager.h"
@@ -24,7 +24,7 @@ protected:
         GameServerFixture::SetUp();
         // As the loading steps make them: the challenge manager with its
         // royal quests, then the tables, whose quest goals link to it.
-        ChallengeManagerStandIn::create();
+        ChallengeManager::create();
         TimeManager::create();
         DefinitionsManager::create();
         testing::internal::CaptureStdout();
@@ -40,12 +40,12 @@ protected:
 
     void TearDown() override
     {
-        ChallengeManagerStandIn::destroy();
+        ChallengeManager::destroy();
         TimeManager::destroy();
         GameServerFixture::TearDown();
     }
 
-    RoyalQuestsManager* quests() { return ChallengeManagerStandIn::getInstance()->GetRoyalQuestsManager(); }
+    RoyalQuestsManager* quests() { return ChallengeManager::getInstance()->GetRoyalQuestsManager(); }
 
     // Logs in as a new player of the test server; their id.
     std::string playAs(const std::string& facebookId, std::vector<std::string> friends = {})
@@ -109,10 +109,10 @@ TEST_F(RoyalQuestsTest, TwoPlayersPlayOneQuestToItsEndAndCollectOnce)
 
     // Bo joins from his own device (another profile) and plays two.
     quests()->Save();
-    ChallengeManagerStandIn::destroy();
+    ChallengeManager::destroy();
     forgetTheSaves();
     CloudSaveManager::getInstance()->enableSaveDumping();
-    ChallengeManagerStandIn::create();
+    ChallengeManager::create();
     testing::internal::CaptureStdout();
     DefinitionsManager::getInstance()->LoadDynamicDefinitions();
     testing::internal::GetCapturedStdout();
@@ -210,8 +210,8 @@ TEST_F(RoyalQuestsTest, TheDocumentKeepsTheRecordsAndRefusesCrowdedQuests)
     quests()->Save();
     const std::string saved = quests()->DocumentText();
 
-    ChallengeManagerStandIn::destroy();
-    ChallengeManagerStandIn::create();
+    ChallengeManager::destroy();
+    ChallengeManager::create();
     testing::internal::CaptureStdout();
     DefinitionsManager::getInstance()->LoadDynamicDefinitions();
     testing::internal::GetCapturedStdout();
@@ -230,8 +230,8 @@ TEST_F(RoyalQuestsTest, TheDocumentKeepsTheRecordsAndRefusesCrowdedQuests)
     crowded.insert(at + one.size(), extra);
     CloudSaveManager::getInstance()->writeCache(RoyalQuestsManager::kDocumentName, crowded.c_str(),
                                                 static_cast<int64_t>(crowded.size()));
-    ChallengeManagerStandIn::destroy();
-    ChallengeManagerStandIn::create();
+    ChallengeManager::destroy();
+    ChallengeManager::create();
     testing::internal::CaptureStdout();
     EXPECT_EQ(quests()->Load(), 0);
     const std::string log = testing::internal::GetCapturedStdout();

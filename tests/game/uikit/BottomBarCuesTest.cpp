@@ -14,7 +14,12 @@
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEvents.h"
-#include "Stand-ins/CompletedChallengesStandIn.h"
+#include "Challenges/ChallengeManager.h"
+#include "Data/ChallengeDefinition.h"
+#include "Events/ORVEventData.h"
+#include "Events/ORVEventDispatcher.h"
+#include "game/support/ChallengePlay.h"
+#include "kiln/math/Vec2.h"
 #include "Stand-ins/FingerPointerStandIn.h"
 #include "Stand-ins/VillageShopStandIn.h"
 #include "UI/BottomMenuBar.h"
@@ -30,7 +35,6 @@ protected:
     {
         uikittest::ShopFixture::SetUp();
         BottomMenuBar::ForgetRememberedSets();
-        CompletedChallengesStandIn::Reset();
         _layer = kiln::Layer::create();
         _scene->addChild(_layer, 10);
         _first = std::make_unique<VillageDefinition>(1, 1, "", "", 1, 0, 0, 0, std::vector<int>{}, std::vector<int>{}, 0,
@@ -41,7 +45,6 @@ protected:
     void TearDown() override
     {
         BottomMenuBar::ForgetRememberedSets();
-        CompletedChallengesStandIn::Reset();
         uikittest::ShopFixture::TearDown();
     }
 
@@ -179,14 +182,40 @@ TEST_F(BottomBarCuesTest, TheAlmanacPulsatesByTheKingdomTheTabsAndTheCompletedCh
         {"finished village with an endless one", false, true, {{2, {true, false, true, false}}}, 4, 0, 0, 1, true},
         {"any other state", false, true, {{2, {true, false, true, false}}}, 5, 1, 1, 1, false},
     };
+    // The village's challenges in play, as its tiers hand them out: two
+    // story and two generic challenges, and one endless challenge.
+    ChallengeManager::create();
+    ChallengeManager* hub = ChallengeManager::getInstance();
+    const int village = _village->GetId();
+    std::vector<ChallengeDefinition*> story, generic;
+    for (int i = 0; i < 2; ++i) {
+        story.push_back(gametest::registerChallenge(95100 + i, 1, 951, 15, -1, 1));
+        generic.push_back(gametest::registerChallenge(95110 + i, 0, 951, 15, -1, 1));
+        story.back()->objectiveItems = generic.back()->objectiveItems = {village};
+    }
+    ChallengeDefinition* endless = gametest::registerChallenge(95120, 2, 952, 15, -1, 1);
+    _profile->ExtraChallengeSlots = 2;
+    hub->SetCurrentVillage(_village.get());
+    dispatchEvent(new ORVEvent("ChangeChallengeTier", kORVEventChangeChallangeTier,
+                               new ORVEventData<kiln::Vec2>(kiln::Vec2(951, 1))));
+    dispatchEvent(new ORVEvent("EnableEndlessChallengeTier", kORVEventEnableEndlessChallengeTier,
+                               new ActionIntIntData(village, 952)));
+    ASSERT_EQ(hub->GetChallengesCount(1, -1), 2);
+    ASSERT_EQ(hub->GetChallengesCount(0, -1), 2);
+    ASSERT_EQ(hub->GetChallengesCount(2, village), 1);
+    auto complete = [](ChallengeDefinition* challenge, bool done) {
+        challenge->completed = done;
+        challenge->State = done ? 3 : 1;
+    };
     for (const Case& c : cases) {
         _profile->PlayerOnKingdom = c.kingdom;
         _profile->UnlockedAlmanacTabs = c.tabs;
         _village->SetVillageState(c.state);
-        CompletedChallengesStandIn::Reset();
-        CompletedChallengesStandIn::SetCompletedChallengesCount(0, 7, c.story);
-        CompletedChallengesStandIn::SetCompletedChallengesCount(1, 7, c.generic);
-        CompletedChallengesStandIn::SetCompletedChallengesCount(2, _village->GetId(), c.endless);
+        for (int i = 0; i < 2; ++i) {
+            complete(story[static_cast<size_t>(i)], i < c.story);
+            complete(generic[static_cast<size_t>(i)], i < c.generic);
+        }
+        complete(endless, c.endless > 0);
         BottomMenuBar* bar = makeBar(c.village ? 1 : 0, c.village ? _village.get() : nullptr);
         EXPECT_EQ(bar->ShouldAlmanacPulsate(), c.pulsates) << c.what;
         EXPECT_EQ(BottomMenuBar::IsPulsating(bar->GetAlmanacButton()), c.pulsates) << c.what;

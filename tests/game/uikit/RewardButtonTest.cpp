@@ -14,7 +14,7 @@
 #include "Profile/Profile.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
 #include "Board/BonusDrop.h"
-#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Challenges/ChallengeManager.h"
 #include "Board/ExperienceDrop.h"
 #include "UI/MWRewardButton.h"
 #include "UI/MWScaleBar.h"

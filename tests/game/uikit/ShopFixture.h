@@ -12,7 +12,7 @@
 #include "Data/VillageDefinition.h"
 #include "Profile/Profile.h"
 #include "Stand-ins/AchievementManagerStandIn.h"
-#include "Stand-ins/ChallengeManagerStandIn.h"
+#include "Challenges/ChallengeManager.h"
 #include "Stand-ins/VillageShopStandIn.h"
 #include "UI/ParticleCache.h"
 #include "UI/TooltipsManager.h"
@@ -44,7 +44,7 @@ protected:
         VillageShopStandIn::Reset();
         TooltipsManager::destroyInstance();
         gametest::GameSceneFixture::TearDown();
-        ChallengeManagerStandIn::destroy();
+        ChallengeManager::destroy();
         AchievementManagerStandIn::destroy();
         ParticleCache::destroyInstance();
         kiln::SpriteFrameCache::destroyInstance();
@@ -52,7 +52,7 @@ protected:
 
     void loadContent()
     {
-        ChallengeManagerStandIn::create();
+        ChallengeManager::create();
         AchievementManagerStandIn::create();
         DefinitionsManager::create();
         testing::internal::CaptureStdout();

@@ -1,0 +1,69 @@
+// The active challenge manager counts the pieces that lie beneath collected
+// ones (the farm's hay bales under its crops): the collected list is
+// extended in place, so every later listener sees the stacked pieces too;
+// an inactive manager extends and counts nothing.
+#include "ToolAndObstacleFixture.h"
+
+#include "Challenges/ChallengeManager.h"
+#include "Data/ChallengeDefinition.h"
+#include "Events/ORVEventData.h"
+#include "game/support/ChallengePlay.h"
+
+using boardtest::FarmRuleFixture;
+
+namespace {
+
+class StackedPiecesChallengeTest : public FarmRuleFixture {
+protected:
+    void SetUp() override
+    {
+        FarmRuleFixture::SetUp();
+        _board->removeFromParentAndCleanup(true);
+        _rules = makeRules(5, 4, {{1, 0.0f, 3}, {2, 0.0f, 3}, {3, 1.0f, 3}, {5, 0.0f, 3}, {263, 0.0f, 3}});
+        ASSERT_NE(makeBoard(_rules.get()), nullptr);
+        // A clover on a hay bale and a bare haystack beside it.
+        play({"3 3 3 3 3", "3 3 3 3 3", "3 3 3 3 3", "1 3 5 3 3"},
+             [](BoardSave& save) { save.BackgroundPuzzles.push_back({263, 0, 0}); });
+        ASSERT_NE(at(0, 0)->GetPartner(), nullptr);
+        // A caravan stop whose goals are hay bales and haystacks.
+        _bales = gametest::registerChallenge(97001, 3, 977, 2, 263, 5);
+        _stacks = gametest::registerChallenge(97002, 3, 977, 2, 3, 5);
+        ASSERT_NE(gametest::reachCaravanStop(977), nullptr);
+    }
+
+    // Posts the collection of the clover (on its bale) and a haystack; how
+    // many pieces a listener behind the managers saw.
+    size_t collect()
+    {
+        size_t seen = 0;
+        runOnEvent(kORVEventPuzzlesCollected, [&](const ORVEvent* event) {
+            if (const auto* data = event->GetDataAs<PuzzlesCollectedData>())
+                seen = data->mPuzzles.size();
+            return true;
+        });
+        dispatchEvent(new ORVEvent("Puzzles Collected", kORVEventPuzzlesCollected,
+                                   new PuzzlesCollectedData({at(0, 0), at(1, 0)}, false, false)));
+        return seen;
+    }
+
+    ChallengeDefinition* _bales = nullptr;
+    ChallengeDefinition* _stacks = nullptr;
+};
+
+TEST_F(StackedPiecesChallengeTest, TheActiveManagerCountsTheBaleBeneathAndLaterListenersSeeIt)
+{
+    EXPECT_EQ(collect(), 3u) << "two collected, one stacked beneath";
+    EXPECT_EQ(_bales->CurrentCount, 1);
+    EXPECT_EQ(_stacks->CurrentCount, 1);
+}
+
+TEST_F(StackedPiecesChallengeTest, WithNoManagerActiveNothingIsExtendedOrCounted)
+{
+    dispatchEvent(new ORVEvent("activate given challenge manager", kORVEventActivateGivenChallengeManager,
+                               new ORVEventData<int>(-1)));
+    EXPECT_EQ(collect(), 2u);
+    EXPECT_EQ(_bales->CurrentCount, 0);
+    EXPECT_EQ(_stacks->CurrentCount, 0);
+}
+
+} // namespace
