@@ -316,10 +316,12 @@ RESOURCES = [
     (1, 1, "barley", "resource_barley", "-", "-", 2, 1, 1, 1, 2, 12, 0.4, 0.5, 2),
     (2, 1, "wool", "resource_wool", "-", "-", 2, 1, 1, 2, 0, 15, 0.5, 0.5, 3),
     (3, 1, "turnips", "resource_turnips", "-", "-", 1, 1, 1, 3, 3, 10, 0.3, 0.4, 1),
-    (4, 2, "coal", "resource_coal", "-", "-", 0, 1, 1, 4, 0, 14, 0.5, 0.3, 0),
-    (5, 2, "copper", "resource_copper", "-", "-", 0, 1, 2, 5, 0, 20, 0.6, 0.3, 0),
-    (6, 2, "silver", "resource_silver", "-", "-", 0, 1, 3, 6, 0, 30, 0.8, 0.3, 0),
-    (7, 2, "gold", "resource_gold", "-", "-", 0, 0, 5, 7, 0, 50, 1.0, 0.2, 0),
+    # The ores go to sea too (the upper row of the ship): the deeper the ore, the bigger the box it needs
+    # (seaLoad, the slot level) and the more isles it is worth (seaMoves).
+    (4, 2, "coal", "resource_coal", "-", "-", 1, 1, 1, 4, 0, 14, 0.5, 0.3, 1),
+    (5, 2, "copper", "resource_copper", "-", "-", 2, 1, 2, 5, 0, 20, 0.6, 0.3, 2),
+    (6, 2, "silver", "resource_silver", "-", "-", 3, 1, 3, 6, 0, 30, 0.8, 0.3, 3),
+    (7, 2, "gold", "resource_gold", "-", "-", 4, 0, 5, 7, 0, 50, 1.0, 0.2, 4),
     (8, 3, "kelp", "resource_kelp", "-", "-", 0, 1, 1, 8, 0, 12, 0.4, 0.4, 0),
     (31, 0, "free_workers", "resource_free_workers", "-", "-", 0, 0, 0, 90, 0, 0, 0, 0, 0),
     (32, 0, "influence", "resource_influence", "-", "-", 0, 0, 0, 91, 0, 0, 0, 0, 0),

@@ -324,7 +324,7 @@ int MineBoard::GetTierLength() const
         return 0;
     const std::vector<int>& order = bar->GetSeasonIds();
     if (order.back() == 1)
-        return mine ? mine->Moves : bar->GetMoveLimit();
+        return mine ? mine->GetVisitMoves() : bar->GetMoveLimit();
     const auto at = std::find(order.begin(), order.end(), bar->GetCurrentSeason());
     const size_t position = static_cast<size_t>(at - order.begin());
     if (mine && position < mine->TierCost.size() && mine->TierCost[position] > 0)

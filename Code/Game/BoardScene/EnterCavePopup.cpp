@@ -18,6 +18,7 @@
 #include "Scenes/MWScene.h"
 #include "Scenes/TransitionDefferedFade.h"
 #include "BoardScene/EnterFieldPopup.h"
+#include "BoardScene/EnterMinePopup.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
 #include "UI/KitText.h"
@@ -116,7 +117,7 @@ bool EnterCavePopup::initPopup(VillageDefinition* village, bool finger)
         text->setPosition(size.width / 2, 64 + mpEnterButton->getContentSize().height);
         addChild(text, 2);
         if (DefinitionsManager* store = DefinitionsManager::getInstance())
-            if (EntityDefinition* lift = store->GetEntityDefinition(134))
+            if (EntityDefinition* lift = store->GetEntityDefinition(EnterMinePopup::kMineLiftEntity))
                 if (kiln::Sprite* picture = kiln::Sprite::createWithSpriteFrameName(lift->graphicsName + ".png")) {
                     picture->setPosition(size.width / 2, text->getPositionY() + textHeight);
                     addChild(picture, 2);
@@ -171,9 +172,11 @@ void EnterCavePopup::BuyForMoneyCallback()
     if (TopBar* bar = TopBar::GetCurrent())
         bar->Refresh(TopBar::kCoinsElement, true);
     mbEntered = true;
-    // The cave always starts at the first tier, whatever the last visit reached.
+    // The cave always starts at the first tier, whatever the last visit
+    // reached. The visit's own moves: the village's maximum (Moves, what the
+    // enter-mine popup's bar holds) stays as it is.
     if (MineBoardSettings* mine = mineOf(mpVillage)) {
-        mine->Moves = kCaveMoves;
+        mine->VisitMoves = kCaveMoves;
         mine->VisitValue = 0;
     }
     dispatchEvent(new ORVEvent("ORVEventType::kORVEventMineMovesSet", kORVEventMineMovesSet,

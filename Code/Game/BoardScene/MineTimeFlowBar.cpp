@@ -141,7 +141,7 @@ void MineTimeFlowBar::Setup(VillageRules* rules)
     int moves = 0;
     const int capacity = CapacityFor(rules);
     if (mine) {
-        moves = std::max(0, mine->Moves);
+        moves = mine->GetVisitMoves();
         // The tier the visit starts in (the enter popups write it); one that
         // is no tier or still locked starts the visit at the top instead of
         // leaving the moves without a tier.

@@ -32,7 +32,12 @@ bool SeaTimeFlowBar::initBar()
 void SeaTimeFlowBar::Setup(VillageRules* rules)
 {
     const SeaBoardSettings* sea = rules ? rules->Sea : nullptr;
-    const int moves = sea ? std::max(0, sea->SeaLimit) : 0;
+    // The journey's moves (the farm load, or a caravan's preset); a board that
+    // passed no loading (a fresh one from the main menu's road) sails with
+    // the full ship. SeaLimit is the chains' limit, not a count of moves.
+    int moves = sea ? sea->JourneyValues[0] : 0;
+    if (sea && moves <= 0)
+        moves = std::max(0, rules->GetSeaCargoValue());
     const int isles = sea ? std::max(0, sea->JourneyValues[1]) : 0;
     SetData(0, moves, 0, 0, isles, 1, {moves}, {1}, -1);
 }

@@ -16,6 +16,11 @@ struct MineBoardSettings {
     std::array<int, 4> TierCost{0, 0, 0, 0};
     std::array<int, 4> TierUnlocked{1, 0, 0, 0};
 
+    // The moves of the current visit: what the enter popups chose (VisitMoves;
+    // Moves stays the village's maximum), or the whole mine for a visit that
+    // passed no popup (a fresh board from the main menu's road).
+    int GetVisitMoves() const { return VisitMoves > 0 ? VisitMoves : (Moves > 0 ? Moves : 0); }
+
     // Locks always; unlocks only a tier that costs something. Tiers 0 to 3.
     void SetTierUnlocked(int tierIndex, int value)
     {

@@ -16,6 +16,13 @@ public:
     void RecoverMarketPrice();
     void LowerMarketPriceAfterSale();
     int GetSaleValue(int count) const;
+    // The order of resource lists: by sort order, then by id.
+    static bool CompareResources(const ResourceDefinition* a, const ResourceDefinition* b)
+    {
+        if (a->sortOrder != b->sortOrder)
+            return a->sortOrder < b->sortOrder;
+        return a->resourceId < b->resourceId;
+    }
 
     int resourceId = -1;
     int boardType = 0;

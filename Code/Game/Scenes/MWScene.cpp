@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "BoardScene/EnterSeaPopup.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Ads/Fuseboxx.h"
@@ -19,7 +20,6 @@
 #include "Profile/Profile.h"
 #include "Scenes/InAppPopupData.h"
 #include "Scenes/SpecialOfferPopupData.h"
-#include "Stand-ins/EnterSeaPopupStandIn.h"
 #include "Stand-ins/ShopPopupStandIn.h"
 #include "Stand-ins/SpecialOfferPopupStandIn.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
@@ -369,7 +369,7 @@ void MWScene::EnableUnderCompanion(MWPopup* served, MWPopupType companion)
         return;
     if (auto* shop = dynamic_cast<ShopPopupStandIn*>(served))
         shop->SetControlsEnabled(true);
-    else if (auto* sea = dynamic_cast<EnterSeaPopupStandIn*>(served))
+    else if (auto* sea = dynamic_cast<EnterSeaPopup*>(served))
         sea->SetMenuEnabled(true);
 }
 

@@ -12,6 +12,10 @@
 
 #include <algorithm>
 
+#include "BoardScene/EnterMinePopup.h"
+#include "BoardScene/EnterSeaPopup.h"
+#include "BoardScene/EnterSeaResourceLoadPopup.h"
+#include "BoardScene/EnterSeaResourceLoadPopupData.h"
 #include "BoardScene/BoardFinishedPopup.h"
 #include "BoardScene/BoardScene.h"
 #include "Board/Board.h"
@@ -24,9 +28,6 @@
 #include "Scenes/SpecialOfferPopupData.h"
 #include "Stand-ins/BottomBarPopupDataStandIn.h"
 #include "Stand-ins/ChallengeSummaryPopupStandIn.h"
-#include "Stand-ins/EnterSeaPopupStandIn.h"
-#include "Stand-ins/EnterSeaResourceLoadPopupDataStandIn.h"
-#include "Stand-ins/EnterSeaResourceLoadPopupStandIn.h"
 #include "InAppShop/RateGamePopup.h"
 #include "InAppShop/InAppsPopup.h"
 #include "Stand-ins/ShopPopupStandIn.h"
@@ -321,7 +322,7 @@ bool MWScene::CanCreatePopupType(MWPopupType type) const
     // The popup classes of the UI kit; the others arrive with the later
     // issues and join here and in CreatePopup as they land.
     switch (type) {
-    case 1: case 6: case 8: case 9: case 10: case 11: case 12: case 15: case 19: case 20: case 21: case 22: case 24: case 26:
+    case 1: case 5: case 6: case 8: case 9: case 10: case 11: case 12: case 15: case 19: case 20: case 21: case 22: case 24: case 26:
     case 27: case 28: case 30: case 32: case 34: case 35: case 37: case 42: case 38: case 39: case 40: case 41: case 43: case 45:
     case 46: case 49: case 52:
         return true;
@@ -418,19 +419,18 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
         auto* record = dynamic_cast<InAppPopupData*>(data);
         return InAppsPopup::create(this, record ? record->miTab : 0);
     }
-    case 8: {
-        auto* record = dynamic_cast<VillagePopupData*>(data);
-        if (!record || !record->mpVillage)
-            return nullptr;
-        return EnterSeaPopupStandIn::create(this, record->mpVillage);
-    }
+    case 5:
+        return EnterMinePopup::createFromData(this, data);
+    case 8:
+        return EnterSeaPopup::createFromData(this, data);
     case 9: {
+        // The box being loaded belongs to the enter-sea popup on top.
         auto* record = dynamic_cast<EnterSeaResourceLoadPopupData*>(data);
-        auto* opener = dynamic_cast<EnterSeaPopupStandIn*>(GetTopPopup());
+        auto* opener = dynamic_cast<EnterSeaPopup*>(GetTopPopup());
         if (!record || !opener)
             return nullptr;
-        return EnterSeaResourceLoadPopupStandIn::create(this, opener, record->mpVillage, record->miGroup,
-                                                        record->mpCurrent, record->miSlotMaxLevel, record->mbGuided);
+        return EnterSeaResourceLoadPopup::create(this, opener, record->mpVillage, record->miGroup, record->mpCurrent,
+                                                 record->miSlotMaxLevel, record->mbGuided);
     }
     case 39:
         // Reads no record.

@@ -34,12 +34,8 @@ bool PulsateOpacity::init()
 PulsateOpacity::~PulsateOpacity()
 {
     kiln::safeRelease(mpIntro);
-    if (mpPulse) {
-        // Taking the pulse off its node ends the visible pulsing with us.
-        if (kiln::Node* target = mpPulse->getTarget())
-            target->stopAction(mpPulse);
-        mpPulse->release();
-    }
+    ReleasePulsedNode(mpPulsedNode, mpPulse);
+    kiln::safeRelease(mpPulse);
 }
 
 PulsateOpacity* PulsateOpacity::clone() const
@@ -55,6 +51,7 @@ PulsateOpacity* PulsateOpacity::reverse() const
 void PulsateOpacity::startWithTarget(kiln::Node* target)
 {
     kiln::ActionInterval::startWithTarget(target);
+    HoldPulsedNode(mpPulsedNode, target);
     mpIntro->startWithTarget(target);
 }
 

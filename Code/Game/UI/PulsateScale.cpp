@@ -35,11 +35,8 @@ bool PulsateScale::init()
 PulsateScale::~PulsateScale()
 {
     kiln::safeRelease(mpIntro);
-    if (mpPulse) {
-        if (kiln::Node* target = mpPulse->getTarget())
-            target->stopAction(mpPulse);
-        mpPulse->release();
-    }
+    ReleasePulsedNode(mpPulsedNode, mpPulse);
+    kiln::safeRelease(mpPulse);
 }
 
 PulsateScale* PulsateScale::clone() const
@@ -55,6 +52,7 @@ PulsateScale* PulsateScale::reverse() const
 void PulsateScale::startWithTarget(kiln::Node* target)
 {
     kiln::ActionInterval::startWithTarget(target);
+    HoldPulsedNode(mpPulsedNode, target);
     mpIntro->startWithTarget(target);
 }
 
@@ -62,4 +60,22 @@ void PulsateScale::step(float dt)
 {
     if (!mpIntro->isDone())
         mpIntro->step(dt);
+}
+
+void HoldPulsedNode(kiln::Node*& held, kiln::Node* node)
+{
+    if (held == node)
+        return;
+    kiln::safeRetain(node);
+    kiln::safeRelease(held);
+    held = node;
+}
+
+void ReleasePulsedNode(kiln::Node*& held, kiln::RepeatForever* pulse)
+{
+    // Only the node we hold: the repeat's own target may be long freed.
+    if (held && pulse)
+        held->stopAction(pulse);
+    kiln::safeRelease(held);
+    held = nullptr;
 }

@@ -10,6 +10,8 @@
 #include "BoardScene/BoardScene.h"
 #include "BoardScene/EnterCavePopup.h"
 #include "BoardScene/EnterFieldPopup.h"
+#include "BoardScene/EnterMinePopup.h"
+#include "BoardScene/EnterSeaPopup.h"
 #include "Data/CaravanDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
@@ -78,7 +80,6 @@ constexpr float kVillageGroupFadeTime = 0.2f;
 constexpr float kVillageFirstDropDelay = 0.9f;
 constexpr int kSignpostEntity = 121;
 constexpr int kOldSignpostEntity = 169;
-constexpr int kMineLiftEntity = 4;
 constexpr int kInAppUnlockEntity = 131;
 const char* const kVillageDropSource = "bonus drop - village";
 // Over the map and the bars, under the popups.
@@ -1744,14 +1745,8 @@ void VillageScene::GoToMine()
     if (!mpVillage)
         return;
     // Without its lift the village has only the cave.
-    if (mpVillage->GetEntityCount(kMineLiftEntity) == 0)
-        TryToAddPopup(4, new VillagePopupData(0, mpVillage, false), false);
-    else if (CanCreatePopupType(5))
-        TryToAddPopup(5, new VillagePopupData(0, mpVillage, false), false);
-    else
-        // The enter-mine popup with the mine's tiers belongs to the kingdom;
-        // until it exists the mine is entered at once.
-        EnterBoardFromPopup(this, mpVillage, 2, 0);
+    const bool lift = mpVillage->GetEntityCount(EnterMinePopup::kMineLiftEntity) > 0;
+    TryToAddPopup(lift ? EnterMinePopup::kType : 4, new VillagePopupData(0, mpVillage, false), false);
 }
 
 void VillageScene::GoToSea()
@@ -1759,8 +1754,14 @@ void VillageScene::GoToSea()
     VillageDefinition* village = mpVillage;
     if (!village)
         return;
-    // The enter-sea popup of the kingdom is still a stand-in with no way
-    // onto the sea, so the sea is entered straight away.
+    // A village's ship is loaded from its stock; boards that take nothing
+    // from the village (royal quests) sail at once with their default loads.
+    const VillageRules* rules = village->GetRules();
+    if (!rules || rules->ConsumesVillageResources) {
+        PlayGameSound(1, false);
+        TryToAddPopup(EnterSeaPopup::kType, new VillagePopupData(0, village, false), false);
+        return;
+    }
     SetNotificationsEnabled(false);
     SetInteractive(false);
     int values[2] = {0, 0};

@@ -2,6 +2,7 @@
 #include "Village/VillageScene.h"
 #include "game/support/VillageMapIcons.h"
 #include "BoardScene/EnterCavePopup.h"
+#include "BoardScene/EnterMinePopup.h"
 #include "Data/MineBoardSettings.h"
 #include "Data/VillageDefinition.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
@@ -49,7 +50,8 @@ TEST_F(EnterCavePopupTest, PaysOnceAndStartsTheMineWithTenMoves)
     EXPECT_EQ(profile->Gold, 5) << "paid once, whatever the taps";
     EXPECT_EQ(events.count(kORVEventMineMovesSet), 1);
     EXPECT_EQ(events.count(kORVEventReachedMineTier), 1);
-    EXPECT_EQ(_village->GetRules()->Mine->Moves, EnterCavePopup::kCaveMoves);
+    EXPECT_EQ(_village->GetRules()->Mine->VisitMoves, EnterCavePopup::kCaveMoves);
+    EXPECT_EQ(_village->GetRules()->Mine->Moves, 70) << "the village's own mine keeps its maximum";
     EXPECT_EQ(_village->GetRules()->Mine->VisitValue, 0) << "the cave starts at the first tier";
     advance(3.0);
     auto* scene = dynamic_cast<BoardScene*>(kiln::Director::getInstance()->getRunningScene());
@@ -70,15 +72,16 @@ TEST_F(EnterCavePopupTest, ShortOfGoldNothingChanges)
     Profile* profile = Profile::getInstance();
     profile->SetGold(price - 1);
     const int moves = _village->GetRules()->Mine->Moves;
+    const int visit = _village->GetRules()->Mine->VisitMoves;
     tap(centreOf(popup->GetEnterButton()));
     advance(0.5);
     EXPECT_EQ(profile->Gold, price - 1);
     EXPECT_FALSE(popup->HasEntered());
     EXPECT_EQ(_village->GetRules()->Mine->Moves, moves);
+    EXPECT_EQ(_village->GetRules()->Mine->VisitMoves, visit);
 }
 
-// Our tables have no entity 4 (the village's mine lift), so every village
-// enters its mine through the cave.
+// A village without its mine lift enters its mine through the cave.
 TEST_F(EnterCavePopupTest, TheMineButtonOfAVillageWithoutItsLiftOpensTheCave)
 {
     _entry = gametest::firstVillageScene();
@@ -86,7 +89,7 @@ TEST_F(EnterCavePopupTest, TheMineButtonOfAVillageWithoutItsLiftOpensTheCave)
     advance(0.5);
     _village = DefinitionsManager::getInstance()->GetVillageDefinition(1);
     ASSERT_NE(_village, nullptr);
-    ASSERT_EQ(_village->GetEntityCount(4), 0);
+    ASSERT_EQ(_village->GetEntityCount(EnterMinePopup::kMineLiftEntity), 0);
     kiln::MenuItemSprite* mine = gametest::scrollToMapIcon(_entry, VillageScene::kMineIconTag);
     ASSERT_NE(mine, nullptr) << "village 1 shows its mine";
     advance(1.0);

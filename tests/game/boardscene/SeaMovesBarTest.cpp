@@ -140,9 +140,9 @@ TEST_F(SeaMovesBarTest, SailorsFollowTheSeaBoardsEventsAndNeverConsumeThem)
 
 TEST_F(SeaMovesBarTest, TheSeaTimeBarKeepsItsCountersAtWhatIsLeft)
 {
-    SeaBoardSettings sea(1, 0, 0, 0, -1, -1, 12);
-    sea.SeaLimit = 12;
-    sea.JourneyValues[1] = 3;
+    // The journey's two loads are the two counts; the chains' limit is none of them.
+    SeaBoardSettings sea(1, 0, 0, 0, -1, -1, 40);
+    sea.JourneyValues = {12, 3};
     VillageRules rules(nullptr, 1);
     rules.Sea = &sea;
     SeaTimeFlowBar* bar = SeaTimeFlowBar::create(800);

@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "GameSceneFixture.h"
+#include "BoardScene/EnterSeaPopup.h"
+#include "BoardScene/EnterSeaResourceLoadPopup.h"
+#include "BoardScene/EnterSeaResourceLoadPopupData.h"
 #include "OptionsTouch.h"
 #include "Data/InAppDefinition.h"
 #include "Scenes/InAppPopupData.h"
 #include "Stand-ins/BottomBarPopupDataStandIn.h"
-#include "Stand-ins/EnterSeaPopupStandIn.h"
-#include "Stand-ins/EnterSeaResourceLoadPopupDataStandIn.h"
-#include "Stand-ins/EnterSeaResourceLoadPopupStandIn.h"
 #include "InApp/IAPHelper.h"
 #include "InApp/InApp.h"
 #include "InAppShop/RateGamePopup.h"
@@ -229,14 +229,16 @@ TEST_F(PopupCompanionsTest, TheEnterSeaPopupStaysUsableUnderItsShipLoading)
 {
     ASSERT_TRUE(scene_->TryToAddPopup(8, new VillagePopupData(0, village(), true), false));
     advance(0.3);
-    auto* sea = dynamic_cast<EnterSeaPopupStandIn*>(scene_->GetTopPopup());
+    auto* sea = dynamic_cast<EnterSeaPopup*>(scene_->GetTopPopup());
     ASSERT_NE(sea, nullptr);
     EXPECT_TRUE(sea->mbBackgroundShadow);
     scene_->interactiveCalls.clear();
 
     // A cargo slot opens the ship-loading popup just below the sea popup.
-    tap(sea->GetSlotButton(2));
-    auto* loading = dynamic_cast<EnterSeaResourceLoadPopupStandIn*>(scene_->GetTopPopup());
+    ASSERT_FALSE(sea->GetSlotItems(1).empty());
+    ASSERT_FALSE(sea->GetSlotItems(2).empty());
+    tap(sea->GetSlotItems(2).front());
+    auto* loading = dynamic_cast<EnterSeaResourceLoadPopup*>(scene_->GetTopPopup());
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->GetOpener(), sea);
     EXPECT_EQ(loading->GetGroup(), 2);
@@ -246,8 +248,9 @@ TEST_F(PopupCompanionsTest, TheEnterSeaPopupStaysUsableUnderItsShipLoading)
     EXPECT_TRUE(scene_->interactiveCalls.empty()) << "the ship-loading popup leaves the scene's input alone";
     EXPECT_TRUE(sea->IsMenuEnabled());
 
-    // The other slot is still there to tap; a second loading popup is refused.
-    tap(sea->GetSlotButton(1));
+    // The boxes wait under the loading popup; a second one is refused.
+    EXPECT_FALSE(static_cast<kiln::Menu*>(sea->GetSlotItems(1).front()->getParent())->isEnabled());
+    sea->SlotCallback(sea->GetSlotItems(1).front());
     EXPECT_EQ(scene_->GetPopupCount(), 2);
     EXPECT_EQ(scene_->GetTopPopup(), loading);
 
@@ -257,7 +260,7 @@ TEST_F(PopupCompanionsTest, TheEnterSeaPopupStaysUsableUnderItsShipLoading)
     EXPECT_TRUE(sea->IsMenuEnabled());
 
     // With a loading popup open, the sea popup's close takes both down.
-    tap(sea->GetSlotButton(1));
+    tap(sea->GetSlotItems(1).front());
     ASSERT_EQ(scene_->GetPopupCount(), 2);
     tap(sea->GetCloseButton());
     advance(0.3);
@@ -268,9 +271,9 @@ TEST_F(PopupCompanionsTest, TheEnterSeaPopupStaysUsableUnderItsShipLoading)
     // under a shadowed popup opened afterwards is counted right.
     ASSERT_TRUE(scene_->TryToAddPopup(8, new VillagePopupData(0, village(), true), false));
     advance(0.3);
-    sea = dynamic_cast<EnterSeaPopupStandIn*>(scene_->GetTopPopup());
+    sea = dynamic_cast<EnterSeaPopup*>(scene_->GetTopPopup());
     ASSERT_NE(sea, nullptr);
-    tap(sea->GetSlotButton(1));
+    tap(sea->GetSlotItems(1).front());
     ASSERT_EQ(scene_->GetPopupCount(), 2);
     EXPECT_EQ(scene_->GetShadowedPopupCount(), 2);
     EventRecorder hides({kORVEventPopupWillHide});

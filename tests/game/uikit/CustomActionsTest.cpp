@@ -7,6 +7,9 @@
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionPropertyInterval.h"
 #include "kiln/2d/Sprite.h"
+#include "kiln/2d/ActionManager.h"
+#include "kiln/base/AutoreleasePool.h"
+#include "kiln/base/Director.h"
 #include "kiln/renderer/GLProgramCache.h"
 #include "kiln/renderer/GLProgramState.h"
 
@@ -176,6 +179,38 @@ TEST_F(CustomActionsTest, APulseStoppedByItsTagTakesItsRepeatWithIt)
     EXPECT_EQ(outside->getScaleX(), at);
     stepping->stopActionByTag(127);
     EXPECT_EQ(stepping->getNumberOfRunningActions(), 0);
+}
+
+// A pulse that starts its repeat on a node, whose node is then cleaned up
+// and let go in the same frame, is itself freed only when the frame's
+// autorelease pool empties: its end must not reach into the freed node.
+// (Under AddressSanitizer the old pulses read the freed node here.)
+TEST_F(CustomActionsTest, APulseFreedAfterItsNodeInTheSameFrameLeavesTheNodeAlone)
+{
+    struct Case {
+        const char* what;
+        kiln::Action* (*make)();
+    };
+    for (const Case& c : {Case{"scale", [] { return static_cast<kiln::Action*>(PulsateScale::create(0.9f, 1.1f, 0.8f)); }},
+                          Case{"opacity", [] { return static_cast<kiln::Action*>(PulsateOpacity::create(96, 144)); }}}) {
+        SCOPED_TRACE(c.what);
+        // A picture on the screen that its caller also holds.
+        kiln::Node* node = runningNode();
+        node->retain();
+        kiln::PoolManager::getInstance()->getCurrentPool()->clear();
+        node->runAction(c.make());
+        // Two steps of the action manager within the frame: the pulse's first
+        // step only starts its clock.
+        for (int step = 0; step < 2; ++step)
+            kiln::Director::getInstance()->getActionManager()->update(0.5f);
+        ASSERT_EQ(node->getNumberOfRunningActions(), 2) << "the pulse has started its repeat";
+        // Taken off the screen and let go in the same frame.
+        node->removeFromParentAndCleanup(true);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+        node->release();
+        // The pool empties at the frame's end and frees the pulse.
+        frame(1.0 / 60);
+    }
 }
 
 TEST_F(CustomActionsTest, OverlayAlphaDarkensAnOverlaidSprite)

@@ -1,17 +1,17 @@
 #pragma once
-// Stand-in for the ship-loading popup's record (type 9) until the kingdom
-// issue defines it with its popup: the enter-sea popup that asks, the
-// village (required), the slot's group (1 farm, 2 mine), the slot's current
-// resource, the slot's maximum level and the guided flag.
+// The record of the ship-loading popup (type 9): the enter-sea popup that
+// asks, the village (required), the slot's group (1 farm, 2 mine), the
+// slot's current resource (null for an empty slot), the slot's maximum
+// resource level and the guided first loading.
 #include "UI/MWPopup.h"
 
-class EnterSeaPopupStandIn;
-class VillageDefinition;
+class EnterSeaPopup;
 class ResourceDefinition;
+class VillageDefinition;
 
 class EnterSeaResourceLoadPopupData : public PopupData {
 public:
-    EnterSeaResourceLoadPopupData(EnterSeaPopupStandIn* opener, VillageDefinition* village, int group,
+    EnterSeaResourceLoadPopupData(EnterSeaPopup* opener, VillageDefinition* village, int group,
                                   ResourceDefinition* current, int slotMaxLevel, bool guided)
         : mpOpener(opener)
         , mpVillage(village)
@@ -22,7 +22,7 @@ public:
     {
     }
 
-    EnterSeaPopupStandIn* mpOpener = nullptr;
+    EnterSeaPopup* mpOpener = nullptr;
     VillageDefinition* mpVillage = nullptr;
     int miGroup = 0;
     ResourceDefinition* mpCurrent = nullptr;

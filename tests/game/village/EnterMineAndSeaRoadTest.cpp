@@ -1,0 +1,189 @@
+// The mine and the sea entered from the first village as a player enters
+// them, started as marlwick2 starts it: the village's mine icon opens the
+// enter-mine popup once the village has its lift, food and bought moves fill
+// the bar, and the mine starts with the moves chosen; back in the village,
+// the sea icon opens the ship, its boxes are loaded, and the sea sails with
+// the loads as its moves and isles.
+#include "BuildPaths.h"
+#include <gtest/gtest.h>
+
+#include "BoardScene/BoardScene.h"
+#include "BoardScene/EnterMinePopup.h"
+#include "BoardScene/EnterSeaPopup.h"
+#include "BoardScene/EnterSeaResourceLoadPopup.h"
+#include "BoardScene/MineMovesBar.h"
+#include "BoardScene/SeaLoadBar.h"
+#include "BoardScene/TimeFlowBar.h"
+#include "Data/MineBoardSettings.h"
+#include "Data/ResourceDefinition.h"
+#include "Data/SeaBoardSettings.h"
+#include "Data/VillageDefinition.h"
+#include "Profile/Profile.h"
+#include "Scenes/MainMenuScene.h"
+#include "UI/ChooseSexPopup.h"
+#include "UI/ConfirmationPopup.h"
+#include "UI/MWButton.h"
+#include "UI/MWLongPressMenuItemSprite.h"
+#include "UI/MWScale9Node.h"
+#include "Village/VillageScene.h"
+#include "game/support/GameRoad.h"
+#include "game/support/VillageMapIcons.h"
+#include "kiln/2d/MenuItem.h"
+
+namespace {
+
+class EnterMineAndSeaRoadTest : public gametest::GameRoad {
+protected:
+    // A new player's way into the first village.
+    VillageScene* reachTheFirstVillage()
+    {
+        MainMenuScene* menu = start();
+        if (!menu)
+            return nullptr;
+        tap(menu->GetStartItem());
+        runFor(0.6);
+        auto* choice = dynamic_cast<ChooseSexPopup*>(menu->GetTopPopup());
+        if (!choice)
+            return nullptr;
+        tap(choice->GetMaleFrame());
+        for (int i = 0; i < 120 && menu->GetSkipState() != MainMenuScene::kSkipShown; ++i)
+            frame();
+        tap(menu->GetSkipItem());
+        VillageScene* village = runUntil<VillageScene>(10.0);
+        runFor(2.0);
+        return village;
+    }
+
+    // The map scrolled to the icon, then the icon touched where it shows.
+    void tapMapIcon(VillageScene* village, int tag)
+    {
+        kiln::MenuItemSprite* icon = gametest::scrollToMapIcon(village, tag);
+        ASSERT_NE(icon, nullptr);
+        runFor(1.0);
+        tap(icon);
+        runFor(1.0);
+    }
+
+    void tapAndSettle(kiln::Node* node)
+    {
+        tap(node);
+        runFor(1.0);
+    }
+
+    // Back from a board through the back key and its question.
+    VillageScene* leaveBoard(BoardScene* board)
+    {
+        board->OnBackButton(nullptr);
+        runFor(1.0);
+        auto* question = dynamic_cast<ConfirmationPopup*>(board->FindPopup(20));
+        if (!question)
+            return nullptr;
+        tap(question->GetConfirmButton());
+        VillageScene* village = runUntil<VillageScene>(10.0);
+        runFor(2.0);
+        return village;
+    }
+};
+
+TEST_F(EnterMineAndSeaRoadTest, TheMineAndTheSeaAreEnteredWithWhatThePlayerChose)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr) << "the intro ends in the first village";
+    VillageDefinition* home = village->GetVillageDefinition();
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(home->Mine(), nullptr);
+    ASSERT_NE(home->Sea(), nullptr);
+
+    // The village has built its lift and stored food and goods.
+    constexpr int kBarley = 1;
+    constexpr int kTurnips = 3;
+    home->entities[EnterMinePopup::kMineLiftEntity] = 1;
+    const std::vector<ResourceDefinition*> ores = EnterSeaResourceLoadPopup::CollectCandidates(2);
+    ASSERT_FALSE(ores.empty());
+    ResourceDefinition* ore = ores.front();
+    home->SetResources({{kBarley, 3}, {kTurnips, 2}, {ore->GetId(), 1}});
+    Profile* profile = Profile::getInstance();
+    for (int id : {kBarley, kTurnips, ore->GetId()})
+        profile->UnlockedResources.insert(id);
+    const int maximum = home->Mine()->Moves;
+    // And the player has earned some gold.
+    profile->SetGold(50);
+    const int goldBefore = profile->Gold;
+
+    // 1. The mine icon, the popup. A barley, then short of gold for moves: the
+    // shop opens, and back from it every pick and reservation is gone.
+    tapMapIcon(village, VillageScene::kMineIconTag);
+    auto* mine = dynamic_cast<EnterMinePopup*>(village->FindPopup(EnterMinePopup::kType));
+    ASSERT_NE(mine, nullptr) << "with its lift the village opens the enter-mine popup";
+    ASSERT_NE(mine->GetTile(kBarley), nullptr);
+    tapAndSettle(mine->GetTile(kBarley));
+    EXPECT_EQ(mine->GetFoodAmount(kBarley), 2);
+    profile->SetGold(0);
+    tapAndSettle(mine->GetCoinButton());
+    ASSERT_NE(village->FindPopup(10), nullptr) << "the shop for more gold";
+    village->ClosePopup(10);
+    runFor(1.0);
+    profile->SetGold(goldBefore);
+    EXPECT_EQ(mine->GetFoodAmount(kBarley), 3) << "the popup is as new";
+    EXPECT_EQ(mine->GetMovesBar()->GetMoves(), 0);
+    EXPECT_EQ(profile->PendingGoldChange, 0);
+
+    // Two turnips, then ten bought moves.
+    ASSERT_NE(mine->GetTile(kTurnips), nullptr);
+    tapAndSettle(mine->GetTile(kTurnips));
+    tapAndSettle(mine->GetTile(kTurnips));
+    const int price = mine->GetMovesPrice();
+    ASSERT_GE(profile->Gold, price);
+    tapAndSettle(mine->GetCoinButton());
+    EXPECT_EQ(profile->Gold, goldBefore) << "the bought moves are only reserved";
+    EXPECT_EQ(profile->PendingGoldChange, -price);
+    const int moves = mine->GetMovesBar()->GetMoves();
+    ASSERT_EQ(moves, std::min(maximum, 16));
+    tap(mine->GetGoButton());
+    mine = nullptr;
+    auto* board = runUntil<BoardScene>(10.0);
+    ASSERT_NE(board, nullptr) << "the go button leads into the mine";
+    runFor(2.0);
+    EXPECT_EQ(board->GetBoardType(), 2);
+    EXPECT_EQ(board->GetEntryMode(), 2);
+    EXPECT_EQ(board->GetTimeFlowBar()->GetMoveLimit(), moves) << "the visit has the moves chosen";
+    EXPECT_EQ(profile->Gold, goldBefore - price);
+    EXPECT_EQ(profile->PendingGoldChange, 0);
+    EXPECT_EQ(home->GetResourceQuantity(kTurnips), 0);
+    EXPECT_EQ(home->GetResourceQuantity(kBarley), 3);
+    EXPECT_EQ(home->Mine()->Moves, maximum) << "the village's mine keeps its maximum";
+
+    // 2. Back in the village, the sea icon, the ship: turnips are gone, so barley
+    // and the ore go on board.
+    village = leaveBoard(board);
+    ASSERT_NE(village, nullptr);
+    tapMapIcon(village, VillageScene::kSeaIconTag);
+    auto* sea = dynamic_cast<EnterSeaPopup*>(village->FindPopup(EnterSeaPopup::kType));
+    ASSERT_NE(sea, nullptr) << "the sea icon opens the ship";
+    ASSERT_FALSE(sea->GetSlotItems(1).empty());
+    ASSERT_FALSE(sea->GetSlotItems(2).empty());
+    for (const auto& [group, resource] : {std::pair<int, int>{1, kBarley}, std::pair<int, int>{2, ore->GetId()}}) {
+        tapAndSettle(sea->GetSlotItems(group).front());
+        auto* loading = dynamic_cast<EnterSeaResourceLoadPopup*>(village->FindPopup(EnterSeaResourceLoadPopup::kType));
+        ASSERT_NE(loading, nullptr) << "a box opens its loading popup";
+        ASSERT_NE(loading->GetTile(resource), nullptr);
+        tapAndSettle(loading->GetTile(resource));
+    }
+    const int farmLoad = static_cast<int>(sea->GetLoadBar()->GetFarmLoad());
+    const int mineLoad = sea->GetLoadBar()->GetMineLoad();
+    ASSERT_GE(farmLoad, 1);
+    ASSERT_GE(mineLoad, 1);
+    ASSERT_TRUE(sea->GetGoButton()->isEnabled());
+    tap(sea->GetGoButton());
+    sea = nullptr;
+    board = runUntil<BoardScene>(10.0);
+    ASSERT_NE(board, nullptr) << "the ship sails";
+    runFor(2.0);
+    EXPECT_EQ(board->GetBoardType(), 3);
+    EXPECT_EQ(board->GetTimeFlowBar()->GetMoveLimit(), farmLoad);
+    EXPECT_EQ(board->GetTimeFlowBar()->GetSecondaryLimit(), mineLoad);
+    EXPECT_EQ(home->GetResourceQuantity(kBarley), 2);
+    EXPECT_EQ(home->GetResourceQuantity(ore->GetId()), 0);
+}
+
+} // namespace
