@@ -433,7 +433,7 @@ void BonusDrop::GrantOnce()
     }
     if (TopBar* top = TopBar::GetCurrent()) {
         if (mData->type == kBonusDropExperience)
-            top->PlayLevelBadgeEffect();
+            top->PulseExperienceIcon();
         if (refresh != 0)
             top->Refresh(refresh, true);
     }

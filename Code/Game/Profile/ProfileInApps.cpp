@@ -366,7 +366,12 @@ void Profile::HandleInAppTransaction(bool success, bool restored, bool replayed,
             title = definition->category >= 5 && definition->category <= 9 ? "inapp_rate_ok_h" : "inapp_purchase_ok_h";
         else if (!definition && restored && success)
             title = "inapp_purchase_ok_h";
-        const char* body = restored ? (success ? "restore_success" : "restore_fail") : "inapp_purchase_failed_t";
+        // Each outcome gets its own message: a success never reads as a failure.
+        const char* body = "inapp_purchase_failed_t";
+        if (restored)
+            body = success ? "restore_success" : "restore_fail";
+        else if (definition && success)
+            body = definition->category >= 5 && definition->category <= 9 ? "inapp_rate_ok_t" : "inapp_purchase_ok_t";
         auto completion = [this, queued]() {
             queued->postAll();
             if (MWScene* running = runningScene())

@@ -736,7 +736,7 @@ void TopBar::RefreshCurrency(int currencyType, bool animate)
         Refresh(kInfluenceElement, animate);
 }
 
-void TopBar::PlayLevelBadgeEffect()
+void TopBar::PulseExperienceIcon()
 {
     if (!mpLevelBadge)
         return;

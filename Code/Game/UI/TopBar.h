@@ -84,7 +84,7 @@ public:
     void Refresh(int elements, bool animate);
     void RefreshAll(bool animate) { Refresh(-1, animate); }
     void RefreshCurrency(int currencyType, bool animate);
-    void PlayLevelBadgeEffect();
+    void PulseExperienceIcon();
     // Percentage and "%i/%i" texts of the level's progress; a level of no
     // span shows as full instead of dividing by zero.
     static float ExperiencePercentage(int64_t current, int64_t levelStart, int64_t levelEnd);

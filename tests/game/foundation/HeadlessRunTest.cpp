@@ -280,23 +280,29 @@ TEST(HeadlessRunTest, ATouchScriptPlaysAFarmChainAndTheNextRunContinuesIntoTheBo
     EXPECT_GE(alikeFarmCells(played, resumed), 47) << "the resumed board shows the pieces left";
 }
 
-// The farm's tools from marlwick2 itself: a new player's first run meets the
-// clover that unlocks the tools that wait for a pick; the next run buys each
-// in the board's tool list (coins from runes, runes from the store, all by
-// touches on the shop) and uses it on the board; the run after resumes the
-// board as the tools left it. The farm is entered with --board farm.
+// The farm's tools from marlwick2 itself, on the player's road: a new
+// player's first run taps Play, the hero and Skip into the first village,
+// drags its map to the fields, taps their icon and Enter, and meets the
+// clover that unlocks the tools that wait for a pick; the next run's Play
+// (Continue) resumes the farm, buys each tool in the board's tool list (coins
+// from runes, runes from the store, all by touches on the shop) and uses it
+// on the board; the run after continues into the board as the tools left it.
 TEST(HeadlessRunTest, ATouchScriptBuysAndUsesEachFarmToolAndTheNextRunResumesTheBoard)
 {
     testsupport::TempDir folder("marlwick-run");
     setLocale(folder.path(), "en_US");
     const std::filesystem::path scripts = std::filesystem::path(MARLWICK_TESTS_DIR) / "game/foundation/touch-scripts";
     auto run = [&](const char* seed, const char* script) {
-        return runGame(folder.path(), {"--headless", "--terms-age", "30", "--seed", seed, "--board", "farm",
-                                       "--touch-script", (scripts / script).string()});
+        return runGame(folder.path(), {"--headless", "--terms-age", "30", "--seed", seed, "--touch-script",
+                                       (scripts / script).string()});
     };
     ASSERT_EQ(run("7", "farm-tools-first-run.txt"), 0) << logOf(folder.path());
-    ASSERT_NE(logOf(folder.path()).find("Changing board state to BOARD_STATE_STARTED"), std::string::npos)
-        << logOf(folder.path());
+    std::string first = logOf(folder.path());
+    for (const char* shot : {"menu.png", "hero.png", "intro.png", "village.png", "fields.png", "enter.png", "board.png"})
+        EXPECT_NE(first.find(std::string("screenshot saved to ") + shot), std::string::npos) << shot;
+    ASSERT_NE(first.find("Changing board state to BOARD_STATE_STARTED"), std::string::npos)
+        << "the taps reach the farm through the village:\n" << first;
+    EXPECT_EQ(first.find("BoardScene: resumed the unfinished board"), std::string::npos) << "a new board";
 
     ASSERT_EQ(run("8", "farm-tools-buys-and-uses-each.txt"), 0) << logOf(folder.path());
     std::string log = logOf(folder.path());

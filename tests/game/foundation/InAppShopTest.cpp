@@ -8,6 +8,9 @@
 #include "game/support/ForgetTheStore.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/InAppDefinition.h"
+#include "Events/ORVEventData.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEventListenerFunctional.h"
 #include "InApp/IAPHelper.h"
 #include "InApp/InApp.h"
 #include "InAppShop/InAppTableCell.h"
@@ -327,6 +330,48 @@ TEST_F(InAppShopTest, APurchaseConfirmationShowsWhatWasBoughtAsItsTileWithoutPri
         scene_, "t", "m", false, DefinitionsManager::getInstance()->GetInAppDefinition(1), [] {}, "OK");
     ASSERT_NE(failed, nullptr);
     EXPECT_EQ(dynamic_cast<InAppTableCell*>(failed->GetContent()), nullptr);
+}
+
+// The answer after a rune pack is paid for or refused speaks the outcome in
+// the player's language: never a raw key, and a success never carries the
+// failure's message.
+TEST_F(InAppShopTest, ThePurchaseAnswerTellsEachOutcomeInItsOwnWords)
+{
+    struct Case {
+        host::StorePurchaseOutcome::Kind outcome;
+        const char* title;
+        const char* message;
+    };
+    for (const Case& c : {Case{host::StorePurchaseOutcome::Kind::Purchased, "Thank you!", "Your purchase has arrived."},
+                          Case{host::StorePurchaseOutcome::Kind::Failed, "Purchase failed",
+                               "The purchase could not be completed. Please try again later."}}) {
+        SCOPED_TRACE(c.title);
+        std::vector<std::string> answers;
+        ORVEventListenerFunctional listener([&](ORVEventListenerFunctional*, const ORVEvent* event) {
+            if (const auto* data = event->GetDataAs<InAppConfirmationData>())
+                answers.push_back(data->mText1 + "|" + data->mText2);
+            return false;
+        });
+        addEventListener(&listener, kORVEventShowInAppConfirmation);
+        shop().setOutcome(runePack()->productIdentifier, {c.outcome, 0});
+        InAppsPopup* store = openRunesShop();
+        ASSERT_NE(store, nullptr);
+        InAppTableCell* cell = store->GetTabView()->GetCell(runePack());
+        ASSERT_NE(cell, nullptr);
+        tap(cell->GetPriceButton());
+        advance(0.5);
+        removeEventListener(&listener, kORVEventShowInAppConfirmation);
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0], std::string(c.title) + "|" + c.message);
+        auto* answer = dynamic_cast<ConfirmationPopup*>(scene_->FindPopup(21));
+        ASSERT_NE(answer, nullptr);
+        ASSERT_NE(answer->GetTitleLabel(), nullptr);
+        EXPECT_EQ(answer->GetTitleLabel()->getString(), c.title) << "the title the player reads";
+        tap(answer->GetConfirmButton());
+        advance(0.5);
+        scene_->ClosePopup(10);
+        advance(0.5);
+    }
 }
 
 } // namespace

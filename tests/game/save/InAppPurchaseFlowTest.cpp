@@ -134,7 +134,7 @@ TEST_F(InAppPurchaseFlow, AStoreProductIsBoughtGrantedConfirmedAndVerified)
     EXPECT_EQ(product(1)->currencyCode, "EUR");
     EXPECT_DOUBLE_EQ(p.InappsValueSum, 2.5);
     ASSERT_EQ(popups.texts.size(), 1u);
-    EXPECT_EQ(popups.texts[0], "inapp_purchase_ok_h|inapp_purchase_failed_t");
+    EXPECT_EQ(popups.texts[0], "inapp_purchase_ok_h|inapp_purchase_ok_t");
     EXPECT_TRUE(popups.success[0]);
     EXPECT_EQ(events.count(kORVEventInAppBought), 0) << "the shop hears of it when the popup closes";
     EXPECT_EQ(events.seen, (std::vector<int>{kORVEventStoreStateChanged, kORVEventRefreshInAppTab,
