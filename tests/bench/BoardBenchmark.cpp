@@ -36,7 +36,7 @@
 #include "Host/RefreshClock.h"
 #include "Profile/BoardSave.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Challenges/AchievementManager.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/ActionPropertyInterval.h"
@@ -73,7 +73,7 @@ public:
         Settings::getInstance()->miDevicePerformanceClass = performanceClass;
         ShaderCache::create();
         ChallengeManagerStandIn::create();
-        AchievementManagerStandIn::create();
+        AchievementManager::create();
         DefinitionsManager::create();
         DefinitionsManager::getInstance()->LoadStaticDefinitions();
         DefinitionsManager::getInstance()->LoadDynamicDefinitions();
@@ -120,7 +120,7 @@ public:
             director->purgeDirector();
         ShaderCache::destroy();
         DefinitionsManager::destroy();
-        AchievementManagerStandIn::destroy();
+        AchievementManager::destroy();
         ChallengeManagerStandIn::destroy();
         Settings::destroyForTests();
         ORVEventDispatcher::destroy();

@@ -21,7 +21,7 @@
 #include "Profile/Profile.h"
 #include "Save/SaveGlobals.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Challenges/AchievementManager.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "InApp/IAPHelper.h"
 #include "InApp/InApp.h"
@@ -71,7 +71,7 @@ struct KingdomBenchWorld {
             director->purgeDirector();
         Profile::destroy();
         DefinitionsManager::destroy();
-        AchievementManagerStandIn::destroy();
+        AchievementManager::destroy();
         ChallengeManagerStandIn::destroy();
         TimeManager::destroy();
         InApp::destroy();

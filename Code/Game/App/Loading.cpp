@@ -33,7 +33,7 @@
 #include "Social/ShareServices.h"
 #include "Gifts/GiftMessengerManager.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Challenges/AchievementManager.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "InApp/InApp.h"
 #include "kiln/2d/SpriteFrameCache.h"
@@ -343,7 +343,7 @@ void Loading::InitializeSocial()
 void Loading::InitializeDynamicConfig()
 {
     const double start = now();
-    run({{"AchievementManager::create", [] { AchievementManagerStandIn::create(); }},
+    run({{"AchievementManager::create", [] { AchievementManager::create(); }},
          {"Profile::create", [] { Profile::create(); }},
          {"ChallengeManager::create", [] { ChallengeManagerStandIn::create(); }},
          {"TimeManager::create", [] { TimeManager::create(); }},
@@ -355,7 +355,10 @@ void Loading::InitializeDynamicConfig()
              if (DefinitionsManager* definitions = DefinitionsManager::getInstance())
                  definitions->LoadDynamicDefinitions();
          }},
-         {"AchievementManager::LoadOrCreateSave", nullptr},
+         {"AchievementManager::LoadOrCreateSave", [] {
+             if (AchievementManager* achievements = AchievementManager::getInstance())
+                 achievements->LoadOrCreate();
+         }},
          {"Profile::FinishLoading", [] {
              if (Profile* profile = Profile::getInstance())
                  profile->InitializeAfterLoad();
@@ -420,7 +423,7 @@ void Loading::LoadAdditionalAtlases()
 
 void Loading::ResetDynamicState()
 {
-    run({{"AchievementManager::destroy", [] { AchievementManagerStandIn::destroy(); }},
+    run({{"AchievementManager::destroy", [] { AchievementManager::destroy(); }},
          {"PNManager::destroy", [] { PNManager::destroy(); }},
          {"ChallengeManager::destroy", [] { ChallengeManagerStandIn::destroy(); }},
          {"ParticleCache::destroy", [] { ParticleCache::destroy(); }},

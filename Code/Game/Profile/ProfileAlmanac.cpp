@@ -15,7 +15,7 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Helpers/GameRandom.h"
 #include "Scenes/MWScene.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Challenges/AchievementManager.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Ads/FuseboxxHelper.h"
 #include "Data/VillageDefinition.h"
@@ -443,7 +443,7 @@ void Profile::RestoreCollectionRewards()
 
 void Profile::RefreshAlmanacTabNotifications()
 {
-    const AchievementManagerStandIn* achievements = AchievementManagerStandIn::getInstance();
+    const AchievementManager* achievements = AchievementManager::getInstance();
     for (const auto& [tab, flags] : std::map<int, std::array<bool, 4>>(UnlockedAlmanacTabs)) {
         std::vector<int> set;
         const bool unlocked = flags[0];

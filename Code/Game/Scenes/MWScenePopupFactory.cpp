@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "BoardScene/BoardFinishedPopup.h"
+#include "Challenges/ChallengeSummaryPopup.h"
 #include "BoardScene/BoardScene.h"
 #include "Board/Board.h"
 #include "BoardScene/BoosterBoughtPopup.h"
@@ -23,7 +24,6 @@
 #include "Scenes/IntBoolData.h"
 #include "Scenes/SpecialOfferPopupData.h"
 #include "Stand-ins/BottomBarPopupDataStandIn.h"
-#include "Stand-ins/ChallengeSummaryPopupStandIn.h"
 #include "Stand-ins/EnterSeaPopupStandIn.h"
 #include "Stand-ins/EnterSeaResourceLoadPopupDataStandIn.h"
 #include "Stand-ins/EnterSeaResourceLoadPopupStandIn.h"
@@ -396,8 +396,7 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
     case 15:
         return ChoosePuzzlePopup::createFromData(this, data);
     case 36:
-        // The challenge summary's stand-in until the challenges issue.
-        return ChallengeSummaryPopupStandIn::createFromData(this, data);
+        return ChallengeSummaryPopup::createFromData(this, data);
     case 24:
         // Reads no record.
         return OptionsPopup::create(this);

@@ -5,7 +5,11 @@
 #include "BoardSceneFixture.h"
 
 #include "Data/ChallengeDefinition.h"
-#include "Stand-ins/ChallengeSummaryPopupStandIn.h"
+#include "BoardScene/ChallengeSummaryPopupData.h"
+#include "Challenges/ChallengeSummaryPopup.h"
+#include "kiln/2d/Label.h"
+#include "kiln/2d/Sprite.h"
+#include "kiln/2d/SpriteFrameCache.h"
 #include "game/support/Analytics.h"
 #include "rendering/Pixels.h"
 
@@ -35,9 +39,9 @@ protected:
         rules->BoardMode = mode;
         return rules;
     }
-    ChallengeSummaryPopupStandIn* summary() const
+    ChallengeSummaryPopup* summary() const
     {
-        return dynamic_cast<ChallengeSummaryPopupStandIn*>(_scene->FindPopup(36));
+        return dynamic_cast<ChallengeSummaryPopup*>(_scene->FindPopup(36));
     }
 };
 
@@ -56,7 +60,7 @@ TEST_F(BoardSceneChallengeSummaryTest, ACaravanPlayedToItsEndShowsItsFirstChalle
     advance(4.0);
     ASSERT_EQ(scene->GetTimeFlowBar()->GetMovesUsed(), 2);
     EXPECT_EQ(scene->FindPopup(7), nullptr) << "a caravan has no result popup";
-    ChallengeSummaryPopupStandIn* popup = summary();
+    ChallengeSummaryPopup* popup = summary();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->GetChallenge(), first);
     EXPECT_FALSE(popup->IsRoyalQuest());
@@ -118,7 +122,7 @@ TEST_F(BoardSceneChallengeSummaryTest, ARoyalQuestEndsAsFinishedWhenItsMovesOrIt
         const auto played = gametest::analyticsLines("Log Royal quest played Quest ID=rq_harvest ");
         ASSERT_EQ(played.size(), 1u);
         EXPECT_NE(played[0].find("Coins spent=0;Runes spent=0;"), std::string::npos) << played[0];
-        ChallengeSummaryPopupStandIn* popup = summary();
+        ChallengeSummaryPopup* popup = summary();
         ASSERT_NE(popup, nullptr);
         EXPECT_TRUE(popup->IsRoyalQuest());
         EXPECT_EQ(popup->GetCurrentCount(), c.progress) << "the quest's own progress";
@@ -151,6 +155,88 @@ TEST_F(BoardSceneChallengeSummaryTest, ABoardWithNothingToSumUpStillEnds)
         EXPECT_EQ(kiln::Director::getInstance()->getRunningScene(), _returned);
         scene->release();
     }
+}
+
+TEST_F(BoardSceneChallengeSummaryTest, TheResultTierComesFromTheScore)
+{
+    struct Case {
+        int current, objective;
+        bool royalQuest;
+        int tier;
+        const char* text;
+    };
+    const Case cases[] = {
+        {5, 5, false, 100, "social_finish_3"},
+        {4, 5, false, 0, "caravan_tryagain"},
+        {7, 5, false, 100, "social_finish_3"}, // beyond the goal still reaches it
+        {0, 0, false, 100, "social_finish_3"}, // a goal of 0: no division by it
+        {10, 100, true, 10, "social_finish_1"},
+        {15, 100, true, 20, "social_finish_2"},
+        {20, 100, true, 20, "social_finish_2"},
+        {21, 100, true, 100, "social_finish_3"},
+        {0, 0, true, 100, "social_finish_3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.current) + " of " + std::to_string(c.objective));
+        const int tier = ChallengeSummaryPopup::ResultTierFor(c.current, c.objective, c.royalQuest);
+        EXPECT_EQ(tier, c.tier);
+        EXPECT_STREQ(ChallengeSummaryPopup::RibbonTextKeyFor(tier), c.text);
+    }
+}
+
+TEST_F(BoardSceneChallengeSummaryTest, AReachedCaravanGoalCelebratesAMissedOneAsksToTryAgain)
+{
+    ChallengeManagerStandIn::getInstance()->Clear();
+    ChallengeDefinition* reached = addChallenge(9201, 3, 5, 5);
+    reached->objectiveKind = 1;
+    reached->targetItem = -1;
+    ChallengeDefinition* missed = addChallenge(9202, 3, 5, 4);
+    BoardScene* scene = enter(rulesOf(1, {6, 0, 0, 0}), 1);
+    ASSERT_NE(scene, nullptr);
+
+    ASSERT_TRUE(scene->TryToAddPopup(36, new ChallengeSummaryPopupData(reached, false), false));
+    ChallengeSummaryPopup* popup = summary();
+    ASSERT_NE(popup, nullptr);
+    advance(1.2);
+    EXPECT_EQ(popup->GetResultTier(), 100);
+    ASSERT_NE(popup->GetRibbonLabel(), nullptr);
+    EXPECT_EQ(popup->GetRibbonLabel()->getString(), MWScene::GetText("social_finish_3"));
+    EXPECT_NE(popup->GetInfluenceBadge(), nullptr);
+    EXPECT_NE(popup->GetRightRibbonAnimation(), nullptr);
+    EXPECT_NE(popup->GetLeftRibbonAnimation(), nullptr);
+    EXPECT_GE(popup->GetParticlesSpawned(), 2) << "every half second";
+    auto* icon = dynamic_cast<kiln::Sprite*>(popup->GetObjectiveIcon());
+    ASSERT_NE(icon, nullptr) << "a goal of any piece shows the plain group picture";
+    EXPECT_EQ(icon->getSpriteFrame(), kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName("puzzle_group_0_2.png"));
+    tap(centreOf(popup->GetOkButton()));
+    advance(1.0);
+    EXPECT_EQ(summary(), nullptr);
+
+    ASSERT_TRUE(scene->TryToAddPopup(36, new ChallengeSummaryPopupData(missed, false), false));
+    popup = summary();
+    ASSERT_NE(popup, nullptr);
+    advance(1.2);
+    EXPECT_EQ(popup->GetResultTier(), 0);
+    EXPECT_EQ(popup->GetRibbonLabel()->getString(), MWScene::GetText("caravan_tryagain"));
+    EXPECT_EQ(popup->GetInfluenceBadge(), nullptr);
+    EXPECT_EQ(popup->GetRightRibbonAnimation(), nullptr);
+    EXPECT_EQ(popup->GetParticlesSpawned(), 0);
+}
+
+TEST_F(BoardSceneChallengeSummaryTest, WithoutAChallengeNothingOpensAndWithoutASceneOkDoesNothing)
+{
+    BoardScene* scene = enter(rulesOf(1, {6, 0, 0, 0}), 1);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_FALSE(scene->TryToAddPopup(36, new ChallengeSummaryPopupData(nullptr, false), false));
+    EXPECT_EQ(summary(), nullptr);
+
+    ChallengeDefinition* challenge = addChallenge(9301, 3, 5, 5);
+    ChallengeSummaryPopup* loose = ChallengeSummaryPopup::create(nullptr, challenge, false);
+    ASSERT_NE(loose, nullptr);
+    loose->retain();
+    loose->OnOkClicked(nullptr);
+    EXPECT_EQ(loose->getParent(), nullptr) << "nothing to close it from";
+    loose->release();
 }
 
 } // namespace

@@ -37,7 +37,7 @@
 #include "Save/CloudSaveManager.h"
 #include "Save/SaveGlobals.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Challenges/AchievementManager.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Time/TimeManager.h"
 #include "App/Loading.h"
@@ -80,7 +80,7 @@ protected:
             director->purgeDirector();
         Profile::destroy();
         DefinitionsManager::destroy();
-        AchievementManagerStandIn::destroy();
+        AchievementManager::destroy();
         ChallengeManagerStandIn::destroy();
         TimeManager::destroy();
         InApp::destroy();

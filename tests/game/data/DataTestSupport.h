@@ -63,7 +63,7 @@ inline fs::path realBundle()
 
 #include "Data/DefinitionsManager.h"
 #include "Data/TableRow.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Challenges/AchievementManager.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
@@ -80,14 +80,14 @@ public:
     {
         ORVEventDispatcher::create();
         ChallengeManagerStandIn::create();
-        AchievementManagerStandIn::create();
+        AchievementManager::create();
         DefinitionsManager::create();
         TableRow::ResetRejectedRows();
     }
     ~StoreScope()
     {
         DefinitionsManager::destroy();
-        AchievementManagerStandIn::destroy();
+        AchievementManager::destroy();
         ChallengeManagerStandIn::destroy();
         gametest::closeAnalytics();
         Profile::destroy();

@@ -12,7 +12,7 @@
 #include "GameSceneFixture.h"
 #include "Save/ICloudSave.h"
 #include "Save/SaveContainer.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Challenges/AchievementManager.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "Host/NotificationCenterStandIn.h"
 #include "Host/WallClock.h"
@@ -266,16 +266,17 @@ TEST_F(LoadingTest, TheDynamicStepMakesTheChallengeAndAchievementManagersOurTabl
     Loading::InitializeDynamicConfig();
     testing::internal::GetCapturedStdout();
     ChallengeManagerStandIn* challenges = ChallengeManagerStandIn::getInstance();
-    AchievementManagerStandIn* achievements = AchievementManagerStandIn::getInstance();
+    AchievementManager* achievements = AchievementManager::getInstance();
     ASSERT_NE(challenges, nullptr);
     ASSERT_NE(achievements, nullptr);
     EXPECT_NE(challenges->GetChallenge(6), nullptr) << "challenge 6 of challenges.csv";
     EXPECT_GT(challenges->GetChallenges().size(), 10u);
     EXPECT_FALSE(achievements->GetAchievements().empty());
-    EXPECT_FALSE(achievements->byType.empty()) << "grouped by type";
+    EXPECT_EQ(achievements->GetBadgeGroupSize(2), 3) << "grouped by badge group";
+    ASSERT_NE(achievements->GetAchievementsInCategory(1), nullptr) << "grouped by category";
     Loading::ResetDynamicState();
     EXPECT_EQ(ChallengeManagerStandIn::getInstance(), nullptr);
-    EXPECT_EQ(AchievementManagerStandIn::getInstance(), nullptr);
+    EXPECT_EQ(AchievementManager::getInstance(), nullptr);
 }
 
 } // namespace

@@ -25,7 +25,7 @@
 #include "Save/CloudSaveManager.h"
 #include "Save/SaveGlobals.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Challenges/AchievementManager.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
 #include "InApp/IAPHelper.h"
 #include "InApp/InApp.h"
@@ -80,7 +80,7 @@ public:
         DefinitionsManager::destroy();
         LocalisationManager::destroyForTests();
         AudioManager::destroy();
-        AchievementManagerStandIn::destroy();
+        AchievementManager::destroy();
         ChallengeManagerStandIn::destroy();
         TimeManager::destroy();
         InApp::destroy();

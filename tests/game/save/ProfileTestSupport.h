@@ -22,9 +22,8 @@
 #include "Save/CloudSaveManager.h"
 #include "Save/SaveArchive.h"
 #include "Save/SaveGlobals.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Challenges/AchievementManager.h"
 #include "Stand-ins/ChallengeManagerStandIn.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
 #include "game/support/Analytics.h"
 #include "Time/TimeManager.h"
 #include "kiln/platform/FileUtils.h"
@@ -100,10 +99,9 @@ protected:
         host::WallClock::set(1700000000);
         ORVEventDispatcher::create();
         ChallengeManagerStandIn::create();
-        AchievementManagerStandIn::create();
+        AchievementManager::create();
         DefinitionsManager::create();
         TimeManager::create();
-        ProfileServicesStandIn::Reset();
         gametest::openAnalytics();
         restartStore();
     }
@@ -112,7 +110,7 @@ protected:
         Profile::destroy();
         TimeManager::destroy();
         DefinitionsManager::destroy();
-        AchievementManagerStandIn::destroy();
+        AchievementManager::destroy();
         ChallengeManagerStandIn::destroy();
         gametest::closeAnalytics();
         ORVEventDispatcher::destroy();
@@ -120,7 +118,6 @@ protected:
         host::WallClock::clear();
         gSaveInitialized = false;
         gStaticConfigLoaded = false;
-        ProfileServicesStandIn::Reset();
         kiln::FileUtils::destroyInstance();
         kiln::FileUtilsApple::fileLocations().setBundleFolder({});
     }
