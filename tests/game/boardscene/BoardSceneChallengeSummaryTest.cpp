@@ -186,41 +186,48 @@ TEST_F(BoardSceneChallengeSummaryTest, TheResultTierComesFromTheScore)
 
 TEST_F(BoardSceneChallengeSummaryTest, AReachedCaravanGoalCelebratesAMissedOneAsksToTryAgain)
 {
+    struct Case {
+        int current;
+        int tier;
+        const char* text;
+        bool celebrated; // influence badge, ribbon ends, particles
+    };
+    const Case cases[] = {{5, 100, "social_finish_3", true}, {4, 0, "caravan_tryagain", false}};
     ChallengeManagerStandIn::getInstance()->Clear();
-    ChallengeDefinition* reached = addChallenge(9201, 3, 5, 5);
-    reached->objectiveKind = 1;
-    reached->targetItem = -1;
-    ChallengeDefinition* missed = addChallenge(9202, 3, 5, 4);
-    BoardScene* scene = enter(rulesOf(1, {6, 0, 0, 0}), 1);
-    ASSERT_NE(scene, nullptr);
-
-    ASSERT_TRUE(scene->TryToAddPopup(36, new ChallengeSummaryPopupData(reached, false), false));
-    ChallengeSummaryPopup* popup = summary();
-    ASSERT_NE(popup, nullptr);
-    advance(1.2);
-    EXPECT_EQ(popup->GetResultTier(), 100);
-    ASSERT_NE(popup->GetRibbonLabel(), nullptr);
-    EXPECT_EQ(popup->GetRibbonLabel()->getString(), MWScene::GetText("social_finish_3"));
-    EXPECT_NE(popup->GetInfluenceBadge(), nullptr);
-    EXPECT_NE(popup->GetRightRibbonAnimation(), nullptr);
-    EXPECT_NE(popup->GetLeftRibbonAnimation(), nullptr);
-    EXPECT_GE(popup->GetParticlesSpawned(), 2) << "every half second";
-    auto* icon = dynamic_cast<kiln::Sprite*>(popup->GetObjectiveIcon());
-    ASSERT_NE(icon, nullptr) << "a goal of any piece shows the plain group picture";
-    EXPECT_EQ(icon->getSpriteFrame(), kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName("puzzle_group_0_2.png"));
-    tap(centreOf(popup->GetOkButton()));
-    advance(1.0);
-    EXPECT_EQ(summary(), nullptr);
-
-    ASSERT_TRUE(scene->TryToAddPopup(36, new ChallengeSummaryPopupData(missed, false), false));
-    popup = summary();
-    ASSERT_NE(popup, nullptr);
-    advance(1.2);
-    EXPECT_EQ(popup->GetResultTier(), 0);
-    EXPECT_EQ(popup->GetRibbonLabel()->getString(), MWScene::GetText("caravan_tryagain"));
-    EXPECT_EQ(popup->GetInfluenceBadge(), nullptr);
-    EXPECT_EQ(popup->GetRightRibbonAnimation(), nullptr);
-    EXPECT_EQ(popup->GetParticlesSpawned(), 0);
+    int id = 9201;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ChallengeDefinition* challenge = addChallenge(id++, 3, 5, c.current);
+        challenge->objectiveKind = 1;
+        challenge->targetItem = -1;
+        BoardScene* scene = enter(rulesOf(1, {6, 0, 0, 0}), 1);
+        ASSERT_NE(scene, nullptr);
+        kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/puzzles.plist");
+        ASSERT_TRUE(scene->TryToAddPopup(36, new ChallengeSummaryPopupData(challenge, false), false));
+        ChallengeSummaryPopup* popup = summary();
+        ASSERT_NE(popup, nullptr);
+        advance(1.2);
+        EXPECT_EQ(popup->GetResultTier(), c.tier);
+        ASSERT_NE(popup->GetRibbonLabel(), nullptr);
+        EXPECT_EQ(popup->GetRibbonLabel()->getString(), MWScene::GetText(c.text));
+        EXPECT_EQ(popup->GetInfluenceBadge() != nullptr, c.celebrated);
+        EXPECT_EQ(popup->GetRightRibbonAnimation() != nullptr, c.celebrated);
+        EXPECT_EQ(popup->GetLeftRibbonAnimation() != nullptr, c.celebrated);
+        if (c.celebrated)
+            EXPECT_GE(popup->GetParticlesSpawned(), 2) << "every half second";
+        else
+            EXPECT_EQ(popup->GetParticlesSpawned(), 0);
+        auto* icon = dynamic_cast<kiln::Sprite*>(popup->GetObjectiveIcon());
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->getSpriteFrame(),
+                  kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName("puzzle_group_0_2.png"))
+            << "a goal of any piece shows the plain group picture";
+        scene->retain();
+        tap(centreOf(popup->GetOkButton()));
+        advance(1.5);
+        EXPECT_EQ(kiln::Director::getInstance()->getRunningScene(), _returned) << "OK ends the board";
+        scene->release();
+    }
 }
 
 TEST_F(BoardSceneChallengeSummaryTest, WithoutAChallengeNothingOpensAndWithoutASceneOkDoesNothing)

@@ -142,7 +142,7 @@ TEST_F(BoardScreenshotTest, TheMineAndTheSeaShowTheirPiecesOnTheirPlates)
 // on its plate, where the still picture stood.
 TEST_F(BoardScreenshotTest, TheMinesAnimatedMolesStandOnTheirPlates)
 {
-    auto* scene = dynamic_cast<BoardScene*>(BoardEntryStandIn::createForMainMenu(1, 2));
+    auto* scene = dynamic_cast<BoardScene*>(VillageScene::createForMainMenu(1, 2));
     ASSERT_NE(scene, nullptr);
     returnsToPlainScene(scene);
     showBoardScene();

@@ -6,7 +6,7 @@
 #include <climits>
 
 #include "Animation/SamAnimNode.h"
-#include "BoardScene/BoardEntryStandIn.h"
+#include "Village/VillageScene.h"
 #include "UI/ORVParticle.h"
 #include "BoardSceneFixture.h"
 
@@ -24,7 +24,7 @@ class MoleAndLavaTest : public BoardSceneFixture {
 protected:
     BoardScene* enterMine()
     {
-        auto* scene = dynamic_cast<BoardScene*>(BoardEntryStandIn::createForMainMenu(1, 2));
+        auto* scene = dynamic_cast<BoardScene*>(VillageScene::createForMainMenu(1, 2));
         if (!scene)
             return nullptr;
         returnsToPlainScene(scene);

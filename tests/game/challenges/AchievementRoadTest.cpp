@@ -15,6 +15,10 @@
 #include "Events/ORVEvents.h"
 #include "Host/GameCenterAchievements.h"
 #include "Profile/Profile.h"
+#include "UI/ChooseSexPopup.h"
+#include "UI/MWScale9Node.h"
+#include "kiln/2d/MenuItem.h"
+#include "Scenes/MainMenuScene.h"
 #include "Save/CloudSaveManager.h"
 #include "game/support/GameEventLog.h"
 #include "game/support/GameRoad.h"
@@ -59,6 +63,19 @@ protected:
         record->badgeGroup = badge ? 90 : 1;
         EXPECT_TRUE(achievements().AddAchievement(record));
         return record;
+    }
+
+    // A new player takes Play and chooses the hero: from here on the game
+    // keeps what the player does.
+    void chooseTheHero(MainMenuScene* menu)
+    {
+        ASSERT_NE(menu, nullptr);
+        tap(menu->GetStartItem());
+        runFor(0.6);
+        auto* choice = dynamic_cast<ChooseSexPopup*>(menu->GetTopPopup());
+        ASSERT_NE(choice, nullptr);
+        tap(choice->GetMaleFrame());
+        runFor(0.5);
     }
 
     static const host::GameCenterAchievements& gameCenter() { return host::GameCenterAchievements::shared(); }
@@ -130,7 +147,7 @@ TEST_F(AchievementRoadTest, GameCenterHearsOrdinaryAchievementsOnlyAndAGoalOfZer
 
 TEST_F(AchievementRoadTest, ProgressSurvivesARestartAndACompletionHappensOnce)
 {
-    ASSERT_NE(start(), nullptr);
+    chooseTheHero(start());
     achievements().NormalProgressAchievement(1014, kAny, 60);
     {
         std::vector<AchievementDefinition*> tiers = achievements().GetBadgeGroup(kHarvesterBadge);
