@@ -608,7 +608,15 @@ def main():
         (3, "ach_sailor", "ach_sailor_d", 3, 2, 10, 3, lst(5, 5, 0), "-", -1, 0, -1, "-", "-", 0),
         (4, "badge_builder", "badge_builder_d", 4, 3, 5, 1, lst(5, 1, 0), "-", 1, 1, -1, "-", "-", 0),
         (5, "badge_builder_2", "badge_builder_2_d", 4, 3, 15, 1, lst(5, 1, 0), "-", 1, 1, -1, "-", "-", 0),
-        (6, "ach_retired", "ach_retired_d", 5, 4, 1, 4, lst(5, 4, 0), "-", -1, 0, -1, "-", "-", 1)])
+        (6, "ach_retired", "ach_retired_d", 5, 4, 1, 4, lst(5, 4, 0), "-", -1, 0, -1, "-", "-", 1),
+        # Collected pieces: a first-harvest trophy done at the first piece
+        # (its goal is 0), a long-run trophy, and a badge of three tiers.
+        (7, "ach_first_harvest", "ach_first_harvest_d", 1, 1014, 0, 0, lst(1, 1, 10), "-", 2, 0,
+         "mw2.first_harvest", "-", "-", 0),
+        (8, "ach_gatherer", "ach_gatherer_d", 1, 1014, 500, 0, lst(1, 2, 5), "-", 3, 0, "mw2.gatherer", "-", "-", 0),
+        (9, "badge_harvester", "badge_harvester_d", 1, 1014, 10, 0, lst(1, 1, 20), "-", 2, 1, -1, "-", "-", 0),
+        (10, "badge_harvester", "badge_harvester_d", 2, 1014, 50, 0, lst(1, 1, 50), "-", 2, 1, -1, "-", "-", 0),
+        (11, "badge_harvester", "badge_harvester_d", 3, 1014, 100, 0, lst(1, 2, 10), "-", 2, 1, -1, "-", "-", 0)])
 
     # Name lists: a few of our own words per language, matched whole.
     write("Config/blacklist_ENG.csv", "word,note\nBadWord,test\nVillain Town,test\nadmin,reserved\n")

@@ -36,8 +36,8 @@
 #include "Host/RefreshClock.h"
 #include "Profile/BoardSave.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
 #include "Challenges/ChallengeManager.h"
+#include "Challenges/AchievementManager.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/ActionPropertyInterval.h"
 #include "kiln/2d/Scene.h"
@@ -73,7 +73,7 @@ public:
         Settings::getInstance()->miDevicePerformanceClass = performanceClass;
         ShaderCache::create();
         ChallengeManager::create();
-        AchievementManagerStandIn::create();
+        AchievementManager::create();
         DefinitionsManager::create();
         DefinitionsManager::getInstance()->LoadStaticDefinitions();
         DefinitionsManager::getInstance()->LoadDynamicDefinitions();
@@ -120,7 +120,7 @@ public:
             director->purgeDirector();
         ShaderCache::destroy();
         DefinitionsManager::destroy();
-        AchievementManagerStandIn::destroy();
+        AchievementManager::destroy();
         ChallengeManager::destroy();
         Settings::destroyForTests();
         ORVEventDispatcher::destroy();

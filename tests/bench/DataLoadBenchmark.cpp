@@ -7,8 +7,8 @@
 
 #include "Data/DefinitionsManager.h"
 #include "Events/ORVEventDispatcher.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
 #include "Challenges/ChallengeManager.h"
+#include "Challenges/AchievementManager.h"
 #include "kiln/platform/FileUtils.h"
 #include "kiln/platform/ios/FileUtilsApple.h"
 
@@ -46,15 +46,15 @@ void BM_DynamicPhase(benchmark::State& state)
         state.PauseTiming();
         store->ClearDynamicDefinitions();
         ChallengeManager::destroy();
-        AchievementManagerStandIn::destroy();
+        AchievementManager::destroy();
         ChallengeManager::create();
-        AchievementManagerStandIn::create();
+        AchievementManager::create();
         state.ResumeTiming();
         store->LoadDynamicDefinitions();
     }
     DefinitionsManager::destroy();
     ChallengeManager::destroy();
-    AchievementManagerStandIn::destroy();
+    AchievementManager::destroy();
 }
 BENCHMARK(BM_DynamicPhase)->Unit(benchmark::kMillisecond);
 

@@ -14,8 +14,8 @@
 #include "Profile/Profile.h"
 #include "Save/SaveGlobals.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
 #include "Challenges/ChallengeManager.h"
+#include "Challenges/AchievementManager.h"
 #include "Time/TimeManager.h"
 #include "kiln/base/Director.h"
 #include "kiln/platform/FileUtils.h"
@@ -43,7 +43,7 @@ public:
         ORVEventDispatcher::create();
         Settings::create();
         ChallengeManager::create();
-        AchievementManagerStandIn::create();
+        AchievementManager::create();
         DefinitionsManager::create();
         DefinitionsManager::getInstance()->LoadStaticDefinitions();
         DefinitionsManager::getInstance()->LoadDynamicDefinitions();
@@ -59,7 +59,7 @@ public:
         mpDirector->purgeDirector();
         Profile::destroy();
         DefinitionsManager::destroy();
-        AchievementManagerStandIn::destroy();
+        AchievementManager::destroy();
         ChallengeManager::destroy();
         TimeManager::destroy();
         Settings::destroyForTests();

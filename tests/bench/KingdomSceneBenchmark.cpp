@@ -21,8 +21,8 @@
 #include "Profile/Profile.h"
 #include "Save/SaveGlobals.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
 #include "Challenges/ChallengeManager.h"
+#include "Challenges/AchievementManager.h"
 #include "InApp/IAPHelper.h"
 #include "InApp/InApp.h"
 #include "Time/TimeManager.h"
@@ -71,7 +71,7 @@ struct KingdomBenchWorld {
             director->purgeDirector();
         Profile::destroy();
         DefinitionsManager::destroy();
-        AchievementManagerStandIn::destroy();
+        AchievementManager::destroy();
         ChallengeManager::destroy();
         TimeManager::destroy();
         InApp::destroy();

@@ -13,7 +13,7 @@
 #include "Scenes/TransitionClouds.h"
 #include "Profile/Profile.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Challenges/AchievementManager.h"
 #include "Notifications/SystemNotificationsManager.h"
 #include "Time/TimeManager.h"
 #include "UI/ShaderCache.h"
@@ -124,8 +124,8 @@ void AppDelegate::applicationWillEnterForeground()
         if (const Profile* profile = Profile::getInstance(); profile && profile->Loaded) {
             profile->ReportDistanceScore();
             profile->ReportExperienceScore();
-            if (AchievementManagerStandIn* achievements = AchievementManagerStandIn::getInstance())
-                achievements->ReportAllProgress();
+            if (AchievementManager* achievements = AchievementManager::getInstance())
+                achievements->ReportAllAchievementsProgress();
         }
     }
     if (Loading::mbSaveInitialized)

@@ -35,7 +35,7 @@
 #include "Settings/Settings.h"
 #include "Challenges/ChallengeManager.h"
 #include "Challenges/TimeEventHandler.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Challenges/AchievementManager.h"
 #include "InApp/InApp.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/Director.h"
@@ -344,7 +344,7 @@ void Loading::InitializeSocial()
 void Loading::InitializeDynamicConfig()
 {
     const double start = now();
-    run({{"AchievementManager::create", [] { AchievementManagerStandIn::create(); }},
+    run({{"AchievementManager::create", [] { AchievementManager::create(); }},
          {"Profile::create", [] { Profile::create(); }},
          {"ChallengeManager::create", [] { ChallengeManager::create(); }},
          {"TimeManager::create", [] { TimeManager::create(); }},
@@ -356,7 +356,10 @@ void Loading::InitializeDynamicConfig()
              if (DefinitionsManager* definitions = DefinitionsManager::getInstance())
                  definitions->LoadDynamicDefinitions();
          }},
-         {"AchievementManager::LoadOrCreateSave", nullptr},
+         {"AchievementManager::LoadOrCreateSave", [] {
+             if (AchievementManager* achievements = AchievementManager::getInstance())
+                 achievements->LoadOrCreate();
+         }},
          {"Profile::FinishLoading", [] {
              if (Profile* profile = Profile::getInstance())
                  profile->InitializeAfterLoad();
@@ -426,7 +429,7 @@ void Loading::LoadAdditionalAtlases()
 
 void Loading::ResetDynamicState()
 {
-    run({{"AchievementManager::destroy", [] { AchievementManagerStandIn::destroy(); }},
+    run({{"AchievementManager::destroy", [] { AchievementManager::destroy(); }},
          {"PNManager::destroy", [] { PNManager::destroy(); }},
          {"ChallengeManager::destroy", [] { ChallengeManager::destroy(); }},
          {"ParticleCache::destroy", [] { ParticleCache::destroy(); }},

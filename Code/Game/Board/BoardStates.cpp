@@ -32,7 +32,7 @@
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/base/Log.h"
 #include "Data/VillageDefinition.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Challenges/AchievementManager.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
 
 namespace {
@@ -139,7 +139,7 @@ void Board::onStateEntered(int previous)
             SetTouchEnabled(true);
         postEvent(kORVEventRefreshToolsUsability, "RefreshToolsUsability");
         // Achievements counted within one move start again with the next.
-        if (AchievementManagerStandIn* achievements = AchievementManagerStandIn::getInstance())
+        if (AchievementManager* achievements = AchievementManager::getInstance())
             achievements->ResetAchievementsProgress(kBoardMoveAchievementType, std::numeric_limits<int>::min(), false);
         CheckBoardTutorials();
         mPlacedKinds.clear();

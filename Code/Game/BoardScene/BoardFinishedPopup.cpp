@@ -365,22 +365,8 @@ void BoardFinishedPopup::ShowPopup(float duration)
 
 void BoardFinishedPopup::SpawnRecordParticle()
 {
-    ParticleCache* cache = ParticleCache::getInstance();
-    ORVParticle* particle = cache ? cache->GetParticle("Particles/challenge_01_particle.plist") : nullptr;
-    MWScene* scene = GetScene();
-    if (!particle || !scene || !mpFrame)
-        return;
-    const kiln::Size window = kiln::Director::getInstance()->getWinSize();
-    const kiln::Size f = mpFrame->getContentSize();
-    const kiln::Vec2 centre = mpFrame->convertToWorldSpace(kiln::Vec2(f.width / 2, f.height / 2));
-    // Up to 0.4 of the window each way, through the game's one random source.
-    auto spread = [] { return static_cast<float>(2 * GameRandom::NextUnit() - 1); };
-    const float dx = spread() * window.width * 0.4f;
-    const float dy = spread() * window.height * 0.4f;
-    particle->setAutoRemoveOnFinish(true);
-    particle->setPosition(scene->convertToNodeSpace(centre + kiln::Vec2(dx, dy)));
-    scene->addChild(particle, getLocalZOrder() - 1);
-    ++miParticlesSpawned;
+    if (SpawnCelebrationParticleAround(mpFrame, GetScene(), getLocalZOrder() - 1))
+        ++miParticlesSpawned;
 }
 
 void BoardFinishedPopup::OnSkip()

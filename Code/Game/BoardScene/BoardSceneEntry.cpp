@@ -19,7 +19,7 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Challenges/AchievementManager.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
 #include "UI/CustomActions.h"
 #include "UI/GeometryHelpers.h"
@@ -147,7 +147,7 @@ void BoardScene::onEnterTransitionDidFinishAfterAchievementCheck()
 
 void BoardScene::resetBoardAchievements()
 {
-    AchievementManagerStandIn* achievements = AchievementManagerStandIn::getInstance();
+    AchievementManager* achievements = AchievementManager::getInstance();
     if (!achievements)
         return;
     for (int type : kBoardAchievementTypes)

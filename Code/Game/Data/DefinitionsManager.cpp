@@ -8,9 +8,9 @@
 #include "Audio/AudioManager.h"
 #include "Data/TableRow.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
 #include "Challenges/ChallengeManager.h"
 #include "Data/ChallengeDefinition.h"
+#include "Challenges/AchievementManager.h"
 #include "Ads/Fuseboxx.h"
 #include "kiln/base/Log.h"
 #include "kiln/platform/Application.h"
@@ -1799,14 +1799,14 @@ void DefinitionsManager::LoadAchievements()
         current = next;
         if (disabled)
             return;
-        AchievementManagerStandIn* manager = AchievementManagerStandIn::getInstance();
+        AchievementManager* manager = AchievementManager::getInstance();
         if (!manager)
             return;
         if (!manager->AddAchievement(new AchievementDefinition(current)))
             row.Reject("achievement id %d is already registered; the first row stays", current.id);
     });
-    if (AchievementManagerStandIn* manager = AchievementManagerStandIn::getInstance())
-        manager->BuildAchievementLists();
+    if (AchievementManager* manager = AchievementManager::getInstance())
+        manager->BuildIndexes();
 }
 
 void DefinitionsManager::LoadCaravans()

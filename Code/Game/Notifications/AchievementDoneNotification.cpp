@@ -10,7 +10,7 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Challenges/AchievementManager.h"
 #include "UI/MWScaleBar.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
@@ -42,13 +42,8 @@ kiln::Label* achievementLabel(const std::string& text, FontConfigType font, cons
 // Whether a finished achievement (not a badge) still has its reward waiting.
 bool hasUncollectedAchievementReward()
 {
-    AchievementManagerStandIn* achievements = AchievementManagerStandIn::getInstance();
-    if (!achievements)
-        return false;
-    const auto& all = achievements->GetAchievements();
-    return std::any_of(all.begin(), all.end(), [](const auto& entry) {
-        return !entry.second->badge && entry.second->IsDone && !entry.second->RewardTaken;
-    });
+    const AchievementManager* achievements = AchievementManager::getInstance();
+    return achievements && achievements->HasUncollectedAchievementReward();
 }
 
 } // namespace

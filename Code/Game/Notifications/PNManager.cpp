@@ -13,7 +13,7 @@
 #include "Notifications/TaxesNotification.h"
 #include "Notifications/Notification.h"
 #include "Scenes/MWScene.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Challenges/AchievementManager.h"
 #include "Ads/FuseboxxHelper.h"
 #include "Profile/Profile.h"
 #include "Ads/FuseboxxVariableData.h"
@@ -93,7 +93,7 @@ PNManager::PNManager()
     RegisterEventTypes();
     // Achievements finished while no banner could show (the last session
     // ended first) are announced now.
-    if (AchievementManagerStandIn* achievements = AchievementManagerStandIn::getInstance())
+    if (AchievementManager* achievements = AchievementManager::getInstance())
         for (const auto& [id, achievement] : achievements->GetAchievements())
             if (achievement->IsDone && !achievement->PopupShown)
                 AddAchievementNotification(id);
@@ -322,8 +322,8 @@ void PNManager::ShowNextAchievementNotification()
            && !mpCurrentScene->getChildByTag(kPNAchievementTag)) {
         const int id = mAchievements.front();
         mAchievements.pop_front();
-        AchievementManagerStandIn* achievements = AchievementManagerStandIn::getInstance();
-        AchievementDefinition* achievement = achievements ? achievements->GetAchievement(id) : nullptr;
+        AchievementManager* achievements = AchievementManager::getInstance();
+        AchievementDefinition* achievement = achievements ? achievements->GetAchievementDefinition(id) : nullptr;
         AchievementDoneNotification* notice = achievement ? AchievementDoneNotification::create(achievement) : nullptr;
         // An achievement gone since, or a banner that cannot be drawn: the next one.
         if (!notice)

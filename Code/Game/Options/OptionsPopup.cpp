@@ -9,7 +9,6 @@
 #include "Scenes/LoginToFacebookPopupData.h"
 #include "Scenes/LoginToPlayGamesPopupData.h"
 #include "Social/SocialManager.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
 #include "Ads/FuseboxxHelper.h"
 #include "TermsGlue/TermsManager.h"
 #include "Audio/AudioManager.h"

@@ -20,8 +20,8 @@
 #include "Save/CloudSaveManager.h"
 #include "Challenges/ChallengeManager.h"
 #include "Challenges/DailyRewardsManager.h"
+#include "Challenges/AchievementManager.h"
 #include "Ads/Fuseboxx.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
 #include "Data/ChallengeDefinition.h"
 #include "kiln/base/Log.h"
 
@@ -136,7 +136,8 @@ void Profile::SaveWithAchievements()
     CloudSaveManager* saves = CloudSaveManager::getInstance();
     saves->startSaveTransaction();
     if (Save() == SaveLoadOperationStatus::Success)
-        ProfileServicesStandIn::SaveAchievements();
+        if (AchievementManager* achievements = AchievementManager::getInstance())
+            achievements->Save();
     saves->finishSaveTransaction();
 }
 

@@ -15,8 +15,8 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Helpers/GameRandom.h"
 #include "Scenes/MWScene.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
 #include "Challenges/ChallengeManager.h"
+#include "Challenges/AchievementManager.h"
 #include "Ads/FuseboxxHelper.h"
 #include "Data/VillageDefinition.h"
 #include "Ads/FuseboxxVariableData.h"
@@ -444,7 +444,7 @@ void Profile::RestoreCollectionRewards()
 
 void Profile::RefreshAlmanacTabNotifications()
 {
-    const AchievementManagerStandIn* achievements = AchievementManagerStandIn::getInstance();
+    const AchievementManager* achievements = AchievementManager::getInstance();
     for (const auto& [tab, flags] : std::map<int, std::array<bool, 4>>(UnlockedAlmanacTabs)) {
         std::vector<int> set;
         const bool unlocked = flags[0];

@@ -24,7 +24,6 @@
 #include "Ads/Fuseboxx.h"
 #include "Ads/FuseboxxHelper.h"
 #include "Ads/FuseboxxVariableData.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
 #include "Time/TimeManager.h"
 #include "UI/TopBar.h"
 #include "kiln/base/Log.h"

@@ -30,11 +30,10 @@
 #include "Save/SaveHelper.h"
 #include "Scenes/MWScene.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
 #include "Challenges/ChallengeManager.h"
 #include "Challenges/DailyRewardsManager.h"
+#include "Challenges/AchievementManager.h"
 #include "Ads/Fuseboxx.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
 #include "Time/TimeManager.h"
 #include "kiln/base/Director.h"
 
@@ -55,7 +54,8 @@ MWScene* runningScene()
 
 void score(int type, int value, int parameter)
 {
-    ProfileServicesStandIn::SetAchievementsScore(type, value, parameter);
+    if (AchievementManager* achievements = AchievementManager::getInstance())
+        achievements->SetAchievementsScore(type, value, parameter);
 }
 
 } // namespace
@@ -255,7 +255,7 @@ void Profile::RecalculateUnlockedCrests()
 {
     if (!servicesDefinitions())
         return;
-    const AchievementManagerStandIn* achievements = AchievementManagerStandIn::getInstance();
+    const AchievementManager* achievements = AchievementManager::getInstance();
     for (const auto& [id, crest] : servicesDefinitions()->GetCrests()) {
         switch (crest->ConditionType()) {
         case 5:
@@ -350,9 +350,10 @@ void Profile::RecalculateAchievementScores()
         score(1024, count, building);
     score(1053, static_cast<int>(std::min<uint32_t>(Influence, INT32_MAX)), kAnyParameter);
 
-    ProfileServicesStandIn::RevalidateAchievements();
+    if (AchievementManager* achievements = AchievementManager::getInstance())
+        achievements->RevalidateAchievements();
     int perCategory[7] = {0, 0, 0, 0, 0, 0, 0};
-    if (const AchievementManagerStandIn* achievements = AchievementManagerStandIn::getInstance())
+    if (const AchievementManager* achievements = AchievementManager::getInstance())
         for (const auto& [id, a] : achievements->GetAchievements()) {
             if (!a->IsDone)
                 continue;

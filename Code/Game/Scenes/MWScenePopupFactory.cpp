@@ -17,6 +17,7 @@
 #include "BoardScene/EnterSeaResourceLoadPopup.h"
 #include "BoardScene/EnterSeaResourceLoadPopupData.h"
 #include "BoardScene/BoardFinishedPopup.h"
+#include "Challenges/ChallengeSummaryPopup.h"
 #include "BoardScene/BoardScene.h"
 #include "Board/Board.h"
 #include "BoardScene/BoosterBoughtPopup.h"
@@ -27,7 +28,6 @@
 #include "Scenes/IntBoolData.h"
 #include "Scenes/SpecialOfferPopupData.h"
 #include "Stand-ins/BottomBarPopupDataStandIn.h"
-#include "Stand-ins/ChallengeSummaryPopupStandIn.h"
 #include "InAppShop/RateGamePopup.h"
 #include "InAppShop/InAppsPopup.h"
 #include "Stand-ins/ShopPopupStandIn.h"
@@ -397,8 +397,7 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
     case 15:
         return ChoosePuzzlePopup::createFromData(this, data);
     case 36:
-        // The challenge summary's stand-in until the challenges issue.
-        return ChallengeSummaryPopupStandIn::createFromData(this, data);
+        return ChallengeSummaryPopup::createFromData(this, data);
     case 24:
         // Reads no record.
         return OptionsPopup::create(this);

@@ -11,12 +11,12 @@
 #include "Data/PuzzleDefinition.h"
 #include "Helpers/JsonHelpers.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Challenges/AchievementManager.h"
 
 std::unique_ptr<ServerUserKingdomData> ServerUserKingdomData::createFromProfile(const std::string& userId, const std::string& name)
 {
     const Profile* profile = Profile::getInstance();
-    const AchievementManagerStandIn* achievements = AchievementManagerStandIn::getInstance();
+    const AchievementManager* achievements = AchievementManager::getInstance();
     if (!profile || !achievements)
         return nullptr;
     const DefinitionsManager* definitions = DefinitionsManager::getInstance();
@@ -48,10 +48,10 @@ std::unique_ptr<ServerUserKingdomData> ServerUserKingdomData::createFromProfile(
             record->Puzzles.push_back(id);
     }
     for (int category = 1; category <= 6; ++category) {
-        const auto list = achievements->byCategory.find(category);
-        if (list == achievements->byCategory.end())
+        const std::vector<AchievementDefinition*>* list = achievements->GetAchievementsInCategory(category);
+        if (!list)
             continue;
-        for (const AchievementDefinition* achievement : list->second)
+        for (const AchievementDefinition* achievement : *list)
             if (!achievement->badge && achievement->IsDone)
                 record->Achievements.push_back(achievement->id);
     }
@@ -63,7 +63,7 @@ std::unique_ptr<ServerUserKingdomData> ServerUserKingdomData::createFromProfile(
     }
     // Each badge group is listed by its lowest tier, with the best value any
     // tier of it reached.
-    for (const auto& [group, badges] : achievements->badgesByGroup) {
+    for (const auto& [group, badges] : achievements->GetBadgeGroups()) {
         if (badges.empty())
             continue;
         int best = 0;

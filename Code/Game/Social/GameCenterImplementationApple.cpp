@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "App/Loading.h"
+#include "Host/GameCenterAchievements.h"
 #include "Host/GameCenterPlayers.h"
 #include "Profile/Profile.h"
 #include "Social/MainLoopQueue.h"
@@ -23,6 +24,7 @@ host::GameCenterPlayers& gameCenterPlayers()
 GameCenterImplementationApple::GameCenterImplementationApple()
 {
     gameCenterPlayers().answers().setMainLoopQueue(queueOnMainLoop);
+    host::GameCenterAchievements::shared().answers().setMainLoopQueue(queueOnMainLoop);
 }
 
 GameCenterImplementationApple::~GameCenterImplementationApple()
@@ -215,8 +217,13 @@ void GameCenterImplementationApple::reportAchievementProgress(const std::string&
 {
     kiln::log("GameCenterImplementationIOS:reportAchievementProgress %s %f", achievementId.c_str(),
               static_cast<double>(progress));
-    // Handed to the achievements simulation (Host/GameCenterAchievements) as a
-    // percentage once that joins this road.
+    // The service takes percent complete, without a completion banner (the
+    // game shows its own). No sign-in check: the service itself refuses.
+    const double percent = static_cast<double>(progress * 100.0f);
+    host::GameCenterAchievements::shared().reportProgress(achievementId, percent, [](bool ok) {
+        if (!ok)
+            kiln::log("Error in reporting achievements: %s", "not accepted");
+    });
 }
 
 void GameCenterImplementationApple::reportScore(const std::string& leaderboardId, long long score)

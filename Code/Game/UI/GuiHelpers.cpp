@@ -7,7 +7,10 @@
 #include "Data/ResourceDefinition.h"
 #include "Profile/Profile.h"
 #include "BoardScene/MWCounter.h"
+#include "Helpers/GameRandom.h"
 #include "UI/CustomActions.h"
+#include "UI/ORVParticle.h"
+#include "UI/ParticleCache.h"
 #include "UI/MWLongPressMenuItemSprite.h"
 #include "UI/KitText.h"
 #include "UI/MWScale9Node.h"
@@ -462,4 +465,22 @@ MWLongPressMenuItemSprite* CreateResourceTileLongPressButton(const ResourceDefin
         item->setEnabled(false);
     item->setUserData(const_cast<ResourceDefinition*>(resource));
     return item;
+}
+
+bool SpawnCelebrationParticleAround(kiln::Node* frame, kiln::Node* scene, int zOrder)
+{
+    ParticleCache* cache = ParticleCache::getInstance();
+    ORVParticle* particle = cache ? cache->GetParticle("Particles/challenge_01_particle.plist") : nullptr;
+    if (!particle || !scene || !frame)
+        return false;
+    const kiln::Size window = kiln::Director::getInstance()->getWinSize();
+    const kiln::Size f = frame->getContentSize();
+    const kiln::Vec2 centre = frame->convertToWorldSpace(kiln::Vec2(f.width / 2, f.height / 2));
+    auto spread = [] { return static_cast<float>(2 * GameRandom::NextUnit() - 1); };
+    const float dx = spread() * window.width * 0.4f;
+    const float dy = spread() * window.height * 0.4f;
+    particle->setAutoRemoveOnFinish(true);
+    particle->setPosition(scene->convertToNodeSpace(centre + kiln::Vec2(dx, dy)));
+    scene->addChild(particle, zOrder);
+    return true;
 }

@@ -40,6 +40,12 @@ kiln::Node* ScaleNodeToFit(kiln::Node* node, const kiln::Size& box);
 // the popup's width; 1 for a ribbon without width.
 float RibbonScaleForWidth(const kiln::Node* ribbon, float frameWidth);
 
+// One burst of the celebration particle ("Particles/challenge_01_particle.plist")
+// in the scene, just under the popup, up to 0.4 of the window each way from
+// the frame's centre (through the game's one random source); it removes
+// itself when done. False (nothing added) without the particle or a scene.
+bool SpawnCelebrationParticleAround(kiln::Node* frame, kiln::Node* scene, int zOrder);
+
 kiln::Node* CreateAmountWithCurrencyIcon(int amount, int currency);
 kiln::Node* CreatePriceWithCurrencyIcon(int amount, int currency);
 

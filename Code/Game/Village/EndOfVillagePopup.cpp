@@ -17,7 +17,7 @@
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "Scenes/MWScene.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Challenges/AchievementManager.h"
 #include "Ads/FuseboxxHelper.h"
 #include "Ads/FuseboxxVariableData.h"
 #include "UI/GuiHelpers.h"
@@ -517,7 +517,7 @@ void EndOfVillagePopup::OnContinue()
     if (mbGranted)
         return;
     mbGranted = true;
-    if (AchievementManagerStandIn* achievements = AchievementManagerStandIn::getInstance())
+    if (AchievementManager* achievements = AchievementManager::getInstance())
         achievements->ResetAchievementsProgress(1006, 0, false);
     MWScene* scene = GetScene();
     if (!scene)

@@ -30,7 +30,7 @@
 #include "Save/CloudSaveManager.h"
 #include "Save/SaveGlobals.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Challenges/AchievementManager.h"
 #include "BoardScene/TimeFlowBar.h"
 #include "Challenges/ChallengeManager.h"
 #include "Profile/Profile.h"
@@ -86,7 +86,7 @@ protected:
         if (kiln::Director* director = kiln::Director::getInstance())
             director->purgeDirector();
         DefinitionsManager::destroy();
-        AchievementManagerStandIn::destroy();
+        AchievementManager::destroy();
         ChallengeManager::destroy();
         gametest::closeAnalytics();
         Profile::destroy();

@@ -5,7 +5,11 @@
 #include "BoardSceneFixture.h"
 
 #include "Data/ChallengeDefinition.h"
-#include "Stand-ins/ChallengeSummaryPopupStandIn.h"
+#include "BoardScene/ChallengeSummaryPopupData.h"
+#include "Challenges/ChallengeSummaryPopup.h"
+#include "kiln/2d/Label.h"
+#include "kiln/2d/Sprite.h"
+#include "kiln/2d/SpriteFrameCache.h"
 #include "game/support/Analytics.h"
 #include "game/support/ChallengePlay.h"
 #include "rendering/Pixels.h"
@@ -29,15 +33,22 @@ protected:
         EXPECT_NE(record, nullptr);
         return record;
     }
+    ChallengeDefinition* addChallenge(int id, int category, int target, int current)
+    {
+        ChallengeDefinition* record = addChallenge(id, category, target);
+        if (record)
+            record->CurrentCount = current;
+        return record;
+    }
     VillageRules* rulesOf(int mode, std::array<int, 4> seasons)
     {
         VillageRules* rules = farmRules(seasons);
         rules->BoardMode = mode;
         return rules;
     }
-    ChallengeSummaryPopupStandIn* summary() const
+    ChallengeSummaryPopup* summary() const
     {
-        return dynamic_cast<ChallengeSummaryPopupStandIn*>(_scene->FindPopup(36));
+        return dynamic_cast<ChallengeSummaryPopup*>(_scene->FindPopup(36));
     }
 };
 
@@ -58,7 +69,7 @@ TEST_F(BoardSceneChallengeSummaryTest, ACaravanPlayedToItsEndShowsItsFirstChalle
     advance(4.0);
     ASSERT_EQ(scene->GetTimeFlowBar()->GetMovesUsed(), 2);
     EXPECT_EQ(scene->FindPopup(7), nullptr) << "a caravan has no result popup";
-    ChallengeSummaryPopupStandIn* popup = summary();
+    ChallengeSummaryPopup* popup = summary();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->GetChallenge(), first);
     EXPECT_FALSE(popup->IsRoyalQuest());
@@ -119,7 +130,7 @@ TEST_F(BoardSceneChallengeSummaryTest, ARoyalQuestEndsAsFinishedWhenItsMovesOrIt
         const auto played = gametest::analyticsLines("Log Royal quest played Quest ID=rq_harvest ");
         ASSERT_EQ(played.size(), 1u);
         EXPECT_NE(played[0].find("Coins spent=0;Runes spent=0;"), std::string::npos) << played[0];
-        ChallengeSummaryPopupStandIn* popup = summary();
+        ChallengeSummaryPopup* popup = summary();
         ASSERT_NE(popup, nullptr);
         EXPECT_TRUE(popup->IsRoyalQuest());
         EXPECT_EQ(popup->GetCurrentCount(), c.progress) << "the quest's own progress";
@@ -151,6 +162,94 @@ TEST_F(BoardSceneChallengeSummaryTest, ABoardWithNothingToSumUpStillEnds)
         EXPECT_EQ(kiln::Director::getInstance()->getRunningScene(), _returned);
         scene->release();
     }
+}
+
+TEST_F(BoardSceneChallengeSummaryTest, TheResultTierComesFromTheScore)
+{
+    struct Case {
+        int current, objective;
+        bool royalQuest;
+        int tier;
+        const char* text;
+    };
+    const Case cases[] = {
+        {5, 5, false, 100, "social_finish_3"},
+        {4, 5, false, 0, "caravan_tryagain"},
+        {7, 5, false, 100, "social_finish_3"}, // beyond the goal still reaches it
+        {0, 0, false, 100, "social_finish_3"}, // a goal of 0: no division by it
+        {10, 100, true, 10, "social_finish_1"},
+        {15, 100, true, 20, "social_finish_2"},
+        {20, 100, true, 20, "social_finish_2"},
+        {21, 100, true, 100, "social_finish_3"},
+        {0, 0, true, 100, "social_finish_3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.current) + " of " + std::to_string(c.objective));
+        const int tier = ChallengeSummaryPopup::ResultTierFor(c.current, c.objective, c.royalQuest);
+        EXPECT_EQ(tier, c.tier);
+        EXPECT_STREQ(ChallengeSummaryPopup::RibbonTextKeyFor(tier), c.text);
+    }
+}
+
+TEST_F(BoardSceneChallengeSummaryTest, AReachedCaravanGoalCelebratesAMissedOneAsksToTryAgain)
+{
+    struct Case {
+        int current;
+        int tier;
+        const char* text;
+        bool celebrated; // influence badge, ribbon ends, particles
+    };
+    const Case cases[] = {{5, 100, "social_finish_3", true}, {4, 0, "caravan_tryagain", false}};
+    int id = 9201;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ChallengeDefinition* challenge = addChallenge(id++, 3, 5, c.current);
+        challenge->objectiveKind = 1;
+        challenge->targetItem = -1;
+        BoardScene* scene = enter(rulesOf(1, {6, 0, 0, 0}), 1);
+        ASSERT_NE(scene, nullptr);
+        kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/puzzles.plist");
+        ASSERT_TRUE(scene->TryToAddPopup(36, new ChallengeSummaryPopupData(challenge, false), false));
+        ChallengeSummaryPopup* popup = summary();
+        ASSERT_NE(popup, nullptr);
+        advance(1.2);
+        EXPECT_EQ(popup->GetResultTier(), c.tier);
+        ASSERT_NE(popup->GetRibbonLabel(), nullptr);
+        EXPECT_EQ(popup->GetRibbonLabel()->getString(), MWScene::GetText(c.text));
+        EXPECT_EQ(popup->GetInfluenceBadge() != nullptr, c.celebrated);
+        EXPECT_EQ(popup->GetRightRibbonAnimation() != nullptr, c.celebrated);
+        EXPECT_EQ(popup->GetLeftRibbonAnimation() != nullptr, c.celebrated);
+        if (c.celebrated)
+            EXPECT_GE(popup->GetParticlesSpawned(), 2) << "every half second";
+        else
+            EXPECT_EQ(popup->GetParticlesSpawned(), 0);
+        auto* icon = dynamic_cast<kiln::Sprite*>(popup->GetObjectiveIcon());
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->getSpriteFrame(),
+                  kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName("puzzle_group_0_2.png"))
+            << "a goal of any piece shows the plain group picture";
+        scene->retain();
+        tap(centreOf(popup->GetOkButton()));
+        advance(1.5);
+        EXPECT_EQ(kiln::Director::getInstance()->getRunningScene(), _returned) << "OK ends the board";
+        scene->release();
+    }
+}
+
+TEST_F(BoardSceneChallengeSummaryTest, WithoutAChallengeNothingOpensAndWithoutASceneOkDoesNothing)
+{
+    BoardScene* scene = enter(rulesOf(1, {6, 0, 0, 0}), 1);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_FALSE(scene->TryToAddPopup(36, new ChallengeSummaryPopupData(nullptr, false), false));
+    EXPECT_EQ(summary(), nullptr);
+
+    ChallengeDefinition* challenge = addChallenge(9301, 3, 5, 5);
+    ChallengeSummaryPopup* loose = ChallengeSummaryPopup::create(nullptr, challenge, false);
+    ASSERT_NE(loose, nullptr);
+    loose->retain();
+    loose->OnOkClicked(nullptr);
+    EXPECT_EQ(loose->getParent(), nullptr) << "nothing to close it from";
+    loose->release();
 }
 
 } // namespace

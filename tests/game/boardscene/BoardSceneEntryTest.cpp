@@ -257,8 +257,7 @@ TEST_F(BoardSceneEntryTest, EachBoardAsksForItsOwnTutorials)
 
 TEST_F(BoardSceneEntryTest, AFreshBoardCountsItsAchievementsFromNothingAResumedOneGoesOn)
 {
-    AchievementManagerStandIn* achievements = AchievementManagerStandIn::getInstance();
-    achievements->Clear();
+    AchievementManager* achievements = AchievementManager::getInstance();
     struct Case {
         int id, type;
         bool done;
@@ -276,13 +275,14 @@ TEST_F(BoardSceneEntryTest, AFreshBoardCountsItsAchievementsFromNothingAResumedO
         record->Highscore = 6;
         ASSERT_TRUE(achievements->AddAchievement(record));
     }
+    achievements->BuildIndexes();
     BoardScene* scene = enter(farmRules({5, 0, 0, 0}), 1,
                               {"2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "1 1 1 5 5 5", "1 1 1 5 5 5",
                                "1 1 1 2 2 2"});
     ASSERT_NE(scene, nullptr);
     for (const Case& c : cases) {
-        EXPECT_EQ(achievements->GetAchievement(c.id)->CurrentScore, c.scoreAfterFreshBoard) << c.id;
-        EXPECT_EQ(achievements->GetAchievement(c.id)->Highscore, 6) << "the best stays " << c.id;
+        EXPECT_EQ(achievements->GetAchievementDefinition(c.id)->CurrentScore, c.scoreAfterFreshBoard) << c.id;
+        EXPECT_EQ(achievements->GetAchievementDefinition(c.id)->Highscore, 6) << "the best stays " << c.id;
     }
 
     // Counts made on the board, one move played, then a restart: the board
@@ -290,7 +290,7 @@ TEST_F(BoardSceneEntryTest, AFreshBoardCountsItsAchievementsFromNothingAResumedO
     drag({{0, 0}, {1, 0}, {2, 0}});
     advance(3.0);
     for (const Case& c : cases)
-        achievements->GetAchievement(c.id)->CurrentScore = 4;
+        achievements->GetAchievementDefinition(c.id)->CurrentScore = 4;
     kiln::Director::getInstance()->replaceScene(kiln::Scene::create());
     advance(0.5);
     restartStore();
@@ -298,7 +298,7 @@ TEST_F(BoardSceneEntryTest, AFreshBoardCountsItsAchievementsFromNothingAResumedO
     ASSERT_NE(scene, nullptr);
     ASSERT_TRUE(scene->IsResumed());
     for (const Case& c : cases)
-        EXPECT_EQ(achievements->GetAchievement(c.id)->CurrentScore, 4) << c.id;
+        EXPECT_EQ(achievements->GetAchievementDefinition(c.id)->CurrentScore, 4) << c.id;
 }
 
 TEST_F(BoardSceneEntryTest, AKeptFarmOrSeaAndBoughtMineMovesAreReported)

@@ -37,8 +37,8 @@
 #include "Save/CloudSaveManager.h"
 #include "Save/SaveGlobals.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
 #include "Challenges/ChallengeManager.h"
+#include "Challenges/AchievementManager.h"
 #include "Time/TimeManager.h"
 #include "App/Loading.h"
 #include "InApp/IAPHelper.h"
@@ -80,7 +80,7 @@ protected:
             director->purgeDirector();
         Profile::destroy();
         DefinitionsManager::destroy();
-        AchievementManagerStandIn::destroy();
+        AchievementManager::destroy();
         ChallengeManager::destroy();
         TimeManager::destroy();
         InApp::destroy();

@@ -104,9 +104,10 @@ TEST_F(BoardWaitingStepTest, TheMovesAchievementsCountAfreshWhenTheBoardWaits)
     overTheBoard->id = 9002;
     overTheBoard->type = 1;
     overTheBoard->target = 100;
-    AchievementManagerStandIn* achievements = AchievementManagerStandIn::getInstance();
+    AchievementManager* achievements = AchievementManager::getInstance();
     ASSERT_TRUE(achievements->AddAchievement(withinAMove));
     ASSERT_TRUE(achievements->AddAchievement(overTheBoard));
+    achievements->BuildIndexes();
 
     BoardScene* scene = enter(farmRules({30, 0, 0, 0}), 1);
     ASSERT_NE(scene, nullptr);

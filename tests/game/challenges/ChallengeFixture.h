@@ -28,7 +28,7 @@
 #include "Save/CloudSaveManager.h"
 #include "Save/SaveGlobals.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Challenges/AchievementManager.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
 #include "Time/TimeManager.h"
 #include "game/support/ChallengePlay.h"

@@ -234,7 +234,7 @@ TEST_F(ContentReferencesTest, EveryTextPictureSoundAndAnimationATableNamesIsTher
         if (challenge->category == 3)
             ++caravanChallenges[challenge->owner];
     }
-    for (const auto& [id, achievement] : AchievementManagerStandIn::getInstance()->GetAchievements()) {
+    for (const auto& [id, achievement] : AchievementManager::getInstance()->GetAchievements()) {
         const std::string where = at("achievement", id);
         text(achievement->nameKey, where);
         text(achievement->descriptionKey, where);

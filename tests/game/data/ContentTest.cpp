@@ -53,7 +53,7 @@ TEST_F(ContentTest, EveryTableLoadsWithoutARejectedRow)
     for (int category = 1; category <= 13; ++category)
         EXPECT_TRUE(categories.count(category)) << "in-app category " << category;
     EXPECT_GT(ChallengeManager::getInstance()->GetChallengeDefinitions().size(), 0u);
-    EXPECT_GT(AchievementManagerStandIn::getInstance()->GetAchievements().size(), 0u);
+    EXPECT_GT(AchievementManager::getInstance()->GetAchievements().size(), 0u);
 }
 
 TEST_F(ContentTest, TheHardWiredKindsTheBoardsNeedArePresent)
@@ -263,7 +263,7 @@ TEST_F(ContentTest, EveryCrossReferenceResolves)
             if (kind == 3)
                 EXPECT_TRUE(puzzle(amount));
     }
-    for (const auto& [id, achievement] : AchievementManagerStandIn::getInstance()->GetAchievements())
+    for (const auto& [id, achievement] : AchievementManager::getInstance()->GetAchievements())
         if (achievement->rewardKind == 5)
             EXPECT_NE(store.GetCrestDefinition(achievement->rewardValue), nullptr) << id;
     for (const auto& [id, dialog] : store.GetDialogs())

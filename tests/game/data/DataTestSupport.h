@@ -63,9 +63,9 @@ inline fs::path realBundle()
 
 #include "Data/DefinitionsManager.h"
 #include "Data/TableRow.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
 #include "Challenges/ChallengeManager.h"
 #include "Data/ChallengeDefinition.h"
+#include "Challenges/AchievementManager.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "game/support/Analytics.h"
@@ -81,14 +81,14 @@ public:
     {
         ORVEventDispatcher::create();
         ChallengeManager::create();
-        AchievementManagerStandIn::create();
+        AchievementManager::create();
         DefinitionsManager::create();
         TableRow::ResetRejectedRows();
     }
     ~StoreScope()
     {
         DefinitionsManager::destroy();
-        AchievementManagerStandIn::destroy();
+        AchievementManager::destroy();
         ChallengeManager::destroy();
         gametest::closeAnalytics();
         Profile::destroy();

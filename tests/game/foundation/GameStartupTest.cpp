@@ -46,10 +46,9 @@
 #include "Scenes/MainMenuScene.h"
 #include "Scenes/SplashScreenScene.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Challenges/AchievementManager.h"
 #include "Ads/FuseboxxVariableData.h"
 #include "game/support/Analytics.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
 #include "Host/NotificationCenterStandIn.h"
 #include "Host/WallClock.h"
 #include "Notifications/SystemNotificationsManager.h"
@@ -268,7 +267,6 @@ TEST_P(GameStartupTermsAnswerTest, TrackingWaitsForTheAnswerAndTheImpressumShows
 {
     const TermsAnswerCase& c = GetParam();
     forgetTheTermsAnswer(c.region);
-    ProfileServicesStandIn::Reset();
     gametest::adsService().reset();
     host::TrackingServices::instance().reset();
     launch();
@@ -421,18 +419,19 @@ TEST_F(GameStartupTest, TheForegroundReportsScoresAndReschedulesTheReminders)
     runFor(3.0);
     ASSERT_TRUE(Loading::mbDynamicConfigInitialized);
     ASSERT_TRUE(GameCenterManager::getInstance()->isGameCenterDataReady()) << "signed in by the social step";
-    ASSERT_NE(AchievementManagerStandIn::getInstance(), nullptr);
+    ASSERT_NE(AchievementManager::getInstance(), nullptr);
     ASSERT_EQ(Settings::getInstance()->meNotificationPlayReminder, 1) << "the first grant turns reminders on";
     for (int visit = 0; visit < 3; ++visit) {
         controller_->applicationDidEnterBackground();
         host::WallClock::advance(3600);
         const size_t distance = gametest::gameCenterCalls("reportScore mw2.leaderboard.distance").size();
         const size_t experience = gametest::gameCenterCalls("reportScore mw2.leaderboard.experience").size();
-        const int reports = AchievementManagerStandIn::getInstance()->ProgressReports;
+        const size_t reports = gametest::gameCenterAchievementReports("mw2.gatherer");
         controller_->applicationWillEnterForeground();
         EXPECT_EQ(gametest::gameCenterCalls("reportScore mw2.leaderboard.distance").size(), distance + 1);
         EXPECT_EQ(gametest::gameCenterCalls("reportScore mw2.leaderboard.experience").size(), experience + 1);
-        EXPECT_EQ(AchievementManagerStandIn::getInstance()->ProgressReports, reports + 1);
+        EXPECT_EQ(gametest::gameCenterAchievementReports("mw2.gatherer"), reports + 1)
+            << "every ordinary achievement's progress goes to Game Center again";
         runFor(0.1);
     }
     const int64_t lastReturn = host::WallClock::now();

@@ -12,11 +12,11 @@
 #include "GameSceneFixture.h"
 #include "Save/ICloudSave.h"
 #include "Save/SaveContainer.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
 #include "Challenges/CaravanChallengeManager.h"
 #include "Challenges/ChallengeManager.h"
 #include "Challenges/EndlessChallengeManager.h"
 #include "Challenges/VillageChallengeManager.h"
+#include "Challenges/AchievementManager.h"
 #include "Host/NotificationCenterStandIn.h"
 #include "Host/WallClock.h"
 #include "Notifications/SystemNotificationsManager.h"
@@ -269,7 +269,7 @@ TEST_F(LoadingTest, TheDynamicStepMakesTheChallengeAndAchievementManagersOurTabl
     Loading::InitializeDynamicConfig();
     testing::internal::GetCapturedStdout();
     ChallengeManager* challenges = ChallengeManager::getInstance();
-    AchievementManagerStandIn* achievements = AchievementManagerStandIn::getInstance();
+    AchievementManager* achievements = AchievementManager::getInstance();
     ASSERT_NE(challenges, nullptr);
     ASSERT_NE(achievements, nullptr);
     EXPECT_NE(challenges->GetChallengeDefinition(6), nullptr) << "challenge 6 of challenges.csv";
@@ -279,10 +279,11 @@ TEST_F(LoadingTest, TheDynamicStepMakesTheChallengeAndAchievementManagersOurTabl
     EXPECT_NE(challenges->GetEndlessManager()->GetChallenge(7), nullptr);
     EXPECT_NE(challenges->GetCaravanManager()->GetChallenge(8), nullptr);
     EXPECT_FALSE(achievements->GetAchievements().empty());
-    EXPECT_FALSE(achievements->byType.empty()) << "grouped by type";
+    EXPECT_EQ(achievements->GetBadgeGroupSize(2), 3) << "grouped by badge group";
+    ASSERT_NE(achievements->GetAchievementsInCategory(1), nullptr) << "grouped by category";
     Loading::ResetDynamicState();
     EXPECT_EQ(ChallengeManager::getInstance(), nullptr);
-    EXPECT_EQ(AchievementManagerStandIn::getInstance(), nullptr);
+    EXPECT_EQ(AchievementManager::getInstance(), nullptr);
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 
 #include "App/AppController.h"
 #include "game/support/GameRoad.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Challenges/AchievementManager.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEventData.h"
 #include "Data/PuzzleDefinition.h"
@@ -232,7 +232,7 @@ TEST_F(PlayerRoadTest, NoticesShowByPriorityAndTheEmptyQueueIsAnnouncedOnce)
 
     // An achievement banner drops in and leaves by itself; the queue was
     // already empty and is not announced again.
-    AchievementDefinition* achievement = AchievementManagerStandIn::getInstance()->GetAchievements().begin()->second.get();
+    AchievementDefinition* achievement = AchievementManager::getInstance()->GetAchievements().begin()->second;
     achievement->IsDone = true;
     dispatchEvent(new ORVEvent("achievement", kORVEventSingleAchievementCompleted,
                                new ORVEventData<AchievementDefinition*>(achievement)));

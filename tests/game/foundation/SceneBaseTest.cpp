@@ -16,7 +16,6 @@
 #include "Scenes/MainMenuScene.h"
 #include "Scenes/SpecialOfferPopupData.h"
 #include "Kingdom/KingdomScene.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
 #include "game/support/Analytics.h"
 #include "Stand-ins/SpecialOfferPopupStandIn.h"
 #include "Stand-ins/TutorialManagerStandIn.h"

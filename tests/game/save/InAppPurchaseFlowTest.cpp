@@ -94,7 +94,6 @@ protected:
         p.Runes = 20;
         p.SaveWithAchievements();
         installVerification();
-        ProfileServicesStandIn::Reset();
         gametest::adsService().forgetCalls();
         return p;
     }

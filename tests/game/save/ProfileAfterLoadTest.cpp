@@ -85,19 +85,31 @@ TEST_F(ProfileAfterLoad, NewPlayerVersionFlagsFromTheShortVersion)
 TEST_F(ProfileAfterLoad, ANewPlayersScoresAreLevelOneAndZeroes)
 {
     Profile& p = createProfile();
-    ProfileServicesStandIn::Reset();
-    auto* level = new AchievementDefinition();
-    level->id = 1;
-    level->type = 1044;
-    level->parameter = 0;
-    AchievementManagerStandIn::getInstance()->AddAchievement(level);
+    // One record per kind the recount sets, each with a goal not reached.
+    struct Kind {
+        int type, parameter, expected;
+        const char* why;
+    };
+    const Kind kinds[] = {{1044, 0, 1, "any parameter matches"},
+                          {1000, 4, 0, "status 4 is not exactly 3"},
+                          {1002, 0, 0, "no village finished"},
+                          {1064, -1, 0, "no castle part built"}};
+    AchievementManager* achievements = AchievementManager::getInstance();
+    int id = 1;
+    for (const Kind& kind : kinds) {
+        auto* record = new AchievementDefinition();
+        record->id = id++;
+        record->type = kind.type;
+        record->parameter = kind.parameter;
+        record->target = 100;
+        achievements->AddAchievement(record);
+    }
+    achievements->BuildIndexes();
     p.SetVillageStatus(4, 4);
     p.RecalculateAchievementScores();
-    EXPECT_EQ(level->CurrentScore, 1) << "any parameter matches";
-    EXPECT_EQ(ProfileServicesStandIn::Lines("Achievement 1044 ")[0], "Achievement 1044 1 -2147483648");
-    EXPECT_TRUE(ProfileServicesStandIn::Lines("Achievement 1000 ").empty()) << "status 4 is not exactly 3";
-    EXPECT_EQ(ProfileServicesStandIn::Lines("Achievement 1002 ")[0], "Achievement 1002 0 -2147483648");
-    EXPECT_EQ(ProfileServicesStandIn::Lines("Achievement 1064 ")[0], "Achievement 1064 0 -1");
+    id = 1;
+    for (const Kind& kind : kinds)
+        EXPECT_EQ(achievements->GetAchievementDefinition(id++)->CurrentScore, kind.expected) << kind.why;
     EXPECT_FALSE(p.GetAlmanacTabFlag(1, 2));
     EXPECT_FALSE(p.GetAlmanacTabFlag(3, 2));
 }

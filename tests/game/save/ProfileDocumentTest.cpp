@@ -3,6 +3,8 @@
 
 #include <rapidjson/document.h>
 
+#include "Challenges/AchievementManager.h"
+#include "Data/AchievementDefinition.h"
 #include "ProfileTestSupport.h"
 #include "SaveTestSupport.h"
 #include "game/support/SocialSimulations.h"
@@ -23,6 +25,12 @@ using ProfileLifecycle = ProfileTest;
 TEST_F(ProfileLifecycle, NewPlayerGetsTheDefaultsAndIsLoaded)
 {
     EXPECT_EQ(Profile::getInstance(), nullptr);
+    auto* level = new AchievementDefinition();
+    level->id = 1;
+    level->type = 1044;
+    level->target = 50;
+    AchievementManager::getInstance()->AddAchievement(level);
+    AchievementManager::getInstance()->BuildIndexes();
     Profile& p = createProfile();
     EXPECT_TRUE(Profile::IsLoaded());
     EXPECT_EQ(p.Level, 1);
@@ -34,7 +42,7 @@ TEST_F(ProfileLifecycle, NewPlayerGetsTheDefaultsAndIsLoaded)
     for (int tab = 0; tab < Profile::kAlmanacTabCount; ++tab)
         EXPECT_EQ(p.GetAlmanacTabFlag(tab, 0), tab == 2 || tab == 5) << "tab " << tab;
     EXPECT_EQ(gametest::analyticsLines("Currency 4 0").size(), 1u) << "a new player reports no failed purchases";
-    EXPECT_FALSE(ProfileServicesStandIn::Lines("Achievement 1044 1 ").empty()) << "scores recounted for a new player";
+    EXPECT_EQ(level->CurrentScore, 1) << "scores recounted for a new player";
     ASSERT_TRUE(p.DailyRewards);
     EXPECT_TRUE(p.DailyRewards->initialised);
     EXPECT_EQ(p.DailyRewards->windowStart, 0u);
@@ -81,7 +89,7 @@ TEST_F(ProfileLifecycle, AProfileThatFailedToLoadIsNeverSavedOverTheDocument)
     EXPECT_EQ(p.Save(), SaveLoadOperationStatus::Failure);
     p.SaveWithAchievements();
     EXPECT_EQ(readSave(Profile::kDocumentName), damaged) << "the real document is untouched";
-    EXPECT_TRUE(ProfileServicesStandIn::Lines("SaveAchievements").empty());
+    EXPECT_EQ(readSave(AchievementManager::kDocumentName), "") << "nor is the achievements' document written";
     // On disk too: the next start finds the container damaged, keeps it
     // aside and asks the player instead of starting a new game over it.
     const std::string onDisk = savetest::readBytes(CloudSaveManager::getInstance()->getLocalSaveFilePath());

@@ -22,10 +22,9 @@
 #include "Save/CloudSaveManager.h"
 #include "Save/SaveArchive.h"
 #include "Save/SaveGlobals.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
 #include "Challenges/ChallengeManager.h"
 #include "Data/ChallengeDefinition.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
+#include "Challenges/AchievementManager.h"
 #include "game/support/Analytics.h"
 #include "Time/TimeManager.h"
 #include "kiln/platform/FileUtils.h"
@@ -101,10 +100,9 @@ protected:
         host::WallClock::set(1700000000);
         ORVEventDispatcher::create();
         ChallengeManager::create();
-        AchievementManagerStandIn::create();
+        AchievementManager::create();
         DefinitionsManager::create();
         TimeManager::create();
-        ProfileServicesStandIn::Reset();
         gametest::openAnalytics();
         restartStore();
     }
@@ -113,7 +111,7 @@ protected:
         Profile::destroy();
         TimeManager::destroy();
         DefinitionsManager::destroy();
-        AchievementManagerStandIn::destroy();
+        AchievementManager::destroy();
         ChallengeManager::destroy();
         gametest::closeAnalytics();
         ORVEventDispatcher::destroy();
@@ -121,7 +119,6 @@ protected:
         host::WallClock::clear();
         gSaveInitialized = false;
         gStaticConfigLoaded = false;
-        ProfileServicesStandIn::Reset();
         kiln::FileUtils::destroyInstance();
         kiln::FileUtilsApple::fileLocations().setBundleFolder({});
     }

@@ -8,7 +8,9 @@
 #include "Profile/Profile.h"
 #include "Gifts/GiftMessengerManager.h"
 #include "Time/TimeManager.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Challenges/AchievementManager.h"
+#include "Notifications/PNManager.h"
+#include "Challenges/ChallengeManager.h"
 
 using namespace gametest;
 
@@ -19,21 +21,22 @@ protected:
     void SetUp() override
     {
         GameServerFixture::SetUp();
-        Profile::create();
-        TimeManager::create();
-        GiftMessengerManager::create();
         // Made by the core loading step, which follows the friends' events.
         ActionConductor::getInstance();
-        // Made by the dynamic loading step: the kingdom upload reads it.
-        AchievementManagerStandIn::create();
+        // The profile, time, gifts and achievement managers as the dynamic
+        // loading step makes them: the kingdom upload reads the achievements.
+        Loading::InitializeDynamicConfig();
     }
     void TearDown() override
     {
-        AchievementManagerStandIn::destroy();
+        AchievementManager::destroy();
+        PNManager::destroy();
+        ChallengeManager::destroy();
         ActionConductor::destroy();
         GiftMessengerManager::destroy();
         TimeManager::destroy();
         Profile::destroy();
+        Loading::ResetFlags();
         GameServerFixture::TearDown();
     }
 };

@@ -16,7 +16,6 @@
 #include "UI/ConfirmationPopup.h"
 #include "Social/ShareCommand.h"
 #include "Social/ShareServices.h"
-#include "Stand-ins/ProfileServicesStandIn.h"
 #include "game/foundation/GameSceneFixture.h"
 #include "game/support/ShowsText.h"
 #include "game/support/SocialSimulations.h"
@@ -67,7 +66,6 @@ protected:
     {
         GameSceneFixture::SetUp();
         forgetSocialServices(true);
-        ProfileServicesStandIn::Reset();
         fs::remove(documentsFile("villageSceneScreenshot.jpg"));
         fs::remove(documentsFile("villageSceneScreenshot.jpg.igo"));
     }

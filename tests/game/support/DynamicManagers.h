@@ -15,7 +15,7 @@
 #include "InApp/InApp.h"
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
+#include "Challenges/AchievementManager.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
 #include "Time/TimeManager.h"
 #include "game/support/SaveStoreFolder.h"
@@ -39,7 +39,7 @@ inline void stopDynamicManagers()
     DefinitionsManager::destroy();
     LocalisationManager::destroyForTests();
     AudioManager::destroy();
-    AchievementManagerStandIn::destroy();
+    AchievementManager::destroy();
     ChallengeManager::destroy();
     TimeManager::destroy();
     InApp::destroy();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Host/FacebookSimulation.h"
+#include "Host/GameCenterAchievements.h"
 #include "Host/GameCenterPlayers.h"
 #include "Host/ShareSheets.h"
 #include "Social/FacebookManager.h"
@@ -22,6 +23,8 @@ inline void forgetSocialServices(bool atOnce = false)
     host::GameCenterPlayers::shared().reset();
     host::GameCenterPlayers::shared().setSignIn(host::GameCenterPlayers::SignIn::unavailable);
     host::GameCenterPlayers::shared().answers().setTiming(timing);
+    host::GameCenterAchievements::shared().reset();
+    host::GameCenterAchievements::shared().answers().setTiming(timing);
     host::FacebookSimulation::shared().reset();
     host::FacebookSimulation::shared().answers().setTiming(timing);
     host::ShareSheets::shared().reset();
@@ -65,6 +68,15 @@ inline void signInToGameCenter(const std::string& id = "G:1000000001", const std
 
 // The calls Game Center was asked that start with the prefix
 // ("reportScore mw2.leaderboard.distance ").
+// The achievement reports Game Center received for one id.
+inline size_t gameCenterAchievementReports(const std::string& id)
+{
+    size_t count = 0;
+    for (const host::GameCenterAchievements::Report& report : host::GameCenterAchievements::shared().reports())
+        count += report.id == id ? 1 : 0;
+    return count;
+}
+
 inline std::vector<std::string> gameCenterCalls(const std::string& prefix)
 {
     std::vector<std::string> lines;

@@ -12,7 +12,6 @@
 #include "Data/EntityDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
 #include "Board/BonusDrop.h"
 #include "Challenges/ChallengeManager.h"
 #include "Board/ExperienceDrop.h"

@@ -11,7 +11,6 @@
 #include "Data/DefinitionsManager.h"
 #include "Data/VillageDefinition.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/AchievementManagerStandIn.h"
 #include "Challenges/ChallengeManager.h"
 #include "Stand-ins/VillageShopStandIn.h"
 #include "UI/ParticleCache.h"
@@ -45,7 +44,6 @@ protected:
         TooltipsManager::destroyInstance();
         gametest::GameSceneFixture::TearDown();
         ChallengeManager::destroy();
-        AchievementManagerStandIn::destroy();
         ParticleCache::destroyInstance();
         kiln::SpriteFrameCache::destroyInstance();
     }
@@ -53,7 +51,6 @@ protected:
     void loadContent()
     {
         ChallengeManager::create();
-        AchievementManagerStandIn::create();
         DefinitionsManager::create();
         testing::internal::CaptureStdout();
         DefinitionsManager::getInstance()->LoadStaticDefinitions();
