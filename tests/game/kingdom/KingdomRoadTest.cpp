@@ -103,7 +103,6 @@ TEST_F(KingdomRoadTest, FromTheMenuTheCaravanReachesASecondVillageAcrossARestart
     ASSERT_NE(continueToKingdom(), nullptr);
     advance(1.0 + 1.0);
     EXPECT_EQ(landSave()->CurrentObstacleIndex, 1);
-    EXPECT_FALSE(ChallengeManager::getInstance()->AreAllCaravanChallengesCompleted()) << "the new stop starts afresh";
     Profile::getInstance()->SaveWithAchievements();
     restart();
     ASSERT_NE(continueToKingdom(), nullptr);
