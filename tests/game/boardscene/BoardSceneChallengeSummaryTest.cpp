@@ -9,6 +9,7 @@
 #include "Challenges/ChallengeSummaryPopup.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Sprite.h"
+#include "kiln/2d/SpriteFrame.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "game/support/Analytics.h"
 #include "game/support/ChallengePlay.h"
@@ -225,9 +226,12 @@ TEST_F(BoardSceneChallengeSummaryTest, AReachedCaravanGoalCelebratesAMissedOneAs
             EXPECT_EQ(popup->GetParticlesSpawned(), 0);
         auto* icon = dynamic_cast<kiln::Sprite*>(popup->GetObjectiveIcon());
         ASSERT_NE(icon, nullptr);
-        EXPECT_EQ(icon->getSpriteFrame(),
-                  kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName("puzzle_group_0_2.png"))
-            << "a goal of any piece shows the plain group picture";
+        // A goal of any piece shows the plain group picture.
+        const kiln::SpriteFrame* group =
+            kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName("puzzle_group_0_2.png");
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(icon->getTexture(), group->getTexture());
+        EXPECT_TRUE(icon->getTextureRect().equals(group->getRect()));
         scene->retain();
         tap(centreOf(popup->GetOkButton()));
         advance(1.5);

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "Events/ORVEventDispatcher.h"
 #include "Data/PuzzleDefinition.h"
 #include "Profile/ResearchUnlockListener.h"
 #include "ProfileTestSupport.h"
@@ -232,6 +233,9 @@ TEST_F(ProfileProgress, VillageStatusesHistoryAndNames)
 TEST_F(ProfileProgress, UnlocksAreCountedOnce)
 {
     Profile& p = createProfile();
+    // The achievement manager keeps the new-tool event to itself: it steps
+    // aside while the posts are counted.
+    removeEventListenerFromAllTypes(AchievementManager::getInstance());
     EventRecorder events({kORVAchievementEventNewToolUnlocked, kORVEventPuzzleWasUnlocked});
     EXPECT_TRUE(p.UnlockTool(1039));
     EXPECT_FALSE(p.UnlockTool(1039));
