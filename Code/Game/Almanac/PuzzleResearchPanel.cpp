@@ -134,7 +134,7 @@ kiln::Node* PuzzlepediaDescriptionTab::CreateResearchPanel()
             ResourceDefinition* definition = definitions ? definitions->GetResourceDefinition(costs[k].first) : nullptr;
             if (!definition)
                 continue;
-            const int have = mpVillage->GetResourceQuantity(definition->id);
+            const int have = mpVillage->GetResourceQuantity(definition->GetId());
             const int need = costs[k].second;
             short_ = short_ || have < need;
             ResourceCounter* counter = ResourceCounter::create(definition, have, need, have < need);

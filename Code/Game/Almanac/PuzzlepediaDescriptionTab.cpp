@@ -601,8 +601,8 @@ bool PuzzlepediaDescriptionTab::onTouchBegan(kiln::Touch* touch, kiln::Event*)
         mpInfoBubble = nullptr;
     }
     auto* resource = static_cast<ResourceDefinition*>((*counter)->getUserData());
-    if (!resource || resource->id == VillageDefinition::kFreeWorkersResource ||
-        resource->id == VillageDefinition::kInfluenceResource)
+    if (!resource || resource->GetId() == VillageDefinition::kFreeWorkersResource ||
+        resource->GetId() == VillageDefinition::kInfluenceResource)
         return false;
     DefinitionsManager* definitions = DefinitionsManager::getInstance();
     PuzzleDefinition* source = definitions ? definitions->GetPuzzleDefinition(resource->GetSourcePuzzleId()) : nullptr;

@@ -66,6 +66,7 @@ public:
     kiln::Sprite* GetResearchIcon() const { return mpResearchIcon; }
     ORVToggle* GetActiveToggle() const { return mpActiveToggle; }
     int GetShownPrice() const { return miShownPrice; }
+    bool IsTabEnabled() const { return mbEnabled; }
 
 private:
     PuzzlepediaDescriptionTab();

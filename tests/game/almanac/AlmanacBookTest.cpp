@@ -237,7 +237,7 @@ TEST_F(AlmanacBookTest, EachOwnTabIsDrawnOnBothPages)
     Profile::getInstance()->UnlockCollection(1);
     Almanac* book = openFromBottomBar();
     ASSERT_NE(book, nullptr);
-    for (AlmanacMode mode : {kAlmanacModeMuseum, kAlmanacModeOptions}) {
+    for (AlmanacMode mode : {kAlmanacModePuzzlepedia, kAlmanacModeMuseum, kAlmanacModeOptions}) {
         book->SwitchToTab(mode);
         advance(0.5);
         kiln::Image image;
