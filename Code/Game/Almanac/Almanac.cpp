@@ -8,6 +8,7 @@
 #include "Almanac/AlmanacRightTab.h"
 #include "Almanac/CaravanChallengesInstructionsTab.h"
 #include "Almanac/EndlessChallengesInstructionsTab.h"
+#include "Almanac/FriendPuzzlepediaTab.h"
 #include "Almanac/MuseumTab.h"
 #include "Almanac/MuseumTutorialTab.h"
 #include "Almanac/PuzzlepediaDescriptionTab.h"
@@ -336,6 +337,9 @@ void Almanac::ShowLeftTab(AlmanacMode mode)
         break;
     case kAlmanacModeMuseum:
         page = MuseumTab::create(listSize);
+        break;
+    case kAlmanacModeFriendPuzzlepedia:
+        page = FriendPuzzlepediaTab::create(mpFriendData.get(), listSize);
         break;
     case kAlmanacModeFriendMuseum:
         page = MuseumTab::createForFriend(mpFriendData.get(), listSize);

@@ -79,6 +79,21 @@ int PuzzlepediaDescriptionTab::SpeedUpPrice() const
     return ComputeSpeedUpPrice(mpPuzzle->extraValue, progress, mpPuzzle->GetResearchRequirement());
 }
 
+float PuzzlepediaDescriptionTab::PlacePanelButton(kiln::Node* panel, MWButton* button, float x)
+{
+    // The panel's one button, in the page's current menu, standing on the
+    // panel's bottom edge.
+    mpMenu = kiln::Menu::create();
+    mpMenu->setEnabled(mbEnabled);
+    button->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    mpMenu->addChild(button);
+    const float half = button->getContentSize().height / 2;
+    mpMenu->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    mpMenu->setPosition(kiln::Vec2(x, half));
+    panel->addChild(mpMenu);
+    return half;
+}
+
 kiln::Node* PuzzlepediaDescriptionTab::CreateResearchPanel()
 {
     kiln::Node* panel = kiln::Node::create();
@@ -87,19 +102,12 @@ kiln::Node* PuzzlepediaDescriptionTab::CreateResearchPanel()
     const int state = PuzzleFacts::GetResearchState(mpPuzzle);
     VillageRules* rules = mpVillage ? mpVillage->GetRules() : nullptr;
     if (state != 1 && rules && rules->IsResearchAllowed()) {
-        mpMenu = kiln::Menu::create();
-        mpMenu->setEnabled(mbEnabled);
         LocalisationManager* texts = LocalisationManager::getInstance();
         const std::string text = texts ? texts->GetText("puzzle_button_research") : "puzzle_button_research";
         MWButton* button = MWButton::create(2, "", text.c_str(), [this](kiln::Ref* sender) { OnResearchClicked(sender); }, 0);
         if (!button)
             return panel;
-        button->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
-        mpMenu->addChild(button);
-        const float half = button->getContentSize().height / 2;
-        mpMenu->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
-        mpMenu->setPosition(kiln::Vec2(W * 0.5f, half));
-        panel->addChild(mpMenu);
+        const float half = PlacePanelButton(panel, button, W * 0.5f);
         kiln::Sprite* cloud = kiln::Sprite::createWithSpriteFrameName("gui_almanac_price_cloud.png");
         if (!cloud)
             return panel;
@@ -157,18 +165,11 @@ kiln::Node* PuzzlepediaDescriptionTab::CreateResearchPanel()
         kiln::Label* label = researchLabel("puzzle_speedup", kFontConfig20, 0);
         label->setAnchorPoint(kiln::Vec2(0, 0.5f));
         panel->addChild(label);
-        mpMenu = kiln::Menu::create();
-        mpMenu->setEnabled(mbEnabled);
         MWButton* button = MWButton::createWithNodes(1, CreateSpeedUpPriceNode(), CreateSpeedUpPriceNode(),
                                                      [this](kiln::Ref* sender) { OnSpeedUpClicked(sender); }, 0);
         if (!button)
             return panel;
-        button->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
-        mpMenu->addChild(button);
-        const float half = button->getContentSize().height / 2;
-        mpMenu->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
-        mpMenu->setPosition(kiln::Vec2(W * 0.5f + label->getContentSize().width * 0.5f, half));
-        panel->addChild(mpMenu);
+        const float half = PlacePanelButton(panel, button, W * 0.5f + label->getContentSize().width * 0.5f);
         kiln::Node* progress = CreateResearchProgressNode();
         progress->setAnchorPoint(kiln::Vec2(0.5f, 0));
         progress->setPosition(kiln::Vec2(W * 0.5f, mpMenu->getPositionY() + half + 10));

@@ -20,6 +20,7 @@ class Ref;
 } // namespace kiln
 
 class EntityBubble;
+class MWButton;
 class ORVToggle;
 class PuzzleDefinition;
 class PuzzleToResourceBubble;
@@ -76,6 +77,7 @@ private:
     void CloseBubbles();
     void SpawnPuzzleDiscoveryBubble(PuzzleDefinition* prerequisite, kiln::Vec2 worldPoint);
     int SpeedUpPrice() const;
+    float PlacePanelButton(kiln::Node* panel, MWButton* button, float x);
 
     std::vector<kiln::Node*> mvResourceCounters;
     kiln::Sprite* mpResearchIcon = nullptr;

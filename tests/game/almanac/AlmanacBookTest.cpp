@@ -3,6 +3,9 @@
 #include "game/almanac/AlmanacFixture.h"
 
 #include "Almanac/AlmanacPopupData.h"
+#include "Almanac/FriendPuzzlepediaTab.h"
+#include "Almanac/PuzzleDataSource.h"
+#include "Almanac/PuzzleTableRow.h"
 #include "Almanac/MuseumTab.h"
 #include "Almanac/MuseumTutorialTab.h"
 #include "Events/ORVEventData.h"
@@ -195,6 +198,22 @@ TEST_F(AlmanacBookTest, AFriendsBookShowsTheFriendsTabsAndOpensOnTheirPuzzlepedi
         EXPECT_EQ(modesOf(book), expected);
         // The book keeps its own copy of the record.
         EXPECT_NE(book->GetFriendData(), record);
+    }
+    // The friend's puzzles this game knows, five to a row.
+    with.Puzzles = {1, 2, 4, 9, 10, 19, 999, 28};
+    {
+        AlmanacPopupData puzzles(nullptr, &with);
+        Almanac* friendsBook = Almanac::create(_villageScene, &puzzles);
+        auto* list = dynamic_cast<FriendPuzzlepediaTab*>(friendsBook->GetLeftTab());
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetDataSource()->GetPuzzleIds().size(), 7u);
+        EXPECT_EQ(list->GetTableView()->cellAtIndex(2), nullptr);
+        auto* second = dynamic_cast<PuzzleTableRow*>(list->GetTableView()->cellAtIndex(1));
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(std::count_if(second->GetSlots().begin(), second->GetSlots().end(),
+                                [](const kiln::Sprite* slot) { return slot->isVisible(); }),
+                  2);
+        EXPECT_EQ(second->GetPuzzleIdAt(second->GetSlots()[4]->getPosition()), -1);
     }
     // The friend's museum: the known collections, largest order first, read-only.
     AlmanacPopupData data(nullptr, &with);
