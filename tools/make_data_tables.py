@@ -63,14 +63,14 @@ puzzle(3, FARM, 3, 1, "haystack", tier=3, coins=5, sort=3)
 puzzle(4, FARM, 4, 3, "barley", result=5, per_result=4, resource=1, per_resource=3, coins=1, sort=4,
        unlocks=9, chance=0.25, sounds=(81, 82), properties=(1,), tint=(230, 190, 80))
 puzzle(9, FARM, 4, 3, "spelt", result=5, per_result=4, resource=1, per_resource=3, coins=1, discoverable=1, sort=5,
-       research=40, research_costs=(1, 10), unlock_price=25, tint=(210, 170, 90))
+       research=40, research_costs=(1, 10), unlock_price=25, tint=(210, 170, 90), unlock_kind=1, speedup=100)
 puzzle(5, FARM, 5, 1, "sheaf", tier=2, coins=3, sort=6)
 # A chain of puddles takes every puddle on the farm.
 puzzle(6, FARM, 6, 1, "puddle", coins=0, sort=7, properties=(8,))
 puzzle(7, FARM, 7, 4, "ewe", resource=2, per_resource=4, coins=2, sort=8, unlocks=10, chance=0.3,
        properties=(2,), tint=(225, 220, 200))
 puzzle(10, FARM, 7, 4, "nanny_goat", resource=2, per_resource=4, coins=2, discoverable=1, sort=9, rarity=1,
-       tint=(190, 170, 140))
+       tint=(190, 170, 140), unlock_kind=1)
 puzzle(8, FARM, 8, 3, "turnip", resource=3, per_resource=3, coins=1, sort=10, properties=(5,), tint=(170, 90, 170))
 puzzle(12, FARM, 12, 3, "marigold", coins=1, sort=11, properties=(3, 4), tint=(240, 150, 40))
 # The obstacles' wake-up chances per move; the bramble patch (category 11)
@@ -102,11 +102,11 @@ puzzle(15, MINE, 15, 2, "silver_ore", result=16, per_result=4, resource=6, per_r
 puzzle(16, MINE, 16, 2, "gold_ore", resource=7, per_resource=2, tier=4, coins=8, sort=64)
 puzzle(17, MINE, 17, 2, "iron_ore", resource=5, per_resource=4, coins=2, sort=65)
 puzzle(18, MINE, 18, 2, "amethyst", coins=6, discoverable=1, sort=66, layered=True, tint=(150, 90, 210),
-       required_village=2)
+       required_village=2, unlock_kind=4)
 # Finding the moonstone teaches the village's miners to break up gas on
 # warning: action 64 lets active gas into chains (the village's chain rule).
 puzzle(19, MINE, 19, 2, "moonstone", coins=10, discoverable=1, sort=67, rarity=1, unlock_currency=2,
-       unlock_price=15, unlock_actions=(64, 1, 0))
+       unlock_price=15, unlock_actions=(64, 1, 0), unlock_kind=7)
 puzzle(20, MINE, 20, 1, "gold_nugget", tier=6, coins=25, free=-1, sort=68)
 puzzle(21, MINE, 21, 1, "rune_shard", tier=7, coins=0, runes=1, free=-1, sort=69)
 puzzle(37, MINE, 37, 0, "bedrock", min_chain=99, coins=0, sort=70)
@@ -183,7 +183,8 @@ def puzzle_rows():
             lst(*p.get("unlock_actions", ())),                             # 33 unlock actions
             lst(*p.get("properties", ())),                                 # 34
             "info_%s" % p["name"],                                         # 35
-            p.get("animated", 0), 0, 0, -1, 0,                             # 36 animated, 37-40
+            p.get("animated", 0), p.get("speedup", 0), 0,                  # 36 animated, 37 research speed-up runes, 38
+            p.get("unlock_kind", -1), 0,                                   # 39 almanac unlock kind, 40
             p.get("required_village", -1),                                 # 41
             1 if p.get("layered") else 0,                                  # 42
             lst(*p["tint"]) if "tint" in p else -1,                        # 43

@@ -1130,6 +1130,21 @@ void DefinitionsManager::parsePuzzleRow(TableRow& row)
     }
 }
 
+std::map<int, std::vector<PuzzleDefinition*>> DefinitionsManager::GetPuzzleGroupLists() const
+{
+    std::map<int, std::vector<PuzzleDefinition*>> lists;
+    for (const auto& [id, group] : mPuzzleGroups) {
+        std::vector<PuzzleDefinition*>& list = lists[id];
+        for (const auto& [puzzleId, puzzle] : mPuzzles)
+            if (group->Contains(puzzleId))
+                list.push_back(puzzle.get());
+        std::stable_sort(list.begin(), list.end(), [](const PuzzleDefinition* a, const PuzzleDefinition* b) {
+            return a->sortOrder < b->sortOrder;
+        });
+    }
+    return lists;
+}
+
 PuzzleGroup* DefinitionsManager::GetPuzzleGroupOfPuzzle(int puzzleId) const
 {
     const PuzzleDefinition* puzzle = GetPuzzleDefinition(puzzleId);

@@ -124,6 +124,9 @@ public:
     PuzzleDefinition* GetPuzzleDefinition(int id) const { return find(mPuzzles, id); }
     PuzzleGroup* GetPuzzleGroup(int id) const { return find(mPuzzleGroups, id); }
     PuzzleGroup* GetPuzzleGroupOfPuzzle(int puzzleId) const;
+    // Every puzzle group with its puzzles, each list in the almanac's order
+    // (ascending sort order, ties in table order): a copy.
+    std::map<int, std::vector<PuzzleDefinition*>> GetPuzzleGroupLists() const;
     PuzzleDefinition* GetActivePuzzleOfGroup(int groupId) const;
     const PuzzleLayout* GetPuzzleLayout(int puzzleId) const;
     ResourceDefinition* GetResourceDefinition(int id) const { return find(mResources, id); }

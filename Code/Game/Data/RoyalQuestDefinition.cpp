@@ -45,6 +45,7 @@ RoyalQuestDefinition::RoyalQuestDefinition(const Row& row)
     rules->ResetTreasures();
     rules->SetAllPuzzlesAvailable(true);
     rules->IsSpecialBoard = true;
+    rules->ResearchAllowed = false;
     rules->ToolsIgnoreLimits = true;
     rules->GrantsExperience = false;
     rules->TracksDiscoveries = false;

@@ -27,6 +27,9 @@ public:
 
     void SetAllPuzzlesAvailable(bool available) { AllPuzzlesAvailable = available; }
     bool IsPuzzleAvailable(int puzzleId) const;
+    // Whether the almanac offers research and the active-puzzle choice here
+    // (not on a royal quest's boards).
+    bool IsResearchAllowed() const { return ResearchAllowed; }
     void SetBoardPuzzleSets(int farmListId, int mineListId, int seaListId);
     void ResetTreasures();
     std::map<int, PuzzleDefinition*> GetBoardPuzzles(int boardKind) const;
@@ -68,6 +71,7 @@ public:
     bool TracksDiscoveries = false;
     bool TimeFlowWarnings = false;
     bool IsSpecialBoard = false;
+    bool ResearchAllowed = true;
     int BoardMode;
     int PirateRewardPuzzleId = 0;
 

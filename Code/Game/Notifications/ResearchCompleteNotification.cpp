@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
+#include "Almanac/Almanac.h"
+#include "Almanac/AlmanacPopupData.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/PuzzleDefinition.h"
 #include "Events/ORVEvent.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Localisation/LocalisationManager.h"
+#include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
-#include "Stand-ins/BottomBarPopupDataStandIn.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/2d/SpriteFrameCache.h"
@@ -92,7 +94,14 @@ void ResearchCompleteNotification::onTouchEnded(kiln::Touch* touch, kiln::Event*
                 scene->ClosePopup(enter);
             scene->HideAllPopups();
         }
-        scene->TryToAddPopup(kResearchAlmanacPopup, new AlmanacPopupData(scene->GetVillageDefinition()), true);
+        // The book opens on the puzzlepedia, where the research is shown.
+        Profile* profile = Profile::getInstance();
+        if (profile)
+            profile->LastAlmanacTab = kAlmanacModePuzzlepedia;
+        scene->TryToAddPopup(kResearchAlmanacPopup,
+                             new AlmanacPopupData(profile ? profile->CurrentVillageDefinition : nullptr), true);
+    } else if (auto* book = dynamic_cast<Almanac*>(top)) {
+        book->SwitchToTab(kAlmanacModePuzzlepedia);
     }
     DefinitionsManager* definitions = DefinitionsManager::getInstance();
     dispatchEvent(new ORVEvent("SelectPuzzle", kORVEventSelectPuzzleInPuzzlepedia,

@@ -3,7 +3,7 @@
 // levels and the notification switches, with the options popup's effects
 // (OptionsControls) in a layout of its own. The settings are saved when the
 // book drops the tab, and at once after a mute.
-#include "Stand-ins/AlmanacLeftTabStandIn.h"
+#include "Almanac/AlmanacLeftTab.h"
 #include "kiln/extensions/Invocation.h"
 
 namespace kiln {

@@ -1,5 +1,9 @@
 // The popup factory of MWScene: admission, the queue of waiting popups, and
 // the creation, placement and showing of each popup type.
+#include "Almanac/Almanac.h"
+#include "Almanac/AlmanacPopupData.h"
+#include "Almanac/PuzzleDiscoveryPopup.h"
+#include "Profile/PuzzleDiscoveryPopupData.h"
 #include "App/AppVersion.h"
 #include "Scenes/MWScene.h"
 #include "Scenes/LoginToFacebookPopupData.h"
@@ -280,6 +284,22 @@ MWScene::AddResult MWScene::AddPopup(MWPopupType type, PopupData* data)
         if (below)
             position = below->getPosition() + kiln::Vec2(0, -20);
         break;
+    case 16:
+        // Over the board's area on a board, unless the almanac is open there.
+        if (auto* boardScene = dynamic_cast<BoardScene*>(this);
+            boardScene && boardScene->GetBoard() && !FindPopup(17)) {
+            const kiln::Node* board = boardScene->GetBoard();
+            position = board->getPosition() +
+                       kiln::Vec2(board->getContentSize().width / 2, board->getContentSize().height / 2);
+        }
+        break;
+    case 17: case 18:
+        // The almanac's tab buttons stick out of its left edge.
+        if (auto* book = dynamic_cast<Almanac*>(popup)) {
+            const float overhang = book->GetTabOverhang();
+            position = kiln::Vec2(win.width / 2 + overhang / 2, win.height / 2 - overhang / 2);
+        }
+        break;
     case 10:
         // A book: its side tabs stick out to the left.
         if (auto* shop = dynamic_cast<InAppsPopup*>(popup)) {
@@ -322,7 +342,7 @@ bool MWScene::CanCreatePopupType(MWPopupType type) const
     // The popup classes of the UI kit; the others arrive with the later
     // issues and join here and in CreatePopup as they land.
     switch (type) {
-    case 1: case 5: case 6: case 8: case 9: case 10: case 11: case 12: case 15: case 19: case 20: case 21: case 22: case 24: case 26:
+    case 1: case 5: case 6: case 8: case 9: case 10: case 11: case 12: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 24: case 26:
     case 27: case 28: case 30: case 32: case 34: case 35: case 37: case 42: case 38: case 39: case 40: case 41: case 43: case 45:
     case 46: case 49: case 52:
         return true;
@@ -401,6 +421,21 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
     case 24:
         // Reads no record.
         return OptionsPopup::create(this);
+    case 16: {
+        auto* record = dynamic_cast<PuzzleDiscoveryPopupData*>(data);
+        if (!record || !record->Puzzle)
+            return nullptr;
+        return PuzzleDiscoveryPopup::create(this, record->Puzzle, record->FromReward, GetVillageDefinition());
+    }
+    case 17: case 18: {
+        // The own book needs no friend; a friend's book needs one.
+        auto* record = dynamic_cast<AlmanacPopupData*>(data);
+        if (type == 18 && (!record || !record->mpFriendData))
+            return nullptr;
+        if (type == 17 && record && record->mpFriendData)
+            return nullptr;
+        return Almanac::create(this, record);
+    }
     case 38: {
         auto* record = dynamic_cast<SpecialOfferPopupData*>(data);
         if (!record)

@@ -1,5 +1,5 @@
 #pragma once
-// Stand-ins for the records of the popups the bottom bar opens (almanac,
+// Stand-ins for the records of the popups the bottom bar opens (the
 // village shop) until those popups define them; the in-app store
 // takes the scene's own InAppPopupData.
 #include <string>
@@ -8,14 +8,6 @@
 #include "UI/MWPopup.h"
 
 class VillageDefinition;
-
-class AlmanacPopupData : public PopupData {
-public:
-    explicit AlmanacPopupData(VillageDefinition* village) : mpVillage(village) {}
-    int miWord0 = 0;
-    int miWord1 = 0;
-    VillageDefinition* mpVillage = nullptr;
-};
 
 class VillageShopPopupData : public PopupData {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // The credits page of the almanac: a title over a dotted line and a window
 // in which the credits rise without end.
-#include "Stand-ins/AlmanacRightTabStandIn.h"
+#include "Almanac/AlmanacRightTab.h"
 
 class CreditsContentsNode;
 namespace kiln {

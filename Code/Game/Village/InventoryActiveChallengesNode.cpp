@@ -11,8 +11,7 @@
 #include "Localisation/LocalisationManager.h"
 #include "Challenges/ChallengeManager.h"
 #include "Stand-ins/ChallengeRepresentationNodeStandIn.h"
-#include "Stand-ins/DescriptionTextFieldsStandIn.h"
-#include "UI/GenericDescriptionTextField.h"
+#include "Almanac/NoChallengesTextField.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
@@ -25,6 +24,12 @@ namespace {
 
 constexpr int kCompletedState = 3;
 constexpr int kRoyalQuestType = 4;
+
+std::string activeChallengesText(const std::string& key)
+{
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    return texts ? texts->GetText(key.c_str()) : key;
+}
 
 kiln::Label* panelLabel(const std::string& text, FontConfigType font, const kiln::Color3B& colour)
 {
@@ -101,14 +106,13 @@ void VillageInventoryInfoNode::ActiveChallengesNode::Reload(int index, bool refe
     const bool anyOpen = std::any_of(mChallenges.begin(), mChallenges.end(),
                                      [](const ChallengeDefinition* c) { return c->State != kCompletedState; });
     if (!anyOpen || !shown) {
-        if (GenericDescriptionTextField* text =
-                DescriptionTextFieldsStandIn::CreateNoChallenges(kiln::Size(mSize.width, 90))) {
+        if (NoChallengesTextField* text = NoChallengesTextField::create(kiln::Size(mSize.width, 90))) {
             text->setAnchorPoint(0.0f, 1.0f);
             text->setPosition(13, mSize.height + 9);
             addChild(text);
             mpEmptyText = text;
         }
-        kiln::Label* hint = panelLabel(DescriptionTextFieldsStandIn::Text("info_missions_t2"), kFontConfig20,
+        kiln::Label* hint = panelLabel(activeChallengesText("info_missions_t2"), kFontConfig20,
                                        kiln::Color3B(128, 108, 92));
         hint->setAnchorPoint(0.0f, 0.0f);
         hint->setPosition(13, 1);
@@ -133,7 +137,7 @@ void VillageInventoryInfoNode::ActiveChallengesNode::Reload(int index, bool refe
                                     mpCounterLabel->getContentSize().height / 2 + 2);
         addChild(mpCounterLabel);
         mpSwapLabel =
-            panelLabel(DescriptionTextFieldsStandIn::Text("info_swap"), kFontConfig18, kiln::Color3B(128, 108, 92));
+            panelLabel(activeChallengesText("info_swap"), kFontConfig18, kiln::Color3B(128, 108, 92));
         mpSwapLabel->setPosition(mSize.width / 2, clipY / 2);
         addChild(mpSwapLabel);
     }
@@ -156,7 +160,7 @@ void VillageInventoryInfoNode::ActiveChallengesNode::writeRoyalQuestLabel()
                             ? static_cast<int>(std::ceil(static_cast<double>(progress) / shown->targetCount * 100.0))
                             : 100;
     char text[160];
-    std::snprintf(text, sizeof text, "%s %i%%", DescriptionTextFieldsStandIn::Text("sq_collected").c_str(), percent);
+    std::snprintf(text, sizeof text, "%s %i%%", activeChallengesText("sq_collected").c_str(), percent);
     mpRoyalQuestLabel->setString(text);
     const float clipY = mpClip ? mpClip->getPositionY() : 0;
     mpRoyalQuestLabel->setPosition(mSize.width - 12 - mpRoyalQuestLabel->getContentSize().width / 2, clipY / 2 - 2);

@@ -7,6 +7,7 @@
 #include "Board/Puzzle.h"
 #include "BoardScene/BoardInventoryNode.h"
 #include "BoardScene/BoardScene.h"
+#include "Almanac/PuzzleDescriptionTextField.h"
 #include "Data/ChestDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
@@ -22,7 +23,6 @@
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
 #include "Challenges/ChallengeManager.h"
-#include "Stand-ins/DescriptionTextFieldsStandIn.h"
 #include "Village/EntityDescriptionTextField.h"
 #include "Stand-ins/FingerPointerStandIn.h"
 #include "UI/GenericDescriptionTextField.h"
@@ -63,7 +63,8 @@ ResourceDefinition* resourceOf(const PuzzleDefinition* puzzle)
 
 std::string text(const std::string& key)
 {
-    return DescriptionTextFieldsStandIn::Text(key);
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    return texts ? texts->GetText(key.c_str()) : key;
 }
 
 PuzzleDefinition* definitionOf(const Puzzle* piece)
@@ -501,8 +502,7 @@ void VillageInventoryInfoNode::ShowPuzzleInfo(PuzzleDefinition* puzzle)
     showView(View::Description);
     emptyDescriptionView();
     const kiln::Size size = getContentSize();
-    if (GenericDescriptionTextField* field =
-            DescriptionTextFieldsStandIn::CreatePuzzleDescription(puzzle, kiln::Size(size.width - 32, 90))) {
+    if (PuzzleDescriptionTextField* field = PuzzleDescriptionTextField::create(puzzle, kiln::Size(size.width - 32, 90))) {
         field->setAnchorPoint(0.0f, 1.0f);
         field->setPosition(16, size.height + 4);
         mpDescriptionView->addChild(field);
