@@ -474,6 +474,22 @@ TEXTS.update({
     "id_lvl": ("Level", "Stufe", "Уровень"),
 })
 
+# --- the shop: the special offer popup, the ad building and its reward ---
+TEXTS.update({
+    "inapp_offer_popup_h": ("Special offer", "Sonderangebot", "Специальное предложение"),
+    "inapp_onetime_h": ("Only once", "Nur einmal", "Только один раз"),
+    "inapp_offer_close_h": ("Leave the offer?", "Angebot verlassen?", "Отказаться от предложения?"),
+    "inapp_offer_close_t": ("This offer will not come back once you close it.",
+                            "Dieses Angebot kommt nicht wieder, wenn du es schließt.",
+                            "Это предложение не вернётся, если вы его закроете."),
+    "inapp_offer_close_yes": ("Close it", "Schließen", "Закрыть"),
+    "inapp_offer_close_back": ("Back", "Zurück", "Назад"),
+    "german_ad_content": ("Watch a short video for a reward?", "Ein kurzes Video für eine Belohnung ansehen?",
+                          "Посмотреть короткое видео за награду?"),
+    "ad_reward_h": ("Thank you for watching!", "Danke fürs Zuschauen!", "Спасибо за просмотр!"),
+    "ad_reward_collect": ("Collect", "Einsammeln", "Забрать"),
+})
+
 
 def row(key, texts):
     en, de, ru = texts

@@ -1,7 +1,7 @@
 #pragma once
-// Stand-ins for the records of the popups the bottom bar opens (almanac,
-// village shop) until those popups define them; the in-app store
-// takes the scene's own InAppPopupData.
+// Stand-in for the record of the almanac popup the bottom bar opens until
+// the almanac defines it; the in-app store takes the scene's own
+// InAppPopupData, the shop its VillageShopPopupData.
 #include <string>
 
 #include "Scenes/InAppPopupData.h"
@@ -15,12 +15,5 @@ public:
     int miWord0 = 0;
     int miWord1 = 0;
     VillageDefinition* mpVillage = nullptr;
-};
-
-class VillageShopPopupData : public PopupData {
-public:
-    VillageShopPopupData(int category, int entity) : miCategory(category), miEntity(entity) {}
-    int miCategory = 0;
-    int miEntity = -1;
 };
 

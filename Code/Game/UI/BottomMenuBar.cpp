@@ -12,6 +12,7 @@
 #include "Scenes/MWScene.h"
 #include "Settings/Settings.h"
 #include "Social/SharePopupData.h"
+#include "Shop/VillageShopPopupData.h"
 #include "Stand-ins/BottomBarPopupDataStandIn.h"
 #include "Stand-ins/FingerPointerStandIn.h"
 #include "UI/MWButton.h"

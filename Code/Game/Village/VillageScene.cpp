@@ -1836,6 +1836,42 @@ void VillageScene::SwitchTrail(int id, bool enable)
 // ---------------------------------------------------------------------------
 // Events
 
+bool VillageScene::PayForShopPurchase(const EntityDefinition* entity, bool withCurrency, const char* reason)
+{
+    // Nothing is granted that was not paid for: a purchase the balance or
+    // the village's room no longer covers (a second tap on its way) is
+    // dropped.
+    if (!mpVillage || mpVillage->GetEntityCount(entity->id) >= mpVillage->GetEntityLimit(entity->id)) {
+        kiln::log("VillageScene: %s purchase of %d refused, the village has no room for it", reason, entity->id);
+        return false;
+    }
+    if (withCurrency) {
+        Profile* profile = Profile::getInstance();
+        if (!profile || !profile->SpendCurrencyForEntity(entity, entity->GetPrice(), reason)) {
+            kiln::log("VillageScene: %s purchase of %d refused, the price is not covered", reason, entity->id);
+            return false;
+        }
+        return true;
+    }
+    if (!mpVillage->CanAffordEntity(entity)) {
+        kiln::log("VillageScene: %s purchase of %d refused, the resources are not there", reason, entity->id);
+        return false;
+    }
+    mpVillage->PayEntityPrice(entity);
+    return true;
+}
+
+void VillageScene::SaveShopPurchase()
+{
+    // The debit and the grant reach the saves together or not at all.
+    saveInOneTransaction([this] {
+        if (Profile* profile = Profile::getInstance())
+            profile->SaveWithAchievements();
+        if (mpVillage)
+            mpVillage->Save();
+    });
+}
+
 void VillageScene::RegisterEventTypes()
 {
     MWScene::RegisterEventTypes();
@@ -1860,12 +1896,8 @@ bool VillageScene::HandleEvent(const ORVEvent* event)
         EntityDefinition* worker = data ? data->GetValue() : nullptr;
         if (!worker || !mpVillage)
             break;
-        if (event->GetType() == kORVEventWorkerBoughtGold) {
-            if (profile)
-                profile->SpendCurrencyForEntity(worker, worker->GetPrice(), "worker store");
-        } else {
-            mpVillage->PayEntityPrice(worker);
-        }
+        if (!PayForShopPurchase(worker, event->GetType() == kORVEventWorkerBoughtGold, "worker store"))
+            break;
         mpVillage->UnlockFollowingEntities(worker, true);
         if (mpLaborOffice)
             mpLaborOffice->spawnWorker(worker, -1, -1);
@@ -1874,6 +1906,7 @@ bool VillageScene::HandleEvent(const ORVEvent* event)
             profile->AddWorkers(worker->id, 1);
         if (TopBar* bar = GetTopBar())
             bar->Refresh(TopBar::kWorkersElement, true);
+        SaveShopPurchase();
         break;
     }
     case kORVEventToolBought:
@@ -1882,11 +1915,10 @@ bool VillageScene::HandleEvent(const ORVEvent* event)
         EntityDefinition* tool = data ? data->GetValue() : nullptr;
         if (!tool || !mpVillage || !profile)
             break;
-        if (event->GetType() == kORVEventToolBoughtGold)
-            profile->SpendCurrencyForEntity(tool, tool->GetPrice(), "tool store");
-        else
-            mpVillage->PayEntityPrice(tool);
+        if (!PayForShopPurchase(tool, event->GetType() == kORVEventToolBoughtGold, "tool store"))
+            break;
         profile->AddTools(tool->id, 1);
+        SaveShopPurchase();
         break;
     }
     case kORVEventResourceCollectedFromBonus:

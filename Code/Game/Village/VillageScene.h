@@ -200,6 +200,9 @@ protected:
     MWPopup* CreatePopup(MWPopupType type, PopupData* data) override;
 
 private:
+    // A shop purchase (currency or the village's resources) paid, or refused.
+    bool PayForShopPurchase(const EntityDefinition* entity, bool withCurrency, const char* reason);
+    void SaveShopPurchase();
     VillageScene(VillageDefinition* village, int enteredFromKingdom, int previousSceneKind, VillageRules* rules);
     void OnEndOfVillageClosed(bool accepted);
 

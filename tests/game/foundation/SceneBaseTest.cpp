@@ -18,7 +18,8 @@
 #include "Kingdom/KingdomScene.h"
 #include "Stand-ins/ProfileServicesStandIn.h"
 #include "game/support/Analytics.h"
-#include "Stand-ins/SpecialOfferPopupStandIn.h"
+#include "InAppShop/SpecialOfferPopup.h"
+#include "Localisation/LocalisationManager.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
 #include "kiln/base/EventKeyboard.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
@@ -543,12 +544,15 @@ protected:
     void SetUp() override
     {
         SceneBaseTest::SetUp();
+        // The offer's title and row are texts of the game's own.
+        LocalisationManager::create();
         TutorialManagerStandIn::getInstance()->Reset();
     }
     void TearDown() override
     {
         TutorialManagerStandIn::getInstance()->Reset();
         SceneBaseTest::TearDown();
+        LocalisationManager::destroyForTests();
     }
     // The back key as the window delivers it: released.
     void pressBack()
@@ -557,11 +561,11 @@ protected:
         _director->getEventDispatcher()->dispatchEvent(&key);
         advance(0.3);
     }
-    SpecialOfferPopupStandIn* offer(MWScene* scene, int product)
+    SpecialOfferPopup* offer(MWScene* scene, int product)
     {
         scene->TryToAddPopup(38, new SpecialOfferPopupData(definitions()->GetInAppDefinition(product), false), false);
         advance(0.3);
-        return dynamic_cast<SpecialOfferPopupStandIn*>(scene->FindPopup(38));
+        return dynamic_cast<SpecialOfferPopup*>(scene->FindPopup(38));
     }
 };
 
@@ -576,7 +580,7 @@ TEST_F(SpecialOfferTest, TheBackKeyNeverClosesABundlesOffer)
     for (const Case& c : {Case{12, false}, Case{11, true}}) {
         MWScene* game = enterGame(1, -1, false);
         ASSERT_NE(game, nullptr);
-        SpecialOfferPopupStandIn* popup = offer(game, c.product);
+        SpecialOfferPopup* popup = offer(game, c.product);
         ASSERT_NE(popup, nullptr) << c.product;
         EXPECT_EQ(popup->GetOffer(), definitions()->GetInAppDefinition(c.product));
         pressBack();
@@ -584,7 +588,7 @@ TEST_F(SpecialOfferTest, TheBackKeyNeverClosesABundlesOffer)
         EXPECT_EQ(_director->getRunningScene(), game) << "the key went to the offer, not to the scene";
         // The offer's own close button still closes it.
         if (MWPopup* left = game->FindPopup(38)) {
-            static_cast<SpecialOfferPopupStandIn*>(left)->OnCloseClicked();
+            static_cast<SpecialOfferPopup*>(left)->CloseCallback(nullptr);
             advance(0.3);
             EXPECT_EQ(game->FindPopup(38), nullptr);
         }
