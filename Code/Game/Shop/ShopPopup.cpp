@@ -247,44 +247,54 @@ void ShopPopup::CloseAndRefreshWorkers()
             bar->Refresh(TopBar::kWorkersElement, true);
 }
 
+void ShopPopup::PostPurchase(EntityDefinition* entity, bool withCurrency)
+{
+    // The shop may be gone when the village has carried the purchase out.
+    retain();
+    switch (miMode) {
+    case kShopModeTools:
+        if (!withCurrency)
+            if (AudioManager* audio = AudioManager::getInstance())
+                audio->PlaySound(kShopToolBoughtSound);
+        dispatchEvent(new ORVEvent(withCurrency ? "ToolBoughtGold" : "ToolBought",
+                                   withCurrency ? kORVEventToolBoughtGold : kORVEventToolBought,
+                                   new ORVEventData<EntityDefinition*>(entity)));
+        RefreshTable();
+        if (mpInfoPanel)
+            mpInfoPanel->Refresh();
+        break;
+    case kShopModeWorkers:
+        dispatchEvent(new ORVEvent(withCurrency ? "WorkerBoughtGold" : "WorkerBoughtResources",
+                                   withCurrency ? kORVEventWorkerBoughtGold : kORVEventWorkerBoughtResources,
+                                   new ORVEventData<EntityDefinition*>(entity)));
+        CloseAndRefreshWorkers();
+        break;
+    case kShopModeBuildings:
+        dispatchEvent(new ORVEvent(withCurrency ? "BuildingBoughtGold" : "BuildingBoughtResources",
+                                   withCurrency ? kORVEventBuildingBoughtGold : kORVEventBuildingBoughtResources,
+                                   new ORVEventData<EntityDefinition*>(entity)));
+        Close();
+        break;
+    default:
+        break;
+    }
+    release();
+}
+
 void ShopPopup::BuyWithResources()
 {
     EntityDefinition* entity = GetSelectedEntity();
     if (!entity)
         return;
-    const bool notifications = mpScene && mpScene->AreNotificationsEnabled();
-    if (mpScene)
-        mpScene->SetNotificationsEnabled(false);
-    // The shop may be gone when the event has been handled.
+    // No notice pops up in the middle of the purchase.
     MWScene* scene = mpScene;
-    retain();
-    if (IsBelowLimit(entity)) {
-        switch (miMode) {
-        case kShopModeTools:
-            if (AudioManager* audio = AudioManager::getInstance())
-                audio->PlaySound(kShopToolBoughtSound);
-            dispatchEvent(new ORVEvent("ToolBought", kORVEventToolBought, new ORVEventData<EntityDefinition*>(entity)));
-            RefreshTable();
-            if (mpInfoPanel)
-                mpInfoPanel->Refresh();
-            break;
-        case kShopModeWorkers:
-            dispatchEvent(new ORVEvent("WorkerBoughtResources", kORVEventWorkerBoughtResources,
-                                       new ORVEventData<EntityDefinition*>(entity)));
-            CloseAndRefreshWorkers();
-            break;
-        case kShopModeBuildings:
-            dispatchEvent(new ORVEvent("BuildingBoughtResources", kORVEventBuildingBoughtResources,
-                                       new ORVEventData<EntityDefinition*>(entity)));
-            Close();
-            break;
-        default:
-            break;
-        }
-    }
+    const bool notifications = scene && scene->AreNotificationsEnabled();
+    if (scene)
+        scene->SetNotificationsEnabled(false);
+    if (IsBelowLimit(entity))
+        PostPurchase(entity, false);
     if (scene)
         scene->SetNotificationsEnabled(notifications);
-    release();
 }
 
 void ShopPopup::BuyWithCurrency()
@@ -303,31 +313,8 @@ void ShopPopup::BuyWithCurrency()
             mpScene->ShowPopupForMoreCurrency(entity->priceCurrency, label);
         return;
     }
-    if (!IsBelowLimit(entity))
-        return;
-    retain();
-    switch (miMode) {
-    case kShopModeTools:
-        dispatchEvent(
-            new ORVEvent("ToolBoughtGold", kORVEventToolBoughtGold, new ORVEventData<EntityDefinition*>(entity)));
-        RefreshTable();
-        if (mpInfoPanel)
-            mpInfoPanel->Refresh();
-        break;
-    case kShopModeWorkers:
-        dispatchEvent(
-            new ORVEvent("WorkerBoughtGold", kORVEventWorkerBoughtGold, new ORVEventData<EntityDefinition*>(entity)));
-        CloseAndRefreshWorkers();
-        break;
-    case kShopModeBuildings:
-        dispatchEvent(new ORVEvent("BuildingBoughtGold", kORVEventBuildingBoughtGold,
-                                   new ORVEventData<EntityDefinition*>(entity)));
-        Close();
-        break;
-    default:
-        break;
-    }
-    release();
+    if (IsBelowLimit(entity))
+        PostPurchase(entity, true);
 }
 
 void ShopPopup::tableCellTouched(kiln::extension::TableView*, kiln::extension::TableViewCell* cell,

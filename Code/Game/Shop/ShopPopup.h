@@ -69,6 +69,8 @@ private:
     // The village owns fewer of the entity than it may.
     bool IsBelowLimit(const EntityDefinition* entity) const;
     void CloseAndRefreshWorkers();
+    // Posts the purchase of the current category for the village to carry out.
+    void PostPurchase(EntityDefinition* entity, bool withCurrency);
 
     int miSelectedIndex = kNoSelection;
     int miTutorialEntity = -1;

@@ -26,6 +26,14 @@
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
+#include "Ads/Fuseboxx.h"
+#include "Ads/FuseboxxHelper.h"
+#include "Scenes/SpecialOfferPopupData.h"
+#include "Settings/Settings.h"
+#include "Stand-ins/AdRewardDialogStandIn.h"
+#include "Time/TimeManager.h"
+#include "UI/ConfirmationPopup.h"
+#include "kiln/platform/Application.h"
 #include "Scenes/MainMenuScene.h"
 #include "Scenes/TransitionCloudsZoomOut.h"
 #include "Scenes/TransitionDefferedFade.h"
@@ -352,6 +360,7 @@ bool VillageScene::init()
             RemoveReadyMark(slot);
     };
     mpProduction->post = [this](ORVEvent* event) { PostEventAfterEnter(event); };
+    mpAdRewardDialog = std::make_unique<AdRewardDialogStandIn>(this);
     mpProduction->experienceBonusEnded = [this] { OnXPBonusFinished(); };
     if (TimeManager* time = TimeManager::getInstance())
         time->addCallback(
@@ -679,6 +688,90 @@ void VillageScene::onEnterTransitionDidFinishBeforeAchievementCheck()
         SetNotificationsShowing(false);
     if (BottomMenuBar* bar = GetBottomMenuBar())
         bar->BoingAllButtons(true, true, true, true, true, true);
+    OnEnteredForOffers();
+    QueryAdZone();
+}
+
+void VillageScene::OnEnteredForOffers()
+{
+    Profile* profile = Profile::getInstance();
+    if (!profile || !mpVillage)
+        return;
+    const int today = static_cast<int>(TimeManager::GetCurrentTime() / 86400);
+    if (profile->DayOfTheYear != today)
+        profile->WatchedRewardAdsToday = 0;
+    const int state = mpVillage->GetVillageState();
+    if (mpVillage->GetId() > 1 || state == 3 || state == 4)
+        for (InAppDefinition* offer : profile->GetUnseenSpecialOffers())
+            TryToAddPopup(38, new SpecialOfferPopupData(offer, false), true);
+}
+
+void VillageScene::QueryAdZone()
+{
+    if (!Fuseboxx::IsEnabled())
+        return;
+    mbAdRewardAvailable = FuseboxxHelper::IsAdZoneAvailable(FuseboxxHelper::kVillageRewardedAdZone);
+    if (Fuseboxx* ads = Fuseboxx::getInstance())
+        ads->QueueAdQuery(FuseboxxHelper::kVillageRewardedAdZone, true);
+    OnAdAvailability(mbAdRewardAvailable, FuseboxxHelper::kVillageRewardedAdZone);
+}
+
+void VillageScene::OnAdAvailability(bool available, const std::string& zone)
+{
+    if (zone != FuseboxxHelper::kVillageRewardedAdZone)
+        return;
+    mbAdRewardAvailable = available;
+    MapSlotDefinition* board = slotOfEntity(kNoticeBoardEntity);
+    if (!board)
+        return;
+    if (available)
+        ShowReadyMark(board);
+    else
+        RemoveReadyMark(board);
+}
+
+void VillageScene::OnNoticeBoardClicked(MapSlotDefinition* slot)
+{
+    if (!mbAdRewardAvailable) {
+        HandleSlotTap(slot);
+        return;
+    }
+    RemoveReadyMark(slot);
+    const Settings* settings = Settings::getInstance();
+    kiln::Application* application = kiln::Application::getInstance();
+    const bool german = (settings && settings->mbIsGermanUser) ||
+                        (application && application->getCurrentLanguage() == kiln::LanguageType::GERMAN);
+    auto show = [] {
+        if (Fuseboxx* ads = Fuseboxx::getInstance())
+            ads->ShowAdForZone(FuseboxxHelper::kVillageRewardedAdZone);
+    };
+    if (!german) {
+        show();
+        return;
+    }
+    TryToAddPopup(20,
+                  new ConfirmationPopupData(
+                      "", GetText("german_ad_content"),
+                      [this, show] {
+                          ClosePopup(20);
+                          show();
+                      },
+                      [this] { ClosePopup(20); }, GetText("underage_iap_yes_button"), false,
+                      GetText("underage_iap_no_button")),
+                  true);
+}
+
+void VillageScene::SpawnAdReward(int currency, int amount)
+{
+    const int kind = currency == 2 ? kBonusDropRunes : currency == 3 ? kBonusDropInfluence : kBonusDropGold;
+    MapSlotDefinition* board = slotOfEntity(kNoticeBoardEntity);
+    const kiln::Vec2 at = board ? board->position : kiln::Vec2::ZERO;
+    SpawnBonusDrop(new BonusDropData(kind, amount, at, "bonus drop - village - ads", -1, 0));
+    saveInOneTransaction([this] {
+        Save();
+        if (mpVillage)
+            mpVillage->Save();
+    });
 }
 
 void VillageScene::onEnterTransitionDidFinishAfterAchievementCheck()
@@ -1351,6 +1444,10 @@ void VillageScene::onBuildingClicked(MapSlotDefinition* slot)
         kiln::log("VillageScene: the village name popup opens here");
         return;
     }
+    if (slot->GetCurrentEntityId() == kNoticeBoardEntity) {
+        OnNoticeBoardClicked(slot);
+        return;
+    }
     HandleSlotTap(slot);
 }
 
@@ -1921,6 +2018,14 @@ bool VillageScene::HandleEvent(const ORVEvent* event)
         SaveShopPurchase();
         break;
     }
+    case kORVEventAdsAvailable:
+        if (const auto* data = event->GetDataAs<AdAvailabilityData>())
+            OnAdAvailability(data->mAvailable, data->mZone);
+        break;
+    case kORVEventSpawnAdReward:
+        if (const auto* data = event->GetDataAs<ActionIntIntData>())
+            SpawnAdReward(data->mFirst, data->mSecond);
+        break;
     case kORVEventResourceCollectedFromBonus:
         if (mpLaborOffice)
             mpLaborOffice->UpdateWalkerCount();

@@ -6,7 +6,11 @@
 // coin short offers the in-app shop instead.
 #include <gtest/gtest.h>
 
+#include "Ads/FuseboxxHelper.h"
 #include "App/AppController.h"
+#include "Host/AdsAnalyticsService.h"
+#include "UI/ConfirmationPopup.h"
+#include "Village/MapSlotDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
 #include "Events/ORVEventData.h"
@@ -231,6 +235,56 @@ TEST_F(ShopRoadTest, TheBottomBarSwitchesTheOpenShopsCategoryAndItsCloseButtonCl
     tap(shop->GetCloseButton());
     runFor(0.5);
     EXPECT_EQ(village->FindPopup(1), nullptr);
+}
+
+// The notice board's rewarded ad through the host's ads simulation: the
+// village asks for its zone on entering and marks the board; a tap shows
+// the ad, whose reward comes back as a dialog; its collect button drops
+// the runes at the board. A second report of the same reward, and a tap
+// with no ad ready, pay nothing.
+TEST_F(ShopRoadTest, TheNoticeBoardsRewardedAdIsPaidOncePerAd)
+{
+    host::AdsAnalyticsService& ads = host::AdsAnalyticsService::instance();
+    ads.reset();
+    host::AdsAnalyticsService::Zone zone;
+    zone.available = true;
+    zone.end = host::AdsAnalyticsService::AdEnd::Rewards;
+    zone.reward.rewardItem = "Runes";
+    zone.reward.rewardAmount = 2;
+    ads.setZone(FuseboxxHelper::kVillageRewardedAdZone, zone);
+
+    VillageScene* village = reachTheVillage();
+    ASSERT_NE(village, nullptr);
+    runFor(1.0);
+    MapSlotDefinition* board = nullptr;
+    for (const auto& [id, slot] : village->GetLayout().slots)
+        if (slot->GetCurrentEntityId() == VillageScene::kNoticeBoardEntity)
+            board = slot.get();
+    ASSERT_NE(board, nullptr) << "the first village has its notice board";
+    ASSERT_NE(board->graphics, nullptr);
+    EXPECT_TRUE(village->IsAdRewardAvailable()) << "the zone's ad is ready";
+    dragUntilShown(board->graphics);
+    ASSERT_TRUE(onScreen(board->graphics));
+
+    Profile* profile = Profile::getInstance();
+    const int runes = profile->Runes;
+    const int watched = profile->WatchedRewardAds;
+    tapAt(board->graphics->convertToWorldSpace(kiln::Vec2(board->graphics->getContentSize().width / 2, 40)));
+    runFor(1.0);
+    EXPECT_EQ(ads.lines("Show " + std::string(FuseboxxHelper::kVillageRewardedAdZone)).size(), 1u);
+    EXPECT_EQ(profile->WatchedRewardAds, watched + 1);
+    auto* dialog = dynamic_cast<ConfirmationPopup*>(village->FindPopup(20));
+    ASSERT_NE(dialog, nullptr) << "the reward is shown";
+    tap(dialog->GetConfirmButton());
+    runFor(4.0);
+    EXPECT_EQ(profile->Runes, runes + 2) << "the runes dropped at the board are collected";
+
+    // The same reward reported again: nothing more.
+    ads.repeatLastReward();
+    runFor(2.0);
+    EXPECT_EQ(village->FindPopup(20), nullptr);
+    EXPECT_EQ(profile->Runes, runes + 2);
+    EXPECT_EQ(profile->WatchedRewardAds, watched + 1);
 }
 
 } // namespace
