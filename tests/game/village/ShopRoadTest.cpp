@@ -240,8 +240,8 @@ TEST_F(ShopRoadTest, TheBottomBarSwitchesTheOpenShopsCategoryAndItsCloseButtonCl
 // The notice board's rewarded ad through the host's ads simulation: the
 // village asks for its zone on entering and marks the board; a tap shows
 // the ad, whose reward comes back as a dialog; its collect button drops
-// the runes at the board. A second report of the same reward, and a tap
-// with no ad ready, pay nothing.
+// the runes at the board. A second report of the same reward, and an ad
+// closed before its reward, pay nothing.
 TEST_F(ShopRoadTest, TheNoticeBoardsRewardedAdIsPaidOncePerAd)
 {
     host::AdsAnalyticsService& ads = host::AdsAnalyticsService::instance();
@@ -282,6 +282,19 @@ TEST_F(ShopRoadTest, TheNoticeBoardsRewardedAdIsPaidOncePerAd)
     // The same reward reported again: nothing more.
     ads.repeatLastReward();
     runFor(2.0);
+    EXPECT_EQ(village->FindPopup(20), nullptr);
+    EXPECT_EQ(profile->Runes, runes + 2);
+    EXPECT_EQ(profile->WatchedRewardAds, watched + 1);
+
+    // The next ad closes without its reward (the player left it early):
+    // shown, nothing paid.
+    zone.end = host::AdsAnalyticsService::AdEnd::Closes;
+    ads.setZone(FuseboxxHelper::kVillageRewardedAdZone, zone);
+    ASSERT_TRUE(village->IsAdRewardAvailable()) << "the zone was preloaded again after the first ad";
+    dragUntilShown(board->graphics);
+    tapAt(board->graphics->convertToWorldSpace(kiln::Vec2(board->graphics->getContentSize().width / 2, 40)));
+    runFor(2.0);
+    EXPECT_EQ(ads.lines("Show " + std::string(FuseboxxHelper::kVillageRewardedAdZone)).size(), 2u);
     EXPECT_EQ(village->FindPopup(20), nullptr);
     EXPECT_EQ(profile->Runes, runes + 2);
     EXPECT_EQ(profile->WatchedRewardAds, watched + 1);
