@@ -5,8 +5,7 @@
 // store simulation, credited once and closed by the purchase's own events.
 #include <gtest/gtest.h>
 
-#include "GameSceneFixture.h"
-#include "game/support/ForgetTheStore.h"
+#include "StoreSceneFixture.h"
 #include "Animation/SamAnimNode.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/InAppDefinition.h"
@@ -26,64 +25,14 @@ using namespace gametest;
 
 namespace {
 
-class OfferScene : public MWScene {
-public:
-    static OfferScene* create()
-    {
-        auto* scene = new OfferScene();
-        scene->init();
-        scene->autorelease();
-        scene->RegisterEventTypes();
-        return scene;
-    }
-    VillageDefinition* GetVillageDefinition() override { return nullptr; }
-    void OnKeyboardKey(kiln::EventKeyboard::KeyCode, kiln::Event*) override {}
-    void SetInteractive(bool) override {}
-
-private:
-    OfferScene()
-        : MWScene(2)
-    {
-    }
-};
-
-class SpecialOfferPopupTest : public GameSceneFixture {
+class SpecialOfferPopupTest : public StoreSceneFixture {
 protected:
-    void SetUp() override
-    {
-        GameSceneFixture::SetUp();
-        gSaveInitialized = true; // as after the loading's save step
-        gametest::forgetTheStore();
-        LocalisationManager::create();
-        Loading::LoadGlobalAtlases();
-        DefinitionsManager::create();
-        DefinitionsManager::getInstance()->LoadStaticDefinitions();
-        DefinitionsManager::getInstance()->LoadDynamicDefinitions();
-        Profile::getInstance()->InitializeAfterLoad();
-        InApp::getInstance()->InitializePaymentVerification([](bool verified, InAppDefinition* product) {
-            if (Profile* profile = Profile::getInstance())
-                profile->HandlePaymentVerification(verified, product);
-        });
-        InApp::InitializeInApps(true, nullptr);
-        scene_ = OfferScene::create();
-        showScene(scene_);
-    }
-    void TearDown() override
-    {
-        gametest::forgetTheStore();
-        GameSceneFixture::TearDown();
-        kiln::SpriteFrameCache::destroyInstance();
-    }
-    InAppDefinition* product(int id) { return DefinitionsManager::getInstance()->GetInAppDefinition(id); }
     SpecialOfferPopup* open(int id, bool hideClose = false)
     {
         scene_->TryToAddPopup(SpecialOfferPopup::kType, new SpecialOfferPopupData(product(id), hideClose), false);
         advance(0.5);
         return dynamic_cast<SpecialOfferPopup*>(scene_->FindPopup(SpecialOfferPopup::kType));
     }
-    host::StoreSimulation& store() { return IAPHelper::getInstance()->store(); }
-
-    OfferScene* scene_ = nullptr;
 };
 
 TEST_F(SpecialOfferPopupTest, APrivateOfferHasItsRibbonAndAsksBeforeItClosesOthersCloseAtOnce)
