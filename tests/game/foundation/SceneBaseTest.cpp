@@ -129,9 +129,13 @@ protected:
         TooltipsManager::destroyInstance();
         ParticleCache::destroyInstance();
         kiln::SpriteFrameCache::destroyInstance();
+        LocalisationManager::destroyForTests();
     }
 
     static DefinitionsManager* definitions() { return DefinitionsManager::getInstance(); }
+    // The special offer's title and row show the game's own texts (the
+    // tests that read keys on labels run without them).
+    static void loadTexts() { LocalisationManager::create(); }
 
     // The game scene the main menu enters for the saved progress.
     MWScene* enterGame(int village, int board, bool onKingdom)
@@ -348,6 +352,7 @@ TEST_F(SceneBaseTest, ARunningSceneHearsTheBoostRunOut)
 {
     host::WallClock::set(1'700'000'000);
     TimeManager::create();
+    loadTexts();
     MWScene* scene = enterGame(1, -1, false);
     ASSERT_NE(scene, nullptr);
     Profile::getInstance()->CurrentXPBonusBoost = 11;
@@ -375,6 +380,7 @@ TEST_F(SceneBaseTest, ARunningSceneHearsTheBoostRunOut)
 
 TEST_F(SceneBaseTest, BuyMoreOpensTheOfferOfAProductOnSaleAndLogsWhereFrom)
 {
+    loadTexts();
     struct Case {
         int product;
         const char* expected;
@@ -544,15 +550,13 @@ protected:
     void SetUp() override
     {
         SceneBaseTest::SetUp();
-        // The offer's title and row are texts of the game's own.
-        LocalisationManager::create();
+        loadTexts();
         TutorialManagerStandIn::getInstance()->Reset();
     }
     void TearDown() override
     {
         TutorialManagerStandIn::getInstance()->Reset();
         SceneBaseTest::TearDown();
-        LocalisationManager::destroyForTests();
     }
     // The back key as the window delivers it: released.
     void pressBack()
