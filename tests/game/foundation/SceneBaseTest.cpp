@@ -652,6 +652,25 @@ TEST_F(SpecialOfferTest, TheFirstBoostOnSaleLeadsToItsTutorialOnce)
     EXPECT_EQ(TutorialManagerStandIn::getInstance()->GetRequests(), std::vector<int>{60});
 }
 
+TEST_F(SpecialOfferTest, ALaterVillageShowsTheOffersNotYetSeenOnEntering)
+{
+    Profile* profile = Profile::getInstance();
+    struct Case {
+        int village;
+        bool offers;
+    };
+    for (const Case& c : {Case{1, false}, Case{2, true}}) {
+        // New offers have arrived.
+        profile->HasNewSpecialOffers = true;
+        ASSERT_TRUE(profile->HasUnseenSpecialOffers()) << "the content has special offers";
+        MWScene* village = enterGame(c.village, -1, false);
+        ASSERT_NE(village, nullptr) << c.village;
+        advance(0.5);
+        const bool shown = village->FindPopup(38) != nullptr || village->IsPopupTypeQueued(38);
+        EXPECT_EQ(shown, c.offers) << "village " << c.village;
+    }
+}
+
 TEST_F(SpecialOfferTest, AnOfferWithoutAProductOrRecordOpensNothing)
 {
     MWScene* game = enterGame(1, -1, false);
