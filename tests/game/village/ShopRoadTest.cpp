@@ -6,6 +6,7 @@
 // coin short offers the in-app shop instead.
 #include <gtest/gtest.h>
 
+#include "Ads/Fuseboxx.h"
 #include "Ads/FuseboxxHelper.h"
 #include "App/AppController.h"
 #include "Host/AdsAnalyticsService.h"
@@ -298,6 +299,38 @@ TEST_F(ShopRoadTest, TheNoticeBoardsRewardedAdIsPaidOncePerAd)
     EXPECT_EQ(village->FindPopup(20), nullptr);
     EXPECT_EQ(profile->Runes, runes + 2);
     EXPECT_EQ(profile->WatchedRewardAds, watched + 1);
+}
+
+// A preload whose answer never comes: the board shows no ad, and its tap
+// shows none (the query counts as unavailable after its time-out).
+TEST_F(ShopRoadTest, WithoutAnAnswerForItsZoneTheNoticeBoardShowsNoAd)
+{
+    host::AdsAnalyticsService& ads = host::AdsAnalyticsService::instance();
+    ads.reset();
+    host::AdsAnalyticsService::Zone zone;
+    zone.available = true;
+    zone.preload = host::AdsAnalyticsService::Preload::Never;
+    zone.end = host::AdsAnalyticsService::AdEnd::Rewards;
+    zone.reward.rewardItem = "Money";
+    zone.reward.rewardAmount = 100;
+    ads.setZone(FuseboxxHelper::kVillageRewardedAdZone, zone);
+
+    VillageScene* village = reachTheVillage();
+    ASSERT_NE(village, nullptr);
+    runFor(Fuseboxx::kQueryTimeoutSeconds + 1.0);
+    EXPECT_FALSE(village->IsAdRewardAvailable());
+    EXPECT_FALSE(Fuseboxx::getInstance()->IsQueryInProgress()) << "the unanswered query was given up";
+    MapSlotDefinition* board = nullptr;
+    for (const auto& [id, slot] : village->GetLayout().slots)
+        if (slot->GetCurrentEntityId() == VillageScene::kNoticeBoardEntity)
+            board = slot.get();
+    ASSERT_NE(board, nullptr);
+    dragUntilShown(board->graphics);
+    const int gold = Profile::getInstance()->Gold;
+    tapAt(board->graphics->convertToWorldSpace(kiln::Vec2(board->graphics->getContentSize().width / 2, 40)));
+    runFor(1.0);
+    EXPECT_TRUE(ads.lines("Show ").empty());
+    EXPECT_EQ(Profile::getInstance()->Gold, gold);
 }
 
 } // namespace
