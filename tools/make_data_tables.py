@@ -279,6 +279,9 @@ ENTITIES = [
     # the mine's entrance (502) and the harbour (503) carry the map icons to their boards; the signpost
     # (spot 6) shows the village's name.
     (121, 1, 1, "signpost", "building_signpost", 1, 6, 0, 0, -1, -1, -1, -1, 0, -1, -1, 6, 0, 0, 0, 1, 0, 0, -1),
+    # The notice board (spot 7) shows the village's rewarded ad.
+    (170, 1, 1, "notice_board", "building_notice_board", 1, 15, 0, 0, -1, -1, -1, -1, 0, -1, -1, 7, 0, 0, 0, 1, 0, 0,
+     -1),
     (1010, 1, 1, "fields", "building_fields", 1, 7, 0, 0, -1, -1, -1, -1, 0, -1, -1, 501, 0, 0, 0, 1, 0, 0, -1),
     (1011, 1, 1, "mine_entrance", "building_mine_entrance", 1, 8, 0, 0, -1, -1, -1, -1, 0, -1, -1, 502, 0, 0, 0, 1,
      0, 0, -1),
@@ -503,7 +506,7 @@ def main():
     # Every village lets its buildings be painted (start action 32) and swapped (33) from the start.
     table("village.csv", ["id"] + ["c%d" % i for i in range(1, 39)], [
         (1, 1, "village_greenvale.plist", "-", "village_01.json", 1, 1, 1, 20, 10, 10, 10, 10, 2, 2,
-         lst(1001, 2130), lst(118, 1010, 1011, 1012, 121), 0, 0, 1, 50, 3600, 1, 8, 0, 8, 8, 0, 0, 5, 3, 4, 3, 1, lst(7, 7),
+         lst(1001, 2130), lst(118, 1010, 1011, 1012, 121, 170), 0, 0, 1, 50, 3600, 1, 8, 0, 8, 8, 0, 0, 5, 3, 4, 3, 1, lst(7, 7),
          lst(65, 1, 0, 9, 12, 1, 28, 1, 0, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 2, 1), -1, lst(7, 2, 9, 1), 1),
         (2, 1, "village_greenvale.plist", "-", "village_02.json", 2, 2, 2, 25, 12, 12, 12, 8, 2, 3,
          lst(1002, 1003), lst(118, 1010, 1011, 1012, 121), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1, lst(8, 7),

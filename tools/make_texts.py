@@ -223,6 +223,10 @@ ENTITIES = {
     "signpost": (("Signpost", "Wegweiser", "Указатель"),
                  ("Shows the village's name to every traveller.", "Zeigt jedem Reisenden den Namen des Dorfes.",
                   "Показывает путникам имя деревни.")),
+    "notice_board": (("Notice Board", "Anschlagtafel", "Доска объявлений"),
+                     ("Now and then a travelling herald posts a short show here, with a reward for watching.",
+                      "Ab und zu zeigt hier ein reisender Herold eine kurze Vorstellung, mit Lohn fürs Zuschauen.",
+                      "Время от времени странствующий глашатай показывает здесь короткое представление с наградой.")),
     "fields": (("Fields", "Felder", "Поля"),
                ("The village's fields: tap them to go farming.", "Die Felder des Dorfes: tippe sie an, um zu ernten.",
                 "Поля деревни: нажми, чтобы отправиться на ферму.")),
@@ -600,6 +604,21 @@ TEXTS.update({
 })
 for group in (1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 25, 28, 29, 30, 33):
     TEXTS.setdefault("puzzle_group_%d" % group, ("Pieces", "Teile", "Фишки"))
+# --- the shop: the special offer popup, the ad building and its reward ---
+TEXTS.update({
+    "inapp_offer_popup_h": ("Special offer", "Sonderangebot", "Специальное предложение"),
+    "inapp_onetime_h": ("Only once", "Nur einmal", "Только один раз"),
+    "inapp_offer_close_h": ("Leave the offer?", "Angebot verlassen?", "Отказаться от предложения?"),
+    "inapp_offer_close_t": ("This offer will not come back once you close it.",
+                            "Dieses Angebot kommt nicht wieder, wenn du es schließt.",
+                            "Это предложение не вернётся, если вы его закроете."),
+    "inapp_offer_close_yes": ("Close it", "Schließen", "Закрыть"),
+    "inapp_offer_close_back": ("Back", "Zurück", "Назад"),
+    "german_ad_content": ("Watch a short video for a reward?", "Ein kurzes Video für eine Belohnung ansehen?",
+                          "Посмотреть короткое видео за награду?"),
+    "ad_reward_h": ("Thank you for watching!", "Danke fürs Zuschauen!", "Спасибо за просмотр!"),
+    "ad_reward_collect": ("Collect", "Einsammeln", "Забрать"),
+})
 
 
 def row(key, texts):

@@ -14,7 +14,8 @@ and trails made of sub-paths ("streams", "trails"), the caravan's place
 ("caravans") and the map's scroll bounds ("bounds"). A path is a list of
 quadratic Bezier segments, each three points: start, control, end.
 
-Spot types: 1 to 3 the building sizes of Config/entities.csv; 500 settlement,
+Spot types: 1 to 3 the building sizes of Config/entities.csv, 6 the signpost, 7 the
+notice board; 500 settlement,
 501 fields, 502 mine, 503 sea, 504 portal, 505 trade port.
 """
 import json
@@ -103,6 +104,7 @@ def greenvale_full(name, ground_name):
         spot(5, 2, 620, 930, unlock=3, remove=4),
         spot(6, 2, 1420, 930, remove=5, rotation=0),
         spot(16, 6, 1180, 545),                                 # the signpost
+        spot(17, 7, 1380, 600),                                 # the notice board (the rewarded ad)
         spot(10, 500, 1024, 1180),                              # settlement: leaderboards
         spot(11, 501, 420, 620),                                # fields: farm board
         spot(12, 502, 1640, 1120),                              # mine

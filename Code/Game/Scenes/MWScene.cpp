@@ -20,8 +20,8 @@
 #include "Profile/Profile.h"
 #include "Scenes/InAppPopupData.h"
 #include "Scenes/SpecialOfferPopupData.h"
-#include "Stand-ins/ShopPopupStandIn.h"
-#include "Stand-ins/SpecialOfferPopupStandIn.h"
+#include "InAppShop/SpecialOfferPopup.h"
+#include "Shop/ShopPopup.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/TopBar.h"
@@ -367,8 +367,8 @@ void MWScene::EnableUnderCompanion(MWPopup* served, MWPopupType companion)
 {
     if (!served || served->GetPopupType() != ServedByCompanion(companion))
         return;
-    if (auto* shop = dynamic_cast<ShopPopupStandIn*>(served))
-        shop->SetControlsEnabled(true);
+    if (auto* shop = dynamic_cast<ShopPopup*>(served))
+        shop->SetTouchEnabled(true);
     else if (auto* sea = dynamic_cast<EnterSeaPopup*>(served))
         sea->SetMenuEnabled(true);
 }
@@ -410,8 +410,8 @@ void MWScene::OnPopupWillHide(MWPopup* popup)
         return;
     }
     // After the first sight of the boost on sale, its tutorial once.
-    if (popup->GetPopupType() == SpecialOfferPopupStandIn::kType) {
-        auto* offer = dynamic_cast<SpecialOfferPopupStandIn*>(popup);
+    if (popup->GetPopupType() == SpecialOfferPopup::kType) {
+        auto* offer = dynamic_cast<SpecialOfferPopup*>(popup);
         TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
         if (offer && offer->GetOffer() && !tutorials->wasTutorialPlayed(kBoostOfferTutorial) &&
             offer->GetOffer() == FirstBoostOnSale())
@@ -503,7 +503,7 @@ bool MWScene::OnBackButton(kiln::Event*)
     if (!top)
         return false;
     // A bundle's offer (category 12) is answered only by its own buttons.
-    if (auto* offer = dynamic_cast<SpecialOfferPopupStandIn*>(top); offer && offer->GetOffer() &&
+    if (auto* offer = dynamic_cast<SpecialOfferPopup*>(top); offer && offer->GetOffer() &&
                                                                      offer->GetOffer()->category == 12)
         return true;
     // A purchase result answers the back key with its own button's action.

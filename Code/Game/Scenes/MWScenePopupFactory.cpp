@@ -31,11 +31,11 @@
 #include "Scenes/InAppPopupData.h"
 #include "Scenes/IntBoolData.h"
 #include "Scenes/SpecialOfferPopupData.h"
-#include "Stand-ins/BottomBarPopupDataStandIn.h"
 #include "InAppShop/RateGamePopup.h"
 #include "InAppShop/InAppsPopup.h"
-#include "Stand-ins/ShopPopupStandIn.h"
-#include "Stand-ins/SpecialOfferPopupStandIn.h"
+#include "InAppShop/SpecialOfferPopup.h"
+#include "Shop/ShopPopup.h"
+#include "Shop/VillageShopPopupData.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
 #include "UI/ChestOpenedPopup.h"
 #include "UI/ChestOpenedPopupData.h"
@@ -140,9 +140,9 @@ bool MWScene::CanAddPopup(MWPopupType type, PopupData* data)
         if (empty)
             return true;
         // Another tab of an open shop is a tab switch.
-        if (auto* shop = dynamic_cast<ShopPopupStandIn*>(FindPopup(1))) {
+        if (auto* shop = dynamic_cast<ShopPopup*>(FindPopup(1))) {
             auto* record = dynamic_cast<VillageShopPopupData*>(data);
-            return record && shop->IsOtherTab(record->miCategory);
+            return record && record->miCategory != shop->GetMode() && ShopPopup::IsSoldCategory(record->miCategory);
         }
         return free;
     }
@@ -255,9 +255,9 @@ MWScene::AddResult MWScene::AddPopup(MWPopupType type, PopupData* data)
             profile->InAppPopupSource = "Popup promo";
     // A shop asked for over an open shop switches that shop's tab.
     if (type == 1)
-        if (auto* shop = dynamic_cast<ShopPopupStandIn*>(FindPopup(1))) {
+        if (auto* shop = dynamic_cast<ShopPopup*>(FindPopup(1))) {
             auto* record = dynamic_cast<VillageShopPopupData*>(data);
-            return record && shop->SelectTab(record->miCategory) ? AddResult::Opened : AddResult::NotCreated;
+            return record && shop->SetCategory(record->miCategory) ? AddResult::Opened : AddResult::NotCreated;
         }
     // The ship-loading popup opens just below the enter-sea popup it loads.
     MWPopup* below = GetTopPopup();
@@ -440,13 +440,13 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
         auto* record = dynamic_cast<SpecialOfferPopupData*>(data);
         if (!record)
             return nullptr;
-        return SpecialOfferPopupStandIn::create(this, record->mpOffer, record->mbFlag);
+        return SpecialOfferPopup::create(this, record->mpOffer, record->mbFlag);
     }
     case 1: {
         auto* record = dynamic_cast<VillageShopPopupData*>(data);
         if (!record)
             return nullptr;
-        return ShopPopupStandIn::create(this, 1, record->miCategory, record->miEntity);
+        return ShopPopup::create(this, record->miCategory, record->miEntity);
     }
     case 10: {
         // Without a record, the first tab; the purchase source stays.

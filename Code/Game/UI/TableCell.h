@@ -17,6 +17,8 @@ public:
 
     virtual void SetSelected(bool selected) = 0;
     virtual bool IsSelected() const { return mbSelected; }
+    // A row that outlives its data source lets its cells forget it.
+    void SetDestructionListener(ITableCellDestructionListener* listener) { mpDestructionListener = listener; }
 
 protected:
     explicit TableCell(ITableCellDestructionListener* listener);

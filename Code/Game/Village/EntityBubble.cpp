@@ -4,7 +4,7 @@
 
 #include "BoardScene/MWCounter.h"
 #include "Scenes/MWScene.h"
-#include "Stand-ins/BottomBarPopupDataStandIn.h"
+#include "Shop/VillageShopPopupData.h"
 #include "UI/KitText.h"
 #include "UI/MWButton.h"
 #include "UI/MWScale9Node.h"

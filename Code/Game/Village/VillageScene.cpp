@@ -28,6 +28,14 @@
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
+#include "Ads/Fuseboxx.h"
+#include "Ads/FuseboxxHelper.h"
+#include "Scenes/SpecialOfferPopupData.h"
+#include "Settings/Settings.h"
+#include "Stand-ins/AdRewardDialogStandIn.h"
+#include "Time/TimeManager.h"
+#include "UI/ConfirmationPopup.h"
+#include "kiln/platform/Application.h"
 #include "Scenes/MainMenuScene.h"
 #include "Scenes/TransitionCloudsZoomOut.h"
 #include "Scenes/TransitionDefferedFade.h"
@@ -353,6 +361,7 @@ bool VillageScene::init()
             RemoveReadyMark(slot);
     };
     mpProduction->post = [this](ORVEvent* event) { PostEventAfterEnter(event); };
+    mpAdRewardDialog = std::make_unique<AdRewardDialogStandIn>(this);
     mpProduction->experienceBonusEnded = [this] { OnXPBonusFinished(); };
     if (TimeManager* time = TimeManager::getInstance())
         time->addCallback(
@@ -680,6 +689,90 @@ void VillageScene::onEnterTransitionDidFinishBeforeAchievementCheck()
         SetNotificationsShowing(false);
     if (BottomMenuBar* bar = GetBottomMenuBar())
         bar->BoingAllButtons(true, true, true, true, true, true);
+    OnEnteredForOffers();
+    QueryAdZone();
+}
+
+void VillageScene::OnEnteredForOffers()
+{
+    Profile* profile = Profile::getInstance();
+    if (!profile || !mpVillage)
+        return;
+    const int today = static_cast<int>(TimeManager::GetCurrentTime() / 86400);
+    if (profile->DayOfTheYear != today)
+        profile->WatchedRewardAdsToday = 0;
+    const int state = mpVillage->GetVillageState();
+    if (mpVillage->GetId() > 1 || state == 3 || state == 4)
+        for (InAppDefinition* offer : profile->GetUnseenSpecialOffers())
+            TryToAddPopup(38, new SpecialOfferPopupData(offer, false), true);
+}
+
+void VillageScene::QueryAdZone()
+{
+    if (!Fuseboxx::IsEnabled())
+        return;
+    mbAdRewardAvailable = FuseboxxHelper::IsAdZoneAvailable(FuseboxxHelper::kVillageRewardedAdZone);
+    if (Fuseboxx* ads = Fuseboxx::getInstance())
+        ads->QueueAdQuery(FuseboxxHelper::kVillageRewardedAdZone, true);
+    OnAdAvailability(mbAdRewardAvailable, FuseboxxHelper::kVillageRewardedAdZone);
+}
+
+void VillageScene::OnAdAvailability(bool available, const std::string& zone)
+{
+    if (zone != FuseboxxHelper::kVillageRewardedAdZone)
+        return;
+    mbAdRewardAvailable = available;
+    MapSlotDefinition* board = slotOfEntity(kNoticeBoardEntity);
+    if (!board)
+        return;
+    if (available)
+        ShowReadyMark(board);
+    else
+        RemoveReadyMark(board);
+}
+
+void VillageScene::OnNoticeBoardClicked(MapSlotDefinition* slot)
+{
+    if (!mbAdRewardAvailable) {
+        HandleSlotTap(slot);
+        return;
+    }
+    RemoveReadyMark(slot);
+    const Settings* settings = Settings::getInstance();
+    kiln::Application* application = kiln::Application::getInstance();
+    const bool german = (settings && settings->mbIsGermanUser) ||
+                        (application && application->getCurrentLanguage() == kiln::LanguageType::GERMAN);
+    auto show = [] {
+        if (Fuseboxx* ads = Fuseboxx::getInstance())
+            ads->ShowAdForZone(FuseboxxHelper::kVillageRewardedAdZone);
+    };
+    if (!german) {
+        show();
+        return;
+    }
+    TryToAddPopup(20,
+                  new ConfirmationPopupData(
+                      "", GetText("german_ad_content"),
+                      [this, show] {
+                          ClosePopup(20);
+                          show();
+                      },
+                      [this] { ClosePopup(20); }, GetText("underage_iap_yes_button"), false,
+                      GetText("underage_iap_no_button")),
+                  true);
+}
+
+void VillageScene::SpawnAdReward(int currency, int amount)
+{
+    const int kind = currency == 2 ? kBonusDropRunes : currency == 3 ? kBonusDropInfluence : kBonusDropGold;
+    MapSlotDefinition* board = slotOfEntity(kNoticeBoardEntity);
+    const kiln::Vec2 at = board ? board->position : kiln::Vec2::ZERO;
+    SpawnBonusDrop(new BonusDropData(kind, amount, at, "bonus drop - village - ads", -1, 0));
+    saveInOneTransaction([this] {
+        Save();
+        if (mpVillage)
+            mpVillage->Save();
+    });
 }
 
 void VillageScene::onEnterTransitionDidFinishAfterAchievementCheck()
@@ -1352,6 +1445,10 @@ void VillageScene::onBuildingClicked(MapSlotDefinition* slot)
         kiln::log("VillageScene: the village name popup opens here");
         return;
     }
+    if (slot->GetCurrentEntityId() == kNoticeBoardEntity) {
+        OnNoticeBoardClicked(slot);
+        return;
+    }
     HandleSlotTap(slot);
 }
 
@@ -1837,6 +1934,42 @@ void VillageScene::SwitchTrail(int id, bool enable)
 // ---------------------------------------------------------------------------
 // Events
 
+bool VillageScene::PayForShopPurchase(const EntityDefinition* entity, bool withCurrency, const char* reason)
+{
+    // Nothing is granted that was not paid for: a purchase the balance or
+    // the village's room no longer covers (a second tap on its way) is
+    // dropped.
+    if (!mpVillage || mpVillage->GetEntityCount(entity->id) >= mpVillage->GetEntityLimit(entity->id)) {
+        kiln::log("VillageScene: %s purchase of %d refused, the village has no room for it", reason, entity->id);
+        return false;
+    }
+    if (withCurrency) {
+        Profile* profile = Profile::getInstance();
+        if (!profile || !profile->SpendCurrencyForEntity(entity, entity->GetPrice(), reason)) {
+            kiln::log("VillageScene: %s purchase of %d refused, the price is not covered", reason, entity->id);
+            return false;
+        }
+        return true;
+    }
+    if (!mpVillage->CanAffordEntity(entity)) {
+        kiln::log("VillageScene: %s purchase of %d refused, the resources are not there", reason, entity->id);
+        return false;
+    }
+    mpVillage->PayEntityPrice(entity);
+    return true;
+}
+
+void VillageScene::SaveShopPurchase()
+{
+    // The debit and the grant reach the saves together or not at all.
+    saveInOneTransaction([this] {
+        if (Profile* profile = Profile::getInstance())
+            profile->SaveWithAchievements();
+        if (mpVillage)
+            mpVillage->Save();
+    });
+}
+
 void VillageScene::RegisterEventTypes()
 {
     MWScene::RegisterEventTypes();
@@ -1861,12 +1994,8 @@ bool VillageScene::HandleEvent(const ORVEvent* event)
         EntityDefinition* worker = data ? data->GetValue() : nullptr;
         if (!worker || !mpVillage)
             break;
-        if (event->GetType() == kORVEventWorkerBoughtGold) {
-            if (profile)
-                profile->SpendCurrencyForEntity(worker, worker->GetPrice(), "worker store");
-        } else {
-            mpVillage->PayEntityPrice(worker);
-        }
+        if (!PayForShopPurchase(worker, event->GetType() == kORVEventWorkerBoughtGold, "worker store"))
+            break;
         mpVillage->UnlockFollowingEntities(worker, true);
         if (mpLaborOffice)
             mpLaborOffice->spawnWorker(worker, -1, -1);
@@ -1875,6 +2004,7 @@ bool VillageScene::HandleEvent(const ORVEvent* event)
             profile->AddWorkers(worker->id, 1);
         if (TopBar* bar = GetTopBar())
             bar->Refresh(TopBar::kWorkersElement, true);
+        SaveShopPurchase();
         break;
     }
     case kORVEventToolBought:
@@ -1883,13 +2013,20 @@ bool VillageScene::HandleEvent(const ORVEvent* event)
         EntityDefinition* tool = data ? data->GetValue() : nullptr;
         if (!tool || !mpVillage || !profile)
             break;
-        if (event->GetType() == kORVEventToolBoughtGold)
-            profile->SpendCurrencyForEntity(tool, tool->GetPrice(), "tool store");
-        else
-            mpVillage->PayEntityPrice(tool);
+        if (!PayForShopPurchase(tool, event->GetType() == kORVEventToolBoughtGold, "tool store"))
+            break;
         profile->AddTools(tool->id, 1);
+        SaveShopPurchase();
         break;
     }
+    case kORVEventAdsAvailable:
+        if (const auto* data = event->GetDataAs<AdAvailabilityData>())
+            OnAdAvailability(data->mAvailable, data->mZone);
+        break;
+    case kORVEventSpawnAdReward:
+        if (const auto* data = event->GetDataAs<ActionIntIntData>())
+            SpawnAdReward(data->mFirst, data->mSecond);
+        break;
     case kORVEventResourceCollectedFromBonus:
         if (mpLaborOffice)
             mpLaborOffice->UpdateWalkerCount();

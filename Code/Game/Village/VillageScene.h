@@ -29,6 +29,7 @@ class Touch;
 
 class BonusDrop;
 struct BonusDropData;
+class AdRewardDialogStandIn;
 class EntityDefinition;
 class EntityGraphicalRepresentation;
 class ORVEvent;
@@ -43,6 +44,8 @@ public:
     enum InteractionMode : int { kNormalMode = 0, kBuildMode = 1, kSwapMode = 2 };
     enum SlotRule : int { kFreeSlot = 0, kUpgradeSlot = 1, kAnyUnlockedSlot = 3 };
     // Map icon tags.
+    // The notice board shows the village's rewarded ad.
+    static constexpr int kNoticeBoardEntity = 170;
     static constexpr int kSettlementIconTag = 202;
     static constexpr int kFieldsIconTag = 77;
     static constexpr int kMineIconTag = 82;
@@ -176,6 +179,7 @@ public:
     void EnterRoyalQuestBoard(const std::string& questId, int royalQuestId);
     void PostEventAfterEnter(ORVEvent* event);
     bool HasEntered() const { return mbEntered; }
+    bool IsAdRewardAvailable() const { return mbAdRewardAvailable; }
 
     // Paths switched on and off by the buildings' actions.
     void SwitchPath(int id, bool enable);
@@ -200,6 +204,17 @@ protected:
     MWPopup* CreatePopup(MWPopupType type, PopupData* data) override;
 
 private:
+    // A shop purchase (currency or the village's resources) paid, or refused.
+    bool PayForShopPurchase(const EntityDefinition* entity, bool withCurrency, const char* reason);
+    void SaveShopPurchase();
+    // The rewarded ad: its zone asked for on entering, its availability
+    // shown on the notice board, the board's tap, the reward's drop.
+    void QueryAdZone();
+    void OnAdAvailability(bool available, const std::string& zone);
+    void OnNoticeBoardClicked(MapSlotDefinition* slot);
+    void SpawnAdReward(int currency, int amount);
+    // On entering: the day's ad count and the special offers not yet seen.
+    void OnEnteredForOffers();
     VillageScene(VillageDefinition* village, int enteredFromKingdom, int previousSceneKind, VillageRules* rules);
     void OnEndOfVillageClosed(bool accepted);
 
@@ -276,4 +291,7 @@ private:
 
     WalkerLaborOffice* mpLaborOffice = nullptr;
     std::unique_ptr<VillageProduction> mpProduction;
+    std::unique_ptr<AdRewardDialogStandIn> mpAdRewardDialog;
+    // A rewarded ad of the village's zone is ready to show.
+    bool mbAdRewardAvailable = false;
 };

@@ -4,8 +4,7 @@
 // store's charge and the credit.
 #include <gtest/gtest.h>
 
-#include "GameSceneFixture.h"
-#include "game/support/ForgetTheStore.h"
+#include "StoreSceneFixture.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/InAppDefinition.h"
 #include "Events/ORVEventData.h"
@@ -29,70 +28,16 @@ using namespace gametest;
 
 namespace {
 
-// A game scene with the game's own popup factory.
-class InAppShopScene : public MWScene {
-public:
-    static InAppShopScene* create()
-    {
-        auto* scene = new InAppShopScene();
-        scene->init();
-        scene->autorelease();
-        scene->RegisterEventTypes();
-        return scene;
-    }
-    VillageDefinition* GetVillageDefinition() override { return nullptr; }
-    void OnKeyboardKey(kiln::EventKeyboard::KeyCode, kiln::Event*) override {}
-    void SetInteractive(bool) override {}
-
-private:
-    InAppShopScene()
-        : MWScene(2)
-    {
-    }
-};
-
-class InAppShopTest : public GameSceneFixture {
+class InAppShopTest : public StoreSceneFixture {
 protected:
-    void SetUp() override
-    {
-        GameSceneFixture::SetUp();
-        gSaveInitialized = true; // as after the loading's save step
-        gametest::forgetTheStore();
-        LocalisationManager::create();
-        Loading::LoadGlobalAtlases();
-        DefinitionsManager::create();
-        DefinitionsManager::getInstance()->LoadStaticDefinitions();
-        DefinitionsManager::getInstance()->LoadDynamicDefinitions();
-        startStore();
-        scene_ = InAppShopScene::create();
-        showScene(scene_);
-    }
-    void TearDown() override
-    {
-        gametest::forgetTheStore();
-        GameSceneFixture::TearDown();
-        kiln::SpriteFrameCache::destroyInstance();
-    }
-    // The loading steps from the profile's finish to the store's start.
-    void startStore()
-    {
-        Profile::getInstance()->InitializeAfterLoad();
-        InApp::getInstance()->InitializePaymentVerification([](bool verified, InAppDefinition* product) {
-            if (Profile* profile = Profile::getInstance())
-                profile->HandlePaymentVerification(verified, product);
-        });
-        InApp::InitializeInApps(true, nullptr);
-    }
     InAppsPopup* openRunesShop()
     {
         scene_->ShowPopupForMoreCurrency(2, "top bar");
         advance(0.5);
         return dynamic_cast<InAppsPopup*>(scene_->FindPopup(10));
     }
-    InAppDefinition* runePack() { return DefinitionsManager::getInstance()->GetInAppDefinition(1); }
-    host::StoreSimulation& shop() { return IAPHelper::getInstance()->store(); }
-
-    InAppShopScene* scene_ = nullptr;
+    InAppDefinition* runePack() { return product(1); }
+    host::StoreSimulation& shop() { return store(); }
 };
 
 TEST_F(InAppShopTest, ARunePackBoughtBeforeAKillIsCreditedOnceAtTheNextLaunch)

@@ -13,12 +13,13 @@
 #include "OptionsTouch.h"
 #include "Data/InAppDefinition.h"
 #include "Scenes/InAppPopupData.h"
-#include "Stand-ins/BottomBarPopupDataStandIn.h"
+#include "Shop/VillageShopPopupData.h"
 #include "InApp/IAPHelper.h"
 #include "InApp/InApp.h"
 #include "InAppShop/RateGamePopup.h"
 #include "InAppShop/InAppsPopup.h"
-#include "Stand-ins/ShopPopupStandIn.h"
+#include "Profile/Profile.h"
+#include "Shop/ShopPopup.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
 #include "UI/LevelUpPopup.h"
 #include "kiln/2d/Menu.h"
@@ -105,39 +106,43 @@ protected:
         popup->Show(0.2f);
         advance(0.3);
     }
-    ShopPopupStandIn* openShop(int tab)
+    ShopPopup* openShop(int category)
     {
-        EXPECT_TRUE(scene_->TryToAddPopup(1, new VillageShopPopupData(tab, -1), false));
+        // The shop sells in the player's current village.
+        Profile::getInstance()->CurrentVillageDefinition = village();
+        EXPECT_TRUE(scene_->TryToAddPopup(1, new VillageShopPopupData(category, -1), false));
         advance(0.3);
-        return dynamic_cast<ShopPopupStandIn*>(scene_->FindPopup(1));
+        return dynamic_cast<ShopPopup*>(scene_->FindPopup(1));
     }
     VillageDefinition* village() { return DefinitionsManager::getInstance()->GetVillageDefinition(1); }
 
     FactoryScene* scene_ = nullptr;
 };
 
-TEST_F(PopupCompanionsTest, AShopAskedForOverAnOpenShopSwitchesItsTab)
+TEST_F(PopupCompanionsTest, AShopAskedForOverAnOpenShopSwitchesItsCategory)
 {
-    ShopPopupStandIn* shop = openShop(0);
+    ShopPopup* shop = openShop(1);
     ASSERT_NE(shop, nullptr);
     const kiln::Size win = _director->getWinSize();
     EXPECT_EQ(shop->getPosition(), kiln::Vec2(win.width / 2, 0.52f * win.height));
     EXPECT_FALSE(shop->mbBackgroundShadow);
 
+    EventRecorder modes({kORVEventChangedShopMode});
     EXPECT_TRUE(scene_->TryToAddPopup(1, new VillageShopPopupData(3, -1), false));
-    EXPECT_EQ(shop->GetTab(), 3);
+    EXPECT_EQ(shop->GetMode(), 3);
+    EXPECT_EQ(modes.count(kORVEventChangedShopMode), 1);
     EXPECT_EQ(scene_->GetPopupCount(), 1) << "no second shop";
-    // The tab it already shows: refused, nothing changes, nothing waits.
+    // The category it already shows, or one it does not sell in: refused,
+    // nothing changes, nothing waits.
     EXPECT_FALSE(scene_->TryToAddPopup(1, new VillageShopPopupData(3, -1), false));
+    EXPECT_FALSE(scene_->TryToAddPopup(1, new VillageShopPopupData(9, -1), false));
     EXPECT_FALSE(scene_->TryToAddPopup(1, nullptr, true)) << "a shop request without its record";
-    EXPECT_EQ(shop->GetTab(), 3);
+    EXPECT_EQ(shop->GetMode(), 3);
+    EXPECT_EQ(modes.count(kORVEventChangedShopMode), 1);
     EXPECT_FALSE(scene_->HasQueuedPopups());
     EXPECT_EQ(CountedData::sAlive, 0);
 
-    // Its own tab buttons switch it too, and its close button closes it,
-    // telling the bottom bar.
-    tap(shop->GetTabButton(1));
-    EXPECT_EQ(shop->GetTab(), 1);
+    // Its close button closes it, telling the bottom bar.
     EventRecorder closed({kORVEventShopPopupClosed});
     tap(shop->GetCloseButton());
     EXPECT_EQ(scene_->FindPopup(1), nullptr);
@@ -151,24 +156,18 @@ TEST_F(PopupCompanionsTest, TheShopStaysUsableOnlyUnderItsCompanion)
         bool usable;
     };
     for (const Case& c : {Case{2, true}, Case{12, false}}) {
-        ShopPopupStandIn* shop = openShop(0);
+        ShopPopup* shop = openShop(1);
         ASSERT_NE(shop, nullptr);
         const kiln::Size win = _director->getWinSize();
         auto* companion = new SidePopup(scene_, c.over);
         addOnTop(companion, kiln::Vec2(win.width / 2, win.height - 40));
         ASSERT_EQ(scene_->GetTopPopup(), companion);
-        EXPECT_EQ(shop->AreControlsEnabled(), c.usable) << c.over;
+        EXPECT_EQ(shop->GetMenu()->isEnabled(), c.usable) << c.over;
 
-        tap(shop->GetTabButton(4));
-        EXPECT_EQ(shop->GetTab(), c.usable ? 4 : 0) << "a tap on the shop under a popup of type " << c.over;
-
+        tap(shop->GetCloseButton());
+        EXPECT_EQ(scene_->FindPopup(1) == nullptr, c.usable) << "a tap on the shop under a popup of type " << c.over;
         if (c.usable) {
-            // All hidden at once: the shop does not hide its companion a
-            // second time.
-            EventRecorder hides({kORVEventPopupWillHide});
-            scene_->HideAllPopups();
-            advance(0.3);
-            EXPECT_EQ(hides.count(kORVEventPopupWillHide), 2);
+            EXPECT_EQ(scene_->FindPopup(c.over), nullptr) << "the shop takes its companion with it";
         } else {
             scene_->ClosePopup(c.over);
             advance(0.3);
@@ -177,11 +176,13 @@ TEST_F(PopupCompanionsTest, TheShopStaysUsableOnlyUnderItsCompanion)
         }
         EXPECT_FALSE(scene_->HasOpenPopups()) << c.over;
     }
-    // Closing the shop takes its companion down with it.
-    ASSERT_NE(openShop(0), nullptr);
+    // All hidden at once: the shop does not hide its companion a second time.
+    ASSERT_NE(openShop(2), nullptr);
     addOnTop(new SidePopup(scene_, 2), kiln::Vec2(100, 100));
-    scene_->ClosePopup(1);
+    EventRecorder hides({kORVEventPopupWillHide});
+    scene_->HideAllPopups();
     advance(0.3);
+    EXPECT_EQ(hides.count(kORVEventPopupWillHide), 2);
     EXPECT_FALSE(scene_->HasOpenPopups());
 }
 

@@ -17,7 +17,8 @@
 #include "Scenes/SpecialOfferPopupData.h"
 #include "Kingdom/KingdomScene.h"
 #include "game/support/Analytics.h"
-#include "Stand-ins/SpecialOfferPopupStandIn.h"
+#include "InAppShop/SpecialOfferPopup.h"
+#include "Localisation/LocalisationManager.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
 #include "kiln/base/EventKeyboard.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
@@ -127,9 +128,13 @@ protected:
         TooltipsManager::destroyInstance();
         ParticleCache::destroyInstance();
         kiln::SpriteFrameCache::destroyInstance();
+        LocalisationManager::destroyForTests();
     }
 
     static DefinitionsManager* definitions() { return DefinitionsManager::getInstance(); }
+    // The special offer's title and row show the game's own texts (the
+    // tests that read keys on labels run without them).
+    static void loadTexts() { LocalisationManager::create(); }
 
     // The game scene the main menu enters for the saved progress.
     MWScene* enterGame(int village, int board, bool onKingdom)
@@ -346,6 +351,7 @@ TEST_F(SceneBaseTest, ARunningSceneHearsTheBoostRunOut)
 {
     host::WallClock::set(1'700'000'000);
     TimeManager::create();
+    loadTexts();
     MWScene* scene = enterGame(1, -1, false);
     ASSERT_NE(scene, nullptr);
     Profile::getInstance()->CurrentXPBonusBoost = 11;
@@ -373,6 +379,7 @@ TEST_F(SceneBaseTest, ARunningSceneHearsTheBoostRunOut)
 
 TEST_F(SceneBaseTest, BuyMoreOpensTheOfferOfAProductOnSaleAndLogsWhereFrom)
 {
+    loadTexts();
     struct Case {
         int product;
         const char* expected;
@@ -542,6 +549,7 @@ protected:
     void SetUp() override
     {
         SceneBaseTest::SetUp();
+        loadTexts();
         TutorialManagerStandIn::getInstance()->Reset();
     }
     void TearDown() override
@@ -556,11 +564,11 @@ protected:
         _director->getEventDispatcher()->dispatchEvent(&key);
         advance(0.3);
     }
-    SpecialOfferPopupStandIn* offer(MWScene* scene, int product)
+    SpecialOfferPopup* offer(MWScene* scene, int product)
     {
         scene->TryToAddPopup(38, new SpecialOfferPopupData(definitions()->GetInAppDefinition(product), false), false);
         advance(0.3);
-        return dynamic_cast<SpecialOfferPopupStandIn*>(scene->FindPopup(38));
+        return dynamic_cast<SpecialOfferPopup*>(scene->FindPopup(38));
     }
 };
 
@@ -575,7 +583,7 @@ TEST_F(SpecialOfferTest, TheBackKeyNeverClosesABundlesOffer)
     for (const Case& c : {Case{12, false}, Case{11, true}}) {
         MWScene* game = enterGame(1, -1, false);
         ASSERT_NE(game, nullptr);
-        SpecialOfferPopupStandIn* popup = offer(game, c.product);
+        SpecialOfferPopup* popup = offer(game, c.product);
         ASSERT_NE(popup, nullptr) << c.product;
         EXPECT_EQ(popup->GetOffer(), definitions()->GetInAppDefinition(c.product));
         pressBack();
@@ -583,7 +591,7 @@ TEST_F(SpecialOfferTest, TheBackKeyNeverClosesABundlesOffer)
         EXPECT_EQ(_director->getRunningScene(), game) << "the key went to the offer, not to the scene";
         // The offer's own close button still closes it.
         if (MWPopup* left = game->FindPopup(38)) {
-            static_cast<SpecialOfferPopupStandIn*>(left)->OnCloseClicked();
+            static_cast<SpecialOfferPopup*>(left)->CloseCallback(nullptr);
             advance(0.3);
             EXPECT_EQ(game->FindPopup(38), nullptr);
         }
@@ -641,6 +649,25 @@ TEST_F(SpecialOfferTest, TheFirstBoostOnSaleLeadsToItsTutorialOnce)
         advance(0.3);
     }
     EXPECT_EQ(TutorialManagerStandIn::getInstance()->GetRequests(), std::vector<int>{60});
+}
+
+TEST_F(SpecialOfferTest, ALaterVillageShowsTheOffersNotYetSeenOnEntering)
+{
+    Profile* profile = Profile::getInstance();
+    struct Case {
+        int village;
+        bool offers;
+    };
+    for (const Case& c : {Case{1, false}, Case{2, true}}) {
+        // New offers have arrived.
+        profile->HasNewSpecialOffers = true;
+        ASSERT_TRUE(profile->HasUnseenSpecialOffers()) << "the content has special offers";
+        MWScene* village = enterGame(c.village, -1, false);
+        ASSERT_NE(village, nullptr) << c.village;
+        advance(0.5);
+        const bool shown = village->FindPopup(38) != nullptr || village->IsPopupTypeQueued(38);
+        EXPECT_EQ(shown, c.offers) << "village " << c.village;
+    }
 }
 
 TEST_F(SpecialOfferTest, AnOfferWithoutAProductOrRecordOpensNothing)

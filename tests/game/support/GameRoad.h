@@ -6,6 +6,7 @@
 #include "BuildPaths.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -145,6 +146,44 @@ protected:
         ASSERT_NE(node, nullptr);
         const kiln::Size size = node->getContentSize();
         tapAt(node->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2)));
+    }
+
+    // A slow drag of the map by a distance, held still at its end so that
+    // the map does not glide on.
+    void dragMap(kiln::Vec2 from, kiln::Vec2 by)
+    {
+        touch(&kiln::GLViewProtocol::handleTouchesBegin, from);
+        for (int step = 1; step <= 20; ++step) {
+            frame();
+            touch(&kiln::GLViewProtocol::handleTouchesMove, from + by * (step / 20.0f));
+        }
+        runFor(0.2);
+        touch(&kiln::GLViewProtocol::handleTouchesEnd, from + by);
+        runFor(0.5);
+    }
+
+    static bool onScreen(kiln::Node* node)
+    {
+        const kiln::Size win = kiln::Director::getInstance()->getWinSize();
+        const kiln::Size size = node->getContentSize();
+        const kiln::Vec2 centre = node->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2));
+        // Clear of the bars at the top and bottom.
+        return centre.x > 60 && centre.x < win.width - 60 && centre.y > 110 && centre.y < win.height - 90;
+    }
+
+    // The player drags the map until the node shows.
+    void dragUntilShown(kiln::Node* node)
+    {
+        const kiln::Size win = kiln::Director::getInstance()->getWinSize();
+        const kiln::Vec2 middle(win.width / 2, win.height / 2);
+        for (int attempt = 0; attempt < 8 && !onScreen(node); ++attempt) {
+            const kiln::Size size = node->getContentSize();
+            kiln::Vec2 by = middle - node->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2));
+            // One finger's drag at a time.
+            by.x = std::clamp(by.x, -300.0f, 300.0f);
+            by.y = std::clamp(by.y, -200.0f, 200.0f);
+            dragMap(middle - by * 0.5f, by);
+        }
     }
 
     // Where a finger touches a board's cell, in design points.

@@ -1,0 +1,336 @@
+// The in-game shop as the player meets it, started as marlwick2 starts it:
+// the first village's bottom bar opens the shop on its workers, a tap on a
+// worker shows it in the panel, and its buy button pays gold or runes for it.
+// A fast double tap buys one at a time, each paid once; the game killed
+// right after a purchase finds debit and tool both saved; a purchase one
+// coin short offers the in-app shop instead.
+#include <gtest/gtest.h>
+
+#include "Ads/Fuseboxx.h"
+#include "Ads/FuseboxxHelper.h"
+#include "App/AppController.h"
+#include "Host/AdsAnalyticsService.h"
+#include "UI/ConfirmationPopup.h"
+#include "Village/MapSlotDefinition.h"
+#include "Data/DefinitionsManager.h"
+#include "Data/EntityDefinition.h"
+#include "Events/ORVEventData.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEventType.h"
+#include "Data/VillageDefinition.h"
+#include "InAppShop/InAppsPopup.h"
+#include "Profile/Profile.h"
+#include "Save/CloudSaveManager.h"
+#include "Scenes/MainMenuScene.h"
+#include "Settings/Settings.h"
+#include "Shop/ShopDataSource.h"
+#include "Shop/ShopMode.h"
+#include "Shop/ShopPopup.h"
+#include "Shop/ShopTableRow.h"
+#include "UI/BottomMenuBar.h"
+#include "UI/ChooseSexPopup.h"
+#include "UI/EntityTableCell.h"
+#include "UI/MWButton.h"
+#include "UI/MWScale9Node.h"
+#include "Village/VillageEntityInfoNode.h"
+#include "Village/VillageScene.h"
+#include "game/support/GameRoad.h"
+#include "kiln/platform/ios/KLDirectorCaller.h"
+
+namespace {
+
+class ShopRoadTest : public gametest::GameRoad {
+protected:
+    // A new player: Play, the hero, the intro skipped: the first village.
+    VillageScene* reachTheVillage()
+    {
+        MainMenuScene* menu = start();
+        if (!menu)
+            return nullptr;
+        tap(menu->GetStartItem());
+        runFor(0.6);
+        auto* choice = dynamic_cast<ChooseSexPopup*>(menu->GetTopPopup());
+        if (!choice)
+            return nullptr;
+        tap(choice->GetMaleFrame());
+        for (int i = 0; i < 120 && menu->GetSkipState() != MainMenuScene::kSkipShown; ++i)
+            frame();
+        tap(menu->GetSkipItem());
+        VillageScene* village = runUntil<VillageScene>(10.0);
+        runFor(2.0);
+        return village;
+    }
+
+    // The process ends without its closing save.
+    void kill()
+    {
+        controller_.reset();
+        kiln::KLDirectorCaller::destroy();
+        Settings::destroyForTests();
+        CloudSaveManager::destroyInstance();
+        Profile::destroy();
+    }
+
+    ShopPopup* openShop(VillageScene* village, kiln::Node* button)
+    {
+        if (!button)
+            return nullptr;
+        tap(button);
+        runFor(0.5);
+        return dynamic_cast<ShopPopup*>(village->FindPopup(1));
+    }
+    ShopPopup* openWorkersShop(VillageScene* village)
+    {
+        BottomMenuBar* bar = village->GetBottomMenuBar();
+        return bar ? openShop(village, bar->GetWorkersButton()) : nullptr;
+    }
+    ShopPopup* openToolsShop(VillageScene* village)
+    {
+        BottomMenuBar* bar = village->GetBottomMenuBar();
+        return bar ? openShop(village, bar->GetToolsButton()) : nullptr;
+    }
+
+    // The cell of the entity in the shop's table, tapped.
+    bool selectEntity(ShopPopup* shop, int entityId)
+    {
+        for (kiln::extension::TableViewCell* used : shop->GetTable()->getCellsUsed())
+            if (auto* row = dynamic_cast<ShopTableRow*>(used))
+                for (EntityTableCell* cell : row->GetCells())
+                    if (cell->isVisible() && cell->GetEntity() && cell->GetEntity()->id == entityId) {
+                        tap(cell);
+                        return shop->GetSelectedEntity() && shop->GetSelectedEntity()->id == entityId;
+                    }
+        return false;
+    }
+
+    static EntityDefinition* shopEntity(int id)
+    {
+        DefinitionsManager* definitions = DefinitionsManager::getInstance();
+        return definitions ? definitions->GetEntityDefinition(id) : nullptr;
+    }
+
+    // The first village sells nothing before the player has its builder
+    // (worker 3), whom the village's story brings.
+    static void allowPurchases() { Profile::getInstance()->Workers[3] = 1; }
+
+    // Two touches on the same button within one frame.
+    void doubleTap(kiln::Node* node)
+    {
+        const kiln::Vec2 at = node->convertToWorldSpace(
+            kiln::Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
+        for (int i = 0; i < 2; ++i) {
+            touch(&kiln::GLViewProtocol::handleTouchesBegin, at);
+            touch(&kiln::GLViewProtocol::handleTouchesEnd, at);
+        }
+        frame();
+    }
+};
+
+TEST_F(ShopRoadTest, AWorkerForGoldAndAToolForRunesArePaidOnceAndSavedWithTheirPrice)
+{
+    VillageScene* village = reachTheVillage();
+    ASSERT_NE(village, nullptr);
+    VillageDefinition* definition = village->GetVillageDefinition();
+    ASSERT_NE(definition, nullptr);
+    allowPurchases();
+    // The farmhand offered for hire and the take-back among the tools, as
+    // their unlocks in the village give them.
+    Profile::getInstance()->AddWorkers(2130, 0);
+    Profile::getInstance()->UnlockTool(1039);
+    definition->RefreshEntityLists();
+
+    struct Case {
+        int entity;
+        int currency;
+        bool closesShop;
+    };
+    // The farmhand costs gold, the take-back runes.
+    for (const Case& c : {Case{2130, CurrencyGold, true}, Case{1039, CurrencyRunes, false}}) {
+        SCOPED_TRACE(c.entity);
+        ShopPopup* shop = c.closesShop ? openWorkersShop(village) : openToolsShop(village);
+        ASSERT_NE(shop, nullptr) << "the bottom bar opens the shop";
+        EXPECT_EQ(shop->GetMode(), c.closesShop ? kShopModeWorkers : kShopModeTools);
+        Profile* profile = Profile::getInstance();
+        ASSERT_TRUE(selectEntity(shop, c.entity)) << "the entity is in the shop and a tap selects it";
+        const EntityDefinition* entity = shop->GetSelectedEntity();
+        ASSERT_EQ(entity->priceCurrency, c.currency);
+        const int price = entity->GetPrice();
+        ASSERT_GT(price, 0);
+        const int owned = definition->GetEntityCount(c.entity);
+        ASSERT_GE(definition->GetEntityLimit(c.entity), owned + 1) << "room for one more";
+        // Enough for two.
+        profile->AddCurrency(c.currency, 2 * price, "test");
+        const int balance = profile->GetCurrencyAmount(c.currency);
+        MWButton* buy = shop->GetInfoPanel()->GetBuyButton();
+        ASSERT_NE(buy, nullptr);
+        ASSERT_TRUE(buy->isVisible());
+        doubleTap(buy);
+        runFor(0.5);
+        EXPECT_EQ(village->FindPopup(1) == nullptr, c.closesShop) << "a worker bought closes the shop";
+        EXPECT_EQ(definition->GetEntityCount(c.entity), owned + 1) << "one for two fast taps";
+        EXPECT_EQ(profile->GetCurrencyAmount(c.currency), balance - price) << "paid once";
+        if (!c.closesShop) {
+            tap(shop->GetCloseButton());
+            runFor(0.5);
+        }
+    }
+
+    // Killed at once: the purchases were saved with their price.
+    Profile* profile = Profile::getInstance();
+    const int gold = profile->Gold;
+    const int runes = profile->Runes;
+    const int farmhands = profile->GetWorkerCount(2130);
+    const int takeBacks = profile->GetToolCount(1039);
+    kill();
+    MainMenuScene* menu = start();
+    ASSERT_NE(menu, nullptr);
+    profile = Profile::getInstance();
+    EXPECT_EQ(profile->Gold, gold);
+    EXPECT_EQ(profile->Runes, runes);
+    EXPECT_EQ(profile->GetWorkerCount(2130), farmhands);
+    EXPECT_EQ(profile->GetToolCount(1039), takeBacks);
+}
+
+TEST_F(ShopRoadTest, APurchaseOneCoinShortOffersMoreGoldAndBuysNothing)
+{
+    VillageScene* village = reachTheVillage();
+    ASSERT_NE(village, nullptr);
+    allowPurchases();
+    Profile::getInstance()->AddWorkers(2130, 0);
+    village->GetVillageDefinition()->RefreshEntityLists();
+    ShopPopup* shop = openWorkersShop(village);
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(selectEntity(shop, 2130));
+    Profile* profile = Profile::getInstance();
+    const int price = shop->GetSelectedEntity()->GetPrice();
+    profile->AddCurrency(CurrencyGold, price - 1 - profile->GetCurrencyAmount(CurrencyGold), "test");
+    ASSERT_EQ(profile->GetCurrencyAmount(CurrencyGold), price - 1);
+    const int owned = profile->GetWorkerCount(2130);
+    tap(shop->GetInfoPanel()->GetBuyButton());
+    runFor(0.6);
+    EXPECT_EQ(profile->GetWorkerCount(2130), owned);
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), price - 1);
+    auto* store = dynamic_cast<InAppsPopup*>(village->FindPopup(10));
+    ASSERT_NE(store, nullptr) << "the in-app shop offers more gold";
+    EXPECT_EQ(store->GetTab(), 2) << "on its coins tab";
+
+    // A purchase the balance does not cover when the village carries it
+    // out (a late second tap) grants nothing.
+    dispatchEvent(new ORVEvent("WorkerBoughtGold", kORVEventWorkerBoughtGold,
+                               new ORVEventData<EntityDefinition*>(shopEntity(2130))));
+    EXPECT_EQ(profile->GetWorkerCount(2130), owned);
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), price - 1);
+}
+
+TEST_F(ShopRoadTest, TheBottomBarSwitchesTheOpenShopsCategoryAndItsCloseButtonClosesIt)
+{
+    VillageScene* village = reachTheVillage();
+    ASSERT_NE(village, nullptr);
+    ShopPopup* shop = openToolsShop(village);
+    ASSERT_NE(shop, nullptr);
+    tap(village->GetBottomMenuBar()->GetWorkersButton());
+    runFor(0.3);
+    EXPECT_EQ(village->FindPopup(1), shop) << "the same shop";
+    EXPECT_EQ(shop->GetMode(), kShopModeWorkers);
+    EXPECT_EQ(shop->GetDataSource()->GetEntities(), village->GetVillageDefinition()->GetWorkers());
+    tap(shop->GetCloseButton());
+    runFor(0.5);
+    EXPECT_EQ(village->FindPopup(1), nullptr);
+}
+
+// The notice board's rewarded ad through the host's ads simulation: the
+// village asks for its zone on entering and marks the board; a tap shows
+// the ad, whose reward comes back as a dialog; its collect button drops
+// the runes at the board. A second report of the same reward, and an ad
+// closed before its reward, pay nothing.
+TEST_F(ShopRoadTest, TheNoticeBoardsRewardedAdIsPaidOncePerAd)
+{
+    host::AdsAnalyticsService& ads = host::AdsAnalyticsService::instance();
+    ads.reset();
+    host::AdsAnalyticsService::Zone zone;
+    zone.available = true;
+    zone.end = host::AdsAnalyticsService::AdEnd::Rewards;
+    zone.reward.rewardItem = "Runes";
+    zone.reward.rewardAmount = 2;
+    ads.setZone(FuseboxxHelper::kVillageRewardedAdZone, zone);
+
+    VillageScene* village = reachTheVillage();
+    ASSERT_NE(village, nullptr);
+    runFor(1.0);
+    MapSlotDefinition* board = nullptr;
+    for (const auto& [id, slot] : village->GetLayout().slots)
+        if (slot->GetCurrentEntityId() == VillageScene::kNoticeBoardEntity)
+            board = slot.get();
+    ASSERT_NE(board, nullptr) << "the first village has its notice board";
+    ASSERT_NE(board->graphics, nullptr);
+    EXPECT_TRUE(village->IsAdRewardAvailable()) << "the zone's ad is ready";
+    dragUntilShown(board->graphics);
+    ASSERT_TRUE(onScreen(board->graphics));
+
+    Profile* profile = Profile::getInstance();
+    const int runes = profile->Runes;
+    const int watched = profile->WatchedRewardAds;
+    tapAt(board->graphics->convertToWorldSpace(kiln::Vec2(board->graphics->getContentSize().width / 2, 40)));
+    runFor(1.0);
+    EXPECT_EQ(ads.lines("Show " + std::string(FuseboxxHelper::kVillageRewardedAdZone)).size(), 1u);
+    EXPECT_EQ(profile->WatchedRewardAds, watched + 1);
+    auto* dialog = dynamic_cast<ConfirmationPopup*>(village->FindPopup(20));
+    ASSERT_NE(dialog, nullptr) << "the reward is shown";
+    tap(dialog->GetConfirmButton());
+    runFor(4.0);
+    EXPECT_EQ(profile->Runes, runes + 2) << "the runes dropped at the board are collected";
+
+    // The same reward reported again: nothing more.
+    ads.repeatLastReward();
+    runFor(2.0);
+    EXPECT_EQ(village->FindPopup(20), nullptr);
+    EXPECT_EQ(profile->Runes, runes + 2);
+    EXPECT_EQ(profile->WatchedRewardAds, watched + 1);
+
+    // The next ad closes without its reward (the player left it early):
+    // shown, nothing paid.
+    zone.end = host::AdsAnalyticsService::AdEnd::Closes;
+    ads.setZone(FuseboxxHelper::kVillageRewardedAdZone, zone);
+    ASSERT_TRUE(village->IsAdRewardAvailable()) << "the zone was preloaded again after the first ad";
+    dragUntilShown(board->graphics);
+    tapAt(board->graphics->convertToWorldSpace(kiln::Vec2(board->graphics->getContentSize().width / 2, 40)));
+    runFor(2.0);
+    EXPECT_EQ(ads.lines("Show " + std::string(FuseboxxHelper::kVillageRewardedAdZone)).size(), 2u);
+    EXPECT_EQ(village->FindPopup(20), nullptr);
+    EXPECT_EQ(profile->Runes, runes + 2);
+    EXPECT_EQ(profile->WatchedRewardAds, watched + 1);
+}
+
+// A preload whose answer never comes: the board shows no ad, and its tap
+// shows none (the query counts as unavailable after its time-out).
+TEST_F(ShopRoadTest, WithoutAnAnswerForItsZoneTheNoticeBoardShowsNoAd)
+{
+    host::AdsAnalyticsService& ads = host::AdsAnalyticsService::instance();
+    ads.reset();
+    host::AdsAnalyticsService::Zone zone;
+    zone.available = true;
+    zone.preload = host::AdsAnalyticsService::Preload::Never;
+    zone.end = host::AdsAnalyticsService::AdEnd::Rewards;
+    zone.reward.rewardItem = "Money";
+    zone.reward.rewardAmount = 100;
+    ads.setZone(FuseboxxHelper::kVillageRewardedAdZone, zone);
+
+    VillageScene* village = reachTheVillage();
+    ASSERT_NE(village, nullptr);
+    runFor(Fuseboxx::kQueryTimeoutSeconds + 1.0);
+    EXPECT_FALSE(village->IsAdRewardAvailable());
+    EXPECT_FALSE(Fuseboxx::getInstance()->IsQueryInProgress()) << "the unanswered query was given up";
+    MapSlotDefinition* board = nullptr;
+    for (const auto& [id, slot] : village->GetLayout().slots)
+        if (slot->GetCurrentEntityId() == VillageScene::kNoticeBoardEntity)
+            board = slot.get();
+    ASSERT_NE(board, nullptr);
+    dragUntilShown(board->graphics);
+    const int gold = Profile::getInstance()->Gold;
+    tapAt(board->graphics->convertToWorldSpace(kiln::Vec2(board->graphics->getContentSize().width / 2, 40)));
+    runFor(1.0);
+    EXPECT_TRUE(ads.lines("Show ").empty());
+    EXPECT_EQ(Profile::getInstance()->Gold, gold);
+}
+
+} // namespace
