@@ -27,7 +27,6 @@
 #include "Scenes/MWScene.h"
 #include "Stand-ins/FingerPointerStandIn.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
-#include "Stand-ins/VillagePopupDataStandIn.h"
 #include "UI/GuiHelpers.h"
 #include "UI/KitText.h"
 #include "UI/MWButton.h"
@@ -110,14 +109,6 @@ EnterMinePopup::~EnterMinePopup()
 {
     // A popup dropped with its scene still gives back what it reserved.
     ReleaseReservedCurrency();
-}
-
-EnterMinePopup* EnterMinePopup::createFromData(MWScene* scene, PopupData* data)
-{
-    auto* record = dynamic_cast<VillagePopupData*>(data);
-    if (!record || !record->mpVillage)
-        return nullptr;
-    return create(scene, record->mpVillage);
 }
 
 EnterMinePopup* EnterMinePopup::create(MWScene* scene, VillageDefinition* village)

@@ -40,7 +40,6 @@ public:
     static constexpr int kMovesBadgeTagOffset = 1111;
 
     static EnterMinePopup* create(MWScene* scene, VillageDefinition* village);
-    static EnterMinePopup* createFromData(MWScene* scene, PopupData* data);
     ~EnterMinePopup() override;
     bool init(VillageDefinition* village);
 

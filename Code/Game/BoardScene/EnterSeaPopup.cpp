@@ -18,7 +18,6 @@
 #include "Events/ORVEventType.h"
 #include "Scenes/MWScene.h"
 #include "Stand-ins/FingerPointerStandIn.h"
-#include "Stand-ins/VillagePopupDataStandIn.h"
 #include "UI/GuiHelpers.h"
 #include "UI/KitText.h"
 #include "UI/MWButton.h"
@@ -93,14 +92,6 @@ EnterSeaPopup::EnterSeaPopup(MWScene* scene)
 EnterSeaPopup::~EnterSeaPopup()
 {
     dropGuides();
-}
-
-EnterSeaPopup* EnterSeaPopup::createFromData(MWScene* scene, PopupData* data)
-{
-    auto* record = dynamic_cast<VillagePopupData*>(data);
-    if (!record || !record->mpVillage)
-        return nullptr;
-    return create(scene, record->mpVillage);
 }
 
 EnterSeaPopup* EnterSeaPopup::create(MWScene* scene, VillageDefinition* village)

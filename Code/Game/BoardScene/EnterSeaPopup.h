@@ -46,7 +46,6 @@ public:
     };
 
     static EnterSeaPopup* create(MWScene* scene, VillageDefinition* village);
-    static EnterSeaPopup* createFromData(MWScene* scene, PopupData* data);
     ~EnterSeaPopup() override;
     bool init(VillageDefinition* village);
 

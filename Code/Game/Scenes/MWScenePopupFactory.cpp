@@ -453,10 +453,15 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
         auto* record = dynamic_cast<InAppPopupData*>(data);
         return InAppsPopup::create(this, record ? record->miTab : 0);
     }
-    case 5:
-        return EnterMinePopup::createFromData(this, data);
-    case 8:
-        return EnterSeaPopup::createFromData(this, data);
+    case 5: case 8: {
+        // A village's ways down the mine and onto the sea.
+        auto* record = dynamic_cast<VillagePopupData*>(data);
+        if (!record || !record->mpVillage)
+            return nullptr;
+        if (type == 5)
+            return EnterMinePopup::create(this, record->mpVillage);
+        return EnterSeaPopup::create(this, record->mpVillage);
+    }
     case 9: {
         // The box being loaded belongs to the enter-sea popup on top.
         auto* record = dynamic_cast<EnterSeaResourceLoadPopupData*>(data);

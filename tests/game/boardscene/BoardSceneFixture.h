@@ -132,6 +132,8 @@ protected:
     {
         _rules = std::make_unique<VillageRules>(nullptr, 1);
         _sea = std::make_unique<SeaBoardSettings>(1, 0, 0, 0, -1, -1, 3);
+        // A journey of three moves, as a ship loaded for three sails.
+        _sea->JourneyValues = {3, 0};
         _rules->Sea = _sea.get();
         _rules->AllPuzzlesAvailable = true;
         DefinitionsManager* store = DefinitionsManager::getInstance();
