@@ -13,6 +13,7 @@
 #include "Settings/Settings.h"
 #include "Social/SharePopupData.h"
 #include "Almanac/AlmanacPopupData.h"
+#include "Scenes/InAppPopupData.h"
 #include "Shop/VillageShopPopupData.h"
 #include "Stand-ins/FingerPointerStandIn.h"
 #include "UI/MWButton.h"
