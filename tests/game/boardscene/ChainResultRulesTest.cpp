@@ -17,16 +17,7 @@ constexpr int kResultRulesRune = 254;
 
 class ChainResultRulesTest : public BoardSceneFixture {
 protected:
-    BoardScene* enterMine()
-    {
-        auto* scene = dynamic_cast<BoardScene*>(VillageScene::createForMainMenu(1, 2));
-        if (!scene)
-            return nullptr;
-        returnsToPlainScene(scene);
-        showBoardScene();
-        advance(4.0);
-        return scene;
-    }
+    BoardScene* enterMine() { return enterFromMenu(2); }
 
     std::vector<std::unique_ptr<VillageRules>> _keptRules;
     std::vector<std::unique_ptr<FarmBoardSettings>> _keptFarms;

@@ -15,11 +15,8 @@ class SeaLandingEventTest : public BoardSceneFixture {};
 TEST_F(SeaLandingEventTest, TheLastPieceOfAVoyageLandingIsAnnouncedOnce)
 {
     kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
-    auto* scene = dynamic_cast<BoardScene*>(VillageScene::createForMainMenu(1, 3));
+    BoardScene* scene = enterFromMenu(3);
     ASSERT_NE(scene, nullptr);
-    returnsToPlainScene(scene);
-    showBoardScene();
-    advance(4.0);
     Board* board = scene->GetBoard();
     Ship* ship = board->GetShip();
     ASSERT_NE(ship, nullptr);
