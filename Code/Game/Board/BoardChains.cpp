@@ -24,6 +24,20 @@
 
 namespace {
 constexpr int kJokerPuzzleId = 269;
+
+// A rune's chain counts only when the board knows the rune's mineral (the
+// chain's first rune decides) and the chain is longer than the mineral asks.
+bool boardChainsMorpherChainComplete(const std::vector<Puzzle*>& chain,
+                                     const std::map<int, MineralDefinition*>& morphers)
+{
+    for (const Puzzle* piece : chain)
+        if (PuzzleDefinition::IsMorpher(piece->GetPuzzleId())) {
+            auto entry = morphers.find(piece->GetPuzzleId());
+            return entry != morphers.end() && entry->second &&
+                   static_cast<int>(chain.size()) > entry->second->chainThreshold;
+        }
+    return false;
+}
 void postChained(Puzzle* piece, bool added, bool longerThanOne)
 {
     dispatchEvent(new ORVEvent("Puzzle chained", kORVEventPuzzleChained,
@@ -498,6 +512,8 @@ bool Board::OnChainFinished()
     bool longEnough;
     if (mChainStartsOnMap)
         longEnough = IsPairedEndsChain();
+    else if (mMorpherChain)
+        longEnough = boardChainsMorpherChainComplete(mChain, mMorphersTable);
     else
         longEnough = static_cast<int>(mChain.size()) >= GetRequiredChainLength(mChain);
     const bool timerRunning = getActionByTag(kBubbleTimerTag) != nullptr;

@@ -188,9 +188,18 @@ bool BoardFinishedPopup::initPopup(VillageRules* rules, int popupCounter, bool n
     // The kinds left on the board, on a strip as high as a tile.
     const std::vector<int> shown = KindsShown(mLeftOnBoard);
     if (!shown.empty()) {
+        // The row is as high as the board kind's usual tile, and never lower
+        // than its tallest tile: a tile standing out of it would cover the
+        // result line above.
         float T = 0;
         if (kiln::Node* probe = CreateCountTile(miBoardType == 3 ? 31 : 1, 0))
             T = probe->getContentSize().height;
+        std::vector<kiln::Node*> tiles;
+        for (int id : shown)
+            if (kiln::Node* tile = CreateCountTile(id, mLeftOnBoard[id])) {
+                tiles.push_back(tile);
+                T = std::max(T, tile->getContentSize().height);
+            }
         if (MWScaleBar* strip = MWScaleBar::createWithParts("info_bg_07.png", "info_bg_08.png", "info_bg_09.png", W)) {
             const float stripHeight = strip->getContentSize().height;
             strip->setScaleY(stripHeight > 0 ? (T + 20) / stripHeight : 1.0f);
@@ -199,10 +208,8 @@ bool BoardFinishedPopup::initPopup(VillageRules* rules, int popupCounter, bool n
         }
         mpTileRow = kiln::Node::create();
         float rowWidth = 0;
-        for (size_t i = 0; i < shown.size(); ++i) {
-            kiln::Node* tile = CreateCountTile(shown[i], mLeftOnBoard[shown[i]]);
-            if (!tile)
-                continue;
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            kiln::Node* tile = tiles[i];
             tile->setPosition(rowWidth, 0);
             mpTileRow->addChild(tile);
             rowWidth += tile->getContentSize().width;

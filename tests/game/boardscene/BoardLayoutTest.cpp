@@ -40,17 +40,6 @@ protected:
         DesignResolution::Apply();
     }
 
-    BoardScene* enterFromMenu(int boardType, int village)
-    {
-        auto* scene = dynamic_cast<BoardScene*>(VillageScene::createForMainMenu(village, boardType));
-        if (!scene)
-            return nullptr;
-        returnsToPlainScene(scene);
-        showBoardScene();
-        advance(4.0);
-        return scene;
-    }
-
     // The pixels at the points in the next frame, drawn without moving the
     // clock, so that nothing animates between two readings.
     std::vector<Pixel> read(const std::vector<kiln::Vec2>& points)

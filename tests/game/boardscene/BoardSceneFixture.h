@@ -45,6 +45,7 @@
 #include "InApp/InApp.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
+#include "Village/VillageScene.h"
 #include "kiln/base/Director.h"
 #include "game/support/GameEventLog.h"
 #include "rendering/DirectorGLFixture.h"
@@ -198,6 +199,19 @@ protected:
         showBoardScene();
         advance(3.0);
         return _scene;
+    }
+
+    // A village's board as the main menu's Continue enters it (the village
+    // scene passing the player on to the board), shown and settled.
+    BoardScene* enterFromMenu(int boardType, int village = 1)
+    {
+        auto* scene = dynamic_cast<BoardScene*>(VillageScene::createForMainMenu(village, boardType));
+        if (!scene)
+            return nullptr;
+        returnsToPlainScene(scene);
+        showBoardScene();
+        advance(4.0);
+        return scene;
     }
 
     // The village's board scene, made but not shown yet.

@@ -18,16 +18,7 @@ constexpr int kNugget = 20;
 
 class MineEndTest : public BoardSceneFixture {
 protected:
-    BoardScene* enterMine()
-    {
-        auto* scene = dynamic_cast<BoardScene*>(VillageScene::createForMainMenu(1, 2));
-        if (!scene)
-            return nullptr;
-        returnsToPlainScene(scene);
-        showBoardScene();
-        advance(4.0);
-        return scene;
-    }
+    BoardScene* enterMine() { return enterFromMenu(2); }
 
     // Coal and copper in a checkerboard (chains run diagonally), nuggets in
     // the given cells of the top row, and one move left.

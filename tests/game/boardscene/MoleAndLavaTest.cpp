@@ -22,16 +22,7 @@ constexpr int kLava = 264;
 
 class MoleAndLavaTest : public BoardSceneFixture {
 protected:
-    BoardScene* enterMine()
-    {
-        auto* scene = dynamic_cast<BoardScene*>(VillageScene::createForMainMenu(1, 2));
-        if (!scene)
-            return nullptr;
-        returnsToPlainScene(scene);
-        showBoardScene();
-        advance(4.0);
-        return scene;
-    }
+    BoardScene* enterMine() { return enterFromMenu(2); }
 
     // Copper everywhere, coal down the last column (the move's chain), and
     // the given pieces (column, row from the top, kind).

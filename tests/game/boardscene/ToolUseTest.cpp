@@ -218,11 +218,8 @@ TEST_F(ToolUseTest, AToolPlaysItsOwnSoundWhenItsUseEnds)
 
 TEST_F(ToolUseTest, TheChestToolPlacesTheChestOfTheSeasMap)
 {
-    auto* scene = dynamic_cast<BoardScene*>(VillageScene::createForMainMenu(1, 3));
+    BoardScene* scene = enterFromMenu(3);
     ASSERT_NE(scene, nullptr);
-    returnsToPlainScene(scene);
-    showBoardScene();
-    advance(4.0);
     Board* board = scene->GetBoard();
     ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
     // A sea map of list 0 on an ordinary piece, no chest yet.
