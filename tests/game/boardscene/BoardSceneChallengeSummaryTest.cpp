@@ -116,11 +116,13 @@ TEST_F(BoardSceneChallengeSummaryTest, ARoyalQuestEndsAsFinishedWhenItsMovesOrIt
         {"moves left, goal not reached", 1, 9, false},
         {"moves all used, goal reached", 4, 10, true},
     };
-    ChallengeDefinition* quest = gametest::joinRoyalQuest(0, "rq_harvest");
-    ASSERT_NE(quest, nullptr);
-    quest->targetCount = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Each board of the quest is a play of its own: leaving the last
+        // one ended that play.
+        ChallengeDefinition* quest = gametest::joinRoyalQuest(0, "rq_harvest");
+        ASSERT_NE(quest, nullptr);
+        quest->targetCount = 10;
         EventLog events({233, 234});
         BoardScene* scene = enter(rulesOf(4, {4, 0, 0, 0}), 1);
         ASSERT_NE(scene, nullptr);

@@ -211,7 +211,23 @@ protected:
         returnsToPlainScene(scene);
         showBoardScene();
         advance(4.0);
+        tapThroughDiscoveries();
         return scene;
+    }
+
+    // A puzzle the board discovers at its start shows its popup, and the
+    // board waits for the player: each is tapped away as a player does, once
+    // it takes touches.
+    void tapThroughDiscoveries()
+    {
+        for (int shown = 0; shown < 8 && _scene; ++shown) {
+            MWPopup* discovery = _scene->FindPopup(16);
+            if (!discovery)
+                return;
+            advance(3.0);
+            tap(centreOf(discovery));
+            advance(3.0);
+        }
     }
 
     // The village's board scene, made but not shown yet.

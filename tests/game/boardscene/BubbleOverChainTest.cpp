@@ -40,7 +40,7 @@ TEST_F(BubbleOverChainTest, TheScenesBubbleShowsWhatTheChainYieldsAndGoesWithThe
     EXPECT_EQ(_scene->GetNextCollectibleBubble(), nullptr);
 }
 
-TEST_F(BubbleOverChainTest, ADiscoveryWhosePopupCannotOpenIsUnlockedAndGivesTheInputBack)
+TEST_F(BubbleOverChainTest, ADiscoveryWaitsForItsPopupThenIsUnlockedAndGivesTheInputBack)
 {
     VillageRules* rules = farmRules({10, 10, 10, 10});
     rules->TracksDiscoveries = true;
@@ -49,6 +49,10 @@ TEST_F(BubbleOverChainTest, ADiscoveryWhosePopupCannotOpenIsUnlockedAndGivesTheI
               nullptr);
     advance(2.0);
     Board* board = _scene->GetBoard();
+    ASSERT_NE(_scene->FindPopup(16), nullptr) << "the discovery shows its popup";
+    EXPECT_FALSE(board->IsTouchEnabled()) << "the board waits for the popup";
+    tapThroughDiscoveries();
+    EXPECT_EQ(_scene->FindPopup(16), nullptr);
     EXPECT_TRUE(Profile::getInstance()->IsPuzzleUnlocked(9));
     EXPECT_FALSE(board->GetDiscoveryQueueNotEmpty());
     EXPECT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);

@@ -23,6 +23,8 @@
 #include "Save/CloudSaveManager.h"
 #include "Scenes/MainMenuScene.h"
 #include "Settings/Settings.h"
+#include "UI/ChooseSexPopup.h"
+#include "Village/VillageScene.h"
 #include "foundation/DirectorTestSupport.h"
 #include "game/support/ForgetTheSaves.h"
 #include "game/support/TermsGateAnswer.h"
@@ -73,6 +75,27 @@ protected:
         startLog_ = testing::internal::GetCapturedStdout();
         runFor(1.5); // the title's entrance
         return menu && menu->IsMenuShown() ? menu : nullptr;
+    }
+
+    // A new player's way into the first village: Play, the hero, the intro
+    // skipped.
+    VillageScene* reachTheFirstVillage()
+    {
+        MainMenuScene* menu = start();
+        if (!menu)
+            return nullptr;
+        tap(menu->GetStartItem());
+        runFor(0.6);
+        auto* choice = dynamic_cast<ChooseSexPopup*>(menu->GetTopPopup());
+        if (!choice)
+            return nullptr;
+        tap(choice->GetMaleFrame());
+        for (int i = 0; i < 120 && menu->GetSkipState() != MainMenuScene::kSkipShown; ++i)
+            frame();
+        tap(menu->GetSkipItem());
+        VillageScene* village = runUntil<VillageScene>(10.0);
+        runFor(2.0);
+        return village;
     }
 
     // Quitting as the window's close does: the save is written, the process

@@ -34,26 +34,6 @@ namespace {
 
 class EnterMineAndSeaRoadTest : public gametest::GameRoad {
 protected:
-    // A new player's way into the first village.
-    VillageScene* reachTheFirstVillage()
-    {
-        MainMenuScene* menu = start();
-        if (!menu)
-            return nullptr;
-        tap(menu->GetStartItem());
-        runFor(0.6);
-        auto* choice = dynamic_cast<ChooseSexPopup*>(menu->GetTopPopup());
-        if (!choice)
-            return nullptr;
-        tap(choice->GetMaleFrame());
-        for (int i = 0; i < 120 && menu->GetSkipState() != MainMenuScene::kSkipShown; ++i)
-            frame();
-        tap(menu->GetSkipItem());
-        VillageScene* village = runUntil<VillageScene>(10.0);
-        runFor(2.0);
-        return village;
-    }
-
     // The map scrolled to the icon, then the icon touched where it shows.
     void tapMapIcon(VillageScene* village, int tag)
     {

@@ -41,26 +41,6 @@ namespace {
 
 class ShopRoadTest : public gametest::GameRoad {
 protected:
-    // A new player: Play, the hero, the intro skipped: the first village.
-    VillageScene* reachTheVillage()
-    {
-        MainMenuScene* menu = start();
-        if (!menu)
-            return nullptr;
-        tap(menu->GetStartItem());
-        runFor(0.6);
-        auto* choice = dynamic_cast<ChooseSexPopup*>(menu->GetTopPopup());
-        if (!choice)
-            return nullptr;
-        tap(choice->GetMaleFrame());
-        for (int i = 0; i < 120 && menu->GetSkipState() != MainMenuScene::kSkipShown; ++i)
-            frame();
-        tap(menu->GetSkipItem());
-        VillageScene* village = runUntil<VillageScene>(10.0);
-        runFor(2.0);
-        return village;
-    }
-
     // The process ends without its closing save.
     void kill()
     {
@@ -128,7 +108,7 @@ protected:
 
 TEST_F(ShopRoadTest, AWorkerForGoldAndAToolForRunesArePaidOnceAndSavedWithTheirPrice)
 {
-    VillageScene* village = reachTheVillage();
+    VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
     VillageDefinition* definition = village->GetVillageDefinition();
     ASSERT_NE(definition, nullptr);
@@ -193,7 +173,7 @@ TEST_F(ShopRoadTest, AWorkerForGoldAndAToolForRunesArePaidOnceAndSavedWithTheirP
 
 TEST_F(ShopRoadTest, APurchaseOneCoinShortOffersMoreGoldAndBuysNothing)
 {
-    VillageScene* village = reachTheVillage();
+    VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
     allowPurchases();
     Profile::getInstance()->AddWorkers(2130, 0);
@@ -224,7 +204,7 @@ TEST_F(ShopRoadTest, APurchaseOneCoinShortOffersMoreGoldAndBuysNothing)
 
 TEST_F(ShopRoadTest, TheBottomBarSwitchesTheOpenShopsCategoryAndItsCloseButtonClosesIt)
 {
-    VillageScene* village = reachTheVillage();
+    VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
     ShopPopup* shop = openToolsShop(village);
     ASSERT_NE(shop, nullptr);
@@ -254,7 +234,7 @@ TEST_F(ShopRoadTest, TheNoticeBoardsRewardedAdIsPaidOncePerAd)
     zone.reward.rewardAmount = 2;
     ads.setZone(FuseboxxHelper::kVillageRewardedAdZone, zone);
 
-    VillageScene* village = reachTheVillage();
+    VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
     runFor(1.0);
     MapSlotDefinition* board = nullptr;
@@ -315,7 +295,7 @@ TEST_F(ShopRoadTest, WithoutAnAnswerForItsZoneTheNoticeBoardShowsNoAd)
     zone.reward.rewardAmount = 100;
     ads.setZone(FuseboxxHelper::kVillageRewardedAdZone, zone);
 
-    VillageScene* village = reachTheVillage();
+    VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
     runFor(Fuseboxx::kQueryTimeoutSeconds + 1.0);
     EXPECT_FALSE(village->IsAdRewardAvailable());
