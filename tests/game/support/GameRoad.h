@@ -24,6 +24,7 @@
 #include "Scenes/MainMenuScene.h"
 #include "Settings/Settings.h"
 #include "UI/ChooseSexPopup.h"
+#include "UI/MWScale9Node.h"
 #include "Village/VillageScene.h"
 #include "foundation/DirectorTestSupport.h"
 #include "game/support/ForgetTheSaves.h"
