@@ -55,10 +55,9 @@ private:
 };
 
 // Fades to the second opacity, then pulses between the two forever (0.4 s
-// each way). Never done; removing it stops the pulse. The pulse holds its
-// node until it goes: it may outlive the node's own owners by a frame (it
-// sits in the autorelease pool), and its going stops the repeat it started
-// on that node.
+// each way). Never done; removing it stops the pulse. It may outlive its
+// node by a frame (it sits in the autorelease pool): its going stops the
+// repeat it started only while that repeat still runs on a live node.
 class PulsateOpacity : public kiln::ActionInterval {
 public:
     static PulsateOpacity* create(GLubyte first, GLubyte second);
@@ -76,11 +75,10 @@ private:
     GLubyte miSecond = 0;
     kiln::Sequence* mpIntro = nullptr;
     kiln::RepeatForever* mpPulse = nullptr;
-    kiln::Node* mpPulsedNode = nullptr;
 };
 
-// Pulses between two scales forever, half the period each way. Holds its
-// node like the opacity pulse does.
+// Pulses between two scales forever, half the period each way; goes like
+// the opacity pulse does.
 class PulsateScale : public kiln::ActionInterval {
 public:
     static PulsateScale* create(float first, float second, float period);
@@ -99,14 +97,13 @@ private:
     float mfPeriod = 0.8f;
     kiln::Sequence* mpIntro = nullptr;
     kiln::RepeatForever* mpPulse = nullptr;
-    kiln::Node* mpPulsedNode = nullptr;
 };
 
-// The pulses' hold on their node: retains the new node (releasing the one
-// held before), and at the pulse's end takes the repeat off the held node
-// and lets it go. Never reads a node it does not hold.
-void HoldPulsedNode(kiln::Node*& held, kiln::Node* node);
-void ReleasePulsedNode(kiln::Node*& held, kiln::RepeatForever* pulse);
+// A pulse's end: takes its repeat off its node while the action manager
+// still runs it (the manager then holds the node too), and lets it go. A
+// repeat the node's cleanup already took off is only let go: its node may be
+// freed.
+void StopPulseOnItsNode(kiln::RepeatForever*& pulse);
 
 // A sequence stepped at mfTimeFlow times the frame time: 0 freezes it, 1
 // runs it normally. Only the outermost sequence's flow counts.

@@ -34,8 +34,7 @@ bool PulsateOpacity::init()
 PulsateOpacity::~PulsateOpacity()
 {
     kiln::safeRelease(mpIntro);
-    ReleasePulsedNode(mpPulsedNode, mpPulse);
-    kiln::safeRelease(mpPulse);
+    StopPulseOnItsNode(mpPulse);
 }
 
 PulsateOpacity* PulsateOpacity::clone() const
@@ -51,7 +50,6 @@ PulsateOpacity* PulsateOpacity::reverse() const
 void PulsateOpacity::startWithTarget(kiln::Node* target)
 {
     kiln::ActionInterval::startWithTarget(target);
-    HoldPulsedNode(mpPulsedNode, target);
     mpIntro->startWithTarget(target);
 }
 

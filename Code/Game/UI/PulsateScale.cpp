@@ -35,8 +35,7 @@ bool PulsateScale::init()
 PulsateScale::~PulsateScale()
 {
     kiln::safeRelease(mpIntro);
-    ReleasePulsedNode(mpPulsedNode, mpPulse);
-    kiln::safeRelease(mpPulse);
+    StopPulseOnItsNode(mpPulse);
 }
 
 PulsateScale* PulsateScale::clone() const
@@ -52,7 +51,6 @@ PulsateScale* PulsateScale::reverse() const
 void PulsateScale::startWithTarget(kiln::Node* target)
 {
     kiln::ActionInterval::startWithTarget(target);
-    HoldPulsedNode(mpPulsedNode, target);
     mpIntro->startWithTarget(target);
 }
 
@@ -62,20 +60,14 @@ void PulsateScale::step(float dt)
         mpIntro->step(dt);
 }
 
-void HoldPulsedNode(kiln::Node*& held, kiln::Node* node)
+void StopPulseOnItsNode(kiln::RepeatForever*& pulse)
 {
-    if (held == node)
+    if (!pulse)
         return;
-    kiln::safeRetain(node);
-    kiln::safeRelease(held);
-    held = node;
-}
-
-void ReleasePulsedNode(kiln::Node*& held, kiln::RepeatForever* pulse)
-{
-    // Only the node we hold: the repeat's own target may be long freed.
-    if (held && pulse)
-        held->stopAction(pulse);
-    kiln::safeRelease(held);
-    held = nullptr;
+    // Our own hold is one count; a higher count is the action manager's,
+    // which holds the node as long as it runs the repeat.
+    if (pulse->getReferenceCount() > 1)
+        if (kiln::Node* target = pulse->getTarget())
+            target->stopAction(pulse);
+    kiln::safeRelease(pulse);
 }

@@ -119,6 +119,7 @@ VillageScene::VillageScene(VillageDefinition* village, int enteredFromKingdom, i
                            VillageRules* rules)
     : MWScene(kVillageSceneKind)
     , mpVillage(village)
+    , miVillageId(village ? village->GetId() : -1)
     , mbEnteredFromKingdom(enteredFromKingdom != 0)
     , miPreviousSceneKind(previousSceneKind)
     , mpBoardRules(rules)
@@ -152,11 +153,15 @@ VillageScene::~VillageScene()
     for (ORVEvent* event : mEventsAfterEnter)
         delete event;
     // The drops still on the ground go with the map (granting what they
-    // carry); the village keeps no record that would outlive them.
+    // carry); the village keeps no record that would outlive them. At the
+    // game's end the store lets its villages go before the last scene, so
+    // the village is the one the store still holds, if any.
+    const DefinitionsManager* store = DefinitionsManager::getInstance();
+    VillageDefinition* village = store && miVillageId >= 0 ? store->GetVillageDefinition(miVillageId) : nullptr;
     for (BonusDrop* drop : mDrops) {
         drop->SetRemovedCallback(nullptr);
-        if (mpVillage)
-            mpVillage->RemoveBonusDrop(drop->GetData());
+        if (village)
+            village->RemoveBonusDrop(drop->GetData());
     }
     // The next village scene may already be showing the same sheet.
     if (!mAtlasName.empty() && --sVillageSheetUsers[mAtlasName] <= 0) {

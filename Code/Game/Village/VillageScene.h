@@ -237,6 +237,8 @@ private:
     MapSlotDefinition* slotOfEntity(int entityId) const;
 
     VillageDefinition* mpVillage;
+    // The village's id, to find it again where the store may have let it go.
+    int miVillageId = -1;
     bool mbEnteredFromKingdom;
     int miPreviousSceneKind;
     VillageRules* mpBoardRules;

@@ -105,6 +105,7 @@ TEST_F(AlmanacBookTest, TheTabsOfferedDependOnWhereThePlayerIs)
         ASSERT_NE(book, nullptr) << c.where;
         EXPECT_EQ(modesOf(book), c.offered) << c.where;
         EXPECT_EQ(book->GetCurrentMode(), c.opened) << c.where;
+        book->cleanup(); // never shown: its breathing marks stop as a shown book's do when it closes
         if (c.royalQuest)
             challenges->GetRoyalQuestsManager()->OnPuzzleBoardExited();
     }

@@ -8,6 +8,7 @@
 
 #include "Challenges/DailyRewardsManager.h"
 #include "Challenges/TimeEventHandler.h"
+#include "Events/ORVEventListenerFunctional.h"
 #include "Data/DailyRewardDefinition.h"
 
 namespace challengetest {
@@ -149,13 +150,15 @@ TEST_F(TimerRelayTest, AChallengeTimersTagDecodesToItsChallenge)
     };
     for (const Case& c : cases) {
         std::vector<int> ids;
-        runOnEvent(kORVEventChallengeTimerFinished, [&](const ORVEvent* event) {
+        ORVEventListenerFunctional* listener = runOnEvent(kORVEventChallengeTimerFinished, [&](const ORVEvent* event) {
             if (const auto* id = event->GetDataAs<ORVEventData<int>>())
                 ids.push_back(id->GetValue());
             return true;
         });
         EXPECT_FALSE(relay->OnTimeEvent(c.tag));
         EXPECT_EQ(ids, c.posted < 0 ? std::vector<int>{} : std::vector<int>{c.posted}) << std::hex << c.tag;
+        if (ids.empty())
+            delete listener; // a one-shot that never fired would outlive `ids`
     }
     EXPECT_EQ(TimeEventHandler::MakeChallengeTimerTag(4660), (uint64_t{0x1234} << 32) | 3);
 }
