@@ -9,6 +9,7 @@
 #include "UI/MWButton.h"
 #include "Kingdom/KingdomScene.h"
 #include "Village/EndOfVillagePopup.h"
+#include "Challenges/AchievementManager.h"
 #include "Village/VillageScene.h"
 #include "kiln/2d/Label.h"
 #include "VillagePopupFixture.h"
@@ -107,6 +108,9 @@ TEST_F(EndOfVillagePopupTest, TheSequenceCountsTheVillageAndContinueGrantsTheInf
     const int influenceBefore = profile->GetCurrencyAmount(3);
     const int reward = _village->value22;
     ASSERT_GT(reward, 0);
+    // The achievement manager keeps the village-finished event to itself: it
+    // steps aside while the posts are counted.
+    removeEventListenerFromAllTypes(AchievementManager::getInstance());
     EventLog events({kORVAchievementEventVillageFinished, kORVEventEndOfVillageCancelled});
 
     tap(worldCentre(popup->GetYesButton()));
