@@ -24,7 +24,7 @@ protected:
         // A clover on a hay bale and a bare haystack beside it.
         play({"3 3 3 3 3", "3 3 3 3 3", "3 3 3 3 3", "1 3 5 3 3"},
              [](BoardSave& save) { save.BackgroundPuzzles.push_back({263, 0, 0}); });
-        ASSERT_NE(at(0, 0)->GetPartner(), nullptr);
+        ASSERT_EQ(_board->GetBackgroundPieces().size(), 1u) << "the bale lies beneath the clover";
         // A caravan stop whose goals are hay bales and haystacks.
         _bales = gametest::registerChallenge(97001, 3, 977, 2, 263, 5);
         _stacks = gametest::registerChallenge(97002, 3, 977, 2, 3, 5);
