@@ -626,6 +626,12 @@ void BottomMenuBar::setParent(kiln::Node* parent)
             parent->addChild(menu, menu->getLocalZOrder());
 }
 
+void BottomMenuBar::cleanup()
+{
+    removeEventListenerFromAllTypes(this);
+    kiln::Menu::cleanup();
+}
+
 void BottomMenuBar::removeFromParentAndCleanup(bool cleanup)
 {
     for (kiln::Menu* menu : {mpStoreMenu, mpAlmanacMenu})

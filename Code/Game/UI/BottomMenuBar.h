@@ -113,6 +113,10 @@ public:
     void setVisible(bool visible) override;
     void setParent(kiln::Node* parent) override;
     void removeFromParentAndCleanup(bool cleanup) override;
+    // A bar whose scene has gone hears no more events: a fade started on a
+    // cleaned-up button would never run, and the action manager would keep
+    // the button (and the button the manager) for the rest of the game.
+    void cleanup() override;
 
     int GetShowState() const { return miShowState; }
     int GetAllowedButtons() const { return miAllowed; }

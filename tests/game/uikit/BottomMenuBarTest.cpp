@@ -218,3 +218,26 @@ TEST_F(BottomMenuBarTest, FlyingRewardsLandOnTheirButtonsAndNowhereWithoutThem)
     EXPECT_EQ(board->GetToolsButtonWorldPosition(kiln::Vec2(0.5f, 0.5f)), kiln::Vec2::ZERO);
     EXPECT_EQ(board->GetMarketButtonWorldPosition(), kiln::Vec2::ZERO);
 }
+
+// When its scene goes, the bar is cleaned up with it but lives on while the
+// transition holds the old scene. An event then must not start a fade on a
+// button: the action would never run, and the action manager would keep the
+// button (and the button the manager) for the rest of the game.
+TEST_F(BottomMenuBarTest, ABarWhoseSceneHasGoneStartsNoFadeOnItsButtons)
+{
+    BottomMenuBar* bar = makeBar(1);
+    kiln::Node* button = bar->GetBuildingsButton();
+    ASSERT_NE(button, nullptr);
+    button->retain();
+    bar->retain();
+    _layer->removeFromParentAndCleanup(true);
+    EXPECT_EQ(button->getNumberOfRunningActions(), 0);
+
+    dispatchEvent(new ORVEvent("ORVEventType::kORVEventRefreshBottomMenuBar", kORVEventRefreshBottomMenuBar, nullptr));
+    EXPECT_EQ(button->getNumberOfRunningActions(), 0);
+
+    bar->release();
+    kiln::PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(button->getReferenceCount(), 1u) << "only the test holds the button once its bar has gone";
+    button->release();
+}
