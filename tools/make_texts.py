@@ -620,6 +620,38 @@ TEXTS.update({
     "ad_reward_collect": ("Collect", "Einsammeln", "Забрать"),
 })
 
+# --- the coat of arms, the almanac's kingdom page and the naming popups ---
+TEXTS.update({
+    "coat_of_arms_h": ("Coat of arms", "Wappen", "Герб"),
+    "lm_done": ("Done", "Fertig", "Готово"),
+    "coat_level": ("A crest you may choose when your kingdom grows a level.",
+                   "Ein Wappenbild zur Wahl, wenn dein Königreich eine Stufe aufsteigt.",
+                   "Этот знак можно выбрать, когда королевство поднимется на уровень."),
+    "coat_achievement": ("Earned with an achievement.", "Wird mit einem Erfolg verdient.",
+                         "Достаётся за достижение."),
+    "coat_puzzle": ("Research the right puzzle to earn it.", "Erforsche das richtige Puzzleteil, um es zu bekommen.",
+                    "Исследуйте нужную фишку, чтобы получить его."),
+    "coat_iap": ("Comes with an offer of the shop.", "Gibt es mit einem Angebot im Laden.",
+                 "Входит в предложение магазина."),
+    "stats_kingdom_total": ("Badges:", "Abzeichen:", "Значки:"),
+    "stats_kingdom_01": ("Your kingdom has", "Dein Königreich hat", "В вашем королевстве"),
+    "stats_kingdom_02": ("buildings in", "Gebäude in", "построек в"),
+    "stats_kingdom_03": ("villages, with", "Dörfern, mit", "деревнях,"),
+    "stats_kingdom_04": ("workers. The treasury holds", "Arbeitern. Die Schatzkammer hält", "работников. В казне"),
+    "stats_kingdom_05": ("gold and", "Gold und", "золота и"),
+    "stats_kingdom_06": ("runes; the storehouses", "Runen; die Lager", "рун; на складах"),
+    "stats_kingdom_07": ("resources and", "Rohstoffe und", "ресурсов и"),
+    "stats_kingdom_08": ("tools.", "Werkzeuge.", "инструментов."),
+    "stats_kingdom_09": ("You have discovered", "Du hast", "Вы открыли"),
+    "stats_kingdom_10": ("puzzles of the land and", "Puzzleteile des Landes und", "фишек суши и"),
+    "stats_kingdom_11": ("of the sea.", "des Meeres entdeckt.", "фишек моря."),
+    "kingdom_is": ("Your kingdom is a", "Dein Königreich ist ein", "Ваше королевство:"),
+    "hq_of": ("Seat of", "Sitz von", "Резиденция"),
+    "enter_kingdom_name_h": ("Name your kingdom", "Benenne dein Königreich", "Назовите королевство"),
+    "enter_village_name_h": ("Name your village", "Benenne dein Dorf", "Назовите деревню"),
+    "default_kingdom_name": ("Marlwick", "Marlwick", "Марлвик"),
+})
+
 
 def row(key, texts):
     en, de, ru = texts
