@@ -706,11 +706,12 @@ def crest_icon(name, w=64):
 
 
 def crest_ribbon():
-    # A ribbon across the foot of the shield.
-    c = RectCanvas(111, 40)
-    band = polygon([(6, 12), (105, 12), (97, 22), (105, 32), (6, 32), (14, 22)])
-    c.paint(band, vertical(12, 32, (200, 50, 40, 255), (140, 30, 25, 255)))
-    c.paint(lambda x, y: band(x, y) and (abs(y - 15) < 1 or abs(y - 29) < 1), (240, 200, 90))
+    # A ribbon across the shield's tip, below the crest (the canvas is
+    # centred on the shield like the other layers).
+    c = RectCanvas(111, 116)
+    band = polygon([(6, 88), (105, 88), (97, 97), (105, 106), (6, 106), (14, 97)])
+    c.paint(band, vertical(88, 106, (200, 50, 40, 255), (140, 30, 25, 255)))
+    c.paint(lambda x, y: band(x, y) and (abs(y - 90.5) < 1 or abs(y - 103.5) < 1), (240, 200, 90))
     return c
 
 

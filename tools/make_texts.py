@@ -383,14 +383,12 @@ TEXTS.update({
                        "Морской караван отплывает к дальним островам."),
     # kingdom levels
     "kingdom_title_1": ("Hamlet", "Weiler", "Хутор"),
-    "kingdom_text_1": ("Your kingdom begins with a single village.", "Dein Königreich beginnt mit einem einzigen Dorf.",
-                       "Ваше королевство начинается с одной деревни."),
+    # the ruler's title of each kingdom level (a friend's almanac page)
+    "kingdom_text_1": ("Reeve", "Vogt", "Староста"),
     "kingdom_title_2": ("Barony", "Baronie", "Баронство"),
-    "kingdom_text_2": ("Word of your villages spreads across the land.", "Die Kunde von deinen Dörfern verbreitet sich im Land.",
-                       "Слава о ваших деревнях идёт по всей земле."),
+    "kingdom_text_2": ("Baron", "Baron", "Барон"),
     "kingdom_title_3": ("Kingdom", "Königreich", "Королевство"),
-    "kingdom_text_3": ("The crown itself looks to your lands.", "Die Krone selbst blickt auf deine Länder.",
-                       "Сама корона смотрит на ваши земли."),
+    "kingdom_text_3": ("King", "König", "Король"),
     # land spots
     "village_name_1": ("Meadowbrook", "Wiesenbach", "Луговой Ручей"),
     "village_name_2": ("Millford", "Mühlfurt", "Мельничный Брод"),
@@ -645,7 +643,7 @@ TEXTS.update({
     "stats_kingdom_09": ("You have discovered", "Du hast", "Вы открыли"),
     "stats_kingdom_10": ("puzzles of the land and", "Puzzleteile des Landes und", "фишек суши и"),
     "stats_kingdom_11": ("of the sea.", "des Meeres entdeckt.", "фишек моря."),
-    "kingdom_is": ("Your kingdom is a", "Dein Königreich ist ein", "Ваше королевство:"),
+    "kingdom_is": ("Rank:", "Rang:", "Ранг:"),
     "hq_of": ("Seat of", "Sitz von", "Резиденция"),
     "enter_kingdom_name_h": ("Name your kingdom", "Benenne dein Königreich", "Назовите королевство"),
     "enter_village_name_h": ("Name your village", "Benenne dein Dorf", "Назовите деревню"),
