@@ -33,6 +33,7 @@
 #include "Challenges/ChallengeManager.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
 #include "UI/BottomMenuBar.h"
+#include "Kingdom/EnterVillageNameData.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MessagePopup.h"
 #include "UI/TopBar.h"
@@ -1164,11 +1165,9 @@ void LandLayer::tryToBuildVillageOnSpot(int spotId)
         if (auto village = mmVillages.find(spotId); village != mmVillages.end())
             enterVillage(village->second, {});
     };
-    // The naming popup (type 14) comes with the name-entry work: it opens
-    // here with onNamed, and the build waits in miPendingSpotId while another
-    // popup holds the screen. Until then the village keeps the name of its
-    // site and is entered at once, unless a popup is open: then it waits.
-    if (mpScene->HasOpenPopups()) {
+    // The player names the village first; while another popup holds the
+    // screen the build waits in miPendingSpotId.
+    if (!mpScene->TryToAddPopup(kVillageNamePopup, new EnterVillageNameData(villageId, onNamed), false)) {
         miPendingSpotId = spotId;
         return;
     }
@@ -1182,7 +1181,6 @@ void LandLayer::tryToBuildVillageOnSpot(int spotId)
     if (Profile* profile = Profile::getInstance())
         profile->SetVillageStatus(villageId, 1);
     saveLandAndProfile();
-    onNamed();
 }
 
 void LandLayer::tryToSetupAtBarrier(int spotId)

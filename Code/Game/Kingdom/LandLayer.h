@@ -179,6 +179,7 @@ public:
     static constexpr int kBarrierMessagePopup = 27;
     static constexpr int kBarrierDialog = 2012;
     static constexpr int kVillageNamedSound = 105;
+    static constexpr int kVillageNamePopup = 14;
     void tryToBuildVillageOnSpot(int spotId);
     void tryToSetupAtBarrier(int spotId);
 

@@ -8,6 +8,8 @@
 #include "Challenges/ChallengeManager.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
+#include "Kingdom/EnterNamePopup.h"
+#include "UI/MWButton.h"
 #include "Village/VillageScene.h"
 #include "Kingdom/LandSpot.h"
 #include "Kingdom/LandVillage.h"
@@ -116,7 +118,12 @@ TEST_F(KingdomRoadTest, FromTheMenuTheCaravanReachesASecondVillageAcrossARestart
     ASSERT_NE(continueToKingdom(), nullptr);
     advance(1.0 + 2.1);
     EXPECT_EQ(landSave()->GetSpotState(1), LandLayer::kSpotLeft);
-    // A second after the arrival the village is founded and entered.
+    // A second after the arrival the village is founded; the player keeps
+    // the name it is offered and enters it.
+    advance(3.0);
+    auto* naming = dynamic_cast<EnterNamePopup*>(mScene->FindPopup(14));
+    ASSERT_NE(naming, nullptr);
+    tapButton(naming->GetContinueButton());
     advance(3.0);
     EXPECT_NE(dynamic_cast<VillageScene*>(kiln::Director::getInstance()->getRunningScene()), nullptr);
     EXPECT_EQ(Profile::getInstance()->CurrentVillage, 2);
