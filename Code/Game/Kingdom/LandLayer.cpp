@@ -34,6 +34,7 @@
 #include "Stand-ins/TutorialManagerStandIn.h"
 #include "UI/BottomMenuBar.h"
 #include "Kingdom/EnterVillageNameData.h"
+#include "Kingdom/KingdomLabel.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MessagePopup.h"
 #include "UI/TopBar.h"
@@ -130,12 +131,45 @@ bool LandLayer::init(MWScene* scene, LandDefinition* land)
     initCaravans();
     initVillageTimers();
     refreshSpots(false);
+    initKingdomLabel();
     // Timers that fell due while the map was closed are heard at once.
     if (TimeManager* time = TimeManager::getInstance())
         time->addCallback(this, [this](TimeManager::TimeEvent event, bool) { return onTimeEvent(event.tag); }, true);
     RegisterEventTypes();
     Save();
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// The kingdom's name banner
+
+void LandLayer::initKingdomLabel()
+{
+    mpKingdomLabel = KingdomLabel::create();
+    if (!mpKingdomLabel)
+        return;
+    mpKingdomLabel->setAnchorPoint(kiln::Vec2(0.5f, 0));
+    mpKingdomLabel->setVisible(false);
+    addChild(mpKingdomLabel, 10);
+    // Just below the screen's bottom edge, centred; it rises into view.
+    kiln::Director* director = kiln::Director::getInstance();
+    const kiln::Vec2 origin = director->getVisibleOrigin();
+    const kiln::Size visible = director->getVisibleSize();
+    const kiln::Size size = mpKingdomLabel->getContentSize();
+    mpKingdomLabel->setPosition(convertToNodeSpace(
+        kiln::Vec2(origin.x + visible.width / 2 - size.width / 2, origin.y - 0.35f * size.height - 200)));
+    showKingdomLabel();
+}
+
+void LandLayer::showKingdomLabel()
+{
+    if (!mpKingdomLabel || mpKingdomLabel->isVisible())
+        return;
+    mpKingdomLabel->setVisible(true);
+    mpKingdomLabel->runAction(kiln::Sequence::create(
+        kiln::EaseSineInOut::create(kiln::MoveBy::create(0.4f, kiln::Vec2(0, 205))),
+        kiln::EaseSineInOut::create(kiln::MoveBy::create(0.2f, kiln::Vec2(0, -7))),
+        kiln::EaseSineInOut::create(kiln::MoveBy::create(0.3f, kiln::Vec2(0, 2))), nullptr));
 }
 
 // ---------------------------------------------------------------------------
