@@ -39,18 +39,6 @@ bool showsFrame(const kiln::Sprite* sprite, const std::string& name)
 
 class CoatOfArmsTest : public AlmanacFixture {
 protected:
-    // The almanac's kingdom page, reached by the badges tab's button.
-    KingdomDescriptionTab* openKingdomPage()
-    {
-        unlockAllTabs();
-        Almanac* book = openFromBottomBar();
-        if (!book || !book->FindTabButton(kAlmanacModeBadges))
-            return nullptr;
-        tap(worldCentre(book->FindTabButton(kAlmanacModeBadges)));
-        advance(0.5);
-        return dynamic_cast<KingdomDescriptionTab*>(book->GetRightTab());
-    }
-
     // The coat popup, opened with the page's paint button.
     CoatOfArmsPopup* openCoatPopup()
     {

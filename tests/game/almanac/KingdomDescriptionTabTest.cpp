@@ -39,17 +39,6 @@ std::string statsPrefix(const std::vector<int>& values)
 
 class KingdomDescriptionTabTest : public AlmanacFixture {
 protected:
-    KingdomDescriptionTab* openKingdomPage()
-    {
-        unlockAllTabs();
-        Almanac* book = openFromBottomBar();
-        if (!book || !book->FindTabButton(kAlmanacModeBadges))
-            return nullptr;
-        tap(worldCentre(book->FindTabButton(kAlmanacModeBadges)));
-        advance(0.5);
-        return dynamic_cast<KingdomDescriptionTab*>(book->GetRightTab());
-    }
-
     // A friend's book over the village. (The factory admits it only over
     // the friends' list, which is not in the game yet: the book is made as
     // the factory makes it and shown on the scene.)
