@@ -399,14 +399,22 @@ def main():
               (1, 0, 0, 1), (2, 40, 50, 1), (3, 100, 75, 1), (4, 180, 5, 2), (5, 280, 120, 1), (6, 400, 150, 1),
               (7, 550, 8, 2), (8, 730, 200, 1), (9, 940, 250, 1), (10, 1180, 12, 2)]])
     table("kingdom_levels.csv", ["level", "value", "layers", "title", "text"], [
-        (1, 0, lst("background_01.png", "crest_frame_wood.png"), "kingdom_title_1", "kingdom_text_1"),
-        (2, 1, lst("background_01.png", "background_shadow.png", "crest_frame_iron.png"), "kingdom_title_2",
-         "kingdom_text_2"),
-        (3, 2, lst("background_02.png", "background_shadow.png", "crest_frame_gold.png"), "kingdom_title_3",
-         "kingdom_text_3")])
+        # The two shield halves, the shadow the crest lies under, the level's
+        # frame and, from level 2 on, its ornaments (a compact coat keeps only
+        # the layer right after the shadow).
+        (1, 0, lst("background_01.png", "background_02.png", "background_shadow.png", "crest_frame_wood.png"),
+         "kingdom_title_1", "kingdom_text_1"),
+        (2, 1, lst("background_01.png", "background_02.png", "background_shadow.png", "crest_frame_iron.png",
+                   "crest_ribbon.png"), "kingdom_title_2", "kingdom_text_2"),
+        (3, 2, lst("background_01.png", "background_02.png", "background_shadow.png", "crest_frame_gold.png",
+                   "crest_ribbon.png", "crest_crown.png"), "kingdom_title_3", "kingdom_text_3")])
     table("coat_of_arms.csv", ["id", "image", "condition", "value", "extra"], [
         (1, "crest_oak.png", 5, 0, 0), (2, "crest_ram.png", 1, 0, 0), (3, "crest_rune.png", 3, 21, 0),
-        (4, "crest_moonstone.png", 3, 19, 0), (5, "crest_trophy.png", 2, 3, 0)])
+        (4, "crest_moonstone.png", 3, 19, 0), (5, "crest_trophy.png", 2, 3, 0),
+        # Thirteen in all: the coat popup lists them six to a row.
+        (6, "crest_tower.png", 1, 1, 0), (7, "crest_star.png", 1, 2, 0), (8, "crest_sun.png", 1, 3, 0),
+        (9, "crest_fish.png", 2, 4, 0), (10, "crest_anvil.png", 2, 5, 0), (11, "crest_key.png", 4, 6, 0),
+        (12, "crest_wheat.png", 5, 0, 0), (13, "crest_boar.png", 4, 7, 0)])
     table("chests.csv", ["id", "image", "board", "group", "length"], [
         (1, 1, 1, 1, 3), (2, 1, 1, 4, 4), (3, 2, 2, 11, 3), (4, 3, 3, 28, 4),
         # The sea's bonus island: a chest of its own (image 0) and its rewards.

@@ -664,8 +664,63 @@ def crest_icon(name, w=64):
         c.paint(rounded_rect(18, 10, 46, 34, 10), (240, 196, 60))
         c.paint(rounded_rect(28, 32, 36, 48, 2), (220, 170, 40))
         c.paint(rounded_rect(20, 48, 44, 56, 2), (180, 130, 30))
+    elif "tower" in name:
+        c.paint(rounded_rect(22, 18, 42, 58, 1), (150, 140, 130))
+        for x in (20, 29, 38):
+            c.paint(rounded_rect(x, 10, x + 6, 19, 1), (150, 140, 130))
+        c.paint(rounded_rect(29, 44, 35, 58, 3), (80, 60, 40))
+    elif "star" in name:
+        points = [(32 + (24 if k % 2 == 0 else 10) * math.sin(k * math.pi / 5),
+                   32 - (24 if k % 2 == 0 else 10) * math.cos(k * math.pi / 5)) for k in range(10)]
+        c.paint(polygon(points), (250, 210, 60))
+    elif "sun" in name:
+        c.paint(lambda x, y: (math.atan2(y - 32, x - 32) * 12 / math.pi) % 2 < 1 and math.hypot(x - 32, y - 32) < 27,
+                (240, 170, 40))
+        c.paint(circle(32, 32, 15), (250, 210, 70))
+    elif "fish" in name:
+        c.paint(ellipse(28, 32, 18, 10), (80, 140, 200))
+        c.paint(polygon([(44, 32), (58, 22), (58, 42)]), (60, 110, 170))
+        c.paint(circle(20, 29, 2.5), col)
+    elif "anvil" in name:
+        c.paint(polygon([(8, 22), (50, 22), (56, 30), (44, 34), (40, 42), (24, 42), (20, 34)]), (90, 90, 100))
+        c.paint(rounded_rect(18, 42, 46, 52, 2), (70, 70, 80))
+    elif "key" in name:
+        c.paint(lambda x, y: 5 <= math.hypot(x - 20, y - 32) <= 11, (220, 180, 60))
+        c.paint(rounded_rect(30, 29, 58, 35, 1), (220, 180, 60))
+        c.paint(rounded_rect(48, 35, 52, 44, 1), (220, 180, 60))
+        c.paint(rounded_rect(54, 35, 58, 42, 1), (220, 180, 60))
+    elif "wheat" in name:
+        c.paint(capsule(32, 58, 32, 14, 1.5), (200, 160, 60))
+        for k in range(4):
+            y = 16 + k * 9
+            c.paint(ellipse(26, y + 4, 5, 3, 35), (230, 190, 80))
+            c.paint(ellipse(38, y + 4, 5, 3, -35), (230, 190, 80))
+    elif "boar" in name:
+        c.paint(ellipse(32, 36, 20, 14), (110, 80, 60))
+        c.paint(ellipse(14, 38, 6, 5), (150, 110, 90))
+        c.paint(polygon([(22, 24), (28, 14), (32, 24)]), (90, 60, 45))
+        c.paint(capsule(12, 44, 8, 36, 1.5), (245, 240, 225))
     else:
         c.paint(circle(32, 32, 20), hue(seed_of(name)))
+    return c
+
+
+def crest_ribbon():
+    # A ribbon across the shield's tip, below the crest (the canvas is
+    # centred on the shield like the other layers).
+    c = RectCanvas(111, 116)
+    band = polygon([(6, 88), (105, 88), (97, 97), (105, 106), (6, 106), (14, 97)])
+    c.paint(band, vertical(88, 106, (200, 50, 40, 255), (140, 30, 25, 255)))
+    c.paint(lambda x, y: band(x, y) and (abs(y - 90.5) < 1 or abs(y - 103.5) < 1), (240, 200, 90))
+    return c
+
+
+def crest_crown():
+    # A small crown over the shield's top edge.
+    c = RectCanvas(91, 116)
+    crown = polygon([(26, 20), (26, 2), (36, 12), (45.5, 0), (55, 12), (65, 2), (65, 20)])
+    c.paint(crown, vertical(0, 20, (255, 225, 110, 255), (200, 150, 40, 255)))
+    c.paint(circle(45.5, 10, 3), (200, 40, 60))
     return c
 
 
@@ -714,6 +769,10 @@ def coat_frames():
             frames.append((name, shield_half(True)))
         elif name == "background_shadow.png":
             frames.append((name, shield_shadow()))
+        elif name == "crest_ribbon.png":
+            frames.append((name, crest_ribbon()))
+        elif name == "crest_crown.png":
+            frames.append((name, crest_crown()))
         else:
             metal = next((v for k, v in metals.items() if k in name), (200, 180, 140))
             frames.append((name, crest_frame(metal)))

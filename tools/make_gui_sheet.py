@@ -307,6 +307,29 @@ def coat_of_arms_default():
     return c
 
 
+def coat_paint_button(size=56):
+    # The almanac's kingdom page: a brush on a round wooden button.
+    c = canvas(size, size)
+    r = size / 2
+    c.paint(circle(r, r, r - 1), radial(r, r - 4, r, (226, 176, 112), WOOD_DARK))
+    c.paint(circle(r, r, r - 6), radial(r, r - 6, r - 6, PARCHMENT, PARCHMENT_DARK))
+    c.paint(capsule(r + 11, r - 13, r - 3, r + 3, 3), (150, 100, 60))
+    c.paint(capsule(r - 3, r + 3, r - 7, r + 8, 4), (190, 190, 200))
+    c.paint(capsule(r - 8, r + 9, r - 12, r + 14, 3.5), (200, 40, 40))
+    return c
+
+
+def random_icon(size=40):
+    # A die: the coat popup's random choice.
+    c = canvas(size, size)
+    c.paint(rounded_rect(3, 3, size - 3, size - 3, 7), (250, 246, 236))
+    c.paint(lambda x, y: rounded_rect(3, 3, size - 3, size - 3, 7)(x, y) and
+            not rounded_rect(5, 5, size - 5, size - 5, 6)(x, y), (120, 90, 60))
+    for px, py in ((0.3, 0.3), (0.7, 0.3), (0.5, 0.5), (0.3, 0.7), (0.7, 0.7)):
+        c.paint(circle(size * px, size * py, 3.2), (60, 40, 30))
+    return c
+
+
 def play_games_icon(size=56):
     # The game-services button: a green roundel with a white game pad.
     c = canvas(size, size)
@@ -642,6 +665,8 @@ def gui_frames():
     add("options_soundlvl.png", sound_level_track())
     add("options_soundlvl_03.png", sound_level_thumb())
     add("coat_mwlogo.png", coat_of_arms_default())
+    add("coat_paint_button.png", coat_paint_button())
+    add("random_ico.png", random_icon())
     add("android_achiev_icon_02.png", play_games_icon())
     add("text_decoration.png", decoration())
     add("topbar_back_btn.png", back_button())

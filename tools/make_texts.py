@@ -383,14 +383,12 @@ TEXTS.update({
                        "Морской караван отплывает к дальним островам."),
     # kingdom levels
     "kingdom_title_1": ("Hamlet", "Weiler", "Хутор"),
-    "kingdom_text_1": ("Your kingdom begins with a single village.", "Dein Königreich beginnt mit einem einzigen Dorf.",
-                       "Ваше королевство начинается с одной деревни."),
+    # the ruler's title of each kingdom level (a friend's almanac page)
+    "kingdom_text_1": ("Reeve", "Vogt", "Староста"),
     "kingdom_title_2": ("Barony", "Baronie", "Баронство"),
-    "kingdom_text_2": ("Word of your villages spreads across the land.", "Die Kunde von deinen Dörfern verbreitet sich im Land.",
-                       "Слава о ваших деревнях идёт по всей земле."),
+    "kingdom_text_2": ("Baron", "Baron", "Барон"),
     "kingdom_title_3": ("Kingdom", "Königreich", "Королевство"),
-    "kingdom_text_3": ("The crown itself looks to your lands.", "Die Krone selbst blickt auf deine Länder.",
-                       "Сама корона смотрит на ваши земли."),
+    "kingdom_text_3": ("King", "König", "Король"),
     # land spots
     "village_name_1": ("Meadowbrook", "Wiesenbach", "Луговой Ручей"),
     "village_name_2": ("Millford", "Mühlfurt", "Мельничный Брод"),
@@ -618,6 +616,38 @@ TEXTS.update({
                           "Посмотреть короткое видео за награду?"),
     "ad_reward_h": ("Thank you for watching!", "Danke fürs Zuschauen!", "Спасибо за просмотр!"),
     "ad_reward_collect": ("Collect", "Einsammeln", "Забрать"),
+})
+
+# --- the coat of arms, the almanac's kingdom page and the naming popups ---
+TEXTS.update({
+    "coat_of_arms_h": ("Coat of arms", "Wappen", "Герб"),
+    "lm_done": ("Done", "Fertig", "Готово"),
+    "coat_level": ("A crest you may choose when your kingdom grows a level.",
+                   "Ein Wappenbild zur Wahl, wenn dein Königreich eine Stufe aufsteigt.",
+                   "Этот знак можно выбрать, когда королевство поднимется на уровень."),
+    "coat_achievement": ("Earned with an achievement.", "Wird mit einem Erfolg verdient.",
+                         "Достаётся за достижение."),
+    "coat_puzzle": ("Research the right puzzle to earn it.", "Erforsche das richtige Puzzleteil, um es zu bekommen.",
+                    "Исследуйте нужную фишку, чтобы получить его."),
+    "coat_iap": ("Comes with an offer of the shop.", "Gibt es mit einem Angebot im Laden.",
+                 "Входит в предложение магазина."),
+    "stats_kingdom_total": ("Badges:", "Abzeichen:", "Значки:"),
+    "stats_kingdom_01": ("Your kingdom has", "Dein Königreich hat", "В вашем королевстве"),
+    "stats_kingdom_02": ("buildings in", "Gebäude in", "построек в"),
+    "stats_kingdom_03": ("villages, with", "Dörfern, mit", "деревнях,"),
+    "stats_kingdom_04": ("workers. The treasury holds", "Arbeitern. Die Schatzkammer hält", "работников. В казне"),
+    "stats_kingdom_05": ("gold and", "Gold und", "золота и"),
+    "stats_kingdom_06": ("runes; the storehouses", "Runen; die Lager", "рун; на складах"),
+    "stats_kingdom_07": ("resources and", "Rohstoffe und", "ресурсов и"),
+    "stats_kingdom_08": ("tools.", "Werkzeuge.", "инструментов."),
+    "stats_kingdom_09": ("You have discovered", "Du hast", "Вы открыли"),
+    "stats_kingdom_10": ("puzzles of the land and", "Puzzleteile des Landes und", "фишек суши и"),
+    "stats_kingdom_11": ("of the sea.", "des Meeres entdeckt.", "фишек моря."),
+    "kingdom_is": ("Rank:", "Rang:", "Ранг:"),
+    "hq_of": ("Seat of", "Sitz von", "Резиденция"),
+    "enter_kingdom_name_h": ("Name your kingdom", "Benenne dein Königreich", "Назовите королевство"),
+    "enter_village_name_h": ("Name your village", "Benenne dein Dorf", "Назовите деревню"),
+    "default_kingdom_name": ("Marlwick", "Marlwick", "Марлвик"),
 })
 
 

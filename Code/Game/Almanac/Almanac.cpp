@@ -9,6 +9,7 @@
 #include "Almanac/CaravanChallengesInstructionsTab.h"
 #include "Almanac/EndlessChallengesInstructionsTab.h"
 #include "Almanac/FriendPuzzlepediaTab.h"
+#include "Almanac/KingdomDescriptionTab.h"
 #include "Almanac/MuseumTab.h"
 #include "Almanac/MuseumTutorialTab.h"
 #include "Almanac/PuzzlepediaDescriptionTab.h"
@@ -390,9 +391,19 @@ void Almanac::ShowRightTab(AlmanacMode mode)
     AlmanacRightTab* page = nullptr;
     float offset = 0;
     if (mbFriendMode) {
+        // Every tab of a friend's book shows the friend's kingdom.
+        page = KingdomDescriptionTab::createForFriend(mpFriendData.get());
         offset = -13;
     } else {
         switch (mode) {
+        case kAlmanacModeBadges:
+            if (KingdomDescriptionTab* kingdom = KingdomDescriptionTab::create()) {
+                TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
+                if (tutorials && tutorials->GetCurrentTutorial() == kAlmanacTutorialBadges)
+                    kingdom->ShowTutorialFinger();
+                page = kingdom;
+            }
+            break;
         case kAlmanacModePuzzlepedia:
             if (PuzzlepediaDescriptionTab* description =
                     PuzzlepediaDescriptionTab::create(mpVillage, kiln::Size(314.205f, 522))) {
@@ -563,6 +574,8 @@ void Almanac::PointAtPuzzleDescription(int puzzleId)
 void Almanac::PointAtBadgesTab()
 {
     PointAtTab(kAlmanacModeBadges, nullptr, 0);
+    if (auto* kingdom = dynamic_cast<KingdomDescriptionTab*>(mpRightTab))
+        kingdom->ShowTutorialFinger();
 }
 
 void Almanac::PointAtBadgeGroup(int group)
@@ -590,6 +603,9 @@ void Almanac::ClearTutorialPointer()
                                                            kiln::RemoveSelf::create(true), nullptr));
         mpTutorialFinger = nullptr;
     }
+    if (meCurrentMode == kAlmanacModeBadges)
+        if (auto* kingdom = dynamic_cast<KingdomDescriptionTab*>(mpRightTab))
+            kingdom->HideTutorialFinger();
     if (meCurrentMode == kAlmanacModePuzzlepedia) {
         if (auto* list = dynamic_cast<PuzzlepediaTab*>(mpLeftTab))
             list->ClearTutorialPuzzle();

@@ -33,6 +33,8 @@
 #include "Challenges/ChallengeManager.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
 #include "UI/BottomMenuBar.h"
+#include "Kingdom/EnterVillageNameData.h"
+#include "Kingdom/KingdomLabel.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MessagePopup.h"
 #include "UI/TopBar.h"
@@ -129,12 +131,45 @@ bool LandLayer::init(MWScene* scene, LandDefinition* land)
     initCaravans();
     initVillageTimers();
     refreshSpots(false);
+    initKingdomLabel();
     // Timers that fell due while the map was closed are heard at once.
     if (TimeManager* time = TimeManager::getInstance())
         time->addCallback(this, [this](TimeManager::TimeEvent event, bool) { return onTimeEvent(event.tag); }, true);
     RegisterEventTypes();
     Save();
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// The kingdom's name banner
+
+void LandLayer::initKingdomLabel()
+{
+    mpKingdomLabel = KingdomLabel::create();
+    if (!mpKingdomLabel)
+        return;
+    mpKingdomLabel->setAnchorPoint(kiln::Vec2(0.5f, 0));
+    mpKingdomLabel->setVisible(false);
+    addChild(mpKingdomLabel, 10);
+    // Just below the screen's bottom edge, centred; it rises into view.
+    kiln::Director* director = kiln::Director::getInstance();
+    const kiln::Vec2 origin = director->getVisibleOrigin();
+    const kiln::Size visible = director->getVisibleSize();
+    const kiln::Size size = mpKingdomLabel->getContentSize();
+    mpKingdomLabel->setPosition(convertToNodeSpace(
+        kiln::Vec2(origin.x + visible.width / 2 - size.width / 2, origin.y - 0.35f * size.height - 200)));
+    showKingdomLabel();
+}
+
+void LandLayer::showKingdomLabel()
+{
+    if (!mpKingdomLabel || mpKingdomLabel->isVisible())
+        return;
+    mpKingdomLabel->setVisible(true);
+    mpKingdomLabel->runAction(kiln::Sequence::create(
+        kiln::EaseSineInOut::create(kiln::MoveBy::create(0.4f, kiln::Vec2(0, 205))),
+        kiln::EaseSineInOut::create(kiln::MoveBy::create(0.2f, kiln::Vec2(0, -7))),
+        kiln::EaseSineInOut::create(kiln::MoveBy::create(0.3f, kiln::Vec2(0, 2))), nullptr));
 }
 
 // ---------------------------------------------------------------------------
@@ -1164,11 +1199,9 @@ void LandLayer::tryToBuildVillageOnSpot(int spotId)
         if (auto village = mmVillages.find(spotId); village != mmVillages.end())
             enterVillage(village->second, {});
     };
-    // The naming popup (type 14) comes with the name-entry work: it opens
-    // here with onNamed, and the build waits in miPendingSpotId while another
-    // popup holds the screen. Until then the village keeps the name of its
-    // site and is entered at once, unless a popup is open: then it waits.
-    if (mpScene->HasOpenPopups()) {
+    // The player names the village first; while another popup holds the
+    // screen the build waits in miPendingSpotId.
+    if (!mpScene->TryToAddPopup(kVillageNamePopup, new EnterVillageNameData(villageId, onNamed), false)) {
         miPendingSpotId = spotId;
         return;
     }
@@ -1182,7 +1215,6 @@ void LandLayer::tryToBuildVillageOnSpot(int spotId)
     if (Profile* profile = Profile::getInstance())
         profile->SetVillageStatus(villageId, 1);
     saveLandAndProfile();
-    onNamed();
 }
 
 void LandLayer::tryToSetupAtBarrier(int spotId)

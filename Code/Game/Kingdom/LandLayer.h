@@ -17,6 +17,7 @@
 #include "kiln/2d/Layer.h"
 
 struct BonusDropData;
+class KingdomLabel;
 class LandBarrier;
 class LandDecorSpot;
 class LandDefinition;
@@ -179,7 +180,11 @@ public:
     static constexpr int kBarrierMessagePopup = 27;
     static constexpr int kBarrierDialog = 2012;
     static constexpr int kVillageNamedSound = 105;
+    static constexpr int kVillageNamePopup = 14;
     void tryToBuildVillageOnSpot(int spotId);
+    void initKingdomLabel();
+    void showKingdomLabel();
+    KingdomLabel* getKingdomLabel() const { return mpKingdomLabel; }
     void tryToSetupAtBarrier(int spotId);
 
     kiln::Node* getMapNode() const { return mpMapNode; }
@@ -213,6 +218,7 @@ public:
     kiln::Node* mpBonusDropLayer = nullptr;
     kiln::Node* mpDecorMarkerLayer = nullptr;
     kiln::Menu* mpMenu = nullptr;
+    KingdomLabel* mpKingdomLabel = nullptr;
     PathCaravan* mpCaravan = nullptr;
 
     std::map<int, LandSpot*> mmSpots;

@@ -32,6 +32,10 @@
 #include "Scenes/IntBoolData.h"
 #include "Scenes/SpecialOfferPopupData.h"
 #include "InAppShop/RateGamePopup.h"
+#include "Kingdom/CoatOfArmsPopup.h"
+#include "Kingdom/EnterKingdomNamePopup.h"
+#include "Kingdom/EnterVillageNameData.h"
+#include "Kingdom/EnterVillageNamePopup.h"
 #include "InAppShop/InAppsPopup.h"
 #include "InAppShop/SpecialOfferPopup.h"
 #include "Shop/ShopPopup.h"
@@ -77,6 +81,8 @@ bool IsRecordRefusedForGood(MWPopupType type, const PopupData* data)
         return !HasVillageRecord(data);
     case 7:
         return dynamic_cast<const BoardFinishedData*>(data) == nullptr;
+    case 14:
+        return dynamic_cast<const EnterVillageNameData*>(data) == nullptr;
     case 1:
         return dynamic_cast<const VillageShopPopupData*>(data) == nullptr;
     case 9:
@@ -342,7 +348,7 @@ bool MWScene::CanCreatePopupType(MWPopupType type) const
     // The popup classes of the UI kit; the others arrive with the later
     // issues and join here and in CreatePopup as they land.
     switch (type) {
-    case 1: case 5: case 6: case 8: case 9: case 10: case 11: case 12: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 24: case 26:
+    case 1: case 5: case 6: case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 26:
     case 27: case 28: case 30: case 32: case 34: case 35: case 37: case 42: case 38: case 39: case 40: case 41: case 43: case 45:
     case 46: case 49: case 52:
         return true;
@@ -421,6 +427,22 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
     case 24:
         // Reads no record.
         return OptionsPopup::create(this);
+    case 13:
+        // The kingdom's name: no record.
+        if (data)
+            return nullptr;
+        return EnterKingdomNamePopup::create(this);
+    case 14: {
+        auto* record = dynamic_cast<EnterVillageNameData*>(data);
+        if (!record)
+            return nullptr;
+        return EnterVillageNamePopup::create(this, record->villageId, record->onNamed);
+    }
+    case 23:
+        // The player's own coat: no record.
+        if (data)
+            return nullptr;
+        return CoatOfArmsPopup::create(this);
     case 16: {
         auto* record = dynamic_cast<PuzzleDiscoveryPopupData*>(data);
         if (!record || !record->Puzzle)

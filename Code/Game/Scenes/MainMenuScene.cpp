@@ -514,7 +514,11 @@ void MainMenuScene::OnPopupClosed(MWPopup* popup)
     case kKingdomNamePopup:
         if (IsFreshStart()) {
             mpKingdomNameMenu->setEnabled(false);
-        } else if (const Profile* profile = Profile::getInstance()) {
+        } else if (Profile* profile = Profile::getInstance()) {
+            // The new name is the player's progress: kept from here on, even
+            // should the player quit from the menu.
+            CloudSaveManager::getInstance()->enableSaveDumping();
+            profile->SaveWithAchievements();
             SetRibbonText(KingdomName(*profile));
         }
         ShowMenuExtras();

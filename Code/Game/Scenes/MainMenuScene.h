@@ -108,6 +108,7 @@ public:
     RibbonLabel* GetRibbonLabel() const { return mpRibbonLabel; }
     kiln::Label* GetLevelLabel() const { return mpLevelLabel; }
     kiln::Menu* GetMainMenu() const { return mpMainMenu; }
+    kiln::Menu* GetKingdomNameMenu() const { return mpKingdomNameMenu; }
     kiln::Sprite* GetSkipBackground() const { return mpSkipBackground; }
     kiln::MenuItemLabel* GetSkipItem() const { return mpSkipItem; }
     kiln::MenuItemSprite* GetCrossPromoBanner() const { return mpCrossPromoBanner; }

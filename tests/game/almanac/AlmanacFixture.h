@@ -8,6 +8,7 @@
 #include "Almanac/Almanac.h"
 #include "Almanac/AlmanacLeftTab.h"
 #include "Almanac/AlmanacRightTab.h"
+#include "Almanac/KingdomDescriptionTab.h"
 #include "Profile/Profile.h"
 #include "UI/BottomMenuBar.h"
 #include "game/village/VillagePopupFixture.h"
@@ -36,6 +37,19 @@ protected:
         tap(worldCentre(bar->GetAlmanacButton()));
         advance(1.0);
         return dynamic_cast<Almanac*>(_villageScene->FindPopup(17));
+    }
+
+    // The kingdom page, reached by the badges tab's button of the book
+    // opened from the bottom bar.
+    KingdomDescriptionTab* openKingdomPage()
+    {
+        unlockAllTabs();
+        Almanac* book = openFromBottomBar();
+        if (!book || !book->FindTabButton(kAlmanacModeBadges))
+            return nullptr;
+        tap(worldCentre(book->FindTabButton(kAlmanacModeBadges)));
+        advance(0.5);
+        return dynamic_cast<KingdomDescriptionTab*>(book->GetRightTab());
     }
 
     static std::vector<int> modesOf(const Almanac* book)

@@ -2,6 +2,7 @@
 // or only explained; a reached site becomes a village that is entered.
 #include "KingdomFixture.h"
 
+#include "Kingdom/EnterNamePopup.h"
 #include "Village/VillageScene.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
@@ -81,6 +82,11 @@ TEST_F(KingdomBarrierTest, AReachedSiteBecomesAStartedVillageThatIsEntered)
     landSave()->Load();
     EXPECT_EQ(landSave()->GetSpotState(2), LandLayer::kSpotBuilt);
     EXPECT_EQ(Profile::getInstance()->GetVillageStatus(2), 1);
+    // The player names the village (the site's name is kept), then enters it.
+    auto* naming = dynamic_cast<EnterNamePopup*>(mScene->FindPopup(14));
+    ASSERT_NE(naming, nullptr);
+    naming->OnContinueClicked(nullptr);
+    advance(3.0);
     EXPECT_NE(dynamic_cast<VillageScene*>(kiln::Director::getInstance()->getRunningScene()), nullptr);
     EXPECT_EQ(Profile::getInstance()->CurrentVillage, 2);
 }

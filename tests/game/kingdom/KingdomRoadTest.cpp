@@ -8,6 +8,13 @@
 #include "Challenges/ChallengeManager.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
+#include "Kingdom/EnterKingdomNamePopup.h"
+#include "Kingdom/EnterNamePopup.h"
+#include "Kingdom/KingdomLabel.h"
+#include "UI/RibbonLabel.h"
+#include "kiln/2d/Label.h"
+#include "kiln/platform/ios/KLEAGLView.h"
+#include "UI/MWButton.h"
 #include "Village/VillageScene.h"
 #include "Kingdom/LandSpot.h"
 #include "Kingdom/LandVillage.h"
@@ -116,7 +123,12 @@ TEST_F(KingdomRoadTest, FromTheMenuTheCaravanReachesASecondVillageAcrossARestart
     ASSERT_NE(continueToKingdom(), nullptr);
     advance(1.0 + 2.1);
     EXPECT_EQ(landSave()->GetSpotState(1), LandLayer::kSpotLeft);
-    // A second after the arrival the village is founded and entered.
+    // A second after the arrival the village is founded; the player keeps
+    // the name it is offered and enters it.
+    advance(3.0);
+    auto* naming = dynamic_cast<EnterNamePopup*>(mScene->FindPopup(14));
+    ASSERT_NE(naming, nullptr);
+    tapButton(naming->GetContinueButton());
     advance(3.0);
     EXPECT_NE(dynamic_cast<VillageScene*>(kiln::Director::getInstance()->getRunningScene()), nullptr);
     EXPECT_EQ(Profile::getInstance()->CurrentVillage, 2);
@@ -163,3 +175,50 @@ TEST_F(KingdomRoadTest, TheBackKeyLeavesTheKingdomForTheMainMenuOnce)
         frame(1.0 / 20);
     EXPECT_NE(dynamic_cast<MainMenuScene*>(kiln::Director::getInstance()->getRunningScene()), nullptr);
 }
+
+TEST_F(KingdomRoadTest, TheBannerRenamesTheKingdomThroughTheKeyboardAndKeepsTheName)
+{
+    ASSERT_NE(continueToKingdom(), nullptr);
+    advance(1.0);
+    KingdomLabel* banner = map()->getKingdomLabel();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->isVisible());
+    auto shown = [&banner] { return banner->GetRibbonLabel()->GetCurrentLabel()->getString(); };
+    // No name yet: the default one.
+    EXPECT_EQ(shown(), Profile::getInstance()->GetDefaultKingdomName());
+    const kiln::Size size = banner->getContentSize();
+    const kiln::Vec2 centre = banner->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2));
+    // A touch that leaves the banner opens nothing.
+    press(centre);
+    frame();
+    lift(centre + kiln::Vec2(0, 300));
+    frame();
+    EXPECT_EQ(mScene->FindPopup(EnterKingdomNamePopup::kPopupType), nullptr);
+    // A tap opens the naming popup; the player types a name.
+    press(centre);
+    frame();
+    lift(centre);
+    advance(0.5);
+    auto* popup = dynamic_cast<EnterKingdomNamePopup*>(mScene->FindPopup(EnterKingdomNamePopup::kPopupType));
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->GetEditBox(), nullptr);
+    const kiln::Size box = popup->GetEditBox()->getContentSize();
+    const kiln::Vec2 boxCentre = popup->GetEditBox()->convertToWorldSpace(kiln::Vec2(box.width / 2, box.height / 2));
+    press(boxCentre);
+    frame();
+    lift(boxCentre);
+    frame();
+    for (int i = 0; i < 20; ++i)
+        _eaglView->deleteBackward();
+    _eaglView->insertText("Thornwald");
+    tapButton(popup->GetContinueButton());
+    advance(1.0);
+    EXPECT_EQ(mScene->FindPopup(EnterKingdomNamePopup::kPopupType), nullptr);
+    // The same banner shows the new name at once, and after a restart.
+    EXPECT_EQ(map()->getKingdomLabel(), banner);
+    EXPECT_EQ(shown(), "Thornwald");
+    restart();
+    ASSERT_NE(continueToKingdom(), nullptr);
+    EXPECT_EQ(map()->getKingdomLabel()->GetRibbonLabel()->GetCurrentLabel()->getString(), "Thornwald");
+}
+
