@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "Almanac/AlmanacBubble.h"
+#include "Almanac/AlmanacTitleRow.h"
 #include "Almanac/PuzzleDataSource.h"
 #include "Almanac/PuzzleTableRow.h"
 #include "Data/DefinitionsManager.h"
@@ -33,10 +35,7 @@ FriendPuzzlepediaTab::~FriendPuzzlepediaTab()
     // The list goes before its data source; an open bubble goes at once.
     if (mpTableView)
         mpTableView->removeFromParentAndCleanup(true);
-    if (mpBubble) {
-        mpBubble->stopAllActions();
-        mpBubble->removeFromParentAndCleanup(true);
-    }
+    DropAlmanacBubble(mpBubble);
 }
 
 bool FriendPuzzlepediaTab::init(ServerUserKingdomData* friendData, const kiln::Size& size)
@@ -45,30 +44,8 @@ bool FriendPuzzlepediaTab::init(ServerUserKingdomData* friendData, const kiln::S
         return false;
     setContentSize(size);
     mpFriendData = friendData;
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    kiln::Label* title = texts ? texts->CreateLabel(texts->GetText("hq_puzzles"), kFontConfig24Bold,
-                                                    kiln::TextHAlignment::LEFT, 0)
-                               : kiln::Label::create();
-    title->setColor(kiln::Color3B(97, 62, 34));
-    title->setAnchorPoint(kiln::Vec2(0, 0.5f));
-    kiln::Sprite* left = kiln::Sprite::createWithSpriteFrameName("text_decoration.png");
-    kiln::Sprite* right = kiln::Sprite::createWithSpriteFrameName("text_decoration.png");
-    const float decoration = left ? left->getContentSize().width : 0.0f;
-    const float h = std::max(left ? left->getContentSize().height : 0.0f, title->getContentSize().height);
-    mpHeader = kiln::Node::create();
-    mpHeader->setContentSize(kiln::Size(title->getContentSize().width + 2 * decoration + 20, h));
-    if (left && right) {
-        right->setFlippedY(true);
-        left->setAnchorPoint(kiln::Vec2(0, 0.5f));
-        right->setAnchorPoint(kiln::Vec2(0, 0.5f));
-        left->setPosition(kiln::Vec2(0, h / 2));
-        right->setPosition(kiln::Vec2(decoration + 10 + title->getContentSize().width + 10, h / 2));
-        mpHeader->addChild(left);
-        mpHeader->addChild(right);
-    }
-    title->setPosition(kiln::Vec2(decoration + 10, h / 2));
-    mpHeader->addChild(title);
-    mpHeader->setAnchorPoint(kiln::Vec2(0.5f, 1));
+    mpHeader = CreateAlmanacTitleRow("hq_puzzles");
+    const float h = mpHeader->getContentSize().height;
     mpHeader->setPosition(kiln::Vec2((size.width - 35) * 0.5f + 35, size.height - 22 + 12));
     addChild(mpHeader);
 
@@ -98,10 +75,7 @@ bool FriendPuzzlepediaTab::init(ServerUserKingdomData* friendData, const kiln::S
 
 void FriendPuzzlepediaTab::CloseBubble()
 {
-    if (!mpBubble)
-        return;
-    mpBubble->fadeOutAndCleanup(true);
-    mpBubble = nullptr;
+    CloseAlmanacBubble(mpBubble);
 }
 
 void FriendPuzzlepediaTab::tableCellTouched(kiln::extension::TableView*, kiln::extension::TableViewCell* cell,
@@ -111,19 +85,12 @@ void FriendPuzzlepediaTab::tableCellTouched(kiln::extension::TableView*, kiln::e
     DefinitionsManager* definitions = DefinitionsManager::getInstance();
     const int id = row ? row->GetPuzzleIdAt(touchInCell) : -1;
     const PuzzleDefinition* puzzle = id != -1 && definitions ? definitions->GetPuzzleDefinition(id) : nullptr;
-    kiln::Node* scene = kiln::Director::getInstance()->getRunningScene();
-    if (!puzzle || !scene)
+    if (!puzzle)
         return;
     CloseBubble();
     LocalisationManager* texts = LocalisationManager::getInstance();
     const std::string descriptionKey = "pd_" + std::to_string(id);
-    mpBubble = EntityBubble::create(texts ? texts->GetText(puzzle->nameKey.c_str()) : puzzle->nameKey,
-                                    texts ? texts->GetText(descriptionKey.c_str()) : descriptionKey, false);
-    if (!mpBubble)
-        return;
-    mpBubble->show();
-    mpBubble->setPosition(scene->convertToNodeSpace(row->convertToWorldSpace(row->GetPuzzleCenterAt(touchInCell))));
-    scene->addChild(mpBubble, INT_MAX);
-    mpBubble->runAction(kiln::Sequence::create(kiln::DelayTime::create(3),
-                                               kiln::CallFunc::create([this] { CloseBubble(); }), nullptr));
+    mpBubble = OpenAlmanacBubble(texts ? texts->GetText(puzzle->nameKey.c_str()) : puzzle->nameKey,
+                                 texts ? texts->GetText(descriptionKey.c_str()) : descriptionKey, row,
+                                 row->GetPuzzleCenterAt(touchInCell), [this] { CloseBubble(); });
 }

@@ -1,0 +1,28 @@
+#include "Almanac/AlmanacTableScroll.h"
+
+#include "kiln/extensions/TableView.h"
+
+void ReloadAlmanacTableKeepingTop(kiln::extension::TableView* table)
+{
+    if (!table)
+        return;
+    const float oldHeight = table->getContainer()->getContentSize().height;
+    const kiln::Vec2 offset = table->getContentOffset();
+    table->reloadData();
+    const float newHeight = table->getContainer()->getContentSize().height;
+    table->setContentOffset(offset + kiln::Vec2(0, oldHeight - newHeight), false);
+}
+
+bool ScrollAlmanacTableToRow(kiln::extension::TableView* table, int row, float distanceFromTop)
+{
+    if (row < 0 || !table)
+        return false;
+    const float content = table->getContainer()->getContentSize().height;
+    if (table->getViewSize().height > content)
+        return false;
+    kiln::Vec2 offset(0, table->minContainerOffset().y + distanceFromTop);
+    if (offset.y > 0)
+        offset.y = 0;
+    table->setContentOffset(offset, false);
+    return true;
+}
