@@ -612,7 +612,7 @@ def main():
         (3, "ach_sailor", "ach_sailor_d", 3, 2, 10, 3, lst(5, 5, 0), "-", -1, 0, -1, "-", "-", 0),
         # A badge of two tiers: buildings put up anywhere.
         (4, "badge_builder", "badge_builder_d", 1, 1023, 5, 0, lst(1, 1, 50), "-", 1, 1, -1, "-", "-", 0),
-        (5, "badge_builder_2", "badge_builder_d", 2, 1023, 15, 0, lst(5, 1, 0), "-", 1, 1, -1, "-", "-", 0),
+        (5, "badge_builder_2", "badge_builder_d", 2, 1023, 15, 0, lst(5, 2, 0), "-", 1, 1, -1, "-", "-", 0),
         (6, "ach_retired", "ach_retired_d", 5, 4, 1, 4, lst(5, 4, 0), "-", -1, 0, -1, "-", "-", 1),
         # Collected pieces: a first-harvest trophy done at the first piece
         # (its goal is 0), a long-run trophy, and a badge of three tiers.

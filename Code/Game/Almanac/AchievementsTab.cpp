@@ -255,7 +255,8 @@ void AchievementsTab::BuildCategory(kiln::extension::TableViewCell* cell, int ca
     cell->addChild(counter);
     const float titleRight = title->getPositionX() + title->getContentSize().width;
     float counterX = titleRight + 5;
-    const float free = 400 - title->getContentSize().width - counter->getContentSize().width;
+    // The leader ends where the counter still fits inside the list.
+    const float free = 400 - titleRight - counter->getContentSize().width - 5;
     const int dots = dotWidth > 0 ? static_cast<int>(free / dotWidth) : -5;
     if (dots >= -4) {
         kiln::Label* leader =
