@@ -624,9 +624,9 @@ def main():
         (11, "badge_harvester", "badge_harvester_d", 3, 1014, 100, 0, lst(1, 2, 10), "-", 2, 1, -1, "-", "-", 0),
         # One trophy in each of the other categories (learning, kingdom,
         # glory), crests among the rewards.
-        (12, "ach_scholar", "ach_scholar_d", 4, 1028, 3, 0, lst(5, 5, 0), "-", 1, 0, "mw2.scholar", "-", "-", 0),
-        (13, "ach_curator", "ach_curator_d", 5, 1038, 2, 0, lst(1, 2, 5), "-", 1, 0, "mw2.curator", "-", "-", 0),
-        (14, "ach_champion", "ach_champion_d", 6, 1063, 3, 1, lst(5, 3, 0), "-", 1, 0, "mw2.champion", "-", "-", 0),
+        (12, "ach_scholar", "ach_scholar_d", 4, 1028, 3, 0, lst(5, 5, 0), "-", 1, 0, -1, "-", "-", 0),
+        (13, "ach_curator", "ach_curator_d", 5, 1038, 2, 0, lst(1, 2, 5), "-", 1, 0, -1, "-", "-", 0),
+        (14, "ach_champion", "ach_champion_d", 6, 1063, 3, 1, lst(5, 3, 0), "-", 1, 0, -1, "-", "-", 0),
         (15, "ach_trader", "ach_trader_d", 6, 1059, 10, 0, lst(1, 1, 100), "-", 2, 0, -1, "-", "-", 0),
         # A badge of six tiers: trade offers bought; the top tier gives a crest.
         (16, "badge_merchant", "badge_merchant_d", 1, 1059, 1, 0, lst(1, 1, 20), "-", 3, 1, -1, "-", "-", 0),

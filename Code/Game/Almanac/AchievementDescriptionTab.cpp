@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Almanac/Almanac.h"
+#include "Almanac/AlmanacLabel.h"
 #include "Almanac/AlmanacProgressFill.h"
 #include "Almanac/AlmanacSilhouette.h"
 #include "Data/AchievementDefinition.h"
@@ -31,30 +32,13 @@ namespace {
 
 const kiln::Color3B kDescriptionPageInk(99, 63, 39);
 
-kiln::Label* descriptionPageLabel(const std::string& text, FontConfigType font, const kiln::Color3B& colour,
-                                  kiln::TextHAlignment alignment = kiln::TextHAlignment::LEFT, unsigned int wrap = 0)
-{
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    kiln::Label* label = texts ? texts->CreateLabel(text, font, alignment, wrap) : nullptr;
-    if (!label)
-        label = kiln::Label::create();
-    label->setColor(colour);
-    return label;
-}
-
-std::string descriptionPageText(const std::string& key)
-{
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    return texts ? texts->GetText(key.c_str()) : key;
-}
-
-float scaledHeight(const kiln::Node* node)
+float descriptionPageScaledHeight(const kiln::Node* node)
 {
     return node->getContentSize().height * node->getScaleY();
 }
 
 // Four quarters of the frame picture mirrored into a whole frame.
-kiln::Node* createTrophyFrame()
+kiln::Node* descriptionPageTrophyFrame()
 {
     kiln::Node* frame = kiln::Node::create();
     kiln::Size quarter;
@@ -77,10 +61,10 @@ kiln::Node* createTrophyFrame()
 }
 
 // The collect text in a node a little wider than the text.
-kiln::Node* createCollectText()
+kiln::Node* descriptionPageCollectText()
 {
     kiln::Label* text =
-        descriptionPageLabel(descriptionPageText("achievement_collect"), kFontConfig30Bold, kiln::Color3B::WHITE);
+        CreateAlmanacLabel(AlmanacText("achievement_collect"), kFontConfig30Bold, kiln::Color3B::WHITE);
     kiln::Node* node = kiln::Node::create();
     node->setContentSize(kiln::Size(text->getContentSize().width * 1.2f, text->getContentSize().height));
     text->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
@@ -117,8 +101,13 @@ bool AchievementDescriptionTab::HandleEvent(const ORVEvent* event)
     AchievementDefinition* record = payload ? payload->GetValue() : nullptr;
     if (event->GetType() == kORVEventAchievementSelect)
         FillWithAchievement(record);
-    else if (event->GetType() == kORVEventAchievementOrBadgeChanged && record && record == mpSelectedAchievement)
-        FillWithAchievement(record);
+    else if (event->GetType() == kORVEventAchievementOrBadgeChanged && record && record == mpSelectedAchievement) {
+        // A reward being paid can move scores; the button that pays is not
+        // dropped under its own tap: the rebuild after the collection shows it.
+        auto* paying = dynamic_cast<MWRewardButton*>(mpCollectButton);
+        if (!paying || !paying->IsPaid())
+            FillWithAchievement(record);
+    }
     return false;
 }
 
@@ -158,7 +147,7 @@ void AchievementDescriptionTab::FillWithAchievement(AchievementDefinition* recor
     const float W = getContentSize().width;
     const float H = getContentSize().height;
 
-    kiln::Label* title = descriptionPageLabel(descriptionPageText(record->nameKey), kFontConfig30, kDescriptionPageInk);
+    kiln::Label* title = CreateAlmanacLabel(AlmanacText(record->nameKey), kFontConfig30, kDescriptionPageInk);
     if (title->getContentSize().width > W - 40 && title->getContentSize().width > 0)
         title->setScale((W - 40) / title->getContentSize().width);
     title->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
@@ -166,15 +155,15 @@ void AchievementDescriptionTab::FillWithAchievement(AchievementDefinition* recor
     addChild(title);
     mpTitle = title;
 
-    const float dot = descriptionPageLabel(".", kFontConfig20, kDescriptionPageInk)->getContentSize().width;
+    const float dot = CreateAlmanacLabel(".", kFontConfig20, kDescriptionPageInk)->getContentSize().width;
     const int fits = dot > 0 ? static_cast<int>(W / dot) : 0;
-    kiln::Label* leader = descriptionPageLabel(std::string(static_cast<size_t>(std::max(fits - 3, 0)), '.'),
+    kiln::Label* leader = CreateAlmanacLabel(std::string(static_cast<size_t>(std::max(fits - 3, 0)), '.'),
                                                kFontConfig20, kiln::Color3B(164, 144, 127));
     leader->setAnchorPoint(kiln::Vec2(0.5f, 1));
-    leader->setPosition(kiln::Vec2(W * 0.5f, title->getPositionY() - scaledHeight(title) / 2 - 5));
+    leader->setPosition(kiln::Vec2(W * 0.5f, title->getPositionY() - descriptionPageScaledHeight(title) / 2 - 5));
     addChild(leader);
 
-    kiln::Node* frame = createTrophyFrame();
+    kiln::Node* frame = descriptionPageTrophyFrame();
     frame->setPosition(kiln::Vec2(
         W * 0.5f, leader->getPositionY() - leader->getContentSize().height - frame->getContentSize().width / 2 - 15));
     addChild(frame);
@@ -211,7 +200,7 @@ void AchievementDescriptionTab::FillWithAchievement(AchievementDefinition* recor
     }
 
     const std::string key = record->RewardTaken ? record->descriptionKey + "_done" : record->descriptionKey;
-    kiln::Label* description = descriptionPageLabel(descriptionPageText(key), kFontConfig24, kDescriptionPageInk,
+    kiln::Label* description = CreateAlmanacLabel(AlmanacText(key), kFontConfig24, kDescriptionPageInk,
                                                     kiln::TextHAlignment::CENTER, static_cast<unsigned int>(W * 0.85f));
     description->setAnchorPoint(kiln::Vec2(0.5f, 1));
     description->setPosition(kiln::Vec2(W * 0.5f, frame->getPositionY() - frame->getContentSize().height / 2 - 15));
@@ -222,7 +211,7 @@ void AchievementDescriptionTab::FillWithAchievement(AchievementDefinition* recor
 void AchievementDescriptionTab::AddRewardSection(AchievementDefinition* record, float W, float H)
 {
     kiln::Label* heading =
-        descriptionPageLabel(descriptionPageText("mw_reward"), kFontConfig24, kiln::Color3B(150, 165, 21));
+        CreateAlmanacLabel(AlmanacText("mw_reward"), kFontConfig24, kiln::Color3B(150, 165, 21));
     heading->setAnchorPoint(kiln::Vec2(0.5f, 0));
     heading->setPosition(kiln::Vec2(W * 0.5f, H * 0.2f + 5));
     addChild(heading);
@@ -242,7 +231,7 @@ void AchievementDescriptionTab::AddRewardSection(AchievementDefinition* record, 
         if (!crest)
             return;
         if (record->IsDone) {
-            MWButton* button = MWButton::createWithNodes(2, createCollectText(), createCollectText(), callback, 0);
+            MWButton* button = MWButton::createWithNodes(2, descriptionPageCollectText(), descriptionPageCollectText(), callback, 0);
             if (!button)
                 return;
             button->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Almanac/AlmanacLabel.h"
 #include "Almanac/AlmanacProgressFill.h"
 #include "Almanac/AlmanacSilhouette.h"
 #include "Almanac/AlmanacTableScroll.h"
@@ -33,16 +34,6 @@ namespace {
 
 const kiln::Color3B kAchievementsInk(99, 63, 39);
 const kiln::Color3B kAchievementsLeader(164, 144, 127);
-
-kiln::Label* achievementsLabel(const std::string& text, FontConfigType font, const kiln::Color3B& colour)
-{
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    kiln::Label* label = texts ? texts->CreateLabel(text, font, kiln::TextHAlignment::LEFT, 0) : nullptr;
-    if (!label)
-        label = kiln::Label::create();
-    label->setColor(colour);
-    return label;
-}
 
 std::string achievementsCounterText(int done, int size)
 {
@@ -103,13 +94,9 @@ bool AchievementsTab::init(float width, float height)
     for (int category = 1; category <= kCategoryCount; ++category)
         mfContentHeight += 40 + 100 * static_cast<float>(achievementsCategorySize(category) / 5 + 1);
     mTableViewSize = kiln::Size(width, height - 22);
-    mpTableView = kiln::extension::TableView::create(this, mTableViewSize);
+    mpTableView = CreateAlmanacTable(this, this, mTableViewSize, kiln::Vec2(30, 12));
     if (!mpTableView)
         return false;
-    mpTableView->setDirection(kiln::extension::ScrollView::Direction::VERTICAL);
-    mpTableView->setDelegate(this);
-    mpTableView->setVerticalFillOrder(kiln::extension::TableView::VerticalFillOrder::TOP_DOWN);
-    mpTableView->setPosition(kiln::Vec2(30, 12));
     addChild(mpTableView, 2);
     mpTableView->reloadData();
     RegisterEventTypes();
@@ -183,7 +170,7 @@ kiln::extension::TableViewCell* AchievementsTab::tableCellAtIndex(kiln::extensio
         mpSelectionMarker->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
         cell->addChild(mpSelectionMarker);
     }
-    const float dot = achievementsLabel(".", kFontConfig20, kAchievementsLeader)->getContentSize().width;
+    const float dot = CreateAlmanacLabel(".", kFontConfig20, kAchievementsLeader)->getContentSize().width;
     float y = mfContentHeight - 5;
     for (int category = 1; category <= kCategoryCount; ++category)
         BuildCategory(cell, category, y, dot);
@@ -192,10 +179,9 @@ kiln::extension::TableViewCell* AchievementsTab::tableCellAtIndex(kiln::extensio
 
 void AchievementsTab::BuildCategory(kiln::extension::TableViewCell* cell, int category, float& y, float dotWidth)
 {
-    LocalisationManager* texts = LocalisationManager::getInstance();
     char key[32];
     std::snprintf(key, sizeof key, "achievement_level_%i", category);
-    kiln::Label* title = achievementsLabel(texts ? texts->GetText(key) : key, kFontConfig30, kAchievementsInk);
+    kiln::Label* title = CreateAlmanacLabel(AlmanacText(key), kFontConfig30, kAchievementsInk);
     title->setPosition(kiln::Vec2(title->getContentSize().width / 2, y));
     title->setAnchorPoint(kiln::Vec2(0, 1));
     cell->addChild(title, -static_cast<int>(y));
@@ -248,7 +234,7 @@ void AchievementsTab::BuildCategory(kiln::extension::TableViewCell* cell, int ca
             }
     }
 
-    kiln::Label* counter = achievementsLabel(achievementsCounterText(done, size), kFontConfig30, kAchievementsInk);
+    kiln::Label* counter = CreateAlmanacLabel(achievementsCounterText(done, size), kFontConfig30, kAchievementsInk);
     counter->setAnchorPoint(kiln::Vec2(0, 1));
     counter->setTag(kCounterTag + category);
     mmCategoryCounters[counter] = done;
@@ -260,7 +246,7 @@ void AchievementsTab::BuildCategory(kiln::extension::TableViewCell* cell, int ca
     const int dots = dotWidth > 0 ? static_cast<int>(free / dotWidth) : -5;
     if (dots >= -4) {
         kiln::Label* leader =
-            achievementsLabel(std::string(static_cast<size_t>(dots + 5), '.'), kFontConfig20, kAchievementsLeader);
+            CreateAlmanacLabel(std::string(static_cast<size_t>(dots + 5), '.'), kFontConfig20, kAchievementsLeader);
         leader->setAnchorPoint(kiln::Vec2(0, 0));
         leader->setPosition(kiln::Vec2(titleRight, title->getPositionY() - title->getContentSize().height));
         cell->addChild(leader);

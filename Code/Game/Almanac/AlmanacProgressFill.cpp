@@ -1,5 +1,7 @@
 #include "Almanac/AlmanacProgressFill.h"
 
+#include "Almanac/AlmanacLabel.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -25,11 +27,7 @@ AlmanacProgressFill AddAlmanacProgressFill(kiln::Sprite* picture, const std::str
     if (!picture)
         return made;
     const kiln::Vec2 centre(picture->getContentSize().width / 2, picture->getContentSize().height / 2);
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    made.label = texts ? texts->CreateLabel(AlmanacPercentText(percent), font, kiln::TextHAlignment::LEFT, 0) : nullptr;
-    if (!made.label)
-        made.label = kiln::Label::create();
-    made.label->setColor(kiln::Color3B(248, 239, 230));
+    made.label = CreateAlmanacLabel(AlmanacPercentText(percent), font, kiln::Color3B(248, 239, 230));
     made.label->setAnchorPoint(labelAnchor);
     made.label->setPosition(centre);
     if (labelTag != -1)

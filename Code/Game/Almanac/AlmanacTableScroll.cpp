@@ -2,6 +2,20 @@
 
 #include "kiln/extensions/TableView.h"
 
+kiln::extension::TableView* CreateAlmanacTable(kiln::extension::TableViewDataSource* source,
+                                               kiln::extension::TableViewDelegate* delegate, const kiln::Size& view,
+                                               const kiln::Vec2& position)
+{
+    kiln::extension::TableView* table = kiln::extension::TableView::create(source, view);
+    if (!table)
+        return nullptr;
+    table->setDirection(kiln::extension::ScrollView::Direction::VERTICAL);
+    table->setDelegate(delegate);
+    table->setVerticalFillOrder(kiln::extension::TableView::VerticalFillOrder::TOP_DOWN);
+    table->setPosition(position);
+    return table;
+}
+
 void ReloadAlmanacTableKeepingTop(kiln::extension::TableView* table)
 {
     if (!table)

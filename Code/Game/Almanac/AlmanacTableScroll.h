@@ -1,9 +1,19 @@
 #pragma once
 // Scrolling the almanac's lists: a reload that keeps the same distance from
 // the top in view, and a scroll that brings a row to the top.
+#include "kiln/math/Geometry.h"
+
 namespace kiln::extension {
 class TableView;
-}
+class TableViewDataSource;
+class TableViewDelegate;
+} // namespace kiln::extension
+
+// A vertical list filled from the top at the position, not yet added to its
+// page; null when it cannot be made.
+kiln::extension::TableView* CreateAlmanacTable(kiln::extension::TableViewDataSource* source,
+                                               kiln::extension::TableViewDelegate* delegate, const kiln::Size& view,
+                                               const kiln::Vec2& position);
 
 // Nothing without a list.
 void ReloadAlmanacTableKeepingTop(kiln::extension::TableView* table);

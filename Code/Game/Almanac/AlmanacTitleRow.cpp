@@ -2,19 +2,13 @@
 
 #include <algorithm>
 
-#include "Localisation/LocalisationManager.h"
+#include "Almanac/AlmanacLabel.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Sprite.h"
 
 kiln::Node* CreateAlmanacTitleRow(const std::string& textKey)
 {
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    kiln::Label* title = texts ? texts->CreateLabel(texts->GetText(textKey.c_str()), kFontConfig24Bold,
-                                                    kiln::TextHAlignment::LEFT, 0)
-                               : nullptr;
-    if (!title)
-        title = kiln::Label::create();
-    title->setColor(kiln::Color3B(97, 62, 34));
+    kiln::Label* title = CreateAlmanacLabel(AlmanacText(textKey), kFontConfig24Bold, kiln::Color3B(97, 62, 34));
     title->setAnchorPoint(kiln::Vec2(0, 0.5f));
     kiln::Sprite* left = kiln::Sprite::createWithSpriteFrameName("text_decoration.png");
     kiln::Sprite* right = kiln::Sprite::createWithSpriteFrameName("text_decoration.png");

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Almanac/AlmanacLabel.h"
 #include "Almanac/AlmanacSilhouette.h"
 #include "Almanac/BadgesTab.h"
 #include "Challenges/AchievementManager.h"
@@ -31,11 +32,7 @@ namespace {
 
 kiln::Label* badgesCellLabel(const std::string& text, FontConfigType font, const kiln::Color3B& colour)
 {
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    kiln::Label* label = texts ? texts->CreateLabel(text, font, kiln::TextHAlignment::LEFT, 0) : nullptr;
-    if (!label)
-        label = kiln::Label::create();
-    label->setColor(colour);
+    kiln::Label* label = CreateAlmanacLabel(text, font, colour);
     label->setAnchorPoint(kiln::Vec2(0, 0));
     return label;
 }
@@ -144,10 +141,7 @@ bool BadgesCell::init(int groupId, const kiln::Size& size)
         mpCurrentTier = mvTiers.back();
 
     kiln::Node* labels = mpFrame ? static_cast<kiln::Node*>(mpFrame) : this;
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    const std::string description =
-        texts ? texts->GetText(mpCurrentTier->descriptionKey.c_str()) : mpCurrentTier->descriptionKey;
-    mpTitleLabel = badgesCellLabel(description + ":", kFontConfig24Bold, kiln::Color3B(97, 62, 34));
+    mpTitleLabel = badgesCellLabel(AlmanacText(mpCurrentTier->descriptionKey) + ":", kFontConfig24Bold, kiln::Color3B(97, 62, 34));
     mpTitleLabel->setPosition(kiln::Vec2(16, size.height - 34));
     labels->addChild(mpTitleLabel, 1);
     mpScoreLabel =

@@ -57,13 +57,9 @@ bool BadgesTab::init(const kiln::Size& size)
     std::reverse(mvPendingRows.begin(), mvPendingRows.end());
     setContentSize(size);
     mTableViewSize = kiln::Size(size.width, size.height - 22);
-    mpTableView = kiln::extension::TableView::create(this, mTableViewSize);
+    mpTableView = CreateAlmanacTable(this, this, mTableViewSize, kiln::Vec2(0, 12));
     if (!mpTableView)
         return false;
-    mpTableView->setDirection(kiln::extension::ScrollView::Direction::VERTICAL);
-    mpTableView->setDelegate(this);
-    mpTableView->setVerticalFillOrder(kiln::extension::TableView::VerticalFillOrder::TOP_DOWN);
-    mpTableView->setPosition(kiln::Vec2(0, 12));
     addChild(mpTableView, 2);
     mpTableView->reloadData();
     RegisterEventTypes();

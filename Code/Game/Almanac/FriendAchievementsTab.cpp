@@ -1,3 +1,4 @@
+#include "Almanac/AlmanacTableScroll.h"
 #include "Almanac/FriendAchievementsTab.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include "Almanac/AchievementDataSource.h"
 #include "Almanac/AchievementTableRow.h"
 #include "Almanac/AlmanacBubble.h"
+#include "Almanac/AlmanacLabel.h"
 #include "Almanac/AlmanacTitleRow.h"
 #include "Challenges/AchievementManager.h"
 #include "Data/AchievementDefinition.h"
@@ -61,14 +63,10 @@ bool FriendAchievementsTab::init(ServerUserKingdomData* friendData, float width,
         return first->badgeGroup < second->badgeGroup;
     });
     mpDataSource = std::make_unique<AchievementDataSource>(std::move(ids));
-    mpTableView = kiln::extension::TableView::create(mpDataSource.get(),
-                                                     kiln::Size(width - 35, height - 22 - headerHeight - 10));
+    mpTableView = CreateAlmanacTable(mpDataSource.get(), this, kiln::Size(width - 35, height - 22 - headerHeight - 10),
+                                     kiln::Vec2(35, 12));
     if (!mpTableView)
         return false;
-    mpTableView->setDirection(kiln::extension::ScrollView::Direction::VERTICAL);
-    mpTableView->setDelegate(this);
-    mpTableView->setVerticalFillOrder(kiln::extension::TableView::VerticalFillOrder::TOP_DOWN);
-    mpTableView->setPosition(kiln::Vec2(35, 12));
     mpTableView->reloadData();
     addChild(mpTableView);
     return true;
@@ -89,9 +87,6 @@ void FriendAchievementsTab::tableCellTouched(kiln::extension::TableView*, kiln::
     if (!record)
         return;
     CloseBubble();
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    const std::string doneKey = record->descriptionKey + "_done";
-    mpBubble = OpenAlmanacBubble(texts ? texts->GetText(record->nameKey.c_str()) : record->nameKey,
-                                 texts ? texts->GetText(doneKey.c_str()) : doneKey, row,
+    mpBubble = OpenAlmanacBubble(AlmanacText(record->nameKey), AlmanacText(record->descriptionKey + "_done"), row,
                                  row->GetAchievementCenterAt(touchInCell), [this] { CloseBubble(); });
 }

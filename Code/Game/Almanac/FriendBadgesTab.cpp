@@ -1,3 +1,4 @@
+#include "Almanac/AlmanacTableScroll.h"
 #include "Almanac/FriendBadgesTab.h"
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "Almanac/AlmanacBubble.h"
+#include "Almanac/AlmanacLabel.h"
 #include "Almanac/AlmanacTitleRow.h"
 #include "Challenges/AchievementManager.h"
 #include "Data/AchievementDefinition.h"
@@ -24,19 +26,9 @@ const kiln::Color3B kFriendBadgesInk(97, 62, 34);
 
 kiln::Label* friendBadgesLabel(const std::string& text, FontConfigType font, const kiln::Color3B& colour)
 {
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    kiln::Label* label = texts ? texts->CreateLabel(text, font, kiln::TextHAlignment::LEFT, 0) : nullptr;
-    if (!label)
-        label = kiln::Label::create();
-    label->setColor(colour);
+    kiln::Label* label = CreateAlmanacLabel(text, font, colour);
     label->setAnchorPoint(kiln::Vec2(0, 0.5f));
     return label;
-}
-
-std::string friendBadgesText(const std::string& key)
-{
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    return texts ? texts->GetText(key.c_str()) : key;
 }
 
 } // namespace
@@ -114,7 +106,7 @@ bool FriendBadgesTab::init(ServerUserKingdomData* friendData, const kiln::Size& 
     float y = 15;
     for (auto line = mvLines.rbegin(); line != mvLines.rend(); ++line) {
         kiln::Label* label =
-            friendBadgesLabel(friendBadgesText(line->first->descriptionKey) + ": ", kFontConfig24Bold, kFriendBadgesInk);
+            friendBadgesLabel(AlmanacText(line->first->descriptionKey) + ": ", kFontConfig24Bold, kFriendBadgesInk);
         label->setPosition(kiln::Vec2(0, y));
         mpContent->addChild(label);
         kiln::Label* value =
@@ -151,13 +143,9 @@ bool FriendBadgesTab::init(ServerUserKingdomData* friendData, const kiln::Size& 
     mpContent->setContentSize(kiln::Size(w - 35, total));
 
     const kiln::Size view(w - 35, h - 22 - mpHeader->getContentSize().height - 10);
-    mpTableView = kiln::extension::TableView::create(this, view);
+    mpTableView = CreateAlmanacTable(this, this, view, kiln::Vec2(35, 12));
     if (!mpTableView)
         return false;
-    mpTableView->setDirection(kiln::extension::ScrollView::Direction::VERTICAL);
-    mpTableView->setDelegate(this);
-    mpTableView->setVerticalFillOrder(kiln::extension::TableView::VerticalFillOrder::TOP_DOWN);
-    mpTableView->setPosition(kiln::Vec2(35, 12));
     mpTableView->reloadData();
     mpTableView->setContentOffset(kiln::Vec2(0, view.height - total), false);
     addChild(mpTableView);
@@ -211,6 +199,6 @@ void FriendBadgesTab::onBadgeTouched(kiln::Ref* sender)
     const kiln::Size size = icon->getContentSize();
     const kiln::Vec2 point = icon->getPosition() + kiln::Vec2((0.5f - icon->getAnchorPoint().x) * size.width,
                                                              (0.25f - icon->getAnchorPoint().y) * size.height);
-    mpBubble = OpenAlmanacBubble(friendBadgesText(tier->descriptionKey), std::to_string(tier->target),
+    mpBubble = OpenAlmanacBubble(AlmanacText(tier->descriptionKey), std::to_string(tier->target),
                                  icon->getParent(), point, [this] { CloseBubble(); });
 }

@@ -1,3 +1,4 @@
+#include "Almanac/AlmanacTableScroll.h"
 #include "Almanac/FriendPuzzlepediaTab.h"
 
 #include <algorithm>
@@ -60,14 +61,10 @@ bool FriendPuzzlepediaTab::init(ServerUserKingdomData* friendData, const kiln::S
         return definitions->GetPuzzleDefinition(a)->sortOrder < definitions->GetPuzzleDefinition(b)->sortOrder;
     });
     mpDataSource = std::make_unique<PuzzleDataSource>(std::move(ids));
-    mpTableView = kiln::extension::TableView::create(mpDataSource.get(), kiln::Size::ZERO);
+    mpTableView = CreateAlmanacTable(mpDataSource.get(), this, kiln::Size(size.width - 35, size.height - 22 - h - 10),
+                                     kiln::Vec2(35, 12));
     if (!mpTableView)
         return false;
-    mpTableView->setDirection(kiln::extension::ScrollView::Direction::VERTICAL);
-    mpTableView->setDelegate(this);
-    mpTableView->setVerticalFillOrder(kiln::extension::TableView::VerticalFillOrder::TOP_DOWN);
-    mpTableView->setViewSize(kiln::Size(size.width - 35, size.height - 22 - h - 10));
-    mpTableView->setPosition(kiln::Vec2(35, 12));
     mpTableView->reloadData();
     addChild(mpTableView);
     return true;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "Almanac/AlmanacLabel.h"
 #include "Almanac/AlmanacProgressFill.h"
 #include "Almanac/AlmanacSilhouette.h"
 #include "Almanac/PuzzleFacts.h"
@@ -47,19 +48,13 @@ constexpr int kDescriptionRunes = 2;
 
 std::string descriptionText(const std::string& key)
 {
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    return texts ? texts->GetText(key.c_str()) : key;
+    return AlmanacText(key);
 }
 
 kiln::Label* descriptionLabel(const std::string& text, FontConfigType font, kiln::TextHAlignment alignment,
                               unsigned int wrap, kiln::Color3B colour = kDescriptionInk)
 {
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    kiln::Label* label = texts ? texts->CreateLabel(text, font, alignment, wrap) : nullptr;
-    if (!label)
-        label = kiln::Label::create();
-    label->setColor(colour);
-    return label;
+    return CreateAlmanacLabel(text, font, colour, alignment, wrap);
 }
 
 MWScene* descriptionScene()

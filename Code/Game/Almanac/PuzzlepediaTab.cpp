@@ -1,3 +1,4 @@
+#include "Almanac/AlmanacTableScroll.h"
 #include "Almanac/PuzzlepediaTab.h"
 
 #include <climits>
@@ -63,13 +64,9 @@ bool PuzzlepediaTab::init(VillageDefinition* village, const kiln::Size& size)
     for (const auto& [group, puzzles] : mmPuzzleGroups)
         mfContentHeight += 50 + std::ceil(static_cast<float>(puzzles.size()) / 5) * 105;
     mTableViewSize = kiln::Size(size.width, size.height - 12 - 10);
-    mpTableView = kiln::extension::TableView::create(this, mTableViewSize);
+    mpTableView = CreateAlmanacTable(this, this, mTableViewSize, kiln::Vec2(35, 12));
     if (!mpTableView)
         return false;
-    mpTableView->setDirection(kiln::extension::ScrollView::Direction::VERTICAL);
-    mpTableView->setDelegate(this);
-    mpTableView->setVerticalFillOrder(kiln::extension::TableView::VerticalFillOrder::TOP_DOWN);
-    mpTableView->setPosition(kiln::Vec2(35, 12));
     addChild(mpTableView, 2);
     RegisterEventTypes();
     ScrollToPuzzleNode(mpScrollTarget);
