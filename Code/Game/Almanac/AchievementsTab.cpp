@@ -153,12 +153,7 @@ int AchievementsTab::GetCategoryCount(int category) const
 
 kiln::extension::TableViewCell* AchievementsTab::tableCellAtIndex(kiln::extension::TableView* table, ssize_t idx)
 {
-    kiln::extension::TableViewCell* cell = table->dequeueCell();
-    if (cell)
-        cell->removeAllChildrenWithCleanup(true);
-    else
-        cell = kiln::extension::TableViewCell::create();
-    cell->setIdx(idx);
+    kiln::extension::TableViewCell* cell = TakeEmptyAlmanacCell(table, idx);
     // Everything the last build pointed at has just gone with it.
     mmCategoryCounters.clear();
     mpSelectedNode = nullptr;

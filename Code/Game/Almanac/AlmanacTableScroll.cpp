@@ -1,6 +1,7 @@
 #include "Almanac/AlmanacTableScroll.h"
 
 #include "kiln/extensions/TableView.h"
+#include "kiln/extensions/TableViewCell.h"
 
 kiln::extension::TableView* CreateAlmanacTable(kiln::extension::TableViewDataSource* source,
                                                kiln::extension::TableViewDelegate* delegate, const kiln::Size& view,
@@ -14,6 +15,17 @@ kiln::extension::TableView* CreateAlmanacTable(kiln::extension::TableViewDataSou
     table->setVerticalFillOrder(kiln::extension::TableView::VerticalFillOrder::TOP_DOWN);
     table->setPosition(position);
     return table;
+}
+
+kiln::extension::TableViewCell* TakeEmptyAlmanacCell(kiln::extension::TableView* table, ssize_t idx)
+{
+    kiln::extension::TableViewCell* cell = table->dequeueCell();
+    if (cell)
+        cell->removeAllChildrenWithCleanup(true);
+    else
+        cell = kiln::extension::TableViewCell::create();
+    cell->setIdx(idx);
+    return cell;
 }
 
 void ReloadAlmanacTableKeepingTop(kiln::extension::TableView* table)

@@ -102,12 +102,7 @@ kiln::Size BadgesTab::tableCellSizeForIndex(kiln::extension::TableView*, ssize_t
 
 kiln::extension::TableViewCell* BadgesTab::tableCellAtIndex(kiln::extension::TableView* table, ssize_t idx)
 {
-    kiln::extension::TableViewCell* row = table->dequeueCell();
-    if (row)
-        row->removeAllChildrenWithCleanup(true);
-    else
-        row = kiln::extension::TableViewCell::create();
-    row->setIdx(idx);
+    kiln::extension::TableViewCell* row = TakeEmptyAlmanacCell(table, idx);
     if (idx >= 0 && idx < static_cast<ssize_t>(mvGroups.size())) {
         const kiln::Size rowSize = tableCellSizeForIndex(table, idx);
         const int group = mvGroups[static_cast<size_t>(idx)];

@@ -1,20 +1,14 @@
-#include "Almanac/AlmanacTableScroll.h"
 #include "Almanac/FriendAchievementsTab.h"
 
 #include <algorithm>
 #include <set>
 #include <vector>
 
-#include "Almanac/AchievementDataSource.h"
 #include "Almanac/AchievementTableRow.h"
-#include "Almanac/AlmanacBubble.h"
 #include "Almanac/AlmanacLabel.h"
-#include "Almanac/AlmanacTitleRow.h"
 #include "Challenges/AchievementManager.h"
 #include "Data/AchievementDefinition.h"
-#include "Localisation/LocalisationManager.h"
 #include "Server/ServerUserKingdomData.h"
-#include "Village/EntityBubble.h"
 
 FriendAchievementsTab* FriendAchievementsTab::create(ServerUserKingdomData* friendData, float width, float height)
 {
@@ -27,25 +21,9 @@ FriendAchievementsTab* FriendAchievementsTab::create(ServerUserKingdomData* frie
     return tab;
 }
 
-FriendAchievementsTab::~FriendAchievementsTab()
-{
-    // The list goes before its data source; an open bubble goes at once.
-    if (mpTableView)
-        mpTableView->removeFromParentAndCleanup(true);
-    DropAlmanacBubble(mpBubble);
-}
-
 bool FriendAchievementsTab::init(ServerUserKingdomData* friendData, float width, float height)
 {
-    if (!kiln::Node::init())
-        return false;
-    setContentSize(kiln::Size(width, height));
     mpFriendData = friendData;
-    mpHeader = CreateAlmanacTitleRow("hq_achievements");
-    const float headerHeight = mpHeader->getContentSize().height;
-    mpHeader->setPosition(kiln::Vec2(35 + (width - 35) / 2, height - 10));
-    addChild(mpHeader);
-
     // The friend's done achievements this game knows, each once (the
     // server's list can repeat an id), so never more than the game has.
     const AchievementManager* manager = AchievementManager::getInstance();
@@ -62,19 +40,7 @@ bool FriendAchievementsTab::init(ServerUserKingdomData* friendData, float width,
             return first->category < second->category;
         return first->badgeGroup < second->badgeGroup;
     });
-    mpDataSource = std::make_unique<AchievementDataSource>(std::move(ids));
-    mpTableView = CreateAlmanacTable(mpDataSource.get(), this, kiln::Size(width - 35, height - 22 - headerHeight - 10),
-                                     kiln::Vec2(35, 12));
-    if (!mpTableView)
-        return false;
-    mpTableView->reloadData();
-    addChild(mpTableView);
-    return true;
-}
-
-void FriendAchievementsTab::CloseBubble()
-{
-    CloseAlmanacBubble(mpBubble);
+    return InitList("hq_achievements", kiln::Size(width, height), std::make_unique<AchievementDataSource>(std::move(ids)));
 }
 
 void FriendAchievementsTab::tableCellTouched(kiln::extension::TableView*, kiln::extension::TableViewCell* cell,
@@ -86,7 +52,5 @@ void FriendAchievementsTab::tableCellTouched(kiln::extension::TableView*, kiln::
     const AchievementDefinition* record = id != -1 && manager ? manager->GetAchievementDefinition(id) : nullptr;
     if (!record)
         return;
-    CloseBubble();
-    mpBubble = OpenAlmanacBubble(AlmanacText(record->nameKey), AlmanacText(record->descriptionKey + "_done"), row,
-                                 row->GetAchievementCenterAt(touchInCell), [this] { CloseBubble(); });
+    ShowBubble(AlmanacText(record->nameKey), AlmanacText(record->descriptionKey + "_done"), row, touchInCell);
 }

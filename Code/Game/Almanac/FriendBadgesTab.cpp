@@ -1,4 +1,3 @@
-#include "Almanac/AlmanacTableScroll.h"
 #include "Almanac/FriendBadgesTab.h"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 
 #include "Almanac/AlmanacBubble.h"
 #include "Almanac/AlmanacLabel.h"
+#include "Almanac/AlmanacTableScroll.h"
 #include "Almanac/AlmanacTitleRow.h"
 #include "Challenges/AchievementManager.h"
 #include "Data/AchievementDefinition.h"

@@ -1,24 +1,12 @@
-#include "Almanac/AlmanacTableScroll.h"
 #include "Almanac/FriendPuzzlepediaTab.h"
 
 #include <algorithm>
-#include <climits>
 
-#include "Almanac/AlmanacBubble.h"
-#include "Almanac/AlmanacTitleRow.h"
-#include "Almanac/PuzzleDataSource.h"
+#include "Almanac/AlmanacLabel.h"
 #include "Almanac/PuzzleTableRow.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/PuzzleDefinition.h"
-#include "Localisation/LocalisationManager.h"
 #include "Server/ServerUserKingdomData.h"
-#include "Village/EntityBubble.h"
-#include "kiln/2d/ActionInstant.h"
-#include "kiln/2d/ActionInterval.h"
-#include "kiln/2d/Label.h"
-#include "kiln/2d/Sprite.h"
-#include "kiln/2d/Scene.h"
-#include "kiln/base/Director.h"
 
 FriendPuzzlepediaTab* FriendPuzzlepediaTab::create(ServerUserKingdomData* friendData, const kiln::Size& size)
 {
@@ -31,25 +19,9 @@ FriendPuzzlepediaTab* FriendPuzzlepediaTab::create(ServerUserKingdomData* friend
     return tab;
 }
 
-FriendPuzzlepediaTab::~FriendPuzzlepediaTab()
-{
-    // The list goes before its data source; an open bubble goes at once.
-    if (mpTableView)
-        mpTableView->removeFromParentAndCleanup(true);
-    DropAlmanacBubble(mpBubble);
-}
-
 bool FriendPuzzlepediaTab::init(ServerUserKingdomData* friendData, const kiln::Size& size)
 {
-    if (!kiln::Node::init())
-        return false;
-    setContentSize(size);
     mpFriendData = friendData;
-    mpHeader = CreateAlmanacTitleRow("hq_puzzles");
-    const float h = mpHeader->getContentSize().height;
-    mpHeader->setPosition(kiln::Vec2((size.width - 35) * 0.5f + 35, size.height - 22 + 12));
-    addChild(mpHeader);
-
     // The friend's puzzles this game knows, in the almanac's order.
     DefinitionsManager* definitions = DefinitionsManager::getInstance();
     std::vector<int> ids;
@@ -60,19 +32,7 @@ bool FriendPuzzlepediaTab::init(ServerUserKingdomData* friendData, const kiln::S
     std::sort(ids.begin(), ids.end(), [definitions](int a, int b) {
         return definitions->GetPuzzleDefinition(a)->sortOrder < definitions->GetPuzzleDefinition(b)->sortOrder;
     });
-    mpDataSource = std::make_unique<PuzzleDataSource>(std::move(ids));
-    mpTableView = CreateAlmanacTable(mpDataSource.get(), this, kiln::Size(size.width - 35, size.height - 22 - h - 10),
-                                     kiln::Vec2(35, 12));
-    if (!mpTableView)
-        return false;
-    mpTableView->reloadData();
-    addChild(mpTableView);
-    return true;
-}
-
-void FriendPuzzlepediaTab::CloseBubble()
-{
-    CloseAlmanacBubble(mpBubble);
+    return InitList("hq_puzzles", size, std::make_unique<PuzzleDataSource>(std::move(ids)));
 }
 
 void FriendPuzzlepediaTab::tableCellTouched(kiln::extension::TableView*, kiln::extension::TableViewCell* cell,
@@ -84,10 +44,5 @@ void FriendPuzzlepediaTab::tableCellTouched(kiln::extension::TableView*, kiln::e
     const PuzzleDefinition* puzzle = id != -1 && definitions ? definitions->GetPuzzleDefinition(id) : nullptr;
     if (!puzzle)
         return;
-    CloseBubble();
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    const std::string descriptionKey = "pd_" + std::to_string(id);
-    mpBubble = OpenAlmanacBubble(texts ? texts->GetText(puzzle->nameKey.c_str()) : puzzle->nameKey,
-                                 texts ? texts->GetText(descriptionKey.c_str()) : descriptionKey, row,
-                                 row->GetPuzzleCenterAt(touchInCell), [this] { CloseBubble(); });
+    ShowBubble(AlmanacText(puzzle->nameKey), AlmanacText("pd_" + std::to_string(id)), row, touchInCell);
 }

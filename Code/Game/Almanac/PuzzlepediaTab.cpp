@@ -1,10 +1,10 @@
-#include "Almanac/AlmanacTableScroll.h"
 #include "Almanac/PuzzlepediaTab.h"
 
 #include <climits>
 #include <cmath>
 
 #include "Almanac/AlmanacSilhouette.h"
+#include "Almanac/AlmanacTableScroll.h"
 #include "Almanac/PuzzleFacts.h"
 #include "Animation/SamAnimNode.h"
 #include "Audio/AudioManager.h"
@@ -88,12 +88,7 @@ bool PuzzlepediaTab::CanPulse(const PuzzleDefinition* puzzle) const
 
 kiln::extension::TableViewCell* PuzzlepediaTab::tableCellAtIndex(kiln::extension::TableView* table, ssize_t idx)
 {
-    kiln::extension::TableViewCell* cell = table->dequeueCell();
-    if (cell)
-        cell->removeAllChildrenWithCleanup(true);
-    else
-        cell = kiln::extension::TableViewCell::create();
-    cell->setIdx(idx);
+    kiln::extension::TableViewCell* cell = TakeEmptyAlmanacCell(table, idx);
     mpCell = cell;
     mpScrollTarget = nullptr;
     mpDefaultPuzzleSprite = nullptr;
