@@ -172,6 +172,10 @@ TEST_F(FriendPagesTest, EachNewPageIsDrawn)
     unlockAllTabs();
     AchievementManager* achievements = AchievementManager::getInstance();
     achievements->GetAchievementDefinition(8)->Highscore = 200;
+    // A crest reward ready to collect, for the description page.
+    AchievementDefinition* scholar = achievements->GetAchievementDefinition(12);
+    scholar->Highscore = scholar->CurrentScore = scholar->target;
+    scholar->IsDone = true;
     for (AchievementDefinition* tier : achievements->GetBadgeGroup(3)) {
         tier->Highscore = 4;
         tier->UpdateCompletion();
@@ -190,7 +194,7 @@ TEST_F(FriendPagesTest, EachNewPageIsDrawn)
     own->SwitchToTab(kAlmanacModeAchievements);
     auto* list = dynamic_cast<AchievementsTab*>(own->GetLeftTab());
     ASSERT_NE(list, nullptr);
-    list->SelectAchievementNode(list->FindTrophy(achievements->GetAchievementDefinition(8)));
+    list->SelectAchievementNode(list->FindTrophy(scholar));
     advance(0.5);
     {
         kiln::Image image;
