@@ -177,6 +177,35 @@ def tutorial_picture(kind, w=260, h=100):
     return c
 
 
+def trophy_frame_quarter(size=70):
+    # The upper left quarter of the trophy's frame on the achievement page:
+    # the page mirrors it into the whole frame.
+    c = canvas(size, size)
+    c.paint(lambda x, y: x >= 6 and y >= 6, (236, 222, 196))
+    c.paint(lambda x, y: (6 <= x < 12 and y >= 6) or (6 <= y < 12 and x >= 6), (163, 136, 109))
+    c.paint(lambda x, y: (16 <= x < 18 and y >= 16) or (16 <= y < 18 and x >= 16), (190, 168, 140))
+    c.paint(circle(9, 9, 8), GOLD)
+    c.paint(circle(9, 9, 4), (255, 230, 120))
+    return c
+
+
+def badge_backing(size=72):
+    # The round plate a badge tier's medal stands on.
+    c = canvas(size, size)
+    c.paint(circle(size / 2, size / 2, size / 2 - 1), (190, 168, 140))
+    c.paint(circle(size / 2, size / 2, size / 2 - 5), (226, 210, 184))
+    return c
+
+
+def game_center_icon(size=44):
+    # Four coloured bubbles: the way to the service's achievement list.
+    c = canvas(size, size)
+    for cx, cy, r, colour in ((0.38, 0.36, 0.22, (240, 90, 120)), (0.68, 0.32, 0.17, (250, 200, 60)),
+                              (0.34, 0.70, 0.17, (80, 170, 240)), (0.68, 0.66, 0.20, (120, 200, 90))):
+        c.paint(circle(size * cx, size * cy, size * r), colour)
+    return c
+
+
 def frames():
     out = []
 
@@ -209,6 +238,9 @@ def frames():
     add("journey_caravan_skip.png", skip_icon())
     add("treasure_tutorial_01.png", tutorial_picture(1))
     add("treasure_tutorial_02.png", tutorial_picture(2))
+    add("gui_achievements_bg.png", trophy_frame_quarter())
+    add("stats_badge_02.png", badge_backing())
+    add("ios_achiev_icon.png", game_center_icon())
     return out
 
 

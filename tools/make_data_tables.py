@@ -618,8 +618,9 @@ def main():
         (1, "ach_farmer", "ach_farmer_d", 1, 1, 100, 1, lst(5, 2, 0), "-", -1, 0, "mw2.farmer", "-", "-", 0),
         (2, "ach_miner", "ach_miner_d", 2, 1, 100, 13, lst(5, 3, 0), "-", -1, 0, "mw2.miner", "-", "-", 0),
         (3, "ach_sailor", "ach_sailor_d", 3, 2, 10, 3, lst(5, 5, 0), "-", -1, 0, -1, "-", "-", 0),
-        (4, "badge_builder", "badge_builder_d", 4, 3, 5, 1, lst(5, 1, 0), "-", 1, 1, -1, "-", "-", 0),
-        (5, "badge_builder_2", "badge_builder_2_d", 4, 3, 15, 1, lst(5, 1, 0), "-", 1, 1, -1, "-", "-", 0),
+        # A badge of two tiers: buildings put up anywhere.
+        (4, "badge_builder", "badge_builder_d", 1, 1023, 5, 0, lst(1, 1, 50), "-", 1, 1, -1, "-", "-", 0),
+        (5, "badge_builder_2", "badge_builder_d", 2, 1023, 15, 0, lst(5, 2, 0), "-", 1, 1, -1, "-", "-", 0),
         (6, "ach_retired", "ach_retired_d", 5, 4, 1, 4, lst(5, 4, 0), "-", -1, 0, -1, "-", "-", 1),
         # Collected pieces: a first-harvest trophy done at the first piece
         # (its goal is 0), a long-run trophy, and a badge of three tiers.
@@ -628,7 +629,20 @@ def main():
         (8, "ach_gatherer", "ach_gatherer_d", 1, 1014, 500, 0, lst(1, 2, 5), "-", 3, 0, "mw2.gatherer", "-", "-", 0),
         (9, "badge_harvester", "badge_harvester_d", 1, 1014, 10, 0, lst(1, 1, 20), "-", 2, 1, -1, "-", "-", 0),
         (10, "badge_harvester", "badge_harvester_d", 2, 1014, 50, 0, lst(1, 1, 50), "-", 2, 1, -1, "-", "-", 0),
-        (11, "badge_harvester", "badge_harvester_d", 3, 1014, 100, 0, lst(1, 2, 10), "-", 2, 1, -1, "-", "-", 0)])
+        (11, "badge_harvester", "badge_harvester_d", 3, 1014, 100, 0, lst(1, 2, 10), "-", 2, 1, -1, "-", "-", 0),
+        # One trophy in each of the other categories (learning, kingdom,
+        # glory), crests among the rewards.
+        (12, "ach_scholar", "ach_scholar_d", 4, 1028, 3, 0, lst(5, 5, 0), "-", 1, 0, -1, "-", "-", 0),
+        (13, "ach_curator", "ach_curator_d", 5, 1038, 2, 0, lst(1, 2, 5), "-", 1, 0, -1, "-", "-", 0),
+        (14, "ach_champion", "ach_champion_d", 6, 1063, 3, 1, lst(5, 3, 0), "-", 1, 0, -1, "-", "-", 0),
+        (15, "ach_trader", "ach_trader_d", 6, 1059, 10, 0, lst(1, 1, 100), "-", 2, 0, -1, "-", "-", 0),
+        # A badge of six tiers: trade offers bought; the top tier gives a crest.
+        (16, "badge_merchant", "badge_merchant_d", 1, 1059, 1, 0, lst(1, 1, 20), "-", 3, 1, -1, "-", "-", 0),
+        (17, "badge_merchant", "badge_merchant_d", 2, 1059, 3, 0, lst(1, 1, 40), "-", 3, 1, -1, "-", "-", 0),
+        (18, "badge_merchant", "badge_merchant_d", 3, 1059, 5, 0, lst(1, 2, 2), "-", 3, 1, -1, "-", "-", 0),
+        (19, "badge_merchant", "badge_merchant_d", 4, 1059, 10, 0, lst(1, 2, 4), "-", 3, 1, -1, "-", "-", 0),
+        (20, "badge_merchant", "badge_merchant_d", 5, 1059, 25, 0, lst(1, 1, 200), "-", 3, 1, -1, "-", "-", 0),
+        (21, "badge_merchant", "badge_merchant_d", 6, 1059, 50, 0, lst(5, 4, 0), "-", 3, 1, -1, "-", "-", 0)])
 
     # Name lists: a few of our own words per language, matched whole.
     write("Config/blacklist_ENG.csv", "word,note\nBadWord,test\nVillain Town,test\nadmin,reserved\n")

@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <climits>
 
+#include "Almanac/AchievementDescriptionTab.h"
+#include "Almanac/AchievementsTab.h"
 #include "Almanac/AlmanacLeftTab.h"
 #include "Almanac/AlmanacPopupData.h"
 #include "Almanac/AlmanacRightTab.h"
+#include "Almanac/BadgesTab.h"
 #include "Almanac/CaravanChallengesInstructionsTab.h"
 #include "Almanac/EndlessChallengesInstructionsTab.h"
+#include "Almanac/FriendAchievementsTab.h"
+#include "Almanac/FriendBadgesTab.h"
 #include "Almanac/FriendPuzzlepediaTab.h"
 #include "Almanac/KingdomDescriptionTab.h"
 #include "Almanac/MuseumTab.h"
@@ -337,8 +342,28 @@ void Almanac::ShowLeftTab(AlmanacMode mode)
             page = list;
         }
         break;
+    case kAlmanacModeBadges:
+        if (BadgesTab* badges = BadgesTab::create(listSize)) {
+            if (miTutorialBadgeGroup != -1)
+                badges->SetHighlightedGroup(miTutorialBadgeGroup);
+            page = badges;
+        }
+        break;
+    case kAlmanacModeAchievements:
+        if (AchievementsTab* achievements = AchievementsTab::create(listSize.width, listSize.height)) {
+            if (miTutorialAchievement != -1)
+                achievements->SetHighlightedAchievement(miTutorialAchievement);
+            page = achievements;
+        }
+        break;
     case kAlmanacModeMuseum:
         page = MuseumTab::create(listSize);
+        break;
+    case kAlmanacModeFriendBadges:
+        page = FriendBadgesTab::create(mpFriendData.get(), listSize);
+        break;
+    case kAlmanacModeFriendAchievements:
+        page = FriendAchievementsTab::create(mpFriendData.get(), listSize.width, listSize.height);
         break;
     case kAlmanacModeFriendPuzzlepedia:
         page = FriendPuzzlepediaTab::create(mpFriendData.get(), listSize);
@@ -417,6 +442,14 @@ void Almanac::ShowRightTab(AlmanacMode mode)
         case kAlmanacModeChallenges:
             page = CreateChallengesRightTab(kiln::Size(314.205f, 560));
             offset = -16;
+            break;
+        case kAlmanacModeAchievements:
+            if (AchievementDescriptionTab* description = AchievementDescriptionTab::create(314.205f, 522)) {
+                if (miTutorialAchievement != -1)
+                    description->SetHighlightedAchievement(miTutorialAchievement);
+                page = description;
+            }
+            offset = -10;
             break;
         case kAlmanacModeMuseum:
             page = MuseumTutorialTab::create(314.205f, 560);
@@ -580,12 +613,20 @@ void Almanac::PointAtBadgesTab()
 
 void Almanac::PointAtBadgeGroup(int group)
 {
-    PointAtTab(kAlmanacModeBadges, &miTutorialBadgeGroup, group);
+    if (!PointAtTab(kAlmanacModeBadges, &miTutorialBadgeGroup, group))
+        return;
+    if (auto* badges = dynamic_cast<BadgesTab*>(mpLeftTab))
+        badges->SetHighlightedGroup(group);
 }
 
 void Almanac::PointAtAchievement(int achievementId)
 {
-    PointAtTab(kAlmanacModeAchievements, &miTutorialAchievement, achievementId);
+    if (!PointAtTab(kAlmanacModeAchievements, &miTutorialAchievement, achievementId))
+        return;
+    if (auto* achievements = dynamic_cast<AchievementsTab*>(mpLeftTab))
+        achievements->SetHighlightedAchievement(achievementId);
+    if (auto* description = dynamic_cast<AchievementDescriptionTab*>(mpRightTab))
+        description->SetHighlightedAchievement(achievementId);
 }
 
 void Almanac::PointAtChallengesTab()
@@ -603,9 +644,18 @@ void Almanac::ClearTutorialPointer()
                                                            kiln::RemoveSelf::create(true), nullptr));
         mpTutorialFinger = nullptr;
     }
-    if (meCurrentMode == kAlmanacModeBadges)
+    if (meCurrentMode == kAlmanacModeAchievements) {
+        if (auto* achievements = dynamic_cast<AchievementsTab*>(mpLeftTab))
+            achievements->ClearHighlightedAchievement();
+        if (auto* description = dynamic_cast<AchievementDescriptionTab*>(mpRightTab))
+            description->ClearHighlightedAchievement();
+    }
+    if (meCurrentMode == kAlmanacModeBadges) {
+        if (auto* badges = dynamic_cast<BadgesTab*>(mpLeftTab))
+            badges->ClearHighlightedGroup();
         if (auto* kingdom = dynamic_cast<KingdomDescriptionTab*>(mpRightTab))
             kingdom->HideTutorialFinger();
+    }
     if (meCurrentMode == kAlmanacModePuzzlepedia) {
         if (auto* list = dynamic_cast<PuzzlepediaTab*>(mpLeftTab))
             list->ClearTutorialPuzzle();

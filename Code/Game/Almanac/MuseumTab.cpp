@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Almanac/AlmanacTableScroll.h"
 #include "Almanac/MuseumTabCell.h"
 #include "Data/CollectionDefinition.h"
 #include "Data/DefinitionsManager.h"
@@ -200,14 +201,7 @@ void MuseumTab::tableCellTouched(kiln::extension::TableView*, kiln::extension::T
 
 void MuseumTab::ReloadKeepingScroll()
 {
-    if (mpTableView) {
-        // Keep the distance from the top.
-        const float oldHeight = mpTableView->getContainer()->getContentSize().height;
-        const kiln::Vec2 offset = mpTableView->getContentOffset();
-        mpTableView->reloadData();
-        const float newHeight = mpTableView->getContainer()->getContentSize().height;
-        mpTableView->setContentOffset(offset + kiln::Vec2(0, oldHeight - newHeight), false);
-    }
+    ReloadAlmanacTableKeepingTop(mpTableView);
     if (numberOfCellsInTableView(mpTableView) != 0) {
         if (kiln::Node* notice = getChildByTag(kEmptyNoticeTag))
             notice->removeFromParentAndCleanup(true);
@@ -254,15 +248,7 @@ void MuseumTab::ShowEmptyNotice()
 
 bool MuseumTab::ScrollToRow(int row)
 {
-    if (row < 0 || !mpTableView)
-        return false;
-    const float content = mpTableView->getContainer()->getContentSize().height;
-    if (mpTableView->getViewSize().height > content)
-        return false;
-    kiln::Vec2 offset(0, mpTableView->minContainerOffset().y +
-                             static_cast<float>(row) * tableCellSizeForIndex(mpTableView, row).height);
-    if (offset.y > 0)
-        offset.y = 0;
-    mpTableView->setContentOffset(offset, false);
-    return true;
+    return ScrollAlmanacTableToRow(mpTableView, row,
+                                   row >= 0 ? static_cast<float>(row) * tableCellSizeForIndex(mpTableView, row).height
+                                            : 0.0f);
 }

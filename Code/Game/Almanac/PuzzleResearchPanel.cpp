@@ -21,6 +21,7 @@
 #include "Save/CloudSaveManager.h"
 #include "Scenes/MWScene.h"
 #include "Stand-ins/FingerPointerStandIn.h"
+#include "UI/BottomMenuBar.h"
 #include "UI/MWButton.h"
 #include "UI/MWScale9Node.h"
 #include "UI/ResourceCounter.h"
@@ -276,6 +277,8 @@ void PuzzlepediaDescriptionTab::OnResearchClicked(kiln::Ref*)
         profile->SetPuzzleResearchProgress(puzzle->id, 0);
     }
     postResearchEvent("research status changed", kORVEventResearchStatusChanged, new ORVEventData<PuzzleDefinition*>(puzzle));
+    if (BottomMenuBar* bar = BottomMenuBar::GetCurrent())
+        bar->UpdateResearchNotification(true);
     const int affordable = mpVillage->CountAffordableResearches(nullptr);
     if (profile) {
         profile->SetAlmanacTabFlag(0, 2, affordable != 0, true);

@@ -2,8 +2,6 @@
 
 #include "Data/DefinitionsManager.h"
 #include "Data/PuzzleDefinition.h"
-#include "kiln/2d/Sprite.h"
-#include "kiln/2d/SpriteFrameCache.h"
 
 PuzzleTableRow* PuzzleTableRow::create(ssize_t idx)
 {
@@ -16,59 +14,9 @@ PuzzleTableRow* PuzzleTableRow::create(ssize_t idx)
     return row;
 }
 
-bool PuzzleTableRow::init(ssize_t idx)
-{
-    if (!kiln::Node::init())
-        return false;
-    setIdx(idx);
-    for (int i = 0; i < kSlots; ++i) {
-        kiln::Sprite* slot = kiln::Sprite::create();
-        slot->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
-        slot->setPosition(kiln::Vec2(static_cast<float>(i) * 10 + (static_cast<float>(i) + 0.5f) * 80, 40));
-        addChild(slot);
-        mvSlots.push_back(slot);
-    }
-    return true;
-}
-
-void PuzzleTableRow::SetPuzzles(const std::vector<int>& ids)
+std::string PuzzleTableRow::FrameOf(int id) const
 {
     DefinitionsManager* definitions = DefinitionsManager::getInstance();
-    size_t k = 0;
-    for (int id : ids) {
-        const PuzzleDefinition* puzzle = definitions ? definitions->GetPuzzleDefinition(id) : nullptr;
-        if (!puzzle || k >= mvSlots.size())
-            continue;
-        kiln::Sprite* slot = mvSlots[k];
-        if (kiln::SpriteFrame* frame = kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(puzzle->GetImageFileName()))
-            slot->setSpriteFrame(frame);
-        const kiln::Size size = slot->getContentSize();
-        slot->setScaleX(size.width > 0 ? 80 / size.width : 1.0f);
-        slot->setScaleY(size.height > 0 ? 80 / size.height : 1.0f);
-        slot->setVisible(true);
-        slot->setTag(id);
-        ++k;
-    }
-    for (; k < mvSlots.size(); ++k)
-        mvSlots[k]->setVisible(false);
-}
-
-const kiln::Sprite* PuzzleTableRow::SlotAt(const kiln::Vec2& pointInRow) const
-{
-    for (const kiln::Sprite* slot : mvSlots)
-        if (slot->isVisible() && slot->getBoundingBox().containsPoint(pointInRow))
-            return slot;
-    return nullptr;
-}
-
-int PuzzleTableRow::GetPuzzleIdAt(const kiln::Vec2& pointInRow) const
-{
-    const kiln::Sprite* slot = SlotAt(pointInRow);
-    return slot ? slot->getTag() : -1;
-}
-
-kiln::Vec2 PuzzleTableRow::GetPuzzleCenterAt(const kiln::Vec2& pointInRow) const
-{
-    const kiln::Sprite* slot = SlotAt(pointInRow);
-    return slot ? slot->getPosition() : pointInRow;
+    const PuzzleDefinition* puzzle = definitions ? definitions->GetPuzzleDefinition(id) : nullptr;
+    return puzzle ? puzzle->GetImageFileName() : std::string();
 }

@@ -1,28 +1,16 @@
 #pragma once
 // One row of a friend's puzzlepedia: five puzzle slots, each tagged with the
 // puzzle it shows; the slots past the row's puzzles are hidden.
-#include <vector>
+#include "Almanac/AlmanacSlotRow.h"
 
-#include "kiln/extensions/TableViewCell.h"
-
-namespace kiln {
-class Sprite;
-}
-
-class PuzzleTableRow : public kiln::extension::TableViewCell {
+class PuzzleTableRow : public AlmanacSlotRow {
 public:
-    static constexpr int kSlots = 5;
-
     static PuzzleTableRow* create(ssize_t idx);
-    void SetPuzzles(const std::vector<int>& ids);
+    void SetPuzzles(const std::vector<int>& ids) { SetIds(ids); }
     // The puzzle of the first shown slot under the point, -1 for none.
-    int GetPuzzleIdAt(const kiln::Vec2& pointInRow) const;
-    kiln::Vec2 GetPuzzleCenterAt(const kiln::Vec2& pointInRow) const;
-    const std::vector<kiln::Sprite*>& GetSlots() const { return mvSlots; }
+    int GetPuzzleIdAt(const kiln::Vec2& pointInRow) const { return GetIdAt(pointInRow); }
+    kiln::Vec2 GetPuzzleCenterAt(const kiln::Vec2& pointInRow) const { return GetCenterAt(pointInRow); }
 
-private:
-    bool init(ssize_t idx);
-    const kiln::Sprite* SlotAt(const kiln::Vec2& pointInRow) const;
-
-    std::vector<kiln::Sprite*> mvSlots;
+protected:
+    std::string FrameOf(int id) const override;
 };

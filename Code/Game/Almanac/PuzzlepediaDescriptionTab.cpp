@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 
+#include "Almanac/AlmanacLabel.h"
+#include "Almanac/AlmanacProgressFill.h"
 #include "Almanac/AlmanacSilhouette.h"
 #include "Almanac/PuzzleFacts.h"
 #include "Audio/AudioManager.h"
@@ -46,19 +48,13 @@ constexpr int kDescriptionRunes = 2;
 
 std::string descriptionText(const std::string& key)
 {
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    return texts ? texts->GetText(key.c_str()) : key;
+    return AlmanacText(key);
 }
 
 kiln::Label* descriptionLabel(const std::string& text, FontConfigType font, kiln::TextHAlignment alignment,
                               unsigned int wrap, kiln::Color3B colour = kDescriptionInk)
 {
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    kiln::Label* label = texts ? texts->CreateLabel(text, font, alignment, wrap) : nullptr;
-    if (!label)
-        label = kiln::Label::create();
-    label->setColor(colour);
-    return label;
+    return CreateAlmanacLabel(text, font, colour, alignment, wrap);
 }
 
 MWScene* descriptionScene()
@@ -70,33 +66,6 @@ MWScene* descriptionScene()
 void postDescriptionEvent(const char* name, int type, IORVEventData* data = nullptr)
 {
     dispatchEvent(new ORVEvent(name, type, data));
-}
-
-// A picture filled from the bottom to the percentage, over the picture it
-// stands on, with the percentage written on it.
-void addProgressFill(kiln::Sprite* picture, const std::string& frame, int percent)
-{
-    const kiln::Vec2 centre(picture->getContentSize().width / 2, picture->getContentSize().height / 2);
-    char text[16];
-    std::snprintf(text, sizeof text, "%i%%", percent);
-    kiln::Label* label = descriptionLabel(text, kFontConfig20, kiln::TextHAlignment::LEFT, 0, kiln::Color3B(248, 239, 230));
-    label->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
-    label->setPosition(centre);
-    picture->addChild(label, 2);
-    kiln::Sprite* fillSprite = kiln::Sprite::createWithSpriteFrameName(frame);
-    kiln::ProgressTimer* fill = fillSprite ? kiln::ProgressTimer::create(fillSprite) : nullptr;
-    if (!fill)
-        return;
-    if (kiln::GLProgramCache* cache = kiln::GLProgramCache::getInstance())
-        if (kiln::GLProgram* shape = cache->getGLProgram("ShapeShader_MVP"))
-            fill->setGLProgram(shape);
-    fill->setColor(kiln::Color3B(163, 136, 109));
-    fill->setType(kiln::ProgressTimer::Type::BAR);
-    fill->setMidpoint(kiln::Vec2(0.5f, 0));
-    fill->setBarChangeRate(kiln::Vec2(0, 1));
-    fill->setPosition(centre);
-    fill->setPercentage(static_cast<float>(percent));
-    picture->addChild(fill, 1);
 }
 
 float nodeWidth(const kiln::Node* node)
@@ -294,8 +263,10 @@ void PuzzlepediaDescriptionTab::FillWithPuzzle(PuzzleDefinition* puzzle)
             if (state != 2 && puzzle->IsResearchable()) {
                 DrawAsAlmanacSilhouette(mpResearchIcon, kDescriptionSilhouette);
                 const int progress = profile ? profile->GetPuzzleResearchProgress(puzzle) : 0;
-                addProgressFill(mpResearchIcon, "menu_ico_workers_02.png",
-                                static_cast<int>(static_cast<float>(progress) / puzzle->GetResearchRequirement() * 100));
+                AddAlmanacProgressFill(
+                    mpResearchIcon, "menu_ico_workers_02.png",
+                    static_cast<float>(static_cast<int>(static_cast<float>(progress) / puzzle->GetResearchRequirement() * 100)),
+                    kFontConfig20, kiln::Vec2(0.5f, 0.5f));
             }
             mpResearchIcon->setPosition(kiln::Vec2(
                 picture->getPositionX() - picture->getContentSize().width * 0.5f - mpResearchIcon->getContentSize().width * 0.5f - 15,
@@ -390,7 +361,8 @@ void PuzzlepediaDescriptionTab::AddBuyableBody(kiln::Sprite* picture)
         // The discovery is under way: the prerequisite's long chains so far.
         const int needed = std::max(1, qualifying->unlockTries);
         const float ratio = std::min(static_cast<float>(profile ? profile->GetLongChainCount(qualifying->id) : 0) / needed, 1.0f);
-        addProgressFill(picture, mpPuzzle->GetImageFileName(), static_cast<int>(ratio * 100));
+        AddAlmanacProgressFill(picture, mpPuzzle->GetImageFileName(), static_cast<float>(static_cast<int>(ratio * 100)),
+                               kFontConfig20, kiln::Vec2(0.5f, 0.5f));
         kiln::Sprite* prerequisite = kiln::Sprite::createWithSpriteFrameName(qualifying->GetImageFileName());
         if (prerequisite)
             prerequisite->setScale(0.3f);

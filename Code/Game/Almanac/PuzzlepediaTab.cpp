@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Almanac/AlmanacSilhouette.h"
+#include "Almanac/AlmanacTableScroll.h"
 #include "Almanac/PuzzleFacts.h"
 #include "Animation/SamAnimNode.h"
 #include "Audio/AudioManager.h"
@@ -63,13 +64,9 @@ bool PuzzlepediaTab::init(VillageDefinition* village, const kiln::Size& size)
     for (const auto& [group, puzzles] : mmPuzzleGroups)
         mfContentHeight += 50 + std::ceil(static_cast<float>(puzzles.size()) / 5) * 105;
     mTableViewSize = kiln::Size(size.width, size.height - 12 - 10);
-    mpTableView = kiln::extension::TableView::create(this, mTableViewSize);
+    mpTableView = CreateAlmanacTable(this, this, mTableViewSize, kiln::Vec2(35, 12));
     if (!mpTableView)
         return false;
-    mpTableView->setDirection(kiln::extension::ScrollView::Direction::VERTICAL);
-    mpTableView->setDelegate(this);
-    mpTableView->setVerticalFillOrder(kiln::extension::TableView::VerticalFillOrder::TOP_DOWN);
-    mpTableView->setPosition(kiln::Vec2(35, 12));
     addChild(mpTableView, 2);
     RegisterEventTypes();
     ScrollToPuzzleNode(mpScrollTarget);
@@ -91,12 +88,7 @@ bool PuzzlepediaTab::CanPulse(const PuzzleDefinition* puzzle) const
 
 kiln::extension::TableViewCell* PuzzlepediaTab::tableCellAtIndex(kiln::extension::TableView* table, ssize_t idx)
 {
-    kiln::extension::TableViewCell* cell = table->dequeueCell();
-    if (cell)
-        cell->removeAllChildrenWithCleanup(true);
-    else
-        cell = kiln::extension::TableViewCell::create();
-    cell->setIdx(idx);
+    kiln::extension::TableViewCell* cell = TakeEmptyAlmanacCell(table, idx);
     mpCell = cell;
     mpScrollTarget = nullptr;
     mpDefaultPuzzleSprite = nullptr;

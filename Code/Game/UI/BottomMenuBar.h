@@ -88,6 +88,9 @@ public:
     void RememberBuyableEntities();
     bool ShouldAlmanacPulsate() const;
     bool ShouldBoingAlmanac(bool useFallback);
+    // The puzzlepedia's research notice (almanac tab 0, flag 3) recomputed
+    // from the village's affordable researches; the bar redrawn when asked.
+    void UpdateResearchNotification(bool refresh);
     void BoingAlmanacWithParticles();
     bool IsAnyShopButtonPulsating() const;
     void UpdateCountBadge(kiln::Node* button, int entityType);
@@ -167,6 +170,10 @@ private:
     bool StopPulsating(kiln::Node* button, int value, bool announce);
     void Boing(kiln::Node* button, const std::function<void()>& after);
     void FollowPopupsWithFinger(bool opening);
+    // The research notice: none affordable (flag cleared), a set of
+    // affordable researches the bar has not seen (flag set), or the same set.
+    enum ResearchNotice : int { kNoResearchNotice, kNewResearchNotice, kSameResearchNotice };
+    int RecomputeResearchNotice();
 
     MWScene* mpScene = nullptr;
     VillageDefinition* mpVillage = nullptr;

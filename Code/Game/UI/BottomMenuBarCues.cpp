@@ -210,20 +210,35 @@ bool BottomMenuBar::ShouldAlmanacPulsate() const
 
 bool BottomMenuBar::ShouldBoingAlmanac(bool useFallback)
 {
+    const int notice = RecomputeResearchNotice();
+    if (notice == kNoResearchNotice)
+        return useFallback && ShouldAlmanacPulsate();
+    return notice == kNewResearchNotice;
+}
+
+int BottomMenuBar::RecomputeResearchNotice()
+{
     Profile* profile = Profile::getInstance();
     if (!profile || profile->PlayerOnKingdom || !mpVillage)
-        return useFallback && ShouldAlmanacPulsate();
+        return kNoResearchNotice;
     std::set<int> researches;
     const int n = VillageShopStandIn::CountAffordableResearches(mpVillage, &researches);
     if (n < 1) {
         profile->SetAlmanacTabFlag(0, 3, false, false);
-        return useFallback && ShouldAlmanacPulsate();
+        return kNoResearchNotice;
     }
     const bool changed = researches != sAffordableResearches;
     if (changed)
         profile->SetAlmanacTabFlag(0, 3, true, false);
     sAffordableResearches = researches;
-    return changed;
+    return changed ? kNewResearchNotice : kSameResearchNotice;
+}
+
+void BottomMenuBar::UpdateResearchNotification(bool refresh)
+{
+    RecomputeResearchNotice();
+    if (refresh)
+        RefreshButtons();
 }
 
 void BottomMenuBar::Boing(kiln::Node* button, const std::function<void()>& after)

@@ -1,5 +1,7 @@
 #include "UI/MWRewardButton.h"
 
+#include "Save/CloudSaveManager.h"
+
 #include <cmath>
 
 #include "Audio/AudioManager.h"
@@ -10,6 +12,7 @@
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
 #include "Profile/Profile.h"
+#include "Save/CloudSaveManager.h"
 #include "Scenes/MWScene.h"
 #include "Village/EntityGraphicalRepresentation.h"
 #include "UI/KitText.h"
@@ -141,9 +144,24 @@ bool MWRewardButton::initWithRewards(int style, const std::vector<RewardEntry*>&
 MWButton::Callback MWRewardButton::CallbackWrapper(const Callback& callback)
 {
     return [this, callback](kiln::Ref* sender) {
+        if (!mbPaidInOneSave) {
+            GiveRewards();
+            if (callback)
+                callback(sender);
+            return;
+        }
+        if (mbPaid)
+            return;
+        mbPaid = true;
+        setEnabled(false);
+        CloudSaveManager* saves = CloudSaveManager::getInstance();
+        if (saves)
+            saves->startSaveTransaction();
         GiveRewards();
         if (callback)
             callback(sender);
+        if (saves)
+            saves->finishSaveTransaction();
     };
 }
 
@@ -303,11 +321,15 @@ void MWRewardButton::GiveRewards()
         }
         const kiln::Vec2 world = icon->getParent()->convertToWorldSpace(icon->getPosition());
         const kiln::Vec2 at = scene->convertToNodeSpace(world);
-        auto* data = new BonusDropData(dropType, static_cast<int>(static_cast<double>(entry->amount) * mfMultiplier),
-                                       icon->getPosition(), msSource, entry->id, entry->extra);
-        Profile* profile = Profile::getInstance();
-        // The drop owns its record from here on, also when it cannot be made.
-        BonusDrop* drop = BonusDrop::create(profile ? profile->CurrentVillageDefinition : nullptr, data, 0);
+        BonusDrop* drop = nullptr;
+        if (!mbPaidInOneSave) {
+            auto* data = new BonusDropData(dropType,
+                                           static_cast<int>(static_cast<double>(entry->amount) * mfMultiplier),
+                                           icon->getPosition(), msSource, entry->id, entry->extra);
+            Profile* profile = Profile::getInstance();
+            // The drop owns its record from here on, also when it cannot be made.
+            drop = BonusDrop::create(profile ? profile->CurrentVillageDefinition : nullptr, data, 0);
+        }
         // Only a drop with a counter to fly to is thrown; otherwise the reward
         // is credited at once and its amount rises where the icon was.
         if (drop && drop->GetTargetWorldPosition() != kiln::Vec2::ZERO) {

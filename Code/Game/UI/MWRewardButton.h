@@ -65,6 +65,12 @@ public:
     void GiveRewards();
     void Activate();
     void SetActive(bool active);
+    // For a reward whose owner marks it taken and saves: the button takes
+    // its first tap only (and disables itself), credits every reward at once
+    // (the amounts rise where the icons are: nothing is left in flight), and
+    // the crediting and the owner's callback are written in one save.
+    void SetPaidInOneSave(bool on) { mbPaidInOneSave = on; }
+    bool IsPaid() const { return mbPaid; }
     static kiln::Node* CreateRewardIcon(const RewardEntry* entry);
     kiln::Node* CreateRewardsNode(const std::vector<RewardEntry*>& rewards, bool darkText, bool showZero,
                                   float multiplier);
@@ -85,4 +91,6 @@ private:
     std::string msSource;
     std::vector<RewardEntry*> mRewards;
     std::array<kiln::Node*, kTypeCount> mIcons{};
+    bool mbPaidInOneSave = false;
+    bool mbPaid = false;
 };

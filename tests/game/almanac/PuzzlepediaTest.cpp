@@ -156,9 +156,12 @@ TEST_F(PuzzlepediaTest, StartingResearchTakesTheResourcesSavesThemAndPostsInOrde
     ASSERT_NE(research, nullptr);
     EventLog log({kORVEventResearchStatusChanged, kORVEventRefreshPuzzlepedia, kORVEventAlmanacTabStateChanged,
                   kORVEventRefreshBottomMenuBar});
+    // The bar's research notice was up for the research now affordable.
+    profile->SetAlmanacTabFlag(kAlmanacModePuzzlepedia, 3, true, false);
     tap(worldCentre(research));
     EXPECT_EQ(profile->GetPuzzleResearchState(9), 1);
     EXPECT_EQ(_village->GetResourceQuantity(resource), 0);
+    EXPECT_FALSE(profile->GetAlmanacTabFlag(kAlmanacModePuzzlepedia, 3)) << "nothing left to research: the notice goes";
     ASSERT_GE(log.seen.size(), 4u);
     // The research first; the three of a list with nothing left to research last, in order.
     const auto refresh = std::find(log.seen.begin(), log.seen.end(), kORVEventRefreshPuzzlepedia);
