@@ -2,12 +2,14 @@
 // past the first village, Continue leads into the second village, whose
 // port shows its icon; its window lists the offers, one is bought with the
 // village's goods, and after a restart the purchase and the replacement
-// offer are still there.
+// offer are still there; offers that ran out while the game was closed
+// are replaced when it opens again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "Data/DefinitionsManager.h"
+#include "Host/WallClock.h"
 #include "Data/TradeOfferDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Profile/Profile.h"
@@ -27,6 +29,18 @@ constexpr int kPortVillage = 2;
 
 class TradePortRoadTest : public gametest::GameRoad {
 protected:
+    // The offers' timers run on the wall clock, which the test moves.
+    void SetUp() override
+    {
+        GameRoad::SetUp();
+        host::WallClock::set(1800000000);
+    }
+    void TearDown() override
+    {
+        GameRoad::TearDown();
+        host::WallClock::clear();
+    }
+
     static std::vector<int> shownIds(const TradePort* port)
     {
         std::vector<int> ids;
@@ -36,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(TradePortRoadTest, FromContinueTheSecondVillagesPortTradesOnceAndKeepsItOverARestart)
+TEST_F(TradePortRoadTest, FromContinueTheSecondVillagesPortTradesOnceKeepsItOverARestartAndRefillsAfterItsOffersRanOut)
 {
     // A player who finished the first village and moved on to the second.
     ASSERT_NE(reachTheFirstVillage(), nullptr);
@@ -114,6 +128,22 @@ TEST_F(TradePortRoadTest, FromContinueTheSecondVillagesPortTradesOnceAndKeepsItO
     EXPECT_EQ(again, expected);
     EXPECT_EQ(village->GetVillageDefinition()->GetResourceQuantity(paidResource), 0);
     EXPECT_FALSE(TimeManager::getInstance()->HasEvent(TradePort::OfferTag(kPortVillage, wantedId)));
+    quit();
+
+    // Three hours later every offer has run out while the game was closed:
+    // the village finds three fresh ones, each with its timer running.
+    host::WallClock::advance(3 * 3600);
+    menu = start();
+    ASSERT_NE(menu, nullptr);
+    tap(menu->GetStartItem());
+    village = runUntil<VillageScene>(10.0);
+    ASSERT_NE(village, nullptr);
+    runFor(1.0);
+    port = village->GetVillageDefinition()->GetTradePort();
+    ASSERT_EQ(port->GetCurrentOffers().size(), 3u);
+    for (const TradeOfferDefinition* offer : port->GetCurrentOffers())
+        EXPECT_TRUE(TimeManager::getInstance()->IsEventRunning(TradePort::OfferTag(kPortVillage, offer->Id)))
+            << offer->Id;
 }
 
 } // namespace
