@@ -11,6 +11,8 @@
 #include "UI/KitText.h"
 #include "UI/MWButton.h"
 #include "kiln/2d/Label.h"
+#include "kiln/2d/Sprite.h"
+#include "UI/PuzzleToResourceBubble.h"
 
 using villagepopuptest::VillagePopupFixture;
 
@@ -114,4 +116,30 @@ TEST_F(ResourceInfoNodeTest, TheCastleStageAsksForWhatItStillNeedsUpToTheVillage
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->GetSendable(), 0);
     profile->NextKingdomBuilding = nullptr;
+}
+
+TEST_F(ResourceInfoNodeTest, AHeldTouchOnThePictureShowsWhichPieceYieldsTheResource)
+{
+    ASSERT_NE(openVillage(1), nullptr);
+    ResourceInfoNode* node = pane();
+    ASSERT_NE(node, nullptr);
+    ResourceDefinition* barley = node->GetResource();
+    ASSERT_NE(barley, nullptr);
+    ASSERT_NE(DefinitionsManager::getInstance()->GetPuzzleDefinition(barley->GetSourcePuzzleId()), nullptr);
+    kiln::Sprite* picture = node->GetResourceSprite();
+    const kiln::Vec2 at = picture->convertToWorldSpace(
+        kiln::Vec2(picture->getContentSize().width / 2, picture->getContentSize().height / 2));
+    touch(&kiln::GLViewProtocol::handleTouchesBegin, at);
+    frame();
+    ASSERT_NE(node->GetPuzzleBubble(), nullptr);
+    EXPECT_EQ(node->GetPuzzleBubble()->getParent(), _villageScene);
+    touch(&kiln::GLViewProtocol::handleTouchesEnd, at);
+    frame();
+    EXPECT_EQ(node->GetPuzzleBubble(), nullptr);
+    // Away from the picture nothing shows.
+    touch(&kiln::GLViewProtocol::handleTouchesBegin, at + kiln::Vec2(0, -150));
+    frame();
+    EXPECT_EQ(node->GetPuzzleBubble(), nullptr);
+    touch(&kiln::GLViewProtocol::handleTouchesEnd, at + kiln::Vec2(0, -150));
+    frame();
 }

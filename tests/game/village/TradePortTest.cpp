@@ -11,7 +11,10 @@
 #include "Data/TradeOfferDefinition.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
+#include "BoardScene/MWCounter.h"
 #include "Trade/TradeOfferCell.h"
+#include "UI/MWButton.h"
+#include "UI/TimerLabel.h"
 #include "Trade/TradeOffersPopup.h"
 #include "Trade/TradePort.h"
 #include "kiln/2d/MenuItem.h"
@@ -257,5 +260,58 @@ TEST_F(TradePortTest, PortActionsChangeCategoriesAndSlots)
         EXPECT_EQ(p->HandleAction(c.code, c.first, c.second), c.taken) << c.code;
         EXPECT_EQ(p->GetCategories(), c.categories);
         EXPECT_EQ(p->GetOfferSlots(), c.slots);
+    }
+}
+
+TEST_F(TradePortTest, ARowShowsHeldAgainstAskedItsShipAndTheWarningColour)
+{
+    ASSERT_NE(openVillage(kPortVillage), nullptr);
+    DefinitionsManager* definitions = DefinitionsManager::getInstance();
+    const int warning = definitions->trade_offer_warning_time;
+    // Offer 1 asks 20 of resource 1.
+    TradeOfferDefinition* offer = definitions->GetTradeOfferDefinition(1);
+    ASSERT_NE(offer, nullptr);
+    ASSERT_EQ(offer->CostAmount, 20);
+    struct Case {
+        int held;
+        float remaining;
+        const char* counter;
+        int counterStyle;
+        bool affordable;
+        bool warned;
+    };
+    const Case cases[] = {{12, static_cast<float>(warning) + 600, "12/20", 2, false, false},
+                          {20, static_cast<float>(warning), "20/20", 1, true, true},
+                          {25, 0, "25/20", 1, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.counter);
+        std::map<int, int> stock{{offer->CostId, c.held}};
+        TradeOfferCell* row = TradeOfferCell::create(kiln::Size(464, 105), &stock);
+        ASSERT_NE(row, nullptr);
+        EXPECT_GE(row->getContentSize().width, 464);
+        _villageScene->addChild(row);
+        EXPECT_FALSE(row->Setup(nullptr, true, 10)) << "no offer, no change";
+        ASSERT_TRUE(row->Setup(offer, TradePort::CanPay(&stock, offer), c.remaining));
+        ASSERT_NE(row->GetPriceCounter(), nullptr);
+        EXPECT_EQ(row->GetPriceCounter()->GetText(), c.counter);
+        EXPECT_EQ(row->GetPriceCounter()->GetStyle(), c.counterStyle);
+        EXPECT_EQ(row->GetBuyButton()->GetStyle(),
+                  c.affordable ? TradeOfferCell::kAffordableStyle : TradeOfferCell::kUnaffordableStyle);
+        ASSERT_NE(row->GetRewardCounter(), nullptr);
+        EXPECT_EQ(row->GetRewardCounter()->GetText(), std::to_string(offer->RewardAmount));
+        advance(0.1);
+        const kiln::Color3B colour = row->GetTimer()->getColor();
+        EXPECT_EQ(colour == TradeOfferCell::kTimerWarning, c.warned);
+        row->removeFromParent();
+    }
+    // The ships take turns by the offer's id: 3, 6 the first, 1, 4 the
+    // second, 2, 5 the third.
+    std::map<int, int> stock;
+    TradeOfferCell* row = TradeOfferCell::create(kiln::Size(464, 105), &stock);
+    ASSERT_NE(row, nullptr);
+    for (const auto& [id, ship] : std::map<int, const char*>{{3, "01"}, {6, "01"}, {1, "02"}, {4, "02"}, {2, "03"},
+                                                              {5, "03"}}) {
+        ASSERT_TRUE(row->Setup(definitions->GetTradeOfferDefinition(id), false, 100));
+        EXPECT_EQ(row->GetShipFile(), std::string("Animations/trade_port_ship_") + ship + ".sam") << id;
     }
 }
