@@ -41,6 +41,19 @@ protected:
         host::WallClock::clear();
     }
 
+    // A new launch, Continue into the village the profile names: its
+    // scene, or null.
+    VillageScene* launchAndContinue()
+    {
+        MainMenuScene* menu = start();
+        if (!menu)
+            return nullptr;
+        tap(menu->GetStartItem());
+        VillageScene* village = runUntil<VillageScene>(10.0);
+        runFor(1.0);
+        return village;
+    }
+
     static std::vector<int> shownIds(const TradePort* port)
     {
         std::vector<int> ids;
@@ -114,12 +127,8 @@ TEST_F(TradePortRoadTest, FromContinueTheSecondVillagesPortTradesOnceKeepsItOver
     quit();
 
     // Started again: the same offers, and the bought one not among them.
-    menu = start();
-    ASSERT_NE(menu, nullptr);
-    tap(menu->GetStartItem());
-    village = runUntil<VillageScene>(10.0);
+    village = launchAndContinue();
     ASSERT_NE(village, nullptr);
-    runFor(1.0);
     port = village->GetVillageDefinition()->GetTradePort();
     std::vector<int> again = shownIds(port);
     std::vector<int> expected = after;
@@ -133,12 +142,8 @@ TEST_F(TradePortRoadTest, FromContinueTheSecondVillagesPortTradesOnceKeepsItOver
     // Three hours later every offer has run out while the game was closed:
     // the village finds three fresh ones, each with its timer running.
     host::WallClock::advance(3 * 3600);
-    menu = start();
-    ASSERT_NE(menu, nullptr);
-    tap(menu->GetStartItem());
-    village = runUntil<VillageScene>(10.0);
+    village = launchAndContinue();
     ASSERT_NE(village, nullptr);
-    runFor(1.0);
     port = village->GetVillageDefinition()->GetTradePort();
     ASSERT_EQ(port->GetCurrentOffers().size(), 3u);
     for (const TradeOfferDefinition* offer : port->GetCurrentOffers())
