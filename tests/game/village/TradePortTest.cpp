@@ -183,6 +183,10 @@ TEST_F(TradePortTest, AnOfferRunningOutRefreshesTheOpenWindowAfterItsDelay)
     ASSERT_NE(openVillage(kPortVillage), nullptr);
     TradeOffersPopup* popup = openPortWindow();
     ASSERT_NE(popup, nullptr);
+    // The window draws over the village: its frame at its own centre.
+    kiln::Image shot;
+    ASSERT_TRUE(screenshot("trade_offers.png", shot));
+    EXPECT_NE(pixelAt(shot, centreOf(popup)), pixelAt(shot, kiln::Vec2(4, 4)));
     TradeOfferDefinition* leaving = port()->GetCurrentOffers().back();
     TimeManager::getInstance()->FinishEventNow(TradePort::OfferTag(kPortVillage, leaving->Id));
     // The port has its replacement at once; the rows follow 1.15 s later.
