@@ -286,6 +286,9 @@ ENTITIES = [
     (1011, 1, 1, "mine_entrance", "building_mine_entrance", 1, 8, 0, 0, -1, -1, -1, -1, 0, -1, -1, 502, 0, 0, 0, 1,
      0, 0, -1),
     (1012, 1, 1, "harbour", "building_harbour", 1, 9, 0, 0, -1, -1, -1, -1, 0, -1, -1, 503, 0, 0, 0, 1, 0, 0, -1),
+    # The trade port (spot 505): its ships trade offers of categories 1 and 2, three at a time.
+    (1013, 1, 1, "trade_port", "building_harbour", 1, 14, 0, 0, -1, -1, -1, -1, 0, -1, lst(74, 1, 1, 74, 2, 1, 75, 3, 0),
+     505, 0, 0, 0, 1, 0, 0, -1),
     (2012, 1, 2, "portal_worker", "worker_portal", 1, 10, 5, 10, -1, -1, -1, -1, 0, -1, -1, 4, 1, 0, 0, 2, 0, 0, -1),
     (2116, 1, 2, "herald", "worker_herald", 1, 11, 5, 0, -1, -1, -1, -1, 0, -1, -1, 4, 1, 0, 1, 1, 0, 0, -1),
     (2121, 1, 2, "bosun", "worker_bosun", 1, 12, 5, 0, -1, -1, -1, -1, 0, -1, -1, 4, 1, 0, 0, 1, 0, 0, -1),
@@ -454,11 +457,12 @@ def main():
         (7, -1, 201, 0, lst(8), "village_name_05", -1, -1, 7, 0, 0, 0, "-", "-", 0),
         (8, -1, 202, 2, -1, "barrier_cliffs", lst(14), -1, 7, 0, 500, 0, "-", "-", 0)])
     table("castle.csv", ["id"] + ["c%d" % i for i in range(1, 23)], [
-        (1, 1, "castle_keep", "castle_keep", 1, 1, 1, 300, lst(1), -1, lst(2), 5, 60, 0, 1, 2, 1, 30, -1, 0, -1,
+        # Column 8: the castle entities one of which must stand on a decoration spot (the tower is built over the keep).
+        (1, 1, "castle_keep", "castle_keep", 1, 1, 1, 300, -1, -1, lst(2), 5, 60, 0, 1, 2, 1, 30, -1, 0, -1,
          0.05, -1),
-        (2, 1, "castle_tower", "castle_tower", 3, 2, 1, 400, lst(2), lst(1, "c1"), -1, 3, 30, 0, 2, 0, 0, -1,
+        (2, 1, "castle_tower", "castle_tower", 3, 2, 1, 400, lst(1), lst(1, "c1"), -1, 3, 30, 0, 2, 0, 0, -1,
          lst(65, 4, 0), 1, lst(1, 20, 2, 10), 0.02, lst(1, 6, 1, 0, 2, 55, 5, 0)),
-        (3, 2, "castle_bastion", "castle_bastion", 5, 3, 3, 50, lst(3), -1, -1, 4, 45, 0, 3, 0, 0, -1,
+        (3, 2, "castle_bastion", "castle_bastion", 5, 3, 3, 50, -1, -1, -1, 4, 45, 0, 3, 0, 0, -1,
          lst(46, 2, 0), 2, lst(4, 15), 0.03, -1)])
     # What each category grants and how it is paid decides the rows: money
     # products carry a decimal price and go to the store; rune products carry
@@ -501,7 +505,9 @@ def main():
     table("trade_port.csv", ["id", "cost", "reward", "duration", "group", "weight"], [
         (1, lst(2, 1, 20), lst(1, 1, 150), 3600, 1, 5), (2, lst(2, 2, 15), lst(1, 2, 4), 3600, 1, 3),
         (3, lst(1, 1, 400), lst(3, 1040, 1), 7200, 2, 2), (4, lst(2, 4, 10), lst(2, 5, 4), 1800, 2, 4),
-        (5, lst(2, 8, 12), lst(1, 3, 8), 5400, 3, 1)])
+        (5, lst(2, 8, 12), lst(1, 3, 8), 5400, 3, 1),
+        # Never drawn: its weight is 0.
+        (6, lst(2, 1, 5), lst(1, 1, 500), 3600, 1, 0)])
     # Ten days; days 3, 7 and 10 may give a puzzle instead, once per player.
     table("daily_rewards.csv", ["id", "day", "prize", "currency", "amount", "icon"], [
         (1, 1, -1, 1, 50, "daily_coins_small"), (2, 2, -1, 1, 80, "daily_coins_small"),
@@ -517,7 +523,7 @@ def main():
          lst(1001, 2130), lst(118, 1010, 1011, 1012, 121, 170), 0, 0, 1, 50, 3600, 1, 8, 0, 8, 8, 0, 0, 5, 3, 4, 3, 1, lst(7, 7),
          lst(65, 1, 0, 9, 12, 1, 28, 1, 0, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 2, 1), -1, lst(7, 2, 9, 1), 1),
         (2, 1, "village_greenvale.plist", "-", "village_02.json", 2, 2, 2, 25, 12, 12, 12, 8, 2, 3,
-         lst(1002, 1003), lst(118, 1010, 1011, 1012, 121), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1, lst(8, 7),
+         lst(1002, 1003), lst(118, 1010, 1011, 1012, 121, 1013), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1, lst(8, 7),
          lst(10, 1, 8, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 3, 1), lst(80, 31, 0), lst(9, 1), 2),
         (3, 2, "village_stonereach.plist", "-", "village_03.json", 3, 1, 1, 30, 15, 15, 15, 15, 3, 3,
          lst(1004), lst(118, 1010, 1011, 1012, 121), 40, 2, 2, 3, 7200, 1, 10, 20, 12, 10, 8, 6, 10, 5, 6, 5, 2, lst(8, 8),
@@ -533,7 +539,8 @@ def main():
         (118, "-", "-", 1, 1, 1), (1001, "-", "-", 2, 2, 1), (1002, "-", "-", 0, 2, 2), (1003, "-", "-", 1, 1, 2),
         (1004, "-", "-", 0, 0, 1), (2130, "-", "-", 3, 3, 3), (2012, "-", "-", 1, 1, 2), (1040, "-", "-", 2, 2, 3),
         (1039, "-", "-", 1, 1, 1), (1041, "-", "-", 0, 1, 1), (1042, "-", "-", 1, 1, 1), (1043, "-", "-", 1, 1, 1),
-        (1044, "-", "-", 1, 1, 1), (1045, "-", "-", 1, 1, 1), (1080, "-", "-", 1, 1, 1)])
+        (1044, "-", "-", 1, 1, 1), (1045, "-", "-", 1, 1, 1), (1080, "-", "-", 1, 1, 1),
+        (1013, "-", "-", 0, 1, 0)])
     table("caravan.csv", ["id"] + ["c%d" % i for i in range(1, 25)], [
         (1, 1, 2, lst(6, 7), 8, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 1, 1, "-", "caravan_text_1", 3),
         (2, 2, 2, lst(6, 6), 0, 0, 0, 0, 0, 20, 10, 0, 10, 0, 0, 0, 0, 0, 0, 40, 2, 1, "-", "caravan_text_2", 3),

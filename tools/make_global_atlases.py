@@ -1010,7 +1010,8 @@ def surfer_sam():
 
 def trade_ship_sams():
     # The village port's three trade ships, a cog, a caravel and a galleon,
-    # rocking on the water ("01", looped while they sail).
+    # rocking on the water ("01", looped while they sail; "02", the same
+    # rocking, is what the trade offers' rows play).
     frames = []
     for number, (length, sails, colour) in enumerate(((44, 1, (240, 232, 210)), (56, 2, (236, 206, 120)),
                                                       (70, 3, (206, 72, 60))), start=1):
@@ -1026,7 +1027,7 @@ def trade_ship_sams():
             return [sam_sprite(1, 0, w / 2, 70, 1.0 + 0.05 * math.sin(a * 2), alpha=180 + 60 * math.sin(a)),
                     sam_sprite(2, 1, w / 2, 60 + math.sin(a) * 1.5, 1.0, rock),
                     sam_sprite(3, 2, w / 2 + rock * 0.8, 30 + math.sin(a) * 1.5, 1.0, rock)]
-        write_sam("trade_port_ship_%02d.sam" % number, 24, (w, 76), images, [("01", 0)], at, 24)
+        write_sam("trade_port_ship_%02d.sam" % number, 24, (w, 100), images, [("01", 0), ("02", 24)], at, 48)
 
         hull = RectCanvas(length + 8, 24)
         hull.paint(polygon([(0, 4), (length + 8, 4), (length - 2, 22), (10, 22)]),

@@ -275,6 +275,10 @@ ENTITIES = {
     "lantern": (("Lantern", "Laterne", "Фонарь"),
                 ("Lights up the dark corners of the mine.", "Erhellt die dunklen Winkel der Mine.",
                  "Освещает тёмные углы шахты.")),
+    "trade_port": (("Trade Port", "Handelshafen", "Торговый порт"),
+                   ("Ships from far away trade your goods for gold, runes and tools.",
+                    "Schiffe aus der Ferne tauschen deine Waren gegen Gold, Runen und Werkzeuge.",
+                    "Корабли издалека меняют ваши товары на золото, руны и инструменты.")),
     "castle_keep": (("Keep", "Bergfried", "Донжон"),
                     ("The first stone of your castle; it raises the land's bonus.",
                      "Der erste Stein deiner Burg; er erhöht den Bonus des Landes.",
@@ -568,6 +572,25 @@ TEXTS.update({
     "sh_decoration_t": ("A decoration: it raises your influence.", "Eine Verzierung: Sie mehrt deinen Einfluss.",
                         "Украшение: повышает ваше влияние."),
     "id_lvl": ("Level", "Stufe", "Уровень"),
+})
+
+# --- the castle shop's panel and the sea trade port ---
+TEXTS.update({
+    "castle_village_needed": ("finished villages", "vollendete Dörfer", "завершённых деревень"),
+    "sh_decoration_land_t": ("A decoration of the land: the castle's tax grows to",
+                             "Eine Verzierung des Landes: Die Burgsteuer steigt auf",
+                             "Украшение земли: налог замка вырастет до"),
+    "sh_castle_t": ("A part of the castle: the castle's tax grows to", "Ein Teil der Burg: Die Burgsteuer steigt auf",
+                    "Часть замка: налог замка вырастет до"),
+    "t_sell_resource": ("Sell one", "Eins verkaufen", "Продать одну"),
+    "t_buy_resource": ("Buy one", "Eins kaufen", "Купить одну"),
+    "castle_send_b": ("Send", "Senden", "Отправить"),
+    "castle_send_h": ("The castle needs this resource", "Die Burg braucht diesen Rohstoff", "Замку нужен этот ресурс"),
+    "castle_required": ("Still needed:", "Noch gebraucht:", "Ещё нужно:"),
+    "trade_offer_h": ("Trade port", "Handelshafen", "Торговый порт"),
+    "trade_offer_b": ("Trade", "Handeln", "Обменять"),
+    "trade_offer_skip": ("New ships with other offers:", "Neue Schiffe mit anderen Angeboten:",
+                         "Новые корабли с другими предложениями:"),
 })
 
 # --- the almanac: its pages' headings and notes, the puzzlepedia's lines,

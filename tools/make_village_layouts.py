@@ -161,7 +161,8 @@ def greenvale_plain(name, ground_name):
     spots = [spot(0, 1, 1024, 780), spot(1, 2, 700, 760, remove=1), spot(2, 2, 1340, 760),
              spot(3, 3, 1024, 1040, unlock=-1, unlocks=2), spot(4, 3, 760, 1060, unlock=2, remove=3),
              spot(10, 500, 1024, 1220), spot(11, 501, 380, 560), spot(12, 502, 1660, 1100),
-             spot(13, 503, 1720, 420), spot(14, 504, 320, 1120), spot(16, 6, 900, 700)]
+             spot(13, 503, 1720, 420), spot(14, 504, 320, 1120), spot(16, 6, 900, 700),
+             spot(15, 505, 1540, 300)]
     items = [item("deco_bush_02.png", 690, 750, remove=1), item("deco_rock_01.png", 770, 1050, remove=3),
              item("deco_fence_01.png", 780, 1100, unlock=2)]
     for i, (x, y) in enumerate([(200, 380), (300, 1400), (1850, 880), (1900, 1360), (1200, 480)]):

@@ -25,6 +25,7 @@
 #include "Ads/FuseboxxHelper.h"
 #include "Ads/FuseboxxVariableData.h"
 #include "Helpers/GameRandom.h"
+#include "Trade/TradePort.h"
 
 namespace {
 
@@ -73,7 +74,8 @@ VillageDefinition::VillageDefinition(int id, int landId_, std::string spriteShee
       value22(value22_), newEntityIds(std::move(newEntityIds_)), prebuiltEntityIds(std::move(prebuiltEntityIds_)),
       levelIncrease(levelIncrease_), startActions(std::move(startActions_)),
       secondActions(std::move(secondActions_)), sceneMusic(std::move(sceneMusic_)), startLevel(startLevel_),
-      mId(id), mIdText(IdText(id)), mRules(std::make_unique<VillageRules>(this, 1))
+      mId(id), mIdText(IdText(id)), mRules(std::make_unique<VillageRules>(this, 1)),
+      mTradePort(std::make_unique<TradePort>(id))
 {
     mRules->GrantsExperience = true;
     mRules->TracksDiscoveries = true;
@@ -723,6 +725,8 @@ bool VillageDefinition::HandleAction(int code, float a, float b)
 {
     if (mRules->ApplyAction(code, a, b))
         return true;
+    if (mTradePort && mTradePort->HandleAction(code, a, b))
+        return true;
     DefinitionsManager* definitions = store();
     const int id = static_cast<int>(a);
     const bool on = a != 0.0f;
@@ -1053,6 +1057,17 @@ SaveLoadOperationStatus VillageDefinition::Load()
                     switchActions.push_back(action);
             performActions(entity->effectActions);
             UnlockFollowingEntities(entity, false);
+        }
+    // The entities the village starts with are built without entering the
+    // history; the trade port's slots and categories they give are not
+    // saved, so they are given again here (nothing else of theirs is).
+    if (mTradePort && definitions)
+        for (int id : prebuiltEntityIds) {
+            const EntityDefinition* entity = definitions->GetEntityDefinition(id);
+            if (!entity || std::find(buildingsHistory.begin(), buildingsHistory.end(), id) != buildingsHistory.end())
+                continue;
+            for (const ActionData& action : entity->effectActions)
+                mTradePort->HandleAction(action.mAction, action.mParam1, action.mParam2);
         }
     ApplyUnlockedPuzzleActions();
     mbStateLoaded = true;

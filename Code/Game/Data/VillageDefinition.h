@@ -22,6 +22,7 @@
 struct BoosterDefinition;
 class EntityDefinition;
 class ResourceDefinition;
+class TradePort;
 struct BonusDropData;
 
 // An action's per-village change of an entity's place in the build menus
@@ -59,6 +60,8 @@ public:
     int GetId() const { return mId; }
     const std::string& GetIdText() const { return mIdText; }
     VillageRules* GetRules() { return mRules.get(); }
+    // The village's sea trade port, made with the village.
+    TradePort* GetTradePort() const { return mTradePort.get(); }
     const VillageRules* GetRules() const { return mRules.get(); }
     int GetVillageState() const { return meVillageState; }
     // Moves the progress state forward (any change while not finished; from
@@ -229,6 +232,7 @@ private:
     // The drop records read from the document, kept for the scene to show.
     std::vector<std::unique_ptr<BonusDropData>> mLoadedDrops;
     std::unique_ptr<VillageRules> mRules;
+    std::unique_ptr<TradePort> mTradePort;
     std::unique_ptr<FarmBoardSettings> mFarm;
     std::unique_ptr<MineBoardSettings> mMine;
     std::unique_ptr<SeaBoardSettings> mSea;

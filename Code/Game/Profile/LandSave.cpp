@@ -430,6 +430,15 @@ bool LandSave::IsAnyDecorBuyable(bool checkPrice) const
     return false;
 }
 
+int LandSave::GetCastleTaxAmount() const
+{
+    int64_t sum = 0;
+    for (const auto& [id, count] : DecorsCounts)
+        if (const CastleEntityDefinition* castle = store() ? store()->GetCastleEntityDefinition(id) : nullptr)
+            sum += int64_t{castle->GetBonus()} * count;
+    return static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
 void LandSave::RebuildCastleParts()
 {
     int removed = 0;

@@ -64,6 +64,9 @@ public:
     bool HasDecorResources(const CastleEntityDefinition* decor) const;
     bool CanPayWithGold(const CastleEntityDefinition* decor) const;
     bool IsAnyDecorBuyable(bool checkPrice) const;
+    // The runes the castle pays per period: the bonus of every castle entity
+    // built, times how many stand.
+    int GetCastleTaxAmount() const;
     void RebuildCastleParts();
 
     LandDefinition* Land;

@@ -57,6 +57,11 @@
 #include "Data/LandSpotDefinition.h"
 #include "Events/ORVEvents.h"
 #include "Profile/LandSave.h"
+#include "Kingdom/CastleTradeSheet.h"
+#include "Trade/TradeOffersPopup.h"
+#include "Trade/TradeOffersPopupData.h"
+#include "Trade/TradePort.h"
+#include "Data/TradeOfferDefinition.h"
 #include "Village/VillageProduction.h"
 #include "Village/VillageSceneDocument.h"
 #include "Village/VillageTimerTag.h"
@@ -556,6 +561,8 @@ void VillageScene::PlaceSavedBuildings()
     for (auto& [id, owned] : mLayout.slots) {
         MapSlotDefinition* slot = owned.get();
         const int entityId = slot->GetCurrentEntityId();
+        if (slot->spotType == TradePort::kSpotType && entityId != -1)
+            OpenTradePort();
         if (entityId == -1 || slot->graphics)
             continue;
         // An entity our tables no longer hold keeps its history and draws nothing.
@@ -893,7 +900,7 @@ bool VillageScene::CanTravelToAnotherVillage()
 
 bool VillageScene::CanCreatePopupType(MWPopupType type) const
 {
-    return type == 3 || type == 4 || MWScene::CanCreatePopupType(type);
+    return type == 3 || type == 4 || type == TradeOffersPopup::kType || MWScene::CanCreatePopupType(type);
 }
 
 MWPopup* VillageScene::CreatePopup(MWPopupType type, PopupData* data)
@@ -902,6 +909,12 @@ MWPopup* VillageScene::CreatePopup(MWPopupType type, PopupData* data)
         return EnterFieldPopup::createFromData(this, data);
     if (type == 4)
         return EnterCavePopup::createFromData(this, data);
+    if (type == TradeOffersPopup::kType) {
+        auto* record = dynamic_cast<TradeOffersPopupData*>(data);
+        if (!record || !record->mpPort)
+            return nullptr;
+        return TradeOffersPopup::create(this, record->mpPort, record->mpVillageResources);
+    }
     return MWScene::CreatePopup(type, data);
 }
 
@@ -1311,6 +1324,8 @@ void VillageScene::FinishBuild(MapSlotDefinition* slot, EntityDefinition* entity
     if (ActionConductor* actions = ActionConductor::getInstance())
         for (const ActionData& action : entity->effectActions)
             actions->PerformAction(action.mAction, mpVillage, action.mParam1, action.mParam2);
+    if (slot->spotType == TradePort::kSpotType)
+        OpenTradePort();
     Profile* profile = Profile::getInstance();
     if (!automatic) {
         if (profile)
@@ -1702,9 +1717,15 @@ void VillageScene::RefreshMapIcons()
             placeMapIcon(icon, slot, kiln::Vec2(-0.75f, -1.1f));
             break;
         }
+        case TradePort::kSpotType:
+            LoadCastleTradeSheet();
+            if (mpVillage->GetTradePort())
+                placeMapIcon(makeMapIcon(kPortIconTag, "icon_port.png", [this] { OpenTradeOffers(); }), slot,
+                             kiln::Vec2::ZERO);
+            break;
         default:
-            // The leaderboards, portal and trade port open popups of the
-            // social and kingdom parts of the game, which are not built yet.
+            // The leaderboards and portal open popups of the social and
+            // kingdom parts of the game, which are not built yet.
             break;
         }
     }
@@ -1964,6 +1985,61 @@ bool VillageScene::PayForShopPurchase(const EntityDefinition* entity, bool withC
     return true;
 }
 
+void VillageScene::OpenTradePort()
+{
+    TradePort* port = mpVillage ? mpVillage->GetTradePort() : nullptr;
+    if (port && !port->IsStarted())
+        port->Start();
+}
+
+void VillageScene::OpenTradeOffers()
+{
+    TradePort* port = mpVillage ? mpVillage->GetTradePort() : nullptr;
+    if (!port)
+        return;
+    PlayGameSound(1, false);
+    TryToAddPopup(TradeOffersPopup::kType, new TradeOffersPopupData(port, &mpVillage->resourceQuantities), false);
+}
+
+void VillageScene::BuyTradeOffer(const TradeOfferDefinition* offer)
+{
+    Profile* profile = Profile::getInstance();
+    TradePort* port = mpVillage ? mpVillage->GetTradePort() : nullptr;
+    // The stock may have changed since the popup drew its rows: the price
+    // is checked again before anything is paid.
+    if (!offer || !profile || !port || !TradePort::CanPay(&mpVillage->resourceQuantities, offer)) {
+        kiln::log("VillageScene: trade offer %d cannot be paid; nothing bought", offer ? offer->Id : -1);
+        return;
+    }
+    if (offer->CostKind == TradePort::kVillageResourcePrice)
+        mpVillage->AddResource(offer->CostId, -offer->CostAmount, true);
+    else if (offer->CostKind == TradePort::kCurrencyPrice && !profile->SpendCurrency(offer->CostId, offer->CostAmount, "Trade port"))
+        return;
+    switch (offer->RewardKind) {
+    case 1:
+        profile->AddCurrency(offer->RewardId, offer->RewardAmount, "Trade port");
+        if (TopBar* bar = GetTopBar())
+            bar->Refresh(offer->RewardId == 2   ? TopBar::kRunesElement
+                         : offer->RewardId == 3 ? TopBar::kInfluenceElement
+                                                : TopBar::kCoinsElement,
+                         true);
+        break;
+    case 2:
+        profile->UnlockResource(offer->RewardId, false);
+        mpVillage->AddResource(offer->RewardId, offer->RewardAmount, true);
+        break;
+    case 3:
+        profile->UnlockTool(offer->RewardId);
+        profile->AddTools(offer->RewardId, offer->RewardAmount);
+        break;
+    default:
+        break;
+    }
+    dispatchEvent(new ORVEvent("Finish trade offer", kORVEventFinishTradeOffer,
+                               new TradeOfferData(mpVillage->GetId(), const_cast<TradeOfferDefinition*>(offer))));
+    SaveShopPurchase();
+}
+
 void VillageScene::SaveShopPurchase()
 {
     // The debit and the grant reach the saves together or not at all.
@@ -2022,6 +2098,12 @@ bool VillageScene::HandleEvent(const ORVEvent* event)
             break;
         profile->AddTools(tool->id, 1);
         SaveShopPurchase();
+        break;
+    }
+    case kORVEventBuyTradeOffer: {
+        const auto* data = event->GetDataAs<TradeOfferData>();
+        if (data && mpVillage && data->mValue == mpVillage->GetId())
+            BuyTradeOffer(TradePort::KnownOffer(data->mOffer));
         break;
     }
     case kORVEventAdsAvailable:

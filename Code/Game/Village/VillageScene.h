@@ -31,6 +31,7 @@ class BonusDrop;
 struct BonusDropData;
 class AdRewardDialogStandIn;
 class EntityDefinition;
+struct TradeOfferDefinition;
 class EntityGraphicalRepresentation;
 class ORVEvent;
 class ScrollLayer;
@@ -176,6 +177,8 @@ public:
     void GoToFields();
     void GoToMine();
     void GoToSea();
+    // The trade port's window, when the village has a port.
+    void OpenTradeOffers();
     void EnterRoyalQuestBoard(const std::string& questId, int royalQuestId);
     void PostEventAfterEnter(ORVEvent* event);
     bool HasEntered() const { return mbEntered; }
@@ -207,6 +210,10 @@ private:
     // A shop purchase (currency or the village's resources) paid, or refused.
     bool PayForShopPurchase(const EntityDefinition* entity, bool withCurrency, const char* reason);
     void SaveShopPurchase();
+    // The port starts drawing offers once a building stands on its slot.
+    void OpenTradePort();
+    // A trade offer bought: re-checked, paid, rewarded, finished and saved.
+    void BuyTradeOffer(const TradeOfferDefinition* offer);
     // The rewarded ad: its zone asked for on entering, its availability
     // shown on the notice board, the board's tap, the reward's drop.
     void QueryAdZone();

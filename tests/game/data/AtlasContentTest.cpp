@@ -303,9 +303,9 @@ TEST_F(AtlasContentTest, ThePuzzleAndVillageAnimationsHaveTheirSectionsAndImages
         {"build_animation.sam", {"build"}, nullptr},
         {"paint_animation.sam", {"01"}, nullptr},
         {"surfer.sam", {"01", "02"}, nullptr},
-        {"trade_port_ship_01.sam", {"01"}, nullptr},
-        {"trade_port_ship_02.sam", {"01"}, nullptr},
-        {"trade_port_ship_03.sam", {"01"}, nullptr},
+        {"trade_port_ship_01.sam", {"01", "02"}, nullptr},
+        {"trade_port_ship_02.sam", {"01", "02"}, nullptr},
+        {"trade_port_ship_03.sam", {"01", "02"}, nullptr},
     };
     for (const Case& c : cases) {
         const fs::path file = datatest::realBundle() / "Animations" / c.file;

@@ -1,0 +1,154 @@
+// The trade port as a player reaches it, started as marlwick2 starts it:
+// past the first village, Continue leads into the second village, whose
+// port shows its icon; its window lists the offers, one is bought with the
+// village's goods, and after a restart the purchase and the replacement
+// offer are still there; offers that ran out while the game was closed
+// are replaced when it opens again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Data/DefinitionsManager.h"
+#include "Host/WallClock.h"
+#include "Data/TradeOfferDefinition.h"
+#include "Data/VillageDefinition.h"
+#include "Profile/Profile.h"
+#include "Scenes/MainMenuScene.h"
+#include "Time/TimeManager.h"
+#include "Trade/TradeOfferCell.h"
+#include "Trade/TradeOffersPopup.h"
+#include "Trade/TradePort.h"
+#include "UI/MWButton.h"
+#include "Village/VillageScene.h"
+#include "game/support/GameRoad.h"
+#include "kiln/2d/MenuItem.h"
+
+namespace {
+
+constexpr int kPortVillage = 2;
+
+class TradePortRoadTest : public gametest::GameRoad {
+protected:
+    // The offers' timers run on the wall clock, which the test moves.
+    void SetUp() override
+    {
+        GameRoad::SetUp();
+        host::WallClock::set(1800000000);
+    }
+    void TearDown() override
+    {
+        GameRoad::TearDown();
+        host::WallClock::clear();
+    }
+
+    // A new launch, Continue into the village the profile names: its
+    // scene, or null.
+    VillageScene* launchAndContinue()
+    {
+        MainMenuScene* menu = start();
+        if (!menu)
+            return nullptr;
+        tap(menu->GetStartItem());
+        VillageScene* village = runUntil<VillageScene>(10.0);
+        runFor(1.0);
+        return village;
+    }
+
+    static std::vector<int> shownIds(const TradePort* port)
+    {
+        std::vector<int> ids;
+        for (const TradeOfferDefinition* offer : port->GetCurrentOffers())
+            ids.push_back(offer->Id);
+        return ids;
+    }
+};
+
+TEST_F(TradePortRoadTest, FromContinueTheSecondVillagesPortTradesOnceKeepsItOverARestartAndRefillsAfterItsOffersRanOut)
+{
+    // A player who finished the first village and moved on to the second.
+    ASSERT_NE(reachTheFirstVillage(), nullptr);
+    quit();
+    MainMenuScene* menu = start();
+    ASSERT_NE(menu, nullptr);
+    Profile* profile = Profile::getInstance();
+    profile->SetVillageStatus(1, 3);
+    profile->SetVillageStatus(kPortVillage, 1);
+    profile->CurrentVillage = kPortVillage;
+    tap(menu->GetStartItem());
+    VillageScene* village = runUntil<VillageScene>(10.0);
+    ASSERT_NE(village, nullptr);
+    runFor(2.0);
+    VillageDefinition* definition = village->GetVillageDefinition();
+    ASSERT_NE(definition, nullptr);
+    ASSERT_EQ(definition->GetId(), kPortVillage);
+    TradePort* port = definition->GetTradePort();
+    ASSERT_NE(port, nullptr);
+    ASSERT_EQ(port->GetCurrentOffers().size(), 3u) << "the port's three slots are filled";
+
+    // The village holds what the first resource-priced offer asks.
+    const TradeOfferDefinition* wanted = nullptr;
+    for (const TradeOfferDefinition* offer : port->GetCurrentOffers())
+        if (offer->CostKind == TradePort::kVillageResourcePrice) {
+            wanted = offer;
+            break;
+        }
+    ASSERT_NE(wanted, nullptr);
+    definition->SetResourceQuantity(wanted->CostId, wanted->CostAmount, false, false);
+
+    // The special offers a player past the first village is shown first
+    // are closed.
+    for (int i = 0; i < 20 && village->GetTopPopup(); ++i) {
+        village->ClosePopup(village->GetTopPopup()->GetPopupType());
+        runFor(0.5);
+    }
+    // The port's icon opens its window.
+    kiln::MenuItemSprite* icon = village->GetMapIcon(VillageScene::kPortIconTag);
+    ASSERT_NE(icon, nullptr);
+    dragUntilShown(icon);
+    tap(icon);
+    runFor(0.6);
+    auto* popup = dynamic_cast<TradeOffersPopup*>(village->FindPopup(TradeOffersPopup::kType));
+    ASSERT_NE(popup, nullptr);
+    TradeOfferCell* row = nullptr;
+    for (TradeOfferCell* shown : popup->GetShownRows())
+        if (shown->GetOffer() == wanted)
+            row = shown;
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetBuyButton()->GetStyle(), TradeOfferCell::kAffordableStyle);
+    tap(row->GetBuyButton());
+    runFor(1.5);
+    EXPECT_EQ(definition->GetResourceQuantity(wanted->CostId), 0) << "paid";
+    const std::vector<int> after = shownIds(port);
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(std::count(after.begin(), after.end(), wanted->Id), 0) << "replaced";
+    EXPECT_TRUE(popup->IsTouchEnabled());
+    const int wantedId = wanted->Id;
+    const int paidResource = wanted->CostId;
+    quit();
+
+    // Started again: the same offers, and the bought one not among them.
+    village = launchAndContinue();
+    ASSERT_NE(village, nullptr);
+    port = village->GetVillageDefinition()->GetTradePort();
+    std::vector<int> again = shownIds(port);
+    std::vector<int> expected = after;
+    std::sort(again.begin(), again.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(again, expected);
+    EXPECT_EQ(village->GetVillageDefinition()->GetResourceQuantity(paidResource), 0);
+    EXPECT_FALSE(TimeManager::getInstance()->HasEvent(TradePort::OfferTag(kPortVillage, wantedId)));
+    quit();
+
+    // Three hours later every offer has run out while the game was closed:
+    // the village finds three fresh ones, each with its timer running.
+    host::WallClock::advance(3 * 3600);
+    village = launchAndContinue();
+    ASSERT_NE(village, nullptr);
+    port = village->GetVillageDefinition()->GetTradePort();
+    ASSERT_EQ(port->GetCurrentOffers().size(), 3u);
+    for (const TradeOfferDefinition* offer : port->GetCurrentOffers())
+        EXPECT_TRUE(TimeManager::getInstance()->IsEventRunning(TradePort::OfferTag(kPortVillage, offer->Id)))
+            << offer->Id;
+}
+
+} // namespace
