@@ -18,6 +18,7 @@
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "Time/TimeManager.h"
+#include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
 #include "Village/VillageScene.h"
 #include "Events/ORVEventDispatcher.h"
@@ -49,6 +50,20 @@ protected:
         return village;
     }
 
+    // The greeting's reward claimed; the question whether to be reminded of
+    // the next one (asked while reminders are off) answered no.
+    void claimTheGreeting(VillageScene* village)
+    {
+        if (auto* first = dynamic_cast<DailyRewardPopup*>(village->FindPopup(DailyRewardPopup::kType))) {
+            tap(first->GetClaimButton());
+            runFor(1.0);
+        }
+        if (auto* question = dynamic_cast<ConfirmationPopup*>(village->FindPopup(20))) {
+            tap(question->GetCancelButton());
+            runFor(1.0);
+        }
+    }
+
     // The reward of the given day index offered now, as the scenes' check
     // offers it on the next day.
     void offerDay(int index)
@@ -63,6 +78,7 @@ protected:
         // The calendar waits for a notice that is showing.
         for (int i = 0; i < 20 && !MWScene::FindPopupInRunningScene(DailyRewardPopup::kType); ++i)
             runFor(0.5);
+        runFor(1.0); // its entrance
     }
 
     static std::string savedMember(const char* name)
@@ -144,10 +160,7 @@ TEST_F(DailyRewardRoadTest, TheFifthClaimSlidesTheNextFiveDaysInBeforeThePopupCl
     VillageScene* village = returnToTheVillage();
     ASSERT_NE(village, nullptr);
     // Today's reward (day 1) taken, the fifth day comes up.
-    if (auto* first = dynamic_cast<DailyRewardPopup*>(village->FindPopup(DailyRewardPopup::kType))) {
-        tap(first->GetClaimButton());
-        runFor(1.0);
-    }
+    claimTheGreeting(village);
     offerDay(4);
     auto* popup = dynamic_cast<DailyRewardPopup*>(village->FindPopup(DailyRewardPopup::kType));
     ASSERT_NE(popup, nullptr);
@@ -171,10 +184,7 @@ TEST_F(DailyRewardRoadTest, ASpecialPrizeIsRevealedOnceAndThenShownAsItsDaysCurr
 {
     VillageScene* village = returnToTheVillage();
     ASSERT_NE(village, nullptr);
-    if (auto* first = dynamic_cast<DailyRewardPopup*>(village->FindPopup(DailyRewardPopup::kType))) {
-        tap(first->GetClaimButton());
-        runFor(1.0);
-    }
+    claimTheGreeting(village);
     // Day 3 carries the first special prize.
     const int prizeId = Profile::getInstance()->GetNextDailyAlternativeReward();
     const DailyRewardDefinition* prize = DefinitionsManager::getInstance()->GetDailyRewardDefinition(prizeId);
