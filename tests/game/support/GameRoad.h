@@ -27,6 +27,7 @@
 #include "UI/MWScale9Node.h"
 #include "Village/VillageScene.h"
 #include "foundation/DirectorTestSupport.h"
+#include "kiln/2d/MenuItem.h"
 #include "game/support/ForgetTheSaves.h"
 #include "game/support/TermsGateAnswer.h"
 #include "kiln/base/Director.h"
