@@ -9,8 +9,12 @@
 #include "Challenges/ChallengeRepresentationNode.h"
 #include "Challenges/DailyRewardPopup.h"
 #include "Challenges/GenericChallengeCell.h"
+#include "Challenges/StoryChallengeCell.h"
+#include "UI/MWRewardButton.h"
+#include "kiln/2d/Menu.h"
 #include "Challenges/TimeEventHandler.h"
 #include "Data/DailyRewardDefinition.h"
+#include "UI/MWScale9Node.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Sprite.h"
 
@@ -77,6 +81,65 @@ TEST_F(ChallengeCellsTest, ARewardPreviewShowsTheFirstTwoRewardsWithTheExperienc
     EXPECT_TRUE(labelsOf(caravan).empty());
     EXPECT_EQ(caravan->getChildrenCount(), 2u);
     EXPECT_EQ(ChallengeCell::CreateRewardsNode(nullptr, true, 1)->getChildrenCount(), 0u);
+}
+
+// Two lists may show the same completed challenge: the first claim pays,
+// the other row's claim finds it claimed and pays nothing.
+TEST_F(ChallengeCellsTest, AStoryRowPaysOnlyAClaimThatHappenedAndTellsItsListToRefresh)
+{
+    ChallengeDefinition* challenge = gametest::registerChallenge(990010, ChallengeCategoryStory, 7, 2, -1, 5);
+    ASSERT_NE(challenge, nullptr);
+    challenge->rewards = {{1, 40}, {2, 2}};
+    meet(challenge);
+    kiln::Scene* scene = kiln::Director::getInstance()->getRunningScene();
+    StoryChallengeCell* first = StoryChallengeCell::create(nullptr, kiln::Size(600, 160), challenge, true, true);
+    StoryChallengeCell* second = StoryChallengeCell::create(nullptr, kiln::Size(600, 160), challenge, true, true);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    scene->addChild(first);
+    scene->addChild(second);
+    ASSERT_NE(first->GetClaimButton(), nullptr);
+    Profile* profile = Profile::getInstance();
+    const int gold = profile->Gold;
+    const int runes = profile->Runes;
+    EventLog events({kORVEventRefreshStoryChallenges, kORVEventRefreshGenericChallenges});
+
+    first->GetClaimButton()->activate();
+    EXPECT_EQ(challenge->State, ChallengeStateClaimed);
+    EXPECT_EQ(profile->Gold, gold + 40);
+    EXPECT_EQ(profile->Runes, runes + 2);
+    EXPECT_FALSE(first->GetClaimButton()->isEnabled()) << "no second press";
+    first->GetClaimButton()->activate();
+    second->GetClaimButton()->activate();
+    EXPECT_EQ(profile->Gold, gold + 40) << "paid once";
+    EXPECT_EQ(events.count(kORVEventRefreshStoryChallenges), 0) << "a frame later";
+    frame();
+    frame();
+    EXPECT_EQ(events.count(kORVEventRefreshStoryChallenges), 1);
+    EXPECT_EQ(events.count(kORVEventRefreshGenericChallenges), 0);
+
+    // A claimed challenge shows its reward without a button.
+    StoryChallengeCell* claimed = StoryChallengeCell::create(nullptr, kiln::Size(600, 160), challenge, true, true);
+    ASSERT_NE(claimed, nullptr);
+    EXPECT_EQ(claimed->GetClaimButton(), nullptr);
+    EXPECT_NE(claimed->GetRewardPreview(), nullptr);
+    first->removeFromParent();
+    second->removeFromParent();
+}
+
+TEST_F(ChallengeCellsTest, TheCaravanPopupsRowShowsNeitherFrameNorRewardNorClaim)
+{
+    ChallengeDefinition* challenge = gametest::registerChallenge(990011, ChallengeCategoryCaravan, 977, 2, -1, 5);
+    ASSERT_NE(challenge, nullptr);
+    meet(challenge);
+    StoryChallengeCell* row = StoryChallengeCell::create(nullptr, kiln::Size(438, 140), challenge, false, false);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(dynamic_cast<MWScale9Node*>(row->GetFrame()), nullptr) << "no frame";
+    ASSERT_NE(row->GetMenu(), nullptr);
+    EXPECT_FALSE(row->GetMenu()->isVisible());
+    EXPECT_FALSE(row->GetMenu()->isEnabled());
+    EXPECT_EQ(StoryChallengeCell::create(nullptr, kiln::Size(438, 140), nullptr, false, false), nullptr);
+    EXPECT_EQ(GenericChallengeCell::create(nullptr, kiln::Size(298, 160), nullptr), nullptr);
 }
 
 TEST_F(ChallengeCellsTest, SkippingAWaitCostsAWholeRuneForEveryStartedStretch)
