@@ -713,6 +713,28 @@ TEXTS.update({
     "default_kingdom_name": ("Marlwick", "Marlwick", "Марлвик"),
 })
 
+# --- the challenge rows, the generic challenges page and the daily reward ---
+TEXTS.update({
+    "ch_done": ("(done)", "(erledigt)", "(готово)"),
+    "ch_reward": ("Reward:", "Belohnung:", "Награда:"),
+    "ch_new_in": ("New challenge in", "Neue Aufgabe in", "Новое задание через"),
+    "ch_speed_up": ("Now:", "Sofort:", "Сейчас:"),
+    "alm_challenges": ("Challenges", "Aufgaben", "Задания"),
+    "t_collect_challenges": ("Collect the rewards of your finished challenges!",
+                             "Hole dir die Belohnungen deiner erledigten Aufgaben!",
+                             "Заберите награды за выполненные задания!"),
+    "t_no_challenges_in_queue": ("No more challenges are waiting for now.", "Im Moment warten keine weiteren Aufgaben.",
+                                 "Пока новых заданий нет."),
+    "t_no_challenges": ("There are no challenges here.", "Hier gibt es keine Aufgaben.", "Здесь нет заданий."),
+    "t_skip_challenges": ("New challenges:", "Neue Aufgaben:", "Новые задания:"),
+    "dailyreward_h": ("Daily reward", "Tägliche Belohnung", "Ежедневная награда"),
+    "dailyreward_day": ("Day", "Tag", "День"),
+    "dailyreward_claim": ("Claim", "Abholen", "Забрать"),
+    "dailyreward_specialprize_h": ("Special prize", "Sonderpreis", "Особый приз"),
+    "dailyreward_specialprize_1": ("Come back on day", "Komm an Tag", "Возвращайтесь в день"),
+    "dailyreward_specialprize_2": ("for a special prize:", "für einen Sonderpreis wieder:", "за особым призом:"),
+})
+
 
 def row(key, texts):
     en, de, ru = texts

@@ -29,6 +29,7 @@
 #include "Scenes/MWScene.h"
 #include "Server/ServerUserKingdomData.h"
 #include "Challenges/ChallengeManager.h"
+#include "Challenges/GenericChallengesTab.h"
 #include "Stand-ins/FingerPointerStandIn.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
 #include "UI/CreditsTab.h"
@@ -398,12 +399,12 @@ AlmanacRightTab* Almanac::CreateChallengesRightTab(const kiln::Size& size)
         return CaravanChallengesInstructionsTab::create(caravan, size.width, size.height);
     if (!mpVillage)
         return nullptr;
-    // The ordinary villages' generic challenges page belongs with the
-    // challenge pages; the endless villages explain their scenario.
+    // The endless villages explain their scenario; the others list their
+    // generic challenges.
     const int kind = mpVillage->GetVillageState();
     if (kind == 3 || kind == 4)
         return EndlessChallengesInstructionsTab::create(mpVillage, size.width, size.height);
-    return nullptr;
+    return GenericChallengesTab::create(mpVillage, size.width, size.height);
 }
 
 void Almanac::ShowRightTab(AlmanacMode mode)

@@ -125,7 +125,8 @@ const std::vector<std::string>& Loading::AdditionalAtlases()
         "Atlases/background.plist",       "Atlases/tools.plist",           "Atlases/workers.plist",
         "Atlases/puzzles.plist",          "Atlases/Animations_Puzzles.plist", "Atlases/resources.plist",
         "Atlases/walkers.plist",          "Atlases/collections_field.plist", "Atlases/collections_mine.plist",
-        "Atlases/collections_sea.plist",  "Atlases/coatOfArms.plist",      "Atlases/almanac.plist"};
+        "Atlases/collections_sea.plist",  "Atlases/coatOfArms.plist",      "Atlases/almanac.plist",
+        "Atlases/challenges.plist"};
     return sheets;
 }
 

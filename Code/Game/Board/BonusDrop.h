@@ -77,6 +77,9 @@ public:
     void onExit() override;
     float GetRemainingFlightTime() const { return mRemainingFlightTime; }
     void SetRemovedCallback(std::function<void(BonusDrop*)> callback) { mRemovedCallback = std::move(callback); }
+    // Credits the reward now, before the flight: the drop then only shows it
+    // flying (a claimed reward is in the profile before anything saves).
+    void GrantNow() { GrantOnce(); }
 
     BonusDropData* GetData() const { return mData; }
     kiln::Sprite* GetIcon() const { return mIcon; }

@@ -93,10 +93,11 @@ PNManager::PNManager()
     RegisterEventTypes();
     // Achievements finished while no banner could show (the last session
     // ended first) are announced now.
-    if (AchievementManager* achievements = AchievementManager::getInstance())
-        for (const auto& [id, achievement] : achievements->GetAchievements())
-            if (achievement->IsDone && !achievement->PopupShown)
-                AddAchievementNotification(id);
+    // The achievement manager keeps them (ordinary achievements only, in id
+    // order).
+    if (const AchievementManager* achievements = AchievementManager::getInstance())
+        for (int id : achievements->GetCompletedAchievementsToShow())
+            AddAchievementNotification(id);
 }
 
 PNManager::~PNManager()

@@ -22,6 +22,7 @@
 #include "BoardScene/EnterSeaResourceLoadPopupData.h"
 #include "BoardScene/BoardFinishedPopup.h"
 #include "Challenges/ChallengeSummaryPopup.h"
+#include "Challenges/DailyRewardPopup.h"
 #include "BoardScene/BoardScene.h"
 #include "Board/Board.h"
 #include "BoardScene/BoosterBoughtPopup.h"
@@ -350,7 +351,7 @@ bool MWScene::CanCreatePopupType(MWPopupType type) const
     switch (type) {
     case 1: case 5: case 6: case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 26:
     case 27: case 28: case 30: case 32: case 34: case 35: case 37: case 42: case 38: case 39: case 40: case 41: case 43: case 45:
-    case 46: case 49: case 52:
+    case 46: case 48: case 49: case 52:
         return true;
     default:
         return false;
@@ -424,6 +425,11 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
         return ChoosePuzzlePopup::createFromData(this, data);
     case 36:
         return ChallengeSummaryPopup::createFromData(this, data);
+    case 48:
+        // The daily reward reads the profile, not a record.
+        if (data)
+            return nullptr;
+        return DailyRewardPopup::create(this);
     case 24:
         // Reads no record.
         return OptionsPopup::create(this);

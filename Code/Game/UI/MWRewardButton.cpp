@@ -144,17 +144,17 @@ bool MWRewardButton::initWithRewards(int style, const std::vector<RewardEntry*>&
 MWButton::Callback MWRewardButton::CallbackWrapper(const Callback& callback)
 {
     return [this, callback](kiln::Ref* sender) {
-        if (!mbPaidInOneSave) {
-            GiveRewards();
-            if (callback)
-                callback(sender);
-            return;
+        // A claim or a payment in one save acts once, however fast the
+        // taps come.
+        if (mbClaimButton || mbPaidInOneSave) {
+            if (mbClaimed)
+                return;
+            mbClaimed = true;
+            setEnabled(false);
+            if (mClaim && !mClaim())
+                return;
         }
-        if (mbPaid)
-            return;
-        mbPaid = true;
-        setEnabled(false);
-        CloudSaveManager* saves = CloudSaveManager::getInstance();
+        CloudSaveManager* saves = mbPaidInOneSave ? CloudSaveManager::getInstance() : nullptr;
         if (saves)
             saves->startSaveTransaction();
         GiveRewards();
@@ -163,6 +163,12 @@ MWButton::Callback MWRewardButton::CallbackWrapper(const Callback& callback)
         if (saves)
             saves->finishSaveTransaction();
     };
+}
+
+void MWRewardButton::SetClaim(std::function<bool()> claim)
+{
+    mClaim = std::move(claim);
+    mbClaimButton = true;
 }
 
 void MWRewardButton::Activate()
@@ -207,22 +213,10 @@ kiln::Node* MWRewardButton::CreateRewardsNode(const std::vector<RewardEntry*>& r
                                               float multiplier)
 {
     mfMultiplier = multiplier;
+    // Nothing to give: the travelling caravan stands in the row.
+    if (rewards.empty())
+        return CreateTravellingCaravanNode();
     kiln::Node* row = kiln::Node::create();
-    if (rewards.empty()) {
-        // Nothing to give: the travelling caravan stands in the row.
-        kiln::Sprite* caravan = kiln::Sprite::createWithSpriteFrameName("travel_caravan.png");
-        kiln::Sprite* arrow = kiln::Sprite::createWithSpriteFrameName("travel_caravan_arrow.png");
-        const kiln::Size c = caravan->getContentSize();
-        const kiln::Size a = arrow->getContentSize();
-        const kiln::Size size(c.width + a.width - 5, std::max(c.height, a.height));
-        row->setContentSize(size);
-        caravan->setPosition(c.width / 2, size.height / 2);
-        arrow->setPosition(size.width - a.width / 2, size.height / 2);
-        row->addChild(caravan);
-        row->addChild(arrow);
-        row->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
-        return row;
-    }
     float x = 0;
     for (RewardEntry* entry : rewards) {
         if (!showZero && entry->amount <= 0)
@@ -250,16 +244,8 @@ kiln::Node* MWRewardButton::CreateRewardsNode(const std::vector<RewardEntry*>& r
         // A crest's amount is its id, not a count: it shows its picture alone.
         float iconX = x;
         if (entry->type != kRewardCrest) {
-            kiln::Label* label =
-                CreateKitLabel("+" + std::to_string(ShownAmount(entry, multiplier)), kFontConfig24Bold, 0, 0);
-            label->setAnchorPoint(kiln::Vec2(0, 0.5f));
+            kiln::Label* label = CreateAmountLabel(ShownAmount(entry, multiplier), darkText);
             label->setPosition(x, 23);
-            if (darkText) {
-                label->setColor(kiln::Color3B(97, 62, 34));
-            } else {
-                label->setColor(kiln::Color3B(255, 255, 255));
-                label->enableShadow(kiln::Color4B(131, 145, 9, 255), kiln::Size(2, -2), 0);
-            }
             row->addChild(label);
             iconX = x + label->getContentSize().width + 4;
         }
@@ -281,6 +267,38 @@ kiln::Node* MWRewardButton::CreateRewardsNode(const std::vector<RewardEntry*>& r
     return row;
 }
 
+kiln::Node* MWRewardButton::CreateTravellingCaravanNode()
+{
+    kiln::Node* row = kiln::Node::create();
+    kiln::Sprite* caravan = kiln::Sprite::createWithSpriteFrameName("travel_caravan.png");
+    kiln::Sprite* arrow = kiln::Sprite::createWithSpriteFrameName("travel_caravan_arrow.png");
+    if (!caravan || !arrow)
+        return row;
+    const kiln::Size c = caravan->getContentSize();
+    const kiln::Size a = arrow->getContentSize();
+    const kiln::Size size(c.width + a.width - 5, std::max(c.height, a.height));
+    row->setContentSize(size);
+    caravan->setPosition(c.width / 2, size.height / 2);
+    arrow->setPosition(size.width - a.width / 2, size.height / 2);
+    row->addChild(caravan);
+    row->addChild(arrow);
+    row->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    return row;
+}
+
+kiln::Label* MWRewardButton::CreateAmountLabel(int amount, bool darkText)
+{
+    kiln::Label* label = CreateKitLabel("+" + std::to_string(amount), kFontConfig24Bold, 0, 0);
+    label->setAnchorPoint(kiln::Vec2(0, 0.5f));
+    if (darkText) {
+        label->setColor(kiln::Color3B(97, 62, 34));
+    } else {
+        label->setColor(kiln::Color3B(255, 255, 255));
+        label->enableShadow(kiln::Color4B(131, 145, 9, 255), kiln::Size(2, -2), 0);
+    }
+    return label;
+}
+
 RewardEntry* MWRewardButton::EntryOf(kiln::Node* icon)
 {
     return icon ? static_cast<RewardEntry*>(icon->getUserData()) : nullptr;
@@ -290,6 +308,10 @@ void MWRewardButton::GiveRewards()
 {
     kiln::Director* director = kiln::Director::getInstance();
     auto* scene = dynamic_cast<MWScene*>(director ? director->getRunningScene() : nullptr);
+    if (mbClaimButton) {
+        GiveClaimedRewards(scene);
+        return;
+    }
     BonusDrop* lastDrop = nullptr;
     for (int type = 0; type < kTypeCount; ++type) {
         kiln::Node* icon = mIcons[static_cast<size_t>(type)];
@@ -319,34 +341,17 @@ void MWRewardButton::GiveRewards()
             // nothing is credited here.
             continue;
         }
-        const kiln::Vec2 world = icon->getParent()->convertToWorldSpace(icon->getPosition());
-        const kiln::Vec2 at = scene->convertToNodeSpace(world);
-        BonusDrop* drop = nullptr;
-        if (!mbPaidInOneSave) {
-            auto* data = new BonusDropData(dropType,
-                                           static_cast<int>(static_cast<double>(entry->amount) * mfMultiplier),
-                                           icon->getPosition(), msSource, entry->id, entry->extra);
-            Profile* profile = Profile::getInstance();
-            // The drop owns its record from here on, also when it cannot be made.
-            drop = BonusDrop::create(profile ? profile->CurrentVillageDefinition : nullptr, data, 0);
-        }
-        // Only a drop with a counter to fly to is thrown; otherwise the reward
-        // is credited at once and its amount rises where the icon was.
-        if (drop && drop->GetTargetWorldPosition() != kiln::Vec2::ZERO) {
-            drop->setPosition(at);
-            scene->addChild(drop, kTopZ);
-            drop->ChangeState(kBonusDropCollect);
+        // Paid in one save: credited at once, nothing flies. Otherwise only a
+        // drop with a counter to fly to is thrown, and the rest is credited at
+        // once with its amount rising where the icon was.
+        BonusDrop* drop = mbPaidInOneSave ? nullptr
+                                          : ThrowDrop(scene, icon, dropType, *entry,
+                                                      static_cast<int>(static_cast<double>(entry->amount) * mfMultiplier));
+        if (drop) {
             lastDrop = drop;
             continue;
         }
-        const int iconKind = type == kRewardExperience   ? ExperienceDrop::kExperienceStar
-                             : type == kRewardInfluence ? ExperienceDrop::kInfluenceIcon
-                                                        : ExperienceDrop::kNoIcon;
-        if (ExperienceDrop* shown = ExperienceDrop::create(entry->amount, iconKind)) {
-            shown->setScale(0.5f);
-            shown->setPosition(at);
-            scene->addChild(shown, kTopZ);
-        }
+        ShowRisenAmount(scene, icon, type, entry->amount);
         Grant(entry, msSource);
     }
     if (!mOnRewardsGiven)
@@ -357,4 +362,72 @@ void MWRewardButton::GiveRewards()
     }
     else
         mOnRewardsGiven(nullptr);
+}
+
+void MWRewardButton::GiveClaimedRewards(MWScene* scene)
+{
+    for (int type = 0; type < kTypeCount; ++type) {
+        kiln::Node* icon = mIcons[static_cast<size_t>(type)];
+        const RewardEntry* entry = EntryOf(icon);
+        if (!entry)
+            continue;
+        // What the row shows is what the player gets.
+        RewardEntry shown = *entry;
+        shown.amount = type == kRewardChest ? entry->amount : ShownAmount(entry, mfMultiplier);
+        int dropType = -1;
+        switch (type) {
+        case kRewardExperience: dropType = 4; break;
+        case kRewardCoins: dropType = 2; break;
+        case kRewardRunes: dropType = 3; break;
+        case kRewardInfluence: dropType = 5; break;
+        case kRewardTool: dropType = 1; break;
+        case kRewardChest: break;
+        default:
+            // A crest is unlocked by the owner's callback.
+            continue;
+        }
+        if (scene && type == kRewardExperience)
+            if (AudioManager* audio = AudioManager::getInstance())
+                audio->PlaySound(89, false, 0.0f, 1.0f);
+        if (BonusDrop* drop = scene && dropType >= 0 ? ThrowDrop(scene, icon, dropType, shown, shown.amount) : nullptr) {
+            // Credited now; the flight only shows where it went.
+            drop->GrantNow();
+            continue;
+        }
+        Grant(&shown, msSource);
+        if (scene && type != kRewardChest)
+            ShowRisenAmount(scene, icon, type, shown.amount);
+    }
+    if (mOnRewardsGiven)
+        mOnRewardsGiven(nullptr);
+}
+
+BonusDrop* MWRewardButton::ThrowDrop(MWScene* scene, kiln::Node* icon, int dropType, const RewardEntry& entry,
+                                     int count) const
+{
+    auto* data = new BonusDropData(dropType, count, icon->getPosition(), msSource, entry.id, entry.extra);
+    Profile* profile = Profile::getInstance();
+    // The drop owns its record from here on, also when it cannot be made.
+    BonusDrop* drop = BonusDrop::create(profile ? profile->CurrentVillageDefinition : nullptr, data, 0);
+    // Only a drop with a counter to fly to is thrown.
+    if (!drop || drop->GetTargetWorldPosition() == kiln::Vec2::ZERO)
+        return nullptr;
+    const kiln::Vec2 world = icon->getParent()->convertToWorldSpace(icon->getPosition());
+    drop->setPosition(scene->convertToNodeSpace(world));
+    scene->addChild(drop, kTopZ);
+    drop->ChangeState(kBonusDropCollect);
+    return drop;
+}
+
+void MWRewardButton::ShowRisenAmount(MWScene* scene, kiln::Node* icon, int type, int amount)
+{
+    const int iconKind = type == kRewardExperience   ? ExperienceDrop::kExperienceStar
+                         : type == kRewardInfluence ? ExperienceDrop::kInfluenceIcon
+                                                    : ExperienceDrop::kNoIcon;
+    if (ExperienceDrop* shown = ExperienceDrop::create(amount, iconKind)) {
+        const kiln::Vec2 world = icon->getParent()->convertToWorldSpace(icon->getPosition());
+        shown->setScale(0.5f);
+        shown->setPosition(scene->convertToNodeSpace(world));
+        scene->addChild(shown, kTopZ);
+    }
 }

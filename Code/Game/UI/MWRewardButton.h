@@ -13,7 +13,12 @@
 #include "UI/MWButton.h"
 
 class AchievementDefinition;
+namespace kiln {
+class Label;
+}
+class BonusDrop;
 class EntityDefinition;
+class MWScene;
 
 enum RewardType : int {
     kRewardExperience = 0,
@@ -70,10 +75,23 @@ public:
     // (the amounts rise where the icons are: nothing is left in flight), and
     // the crediting and the owner's callback are written in one save.
     void SetPaidInOneSave(bool on) { mbPaidInOneSave = on; }
-    bool IsPaid() const { return mbPaid; }
+    bool IsPaid() const { return mbPaidInOneSave && mbClaimed; }
     static kiln::Node* CreateRewardIcon(const RewardEntry* entry);
+    // The travelling caravan a row shows when it has no rewards to show.
+    static kiln::Node* CreateTravellingCaravanNode();
+    // "+amount" in the rows' look: dark text, or white with a green shadow.
+    static kiln::Label* CreateAmountLabel(int amount, bool darkText);
     kiln::Node* CreateRewardsNode(const std::vector<RewardEntry*>& rewards, bool darkText, bool showZero,
                                   float multiplier);
+
+    // Makes this a claim button (challenge rows, the daily reward): a tap
+    // first runs the claim and pays only when it succeeds; the button takes
+    // no second press; the rewards are credited at once with the amounts the
+    // row shows, their drops only flying to the bars, and mOnRewardsGiven is
+    // told at once.
+    void SetClaim(std::function<bool()> claim);
+    bool IsClaimButton() const { return mbClaimButton; }
+    bool IsClaimed() const { return mbClaimed; }
 
     const std::vector<RewardEntry*>& GetRewards() const { return mRewards; }
     kiln::Node* GetIcon(int type) const { return type >= 0 && type < kTypeCount ? mIcons[type] : nullptr; }
@@ -87,10 +105,19 @@ private:
     // The entry an icon carries (its user data), null when none.
     static RewardEntry* EntryOf(kiln::Node* icon);
 
+    void GiveClaimedRewards(MWScene* scene);
+    // A drop of the entry thrown from its icon towards its counter; null
+    // (nothing added) when there is no counter to fly to.
+    BonusDrop* ThrowDrop(MWScene* scene, kiln::Node* icon, int dropType, const RewardEntry& entry, int count) const;
+    // The amount risen over the icon, for a reward credited where it stands.
+    static void ShowRisenAmount(MWScene* scene, kiln::Node* icon, int type, int amount);
+
     float mfMultiplier = 1.0f;
     std::string msSource;
+    std::function<bool()> mClaim;
+    bool mbClaimButton = false;
+    bool mbClaimed = false;
     std::vector<RewardEntry*> mRewards;
     std::array<kiln::Node*, kTypeCount> mIcons{};
     bool mbPaidInOneSave = false;
-    bool mbPaid = false;
 };

@@ -10,7 +10,7 @@
 #include "Data/PuzzleDefinition.h"
 #include "Localisation/LocalisationManager.h"
 #include "Challenges/ChallengeManager.h"
-#include "Stand-ins/ChallengeRepresentationNodeStandIn.h"
+#include "Challenges/ChallengeRepresentationNode.h"
 #include "Almanac/NoChallengesTextField.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
@@ -119,7 +119,7 @@ void VillageInventoryInfoNode::ActiveChallengesNode::Reload(int index, bool refe
         addChild(hint);
         return;
     }
-    mpCurrent = ChallengeRepresentationNodeStandIn::create(shown, -1, true, mSize);
+    mpCurrent = ChallengeRepresentationNode::create(shown, -1, true, mSize.width);
     if (!mpCurrent)
         return;
     const kiln::Size stencilSize = mpCurrent->getContentSize();
@@ -204,7 +204,7 @@ void VillageInventoryInfoNode::ActiveChallengesNode::ShowForPuzzles(const std::v
 void VillageInventoryInfoNode::ActiveChallengesNode::UpdateProgress()
 {
     if (mpCurrent)
-        mpCurrent->RefreshText();
+        mpCurrent->Refresh();
     writeRoyalQuestLabel();
 }
 
@@ -213,7 +213,7 @@ void VillageInventoryInfoNode::ActiveChallengesNode::SwapChallenges()
     if (mbBusy || mChallenges.size() < 2 || !mpCurrent || !mpClip)
         return;
     const int next = (miShownIndex + 1) % static_cast<int>(mChallenges.size());
-    mpIncoming = ChallengeRepresentationNodeStandIn::create(mChallenges[static_cast<size_t>(next)], -1, true, mSize);
+    mpIncoming = ChallengeRepresentationNode::create(mChallenges[static_cast<size_t>(next)], -1, true, mSize.width);
     if (!mpIncoming)
         return;
     mpIncoming->setPosition(mpCurrent->getPosition() + kiln::Vec2(mSize.width, 0));
@@ -244,10 +244,10 @@ kiln::Vec2 VillageInventoryInfoNode::ActiveChallengesNode::GetIconWorldPosition(
     if (!mpCurrent || !shown)
         return kiln::Vec2::ZERO;
     if (shown->targetItem == -1)
-        return mpCurrent->GetIconWorldPosition();
+        return mpCurrent->GetIconWorldCenter();
     const DefinitionsManager* store = DefinitionsManager::getInstance();
     const PuzzleDefinition* puzzle = store ? store->GetPuzzleDefinition(shown->targetItem) : nullptr;
     if (puzzle && puzzle->resourceId == resourceId)
-        return mpCurrent->GetIconWorldPosition();
+        return mpCurrent->GetIconWorldCenter();
     return kiln::Vec2::ZERO;
 }

@@ -7,7 +7,7 @@
 #include "Village/VillageInventoryInfoNode.h"
 
 class ChallengeDefinition;
-class ChallengeRepresentationNodeStandIn;
+class ChallengeRepresentationNode;
 namespace kiln {
 class ClippingNode;
 class Label;
@@ -32,7 +32,7 @@ public:
     int GetShownIndex() const { return miShownIndex; }
     bool IsBusy() const { return mbBusy; }
     const std::vector<ChallengeDefinition*>& GetChallenges() const { return mChallenges; }
-    ChallengeRepresentationNodeStandIn* GetCurrentRepresentation() const { return mpCurrent; }
+    ChallengeRepresentationNode* GetCurrentRepresentation() const { return mpCurrent; }
     kiln::Label* GetCounterLabel() const { return mpCounterLabel; }
     kiln::Label* GetSwapLabel() const { return mpSwapLabel; }
     kiln::Label* GetRoyalQuestLabel() const { return mpRoyalQuestLabel; }
@@ -49,8 +49,8 @@ private:
     int miVillageId = -1;
     kiln::Size mSize;
     kiln::ClippingNode* mpClip = nullptr;
-    ChallengeRepresentationNodeStandIn* mpCurrent = nullptr;
-    ChallengeRepresentationNodeStandIn* mpIncoming = nullptr;
+    ChallengeRepresentationNode* mpCurrent = nullptr;
+    ChallengeRepresentationNode* mpIncoming = nullptr;
     kiln::Node* mpEmptyText = nullptr;
     kiln::Label* mpCounterLabel = nullptr;
     kiln::Label* mpSwapLabel = nullptr;

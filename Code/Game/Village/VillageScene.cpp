@@ -789,6 +789,8 @@ void VillageScene::SpawnAdReward(int currency, int amount)
 
 void VillageScene::onEnterTransitionDidFinishAfterAchievementCheck()
 {
+    if (Profile* profile = Profile::getInstance())
+        profile->CheckDailyReward();
     if (mpVillage && mpVillage->GetVillageState() == 0)
         mpVillage->SetVillageState(1);
 }

@@ -11,7 +11,7 @@
 #include "Data/VillageDefinition.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEvents.h"
-#include "Stand-ins/ChallengeRepresentationNodeStandIn.h"
+#include "Challenges/ChallengeRepresentationNode.h"
 #include "UI/MWPopup.h"
 #include "UI/PuzzleToResourceBubble.h"
 #include "Village/InventoryActiveChallengesNode.h"
@@ -518,7 +518,7 @@ TEST_F(VillageInventoryPanelTest, ACaravanBoardShowsItsChallengesNeverCounters)
     EXPECT_EQ(info->GetShownView(), View::Challenges);
     EXPECT_EQ(challenges->GetShownIndex(), 1);
     EXPECT_EQ(info->GetResourceSlotPosition(puzzle(kBarley)->resourceId),
-              challenges->GetCurrentRepresentation()->GetIconWorldPosition());
+              challenges->GetCurrentRepresentation()->GetIconWorldCenter());
 
     // A tap on the panel slides the other one in; taps during the slide do nothing.
     const kiln::Vec2 centre = centreOf(challenges);

@@ -249,7 +249,8 @@ TEST_F(LoadingTest, AdditionalSheetsLoadTheBackgroundIn16Bits)
     EXPECT_TRUE(Loading::mbAdditionalAtlasesLoaded);
     EXPECT_EQ(kiln::Texture2D::getDefaultAlphaPixelFormat(), kiln::PixelFormat::RGBA8888);
     EXPECT_EQ(Loading::AdditionalAtlases().front(), "Atlases/background.plist");
-    EXPECT_EQ(Loading::AdditionalAtlases().size(), 12u);
+    EXPECT_EQ(Loading::AdditionalAtlases().size(), 13u);
+    EXPECT_EQ(Loading::AdditionalAtlases().back(), "Atlases/challenges.plist");
     EXPECT_EQ(Loading::GlobalAtlases().front(), "Atlases/gui.plist");
 }
 

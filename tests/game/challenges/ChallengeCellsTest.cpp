@@ -1,0 +1,280 @@
+// The rules behind the challenge rows and the daily calendar: what a reward
+// preview shows (the first two rewards, experience with the player's bonus,
+// a puzzle as one), the rune price of skipping a wait, the objective's text,
+// and which days the calendar shows.
+#include "ChallengeFixture.h"
+
+#include "BoardScene/BoardGuiSheet.h"
+#include "Challenges/ChallengeCell.h"
+#include "Challenges/ChallengeRepresentationNode.h"
+#include "Challenges/DailyRewardPopup.h"
+#include "Challenges/GenericChallengeCell.h"
+#include "Challenges/StoryChallengeCell.h"
+#include "UI/MWRewardButton.h"
+#include "kiln/2d/Menu.h"
+#include "Challenges/TimeEventHandler.h"
+#include "Data/DailyRewardDefinition.h"
+#include "UI/MWScale9Node.h"
+#include "kiln/2d/Label.h"
+#include "kiln/2d/Sprite.h"
+
+namespace challengetest {
+namespace {
+
+class ChallengeCellsTest : public ChallengeFixture {
+protected:
+    void SetUp() override
+    {
+        ChallengeFixture::SetUp();
+        testing::internal::CaptureStdout();
+        Loading::LoadGlobalAtlases();
+        Loading::LoadAdditionalAtlases();
+        LoadBoardGuiSheet();
+        testing::internal::GetCapturedStdout();
+    }
+
+    static std::vector<std::string> labelsOf(kiln::Node* node)
+    {
+        std::vector<std::string> texts;
+        for (kiln::Node* child : node->getChildren())
+            if (auto* label = dynamic_cast<kiln::Label*>(child))
+                texts.push_back(label->getString());
+        return texts;
+    }
+
+    static std::string text(const char* key) { return LocalisationManager::getInstance()->GetText(key); }
+};
+
+TEST_F(ChallengeCellsTest, ARewardPreviewShowsTheFirstTwoRewardsWithTheExperienceBonus)
+{
+    ChallengeDefinition* challenge = gametest::registerChallenge(990001, 0, 4, 2, -1, 10);
+    ASSERT_NE(challenge, nullptr);
+    Profile* profile = Profile::getInstance();
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> rewards;
+        double bonus;
+        float multiplier;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases{
+        {"experience 10 with a 25 % bonus", {{0, 10}}, 0.25, 1, {"+13"}},
+        {"gold and experience", {{1, 50}, {0, 10}}, 0.25, 1, {"+50", "+13"}},
+        {"only the first two", {{1, 5}, {2, 3}, {4, 9}}, 0, 1, {"+5", "+3"}},
+        {"an amount of 0 shows nothing", {{1, 0}, {2, 3}}, 0, 1, {"+3"}},
+        {"a puzzle is one", {{3, 12}}, 0, 1, {"+1"}},
+        {"a multiplier rounds up", {{1, 5}}, 0, 1.5f, {"+8"}},
+    };
+    for (const Case& c : cases) {
+        challenge->rewards = c.rewards;
+        profile->ExperienceBonus = c.bonus;
+        kiln::Node* preview = ChallengeCell::CreateRewardsNode(challenge, true, c.multiplier);
+        EXPECT_EQ(labelsOf(preview), c.shown) << c.what;
+    }
+    // The claim button of the row shows the same amounts.
+    challenge->rewards = {{1, 50}, {0, 10}};
+    profile->ExperienceBonus = 0.25;
+    EXPECT_EQ(ChallengeCell::ShownRewardAmount(0, 10, 1), 13);
+    // A caravan challenge shows its journey instead of rewards.
+    challenge->category = ChallengeCategoryCaravan;
+    kiln::Node* caravan = ChallengeCell::CreateRewardsNode(challenge, true, 1);
+    EXPECT_TRUE(labelsOf(caravan).empty());
+    EXPECT_EQ(caravan->getChildrenCount(), 2u);
+    EXPECT_EQ(ChallengeCell::CreateRewardsNode(nullptr, true, 1)->getChildrenCount(), 0u);
+}
+
+// Two lists may show the same completed challenge: the first claim pays,
+// the other row's claim finds it claimed and pays nothing.
+TEST_F(ChallengeCellsTest, AStoryRowPaysOnlyAClaimThatHappenedAndTellsItsListToRefresh)
+{
+    ChallengeDefinition* challenge = gametest::registerChallenge(990010, ChallengeCategoryStory, 7, 2, -1, 5);
+    ASSERT_NE(challenge, nullptr);
+    challenge->rewards = {{1, 40}, {2, 2}};
+    meet(challenge);
+    kiln::Scene* scene = kiln::Director::getInstance()->getRunningScene();
+    StoryChallengeCell* first = StoryChallengeCell::create(nullptr, kiln::Size(600, 160), challenge, true, true);
+    StoryChallengeCell* second = StoryChallengeCell::create(nullptr, kiln::Size(600, 160), challenge, true, true);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    scene->addChild(first);
+    scene->addChild(second);
+    ASSERT_NE(first->GetClaimButton(), nullptr);
+    Profile* profile = Profile::getInstance();
+    const int gold = profile->Gold;
+    const int runes = profile->Runes;
+    EventLog events({kORVEventRefreshStoryChallenges, kORVEventRefreshGenericChallenges});
+
+    first->GetClaimButton()->activate();
+    EXPECT_EQ(challenge->State, ChallengeStateClaimed);
+    EXPECT_EQ(profile->Gold, gold + 40);
+    EXPECT_EQ(profile->Runes, runes + 2);
+    EXPECT_FALSE(first->GetClaimButton()->isEnabled()) << "no second press";
+    first->GetClaimButton()->activate();
+    second->GetClaimButton()->activate();
+    EXPECT_EQ(profile->Gold, gold + 40) << "paid once";
+    EXPECT_EQ(events.count(kORVEventRefreshStoryChallenges), 0) << "a frame later";
+    frame();
+    frame();
+    EXPECT_EQ(events.count(kORVEventRefreshStoryChallenges), 1);
+    EXPECT_EQ(events.count(kORVEventRefreshGenericChallenges), 0);
+
+    // A claimed challenge shows its reward without a button.
+    StoryChallengeCell* claimed = StoryChallengeCell::create(nullptr, kiln::Size(600, 160), challenge, true, true);
+    ASSERT_NE(claimed, nullptr);
+    EXPECT_EQ(claimed->GetClaimButton(), nullptr);
+    EXPECT_NE(claimed->GetRewardPreview(), nullptr);
+    first->removeFromParent();
+    second->removeFromParent();
+}
+
+TEST_F(ChallengeCellsTest, TheCaravanPopupsRowShowsNeitherFrameNorRewardNorClaim)
+{
+    ChallengeDefinition* challenge = gametest::registerChallenge(990011, ChallengeCategoryCaravan, 977, 2, -1, 5);
+    ASSERT_NE(challenge, nullptr);
+    meet(challenge);
+    StoryChallengeCell* row = StoryChallengeCell::create(nullptr, kiln::Size(438, 140), challenge, false, false);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(dynamic_cast<MWScale9Node*>(row->GetFrame()), nullptr) << "no frame";
+    ASSERT_NE(row->GetMenu(), nullptr);
+    EXPECT_FALSE(row->GetMenu()->isVisible());
+    EXPECT_FALSE(row->GetMenu()->isEnabled());
+    EXPECT_EQ(StoryChallengeCell::create(nullptr, kiln::Size(438, 140), nullptr, false, false), nullptr);
+    EXPECT_EQ(GenericChallengeCell::create(nullptr, kiln::Size(298, 160), nullptr), nullptr);
+}
+
+TEST_F(ChallengeCellsTest, SkippingAWaitCostsAWholeRuneForEveryStartedStretch)
+{
+    DefinitionsManager::getInstance()->challenge_skip_seconds_per_rune = 60;
+    struct Case {
+        int seconds, price;
+    } const cases[] = {{125, 3}, {120, 2}, {61, 2}, {60, 1}, {1, 1}, {0, 0}, {-5, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GenericChallengeCell::SpeedUpPrice(c.seconds), c.price) << c.seconds << " s";
+    kiln::Node* price = GenericChallengeCell::CreateSpeedUpPriceNode(125);
+    EXPECT_EQ(labelsOf(price), std::vector<std::string>{"3"});
+    // Without a rate in the tables a wait costs one rune, never a division by 0.
+    DefinitionsManager::getInstance()->challenge_skip_seconds_per_rune = 0;
+    EXPECT_EQ(GenericChallengeCell::SpeedUpPrice(300), 1);
+}
+
+TEST_F(ChallengeCellsTest, SpeedingUpAWaitPaysTheShownPriceOrOpensTheShop)
+{
+    DefinitionsManager::getInstance()->challenge_skip_seconds_per_rune = 60;
+    ChallengeDefinition* challenge = gametest::registerChallenge(990002, 0, 4, 2, -1, 10);
+    ASSERT_NE(challenge, nullptr);
+    challenge->State = 2;
+    TimeManager* time = TimeManager::getInstance();
+    time->StartEvent(125, TimeEventHandler::MakeChallengeTimerTag(990002), false);
+    GenericChallengeCell* cell = GenericChallengeCell::create(nullptr, kiln::Size(298, 160), challenge);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->GetMode(), 1) << "the wait for the next challenge";
+    ASSERT_NE(cell->GetSpeedUpButton(), nullptr);
+    Profile* profile = Profile::getInstance();
+    profile->Runes = 2;
+    cell->OnSpeedUpClicked(nullptr);
+    EXPECT_EQ(profile->Runes, 2) << "too few runes: nothing paid";
+    EXPECT_GT(time->GetRemainingTime(cell->GetWaitTag()), 100);
+    profile->Runes = 5;
+    cell->OnSpeedUpClicked(nullptr);
+    EXPECT_EQ(profile->Runes, 2) << "3 runes for 125 s";
+    time->update(0.1f);
+    EXPECT_LE(time->GetRemainingTime(cell->GetWaitTag()), 0) << "the wait is over";
+}
+
+TEST_F(ChallengeCellsTest, TheObjectivesTextSaysWhatIsLeftToDo)
+{
+    ChallengeDefinition* challenge = gametest::registerChallenge(990003, 1, 4, 2, -1, 5);
+    ASSERT_NE(challenge, nullptr);
+    challenge->textKey = "ch_any_pieces";
+    const std::string base = text("ch_any_pieces");
+    struct Case {
+        int kind, count, override_;
+        bool progress;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {2, 3, -1, true, base + " 5 " + text("ch_left_1") + "2" + text("ch_left_2")},
+        {2, 7, -1, true, base + " 5 " + text("ch_done")},
+        {2, 3, 5, true, base + " 5 " + text("ch_done")},
+        {2, 3, -1, false, base + " 5 "},
+        {1, 3, -1, true, base + " 5 "},
+        {16, 3, -1, true, base + " 5 "},
+        {4, 3, -1, true, base},
+        {11, 3, -1, true, base},
+        {18, 3, -1, true, base},
+        {26, 3, -1, true, ""},
+    };
+    for (const Case& c : cases) {
+        challenge->objectiveKind = c.kind;
+        challenge->CurrentCount = c.count;
+        // Built on the objective of the row's own kind, whose icon we have.
+        const int kind = challenge->objectiveKind;
+        challenge->objectiveKind = 2;
+        ChallengeRepresentationNode* node = ChallengeRepresentationNode::create(challenge, c.override_, c.progress, 300);
+        challenge->objectiveKind = kind;
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->BuildText(c.progress), c.expected) << "kind " << c.kind << ", count " << c.count;
+    }
+}
+
+TEST_F(ChallengeCellsTest, ARoyalQuestsProgressComesFromTheHub)
+{
+    ChallengeDefinition* goal = gametest::joinRoyalQuest(3);
+    ASSERT_NE(goal, nullptr);
+    goal->CurrentCount = 0;
+    ChallengeRepresentationNode* node = ChallengeRepresentationNode::create(goal, -1, true, 330);
+    ASSERT_NE(node, nullptr);
+    const std::string left = text("ch_left_1") + std::to_string(goal->targetCount - 3) + text("ch_left_2");
+    EXPECT_NE(node->BuildText(true).find(left), std::string::npos) << node->BuildText(true);
+}
+
+TEST_F(ChallengeCellsTest, EveryKindTheTablesCountHasAnIconInOurSheets)
+{
+    for (const auto& [id, challenge] : hub()->GetChallengeDefinitions()) {
+        kiln::Node* icon = challenge->CreateIcon();
+        EXPECT_NE(icon, nullptr) << "challenge " << id << " of kind " << challenge->objectiveKind;
+    }
+    for (int kind : {20, 21, 22, 23}) {
+        ChallengeDefinition probe;
+        probe.objectiveKind = kind;
+        EXPECT_NE(probe.CreateIcon(), nullptr) << "kind " << kind;
+    }
+}
+
+TEST_F(ChallengeCellsTest, TheCalendarShowsTheBlockOfFiveThatHoldsToday)
+{
+    std::vector<std::unique_ptr<DailyRewardDefinition>> owned;
+    auto cycleOf = [&owned](int days) {
+        std::vector<DailyRewardDefinition*> list;
+        for (int day = 1; day <= days; ++day) {
+            owned.push_back(std::make_unique<DailyRewardDefinition>());
+            owned.back()->day = day;
+            list.push_back(owned.back().get());
+        }
+        return list;
+    };
+    struct Case {
+        int cycle, today, first;
+        std::vector<int> shownIndices;
+    };
+    const std::vector<Case> cases{
+        {10, 0, 0, {0, 1, 2, 3, 4}},
+        {10, 4, 0, {0, 1, 2, 3, 4}},
+        {10, 7, 5, {5, 6, 7, 8, 9}},
+        {7, 5, 5, {5, 6, 0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<DailyRewardDefinition*> list = cycleOf(c.cycle);
+        const int first = DailyRewardPopup::FirstShownIndexFor(list, c.today);
+        EXPECT_EQ(first, c.first) << "cycle " << c.cycle << ", today " << c.today;
+        std::vector<int> shown;
+        for (int i = first, k = 0; k < 5; ++k, i = DailyRewardPopup::NextIndex(i, c.cycle))
+            shown.push_back(i);
+        EXPECT_EQ(shown, c.shownIndices) << "cycle " << c.cycle << ", today " << c.today;
+    }
+    EXPECT_EQ(DailyRewardPopup::NextIndex(4, 0), 5) << "no wrap";
+    EXPECT_EQ(DailyRewardPopup::NextIndex(4, -1), 0) << "back to the start";
+}
+
+} // namespace
+} // namespace challengetest

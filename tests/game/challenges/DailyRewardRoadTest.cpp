@@ -1,0 +1,215 @@
+// The daily reward as the player meets it: once daily rewards are open, the
+// village greets a returning player with the calendar; today's card is
+// claimed once, however fast the taps come, paid and saved together with
+// the claim, and not offered again after a restart. Claiming the fifth card
+// slides the next five days in; a day's special prize is revealed by the
+// discovery popup and handed out only once.
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+
+#include <string>
+
+#include "Challenges/DailyRewardPopup.h"
+#include "Challenges/DailyRewardsManager.h"
+#include "Data/DailyRewardDefinition.h"
+#include "Data/DefinitionsManager.h"
+#include "Events/ORVEventType.h"
+#include "Profile/Profile.h"
+#include "Save/CloudSaveManager.h"
+#include "Time/TimeManager.h"
+#include "UI/ConfirmationPopup.h"
+#include "UI/MWButton.h"
+#include "Village/VillageScene.h"
+#include "Events/ORVEventDispatcher.h"
+#include "game/support/GameEventLog.h"
+#include "game/support/GameRoad.h"
+#include "kiln/2d/Label.h"
+
+namespace {
+
+class DailyRewardRoadTest : public gametest::GameRoad {
+protected:
+    static DailyRewardsManager* daily() { return Profile::getInstance()->DailyRewards.get(); }
+
+    // A player who has started the second village comes back to the first.
+    VillageScene* returnToTheVillage()
+    {
+        VillageScene* village = reachTheFirstVillage();
+        if (!village)
+            return nullptr;
+        Profile::getInstance()->SetVillageStatus(2, 1);
+        Profile::getInstance()->SaveWithAchievements();
+        quit();
+        MainMenuScene* menu = start();
+        if (!menu)
+            return nullptr;
+        tap(menu->GetStartItem());
+        village = runUntil<VillageScene>(10.0);
+        runFor(1.5);
+        return village;
+    }
+
+    // The greeting's reward claimed; the question whether to be reminded of
+    // the next one (asked while reminders are off) answered no.
+    void claimTheGreeting(VillageScene* village)
+    {
+        if (auto* first = dynamic_cast<DailyRewardPopup*>(village->FindPopup(DailyRewardPopup::kType))) {
+            tap(first->GetClaimButton());
+            runFor(1.0);
+        }
+        if (auto* question = dynamic_cast<ConfirmationPopup*>(village->FindPopup(20))) {
+            tap(question->GetCancelButton());
+            runFor(1.0);
+        }
+    }
+
+    // The reward of the given day index offered now, as the scenes' check
+    // offers it on the next day.
+    void offerDay(int index)
+    {
+        DailyRewardsManager* manager = daily();
+        manager->rewardPending = false;
+        manager->currentDay = manager->offeredDay = index - 1;
+        const int64_t now = TimeManager::GetCurrentTime();
+        manager->windowStart = static_cast<uint64_t>(now - 60);
+        manager->windowEnd = static_cast<uint64_t>(now + 3600);
+        Profile::getInstance()->CheckDailyReward();
+        // The calendar waits for a notice that is showing.
+        for (int i = 0; i < 20 && !MWScene::FindPopupInRunningScene(DailyRewardPopup::kType); ++i)
+            runFor(0.5);
+        runFor(1.0); // its entrance
+    }
+
+    static std::string savedMember(const char* name)
+    {
+        rapidjson::Document document;
+        const std::string text = CloudSaveManager::getInstance()->readSave(Profile::kDocumentName);
+        document.Parse(text.c_str());
+        if (document.HasParseError() || !document.IsObject() || !document.HasMember("ProfileInfo"))
+            return "";
+        const rapidjson::Value& info = document["ProfileInfo"];
+        if (!info.HasMember(name))
+            return "";
+        const rapidjson::Value& value = info[name];
+        return value.IsInt64() ? std::to_string(value.GetInt64()) : value.IsUint64() ? std::to_string(value.GetUint64()) : "";
+    }
+
+    // The days (1-based) a calendar shows, left to right.
+    static std::vector<int> daysOf(kiln::Node* calendar)
+    {
+        std::vector<std::pair<float, int>> cards;
+        for (kiln::Node* child : calendar->getChildren())
+            if (child->getTag() >= DailyRewardPopup::kCardTag && child->getTag() < DailyRewardPopup::kDayLabelTag)
+                cards.emplace_back(child->getPositionX(), child->getTag() - DailyRewardPopup::kCardTag + 1);
+        std::sort(cards.begin(), cards.end());
+        std::vector<int> days;
+        for (const auto& card : cards)
+            days.push_back(card.second);
+        return days;
+    }
+};
+
+TEST_F(DailyRewardRoadTest, TodaysRewardIsClaimedOnceSavedWithTheClaimAndNotOfferedAgain)
+{
+    VillageScene* village = returnToTheVillage();
+    ASSERT_NE(village, nullptr);
+    auto* popup = dynamic_cast<DailyRewardPopup*>(village->FindPopup(DailyRewardPopup::kType));
+    ASSERT_NE(popup, nullptr) << "the village greets the player with the daily reward";
+    EXPECT_EQ(popup->GetCurrentDayIndex(), 0);
+    EXPECT_EQ(daysOf(popup->GetCalendar()), (std::vector<int>{1, 2, 3, 4, 5}));
+    auto* today = dynamic_cast<kiln::Label*>(popup->GetCalendar()->getChildByTag(DailyRewardPopup::kDayLabelTag));
+    ASSERT_NE(today, nullptr);
+    EXPECT_EQ(today->getColor(), kiln::Color3B(110, 77, 56)) << "today's day stands out";
+    const DailyRewardDefinition* reward = popup->GetTodayReward();
+    ASSERT_NE(reward, nullptr);
+    ASSERT_EQ(reward->currency, CurrencyGold);
+    ASSERT_NE(popup->GetClaimButton(), nullptr);
+
+    Profile* profile = Profile::getInstance();
+    const int gold = profile->Gold;
+    const int amount = reward->amount;
+    gametest::EventLog events({kORVEventDailyRewardCollected});
+    // Two fast taps.
+    tap(popup->GetClaimButton());
+    EXPECT_EQ(profile->Gold, gold + amount) << "paid at once";
+    EXPECT_EQ(savedMember("Gold"), std::to_string(gold + amount)) << "saved with the claim";
+    EXPECT_EQ(savedMember("DailyRewardWindowStartTime"), std::to_string(daily()->windowStart))
+        << "the claim is in the same save";
+    tap(popup->GetClaimButton());
+    runFor(1.0);
+    EXPECT_EQ(profile->Gold, gold + amount) << "once";
+    EXPECT_EQ(events.count(kORVEventDailyRewardCollected), 1);
+    EXPECT_FALSE(daily()->rewardPending);
+    EXPECT_EQ(village->FindPopup(DailyRewardPopup::kType), nullptr) << "an ordinary day closes at once";
+    quit();
+
+    // Started again the same day: nothing is due, the reward stays paid.
+    MainMenuScene* menu = start();
+    ASSERT_NE(menu, nullptr);
+    tap(menu->GetStartItem());
+    village = runUntil<VillageScene>(10.0);
+    ASSERT_NE(village, nullptr);
+    runFor(1.5);
+    EXPECT_EQ(village->FindPopup(DailyRewardPopup::kType), nullptr);
+    EXPECT_EQ(Profile::getInstance()->Gold, gold + amount);
+}
+
+TEST_F(DailyRewardRoadTest, TheFifthClaimSlidesTheNextFiveDaysInBeforeThePopupCloses)
+{
+    VillageScene* village = returnToTheVillage();
+    ASSERT_NE(village, nullptr);
+    // Today's reward (day 1) taken, the fifth day comes up.
+    claimTheGreeting(village);
+    offerDay(4);
+    auto* popup = dynamic_cast<DailyRewardPopup*>(village->FindPopup(DailyRewardPopup::kType));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(daysOf(popup->GetCalendar()), (std::vector<int>{1, 2, 3, 4, 5}));
+    const int influence = static_cast<int>(Profile::getInstance()->Influence);
+    tap(popup->GetClaimButton());
+    ASSERT_NE(popup->GetNextCalendar(), nullptr) << "the next five days come in";
+    EXPECT_EQ(daysOf(popup->GetNextCalendar()), (std::vector<int>{6, 7, 8, 9, 10}));
+    EXPECT_EQ(static_cast<int>(Profile::getInstance()->Influence), influence + popup->GetTodayReward()->amount);
+    runFor(2.0);
+    ASSERT_EQ(village->FindPopup(DailyRewardPopup::kType), popup) << "still open while they slide";
+    EXPECT_NEAR(popup->GetNextCalendar()->getPositionX(), popup->GetCalendar()->getPositionX() +
+                    popup->GetCalendar()->getContentSize().width + 10, 0.5);
+    EXPECT_LT(popup->GetNextCalendar()->getPositionX(), popup->GetCalendar()->getContentSize().width)
+        << "slid into view";
+    runFor(0.5);
+    EXPECT_EQ(village->FindPopup(DailyRewardPopup::kType), nullptr) << "closed 2.3 s after the claim";
+}
+
+TEST_F(DailyRewardRoadTest, ASpecialPrizeIsRevealedOnceAndThenShownAsItsDaysCurrency)
+{
+    VillageScene* village = returnToTheVillage();
+    ASSERT_NE(village, nullptr);
+    claimTheGreeting(village);
+    // Day 3 carries the first special prize.
+    const int prizeId = Profile::getInstance()->GetNextDailyAlternativeReward();
+    const DailyRewardDefinition* prize = DefinitionsManager::getInstance()->GetDailyRewardDefinition(prizeId);
+    ASSERT_NE(prize, nullptr);
+    offerDay(prize->day - 1);
+    auto* popup = dynamic_cast<DailyRewardPopup*>(village->FindPopup(DailyRewardPopup::kType));
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->IsTodaySpecial());
+    EXPECT_EQ(popup->GetFrame()->getContentSize().height, 557) << "the bottom line names the next prize";
+    const int gold = Profile::getInstance()->Gold;
+    tap(popup->GetClaimButton());
+    runFor(1.0);
+    EXPECT_NE(village->FindPopup(16), nullptr) << "the prize is revealed";
+    EXPECT_TRUE(Profile::getInstance()->IsDailyAlternativeRewardTaken(prizeId));
+    EXPECT_EQ(Profile::getInstance()->Gold, gold) << "the prize instead of the day's currency";
+    EXPECT_EQ(village->FindPopup(DailyRewardPopup::kType), popup) << "waits for the reveal";
+    village->ClosePopup(16);
+    runFor(1.0);
+    EXPECT_EQ(village->FindPopup(DailyRewardPopup::kType), nullptr) << "and closes after it";
+
+    // The same day of the next cycle pays its currency.
+    offerDay(prize->day - 1);
+    popup = dynamic_cast<DailyRewardPopup*>(village->FindPopup(DailyRewardPopup::kType));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->IsTodaySpecial());
+}
+
+} // namespace
