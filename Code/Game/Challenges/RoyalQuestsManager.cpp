@@ -6,6 +6,7 @@
 #include <rapidjson/document.h>
 
 #include "Board/Puzzle.h"
+#include "Challenges/CurrentRoyalQuestInfo.h"
 #include "Data/ChallengeDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/RoyalQuestDefinition.h"
@@ -66,6 +67,7 @@ RoyalQuestsManager::RoyalQuestsManager()
 
 RoyalQuestsManager::~RoyalQuestsManager()
 {
+    CurrentRoyalQuestInfo::Destroy();
     // The challenges go with their manager: no definition keeps pointing at one.
     if (const DefinitionsManager* definitions = DefinitionsManager::getInstance())
         for (const auto& [id, definition] : definitions->GetRoyalQuests())

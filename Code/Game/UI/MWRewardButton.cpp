@@ -44,9 +44,23 @@ RewardData AsRewardData(const RewardEntry* entry)
     return data;
 }
 
-void Grant(const RewardEntry* entry, const std::string& source)
+// What is credited: the amount shown for the counted kinds (a failed royal
+// quest pays the tenth it shows, not the whole); a chest's puzzle, a crest's
+// id and a tool's count as they stand.
+int GrantedAmount(const RewardEntry* entry, float multiplier)
+{
+    switch (entry->type) {
+    case kRewardExperience: case kRewardCoins: case kRewardRunes: case kRewardInfluence:
+        return ShownAmount(entry, multiplier);
+    default:
+        return entry->amount;
+    }
+}
+
+void Grant(const RewardEntry* entry, const std::string& source, float multiplier)
 {
     RewardData data = AsRewardData(entry);
+    data.b = GrantedAmount(entry, multiplier);
     if (Profile* profile = Profile::getInstance())
         profile->GrantReward(&data, source);
 }
@@ -279,7 +293,7 @@ void MWRewardButton::GiveRewards()
         if (!entry)
             continue;
         if (!scene) {
-            Grant(entry, msSource);
+            Grant(entry, msSource, mfMultiplier);
             continue;
         }
         int dropType = 0;
@@ -294,7 +308,7 @@ void MWRewardButton::GiveRewards()
         case kRewardInfluence: dropType = 5; break;
         case kRewardTool: dropType = 1; break;
         case kRewardChest:
-            Grant(entry, msSource);
+            Grant(entry, msSource, mfMultiplier);
             continue;
         default:
             // A crest is unlocked by the owner's callback: nothing flies,
@@ -303,7 +317,7 @@ void MWRewardButton::GiveRewards()
         }
         const kiln::Vec2 world = icon->getParent()->convertToWorldSpace(icon->getPosition());
         const kiln::Vec2 at = scene->convertToNodeSpace(world);
-        auto* data = new BonusDropData(dropType, static_cast<int>(static_cast<double>(entry->amount) * mfMultiplier),
+        auto* data = new BonusDropData(dropType, GrantedAmount(entry, mfMultiplier),
                                        icon->getPosition(), msSource, entry->id, entry->extra);
         Profile* profile = Profile::getInstance();
         // The drop owns its record from here on, also when it cannot be made.
@@ -320,12 +334,12 @@ void MWRewardButton::GiveRewards()
         const int iconKind = type == kRewardExperience   ? ExperienceDrop::kExperienceStar
                              : type == kRewardInfluence ? ExperienceDrop::kInfluenceIcon
                                                         : ExperienceDrop::kNoIcon;
-        if (ExperienceDrop* shown = ExperienceDrop::create(entry->amount, iconKind)) {
+        if (ExperienceDrop* shown = ExperienceDrop::create(GrantedAmount(entry, mfMultiplier), iconKind)) {
             shown->setScale(0.5f);
             shown->setPosition(at);
             scene->addChild(shown, kTopZ);
         }
-        Grant(entry, msSource);
+        Grant(entry, msSource, mfMultiplier);
     }
     if (!mOnRewardsGiven)
         return;
