@@ -387,7 +387,14 @@ bool RoyalQuestsManager::UpdateQuestStateAndReportFinish(ServerQuestData& quest)
         return true;
     if (quest.QuestState != 2)
         return false;
-    ServerManager::getInstance()->queryFinishQuest(GetUserID(), quest.QuestID, {});
+    // Through the saved queue, once: every refresh until the server has it
+    // finds the quest just finished again, and the list's reconciliation
+    // asks for the same finish.
+    if (ServerDataManager::exists()) {
+        ServerDataManager* data = ServerDataManager::getInstance();
+        if (!data->isFinishQuestQueued(GetUserID(), quest.QuestID))
+            data->finishQuest(GetUserID(), quest.QuestID, {}, true);
+    }
     return true;
 }
 

@@ -1682,7 +1682,9 @@ void VillageScene::RefreshMapIcons()
     const VillageRules* rules = mpVillage->GetRules();
     for (auto& [id, owned] : mLayout.slots) {
         const MapSlotDefinition* slot = owned.get();
-        if (slot->IsFree())
+        // No building of our villages stands on the settlement's spot: the
+        // spot carries the way to the friends and royal quests by itself.
+        if (slot->IsFree() && slot->spotType != 500)
             continue;
         switch (slot->spotType) {
         case 501:
