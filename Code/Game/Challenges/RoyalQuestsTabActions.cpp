@@ -171,7 +171,8 @@ void RoyalQuestsTab::StartNewQuest(int questDefinitionId)
 void RoyalQuestsTab::OnStartQuestResponse(const ServerResponseData* response)
 {
     ServerQuestData* pending = CurrentRoyalQuestInfo::Get()->GetPendingQuest();
-    if (!response || response->code != 200 || !pending) {
+    // A quest the server gave no id is no quest: nothing is recorded or paid.
+    if (!response || response->code != 200 || response->QuestID.empty() || !pending) {
         ShowWarningPopup(royalQuestsTabActionText("sq_quest_not_available"));
         return;
     }

@@ -29,6 +29,9 @@
 #include "Stand-ins/LeaderboardPopupStandIn.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
+#include "UI/MWRewardButton.h"
+#include "Village/EntityBubble.h"
+#include "kiln/2d/Label.h"
 #include "kiln/2d/MenuItem.h"
 #include "game/support/Analytics.h"
 #include "game/support/ChainFinder.h"
@@ -197,6 +200,48 @@ protected:
                                      && !ServerDataManager::getInstance()->isQueryInFlight(); });
     }
 
+
+    // The texts of every label under the node.
+    static std::string textsUnder(kiln::Node* node)
+    {
+        std::string texts;
+        if (auto* label = dynamic_cast<kiln::Label*>(node))
+            texts += label->getString() + "|";
+        for (kiln::Node* child : node->getChildren())
+            texts += textsUnder(child);
+        return texts;
+    }
+
+    // Ada on her device, in her village with the royal quests page open.
+    RoyalQuestsTab* adaWithThePageOpen()
+    {
+        useDevice("fb-ada", {});
+        _village = reachTheFirstVillage();
+        EXPECT_NE(_village, nullptr);
+        if (!_village)
+            return nullptr;
+        EXPECT_TRUE(pumpUntil([this] { return !serverUserId().empty(); }));
+        RoyalQuestsTab* tab = openRoyalQuests(_village);
+        if (tab)
+            rowOnceRefreshed(tab, 1, 0);
+        return tab;
+    }
+
+    // A level-1 farm quest of the tables, affordable.
+    const RoyalQuestDefinition* affordableFarmQuest()
+    {
+        for (const auto& [id, definition] : DefinitionsManager::getInstance()->GetRoyalQuests())
+            if (definition->boardKind == 1 && definition->challenge) {
+                Profile* profile = Profile::getInstance();
+                if (profile->GetCurrencyAmount(definition->priceCurrency) < definition->price)
+                    profile->AddCurrency(definition->priceCurrency, definition->price, "test");
+                return definition.get();
+            }
+        return nullptr;
+    }
+
+    VillageScene* _village = nullptr;
+
     testsupport::GameServerModel _model;
     testsupport::LocalServer _server{testsupport::LocalServer::Mode::Tls};
     std::filesystem::path _homes;
@@ -324,6 +369,153 @@ TEST_F(RoyalQuestRoadTest, TwoPlayersJoinOneQuestPlayItAndEachCollectsOnce)
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->GetRewardButton(), nullptr) << "the own slot is free for a new quest";
     EXPECT_EQ(_model.quests().size(), 1u);
+}
+
+
+TEST_F(RoyalQuestRoadTest, AStartTheServerRefusesOrAnswersTooLateChargesNothing)
+{
+    RoyalQuestsTab* tab = adaWithThePageOpen();
+    ASSERT_NE(tab, nullptr);
+    const RoyalQuestDefinition* quest = affordableFarmQuest();
+    ASSERT_NE(quest, nullptr);
+    Profile* profile = Profile::getInstance();
+    const int balance = profile->GetCurrencyAmount(quest->priceCurrency);
+    const struct {
+        testsupport::GameServerModel::Fault fault;
+        const char* what;
+    } cases[] = {
+        {testsupport::GameServerModel::Fault::Status500, "a server error"},
+        {testsupport::GameServerModel::Fault::MissingId, "a quest without an id"},
+        {testsupport::GameServerModel::Fault::NotObject, "a reply that is no object"},
+    };
+    for (const auto& c : cases) {
+        _model.setFault("/v1/quest/start", c.fault);
+        tab->StartNewQuest(quest->id);
+        ASSERT_TRUE(pumpUntil([&] { return _village->FindPopup(20) != nullptr; })) << c.what << ": a warning";
+        auto* warning = dynamic_cast<ConfirmationPopup*>(_village->FindPopup(20));
+        ASSERT_NE(warning, nullptr);
+        EXPECT_NE(textsUnder(warning).find(LocalisationManager::getInstance()->GetText("sq_quest_not_available")),
+                  std::string::npos)
+            << c.what;
+        runFor(0.5);
+        tap(warning->GetConfirmButton());
+        runFor(1.0);
+        EXPECT_EQ(profile->GetCurrencyAmount(quest->priceCurrency), balance) << c.what << ": nothing paid";
+        EXPECT_EQ(ChallengeManager::getInstance()->GetRoyalQuestsManager()->GetProgressRecords().size(), 0u) << c.what;
+        EXPECT_NE(dynamic_cast<VillageScene*>(kiln::Director::getInstance()->getRunningScene()), nullptr) << c.what;
+    }
+
+    // A slow answer to a page that has closed meanwhile reaches nobody.
+    _model.setFault("/v1/quest/start", testsupport::GameServerModel::Fault::Slow);
+    _model.slowDelay = std::chrono::milliseconds(1500);
+    const size_t starts = requestsTo("/v1/quest/start");
+    tab->StartNewQuest(quest->id);
+    ASSERT_TRUE(pumpUntil([&] { return requestsTo("/v1/quest/start") > starts; }));
+    _village->ClosePopup(31);
+    runFor(1.0);
+    ASSERT_EQ(_village->FindPopup(31), nullptr) << "the page is gone";
+    // The server has started the quest; its answer finds no page.
+    ASSERT_TRUE(pumpUntil([&] { return !_model.quests().empty(); }));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < deadline)
+        frame();
+    EXPECT_EQ(profile->GetCurrencyAmount(quest->priceCurrency), balance);
+    EXPECT_NE(dynamic_cast<VillageScene*>(kiln::Director::getInstance()->getRunningScene()), nullptr);
+}
+
+TEST_F(RoyalQuestRoadTest, AForceEnteredQuestIsNotPaidAgain)
+{
+    RoyalQuestsTab* tab = adaWithThePageOpen();
+    ASSERT_NE(tab, nullptr);
+    const RoyalQuestDefinition* quest = affordableFarmQuest();
+    ASSERT_NE(quest, nullptr);
+    const int definitionId = quest->id;
+    const int currency = quest->priceCurrency;
+    Profile* profile = Profile::getInstance();
+    const int balance = profile->GetCurrencyAmount(currency);
+    tab->StartNewQuest(definitionId);
+    ASSERT_TRUE(pumpUntil([] { return dynamic_cast<BoardScene*>(kiln::Director::getInstance()->getRunningScene()); }));
+    runFor(1.0);
+    EXPECT_EQ(profile->GetCurrencyAmount(currency), balance - quest->price);
+    const int paid = profile->GetCurrencyAmount(currency);
+
+    // The game goes before the board was played: back in the village, the
+    // page asks to play the quest, and entering its board costs nothing.
+    quit();
+    ASSERT_NE(start(), nullptr);
+    tap(dynamic_cast<MainMenuScene*>(kiln::Director::getInstance()->getRunningScene())->GetStartItem());
+    _village = runUntil<VillageScene>(10.0);
+    ASSERT_NE(_village, nullptr) << "a returning player goes to the village";
+    runFor(2.0);
+    ASSERT_TRUE(pumpUntil([this] { return !serverUserId().empty(); }));
+    profile = Profile::getInstance();
+    EXPECT_EQ(profile->GetCurrencyAmount(currency), paid);
+    ASSERT_NE(openRoyalQuests(_village), nullptr);
+    ConfirmationPopup* question = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (question = dynamic_cast<ConfirmationPopup*>(_village->FindPopup(20))); }))
+        << "the quest never played is offered";
+    runFor(0.5);
+    tap(question->GetConfirmButton());
+    ASSERT_TRUE(pumpUntil([] { return dynamic_cast<BoardScene*>(kiln::Director::getInstance()->getRunningScene()); }));
+    EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(currency), paid) << "paid once, at the start";
+    EXPECT_EQ(ChallengeManager::getInstance()->GetRoyalQuestsManager()->GetProgressRecords().size(), 1u);
+    EXPECT_EQ(_model.quests().size(), 1u);
+}
+
+TEST_F(RoyalQuestRoadTest, RowsShowAFailedQuestsTenthAndAShareWithoutAGoal)
+{
+    RoyalQuestsTab* tab = adaWithThePageOpen();
+    ASSERT_NE(tab, nullptr);
+    const RoyalQuestDefinition* quest = affordableFarmQuest();
+    ASSERT_NE(quest, nullptr);
+    ChallengeDefinition* goal = quest->challenge;
+    goal->targetCount = 10;
+    goal->rewards = {{kRewardCoins, 95}, {kRewardRunes, 3}};
+    const std::string me = ChallengeManager::getInstance()->GetRoyalQuestsUserID();
+    ASSERT_FALSE(me.empty());
+
+    // Ended with every participant played but short of the goal: a failed
+    // quest shows, and pays, a tenth of its reward, rounded up.
+    ServerQuestData failed;
+    failed.QuestID = "failed-quest";
+    failed.QuestDefinitionID = quest->id;
+    failed.QuestState = 2;
+    failed.Participants.emplace_back("friend-1", true, 4, true, false);
+    failed.Participants.emplace_back(me, false, 3, true, false);
+    RoyalQuestCellFull* cell = RoyalQuestCellFull::create(2);
+    ASSERT_NE(cell, nullptr);
+    cell->retain();
+    cell->Setup(&failed);
+    ASSERT_NE(cell->GetRewardButton(), nullptr);
+    EXPECT_FLOAT_EQ(cell->GetRewardButton()->GetMultiplier(), 0.1f);
+    const std::string shown = textsUnder(cell);
+    EXPECT_NE(shown.find("+10|"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("+1|"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(LocalisationManager::getInstance()->GetText("sq_quest_failed")), std::string::npos) << shown;
+    Profile* profile = Profile::getInstance();
+    const int gold = profile->GetCurrencyAmount(CurrencyGold);
+    const int runes = profile->GetCurrencyAmount(CurrencyRunes);
+    _village->addChild(cell);
+    cell->ActivateRewardButton();
+    runFor(4.0);
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), gold + 10);
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyRunes), runes + 1);
+
+    // A goal of nothing (inconsistent tables): the participant's share
+    // shows as a number, never as NaN.
+    goal->targetCount = 0;
+    failed.QuestState = 1;
+    cell->Setup(&failed);
+    ASSERT_FALSE(cell->GetParticipants().empty());
+    tab->OnParticipantIconClicked(cell, cell->GetParticipants().front().participant, kiln::Vec2(300, 300));
+    ASSERT_NE(tab->GetParticipantBubble(), nullptr);
+    const std::string bubble = textsUnder(tab->GetParticipantBubble());
+    EXPECT_EQ(bubble.find("nan"), std::string::npos) << bubble;
+    EXPECT_NE(bubble.find(" 0%"), std::string::npos) << bubble;
+    tab->CloseBubbles();
+    cell->removeFromParent();
+    cell->release();
+    runFor(1.0);
 }
 
 } // namespace
