@@ -216,6 +216,18 @@ void RoyalQuestsTab::RefreshQuestList()
             mpNoConnectionLabel->setVisible(true);
         }
     }
+    // While the page is being built its popup is not on the stack yet: the
+    // question would open beneath it. It is asked once the page shows.
+    if (mbInitialized)
+        AskToPlayUnplayedQuest();
+    else
+        runAction(kiln::CallFunc::create([this] { AskToPlayUnplayedQuest(); }));
+}
+
+void RoyalQuestsTab::AskToPlayUnplayedQuest()
+{
+    ChallengeManager* hub = ChallengeManager::getInstance();
+    const std::string userId = hub ? hub->GetRoyalQuestsUserID() : std::string();
     if (userId.empty())
         return;
     for (ServerQuestData& quest : mQuests) {

@@ -105,6 +105,8 @@ public:
 private:
     RoyalQuestsTab();
     static MWScene* RunningScene();
+    // The quest the player is in but never played, offered to play now.
+    void AskToPlayUnplayedQuest();
     // A callback that reaches this tab only while it lives.
     template <typename... Args>
     std::function<void(Args...)> WhileAlive(void (RoyalQuestsTab::*handler)(Args...));

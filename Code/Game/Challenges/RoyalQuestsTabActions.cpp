@@ -255,7 +255,8 @@ void RoyalQuestsTab::FinishJoiningQuest(ServerQuestData* quest, bool pay)
 void RoyalQuestsTab::ShowForceEnterBoardPopup(ServerQuestData* quest)
 {
     MWScene* scene = RunningScene();
-    if (!scene || !quest)
+    // Each refresh asks again, but one question at a time.
+    if (!scene || !quest || scene->FindPopup(kRoyalQuestsTabConfirmationPopup))
         return;
     ServerQuestData copy = *quest;
     auto confirm = [copy]() mutable {

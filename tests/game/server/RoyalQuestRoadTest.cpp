@@ -380,34 +380,41 @@ TEST_F(RoyalQuestRoadTest, AStartTheServerRefusesOrAnswersTooLateChargesNothing)
     ASSERT_NE(quest, nullptr);
     Profile* profile = Profile::getInstance();
     const int balance = profile->GetCurrencyAmount(quest->priceCurrency);
+    const std::string notAvailable = LocalisationManager::getInstance()->GetText("sq_quest_not_available");
+    // The warning among the scene's popups (a refresh may also ask for a
+    // quest the server started).
+    auto warning = [&]() -> ConfirmationPopup* {
+        for (MWPopup* popup : _village->GetPopups())
+            if (auto* question = dynamic_cast<ConfirmationPopup*>(popup);
+                question && textsUnder(question).find(notAvailable) != std::string::npos)
+                return question;
+        return nullptr;
+    };
     const struct {
         testsupport::GameServerModel::Fault fault;
         const char* what;
     } cases[] = {
         {testsupport::GameServerModel::Fault::Status500, "a server error"},
-        {testsupport::GameServerModel::Fault::MissingId, "a quest without an id"},
         {testsupport::GameServerModel::Fault::NotObject, "a reply that is no object"},
+        // The server started this one, but its answer names no quest.
+        {testsupport::GameServerModel::Fault::MissingId, "a quest without an id"},
     };
     for (const auto& c : cases) {
         _model.setFault("/v1/quest/start", c.fault);
         tab->StartNewQuest(quest->id);
-        ASSERT_TRUE(pumpUntil([&] { return _village->FindPopup(20) != nullptr; })) << c.what << ": a warning";
-        auto* warning = dynamic_cast<ConfirmationPopup*>(_village->FindPopup(20));
-        ASSERT_NE(warning, nullptr);
-        EXPECT_NE(textsUnder(warning).find(LocalisationManager::getInstance()->GetText("sq_quest_not_available")),
-                  std::string::npos)
-            << c.what;
+        ASSERT_TRUE(pumpUntil([&] { return warning() != nullptr; })) << c.what << ": a warning";
         runFor(0.5);
-        tap(warning->GetConfirmButton());
-        runFor(1.0);
+        tap(warning()->GetConfirmButton());
+        ASSERT_TRUE(pumpUntil([&] { return warning() == nullptr; })) << c.what;
         EXPECT_EQ(profile->GetCurrencyAmount(quest->priceCurrency), balance) << c.what << ": nothing paid";
         EXPECT_EQ(ChallengeManager::getInstance()->GetRoyalQuestsManager()->GetProgressRecords().size(), 0u) << c.what;
-        EXPECT_NE(dynamic_cast<VillageScene*>(kiln::Director::getInstance()->getRunningScene()), nullptr) << c.what;
+        ASSERT_NE(dynamic_cast<VillageScene*>(kiln::Director::getInstance()->getRunningScene()), nullptr) << c.what;
     }
 
     // A slow answer to a page that has closed meanwhile reaches nobody.
     _model.setFault("/v1/quest/start", testsupport::GameServerModel::Fault::Slow);
-    _model.slowDelay = std::chrono::milliseconds(1500);
+    // Long enough for the page to have gone before it comes.
+    _model.slowDelay = std::chrono::milliseconds(5000);
     const size_t starts = requestsTo("/v1/quest/start");
     tab->StartNewQuest(quest->id);
     ASSERT_TRUE(pumpUntil([&] { return requestsTo("/v1/quest/start") > starts; }));
@@ -415,8 +422,8 @@ TEST_F(RoyalQuestRoadTest, AStartTheServerRefusesOrAnswersTooLateChargesNothing)
     runFor(1.0);
     ASSERT_EQ(_village->FindPopup(31), nullptr) << "the page is gone";
     // The server has started the quest; its answer finds no page.
-    ASSERT_TRUE(pumpUntil([&] { return !_model.quests().empty(); }));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    ASSERT_TRUE(pumpUntil([&] { return _model.quests().size() == 2; }));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
     while (std::chrono::steady_clock::now() < deadline)
         frame();
     EXPECT_EQ(profile->GetCurrencyAmount(quest->priceCurrency), balance);
