@@ -44,14 +44,14 @@ RewardData AsRewardData(const RewardEntry* entry)
     return data;
 }
 
-// What is credited: the amount shown for the counted kinds (a failed royal
-// quest pays the tenth it shows, not the whole); a chest's puzzle, a crest's
-// id and a tool's count as they stand.
+// What is credited: a counted kind's amount by the multiplier, truncated,
+// as its drop carries it (a failed royal quest pays its tenth, not the
+// whole); a chest's puzzle, a crest's id and a tool's count as they stand.
 int GrantedAmount(const RewardEntry* entry, float multiplier)
 {
     switch (entry->type) {
     case kRewardExperience: case kRewardCoins: case kRewardRunes: case kRewardInfluence:
-        return ShownAmount(entry, multiplier);
+        return static_cast<int>(static_cast<double>(entry->amount) * multiplier);
     default:
         return entry->amount;
     }

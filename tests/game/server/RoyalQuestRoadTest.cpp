@@ -482,7 +482,8 @@ TEST_F(RoyalQuestRoadTest, RowsShowAFailedQuestsTenthAndAShareWithoutAGoal)
     ASSERT_FALSE(me.empty());
 
     // Ended with every participant played but short of the goal: a failed
-    // quest shows, and pays, a tenth of its reward, rounded up.
+    // quest shows a tenth of its reward (rounded up) and pays the tenth
+    // (truncated, as its drops carry it), never the whole.
     ServerQuestData failed;
     failed.QuestID = "failed-quest";
     failed.QuestDefinitionID = quest->id;
@@ -505,8 +506,8 @@ TEST_F(RoyalQuestRoadTest, RowsShowAFailedQuestsTenthAndAShareWithoutAGoal)
     _village->addChild(cell);
     cell->ActivateRewardButton();
     runFor(4.0);
-    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), gold + 10);
-    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyRunes), runes + 1);
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), gold + 9);
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyRunes), runes);
 
     // A goal of nothing (inconsistent tables): the participant's share
     // shows as a number, never as NaN.
