@@ -325,10 +325,6 @@ MWScene::AddResult MWScene::AddPopup(MWPopupType type, PopupData* data)
     case 1: case 12: case 22: case 24: case 25: case 26: case 27: case 28: case 29: case 32:
     case 40: case 41: case 43: case 44: case 45: case 51: case 52:
         break;
-    case 33:
-        popup->mbHideOtherPopups = true;
-        popup->mbBackgroundShadow = true;
-        break;
     case 16: case 19:
         popup->mbBackgroundShadow = true;
         popup->miShadowOpacity = 191;
