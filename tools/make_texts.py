@@ -736,6 +736,53 @@ TEXTS.update({
 })
 
 
+
+# --- the royal quests page, its rows, the choice of a new quest and the
+# quest actions' confirmations and warnings ---
+TEXTS.update({
+    "sq_header": ("Royal quests", "Königliche Aufträge", "Королевские задания"),
+    "sq_no_connection": ("Log in to play royal quests with your friends.",
+                         "Melde dich an, um königliche Aufträge mit Freunden zu spielen.",
+                         "Войдите, чтобы выполнять королевские задания с друзьями."),
+    "sq_start_button": ("Start", "Starten", "Начать"),
+    "sq_join": ("Join", "Mitmachen", "Присоединиться"),
+    "sq_waiting": ("Waiting for the others", "Warte auf die anderen", "Ждём остальных"),
+    "sq_quest_failed": ("Quest failed", "Auftrag gescheitert", "Задание провалено"),
+    "sq_quest_abandoned": ("Quest abandoned", "Auftrag aufgegeben", "Задание брошено"),
+    "ch_reward": ("Reward:", "Belohnung:", "Награда:"),
+    "sq_max_1_a": ("You can play", "Du kannst", "Можно сыграть"),
+    "sq_max_1_b": ("quests a day", "Aufträge am Tag spielen", "заданий в день"),
+    "sq_max_2_a": ("You have played all", "Du hast alle", "Вы сыграли все"),
+    "sq_max_2_b": ("quests of today", "Aufträge von heute gespielt", "заданий на сегодня"),
+    "sq_max_3": ("Come back tomorrow for more.", "Komm morgen für mehr wieder.", "Возвращайтесь завтра."),
+    "sq_start_quest": ("Start a royal quest and ask your friends to help you!",
+                       "Starte einen königlichen Auftrag und bitte deine Freunde um Hilfe!",
+                       "Начните королевское задание и позовите друзей на помощь!"),
+    "sq_next_quests": ("New quests can be started in", "Neue Aufträge gibt es in", "Новые задания будут через"),
+    "rq_no_join_without_internet": ("No connection", "Keine Verbindung", "Нет соединения"),
+    "sq_collected": ("Collected:", "Gesammelt:", "Собрано:"),
+    "sq_firstplace": ("First place:", "Erster Platz:", "Первое место:"),
+    "sq_help_bubble": ("Join this quest to help your friend!", "Mach mit und hilf deinem Freund!",
+                       "Присоединяйтесь и помогите другу!"),
+    "sq_new_quest_h": ("Choose a new quest", "Wähle einen neuen Auftrag", "Выберите новое задание"),
+    "sq_force_enter_header": ("Your quest is waiting", "Dein Auftrag wartet", "Ваше задание ждёт"),
+    "sq_force_enter_body": ("You have not played your royal quest yet. Play it now!",
+                            "Du hast deinen königlichen Auftrag noch nicht gespielt. Spiele ihn jetzt!",
+                            "Вы ещё не сыграли своё королевское задание. Сыграйте сейчас!"),
+    "sq_cancel_h": ("Abandon the quest?", "Auftrag aufgeben?", "Бросить задание?"),
+    "sq_cancel_t": ("Your friends' progress in this quest will be lost.",
+                    "Der Fortschritt deiner Freunde in diesem Auftrag geht verloren.",
+                    "Прогресс ваших друзей в этом задании будет потерян."),
+    "sq_warning": ("Warning", "Achtung", "Внимание"),
+    "sq_server_sync_failed": ("The server could not be reached. Try again later.",
+                              "Der Server ist nicht erreichbar. Versuche es später noch einmal.",
+                              "Сервер недоступен. Попробуйте позже."),
+    "sq_quest_not_available": ("This quest is not available any more.", "Dieser Auftrag ist nicht mehr verfügbar.",
+                               "Это задание больше недоступно."),
+    "sq_waiting_for_server": ("Waiting for the server...", "Warte auf den Server...", "Ждём сервер..."),
+})
+
+
 def row(key, texts):
     en, de, ru = texts
     cells = {"en": en, "de": de, "ru": ru}

@@ -57,7 +57,7 @@ public:
     CannedReply handle(const ReceivedRequest& request);
 
     void setFault(const std::string& path, Fault fault, int times = -1);
-    std::chrono::milliseconds slowDelay{600}; // well inside the clients' 2 s read timeout, on a busy machine too
+    std::chrono::milliseconds slowDelay{600}; // well inside the clients' read timeout, on a busy machine too
 
     // The server clock in seconds since 1970; a test moves it (clock jumps).
     void setClock(uint64_t seconds);

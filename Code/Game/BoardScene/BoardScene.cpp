@@ -530,10 +530,14 @@ bool BoardScene::OnBackButton(kiln::Event*)
     auto* data = new ConfirmationPopupData(
         GetText("leave_board_h"), GetText("leave_board_t"),
         [this] {
-            if (mpRules && mpRules->BoardMode == 4)
+            // The question goes first: the quest's summary waits behind any
+            // popup still open, and would wait for ever behind this one.
+            if (mpRules && mpRules->BoardMode == 4) {
+                ClosePopup(20);
                 ShowBoardFinishedPopup();
-            else
+            } else {
                 Finish(false, 0, true);
+            }
         },
         // A back tapped by mistake: No stays on the board.
         [this] { ClosePopup(20); }, GetText("_YES"), true, GetText("_NO"));

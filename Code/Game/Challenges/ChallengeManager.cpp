@@ -349,6 +349,12 @@ RoyalQuestProgress* ChallengeManager::FindRoyalQuest(const std::string& questId)
     return nullptr;
 }
 
+RoyalQuestProgress* ChallengeManager::FindRoyalQuestProgressByOwner(const std::string& ownerId) const
+{
+    const RoyalQuestsManager* quests = royalQuests();
+    return quests ? quests->FindProgressByOwner(ownerId) : nullptr;
+}
+
 std::string ChallengeManager::GetRoyalQuestsUserID() const
 {
     const RoyalQuestsManager* quests = royalQuests();
@@ -367,10 +373,10 @@ void ChallengeManager::JoinRoyalQuest(const std::string& userId, const ServerQue
         quests->OnQuestJoined(userId, quest);
 }
 
-void ChallengeManager::AddFinishedRoyalQuest(const std::string& userId, const ServerQuestData& quest)
+bool ChallengeManager::AddFinishedRoyalQuest(const std::string& userId, const ServerQuestData& quest)
 {
-    if (RoyalQuestsManager* quests = royalQuests())
-        quests->OnQuestRewardCollected(userId, quest);
+    RoyalQuestsManager* quests = royalQuests();
+    return quests && quests->OnQuestRewardCollected(userId, quest);
 }
 
 void ChallengeManager::AddAbandonedRoyalQuest(const std::string& userId, const ServerQuestData& quest)

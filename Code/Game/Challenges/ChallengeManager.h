@@ -86,10 +86,12 @@ public:
     RoyalQuestProgress* GetActiveRoyalQuest() const;
     int GetActiveRoyalQuestUserProgress() const;
     RoyalQuestProgress* FindRoyalQuest(const std::string& questId) const;
+    RoyalQuestProgress* FindRoyalQuestProgressByOwner(const std::string& ownerId) const;
     std::string GetRoyalQuestsUserID() const;
     void StartRoyalQuest(const std::string& userId, const ServerQuestData& quest);
     void JoinRoyalQuest(const std::string& userId, const ServerQuestData& quest);
-    void AddFinishedRoyalQuest(const std::string& userId, const ServerQuestData& quest);
+    // False (nothing recorded) when the reward was collected before.
+    bool AddFinishedRoyalQuest(const std::string& userId, const ServerQuestData& quest);
     void AddAbandonedRoyalQuest(const std::string& userId, const ServerQuestData& quest);
     void MarkRoyalQuestNotificationSeen(const std::string& questId);
     void ForgetRoyalQuestNotification(const std::string& questId);

@@ -6,6 +6,7 @@
 #include <rapidjson/document.h>
 
 #include "Board/Puzzle.h"
+#include "Challenges/CurrentRoyalQuestInfo.h"
 #include "Data/ChallengeDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/RoyalQuestDefinition.h"
@@ -66,6 +67,7 @@ RoyalQuestsManager::RoyalQuestsManager()
 
 RoyalQuestsManager::~RoyalQuestsManager()
 {
+    CurrentRoyalQuestInfo::Destroy();
     // The challenges go with their manager: no definition keeps pointing at one.
     if (const DefinitionsManager* definitions = DefinitionsManager::getInstance())
         for (const auto& [id, definition] : definitions->GetRoyalQuests())
@@ -385,7 +387,14 @@ bool RoyalQuestsManager::UpdateQuestStateAndReportFinish(ServerQuestData& quest)
         return true;
     if (quest.QuestState != 2)
         return false;
-    ServerManager::getInstance()->queryFinishQuest(GetUserID(), quest.QuestID, {});
+    // Through the saved queue, once: every refresh until the server has it
+    // finds the quest just finished again, and the list's reconciliation
+    // asks for the same finish.
+    if (ServerDataManager::exists()) {
+        ServerDataManager* data = ServerDataManager::getInstance();
+        if (!data->isFinishQuestQueued(GetUserID(), quest.QuestID))
+            data->finishQuest(GetUserID(), quest.QuestID, {}, true);
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 // The popup factory of MWScene: admission, the queue of waiting popups, and
 // the creation, placement and showing of each popup type.
+#include "Challenges/ChooseNewRoyalQuestPopup.h"
+#include "Stand-ins/LeaderboardPopupStandIn.h"
 #include "Almanac/Almanac.h"
 #include "Almanac/AlmanacPopupData.h"
 #include "Almanac/PuzzleDiscoveryPopup.h"
@@ -287,6 +289,11 @@ MWScene::AddResult MWScene::AddPopup(MWPopupType type, PopupData* data)
         }
         break;
     case 48: position = kiln::Vec2(win.width / 2, win.height / 2 - 25); break;
+    case 33:
+        // The choice of a royal quest opens over the book it was asked from.
+        if (MWPopup* book = FindPopup(31))
+            position = book->getPosition();
+        break;
     case 9:
         if (below)
             position = below->getPosition() + kiln::Vec2(0, -20);
@@ -351,7 +358,7 @@ bool MWScene::CanCreatePopupType(MWPopupType type) const
     switch (type) {
     case 1: case 5: case 6: case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 26:
     case 27: case 28: case 30: case 32: case 34: case 35: case 37: case 42: case 38: case 39: case 40: case 41: case 43: case 45:
-    case 46: case 48: case 49: case 52:
+    case 46: case 48: case 49: case 52: case 31: case 33:
         return true;
     default:
         return false;
@@ -555,6 +562,18 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
             return nullptr;
         return LoginToPlayGamesPopup::create(this, record->mOnFinished, record->mOnCancel);
     }
+    case 31: {
+        // Opened for a royal quest (its id, and whether to explain it), or
+        // without a record.
+        if (data && !dynamic_cast<StringIntData*>(data))
+            return nullptr;
+        auto* record = dynamic_cast<StringIntData*>(data);
+        return LeaderboardPopupStandIn::create(this, record ? record->msText : std::string(), record && record->miValue != 0);
+    }
+    case 33:
+        if (data)
+            return nullptr;
+        return ChooseNewRoyalQuestPopup::create(this);
     case 30: {
         auto* record = dynamic_cast<LoadingPopupData*>(data);
         if (!record)

@@ -47,9 +47,23 @@ RewardData AsRewardData(const RewardEntry* entry)
     return data;
 }
 
-void Grant(const RewardEntry* entry, const std::string& source)
+// What is credited: a counted kind's amount by the multiplier, truncated,
+// as its drop carries it (a failed royal quest pays its tenth, not the
+// whole); a chest's puzzle, a crest's id and a tool's count as they stand.
+int GrantedAmount(const RewardEntry* entry, float multiplier)
+{
+    switch (entry->type) {
+    case kRewardExperience: case kRewardCoins: case kRewardRunes: case kRewardInfluence:
+        return static_cast<int>(static_cast<double>(entry->amount) * multiplier);
+    default:
+        return entry->amount;
+    }
+}
+
+void Grant(const RewardEntry* entry, const std::string& source, float multiplier)
 {
     RewardData data = AsRewardData(entry);
+    data.b = GrantedAmount(entry, multiplier);
     if (Profile* profile = Profile::getInstance())
         profile->GrantReward(&data, source);
 }
@@ -319,7 +333,7 @@ void MWRewardButton::GiveRewards()
         if (!entry)
             continue;
         if (!scene) {
-            Grant(entry, msSource);
+            Grant(entry, msSource, mfMultiplier);
             continue;
         }
         int dropType = 0;
@@ -334,7 +348,7 @@ void MWRewardButton::GiveRewards()
         case kRewardInfluence: dropType = 5; break;
         case kRewardTool: dropType = 1; break;
         case kRewardChest:
-            Grant(entry, msSource);
+            Grant(entry, msSource, mfMultiplier);
             continue;
         default:
             // A crest is unlocked by the owner's callback: nothing flies,
@@ -345,14 +359,13 @@ void MWRewardButton::GiveRewards()
         // drop with a counter to fly to is thrown, and the rest is credited at
         // once with its amount rising where the icon was.
         BonusDrop* drop = mbPaidInOneSave ? nullptr
-                                          : ThrowDrop(scene, icon, dropType, *entry,
-                                                      static_cast<int>(static_cast<double>(entry->amount) * mfMultiplier));
+                                          : ThrowDrop(scene, icon, dropType, *entry, GrantedAmount(entry, mfMultiplier));
         if (drop) {
             lastDrop = drop;
             continue;
         }
-        ShowRisenAmount(scene, icon, type, entry->amount);
-        Grant(entry, msSource);
+        ShowRisenAmount(scene, icon, type, GrantedAmount(entry, mfMultiplier));
+        Grant(entry, msSource, mfMultiplier);
     }
     if (!mOnRewardsGiven)
         return;
@@ -394,7 +407,8 @@ void MWRewardButton::GiveClaimedRewards(MWScene* scene)
             drop->GrantNow();
             continue;
         }
-        Grant(&shown, msSource);
+        // The shown amount has its multiplier already.
+        Grant(&shown, msSource, 1.0f);
         if (scene && type != kRewardChest)
             ShowRisenAmount(scene, icon, type, shown.amount);
     }

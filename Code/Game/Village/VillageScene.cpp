@@ -7,7 +7,11 @@
 #include "Animation/SamAnimNode.h"
 #include "App/Loading.h"
 #include "Board/BonusDrop.h"
+#include "Audio/AudioManager.h"
 #include "BoardScene/BoardScene.h"
+#include "Challenges/CurrentRoyalQuestInfo.h"
+#include "Data/RoyalQuestDefinition.h"
+#include "Social/SocialManager.h"
 #include "BoardScene/EnterCavePopup.h"
 #include "BoardScene/EnterFieldPopup.h"
 #include "BoardScene/EnterMinePopup.h"
@@ -33,6 +37,7 @@
 #include "Scenes/SpecialOfferPopupData.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AdRewardDialogStandIn.h"
+#include "Stand-ins/LeaderboardPopupStandIn.h"
 #include "Time/TimeManager.h"
 #include "UI/ConfirmationPopup.h"
 #include "kiln/platform/Application.h"
@@ -89,6 +94,9 @@ constexpr int kVillageSceneKind = 2;
 // and for a board entered from its village.
 constexpr int kVillageResumedFromMainMenu = 0;
 constexpr int kVillageBoardEntry = 2;
+// The social book, with the royal quests.
+constexpr int kSocialBookPopupType = 31;
+constexpr const char* kRoyalQuestsAtlas = "Atlases/royal_quests.plist";
 constexpr float kVillageGroupFadeTime = 0.2f;
 constexpr float kVillageFirstDropDelay = 0.9f;
 constexpr int kSignpostEntity = 121;
@@ -1691,7 +1699,9 @@ void VillageScene::RefreshMapIcons()
     const VillageRules* rules = mpVillage->GetRules();
     for (auto& [id, owned] : mLayout.slots) {
         const MapSlotDefinition* slot = owned.get();
-        if (slot->IsFree())
+        // No building of our villages stands on the settlement's spot: the
+        // spot carries the way to the friends and royal quests by itself.
+        if (slot->IsFree() && slot->spotType != 500)
             continue;
         switch (slot->spotType) {
         case 501:
@@ -1725,9 +1735,25 @@ void VillageScene::RefreshMapIcons()
                 placeMapIcon(makeMapIcon(kPortIconTag, "icon_port.png", [this] { OpenTradeOffers(); }), slot,
                              kiln::Vec2::ZERO);
             break;
+        case 500: {
+            const Profile* profile = Profile::getInstance();
+            if (!profile || !profile->CanShowLeaderboardsIcon() || !SocialManager::isAnySocialFrameworkAvailable())
+                break;
+            kiln::SpriteFrameCache* frames = kiln::SpriteFrameCache::getInstance();
+            if (!frames->isFileLoaded(kRoyalQuestsAtlas))
+                frames->addSpriteFramesWithFile(kRoyalQuestsAtlas);
+            placeMapIcon(makeMapIcon(kSettlementIconTag, "icon_settlement.png",
+                                     [this] {
+                                         if (AudioManager* audio = AudioManager::getInstance())
+                                             audio->PlaySound(1);
+                                         TryToAddPopup(kSocialBookPopupType, nullptr, true);
+                                     }),
+                         slot, kiln::Vec2(0.7f, -0.7f));
+            break;
+        }
         default:
-            // The leaderboards and portal open popups of the social and
-            // kingdom parts of the game, which are not built yet.
+            // The portal opens a popup of the kingdom part of the game, which
+            // is not built yet.
             break;
         }
     }
@@ -1902,10 +1928,27 @@ void VillageScene::GoToSea()
 
 void VillageScene::EnterRoyalQuestBoard(const std::string& questId, int royalQuestId)
 {
-    (void)questId;
-    (void)royalQuestId;
-    // The royal quests come with the challenges; their board has no record here yet.
-    kiln::log("VillageScene: the royal-quest board %d is entered here", royalQuestId);
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    RoyalQuestDefinition* definition = store ? store->GetRoyalQuestDefinition(royalQuestId) : nullptr;
+    if (!definition || !definition->rules) {
+        kiln::log("VillageScene: no royal quest %d to enter", royalQuestId);
+        return;
+    }
+    if (mpVillage)
+        mpVillage->RefreshActivePuzzles();
+    if (MWPopup* top = GetTopPopup())
+        ClosePopup(top->GetPopupType());
+    CurrentRoyalQuestInfo* current = CurrentRoyalQuestInfo::Get();
+    current->definitionId = royalQuestId;
+    current->questId = questId;
+    VillageRules* rules = definition->rules.get();
+    const int board = definition->boardKind;
+    LeaveVillageAndGoToAnotherScene([rules, board]() -> kiln::Scene* {
+        return TransitionDefferedFade::create(
+            kiln::Color3B(0, 0, 0),
+            [rules, board] { return static_cast<kiln::Scene*>(BoardScene::createWithRules(board, kVillageBoardEntry, rules, -1)); },
+            0.6f);
+    });
 }
 
 void VillageScene::PostEventAfterEnter(ORVEvent* event)
@@ -2128,6 +2171,14 @@ bool VillageScene::HandleEvent(const ORVEvent* event)
             Paint(mLayout.GetSlot(slotId), painted->mPrimary, painted->mSecondary);
         break;
     }
+    case kORVEventEnterRoyalQuestBoard:
+        if (const auto* quest = event->GetDataAs<ActionStringIntData>())
+            EnterRoyalQuestBoard(quest->mFirst, quest->mSecond);
+        break;
+    case kORVEventOpenRoyalQuests:
+        if (const auto* quest = event->GetDataAs<ActionStringIntData>())
+            TryToAddPopup(kSocialBookPopupType, new StringIntData(quest->mFirst, quest->mSecond), false);
+        break;
     case kORVEventVillageNameChanged:
         if (profile && mpVillage)
             SetSignpostText(profile->GetVillageName(mpVillage->GetId()));

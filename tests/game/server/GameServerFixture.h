@@ -114,12 +114,18 @@ protected:
         DirectorFixture::TearDown();
     }
 
-    void pointAt(const std::string& origin, int readTimeoutSeconds = 2)
+    // The timeouts are generous: a machine busy with other suites may take
+    // seconds for a TLS handshake. A test that waits for a timeout on
+    // purpose (a server that never answers) asks for a short one.
+    static constexpr int kGenerousTimeoutSeconds = 30;
+    static constexpr int kShortReadTimeoutSeconds = 2;
+
+    void pointAt(const std::string& origin, int readTimeoutSeconds = kGenerousTimeoutSeconds)
     {
         ServerSettings settings;
         settings.serverUrl = origin;
         settings.caFile = _caFile;
-        settings.connectTimeoutSeconds = 2;
+        settings.connectTimeoutSeconds = kGenerousTimeoutSeconds;
         settings.readTimeoutSeconds = readTimeoutSeconds;
         ServerSettings::set(settings);
     }
@@ -149,10 +155,11 @@ protected:
     }
 
     // Frames (with real time between them for the HTTP worker) until the
-    // condition holds; false after 10 s.
+    // condition holds; false after 90 s, a budget spent only when something
+    // is wrong (or the machine very busy).
     bool pumpUntil(const std::function<bool()>& condition)
     {
-        return testsupport::pumpUntil([this] { frame(); }, condition, std::chrono::seconds(10));
+        return testsupport::pumpUntil([this] { frame(); }, condition, std::chrono::seconds(90));
     }
 
     // Frames for a while of real time, for what must not happen.

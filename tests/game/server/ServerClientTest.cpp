@@ -126,6 +126,8 @@ TEST_F(ServerClientTest, RepliesAreMappedAndEveryFailureStillAnswersWithALogLine
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // Only the silent server is waited out; the slow one gets time.
+        pointAt(_server.url(""), c.fault == Fault::Silent ? kShortReadTimeoutSeconds : kGenerousTimeoutSeconds);
         _model.setFault("/v1/ping", c.fault, 1);
         SeenReply seen;
         testing::internal::CaptureStdout();

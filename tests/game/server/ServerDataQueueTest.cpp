@@ -101,6 +101,8 @@ TEST_F(ServerDataQueueTest, ServerTimeComesFromTheServersClockAndFollowsItsJumps
 TEST_F(ServerDataQueueTest, TheQueueIsSavedAsItsDocumentByteForByte)
 {
     // Held: the server never answers, so the queue stays as queued.
+    // The silent request is given up soon.
+    pointAt(_server.url(""), kShortReadTimeoutSeconds);
     _model.setFault("/v1/quest/update-progress", Fault::Silent);
     ServerDataManager* data = ServerDataManager::getInstance();
     data->updateQuestProgress(_userId, _questId, 12, {}, true);
@@ -234,6 +236,8 @@ TEST_F(ServerDataQueueTest, AQueryBlockedByASwitchWaitsAndGoesOutWhenTheSwitchRe
 
 TEST_F(ServerDataQueueTest, TheQueueMergesIdenticalQueriesAndRefusesBeyondItsCapWithALogLine)
 {
+    // The silent request is given up soon.
+    pointAt(_server.url(""), kShortReadTimeoutSeconds);
     _model.setFault("/v1/quest/update-progress", Fault::Silent);
     ServerDataManager* data = ServerDataManager::getInstance();
     data->updateQuestProgress(_userId, _questId, 1, {}, true); // in flight

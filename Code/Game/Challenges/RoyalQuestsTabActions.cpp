@@ -1,0 +1,437 @@
+// The royal quests page's actions: start, join, the force-enter of a quest
+// never played, collect, abandon and buying more quests for the day.
+#include "Challenges/RoyalQuestsTab.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Ads/FuseboxxHelper.h"
+#include "Ads/FuseboxxVariableData.h"
+#include "Audio/AudioManager.h"
+#include "Challenges/ChallengeManager.h"
+#include "Challenges/CurrentRoyalQuestInfo.h"
+#include "Challenges/RoyalQuestCellFull.h"
+#include "Challenges/RoyalQuestsManager.h"
+#include "Data/ChallengeDefinition.h"
+#include "Data/DefinitionsManager.h"
+#include "Data/RoyalQuestDefinition.h"
+#include "Events/ORVEventData.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Localisation/LocalisationManager.h"
+#include "Profile/Profile.h"
+#include "Save/CloudSaveManager.h"
+#include "Scenes/MWScene.h"
+#include "Server/ServerDataManager.h"
+#include "Server/ServerManager.h"
+#include "Server/ServerResponseData.h"
+#include "UI/ConfirmationPopup.h"
+#include "UI/LoadingPopup.h"
+#include "kiln/2d/ActionInstant.h"
+#include "kiln/2d/ActionInterval.h"
+#include "kiln/base/Director.h"
+#include "kiln/base/Log.h"
+
+namespace {
+
+constexpr int kRoyalQuestsTabConfirmationPopup = 20;
+constexpr int kRoyalQuestsTabLoadingPopup = 30;
+constexpr int kRoyalQuestsTabChoicePopup = 33;
+constexpr int kRoyalQuestsTabFinishedEvent = 38;
+
+std::string royalQuestsTabActionText(const char* key)
+{
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    return texts ? texts->GetText(key) : std::string(key);
+}
+
+const RoyalQuestDefinition* royalQuestsTabDefinition(const ServerQuestData& quest)
+{
+    const DefinitionsManager* store = DefinitionsManager::getInstance();
+    return store ? store->GetRoyalQuestDefinition(quest.QuestDefinitionID) : nullptr;
+}
+
+std::string royalQuestsTabUserId()
+{
+    ChallengeManager* hub = ChallengeManager::getInstance();
+    return hub ? hub->GetRoyalQuestsUserID() : std::string();
+}
+
+// The participants whose share of the goal is above a fifth.
+int royalQuestsTabAboveTwentyPercent(const ServerQuestData& quest)
+{
+    return static_cast<int>(std::count_if(quest.Participants.begin(), quest.Participants.end(),
+                                          [&](const ServerQuestParticipantData& p) {
+                                              return quest.getParticipantPercent(p.UserID) > 20;
+                                          }));
+}
+
+void royalQuestsTabLogFinished(const ServerQuestData& quest, bool abandoned, bool failed, bool succeeded)
+{
+    FuseboxxHelper::Log("Royal quest finished", "Quest ID", std::to_string(quest.QuestDefinitionID),
+                        kRoyalQuestsTabFinishedEvent,
+                        new FuseboxxRoyalQuestFinishedData{abandoned, failed, succeeded,
+                                                           quest.Participants.size() < ServerQuestData::kMaxParticipants,
+                                                           royalQuestsTabAboveTwentyPercent(quest)});
+}
+
+// Records the started or joined quest, pays its price (when asked to), and
+// saves the profile and the quests in one save transaction: a crash between
+// them can neither lose the payment's record nor charge for nothing. Then
+// the board is entered.
+void royalQuestsTabRecordAndEnter(ServerQuestData* quest, bool started, bool pay, bool countForToday)
+{
+    ChallengeManager* hub = ChallengeManager::getInstance();
+    if (!quest || !hub)
+        return;
+    CloudSaveManager* saves = CloudSaveManager::getInstance();
+    if (saves)
+        saves->startSaveTransaction();
+    if (countForToday)
+        hub->IncreaseRoyalQuestsJoinedToday();
+    const ServerQuestParticipantData* owner = quest->getOwner();
+    if (started) {
+        hub->StartRoyalQuest(owner ? owner->UserID : royalQuestsTabUserId(), *quest);
+        hub->RollRoyalQuests(3);
+    } else {
+        hub->JoinRoyalQuest(royalQuestsTabUserId(), *quest);
+    }
+    hub->ApplyForgottenRoyalQuestNotifications();
+    Profile* profile = Profile::getInstance();
+    if (const RoyalQuestDefinition* definition = royalQuestsTabDefinition(*quest); definition && pay && profile)
+        profile->SpendCurrency(definition->priceCurrency, definition->price,
+                               started ? "Start royal quest" : "Join royal quest");
+    if (profile)
+        profile->SaveWithAchievements();
+    hub->SaveRoyalQuests();
+    if (saves)
+        saves->finishSaveTransaction();
+    dispatchEvent(new ORVEvent("Enter royal quest board", kORVEventEnterRoyalQuestBoard,
+                               new ActionStringIntData(quest->QuestID, quest->QuestDefinitionID)));
+}
+
+} // namespace
+
+MWScene* RoyalQuestsTab::RunningScene()
+{
+    kiln::Director* director = kiln::Director::getInstance();
+    return director ? dynamic_cast<MWScene*>(director->getRunningScene()) : nullptr;
+}
+
+template <typename... Args>
+std::function<void(Args...)> RoyalQuestsTab::WhileAlive(void (RoyalQuestsTab::*handler)(Args...))
+{
+    std::shared_ptr<bool> alive = mAlive;
+    return [this, alive, handler](Args... args) {
+        if (*alive)
+            (this->*handler)(args...);
+        else
+            kiln::log("RoyalQuestsTab: a server reply came after the page had closed");
+    };
+}
+
+// ---------------------------------------------------------------------------
+// Start
+
+void RoyalQuestsTab::OnStartQuestButtonClicked()
+{
+    if (MWScene* scene = RunningScene())
+        scene->TryToAddPopup(kRoyalQuestsTabChoicePopup, nullptr, true);
+    if (AudioManager* audio = AudioManager::getInstance())
+        audio->PlaySound(1, false, 0, 1.0f);
+}
+
+void RoyalQuestsTab::StartNewQuest(int questDefinitionId)
+{
+    auto* quest = new ServerQuestData();
+    quest->QuestDefinitionID = questDefinitionId;
+    quest->QuestState = 1;
+    std::unique_ptr<ServerUserKingdomData> kingdom;
+    if (ServerDataManager::exists())
+        kingdom = ServerDataManager::getInstance()->createCurrentUserKingdomData();
+    quest->Participants.emplace_back(royalQuestsTabUserId(), true, 0, false, false, kingdom.get());
+    CurrentRoyalQuestInfo::Get()->SetPendingQuest(quest);
+    SetTouchEnabled(false);
+    ScheduleWaitingPopup();
+    if (!ServerDataManager::exists())
+        return;
+    auto reply = WhileAlive(&RoyalQuestsTab::OnStartQuestResponse);
+    std::shared_ptr<bool> alive = mAlive;
+    ServerDataManager::getInstance()->forceSynchronizeQueriesCache([this, alive, questDefinitionId, reply](bool ok) {
+        if (!*alive)
+            return;
+        if (!ok) {
+            ShowWarningPopup(royalQuestsTabActionText("sq_server_sync_failed"));
+            CurrentRoyalQuestInfo::Get()->SetPendingQuest(nullptr);
+            return;
+        }
+        ServerManager::getInstance()->queryStartQuest(royalQuestsTabUserId(), questDefinitionId, reply);
+    });
+}
+
+void RoyalQuestsTab::OnStartQuestResponse(const ServerResponseData* response)
+{
+    ServerQuestData* pending = CurrentRoyalQuestInfo::Get()->GetPendingQuest();
+    // A quest the server gave no id is no quest: nothing is recorded or paid.
+    if (!response || response->code != 200 || response->QuestID.empty() || !pending) {
+        ShowWarningPopup(royalQuestsTabActionText("sq_quest_not_available"));
+        return;
+    }
+    pending->QuestID = response->QuestID;
+    stopActionByTag(kWaitingActionTag);
+    royalQuestsTabRecordAndEnter(pending, true, true, true);
+}
+
+void RoyalQuestsTab::FinishStartingQuest(ServerQuestData* quest, bool pay)
+{
+    royalQuestsTabRecordAndEnter(quest, true, pay, false);
+}
+
+// ---------------------------------------------------------------------------
+// Join
+
+void RoyalQuestsTab::OnJoinQuestButtonClicked(RoyalQuestCellFull* cell)
+{
+    const ServerQuestData* quest = cell ? cell->GetQuest() : nullptr;
+    const RoyalQuestDefinition* definition = quest ? royalQuestsTabDefinition(*quest) : nullptr;
+    if (!definition)
+        return;
+    const Profile* profile = Profile::getInstance();
+    if (!profile || profile->GetCurrencyAmount(definition->priceCurrency) < definition->price) {
+        dispatchEvent(new ORVEvent("ShowPopupForCurrency", kORVEventShowPopupForCurrency,
+                                   new ActionIntStringData(definition->priceCurrency, "Start royal quest")));
+        return;
+    }
+    dispatchEvent(new ORVEvent("join royal quest", kORVEventJoinRoyalQuest, new ORVEventData<const ServerQuestData*>(quest)));
+}
+
+void RoyalQuestsTab::JoinFriendsQuest(const ServerQuestData* friendQuest)
+{
+    if (!friendQuest)
+        return;
+    auto* quest = new ServerQuestData(*friendQuest);
+    std::unique_ptr<ServerUserKingdomData> kingdom;
+    if (ServerDataManager::exists())
+        kingdom = ServerDataManager::getInstance()->createCurrentUserKingdomData();
+    quest->Participants.emplace_back(royalQuestsTabUserId(), false, 0, false, false, kingdom.get());
+    const std::string questId = quest->QuestID;
+    CurrentRoyalQuestInfo::Get()->SetPendingQuest(quest);
+    SetTouchEnabled(false);
+    ScheduleWaitingPopup();
+    if (!ServerDataManager::exists())
+        return;
+    auto reply = WhileAlive(&RoyalQuestsTab::OnJoinQuestResponse);
+    std::shared_ptr<bool> alive = mAlive;
+    ServerDataManager::getInstance()->forceSynchronizeQueriesCache([this, alive, questId, reply](bool ok) {
+        if (!*alive)
+            return;
+        if (!ok) {
+            ShowWarningPopup(royalQuestsTabActionText("sq_server_sync_failed"));
+            CurrentRoyalQuestInfo::Get()->SetPendingQuest(nullptr);
+            return;
+        }
+        ServerManager::getInstance()->queryJoinQuest(royalQuestsTabUserId(), questId, reply);
+    });
+}
+
+void RoyalQuestsTab::OnJoinQuestResponse(const ServerResponseData* response)
+{
+    ServerQuestData* pending = CurrentRoyalQuestInfo::Get()->GetPendingQuest();
+    if (!response || response->code != 200 || !pending) {
+        ShowWarningPopup(royalQuestsTabActionText("sq_quest_not_available"));
+        return;
+    }
+    stopActionByTag(kWaitingActionTag);
+    royalQuestsTabRecordAndEnter(pending, false, true, true);
+}
+
+void RoyalQuestsTab::FinishJoiningQuest(ServerQuestData* quest, bool pay)
+{
+    royalQuestsTabRecordAndEnter(quest, false, pay, false);
+}
+
+// ---------------------------------------------------------------------------
+// A quest the player is in but never played
+
+void RoyalQuestsTab::ShowForceEnterBoardPopup(ServerQuestData* quest)
+{
+    MWScene* scene = RunningScene();
+    // Each refresh asks again, but one question at a time.
+    if (!scene || !quest || scene->FindPopup(kRoyalQuestsTabConfirmationPopup))
+        return;
+    ServerQuestData copy = *quest;
+    auto confirm = [copy]() mutable {
+        if (copy.QuestState == 0)
+            copy.QuestState = 1;
+        // The price was paid when the quest was started or joined (on this
+        // device, or on another one the server knows of): entering the board
+        // now never charges again. A quest this device has no record of is
+        // recorded first, so that its board counts.
+        ChallengeManager* hub = ChallengeManager::getInstance();
+        const std::string userId = royalQuestsTabUserId();
+        const ServerQuestParticipantData* owner = copy.getOwner();
+        if (hub && !hub->FindRoyalQuest(copy.QuestID)) {
+            if (owner && owner->UserID == userId)
+                FinishStartingQuest(&copy, false);
+            else
+                FinishJoiningQuest(&copy, false);
+            return;
+        }
+        dispatchEvent(new ORVEvent("Enter royal quest board", kORVEventEnterRoyalQuestBoard,
+                                   new ActionStringIntData(copy.QuestID, copy.QuestDefinitionID)));
+    };
+    scene->TryToAddPopup(kRoyalQuestsTabConfirmationPopup,
+                         new ConfirmationPopupData(royalQuestsTabActionText("sq_force_enter_header"),
+                                                   royalQuestsTabActionText("sq_force_enter_body"), confirm, {}, "",
+                                                   true, ""),
+                         false);
+}
+
+// ---------------------------------------------------------------------------
+// Collect, abandon, buy more
+
+void RoyalQuestsTab::OnCollectRewardButtonClicked(RoyalQuestCellFull* cell)
+{
+    ServerQuestData* shown = cell ? cell->GetQuest() : nullptr;
+    ChallengeManager* hub = ChallengeManager::getInstance();
+    if (!shown || !hub)
+        return;
+    const ServerQuestData quest = *shown;
+    const std::string userId = royalQuestsTabUserId();
+    // A reward is collected once: a list that still offers it (the server
+    // has not heard yet) pays nothing the second time.
+    if (hub->AddFinishedRoyalQuest(userId, quest)) {
+        hub->ForgetRoyalQuestNotification(quest.QuestID);
+        if (ServerDataManager::exists())
+            ServerDataManager::getInstance()->collectQuestReward(userId, quest.QuestID, {}, true);
+        const RoyalQuestDefinition* definition = royalQuestsTabDefinition(quest);
+        if (definition && definition->challenge)
+            cell->ActivateRewardButton();
+        CloudSaveManager* saves = CloudSaveManager::getInstance();
+        if (saves)
+            saves->startSaveTransaction();
+        if (Profile* profile = Profile::getInstance())
+            profile->SaveWithAchievements();
+        hub->SaveRoyalQuests();
+        if (saves)
+            saves->finishSaveTransaction();
+        const ServerQuestParticipantData* owner = quest.getOwner();
+        if (definition && owner && owner->UserID == userId && quest.QuestState != 3) {
+            const bool succeeded = quest.QuestState == 2 && quest.isGoalReached();
+            royalQuestsTabLogFinished(quest, false, !succeeded, succeeded);
+        }
+    }
+    mbReloadList = true;
+    RefreshQuestList();
+    const ServerQuestParticipantData* owner = quest.getOwner();
+    const ssize_t index = mpDataSource ? mpDataSource->QuestIndexForRow(cell->getIdx()) : -1;
+    if (owner && owner->UserID == userId && index >= 0 && index < static_cast<ssize_t>(mQuests.size()))
+        cell->Setup(&mQuests[static_cast<size_t>(index)]);
+    else if (mpTable)
+        mpTable->reloadData();
+}
+
+void RoyalQuestsTab::OnAbandonQuestButtonClicked(RoyalQuestCellFull* cell)
+{
+    MWScene* scene = RunningScene();
+    if (!scene || !cell || !cell->GetQuest())
+        return;
+    // The row may be rebuilt while the question is open: the quest is found
+    // again in the page's list when the player confirms.
+    const std::string questId = cell->GetQuest()->QuestID;
+    std::shared_ptr<bool> alive = mAlive;
+    auto confirm = [this, alive, questId, scene] {
+        scene->ClosePopup(kRoyalQuestsTabConfirmationPopup);
+        if (!*alive)
+            return;
+        auto shown = std::find_if(mQuests.begin(), mQuests.end(), [&](const ServerQuestData& q) { return q.QuestID == questId; });
+        if (shown == mQuests.end())
+            return;
+        const ServerQuestData quest = *shown;
+        const std::string userId = royalQuestsTabUserId();
+        const ServerQuestParticipantData* owner = quest.getOwner();
+        if (!owner)
+            return;
+        ChallengeManager* hub = ChallengeManager::getInstance();
+        if (owner->UserID == userId && hub) {
+            hub->AddAbandonedRoyalQuest(userId, quest);
+            if (ServerDataManager::exists())
+                ServerDataManager::getInstance()->abandonQuest(userId, quest.QuestID, {}, true);
+            hub->SaveRoyalQuests();
+            mbReloadList = true;
+            RefreshQuestList();
+            ReloadKeepingOffset();
+        }
+        if (royalQuestsTabDefinition(quest))
+            royalQuestsTabLogFinished(quest, true, false, false);
+    };
+    auto cancel = [scene] { scene->ClosePopup(kRoyalQuestsTabConfirmationPopup); };
+    scene->TryToAddPopup(kRoyalQuestsTabConfirmationPopup,
+                         new ConfirmationPopupData(royalQuestsTabActionText("sq_cancel_h"),
+                                                   royalQuestsTabActionText("sq_cancel_t"), confirm, cancel,
+                                                   royalQuestsTabActionText("ok_button"), false, ""),
+                         true);
+}
+
+void RoyalQuestsTab::OnBuyMoreQuestsButtonClicked()
+{
+    ChallengeManager* hub = ChallengeManager::getInstance();
+    Profile* profile = Profile::getInstance();
+    if (!hub || !profile)
+        return;
+    const int price = hub->GetBuyMoreRoyalQuestsPrice();
+    if (profile->GetCurrencyAmount(CurrencyRunes) < price) {
+        dispatchEvent(new ORVEvent("ShowPopupForCurrency", kORVEventShowPopupForCurrency,
+                                   new ActionIntStringData(CurrencyRunes, "Buy more quests")));
+        return;
+    }
+    if (!hub->BuyMoreRoyalQuestsPerDay())
+        return;
+    CloudSaveManager* saves = CloudSaveManager::getInstance();
+    if (saves)
+        saves->startSaveTransaction();
+    profile->SpendCurrency(CurrencyRunes, price, "Buy more quests");
+    profile->SaveWithAchievements();
+    hub->SaveRoyalQuests();
+    if (saves)
+        saves->finishSaveTransaction();
+}
+
+// ---------------------------------------------------------------------------
+// Warning and waiting
+
+void RoyalQuestsTab::ShowWarningPopup(const std::string& text)
+{
+    stopActionByTag(kWaitingActionTag);
+    MWScene* scene = RunningScene();
+    if (!scene)
+        return;
+    std::shared_ptr<bool> alive = mAlive;
+    auto confirm = [this, alive, scene] {
+        scene->ClosePopup(kRoyalQuestsTabConfirmationPopup);
+        scene->ClosePopup(kRoyalQuestsTabLoadingPopup);
+        if (*alive)
+            RefreshData(true);
+    };
+    scene->ClosePopup(kRoyalQuestsTabLoadingPopup);
+    scene->ClosePopup(kRoyalQuestsTabChoicePopup);
+    scene->TryToAddPopup(kRoyalQuestsTabConfirmationPopup,
+                         new ConfirmationPopupData(royalQuestsTabActionText("sq_warning"), text, confirm, {}, "", true, ""),
+                         false);
+}
+
+void RoyalQuestsTab::ScheduleWaitingPopup()
+{
+    stopActionByTag(kWaitingActionTag);
+    kiln::Action* wait = kiln::Sequence::create(kiln::DelayTime::create(1.0f),
+                                                kiln::CallFunc::create([this] { ShowWaitingPopup(); }));
+    wait->setTag(kWaitingActionTag);
+    runAction(wait);
+}
+
+void RoyalQuestsTab::ShowWaitingPopup()
+{
+    stopActionByTag(kWaitingActionTag);
+    if (MWScene* scene = RunningScene())
+        scene->TryToAddPopup(kRoyalQuestsTabLoadingPopup,
+                             new LoadingPopupData(royalQuestsTabActionText("sq_waiting_for_server"), true, true), true);
+}
