@@ -1,5 +1,7 @@
 #include "Village/VillageScene.h"
 
+#include <memory>
+
 #include <algorithm>
 #include <climits>
 
@@ -247,14 +249,16 @@ void VillageScene::EnterBoardFromPopup(MWScene* from, VillageDefinition* village
     if (from)
         from->ClosePopup(popupType);
     if (villageScene) {
-        // Left on the next frame: the popup that asks finishes its own work first.
+        // Left on the next frame: the popup that asks finishes its own work
+        // first. The callback holds the scene until it is dropped, whether it
+        // ran or was unscheduled first (a scene cleaned up in between, or the
+        // game's end): a hold released only by the run would keep the whole
+        // village alive when the run never comes.
         villageScene->retain();
+        std::shared_ptr<VillageScene> held(villageScene, [](VillageScene* scene) { scene->release(); });
         kiln::Director::getInstance()->getScheduler()->schedule(
-            [villageScene, next](float) {
-                villageScene->LeaveVillageAndGoToAnotherScene(next);
-                villageScene->release();
-            },
-            villageScene, 0.0f, 0, 0.0f, false, "enter board from popup");
+            [held, next](float) { held->LeaveVillageAndGoToAnotherScene(next); }, villageScene, 0.0f, 0, 0.0f, false,
+            "enter board from popup");
         return;
     }
     if (kiln::Scene* transition = next())
