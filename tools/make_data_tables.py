@@ -276,9 +276,10 @@ ENTITIES = [
      lst(3, 1)),
     (1004, 3, 1, "mine_lift", "building_mine_lift", 4, 5, 40, 5, -1, lst(118), -1, -1, 0, lst(4, 12),
      lst(6, 5, 0), 2, 0, 0, 0, 2, 0, 0, -1),
-    # The great granary is built over a granary (an upgrade) and keeps its paint.
+    # The great granary is built over a granary (an upgrade) and keeps its paint; its carts open the
+    # village's third lane (path 3, action 76).
     (1005, 1, 1, "great_granary", "building_great_granary", 1, 14, 30, 150, lst(1001), lst(1001), -1,
-     lst(1, 1, 20), 0, lst(1, 15), -1, 2, 0, 0, 0, 1, 0, 0, -1),
+     lst(1, 1, 20), 0, lst(1, 15), lst(76, 3, 1), 2, 0, 0, 0, 1, 0, 0, -1),
     # The village's own places, built by the village itself (its starting entities): the fields (spot 501),
     # the mine's entrance (502) and the harbour (503) carry the map icons to their boards; the signpost
     # (spot 6) shows the village's name.

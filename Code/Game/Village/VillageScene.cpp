@@ -30,10 +30,15 @@
 #include "Save/CloudSaveManager.h"
 #include "Ads/Fuseboxx.h"
 #include "Ads/FuseboxxHelper.h"
+#include "Ads/FuseboxxVariableData.h"
 #include "Scenes/SpecialOfferPopupData.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AdRewardDialogStandIn.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
+#include "Stand-ins/WorkerBoughtNotificationStandIn.h"
+#include "Helpers/GameRandom.h"
+#include "Data/PuzzleDefinition.h"
+#include "kiln/2d/ActionPropertyInterval.h"
 #include "Notifications/PNManager.h"
 #include "UI/GuiHelpers.h"
 #include "UI/MWScaleBar.h"
@@ -146,6 +151,7 @@ VillageScene* VillageScene::create(VillageDefinition* village, int enteredFromKi
 
 VillageScene::~VillageScene()
 {
+    *mpAlive = false;
     if (TimeManager* time = TimeManager::getInstance())
         time->removeCallback(this);
     if (mpTouchListener) {
@@ -374,6 +380,7 @@ bool VillageScene::init()
     };
     mpProduction->post = [this](ORVEvent* event) { PostEventAfterEnter(event); };
     mpAdRewardDialog = std::make_unique<AdRewardDialogStandIn>(this);
+    mpWorkerNotice = std::make_unique<WorkerBoughtNotificationStandIn>();
     mpProduction->experienceBonusEnded = [this] { OnXPBonusFinished(); };
     if (TimeManager* time = TimeManager::getInstance())
         time->addCallback(
@@ -1490,6 +1497,103 @@ void VillageScene::FinishBuild(MapSlotDefinition* slot, EntityDefinition* entity
 }
 
 // ---------------------------------------------------------------------------
+// Workers
+
+void VillageScene::SpawnWorker(EntityDefinition* worker)
+{
+    if (!worker || !mpVillage)
+        return;
+    PlayGameSound(worker->alternativeSpawnSound ? 48 : 47, false);
+    DefinitionsManager* definitions = villageDefinitions();
+    // What the notice shows: the puzzle group the worker serves (its action
+    // 18, else 17) with that group's puzzle; a worker without either brings
+    // one free worker to the village.
+    const std::pair<int, int> resourceGroup = definitions ? definitions->GetWorkerResourceGroup(worker->id)
+                                                          : std::pair<int, int>(-1, 0);
+    const std::pair<int, int> puzzleGroup = definitions ? definitions->GetWorkerPuzzleGroup(worker->id)
+                                                        : std::pair<int, int>(-1, 0);
+    const bool hasResourceAction = std::any_of(worker->effectActions.begin(), worker->effectActions.end(),
+                                               [](const ActionData& action) { return action.mAction == 18; });
+    const bool hasPuzzleAction = std::any_of(worker->effectActions.begin(), worker->effectActions.end(),
+                                             [](const ActionData& action) { return action.mAction == 17; });
+    auto activePuzzle = [definitions](int group) {
+        const PuzzleDefinition* puzzle = definitions ? definitions->GetActivePuzzleOfGroup(group) : nullptr;
+        return puzzle ? puzzle->id : -1;
+    };
+    int kind = 2;
+    int values[3] = {0, 0, 0};
+    if (hasResourceAction) {
+        kind = 0;
+        const int puzzle = activePuzzle(resourceGroup.first);
+        values[0] = puzzle;
+        values[1] = resourceGroup.first;
+        values[2] = resourceGroup.second;
+    } else if (hasPuzzleAction) {
+        kind = 1;
+        values[0] = puzzleGroup.first;
+        values[1] = activePuzzle(puzzleGroup.first);
+        values[2] = puzzleGroup.second;
+    } else {
+        mpVillage->AddResource(31, 1, true);
+    }
+    const std::weak_ptr<bool> alive = mpAlive;
+    dispatchEvent(new ORVEvent("Creating worker bought notification", kORVEventCreateWorkerBoughtNotification,
+                               new WorkerBoughtData(kind, worker->id, values[0], values[1], values[2],
+                                                    [this, alive, worker](kiln::Sprite* notice) {
+                                                        const std::shared_ptr<bool> scene = alive.lock();
+                                                        if (scene && *scene)
+                                                            OnWorkerArrived(worker, notice);
+                                                    })));
+}
+
+void VillageScene::OnWorkerArrived(const EntityDefinition* worker, kiln::Sprite* notice)
+{
+    if (!notice || !mpMap)
+        return;
+    PlayGameSound(94, false);
+    kiln::SpriteFrame* frame = notice->getSpriteFrame();
+    kiln::Sprite* flyer = frame ? kiln::Sprite::createWithSpriteFrame(frame) : nullptr;
+    const std::vector<MapPath>& paths = mLayout.enabledPaths;
+    std::vector<size_t> walkable;
+    for (size_t i = 0; i < paths.size(); ++i)
+        if (!paths[i].segments.empty())
+            walkable.push_back(i);
+    // Without a path to land on the worker joins the walkers as they are.
+    if (!flyer || walkable.empty()) {
+        if (mpLaborOffice)
+            mpLaborOffice->UpdateWalkerCount();
+        return;
+    }
+    // The picture leaves the notice where it is drawn, standing on its feet.
+    const kiln::Size size(notice->getContentSize().width * notice->getScaleX(),
+                          notice->getContentSize().height * notice->getScaleY());
+    const kiln::Vec2 anchor = notice->getAnchorPoint();
+    const kiln::Vec2 at = mpMap->convertToNodeSpace(notice->getParent() ? notice->getParent()->convertToWorldSpace(
+                                                                               notice->getPosition())
+                                                                         : notice->getPosition());
+    flyer->setScale(notice->getScaleX(), notice->getScaleY());
+    flyer->setAnchorPoint(kiln::Vec2(0.5f, 0.0f));
+    flyer->setPosition(at + kiln::Vec2((0.5f - anchor.x) * size.width, -anchor.y * size.height));
+    mpMap->addChild(flyer, INT_MAX - 1);
+    const size_t index = walkable[static_cast<size_t>(GameRandom::NextBelow(static_cast<int>(walkable.size())))];
+    const int segment = static_cast<int>(paths[index].segments.size() / 2);
+    const kiln::Vec2 target = paths[index].segments[static_cast<size_t>(segment)].start;
+    // The jump rises with the height it lands at (the logarithm kept at or above 0).
+    const float height = 45.0f * std::log(std::max(1.0f, target.y));
+    const int pathIndex = static_cast<int>(index);
+    flyer->runAction(kiln::Sequence::create(
+        kiln::Spawn::create(kiln::JumpTo::create(0.4f, target, height, 1),
+                            kiln::EaseSineIn::create(kiln::ScaleTo::create(0.4f, 0.26666668f)), nullptr),
+        kiln::CallFunc::create([this, worker, pathIndex, segment] {
+            if (mpLaborOffice) {
+                mpLaborOffice->spawnWorker(worker, pathIndex, segment);
+                mpLaborOffice->UpdateWalkerCount();
+            }
+        }),
+        kiln::RemoveSelf::create(true), nullptr));
+}
+
+// ---------------------------------------------------------------------------
 // Build and swap modes
 
 namespace {
@@ -1525,18 +1629,7 @@ void VillageScene::StartBuildMode(EntityDefinition* entity, bool paidWithGold)
         EndBuildMode(false);
         return;
     }
-    HideMapIcons();
-    HideInterfaceForSwapAndBuildMode();
-    HideEntityIcons();
-    ScrollToNearestSlot();
-    releasePreviewGraphics();
-    mpPreviewGraphics = EntityGraphicalRepresentation::create(entity);
-    if (mpPreviewGraphics) {
-        mpPreviewGraphics->retain();
-        mpPreviewGraphics->startAnimation();
-        mPreviewAnchorOffset = mpPreviewGraphics->getGroundOffset();
-        miPreviewDepthBase = mpPreviewGraphics->getDepthBase();
-    }
+    EnterModeDisplay(entity);
     if (mpVillage->GetId() == 3) {
         TutorialManagerStandIn* tutorial = TutorialManagerStandIn::getInstance();
         if (!tutorial->wasTutorialPlayed(41))
@@ -1551,21 +1644,11 @@ void VillageScene::EndBuildMode(bool cancelled)
         return;
     EntityDefinition* entity = mpBuildEntity;
     MapSlotDefinition* selected = mpSelectedSlot;
+    if (!cancelled && selected && entity && entity->id == selected->GetCurrentEntityId())
+        LogBuildingBuilt(entity);
     if (mpVillage)
         mpVillage->RefreshAvailableTools();
-    RefreshMapIcons();
-    ShowInterfaceForSwapAndBuildMode();
-    ShowEntityIcons();
-    EndSlotPreview();
-    removeGhost();
-    RemoveSlotMarkers(true);
-    saveInOneTransaction([this] {
-        Save();
-        if (Profile* profile = Profile::getInstance())
-            profile->SaveWithAchievements();
-        if (TimeManager* time = TimeManager::getInstance())
-            time->Save(false);
-    });
+    LeaveModeDisplay();
     if (mpVillage && mpVillage->GetId() == 1) {
         TutorialManagerStandIn* tutorial = TutorialManagerStandIn::getInstance();
         if (selected && !cancelled && selected->spotType == 501)
@@ -1590,6 +1673,63 @@ void VillageScene::EndBuildMode(bool cancelled)
         dispatchEvent(new ORVEvent("BuildModeEnded", kORVEventBuildModeEnded, new ORVEventData<EntityDefinition*>(entity)));
 }
 
+void VillageScene::LogBuildingBuilt(const EntityDefinition* entity)
+{
+    const DefinitionsManager* definitions = villageDefinitions();
+    if (!Fuseboxx::IsEnabled() || !mpVillage || !definitions ||
+        std::find(definitions->special_building_ids.begin(), definitions->special_building_ids.end(), entity->id) !=
+            definitions->special_building_ids.end())
+        return;
+    const int coins = mbPaidWithGold && entity->priceCurrency == CurrencyGold ? entity->GetPrice() : 0;
+    const int runes = mbPaidWithGold && entity->priceCurrency != CurrencyGold ? entity->GetPrice() : 0;
+    const bool closed = mpVillage->GetVillageState() == 4;
+    auto* named = new FuseboxxFieldData{!mbPaidWithGold, coins > 0, runes > 0, closed};
+    named->text = entity->nameKey;
+    FuseboxxHelper::Log("Building built", "Building name", entity->nameKey, 30, named);
+    FuseboxxHelper::Log("Building built", "Village ID", 4,
+                        new FuseboxxBuildingBuiltVillageData{mpVillage->GetId(), coins, runes, !mbPaidWithGold,
+                                                             coins > 0, runes > 0, closed},
+                        static_cast<float>(mpVillage->GetId()));
+}
+
+void VillageScene::EnterModeDisplay(const EntityDefinition* entity)
+{
+    HideMapIcons();
+    HideInterfaceForSwapAndBuildMode();
+    HideEntityIcons();
+    ScrollToNearestSlot();
+    releasePreviewGraphics();
+    mpPreviewGraphics = EntityGraphicalRepresentation::create(entity);
+    if (!mpPreviewGraphics)
+        return;
+    mpPreviewGraphics->retain();
+    mpPreviewGraphics->startAnimation();
+    mPreviewAnchorOffset = mpPreviewGraphics->getGroundOffset();
+    miPreviewDepthBase = mpPreviewGraphics->getDepthBase();
+}
+
+void VillageScene::LeaveModeDisplay()
+{
+    RefreshMapIcons();
+    ShowInterfaceForSwapAndBuildMode();
+    ShowEntityIcons();
+    EndSlotPreview();
+    removeGhost();
+    RemoveSlotMarkers(true);
+    SaveModeChange();
+}
+
+void VillageScene::SaveModeChange()
+{
+    saveInOneTransaction([this] {
+        Save();
+        if (Profile* profile = Profile::getInstance())
+            profile->SaveWithAchievements();
+        if (TimeManager* time = TimeManager::getInstance())
+            time->Save(false);
+    });
+}
+
 void VillageScene::StartSwapMode(MapSlotDefinition* slot)
 {
     if (!slot || slot->IsFree() || miMode != kNormalMode || mbBuildInProgress)
@@ -1604,19 +1744,10 @@ void VillageScene::StartSwapMode(MapSlotDefinition* slot)
         EndSwapMode();
         return;
     }
-    HideMapIcons();
-    HideInterfaceForSwapAndBuildMode();
-    HideEntityIcons();
-    ScrollToNearestSlot();
-    releasePreviewGraphics();
-    mpPreviewGraphics = EntityGraphicalRepresentation::create(entity);
+    EnterModeDisplay(entity);
     if (mpPreviewGraphics) {
-        mpPreviewGraphics->retain();
-        mpPreviewGraphics->startAnimation();
         mpPreviewGraphics->setPrimaryColor(slot->primaryColor);
         mpPreviewGraphics->setSecondaryColor(slot->secondaryColor);
-        mPreviewAnchorOffset = mpPreviewGraphics->getGroundOffset();
-        miPreviewDepthBase = mpPreviewGraphics->getDepthBase();
     }
     if (slot->graphics)
         slot->graphics->setVisible(false);
@@ -1635,19 +1766,7 @@ void VillageScene::EndSwapMode()
         ShowUnlockGroupItems(source, true);
         HideRemoveGroupItems(source, true);
     }
-    RefreshMapIcons();
-    ShowInterfaceForSwapAndBuildMode();
-    ShowEntityIcons();
-    EndSlotPreview();
-    removeGhost();
-    RemoveSlotMarkers(true);
-    saveInOneTransaction([this] {
-        Save();
-        if (Profile* profile = Profile::getInstance())
-            profile->SaveWithAchievements();
-        if (TimeManager* time = TimeManager::getInstance())
-            time->Save(false);
-    });
+    LeaveModeDisplay();
     mpSwapSource = nullptr;
     mpSelectedSlot = nullptr;
     releasePreviewGraphics();
@@ -1682,6 +1801,13 @@ void VillageScene::OnModeSlotTapped(MapSlotDefinition* slot)
             return;
         }
         if (price > 0) {
+            if (Fuseboxx::IsEnabled())
+                FuseboxxHelper::Log("Building moved", "Village ID", 3,
+                                    new FuseboxxBuildingMovedData{profile->Level, price,
+                                                                  profile->GetCurrencyAmount(CurrencyGold),
+                                                                  profile->GetCurrencyAmount(CurrencyRunes),
+                                                                  !slot->IsFree()},
+                                    static_cast<float>(mpVillage ? mpVillage->GetId() : -1));
             profile->AddGold(-price, "swap building");
             if (TopBar* bar = GetTopBar())
                 bar->Refresh(TopBar::kCoinsElement, true);
@@ -1725,13 +1851,7 @@ void VillageScene::SwapSlot()
         std::swap(source->primaryColor, target->primaryColor);
         std::swap(source->secondaryColor, target->secondaryColor);
     }
-    saveInOneTransaction([this] {
-        Save();
-        if (Profile* profile = Profile::getInstance())
-            profile->SaveWithAchievements();
-        if (TimeManager* time = TimeManager::getInstance())
-            time->Save(false);
-    });
+    SaveModeChange();
     auto* moved = dynamic_cast<EntityGraphicalRepresentation*>(source->graphics);
     const int depth = moved ? moved->getDepthBase() - static_cast<int>(source->position.y) : 0;
     PlayBuildDust(target, moved, depth);
@@ -2656,8 +2776,7 @@ bool VillageScene::HandleEvent(const ORVEvent* event)
         if (!PayForShopPurchase(worker, event->GetType() == kORVEventWorkerBoughtGold, "worker store"))
             break;
         mpVillage->UnlockFollowingEntities(worker, true);
-        if (mpLaborOffice)
-            mpLaborOffice->spawnWorker(worker, -1, -1);
+        SpawnWorker(worker);
         mpVillage->RefreshEntityLists();
         if (profile)
             profile->AddWorkers(worker->id, 1);

@@ -37,6 +37,7 @@ class ScrollLayer;
 class VillageBuildingMenu;
 class VillageProduction;
 class VillageRules;
+class WorkerBoughtNotificationStandIn;
 class WalkerLaborOffice;
 
 class VillageScene : public MWScene, public ISerializable {
@@ -143,6 +144,11 @@ public:
     void SpawnBonusDrop(BonusDropData* data);
     void OnBonusDropCollected(BonusDrop* drop);
     bool IsBuildInProgress() const { return mbBuildInProgress; }
+    // A worker bought for the village: announced by the worker-bought
+    // notice, then flown from it onto a walk path, where it walks.
+    void SpawnWorker(EntityDefinition* worker);
+    // The notice's call when it hides its worker's picture (null: nothing).
+    void OnWorkerArrived(const EntityDefinition* worker, kiln::Sprite* notice);
 
     // Build and swap modes: markers over the slots that fit, a first tap
     // previews the building as a ghost, a second tap on the same slot builds
@@ -257,7 +263,14 @@ private:
     // or the village's resources.
     bool CanPayForBuild(const EntityDefinition* entity);
     void SpawnQueuedBuildingDrops();
+    // The two "Building built" records of a build mode that placed its building.
+    void LogBuildingBuilt(const EntityDefinition* entity);
     void OnModeSlotTapped(MapSlotDefinition* slot);
+    // A mode's map: icons, bars and marks away, the preview made; and back.
+    void EnterModeDisplay(const EntityDefinition* entity);
+    void LeaveModeDisplay();
+    // The scene, the profile with its achievements and the time manager, saved together.
+    void SaveModeChange();
     void PlayBuildDust(const MapSlotDefinition* slot, EntityGraphicalRepresentation* graphics, int depth);
     void placeOnSlot(kiln::Node* graphics, const MapSlotDefinition* at);
     void fadeMarker(MapSlotDefinition* slot, bool in);
@@ -350,6 +363,9 @@ private:
     WalkerLaborOffice* mpLaborOffice = nullptr;
     std::unique_ptr<VillageProduction> mpProduction;
     std::unique_ptr<AdRewardDialogStandIn> mpAdRewardDialog;
+    std::unique_ptr<WorkerBoughtNotificationStandIn> mpWorkerNotice;
+    // Gone with the scene: calls handed out (the worker notice's) check it.
+    std::shared_ptr<bool> mpAlive = std::make_shared<bool>(true);
     // A rewarded ad of the village's zone is ready to show.
     bool mbAdRewardAvailable = false;
 };

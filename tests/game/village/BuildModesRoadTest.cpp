@@ -8,6 +8,8 @@
 // shop and stays in swap mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 
 #include "Data/VillageDefinition.h"
@@ -21,6 +23,8 @@
 #include "Village/VillageBuildingMenu.h"
 #include "Village/VillageEntityInfoNode.h"
 #include "Village/VillageSceneDocument.h"
+#include "Village/PathWalker.h"
+#include "Village/WalkerLaborOffice.h"
 #include "game/support/GameEventLog.h"
 #include "game/village/ShopRoad.h"
 #include "kiln/2d/Sprite.h"
@@ -31,6 +35,8 @@ namespace {
 
 constexpr int kGranary = 1001;
 constexpr int kGreatGranary = 1005;
+// The lane the great granary opens; closed until then.
+constexpr int kGranaryLane = 3;
 
 class BuildModesRoadTest : public gametest::ShopRoad {
 protected:
@@ -71,6 +77,14 @@ protected:
         dragUntilShown(slot->graphics);
         tapAt(slot->graphics->convertToWorldSpace(kiln::Vec2(slot->graphics->getContentSize().width / 2, 40)));
         runFor(0.5);
+    }
+
+    // How many directions of the path walkers may take.
+    static int enabledWays(VillageScene* village, int path)
+    {
+        const std::vector<MapPath>& enabled = village->GetLayout().enabledPaths;
+        return static_cast<int>(
+            std::count_if(enabled.begin(), enabled.end(), [path](const MapPath& way) { return way.id == path; }));
     }
 
     static std::string savedDocument(int village)
@@ -217,6 +231,8 @@ TEST_F(BuildModesRoadTest, AnUpgradeStandsOnlyOnWhatItReplacesAndKeepsThePaint)
     runFor(3.5);
     ASSERT_EQ(slot->GetCurrentEntityId(), kGranary);
 
+    EXPECT_EQ(enabledWays(village, kGranaryLane), 0);
+
     // The granary painted, as the paint popup reports it for its slot.
     const kiln::Color3B primary(12, 34, 56);
     const EntityDefinition* upgrade = shopEntity(kGreatGranary);
@@ -242,6 +258,20 @@ TEST_F(BuildModesRoadTest, AnUpgradeStandsOnlyOnWhatItReplacesAndKeepsThePaint)
     EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), gold - upgrade->GetPrice());
     ASSERT_NE(slot->graphics, nullptr);
     EXPECT_TRUE(slot->graphics->isVisible());
+    EXPECT_EQ(enabledWays(village, kGranaryLane), 2) << "the great granary opens its lane, both ways";
+    quit();
+
+    // Continued later: the lane is open again, once, whatever ran the
+    // great granary's actions again on the way.
+    MainMenuScene* menu = start();
+    ASSERT_NE(menu, nullptr);
+    tap(menu->GetStartItem());
+    village = runUntil<VillageScene>(10.0);
+    ASSERT_NE(village, nullptr);
+    runFor(1.0);
+    EXPECT_EQ(village->GetLayout().GetSlot(2)->entityHistory, (std::vector<int>{kGranary, kGreatGranary}));
+    EXPECT_EQ(village->GetLayout().GetSlot(2)->primaryColor, primary);
+    EXPECT_EQ(enabledWays(village, kGranaryLane), 2);
 }
 
 TEST_F(BuildModesRoadTest, ASwapIsPaidOnItsSecondTapFreeBackOntoItsOwnSlotAndWaitsForGoldWhenShort)
@@ -319,6 +349,47 @@ TEST_F(BuildModesRoadTest, ASwapIsPaidOnItsSecondTapFreeBackOntoItsOwnSlotAndWai
     EXPECT_EQ(target->GetCurrentEntityId(), kGranary);
     EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), 0);
     EXPECT_EQ(events.count(kORVEventSwapModeEnded), 2);
+}
+
+// A worker hired in the shop is announced by the worker-bought notice; when
+// the notice hides its picture, the worker flies from it onto the middle of
+// a walk path and walks there.
+TEST_F(BuildModesRoadTest, AHiredWorkerIsAnnouncedThenFliesOntoTheMiddleOfAPathAndWalks)
+{
+    constexpr int kFarmhand = 2130;
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    Profile* profile = Profile::getInstance();
+    profile->AddWorkers(kFarmhand, 0);
+    village->GetVillageDefinition()->RefreshEntityLists();
+    profile->AddCurrency(CurrencyGold, 500, "test");
+    WalkerLaborOffice* office = village->GetLaborOffice();
+    ASSERT_NE(office, nullptr);
+    const std::set<PathWalker*> before = office->GetBusyWalkers();
+    gametest::EventLog events({kORVEventCreateWorkerBoughtNotification});
+
+    ShopPopup* shop = openWorkersShop(village);
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(selectEntity(shop, kFarmhand));
+    tap(shop->GetInfoPanel()->GetBuyButton());
+    frame();
+    EXPECT_EQ(events.count(kORVEventCreateWorkerBoughtNotification), 1) << "the notice is asked for";
+    EXPECT_EQ(profile->GetWorkerCount(kFarmhand), 1);
+    runFor(1.0);
+    EXPECT_EQ(office->GetBusyWalkers(), before) << "not there while the notice shows";
+
+    // The notice hides its worker: the flight of 0.4 s ends on a path.
+    runFor(1.0);
+    PathWalker* arrived = nullptr;
+    for (PathWalker* walker : office->GetBusyWalkers())
+        if (!before.count(walker) && !walker->IsBaseWorker())
+            arrived = walker;
+    ASSERT_NE(arrived, nullptr) << "the farmhand walks";
+    float nearest = 1e9f;
+    for (const MapPath& path : village->GetLayout().enabledPaths)
+        if (!path.segments.empty())
+            nearest = std::min(nearest, arrived->getPosition().distance(path.segments[path.segments.size() / 2].start));
+    EXPECT_LT(nearest, 40.0f) << "landed on the middle of a walk path";
 }
 
 } // namespace
