@@ -265,16 +265,21 @@ ENTITIES = [
     # id, category, type, name, graphics, level, value16, exp, price, slot variants, requirements, follow-ups,
     # triples, bonus time, resource costs, effect actions, slot type, graphics mode, flag, alt sound, currency,
     # influence, value308, colours
-    (118, 1, 1, "town_hall", "building_town_hall", 1, 1, 10, 0, lst(1), -1, lst(1001), -1, 0, -1, -1, 1, 2, 0, 0, 1,
+    # Column 9 lists the buildings an entity replaces on their slot (an upgrade); -1: it needs an empty slot.
+    (118, 1, 1, "town_hall", "building_town_hall", 1, 1, 10, 0, -1, -1, lst(1001), -1, 0, -1, -1, 1, 2, 0, 0, 1,
      0, 0, lst(1, 2)),
-    (1001, 1, 1, "granary", "building_granary", 1, 2, 20, 100, lst(2), lst(118), lst(1002), lst(1, 2, 3), 0,
+    (1001, 1, 1, "granary", "building_granary", 1, 2, 20, 100, -1, lst(118), lst(1002, 1005), lst(1, 2, 3), 0,
      lst(1, 10), lst(18, 4, 1, 35, 4, 1), 2, 0, 0, 0, 1, 0, 0, -1),
-    (1002, 1, 1, "sheepfold", "building_sheepfold", 2, 3, 30, 200, lst(2), lst(1001, "c1"), -1, -1, 0, lst(2, 8),
+    (1002, 1, 1, "sheepfold", "building_sheepfold", 2, 3, 30, 200, -1, lst(1001, "c1"), -1, -1, 0, lst(2, 8),
      -1, 2, 0, 0, 0, 1, 0, 0, -1),
-    (1003, 2, 1, "well", "building_well", 3, 4, 15, 150, lst(3), -1, -1, -1, 3600, -1, -1, 3, 0, 0, 0, 1, 2.5, 0,
+    (1003, 2, 1, "well", "building_well", 3, 4, 15, 150, -1, -1, -1, -1, 3600, -1, -1, 3, 0, 0, 0, 1, 2.5, 0,
      lst(3, 1)),
-    (1004, 3, 1, "mine_lift", "building_mine_lift", 4, 5, 40, 5, lst(2), lst(118), -1, -1, 0, lst(4, 12),
+    (1004, 3, 1, "mine_lift", "building_mine_lift", 4, 5, 40, 5, -1, lst(118), -1, -1, 0, lst(4, 12),
      lst(6, 5, 0), 2, 0, 0, 0, 2, 0, 0, -1),
+    # The great granary is built over a granary (an upgrade) and keeps its paint; its carts open the
+    # village's third lane (path 3, action 76).
+    (1005, 1, 1, "great_granary", "building_great_granary", 1, 14, 30, 150, lst(1001), lst(1001), -1,
+     lst(1, 1, 20), 0, lst(1, 15), lst(76, 3, 1), 2, 0, 0, 0, 1, 0, 0, -1),
     # The village's own places, built by the village itself (its starting entities): the fields (spot 501),
     # the mine's entrance (502) and the harbour (503) carry the map icons to their boards; the signpost
     # (spot 6) shows the village's name.
@@ -289,6 +294,8 @@ ENTITIES = [
     # The trade port (spot 505): its ships trade offers of categories 1 and 2, three at a time.
     (1013, 1, 1, "trade_port", "building_harbour", 1, 14, 0, 0, -1, -1, -1, -1, 0, -1, lst(74, 1, 1, 74, 2, 1, 75, 3, 0),
      505, 0, 0, 0, 1, 0, 0, -1),
+    # The builder comes with the first village (one of its starting entities): with him the village may build.
+    (3, 1, 2, "builder", "worker_builder", 1, 17, 0, 0, -1, -1, -1, -1, 0, -1, -1, 4, 0, 0, 0, 1, 0, 0, -1),
     (2012, 1, 2, "portal_worker", "worker_portal", 1, 10, 5, 10, -1, -1, -1, -1, 0, -1, -1, 4, 1, 0, 0, 2, 0, 0, -1),
     (2116, 1, 2, "herald", "worker_herald", 1, 11, 5, 0, -1, -1, -1, -1, 0, -1, -1, 4, 1, 0, 1, 1, 0, 0, -1),
     (2121, 1, 2, "bosun", "worker_bosun", 1, 12, 5, 0, -1, -1, -1, -1, 0, -1, -1, 4, 1, 0, 0, 1, 0, 0, -1),
@@ -521,7 +528,7 @@ def main():
     # the first offers the royal quests of level 1 (69).
     table("village.csv", ["id"] + ["c%d" % i for i in range(1, 39)], [
         (1, 1, "village_greenvale.plist", "-", "village_01.json", 1, 1, 1, 20, 10, 10, 10, 10, 2, 2,
-         lst(1001, 2130), lst(118, 1010, 1011, 1012, 121, 170), 0, 0, 1, 50, 3600, 1, 8, 0, 8, 8, 0, 0, 5, 3, 4, 3, 1, lst(7, 7),
+         lst(1001, 2130), lst(118, 1010, 1011, 1012, 121, 170, 3), 0, 0, 1, 50, 3600, 1, 8, 0, 8, 8, 0, 0, 5, 3, 4, 3, 1, lst(7, 7),
          lst(65, 1, 0, 9, 12, 1, 28, 1, 0, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 2, 1, 69, 1, 1), -1, lst(7, 2, 9, 1), 1),
         (2, 1, "village_greenvale.plist", "-", "village_02.json", 2, 2, 2, 25, 12, 12, 12, 8, 2, 3,
          lst(1002, 1003), lst(118, 1010, 1011, 1012, 121, 1013), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1, lst(8, 7),
@@ -538,7 +545,7 @@ def main():
          "endless_deep", -1, 0)])
     table("villages_def.csv", ["entity", "note", "note2", "v1", "v2", "v3"], [
         (118, "-", "-", 1, 1, 1), (1001, "-", "-", 2, 2, 1), (1002, "-", "-", 0, 2, 2), (1003, "-", "-", 1, 1, 2),
-        (1004, "-", "-", 0, 0, 1), (2130, "-", "-", 3, 3, 3), (2012, "-", "-", 1, 1, 2), (1040, "-", "-", 2, 2, 3),
+        (1004, "-", "-", 0, 0, 1), (1005, "-", "-", 1, 1, 1), (2130, "-", "-", 3, 3, 3), (2012, "-", "-", 1, 1, 2), (1040, "-", "-", 2, 2, 3),
         (1039, "-", "-", 1, 1, 1), (1041, "-", "-", 0, 1, 1), (1042, "-", "-", 1, 1, 1), (1043, "-", "-", 1, 1, 1),
         (1044, "-", "-", 1, 1, 1), (1045, "-", "-", 1, 1, 1), (1080, "-", "-", 1, 1, 1),
         (1013, "-", "-", 0, 1, 0)])

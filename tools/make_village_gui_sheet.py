@@ -2,7 +2,8 @@
 """Draws the village popups' sheet: the paint popup's part icons and
 add-colour button, the swatches' plain frame, the building menu's swap,
 paint buttons, the end-of-village wagon with its counter bar,
-the bubbles' upgrade button and the description fields' bonus mark.
+the bubbles' upgrade button, the description fields' bonus mark and the
+markers the build and swap modes put on the village's slots.
 
 Run from anywhere: python3 tools/make_village_gui_sheet.py
 Writes Resources/Atlases/village_gui.png and .plist (format 2).
@@ -144,6 +145,37 @@ def exp_bonus_icon(size=40):
     return c
 
 
+def slot_marker(colour, sign, w=100, h=64):
+    # A ring on the ground under the slot with a sign over it: a plus for a
+    # new building, an arrow up for an upgrade, two arrows for a swap.
+    c = canvas(w, h)
+    cx, cy = w / 2, h * 0.28
+    c.paint(ellipse(cx, cy, w * 0.46, h * 0.22), lerp(colour, (0, 0, 0), 0.35) + (220,))
+    c.paint(ellipse(cx, cy, w * 0.38, h * 0.15), (255, 255, 255, 0))
+    c.paint(lambda x, y: ((x - cx) / (w * 0.38)) ** 2 + ((y - cy) / (h * 0.15)) ** 2 > 1.0 and
+            ((x - cx) / (w * 0.44)) ** 2 + ((y - cy) / (h * 0.2)) ** 2 <= 1.0, colour + (255,))
+    sx, sy, r = cx, h * 0.7, h * 0.26
+    c.paint(circle(sx, sy, r), lerp(colour, (0, 0, 0), 0.35))
+    c.paint(circle(sx, sy, r - 2), colour)
+    light = (250, 246, 230)
+    if sign == "plus":
+        c.paint(polygon([(sx - r * 0.6, sy - r * 0.16), (sx + r * 0.6, sy - r * 0.16), (sx + r * 0.6, sy + r * 0.16),
+                         (sx - r * 0.6, sy + r * 0.16)]), light)
+        c.paint(polygon([(sx - r * 0.16, sy - r * 0.6), (sx + r * 0.16, sy - r * 0.6), (sx + r * 0.16, sy + r * 0.6),
+                         (sx - r * 0.16, sy + r * 0.6)]), light)
+    elif sign == "up":
+        c.paint(polygon([(sx, sy - r * 0.66), (sx + r * 0.6, sy), (sx + r * 0.22, sy), (sx + r * 0.22, sy + r * 0.6),
+                         (sx - r * 0.22, sy + r * 0.6), (sx - r * 0.22, sy), (sx - r * 0.6, sy)]), light)
+    else:
+        c.paint(polygon([(sx - r * 0.6, sy - r * 0.3), (sx + r * 0.2, sy - r * 0.3), (sx + r * 0.2, sy - r * 0.6),
+                         (sx + r * 0.66, sy - r * 0.18), (sx + r * 0.2, sy + r * 0.22), (sx + r * 0.2, sy - r * 0.06),
+                         (sx - r * 0.6, sy - r * 0.06)]), light)
+        c.paint(polygon([(sx + r * 0.6, sy + r * 0.3), (sx - r * 0.2, sy + r * 0.3), (sx - r * 0.2, sy + r * 0.6),
+                         (sx - r * 0.66, sy + r * 0.18), (sx - r * 0.2, sy - r * 0.22), (sx - r * 0.2, sy + r * 0.06),
+                         (sx + r * 0.6, sy + r * 0.06)]), light)
+    return c
+
+
 def village_gui_frames():
     return [
         ("tile_border_03.png", border_corner(lerp(INK, (255, 255, 255), 0.2)), False),
@@ -162,6 +194,9 @@ def village_gui_frames():
         ("buoy_icon_03.png", buoy_middle(), False),
         ("buoy_icon_04.png", buoy_end(False), False),
         ("gui_exp_bonus_01.png", exp_bonus_icon(), False),
+        ("map_marker_build.png", slot_marker((90, 170, 70), "plus"), False),
+        ("map_marker_upgrade.png", slot_marker((220, 170, 40), "up"), False),
+        ("map_marker_swap.png", slot_marker((70, 130, 210), "swap"), False),
     ]
 
 

@@ -784,6 +784,9 @@ bool VillageDefinition::HandleAction(int code, float a, float b)
     case 76:
     case 77:
     case 78: {
+        // Kept for the village scene, which runs them again when it loads
+        // (it may not be listening when they are first run).
+        switchActions.emplace_back(code, a, b);
         static const ORVEventType kinds[] = {kORVEventSwitchVillagePath, kORVEventSwitchVillageStream,
                                              kORVEventSwitchVillageTrail};
         dispatchEvent(new ORVEvent("SwitchVillageMapPath", kinds[code - 76], new ActionIntBoolData(id, b != 0.0f)));
@@ -1052,9 +1055,6 @@ SaveLoadOperationStatus VillageDefinition::Load()
             const EntityDefinition* entity = definitions ? definitions->GetEntityDefinition(id.GetInt()) : nullptr;
             if (!entity)
                 continue;
-            for (const ActionData& action : entity->effectActions)
-                if (action.mAction >= 76 && action.mAction <= 78)
-                    switchActions.push_back(action);
             performActions(entity->effectActions);
             UnlockFollowingEntities(entity, false);
         }

@@ -189,8 +189,8 @@ public:
     // Buildings (entity type 1) built, by id.
     std::map<int, int> entities;
     std::map<int, EntityPriorityOverride> priorityOverrides;
-    // Actions 76 to 78 (switching paths, streams, trails) met in the built
-    // buildings' actions at load.
+    // Actions 76 to 78 (switching paths, streams, trails) run on the
+    // village, in the order they ran.
     std::vector<ActionData> switchActions;
     int rolledToolsBoosterId = -1;
     bool endlessSetupApplied = false;

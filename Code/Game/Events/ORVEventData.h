@@ -12,6 +12,9 @@
 class DialogDefinition;
 class EntityDefinition;
 class Puzzle;
+namespace kiln {
+class Sprite;
+}
 
 // One value of type T (ints, flags, texts, ids, and pointers to records,
 // scenes and popups).
@@ -225,9 +228,12 @@ public:
     using ORVEventPairData::ORVEventPairData;
 };
 
+// The worker-bought notice's record: its kind (0, 1, 2), the worker's id,
+// three values of the kind, and the call the notice makes with its worker's
+// sprite when it hides it.
 class WorkerBoughtData : public IORVEventData {
 public:
-    WorkerBoughtData(int a, int b, int c, int d, int e, std::function<void()> callback)
+    WorkerBoughtData(int a, int b, int c, int d, int e, std::function<void(kiln::Sprite*)> callback)
         : mValue1(a), mValue2(b), mValue3(c), mValue4(d), mValue5(e), mCallback(std::move(callback)) {}
 
     int mValue1;
@@ -235,5 +241,5 @@ public:
     int mValue3;
     int mValue4;
     int mValue5;
-    std::function<void()> mCallback;
+    std::function<void(kiln::Sprite*)> mCallback;
 };

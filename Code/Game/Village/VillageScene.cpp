@@ -36,10 +36,19 @@
 #include "Save/CloudSaveManager.h"
 #include "Ads/Fuseboxx.h"
 #include "Ads/FuseboxxHelper.h"
+#include "Ads/FuseboxxVariableData.h"
 #include "Scenes/SpecialOfferPopupData.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AdRewardDialogStandIn.h"
 #include "Stand-ins/LeaderboardPopupStandIn.h"
+#include "Stand-ins/TutorialManagerStandIn.h"
+#include "Stand-ins/WorkerBoughtNotificationStandIn.h"
+#include "Helpers/GameRandom.h"
+#include "Data/PuzzleDefinition.h"
+#include "kiln/2d/ActionPropertyInterval.h"
+#include "Notifications/PNManager.h"
+#include "UI/GuiHelpers.h"
+#include "UI/MWScaleBar.h"
 #include "Time/TimeManager.h"
 #include "UI/ConfirmationPopup.h"
 #include "kiln/platform/Application.h"
@@ -60,6 +69,7 @@
 #include "Village/EntityGraphicalRepresentation.h"
 #include "Village/PaintPopupData.h"
 #include "Village/VillageBuildingMenu.h"
+#include "Village/VillageGuiSheet.h"
 #include "Data/LandDefinition.h"
 #include "Data/LandSpotDefinition.h"
 #include "Events/ORVEvents.h"
@@ -156,6 +166,7 @@ VillageScene* VillageScene::create(VillageDefinition* village, int enteredFromKi
 
 VillageScene::~VillageScene()
 {
+    *mpAlive = false;
     if (TimeManager* time = TimeManager::getInstance())
         time->removeCallback(this);
     if (mpTouchListener) {
@@ -165,6 +176,7 @@ VillageScene::~VillageScene()
     }
     if (mpLaborOffice)
         mpLaborOffice->release();
+    releasePreviewGraphics();
     for (ORVEvent* event : mEventsAfterEnter)
         delete event;
     // The drops still on the ground go with the map (granting what they
@@ -344,6 +356,7 @@ bool VillageScene::init()
 
     PlaceSavedBuildings();
     BuildStartingEntities();
+    ApplyStoredActions();
     if (mpVillage->IsStateLoaded())
         TakePendingBonusDrops();
     CreateSignpost();
@@ -384,6 +397,7 @@ bool VillageScene::init()
     };
     mpProduction->post = [this](ORVEvent* event) { PostEventAfterEnter(event); };
     mpAdRewardDialog = std::make_unique<AdRewardDialogStandIn>(this);
+    mpWorkerNotice = std::make_unique<WorkerBoughtNotificationStandIn>();
     mpProduction->experienceBonusEnded = [this] { OnXPBonusFinished(); };
     if (TimeManager* time = TimeManager::getInstance())
         time->addCallback(
@@ -565,6 +579,33 @@ SaveLoadOperationStatus VillageScene::Load()
     return VillageSceneDocument::Load(mpVillage->GetId(), mLayout, lastActive);
 }
 
+void VillageScene::ApplyStoredActions()
+{
+    // The paths the built buildings switched, as the village read them. The
+    // scene is not listening yet while it loads, so they are applied here;
+    // switching is idempotent, so a second run changes nothing.
+    if (!mpVillage)
+        return;
+    std::vector<ActionData> actions = mpVillage->switchActions;
+    // Then those of what stands on the map (the village's own starting
+    // buildings are in no history the village keeps).
+    if (const DefinitionsManager* definitions = villageDefinitions())
+        for (const auto& [id, slot] : mLayout.slots)
+            for (int built : slot->entityHistory)
+                if (const EntityDefinition* entity = definitions->GetEntityDefinition(built))
+                    actions.insert(actions.end(), entity->effectActions.begin(), entity->effectActions.end());
+    for (const ActionData& action : actions) {
+        const int id = static_cast<int>(action.mParam1);
+        const bool enable = action.mParam2 != 0.0f;
+        if (action.mAction == 76)
+            SwitchPath(id, enable);
+        else if (action.mAction == 77)
+            SwitchStream(id, enable);
+        else if (action.mAction == 78)
+            SwitchTrail(id, enable);
+    }
+}
+
 void VillageScene::PlaceSavedBuildings()
 {
     DefinitionsManager* definitions = villageDefinitions();
@@ -620,17 +661,23 @@ void VillageScene::SetNotificationsShowing(bool showing)
         HideEntityIcons();
         return;
     }
-    if (mpVillage) {
-        const bool any = !mpVillage->queuedBonusDrops.empty();
-        const std::vector<QueuedBonusDrop> queued = std::move(mpVillage->queuedBonusDrops);
-        mpVillage->queuedBonusDrops.clear();
-        for (const QueuedBonusDrop& drop : queued)
-            SpawnBuildingBonusDrops(drop.entity, drop.position, drop.fromTimeManager);
-        if (any)
-            mpVillage->Save();
-    }
+    // A build under way gives its drops when its building stands.
+    if (!mbBuildInProgress)
+        SpawnQueuedBuildingDrops();
     SpawnPendingBonusDrops();
-    ShowEntityIcons();
+    if (miMode == kNormalMode)
+        ShowEntityIcons();
+}
+
+void VillageScene::SpawnQueuedBuildingDrops()
+{
+    if (!mpVillage || mbNotificationsShowing || mpVillage->queuedBonusDrops.empty())
+        return;
+    const std::vector<QueuedBonusDrop> queued = std::move(mpVillage->queuedBonusDrops);
+    mpVillage->queuedBonusDrops.clear();
+    for (const QueuedBonusDrop& drop : queued)
+        SpawnBuildingBonusDrops(drop.entity, drop.position, drop.fromTimeManager);
+    mpVillage->Save();
 }
 
 void VillageScene::SetInterfaceVisible(bool visible)
@@ -838,6 +885,10 @@ void VillageScene::OnKeyboardKey(kiln::EventKeyboard::KeyCode key, kiln::Event* 
     // The build sequence runs to its end: one build, one charge.
     if (mbBuildInProgress || miMode == kSwapMode)
         return;
+    if (miMode == kBuildMode) {
+        EndBuildMode(true);
+        return;
+    }
     if (OnBackButton(event))
         return;
     LeaveVillageAndGoToAnotherScene([] { return CreateKingdomTransition(); });
@@ -961,8 +1012,23 @@ bool VillageScene::onTouchBegan(kiln::Touch* touch, kiln::Event* event)
         return true;
     mTouchBegan = toMap(touch);
     mpTouchedSlot = nullptr;
-    if (!mbInterfaceShown || miMode != kNormalMode)
+    mbGhostTouched = false;
+    if (!mbInterfaceShown)
         return true;
+    if (miMode == kSwapMode || miMode == kBuildMode) {
+        if (miMode == kBuildMode && mpPreviewGhost && mpPreviewGhost->isVisible() &&
+            mpPreviewGhost->getBoundingBox().containsPoint(mTouchBegan))
+            mbGhostTouched = true;
+        const int spotType = miMode == kSwapMode ? (mpSwapSource ? mpSwapSource->spotType : -1)
+                                                 : (mpBuildEntity ? mpBuildEntity->slotType : -1);
+        for (MapSlotDefinition* slot : mLayout.GetSlotsOfSpotType(spotType))
+            if (slot->unlocked && slotBox(slot).containsPoint(mTouchBegan)) {
+                mpTouchedSlot = slot;
+                mbGhostTouched = false;
+                break;
+            }
+        return true;
+    }
     std::vector<MapSlotDefinition*> candidates;
     for (auto& [id, slot] : mLayout.slots)
         if (slot->graphics && !slot->IsFree() && slot->unlocksGroupId == -1 &&
@@ -997,9 +1063,18 @@ void VillageScene::onTouchEnded(kiln::Touch* touch, kiln::Event* event)
     }
     const bool idle = !mpScrollLayer || mpScrollLayer->GetState() == ScrollLayer::kIdle;
     MapSlotDefinition* slot = mpTouchedSlot;
+    const bool ghost = mbGhostTouched;
     mpTouchedSlot = nullptr;
-    if (idle && slot && slot->graphics && boxInParent(slot->graphics).containsPoint(toMap(touch)))
+    mbGhostTouched = false;
+    if (idle && miMode != kNormalMode) {
+        const kiln::Vec2 end = toMap(touch);
+        if (slot && slotBox(slot).containsPoint(end))
+            OnSlotTapped(slot);
+        else if (ghost && mpPreviewSlot)
+            OnSlotTapped(mpPreviewSlot);
+    } else if (idle && slot && slot->graphics && boxInParent(slot->graphics).containsPoint(toMap(touch))) {
         OnSlotTapped(slot);
+    }
     // A second tap on the building whose menu was open only closed it.
     if (mpContextMenuSlot == menuSlot)
         mpContextMenuSlot = nullptr;
@@ -1044,9 +1119,13 @@ MapSlotDefinition* VillageScene::PickTappedEntity(std::vector<MapSlotDefinition*
 
 void VillageScene::OnSlotTapped(MapSlotDefinition* slot)
 {
-    if (!slot)
+    if (!slot || mbBuildInProgress)
         return;
-    if (miMode == kNormalMode && !slot->IsFree())
+    if (miMode != kNormalMode) {
+        OnModeSlotTapped(slot);
+        return;
+    }
+    if (!slot->IsFree())
         onBuildingClicked(slot);
 }
 
@@ -1102,8 +1181,9 @@ bool VillageScene::SlotMatchesRule(const MapSlotDefinition* slot, const EntityDe
     case kFreeSlot:
         return entity && slot->IsFree() && slot->spotType == entity->slotType;
     case kUpgradeSlot:
-        // Our tables name no entity another one replaces.
-        return false;
+        return entity && !slot->IsFree() && slot->spotType == entity->slotType &&
+               std::find(entity->slotVariants.begin(), entity->slotVariants.end(), slot->GetCurrentEntityId()) !=
+                   entity->slotVariants.end();
     case kAnyUnlockedSlot:
         return true;
     default:
@@ -1130,7 +1210,13 @@ MapSlotDefinition* VillageScene::FindSlotForEntity(const EntityDefinition* entit
 
 bool VillageScene::CanBuildOnSlot(const MapSlotDefinition* slot, const EntityDefinition* entity) const
 {
-    return slot && entity && slot->unlocked && slot->spotType == entity->slotType && slot->IsFree();
+    if (!slot || !entity || !slot->unlocked || slot->spotType != entity->slotType)
+        return false;
+    // An entity with nothing to replace needs an empty slot; an upgrade
+    // needs one of the buildings it replaces.
+    if (entity->slotVariants.empty())
+        return slot->IsFree();
+    return SlotMatchesRule(slot, entity, kUpgradeSlot);
 }
 
 EntityDefinition* VillageScene::FindUnlockingEntity(const EntityDefinition* entity) const
@@ -1182,7 +1268,10 @@ void VillageScene::BuildStartingEntities()
                                      slot->entityHistory.end();
         if (present)
             continue;
-        if (MapSlotDefinition* slot = FindSlotForEntity(entity, kFreeSlot)) {
+        MapSlotDefinition* slot = entity->slotVariants.empty() ? nullptr : FindSlotForEntity(entity, kUpgradeSlot);
+        if (!slot)
+            slot = FindSlotForEntity(entity, kFreeSlot);
+        if (slot) {
             BuildEntity(slot, entity, true, false);
             built = true;
         }
@@ -1226,6 +1315,9 @@ void VillageScene::BuildEntity(MapSlotDefinition* slot, EntityDefinition* entity
     // nothing is charged twice.
     if (mbBuildInProgress)
         return;
+    // Nothing is built that is not paid for.
+    if (!automatic && !CanPayForBuild(entity))
+        return;
     EntityGraphicalRepresentation* graphics = EntityGraphicalRepresentation::create(entity);
     if (!graphics)
         return;
@@ -1233,56 +1325,141 @@ void VillageScene::BuildEntity(MapSlotDefinition* slot, EntityDefinition* entity
     graphics->setPosition(slot->position + graphics->getGroundOffset());
     graphics->setRotation(slot->rotation);
     graphics->retain();
+    // The depth the dust takes is read while the old building still stands.
+    const int depth = std::max(-static_cast<int>(slot->position.y + graphics->getGroundOffset().y),
+                               graphics->getDepthBase() - static_cast<int>(slot->position.y));
+    // Everything that pays, counts or saves happens now, before any
+    // animation that could be cut short.
+    CommitBuild(slot, entity, automatic, animated);
     if (!animated) {
-        HistoryStep(entity, automatic);
         PlaceBuiltGraphics(slot, graphics, false);
-        StartBuiltEntityTimers(slot, entity, automatic);
         FinishBuild(slot, entity, automatic);
         return;
     }
     mbBuildInProgress = true;
-    // Everything that pays, counts or saves happens now, before any
-    // animation that could be cut short.
-    HistoryStep(entity, automatic);
     SetInteractive(false);
     SetNotificationsEnabled(false);
-    if (mpMarkerLayer)
-        mpMarkerLayer->removeAllChildren();
-    if (SamAnim::SamAnimNode* dust = SamAnim::SamAnimNode::create("Animations/build_animation.sam")) {
-        const kiln::Size size = graphics->getContentSize();
-        dust->setPosition(slot->position + graphics->getGroundOffset());
-        dust->setScale(std::max({1.0f, size.width / 200.0f, size.height / 150.0f}));
-        const int depth = std::max(-static_cast<int>(slot->position.y + graphics->getGroundOffset().y),
-                                   graphics->getDepthBase() - static_cast<int>(slot->position.y));
-        mpMap->addChild(dust, depth + 1);
-        dust->PlaySectionOnceAndRemove("build");
-    }
-    PlayGameSound(38, false);
-    runAction(kiln::Sequence::create(kiln::DelayTime::create(2.0f), kiln::CallFunc::create([this, slot, graphics] {
-                                         PlaceBuiltGraphics(slot, graphics, true);
+    RemoveSlotMarkers(true);
+    PlayBuildDust(slot, graphics, depth);
+    const int slotId = slot->id;
+    runAction(kiln::Sequence::create(kiln::DelayTime::create(2.0f), kiln::CallFunc::create([this, slotId, graphics] {
+                                         PlaceBuiltGraphics(mLayout.GetSlot(slotId), graphics, true);
                                      }),
-                                     kiln::DelayTime::create(0.8f), kiln::CallFunc::create([this, slot, entity] {
-                                         StartBuiltEntityTimers(slot, entity, false);
+                                     kiln::DelayTime::create(0.8f), kiln::CallFunc::create([this, slotId, entity] {
+                                         SpawnQueuedBuildingDrops();
                                          mbBuildInProgress = false;
                                          SetInteractive(true);
-                                         FinishBuild(slot, entity, false);
+                                         FinishBuild(mLayout.GetSlot(slotId), entity, false);
                                      }),
                                      nullptr));
 }
 
-void VillageScene::PlaceBuiltGraphics(MapSlotDefinition* slot, EntityGraphicalRepresentation* graphics, bool animated)
+void VillageScene::PlayBuildDust(const MapSlotDefinition* slot, EntityGraphicalRepresentation* graphics, int depth)
 {
-    const auto* entity = static_cast<const EntityDefinition*>(graphics->getDefinition());
+    if (SamAnim::SamAnimNode* dust = SamAnim::SamAnimNode::create("Animations/build_animation.sam")) {
+        const kiln::Size size = graphics ? graphics->getContentSize() : kiln::Size::ZERO;
+        dust->setPosition(slot->position + (graphics ? graphics->getGroundOffset() : kiln::Vec2::ZERO));
+        dust->setScale(std::max({1.0f, size.width / 200.0f, size.height / 150.0f}));
+        mpMap->addChild(dust, depth + 1);
+        dust->PlaySectionOnceAndRemove("build");
+    }
+    PlayGameSound(38, false);
+}
+
+bool VillageScene::CanPayForBuild(const EntityDefinition* entity)
+{
+    if (!entity || !mpVillage)
+        return false;
+    if (mbPaidWithGold) {
+        const Profile* profile = Profile::getInstance();
+        if (profile && profile->GetCurrencyAmountForEntity(entity) >= entity->GetPrice())
+            return true;
+        kiln::log("VillageScene: the build of %d waits, its price is not covered", entity->id);
+        ShowPopupForMoreCurrency(entity->priceCurrency, "buildings store");
+        return false;
+    }
+    if (entity->resourceCosts.empty() || mpVillage->CanAffordEntity(entity))
+        return true;
+    kiln::log("VillageScene: the build of %d waits, the village's resources do not cover it", entity->id);
+    return false;
+}
+
+void VillageScene::CommitBuild(MapSlotDefinition* slot, EntityDefinition* entity, bool automatic, bool animated)
+{
+    HistoryStep(entity, automatic);
+    // Colours: a new building takes its own; an upgrade keeps what the
+    // player painted and replaces what was the old building's own colour.
     if (slot->IsFree() || !slot->graphics) {
         slot->primaryColor = entity->GetPrimaryColor();
         slot->secondaryColor = entity->GetSecondaryColor();
     } else {
-        // A colour the player painted stays on the new building.
         if (HasDefaultPrimaryColor(slot))
             slot->primaryColor = entity->GetPrimaryColor();
         if (HasDefaultSecondaryColor(slot))
             slot->secondaryColor = entity->GetSecondaryColor();
     }
+    slot->entityHistory.push_back(entity->id);
+    if (slot->unlocksGroupId != -1)
+        for (MapSlotDefinition* opened : mLayout.GetSlotsOfUnlockGroup(slot->unlocksGroupId))
+            opened->unlocked = true;
+    if (ActionConductor* actions = ActionConductor::getInstance())
+        for (const ActionData& action : entity->effectActions)
+            actions->PerformAction(action.mAction, mpVillage, action.mParam1, action.mParam2);
+    if (slot->spotType == TradePort::kSpotType)
+        OpenTradePort();
+    Profile* profile = Profile::getInstance();
+    if (!automatic) {
+        // The village's free buildings are no constructions of the player's;
+        // one that grants influence still tells its listeners.
+        const DefinitionsManager* definitions = villageDefinitions();
+        const bool free = definitions && std::find(definitions->special_building_ids.begin(),
+                                                   definitions->special_building_ids.end(),
+                                                   entity->id) != definitions->special_building_ids.end();
+        const bool influence = std::any_of(entity->triples.begin(), entity->triples.end(),
+                                           [](const std::array<int, 3>& reward) { return reward[2] == 1 && reward[0] == 3; });
+        if (!free && profile)
+            ++profile->ConstructionsInAllVillagesCount;
+        if (!free || influence)
+            dispatchEvent(new ORVEvent("Building built", kORVEventBuildingBuilt,
+                                       new ORVEventData<EntityDefinition*>(entity)));
+    }
+    mpVillage->AddEntity(entity->id, 1);
+    mpVillage->UnlockFollowingEntities(entity, true);
+    if (!automatic) {
+        if (mbPaidWithGold) {
+            if (profile)
+                profile->SpendCurrencyForEntity(entity, entity->GetPrice(), "buildings store");
+            if (TopBar* bar = GetTopBar())
+                bar->Refresh(entity->priceCurrency == CurrencyRunes ? TopBar::kRunesElement : TopBar::kCoinsElement,
+                             true);
+        } else {
+            mpVillage->PayEntityPrice(entity);
+        }
+    }
+    if (entity->id == kInAppUnlockEntity && mpVillage->GetId() == 1 && profile) {
+        profile->InAppsUnlocked = true;
+        profile->SharingUnlocked = true;
+        dispatchEvent(new ORVEvent("Refresh bottom bar", kORVEventRefreshBottomMenuBar));
+        dispatchEvent(new ORVEvent("Refresh in-app button", kORVEventRefreshInAppButton));
+    }
+    StartBuiltEntityTimers(slot, entity, automatic, animated);
+    if (automatic)
+        return;
+    saveInOneTransaction([this, profile] {
+        Save();
+        mpVillage->Save();
+        if (profile)
+            profile->SaveWithAchievements();
+        if (TimeManager* time = TimeManager::getInstance())
+            time->Save(false);
+    });
+}
+
+void VillageScene::PlaceBuiltGraphics(MapSlotDefinition* slot, EntityGraphicalRepresentation* graphics, bool animated)
+{
+    if (!slot || !graphics)
+        return;
+    const auto* entity = static_cast<const EntityDefinition*>(graphics->getDefinition());
     if (slot->graphics) {
         if (slot->graphics == mpSignpost) {
             mpSignpost = nullptr;
@@ -1292,17 +1469,19 @@ void VillageScene::PlaceBuiltGraphics(MapSlotDefinition* slot, EntityGraphicalRe
     }
     slot->graphics = graphics;
     mpMap->addChild(graphics, graphics->getDepthBase() - static_cast<int>(slot->position.y));
-    slot->entityHistory.push_back(entity->id);
     graphics->setPrimaryColor(slot->primaryColor);
     graphics->setSecondaryColor(slot->secondaryColor);
     graphics->release();
     HideRemoveGroupItems(slot, animated);
     ShowUnlockGroupItems(slot, animated);
+    if (mpPreviewSlot == slot)
+        EndSlotPreview();
     if (entity->id == kSignpostEntity || entity->id == kOldSignpostEntity)
         CreateSignpost();
 }
 
-void VillageScene::StartBuiltEntityTimers(MapSlotDefinition* slot, EntityDefinition* entity, bool automatic)
+void VillageScene::StartBuiltEntityTimers(MapSlotDefinition* slot, EntityDefinition* entity, bool automatic,
+                                          bool animated)
 {
     TimeManager* time = TimeManager::getInstance();
     if (!mpProduction && mpVillage)
@@ -1322,7 +1501,13 @@ void VillageScene::StartBuiltEntityTimers(MapSlotDefinition* slot, EntityDefinit
         }
         return;
     }
-    SpawnBuildingBonusDrops(entity, slot->position, false);
+    if (animated && mpVillage) {
+        // The drops wait in the village's saved list until the building
+        // stands: a build cut short still gives them on the next visit.
+        mpVillage->queuedBonusDrops.push_back({entity, slot->position, false});
+    } else {
+        SpawnBuildingBonusDrops(entity, slot->position, false);
+    }
     if (time && tag != 0) {
         time->RemoveEvent(tag);
         if (interval > 0 && VillageProduction::CanEntityProduce(mpVillage, entity))
@@ -1332,40 +1517,623 @@ void VillageScene::StartBuiltEntityTimers(MapSlotDefinition* slot, EntityDefinit
 
 void VillageScene::FinishBuild(MapSlotDefinition* slot, EntityDefinition* entity, bool automatic)
 {
-    for (MapSlotDefinition* opened : mLayout.GetSlotsOfUnlockGroup(slot->unlocksGroupId))
-        if (slot->unlocksGroupId != -1)
-            opened->unlocked = true;
-    if (ActionConductor* actions = ActionConductor::getInstance())
-        for (const ActionData& action : entity->effectActions)
-            actions->PerformAction(action.mAction, mpVillage, action.mParam1, action.mParam2);
-    if (slot->spotType == TradePort::kSpotType)
-        OpenTradePort();
-    Profile* profile = Profile::getInstance();
-    if (!automatic) {
-        if (profile)
-            ++profile->ConstructionsInAllVillagesCount;
-        dispatchEvent(new ORVEvent("Building built", kORVEventBuildingBuilt, new ORVEventData<EntityDefinition*>(entity)));
+    (void)slot;
+    (void)entity;
+    if (automatic)
+        return;
+    RefreshMapIcons();
+    EndBuildMode(false);
+}
+
+// ---------------------------------------------------------------------------
+// Workers
+
+void VillageScene::SpawnWorker(EntityDefinition* worker)
+{
+    if (!worker || !mpVillage)
+        return;
+    PlayGameSound(worker->alternativeSpawnSound ? 48 : 47, false);
+    DefinitionsManager* definitions = villageDefinitions();
+    // What the notice shows: the puzzle group the worker serves (its action
+    // 18, else 17) with that group's puzzle; a worker without either brings
+    // one free worker to the village.
+    const std::pair<int, int> resourceGroup = definitions ? definitions->GetWorkerResourceGroup(worker->id)
+                                                          : std::pair<int, int>(-1, 0);
+    const std::pair<int, int> puzzleGroup = definitions ? definitions->GetWorkerPuzzleGroup(worker->id)
+                                                        : std::pair<int, int>(-1, 0);
+    const bool hasResourceAction = std::any_of(worker->effectActions.begin(), worker->effectActions.end(),
+                                               [](const ActionData& action) { return action.mAction == 18; });
+    const bool hasPuzzleAction = std::any_of(worker->effectActions.begin(), worker->effectActions.end(),
+                                             [](const ActionData& action) { return action.mAction == 17; });
+    auto activePuzzle = [definitions](int group) {
+        const PuzzleDefinition* puzzle = definitions ? definitions->GetActivePuzzleOfGroup(group) : nullptr;
+        return puzzle ? puzzle->id : -1;
+    };
+    int kind = 2;
+    int values[3] = {0, 0, 0};
+    if (hasResourceAction) {
+        kind = 0;
+        const int puzzle = activePuzzle(resourceGroup.first);
+        values[0] = puzzle;
+        values[1] = resourceGroup.first;
+        values[2] = resourceGroup.second;
+    } else if (hasPuzzleAction) {
+        kind = 1;
+        values[0] = puzzleGroup.first;
+        values[1] = activePuzzle(puzzleGroup.first);
+        values[2] = puzzleGroup.second;
+    } else {
+        mpVillage->AddResource(31, 1, true);
     }
-    mpVillage->AddEntity(entity->id, 1);
-    mpVillage->UnlockFollowingEntities(entity, true);
-    if (!automatic)
-        mpVillage->PayEntityPrice(entity);
-    if (entity->id == kInAppUnlockEntity && mpVillage->GetId() == 1 && profile) {
-        profile->InAppsUnlocked = true;
-        profile->SharingUnlocked = true;
-        dispatchEvent(new ORVEvent("Refresh bottom bar", kORVEventRefreshBottomMenuBar));
-        dispatchEvent(new ORVEvent("Refresh in-app button", kORVEventRefreshInAppButton));
+    const std::weak_ptr<bool> alive = mpAlive;
+    dispatchEvent(new ORVEvent("Creating worker bought notification", kORVEventCreateWorkerBoughtNotification,
+                               new WorkerBoughtData(kind, worker->id, values[0], values[1], values[2],
+                                                    [this, alive, worker](kiln::Sprite* notice) {
+                                                        const std::shared_ptr<bool> scene = alive.lock();
+                                                        if (scene && *scene)
+                                                            OnWorkerArrived(worker, notice);
+                                                    })));
+}
+
+void VillageScene::OnWorkerArrived(const EntityDefinition* worker, kiln::Sprite* notice)
+{
+    if (!notice || !mpMap)
+        return;
+    PlayGameSound(94, false);
+    kiln::SpriteFrame* frame = notice->getSpriteFrame();
+    kiln::Sprite* flyer = frame ? kiln::Sprite::createWithSpriteFrame(frame) : nullptr;
+    const std::vector<MapPath>& paths = mLayout.enabledPaths;
+    std::vector<size_t> walkable;
+    for (size_t i = 0; i < paths.size(); ++i)
+        if (!paths[i].segments.empty())
+            walkable.push_back(i);
+    // Without a path to land on the worker joins the walkers as they are.
+    if (!flyer || walkable.empty()) {
+        if (mpLaborOffice)
+            mpLaborOffice->UpdateWalkerCount();
+        return;
     }
-    if (!automatic) {
-        saveInOneTransaction([this, profile] {
-            Save();
-            mpVillage->Save();
-            if (profile)
-                profile->SaveWithAchievements();
-            if (TimeManager* time = TimeManager::getInstance())
-                time->Save(false);
-        });
-        RefreshMapIcons();
+    // The picture leaves the notice where it is drawn, standing on its feet.
+    const kiln::Size size(notice->getContentSize().width * notice->getScaleX(),
+                          notice->getContentSize().height * notice->getScaleY());
+    const kiln::Vec2 anchor = notice->getAnchorPoint();
+    const kiln::Vec2 at = mpMap->convertToNodeSpace(notice->getParent() ? notice->getParent()->convertToWorldSpace(
+                                                                               notice->getPosition())
+                                                                         : notice->getPosition());
+    flyer->setScale(notice->getScaleX(), notice->getScaleY());
+    flyer->setAnchorPoint(kiln::Vec2(0.5f, 0.0f));
+    flyer->setPosition(at + kiln::Vec2((0.5f - anchor.x) * size.width, -anchor.y * size.height));
+    mpMap->addChild(flyer, INT_MAX - 1);
+    const size_t index = walkable[static_cast<size_t>(GameRandom::NextBelow(static_cast<int>(walkable.size())))];
+    const int segment = static_cast<int>(paths[index].segments.size() / 2);
+    const kiln::Vec2 target = paths[index].segments[static_cast<size_t>(segment)].start;
+    // The jump rises with the height it lands at (the logarithm kept at or above 0).
+    const float height = 45.0f * std::log(std::max(1.0f, target.y));
+    const int pathIndex = static_cast<int>(index);
+    flyer->runAction(kiln::Sequence::create(
+        kiln::Spawn::create(kiln::JumpTo::create(0.4f, target, height, 1),
+                            kiln::EaseSineIn::create(kiln::ScaleTo::create(0.4f, 0.26666668f)), nullptr),
+        kiln::CallFunc::create([this, worker, pathIndex, segment] {
+            if (mpLaborOffice) {
+                mpLaborOffice->spawnWorker(worker, pathIndex, segment);
+                mpLaborOffice->UpdateWalkerCount();
+            }
+        }),
+        kiln::RemoveSelf::create(true), nullptr));
+}
+
+// ---------------------------------------------------------------------------
+// Build and swap modes
+
+namespace {
+
+const char* villageMarkerImage(int rule)
+{
+    switch (rule) {
+    case VillageScene::kUpgradeSlot:
+        return "map_marker_upgrade.png";
+    case VillageScene::kAnyUnlockedSlot:
+        return "map_marker_swap.png";
+    default:
+        return "map_marker_build.png";
+    }
+}
+
+} // namespace
+
+void VillageScene::StartBuildMode(EntityDefinition* entity, bool paidWithGold)
+{
+    if (!entity || !mpVillage)
+        return;
+    if (!mbNotificationsShowing)
+        SetNotificationsShowing(true);
+    if (miMode != kNormalMode)
+        return;
+    miMode = kBuildMode;
+    mpBuildEntity = entity;
+    mbPaidWithGold = paidWithGold;
+    const bool upgrade = !entity->slotVariants.empty();
+    if (!ShowSlotMarkers(entity, upgrade ? kUpgradeSlot : kFreeSlot, true)) {
+        kiln::log("VillageScene: no slot takes %d, the build mode ends", entity->id);
+        EndBuildMode(false);
+        return;
+    }
+    EnterModeDisplay(entity);
+    if (mpVillage->GetId() == 3) {
+        TutorialManagerStandIn* tutorial = TutorialManagerStandIn::getInstance();
+        if (!tutorial->wasTutorialPlayed(41))
+            tutorial->playOrQueueTutorial(this, 41);
+    }
+    dispatchEvent(new ORVEvent("BuildModeStarted", kORVEventBuildModeStarted));
+}
+
+void VillageScene::EndBuildMode(bool cancelled)
+{
+    if (miMode != kBuildMode)
+        return;
+    EntityDefinition* entity = mpBuildEntity;
+    MapSlotDefinition* selected = mpSelectedSlot;
+    if (!cancelled && selected && entity && entity->id == selected->GetCurrentEntityId())
+        LogBuildingBuilt(entity);
+    if (mpVillage)
+        mpVillage->RefreshAvailableTools();
+    LeaveModeDisplay();
+    if (mpVillage && mpVillage->GetId() == 1) {
+        TutorialManagerStandIn* tutorial = TutorialManagerStandIn::getInstance();
+        if (selected && !cancelled && selected->spotType == 501)
+            tutorial->playOrQueueTutorial(this, 42);
+        else if (tutorial->wasTutorialPlayed(42))
+            tutorial->playOrQueueTutorial(this, 3);
+        else if (tutorial->wasTutorialPlayed(3))
+            tutorial->playOrQueueTutorial(this, 4);
+    }
+    mpBuildEntity = nullptr;
+    mpSelectedSlot = nullptr;
+    mbPaidWithGold = false;
+    releasePreviewGraphics();
+    miMode = kNormalMode;
+    const PNManager* notices = PNManager::getInstance();
+    if (!notices || !notices->HasQueuedNotifications())
+        SetNotificationsShowing(false);
+    SetNotificationsEnabled(true);
+    if (cancelled)
+        dispatchEvent(new ORVEvent("BuildModeCancelled", kORVEventBuildModeCancelled));
+    else
+        dispatchEvent(new ORVEvent("BuildModeEnded", kORVEventBuildModeEnded, new ORVEventData<EntityDefinition*>(entity)));
+}
+
+void VillageScene::LogBuildingBuilt(const EntityDefinition* entity)
+{
+    const DefinitionsManager* definitions = villageDefinitions();
+    if (!Fuseboxx::IsEnabled() || !mpVillage || !definitions ||
+        std::find(definitions->special_building_ids.begin(), definitions->special_building_ids.end(), entity->id) !=
+            definitions->special_building_ids.end())
+        return;
+    const int coins = mbPaidWithGold && entity->priceCurrency == CurrencyGold ? entity->GetPrice() : 0;
+    const int runes = mbPaidWithGold && entity->priceCurrency != CurrencyGold ? entity->GetPrice() : 0;
+    const bool closed = mpVillage->GetVillageState() == 4;
+    auto* named = new FuseboxxFieldData{!mbPaidWithGold, coins > 0, runes > 0, closed};
+    named->text = entity->nameKey;
+    FuseboxxHelper::Log("Building built", "Building name", entity->nameKey, 30, named);
+    FuseboxxHelper::Log("Building built", "Village ID", 4,
+                        new FuseboxxBuildingBuiltVillageData{mpVillage->GetId(), coins, runes, !mbPaidWithGold,
+                                                             coins > 0, runes > 0, closed},
+                        static_cast<float>(mpVillage->GetId()));
+}
+
+void VillageScene::EnterModeDisplay(const EntityDefinition* entity)
+{
+    HideMapIcons();
+    HideInterfaceForSwapAndBuildMode();
+    HideEntityIcons();
+    ScrollToNearestSlot();
+    releasePreviewGraphics();
+    mpPreviewGraphics = EntityGraphicalRepresentation::create(entity);
+    if (!mpPreviewGraphics)
+        return;
+    mpPreviewGraphics->retain();
+    mpPreviewGraphics->startAnimation();
+    mPreviewAnchorOffset = mpPreviewGraphics->getGroundOffset();
+    miPreviewDepthBase = mpPreviewGraphics->getDepthBase();
+}
+
+void VillageScene::LeaveModeDisplay()
+{
+    RefreshMapIcons();
+    ShowInterfaceForSwapAndBuildMode();
+    ShowEntityIcons();
+    EndSlotPreview();
+    removeGhost();
+    RemoveSlotMarkers(true);
+    SaveModeChange();
+}
+
+void VillageScene::SaveModeChange()
+{
+    saveInOneTransaction([this] {
+        Save();
+        if (Profile* profile = Profile::getInstance())
+            profile->SaveWithAchievements();
+        if (TimeManager* time = TimeManager::getInstance())
+            time->Save(false);
+    });
+}
+
+void VillageScene::StartSwapMode(MapSlotDefinition* slot)
+{
+    if (!slot || slot->IsFree() || miMode != kNormalMode || mbBuildInProgress)
+        return;
+    DefinitionsManager* definitions = villageDefinitions();
+    EntityDefinition* entity = definitions ? definitions->GetEntityDefinition(slot->GetCurrentEntityId()) : nullptr;
+    if (!entity)
+        return;
+    miMode = kSwapMode;
+    mpSwapSource = slot;
+    if (!ShowSlotMarkers(entity, kAnyUnlockedSlot, true)) {
+        EndSwapMode();
+        return;
+    }
+    EnterModeDisplay(entity);
+    if (mpPreviewGraphics) {
+        mpPreviewGraphics->setPrimaryColor(slot->primaryColor);
+        mpPreviewGraphics->setSecondaryColor(slot->secondaryColor);
+    }
+    if (slot->graphics)
+        slot->graphics->setVisible(false);
+    mpSelectedSlot = slot;
+    PreviewSlot(true);
+    dispatchEvent(new ORVEvent("SwapModeStarted", kORVEventSwapModeStarted));
+}
+
+void VillageScene::EndSwapMode()
+{
+    if (miMode != kSwapMode)
+        return;
+    MapSlotDefinition* source = mpSwapSource;
+    if (source && source->graphics) {
+        source->graphics->setVisible(true);
+        ShowUnlockGroupItems(source, true);
+        HideRemoveGroupItems(source, true);
+    }
+    LeaveModeDisplay();
+    mpSwapSource = nullptr;
+    mpSelectedSlot = nullptr;
+    releasePreviewGraphics();
+    miMode = kNormalMode;
+    dispatchEvent(new ORVEvent("SwapModeEnded", kORVEventSwapModeEnded));
+}
+
+int VillageScene::GetSwapPrice(const MapSlotDefinition* target) const
+{
+    if (!target || target == mpSwapSource)
+        return 0;
+    const DefinitionsManager* definitions = villageDefinitions();
+    return definitions ? std::max(0, definitions->swap_buildings_price) : 0;
+}
+
+void VillageScene::OnModeSlotTapped(MapSlotDefinition* slot)
+{
+    if (miMode == kSwapMode) {
+        if (!mpSwapSource || slot->spotType != mpSwapSource->spotType || !slot->unlocked)
+            return;
+        mpSelectedSlot = slot;
+        if (slot != mpPreviewSlot) {
+            PlayGameSound(88, false);
+            PreviewSlot(false);
+            return;
+        }
+        const int price = GetSwapPrice(slot);
+        Profile* profile = Profile::getInstance();
+        if (price > 0 && (!profile || profile->GetCurrencyAmount(CurrencyGold) < price)) {
+            // The swap waits for the gold; the mode stays.
+            ShowPopupForMoreCurrency(CurrencyGold, "swap buildings");
+            return;
+        }
+        if (price > 0) {
+            if (Fuseboxx::IsEnabled())
+                FuseboxxHelper::Log("Building moved", "Village ID", 3,
+                                    new FuseboxxBuildingMovedData{profile->Level, price,
+                                                                  profile->GetCurrencyAmount(CurrencyGold),
+                                                                  profile->GetCurrencyAmount(CurrencyRunes),
+                                                                  !slot->IsFree()},
+                                    static_cast<float>(mpVillage ? mpVillage->GetId() : -1));
+            profile->AddGold(-price, "swap building");
+            if (TopBar* bar = GetTopBar())
+                bar->Refresh(TopBar::kCoinsElement, true);
+        }
+        SwapSlot();
+        return;
+    }
+    if (miMode != kBuildMode || !CanBuildOnSlot(slot, mpBuildEntity))
+        return;
+    mpSelectedSlot = slot;
+    if (slot == mpPreviewSlot) {
+        BuildEntity(slot, mpBuildEntity, false, true);
+    } else {
+        PlayGameSound(88, false);
+        PreviewSlot(false);
+    }
+    dispatchEvent(new ORVEvent("SelectedBuildingSlot", kORVEventSelectedBuildingSlot));
+}
+
+void VillageScene::placeOnSlot(kiln::Node* graphics, const MapSlotDefinition* at)
+{
+    auto* building = dynamic_cast<EntityGraphicalRepresentation*>(graphics);
+    if (!building || !at)
+        return;
+    building->setPosition(at->position + building->getGroundOffset());
+    building->setLocalZOrder(building->getDepthBase() - static_cast<int>(at->position.y));
+}
+
+void VillageScene::SwapSlot()
+{
+    MapSlotDefinition* source = mpSwapSource;
+    MapSlotDefinition* target = mpSelectedSlot;
+    if (!source || !target || mbBuildInProgress || !mpMap)
+        return;
+    mbBuildInProgress = true;
+    SetInteractive(false);
+    // The exchange is kept and saved with its payment now; the animation
+    // only moves the pictures.
+    if (target != source) {
+        std::swap(source->entityHistory, target->entityHistory);
+        std::swap(source->primaryColor, target->primaryColor);
+        std::swap(source->secondaryColor, target->secondaryColor);
+    }
+    SaveModeChange();
+    auto* moved = dynamic_cast<EntityGraphicalRepresentation*>(source->graphics);
+    const int depth = moved ? moved->getDepthBase() - static_cast<int>(source->position.y) : 0;
+    PlayBuildDust(target, moved, depth);
+    RemoveSlotMarkers(true);
+    const int sourceId = source->id;
+    const int targetId = target->id;
+    runAction(kiln::Sequence::create(
+        kiln::DelayTime::create(2.0f), kiln::CallFunc::create([this, sourceId, targetId] {
+            MapSlotDefinition* from = mLayout.GetSlot(sourceId);
+            MapSlotDefinition* to = mLayout.GetSlot(targetId);
+            EndSlotPreview();
+            removeGhost();
+            if (!from || !to || from == to)
+                return;
+            std::swap(from->graphics, to->graphics);
+            for (MapSlotDefinition* slot : {from, to})
+                if (slot->graphics) {
+                    placeOnSlot(slot->graphics, slot);
+                    slot->graphics->setVisible(true);
+                }
+            if (from->graphics) {
+                HideRemoveGroupItems(from, true);
+                ShowUnlockGroupItems(from, true);
+            } else {
+                RestoreRemoveGroupItems(from, true);
+                HideUnlockGroupItems(from, true);
+            }
+            HideRemoveGroupItems(to, true);
+            ShowUnlockGroupItems(to, true);
+        }),
+        kiln::DelayTime::create(0.8f), kiln::CallFunc::create([this] {
+            mbBuildInProgress = false;
+            SetInteractive(true);
+            EndSwapMode();
+        }),
+        nullptr));
+}
+
+void VillageScene::PreviewSlot(bool withoutPriceBar)
+{
+    EndSlotPreview();
+    MapSlotDefinition* slot = mpSelectedSlot;
+    if (!slot || !mpMap)
+        return;
+    mpPreviewSlot = slot;
+    if (miMode == kBuildMode && mpPreviewGraphics && mpBuildEntity) {
+        const bool built = !slot->IsFree();
+        mpPreviewGraphics->setPrimaryColor(built && !HasDefaultPrimaryColor(slot) ? slot->primaryColor
+                                                                                  : mpBuildEntity->GetPrimaryColor());
+        mpPreviewGraphics->setSecondaryColor(built && !HasDefaultSecondaryColor(slot)
+                                                 ? slot->secondaryColor
+                                                 : mpBuildEntity->GetSecondaryColor());
+    }
+    removeGhost();
+    if (mpPreviewGraphics) {
+        // The preview is drawn once into a picture that pulses over the slot.
+        const kiln::Vec2 position = mpPreviewGraphics->getPosition();
+        mpPreviewGraphics->setPosition(kiln::Vec2::ZERO);
+        mpPreviewGhost = RenderNodeToSprite(mpPreviewGraphics);
+        mpPreviewGraphics->setPosition(position);
+    }
+    if (mpPreviewGhost) {
+        mpPreviewGhost->setAnchorPoint(kiln::Vec2(0.5f, 0.0f));
+        mpPreviewGhost->setOpacity(96);
+        mpPreviewGhost->runAction(PulsateOpacity::create(96, 144));
+        mpPreviewGhost->setPosition(slot->position + mPreviewAnchorOffset);
+        mpPreviewGhost->setRotation(slot->rotation);
+        mpMap->addChild(mpPreviewGhost, miPreviewDepthBase - static_cast<int>(slot->position.y));
+    }
+    fadeMarker(slot, false);
+    HideRemoveGroupItems(slot, true);
+    if (slot->graphics) {
+        if (miMode == kBuildMode) {
+            slot->graphics->setVisible(false);
+        } else if (mpSwapSource) {
+            placeOnSlot(slot->graphics, mpSwapSource);
+            HideRemoveGroupItems(mpSwapSource, true);
+        }
+    }
+    if (mpPriceBar) {
+        mpPriceBar->removeFromParent();
+        mpPriceBar = nullptr;
+    }
+    kiln::Sprite* marker = GetSlotMarker(slot);
+    if (miMode != kSwapMode || withoutPriceBar || !marker || !mpMarkerLayer)
+        return;
+    MWScaleBar* bar = MWScaleBar::create("gui_tool_btn_01.png", "gui_tool_btn_02.png", 110.0f);
+    if (!bar)
+        return;
+    char price[16];
+    std::snprintf(price, sizeof price, "%d", GetSwapPrice(slot));
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    kiln::Label* label = texts ? texts->CreateLabel(price, kFontConfig20Bold, kiln::TextHAlignment::CENTER, 0)
+                               : kiln::Label::createWithSystemFont(price, "sans-serif", 20);
+    kiln::Sprite* coin = kiln::Sprite::createWithSpriteFrameName("gui_coins.png");
+    const kiln::Size size = bar->getContentSize();
+    float width = label ? label->getContentSize().width : 0.0f;
+    if (coin)
+        width += coin->getContentSize().width + 4.0f;
+    float x = (size.width - width) / 2;
+    if (label) {
+        label->setAnchorPoint(kiln::Vec2(0.0f, 0.5f));
+        label->setPosition(x, size.height / 2);
+        bar->addChild(label, 1);
+        x += label->getContentSize().width + 4.0f;
+    }
+    if (coin) {
+        coin->setAnchorPoint(kiln::Vec2(0.0f, 0.5f));
+        coin->setPosition(x, size.height / 2);
+        bar->addChild(coin, 1);
+    }
+    bar->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    bar->setPosition(marker->getPosition() + kiln::Vec2(0, marker->getContentSize().height / 2));
+    mpMarkerLayer->addChild(bar, marker->getLocalZOrder());
+    mpPriceBar = bar;
+}
+
+void VillageScene::EndSlotPreview()
+{
+    if (MapSlotDefinition* slot = mpPreviewSlot) {
+        if (slot->graphics) {
+            if (miMode == kSwapMode) {
+                placeOnSlot(slot->graphics, slot);
+                RestoreRemoveGroupItems(mpSwapSource, true);
+            } else {
+                slot->graphics->setVisible(true);
+            }
+        }
+        if (!slot->graphics || !slot->graphics->isVisible())
+            RestoreRemoveGroupItems(slot, true);
+        fadeMarker(slot, true);
+        mpPreviewSlot = nullptr;
+    }
+    if (mpPreviewGhost)
+        mpPreviewGhost->setVisible(false);
+}
+
+void VillageScene::removeGhost()
+{
+    if (!mpPreviewGhost)
+        return;
+    mpPreviewGhost->removeFromParent();
+    mpPreviewGhost = nullptr;
+}
+
+void VillageScene::releasePreviewGraphics()
+{
+    if (!mpPreviewGraphics)
+        return;
+    mpPreviewGraphics->release();
+    mpPreviewGraphics = nullptr;
+}
+
+kiln::Sprite* VillageScene::GetSlotMarker(MapSlotDefinition* slot) const
+{
+    const auto it = mSlotMarkers.find(slot);
+    return it == mSlotMarkers.end() ? nullptr : it->second;
+}
+
+void VillageScene::fadeMarker(MapSlotDefinition* slot, bool in)
+{
+    kiln::Sprite* marker = GetSlotMarker(slot);
+    if (!marker)
+        return;
+    marker->stopAllActions();
+    marker->runAction(kiln::EaseSineInOut::create(kiln::FadeTo::create(kVillageGroupFadeTime, in ? 255 : 0)));
+}
+
+bool VillageScene::ShowSlotMarkers(const EntityDefinition* entity, int rule, bool fade)
+{
+    if (!mpMarkerLayer)
+        return false;
+    LoadVillageGuiSheet();
+    bool any = false;
+    for (MapSlotDefinition* slot : GetSlotsForEntity(entity, rule)) {
+        kiln::Sprite* marker = kiln::Sprite::createWithSpriteFrameName(villageMarkerImage(rule));
+        if (!marker)
+            continue;
+        marker->setAnchorPoint(kiln::Vec2(0.5f, 0.0f));
+        marker->setPosition(slot->position + kiln::Vec2(0, -20));
+        marker->setRotation(slot->rotation);
+        mpMarkerLayer->addChild(marker, 0);
+        mSlotMarkers[slot] = marker;
+        if (fade) {
+            marker->setOpacity(0);
+            marker->runAction(kiln::EaseSineInOut::create(kiln::FadeTo::create(kVillageGroupFadeTime, 255)));
+        }
+        any = true;
+    }
+    return any;
+}
+
+void VillageScene::RemoveSlotMarkers(bool fade)
+{
+    mSlotMarkers.clear();
+    mpPriceBar = nullptr;
+    if (!mpMarkerLayer)
+        return;
+    if (!fade) {
+        mpMarkerLayer->removeAllChildren();
+        return;
+    }
+    for (kiln::Node* child : mpMarkerLayer->getChildren()) {
+        child->stopAllActions();
+        child->runAction(kiln::Sequence::create(kiln::EaseSineInOut::create(kiln::FadeTo::create(kVillageGroupFadeTime, 0)),
+                                                kiln::RemoveSelf::create(true), nullptr));
+    }
+}
+
+void VillageScene::ScrollToNearestSlot()
+{
+    if (!mpMap || mSlotMarkers.empty())
+        return;
+    kiln::Director* director = kiln::Director::getInstance();
+    const kiln::Vec2 centre = mpMap->convertToNodeSpace(director->getVisibleOrigin() +
+                                                        kiln::Vec2(director->getVisibleSize().width / 2,
+                                                                   director->getVisibleSize().height / 2));
+    kiln::Sprite* nearest = nullptr;
+    float best = 0.0f;
+    for (const auto& [slot, marker] : mSlotMarkers) {
+        const float distance = std::abs(marker->getBoundingBox().getMidX() - centre.x);
+        if (!nearest || distance < best) {
+            nearest = marker;
+            best = distance;
+        }
+    }
+    if (nearest && best > 75.0f)
+        ScrollToNode(nearest, best);
+}
+
+void VillageScene::HideInterfaceForSwapAndBuildMode()
+{
+    SetNotificationsEnabled(false);
+    if (mbModeInterfaceHidden)
+        return;
+    mbModeInterfaceHidden = true;
+    if (BottomMenuBar* bottom = GetBottomMenuBar())
+        bottom->Hide();
+    if (TopBar* top = GetTopBar())
+        top->runAction(kiln::Sequence::create(kiln::EaseOut::create(kiln::MoveBy::create(0.3f, kiln::Vec2(0, 150)), 0.3f),
+                                              kiln::CallFunc::create([top] { top->setVisible(false); }), nullptr));
+}
+
+void VillageScene::ShowInterfaceForSwapAndBuildMode()
+{
+    if (!mbModeInterfaceHidden)
+        return;
+    mbModeInterfaceHidden = false;
+    if (BottomMenuBar* bottom = GetBottomMenuBar())
+        bottom->Show();
+    if (TopBar* top = GetTopBar()) {
+        top->setVisible(true);
+        top->runAction(kiln::EaseIn::create(kiln::MoveBy::create(0.3f, kiln::Vec2(0, -150)), 0.3f));
     }
 }
 
@@ -1536,9 +2304,12 @@ void VillageScene::SpawnBuildingContextMenu(MapSlotDefinition* slot, const kiln:
     auto* graphics = dynamic_cast<EntityGraphicalRepresentation*>(slot->graphics);
     const bool paintable = graphics && (graphics->hasPrimaryColorParts() || graphics->hasSecondaryColorParts());
     menu->setPaintButtonVisible(mpVillage->paintingAllowed && paintable);
-    // Swapping comes with the swap mode; until then the button stays away.
-    menu->setSwapButtonVisible(false);
+    menu->setSwapButtonVisible(mpVillage->swappingAllowed && CountSlotsOfType(slot->spotType) > 1);
     const int slotId = slot->id;
+    menu->setSwapCallback([this, slotId] {
+        kiln::log("swap");
+        StartSwapMode(mLayout.GetSlot(slotId));
+    });
     menu->setPaintCallback([this, slotId] {
         kiln::log("paint");
         MapSlotDefinition* painted = mLayout.GetSlot(slotId);
@@ -2115,9 +2886,12 @@ bool VillageScene::HandleEvent(const ORVEvent* event)
     Profile* profile = Profile::getInstance();
     switch (event->GetType()) {
     case kORVEventBuildingBoughtResources:
-    case kORVEventBuildingBoughtGold:
-        kiln::log("VillageScene: build mode starts here");
+    case kORVEventBuildingBoughtGold: {
+        const auto* data = event->GetDataAs<ORVEventData<EntityDefinition*>>();
+        if (EntityDefinition* building = data ? data->GetValue() : nullptr)
+            StartBuildMode(building, event->GetType() == kORVEventBuildingBoughtGold);
         break;
+    }
     case kORVEventWorkerBoughtResources:
     case kORVEventWorkerBoughtGold: {
         const auto* data = event->GetDataAs<ORVEventData<EntityDefinition*>>();
@@ -2127,8 +2901,7 @@ bool VillageScene::HandleEvent(const ORVEvent* event)
         if (!PayForShopPurchase(worker, event->GetType() == kORVEventWorkerBoughtGold, "worker store"))
             break;
         mpVillage->UnlockFollowingEntities(worker, true);
-        if (mpLaborOffice)
-            mpLaborOffice->spawnWorker(worker, -1, -1);
+        SpawnWorker(worker);
         mpVillage->RefreshEntityLists();
         if (profile)
             profile->AddWorkers(worker->id, 1);

@@ -38,6 +38,7 @@ class ScrollLayer;
 class VillageBuildingMenu;
 class VillageProduction;
 class VillageRules;
+class WorkerBoughtNotificationStandIn;
 class WalkerLaborOffice;
 
 class VillageScene : public MWScene, public ISerializable {
@@ -96,6 +97,8 @@ public:
     // The scene's own document: what stands on each slot, with its colours.
     SaveLoadOperationStatus Save() override;
     SaveLoadOperationStatus Load() override;
+    // The path switches of the built buildings, run again on every load.
+    void ApplyStoredActions();
 
     // Interface and notifications.
     void SetInterfaceVisible(bool visible);
@@ -142,6 +145,37 @@ public:
     void SpawnBonusDrop(BonusDropData* data);
     void OnBonusDropCollected(BonusDrop* drop);
     bool IsBuildInProgress() const { return mbBuildInProgress; }
+    // A worker bought for the village: announced by the worker-bought
+    // notice, then flown from it onto a walk path, where it walks.
+    void SpawnWorker(EntityDefinition* worker);
+    // The notice's call when it hides its worker's picture (null: nothing).
+    void OnWorkerArrived(const EntityDefinition* worker, kiln::Sprite* notice);
+
+    // Build and swap modes: markers over the slots that fit, a first tap
+    // previews the building as a ghost, a second tap on the same slot builds
+    // or swaps. What is paid, changed and saved happens before the
+    // animation; a build under way ignores taps and the back key.
+    void StartBuildMode(EntityDefinition* entity, bool paidWithGold);
+    void EndBuildMode(bool cancelled);
+    void StartSwapMode(MapSlotDefinition* slot);
+    void EndSwapMode();
+    void SwapSlot();
+    void PreviewSlot(bool withoutPriceBar);
+    void EndSlotPreview();
+    bool ShowSlotMarkers(const EntityDefinition* entity, int rule, bool fade);
+    void RemoveSlotMarkers(bool fade);
+    void ScrollToNearestSlot();
+    void ShowInterfaceForSwapAndBuildMode();
+    void HideInterfaceForSwapAndBuildMode();
+    EntityDefinition* GetEntityBeingBuilt() const { return mpBuildEntity; }
+    MapSlotDefinition* GetSwapSource() const { return mpSwapSource; }
+    MapSlotDefinition* GetPreviewedSlot() const { return mpPreviewSlot; }
+    kiln::Sprite* GetPreviewGhost() const { return mpPreviewGhost; }
+    kiln::Node* GetPriceBar() const { return mpPriceBar; }
+    kiln::Sprite* GetSlotMarker(MapSlotDefinition* slot) const;
+    size_t GetSlotMarkerCount() const { return mSlotMarkers.size(); }
+    // The price a swap onto the slot costs: nothing back onto its own slot.
+    int GetSwapPrice(const MapSlotDefinition* target) const;
 
     // Building taps and production.
     void onBuildingClicked(MapSlotDefinition* slot);
@@ -225,10 +259,30 @@ private:
     VillageScene(VillageDefinition* village, int enteredFromKingdom, int previousSceneKind, VillageRules* rules);
     void OnEndOfVillageClosed(bool accepted);
 
+    // Everything a build changes, pays and counts, saved together (the
+    // player's builds); the graphics follow.
+    void CommitBuild(MapSlotDefinition* slot, EntityDefinition* entity, bool automatic, bool animated);
     void PlaceBuiltGraphics(MapSlotDefinition* slot, EntityGraphicalRepresentation* graphics, bool animated);
-    void StartBuiltEntityTimers(MapSlotDefinition* slot, EntityDefinition* entity, bool automatic);
+    void StartBuiltEntityTimers(MapSlotDefinition* slot, EntityDefinition* entity, bool automatic, bool animated);
     void FinishBuild(MapSlotDefinition* slot, EntityDefinition* entity, bool automatic);
     void HistoryStep(EntityDefinition* entity, bool automatic);
+    // The build's payment still covered: gold (the offer opens when short)
+    // or the village's resources.
+    bool CanPayForBuild(const EntityDefinition* entity);
+    void SpawnQueuedBuildingDrops();
+    // The two "Building built" records of a build mode that placed its building.
+    void LogBuildingBuilt(const EntityDefinition* entity);
+    void OnModeSlotTapped(MapSlotDefinition* slot);
+    // A mode's map: icons, bars and marks away, the preview made; and back.
+    void EnterModeDisplay(const EntityDefinition* entity);
+    void LeaveModeDisplay();
+    // The scene, the profile with its achievements and the time manager, saved together.
+    void SaveModeChange();
+    void PlayBuildDust(const MapSlotDefinition* slot, EntityGraphicalRepresentation* graphics, int depth);
+    void placeOnSlot(kiln::Node* graphics, const MapSlotDefinition* at);
+    void fadeMarker(MapSlotDefinition* slot, bool in);
+    void removeGhost();
+    void releasePreviewGraphics();
     void PlaceSavedBuildings();
     bool HasDefaultPrimaryColor(const MapSlotDefinition* slot) const;
     bool HasDefaultSecondaryColor(const MapSlotDefinition* slot) const;
@@ -262,6 +316,21 @@ private:
     MapSlotDefinition* mpContextMenuSlot = nullptr;
     // The slot whose paint popup is open.
     int miPaintSlotId = -1;
+    // Build and swap modes.
+    EntityDefinition* mpBuildEntity = nullptr;
+    bool mbPaidWithGold = false;
+    MapSlotDefinition* mpSwapSource = nullptr;
+    MapSlotDefinition* mpSelectedSlot = nullptr;
+    MapSlotDefinition* mpPreviewSlot = nullptr;
+    EntityGraphicalRepresentation* mpPreviewGraphics = nullptr;
+    kiln::Sprite* mpPreviewGhost = nullptr;
+    kiln::Vec2 mPreviewAnchorOffset;
+    int miPreviewDepthBase = 0;
+    std::map<MapSlotDefinition*, kiln::Sprite*> mSlotMarkers;
+    kiln::Node* mpPriceBar = nullptr;
+    // The ghost was under the finger when the touch began.
+    bool mbGhostTouched = false;
+    bool mbModeInterfaceHidden = false;
     kiln::EventListenerTouchOneByOne* mpTouchListener = nullptr;
     std::function<kiln::Scene*()> mNextScene;
     bool mbBuildInProgress = false;
@@ -301,6 +370,9 @@ private:
     WalkerLaborOffice* mpLaborOffice = nullptr;
     std::unique_ptr<VillageProduction> mpProduction;
     std::unique_ptr<AdRewardDialogStandIn> mpAdRewardDialog;
+    std::unique_ptr<WorkerBoughtNotificationStandIn> mpWorkerNotice;
+    // Gone with the scene: calls handed out (the worker notice's) check it.
+    std::shared_ptr<bool> mpAlive = std::make_shared<bool>(true);
     // A rewarded ad of the village's zone is ready to show.
     bool mbAdRewardAvailable = false;
 };

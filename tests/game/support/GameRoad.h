@@ -30,6 +30,7 @@
 #include "kiln/2d/MenuItem.h"
 #include "game/support/ForgetTheSaves.h"
 #include "game/support/TermsGateAnswer.h"
+#include "kiln/2d/MenuItem.h"
 #include "kiln/base/Director.h"
 #include "kiln/platform/FileUtils.h"
 #include "kiln/platform/GLView.h"

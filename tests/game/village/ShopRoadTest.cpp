@@ -35,64 +35,13 @@
 #include "Village/VillageEntityInfoNode.h"
 #include "Village/VillageScene.h"
 #include "game/support/GameRoad.h"
+#include "game/village/ShopRoad.h"
 #include "kiln/platform/ios/KLDirectorCaller.h"
 
 namespace {
 
-class ShopRoadTest : public gametest::GameRoad {
+class ShopRoadTest : public gametest::ShopRoad {
 protected:
-    // The process ends without its closing save.
-    void kill()
-    {
-        controller_.reset();
-        kiln::KLDirectorCaller::destroy();
-        Settings::destroyForTests();
-        CloudSaveManager::destroyInstance();
-        Profile::destroy();
-    }
-
-    ShopPopup* openShop(VillageScene* village, kiln::Node* button)
-    {
-        if (!button)
-            return nullptr;
-        tap(button);
-        runFor(0.5);
-        return dynamic_cast<ShopPopup*>(village->FindPopup(1));
-    }
-    ShopPopup* openWorkersShop(VillageScene* village)
-    {
-        BottomMenuBar* bar = village->GetBottomMenuBar();
-        return bar ? openShop(village, bar->GetWorkersButton()) : nullptr;
-    }
-    ShopPopup* openToolsShop(VillageScene* village)
-    {
-        BottomMenuBar* bar = village->GetBottomMenuBar();
-        return bar ? openShop(village, bar->GetToolsButton()) : nullptr;
-    }
-
-    // The cell of the entity in the shop's table, tapped.
-    bool selectEntity(ShopPopup* shop, int entityId)
-    {
-        for (kiln::extension::TableViewCell* used : shop->GetTable()->getCellsUsed())
-            if (auto* row = dynamic_cast<ShopTableRow*>(used))
-                for (EntityTableCell* cell : row->GetCells())
-                    if (cell->isVisible() && cell->GetEntity() && cell->GetEntity()->id == entityId) {
-                        tap(cell);
-                        return shop->GetSelectedEntity() && shop->GetSelectedEntity()->id == entityId;
-                    }
-        return false;
-    }
-
-    static EntityDefinition* shopEntity(int id)
-    {
-        DefinitionsManager* definitions = DefinitionsManager::getInstance();
-        return definitions ? definitions->GetEntityDefinition(id) : nullptr;
-    }
-
-    // The first village sells nothing before the player has its builder
-    // (worker 3), whom the village's story brings.
-    static void allowPurchases() { Profile::getInstance()->Workers[3] = 1; }
-
     // Two touches on the same button within one frame.
     void doubleTap(kiln::Node* node)
     {
@@ -112,7 +61,6 @@ TEST_F(ShopRoadTest, AWorkerForGoldAndAToolForRunesArePaidOnceAndSavedWithTheirP
     ASSERT_NE(village, nullptr);
     VillageDefinition* definition = village->GetVillageDefinition();
     ASSERT_NE(definition, nullptr);
-    allowPurchases();
     // The farmhand offered for hire and the take-back among the tools, as
     // their unlocks in the village give them.
     Profile::getInstance()->AddWorkers(2130, 0);
@@ -175,7 +123,6 @@ TEST_F(ShopRoadTest, APurchaseOneCoinShortOffersMoreGoldAndBuysNothing)
 {
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
-    allowPurchases();
     Profile::getInstance()->AddWorkers(2130, 0);
     village->GetVillageDefinition()->RefreshEntityLists();
     ShopPopup* shop = openWorkersShop(village);

@@ -12,6 +12,7 @@
 #include "Save/CloudSaveManager.h"
 #include "Village/EntityGraphicalRepresentation.h"
 #include "Village/VillageScene.h"
+#include "Village/VillageSceneDocument.h"
 #include "Village/WalkerLaborOffice.h"
 #include "game/support/PixelsOfNextFrame.h"
 #include "game/support/VillageMapIcons.h"
@@ -134,6 +135,28 @@ TEST_F(VillageSceneTest, StartingEntitiesAreBuiltOnceAndTheMapComesBackFromItsDo
     ASSERT_NE(graphics, nullptr);
     EXPECT_EQ(graphics->getPrimaryColor(), kiln::Color3B(10, 20, 30));
     EXPECT_EQ(Profile::getInstance()->CurrentVillage, 1) << "the village shown is where the player is";
+}
+
+// A building our tables no longer hold (a save from another version) keeps
+// its slot's history, draws nothing and is saved again as it was.
+TEST_F(VillageSceneTest, ABuildingWithoutADefinitionKeepsItsHistoryAndDrawsNothing)
+{
+    const std::string left = R"({"VillageInfo": {"ID": 1, "Slots": [
+        {"SlotID": 0, "BuildingHistory": [118]},
+        {"SlotID": 1, "BuildingHistory": [1001, 99999], "Colors": [1, 2, 3, 4, 5, 6]}]}})";
+    CloudSaveManager::getInstance()->writeSave(VillageSceneDocument::DocumentName(1), left.c_str(),
+                                               static_cast<int64_t>(left.size()));
+    VillageScene* scene = show(gametest::firstVillageScene());
+    ASSERT_NE(scene, nullptr);
+    MapSlotDefinition* slot = scene->GetLayout().GetSlot(1);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->entityHistory, (std::vector<int>{1001, 99999}));
+    EXPECT_EQ(slot->graphics, nullptr) << "nothing is drawn for it";
+    EXPECT_EQ(slot->primaryColor, kiln::Color3B(1, 2, 3));
+    ASSERT_NE(scene->GetLayout().GetSlot(0)->graphics, nullptr) << "the rest of the map stands";
+    scene->Save();
+    const std::string saved = CloudSaveManager::getInstance()->readSave(VillageSceneDocument::DocumentName(1));
+    EXPECT_NE(saved.find("99999"), std::string::npos) << "saved again with its history";
 }
 
 TEST_F(VillageSceneTest, LeavingWithoutDropsReplacesTheSceneAtOnceAndOnlyOnce)

@@ -1,0 +1,395 @@
+// Building, upgrading and swapping in the first village as the player does
+// it, started as marlwick2 starts it: the shop's buy button starts the build
+// mode with markers over the slots that fit; a first tap on a slot previews
+// the building, a second one builds it, with the village locked for the
+// build's animation. The debit, the building and the save happen before the
+// animation, once; an upgrade keeps the paint; a swap is paid on its second
+// tap (free back onto its own slot) and, short of gold, offers the in-app
+// shop and stays in swap mode.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "Data/VillageDefinition.h"
+#include "Events/ORVEvents.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEventType.h"
+#include "InAppShop/InAppsPopup.h"
+#include "Shop/ShopMode.h"
+#include "UI/MWButton.h"
+#include "Village/MapSlotDefinition.h"
+#include "Village/VillageBuildingMenu.h"
+#include "Village/VillageEntityInfoNode.h"
+#include "Village/VillageSceneDocument.h"
+#include "Village/PathWalker.h"
+#include "Village/WalkerLaborOffice.h"
+#include "game/support/GameEventLog.h"
+#include "game/village/ShopRoad.h"
+#include "kiln/2d/Sprite.h"
+#include "kiln/base/EventDispatcher.h"
+#include "kiln/base/EventKeyboard.h"
+
+namespace {
+
+constexpr int kGranary = 1001;
+constexpr int kGreatGranary = 1005;
+// The lane the great granary opens; closed until then.
+constexpr int kGranaryLane = 3;
+
+class BuildModesRoadTest : public gametest::ShopRoad {
+protected:
+    // The building bought for gold in the buildings shop: the shop closes
+    // and the village is in build mode.
+    void buyBuilding(VillageScene* village, int entity)
+    {
+        ShopPopup* shop = openBuildingsShop(village);
+        ASSERT_NE(shop, nullptr) << "the bottom bar opens the buildings shop";
+        ASSERT_EQ(shop->GetMode(), kShopModeBuildings);
+        ASSERT_TRUE(selectEntity(shop, entity)) << "the shop offers " << entity;
+        MWButton* buy = shop->GetInfoPanel()->GetBuyButton();
+        ASSERT_NE(buy, nullptr);
+        ASSERT_TRUE(buy->isVisible());
+        tap(buy);
+        runFor(1.0);
+    }
+
+    // Where the player taps a slot in build or swap mode: on its marker.
+    void tapSlot(VillageScene* village, MapSlotDefinition* slot)
+    {
+        kiln::Sprite* marker = village->GetSlotMarker(slot);
+        ASSERT_NE(marker, nullptr) << "slot " << slot->id << " is marked";
+        dragUntilShown(marker);
+        tapAt(village->GetMapNode()->convertToWorldSpace(slot->position + kiln::Vec2(0, 30)));
+    }
+
+    // The device's back key.
+    static void pressBack()
+    {
+        kiln::EventKeyboard key(kiln::EventKeyboard::KeyCode::KEY_BACK, false);
+        kiln::Director::getInstance()->getEventDispatcher()->dispatchEvent(&key);
+    }
+
+    void tapBuilding(MapSlotDefinition* slot)
+    {
+        ASSERT_NE(slot->graphics, nullptr);
+        dragUntilShown(slot->graphics);
+        tapAt(slot->graphics->convertToWorldSpace(kiln::Vec2(slot->graphics->getContentSize().width / 2, 40)));
+        runFor(0.5);
+    }
+
+    // How many directions of the path walkers may take.
+    static int enabledWays(VillageScene* village, int path)
+    {
+        const std::vector<MapPath>& enabled = village->GetLayout().enabledPaths;
+        return static_cast<int>(
+            std::count_if(enabled.begin(), enabled.end(), [path](const MapPath& way) { return way.id == path; }));
+    }
+
+    static std::string savedDocument(int village)
+    {
+        return CloudSaveManager::getInstance()->readSave(VillageSceneDocument::DocumentName(village));
+    }
+};
+
+TEST_F(BuildModesRoadTest, AGranaryIsPreviewedThenBuiltWithTheVillageLockedAndPaidOnceBeforeItsAnimation)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    Profile* profile = Profile::getInstance();
+    ASSERT_TRUE(profile->IsBuildingAllowedInCurrentVillage()) << "the first village has its builder from the start";
+    const EntityDefinition* granary = shopEntity(kGranary);
+    ASSERT_NE(granary, nullptr);
+    ASSERT_EQ(granary->priceCurrency, CurrencyGold);
+    profile->AddCurrency(CurrencyGold, granary->GetPrice() * 2, "test");
+    const int gold = profile->GetCurrencyAmount(CurrencyGold);
+    gametest::EventLog events({kORVEventBuildModeStarted, kORVEventBuildModeEnded, kORVEventBuildModeCancelled,
+                               kORVEventBuildingBuilt, kORVEventSelectedBuildingSlot});
+
+    buyBuilding(village, kGranary);
+    ASSERT_EQ(village->GetInteractionMode(), VillageScene::kBuildMode);
+    EXPECT_EQ(events.count(kORVEventBuildModeStarted), 1);
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), gold) << "paid when it is built, not when bought";
+    // The free open slots of the granary's kind are marked; the locked one is not.
+    VillageLayout& layout = village->GetLayout();
+    for (int id : {1, 2, 6})
+        EXPECT_NE(village->GetSlotMarker(layout.GetSlot(id)), nullptr) << id;
+    EXPECT_EQ(village->GetSlotMarker(layout.GetSlot(5)), nullptr) << "a locked slot";
+    EXPECT_EQ(village->GetSlotMarkerCount(), 3u);
+
+    // A first tap previews; a first tap on another slot moves the preview.
+    MapSlotDefinition* first = layout.GetSlot(1);
+    MapSlotDefinition* second = layout.GetSlot(2);
+    tapSlot(village, first);
+    EXPECT_EQ(village->GetPreviewedSlot(), first);
+    ASSERT_NE(village->GetPreviewGhost(), nullptr);
+    EXPECT_TRUE(village->GetPreviewGhost()->isVisible());
+    EXPECT_TRUE(first->IsFree());
+    tapSlot(village, second);
+    EXPECT_EQ(village->GetPreviewedSlot(), second) << "the preview moves instead of building";
+    EXPECT_TRUE(first->IsFree());
+    EXPECT_TRUE(second->IsFree());
+    EXPECT_EQ(events.count(kORVEventSelectedBuildingSlot), 2);
+
+    // The second tap on the previewed slot builds: paid, recorded and saved
+    // at once; the village is locked while the animation plays.
+    tapSlot(village, second);
+    EXPECT_TRUE(village->IsBuildInProgress());
+    EXPECT_FALSE(village->IsInteractive());
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), gold - granary->GetPrice());
+    EXPECT_EQ(second->entityHistory, std::vector<int>{kGranary});
+    EXPECT_NE(savedDocument(1).find(std::to_string(kGranary)), std::string::npos) << "saved before the animation";
+    EXPECT_EQ(events.count(kORVEventBuildingBuilt), 1);
+
+    // Taps and the back key while it builds change nothing.
+    tapAt(village->GetMapNode()->convertToWorldSpace(first->position + kiln::Vec2(0, 30)));
+    pressBack();
+    runFor(0.5);
+    EXPECT_TRUE(first->IsFree());
+    EXPECT_EQ(village->GetInteractionMode(), VillageScene::kBuildMode);
+    EXPECT_EQ(events.count(kORVEventBuildModeCancelled), 0);
+
+    // 2.8 s after the tap the building stands and the mode is over.
+    runFor(3.0);
+    EXPECT_FALSE(village->IsBuildInProgress());
+    EXPECT_TRUE(village->IsInteractive());
+    EXPECT_EQ(village->GetInteractionMode(), VillageScene::kNormalMode);
+    ASSERT_NE(second->graphics, nullptr);
+    EXPECT_TRUE(second->graphics->isVisible());
+    EXPECT_EQ(village->GetSlotMarkerCount(), 0u);
+    EXPECT_EQ(village->GetPreviewGhost(), nullptr);
+    EXPECT_EQ(events.count(kORVEventBuildModeEnded), 1);
+    EXPECT_EQ(events.count(kORVEventBuildingBuilt), 1) << "one build, one event";
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), gold - granary->GetPrice()) << "one build, one charge";
+    EXPECT_EQ(village->GetVillageDefinition()->GetEntityCount(kGranary), 1);
+    EXPECT_EQ(village->GetVillageDefinition()->GetBuildingsHistory(), std::vector<int>{kGranary}) << "one record";
+}
+
+TEST_F(BuildModesRoadTest, AGameKilledDuringTheBuildAnimationKeepsTheBuildingAndItsPrice)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    Profile* profile = Profile::getInstance();
+    profile->AddCurrency(CurrencyGold, 500, "test");
+    buyBuilding(village, kGranary);
+    MapSlotDefinition* slot = village->GetLayout().GetSlot(1);
+    tapSlot(village, slot);
+    tapSlot(village, slot);
+    ASSERT_TRUE(village->IsBuildInProgress());
+    const int gold = profile->Gold;
+    runFor(0.5);
+    kill();
+
+    MainMenuScene* menu = start();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Profile::getInstance()->Gold, gold) << "the debit was saved";
+    tap(menu->GetStartItem());
+    village = runUntil<VillageScene>(10.0);
+    ASSERT_NE(village, nullptr);
+    runFor(2.0);
+    EXPECT_EQ(village->GetLayout().GetSlot(1)->entityHistory, std::vector<int>{kGranary}) << "and so was the granary";
+    EXPECT_NE(village->GetLayout().GetSlot(1)->graphics, nullptr);
+    EXPECT_EQ(village->GetVillageDefinition()->GetEntityCount(kGranary), 1);
+}
+
+TEST_F(BuildModesRoadTest, TheBackKeyCancelsABuildModeWithNothingPaid)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    Profile* profile = Profile::getInstance();
+    profile->AddCurrency(CurrencyGold, 500, "test");
+    const int gold = profile->GetCurrencyAmount(CurrencyGold);
+    gametest::EventLog events({kORVEventBuildModeEnded, kORVEventBuildModeCancelled, kORVEventBuildingBuilt});
+    buyBuilding(village, kGranary);
+    ASSERT_EQ(village->GetInteractionMode(), VillageScene::kBuildMode);
+    tapSlot(village, village->GetLayout().GetSlot(1));
+    pressBack();
+    runFor(0.5);
+    EXPECT_EQ(village->GetInteractionMode(), VillageScene::kNormalMode);
+    EXPECT_EQ(events.count(kORVEventBuildModeCancelled), 1);
+    EXPECT_EQ(events.count(kORVEventBuildModeEnded), 0);
+    EXPECT_EQ(events.count(kORVEventBuildingBuilt), 0);
+    EXPECT_TRUE(village->GetLayout().GetSlot(1)->IsFree());
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), gold);
+    EXPECT_EQ(village->GetPreviewGhost(), nullptr);
+    EXPECT_EQ(village->GetSlotMarkerCount(), 0u);
+    // The village answers taps again: its map icons are back.
+    EXPECT_TRUE(village->GetMapIcon(VillageScene::kFieldsIconTag)->isVisible());
+}
+
+TEST_F(BuildModesRoadTest, AnUpgradeStandsOnlyOnWhatItReplacesAndKeepsThePaint)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    Profile* profile = Profile::getInstance();
+    profile->AddCurrency(CurrencyGold, 1000, "test");
+    buyBuilding(village, kGranary);
+    MapSlotDefinition* slot = village->GetLayout().GetSlot(2);
+    tapSlot(village, slot);
+    tapSlot(village, slot);
+    runFor(3.5);
+    ASSERT_EQ(slot->GetCurrentEntityId(), kGranary);
+
+    EXPECT_EQ(enabledWays(village, kGranaryLane), 0);
+
+    // The granary painted, as the paint popup reports it for its slot.
+    const kiln::Color3B primary(12, 34, 56);
+    const EntityDefinition* upgrade = shopEntity(kGreatGranary);
+    ASSERT_NE(upgrade, nullptr);
+    const kiln::Color3B secondary = slot->secondaryColor;
+    ASSERT_EQ(secondary, upgrade->GetSecondaryColor()) << "the granary's own secondary colour, the upgrade's too";
+    dispatchEvent(new ORVEventBuildingPainted(primary, secondary, slot->id));
+    runFor(2.0);
+
+    const int gold = profile->GetCurrencyAmount(CurrencyGold);
+    buyBuilding(village, kGreatGranary);
+    ASSERT_EQ(village->GetInteractionMode(), VillageScene::kBuildMode);
+    EXPECT_EQ(village->GetSlotMarkerCount(), 1u) << "only the granary's slot";
+    ASSERT_NE(village->GetSlotMarker(slot), nullptr);
+    tapSlot(village, slot);
+    EXPECT_FALSE(slot->graphics->isVisible()) << "the old building gives way to the preview";
+    tapSlot(village, slot);
+    runFor(3.5);
+    EXPECT_EQ(village->GetInteractionMode(), VillageScene::kNormalMode);
+    EXPECT_EQ(slot->entityHistory, (std::vector<int>{kGranary, kGreatGranary}));
+    EXPECT_EQ(slot->primaryColor, primary) << "the paint stays";
+    EXPECT_EQ(slot->secondaryColor, upgrade->GetSecondaryColor()) << "an unpainted colour is the new building's";
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), gold - upgrade->GetPrice());
+    ASSERT_NE(slot->graphics, nullptr);
+    EXPECT_TRUE(slot->graphics->isVisible());
+    EXPECT_EQ(enabledWays(village, kGranaryLane), 2) << "the great granary opens its lane, both ways";
+    quit();
+
+    // Continued later: the lane is open again, once, whatever ran the
+    // great granary's actions again on the way.
+    MainMenuScene* menu = start();
+    ASSERT_NE(menu, nullptr);
+    tap(menu->GetStartItem());
+    village = runUntil<VillageScene>(10.0);
+    ASSERT_NE(village, nullptr);
+    runFor(1.0);
+    EXPECT_EQ(village->GetLayout().GetSlot(2)->entityHistory, (std::vector<int>{kGranary, kGreatGranary}));
+    EXPECT_EQ(village->GetLayout().GetSlot(2)->primaryColor, primary);
+    EXPECT_EQ(enabledWays(village, kGranaryLane), 2);
+}
+
+TEST_F(BuildModesRoadTest, ASwapIsPaidOnItsSecondTapFreeBackOntoItsOwnSlotAndWaitsForGoldWhenShort)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    Profile* profile = Profile::getInstance();
+    profile->AddCurrency(CurrencyGold, 500, "test");
+    buyBuilding(village, kGranary);
+    VillageLayout& layout = village->GetLayout();
+    MapSlotDefinition* source = layout.GetSlot(1);
+    MapSlotDefinition* target = layout.GetSlot(2);
+    tapSlot(village, source);
+    tapSlot(village, source);
+    runFor(3.5);
+    ASSERT_EQ(source->GetCurrentEntityId(), kGranary);
+    gametest::EventLog events({kORVEventSwapModeStarted, kORVEventSwapModeEnded});
+
+    // The granary's menu has its swap button.
+    tapBuilding(source);
+    VillageBuildingMenu* menu = village->GetBuildingMenu();
+    ASSERT_NE(menu, nullptr) << "a tap on the granary opens its menu";
+    ASSERT_TRUE(menu->getSwapButton()->isVisible());
+    tap(menu->getSwapButton());
+    runFor(0.5);
+    ASSERT_EQ(village->GetInteractionMode(), VillageScene::kSwapMode);
+    EXPECT_EQ(events.count(kORVEventSwapModeStarted), 1);
+    EXPECT_EQ(village->GetPreviewedSlot(), source) << "the building's own slot first";
+    EXPECT_EQ(village->GetSwapPrice(source), 0);
+
+    // Another slot: its price shows; one coin short, the second tap offers gold.
+    const int price = village->GetSwapPrice(target);
+    ASSERT_GT(price, 0);
+    tapSlot(village, target);
+    EXPECT_EQ(village->GetPreviewedSlot(), target);
+    EXPECT_NE(village->GetPriceBar(), nullptr);
+    profile->AddCurrency(CurrencyGold, price - 1 - profile->GetCurrencyAmount(CurrencyGold), "test");
+    tapSlot(village, target);
+    runFor(0.5);
+    auto* store = dynamic_cast<InAppsPopup*>(village->FindPopup(InAppsPopup::kType));
+    ASSERT_NE(store, nullptr) << "short of gold: the in-app shop";
+    EXPECT_EQ(village->GetInteractionMode(), VillageScene::kSwapMode) << "the mode stays";
+    EXPECT_EQ(source->GetCurrentEntityId(), kGranary);
+    EXPECT_TRUE(target->IsFree());
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), price - 1);
+    tap(store->GetCloseButton());
+    runFor(0.5);
+    ASSERT_EQ(village->FindPopup(InAppsPopup::kType), nullptr);
+
+    // With the gold, the second tap pays once and swaps.
+    profile->AddCurrency(CurrencyGold, 1, "test");
+    tapSlot(village, target);
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), 0) << "paid at once";
+    EXPECT_EQ(target->GetCurrentEntityId(), kGranary) << "exchanged and saved before the animation";
+    EXPECT_TRUE(source->IsFree());
+    EXPECT_FALSE(village->IsInteractive());
+    pressBack();
+    runFor(3.5);
+    EXPECT_EQ(village->GetInteractionMode(), VillageScene::kNormalMode);
+    EXPECT_EQ(events.count(kORVEventSwapModeEnded), 1);
+    ASSERT_NE(target->graphics, nullptr);
+    EXPECT_TRUE(target->graphics->isVisible());
+    EXPECT_EQ(source->graphics, nullptr);
+
+    // Swapped back onto its own slot: free, nothing moves.
+    tapBuilding(target);
+    ASSERT_NE(village->GetBuildingMenu(), nullptr);
+    tap(village->GetBuildingMenu()->getSwapButton());
+    runFor(0.5);
+    ASSERT_EQ(village->GetInteractionMode(), VillageScene::kSwapMode);
+    profile->AddCurrency(CurrencyGold, 0, "test");
+    tapSlot(village, target);
+    runFor(3.5);
+    EXPECT_EQ(village->GetInteractionMode(), VillageScene::kNormalMode);
+    EXPECT_EQ(target->GetCurrentEntityId(), kGranary);
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), 0);
+    EXPECT_EQ(events.count(kORVEventSwapModeEnded), 2);
+}
+
+// A worker hired in the shop is announced by the worker-bought notice; when
+// the notice hides its picture, the worker flies from it onto the middle of
+// a walk path and walks there.
+TEST_F(BuildModesRoadTest, AHiredWorkerIsAnnouncedThenFliesOntoTheMiddleOfAPathAndWalks)
+{
+    constexpr int kFarmhand = 2130;
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    Profile* profile = Profile::getInstance();
+    profile->AddWorkers(kFarmhand, 0);
+    village->GetVillageDefinition()->RefreshEntityLists();
+    profile->AddCurrency(CurrencyGold, 500, "test");
+    WalkerLaborOffice* office = village->GetLaborOffice();
+    ASSERT_NE(office, nullptr);
+    const std::set<PathWalker*> before = office->GetBusyWalkers();
+    gametest::EventLog events({kORVEventCreateWorkerBoughtNotification});
+
+    ShopPopup* shop = openWorkersShop(village);
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(selectEntity(shop, kFarmhand));
+    tap(shop->GetInfoPanel()->GetBuyButton());
+    frame();
+    EXPECT_EQ(events.count(kORVEventCreateWorkerBoughtNotification), 1) << "the notice is asked for";
+    EXPECT_EQ(profile->GetWorkerCount(kFarmhand), 1);
+    runFor(1.0);
+    EXPECT_EQ(office->GetBusyWalkers(), before) << "not there while the notice shows";
+
+    // The notice hides its worker: the flight of 0.4 s ends on a path.
+    runFor(1.0);
+    PathWalker* arrived = nullptr;
+    for (PathWalker* walker : office->GetBusyWalkers())
+        if (!before.count(walker) && !walker->IsBaseWorker())
+            arrived = walker;
+    ASSERT_NE(arrived, nullptr) << "the farmhand walks";
+    float nearest = 1e9f;
+    for (const MapPath& path : village->GetLayout().enabledPaths)
+        if (!path.segments.empty())
+            nearest = std::min(nearest, arrived->getPosition().distance(path.segments[path.segments.size() / 2].start));
+    EXPECT_LT(nearest, 40.0f) << "landed on the middle of a walk path";
+}
+
+} // namespace
