@@ -295,6 +295,9 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
         CloudSaveManager* saves = CloudSaveManager::getInstance();
         saves->startSaveTransaction();
         profile->SaveWithAchievements();
+        if (royalQuestActive)
+            if (ChallengeManager* challenges = ChallengeManager::getInstance())
+                challenges->SaveRoyalQuests();
         saves->finishSaveTransaction();
     }
     scheduleUpdate();
@@ -718,6 +721,9 @@ void BoardScene::Finish(bool keepBoard, int runesPaid, bool noFinishedEvent)
         mpBoard->SetTouchEnabled(false);
     CloudSaveManager* saves = CloudSaveManager::getInstance();
     saves->startSceneTransitionTransaction();
+    // Leaving the board ends a royal quest's play: whether one was played is
+    // asked first.
+    const bool royalQuestPlayed = boardSceneActiveRoyalQuestChallenge() != nullptr;
     dispatchEvent(new ORVEvent("Puzzle Board Exited", 234, nullptr));
     if (keepBoard && (miBoardType == 1 || miBoardType == 3))
         LogBoardSaved(runesPaid);
@@ -743,6 +749,10 @@ void BoardScene::Finish(bool keepBoard, int runesPaid, bool noFinishedEvent)
         mpVillage->AddBoardVisit(miBoardType, 1);
         mpVillage->Save();
     }
+    // A royal quest's progress of this board is kept with it.
+    if (royalQuestPlayed)
+        if (ChallengeManager* challenges = ChallengeManager::getInstance())
+            challenges->SaveRoyalQuests();
     saves->finishSaveTransaction();
     const int mode = mpRules ? mpRules->BoardMode : 1;
     ReturnFactory factory = mReturnFactory;

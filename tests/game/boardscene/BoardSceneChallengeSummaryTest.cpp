@@ -7,6 +7,9 @@
 #include "Data/ChallengeDefinition.h"
 #include "BoardScene/ChallengeSummaryPopupData.h"
 #include "Challenges/ChallengeSummaryPopup.h"
+#include "Challenges/ChallengeManager.h"
+#include "Challenges/RoyalQuestsManager.h"
+#include "Save/CloudSaveManager.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/2d/SpriteFrame.h"
@@ -99,6 +102,40 @@ TEST_F(BoardSceneChallengeSummaryTest, ACaravanPlayedToItsEndShowsItsFirstChalle
     EXPECT_EQ(events.count(234), 1);
     EXPECT_EQ(events.count(233), 1) << "the moves were all used";
     EXPECT_EQ(kiln::Director::getInstance()->getRunningScene(), _returned);
+    scene->release();
+}
+
+// A royal quest's board writes the quests as it starts and as it ends, with
+// the board's own saves: a quit in between finds the quest as it was.
+TEST_F(BoardSceneChallengeSummaryTest, ARoyalQuestsBoardSavesTheQuestsAsItStartsAndAsItEnds)
+{
+    auto saved = [] {
+        std::string text = CloudSaveManager::getInstance()->readSave(RoyalQuestsManager::kDocumentName);
+        while (!text.empty() && text.back() == '\0')
+            text.pop_back();
+        return text;
+    };
+    RoyalQuestsManager* quests = ChallengeManager::getInstance()->GetRoyalQuestsManager();
+    ASSERT_NE(quests, nullptr);
+    ChallengeDefinition* quest = gametest::joinRoyalQuest(0, "rq_saved");
+    ASSERT_NE(quest, nullptr);
+    quest->targetCount = 10;
+    gametest::setRoyalQuestProgress(2);
+    BoardScene* scene = enter(rulesOf(4, {4, 0, 0, 0}), 1);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(saved(), quests->DocumentText()) << "written as the board starts";
+
+    gametest::setRoyalQuestProgress(7);
+    scene->GetTimeFlowBar()->SetData(4, 4, 0, 0, 0, 1, {4}, {1}, 1);
+    scene->ShowBoardFinishedPopup();
+    ChallengeSummaryPopup* popup = summary();
+    ASSERT_NE(popup, nullptr);
+    advance(0.5);
+    scene->retain();
+    tap(centreOf(popup->GetOkButton()));
+    advance(1.5);
+    EXPECT_EQ(saved(), quests->DocumentText()) << "written as the board ends";
+    EXPECT_NE(saved().find("rq_saved"), std::string::npos);
     scene->release();
 }
 

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kPortVillage = 2;
+constexpr int kPortRoadVillage = 2;
 
 class TradePortRoadTest : public gametest::GameRoad {
 protected:
@@ -72,15 +72,15 @@ TEST_F(TradePortRoadTest, FromContinueTheSecondVillagesPortTradesOnceKeepsItOver
     ASSERT_NE(menu, nullptr);
     Profile* profile = Profile::getInstance();
     profile->SetVillageStatus(1, 3);
-    profile->SetVillageStatus(kPortVillage, 1);
-    profile->CurrentVillage = kPortVillage;
+    profile->SetVillageStatus(kPortRoadVillage, 1);
+    profile->CurrentVillage = kPortRoadVillage;
     tap(menu->GetStartItem());
     VillageScene* village = runUntil<VillageScene>(10.0);
     ASSERT_NE(village, nullptr);
     runFor(2.0);
     VillageDefinition* definition = village->GetVillageDefinition();
     ASSERT_NE(definition, nullptr);
-    ASSERT_EQ(definition->GetId(), kPortVillage);
+    ASSERT_EQ(definition->GetId(), kPortRoadVillage);
     TradePort* port = definition->GetTradePort();
     ASSERT_NE(port, nullptr);
     ASSERT_EQ(port->GetCurrentOffers().size(), 3u) << "the port's three slots are filled";
@@ -136,7 +136,7 @@ TEST_F(TradePortRoadTest, FromContinueTheSecondVillagesPortTradesOnceKeepsItOver
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(again, expected);
     EXPECT_EQ(village->GetVillageDefinition()->GetResourceQuantity(paidResource), 0);
-    EXPECT_FALSE(TimeManager::getInstance()->HasEvent(TradePort::OfferTag(kPortVillage, wantedId)));
+    EXPECT_FALSE(TimeManager::getInstance()->HasEvent(TradePort::OfferTag(kPortRoadVillage, wantedId)));
     quit();
 
     // Three hours later every offer has run out while the game was closed:
@@ -147,7 +147,7 @@ TEST_F(TradePortRoadTest, FromContinueTheSecondVillagesPortTradesOnceKeepsItOver
     port = village->GetVillageDefinition()->GetTradePort();
     ASSERT_EQ(port->GetCurrentOffers().size(), 3u);
     for (const TradeOfferDefinition* offer : port->GetCurrentOffers())
-        EXPECT_TRUE(TimeManager::getInstance()->IsEventRunning(TradePort::OfferTag(kPortVillage, offer->Id)))
+        EXPECT_TRUE(TimeManager::getInstance()->IsEventRunning(TradePort::OfferTag(kPortRoadVillage, offer->Id)))
             << offer->Id;
 }
 

@@ -24,7 +24,7 @@ using villagepopuptest::VillagePopupFixture;
 
 namespace {
 
-constexpr int kPortVillage = 2;
+constexpr int kPortTestVillage = 2;
 constexpr int kNeverDrawnOffer = 6; // weight 0
 
 class TradePortTest : public VillagePopupFixture {
@@ -77,7 +77,7 @@ TEST(TradePortTagTest, TagsPackOfferVillageAndKind)
 TEST_F(TradePortTest, TheVillageOpensItsPortWithThreeOffersAndNeverTheOneOfWeightZero)
 {
     EventLog log({kORVEventNewTradeOffer, kORVEventRefreshTradeOfferList});
-    ASSERT_NE(openVillage(kPortVillage), nullptr);
+    ASSERT_NE(openVillage(kPortTestVillage), nullptr);
     ASSERT_NE(port(), nullptr);
     EXPECT_TRUE(port()->IsStarted());
     EXPECT_EQ(port()->GetOfferSlots(), 3);
@@ -89,7 +89,7 @@ TEST_F(TradePortTest, TheVillageOpensItsPortWithThreeOffersAndNeverTheOneOfWeigh
     float previous = 1e9f;
     for (const TradeOfferDefinition* offer : port()->GetCurrentOffers()) {
         EXPECT_NE(offer->Id, kNeverDrawnOffer);
-        const uint64_t tag = TradePort::OfferTag(kPortVillage, offer->Id);
+        const uint64_t tag = TradePort::OfferTag(kPortTestVillage, offer->Id);
         ASSERT_TRUE(time->IsEventRunning(tag));
         EXPECT_LE(time->GetRemainingTime(tag), previous) << "longest first";
         previous = time->GetRemainingTime(tag);
@@ -99,7 +99,7 @@ TEST_F(TradePortTest, TheVillageOpensItsPortWithThreeOffersAndNeverTheOneOfWeigh
     for (int i = 0; i < 40; ++i) {
         const std::vector<int> before = shownIds();
         dispatchEvent(new ORVEvent("Reroll all trade offers", kORVEventRerollAllTradeOffers,
-                                   new ORVEventData<int>(kPortVillage)));
+                                   new ORVEventData<int>(kPortTestVillage)));
         const std::vector<int> after = shownIds();
         ASSERT_FALSE(after.empty());
         for (int id : after) {
@@ -108,13 +108,13 @@ TEST_F(TradePortTest, TheVillageOpensItsPortWithThreeOffersAndNeverTheOneOfWeigh
         }
         // Another village's reroll leaves this port alone.
         dispatchEvent(new ORVEvent("Reroll all trade offers", kORVEventRerollAllTradeOffers,
-                                   new ORVEventData<int>(kPortVillage + 1)));
+                                   new ORVEventData<int>(kPortTestVillage + 1)));
         EXPECT_EQ(shownIds(), after);
         // An offer running out brings one replacement each time, so the
         // port fills up again.
         while (port()->GetCurrentOffers().size() < 3) {
             const size_t size = port()->GetCurrentOffers().size();
-            time->FinishEventNow(TradePort::OfferTag(kPortVillage, port()->GetCurrentOffers().back()->Id));
+            time->FinishEventNow(TradePort::OfferTag(kPortTestVillage, port()->GetCurrentOffers().back()->Id));
             if (port()->GetCurrentOffers().size() <= size)
                 break;
         }
@@ -123,7 +123,7 @@ TEST_F(TradePortTest, TheVillageOpensItsPortWithThreeOffersAndNeverTheOneOfWeigh
 
 TEST_F(TradePortTest, ABoughtOfferIsPaidOnceAndReplacedByOneAndTouchesReturnAfterTheSlide)
 {
-    ASSERT_NE(openVillage(kPortVillage), nullptr);
+    ASSERT_NE(openVillage(kPortTestVillage), nullptr);
     TradeOffersPopup* popup = openPortWindow();
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->GetShownRows().size(), 3u);
@@ -157,7 +157,7 @@ TEST_F(TradePortTest, ABoughtOfferIsPaidOnceAndReplacedByOneAndTouchesReturnAfte
         EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(2), runes + offer->RewardAmount);
     else if (offer->RewardKind == 1)
         EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(1), gold + offer->RewardAmount);
-    EXPECT_FALSE(TimeManager::getInstance()->HasEvent(TradePort::OfferTag(kPortVillage, offer->Id)));
+    EXPECT_FALSE(TimeManager::getInstance()->HasEvent(TradePort::OfferTag(kPortTestVillage, offer->Id)));
     const std::vector<int> after = shownIds();
     ASSERT_EQ(after.size(), 3u);
     EXPECT_EQ(std::count(after.begin(), after.end(), offer->Id), 0);
@@ -180,7 +180,7 @@ TEST_F(TradePortTest, ABoughtOfferIsPaidOnceAndReplacedByOneAndTouchesReturnAfte
 
 TEST_F(TradePortTest, AnOfferRunningOutRefreshesTheOpenWindowAfterItsDelay)
 {
-    ASSERT_NE(openVillage(kPortVillage), nullptr);
+    ASSERT_NE(openVillage(kPortTestVillage), nullptr);
     TradeOffersPopup* popup = openPortWindow();
     ASSERT_NE(popup, nullptr);
     // The window draws over the village: its frame at its own centre.
@@ -188,7 +188,7 @@ TEST_F(TradePortTest, AnOfferRunningOutRefreshesTheOpenWindowAfterItsDelay)
     ASSERT_TRUE(screenshot("trade_offers.png", shot));
     EXPECT_NE(pixelAt(shot, centreOf(popup)), pixelAt(shot, kiln::Vec2(4, 4)));
     TradeOfferDefinition* leaving = port()->GetCurrentOffers().back();
-    TimeManager::getInstance()->FinishEventNow(TradePort::OfferTag(kPortVillage, leaving->Id));
+    TimeManager::getInstance()->FinishEventNow(TradePort::OfferTag(kPortTestVillage, leaving->Id));
     // The port has its replacement at once; the rows follow 1.15 s later.
     EXPECT_EQ(port()->GetCurrentOffers().size(), 3u);
     bool stillShown = false;
@@ -208,7 +208,7 @@ TEST_F(TradePortTest, AnOfferRunningOutRefreshesTheOpenWindowAfterItsDelay)
 
 TEST_F(TradePortTest, OnlyVillagePricedOffersAreCheckedAgainstTheVillagesStock)
 {
-    ASSERT_NE(openVillage(kPortVillage), nullptr);
+    ASSERT_NE(openVillage(kPortTestVillage), nullptr);
     DefinitionsManager* definitions = DefinitionsManager::getInstance();
     // Offer 3 asks 400 gold: the village's stock of resource 1 does not pay it.
     const TradeOfferDefinition* goldOffer = definitions->GetTradeOfferDefinition(3);
@@ -231,18 +231,18 @@ TEST_F(TradePortTest, OnlyVillagePricedOffersAreCheckedAgainstTheVillagesStock)
     _village->SetResourceQuantity(1, 5, false, false);
     EventLog log({kORVEventFinishTradeOffer});
     dispatchEvent(new ORVEvent("Buy trade offer", kORVEventBuyTradeOffer,
-                               new TradeOfferData(kPortVillage, const_cast<TradeOfferDefinition*>(resourceOffer))));
+                               new TradeOfferData(kPortTestVillage, const_cast<TradeOfferDefinition*>(resourceOffer))));
     EXPECT_EQ(_village->GetResourceQuantity(1), 5);
     EXPECT_EQ(log.count(kORVEventFinishTradeOffer), 0);
     // A payload that is no offer of the table is ignored.
     int notAnOffer = 0;
-    dispatchEvent(new ORVEvent("Buy trade offer", kORVEventBuyTradeOffer, new TradeOfferData(kPortVillage, &notAnOffer)));
+    dispatchEvent(new ORVEvent("Buy trade offer", kORVEventBuyTradeOffer, new TradeOfferData(kPortTestVillage, &notAnOffer)));
     EXPECT_EQ(log.count(kORVEventFinishTradeOffer), 0);
 }
 
 TEST_F(TradePortTest, PortActionsChangeCategoriesAndSlots)
 {
-    ASSERT_NE(openVillage(kPortVillage), nullptr);
+    ASSERT_NE(openVillage(kPortTestVillage), nullptr);
     TradePort* p = port();
     ASSERT_NE(p, nullptr);
     struct Case {
@@ -269,7 +269,7 @@ TEST_F(TradePortTest, PortActionsChangeCategoriesAndSlots)
 
 TEST_F(TradePortTest, ARowShowsHeldAgainstAskedItsShipAndTheWarningColour)
 {
-    ASSERT_NE(openVillage(kPortVillage), nullptr);
+    ASSERT_NE(openVillage(kPortTestVillage), nullptr);
     DefinitionsManager* definitions = DefinitionsManager::getInstance();
     const int warning = definitions->trade_offer_warning_time;
     // Offer 1 asks 20 of resource 1.
