@@ -82,38 +82,14 @@ def shop_corner(fill, rim, size=22):
     return c
 
 
-def band(w=64, h=20):
-    c = RectCanvas(w, h)
-    c.paint(rounded_rect(0, 2, w, h - 2, 3), (222, 196, 150))
-    c.paint(line(0, 3, w, 3, 1.2), (170, 130, 80))
-    c.paint(line(0, h - 3, w, h - 3, 1.2), (170, 130, 80))
-    return c
-
-
-def port_icon(size=64):
-    # An anchor on a round plate.
-    c = RectCanvas(size, size)
-    s = size
-    c.paint(circle(s / 2, s / 2, s / 2 - 2), (60, 110, 170))
-    c.paint(circle(s / 2, s / 2, s / 2 - 5), (226, 238, 250))
-    ink = (40, 60, 90)
-    c.paint(circle(s / 2, s * 0.24, s * 0.07), ink)
-    c.paint(circle(s / 2, s * 0.24, s * 0.035), (226, 238, 250))
-    c.paint(line(s / 2, s * 0.3, s / 2, s * 0.78, 4), ink)
-    c.paint(line(s * 0.34, s * 0.4, s * 0.66, s * 0.4, 3.5), ink)
-    c.paint(line(s * 0.24, s * 0.62, s / 2, s * 0.8, 4), ink)
-    c.paint(line(s / 2, s * 0.8, s * 0.76, s * 0.62, 4), ink)
-    return c
-
-
 def frames():
     out = []
     for k, name in enumerate(castle_graphics_names()):
         out.append((f"{name}_blueprint.png", blueprint(k), False))
     out.append(("shop_corner.png", shop_corner(GOLD, GOLD_DARK), False))
     out.append(("shop_corner_02.png", shop_corner(GREY, GREY_DARK), False))
-    out.append(("challenge_change_bg_01.png", band(), False))
-    out.append(("icon_port.png", port_icon(), False))
+    # The trade offers' band and the port icon are drawn once, in the
+    # challenges sheet the loading reads for every game.
     return out
 
 

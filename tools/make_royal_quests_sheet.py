@@ -41,21 +41,6 @@ def place_plate(size=30):
     return c
 
 
-def settlement_icon(size=56):
-    # The village map's way to the royal quests and the friends: a round
-    # badge with a crown.
-    c = RectCanvas(size, size)
-    c.paint(circle(size / 2, size / 2, size / 2 - 1), (120, 80, 40))
-    c.paint(circle(size / 2, size / 2, size / 2 - 4), radial(size * 0.4, size * 0.35, size * 0.7, (250, 225, 150), (215, 160, 60)))
-    gold, ink = (250, 205, 60), (120, 70, 20)
-    base = [(14, 38), (42, 38), (44, 22), (35, 30), (28, 16), (21, 30), (12, 22)]
-    c.paint(polygon([(x - 1, y + 1) for x, y in base]), ink)
-    c.paint(polygon(base), gold)
-    for x, y in ((12, 22), (28, 16), (44, 22)):
-        c.paint(circle(x, y, 3), (200, 60, 50))
-    return c
-
-
 def main():
     own_fill, own_rim = (226, 238, 250), (90, 140, 200)
     frames = [
@@ -65,7 +50,7 @@ def main():
         ("gui_dash.png", dash(), False),
         ("question_mark_icon_02.png", question_mark(), False),
         ("royal_quest_place_bg.png", place_plate(), False),
-        ("icon_settlement.png", settlement_icon(), False),
+        # The settlement icon is the challenges sheet's (read for every game).
     ]
     write_sheet(ROOT, "Atlases/royal_quests", frames, 128)
 

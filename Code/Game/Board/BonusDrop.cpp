@@ -127,6 +127,8 @@ bool BonusDrop::initDrop(VillageDefinition* village, BonusDropData* data, int sh
 {
     mData = data;
     mVillage = village;
+    if (village)
+        mVillageLife = village->GetLifeToken();
     mShowAmount = showAmount != 0;
     if (!init() || !data)
         return false;
@@ -378,8 +380,9 @@ void BonusDrop::GrantOnce()
     if (mGranted)
         return;
     mGranted = true;
-    if (mVillage)
-        mVillage->RemoveBonusDrop(mData);
+    VillageDefinition* village = mVillageLife.expired() ? nullptr : mVillage;
+    if (village)
+        village->RemoveBonusDrop(mData);
     playSound(41);
     Profile* profile = Profile::getInstance();
     const int count = mData->count;
@@ -388,8 +391,8 @@ void BonusDrop::GrantOnce()
     case kBonusDropResource:
         if (profile)
             profile->UnlockResource(mResourceId, false);
-        if (mVillage && count > 0)
-            mVillage->AddResource(mResourceId, count, true);
+        if (village && count > 0)
+            village->AddResource(mResourceId, count, true);
         dispatchEvent(new ORVEventResourceCollectedFromBonus());
         dispatchEvent(new ORVEventResourceGathered(new ActionIntIntData(mResourceId, count)));
         if (mResourceId == 31)

@@ -110,6 +110,9 @@ private:
     int mState = kBonusDropIdle;
     ORVParticle* mTrail = nullptr;
     VillageDefinition* mVillage = nullptr;
+    // The village may go first (at the game's end, or when the saves are
+    // switched and everything is loaded again): its token says so.
+    std::weak_ptr<const bool> mVillageLife;
     std::function<void(BonusDrop*)> mRemovedCallback;
     bool mGranted = false;
     bool mChangingParent = false;

@@ -1,5 +1,7 @@
 #include "Challenges/VillageChallengeManager.h"
 
+#include "Trade/TradePort.h"
+
 #include <algorithm>
 
 #include "Board/Puzzle.h"
@@ -296,7 +298,8 @@ bool VillageChallengeManager::UpdateObjectives(const ORVEvent* event)
     case kORVEventBuyTradeOffer: {
         IncreaseChallengeCurrentObjective(23, -1, 1);
         const auto* trade = event->GetDataAs<TradeOfferData>();
-        const auto* offer = trade ? static_cast<const TradeOfferDefinition*>(trade->mOffer) : nullptr;
+        // Only an offer of the tables counts (a payload is never trusted as one).
+        const TradeOfferDefinition* offer = trade ? TradePort::KnownOffer(trade->mOffer) : nullptr;
         if (offer && trade->mValue == CurrentVillageId())
             IncreaseChallengeCurrentObjective(24, offer->RewardId, offer->RewardAmount);
         return false;

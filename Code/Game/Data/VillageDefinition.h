@@ -55,6 +55,10 @@ public:
                       std::vector<ActionData> secondActions, std::vector<int> sceneMusic, int startLevel);
     VillageDefinition(const VillageDefinition&) = delete;
     VillageDefinition& operator=(const VillageDefinition&) = delete;
+
+    // Expires when the village goes: what outlives it (a drop still in the
+    // air when the store lets the villages go) asks before it credits it.
+    std::weak_ptr<const bool> GetLifeToken() const { return mLife; }
     ~VillageDefinition() override;
 
     int GetId() const { return mId; }
@@ -236,4 +240,5 @@ private:
     std::unique_ptr<FarmBoardSettings> mFarm;
     std::unique_ptr<MineBoardSettings> mMine;
     std::unique_ptr<SeaBoardSettings> mSea;
+    std::shared_ptr<const bool> mLife = std::make_shared<const bool>(true);
 };

@@ -1342,8 +1342,19 @@ void VillageScene::BuildEntity(MapSlotDefinition* slot, EntityDefinition* entity
     RemoveSlotMarkers(true);
     PlayBuildDust(slot, graphics, depth);
     const int slotId = slot->id;
-    runAction(kiln::Sequence::create(kiln::DelayTime::create(2.0f), kiln::CallFunc::create([this, slotId, graphics] {
-                                         PlaceBuiltGraphics(mLayout.GetSlot(slotId), graphics, true);
+    // Until it stands on the map the new building is held by its build: a
+    // build cut short (the game's end) lets it go with its animation, which
+    // would otherwise hold it, and it the action manager, for good.
+    std::shared_ptr<EntityGraphicalRepresentation> held(graphics, [](EntityGraphicalRepresentation* built) {
+        if (!built->getParent())
+            built->cleanup();
+        built->release();
+    });
+    runAction(kiln::Sequence::create(kiln::DelayTime::create(2.0f), kiln::CallFunc::create([this, slotId, held] {
+                                         if (MapSlotDefinition* at = mLayout.GetSlot(slotId)) {
+                                             held->retain();
+                                             PlaceBuiltGraphics(at, held.get(), true);
+                                         }
                                      }),
                                      kiln::DelayTime::create(0.8f), kiln::CallFunc::create([this, slotId, entity] {
                                          SpawnQueuedBuildingDrops();
@@ -2030,6 +2041,9 @@ void VillageScene::releasePreviewGraphics()
 {
     if (!mpPreviewGraphics)
         return;
+    // The preview animates outside the map (it is drawn into the ghost):
+    // its actions would hold it, and it the action manager, for good.
+    mpPreviewGraphics->cleanup();
     mpPreviewGraphics->release();
     mpPreviewGraphics = nullptr;
 }

@@ -306,7 +306,7 @@ TEST_F(TradePortTest, ARowShowsHeldAgainstAskedItsShipAndTheWarningColour)
         advance(0.1);
         const kiln::Color3B colour = row->GetTimer()->getColor();
         EXPECT_EQ(colour == TradeOfferCell::kTimerWarning, c.warned);
-        row->removeFromParent();
+        row->removeFromParentAndCleanup(true);
     }
     // The ships take turns by the offer's id: 3, 6 the first, 1, 4 the
     // second, 2, 5 the third.
@@ -318,4 +318,7 @@ TEST_F(TradePortTest, ARowShowsHeldAgainstAskedItsShipAndTheWarningColour)
         ASSERT_TRUE(row->Setup(definitions->GetTradeOfferDefinition(id), false, 100));
         EXPECT_EQ(row->GetShipFile(), std::string("Animations/trade_port_ship_") + ship + ".sam") << id;
     }
+    // A row that never stood in a scene: its timer and turns are stopped
+    // here, as a table stops the rows it lets go.
+    row->cleanup();
 }
