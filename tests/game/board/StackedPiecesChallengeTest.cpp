@@ -1,7 +1,7 @@
-// The active challenge manager counts the pieces that lie beneath collected
-// ones (the farm's hay bales under its crops): the collected list is
-// extended in place, so every later listener sees the stacked pieces too;
-// an inactive manager extends and counts nothing.
+// Hay bales under the farm's crops count for the challenges too: when a crop
+// is collected, the challenge manager that is in charge adds the bale
+// beneath it to the collected pieces, so whoever hears the collection after
+// it sees the bale as well. With no manager in charge nothing is added.
 #include "ToolAndObstacleFixture.h"
 
 #include "Challenges/ChallengeManager.h"
@@ -25,7 +25,7 @@ protected:
         play({"3 3 3 3 3", "3 3 3 3 3", "3 3 3 3 3", "1 3 5 3 3"},
              [](BoardSave& save) { save.BackgroundPuzzles.push_back({263, 0, 0}); });
         ASSERT_EQ(_board->GetBackgroundPieces().size(), 1u) << "the bale lies beneath the clover";
-        // A caravan stop whose goals are hay bales and haystacks.
+        // A caravan leg asking for hay bales and haystacks.
         _bales = gametest::registerChallenge(97001, 3, 977, 2, 263, 5);
         _stacks = gametest::registerChallenge(97002, 3, 977, 2, 3, 5);
         ASSERT_NE(gametest::reachCaravanStop(977), nullptr);
