@@ -14,6 +14,37 @@ import os
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Resources")
 
 
+
+# The tutorial's dialogs: per dialog its lines as (speaker, position code,
+# shown once, dark bubble). Speakers: 2116 the herald, 2130 the farmhand,
+# 2121 the bosun. Their texts are "dlg_tut_<dialog>_<line>".
+TUTORIAL_DIALOGS = [
+    (5, [(2116, 1, 1, 0), (2130, 2, 1, 0)]),
+    (6, [(2130, 2, 1, 0)]),
+    (10, [(2130, 3, 1, 0)]),
+    (11, [(2130, 3, 1, 1)]),
+    (49, [(2130, 2, 1, 0)]),
+    (67, [(2116, 1, 1, 0), (2116, 1, 1, 0)]),
+    (114, [(2116, 4, 1, 0)]),
+    (115, [(2130, 2, 1, 0)]),
+    (123, [(2121, 4, 1, 0)]),
+    (169, [(2121, 3, 1, 1)]),
+    (173, [(2121, 1, 1, 0)]),
+    (174, [(2121, 3, 1, 1)]),
+    (180, [(2121, 3, 1, 1)]),
+    (183, [(2121, 3, 1, 1)]),
+    (191, [(2121, 4, 1, 0)]),
+    (194, [(2116, 1, 1, 0)]),
+    (195, [(2116, 1, 1, 0)]),
+    (217, [(2116, 4, 1, 0)]),
+    (222, [(2121, 2, 1, 0)]),
+    (242, [(2116, 1, 1, 0)]),
+    (243, [(2116, 4, 1, 1)]),
+    (246, [(2116, 2, 1, 0)]),
+    (247, [(2116, 3, 1, 0)]),
+    (249, [(2130, 1, 1, 0)]),
+]
+
 def write(relative, text):
     path = os.path.join(ROOT, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -21,12 +52,13 @@ def write(relative, text):
         f.write(text)
 
 
-def table(name, header, rows):
-    """Cells are never empty: an empty cell would shift the later ones."""
+def table(name, header, rows, empty_ok=False):
+    """Cells are never empty (an empty cell would shift the later ones),
+    except in tables read with every separator counted (empty_ok)."""
     lines = [",".join(header)]
     for row in rows:
         cells = [str(c) for c in row]
-        assert all(c != "" for c in cells), (name, row)
+        assert empty_ok or all(c != "" for c in cells), (name, row)
         assert all("," not in c for c in cells), (name, row)
         lines.append(",".join(cells))
     write("Config/" + name, "\n".join(lines) + "\n")
@@ -398,7 +430,10 @@ def main():
         (2, 2116, 1, "dlg_endless_first", "worker_herald.png", 1, 0, 0),
         (3, 2121, 3, "dlg_caravan_arrived", "worker_bosun.png", 1, 0, 0),
         (4, 2116, 4, "dlg_rune_research", "worker_herald.png", 1, 0, 0),
-    ] + [(210 + i, 2121, 1 + i % 4, "dlg_pirates_%d" % i, "worker_bosun.png", 1, 0, i % 2) for i in range(6)])
+    ] + [(210 + i, 2121, 1 + i % 4, "dlg_pirates_%d" % i, "worker_bosun.png", 1, 0, i % 2) for i in range(6)]
+      + [(d, speaker, position, "dlg_tut_%d_%d" % (d, n), "", 1, once, dark)
+         for d, lines in TUTORIAL_DIALOGS for n, (speaker, position, once, dark) in enumerate(lines)],
+          empty_ok=True)
     table("lights.csv", ["puzzle", "r", "g", "b", "newest"], [
         (264, 255, 120, 30, 0), (36, 160, 255, 120, 0), (21, 120, 160, 255, 0), (20, 255, 220, 90, 1),
         (254, 200, 120, 255, 0), (255, 200, 120, 255, 0), (256, 200, 120, 255, 0)])

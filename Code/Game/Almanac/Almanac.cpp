@@ -31,7 +31,7 @@
 #include "Challenges/ChallengeManager.h"
 #include "Challenges/GenericChallengesTab.h"
 #include "Stand-ins/FingerPointerStandIn.h"
-#include "Stand-ins/TutorialManagerStandIn.h"
+#include "Tutorial/TutorialManager.h"
 #include "UI/CreditsTab.h"
 #include "UI/GuiHelpers.h"
 #include "UI/MWButton.h"
@@ -424,7 +424,7 @@ void Almanac::ShowRightTab(AlmanacMode mode)
         switch (mode) {
         case kAlmanacModeBadges:
             if (KingdomDescriptionTab* kingdom = KingdomDescriptionTab::create()) {
-                TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
+                TutorialManager* tutorials = TutorialManager::getInstance();
                 if (tutorials && tutorials->GetCurrentTutorial() == kAlmanacTutorialBadges)
                     kingdom->ShowTutorialFinger();
                 page = kingdom;
@@ -536,7 +536,7 @@ void Almanac::HandleShowAnimationFinished()
         for (AlmanacTab* button : mvTabButtons)
             if (almanacTabFlag(button->GetMode(), 3))
                 button->PlayBounce();
-    TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
+    TutorialManager* tutorials = TutorialManager::getInstance();
     if (!tutorials)
         return;
     const bool badgesCurrent = tutorials->GetCurrentTutorial() == kAlmanacTutorialBadges;

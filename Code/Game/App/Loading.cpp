@@ -25,6 +25,7 @@
 #include "Save/CloudSaveManager.h"
 #include "Save/SaveGlobals.h"
 #include "Notifications/PNManager.h"
+#include "Tutorial/TutorialManager.h"
 #include "Notifications/SystemNotificationsManager.h"
 #include "Server/ServerDataManager.h"
 #include "Server/ServerManager.h"
@@ -349,7 +350,7 @@ void Loading::InitializeDynamicConfig()
          {"Profile::create", [] { Profile::create(); }},
          {"ChallengeManager::create", [] { ChallengeManager::create(); }},
          {"TimeManager::create", [] { TimeManager::create(); }},
-         {"TutorialManager::create", nullptr},
+         {"TutorialManager::create", [] { TutorialManager::create(); }},
          {"PNManager::create", [] { PNManager::create(); }},
          {"GiftMessengerManager::create", [] { GiftMessengerManager::create(); }},
          {"DefinitionsManager::LoadDynamicDefinitions", [] {
@@ -442,7 +443,7 @@ void Loading::ResetDynamicState()
          {"TimeManager::destroy", [] { TimeManager::destroy(); }},
          {"TimeEventHandler::destroy", [] { TimeEventHandler::destroyInstance(); }},
          {"Profile::destroy", [] { Profile::destroy(); }},
-         {"TutorialManager::destroy", nullptr},
+         {"TutorialManager::destroy", [] { TutorialManager::destroy(); }},
          {"SocialManager::destroy", [] { SocialManager::destroy(); }},
          {"InApp::destroy", [] { InApp::destroy(); }},
          {"ORVEventDispatcher::destroy", [] { ORVEventDispatcher::destroy(); }},

@@ -19,7 +19,7 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Helpers/GameRandom.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/TutorialManagerStandIn.h"
+#include "Tutorial/TutorialManager.h"
 #include "UI/ORVParticle.h"
 #include "UI/ParticleCache.h"
 #include "UI/TopBar.h"
@@ -251,7 +251,10 @@ void Board::CheckDefeatedPirates()
     const int bosses = placed(253);
     if (sloops + brigs + bosses == 0)
         return;
-    const TutorialManagerStandIn& tutorials = *TutorialManagerStandIn::getInstance();
+    const TutorialManager* manager = TutorialManager::getInstance();
+    if (!manager)
+        return;
+    const TutorialManager& tutorials = *manager;
     bool told;
     if (sloops > 0)
         told = tutorials.wasTutorialPlayed(52);

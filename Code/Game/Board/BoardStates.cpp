@@ -33,7 +33,7 @@
 #include "kiln/base/Log.h"
 #include "Data/VillageDefinition.h"
 #include "Challenges/AchievementManager.h"
-#include "Stand-ins/TutorialManagerStandIn.h"
+#include "Tutorial/TutorialManager.h"
 
 namespace {
 // The achievements counted within a single move.
@@ -270,7 +270,7 @@ void Board::onStateEntered(int previous)
 
 void Board::CheckBoardTutorials()
 {
-    TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
+    TutorialManager* tutorials = TutorialManager::getInstance();
     if (!tutorials)
         return;
     const auto isNew = [tutorials](int type) { return !tutorials->wasTutorialPlayed(type); };

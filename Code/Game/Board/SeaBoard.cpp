@@ -18,7 +18,7 @@
 #include "Data/DefinitionsManager.h"
 #include "Data/VillageDefinition.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/TutorialManagerStandIn.h"
+#include "Tutorial/TutorialManager.h"
 #include "Data/VillageRules.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
@@ -794,8 +794,8 @@ void SeaBoard::OnPirateBossDefeated()
         if (profile)
             profile->AddWorkers(worker, 0);
     }
-    TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
-    if (!tutorials->wasTutorialPlayed(48))
+    TutorialManager* tutorials = TutorialManager::getInstance();
+    if (tutorials && !tutorials->wasTutorialPlayed(48))
         tutorials->playOrQueueTutorial(mScene, 48);
     // The boss stays defeated: this move cannot be taken back.
     SetOnWaitingCallback([this] {

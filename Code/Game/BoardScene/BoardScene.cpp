@@ -35,7 +35,7 @@
 #include "Scenes/TransitionDefferedFade.h"
 #include "Challenges/ChallengeManager.h"
 #include "Data/RoyalQuestDefinition.h"
-#include "Stand-ins/TutorialManagerStandIn.h"
+#include "Tutorial/TutorialManager.h"
 #include "UI/ConfirmationPopup.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
@@ -587,7 +587,7 @@ void BoardScene::OnVillageChallengeClaimed(int challengeId)
 {
     // Tutorial 25 follows the claims of the village's challenges 3 and 4,
     // only while no farm board of the village has been played to its end.
-    TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
+    TutorialManager* tutorials = TutorialManager::getInstance();
     const ChallengeManager* challenges = ChallengeManager::getInstance();
     if (!mpVillage || !tutorials || !challenges || mpVillage->GetBoardVisits(1) != 0 ||
         tutorials->wasTutorialPlayed(25) || (challengeId != 3 && challengeId != 4))

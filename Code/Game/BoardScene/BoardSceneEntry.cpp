@@ -20,7 +20,7 @@
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
 #include "Challenges/AchievementManager.h"
-#include "Stand-ins/TutorialManagerStandIn.h"
+#include "Tutorial/TutorialManager.h"
 #include "UI/CustomActions.h"
 #include "UI/GeometryHelpers.h"
 #include "UI/GuiHelpers.h"
@@ -121,9 +121,11 @@ void BoardScene::onEnterTransitionDidFinishAfterAchievementCheck()
     Profile* profile = Profile::getInstance();
     if (profile && !(mpBoard && mpBoard->GetState() == BOARD_STATE_FINISHED))
         profile->CheckDailyReward();
-    TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
-    tutorials->resumeTutorials(this);
-    if (miBoardType == 1) {
+    TutorialManager* tutorials = TutorialManager::getInstance();
+    if (tutorials)
+        tutorials->resumeTutorials(this);
+    if (!tutorials) {
+    } else if (miBoardType == 1) {
         tutorials->playOrQueueTutorial(this, 5);
         if (mpRules && std::any_of(mpRules->AvailableTools.begin(), mpRules->AvailableTools.end(),
                                    [](const EntityDefinition* tool) { return tool && tool->id == 1003; }))

@@ -19,7 +19,7 @@
 #include "Scenes/TransitionDefferedFade.h"
 #include "BoardScene/EnterFieldPopup.h"
 #include "BoardScene/EnterMinePopup.h"
-#include "Stand-ins/TutorialManagerStandIn.h"
+#include "Tutorial/TutorialManager.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
 #include "UI/KitText.h"
 #include "UI/MWButton.h"
@@ -132,7 +132,7 @@ void EnterCavePopup::HandleShowAnimationFinished()
     // A village tutorial leads the player straight to the entry.
     if (mbFinger && mpEnterButton)
         putFingerOn(mpEnterButton);
-    TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
+    TutorialManager* tutorials = TutorialManager::getInstance();
     Profile* profile = Profile::getInstance();
     if (!tutorials || !profile || tutorials->GetCurrentTutorial() != -1 || tutorials->wasTutorialPlayed(29) ||
         !mineOf(mpVillage))

@@ -23,7 +23,7 @@
 #include "Ads/FuseboxxHelper.h"
 #include "Ads/FuseboxxVariableData.h"
 #include "Stand-ins/FingerPointerStandIn.h"
-#include "Stand-ins/TutorialManagerStandIn.h"
+#include "Tutorial/TutorialManager.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
 #include "Stand-ins/VillageShopStandIn.h"
 #include "UI/GeometryHelpers.h"
@@ -560,7 +560,7 @@ void EnterFieldPopup::HandleShowAnimationFinished()
 
 void EnterFieldPopup::CheckTutorials()
 {
-    TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
+    TutorialManager* tutorials = TutorialManager::getInstance();
     Profile* profile = Profile::getInstance();
     const DefinitionsManager* definitions = DefinitionsManager::getInstance();
     if (!tutorials || !profile || !mpVillage)

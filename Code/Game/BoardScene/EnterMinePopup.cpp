@@ -26,7 +26,7 @@
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
 #include "Stand-ins/FingerPointerStandIn.h"
-#include "Stand-ins/TutorialManagerStandIn.h"
+#include "Tutorial/TutorialManager.h"
 #include "UI/GuiHelpers.h"
 #include "UI/KitText.h"
 #include "UI/MWButton.h"
@@ -324,7 +324,7 @@ kiln::Node* EnterMinePopup::CreateTierButtonContent()
 void EnterMinePopup::ShowPopup(float duration)
 {
     MWPopup::ShowPopup(duration);
-    TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
+    TutorialManager* tutorials = TutorialManager::getInstance();
     if (tutorials && !tutorials->wasTutorialPlayed(kTutorialType))
         tutorials->playOrQueueTutorial(mpScene, kTutorialType);
 }

@@ -5,7 +5,7 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Kingdom/LandLayer.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/TutorialManagerStandIn.h"
+#include "Tutorial/TutorialManager.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/ORVParticle.h"
 #include "UI/ParticleCache.h"
@@ -88,7 +88,7 @@ void KingdomScene::OnPopupOpened(MWPopup* popup)
 {
     MWScene::OnPopupOpened(popup);
     if (popup && popup->GetPopupType() == 1)
-        if (TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance())
+        if (TutorialManager* tutorials = TutorialManager::getInstance())
             tutorials->playOrQueueTutorial(this, 62);
 }
 
@@ -133,7 +133,7 @@ void KingdomScene::onEnterTransitionDidFinishAfterAchievementCheck()
     Profile* profile = Profile::getInstance();
     if (profile)
         profile->CheckDailyReward();
-    if (TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance()) {
+    if (TutorialManager* tutorials = TutorialManager::getInstance()) {
         tutorials->resumeTutorials(this);
         tutorials->playOrQueueTutorial(this, 15);
         tutorials->playOrQueueTutorial(this, 35);

@@ -31,7 +31,7 @@
 #include "Scenes/TransitionCloudsZoomIn.h"
 #include "Time/TimeManager.h"
 #include "Challenges/ChallengeManager.h"
-#include "Stand-ins/TutorialManagerStandIn.h"
+#include "Tutorial/TutorialManager.h"
 #include "UI/BottomMenuBar.h"
 #include "Kingdom/EnterVillageNameData.h"
 #include "Kingdom/KingdomLabel.h"
@@ -885,7 +885,7 @@ void LandLayer::onCaravanTravelFinished()
     }
     const int obstacle = route[static_cast<size_t>(n)];
     if ((obstacle == 2 && !isCastleBuilt()) || !mpLand) {
-        if (TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance())
+        if (TutorialManager* tutorials = TutorialManager::getInstance())
             tutorials->playOrQueueTutorial(mpScene, kCaravanTutorial);
         return;
     }
@@ -1009,7 +1009,7 @@ void LandLayer::initCaravans()
 {
     if (!mpLandSave)
         return;
-    TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
+    TutorialManager* tutorials = TutorialManager::getInstance();
     const bool tutorialPending =
         (!tutorials || !tutorials->wasTutorialPlayed(kCaravanTutorial)) && (!isCastleBuilt() || !mpLand);
     Profile* profile = Profile::getInstance();
@@ -1065,7 +1065,7 @@ void LandLayer::initCaravans()
         // kingdom is asked.
         runOnEvent(kORVEventSceneChangedAfterAchievementCheck, [scene](const ORVEvent*) {
             kiln::Director* director = kiln::Director::getInstance();
-            TutorialManagerStandIn* manager = TutorialManagerStandIn::getInstance();
+            TutorialManager* manager = TutorialManager::getInstance();
             if (manager && director && director->getRunningScene() == scene)
                 manager->playOrQueueTutorial(scene, kCaravanTutorial);
             return true;

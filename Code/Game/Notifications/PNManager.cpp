@@ -9,6 +9,7 @@
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Notifications/AchievementDoneNotification.h"
+#include "Notifications/DialogNotification.h"
 #include "Notifications/ResearchCompleteNotification.h"
 #include "Notifications/TaxesNotification.h"
 #include "Notifications/Notification.h"
@@ -109,7 +110,8 @@ void PNManager::RegisterEventTypes()
 {
     for (int type : {kORVEventSingleAchievementCompleted, kORVEventSceneChanged, kORVEventSceneChanging,
                      kORVEventNotificationHidden, kORVEventResearchComplete, kORVEventPopupDestroyed,
-                     kORVEventTaxesReady, kORVEventCastleTaxesReady})
+                     kORVEventTaxesReady, kORVEventCastleTaxesReady, kORVEventDisplayAdRewardDialog,
+                     kORVEventLastDialogNotificationFromSectionHidden})
         addEventListener(this, type);
 }
 
@@ -173,7 +175,7 @@ bool PNManager::HandleEvent(const ORVEvent* event)
             if (!data->mFlag && puzzle)
                 FuseboxxHelper::Log("Puzzle researched", "Puzzle name", puzzle->nameKey, 14,
                                     new FuseboxxPuzzleResearchedData{Profile::getInstance() ? Profile::getInstance()->Level : 0, 0});
-            AddNotification(kResearchComplete, Record{data->mPuzzleId, {}});
+            AddNotification(kResearchComplete, Record{data->mPuzzleId, {}, 0, 0, {}});
         }
         break;
     case kORVEventSceneChanged:
@@ -184,6 +186,17 @@ bool PNManager::HandleEvent(const ORVEvent* event)
         mpCurrentScene = nullptr;
         mpCurrentNotification = nullptr;
         break;
+    case kORVEventDisplayAdRewardDialog:
+        if (const auto* data = event->GetDataAs<DisplayAdRewardDialogData>()) {
+            Record record{data->mValue1, {}, data->mValue2, data->mValue3, data->mCallback};
+            AddNotification(kAdRewardDialog, std::move(record));
+        }
+        break;
+    case kORVEventLastDialogNotificationFromSectionHidden:
+        // Popups held back while the dialog spoke come now.
+        if (mpCurrentScene)
+            mpCurrentScene->ShowNextQueuedPopup();
+        break;
     case kORVEventTaxesReady:
     case kORVEventCastleTaxesReady: {
         // One "all taxes" notice at a time: a newer one replaces the older.
@@ -191,7 +204,7 @@ bool PNManager::HandleEvent(const ORVEvent* event)
         if (!data)
             break;
         RemoveQueuedNotifications(kHeraldAllTaxes, 1);
-        AddNotification(kHeraldAllTaxes, Record{data->GetValue(), {}});
+        AddNotification(kHeraldAllTaxes, Record{data->GetValue(), {}, 0, 0, {}});
         break;
     }
     default:
@@ -250,6 +263,13 @@ Notification* PNManager::BuildNotice(const Entry& entry)
         // The herald calls at villages only.
         if (scene->GetSceneKind() == kPNVillageSceneKind)
             notice = TaxesNotification::create(entry.kind, entry.record.value);
+    } else if (entry.kind == kDialog) {
+        DefinitionsManager* definitions = DefinitionsManager::getInstance();
+        DialogDefinition* dialog = definitions ? definitions->GetDialogDefinition(entry.record.value) : nullptr;
+        notice = DialogNotification::create(dialog, entry.record.value2, entry.record.callback);
+    } else if (entry.kind == kAdRewardDialog) {
+        notice = DialogNotification::createForAdReward(entry.record.value, entry.record.value3, entry.record.value2,
+                                                       entry.record.callback);
     } else {
         kiln::log("PNManager: no notice of kind %d is built here; its record is dropped", entry.kind);
         return nullptr;
@@ -298,8 +318,12 @@ void PNManager::ShowNextNotification()
             return;
         const Entry entry = PopTop();
         Notification* notice = BuildNotice(entry);
-        if (!notice)
+        if (!notice) {
+            // What waits on the notice (a tutorial, an ad's reward) goes on.
+            if (entry.record.callback)
+                entry.record.callback();
             continue;
+        }
         notice->setTag(kPNNoticeTag);
         scene->addChild(notice);
         mpCurrentNotification = notice;

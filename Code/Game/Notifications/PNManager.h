@@ -40,6 +40,13 @@ public:
     struct Record {
         int value = 0;
         std::string text;
+        // Dialog lines: value is the dialog id, value2 the line. Ad rewards:
+        // value the currency, value2 the amount, value3 the layout code.
+        int value2 = 0;
+        int value3 = 0;
+        // Run when the notice has been dismissed (or, when it cannot be
+        // built, at once, so that nothing waits on it for ever).
+        std::function<void()> callback;
     };
 
     static PNManager* getInstance();

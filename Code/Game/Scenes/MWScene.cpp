@@ -22,7 +22,7 @@
 #include "Scenes/SpecialOfferPopupData.h"
 #include "InAppShop/SpecialOfferPopup.h"
 #include "Shop/ShopPopup.h"
-#include "Stand-ins/TutorialManagerStandIn.h"
+#include "Tutorial/TutorialManager.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/TopBar.h"
 #include "UI/WhatsNewPopup.h"
@@ -412,8 +412,8 @@ void MWScene::OnPopupWillHide(MWPopup* popup)
     // After the first sight of the boost on sale, its tutorial once.
     if (popup->GetPopupType() == SpecialOfferPopup::kType) {
         auto* offer = dynamic_cast<SpecialOfferPopup*>(popup);
-        TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
-        if (offer && offer->GetOffer() && !tutorials->wasTutorialPlayed(kBoostOfferTutorial) &&
+        TutorialManager* tutorials = TutorialManager::getInstance();
+        if (tutorials && offer && offer->GetOffer() && !tutorials->wasTutorialPlayed(kBoostOfferTutorial) &&
             offer->GetOffer() == FirstBoostOnSale())
             tutorials->playOrQueueTutorial(this, kBoostOfferTutorial);
     }

@@ -16,7 +16,7 @@
 #include "Kingdom/CastleTradeSheet.h"
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
-#include "Stand-ins/TutorialManagerStandIn.h"
+#include "Tutorial/TutorialManager.h"
 #include "Time/TimeManager.h"
 #include "Trade/TradeOfferCell.h"
 #include "Trade/TradePort.h"
@@ -160,7 +160,7 @@ bool TradeOffersPopup::initPopup()
 void TradeOffersPopup::ShowPopup(float duration)
 {
     MWPopup::ShowPopup(duration);
-    TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
+    TutorialManager* tutorials = TutorialManager::getInstance();
     if (tutorials && !tutorials->wasTutorialPlayed(kTradePortTutorial))
         tutorials->playOrQueueTutorial(mpScene, kTradePortTutorial);
 }

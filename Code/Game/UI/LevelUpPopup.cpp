@@ -14,7 +14,7 @@
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
-#include "Stand-ins/TutorialManagerStandIn.h"
+#include "Tutorial/TutorialManager.h"
 #include "UI/MWButton.h"
 #include "UI/GuiHelpers.h"
 #include "UI/MWGUIBackground.h"
@@ -352,8 +352,8 @@ void LevelUpPopup::HandleShowAnimationFinished()
     }
     // The first crest choice explains itself.
     constexpr int kCrestTutorial = 61;
-    TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
-    if (!mCrestChoices.empty() && !tutorials->wasTutorialPlayed(kCrestTutorial))
+    TutorialManager* tutorials = TutorialManager::getInstance();
+    if (tutorials && !mCrestChoices.empty() && !tutorials->wasTutorialPlayed(kCrestTutorial))
         tutorials->playOrQueueTutorial(mpScene, kCrestTutorial);
 }
 

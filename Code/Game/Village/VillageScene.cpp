@@ -39,9 +39,8 @@
 #include "Ads/FuseboxxVariableData.h"
 #include "Scenes/SpecialOfferPopupData.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/AdRewardDialogStandIn.h"
 #include "Stand-ins/LeaderboardPopupStandIn.h"
-#include "Stand-ins/TutorialManagerStandIn.h"
+#include "Tutorial/TutorialManager.h"
 #include "Stand-ins/WorkerBoughtNotificationStandIn.h"
 #include "Helpers/GameRandom.h"
 #include "Data/PuzzleDefinition.h"
@@ -396,7 +395,6 @@ bool VillageScene::init()
             RemoveReadyMark(slot);
     };
     mpProduction->post = [this](ORVEvent* event) { PostEventAfterEnter(event); };
-    mpAdRewardDialog = std::make_unique<AdRewardDialogStandIn>(this);
     mpWorkerNotice = std::make_unique<WorkerBoughtNotificationStandIn>();
     mpProduction->experienceBonusEnded = [this] { OnXPBonusFinished(); };
     if (TimeManager* time = TimeManager::getInstance())
@@ -852,6 +850,12 @@ void VillageScene::onEnterTransitionDidFinishAfterAchievementCheck()
         profile->CheckDailyReward();
     if (mpVillage && mpVillage->GetVillageState() == 0)
         mpVillage->SetVillageState(1);
+    if (TutorialManager* tutorials = TutorialManager::getInstance()) {
+        tutorials->resumeTutorials(this);
+        tutorials->playOrQueueTutorial(this, 55);
+        if (mpVillage && mpVillage->GetId() == 5)
+            tutorials->playOrQueueTutorial(this, 57);
+    }
 }
 
 int VillageScene::GetSceneMusic()
@@ -1671,8 +1675,8 @@ void VillageScene::StartBuildMode(EntityDefinition* entity, bool paidWithGold)
     }
     EnterModeDisplay(entity);
     if (mpVillage->GetId() == 3) {
-        TutorialManagerStandIn* tutorial = TutorialManagerStandIn::getInstance();
-        if (!tutorial->wasTutorialPlayed(41))
+        TutorialManager* tutorial = TutorialManager::getInstance();
+        if (tutorial && !tutorial->wasTutorialPlayed(41))
             tutorial->playOrQueueTutorial(this, 41);
     }
     dispatchEvent(new ORVEvent("BuildModeStarted", kORVEventBuildModeStarted));
@@ -1690,8 +1694,10 @@ void VillageScene::EndBuildMode(bool cancelled)
         mpVillage->RefreshAvailableTools();
     LeaveModeDisplay();
     if (mpVillage && mpVillage->GetId() == 1) {
-        TutorialManagerStandIn* tutorial = TutorialManagerStandIn::getInstance();
-        if (selected && !cancelled && selected->spotType == 501)
+        TutorialManager* tutorial = TutorialManager::getInstance();
+        if (!tutorial)
+            ;
+        else if (selected && !cancelled && selected->spotType == 501)
             tutorial->playOrQueueTutorial(this, 42);
         else if (tutorial->wasTutorialPlayed(42))
             tutorial->playOrQueueTutorial(this, 3);

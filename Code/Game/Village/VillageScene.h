@@ -29,7 +29,6 @@ class Touch;
 
 class BonusDrop;
 struct BonusDropData;
-class AdRewardDialogStandIn;
 class EntityDefinition;
 struct TradeOfferDefinition;
 class EntityGraphicalRepresentation;
@@ -369,7 +368,6 @@ private:
 
     WalkerLaborOffice* mpLaborOffice = nullptr;
     std::unique_ptr<VillageProduction> mpProduction;
-    std::unique_ptr<AdRewardDialogStandIn> mpAdRewardDialog;
     std::unique_ptr<WorkerBoughtNotificationStandIn> mpWorkerNotice;
     // Gone with the scene: calls handed out (the worker notice's) check it.
     std::shared_ptr<bool> mpAlive = std::make_shared<bool>(true);

@@ -13,7 +13,7 @@
 #include "Board/Ship.h"
 #include "BoardScene/TimeFlowBar.h"
 #include "Data/SeaBoardSettings.h"
-#include "Stand-ins/TutorialManagerStandIn.h"
+#include "game/support/TutorialState.h"
 
 namespace boardtest {
 
@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         BoardFixture::SetUp();
-        TutorialManagerStandIn::getInstance()->Reset();
+        gametest::resetTutorials();
     }
 
     // Refills bring the given kinds; the sea's other kinds are on the list

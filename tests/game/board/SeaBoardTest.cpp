@@ -227,7 +227,7 @@ TEST_F(SeaBoardTest, DefeatingTheBossIsRememberedAndTheMoveCannotBeTakenBack)
     advance(3.0);
     EXPECT_TRUE(Profile::getInstance()->DefeatedPirateBoss);
     // The boss's defeat has its tutorial (beside those the waiting board asks for).
-    const std::vector<int>& asked = TutorialManagerStandIn::getInstance()->GetRequests();
+    const std::vector<int>& asked = gametest::tutorialRequests();
     EXPECT_EQ(std::count(asked.begin(), asked.end(), 48), 1);
     EXPECT_EQ(_board->CountPuzzlesOfKind(253), 0);
     EXPECT_FALSE(_board->CanRestorePreviousMove());

@@ -220,7 +220,7 @@ TEST_F(WhirlAndPirateTest, PirateDialogsFollowTheirTutorials)
     // Placed since the last wait, tutorial 52 not yet played: no dialog.
     _board->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
     EXPECT_EQ(dialogs.count(kORVEventDisplayDialog), 0);
-    TutorialManagerStandIn::getInstance()->MarkPlayed(52);
+    gametest::markTutorialsPlayed({52});
     ASSERT_TRUE(layOutSea({"23 23 23 23 23 23", "23 23 23 23 23 23", "23 23 23 23 23 23",
                            "23 23 23 23 23 23", "23 23 23 23 23 23", "38 23 23 23 23 251"}));
     _board->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);

@@ -11,7 +11,7 @@
 #include "BoardScene/BoardInventoryNode.h"
 #include "Data/VillageDefinition.h"
 #include "game/support/Analytics.h"
-#include "Stand-ins/TutorialManagerStandIn.h"
+#include "game/support/TutorialState.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/TopBar.h"
 #include "kiln/2d/Menu.h"
@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         BoardSceneFixture::SetUp();
-        TutorialManagerStandIn::getInstance()->Reset();
+        gametest::resetTutorials();
         markBoardTutorialsSeen();
     }
     // These tests watch the scene's own tutorials; the board's, asked for
@@ -36,11 +36,11 @@ protected:
     static void markBoardTutorialsSeen()
     {
         for (int type : {13, 14, 27, 28, 30, 43, 47, 52, 53, 54})
-            TutorialManagerStandIn::getInstance()->MarkPlayed(type);
+            gametest::markTutorialsPlayed({type});
     }
     void TearDown() override
     {
-        TutorialManagerStandIn::getInstance()->Reset();
+        gametest::resetTutorials();
         BoardSceneFixture::TearDown();
     }
 
@@ -182,7 +182,6 @@ TEST_F(BoardSceneEntryTest, TheBackButtonAsksBeforeTheBoardIsLeft)
 
 TEST_F(BoardSceneEntryTest, TheFarmsCalendarPageHoldsBackTheStartAndTheTutorials)
 {
-    TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
     BoardScene* scene = enterVillageBoard(1);
     ASSERT_NE(scene, nullptr);
     kiln::Node* calendar = scene->GetTimeFlowBar()->GetCalendarNode();
@@ -192,8 +191,8 @@ TEST_F(BoardSceneEntryTest, TheFarmsCalendarPageHoldsBackTheStartAndTheTutorials
     EXPECT_TRUE(scene->IsCalendarFlightRunning());
     EXPECT_FALSE(calendar->isVisible()) << "the calendar waits for its page";
     EXPECT_EQ(page->getLocalZOrder(), scene->GetTimeFlowBar()->getLocalZOrder() + 1);
-    EXPECT_EQ(tutorials->GetResumeCount(), 0) << "the tutorials wait for the page";
-    EXPECT_TRUE(tutorials->GetRequests().empty());
+    EXPECT_EQ(gametest::tutorialResumes(), 0) << "the tutorials wait for the page";
+    EXPECT_TRUE(gametest::tutorialRequests().empty());
     EXPECT_NE(scene->GetBoard()->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
 
     // The page lands on the calendar: it shows again, the page goes, and
@@ -202,9 +201,9 @@ TEST_F(BoardSceneEntryTest, TheFarmsCalendarPageHoldsBackTheStartAndTheTutorials
     EXPECT_EQ(scene->getChildByTag(BoardScene::kCalendarFlightTag), nullptr);
     EXPECT_FALSE(scene->IsCalendarFlightRunning());
     EXPECT_TRUE(calendar->isVisible());
-    EXPECT_EQ(tutorials->GetResumeCount(), 1);
-    ASSERT_FALSE(tutorials->GetRequests().empty());
-    EXPECT_EQ(tutorials->GetRequests().front(), 5);
+    EXPECT_EQ(gametest::tutorialResumes(), 1);
+    ASSERT_FALSE(gametest::tutorialRequests().empty());
+    EXPECT_EQ(gametest::tutorialRequests().front(), 5);
     EXPECT_EQ(scene->GetBoard()->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
 
     // The calendar is drawn over the cover that runs under it: a corner of
@@ -219,28 +218,27 @@ TEST_F(BoardSceneEntryTest, TheFarmsCalendarPageHoldsBackTheStartAndTheTutorials
 
 TEST_F(BoardSceneEntryTest, EachBoardAsksForItsOwnTutorials)
 {
-    TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
     // The mine and the sea run their checks right after the entry.
     BoardScene* scene = enterVillageBoard(2);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->getChildByTag(BoardScene::kCalendarFlightTag), nullptr);
-    EXPECT_EQ(tutorials->GetResumeCount(), 1);
-    EXPECT_TRUE(tutorials->GetRequests().empty()) << "the mine has no tutorial of its own";
+    EXPECT_EQ(gametest::tutorialResumes(), 1);
+    EXPECT_TRUE(gametest::tutorialRequests().empty()) << "the mine has no tutorial of its own";
     advance(1.0);
 
     // The sea's first tutorial, then its second, then none.
     for (const std::vector<int>& expected : {std::vector<int>{23}, std::vector<int>{23, 24}, std::vector<int>{23, 24}}) {
         scene = enterVillageBoard(3);
         ASSERT_NE(scene, nullptr);
-        EXPECT_EQ(tutorials->GetRequests(), expected);
+        EXPECT_EQ(gametest::tutorialRequests(), expected);
         advance(1.0);
     }
-    EXPECT_EQ(tutorials->GetResumeCount(), 4);
+    EXPECT_EQ(gametest::tutorialResumes(), 4);
 
     // The farm: its own tutorial, the one for the clover when the clover
     // is there, and the almanac's first page flagged once the haycock is
     // known.
-    tutorials->Reset();
+    gametest::resetTutorials();
     markBoardTutorialsSeen();
     Profile* profile = Profile::getInstance();
     profile->UnlockedPuzzles.insert(2);
@@ -251,7 +249,7 @@ TEST_F(BoardSceneEntryTest, EachBoardAsksForItsOwnTutorials)
     std::vector<int> expected = {5};
     if (scene->GetRules()->IsPuzzleAvailable(1))
         expected.push_back(12);
-    EXPECT_EQ(tutorials->GetRequests(), expected);
+    EXPECT_EQ(gametest::tutorialRequests(), expected);
     EXPECT_TRUE(profile->GetAlmanacTabFlag(0, 0));
 }
 

@@ -9,7 +9,7 @@
 
 #include "Data/ChallengeDefinition.h"
 #include "Data/VillageDefinition.h"
-#include "Stand-ins/TutorialManagerStandIn.h"
+#include "game/support/TutorialState.h"
 
 namespace boardscenetest {
 namespace {
@@ -19,11 +19,11 @@ protected:
     void SetUp() override
     {
         BoardSceneFixture::SetUp();
-        TutorialManagerStandIn::getInstance()->Reset();
+        gametest::resetTutorials();
     }
     void TearDown() override
     {
-        TutorialManagerStandIn::getInstance()->Reset();
+        gametest::resetTutorials();
         BoardSceneFixture::TearDown();
     }
 
@@ -148,17 +148,16 @@ TEST_F(BoardSceneVillageVisitTest, TheFirstFarmsTwoClaimedChallengesLeadToTheWay
         {"another challenge claimed", 0, false, 5, 4, 4, false},
         {"challenge 4 not claimed yet", 0, false, 3, 4, 2, false},
     };
-    TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
     for (const Case& c : cases) {
         village()->farmVisits = c.farmVisits;
-        tutorials->Reset();
+        gametest::resetTutorials();
         if (c.seen)
-            tutorials->MarkPlayed(25);
+            gametest::markTutorialsPlayed({25});
         challenge(3)->State = c.state3;
         challenge(4)->State = c.state4;
         dispatchEvent(new ORVEvent("Village challenge claimed", kORVEventVillageChallengeClaimed,
                                    new ORVEventData<int>(c.claimed)));
-        const std::vector<int>& asked = tutorials->GetRequests();
+        const std::vector<int>& asked = gametest::tutorialRequests();
         EXPECT_EQ(std::count(asked.begin(), asked.end(), 25), c.tutorial ? 1 : 0) << c.what;
     }
 }
@@ -168,12 +167,12 @@ TEST_F(BoardSceneVillageVisitTest, ACaravanBoardLeadsToNoVillageTutorial)
     VillageRules* rules = farmRules({3, 0, 0, 0});
     rules->BoardMode = 3;
     ASSERT_NE(enter(rules, 1), nullptr);
-    TutorialManagerStandIn::getInstance()->Reset();
+    gametest::resetTutorials();
     challenge(3)->State = 4;
     challenge(4)->State = 4;
     dispatchEvent(new ORVEvent("Village challenge claimed", kORVEventVillageChallengeClaimed,
                                new ORVEventData<int>(3)));
-    EXPECT_TRUE(TutorialManagerStandIn::getInstance()->GetRequests().empty());
+    EXPECT_TRUE(gametest::tutorialRequests().empty());
 }
 
 } // namespace

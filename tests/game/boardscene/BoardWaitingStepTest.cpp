@@ -6,7 +6,7 @@
 #include "Data/EntityDefinition.h"
 #include "Data/PuzzleDefinition.h"
 #include "BoardScene/BoardInventoryNode.h"
-#include "Stand-ins/TutorialManagerStandIn.h"
+#include "game/support/TutorialState.h"
 #include "BoardSceneFixture.h"
 
 namespace boardscenetest {
@@ -20,7 +20,7 @@ const std::vector<int> kBoardWaitingTutorials = {13, 14, 24, 27, 28, 30, 43, 47,
 std::vector<int> boardTutorialsAsked()
 {
     std::vector<int> asked;
-    for (int type : TutorialManagerStandIn::getInstance()->GetRequests())
+    for (int type : gametest::tutorialRequests())
         if (std::find(kBoardWaitingTutorials.begin(), kBoardWaitingTutorials.end(), type) != kBoardWaitingTutorials.end())
             asked.push_back(type);
     return asked;
@@ -31,11 +31,11 @@ protected:
     void SetUp() override
     {
         BoardSceneFixture::SetUp();
-        TutorialManagerStandIn::getInstance()->Reset();
+        gametest::resetTutorials();
     }
     void TearDown() override
     {
-        TutorialManagerStandIn::getInstance()->Reset();
+        gametest::resetTutorials();
         BoardSceneFixture::TearDown();
     }
 };
@@ -74,10 +74,9 @@ TEST_F(BoardWaitingStepTest, TheBoardStartsItsTutorialsInTheirOrderWhenItWaits)
     };
     for (const TutorialCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
-        tutorials->Reset();
+        gametest::resetTutorials();
         for (int type : c.seenBefore)
-            tutorials->MarkPlayed(type);
+            gametest::markTutorialsPlayed({type});
         BoardScene* scene = enter(farmRules(c.seasons), 1, c.rows);
         ASSERT_NE(scene, nullptr);
         ASSERT_EQ(scene->GetBoard()->GetState(), BOARD_STATE_WAITING_FOR_INPUT);

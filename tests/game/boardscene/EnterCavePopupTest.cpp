@@ -7,7 +7,7 @@
 #include "Data/VillageDefinition.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
 #include "Data/ResourceDefinition.h"
-#include "Stand-ins/TutorialManagerStandIn.h"
+#include "game/support/TutorialState.h"
 #include "UI/MWButton.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "BoardSceneFixture.h"
@@ -101,7 +101,6 @@ TEST_F(EnterCavePopupTest, TheMineButtonOfAVillageWithoutItsLiftOpensTheCave)
 
 TEST_F(EnterCavePopupTest, ShortOfGoldWithStockWorthThePriceTheSellingTutorialIsOffered)
 {
-    TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
     struct Case {
         const char* what;
         int gold;
@@ -111,7 +110,7 @@ TEST_F(EnterCavePopupTest, ShortOfGoldWithStockWorthThePriceTheSellingTutorialIs
     for (const Case& c : {Case{"short, stock worth it", 0, true, true}, Case{"short, nothing stored", 0, false, false},
                           Case{"enough gold", 100, true, false}}) {
         SCOPED_TRACE(c.what);
-        tutorials->Reset();
+        gametest::resetTutorials();
         Profile::getInstance()->SetGold(c.gold);
         VillageDefinition* village = DefinitionsManager::getInstance()->GetVillageDefinition(1);
         ASSERT_NE(village, nullptr);
@@ -127,13 +126,13 @@ TEST_F(EnterCavePopupTest, ShortOfGoldWithStockWorthThePriceTheSellingTutorialIs
         EnterCavePopup* popup = openCave(false);
         ASSERT_NE(popup, nullptr);
         advance(0.5);
-        const std::vector<int>& asked = tutorials->GetRequests();
+        const std::vector<int>& asked = gametest::tutorialRequests();
         EXPECT_EQ(std::count(asked.begin(), asked.end(), 29), c.offered ? 1 : 0);
         EXPECT_EQ(popup->GetFinger(), nullptr);
         kiln::Director::getInstance()->replaceScene(kiln::Scene::create());
         advance(0.5);
     }
-    tutorials->Reset();
+    gametest::resetTutorials();
 }
 
 TEST_F(EnterCavePopupTest, TheTutorialsFingerPointsAtTheEntryAndLaterAtTheClose)

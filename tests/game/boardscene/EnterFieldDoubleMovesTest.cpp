@@ -7,7 +7,7 @@
 #include "game/support/VillageMapIcons.h"
 #include "BoardScene/EnterFieldPopup.h"
 #include "Data/VillageDefinition.h"
-#include "Stand-ins/TutorialManagerStandIn.h"
+#include "game/support/TutorialState.h"
 #include "Stand-ins/VillageShopStandIn.h"
 #include "UI/ORVParticle.h"
 #include "kiln/2d/Scene.h"
@@ -27,7 +27,7 @@ protected:
         BoardSceneFixture::SetUp();
         // The game's global sheet (the buttons and the tutorial's hand).
         kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
-        TutorialManagerStandIn::getInstance()->Reset();
+        gametest::resetTutorials();
         VillageShopStandIn::Reset();
         DefinitionsManager::getInstance()->magic_fields_cost = 7;
         DefinitionsManager::getInstance()->farm_more_moves = 2;
@@ -39,7 +39,7 @@ protected:
             kiln::Director::getInstance()->replaceScene(kiln::Scene::create());
             advance(1.0);
         }
-        TutorialManagerStandIn::getInstance()->Reset();
+        gametest::resetTutorials();
         VillageShopStandIn::Reset();
         BoardSceneFixture::TearDown();
     }
@@ -56,7 +56,7 @@ protected:
     }
     static bool requested(int tutorial)
     {
-        const std::vector<int>& asked = TutorialManagerStandIn::getInstance()->GetRequests();
+        const std::vector<int>& asked = gametest::tutorialRequests();
         return std::find(asked.begin(), asked.end(), tutorial) != asked.end();
     }
 

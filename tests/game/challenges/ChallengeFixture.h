@@ -29,7 +29,7 @@
 #include "Save/SaveGlobals.h"
 #include "Settings/Settings.h"
 #include "Challenges/AchievementManager.h"
-#include "Stand-ins/TutorialManagerStandIn.h"
+#include "game/support/TutorialState.h"
 #include "Time/TimeManager.h"
 #include "game/support/ChallengePlay.h"
 #include "game/support/GameEventLog.h"

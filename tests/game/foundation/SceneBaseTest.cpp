@@ -19,7 +19,7 @@
 #include "game/support/Analytics.h"
 #include "InAppShop/SpecialOfferPopup.h"
 #include "Localisation/LocalisationManager.h"
-#include "Stand-ins/TutorialManagerStandIn.h"
+#include "game/support/TutorialState.h"
 #include "kiln/base/EventKeyboard.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
 #include "Time/TimeManager.h"
@@ -550,11 +550,11 @@ protected:
     {
         SceneBaseTest::SetUp();
         loadTexts();
-        TutorialManagerStandIn::getInstance()->Reset();
+        gametest::resetTutorials();
     }
     void TearDown() override
     {
-        TutorialManagerStandIn::getInstance()->Reset();
+        gametest::resetTutorials();
         SceneBaseTest::TearDown();
     }
     // The back key as the window delivers it: released.
@@ -624,31 +624,30 @@ TEST_F(SpecialOfferTest, TheFirstBoostOnSaleLeadsToItsTutorialOnce)
         cases.push_back({later, false, {}, "another boost on sale: nothing"});
     }
     for (const Case& c : cases) {
-        TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance();
-        tutorials->Reset();
+        gametest::resetTutorials();
         if (c.playedBefore)
-            tutorials->MarkPlayed(60);
+            gametest::markTutorialsPlayed({60});
         MWScene* game = enterGame(1, -1, false);
         ASSERT_NE(game, nullptr);
         game->TryToAddPopup(38, new SpecialOfferPopupData(c.product, false), false);
         advance(0.3);
         ASSERT_NE(game->FindPopup(38), nullptr) << c.what;
-        EXPECT_TRUE(tutorials->GetRequests().empty()) << "not while it shows: " << c.what;
+        EXPECT_TRUE(gametest::tutorialRequests().empty()) << "not while it shows: " << c.what;
         game->ClosePopup(38);
         advance(0.3);
-        EXPECT_EQ(tutorials->GetRequests(), c.requests) << c.what;
+        EXPECT_EQ(gametest::tutorialRequests(), c.requests) << c.what;
     }
     // Once played, a second sight of the offer asks for nothing more.
     MWScene* game = enterGame(1, -1, false);
     ASSERT_NE(game, nullptr);
-    TutorialManagerStandIn::getInstance()->Reset();
+    gametest::resetTutorials();
     for (int i = 0; i < 2; ++i) {
         game->TryToAddPopup(38, new SpecialOfferPopupData(first, false), false);
         advance(0.3);
         game->ClosePopup(38);
         advance(0.3);
     }
-    EXPECT_EQ(TutorialManagerStandIn::getInstance()->GetRequests(), std::vector<int>{60});
+    EXPECT_EQ(gametest::tutorialRequests(), std::vector<int>{60});
 }
 
 TEST_F(SpecialOfferTest, ALaterVillageShowsTheOffersNotYetSeenOnEntering)

@@ -30,7 +30,7 @@
 #include "Challenges/AchievementManager.h"
 #include "InApp/IAPHelper.h"
 #include "InApp/InApp.h"
-#include "Stand-ins/TutorialManagerStandIn.h"
+#include "game/support/TutorialState.h"
 #include "Time/TimeManager.h"
 #include "Village/MapPath.h"
 #include "kiln/base/Director.h"

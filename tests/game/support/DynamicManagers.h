@@ -16,7 +16,7 @@
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
 #include "Challenges/AchievementManager.h"
-#include "Stand-ins/TutorialManagerStandIn.h"
+#include "game/support/TutorialState.h"
 #include "Time/TimeManager.h"
 #include "game/support/SaveStoreFolder.h"
 
@@ -44,8 +44,7 @@ inline void stopDynamicManagers()
     TimeManager::destroy();
     InApp::destroy();
     IAPHelper::destroy();
-    if (TutorialManagerStandIn* tutorials = TutorialManagerStandIn::getInstance())
-        tutorials->Reset();
+    TutorialManager::destroy();
     Loading::ResetFlags();
 }
 

@@ -10,7 +10,7 @@
 #include "Profile/Profile.h"
 #include "Data/VillageDefinition.h"
 #include "Stand-ins/GameSceneStandIn.h"
-#include "Stand-ins/TutorialManagerStandIn.h"
+#include "game/support/TutorialState.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
 #include "UI/GuiHelpers.h"
 #include "UI/LevelUpPopup.h"
@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         gametest::GameSceneFixture::SetUp();
-        TutorialManagerStandIn::getInstance()->Reset();
+        gametest::resetTutorials();
         _director->setProjection(kiln::Director::PROJECTION_2D);
         kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
         Profile::create();
@@ -145,7 +145,7 @@ TEST_F(LevelUpPopupTest, WithoutCrestsItOpensInStepsAndContinueAnnouncesTheLevel
     EXPECT_EQ(_events->count(kORVEventPopupOpened), 0) << "touch opens after the reward's entrance";
     advance(0.2);
     EXPECT_EQ(_events->count(kORVEventPopupOpened), 1);
-    EXPECT_TRUE(TutorialManagerStandIn::getInstance()->GetRequests().empty()) << "no crests, no tutorial";
+    EXPECT_TRUE(gametest::tutorialRequests().empty()) << "no crests, no tutorial";
 
     tapAt(popup->GetContinueButton());
     advance(0.5);
@@ -177,7 +177,7 @@ TEST_F(LevelUpPopupTest, ACrestMustBeChosenAndTheLastChosenIsUnlocked)
     EXPECT_NE(cells.at(0)->getChildByTag(LevelUpPopup::kTileTag), nullptr) << "the border moved on";
     EXPECT_NE(cells.at(2)->getChildByTag(LevelUpPopup::kBorderTag), nullptr);
 
-    EXPECT_EQ(TutorialManagerStandIn::getInstance()->GetRequests(), std::vector<int>{61})
+    EXPECT_EQ(gametest::tutorialRequests(), std::vector<int>{61})
         << "the crest choice's tutorial, asked for once it shows";
 
     tapAt(popup->GetContinueButton());

@@ -11,6 +11,8 @@
 #include "App/AppController.h"
 #include "Host/AdsAnalyticsService.h"
 #include "UI/ConfirmationPopup.h"
+#include "Notifications/DialogNotification.h"
+#include "Notifications/PNManager.h"
 #include "Village/MapSlotDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
@@ -201,16 +203,18 @@ TEST_F(ShopRoadTest, TheNoticeBoardsRewardedAdIsPaidOncePerAd)
     runFor(1.0);
     EXPECT_EQ(ads.lines("Show " + std::string(FuseboxxHelper::kVillageRewardedAdZone)).size(), 1u);
     EXPECT_EQ(profile->WatchedRewardAds, watched + 1);
-    auto* dialog = dynamic_cast<ConfirmationPopup*>(village->FindPopup(20));
-    ASSERT_NE(dialog, nullptr) << "the reward is shown";
-    tap(dialog->GetConfirmButton());
+    auto* dialog = dynamic_cast<DialogNotification*>(village->getChildByTag(PNManager::GetNotificationTag()));
+    ASSERT_NE(dialog, nullptr) << "the reward is told by a dialog notice";
+    EXPECT_EQ(dialog->GetTypeId(), PNManager::kAdRewardDialog);
+    tap(dialog->GetBubble());
     runFor(4.0);
+    EXPECT_EQ(village->getChildByTag(PNManager::GetNotificationTag()), nullptr) << "a tap dismisses it";
     EXPECT_EQ(profile->Runes, runes + 2) << "the runes dropped at the board are collected";
 
     // The same reward reported again: nothing more.
     ads.repeatLastReward();
     runFor(2.0);
-    EXPECT_EQ(village->FindPopup(20), nullptr);
+    EXPECT_EQ(village->getChildByTag(PNManager::GetNotificationTag()), nullptr);
     EXPECT_EQ(profile->Runes, runes + 2);
     EXPECT_EQ(profile->WatchedRewardAds, watched + 1);
 
@@ -223,7 +227,7 @@ TEST_F(ShopRoadTest, TheNoticeBoardsRewardedAdIsPaidOncePerAd)
     tapAt(board->graphics->convertToWorldSpace(kiln::Vec2(board->graphics->getContentSize().width / 2, 40)));
     runFor(2.0);
     EXPECT_EQ(ads.lines("Show " + std::string(FuseboxxHelper::kVillageRewardedAdZone)).size(), 2u);
-    EXPECT_EQ(village->FindPopup(20), nullptr);
+    EXPECT_EQ(village->getChildByTag(PNManager::GetNotificationTag()), nullptr);
     EXPECT_EQ(profile->Runes, runes + 2);
     EXPECT_EQ(profile->WatchedRewardAds, watched + 1);
 }

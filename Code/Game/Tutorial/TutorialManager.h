@@ -1,0 +1,106 @@
+#pragma once
+// Decides when each scripted tutorial runs, runs it, and remembers which
+// tutorials and which dialog lines the player has seen. One tutorial is
+// current at a time; requests that cannot be served wait in a queue saved
+// with the game and are tried again when the next scene is entered. The
+// steps of each tutorial are its script (TutorialScripts); dialogs go
+// through the notice queue as dialog notices. Main thread only.
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Events/ORVEventListener.h"
+#include "Save/ISerializable.h"
+
+class DialogDefinition;
+class MWScene;
+class ORVEventListenerFunctional;
+
+class TutorialManager : public ISerializable, public ORVEventListener {
+public:
+    static constexpr int kNoTutorial = -1;
+    static constexpr int kLastTutorialType = 66;
+    static constexpr const char* kDocumentName = "tutorialManager.orv";
+
+    static TutorialManager* getInstance();
+    static void create();
+    static void destroy();
+
+    void playOrQueueTutorial(MWScene* scene, int type);
+    bool wasTutorialPlayed(int type) const;
+    bool resumeTutorials(MWScene* scene);
+    bool canPlayTutorial(MWScene* scene, int type) const;
+    bool playTutorial(MWScene* scene, int type);
+    bool addToQueue(int type);
+    bool playQueuedTutorials(MWScene* scene);
+    void removeAttemptedFromQueue();
+    // End the tutorial of the type; nothing happens unless it is the current
+    // one (a late callback of an ended script must not end its successor).
+    void finishTutorial(int type);
+    void cancelTutorial(int type);
+    bool displayDialog(DialogDefinition* dialog, int sectionIndex, bool force, std::function<void()> onDismissed,
+                       std::function<void()> onNothingShown);
+    static std::string getTutorialName(int type);
+
+    int GetCurrentTutorial() const { return meCurrentTutorial; }
+    const std::vector<int>& GetQueue() const { return mvTutorialQueue; }
+    int GetPlayCount(int type) const;
+    int GetDialogDisplayedCount(int dialogId, int section) const;
+    bool IsDialogSectionQueued(int dialogId, int section) const;
+    bool IsStarted() const { return mbStarted; }
+    // What was asked for in this run, in order, and how often scenes resumed
+    // (the debug panel and tests read them).
+    const std::vector<int>& GetRequestLog() const { return mRequestLog; }
+    int GetResumeCount() const { return miResumeCount; }
+    void ClearRequestLog()
+    {
+        mRequestLog.clear();
+        miResumeCount = 0;
+    }
+
+    // A wait of the current script: the listener is dropped (and deleted)
+    // when the scene changes or the manager goes, whichever comes first.
+    void AddScriptListener(ORVEventListenerFunctional* listener);
+    // Drops one wait (its function may call this on itself).
+    void DropScriptListener(ORVEventListenerFunctional* listener);
+    // What the current script does when its scene goes, besides losing its
+    // waits (run once, after the waits are dropped).
+    void SetSceneChangeCleanup(std::function<void()> cleanup) { mSceneChangeCleanup = std::move(cleanup); }
+    // Drops every wait the scripts left behind.
+    void RemoveScriptListeners();
+
+    SaveLoadOperationStatus Save() override;
+    SaveLoadOperationStatus Load() override;
+    std::string ToJson() const;
+    SaveLoadOperationStatus FromJson(const std::string& text);
+
+    bool HandleEvent(const ORVEvent* event) override;
+    void RegisterEventTypes() override;
+
+private:
+    TutorialManager();
+    ~TutorialManager() override;
+
+    void requestTutorial(int type);
+    void endCurrent(int type, bool finished);
+    void logCompleted(int type) const;
+
+    std::set<std::pair<int, int>> msQueuedDialogSections;
+    std::map<std::pair<int, int>, int> mmDialogDisplayedCounts;
+    std::map<int, int> mmTutorialPlaysCounts;
+    int meCurrentTutorial = kNoTutorial;
+    std::vector<int> mvTutorialQueue;
+    std::vector<int> mvAttemptedTutorials;
+    bool mbStarted = false;
+    std::vector<ORVEventListenerFunctional*> mScriptListeners;
+    std::function<void()> mSceneChangeCleanup;
+    std::vector<int> mRequestLog;
+    int miResumeCount = 0;
+};
+
+// Runs fn once no in-game notice is queued or showing (now, when that holds
+// already). A wait that outlives its scene is dropped with the scene change.
+void RunWhenNotificationsFinish(std::function<void()> fn);

@@ -1,0 +1,262 @@
+// The tutorial manager in the running game: a new player reaches the first
+// village (the real loading, the main menu, Play), and the tutorials the
+// game asks for play one at a time through the notice queue; the player
+// taps each dialog line away. Quit and started again, the manager reads its
+// document back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Data/DefinitionsManager.h"
+#include "Data/DialogDefinition.h"
+#include "Notifications/DialogNotification.h"
+#include "Notifications/PNManager.h"
+#include "Save/CloudSaveManager.h"
+#include "Tutorial/TutorialManager.h"
+#include "Tutorial/TutorialScripts.h"
+#include "Village/VillageScene.h"
+#include "game/support/GameRoad.h"
+#include "game/support/TutorialState.h"
+#include "Localisation/LocalisationManager.h"
+#include "kiln/2d/SpriteFrameCache.h"
+
+namespace {
+
+class TutorialManagerRoadTest : public gametest::GameRoad {
+protected:
+    // The dialog notice on screen, once it has slid in.
+    DialogNotification* shownDialog(MWScene* scene)
+    {
+        for (int i = 0; i < 600; ++i) {
+            auto* notice = dynamic_cast<DialogNotification*>(scene->getChildByTag(PNManager::GetNotificationTag()));
+            if (notice && !notice->IsHidden() && !notice->IsBusy())
+                return notice;
+            frame();
+        }
+        return nullptr;
+    }
+
+    // Taps away every dialog line shown; returns the (dialog, line) pairs.
+    std::vector<std::pair<int, int>> tapDialogsAway(MWScene* scene)
+    {
+        std::vector<std::pair<int, int>> said;
+        for (int i = 0; i < 20; ++i) {
+            runFor(0.2);
+            if (!scene->getChildByTag(PNManager::GetNotificationTag()))
+                break;
+            DialogNotification* notice = shownDialog(scene);
+            if (!notice)
+                break;
+            said.emplace_back(notice->GetDialog() ? notice->GetDialog()->GetId() : -1, notice->GetSectionIndex());
+            tap(notice->GetBubble());
+            runFor(0.6);
+        }
+        return said;
+    }
+
+    static DialogDefinition* dialog(int id) { return DefinitionsManager::getInstance()->GetDialogDefinition(id); }
+};
+
+TEST_F(TutorialManagerRoadTest, RequestsWhileOneRunsAreQueuedOnceAndPlayInTurn)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    TutorialManager* manager = TutorialManager::getInstance();
+    ASSERT_NE(manager, nullptr) << "the loading made the manager";
+    ASSERT_TRUE(manager->IsStarted()) << "the village resumed the tutorials";
+    tapDialogsAway(village);
+    gametest::resetTutorials();
+
+    manager->playOrQueueTutorial(village, 60);
+    EXPECT_EQ(manager->GetCurrentTutorial(), 60);
+    for (int i = 0; i < 3; ++i) {
+        manager->playOrQueueTutorial(village, 50);
+        manager->playOrQueueTutorial(village, 60);
+    }
+    EXPECT_EQ(manager->GetQueue(), (std::vector<int>{50, 60})) << "each queued once";
+
+    // The player taps the line away: 60 is done, 50 follows at once.
+    std::vector<std::pair<int, int>> said = tapDialogsAway(village);
+    EXPECT_EQ(said, (std::vector<std::pair<int, int>>{{242, 0}, {194, 0}}));
+    EXPECT_TRUE(manager->wasTutorialPlayed(60));
+    EXPECT_TRUE(manager->wasTutorialPlayed(50));
+    EXPECT_EQ(manager->GetCurrentTutorial(), TutorialManager::kNoTutorial);
+    EXPECT_EQ(manager->GetPlayCount(60), 1) << "played once, though asked for while it ran";
+    manager->resumeTutorials(village);
+    EXPECT_TRUE(manager->GetQueue().empty()) << "the played ones leave the queue";
+
+    // A played type asked for again does nothing; a type ended twice counts once.
+    manager->playOrQueueTutorial(village, 60);
+    manager->finishTutorial(60);
+    EXPECT_EQ(manager->GetPlayCount(60), 1);
+    EXPECT_EQ(manager->GetCurrentTutorial(), TutorialManager::kNoTutorial);
+    EXPECT_EQ(village->getChildByTag(PNManager::GetNotificationTag()), nullptr);
+}
+
+TEST_F(TutorialManagerRoadTest, TheFirstStepsStartOnlyInTheFirstVillage)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    TutorialManager* manager = TutorialManager::getInstance();
+    tapDialogsAway(village);
+    gametest::resetTutorials();
+
+    for (int type : {0, 6, 8})
+        EXPECT_FALSE(manager->canPlayTutorial(nullptr, type)) << type << " outside a village";
+    EXPECT_TRUE(manager->canPlayTutorial(nullptr, 9));
+    EXPECT_TRUE(manager->canPlayTutorial(village, 6));
+
+    // Asked for where no village shows, type 6 waits; the first village
+    // plays it from the queue.
+    manager->playOrQueueTutorial(nullptr, 6);
+    EXPECT_EQ(manager->GetCurrentTutorial(), TutorialManager::kNoTutorial);
+    EXPECT_EQ(manager->GetQueue(), std::vector<int>{6});
+    EXPECT_TRUE(manager->playQueuedTutorials(village));
+    EXPECT_EQ(manager->GetCurrentTutorial(), 6);
+    EXPECT_EQ(tapDialogsAway(village), (std::vector<std::pair<int, int>>{{5, 0}, {5, 1}}));
+    EXPECT_TRUE(manager->wasTutorialPlayed(6));
+    // The played type leaves the queue at the next resume.
+    manager->resumeTutorials(village);
+    EXPECT_TRUE(manager->GetQueue().empty());
+
+    // Type 8 has no script: it never plays, not even in the first village.
+    EXPECT_FALSE(manager->playTutorial(village, 8));
+    EXPECT_FALSE(manager->playTutorial(village, 67));
+}
+
+TEST_F(TutorialManagerRoadTest, DialogLinesAreNeverQueuedTwiceAndShowOnceLinesStayShown)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    TutorialManager* manager = TutorialManager::getInstance();
+    tapDialogsAway(village);
+    DialogDefinition* welcome = dialog(5);
+    ASSERT_NE(welcome, nullptr);
+    ASSERT_TRUE(welcome->GetLines()[0].showOnce);
+    const int before = static_cast<int>(PNManager::getInstance()->QueuedKinds().size());
+
+    int dismissed = 0;
+    int nothing = 0;
+    EXPECT_TRUE(manager->displayDialog(welcome, -1, false, [&dismissed] { ++dismissed; }, {}));
+    EXPECT_TRUE(manager->IsDialogSectionQueued(5, 0));
+    EXPECT_TRUE(manager->IsDialogSectionQueued(5, 1));
+    // Queued and not yet dismissed: never again, even forced.
+    EXPECT_FALSE(manager->displayDialog(welcome, -1, true, {}, [&nothing] { ++nothing; }));
+    EXPECT_FALSE(manager->displayDialog(welcome, 1, true, {}, [&nothing] { ++nothing; }));
+    EXPECT_EQ(nothing, 2);
+    EXPECT_LE(static_cast<int>(PNManager::getInstance()->QueuedKinds().size()), before + 2);
+
+    EXPECT_EQ(tapDialogsAway(village), (std::vector<std::pair<int, int>>{{5, 0}, {5, 1}}));
+    EXPECT_EQ(dismissed, 1) << "the function runs once, after the last line";
+    EXPECT_EQ(manager->GetDialogDisplayedCount(5, 0), 1);
+    EXPECT_EQ(manager->GetDialogDisplayedCount(5, 1), 1);
+
+    // Show-once lines seen: not again unless forced.
+    EXPECT_FALSE(manager->displayDialog(welcome, -1, false, {}, [&nothing] { ++nothing; }));
+    EXPECT_EQ(nothing, 3);
+    EXPECT_TRUE(manager->displayDialog(welcome, 1, true, {}, {}));
+    EXPECT_EQ(tapDialogsAway(village), (std::vector<std::pair<int, int>>{{5, 1}}));
+    EXPECT_EQ(manager->GetDialogDisplayedCount(5, 1), 2);
+
+    // A line the dialog does not have is no notice.
+    EXPECT_EQ(DialogNotification::create(welcome, 2, {}), nullptr);
+    EXPECT_EQ(DialogNotification::create(welcome, -1, {}), nullptr);
+    EXPECT_FALSE(manager->displayDialog(welcome, 7, true, {}, {}));
+}
+
+TEST_F(TutorialManagerRoadTest, TheDocumentComesBackAfterARestart)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    TutorialManager* manager = TutorialManager::getInstance();
+    tapDialogsAway(village);
+    gametest::resetTutorials({26});
+    manager->playOrQueueTutorial(village, 60);
+    manager->playOrQueueTutorial(village, 51);
+    tapDialogsAway(village);
+    manager->playOrQueueTutorial(village, 50);
+    manager->playOrQueueTutorial(village, 49); // the current village is not 5: queued
+    const std::string saved = manager->ToJson();
+    const int current = manager->GetCurrentTutorial();
+    const std::vector<int> queue = manager->GetQueue();
+    ASSERT_EQ(current, 50);
+    ASSERT_FALSE(queue.empty());
+    runFor(1.0);
+    quit();
+
+    // The next launch reads it back as it was written.
+    MainMenuScene* menu = start();
+    ASSERT_NE(menu, nullptr);
+    tap(menu->GetStartItem());
+    VillageScene* again = runUntil<VillageScene>(15.0);
+    ASSERT_NE(again, nullptr) << "Continue leads to the village";
+    manager = TutorialManager::getInstance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->wasTutorialPlayed(26));
+    EXPECT_TRUE(manager->wasTutorialPlayed(60));
+    EXPECT_TRUE(manager->wasTutorialPlayed(51));
+    EXPECT_GE(manager->GetDialogDisplayedCount(242, 0), 1);
+    // The tutorial that was current has resumed from its first step.
+    runFor(2.0);
+    EXPECT_EQ(manager->GetCurrentTutorial(), 50);
+    EXPECT_NE(std::find(manager->GetQueue().begin(), manager->GetQueue().end(), 49), manager->GetQueue().end());
+}
+
+// Documents as the store may hand them back: what does not fit is skipped,
+// and an unknown current type is none.
+TEST_F(TutorialManagerRoadTest, ABrokenDocumentKeepsWhatFitsAndNoUnknownTypeStaysCurrent)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    TutorialManager* manager = TutorialManager::getInstance();
+    struct Case {
+        const char* document;
+        int status;
+        int current;
+        std::vector<int> queue;
+        int plays6;
+    };
+    const std::vector<Case> cases = {
+        {R"({"meCurrentTutorial": 99, "mmTutorialPlaysCounts": [[6, 2], [7], [8, 1, 1]], "mvTutorialQueue": [9, "x", 10]})",
+         Success, -1, {9, 0, 10}, 2},
+        {R"({"meCurrentTutorial": -5, "mvTutorialQueue": 3})", Success, -1, {}, 0},
+        {R"({"meCurrentTutorial": 12, "mmDialogDisplayedCounts": [[5, 0, 1], [5, 1]]})", Success, 12, {}, 0},
+        {"not json at all", Failure, 12, {}, 0},
+        {"", FileNotFound, 12, {}, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(manager->FromJson(c.document), c.status) << c.document;
+        EXPECT_EQ(manager->GetCurrentTutorial(), c.current) << c.document;
+        EXPECT_EQ(manager->GetQueue(), c.queue) << c.document;
+        EXPECT_EQ(manager->GetPlayCount(6), c.plays6) << c.document;
+    }
+    EXPECT_EQ(manager->GetDialogDisplayedCount(5, 0), 1);
+    EXPECT_EQ(manager->GetDialogDisplayedCount(5, 1), 0);
+    gametest::resetTutorials();
+}
+
+// Every dialog the built scripts name exists, with lines whose speakers,
+// position codes and texts exist too.
+TEST_F(TutorialManagerRoadTest, EveryDialogOfTheScriptsExistsWithItsSpeakersAndTexts)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    for (int id : TutorialScripts::DialogIds()) {
+        DialogDefinition* found = store->GetDialogDefinition(id);
+        ASSERT_NE(found, nullptr) << "dialog " << id;
+        ASSERT_FALSE(found->GetLines().empty()) << "dialog " << id;
+        for (const DialogLine& line : found->GetLines()) {
+            EXPECT_NE(store->GetWorkerDefinition(line.speaker), nullptr) << "dialog " << id;
+            EXPECT_TRUE(line.position >= 1 && line.position <= 4) << "dialog " << id;
+            std::string key = line.textKey;
+            EXPECT_NE(texts->GetText(key), line.textKey) << "dialog " << id << " text " << line.textKey;
+            EXPECT_TRUE(kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(
+                            store->GetWorkerDefinition(line.speaker)->graphicsName + ".png") != nullptr)
+                << "dialog " << id << " speaker " << line.speaker;
+        }
+    }
+}
+
+} // namespace
