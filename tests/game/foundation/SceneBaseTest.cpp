@@ -550,11 +550,13 @@ protected:
     {
         SceneBaseTest::SetUp();
         loadTexts();
+        // As the loading's dynamic step makes it, beside this fixture's profile.
+        TutorialManager::create();
         gametest::resetTutorials();
     }
     void TearDown() override
     {
-        gametest::resetTutorials();
+        TutorialManager::destroy();
         SceneBaseTest::TearDown();
     }
     // The back key as the window delivers it: released.
