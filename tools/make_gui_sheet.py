@@ -259,6 +259,28 @@ def arrow():
     return c
 
 
+def tutorial_hand():
+    # The pointing hand: the fingertip sits at (0.41, 0.95) of the frame,
+    # near its top, where the pointer anchors it.
+    c = canvas(48, 64)
+    tip_x = 0.41 * 48
+    rim = (120, 70, 40)
+    skin = (252, 214, 176)
+    c.paint(union(capsule(tip_x, 5, tip_x, 34, 8), rounded_rect(9, 24, 46, 62, 10), ellipse(10, 40, 8, 11, -20)), rim)
+    c.paint(union(capsule(tip_x, 5, tip_x, 34, 6), rounded_rect(11, 26, 44, 60, 8), ellipse(10, 40, 6, 9, -20)), skin)
+    for x in (28, 36):
+        c.paint(capsule(x, 28, x, 36, 1), rim)
+    return c
+
+
+def tutorial_arrow():
+    # Points down at its target; the pointer stands on its tip.
+    c = canvas(40, 52)
+    c.paint(polygon([(11, 1), (29, 1), (29, 24), (39, 24), (20, 51), (1, 24), (11, 24)]), (150, 80, 20))
+    c.paint(polygon([(14, 4), (26, 4), (26, 27), (33, 27), (20, 46), (7, 27), (14, 27)]), (255, 200, 40))
+    return c
+
+
 def decoration():
     c = canvas(120, 16)
     c.paint(capsule(8, 8, 112, 8, 1.5), WOOD_DARK)
@@ -651,6 +673,8 @@ def gui_frames():
     add("gui_package_01.png", package())
     add("travel_caravan.png", caravan())
     add("travel_caravan_arrow.png", arrow())
+    add("tutorial_hand.png", tutorial_hand())
+    add("tutorial_arrow.png", tutorial_arrow())
     add("yellow_ray.png", ray())
     # confirmation pictures
     add("store_ico_bg.png", store_bg())

@@ -16,7 +16,7 @@
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "Social/GameCenterManager.h"
-#include "Stand-ins/FingerPointerStandIn.h"
+#include "Tutorial/FingerPointer.h"
 #include "UI/GeometryHelpers.h"
 #include "UI/MWButton.h"
 #include "UI/MWRewardButton.h"
@@ -258,7 +258,7 @@ void AchievementDescriptionTab::AddRewardSection(AchievementDefinition* record, 
         mpCollectButton = button;
     }
     if (mpCollectButton && miHighlightedAchievementId != -1 && miHighlightedAchievementId == record->id)
-        if (FingerPointerStandIn* finger = FingerPointerStandIn::create(0, -40)) {
+        if (FingerPointer* finger = FingerPointer::create(0, -40)) {
             finger->setPosition(kiln::Vec2(mpCollectButton->getContentSize().width / 2,
                                            mpCollectButton->getContentSize().height / 2));
             finger->setTag(kFingerTag);

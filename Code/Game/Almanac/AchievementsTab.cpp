@@ -16,7 +16,7 @@
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Localisation/LocalisationManager.h"
-#include "Stand-ins/FingerPointerStandIn.h"
+#include "Tutorial/FingerPointer.h"
 #include "UI/CustomActions.h"
 #include "UI/GuiHelpers.h"
 #include "UI/ShaderCache.h"
@@ -222,7 +222,7 @@ void AchievementsTab::BuildCategory(kiln::extension::TableViewCell* cell, int ca
                                        kFillTag);
         }
         if (miHighlightedAchievementId != -1 && miHighlightedAchievementId == record->id)
-            if (FingerPointerStandIn* finger = FingerPointerStandIn::create(0, -40)) {
+            if (FingerPointer* finger = FingerPointer::create(0, -40)) {
                 finger->setPosition(centre);
                 finger->setTag(kFingerTag);
                 trophy->addChild(finger, INT_MAX);
@@ -304,7 +304,7 @@ void AchievementsTab::SelectAchievementNode(kiln::Node* trophy)
     trophy->setScale(0.7f);
     if (mpSelectedNode) {
         mpSelectedNode->setScale(0.8f);
-        if (auto* finger = dynamic_cast<FingerPointerStandIn*>(mpSelectedNode->getChildByTag(kFingerTag)))
+        if (auto* finger = dynamic_cast<FingerPointer*>(mpSelectedNode->getChildByTag(kFingerTag)))
             finger->fadeIn();
     }
     mpSelectedNode = trophy;

@@ -30,7 +30,7 @@
 #include "Server/ServerUserKingdomData.h"
 #include "Challenges/ChallengeManager.h"
 #include "Challenges/GenericChallengesTab.h"
-#include "Stand-ins/FingerPointerStandIn.h"
+#include "Tutorial/FingerPointer.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/CreditsTab.h"
 #include "UI/GuiHelpers.h"
@@ -575,7 +575,7 @@ bool Almanac::PointAtTab(AlmanacMode mode, int* entry, int value)
         *entry = value;
     if (mpTutorialFinger)
         mpTutorialFinger->removeFromParentAndCleanup(true);
-    mpTutorialFinger = FingerPointerStandIn::create(0, -50);
+    mpTutorialFinger = FingerPointer::create(0, -50);
     if (mpTutorialFinger) {
         const kiln::Size size = button->getContentSize();
         mpTutorialFinger->setPosition(

@@ -20,7 +20,7 @@ class Sprite;
 class AlmanacLeftTab;
 class AlmanacPopupData;
 class AlmanacRightTab;
-class FingerPointerStandIn;
+class FingerPointer;
 class ServerUserKingdomData;
 class VillageDefinition;
 
@@ -68,7 +68,7 @@ public:
     AlmanacRightTab* GetRightTab() const { return mpRightTab; }
     kiln::Menu* GetMenu() const { return mpMenu; }
     kiln::Node* GetCloseButton() const { return mpCloseButton; }
-    FingerPointerStandIn* GetTutorialFinger() const { return mpTutorialFinger; }
+    FingerPointer* GetTutorialFinger() const { return mpTutorialFinger; }
     int GetPointedMode() const { return miPointedMode; }
 
 private:
@@ -100,7 +100,7 @@ private:
     kiln::Menu* mpMenu = nullptr;
     kiln::Node* mpCloseButton = nullptr;
     float mfTabOverhang = 0.0f;
-    FingerPointerStandIn* mpTutorialFinger = nullptr;
+    FingerPointer* mpTutorialFinger = nullptr;
     int miPointedMode = kAlmanacModeNone;
     int miTutorialListPuzzle = -1;
     int miTutorialDescriptionPuzzle = -1;

@@ -15,7 +15,7 @@
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
-#include "Stand-ins/FingerPointerStandIn.h"
+#include "Tutorial/FingerPointer.h"
 #include "UI/MWRewardButton.h"
 #include "UI/MWScale9Node.h"
 #include "kiln/2d/ActionInstant.h"
@@ -322,7 +322,7 @@ void BadgesCell::ShowFingerPointer()
     // One finger on the button however often the row is refreshed.
     if (!mpRewardButton || mpRewardButton->getChildByTag(kFingerTag))
         return;
-    FingerPointerStandIn* finger = FingerPointerStandIn::create(0, 30);
+    FingerPointer* finger = FingerPointer::create(0, 30);
     if (!finger)
         return;
     finger->setPosition(
@@ -335,7 +335,7 @@ void BadgesCell::HideFingerPointer()
 {
     if (!mpRewardButton)
         return;
-    if (auto* finger = dynamic_cast<FingerPointerStandIn*>(mpRewardButton->getChildByTag(kFingerTag))) {
+    if (auto* finger = dynamic_cast<FingerPointer*>(mpRewardButton->getChildByTag(kFingerTag))) {
         finger->setTag(-1);
         finger->runAction(kiln::Sequence::create(kiln::FadeOut::create(0.2f), kiln::RemoveSelf::create(true), nullptr));
     }

@@ -16,7 +16,7 @@
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
 #include "Server/ServerUserKingdomData.h"
-#include "Stand-ins/FingerPointerStandIn.h"
+#include "Tutorial/FingerPointer.h"
 #include "UI/GuiHelpers.h"
 #include "UI/KitText.h"
 #include "UI/MWPopup.h"
@@ -462,7 +462,7 @@ void KingdomDescriptionTab::ShowTutorialFinger()
     }
     if (!mpCoatOfArms)
         return;
-    mpTutorialFinger = FingerPointerStandIn::create(0, -40);
+    mpTutorialFinger = FingerPointer::create(0, -40);
     if (!mpTutorialFinger)
         return;
     const kiln::Size coat = mpCoatOfArms->getContentSize();

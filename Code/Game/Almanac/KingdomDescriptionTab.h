@@ -23,7 +23,7 @@ class ScrollView;
 } // namespace kiln
 
 class CoatOfArms;
-class FingerPointerStandIn;
+class FingerPointer;
 class ServerUserKingdomData;
 
 class KingdomDescriptionTab : public AlmanacRightTab, public ORVEventListener {
@@ -64,7 +64,7 @@ public:
     kiln::Node* GetBadgeHeader() const { return mpBadgeHeader; }
     kiln::Menu* GetMenu() const { return mpMenu; }
     kiln::extension::ScrollView* GetStatsScrollView() const { return mpStatsScrollView; }
-    FingerPointerStandIn* GetTutorialFinger() const { return mpTutorialFinger; }
+    FingerPointer* GetTutorialFinger() const { return mpTutorialFinger; }
     bool IsFriendPage() const { return mpFriendData != nullptr; }
 
 private:
@@ -94,5 +94,5 @@ private:
     kiln::extension::ScrollView* mpStatsScrollView = nullptr;
     kiln::Menu* mpMenu = nullptr;
     kiln::EventListenerTouchOneByOne* mpTouchListener = nullptr;
-    FingerPointerStandIn* mpTutorialFinger = nullptr;
+    FingerPointer* mpTutorialFinger = nullptr;
 };

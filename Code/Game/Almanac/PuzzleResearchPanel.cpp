@@ -20,7 +20,7 @@
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "Scenes/MWScene.h"
-#include "Stand-ins/FingerPointerStandIn.h"
+#include "Tutorial/FingerPointer.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/MWButton.h"
 #include "UI/MWScale9Node.h"
@@ -116,7 +116,7 @@ kiln::Node* PuzzlepediaDescriptionTab::CreateResearchPanel()
         cloud->setPosition(kiln::Vec2(mpMenu->getPositionX(), mpMenu->getPositionY() + half + 5));
         panel->addChild(cloud);
         if (miResearchTutorialPuzzleId == mpPuzzle->id)
-            if (FingerPointerStandIn* finger = FingerPointerStandIn::create(0, -40)) {
+            if (FingerPointer* finger = FingerPointer::create(0, -40)) {
                 finger->setPosition(kiln::Vec2(button->getContentSize().width / 2, half));
                 button->addChild(finger);
             }

@@ -21,7 +21,7 @@
 #include "Profile/PuzzleDiscoveryPopupData.h"
 #include "Save/CloudSaveManager.h"
 #include "Scenes/MWScene.h"
-#include "Stand-ins/FingerPointerStandIn.h"
+#include "Tutorial/FingerPointer.h"
 #include "UI/GuiHelpers.h"
 #include "UI/MWButton.h"
 #include "UI/MWPopup.h"
@@ -295,7 +295,7 @@ void PuzzlepediaDescriptionTab::FillWithPuzzle(PuzzleDefinition* puzzle)
                 toggleMenu->addChild(mpActiveToggle);
                 const kiln::Size box = mpActiveToggle->getContentSize();
                 if (miActivePuzzleTutorialPuzzleId == puzzle->id)
-                    if (FingerPointerStandIn* finger = FingerPointerStandIn::create(0, -40)) {
+                    if (FingerPointer* finger = FingerPointer::create(0, -40)) {
                         finger->setPosition(kiln::Vec2(box.width / 2, box.height / 2));
                         mpActiveToggle->addChild(finger);
                     }

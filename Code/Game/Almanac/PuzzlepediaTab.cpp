@@ -16,7 +16,7 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/FingerPointerStandIn.h"
+#include "Tutorial/FingerPointer.h"
 #include "UI/CustomActions.h"
 #include "UI/GuiHelpers.h"
 #include "UI/MWButton.h"
@@ -247,7 +247,7 @@ void PuzzlepediaTab::AddPuzzleMarks(PuzzleDefinition* puzzle, kiln::Sprite* spri
             sprite->addChild(rare, 2);
         }
     if (puzzle->id == miTutorialPuzzleId) {
-        if (FingerPointerStandIn* finger = FingerPointerStandIn::create(0, -40)) {
+        if (FingerPointer* finger = FingerPointer::create(0, -40)) {
             finger->setPosition(centre);
             container->addChild(finger, INT_MAX, kFingerTag);
         }
@@ -270,7 +270,7 @@ void PuzzlepediaTab::SelectPuzzleSprite(kiln::Sprite* sprite)
         if (previous && CanPulse(previous))
             mpSelectedSprite->runAction(CreatePulsateScaleAround(mpSelectedSprite->getScale(), 0.1f, 0.8f));
         if (previous && previous->id == miTutorialPuzzleId && mpSelectedSprite->getParent())
-            if (auto* finger = dynamic_cast<FingerPointerStandIn*>(mpSelectedSprite->getParent()->getChildByTag(kFingerTag)))
+            if (auto* finger = dynamic_cast<FingerPointer*>(mpSelectedSprite->getParent()->getChildByTag(kFingerTag)))
                 finger->fadeIn();
     }
     sprite->stopAllActions();

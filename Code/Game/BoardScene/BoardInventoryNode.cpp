@@ -16,7 +16,7 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEventType.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/FingerPointerStandIn.h"
+#include "Tutorial/FingerPointer.h"
 #include "UI/MWScale9Node.h"
 #include "Village/VillageInventoryInfoNode.h"
 #include "kiln/2d/ActionEase.h"
@@ -388,7 +388,7 @@ void BoardInventoryNode::pointAt(int toolId, std::function<void(bool)> callback,
     RemovePointer();
     miPointedTool = toolId;
     mPointerCallback = std::move(callback);
-    mpFinger = FingerPointerStandIn::create(fingerKind, -50);
+    mpFinger = FingerPointer::create(fingerKind, -50);
     if (mpFinger) {
         mpFinger->retain();
         mpFinger->setOpacity(0);

@@ -13,7 +13,7 @@
 class BoardScene;
 class EntityDefinition;
 class EntityTableCell;
-class FingerPointerStandIn;
+class FingerPointer;
 class VillageDefinition;
 class VillageRules;
 class VillageInventoryInfoNode;
@@ -85,7 +85,7 @@ public:
     // Forgets the tool and the callback, without calling it.
     void RemovePointer();
     int GetPointedTool() const { return miPointedTool; }
-    FingerPointerStandIn* GetFinger() const { return mpFinger; }
+    FingerPointer* GetFinger() const { return mpFinger; }
 
 private:
     BoardInventoryNode() = default;
@@ -107,6 +107,6 @@ private:
     bool mbWaitingForPuzzles = false;
     VillageInventoryInfoNode* mpInfoPanel = nullptr;
     int miPointedTool = -1;
-    FingerPointerStandIn* mpFinger = nullptr; // retained
+    FingerPointer* mpFinger = nullptr; // retained
     std::function<void(bool)> mPointerCallback;
 };

@@ -22,7 +22,7 @@
 #include "Ads/Fuseboxx.h"
 #include "Ads/FuseboxxHelper.h"
 #include "Ads/FuseboxxVariableData.h"
-#include "Stand-ins/FingerPointerStandIn.h"
+#include "Tutorial/FingerPointer.h"
 #include "Tutorial/TutorialManager.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
 #include "Stand-ins/VillageShopStandIn.h"
@@ -606,7 +606,7 @@ kiln::Node* EnterFieldPopup::MoveFinger(kiln::Node* popup, kiln::Node* finger, k
 {
     if (finger)
         finger->removeFromParentAndCleanup(true);
-    FingerPointerStandIn* pointer = popup && target ? FingerPointerStandIn::create(0, -40) : nullptr;
+    FingerPointer* pointer = popup && target ? FingerPointer::create(0, -40) : nullptr;
     if (!pointer)
         return nullptr;
     pointer->setPosition(target->getParent()

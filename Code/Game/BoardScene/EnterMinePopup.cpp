@@ -25,7 +25,7 @@
 #include "Events/ORVEventType.h"
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
-#include "Stand-ins/FingerPointerStandIn.h"
+#include "Tutorial/FingerPointer.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/GuiHelpers.h"
 #include "UI/KitText.h"
@@ -619,7 +619,7 @@ void EnterMinePopup::placeFinger(int angle, kiln::Node* target)
 {
     if (mpFinger)
         mpFinger->removeFromParent();
-    mpFinger = FingerPointerStandIn::create(0, static_cast<float>(angle));
+    mpFinger = FingerPointer::create(0, static_cast<float>(angle));
     if (!mpFinger)
         return;
     mpFinger->setOpacity(0);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Events/ORVEventListener.h"
-#include "Stand-ins/FingerPointerStandIn.h"
+#include "Tutorial/FingerPointer.h"
 #include "UI/MWPopup.h"
 
 namespace kiln {
@@ -118,7 +118,7 @@ private:
     bool mbSuggestionActive = false;
     // Held while shown: a rebuild removes the popup's children, and the
     // finger is never touched once it has gone from the popup.
-    FingerPointerStandIn* mpFinger = nullptr;
+    FingerPointer* mpFinger = nullptr;
     // Entered or closed: every button has acted for good.
     bool mbLeaving = false;
     bool mbEntered = false;

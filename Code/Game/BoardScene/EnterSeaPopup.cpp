@@ -17,7 +17,7 @@
 #include "Events/ORVEventListenerFunctional.h"
 #include "Events/ORVEventType.h"
 #include "Scenes/MWScene.h"
-#include "Stand-ins/FingerPointerStandIn.h"
+#include "Tutorial/FingerPointer.h"
 #include "UI/GuiHelpers.h"
 #include "UI/KitText.h"
 #include "UI/MWButton.h"
@@ -485,7 +485,7 @@ void EnterSeaPopup::suggestSlot(int group, std::function<void()> onDone)
     }
     mbSuggestionActive = true;
     kiln::MenuItemSprite* item = items.front();
-    mpFinger = FingerPointerStandIn::create(0, -40);
+    mpFinger = FingerPointer::create(0, -40);
     if (mpFinger) {
         mpFinger->setPosition(item->getContentSize().width / 2, item->getContentSize().height / 2);
         item->addChild(mpFinger, 2147483647, kFingerTag);
@@ -535,7 +535,7 @@ void EnterSeaPopup::SuggestEnteringSea(std::function<void()> onDone)
     dropGuides();
     dropFinger();
     if (mpGoButton) {
-        mpFinger = FingerPointerStandIn::create(0, -40);
+        mpFinger = FingerPointer::create(0, -40);
         if (mpFinger) {
             mpFinger->setPosition(mpGoButton->getContentSize().width / 2, mpGoButton->getContentSize().height / 2);
             mpGoButton->addChild(mpFinger, 2147483647);

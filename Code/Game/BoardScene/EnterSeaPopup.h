@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Events/ORVEventListener.h"
-#include "Stand-ins/FingerPointerStandIn.h"
+#include "Tutorial/FingerPointer.h"
 #include "UI/MWPopup.h"
 
 namespace kiln {
@@ -113,7 +113,7 @@ private:
     SeaLoadBar* mpLoadBar = nullptr;
     MWButton* mpGoButton = nullptr;
     MWButton* mpCloseButton = nullptr;
-    FingerPointerStandIn* mpFinger = nullptr;
+    FingerPointer* mpFinger = nullptr;
     bool mbSuggestionActive = false;
     // The tutorial's listeners, gone with the popup at the latest.
     std::vector<ORVEventListenerFunctional*> mGuides;

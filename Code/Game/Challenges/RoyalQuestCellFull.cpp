@@ -19,7 +19,7 @@
 #include "Server/ServerQuestData.h"
 #include "Challenges/ChallengeRepresentationNode.h"
 #include "Kingdom/CoatOfArms.h"
-#include "Stand-ins/FingerPointerStandIn.h"
+#include "Tutorial/FingerPointer.h"
 #include "UI/GuiHelpers.h"
 #include "UI/MWButton.h"
 #include "UI/MWRewardButton.h"
@@ -616,7 +616,7 @@ void RoyalQuestCellFull::ShowStartFinger()
 {
     if (!mpStartButton || !mpStartButton->getParent())
         return;
-    mpFinger = FingerPointerStandIn::create(0, 50);
+    mpFinger = FingerPointer::create(0, 50);
     if (!mpFinger)
         return;
     mpFinger->setFlippedX(true);

@@ -13,7 +13,7 @@
 #include "kiln/extensions/TableViewCell.h"
 
 class CoatOfArms;
-class FingerPointerStandIn;
+class FingerPointer;
 class MWButton;
 class MWRewardButton;
 class MWScale9Node;
@@ -74,7 +74,7 @@ public:
     kiln::Node* GetBubble() const { return mpBubble; }
     TimerLabel* GetRefreshTimer() const { return mpRefreshTimer; }
     CoatOfArms* GetOwnerCoat() const { return mpOwnerCoat; }
-    FingerPointerStandIn* GetFinger() const { return mpFinger; }
+    FingerPointer* GetFinger() const { return mpFinger; }
     const std::vector<ParticipantEntry>& GetParticipants() const { return mParticipants; }
     const ParticipantEntry* FindParticipantEntry(const std::string& userId) const;
 
@@ -102,5 +102,5 @@ private:
     TimerLabel* mpRefreshTimer = nullptr;
     std::vector<ParticipantEntry> mParticipants;
     int miMode = -1;
-    FingerPointerStandIn* mpFinger = nullptr;
+    FingerPointer* mpFinger = nullptr;
 };

@@ -19,7 +19,7 @@
 #include "Kingdom/IconTableRow.h"
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
-#include "Stand-ins/FingerPointerStandIn.h"
+#include "Tutorial/FingerPointer.h"
 #include "UI/KitText.h"
 #include "UI/MWButton.h"
 #include "UI/MWGUIBackground.h"
@@ -565,7 +565,7 @@ void CoatOfArmsPopup::ShowRandomButtonHint()
     }
     if (!mpRandomButton)
         return;
-    mpFinger = FingerPointerStandIn::create(0, -40);
+    mpFinger = FingerPointer::create(0, -40);
     if (!mpFinger)
         return;
     const kiln::Size size = mpRandomButton->getContentSize();

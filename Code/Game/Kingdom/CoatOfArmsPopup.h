@@ -13,7 +13,7 @@
 class CoatOfArms;
 class ColorDataSource;
 class EntityBubble;
-class FingerPointerStandIn;
+class FingerPointer;
 class IconDataSource;
 class MWButton;
 class ORVToggle;
@@ -72,7 +72,7 @@ public:
     MWButton* GetRandomButton() const { return mpRandomButton; }
     MWButton* GetCloseButton() const { return mpCloseButton; }
     EntityBubble* GetBubble() const { return mpBubble; }
-    FingerPointerStandIn* GetFinger() const { return mpFinger; }
+    FingerPointer* GetFinger() const { return mpFinger; }
 
 private:
     explicit CoatOfArmsPopup(MWScene* scene);
@@ -100,7 +100,7 @@ private:
     MWButton* mpDoneButton = nullptr;
     MWButton* mpRandomButton = nullptr;
     MWButton* mpCloseButton = nullptr;
-    FingerPointerStandIn* mpFinger = nullptr;
+    FingerPointer* mpFinger = nullptr;
     EntityBubble* mpBubble = nullptr;
     // The bubble shown when the current touch began: the touch's end takes
     // it away, not the one the same touch brought up.

@@ -15,7 +15,7 @@
 #include "Almanac/AlmanacPopupData.h"
 #include "Scenes/InAppPopupData.h"
 #include "Shop/VillageShopPopupData.h"
-#include "Stand-ins/FingerPointerStandIn.h"
+#include "Tutorial/FingerPointer.h"
 #include "UI/MWButton.h"
 #include "UI/MWPopup.h"
 #include "kiln/2d/ActionEase.h"

@@ -18,7 +18,7 @@ class EventListenerTouchOneByOne;
 class Sprite;
 } // namespace kiln
 
-class FingerPointerStandIn;
+class FingerPointer;
 class MWScene;
 class MWPopup;
 class VillageDefinition;
@@ -103,7 +103,7 @@ public:
     void PointFingerAtMarket();
     void RemoveFinger();
     void ForceClickingOnAlmanac();
-    FingerPointerStandIn* GetFinger() const { return mpFinger; }
+    FingerPointer* GetFinger() const { return mpFinger; }
     kiln::EventListenerTouchOneByOne* GetForcingListener() const { return mpForcingListener; }
     // The sets every bar shares for the whole process.
     static void ForgetRememberedSets();
@@ -198,6 +198,6 @@ private:
     BottomBarButtonSprite* mpStore = nullptr;
     kiln::Menu* mpAlmanacMenu = nullptr;
     BottomBarButtonSprite* mpAlmanac = nullptr;
-    FingerPointerStandIn* mpFinger = nullptr;
+    FingerPointer* mpFinger = nullptr;
     kiln::EventListenerTouchOneByOne* mpForcingListener = nullptr;
 };

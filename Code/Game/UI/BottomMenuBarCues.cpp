@@ -15,7 +15,7 @@
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
 #include "Challenges/ChallengeManager.h"
-#include "Stand-ins/FingerPointerStandIn.h"
+#include "Tutorial/FingerPointer.h"
 #include "Stand-ins/VillageShopStandIn.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/CustomActions.h"
@@ -404,7 +404,7 @@ void BottomMenuBar::PointFingerAt(kiln::Node* button)
         mpFinger->release();
         mpFinger = nullptr;
     }
-    FingerPointerStandIn* finger = FingerPointerStandIn::create(0, -130);
+    FingerPointer* finger = FingerPointer::create(0, -130);
     if (!finger)
         return;
     // Held by the bar too: a screen may take the finger off by its tag.

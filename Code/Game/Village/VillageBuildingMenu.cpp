@@ -12,7 +12,7 @@
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEvents.h"
-#include "Stand-ins/FingerPointerStandIn.h"
+#include "Tutorial/FingerPointer.h"
 #include "Time/TimeManager.h"
 #include "UI/GeometryHelpers.h"
 #include "UI/KitText.h"
@@ -362,7 +362,7 @@ void VillageBuildingMenu::showPaintButtonPointer()
 {
     if (!mpPaintButton)
         return;
-    FingerPointerStandIn* pointer = FingerPointerStandIn::create(0, -40);
+    FingerPointer* pointer = FingerPointer::create(0, -40);
     if (!pointer)
         return;
     pointer->setPosition(convertToNodeSpace(GetWorldPosition(mpPaintButton)));

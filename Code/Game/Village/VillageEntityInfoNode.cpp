@@ -17,7 +17,7 @@
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
 #include "Village/EntityGraphicalRepresentation.h"
-#include "Stand-ins/FingerPointerStandIn.h"
+#include "Tutorial/FingerPointer.h"
 #include "Stand-ins/OnlineServicesStandIn.h"
 #include "UI/GuiHelpers.h"
 #include "UI/KitText.h"
@@ -528,7 +528,7 @@ void VillageEntityInfoNode::PointAtButton()
     MWButton* target = mpBuildButton && mpBuildButton->isVisible() ? mpBuildButton : mpBuyButton;
     if (!target)
         return;
-    FingerPointerStandIn* pointer = FingerPointerStandIn::create(0, -40);
+    FingerPointer* pointer = FingerPointer::create(0, -40);
     if (!pointer)
         return;
     const kiln::Size size = target->getContentSize();

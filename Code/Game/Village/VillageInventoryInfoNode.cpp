@@ -24,7 +24,7 @@
 #include "Scenes/MWScene.h"
 #include "Challenges/ChallengeManager.h"
 #include "Village/EntityDescriptionTextField.h"
-#include "Stand-ins/FingerPointerStandIn.h"
+#include "Tutorial/FingerPointer.h"
 #include "UI/GenericDescriptionTextField.h"
 #include "UI/MWGUIBackground.h"
 #include "UI/MWPopup.h"
@@ -628,7 +628,7 @@ void VillageInventoryInfoNode::showTutorialHand()
 {
     if (!mpInventory || !mpBackpack)
         return;
-    FingerPointerStandIn* finger = FingerPointerStandIn::create(1, -40);
+    FingerPointer* finger = FingerPointer::create(1, -40);
     if (!finger)
         return;
     finger->setPosition(mpInventory->convertToNodeSpace(mpBackpack->GetSlotWorldPosition(miHintedSlot)));

@@ -12,7 +12,7 @@
 #include "Notifications/ResearchCompleteNotification.h"
 #include "Options/OptionsTab.h"
 #include "Server/ServerUserKingdomData.h"
-#include "Stand-ins/FingerPointerStandIn.h"
+#include "Tutorial/FingerPointer.h"
 #include "Challenges/ChallengeManager.h"
 #include "Challenges/RoyalQuestsManager.h"
 #include "game/support/ChallengePlay.h"

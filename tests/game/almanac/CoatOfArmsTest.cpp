@@ -15,7 +15,7 @@
 #include "Kingdom/IconDataSource.h"
 #include "Kingdom/IconTableCell.h"
 #include "Kingdom/IconTableRow.h"
-#include "Stand-ins/FingerPointerStandIn.h"
+#include "Tutorial/FingerPointer.h"
 #include "UI/MWButton.h"
 #include "UI/ORVToggle.h"
 #include "Village/ColorDataSource.h"
@@ -403,7 +403,7 @@ TEST_F(CoatOfArmsTest, RandomPicksAnOwnedCrestAndBothColoursWithoutSavingAndStil
 
     // The tutorial's finger at the random button: one finger, faded in again.
     popup->ShowRandomButtonHint();
-    FingerPointerStandIn* finger = popup->GetFinger();
+    FingerPointer* finger = popup->GetFinger();
     ASSERT_NE(finger, nullptr);
     popup->HideRandomButtonHint();
     popup->ShowRandomButtonHint();

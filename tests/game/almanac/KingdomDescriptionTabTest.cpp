@@ -11,7 +11,7 @@
 #include "Kingdom/CoatOfArms.h"
 #include "Kingdom/CoatOfArmsPopup.h"
 #include "Server/ServerUserKingdomData.h"
-#include "Stand-ins/FingerPointerStandIn.h"
+#include "Tutorial/FingerPointer.h"
 #include "UI/KitText.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Menu.h"
@@ -227,7 +227,7 @@ TEST_F(KingdomDescriptionTabTest, ATapOnTheCoatOpensThePopupAsThePaintButtonDoes
 
     // The tutorial's finger at the coat: one, faded in again after hiding.
     page->ShowTutorialFinger();
-    FingerPointerStandIn* finger = page->GetTutorialFinger();
+    FingerPointer* finger = page->GetTutorialFinger();
     ASSERT_NE(finger, nullptr);
     page->ShowTutorialFinger();
     page->HideTutorialFinger();
@@ -235,7 +235,7 @@ TEST_F(KingdomDescriptionTabTest, ATapOnTheCoatOpensThePopupAsThePaintButtonDoes
     EXPECT_EQ(page->GetTutorialFinger(), finger);
     int fingers = 0;
     for (kiln::Node* child : page->getChildren())
-        fingers += dynamic_cast<FingerPointerStandIn*>(child) ? 1 : 0;
+        fingers += dynamic_cast<FingerPointer*>(child) ? 1 : 0;
     EXPECT_EQ(fingers, 1);
 }
 

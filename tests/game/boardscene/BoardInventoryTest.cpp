@@ -2,7 +2,7 @@
 // chosen and used by touches (owned or bought on the spot).
 #include "BoardScene/BoardInventoryNode.h"
 #include "UI/EntityTableCell.h"
-#include "Stand-ins/FingerPointerStandIn.h"
+#include "Tutorial/FingerPointer.h"
 #include "Data/EntityDefinition.h"
 #include "BoardSceneFixture.h"
 #include "UI/MWScale9Node.h"
@@ -90,7 +90,7 @@ TEST_F(BoardInventoryTest, TheTutorialPointsAtAToolCellAndHearsOfItsUse)
     kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
     std::vector<bool> heard;
     inventory->PointAtToolHold(1041, [&heard](bool used) { heard.push_back(used); });
-    FingerPointerStandIn* finger = inventory->GetFinger();
+    FingerPointer* finger = inventory->GetFinger();
     ASSERT_NE(finger, nullptr);
     EXPECT_EQ(finger->GetAnimationType(), 1);
     EXPECT_EQ(finger->getParent(), inventory->GetToolCell(1)) << "in the lantern's cell";
@@ -122,7 +122,7 @@ TEST_F(BoardInventoryTest, TheTutorialPointsAtAToolCellAndHearsOfItsUse)
     EntityTableCell* cell = inventory->GetToolCell(0);
     ASSERT_NE(cell, nullptr);
     for (kiln::Node* child : cell->getChildren())
-        EXPECT_EQ(dynamic_cast<FingerPointerStandIn*>(child), nullptr) << "no finger left in the cell";
+        EXPECT_EQ(dynamic_cast<FingerPointer*>(child), nullptr) << "no finger left in the cell";
 }
 
 TEST_F(BoardInventoryTest, AHeldToolIsOnlySelected)

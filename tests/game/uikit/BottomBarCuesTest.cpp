@@ -20,7 +20,7 @@
 #include "Events/ORVEventDispatcher.h"
 #include "game/support/ChallengePlay.h"
 #include "kiln/math/Vec2.h"
-#include "Stand-ins/FingerPointerStandIn.h"
+#include "Tutorial/FingerPointer.h"
 #include "Stand-ins/VillageShopStandIn.h"
 #include "UI/BottomMenuBar.h"
 #include "game/uikit/ShopFixture.h"
@@ -282,7 +282,7 @@ TEST_F(BottomBarCuesTest, TheFingerFadesAroundPopupsAndRemovingItResetsTheHighli
     EXPECT_EQ(bar->miHighlightedEntity, -1) << "also without a finger";
 
     bar->PointFingerAt(bar->GetMarketButton());
-    FingerPointerStandIn* finger = bar->GetFinger();
+    FingerPointer* finger = bar->GetFinger();
     ASSERT_NE(finger, nullptr);
     EXPECT_EQ(finger->getParent(), bar->GetMarketButton());
     EXPECT_EQ(finger->getTag(), BottomMenuBar::kFingerTag);
