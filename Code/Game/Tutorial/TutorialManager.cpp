@@ -219,11 +219,11 @@ void TutorialManager::removeAttemptedFromQueue()
 
 bool TutorialManager::resumeTutorials(MWScene* scene)
 {
+    ++miResumeCount;
     removeAttemptedFromQueue();
     if (mbStarted)
         return false;
     mbStarted = true;
-    ++miResumeCount;
     if (meCurrentTutorial != kNoTutorial) {
         const int type = meCurrentTutorial;
         meCurrentTutorial = kNoTutorial;

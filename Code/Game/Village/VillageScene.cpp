@@ -852,9 +852,6 @@ void VillageScene::onEnterTransitionDidFinishAfterAchievementCheck()
         mpVillage->SetVillageState(1);
     if (TutorialManager* tutorials = TutorialManager::getInstance()) {
         tutorials->resumeTutorials(this);
-        tutorials->playOrQueueTutorial(this, 55);
-        if (mpVillage && mpVillage->GetId() == 5)
-            tutorials->playOrQueueTutorial(this, 57);
     }
 }
 
