@@ -3,6 +3,7 @@
 #include "BoardScene/BoardInventoryNode.h"
 #include "UI/EntityTableCell.h"
 #include "Tutorial/FingerPointer.h"
+#include "game/support/TutorialState.h"
 #include "Data/EntityDefinition.h"
 #include "BoardSceneFixture.h"
 #include "UI/MWScale9Node.h"
@@ -63,6 +64,8 @@ TEST_F(BoardInventoryTest, ATapSelectsAToolAndUsesItWhenItLetsGo)
     frame();
     const kiln::Vec2 scythe = inventory->GetToolCellCentre(0);
     ASSERT_NE(scythe, kiln::Vec2::ZERO);
+    // The board's first tutorial line is sent away first: it takes every touch.
+    gametest::dismissNotices([this](double seconds) { advance(seconds); });
 
     EventLog events({kORVEventToolUsed, kORVEventPuzzlesCollected, 212});
     tap(scythe);

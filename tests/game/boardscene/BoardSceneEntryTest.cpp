@@ -231,6 +231,8 @@ TEST_F(BoardSceneEntryTest, EachBoardAsksForItsOwnTutorials)
         scene = enterVillageBoard(3);
         ASSERT_NE(scene, nullptr);
         EXPECT_EQ(gametest::tutorialRequests(), expected);
+        // The player sees what was asked for.
+        gametest::markTutorialsPlayed(gametest::tutorialRequests());
         advance(1.0);
     }
     EXPECT_EQ(gametest::tutorialResumes(), 4);

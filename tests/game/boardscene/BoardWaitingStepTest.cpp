@@ -81,7 +81,10 @@ TEST_F(BoardWaitingStepTest, TheBoardStartsItsTutorialsInTheirOrderWhenItWaits)
         ASSERT_NE(scene, nullptr);
         ASSERT_EQ(scene->GetBoard()->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
         EXPECT_EQ(boardTutorialsAsked(), c.expected);
-        // Asked once: waiting again after a move asks for none of them again.
+        // Asked once: once the player has seen them, waiting again after a
+        // move asks for none of them again.
+        gametest::markTutorialsPlayed(boardTutorialsAsked());
+        gametest::dismissNotices([this](double seconds) { advance(seconds); });
         const size_t before = boardTutorialsAsked().size();
         if (c.seasons[0] > 1 && drawAnyRun()) {
             EXPECT_EQ(boardTutorialsAsked().size(), before) << "a tutorial seen is not asked for again";

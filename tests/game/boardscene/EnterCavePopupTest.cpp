@@ -19,6 +19,8 @@ class EnterCavePopupTest : public BoardSceneFixture {
 protected:
     EnterCavePopup* openCave(bool finger)
     {
+        // The village's welcome was said on an earlier visit.
+        gametest::markDialogsSeen({1});
         _entry = gametest::firstVillageScene();
         kiln::Director::getInstance()->runWithScene(_entry);
         advance(0.5);
@@ -84,6 +86,8 @@ TEST_F(EnterCavePopupTest, ShortOfGoldNothingChanges)
 // A village without its mine lift enters its mine through the cave.
 TEST_F(EnterCavePopupTest, TheMineButtonOfAVillageWithoutItsLiftOpensTheCave)
 {
+    // The village's welcome was said on an earlier visit.
+    gametest::markDialogsSeen({1});
     _entry = gametest::firstVillageScene();
     kiln::Director::getInstance()->runWithScene(_entry);
     advance(0.5);

@@ -47,6 +47,8 @@ protected:
     FarmBoardSettings* farm() { return village() && village()->GetRules() ? village()->GetRules()->Farm : nullptr; }
     EnterFieldPopup* openFarm()
     {
+        // The village's welcome was said on an earlier visit.
+        gametest::markDialogsSeen({1});
         _entry = gametest::firstVillageScene();
         kiln::Director::getInstance()->runWithScene(_entry);
         advance(1.0);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Data/DefinitionsManager.h"
+#include "Data/DialogDefinition.h"
 #include "Tutorial/TutorialManager.h"
 
 namespace gametest {
@@ -40,7 +42,7 @@ inline void resetTutorials(std::initializer_list<int> played = {})
 }
 
 // Adds the types to the played ones (the rest of the state kept).
-inline void markTutorialsPlayed(std::initializer_list<int> types)
+inline void markTutorialsPlayed(const std::vector<int>& types)
 {
     TutorialManager* manager = tutorials();
     if (!manager)
@@ -58,6 +60,57 @@ inline void markTutorialsPlayed(std::initializer_list<int> types)
         queue += (queue.empty() ? "" : ",") + std::to_string(type);
     manager->FromJson("{\"meCurrentTutorial\": " + std::to_string(manager->GetCurrentTutorial()) +
                       ", \"mmTutorialPlaysCounts\": [" + plays + "], \"mvTutorialQueue\": [" + queue + "]}");
+}
+
+inline void markTutorialsPlayed(std::initializer_list<int> types)
+{
+    markTutorialsPlayed(std::vector<int>(types));
+}
+
+} // namespace gametest
+
+#include "Notifications/PNManager.h"
+
+namespace gametest {
+
+// The player sends every notice away as the back key does (the tutorial's
+// dialog lines among them), letting the given advance run the time.
+template <typename Advance>
+inline void dismissNotices(Advance advance)
+{
+    for (int i = 0; i < 60; ++i) {
+        PNManager* notices = PNManager::getInstance();
+        if (!notices || notices->AreNotificationsFinished())
+            return;
+        notices->HideCurrentNotificationIfIdle();
+        advance(0.5);
+    }
+}
+
+} // namespace gametest
+
+namespace gametest {
+
+// A player who has seen every line of the dialogs (show-once lines are not
+// said again); the rest of the tutorial state kept.
+inline void markDialogsSeen(std::initializer_list<int> dialogIds)
+{
+    TutorialManager* manager = tutorials();
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    if (!manager || !store)
+        return;
+    std::string seen;
+    for (int id : dialogIds)
+        if (DialogDefinition* dialog = store->GetDialogDefinition(id))
+            for (size_t line = 0; line < dialog->GetLines().size(); ++line)
+                seen += (seen.empty() ? "" : ",") + std::string("[") + std::to_string(id) + "," +
+                    std::to_string(line) + ",1]";
+    std::string plays;
+    for (int type = 0; type <= TutorialManager::kLastTutorialType; ++type)
+        if (manager->wasTutorialPlayed(type))
+            plays += (plays.empty() ? "" : ",") + std::string("[") + std::to_string(type) + ",1]";
+    manager->FromJson("{\"meCurrentTutorial\": " + std::to_string(manager->GetCurrentTutorial()) +
+                      ", \"mmTutorialPlaysCounts\": [" + plays + "], \"mmDialogDisplayedCounts\": [" + seen + "]}");
 }
 
 } // namespace gametest
