@@ -7,6 +7,7 @@
 #include "Data/EntityDefinition.h"
 #include "game/support/Analytics.h"
 #include "BoardSceneFixture.h"
+#include "game/support/TutorialState.h"
 #include "game/uikit/RecordingAudio.h"
 
 namespace boardscenetest {
@@ -103,6 +104,8 @@ TEST_F(AwaitingToolRoadTest, EachIsBoughtPutBackUsedOnTheBoardSpentOnceAndTheBoa
     uikittest::ScopedRecordingAudio audio({4, 138, 145});
     BoardScene* scene = farmWithAwaitingTools();
     ASSERT_NE(scene, nullptr);
+    // The board's first-visit dialog lines are tapped away as the player does.
+    gametest::dismissNotices([this](double seconds) { advance(seconds); });
     Board* board = scene->GetBoard();
     Profile* profile = Profile::getInstance();
     ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
