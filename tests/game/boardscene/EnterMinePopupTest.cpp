@@ -9,6 +9,7 @@
 #include "Data/VillageRules.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
 #include "UI/MWButton.h"
+#include "game/support/TutorialState.h"
 #include "UI/MWLongPressMenuItemSprite.h"
 #include "Village/VillageScene.h"
 #include "game/support/VillageMapIcons.h"
@@ -27,6 +28,8 @@ protected:
     // (tiers cost 5 runes a step, 10 moves 3 gold), and the food given.
     EnterMinePopup* openMine(std::map<int, int> stock, bool villageFood = true)
     {
+        // The village's welcome was said on an earlier visit.
+        gametest::markDialogsSeen({1});
         _entry = gametest::firstVillageScene();
         kiln::Director::getInstance()->runWithScene(_entry);
         advance(0.5);
