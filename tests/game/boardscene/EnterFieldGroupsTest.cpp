@@ -2,6 +2,7 @@
 // they fall into rows, and the road by touch from a group's button into the
 // choose-puzzle popup and back with another puzzle picked.
 #include "BoardSceneFixture.h"
+#include "game/support/TutorialState.h"
 
 #include "Animation/AnimationCache.h"
 #include "Animation/SamAnimData.h"
@@ -73,6 +74,8 @@ protected:
         auto* scene = gametest::firstVillageScene();
         kiln::Director::getInstance()->runWithScene(scene);
         advance(1.0);
+        // The village's welcome lines are tapped away as the player does.
+        gametest::dismissNotices([this](double seconds) { advance(seconds); });
         return scene;
     }
 

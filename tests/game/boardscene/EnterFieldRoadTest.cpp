@@ -3,6 +3,7 @@
 // board's back key returns to the village, and an unfinished board is
 // resumed from the main menu's road.
 #include "BoardSceneFixture.h"
+#include "game/support/TutorialState.h"
 
 #include "Village/VillageScene.h"
 #include "game/support/VillageMapIcons.h"
@@ -22,6 +23,8 @@ protected:
         auto* scene = gametest::firstVillageScene();
         kiln::Director::getInstance()->runWithScene(scene);
         advance(1.0);
+        // The village's welcome lines are tapped away as the player does.
+        gametest::dismissNotices([this](double seconds) { advance(seconds); });
         return scene;
     }
     FarmBoardSettings* farm()
