@@ -6,7 +6,13 @@
 #include "Data/LandSpotDefinition.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEvents.h"
+#include "Data/LandDefinition.h"
+#include "Data/VillageDefinition.h"
 #include "Kingdom/LandBarrier.h"
+#include "Kingdom/LandDecorSpot.h"
+#include "Time/TimeManager.h"
+#include "Village/EntityBubble.h"
+#include "Village/EntityGraphicalRepresentation.h"
 #include "Kingdom/LandSpot.h"
 #include "Kingdom/LandVillage.h"
 #include "Kingdom/PathCaravan.h"
@@ -66,8 +72,14 @@ bool LandLayer::onTouchBegan(kiln::Touch* touch, kiln::Event* event)
     runAction(mpHoldAction);
     mTouchPoint = touch ? mpMapNode->convertToNodeSpace(touch->getLocation()) : kiln::Vec2();
     mpTouchedNode = nullptr;
-    if (mbPlacingDecor == 1)
+    mpTouchedDecorSpot = nullptr;
+    if (mbPlacingDecor == 1) {
+        // Only the spots that show a marker take a touch.
+        LandDecorSpot* spot = decorSpotAt(mTouchPoint);
+        if (spot && mmDecorMarkers.count(spot->miId))
+            mpTouchedDecorSpot = spot;
         return true;
+    }
     for (const auto& [spotId, barrier] : mmBarriers)
         if (barrier->getOpacity() == 255 && landNodeHolds(barrier, mTouchPoint)) {
             mpTouchedNode = barrier;
@@ -87,6 +99,11 @@ bool LandLayer::onTouchBegan(kiln::Touch* touch, kiln::Event* event)
             mpTouchedNode = spot;
             return true;
         }
+    if (EntityGraphicalRepresentation* castle = getCastleEntity(); castle && landNodeHolds(castle, mTouchPoint)) {
+        mpTouchedNode = castle;
+        return true;
+    }
+    mpTouchedDecorSpot = decorSpotAt(mTouchPoint);
     return true;
 }
 
@@ -105,9 +122,51 @@ void LandLayer::onTouchHeld(kiln::Touch*, kiln::Event*)
     if (!mbInteractive)
         return;
     mpHoldAction = nullptr;
-    // The village's tax bubble comes with the taxes; a hold forgets the
-    // object, so the release is a tap on empty ground.
+    // A hold shows what the village or the castle pays; it forgets the
+    // object, so the release acts on nothing.
+    kiln::Node* held = mpTouchedNode;
     mpTouchedNode = nullptr;
+    mpTouchedDecorSpot = nullptr;
+    if (auto* village = dynamic_cast<LandVillage*>(held))
+        showVillageInfoBubble(village);
+    else if (held && held == getCastleEntity())
+        onCastleClicked();
+}
+
+void LandLayer::hideInfoBubble()
+{
+    if (!mpInfoBubble)
+        return;
+    static_cast<EntityBubble*>(mpInfoBubble)->fadeOutAndRemove();
+    mpInfoBubble = nullptr;
+}
+
+void LandLayer::showVillageInfoBubble(LandVillage* village)
+{
+    TimeManager* time = TimeManager::getInstance();
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    const LandSpotDefinition* record = village ? spotRecord(village->miId) : nullptr;
+    VillageDefinition* definition =
+        record && store && record->VillageId != -1 ? store->GetVillageDefinition(record->VillageId) : nullptr;
+    if (!time || !mpLand || !definition)
+        return;
+    const uint64_t tag = VillageTaxTag(mpLand->Id, village->miId, kVillageTaxKind);
+    if (!time->IsEventRunning(tag))
+        return;
+    // Near the top edge the bubble hangs below the finger.
+    kiln::Director* director = kiln::Director::getInstance();
+    const kiln::Vec2 top = mpMapNode->convertToNodeSpace(
+        director->getVisibleOrigin() + kiln::Vec2(0, director->getVisibleSize().height));
+    const bool hangsBelow = top.y - mTouchPoint.y < 150;
+    hideInfoBubble();
+    EntityBubble* bubble = EntityBubble::createBonus(definition->rewardCurrency, definition->rewardAmount, hangsBelow,
+                                                     time->GetRemainingTime(tag));
+    if (!bubble)
+        return;
+    bubble->setPosition(mTouchPoint);
+    bubble->show();
+    mpMapNode->addChild(bubble, 2147483647);
+    mpInfoBubble = bubble;
 }
 
 void LandLayer::onTouchEnded(kiln::Touch*, kiln::Event*)
@@ -115,14 +174,26 @@ void LandLayer::onTouchEnded(kiln::Touch*, kiln::Event*)
     if (!mbInteractive)
         return;
     kiln::Node* touched = mpTouchedNode;
+    LandDecorSpot* decorSpot = mpTouchedDecorSpot;
     mpTouchedNode = nullptr;
+    mpTouchedDecorSpot = nullptr;
+    const bool wasHeld = !mpHoldAction;
     if (mpHoldAction) {
         stopAction(mpHoldAction);
         mpHoldAction = nullptr;
     }
-    if (mbPlacingDecor == 1)
+    if (!wasHeld)
+        hideInfoBubble();
+    if (mbPlacingDecor == 1) {
+        if (decorSpot)
+            onDecorSpotClicked(decorSpot);
         return;
-    if (!touched) {
+    }
+    if (!touched && decorSpot) {
+        onDecorSpotClicked(decorSpot);
+    } else if (touched && touched == getCastleEntity()) {
+        onCastleClicked();
+    } else if (!touched) {
         onEmptyMapTapped();
     } else if (auto* barrier = dynamic_cast<LandBarrier*>(touched)) {
         onBarrierClicked(barrier);
@@ -141,10 +212,12 @@ void LandLayer::onTouchCancelled(kiln::Touch*, kiln::Event*)
     if (!mbInteractive)
         return;
     mpTouchedNode = nullptr;
+    mpTouchedDecorSpot = nullptr;
     if (mpHoldAction) {
         stopAction(mpHoldAction);
         mpHoldAction = nullptr;
     }
+    hideInfoBubble();
 }
 
 void LandLayer::onEmptyMapTapped()

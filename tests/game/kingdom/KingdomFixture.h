@@ -22,6 +22,7 @@
 #include "Kingdom/LandLayer.h"
 #include "Kingdom/PathCaravan.h"
 #include "Profile/LandSave.h"
+#include "Scenes/MainMenuScene.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "Save/SaveGlobals.h"
@@ -130,6 +131,29 @@ public:
         return mScene;
     }
 
+    // The main menu's Continue for a player last seen on the kingdom map.
+    KingdomScene* continueToKingdom()
+    {
+        Profile::getInstance()->PlayerOnKingdom = true;
+        MainMenuScene* menu = MainMenuScene::create(false);
+        kiln::Director* director = kiln::Director::getInstance();
+        if (director->getRunningScene())
+            director->replaceScene(menu);
+        else
+            director->runWithScene(menu);
+        frame();
+        frame();
+        menu->goToGame();
+        for (int i = 0; i < 600; ++i) {
+            if (auto* kingdom = dynamic_cast<KingdomScene*>(director->getRunningScene())) {
+                mScene = kingdom;
+                advance(0.5);
+                return kingdom;
+            }
+            frame();
+        }
+        return nullptr;
+    }
     LandLayer* map() const { return mScene ? mScene->GetLandLayer() : nullptr; }
 
     void advance(double seconds, double step = 1.0 / 20)

@@ -28,29 +28,6 @@ namespace {
 
 class KingdomRoadTest : public KingdomFixture {
 protected:
-    // The main menu's Continue for a player last seen on the kingdom map.
-    KingdomScene* continueToKingdom()
-    {
-        Profile::getInstance()->PlayerOnKingdom = true;
-        MainMenuScene* menu = MainMenuScene::create(false);
-        kiln::Director* director = kiln::Director::getInstance();
-        if (director->getRunningScene())
-            director->replaceScene(menu);
-        else
-            director->runWithScene(menu);
-        frame();
-        frame();
-        menu->goToGame();
-        for (int i = 0; i < 600; ++i) {
-            if (auto* kingdom = dynamic_cast<KingdomScene*>(director->getRunningScene())) {
-                mScene = kingdom;
-                advance(0.5);
-                return kingdom;
-            }
-            frame();
-        }
-        return nullptr;
-    }
     // Every challenge of the stop the caravan stands at is met, as paying
     // the stop's skip meets it.
     static void completeCaravanStop()
