@@ -145,6 +145,8 @@ public:
     void hideSpoilerBubble();
     bool isSpoilerBubbleVisible() const;
     int getHighestOpenSpotId() const;
+    // The teaser of the next village is due once per finished spot.
+    bool shouldShowContentGate();
     void setCaravanPulsating(bool pulsating);
     bool isCaravanPulsating() const;
     kiln::Node* getTouchedNode() const { return mpTouchedNode; }

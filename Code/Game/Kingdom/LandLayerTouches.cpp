@@ -300,6 +300,31 @@ int LandLayer::getHighestOpenSpotId() const
     return highest;
 }
 
+bool LandLayer::shouldShowContentGate()
+{
+    if (!mpLandSave)
+        return false;
+    int finished = -1;
+    for (const auto& [spotId, state] : mpLandSave->SpotsStates)
+        if (state == kSpotFinished) {
+            finished = spotId;
+            break;
+        }
+    const bool shownBefore = finished != -1 && mpLandSave->HasShownContentGating(finished);
+    if (finished != -1)
+        mpLandSave->SetShownContentGating(finished, true);
+    if (finished == -1 || shownBefore || !canStartTravel())
+        return false;
+    const LandSpotDefinition* open = spotRecord(getHighestOpenSpotId());
+    const Profile* profile = Profile::getInstance();
+    if (!open || open->RequiredPuzzleIds.empty() || !profile || profile->AreAllVillagesCompleted())
+        return false;
+    for (int puzzle : open->RequiredPuzzleIds)
+        if (!profile->IsPuzzleUnlocked(puzzle))
+            return true;
+    return false;
+}
+
 bool LandLayer::isSpoilerBubbleVisible() const
 {
     return mpSpoilerBubble && mpSpoilerBubble->isVisible();
@@ -368,8 +393,26 @@ void LandLayer::showVillageSpoilerBubble(int spotId)
     auto* bubble = SpotBubbleStandIn::create(record, side, callback, free, unlockedByRunes);
     if (!bubble)
         return;
+    // Above or below the spot; where there is no room for it there, beside
+    // it, moved up or down to stay on the screen with its arrow still on
+    // the spot.
     const kiln::Vec2 world = mpMapNode->convertToWorldSpace(marker->second->getPosition());
-    bubble->setPosition(mpScene->convertToNodeSpace(world + kiln::Vec2(0, side == 4 ? 30.0f : -30.0f)));
+    const kiln::Size size = bubble->getContentSize();
+    const float room = lowerHalf ? win.height - world.y : world.y;
+    if (size.height > room - 20) {
+        const float across = world.x < win.width / 2 ? win.width - world.x : world.x;
+        const int beside = size.width < across - 20 ? 1 : 2;
+        const kiln::Vec2 offset = beside == 1 ? kiln::Vec2(50, 10) : kiln::Vec2(-50, -10);
+        float d = 0;
+        if (world.y + size.height / 2 > win.height)
+            d = world.y + size.height / 2 - win.height;
+        else if (world.y - size.height / 2 < 0)
+            d = world.y - size.height / 2;
+        bubble->setArrowSide(beside, d);
+        bubble->setPosition(mpScene->convertToNodeSpace(world + offset - kiln::Vec2(0, d)));
+    } else {
+        bubble->setPosition(mpScene->convertToNodeSpace(world + kiln::Vec2(0, side == 4 ? 30.0f : -30.0f)));
+    }
     mpScene->addChild(bubble, 199);
     mpSpoilerBubble = bubble;
     miSpoilerSpotId = spotId;
