@@ -9,7 +9,9 @@
 #include "Data/CastleEntityDefinition.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
+#include "Kingdom/KingdomLabel.h"
 #include "Kingdom/LandDecorSpot.h"
+#include "UI/BottomMenuBar.h"
 #include "Village/EntityGraphicalRepresentation.h"
 #include "game/support/GameEventLog.h"
 
@@ -73,9 +75,15 @@ TEST_F(KingdomCastleTest, TheKeepIsPlacedPaidOnceAndStandsAcrossARestart)
     ASSERT_NE(keep, nullptr);
     ASSERT_GT(keep->GetBonus(), 0);
 
+    ASSERT_NE(mScene->GetBottomMenuBar(), nullptr);
+    EXPECT_TRUE(mScene->GetBottomMenuBar()->isVisible());
+    EXPECT_TRUE(map()->getKingdomLabel()->isVisible());
     buyInShop(1);
-    advance(0.3);
+    advance(0.6);
     ASSERT_EQ(map()->mbPlacingDecor, 1);
+    // The name banner and the bottom bar slide away while placing.
+    EXPECT_FALSE(mScene->GetBottomMenuBar()->isVisible());
+    EXPECT_FALSE(map()->getKingdomLabel()->isVisible());
     // Only the castle's own spot takes the keep.
     ASSERT_EQ(map()->mmDecorMarkers.size(), 1u);
     EXPECT_EQ(map()->mmDecorMarkers.count(1), 1u);
@@ -99,6 +107,8 @@ TEST_F(KingdomCastleTest, TheKeepIsPlacedPaidOnceAndStandsAcrossARestart)
     EXPECT_TRUE(map()->mbInteractive);
     EXPECT_EQ(map()->mbPlacingDecor, 0);
     EXPECT_EQ(log.count(kORVEventBuildModeEnded), 1);
+    EXPECT_TRUE(mScene->GetBottomMenuBar()->isVisible());
+    EXPECT_TRUE(map()->getKingdomLabel()->isVisible());
     EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(1), 1000 - keep->GetPrice());
     ASSERT_NE(map()->getCastleEntity(), nullptr);
     EXPECT_TRUE(map()->isCastleBuilt());
