@@ -789,6 +789,30 @@ TEXTS.update({
 })
 
 
+# --- the kingdom map's popups: the caravan at a roadblock, the castle's
+# story page and a village's portal ---
+TEXTS.update({
+    "k_roadblock": ("Roadblock", "Hindernis", "Преграда"),
+    "caravan_button": ("Play", "Spielen", "Играть"),
+    "castle_popup_h": ("The castle of the kingdom", "Die Burg des Königreichs", "Замок королевства"),
+    "castle_popup_t": ("Your villages have grown into a kingdom. Build its castle piece by piece: every piece raises "
+                       "the castle's tax.",
+                       "Deine Dörfer sind zu einem Königreich gewachsen. Baue seine Burg Stück für Stück: Jedes Stück "
+                       "erhöht die Burgsteuer.",
+                       "Ваши деревни выросли в королевство. Стройте его замок по частям: каждая часть повышает налог "
+                       "замка."),
+    "b_portal_on": ("Portal", "Portal", "Портал"),
+    "b_portal_on_popup_h": ("A new worker", "Ein neuer Arbeiter", "Новый работник"),
+    "b_portal_on_popup": ("A worker steps through the portal to help this village.",
+                          "Ein Arbeiter tritt durch das Portal, um diesem Dorf zu helfen.",
+                          "Работник выходит из портала, чтобы помочь этой деревне."),
+    "b_portal_on_tools_h": ("Tools", "Werkzeuge", "Инструменты"),
+    "b_portal_on_tools": ("A bundle of tools for the boards of this village.",
+                          "Ein Bündel Werkzeuge für die Felder dieses Dorfes.",
+                          "Набор инструментов для полей этой деревни."),
+})
+
+
 def row(key, texts):
     en, de, ru = texts
     cells = {"en": en, "de": de, "ru": ru}

@@ -743,8 +743,11 @@ bool LandLayer::HandleEvent(const ORVEvent* event)
         enterCaravanBoardCallback();
         break;
     case kORVEventSkipCaravanObstacleRequest:
-        if (auto* data = event->GetDataAs<ORVEventData<int>>())
+        // The runes just paid for the skip are kept with the map at once.
+        if (auto* data = event->GetDataAs<ORVEventData<int>>()) {
             miSkipObstacleValue = data->GetValue();
+            saveLandAndProfile(true);
+        }
         break;
     case kORVEventCastleBoughtInstant:
         if (auto* data = event->GetDataAs<ORVEventData<CastleEntityDefinition*>>())
@@ -988,6 +991,11 @@ void LandLayer::onCaravanArrivedToSpot(int spotId)
                                              tryToBuildVillageOnSpot(spotId);
                                      }),
                                      nullptr));
+}
+
+int LandLayer::GetCaravanBoardEntries()
+{
+    return sLandCaravanBoardEntries;
 }
 
 void LandLayer::enterCaravanBoardCallback()

@@ -66,6 +66,9 @@ public:
     static constexpr int kCaravanSound = 73;
 
     static LandLayer* create(MWScene* scene, LandDefinition* land);
+    // Entries into the caravan board since the caravan last finished a leg
+    // (or since the game started).
+    static int GetCaravanBoardEntries();
     ~LandLayer() override;
     virtual bool init(MWScene* scene, LandDefinition* land);
 

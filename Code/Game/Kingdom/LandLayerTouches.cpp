@@ -2,12 +2,15 @@
 // the hold gesture, and the spoiler bubble a tapped site shows.
 #include "Kingdom/LandLayer.h"
 
+#include "Data/CaravanDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/LandSpotDefinition.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEvents.h"
 #include "Data/LandDefinition.h"
 #include "Data/VillageDefinition.h"
+#include "Kingdom/CaravanPopup.h"
+#include "Kingdom/CaravanPopupData.h"
 #include "Kingdom/LandBarrier.h"
 #include "Kingdom/LandDecorSpot.h"
 #include "Time/TimeManager.h"
@@ -236,9 +239,19 @@ void LandLayer::onCaravanClicked(PathCaravan* caravan)
                 onBarrierClicked(barrier);
         return;
     }
-    // The caravan popup (its stop, its board, its skip) is still to come.
-    kiln::log("LandLayer: the caravan at stop %d of spot %d was tapped", mpLandSave->CurrentObstacleIndex,
-              mpLandSave->TravellingToSpot);
+    const std::vector<int> route = currentRoute();
+    const int passed = mpLandSave->CurrentObstacleIndex;
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    CaravanDefinition* record = store && passed >= 0 && passed < static_cast<int>(route.size())
+                                    ? store->GetCaravanDefinition(route[static_cast<size_t>(passed)])
+                                    : nullptr;
+    if (!record || !mpScene) {
+        kiln::log("LandLayer: no caravan record for stop %d of spot %d", passed, mpLandSave->TravellingToSpot);
+        return;
+    }
+    mpScene->TryToAddPopup(CaravanPopup::kPopupType,
+                           new CaravanPopupData(passed, static_cast<int>(route.size()), mpCaravan->mbWagon, record),
+                           false);
 }
 
 void LandLayer::onSpotClicked(LandSpot* spot)

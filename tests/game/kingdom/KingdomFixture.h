@@ -194,6 +194,16 @@ public:
         frame();
     }
 
+    // A tap on a button where the screen shows it.
+    void tapButton(kiln::Node* item)
+    {
+        const kiln::Vec2 at = item->getParent()->convertToWorldSpace(item->getPosition());
+        press(at);
+        frame();
+        lift(at);
+        frame();
+    }
+
     kiln::Vec2 pathStart(int obstacle) const { return map()->getPath(obstacle)->segments.front().start; }
     kiln::Vec2 pathEnd(int obstacle) const { return map()->getPath(obstacle)->segments.back().end; }
 

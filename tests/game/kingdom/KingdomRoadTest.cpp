@@ -40,15 +40,6 @@ protected:
                                        new ORVEventData<ChallengeDefinition*>(challenges->GetChallengeAt(i, 3, -1))));
         ASSERT_TRUE(challenges->AreAllCaravanChallengesCompleted());
     }
-
-    void tapButton(kiln::MenuItem* item)
-    {
-        const kiln::Vec2 at = item->getParent()->convertToWorldSpace(item->getPosition());
-        press(at);
-        frame();
-        lift(at);
-        frame();
-    }
 };
 
 } // namespace
