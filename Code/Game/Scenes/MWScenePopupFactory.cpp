@@ -41,6 +41,7 @@
 #include "Kingdom/EnterKingdomNamePopup.h"
 #include "Kingdom/EnterVillageNameData.h"
 #include "Kingdom/EnterVillageNamePopup.h"
+#include "Kingdom/StartEndGamePopup.h"
 #include "InAppShop/InAppsPopup.h"
 #include "InAppShop/SpecialOfferPopup.h"
 #include "Shop/ShopPopup.h"
@@ -360,7 +361,7 @@ bool MWScene::CanCreatePopupType(MWPopupType type) const
     switch (type) {
     case 1: case 5: case 6: case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 26:
     case 25: case 27: case 28: case 30: case 32: case 34: case 35: case 37: case 42: case 38: case 39: case 40: case 41: case 43: case 45:
-    case 46: case 48: case 49: case 52: case 31: case 33:
+    case 46: case 48: case 49: case 50: case 52: case 31: case 33:
         return true;
     default:
         return false;
@@ -460,6 +461,11 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
         return CaravanPopup::create(this, record->mpCaravan, record->miObstaclesPassed, record->miObstacleCount,
                                     record->mbWagon);
     }
+    case 50:
+        // The castle's story page: no record.
+        if (data)
+            return nullptr;
+        return StartEndGamePopup::create(this);
     case 23:
         // The player's own coat: no record.
         if (data)
