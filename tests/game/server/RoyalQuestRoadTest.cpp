@@ -27,6 +27,7 @@
 #include "Server/ServerDataManager.h"
 #include "Server/ServerSettings.h"
 #include "Social/LeaderboardPopup.h"
+#include "UI/PopupTab.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
 #include "UI/MWRewardButton.h"
