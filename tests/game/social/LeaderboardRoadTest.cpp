@@ -23,6 +23,8 @@
 #include "Social/LeaderboardPopup.h"
 #include "Social/LeaderboardTab.h"
 #include "Social/LeaderboardTableRow.h"
+#include "Social/LoginToFacebookPopup.h"
+#include "Social/SocialManager.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/LoadingPopup.h"
 #include "UI/MWButton.h"
@@ -309,6 +311,41 @@ TEST_F(LeaderboardRoadTest, APresentTheServerNeverAnswersGivesTheInputBackAndOff
     EXPECT_TRUE(inputOn());
     ASSERT_TRUE(pumpUntil([&] { return (row = tab->FindRow(bo)) && !row->GetSendButton()->isVisible(); }))
         << "the present is on its way";
+    book->OnCloseClicked();
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+}
+
+TEST_F(LeaderboardRoadTest, OnGameCenterAloneTheFirstBookOffersFacebookOnceInARun)
+{
+    // Signed in to Game Center only; Facebook is there but not logged in.
+    forgetSocialServices(true);
+    giveGameCenterPlayer("G:1000000001", "Ada");
+    openAnalytics();
+    ASSERT_TRUE(adsService().loadConfiguration(R"({"server-royalQuestsEnabled": "1", "server-serverFeaturesEnabled": "1"})"));
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); }));
+    ASSERT_EQ(SocialManager::getSocialStatus(), kSocialStatusServerSecondary);
+
+    LeaderboardPopup* book = openBookFromTheSettlement(village);
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LoginToFacebookPopup::kType) != nullptr; }))
+        << "the first book offers Facebook; display state " << book->GetDisplayState();
+    EXPECT_EQ(book->GetDisplayState(), LeaderboardPopup::kDisplayWaiting) << "the hourglass stays meanwhile";
+    runFor(0.5);
+    auto* login = dynamic_cast<LoginToFacebookPopup*>(village->FindPopup(LoginToFacebookPopup::kType));
+    ASSERT_NE(login, nullptr);
+    login->onCloseClicked();
+    ASSERT_TRUE(pumpUntil([book] { return book->GetLeaderboardTab() != nullptr; }))
+        << "declined, but Game Center is logged in: the leaderboard; display state " << book->GetDisplayState();
+    book->OnCloseClicked();
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+
+    // The next book of this run goes straight to its content.
+    book = openBookFromTheSettlement(village);
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(pumpUntil([book] { return book->GetLeaderboardTab() != nullptr; }));
+    EXPECT_EQ(village->FindPopup(LoginToFacebookPopup::kType), nullptr);
     book->OnCloseClicked();
     ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
 }
