@@ -193,6 +193,21 @@ TEST_F(LeaderboardRoadTest, TheSettlementOpensTheFriendsRankedFromTheServerAndAR
     // Ada's row is the last: the player scrolls down to it.
     tab->GetTable()->setContentOffset(tab->GetTable()->maxContainerOffset());
     runFor(0.2);
+    // A long name is cut at a whole character and ends in "...", narrower than the room for it.
+    {
+        kiln::Label* label = eveRow->GetNameLabel();
+        std::string longName;
+        for (int i = 0; i < 40; ++i)
+            longName += "Wéé";
+        const std::string cut = LeaderboardTableRow::FitName(label, longName, LeaderboardTableRow::kNameWidth);
+        ASSERT_GT(cut.size(), 3u);
+        EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+        EXPECT_EQ(longName.compare(0, cut.size() - 3, cut, 0, cut.size() - 3), 0);
+        EXPECT_NE(static_cast<unsigned char>(cut[cut.size() - 4]), 0xC3) << "no half character before the dots";
+        EXPECT_LT(label->getContentSize().width, LeaderboardTableRow::kNameWidth);
+        EXPECT_EQ(LeaderboardTableRow::FitName(label, "Eve", LeaderboardTableRow::kNameWidth), "Eve");
+        label->setString("Eve");
+    }
     LeaderboardTableRow* own = tab->FindRow(serverUserId());
     ASSERT_NE(own, nullptr);
     EXPECT_TRUE(own->IsOwnRow());
@@ -346,6 +361,23 @@ TEST_F(LeaderboardRoadTest, OnGameCenterAloneTheFirstBookOffersFacebookOnceInARu
     ASSERT_NE(book, nullptr);
     ASSERT_TRUE(pumpUntil([book] { return book->GetLeaderboardTab() != nullptr; }));
     EXPECT_EQ(village->FindPopup(LoginToFacebookPopup::kType), nullptr);
+    book->OnCloseClicked();
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+}
+
+TEST_F(LeaderboardRoadTest, ALoginThatNeverAnswersEndsTheHourglassAsNotResponding)
+{
+    _model.setFault("/v1/user", Fault::Silent);
+    VillageScene* village = adaInHerVillage({});
+    ASSERT_NE(village, nullptr);
+    LeaderboardPopup* book = openBookFromTheSettlement(village);
+    ASSERT_NE(book, nullptr);
+    runFor(1.0);
+    EXPECT_EQ(book->GetDisplayState(), LeaderboardPopup::kDisplayWaiting) << "the hourglass while the login runs";
+    for (int i = 0; i < 95 && book->GetDisplayState() == LeaderboardPopup::kDisplayWaiting; ++i)
+        frame(1.0);
+    EXPECT_EQ(book->GetDisplayState(), LeaderboardPopup::kDisplayServerNotResponding);
+    EXPECT_EQ(shownText(book->GetContent()), LocalisationManager::getInstance()->GetText("hq_servernotresponding"));
     book->OnCloseClicked();
     ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
 }
