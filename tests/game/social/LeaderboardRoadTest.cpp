@@ -28,6 +28,7 @@
 #include "UI/ConfirmationPopup.h"
 #include "UI/LoadingPopup.h"
 #include "UI/MWButton.h"
+#include "UI/MWRewardButton.h"
 #include "UI/PopupTab.h"
 #include "game/support/Analytics.h"
 #include "game/support/GameRoad.h"
@@ -378,6 +379,42 @@ TEST_F(LeaderboardRoadTest, ALoginThatNeverAnswersEndsTheHourglassAsNotRespondin
         frame(1.0);
     EXPECT_EQ(book->GetDisplayState(), LeaderboardPopup::kDisplayServerNotResponding);
     EXPECT_EQ(shownText(book->GetContent()), LocalisationManager::getInstance()->GetText("hq_servernotresponding"));
+    book->OnCloseClicked();
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+}
+
+TEST_F(LeaderboardRoadTest, ANewFriendsWelcomePresentIsCollectedFromTheRowOnce)
+{
+    const std::string bo = addFriend("fb-bo", "Bo", 20, 3, 500);
+    VillageScene* village = adaInHerVillage({"fb-bo"});
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); }));
+    // A player with a tool to be given.
+    constexpr int kTool = 1040;
+    Profile* profile = Profile::getInstance();
+    profile->Tools = {kTool};
+    GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
+    ASSERT_TRUE(pumpUntil([&] { return gifts->GetNewFriends().count(bo) != 0; })) << "Bo is new on the leaderboard";
+    LeaderboardPopup* book = openBookFromTheSettlement(village);
+    ASSERT_NE(book, nullptr);
+    LeaderboardTableRow* row = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        LeaderboardTab* tab = book->GetLeaderboardTab();
+        return tab && (row = tab->FindRow(bo)) && row->GetRewardButton();
+    })) << "Bo's row offers his welcome present";
+    EXPECT_FALSE(row->GetSendButton()->isVisible()) << "collecting comes first";
+    const int before = profile->GetToolCount(kTool);
+    tap(row->GetRewardButton());
+    LeaderboardTab* tab = book->GetLeaderboardTab();
+    ASSERT_TRUE(pumpUntil([&] { return tab->IsIdle() && profile->GetToolCount(kTool) == before + 1; }))
+        << "the tool is the player's: " << profile->GetToolCount(kTool) << " of " << before;
+    EXPECT_TRUE(inputOn());
+    EXPECT_EQ(gifts->GetNewFriends().count(bo), 0u);
+    runFor(1.0);
+    row = tab->FindRow(bo);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetRewardButton(), nullptr) << "collected once";
+    EXPECT_EQ(profile->GetToolCount(kTool), before + 1);
     book->OnCloseClicked();
     ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
 }
