@@ -213,6 +213,8 @@ TEST_F(LeaderboardRoadTest, TheSettlementOpensTheFriendsRankedFromTheServerAndAR
     ASSERT_NE(own, nullptr);
     EXPECT_TRUE(own->IsOwnRow());
     EXPECT_TRUE(own->GetGiftCounter()->isVisible()) << "the player's row counts the messengers";
+    ASSERT_NE(own->GetMessengerAnimation(), nullptr);
+    EXPECT_TRUE(own->GetMessengerAnimation()->isVisible()) << "the player's messenger waits at home";
 
     // Eve's almanac icon opens her book; the table waits for it to close.
     tab->GetTable()->setContentOffset(tab->GetTable()->minContainerOffset());
@@ -327,6 +329,8 @@ TEST_F(LeaderboardRoadTest, APresentTheServerNeverAnswersGivesTheInputBackAndOff
     EXPECT_TRUE(inputOn());
     ASSERT_TRUE(pumpUntil([&] { return (row = tab->FindRow(bo)) && !row->GetSendButton()->isVisible(); }))
         << "the present is on its way";
+    ASSERT_NE(row->GetMessengerAnimation(), nullptr);
+    EXPECT_TRUE(row->GetMessengerAnimation()->isVisible()) << "Bo's row shows the messenger on its way";
     book->OnCloseClicked();
     ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
 }
