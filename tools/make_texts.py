@@ -813,6 +813,21 @@ TEXTS.update({
 })
 
 
+# --- the leaderboard's invitation row ---
+TEXTS.update({
+    "experience_bonus_t": ("Friends' bonus:", "Freundesbonus:", "Бонус друзей:"),
+    "friends_number_left": ("(friends: ", "(Freunde: ", "(друзей: "),
+    "friends_number_right": (")", ")", ")"),
+    "invite_text": ("Every friend who plays makes your experience grow faster.",
+                    "Jeder Freund, der mitspielt, lässt deine Erfahrung schneller wachsen.",
+                    "Каждый играющий друг ускоряет рост вашего опыта."),
+    "invite_text_coppa": ("Every friend who plays makes your experience grow faster.",
+                          "Jeder Freund, der mitspielt, lässt deine Erfahrung schneller wachsen.",
+                          "Каждый играющий друг ускоряет рост вашего опыта."),
+    "invite_button": ("Invite", "Einladen", "Пригласить"),
+})
+
+
 def row(key, texts):
     en, de, ru = texts
     cells = {"en": en, "de": de, "ru": ru}

@@ -1,9 +1,10 @@
 // The popup factory of MWScene: admission, the queue of waiting popups, and
 // the creation, placement and showing of each popup type.
 #include "Challenges/ChooseNewRoyalQuestPopup.h"
-#include "Stand-ins/LeaderboardPopupStandIn.h"
 #include "Almanac/Almanac.h"
 #include "Almanac/AlmanacPopupData.h"
+#include "Social/LeaderboardPopup.h"
+#include "Social/StringIntData.h"
 #include "Almanac/PuzzleDiscoveryPopup.h"
 #include "Profile/PuzzleDiscoveryPopupData.h"
 #include "App/AppVersion.h"
@@ -317,6 +318,12 @@ MWScene::AddResult MWScene::AddPopup(MWPopupType type, PopupData* data)
             position = kiln::Vec2(win.width / 2 + overhang / 2, win.height / 2 - overhang / 2);
         }
         break;
+    case 31:
+        if (auto* book = dynamic_cast<LeaderboardPopup*>(popup)) {
+            const float t = book->GetTabsOffset();
+            position = kiln::Vec2(win.width / 2 + t / 2, win.height / 2 - t / 2);
+        }
+        break;
     case 10:
         // A book: its side tabs stick out to the left.
         if (auto* shop = dynamic_cast<InAppsPopup*>(popup)) {
@@ -583,7 +590,7 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
         if (data && !dynamic_cast<StringIntData*>(data))
             return nullptr;
         auto* record = dynamic_cast<StringIntData*>(data);
-        return LeaderboardPopupStandIn::create(this, record ? record->msText : std::string(), record && record->miValue != 0);
+        return LeaderboardPopup::create(this, record ? record->msText : std::string(), record && record->miValue != 0);
     }
     case 33:
         if (data)

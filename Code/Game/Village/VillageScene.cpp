@@ -40,7 +40,7 @@
 #include "Scenes/SpecialOfferPopupData.h"
 #include "Settings/Settings.h"
 #include "Stand-ins/AdRewardDialogStandIn.h"
-#include "Stand-ins/LeaderboardPopupStandIn.h"
+#include "Social/StringIntData.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
 #include "Stand-ins/WorkerBoughtNotificationStandIn.h"
 #include "Helpers/GameRandom.h"

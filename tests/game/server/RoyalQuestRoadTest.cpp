@@ -26,7 +26,8 @@
 #include "Data/RoyalQuestDefinition.h"
 #include "Server/ServerDataManager.h"
 #include "Server/ServerSettings.h"
-#include "Stand-ins/LeaderboardPopupStandIn.h"
+#include "Social/LeaderboardPopup.h"
+#include "UI/PopupTab.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
 #include "UI/MWRewardButton.h"
@@ -112,9 +113,17 @@ protected:
         dragUntilShown(icon);
         tap(icon);
         runFor(0.5);
-        auto* book = dynamic_cast<LeaderboardPopupStandIn*>(village->FindPopup(31));
+        auto* book = dynamic_cast<LeaderboardPopup*>(village->FindPopup(31));
         EXPECT_NE(book, nullptr);
-        return book ? book->GetRoyalQuestsTab() : nullptr;
+        if (!book)
+            return nullptr;
+        // The book opens on the tab it showed last: the royal quests' bookmark.
+        if (book->GetCurrentTab() != LeaderboardPopup::kTabRoyalQuests)
+            tap(book->GetTab(LeaderboardPopup::kTabRoyalQuests));
+        // The page shows once the book knows the player is on the server.
+        EXPECT_TRUE(pumpUntil([book] { return book->GetRoyalQuestsTab() != nullptr; }))
+            << "display state " << book->GetDisplayState();
+        return book->GetRoyalQuestsTab();
     }
 
     std::string serverUserId() const
