@@ -788,6 +788,13 @@ TEXTS.update({
     "sq_waiting_for_server": ("Waiting for the server...", "Warte auf den Server...", "Ждём сервер..."),
 })
 
+# --- the notices of a hired worker and a completed challenge ---
+TEXTS.update({
+    "hired_text": ("A new worker has joined the village!", "Ein neuer Arbeiter ist ins Dorf gezogen!",
+                   "В деревню пришёл новый работник!"),
+    "ch_popup_completed": ("Challenge completed!", "Aufgabe erfüllt!", "Задание выполнено!"),
+})
+
 
 def row(key, texts):
     en, de, ru = texts

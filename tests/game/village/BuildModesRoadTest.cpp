@@ -12,11 +12,16 @@
 #include <set>
 #include <string>
 
+#include "BoardScene/MWCounter.h"
+#include "Data/DefinitionsManager.h"
+#include "Data/PuzzleDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Events/ORVEvents.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEventType.h"
 #include "InAppShop/InAppsPopup.h"
+#include "Notifications/PNManager.h"
+#include "Notifications/WorkerBoughtNotification.h"
 #include "Shop/ShopMode.h"
 #include "UI/MWButton.h"
 #include "Village/MapSlotDefinition.h"
@@ -351,9 +356,10 @@ TEST_F(BuildModesRoadTest, ASwapIsPaidOnItsSecondTapFreeBackOntoItsOwnSlotAndWai
     EXPECT_EQ(events.count(kORVEventSwapModeEnded), 2);
 }
 
-// A worker hired in the shop is announced by the worker-bought notice; when
-// the notice hides its picture, the worker flies from it onto the middle of
-// a walk path and walks there.
+// A worker hired in the shop is announced by the worker-bought notice (the
+// farmhand needs one piece fewer of its group per resource: the count goes
+// down by one); when the notice hides its picture, the worker flies from it
+// onto the middle of a walk path and walks there.
 TEST_F(BuildModesRoadTest, AHiredWorkerIsAnnouncedThenFliesOntoTheMiddleOfAPathAndWalks)
 {
     constexpr int kFarmhand = 2130;
@@ -375,7 +381,24 @@ TEST_F(BuildModesRoadTest, AHiredWorkerIsAnnouncedThenFliesOntoTheMiddleOfAPathA
     frame();
     EXPECT_EQ(events.count(kORVEventCreateWorkerBoughtNotification), 1) << "the notice is asked for";
     EXPECT_EQ(profile->GetWorkerCount(kFarmhand), 1);
+    auto* notice = dynamic_cast<WorkerBoughtNotification*>(PNManager::getInstance()->GetCurrentNotification());
+    ASSERT_NE(notice, nullptr) << "the worker-bought notice shows";
+    EXPECT_EQ(notice->getParent(), village);
+    EXPECT_EQ(notice->GetTypeId(), 1000);
+    kiln::Node* figure = notice->GetPointer()->getChildByTag(WorkerBoughtNotification::kWorkerSpriteTag);
+    ASSERT_NE(figure, nullptr) << "the farmhand's own picture";
+    std::vector<MWCounter*> counters;
+    for (kiln::Node* child : notice->GetContent()->getChildren())
+        if (auto* counter = dynamic_cast<MWCounter*>(child))
+            counters.push_back(counter);
+    ASSERT_EQ(counters.size(), 2u) << "N pieces -> one resource";
+    const PuzzleDefinition* worked = DefinitionsManager::getInstance()->GetActivePuzzleOfGroup(4);
+    ASSERT_NE(worked, nullptr);
+    const int now = worked->GetPiecesPerResource();
+    EXPECT_EQ(counters[0]->GetValue(), now + 1) << "the pieces per resource before the farmhand";
+    EXPECT_EQ(counters[1]->GetValue(), 1);
     runFor(1.0);
+    EXPECT_EQ(counters[0]->GetValue(), now) << "counted down on screen";
     EXPECT_EQ(office->GetBusyWalkers(), before) << "not there while the notice shows";
 
     // The notice hides its worker: the flight of 0.4 s ends on a path.
