@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <set>
 
 #include "Data/DefinitionsManager.h"
 #include "Data/PuzzleDefinition.h"
@@ -12,7 +13,11 @@
 #include "Challenges/ChallengeManager.h"
 #include "Data/ChallengeDefinition.h"
 #include "Notifications/AchievementDoneNotification.h"
+#include "Gifts/GiftMessengerManager.h"
 #include "Notifications/ChallengeNotification.h"
+#include "Notifications/RoyalQuestFinishedNotification.h"
+#include "Notifications/SocialNotification.h"
+#include "Server/ServerQuestData.h"
 #include "Notifications/WorkerBoughtNotification.h"
 #include "Notifications/ResearchCompleteNotification.h"
 #include "Notifications/TaxesNotification.h"
@@ -116,7 +121,9 @@ void PNManager::RegisterEventTypes()
                      kORVEventNotificationHidden, kORVEventResearchComplete, kORVEventPopupDestroyed,
                      kORVEventTaxesReady, kORVEventCastleTaxesReady, kORVEventChallengeCompleted,
                      kORVEventAutocollectChallenge, kORVEventNewChallenge, kORVEventNewEndlessChallenge,
-                     kORVEventCreateWorkerBoughtNotification, kORVEventLastDialogNotificationFromSectionHidden})
+                     kORVEventCreateWorkerBoughtNotification, kORVEventLastDialogNotificationFromSectionHidden,
+                     kORVEventNewPresentReceived, kORVEventFriendsRequiresHelpWithRoyalQuest,
+                     kORVEventFriendFinishedRoyalQuestNotification})
         addEventListener(this, type);
 }
 
@@ -207,6 +214,48 @@ bool PNManager::HandleEvent(const ORVEvent* event)
             AddNotification(kWorkerBought, std::move(record));
         }
         break;
+    case kORVEventNewPresentReceived: {
+        const Profile* profile = Profile::getInstance();
+        const GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
+        if (!profile || !profile->CanShowLeaderboardsIcon() || !GiftMessengerManager::IsGiftingEnabled() || !gifts)
+            break;
+        // Sorted and without repeats, as the set keeps them.
+        const std::set<std::string>& friends = gifts->GetFriendsWithNewPresents();
+        if (friends.empty())
+            break;
+        Record record;
+        record.value = 0;
+        record.texts.assign(friends.begin(), friends.end());
+        AddNotification(kSocial, std::move(record));
+        break;
+    }
+    case kORVEventFriendsRequiresHelpWithRoyalQuest: {
+        const Profile* profile = Profile::getInstance();
+        const auto* data = event->GetDataAs<FriendsRequiresHelpWithRoyalQuestData>();
+        const auto* quest = data ? static_cast<const ServerQuestData*>(data->mQuest) : nullptr;
+        if (!quest || !profile || !profile->CanShowLeaderboardsIcon() || !ChallengeManager::AreRoyalQuestsEnabled())
+            break;
+        Record record;
+        record.value = data->mFoundBy;
+        record.text = quest->QuestID;
+        AddNotification(kSocial, std::move(record));
+        break;
+    }
+    case kORVEventFriendFinishedRoyalQuestNotification: {
+        const Profile* profile = Profile::getInstance();
+        const auto* data = event->GetDataAs<ActionStringIntData>();
+        if (!data || !profile || !profile->CanShowLeaderboardsIcon() || !ChallengeManager::AreRoyalQuestsEnabled())
+            break;
+        // One such notice at a time: the newest news replaces a queued one,
+        // and none is queued while one shows.
+        RemoveQueuedNotifications(kRoyalQuestFinished, 1);
+        if (mpCurrentNotification && mpCurrentNotification->GetTypeId() == kRoyalQuestFinished)
+            break;
+        Record record;
+        record.text = data->mFirst;
+        AddNotification(kRoyalQuestFinished, std::move(record));
+        break;
+    }
     case kORVEventLastDialogNotificationFromSectionHidden:
         if (mpCurrentScene) {
             mpCurrentScene->ShowNextQueuedPopup();
@@ -347,6 +396,31 @@ Notification* PNManager::BuildNotice(const Entry& entry)
         return worker;
     } else if (entry.kind == kChallengeCompleted || entry.kind == kNewChallenge) {
         return BuildChallengeNotice(entry);
+    } else if (entry.kind == kSocial) {
+        // The courier calls at villages only.
+        if (scene->GetSceneKind() != kPNVillageSceneKind)
+            return nullptr;
+        const ServerQuestData* quest = nullptr;
+        if (entry.record.value != 0) {
+            // Looked up now: the friends' quests may have been refreshed
+            // since; a quest gone has no news left.
+            ChallengeManager* challenges = ChallengeManager::getInstance();
+            const std::vector<ServerQuestData>* quests = challenges ? challenges->GetFriendsRoyalQuests() : nullptr;
+            if (quests)
+                for (const ServerQuestData& candidate : *quests)
+                    if (candidate.QuestID == entry.record.text)
+                        quest = &candidate;
+            if (!quest)
+                return nullptr;
+        }
+        return SocialNotification::create(entry.record.value, quest, entry.record.texts);
+    } else if (entry.kind == kRoyalQuestFinished) {
+        // Not while the social book is open anywhere; at villages only.
+        for (const MWPopup* popup : scene->GetPopups())
+            if (popup && popup->GetPopupType() == 31)
+                return nullptr;
+        if (scene->GetSceneKind() == kPNVillageSceneKind)
+            notice = RoyalQuestFinishedNotification::create(entry.record.text);
     } else if (entry.kind == kResearchComplete) {
         notice = ResearchCompleteNotification::create(entry.record.value);
     } else if (isHeraldTaxesKind(entry.kind)) {

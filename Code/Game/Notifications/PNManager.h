@@ -48,9 +48,13 @@ public:
         // ints follow, and the village's arrival call takes the worker's
         // sprite. Challenges (1003, 1004): the challenge's id is the value,
         // mode 1 while autocollected, else 2.
+        // Social news (1009): the news kind is the value, the royal
+        // quest's id the text (looked up when shown), the friends with new
+        // presents the texts.
         int mode = 0;
         std::array<int, 4> ints{};
         std::function<void(kiln::Sprite*)> workerReleased;
+        std::vector<std::string> texts;
     };
 
     static PNManager* getInstance();

@@ -1,0 +1,81 @@
+// The courier's news in the village: a player whose friends sent presents
+// (kept by the gift manager from the last session) is told so in the
+// village when the gift manager announces them; a tap on the bubble opens the
+// social book, and the presents count as seen once the notice has gone.
+// Outside a village the news is dropped, never kept for later.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Events/ORVEvent.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Gifts/GiftMessengerManager.h"
+#include "Notifications/PNManager.h"
+#include "Notifications/SocialNotification.h"
+#include "Save/CloudSaveManager.h"
+#include "UI/SpeechBubble.h"
+#include "game/support/GameRoad.h"
+
+namespace {
+
+class SocialNoticeRoadTest : public gametest::GameRoad {
+protected:
+    // The first village, reached again after a session that left presents
+    // of two friends unseen and the social book's icon shown.
+    VillageScene* returnWithPresents()
+    {
+        if (!reachTheFirstVillage())
+            return nullptr;
+        CloudSaveManager::getInstance()->writeCache(GiftMessengerManager::kDocumentName,
+                                                    "{\"FriendGiftMap\": [], \"FriendsIDsWithSeenPresents\": [],"
+                                                    " \"FriendsIDsWithNewPresents\": [\"f2\", \"f1\"]}",
+                                                    -1);
+        quit();
+        MainMenuScene* menu = start();
+        if (!menu)
+            return nullptr;
+        tap(menu->GetStartItem());
+        VillageScene* village = runUntil<VillageScene>(10.0);
+        runFor(2.0);
+        // The social book's icon shows (its building stands).
+        Profile::getInstance()->ShowLeaderboardsIcon = true;
+        return village;
+    }
+};
+
+TEST_F(SocialNoticeRoadTest, PresentsAreAnnouncedInTheVillageAndSeenOnceTheNoticeHasGone)
+{
+    VillageScene* village = returnWithPresents();
+    ASSERT_NE(village, nullptr);
+    GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
+    ASSERT_NE(gifts, nullptr);
+    ASSERT_EQ(gifts->GetFriendsWithNewPresents(), (std::set<std::string>{"f1", "f2"}));
+    PNManager* notices = PNManager::getInstance();
+    ASSERT_TRUE(notices->AreNotificationsFinished());
+
+    dispatchEvent(new ORVEvent("ORVEventNewPresentReceived", kORVEventNewPresentReceived));
+    auto* notice = dynamic_cast<SocialNotification*>(notices->GetCurrentNotification());
+    ASSERT_NE(notice, nullptr) << "the courier comes";
+    EXPECT_EQ(notice->GetKind(), 0);
+    EXPECT_EQ(notice->GetFriendIds(), (std::vector<std::string>{"f1", "f2"})) << "sorted";
+    EXPECT_EQ(notice->GetLayout().pointerType, 8) << "leaning in from the left edge";
+    // A tap while it slides in is swallowed.
+    const kiln::Node* bubble = notice->GetLayout().bubble;
+    tap(notice->GetContent());
+    EXPECT_EQ(notice->getParent(), village);
+    EXPECT_EQ(village->FindPopup(31), nullptr);
+    runFor(1.0);
+    ASSERT_FALSE(notice->IsHidden());
+    EXPECT_TRUE(bubble->isVisible());
+
+    tap(notice->GetContent());
+    runFor(1.0);
+    EXPECT_NE(village->FindPopup(31), nullptr) << "the bubble opens the social book";
+    EXPECT_TRUE(gifts->GetFriendsWithNewPresents().empty());
+    EXPECT_EQ(gifts->GetFriendsWithSeenPresents(), (std::set<std::string>{"f1", "f2"}));
+    EXPECT_EQ(notices->GetCurrentNotification(), nullptr);
+}
+
+} // namespace
