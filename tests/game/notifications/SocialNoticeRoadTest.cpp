@@ -2,17 +2,23 @@
 // (kept by the gift manager from the last session) is told so in the
 // village when the gift manager announces them; a tap on the bubble opens the
 // social book, and the presents count as seen once the notice has gone.
-// Outside a village the news is dropped, never kept for later.
+// The herald's news of a friend's finished royal quest: one at a time, the
+// newest replacing one still queued, none queued while one shows, and the
+// quest marked announced as soon as it shows.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
+#include "Challenges/ChallengeManager.h"
+#include "Challenges/RoyalQuestsManager.h"
 #include "Events/ORVEvent.h"
+#include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Gifts/GiftMessengerManager.h"
 #include "Notifications/PNManager.h"
+#include "Notifications/RoyalQuestFinishedNotification.h"
 #include "Notifications/SocialNotification.h"
 #include "Save/CloudSaveManager.h"
 #include "UI/SpeechBubble.h"
@@ -76,6 +82,36 @@ TEST_F(SocialNoticeRoadTest, PresentsAreAnnouncedInTheVillageAndSeenOnceTheNotic
     EXPECT_TRUE(gifts->GetFriendsWithNewPresents().empty());
     EXPECT_EQ(gifts->GetFriendsWithSeenPresents(), (std::set<std::string>{"f1", "f2"}));
     EXPECT_EQ(notices->GetCurrentNotification(), nullptr);
+}
+
+TEST_F(SocialNoticeRoadTest, AFinishedRoyalQuestIsAnnouncedOnceWithTheNewestNews)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    Profile::getInstance()->ShowLeaderboardsIcon = true;
+    PNManager* notices = PNManager::getInstance();
+    auto finished = [](const char* quest) {
+        dispatchEvent(new ORVEvent("FriendFinishedRoyalQuest", kORVEventFriendFinishedRoyalQuestNotification,
+                                   new ActionStringIntData(quest, 1)));
+    };
+    village->SetNotificationsEnabled(false);
+    finished("q1");
+    finished("q2");
+    EXPECT_EQ(notices->QueuedKinds(), std::vector<int>{1010}) << "the newer news replaced the older";
+    village->SetNotificationsEnabled(true);
+    auto* notice = dynamic_cast<RoyalQuestFinishedNotification*>(notices->GetCurrentNotification());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->GetQuestId(), "q2");
+    RoyalQuestsManager* quests = ChallengeManager::getInstance()->GetRoyalQuestsManager();
+    ASSERT_NE(quests, nullptr);
+    EXPECT_TRUE(quests->IsQuestNotificationSeen("q2")) << "announced once, touched or not";
+    finished("q3");
+    EXPECT_TRUE(notices->QueuedKinds().empty()) << "nothing queued while the news shows";
+    runFor(3.0);
+    const kiln::Size design = kiln::Director::getInstance()->getOpenGLView()->getDesignResolutionSize();
+    tapAt(kiln::Vec2(design.width - 30, design.height - 30));
+    runFor(3.0);
+    EXPECT_TRUE(notices->AreNotificationsFinished());
 }
 
 } // namespace
