@@ -17,12 +17,14 @@
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Gifts/GiftMessengerManager.h"
+#include "Localisation/LocalisationManager.h"
 #include "Notifications/PNManager.h"
 #include "Notifications/RoyalQuestFinishedNotification.h"
 #include "Notifications/SocialNotification.h"
 #include "Save/CloudSaveManager.h"
 #include "UI/SpeechBubble.h"
 #include "game/support/GameRoad.h"
+#include "kiln/2d/Label.h"
 
 namespace {
 
@@ -112,6 +114,33 @@ TEST_F(SocialNoticeRoadTest, AFinishedRoyalQuestIsAnnouncedOnceWithTheNewestNews
     tapAt(kiln::Vec2(design.width - 30, design.height - 30));
     runFor(3.0);
     EXPECT_TRUE(notices->AreNotificationsFinished());
+}
+
+// The royal-quest message is narrowed beside the coat of arms in steps of
+// 10 points and left one step wider than the last; with no room at all it
+// stops at its narrowest instead of narrowing for ever.
+TEST_F(SocialNoticeRoadTest, AQuestMessageIsNarrowedInStepsAndNeverBelowItsNarrowest)
+{
+    ASSERT_NE(start(), nullptr);
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    auto message = [texts] {
+        return texts->CreateLabel("Our royal quest is almost done, lend us a hand", kFontConfig20,
+                                  kiln::TextHAlignment::LEFT, 0);
+    };
+    kiln::Label* wide = message();
+    ASSERT_NE(wide, nullptr);
+    const float width = wide->getContentSize().width;
+    ASSERT_GT(width, 100.f);
+    EXPECT_FLOAT_EQ(SocialNotification::FitMessageWidth(wide, width + 1), width) << "room enough: unchanged";
+
+    // Narrowed to width - 30, which fits, then left at width - 20.
+    kiln::Label* narrowed = message();
+    SocialNotification::FitMessageWidth(narrowed, width - 25);
+    EXPECT_EQ(narrowed->getDimensions().width, static_cast<float>(static_cast<unsigned>(width - 20)));
+
+    kiln::Label* narrowest = message();
+    SocialNotification::FitMessageWidth(narrowest, 0);
+    EXPECT_GE(narrowest->getDimensions().width, 40.f) << "no room: it stops at its narrowest";
 }
 
 } // namespace
