@@ -23,6 +23,7 @@
 #include "Notifications/PNManager.h"
 #include "Notifications/WorkerBoughtNotification.h"
 #include "Shop/ShopMode.h"
+#include "UI/LevelUpPopup.h"
 #include "UI/MWButton.h"
 #include "Village/MapSlotDefinition.h"
 #include "Village/VillageBuildingMenu.h"
@@ -61,8 +62,23 @@ protected:
     }
 
     // Where the player taps a slot in build or swap mode: on its marker.
+    // Every tap on the map waits for the notices on screen (a challenge the
+    // building met collecting its reward) to go by themselves, and closes
+    // the level-up popup the reward's experience brought.
+    void letTheRewardPass(VillageScene* village)
+    {
+        letNoticesPass();
+        // The reward's drops land on their bars.
+        runFor(3.0);
+        if (auto* levelUp = dynamic_cast<LevelUpPopup*>(village->FindPopup(6))) {
+            tap(levelUp->GetContinueButton());
+            runFor(3.0);
+        }
+    }
+
     void tapSlot(VillageScene* village, MapSlotDefinition* slot)
     {
+        letTheRewardPass(village);
         kiln::Sprite* marker = village->GetSlotMarker(slot);
         ASSERT_NE(marker, nullptr) << "slot " << slot->id << " is marked";
         dragUntilShown(marker);
@@ -76,8 +92,9 @@ protected:
         kiln::Director::getInstance()->getEventDispatcher()->dispatchEvent(&key);
     }
 
-    void tapBuilding(MapSlotDefinition* slot)
+    void tapBuilding(VillageScene* village, MapSlotDefinition* slot)
     {
+        letTheRewardPass(village);
         ASSERT_NE(slot->graphics, nullptr);
         dragUntilShown(slot->graphics);
         tapAt(slot->graphics->convertToWorldSpace(kiln::Vec2(slot->graphics->getContentSize().width / 2, 40)));
@@ -235,6 +252,7 @@ TEST_F(BuildModesRoadTest, AnUpgradeStandsOnlyOnWhatItReplacesAndKeepsThePaint)
     tapSlot(village, slot);
     runFor(3.5);
     ASSERT_EQ(slot->GetCurrentEntityId(), kGranary);
+    letTheRewardPass(village);
 
     EXPECT_EQ(enabledWays(village, kGranaryLane), 0);
 
@@ -246,6 +264,7 @@ TEST_F(BuildModesRoadTest, AnUpgradeStandsOnlyOnWhatItReplacesAndKeepsThePaint)
     ASSERT_EQ(secondary, upgrade->GetSecondaryColor()) << "the granary's own secondary colour, the upgrade's too";
     dispatchEvent(new ORVEventBuildingPainted(primary, secondary, slot->id));
     runFor(2.0);
+    letTheRewardPass(village);
 
     const int gold = profile->GetCurrencyAmount(CurrencyGold);
     buyBuilding(village, kGreatGranary);
@@ -293,10 +312,11 @@ TEST_F(BuildModesRoadTest, ASwapIsPaidOnItsSecondTapFreeBackOntoItsOwnSlotAndWai
     tapSlot(village, source);
     runFor(3.5);
     ASSERT_EQ(source->GetCurrentEntityId(), kGranary);
+    letTheRewardPass(village);
     gametest::EventLog events({kORVEventSwapModeStarted, kORVEventSwapModeEnded});
 
     // The granary's menu has its swap button.
-    tapBuilding(source);
+    tapBuilding(village, source);
     VillageBuildingMenu* menu = village->GetBuildingMenu();
     ASSERT_NE(menu, nullptr) << "a tap on the granary opens its menu";
     ASSERT_TRUE(menu->getSwapButton()->isVisible());
@@ -342,7 +362,7 @@ TEST_F(BuildModesRoadTest, ASwapIsPaidOnItsSecondTapFreeBackOntoItsOwnSlotAndWai
     EXPECT_EQ(source->graphics, nullptr);
 
     // Swapped back onto its own slot: free, nothing moves.
-    tapBuilding(target);
+    tapBuilding(village, target);
     ASSERT_NE(village->GetBuildingMenu(), nullptr);
     tap(village->GetBuildingMenu()->getSwapButton());
     runFor(0.5);
