@@ -788,6 +788,29 @@ TEXTS.update({
     "sq_waiting_for_server": ("Waiting for the server...", "Warte auf den Server...", "Ждём сервер..."),
 })
 
+# --- the notices of a hired worker and a completed challenge ---
+TEXTS.update({
+    "hired_text": ("A new worker has joined the village!", "Ein neuer Arbeiter ist ins Dorf gezogen!",
+                   "В деревню пришёл новый работник!"),
+    "ch_popup_completed": ("Challenge completed!", "Aufgabe erfüllt!", "Задание выполнено!"),
+    # the courier's news in the village
+    "gift_received": ("Your friends have sent you presents!", "Deine Freunde haben dir Geschenke geschickt!",
+                      "Друзья прислали вам подарки!"),
+    "sq_notif_almostdone": ("My royal quest is almost done. Lend me a hand!",
+                            "Mein königlicher Auftrag ist fast geschafft. Hilf mir!",
+                            "Моё королевское задание почти выполнено. Помогите!"),
+    "sq_notif_lastplace": ("One place is left in my royal quest. Join me!",
+                           "In meinem königlichen Auftrag ist noch ein Platz frei. Mach mit!",
+                           "В моём королевском задании осталось одно место. Присоединяйтесь!"),
+    "sq_notif_newquest": ("I have started a new royal quest. Help me!",
+                          "Ich habe einen neuen königlichen Auftrag begonnen. Hilf mir!",
+                          "Я начал новое королевское задание. Помогите!"),
+    "sq_help_button": ("Help", "Helfen", "Помочь"),
+    "herold_social_quest": ("Hear ye! A royal quest you joined is over. Come and see!",
+                            "Hört, hört! Ein königlicher Auftrag, bei dem du dabei warst, ist vorbei. Sieh nach!",
+                            "Слушайте! Королевское задание, в котором вы участвовали, завершено. Загляните!"),
+})
+
 
 # --- the kingdom map's popups: the caravan at a roadblock, the castle's
 # story page and a village's portal ---

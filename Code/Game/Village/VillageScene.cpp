@@ -42,7 +42,6 @@
 #include "Stand-ins/AdRewardDialogStandIn.h"
 #include "Social/StringIntData.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
-#include "Stand-ins/WorkerBoughtNotificationStandIn.h"
 #include "Helpers/GameRandom.h"
 #include "Data/PuzzleDefinition.h"
 #include "kiln/2d/ActionPropertyInterval.h"
@@ -397,7 +396,6 @@ bool VillageScene::init()
     };
     mpProduction->post = [this](ORVEvent* event) { PostEventAfterEnter(event); };
     mpAdRewardDialog = std::make_unique<AdRewardDialogStandIn>(this);
-    mpWorkerNotice = std::make_unique<WorkerBoughtNotificationStandIn>();
     mpProduction->experienceBonusEnded = [this] { OnXPBonusFinished(); };
     if (TimeManager* time = TimeManager::getInstance())
         time->addCallback(
@@ -850,6 +848,13 @@ void VillageScene::onEnterTransitionDidFinishAfterAchievementCheck()
 {
     if (Profile* profile = Profile::getInstance())
         profile->CheckDailyReward();
+    // The challenges completed while the player was away are collected on
+    // arrival, one notice after the other.
+    if (PNManager* notices = PNManager::getInstance())
+        notices->StartChallengeAutocollect([] {
+            if (PNManager* queue = PNManager::getInstance())
+                queue->EndChallengeAutocollect();
+        });
     if (mpVillage && mpVillage->GetVillageState() == 0)
         mpVillage->SetVillageState(1);
 }
@@ -1545,9 +1550,11 @@ void VillageScene::SpawnWorker(EntityDefinition* worker)
         return;
     PlayGameSound(worker->alternativeSpawnSound ? 48 : 47, false);
     DefinitionsManager* definitions = villageDefinitions();
-    // What the notice shows: the puzzle group the worker serves (its action
-    // 18, else 17) with that group's puzzle; a worker without either brings
-    // one free worker to the village.
+    // What the notice shows: for a worker of action 18 the resource its
+    // group yields with the pieces per resource now and the change; for one
+    // of action 17 the group with the chain length per result now and the
+    // change (the worker's effects are applied after the notice is asked
+    // for). A worker without either brings one free worker to the village.
     const std::pair<int, int> resourceGroup = definitions ? definitions->GetWorkerResourceGroup(worker->id)
                                                           : std::pair<int, int>(-1, 0);
     const std::pair<int, int> puzzleGroup = definitions ? definitions->GetWorkerPuzzleGroup(worker->id)
@@ -1557,21 +1564,21 @@ void VillageScene::SpawnWorker(EntityDefinition* worker)
     const bool hasPuzzleAction = std::any_of(worker->effectActions.begin(), worker->effectActions.end(),
                                              [](const ActionData& action) { return action.mAction == 17; });
     auto activePuzzle = [definitions](int group) {
-        const PuzzleDefinition* puzzle = definitions ? definitions->GetActivePuzzleOfGroup(group) : nullptr;
-        return puzzle ? puzzle->id : -1;
+        return definitions ? definitions->GetActivePuzzleOfGroup(group) : nullptr;
     };
     int kind = 2;
     int values[3] = {0, 0, 0};
     if (hasResourceAction) {
         kind = 0;
-        const int puzzle = activePuzzle(resourceGroup.first);
-        values[0] = puzzle;
-        values[1] = resourceGroup.first;
+        const PuzzleDefinition* puzzle = activePuzzle(resourceGroup.first);
+        values[0] = puzzle ? puzzle->resourceId : -1;
+        values[1] = puzzle ? puzzle->GetPiecesPerResource() : 0;
         values[2] = resourceGroup.second;
     } else if (hasPuzzleAction) {
         kind = 1;
+        const PuzzleDefinition* puzzle = activePuzzle(puzzleGroup.first);
         values[0] = puzzleGroup.first;
-        values[1] = activePuzzle(puzzleGroup.first);
+        values[1] = puzzle ? puzzle->GetChainLengthPerResult() : 0;
         values[2] = puzzleGroup.second;
     } else {
         mpVillage->AddResource(31, 1, true);

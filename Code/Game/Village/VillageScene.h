@@ -38,7 +38,6 @@ class ScrollLayer;
 class VillageBuildingMenu;
 class VillageProduction;
 class VillageRules;
-class WorkerBoughtNotificationStandIn;
 class WalkerLaborOffice;
 
 class VillageScene : public MWScene, public ISerializable {
@@ -370,7 +369,6 @@ private:
     WalkerLaborOffice* mpLaborOffice = nullptr;
     std::unique_ptr<VillageProduction> mpProduction;
     std::unique_ptr<AdRewardDialogStandIn> mpAdRewardDialog;
-    std::unique_ptr<WorkerBoughtNotificationStandIn> mpWorkerNotice;
     // Gone with the scene: calls handed out (the worker notice's) check it.
     std::shared_ptr<bool> mpAlive = std::make_shared<bool>(true);
     // A rewarded ad of the village's zone is ready to show.

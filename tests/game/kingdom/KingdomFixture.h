@@ -31,6 +31,7 @@
 #include "Challenges/AchievementManager.h"
 #include "InApp/IAPHelper.h"
 #include "InApp/InApp.h"
+#include "Notifications/PNManager.h"
 #include "Stand-ins/TutorialManagerStandIn.h"
 #include "Time/TimeManager.h"
 #include "Village/MapPath.h"
@@ -155,6 +156,15 @@ public:
         return nullptr;
     }
     LandLayer* map() const { return mScene ? mScene->GetLandLayer() : nullptr; }
+
+    // A notice takes every touch while it shows: the player's next tap
+    // waits until the notices on screen have gone by themselves.
+    void letNoticesPass(double seconds = 10.0)
+    {
+        for (double t = 0; t < seconds && PNManager::getInstance() && PNManager::getInstance()->IsNoticeShown();
+             t += 1.0 / 20)
+            frame(1.0 / 20);
+    }
 
     void advance(double seconds, double step = 1.0 / 20)
     {

@@ -96,6 +96,8 @@ TEST_F(KingdomRoadTest, FromTheMenuTheCaravanReachesASecondVillageAcrossARestart
     advance(3.0);
     auto* naming = dynamic_cast<EnterNamePopup*>(mScene->FindPopup(14));
     ASSERT_NE(naming, nullptr);
+    // The stop's challenge notices collect their rewards first.
+    letNoticesPass();
     tapButton(naming->GetContinueButton());
     advance(3.0);
     EXPECT_NE(dynamic_cast<VillageScene*>(kiln::Director::getInstance()->getRunningScene()), nullptr);
@@ -118,6 +120,7 @@ TEST_F(KingdomRoadTest, FromTheMenuTheCaravanReachesASecondVillageAcrossARestart
     advance(0.2);
     LandVillage* first = map()->mmVillages.at(1);
     ASSERT_TRUE(first->hasExclamation());
+    letNoticesPass();
     tapMap(first->getPosition());
     ASSERT_EQ(map()->mpBonusDropLayer->getChildrenCount(), 1u);
     EXPECT_FALSE(first->hasExclamation());

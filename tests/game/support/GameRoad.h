@@ -19,6 +19,7 @@
 #include "Helpers/Stopwatch.h"
 #include "Host/RefreshClock.h"
 #include "Localisation/LocalisationManager.h"
+#include "Notifications/PNManager.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "Scenes/MainMenuScene.h"
@@ -124,6 +125,16 @@ protected:
     void runFor(double seconds)
     {
         for (double t = 0; t < seconds; t += 1.0 / 60)
+            frame();
+    }
+
+    // The notices on screen (a completed challenge collecting its reward, a
+    // hired worker arriving) go by themselves; the player's next tap waits
+    // for them, as a notice takes every touch while it shows.
+    void letNoticesPass(double seconds = 10.0)
+    {
+        for (double t = 0; t < seconds && PNManager::getInstance() && PNManager::getInstance()->IsNoticeShown();
+             t += 1.0 / 60)
             frame();
     }
 

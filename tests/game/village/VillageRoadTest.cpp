@@ -109,6 +109,9 @@ TEST_F(VillageRoadTest, APlayerReachesTheVillagePlaysItsFarmAndComesBackToIt)
     ASSERT_NE(fields, nullptr);
     dragUntilShown(fields);
     ASSERT_TRUE(onScreen(fields));
+    // A notice up (a challenge met on arrival) takes every touch until it
+    // has gone by itself.
+    letNoticesPass();
     tap(fields);
     runFor(1.0);
     auto* popup = dynamic_cast<EnterFieldPopup*>(village->FindPopup(3));
