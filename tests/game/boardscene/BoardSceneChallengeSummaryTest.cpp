@@ -110,7 +110,7 @@ TEST_F(BoardSceneChallengeSummaryTest, ACaravanPlayedToItsEndShowsItsFirstChalle
 TEST_F(BoardSceneChallengeSummaryTest, ARoyalQuestsBoardSavesTheQuestsAsItStartsAndAsItEnds)
 {
     auto saved = [] {
-        std::string text = CloudSaveManager::getInstance()->readSave(RoyalQuestsManager::kDocumentName);
+        std::string text = CloudSaveManager::getInstance()->readCache(RoyalQuestsManager::kDocumentName);
         while (!text.empty() && text.back() == '\0')
             text.pop_back();
         return text;
