@@ -2943,6 +2943,19 @@ bool VillageScene::HandleEvent(const ORVEvent* event)
         SaveShopPurchase();
         break;
     }
+    case kORVEventResourceBought:
+    case kORVEventResourceSold:
+    case kORVEventSendResourceToCastle: {
+        const auto* data = event->GetDataAs<ORVEventData<ResourceDefinition*>>();
+        ResourceDefinition* resource = data ? data->GetValue() : nullptr;
+        if (event->GetType() == kORVEventResourceBought)
+            BuyMarketResource(resource);
+        else if (event->GetType() == kORVEventResourceSold)
+            SellMarketResource(resource);
+        else
+            SendResourceToCastle(resource);
+        break;
+    }
     case kORVEventBuyTradeOffer: {
         const auto* data = event->GetDataAs<TradeOfferData>();
         if (data && mpVillage && data->mValue == mpVillage->GetId())
