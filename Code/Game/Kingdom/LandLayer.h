@@ -158,6 +158,9 @@ public:
     LandDecorSpot* mpTouchedDecorSpot = nullptr;
     void showVillageInfoBubble(LandVillage* village);
     void hideInfoBubble();
+    // Shows a bonus bubble (its currency, amount and time left) where the
+    // finger is, in place of the one shown.
+    void showBonusBubble(int currency, int amount, bool hangsBelow, float secondsLeft);
     kiln::Action* mpHoldAction = nullptr;
     kiln::Node* mpSpoilerBubble = nullptr;
     int miSpoilerSpotId = -1;

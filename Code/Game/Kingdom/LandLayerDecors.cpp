@@ -31,7 +31,6 @@
 #include "UI/ParticleCache.h"
 #include "UI/ORVParticle.h"
 #include "UI/TopBar.h"
-#include "Village/EntityBubble.h"
 #include "Village/EntityGraphicalRepresentation.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
@@ -294,15 +293,7 @@ void LandLayer::onCastleClicked()
         spot && mpLandSave ? landDecorsRecord(mpLandSave->GetSpotCurrentDecor(spot->miId)) : nullptr;
     if (!standing || !time)
         return;
-    hideInfoBubble();
-    const float remaining = time->GetRemainingTime(tax);
-    EntityBubble* bubble = EntityBubble::createBonus(2, miTaxRunes, false, std::max(0.0f, remaining));
-    if (!bubble)
-        return;
-    bubble->setPosition(mTouchPoint);
-    bubble->show();
-    mpMapNode->addChild(bubble, 2147483647);
-    mpInfoBubble = bubble;
+    showBonusBubble(2, miTaxRunes, false, std::max(0.0f, time->GetRemainingTime(tax)));
 }
 
 void LandLayer::onBonusDropCollected(const BonusDropData& data)

@@ -161,9 +161,13 @@ void LandLayer::showVillageInfoBubble(LandVillage* village)
     const kiln::Vec2 top = mpMapNode->convertToNodeSpace(
         director->getVisibleOrigin() + kiln::Vec2(0, director->getVisibleSize().height));
     const bool hangsBelow = top.y - mTouchPoint.y < 150;
+    showBonusBubble(definition->rewardCurrency, definition->rewardAmount, hangsBelow, time->GetRemainingTime(tag));
+}
+
+void LandLayer::showBonusBubble(int currency, int amount, bool hangsBelow, float secondsLeft)
+{
     hideInfoBubble();
-    EntityBubble* bubble = EntityBubble::createBonus(definition->rewardCurrency, definition->rewardAmount, hangsBelow,
-                                                     time->GetRemainingTime(tag));
+    EntityBubble* bubble = EntityBubble::createBonus(currency, amount, hangsBelow, secondsLeft);
     if (!bubble)
         return;
     bubble->setPosition(mTouchPoint);

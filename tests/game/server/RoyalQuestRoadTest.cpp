@@ -35,6 +35,7 @@
 #include "kiln/2d/Label.h"
 #include "kiln/2d/MenuItem.h"
 #include "game/support/Analytics.h"
+#include "game/support/GameServerOfOurs.h"
 #include "game/support/ChainFinder.h"
 #include "game/support/GameRoad.h"
 #include "game/support/SocialSimulations.h"
@@ -55,15 +56,7 @@ protected:
         _homes = std::filesystem::temp_directory_path() / ("royal-quest-road-" + std::to_string(::getpid()));
         std::filesystem::create_directories(_homes);
         _caFile = (_homes / "ca.pem").string();
-        _server.writeCertificate(_caFile);
-        _server.handle([this](const testsupport::ReceivedRequest& request) { return _model.handle(request); });
-        ServerSettings settings;
-        settings.serverUrl = _server.url("");
-        settings.caFile = _caFile;
-        // Generous: the machine may be busy with other suites.
-        settings.connectTimeoutSeconds = 20;
-        settings.readTimeoutSeconds = 30;
-        ServerSettings::set(settings);
+        gametest::pointTheGameAtServer(_server, _model, _caFile);
         if (const char* home = std::getenv("MARLWICK_HOME"))
             _oldHome = home;
     }

@@ -32,6 +32,7 @@
 #include "UI/PopupTab.h"
 #include "game/support/Analytics.h"
 #include "game/support/GameRoad.h"
+#include "game/support/GameServerOfOurs.h"
 #include "game/support/SocialSimulations.h"
 #include "kiln/2d/Label.h"
 #include "kiln/base/EventDispatcher.h"
@@ -53,16 +54,7 @@ protected:
         LeaderboardPopup::ResetRememberedStateForTests();
         _home = std::filesystem::temp_directory_path() / ("leaderboard-road-" + std::to_string(::getpid()));
         std::filesystem::create_directories(_home);
-        const std::string caFile = (_home / "ca.pem").string();
-        _server.writeCertificate(caFile);
-        _server.handle([this](const testsupport::ReceivedRequest& request) { return _model.handle(request); });
-        ServerSettings settings;
-        settings.serverUrl = _server.url("");
-        settings.caFile = caFile;
-        // Generous: the machine may be busy with other suites.
-        settings.connectTimeoutSeconds = 20;
-        settings.readTimeoutSeconds = 30;
-        ServerSettings::set(settings);
+        gametest::pointTheGameAtServer(_server, _model, (_home / "ca.pem").string());
         if (const char* home = std::getenv("MARLWICK_HOME"))
             _oldHome = home;
         ::setenv("MARLWICK_HOME", (_home / "device").string().c_str(), 1);
