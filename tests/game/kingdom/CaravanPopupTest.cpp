@@ -4,6 +4,7 @@
 // restart and moves the caravan on; play asks for the caravan board once.
 #include "KingdomFixture.h"
 
+#include "BoardScene/BoardScene.h"
 #include "Challenges/ChallengeManager.h"
 #include "Data/CaravanDefinition.h"
 #include "Data/ChallengeDefinition.h"
@@ -208,5 +209,10 @@ TEST_F(CaravanPopupTest, PlayAsksForTheCaravanBoardOnceForADoubleTap)
     doubleTap(popup->GetPlayButton());
     EXPECT_EQ(events.count(kORVEventEnterCaravanBoardRequest), 1);
     EXPECT_EQ(LandLayer::GetCaravanBoardEntries(), 1);
-    advance(3.0);
+    // The clouds close and open on the caravan's board.
+    advance(6.0);
+    EXPECT_NE(dynamic_cast<BoardScene*>(kiln::Director::getInstance()->getRunningScene()), nullptr);
+    // The board goes as scenes go (replaced, then released), not with the
+    // director purged under it.
+    restart();
 }

@@ -91,7 +91,9 @@ TEST_F(EnterMineAndSeaRoadTest, TheMineAndTheSeaAreEnteredWithWhatThePlayerChose
     const int goldBefore = profile->Gold;
 
     // 1. The mine icon, the popup. A barley, then short of gold for moves: the
-    // shop opens, and back from it every pick and reservation is gone.
+    // shop opens, and back from it every pick and reservation is gone. (The
+    // notices of the village's entry go first: they take every touch.)
+    letNoticesPass();
     tapMapIcon(village, VillageScene::kMineIconTag);
     auto* mine = dynamic_cast<EnterMinePopup*>(village->FindPopup(EnterMinePopup::kType));
     ASSERT_NE(mine, nullptr) << "with its lift the village opens the enter-mine popup";
