@@ -18,6 +18,7 @@
 class MWScene;
 class Notification;
 namespace kiln {
+class Scheduler;
 class Sprite;
 }
 
@@ -124,6 +125,8 @@ private:
 
     MWScene* mpCurrentScene = nullptr;
     Notification* mpCurrentNotification = nullptr;
+    void WatchQueue();
+    kiln::Scheduler* mpWatchScheduler = nullptr;
     std::vector<Entry> mQueue;
     std::deque<int> mAchievements;
     uint64_t mSequence = 0;

@@ -128,12 +128,13 @@ protected:
             frame();
     }
 
-    // The notices on screen (a completed challenge collecting its reward, a
-    // hired worker arriving) go by themselves; the player's next tap waits
-    // for them, as a notice takes every touch while it shows.
+    // The notices on screen and queued (a completed challenge collecting its
+    // reward, a hired worker arriving) go by themselves; the player's next
+    // tap waits for them, as a notice takes every touch while it shows and
+    // the popups wait for the queue.
     void letNoticesPass(double seconds = 10.0)
     {
-        for (double t = 0; t < seconds && PNManager::getInstance() && PNManager::getInstance()->IsNoticeShown();
+        for (double t = 0; t < seconds && PNManager::getInstance() && !PNManager::getInstance()->AreNotificationsFinished();
              t += 1.0 / 60)
             frame();
     }
