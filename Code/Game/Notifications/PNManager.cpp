@@ -29,7 +29,6 @@
 #include "Ads/FuseboxxVariableData.h"
 #include "UI/MWPopup.h"
 #include "kiln/base/Director.h"
-#include "kiln/base/Scheduler.h"
 #include "kiln/base/Log.h"
 
 namespace {
@@ -113,28 +112,7 @@ PNManager::PNManager()
 
 PNManager::~PNManager()
 {
-    if (mpWatchScheduler && kiln::Director::getInstance() && kiln::Director::getInstance()->getScheduler() == mpWatchScheduler)
-        mpWatchScheduler->unschedule("notice queue watch", this);
     removeEventListenerFromAllTypes(this);
-}
-
-void PNManager::WatchQueue()
-{
-    kiln::Director* director = kiln::Director::getInstance();
-    kiln::Scheduler* scheduler = director ? director->getScheduler() : nullptr;
-    if (!scheduler || scheduler == mpWatchScheduler)
-        return;
-    mpWatchScheduler = scheduler;
-    // A record that could not show when it came (the scene not ready, a
-    // popup in the way) shows as soon as nothing holds it back any more,
-    // even when no event of the queue's own comes to ask again: a waiting
-    // record holds the village's board popups back.
-    scheduler->schedule(
-        [this](float) {
-            if (!mQueue.empty() && mpCurrentScene && !IsNoticeShown())
-                ShowNextNotification();
-        },
-        this, 0.25f, false, "notice queue watch");
 }
 
 void PNManager::RegisterEventTypes()
@@ -590,7 +568,6 @@ void PNManager::OnSceneChanged(MWScene* scene)
     if (scene == mpCurrentScene)
         return;
     mpCurrentScene = scene;
-    WatchQueue();
     mbCollecting = false;
     mRunDone = nullptr;
     miExpectedChallengeNotices = 0;

@@ -18,7 +18,6 @@
 class MWScene;
 class Notification;
 namespace kiln {
-class Scheduler;
 class Sprite;
 }
 
@@ -125,8 +124,6 @@ private:
 
     MWScene* mpCurrentScene = nullptr;
     Notification* mpCurrentNotification = nullptr;
-    void WatchQueue();
-    kiln::Scheduler* mpWatchScheduler = nullptr;
     std::vector<Entry> mQueue;
     std::deque<int> mAchievements;
     uint64_t mSequence = 0;

@@ -50,6 +50,7 @@ protected:
         _entry = gametest::firstVillageScene();
         kiln::Director::getInstance()->runWithScene(_entry);
         advance(1.0);
+        letNoticesPass();
         _entry->GoToFields();
         advance(1.0);
         return dynamic_cast<EnterFieldPopup*>(_entry->FindPopup(3));

@@ -44,6 +44,7 @@ protected:
 
     CaravanPopup* tapCaravan()
     {
+        letNoticesPass();
         tapMap(map()->getCaravan()->getPosition());
         advance(0.4);
         return dynamic_cast<CaravanPopup*>(mScene->FindPopup(CaravanPopup::kPopupType));
@@ -153,8 +154,8 @@ TEST_F(CaravanPopupTest, TheSkipIsPaidOnceForADoubleTapKeptAcrossARestartAndMove
     std::vector<ChallengeDefinition*>* list = ChallengeManager::getInstance()->GetChallengeList(3, -1);
     ASSERT_GT(list->size(), 1u) << "roadblock 1 has several challenges";
     gametest::EventLog events({kORVEventForceCaravanChallengeFinish, kORVEventSkipCaravanObstacleRequest});
-    int paid = 0;
-    // Each tap on the caravan shows the next open challenge; a skip clears it.
+    // Each tap on the caravan shows the next open challenge; a skip clears
+    // it (and its notice then collects the challenge's own reward).
     for (size_t i = 0; i < list->size(); ++i) {
         CaravanPopup* popup = tapCaravan();
         ASSERT_NE(popup, nullptr);
@@ -162,21 +163,23 @@ TEST_F(CaravanPopupTest, TheSkipIsPaidOnceForADoubleTapKeptAcrossARestartAndMove
         const int price = popup->GetSkipPrice();
         ASSERT_GT(price, 0);
         ASSERT_NE(popup->GetSkipButton(), nullptr);
+        const int before = profile->GetCurrencyAmount(2);
         doubleTap(popup->GetSkipButton());
-        paid += price;
+        EXPECT_EQ(profile->GetCurrencyAmount(2), before - price) << "paid once for two taps";
         advance(0.5);
         EXPECT_EQ(mScene->FindPopup(CaravanPopup::kPopupType), nullptr);
-        EXPECT_EQ(profile->GetCurrencyAmount(2), 200 - paid);
         EXPECT_EQ(events.count(kORVEventForceCaravanChallengeFinish), static_cast<int>(i + 1));
         EXPECT_EQ(events.count(kORVEventSkipCaravanObstacleRequest), static_cast<int>(i + 1));
         EXPECT_TRUE((*list)[i]->completed);
         EXPECT_EQ(map()->miSkipObstacleValue, price);
     }
     EXPECT_TRUE(ChallengeManager::getInstance()->AreAllCaravanChallengesCompleted());
+    letNoticesPass();
+    const int runes = profile->GetCurrencyAmount(2);
     // Nothing more is saved after the popup: the next launch finds the runes
     // paid and the roadblock cleared, and the caravan moves on.
     restart();
-    EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(2), 200 - paid);
+    EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(2), runes);
     EXPECT_TRUE(ChallengeManager::getInstance()->AreAllCaravanChallengesCompleted());
     ASSERT_NE(continueToKingdom(), nullptr);
     advance(1.2);

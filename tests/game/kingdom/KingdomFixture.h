@@ -4,6 +4,7 @@
 // store, a seeded random source and the virtual clock. restart() drops every
 // manager and reads the saves again, as a new launch does.
 #include "game/support/DynamicManagers.h"
+#include "game/support/LetNoticesPass.h"
 #include "game/support/SaveStoreFolder.h"
 #include "BuildPaths.h"
 #include <gtest/gtest.h>
@@ -157,13 +158,9 @@ public:
     }
     LandLayer* map() const { return mScene ? mScene->GetLandLayer() : nullptr; }
 
-    // A notice takes every touch while it shows: the player's next tap
-    // waits until the notices on screen have gone by themselves.
     void letNoticesPass(double seconds = 10.0)
     {
-        for (double t = 0; t < seconds && PNManager::getInstance() && PNManager::getInstance()->IsNoticeShown();
-             t += 1.0 / 20)
-            frame(1.0 / 20);
+        gametest::letNoticesPass([this](double step) { frame(step); }, 1.0 / 20, seconds);
     }
 
     void advance(double seconds, double step = 1.0 / 20)

@@ -30,6 +30,7 @@
 #include "foundation/DirectorTestSupport.h"
 #include "kiln/2d/MenuItem.h"
 #include "game/support/ForgetTheSaves.h"
+#include "game/support/LetNoticesPass.h"
 #include "game/support/TermsGateAnswer.h"
 #include "kiln/2d/MenuItem.h"
 #include "kiln/base/Director.h"
@@ -128,15 +129,32 @@ protected:
             frame();
     }
 
-    // The notices on screen and queued (a completed challenge collecting its
-    // reward, a hired worker arriving) go by themselves; the player's next
-    // tap waits for them, as a notice takes every touch while it shows and
-    // the popups wait for the queue.
     void letNoticesPass(double seconds = 10.0)
     {
-        for (double t = 0; t < seconds && PNManager::getInstance() && !PNManager::getInstance()->AreNotificationsFinished();
-             t += 1.0 / 60)
-            frame();
+        gametest::letNoticesPass([this](double step) { frame(step); }, 1.0 / 60, seconds);
+    }
+
+    // What holds the notice queue, for a test's failure message.
+    static std::string noticeState(MWScene* scene)
+    {
+        PNManager* notices = PNManager::getInstance();
+        if (!notices)
+            return "no notice queue";
+        const std::vector<int> kinds = notices->QueuedKinds();
+        std::string text = "notices done: " + std::to_string(notices->AreNotificationsFinished()) + ", queued:";
+        for (int kind : kinds)
+            text += " " + std::to_string(kind);
+        text += ", shown: " + std::to_string(notices->IsNoticeShown());
+        text += std::string(", shown into: ") + (!notices->GetCurrentScene() ? "no scene" : notices->GetCurrentScene() == scene ? "this scene" : "another scene");
+        if (scene) {
+            text += ", enabled: " + std::to_string(scene->AreNotificationsEnabled());
+            text += ", may show the first: " + std::to_string(scene->CanShowNotification(kinds.empty() ? -1 : kinds[0]));
+            text += ", top popup: " + std::to_string(scene->GetTopPopup() ? scene->GetTopPopup()->GetPopupType() : -1);
+            for (int type : {37, 38, 39, 40, 46, 48})
+                if (scene->FindPopup(type) || scene->IsPopupTypeQueued(type))
+                    text += ", popup " + std::to_string(type) + (scene->FindPopup(type) ? " shown" : " queued");
+        }
+        return text;
     }
 
     template <typename Scene>

@@ -97,11 +97,7 @@ TEST_F(EnterMineAndSeaRoadTest, TheMineAndTheSeaAreEnteredWithWhatThePlayerChose
     letNoticesPass();
     tapMapIcon(village, VillageScene::kMineIconTag);
     auto* mine = dynamic_cast<EnterMinePopup*>(village->FindPopup(EnterMinePopup::kType));
-    ASSERT_NE(mine, nullptr) << "with its lift the village opens the enter-mine popup (notices done: "
-                             << PNManager::getInstance()->AreNotificationsFinished() << ", queued: "
-                             << testing::PrintToString(PNManager::getInstance()->QueuedKinds())
-                             << ", enabled: " << village->AreNotificationsEnabled() << ", top popup: "
-                             << (village->GetTopPopup() ? village->GetTopPopup()->GetPopupType() : -1) << ")";
+    ASSERT_NE(mine, nullptr) << "with its lift the village opens the enter-mine popup (" << noticeState(village) << ")";
     ASSERT_NE(mine->GetTile(kBarley), nullptr);
     tapAndSettle(mine->GetTile(kBarley));
     EXPECT_EQ(mine->GetFoodAmount(kBarley), 2);

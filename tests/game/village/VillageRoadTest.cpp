@@ -115,7 +115,7 @@ TEST_F(VillageRoadTest, APlayerReachesTheVillagePlaysItsFarmAndComesBackToIt)
     tap(fields);
     runFor(1.0);
     auto* popup = dynamic_cast<EnterFieldPopup*>(village->FindPopup(3));
-    ASSERT_NE(popup, nullptr) << "the fields icon opens the enter-field popup";
+    ASSERT_NE(popup, nullptr) << "the fields icon opens the enter-field popup (" << noticeState(village) << ")";
     // The popup goes with the village it was opened in: its price is read
     // while it shows.
     const int price = popup->GetEnterPrice();
