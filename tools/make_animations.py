@@ -299,6 +299,33 @@ def write_sam(name, rate, size, images, sections, sprites_at, frames):
         f.write(data)
 
 
+def messenger_figure(w=40, h=48):
+    # The gift messenger: a little courier in a green coat with a parcel.
+    c = RectCanvas(w, h)
+    c.paint(capsule(15, 34, 13, 46, 3), (90, 60, 40))
+    c.paint(capsule(24, 34, 27, 46, 3), (90, 60, 40))
+    c.paint(rounded_rect(10, 16, 30, 38, 6), vertical(16, 38, (90, 160, 80), (50, 110, 50)))
+    c.paint(circle(20, 10, 7), (244, 206, 170))
+    c.paint(rounded_rect(12, 2, 28, 7, 2), (150, 40, 40))
+    c.paint(rounded_rect(25, 20, 38, 31, 2), (200, 150, 80))
+    c.paint(rounded_rect(30, 20, 32, 31, 0), (150, 40, 40))
+    return c
+
+
+def messenger():
+    # 60 x 60: "01" on its way (walks off to the right, bobbing, and comes
+    # round again), "02" at home (a gentle sway), both looped.
+    images = [("messenger_40x48.png", 40, 48)]
+
+    def at(f):
+        if f < 16:
+            t = f / 16.0
+            return [sprite(1, 0, mix(24, 40, t), 30 + 2 * abs(math.sin(t * 4 * math.pi)), colour=(255, 255, 255, int(255 * (1 - t))))]
+        t = (f - 16) / 16.0
+        return [sprite(1, 0, 30, 30, rotation=4 * math.sin(t * 2 * math.pi))]
+    write_sam("messenger.sam", 16, (60, 60), images, [("01", 0), ("02", 16)], at, 32)
+
+
 def clepsidra():
     # 60 x 76: sand runs from the top bulb to the bottom one, then the glass turns.
     images = [("clepsidra_glass_48x64.png", 48, 64), ("clepsidra_sand_28x12.png", 28, 12)]
@@ -631,6 +658,7 @@ def main():
     shine = [
         ("clepsidra_glass_48x64.png", hourglass_glass(), False),
         ("clepsidra_sand_28x12.png", sand(), False),
+        ("messenger_40x48.png", messenger_figure(), False),
         ("cloud_transition_300x180.png", cloud_puff(300, 180, 3), False),
         ("kingdom_name_309x103.png", ribbon_half(), False),
         ("tutorial_tile_48x48.png", tile(), False),
@@ -664,6 +692,7 @@ def main():
     ]
     write_sheet(ROOT, "Atlases/Animations_MainMenu", menu, 1024)
     clepsidra()
+    messenger()
     cloud_transition()
     kingdom_name()
     for number in (1, 2, 3, 4):

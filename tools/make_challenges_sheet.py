@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the challenges' sprite sheet: the daily reward calendar's card
-frames, the waiting generic challenge's frame, the skip area's band, the
+frames, the completed challenge notice's speech cloud, the waiting generic challenge's frame, the skip area's band, the
 past day's check sign and the objective icons of the portal, settlement,
 booster and port challenges.
 
@@ -105,6 +105,13 @@ def port_icon(size=64):
     return c
 
 
+def cloud_tail(w=64, h=44):
+    c = canvas(w, h)
+    c.paint(polygon([(w * 0.2, 0), (w * 0.8, 0), (w * 0.5, h)]), (170, 140, 110))
+    c.paint(polygon([(w * 0.26, 0), (w * 0.74, 0), (w * 0.5, h - 6)]), (252, 246, 228))
+    return c
+
+
 def challenge_frames():
     frames = []
     add = lambda name, c, rotated=False: frames.append((name, c, rotated))
@@ -140,6 +147,13 @@ def challenge_frames():
     add("icon_settlement.png", settlement_icon())
     add("booster_gui.png", booster_icon())
     add("icon_port.png", port_icon())
+    # the completed challenge notice's speech cloud: corner, edge, inside and
+    # the tail that points down at the worker
+    cloud_rim, cloud_fill = (170, 140, 110), (252, 246, 228)
+    add("challanges_cloud_01.png", tile_corner(cloud_fill, cloud_rim, size=32))
+    add("challanges_cloud_02.png", tile_edge(cloud_fill, cloud_rim, size=32))
+    add("challanges_cloud_03.png", flat(8, 8, cloud_fill))
+    add("challanges_cloud_05.png", cloud_tail())
     return frames
 
 

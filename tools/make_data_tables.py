@@ -499,10 +499,11 @@ def main():
         (7, -1, 201, 0, lst(8), "village_name_05", -1, -1, 7, 0, 0, 0, "-", "-", 0),
         (8, -1, 202, 2, -1, "barrier_cliffs", lst(14), -1, 7, 0, 500, 0, "-", "-", 0)])
     table("castle.csv", ["id"] + ["c%d" % i for i in range(1, 23)], [
-        # Column 8: the castle entities one of which must stand on a decoration spot (the tower is built over the keep).
+        # Column 8: the castle entities one of which must stand on a decoration spot (the tower is built over the
+        # keep, so it takes the keep's spot type, column 14).
         (1, 1, "castle_keep", "castle_keep", 1, 1, 1, 300, -1, -1, lst(2), 5, 60, 0, 1, 2, 1, 30, -1, 0, -1,
          0.05, -1),
-        (2, 1, "castle_tower", "castle_tower", 3, 2, 1, 400, lst(1), lst(1, "c1"), -1, 3, 30, 0, 2, 0, 0, -1,
+        (2, 1, "castle_tower", "castle_tower", 3, 2, 1, 400, lst(1), lst(1, "c1"), -1, 3, 30, 0, 1, 0, 0, -1,
          lst(65, 4, 0), 1, lst(1, 20, 2, 10), 0.02, lst(1, 6, 1, 0, 2, 55, 5, 0)),
         (3, 2, "castle_bastion", "castle_bastion", 5, 3, 3, 50, -1, -1, -1, 4, 45, 0, 3, 0, 0, -1,
          lst(46, 2, 0), 2, lst(4, 15), 0.03, -1)])

@@ -152,6 +152,13 @@ DESIGNS = {
                                           start_size=26.0, end_size=6.0, start=(1.0, 0.8, 0.35, 1.0),
                                           start_var=(0.0, 0.2, 0.4, 0.0), end=(1.0, 0.5, 0.6, 0.0),
                                           spin=(0.0, 360.0), additive=True),
+    # A challenge's reward claimed: a big burst of golden stars from the
+    # notice's cloud (and from a story challenge's row in the almanac).
+    "challenge_big_particle.plist": design("particle_star.png", total=60, life=0.9, life_var=0.3, speed=260.0,
+                                           speed_var=90.0, gravity=(0.0, -200.0), start_size=30.0, end_size=6.0,
+                                           start=(1.0, 0.85, 0.3, 1.0), start_var=(0.0, 0.15, 0.3, 0.0),
+                                           end=(1.0, 0.6, 0.2, 0.0), spin=(0.0, 360.0), additive=True,
+                                           pos_var=(60.0, 30.0)),
     # The doubled farm year landing on the calendar: golden chaff and a few
     # green leaves bursting out of the page.
     "enter_field_particle.plist": design("particle_dot.png", total=36, life=0.8, life_var=0.25, speed=150.0,

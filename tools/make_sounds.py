@@ -99,6 +99,12 @@ SOUNDS = [
     (89, "puzzle_fly", 90, lambda: noise(0.4, 89, smooth=0.9, attack=0.05, release=0.3)),
     (90, "research_start", 90, lambda: melody([(67, 1), (71, 1), (74, 2)], 0.09, "square")),
     (93, "thistle_loop", 50, lambda: noise(1.0, 93, smooth=0.85, attack=0.0, release=0.0)),
+    # A completed challenge's notice: one of three cheers in turn, over the
+    # notice's chime (44).
+    (44, "notice_chime", 90, lambda: melody([(79, 1), (84, 2)], 0.08, "sine")),
+    (96, "challenge_cheer_1", 90, lambda: melody([(72, 1), (76, 1), (79, 2)], 0.09, "square")),
+    (97, "challenge_cheer_2", 90, lambda: melody([(74, 1), (77, 1), (81, 2)], 0.09, "square")),
+    (98, "challenge_cheer_3", 90, lambda: melody([(76, 1), (79, 1), (84, 2)], 0.09, "square")),
     (100, "puzzle_bought", 100, lambda: mix(melody([(76, 1), (79, 1), (84, 3)], 0.1, "square"),
                                             tone([1047], 0.5, release=0.4))),
     (104, "dialog_pop", 90, lambda: tone([700, 900], 0.08, release=0.04)),

@@ -815,6 +815,68 @@ TEXTS.update({
     "sq_waiting_for_server": ("Waiting for the server...", "Warte auf den Server...", "Ждём сервер..."),
 })
 
+# --- the notices of a hired worker and a completed challenge ---
+TEXTS.update({
+    "hired_text": ("A new worker has joined the village!", "Ein neuer Arbeiter ist ins Dorf gezogen!",
+                   "В деревню пришёл новый работник!"),
+    "ch_popup_completed": ("Challenge completed!", "Aufgabe erfüllt!", "Задание выполнено!"),
+    # the courier's news in the village
+    "gift_received": ("Your friends have sent you presents!", "Deine Freunde haben dir Geschenke geschickt!",
+                      "Друзья прислали вам подарки!"),
+    "sq_notif_almostdone": ("My royal quest is almost done. Lend me a hand!",
+                            "Mein königlicher Auftrag ist fast geschafft. Hilf mir!",
+                            "Моё королевское задание почти выполнено. Помогите!"),
+    "sq_notif_lastplace": ("One place is left in my royal quest. Join me!",
+                           "In meinem königlichen Auftrag ist noch ein Platz frei. Mach mit!",
+                           "В моём королевском задании осталось одно место. Присоединяйтесь!"),
+    "sq_notif_newquest": ("I have started a new royal quest. Help me!",
+                          "Ich habe einen neuen königlichen Auftrag begonnen. Hilf mir!",
+                          "Я начал новое королевское задание. Помогите!"),
+    "sq_help_button": ("Help", "Helfen", "Помочь"),
+    "herold_social_quest": ("Hear ye! A royal quest you joined is over. Come and see!",
+                            "Hört, hört! Ein königlicher Auftrag, bei dem du dabei warst, ist vorbei. Sieh nach!",
+                            "Слушайте! Королевское задание, в котором вы участвовали, завершено. Загляните!"),
+})
+
+
+# --- the kingdom map's popups: the caravan at a roadblock, the castle's
+# story page and a village's portal ---
+TEXTS.update({
+    "k_roadblock": ("Roadblock", "Hindernis", "Преграда"),
+    "caravan_button": ("Play", "Spielen", "Играть"),
+    "castle_popup_h": ("The castle of the kingdom", "Die Burg des Königreichs", "Замок королевства"),
+    "castle_popup_t": ("Your villages have grown into a kingdom. Build its castle piece by piece: every piece raises "
+                       "the castle's tax.",
+                       "Deine Dörfer sind zu einem Königreich gewachsen. Baue seine Burg Stück für Stück: Jedes Stück "
+                       "erhöht die Burgsteuer.",
+                       "Ваши деревни выросли в королевство. Стройте его замок по частям: каждая часть повышает налог "
+                       "замка."),
+    "b_portal_on": ("Portal", "Portal", "Портал"),
+    "b_portal_on_popup_h": ("A new worker", "Ein neuer Arbeiter", "Новый работник"),
+    "b_portal_on_popup": ("A worker steps through the portal to help this village.",
+                          "Ein Arbeiter tritt durch das Portal, um diesem Dorf zu helfen.",
+                          "Работник выходит из портала, чтобы помочь этой деревне."),
+    "b_portal_on_tools_h": ("Tools", "Werkzeuge", "Инструменты"),
+    "b_portal_on_tools": ("A bundle of tools for the boards of this village.",
+                          "Ein Bündel Werkzeuge für die Felder dieses Dorfes.",
+                          "Набор инструментов для полей этой деревни."),
+})
+
+
+# --- the leaderboard's invitation row ---
+TEXTS.update({
+    "experience_bonus_t": ("Friends' bonus:", "Freundesbonus:", "Бонус друзей:"),
+    "friends_number_left": ("(friends: ", "(Freunde: ", "(друзей: "),
+    "friends_number_right": (")", ")", ")"),
+    "invite_text": ("Every friend who plays makes your experience grow faster.",
+                    "Jeder Freund, der mitspielt, lässt deine Erfahrung schneller wachsen.",
+                    "Каждый играющий друг ускоряет рост вашего опыта."),
+    "invite_text_coppa": ("Every friend who plays makes your experience grow faster.",
+                          "Jeder Freund, der mitspielt, lässt deine Erfahrung schneller wachsen.",
+                          "Каждый играющий друг ускоряет рост вашего опыта."),
+    "invite_button": ("Invite", "Einladen", "Пригласить"),
+})
+
 
 def row(key, texts):
     en, de, ru = texts

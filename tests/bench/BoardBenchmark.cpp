@@ -38,6 +38,7 @@
 #include "Settings/Settings.h"
 #include "Challenges/ChallengeManager.h"
 #include "Challenges/AchievementManager.h"
+#include "game/support/ProgressManagers.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/ActionPropertyInterval.h"
 #include "kiln/2d/Scene.h"
@@ -72,8 +73,7 @@ public:
         Settings::create();
         Settings::getInstance()->miDevicePerformanceClass = performanceClass;
         ShaderCache::create();
-        ChallengeManager::create();
-        AchievementManager::create();
+        gametest::createProgressManagers();
         DefinitionsManager::create();
         DefinitionsManager::getInstance()->LoadStaticDefinitions();
         DefinitionsManager::getInstance()->LoadDynamicDefinitions();

@@ -9,6 +9,7 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Challenges/ChallengeManager.h"
 #include "Challenges/AchievementManager.h"
+#include "game/support/ProgressManagers.h"
 #include "kiln/platform/FileUtils.h"
 #include "kiln/platform/ios/FileUtilsApple.h"
 
@@ -47,8 +48,7 @@ void BM_DynamicPhase(benchmark::State& state)
         store->ClearDynamicDefinitions();
         ChallengeManager::destroy();
         AchievementManager::destroy();
-        ChallengeManager::create();
-        AchievementManager::create();
+        gametest::createProgressManagers();
         state.ResumeTiming();
         store->LoadDynamicDefinitions();
     }

@@ -16,6 +16,7 @@
 #include "Settings/Settings.h"
 #include "Challenges/ChallengeManager.h"
 #include "Challenges/AchievementManager.h"
+#include "game/support/ProgressManagers.h"
 #include "Time/TimeManager.h"
 #include "kiln/base/Director.h"
 #include "kiln/platform/FileUtils.h"
@@ -42,8 +43,7 @@ public:
         kiln::FileUtils::getInstance()->setSearchPaths({std::string(MARLWICK_BUNDLE_DIR) + "/"});
         ORVEventDispatcher::create();
         Settings::create();
-        ChallengeManager::create();
-        AchievementManager::create();
+        gametest::createProgressManagers();
         DefinitionsManager::create();
         DefinitionsManager::getInstance()->LoadStaticDefinitions();
         DefinitionsManager::getInstance()->LoadDynamicDefinitions();

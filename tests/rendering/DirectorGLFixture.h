@@ -174,8 +174,10 @@ protected:
                 pixels.push_back(pixel);
             }
         });
-        for (int i = 0; i < 3 && pixels.empty(); ++i)
+        for (int i = 0; i < 3 && pixels.empty(); ++i) {
+            _director->drawNextFrame();
             frame();
+        }
         _eaglView->getWindow().setPresentHook({});
         return pixels;
     }

@@ -2,6 +2,7 @@
 #include "TermsGlue/TermsManager.h"
 #include "App/SaveProblemNotice.h"
 
+#include <algorithm>
 #include <sys/time.h>
 
 #include <initializer_list>
@@ -62,13 +63,30 @@ struct Step {
     void (*action)();
 };
 
+void runStep(const Step& step)
+{
+    journal().push_back(step.name);
+    if (step.action)
+        step.action();
+}
+
 void run(std::initializer_list<Step> steps)
 {
-    for (const Step& step : steps) {
-        journal().push_back(step.name);
-        if (step.action)
-            step.action();
-    }
+    for (const Step& step : steps)
+        runStep(step);
+}
+
+// The managers the dynamic step makes before anything is loaded into them,
+// in the game's order. Kept in one table so that a test making some of them
+// makes them exactly as the launch does.
+const std::vector<Step>& dynamicManagerSteps()
+{
+    static const std::vector<Step> steps = {
+        {"AchievementManager::create", [] { AchievementManager::create(); }},
+        {"Profile::create", [] { Profile::create(); }},
+        {"ChallengeManager::create", [] { ChallengeManager::create(); }},
+    };
+    return steps;
 }
 
 // Runs after the terms answer only. Unless the player met the age criteria,
@@ -346,10 +364,9 @@ void Loading::InitializeSocial()
 void Loading::InitializeDynamicConfig()
 {
     const double start = now();
-    run({{"AchievementManager::create", [] { AchievementManager::create(); }},
-         {"Profile::create", [] { Profile::create(); }},
-         {"ChallengeManager::create", [] { ChallengeManager::create(); }},
-         {"TimeManager::create", [] { TimeManager::create(); }},
+    for (const Step& step : dynamicManagerSteps())
+        runStep(step);
+    run({{"TimeManager::create", [] { TimeManager::create(); }},
          {"TutorialManager::create", [] { TutorialManager::create(); }},
          {"PNManager::create", [] { PNManager::create(); }},
          {"GiftMessengerManager::create", [] { GiftMessengerManager::create(); }},
@@ -387,6 +404,18 @@ void Loading::InitializeDynamicConfig()
          }}});
     kiln::log("Loading::InitializeDynamicConfig  time: %f", now() - start);
     mbDynamicConfigInitialized = true;
+}
+
+void Loading::CreateDynamicManagers(const std::vector<std::string>& names)
+{
+    for (const std::string& name : names) {
+        const auto& steps = dynamicManagerSteps();
+        const auto found = std::find_if(steps.begin(), steps.end(), [&name](const Step& step) { return name == step.name; });
+        if (found == steps.end())
+            kiln::log("Loading::CreateDynamicManagers - no manager step %s", name.c_str());
+        else
+            runStep(*found);
+    }
 }
 
 void Loading::InitializeNotifications()

@@ -33,6 +33,11 @@ public:
     static void InitializeTracking();
     static void InitializeSocial();
     static void InitializeDynamicConfig();
+    // Runs only the named manager creations of the dynamic step
+    // ("AchievementManager::create", "Profile::create",
+    // "ChallengeManager::create"), as that step runs them: for the tests that
+    // need the managers without the rest of a launch.
+    static void CreateDynamicManagers(const std::vector<std::string>& names);
     static void InitializeNotifications();
     static void LoadAdditionalAtlases();
     static void ResetDynamicState();

@@ -6,6 +6,7 @@
 // buy more quests for the day; participants show a bubble with their share.
 // Starting and joining ask the game server first and pay only once it
 // accepted; a reply that comes back after the page has gone finds nobody.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,10 @@ public:
     void OnBuyMoreQuestsButtonClicked();
     void ShowWarningPopup(const std::string& text);
     void ScheduleWaitingPopup();
+    // The player enters the quest as its owner or as a guest; it waits as the
+    // pending quest, under the waiting popup, while the saved queries go
+    // first, and then the request is sent (unless the tab has gone).
+    void SendQuestRequest(ServerQuestData* quest, bool owner, std::function<void()> send);
     void ShowWaitingPopup();
 
     const std::vector<ServerQuestData>& GetQuests() const { return mQuests; }

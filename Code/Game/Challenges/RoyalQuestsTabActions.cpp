@@ -145,18 +145,24 @@ void RoyalQuestsTab::StartNewQuest(int questDefinitionId)
     auto* quest = new ServerQuestData();
     quest->QuestDefinitionID = questDefinitionId;
     quest->QuestState = 1;
+    SendQuestRequest(quest, true, [questDefinitionId, reply = WhileAlive(&RoyalQuestsTab::OnStartQuestResponse)] {
+        ServerManager::getInstance()->queryStartQuest(royalQuestsTabUserId(), questDefinitionId, reply);
+    });
+}
+
+void RoyalQuestsTab::SendQuestRequest(ServerQuestData* quest, bool owner, std::function<void()> send)
+{
     std::unique_ptr<ServerUserKingdomData> kingdom;
     if (ServerDataManager::exists())
         kingdom = ServerDataManager::getInstance()->createCurrentUserKingdomData();
-    quest->Participants.emplace_back(royalQuestsTabUserId(), true, 0, false, false, kingdom.get());
+    quest->Participants.emplace_back(royalQuestsTabUserId(), owner, 0, false, false, kingdom.get());
     CurrentRoyalQuestInfo::Get()->SetPendingQuest(quest);
     SetTouchEnabled(false);
     ScheduleWaitingPopup();
     if (!ServerDataManager::exists())
         return;
-    auto reply = WhileAlive(&RoyalQuestsTab::OnStartQuestResponse);
     std::shared_ptr<bool> alive = mAlive;
-    ServerDataManager::getInstance()->forceSynchronizeQueriesCache([this, alive, questDefinitionId, reply](bool ok) {
+    ServerDataManager::getInstance()->forceSynchronizeQueriesCache([this, alive, send = std::move(send)](bool ok) {
         if (!*alive)
             return;
         if (!ok) {
@@ -164,7 +170,7 @@ void RoyalQuestsTab::StartNewQuest(int questDefinitionId)
             CurrentRoyalQuestInfo::Get()->SetPendingQuest(nullptr);
             return;
         }
-        ServerManager::getInstance()->queryStartQuest(royalQuestsTabUserId(), questDefinitionId, reply);
+        send();
     });
 }
 
@@ -209,26 +215,7 @@ void RoyalQuestsTab::JoinFriendsQuest(const ServerQuestData* friendQuest)
     if (!friendQuest)
         return;
     auto* quest = new ServerQuestData(*friendQuest);
-    std::unique_ptr<ServerUserKingdomData> kingdom;
-    if (ServerDataManager::exists())
-        kingdom = ServerDataManager::getInstance()->createCurrentUserKingdomData();
-    quest->Participants.emplace_back(royalQuestsTabUserId(), false, 0, false, false, kingdom.get());
-    const std::string questId = quest->QuestID;
-    CurrentRoyalQuestInfo::Get()->SetPendingQuest(quest);
-    SetTouchEnabled(false);
-    ScheduleWaitingPopup();
-    if (!ServerDataManager::exists())
-        return;
-    auto reply = WhileAlive(&RoyalQuestsTab::OnJoinQuestResponse);
-    std::shared_ptr<bool> alive = mAlive;
-    ServerDataManager::getInstance()->forceSynchronizeQueriesCache([this, alive, questId, reply](bool ok) {
-        if (!*alive)
-            return;
-        if (!ok) {
-            ShowWarningPopup(royalQuestsTabActionText("sq_server_sync_failed"));
-            CurrentRoyalQuestInfo::Get()->SetPendingQuest(nullptr);
-            return;
-        }
+    SendQuestRequest(quest, false, [questId = quest->QuestID, reply = WhileAlive(&RoyalQuestsTab::OnJoinQuestResponse)] {
         ServerManager::getInstance()->queryJoinQuest(royalQuestsTabUserId(), questId, reply);
     });
 }

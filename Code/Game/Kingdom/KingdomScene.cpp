@@ -3,6 +3,7 @@
 #include "Data/DefinitionsManager.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEvents.h"
 #include "Kingdom/LandLayer.h"
 #include "Profile/Profile.h"
 #include "Tutorial/TutorialManager.h"
@@ -143,6 +144,19 @@ void KingdomScene::onEnterTransitionDidFinishAfterAchievementCheck()
     if (profile && profile->CurrentVillage >= 2)
         for (InAppDefinition* offer : profile->GetUnseenSpecialOffers())
             TryToAddPopup(38, new SpecialOfferPopupData(offer, false), true);
+    // The teaser of the next village: a dialog, then its spoiler bubble
+    // (only while this kingdom still runs when the dialog ends).
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    DialogDefinition* teaser = store ? store->GetDialogDefinition(kContentGateDialog) : nullptr;
+    if (mpLandLayer && teaser && mpLandLayer->shouldShowContentGate()) {
+        KingdomScene* scene = this;
+        auto show = [scene] {
+            kiln::Director* director = kiln::Director::getInstance();
+            if (director && director->getRunningScene() == scene && scene->GetLandLayer())
+                scene->GetLandLayer()->showVillageSpoilerBubble(scene->GetLandLayer()->getHighestOpenSpotId());
+        };
+        dispatchEvent(new ORVEventDisplayDialog(new DisplayDialogData(teaser, -1, show, [] {})));
+    }
 }
 
 bool KingdomScene::IsCastleBuilt() const

@@ -11,6 +11,7 @@ class LandLayer;
 class KingdomScene : public MWScene {
 public:
     static constexpr int kSceneKind = 1;
+    static constexpr int kContentGateDialog = 245;
 
     static KingdomScene* create();
     ~KingdomScene() override;

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "BoardScene/BoardScene.h"
+#include "Board/BonusDrop.h"
+#include "Data/CastleEntityDefinition.h"
+#include "Village/EntityGraphicalRepresentation.h"
 #include "Data/CaravanDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/LandDefinition.h"
@@ -90,6 +93,8 @@ LandLayer::~LandLayer()
     if (TimeManager* time = TimeManager::getInstance())
         time->removeCallback(this);
     removeEventListenerFromAllTypes(this);
+    if (mpBuildGraphic)
+        mpBuildGraphic->release();
 }
 
 bool LandLayer::init(MWScene* scene, LandDefinition* land)
@@ -128,6 +133,7 @@ bool LandLayer::init(MWScene* scene, LandDefinition* land)
         cache->addSpriteFramesWithFile(msCastleAtlasPath);
     loadMapLayout(landName);
     initSpotStates();
+    initDecors();
     initCaravans();
     initVillageTimers();
     refreshSpots(false);
@@ -718,7 +724,8 @@ void LandLayer::saveLandAlone()
 void LandLayer::RegisterEventTypes()
 {
     for (int type : {kORVEventVillageNameChanged, kORVEventEnterCaravanBoardRequest,
-                     kORVEventSkipCaravanObstacleRequest, kORVEventNotificationHidden, kORVEventPopupDestroyed})
+                     kORVEventSkipCaravanObstacleRequest, kORVEventNotificationHidden, kORVEventPopupDestroyed,
+                     kORVEventCastleBoughtInstant})
         addEventListener(this, type);
 }
 
@@ -736,8 +743,15 @@ bool LandLayer::HandleEvent(const ORVEvent* event)
         enterCaravanBoardCallback();
         break;
     case kORVEventSkipCaravanObstacleRequest:
-        if (auto* data = event->GetDataAs<ORVEventData<int>>())
+        // The runes just paid for the skip are kept with the map at once.
+        if (auto* data = event->GetDataAs<ORVEventData<int>>()) {
             miSkipObstacleValue = data->GetValue();
+            saveLandAndProfile(true);
+        }
+        break;
+    case kORVEventCastleBoughtInstant:
+        if (auto* data = event->GetDataAs<ORVEventData<CastleEntityDefinition*>>())
+            onCastleBoughtInstant(data->GetValue());
         break;
     case kORVEventPopupDestroyed:
         if (miPendingSpotId >= 0 && mmSpots.count(miPendingSpotId)) {
@@ -977,6 +991,11 @@ void LandLayer::onCaravanArrivedToSpot(int spotId)
                                              tryToBuildVillageOnSpot(spotId);
                                      }),
                                      nullptr));
+}
+
+int LandLayer::GetCaravanBoardEntries()
+{
+    return sLandCaravanBoardEntries;
 }
 
 void LandLayer::enterCaravanBoardCallback()
@@ -1285,11 +1304,18 @@ void LandLayer::onBarrierClicked(LandBarrier* barrier)
 
 void LandLayer::collectAllBonusDrops(std::function<void()> done)
 {
+    // A tax drop paid by a build still on show is put down first, so that
+    // it is gathered with the rest.
+    spawnPendingDecorDrop();
     if (!mpBonusDropLayer || mpBonusDropLayer->getChildren().empty()) {
         if (done)
             done();
         return;
     }
+    const auto drops = mpBonusDropLayer->getChildren();
+    for (kiln::Node* node : drops)
+        if (auto* drop = dynamic_cast<BonusDrop*>(node); drop && drop->GetState() == kBonusDropBounce)
+            drop->ChangeState(kBonusDropCollect);
     if (mpLandSave)
         mpLandSave->BonusDrops.clear();
     if (!done)

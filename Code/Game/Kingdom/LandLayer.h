@@ -15,8 +15,13 @@
 #include "Kingdom/LandLayout.h"
 #include "Save/ISerializable.h"
 #include "kiln/2d/Layer.h"
+#include "kiln/math/Color.h"
+#include "kiln/math/Geometry.h"
 
 struct BonusDropData;
+class BonusDrop;
+class CastleEntityDefinition;
+class EntityGraphicalRepresentation;
 class KingdomLabel;
 class LandBarrier;
 class LandDecorSpot;
@@ -61,6 +66,9 @@ public:
     static constexpr int kCaravanSound = 73;
 
     static LandLayer* create(MWScene* scene, LandDefinition* land);
+    // Entries into the caravan board since the caravan last finished a leg
+    // (or since the game started).
+    static int GetCaravanBoardEntries();
     ~LandLayer() override;
     virtual bool init(MWScene* scene, LandDefinition* land);
 
@@ -140,11 +148,19 @@ public:
     void hideSpoilerBubble();
     bool isSpoilerBubbleVisible() const;
     int getHighestOpenSpotId() const;
+    // The teaser of the next village is due once per finished spot.
+    bool shouldShowContentGate();
     void setCaravanPulsating(bool pulsating);
     bool isCaravanPulsating() const;
     kiln::Node* getTouchedNode() const { return mpTouchedNode; }
     kiln::Vec2 mTouchPoint;
     kiln::Node* mpTouchedNode = nullptr;
+    LandDecorSpot* mpTouchedDecorSpot = nullptr;
+    void showVillageInfoBubble(LandVillage* village);
+    void hideInfoBubble();
+    // Shows a bonus bubble (its currency, amount and time left) where the
+    // finger is, in place of the one shown.
+    void showBonusBubble(int currency, int amount, bool hangsBelow, float secondsLeft);
     kiln::Action* mpHoldAction = nullptr;
     kiln::Node* mpSpoilerBubble = nullptr;
     int miSpoilerSpotId = -1;
@@ -184,6 +200,10 @@ public:
     void tryToBuildVillageOnSpot(int spotId);
     void initKingdomLabel();
     void showKingdomLabel();
+    // The name banner and the bottom bar slide in and out together.
+    void showInterface();
+    void hideInterface();
+    void onExitTransitionDidStart() override;
     KingdomLabel* getKingdomLabel() const { return mpKingdomLabel; }
     void tryToSetupAtBarrier(int spotId);
 
@@ -195,6 +215,58 @@ public:
     const LandLayout& getLayout() const { return mLayout; }
     const MapPath* getPath(int obstacleId) const;
     bool isCastleBuilt() const;
+
+    // Decorations and the castle: what stands on the decoration spots, the
+    // castle's tax (the runes and period of every piece built, summed), and
+    // placing a bought piece: markers on the spots that take it, a
+    // pulsating preview on the spot tapped, the build on a second tap.
+    static constexpr int kCastleTaxMarkTag = 160;
+    static constexpr int kBuildSound = 38;
+    static constexpr int kConfettiSound = 180;
+    static constexpr int kRateGamePopup = 39;
+    void initDecors();
+    void initCastleTimers();
+    EntityGraphicalRepresentation* getCastleEntity() const;
+    LandDecorSpot* getCastleDecorSpot() const;
+    void showTaxesSign();
+    void onCastleClicked();
+    void dropCastleTaxes();
+    void removeCastleTaxMark();
+    void showCastleTaxMark();
+    void hideCastleTaxMark();
+    bool isCastleTaxMarkVisible() const;
+    void restartCastleTimers();
+    void onBonusDropCollected(const BonusDropData& data);
+    void onCastleBoughtInstant(CastleEntityDefinition* entity);
+    bool showDecorMarkers(CastleEntityDefinition* entity, bool upgrade, bool animated);
+    void removeDecorMarkers(bool animated);
+    void fadeOutDecorMarker(LandDecorSpot* spot);
+    void fadeInDecorMarker(LandDecorSpot* spot);
+    void hideMenuItems();
+    void onDecorSpotClicked(LandDecorSpot* spot);
+    LandDecorSpot* decorSpotAt(const kiln::Vec2& mapPoint) const;
+    void previewDecorOnSpot();
+    void clearDecorPreview();
+    // False (and nothing paid) when the balance or the kingdom's resources
+    // no longer cover the piece.
+    bool buildDecor(bool animated);
+    bool canPayForDecor(const CastleEntityDefinition* entity) const;
+    void endDecorPlacement(bool quiet);
+    void enterDecorPlacementView();
+    void leaveDecorPlacementView();
+    void removePlacementPreview();
+    int miTaxRunes = 0;
+    int miTaxPeriod = 0;
+    bool mbShowRateGamePopup = false;
+    CastleEntityDefinition* mpDecorDefinition = nullptr;
+    LandDecorSpot* mpSelectedDecorSpot = nullptr;
+    LandDecorSpot* mpPreviewDecorSpot = nullptr;
+    EntityGraphicalRepresentation* mpPlacementPreview = nullptr;
+    kiln::Vec2 mPlacementOffset;
+    std::map<int, EntityGraphicalRepresentation*> mmDecorEntities;
+    std::vector<EntityGraphicalRepresentation*> mvPaintableDecorEntities;
+    std::map<int, kiln::Node*> mmDecorMarkers;
+    kiln::Node* mpInfoBubble = nullptr;
 
     MWScene* mpScene = nullptr;
     LandSave* mpLandSave = nullptr;
@@ -255,6 +327,22 @@ private:
     void setSpotState(int spotId, int state);
 
     void addBonusDrop(const BonusDropData& data, bool save);
+    // A drop node for a record the land already keeps.
+    void spawnBonusDrop(BonusDropData* saved, const BonusDropData& data);
+    // The steps of a build: the state (paid, recorded, rewarded, saved at
+    // once) and what the player sees afterwards.
+    void payForDecor();
+    void applyDecorRewards();
+    void addCastleTaxes(bool spawnDrop);
+    void placeDecorEntity(EntityGraphicalRepresentation* graphic);
+    EntityGraphicalRepresentation* createDecorGraphic(const CastleEntityDefinition* entity) const;
+    BonusDropData* recordCastleTaxDrop();
+    void placeBuiltDecor();
+    void spawnPendingDecorDrop();
+    // The piece being built and its tax drop, between the payment and the
+    // end of the build's show.
+    EntityGraphicalRepresentation* mpBuildGraphic = nullptr;
+    BonusDropData* mpPendingDecorDrop = nullptr;
 
     LandLayout mLayout;
     std::vector<LandSpot*> mSpotOrder;

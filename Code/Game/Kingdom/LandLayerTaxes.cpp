@@ -110,6 +110,11 @@ bool LandLayer::onTimeEvent(uint64_t tag)
         refreshHintArrows();
         return true;
     }
+    if (kind == kCastleTaxKind && static_cast<int>((tag >> 32) & 0xffff) == landId) {
+        showTaxesSign();
+        refreshHintArrows();
+        return true;
+    }
     return false;
 }
 
@@ -146,23 +151,38 @@ void LandLayer::collectVillageTaxes(LandVillage* village)
 
 void LandLayer::addBonusDrop(const BonusDropData& data, bool save)
 {
-    auto* record = new BonusDropData(data);
-    BonusDrop* drop = BonusDrop::create(nullptr, record, 1);
-    if (!drop)
-        return;
     BonusDropData* saved = nullptr;
     if (save && mpLandSave) {
         mpLandSave->BonusDrops.push_back(std::make_unique<BonusDropData>(data));
         saved = mpLandSave->BonusDrops.back().get();
     }
+    spawnBonusDrop(saved, data);
+}
+
+void LandLayer::spawnBonusDrop(BonusDropData* saved, const BonusDropData& data)
+{
+    auto* record = new BonusDropData(data);
+    BonusDrop* drop = BonusDrop::create(nullptr, record, 1);
+    if (!drop) {
+        // A drop that cannot be shown is not kept either.
+        if (saved && mpLandSave) {
+            auto& drops = mpLandSave->BonusDrops;
+            drops.erase(std::remove_if(drops.begin(), drops.end(), [saved](const auto& d) { return d.get() == saved; }),
+                        drops.end());
+        }
+        return;
+    }
     // A collected drop leaves the land's saved list.
-    drop->SetRemovedCallback([this, saved](BonusDrop*) {
-        if (!mpLandSave || !saved)
-            return;
-        auto& drops = mpLandSave->BonusDrops;
-        drops.erase(std::remove_if(drops.begin(), drops.end(), [saved](const auto& d) { return d.get() == saved; }),
-                    drops.end());
-        Save();
+    const BonusDropData collected = data;
+    drop->SetRemovedCallback([this, saved, collected](BonusDrop*) {
+        if (mpLandSave && saved) {
+            auto& drops = mpLandSave->BonusDrops;
+            drops.erase(
+                std::remove_if(drops.begin(), drops.end(), [saved](const auto& d) { return d.get() == saved; }),
+                drops.end());
+        }
+        onBonusDropCollected(collected);
+        saveLandAndProfile();
     });
     drop->setAnchorPoint(kiln::Vec2(0.5f, 0));
     drop->setPosition(data.position);

@@ -2,11 +2,20 @@
 // the hold gesture, and the spoiler bubble a tapped site shows.
 #include "Kingdom/LandLayer.h"
 
+#include "Data/CaravanDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/LandSpotDefinition.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEvents.h"
+#include "Data/LandDefinition.h"
+#include "Data/VillageDefinition.h"
+#include "Kingdom/CaravanPopup.h"
+#include "Kingdom/CaravanPopupData.h"
 #include "Kingdom/LandBarrier.h"
+#include "Kingdom/LandDecorSpot.h"
+#include "Time/TimeManager.h"
+#include "Village/EntityBubble.h"
+#include "Village/EntityGraphicalRepresentation.h"
 #include "Kingdom/LandSpot.h"
 #include "Kingdom/LandVillage.h"
 #include "Kingdom/PathCaravan.h"
@@ -66,8 +75,14 @@ bool LandLayer::onTouchBegan(kiln::Touch* touch, kiln::Event* event)
     runAction(mpHoldAction);
     mTouchPoint = touch ? mpMapNode->convertToNodeSpace(touch->getLocation()) : kiln::Vec2();
     mpTouchedNode = nullptr;
-    if (mbPlacingDecor == 1)
+    mpTouchedDecorSpot = nullptr;
+    if (mbPlacingDecor == 1) {
+        // Only the spots that show a marker take a touch.
+        LandDecorSpot* spot = decorSpotAt(mTouchPoint);
+        if (spot && mmDecorMarkers.count(spot->miId))
+            mpTouchedDecorSpot = spot;
         return true;
+    }
     for (const auto& [spotId, barrier] : mmBarriers)
         if (barrier->getOpacity() == 255 && landNodeHolds(barrier, mTouchPoint)) {
             mpTouchedNode = barrier;
@@ -87,6 +102,11 @@ bool LandLayer::onTouchBegan(kiln::Touch* touch, kiln::Event* event)
             mpTouchedNode = spot;
             return true;
         }
+    if (EntityGraphicalRepresentation* castle = getCastleEntity(); castle && landNodeHolds(castle, mTouchPoint)) {
+        mpTouchedNode = castle;
+        return true;
+    }
+    mpTouchedDecorSpot = decorSpotAt(mTouchPoint);
     return true;
 }
 
@@ -105,9 +125,55 @@ void LandLayer::onTouchHeld(kiln::Touch*, kiln::Event*)
     if (!mbInteractive)
         return;
     mpHoldAction = nullptr;
-    // The village's tax bubble comes with the taxes; a hold forgets the
-    // object, so the release is a tap on empty ground.
+    // A hold shows what the village or the castle pays; it forgets the
+    // object, so the release acts on nothing.
+    kiln::Node* held = mpTouchedNode;
     mpTouchedNode = nullptr;
+    mpTouchedDecorSpot = nullptr;
+    if (auto* village = dynamic_cast<LandVillage*>(held))
+        showVillageInfoBubble(village);
+    else if (held && held == getCastleEntity())
+        onCastleClicked();
+}
+
+void LandLayer::hideInfoBubble()
+{
+    if (!mpInfoBubble)
+        return;
+    static_cast<EntityBubble*>(mpInfoBubble)->fadeOutAndRemove();
+    mpInfoBubble = nullptr;
+}
+
+void LandLayer::showVillageInfoBubble(LandVillage* village)
+{
+    TimeManager* time = TimeManager::getInstance();
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    const LandSpotDefinition* record = village ? spotRecord(village->miId) : nullptr;
+    VillageDefinition* definition =
+        record && store && record->VillageId != -1 ? store->GetVillageDefinition(record->VillageId) : nullptr;
+    if (!time || !mpLand || !definition)
+        return;
+    const uint64_t tag = VillageTaxTag(mpLand->Id, village->miId, kVillageTaxKind);
+    if (!time->IsEventRunning(tag))
+        return;
+    // Near the top edge the bubble hangs below the finger.
+    kiln::Director* director = kiln::Director::getInstance();
+    const kiln::Vec2 top = mpMapNode->convertToNodeSpace(
+        director->getVisibleOrigin() + kiln::Vec2(0, director->getVisibleSize().height));
+    const bool hangsBelow = top.y - mTouchPoint.y < 150;
+    showBonusBubble(definition->rewardCurrency, definition->rewardAmount, hangsBelow, time->GetRemainingTime(tag));
+}
+
+void LandLayer::showBonusBubble(int currency, int amount, bool hangsBelow, float secondsLeft)
+{
+    hideInfoBubble();
+    EntityBubble* bubble = EntityBubble::createBonus(currency, amount, hangsBelow, secondsLeft);
+    if (!bubble)
+        return;
+    bubble->setPosition(mTouchPoint);
+    bubble->show();
+    mpMapNode->addChild(bubble, 2147483647);
+    mpInfoBubble = bubble;
 }
 
 void LandLayer::onTouchEnded(kiln::Touch*, kiln::Event*)
@@ -115,14 +181,26 @@ void LandLayer::onTouchEnded(kiln::Touch*, kiln::Event*)
     if (!mbInteractive)
         return;
     kiln::Node* touched = mpTouchedNode;
+    LandDecorSpot* decorSpot = mpTouchedDecorSpot;
     mpTouchedNode = nullptr;
+    mpTouchedDecorSpot = nullptr;
+    const bool wasHeld = !mpHoldAction;
     if (mpHoldAction) {
         stopAction(mpHoldAction);
         mpHoldAction = nullptr;
     }
-    if (mbPlacingDecor == 1)
+    if (!wasHeld)
+        hideInfoBubble();
+    if (mbPlacingDecor == 1) {
+        if (decorSpot)
+            onDecorSpotClicked(decorSpot);
         return;
-    if (!touched) {
+    }
+    if (!touched && decorSpot) {
+        onDecorSpotClicked(decorSpot);
+    } else if (touched && touched == getCastleEntity()) {
+        onCastleClicked();
+    } else if (!touched) {
         onEmptyMapTapped();
     } else if (auto* barrier = dynamic_cast<LandBarrier*>(touched)) {
         onBarrierClicked(barrier);
@@ -141,10 +219,12 @@ void LandLayer::onTouchCancelled(kiln::Touch*, kiln::Event*)
     if (!mbInteractive)
         return;
     mpTouchedNode = nullptr;
+    mpTouchedDecorSpot = nullptr;
     if (mpHoldAction) {
         stopAction(mpHoldAction);
         mpHoldAction = nullptr;
     }
+    hideInfoBubble();
 }
 
 void LandLayer::onEmptyMapTapped()
@@ -163,9 +243,19 @@ void LandLayer::onCaravanClicked(PathCaravan* caravan)
                 onBarrierClicked(barrier);
         return;
     }
-    // The caravan popup (its stop, its board, its skip) is still to come.
-    kiln::log("LandLayer: the caravan at stop %d of spot %d was tapped", mpLandSave->CurrentObstacleIndex,
-              mpLandSave->TravellingToSpot);
+    const std::vector<int> route = currentRoute();
+    const int passed = mpLandSave->CurrentObstacleIndex;
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    CaravanDefinition* record = store && passed >= 0 && passed < static_cast<int>(route.size())
+                                    ? store->GetCaravanDefinition(route[static_cast<size_t>(passed)])
+                                    : nullptr;
+    if (!record || !mpScene) {
+        kiln::log("LandLayer: no caravan record for stop %d of spot %d", passed, mpLandSave->TravellingToSpot);
+        return;
+    }
+    mpScene->TryToAddPopup(CaravanPopup::kPopupType,
+                           new CaravanPopupData(passed, static_cast<int>(route.size()), mpCaravan->mbWagon, record),
+                           false);
 }
 
 void LandLayer::onSpotClicked(LandSpot* spot)
@@ -225,6 +315,31 @@ int LandLayer::getHighestOpenSpotId() const
             if (state == kSpotOpen)
                 highest = spotId;
     return highest;
+}
+
+bool LandLayer::shouldShowContentGate()
+{
+    if (!mpLandSave)
+        return false;
+    int finished = -1;
+    for (const auto& [spotId, state] : mpLandSave->SpotsStates)
+        if (state == kSpotFinished) {
+            finished = spotId;
+            break;
+        }
+    const bool shownBefore = finished != -1 && mpLandSave->HasShownContentGating(finished);
+    if (finished != -1)
+        mpLandSave->SetShownContentGating(finished, true);
+    if (finished == -1 || shownBefore || !canStartTravel())
+        return false;
+    const LandSpotDefinition* open = spotRecord(getHighestOpenSpotId());
+    const Profile* profile = Profile::getInstance();
+    if (!open || open->RequiredPuzzleIds.empty() || !profile || profile->AreAllVillagesCompleted())
+        return false;
+    for (int puzzle : open->RequiredPuzzleIds)
+        if (!profile->IsPuzzleUnlocked(puzzle))
+            return true;
+    return false;
 }
 
 bool LandLayer::isSpoilerBubbleVisible() const
@@ -295,8 +410,26 @@ void LandLayer::showVillageSpoilerBubble(int spotId)
     auto* bubble = SpotBubbleStandIn::create(record, side, callback, free, unlockedByRunes);
     if (!bubble)
         return;
+    // Above or below the spot; where there is no room for it there, beside
+    // it, moved up or down to stay on the screen with its arrow still on
+    // the spot.
     const kiln::Vec2 world = mpMapNode->convertToWorldSpace(marker->second->getPosition());
-    bubble->setPosition(mpScene->convertToNodeSpace(world + kiln::Vec2(0, side == 4 ? 30.0f : -30.0f)));
+    const kiln::Size size = bubble->getContentSize();
+    const float room = lowerHalf ? win.height - world.y : world.y;
+    if (size.height > room - 20) {
+        const float across = world.x < win.width / 2 ? win.width - world.x : world.x;
+        const int beside = size.width < across - 20 ? 1 : 2;
+        const kiln::Vec2 offset = beside == 1 ? kiln::Vec2(50, 10) : kiln::Vec2(-50, -10);
+        float d = 0;
+        if (world.y + size.height / 2 > win.height)
+            d = world.y + size.height / 2 - win.height;
+        else if (world.y - size.height / 2 < 0)
+            d = world.y - size.height / 2;
+        bubble->setArrowSide(beside, d);
+        bubble->setPosition(mpScene->convertToNodeSpace(world + offset - kiln::Vec2(0, d)));
+    } else {
+        bubble->setPosition(mpScene->convertToNodeSpace(world + kiln::Vec2(0, side == 4 ? 30.0f : -30.0f)));
+    }
     mpScene->addChild(bubble, 199);
     mpSpoilerBubble = bubble;
     miSpoilerSpotId = spotId;

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "UI/CustomActions.h"
+#include "UI/MWScaleBar.h"
+#include "UI/TimerLabel.h"
 #include "Village/MapFigureMoves.h"
 #include "Village/MapPath.h"
 #include "kiln/2d/ActionEase.h"
@@ -32,24 +34,82 @@ PathCaravan* PathCaravan::createWithoutWagon()
     return caravan;
 }
 
+void PathCaravan::createTimerBadge()
+{
+    mpTimerLabel = TimerLabel::create(kFontConfig24Bold, 0);
+    if (!mpTimerLabel)
+        return;
+    mpTimerLabel->setColor(kiln::Color3B(229, 112, 15));
+    mpTimerLabel->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    const float labelWidth = mpTimerLabel->getContentSize().width;
+    mpTimerNode = kiln::Node::create();
+    mpTimerNode->setAnchorPoint(kiln::Vec2(0.5f, 0));
+    float barWidth = labelWidth + 20;
+    float barHeight = 0;
+    if (MWScaleBar* bar = MWScaleBar::create("travel_time_bg_01.png", "travel_time_bg_02.png", labelWidth + 20)) {
+        bar->setAnchorPoint(kiln::Vec2::ZERO);
+        bar->setPosition(kiln::Vec2::ZERO);
+        mpTimerNode->addChild(bar, 0);
+        barWidth = bar->getContentSize().width;
+        barHeight = bar->getContentSize().height;
+    }
+    if (kiln::Sprite* clock = kiln::Sprite::createWithSpriteFrameName("travel_time_bg_03.png")) {
+        clock->setAnchorPoint(kiln::Vec2(0.5f, 0));
+        clock->setPosition(kiln::Vec2(barWidth * 0.5f, 0));
+        mpTimerNode->addChild(clock, 1);
+    }
+    mpTimerLabel->setPosition(kiln::Vec2(barWidth * 0.5f, 33));
+    mpTimerNode->addChild(mpTimerLabel, 2);
+    mpTimerNode->setContentSize(kiln::Size(barWidth, barHeight));
+    mpTimerNode->setVisible(false);
+    addChild(mpTimerNode, 1);
+}
+
 bool PathCaravan::initWithKind(bool wagon)
 {
     if (!kiln::Node::init())
         return false;
     mbWagon = wagon;
+    createTimerBadge();
+    const float badgeWidth = mpTimerNode ? mpTimerNode->getContentSize().width : 0;
     mpSprite = kiln::Sprite::createWithSpriteFrameName(wagon ? "travel_caravan.png" : "travel_caravan_02.png");
     if (!mpSprite)
         mpSprite = kiln::Sprite::create();
     const kiln::Size picture = mpSprite->getContentSize();
-    setContentSize(picture);
     mpSprite->setAnchorPoint(kiln::Vec2(0.5f, 0));
-    mpSprite->setPosition(kiln::Vec2(picture.width / 2, 0));
+    mpSprite->setPosition(kiln::Vec2(badgeWidth * 0.5f, 0));
     addChild(mpSprite, 0);
-    // The position is a point in the lower part of the picture.
-    setAnchorPoint(kiln::Vec2(0.5f, picture.height > 0 ? (wagon ? 0.22f : 0.28f) : 0.0f));
+    if (mpTimerNode)
+        mpTimerNode->setPosition(kiln::Vec2(badgeWidth * 0.5f, 35));
+    // The caravan is as wide as the badge's label and reaches up to it; its
+    // position is a point in the lower part of the picture.
+    const float labelWidth = mpTimerLabel ? mpTimerLabel->getContentSize().width : picture.width;
+    const float height =
+        mpTimerLabel ? mpTimerLabel->getPositionY() + mpTimerLabel->getContentSize().height : picture.height;
+    setContentSize(kiln::Size(labelWidth, height));
+    setAnchorPoint(kiln::Vec2(0.5f, height > 0 ? picture.height * (wagon ? 0.22f : 0.28f) / height : 0.0f));
     setScale(0.2f);
     runAction(kiln::EaseElasticOut::create(kiln::ScaleTo::create(0.6f, 1.0f)));
     return true;
+}
+
+void PathCaravan::hideTimer(bool animated)
+{
+    if (!mpTimerNode)
+        return;
+    mpTimerNode->stopAllActions();
+    if (!animated || !mpTimerNode->isVisible()) {
+        mpTimerNode->setVisible(false);
+        return;
+    }
+    mpTimerNode->runAction(kiln::Sequence::create(kiln::EaseSineIn::create(kiln::ScaleTo::create(0.15f, 0.2f)),
+                                                  kiln::CallFuncN::create([](kiln::Node* badge) { badge->setVisible(false); }),
+                                                  nullptr));
+}
+
+bool PathCaravan::isTimerShown() const
+{
+    return mpTimerNode && mpTimerNode->isVisible();
 }
 
 void PathCaravan::stopTravel()
@@ -62,8 +122,9 @@ void PathCaravan::stopTravel()
 void PathCaravan::placeAt(const kiln::Vec2& position)
 {
     meState = kStanding;
-    stopTravel();
     setPosition(position);
+    stopTravel();
+    hideTimer(false);
 }
 
 void PathCaravan::placeArrived(const kiln::Vec2& position)
@@ -72,9 +133,11 @@ void PathCaravan::placeArrived(const kiln::Vec2& position)
     setPosition(position);
     stopPulsating();
     stopTravel();
+    hideTimer(false);
 }
 
-void PathCaravan::runTravel(std::vector<kiln::FiniteTimeAction*> steps, float duration, float progress)
+void PathCaravan::runTravel(std::vector<kiln::FiniteTimeAction*> steps, bool showTimer, float duration,
+                            float progress)
 {
     steps.push_back(kiln::CallFunc::create([this] { onTravelFinished(); }));
     TimeFlowSequence* sequence = TimeFlowSequence::create(steps);
@@ -83,17 +146,24 @@ void PathCaravan::runTravel(std::vector<kiln::FiniteTimeAction*> steps, float du
     sequence->step(0);
     if (duration > 0 && progress > 0)
         sequence->step(duration * progress);
+    // A travel that arrived at once has hidden its badge already.
+    if (showTimer && mpTimerNode && mpTravelAction) {
+        mpTimerNode->stopAllActions();
+        mpTimerNode->setScale(1.0f);
+        mpTimerNode->setVisible(true);
+        mpTimerLabel->SetTime(static_cast<float>(double{duration} * (1.0 - double{progress})));
+    }
     mbParkedAtVillage = false;
 }
 
-void PathCaravan::walkPath(const MapPath* path, bool, float duration, float progress)
+void PathCaravan::walkPath(const MapPath* path, bool showTimer, float duration, float progress)
 {
     stopPulsating();
     stopTravel();
     meState = kTravelling;
     mpPath = path;
     if (!path || path->segments.empty()) {
-        runTravel({}, 0, 0);
+        runTravel({}, showTimer, 0, 0);
         return;
     }
     setPosition(path->segments.front().start);
@@ -114,23 +184,24 @@ void PathCaravan::walkPath(const MapPath* path, bool, float duration, float prog
             steps.push_back(kiln::CallFunc::create([this, end] { setPosition(end); }));
         }
     }
-    runTravel(std::move(steps), measurable ? duration : 0, progress);
+    runTravel(std::move(steps), showTimer, measurable ? duration : 0, progress);
 }
 
-void PathCaravan::moveTo(const kiln::Vec2& target, bool, float duration, float progress)
+void PathCaravan::moveTo(const kiln::Vec2& target, bool showTimer, float duration, float progress)
 {
     stopPulsating();
     stopTravel();
     meState = kTravelling;
     mpPath = nullptr;
     mvTarget = target;
-    runTravel({kiln::MoveTo::create(duration > 0 ? duration : 0, target)}, duration, progress);
+    runTravel({kiln::MoveTo::create(duration > 0 ? duration : 0, target)}, showTimer, duration, progress);
 }
 
 void PathCaravan::onTravelFinished()
 {
     mpTravelAction = nullptr;
     meState = kArrived;
+    hideTimer(true);
     if (mfnOnArrived) {
         // The map may replace this caravan from its arrival function.
         auto arrived = mfnOnArrived;

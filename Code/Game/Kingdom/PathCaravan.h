@@ -1,7 +1,8 @@
 #pragma once
 // The caravan on the kingdom map: a wagon or a pack horse that stands at a
-// stop, walks an obstacle's path (or straight to a point) in a given time and
-// tells the map layer when it has arrived.
+// stop, walks an obstacle's path (or straight to a point) in a given time,
+// may count the time left down on a badge above it, and tells the map layer
+// when it has arrived.
 #include <functional>
 #include <vector>
 
@@ -13,6 +14,7 @@ class Action;
 class FiniteTimeAction;
 class Sprite;
 } // namespace kiln
+class TimerLabel;
 
 class PathCaravan : public kiln::Node {
 public:
@@ -27,6 +29,10 @@ public:
     // the way. A path of no length arrives at once.
     void walkPath(const MapPath* path, bool showTimer, float duration, float progress);
     void moveTo(const kiln::Vec2& target, bool showTimer, float duration, float progress);
+    // Without animation the badge goes at once; with it, it shrinks to 0.2
+    // in 0.15 s and then goes.
+    void hideTimer(bool animated);
+    bool isTimerShown() const;
     void startPulsating();
     void stopPulsating();
     bool isPulsating() const { return mpPulseAction != nullptr; }
@@ -36,6 +42,8 @@ public:
     bool mbWagon = true;
     int meState = kCreated;
     kiln::Vec2 mvTarget;
+    kiln::Node* mpTimerNode = nullptr;
+    TimerLabel* mpTimerLabel = nullptr;
     kiln::Sprite* mpSprite = nullptr;
     kiln::Action* mpTravelAction = nullptr;
     const MapPath* mpPath = nullptr;
@@ -45,6 +53,7 @@ public:
 private:
     bool initWithKind(bool wagon);
     void stopTravel();
-    void runTravel(std::vector<kiln::FiniteTimeAction*> steps, float duration, float progress);
+    void runTravel(std::vector<kiln::FiniteTimeAction*> steps, bool showTimer, float duration, float progress);
+    void createTimerBadge();
     void onTravelFinished();
 };

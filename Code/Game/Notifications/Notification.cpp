@@ -43,7 +43,14 @@ void Notification::HideIfIdle()
 
 void Notification::SetTouchEnabled(bool on)
 {
-    kiln::EventDispatcher* dispatcher = kiln::Director::getInstance()->getEventDispatcher();
+    kiln::Director* director = kiln::Director::getInstance();
+    kiln::EventDispatcher* dispatcher = director ? director->getEventDispatcher() : nullptr;
+    // A notice let go after the director (the last frame's pool at exit)
+    // has no touches left to give back.
+    if (!dispatcher) {
+        mpTouchListener = nullptr;
+        return;
+    }
     if (on && !mpTouchListener) {
         mpTouchListener = kiln::EventListenerTouchOneByOne::create();
         mpTouchListener->setSwallowTouches(true);

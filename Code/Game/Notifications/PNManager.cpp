@@ -2,14 +2,24 @@
 
 #include <algorithm>
 #include <climits>
+#include <set>
 
 #include "Data/DefinitionsManager.h"
 #include "Data/PuzzleDefinition.h"
 #include "Events/ORVEvent.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
+#include "Almanac/Almanac.h"
+#include "Challenges/ChallengeManager.h"
+#include "Data/ChallengeDefinition.h"
 #include "Notifications/AchievementDoneNotification.h"
 #include "Notifications/DialogNotification.h"
+#include "Gifts/GiftMessengerManager.h"
+#include "Notifications/ChallengeNotification.h"
+#include "Notifications/RoyalQuestFinishedNotification.h"
+#include "Notifications/SocialNotification.h"
+#include "Server/ServerQuestData.h"
+#include "Notifications/WorkerBoughtNotification.h"
 #include "Notifications/ResearchCompleteNotification.h"
 #include "Notifications/TaxesNotification.h"
 #include "Notifications/Notification.h"
@@ -110,8 +120,11 @@ void PNManager::RegisterEventTypes()
 {
     for (int type : {kORVEventSingleAchievementCompleted, kORVEventSceneChanged, kORVEventSceneChanging,
                      kORVEventNotificationHidden, kORVEventResearchComplete, kORVEventPopupDestroyed,
-                     kORVEventTaxesReady, kORVEventCastleTaxesReady, kORVEventDisplayAdRewardDialog,
-                     kORVEventLastDialogNotificationFromSectionHidden})
+                     kORVEventTaxesReady, kORVEventCastleTaxesReady, kORVEventChallengeCompleted,
+                     kORVEventAutocollectChallenge, kORVEventNewChallenge, kORVEventNewEndlessChallenge,
+                     kORVEventCreateWorkerBoughtNotification, kORVEventLastDialogNotificationFromSectionHidden,
+                     kORVEventNewPresentReceived, kORVEventFriendsRequiresHelpWithRoyalQuest,
+                     kORVEventFriendFinishedRoyalQuestNotification, kORVEventDisplayAdRewardDialog})
         addEventListener(this, type);
 }
 
@@ -192,10 +205,69 @@ bool PNManager::HandleEvent(const ORVEvent* event)
             AddNotification(kAdRewardDialog, std::move(record));
         }
         break;
+    case kORVEventChallengeCompleted:
+    case kORVEventAutocollectChallenge:
+    case kORVEventNewChallenge:
+    case kORVEventNewEndlessChallenge:
+        if (const auto* data = event->GetDataAs<ORVEventData<int>>())
+            OnChallengeEvent(event->GetType(), data->GetValue());
+        break;
+    case kORVEventCreateWorkerBoughtNotification:
+        if (const auto* data = event->GetDataAs<WorkerBoughtData>()) {
+            Record record;
+            record.value = data->mValue1;
+            record.ints = {data->mValue2, data->mValue3, data->mValue4, data->mValue5};
+            record.workerReleased = data->mCallback;
+            AddNotification(kWorkerBought, std::move(record));
+        }
+        break;
+    case kORVEventNewPresentReceived: {
+        const Profile* profile = Profile::getInstance();
+        const GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
+        if (!profile || !profile->CanShowLeaderboardsIcon() || !GiftMessengerManager::IsGiftingEnabled() || !gifts)
+            break;
+        // Sorted and without repeats, as the set keeps them.
+        const std::set<std::string>& friends = gifts->GetFriendsWithNewPresents();
+        if (friends.empty())
+            break;
+        Record record;
+        record.value = 0;
+        record.texts.assign(friends.begin(), friends.end());
+        AddNotification(kSocial, std::move(record));
+        break;
+    }
+    case kORVEventFriendsRequiresHelpWithRoyalQuest: {
+        const Profile* profile = Profile::getInstance();
+        const auto* data = event->GetDataAs<FriendsRequiresHelpWithRoyalQuestData>();
+        const auto* quest = data ? static_cast<const ServerQuestData*>(data->mQuest) : nullptr;
+        if (!quest || !profile || !profile->CanShowLeaderboardsIcon() || !ChallengeManager::AreRoyalQuestsEnabled())
+            break;
+        Record record;
+        record.value = data->mFoundBy;
+        record.text = quest->QuestID;
+        AddNotification(kSocial, std::move(record));
+        break;
+    }
+    case kORVEventFriendFinishedRoyalQuestNotification: {
+        const Profile* profile = Profile::getInstance();
+        const auto* data = event->GetDataAs<ActionStringIntData>();
+        if (!data || !profile || !profile->CanShowLeaderboardsIcon() || !ChallengeManager::AreRoyalQuestsEnabled())
+            break;
+        // One such notice at a time: the newest news replaces a queued one,
+        // and none is queued while one shows.
+        RemoveQueuedNotifications(kRoyalQuestFinished, 1);
+        if (mpCurrentNotification && mpCurrentNotification->GetTypeId() == kRoyalQuestFinished)
+            break;
+        Record record;
+        record.text = data->mFirst;
+        AddNotification(kRoyalQuestFinished, std::move(record));
+        break;
+    }
     case kORVEventLastDialogNotificationFromSectionHidden:
-        // Popups held back while the dialog spoke come now.
-        if (mpCurrentScene)
+        if (mpCurrentScene) {
             mpCurrentScene->ShowNextQueuedPopup();
+            mpCurrentScene->mbNotificationShowing = false;
+        }
         break;
     case kORVEventTaxesReady:
     case kORVEventCastleTaxesReady: {
@@ -211,6 +283,67 @@ bool PNManager::HandleEvent(const ORVEvent* event)
         break;
     }
     return false;
+}
+
+bool PNManager::IsStoryChallengesTabOpen()
+{
+    kiln::Director* director = kiln::Director::getInstance();
+    auto* scene = director ? dynamic_cast<MWScene*>(director->getRunningScene()) : nullptr;
+    auto* almanac = scene ? dynamic_cast<Almanac*>(scene->FindPopup(17)) : nullptr;
+    return almanac && almanac->GetCurrentMode() == kAlmanacModeChallenges;
+}
+
+void PNManager::OnChallengeEvent(int type, int challengeId)
+{
+    ChallengeManager* challenges = ChallengeManager::getInstance();
+    const ChallengeDefinition* challenge = challenges ? challenges->GetChallengeDefinition(challengeId) : nullptr;
+    if (!challenge)
+        return;
+    // The player reading the story challenges sees them change there.
+    if (type != kORVEventAutocollectChallenge && IsStoryChallengesTabOpen())
+        return;
+    Record record;
+    record.value = challengeId;
+    record.mode = 2;
+    int kind = kChallengeCompleted;
+    switch (type) {
+    case kORVEventAutocollectChallenge:
+        if (!challenge->completed)
+            return;
+        record.mode = 1;
+        break;
+    case kORVEventNewChallenge:
+        if (challenge->completed)
+            record.mode = mbCollecting ? 1 : 2;
+        else
+            kind = kNewChallenge;
+        break;
+    case kORVEventNewEndlessChallenge:
+        kind = kNewChallenge;
+        break;
+    default:
+        break;
+    }
+    AddNotification(kind, std::move(record));
+}
+
+void PNManager::StartChallengeAutocollect(std::function<void()> onDone)
+{
+    if (!mpCurrentScene || !mpCurrentScene->AreNotificationsEnabled())
+        return;
+    mRunDone = std::move(onDone);
+    mbCollecting = true;
+    ChallengeManager* challenges = ChallengeManager::getInstance();
+    miExpectedChallengeNotices =
+        challenges ? challenges->GetCompletedChallengesCount(ChallengeCategoryStoryAndGeneric, -1) : 0;
+    if (miExpectedChallengeNotices >= 1) {
+        dispatchEvent(new ORVEvent("AutocollectAllVillageChallenges", kORVEventAutocollectAllVillageChallenges));
+        return;
+    }
+    const std::function<void()> done = std::move(mRunDone);
+    mRunDone = nullptr;
+    if (done)
+        done();
 }
 
 void PNManager::AddNotification(int kind, Record record)
@@ -257,7 +390,45 @@ Notification* PNManager::BuildNotice(const Entry& entry)
 {
     MWScene* scene = mpCurrentScene;
     Notification* notice = nullptr;
-    if (entry.kind == kResearchComplete) {
+    if (entry.kind == kWorkerBought) {
+        const std::array<int, 4>& v = entry.record.ints;
+        WorkerBoughtNotification* worker = entry.record.value == 0 ? WorkerBoughtNotification::createForResource(v[0], v[1], v[2], v[3])
+            : entry.record.value == 1 ? WorkerBoughtNotification::createForPuzzleGroup(v[0], v[1], v[2], v[3])
+            : entry.record.value == 2 ? WorkerBoughtNotification::createForWorker(v[0])
+                                      : nullptr;
+        if (worker) {
+            worker->SetOnWorkerReleased(entry.record.workerReleased);
+            worker->SetTouchEnabled(true);
+        }
+        return worker;
+    } else if (entry.kind == kChallengeCompleted || entry.kind == kNewChallenge) {
+        return BuildChallengeNotice(entry);
+    } else if (entry.kind == kSocial) {
+        // The courier calls at villages only.
+        if (scene->GetSceneKind() != kPNVillageSceneKind)
+            return nullptr;
+        const ServerQuestData* quest = nullptr;
+        if (entry.record.value != 0) {
+            // Looked up now: the friends' quests may have been refreshed
+            // since; a quest gone has no news left.
+            ChallengeManager* challenges = ChallengeManager::getInstance();
+            const std::vector<ServerQuestData>* quests = challenges ? challenges->GetFriendsRoyalQuests() : nullptr;
+            if (quests)
+                for (const ServerQuestData& candidate : *quests)
+                    if (candidate.QuestID == entry.record.text)
+                        quest = &candidate;
+            if (!quest)
+                return nullptr;
+        }
+        return SocialNotification::create(entry.record.value, quest, entry.record.texts);
+    } else if (entry.kind == kRoyalQuestFinished) {
+        // Not while the social book is open anywhere; at villages only.
+        for (const MWPopup* popup : scene->GetPopups())
+            if (popup && popup->GetPopupType() == 31)
+                return nullptr;
+        if (scene->GetSceneKind() == kPNVillageSceneKind)
+            notice = RoyalQuestFinishedNotification::create(entry.record.text);
+    } else if (entry.kind == kResearchComplete) {
         notice = ResearchCompleteNotification::create(entry.record.value);
     } else if (isHeraldTaxesKind(entry.kind)) {
         // The herald calls at villages only.
@@ -277,6 +448,30 @@ Notification* PNManager::BuildNotice(const Entry& entry)
     if (notice) {
         notice->setAnchorPoint(kiln::Vec2(0, 0));
         notice->setPosition(kiln::Vec2(0, 0));
+    }
+    return notice;
+}
+
+Notification* PNManager::BuildChallengeNotice(const Entry& entry)
+{
+    // Looked up now: the record may have outlived its challenge (a reroll).
+    ChallengeManager* challenges = ChallengeManager::getInstance();
+    ChallengeDefinition* challenge = challenges ? challenges->GetChallengeDefinition(entry.record.value) : nullptr;
+    const bool completed = entry.kind == kChallengeCompleted;
+    ChallengeNotification* notice =
+        challenge ? ChallengeNotification::create(completed ? 1 : 2, challenge, entry.record.mode) : nullptr;
+    if (!notice)
+        return nullptr;
+    notice->setAnchorPoint(kiln::Vec2(0.5f, 1.f));
+    notice->setPosition(kiln::Vec2(static_cast<float>(static_cast<int>(kiln::Director::getInstance()->getWinSize().width / 2)), 0.f));
+    notice->SetTouchEnabled(true);
+    if (completed) {
+        if (Profile* profile = Profile::getInstance()) {
+            profile->SetAlmanacTabFlag(2, 2, challenge->State == ChallengeStateCompleted && challenge->completed, true);
+            profile->SaveWithAchievements();
+        }
+    } else {
+        dispatchEvent(new ORVEvent("RefreshBottomMenuBar", kORVEventRefreshBottomMenuBar));
     }
     return notice;
 }
@@ -365,6 +560,15 @@ void PNManager::ShowNextAchievementNotification()
 
 void PNManager::OnNotificationHidden(int kind)
 {
+    if (kind == kChallengeCompleted && mbCollecting) {
+        ++miHiddenChallengeNotices;
+        // The run's last notice: the village goes on, and so does the queue.
+        if (miHiddenChallengeNotices >= miExpectedChallengeNotices && mRunDone) {
+            const std::function<void()> done = std::move(mRunDone);
+            mRunDone = nullptr;
+            done();
+        }
+    }
     if (kind == kAchievementDone) {
         ShowNextAchievementNotification();
         return;
@@ -382,6 +586,10 @@ void PNManager::OnSceneChanged(MWScene* scene)
     if (scene == mpCurrentScene)
         return;
     mpCurrentScene = scene;
+    mbCollecting = false;
+    mRunDone = nullptr;
+    miExpectedChallengeNotices = 0;
+    miHiddenChallengeNotices = 0;
     ShowNextAchievementNotification();
     ShowNextNotification();
 }

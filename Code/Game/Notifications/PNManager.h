@@ -6,6 +6,7 @@
 // a channel of their own, first in first out, beside the ordinary notice.
 // Records keep ids, not pointers: what they name is looked up when shown.
 // Made by the loading's dynamic-configuration step; main thread only.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -16,6 +17,9 @@
 
 class MWScene;
 class Notification;
+namespace kiln {
+class Sprite;
+}
 
 class PNManager : public ORVEventListener {
 public:
@@ -47,6 +51,17 @@ public:
         // Run when the notice has been dismissed (or, when it cannot be
         // built, at once, so that nothing waits on it for ever).
         std::function<void()> callback;
+        // Worker bought (1000): the factory's variant is the value, its four
+        // ints follow, and the village's arrival call takes the worker's
+        // sprite. Challenges (1003, 1004): the challenge's id is the value,
+        // mode 1 while autocollected, else 2.
+        // Social news (1009): the news kind is the value, the royal
+        // quest's id the text (looked up when shown), the friends with new
+        // presents the texts.
+        int mode = 0;
+        std::array<int, 4> ints{};
+        std::function<void(kiln::Sprite*)> workerReleased;
+        std::vector<std::string> texts;
     };
 
     static PNManager* getInstance();
@@ -75,6 +90,13 @@ public:
     // A scene going away is no longer shown into.
     void OnSceneDestroyed(MWScene* scene);
 
+    // The village's run that collects all its completed challenges at
+    // once: onDone runs when the run's challenge notices have all hidden
+    // (at once when there is nothing to collect).
+    void StartChallengeAutocollect(std::function<void()> onDone);
+    void EndChallengeAutocollect() { mbCollecting = false; }
+    bool IsCollectingChallenges() const { return mbCollecting; }
+
     bool AreNotificationsFinished() const;
     bool HasQueuedNotifications() const { return !mQueue.empty(); }
     bool IsNoticeShown() const;
@@ -98,8 +120,13 @@ private:
 
     void OnNotificationHidden(int kind);
     void OnSceneChanged(MWScene* scene);
+    // Challenge events: a notice only while the player is not looking at
+    // the almanac's story challenges.
+    void OnChallengeEvent(int type, int challengeId);
+    static bool IsStoryChallengesTabOpen();
     // The notice for the entry, or null when it cannot be built here.
     Notification* BuildNotice(const Entry& entry);
+    Notification* BuildChallengeNotice(const Entry& entry);
     Entry PopTop();
 
     MWScene* mpCurrentScene = nullptr;
@@ -108,4 +135,9 @@ private:
     std::deque<int> mAchievements;
     uint64_t mSequence = 0;
     bool mbShowing = false;
+    // The autocollect run.
+    int miExpectedChallengeNotices = 0;
+    int miHiddenChallengeNotices = 0;
+    bool mbCollecting = false;
+    std::function<void()> mRunDone;
 };

@@ -238,6 +238,9 @@ public:
     std::vector<InAppDefinition*> GetOfferedInApps();
     std::vector<InAppDefinition*> GetActiveSpecialOffers();
     std::vector<InAppDefinition*> GetUnseenSpecialOffers();
+    // The enabled special offers the current level promotions switch on,
+    // not yet seen (nor owned), each once, in the promotions' order.
+    std::vector<InAppDefinition*> GetUnseenLevelUpOffers() const;
     bool HasUnseenSpecialOffers();
     bool IsSpecialOfferUnseen(int id) const;
     void MarkSpecialOfferSeen(int id);

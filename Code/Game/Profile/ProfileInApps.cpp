@@ -646,6 +646,28 @@ std::vector<InAppDefinition*> Profile::GetUnseenSpecialOffers()
     return offers;
 }
 
+std::vector<InAppDefinition*> Profile::GetUnseenLevelUpOffers() const
+{
+    std::vector<InAppDefinition*> offers;
+    const DefinitionsManager* definitions = store();
+    if (!definitions)
+        return offers;
+    for (const PromoDefinition* promo : {PreviousGlobalLevelPromo, PreviousLevelPromo}) {
+        if (!promo)
+            continue;
+        for (int id : promo->onList) {
+            InAppDefinition* offer = definitions->GetActiveInAppDefinition(id);
+            if (!offer || !offer->IsEnabled() || offer->sale <= 0 || IsNonConsumablePurchased(id) ||
+                std::find(offers.begin(), offers.end(), offer) != offers.end() ||
+                std::find(AlreadySeenSpecialOffers.begin(), AlreadySeenSpecialOffers.end(), id) !=
+                    AlreadySeenSpecialOffers.end())
+                continue;
+            offers.push_back(offer);
+        }
+    }
+    return offers;
+}
+
 bool Profile::HasUnseenSpecialOffers()
 {
     const std::vector<InAppDefinition*> offers = GetActiveSpecialOffers();

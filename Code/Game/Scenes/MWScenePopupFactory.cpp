@@ -1,9 +1,10 @@
 // The popup factory of MWScene: admission, the queue of waiting popups, and
 // the creation, placement and showing of each popup type.
 #include "Challenges/ChooseNewRoyalQuestPopup.h"
-#include "Stand-ins/LeaderboardPopupStandIn.h"
 #include "Almanac/Almanac.h"
 #include "Almanac/AlmanacPopupData.h"
+#include "Social/LeaderboardPopup.h"
+#include "Social/StringIntData.h"
 #include "Almanac/PuzzleDiscoveryPopup.h"
 #include "Profile/PuzzleDiscoveryPopupData.h"
 #include "App/AppVersion.h"
@@ -35,10 +36,13 @@
 #include "Scenes/IntBoolData.h"
 #include "Scenes/SpecialOfferPopupData.h"
 #include "InAppShop/RateGamePopup.h"
+#include "Kingdom/CaravanPopup.h"
+#include "Kingdom/CaravanPopupData.h"
 #include "Kingdom/CoatOfArmsPopup.h"
 #include "Kingdom/EnterKingdomNamePopup.h"
 #include "Kingdom/EnterVillageNameData.h"
 #include "Kingdom/EnterVillageNamePopup.h"
+#include "Kingdom/StartEndGamePopup.h"
 #include "InAppShop/InAppsPopup.h"
 #include "InAppShop/SpecialOfferPopup.h"
 #include "Shop/ShopPopup.h"
@@ -314,6 +318,12 @@ MWScene::AddResult MWScene::AddPopup(MWPopupType type, PopupData* data)
             position = kiln::Vec2(win.width / 2 + overhang / 2, win.height / 2 - overhang / 2);
         }
         break;
+    case 31:
+        if (auto* book = dynamic_cast<LeaderboardPopup*>(popup)) {
+            const float t = book->GetTabsOffset();
+            position = kiln::Vec2(win.width / 2 + t / 2, win.height / 2 - t / 2);
+        }
+        break;
     case 10:
         // A book: its side tabs stick out to the left.
         if (auto* shop = dynamic_cast<InAppsPopup*>(popup)) {
@@ -357,8 +367,8 @@ bool MWScene::CanCreatePopupType(MWPopupType type) const
     // issues and join here and in CreatePopup as they land.
     switch (type) {
     case 1: case 5: case 6: case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 26:
-    case 27: case 28: case 30: case 32: case 34: case 35: case 37: case 42: case 38: case 39: case 40: case 41: case 43: case 45:
-    case 46: case 48: case 49: case 52: case 31: case 33:
+    case 25: case 27: case 28: case 30: case 32: case 34: case 35: case 37: case 42: case 38: case 39: case 40: case 41: case 43: case 45:
+    case 46: case 48: case 49: case 50: case 52: case 31: case 33:
         return true;
     default:
         return false;
@@ -451,6 +461,18 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
             return nullptr;
         return EnterVillageNamePopup::create(this, record->villageId, record->onNamed);
     }
+    case 25: {
+        auto* record = dynamic_cast<CaravanPopupData*>(data);
+        if (!record || !record->mpCaravan)
+            return nullptr;
+        return CaravanPopup::create(this, record->mpCaravan, record->miObstaclesPassed, record->miObstacleCount,
+                                    record->mbWagon);
+    }
+    case 50:
+        // The castle's story page: no record.
+        if (data)
+            return nullptr;
+        return StartEndGamePopup::create(this);
     case 23:
         // The player's own coat: no record.
         if (data)
@@ -568,7 +590,7 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
         if (data && !dynamic_cast<StringIntData*>(data))
             return nullptr;
         auto* record = dynamic_cast<StringIntData*>(data);
-        return LeaderboardPopupStandIn::create(this, record ? record->msText : std::string(), record && record->miValue != 0);
+        return LeaderboardPopup::create(this, record ? record->msText : std::string(), record && record->miValue != 0);
     }
     case 33:
         if (data)

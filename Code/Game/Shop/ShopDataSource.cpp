@@ -2,31 +2,69 @@
 
 #include <algorithm>
 
+#include "Shop/ShopMode.h"
 #include "Shop/ShopTableRow.h"
-#include "UI/EntityTableCell.h"
 
-ShopDataSource::ShopDataSource(VillageDefinition* village)
-    : mpVillage(village)
+namespace {
+
+// The items of the row r of a list, n to a row.
+template <typename Item>
+std::vector<Item*> ShopDataSourceRowItems(const std::vector<Item*>& items, size_t first, size_t end)
 {
+    return std::vector<Item*>(items.begin() + static_cast<ssize_t>(first), items.begin() + static_cast<ssize_t>(end));
+}
+
+} // namespace
+
+ShopDataSource::ShopDataSource(VillageDefinition* village, LandDefinition* land)
+    : mpVillage(village)
+    , mpLand(land)
+{
+}
+
+int ShopDataSource::RowMode() const
+{
+    switch (miMode) {
+    case kShopModeResourceMarket:
+        return ShopTableRow::kResourceRow;
+    case kShopModeCastle:
+        return ShopTableRow::kCastleRow;
+    default:
+        return ShopTableRow::kEntityRow;
+    }
 }
 
 int ShopDataSource::CellsPerRow() const
 {
-    return ShopTableRow::CellsPerRow(ShopTableRow::kEntityRow);
+    return ShopTableRow::CellsPerRow(RowMode());
+}
+
+size_t ShopDataSource::ItemCount() const
+{
+    switch (miMode) {
+    case kShopModeResourceMarket:
+        return mResources.size();
+    case kShopModeCastle:
+        return mCastleEntities.size();
+    default:
+        return mEntities.size();
+    }
 }
 
 ssize_t ShopDataSource::numberOfCellsInTableView(kiln::extension::TableView*)
 {
     const ssize_t n = CellsPerRow();
-    return (static_cast<ssize_t>(mEntities.size()) + n - 1) / n;
+    return (static_cast<ssize_t>(ItemCount()) + n - 1) / n;
 }
 
 kiln::Size ShopDataSource::tableCellSizeForIndex(kiln::extension::TableView*, ssize_t index)
 {
+    if (miMode == kShopModeResourceMarket)
+        return kiln::Size(kMarketRowWidth, kMarketRowHeight);
     return kiln::Size(kRowWidth, index == 0 ? kFirstRowHeight : kRowHeight);
 }
 
-void ShopDataSource::SelectCell(ssize_t index, EntityTableCell* cell)
+void ShopDataSource::SelectCell(ssize_t index, TableCell* cell)
 {
     miSelectedIndex = index;
     if (mpSelectedCell && mpSelectedCell != cell)
@@ -42,25 +80,32 @@ kiln::extension::TableViewCell* ShopDataSource::tableCellAtIndex(kiln::extension
         return nullptr;
     auto* row = table ? dynamic_cast<ShopTableRow*>(table->dequeueCell()) : nullptr;
     if (!row)
-        row = ShopTableRow::create(index, mpVillage, this);
+        row = ShopTableRow::create(index, mpVillage, mpLand, this);
     if (!row)
         return nullptr;
     row->setIdx(index);
     // Rows lower in the list are drawn under the rows above them.
     row->setLocalZOrder(-static_cast<int>(index));
     const kiln::Size size = tableCellSizeForIndex(table, index);
-    if (row->GetRowMode() != ShopTableRow::kEntityRow || !row->getContentSize().equals(size))
-        row->SetRowMode(ShopTableRow::kEntityRow, size);
+    const int rowMode = RowMode();
+    if (row->GetRowMode() != rowMode || !row->getContentSize().equals(size))
+        row->SetRowMode(rowMode, size);
     const size_t n = static_cast<size_t>(CellsPerRow());
-    const size_t first = std::min(static_cast<size_t>(index) * n, mEntities.size());
-    const size_t end = std::min(first + n, mEntities.size());
-    const std::vector<EntityDefinition*> items(mEntities.begin() + static_cast<ssize_t>(first),
-                                               mEntities.begin() + static_cast<ssize_t>(end));
+    const size_t count = ItemCount();
+    const size_t first = std::min(static_cast<size_t>(index) * n, count);
+    const size_t end = std::min(first + n, count);
     // A recycled row may hold the framed cell of another row.
-    for (EntityTableCell* cell : row->GetCells())
+    for (TableCell* cell : row->GetCells())
         if (cell == mpSelectedCell)
             mpSelectedCell = nullptr;
-    row->SetEntities(items);
+    if (rowMode == ShopTableRow::kResourceRow) {
+        row->SetResources(ShopDataSourceRowItems(mResources, first, end));
+        row->SetTouchEnabled(true);
+    } else if (rowMode == ShopTableRow::kCastleRow) {
+        row->SetCastleEntities(ShopDataSourceRowItems(mCastleEntities, first, end));
+    } else {
+        row->SetEntities(ShopDataSourceRowItems(mEntities, first, end));
+    }
     if (miSelectedIndex >= static_cast<ssize_t>(first) && miSelectedIndex < static_cast<ssize_t>(end)) {
         const size_t column = static_cast<size_t>(miSelectedIndex) - first;
         if (column < row->GetCells().size())

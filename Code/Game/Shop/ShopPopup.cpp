@@ -4,11 +4,17 @@
 
 #include "Audio/AudioManager.h"
 #include "BoardScene/BoardGuiSheet.h"
+#include "Data/CastleEntityDefinition.h"
+#include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
+#include "Data/LandDefinition.h"
+#include "Data/ResourceDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEventType.h"
+#include "Kingdom/CastleInfoNode.h"
+#include "Profile/LandSave.h"
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
 #include "Shop/ShopDataSource.h"
@@ -18,20 +24,53 @@
 #include "UI/MWButton.h"
 #include "UI/MWScale9Node.h"
 #include "UI/TopBar.h"
+#include "Trade/ResourceInfoNode.h"
 #include "Village/VillageEntityInfoNode.h"
 #include "kiln/2d/Menu.h"
 #include "kiln/2d/Sprite.h"
+#include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
 
 namespace {
 const kiln::Size kShopPopupSize(873, 490);
 constexpr float kShopListHeight = 464;
-constexpr float kShopListWidth = 440;
-constexpr float kShopInfoWidth = 398;
 constexpr float kShopMargin = 13;
 constexpr int kShopSelectSound = 87;
 constexpr int kShopToolBoughtSound = 101;
 constexpr MWPopupType kShopCompanionType = 2;
+
+// The list's and the panel's widths of a category.
+float ShopListWidth(int mode)
+{
+    return mode == kShopModeResourceMarket ? 553 : mode == kShopModeCastle ? 421 : 440;
+}
+
+float ShopInfoWidth(int mode)
+{
+    return mode == kShopModeResourceMarket ? 263 : mode == kShopModeCastle ? 417 : 398;
+}
+
+// The market's resources: the village's, in the store's order, less the
+// two the profile keeps, unlocked, known and with a gold price; sorted.
+std::vector<ResourceDefinition*> ShopMarketResources(const VillageDefinition* village)
+{
+    std::vector<ResourceDefinition*> resources;
+    const Profile* profile = Profile::getInstance();
+    const DefinitionsManager* definitions = DefinitionsManager::getInstance();
+    if (!village || !profile || !definitions)
+        return resources;
+    for (const auto& [id, quantity] : village->resourceQuantities) {
+        if (id == VillageDefinition::kFreeWorkersResource || id == VillageDefinition::kInfluenceResource ||
+            !profile->IsResourceUnlocked(id))
+            continue;
+        ResourceDefinition* resource = definitions->GetResourceDefinition(id);
+        if (resource && resource->maxMarketPrice > 0)
+            resources.push_back(resource);
+    }
+    std::sort(resources.begin(), resources.end(), ResourceDefinition::CompareResources);
+    return resources;
+}
+
 } // namespace
 
 ShopPopup::ShopPopup(MWScene* scene, int tutorialEntity)
@@ -59,7 +98,7 @@ ShopPopup::~ShopPopup()
 
 bool ShopPopup::IsSoldCategory(int mode)
 {
-    return mode >= kShopModeBuildings && mode <= kShopModeTools;
+    return mode >= kShopModeBuildings && mode <= kShopModeCastle;
 }
 
 bool ShopPopup::initShop(int mode)
@@ -72,11 +111,12 @@ bool ShopPopup::initShop(int mode)
     }
     const Profile* profile = Profile::getInstance();
     mpVillage = profile ? profile->CurrentVillageDefinition : nullptr;
-    if (!mpVillage) {
+    mpLand = profile ? profile->CurrentLandDefinition : nullptr;
+    if (!mpVillage && mode != kShopModeCastle) {
         kiln::log("ShopPopup: no current village");
         return false;
     }
-    mpDataSource = std::make_unique<ShopDataSource>(mpVillage);
+    mpDataSource = std::make_unique<ShopDataSource>(mpVillage, mpLand);
     if (!SetCategory(mode))
         return false;
     StartListening();
@@ -91,7 +131,7 @@ void ShopPopup::LayOut()
         if (mpFrame)
             addChild(mpFrame, -1);
     }
-    const kiln::Size listSize(kShopListWidth, kShopListHeight);
+    const kiln::Size listSize(ShopListWidth(miMode), kShopListHeight);
     if (!mpListBackground) {
         // The list's background and watermark are the inventory's.
         LoadBoardGuiSheet();
@@ -100,10 +140,10 @@ void ShopPopup::LayOut()
             return;
         mpListBackground->setPosition(kShopMargin, kShopMargin);
         addChild(mpListBackground, 0);
-        if (kiln::Sprite* mark = kiln::Sprite::createWithSpriteFrameName("watermark.png")) {
-            mark->setScale(271.0f / mark->getContentSize().height);
-            mark->setPosition(listSize.width / 2, listSize.height / 2);
-            mpListBackground->addChild(mark, 0);
+        mpWatermark = kiln::Sprite::createWithSpriteFrameName("watermark.png");
+        if (mpWatermark) {
+            mpWatermark->setScale(271.0f / mpWatermark->getContentSize().height);
+            mpListBackground->addChild(mpWatermark, 0);
         }
         mpTable = kiln::extension::TableView::create(mpDataSource.get(),
                                                      kiln::Size(listSize.width - 24, listSize.height));
@@ -115,15 +155,26 @@ void ShopPopup::LayOut()
         if (mpShade)
             mpListBackground->addChild(mpShade, 2);
     }
+    // The background, its watermark, the table and the shade follow the
+    // category's width.
+    kiln::Size frameSize = listSize;
+    mpListBackground->SetFrameSize(frameSize);
+    if (mpWatermark)
+        mpWatermark->setPosition(listSize.width / 2, listSize.height / 2);
+    if (mpShade) {
+        kiln::Size shadeSize = listSize;
+        mpShade->SetFrameSize(shadeSize);
+    }
+    if (mpTable)
+        mpTable->setViewSize(kiln::Size(listSize.width - 24, listSize.height));
     if (mpInfoPanel) {
         mpInfoPanel->removeFromParent();
         mpInfoPanel = nullptr;
     }
-    mpInfoPanel = VillageEntityInfoNode::create(
-        mpVillage, nullptr, [this] { BuyWithResources(); }, [this] { BuyWithCurrency(); },
-        kiln::Size(kShopInfoWidth, kShopListHeight));
+    const float infoWidth = ShopInfoWidth(miMode);
+    mpInfoPanel = CreateInfoPanel(kiln::Size(infoWidth, kShopListHeight));
     if (mpInfoPanel) {
-        mpInfoPanel->setPosition(kShopPopupSize.width - kShopMargin - kShopInfoWidth, kShopMargin);
+        mpInfoPanel->setPosition(kShopPopupSize.width - kShopMargin - infoWidth, kShopMargin);
         addChild(mpInfoPanel, 0);
     }
     if (!mpMenu) {
@@ -140,12 +191,40 @@ void ShopPopup::LayOut()
     SetTouchEnabled(mbTouchEnabled && getParent() != nullptr);
 }
 
-void ShopPopup::FillDataSource()
+InfoNode* ShopPopup::CreateInfoPanel(const kiln::Size& size)
 {
-    mpDataSource->SetMode(miMode);
+    switch (miMode) {
+    case kShopModeResourceMarket: {
+        ResourceInfoNode* panel = ResourceInfoNode::create(
+            mpVillage, nullptr, [this](kiln::Ref*) { SellResource(); }, [this](kiln::Ref*) { BuyResource(); },
+            [this](kiln::Ref*) { SendResourceToCastle(); }, size);
+        if (panel)
+            panel->SetTouchEnabled(true);
+        return panel;
+    }
+    case kShopModeCastle:
+        return CastleInfoNode::create(mpLand, size, [this] { BuyCastleEntity(); });
+    default:
+        return VillageEntityInfoNode::create(
+            mpVillage, nullptr, [this] { BuyWithResources(); }, [this] { BuyWithCurrency(); }, size);
+    }
+}
+
+bool ShopPopup::FillDataSource(int mode)
+{
+    LandSave* land = mpLand ? mpLand->Save.get() : nullptr;
+    if (mode == kShopModeCastle && !land) {
+        kiln::log("ShopPopup: no current land for the castle");
+        return false;
+    }
+    if (mode != kShopModeCastle && !mpVillage) {
+        kiln::log("ShopPopup: no current village for category %d", mode);
+        return false;
+    }
+    mpDataSource->SetMode(mode);
     mpDataSource->SetSelectedIndex(0);
     mpDataSource->SetSelectedCell(nullptr);
-    switch (miMode) {
+    switch (mode) {
     case kShopModeBuildings:
         mpDataSource->SetEntities(mpVillage->GetBuildings());
         break;
@@ -156,10 +235,17 @@ void ShopPopup::FillDataSource()
         mpVillage->RefreshAvailableTools();
         mpDataSource->SetEntities(mpVillage->GetBuildableEntities());
         break;
+    case kShopModeResourceMarket:
+        mpDataSource->SetResources(ShopMarketResources(mpVillage));
+        break;
+    case kShopModeCastle:
+        land->UpdateAvailableDecorSpots();
+        mpDataSource->SetCastleEntities(land->AvailableDecors);
+        break;
     default:
-        mpDataSource->SetEntities({});
         break;
     }
+    return true;
 }
 
 bool ShopPopup::SetCategory(int mode)
@@ -170,10 +256,11 @@ bool ShopPopup::SetCategory(int mode)
         kiln::log("ShopPopup: category %d is not sold in this shop", mode);
         return false;
     }
+    if (!FillDataSource(mode))
+        return false;
     if (getParent())
         ClearNewMarkers();
     miMode = mode;
-    FillDataSource();
     LayOut();
     if (mpInfoPanel) {
         miSelectedIndex = kNoSelection;
@@ -185,27 +272,67 @@ bool ShopPopup::SetCategory(int mode)
     return true;
 }
 
+BaseEntity* ShopPopup::GetSelectedItem() const
+{
+    if (miSelectedIndex < 0 || static_cast<size_t>(miSelectedIndex) >= mpDataSource->ItemCount())
+        return nullptr;
+    const auto index = static_cast<size_t>(miSelectedIndex);
+    switch (miMode) {
+    case kShopModeResourceMarket:
+        return mpDataSource->GetResources()[index];
+    case kShopModeCastle:
+        return mpDataSource->GetCastleEntities()[index];
+    default:
+        return mpDataSource->GetEntities()[index];
+    }
+}
+
 EntityDefinition* ShopPopup::GetSelectedEntity() const
 {
-    const auto& items = mpDataSource->GetEntities();
-    if (miSelectedIndex < 0 || miSelectedIndex >= static_cast<int>(items.size()))
-        return nullptr;
-    return items[static_cast<size_t>(miSelectedIndex)];
+    return IsSoldCategory(miMode) && miMode <= kShopModeTools ? static_cast<EntityDefinition*>(GetSelectedItem())
+                                                               : nullptr;
+}
+
+ResourceDefinition* ShopPopup::GetSelectedResource() const
+{
+    return miMode == kShopModeResourceMarket ? static_cast<ResourceDefinition*>(GetSelectedItem()) : nullptr;
+}
+
+CastleEntityDefinition* ShopPopup::GetSelectedCastleEntity() const
+{
+    return miMode == kShopModeCastle ? static_cast<CastleEntityDefinition*>(GetSelectedItem()) : nullptr;
+}
+
+ResourceInfoNode* ShopPopup::GetResourcePanel() const
+{
+    return dynamic_cast<ResourceInfoNode*>(mpInfoPanel);
+}
+
+CastleInfoNode* ShopPopup::GetCastlePanel() const
+{
+    return dynamic_cast<CastleInfoNode*>(mpInfoPanel);
 }
 
 bool ShopPopup::SelectItem(int index)
 {
-    const auto& items = mpDataSource->GetEntities();
-    if (index == miSelectedIndex || index < 0 || index >= static_cast<int>(items.size()) ||
-        !items[static_cast<size_t>(index)])
+    if (index == miSelectedIndex || index < 0 || static_cast<size_t>(index) >= mpDataSource->ItemCount())
         return false;
+    const int previous = miSelectedIndex;
     miSelectedIndex = index;
-    EntityDefinition* entity = items[static_cast<size_t>(index)];
+    BaseEntity* item = GetSelectedItem();
+    if (!item) {
+        miSelectedIndex = previous;
+        return false;
+    }
     if (mpInfoPanel) {
-        mpInfoPanel->SetDefinition(entity);
-        if (miTutorialEntity != -1 && entity->id == miTutorialEntity) {
+        mpInfoPanel->SetDefinition(item);
+        const int id = miMode == kShopModeCastle ? static_cast<CastleEntityDefinition*>(item)->id
+                       : miMode == kShopModeResourceMarket ? -1
+                                                           : static_cast<EntityDefinition*>(item)->id;
+        if (miTutorialEntity != -1 && id == miTutorialEntity) {
             mpInfoPanel->SetTouchEnabled(true);
-            mpInfoPanel->PointAtButton();
+            if (auto* panel = dynamic_cast<VillageEntityInfoNode*>(mpInfoPanel))
+                panel->PointAtButton();
         }
     }
     return true;
@@ -222,7 +349,7 @@ void ShopPopup::RefreshTable()
 
 void ShopPopup::ClearNewMarkers()
 {
-    if (!IsSoldCategory(miMode))
+    if (miMode < kShopModeBuildings || miMode > kShopModeTools)
         return;
     bool cleared = false;
     for (EntityDefinition* entity : mpDataSource->GetEntities())
@@ -317,6 +444,76 @@ void ShopPopup::BuyWithCurrency()
         PostPurchase(entity, true);
 }
 
+void ShopPopup::BuyCastleEntity()
+{
+    CastleEntityDefinition* entity = GetSelectedCastleEntity();
+    const Profile* profile = Profile::getInstance();
+    if (!entity || !profile)
+        return;
+    if (profile->GetCurrencyAmountForEntity(entity) < entity->GetPrice()) {
+        if (mpScene)
+            mpScene->ShowPopupForMoreCurrency(entity->priceCurrency, "castle/decorations store");
+        return;
+    }
+    retain();
+    dispatchEvent(new ORVEvent("CastleBoughtInstant", kORVEventCastleBoughtInstant,
+                               new ORVEventData<CastleEntityDefinition*>(entity)));
+    Close();
+    release();
+}
+
+bool ShopPopup::PostMarketEvent(const char* name, int type)
+{
+    ResourceDefinition* resource = GetSelectedResource();
+    if (!resource)
+        return false;
+    // Two touches of one frame are one bounce of the finger.
+    const unsigned int frame = kiln::Director::getInstance()->getTotalFrames();
+    if (mbMarketActed && frame == muMarketFrame)
+        return false;
+    mbMarketActed = true;
+    muMarketFrame = frame;
+    retain();
+    dispatchEvent(new ORVEvent(name, type, new ORVEventData<ResourceDefinition*>(resource)));
+    RefreshAfterMarketAction();
+    release();
+    return true;
+}
+
+void ShopPopup::RefreshAfterMarketAction()
+{
+    RefreshTable();
+    if (mpInfoPanel)
+        mpInfoPanel->Refresh();
+}
+
+void ShopPopup::SellResource()
+{
+    PostMarketEvent("ResourceSold", kORVEventResourceSold);
+}
+
+void ShopPopup::BuyResource()
+{
+    ResourceDefinition* resource = GetSelectedResource();
+    const Profile* profile = Profile::getInstance();
+    if (!resource || !profile)
+        return;
+    if (profile->GetCurrencyAmount(CurrencyGold) < resource->maxMarketPrice) {
+        if (mpScene)
+            mpScene->ShowPopupForMoreCurrency(CurrencyGold, "resource market");
+        return;
+    }
+    PostMarketEvent("ResourceBought", kORVEventResourceBought);
+}
+
+void ShopPopup::SendResourceToCastle()
+{
+    const Profile* profile = Profile::getInstance();
+    if (miMode != kShopModeResourceMarket || !profile || !profile->NextKingdomBuilding)
+        return;
+    PostMarketEvent("SendResourceToCastle", kORVEventSendResourceToCastle);
+}
+
 void ShopPopup::tableCellTouched(kiln::extension::TableView*, kiln::extension::TableViewCell* cell,
                                  kiln::Vec2 touchInCell)
 {
@@ -330,11 +527,12 @@ void ShopPopup::tableCellTouched(kiln::extension::TableView*, kiln::extension::T
     const int column = static_cast<int>(touchInCell.x) / columnWidth;
     if (column >= static_cast<int>(row->GetCells().size()))
         return;
-    EntityTableCell* touched = row->GetCells()[static_cast<size_t>(column)];
+    TableCell* touched = row->GetCells()[static_cast<size_t>(column)];
     if (!touched->isVisible())
         return;
-    if (miTutorialEntity != -1 && touched->HasFinger())
-        touched->RemoveFinger(true);
+    if (EntityTableCell* entityCell = row->GetEntityCell(static_cast<size_t>(column));
+        entityCell && miTutorialEntity != -1 && entityCell->HasFinger())
+        entityCell->RemoveFinger(true);
     const int index = static_cast<int>(row->getIdx()) * n + column;
     if (SelectItem(index)) {
         if (AudioManager* audio = AudioManager::getInstance())
@@ -348,8 +546,12 @@ void ShopPopup::SetTouchEnabled(bool enabled)
     mbTouchEnabled = enabled;
     if (mpMenu)
         mpMenu->setEnabled(enabled);
-    if (mpTable)
+    if (mpTable) {
         mpTable->setTouchEnabled(enabled);
+        for (kiln::extension::TableViewCell* used : mpTable->getCellsUsed())
+            if (auto* row = dynamic_cast<ShopTableRow*>(used))
+                row->SetTouchEnabled(enabled);
+    }
     if (mpInfoPanel)
         mpInfoPanel->SetTouchEnabled(enabled);
 }
@@ -396,7 +598,7 @@ bool ShopPopup::HandleEvent(const ORVEvent* event)
         return false;
     if (event->GetType() == kORVEventInAppBought && miMode == kShopModeTools) {
         // A bought product may have made room for more tools.
-        FillDataSource();
+        FillDataSource(miMode);
         miSelectedIndex = kNoSelection;
         SelectItem(0);
     }

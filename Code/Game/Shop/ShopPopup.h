@@ -1,9 +1,10 @@
 #pragma once
 // The in-game shop (popup type 1): the village's buildings, workers and
-// tools in a scrolling grid with the selected item's panel beside it, where
-// gold, runes, influence or the village's resources buy them. The shop
-// never changes a balance itself: each purchase is posted as a game event
-// and the village carries it out.
+// tools, the village's resource market, and the land's castle parts and
+// decorations, in a scrolling grid with the selected item's panel beside
+// it, where gold, runes, influence or resources buy them. The shop never
+// changes a balance itself: each purchase, sale or delivery is posted as a
+// game event and the village or the kingdom carries it out.
 #include <climits>
 #include <memory>
 
@@ -11,12 +12,19 @@
 #include "UI/MWPopup.h"
 #include "kiln/extensions/TableView.h"
 
+class BaseEntity;
+class CastleEntityDefinition;
+class CastleInfoNode;
 class EntityDefinition;
+class InfoNode;
+class LandDefinition;
+class ResourceDefinition;
+class ResourceInfoNode;
 class ShopDataSource;
 class VillageDefinition;
-class VillageEntityInfoNode;
 namespace kiln {
 class Menu;
+class Sprite;
 } // namespace kiln
 class MWScale9Node;
 
@@ -26,7 +34,8 @@ public:
     static constexpr int kNoSelection = INT_MIN;
     static constexpr int kMenuTag = 124;
 
-    // Null for a category the shop does not sell in, or without a village.
+    // Null for a category the shop does not sell in, without a village for
+    // the village's categories, or without a land for the castle's.
     static ShopPopup* create(MWScene* scene, int mode, int tutorialEntity);
     ~ShopPopup() override;
 
@@ -40,6 +49,13 @@ public:
     // What the info panel's two purchase buttons do.
     void BuyWithResources();
     void BuyWithCurrency();
+    // The castle panel's one button.
+    void BuyCastleEntity();
+    // The market panel's three buttons. One action a frame: a second touch
+    // of the same frame (a bounce) does nothing.
+    void SellResource();
+    void BuyResource();
+    void SendResourceToCastle();
 
     void SetTouchEnabled(bool enabled) override;
     void Hide(bool removeAfterHide, float duration) override;
@@ -55,9 +71,13 @@ public:
     int GetMode() const { return miMode; }
     int GetSelectedIndex() const { return miSelectedIndex; }
     EntityDefinition* GetSelectedEntity() const;
+    ResourceDefinition* GetSelectedResource() const;
+    CastleEntityDefinition* GetSelectedCastleEntity() const;
     ShopDataSource* GetDataSource() const { return mpDataSource.get(); }
     kiln::extension::TableView* GetTable() const { return mpTable; }
-    VillageEntityInfoNode* GetInfoPanel() const { return mpInfoPanel; }
+    InfoNode* GetInfoPanel() const { return mpInfoPanel; }
+    ResourceInfoNode* GetResourcePanel() const;
+    CastleInfoNode* GetCastlePanel() const;
     MWButton* GetCloseButton() const { return mpCloseButton; }
     kiln::Menu* GetMenu() const { return mpMenu; }
 
@@ -65,7 +85,14 @@ private:
     ShopPopup(MWScene* scene, int tutorialEntity);
     bool initShop(int mode);
     void LayOut();
-    void FillDataSource();
+    InfoNode* CreateInfoPanel(const kiln::Size& size);
+    // False (nothing changed) when the category's list cannot be had.
+    bool FillDataSource(int mode);
+    BaseEntity* GetSelectedItem() const;
+    // Posts a market event for the selected resource, then shows the
+    // village's new stock and price; false for a second action this frame.
+    bool PostMarketEvent(const char* name, int type);
+    void RefreshAfterMarketAction();
     // The village owns fewer of the entity than it may.
     bool IsBelowLimit(const EntityDefinition* entity) const;
     void CloseAndRefreshWorkers();
@@ -76,12 +103,17 @@ private:
     int miTutorialEntity = -1;
     int miMode = 0;
     VillageDefinition* mpVillage = nullptr;
+    LandDefinition* mpLand = nullptr;
     std::unique_ptr<ShopDataSource> mpDataSource;
+    // The frame of the last market action.
+    unsigned int muMarketFrame = 0;
+    bool mbMarketActed = false;
     MWScale9Node* mpFrame = nullptr;
     MWScale9Node* mpListBackground = nullptr;
     MWScale9Node* mpShade = nullptr;
+    kiln::Sprite* mpWatermark = nullptr;
     kiln::extension::TableView* mpTable = nullptr;
-    VillageEntityInfoNode* mpInfoPanel = nullptr;
+    InfoNode* mpInfoPanel = nullptr;
     kiln::Menu* mpMenu = nullptr;
     MWButton* mpCloseButton = nullptr;
 };

@@ -60,6 +60,16 @@ bool SpotBubbleStandIn::init(const LandSpotDefinition* record, int arrowSide, st
     return true;
 }
 
+void SpotBubbleStandIn::setArrowSide(int side, float offset)
+{
+    const float h = getContentSize().height;
+    const float y = h > 0 ? 0.5f + offset / h : 0.5f;
+    if (side == 1)
+        setAnchorPoint(kiln::Vec2(0.0f, y));
+    else if (side == 2)
+        setAnchorPoint(kiln::Vec2(1.0f, y));
+}
+
 void SpotBubbleStandIn::show()
 {
     setVisible(true);

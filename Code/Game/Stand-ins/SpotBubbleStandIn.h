@@ -20,6 +20,9 @@ public:
     static SpotBubbleStandIn* create(const LandSpotDefinition* record, int arrowSide,
                                      std::function<void(kiln::Ref*)> callback, bool free, bool unlockedByRunes);
     void show();
+    // Sides 1 (bubble right of the point) and 2 (left), its arrow moved by
+    // offset along the side; 3 and 4 as made.
+    void setArrowSide(int side, float offset);
     void fadeOutAndCleanup();
     kiln::MenuItem* getButton() const { return mpButton; }
     bool isFree() const { return mbFree; }

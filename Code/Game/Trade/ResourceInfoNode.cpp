@@ -319,24 +319,12 @@ bool ResourceInfoNode::onTouchBegan(kiln::Touch* touch, kiln::Event*)
     if (!puzzle || !scene)
         return false;
     RemoveBubble();
-    mpPuzzleBubble = PuzzleToResourceBubble::create(puzzle);
+    mpPuzzleBubble =
+        PuzzleToResourceBubble::createAtTouch(puzzle, mpVillage ? mpVillage->GetCollectibleQuantity(puzzle->id) : 0, at);
     if (!mpPuzzleBubble)
         return false;
     // Held while shown: the scene may go before this pane does.
     mpPuzzleBubble->retain();
-    mpPuzzleBubble->setAnchorPoint(kiln::Vec2(0.5f, 0));
-    if (mpVillage)
-        mpPuzzleBubble->SetProgress(mpVillage->GetCollectibleQuantity(puzzle->id));
-    // A bubble near the window's right edge stays inside, its arrow still
-    // under the finger.
-    float x = at.x;
-    const float half = mpPuzzleBubble->getContentSize().width / 2;
-    const float window = director->getWinSize().width;
-    if (x + half > window) {
-        x = window - half;
-        mpPuzzleBubble->MoveArrow(at.x - x);
-    }
-    mpPuzzleBubble->setPosition(x, at.y + definitions->GetNotificationOffset());
     scene->addChild(mpPuzzleBubble, kResourceInfoBubbleZ);
     return true;
 }

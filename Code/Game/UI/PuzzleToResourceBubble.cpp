@@ -12,6 +12,7 @@
 #include "kiln/2d/Label.h"
 #include "kiln/2d/ProgressTimer.h"
 #include "kiln/2d/Sprite.h"
+#include "kiln/base/Director.h"
 
 namespace {
 
@@ -51,6 +52,26 @@ PuzzleToResourceBubble* PuzzleToResourceBubble::createWithTexts(const std::strin
         return nullptr;
     }
     bubble->autorelease();
+    return bubble;
+}
+
+PuzzleToResourceBubble* PuzzleToResourceBubble::createAtTouch(PuzzleDefinition* puzzle, int progress,
+                                                              const kiln::Vec2& at)
+{
+    PuzzleToResourceBubble* bubble = create(puzzle);
+    if (!bubble)
+        return nullptr;
+    bubble->setAnchorPoint(kiln::Vec2(0.5f, 0));
+    bubble->SetProgress(progress);
+    float x = at.x;
+    const float half = bubble->getContentSize().width / 2;
+    const float window = kiln::Director::getInstance()->getWinSize().width;
+    if (x + half > window) {
+        x = window - half;
+        bubble->MoveArrow(at.x - x);
+    }
+    const DefinitionsManager* definitions = DefinitionsManager::getInstance();
+    bubble->setPosition(x, at.y + (definitions ? definitions->GetNotificationOffset() : 38.0f));
     return bubble;
 }
 

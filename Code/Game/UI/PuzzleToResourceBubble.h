@@ -16,6 +16,11 @@ class PuzzleToResourceBubble : public kiln::Node {
 public:
     static PuzzleToResourceBubble* create(PuzzleDefinition* puzzle);
     static PuzzleToResourceBubble* createWithTexts(const std::string& titleKey, const std::string& textKey);
+    // A bubble for a finger at a point of the window: its bottom centre the
+    // notification offset above the point, moved inside the window's right
+    // edge with its arrow still under the finger; the village's progress
+    // towards the next piece shown.
+    static PuzzleToResourceBubble* createAtTouch(PuzzleDefinition* puzzle, int progress, const kiln::Vec2& at);
 
     void SetProgress(int collected);
     void MoveArrow(float dx);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "Audio/AudioManager.h"
+#include "Scenes/SpecialOfferPopupData.h"
 #include "Data/VillageDefinition.h"
 #include "Data/VillageRules.h"
 #include "Events/ORVEventData.h"
@@ -467,8 +468,12 @@ void TopBar::LevelUp()
     if (AudioManager* audio = AudioManager::getInstance())
         audio->StopSound(kFillSound);
     mbCollecting = false;
-    if (mpScene)
-        mpScene->TryToAddPopup(6, new VillagePopupData(0, mpVillage, false), true);
+    if (!mpScene)
+        return;
+    mpScene->TryToAddPopup(6, new VillagePopupData(0, mpVillage, false), true);
+    // The offers the new level brings wait behind its popup.
+    for (InAppDefinition* offer : profile->GetUnseenLevelUpOffers())
+        mpScene->TryToAddPopup(38, new SpecialOfferPopupData(offer, false), true);
 }
 
 void TopBar::StartInstantExperienceCollection()

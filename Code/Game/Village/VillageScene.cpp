@@ -39,9 +39,8 @@
 #include "Ads/FuseboxxVariableData.h"
 #include "Scenes/SpecialOfferPopupData.h"
 #include "Settings/Settings.h"
-#include "Stand-ins/LeaderboardPopupStandIn.h"
+#include "Social/StringIntData.h"
 #include "Tutorial/TutorialManager.h"
-#include "Stand-ins/WorkerBoughtNotificationStandIn.h"
 #include "Helpers/GameRandom.h"
 #include "Data/PuzzleDefinition.h"
 #include "kiln/2d/ActionPropertyInterval.h"
@@ -395,7 +394,6 @@ bool VillageScene::init()
             RemoveReadyMark(slot);
     };
     mpProduction->post = [this](ORVEvent* event) { PostEventAfterEnter(event); };
-    mpWorkerNotice = std::make_unique<WorkerBoughtNotificationStandIn>();
     mpProduction->experienceBonusEnded = [this] { OnXPBonusFinished(); };
     if (TimeManager* time = TimeManager::getInstance())
         time->addCallback(
@@ -848,6 +846,13 @@ void VillageScene::onEnterTransitionDidFinishAfterAchievementCheck()
 {
     if (Profile* profile = Profile::getInstance())
         profile->CheckDailyReward();
+    // The challenges completed while the player was away are collected on
+    // arrival, one notice after the other.
+    if (PNManager* notices = PNManager::getInstance())
+        notices->StartChallengeAutocollect([] {
+            if (PNManager* queue = PNManager::getInstance())
+                queue->EndChallengeAutocollect();
+        });
     if (mpVillage && mpVillage->GetVillageState() == 0)
         mpVillage->SetVillageState(1);
     if (TutorialManager* tutorials = TutorialManager::getInstance()) {
@@ -1546,9 +1551,11 @@ void VillageScene::SpawnWorker(EntityDefinition* worker)
         return;
     PlayGameSound(worker->alternativeSpawnSound ? 48 : 47, false);
     DefinitionsManager* definitions = villageDefinitions();
-    // What the notice shows: the puzzle group the worker serves (its action
-    // 18, else 17) with that group's puzzle; a worker without either brings
-    // one free worker to the village.
+    // What the notice shows: for a worker of action 18 the resource its
+    // group yields with the pieces per resource now and the change; for one
+    // of action 17 the group with the chain length per result now and the
+    // change (the worker's effects are applied after the notice is asked
+    // for). A worker without either brings one free worker to the village.
     const std::pair<int, int> resourceGroup = definitions ? definitions->GetWorkerResourceGroup(worker->id)
                                                           : std::pair<int, int>(-1, 0);
     const std::pair<int, int> puzzleGroup = definitions ? definitions->GetWorkerPuzzleGroup(worker->id)
@@ -1558,21 +1565,21 @@ void VillageScene::SpawnWorker(EntityDefinition* worker)
     const bool hasPuzzleAction = std::any_of(worker->effectActions.begin(), worker->effectActions.end(),
                                              [](const ActionData& action) { return action.mAction == 17; });
     auto activePuzzle = [definitions](int group) {
-        const PuzzleDefinition* puzzle = definitions ? definitions->GetActivePuzzleOfGroup(group) : nullptr;
-        return puzzle ? puzzle->id : -1;
+        return definitions ? definitions->GetActivePuzzleOfGroup(group) : nullptr;
     };
     int kind = 2;
     int values[3] = {0, 0, 0};
     if (hasResourceAction) {
         kind = 0;
-        const int puzzle = activePuzzle(resourceGroup.first);
-        values[0] = puzzle;
-        values[1] = resourceGroup.first;
+        const PuzzleDefinition* puzzle = activePuzzle(resourceGroup.first);
+        values[0] = puzzle ? puzzle->resourceId : -1;
+        values[1] = puzzle ? puzzle->GetPiecesPerResource() : 0;
         values[2] = resourceGroup.second;
     } else if (hasPuzzleAction) {
         kind = 1;
+        const PuzzleDefinition* puzzle = activePuzzle(puzzleGroup.first);
         values[0] = puzzleGroup.first;
-        values[1] = activePuzzle(puzzleGroup.first);
+        values[1] = puzzle ? puzzle->GetChainLengthPerResult() : 0;
         values[2] = puzzleGroup.second;
     } else {
         mpVillage->AddResource(31, 1, true);
@@ -2937,6 +2944,19 @@ bool VillageScene::HandleEvent(const ORVEvent* event)
             break;
         profile->AddTools(tool->id, 1);
         SaveShopPurchase();
+        break;
+    }
+    case kORVEventResourceBought:
+    case kORVEventResourceSold:
+    case kORVEventSendResourceToCastle: {
+        const auto* data = event->GetDataAs<ORVEventData<ResourceDefinition*>>();
+        ResourceDefinition* resource = data ? data->GetValue() : nullptr;
+        if (event->GetType() == kORVEventResourceBought)
+            BuyMarketResource(resource);
+        else if (event->GetType() == kORVEventResourceSold)
+            SellMarketResource(resource);
+        else
+            SendResourceToCastle(resource);
         break;
     }
     case kORVEventBuyTradeOffer: {

@@ -36,8 +36,8 @@ class ORVEvent;
 class ScrollLayer;
 class VillageBuildingMenu;
 class VillageProduction;
+class ResourceDefinition;
 class VillageRules;
-class WorkerBoughtNotificationStandIn;
 class WalkerLaborOffice;
 
 class VillageScene : public MWScene, public ISerializable {
@@ -243,6 +243,13 @@ private:
     // A shop purchase (currency or the village's resources) paid, or refused.
     bool PayForShopPurchase(const EntityDefinition* entity, bool withCurrency, const char* reason);
     void SaveShopPurchase();
+    // The resource market: one unit bought for its gold price, one sold for
+    // its sell value, or what the castle still needs of it sent to the
+    // kingdom; each paid once, granted once and saved with its payment, a
+    // balance or stock that no longer covers it refused.
+    void BuyMarketResource(ResourceDefinition* resource);
+    void SellMarketResource(ResourceDefinition* resource);
+    void SendResourceToCastle(ResourceDefinition* resource);
     // The port starts drawing offers once a building stands on its slot.
     void OpenTradePort();
     // A trade offer bought: re-checked, paid, rewarded, finished and saved.
@@ -368,7 +375,6 @@ private:
 
     WalkerLaborOffice* mpLaborOffice = nullptr;
     std::unique_ptr<VillageProduction> mpProduction;
-    std::unique_ptr<WorkerBoughtNotificationStandIn> mpWorkerNotice;
     // Gone with the scene: calls handed out (the worker notice's) check it.
     std::shared_ptr<bool> mpAlive = std::make_shared<bool>(true);
     // A rewarded ad of the village's zone is ready to show.

@@ -168,6 +168,7 @@ void RenderTexture::begin()
 
     Renderer* renderer = director->getRenderer();
     _groupCommand.init(_globalZOrder);
+    _groupCommand.setOffscreen(true);
     renderer->addCommand(&_groupCommand);
     renderer->pushGroup(_groupCommand.getRenderQueueID());
 

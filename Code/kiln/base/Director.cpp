@@ -1,5 +1,7 @@
 #include "kiln/base/Director.h"
 
+#include <cstdlib>
+
 #include <GLES2/gl2.h>
 
 #include <algorithm>
@@ -75,6 +77,12 @@ EventCustom* makeDirectorEvent(const char* name, Director* director)
 }
 
 } // namespace
+
+unsigned int Director::s_drawInterval = [] {
+    const char* value = std::getenv("KILN_DRAW_INTERVAL");
+    const long frames = value ? std::strtol(value, nullptr, 10) : 1;
+    return frames > 1 && frames < 10000 ? static_cast<unsigned int>(frames) : 1u;
+}();
 
 void Director::createInstance()
 {
@@ -257,7 +265,14 @@ void Director::drawScene()
         _eventDispatcher->dispatchEvent(_eventAfterUpdate);
     }
 
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A frame that is not shown still visits the scene (transforms, labels
+    // and the visit events stay as in a shown frame) and still draws what
+    // goes into render textures, which outlives the frame; nothing else is
+    // drawn and nothing is presented.
+    const bool draw = _drawNextFrame || s_drawInterval <= 1 || _totalFrames % s_drawInterval == 0;
+    _drawNextFrame = false;
+    if (draw)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (_nextScene)
         setNextScene();
@@ -269,13 +284,16 @@ void Director::drawScene()
     }
     if (_displayStats)
         showStats();
-    _renderer->render();
+    if (draw)
+        _renderer->render();
+    else
+        _renderer->renderOffscreenOnly();
     _eventDispatcher->dispatchEvent(_eventAfterDraw);
     popMatrix(MatrixStackType::MODELVIEW);
 
     ++_totalFrames;
 
-    if (_openGLView)
+    if (_openGLView && draw)
         _openGLView->swapBuffers();
 
     if (_displayStats) {

@@ -116,6 +116,15 @@ public:
     double getAnimationInterval() const { return _animationInterval; }
     unsigned int getTotalFrames() const { return _totalFrames; }
     float getContentScaleFactor() const { return _contentScaleFactor; }
+    // Frames that update the scene but are not shown: with an interval of n,
+    // one frame in n is drawn and presented (1, the default, draws every
+    // frame); the others draw only into render textures. For runs that only look now and then, as the test suites do
+    // (the environment's KILN_DRAW_INTERVAL sets it at start); drawNextFrame
+    // makes the next frame draw whatever the interval.
+    static void setDrawInterval(unsigned int frames) { s_drawInterval = frames ? frames : 1; }
+    static unsigned int getDrawInterval() { return s_drawInterval; }
+    void drawNextFrame() { _drawNextFrame = true; }
+
     bool isDisplayStats() const { return _displayStats; }
     void setDisplayStats(bool displayStats) { _displayStats = displayStats; }
     // Seconds the last drawn frame took from its time reading to its swap;
@@ -223,6 +232,8 @@ protected:
     float _secondsPerFrame = 0.0f;
     bool _paused = false;
     unsigned int _totalFrames = 0;
+    static unsigned int s_drawInterval;
+    bool _drawNextFrame = false;
 
     Scene* _runningScene = nullptr;
     // Held by the scene stack, not by this field.

@@ -44,10 +44,16 @@ public:
     // Stores the order and takes a queue id afresh (usually the same one).
     void init(float globalOrder);
     int getRenderQueueID() const { return _renderQueueID; }
+    // A group that draws into a texture of its own (a render texture) rather
+    // than onto the screen: a frame the director does not show still draws
+    // it, since what it draws is kept.
+    void setOffscreen(bool offscreen) { _offscreen = offscreen; }
+    bool isOffscreen() const { return _offscreen; }
 
 private:
     GroupCommandManager* _manager;
     int _renderQueueID;
+    bool _offscreen = false;
 };
 
 } // namespace kiln

@@ -166,6 +166,36 @@ void Renderer::render()
     clean();
 }
 
+void Renderer::renderOffscreenOnly()
+{
+    if (_glViewAssigned) {
+        for (RenderQueue& queue : _renderGroups)
+            queue.sort();
+        visitOffscreenGroups(_renderGroups[0]);
+        flush();
+        _lastMaterialId = 0;
+    }
+    clean();
+}
+
+void Renderer::visitOffscreenGroups(const RenderQueue& queue)
+{
+    const size_t size = queue.size();
+    for (size_t index = 0; index < size; ++index) {
+        if (queue[index]->getType() != RenderCommand::Type::GROUP_COMMAND)
+            continue;
+        const auto* group = static_cast<GroupCommand*>(queue[index]);
+        const RenderQueue& inner = _renderGroups[group->getRenderQueueID()];
+        if (group->isOffscreen()) {
+            flush();
+            _lastMaterialId = 0;
+            visitRenderQueue(inner);
+        } else {
+            visitOffscreenGroups(inner);
+        }
+    }
+}
+
 void Renderer::visitRenderQueue(const RenderQueue& queue)
 {
     const size_t size = queue.size();

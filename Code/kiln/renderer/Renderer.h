@@ -67,6 +67,10 @@ public:
 
     // One pass over every queued command; the queues are empty afterwards.
     void render();
+    // A frame that is not shown: only the groups that draw into textures
+    // of their own are drawn (their pixels outlive the frame); the rest of
+    // the queues is emptied undrawn.
+    void renderOffscreenOnly();
 
     // Whether a node's content box of the given size, under transform, may
     // show in the director's window.
@@ -92,6 +96,7 @@ private:
     void setupVBOAndVAO();
     void setupVBO();
     void visitRenderQueue(const RenderQueue& queue);
+    void visitOffscreenGroups(const RenderQueue& queue);
     void batchQuads(QuadCommand* command);
     // Draws the quads in the buffer, merging runs of one material.
     void flush();

@@ -34,6 +34,7 @@ protected:
         BottomMenuBar* bar = _villageScene ? _villageScene->GetBottomMenuBar() : nullptr;
         if (!bar || !bar->GetAlmanacButton())
             return nullptr;
+        letNoticesPass();
         tap(worldCentre(bar->GetAlmanacButton()));
         advance(1.0);
         return dynamic_cast<Almanac*>(_villageScene->FindPopup(17));

@@ -122,6 +122,10 @@ TEST_F(PuzzlepediaTest, HalfTheLongChainsHalveThePriceAndTheBuyPaysItOnceWithThe
     EXPECT_EQ(profile->GetCurrencyAmount(1), 0);
     EXPECT_TRUE(profile->IsPuzzleUnlocked(9));
     advance(0.5);
+    // A notice the buy brought (a challenge met) shows first; the reveal
+    // waits for it.
+    letNoticesPass();
+    advance(0.5);
     auto* popup = dynamic_cast<PuzzleDiscoveryPopup*>(_villageScene->FindPopup(16));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->GetVariant(), 1);
@@ -191,6 +195,9 @@ TEST_F(PuzzlepediaTest, ASpeedUpChargesTheRunesLeftAndFinishesTheResearch)
     MWButton* speedUp = firstButton();
     ASSERT_NE(speedUp, nullptr);
     EventLog log({kORVEventResearchComplete});
+    // Exactly the price again (a challenge's notice may have paid runes in
+    // while the book opened).
+    profile->AddRunes(price - profile->GetCurrencyAmount(2), "test");
     tap(worldCentre(speedUp));
     EXPECT_EQ(profile->GetPuzzleResearchState(9), 2);
     EXPECT_EQ(profile->GetCurrencyAmount(2), 0);

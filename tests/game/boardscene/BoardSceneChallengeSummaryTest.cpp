@@ -110,7 +110,7 @@ TEST_F(BoardSceneChallengeSummaryTest, ACaravanPlayedToItsEndShowsItsFirstChalle
 TEST_F(BoardSceneChallengeSummaryTest, ARoyalQuestsBoardSavesTheQuestsAsItStartsAndAsItEnds)
 {
     auto saved = [] {
-        std::string text = CloudSaveManager::getInstance()->readSave(RoyalQuestsManager::kDocumentName);
+        std::string text = CloudSaveManager::getInstance()->readCache(RoyalQuestsManager::kDocumentName);
         while (!text.empty() && text.back() == '\0')
             text.pop_back();
         return text;
@@ -310,17 +310,17 @@ TEST_P(CaravanClaimTest, AClaimedCaravanEndsAtOnceAndAVillageBoardPlaysOn)
     const int mode = GetParam();
     ChallengeDefinition* goal = addChallenge(9001, 3, 12);
     ASSERT_NE(gametest::reachCaravanStop(kCaravanTier), nullptr);
-    // Met (as the skip of the stop meets it) and still to be claimed.
-    dispatchEvent(new ORVEvent("Force caravan challenge finish", kORVEventForceCaravanChallengeFinish,
-                               new ORVEventData<ChallengeDefinition*>(goal)));
     BoardScene* scene = enter(rulesOf(mode, {6, 0, 0, 0}), 1, kTwoChains);
     ASSERT_NE(scene, nullptr);
     drag({{0, 0}, {1, 0}, {2, 0}});
     advance(3.0);
     ASSERT_EQ(scene->GetTimeFlowBar()->GetMovesLeft(), 5);
-    // The claim posts the caravan's claimed event, which the board hears.
-    ASSERT_TRUE(ChallengeManager::getInstance()->ClaimChallenge(goal));
-    EXPECT_FALSE(ChallengeManager::getInstance()->ClaimChallenge(goal)) << "claimed once only";
+    // Met on the board (as the skip of the stop meets it): its notice shows
+    // and claims it, which posts the caravan's claimed event the board hears.
+    dispatchEvent(new ORVEvent("Force caravan challenge finish", kORVEventForceCaravanChallengeFinish,
+                               new ORVEventData<ChallengeDefinition*>(goal)));
+    letNoticesPass();
+    EXPECT_FALSE(ChallengeManager::getInstance()->ClaimChallenge(goal)) << "claimed once only, by its notice";
     advance(1.0);
     if (mode == 3) {
         EXPECT_NE(summary(), nullptr) << "the caravan's summary, with moves left";

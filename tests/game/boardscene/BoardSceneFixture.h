@@ -5,6 +5,7 @@
 // with touches on the view.
 #include "game/support/ForgetTheSaves.h"
 #include "game/support/SaveStoreFolder.h"
+#include "game/support/LetNoticesPass.h"
 #include "BuildPaths.h"
 #include <gtest/gtest.h>
 
@@ -38,6 +39,8 @@
 #include "Save/SaveGlobals.h"
 #include "Settings/Settings.h"
 #include "Challenges/ChallengeManager.h"
+#include "Gifts/GiftMessengerManager.h"
+#include "Notifications/PNManager.h"
 #include "Challenges/AchievementManager.h"
 #include "Time/TimeManager.h"
 #include "App/Loading.h"
@@ -83,6 +86,10 @@ protected:
         DefinitionsManager::destroy();
         AchievementManager::destroy();
         ChallengeManager::destroy();
+        // The notice queue and the gift messenger listen to the event dispatcher:
+        // kept over, they would miss every event of the next launch.
+        PNManager::destroy();
+        GiftMessengerManager::destroy();
         TimeManager::destroy();
         InApp::destroy();
         IAPHelper::destroy();
@@ -331,6 +338,10 @@ protected:
         }
         frame();
         touch(&kiln::GLViewProtocol::handleTouchesEnd, cellPoint(cells.back().first, cells.back().second));
+    }
+    void letNoticesPass(double seconds = 10.0)
+    {
+        gametest::letNoticesPass([this](double step) { frame(step); }, 1.0 / 20, seconds);
     }
     void advance(double seconds, double step = 1.0 / 20)
     {

@@ -39,6 +39,7 @@ TEST_F(EnterFieldActivePuzzlesTest, ClosingOrEnteringMakesTheShownKindsTheVillag
         kiln::MenuItemSprite* fields = gametest::scrollToMapIcon(entry, VillageScene::kFieldsIconTag);
         ASSERT_NE(fields, nullptr);
         advance(1.0);
+        letNoticesPass();
         tap(centreOf(fields));
         advance(1.0);
         auto* popup = dynamic_cast<EnterFieldPopup*>(entry->FindPopup(3));

@@ -52,8 +52,7 @@ protected:
         _entry = gametest::firstVillageScene();
         kiln::Director::getInstance()->runWithScene(_entry);
         advance(1.0);
-        // Any line still said is tapped away as the player does.
-        gametest::dismissNotices([this](double seconds) { advance(seconds); });
+        letNoticesPass();
         _entry->GoToFields();
         advance(1.0);
         return dynamic_cast<EnterFieldPopup*>(_entry->FindPopup(3));

@@ -98,6 +98,7 @@ protected:
     {
         kiln::MenuItemSprite* fields = gametest::scrollToMapIcon(entry, VillageScene::kFieldsIconTag);
         advance(1.0);
+        letNoticesPass();
         tap(centreOf(fields));
         advance(1.0);
         return dynamic_cast<EnterFieldPopup*>(entry->FindPopup(3));

@@ -72,10 +72,11 @@ TEST_F(EnterFieldRoadTest, FarmEnteredThroughItsPopupPaysOnceAndComesBack)
     ASSERT_NE(question, nullptr);
     ASSERT_NE(question->GetConfirmButton(), nullptr);
     tap(centreOf(question->GetConfirmButton()));
+    EXPECT_EQ(Profile::getInstance()->Gold, 70) << "leaving pays nothing back and nothing more";
     advance(2.0);
     EXPECT_NE(dynamic_cast<VillageScene*>(kiln::Director::getInstance()->getRunningScene()), nullptr)
         << typeid(*kiln::Director::getInstance()->getRunningScene()).name();
-    EXPECT_EQ(Profile::getInstance()->Gold, 70);
+    // Back in the village, the challenges the farm met collect their rewards.
 }
 
 TEST_F(EnterFieldRoadTest, ShortOfGoldStaysOpenAndRunesReservedGoBack)

@@ -41,6 +41,7 @@ protected:
         advance(1.0);
         kiln::MenuItemSprite* fields = gametest::scrollToMapIcon(entry, VillageScene::kFieldsIconTag);
         advance(1.0);
+        letNoticesPass();
         tap(centreOf(fields));
         advance(1.0);
         auto* popup = dynamic_cast<EnterFieldPopup*>(entry->FindPopup(3));

@@ -23,6 +23,7 @@
 #include "Data/VillageDefinition.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventType.h"
+#include "Notifications/PNManager.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "UI/BottomMenuBar.h"
@@ -112,9 +113,17 @@ TEST_F(ChallengeCellsRoadTest, ACompletedChallengeIsClaimedFromItsRowOncePaidAsS
         if (kind == 1)
             goldReward += amount;
     ASSERT_GT(goldReward, 0) << "a challenge that pays gold";
+    // Met while the player reads the challenges page: no notice collects it,
+    // the page's row is where it is claimed.
+    ASSERT_NE(openChallengesPage(village), nullptr);
     ASSERT_TRUE(hub()->GetVillageManager()->SetChallengeCurrentObjective(challenge->objectiveKind,
                                                                          challenge->targetItem, challenge->targetCount));
     ASSERT_EQ(challenge->State, ChallengeStateCompleted);
+    EXPECT_TRUE(PNManager::getInstance()->AreNotificationsFinished()) << "no notice over the page";
+    auto* book = dynamic_cast<Almanac*>(village->FindPopup(17));
+    ASSERT_NE(book, nullptr);
+    tap(book->GetCloseButton());
+    runFor(1.0);
 
     GenericChallengesTab* tab = openChallengesPage(village);
     ASSERT_NE(tab, nullptr) << "the challenges page of an ordinary village lists its generic challenges";

@@ -66,6 +66,7 @@ inline fs::path realBundle()
 #include "Challenges/ChallengeManager.h"
 #include "Data/ChallengeDefinition.h"
 #include "Challenges/AchievementManager.h"
+#include "game/support/ProgressManagers.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "game/support/Analytics.h"
@@ -80,8 +81,7 @@ public:
     StoreScope()
     {
         ORVEventDispatcher::create();
-        ChallengeManager::create();
-        AchievementManager::create();
+        gametest::createProgressManagers();
         DefinitionsManager::create();
         TableRow::ResetRejectedRows();
     }

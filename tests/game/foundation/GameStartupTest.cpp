@@ -121,8 +121,10 @@ protected:
                 pixels.push_back(pixel);
             }
         });
-        for (int i = 0; i < 3 && pixels.empty(); ++i)
+        for (int i = 0; i < 3 && pixels.empty(); ++i) {
+            kiln::Director::getInstance()->drawNextFrame();
             frame();
+        }
         window.setPresentHook({});
         return pixels;
     }

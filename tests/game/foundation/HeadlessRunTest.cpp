@@ -26,9 +26,11 @@ namespace {
 // -1 when it could not be started or did not exit normally.
 int runGame(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
 {
+    // The game draws every frame as it does for a player, whatever the
+    // suite's own drawing interval.
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry)
-        if (std::string(*entry).rfind("MARLWICK_HOME=", 0) != 0)
+        if (std::string(*entry).rfind("MARLWICK_HOME=", 0) != 0 && std::string(*entry).rfind("KILN_DRAW_INTERVAL=", 0) != 0)
             environment.push_back(*entry);
     environment.push_back("MARLWICK_HOME=" + folder.string());
     std::vector<char*> envp;

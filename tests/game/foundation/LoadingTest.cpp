@@ -72,6 +72,23 @@ TEST_F(LoadingTest, CoreStepsMakeTheSingletonsInTheirOrder)
     EXPECT_TRUE(gStaticConfigLoaded);
 }
 
+// The fixtures that need only the challenge and achievement managers make
+// them through the dynamic step's own creations: the same managers, noted in
+// the journal in the step's order, and nothing else of the launch.
+TEST_F(LoadingTest, DynamicManagersAloneAreTheStepsOwn)
+{
+    Loading::ResetDynamicState();
+    Loading::ClearJournal();
+    ASSERT_EQ(ChallengeManager::getInstance(), nullptr);
+    ASSERT_EQ(AchievementManager::getInstance(), nullptr);
+    Loading::CreateDynamicManagers({"AchievementManager::create", "ChallengeManager::create", "NoSuchManager::create"});
+    EXPECT_EQ(Loading::Journal(), (std::vector<std::string>{"AchievementManager::create", "ChallengeManager::create"}));
+    EXPECT_NE(ChallengeManager::getInstance(), nullptr);
+    EXPECT_NE(AchievementManager::getInstance(), nullptr);
+    EXPECT_EQ(Profile::getInstance(), nullptr);
+    EXPECT_FALSE(Loading::mbDynamicConfigInitialized);
+}
+
 TEST_F(LoadingTest, DynamicStateIsMadeAndDroppedInItsOrder)
 {
     Profile::destroy();

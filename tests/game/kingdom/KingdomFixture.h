@@ -4,6 +4,7 @@
 // store, a seeded random source and the virtual clock. restart() drops every
 // manager and reads the saves again, as a new launch does.
 #include "game/support/DynamicManagers.h"
+#include "game/support/LetNoticesPass.h"
 #include "game/support/SaveStoreFolder.h"
 #include "BuildPaths.h"
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "Kingdom/LandLayer.h"
 #include "Kingdom/PathCaravan.h"
 #include "Profile/LandSave.h"
+#include "Scenes/MainMenuScene.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "Save/SaveGlobals.h"
@@ -31,6 +33,7 @@
 #include "InApp/IAPHelper.h"
 #include "InApp/InApp.h"
 #include "game/support/TutorialState.h"
+#include "Notifications/PNManager.h"
 #include "Time/TimeManager.h"
 #include "Village/MapPath.h"
 #include "kiln/base/Director.h"
@@ -130,7 +133,35 @@ public:
         return mScene;
     }
 
+    // The main menu's Continue for a player last seen on the kingdom map.
+    KingdomScene* continueToKingdom()
+    {
+        Profile::getInstance()->PlayerOnKingdom = true;
+        MainMenuScene* menu = MainMenuScene::create(false);
+        kiln::Director* director = kiln::Director::getInstance();
+        if (director->getRunningScene())
+            director->replaceScene(menu);
+        else
+            director->runWithScene(menu);
+        frame();
+        frame();
+        menu->goToGame();
+        for (int i = 0; i < 600; ++i) {
+            if (auto* kingdom = dynamic_cast<KingdomScene*>(director->getRunningScene())) {
+                mScene = kingdom;
+                advance(0.5);
+                return kingdom;
+            }
+            frame();
+        }
+        return nullptr;
+    }
     LandLayer* map() const { return mScene ? mScene->GetLandLayer() : nullptr; }
+
+    void letNoticesPass(double seconds = 10.0)
+    {
+        gametest::letNoticesPass([this](double step) { frame(step); }, 1.0 / 20, seconds);
+    }
 
     void advance(double seconds, double step = 1.0 / 20)
     {
@@ -167,6 +198,16 @@ public:
         press(onScreen(mapPoint));
         frame();
         lift(onScreen(mapPoint));
+        frame();
+    }
+
+    // A tap on a button where the screen shows it.
+    void tapButton(kiln::Node* item)
+    {
+        const kiln::Vec2 at = item->getParent()->convertToWorldSpace(item->getPosition());
+        press(at);
+        frame();
+        lift(at);
         frame();
     }
 

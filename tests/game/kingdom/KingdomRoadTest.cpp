@@ -28,29 +28,6 @@ namespace {
 
 class KingdomRoadTest : public KingdomFixture {
 protected:
-    // The main menu's Continue for a player last seen on the kingdom map.
-    KingdomScene* continueToKingdom()
-    {
-        Profile::getInstance()->PlayerOnKingdom = true;
-        MainMenuScene* menu = MainMenuScene::create(false);
-        kiln::Director* director = kiln::Director::getInstance();
-        if (director->getRunningScene())
-            director->replaceScene(menu);
-        else
-            director->runWithScene(menu);
-        frame();
-        frame();
-        menu->goToGame();
-        for (int i = 0; i < 600; ++i) {
-            if (auto* kingdom = dynamic_cast<KingdomScene*>(director->getRunningScene())) {
-                mScene = kingdom;
-                advance(0.5);
-                return kingdom;
-            }
-            frame();
-        }
-        return nullptr;
-    }
     // Every challenge of the stop the caravan stands at is met, as paying
     // the stop's skip meets it.
     static void completeCaravanStop()
@@ -62,15 +39,6 @@ protected:
             dispatchEvent(new ORVEvent("Force caravan challenge finish", kORVEventForceCaravanChallengeFinish,
                                        new ORVEventData<ChallengeDefinition*>(challenges->GetChallengeAt(i, 3, -1))));
         ASSERT_TRUE(challenges->AreAllCaravanChallengesCompleted());
-    }
-
-    void tapButton(kiln::MenuItem* item)
-    {
-        const kiln::Vec2 at = item->getParent()->convertToWorldSpace(item->getPosition());
-        press(at);
-        frame();
-        lift(at);
-        frame();
     }
 };
 
@@ -128,6 +96,8 @@ TEST_F(KingdomRoadTest, FromTheMenuTheCaravanReachesASecondVillageAcrossARestart
     advance(3.0);
     auto* naming = dynamic_cast<EnterNamePopup*>(mScene->FindPopup(14));
     ASSERT_NE(naming, nullptr);
+    // The stop's challenge notices collect their rewards first.
+    letNoticesPass();
     tapButton(naming->GetContinueButton());
     advance(3.0);
     EXPECT_NE(dynamic_cast<VillageScene*>(kiln::Director::getInstance()->getRunningScene()), nullptr);
@@ -150,6 +120,7 @@ TEST_F(KingdomRoadTest, FromTheMenuTheCaravanReachesASecondVillageAcrossARestart
     advance(0.2);
     LandVillage* first = map()->mmVillages.at(1);
     ASSERT_TRUE(first->hasExclamation());
+    letNoticesPass();
     tapMap(first->getPosition());
     ASSERT_EQ(map()->mpBonusDropLayer->getChildrenCount(), 1u);
     EXPECT_FALSE(first->hasExclamation());

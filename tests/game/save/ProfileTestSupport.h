@@ -25,6 +25,7 @@
 #include "Challenges/ChallengeManager.h"
 #include "Data/ChallengeDefinition.h"
 #include "Challenges/AchievementManager.h"
+#include "game/support/ProgressManagers.h"
 #include "game/support/Analytics.h"
 #include "Time/TimeManager.h"
 #include "kiln/platform/FileUtils.h"
@@ -99,8 +100,7 @@ protected:
         gStaticConfigLoaded = true;
         host::WallClock::set(1700000000);
         ORVEventDispatcher::create();
-        ChallengeManager::create();
-        AchievementManager::create();
+        gametest::createProgressManagers();
         DefinitionsManager::create();
         TimeManager::create();
         gametest::openAnalytics();

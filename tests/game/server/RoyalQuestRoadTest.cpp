@@ -26,7 +26,8 @@
 #include "Data/RoyalQuestDefinition.h"
 #include "Server/ServerDataManager.h"
 #include "Server/ServerSettings.h"
-#include "Stand-ins/LeaderboardPopupStandIn.h"
+#include "Social/LeaderboardPopup.h"
+#include "UI/PopupTab.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
 #include "UI/MWRewardButton.h"
@@ -34,6 +35,7 @@
 #include "kiln/2d/Label.h"
 #include "kiln/2d/MenuItem.h"
 #include "game/support/Analytics.h"
+#include "game/support/GameServerOfOurs.h"
 #include "game/support/ChainFinder.h"
 #include "game/support/GameRoad.h"
 #include "game/support/SocialSimulations.h"
@@ -54,15 +56,7 @@ protected:
         _homes = std::filesystem::temp_directory_path() / ("royal-quest-road-" + std::to_string(::getpid()));
         std::filesystem::create_directories(_homes);
         _caFile = (_homes / "ca.pem").string();
-        _server.writeCertificate(_caFile);
-        _server.handle([this](const testsupport::ReceivedRequest& request) { return _model.handle(request); });
-        ServerSettings settings;
-        settings.serverUrl = _server.url("");
-        settings.caFile = _caFile;
-        // Generous: the machine may be busy with other suites.
-        settings.connectTimeoutSeconds = 20;
-        settings.readTimeoutSeconds = 30;
-        ServerSettings::set(settings);
+        gametest::pointTheGameAtServer(_server, _model, _caFile);
         if (const char* home = std::getenv("MARLWICK_HOME"))
             _oldHome = home;
     }
@@ -112,9 +106,17 @@ protected:
         dragUntilShown(icon);
         tap(icon);
         runFor(0.5);
-        auto* book = dynamic_cast<LeaderboardPopupStandIn*>(village->FindPopup(31));
+        auto* book = dynamic_cast<LeaderboardPopup*>(village->FindPopup(31));
         EXPECT_NE(book, nullptr);
-        return book ? book->GetRoyalQuestsTab() : nullptr;
+        if (!book)
+            return nullptr;
+        // The book opens on the tab it showed last: the royal quests' bookmark.
+        if (book->GetCurrentTab() != LeaderboardPopup::kTabRoyalQuests)
+            tap(book->GetTab(LeaderboardPopup::kTabRoyalQuests));
+        // The page shows once the book knows the player is on the server.
+        EXPECT_TRUE(pumpUntil([book] { return book->GetRoyalQuestsTab() != nullptr; }))
+            << "display state " << book->GetDisplayState();
+        return book->GetRoyalQuestsTab();
     }
 
     std::string serverUserId() const

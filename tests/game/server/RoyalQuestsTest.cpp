@@ -9,6 +9,7 @@
 #include "Data/ChallengeDefinition.h"
 #include "Data/RoyalQuestDefinition.h"
 #include "Challenges/ChallengeManager.h"
+#include "game/support/ProgressManagers.h"
 #include "Events/ORVEvents.h"
 #include "Helpers/GameRandom.h"
 #include "Time/TimeManager.h"
@@ -24,7 +25,7 @@ protected:
         GameServerFixture::SetUp();
         // As the loading steps make them: the challenge manager with its
         // royal quests, then the tables, whose quest goals link to it.
-        ChallengeManager::create();
+        gametest::createChallengeManager();
         TimeManager::create();
         DefinitionsManager::create();
         testing::internal::CaptureStdout();
@@ -112,7 +113,7 @@ TEST_F(RoyalQuestsTest, TwoPlayersPlayOneQuestToItsEndAndCollectOnce)
     ChallengeManager::destroy();
     forgetTheSaves();
     CloudSaveManager::getInstance()->enableSaveDumping();
-    ChallengeManager::create();
+    gametest::createChallengeManager();
     testing::internal::CaptureStdout();
     DefinitionsManager::getInstance()->LoadDynamicDefinitions();
     testing::internal::GetCapturedStdout();
@@ -211,7 +212,7 @@ TEST_F(RoyalQuestsTest, TheDocumentKeepsTheRecordsAndRefusesCrowdedQuests)
     const std::string saved = quests()->DocumentText();
 
     ChallengeManager::destroy();
-    ChallengeManager::create();
+    gametest::createChallengeManager();
     testing::internal::CaptureStdout();
     DefinitionsManager::getInstance()->LoadDynamicDefinitions();
     testing::internal::GetCapturedStdout();
@@ -231,7 +232,7 @@ TEST_F(RoyalQuestsTest, TheDocumentKeepsTheRecordsAndRefusesCrowdedQuests)
     CloudSaveManager::getInstance()->writeCache(RoyalQuestsManager::kDocumentName, crowded.c_str(),
                                                 static_cast<int64_t>(crowded.size()));
     ChallengeManager::destroy();
-    ChallengeManager::create();
+    gametest::createChallengeManager();
     testing::internal::CaptureStdout();
     EXPECT_EQ(quests()->Load(), 0);
     const std::string log = testing::internal::GetCapturedStdout();

@@ -10,6 +10,8 @@
 #include "App/Loading.h"
 #include "Audio/AudioManager.h"
 #include "Challenges/ChallengeManager.h"
+#include "Gifts/GiftMessengerManager.h"
+#include "Notifications/PNManager.h"
 #include "Data/DefinitionsManager.h"
 #include "InApp/IAPHelper.h"
 #include "InApp/InApp.h"
@@ -41,6 +43,10 @@ inline void stopDynamicManagers()
     AudioManager::destroy();
     AchievementManager::destroy();
     ChallengeManager::destroy();
+    // The notice queue and the gift messenger listen to the event dispatcher:
+    // kept over, they would miss every event of the next launch.
+    PNManager::destroy();
+    GiftMessengerManager::destroy();
     TimeManager::destroy();
     InApp::destroy();
     IAPHelper::destroy();

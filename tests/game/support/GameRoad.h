@@ -19,6 +19,7 @@
 #include "Helpers/Stopwatch.h"
 #include "Host/RefreshClock.h"
 #include "Localisation/LocalisationManager.h"
+#include "Notifications/PNManager.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "Scenes/MainMenuScene.h"
@@ -29,6 +30,7 @@
 #include "foundation/DirectorTestSupport.h"
 #include "kiln/2d/MenuItem.h"
 #include "game/support/ForgetTheSaves.h"
+#include "game/support/LetNoticesPass.h"
 #include "game/support/TermsGateAnswer.h"
 #include "kiln/2d/MenuItem.h"
 #include "kiln/base/Director.h"
@@ -125,6 +127,34 @@ protected:
     {
         for (double t = 0; t < seconds; t += 1.0 / 60)
             frame();
+    }
+
+    void letNoticesPass(double seconds = 10.0)
+    {
+        gametest::letNoticesPass([this](double step) { frame(step); }, 1.0 / 60, seconds);
+    }
+
+    // What holds the notice queue, for a test's failure message.
+    static std::string noticeState(MWScene* scene)
+    {
+        PNManager* notices = PNManager::getInstance();
+        if (!notices)
+            return "no notice queue";
+        const std::vector<int> kinds = notices->QueuedKinds();
+        std::string text = "notices done: " + std::to_string(notices->AreNotificationsFinished()) + ", queued:";
+        for (int kind : kinds)
+            text += " " + std::to_string(kind);
+        text += ", shown: " + std::to_string(notices->IsNoticeShown());
+        text += std::string(", shown into: ") + (!notices->GetCurrentScene() ? "no scene" : notices->GetCurrentScene() == scene ? "this scene" : "another scene");
+        if (scene) {
+            text += ", enabled: " + std::to_string(scene->AreNotificationsEnabled());
+            text += ", may show the first: " + std::to_string(scene->CanShowNotification(kinds.empty() ? -1 : kinds[0]));
+            text += ", top popup: " + std::to_string(scene->GetTopPopup() ? scene->GetTopPopup()->GetPopupType() : -1);
+            for (int type : {37, 38, 39, 40, 46, 48})
+                if (scene->FindPopup(type) || scene->IsPopupTypeQueued(type))
+                    text += ", popup " + std::to_string(type) + (scene->FindPopup(type) ? " shown" : " queued");
+        }
+        return text;
     }
 
     template <typename Scene>

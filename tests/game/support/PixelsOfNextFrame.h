@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Host/Window.h"
+#include "kiln/base/Director.h"
 #include "kiln/math/Vec2.h"
 
 namespace gametest {
@@ -26,8 +27,10 @@ std::vector<FramePixel> pixelsOfNextFrame(host::Window& window, const std::vecto
             pixels.push_back(pixel);
         }
     });
-    for (int i = 0; i < 3 && pixels.empty(); ++i)
+    for (int i = 0; i < 3 && pixels.empty(); ++i) {
+        kiln::Director::getInstance()->drawNextFrame();
         frame();
+    }
     window.setPresentHook({});
     return pixels;
 }

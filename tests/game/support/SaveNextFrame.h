@@ -5,6 +5,7 @@
 
 #include "Host/Screenshot.h"
 #include "Host/Window.h"
+#include "kiln/base/Director.h"
 
 namespace gametest {
 
@@ -14,8 +15,10 @@ bool saveNextFrame(host::Window& window, const std::filesystem::path& file, Fram
     const host::PixelSize size = window.drawableSize();
     bool saved = false;
     window.setPresentHook([&] { saved = saved || host::saveScreenshot(file, size.width, size.height); });
-    for (int i = 0; i < 3 && !saved; ++i)
+    for (int i = 0; i < 3 && !saved; ++i) {
+        kiln::Director::getInstance()->drawNextFrame();
         frame();
+    }
     window.setPresentHook({});
     return saved;
 }

@@ -15,6 +15,7 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEvents.h"
 #include "Challenges/ChallengeManager.h"
+#include "game/support/ProgressManagers.h"
 #include "Data/ChallengeDefinition.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
@@ -184,7 +185,7 @@ TEST_F(BottomBarCuesTest, TheAlmanacPulsatesByTheKingdomTheTabsAndTheCompletedCh
     };
     // The village's challenges in play, as its tiers hand them out: two
     // story and two generic challenges, and one endless challenge.
-    ChallengeManager::create();
+    gametest::createChallengeManager();
     ChallengeManager* hub = ChallengeManager::getInstance();
     const int village = _village->GetId();
     std::vector<ChallengeDefinition*> story, generic;

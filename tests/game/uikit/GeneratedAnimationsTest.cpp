@@ -43,6 +43,7 @@ TEST_F(GeneratedAnimationsTest, EveryNamedAnimationLoadsWithItsSectionsAndImages
     };
     const std::vector<Case> cases = {
         {"Animations/clepsidra.sam", 12, 60, 76, {"01"}},
+        {"Animations/messenger.sam", 16, 60, 60, {"01", "02"}},
         {"Animations/cloud_transition.sam", 30, 1200, 800, {"01", "02"}},
         {"Animations/kingdom_name.sam", 24, 618, 104, {"01", "02", "03"}},
         {"Animations/tutorial_01.sam", 12, 280, 150, {"01"}},

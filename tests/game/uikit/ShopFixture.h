@@ -12,6 +12,7 @@
 #include "Data/VillageDefinition.h"
 #include "Profile/Profile.h"
 #include "Challenges/ChallengeManager.h"
+#include "game/support/ProgressManagers.h"
 #include "Stand-ins/VillageShopStandIn.h"
 #include "UI/ParticleCache.h"
 #include "UI/TooltipsManager.h"
@@ -50,7 +51,7 @@ protected:
 
     void loadContent()
     {
-        ChallengeManager::create();
+        gametest::createChallengeManager();
         DefinitionsManager::create();
         testing::internal::CaptureStdout();
         DefinitionsManager::getInstance()->LoadStaticDefinitions();

@@ -12,12 +12,18 @@
 #include <set>
 #include <string>
 
+#include "BoardScene/MWCounter.h"
+#include "Data/DefinitionsManager.h"
+#include "Data/PuzzleDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Events/ORVEvents.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEventType.h"
 #include "InAppShop/InAppsPopup.h"
+#include "Notifications/PNManager.h"
+#include "Notifications/WorkerBoughtNotification.h"
 #include "Shop/ShopMode.h"
+#include "UI/LevelUpPopup.h"
 #include "UI/MWButton.h"
 #include "Village/MapSlotDefinition.h"
 #include "Village/VillageBuildingMenu.h"
@@ -56,8 +62,23 @@ protected:
     }
 
     // Where the player taps a slot in build or swap mode: on its marker.
+    // Every tap on the map waits for the notices on screen (a challenge the
+    // building met collecting its reward) to go by themselves, and closes
+    // the level-up popup the reward's experience brought.
+    void letTheRewardPass(VillageScene* village)
+    {
+        letNoticesPass();
+        // The reward's drops land on their bars.
+        runFor(3.0);
+        if (auto* levelUp = dynamic_cast<LevelUpPopup*>(village->FindPopup(6))) {
+            tap(levelUp->GetContinueButton());
+            runFor(3.0);
+        }
+    }
+
     void tapSlot(VillageScene* village, MapSlotDefinition* slot)
     {
+        letTheRewardPass(village);
         kiln::Sprite* marker = village->GetSlotMarker(slot);
         ASSERT_NE(marker, nullptr) << "slot " << slot->id << " is marked";
         dragUntilShown(marker);
@@ -71,8 +92,9 @@ protected:
         kiln::Director::getInstance()->getEventDispatcher()->dispatchEvent(&key);
     }
 
-    void tapBuilding(MapSlotDefinition* slot)
+    void tapBuilding(VillageScene* village, MapSlotDefinition* slot)
     {
+        letTheRewardPass(village);
         ASSERT_NE(slot->graphics, nullptr);
         dragUntilShown(slot->graphics);
         tapAt(slot->graphics->convertToWorldSpace(kiln::Vec2(slot->graphics->getContentSize().width / 2, 40)));
@@ -230,6 +252,7 @@ TEST_F(BuildModesRoadTest, AnUpgradeStandsOnlyOnWhatItReplacesAndKeepsThePaint)
     tapSlot(village, slot);
     runFor(3.5);
     ASSERT_EQ(slot->GetCurrentEntityId(), kGranary);
+    letTheRewardPass(village);
 
     EXPECT_EQ(enabledWays(village, kGranaryLane), 0);
 
@@ -241,6 +264,7 @@ TEST_F(BuildModesRoadTest, AnUpgradeStandsOnlyOnWhatItReplacesAndKeepsThePaint)
     ASSERT_EQ(secondary, upgrade->GetSecondaryColor()) << "the granary's own secondary colour, the upgrade's too";
     dispatchEvent(new ORVEventBuildingPainted(primary, secondary, slot->id));
     runFor(2.0);
+    letTheRewardPass(village);
 
     const int gold = profile->GetCurrencyAmount(CurrencyGold);
     buyBuilding(village, kGreatGranary);
@@ -288,10 +312,11 @@ TEST_F(BuildModesRoadTest, ASwapIsPaidOnItsSecondTapFreeBackOntoItsOwnSlotAndWai
     tapSlot(village, source);
     runFor(3.5);
     ASSERT_EQ(source->GetCurrentEntityId(), kGranary);
+    letTheRewardPass(village);
     gametest::EventLog events({kORVEventSwapModeStarted, kORVEventSwapModeEnded});
 
     // The granary's menu has its swap button.
-    tapBuilding(source);
+    tapBuilding(village, source);
     VillageBuildingMenu* menu = village->GetBuildingMenu();
     ASSERT_NE(menu, nullptr) << "a tap on the granary opens its menu";
     ASSERT_TRUE(menu->getSwapButton()->isVisible());
@@ -337,7 +362,7 @@ TEST_F(BuildModesRoadTest, ASwapIsPaidOnItsSecondTapFreeBackOntoItsOwnSlotAndWai
     EXPECT_EQ(source->graphics, nullptr);
 
     // Swapped back onto its own slot: free, nothing moves.
-    tapBuilding(target);
+    tapBuilding(village, target);
     ASSERT_NE(village->GetBuildingMenu(), nullptr);
     tap(village->GetBuildingMenu()->getSwapButton());
     runFor(0.5);
@@ -351,9 +376,10 @@ TEST_F(BuildModesRoadTest, ASwapIsPaidOnItsSecondTapFreeBackOntoItsOwnSlotAndWai
     EXPECT_EQ(events.count(kORVEventSwapModeEnded), 2);
 }
 
-// A worker hired in the shop is announced by the worker-bought notice; when
-// the notice hides its picture, the worker flies from it onto the middle of
-// a walk path and walks there.
+// A worker hired in the shop is announced by the worker-bought notice (the
+// farmhand needs one piece fewer of its group per resource: the count goes
+// down by one); when the notice hides its picture, the worker flies from it
+// onto the middle of a walk path and walks there.
 TEST_F(BuildModesRoadTest, AHiredWorkerIsAnnouncedThenFliesOntoTheMiddleOfAPathAndWalks)
 {
     constexpr int kFarmhand = 2130;
@@ -375,7 +401,24 @@ TEST_F(BuildModesRoadTest, AHiredWorkerIsAnnouncedThenFliesOntoTheMiddleOfAPathA
     frame();
     EXPECT_EQ(events.count(kORVEventCreateWorkerBoughtNotification), 1) << "the notice is asked for";
     EXPECT_EQ(profile->GetWorkerCount(kFarmhand), 1);
+    auto* notice = dynamic_cast<WorkerBoughtNotification*>(PNManager::getInstance()->GetCurrentNotification());
+    ASSERT_NE(notice, nullptr) << "the worker-bought notice shows";
+    EXPECT_EQ(notice->getParent(), village);
+    EXPECT_EQ(notice->GetTypeId(), 1000);
+    kiln::Node* figure = notice->GetPointer()->getChildByTag(WorkerBoughtNotification::kWorkerSpriteTag);
+    ASSERT_NE(figure, nullptr) << "the farmhand's own picture";
+    std::vector<MWCounter*> counters;
+    for (kiln::Node* child : notice->GetContent()->getChildren())
+        if (auto* counter = dynamic_cast<MWCounter*>(child))
+            counters.push_back(counter);
+    ASSERT_EQ(counters.size(), 2u) << "N pieces -> one resource";
+    const PuzzleDefinition* worked = DefinitionsManager::getInstance()->GetActivePuzzleOfGroup(4);
+    ASSERT_NE(worked, nullptr);
+    const int now = worked->GetPiecesPerResource();
+    EXPECT_EQ(counters[0]->GetValue(), now + 1) << "the pieces per resource before the farmhand";
+    EXPECT_EQ(counters[1]->GetValue(), 1);
     runFor(1.0);
+    EXPECT_EQ(counters[0]->GetValue(), now) << "counted down on screen";
     EXPECT_EQ(office->GetBusyWalkers(), before) << "not there while the notice shows";
 
     // The notice hides its worker: the flight of 0.4 s ends on a path.

@@ -25,6 +25,7 @@
 #include "UI/MWButton.h"
 #include "UI/MWLongPressMenuItemSprite.h"
 #include "UI/MWScale9Node.h"
+#include "Notifications/PNManager.h"
 #include "Village/VillageScene.h"
 #include "game/support/GameRoad.h"
 #include "game/support/VillageMapIcons.h"
@@ -91,10 +92,12 @@ TEST_F(EnterMineAndSeaRoadTest, TheMineAndTheSeaAreEnteredWithWhatThePlayerChose
     const int goldBefore = profile->Gold;
 
     // 1. The mine icon, the popup. A barley, then short of gold for moves: the
-    // shop opens, and back from it every pick and reservation is gone.
+    // shop opens, and back from it every pick and reservation is gone. (The
+    // notices of the village's entry go first: they take every touch.)
+    letNoticesPass();
     tapMapIcon(village, VillageScene::kMineIconTag);
     auto* mine = dynamic_cast<EnterMinePopup*>(village->FindPopup(EnterMinePopup::kType));
-    ASSERT_NE(mine, nullptr) << "with its lift the village opens the enter-mine popup";
+    ASSERT_NE(mine, nullptr) << "with its lift the village opens the enter-mine popup (" << noticeState(village) << ")";
     ASSERT_NE(mine->GetTile(kBarley), nullptr);
     tapAndSettle(mine->GetTile(kBarley));
     EXPECT_EQ(mine->GetFoodAmount(kBarley), 2);

@@ -58,8 +58,9 @@ protected:
     {
         for (kiln::extension::TableViewCell* used : shop->GetTable()->getCellsUsed())
             if (auto* row = dynamic_cast<ShopTableRow*>(used))
-                for (EntityTableCell* cell : row->GetCells())
-                    if (cell->isVisible() && cell->GetEntity() && cell->GetEntity()->id == entityId) {
+                for (size_t column = 0; column < row->GetCells().size(); ++column)
+                    if (EntityTableCell* cell = row->GetEntityCell(column);
+                        cell && cell->isVisible() && cell->GetEntity() && cell->GetEntity()->id == entityId) {
                         tap(cell);
                         return shop->GetSelectedEntity() && shop->GetSelectedEntity()->id == entityId;
                     }

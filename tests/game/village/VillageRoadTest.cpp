@@ -109,10 +109,13 @@ TEST_F(VillageRoadTest, APlayerReachesTheVillagePlaysItsFarmAndComesBackToIt)
     ASSERT_NE(fields, nullptr);
     dragUntilShown(fields);
     ASSERT_TRUE(onScreen(fields));
+    // A notice up (a challenge met on arrival) takes every touch until it
+    // has gone by itself.
+    letNoticesPass();
     tap(fields);
     runFor(1.0);
     auto* popup = dynamic_cast<EnterFieldPopup*>(village->FindPopup(3));
-    ASSERT_NE(popup, nullptr) << "the fields icon opens the enter-field popup";
+    ASSERT_NE(popup, nullptr) << "the fields icon opens the enter-field popup (" << noticeState(village) << ")";
     // The popup goes with the village it was opened in: its price is read
     // while it shows.
     const int price = popup->GetEnterPrice();

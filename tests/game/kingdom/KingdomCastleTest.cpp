@@ -1,0 +1,273 @@
+// The castle on the kingdom map, from the main menu's Continue: a piece
+// bought in the shop is placed on its decoration spot with two taps, paid
+// once and saved before its build is shown; the castle's tax falls due,
+// shows its mark and is collected once as a drop of runes; all of it across
+// restarts.
+#include "KingdomFixture.h"
+
+#include "Board/BonusDrop.h"
+#include "Data/CastleEntityDefinition.h"
+#include "Events/ORVEventData.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Kingdom/KingdomLabel.h"
+#include "Kingdom/LandDecorSpot.h"
+#include "UI/BottomMenuBar.h"
+#include "Village/EntityGraphicalRepresentation.h"
+#include "game/support/GameEventLog.h"
+
+using kingdomtest::KingdomFixture;
+
+namespace {
+
+class KingdomCastleTest : public KingdomFixture {
+protected:
+    static CastleEntityDefinition* castleRecord(int id)
+    {
+        return DefinitionsManager::getInstance()->GetCastleEntityDefinition(id);
+    }
+    uint64_t castleTag(uint32_t kind) const { return LandLayer::CastleTaxTag(1, kind); }
+
+    // What the shop's castle tab posts once the player can pay.
+    static void buyInShop(int id)
+    {
+        dispatchEvent(new ORVEvent("castle bought", kORVEventCastleBoughtInstant,
+                                   new ORVEventData<CastleEntityDefinition*>(castleRecord(id))));
+    }
+    // A tap inside the spot's touch area.
+    void tapDecorSpot(int spotId)
+    {
+        const LandDecorSpot* spot = map()->mmDecorSpots.at(spotId).get();
+        tapMap(spot->mPosition + kiln::Vec2(0, 30));
+    }
+    int dropCount() const { return static_cast<int>(map()->mpBonusDropLayer->getChildrenCount()); }
+    BonusDrop* firstDrop() const
+    {
+        return dynamic_cast<BonusDrop*>(map()->mpBonusDropLayer->getChildren().at(0));
+    }
+    // The keep's first tax drop lands and flies to the counter; the first
+    // drop after the keep asks for a rating, which the player closes.
+    void collectDropsAndRating()
+    {
+        ASSERT_EQ(dropCount(), 1);
+        advance(6.0);
+        ASSERT_EQ(dropCount(), 0);
+        ASSERT_TRUE(mScene->ClosePopup(LandLayer::kRateGamePopup));
+        advance(0.5);
+    }
+    void buildKeep()
+    {
+        buyInShop(1);
+        advance(0.3);
+        tapDecorSpot(1);
+        tapDecorSpot(1);
+    }
+};
+
+} // namespace
+
+TEST_F(KingdomCastleTest, TheKeepIsPlacedPaidOnceAndStandsAcrossARestart)
+{
+    Profile::getInstance()->SetGold(1000);
+    Profile::getInstance()->SaveWithAchievements();
+    ASSERT_NE(continueToKingdom(), nullptr);
+    gametest::EventLog log({kORVEventBuildModeEnded, kORVEventRunesCollectedFromTaxesOnKingdom});
+    CastleEntityDefinition* keep = castleRecord(1);
+    ASSERT_NE(keep, nullptr);
+    ASSERT_GT(keep->GetBonus(), 0);
+
+    ASSERT_NE(mScene->GetBottomMenuBar(), nullptr);
+    EXPECT_TRUE(mScene->GetBottomMenuBar()->isVisible());
+    EXPECT_TRUE(map()->getKingdomLabel()->isVisible());
+    buyInShop(1);
+    advance(0.6);
+    ASSERT_EQ(map()->mbPlacingDecor, 1);
+    // The name banner and the bottom bar slide away while placing.
+    EXPECT_FALSE(mScene->GetBottomMenuBar()->isVisible());
+    EXPECT_FALSE(map()->getKingdomLabel()->isVisible());
+    // Only the castle's own spot takes the keep.
+    ASSERT_EQ(map()->mmDecorMarkers.size(), 1u);
+    EXPECT_EQ(map()->mmDecorMarkers.count(1), 1u);
+    // A spot without a marker ignores the tap; the castle's spot previews.
+    tapDecorSpot(2);
+    EXPECT_EQ(map()->mpPreviewDecorSpot, nullptr);
+    tapDecorSpot(1);
+    ASSERT_EQ(map()->mpPreviewDecorSpot, map()->mmDecorSpots.at(1).get());
+    ASSERT_NE(map()->mpPlacementPreview, nullptr);
+    EXPECT_TRUE(map()->mpPlacementPreview->isVisible());
+    EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(1), 1000);
+
+    // The second tap builds: paid and saved at once, before the show.
+    tapDecorSpot(1);
+    EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(1), 1000 - keep->GetPrice());
+    EXPECT_EQ(landSave()->GetSpotCurrentDecor(1), 1);
+    EXPECT_FALSE(map()->mbInteractive);
+    // Taps during the show change nothing.
+    tapDecorSpot(1);
+    advance(4.0);
+    EXPECT_TRUE(map()->mbInteractive);
+    EXPECT_EQ(map()->mbPlacingDecor, 0);
+    EXPECT_EQ(log.count(kORVEventBuildModeEnded), 1);
+    EXPECT_TRUE(mScene->GetBottomMenuBar()->isVisible());
+    EXPECT_TRUE(map()->getKingdomLabel()->isVisible());
+    EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(1), 1000 - keep->GetPrice());
+    ASSERT_NE(map()->getCastleEntity(), nullptr);
+    EXPECT_TRUE(map()->isCastleBuilt());
+    EXPECT_EQ(map()->miTaxRunes, keep->GetBonus());
+    // Building pays the castle's tax at once and starts its timers.
+    ASSERT_EQ(dropCount(), 1);
+    EXPECT_EQ(firstDrop()->GetData()->type, kBonusDropRunes);
+    EXPECT_EQ(firstDrop()->GetData()->count, keep->GetBonus());
+    TimeManager* time = TimeManager::getInstance();
+    EXPECT_TRUE(time->IsEventRunning(castleTag(LandLayer::kCastleTaxKind)));
+    EXPECT_TRUE(time->IsEventRunning(castleTag(LandLayer::kCastleTaxSecondKind)));
+    EXPECT_NEAR(time->GetRemainingTime(castleTag(LandLayer::kCastleTaxKind)), keep->GetBonusTime(1), 2);
+    // The keep unlocks the tower.
+    EXPECT_EQ(landSave()->UnlockedDecors.count(2), 1u);
+
+    restart();
+    ASSERT_NE(continueToKingdom(), nullptr);
+    keep = castleRecord(1);
+    ASSERT_NE(map()->getCastleEntity(), nullptr);
+    EXPECT_EQ(map()->miTaxRunes, keep->GetBonus());
+    EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(1), 1000 - keep->GetPrice());
+    EXPECT_EQ(landSave()->GetDecorCount(1), 1);
+    // The unpicked tax drop is still on the map.
+    ASSERT_EQ(dropCount(), 1);
+    const int runes = Profile::getInstance()->GetCurrencyAmount(2);
+    firstDrop()->ChangeState(kBonusDropCollect);
+    advance(3.0);
+    EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(2), runes + keep->GetBonus());
+    EXPECT_TRUE(landSave()->BonusDrops.empty());
+}
+
+TEST_F(KingdomCastleTest, TheCastlesTaxFallsDueShowsItsMarkAndIsCollectedOnceAcrossARestart)
+{
+    Profile::getInstance()->SetGold(1000);
+    Profile::getInstance()->SaveWithAchievements();
+    ASSERT_NE(continueToKingdom(), nullptr);
+    gametest::EventLog log({kORVEventRunesCollectedFromTaxesOnKingdom});
+    buildKeep();
+    advance(4.0);
+    ASSERT_EQ(dropCount(), 1);
+    collectDropsAndRating();
+    ASSERT_EQ(dropCount(), 0);
+    EXPECT_EQ(log.count(kORVEventRunesCollectedFromTaxesOnKingdom), 1);
+
+    // Before it is due a tap only shows what it pays.
+    tapMap(map()->getCastleEntity()->getPosition() + kiln::Vec2(0, 20));
+    EXPECT_EQ(dropCount(), 0);
+    EXPECT_NE(map()->mpInfoBubble, nullptr);
+
+    TimeManager* time = TimeManager::getInstance();
+    time->FinishEventNow(castleTag(LandLayer::kCastleTaxKind));
+    time->Save(false);
+    advance(0.2);
+    EXPECT_TRUE(map()->isCastleTaxMarkVisible());
+    // Due while the map was closed: the mark is there again after a restart.
+    restart();
+    ASSERT_NE(continueToKingdom(), nullptr);
+    ASSERT_TRUE(map()->isCastleTaxMarkVisible());
+    time = TimeManager::getInstance();
+    const int runes = Profile::getInstance()->GetCurrencyAmount(2);
+    const int taxRunes = map()->miTaxRunes;
+    tapMap(map()->getCastleEntity()->getPosition() + kiln::Vec2(0, 20));
+    EXPECT_FALSE(map()->isCastleTaxMarkVisible());
+    ASSERT_EQ(dropCount(), 1);
+    EXPECT_EQ(firstDrop()->GetData()->count, taxRunes);
+    EXPECT_TRUE(time->IsEventRunning(castleTag(LandLayer::kCastleTaxKind)));
+    // A second tap at once pays nothing more.
+    tapMap(map()->getCastleEntity()->getPosition() + kiln::Vec2(0, 20));
+    EXPECT_EQ(dropCount(), 1);
+
+    // The drop and the restarted timer were saved together.
+    restart();
+    ASSERT_NE(continueToKingdom(), nullptr);
+    EXPECT_FALSE(map()->isCastleTaxMarkVisible());
+    EXPECT_TRUE(TimeManager::getInstance()->IsEventRunning(castleTag(LandLayer::kCastleTaxKind)));
+    ASSERT_EQ(dropCount(), 1);
+    firstDrop()->ChangeState(kBonusDropCollect);
+    advance(3.0);
+    EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(2), runes + taxRunes);
+}
+
+TEST_F(KingdomCastleTest, ACastleStageOneResourceShortPaysNothingAndWithThemReplacesTheKeep)
+{
+    Profile* profile = Profile::getInstance();
+    profile->SetGold(5000);
+    profile->SaveWithAchievements();
+    ASSERT_NE(continueToKingdom(), nullptr);
+    buildKeep();
+    advance(4.0);
+    collectDropsAndRating();
+    CastleEntityDefinition* tower = castleRecord(2);
+    ASSERT_FALSE(tower->requiredResources.empty());
+    // One resource one short of what the tower needs.
+    bool first = true;
+    for (const auto& [resource, count] : tower->requiredResources) {
+        profile->SetKingdomResourceQuantity(resource, first ? count - 1 : count);
+        first = false;
+    }
+    const int gold = profile->GetCurrencyAmount(1);
+    buyInShop(2);
+    advance(0.3);
+    ASSERT_EQ(map()->mmDecorMarkers.count(1), 1u) << "the tower goes over the keep";
+    tapDecorSpot(1);
+    tapDecorSpot(1);
+    advance(4.0);
+    EXPECT_EQ(profile->GetCurrencyAmount(1), gold);
+    EXPECT_EQ(landSave()->GetSpotCurrentDecor(1), 1);
+    EXPECT_EQ(map()->mbPlacingDecor, 0);
+
+    for (const auto& [resource, count] : tower->requiredResources)
+        profile->SetKingdomResourceQuantity(resource, count);
+    // A piece that is no castle part costs more once built: its price is
+    // the one asked now.
+    const int towerPrice = tower->GetPrice();
+    buyInShop(2);
+    advance(0.3);
+    tapDecorSpot(1);
+    // The preview of an upgrade hides the piece it replaces.
+    EXPECT_FALSE(map()->mmDecorEntities.at(1)->isVisible());
+    tapDecorSpot(1);
+    advance(4.0);
+    EXPECT_EQ(profile->GetCurrencyAmount(1), gold - towerPrice);
+    for (const auto& [resource, count] : tower->requiredResources)
+        EXPECT_EQ(profile->GetKingdomResourceQuantity(resource), 0);
+    EXPECT_EQ(landSave()->GetSpotCurrentDecor(1), 2);
+    EXPECT_EQ(map()->miTaxRunes, castleRecord(1)->GetBonus() + tower->GetBonus());
+    // One graphic stands on the spot.
+    int onSpot = 0;
+    for (kiln::Node* child : map()->getMapNode()->getChildren())
+        if (dynamic_cast<EntityGraphicalRepresentation*>(child))
+            ++onSpot;
+    EXPECT_EQ(onSpot, 1);
+
+    restart();
+    ASSERT_NE(continueToKingdom(), nullptr);
+    EXPECT_EQ(landSave()->GetSpotCurrentDecor(1), 2);
+    EXPECT_EQ(map()->miTaxRunes, castleRecord(1)->GetBonus() + castleRecord(2)->GetBonus());
+    EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(1), gold - towerPrice);
+}
+
+TEST_F(KingdomCastleTest, LeavingInTheMiddleOfTheBuildKeepsThePieceAndItsTaxDrop)
+{
+    Profile::getInstance()->SetGold(1000);
+    Profile::getInstance()->SaveWithAchievements();
+    ASSERT_NE(continueToKingdom(), nullptr);
+    const int runes = Profile::getInstance()->GetCurrencyAmount(2);
+    buildKeep();
+    advance(0.5);
+    // The back key while the hammer still swings.
+    mScene->OnKeyboardKey(kiln::EventKeyboard::KeyCode::KEY_BACK, nullptr);
+    advance(3.0);
+    restart();
+    ASSERT_NE(continueToKingdom(), nullptr);
+    EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(1), 1000 - castleRecord(1)->GetPrice());
+    EXPECT_EQ(landSave()->GetSpotCurrentDecor(1), 1);
+    // The tax the build paid was gathered on the way out, or waits on the map.
+    for (kiln::Node* node : map()->mpBonusDropLayer->getChildren())
+        static_cast<BonusDrop*>(node)->ChangeState(kBonusDropCollect);
+    advance(3.0);
+    EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(2), runes + castleRecord(1)->GetBonus());
+    EXPECT_NE(map()->getCastleEntity(), nullptr);
+}

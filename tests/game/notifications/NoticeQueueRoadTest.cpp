@@ -1,0 +1,258 @@
+// The notice queue in the first village, reached as a new player reaches
+// it: notices held back show best first and first queued first among
+// equals; the empty queue is announced once; the village's challenges
+// completed while away are collected one notice after the other; a
+// completed challenge's notice claims its reward by itself, on time, with
+// its cheers in turn; a caravan challenge is claimed once.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Challenges/ChallengeManager.h"
+#include "Challenges/ChallengeManagerInterface.h"
+#include "Data/ChallengeDefinition.h"
+#include "Data/VillageDefinition.h"
+#include "Events/ORVEvent.h"
+#include "Events/ORVEventData.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEventListenerFunctional.h"
+#include "Notifications/ChallengeNotification.h"
+#include "Notifications/PNManager.h"
+#include "Notifications/WorkerBoughtNotification.h"
+#include "game/support/GameEventLog.h"
+#include "game/support/GameRoad.h"
+
+namespace {
+
+class NoticeQueueRoadTest : public gametest::GameRoad {
+protected:
+    void TearDown() override
+    {
+        for (ORVEventListenerFunctional* listener : listeners_)
+            delete listener;
+        listeners_.clear();
+        GameRoad::TearDown();
+    }
+
+    // Every notice shown: its kind and, for challenges, the challenge and mode.
+    struct Shown {
+        int kind;
+        int challenge;
+        int mode;
+        bool operator==(const Shown&) const = default;
+    };
+    void recordNotices()
+    {
+        listeners_.push_back(runOnEvent(kORVEventNotificationsBeingShown, [this](const ORVEvent*) {
+            Notification* notice = PNManager::getInstance()->GetCurrentNotification();
+            auto* challenge = dynamic_cast<ChallengeNotification*>(notice);
+            shown_.push_back({notice ? notice->GetTypeId() : 0, challenge ? challenge->GetChallengeId() : -1,
+                              challenge ? challenge->GetMode() : 0});
+            return false;
+        }));
+        listeners_.push_back(runOnEvent(kORVEventNoMoreNotifications, [this](const ORVEvent*) {
+            ++emptyQueue_;
+            return false;
+        }));
+    }
+
+    // The village's own active challenges of a list, completed.
+    static std::vector<ChallengeDefinition*> completeActive(int category, VillageScene* village, size_t count)
+    {
+        std::vector<ChallengeDefinition*> done;
+        const int villageId = village->GetVillageDefinition()->GetId();
+        std::vector<ChallengeDefinition*>* list = ChallengeManager::getInstance()->GetChallengeList(category, villageId);
+        if (!list)
+            return done;
+        for (ChallengeDefinition* challenge : *list)
+            if (challenge && !challenge->completed && done.size() < count) {
+                challenge->CurrentCount = challenge->targetCount;
+                challenge->completed = true;
+                challenge->State = ChallengeStateCompleted;
+                done.push_back(challenge);
+            }
+        return done;
+    }
+
+    static void post(int type, IORVEventData* data) { dispatchEvent(new ORVEvent("test", type, data)); }
+
+    void touchAway()
+    {
+        const kiln::Size design = kiln::Director::getInstance()->getOpenGLView()->getDesignResolutionSize();
+        const kiln::Vec2 away(design.width - 30, design.height - 30);
+        touch(&kiln::GLViewProtocol::handleTouchesBegin, away);
+        frame();
+        touch(&kiln::GLViewProtocol::handleTouchesEnd, away);
+        frame();
+    }
+
+    std::vector<ORVEventListenerFunctional*> listeners_;
+    std::vector<Shown> shown_;
+    int emptyQueue_ = 0;
+};
+
+// Held back, then let go: the worker first, the completed challenges in the
+// order they came, the herald last; the empty queue once.
+TEST_F(NoticeQueueRoadTest, HeldBackNoticesShowBestFirstAndFirstQueuedFirstAmongEquals)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    PNManager* notices = PNManager::getInstance();
+    ASSERT_EQ(notices->GetCurrentScene(), village);
+    const std::vector<ChallengeDefinition*> story = completeActive(ChallengeCategoryStory, village, 2);
+    ASSERT_EQ(story.size(), 2u) << "the first village starts with story challenges";
+    recordNotices();
+
+    village->SetNotificationsEnabled(false);
+    post(kORVEventTaxesReady, new ORVEventData<int>(1));
+    post(kORVEventChallengeCompleted, new ORVEventData<int>(story[1]->id));
+    post(kORVEventCreateWorkerBoughtNotification, new WorkerBoughtData(2, 2130, 0, 0, 0, nullptr));
+    post(kORVEventChallengeCompleted, new ORVEventData<int>(story[0]->id));
+    EXPECT_EQ(notices->QueuedKinds(), (std::vector<int>{1000, 1003, 1003, 1012}));
+    runFor(1.0);
+    EXPECT_TRUE(shown_.empty()) << "held back";
+
+    village->SetNotificationsEnabled(true);
+    // The worker and the challenges go by themselves; the herald waits for a touch.
+    for (int i = 0; i < 600 && shown_.size() < 4; ++i)
+        frame();
+    EXPECT_EQ(emptyQueue_, 0);
+    runFor(2.5);
+    touchAway();
+    runFor(2.0);
+    EXPECT_EQ(shown_, (std::vector<Shown>{{1000, -1, 0}, {1003, story[1]->id, 2}, {1003, story[0]->id, 2},
+                                          {1012, -1, 0}}));
+    EXPECT_EQ(emptyQueue_, 1);
+    EXPECT_TRUE(notices->AreNotificationsFinished());
+    EXPECT_EQ(story[0]->State, ChallengeStateClaimed);
+    EXPECT_EQ(story[1]->State, ChallengeStateClaimed);
+}
+
+// A record keeps its challenge's id: a challenge gone by the time its turn
+// comes is dropped, and the queue goes on with the next record.
+TEST_F(NoticeQueueRoadTest, ARecordWhoseChallengeIsGoneIsDroppedAndTheNextShows)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    const std::vector<ChallengeDefinition*> story = completeActive(ChallengeCategoryStory, village, 1);
+    ASSERT_EQ(story.size(), 1u);
+    recordNotices();
+    village->SetNotificationsEnabled(false);
+    post(kORVEventChallengeCompleted, new ORVEventData<int>(story[0]->id));
+    // Already claimed in the almanac while the notice waited: nothing is paid twice.
+    ASSERT_TRUE(ChallengeManager::getInstance()->ClaimChallenge(story[0]));
+    post(kORVEventTaxesReady, new ORVEventData<int>(1));
+    const int gold = Profile::getInstance()->Gold;
+    village->SetNotificationsEnabled(true);
+    runFor(4.0);
+    touchAway();
+    runFor(2.0);
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_[1].kind, 1012) << "the queue went on after the claimed challenge";
+    EXPECT_EQ(Profile::getInstance()->Gold, gold) << "a challenge claimed before pays nothing again";
+    EXPECT_EQ(emptyQueue_, 1);
+}
+
+// On entry the village collects what was completed while the player was
+// away: one mode-1 notice per challenge in the village's order, each claimed
+// 0.45 s after it settled; the run ends when the last one has hidden.
+TEST_F(NoticeQueueRoadTest, AutocollectionShowsEachCompletedChallengeInTurnThenEndsTheRun)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    PNManager* notices = PNManager::getInstance();
+    gametest::EventLog events({kORVEventAutocollectAllVillageChallenges});
+    int runsDone = 0;
+    // Nothing to collect: the run ends at once and asks for nothing.
+    notices->StartChallengeAutocollect([&] { ++runsDone; });
+    EXPECT_EQ(runsDone, 1);
+    EXPECT_EQ(events.count(kORVEventAutocollectAllVillageChallenges), 0);
+
+    const std::vector<ChallengeDefinition*> story = completeActive(ChallengeCategoryStory, village, 2);
+    ASSERT_EQ(story.size(), 2u);
+    recordNotices();
+    // As the village starts it on each entry.
+    notices->StartChallengeAutocollect([&] {
+        ++runsDone;
+        PNManager::getInstance()->EndChallengeAutocollect();
+    });
+    EXPECT_EQ(events.count(kORVEventAutocollectAllVillageChallenges), 1);
+    frame();
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0], (Shown{1003, story[0]->id, 1}));
+    // Claimed 0.45 s after it showed, as it settles; a touch before claims nothing.
+    runFor(0.3);
+    touchAway();
+    EXPECT_EQ(story[0]->State, ChallengeStateCompleted);
+    runFor(0.2);
+    EXPECT_EQ(story[0]->State, ChallengeStateClaimed);
+    EXPECT_EQ(runsDone, 1);
+    for (int i = 0; i < 300 && shown_.size() < 2; ++i)
+        frame();
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_[1], (Shown{1003, story[1]->id, 1}));
+    EXPECT_EQ(runsDone, 1) << "the run waits for its last notice";
+    runFor(2.0);
+    EXPECT_EQ(story[1]->State, ChallengeStateClaimed);
+    EXPECT_EQ(runsDone, 2);
+    EXPECT_FALSE(notices->IsCollectingChallenges());
+    EXPECT_EQ(emptyQueue_, 1) << "the queue goes on after the run and announces its end once";
+    EXPECT_TRUE(notices->AreNotificationsFinished());
+    EXPECT_EQ(events.count(kORVEventAutocollectAllVillageChallenges), 1);
+}
+
+// Outside a run the reward waits 1.6 s for a touch, then is claimed by the
+// notice itself; each notice cheers with the next of its three sounds.
+TEST_F(NoticeQueueRoadTest, ACompletedChallengesNoticeClaimsItsRewardAfterItsWaitWithItsCheersInTurn)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    const std::vector<ChallengeDefinition*> story = completeActive(ChallengeCategoryStory, village, 2);
+    ASSERT_EQ(story.size(), 2u);
+    recordNotices();
+    const int firstSound = ChallengeNotification::GetSoundIndex();
+    post(kORVEventChallengeCompleted, new ORVEventData<int>(story[0]->id));
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(ChallengeNotification::GetSoundIndex(), (firstSound + 1) % 3);
+    runFor(1.5);
+    EXPECT_EQ(story[0]->State, ChallengeStateCompleted) << "still waiting for a touch";
+    runFor(0.2);
+    EXPECT_EQ(story[0]->State, ChallengeStateClaimed) << "claimed 1.6 s after it showed";
+    runFor(1.0);
+
+    // The next one is claimed by a touch once it has settled.
+    post(kORVEventChallengeCompleted, new ORVEventData<int>(story[1]->id));
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(ChallengeNotification::GetSoundIndex(), (firstSound + 2) % 3);
+    runFor(0.6);
+    touchAway();
+    EXPECT_EQ(story[1]->State, ChallengeStateClaimed);
+    runFor(1.0);
+    EXPECT_TRUE(PNManager::getInstance()->AreNotificationsFinished());
+}
+
+// A caravan challenge finished in the village is claimed with its reward
+// and never again when the notice hides.
+TEST_F(NoticeQueueRoadTest, ACaravanChallengeIsClaimedOnce)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    ChallengeDefinition* caravan = nullptr;
+    for (const auto& [id, challenge] : ChallengeManager::getInstance()->GetChallengeDefinitions())
+        if (challenge->category == ChallengeCategoryCaravan && !caravan)
+            caravan = challenge;
+    ASSERT_NE(caravan, nullptr);
+    caravan->CurrentCount = caravan->targetCount;
+    caravan->completed = true;
+    caravan->State = ChallengeStateCompleted;
+    gametest::EventLog events({kORVEventCaravanChallengeClaimed});
+    recordNotices();
+    post(kORVEventChallengeCompleted, new ORVEventData<int>(caravan->id));
+    ASSERT_EQ(shown_.size(), 1u);
+    runFor(3.0);
+    EXPECT_EQ(caravan->State, ChallengeStateClaimed);
+    EXPECT_EQ(events.count(kORVEventCaravanChallengeClaimed), 1);
+    EXPECT_TRUE(PNManager::getInstance()->AreNotificationsFinished());
+}
+
+} // namespace

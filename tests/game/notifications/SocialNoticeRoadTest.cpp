@@ -1,0 +1,146 @@
+// The courier's news in the village: a player whose friends sent presents
+// (kept by the gift manager from the last session) is told so in the
+// village when the gift manager announces them; a tap on the bubble opens the
+// social book, and the presents count as seen once the notice has gone.
+// The herald's news of a friend's finished royal quest: one at a time, the
+// newest replacing one still queued, none queued while one shows, and the
+// quest marked announced as soon as it shows.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Challenges/ChallengeManager.h"
+#include "Challenges/RoyalQuestsManager.h"
+#include "Events/ORVEvent.h"
+#include "Events/ORVEventData.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Gifts/GiftMessengerManager.h"
+#include "Localisation/LocalisationManager.h"
+#include "Notifications/PNManager.h"
+#include "Notifications/RoyalQuestFinishedNotification.h"
+#include "Notifications/SocialNotification.h"
+#include "Save/CloudSaveManager.h"
+#include "UI/SpeechBubble.h"
+#include "game/support/GameRoad.h"
+#include "kiln/2d/Label.h"
+
+namespace {
+
+class SocialNoticeRoadTest : public gametest::GameRoad {
+protected:
+    // The first village, reached again after a session that left presents
+    // of two friends unseen and the social book's icon shown.
+    VillageScene* returnWithPresents()
+    {
+        if (!reachTheFirstVillage())
+            return nullptr;
+        CloudSaveManager::getInstance()->writeCache(GiftMessengerManager::kDocumentName,
+                                                    "{\"FriendGiftMap\": [], \"FriendsIDsWithSeenPresents\": [],"
+                                                    " \"FriendsIDsWithNewPresents\": [\"f2\", \"f1\"]}",
+                                                    -1);
+        quit();
+        MainMenuScene* menu = start();
+        if (!menu)
+            return nullptr;
+        tap(menu->GetStartItem());
+        VillageScene* village = runUntil<VillageScene>(10.0);
+        runFor(2.0);
+        // The social book's icon shows (its building stands).
+        Profile::getInstance()->ShowLeaderboardsIcon = true;
+        return village;
+    }
+};
+
+TEST_F(SocialNoticeRoadTest, PresentsAreAnnouncedInTheVillageAndSeenOnceTheNoticeHasGone)
+{
+    VillageScene* village = returnWithPresents();
+    ASSERT_NE(village, nullptr);
+    GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
+    ASSERT_NE(gifts, nullptr);
+    ASSERT_EQ(gifts->GetFriendsWithNewPresents(), (std::set<std::string>{"f1", "f2"}));
+    PNManager* notices = PNManager::getInstance();
+    ASSERT_TRUE(notices->AreNotificationsFinished());
+
+    dispatchEvent(new ORVEvent("ORVEventNewPresentReceived", kORVEventNewPresentReceived));
+    auto* notice = dynamic_cast<SocialNotification*>(notices->GetCurrentNotification());
+    ASSERT_NE(notice, nullptr) << "the courier comes";
+    EXPECT_EQ(notice->GetKind(), 0);
+    EXPECT_EQ(notice->GetFriendIds(), (std::vector<std::string>{"f1", "f2"})) << "sorted";
+    EXPECT_EQ(notice->GetLayout().pointerType, 8) << "leaning in from the left edge";
+    // A tap while it slides in is swallowed.
+    const kiln::Node* bubble = notice->GetLayout().bubble;
+    tap(notice->GetContent());
+    EXPECT_EQ(notice->getParent(), village);
+    EXPECT_EQ(village->FindPopup(31), nullptr);
+    runFor(1.0);
+    ASSERT_FALSE(notice->IsHidden());
+    EXPECT_TRUE(bubble->isVisible());
+
+    tap(notice->GetContent());
+    runFor(1.0);
+    EXPECT_NE(village->FindPopup(31), nullptr) << "the bubble opens the social book";
+    EXPECT_TRUE(gifts->GetFriendsWithNewPresents().empty());
+    EXPECT_EQ(gifts->GetFriendsWithSeenPresents(), (std::set<std::string>{"f1", "f2"}));
+    EXPECT_EQ(notices->GetCurrentNotification(), nullptr);
+}
+
+TEST_F(SocialNoticeRoadTest, AFinishedRoyalQuestIsAnnouncedOnceWithTheNewestNews)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    Profile::getInstance()->ShowLeaderboardsIcon = true;
+    PNManager* notices = PNManager::getInstance();
+    auto finished = [](const char* quest) {
+        dispatchEvent(new ORVEvent("FriendFinishedRoyalQuest", kORVEventFriendFinishedRoyalQuestNotification,
+                                   new ActionStringIntData(quest, 1)));
+    };
+    village->SetNotificationsEnabled(false);
+    finished("q1");
+    finished("q2");
+    EXPECT_EQ(notices->QueuedKinds(), std::vector<int>{1010}) << "the newer news replaced the older";
+    village->SetNotificationsEnabled(true);
+    auto* notice = dynamic_cast<RoyalQuestFinishedNotification*>(notices->GetCurrentNotification());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->GetQuestId(), "q2");
+    RoyalQuestsManager* quests = ChallengeManager::getInstance()->GetRoyalQuestsManager();
+    ASSERT_NE(quests, nullptr);
+    EXPECT_TRUE(quests->IsQuestNotificationSeen("q2")) << "announced once, touched or not";
+    finished("q3");
+    EXPECT_TRUE(notices->QueuedKinds().empty()) << "nothing queued while the news shows";
+    runFor(3.0);
+    const kiln::Size design = kiln::Director::getInstance()->getOpenGLView()->getDesignResolutionSize();
+    tapAt(kiln::Vec2(design.width - 30, design.height - 30));
+    runFor(3.0);
+    EXPECT_TRUE(notices->AreNotificationsFinished());
+}
+
+// The royal-quest message is narrowed beside the coat of arms in steps of
+// 10 points and left one step wider than the last; with no room at all it
+// stops at its narrowest instead of narrowing for ever.
+TEST_F(SocialNoticeRoadTest, AQuestMessageIsNarrowedInStepsAndNeverBelowItsNarrowest)
+{
+    ASSERT_NE(start(), nullptr);
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    auto message = [texts] {
+        return texts->CreateLabel("Our royal quest is almost done, lend us a hand", kFontConfig20,
+                                  kiln::TextHAlignment::LEFT, 0);
+    };
+    kiln::Label* wide = message();
+    ASSERT_NE(wide, nullptr);
+    const float width = wide->getContentSize().width;
+    ASSERT_GT(width, 100.f);
+    EXPECT_FLOAT_EQ(SocialNotification::FitMessageWidth(wide, width + 1), width) << "room enough: unchanged";
+
+    // Narrowed to width - 30, which fits, then left at width - 20.
+    kiln::Label* narrowed = message();
+    SocialNotification::FitMessageWidth(narrowed, width - 25);
+    EXPECT_EQ(narrowed->getDimensions().width, static_cast<float>(static_cast<unsigned>(width - 20)));
+
+    kiln::Label* narrowest = message();
+    SocialNotification::FitMessageWidth(narrowest, 0);
+    EXPECT_GE(narrowest->getDimensions().width, 40.f) << "no room: it stops at its narrowest";
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+// The castle's side of the shop on the kingdom map, reached as a player
+// reaches it (the main menu's Continue for a player last on the map): the
+// bottom bar's castle button opens the shop on the land's castle parts and
+// decorations, a tap on a tile shows it in the castle panel, and its button
+// asks the kingdom to build it (or offers more of its currency when the
+// balance is short) and closes the shop.
+#include <gtest/gtest.h>
+
+#include "Data/CastleEntityDefinition.h"
+#include "Data/DefinitionsManager.h"
+#include "Data/LandDefinition.h"
+#include "Data/VillageDefinition.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEventType.h"
+#include "InAppShop/InAppsPopup.h"
+#include "Kingdom/CastleEntityTableCell.h"
+#include "Kingdom/CastleInfoNode.h"
+#include "Kingdom/KingdomScene.h"
+#include "Profile/LandSave.h"
+#include "Profile/Profile.h"
+#include "Scenes/MainMenuScene.h"
+#include "Shop/ShopDataSource.h"
+#include "Shop/ShopMode.h"
+#include "Shop/ShopPopup.h"
+#include "Shop/ShopTableRow.h"
+#include "UI/BottomMenuBar.h"
+#include "UI/MWButton.h"
+#include "game/support/GameEventLog.h"
+#include "game/support/GameRoad.h"
+#include "game/village/ShopRoad.h"
+
+namespace {
+
+class CastleShopRoadTest : public gametest::ShopRoad {
+protected:
+    // The first village left for the kingdom map, then the game quit and
+    // continued there.
+    KingdomScene* reachTheKingdom()
+    {
+        VillageScene* village = reachTheFirstVillage();
+        if (!village)
+            return nullptr;
+        // Saved as the game saves a player who left for the map.
+        Profile* profile = Profile::getInstance();
+        profile->PlayerOnKingdom = true;
+        profile->SaveWithAchievements();
+        quit();
+        MainMenuScene* menu = start();
+        if (!menu)
+            return nullptr;
+        tap(menu->GetStartItem());
+        KingdomScene* kingdom = runUntil<KingdomScene>(10.0);
+        runFor(2.0);
+        return kingdom;
+    }
+
+    ShopPopup* openCastleShop(KingdomScene* kingdom)
+    {
+        BottomMenuBar* bar = kingdom->GetBottomMenuBar();
+        if (!bar || !bar->GetCastleButton())
+            return nullptr;
+        // The land as its actions leave it once the castle is open (every
+        // castle entity of the land unlocked); the bar looks again.
+        LandDefinition* land = Profile::getInstance()->CurrentLandDefinition;
+        DefinitionsManager* definitions = DefinitionsManager::getInstance();
+        const std::vector<CastleEntityDefinition*>* entities = land ? definitions->GetCastleEntitiesOfLand(land->Id) : nullptr;
+        if (!entities)
+            return nullptr;
+        for (CastleEntityDefinition* entity : *entities)
+            land->Save->UnlockDecor(entity->id);
+        land->Save->CastleAvailable = true;
+        bar->RefreshButtons();
+        tap(bar->GetCastleButton());
+        runFor(0.5);
+        return dynamic_cast<ShopPopup*>(kingdom->FindPopup(1));
+    }
+
+    // The tile of a castle entity bought with a currency, tapped.
+    CastleEntityDefinition* selectBoughtPiece(ShopPopup* shop)
+    {
+        for (kiln::extension::TableViewCell* used : shop->GetTable()->getCellsUsed())
+            if (auto* row = dynamic_cast<ShopTableRow*>(used))
+                for (size_t column = 0; column < row->GetCells().size(); ++column) {
+                    CastleEntityTableCell* cell = row->GetCastleCell(column);
+                    if (!cell || !cell->isVisible() || !cell->GetCastleEntity() ||
+                        !cell->GetCastleEntity()->requiredResources.empty())
+                        continue;
+                    tap(cell);
+                    return shop->GetSelectedCastleEntity() == cell->GetCastleEntity() ? cell->GetCastleEntity()
+                                                                                       : nullptr;
+                }
+        return nullptr;
+    }
+};
+
+TEST_F(CastleShopRoadTest, ThePanelsButtonAsksTheKingdomToBuildAPieceOrOffersItsCurrency)
+{
+    KingdomScene* kingdom = reachTheKingdom();
+    ASSERT_NE(kingdom, nullptr) << "Continue leads onto the kingdom map";
+    LandDefinition* land = Profile::getInstance()->CurrentLandDefinition;
+    ASSERT_NE(land, nullptr);
+    ShopPopup* shop = openCastleShop(kingdom);
+    ASSERT_NE(shop, nullptr) << "the castle button opens the shop";
+    EXPECT_EQ(shop->GetMode(), kShopModeCastle);
+    EXPECT_EQ(shop->GetDataSource()->GetCastleEntities(), land->Save->AvailableDecors);
+    ASSERT_FALSE(shop->GetDataSource()->GetCastleEntities().empty()) << "the land has something to build";
+    ASSERT_NE(shop->GetCastlePanel(), nullptr);
+    CastleEntityDefinition* piece = selectBoughtPiece(shop);
+    ASSERT_NE(piece, nullptr) << "a piece bought with a currency is on show";
+    EXPECT_EQ(shop->GetCastlePanel()->GetCastleEntity(), piece) << "the panel shows the tapped piece";
+    MWButton* buy = shop->GetCastlePanel()->GetBuyButton();
+    ASSERT_NE(buy, nullptr);
+    ASSERT_TRUE(buy->isVisible());
+
+    // One short of its price: the in-app shop offers the currency; nothing
+    // is asked of the kingdom.
+    Profile* profile = Profile::getInstance();
+    gametest::EventLog events({kORVEventCastleBoughtInstant});
+    const int price = piece->GetPrice();
+    ASSERT_GT(price, 0);
+    profile->AddCurrency(piece->priceCurrency, price - 1 - profile->GetCurrencyAmountForEntity(piece), "test");
+    tap(buy);
+    runFor(0.6);
+    EXPECT_EQ(events.count(kORVEventCastleBoughtInstant), 0);
+    auto* store = dynamic_cast<InAppsPopup*>(kingdom->FindPopup(10));
+    ASSERT_NE(store, nullptr) << "more of the currency is offered";
+    tap(store->GetCloseButton());
+    runFor(0.6);
+
+    // Enough: the kingdom is asked once and the shop closes.
+    profile->AddCurrency(piece->priceCurrency, 1, "test");
+    tap(shop->GetCastlePanel()->GetBuyButton());
+    runFor(0.6);
+    EXPECT_EQ(events.count(kORVEventCastleBoughtInstant), 1);
+    EXPECT_EQ(kingdom->FindPopup(1), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,419 @@
+// The social book as players meet it: the game started as marlwick2 starts
+// it, logged in to the TLS test server through Facebook, the book opened by
+// the village's settlement and by royal-quest news, the friends ranked from
+// the server's kingdom records, a friend's almanac opened from a row, a
+// present sent through a server that does not answer, and the "not
+// responding" text when the server refuses the login.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "Almanac/Almanac.h"
+#include "Events/ORVEventData.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEventType.h"
+#include "Gifts/GiftMessengerCounter.h"
+#include "Gifts/GiftMessengerManager.h"
+#include "Server/ServerDataManager.h"
+#include "Server/ServerSettings.h"
+#include "Social/LeaderboardDataSource.h"
+#include "Social/LeaderboardPopup.h"
+#include "Social/LeaderboardTab.h"
+#include "Social/LeaderboardTableRow.h"
+#include "Social/LoginToFacebookPopup.h"
+#include "Social/SocialManager.h"
+#include "UI/ConfirmationPopup.h"
+#include "UI/LoadingPopup.h"
+#include "UI/MWButton.h"
+#include "UI/MWRewardButton.h"
+#include "UI/PopupTab.h"
+#include "game/support/Analytics.h"
+#include "game/support/GameRoad.h"
+#include "game/support/GameServerOfOurs.h"
+#include "game/support/SocialSimulations.h"
+#include "kiln/2d/Label.h"
+#include "kiln/base/EventDispatcher.h"
+#include "kiln/extensions/TableView.h"
+#include "network/GameServerModel.h"
+#include "network/LocalServer.h"
+#include "support/PumpUntil.h"
+
+namespace gametest {
+namespace {
+
+using Fault = testsupport::GameServerModel::Fault;
+
+class LeaderboardRoadTest : public GameRoad {
+protected:
+    void SetUp() override
+    {
+        GameRoad::SetUp();
+        LeaderboardPopup::ResetRememberedStateForTests();
+        _home = std::filesystem::temp_directory_path() / ("leaderboard-road-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(_home);
+        gametest::pointTheGameAtServer(_server, _model, (_home / "ca.pem").string());
+        if (const char* home = std::getenv("MARLWICK_HOME"))
+            _oldHome = home;
+        ::setenv("MARLWICK_HOME", (_home / "device").string().c_str(), 1);
+    }
+
+    void TearDown() override
+    {
+        GameRoad::TearDown();
+        LeaderboardPopup::ResetRememberedStateForTests();
+        forgetSocialServices(true);
+        closeAnalytics();
+        ServerSettings::reset();
+        if (_oldHome.empty())
+            ::unsetenv("MARLWICK_HOME");
+        else
+            ::setenv("MARLWICK_HOME", _oldHome.c_str(), 1);
+        std::error_code ignored;
+        std::filesystem::remove_all(_home, ignored);
+    }
+
+    // A friend who plays, with the kingdom record the server keeps.
+    std::string addFriend(const std::string& facebookId, const std::string& name, int level, int kingdomLevel,
+                          int score, const std::string& crest = R"(["200,40,40", "coat_mwlogo.png", "40,40,200"])")
+    {
+        const std::string id = _model.addUser({"", facebookId, "", "", name, ""});
+        _model.setKingdomJson(id, "{\"Name\": \"" + name + "\", \"KingdomName\": \"" + name + "land\", \"IsMale\": true, "
+                                      "\"Level\": " + std::to_string(level) + ", \"KingdomLevel\": " +
+                                      std::to_string(kingdomLevel) + ", \"Score\": " + std::to_string(score) +
+                                      ", \"CrestDescription\": " + crest + "}");
+        return id;
+    }
+
+    // Ada, logged in to Facebook with these friends, in her first village
+    // with the server's answers in.
+    VillageScene* adaInHerVillage(const std::vector<std::string>& friends)
+    {
+        forgetSocialServices(true);
+        giveFacebookPlayer("fb-ada", "Ada", friends);
+        openAnalytics();
+        EXPECT_TRUE(adsService().loadConfiguration(
+            R"({"server-royalQuestsEnabled": "1", "server-serverFeaturesEnabled": "1", "server-giftingSystemEnabled": "1"})"));
+        VillageScene* village = reachTheFirstVillage();
+        EXPECT_NE(village, nullptr);
+        return village;
+    }
+
+    bool pumpUntil(const std::function<bool()>& condition)
+    {
+        return testsupport::pumpUntil([this] { frame(); }, condition, std::chrono::seconds(90));
+    }
+
+    static std::string serverUserId()
+    {
+        return ServerDataManager::exists() ? ServerDataManager::getInstance()->getUserID() : std::string();
+    }
+
+    // The settlement's icon, as the player taps it.
+    LeaderboardPopup* openBookFromTheSettlement(VillageScene* village)
+    {
+        Profile::getInstance()->ShowLeaderboardsIcon = true;
+        village->RefreshMapIcons();
+        kiln::MenuItemSprite* icon = village->GetMapIcon(VillageScene::kSettlementIconTag);
+        EXPECT_NE(icon, nullptr) << "the settlement shows its icon";
+        if (!icon)
+            return nullptr;
+        dragUntilShown(icon);
+        tap(icon);
+        runFor(0.5);
+        return dynamic_cast<LeaderboardPopup*>(village->FindPopup(LeaderboardPopup::kType));
+    }
+
+    static std::string shownText(kiln::Node* node)
+    {
+        std::string texts;
+        if (auto* label = dynamic_cast<kiln::Label*>(node))
+            texts += label->getString();
+        for (kiln::Node* child : node->getChildren())
+            texts += shownText(child);
+        return texts;
+    }
+
+    static bool inputOn() { return kiln::Director::getInstance()->getEventDispatcher()->isEnabled(); }
+
+    testsupport::GameServerModel _model;
+    testsupport::LocalServer _server{testsupport::LocalServer::Mode::Tls};
+    std::filesystem::path _home;
+    std::string _oldHome;
+};
+
+TEST_F(LeaderboardRoadTest, TheSettlementOpensTheFriendsRankedFromTheServerAndARowOpensAFriendsAlmanac)
+{
+    // Bo and Cy tie on everything: the greater user id comes first. Di's
+    // crest is short: she is left out.
+    const std::string bo = addFriend("fb-bo", "Bo", 20, 3, 500);
+    const std::string cy = addFriend("fb-cy", "Cy", 20, 3, 500);
+    const std::string eve = addFriend("fb-eve", "Eve", 30, 1, 10);
+    addFriend("fb-di", "Di", 40, 4, 900, R"(["200,40,40", "coat_mwlogo.png"])");
+    VillageScene* village = adaInHerVillage({"fb-bo", "fb-cy", "fb-di", "fb-eve"});
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); })) << "the game logs in at its start";
+
+    LeaderboardPopup* book = openBookFromTheSettlement(village);
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->GetCurrentTab(), LeaderboardPopup::kTabLeaderboard) << "a first book opens on the leaderboard";
+    EXPECT_EQ(book->GetTabs().size(), 2u) << "royal quests are on: two bookmarks";
+    ASSERT_TRUE(pumpUntil([book] {
+        return book->GetLeaderboardTab() && book->GetLeaderboardTab()->GetEntries().size() >= 4;
+    })) << "display state " << book->GetDisplayState();
+    EXPECT_EQ(book->GetDisplayState(), LeaderboardPopup::kDisplayContent);
+    LeaderboardTab* tab = book->GetLeaderboardTab();
+    std::vector<std::string> order;
+    for (const ServerUserKingdomData& entry : tab->GetEntries())
+        order.push_back(entry.UserID);
+    const std::string first = std::max(bo, cy), second = std::min(bo, cy);
+    // Ada's own record (level 1) comes last.
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_EQ(order[0], eve);
+    EXPECT_EQ(order[1], first);
+    EXPECT_EQ(order[2], second);
+    EXPECT_EQ(order[3], serverUserId());
+    LeaderboardTableRow* eveRow = tab->FindRow(eve);
+    ASSERT_NE(eveRow, nullptr);
+    EXPECT_EQ(eveRow->GetRank(), 1);
+    EXPECT_EQ(eveRow->GetNameLabel()->getString(), "Eve");
+    EXPECT_NE(eveRow->GetTitleLabel()->getString().find("Eveland"), std::string::npos);
+    EXPECT_EQ(eveRow->GetLevelLabel()->getString(), "30");
+    EXPECT_EQ(eveRow->GetScoreLabel()->getString(), "10");
+    EXPECT_FALSE(eveRow->IsOwnRow());
+    // Ada's row is the last: the player scrolls down to it.
+    tab->GetTable()->setContentOffset(tab->GetTable()->maxContainerOffset());
+    runFor(0.2);
+    // A long name is cut at a whole character and ends in "...", narrower than the room for it.
+    {
+        kiln::Label* label = eveRow->GetNameLabel();
+        std::string longName;
+        for (int i = 0; i < 40; ++i)
+            longName += "Wéé";
+        const std::string cut = LeaderboardTableRow::FitName(label, longName, LeaderboardTableRow::kNameWidth);
+        ASSERT_GT(cut.size(), 3u);
+        EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+        EXPECT_EQ(longName.compare(0, cut.size() - 3, cut, 0, cut.size() - 3), 0);
+        EXPECT_NE(static_cast<unsigned char>(cut[cut.size() - 4]), 0xC3) << "no half character before the dots";
+        EXPECT_LT(label->getContentSize().width, LeaderboardTableRow::kNameWidth);
+        EXPECT_EQ(LeaderboardTableRow::FitName(label, "Eve", LeaderboardTableRow::kNameWidth), "Eve");
+        label->setString("Eve");
+    }
+    LeaderboardTableRow* own = tab->FindRow(serverUserId());
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->IsOwnRow());
+    EXPECT_TRUE(own->GetGiftCounter()->isVisible()) << "the player's row counts the messengers";
+    ASSERT_NE(own->GetMessengerAnimation(), nullptr);
+    EXPECT_TRUE(own->GetMessengerAnimation()->isVisible()) << "the player's messenger waits at home";
+
+    // Eve's almanac icon opens her book; the table waits for it to close.
+    tab->GetTable()->setContentOffset(tab->GetTable()->minContainerOffset());
+    runFor(0.2);
+    eveRow = tab->FindRow(eve);
+    ASSERT_NE(eveRow, nullptr);
+    tap(eveRow->GetAlmanacIcon());
+    Almanac* friendsBook = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (friendsBook = dynamic_cast<Almanac*>(village->FindPopup(18))) != nullptr; }));
+    ASSERT_TRUE(friendsBook->IsFriendMode());
+    EXPECT_EQ(friendsBook->GetFriendData()->UserID, eve);
+    EXPECT_FALSE(tab->GetTable()->isTouchEnabled());
+    runFor(1.0);
+    friendsBook->Close();
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(18) == nullptr; }));
+    runFor(0.5);
+    EXPECT_TRUE(tab->GetTable()->isTouchEnabled()) << "the table takes touches again";
+
+    // The tutorial's finger stands on the friend ranked just above Ada.
+    book->StartLeaderboardTutorial();
+    EXPECT_EQ(tab->GetDataSource()->GetHighlightedRow(), 3);
+    ASSERT_NE(tab->FindRow(second), nullptr);
+    EXPECT_NE(tab->FindRow(second)->GetFingerPointer(), nullptr);
+    book->StopTutorial();
+    EXPECT_EQ(tab->FindRow(second)->GetFingerPointer(), nullptr);
+
+    book->OnCloseClicked();
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+}
+
+TEST_F(LeaderboardRoadTest, RoyalQuestNewsOpensTheQuestsTabWhichTheNextBookRemembers)
+{
+    VillageScene* village = adaInHerVillage({});
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); }));
+    dispatchEvent(new ORVEvent("OpenRoyalQuests", kORVEventOpenRoyalQuests, new ActionStringIntData("no-such-quest", 1)));
+    runFor(0.5);
+    auto* book = dynamic_cast<LeaderboardPopup*>(village->FindPopup(LeaderboardPopup::kType));
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->GetCurrentTab(), LeaderboardPopup::kTabRoyalQuests);
+    ASSERT_TRUE(pumpUntil([book] { return book->GetRoyalQuestsTab() != nullptr; }));
+    // The leaderboard's bookmark, and back: the tab already shown does nothing.
+    tap(book->GetTab(LeaderboardPopup::kTabLeaderboard));
+    EXPECT_EQ(book->GetCurrentTab(), LeaderboardPopup::kTabLeaderboard);
+    EXPECT_NE(book->GetLeaderboardTab(), nullptr);
+    EXPECT_FALSE(book->SelectTab(LeaderboardPopup::kTabLeaderboard));
+    EXPECT_TRUE(book->SelectTab(LeaderboardPopup::kTabRoyalQuests));
+    book->OnCloseClicked();
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+
+    book = openBookFromTheSettlement(village);
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->GetCurrentTab(), LeaderboardPopup::kTabRoyalQuests) << "the book opens where it was left";
+    book->OnCloseClicked();
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+}
+
+TEST_F(LeaderboardRoadTest, AServerThatRefusesTheLoginShowsTheNotRespondingTextOnEveryTab)
+{
+    _model.setFault("/v1/user", Fault::Status500);
+    VillageScene* village = adaInHerVillage({});
+    ASSERT_NE(village, nullptr);
+    LeaderboardPopup* book = openBookFromTheSettlement(village);
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(pumpUntil([book] { return book->GetDisplayState() == LeaderboardPopup::kDisplayServerNotResponding; }))
+        << "display state " << book->GetDisplayState();
+    const std::string notResponding = LocalisationManager::getInstance()->GetText("hq_servernotresponding");
+    EXPECT_EQ(shownText(book->GetContent()), notResponding);
+    tap(book->GetTab(LeaderboardPopup::kTabRoyalQuests));
+    EXPECT_EQ(book->GetCurrentTab(), LeaderboardPopup::kTabRoyalQuests);
+    EXPECT_EQ(shownText(book->GetContent()), notResponding) << "the tabs stay usable and say the same";
+    book->OnCloseClicked();
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+}
+
+TEST_F(LeaderboardRoadTest, APresentTheServerNeverAnswersGivesTheInputBackAndOffersARetry)
+{
+    const std::string bo = addFriend("fb-bo", "Bo", 20, 3, 500);
+    VillageScene* village = adaInHerVillage({"fb-bo"});
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); }));
+    ASSERT_TRUE(GiftMessengerManager::IsGiftingEnabled());
+    LeaderboardPopup* book = openBookFromTheSettlement(village);
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return book->GetLeaderboardTab() && book->GetLeaderboardTab()->FindRow(bo); }));
+    LeaderboardTab* tab = book->GetLeaderboardTab();
+    // Bo's welcome present first: he is new on the leaderboard.
+    GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
+    LeaderboardTableRow* row = tab->FindRow(bo);
+    ASSERT_TRUE(pumpUntil([&] { return (row = tab->FindRow(bo)) && row->GetSendButton()->isVisible(); }))
+        << "Bo's row offers to send: new " << gifts->GetNewFriends().size();
+
+    _model.setFault("/v1/user/sendpresent", Fault::Silent, 1);
+    tap(row->GetSendButton());
+    EXPECT_FALSE(tab->IsIdle());
+    EXPECT_FALSE(inputOn()) << "the whole game waits for the answer";
+    runFor(0.5);
+    EXPECT_EQ(village->FindPopup(LoadingPopup::kType), nullptr) << "no loading popup within a second";
+    runFor(1.0);
+    EXPECT_NE(village->FindPopup(LoadingPopup::kType), nullptr);
+    // No answer ever: the watchdog gives the input back and offers a retry.
+    for (int i = 0; i < 95; ++i)
+        frame(1.0);
+    runFor(0.5);
+    EXPECT_TRUE(inputOn());
+    EXPECT_TRUE(tab->IsIdle());
+    EXPECT_EQ(village->FindPopup(LoadingPopup::kType), nullptr);
+    auto* warning = dynamic_cast<ConfirmationPopup*>(village->FindPopup(20));
+    ASSERT_NE(warning, nullptr);
+    tap(warning->GetConfirmButton());
+    ASSERT_TRUE(pumpUntil([&] { return tab->IsIdle() && gifts->HasSentPresentTo(bo); })) << "the retry went through";
+    EXPECT_TRUE(inputOn());
+    ASSERT_TRUE(pumpUntil([&] { return (row = tab->FindRow(bo)) && !row->GetSendButton()->isVisible(); }))
+        << "the present is on its way";
+    ASSERT_NE(row->GetMessengerAnimation(), nullptr);
+    EXPECT_TRUE(row->GetMessengerAnimation()->isVisible()) << "Bo's row shows the messenger on its way";
+    book->OnCloseClicked();
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+}
+
+TEST_F(LeaderboardRoadTest, OnGameCenterAloneTheFirstBookOffersFacebookOnceInARun)
+{
+    // Signed in to Game Center only; Facebook is there but not logged in.
+    forgetSocialServices(true);
+    giveGameCenterPlayer("G:1000000001", "Ada");
+    openAnalytics();
+    ASSERT_TRUE(adsService().loadConfiguration(R"({"server-royalQuestsEnabled": "1", "server-serverFeaturesEnabled": "1"})"));
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); }));
+    ASSERT_EQ(SocialManager::getSocialStatus(), kSocialStatusServerSecondary);
+
+    LeaderboardPopup* book = openBookFromTheSettlement(village);
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LoginToFacebookPopup::kType) != nullptr; }))
+        << "the first book offers Facebook; display state " << book->GetDisplayState();
+    EXPECT_EQ(book->GetDisplayState(), LeaderboardPopup::kDisplayWaiting) << "the hourglass stays meanwhile";
+    runFor(0.5);
+    auto* login = dynamic_cast<LoginToFacebookPopup*>(village->FindPopup(LoginToFacebookPopup::kType));
+    ASSERT_NE(login, nullptr);
+    login->onCloseClicked();
+    ASSERT_TRUE(pumpUntil([book] { return book->GetLeaderboardTab() != nullptr; }))
+        << "declined, but Game Center is logged in: the leaderboard; display state " << book->GetDisplayState();
+    book->OnCloseClicked();
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+
+    // The next book of this run goes straight to its content.
+    book = openBookFromTheSettlement(village);
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(pumpUntil([book] { return book->GetLeaderboardTab() != nullptr; }));
+    EXPECT_EQ(village->FindPopup(LoginToFacebookPopup::kType), nullptr);
+    book->OnCloseClicked();
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+}
+
+TEST_F(LeaderboardRoadTest, ALoginThatNeverAnswersEndsTheHourglassAsNotResponding)
+{
+    _model.setFault("/v1/user", Fault::Silent);
+    VillageScene* village = adaInHerVillage({});
+    ASSERT_NE(village, nullptr);
+    LeaderboardPopup* book = openBookFromTheSettlement(village);
+    ASSERT_NE(book, nullptr);
+    runFor(1.0);
+    EXPECT_EQ(book->GetDisplayState(), LeaderboardPopup::kDisplayWaiting) << "the hourglass while the login runs";
+    for (int i = 0; i < 95 && book->GetDisplayState() == LeaderboardPopup::kDisplayWaiting; ++i)
+        frame(1.0);
+    EXPECT_EQ(book->GetDisplayState(), LeaderboardPopup::kDisplayServerNotResponding);
+    EXPECT_EQ(shownText(book->GetContent()), LocalisationManager::getInstance()->GetText("hq_servernotresponding"));
+    book->OnCloseClicked();
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+}
+
+TEST_F(LeaderboardRoadTest, ANewFriendsWelcomePresentIsCollectedFromTheRowOnce)
+{
+    const std::string bo = addFriend("fb-bo", "Bo", 20, 3, 500);
+    VillageScene* village = adaInHerVillage({"fb-bo"});
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); }));
+    // A player with a tool to be given.
+    constexpr int kTool = 1040;
+    Profile* profile = Profile::getInstance();
+    profile->Tools = {kTool};
+    GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
+    ASSERT_TRUE(pumpUntil([&] { return gifts->GetNewFriends().count(bo) != 0; })) << "Bo is new on the leaderboard";
+    LeaderboardPopup* book = openBookFromTheSettlement(village);
+    ASSERT_NE(book, nullptr);
+    LeaderboardTableRow* row = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        LeaderboardTab* tab = book->GetLeaderboardTab();
+        return tab && (row = tab->FindRow(bo)) && row->GetRewardButton();
+    })) << "Bo's row offers his welcome present";
+    EXPECT_FALSE(row->GetSendButton()->isVisible()) << "collecting comes first";
+    const int before = profile->GetToolCount(kTool);
+    tap(row->GetRewardButton());
+    LeaderboardTab* tab = book->GetLeaderboardTab();
+    ASSERT_TRUE(pumpUntil([&] { return tab->IsIdle() && profile->GetToolCount(kTool) == before + 1; }))
+        << "the tool is the player's: " << profile->GetToolCount(kTool) << " of " << before;
+    EXPECT_TRUE(inputOn());
+    EXPECT_EQ(gifts->GetNewFriends().count(bo), 0u);
+    runFor(1.0);
+    row = tab->FindRow(bo);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetRewardButton(), nullptr) << "collected once";
+    EXPECT_EQ(profile->GetToolCount(kTool), before + 1);
+    book->OnCloseClicked();
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+}
+
+} // namespace
+} // namespace gametest
