@@ -1,7 +1,6 @@
 #include "Notifications/DialogNotification.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "Audio/AudioManager.h"
@@ -111,9 +110,10 @@ DialogNotification* DialogNotification::create(DialogDefinition* dialog, int sec
     notice->mOnDismissed = std::move(onDismissed);
     const DialogLine& line = dialog->GetLines()[static_cast<size_t>(sectionIndex)];
     const int style = line.alternateStyle ? 2 : 1;
+    notice->miStyle = style;
     if (!notice->kiln::Node::init() ||
-        !notice->initWithLayout(GetLayoutAnchor(line.position), dialogSpeakerPicture(line.speaker),
-                                notice->createDialogContent(style), style)) {
+        !notice->mLayout.Build(notice, GetLayoutAnchor(line.position), dialogSpeakerPicture(line.speaker),
+                               notice->createDialogContent(style), style)) {
         delete notice;
         return nullptr;
     }
@@ -127,8 +127,8 @@ DialogNotification* DialogNotification::createForAdReward(int currencyType, int 
     auto* notice = new DialogNotification(1011);
     notice->mOnDismissed = std::move(onDismissed);
     if (!notice->kiln::Node::init() ||
-        !notice->initWithLayout(GetLayoutAnchor(layoutCode), dialogSpeakerPicture(kDialogAdRewardSpeaker),
-                                createAdRewardContent(currencyType, amount), 1)) {
+        !notice->mLayout.Build(notice, GetLayoutAnchor(layoutCode), dialogSpeakerPicture(kDialogAdRewardSpeaker),
+                               createAdRewardContent(currencyType, amount), 1)) {
         delete notice;
         return nullptr;
     }
@@ -216,54 +216,9 @@ kiln::Node* DialogNotification::createAdRewardContent(int currencyType, int amou
     return container;
 }
 
-bool DialogNotification::initWithLayout(const kiln::Vec2& anchor, const std::string& picture, kiln::Node* content,
-                                        int style)
+kiln::Node* DialogNotification::GetBubble() const
 {
-    if (!content)
-        return false;
-    miStyle = style;
-    miPointerType = ChoosePointerType(anchor.x, anchor.y);
-    miBubbleDirection = ChooseBubbleDirection(anchor.x);
-    // A speaker without a picture still says the line, from the bubble alone.
-    mpPointer = picture.empty() ? nullptr : CreatePointerNode(picture, miPointerType);
-    if (!mpPointer)
-        kiln::log("DialogNotification: no speaker picture \"%s\"", picture.c_str());
-    auto* bubble = SpeechBubble::create(content->getContentSize(), style);
-    if (!bubble)
-        return false;
-    mpBubble = bubble;
-    mpContent = content;
-    bubble->setAnchorPoint(kiln::Vec2(0, 0));
-    if (miBubbleDirection == 8) {
-        bubble->setPositionX(-20);
-        bubble->setScaleX(-1);
-        content->setScaleX(-1);
-    } else {
-        bubble->setPositionX(20);
-    }
-    if (miPointerType % 2 == 1) {
-        bubble->setScaleY(-1);
-        content->setScaleY(-1);
-    }
-    content->setPosition(bubble->GetInnerCenter());
-    bubble->addChild(content);
-    if (mpPointer)
-        addChild(mpPointer, 0);
-    addChild(bubble, 1);
-    if (mpPointer) {
-        const float h = mpPointer->getContentSize().height;
-        const float r = mpPointer->getRotation() * static_cast<float>(M_PI) / 180.f;
-        mMove = kiln::Vec2(1.2f * h * std::sin(r), 1.2f * h * std::cos(r));
-    }
-    mBubbleScale = kiln::Vec2(bubble->getScaleX(), bubble->getScaleY());
-    kiln::Director* director = kiln::Director::getInstance();
-    const kiln::Vec2 origin = director->getVisibleOrigin();
-    const kiln::Size visible = director->getVisibleSize();
-    setPosition(origin + kiln::Vec2(anchor.x * visible.width, anchor.y * visible.height) - mMove * 0.53f);
-    bubble->setVisible(false);
-    bubble->setScaleX(mBubbleScale.x * 0.1f);
-    bubble->setScaleY(mBubbleScale.y * 0.1f);
-    return true;
+    return mLayout.bubble;
 }
 
 void DialogNotification::Show(MWScene* scene)
@@ -277,11 +232,7 @@ void DialogNotification::Show(MWScene* scene)
         dialogPlayHeraldSound();
     else if (AudioManager* audio = AudioManager::getInstance())
         audio->PlaySound(kDialogNoticeSound);
-    runAction(kiln::EaseBackOut::create(kiln::MoveBy::create(0.4f, mMove)));
-    mpBubble->runAction(kiln::Sequence::create(
-        kiln::DelayTime::create(0.2f), kiln::CallFunc::create([this] { mpBubble->setVisible(true); }),
-        kiln::EaseBackOut::create(kiln::ScaleTo::create(0.3f, mBubbleScale.x, mBubbleScale.y)),
-        kiln::CallFunc::create([this] { OnShowFinish(); }), nullptr));
+    mLayout.RunShow(this);
 }
 
 void DialogNotification::OnShowFinish()
@@ -295,11 +246,7 @@ void DialogNotification::Hide()
     if (mbHidden)
         return;
     Notification::Hide();
-    mpBubble->runAction(kiln::Sequence::create(
-        kiln::EaseBackIn::create(kiln::ScaleTo::create(0.2f, mBubbleScale.x * 0.1f, mBubbleScale.y * 0.1f)),
-        kiln::CallFunc::create([this] { mpBubble->setVisible(false); }), nullptr));
-    runAction(kiln::Sequence::create(kiln::EaseBackIn::create(kiln::MoveBy::create(0.3f, -mMove)),
-                                     kiln::CallFunc::create([this] { OnHideFinish(); }), nullptr));
+    mLayout.RunHide(this);
 }
 
 void DialogNotification::OnHideFinish()

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "Notifications/Notification.h"
+#include "Notifications/WorkerNoticeLayout.h"
 #include "kiln/math/Vec2.h"
 
 class DialogDefinition;
@@ -27,8 +28,8 @@ public:
     int GetSectionIndex() const { return miSectionIndex; }
     int GetStyle() const { return miStyle; }
     bool IsHidden() const { return mbHidden; }
-    kiln::Node* GetBubble() const { return mpBubble; }
-    kiln::Node* GetContent() const { return mpContent; }
+    kiln::Node* GetBubble() const;
+    kiln::Node* GetContent() const { return mLayout.content; }
 
     void Show(MWScene* scene) override;
     void Hide() override;
@@ -42,7 +43,6 @@ public:
 private:
     explicit DialogNotification(int typeId) : Notification(typeId) {}
 
-    bool initWithLayout(const kiln::Vec2& anchor, const std::string& picture, kiln::Node* content, int style);
     kiln::Node* createDialogContent(int style);
     static kiln::Node* createAdRewardContent(int currencyType, int amount);
 
@@ -50,12 +50,6 @@ private:
     int miSectionIndex = -1;
     std::function<void()> mOnDismissed;
     bool mbHidden = true;
-    int miPointerType = 0;
-    int miBubbleDirection = 0;
-    kiln::Node* mpBubble = nullptr;
-    kiln::Node* mpContent = nullptr;
-    kiln::Node* mpPointer = nullptr;
     int miStyle = 1;
-    kiln::Vec2 mMove;
-    kiln::Vec2 mBubbleScale;
+    WorkerNoticeLayout mLayout;
 };
