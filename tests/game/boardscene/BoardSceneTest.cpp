@@ -2,6 +2,7 @@
 // to its end by touch with its result popup and the way back, and a board
 // left in the middle resuming after a restart.
 #include "BoardSceneFixture.h"
+#include "game/support/TutorialState.h"
 
 #include "Data/ChallengeDefinition.h"
 #include "game/support/ChallengePlay.h"
@@ -74,6 +75,10 @@ TEST_F(BoardSceneTest, FarmPlayedByTouchToItsResultAndBack)
     // A board below its record ends with its plain title (the record's look
     // is AVillageBoardsBestExperienceIsItsRecord's).
     Profile::getInstance()->BoardHighscore[1] = 1000000;
+
+    // The farm's chain of the kind the tutorial teaches brings its line: it
+    // takes every touch until the player taps it away.
+    gametest::dismissNotices([this](double seconds) { advance(seconds); });
 
     // Something is drawn where the pieces are.
     const kiln::Vec2 piece = cellPoint(2, 2);

@@ -4,6 +4,7 @@
 // content tables. The farm must hold the village's kinds, fit its grid
 // beside the side panel, and play chain after chain by touch.
 #include "BoardSceneFixture.h"
+#include "game/support/TutorialState.h"
 #include "game/support/ChainFinder.h"
 
 #include <functional>
@@ -39,6 +40,9 @@ protected:
             return nullptr;
         director->replaceScene(entry);
         advance(1.0);
+        // A new player's first visit: the village's welcome lines are tapped
+        // away before the map is dragged.
+        gametest::dismissNotices([this](double seconds) { advance(seconds); });
         kiln::MenuItemSprite* fields = gametest::scrollToMapIcon(entry, VillageScene::kFieldsIconTag);
         advance(1.0);
         letNoticesPass();

@@ -19,6 +19,7 @@
 #include "Helpers/Stopwatch.h"
 #include "Host/RefreshClock.h"
 #include "Localisation/LocalisationManager.h"
+#include "Notifications/DialogNotification.h"
 #include "Notifications/PNManager.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
@@ -132,6 +133,19 @@ protected:
     void letNoticesPass(double seconds = 10.0)
     {
         gametest::letNoticesPass([this](double step) { frame(step); }, 1.0 / 60, seconds);
+    }
+
+    // A tutorial's dialog line takes every touch until the player taps it
+    // away: each line is tapped once it has come in, for the given time.
+    void tapAwayDialogLines(double seconds = 6.0)
+    {
+        for (double t = 0; t < seconds; t += 0.5) {
+            runFor(0.5);
+            PNManager* notices = PNManager::getInstance();
+            auto* line = notices ? dynamic_cast<DialogNotification*>(notices->GetCurrentNotification()) : nullptr;
+            if (line && !line->IsHidden())
+                tap(line->GetBubble());
+        }
     }
 
     // What holds the notice queue, for a test's failure message.
