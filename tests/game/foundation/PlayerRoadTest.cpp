@@ -126,6 +126,9 @@ TEST_F(PlayerRoadTest, ANewPlayersProgressOutlivesEveryRestartAndContinueResumes
     entry = runUntil<VillageScene>(10.0);
     ASSERT_NE(entry, nullptr);
     runFor(1.0);
+    // The village's welcome, not heard out on the first visit, is said
+    // again; the player taps its lines away.
+    tapAwayDialogLines();
     kiln::MenuItemSprite* fields = gametest::scrollToMapIcon(entry, VillageScene::kFieldsIconTag);
     runFor(1.0);
     tap(fields);
@@ -180,6 +183,8 @@ TEST_F(PlayerRoadTest, NoticesShowByPriorityAndTheEmptyQueueIsAnnouncedOnce)
     auto* entry = runUntil<VillageScene>(10.0);
     ASSERT_NE(entry, nullptr);
     runFor(1.0);
+    // The village's welcome lines are tapped away as the player does.
+    tapAwayDialogLines();
     PNManager* notices = PNManager::getInstance();
     ASSERT_NE(notices, nullptr);
     ASSERT_EQ(notices->GetCurrentScene(), entry);
