@@ -13,6 +13,7 @@
 #include "Village/VillageScene.h"
 #include "kiln/2d/Label.h"
 #include "VillagePopupFixture.h"
+#include "game/support/TutorialState.h"
 
 namespace villagepopuptest {
 namespace {
@@ -21,6 +22,8 @@ class EndOfVillagePopupTest : public VillagePopupFixture {
 protected:
     EndOfVillagePopup* openEnd()
     {
+        // The village's welcome was said on an earlier visit.
+        gametest::markDialogsSeen({1});
         if (!openVillage())
             return nullptr;
         return openPopup<EndOfVillagePopup>(11, new VillagePopupData(0, _village, false));
