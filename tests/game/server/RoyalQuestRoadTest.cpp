@@ -36,6 +36,7 @@
 #include "kiln/2d/MenuItem.h"
 #include "game/support/Analytics.h"
 #include "game/support/GameServerOfOurs.h"
+#include "game/support/SettlementRoad.h"
 #include "game/support/ChainFinder.h"
 #include "game/support/GameRoad.h"
 #include "game/support/SocialSimulations.h"
@@ -48,7 +49,7 @@
 namespace gametest {
 namespace {
 
-class RoyalQuestRoadTest : public GameRoad {
+class RoyalQuestRoadTest : public SettlementRoad {
 protected:
     void SetUp() override
     {
@@ -88,25 +89,9 @@ protected:
         ASSERT_TRUE(adsService().loadConfiguration(R"({"server-royalQuestsEnabled": "1", "server-serverFeaturesEnabled": "1"})"));
     }
 
-    // Frames with a little real time between them for the HTTP worker; the
-    // budget is generous and only spent when something is wrong.
-    bool pumpUntil(const std::function<bool()>& condition)
-    {
-        return testsupport::pumpUntil([this] { frame(); }, condition, std::chrono::seconds(90));
-    }
-
     RoyalQuestsTab* openRoyalQuests(VillageScene* village)
     {
-        Profile::getInstance()->ShowLeaderboardsIcon = true;
-        village->RefreshMapIcons();
-        kiln::MenuItemSprite* icon = village->GetMapIcon(VillageScene::kSettlementIconTag);
-        EXPECT_NE(icon, nullptr) << "the settlement shows its icon";
-        if (!icon)
-            return nullptr;
-        dragUntilShown(icon);
-        tap(icon);
-        runFor(0.5);
-        auto* book = dynamic_cast<LeaderboardPopup*>(village->FindPopup(31));
+        LeaderboardPopup* book = openBookFromTheSettlement(village);
         EXPECT_NE(book, nullptr);
         if (!book)
             return nullptr;
@@ -117,11 +102,6 @@ protected:
         EXPECT_TRUE(pumpUntil([book] { return book->GetRoyalQuestsTab() != nullptr; }))
             << "display state " << book->GetDisplayState();
         return book->GetRoyalQuestsTab();
-    }
-
-    std::string serverUserId() const
-    {
-        return ServerDataManager::exists() ? ServerDataManager::getInstance()->getUserID() : std::string();
     }
 
     // The page's rows once the server's answers are in.
