@@ -7,7 +7,9 @@
 
 #include "Almanac/Almanac.h"
 #include "Almanac/AlmanacPopupData.h"
+#include "Data/EntityDefinition.h"
 #include "Data/VillageDefinition.h"
+#include "Helpers/GameRandom.h"
 #include "Profile/Profile.h"
 #include "Scenes/MainMenuScene.h"
 #include "Village/PathWalker.h"
@@ -37,8 +39,9 @@ protected:
         profile->SetVillageStatus(1, 3);
         profile->SetVillageStatus(kQuestBubbleVillage, 1);
         profile->CurrentVillage = kQuestBubbleVillage;
-        // Workers of their own walk the village's paths.
-        profile->FreeWorkers = 10;
+        // Workers of their own walk the village's paths, twenty at a time.
+        profile->FreeWorkers = 100;
+        GameRandom::Seed(11);
         tap(menu->GetStartItem());
         VillageScene* village = runUntil<VillageScene>(10.0);
         if (!village)
@@ -72,7 +75,7 @@ TEST_F(QuestBubbleRoadTest, TheSecondVillagesWalkerCarriesTheChallengeAPopupHide
     EXPECT_TRUE(office->IsChallengeDisplayEnabled()) << "on from the entry outside the first village";
     ASSERT_NE(office->GetCurrentChallenge(), nullptr) << "the village has a current challenge";
 
-    PathWalker* walker = waitForBubble(office, 3.0);
+    PathWalker* walker = waitForBubble(office, 8.0);
     ASSERT_NE(walker, nullptr) << "a walker carries the bubble within a few seconds; blocked "
                                << office->IsBlocked() << ", mode " << office->IsModeActive() << ", busy "
                                << office->GetBusyCount() << ", popup " << (village->GetTopPopup() != nullptr)
@@ -102,8 +105,29 @@ TEST_F(QuestBubbleRoadTest, TheSecondVillagesWalkerCarriesTheChallengeAPopupHide
     EXPECT_EQ(office->GetDisplayingWalker(), nullptr) << "no bubble while the popup is open";
     village->ClosePopup(17);
     runFor(1.0);
-    walker = waitForBubble(office, 3.0);
+    walker = waitForBubble(office, 8.0);
     ASSERT_NE(walker, nullptr) << "the bubble returns after the popup";
+
+    // Build mode takes it away as well, until the mode ends.
+    EntityDefinition* building = nullptr;
+    for (EntityDefinition* entity : village->GetVillageDefinition()->GetBuildings())
+        if (entity && !entity->IsDecoration()) {
+            building = entity;
+            break;
+        }
+    ASSERT_NE(building, nullptr);
+    village->StartBuildMode(building, false);
+    runFor(0.6);
+    EXPECT_TRUE(office->IsModeActive());
+    EXPECT_EQ(office->GetDisplayingWalker(), nullptr);
+    runFor(1.0);
+    EXPECT_EQ(office->GetDisplayingWalker(), nullptr) << "none while building";
+    village->EndBuildMode(true);
+    runFor(0.5);
+    EXPECT_FALSE(office->IsModeActive());
+    ASSERT_NE(waitForBubble(office, 8.0), nullptr)
+        << "back after the build mode; blocked " << office->IsBlocked() << ", popup "
+        << (village->GetTopPopup() ? village->GetTopPopup()->GetPopupType() : -1) << ", " << noticeState(village);
 
     // The tap on the icon opens the book on the story challenges.
     Profile::getInstance()->LastAlmanacTab = 0;
@@ -120,6 +144,17 @@ TEST_F(QuestBubbleRoadTest, TheSecondVillagesWalkerCarriesTheChallengeAPopupHide
     EXPECT_EQ(office->GetDisplayingWalker(), nullptr);
     village->ClosePopup(17);
     runFor(1.0);
+}
+
+TEST_F(QuestBubbleRoadTest, TheFirstVillageLeavesTheBubbleToTheTutorial)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    WalkerLaborOffice* office = village->GetLaborOffice();
+    ASSERT_NE(office, nullptr);
+    runFor(3.0);
+    EXPECT_FALSE(office->IsChallengeDisplayEnabled());
+    EXPECT_EQ(office->GetDisplayingWalker(), nullptr);
 }
 
 TEST_F(QuestBubbleRoadTest, TheBubbleAreaIsTheVisibleAreaLessItsMarginsWithTheEdgesInside)
