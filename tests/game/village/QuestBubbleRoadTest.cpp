@@ -7,6 +7,7 @@
 
 #include "Almanac/Almanac.h"
 #include "Almanac/AlmanacPopupData.h"
+#include "Challenges/ChallengeManager.h"
 #include "Data/EntityDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Helpers/GameRandom.h"
@@ -74,6 +75,8 @@ TEST_F(QuestBubbleRoadTest, TheSecondVillagesWalkerCarriesTheChallengeAPopupHide
     ASSERT_NE(office, nullptr);
     EXPECT_TRUE(office->IsChallengeDisplayEnabled()) << "on from the entry outside the first village";
     ASSERT_NE(office->GetCurrentChallenge(), nullptr) << "the village has a current challenge";
+    EXPECT_EQ(office->GetCurrentChallenge(), ChallengeManager::getInstance()->GetChallengeAt(0, ChallengeCategoryStory, 2))
+        << "its first story challenge, a building being open to the player";
 
     PathWalker* walker = waitForBubble(office, 8.0);
     ASSERT_NE(walker, nullptr) << "a walker carries the bubble within a few seconds; blocked "
