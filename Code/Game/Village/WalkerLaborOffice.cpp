@@ -124,6 +124,10 @@ void WalkerLaborOffice::dispatchWorkers(bool randomStart)
 
 void WalkerLaborOffice::onWalkerJobFinished(PathWalker* walker)
 {
+    // A walker at the end of its path has gone from the map: its bubble goes
+    // with it (the next check puts it over another walker).
+    if (walker == mpDisplayingWalker)
+        stopDisplayingChallenge();
     mBusy.erase(walker);
     if (walker->dismissed)
         removeWalker(walker);

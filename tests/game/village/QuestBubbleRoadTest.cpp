@@ -11,6 +11,7 @@
 #include "Data/EntityDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Helpers/GameRandom.h"
+#include "UI/CustomActions.h"
 #include "Profile/Profile.h"
 #include "Scenes/MainMenuScene.h"
 #include "Village/PathWalker.h"
@@ -98,6 +99,20 @@ TEST_F(QuestBubbleRoadTest, TheSecondVillagesWalkerCarriesTheChallengeAPopupHide
     ASSERT_FALSE(icon->getChildren().empty()) << "the challenge's icon";
     for (const char* part : {"text_bubble_tail_04.png", "tile_border_33.png", "tile_border_34.png", "tile_border_35.png"})
         EXPECT_NE(kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(part), nullptr) << part;
+
+    // A walker that reaches the end of its path takes its bubble away with
+    // it; another walker gets it at a later check.
+    {
+        PathWalker* carrier = office->GetDisplayingWalker();
+        ASSERT_NE(carrier, nullptr);
+        // The rest of its walk in one frame, before the next area check.
+        carrier->GetJobSequence()->mfTimeFlow = 1e6f;
+        frame();
+        EXPECT_NE(office->GetDisplayingWalker(), carrier);
+        EXPECT_FALSE(carrier->HasQuestBubble());
+        walker = waitForBubble(office, 8.0);
+        ASSERT_NE(walker, nullptr);
+    }
 
     // A popup opening takes the bubble away; it returns once the popup is gone.
     ASSERT_TRUE(village->TryToAddPopup(17, new AlmanacPopupData(village->GetVillageDefinition()), false));
