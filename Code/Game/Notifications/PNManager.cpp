@@ -187,7 +187,9 @@ bool PNManager::HandleEvent(const ORVEvent* event)
             if (!data->mFlag && puzzle)
                 FuseboxxHelper::Log("Puzzle researched", "Puzzle name", puzzle->nameKey, 14,
                                     new FuseboxxPuzzleResearchedData{Profile::getInstance() ? Profile::getInstance()->Level : 0, 0});
-            AddNotification(kResearchComplete, Record{data->mPuzzleId, {}});
+            Record record;
+            record.value = data->mPuzzleId;
+            AddNotification(kResearchComplete, std::move(record));
         }
         break;
     case kORVEventSceneChanged:
@@ -269,7 +271,9 @@ bool PNManager::HandleEvent(const ORVEvent* event)
         if (!data)
             break;
         RemoveQueuedNotifications(kHeraldAllTaxes, 1);
-        AddNotification(kHeraldAllTaxes, Record{data->GetValue(), {}});
+        Record record;
+        record.value = data->GetValue();
+        AddNotification(kHeraldAllTaxes, std::move(record));
         break;
     }
     default:

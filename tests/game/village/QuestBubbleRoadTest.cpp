@@ -90,8 +90,9 @@ TEST_F(QuestBubbleRoadTest, TheSecondVillagesWalkerCarriesTheChallengeAPopupHide
     ASSERT_NE(walker->GetQuestBubbleHolder(), nullptr);
     EXPECT_EQ(walker->GetQuestBubbleHolder()->getParent(), village->GetFigureLayer());
     runFor(0.5);
-    if (PathWalker* still = office->GetDisplayingWalker(); still == walker && walker->HasQuestBubble())
+    if (PathWalker* still = office->GetDisplayingWalker(); still == walker && walker->HasQuestBubble()) {
         EXPECT_EQ(walker->GetQuestBubbleHolder()->getPosition(), walker->getPosition());
+    }
     walker = office->GetDisplayingWalker();
     ASSERT_NE(walker, nullptr);
     kiln::Menu* icon = walker->GetQuestIconMenu();
