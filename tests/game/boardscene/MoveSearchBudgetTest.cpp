@@ -46,17 +46,6 @@ protected:
         }
         return rules;
     }
-    void press(int column, int row) { touch(&kiln::GLViewProtocol::handleTouchesBegin, cellPoint(column, row)); }
-    void slide(int column, int row)
-    {
-        frame();
-        touch(&kiln::GLViewProtocol::handleTouchesMove, cellPoint(column, row));
-    }
-    void release(int column, int row)
-    {
-        frame();
-        touch(&kiln::GLViewProtocol::handleTouchesEnd, cellPoint(column, row));
-    }
     static bool holds(Puzzle* piece, int kind) { return piece && piece->GetPuzzleId() == kind; }
 };
 
@@ -85,6 +74,7 @@ TEST_F(MoveSearchBudgetTest, TheChainBubblesQueryGivesUpAtItsBudgetWithTheMinimu
     EXPECT_EQ(bubble->GetType(), 8);
     EXPECT_EQ(board->GetBubbleType(), 8);
     // Let go: too short, cancelled; the board takes the next touch.
+    frame();
     release(4, 5);
     advance(1.0);
     EXPECT_EQ(_scene->GetNextCollectibleBubble(), nullptr);
@@ -106,6 +96,7 @@ TEST_F(MoveSearchBudgetTest, TheChainBubblesQueryGivesUpAtItsBudgetWithTheMinimu
     EXPECT_EQ(bubble->GetCounter()->GetValue(), 0);
     slide(5, 3);
     EXPECT_EQ(bubble->GetCounter()->GetValue(), 1);
+    frame();
     release(5, 3);
     advance(4.0);
     EXPECT_EQ(bar->GetMovesUsed(), movesBefore + 1) << "the clovers were a move";
