@@ -2,8 +2,9 @@
 """Draws the village popups' sheet: the paint popup's part icons and
 add-colour button, the swatches' plain frame, the building menu's swap,
 paint buttons, the end-of-village wagon with its counter bar,
-the bubbles' upgrade button, the description fields' bonus mark and the
-markers the build and swap modes put on the village's slots.
+the bubbles' upgrade button, the description fields' bonus mark, the
+markers the build and swap modes put on the village's slots and the quest
+bubble a walker carries (its tail and its nine-part frame).
 
 Run from anywhere: python3 tools/make_village_gui_sheet.py
 Writes Resources/Atlases/village_gui.png and .plist (format 2).
@@ -12,7 +13,7 @@ Standard library only; the same output on every run.
 import math
 import os
 
-from make_gui_sheet import WOOD, WOOD_DARK, border_corner, border_edge, star
+from make_gui_sheet import WOOD, WOOD_DARK, border_corner, border_edge, flat, star, tile_corner, tile_edge
 from make_sprite_sheet import circle, ellipse, lerp, polygon, radial, rounded_rect, vertical
 from sheetpack import RectCanvas, write_sheet
 
@@ -176,6 +177,19 @@ def slot_marker(colour, sign, w=100, h=64):
     return c
 
 
+QUEST_FILL = (252, 246, 228)
+QUEST_RIM = (120, 84, 50)
+
+
+def quest_tail(w=26, h=30):
+    # The quest bubble's tail: from the walker's head up to the frame's
+    # lower left corner, which it overlaps by 8 points.
+    c = canvas(w, h)
+    c.paint(polygon([(1, h - 1), (w, h - 26), (w, h - 10)]), QUEST_RIM)
+    c.paint(polygon([(4, h - 3), (w, h - 23), (w, h - 13)]), QUEST_FILL)
+    return c
+
+
 def village_gui_frames():
     return [
         ("tile_border_03.png", border_corner(lerp(INK, (255, 255, 255), 0.2)), False),
@@ -197,6 +211,10 @@ def village_gui_frames():
         ("map_marker_build.png", slot_marker((90, 170, 70), "plus"), False),
         ("map_marker_upgrade.png", slot_marker((220, 170, 40), "up"), False),
         ("map_marker_swap.png", slot_marker((70, 130, 210), "swap"), False),
+        ("text_bubble_tail_04.png", quest_tail(), False),
+        ("tile_border_33.png", tile_corner(QUEST_FILL, QUEST_RIM), False),
+        ("tile_border_34.png", tile_edge(QUEST_FILL, QUEST_RIM), False),
+        ("tile_border_35.png", flat(8, 8, QUEST_FILL), False),
     ]
 
 

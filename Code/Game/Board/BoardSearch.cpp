@@ -18,8 +18,9 @@
 #include "kiln/base/Log.h"
 
 namespace {
-// A search that needs more steps than this gives up; no content chain comes
-// near it (required lengths are a few pieces), it only bounds crafted boards.
+// A query (the chains from one start piece) that needs more steps than this
+// gives up and answers no. No content chain comes near it (required lengths
+// are a few pieces); it only bounds crafted boards.
 constexpr long kMaxSearchSteps = 200000;
 
 // Keeps the kinds' connectable sets for the length of one search.
@@ -80,28 +81,36 @@ bool Board::CanChainFrom(Puzzle* start)
         if (start == static_cast<Puzzle*>(sea->GetShip()) ? !sea->HasMovesLeft() : !sea->CanStartIslandChain(start))
             return false;
     SearchScope scope(mSearchDepth, mConnectableCache);
-    // A query of its own (the chain bubble's) gets the whole step budget;
-    // inside the possible-move search the budget is that search's.
+    // The board stands still while a possible-move search asks from piece
+    // after piece: its kinds are read once, at the first query.
     if (mSearchDepth == 1) {
         mSearchSteps = 0;
         prepareFastSearch();
     }
-    const int rowsCount = GetRowCount();
-    const int startCell = start->GetColumn() * rowsCount + start->GetRow();
-    if (mFastSearch && !PuzzleDefinition::IsTreasureMap(start->GetPuzzleId()) && startCell >= 0 &&
-        startCell < static_cast<int>(mCellKind.size()) && mCellKind[static_cast<size_t>(startCell)] >= 0) {
-        const int kind = mCellKind[static_cast<size_t>(startCell)];
-        std::fill(mInChain.begin(), mInChain.end(), 0);
-        mInChain[static_cast<size_t>(startCell)] = 1;
-        const uint64_t accepted = mKindAccepts[static_cast<size_t>(kind)] | (uint64_t{1} << kind);
-        return fastSearch(startCell, accepted, mKindMinChain[static_cast<size_t>(kind)], 1);
-    }
-    std::vector<Puzzle*> chain{start};
-    std::vector<char> inChain(static_cast<size_t>(GetColumnCount() * GetRowCount()), 0);
-    inChain[static_cast<size_t>(start->GetColumn() * GetRowCount() + start->GetRow())] = 1;
+    // Every query has the whole step budget, also inside the possible-move
+    // search: a start that used it all up must not leave the next starts
+    // none. The steps still add up to the search's total.
     const long before = mSearchSteps;
-    const bool found = searchChain(chain, inChain, 0);
-    if (!found && mSearchSteps - before >= kMaxSearchSteps)
+    mSearchSteps = 0;
+    const bool found = [&] {
+        const int rowsCount = GetRowCount();
+        const int startCell = start->GetColumn() * rowsCount + start->GetRow();
+        if (mFastSearch && !PuzzleDefinition::IsTreasureMap(start->GetPuzzleId()) && startCell >= 0 &&
+            startCell < static_cast<int>(mCellKind.size()) && mCellKind[static_cast<size_t>(startCell)] >= 0) {
+            const int kind = mCellKind[static_cast<size_t>(startCell)];
+            std::fill(mInChain.begin(), mInChain.end(), 0);
+            mInChain[static_cast<size_t>(startCell)] = 1;
+            const uint64_t accepted = mKindAccepts[static_cast<size_t>(kind)] | (uint64_t{1} << kind);
+            return fastSearch(startCell, accepted, mKindMinChain[static_cast<size_t>(kind)], 1);
+        }
+        std::vector<Puzzle*> chain{start};
+        std::vector<char> inChain(static_cast<size_t>(GetColumnCount() * GetRowCount()), 0);
+        inChain[static_cast<size_t>(start->GetColumn() * GetRowCount() + start->GetRow())] = 1;
+        return searchChain(chain, inChain, 0);
+    }();
+    const long spent = mSearchSteps;
+    mSearchSteps = before + spent;
+    if (!found && spent >= kMaxSearchSteps)
         kiln::log("Board::CanChainFrom() search cut short at %ld steps", kMaxSearchSteps);
     return found;
 }

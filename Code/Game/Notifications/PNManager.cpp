@@ -188,7 +188,9 @@ bool PNManager::HandleEvent(const ORVEvent* event)
             if (!data->mFlag && puzzle)
                 FuseboxxHelper::Log("Puzzle researched", "Puzzle name", puzzle->nameKey, 14,
                                     new FuseboxxPuzzleResearchedData{Profile::getInstance() ? Profile::getInstance()->Level : 0, 0});
-            AddNotification(kResearchComplete, Record{data->mPuzzleId, {}, 0, 0, {}});
+            Record record;
+            record.value = data->mPuzzleId;
+            AddNotification(kResearchComplete, std::move(record));
         }
         break;
     case kORVEventSceneChanged:
@@ -276,7 +278,9 @@ bool PNManager::HandleEvent(const ORVEvent* event)
         if (!data)
             break;
         RemoveQueuedNotifications(kHeraldAllTaxes, 1);
-        AddNotification(kHeraldAllTaxes, Record{data->GetValue(), {}, 0, 0, {}});
+        Record record;
+        record.value = data->GetValue();
+        AddNotification(kHeraldAllTaxes, std::move(record));
         break;
     }
     default:

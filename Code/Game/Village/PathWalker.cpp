@@ -2,16 +2,24 @@
 
 #include <cstdio>
 
+#include <algorithm>
+
+#include "Data/ChallengeDefinition.h"
 #include "Data/DefinitionsManager.h"
+#include "UI/MWScale9Node.h"
 #include "Helpers/GameRandom.h"
 #include "UI/CustomActions.h"
 #include "Village/MapFigureMoves.h"
 #include "Village/MapPath.h"
+#include "Village/VillageGuiSheet.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/ActionPropertyInterval.h"
 #include "kiln/2d/Animation.h"
+#include "kiln/2d/Menu.h"
+#include "kiln/2d/MenuItem.h"
+#include "kiln/base/Director.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/2d/SpriteFrame.h"
 #include "kiln/2d/SpriteFrameCache.h"
@@ -19,6 +27,10 @@
 namespace {
 
 constexpr int kFrames = 24;
+// The quest bubble: its origin from the walker, its frame, its largest icon.
+const kiln::Vec2 kPathWalkerBubbleOrigin(8, 27);
+constexpr float kPathWalkerBubbleFrame = 80.0f;
+constexpr float kPathWalkerIconLimit = 60.0f;
 
 // Looked up once and shared by every walker of the run.
 struct SharedFrames {
@@ -176,6 +188,146 @@ void PathWalker::setPosition(const kiln::Vec2& position)
     }
     kiln::Node::setPosition(position);
     setLocalZOrder(DepthForY(position.y));
+    placeQuestBubble();
+}
+
+void PathWalker::showQuestBubble(kiln::Node* parent, ChallengeDefinition* challenge, std::function<void()> onTouched,
+                                 std::vector<kiln::Rect> avoidRects)
+{
+    hideQuestBubble();
+    if (!parent || !challenge)
+        return;
+    mAvoidRects = std::move(avoidRects);
+    LoadVillageGuiSheet();
+    const float side = mbMovingRight ? 1.0f : -1.0f;
+
+    kiln::Node* normal = challenge->CreateIcon();
+    kiln::Node* selected = challenge->CreateIcon();
+    if (!normal)
+        normal = kiln::Sprite::create();
+    if (!selected)
+        selected = kiln::Sprite::create();
+    normal->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    selected->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    selected->setScale(0.9f);
+    auto* item = kiln::MenuItemSprite::create(normal, selected, [onTouched](kiln::Ref*) {
+        if (onTouched)
+            onTouched();
+    });
+    item->setPosition(kiln::Vec2::ZERO);
+    item->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    mpIconMenu = kiln::Menu::create({item});
+    mpIconMenu->setAnchorPoint(kiln::Vec2::ZERO);
+    mpIconMenu->setPosition(kiln::Vec2::ZERO);
+    const kiln::Size icon = normal->getContentSize();
+    float scale = 1.0f;
+    if (icon.width > 0)
+        scale = std::min(scale, kPathWalkerIconLimit / icon.width);
+    if (icon.height > 0)
+        scale = std::min(scale, kPathWalkerIconLimit / icon.height);
+    mpIconMenu->setScale(scale);
+    mpIconHolder = kiln::Node::create();
+    mpIconHolder->setPosition(kiln::Vec2::ZERO);
+    mpIconHolder->addChild(mpIconMenu);
+    parent->addChild(mpIconHolder, 1);
+
+    kiln::Sprite* tail = kiln::Sprite::createWithSpriteFrameName("text_bubble_tail_04.png");
+    tail->setAnchorPoint(kiln::Vec2::ZERO);
+    tail->setPosition(kiln::Vec2::ZERO);
+    const float tailWidth = tail->getContentSize().width;
+    MWScale9Node* frame = MWScale9Node::create("tile_border_33.png", "tile_border_34.png", "tile_border_35.png",
+                                               kiln::Size(kPathWalkerBubbleFrame, kPathWalkerBubbleFrame));
+    mpBubbleBody = kiln::Node::create();
+    mpBubbleBody->setAnchorPoint(kiln::Vec2::ZERO);
+    mpBubbleBody->setPosition(kPathWalkerBubbleOrigin);
+    if (frame) {
+        frame->setAnchorPoint(kiln::Vec2::ZERO);
+        frame->setPosition(kiln::Vec2(tailWidth - 8, 0));
+        mpBubbleBody->setContentSize(kiln::Size(frame->getPositionX() + frame->getContentSize().width,
+                                                frame->getPositionY() + frame->getContentSize().height));
+        mpBubbleBody->addChild(frame, 0);
+    }
+    mpBubbleBody->addChild(tail, 1);
+    mpBubbleHolder = kiln::Node::create();
+    mpBubbleHolder->setScaleX(side);
+    mpBubbleHolder->addChild(mpBubbleBody);
+    parent->addChild(mpBubbleHolder, 0);
+
+    mIconOffset = kiln::Vec2(tailWidth - 8 + kPathWalkerBubbleFrame / 2, kPathWalkerBubbleFrame / 2);
+    mpIconMenu->setPosition(kiln::Vec2(side * (kPathWalkerBubbleOrigin.x + mIconOffset.x),
+                                       kPathWalkerBubbleOrigin.y + mIconOffset.y));
+
+    for (kiln::Node* part : {mpIconHolder, mpBubbleBody}) {
+        part->setScale(0.1f);
+        part->runAction(kiln::EaseBackOut::create(kiln::ScaleTo::create(0.3f, 1.0f)));
+    }
+    placeQuestBubble();
+}
+
+void PathWalker::placeQuestIcon()
+{
+    mpIconMenu->setPosition(kiln::Vec2((kPathWalkerBubbleOrigin.x + mIconOffset.x) * mpBubbleHolder->getScaleX(),
+                                       kPathWalkerBubbleOrigin.y + mIconOffset.y * mpBubbleHolder->getScaleY()));
+}
+
+void PathWalker::placeQuestBubble()
+{
+    if (!mpIconHolder || !mpBubbleHolder)
+        return;
+    const kiln::Vec2 at = getPosition();
+    mpIconHolder->setPosition(at);
+    mpBubbleHolder->setPosition(at);
+    // Always the upper place: the bubble goes back up as soon as it is free.
+    const float half = kPathWalkerBubbleFrame / 2;
+    const kiln::Rect place(at.x + (kPathWalkerBubbleOrigin.x + mIconOffset.x - half) * mpBubbleHolder->getScaleX(),
+                           at.y + kPathWalkerBubbleOrigin.y + mIconOffset.y - half, kPathWalkerBubbleFrame,
+                           kPathWalkerBubbleFrame);
+    bool blocked = std::any_of(mAvoidRects.begin(), mAvoidRects.end(),
+                               [&place](const kiln::Rect& avoid) { return place.intersectsRect(avoid); });
+    if (!blocked) {
+        // The map scrolls: the top is compared on the screen.
+        kiln::Director* director = kiln::Director::getInstance();
+        kiln::Node* parent = mpBubbleHolder->getParent();
+        const kiln::Vec2 top = parent ? parent->convertToWorldSpace(kiln::Vec2(place.getMinX(), place.getMaxY()))
+                                      : kiln::Vec2(place.getMinX(), place.getMaxY());
+        const int visibleTop =
+            director ? static_cast<int>(director->getVisibleOrigin().y + director->getVisibleSize().height) : 0;
+        blocked = director && top.y > static_cast<float>(visibleTop);
+    }
+    if (blocked && mpIconMenu->getPositionY() >= 0) {
+        mpBubbleHolder->setScaleY(-1.0f);
+        mpBubbleBody->setPosition(kiln::Vec2(kPathWalkerBubbleOrigin.x, -kPathWalkerBubbleOrigin.y));
+        placeQuestIcon();
+    } else if (!blocked && mpIconMenu->getPositionY() < 0) {
+        mpBubbleHolder->setScaleY(1.0f);
+        mpBubbleBody->setPosition(kPathWalkerBubbleOrigin);
+        placeQuestIcon();
+    }
+}
+
+void PathWalker::hideQuestBubble()
+{
+    // Each part shrinks away and then leaves its parent (the holder goes
+    // when its body has shrunk).
+    auto shrinkAway = [](kiln::Node* shrinking, kiln::Node* leaving) {
+        shrinking->runAction(kiln::EaseBackIn::create(kiln::ScaleTo::create(0.2f, 0.1f)));
+        leaving->runAction(
+            kiln::Sequence::createWithTwoActions(kiln::DelayTime::create(0.2f), kiln::RemoveSelf::create(true)));
+    };
+    if (mpBubbleHolder)
+        shrinkAway(mpBubbleBody, mpBubbleHolder);
+    if (mpIconHolder)
+        shrinkAway(mpIconHolder, mpIconHolder);
+    mpIconHolder = nullptr;
+    mpIconMenu = nullptr;
+    mpBubbleHolder = nullptr;
+    mpBubbleBody = nullptr;
+}
+
+void PathWalker::setQuestBubbleVisible(bool visible)
+{
+    if (mpBubbleHolder)
+        mpBubbleHolder->setVisible(visible);
 }
 
 void PathWalker::setTimeFlow(float flow)

@@ -3,18 +3,23 @@
 // with legs (or a skirt) and hands animated frame by frame, sent along one
 // map path from a given segment to its end at a random speed, facing where
 // it goes and drawn in front of what stands higher on the map. It can stop
-// for a work pose and be paused. The labor office creates, dispatches and
-// recycles the walkers.
+// for a work pose and be paused, and carry a quest bubble: a speech bubble
+// with a challenge's icon that the player may touch. The labor office
+// creates, dispatches and recycles the walkers.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "kiln/2d/Node.h"
 
+#include "kiln/math/Geometry.h"
+
 namespace kiln {
+class Menu;
 class Sprite;
 class SpriteFrame;
 } // namespace kiln
+class ChallengeDefinition;
 class MapPath;
 class TimeFlowSequence;
 
@@ -32,6 +37,21 @@ public:
     void stopWork();
     void pauseWalking();
     void resumeWalking();
+    // The bubble's parts are children of the parent (they stay upright and
+    // unscaled) and follow the walker; a shown bubble is replaced. It sits
+    // above the walker, or below while its upper place covers one of the
+    // avoid rectangles or leaves the top of the screen.
+    void showQuestBubble(kiln::Node* parent, ChallengeDefinition* challenge, std::function<void()> onTouched,
+                         std::vector<kiln::Rect> avoidRects);
+    // The bubble shrinks away; safe without one.
+    void hideQuestBubble();
+    // Shows or hides the frame; the icon keeps its visibility.
+    void setQuestBubbleVisible(bool visible);
+    bool HasQuestBubble() const { return mpIconHolder != nullptr; }
+    kiln::Menu* GetQuestIconMenu() const { return mpIconMenu; }
+    kiln::Node* GetQuestBubbleHolder() const { return mpBubbleHolder; }
+    kiln::Node* GetQuestBubbleBody() const { return mpBubbleBody; }
+
     // Faces the way of the move and orders the figure by its height on the map.
     void setPosition(const kiln::Vec2& position) override;
     using kiln::Node::setPosition;
@@ -50,6 +70,8 @@ private:
     bool init(const std::string& graphicsName, bool skirt);
     void endJob();
     void setTimeFlow(float flow);
+    void placeQuestBubble();
+    void placeQuestIcon();
 
     std::function<void()> mJobFinished;
     bool mbMovingRight = false;
@@ -64,4 +86,10 @@ private:
     kiln::Sprite* mpHands = nullptr;
     kiln::Sprite* mpLegs = nullptr;
     kiln::Node* mpWorkNode = nullptr;
+    kiln::Vec2 mIconOffset;
+    std::vector<kiln::Rect> mAvoidRects;
+    kiln::Node* mpIconHolder = nullptr;
+    kiln::Menu* mpIconMenu = nullptr;
+    kiln::Node* mpBubbleHolder = nullptr;
+    kiln::Node* mpBubbleBody = nullptr;
 };

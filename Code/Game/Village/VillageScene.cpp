@@ -382,7 +382,7 @@ bool VillageScene::init()
     RefreshMapIcons();
 
     if (mpMap && mbLayoutLoaded) {
-        mpLaborOffice = WalkerLaborOffice::create(mpMap, &mLayout, mpVillage);
+        mpLaborOffice = WalkerLaborOffice::create(mpMap, &mLayout, mpVillage, this);
         if (mpLaborOffice)
             mpLaborOffice->retain();
     }
@@ -855,6 +855,13 @@ void VillageScene::onEnterTransitionDidFinishAfterAchievementCheck()
         });
     if (mpVillage && mpVillage->GetVillageState() == 0)
         mpVillage->SetVillageState(1);
+    // The quest bubble; in the first village, until it is completed or
+    // closed, the tutorial turns it on.
+    const Profile* profile = Profile::getInstance();
+    const int status = profile && mpVillage ? profile->GetVillageStatus(mpVillage->GetId()) : 0;
+    const bool tutorialTurnsItOn = mpVillage && mpVillage->GetId() == 1 && status != 3 && status != 4;
+    if (mpLaborOffice && !tutorialTurnsItOn)
+        mpLaborOffice->setChallengeDisplayEnabled(true);
     if (TutorialManager* tutorials = TutorialManager::getInstance()) {
         tutorials->resumeTutorials(this);
     }

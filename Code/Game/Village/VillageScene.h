@@ -227,6 +227,8 @@ public:
     kiln::Sprite* GetMapNode() const { return mpMap; }
     ScrollLayer* GetScrollLayer() const { return mpScrollLayer; }
     kiln::Menu* GetMapIconMenu() const { return mpMapIcons; }
+    // The map's layer for the walkers' bubbles.
+    kiln::Node* GetFigureLayer() const { return mpFigureLayer; }
     WalkerLaborOffice* GetLaborOffice() const { return mpLaborOffice; }
     const std::set<BonusDrop*>& GetBonusDrops() const { return mDrops; }
     int GetInteractionMode() const { return miMode; }

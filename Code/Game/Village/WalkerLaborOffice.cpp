@@ -1,18 +1,27 @@
 #include "Village/WalkerLaborOffice.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "Almanac/AlmanacPopupData.h"
+#include "Challenges/ChallengeManager.h"
+#include "Data/ChallengeDefinition.h"
 #include "Data/EntityDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Events/ORVEvent.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Helpers/GameRandom.h"
+#include "Notifications/PNManager.h"
 #include "Profile/Profile.h"
 #include "Village/PathSurfer.h"
 #include "Village/PathWalker.h"
+#include "UI/CustomActions.h"
 #include "Village/VillageLayout.h"
+#include "Village/VillageScene.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
+#include "kiln/2d/Menu.h"
+#include "kiln/base/Director.h"
 
 namespace {
 
@@ -24,10 +33,11 @@ int freeWorkers()
 
 } // namespace
 
-WalkerLaborOffice* WalkerLaborOffice::create(kiln::Node* map, const VillageLayout* layout, VillageDefinition* village)
+WalkerLaborOffice* WalkerLaborOffice::create(kiln::Node* map, const VillageLayout* layout, VillageDefinition* village,
+                                             VillageScene* scene)
 {
     auto* office = new WalkerLaborOffice();
-    if (office->init(map, layout, village)) {
+    if (office->init(map, layout, village, scene)) {
         office->autorelease();
         return office;
     }
@@ -40,10 +50,12 @@ int WalkerLaborOffice::BaseWalkersFor(int workers)
     return workers <= 0 ? 0 : (workers + kFreeWorkersPerBaseWalker - 1) / kFreeWorkersPerBaseWalker;
 }
 
-bool WalkerLaborOffice::init(kiln::Node* map, const VillageLayout* layout, VillageDefinition* village)
+bool WalkerLaborOffice::init(kiln::Node* map, const VillageLayout* layout, VillageDefinition* village,
+                             VillageScene* scene)
 {
     if (!kiln::Node::init() || !map || !layout)
         return false;
+    mpScene = scene;
     mpMap = map;
     mpLayout = layout;
     mpVillage = village;
@@ -57,12 +69,19 @@ bool WalkerLaborOffice::init(kiln::Node* map, const VillageLayout* layout, Villa
                 if (PathWalker* walker = createWorker(worker))
                     mIdle.push_back(walker);
     StartListening();
+    mpCurrentChallenge = chooseChallenge();
+    schedule(kiln::scheduleSelector(&WalkerLaborOffice::checkDisplayedWalker), kBubbleCheckInterval);
+    // Not in the node tree: entered by hand so that the check runs.
+    onEnter();
     dispatchWorkers(true);
     return true;
 }
 
 WalkerLaborOffice::~WalkerLaborOffice()
 {
+    unschedule(kiln::scheduleSelector(&WalkerLaborOffice::checkDisplayedWalker));
+    if (isRunning())
+        onExit();
     // The walkers stay on the map, which is going too; they no longer report here.
     for (PathWalker* walker : mIdle) {
         walker->setJobFinishedCallback(nullptr);
@@ -105,6 +124,10 @@ void WalkerLaborOffice::dispatchWorkers(bool randomStart)
 
 void WalkerLaborOffice::onWalkerJobFinished(PathWalker* walker)
 {
+    // A walker at the end of its path has gone from the map: its bubble goes
+    // with it (the next check puts it over another walker).
+    if (walker == mpDisplayingWalker)
+        stopDisplayingChallenge();
     mBusy.erase(walker);
     if (walker->dismissed)
         removeWalker(walker);
@@ -165,6 +188,133 @@ void WalkerLaborOffice::UpdateWalkerCount()
             walker->dismissed = true;
             --excess;
         }
+    if (mbChallengeDisplayEnabled) {
+        ChallengeDefinition* chosen = chooseChallenge();
+        if (chosen != mpCurrentChallenge) {
+            mpCurrentChallenge = chosen;
+            stopDisplayingChallenge();
+        }
+    }
+}
+
+ChallengeDefinition* WalkerLaborOffice::chooseChallenge() const
+{
+    const Profile* profile = Profile::getInstance();
+    ChallengeManager* challenges = ChallengeManager::getInstance();
+    if (!mpVillage || !profile || !challenges)
+        return nullptr;
+    const int village = mpVillage->GetId();
+    const int status = profile->GetVillageStatus(village);
+    if (status == 4)
+        return challenges->GetChallengeAt(0, 2, village);
+    if (status != 1)
+        return nullptr;
+    bool metBuilding = false;
+    for (const EntityDefinition* building : mpVillage->GetBuildings()) {
+        if (!building || building->IsDecoration())
+            continue;
+        metBuilding = true;
+        if (mpVillage->GetEntityUnlockLevel(building) <= profile->Level)
+            return challenges->GetChallengeAt(0, 1, village);
+    }
+    if (!metBuilding)
+        return challenges->GetChallengeAt(0, 1, village);
+    // Everything is still locked: the first story step that asks for a building.
+    for (int i = 0;; ++i) {
+        ChallengeDefinition* challenge = challenges->GetChallengeAt(i, 0, village);
+        if (!challenge || (challenge->objectiveKind == 0 && challenge->targetCount > 0))
+            return challenge;
+    }
+}
+
+bool WalkerLaborOffice::isInBubbleArea(const kiln::Vec2& point)
+{
+    const kiln::Director* director = kiln::Director::getInstance();
+    if (!director)
+        return false;
+    const kiln::Vec2 origin = director->getVisibleOrigin();
+    const kiln::Size size = director->getVisibleSize();
+    const float left = origin.x + kBubbleMarginLeft;
+    const float bottom = origin.y + kBubbleMarginBottom;
+    const float right = origin.x + size.width - kBubbleMarginRight;
+    const float top = origin.y + size.height - kBubbleMarginTop;
+    return point.x >= left && point.x <= right && point.y >= bottom && point.y <= top;
+}
+
+void WalkerLaborOffice::checkDisplayedWalker(float)
+{
+    if (mpDisplayingWalker && mpDisplayingWalker->getParent() &&
+        !isInBubbleArea(mpDisplayingWalker->getParent()->convertToWorldSpace(mpDisplayingWalker->getPosition())))
+        stopDisplayingChallenge();
+    startDisplayingChallenge();
+}
+
+void WalkerLaborOffice::startDisplayingChallenge()
+{
+    if (!mbChallengeDisplayEnabled || mbBlocked || mbModeActive || mpDisplayingWalker || !mpCurrentChallenge ||
+        mBusy.empty() || !mpScene || !mpScene->GetFigureLayer())
+        return;
+    std::vector<std::pair<float, PathWalker*>> candidates;
+    for (PathWalker* walker : mBusy) {
+        kiln::Node* parent = walker->getParent();
+        if (!parent || !isInBubbleArea(parent->convertToWorldSpace(walker->getPosition())))
+            continue;
+        const TimeFlowSequence* job = walker->GetJobSequence();
+        const float duration = job ? job->getDuration() : 0.0f;
+        candidates.emplace_back(duration > 0 ? job->getElapsed() / duration : 0.0f, walker);
+    }
+    if (candidates.empty())
+        return;
+    // The one with most of its path still ahead.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    mpDisplayingWalker = candidates.front().second;
+    std::vector<kiln::Rect> avoid;
+    if (kiln::Menu* icons = mpScene->GetMapIconMenu())
+        for (kiln::Node* icon : icons->getChildren())
+            avoid.push_back(icon->getBoundingBox());
+    mpDisplayingWalker->showQuestBubble(mpScene->GetFigureLayer(), mpCurrentChallenge,
+                                        [this] { onQuestBubbleTouched(); }, std::move(avoid));
+}
+
+void WalkerLaborOffice::onQuestBubbleTouched()
+{
+    if (Profile* profile = Profile::getInstance())
+        profile->LastAlmanacTab = 2;
+    if (mpScene)
+        mpScene->TryToAddPopup(17, new AlmanacPopupData(mpVillage), false);
+}
+
+void WalkerLaborOffice::stopDisplayingChallenge()
+{
+    if (!mpDisplayingWalker)
+        return;
+    std::printf("stopDisplayingChallenge\n");
+    mpDisplayingWalker->hideQuestBubble();
+    mpDisplayingWalker = nullptr;
+}
+
+void WalkerLaborOffice::setChallengeDisplayEnabled(bool enabled)
+{
+    mbChallengeDisplayEnabled = enabled;
+    if (!enabled) {
+        stopDisplayingChallenge();
+        return;
+    }
+    UpdateWalkerCount();
+    startDisplayingChallenge();
+}
+
+void WalkerLaborOffice::setQuestBubbleVisible(bool visible)
+{
+    if (mpDisplayingWalker)
+        mpDisplayingWalker->setQuestBubbleVisible(visible);
+}
+
+bool WalkerLaborOffice::isPopupOrNoticeShown() const
+{
+    const PNManager* notices = PNManager::getInstance();
+    return (mpScene && mpScene->GetTopPopup()) || (notices && !notices->AreNotificationsFinished());
 }
 
 void WalkerLaborOffice::setWorking(bool working)
@@ -202,6 +352,26 @@ bool WalkerLaborOffice::wipeout(std::function<void()> done)
 bool WalkerLaborOffice::HandleEvent(const ORVEvent* event)
 {
     switch (event->GetType()) {
+    case kORVEventSwapModeStarted:
+    case kORVEventBuildModeStarted:
+        mbModeActive = true;
+        stopDisplayingChallenge();
+        break;
+    case kORVEventSwapModeEnded:
+    case kORVEventBuildModeEnded:
+    case kORVEventBuildModeCancelled:
+        mbModeActive = false;
+        break;
+    case kORVEventPopupWillOpen:
+    case kORVEventNotificationsBeingShown:
+        mbBlocked = true;
+        stopDisplayingChallenge();
+        break;
+    case kORVEventPopupDestroyed:
+    case kORVEventNoMoreNotifications:
+        if (!isPopupOrNoticeShown())
+            mbBlocked = false;
+        break;
     case kORVEventHaltAnimations:
         for (PathWalker* walker : mBusy)
             walker->pauseWalking();
@@ -219,6 +389,11 @@ bool WalkerLaborOffice::HandleEvent(const ORVEvent* event)
 
 void WalkerLaborOffice::RegisterEventTypes()
 {
-    for (int type : {kORVEventPlayerLeveledUp, kORVEventHaltAnimations, kORVEventResumeAnimations})
+    for (int type : {kORVEventChallengeCompleted, kORVEventNewChallenge, kORVEventChangeChallangeTier,
+                     kORVEventRefreshStoryChallenges, kORVEventRefreshGenericChallenges, kORVEventPlayerLeveledUp,
+                     kORVEventNotificationsBeingShown, kORVEventPopupWillOpen, kORVEventNoMoreNotifications,
+                     kORVEventPopupDestroyed, kORVEventBuildModeStarted, kORVEventSwapModeStarted,
+                     kORVEventBuildModeEnded, kORVEventBuildModeCancelled, kORVEventSwapModeEnded,
+                     kORVEventHaltAnimations, kORVEventResumeAnimations})
         addEventListener(this, type);
 }

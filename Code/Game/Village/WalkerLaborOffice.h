@@ -5,27 +5,40 @@
 // pauses them on request and runs the wipeout (a surfer rides a stream
 // while every walker alternates between working and walking). The walkers
 // are children of the map node; the office holds one more reference to
-// each. The village's trade ships and the quest bubble over a walker come
-// with the kingdom's ships and the village scene.
+// each. It shows the village's current challenge in a quest bubble over one
+// walker inside the bubble area; touching it opens the almanac on the story
+// challenges. The village's trade ships come with the kingdom's ships.
 #include <deque>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "Events/ORVEventListener.h"
 #include "kiln/2d/Node.h"
 
+class ChallengeDefinition;
 class EntityDefinition;
 class PathWalker;
 class VillageDefinition;
 class VillageLayout;
+class VillageScene;
 
 class WalkerLaborOffice : public kiln::Node, public ORVEventListener {
 public:
     static constexpr size_t kMostBusyWalkers = 20;
     static constexpr int kFreeWorkersPerBaseWalker = 5;
     static constexpr float kWipeoutRhythm = 1.44f;
+    static constexpr float kBubbleCheckInterval = 0.5f;
+    // The bubble area: the visible area less these margins.
+    static constexpr float kBubbleMarginLeft = 100.0f;
+    static constexpr float kBubbleMarginBottom = 50.0f;
+    static constexpr float kBubbleMarginRight = 100.0f;
+    static constexpr float kBubbleMarginTop = 50.0f;
 
-    static WalkerLaborOffice* create(kiln::Node* map, const VillageLayout* layout, VillageDefinition* village);
+    // The scene gives the bubble its layer, the map icons it must not cover
+    // and the popups; without it no bubble is shown.
+    static WalkerLaborOffice* create(kiln::Node* map, const VillageLayout* layout, VillageDefinition* village,
+                                     VillageScene* scene = nullptr);
     ~WalkerLaborOffice() override;
 
     // Base walkers for the profile's free workers now: new ones walk at once,
@@ -36,6 +49,22 @@ public:
     void spawnWorker(const EntityDefinition* worker, int pathIndex, int firstSegment);
     // False, changing nothing, when the village has no enabled stream.
     bool wipeout(std::function<void()> done);
+
+    // The scene turns the bubble on once it has been entered (in the first
+    // village before it is completed, the tutorial does).
+    void setChallengeDisplayEnabled(bool enabled);
+    void startDisplayingChallenge();
+    void stopDisplayingChallenge();
+    // Forwarded to the walker showing the bubble (hidden for a screenshot).
+    void setQuestBubbleVisible(bool visible);
+    // Edges count as inside; the point is in world coordinates.
+    static bool isInBubbleArea(const kiln::Vec2& point);
+    ChallengeDefinition* chooseChallenge() const;
+    ChallengeDefinition* GetCurrentChallenge() const { return mpCurrentChallenge; }
+    PathWalker* GetDisplayingWalker() const { return mpDisplayingWalker; }
+    bool IsChallengeDisplayEnabled() const { return mbChallengeDisplayEnabled; }
+    bool IsBlocked() const { return mbBlocked; }
+    bool IsModeActive() const { return mbModeActive; }
 
     static int BaseWalkersFor(int freeWorkers);
     size_t GetBusyCount() const { return mBusy.size(); }
@@ -48,7 +77,10 @@ public:
     void RegisterEventTypes() override;
 
 private:
-    bool init(kiln::Node* map, const VillageLayout* layout, VillageDefinition* village);
+    bool init(kiln::Node* map, const VillageLayout* layout, VillageDefinition* village, VillageScene* scene);
+    void checkDisplayedWalker(float dt);
+    void onQuestBubbleTouched();
+    bool isPopupOrNoticeShown() const;
     PathWalker* createWorker(const EntityDefinition* worker);
     void dispatchWorkers(bool randomStart);
     void onWalkerJobFinished(PathWalker* walker);
@@ -61,4 +93,10 @@ private:
     std::deque<PathWalker*> mIdle;
     std::set<PathWalker*> mBusy;
     kiln::Node* mpSurfer = nullptr;
+    VillageScene* mpScene = nullptr;
+    bool mbChallengeDisplayEnabled = false;
+    bool mbBlocked = false;
+    bool mbModeActive = false;
+    PathWalker* mpDisplayingWalker = nullptr;
+    ChallengeDefinition* mpCurrentChallenge = nullptr;
 };

@@ -97,8 +97,9 @@ TEST_F(AlmanacBookTest, TheTabsOfferedDependOnWhereThePlayerIs)
         for (int tab : c.unlocked)
             profile->UnlockedAlmanacTabs[tab][0] = true;
         profile->PlayerOnKingdom = c.onKingdom;
-        if (c.royalQuest)
+        if (c.royalQuest) {
             ASSERT_NE(gametest::joinRoyalQuest(), nullptr) << "our tables link a royal quest";
+        }
         profile->LastAlmanacTab = c.remembered;
         AlmanacPopupData data(_village);
         Almanac* book = Almanac::create(_villageScene, &data);

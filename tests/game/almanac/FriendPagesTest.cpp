@@ -208,7 +208,8 @@ TEST_F(FriendPagesTest, EachNewPageIsDrawn)
     ServerUserKingdomData orla = friendFixture("Orla");
     Almanac* book = openFriendsBook(orla);
     ASSERT_NE(book, nullptr);
-    for (AlmanacMode mode : {kAlmanacModeFriendBadges, kAlmanacModeFriendAchievements}) {
+    for (AlmanacMode mode : {kAlmanacModeFriendPuzzlepedia, kAlmanacModeFriendBadges, kAlmanacModeFriendAchievements,
+                             kAlmanacModeFriendMuseum}) {
         book->SwitchToTab(mode);
         advance(0.5);
         kiln::Image image;

@@ -1,7 +1,7 @@
-// Hay bales under the farm's crops count for the challenges too: when a crop
-// is collected, the challenge manager that is in charge adds the bale
-// beneath it to the collected pieces, so whoever hears the collection after
-// it sees the bale as well. With no manager in charge nothing is added.
+// A hay bale lying under a clover goes with the clover when the player takes
+// it, and the caravan's goals count it: the running challenges add the bale
+// to what was taken before anyone else hears of it. While no challenges run,
+// the bale counts for nothing.
 #include "ToolAndObstacleFixture.h"
 
 #include "Challenges/ChallengeManager.h"
@@ -31,8 +31,8 @@ protected:
         ASSERT_NE(gametest::reachCaravanStop(977), nullptr);
     }
 
-    // Posts the collection of the clover (on its bale) and a haystack; how
-    // many pieces a listener behind the managers saw.
+    // The clover (on its bale) and a haystack are taken; how many pieces
+    // the game heard of after the challenges had theirs.
     size_t collect()
     {
         size_t seen = 0;
@@ -50,14 +50,14 @@ protected:
     ChallengeDefinition* _stacks = nullptr;
 };
 
-TEST_F(StackedPiecesChallengeTest, TheActiveManagerCountsTheBaleBeneathAndLaterListenersSeeIt)
+TEST_F(StackedPiecesChallengeTest, TheCaravansGoalsCountTheBaleUnderTheCloverAndTheGameHearsOfIt)
 {
     EXPECT_EQ(collect(), 3u) << "two collected, one stacked beneath";
     EXPECT_EQ(_bales->CurrentCount, 1);
     EXPECT_EQ(_stacks->CurrentCount, 1);
 }
 
-TEST_F(StackedPiecesChallengeTest, WithNoManagerActiveNothingIsExtendedOrCounted)
+TEST_F(StackedPiecesChallengeTest, WhileNoChallengesRunTheBaleCountsForNothing)
 {
     dispatchEvent(new ORVEvent("activate given challenge manager", kORVEventActivateGivenChallengeManager,
                                new ORVEventData<int>(-1)));

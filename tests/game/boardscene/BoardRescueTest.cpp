@@ -162,7 +162,7 @@ TEST_P(BoardRescueTest, TheRescueAsksItsPriceAndTheBoardFollowsTheDecision)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, BoardRescueTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<RescueCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<RescueCase>& rescue) { return std::string(rescue.param.name); });
 
 } // namespace
 } // namespace boardscenetest

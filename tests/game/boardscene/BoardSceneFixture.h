@@ -329,6 +329,15 @@ protected:
         frame();
         touch(&kiln::GLViewProtocol::handleTouchesEnd, at);
     }
+    // A chain drawn a touch at a time: the finger down on a cell, moved on
+    // to the next after a frame, lifted.
+    void press(int column, int row) { touch(&kiln::GLViewProtocol::handleTouchesBegin, cellPoint(column, row)); }
+    void slide(int column, int row)
+    {
+        frame();
+        touch(&kiln::GLViewProtocol::handleTouchesMove, cellPoint(column, row));
+    }
+    void release(int column, int row) { touch(&kiln::GLViewProtocol::handleTouchesEnd, cellPoint(column, row)); }
     void drag(const std::vector<std::pair<int, int>>& cells)
     {
         touch(&kiln::GLViewProtocol::handleTouchesBegin, cellPoint(cells.front().first, cells.front().second));

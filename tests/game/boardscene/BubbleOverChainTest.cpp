@@ -8,16 +8,7 @@
 namespace boardscenetest {
 namespace {
 
-class BubbleOverChainTest : public BoardSceneFixture {
-protected:
-    void press(int column, int row) { touch(&kiln::GLViewProtocol::handleTouchesBegin, cellPoint(column, row)); }
-    void slide(int column, int row)
-    {
-        frame();
-        touch(&kiln::GLViewProtocol::handleTouchesMove, cellPoint(column, row));
-    }
-    void release(int column, int row) { touch(&kiln::GLViewProtocol::handleTouchesEnd, cellPoint(column, row)); }
-};
+class BubbleOverChainTest : public BoardSceneFixture {};
 
 TEST_F(BubbleOverChainTest, TheScenesBubbleShowsWhatTheChainYieldsAndGoesWithTheTouch)
 {

@@ -55,7 +55,7 @@ protected:
     {
         const int tier = 900 + ++_tiers;
         std::vector<ChallengeDefinition*> added;
-        for (int state : states)
+        for (size_t i = 0; i < states.size(); ++i)
             added.push_back(gametest::registerChallenge(910000 + 100 * _tiers + static_cast<int>(added.size()), 3, tier,
                                                         0, 4 /* barley, of resource 1 */, 8));
         ASSERT_NE(gametest::reachCaravanStop(tier), nullptr);

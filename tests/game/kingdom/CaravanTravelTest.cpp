@@ -126,8 +126,9 @@ TEST_F(CaravanTravelTest, ACaravanNearItsLegStartIsKeptAFartherOneIsReplaced)
         EXPECT_EQ(land->getCaravan() == before, c.kept);
         before->release();
         // A replaced caravan starts exactly at the leg's start.
-        if (!c.kept)
+        if (!c.kept) {
             EXPECT_EQ(land->getCaravan()->getPosition(), pathStart(1));
+        }
         advance(2.1);
     }
 }
@@ -202,8 +203,9 @@ TEST_F(CaravanTravelTest, EverySavedJourneyStatePutsTheCaravanWhereItBelongs)
         Profile::getInstance()->SetVillageStatus(1, 3);
         ASSERT_NE(enterKingdom(), nullptr);
         ASSERT_EQ(map()->getCaravan() != nullptr, c.caravan);
-        if (c.caravan)
+        if (c.caravan) {
             EXPECT_LT(map()->getCaravan()->getPosition().distance(c.where(this)), 0.5f);
+        }
         EXPECT_EQ(Profile::getInstance()->ActiveCaravan, c.activeAfter);
     }
 }

@@ -36,6 +36,7 @@
 #include "kiln/2d/MenuItem.h"
 #include "game/support/Analytics.h"
 #include "game/support/GameServerOfOurs.h"
+#include "game/support/SettlementRoad.h"
 #include "game/support/ChainFinder.h"
 #include "game/support/GameRoad.h"
 #include "game/support/SocialSimulations.h"
@@ -48,7 +49,7 @@
 namespace gametest {
 namespace {
 
-class RoyalQuestRoadTest : public GameRoad {
+class RoyalQuestRoadTest : public SettlementRoad {
 protected:
     void SetUp() override
     {
@@ -88,25 +89,9 @@ protected:
         ASSERT_TRUE(adsService().loadConfiguration(R"({"server-royalQuestsEnabled": "1", "server-serverFeaturesEnabled": "1"})"));
     }
 
-    // Frames with a little real time between them for the HTTP worker; the
-    // budget is generous and only spent when something is wrong.
-    bool pumpUntil(const std::function<bool()>& condition)
-    {
-        return testsupport::pumpUntil([this] { frame(); }, condition, std::chrono::seconds(90));
-    }
-
     RoyalQuestsTab* openRoyalQuests(VillageScene* village)
     {
-        Profile::getInstance()->ShowLeaderboardsIcon = true;
-        village->RefreshMapIcons();
-        kiln::MenuItemSprite* icon = village->GetMapIcon(VillageScene::kSettlementIconTag);
-        EXPECT_NE(icon, nullptr) << "the settlement shows its icon";
-        if (!icon)
-            return nullptr;
-        dragUntilShown(icon);
-        tap(icon);
-        runFor(0.5);
-        auto* book = dynamic_cast<LeaderboardPopup*>(village->FindPopup(31));
+        LeaderboardPopup* book = openBookFromTheSettlement(village);
         EXPECT_NE(book, nullptr);
         if (!book)
             return nullptr;
@@ -117,11 +102,6 @@ protected:
         EXPECT_TRUE(pumpUntil([book] { return book->GetRoyalQuestsTab() != nullptr; }))
             << "display state " << book->GetDisplayState();
         return book->GetRoyalQuestsTab();
-    }
-
-    std::string serverUserId() const
-    {
-        return ServerDataManager::exists() ? ServerDataManager::getInstance()->getUserID() : std::string();
     }
 
     // The page's rows once the server's answers are in.
@@ -526,6 +506,62 @@ TEST_F(RoyalQuestRoadTest, RowsShowAFailedQuestsTenthAndAShareWithoutAGoal)
     cell->removeFromParent();
     cell->release();
     runFor(1.0);
+}
+
+TEST_F(RoyalQuestRoadTest, TheOwnerAbandonsARunningQuestOnlyWhenConfirmedAndOnce)
+{
+    RoyalQuestsTab* tab = adaWithThePageOpen();
+    ASSERT_NE(tab, nullptr);
+    const RoyalQuestDefinition* quest = affordableFarmQuest();
+    ASSERT_NE(quest, nullptr);
+    goalOf(quest->id)->targetCount = 1000000;
+    tab->StartNewQuest(quest->id);
+    _village = playAndLeave(1);
+    ASSERT_NE(_village, nullptr);
+    ASSERT_TRUE(queueDrained());
+    ASSERT_EQ(_model.quests().size(), 1u);
+    ASSERT_EQ(_model.quests()[0].state, 1);
+    tab = openRoyalQuests(_village);
+    ASSERT_NE(tab, nullptr);
+    RoyalQuestCellFull* own = rowOnceRefreshed(tab, 1, 0);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own->GetAbandonButton(), nullptr) << "the owner of a running quest may abandon it";
+    const size_t abandons = requestsTo("/v1/quest/abandon");
+
+    // The question answered no: nothing is sent, the quest runs on.
+    tap(own->GetAbandonButton());
+    runFor(0.5);
+    auto* question = dynamic_cast<ConfirmationPopup*>(_village->FindPopup(20));
+    ASSERT_NE(question, nullptr) << "abandoning asks first";
+    ASSERT_NE(question->GetCancelButton(), nullptr);
+    tap(question->GetCancelButton());
+    runFor(1.0);
+    EXPECT_EQ(_village->FindPopup(20), nullptr);
+    ASSERT_TRUE(queueDrained());
+    EXPECT_EQ(requestsTo("/v1/quest/abandon"), abandons);
+    EXPECT_EQ(_model.quests()[0].state, 1);
+
+    // Answered yes: abandoned here and on the server, once; the own row
+    // shows the quest abandoned, with nothing more to abandon.
+    own = tab->CellAtRow(0);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own->GetAbandonButton(), nullptr);
+    tap(own->GetAbandonButton());
+    runFor(0.5);
+    question = dynamic_cast<ConfirmationPopup*>(_village->FindPopup(20));
+    ASSERT_NE(question, nullptr);
+    tap(question->GetConfirmButton());
+    ASSERT_TRUE(queueDrained());
+    ASSERT_TRUE(pumpUntil([&] { return _model.quests()[0].state == 3; })) << "abandoned on the server";
+    EXPECT_EQ(requestsTo("/v1/quest/abandon"), abandons + 1);
+    own = tab->CellAtRow(0);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own->GetQuest(), nullptr);
+    EXPECT_EQ(own->GetQuest()->QuestState, 3);
+    EXPECT_EQ(own->GetAbandonButton(), nullptr);
+    runFor(1.0);
+    EXPECT_EQ(_village->FindPopup(20), nullptr)
+        << (_village->FindPopup(20) ? textsUnder(_village->FindPopup(20)) : std::string());
 }
 
 } // namespace

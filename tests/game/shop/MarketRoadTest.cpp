@@ -36,19 +36,6 @@ namespace {
 
 class MarketRoadTest : public gametest::ShopRoad {
 protected:
-    // Two touches on the same button within one frame.
-    void doubleTap(kiln::Node* node)
-    {
-        ASSERT_NE(node, nullptr);
-        const kiln::Vec2 at = node->convertToWorldSpace(
-            kiln::Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
-        for (int i = 0; i < 2; ++i) {
-            touch(&kiln::GLViewProtocol::handleTouchesBegin, at);
-            touch(&kiln::GLViewProtocol::handleTouchesEnd, at);
-        }
-        frame();
-    }
-
     // A resource of the first village the market sells: unlocked for the
     // player, with a gold price and a sell value, held in the stock given.
     ResourceDefinition* marketResource(VillageDefinition* village, int stock)

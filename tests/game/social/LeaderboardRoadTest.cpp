@@ -33,6 +33,7 @@
 #include "game/support/Analytics.h"
 #include "game/support/GameRoad.h"
 #include "game/support/GameServerOfOurs.h"
+#include "game/support/SettlementRoad.h"
 #include "game/support/SocialSimulations.h"
 #include "kiln/2d/Label.h"
 #include "kiln/base/EventDispatcher.h"
@@ -46,7 +47,7 @@ namespace {
 
 using Fault = testsupport::GameServerModel::Fault;
 
-class LeaderboardRoadTest : public GameRoad {
+class LeaderboardRoadTest : public SettlementRoad {
 protected:
     void SetUp() override
     {
@@ -99,31 +100,6 @@ protected:
         VillageScene* village = reachTheFirstVillage();
         EXPECT_NE(village, nullptr);
         return village;
-    }
-
-    bool pumpUntil(const std::function<bool()>& condition)
-    {
-        return testsupport::pumpUntil([this] { frame(); }, condition, std::chrono::seconds(90));
-    }
-
-    static std::string serverUserId()
-    {
-        return ServerDataManager::exists() ? ServerDataManager::getInstance()->getUserID() : std::string();
-    }
-
-    // The settlement's icon, as the player taps it.
-    LeaderboardPopup* openBookFromTheSettlement(VillageScene* village)
-    {
-        Profile::getInstance()->ShowLeaderboardsIcon = true;
-        village->RefreshMapIcons();
-        kiln::MenuItemSprite* icon = village->GetMapIcon(VillageScene::kSettlementIconTag);
-        EXPECT_NE(icon, nullptr) << "the settlement shows its icon";
-        if (!icon)
-            return nullptr;
-        dragUntilShown(icon);
-        tap(icon);
-        runFor(0.5);
-        return dynamic_cast<LeaderboardPopup*>(village->FindPopup(LeaderboardPopup::kType));
     }
 
     static std::string shownText(kiln::Node* node)

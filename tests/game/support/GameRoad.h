@@ -229,6 +229,19 @@ protected:
         tapAt(node->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2)));
     }
 
+    // Two touches on the same button within one frame.
+    void doubleTap(kiln::Node* node)
+    {
+        ASSERT_NE(node, nullptr);
+        const kiln::Size size = node->getContentSize();
+        const kiln::Vec2 at = node->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2));
+        for (int i = 0; i < 2; ++i) {
+            touch(&kiln::GLViewProtocol::handleTouchesBegin, at);
+            touch(&kiln::GLViewProtocol::handleTouchesEnd, at);
+        }
+        frame();
+    }
+
     // A slow drag of the map by a distance, held still at its end so that
     // the map does not glide on.
     void dragMap(kiln::Vec2 from, kiln::Vec2 by)

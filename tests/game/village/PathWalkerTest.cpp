@@ -7,7 +7,9 @@
 #include <rapidjson/document.h>
 
 #include "MapFigureFixture.h"
+#include "Data/ChallengeDefinition.h"
 #include "UI/CustomActions.h"
+#include "kiln/2d/Menu.h"
 #include "Village/PathSurfer.h"
 
 namespace {
@@ -166,3 +168,64 @@ TEST_F(PathWalkerTest, TheSurferJumpsOnlyTheWideGaps)
 }
 
 } // namespace
+
+// The bubble sits above the walker, goes below while its upper place covers
+// a map icon and comes back up once the walker has passed it; a second
+// bubble replaces the first, whose parts shrink away.
+TEST_F(PathWalkerTest, TheQuestBubbleDodgesTheMapIconsAndIsReplacedByTheNextOne)
+{
+    kiln::Node* layer = kiln::Node::create();
+    scene->addChild(layer);
+    PathWalker* w = walker();
+    const MapPath path = fivePath();
+    w->giveJob(&path, 0);
+    advance(0.3);
+    ASSERT_TRUE(w->IsMovingRight()) << w->getPositionX();
+    ASSERT_LT(w->getPositionX(), 40);
+    ChallengeDefinition challenge;
+    challenge.objectiveKind = 0;
+    // With the walker at x the upper icon place spans x + 26 to x + 106 (tail
+    // 26 wide): this icon is covered while x lies between 40 and 124.
+    w->showQuestBubble(layer, &challenge, nullptr, {kiln::Rect(146, 150, 4, 10)});
+    ASSERT_TRUE(w->HasQuestBubble());
+    EXPECT_EQ(w->GetQuestBubbleHolder()->getParent(), layer);
+    EXPECT_EQ(w->GetQuestIconMenu()->getParent()->getParent(), layer);
+    EXPECT_FLOAT_EQ(w->GetQuestBubbleHolder()->getScaleX(), 1.0f) << "to the side it walks";
+    EXPECT_GT(w->GetQuestIconMenu()->getPositionY(), 0) << "above at first";
+
+    bool wentBelow = false, cameBack = false;
+    for (int i = 0; i < 400 && w->getPositionX() < 140; ++i) {
+        frame(1.0 / 20);
+        const float x = w->getPositionX();
+        EXPECT_EQ(w->GetQuestBubbleHolder()->getPosition(), w->getPosition()) << "follows the walker";
+        if (x > 45 && x < 120) {
+            EXPECT_LT(w->GetQuestIconMenu()->getPositionY(), 0) << "below at x " << x;
+            EXPECT_FLOAT_EQ(w->GetQuestBubbleHolder()->getScaleY(), -1.0f);
+            wentBelow = true;
+        } else if (x > 126) {
+            EXPECT_GT(w->GetQuestIconMenu()->getPositionY(), 0) << "back above at x " << x;
+            EXPECT_FLOAT_EQ(w->GetQuestBubbleHolder()->getScaleY(), 1.0f);
+            cameBack = true;
+        }
+    }
+    EXPECT_TRUE(wentBelow);
+    EXPECT_TRUE(cameBack);
+
+    // The frame hides alone.
+    w->setQuestBubbleVisible(false);
+    EXPECT_FALSE(w->GetQuestBubbleHolder()->isVisible());
+    EXPECT_TRUE(w->GetQuestIconMenu()->getParent()->isVisible());
+
+    // Replaced: the old parts stay while they shrink, then leave.
+    kiln::Node* oldHolder = w->GetQuestBubbleHolder();
+    w->showQuestBubble(layer, &challenge, nullptr, {});
+    EXPECT_NE(w->GetQuestBubbleHolder(), oldHolder);
+    EXPECT_EQ(layer->getChildrenCount(), 4);
+    advance(0.3);
+    EXPECT_EQ(layer->getChildrenCount(), 2);
+    w->hideQuestBubble();
+    EXPECT_FALSE(w->HasQuestBubble());
+    w->hideQuestBubble(); // nothing left to hide
+    advance(0.3);
+    EXPECT_EQ(layer->getChildrenCount(), 0);
+}

@@ -75,8 +75,9 @@ TEST_F(ResourceInfoNodeTest, SellingAndBuyingFollowTheVillagesSwitchesAndItsStoc
         EXPECT_EQ(node->GetStockCounter()->GetValue(), c.stock);
         EXPECT_EQ(node->GetSellLabel()->getPosition().y, 240);
         EXPECT_EQ(node->GetSellButton()->getPosition().y, 180);
-        if (c.buying)
+        if (c.buying) {
             EXPECT_EQ(node->GetBuyButton()->getPosition().y, 50);
+        }
         node->removeFromParent();
     }
 }

@@ -42,20 +42,7 @@
 
 namespace {
 
-class ShopRoadTest : public gametest::ShopRoad {
-protected:
-    // Two touches on the same button within one frame.
-    void doubleTap(kiln::Node* node)
-    {
-        const kiln::Vec2 at = node->convertToWorldSpace(
-            kiln::Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
-        for (int i = 0; i < 2; ++i) {
-            touch(&kiln::GLViewProtocol::handleTouchesBegin, at);
-            touch(&kiln::GLViewProtocol::handleTouchesEnd, at);
-        }
-        frame();
-    }
-};
+class ShopRoadTest : public gametest::ShopRoad {};
 
 TEST_F(ShopRoadTest, AWorkerForGoldAndAToolForRunesArePaidOnceAndSavedWithTheirPrice)
 {

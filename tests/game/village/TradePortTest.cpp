@@ -153,10 +153,11 @@ TEST_F(TradePortTest, ABoughtOfferIsPaidOnceAndReplacedByOneAndTouchesReturnAfte
     EXPECT_EQ(log.count(kORVEventFinishTradeOffer), 1);
     EXPECT_EQ(log.count(kORVEventNewTradeOffer), 1) << "one replacement";
     EXPECT_EQ(_village->GetResourceQuantity(offer->CostId), 3) << "paid once";
-    if (offer->RewardKind == 1 && offer->RewardId == 2)
+    if (offer->RewardKind == 1 && offer->RewardId == 2) {
         EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(2), runes + offer->RewardAmount);
-    else if (offer->RewardKind == 1)
+    } else if (offer->RewardKind == 1) {
         EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(1), gold + offer->RewardAmount);
+    }
     EXPECT_FALSE(TimeManager::getInstance()->HasEvent(TradePort::OfferTag(kPortTestVillage, offer->Id)));
     const std::vector<int> after = shownIds();
     ASSERT_EQ(after.size(), 3u);

@@ -1,0 +1,198 @@
+// The quest bubble as a player past the first village meets it: Continue
+// leads into the second village, where within a few seconds a walker inside
+// the bubble area carries the village's current challenge; a popup takes it
+// away and it comes back when the popup goes; a tap on it opens the book on
+// the story challenges.
+#include <gtest/gtest.h>
+
+#include "Almanac/Almanac.h"
+#include "Almanac/AlmanacPopupData.h"
+#include "Challenges/ChallengeManager.h"
+#include "Data/EntityDefinition.h"
+#include "Data/VillageDefinition.h"
+#include "Helpers/GameRandom.h"
+#include "UI/CustomActions.h"
+#include "Profile/Profile.h"
+#include "Scenes/MainMenuScene.h"
+#include "Village/PathWalker.h"
+#include "Village/VillageScene.h"
+#include "Village/WalkerLaborOffice.h"
+#include "game/support/GameRoad.h"
+#include "kiln/2d/Menu.h"
+#include "kiln/2d/SpriteFrameCache.h"
+#include "kiln/base/Director.h"
+
+namespace {
+
+constexpr int kQuestBubbleVillage = 2;
+
+class QuestBubbleRoadTest : public gametest::GameRoad {
+protected:
+    // A player who finished the first village and moved on to the second.
+    VillageScene* reachTheSecondVillage()
+    {
+        if (!reachTheFirstVillage())
+            return nullptr;
+        quit();
+        MainMenuScene* menu = start();
+        if (!menu)
+            return nullptr;
+        Profile* profile = Profile::getInstance();
+        profile->SetVillageStatus(1, 3);
+        profile->SetVillageStatus(kQuestBubbleVillage, 1);
+        profile->CurrentVillage = kQuestBubbleVillage;
+        // Workers of their own walk the village's paths, twenty at a time.
+        profile->FreeWorkers = 100;
+        GameRandom::Seed(11);
+        tap(menu->GetStartItem());
+        VillageScene* village = runUntil<VillageScene>(10.0);
+        if (!village)
+            return nullptr;
+        runFor(2.0);
+        // The offers a returning player is shown first are closed.
+        for (int i = 0; i < 20 && village->GetTopPopup(); ++i) {
+            village->ClosePopup(village->GetTopPopup()->GetPopupType());
+            runFor(0.5);
+        }
+        letNoticesPass();
+        return village;
+    }
+
+    // Frames until a walker carries the bubble, at most the seconds given.
+    PathWalker* waitForBubble(WalkerLaborOffice* office, double seconds)
+    {
+        for (double t = 0; t < seconds && !office->GetDisplayingWalker(); t += 0.1)
+            runFor(0.1);
+        return office->GetDisplayingWalker();
+    }
+};
+
+TEST_F(QuestBubbleRoadTest, TheSecondVillagesWalkerCarriesTheChallengeAPopupHidesItAndATapOpensTheStoryChallenges)
+{
+    VillageScene* village = reachTheSecondVillage();
+    ASSERT_NE(village, nullptr);
+    ASSERT_EQ(village->GetVillageDefinition()->GetId(), kQuestBubbleVillage);
+    WalkerLaborOffice* office = village->GetLaborOffice();
+    ASSERT_NE(office, nullptr);
+    EXPECT_TRUE(office->IsChallengeDisplayEnabled()) << "on from the entry outside the first village";
+    ASSERT_NE(office->GetCurrentChallenge(), nullptr) << "the village has a current challenge";
+    EXPECT_EQ(office->GetCurrentChallenge(), ChallengeManager::getInstance()->GetChallengeAt(0, ChallengeCategoryStory, 2))
+        << "its first story challenge, a building being open to the player";
+
+    PathWalker* walker = waitForBubble(office, 8.0);
+    ASSERT_NE(walker, nullptr) << "a walker carries the bubble within a few seconds; blocked "
+                               << office->IsBlocked() << ", mode " << office->IsModeActive() << ", busy "
+                               << office->GetBusyCount() << ", popup " << (village->GetTopPopup() != nullptr)
+                               << ", " << noticeState(village);
+    EXPECT_TRUE(walker->HasQuestBubble());
+    EXPECT_TRUE(WalkerLaborOffice::isInBubbleArea(walker->getParent()->convertToWorldSpace(walker->getPosition())));
+    // The bubble's parts live on the map's figure layer and follow the walker.
+    ASSERT_NE(walker->GetQuestBubbleHolder(), nullptr);
+    EXPECT_EQ(walker->GetQuestBubbleHolder()->getParent(), village->GetFigureLayer());
+    runFor(0.5);
+    if (PathWalker* still = office->GetDisplayingWalker(); still == walker && walker->HasQuestBubble()) {
+        EXPECT_EQ(walker->GetQuestBubbleHolder()->getPosition(), walker->getPosition());
+    }
+    walker = office->GetDisplayingWalker();
+    ASSERT_NE(walker, nullptr);
+    kiln::Menu* icon = walker->GetQuestIconMenu();
+    ASSERT_NE(icon, nullptr);
+    ASSERT_FALSE(icon->getChildren().empty()) << "the challenge's icon";
+    for (const char* part : {"text_bubble_tail_04.png", "tile_border_33.png", "tile_border_34.png", "tile_border_35.png"})
+        EXPECT_NE(kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(part), nullptr) << part;
+
+    // A walker that reaches the end of its path takes its bubble away with
+    // it; another walker gets it at a later check.
+    {
+        PathWalker* carrier = office->GetDisplayingWalker();
+        ASSERT_NE(carrier, nullptr);
+        // The rest of its walk in one frame, before the next area check.
+        carrier->GetJobSequence()->mfTimeFlow = 1e6f;
+        frame();
+        EXPECT_NE(office->GetDisplayingWalker(), carrier);
+        EXPECT_FALSE(carrier->HasQuestBubble());
+        walker = waitForBubble(office, 8.0);
+        ASSERT_NE(walker, nullptr);
+    }
+
+    // A popup opening takes the bubble away; it returns once the popup is gone.
+    ASSERT_TRUE(village->TryToAddPopup(17, new AlmanacPopupData(village->GetVillageDefinition()), false));
+    runFor(0.6);
+    EXPECT_EQ(office->GetDisplayingWalker(), nullptr);
+    EXPECT_FALSE(walker->HasQuestBubble());
+    runFor(1.5);
+    EXPECT_EQ(office->GetDisplayingWalker(), nullptr) << "no bubble while the popup is open";
+    village->ClosePopup(17);
+    runFor(1.0);
+    walker = waitForBubble(office, 8.0);
+    ASSERT_NE(walker, nullptr) << "the bubble returns after the popup";
+
+    // Build mode takes it away as well, until the mode ends.
+    EntityDefinition* building = nullptr;
+    for (EntityDefinition* entity : village->GetVillageDefinition()->GetBuildings())
+        if (entity && !entity->IsDecoration()) {
+            building = entity;
+            break;
+        }
+    ASSERT_NE(building, nullptr);
+    village->StartBuildMode(building, false);
+    runFor(0.6);
+    EXPECT_TRUE(office->IsModeActive());
+    EXPECT_EQ(office->GetDisplayingWalker(), nullptr);
+    runFor(1.0);
+    EXPECT_EQ(office->GetDisplayingWalker(), nullptr) << "none while building";
+    village->EndBuildMode(true);
+    runFor(0.5);
+    EXPECT_FALSE(office->IsModeActive());
+    ASSERT_NE(waitForBubble(office, 8.0), nullptr)
+        << "back after the build mode; blocked " << office->IsBlocked() << ", popup "
+        << (village->GetTopPopup() ? village->GetTopPopup()->GetPopupType() : -1) << ", " << noticeState(village);
+
+    // The tap on the icon opens the book on the story challenges.
+    Profile::getInstance()->LastAlmanacTab = 0;
+    runFor(0.5); // the pop-in ends
+    walker = office->GetDisplayingWalker();
+    ASSERT_NE(walker, nullptr);
+    kiln::Node* item = walker->GetQuestIconMenu()->getChildren().front();
+    tap(item);
+    runFor(1.0);
+    EXPECT_EQ(Profile::getInstance()->LastAlmanacTab, 2);
+    auto* book = dynamic_cast<Almanac*>(village->FindPopup(17));
+    ASSERT_NE(book, nullptr) << "the tap opened the almanac";
+    EXPECT_EQ(book->GetCurrentMode(), kAlmanacModeChallenges);
+    EXPECT_EQ(office->GetDisplayingWalker(), nullptr);
+    village->ClosePopup(17);
+    runFor(1.0);
+}
+
+TEST_F(QuestBubbleRoadTest, TheFirstVillageLeavesTheBubbleToTheTutorial)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    WalkerLaborOffice* office = village->GetLaborOffice();
+    ASSERT_NE(office, nullptr);
+    runFor(3.0);
+    EXPECT_FALSE(office->IsChallengeDisplayEnabled());
+    EXPECT_EQ(office->GetDisplayingWalker(), nullptr);
+}
+
+TEST_F(QuestBubbleRoadTest, TheBubbleAreaIsTheVisibleAreaLessItsMarginsWithTheEdgesInside)
+{
+    ASSERT_NE(start(), nullptr);
+    const kiln::Vec2 origin = kiln::Director::getInstance()->getVisibleOrigin();
+    const kiln::Size size = kiln::Director::getInstance()->getVisibleSize();
+    const float left = origin.x + 100, right = origin.x + size.width - 100;
+    const float bottom = origin.y + 50, top = origin.y + size.height - 50;
+    const struct {
+        float x, y;
+        bool inside;
+    } cases[] = {
+        {left, bottom, true},         {right, top, true},           {left - 0.5f, bottom, false},
+        {right + 0.5f, top, false},   {left, bottom - 0.5f, false}, {right, top + 0.5f, false},
+        {(left + right) / 2, (bottom + top) / 2, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WalkerLaborOffice::isInBubbleArea(kiln::Vec2(c.x, c.y)), c.inside) << c.x << ", " << c.y;
+}
+
+} // namespace
