@@ -1024,7 +1024,8 @@ def extra_frames():
     add("tile_counter_02.png", counter_piece(False))
     add("triangle_bg.png", triangle())
     for numbers, fill, rim in ((("01", "02", "03", "04"), (255, 255, 255), (120, 120, 140)),
-                               (("06", "07", "08", "09"), (252, 240, 210), (150, 110, 70))):
+                               # The dark bubble: its light text reads on it.
+                               (("06", "07", "08", "09"), (74, 54, 42), (36, 24, 16))):
         corner, edge, centre, tail_corner = numbers
         add(f"tutorial_cloud_{corner}.png", cloud_corner(fill, rim))
         add(f"tutorial_cloud_{edge}.png", cloud_edge(fill, rim))

@@ -30,6 +30,7 @@
 #include "Server/ServerUserKingdomData.h"
 #include "Challenges/ChallengeManager.h"
 #include "Challenges/GenericChallengesTab.h"
+#include "Challenges/StoryChallengesTab.h"
 #include "Tutorial/FingerPointer.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/CreditsTab.h"
@@ -356,6 +357,9 @@ void Almanac::ShowLeftTab(AlmanacMode mode)
                 achievements->SetHighlightedAchievement(miTutorialAchievement);
             page = achievements;
         }
+        break;
+    case kAlmanacModeChallenges:
+        page = StoryChallengesTab::create(500.795f, 560);
         break;
     case kAlmanacModeMuseum:
         page = MuseumTab::create(listSize);

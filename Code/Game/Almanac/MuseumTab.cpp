@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Almanac/AlmanacHeraldSpeech.h"
 #include "Almanac/AlmanacTableScroll.h"
 #include "Almanac/MuseumTabCell.h"
 #include "Data/CollectionDefinition.h"
@@ -218,17 +219,7 @@ void MuseumTab::ShowEmptyNotice()
     notice->setContentSize(kiln::Size(440, 174));
     notice->setPosition(kiln::Vec2(getContentSize().width * 0.5f, getContentSize().height * 0.74f));
     addChild(notice, 3, kEmptyNoticeTag);
-    const kiln::Size size = notice->getContentSize();
-    MWScale9Node* frame = MWScale9Node::create("tile_04_01.png", "tile_04_02.png", "tile_04_03.png", kiln::Size(324, 112));
-    if (frame) {
-        frame->setAnchorPoint(kiln::Vec2(1, 1));
-        frame->setPosition(kiln::Vec2(size.width * 0.98f, size.height * 0.96f));
-        notice->addChild(frame);
-        if (kiln::Sprite* tail = kiln::Sprite::createWithSpriteFrameName("text_bubble_tail.png")) {
-            tail->setAnchorPoint(kiln::Vec2(1, 0.5f));
-            tail->setPosition(kiln::Vec2(4, frame->getContentSize().height * 0.38f));
-            frame->addChild(tail);
-        }
+    if (MWScale9Node* frame = AddAlmanacHeraldSpeech(notice, 0.17f)) {
         LocalisationManager* texts = LocalisationManager::getInstance();
         if (kiln::Label* label = texts ? texts->CreateLabel(texts->GetText("alm_build_museum"), kFontConfig20,
                                                             kiln::TextHAlignment::CENTER, 300)
@@ -237,12 +228,6 @@ void MuseumTab::ShowEmptyNotice()
             label->setPosition(kiln::Vec2(162, 56));
             frame->addChild(label);
         }
-    }
-    if (kiln::Sprite* herald = kiln::Sprite::createWithSpriteFrameName("worker_herold.png")) {
-        herald->setAnchorPoint(kiln::Vec2(0.5f, 0));
-        herald->setPosition(kiln::Vec2(size.width * 0.11f, size.height * 0.17f));
-        herald->setScale(0.8f);
-        notice->addChild(herald);
     }
 }
 

@@ -352,6 +352,16 @@ protected:
     {
         gametest::letNoticesPass([this](double step) { frame(step); }, 1.0 / 20, seconds);
     }
+    // The tutorial's lines on screen tapped away, as the player does.
+    void tapAwayDialogLines(double seconds = 6.0)
+    {
+        gametest::tapAwayDialogLines([this](double time) { advance(time); },
+                                     [this](kiln::Node* bubble) {
+                                         const kiln::Size size = bubble->getContentSize();
+                                         tap(bubble->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2)));
+                                     },
+                                     seconds);
+    }
     void advance(double seconds, double step = 1.0 / 20)
     {
         for (double t = 0; t < seconds - 1e-9; t += step)

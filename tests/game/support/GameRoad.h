@@ -142,21 +142,8 @@ protected:
     // away: each line is tapped once it has come in, for the given time.
     void tapAwayDialogLines(double seconds = 6.0)
     {
-        bool tapped = false;
-        for (double t = 0; t < seconds; t += 0.5) {
-            runFor(0.5);
-            PNManager* notices = PNManager::getInstance();
-            auto* line = notices ? dynamic_cast<DialogNotification*>(notices->GetCurrentNotification()) : nullptr;
-            if (line && !line->IsHidden()) {
-                tap(line->GetBubble());
-                tapped = true;
-                continue;
-            }
-            // Once the lines said have gone and none is left to say.
-            const std::vector<int> queued = notices ? notices->QueuedKinds() : std::vector<int>{};
-            if (tapped && !line && std::find(queued.begin(), queued.end(), PNManager::kDialog) == queued.end())
-                return;
-        }
+        gametest::tapAwayDialogLines([this](double time) { runFor(time); }, [this](kiln::Node* bubble) { tap(bubble); },
+                                     seconds);
     }
 
     // What holds the notice queue, for a test's failure message.

@@ -52,6 +52,10 @@ protected:
             scene->ClosePopup(scene->GetTopPopup()->GetPopupType());
             advance(0.5);
         }
+        // The first boost offer's tutorial then says its line, which takes
+        // every touch until the player taps it away.
+        if (gametest::dialogLineWaiting())
+            tapAwayDialogLines();
         scene->ScrollToNode(icon, 0);
         advance(1.0);
         tap(icon->getParent()->convertToWorldSpace(icon->getPosition()));
