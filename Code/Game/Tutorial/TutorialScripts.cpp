@@ -21,6 +21,7 @@
 #include "Shop/ShopPopup.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/LevelUpPopup.h"
+#include "UI/MessagePopup.h"
 #include "UI/MWPopup.h"
 #include "Village/VillageScene.h"
 #include "kiln/2d/ActionInstant.h"
@@ -35,6 +36,9 @@ using TutorialScripts::Result;
 // The shop popup's mode that sends resources to the castle.
 constexpr int kScriptsCastleShopMode = 4;
 constexpr int kScriptsSeaBoard = 3;
+// The tutorial message popup of the fields.
+constexpr int kScriptsFieldsPopup = 26;
+constexpr int kScriptsFieldsTutorial = 5;
 
 BoardScene* scriptsBoard(MWScene* scene)
 {
@@ -262,13 +266,27 @@ Result playSecondLevel(TutorialManager& manager, MWScene* scene, const DialogTut
     return Result::Started;
 }
 
+// Board fields tutorial: the fields' message popup; its button finishes the
+// tutorial. A popup that cannot open now is not queued: the tutorial waits
+// in its own queue and asks again, so that no second copy of the popup can
+// pile up behind the first.
+Result playFieldsPopup(MWScene* scene, int type)
+{
+    if (!scriptsBoard(scene) ||
+        !scene->TryToAddPopup(kScriptsFieldsPopup, new MessagePopupData(scriptsFinish(type)), false))
+        return Result::Declined;
+    if (Profile* profile = Profile::getInstance())
+        profile->SaveWithAchievements();
+    return Result::Started;
+}
+
 } // namespace
 
 namespace TutorialScripts {
 
 bool HasScript(int type)
 {
-    return type == 12 || type == 26 || findDialogTutorial(type) != nullptr;
+    return type == kScriptsFieldsTutorial || type == 12 || type == 26 || findDialogTutorial(type) != nullptr;
 }
 
 std::vector<int> DialogIds()
@@ -292,6 +310,8 @@ Result Play(TutorialManager& manager, MWScene* scene, int type)
         return Result::Started;
     case 26:
         return Result::Completed;
+    case kScriptsFieldsTutorial:
+        return playFieldsPopup(scene, type);
     case 55:
         // A game begun on this version learns endless levelling elsewhere.
         if (profile && profile->NewPlayerSinceVersion1_4)

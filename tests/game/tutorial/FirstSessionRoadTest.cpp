@@ -1,4 +1,3 @@
-// NOT PASSING YET (disabled): no tutorial completes on the bot's farm.
 // A new player's first session, played by a bot from the main menu: the
 // first village, its fields, a farm played chain after chain. Each frame the
 // bot taps an idle dialog line, or the ok of a question, or plays a chain
@@ -13,12 +12,14 @@
 
 #include "BoardScene/BoardScene.h"
 #include "BoardScene/EnterFieldPopup.h"
+#include "Data/DialogDefinition.h"
 #include "Notifications/DialogNotification.h"
 #include "Notifications/PNManager.h"
 #include "Tutorial/FingerPointer.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
+#include "UI/MessagePopup.h"
 #include "Village/VillageScene.h"
 #include "game/support/ChainFinder.h"
 #include "game/support/GameRoad.h"
@@ -72,7 +73,15 @@ protected:
         if (auto* notice = scene ? dynamic_cast<DialogNotification*>(scene->getChildByTag(PNManager::GetNotificationTag()))
                                  : nullptr) {
             if (!notice->IsHidden() && !notice->IsBusy()) {
+                if (notice->GetDialog())
+                    said_.emplace_back(notice->GetDialog()->GetId(), notice->GetSectionIndex());
                 tap(notice->GetBubble());
+                return;
+            }
+        } else if (auto* message = scene ? dynamic_cast<MessagePopup*>(scene->GetTopPopup()) : nullptr) {
+            if (message->GetButton()) {
+                tap(message->GetButton());
+                runFor(0.5);
                 return;
             }
         } else if (auto* question = scene ? dynamic_cast<ConfirmationPopup*>(scene->GetTopPopup()) : nullptr) {
@@ -97,11 +106,12 @@ protected:
 
     std::map<int, int> counts_;
     std::vector<int> completed_;
+    std::vector<std::pair<int, int>> said_;
     double unguided_ = 0;
     int chains_ = 0;
 };
 
-TEST_F(FirstSessionRoadTest, DISABLED_TheFirstSessionsTutorialsCompleteInOrderAndNoneLeavesThePlayerAlone)
+TEST_F(FirstSessionRoadTest, TheFirstSessionsTutorialsCompleteInOrderAndNoneLeavesThePlayerAlone)
 {
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
@@ -124,16 +134,28 @@ TEST_F(FirstSessionRoadTest, DISABLED_TheFirstSessionsTutorialsCompleteInOrderAn
         step();
     EXPECT_GE(chains_, 3) << "the bot played the farm";
 
-    // The content's order: the long chains on entering the farm first; each once.
+    // The content's order: the fields' lesson on entering the farm first; each once.
     std::ostringstream seen;
     for (int type : completed_)
         seen << type << " ";
+    seen << "(lines said:";
+    for (const auto& [dialog, line] : said_)
+        seen << " " << dialog << "/" << line;
+    seen << "; asked for:";
+    for (int type : TutorialManager::getInstance()->GetRequestLog())
+        seen << " " << type;
+    seen << ")";
     ASSERT_GE(completed_.size(), 1u) << seen.str();
-    EXPECT_EQ(completed_[0], 12) << seen.str();
+    EXPECT_EQ(completed_[0], 5) << seen.str();
     TutorialManager* manager = TutorialManager::getInstance();
     ASSERT_NE(manager, nullptr);
     for (int type : completed_)
         EXPECT_EQ(manager->GetPlayCount(type), 1) << type;
+    // Nothing is left waiting for the player's tap.
+    EXPECT_FALSE(gametest::dialogLineWaiting()) << seen.str();
+    auto* scene = dynamic_cast<MWScene*>(kiln::Director::getInstance()->getRunningScene());
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->FindPopup(26), nullptr) << "the fields' lesson was closed";
 }
 
 } // namespace

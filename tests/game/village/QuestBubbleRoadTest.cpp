@@ -54,6 +54,10 @@ protected:
             village->ClosePopup(village->GetTopPopup()->GetPopupType());
             runFor(0.5);
         }
+        // The tutorial's lines (the village's welcome, the boost offer's
+        // line) wait for the player's tap.
+        if (gametest::dialogLineWaiting())
+            tapAwayDialogLines();
         letNoticesPass();
         return village;
     }
