@@ -140,6 +140,8 @@ TEST_F(PlayerRoadTest, ANewPlayersProgressOutlivesEveryRestartAndContinueResumes
     auto* board = runUntil<BoardScene>(10.0);
     ASSERT_NE(board, nullptr);
     runFor(2.0);
+    // The fields' lesson, said on the first entry, is closed with its OK.
+    closeLessonPopup(board);
     waitForInput(board->GetBoard());
     ASSERT_EQ(board->GetBoard()->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
     const std::vector<std::pair<int, int>> chain = gametest::findChain(board->GetBoard());

@@ -26,6 +26,8 @@
 #include "Scenes/MainMenuScene.h"
 #include "Settings/Settings.h"
 #include "UI/ChooseSexPopup.h"
+#include "UI/MWButton.h"
+#include "UI/MessagePopup.h"
 #include "UI/MWScale9Node.h"
 #include "Village/VillageScene.h"
 #include "foundation/DirectorTestSupport.h"
@@ -144,6 +146,17 @@ protected:
     {
         gametest::tapAwayDialogLines([this](double time) { runFor(time); }, [this](kiln::Node* bubble) { tap(bubble); },
                                      seconds);
+    }
+
+    // A tutorial's lesson popup (the fields' lesson on entering the first
+    // farm) read and closed with its OK, as the player does.
+    void closeLessonPopup(MWScene* scene)
+    {
+        auto* lesson = scene ? dynamic_cast<MessagePopup*>(scene->GetTopPopup()) : nullptr;
+        if (!lesson || !lesson->GetButton())
+            return;
+        tap(lesson->GetButton());
+        runFor(1.0);
     }
 
     // What holds the notice queue, for a test's failure message.

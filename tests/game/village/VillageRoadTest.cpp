@@ -130,6 +130,8 @@ TEST_F(VillageRoadTest, APlayerReachesTheVillagePlaysItsFarmAndComesBackToIt)
 
     // 4. A chain on the farm.
     runFor(2.0);
+    // The fields' lesson, said on the first entry, is closed with its OK.
+    closeLessonPopup(board);
     waitForInput(board->GetBoard());
     ASSERT_EQ(board->GetBoard()->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
     const std::vector<std::pair<int, int>> chain = gametest::findChain(board->GetBoard());
