@@ -44,6 +44,7 @@ protected:
 
     CaravanPopup* tapCaravan()
     {
+        tapAwayDialogLines();
         letNoticesPass();
         tapMap(map()->getCaravan()->getPosition());
         advance(0.4);

@@ -169,6 +169,25 @@ public:
             frame(step);
     }
 
+    // A tutorial's lines on the map (the caravan's words at a roadblock, the
+    // boost offer's line) tapped away as the player does; nothing when none
+    // waits.
+    void tapAwayDialogLines()
+    {
+        if (!gametest::dialogLineWaiting())
+            return;
+        gametest::tapAwayDialogLines([this](double seconds) { advance(seconds); },
+                                     [this](kiln::Node* bubble) {
+                                         const kiln::Size size = bubble->getContentSize();
+                                         const kiln::Vec2 at =
+                                             bubble->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2));
+                                         press(at);
+                                         frame();
+                                         lift(at);
+                                         frame();
+                                     });
+    }
+
     // Village 1 finished on spot 1: the first travel can start.
     void finishFirstVillage()
     {

@@ -120,6 +120,7 @@ TEST_F(KingdomRoadTest, FromTheMenuTheCaravanReachesASecondVillageAcrossARestart
     advance(0.2);
     LandVillage* first = map()->mmVillages.at(1);
     ASSERT_TRUE(first->hasExclamation());
+    tapAwayDialogLines();
     letNoticesPass();
     tapMap(first->getPosition());
     ASSERT_EQ(map()->mpBonusDropLayer->getChildrenCount(), 1u);
