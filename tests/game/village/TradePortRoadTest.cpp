@@ -11,6 +11,9 @@
 #include "Data/DefinitionsManager.h"
 #include "Host/WallClock.h"
 #include "Data/TradeOfferDefinition.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEventType.h"
+#include "game/support/GameEventLog.h"
 #include "Data/VillageDefinition.h"
 #include "Profile/Profile.h"
 #include "Scenes/MainMenuScene.h"
@@ -51,6 +54,32 @@ protected:
         tap(menu->GetStartItem());
         VillageScene* village = runUntil<VillageScene>(10.0);
         runFor(1.0);
+        return village;
+    }
+
+    // A player past the first village, in the second one, the special
+    // offers they are shown first closed.
+    VillageScene* reachThePortVillage()
+    {
+        if (!reachTheFirstVillage())
+            return nullptr;
+        quit();
+        MainMenuScene* menu = start();
+        if (!menu)
+            return nullptr;
+        Profile* profile = Profile::getInstance();
+        profile->SetVillageStatus(1, 3);
+        profile->SetVillageStatus(kPortRoadVillage, 1);
+        profile->CurrentVillage = kPortRoadVillage;
+        tap(menu->GetStartItem());
+        VillageScene* village = runUntil<VillageScene>(10.0);
+        if (!village)
+            return nullptr;
+        runFor(2.0);
+        for (int i = 0; i < 20 && village->GetTopPopup(); ++i) {
+            village->ClosePopup(village->GetTopPopup()->GetPopupType());
+            runFor(0.5);
+        }
         return village;
     }
 
@@ -149,6 +178,68 @@ TEST_F(TradePortRoadTest, FromContinueTheSecondVillagesPortTradesOnceKeepsItOver
     for (const TradeOfferDefinition* offer : port->GetCurrentOffers())
         EXPECT_TRUE(TimeManager::getInstance()->IsEventRunning(TradePort::OfferTag(kPortRoadVillage, offer->Id)))
             << offer->Id;
+}
+
+TEST_F(TradePortRoadTest, OffersThatComeWhileThePlayerIsThereAreAnnouncedOneAfterTheOtherOverThePort)
+{
+    VillageScene* village = reachThePortVillage();
+    ASSERT_NE(village, nullptr);
+    ASSERT_EQ(village->GetVillageDefinition()->GetId(), kPortRoadVillage);
+    TradePort* port = village->GetVillageDefinition()->GetTradePort();
+    ASSERT_NE(port, nullptr);
+    ASSERT_EQ(port->GetCurrentOffers().size(), 3u);
+    EXPECT_EQ(village->GetTradeOfferBubble(), nullptr) << "the offers found on arrival are not announced";
+    gametest::EventLog events({kORVEventNewTradeOffer});
+
+    // Every offer runs out while the player looks on: three new ones come
+    // at once and their bubbles follow each other over the port.
+    host::WallClock::advance(3 * 3600);
+    for (int i = 0; i < 600 && events.count(kORVEventNewTradeOffer) < 3; ++i)
+        frame();
+    ASSERT_EQ(events.count(kORVEventNewTradeOffer), 3);
+    const size_t figures = village->GetFigureLayer()->getChildrenCount();
+    kiln::Node* first = village->GetTradeOfferBubble();
+    ASSERT_NE(first, nullptr) << "the first is shown at once";
+    EXPECT_EQ(first->getParent(), village->GetFigureLayer());
+    EXPECT_EQ(village->GetWaitingTradeOfferCount(), 2u);
+    runFor(1.0);
+    EXPECT_NEAR(first->getScale(), 1.0f, 0.01f) << "grown";
+    // Over the port's building.
+    kiln::Node* portBuilding = nullptr;
+    for (auto& [id, slot] : village->GetLayout().slots)
+        if (slot->spotType == TradePort::kSpotType)
+            portBuilding = slot->graphics;
+    ASSERT_NE(portBuilding, nullptr);
+    const kiln::Rect box = portBuilding->getBoundingBox();
+    const kiln::Vec2 at = first->getPosition() + kiln::Vec2(70.0f, -20.0f);
+    EXPECT_TRUE(box.containsPoint(at)) << at.x << "," << at.y;
+
+    runFor(2.4);
+    kiln::Node* second = village->GetTradeOfferBubble();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first) << "3.2 s later the next one";
+    EXPECT_EQ(village->GetWaitingTradeOfferCount(), 1u);
+    runFor(3.2);
+    EXPECT_EQ(village->GetWaitingTradeOfferCount(), 0u);
+    ASSERT_NE(village->GetTradeOfferBubble(), nullptr);
+    runFor(3.2);
+    EXPECT_EQ(village->GetTradeOfferBubble(), nullptr) << "the last one has gone";
+    EXPECT_EQ(village->GetFigureLayer()->getChildrenCount(), figures - 1) << "and no bubble stays behind";
+
+    // With the port's window open, new offers are listed there, not announced.
+    kiln::MenuItemSprite* icon = village->GetMapIcon(VillageScene::kPortIconTag);
+    ASSERT_NE(icon, nullptr);
+    dragUntilShown(icon);
+    tap(icon);
+    runFor(0.6);
+    ASSERT_NE(village->FindPopup(TradeOffersPopup::kType), nullptr);
+    host::WallClock::advance(3 * 3600);
+    for (int i = 0; i < 600 && events.count(kORVEventNewTradeOffer) < 6; ++i)
+        frame();
+    ASSERT_EQ(events.count(kORVEventNewTradeOffer), 6);
+    runFor(0.5);
+    EXPECT_EQ(village->GetTradeOfferBubble(), nullptr);
+    EXPECT_EQ(village->GetWaitingTradeOfferCount(), 0u);
 }
 
 } // namespace
