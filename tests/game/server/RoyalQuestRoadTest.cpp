@@ -227,6 +227,20 @@ protected:
         return nullptr;
     }
 
+    // Ada, on her device, starts a farm quest from her page, far from its
+    // goal, and plays a chain of it: back in her village.
+    VillageScene* adaRunsAFarmQuest()
+    {
+        RoyalQuestsTab* tab = adaWithThePageOpen();
+        const RoyalQuestDefinition* quest = tab ? affordableFarmQuest() : nullptr;
+        EXPECT_NE(quest, nullptr);
+        if (!quest)
+            return nullptr;
+        goalOf(quest->id)->targetCount = 1000000;
+        tab->StartNewQuest(quest->id);
+        return playAndLeave(1);
+    }
+
     VillageScene* _village = nullptr;
 
     testsupport::GameServerModel _model;
@@ -515,18 +529,12 @@ TEST_F(RoyalQuestRoadTest, RowsShowAFailedQuestsTenthAndAShareWithoutAGoal)
 
 TEST_F(RoyalQuestRoadTest, TheOwnerAbandonsARunningQuestOnlyWhenConfirmedAndOnce)
 {
-    RoyalQuestsTab* tab = adaWithThePageOpen();
-    ASSERT_NE(tab, nullptr);
-    const RoyalQuestDefinition* quest = affordableFarmQuest();
-    ASSERT_NE(quest, nullptr);
-    goalOf(quest->id)->targetCount = 1000000;
-    tab->StartNewQuest(quest->id);
-    _village = playAndLeave(1);
+    _village = adaRunsAFarmQuest();
     ASSERT_NE(_village, nullptr);
     ASSERT_TRUE(queueDrained());
     ASSERT_EQ(_model.quests().size(), 1u);
     ASSERT_EQ(_model.quests()[0].state, 1);
-    tab = openRoyalQuests(_village);
+    RoyalQuestsTab* tab = openRoyalQuests(_village);
     ASSERT_NE(tab, nullptr);
     RoyalQuestCellFull* own = rowOnceRefreshed(tab, 1, 0);
     ASSERT_NE(own, nullptr);
@@ -573,13 +581,7 @@ TEST_F(RoyalQuestRoadTest, TheOwnerAbandonsARunningQuestOnlyWhenConfirmedAndOnce
 // which he has not seen on his list yet, needs help: one notice, counted.
 TEST_F(RoyalQuestRoadTest, AFriendsQuestIsAnnouncedWhenThePlayerComesBackFromABoard)
 {
-    RoyalQuestsTab* tab = adaWithThePageOpen();
-    ASSERT_NE(tab, nullptr);
-    const RoyalQuestDefinition* quest = affordableFarmQuest();
-    ASSERT_NE(quest, nullptr);
-    goalOf(quest->id)->targetCount = 1000000;
-    tab->StartNewQuest(quest->id);
-    ASSERT_NE(playAndLeave(1), nullptr);
+    ASSERT_NE(adaRunsAFarmQuest(), nullptr);
     ASSERT_TRUE(queueDrained());
     ASSERT_EQ(_model.quests().size(), 1u);
 

@@ -23,24 +23,24 @@
 #include "Trade/TradePort.h"
 #include "UI/MWButton.h"
 #include "Village/VillageScene.h"
-#include "game/support/GameRoad.h"
+#include "game/support/SecondVillageRoad.h"
 #include "kiln/2d/MenuItem.h"
 
 namespace {
 
 constexpr int kPortRoadVillage = 2;
 
-class TradePortRoadTest : public gametest::GameRoad {
+class TradePortRoadTest : public gametest::SecondVillageRoad {
 protected:
     // The offers' timers run on the wall clock, which the test moves.
     void SetUp() override
     {
-        GameRoad::SetUp();
+        SecondVillageRoad::SetUp();
         host::WallClock::set(1800000000);
     }
     void TearDown() override
     {
-        GameRoad::TearDown();
+        SecondVillageRoad::TearDown();
         host::WallClock::clear();
     }
 
@@ -57,32 +57,6 @@ protected:
         return village;
     }
 
-    // A player past the first village, in the second one, the special
-    // offers they are shown first closed.
-    VillageScene* reachThePortVillage()
-    {
-        if (!reachTheFirstVillage())
-            return nullptr;
-        quit();
-        MainMenuScene* menu = start();
-        if (!menu)
-            return nullptr;
-        Profile* profile = Profile::getInstance();
-        profile->SetVillageStatus(1, 3);
-        profile->SetVillageStatus(kPortRoadVillage, 1);
-        profile->CurrentVillage = kPortRoadVillage;
-        tap(menu->GetStartItem());
-        VillageScene* village = runUntil<VillageScene>(10.0);
-        if (!village)
-            return nullptr;
-        runFor(2.0);
-        for (int i = 0; i < 20 && village->GetTopPopup(); ++i) {
-            village->ClosePopup(village->GetTopPopup()->GetPopupType());
-            runFor(0.5);
-        }
-        return village;
-    }
-
     static std::vector<int> shownIds(const TradePort* port)
     {
         std::vector<int> ids;
@@ -94,19 +68,8 @@ protected:
 
 TEST_F(TradePortRoadTest, FromContinueTheSecondVillagesPortTradesOnceKeepsItOverARestartAndRefillsAfterItsOffersRanOut)
 {
-    // A player who finished the first village and moved on to the second.
-    ASSERT_NE(reachTheFirstVillage(), nullptr);
-    quit();
-    MainMenuScene* menu = start();
-    ASSERT_NE(menu, nullptr);
-    Profile* profile = Profile::getInstance();
-    profile->SetVillageStatus(1, 3);
-    profile->SetVillageStatus(kPortRoadVillage, 1);
-    profile->CurrentVillage = kPortRoadVillage;
-    tap(menu->GetStartItem());
-    VillageScene* village = runUntil<VillageScene>(10.0);
+    VillageScene* village = reachTheSecondVillage();
     ASSERT_NE(village, nullptr);
-    runFor(2.0);
     VillageDefinition* definition = village->GetVillageDefinition();
     ASSERT_NE(definition, nullptr);
     ASSERT_EQ(definition->GetId(), kPortRoadVillage);
@@ -124,12 +87,6 @@ TEST_F(TradePortRoadTest, FromContinueTheSecondVillagesPortTradesOnceKeepsItOver
     ASSERT_NE(wanted, nullptr);
     definition->SetResourceQuantity(wanted->CostId, wanted->CostAmount, false, false);
 
-    // The special offers a player past the first village is shown first
-    // are closed.
-    for (int i = 0; i < 20 && village->GetTopPopup(); ++i) {
-        village->ClosePopup(village->GetTopPopup()->GetPopupType());
-        runFor(0.5);
-    }
     // The port's icon opens its window.
     kiln::MenuItemSprite* icon = village->GetMapIcon(VillageScene::kPortIconTag);
     ASSERT_NE(icon, nullptr);
@@ -182,7 +139,7 @@ TEST_F(TradePortRoadTest, FromContinueTheSecondVillagesPortTradesOnceKeepsItOver
 
 TEST_F(TradePortRoadTest, OffersThatComeWhileThePlayerIsThereAreAnnouncedOneAfterTheOtherOverThePort)
 {
-    VillageScene* village = reachThePortVillage();
+    VillageScene* village = reachTheSecondVillage();
     ASSERT_NE(village, nullptr);
     ASSERT_EQ(village->GetVillageDefinition()->GetId(), kPortRoadVillage);
     TradePort* port = village->GetVillageDefinition()->GetTradePort();
