@@ -276,6 +276,9 @@ kiln::Node* VillageScene::CreateTradeOfferBubble(const TradeOfferDefinition* off
     const kiln::Size size(2 * f + 2 * s.width + 20.0f, s.height + 20.0f);
     content->setContentSize(size);
     content->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    // The parts were laid out around the arrow; the box's centre is their origin.
+    for (kiln::Node* part : content->getChildren())
+        part->setPosition(part->getPosition() + kiln::Vec2(size.width / 2, size.height / 2));
 
     MWScale9Node* frame = MWScale9Node::create("tile_border_33.png", "tile_border_34.png", "tile_border_35.png", size);
     kiln::Sprite* tail = kiln::Sprite::createWithSpriteFrameName("text_bubble_tail_04.png");
@@ -287,7 +290,7 @@ kiln::Node* VillageScene::CreateTradeOfferBubble(const TradeOfferDefinition* off
         frame->setPosition(kiln::Vec2(frameSize.width / 2, frameSize.height / 2));
         bubble->addChild(frame, 3);
     }
-    content->setPosition(kiln::Vec2(frameSize.width / 2 + size.width / 2, frameSize.height / 2 + size.height / 2));
+    content->setPosition(kiln::Vec2(frameSize.width / 2, frameSize.height / 2));
     bubble->addChild(content, 3);
     tail->setFlippedX(true);
     tail->setPosition(kiln::Vec2(frameSize.width / 2 + frameSize.width / 2 + tailSize.width / 2 - 8.0f, 15.0f));

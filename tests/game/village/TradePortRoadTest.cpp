@@ -22,9 +22,11 @@
 #include "Trade/TradeOffersPopup.h"
 #include "Trade/TradePort.h"
 #include "UI/MWButton.h"
+#include "UI/MWScale9Node.h"
 #include "Village/VillageScene.h"
 #include "game/support/SecondVillageRoad.h"
 #include "kiln/2d/MenuItem.h"
+#include "kiln/2d/Sprite.h"
 
 namespace {
 
@@ -170,6 +172,23 @@ TEST_F(TradePortRoadTest, OffersThatComeWhileThePlayerIsThereAreAnnouncedOneAfte
     const kiln::Rect box = portBuilding->getBoundingBox();
     const kiln::Vec2 at = first->getPosition() + kiln::Vec2(70.0f, -20.0f);
     EXPECT_TRUE(box.containsPoint(at)) << at.x << "," << at.y;
+    // What the offer gives and takes is drawn inside the bubble's frame.
+    kiln::Node* border = nullptr;
+    kiln::Node* content = nullptr;
+    for (kiln::Node* child : first->getChildren()) {
+        if (dynamic_cast<MWScale9Node*>(child))
+            border = child;
+        else if (!dynamic_cast<kiln::Sprite*>(child))
+            content = child;
+    }
+    ASSERT_NE(border, nullptr);
+    ASSERT_NE(content, nullptr);
+    ASSERT_FALSE(content->getChildren().empty());
+    for (kiln::Node* part : content->getChildren()) {
+        const kiln::Vec2 centre = first->convertToNodeSpace(part->convertToWorldSpace(
+            kiln::Vec2(part->getContentSize().width / 2, part->getContentSize().height / 2)));
+        EXPECT_TRUE(border->getBoundingBox().containsPoint(centre)) << centre.x << "," << centre.y;
+    }
 
     runFor(2.4);
     kiln::Node* second = village->GetTradeOfferBubble();
