@@ -316,6 +316,9 @@ ENTITIES = [
     # the mine's entrance (502) and the harbour (503) carry the map icons to their boards; the signpost
     # (spot 6) shows the village's name.
     (121, 1, 1, "signpost", "building_signpost", 1, 6, 0, 0, -1, -1, -1, -1, 0, -1, -1, 6, 0, 0, 0, 1, 0, 0, -1),
+    # The guild hall: once the first village has it, that village opens the in-app shop and sharing, and
+    # its farm offers the doubled year. No village offers it to build yet.
+    (131, 1, 1, "guild_hall", "building_well", 1, 16, 0, 0, -1, -1, -1, -1, 0, -1, -1, 3, 0, 0, 0, 1, 0, 0, -1),
     # The notice board (spot 7) shows the village's rewarded ad.
     (170, 1, 1, "notice_board", "building_notice_board", 1, 15, 0, 0, -1, -1, -1, -1, 0, -1, -1, 7, 0, 0, 0, 1, 0, 0,
      -1),
@@ -580,7 +583,7 @@ def main():
         (3, 3, 2, 1, 2, lst(6, 8), 14, 14, 0, 14, 45, 9, 40, 0, 30, 12, 10, 10, 10, 12, 9, 3, 4, 14, 9, 0, 3,
          "endless_deep", -1, 0)])
     table("villages_def.csv", ["entity", "note", "note2", "v1", "v2", "v3"], [
-        (118, "-", "-", 1, 1, 1), (1001, "-", "-", 2, 2, 1), (1002, "-", "-", 0, 2, 2), (1003, "-", "-", 1, 1, 2),
+        (118, "-", "-", 1, 1, 1), (131, "-", "-", 1, 0, 0), (1001, "-", "-", 2, 2, 1), (1002, "-", "-", 0, 2, 2), (1003, "-", "-", 1, 1, 2),
         (1004, "-", "-", 0, 0, 1), (1005, "-", "-", 1, 1, 1), (2130, "-", "-", 3, 3, 3), (2012, "-", "-", 1, 1, 2), (1040, "-", "-", 2, 2, 3),
         (1039, "-", "-", 1, 1, 1), (1041, "-", "-", 0, 1, 1), (1042, "-", "-", 1, 1, 1), (1043, "-", "-", 1, 1, 1),
         (1044, "-", "-", 1, 1, 1), (1045, "-", "-", 1, 1, 1), (1080, "-", "-", 1, 1, 1),

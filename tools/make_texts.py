@@ -244,6 +244,10 @@ ENTITIES = {
                  "Возводит все постройки деревни.")),
     "sheepfold": (("Sheepfold", "Schafstall", "Овчарня"),
                   ("Keeps the flock and its wool.", "Beherbergt die Herde und ihre Wolle.", "Укрывает стадо и его шерсть.")),
+    "guild_hall": (("Guild Hall", "Gildenhaus", "Гильдейский дом"),
+                   ("The guilds open the shop and let you share your village.",
+                    "Die Gilden öffnen den Laden und lassen dich dein Dorf teilen.",
+                    "Гильдии открывают магазин и позволяют делиться деревней.")),
     "well": (("Well", "Brunnen", "Колодец"),
              ("Fresh water makes the village grow.", "Frisches Wasser lässt das Dorf wachsen.",
               "Свежая вода помогает деревне расти.")),
@@ -605,6 +609,23 @@ TEXTS.update({
     "sh_decoration_t": ("A decoration: it raises your influence.", "Eine Verzierung: Sie mehrt deinen Einfluss.",
                         "Украшение: повышает ваше влияние."),
     "id_lvl": ("Level", "Stufe", "Уровень"),
+})
+
+# --- the village's mode bar: where a bought building may go, where a
+# building may move, and the tap that confirms ---
+TEXTS.update({
+    "spot_choose_1": ("Tap a", "Tippe auf eine", "Нажмите на"),
+    "spot_choose_2": ("spot to place the building", "Stelle, um das Gebäude zu setzen", "место, чтобы поставить здание"),
+    "spot_upgrade_1": ("Tap a", "Tippe auf ein", "Нажмите на"),
+    "spot_upgrade_2": ("building to upgrade it", "Gebäude, um es auszubauen", "здание, чтобы улучшить его"),
+    "spot_swap_1": ("Tap a", "Tippe auf eine", "Нажмите на"),
+    "spot_swap_2": ("spot to move the building there", "Stelle, um das Gebäude dorthin zu setzen",
+                    "место, чтобы перенести туда здание"),
+    "spot_confirm": ("Tap the spot again to build here", "Tippe noch einmal, um hier zu bauen",
+                     "Нажмите ещё раз, чтобы строить здесь"),
+    "spot_swap_confirm": ("Tap the spot again to move the building here",
+                          "Tippe noch einmal, um das Gebäude hierher zu setzen",
+                          "Нажмите ещё раз, чтобы перенести здание сюда"),
 })
 
 # --- the castle shop's panel and the sea trade port ---

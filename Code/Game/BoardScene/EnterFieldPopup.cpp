@@ -25,7 +25,6 @@
 #include "Tutorial/FingerPointer.h"
 #include "Tutorial/TutorialManager.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
-#include "Stand-ins/VillageShopStandIn.h"
 #include "UI/GeometryHelpers.h"
 #include "UI/GuiHelpers.h"
 #include "UI/ORVParticle.h"
@@ -162,7 +161,7 @@ bool EnterFieldPopup::initPopup(VillageDefinition* village, bool fingerOnEnter)
     Profile* profile = Profile::getInstance();
     // The first village offers the doubling only once it has its building.
     const bool offered = !village || village->GetId() != 1 ||
-                         VillageShopStandIn::GetEntityCount(village, kDoubleMovesEntity) >= 1;
+                         village->GetEntityCount(kDoubleMovesEntity) >= 1;
     if (!offered) {
         mpEnterButton->setPosition((kWidth - 5) / 2, y);
     } else {
@@ -566,7 +565,7 @@ void EnterFieldPopup::CheckTutorials()
     if (!tutorials || !profile || !mpVillage)
         return;
     const int runePrice = definitions ? definitions->magic_fields_cost : 0;
-    if (VillageShopStandIn::GetEntityCount(mpVillage, kDoubleMovesEntity) >= 1 &&
+    if (mpVillage->GetEntityCount(kDoubleMovesEntity) >= 1 &&
         static_cast<long long>(profile->Runes) + profile->PendingRunesChange >= runePrice) {
         tutorials->playOrQueueTutorial(GetScene(), 10);
         return;

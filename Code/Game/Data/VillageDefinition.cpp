@@ -36,6 +36,22 @@ DefinitionsManager* store()
     return DefinitionsManager::getInstance();
 }
 
+// The village's list of buildings (1), workers (2) or tools (3); null for
+// any other kind.
+const std::vector<EntityDefinition*>* entityListOfKind(const VillageDefinition& village, int kind)
+{
+    switch (kind) {
+    case VillageDefinition::kTool:
+        return &village.GetBuildableEntities();
+    case VillageDefinition::kWorker:
+        return &village.GetWorkers();
+    case VillageDefinition::kBuilding:
+        return &village.GetBuildings();
+    default:
+        return nullptr;
+    }
+}
+
 int clampToInt(int64_t value)
 {
     return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
@@ -334,12 +350,57 @@ void VillageDefinition::RefreshEntityLists()
                      [](const EntityDefinition* a, const EntityDefinition* b) { return a->value16 < b->value16; });
 }
 
+bool VillageDefinition::IsEntityOpenToPlayer(const EntityDefinition* entity) const
+{
+    const Profile* profile = Profile::getInstance();
+    if (!entity)
+        return false;
+    const int level = profile ? profile->Level : 1;
+    const double maxInfluence = profile ? profile->MaxInfluence : 0;
+    return GetEntityRequiredLevel(entity) <= level && AreEntityRequirementsMet(entity) &&
+           entity->influence <= maxInfluence;
+}
+
+bool VillageDefinition::CanPayForEntity(const EntityDefinition* entity) const
+{
+    const Profile* profile = Profile::getInstance();
+    if (!entity)
+        return false;
+    const int price = entity->GetPrice();
+    return (price > 0 && profile && profile->GetCurrencyAmountForEntity(entity) >= price &&
+            profile->IsBuildingAllowedInCurrentVillage()) ||
+           CanAffordEntity(entity);
+}
+
+int VillageDefinition::CountBuyableEntities(int entityType, std::set<int>* ids, bool checkGold) const
+{
+    if (ids)
+        ids->clear();
+    const std::vector<EntityDefinition*>* list = entityListOfKind(*this, entityType);
+    if (!list)
+        return 0;
+    const Profile* profile = Profile::getInstance();
+    int count = 0;
+    for (const EntityDefinition* entity : *list) {
+        if (!entity || entity->entityType != entityType)
+            continue;
+        const bool limitReached =
+            !mRules->EntityLimits.empty() && mRules->GetEntityLimitById(entity->id) <= GetEntityCount(entity->id);
+        if (limitReached || !IsEntityOpenToPlayer(entity) || !CanPayForEntity(entity))
+            continue;
+        if (checkGold && entity->priceCurrency == CurrencyGold && entity->GetPrice() > 0 &&
+            (!profile || profile->Gold < entity->GetPrice()))
+            continue;
+        ++count;
+        if (ids)
+            ids->insert(entity->id);
+    }
+    return count;
+}
+
 bool VillageDefinition::HasNewEntityOfType(int entityType) const
 {
-    const std::vector<EntityDefinition*>* list = entityType == kTool     ? &mRules->AvailableTools
-                                                 : entityType == kWorker ? &workers
-                                                 : entityType == kBuilding ? &buildings
-                                                                           : nullptr;
+    const std::vector<EntityDefinition*>* list = entityListOfKind(*this, entityType);
     return list && std::any_of(list->begin(), list->end(), [](const EntityDefinition* e) { return e->isNew; });
 }
 
@@ -457,10 +518,7 @@ int VillageDefinition::CountAvailableEntities(int listKind, std::set<int>* out, 
 {
     if (out)
         out->clear();
-    const std::vector<EntityDefinition*>* list = listKind == kTool     ? &mRules->AvailableTools
-                                                 : listKind == kWorker ? &workers
-                                                 : listKind == kBuilding ? &buildings
-                                                                         : nullptr;
+    const std::vector<EntityDefinition*>* list = entityListOfKind(*this, listKind);
     if (!list)
         return 0;
     const Profile* profile = Profile::getInstance();
@@ -471,10 +529,7 @@ int VillageDefinition::CountAvailableEntities(int listKind, std::set<int>* out, 
             (checkLevel && (!profile || profile->Level < GetEntityRequiredLevel(entity))) ||
             !AreEntityRequirementsMet(entity))
             continue;
-        const bool byCurrency = entity->GetPrice() > 0 && profile &&
-                                profile->GetCurrencyAmountForEntity(entity) >= entity->GetPrice() &&
-                                profile->IsBuildingAllowedInCurrentVillage();
-        if (!CanAffordEntity(entity) && !byCurrency)
+        if (!CanPayForEntity(entity))
             continue;
         ++count;
         if (out)

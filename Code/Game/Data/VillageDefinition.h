@@ -127,6 +127,16 @@ public:
     // listKind 1 buildings, 2 workers, 3 tools: the entities that can be got now.
     int CountAvailableEntities(int listKind, std::set<int>* out, bool checkLevel) const;
     int CountAllAvailableEntities() const;
+    // Open to the player now: the level it needs reached, its requirements
+    // met and its influence within the player's best.
+    bool IsEntityOpenToPlayer(const EntityDefinition* entity) const;
+    // Paid for now, by its currency or by the village's resources.
+    bool CanPayForEntity(const EntityDefinition* entity) const;
+    // The entities of the type (1, 2 or 3) in the village's lists below their
+    // limit, open to the player and paid for now (with checkGold a gold price
+    // must be covered by the player's gold); ids is cleared first and
+    // receives them.
+    int CountBuyableEntities(int entityType, std::set<int>* ids, bool checkGold) const;
     bool HasLevelLockedBuilding() const;
     // The amount of the resource the next unit costs; -1 when it costs none.
     int GetEntityPrice(int resourceId, const EntityDefinition* entity) const;

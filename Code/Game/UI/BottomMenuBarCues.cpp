@@ -16,7 +16,6 @@
 #include "Scenes/MWScene.h"
 #include "Challenges/ChallengeManager.h"
 #include "Tutorial/FingerPointer.h"
-#include "Stand-ins/VillageShopStandIn.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/CustomActions.h"
 #include "UI/GuiHelpers.h"
@@ -52,7 +51,7 @@ bool IsEnabled(const kiln::MenuItem* button)
 
 int CountBuyable(const VillageDefinition* village, int entityType, std::set<int>* ids)
 {
-    return VillageShopStandIn::CountBuyableEntities(village, entityType, ids, true);
+    return village ? village->CountBuyableEntities(entityType, ids, true) : (ids ? (ids->clear(), 0) : 0);
 }
 
 bool TabHasFlag(const Profile* profile, int tab, int flag)
@@ -222,7 +221,7 @@ int BottomMenuBar::RecomputeResearchNotice()
     if (!profile || profile->PlayerOnKingdom || !mpVillage)
         return kNoResearchNotice;
     std::set<int> researches;
-    const int n = VillageShopStandIn::CountAffordableResearches(mpVillage, &researches);
+    const int n = mpVillage->CountAffordableResearches(&researches);
     if (n < 1) {
         profile->SetAlmanacTabFlag(0, 3, false, false);
         return kNoResearchNotice;
@@ -386,7 +385,7 @@ void BottomMenuBar::RefreshNewEntityMarker(kiln::Node* button, int entityType)
     if (!button)
         return;
     if (kiln::Node* marker = GetMarker(button)) {
-        marker->setVisible(VillageShopStandIn::HasNewEntities(mpVillage, entityType));
+        marker->setVisible(mpVillage && mpVillage->HasNewEntityOfType(entityType));
         if (!IsPulsating(button) && !IsPulsating(marker))
             StartPulsating(marker, 0, false);
     }

@@ -13,7 +13,6 @@
 #include "Helpers/GameRandom.h"
 #include "Profile/Profile.h"
 #include "Village/EntityGraphicalRepresentation.h"
-#include "Stand-ins/VillageShopStandIn.h"
 #include "UI/GuiHelpers.h"
 #include "UI/KitText.h"
 #include "UI/MWButton.h"
@@ -118,16 +117,9 @@ EntityUsability EntityTableCell::GetVillageUsability(const VillageDefinition* vi
     EntityUsability u;
     if (!entity)
         return u;
-    const Profile* profile = Profile::getInstance();
     u.limitReached = rules && !rules->EntityLimits.empty() && rules->GetEntityLimitById(entity->id) <= count;
-    const int level = profile ? profile->Level : 1;
-    const double maxInfluence = profile ? profile->MaxInfluence : 0;
-    u.available = VillageShopStandIn::GetRequiredLevel(village, entity) <= level &&
-                  VillageShopStandIn::ArePrerequisitesMet(village, entity) && entity->influence <= maxInfluence;
-    const int price = entity->GetPrice();
-    u.payable = (price > 0 && profile && profile->GetCurrencyAmountForEntity(entity) >= price &&
-                 profile->IsBuildingAllowedInCurrentVillage()) ||
-                VillageShopStandIn::HasResourcesForEntity(village, entity);
+    u.available = village && village->IsEntityOpenToPlayer(entity);
+    u.payable = village && village->CanPayForEntity(entity);
     u.usable = u.payable && u.available && !u.limitReached;
     return u;
 }
@@ -148,7 +140,7 @@ void EntityTableCell::SetEntity(EntityDefinition* entity)
     const float H = getContentSize().height;
     const Profile* profile = Profile::getInstance();
 
-    miCount = mbVillageVariant ? VillageShopStandIn::GetEntityCount(mpVillage, entity->id)
+    miCount = mbVillageVariant ? (mpVillage ? mpVillage->GetEntityCount(entity->id) : 0)
                                : (profile ? profile->GetToolCount(entity->id) : 0);
     EntityUsability usability;
     if (mbVillageVariant) {
@@ -173,7 +165,7 @@ void EntityTableCell::SetEntity(EntityDefinition* entity)
                                              [](const ActionData& a) { return a.mAction == kCaravanAction; });
             if (caravan) {
                 kiln::Sprite* marker = kiln::Sprite::createWithSpriteFrameName(
-                    VillageShopStandIn::HasCaravan(mpVillage) ? "gui_list_caravan_icon.png"
+                    mpVillage && mpVillage->caravanPresent ? "gui_list_caravan_icon.png"
                                                               : "gui_list_caravan_02_icon.png");
                 marker->setAnchorPoint(kiln::Vec2(0, 0));
                 marker->setPosition(6, 6);

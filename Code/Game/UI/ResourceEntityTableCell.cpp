@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "Data/ResourceDefinition.h"
+#include "Data/VillageDefinition.h"
 #include "Profile/Profile.h"
 #include "BoardScene/MWCounter.h"
-#include "Stand-ins/VillageShopStandIn.h"
 #include "UI/MWScale9Node.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/2d/SpriteFrameCache.h"
@@ -69,8 +69,9 @@ void ResourceEntityTableCell::SetResource(ResourceDefinition* resource)
     if (!resource)
         return;
     const kiln::Size& cell = getContentSize();
-    const int quantity = VillageShopStandIn::GetResourceQuantity(mpVillage, resource->GetId());
-    mbUsable = quantity > 0 && VillageShopStandIn::GetResourceAvailabilityCount(mpVillage, resource) > 0;
+    const Profile* profile = Profile::getInstance();
+    const int quantity = mpVillage ? mpVillage->GetResourceQuantity(resource->GetId()) : 0;
+    mbUsable = quantity > 0 && profile && profile->IsResourceUnlocked(resource->GetId());
     const kiln::Size size(cell.width - 3, cell.height - 3);
     mpTile = mbUsable ? MWScale9Node::create("tile_01_01.png", "tile_01_02.png", "tile_01_03.png", size)
                       : MWScale9Node::create("tile_02_01.png", "tile_02_02.png", "tile_02_03.png", size);
@@ -96,7 +97,6 @@ void ResourceEntityTableCell::SetResource(ResourceDefinition* resource)
     mpCounter->SetValue(miCount, 0);
     PlaceCounter();
 
-    const Profile* profile = Profile::getInstance();
     if (profile && profile->NextKingdomBuilding && profile->GetCastleResourceStillNeeded(resource->GetId()) != 0) {
         mpCastleMarker = kiln::Sprite::createWithSpriteFrameName("gui_castle_icon.png");
         mpCastleMarker->setScale(0.8f);

@@ -5,6 +5,9 @@
 #include <memory>
 #include <set>
 
+#include "Ads/Fuseboxx.h"
+#include "Ads/FuseboxxHelper.h"
+#include "Ads/FuseboxxVariableData.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
 #include "Data/LandSpotDefinition.h"
@@ -157,6 +160,15 @@ bool VillageProduction::OnTimeEvent(const TimeManager::TimeEvent& event)
         };
         postForPlayer(new ORVEvent("DisplayAdRewardDialog", kORVEventDisplayAdRewardDialog,
                                    new DisplayAdRewardDialogData(currency, amount, 1, collect)));
+        if (Fuseboxx::IsEnabled()) {
+            const Profile* profile = Profile::getInstance();
+            const int state = village ? village->GetVillageState() : 0;
+            const int closed = state == 3 || state == 4 ? 1 : 0;
+            const int level = profile ? profile->Level : 0;
+            FuseboxxHelper::Log("Ad viewed", "Level", 60, new FuseboxxAdViewedData{closed}, static_cast<float>(level));
+            FuseboxxHelper::Log("Ad viewed", "Village ID", 60, new FuseboxxAdViewedData{closed},
+                                static_cast<float>(village ? village->GetId() : -1));
+        }
         return true;
     }
     case VillageTimerTag::kTaxes: {

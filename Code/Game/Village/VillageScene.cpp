@@ -175,6 +175,9 @@ VillageScene::~VillageScene()
     if (mpLaborOffice)
         mpLaborOffice->release();
     releasePreviewGraphics();
+    for (kiln::Node* hint : mModeHints)
+        if (hint)
+            hint->release();
     for (ORVEvent* event : mEventsAfterEnter)
         delete event;
     // The drops still on the ground go with the map (granting what they
@@ -334,6 +337,12 @@ bool VillageScene::init()
         }
         mpVillage->ActivateBoardPuzzles();
         mpVillage->RefreshActivePuzzles();
+        if (profile && Fuseboxx::IsEnabled() && villageDefinitions() &&
+            villageDefinitions()->GetVillageLandSpotDefinition(id))
+            FuseboxxHelper::Log("Bonus village started", "Village ID", 22,
+                                new FuseboxxBonusVillageData{profile->Level,
+                                                             static_cast<int64_t>(profile->UnlockedPuzzles.size())},
+                                static_cast<float>(id));
         break;
     default:
         break;
@@ -379,6 +388,7 @@ bool VillageScene::init()
     CreateTopBar(1, mpVillage);
     if (TopBar* bar = GetTopBar())
         bar->RefreshAll(false);
+    initNotifications();
     RefreshMapIcons();
 
     if (mpMap && mbLayoutLoaded) {
@@ -835,6 +845,8 @@ void VillageScene::SpawnAdReward(int currency, int amount)
     MapSlotDefinition* board = slotOfEntity(kNoticeBoardEntity);
     const kiln::Vec2 at = board ? board->position : kiln::Vec2::ZERO;
     SpawnBonusDrop(new BonusDropData(kind, amount, at, "bonus drop - village - ads", -1, 0));
+    FuseboxxHelper::Log("Currency gained", "Currency type", FuseboxxHelper::GetCurrencyName(currency), 41,
+                        FuseboxxCurrencyGainedData::ForSource(FuseboxxCurrencyGainedData::kAdReward, amount));
     saveInOneTransaction([this] {
         Save();
         if (mpVillage)
@@ -853,8 +865,12 @@ void VillageScene::onEnterTransitionDidFinishAfterAchievementCheck()
             if (PNManager* queue = PNManager::getInstance())
                 queue->EndChallengeAutocollect();
         });
-    if (mpVillage && mpVillage->GetVillageState() == 0)
+    // Kept at once: a game closed right after would otherwise enter the
+    // village as new again (its start reported and its puzzles reset twice).
+    if (mpVillage && mpVillage->GetVillageState() == 0) {
         mpVillage->SetVillageState(1);
+        mpVillage->Save();
+    }
     // The quest bubble; in the first village, until it is completed or
     // closed, the tutorial turns it on.
     const Profile* profile = Profile::getInstance();
@@ -865,6 +881,9 @@ void VillageScene::onEnterTransitionDidFinishAfterAchievementCheck()
     if (TutorialManager* tutorials = TutorialManager::getInstance()) {
         tutorials->resumeTutorials(this);
     }
+    NotifyFriendsNeedRoyalQuestHelp();
+    if (!mpTradeOfferBubble)
+        ShowNewTradeOffer();
 }
 
 int VillageScene::GetSceneMusic()
@@ -905,6 +924,14 @@ void VillageScene::OnKeyboardKey(kiln::EventKeyboard::KeyCode key, kiln::Event* 
     if (OnBackButton(event))
         return;
     LeaveVillageAndGoToAnotherScene([] { return CreateKingdomTransition(); });
+}
+
+void VillageScene::OnPopupOpened(MWPopup* popup)
+{
+    // The window lists every offer: none waits for its bubble any more.
+    if (dynamic_cast<TradeOffersPopup*>(popup))
+        mTradeOffersWaiting.clear();
+    MWScene::OnPopupOpened(popup);
 }
 
 void VillageScene::OnPopupClosed(MWPopup* popup)
@@ -1353,6 +1380,7 @@ void VillageScene::BuildEntity(MapSlotDefinition* slot, EntityDefinition* entity
     SetInteractive(false);
     SetNotificationsEnabled(false);
     RemoveSlotMarkers(true);
+    HideModeBar();
     PlayBuildDust(slot, graphics, depth);
     const int slotId = slot->id;
     // Until it stands on the map the new building is held by its build: a
@@ -1685,6 +1713,7 @@ void VillageScene::StartBuildMode(EntityDefinition* entity, bool paidWithGold)
         return;
     }
     EnterModeDisplay(entity);
+    ShowModeHint(upgrade ? kUpgradeHint : kBuildHint);
     if (mpVillage->GetId() == 3) {
         TutorialManager* tutorial = TutorialManager::getInstance();
         if (tutorial && !tutorial->wasTutorialPlayed(41))
@@ -1767,6 +1796,7 @@ void VillageScene::EnterModeDisplay(const EntityDefinition* entity)
 
 void VillageScene::LeaveModeDisplay()
 {
+    HideModeBar();
     RefreshMapIcons();
     ShowInterfaceForSwapAndBuildMode();
     ShowEntityIcons();
@@ -1802,6 +1832,7 @@ void VillageScene::StartSwapMode(MapSlotDefinition* slot)
         return;
     }
     EnterModeDisplay(entity);
+    ShowModeHint(kSwapHint);
     if (mpPreviewGraphics) {
         mpPreviewGraphics->setPrimaryColor(slot->primaryColor);
         mpPreviewGraphics->setSecondaryColor(slot->secondaryColor);
@@ -1848,6 +1879,7 @@ void VillageScene::OnModeSlotTapped(MapSlotDefinition* slot)
         if (slot != mpPreviewSlot) {
             PlayGameSound(88, false);
             PreviewSlot(false);
+            ShowModeHint(kSwapConfirmHint);
             return;
         }
         const int price = GetSwapPrice(slot);
@@ -1880,6 +1912,7 @@ void VillageScene::OnModeSlotTapped(MapSlotDefinition* slot)
     } else {
         PlayGameSound(88, false);
         PreviewSlot(false);
+        ShowModeHint(kConfirmHint);
     }
     dispatchEvent(new ORVEvent("SelectedBuildingSlot", kORVEventSelectedBuildingSlot));
 }
@@ -1913,6 +1946,7 @@ void VillageScene::SwapSlot()
     const int depth = moved ? moved->getDepthBase() - static_cast<int>(source->position.y) : 0;
     PlayBuildDust(target, moved, depth);
     RemoveSlotMarkers(true);
+    HideModeBar();
     const int sourceId = source->id;
     const int targetId = target->id;
     runAction(kiln::Sequence::create(
@@ -2363,6 +2397,15 @@ void VillageScene::Paint(MapSlotDefinition* slot, const kiln::Color3B& primary, 
     slot->secondaryColor = secondary;
     Save();
     PlayGameSound(74, false);
+    if (const Profile* profile = Profile::getInstance(); profile && Fuseboxx::IsEnabled()) {
+        const DefinitionsManager* definitions = villageDefinitions();
+        const int64_t price = definitions ? definitions->paint_price : 0;
+        FuseboxxHelper::Log("Building painted", "Village ID", 2,
+                            new FuseboxxBuildingData{profile->Level, price,
+                                                     price + profile->Gold + profile->PendingGoldChange,
+                                                     int64_t{profile->Runes} + profile->PendingRunesChange},
+                            static_cast<float>(mpVillage ? mpVillage->GetId() : -1));
+    }
     auto* graphics = dynamic_cast<EntityGraphicalRepresentation*>(slot->graphics);
     if (!graphics || !mpMap)
         return;
@@ -2966,6 +3009,10 @@ bool VillageScene::HandleEvent(const ORVEvent* event)
             SendResourceToCastle(resource);
         break;
     }
+    case kORVEventNewTradeOffer:
+        if (const auto* data = event->GetDataAs<TradeOfferData>())
+            OnNewTradeOffer(TradePort::KnownOffer(data->mOffer), data->mValue);
+        break;
     case kORVEventBuyTradeOffer: {
         const auto* data = event->GetDataAs<TradeOfferData>();
         if (data && mpVillage && data->mValue == mpVillage->GetId())

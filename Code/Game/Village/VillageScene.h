@@ -7,6 +7,8 @@
 // tap on a building collects what it produced or opens its menu. Every way
 // out goes through LeaveVillageAndGoToAnotherScene, which collects the drops
 // first and saves the village.
+#include <array>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +30,7 @@ class Touch;
 } // namespace kiln
 
 class BonusDrop;
+class NotificationBar;
 struct BonusDropData;
 class EntityDefinition;
 struct TradeOfferDefinition;
@@ -80,6 +83,7 @@ public:
     VillageDefinition* GetVillageDefinition() override { return mpVillage; }
     void SetInteractive(bool interactive) override;
     bool IsInteractive() const { return mbInteractive; }
+    void OnPopupOpened(MWPopup* popup) override;
     void OnPopupClosed(MWPopup* popup) override;
     bool CanTravelToAnotherVillage() override;
     bool HandleEvent(const ORVEvent* event) override;
@@ -176,6 +180,27 @@ public:
     // The price a swap onto the slot costs: nothing back onto its own slot.
     int GetSwapPrice(const MapSlotDefinition* target) const;
 
+    // The mode bar: a hint of what a tap does in build and swap mode, and
+    // its close button, the way out of either mode.
+    enum ModeHint : int { kBuildHint = 0, kUpgradeHint, kSwapHint, kConfirmHint, kSwapConfirmHint, kModeHintCount };
+    void initNotifications();
+    NotificationBar* GetModeBar() const { return mpModeBar; }
+    kiln::Node* GetModeHint(int hint) const;
+    // The hint the bar shows or fades in; -1 while it shows none.
+    int GetShownModeHint() const { return miShownModeHint; }
+
+    // Friends' royal quests: after a board, now and then, a notice of a
+    // friend's quest that needs help.
+    void NotifyFriendsNeedRoyalQuestHelp();
+    // How many of those notices this run of the game has posted.
+    static int GetRoyalQuestHelpNoticeCount();
+
+    // New trade offers, announced one after the other by a bubble over the
+    // trade port.
+    void ShowNewTradeOffer();
+    kiln::Node* GetTradeOfferBubble() const { return mpTradeOfferBubble; }
+    size_t GetWaitingTradeOfferCount() const { return mTradeOffersWaiting.size(); }
+
     // Building taps and production.
     void onBuildingClicked(MapSlotDefinition* slot);
     void HandleSlotTap(MapSlotDefinition* slot);
@@ -265,6 +290,14 @@ private:
     // On entering: the day's ad count and the special offers not yet seen.
     void OnEnteredForOffers();
     VillageScene(VillageDefinition* village, int enteredFromKingdom, int previousSceneKind, VillageRules* rules);
+    void ShowModeHint(int hint);
+    void HideModeBar();
+    // Slides the bar in or out as the hint asks, once any slide under way is over.
+    void settleModeBar();
+    // The bar's close button: ends the mode the village is in.
+    void OnModeBarClosed();
+    void OnNewTradeOffer(const TradeOfferDefinition* offer, int villageId);
+    kiln::Node* CreateTradeOfferBubble(const TradeOfferDefinition* offer) const;
     void OnEndOfVillageClosed(bool accepted);
 
     // Everything a build changes, pays and counts, saved together (the
@@ -374,6 +407,15 @@ private:
     bool mbClosedVillageEntry = false;
     bool mbAnimationsHalted = false;
     bool mbDocumentFound = false;
+
+    // The mode bar and its hints (retained).
+    NotificationBar* mpModeBar = nullptr;
+    std::array<kiln::Node*, kModeHintCount> mModeHints{};
+    int miShownModeHint = -1;
+    // Trade offers announced while the scene showed, first in first out,
+    // and the bubble of the one shown.
+    std::deque<const TradeOfferDefinition*> mTradeOffersWaiting;
+    kiln::Node* mpTradeOfferBubble = nullptr;
 
     WalkerLaborOffice* mpLaborOffice = nullptr;
     std::unique_ptr<VillageProduction> mpProduction;

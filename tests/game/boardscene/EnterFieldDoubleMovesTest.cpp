@@ -8,7 +8,6 @@
 #include "BoardScene/EnterFieldPopup.h"
 #include "Data/VillageDefinition.h"
 #include "game/support/TutorialState.h"
-#include "Stand-ins/VillageShopStandIn.h"
 #include "UI/ORVParticle.h"
 #include "kiln/2d/Scene.h"
 #include "kiln/2d/Label.h"
@@ -28,7 +27,6 @@ protected:
         // The game's global sheet (the buttons and the tutorial's hand).
         kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
         gametest::resetTutorials();
-        VillageShopStandIn::Reset();
         DefinitionsManager::getInstance()->magic_fields_cost = 7;
         DefinitionsManager::getInstance()->farm_more_moves = 2;
     }
@@ -40,7 +38,6 @@ protected:
             advance(1.0);
         }
         gametest::resetTutorials();
-        VillageShopStandIn::Reset();
         BoardSceneFixture::TearDown();
     }
     VillageDefinition* village() { return DefinitionsManager::getInstance()->GetVillageDefinition(1); }
@@ -77,7 +74,7 @@ TEST_F(EnterFieldDoubleMovesTest, TheFirstVillageOffersTheDoublingOnlyWithItsBui
     popup->OnClose();
     advance(1.0);
 
-    VillageShopStandIn::SetBuildingCount(village(), EnterFieldPopup::kDoubleMovesEntity, 1);
+    village()->AddEntity(EnterFieldPopup::kDoubleMovesEntity, 1);
     Profile::getInstance()->Runes = 100;
     popup = openFarm();
     ASSERT_NE(popup, nullptr);
@@ -88,7 +85,7 @@ TEST_F(EnterFieldDoubleMovesTest, TheFirstVillageOffersTheDoublingOnlyWithItsBui
 TEST_F(EnterFieldDoubleMovesTest, AnOwnedItemDoublesTheYearAndComesBackWhenThePopupCloses)
 {
     ASSERT_NE(farm(), nullptr);
-    VillageShopStandIn::SetBuildingCount(village(), EnterFieldPopup::kDoubleMovesEntity, 1);
+    village()->AddEntity(EnterFieldPopup::kDoubleMovesEntity, 1);
     Profile* profile = Profile::getInstance();
     profile->AddTools(EnterFieldPopup::kDoubleMovesTool, 2);
     EnterFieldPopup* popup = openFarm();
@@ -128,7 +125,7 @@ TEST_F(EnterFieldDoubleMovesTest, AnOwnedItemDoublesTheYearAndComesBackWhenThePo
 TEST_F(EnterFieldDoubleMovesTest, TheTutorialWaitsForTheDoublingAndHearsHowThePopupEnds)
 {
     ASSERT_NE(farm(), nullptr);
-    VillageShopStandIn::SetBuildingCount(village(), EnterFieldPopup::kDoubleMovesEntity, 1);
+    village()->AddEntity(EnterFieldPopup::kDoubleMovesEntity, 1);
     Profile* profile = Profile::getInstance();
     profile->Runes = 100;
     profile->Gold = 100000;
@@ -166,7 +163,7 @@ TEST_F(EnterFieldDoubleMovesTest, TheTutorialWaitsForTheDoublingAndHearsHowThePo
 TEST_F(EnterFieldDoubleMovesTest, TheDoubledYearBurstsOutOfTheCalendar)
 {
     ASSERT_NE(farm(), nullptr);
-    VillageShopStandIn::SetBuildingCount(village(), EnterFieldPopup::kDoubleMovesEntity, 1);
+    village()->AddEntity(EnterFieldPopup::kDoubleMovesEntity, 1);
     Profile::getInstance()->AddTools(EnterFieldPopup::kDoubleMovesTool, 1);
     EnterFieldPopup* popup = openFarm();
     ASSERT_NE(popup, nullptr);

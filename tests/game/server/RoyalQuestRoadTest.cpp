@@ -2,7 +2,8 @@
 // it, logged in to the TLS test server through Facebook, the village map's
 // settlement icon opening the royal quests page, a quest started, joined by
 // a friend on another device, played on its board by both, finished and
-// collected once by each.
+// collected once by each; and a friend's quest announced to a player back
+// from a board in their village.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 
 #include "Ads/Fuseboxx.h"
 #include "BoardScene/BoardScene.h"
+#include "BoardScene/EnterFieldPopup.h"
 #include "Board/Puzzle.h"
 #include "Challenges/ChallengeManager.h"
 #include "Challenges/ChallengeSummaryPopup.h"
@@ -24,6 +26,8 @@
 #include "Data/ChallengeDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/RoyalQuestDefinition.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEventType.h"
 #include "Server/ServerDataManager.h"
 #include "Server/ServerSettings.h"
 #include "Social/LeaderboardPopup.h"
@@ -35,6 +39,7 @@
 #include "kiln/2d/Label.h"
 #include "kiln/2d/MenuItem.h"
 #include "game/support/Analytics.h"
+#include "game/support/GameEventLog.h"
 #include "game/support/GameServerOfOurs.h"
 #include "game/support/SettlementRoad.h"
 #include "game/support/ChainFinder.h"
@@ -220,6 +225,20 @@ protected:
                 return definition.get();
             }
         return nullptr;
+    }
+
+    // Ada, on her device, starts a farm quest from her page, far from its
+    // goal, and plays a chain of it: back in her village.
+    VillageScene* adaRunsAFarmQuest()
+    {
+        RoyalQuestsTab* tab = adaWithThePageOpen();
+        const RoyalQuestDefinition* quest = tab ? affordableFarmQuest() : nullptr;
+        EXPECT_NE(quest, nullptr);
+        if (!quest)
+            return nullptr;
+        goalOf(quest->id)->targetCount = 1000000;
+        tab->StartNewQuest(quest->id);
+        return playAndLeave(1);
     }
 
     VillageScene* _village = nullptr;
@@ -510,18 +529,12 @@ TEST_F(RoyalQuestRoadTest, RowsShowAFailedQuestsTenthAndAShareWithoutAGoal)
 
 TEST_F(RoyalQuestRoadTest, TheOwnerAbandonsARunningQuestOnlyWhenConfirmedAndOnce)
 {
-    RoyalQuestsTab* tab = adaWithThePageOpen();
-    ASSERT_NE(tab, nullptr);
-    const RoyalQuestDefinition* quest = affordableFarmQuest();
-    ASSERT_NE(quest, nullptr);
-    goalOf(quest->id)->targetCount = 1000000;
-    tab->StartNewQuest(quest->id);
-    _village = playAndLeave(1);
+    _village = adaRunsAFarmQuest();
     ASSERT_NE(_village, nullptr);
     ASSERT_TRUE(queueDrained());
     ASSERT_EQ(_model.quests().size(), 1u);
     ASSERT_EQ(_model.quests()[0].state, 1);
-    tab = openRoyalQuests(_village);
+    RoyalQuestsTab* tab = openRoyalQuests(_village);
     ASSERT_NE(tab, nullptr);
     RoyalQuestCellFull* own = rowOnceRefreshed(tab, 1, 0);
     ASSERT_NE(own, nullptr);
@@ -562,6 +575,52 @@ TEST_F(RoyalQuestRoadTest, TheOwnerAbandonsARunningQuestOnlyWhenConfirmedAndOnce
     runFor(1.0);
     EXPECT_EQ(_village->FindPopup(20), nullptr)
         << (_village->FindPopup(20) ? textsUnder(_village->FindPopup(20)) : std::string());
+}
+
+// Back from his farm in his village, Bo hears that his friend Ada's quest,
+// which he has not seen on his list yet, needs help: one notice, counted.
+TEST_F(RoyalQuestRoadTest, AFriendsQuestIsAnnouncedWhenThePlayerComesBackFromABoard)
+{
+    ASSERT_NE(adaRunsAFarmQuest(), nullptr);
+    ASSERT_TRUE(queueDrained());
+    ASSERT_EQ(_model.quests().size(), 1u);
+
+    useDevice("fb-bo", {"fb-ada"});
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(pumpUntil([this] { return !serverUserId().empty(); }));
+    ASSERT_TRUE(pumpUntil([] { return !ServerDataManager::getInstance()->getFriendsRoyalQuests().empty(); }))
+        << "the friends' quests come with the log-in";
+    Profile::getInstance()->ShowLeaderboardsIcon = true;
+    // Every qualifying entry announces.
+    DefinitionsManager::getInstance()->check_rq = 1;
+    gametest::EventLog events({kORVEventFriendsRequiresHelpWithRoyalQuest});
+    const int posted = VillageScene::GetRoyalQuestHelpNoticeCount();
+
+    kiln::MenuItemSprite* fields = village->GetMapIcon(VillageScene::kFieldsIconTag);
+    ASSERT_NE(fields, nullptr);
+    dragUntilShown(fields);
+    letNoticesPass();
+    tap(fields);
+    runFor(1.0);
+    auto* popup = dynamic_cast<EnterFieldPopup*>(village->FindPopup(3));
+    ASSERT_NE(popup, nullptr);
+    tap(popup->GetEnterButton());
+    auto* board = runUntil<BoardScene>(10.0);
+    ASSERT_NE(board, nullptr);
+    runFor(2.0);
+    EXPECT_EQ(events.count(kORVEventFriendsRequiresHelpWithRoyalQuest), 0) << "not on the board";
+    board->OnBackButton(nullptr);
+    runFor(1.0);
+    auto* question = dynamic_cast<ConfirmationPopup*>(board->FindPopup(20));
+    ASSERT_NE(question, nullptr);
+    tap(question->GetConfirmButton());
+    village = runUntil<VillageScene>(10.0);
+    ASSERT_NE(village, nullptr);
+    runFor(2.0);
+    EXPECT_EQ(village->GetPreviousSceneKind(), 3);
+    EXPECT_EQ(events.count(kORVEventFriendsRequiresHelpWithRoyalQuest), 1) << "Ada's quest is announced";
+    EXPECT_EQ(VillageScene::GetRoyalQuestHelpNoticeCount(), posted + 1);
 }
 
 } // namespace

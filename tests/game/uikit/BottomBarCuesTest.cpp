@@ -22,7 +22,6 @@
 #include "game/support/ChallengePlay.h"
 #include "kiln/math/Vec2.h"
 #include "Tutorial/FingerPointer.h"
-#include "Stand-ins/VillageShopStandIn.h"
 #include "UI/BottomMenuBar.h"
 #include "game/uikit/ShopFixture.h"
 #include "kiln/2d/Layer.h"
@@ -60,17 +59,37 @@ protected:
     }
 
     // The content's buildings the shop offers now: every one of them when
-    // the player is rich, none when poor.
+    // the player is rich, none when poor. The shop reads the content's own
+    // first and second villages, with what they build and offer from their start.
     void loadShop()
     {
         loadContent();
         _profile->Level = 99;
         _profile->MaxInfluence = 1000000;
+        for (int id : {1, 2})
+            if (VillageDefinition* village = DefinitionsManager::getInstance()->GetVillageDefinition(id)) {
+                // What a village builds itself when it is first entered.
+                for (int entity : village->prebuiltEntityIds)
+                    village->AddEntity(entity, 1);
+                village->UnlockInitialEntities();
+                village->RefreshEntityLists();
+                village->RefreshAvailableTools();
+            }
+        _shopLoaded = true;
+    }
+
+    // The first and second villages: the content's once the shop is loaded.
+    VillageDefinition* firstVillage() { return shopVillage(1, _first.get()); }
+    VillageDefinition* secondVillage() { return shopVillage(2, _village.get()); }
+    VillageDefinition* shopVillage(int id, VillageDefinition* own)
+    {
+        VillageDefinition* content = _shopLoaded ? DefinitionsManager::getInstance()->GetVillageDefinition(id) : nullptr;
+        return content ? content : own;
     }
 
     int buyableBuildings(VillageDefinition* village)
     {
-        return VillageShopStandIn::CountBuyableEntities(village, 1, nullptr, true);
+        return village->CountBuyableEntities(1, nullptr, true);
     }
 
     // Turns buildings buyable or not through the player's gold.
@@ -78,6 +97,7 @@ protected:
 
     kiln::Layer* _layer = nullptr;
     std::unique_ptr<VillageDefinition> _first;
+    bool _shopLoaded = false;
 };
 
 } // namespace
@@ -86,9 +106,9 @@ TEST_F(BottomBarCuesTest, AButtonPulsatesWhileSomethingIsBuyableAndEachChangeIsA
 {
     loadShop();
     setRich(true);
-    ASSERT_GE(buyableBuildings(_first.get()), 1) << "the content offers buildings to a rich player";
+    ASSERT_GE(buyableBuildings(firstVillage()), 1) << "the content offers buildings to a rich player";
     gametest::EventRecorder events({kORVEventBottomBarButtonStartedPulsating, kORVEventBottomBarButtonStoppedPulsating});
-    BottomMenuBar* bar = makeBar(1, _first.get());
+    BottomMenuBar* bar = makeBar(1, firstVillage());
     EXPECT_TRUE(BottomMenuBar::IsPulsating(bar->GetBuildingsButton()));
     EXPECT_TRUE(bar->IsAnyShopButtonPulsating());
     const int started = events.count(kORVEventBottomBarButtonStartedPulsating);
@@ -102,7 +122,7 @@ TEST_F(BottomBarCuesTest, AButtonPulsatesWhileSomethingIsBuyableAndEachChangeIsA
     EXPECT_GE(events.count(kORVEventBottomBarButtonStoppedPulsating), 1);
 
     // A village other than the first never pulsates its shop buttons.
-    BottomMenuBar* other = makeBar(1, _village.get());
+    BottomMenuBar* other = makeBar(1, secondVillage());
     setRich(true);
     other->TryToPulsateButtons();
     EXPECT_FALSE(BottomMenuBar::IsPulsating(other->GetBuildingsButton()));
@@ -112,7 +132,7 @@ TEST_F(BottomBarCuesTest, ABoingFollowsOnlyAChangedBuyableSetAndEndsAtItsLastSte
 {
     loadShop();
     setRich(true);
-    BottomMenuBar* bar = makeBar(1, _village.get());
+    BottomMenuBar* bar = makeBar(1, secondVillage());
     kiln::Node* buildings = bar->GetBuildingsButton();
     advance(0.3); // the buttons' fade in
     bar->RememberBuyableEntities();
@@ -137,7 +157,7 @@ TEST_F(BottomBarCuesTest, InTheFirstVillageTheBoingHandsBackToAQuietPulsation)
     loadShop();
     setRich(false);
     gametest::EventRecorder events({kORVEventBottomBarButtonStartedPulsating});
-    BottomMenuBar* bar = makeBar(1, _first.get());
+    BottomMenuBar* bar = makeBar(1, firstVillage());
     bar->RememberBuyableEntities();
     setRich(true);
     bar->BoingAllButtons(false, true, false, false, false, false);
@@ -187,7 +207,7 @@ TEST_F(BottomBarCuesTest, TheAlmanacPulsatesByTheKingdomTheTabsAndTheCompletedCh
     // story and two generic challenges, and one endless challenge.
     gametest::createChallengeManager();
     ChallengeManager* hub = ChallengeManager::getInstance();
-    const int village = _village->GetId();
+    const int village = secondVillage()->GetId();
     std::vector<ChallengeDefinition*> story, generic;
     for (int i = 0; i < 2; ++i) {
         story.push_back(gametest::registerChallenge(95100 + i, 1, 951, 15, -1, 1));
@@ -196,7 +216,7 @@ TEST_F(BottomBarCuesTest, TheAlmanacPulsatesByTheKingdomTheTabsAndTheCompletedCh
     }
     ChallengeDefinition* endless = gametest::registerChallenge(95120, 2, 952, 15, -1, 1);
     _profile->ExtraChallengeSlots = 2;
-    hub->SetCurrentVillage(_village.get());
+    hub->SetCurrentVillage(secondVillage());
     dispatchEvent(new ORVEvent("ChangeChallengeTier", kORVEventChangeChallangeTier,
                                new ORVEventData<kiln::Vec2>(kiln::Vec2(951, 1))));
     dispatchEvent(new ORVEvent("EnableEndlessChallengeTier", kORVEventEnableEndlessChallengeTier,
@@ -211,13 +231,13 @@ TEST_F(BottomBarCuesTest, TheAlmanacPulsatesByTheKingdomTheTabsAndTheCompletedCh
     for (const Case& c : cases) {
         _profile->PlayerOnKingdom = c.kingdom;
         _profile->UnlockedAlmanacTabs = c.tabs;
-        _village->SetVillageState(c.state);
+        secondVillage()->SetVillageState(c.state);
         for (int i = 0; i < 2; ++i) {
             complete(story[static_cast<size_t>(i)], i < c.story);
             complete(generic[static_cast<size_t>(i)], i < c.generic);
         }
         complete(endless, c.endless > 0);
-        BottomMenuBar* bar = makeBar(c.village ? 1 : 0, c.village ? _village.get() : nullptr);
+        BottomMenuBar* bar = makeBar(c.village ? 1 : 0, c.village ? secondVillage() : nullptr);
         EXPECT_EQ(bar->ShouldAlmanacPulsate(), c.pulsates) << c.what;
         EXPECT_EQ(BottomMenuBar::IsPulsating(bar->GetAlmanacButton()), c.pulsates) << c.what;
         bar->removeFromParentAndCleanup(true);
@@ -226,14 +246,33 @@ TEST_F(BottomBarCuesTest, TheAlmanacPulsatesByTheKingdomTheTabsAndTheCompletedCh
 
 TEST_F(BottomBarCuesTest, TheAlmanacBoingsWhenItsAffordableResearchesChange)
 {
+    loadContent();
+    // Researchable puzzles of the content (two at most) the player has unlocked; the
+    // village's resources decide which of them it can research.
+    std::vector<const PuzzleDefinition*> researchable;
+    for (const auto& [id, puzzle] : DefinitionsManager::getInstance()->GetPuzzles())
+        if (puzzle->IsResearchable() && !puzzle->researchCosts.empty() && researchable.size() < 2)
+            researchable.push_back(puzzle.get());
+    ASSERT_FALSE(researchable.empty()) << "the content has researchable puzzles";
+    for (const PuzzleDefinition* puzzle : researchable)
+        _profile->UnlockedPuzzles.insert(puzzle->id);
+    auto grantCosts = [this](const PuzzleDefinition* puzzle, int sign) {
+        for (const auto& [resource, amount] : puzzle->researchCosts)
+            secondVillage()->AddResource(resource, sign * amount, false);
+    };
+
     _profile->UnlockedAlmanacTabs[0] = {true, false, false, false};
-    BottomMenuBar* bar = makeBar(1, _village.get());
+    BottomMenuBar* bar = makeBar(1, secondVillage());
     EXPECT_FALSE(bar->ShouldBoingAlmanac(false)) << "nothing to research";
-    VillageShopStandIn::SetAffordableResearches(_village.get(), {11, 12});
+    for (const PuzzleDefinition* puzzle : researchable)
+        grantCosts(puzzle, 1);
+    ASSERT_EQ(secondVillage()->CountAffordableResearches(nullptr), static_cast<int>(researchable.size()));
     EXPECT_TRUE(bar->ShouldBoingAlmanac(false));
     EXPECT_TRUE(_profile->GetAlmanacTabFlag(0, 3));
     EXPECT_FALSE(bar->ShouldBoingAlmanac(false)) << "the same set again";
-    VillageShopStandIn::SetAffordableResearches(_village.get(), {});
+    for (const PuzzleDefinition* puzzle : researchable)
+        grantCosts(puzzle, -1);
+    ASSERT_EQ(secondVillage()->CountAffordableResearches(nullptr), 0);
     EXPECT_FALSE(bar->ShouldBoingAlmanac(false));
     EXPECT_FALSE(_profile->GetAlmanacTabFlag(0, 3));
 }
@@ -242,7 +281,7 @@ TEST_F(BottomBarCuesTest, MarkersShowOnTheButtonsAndTheAlmanacMarkerFollowsItsEv
 {
     _profile->UnlockedAlmanacTabs[3] = {true, false, false, false};
     _profile->AlmanacNotificationCounts[3] = 2;
-    BottomMenuBar* bar = makeBar(1, _village.get());
+    BottomMenuBar* bar = makeBar(1, secondVillage());
     for (kiln::Node* button : {static_cast<kiln::Node*>(bar->GetBuildingsButton()), static_cast<kiln::Node*>(bar->GetWorkersButton()),
                                static_cast<kiln::Node*>(bar->GetToolsButton()), static_cast<kiln::Node*>(bar->GetMarketButton())}) {
         kiln::Node* marker = BottomMenuBar::GetMarker(button);
@@ -277,7 +316,7 @@ TEST_F(BottomBarCuesTest, MarkersShowOnTheButtonsAndTheAlmanacMarkerFollowsItsEv
 
 TEST_F(BottomBarCuesTest, TheFingerFadesAroundPopupsAndRemovingItResetsTheHighlight)
 {
-    BottomMenuBar* bar = makeBar(1, _village.get());
+    BottomMenuBar* bar = makeBar(1, secondVillage());
     bar->miHighlightedEntity = 5;
     bar->RemoveFinger();
     EXPECT_EQ(bar->miHighlightedEntity, -1) << "also without a finger";
@@ -310,7 +349,7 @@ TEST_F(BottomBarCuesTest, TheFingerFadesAroundPopupsAndRemovingItResetsTheHighli
 
 TEST_F(BottomBarCuesTest, AForcedAlmanacTapLetsOnlyTheAlmanacButtonWork)
 {
-    BottomMenuBar* bar = makeBar(1, _village.get());
+    BottomMenuBar* bar = makeBar(1, secondVillage());
     bar->ForceClickingOnAlmanac();
     ASSERT_NE(bar->GetForcingListener(), nullptr);
     EXPECT_NE(bar->GetFinger(), nullptr);
@@ -339,7 +378,7 @@ TEST_F(BottomBarCuesTest, TheFingerFindsTheButtonOfTheEntityTheTutorialNames)
     for (const auto& [id, entity] : DefinitionsManager::getInstance()->GetEntities())
         anyOfType.emplace(entity->entityType, id);
     ASSERT_TRUE(anyOfType.count(1) && anyOfType.count(2) && anyOfType.count(3));
-    BottomMenuBar* bar = makeBar(1, _village.get());
+    BottomMenuBar* bar = makeBar(1, secondVillage());
     struct Case {
         int type;
         kiln::Node* button;
@@ -369,7 +408,7 @@ TEST_F(BottomBarCuesTest, ADroppingResourceCountRebasesTheSetsAndTheAlmanacBoing
 {
     loadShop();
     setRich(false);
-    BottomMenuBar* bar = makeBar(1, _village.get());
+    BottomMenuBar* bar = makeBar(1, secondVillage());
     advance(0.3);
     bar->RememberBuyableEntities();
     setRich(true);
@@ -405,12 +444,12 @@ TEST_F(BottomBarCuesTest, TheStoreMarksAnUnseenOfferOnce)
         return marker && marker->isVisible() && marker->getLocalZOrder() == 1;
     };
 
-    BottomMenuBar* marked = makeBar(1, _village.get());
+    BottomMenuBar* marked = makeBar(1, secondVillage());
     EXPECT_TRUE(visibleMarker(marked)) << "an unseen offer at the start";
     marked->removeFromParentAndCleanup(true);
 
     _profile->AlreadySeenSpecialOffers = offers;
-    BottomMenuBar* bar = makeBar(1, _village.get());
+    BottomMenuBar* bar = makeBar(1, secondVillage());
     EXPECT_FALSE(visibleMarker(bar));
     _profile->AlreadySeenSpecialOffers.clear();
     refresh();
@@ -421,4 +460,25 @@ TEST_F(BottomBarCuesTest, TheStoreMarksAnUnseenOfferOnce)
     _profile->AlreadySeenSpecialOffers.clear();
     refresh();
     EXPECT_TRUE(visibleMarker(bar)) << "the next offer is marked";
+}
+
+// The shop counts the buildings the village really has: building one up to
+// its limit takes it off the buyable set and the button's count badge.
+TEST_F(BottomBarCuesTest, TheShopCountsTheVillagesBuiltBuildings)
+{
+    loadShop();
+    setRich(true);
+    std::set<int> before;
+    const int n = firstVillage()->CountBuyableEntities(1, &before, true);
+    ASSERT_GE(n, 1) << "the content offers buildings to a rich player";
+    const int id = *before.begin();
+    const int limit = firstVillage()->GetEntityLimit(id);
+    ASSERT_GE(limit, 1);
+    firstVillage()->AddEntity(id, limit);
+    EXPECT_EQ(firstVillage()->GetEntityCount(id), limit);
+    std::set<int> after;
+    EXPECT_EQ(firstVillage()->CountBuyableEntities(1, &after, true), n - 1);
+    EXPECT_EQ(after.count(id), 0u) << "a building at its limit is no longer buyable";
+    firstVillage()->AddEntity(id, -limit);
+    EXPECT_EQ(firstVillage()->CountBuyableEntities(1, nullptr, true), n) << "pulled down, it is buyable again";
 }

@@ -12,7 +12,6 @@
 #include "Data/ResourceDefinition.h"
 #include "Events/ORVEvents.h"
 #include "BoardScene/MWCounter.h"
-#include "Stand-ins/VillageShopStandIn.h"
 #include "UI/EntityTableCell.h"
 #include "UI/MWScale9Node.h"
 #include "UI/MWScaleBar.h"
@@ -78,19 +77,32 @@ TEST_F(ShopCellsTest, AShopCellIsUsableOnlyWhenAvailablePayableAndBelowItsLimit)
     };
     const kiln::Color3B plain(243, 231, 217), full(242, 189, 47);
     std::vector<Case> cases{
-        {"usable", building(901, 100), 1, -1, true, false, 229, plain},
+        {"usable", building(901, 100), 1, 5, true, false, 229, plain},
         {"limit reached though affordable", building(902, 100), 2, 2, false, false, 229, full},
         {"not available yet: level", building(903, 100, 5), 0, -1, false, true, 100, plain},
         {"available but unaffordable", building(904, 900), 0, -1, false, false, 229, plain},
     };
     float x = 10;
     std::vector<EntityTableCell*> cells;
-    for (Case& c : cases) {
+    // Each case is one of the content's buildings shaped as the case wants,
+    // and the village builds it as the game does.
+    loadContent();
+    std::vector<EntityDefinition*> stored;
+    for (const auto& [id, entity] : DefinitionsManager::getInstance()->GetEntities())
+        if (entity->entityType == 1 && stored.size() < cases.size())
+            stored.push_back(entity.get());
+    ASSERT_EQ(stored.size(), cases.size()) << "the content has buildings";
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Case& c = cases[i];
+        const int id = stored[i]->id;
+        *stored[i] = c.entity;
+        stored[i]->id = id;
         _village->GetRules()->EntityLimits.clear();
         if (c.limit >= 0)
-            _village->SetEntityLimit(c.entity.id, c.limit);
-        VillageShopStandIn::SetBuildingCount(_village.get(), c.entity.id, c.owned);
-        EntityTableCell* cell = shopCell(&c.entity, x);
+            _village->SetEntityLimit(id, c.limit);
+        _village->AddEntity(id, c.owned);
+        ASSERT_EQ(_village->GetEntityCount(id), c.owned) << c.what;
+        EntityTableCell* cell = shopCell(stored[i], x);
         x += 140;
         cells.push_back(cell);
         EXPECT_EQ(cell->IsUsable(), c.usable) << c.what;
@@ -274,7 +286,7 @@ TEST_F(ShopCellsTest, CaravanAndPriceMarksFollowTheEntity)
     caravan.effectActions.emplace_back(19, 0.0f, 0.0f);
     caravan.priceCurrency = 2;
     for (bool has : {false, true}) {
-        VillageShopStandIn::SetCaravan(_village.get(), has);
+        _village->caravanPresent = has;
         EntityTableCell* cell = shopCell(&caravan, 10);
         kiln::Node* marker = nullptr;
         for (kiln::Node* child : cell->getChildren())

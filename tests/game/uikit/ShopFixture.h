@@ -13,7 +13,6 @@
 #include "Profile/Profile.h"
 #include "Challenges/ChallengeManager.h"
 #include "game/support/ProgressManagers.h"
-#include "Stand-ins/VillageShopStandIn.h"
 #include "UI/ParticleCache.h"
 #include "UI/TooltipsManager.h"
 #include "game/foundation/GameSceneFixture.h"
@@ -41,7 +40,6 @@ protected:
     void TearDown() override
     {
         _profile->CurrentVillageDefinition = nullptr;
-        VillageShopStandIn::Reset();
         TooltipsManager::destroyInstance();
         gametest::GameSceneFixture::TearDown();
         ChallengeManager::destroy();

@@ -20,6 +20,7 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEventType.h"
 #include "InAppShop/InAppsPopup.h"
+#include "Notifications/NotificationBar.h"
 #include "Notifications/PNManager.h"
 #include "Notifications/WorkerBoughtNotification.h"
 #include "Shop/ShopMode.h"
@@ -46,43 +47,23 @@ constexpr int kGranaryLane = 3;
 
 class BuildModesRoadTest : public gametest::ShopRoad {
 protected:
-    // The building bought for gold in the buildings shop: the shop closes
-    // and the village is in build mode.
-    void buyBuilding(VillageScene* village, int entity)
+    // The mode bar is up, showing the hint, with its close button.
+    static void expectModeBar(VillageScene* village, int hint)
     {
-        ShopPopup* shop = openBuildingsShop(village);
-        ASSERT_NE(shop, nullptr) << "the bottom bar opens the buildings shop";
-        ASSERT_EQ(shop->GetMode(), kShopModeBuildings);
-        ASSERT_TRUE(selectEntity(shop, entity)) << "the shop offers " << entity;
-        MWButton* buy = shop->GetInfoPanel()->GetBuyButton();
-        ASSERT_NE(buy, nullptr);
-        ASSERT_TRUE(buy->isVisible());
-        tap(buy);
-        runFor(1.0);
+        NotificationBar* bar = village->GetModeBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(village->GetShownModeHint(), hint);
+        EXPECT_EQ(bar->getState(), NotificationBar::kShown);
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_EQ(bar->getLiveContent(), village->GetModeHint(hint));
+        EXPECT_TRUE(bar->getCloseButton()->isVisible());
     }
 
-    // Where the player taps a slot in build or swap mode: on its marker.
-    // Every tap on the map waits for the notices on screen (a challenge the
-    // building met collecting its reward) to go by themselves, and closes
-    // the level-up popup the reward's experience brought.
-    void letTheRewardPass(VillageScene* village)
+    static void expectModeBarGone(VillageScene* village)
     {
-        letNoticesPass();
-        // The reward's drops land on their bars.
-        runFor(3.0);
-        if (auto* levelUp = dynamic_cast<LevelUpPopup*>(village->FindPopup(6))) {
-            tap(levelUp->GetContinueButton());
-            runFor(3.0);
-        }
-    }
-
-    void tapSlot(VillageScene* village, MapSlotDefinition* slot)
-    {
-        letTheRewardPass(village);
-        kiln::Sprite* marker = village->GetSlotMarker(slot);
-        ASSERT_NE(marker, nullptr) << "slot " << slot->id << " is marked";
-        dragUntilShown(marker);
-        tapAt(village->GetMapNode()->convertToWorldSpace(slot->position + kiln::Vec2(0, 30)));
+        EXPECT_EQ(village->GetShownModeHint(), -1);
+        EXPECT_EQ(village->GetModeBar()->getState(), NotificationBar::kHidden);
+        EXPECT_FALSE(village->GetModeBar()->isVisible());
     }
 
     // The device's back key.
@@ -90,15 +71,6 @@ protected:
     {
         kiln::EventKeyboard key(kiln::EventKeyboard::KeyCode::KEY_BACK, false);
         kiln::Director::getInstance()->getEventDispatcher()->dispatchEvent(&key);
-    }
-
-    void tapBuilding(VillageScene* village, MapSlotDefinition* slot)
-    {
-        letTheRewardPass(village);
-        ASSERT_NE(slot->graphics, nullptr);
-        dragUntilShown(slot->graphics);
-        tapAt(slot->graphics->convertToWorldSpace(kiln::Vec2(slot->graphics->getContentSize().width / 2, 40)));
-        runFor(0.5);
     }
 
     // How many directions of the path walkers may take.
@@ -269,6 +241,7 @@ TEST_F(BuildModesRoadTest, AnUpgradeStandsOnlyOnWhatItReplacesAndKeepsThePaint)
     const int gold = profile->GetCurrencyAmount(CurrencyGold);
     buyBuilding(village, kGreatGranary);
     ASSERT_EQ(village->GetInteractionMode(), VillageScene::kBuildMode);
+    EXPECT_EQ(village->GetShownModeHint(), VillageScene::kUpgradeHint);
     EXPECT_EQ(village->GetSlotMarkerCount(), 1u) << "only the granary's slot";
     ASSERT_NE(village->GetSlotMarker(slot), nullptr);
     tapSlot(village, slot);
@@ -433,6 +406,113 @@ TEST_F(BuildModesRoadTest, AHiredWorkerIsAnnouncedThenFliesOntoTheMiddleOfAPathA
         if (!path.segments.empty())
             nearest = std::min(nearest, arrived->getPosition().distance(path.segments[path.segments.size() / 2].start));
     EXPECT_LT(nearest, 40.0f) << "landed on the middle of a walk path";
+}
+
+// The mode bar tells what a tap does in each step of a build: where the
+// building may go, then that a second tap builds; its close button ends the
+// build with nothing paid. In swap mode, where the back key does nothing,
+// the bar's close is the way out, with nothing paid and nothing moved.
+TEST_F(BuildModesRoadTest, TheModeBarHintsEachStepAndItsCloseEndsABuildOrASwapWithNothingPaid)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    Profile* profile = Profile::getInstance();
+    profile->AddCurrency(CurrencyGold, 1000, "test");
+    ASSERT_NE(village->GetModeBar(), nullptr);
+    expectModeBarGone(village);
+    for (int hint = 0; hint < VillageScene::kModeHintCount; ++hint) {
+        kiln::Node* node = village->GetModeHint(hint);
+        ASSERT_NE(node, nullptr) << hint;
+        EXPECT_GT(node->getContentSize().width, 0.0f) << hint << ": its text is laid out";
+    }
+    gametest::EventLog events({kORVEventBuildModeEnded, kORVEventBuildModeCancelled, kORVEventBuildingBuilt,
+                               kORVEventSwapModeEnded});
+    VillageLayout& layout = village->GetLayout();
+    MapSlotDefinition* first = layout.GetSlot(1);
+    MapSlotDefinition* second = layout.GetSlot(2);
+
+    // A build closed from the bar.
+    int gold = profile->GetCurrencyAmount(CurrencyGold);
+    buyBuilding(village, kGranary);
+    ASSERT_EQ(village->GetInteractionMode(), VillageScene::kBuildMode);
+    expectModeBar(village, VillageScene::kBuildHint);
+    tapSlot(village, first);
+    runFor(0.6);
+    expectModeBar(village, VillageScene::kConfirmHint);
+    tap(village->GetModeBar()->getCloseButton());
+    runFor(0.6);
+    EXPECT_EQ(village->GetInteractionMode(), VillageScene::kNormalMode);
+    EXPECT_EQ(events.count(kORVEventBuildModeCancelled), 1);
+    EXPECT_EQ(events.count(kORVEventBuildingBuilt), 0);
+    EXPECT_TRUE(first->IsFree());
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), gold);
+    EXPECT_EQ(village->GetSlotMarkerCount(), 0u);
+    expectModeBarGone(village);
+
+    // Built: the bar goes with the first frame of the build.
+    buyBuilding(village, kGranary);
+    tapSlot(village, first);
+    tapSlot(village, first);
+    EXPECT_EQ(village->GetShownModeHint(), -1);
+    runFor(3.5);
+    ASSERT_EQ(first->GetCurrentEntityId(), kGranary);
+    EXPECT_EQ(events.count(kORVEventBuildModeEnded), 1);
+    expectModeBarGone(village);
+    letTheRewardPass(village);
+
+    // A swap closed from the bar once its target is chosen.
+    tapBuilding(village, first);
+    ASSERT_NE(village->GetBuildingMenu(), nullptr);
+    tap(village->GetBuildingMenu()->getSwapButton());
+    runFor(0.6);
+    ASSERT_EQ(village->GetInteractionMode(), VillageScene::kSwapMode);
+    expectModeBar(village, VillageScene::kSwapHint);
+    pressBack();
+    runFor(0.5);
+    EXPECT_EQ(village->GetInteractionMode(), VillageScene::kSwapMode) << "the back key leaves the swap as it is";
+    gold = profile->GetCurrencyAmount(CurrencyGold);
+    tapSlot(village, second);
+    runFor(0.6);
+    EXPECT_EQ(village->GetPreviewedSlot(), second);
+    expectModeBar(village, VillageScene::kSwapConfirmHint);
+    tap(village->GetModeBar()->getCloseButton());
+    runFor(0.6);
+    EXPECT_EQ(village->GetInteractionMode(), VillageScene::kNormalMode);
+    EXPECT_EQ(events.count(kORVEventSwapModeEnded), 1);
+    EXPECT_EQ(first->GetCurrentEntityId(), kGranary) << "nothing moved";
+    ASSERT_NE(first->graphics, nullptr);
+    EXPECT_TRUE(first->graphics->isVisible());
+    EXPECT_TRUE(second->IsFree());
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), gold) << "nothing paid";
+    EXPECT_EQ(village->GetPriceBar(), nullptr);
+    expectModeBarGone(village);
+    // And the village answers taps again.
+    EXPECT_TRUE(village->GetMapIcon(VillageScene::kFieldsIconTag)->isVisible());
+}
+
+// Closed right after it started, while the bar still slides in: the bar
+// still goes once it is in, and is back for the next build.
+TEST_F(BuildModesRoadTest, ABuildEndedWhileTheBarSlidesInTakesTheBarAwayAndTheNextBringsItBack)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    Profile::getInstance()->AddCurrency(CurrencyGold, 1000, "test");
+    ShopPopup* shop = openBuildingsShop(village);
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(selectEntity(shop, kGranary));
+    tap(shop->GetInfoPanel()->GetBuyButton());
+    for (int i = 0; i < 60 && village->GetInteractionMode() != VillageScene::kBuildMode; ++i)
+        frame();
+    ASSERT_EQ(village->GetInteractionMode(), VillageScene::kBuildMode);
+    ASSERT_EQ(village->GetModeBar()->getState(), NotificationBar::kShowing);
+    pressBack();
+    EXPECT_EQ(village->GetInteractionMode(), VillageScene::kNormalMode);
+    runFor(1.5);
+    expectModeBarGone(village);
+
+    buyBuilding(village, kGranary);
+    ASSERT_EQ(village->GetInteractionMode(), VillageScene::kBuildMode);
+    expectModeBar(village, VillageScene::kBuildHint);
 }
 
 } // namespace

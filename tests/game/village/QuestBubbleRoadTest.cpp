@@ -17,7 +17,7 @@
 #include "Village/PathWalker.h"
 #include "Village/VillageScene.h"
 #include "Village/WalkerLaborOffice.h"
-#include "game/support/GameRoad.h"
+#include "game/support/SecondVillageRoad.h"
 #include "kiln/2d/Menu.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/Director.h"
@@ -26,39 +26,18 @@ namespace {
 
 constexpr int kQuestBubbleVillage = 2;
 
-class QuestBubbleRoadTest : public gametest::GameRoad {
+class QuestBubbleRoadTest : public gametest::SecondVillageRoad {
 protected:
     // A player who finished the first village and moved on to the second.
-    VillageScene* reachTheSecondVillage()
+    VillageScene* reachTheSecondVillageWithItsWalkers()
     {
-        if (!reachTheFirstVillage())
-            return nullptr;
-        quit();
-        MainMenuScene* menu = start();
-        if (!menu)
-            return nullptr;
-        Profile* profile = Profile::getInstance();
-        profile->SetVillageStatus(1, 3);
-        profile->SetVillageStatus(kQuestBubbleVillage, 1);
-        profile->CurrentVillage = kQuestBubbleVillage;
-        // Workers of their own walk the village's paths, twenty at a time.
-        profile->FreeWorkers = 100;
-        GameRandom::Seed(11);
-        tap(menu->GetStartItem());
-        VillageScene* village = runUntil<VillageScene>(10.0);
-        if (!village)
-            return nullptr;
-        runFor(2.0);
-        // The offers a returning player is shown first are closed.
-        for (int i = 0; i < 20 && village->GetTopPopup(); ++i) {
-            village->ClosePopup(village->GetTopPopup()->GetPopupType());
-            runFor(0.5);
-        }
-        // The tutorial's lines (the village's welcome, the boost offer's
-        // line) wait for the player's tap.
-        if (gametest::dialogLineWaiting())
-            tapAwayDialogLines();
-        letNoticesPass();
+        VillageScene* village = reachTheSecondVillage([](Profile* profile) {
+            // Workers of their own walk the village's paths, twenty at a time.
+            profile->FreeWorkers = 100;
+            GameRandom::Seed(11);
+        });
+        if (village)
+            letNoticesPass();
         return village;
     }
 
@@ -73,7 +52,7 @@ protected:
 
 TEST_F(QuestBubbleRoadTest, TheSecondVillagesWalkerCarriesTheChallengeAPopupHidesItAndATapOpensTheStoryChallenges)
 {
-    VillageScene* village = reachTheSecondVillage();
+    VillageScene* village = reachTheSecondVillageWithItsWalkers();
     ASSERT_NE(village, nullptr);
     ASSERT_EQ(village->GetVillageDefinition()->GetId(), kQuestBubbleVillage);
     WalkerLaborOffice* office = village->GetLaborOffice();

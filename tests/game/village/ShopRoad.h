@@ -1,18 +1,25 @@
 #pragma once
 // The in-game shop as the player works it, on the road of GameRoad: the
 // bottom bar's buttons open it on a category and a tap on an entity's cell
-// selects it; and a process killed without its closing save.
+// selects it; a building bought there is placed with taps on its slot's
+// marker; and a process killed without its closing save.
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "Settings/Settings.h"
+#include "Shop/ShopMode.h"
 #include "Shop/ShopPopup.h"
 #include "Shop/ShopTableRow.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/EntityTableCell.h"
+#include "UI/LevelUpPopup.h"
+#include "UI/MWButton.h"
+#include "Village/MapSlotDefinition.h"
+#include "Village/VillageEntityInfoNode.h"
 #include "Village/VillageScene.h"
 #include "game/support/GameRoad.h"
+#include "kiln/2d/Sprite.h"
 #include "kiln/platform/ios/KLDirectorCaller.h"
 
 namespace gametest {
@@ -53,18 +60,77 @@ protected:
         return bar ? openShop(village, bar->GetBuildingsButton()) : nullptr;
     }
 
-    // The cell of the entity in the shop's table, tapped.
-    bool selectEntity(ShopPopup* shop, int entityId)
+    // The cell of the entity shown in the shop's table, or null.
+    static EntityTableCell* entityCell(ShopPopup* shop, int entityId)
     {
         for (kiln::extension::TableViewCell* used : shop->GetTable()->getCellsUsed())
             if (auto* row = dynamic_cast<ShopTableRow*>(used))
                 for (size_t column = 0; column < row->GetCells().size(); ++column)
                     if (EntityTableCell* cell = row->GetEntityCell(column);
-                        cell && cell->isVisible() && cell->GetEntity() && cell->GetEntity()->id == entityId) {
-                        tap(cell);
-                        return shop->GetSelectedEntity() && shop->GetSelectedEntity()->id == entityId;
-                    }
-        return false;
+                        cell && cell->isVisible() && cell->GetEntity() && cell->GetEntity()->id == entityId)
+                        return cell;
+        return nullptr;
+    }
+
+    // The cell of the entity in the shop's table, tapped.
+    bool selectEntity(ShopPopup* shop, int entityId)
+    {
+        EntityTableCell* cell = entityCell(shop, entityId);
+        if (!cell)
+            return false;
+        tap(cell);
+        return shop->GetSelectedEntity() && shop->GetSelectedEntity()->id == entityId;
+    }
+
+    // The building bought for gold in the buildings shop: the shop closes
+    // and the village is in build mode.
+    void buyBuilding(VillageScene* village, int entity)
+    {
+        ShopPopup* shop = openBuildingsShop(village);
+        ASSERT_NE(shop, nullptr) << "the bottom bar opens the buildings shop";
+        ASSERT_EQ(shop->GetMode(), kShopModeBuildings);
+        ASSERT_TRUE(selectEntity(shop, entity)) << "the shop offers " << entity;
+        MWButton* buy = shop->GetInfoPanel()->GetBuyButton();
+        ASSERT_NE(buy, nullptr);
+        ASSERT_TRUE(buy->isVisible());
+        tap(buy);
+        runFor(1.0);
+    }
+
+    // Where the player taps a slot in build or swap mode: on its marker.
+    // Every tap on the map waits for the notices on screen (a challenge the
+    // building met collecting its reward) to go by themselves, and closes
+    // the level-up popup the reward's experience brought.
+    void letTheRewardPass(VillageScene* village)
+    {
+        letNoticesPass();
+        // The reward's drops land on their bars.
+        runFor(3.0);
+        // One level may follow another.
+        for (int i = 0; i < 3; ++i)
+            if (auto* levelUp = dynamic_cast<LevelUpPopup*>(village->FindPopup(6))) {
+                tap(levelUp->GetContinueButton());
+                runFor(3.0);
+            }
+    }
+
+    void tapSlot(VillageScene* village, MapSlotDefinition* slot)
+    {
+        letTheRewardPass(village);
+        kiln::Sprite* marker = village->GetSlotMarker(slot);
+        ASSERT_NE(marker, nullptr) << "slot " << slot->id << " is marked";
+        dragUntilShown(marker);
+        tapAt(village->GetMapNode()->convertToWorldSpace(slot->position + kiln::Vec2(0, 30)));
+    }
+
+    // A tap on the building standing on the slot, once the rewards passed.
+    void tapBuilding(VillageScene* village, MapSlotDefinition* slot)
+    {
+        letTheRewardPass(village);
+        ASSERT_NE(slot->graphics, nullptr);
+        dragUntilShown(slot->graphics);
+        tapAt(slot->graphics->convertToWorldSpace(kiln::Vec2(slot->graphics->getContentSize().width / 2, 40)));
+        runFor(0.5);
     }
 
     static EntityDefinition* shopEntity(int id)

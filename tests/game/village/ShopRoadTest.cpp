@@ -3,8 +3,12 @@
 // worker shows it in the panel, and its buy button pays gold or runes for it.
 // A fast double tap buys one at a time, each paid once; the game killed
 // right after a purchase finds debit and tool both saved; a purchase one
-// coin short offers the in-app shop instead.
+// coin short offers the in-app shop instead; the notice board's rewarded ad
+// pays once and is reported once.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "Ads/Fuseboxx.h"
 #include "Ads/FuseboxxHelper.h"
@@ -197,6 +201,18 @@ TEST_F(ShopRoadTest, TheNoticeBoardsRewardedAdIsPaidOncePerAd)
     runFor(4.0);
     EXPECT_EQ(village->getChildByTag(PNManager::GetNotificationTag()), nullptr) << "a tap dismisses it";
     EXPECT_EQ(profile->Runes, runes + 2) << "the runes dropped at the board are collected";
+    // Reported as viewed by the player's level and by the village (whether
+    // it is closed goes with the village only), and the runes as gained
+    // from an ad.
+    const std::vector<std::string> byLevel = ads.lines("Log Ad viewed Level=");
+    ASSERT_EQ(byLevel.size(), 1u);
+    EXPECT_EQ(byLevel[0], "Log Ad viewed Level=" + std::to_string(profile->Level));
+    const std::vector<std::string> byVillage = ads.lines("Log Ad viewed Village ID=");
+    ASSERT_EQ(byVillage.size(), 1u);
+    EXPECT_EQ(byVillage[0], "Log Ad viewed Village ID=1 Is village closed?=0;");
+    const std::vector<std::string> gained = ads.lines("Log Currency gained Currency type=Runes ");
+    ASSERT_EQ(gained.size(), 1u);
+    EXPECT_NE(gained[0].find("Ad reward=2;"), std::string::npos) << gained[0];
 
     // The same reward reported again: nothing more.
     ads.repeatLastReward();
@@ -204,6 +220,7 @@ TEST_F(ShopRoadTest, TheNoticeBoardsRewardedAdIsPaidOncePerAd)
     EXPECT_EQ(village->getChildByTag(PNManager::GetNotificationTag()), nullptr);
     EXPECT_EQ(profile->Runes, runes + 2);
     EXPECT_EQ(profile->WatchedRewardAds, watched + 1);
+    EXPECT_EQ(ads.lines("Log Ad viewed").size(), 2u) << "one ad, reported once";
 
     // The next ad closes without its reward (the player left it early):
     // shown, nothing paid.

@@ -11,6 +11,9 @@
 #include "Data/DefinitionsManager.h"
 #include "Host/WallClock.h"
 #include "Data/TradeOfferDefinition.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEventType.h"
+#include "game/support/GameEventLog.h"
 #include "Data/VillageDefinition.h"
 #include "Profile/Profile.h"
 #include "Scenes/MainMenuScene.h"
@@ -19,25 +22,27 @@
 #include "Trade/TradeOffersPopup.h"
 #include "Trade/TradePort.h"
 #include "UI/MWButton.h"
+#include "UI/MWScale9Node.h"
 #include "Village/VillageScene.h"
-#include "game/support/GameRoad.h"
+#include "game/support/SecondVillageRoad.h"
 #include "kiln/2d/MenuItem.h"
+#include "kiln/2d/Sprite.h"
 
 namespace {
 
 constexpr int kPortRoadVillage = 2;
 
-class TradePortRoadTest : public gametest::GameRoad {
+class TradePortRoadTest : public gametest::SecondVillageRoad {
 protected:
     // The offers' timers run on the wall clock, which the test moves.
     void SetUp() override
     {
-        GameRoad::SetUp();
+        SecondVillageRoad::SetUp();
         host::WallClock::set(1800000000);
     }
     void TearDown() override
     {
-        GameRoad::TearDown();
+        SecondVillageRoad::TearDown();
         host::WallClock::clear();
     }
 
@@ -65,19 +70,8 @@ protected:
 
 TEST_F(TradePortRoadTest, FromContinueTheSecondVillagesPortTradesOnceKeepsItOverARestartAndRefillsAfterItsOffersRanOut)
 {
-    // A player who finished the first village and moved on to the second.
-    ASSERT_NE(reachTheFirstVillage(), nullptr);
-    quit();
-    MainMenuScene* menu = start();
-    ASSERT_NE(menu, nullptr);
-    Profile* profile = Profile::getInstance();
-    profile->SetVillageStatus(1, 3);
-    profile->SetVillageStatus(kPortRoadVillage, 1);
-    profile->CurrentVillage = kPortRoadVillage;
-    tap(menu->GetStartItem());
-    VillageScene* village = runUntil<VillageScene>(10.0);
+    VillageScene* village = reachTheSecondVillage();
     ASSERT_NE(village, nullptr);
-    runFor(2.0);
     VillageDefinition* definition = village->GetVillageDefinition();
     ASSERT_NE(definition, nullptr);
     ASSERT_EQ(definition->GetId(), kPortRoadVillage);
@@ -95,12 +89,6 @@ TEST_F(TradePortRoadTest, FromContinueTheSecondVillagesPortTradesOnceKeepsItOver
     ASSERT_NE(wanted, nullptr);
     definition->SetResourceQuantity(wanted->CostId, wanted->CostAmount, false, false);
 
-    // The special offers a player past the first village is shown first
-    // are closed.
-    for (int i = 0; i < 20 && village->GetTopPopup(); ++i) {
-        village->ClosePopup(village->GetTopPopup()->GetPopupType());
-        runFor(0.5);
-    }
     // The port's icon opens its window.
     kiln::MenuItemSprite* icon = village->GetMapIcon(VillageScene::kPortIconTag);
     ASSERT_NE(icon, nullptr);
@@ -149,6 +137,85 @@ TEST_F(TradePortRoadTest, FromContinueTheSecondVillagesPortTradesOnceKeepsItOver
     for (const TradeOfferDefinition* offer : port->GetCurrentOffers())
         EXPECT_TRUE(TimeManager::getInstance()->IsEventRunning(TradePort::OfferTag(kPortRoadVillage, offer->Id)))
             << offer->Id;
+}
+
+TEST_F(TradePortRoadTest, OffersThatComeWhileThePlayerIsThereAreAnnouncedOneAfterTheOtherOverThePort)
+{
+    VillageScene* village = reachTheSecondVillage();
+    ASSERT_NE(village, nullptr);
+    ASSERT_EQ(village->GetVillageDefinition()->GetId(), kPortRoadVillage);
+    TradePort* port = village->GetVillageDefinition()->GetTradePort();
+    ASSERT_NE(port, nullptr);
+    ASSERT_EQ(port->GetCurrentOffers().size(), 3u);
+    EXPECT_EQ(village->GetTradeOfferBubble(), nullptr) << "the offers found on arrival are not announced";
+    gametest::EventLog events({kORVEventNewTradeOffer});
+
+    // Every offer runs out while the player looks on: three new ones come
+    // at once and their bubbles follow each other over the port.
+    host::WallClock::advance(3 * 3600);
+    for (int i = 0; i < 600 && events.count(kORVEventNewTradeOffer) < 3; ++i)
+        frame();
+    ASSERT_EQ(events.count(kORVEventNewTradeOffer), 3);
+    const size_t figures = village->GetFigureLayer()->getChildrenCount();
+    kiln::Node* first = village->GetTradeOfferBubble();
+    ASSERT_NE(first, nullptr) << "the first is shown at once";
+    EXPECT_EQ(first->getParent(), village->GetFigureLayer());
+    EXPECT_EQ(village->GetWaitingTradeOfferCount(), 2u);
+    runFor(1.0);
+    EXPECT_NEAR(first->getScale(), 1.0f, 0.01f) << "grown";
+    // Over the port's building.
+    kiln::Node* portBuilding = nullptr;
+    for (auto& [id, slot] : village->GetLayout().slots)
+        if (slot->spotType == TradePort::kSpotType)
+            portBuilding = slot->graphics;
+    ASSERT_NE(portBuilding, nullptr);
+    const kiln::Rect box = portBuilding->getBoundingBox();
+    const kiln::Vec2 at = first->getPosition() + kiln::Vec2(70.0f, -20.0f);
+    EXPECT_TRUE(box.containsPoint(at)) << at.x << "," << at.y;
+    // What the offer gives and takes is drawn inside the bubble's frame.
+    kiln::Node* border = nullptr;
+    kiln::Node* content = nullptr;
+    for (kiln::Node* child : first->getChildren()) {
+        if (dynamic_cast<MWScale9Node*>(child))
+            border = child;
+        else if (!dynamic_cast<kiln::Sprite*>(child))
+            content = child;
+    }
+    ASSERT_NE(border, nullptr);
+    ASSERT_NE(content, nullptr);
+    ASSERT_FALSE(content->getChildren().empty());
+    for (kiln::Node* part : content->getChildren()) {
+        const kiln::Vec2 centre = first->convertToNodeSpace(part->convertToWorldSpace(
+            kiln::Vec2(part->getContentSize().width / 2, part->getContentSize().height / 2)));
+        EXPECT_TRUE(border->getBoundingBox().containsPoint(centre)) << centre.x << "," << centre.y;
+    }
+
+    runFor(2.4);
+    kiln::Node* second = village->GetTradeOfferBubble();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first) << "3.2 s later the next one";
+    EXPECT_EQ(village->GetWaitingTradeOfferCount(), 1u);
+    runFor(3.2);
+    EXPECT_EQ(village->GetWaitingTradeOfferCount(), 0u);
+    ASSERT_NE(village->GetTradeOfferBubble(), nullptr);
+    runFor(3.2);
+    EXPECT_EQ(village->GetTradeOfferBubble(), nullptr) << "the last one has gone";
+    EXPECT_EQ(village->GetFigureLayer()->getChildrenCount(), figures - 1) << "and no bubble stays behind";
+
+    // With the port's window open, new offers are listed there, not announced.
+    kiln::MenuItemSprite* icon = village->GetMapIcon(VillageScene::kPortIconTag);
+    ASSERT_NE(icon, nullptr);
+    dragUntilShown(icon);
+    tap(icon);
+    runFor(0.6);
+    ASSERT_NE(village->FindPopup(TradeOffersPopup::kType), nullptr);
+    host::WallClock::advance(3 * 3600);
+    for (int i = 0; i < 600 && events.count(kORVEventNewTradeOffer) < 6; ++i)
+        frame();
+    ASSERT_EQ(events.count(kORVEventNewTradeOffer), 6);
+    runFor(0.5);
+    EXPECT_EQ(village->GetTradeOfferBubble(), nullptr);
+    EXPECT_EQ(village->GetWaitingTradeOfferCount(), 0u);
 }
 
 } // namespace

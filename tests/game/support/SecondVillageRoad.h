@@ -1,0 +1,51 @@
+#pragma once
+// The road of a player who finished the first village and moved on to the
+// second: the first village reached, the game quit, and Continue taken into
+// the second village, with the offers a returning player is shown first
+// closed and the tutorial's lines tapped away.
+#include <functional>
+
+#include "Profile/Profile.h"
+#include "Scenes/MainMenuScene.h"
+#include "Village/VillageScene.h"
+#include "game/support/GameRoad.h"
+
+namespace gametest {
+
+class SecondVillageRoad : public GameRoad {
+protected:
+    static constexpr int kSecondVillage = 2;
+
+    // `prepare` shapes the player's progress before Continue is tapped.
+    VillageScene* reachTheSecondVillage(const std::function<void(Profile*)>& prepare = {})
+    {
+        if (!reachTheFirstVillage())
+            return nullptr;
+        quit();
+        MainMenuScene* menu = start();
+        if (!menu)
+            return nullptr;
+        Profile* profile = Profile::getInstance();
+        profile->SetVillageStatus(1, 3);
+        profile->SetVillageStatus(kSecondVillage, 1);
+        profile->CurrentVillage = kSecondVillage;
+        if (prepare)
+            prepare(profile);
+        tap(menu->GetStartItem());
+        VillageScene* village = runUntil<VillageScene>(10.0);
+        if (!village)
+            return nullptr;
+        runFor(2.0);
+        for (int i = 0; i < 20 && village->GetTopPopup(); ++i) {
+            village->ClosePopup(village->GetTopPopup()->GetPopupType());
+            runFor(0.5);
+        }
+        // The tutorial's lines (the village's welcome, the boost offer's
+        // line) wait for the player's tap.
+        if (dialogLineWaiting())
+            tapAwayDialogLines();
+        return village;
+    }
+};
+
+} // namespace gametest

@@ -1,0 +1,150 @@
+// What the village reports to the analytics service as the player builds,
+// paints and swaps in the first village, and enters a new village, started
+// as marlwick2 starts it: each report with its parameter and numbers, and
+// none for a build cancelled or a swap back onto its own slot.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Data/DefinitionsManager.h"
+#include "Data/EntityDefinition.h"
+#include "Data/VillageDefinition.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEvents.h"
+#include "Notifications/NotificationBar.h"
+#include "Profile/Profile.h"
+#include "Scenes/MainMenuScene.h"
+#include "Village/MapSlotDefinition.h"
+#include "Village/VillageBuildingMenu.h"
+#include "Village/VillageScene.h"
+#include "game/support/Analytics.h"
+#include "game/village/ShopRoad.h"
+
+namespace {
+
+constexpr int kAnalyticsGranary = 1001;
+
+class VillageAnalyticsRoadTest : public gametest::ShopRoad {
+protected:
+    void TearDown() override
+    {
+        gametest::ShopRoad::TearDown();
+        gametest::closeAnalytics();
+    }
+
+    struct Report {
+        std::string prefix;
+        size_t count;
+        std::vector<std::string> numbers;
+    };
+
+    static void expectReports(const std::vector<Report>& reports)
+    {
+        for (const Report& report : reports) {
+            const std::vector<std::string> lines = gametest::analyticsLines(report.prefix);
+            EXPECT_EQ(lines.size(), report.count) << report.prefix;
+            for (const std::string& line : lines)
+                for (const std::string& number : report.numbers)
+                    EXPECT_NE(line.find(number), std::string::npos) << line << " lacks " << number;
+        }
+    }
+};
+
+TEST_F(VillageAnalyticsRoadTest, BuildsPaintsAndSwapsAreReportedWithTheirNumbersAndCancelsAreNot)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    gametest::openAnalytics();
+    ASSERT_TRUE(Fuseboxx::IsEnabled());
+    Profile* profile = Profile::getInstance();
+    profile->AddCurrency(CurrencyGold, 1000, "test");
+    const EntityDefinition* granary = shopEntity(kAnalyticsGranary);
+    ASSERT_NE(granary, nullptr);
+    ASSERT_EQ(granary->priceCurrency, CurrencyGold);
+    MapSlotDefinition* slot = village->GetLayout().GetSlot(1);
+
+    // A build closed from the mode bar, then one placed.
+    buyBuilding(village, kAnalyticsGranary);
+    tap(village->GetModeBar()->getCloseButton());
+    runFor(0.6);
+    ASSERT_EQ(village->GetInteractionMode(), VillageScene::kNormalMode);
+    EXPECT_TRUE(gametest::analyticsLines("Log Building built").empty()) << "nothing for a cancelled build";
+    buyBuilding(village, kAnalyticsGranary);
+    tapSlot(village, slot);
+    tapSlot(village, slot);
+    runFor(3.5);
+    ASSERT_EQ(slot->GetCurrentEntityId(), kAnalyticsGranary);
+    letTheRewardPass(village);
+
+    // Painted, as the paint popup reports it for its slot.
+    const int paintPrice = DefinitionsManager::getInstance()->paint_price;
+    const int gold = profile->Gold + profile->PendingGoldChange;
+    const int runes = profile->Runes + profile->PendingRunesChange;
+    dispatchEvent(new ORVEventBuildingPainted(kiln::Color3B(10, 20, 30), slot->secondaryColor, slot->id));
+    runFor(2.0);
+
+    // Swapped back onto its own slot: free, and not reported.
+    tapBuilding(village, slot);
+    ASSERT_NE(village->GetBuildingMenu(), nullptr);
+    tap(village->GetBuildingMenu()->getSwapButton());
+    runFor(0.6);
+    ASSERT_EQ(village->GetInteractionMode(), VillageScene::kSwapMode);
+    tapSlot(village, slot);
+    runFor(3.5);
+    ASSERT_EQ(village->GetInteractionMode(), VillageScene::kNormalMode);
+
+    const std::string price = std::to_string(granary->GetPrice());
+    const std::string level = std::to_string(profile->Level);
+    expectReports({
+        {"Log Building built Building name=" + granary->nameKey + " ",
+         1,
+         {"Bought for coins=1;", "Bought for resource=0;", "Bought for runes=0;"}},
+        {"Log Building built Village ID=1 ",
+         1,
+         {"Cost coins=" + price + ";", "Cost runes=0;", "Bought for coins=1;", "Bought for resource=0;"}},
+        {"Log Building built", 2, {}},
+        {"Log Building painted Village ID=1 ",
+         1,
+         {"Level=" + level + ";", "Cost=" + std::to_string(paintPrice) + ";",
+          "Coins balance=" + std::to_string(paintPrice + gold) + ";", "Runes balance=" + std::to_string(runes) + ";"}},
+        {"Log Building moved", 0, {}},
+    });
+}
+
+// A village seen for the first time reports its start with the player's
+// level and unlocked pieces; entered again, it does not.
+TEST_F(VillageAnalyticsRoadTest, ANewVillagesStartIsReportedOnce)
+{
+    ASSERT_NE(reachTheFirstVillage(), nullptr);
+    quit();
+    for (int entry = 0; entry < 2; ++entry) {
+        SCOPED_TRACE(entry);
+        MainMenuScene* menu = start();
+        ASSERT_NE(menu, nullptr);
+        gametest::openAnalytics();
+        Profile* profile = Profile::getInstance();
+        if (entry == 0) {
+            profile->SetVillageStatus(1, 3);
+            profile->SetVillageStatus(2, 0);
+            profile->CurrentVillage = 2;
+        }
+        const std::string expected = "Log Bonus village started Village ID=2 Level=" + std::to_string(profile->Level) +
+                                     ";Puzzles unlocked=" + std::to_string(profile->UnlockedPuzzles.size()) + ";";
+        tap(menu->GetStartItem());
+        VillageScene* village = runUntil<VillageScene>(10.0);
+        ASSERT_NE(village, nullptr);
+        ASSERT_EQ(village->GetVillageDefinition()->GetId(), 2);
+        runFor(1.0);
+        const std::vector<std::string> lines = gametest::analyticsLines("Log Bonus village started");
+        if (entry == 0) {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0], expected);
+        } else {
+            EXPECT_TRUE(lines.empty()) << "entered again";
+        }
+        quit();
+    }
+}
+
+} // namespace
