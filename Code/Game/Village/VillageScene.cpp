@@ -11,6 +11,7 @@
 #include "Board/BonusDrop.h"
 #include "Audio/AudioManager.h"
 #include "BoardScene/BoardScene.h"
+#include "Challenges/ChallengeManager.h"
 #include "Challenges/CurrentRoyalQuestInfo.h"
 #include "Data/RoyalQuestDefinition.h"
 #include "Social/SocialManager.h"
@@ -864,6 +865,7 @@ void VillageScene::onEnterTransitionDidFinishAfterAchievementCheck()
     const bool tutorialTurnsItOn = mpVillage && mpVillage->GetId() == 1 && status != 3 && status != 4;
     if (mpLaborOffice && !tutorialTurnsItOn)
         mpLaborOffice->setChallengeDisplayEnabled(true);
+    NotifyFriendsNeedRoyalQuestHelp();
 }
 
 int VillageScene::GetSceneMusic()
@@ -954,6 +956,40 @@ void VillageScene::OnEndOfVillageClosed(bool accepted)
         Save();
         mpVillage->Save();
     });
+}
+
+void VillageScene::NotifyFriendsNeedRoyalQuestHelp()
+{
+    // Requests posted since the game started.
+    static int posted = 0;
+    const DefinitionsManager* store = DefinitionsManager::getInstance();
+    const Profile* profile = Profile::getInstance();
+    ChallengeManager* hub = ChallengeManager::getInstance();
+    const bool fromBoard = miPreviousSceneKind >= 3 && miPreviousSceneKind <= 5;
+    const bool royalQuestBoard = mpBoardRules && mpBoardRules->BoardMode == 4;
+    if (!store || !profile || !hub || !fromBoard || royalQuestBoard || !ChallengeManager::AreRoyalQuestsEnabled()
+        || !profile->CanShowLeaderboardsIcon() || !SocialManager::isAnySocialFrameworkAvailable()
+        || hub->GetRemainingRoyalQuestsToday() <= 0)
+        return;
+    const int period = store->check_rq;
+    if (period == 0 ? posted != 0 : posted % period != 0)
+        return;
+    hub->RefreshFriendsRoyalQuests();
+    int kind = 1;
+    ServerQuestData* quest = hub->GetRandomQuestAlmostFinished();
+    if (!quest) {
+        kind = 2;
+        quest = hub->GetRandomQuestOneSpotLeft();
+    }
+    if (!quest) {
+        kind = 3;
+        quest = hub->GetRandomQuestNotSeenOnTheList();
+    }
+    if (!quest)
+        return;
+    dispatchEvent(new ORVEvent("ORVEventFriendsRequiresHelpWithRoyalQuest", kORVEventFriendsRequiresHelpWithRoyalQuest,
+                               new FriendsRequiresHelpWithRoyalQuestData(quest, kind)));
+    ++posted;
 }
 
 bool VillageScene::CanTravelToAnotherVillage()

@@ -83,6 +83,9 @@ public:
     bool IsInteractive() const { return mbInteractive; }
     void OnPopupClosed(MWPopup* popup) override;
     bool CanTravelToAnotherVillage() override;
+    // Back from a board, now and then: news of a friend's royal quest that
+    // could use the player's help (the courier's notice).
+    void NotifyFriendsNeedRoyalQuestHelp();
     bool HandleEvent(const ORVEvent* event) override;
     void RegisterEventTypes() override;
     std::string GetActiveVillageDesc() override;
