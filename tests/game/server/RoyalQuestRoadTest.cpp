@@ -35,6 +35,7 @@
 #include "kiln/2d/Label.h"
 #include "kiln/2d/MenuItem.h"
 #include "game/support/Analytics.h"
+#include "game/support/FriendsOnServerRoad.h"
 #include "game/support/GameServerOfOurs.h"
 #include "game/support/SettlementRoad.h"
 #include "game/support/ChainFinder.h"
@@ -49,40 +50,16 @@
 namespace gametest {
 namespace {
 
-class RoyalQuestRoadTest : public SettlementRoad {
+// Each device has a home folder of its own beside the shared one.
+class RoyalQuestRoadTest : public FriendsOnServerRoad {
 protected:
-    void SetUp() override
-    {
-        GameRoad::SetUp();
-        _homes = std::filesystem::temp_directory_path() / ("royal-quest-road-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(_homes);
-        _caFile = (_homes / "ca.pem").string();
-        gametest::pointTheGameAtServer(_server, _model, _caFile);
-        if (const char* home = std::getenv("MARLWICK_HOME"))
-            _oldHome = home;
-    }
-
-    void TearDown() override
-    {
-        GameRoad::TearDown();
-        forgetSocialServices(true);
-        closeAnalytics();
-        ServerSettings::reset();
-        if (_oldHome.empty())
-            ::unsetenv("MARLWICK_HOME");
-        else
-            ::setenv("MARLWICK_HOME", _oldHome.c_str(), 1);
-        std::error_code ignored;
-        std::filesystem::remove_all(_homes, ignored);
-    }
-
     // One player's device: its own home folder (saves, settings), its
     // Facebook login, the remote switches on.
     void useDevice(const std::string& facebookId, const std::vector<std::string>& friends,
                    const std::string& moreConfiguration = "")
     {
         quit();
-        const std::string home = (_homes / facebookId).string();
+        const std::string home = (_home / facebookId).string();
         ::setenv("MARLWICK_HOME", home.c_str(), 1);
         forgetSocialServices(true);
         giveFacebookPlayer(facebookId, facebookId, friends);
@@ -226,11 +203,6 @@ protected:
 
     VillageScene* _village = nullptr;
 
-    testsupport::GameServerModel _model;
-    testsupport::LocalServer _server{testsupport::LocalServer::Mode::Tls};
-    std::filesystem::path _homes;
-    std::string _caFile;
-    std::string _oldHome;
 };
 
 TEST_F(RoyalQuestRoadTest, TwoPlayersJoinOneQuestPlayItAndEachCollectsOnce)
