@@ -140,6 +140,15 @@ std::string GameServerModel::addPresent(Present present)
     return present.id;
 }
 
+std::string GameServerModel::addQuest(Quest quest)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (quest.id.empty())
+        quest.id = "q" + std::to_string(_nextId++);
+    _quests.push_back(quest);
+    return quest.id;
+}
+
 std::vector<GameServerModel::Present> GameServerModel::presents() const
 {
     std::lock_guard<std::mutex> lock(_mutex);

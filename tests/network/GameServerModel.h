@@ -70,6 +70,7 @@ public:
     std::vector<User> users() const;
     std::vector<Present> presents() const;
     std::string addPresent(Present present); // the new id
+    std::string addQuest(Quest quest);       // the new id when the quest has none
     std::string lastDeviceToken(const std::string& userId) const;
 
 private:

@@ -268,10 +268,16 @@ void ChallengeCell::OnRewardCollected(ChallengeDefinition* challenge)
     }
     if (saves)
         saves->finishSaveTransaction();
-    if (!challenge)
-        return;
-    long long sums[3] = {0, 0, 0}; // gold, runes, influence
-    for (const auto& [kind, amount] : challenge->rewards) {
+    if (challenge)
+        LogRewardCurrencies(*challenge, 0, FuseboxxCurrencyGainedData::kChallenges);
+}
+
+void ChallengeCell::LogRewardCurrencies(const ChallengeDefinition& challenge, int extraRunes, int source,
+                                        float multiplier)
+{
+    long long sums[3] = {0, extraRunes, 0}; // gold, runes, influence
+    for (const auto& [kind, full] : challenge.rewards) {
+        const long long amount = static_cast<long long>(static_cast<double>(full) * multiplier);
         if (kind == 1)
             sums[0] += amount;
         else if (kind == 2)
@@ -280,8 +286,9 @@ void ChallengeCell::OnRewardCollected(ChallengeDefinition* challenge)
             sums[2] += amount;
     }
     const int currencies[3] = {CurrencyGold, CurrencyRunes, CurrencyInfluence};
+    const auto slot = static_cast<FuseboxxCurrencyGainedData::Source>(source);
     for (int i = 0; i < 3; ++i)
         if (sums[i] != 0)
             FuseboxxHelper::Log("Currency gained", "Currency type", FuseboxxHelper::GetCurrencyName(currencies[i]), 41,
-                                FuseboxxCurrencyGainedData::ForSource(FuseboxxCurrencyGainedData::kChallenges, sums[i]));
+                                FuseboxxCurrencyGainedData::ForSource(slot, sums[i]));
 }

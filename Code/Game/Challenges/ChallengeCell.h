@@ -28,6 +28,11 @@ public:
     static int ShownRewardAmount(int kind, int amount, float multiplier);
     // Saving and analytics once the claimed rewards are in the profile.
     static void OnRewardCollected(ChallengeDefinition* challenge);
+    // "Currency gained" for the gold, runes (with the extra runes) and
+    // influence among a challenge's rewards, each sum in the source's slot;
+    // a share of the rewards counts each as it is paid (truncated).
+    static void LogRewardCurrencies(const ChallengeDefinition& challenge, int extraRunes, int source,
+                                    float multiplier = 1.0f);
 
     // The hub's claim; true when the challenge went from completed to
     // claimed (only then is anything paid).

@@ -8,6 +8,7 @@
 #include "Ads/FuseboxxHelper.h"
 #include "Ads/FuseboxxVariableData.h"
 #include "Audio/AudioManager.h"
+#include "Challenges/ChallengeCell.h"
 #include "Challenges/ChallengeManager.h"
 #include "Challenges/CurrentRoyalQuestInfo.h"
 #include "Challenges/RoyalQuestCellFull.h"
@@ -72,6 +73,20 @@ void royalQuestsTabLogFinished(const ServerQuestData& quest, bool abandoned, boo
                         new FuseboxxRoyalQuestFinishedData{abandoned, failed, succeeded,
                                                            quest.Participants.size() < ServerQuestData::kMaxParticipants,
                                                            royalQuestsTabAboveTwentyPercent(quest)});
+}
+
+// "Currency gained" for what the collected quest pays: its rewards, a
+// tenth of each when it missed its goal, and the first place's runes to a
+// leader of a quest that reached it (as the reward button pays them).
+void royalQuestsTabLogRewardCurrencies(const ServerQuestData& quest, const RoyalQuestDefinition& definition,
+                                       const std::string& userId)
+{
+    const bool succeeded = quest.QuestState == 2 && quest.isGoalReached();
+    const auto ranking = quest.getRanking();
+    const bool leads = !ranking.empty() && std::any_of(ranking[0].begin(), ranking[0].end(),
+                                                       [&](const ServerQuestParticipantData* p) { return p->UserID == userId; });
+    ChallengeCell::LogRewardCurrencies(*definition.challenge, succeeded && leads ? definition.winnerBonus : 0,
+                                       FuseboxxCurrencyGainedData::kRoyalQuests, succeeded ? 1.0f : 0.1f);
 }
 
 // Records the started or joined quest, pays its price (when asked to), and
@@ -291,8 +306,10 @@ void RoyalQuestsTab::OnCollectRewardButtonClicked(RoyalQuestCellFull* cell)
         if (ServerDataManager::exists())
             ServerDataManager::getInstance()->collectQuestReward(userId, quest.QuestID, {}, true);
         const RoyalQuestDefinition* definition = royalQuestsTabDefinition(quest);
-        if (definition && definition->challenge)
+        if (definition && definition->challenge) {
             cell->ActivateRewardButton();
+            royalQuestsTabLogRewardCurrencies(quest, *definition, userId);
+        }
         CloudSaveManager* saves = CloudSaveManager::getInstance();
         if (saves)
             saves->startSaveTransaction();

@@ -11,6 +11,7 @@
 #include "Board/BonusDrop.h"
 #include "Audio/AudioManager.h"
 #include "BoardScene/BoardScene.h"
+#include "Challenges/ChallengeManager.h"
 #include "Challenges/CurrentRoyalQuestInfo.h"
 #include "Data/RoyalQuestDefinition.h"
 #include "Social/SocialManager.h"

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <memory>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -122,16 +123,36 @@ protected:
         _farm->SeasonLength = seasons;
         _rules->Farm = _farm.get();
         _rules->AllPuzzlesAvailable = true;
-        for (int id : kinds) {
-            auto record = std::make_unique<PuzzleBoardSettings>();
-            record->id = id;
-            record->seasonProbabilities = {0.25f, 0.25f, 0.25f, 0.25f};
-            record->minChainLength = 3;
-            record->isActivePuzzle = true;
-            _rules->FarmPuzzles.push_back(std::move(record));
-        }
+        for (int id : kinds)
+            _rules->FarmPuzzles.push_back(boardRecord(id, 0.25f, 3));
         _rules->ActivateBoardPuzzles();
         return _rules.get();
+    }
+
+    // A kind's record in a board's rules, active, with the connections its
+    // row of the puzzle table lists: as the game's board lists carry them
+    // (a board built since has replaced the definitions' own sets).
+    static std::unique_ptr<PuzzleBoardSettings> boardRecord(int id, float probability, int minChain)
+    {
+        auto record = std::make_unique<PuzzleBoardSettings>();
+        record->id = id;
+        record->seasonProbabilities = {probability, probability, probability, probability};
+        record->minChainLength = minChain;
+        record->isActivePuzzle = true;
+        DefinitionsManager* store = DefinitionsManager::getInstance();
+        for (int kind = 0; kind < 3; ++kind)
+            for (const auto& [list, records] : store->GetBoardLists(kind))
+                for (const PuzzleBoardSettings* listed : records)
+                    if (listed->id == id) {
+                        record->connectablePuzzleIds = listed->connectablePuzzleIds;
+                        record->connectableGroupIds = listed->connectableGroupIds;
+                        return record;
+                    }
+        if (PuzzleDefinition* definition = store->GetPuzzleDefinition(id)) {
+            record->connectablePuzzleIds = definition->connections.puzzleIds;
+            record->connectableGroupIds = definition->connections.groupIds;
+        }
+        return record;
     }
 
     // Sea rules: swells (28) and shallows (23) fall in, their follow-ups and
@@ -144,21 +165,10 @@ protected:
         _sea->JourneyValues = {3, 0};
         _rules->Sea = _sea.get();
         _rules->AllPuzzlesAvailable = true;
-        DefinitionsManager* store = DefinitionsManager::getInstance();
         for (const auto& [id, probability, minChain] : std::vector<std::tuple<int, float, int>>{
                  {28, 0.5f, 3}, {29, 0.f, 3}, {23, 0.5f, 3}, {24, 0.f, 3}, {25, 0.f, 3}, {38, 0.f, 2},
-                 {251, 0.f, 99}, {252, 0.f, 99}, {253, 0.f, 99}}) {
-            auto record = std::make_unique<PuzzleBoardSettings>();
-            record->id = id;
-            record->seasonProbabilities = {probability, probability, probability, probability};
-            record->minChainLength = minChain;
-            record->isActivePuzzle = true;
-            if (PuzzleDefinition* definition = store->GetPuzzleDefinition(id)) {
-                record->connectablePuzzleIds = definition->connections.puzzleIds;
-                record->connectableGroupIds = definition->connections.groupIds;
-            }
-            _rules->SeaPuzzles.push_back(std::move(record));
-        }
+                 {251, 0.f, 99}, {252, 0.f, 99}, {253, 0.f, 99}})
+            _rules->SeaPuzzles.push_back(boardRecord(id, probability, minChain));
         _rules->ActivateBoardPuzzles();
         return _rules.get();
     }
@@ -293,9 +303,11 @@ protected:
         return save;
     }
 
-    bool layOut(const std::vector<std::string>& rowsTopFirst)
+    // Morphers: kind -> mineral, as a mine's snapshot keeps them.
+    bool layOut(const std::vector<std::string>& rowsTopFirst, const std::map<int, int>& morphers = {})
     {
         BoardSave save = gridSnapshot(rowsTopFirst);
+        save.Morphers = morphers;
         // As a real snapshot, it carries the bar's counts.
         if (const TimeFlowBar* bar = _scene->GetTimeFlowBar()) {
             save.Moves = bar->GetMovesUsed();

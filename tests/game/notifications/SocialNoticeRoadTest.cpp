@@ -4,7 +4,9 @@
 // social book, and the presents count as seen once the notice has gone.
 // The herald's news of a friend's finished royal quest: one at a time, the
 // newest replacing one still queued, none queued while one shows, and the
-// quest marked announced as soon as it shows.
+// quest marked announced as soon as it shows. Back from a board, the
+// courier brings a friend's royal quest that could use help, and its help
+// button opens that quest in the social book.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -23,6 +25,20 @@
 #include "Notifications/SocialNotification.h"
 #include "Save/CloudSaveManager.h"
 #include "UI/SpeechBubble.h"
+#include "BoardScene/BoardScene.h"
+#include "BoardScene/EnterFieldPopup.h"
+#include "Challenges/RoyalQuestCellFull.h"
+#include "Challenges/RoyalQuestsTab.h"
+#include "Data/DefinitionsManager.h"
+#include "Server/ServerDataManager.h"
+#include "Server/ServerQuestData.h"
+#include "Social/SocialManager.h"
+#include "Social/LeaderboardPopup.h"
+#include "UI/ConfirmationPopup.h"
+#include "UI/MWButton.h"
+#include "Village/EntityBubble.h"
+#include "game/support/ChainFinder.h"
+#include "game/support/FriendsOnServerRoad.h"
 #include "game/support/GameRoad.h"
 #include "kiln/2d/Label.h"
 
@@ -141,6 +157,115 @@ TEST_F(SocialNoticeRoadTest, AQuestMessageIsNarrowedInStepsAndNeverBelowItsNarro
     kiln::Label* narrowest = message();
     SocialNotification::FitMessageWidth(narrowest, 0);
     EXPECT_GE(narrowest->getDimensions().width, 40.f) << "no room: it stops at its narrowest";
+}
+
+class FriendsQuestNoticeRoadTest : public gametest::FriendsOnServerRoad {
+protected:
+    // The farm entered from its icon, one chain played, left by the back
+    // key: the village again.
+    VillageScene* playAFarmAndComeBack(VillageScene* village)
+    {
+        kiln::MenuItemSprite* fields = village->GetMapIcon(VillageScene::kFieldsIconTag);
+        EXPECT_NE(fields, nullptr);
+        if (!fields)
+            return nullptr;
+        dragUntilShown(fields);
+        letNoticesPass();
+        tap(fields);
+        runFor(1.0);
+        auto* enter = dynamic_cast<EnterFieldPopup*>(village->FindPopup(3));
+        EXPECT_NE(enter, nullptr);
+        if (!enter)
+            return nullptr;
+        tap(enter->GetEnterButton());
+        auto* board = runUntil<BoardScene>(10.0);
+        EXPECT_NE(board, nullptr);
+        if (!board)
+            return nullptr;
+        runFor(2.0);
+        waitForInput(board->GetBoard());
+        const std::vector<std::pair<int, int>> chain = gametest::findChain(board->GetBoard());
+        if (!chain.empty())
+            playChain(board->GetBoard(), chain);
+        board->OnBackButton(nullptr);
+        runFor(1.0);
+        auto* question = dynamic_cast<ConfirmationPopup*>(board->FindPopup(20));
+        EXPECT_NE(question, nullptr);
+        if (!question)
+            return nullptr;
+        tap(question->GetConfirmButton());
+        return runUntil<VillageScene>(10.0);
+    }
+
+    // What the village's request for help reads, for a failure message.
+    static std::string whyNoNews(VillageScene* village)
+    {
+        ChallengeManager* hub = ChallengeManager::getInstance();
+        hub->RefreshFriendsRoyalQuests();
+        const std::vector<ServerQuestData>* quests = hub->GetFriendsRoyalQuests();
+        return "from scene kind " + std::to_string(village->GetPreviousSceneKind()) + ", royal quests on "
+               + std::to_string(ChallengeManager::AreRoyalQuestsEnabled()) + ", icon "
+               + std::to_string(Profile::getInstance()->CanShowLeaderboardsIcon()) + ", social "
+               + std::to_string(SocialManager::isAnySocialFrameworkAvailable()) + ", left today "
+               + std::to_string(hub->GetRemainingRoyalQuestsToday()) + ", friends' quests "
+               + std::to_string(quests ? quests->size() : 0) + ", period "
+               + std::to_string(DefinitionsManager::getInstance()->check_rq) + ", " + noticeState(village);
+    }
+
+    static MWButton* buttonUnder(kiln::Node* node)
+    {
+        if (auto* button = dynamic_cast<MWButton*>(node))
+            return button;
+        for (kiln::Node* child : node->getChildren())
+            if (MWButton* found = buttonUnder(child))
+                return found;
+        return nullptr;
+    }
+};
+
+TEST_F(FriendsQuestNoticeRoadTest, BackFromABoardAFriendsQuestIsAnnouncedAndItsHelpButtonOpensItInTheBook)
+{
+    // Bo runs a quest Ada has never been shown, his own board played; every
+    // return from a board may bring news (the remote period 1).
+    const std::string bo = addFriend("fb-bo", "Bo", 20, 1, 500);
+    const std::string quest = _model.addQuest({"", 1, 1, {{bo, true, 1, true, false}}});
+    VillageScene* village = adaInHerVillage({"fb-bo"}, R"(, "var_data-check_rq": "1")");
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); }));
+    Profile::getInstance()->ShowLeaderboardsIcon = true;
+    ASSERT_TRUE(pumpUntil([] { return !ServerDataManager::getInstance()->getFriendsRoyalQuests().empty(); }))
+        << "Bo's quest is fetched";
+    PNManager* notices = PNManager::getInstance();
+    auto socialNotice = [notices] { return dynamic_cast<SocialNotification*>(notices->GetCurrentNotification()); };
+    EXPECT_EQ(socialNotice(), nullptr) << "no news on arriving from the menu";
+
+    village = playAFarmAndComeBack(village);
+    ASSERT_NE(village, nullptr);
+    SocialNotification* notice = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (notice = socialNotice()) != nullptr; })) << "the courier comes: " << whyNoNews(village);
+    EXPECT_EQ(notice->GetKind(), 3) << "a quest not yet shown to Ada";
+    MWButton* help = buttonUnder(notice->GetContent());
+    ASSERT_NE(help, nullptr) << "the news has its help button";
+    runFor(1.5);
+    ASSERT_FALSE(notice->IsHidden());
+
+    // The help button: the book opens on the royal quests, Bo's quest shown
+    // with its help bubble.
+    tap(help);
+    LeaderboardPopup* book = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (book = dynamic_cast<LeaderboardPopup*>(village->FindPopup(LeaderboardPopup::kType))); }));
+    EXPECT_EQ(book->GetCurrentTab(), LeaderboardPopup::kTabRoyalQuests);
+    ASSERT_TRUE(pumpUntil([&] { return book->GetRoyalQuestsTab() && book->GetRoyalQuestsTab()->GetHelpBubble(); }))
+        << "the quest's help bubble";
+    RoyalQuestsTab* tab = book->GetRoyalQuestsTab();
+    bool listed = false;
+    for (ssize_t row = 0; row < 4; ++row)
+        if (RoyalQuestCellFull* cell = tab->CellAtRow(row); cell && cell->GetQuest() && cell->GetQuest()->QuestID == quest)
+            listed = cell->GetJoinButton() != nullptr;
+    EXPECT_TRUE(listed) << "Bo's quest is on the page, open to join";
+    EXPECT_EQ(notices->GetCurrentNotification(), nullptr) << "the notice has gone";
+    book->OnCloseClicked();
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
 }
 
 } // namespace

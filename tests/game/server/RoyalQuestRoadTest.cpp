@@ -40,6 +40,7 @@
 #include "kiln/2d/MenuItem.h"
 #include "game/support/Analytics.h"
 #include "game/support/GameEventLog.h"
+#include "game/support/FriendsOnServerRoad.h"
 #include "game/support/GameServerOfOurs.h"
 #include "game/support/SettlementRoad.h"
 #include "game/support/ChainFinder.h"
@@ -54,44 +55,22 @@
 namespace gametest {
 namespace {
 
-class RoyalQuestRoadTest : public SettlementRoad {
+// Each device has a home folder of its own beside the shared one.
+class RoyalQuestRoadTest : public FriendsOnServerRoad {
 protected:
-    void SetUp() override
-    {
-        GameRoad::SetUp();
-        _homes = std::filesystem::temp_directory_path() / ("royal-quest-road-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(_homes);
-        _caFile = (_homes / "ca.pem").string();
-        gametest::pointTheGameAtServer(_server, _model, _caFile);
-        if (const char* home = std::getenv("MARLWICK_HOME"))
-            _oldHome = home;
-    }
-
-    void TearDown() override
-    {
-        GameRoad::TearDown();
-        forgetSocialServices(true);
-        closeAnalytics();
-        ServerSettings::reset();
-        if (_oldHome.empty())
-            ::unsetenv("MARLWICK_HOME");
-        else
-            ::setenv("MARLWICK_HOME", _oldHome.c_str(), 1);
-        std::error_code ignored;
-        std::filesystem::remove_all(_homes, ignored);
-    }
-
     // One player's device: its own home folder (saves, settings), its
     // Facebook login, the remote switches on.
-    void useDevice(const std::string& facebookId, const std::vector<std::string>& friends)
+    void useDevice(const std::string& facebookId, const std::vector<std::string>& friends,
+                   const std::string& moreConfiguration = "")
     {
         quit();
-        const std::string home = (_homes / facebookId).string();
+        const std::string home = (_home / facebookId).string();
         ::setenv("MARLWICK_HOME", home.c_str(), 1);
         forgetSocialServices(true);
         giveFacebookPlayer(facebookId, facebookId, friends);
         openAnalytics();
-        ASSERT_TRUE(adsService().loadConfiguration(R"({"server-royalQuestsEnabled": "1", "server-serverFeaturesEnabled": "1"})"));
+        ASSERT_TRUE(adsService().loadConfiguration(R"({"server-royalQuestsEnabled": "1", "server-serverFeaturesEnabled": "1")"
+                                                   + moreConfiguration + "}"));
     }
 
     RoyalQuestsTab* openRoyalQuests(VillageScene* village)
@@ -243,11 +222,6 @@ protected:
 
     VillageScene* _village = nullptr;
 
-    testsupport::GameServerModel _model;
-    testsupport::LocalServer _server{testsupport::LocalServer::Mode::Tls};
-    std::filesystem::path _homes;
-    std::string _caFile;
-    std::string _oldHome;
 };
 
 TEST_F(RoyalQuestRoadTest, TwoPlayersJoinOneQuestPlayItAndEachCollectsOnce)
@@ -621,6 +595,119 @@ TEST_F(RoyalQuestRoadTest, AFriendsQuestIsAnnouncedWhenThePlayerComesBackFromABo
     EXPECT_EQ(village->GetPreviousSceneKind(), 3);
     EXPECT_EQ(events.count(kORVEventFriendsRequiresHelpWithRoyalQuest), 1) << "Ada's quest is announced";
     EXPECT_EQ(VillageScene::GetRoyalQuestHelpNoticeCount(), posted + 1);
+}
+
+// The "Currency gained" records of one currency in the royal quests' slot.
+int loggedRoyalQuestCurrency(const std::string& currency)
+{
+    int total = 0;
+    for (const std::string& line : analyticsLines("Log Currency gained Currency type=" + currency + " ")) {
+        const size_t at = line.find("Royal quests=");
+        if (at != std::string::npos)
+            total += std::stoi(line.substr(at + 13));
+    }
+    return total;
+}
+
+TEST_F(RoyalQuestRoadTest, ACollectedQuestLogsWhatItPaysAndTheDaysLastQuestIsBoughtOnce)
+{
+    // One quest a day (the remote setting), more for 4 runes.
+    useDevice("fb-ada", {}, R"(, "var_data-social_quests_max": "1", "var_data-social_quests_buy": "4")");
+    _village = reachTheFirstVillage();
+    ASSERT_NE(_village, nullptr);
+    ASSERT_TRUE(pumpUntil([this] { return !serverUserId().empty(); }));
+    ChallengeManager* hub = ChallengeManager::getInstance();
+    ASSERT_EQ(hub->GetMaxRoyalQuestsJoinedDaily(), 1);
+    ASSERT_EQ(hub->GetBuyMoreRoyalQuestsPrice(), 4);
+    // The day begins with the first server time (a new player's count is
+    // reset then).
+    ASSERT_TRUE(pumpUntil([hub] { return hub->GetRoyalQuestsRefreshTime() > 0; }));
+    RoyalQuestsTab* tab = openRoyalQuests(_village);
+    ASSERT_NE(tab, nullptr);
+    RoyalQuestCellFull* own = rowOnceRefreshed(tab, 1, 0);
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own->GetStartButton(), nullptr);
+    EXPECT_EQ(own->GetBuyMoreButton(), nullptr) << "nothing to buy while the day's quest is there";
+
+    // The day's quest, played alone to its goal of one piece.
+    const RoyalQuestDefinition* quest = affordableFarmQuest();
+    ASSERT_NE(quest, nullptr);
+    ChallengeDefinition* goal = quest->challenge;
+    goal->targetCount = 1;
+    goal->targetItem = -1;
+    goal->rewards = {{kRewardCoins, 95}, {kRewardRunes, 3}, {kRewardInfluence, 7}, {kRewardExperience, 50}};
+    // The leader's runes, from the tables as the reward button reads them.
+    const int bonus = 5;
+    DefinitionsManager::getInstance()->GetRoyalQuests().at(quest->id)->winnerBonus = bonus;
+    tab->StartNewQuest(quest->id);
+    _village = playAndLeave(2);
+    ASSERT_NE(_village, nullptr);
+    ASSERT_TRUE(queueDrained());
+    EXPECT_FALSE(hub->CanJoinMoreRoyalQuestsToday());
+    tab = openRoyalQuests(_village);
+    ASSERT_NE(tab, nullptr);
+    own = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (own = tab->CellAtRow(0)) && own->GetRewardButton(); }))
+        << "the quest reached its goal";
+    EXPECT_EQ(own->GetBuyMoreButton(), nullptr) << "the own slot is taken by the reward";
+
+    // Collected: gold, runes with the leader's bonus, and influence are
+    // logged in the royal quests' slot, once.
+    const int gold = loggedRoyalQuestCurrency("Gold"), runes = loggedRoyalQuestCurrency("Runes");
+    const int influence = loggedRoyalQuestCurrency("Influence");
+    tab->OnCollectRewardButtonClicked(own);
+    EXPECT_EQ(loggedRoyalQuestCurrency("Gold") - gold, 95);
+    EXPECT_EQ(loggedRoyalQuestCurrency("Runes") - runes, 3 + bonus) << "the only player leads";
+    EXPECT_EQ(loggedRoyalQuestCurrency("Influence") - influence, 7);
+    ASSERT_TRUE(queueDrained());
+    // The reward's drops land.
+    runFor(4.0);
+
+    // The slot is empty and the day's quest used: it offers more for runes.
+    own = tab->CellAtRow(0);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetStartButton(), nullptr);
+    ASSERT_NE(own->GetBuyMoreButton(), nullptr) << "the day's quest is used";
+    Profile* profile = Profile::getInstance();
+
+    // Short of runes: nothing is bought, the offer stays.
+    profile->SetRunes(3);
+    tap(own->GetBuyMoreButton());
+    runFor(1.0);
+    EXPECT_EQ(profile->Runes, 3);
+    EXPECT_FALSE(hub->CanJoinMoreRoyalQuestsToday());
+    std::vector<int> offers;
+    for (MWPopup* popup : _village->GetPopups())
+        if (popup->GetPopupType() != LeaderboardPopup::kType)
+            offers.push_back(popup->GetPopupType());
+    for (int type : offers)
+        _village->ClosePopup(type);
+    runFor(1.0);
+
+    // Bought: paid once, one more quest, and no second offer today.
+    profile->SetRunes(10);
+    own = tab->CellAtRow(0);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own->GetBuyMoreButton(), nullptr);
+    tap(own->GetBuyMoreButton());
+    runFor(1.0);
+    EXPECT_EQ(profile->Runes, 6);
+    EXPECT_TRUE(hub->CanJoinMoreRoyalQuestsToday());
+    EXPECT_FALSE(hub->CanBuyMoreRoyalQuestsPerDay());
+    own = tab->CellAtRow(0);
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own->GetStartButton(), nullptr) << "the bought quest can be started";
+    EXPECT_EQ(own->GetBuyMoreButton(), nullptr);
+    tab->OnBuyMoreQuestsButtonClicked();
+    EXPECT_EQ(profile->Runes, 6) << "bought once a day";
+
+    // The bought quest is the day's last.
+    const RoyalQuestDefinition* second = affordableFarmQuest();
+    ASSERT_NE(second, nullptr);
+    tab->StartNewQuest(second->id);
+    ASSERT_TRUE(pumpUntil([] { return dynamic_cast<BoardScene*>(kiln::Director::getInstance()->getRunningScene()); }));
+    EXPECT_FALSE(hub->CanJoinMoreRoyalQuestsToday());
+    EXPECT_FALSE(hub->CanBuyMoreRoyalQuestsPerDay());
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 #include "UI/MWRewardButton.h"
 #include "UI/PopupTab.h"
 #include "game/support/Analytics.h"
+#include "game/support/FriendsOnServerRoad.h"
 #include "game/support/GameRoad.h"
 #include "game/support/GameServerOfOurs.h"
 #include "game/support/SettlementRoad.h"
@@ -47,61 +48,8 @@ namespace {
 
 using Fault = testsupport::GameServerModel::Fault;
 
-class LeaderboardRoadTest : public SettlementRoad {
+class LeaderboardRoadTest : public FriendsOnServerRoad {
 protected:
-    void SetUp() override
-    {
-        GameRoad::SetUp();
-        LeaderboardPopup::ResetRememberedStateForTests();
-        _home = std::filesystem::temp_directory_path() / ("leaderboard-road-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(_home);
-        gametest::pointTheGameAtServer(_server, _model, (_home / "ca.pem").string());
-        if (const char* home = std::getenv("MARLWICK_HOME"))
-            _oldHome = home;
-        ::setenv("MARLWICK_HOME", (_home / "device").string().c_str(), 1);
-    }
-
-    void TearDown() override
-    {
-        GameRoad::TearDown();
-        LeaderboardPopup::ResetRememberedStateForTests();
-        forgetSocialServices(true);
-        closeAnalytics();
-        ServerSettings::reset();
-        if (_oldHome.empty())
-            ::unsetenv("MARLWICK_HOME");
-        else
-            ::setenv("MARLWICK_HOME", _oldHome.c_str(), 1);
-        std::error_code ignored;
-        std::filesystem::remove_all(_home, ignored);
-    }
-
-    // A friend who plays, with the kingdom record the server keeps.
-    std::string addFriend(const std::string& facebookId, const std::string& name, int level, int kingdomLevel,
-                          int score, const std::string& crest = R"(["200,40,40", "coat_mwlogo.png", "40,40,200"])")
-    {
-        const std::string id = _model.addUser({"", facebookId, "", "", name, ""});
-        _model.setKingdomJson(id, "{\"Name\": \"" + name + "\", \"KingdomName\": \"" + name + "land\", \"IsMale\": true, "
-                                      "\"Level\": " + std::to_string(level) + ", \"KingdomLevel\": " +
-                                      std::to_string(kingdomLevel) + ", \"Score\": " + std::to_string(score) +
-                                      ", \"CrestDescription\": " + crest + "}");
-        return id;
-    }
-
-    // Ada, logged in to Facebook with these friends, in her first village
-    // with the server's answers in.
-    VillageScene* adaInHerVillage(const std::vector<std::string>& friends)
-    {
-        forgetSocialServices(true);
-        giveFacebookPlayer("fb-ada", "Ada", friends);
-        openAnalytics();
-        EXPECT_TRUE(adsService().loadConfiguration(
-            R"({"server-royalQuestsEnabled": "1", "server-serverFeaturesEnabled": "1", "server-giftingSystemEnabled": "1"})"));
-        VillageScene* village = reachTheFirstVillage();
-        EXPECT_NE(village, nullptr);
-        return village;
-    }
-
     static std::string shownText(kiln::Node* node)
     {
         std::string texts;
@@ -113,11 +61,6 @@ protected:
     }
 
     static bool inputOn() { return kiln::Director::getInstance()->getEventDispatcher()->isEnabled(); }
-
-    testsupport::GameServerModel _model;
-    testsupport::LocalServer _server{testsupport::LocalServer::Mode::Tls};
-    std::filesystem::path _home;
-    std::string _oldHome;
 };
 
 TEST_F(LeaderboardRoadTest, TheSettlementOpensTheFriendsRankedFromTheServerAndARowOpensAFriendsAlmanac)

@@ -1,0 +1,84 @@
+#pragma once
+// Ada's device against the tests' own game server: her Facebook login with
+// the friends given, the remote switches of the server features on, and
+// friends who play, each with the kingdom record the server keeps.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Server/ServerSettings.h"
+#include "Social/LeaderboardPopup.h"
+#include "game/support/Analytics.h"
+#include "game/support/GameServerOfOurs.h"
+#include "game/support/SettlementRoad.h"
+#include "game/support/SocialSimulations.h"
+#include "network/GameServerModel.h"
+#include "network/LocalServer.h"
+
+namespace gametest {
+
+class FriendsOnServerRoad : public SettlementRoad {
+protected:
+    void SetUp() override
+    {
+        GameRoad::SetUp();
+        LeaderboardPopup::ResetRememberedStateForTests();
+        _home = std::filesystem::temp_directory_path() / ("friends-road-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(_home);
+        gametest::pointTheGameAtServer(_server, _model, (_home / "ca.pem").string());
+        if (const char* home = std::getenv("MARLWICK_HOME"))
+            _oldHome = home;
+        ::setenv("MARLWICK_HOME", (_home / "device").string().c_str(), 1);
+    }
+
+    void TearDown() override
+    {
+        GameRoad::TearDown();
+        LeaderboardPopup::ResetRememberedStateForTests();
+        forgetSocialServices(true);
+        closeAnalytics();
+        ServerSettings::reset();
+        if (_oldHome.empty())
+            ::unsetenv("MARLWICK_HOME");
+        else
+            ::setenv("MARLWICK_HOME", _oldHome.c_str(), 1);
+        std::error_code ignored;
+        std::filesystem::remove_all(_home, ignored);
+    }
+
+    // A friend who plays, with the kingdom record the server keeps.
+    std::string addFriend(const std::string& facebookId, const std::string& name, int level, int kingdomLevel,
+                          int score, const std::string& crest = R"(["200,40,40", "coat_mwlogo.png", "40,40,200"])")
+    {
+        const std::string id = _model.addUser({"", facebookId, "", "", name, ""});
+        _model.setKingdomJson(id, "{\"Name\": \"" + name + "\", \"KingdomName\": \"" + name + "land\", \"IsMale\": true, "
+                                      "\"Level\": " + std::to_string(level) + ", \"KingdomLevel\": " +
+                                      std::to_string(kingdomLevel) + ", \"Score\": " + std::to_string(score) +
+                                      ", \"CrestDescription\": " + crest + "}");
+        return id;
+    }
+
+    // Ada, logged in to Facebook with these friends, in her first village
+    // with the server's answers in; more remote settings may be given
+    // (", \"key\": \"value\"" each).
+    VillageScene* adaInHerVillage(const std::vector<std::string>& friends, const std::string& moreConfiguration = "")
+    {
+        forgetSocialServices(true);
+        giveFacebookPlayer("fb-ada", "Ada", friends);
+        openAnalytics();
+        EXPECT_TRUE(adsService().loadConfiguration(
+            R"({"server-royalQuestsEnabled": "1", "server-serverFeaturesEnabled": "1", "server-giftingSystemEnabled": "1")"
+            + moreConfiguration + "}"));
+        VillageScene* village = reachTheFirstVillage();
+        EXPECT_NE(village, nullptr);
+        return village;
+    }
+
+    testsupport::GameServerModel _model;
+    testsupport::LocalServer _server{testsupport::LocalServer::Mode::Tls};
+    std::filesystem::path _home;
+    std::string _oldHome;
+};
+
+} // namespace gametest
