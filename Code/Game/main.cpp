@@ -128,6 +128,12 @@ int main(int argc, char** argv)
         host::Runner runner(view->getWindow(), events, clock);
         if (options->touchScript)
             runner.setTouchScript(&*options->touchScript);
+        // A run that draws one frame in n (KILN_DRAW_INTERVAL) still draws
+        // each frame it saves.
+        runner.setFrameWanted([] {
+            if (kiln::Director* director = kiln::Director::getInstance())
+                director->drawNextFrame();
+        });
         ok = runner.run(frames, options->screenshotToSave(video.headless()));
 
         notices.postNotification(kiln::kUIApplicationWillTerminateNotification);

@@ -53,14 +53,14 @@ bool Runner::run(std::optional<int> frames, const std::filesystem::path& screens
         if (_events.quitRequested() || (frames && made >= *frames))
             break;
         armed = wantsScreenshot && frames && made == *frames - 1;
-        _clock.step();
+        step(armed || !scriptShots.empty());
     }
     // The last refresh may have drawn nothing (the game may draw every other
     // one), and quitting leaves no frame to read: take the next frame drawn.
     if ((wantsScreenshot && !saved) || !scriptShots.empty()) {
         armed = wantsScreenshot && !saved;
         for (int i = 0; i < kScreenshotGraceRefreshes && (armed || !scriptShots.empty()) && _clock.running(); ++i)
-            _clock.step();
+            step(true);
     }
     _clock.stop();
     _window.setPresentHook({});
@@ -78,6 +78,13 @@ bool Runner::run(std::optional<int> frames, const std::filesystem::path& screens
     if (*saved)
         host::log("screenshot saved to %s", screenshot.c_str());
     return *saved;
+}
+
+void Runner::step(bool pictureWaits)
+{
+    if (pictureWaits && _frameWanted)
+        _frameWanted();
+    _clock.step();
 }
 
 void Runner::postScriptSteps(int frame, std::vector<std::filesystem::path>& shots)

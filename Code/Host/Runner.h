@@ -4,6 +4,7 @@
 // done. What a frame draws is up to the clock's callbacks, which present the
 // frames they draw.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -33,11 +34,20 @@ public:
     // screenshots count towards what `run` reports. Must outlive the run.
     void setTouchScript(const TouchScript* script) { _script = script; }
 
+    // Called before each refresh whose frame a screenshot keeps, so that a
+    // game drawing only some of its frames (a headless run's draw interval)
+    // draws that one.
+    void setFrameWanted(std::function<void()> wanted) { _frameWanted = std::move(wanted); }
+
 private:
     Window& _window;
     EventPump& _events;
     RefreshClock& _clock;
     const TouchScript* _script = nullptr;
+    std::function<void()> _frameWanted;
+
+    // One refresh; the frame is asked for first when a screenshot waits for it.
+    void step(bool pictureWaits);
 
     // Puts the script's steps of this frame in the window's event queue;
     // screenshots go to the list of those waiting for a frame.

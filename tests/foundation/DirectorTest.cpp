@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/DirectorTestSupport.h"
+#include "kiln/2d/ActionInterval.h"
 #include "kiln/base/Configuration.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/EventCustom.h"
@@ -19,6 +20,7 @@
 using namespace kiln;
 using testsupport::DirectorFixture;
 using testsupport::Log;
+using testsupport::RecordingNode;
 using testsupport::RecordingScene;
 using testsupport::RecordingTransition;
 
@@ -220,6 +222,25 @@ TEST_F(DirectorScenesTest, ReplacingWithOneSceneThenAnotherCleansTheFirstUp)
     // B goes with the frame's autorelease pool.
     EXPECT_EQ(_log, (Log{"B.cleanup", "A.onExitTransitionDidStart", "A.onExit", "A.cleanup", "A.destroyed",
                          "C.onEnter", "C.onEnterTransitionDidFinish", "C.draw", "B.destroyed"}));
+}
+
+// A node keeps the director's action manager while the manager keeps the
+// node for its actions: a node that left its scene without a cleanup and
+// was then given an action goes when the director is purged.
+TEST_F(DirectorScenesTest, ANodeGivenAnActionAfterItLeftWithoutACleanupGoesWithThePurge)
+{
+    runA();
+    RecordingNode* node = RecordingNode::create("N", &_log);
+    _director->getRunningScene()->addChild(node);
+    node->removeFromParentAndCleanup(false);
+    node->runAction(DelayTime::create(10.0f));
+    _log.clear();
+    frame();
+    EXPECT_EQ(_log, (Log{"A.draw"})) << "the action keeps the node";
+    _log.clear();
+
+    _director->purgeDirector();
+    EXPECT_EQ(_log, (Log{"A.onExit", "A.cleanup", "A.destroyed", "N.destroyed"}));
 }
 
 TEST_F(DirectorScenesTest, ATransitionTakesOverTheEnteringAndExiting)

@@ -111,6 +111,38 @@ TEST_F(RunnerTest, LastRefreshThatDrawsNothingWaitsForTheNextFrame)
     EXPECT_EQ(firstPixel(shot), (Rgba{6, 0, 0, 255}));
 }
 
+// A game that draws only the frames asked for (a draw interval) is asked
+// for the frame of each screenshot: the run's last and the script's.
+TEST_F(RunnerTest, TheFrameOfEachScreenshotIsAskedForBeforeItsRefresh)
+{
+    std::string error;
+    const auto script = host::TouchScript::parse("3 screenshot shot3.png\n", "test", error);
+    ASSERT_TRUE(script) << error;
+    int refreshes = 0;
+    std::vector<int> drawn;
+    bool wanted = false;
+    _clock.addCallback([&](double) {
+        ++refreshes;
+        if (wanted) {
+            drawRefresh(refreshes);
+            drawn.push_back(refreshes);
+        }
+        wanted = false;
+    });
+    host::Runner runner(*_window, *_events, _clock);
+    runner.setTouchScript(&*script);
+    runner.setFrameWanted([&] { wanted = true; });
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(_dir.path());
+    const bool ok = runner.run(8, _dir.path() / "last.png");
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(refreshes, 8) << "no grace refreshes needed";
+    EXPECT_EQ(drawn, (std::vector<int>{4, 8})) << "the script's frame 3 is the fourth refresh";
+    EXPECT_EQ(firstPixel(_dir.path() / "shot3.png"), (Rgba{4, 0, 0, 255}));
+    EXPECT_EQ(firstPixel(_dir.path() / "last.png"), (Rgba{8, 0, 0, 255}));
+}
+
 TEST_F(RunnerTest, NoFrameDrawnMeansNoScreenshot)
 {
     int refreshes = 0;

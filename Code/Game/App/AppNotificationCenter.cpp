@@ -4,8 +4,10 @@
 
 AppNotificationCenter& AppNotificationCenter::defaultCenter()
 {
-    static AppNotificationCenter center;
-    return center;
+    // Never destroyed: observers that go at the process's exit (static
+    // managers among them) remove themselves from it in whatever order.
+    static AppNotificationCenter* center = new AppNotificationCenter();
+    return *center;
 }
 
 void AppNotificationCenter::addObserver(const void* owner, const std::string& name, Handler handler)

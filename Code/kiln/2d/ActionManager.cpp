@@ -10,6 +10,11 @@ namespace kiln {
 
 ActionManager::~ActionManager()
 {
+    removeAllActions();
+}
+
+void ActionManager::removeAllActions()
+{
     while (_firstEntry)
         removeAllActionsFromTarget(_firstEntry->target);
 }

@@ -60,6 +60,8 @@ public:
     // The first action of the target with that tag that was started on it.
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsFromTarget(Node* target);
+    // Every action of every target; the targets are let go.
+    void removeAllActions();
 
     // The first action of the target with that tag, in list order; null when
     // none has it.

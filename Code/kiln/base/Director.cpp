@@ -517,6 +517,11 @@ void Director::purgeDirector()
     for (Scene* scene : _scenesStack)
         scene->release();
     _scenesStack.clear();
+    // Actions still held now belong to nodes that left their scene without
+    // a cleanup (an action started on a node after its scene was cleaned
+    // up): each node and the manager hold each other. Nothing runs them
+    // any more.
+    _actionManager->removeAllActions();
 
     stopAnimation();
 

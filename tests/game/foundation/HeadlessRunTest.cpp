@@ -26,11 +26,12 @@ namespace {
 // -1 when it could not be started or did not exit normally.
 int runGame(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
 {
-    // The game draws every frame as it does for a player, whatever the
-    // suite's own drawing interval.
+    // The game keeps the suite's drawing interval (KILN_DRAW_INTERVAL): it
+    // draws every frame it saves a picture of, and the frames between
+    // nobody looks at.
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry)
-        if (std::string(*entry).rfind("MARLWICK_HOME=", 0) != 0 && std::string(*entry).rfind("KILN_DRAW_INTERVAL=", 0) != 0)
+        if (std::string(*entry).rfind("MARLWICK_HOME=", 0) != 0)
             environment.push_back(*entry);
     environment.push_back("MARLWICK_HOME=" + folder.string());
     std::vector<char*> envp;

@@ -350,6 +350,9 @@ TEST_F(OptionsPopupAccountsTest, PrivacyButtonsTakeTheWidestTextsWidth)
     std::ofstream(resources.path() / "AgeVerification.bundle" / "Localizable.csv")
         << "key|en\npellamore_privacyPolicyButton|" << longText << "\npellamore_userAgreementButton|Agreement\n";
     terms::TermsBundle::setResourcesFolder(resources.path());
+    // The gate shows on the running scene (without an answer stored by an
+    // earlier test).
+    showTestScene();
     answerTerms();
     terms::TermsBundle::setResourcesFolder(std::nullopt);
     OptionsPopup* popup = open();
