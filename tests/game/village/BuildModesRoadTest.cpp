@@ -46,45 +46,6 @@ constexpr int kGranaryLane = 3;
 
 class BuildModesRoadTest : public gametest::ShopRoad {
 protected:
-    // The building bought for gold in the buildings shop: the shop closes
-    // and the village is in build mode.
-    void buyBuilding(VillageScene* village, int entity)
-    {
-        ShopPopup* shop = openBuildingsShop(village);
-        ASSERT_NE(shop, nullptr) << "the bottom bar opens the buildings shop";
-        ASSERT_EQ(shop->GetMode(), kShopModeBuildings);
-        ASSERT_TRUE(selectEntity(shop, entity)) << "the shop offers " << entity;
-        MWButton* buy = shop->GetInfoPanel()->GetBuyButton();
-        ASSERT_NE(buy, nullptr);
-        ASSERT_TRUE(buy->isVisible());
-        tap(buy);
-        runFor(1.0);
-    }
-
-    // Where the player taps a slot in build or swap mode: on its marker.
-    // Every tap on the map waits for the notices on screen (a challenge the
-    // building met collecting its reward) to go by themselves, and closes
-    // the level-up popup the reward's experience brought.
-    void letTheRewardPass(VillageScene* village)
-    {
-        letNoticesPass();
-        // The reward's drops land on their bars.
-        runFor(3.0);
-        if (auto* levelUp = dynamic_cast<LevelUpPopup*>(village->FindPopup(6))) {
-            tap(levelUp->GetContinueButton());
-            runFor(3.0);
-        }
-    }
-
-    void tapSlot(VillageScene* village, MapSlotDefinition* slot)
-    {
-        letTheRewardPass(village);
-        kiln::Sprite* marker = village->GetSlotMarker(slot);
-        ASSERT_NE(marker, nullptr) << "slot " << slot->id << " is marked";
-        dragUntilShown(marker);
-        tapAt(village->GetMapNode()->convertToWorldSpace(slot->position + kiln::Vec2(0, 30)));
-    }
-
     // The device's back key.
     static void pressBack()
     {
