@@ -725,7 +725,7 @@ void LandLayer::RegisterEventTypes()
 {
     for (int type : {kORVEventVillageNameChanged, kORVEventEnterCaravanBoardRequest,
                      kORVEventSkipCaravanObstacleRequest, kORVEventNotificationHidden, kORVEventPopupDestroyed,
-                     kORVEventCastleBoughtInstant})
+                     kORVEventCastleBoughtInstant, kORVEventBuildingPainted})
         addEventListener(this, type);
 }
 
@@ -752,6 +752,10 @@ bool LandLayer::HandleEvent(const ORVEvent* event)
     case kORVEventCastleBoughtInstant:
         if (auto* data = event->GetDataAs<ORVEventData<CastleEntityDefinition*>>())
             onCastleBoughtInstant(data->GetValue());
+        break;
+    case kORVEventBuildingPainted:
+        if (const auto* painted = dynamic_cast<const ORVEventBuildingPainted*>(event))
+            paintCastle(painted->mPrimary, painted->mSecondary);
         break;
     case kORVEventPopupDestroyed:
         if (miPendingSpotId >= 0 && mmSpots.count(miPendingSpotId)) {

@@ -21,6 +21,7 @@
 struct BonusDropData;
 class BonusDrop;
 class CastleEntityDefinition;
+class EntityBubble;
 class EntityGraphicalRepresentation;
 class KingdomLabel;
 class LandBarrier;
@@ -161,6 +162,8 @@ public:
     // Shows a bonus bubble (its currency, amount and time left) where the
     // finger is, in place of the one shown.
     void showBonusBubble(int currency, int amount, bool hangsBelow, float secondsLeft);
+    // The same for any bubble made.
+    void showInfoBubble(EntityBubble* bubble);
     kiln::Action* mpHoldAction = nullptr;
     kiln::Node* mpSpoilerBubble = nullptr;
     int miSpoilerSpotId = -1;
@@ -238,6 +241,13 @@ public:
     void restartCastleTimers();
     void onBonusDropCollected(const BonusDropData& data);
     void onCastleBoughtInstant(CastleEntityDefinition* entity);
+    // Painting the castle: the colours are kept with the land at once, the
+    // paint animation plays over every paintable piece, and the pieces take
+    // the colours when it has covered them.
+    static constexpr int kPaintSound = 74;
+    static constexpr float kPaintTime = 1.5f;
+    void paintCastle(const kiln::Color3B& roof, const kiln::Color3B& walls);
+    kiln::Rect getPaintableBounds() const;
     bool showDecorMarkers(CastleEntityDefinition* entity, bool upgrade, bool animated);
     void removeDecorMarkers(bool animated);
     void fadeOutDecorMarker(LandDecorSpot* spot);
