@@ -318,24 +318,15 @@ void CaravanPopup::HandleShowAnimationFinished()
             tutorials->playOrQueueTutorial(mpScene, kCaravanTutorial);
 }
 
-bool CaravanPopup::takeAction()
-{
-    if (mbActed)
-        return false;
-    mbActed = true;
-    SetTouchEnabled(false);
-    return true;
-}
-
 void CaravanPopup::onClose()
 {
-    if (takeAction() && mpScene)
+    if (TakeOnlyAction() && mpScene)
         mpScene->ClosePopup(kPopupType);
 }
 
 void CaravanPopup::onPlay()
 {
-    if (!takeAction())
+    if (!TakeOnlyAction())
         return;
     // The map layer hears the request after the popup has gone.
     retain();
@@ -348,14 +339,14 @@ void CaravanPopup::onPlay()
 void CaravanPopup::onSkip()
 {
     Profile* profile = Profile::getInstance();
-    if (mbActed || !profile || !mpChallenge)
+    if (HasTakenAction() || !profile || !mpChallenge)
         return;
     if (miSkipPrice > profile->GetCurrencyAmount(kCaravanPopupRunes)) {
         if (mpScene)
             mpScene->ShowPopupForMoreCurrency(kCaravanPopupRunes, kCaravanPopupSource);
         return;
     }
-    takeAction();
+    TakeOnlyAction();
     retain();
     const int price = miSkipPrice;
     profile->AddRunes(-price, kCaravanPopupSource);

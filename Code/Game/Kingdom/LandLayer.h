@@ -22,6 +22,7 @@ struct BonusDropData;
 class BonusDrop;
 class CastleEntityDefinition;
 class EntityBubble;
+class Notification;
 class EntityGraphicalRepresentation;
 class KingdomLabel;
 class LandBarrier;
@@ -107,7 +108,13 @@ public:
     void onCaravanTravelFinished();
     void onCaravanArrivedToObstacle(int caravanId);
     void onCaravanArrivedToSpot(int spotId);
+    // Moves the caravan on from a stop whose challenges are done, once: a
+    // second call while the move is on its way does nothing.
     void startTravellingToNextObstacle(int skipValue, bool animated);
+    // A completed caravan challenge's notice has gone: the stop it belongs
+    // to is left when all its challenges are done.
+    void onChallengeNoticeHidden(const Notification* notice);
+    bool mbObstacleAdvancePending = false;
     void enterCaravanBoardCallback();
     void initCaravans();
     void placeCaravanAtCurrentObstacle(bool refreshHints);

@@ -210,27 +210,18 @@ void PortalPopup::ShowTutorialFinger()
     mpFinger->runAction(kiln::EaseSineInOut::create(kiln::FadeIn::create(0.3f)));
 }
 
-bool PortalPopup::takeAction()
-{
-    if (mbActed)
-        return false;
-    mbActed = true;
-    SetTouchEnabled(false);
-    return true;
-}
-
 void PortalPopup::onBuyWorker()
 {
     EntityDefinition* worker = PortalPopupWorker();
     const Profile* profile = Profile::getInstance();
-    if (mbActed || !worker || !profile)
+    if (HasTakenAction() || !worker || !profile)
         return;
     if (BalanceFor(worker->priceCurrency) < profile->GetPortalWorkerPrice()) {
         if (mpScene)
             mpScene->ShowPopupForMoreCurrency(worker->priceCurrency, "Portal Popup worker");
         return;
     }
-    takeAction();
+    TakeOnlyAction();
     // The scene closes the popup after its purchase has been handled.
     retain();
     dispatchEvent(new ORVEventWorkerBoughtGold(new ORVEventData<EntityDefinition*>(worker)));
@@ -243,14 +234,14 @@ void PortalPopup::onBuyBooster()
 {
     const BoosterDefinition* booster = mpVillage ? mpVillage->GetRolledToolsBooster() : nullptr;
     const Profile* profile = Profile::getInstance();
-    if (mbActed || !booster || !profile)
+    if (HasTakenAction() || !booster || !profile)
         return;
     if (profile->GetCurrencyAmount(booster->priceCurrency) < booster->price) {
         if (mpScene)
             mpScene->ShowPopupForMoreCurrency(booster->priceCurrency, "Portal Popup booster");
         return;
     }
-    takeAction();
+    TakeOnlyAction();
     const int id = booster->id;
     MWScene* scene = mpScene;
     // Closing may let the popup go: nothing of it is touched afterwards.
@@ -263,6 +254,6 @@ void PortalPopup::onBuyBooster()
 
 void PortalPopup::onClose()
 {
-    if (takeAction() && mpScene)
+    if (TakeOnlyAction() && mpScene)
         mpScene->ClosePopup(kPopupType);
 }

@@ -54,11 +54,8 @@ private:
     void onBuyWorker();
     void onBuyBooster();
     void onClose();
-    // True for the first button taken; the popup's buttons go dead with it.
-    bool takeAction();
 
     MWButton* mpWorkerButton = nullptr;
     MWButton* mpBoosterButton = nullptr;
     MWButton* mpCloseButton = nullptr;
-    bool mbActed = false;
 };

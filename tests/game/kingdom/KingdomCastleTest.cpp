@@ -9,6 +9,7 @@
 #include "Data/CastleEntityDefinition.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEvents.h"
 #include "Kingdom/KingdomLabel.h"
 #include "Kingdom/LandDecorSpot.h"
 #include "UI/BottomMenuBar.h"
@@ -289,7 +290,6 @@ TEST_F(KingdomCastleTest, TheCastleIsPaintedFromItsBubblePaidOnceAndKeepsItsColo
     EntityGraphicalRepresentation* castle = map()->getCastleEntity();
     ASSERT_NE(castle, nullptr);
     ASSERT_EQ(map()->mvPaintableDecorEntities.size(), 1u) << "the keep takes the castle's colours";
-    const kiln::Color3B oldRoof = landSave()->CastleRoofColor;
     const int gold = Profile::getInstance()->GetCurrencyAmount(1);
 
     // The castle's bubble carries a paint button; it opens the paint popup.
@@ -304,15 +304,19 @@ TEST_F(KingdomCastleTest, TheCastleIsPaintedFromItsBubblePaidOnceAndKeepsItsColo
     auto* paint = dynamic_cast<PaintPopup*>(mScene->FindPopup(12));
     ASSERT_NE(paint, nullptr);
 
-    // A roof colour other than the castle's, then the pay button.
+    // The keep's paintable part is its banner (the walls' colour): a colour
+    // other than the castle's, then the pay button.
+    ASSERT_EQ(paint->GetPrimaryTable(), nullptr);
+    ASSERT_NE(paint->GetSecondaryTable(), nullptr);
+    const kiln::Color3B oldWalls = landSave()->CastleWallsColor;
     ColorTableCell* picked = nullptr;
-    for (kiln::extension::TableViewCell* used : paint->GetPrimaryTable()->getCellsUsed())
+    for (kiln::extension::TableViewCell* used : paint->GetSecondaryTable()->getCellsUsed())
         if (auto* row = dynamic_cast<ColorTableRow*>(used))
             for (ColorTableCell* cell : row->GetCells())
-                if (!picked && cell->isVisible() && !cell->IsAddCell() && cell->getColor() != oldRoof)
+                if (!picked && cell->isVisible() && !cell->IsAddCell() && cell->getColor() != oldWalls)
                     picked = cell;
     ASSERT_NE(picked, nullptr);
-    const kiln::Color3B roof = picked->getColor();
+    const kiln::Color3B walls = picked->getColor();
     const kiln::Vec2 cellAt = picked->convertToWorldSpace(
         kiln::Vec2(picked->getContentSize().width / 2, picked->getContentSize().height / 2));
     press(cellAt);
@@ -326,11 +330,12 @@ TEST_F(KingdomCastleTest, TheCastleIsPaintedFromItsBubblePaidOnceAndKeepsItsColo
     // Paid and kept at once; the keep changes colour when the paint has
     // covered it.
     EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(1), gold - PaintPopup::GetPaintPrice());
-    EXPECT_EQ(landSave()->CastleRoofColor, roof);
-    EXPECT_NE(castle->getPrimaryColor(), roof) << "not before the animation has covered it";
+    EXPECT_EQ(landSave()->CastleWallsColor, walls);
+    EXPECT_EQ(mScene->FindPopup(12), nullptr);
+    EXPECT_NE(castle->getSecondaryColor(), walls) << "not before the animation has covered it";
     advance(1.5);
-    EXPECT_EQ(castle->getPrimaryColor(), roof);
-    EXPECT_EQ(castle->getSecondaryColor(), landSave()->CastleWallsColor);
+    EXPECT_EQ(castle->getSecondaryColor(), walls);
+    EXPECT_EQ(castle->getPrimaryColor(), landSave()->CastleRoofColor);
 
     // Painted twice in a row: the later colours stay.
     const kiln::Color3B red(200, 20, 20), green(20, 200, 20), blue(20, 20, 200);

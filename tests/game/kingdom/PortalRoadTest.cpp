@@ -64,13 +64,7 @@ protected:
     {
         if (!buildThePortal())
             return nullptr;
-        quit();
-        MainMenuScene* menu = start();
-        if (!menu)
-            return nullptr;
-        tap(menu->GetStartItem());
-        VillageScene* village = runUntil<VillageScene>(10.0);
-        runFor(2.0);
+        VillageScene* village = continueIntoTheVillage();
         if (village)
             letTheRewardPass(village);
         return village;
