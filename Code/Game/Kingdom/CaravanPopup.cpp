@@ -22,6 +22,7 @@
 #include "UI/MWButton.h"
 #include "UI/MWGUIBackground.h"
 #include "UI/MWScale9Node.h"
+#include "UI/PopupCloseMenu.h"
 #include "UI/MWScaleBar.h"
 #include "UI/TopBar.h"
 #include "kiln/2d/Label.h"
@@ -195,14 +196,7 @@ bool CaravanPopup::init()
         }
     }
 
-    mpCloseMenu = kiln::Menu::create();
-    mpCloseMenu->setPosition(kiln::Vec2::ZERO);
-    addChild(mpCloseMenu, 10);
-    mpCloseButton = CreateCloseButton();
-    if (mpCloseButton) {
-        MWButton::SetCallbackWithSound(mpCloseButton, [this](kiln::Ref*) { onClose(); });
-        mpCloseMenu->addChild(mpCloseButton);
-    }
+    mpCloseMenu = AddPopupCloseMenu(this, [this] { onClose(); }, mpCloseButton);
     mpButtonsMenu = kiln::Menu::create();
     mpButtonsMenu->setPosition(kiln::Vec2::ZERO);
     mpBackground->addChild(mpButtonsMenu, 2);

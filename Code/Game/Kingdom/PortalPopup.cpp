@@ -19,6 +19,7 @@
 #include "UI/MWButton.h"
 #include "UI/MWGUIBackground.h"
 #include "UI/MWScale9Node.h"
+#include "UI/PopupCloseMenu.h"
 #include "UI/MWScaleBar.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionPropertyInterval.h"
@@ -121,14 +122,7 @@ bool PortalPopup::init()
             mvTileMenus.push_back(menu);
     }
 
-    mpCloseMenu = kiln::Menu::create();
-    mpCloseMenu->setPosition(kiln::Vec2::ZERO);
-    addChild(mpCloseMenu, 10);
-    mpCloseButton = CreateCloseButton();
-    if (mpCloseButton) {
-        MWButton::SetCallbackWithSound(mpCloseButton, [this](kiln::Ref*) { onClose(); });
-        mpCloseMenu->addChild(mpCloseButton);
-    }
+    mpCloseMenu = AddPopupCloseMenu(this, [this] { onClose(); }, mpCloseButton);
     addChild(frame, 0);
     addChild(panel, 1);
     return true;
