@@ -71,6 +71,18 @@ def portal_icon(size=64):
     return c
 
 
+def portal_map_icon(size=56):
+    s = size
+    c = canvas(s, s)
+    m = s / 2
+    c.paint(ellipse(m, m, m - 2, m - 2), (70, 50, 90))
+    c.paint(ellipse(m, m, m - 5, m - 5), (150, 120, 190))
+    c.paint(ellipse(m, m + 2, s * 0.24, s * 0.3), (110, 100, 120))
+    c.paint(ellipse(m, m + 2, s * 0.18, s * 0.24), (120, 70, 200))
+    c.paint(ellipse(m, m + 2, s * 0.1, s * 0.14), (220, 200, 255))
+    return c
+
+
 def settlement_icon(size=64):
     s = size
     c = canvas(s, s)
@@ -147,6 +159,8 @@ def challenge_frames():
     add("icon_settlement.png", settlement_icon())
     add("booster_gui.png", booster_icon())
     add("icon_port.png", port_icon())
+    # the village map's portal icon: the portal's picture on a round plate
+    add("icon_portal.png", portal_map_icon())
     # the completed challenge notice's speech cloud: corner, edge, inside and
     # the tail that points down at the worker
     cloud_rim, cloud_fill = (170, 140, 110), (252, 246, 228)

@@ -329,6 +329,8 @@ ENTITIES = [
     # The trade port (spot 505): its ships trade offers of categories 1 and 2, three at a time.
     (1013, 1, 1, "trade_port", "building_harbour", 1, 14, 0, 0, -1, -1, -1, -1, 0, -1, lst(74, 1, 1, 74, 2, 1, 75, 3, 0),
      505, 0, 0, 0, 1, 0, 0, -1),
+    # The portal (spot 504): built by the player; its icon opens the portal's shop of workers and tool boosters.
+    (17, 1, 1, "portal", "building_portal", 1, 16, 10, 60, -1, -1, -1, -1, 0, -1, -1, 504, 0, 0, 0, 1, 0, 0, -1),
     # The builder comes with the first village (one of its starting entities): with him the village may build.
     (3, 1, 2, "builder", "worker_builder", 1, 17, 0, 0, -1, -1, -1, -1, 0, -1, -1, 4, 0, 0, 0, 1, 0, 0, -1),
     (2012, 1, 2, "portal_worker", "worker_portal", 1, 10, 5, 10, -1, -1, -1, -1, 0, -1, -1, 4, 1, 0, 0, 2, 0, 0, -1),
@@ -567,7 +569,7 @@ def main():
     # the first offers the royal quests of level 1 (69).
     table("village.csv", ["id"] + ["c%d" % i for i in range(1, 39)], [
         (1, 1, "village_greenvale.plist", "-", "village_01.json", 1, 1, 1, 20, 10, 10, 10, 10, 2, 2,
-         lst(1001, 2130), lst(118, 1010, 1011, 1012, 121, 170, 3), 0, 0, 1, 50, 3600, 1, 8, 0, 8, 8, 0, 0, 5, 3, 4, 3, 1, lst(7, 7),
+         lst(1001, 2130, 17), lst(118, 1010, 1011, 1012, 121, 170, 3), 0, 0, 1, 50, 3600, 1, 8, 0, 8, 8, 0, 0, 5, 3, 4, 3, 1, lst(7, 7),
          lst(65, 1, 0, 9, 12, 1, 28, 1, 0, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 2, 1, 69, 1, 1), -1, lst(7, 2, 9, 1), 1),
         (2, 1, "village_greenvale.plist", "-", "village_02.json", 2, 2, 2, 25, 12, 12, 12, 8, 2, 3,
          lst(1002, 1003), lst(118, 1010, 1011, 1012, 121, 1013), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1, lst(8, 7),
@@ -587,7 +589,7 @@ def main():
         (1004, "-", "-", 0, 0, 1), (1005, "-", "-", 1, 1, 1), (2130, "-", "-", 3, 3, 3), (2012, "-", "-", 1, 1, 2), (1040, "-", "-", 2, 2, 3),
         (1039, "-", "-", 1, 1, 1), (1041, "-", "-", 0, 1, 1), (1042, "-", "-", 1, 1, 1), (1043, "-", "-", 1, 1, 1),
         (1044, "-", "-", 1, 1, 1), (1045, "-", "-", 1, 1, 1), (1080, "-", "-", 1, 1, 1),
-        (1013, "-", "-", 0, 1, 0)])
+        (1013, "-", "-", 0, 1, 0), (17, "-", "-", 1, 1, 1)])
     table("caravan.csv", ["id"] + ["c%d" % i for i in range(1, 25)], [
         (1, 1, 2, lst(6, 7), 8, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 1, 1, "-", "caravan_text_1", 3),
         (2, 2, 2, lst(6, 6), 0, 0, 0, 0, 0, 20, 10, 0, 10, 0, 0, 0, 0, 0, 0, 40, 2, 1, "-", "caravan_text_2", 3),

@@ -270,6 +270,19 @@ def harbour(w=160, h=112):
     return c
 
 
+def portal(w=128, h=128):
+    # A stone ring on a plinth, glowing with the other side.
+    c = RectCanvas(w, h)
+    c.paint(ellipse(w / 2, h - 8, w * 0.42, 8), (0, 0, 0, 60))
+    c.paint(rounded_rect(w * 0.14, h - 22, w * 0.86, h - 6, 3), (150, 144, 136))
+    c.paint(ellipse(w / 2, h * 0.48, w * 0.36, h * 0.4), (120, 114, 126))
+    c.paint(ellipse(w / 2, h * 0.48, w * 0.27, h * 0.31), radial(w / 2, h * 0.48, w * 0.3, (230, 210, 255, 255), (110, 60, 190, 255)))
+    for k in range(6):
+        a = k * math.pi / 3
+        c.paint(circle(w / 2 + math.cos(a) * w * 0.32, h * 0.48 + math.sin(a) * h * 0.36, 3.5), (200, 190, 120))
+    return c
+
+
 def signpost(w=144, h=112):
     # A board on two posts; the village's name is written on its face.
     c = RectCanvas(w, h)
@@ -322,7 +335,7 @@ def building_frames():
     for row in entities:
         name, seed = row[4], seed_of(row[4])
         drawn = {"building_fields": fields, "building_mine_entrance": mine_entrance, "building_harbour": harbour,
-                 "building_signpost": signpost}
+                 "building_signpost": signpost, "building_portal": portal}
         if name in drawn:
             c = drawn[name]()
         elif "well" in name:

@@ -1,4 +1,5 @@
 #include "Board/BonusDrop.h"
+#include "Village/InventoryPanelSheet.h"
 
 #include <algorithm>
 #include <climits>
@@ -146,6 +147,10 @@ bool BonusDrop::initDrop(VillageDefinition* village, BonusDropData* data, int sh
         if (!resource)
             return false;
         mResourceId = resource->GetId();
+        // The resources' icons live on the inventory panel's sheet, which
+        // nothing may have shown yet (a village entered straight from the
+        // menu).
+        LoadInventoryPanelSheet();
         frame = resource->iconName;
         scale = 0.5f;
         break;

@@ -22,6 +22,7 @@
 #include "UI/MWButton.h"
 #include "UI/MWGUIBackground.h"
 #include "UI/MWScale9Node.h"
+#include "UI/PopupCloseMenu.h"
 #include "UI/MWScaleBar.h"
 #include "UI/TopBar.h"
 #include "kiln/2d/Label.h"
@@ -195,14 +196,7 @@ bool CaravanPopup::init()
         }
     }
 
-    mpCloseMenu = kiln::Menu::create();
-    mpCloseMenu->setPosition(kiln::Vec2::ZERO);
-    addChild(mpCloseMenu, 10);
-    mpCloseButton = CreateCloseButton();
-    if (mpCloseButton) {
-        MWButton::SetCallbackWithSound(mpCloseButton, [this](kiln::Ref*) { onClose(); });
-        mpCloseMenu->addChild(mpCloseButton);
-    }
+    mpCloseMenu = AddPopupCloseMenu(this, [this] { onClose(); }, mpCloseButton);
     mpButtonsMenu = kiln::Menu::create();
     mpButtonsMenu->setPosition(kiln::Vec2::ZERO);
     mpBackground->addChild(mpButtonsMenu, 2);
@@ -318,24 +312,15 @@ void CaravanPopup::HandleShowAnimationFinished()
             tutorials->playOrQueueTutorial(mpScene, kCaravanTutorial);
 }
 
-bool CaravanPopup::takeAction()
-{
-    if (mbActed)
-        return false;
-    mbActed = true;
-    SetTouchEnabled(false);
-    return true;
-}
-
 void CaravanPopup::onClose()
 {
-    if (takeAction() && mpScene)
+    if (TakeOnlyAction() && mpScene)
         mpScene->ClosePopup(kPopupType);
 }
 
 void CaravanPopup::onPlay()
 {
-    if (!takeAction())
+    if (!TakeOnlyAction())
         return;
     // The map layer hears the request after the popup has gone.
     retain();
@@ -348,14 +333,14 @@ void CaravanPopup::onPlay()
 void CaravanPopup::onSkip()
 {
     Profile* profile = Profile::getInstance();
-    if (mbActed || !profile || !mpChallenge)
+    if (HasTakenAction() || !profile || !mpChallenge)
         return;
     if (miSkipPrice > profile->GetCurrencyAmount(kCaravanPopupRunes)) {
         if (mpScene)
             mpScene->ShowPopupForMoreCurrency(kCaravanPopupRunes, kCaravanPopupSource);
         return;
     }
-    takeAction();
+    TakeOnlyAction();
     retain();
     const int price = miSkipPrice;
     profile->AddRunes(-price, kCaravanPopupSource);

@@ -55,13 +55,9 @@ private:
     void onClose();
     void onPlay();
     void onSkip();
-    // The first of the buttons taken wins: the others (and a second tap on
-    // it while the popup closes) do nothing.
-    bool takeAction();
 
     MWButton* mpPlayButton = nullptr;
     MWButton* mpSkipButton = nullptr;
     MWButton* mpCloseButton = nullptr;
     kiln::Node* mpJourneyRow = nullptr;
-    bool mbActed = false;
 };

@@ -35,6 +35,9 @@
 #include "Time/TimeManager.h"
 #include "Challenges/ChallengeManager.h"
 #include "Tutorial/TutorialManager.h"
+#include "Challenges/ChallengeManagerInterface.h"
+#include "Data/ChallengeDefinition.h"
+#include "Notifications/ChallengeNotification.h"
 #include "UI/BottomMenuBar.h"
 #include "Kingdom/EnterVillageNameData.h"
 #include "Kingdom/KingdomLabel.h"
@@ -725,7 +728,7 @@ void LandLayer::RegisterEventTypes()
 {
     for (int type : {kORVEventVillageNameChanged, kORVEventEnterCaravanBoardRequest,
                      kORVEventSkipCaravanObstacleRequest, kORVEventNotificationHidden, kORVEventPopupDestroyed,
-                     kORVEventCastleBoughtInstant})
+                     kORVEventCastleBoughtInstant, kORVEventBuildingPainted})
         addEventListener(this, type);
 }
 
@@ -749,9 +752,17 @@ bool LandLayer::HandleEvent(const ORVEvent* event)
             saveLandAndProfile(true);
         }
         break;
+    case kORVEventNotificationHidden:
+        if (const auto* data = event->GetDataAs<ORVEventData<Notification*>>())
+            onChallengeNoticeHidden(data->GetValue());
+        break;
     case kORVEventCastleBoughtInstant:
         if (auto* data = event->GetDataAs<ORVEventData<CastleEntityDefinition*>>())
             onCastleBoughtInstant(data->GetValue());
+        break;
+    case kORVEventBuildingPainted:
+        if (const auto* painted = dynamic_cast<const ORVEventBuildingPainted*>(event))
+            paintCastle(painted->mPrimary, painted->mSecondary);
         break;
     case kORVEventPopupDestroyed:
         if (miPendingSpotId >= 0 && mmSpots.count(miPendingSpotId)) {
@@ -948,7 +959,11 @@ void LandLayer::startTravellingToNextObstacle(int skipValue, bool animated)
                   ? currentRoute()[static_cast<size_t>(mpLandSave->CurrentObstacleIndex)]
                   : -1,
               skipValue);
+    if (mbObstacleAdvancePending)
+        return;
+    mbObstacleAdvancePending = true;
     auto advance = [this] {
+        mbObstacleAdvancePending = false;
         if (!mpLandSave)
             return;
         mpLandSave->CurrentObstacleIndex += 1;
@@ -962,6 +977,29 @@ void LandLayer::startTravellingToNextObstacle(int skipValue, bool animated)
         runAction(kiln::Sequence::create(kiln::DelayTime::create(1.0f), kiln::CallFunc::create(advance), nullptr));
     else
         advance();
+}
+
+void LandLayer::onChallengeNoticeHidden(const Notification* hidden)
+{
+    const auto* notice = dynamic_cast<const ChallengeNotification*>(hidden);
+    ChallengeManager* challenges = ChallengeManager::getInstance();
+    if (!notice || notice->GetKind() != ChallengeNotification::kCompletedKind || !challenges || !mpLandSave)
+        return;
+    const ChallengeDefinition* challenge = challenges->GetChallengeDefinition(notice->GetChallengeId());
+    if (!challenge || challenge->category != ChallengeCategoryCaravan ||
+        !dynamic_cast<MWScene*>(kiln::Director::getInstance()->getRunningScene()))
+        return;
+    // Every challenge of the stop has a notice: the stop is left once, when
+    // the caravan standing there is the one whose challenges are all done.
+    const std::vector<int> route = currentRoute();
+    const int stop = mpLandSave->CurrentObstacleIndex;
+    const Profile* profile = Profile::getInstance();
+    if (mbObstacleAdvancePending || !challenges->AreAllCaravanChallengesCompleted() || stop < 0 ||
+        stop >= static_cast<int>(route.size()) || !profile || profile->ActiveCaravan != route[static_cast<size_t>(stop)] ||
+        countSpotsInState(kSpotTravelledTo) == 0)
+        return;
+    startTravellingToNextObstacle(miSkipObstacleValue, true);
+    miSkipObstacleValue = 0;
 }
 
 void LandLayer::onCaravanArrivedToSpot(int spotId)

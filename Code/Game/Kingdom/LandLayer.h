@@ -21,6 +21,8 @@
 struct BonusDropData;
 class BonusDrop;
 class CastleEntityDefinition;
+class EntityBubble;
+class Notification;
 class EntityGraphicalRepresentation;
 class KingdomLabel;
 class LandBarrier;
@@ -106,7 +108,13 @@ public:
     void onCaravanTravelFinished();
     void onCaravanArrivedToObstacle(int caravanId);
     void onCaravanArrivedToSpot(int spotId);
+    // Moves the caravan on from a stop whose challenges are done, once: a
+    // second call while the move is on its way does nothing.
     void startTravellingToNextObstacle(int skipValue, bool animated);
+    // A completed caravan challenge's notice has gone: the stop it belongs
+    // to is left when all its challenges are done.
+    void onChallengeNoticeHidden(const Notification* notice);
+    bool mbObstacleAdvancePending = false;
     void enterCaravanBoardCallback();
     void initCaravans();
     void placeCaravanAtCurrentObstacle(bool refreshHints);
@@ -161,6 +169,8 @@ public:
     // Shows a bonus bubble (its currency, amount and time left) where the
     // finger is, in place of the one shown.
     void showBonusBubble(int currency, int amount, bool hangsBelow, float secondsLeft);
+    // The same for any bubble made.
+    void showInfoBubble(EntityBubble* bubble);
     kiln::Action* mpHoldAction = nullptr;
     kiln::Node* mpSpoilerBubble = nullptr;
     int miSpoilerSpotId = -1;
@@ -238,6 +248,13 @@ public:
     void restartCastleTimers();
     void onBonusDropCollected(const BonusDropData& data);
     void onCastleBoughtInstant(CastleEntityDefinition* entity);
+    // Painting the castle: the colours are kept with the land at once, the
+    // paint animation plays over every paintable piece, and the pieces take
+    // the colours when it has covered them.
+    static constexpr int kPaintSound = 74;
+    static constexpr float kPaintTime = 1.5f;
+    void paintCastle(const kiln::Color3B& roof, const kiln::Color3B& walls);
+    kiln::Rect getPaintableBounds() const;
     bool showDecorMarkers(CastleEntityDefinition* entity, bool upgrade, bool animated);
     void removeDecorMarkers(bool animated);
     void fadeOutDecorMarker(LandDecorSpot* spot);

@@ -5,7 +5,9 @@
 #include "Kingdom/LandLayer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <string>
 
 #include "Actions/ActionConductor.h"
 #include "Animation/SamAnimNode.h"
@@ -31,6 +33,7 @@
 #include "UI/ParticleCache.h"
 #include "UI/ORVParticle.h"
 #include "UI/TopBar.h"
+#include "Village/EntityBubble.h"
 #include "Village/EntityGraphicalRepresentation.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
@@ -291,9 +294,56 @@ void LandLayer::onCastleClicked()
     const LandDecorSpot* spot = getCastleDecorSpot();
     const CastleEntityDefinition* standing =
         spot && mpLandSave ? landDecorsRecord(mpLandSave->GetSpotCurrentDecor(spot->miId)) : nullptr;
-    if (!standing || !time)
+    if (!standing || !time || !mpLandSave)
         return;
-    showBonusBubble(2, miTaxRunes, false, std::max(0.0f, time->GetRemainingTime(tax)));
+    // What the castle pays, with the paint button when the piece standing
+    // takes the castle's colours.
+    showInfoBubble(EntityBubble::createBonusWithButtons(
+        standing->hasFixedPrice ? const_cast<CastleEntityDefinition*>(standing) : nullptr, mpLandSave->CastleRoofColor,
+        mpLandSave->CastleWallsColor, 0, 2, miTaxRunes, false, std::max(0.0f, time->GetRemainingTime(tax))));
+}
+
+kiln::Rect LandLayer::getPaintableBounds() const
+{
+    kiln::Rect bounds;
+    bool first = true;
+    for (const EntityGraphicalRepresentation* piece : mvPaintableDecorEntities) {
+        const kiln::Rect box = piece->getBoundingBox();
+        bounds = first ? box : bounds.unionWithRect(box);
+        first = false;
+    }
+    return bounds;
+}
+
+void LandLayer::paintCastle(const kiln::Color3B& roof, const kiln::Color3B& walls)
+{
+    if (!mpLandSave || !mpMapNode)
+        return;
+    // Kept before anything is shown: the paint popup has paid for it and
+    // saves the profile in the same transaction.
+    mpLandSave->CastleRoofColor = roof;
+    mpLandSave->CastleWallsColor = walls;
+    Save();
+    MWScene::PlayGameSound(kPaintSound, false);
+    const kiln::Rect bounds = getPaintableBounds();
+    const float scale = std::max({0.0f, bounds.size.width / 200.0f, bounds.size.height / 165.0f});
+    const std::string path = kiln::FileUtils::getInstance()->fullPathForFilename("Animations/paint_animation.sam");
+    if (SamAnim::SamAnimNode* animation = path.empty() ? nullptr : SamAnim::SamAnimNode::create(path)) {
+        animation->setPosition(kiln::Vec2(bounds.getMidX(), bounds.getMinY()));
+        animation->setScale(scale);
+        animation->SetSpriteColor(roof);
+        animation->SetSecondSpriteColor(walls);
+        mpMapNode->addChild(animation, INT_MAX);
+        animation->PlaySectionOnceAndRemove("01");
+    }
+    // An action of the layer: it goes with the map.
+    runAction(kiln::Sequence::create(kiln::DelayTime::create(kPaintTime), kiln::CallFunc::create([this, roof, walls] {
+                                         for (EntityGraphicalRepresentation* piece : mvPaintableDecorEntities) {
+                                             piece->setPrimaryColor(roof);
+                                             piece->setSecondaryColor(walls);
+                                         }
+                                     }),
+                                     nullptr));
 }
 
 void LandLayer::onBonusDropCollected(const BonusDropData& data)

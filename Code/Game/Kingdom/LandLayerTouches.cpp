@@ -166,8 +166,12 @@ void LandLayer::showVillageInfoBubble(LandVillage* village)
 
 void LandLayer::showBonusBubble(int currency, int amount, bool hangsBelow, float secondsLeft)
 {
+    showInfoBubble(EntityBubble::createBonus(currency, amount, hangsBelow, secondsLeft));
+}
+
+void LandLayer::showInfoBubble(EntityBubble* bubble)
+{
     hideInfoBubble();
-    EntityBubble* bubble = EntityBubble::createBonus(currency, amount, hangsBelow, secondsLeft);
     if (!bubble)
         return;
     bubble->setPosition(mTouchPoint);

@@ -42,6 +42,7 @@
 #include "Kingdom/EnterKingdomNamePopup.h"
 #include "Kingdom/EnterVillageNameData.h"
 #include "Kingdom/EnterVillageNamePopup.h"
+#include "Kingdom/PortalPopup.h"
 #include "Kingdom/StartEndGamePopup.h"
 #include "InAppShop/InAppsPopup.h"
 #include "InAppShop/SpecialOfferPopup.h"
@@ -84,7 +85,7 @@ bool HasShipLoadingRecord(const PopupData* data)
 bool IsRecordRefusedForGood(MWPopupType type, const PopupData* data)
 {
     switch (type) {
-    case 2: case 3: case 4: case 5: case 6: case 8: case 11:
+    case 2: case 3: case 4: case 5: case 6: case 8: case 11: case 29:
         return !HasVillageRecord(data);
     case 7:
         return dynamic_cast<const BoardFinishedData*>(data) == nullptr;
@@ -368,7 +369,7 @@ bool MWScene::CanCreatePopupType(MWPopupType type) const
     switch (type) {
     case 1: case 5: case 6: case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 26:
     case 25: case 27: case 28: case 30: case 32: case 34: case 35: case 37: case 42: case 38: case 39: case 40: case 41: case 43: case 45:
-    case 46: case 48: case 49: case 50: case 52: case 31: case 33:
+    case 46: case 48: case 49: case 50: case 52: case 31: case 33: case 29:
         return true;
     default:
         return false;
@@ -509,6 +510,13 @@ MWPopup* MWScene::CreatePopup(MWPopupType type, PopupData* data)
         // Without a record, the first tab; the purchase source stays.
         auto* record = dynamic_cast<InAppPopupData*>(data);
         return InAppsPopup::create(this, record ? record->miTab : 0);
+    }
+    case 29: {
+        // A village's portal.
+        auto* record = dynamic_cast<VillagePopupData*>(data);
+        if (!record || !record->mpVillage)
+            return nullptr;
+        return PortalPopup::create(this, record->mpVillage);
     }
     case 5: case 8: {
         // A village's ways down the mine and onto the sea.

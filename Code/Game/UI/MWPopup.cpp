@@ -106,6 +106,15 @@ bool MWPopup::onTouchBegan(kiln::Touch*, kiln::Event*)
 
 void MWPopup::onTouchEnded(kiln::Touch*, kiln::Event*) {}
 
+bool MWPopup::TakeOnlyAction()
+{
+    if (mbActionTaken)
+        return false;
+    mbActionTaken = true;
+    SetTouchEnabled(false);
+    return true;
+}
+
 void MWPopup::Close()
 {
     if (mpScene)

@@ -79,6 +79,12 @@ public:
     // adds it to its menu and gives it its callback.
     MWButton* CreateCloseButton();
 
+    // For popups whose buttons each end them (buy, play, close): the first
+    // button taken wins. True once; the popup's touches go off with it, so
+    // a second tap while it closes does nothing.
+    bool TakeOnlyAction();
+    bool HasTakenAction() const { return mbActionTaken; }
+
     // Whether the back key may close a popup of the type.
     static bool IsClosableByBackKey(MWPopupType type);
 
@@ -107,4 +113,5 @@ private:
 
     kiln::EventListenerTouchOneByOne* mpTouchListener = nullptr;
     bool mbWasShown = false;
+    bool mbActionTaken = false;
 };

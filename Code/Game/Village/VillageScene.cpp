@@ -2529,7 +2529,8 @@ kiln::MenuItemSprite* VillageScene::makeMapIcon(int tag, const char* image, std:
     return icon;
 }
 
-void VillageScene::placeMapIcon(kiln::MenuItemSprite* icon, const MapSlotDefinition* slot, kiln::Vec2 offset)
+void VillageScene::placeMapIcon(kiln::MenuItemSprite* icon, const MapSlotDefinition* slot, kiln::Vec2 offset,
+                                bool pulse)
 {
     if (!icon)
         return;
@@ -2538,7 +2539,8 @@ void VillageScene::placeMapIcon(kiln::MenuItemSprite* icon, const MapSlotDefinit
                       kiln::Vec2(0, kSlotBoxHeight / 2));
     icon->stopAllActions();
     icon->setScale(1.0f);
-    icon->runAction(PulsateScale::create(1.0f, 1.1f, 0.8f));
+    if (pulse)
+        icon->runAction(PulsateScale::create(1.0f, 1.1f, 0.8f));
     icon->setVisible(true);
 }
 
@@ -2601,9 +2603,10 @@ void VillageScene::RefreshMapIcons()
                          slot, kiln::Vec2(0.7f, -0.7f));
             break;
         }
+        case kPortalSpotType:
+            RefreshPortalIcon(slot);
+            break;
         default:
-            // The portal opens a popup of the kingdom part of the game, which
-            // is not built yet.
             break;
         }
     }
@@ -2973,6 +2976,12 @@ bool VillageScene::HandleEvent(const ORVEvent* event)
         EntityDefinition* worker = data ? data->GetValue() : nullptr;
         if (!worker || !mpVillage)
             break;
+        // The portal's worker joins the kingdom, not the village's shop list.
+        if (worker->id == kPortalWorkerEntity) {
+            if (event->GetType() == kORVEventWorkerBoughtGold)
+                BuyPortalWorker(worker);
+            break;
+        }
         if (!PayForShopPurchase(worker, event->GetType() == kORVEventWorkerBoughtGold, "worker store"))
             break;
         mpVillage->UnlockFollowingEntities(worker, true);
@@ -2997,6 +3006,10 @@ bool VillageScene::HandleEvent(const ORVEvent* event)
         SaveShopPurchase();
         break;
     }
+    case kORVEventToolsBoosterBought:
+        if (const auto* data = event->GetDataAs<ORVEventData<int>>())
+            BuyToolsBooster(data->GetValue());
+        break;
     case kORVEventResourceBought:
     case kORVEventResourceSold:
     case kORVEventSendResourceToCastle: {

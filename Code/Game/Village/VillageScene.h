@@ -55,6 +55,8 @@ public:
     static constexpr int kMineIconTag = 82;
     static constexpr int kSeaIconTag = 66;
     static constexpr int kPortalIconTag = 151;
+    static constexpr int kPortalSpotType = 504;
+    static constexpr int kPortalWorkerEntity = 2012;
     static constexpr int kPortIconTag = 152;
     // Marks over a building (ready, ad) carry this tag.
     static constexpr int kEntityIconTag = 160;
@@ -237,6 +239,8 @@ public:
     void GoToSea();
     // The trade port's window, when the village has a port.
     void OpenTradeOffers();
+    // The portal's shop (the portal icon's click).
+    void OpenPortalPopup();
     void EnterRoyalQuestBoard(const std::string& questId, int royalQuestId);
     void PostEventAfterEnter(ORVEvent* event);
     bool HasEntered() const { return mbEntered; }
@@ -277,6 +281,11 @@ private:
     void BuyMarketResource(ResourceDefinition* resource);
     void SellMarketResource(ResourceDefinition* resource);
     void SendResourceToCastle(ResourceDefinition* resource);
+    // The portal's sales: a worker (it arrives as a free worker's drop at
+    // the portal) and a tools booster; each paid, granted and saved at once.
+    void BuyPortalWorker(const EntityDefinition* worker);
+    void BuyToolsBooster(int boosterId);
+    void RefreshPortalIcon(const MapSlotDefinition* slot);
     // The port starts drawing offers once a building stands on its slot.
     void OpenTradePort();
     // A trade offer bought: re-checked, paid, rewarded, finished and saved.
@@ -330,7 +339,8 @@ private:
     void SpawnBuildingOutput(MapSlotDefinition* slot);
     void RestartProduction(const EntityDefinition* entity);
     kiln::MenuItemSprite* makeMapIcon(int tag, const char* image, std::function<void()> click);
-    void placeMapIcon(kiln::MenuItemSprite* icon, const MapSlotDefinition* slot, kiln::Vec2 offset);
+    void placeMapIcon(kiln::MenuItemSprite* icon, const MapSlotDefinition* slot, kiln::Vec2 offset,
+                      bool pulse = true);
     void finishLeaving();
     static void fadeNode(kiln::Node* node, bool in, bool fade);
     kiln::Vec2 toMap(kiln::Touch* touch) const;

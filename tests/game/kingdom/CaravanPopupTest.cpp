@@ -175,10 +175,15 @@ TEST_F(CaravanPopupTest, TheSkipIsPaidOnceForADoubleTapKeptAcrossARestartAndMove
         EXPECT_EQ(map()->miSkipObstacleValue, price);
     }
     EXPECT_TRUE(ChallengeManager::getInstance()->AreAllCaravanChallengesCompleted());
+    EXPECT_EQ(landSave()->CurrentObstacleIndex, 0) << "the caravan waits for the notices";
     letNoticesPass();
+    // When the challenges' notices have gone the caravan moves on, once for
+    // all of them.
+    advance(1.2);
+    EXPECT_EQ(landSave()->CurrentObstacleIndex, 1);
     const int runes = profile->GetCurrencyAmount(2);
     // Nothing more is saved after the popup: the next launch finds the runes
-    // paid and the roadblock cleared, and the caravan moves on.
+    // paid and the caravan past the roadblock, moved on once.
     restart();
     EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(2), runes);
     EXPECT_TRUE(ChallengeManager::getInstance()->AreAllCaravanChallengesCompleted());

@@ -1,18 +1,25 @@
 // The castle on the kingdom map, from the main menu's Continue: a piece
 // bought in the shop is placed on its decoration spot with two taps, paid
 // once and saved before its build is shown; the castle's tax falls due,
-// shows its mark and is collected once as a drop of runes; all of it across
-// restarts.
+// shows its mark and is collected once as a drop of runes; the castle's
+// bubble paints it; all of it across restarts.
 #include "KingdomFixture.h"
 
 #include "Board/BonusDrop.h"
 #include "Data/CastleEntityDefinition.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEvents.h"
 #include "Kingdom/KingdomLabel.h"
 #include "Kingdom/LandDecorSpot.h"
 #include "UI/BottomMenuBar.h"
+#include "UI/MWButton.h"
+#include "Village/ColorTableCell.h"
+#include "Village/ColorTableRow.h"
+#include "Village/EntityBubble.h"
 #include "Village/EntityGraphicalRepresentation.h"
+#include "Village/PaintPopup.h"
+#include "kiln/2d/Menu.h"
 #include "game/support/GameEventLog.h"
 
 using kingdomtest::KingdomFixture;
@@ -270,4 +277,81 @@ TEST_F(KingdomCastleTest, LeavingInTheMiddleOfTheBuildKeepsThePieceAndItsTaxDrop
     advance(3.0);
     EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(2), runes + castleRecord(1)->GetBonus());
     EXPECT_NE(map()->getCastleEntity(), nullptr);
+}
+
+TEST_F(KingdomCastleTest, TheCastleIsPaintedFromItsBubblePaidOnceAndKeepsItsColoursAcrossARestart)
+{
+    Profile::getInstance()->SetGold(1000);
+    Profile::getInstance()->SaveWithAchievements();
+    ASSERT_NE(continueToKingdom(), nullptr);
+    buildKeep();
+    advance(4.0);
+    collectDropsAndRating();
+    EntityGraphicalRepresentation* castle = map()->getCastleEntity();
+    ASSERT_NE(castle, nullptr);
+    ASSERT_EQ(map()->mvPaintableDecorEntities.size(), 1u) << "the keep takes the castle's colours";
+    const int gold = Profile::getInstance()->GetCurrencyAmount(1);
+
+    // The castle's bubble carries a paint button; it opens the paint popup.
+    tapMap(castle->getPosition() + kiln::Vec2(0, 20));
+    auto* bubble = dynamic_cast<EntityBubble*>(map()->mpInfoBubble);
+    ASSERT_NE(bubble, nullptr);
+    ASSERT_NE(bubble->GetButtons(), nullptr);
+    ASSERT_EQ(bubble->GetButtons()->getChildrenCount(), 1u) << "paint only";
+    advance(0.3);
+    tapButton(bubble->GetButtons()->getChildren().at(0));
+    advance(0.5);
+    auto* paint = dynamic_cast<PaintPopup*>(mScene->FindPopup(12));
+    ASSERT_NE(paint, nullptr);
+
+    // The keep's paintable part is its banner (the walls' colour): a colour
+    // other than the castle's, then the pay button.
+    ASSERT_EQ(paint->GetPrimaryTable(), nullptr);
+    ASSERT_NE(paint->GetSecondaryTable(), nullptr);
+    const kiln::Color3B oldWalls = landSave()->CastleWallsColor;
+    ColorTableCell* picked = nullptr;
+    for (kiln::extension::TableViewCell* used : paint->GetSecondaryTable()->getCellsUsed())
+        if (auto* row = dynamic_cast<ColorTableRow*>(used))
+            for (ColorTableCell* cell : row->GetCells())
+                if (!picked && cell->isVisible() && !cell->IsAddCell() && cell->getColor() != oldWalls)
+                    picked = cell;
+    ASSERT_NE(picked, nullptr);
+    const kiln::Color3B walls = picked->getColor();
+    const kiln::Vec2 cellAt = picked->convertToWorldSpace(
+        kiln::Vec2(picked->getContentSize().width / 2, picked->getContentSize().height / 2));
+    press(cellAt);
+    frame();
+    lift(cellAt);
+    advance(0.2);
+    ASSERT_TRUE(paint->GetPayButton()->isVisible());
+    tapButton(paint->GetPayButton());
+    advance(0.2);
+
+    // Paid and kept at once; the keep changes colour when the paint has
+    // covered it.
+    EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(1), gold - PaintPopup::GetPaintPrice());
+    EXPECT_EQ(landSave()->CastleWallsColor, walls);
+    EXPECT_EQ(mScene->FindPopup(12), nullptr);
+    EXPECT_NE(castle->getSecondaryColor(), walls) << "not before the animation has covered it";
+    advance(1.5);
+    EXPECT_EQ(castle->getSecondaryColor(), walls);
+    EXPECT_EQ(castle->getPrimaryColor(), landSave()->CastleRoofColor);
+
+    // Painted twice in a row: the later colours stay.
+    const kiln::Color3B red(200, 20, 20), green(20, 200, 20), blue(20, 20, 200);
+    dispatchEvent(new ORVEventBuildingPainted(red, red));
+    advance(0.5);
+    dispatchEvent(new ORVEventBuildingPainted(green, blue));
+    advance(1.6);
+    EXPECT_EQ(castle->getPrimaryColor(), green);
+    EXPECT_EQ(castle->getSecondaryColor(), blue);
+
+    restart();
+    ASSERT_NE(continueToKingdom(), nullptr);
+    EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(1), gold - PaintPopup::GetPaintPrice());
+    EXPECT_EQ(landSave()->CastleRoofColor, green);
+    EXPECT_EQ(landSave()->CastleWallsColor, blue);
+    ASSERT_NE(map()->getCastleEntity(), nullptr);
+    EXPECT_EQ(map()->getCastleEntity()->getPrimaryColor(), green);
+    EXPECT_EQ(map()->getCastleEntity()->getSecondaryColor(), blue);
 }

@@ -56,15 +56,10 @@ protected:
                                                     "{\"FriendGiftMap\": [], \"FriendsIDsWithSeenPresents\": [],"
                                                     " \"FriendsIDsWithNewPresents\": [\"f2\", \"f1\"]}",
                                                     -1);
-        quit();
-        MainMenuScene* menu = start();
-        if (!menu)
-            return nullptr;
-        tap(menu->GetStartItem());
-        VillageScene* village = runUntil<VillageScene>(10.0);
-        runFor(2.0);
+        VillageScene* village = continueIntoTheVillage();
         // The social book's icon shows (its building stands).
-        Profile::getInstance()->ShowLeaderboardsIcon = true;
+        if (village)
+            Profile::getInstance()->ShowLeaderboardsIcon = true;
         return village;
     }
 };

@@ -109,6 +109,20 @@ protected:
         return village;
     }
 
+    // Quit and started again: the menu's Continue leads back into the
+    // village the player was in.
+    VillageScene* continueIntoTheVillage()
+    {
+        quit();
+        MainMenuScene* menu = start();
+        if (!menu)
+            return nullptr;
+        tap(menu->GetStartItem());
+        VillageScene* village = runUntil<VillageScene>(10.0);
+        runFor(2.0);
+        return village;
+    }
+
     // Quitting as the window's close does: the save is written, the process
     // state goes.
     void quit()
