@@ -2329,6 +2329,8 @@ void VillageScene::HandleSlotTap(MapSlotDefinition* slot)
     if (entity && time && tag != 0 && time->IsEventFinished(tag)) {
         SpawnBuildingBonusDrops(entity, slot->position, true);
         RemoveReadyMark(slot);
+        if (Fuseboxx::IsEnabled())
+            LogBuildingCurrencyGained(entity);
         RestartProduction(entity);
         saveInOneTransaction([this, time] {
             time->Save(false);
@@ -2429,6 +2431,22 @@ void VillageScene::Paint(MapSlotDefinition* slot, const kiln::Color3B& primary, 
                                          shown->setSecondaryColor(painted->secondaryColor);
                                      }),
                                      nullptr));
+}
+
+void VillageScene::LogBuildingCurrencyGained(const EntityDefinition* entity)
+{
+    if (!entity)
+        return;
+    // Currencies 1 gold, 2 runes, 3 influence, summed over the entity's
+    // rewards; 64 bits so that large amounts cannot wrap.
+    std::array<int64_t, 3> sums{};
+    for (const std::array<int, 3>& reward : entity->triples)
+        if (reward[2] == 1 && reward[0] >= 1 && reward[0] <= 3)
+            sums[reward[0] - 1] += reward[1];
+    for (int currency = 1; currency <= 3; ++currency)
+        if (const int64_t sum = sums[currency - 1]; sum != 0)
+            FuseboxxHelper::Log("Currency gained", "Currency type", FuseboxxHelper::GetCurrencyName(currency), 41,
+                                FuseboxxCurrencyGainedData::ForSource(FuseboxxCurrencyGainedData::kBuildings, sum));
 }
 
 void VillageScene::RestartProduction(const EntityDefinition* entity)

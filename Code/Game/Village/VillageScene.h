@@ -338,6 +338,9 @@ private:
     bool HasDefaultSecondaryColor(const MapSlotDefinition* slot) const;
     void SpawnBuildingOutput(MapSlotDefinition* slot);
     void RestartProduction(const EntityDefinition* entity);
+    // Reports the currencies a collected building gave, one report per
+    // currency (gold, runes, influence) it gives anything of.
+    void LogBuildingCurrencyGained(const EntityDefinition* entity);
     kiln::MenuItemSprite* makeMapIcon(int tag, const char* image, std::function<void()> click);
     void placeMapIcon(kiln::MenuItemSprite* icon, const MapSlotDefinition* slot, kiln::Vec2 offset,
                       bool pulse = true);

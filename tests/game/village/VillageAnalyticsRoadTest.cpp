@@ -1,5 +1,5 @@
 // What the village reports to the analytics service as the player builds,
-// paints and swaps in the first village, and enters a new village, started
+// paints, swaps and collects in the first village, and enters a new village, started
 // as marlwick2 starts it: each report with its parameter and numbers, and
 // none for a build cancelled or a swap back onto its own slot.
 #include <gtest/gtest.h>
@@ -15,9 +15,11 @@
 #include "Notifications/NotificationBar.h"
 #include "Profile/Profile.h"
 #include "Scenes/MainMenuScene.h"
+#include "Time/TimeManager.h"
 #include "Village/MapSlotDefinition.h"
 #include "Village/VillageBuildingMenu.h"
 #include "Village/VillageScene.h"
+#include "Village/VillageTimerTag.h"
 #include "game/support/Analytics.h"
 #include "game/village/ShopRoad.h"
 
@@ -94,6 +96,17 @@ TEST_F(VillageAnalyticsRoadTest, BuildsPaintsAndSwapsAreReportedWithTheirNumbers
     runFor(3.5);
     ASSERT_EQ(village->GetInteractionMode(), VillageScene::kNormalMode);
 
+    // Its production finished (as for a building the village places
+    // itself), a tap collects it: its runes are reported as gained from
+    // buildings.
+    const uint64_t production = VillageTimerTag::Make(VillageTimerTag::kProduction, 1, kAnalyticsGranary).value_or(0);
+    ASSERT_NE(production, 0u);
+    TimeManager::getInstance()->StartEvent(0, production, false);
+    runFor(1.0);
+    ASSERT_TRUE(village->HasReadyMark(slot));
+    tapBuilding(village, slot);
+    ASSERT_FALSE(village->HasReadyMark(slot)) << "collected";
+
     const std::string price = std::to_string(granary->GetPrice());
     const std::string level = std::to_string(profile->Level);
     expectReports({
@@ -109,6 +122,9 @@ TEST_F(VillageAnalyticsRoadTest, BuildsPaintsAndSwapsAreReportedWithTheirNumbers
          {"Level=" + level + ";", "Cost=" + std::to_string(paintPrice) + ";",
           "Coins balance=" + std::to_string(paintPrice + gold) + ";", "Runes balance=" + std::to_string(runes) + ";"}},
         {"Log Building moved", 0, {}},
+        {"Log Currency gained Currency type=Runes Achievement=0;Ad reward=0;Badge=0;Buildings=3;",
+         1,
+         {"Challenges=0;", "Level up=0;", "Villages=0;"}},
     });
 }
 
