@@ -35,6 +35,10 @@ protected:
         if (!bar || !bar->GetAlmanacButton())
             return nullptr;
         letNoticesPass();
+        // A line of the tutorial (an achievement just done brings one) takes
+        // every touch until the player taps it away.
+        if (gametest::dialogLineWaiting())
+            tapAwayDialogLines();
         tap(worldCentre(bar->GetAlmanacButton()));
         advance(1.0);
         return dynamic_cast<Almanac*>(_villageScene->FindPopup(17));

@@ -127,6 +127,10 @@ protected:
                 break;
             playChain(board, chain);
         }
+        // A new player's first board has the tutorial's line about it, which
+        // takes every touch until it is tapped away.
+        if (dialogLineWaiting())
+            tapAwayDialogLines();
         scene->OnBackButton(nullptr);
         runFor(1.0);
         auto* leave = dynamic_cast<ConfirmationPopup*>(scene->FindPopup(20));

@@ -32,6 +32,8 @@ protected:
     void SetUp() override
     {
         gametest::GameSceneFixture::SetUp();
+        // As the loading's dynamic step makes it, beside this fixture's profile.
+        TutorialManager::create();
         gametest::resetTutorials();
         _director->setProjection(kiln::Director::PROJECTION_2D);
         kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
@@ -46,6 +48,7 @@ protected:
     void TearDown() override
     {
         _events.reset();
+        TutorialManager::destroy();
         gametest::GameSceneFixture::TearDown();
         ParticleCache::destroyInstance();
         kiln::SpriteFrameCache::destroyInstance();
