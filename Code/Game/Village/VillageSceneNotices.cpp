@@ -23,6 +23,7 @@
 #include "Trade/TradeOffersPopup.h"
 #include "Trade/TradePort.h"
 #include "UI/MWScale9Node.h"
+#include "Village/InventoryPanelSheet.h"
 #include "Village/MapSlotDefinition.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
@@ -231,6 +232,9 @@ void VillageScene::OnNewTradeOffer(const TradeOfferDefinition* offer, int villag
 kiln::Node* VillageScene::CreateTradeOfferBubble(const TradeOfferDefinition* offer) const
 {
     const DefinitionsManager* definitions = DefinitionsManager::getInstance();
+    // The resources' icons live on the inventory panel's sheet, which nothing
+    // may have shown yet.
+    LoadInventoryPanelSheet();
     kiln::Node* content = kiln::Node::create();
     kiln::Sprite* arrow = kiln::Sprite::createWithSpriteFrameName("resource_tooltip_05.png");
     arrow->setPosition(kiln::Vec2(0.0f, -10.0f));

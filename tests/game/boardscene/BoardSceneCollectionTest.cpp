@@ -54,6 +54,7 @@ protected:
         }
         kiln::Director::getInstance()->runWithScene(_scene);
         advance(3.0);
+        closeLessonPopup(_scene);
         return _scene;
     }
 

@@ -374,6 +374,17 @@ protected:
                                      },
                                      seconds);
     }
+    // A tutorial's lesson popup (the fields' lesson of a new player's first
+    // farm) closed with its OK, as the player does.
+    void closeLessonPopup(MWScene* scene)
+    {
+        kiln::Node* ok = gametest::lessonPopupButton(scene);
+        if (!ok)
+            return;
+        const kiln::Size size = ok->getContentSize();
+        tap(ok->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2)));
+        advance(1.0);
+    }
     void advance(double seconds, double step = 1.0 / 20)
     {
         for (double t = 0; t < seconds - 1e-9; t += step)

@@ -60,6 +60,7 @@ TEST_F(EnterFieldRoadTest, FarmEnteredThroughItsPopupPaysOnceAndComesBack)
     EXPECT_EQ(board->GetSceneKind(), 3);
     EXPECT_EQ(board->GetVillageId(), 1);
     EXPECT_EQ(board->GetTimeFlowBar()->GetMoveLimit(), farm()->GetYearLength() * farm()->FieldsMultiplier);
+    closeLessonPopup(board);
 
     // Leaving through the back key and its confirmation returns to the village.
     board->OnBackButton(nullptr);

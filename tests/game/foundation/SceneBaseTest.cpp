@@ -639,7 +639,9 @@ TEST_F(SpecialOfferTest, TheFirstBoostOnSaleLeadsToItsTutorialOnce)
         advance(0.3);
         EXPECT_EQ(gametest::tutorialRequests(), c.requests) << c.what;
     }
-    // Once played, a second sight of the offer asks for nothing more.
+    // Once its line has been said, a second sight of the offer asks for
+    // nothing more. (This fixture has no notice queue to say the line, so the
+    // line is counted said as the tutorial's document would count it.)
     MWScene* game = enterGame(1, -1, false);
     ASSERT_NE(game, nullptr);
     gametest::resetTutorials();
@@ -648,6 +650,8 @@ TEST_F(SpecialOfferTest, TheFirstBoostOnSaleLeadsToItsTutorialOnce)
         advance(0.3);
         game->ClosePopup(38);
         advance(0.3);
+        if (i == 0)
+            gametest::markTutorialsPlayed({60});
     }
     EXPECT_EQ(gametest::tutorialRequests(), std::vector<int>{60});
 }

@@ -178,6 +178,10 @@ protected:
         if (!board)
             return nullptr;
         runFor(2.0);
+        // A new player's first farm: its lesson and the tutorial's line go first.
+        closeLessonPopup(board);
+        if (gametest::dialogLineWaiting())
+            tapAwayDialogLines();
         waitForInput(board->GetBoard());
         const std::vector<std::pair<int, int>> chain = gametest::findChain(board->GetBoard());
         if (!chain.empty())

@@ -588,6 +588,10 @@ TEST_F(RoyalQuestRoadTest, AFriendsQuestIsAnnouncedWhenThePlayerComesBackFromABo
     ASSERT_NE(board, nullptr);
     runFor(2.0);
     EXPECT_EQ(events.count(kORVEventFriendsRequiresHelpWithRoyalQuest), 0) << "not on the board";
+    // A new player's first farm: its lesson and the tutorial's line go first.
+    closeLessonPopup(board);
+    if (dialogLineWaiting())
+        tapAwayDialogLines();
     board->OnBackButton(nullptr);
     runFor(1.0);
     auto* question = dynamic_cast<ConfirmationPopup*>(board->FindPopup(20));

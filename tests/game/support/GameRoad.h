@@ -166,10 +166,10 @@ protected:
     // farm) read and closed with its OK, as the player does.
     void closeLessonPopup(MWScene* scene)
     {
-        auto* lesson = scene ? dynamic_cast<MessagePopup*>(scene->GetTopPopup()) : nullptr;
-        if (!lesson || !lesson->GetButton())
+        MWButton* ok = lessonPopupButton(scene);
+        if (!ok)
             return;
-        tap(lesson->GetButton());
+        tap(ok);
         runFor(1.0);
     }
 

@@ -8,6 +8,8 @@
 
 #include "Notifications/DialogNotification.h"
 #include "Notifications/PNManager.h"
+#include "Scenes/MWScene.h"
+#include "UI/MessagePopup.h"
 
 namespace gametest {
 
@@ -54,6 +56,15 @@ void tapAwayDialogLines(RunFor&& runFor, TapLine&& tapLine, double seconds = 6.0
         if (tapped && !dialogLineWaiting())
             return;
     }
+}
+
+// The OK of a tutorial's lesson popup on top of the scene (the fields' lesson
+// on entering the first farm), which the player reads and closes; null when
+// none shows.
+inline MWButton* lessonPopupButton(MWScene* scene)
+{
+    auto* lesson = scene ? dynamic_cast<MessagePopup*>(scene->GetTopPopup()) : nullptr;
+    return lesson ? lesson->GetButton() : nullptr;
 }
 
 } // namespace gametest
