@@ -18,7 +18,7 @@
 #include "Scenes/MWScene.h"
 #include "Village/EntityGraphicalRepresentation.h"
 #include "Tutorial/FingerPointer.h"
-#include "Stand-ins/OnlineServicesStandIn.h"
+#include "Social/SocialManager.h"
 #include "UI/GuiHelpers.h"
 #include "UI/KitText.h"
 #include "UI/MWButton.h"
@@ -579,7 +579,7 @@ bool VillageEntityInfoNode::onTouchBegan(kiln::Touch* touch, kiln::Event*)
             const char* text = "no_influence_t2";
             if (mpVillage && mpVillage->GetId() == 1)
                 text = "no_influence_t1";
-            else if (profile && profile->CanShowLeaderboardsIcon() && OnlineServicesStandIn::isAnySocialFrameworkAvailable())
+            else if (profile && profile->CanShowLeaderboardsIcon() && SocialManager::isAnySocialFrameworkAvailable())
                 text = "no_influence_t";
             EntityBubble* bubble = EntityBubble::create(KitText("no_influence_h1"), KitText(text), false);
             if (!bubble)

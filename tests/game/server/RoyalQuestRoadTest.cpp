@@ -20,6 +20,7 @@
 #include "Challenges/ChallengeSummaryPopup.h"
 #include "Challenges/ChooseNewRoyalQuestPopup.h"
 #include "Challenges/RoyalQuestCellFull.h"
+#include "Tutorial/FingerPointer.h"
 #include "Challenges/RoyalQuestCellSmall.h"
 #include "Challenges/RoyalQuestsManager.h"
 #include "Challenges/RoyalQuestsTab.h"
@@ -716,6 +717,44 @@ TEST_F(RoyalQuestRoadTest, ACollectedQuestLogsWhatItPaysAndTheDaysLastQuestIsBou
     ASSERT_TRUE(pumpUntil([] { return dynamic_cast<BoardScene*>(kiln::Director::getInstance()->getRunningScene()); }));
     EXPECT_FALSE(hub->CanJoinMoreRoyalQuestsToday());
     EXPECT_FALSE(hub->CanBuyMoreRoyalQuestsPerDay());
+}
+
+// The tutorial's finger, on the book's behalf, points at the own slot's start
+// button and goes when the tutorial stops.
+TEST_F(RoyalQuestRoadTest, TheTutorialsFingerPointsAtTheOwnSlotsStartUntilTheTutorialStops)
+{
+    useDevice("fb-ada", {});
+    _village = reachTheFirstVillage();
+    ASSERT_NE(_village, nullptr);
+    ASSERT_TRUE(pumpUntil([this] { return !serverUserId().empty(); }));
+    RoyalQuestsTab* tab = openRoyalQuests(_village);
+    ASSERT_NE(tab, nullptr);
+    auto* book = dynamic_cast<LeaderboardPopup*>(_village->FindPopup(LeaderboardPopup::kType));
+    ASSERT_NE(book, nullptr);
+    RoyalQuestCellFull* own = rowOnceRefreshed(tab, 1, 0);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own->GetStartButton(), nullptr);
+    EXPECT_EQ(own->GetFinger(), nullptr) << "no finger before the tutorial asks";
+
+    book->StartRoyalQuestsTutorial();
+    runFor(0.5);
+    own = tab->CellAtRow(0);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own->GetFinger(), nullptr) << "the tutorial points at the start";
+    ASSERT_NE(own->GetStartButton(), nullptr);
+    const kiln::Vec2 finger = own->GetFinger()->getParent()->convertToWorldSpace(own->GetFinger()->getPosition());
+    const kiln::Vec2 start =
+        own->GetStartButton()->getParent()->convertToWorldSpace(own->GetStartButton()->getPosition());
+    EXPECT_NEAR(finger.x, start.x, 1.0f);
+    EXPECT_NEAR(finger.y, start.y, 1.0f);
+    EXPECT_TRUE(own->GetFinger()->isVisible());
+
+    book->StopTutorial();
+    runFor(0.5);
+    own = tab->CellAtRow(0);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetFinger(), nullptr) << "the finger goes with the tutorial";
+    EXPECT_NE(own->GetStartButton(), nullptr);
 }
 
 } // namespace

@@ -1,8 +1,0 @@
-#include "Stand-ins/OnlineServicesStandIn.h"
-
-#include "Social/SocialManager.h"
-
-bool OnlineServicesStandIn::isAnySocialFrameworkAvailable()
-{
-    return SocialManager::isAnySocialFrameworkAvailable();
-}
