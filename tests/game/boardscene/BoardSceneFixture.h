@@ -385,6 +385,14 @@ protected:
         tap(ok->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2)));
         advance(1.0);
     }
+    // What a new player's board shows first and takes the touches until the
+    // player is done with it: a lesson popup and the tutorial's lines.
+    void letTheTutorialPass(MWScene* scene)
+    {
+        closeLessonPopup(scene);
+        if (gametest::dialogLineWaiting())
+            tapAwayDialogLines();
+    }
     void advance(double seconds, double step = 1.0 / 20)
     {
         for (double t = 0; t < seconds - 1e-9; t += step)

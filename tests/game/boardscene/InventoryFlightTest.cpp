@@ -36,6 +36,7 @@ TEST_F(InventoryFlightTest, CollectedPiecesFlyToTheirResourcesPlaceInTheInventor
     }));
     kiln::Director::getInstance()->runWithScene(_scene);
     advance(2.0);
+    letTheTutorialPass(_scene);
     BoardInventoryNode* inventory = _scene->GetInventory();
     ASSERT_NE(inventory, nullptr);
     const PuzzleDefinition* barley = DefinitionsManager::getInstance()->GetPuzzleDefinition(kBarley);

@@ -203,6 +203,7 @@ TEST_F(SeaMovesBarSceneTest, AVoyageByTouchCallsTheSteerSailorAndCountsItsPieces
     EXPECT_EQ(moves->GetWheelCount(), bar->GetMoveLimit() - bar->GetMovesUsed());
     EXPECT_EQ(moves->GetIsleCount(), bar->GetSecondaryLimit() - bar->GetSecondaryUsed());
 
+    letTheTutorialPass(scene);
     Board* board = scene->GetBoard();
     Ship* ship = board->GetShip();
     ASSERT_NE(ship, nullptr);
