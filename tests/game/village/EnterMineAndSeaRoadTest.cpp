@@ -54,6 +54,11 @@ protected:
     // Back from a board through the back key and its question.
     VillageScene* leaveBoard(BoardScene* board)
     {
+        // A new player's first mine or sea: its lesson and the tutorial's
+        // lines go first.
+        closeLessonPopup(board);
+        if (gametest::dialogLineWaiting())
+            tapAwayDialogLines();
         board->OnBackButton(nullptr);
         runFor(1.0);
         auto* question = dynamic_cast<ConfirmationPopup*>(board->FindPopup(20));
