@@ -144,6 +144,7 @@ TEST_F(VillageInventoryPanelTest, AChainPlayedByTouchPreviewsThenCommitsItsResou
     village()->resourceQuantities[1] = 5;
     BoardScene* scene = enterVillageFarm(2.0);
     ASSERT_NE(scene, nullptr);
+    letTheTutorialPass(scene);
     VillageInventoryInfoNode* info = panel();
     ASSERT_NE(info, nullptr) << "a village board's inventory holds the panel";
     EXPECT_FALSE(info->IsChallengesMode());
