@@ -13,7 +13,7 @@ using boardtest::FarmRuleFixture;
 
 namespace {
 
-class StackedPiecesChallengeTest : public FarmRuleFixture {
+class BaleUnderCloverChallengeTest : public FarmRuleFixture {
 protected:
     void SetUp() override
     {
@@ -31,8 +31,8 @@ protected:
         ASSERT_NE(gametest::reachCaravanStop(977), nullptr);
     }
 
-    // The clover (on its bale) and a haystack are taken; how many pieces
-    // the game heard of after the challenges had theirs.
+    // The clover (on its bale) and a haystack are taken; how many the game
+    // heard of after the challenges had theirs.
     size_t collect()
     {
         size_t seen = 0;
@@ -50,14 +50,14 @@ protected:
     ChallengeDefinition* _stacks = nullptr;
 };
 
-TEST_F(StackedPiecesChallengeTest, TheCaravansGoalsCountTheBaleUnderTheCloverAndTheGameHearsOfIt)
+TEST_F(BaleUnderCloverChallengeTest, TheCaravansGoalsCountTheBaleUnderTheCloverAndTheGameHearsOfIt)
 {
     EXPECT_EQ(collect(), 3u) << "two collected, one stacked beneath";
     EXPECT_EQ(_bales->CurrentCount, 1);
     EXPECT_EQ(_stacks->CurrentCount, 1);
 }
 
-TEST_F(StackedPiecesChallengeTest, WhileNoChallengesRunTheBaleCountsForNothing)
+TEST_F(BaleUnderCloverChallengeTest, WhileNoChallengesRunTheBaleCountsForNothing)
 {
     dispatchEvent(new ORVEvent("activate given challenge manager", kORVEventActivateGivenChallengeManager,
                                new ORVEventData<int>(-1)));
