@@ -160,20 +160,7 @@ protected:
     // key: the village again.
     VillageScene* playAFarmAndComeBack(VillageScene* village)
     {
-        kiln::MenuItemSprite* fields = village->GetMapIcon(VillageScene::kFieldsIconTag);
-        EXPECT_NE(fields, nullptr);
-        if (!fields)
-            return nullptr;
-        dragUntilShown(fields);
-        letNoticesPass();
-        tap(fields);
-        runFor(1.0);
-        auto* enter = dynamic_cast<EnterFieldPopup*>(village->FindPopup(3));
-        EXPECT_NE(enter, nullptr);
-        if (!enter)
-            return nullptr;
-        tap(enter->GetEnterButton());
-        auto* board = runUntil<BoardScene>(10.0);
+        BoardScene* board = enterTheFarm(village);
         EXPECT_NE(board, nullptr);
         if (!board)
             return nullptr;

@@ -576,16 +576,7 @@ TEST_F(RoyalQuestRoadTest, AFriendsQuestIsAnnouncedWhenThePlayerComesBackFromABo
     gametest::EventLog events({kORVEventFriendsRequiresHelpWithRoyalQuest});
     const int posted = VillageScene::GetRoyalQuestHelpNoticeCount();
 
-    kiln::MenuItemSprite* fields = village->GetMapIcon(VillageScene::kFieldsIconTag);
-    ASSERT_NE(fields, nullptr);
-    dragUntilShown(fields);
-    letNoticesPass();
-    tap(fields);
-    runFor(1.0);
-    auto* popup = dynamic_cast<EnterFieldPopup*>(village->FindPopup(3));
-    ASSERT_NE(popup, nullptr);
-    tap(popup->GetEnterButton());
-    auto* board = runUntil<BoardScene>(10.0);
+    BoardScene* board = enterTheFarm(village);
     ASSERT_NE(board, nullptr);
     runFor(2.0);
     EXPECT_EQ(events.count(kORVEventFriendsRequiresHelpWithRoyalQuest), 0) << "not on the board";

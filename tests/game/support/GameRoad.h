@@ -29,6 +29,8 @@
 #include "UI/MWButton.h"
 #include "UI/MessagePopup.h"
 #include "UI/MWScale9Node.h"
+#include "BoardScene/BoardScene.h"
+#include "BoardScene/EnterFieldPopup.h"
 #include "Village/VillageScene.h"
 #include "foundation/DirectorTestSupport.h"
 #include "kiln/2d/MenuItem.h"
@@ -160,6 +162,29 @@ protected:
     {
         gametest::tapAwayDialogLines([this](double time) { runFor(time); }, [this](kiln::Node* bubble) { tap(bubble); },
                                      seconds);
+    }
+
+    // The village's farm entered as the player enters it: the fields icon
+    // scrolled into view and tapped once the notices have passed, then the
+    // enter-field popup's button. The farm's board, or null.
+    BoardScene* enterTheFarm(VillageScene* village)
+    {
+        kiln::MenuItemSprite* fields = village ? village->GetMapIcon(VillageScene::kFieldsIconTag) : nullptr;
+        if (!fields) {
+            ADD_FAILURE() << "the village shows its fields icon";
+            return nullptr;
+        }
+        dragUntilShown(fields);
+        letNoticesPass();
+        tap(fields);
+        runFor(1.0);
+        auto* popup = dynamic_cast<EnterFieldPopup*>(village->FindPopup(3));
+        if (!popup) {
+            ADD_FAILURE() << "the fields icon opens the enter-field popup (" << noticeState(village) << ")";
+            return nullptr;
+        }
+        tap(popup->GetEnterButton());
+        return runUntil<BoardScene>(10.0);
     }
 
     // A tutorial's lesson popup (the fields' lesson on entering the first
