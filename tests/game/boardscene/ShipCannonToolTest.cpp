@@ -43,6 +43,7 @@ TEST_F(ShipCannonToolTest, BoughtFromTheToolListItFiresFromTheCellAndSinksSloops
         "29 28 29 28 29 28", "28 29 253 29 28 252", "28 23 28 23 29 38",
     }, rules);
     ASSERT_NE(sea, nullptr);
+    letTheTutorialPass(sea);
     Board* board = sea->GetBoard();
     ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
     ASSERT_EQ(board->CountPuzzlesOfKind(kSloop), 2);
