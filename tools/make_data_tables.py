@@ -43,6 +43,15 @@ TUTORIAL_DIALOGS = [
     (246, [(2116, 2, 1, 0)]),
     (247, [(2116, 3, 1, 0)]),
     (249, [(2130, 1, 1, 0)]),
+
+    # The scripts of the village's buildings, board entries, portal and
+    # leaderboards' ways in.
+
+    # The scripts of the almanac and the village's features.
+
+    # The scripts of the kingdom map.
+
+    # The scripts of the boards.
 ]
 
 def write(relative, text):

@@ -502,6 +502,14 @@ TEXTS.update({
     "dlg_tut_246_0": ("The castle needs resources from your villages.", "Die Burg braucht Rohstoffe aus deinen Dörfern.", "Замку нужны ресурсы из ваших деревень."),
     "dlg_tut_247_0": ("Send resources from here to the castle.", "Schicke von hier Rohstoffe zur Burg.", "Отправляйте отсюда ресурсы в замок."),
     "dlg_tut_249_0": ("Runes can open the grass for the next village.", "Runen können das Gras für das nächste Dorf freigeben.", "Руны могут открыть траву для следующей деревни."),
+    # The lines of the village's buildings, board entries, portal and
+    # leaderboards' ways in.
+
+    # The lines of the almanac and the village's features.
+
+    # The lines of the kingdom map.
+
+    # The lines of the boards.
     # the shop's products
     # The in-app shop.
     "store_runes": ("Store", "Laden", "Магазин"),

@@ -20,6 +20,7 @@
 #include "Scenes/MWScene.h"
 #include "Shop/ShopPopup.h"
 #include "Tutorial/TutorialManager.h"
+#include "Tutorial/TutorialScriptSteps.h"
 #include "UI/LevelUpPopup.h"
 #include "UI/MessagePopup.h"
 #include "UI/MWPopup.h"
@@ -29,9 +30,74 @@
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
 
+namespace TutorialScripts {
+
+BoardScene* StepsBoard(MWScene* scene)
+{
+    return dynamic_cast<BoardScene*>(scene);
+}
+
+int StepsVillageId(MWScene* scene)
+{
+    VillageDefinition* village = scene ? scene->GetVillageDefinition() : nullptr;
+    return village ? village->GetId() : -1;
+}
+
+DialogDefinition* StepsDialog(int id)
+{
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    DialogDefinition* dialog = store ? store->GetDialogDefinition(id) : nullptr;
+    if (!dialog)
+        kiln::log("TutorialManager. Dialog %d does not exist", id);
+    return dialog;
+}
+
+std::function<void()> StepsFinish(int type)
+{
+    return [type] {
+        if (TutorialManager* manager = TutorialManager::getInstance())
+            manager->finishTutorial(type);
+    };
+}
+
+std::function<void()> StepsCancel(int type)
+{
+    return [type] {
+        if (TutorialManager* manager = TutorialManager::getInstance())
+            manager->cancelTutorial(type);
+    };
+}
+
+ORVEventListenerFunctional* StepsWait(TutorialManager& manager, int eventType,
+                                      std::function<bool(const ORVEvent*)> step)
+{
+    auto* listener = new ORVEventListenerFunctional([step](ORVEventListenerFunctional* self, const ORVEvent* event) {
+        if (step(event))
+            if (TutorialManager* owner = TutorialManager::getInstance())
+                owner->DropScriptListener(self);
+        return false;
+    });
+    addEventListener(listener, eventType);
+    manager.AddScriptListener(listener);
+    return listener;
+}
+
+bool StepsPopupsClear(MWScene* scene)
+{
+    return scene && !scene->HasOpenPopups() && !scene->HasQueuedPopups();
+}
+
+MWScene* StepsRunningScene()
+{
+    kiln::Director* director = kiln::Director::getInstance();
+    return director ? dynamic_cast<MWScene*>(director->getRunningScene()) : nullptr;
+}
+
+} // namespace TutorialScripts
+
 namespace {
 
-using TutorialScripts::Result;
+using namespace TutorialScripts;
 
 // The shop popup's mode that sends resources to the castle.
 constexpr int kScriptsCastleShopMode = 4;
@@ -39,17 +105,6 @@ constexpr int kScriptsSeaBoard = 3;
 // The tutorial message popup of the fields.
 constexpr int kScriptsFieldsPopup = 26;
 constexpr int kScriptsFieldsTutorial = 5;
-
-BoardScene* scriptsBoard(MWScene* scene)
-{
-    return dynamic_cast<BoardScene*>(scene);
-}
-
-int scriptsVillageId(MWScene* scene)
-{
-    VillageDefinition* village = scene ? scene->GetVillageDefinition() : nullptr;
-    return village ? village->GetId() : -1;
-}
 
 bool scriptsCurrentVillage(int id)
 {
@@ -59,7 +114,7 @@ bool scriptsCurrentVillage(int id)
 
 bool scriptsSeaBoard(MWScene* scene)
 {
-    BoardScene* board = scriptsBoard(scene);
+    BoardScene* board = StepsBoard(scene);
     return board && board->GetBoardType() == kScriptsSeaBoard;
 }
 
@@ -103,18 +158,18 @@ const std::vector<DialogTutorial>& dialogTutorials()
         {6, 5, true, nullptr},
         {7, 6, true,
          [](MWScene* scene) {
-             BoardScene* board = scriptsBoard(scene);
+             BoardScene* board = StepsBoard(scene);
              return board && board->GetTimeFlowBar() && board->GetTimeFlowBar()->GetMovesLeft() > 1;
          }},
-        {13, 10, true, [](MWScene* scene) { return scriptsBoard(scene) != nullptr; }},
-        {14, 11, true, [](MWScene* scene) { return scriptsBoard(scene) != nullptr; }},
+        {13, 10, true, [](MWScene* scene) { return StepsBoard(scene) != nullptr; }},
+        {14, 11, true, [](MWScene* scene) { return StepsBoard(scene) != nullptr; }},
         {17, 123, true, nullptr},
         {18, 67, true, [](MWScene* scene) { return scene && scene->GetBottomMenuBar(); }},
         {25, 114, true, nullptr},
-        {28, 115, true, [](MWScene* scene) { return scriptsVillageId(scene) == 2; }},
+        {28, 115, true, [](MWScene* scene) { return StepsVillageId(scene) == 2; }},
         {47, 174, false,
          [](MWScene* scene) { return scriptsCurrentVillage(5) && scriptsSeaBoard(scene); }},
-        {48, 191, false, [](MWScene* scene) { return scriptsBoard(scene) && scriptsCurrentVillage(5); }},
+        {48, 191, false, [](MWScene* scene) { return StepsBoard(scene) && scriptsCurrentVillage(5); }},
         {49, 173, false, [](MWScene*) { return scriptsCurrentVillage(5); }},
         {50, 194, false, nullptr},
         {51, 195, false, nullptr},
@@ -124,9 +179,9 @@ const std::vector<DialogTutorial>& dialogTutorials()
         {55, 217, false,
          [](MWScene* scene) {
              return dynamic_cast<VillageScene*>(scene) &&
-                 (scriptsVillageId(scene) > 1 || scriptsVillageStateAtLeastBuilt(scene));
+                 (StepsVillageId(scene) > 1 || scriptsVillageStateAtLeastBuilt(scene));
          }},
-        {57, 222, false, [](MWScene* scene) { return scriptsVillageId(scene) == 5; }},
+        {57, 222, false, [](MWScene* scene) { return StepsVillageId(scene) == 5; }},
         {60, 242, false, nullptr},
         {61, 243, false,
          [](MWScene* scene) { return dynamic_cast<VillageScene*>(scene) && scene->FindPopup(LevelUpPopup::kType); }},
@@ -146,7 +201,7 @@ const std::vector<DialogTutorial>& dialogTutorials()
          }},
         {66, 249, false,
          [](MWScene* scene) {
-             return scriptsVillageId(scene) == 1 && scriptsVillageStateAtLeastBuilt(scene) &&
+             return StepsVillageId(scene) == 1 && scriptsVillageStateAtLeastBuilt(scene) &&
                  scriptsGrassSpotStillClosed(scene);
          }},
         // Shown once the level-up popup of the second level has closed.
@@ -164,73 +219,36 @@ const DialogTutorial* findDialogTutorial(int type)
     return it == rows.end() ? nullptr : &*it;
 }
 
-DialogDefinition* scriptsDialog(int id)
-{
-    DefinitionsManager* store = DefinitionsManager::getInstance();
-    DialogDefinition* dialog = store ? store->GetDialogDefinition(id) : nullptr;
-    if (!dialog)
-        kiln::log("TutorialManager. Dialog %d does not exist", id);
-    return dialog;
-}
-
-std::function<void()> scriptsFinish(int type)
-{
-    return [type] {
-        if (TutorialManager* manager = TutorialManager::getInstance())
-            manager->finishTutorial(type);
-    };
-}
-
 // The lines of the row's dialog go to the notice queue; the last one
 // dismissed finishes the tutorial.
 Result showDialogTutorial(TutorialManager& manager, const DialogTutorial& row)
 {
-    DialogDefinition* dialog = scriptsDialog(row.dialog);
+    DialogDefinition* dialog = StepsDialog(row.dialog);
     if (!dialog)
         return Result::Declined;
     if (row.forced)
-        return manager.displayDialog(dialog, -1, true, scriptsFinish(row.type), {}) ? Result::Started
+        return manager.displayDialog(dialog, -1, true, StepsFinish(row.type), {}) ? Result::Started
                                                                                    : Result::Declined;
     bool nothingShown = false;
-    manager.displayDialog(dialog, -1, false, scriptsFinish(row.type), [&nothingShown] { nothingShown = true; });
+    manager.displayDialog(dialog, -1, false, StepsFinish(row.type), [&nothingShown] { nothingShown = true; });
     return nothingShown ? Result::Completed : Result::Started;
-}
-
-// A wait of a script: the listener goes with the scene.
-ORVEventListenerFunctional* scriptsWait(TutorialManager& manager, int eventType,
-                                        std::function<bool(const ORVEvent*)> step)
-{
-    auto* listener = new ORVEventListenerFunctional([step](ORVEventListenerFunctional* self, const ORVEvent* event) {
-        if (step(event))
-            if (TutorialManager* owner = TutorialManager::getInstance())
-                owner->DropScriptListener(self);
-        return false;
-    });
-    addEventListener(listener, eventType);
-    manager.AddScriptListener(listener);
-    return listener;
-}
-
-bool scriptsPopupsClear(MWScene* scene)
-{
-    return scene && !scene->HasOpenPopups() && !scene->HasQueuedPopups();
 }
 
 // Board farm first coin: waits for the popups on screen to go.
 Result playFirstCoin(TutorialManager& manager, MWScene* scene, const DialogTutorial& row)
 {
-    if (scriptsPopupsClear(scene))
+    if (StepsPopupsClear(scene))
         return showDialogTutorial(manager, row);
     const int type = row.type;
     const int dialogId = row.dialog;
-    scriptsWait(manager, kORVEventPopupDestroyed, [type, dialogId](const ORVEvent*) {
+    StepsWait(manager, kORVEventPopupDestroyed, [type, dialogId](const ORVEvent*) {
         kiln::Director* director = kiln::Director::getInstance();
         auto* running = director ? dynamic_cast<MWScene*>(director->getRunningScene()) : nullptr;
         TutorialManager* owner = TutorialManager::getInstance();
-        DialogDefinition* dialog = scriptsDialog(dialogId);
-        if (!owner || !scriptsPopupsClear(running) || !dialog)
+        DialogDefinition* dialog = StepsDialog(dialogId);
+        if (!owner || !StepsPopupsClear(running) || !dialog)
             return false;
-        owner->displayDialog(dialog, -1, true, scriptsFinish(type), {});
+        owner->displayDialog(dialog, -1, true, StepsFinish(type), {});
         return true;
     });
     return Result::Started;
@@ -247,13 +265,13 @@ Result playSecondLevel(TutorialManager& manager, MWScene* scene, const DialogTut
         return Result::Declined;
     const int type = row.type;
     const int dialogId = row.dialog;
-    scriptsWait(manager, kORVEventPopupClosed, [type, dialogId](const ORVEvent* event) {
+    StepsWait(manager, kORVEventPopupClosed, [type, dialogId](const ORVEvent* event) {
         const auto* data = event ? event->GetDataAs<ORVEventData<MWPopup*>>() : nullptr;
         TutorialManager* owner = TutorialManager::getInstance();
         if (!owner || !data || !data->GetValue() || data->GetValue()->GetPopupType() != LevelUpPopup::kType)
             return false;
-        DialogDefinition* dialog = scriptsDialog(dialogId);
-        if (!dialog || !owner->displayDialog(dialog, -1, true, scriptsFinish(type), {}))
+        DialogDefinition* dialog = StepsDialog(dialogId);
+        if (!dialog || !owner->displayDialog(dialog, -1, true, StepsFinish(type), {}))
             owner->cancelTutorial(type);
         return true;
     });
@@ -272,12 +290,21 @@ Result playSecondLevel(TutorialManager& manager, MWScene* scene, const DialogTut
 // pile up behind the first.
 Result playFieldsPopup(MWScene* scene, int type)
 {
-    if (!scriptsBoard(scene) ||
-        !scene->TryToAddPopup(kScriptsFieldsPopup, new MessagePopupData(scriptsFinish(type)), false))
+    if (!StepsBoard(scene) ||
+        !scene->TryToAddPopup(kScriptsFieldsPopup, new MessagePopupData(StepsFinish(type)), false))
         return Result::Declined;
     if (Profile* profile = Profile::getInstance())
         profile->SaveWithAchievements();
     return Result::Started;
+}
+
+const Script* findGroupScript(int type)
+{
+    for (const std::vector<Script>* group : {&VillageScripts(), &FeatureScripts(), &KingdomScripts(), &BoardScripts()})
+        for (const Script& script : *group)
+            if (script.type == type)
+                return &script;
+    return nullptr;
 }
 
 } // namespace
@@ -286,7 +313,7 @@ namespace TutorialScripts {
 
 bool HasScript(int type)
 {
-    return type == kScriptsFieldsTutorial || type == 12 || type == 26 || findDialogTutorial(type) != nullptr;
+    return findGroupScript(type) != nullptr || type == kScriptsFieldsTutorial || type == 12 || type == 26 || findDialogTutorial(type) != nullptr;
 }
 
 std::vector<int> DialogIds()
@@ -294,18 +321,23 @@ std::vector<int> DialogIds()
     std::vector<int> ids;
     for (const DialogTutorial& row : dialogTutorials())
         ids.push_back(row.dialog);
+    for (const std::vector<Script>* group : {&VillageScripts(), &FeatureScripts(), &KingdomScripts(), &BoardScripts()})
+        for (const Script& script : *group)
+            ids.insert(ids.end(), script.dialogs.begin(), script.dialogs.end());
     return ids;
 }
 
 Result Play(TutorialManager& manager, MWScene* scene, int type)
 {
+    if (const Script* script = findGroupScript(type))
+        return script->play(manager, scene);
     const Profile* profile = Profile::getInstance();
     switch (type) {
     case 12:
         // Long chains: counted on the next frame, with nothing to show.
         if (!scene)
             return Result::Declined;
-        scene->runAction(kiln::Sequence::create(kiln::DelayTime::create(0), kiln::CallFunc::create(scriptsFinish(12)),
+        scene->runAction(kiln::Sequence::create(kiln::DelayTime::create(0), kiln::CallFunc::create(StepsFinish(12)),
                                                 nullptr));
         return Result::Started;
     case 26:
