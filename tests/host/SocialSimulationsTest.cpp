@@ -13,6 +13,7 @@
 #include "Host/FacebookSimulation.h"
 #include "Host/GameCenterPlayers.h"
 #include "Host/ShareSheets.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -129,9 +130,8 @@ TEST(SocialSimulationsTest, FacebookFriendsComeInPagesWhoseNextAddressSharesTheG
 
 TEST(SocialSimulationsTest, SharesKeepThePictureAndRecordFileCaptionAndType)
 {
-    const fs::path folder = fs::path(::testing::TempDir()) / "social-simulations";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const testsupport::TempDir scratch("social-simulations");
+    const fs::path& folder = scratch.path();
     const fs::path picture = folder / "villageSceneScreenshot.jpg.igo";
     std::ofstream(picture) << "picture";
 

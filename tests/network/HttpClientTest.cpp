@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/DirectorTestSupport.h"
+#include "support/TempDir.h"
 #include "kiln/network/HttpClient.h"
 #include "kiln/network/HttpRequest.h"
 #include "kiln/network/HttpResponse.h"
@@ -498,7 +499,8 @@ namespace {
 
 TEST_F(HttpsTest, AVerifiedRequestIsNeverRedirectedToPlainHttp)
 {
-    const std::string caFile = ::testing::TempDir() + "/https-test-ca.pem";
+    const testsupport::TempDir folder("https-test");
+    const std::string caFile = (folder.path() / "ca.pem").string();
     _tlsServer.writeCertificate(caFile);
     _server.route("/target", {200, {}, "in the clear"});
     _tlsServer.route("/down", {302, {"Location: " + _server.url("/target")}, "moved"});

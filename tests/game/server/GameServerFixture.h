@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "network/GameServerModel.h"
 #include "network/LocalServer.h"
 #include "support/PumpUntil.h"
+#include "support/TempDir.h"
 
 namespace gametest {
 
@@ -92,7 +94,10 @@ protected:
         Settings::create();
         forgetSocialServices(true);
         host::NotificationCenterStandIn::shared().reset();
-        _caFile = ::testing::TempDir() + "/game-server-test-ca.pem";
+        // A folder of this fixture's own: suites run side by side, each with
+        // its own server and certificate.
+        _caFolder = std::make_unique<testsupport::TempDir>("game-server-test");
+        _caFile = (_caFolder->path() / "ca.pem").string();
         _server.writeCertificate(_caFile);
         _server.handle([this](const testsupport::ReceivedRequest& request) { return _model.handle(request); });
         pointAt(_server.url(""));
@@ -215,6 +220,7 @@ protected:
 
     testsupport::GameServerModel _model;
     testsupport::LocalServer _server{testsupport::LocalServer::Mode::Tls};
+    std::unique_ptr<testsupport::TempDir> _caFolder;
     std::string _caFile;
 };
 
