@@ -99,10 +99,15 @@ TEST_F(TreasureAndPresentTest, TheMapToolTurnsOnlyOrdinaryPiecesIntoTheMapAndIts
         "35 35 35 35 35",
     });
     EventLog events({kORVEventBoardMapSpawned});
+    const int waiting = _board->GetState();
     _board->ForceSpawnMap(0);
     ASSERT_TRUE(_board->HasTreasureMap());
     ASSERT_TRUE(_board->HasChestOnBoard());
-    // The two pieces turn with their animation.
+    // The two pieces turn with their animation: still clovers as it starts,
+    // and the board moves on only once the map has turned.
+    EXPECT_EQ(kindAt(1, 2), 1);
+    EXPECT_EQ(kindAt(3, 1), 1);
+    EXPECT_EQ(_board->GetState(), waiting);
     advance(1.0);
     const std::set<int> converted = {kindAt(1, 2), kindAt(3, 1)};
     EXPECT_EQ(converted, (std::set<int>{85, 103}));

@@ -5,6 +5,7 @@
 // board saves again afterwards, so a quit resumes it as it was.
 #include "BoardScene/BoardInventoryNode.h"
 #include "Data/EntityDefinition.h"
+#include "UI/ORVParticle.h"
 #include "game/support/Analytics.h"
 #include "BoardSceneFixture.h"
 #include "game/support/TutorialState.h"
@@ -190,6 +191,43 @@ TEST_F(AwaitingToolRoadTest, EachIsBoughtPutBackUsedOnTheBoardSpentOnceAndTheBoa
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->IsResumed());
     EXPECT_EQ(again->GetBoard()->GetPuzzleIds(), pieces);
+}
+
+TEST_F(AwaitingToolRoadTest, AFreeToolsSparksRiseWhereThePlayerPickedItsTarget)
+{
+    BoardScene* scene = farmWithAwaitingTools();
+    ASSERT_NE(scene, nullptr);
+    gametest::dismissNotices([this](double seconds) { advance(seconds); });
+    Board* board = scene->GetBoard();
+    ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    // A tool given for nothing (a unique one) that picks a 3x3 block as the
+    // rake does: its sparks belong where the player tapped the board.
+    EntityDefinition freeRake;
+    freeRake.id = 70040;
+    freeRake.entityType = 3;
+    freeRake.price = 0;
+    freeRake.AddEffectAction(61, 1, 0);
+    ASSERT_TRUE(freeRake.IsUniqueTool());
+    Profile::getInstance()->AddTools(freeRake.id, 1);
+    ASSERT_TRUE(scene->CanUseTool(&freeRake, true));
+    scene->UseTool(&freeRake, toolCell(kRake));
+    advance(0.3);
+    ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL);
+    const auto [c, r] = offered({2, 2});
+    ASSERT_GE(c, 0) << "the tool offers a piece";
+    const kiln::Vec2 picked = cellPoint(c, r);
+    tap(picked);
+    int atThePick = 0;
+    int atTheCorner = 0;
+    for (kiln::Node* child : scene->getChildren())
+        if (dynamic_cast<ORVParticle*>(child)) {
+            atThePick += child->getPosition().distance(picked) < 2.0f ? 1 : 0;
+            atTheCorner += child->getPosition() == kiln::Vec2::ZERO ? 1 : 0;
+        }
+    EXPECT_EQ(atThePick, 2) << "a free tool's two sparks rise where the player picked its target";
+    EXPECT_EQ(atTheCorner, 0);
+    EXPECT_EQ(Profile::getInstance()->GetToolCount(freeRake.id), 0);
+    advance(3.0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // the finished event only when the moves are all used (or the quest's goal
 // is reached); a board with nothing to sum up still ends.
 #include "BoardSceneFixture.h"
+#include "game/support/TutorialState.h"
 
 #include "Data/ChallengeDefinition.h"
 #include "BoardScene/ChallengeSummaryPopupData.h"
@@ -312,6 +313,8 @@ TEST_P(CaravanClaimTest, AClaimedCaravanEndsAtOnceAndAVillageBoardPlaysOn)
     ASSERT_NE(gametest::reachCaravanStop(kCaravanTier), nullptr);
     BoardScene* scene = enter(rulesOf(mode, {6, 0, 0, 0}), 1, kTwoChains);
     ASSERT_NE(scene, nullptr);
+    // The board's first-visit lines take the touches until they are sent away.
+    gametest::dismissNotices([this](double seconds) { advance(seconds); });
     drag({{0, 0}, {1, 0}, {2, 0}});
     advance(3.0);
     ASSERT_EQ(scene->GetTimeFlowBar()->GetMovesLeft(), 5);

@@ -144,6 +144,8 @@ TEST_F(BoardWaitingStepTest, AKindBoughtMidBoardIsNotRefundedByTakingTheMoveBack
         "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "1 1 1 5 5 5", "1 1 1 5 5 5", "1 1 1 2 2 2",
     });
     ASSERT_NE(scene, nullptr);
+    // The farm's first-visit lines take the touches until they are sent away.
+    gametest::dismissNotices([this](double seconds) { advance(seconds); });
     for (int move = 1; move <= 2; ++move) {
         drag({{0, 0}, {1, 0}, {2, 0}});
         advance(4.0);

@@ -7,6 +7,7 @@
 #include "Events/ORVEvent.h"
 #include "Village/VillageScene.h"
 #include "BoardSceneFixture.h"
+#include "game/support/TutorialState.h"
 
 namespace boardscenetest {
 namespace {
@@ -36,6 +37,8 @@ TEST_F(ChainResultRulesTest, APresentAloneDoesNotNameTheNextGroup)
         "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "4 4 4 4 3 2",
     });
     ASSERT_NE(scene, nullptr);
+    // The farm's first-visit lines take the touches until they are sent away.
+    gametest::dismissNotices([this](double seconds) { advance(seconds); });
     Board* board = scene->GetBoard();
     const int nextGroup = board->GetNextPuzzleGroup();
     ASSERT_NE(nextGroup, board->GetPuzzle(0, 0)->GetDefinition()->groupId);
@@ -96,6 +99,8 @@ TEST_F(ChainResultRulesTest, TheResultsExperienceCarriesTheExperienceBonus)
             "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "1 1 1 5 2 5",
         });
         ASSERT_NE(scene, nullptr);
+        // The farm's first-visit lines take the touches until they are sent away.
+        gametest::dismissNotices([this](double seconds) { advance(seconds); });
         const int before = scene->GetExperienceGained();
         drag({{0, 0}, {1, 0}, {2, 0}});
         advance(4.0);

@@ -1,6 +1,7 @@
 // The end of a touch on the board, let go or cancelled, reports the distance
 // the player has traced to the game service.
 #include "BoardSceneFixture.h"
+#include "game/support/TutorialState.h"
 #include "game/support/SocialSimulations.h"
 
 namespace boardscenetest {
@@ -14,6 +15,8 @@ TEST_F(ChainTouchEndTest, LettingGoOrLosingTheTouchReportsTheDistanceTraced)
         "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "1 1 1 5 2 5",
     });
     ASSERT_NE(scene, nullptr);
+    // The farm's first-visit lines take the touches until they are sent away.
+    gametest::dismissNotices([this](double seconds) { advance(seconds); });
     Profile* profile = Profile::getInstance();
     const std::string prefix = "reportScore mw2.leaderboard.distance ";
     gametest::forgetSocialServices();

@@ -4,6 +4,7 @@
 #include "Board/Ship.h"
 #include "Data/PuzzleDefinition.h"
 #include "BoardSceneFixture.h"
+#include "game/support/TutorialState.h"
 #include "game/uikit/RecordingAudio.h"
 
 namespace boardscenetest {
@@ -40,6 +41,8 @@ TEST_F(DropInTest, AJokerPlacedAfterAChainShowsTheColourOfTheNextGroup)
         "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "1 1 1 5 2 5",
     });
     ASSERT_NE(scene, nullptr);
+    // The farm's first-visit lines take the touches until they are sent away.
+    gametest::dismissNotices([this](double seconds) { advance(seconds); });
     Board* board = scene->GetBoard();
     const PuzzleDefinition* clover = DefinitionsManager::getInstance()->GetActivePuzzleOfGroup(1);
     ASSERT_NE(clover, nullptr);

@@ -2,6 +2,7 @@
 // collects on a farm board add their research points (the listener reads
 // the one collection record every board posts).
 #include "BoardSceneFixture.h"
+#include "game/support/TutorialState.h"
 
 namespace boardscenetest {
 namespace {
@@ -21,6 +22,8 @@ TEST_F(FarmResearchTest, AChainOfAKindInResearchAddsItsPoints)
         "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "9 9 9 5 2 5",
     });
     ASSERT_NE(scene, nullptr);
+    // The farm's first-visit lines take the touches until they are sent away.
+    gametest::dismissNotices([this](double seconds) { advance(seconds); });
     drag({{0, 0}, {1, 0}, {2, 0}});
     advance(4.0);
     EXPECT_TRUE(scene->GetBoard()->GetPuzzlesOfKind(kSpelt).size() < 3u) << "the chain was collected";

@@ -4,6 +4,7 @@
 #include "Board/ChalkLine.h"
 #include "BoardScene/NextCollectibleBubble.h"
 #include "BoardSceneFixture.h"
+#include "game/support/TutorialState.h"
 
 namespace boardscenetest {
 namespace {
@@ -18,6 +19,8 @@ TEST_F(JokerChainTest, AJokerChainGivesTheLastKindsResultWithItsStars)
         "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "3 2 3 2 3 2", "269 269 269 5 2 5", "1 1 1 5 2 5",
     });
     ASSERT_NE(scene, nullptr);
+    // The farm's first-visit lines take the touches until they are sent away.
+    gametest::dismissNotices([this](double seconds) { advance(seconds); });
     Board* board = scene->GetBoard();
     ASSERT_EQ(board->GetPuzzlesOfKind(kJoker).size(), 3u);
 

@@ -3,6 +3,7 @@
 #include "BoardScene/BoardInventoryNode.h"
 #include "Data/EntityDefinition.h"
 #include "BoardSceneFixture.h"
+#include "game/support/TutorialState.h"
 
 namespace boardscenetest {
 namespace {
@@ -22,6 +23,8 @@ TEST_F(TakeBackToolTest, ATakeBackBoughtOnTheSpotDoesNotRefundItsOwnPrice)
         "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "1 1 1 5 5 5", "1 1 1 5 5 5", "1 1 1 2 2 2",
     });
     ASSERT_NE(scene, nullptr);
+    // The farm's first-visit lines take the touches until they are sent away.
+    gametest::dismissNotices([this](double seconds) { advance(seconds); });
     // Two moves: the second has a move before it to go back to.
     for (int move = 1; move <= 2; ++move) {
         drag({{0, 0}, {1, 0}, {2, 0}});

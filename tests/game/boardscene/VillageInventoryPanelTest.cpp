@@ -474,10 +474,12 @@ TEST_F(VillageInventoryPanelTest, ResourcesFromAChestReachTheStockWhenItsPopupCl
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(before->GetSlotCount(source), 5);
 
+    EventLog counts({kORVEventResourceCountChanged});
     dispatchEvent(new ORVEvent("resource found", kORVEventResourceFound, new ResourceFoundData(1, 3)));
     dispatchEvent(new ORVEvent("resource found", kORVEventResourceFound, new ResourceFoundData(1, 9)));
     EXPECT_EQ(before->GetSlotCount(source), 5) << "nothing shows while the chest's popup is open";
     EXPECT_EQ(village()->resourceQuantities[1], 5 + 3 + 9) << "the scene adds what was found to the village";
+    EXPECT_EQ(counts.count(kORVEventResourceCountChanged), 2) << "through the village, which tells of each change";
     // Another popup closing changes nothing; the chest's own closing shows
     // the first announcement (the second of the same resource is ignored).
     auto* other = new TypedPopup(18);
