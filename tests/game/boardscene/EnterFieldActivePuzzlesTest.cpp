@@ -40,6 +40,8 @@ TEST_F(EnterFieldActivePuzzlesTest, ClosingOrEnteringMakesTheShownKindsTheVillag
         ASSERT_NE(fields, nullptr);
         advance(1.0);
         letNoticesPass();
+        // A new player's first village greets with the tutorial's lines.
+        letTheTutorialPass(entry);
         tap(centreOf(fields));
         advance(1.0);
         auto* popup = dynamic_cast<EnterFieldPopup*>(entry->FindPopup(3));
