@@ -43,16 +43,8 @@ protected:
         if (!first)
             return nullptr;
         finishTheVillage(first);
-        quit();
-        MainMenuScene* menu = start();
-        if (!menu)
-            return nullptr;
-        tap(menu->GetStartItem());
-        VillageScene* village = runUntil<VillageScene>(10.0);
-        if (!village)
-            return nullptr;
-        runFor(2.0);
-        if (gametest::dialogLineWaiting())
+        VillageScene* village = continueIntoTheVillage();
+        if (village && gametest::dialogLineWaiting())
             tapAwayDialogLines();
         return village;
     }

@@ -21,17 +21,7 @@ protected:
         // The hint arrow's picture.
         kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
     }
-    // Ten straight segments of 30 points, left to right at height 100.
-    static MapPath tenPath()
-    {
-        MapPath path(1, 0);
-        for (int i = 0; i < 10; ++i) {
-            MapPathSegment segment;
-            segment.Set({30.0f * i, 100}, {30.0f * i + 15, 100}, {30.0f * (i + 1), 100});
-            path.segments.push_back(segment);
-        }
-        return path;
-    }
+    static MapPath tenPath() { return straightPath(10); }
     VillageCaravan* caravan(bool primary = true)
     {
         VillageCaravan* c = primary ? VillageCaravan::createPrimary() : VillageCaravan::createSecondary();
