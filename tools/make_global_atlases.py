@@ -11,8 +11,9 @@ Writes Resources/Atlases/<sheet>.png/.plist (format 2) for the sheets
 the animations whose images live in the two animation sheets
 (Resources/Animations/: the puzzles' puzzle_appear.sam and puzzle_appear_2.sam; the
 village's herold.sam, building_town_hall_flag.sam, exclamation.sam,
-exclamation_02.sam, build_animation.sam, paint_animation.sam, surfer.sam and
-trade_port_ship_01.sam to trade_port_ship_03.sam; the animated workers'
+exclamation_02.sam, build_animation.sam, paint_animation.sam, surfer.sam,
+trade_port_ship_01.sam to trade_port_ship_03.sam, carriage_exit.sam and
+carriage_exit_02.sam; the animated workers'
 <graphics name>.sam, written with the content sheet).
 
 What goes in each sheet comes from our tables (Resources/Config/*.csv) and
@@ -1057,6 +1058,61 @@ def trade_ship_sams():
     return frames
 
 
+def carriage_exit_sams():
+    # The caravan that leaves a finished village: a covered wagon behind a
+    # horse on the village paths (carriage_exit.sam) and a loaded pack mule
+    # led along the trails (carriage_exit_02.sam). "01" settles it where it
+    # waits (once), "02" sets it off (once), "03_loop" drives on.
+    frames = []
+    kinds = (("carriage_exit.sam", "carriage_exit_%s", (236, 226, 200), (140, 92, 52), True),
+             ("carriage_exit_02.sam", "carriage_exit_02_%s", (196, 150, 90), (120, 110, 104), False))
+    for sam, prefix, cover, body_colour, wagon in kinds:
+        body_name = (prefix % "body") + "_72x48.png"
+        wheel_name = (prefix % "wheel") + "_26x26.png"
+        animal_name = (prefix % "animal") + "_56x44.png"
+        images = [(body_name, 72, 48), (wheel_name, 26, 26), (animal_name, 56, 44)]
+
+        def at(f, wagon=wagon):
+            if f < 12:
+                t = f / 11.0
+                bob, turn, lean = -4 * math.sin(t * math.pi) * (1 - t), 0.0, 0.0
+            elif f < 24:
+                t = (f - 12) / 11.0
+                bob, turn, lean = -3 * math.sin(t * math.pi), 40 * t, -12 * math.sin(t * math.pi)
+            else:
+                t = (f - 24) / 16.0
+                bob, turn, lean = -2 * abs(math.sin(t * 2 * math.pi)), 90 * t, 4 * math.sin(t * 4 * math.pi)
+            out = [sam_sprite(1, 0, 62, 58 + bob, 1.0, lean * 0.2)]
+            if wagon:
+                out += [sam_sprite(2, 1, 40, 80, 1.0, turn * (1 if f >= 12 else 0)),
+                        sam_sprite(3, 1, 84, 80, 1.0, turn * (1 if f >= 12 else 0))]
+            out.append(sam_sprite(4, 2, 122, 62 + bob * 1.5, 1.0, lean))
+            return out
+        write_sam(sam, 24, (160, 100), images, [("01", 0), ("02", 12), ("03_loop", 24)], at, 40)
+
+        body = RectCanvas(72, 48)
+        if wagon:
+            body.paint(rounded_rect(2, 4, 70, 34, 14), vertical(4, 34, cover + (255,), darker(cover, 0.8) + (255,)))
+            body.paint(rounded_rect(0, 30, 72, 44, 3), body_colour)
+        else:
+            body.paint(rounded_rect(8, 6, 40, 36, 6), vertical(6, 36, cover + (255,), darker(cover, 0.75) + (255,)))
+            body.paint(rounded_rect(34, 10, 64, 38, 6), vertical(10, 38, darker(cover, 0.9) + (255,), darker(cover, 0.65) + (255,)))
+            body.paint(capsule(10, 22, 62, 22, 2), (90, 60, 36))
+        wheel = RectCanvas(26, 26)
+        wheel.paint(circle(13, 13, 12), (80, 54, 30))
+        wheel.paint(circle(13, 13, 9), (170, 120, 70))
+        wheel.paint(union(capsule(13, 4, 13, 22, 1.5), capsule(4, 13, 22, 13, 1.5)), (80, 54, 30))
+        animal = RectCanvas(56, 44)
+        animal.paint(ellipse(26, 22, 20, 10), body_colour)
+        animal.paint(capsule(42, 18, 50, 8, 5), body_colour)
+        animal.paint(circle(51, 8, 5), darker(body_colour, 0.85))
+        for x in (12, 18, 32, 38):
+            animal.paint(capsule(x, 28, x, 42, 2.2), darker(body_colour, 0.8))
+        animal.paint(capsule(6, 18, 2, 30, 1.5), darker(body_colour, 0.6))
+        frames += [(body_name, body), (wheel_name, wheel), (animal_name, animal)]
+    return frames
+
+
 def puzzle_appear_sams():
     # A newly discovered piece rises out of a glowing bloom ("01", once, about
     # 3 s), hovers ("02", looped) and flies off as the bloom closes ("03",
@@ -1417,7 +1473,7 @@ def main(only):
     sheets = {
         "buildings": building_frames,
         "Animations_Village": lambda: herald_sam() + flag_sam() + exclamation_sams() + build_sam() + paint_sam() + surfer_sam()
-        + trade_ship_sams(),
+        + trade_ship_sams() + carriage_exit_sams(),
         "background": background_frames,
         "tools": tool_frames,
         "workers": lambda: worker_frames()[0],

@@ -68,6 +68,8 @@
 #include "Village/EntityGraphicalRepresentation.h"
 #include "Village/PaintPopupData.h"
 #include "Village/VillageBuildingMenu.h"
+#include "Village/VillageCaravan.h"
+#include "UI/MessagePopup.h"
 #include "Village/VillageGuiSheet.h"
 #include "Data/LandDefinition.h"
 #include "Data/LandSpotDefinition.h"
@@ -386,6 +388,7 @@ bool VillageScene::init()
     CreateBottomMenuBar(1, mpVillage, nullptr);
     if (BottomMenuBar* bar = GetBottomMenuBar())
         bar->RefreshButtons();
+    CreateCaravan();
     CreateTopBar(1, mpVillage);
     if (TopBar* bar = GetTopBar())
         bar->RefreshAll(false);
@@ -957,11 +960,14 @@ void VillageScene::OnEndOfVillageClosed(bool accepted)
         return;
     }
     if (CanTravelToAnotherVillage()) {
-        // The village is done and the player goes on to the kingdom; the
-        // caravan that would carry them is not in the village yet, so the
-        // way leads there at once.
         mpVillage->SetVillageState(3);
         profile->ActiveVillageLevelIncrease += mpVillage->levelIncrease;
+        if (mpCaravan) {
+            SendCaravanToAnotherVillage();
+            return;
+        }
+        // No caravan stands in this village (its layout has none): the way
+        // leads to the kingdom at once, saved as the caravan's would be.
         profile->SetCurrentVillage(-1);
         profile->PlayerOnKingdom = true;
         saveInOneTransaction([this, profile] {
@@ -983,6 +989,128 @@ void VillageScene::OnEndOfVillageClosed(bool accepted)
         Save();
         mpVillage->Save();
     });
+}
+
+void VillageScene::CreateCaravan()
+{
+    Profile* profile = Profile::getInstance();
+    if (!mpVillage || !mpMap || !profile)
+        return;
+    const bool lockedHere = profile->LastActiveVillageID == mpVillage->GetId() && profile->IsLastActiveVillageLocked;
+    const bool due = !mpCaravan && mbCaravanAllowed && mpVillage->GetVillageState() == 2;
+    // A caravan already waiting in a closed village stays where it is.
+    if (!due && !(lockedHere && !mpCaravan))
+        return;
+    const CaravanStart& start = mLayout.caravanStart;
+    const std::vector<MapPath>& list = start.onPath ? mLayout.paths : mLayout.trails;
+    if (!start.exists || start.pathIndex < 0 || static_cast<size_t>(start.pathIndex) >= list.size()) {
+        kiln::log("VillageScene: village %d has no path for its caravan", mpVillage->GetId());
+        return;
+    }
+    VillageCaravan* caravan = start.onPath ? VillageCaravan::createPrimary() : VillageCaravan::createSecondary();
+    if (!caravan)
+        return;
+    mpCaravan = caravan;
+    mpMap->addChild(caravan);
+    caravan->placeOnPath(&list[static_cast<size_t>(start.pathIndex)], start.segmentIndex, start.parameter);
+    // The caravan of a village closed with no way onward sets off at once.
+    if (lockedHere && !CanTravelToAnotherVillage())
+        caravan->walkPath(nullptr);
+}
+
+void VillageScene::SetCaravanAllowed(bool allowed)
+{
+    mbCaravanAllowed = allowed;
+    if (allowed)
+        CreateCaravan();
+}
+
+void VillageScene::OnCaravanTapped()
+{
+    Profile* profile = Profile::getInstance();
+    if (!mpVillage || !profile || mbCaravanSent)
+        return;
+    BottomMenuBar* bottom = GetBottomMenuBar();
+    TopBar* top = GetTopBar();
+    if (mpVillage->GetVillageState() == 2) {
+        PlayGameSound(1, false);
+        PlayGameSound(73, false);
+        SetInteractive(false);
+        if (top)
+            top->setEnabled(false);
+        if (bottom)
+            bottom->SetMenuEnabled(false);
+        CollectAllReadyBuildings();
+        ShowCompletedChallenges();
+        CollectAllBonusDrops(nullptr);
+        return;
+    }
+    if (CanTravelToAnotherVillage()) {
+        if (mpVillage->GetId() == 4 && mpVillage->GetVillageState() == 4) {
+            mpVillage->SetVillageState(3);
+            mpVillage->SetVillageState(4);
+        }
+        if (bottom)
+            bottom->SetMenuEnabled(false);
+        SetInteractive(false);
+        if (top)
+            top->setEnabled(false);
+        profile->IsLastActiveVillageLocked = false;
+        profile->ActiveVillageLevelIncrease += mpVillage->levelIncrease;
+        saveInOneTransaction([this, profile] {
+            Save();
+            profile->SaveWithAchievements();
+        });
+        SendCaravanToAnotherVillage();
+        return;
+    }
+    TryToAddPopup(27, new MessagePopupData(), true);
+}
+
+void VillageScene::ShowCompletedChallenges()
+{
+    auto done = [this] {
+        // The top bar takes over: its buttons rest and, once the experience
+        // has flown in, it asks whether to end the village.
+        if (TopBar* top = GetTopBar())
+            top->StartInstantExperienceCollection();
+        if (PNManager* notices = PNManager::getInstance())
+            notices->EndChallengeAutocollect();
+    };
+    PNManager* notices = PNManager::getInstance();
+    MWScene* shown = notices ? notices->GetCurrentScene() : nullptr;
+    // Without a notice queue running here nothing would call back: the end
+    // of the village goes on without the notices.
+    if (!notices || !shown || !shown->AreNotificationsEnabled()) {
+        done();
+        return;
+    }
+    notices->StartChallengeAutocollect(done);
+}
+
+void VillageScene::SendCaravanToAnotherVillage()
+{
+    Profile* profile = Profile::getInstance();
+    if (!mpCaravan || mbCaravanSent || !profile)
+        return;
+    mbCaravanSent = true;
+    PlayGameSound(73, false);
+    // Saved before the caravan leaves: a game closed on the way opens in the kingdom.
+    profile->SetCurrentVillage(-1);
+    profile->PlayerOnKingdom = true;
+    saveInOneTransaction([this, profile] {
+        Save();
+        if (mpVillage)
+            mpVillage->Save();
+        profile->SaveWithAchievements();
+    });
+    auto leave = [this] { LeaveVillageAndGoToAnotherScene(&VillageScene::CreateKingdomTransition); };
+    // A caravan already on its way (a closed village's) cannot be sent again.
+    if (mpCaravan->IsWalking()) {
+        leave();
+        return;
+    }
+    mpCaravan->walkPath(leave);
 }
 
 bool VillageScene::CanTravelToAnotherVillage()
@@ -1054,6 +1182,7 @@ bool VillageScene::onTouchBegan(kiln::Touch* touch, kiln::Event* event)
     mTouchBegan = toMap(touch);
     mpTouchedSlot = nullptr;
     mbGhostTouched = false;
+    mbCaravanTouched = false;
     if (!mbInterfaceShown)
         return true;
     if (miMode == kSwapMode || miMode == kBuildMode) {
@@ -1068,6 +1197,10 @@ bool VillageScene::onTouchBegan(kiln::Touch* touch, kiln::Event* event)
                 mbGhostTouched = false;
                 break;
             }
+        return true;
+    }
+    if (mpCaravan && mpCaravan->getBoundingBox().containsPoint(mTouchBegan)) {
+        mbCaravanTouched = true;
         return true;
     }
     std::vector<MapSlotDefinition*> candidates;
@@ -1105,9 +1238,14 @@ void VillageScene::onTouchEnded(kiln::Touch* touch, kiln::Event* event)
     const bool idle = !mpScrollLayer || mpScrollLayer->GetState() == ScrollLayer::kIdle;
     MapSlotDefinition* slot = mpTouchedSlot;
     const bool ghost = mbGhostTouched;
+    const bool caravan = mbCaravanTouched;
     mpTouchedSlot = nullptr;
     mbGhostTouched = false;
-    if (idle && miMode != kNormalMode) {
+    mbCaravanTouched = false;
+    if (idle && caravan && miMode == kNormalMode) {
+        if (!menuSlot && mpCaravan && mpCaravan->getBoundingBox().containsPoint(toMap(touch)))
+            OnCaravanTapped();
+    } else if (idle && miMode != kNormalMode) {
         const kiln::Vec2 end = toMap(touch);
         if (slot && slotBox(slot).containsPoint(end))
             OnSlotTapped(slot);
@@ -1801,6 +1939,8 @@ void VillageScene::LeaveModeDisplay()
     RefreshMapIcons();
     ShowInterfaceForSwapAndBuildMode();
     ShowEntityIcons();
+    // A build may have finished the village: its caravan comes.
+    CreateCaravan();
     EndSlotPreview();
     removeGhost();
     RemoveSlotMarkers(true);

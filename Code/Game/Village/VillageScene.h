@@ -38,6 +38,7 @@ class EntityGraphicalRepresentation;
 class ORVEvent;
 class ScrollLayer;
 class VillageBuildingMenu;
+class VillageCaravan;
 class VillageProduction;
 class ResourceDefinition;
 class VillageRules;
@@ -190,6 +191,21 @@ public:
     kiln::Node* GetModeHint(int hint) const;
     // The hint the bar shows or fades in; -1 while it shows none.
     int GetShownModeHint() const { return miShownModeHint; }
+
+    // The end of a village: once it is done (status 2) a caravan waits on
+    // its path; a tap on it collects what is ready and the completed
+    // challenges, then the top bar asks whether to end the village. Accepted
+    // with a way onward, the caravan drives off and the player arrives in
+    // the kingdom.
+    void CreateCaravan();
+    VillageCaravan* GetCaravan() const { return mpCaravan; }
+    void OnCaravanTapped();
+    void ShowCompletedChallenges();
+    // Saves the player as on the kingdom before the caravan leaves; the
+    // scene changes when it has arrived at the end of its path.
+    void SendCaravanToAnotherVillage();
+    void SetCaravanAllowed(bool allowed);
+    bool IsCaravanAllowed() const { return mbCaravanAllowed; }
 
     // Friends' royal quests: after a board, now and then, a notice of a
     // friend's quest that needs help.
@@ -429,6 +445,13 @@ private:
     // and the bubble of the one shown.
     std::deque<const TradeOfferDefinition*> mTradeOffersWaiting;
     kiln::Node* mpTradeOfferBubble = nullptr;
+
+    // The caravan standing in the village (a child of the map), whether the
+    // tutorial lets it come, the touch that began on it, and its departure.
+    VillageCaravan* mpCaravan = nullptr;
+    bool mbCaravanAllowed = true;
+    bool mbCaravanTouched = false;
+    bool mbCaravanSent = false;
 
     WalkerLaborOffice* mpLaborOffice = nullptr;
     std::unique_ptr<VillageProduction> mpProduction;

@@ -15,10 +15,12 @@
 #include "Profile/Profile.h"
 #include "Village/PathSurfer.h"
 #include "Village/PathWalker.h"
+#include "Village/TrailShip.h"
 #include "UI/CustomActions.h"
 #include "Village/VillageLayout.h"
 #include "Village/VillageScene.h"
 #include "kiln/2d/ActionInstant.h"
+#include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/Menu.h"
 #include "kiln/base/Director.h"
@@ -68,6 +70,7 @@ bool WalkerLaborOffice::init(kiln::Node* map, const VillageLayout* layout, Villa
             if (profile->GetWorkerCount(worker->id) > 0)
                 if (PathWalker* walker = createWorker(worker))
                     mIdle.push_back(walker);
+    createShips();
     StartListening();
     mpCurrentChallenge = chooseChallenge();
     schedule(kiln::scheduleSelector(&WalkerLaborOffice::checkDisplayedWalker), kBubbleCheckInterval);
@@ -91,8 +94,78 @@ WalkerLaborOffice::~WalkerLaborOffice()
         walker->setJobFinishedCallback(nullptr);
         walker->release();
     }
+    for (TrailShip* ship : mIdleShips) {
+        ship->setFinishCallback(nullptr);
+        ship->release();
+    }
+    for (auto& [trail, ship] : mBusyShips) {
+        ship->setFinishCallback(nullptr);
+        ship->release();
+    }
     if (mpSurfer)
         mpSurfer->removeFromParentAndCleanup(true);
+}
+
+void WalkerLaborOffice::createShips()
+{
+    for (const char* file : {"Animations/trade_port_ship_01.sam", "Animations/trade_port_ship_02.sam",
+                             "Animations/trade_port_ship_03.sam"}) {
+        TrailShip* ship = TrailShip::create(file);
+        if (!ship)
+            continue;
+        ship->setFinishCallback([this, ship] { onShipJobFinished(ship); });
+        ship->retain();
+        mpMap->addChild(ship);
+        mIdleShips.push_back(ship);
+    }
+}
+
+void WalkerLaborOffice::dispatchShips(bool randomStart)
+{
+    for (const MapPath& enabled : mpLayout->enabledTrails) {
+        if (mIdleShips.empty())
+            return;
+        if (mBusyShips.count(enabled.id))
+            continue;
+        // The ship keeps the layout's own record of the trail: the enabled
+        // list is rebuilt when trails are switched, the full list never.
+        const MapPath* trail = &enabled;
+        for (const MapPath& stable : mpLayout->trails)
+            if (stable.id == enabled.id && stable.direction == enabled.direction) {
+                trail = &stable;
+                break;
+            }
+        TrailShip* ship = mIdleShips.front();
+        mIdleShips.pop_front();
+        mBusyShips[enabled.id] = ship;
+        const int segments = static_cast<int>(trail->segments.size());
+        ship->giveJob(trail, randomStart && segments > 0 ? GameRandom::NextBelow(segments) : 0);
+    }
+}
+
+void WalkerLaborOffice::onShipJobFinished(TrailShip* ship)
+{
+    mIdleShips.push_back(ship);
+    for (auto it = mBusyShips.begin(); it != mBusyShips.end(); ++it)
+        if (it->second == ship) {
+            mBusyShips.erase(it);
+            break;
+        }
+    dispatchWorkers(false);
+}
+
+void WalkerLaborOffice::fadeShips(bool in)
+{
+    auto fade = [in](TrailShip* ship) {
+        ship->stopActionByTag(kShipFadeTag);
+        kiln::Action* action = kiln::EaseSineInOut::create(kiln::FadeTo::create(kShipFade, in ? 255 : 0));
+        action->setTag(kShipFadeTag);
+        ship->runAction(action);
+    };
+    for (TrailShip* ship : mIdleShips)
+        fade(ship);
+    for (auto& [trail, ship] : mBusyShips)
+        fade(ship);
 }
 
 PathWalker* WalkerLaborOffice::createWorker(const EntityDefinition* worker)
@@ -110,8 +183,10 @@ void WalkerLaborOffice::dispatchWorkers(bool randomStart)
 {
     const std::vector<MapPath>& paths = mpLayout->enabledPaths;
     // Without a path to walk they wait where they are.
-    if (paths.empty())
+    if (paths.empty()) {
+        dispatchShips(randomStart);
         return;
+    }
     while (mBusy.size() < kMostBusyWalkers && !mIdle.empty()) {
         PathWalker* walker = mIdle.front();
         mIdle.pop_front();
@@ -120,6 +195,7 @@ void WalkerLaborOffice::dispatchWorkers(bool randomStart)
         const int segment = randomStart ? GameRandom::NextBelow(static_cast<int>(path.segments.size())) : 0;
         walker->giveJob(&path, segment);
     }
+    dispatchShips(randomStart);
 }
 
 void WalkerLaborOffice::onWalkerJobFinished(PathWalker* walker)
@@ -356,11 +432,13 @@ bool WalkerLaborOffice::HandleEvent(const ORVEvent* event)
     case kORVEventBuildModeStarted:
         mbModeActive = true;
         stopDisplayingChallenge();
+        fadeShips(false);
         break;
     case kORVEventSwapModeEnded:
     case kORVEventBuildModeEnded:
     case kORVEventBuildModeCancelled:
         mbModeActive = false;
+        fadeShips(true);
         break;
     case kORVEventPopupWillOpen:
     case kORVEventNotificationsBeingShown:

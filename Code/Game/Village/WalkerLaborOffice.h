@@ -7,9 +7,11 @@
 // are children of the map node; the office holds one more reference to
 // each. It shows the village's current challenge in a quest bubble over one
 // walker inside the bubble area; touching it opens the almanac on the story
-// challenges. The village's trade ships come with the kingdom's ships.
+// challenges. It also keeps one of the port's three trade ships sailing
+// each enabled trail, and hides the ships while the player builds or swaps.
 #include <deque>
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -19,6 +21,7 @@
 class ChallengeDefinition;
 class EntityDefinition;
 class PathWalker;
+class TrailShip;
 class VillageDefinition;
 class VillageLayout;
 class VillageScene;
@@ -34,6 +37,8 @@ public:
     static constexpr float kBubbleMarginBottom = 50.0f;
     static constexpr float kBubbleMarginRight = 100.0f;
     static constexpr float kBubbleMarginTop = 50.0f;
+    static constexpr float kShipFade = 0.2f;
+    static constexpr int kShipFadeTag = 0x5F1;
 
     // The scene gives the bubble its layer, the map icons it must not cover
     // and the popups; without it no bubble is shown.
@@ -72,6 +77,9 @@ public:
     int CountBaseWalkers() const;
     const std::set<PathWalker*>& GetBusyWalkers() const { return mBusy; }
     bool IsWipeoutRunning() const { return mpSurfer != nullptr; }
+    // The ships: the one sailing each trail (by trail id) and those in port.
+    const std::map<int, TrailShip*>& GetBusyShips() const { return mBusyShips; }
+    const std::deque<TrailShip*>& GetIdleShips() const { return mIdleShips; }
 
     bool HandleEvent(const ORVEvent* event) override;
     void RegisterEventTypes() override;
@@ -83,6 +91,11 @@ private:
     bool isPopupOrNoticeShown() const;
     PathWalker* createWorker(const EntityDefinition* worker);
     void dispatchWorkers(bool randomStart);
+    void createShips();
+    void dispatchShips(bool randomStart);
+    void onShipJobFinished(TrailShip* ship);
+    // Every ship, in port or sailing, fades out (build and swap) or back in.
+    void fadeShips(bool in);
     void onWalkerJobFinished(PathWalker* walker);
     void removeWalker(PathWalker* walker);
     void setWorking(bool working);
@@ -92,6 +105,8 @@ private:
     VillageDefinition* mpVillage = nullptr;
     std::deque<PathWalker*> mIdle;
     std::set<PathWalker*> mBusy;
+    std::deque<TrailShip*> mIdleShips;
+    std::map<int, TrailShip*> mBusyShips;
     kiln::Node* mpSurfer = nullptr;
     VillageScene* mpScene = nullptr;
     bool mbChallengeDisplayEnabled = false;

@@ -40,17 +40,18 @@ protected:
         for (double t = 0; t < seconds - 1e-9; t += step)
             frame(step);
     }
-    // Five straight segments of 30 points each, left to right.
-    static MapPath fivePath()
+    // Straight segments of 30 points each, left to right at height 100.
+    static MapPath straightPath(int count)
     {
         MapPath path(1, 0);
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < count; ++i) {
             MapPathSegment segment;
             segment.Set({30.0f * i, 100}, {30.0f * i + 15, 100}, {30.0f * (i + 1), 100});
             path.segments.push_back(segment);
         }
         return path;
     }
+    static MapPath fivePath() { return straightPath(5); }
     PathWalker* walker(bool skirt = false)
     {
         PathWalker* w = PathWalker::create("worker_farmhand", skirt);

@@ -1,0 +1,186 @@
+// The end of a village as the player meets it: the first village done, its
+// caravan waits on its path; a tap on it collects what is ready and the
+// challenges done, the top bar asks whether to end the village, and
+// accepted the player is saved as on the kingdom before the caravan drives
+// off. The kingdom shows when the caravan has arrived; a game quit on the
+// way opens in the kingdom too. The port's ships sail the village's trails
+// and fade away while the player builds.
+#include "BuildPaths.h"
+#include <gtest/gtest.h>
+
+#include "Data/VillageDefinition.h"
+#include "Kingdom/KingdomScene.h"
+#include "Profile/Profile.h"
+#include "Scenes/MainMenuScene.h"
+#include "UI/MWButton.h"
+#include "UI/TopBar.h"
+#include "Village/EndOfVillagePopup.h"
+#include "Village/TrailShip.h"
+#include "Village/VillageCaravan.h"
+#include "Village/VillageScene.h"
+#include "Village/WalkerLaborOffice.h"
+#include "game/support/GameRoad.h"
+#include "game/support/ForgetTheSaves.h"
+#include "game/village/ShopRoad.h"
+
+namespace {
+
+class VillageCaravanRoadTest : public gametest::ShopRoad {
+protected:
+    // The village done: the action its finishing building carries (19)
+    // run and kept, as the build commits it.
+    static void finishTheVillage(VillageScene* village)
+    {
+        VillageDefinition* definition = village->GetVillageDefinition();
+        definition->HandleAction(19, 0, 0);
+        definition->Save();
+    }
+
+    // The first village reached and done, then Continue taken into it again.
+    VillageScene* reachTheFinishedFirstVillage()
+    {
+        VillageScene* first = reachTheFirstVillage();
+        if (!first)
+            return nullptr;
+        finishTheVillage(first);
+        VillageScene* village = continueIntoTheVillage();
+        if (village && gametest::dialogLineWaiting())
+            tapAwayDialogLines();
+        return village;
+    }
+
+    // The caravan tapped, and the end of the village accepted in the popup
+    // the top bar opens.
+    EndOfVillagePopup* tapTheCaravan(VillageScene* village)
+    {
+        VillageCaravan* caravan = village->GetCaravan();
+        if (!caravan)
+            return nullptr;
+        dragUntilShown(caravan);
+        letNoticesPass();
+        tap(caravan);
+        EndOfVillagePopup* end = nullptr;
+        for (int i = 0; i < 60 * 20 && !end; ++i) {
+            frame();
+            end = dynamic_cast<EndOfVillagePopup*>(village->FindPopup(11));
+        }
+        if (end)
+            runFor(1.0);
+        return end;
+    }
+
+    static kiln::Scene* running() { return kiln::Director::getInstance()->getRunningScene(); }
+};
+
+TEST_F(VillageCaravanRoadTest, TheCaravanOfTheFinishedVillageTakesThePlayerToTheKingdom)
+{
+    enum Ending { kArrives, kQuitOnTheWay };
+    for (Ending ending : {kArrives, kQuitOnTheWay}) {
+        SCOPED_TRACE(ending == kArrives ? "the caravan arrives" : "the game is quit on the way");
+        VillageScene* village = reachTheFinishedFirstVillage();
+        ASSERT_NE(village, nullptr);
+        VillageCaravan* caravan = village->GetCaravan();
+        ASSERT_NE(caravan, nullptr) << "a done village's caravan waits on its path";
+        EXPECT_EQ(caravan->getParent(), village->GetMapNode());
+        EXPECT_EQ(caravan->GetPath(), &village->GetLayout().paths[static_cast<size_t>(
+                                          village->GetLayout().caravanStart.pathIndex)]);
+        EXPECT_FALSE(caravan->IsWalking());
+
+        EndOfVillagePopup* end = tapTheCaravan(village);
+        ASSERT_NE(end, nullptr) << "the tap leads to the end of the village (" << noticeState(village) << ")";
+        EXPECT_FALSE(village->IsInteractive()) << "the village rests while its end is asked for";
+        // Yes, then the count of what goes into the wagon, then continue.
+        ASSERT_NE(end->GetYesButton(), nullptr);
+        tap(end->GetYesButton());
+        for (int i = 0; i < 60 * 15 && !(end->GetContinueButton() && end->GetContinueButton()->isVisible()); ++i)
+            frame();
+        ASSERT_NE(end->GetContinueButton(), nullptr);
+        ASSERT_TRUE(end->GetContinueButton()->isVisible());
+        tap(end->GetContinueButton());
+        runFor(0.5);
+
+        Profile* profile = Profile::getInstance();
+        EXPECT_EQ(profile->CurrentVillage, -1) << "saved as on the kingdom before the caravan leaves";
+        EXPECT_TRUE(profile->PlayerOnKingdom);
+        EXPECT_EQ(profile->GetVillageStatus(1), 3) << "the village is completed";
+        EXPECT_EQ(running(), village) << "the village shows until the caravan has arrived";
+        EXPECT_TRUE(caravan->IsWalking());
+
+        if (ending == kArrives) {
+            EXPECT_NE(runUntil<KingdomScene>(20.0), nullptr) << "the caravan's arrival leads to the kingdom";
+            runFor(1.0);
+        }
+        quit();
+        MainMenuScene* menu = start();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(Profile::getInstance()->CurrentVillage, -1);
+        EXPECT_TRUE(Profile::getInstance()->PlayerOnKingdom);
+        tap(menu->GetStartItem());
+        EXPECT_NE(runUntil<KingdomScene>(10.0), nullptr) << "Continue opens the kingdom";
+        runFor(1.0);
+        quit();
+        gametest::forgetTheSaves();
+    }
+}
+
+TEST_F(VillageCaravanRoadTest, AVillageNotYetDoneHasNoCaravan)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    EXPECT_EQ(village->GetCaravan(), nullptr);
+    // The tutorial holds the caravan back: none comes while it is not allowed.
+    village->SetCaravanAllowed(false);
+    finishTheVillage(village);
+    village->CreateCaravan();
+    EXPECT_EQ(village->GetCaravan(), nullptr);
+    village->SetCaravanAllowed(true);
+    ASSERT_NE(village->GetCaravan(), nullptr) << "allowed again, it comes";
+}
+
+TEST_F(VillageCaravanRoadTest, TheShipsSailTheEnabledTrailsAndFadeWhileThePlayerBuilds)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    WalkerLaborOffice* office = village->GetLaborOffice();
+    ASSERT_NE(office, nullptr);
+    const VillageLayout& layout = village->GetLayout();
+    ASSERT_EQ(layout.enabledTrails.size(), 1u) << "the first village opens one of its two trails";
+    ASSERT_EQ(office->GetBusyShips().size(), 1u) << "one ship on each enabled trail";
+    ASSERT_EQ(office->GetIdleShips().size(), 2u);
+    TrailShip* ship = office->GetBusyShips().begin()->second;
+    EXPECT_EQ(office->GetBusyShips().begin()->first, layout.enabledTrails.front().id);
+    EXPECT_TRUE(ship->isVisible());
+    EXPECT_EQ(ship->getParent(), village->GetMapNode());
+    EXPECT_EQ(ship->GetPath()->id, layout.enabledTrails.front().id);
+
+    // A building bought in the shop puts the village in build mode: every
+    // ship fades away; built, they come back.
+    auto opacities = [office] {
+        std::vector<int> all;
+        for (const auto& [trail, busy] : office->GetBusyShips())
+            all.push_back(busy->getOpacity());
+        for (TrailShip* idle : office->GetIdleShips())
+            all.push_back(idle->getOpacity());
+        return all;
+    };
+    Profile::getInstance()->AddCurrency(CurrencyGold, 500, "test");
+    buyBuilding(village, 1001);
+    ASSERT_EQ(village->GetInteractionMode(), VillageScene::kBuildMode);
+    runFor(0.3);
+    EXPECT_EQ(opacities(), std::vector<int>(3, 0)) << "no ship while the player builds";
+    MapSlotDefinition* slot = layout.GetSlot(1);
+    ASSERT_NE(slot, nullptr);
+    tapSlot(village, slot);
+    tapSlot(village, slot);
+    runFor(5.0);
+    ASSERT_EQ(village->GetInteractionMode(), VillageScene::kNormalMode);
+    EXPECT_EQ(opacities(), std::vector<int>(3, 255)) << "the ships are back once it is built";
+
+    // A ship at the end of its trail is sent again: the trail never stays empty.
+    for (int i = 0; i < 400; ++i)
+        frame(0.25);
+    EXPECT_EQ(office->GetBusyShips().size(), 1u);
+    EXPECT_EQ(office->GetBusyShips().size() + office->GetIdleShips().size(), 3u);
+}
+
+} // namespace
