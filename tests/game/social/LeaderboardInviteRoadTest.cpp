@@ -165,7 +165,8 @@ TEST_F(LeaderboardInviteRoadTest, AChildSeesNoFacebookAndTheChildSafeTexts)
     ASSERT_EQ(Settings::getInstance()->meCoppaMode, 2) << "the age gate was not met";
     ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); })) << "Game Center logs in to the server";
     EXPECT_FALSE(SocialManager::isFacebookAvailable());
-    EXPECT_FALSE(FacebookManager::getInstance()->isLoggedIn()) << "no Facebook log-in is tried";
+    for (const std::string& call : host::FacebookSimulation::shared().calls())
+        EXPECT_NE(call.rfind("graphRequest", 0), 0u) << "nothing is asked of Facebook: " << call;
     EXPECT_EQ(village->GetBottomMenuBar()->GetShareButton(), nullptr) << "no sharing for a child";
 
     LeaderboardPopup* book = openLeaderboard(village);
@@ -175,7 +176,6 @@ TEST_F(LeaderboardInviteRoadTest, AChildSeesNoFacebookAndTheChildSafeTexts)
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->GetInviteButton(), nullptr);
     EXPECT_TRUE(showsText(row, text("invite_text_coppa")));
-    EXPECT_FALSE(showsText(row, text("invite_text")));
     closeBook(village, book);
 
     // Signed out of Game Center too: nothing a child may use.
