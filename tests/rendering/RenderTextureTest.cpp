@@ -153,6 +153,37 @@ TEST_F(RenderTextureTest, NodesDrawnBetweenBeginAndEndLandInTheTextureOnceTheRen
     EXPECT_EQ(pixelAt(*drawn, 10, 10), kClear);
 }
 
+// A texture drawn while another is being drawn into gives the outer one its
+// viewport back: what follows lands where it belongs in the outer texture,
+// and the window's viewport returns at the end.
+TEST_F(RenderTextureTest, ATextureDrawnInsideAnotherGivesItsViewportBack)
+{
+    RenderTexture* outer = RenderTexture::create(200, 200);
+    RenderTexture* inner = RenderTexture::create(50, 50);
+    ASSERT_NE(outer, nullptr);
+    ASSERT_NE(inner, nullptr);
+    Node* red = SolidRectNode::create(Size(50, 50), kTextureRedFill);
+    Node* green = SolidRectNode::create(Size(50, 50), kTextureGreenFill);
+    green->setPosition(150, 150);
+    outer->beginWithClear(0, 0, 0, 0);
+    inner->beginWithClear(0, 0, 0, 0);
+    red->visit(renderer(), kiln::Mat4::IDENTITY, true);
+    inner->end();
+    green->visit(renderer(), kiln::Mat4::IDENTITY, true);
+    outer->end();
+    renderer()->render();
+
+    RefPtr<Image> drawnInside(inner->newImage());
+    EXPECT_EQ(pixelAt(*drawnInside, 25, 25), kRed);
+    RefPtr<Image> drawn(outer->newImage(false));
+    EXPECT_EQ(pixelAt(*drawn, 175, 175), kGreen) << "the outer texture's own square, in its place";
+    EXPECT_EQ(pixelAt(*drawn, 100, 100), kClear);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 960);
+    EXPECT_EQ(viewport[3], 640);
+}
+
 TEST_F(RenderTextureTest, NewImageFlipsToTopRowFirstOnlyWhenAsked)
 {
     RenderTexture* target = redBelowGreen();

@@ -70,18 +70,7 @@ bool KingdomLabel::init()
     // label's space.
     mpBannerAnimation->SetSpriteTransformCallback(
         kBannerFrame, [this](std::string, const std::vector<SamAnim::SamAnimTransformation>* quads) {
-            if (!quads || quads->size() < 2) {
-                mpRibbonLabel->setVisible(false);
-                return;
-            }
-            const SamAnim::SamAnimTransformation& q0 = (*quads)[0];
-            const SamAnim::SamAnimTransformation& q1 = (*quads)[1];
-            const kiln::Vec2 u(0, 4);
-            const kiln::Vec2 m1 = (q0.br + q1.br) * 0.5f;
-            const kiln::Vec2 m2 = (q0.tr + q1.tr) * 0.5f;
-            mpRibbonLabel->SetLeftQuad(q0.bl + u, q0.tl + u, m1, m2);
-            mpRibbonLabel->SetRightQuad(m1, m2, q1.bl + u, q1.tl + u);
-            mpRibbonLabel->setVisible(true);
+            mpRibbonLabel->FollowBannerHalves(quads);
         });
 
     mpTouchListener = kiln::EventListenerTouchOneByOne::create();

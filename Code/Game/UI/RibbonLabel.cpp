@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Animation/SamAnimNode.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
@@ -235,4 +236,20 @@ void RibbonLabel::draw(kiln::Renderer* renderer, const kiln::Mat4& transform, bo
     renderer->addCommand(&mLeftCommand);
     mRightCommand.init(_globalZOrder, texture, getGLProgramState(), blend, &mRightQuad, 1, transform);
     renderer->addCommand(&mRightCommand);
+}
+
+void RibbonLabel::FollowBannerHalves(const std::vector<SamAnim::SamAnimTransformation>* halves)
+{
+    if (!halves || halves->size() < 2) {
+        setVisible(false);
+        return;
+    }
+    const SamAnim::SamAnimTransformation& q0 = (*halves)[0];
+    const SamAnim::SamAnimTransformation& q1 = (*halves)[1];
+    const kiln::Vec2 u(0, 4);
+    const kiln::Vec2 m1 = (q0.br + q1.br) * 0.5f;
+    const kiln::Vec2 m2 = (q0.tr + q1.tr) * 0.5f;
+    SetLeftQuad(q0.bl + u, q0.tl + u, m1, m2);
+    SetRightQuad(m1, m2, q1.bl + u, q1.tl + u);
+    setVisible(true);
 }

@@ -3,6 +3,7 @@
 // off-screen texture, drawn as two quads (its left and right halves) whose
 // corners the owner moves with the ribbon's sprites every frame.
 #include <string>
+#include <vector>
 
 #include "Localisation/LocalisationManager.h"
 #include "kiln/2d/Node.h"
@@ -13,6 +14,9 @@ namespace kiln {
 class Label;
 class RenderTexture;
 } // namespace kiln
+namespace SamAnim {
+struct SamAnimTransformation;
+}
 
 class RibbonLabel : public kiln::Node {
 public:
@@ -29,6 +33,10 @@ public:
                      const kiln::Vec2& topRight);
     void SetRightQuad(const kiln::Vec2& bottomLeft, const kiln::Vec2& topLeft, const kiln::Vec2& bottomRight,
                       const kiln::Vec2& topRight);
+    // Lays the text on a banner's two halves as its animation drew them (4
+    // points above their edges, in the banner's space); hidden when the
+    // banner shows no two halves.
+    void FollowBannerHalves(const std::vector<SamAnim::SamAnimTransformation>* halves);
     float GetWidth() const { return mfWidth; }
     float GetTextWidth() const;
 

@@ -244,15 +244,23 @@ void TopBar::CreateCurrencyElements()
 
 kiln::Sprite* TopBar::CreateLevelBadge()
 {
+    kiln::Sprite* badge = CreateLevelStar();
+    mpLevelLabel = badge ? dynamic_cast<kiln::Label*>(badge->getChildByTag(kLevelLabelTag)) : nullptr;
+    return badge;
+}
+
+kiln::Sprite* TopBar::CreateLevelStar()
+{
     const int level = Profile::getInstance() ? Profile::getInstance()->Level : 1;
     kiln::Sprite* badge = kiln::Sprite::createWithSpriteFrameName("exp_bar_star.png");
+    if (!badge)
+        return nullptr;
     kiln::Label* label = barLabel(format("%lld", level), level < 100 ? kFontConfig30Bold : kFontConfig24Bold);
     label->setColor(kiln::Color3B::WHITE);
     label->setAnchorPoint(0.5f, 0.5f);
     label->setPosition(badge->getContentSize().width / 2, badge->getContentSize().height / 2 + 2);
     label->enableShadow(kiln::Color4B(0, 0, 0, 102), kiln::Size(2, -2), 0);
     badge->addChild(label, 0, kLevelLabelTag);
-    mpLevelLabel = label;
     return badge;
 }
 
@@ -561,7 +569,7 @@ kiln::Vec2 TopBar::GetExperienceBarWorldPosition() const
     return worldPosition(mpProgressBar);
 }
 
-std::vector<kiln::Node*> TopBar::GetVisibleElements() const
+std::vector<kiln::Node*> TopBar::GetVisibleParts() const
 {
     std::vector<kiln::Node*> elements;
     for (kiln::Node* node : {static_cast<kiln::Node*>(mpBackButton), mpRunesGroup, mpInfluenceGroup, mpCoinsGroup,

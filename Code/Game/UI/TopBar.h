@@ -63,7 +63,11 @@ public:
     kiln::Vec2 GetInfluenceIconWorldPosition() const;
     kiln::Vec2 GetWorkersIconWorldPosition() const;
     kiln::Vec2 GetExperienceBarWorldPosition() const;
-    std::vector<kiln::Node*> GetVisibleElements() const;
+    // The parts that exist and show now.
+    std::vector<kiln::Node*> GetVisibleParts() const;
+    // The level badge: the star with the player's level on it (tag
+    // kLevelLabelTag), for the bar and the shared pictures.
+    static kiln::Sprite* CreateLevelStar();
 
     void ApplyZOrders();
     static void MergeZOrders(TopBarZOrders& record, const TopBarZOrders& current);

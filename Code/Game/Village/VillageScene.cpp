@@ -323,6 +323,10 @@ bool VillageScene::init()
         profile->InAppsUnlocked = unlocked;
         profile->SharingUnlocked = unlocked;
     }
+    // The products tied to this village are offered from its first entry,
+    // not only from the next launch's rebuild.
+    if (DefinitionsManager* definitions = villageDefinitions())
+        definitions->AddActiveInAppsForVillage(id);
     if (!mbDocumentFound)
         mpVillage->ApplyUnlockedPuzzleActions();
     mpVillage->UnlockEntitiesByInfluence(true);

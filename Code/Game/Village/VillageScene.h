@@ -98,6 +98,9 @@ public:
     int GetSceneMusic() override;
     void OnSceneMusicStarted() override;
     int GetSceneLoopSound() override;
+    // Draws the village for sharing; the picture's file name, empty when it
+    // could not be written.
+    std::string PrepareSceneScreenshot() override;
     bool CanCreatePopupType(MWPopupType type) const override;
 
     // The scene's own document: what stands on each slot, with its colours.

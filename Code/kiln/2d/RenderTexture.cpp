@@ -247,6 +247,8 @@ void RenderTexture::onBegin()
     _oldTransMatrix = director->getMatrix(MatrixStackType::MODELVIEW);
     director->loadMatrix(MatrixStackType::MODELVIEW, _transformMatrix);
 
+    // Read before the projection is applied, which sets the window's.
+    glGetIntegerv(GL_VIEWPORT, _oldViewport);
     applyTextureProjection();
 
     glViewport(0, 0, static_cast<GLsizei>(_pixelWidth), static_cast<GLsizei>(_pixelHeight));
@@ -296,7 +298,11 @@ void RenderTexture::onEnd()
 {
     Director* director = Director::getInstance();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(_oldFbo));
-    director->setViewport();
+    // A texture drawn inside another gives the outer one its viewport back.
+    if (_oldViewport[2] > 0 && _oldViewport[3] > 0)
+        glViewport(_oldViewport[0], _oldViewport[1], _oldViewport[2], _oldViewport[3]);
+    else
+        director->setViewport();
     director->loadMatrix(MatrixStackType::PROJECTION, _oldProjMatrix);
     director->loadMatrix(MatrixStackType::MODELVIEW, _oldTransMatrix);
 }

@@ -95,6 +95,8 @@ private:
     GLuint _fbo = 0;
     GLuint _depthRenderBuffer = 0;
     GLint _oldFbo = 0;
+    // The viewport to go back to: the window's, or an outer texture's.
+    GLint _oldViewport[4] = {0, 0, 0, 0};
     Texture2D* _texture = nullptr; // held by the sprite
     PixelFormat _pixelFormat = PixelFormat::RGBA8888;
 

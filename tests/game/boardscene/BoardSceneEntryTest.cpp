@@ -95,7 +95,7 @@ TEST_F(BoardSceneEntryTest, TheBarsAndTheSidePanelSitBesideTheTimeBar)
         // Nothing of the top bar lies on the time bar.
         const kiln::Rect bar = worldBox(scene->GetTimeFlowBar());
         std::vector<kiln::Rect> boxes;
-        for (kiln::Node* element : top->GetVisibleElements())
+        for (kiln::Node* element : top->GetVisibleParts())
             collectBoxes(element, boxes);
         ASSERT_FALSE(boxes.empty());
         for (const kiln::Rect& box : boxes)

@@ -1,5 +1,6 @@
 // What the village reports to the analytics service as the player builds,
-// paints, swaps and collects in the first village, and enters a new village, started
+// paints, swaps and collects in the first village, buys at its portal, and
+// enters a new village, started
 // as marlwick2 starts it: each report with its parameter and numbers, and
 // none for a build cancelled or a swap back onto its own slot.
 #include <gtest/gtest.h>
@@ -21,17 +22,17 @@
 #include "Village/VillageScene.h"
 #include "Village/VillageTimerTag.h"
 #include "game/support/Analytics.h"
-#include "game/village/ShopRoad.h"
+#include "game/village/PortalRoad.h"
 
 namespace {
 
 constexpr int kAnalyticsGranary = 1001;
 
-class VillageAnalyticsRoadTest : public gametest::ShopRoad {
+class VillageAnalyticsRoadTest : public gametest::PortalRoad {
 protected:
     void TearDown() override
     {
-        gametest::ShopRoad::TearDown();
+        gametest::PortalRoad::TearDown();
         gametest::closeAnalytics();
     }
 
@@ -161,6 +162,65 @@ TEST_F(VillageAnalyticsRoadTest, ANewVillagesStartIsReportedOnce)
         }
         quit();
     }
+}
+
+// A worker and a tools booster bought at the portal are reported with what
+// they cost, the booster's tools one by one; a purchase refused for want of
+// the price is not reported.
+TEST_F(VillageAnalyticsRoadTest, PortalPurchasesAreReportedWithTheirPricesAndRefusedOnesAreNot)
+{
+    VillageScene* village = buildThePortalAndComeBack();
+    ASSERT_NE(village, nullptr);
+    const BoosterDefinition* booster = village->GetVillageDefinition()->GetRolledToolsBooster();
+    ASSERT_NE(booster, nullptr);
+    const EntityDefinition* worker = shopEntity(PortalPopup::kPortalWorkerEntity);
+    ASSERT_NE(worker, nullptr);
+    gametest::openAnalytics();
+    Profile* profile = Profile::getInstance();
+    const int price = profile->GetPortalWorkerPrice();
+    ASSERT_GT(price, 0);
+
+    // One short of the worker's price: nothing bought, nothing reported.
+    setBalance(worker->priceCurrency, price - 1);
+    PortalPopup* portal = openPortal(village);
+    ASSERT_NE(portal, nullptr);
+    tap(portal->GetWorkerButton());
+    runFor(0.6);
+    EXPECT_EQ(profile->WorkersFromPortalCount, 0);
+    EXPECT_TRUE(gametest::analyticsLines("Log Worker summoned").empty());
+    village->ClosePopup(10);
+    runFor(0.6);
+    tap(portal->GetCloseButton());
+    runFor(0.6);
+
+    // Paid: the worker, then the booster.
+    setBalance(worker->priceCurrency, price);
+    portal = openPortal(village);
+    ASSERT_NE(portal, nullptr);
+    doubleTap(portal->GetWorkerButton());
+    runFor(0.6);
+    ASSERT_EQ(profile->WorkersFromPortalCount, 1);
+    setBalance(booster->priceCurrency, booster->price);
+    portal = openPortal(village);
+    ASSERT_NE(portal, nullptr);
+    doubleTap(portal->GetBoosterButton());
+    runFor(0.6);
+    ASSERT_EQ(profile->GetCurrencyAmount(booster->priceCurrency), 0) << "the booster was bought";
+
+    expectReports({
+        {"Log Worker summoned Village ID=1 ", 1, {"Cost runes=" + std::to_string(price) + ";"}},
+        {"Log Worker summoned", 1, {}},
+        {"Log Tools boosters Booster ID=" + std::to_string(booster->id) + " ",
+         1,
+         {"Influence cost=" + std::to_string(booster->price) + ";"}},
+        {"Log Tools boosters", 1, {}},
+        {"Log Tools from booster Tool name=", booster->tools.size(), {"Over max="}},
+    });
+    // The tools fly into the bar with a touch.
+    tapAt(kiln::Vec2(100, 100));
+    runFor(3.0);
+    tapAt(kiln::Vec2(100, 100));
+    runFor(3.0);
 }
 
 } // namespace
