@@ -178,10 +178,12 @@ TEST_F(VillageTutorialsRoadTest, LessonsWaitWhenTheirVillagePopupOrBuildingIsNot
         {41, "the third village"},
         {56, "the book's first lessons played"},
     };
+    // The ship's hand of the first visit waits on; nothing is added to it.
+    const size_t waiting = village->GetTutorialListenerCount();
     for (const auto& row : declined) {
         EXPECT_FALSE(manager->playTutorial(village, row.type)) << row.type << " needs " << row.missing;
         EXPECT_EQ(manager->GetCurrentTutorial(), TutorialManager::kNoTutorial) << row.type;
-        EXPECT_EQ(village->GetTutorialListenerCount(), 0u) << row.type << " left nothing behind";
+        EXPECT_EQ(village->GetTutorialListenerCount(), waiting) << row.type << " left nothing behind";
     }
 }
 
