@@ -509,8 +509,9 @@ def main():
     table("boosters.csv", ["id", "tools", "currency", "price", "weight", "villages"], [
         (1, lst(1040, 2), 1, 120, 3, lst(1, 2)), (2, lst(1040, 1, 1039, 2), 2, 5, 2, lst(2, 3)),
         (3, lst(1039, 3), 2, 8, 1, lst(3)),
-        # The portal's lesson puts this one on offer; it is never drawn (weight 0).
-        (75, lst(1040, 1, 1039, 1), 1, 40, 0, lst(1, 2, 3))])
+        # The portal's lesson puts this one on offer where the village sells it (elsewhere the lesson sells the
+        # booster the village rolled); it is never drawn (weight 0).
+        (75, lst(1040, 1, 1039, 1), 1, 40, 0, lst(2))])
     table("land.csv", ["id", "name", "first", "second"], [
         (1, "Greenvale", -1, -1), (2, "Stonereach", lst(34, 1, 0), -1)])
     table("land_slots.csv", ["row", "village", "spot", "value", "opens", "name", "puzzles", "caravans", "parent",
