@@ -46,6 +46,14 @@ TUTORIAL_DIALOGS = [
 
     # The scripts of the village's buildings, board entries, portal and
     # leaderboards' ways in.
+    (8, [(2116, 2, 1, 0)]),
+    (124, [(2116, 2, 1, 0)]),
+    (126, [(2116, 4, 1, 0)]),
+    (127, [(2121, 4, 1, 0)]),
+    (133, [(2130, 2, 1, 0)]),
+    (137, [(2121, 2, 1, 0)]),
+    (138, [(2121, 2, 1, 0)]),
+    (216, [(2116, 4, 1, 0)]),
 
     # The scripts of the almanac and the village's features.
 
@@ -307,7 +315,7 @@ ENTITIES = [
     # triples, bonus time, resource costs, effect actions, slot type, graphics mode, flag, alt sound, currency,
     # influence, value308, colours
     # Column 9 lists the buildings an entity replaces on their slot (an upgrade); -1: it needs an empty slot.
-    (118, 1, 1, "town_hall", "building_town_hall", 1, 1, 10, 0, -1, -1, lst(1001), -1, 0, -1, -1, 1, 2, 0, 0, 1,
+    (118, 1, 1, "town_hall", "building_town_hall", 1, 1, 10, 0, -1, -1, lst(1001, 96), -1, 0, -1, -1, 1, 2, 0, 0, 1,
      0, 0, lst(1, 2)),
     (1001, 1, 1, "granary", "building_granary", 1, 2, 20, 100, -1, lst(118), lst(1002, 1005), lst(1, 2, 3), 0,
      lst(1, 10), lst(18, 4, 1, 35, 4, 1), 2, 0, 0, 0, 1, 0, 0, -1),
@@ -338,6 +346,11 @@ ENTITIES = [
     # The trade port (spot 505): its ships trade offers of categories 1 and 2, three at a time.
     (1013, 1, 1, "trade_port", "building_harbour", 1, 14, 0, 0, -1, -1, -1, -1, 0, -1, lst(74, 1, 1, 74, 2, 1, 75, 3, 0),
      505, 0, 0, 0, 1, 0, 0, -1),
+    # The first village's ship lies at its jetty (spot 8) from the start; the first lesson has the player
+    # tap it for its bonus drop.
+    (120, 1, 1, "ship", "building_harbour", 1, 29, 0, 0, -1, -1, -1, -1, 0, -1, -1, 8, 0, 0, 0, 1, 0, 0, -1),
+    # The camp: the first building the lessons have a new player buy, cheap in gold.
+    (96, 1, 1, "camp", "building_sheepfold", 1, 28, 5, 30, -1, lst(118), -1, -1, 0, -1, -1, 2, 0, 0, 0, 1, 0, 0, -1),
     # The portal (spot 504): built by the player; its icon opens the portal's shop of workers and tool boosters.
     (17, 1, 1, "portal", "building_portal", 1, 16, 10, 60, -1, -1, -1, -1, 0, -1, -1, 504, 0, 0, 0, 1, 0, 0, -1),
     # The builder comes with the first village (one of its starting entities): with him the village may build.
@@ -495,7 +508,10 @@ def main():
          lst(1, 2, 3, 4, 5), 4, 0, 100, 0, lst(1))])
     table("boosters.csv", ["id", "tools", "currency", "price", "weight", "villages"], [
         (1, lst(1040, 2), 1, 120, 3, lst(1, 2)), (2, lst(1040, 1, 1039, 2), 2, 5, 2, lst(2, 3)),
-        (3, lst(1039, 3), 2, 8, 1, lst(3))])
+        (3, lst(1039, 3), 2, 8, 1, lst(3)),
+        # The portal's lesson puts this one on offer where the village sells it (elsewhere the lesson sells the
+        # booster the village rolled); it is never drawn (weight 0).
+        (75, lst(1040, 1, 1039, 1), 1, 40, 0, lst(2))])
     table("land.csv", ["id", "name", "first", "second"], [
         (1, "Greenvale", -1, -1), (2, "Stonereach", lst(34, 1, 0), -1)])
     table("land_slots.csv", ["row", "village", "spot", "value", "opens", "name", "puzzles", "caravans", "parent",
@@ -578,7 +594,7 @@ def main():
     # the first offers the royal quests of level 1 (69).
     table("village.csv", ["id"] + ["c%d" % i for i in range(1, 39)], [
         (1, 1, "village_greenvale.plist", "-", "village_01.json", 1, 1, 1, 20, 10, 10, 10, 10, 2, 2,
-         lst(1001, 2130, 17), lst(118, 1010, 1011, 1012, 121, 170, 3), 0, 0, 1, 50, 3600, 1, 8, 0, 8, 8, 0, 0, 5, 3, 4, 3, 1, lst(7, 7),
+         lst(96, 1001, 2130, 17), lst(118, 1010, 1011, 1012, 121, 170, 3, 120), 0, 0, 1, 50, 3600, 1, 8, 0, 8, 8, 0, 0, 5, 3, 4, 3, 1, lst(7, 7),
          lst(65, 1, 0, 9, 12, 1, 28, 1, 0, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 2, 1, 69, 1, 1), -1, lst(7, 2, 9, 1), 1),
         (2, 1, "village_greenvale.plist", "-", "village_02.json", 2, 2, 2, 25, 12, 12, 12, 8, 2, 3,
          lst(1002, 1003), lst(118, 1010, 1011, 1012, 121, 1013), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1, lst(8, 7),
@@ -598,7 +614,8 @@ def main():
         (1004, "-", "-", 0, 0, 1), (1005, "-", "-", 1, 1, 1), (2130, "-", "-", 3, 3, 3), (2012, "-", "-", 1, 1, 2), (1040, "-", "-", 2, 2, 3),
         (1039, "-", "-", 1, 1, 1), (1041, "-", "-", 0, 1, 1), (1042, "-", "-", 1, 1, 1), (1043, "-", "-", 1, 1, 1),
         (1044, "-", "-", 1, 1, 1), (1045, "-", "-", 1, 1, 1), (1080, "-", "-", 1, 1, 1),
-        (1013, "-", "-", 0, 1, 0), (17, "-", "-", 1, 1, 1)])
+        (1013, "-", "-", 0, 1, 0), (17, "-", "-", 1, 1, 1), (96, "-", "-", 1, 0, 0),
+        (120, "-", "-", 1, 0, 0)])
     table("caravan.csv", ["id"] + ["c%d" % i for i in range(1, 25)], [
         (1, 1, 2, lst(6, 7), 8, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 1, 1, "-", "caravan_text_1", 3),
         (2, 2, 2, lst(6, 6), 0, 0, 0, 0, 0, 20, 10, 0, 10, 0, 0, 0, 0, 0, 0, 40, 2, 1, "-", "caravan_text_2", 3),

@@ -240,6 +240,12 @@ ENTITIES = {
                 "Врата в далёкие земли: через них приходят работники и наборы инструментов.")),
     "granary": (("Granary", "Kornspeicher", "Амбар"),
                 ("Stores the grain of the fields.", "Lagert das Korn der Felder.", "Хранит зерно с полей.")),
+    "ship": (("Ship", "Schiff", "Корабль"),
+             ("The village's ship, moored at the jetty.", "Das Schiff des Dorfes, am Steg vertäut.",
+              "Корабль деревни, пришвартованный у причала.")),
+    "camp": (("Camp", "Lager", "Лагерь"),
+             ("A first shelter for the villagers.", "Ein erster Unterschlupf für die Dorfbewohner.",
+              "Первое укрытие для жителей деревни.")),
     "great_granary": (("Great Granary", "Großer Kornspeicher", "Большой амбар"),
                       ("A granary grown to hold a whole harvest.", "Ein Kornspeicher, groß genug für eine ganze Ernte.",
                        "Амбар, вмещающий целый урожай.")),
@@ -504,6 +510,14 @@ TEXTS.update({
     "dlg_tut_249_0": ("Runes can open the grass for the next village.", "Runen können das Gras für das nächste Dorf freigeben.", "Руны могут открыть траву для следующей деревни."),
     # The lines of the village's buildings, board entries, portal and
     # leaderboards' ways in.
+    "dlg_tut_8_0": ("Double the farm year with runes, then enter the fields.", "Verdopple das Bauernjahr mit Runen und betritt dann die Felder.", "Удвойте фермерский год за руны, затем войдите на поля."),
+    "dlg_tut_124_0": ("Not enough gold? Sell some of your goods at the market.", "Nicht genug Gold? Verkaufe einige Waren auf dem Markt.", "Не хватает золота? Продайте часть товаров на рынке."),
+    "dlg_tut_126_0": ("The portal sells tool bundles. Have a look!", "Das Portal verkauft Werkzeugbündel. Sieh es dir an!", "Портал продаёт наборы инструментов. Загляните!"),
+    "dlg_tut_127_0": ("Swipe to look around the village.", "Wische, um dich im Dorf umzusehen.", "Проведите пальцем, чтобы осмотреть деревню."),
+    "dlg_tut_133_0": ("The miners need food: load some before you go down.", "Die Bergleute brauchen Essen: lade etwas ein, bevor du hinabsteigst.", "Шахтёрам нужна еда: загрузите её перед спуском."),
+    "dlg_tut_137_0": ("Load the ship with goods from the mine.", "Belade das Schiff mit Waren aus der Mine.", "Загрузите корабль товарами из шахты."),
+    "dlg_tut_138_0": ("Now add goods from the fields.", "Füge jetzt Waren von den Feldern hinzu.", "Теперь добавьте товары с полей."),
+    "dlg_tut_216_0": ("Invite your friends and compare your kingdoms.", "Lade deine Freunde ein und vergleicht eure Königreiche.", "Пригласите друзей и сравните ваши королевства."),
 
     # The lines of the almanac and the village's features.
 

@@ -653,3 +653,8 @@ void EnterMinePopup::SuggestRaisingTier()
 {
     placeFinger(-40, mpTierButton);
 }
+
+void EnterMinePopup::PointAtGoButton()
+{
+    placeFinger(-40, mpGoButton);
+}

@@ -60,6 +60,8 @@ public:
     void RefreshFoodTileById(int resourceId);
     void SuggestSelectingFood();
     void SuggestRaisingTier();
+    // A tap finger on the go-to-mine button.
+    void PointAtGoButton();
 
     // Gives back the reserved gold and runes (the top bar shows the real
     // balance again).

@@ -82,6 +82,12 @@ int LeaderboardPopup::GetLastTab()
     return gLeaderboardPopupLastTab;
 }
 
+void LeaderboardPopup::SetLastTab(int kind)
+{
+    if (kind == kTabRoyalQuests || kind == kTabLeaderboard)
+        gLeaderboardPopupLastTab = kind;
+}
+
 void LeaderboardPopup::ResetRememberedStateForTests()
 {
     gLeaderboardPopupLastTab = kTabLeaderboard;

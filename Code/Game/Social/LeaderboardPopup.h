@@ -63,6 +63,8 @@ public:
     // What lasts for the process: the last tab shown, and whether a book has
     // offered the Facebook login. Tests start a new process here.
     static int GetLastTab();
+    // The tab the book opens on next.
+    static void SetLastTab(int kind);
     static void ResetRememberedStateForTests();
 
 private:

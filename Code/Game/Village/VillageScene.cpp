@@ -168,6 +168,7 @@ VillageScene* VillageScene::create(VillageDefinition* village, int enteredFromKi
 VillageScene::~VillageScene()
 {
     *mpAlive = false;
+    RemoveTutorialSuggestions();
     if (TimeManager* time = TimeManager::getInstance())
         time->removeCallback(this);
     if (mpTouchListener) {
@@ -875,7 +876,8 @@ void VillageScene::onEnterTransitionDidFinishAfterAchievementCheck()
         });
     // Kept at once: a game closed right after would otherwise enter the
     // village as new again (its start reported and its puzzles reset twice).
-    if (mpVillage && mpVillage->GetVillageState() == 0) {
+    const bool firstEntry = mpVillage && mpVillage->GetVillageState() == 0;
+    if (firstEntry) {
         mpVillage->SetVillageState(1);
         mpVillage->Save();
     }
@@ -888,10 +890,33 @@ void VillageScene::onEnterTransitionDidFinishAfterAchievementCheck()
         mpLaborOffice->setChallengeDisplayEnabled(true);
     if (TutorialManager* tutorials = TutorialManager::getInstance()) {
         tutorials->resumeTutorials(this);
+        RequestEntryTutorials(firstEntry, status);
     }
     NotifyFriendsNeedRoyalQuestHelp();
     if (!mpTradeOfferBubble)
         ShowNewTradeOffer();
+}
+
+void VillageScene::RequestEntryTutorials(bool firstEntry, int villageStatus)
+{
+    TutorialManager* tutorials = TutorialManager::getInstance();
+    if (!tutorials || !mpVillage)
+        return;
+    const auto request = [this, tutorials](int type) {
+        if (!tutorials->wasTutorialPlayed(type))
+            tutorials->playOrQueueTutorial(this, type);
+    };
+    const int id = mpVillage->GetId();
+    // The first village's lessons: its ship's drop on the first visit, then
+    // the first building, or the fields once nothing is left to buy; the
+    // portal's booster; inviting friends after the book's lessons.
+    if (id == 1 && firstEntry)
+        request(1);
+    if (id == 1)
+        request(mpVillage->CountAvailableEntities(VillageDefinition::kBuilding, nullptr, true) <= 0 ? 4 : 2);
+    request(33);
+    if ((id > 1 || villageStatus == 3 || villageStatus == 4) && tutorials->wasTutorialPlayed(55))
+        request(56);
 }
 
 int VillageScene::GetSceneMusic()

@@ -10,6 +10,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -30,7 +31,9 @@ class Touch;
 } // namespace kiln
 
 class BonusDrop;
+class FingerPointer;
 class NotificationBar;
+class ORVEventListenerFunctional;
 struct BonusDropData;
 class EntityDefinition;
 struct TradeOfferDefinition;
@@ -265,6 +268,30 @@ public:
     bool HasEntered() const { return mbEntered; }
     bool IsAdRewardAvailable() const { return mbAdRewardAvailable; }
 
+    // The tutorial's suggestions: each shows the tutorial hand over what the
+    // player should do next, listens for it being done (or no longer
+    // possible) and calls back; none outlives the scene. Most wait for the
+    // notices to pass first and do nothing when the scene has gone by then.
+    void TutorialSuggestClickingOnEntity(int entityId, std::function<void(bool)> done);
+    void TutorialSuggestBuyingEntity(int entityId, std::function<void()> done);
+    void TutorialSuggestEnteringFields(std::function<void()> done);
+    void TutorialSuggestOpeningEnterSeaPopup();
+    void TutorialSuggestOpeningEnterMinePopup(bool endOnClose);
+    void TutorialSuggestOpeningMarket(std::function<void()> done);
+    void TutorialSuggestOpeningPortalPopup();
+    void TutorialSuggestOpeningLeaderboardsPopup();
+    void TutorialSuggestSwipe(std::function<void()> done);
+    // The touch lies in the building's box and on one of its drawn pixels.
+    bool IsTouchOnSlotGraphics(MapSlotDefinition* slot, kiln::Touch* touch) const;
+    // Whether the village's caravan may show (the signpost's lesson keeps it
+    // away until the village has its name).
+    void SetCaravanAllowed(bool allowed) { mbCaravanAllowed = allowed; }
+    bool IsCaravanAllowed() const { return mbCaravanAllowed; }
+    // The suggestions' listeners still waiting, and the building
+    // suggestion's touch listener (null when none).
+    size_t GetTutorialListenerCount() const { return mTutorialListeners.size(); }
+    kiln::EventListenerTouchOneByOne* GetTutorialTouchListener() const { return mpTutorialTouchListener; }
+
     // Paths switched on and off by the buildings' actions.
     void SwitchPath(int id, bool enable);
     void SwitchStream(int id, bool enable);
@@ -458,6 +485,27 @@ private:
 
     WalkerLaborOffice* mpLaborOffice = nullptr;
     std::unique_ptr<VillageProduction> mpProduction;
+    // The tutorial's suggestions: a hand on the map (the swipe's on the
+    // scene), a wait on game events that ends with the suggestion or the
+    // scene, and the building suggestion's touch listener.
+    FingerPointer* AddTutorialFinger(int animationType, kiln::Node* parent, kiln::Vec2 position, bool fadeIn);
+    void ListenForTutorial(std::initializer_list<int> types, std::function<bool(const ORVEvent*)> step);
+    void DropTutorialListener(ORVEventListenerFunctional* listener);
+    void RemoveTutorialTouchListener();
+    // Every suggestion's wait and touch listener dropped (the scene goes).
+    void RemoveTutorialSuggestions();
+    // A map icon's click replaced for a suggestion and a hand over it that
+    // shows while no popup is open; null when the village has no such icon.
+    FingerPointer* PointAtMapIcon(int tag, std::function<void()> click);
+    bool IsShowingThisScene() const;
+    // The lessons asked for on entering: the first village's first steps,
+    // the portal's booster, the friends' book.
+    void RequestEntryTutorials(bool firstEntry, int villageStatus);
+    std::vector<ORVEventListenerFunctional*> mTutorialListeners;
+    kiln::EventListenerTouchOneByOne* mpTutorialTouchListener = nullptr;
+    bool mbTutorialTouchOnBuilding = false;
+    bool mbTutorialTouchDragged = false;
+    bool mbCaravanAllowed = true;
     // Gone with the scene: calls handed out (the worker notice's) check it.
     std::shared_ptr<bool> mpAlive = std::make_shared<bool>(true);
     // A rewarded ad of the village's zone is ready to show.

@@ -94,6 +94,7 @@ protected:
         MainMenuScene* menu = start();
         if (!menu)
             return nullptr;
+        onMenuShown();
         tap(menu->GetStartItem());
         runFor(0.6);
         auto* choice = dynamic_cast<ChooseSexPopup*>(menu->GetTopPopup());
@@ -110,6 +111,10 @@ protected:
         tapAwayDialogLines();
         return village;
     }
+
+    // What a test's player brings to the first village, set once the menu
+    // shows (the game's managers are up by then).
+    virtual void onMenuShown() {}
 
     // Quit and started again: the menu's Continue leads back into the
     // village the player was in.

@@ -1,0 +1,209 @@
+// The first village's lessons as a new player meets them from the main
+// menu: the hand over the ship, the camp bought through the shop, then the
+// hand on the fields; and the lessons that wait when their village, popup
+// or building is not there.
+#include <gtest/gtest.h>
+
+#include "BoardScene/EnterFieldPopup.h"
+#include "Data/VillageDefinition.h"
+#include "Events/ORVEvent.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEventType.h"
+#include "Tutorial/FingerPointer.h"
+#include "Tutorial/TutorialManager.h"
+#include "UI/BottomMenuBar.h"
+#include "Village/EntityGraphicalRepresentation.h"
+#include "Village/MapSlotDefinition.h"
+#include "Village/VillageScene.h"
+#include "game/support/TutorialState.h"
+#include "game/village/ShopRoad.h"
+
+namespace {
+
+constexpr int kShip = 120;
+constexpr int kCamp = 96;
+constexpr int kHandTag = 310;
+
+class VillageTutorialsRoadTest : public gametest::ShopRoad {
+protected:
+    // The tutorial's hand over the map, shown (faded in), or null.
+    static FingerPointer* mapHand(VillageScene* village)
+    {
+        kiln::Node* map = village ? village->GetMapNode() : nullptr;
+        if (!map)
+            return nullptr;
+        for (kiln::Node* child : map->getChildren())
+            if (auto* hand = dynamic_cast<FingerPointer*>(child); hand && child->getTag() == kHandTag &&
+                child->getOpacity() > 0)
+                return hand;
+        return nullptr;
+    }
+
+    static MapSlotDefinition* slotOf(VillageScene* village, int entity)
+    {
+        for (auto& [id, slot] : village->GetLayout().slots)
+            if (slot->GetCurrentEntityId() == entity)
+                return slot.get();
+        return nullptr;
+    }
+
+    // Where the building is drawn (a pixel of its picture), in the world.
+    static kiln::Vec2 drawnPointOf(MapSlotDefinition* slot)
+    {
+        kiln::Node* graphics = slot->graphics;
+        const kiln::Rect box = graphics->getBoundingBox();
+        for (int row = 5; row >= 1; --row)
+            for (int column = 1; column <= 5; ++column) {
+                const kiln::Vec2 inParent(box.origin.x + box.size.width * column / 6,
+                                          box.origin.y + box.size.height * row / 6);
+                const kiln::Vec2 world = graphics->getParent()->convertToWorldSpace(inParent);
+                if (isNodePixelDrawnAt(graphics, graphics->convertToNodeSpace(world)))
+                    return world;
+            }
+        ADD_FAILURE() << "no drawn pixel on slot " << slot->id;
+        return graphics->convertToWorldSpace(kiln::Vec2::ZERO);
+    }
+
+    // A new player in the first village with its welcome said.
+    VillageScene* newPlayersVillage()
+    {
+        VillageScene* village = reachTheFirstVillage();
+        if (!village)
+            return nullptr;
+        letNoticesPass();
+        tapAwayDialogLines();
+        runFor(1.0);
+        return village;
+    }
+};
+
+TEST_F(VillageTutorialsRoadTest, TheShipsHandThenTheCampThenTheFieldsLeadTheNewPlayerOn)
+{
+    VillageScene* village = newPlayersVillage();
+    ASSERT_NE(village, nullptr);
+    TutorialManager* manager = gametest::tutorials();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetCurrentTutorial(), 1) << "the ship's lesson starts on the first visit";
+
+    // The hand stands over the ship; a drag of the map is no tap.
+    MapSlotDefinition* ship = slotOf(village, kShip);
+    ASSERT_NE(ship, nullptr) << "the first village's ship lies at its jetty";
+    FingerPointer* hand = mapHand(village);
+    ASSERT_NE(hand, nullptr) << "the hand shows over the ship";
+    const kiln::Vec2 onShip = ship->graphics->convertToWorldSpace(
+        kiln::Vec2(ship->graphics->getContentSize().width / 2, ship->graphics->getContentSize().height / 2));
+    EXPECT_LT(hand->getParent()->convertToWorldSpace(hand->getPosition()).distance(onShip), 1.0f);
+    dragUntilShown(ship->graphics);
+    EXPECT_EQ(manager->GetCurrentTutorial(), 1) << "dragging the map over the ship is not tapping it";
+    EXPECT_NE(mapHand(village), nullptr);
+
+    letTheRewardPass(village);
+    tapAt(drawnPointOf(ship));
+    runFor(2.0);
+    EXPECT_TRUE(manager->wasTutorialPlayed(1)) << "tapping the ship collects its drop and ends the lesson";
+    EXPECT_EQ(mapHand(village), nullptr) << "the ship's hand is gone";
+    EXPECT_EQ(village->GetTutorialTouchListener(), nullptr);
+
+    // A new player has no gold yet: the camp's lesson waits for a visit
+    // with enough of it (back from the fields), then points at the shop.
+    EXPECT_NE(manager->GetCurrentTutorial(), 2);
+    Profile::getInstance()->AddCurrency(CurrencyGold, 100, "test");
+    Profile::getInstance()->SaveWithAchievements();
+    runFor(1.0);
+    village = continueIntoTheVillage();
+    ASSERT_NE(village, nullptr);
+    letNoticesPass();
+    tapAwayDialogLines();
+    runFor(1.0);
+    manager = gametest::tutorials();
+    EXPECT_EQ(manager->GetCurrentTutorial(), 2)
+        << "gold " << Profile::getInstance()->GetCurrencyAmount(CurrencyGold) << ", buildings to buy "
+        << village->GetVillageDefinition()->CountAvailableEntities(VillageDefinition::kBuilding, nullptr, true);
+    BottomMenuBar* bar = village->GetBottomMenuBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(bar->GetFinger(), nullptr) << "the bottom bar points at the buildings";
+    buyBuilding(village, kCamp);
+    ASSERT_EQ(village->GetInteractionMode(), VillageScene::kBuildMode);
+    EXPECT_EQ(manager->GetCurrentTutorial(), 2) << "bought is not yet built";
+    MapSlotDefinition* free = nullptr;
+    for (auto& [id, slot] : village->GetLayout().slots)
+        if (!free && village->GetSlotMarker(slot.get()))
+            free = slot.get();
+    ASSERT_NE(free, nullptr);
+    tapSlot(village, free);
+    runFor(0.5);
+    tapSlot(village, free);
+    runFor(4.0);
+    EXPECT_EQ(village->GetVillageDefinition()->GetEntityCount(kCamp), 1);
+    EXPECT_TRUE(manager->wasTutorialPlayed(2)) << "the camp placed ends its lesson";
+    EXPECT_EQ(bar->GetFinger(), nullptr);
+
+    // The fields' lesson: the hand on the fields icon, whose popup points
+    // at its own enter button; entering the farm ends it.
+    letTheRewardPass(village);
+    ASSERT_TRUE(manager->playTutorial(village, 3));
+    runFor(1.0);
+    kiln::MenuItemSprite* fields = village->GetMapIcon(VillageScene::kFieldsIconTag);
+    ASSERT_NE(fields, nullptr);
+    dragUntilShown(fields);
+    tap(fields);
+    runFor(1.0);
+    auto* popup = dynamic_cast<EnterFieldPopup*>(village->FindPopup(3));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_NE(popup->GetFinger(), nullptr) << "the popup points at its enter button";
+    tap(popup->GetEnterButton());
+    ASSERT_NE(runUntil<BoardScene>(10.0), nullptr);
+    EXPECT_TRUE(manager->wasTutorialPlayed(3));
+}
+
+TEST_F(VillageTutorialsRoadTest, LessonsWaitWhenTheirVillagePopupOrBuildingIsNotThere)
+{
+    VillageScene* village = newPlayersVillage();
+    ASSERT_NE(village, nullptr);
+    TutorialManager* manager = gametest::tutorials();
+    ASSERT_NE(manager, nullptr);
+    // Nothing current: each request stands on its own conditions.
+    gametest::resetTutorials({1, 2});
+    const struct {
+        int type;
+        const char* missing;
+    } declined[] = {
+        {4, "the first fields lesson played"},
+        {10, "the enter-field popup on top"},
+        {29, "the enter-field or cave popup on top"},
+        {31, "the third village with its hall"},
+        {32, "the second village with its hall"},
+        {33, "the portal on the map"},
+        {34, "the enter-mine popup"},
+        {41, "the third village"},
+        {56, "the book's first lessons played"},
+    };
+    // The ship's hand of the first visit waits on; nothing is added to it.
+    const size_t waiting = village->GetTutorialListenerCount();
+    for (const auto& row : declined) {
+        EXPECT_FALSE(manager->playTutorial(village, row.type)) << row.type << " needs " << row.missing;
+        EXPECT_EQ(manager->GetCurrentTutorial(), TutorialManager::kNoTutorial) << row.type;
+        EXPECT_EQ(village->GetTutorialListenerCount(), waiting) << row.type << " left nothing behind";
+    }
+}
+
+TEST_F(VillageTutorialsRoadTest, TheShipsLessonStaysCurrentWhenTheGameClosesUntappedAndComesBack)
+{
+    VillageScene* village = newPlayersVillage();
+    ASSERT_NE(village, nullptr);
+    TutorialManager* manager = gametest::tutorials();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->GetCurrentTutorial(), 1);
+    ASSERT_NE(mapHand(village), nullptr);
+
+    // The game closed before the ship was tapped.
+    village = continueIntoTheVillage();
+    ASSERT_NE(village, nullptr);
+    letNoticesPass();
+    tapAwayDialogLines();
+    runFor(1.0);
+    EXPECT_EQ(gametest::tutorials()->GetCurrentTutorial(), 1) << "back in the village the ship's lesson starts again";
+    EXPECT_NE(mapHand(village), nullptr);
+}
+
+} // namespace
