@@ -210,6 +210,8 @@ public:
     // Saves the player as on the kingdom before the caravan leaves; the
     // scene changes when it has arrived at the end of its path.
     void SendCaravanToAnotherVillage();
+    // Whether the village's caravan may show (the signpost's lesson keeps it
+    // away until the village has its name); allowed again, it comes.
     void SetCaravanAllowed(bool allowed);
     bool IsCaravanAllowed() const { return mbCaravanAllowed; }
 
@@ -283,10 +285,6 @@ public:
     void TutorialSuggestSwipe(std::function<void()> done);
     // The touch lies in the building's box and on one of its drawn pixels.
     bool IsTouchOnSlotGraphics(MapSlotDefinition* slot, kiln::Touch* touch) const;
-    // Whether the village's caravan may show (the signpost's lesson keeps it
-    // away until the village has its name).
-    void SetCaravanAllowed(bool allowed) { mbCaravanAllowed = allowed; }
-    bool IsCaravanAllowed() const { return mbCaravanAllowed; }
     // The suggestions' listeners still waiting, and the building
     // suggestion's touch listener (null when none).
     size_t GetTutorialListenerCount() const { return mTutorialListeners.size(); }
@@ -505,7 +503,6 @@ private:
     kiln::EventListenerTouchOneByOne* mpTutorialTouchListener = nullptr;
     bool mbTutorialTouchOnBuilding = false;
     bool mbTutorialTouchDragged = false;
-    bool mbCaravanAllowed = true;
     // Gone with the scene: calls handed out (the worker notice's) check it.
     std::shared_ptr<bool> mpAlive = std::make_shared<bool>(true);
     // A rewarded ad of the village's zone is ready to show.
