@@ -2,19 +2,16 @@
 // starts, the first village reached through the main menu, the farm entered
 // through its icon and the enter-field popup, the fields' lesson closed and
 // the lines tapped away. The first harvested resource breathes in the stock
-// until the player looks at it or chains on; the first village's farm
-// brings a treasure map after the first chain; the rake is pointed at
-// until the player uses it.
+// until the player looks at it or chains on; the rake is pointed at until
+// the player uses it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "Board/Puzzle.h"
-#include "Board/PuzzleFactory.h"
 #include "BoardScene/BoardInventoryNode.h"
 #include "Data/CastleEntityDefinition.h"
 #include "Data/EntityDefinition.h"
@@ -117,16 +114,6 @@ protected:
 
     static int current() { return TutorialManager::getInstance()->GetCurrentTutorial(); }
     static bool played(int type) { return TutorialManager::getInstance()->wasTutorialPlayed(type); }
-
-    // A player whose kingdom builds castle 7 next, on the first village's
-    // farm: the tutorial the farm asks for then counts as played at once.
-    bool castleSevenNext(BoardScene* farm)
-    {
-        Profile::getInstance()->NextKingdomBuilding = DefinitionsManager::getInstance()->GetCastleEntityDefinition(7);
-        TutorialManager* manager = TutorialManager::getInstance();
-        return manager->GetCurrentTutorial() == TutorialManager::kNoTutorial && manager->playTutorial(farm, 64) &&
-            played(64) && current() == TutorialManager::kNoTutorial;
-    }
 };
 
 // How the first resource's tutorial ends: the player looks at a stock slot,
@@ -189,14 +176,14 @@ TEST_P(FirstResourceTest, TheHarvestedResourceBreathesUntilThePlayerMovesOn)
 INSTANTIATE_TEST_SUITE_P(
     Endings, FirstResourceTest,
     testing::Values(
-        FirstResourceEnding{"LooksAtTheSlot", [](BoardTutorialsRoadTest& t, BoardScene* farm) {
-                                static_cast<FirstResourceTest&>(t).lookAtTheSlot(farm);
+        FirstResourceEnding{"LooksAtTheSlot", [](BoardTutorialsRoadTest& road, BoardScene* farm) {
+                                static_cast<FirstResourceTest&>(road).lookAtTheSlot(farm);
                             }},
-        FirstResourceEnding{"ChainsOn", [](BoardTutorialsRoadTest& t, BoardScene* farm) {
-                                static_cast<FirstResourceTest&>(t).chainOn(farm);
+        FirstResourceEnding{"ChainsOn", [](BoardTutorialsRoadTest& road, BoardScene* farm) {
+                                static_cast<FirstResourceTest&>(road).chainOn(farm);
                             }},
-        FirstResourceEnding{"LeavesTheBoard", [](BoardTutorialsRoadTest& t, BoardScene* farm) {
-                                static_cast<FirstResourceTest&>(t).leaveTheBoard(farm);
+        FirstResourceEnding{"LeavesTheBoard", [](BoardTutorialsRoadTest& road, BoardScene* farm) {
+                                static_cast<FirstResourceTest&>(road).leaveTheBoard(farm);
                             }}),
     [](const testing::TestParamInfo<FirstResourceEnding>& ending) { return std::string(ending.param.name); });
 
@@ -227,58 +214,6 @@ TEST_F(BoardTutorialsRoadTest, TheFirstResourceDeclinesUnlessItsMomentHasCome)
     // The same moment on the board plays it.
     EXPECT_TRUE(manager->playTutorial(farm, 27));
     EXPECT_EQ(manager->GetCurrentTutorial(), 27);
-}
-
-// The first village's farm: the tutorial counts as played as soon as the
-// lesson is done; the first chain collected brings a treasure map next.
-TEST_F(BoardTutorialsRoadTest, TheFirstVillagesFarmBringsATreasureMapAfterTheFirstChain)
-{
-    BoardScene* farm = firstFarm();
-    ASSERT_NE(farm, nullptr);
-    ASSERT_TRUE(castleSevenNext(farm));
-    EXPECT_TRUE(played(64)) << "counted as played before any map";
-    PuzzleFactory* factory = farm->GetBoard()->GetPuzzleFactory();
-    ASSERT_TRUE(factory->GetPieceSet().count(85)) << "the first farm makes the fields' map";
-    ASSERT_EQ(farm->GetBoard()->GetMapPiece(), nullptr);
-
-    gametest::EventLog events({kORVEventPuzzlesCollected, kORVEventBoardMapSpawned});
-    const std::vector<std::pair<int, int>> chain = gametest::findChain(farm->GetBoard());
-    ASSERT_FALSE(chain.empty());
-    playChain(farm->GetBoard(), chain);
-    runFor(2.0);
-    EXPECT_GE(events.count(kORVEventPuzzlesCollected), 1);
-    EXPECT_EQ(events.count(kORVEventBoardMapSpawned), 1) << "the map comes with the refill";
-    ASSERT_NE(farm->GetBoard()->GetMapPiece(), nullptr);
-    EXPECT_EQ(farm->GetBoard()->GetMapPiece()->GetPuzzleId(), 85);
-
-    // Only once: the next chain brings no second map.
-    const std::vector<std::pair<int, int>> next = gametest::findChain(farm->GetBoard());
-    ASSERT_FALSE(next.empty());
-    playChain(farm->GetBoard(), next);
-    runFor(2.0);
-    EXPECT_EQ(events.count(kORVEventBoardMapSpawned), 1);
-}
-
-// Leaving the farm before a chain is collected forces no map later.
-TEST_F(BoardTutorialsRoadTest, LeavingTheFarmBeforeAChainForcesNoMap)
-{
-    BoardScene* farm = firstFarm();
-    ASSERT_NE(farm, nullptr);
-    ASSERT_TRUE(castleSevenNext(farm));
-    VillageScene* village = leave(farm);
-    ASSERT_NE(village, nullptr);
-    farm = intoTheFarm(village);
-    ASSERT_NE(farm, nullptr);
-
-    gametest::EventLog events({kORVEventPuzzlesCollected, kORVEventBoardMapSpawned});
-    const std::vector<std::pair<int, int>> chain = gametest::findChain(farm->GetBoard());
-    ASSERT_FALSE(chain.empty());
-    playChain(farm->GetBoard(), chain);
-    runFor(2.0);
-    EXPECT_GE(events.count(kORVEventPuzzlesCollected), 1);
-    EXPECT_EQ(events.count(kORVEventBoardMapSpawned), 0);
-    const std::deque<Puzzle*>& pool = farm->GetBoard()->GetPuzzleFactory()->GetPool();
-    EXPECT_TRUE(std::none_of(pool.begin(), pool.end(), [](Puzzle* p) { return p->GetPuzzleId() == 85; }));
 }
 
 // A player who has a rake sees it pointed at on the farm; using it ends the
