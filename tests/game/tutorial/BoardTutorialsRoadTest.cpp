@@ -168,6 +168,9 @@ TEST_P(FirstResourceTest, TheHarvestedResourceBreathesUntilThePlayerMovesOn)
     GetParam().act(*this, farm);
     EXPECT_TRUE(played(27)) << GetParam().name;
     EXPECT_NE(current(), 27);
+    // Left, the board and its panel are gone with the scene.
+    if (kiln::Director::getInstance()->getRunningScene() != farm)
+        return;
     EXPECT_EQ(slot->getActionByTag(VillageInventoryInfoNode::kHighlightActionTag), nullptr) << GetParam().name;
     EXPECT_EQ(panel->GetHighlightedResource(), -1);
     EXPECT_FLOAT_EQ(slot->getScale(), 1.0f);
