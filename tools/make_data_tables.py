@@ -60,6 +60,9 @@ TUTORIAL_DIALOGS = [
     # The scripts of the kingdom map.
 
     # The scripts of the boards.
+    (7, [(2130, 2, 1, 0)]),
+    (22, [(2130, 2, 1, 0)]),
+    (116, [(2130, 2, 1, 0)]),
 ]
 
 def write(relative, text):

@@ -524,6 +524,12 @@ TEXTS.update({
     # The lines of the kingdom map.
 
     # The lines of the boards.
+    # The sea's first lesson (its message popup).
+    "tut_popup_4_h": ("At sea", "Auf See", "В море"),
+    "tut_popup_4_t": ("Start a chain on the ship to sail it. The wheel counts your voyages, the isle counter the isles still ahead.", "Beginne eine Kette am Schiff, um zu segeln. Das Steuerrad zählt deine Fahrten, der Inselzähler die Inseln, die noch vor dir liegen.", "Начните цепочку с корабля, чтобы плыть. Штурвал считает плавания, счётчик островов — острова впереди."),
+    "dlg_tut_7_0": ("A rake! Touch it to clear a patch of clovers at once.", "Ein Rechen! Berühre ihn, um ein Stück Klee auf einmal zu räumen.", "Грабли! Коснитесь их, чтобы сразу убрать участок клевера."),
+    "dlg_tut_22_0": ("Your harvest goes to the village stock. Touch its slot to see what it makes.", "Deine Ernte kommt in den Dorfvorrat. Berühre ihr Feld, um zu sehen, was daraus wird.", "Урожай идёт в запасы деревни. Коснитесь ячейки, чтобы узнать, что из него выйдет."),
+    "dlg_tut_116_0": ("Touch and hold a tool to read what it does.", "Berühre ein Werkzeug und halte es, um zu lesen, was es tut.", "Коснитесь инструмента и удерживайте, чтобы узнать, что он делает."),
     # the shop's products
     # The in-app shop.
     "store_runes": ("Store", "Laden", "Магазин"),

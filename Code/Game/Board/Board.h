@@ -18,6 +18,7 @@
 
 namespace kiln {
 class EventListenerTouchOneByOne;
+class GLProgram;
 class Touch;
 class Event;
 } // namespace kiln
@@ -116,6 +117,10 @@ public:
     // chain, a tool or the final choice lights up what may be taken.
     void SetBoardShading(bool on);
     bool IsBoardShaded() const { return mBoardShaded; }
+    // The pieces (and the sea's frame) in the dimming overlay program, or back
+    // in the plain one.
+    void SetOverlayShader(bool on);
+    bool IsOverlayShaderOn() const { return mOverlayShader; }
     kiln::Node* GetBackground() const { return mBackground; }
     kiln::Node* GetFrame() const { return mFrame; }
     // The node whose sprites are the frame: the frame, or on the mine the
@@ -351,7 +356,7 @@ public:
     // hidden in bushes) queued for its discovery popup.
     virtual void UnlockPuzzleOf(Puzzle* piece);
     void RefreshPuzzlesOfKind(int kind);
-    bool GetDiscoveryQueueNotEmpty() const { return !mDiscoveryQueue.empty(); }
+    bool HasPendingDiscoveries() const { return !mDiscoveryQueue.empty(); }
     int GetChestDefinitionValue() const;
     bool HasPuzzleOfFamily(int family) const;
     std::vector<Puzzle*> GetPuzzlesOfGroup(int group, bool includeCovered) const;
@@ -485,6 +490,7 @@ protected:
     kiln::Node* mBackground = nullptr;
     kiln::Node* mFrame = nullptr;
     bool mBoardShaded = false;
+    bool mOverlayShader = false;
     ChalkLine* mChainLine = nullptr;
     PuzzleFactory* mFactory = nullptr;
     bool mResultDiscountOff = true;
@@ -565,5 +571,7 @@ protected:
     std::vector<char> mSeen;
 
 private:
+    void setSeaFrameProgram(kiln::GLProgram* program);
+
     static inline Board* sCurrentBoard = nullptr;
 };

@@ -16,8 +16,26 @@ void Board::SetBoardShading(bool on)
         return; // the game's shaders are not built (a board without its scene)
     if (mBackground)
         mBackground->setGLProgram(program);
+    setSeaFrameProgram(program);
+}
+
+void Board::setSeaFrameProgram(kiln::GLProgram* program)
+{
     if (mBoardKind == BOARD_TYPE_SEA && mFrame)
         for (kiln::Node* child : mFrame->getChildren())
             if (child->getTag() == kSeaFrameTag)
                 child->setGLProgram(program);
+}
+
+void Board::SetOverlayShader(bool on)
+{
+    mOverlayShader = on;
+    kiln::GLProgram* program = Puzzle::GetLookProgram(on);
+    if (!program)
+        return;
+    for (const std::vector<Puzzle*>& column : mGrid)
+        for (Puzzle* piece : column)
+            if (piece)
+                piece->SetImageProgram(program);
+    setSeaFrameProgram(program);
 }

@@ -278,6 +278,24 @@ Puzzle* PuzzleFactory::CreatePuzzleForColumn(int column, PUZZLE_ID requested, bo
     return made.front();
 }
 
+std::vector<Puzzle*> PuzzleFactory::CreatePieces(int count, PUZZLE_ID kind, int resultOfLongChain)
+{
+    if (count <= 0 || !mPieceSet.count(kind)) {
+        kiln::log("PuzzleFactory::CreatePieces: kind %d is not made on this board", kind);
+        return {};
+    }
+    std::vector<Puzzle*> made = CreatePuzzles(count, kind, resultOfLongChain != 0);
+    // The made pieces sit at the end of the pool: they move to its front, in
+    // their order, so that the next refill takes them first.
+    std::deque<Puzzle*> front;
+    std::deque<Puzzle*> rest;
+    for (Puzzle* piece : mPool)
+        (std::find(made.begin(), made.end(), piece) != made.end() ? front : rest).push_back(piece);
+    front.insert(front.end(), rest.begin(), rest.end());
+    mPool.swap(front);
+    return made;
+}
+
 Puzzle* PuzzleFactory::TakePuzzleForColumn(int column)
 {
     auto it = std::find_if(mPool.begin(), mPool.end(), [column](Puzzle* p) { return p->GetColumn() == column; });

@@ -31,6 +31,10 @@ public:
     std::vector<Puzzle*> CreatePuzzlesForColumns(const std::map<int, int>& countsByColumn, PUZZLE_ID requested,
                                                  bool resultOfLongChain);
     Puzzle* CreatePuzzleForColumn(int column, PUZZLE_ID requested, bool resultOfLongChain);
+    // Pieces of a kind of this board's set, queued to spawn before every
+    // other piece waiting in the pool; nothing when the kind is not in the
+    // set. The int is the long-chain mark of the made pieces.
+    std::vector<Puzzle*> CreatePieces(int count, PUZZLE_ID kind, int resultOfLongChain);
     // The caller takes over the pool's reference.
     Puzzle* TakePuzzleForColumn(int column);
     void ShufflePool();

@@ -251,6 +251,21 @@ void SeaBoard::SetShipLocked(bool locked)
     }
 }
 
+void SeaBoard::SetMovesTutorialActive(bool active)
+{
+    const bool wasActive = mMovesTutorialActive;
+    mMovesTutorialActive = active;
+    if (active && mShip) {
+        mShip->ChangeVisualState(Puzzle::Dimmed);
+        SetOverlayShader(true);
+    } else if (!active && wasActive) {
+        // The tutorial's popup is gone: the board comes back to its look.
+        if (mShip)
+            mShip->ChangeVisualState(Puzzle::Normal);
+        SetOverlayShader(false);
+    }
+}
+
 bool SeaBoard::IsMoveAllowed() const
 {
     return CountHitPointObstacles() == 0;

@@ -47,6 +47,10 @@ public:
     int GetPuzzleBeneath() const { return mPuzzleBeneath; }
     void SetShipLocked(bool locked);
     bool IsShipLocked() const { return mShipLocked; }
+    // The moves tutorial's flag: on, it dims the ship and overlays the
+    // pieces; off again, it brings them back.
+    void SetMovesTutorialActive(bool active);
+    bool IsMovesTutorialActive() const { return mMovesTutorialActive; }
     const std::vector<kiln::Vec2>& GetShipPath() const { return mShipPath; }
     const std::vector<int>& GetShipDirections() const { return mShipDirections; }
 
@@ -112,6 +116,7 @@ private:
     std::vector<int> mShipDirections;
     bool mBlockedCollection = false;
     bool mShipLocked = false;
+    bool mMovesTutorialActive = false;
     // The chain just collected, as the refill needs it: its cells, kinds and
     // positions (its pieces are gone by then).
     struct ChainCell {

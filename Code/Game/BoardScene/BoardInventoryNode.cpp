@@ -373,19 +373,19 @@ void BoardInventoryNode::tableCellTouched(TableView*, TableViewCell* row, kiln::
         RefreshList();
 }
 
-void BoardInventoryNode::PointAtTool(int toolId, std::function<void(bool)> callback)
+void BoardInventoryNode::SuggestTool(int toolId, std::function<void(bool)> callback)
 {
     pointAt(toolId, std::move(callback), 0);
 }
 
-void BoardInventoryNode::PointAtToolHold(int toolId, std::function<void(bool)> callback)
+void BoardInventoryNode::SuggestToolDescription(int toolId, std::function<void(bool)> callback)
 {
     pointAt(toolId, std::move(callback), 1);
 }
 
 void BoardInventoryNode::pointAt(int toolId, std::function<void(bool)> callback, int fingerKind)
 {
-    RemovePointer();
+    EndToolSuggestion();
     miPointedTool = toolId;
     mPointerCallback = std::move(callback);
     mpFinger = FingerPointer::create(fingerKind, -50);
@@ -398,7 +398,7 @@ void BoardInventoryNode::pointAt(int toolId, std::function<void(bool)> callback,
     RefreshList();
 }
 
-void BoardInventoryNode::RemovePointer()
+void BoardInventoryNode::EndToolSuggestion()
 {
     miPointedTool = -1;
     mPointerCallback = nullptr;

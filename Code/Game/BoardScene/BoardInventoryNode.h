@@ -31,6 +31,8 @@ public:
     // The inner background's watermark (a child of it) and the rim over it.
     static constexpr int kWatermarkTag = 4301;
     static constexpr int kRimTag = 4302;
+    // The tool the board tutorials teach first: the rake of our tool table.
+    static constexpr int kTutorialTool = 1043;
 
     // The tools of the rules listed on a board of this type: those for any
     // board (0) or for this one.
@@ -80,10 +82,10 @@ public:
 
     // Tutorial: a finger on the cell of a tool (a tap, or a touch and hold);
     // the callback hears true when a tool is used.
-    void PointAtTool(int toolId, std::function<void(bool)> callback);
-    void PointAtToolHold(int toolId, std::function<void(bool)> callback);
+    void SuggestTool(int toolId, std::function<void(bool)> callback);
+    void SuggestToolDescription(int toolId, std::function<void(bool)> callback);
     // Forgets the tool and the callback, without calling it.
-    void RemovePointer();
+    void EndToolSuggestion();
     int GetPointedTool() const { return miPointedTool; }
     FingerPointer* GetFinger() const { return mpFinger; }
 

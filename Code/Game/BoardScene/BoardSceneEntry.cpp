@@ -7,6 +7,7 @@
 
 #include "Board/Board.h"
 #include "Board/BoardState.h"
+#include "BoardScene/BoardInventoryNode.h"
 #include "BoardScene/BoardScene.h"
 #include "BoardScene/BoardSceneSheet.h"
 #include "BoardScene/TimeFlowBar.h"
@@ -128,7 +129,9 @@ void BoardScene::onEnterTransitionDidFinishAfterAchievementCheck()
     } else if (miBoardType == 1) {
         tutorials->playOrQueueTutorial(this, 5);
         if (mpRules && std::any_of(mpRules->AvailableTools.begin(), mpRules->AvailableTools.end(),
-                                   [](const EntityDefinition* tool) { return tool && tool->id == 1003; }))
+                                   [](const EntityDefinition* tool) {
+                                       return tool && tool->id == BoardInventoryNode::kTutorialTool;
+                                   }))
             tutorials->playOrQueueTutorial(this, 11);
         if (mpRules && mpRules->IsPuzzleAvailable(1))
             tutorials->playOrQueueTutorial(this, 12);

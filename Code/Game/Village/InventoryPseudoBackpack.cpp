@@ -193,10 +193,15 @@ void VillageInventoryInfoNode::PseudoBackpack::SetSlotCount(PuzzleDefinition* pu
         counter->ChangeValue(count, 1, 0);
 }
 
-kiln::Vec2 VillageInventoryInfoNode::PseudoBackpack::GetSlotWorldPosition(int resourceId) const
+kiln::Node* VillageInventoryInfoNode::PseudoBackpack::GetSlotOfResource(int resourceId) const
 {
     const DefinitionsManager* store = DefinitionsManager::getInstance();
-    kiln::Node* slot = GetSlot(sourcePuzzleOf(store ? store->GetResourceDefinition(resourceId) : nullptr));
+    return GetSlot(sourcePuzzleOf(store ? store->GetResourceDefinition(resourceId) : nullptr));
+}
+
+kiln::Vec2 VillageInventoryInfoNode::PseudoBackpack::GetSlotWorldPosition(int resourceId) const
+{
+    kiln::Node* slot = GetSlotOfResource(resourceId);
     if (!slot || !slot->getParent())
         return kiln::Vec2::ZERO;
     return slot->getParent()->convertToWorldSpace(slot->getPosition());

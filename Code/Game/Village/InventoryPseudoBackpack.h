@@ -30,6 +30,8 @@ public:
     PuzzleDefinition* FindPuzzleAt(const kiln::Vec2& worldPoint) const;
 
     kiln::Node* GetSlot(PuzzleDefinition* puzzle) const;
+    // The slot of a resource (through its source puzzle), or null.
+    kiln::Node* GetSlotOfResource(int resourceId) const;
     const std::vector<kiln::Node*>& GetRows() const { return mRows; }
     const std::map<PuzzleDefinition*, kiln::Node*>& GetSlots() const { return mSlots; }
 

@@ -26,6 +26,7 @@
 #include "Village/EntityDescriptionTextField.h"
 #include "Tutorial/FingerPointer.h"
 #include "UI/GenericDescriptionTextField.h"
+#include "UI/GuiHelpers.h"
 #include "UI/MWGUIBackground.h"
 #include "UI/MWPopup.h"
 #include "UI/PuzzleToResourceBubble.h"
@@ -40,6 +41,7 @@
 #include "kiln/2d/ActionPropertyInterval.h"
 #include "kiln/2d/Label.h"
 #include "kiln/base/Director.h"
+#include "kiln/base/Log.h"
 #include "kiln/base/EventDispatcher.h"
 #include "kiln/base/EventListenerTouch.h"
 #include "kiln/base/Touch.h"
@@ -650,6 +652,31 @@ void VillageInventoryInfoNode::StopPointingAtBackpackSlot()
     miHintedSlot = -1;
     if (mpInventory)
         mpInventory->removeChildByTag(kTutorialHandTag, true);
+}
+
+void VillageInventoryInfoNode::HighlightResource(int resourceId)
+{
+    ClearHighlight();
+    kiln::Node* slot = mpBackpack ? mpBackpack->GetSlotOfResource(resourceId) : nullptr;
+    if (!slot) {
+        kiln::log("VillageInventoryInfoNode: no stock slot for resource %d to highlight", resourceId);
+        return;
+    }
+    miHighlightedResource = resourceId;
+    kiln::Action* breathing = CreateBreathingAction();
+    breathing->setTag(kHighlightActionTag);
+    slot->runAction(breathing);
+}
+
+void VillageInventoryInfoNode::ClearHighlight()
+{
+    kiln::Node* slot = mpBackpack && miHighlightedResource != -1 ? mpBackpack->GetSlotOfResource(miHighlightedResource)
+                                                                 : nullptr;
+    miHighlightedResource = -1;
+    if (!slot)
+        return;
+    slot->stopActionByTag(kHighlightActionTag);
+    slot->setScale(1.0f);
 }
 
 // ---- where resources land ----

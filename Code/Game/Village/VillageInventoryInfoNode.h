@@ -45,6 +45,7 @@ public:
     enum class View { Description, Counters, NextPuzzle, Backpack, Challenges, None };
 
     static constexpr int kTutorialHandTag = 1132;
+    static constexpr int kHighlightActionTag = 1133;
     static constexpr float kDelayedViewSeconds = 0.5f;
     static constexpr int kUnitCompletedSound = 46;
 
@@ -69,6 +70,10 @@ public:
 
     void PointAtBackpackSlot(int resourceId);
     void StopPointingAtBackpackSlot();
+    // Tutorial: the stock's slot of a resource breathes until cleared.
+    void HighlightResource(int resourceId);
+    void ClearHighlight();
+    int GetHighlightedResource() const { return miHighlightedResource; }
 
     void ShowResourceCounter(PuzzleDefinition* puzzle, bool clearToolSelection);
     void RemoveResourceCounter(PuzzleDefinition* puzzle);
@@ -157,6 +162,7 @@ private:
     bool mbChallengesMode = false;
     std::map<PuzzleDefinition*, int> mFoundResources;
     int miHintedSlot = -1;
+    int miHighlightedResource = -1;
     bool mbCoinsGained = false;
     bool mbRunesGained = false;
     std::string mHintText;

@@ -30,7 +30,7 @@ TEST_F(BushDiscoveryTest, ABushKindWaitsInItsBushesUntilItsDiscoveryUnlocksIt)
     EXPECT_GE(events.count(kORVEventNewPuzzleAppearedOnBoard), 2);
     EXPECT_TRUE(_profile->IsPuzzleUnlocked(3)) << "a plain kind is unlocked as soon as it shows";
     EXPECT_FALSE(_profile->IsPuzzleUnlocked(9));
-    EXPECT_TRUE(_board->GetDiscoveryQueueNotEmpty());
+    EXPECT_TRUE(_board->HasPendingDiscoveries());
     ASSERT_NE(spelt->GetBushes(), nullptr);
     EXPECT_TRUE(spelt->GetBushes()->isVisible());
     // Spelt is the only crop here: while it hides, no rat finds a crop.
@@ -40,7 +40,7 @@ TEST_F(BushDiscoveryTest, ABushKindWaitsInItsBushesUntilItsDiscoveryUnlocksIt)
     EXPECT_EQ(events.count(kORVEventShowPuzzleDiscoveryPopup), 1);
     EXPECT_TRUE(_profile->IsPuzzleUnlocked(9)) << "no popup opened here; the discovery still counts";
     EXPECT_TRUE(_profile->IsNewlyUnlockedObject(0, 9, -1));
-    EXPECT_FALSE(_board->GetDiscoveryQueueNotEmpty());
+    EXPECT_FALSE(_board->HasPendingDiscoveries());
     EXPECT_FALSE(spelt->GetBushes()->isVisible()) << "out of the bushes";
     EXPECT_EQ(_board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
 }
@@ -49,7 +49,7 @@ TEST_F(BushDiscoveryTest, AFarmThatDoesNotAnnounceKindsLeavesThemAlone)
 {
     _rules->TracksDiscoveries = false;
     ASSERT_TRUE(layOut({"3 3 3 3 3", "3 3 3 3 3", "3 3 3 3 3", "9 3 3 3 3"}));
-    EXPECT_FALSE(_board->GetDiscoveryQueueNotEmpty());
+    EXPECT_FALSE(_board->HasPendingDiscoveries());
     EXPECT_EQ(at(0, 0)->GetBushes(), nullptr);
     EXPECT_EQ(_board->GetTargetCandidates(3, 0, 0), (std::vector<Puzzle*>{at(0, 0)}));
 }

@@ -45,7 +45,7 @@ TEST_F(BubbleOverChainTest, ADiscoveryWaitsForItsPopupThenIsUnlockedAndGivesTheI
     tapThroughDiscoveries();
     EXPECT_EQ(_scene->FindPopup(16), nullptr);
     EXPECT_TRUE(Profile::getInstance()->IsPuzzleUnlocked(9));
-    EXPECT_FALSE(board->GetDiscoveryQueueNotEmpty());
+    EXPECT_FALSE(board->HasPendingDiscoveries());
     EXPECT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
     EXPECT_TRUE(board->IsTouchEnabled());
 }

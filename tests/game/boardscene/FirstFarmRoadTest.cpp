@@ -116,6 +116,9 @@ TEST_F(FirstFarmRoadTest, ANewPlayersFirstFarmPlaysChainsByTouch)
     const std::map<int, int> resourcesBefore = village->resourceQuantities;
     const int movesBefore = scene->GetTimeFlowBar()->GetMovesUsed();
     for (int played = 0; played < 2; ++played) {
+        // The tutorial's lesson and lines (the first harvest's among them)
+        // go first, as a new player sends them away.
+        letTheTutorialPass(scene);
         const std::vector<std::pair<int, int>> chain = findChain(board);
         ASSERT_FALSE(chain.empty()) << "chain " << played + 1 << ": the board offers a move";
         const int collected = scene->GetPuzzlesCollected();
@@ -132,6 +135,7 @@ TEST_F(FirstFarmRoadTest, ANewPlayersFirstFarmPlaysChainsByTouch)
     // village. A quit after such a chain loses nothing it collected: the
     // village's counts were saved with the move, as the store reads them
     // after a restart.
+    letTheTutorialPass(scene);
     const std::vector<std::pair<int, int>> kept = gametest::findChain(board, [](Puzzle* piece) {
         return piece->GetDefinition() && piece->GetDefinition()->resourceId >= 0;
     });

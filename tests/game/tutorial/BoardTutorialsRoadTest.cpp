@@ -1,0 +1,261 @@
+// The farm's tutorials as a new player meets them: started as marlwick2
+// starts, the first village reached through the main menu, the farm entered
+// through its icon and the enter-field popup, the fields' lesson closed and
+// the lines tapped away. The first harvested resource breathes in the stock
+// until the player looks at it or chains on; the rake is pointed at until
+// the player uses it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Board/Puzzle.h"
+#include "BoardScene/BoardInventoryNode.h"
+#include "Data/CastleEntityDefinition.h"
+#include "Data/EntityDefinition.h"
+#include "Data/VillageDefinition.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEventType.h"
+#include "Tutorial/FingerPointer.h"
+#include "UI/EntityTableCell.h"
+#include "UI/ConfirmationPopup.h"
+#include "Village/InventoryPseudoBackpack.h"
+#include "Village/VillageInventoryInfoNode.h"
+#include "game/support/ChainFinder.h"
+#include "game/support/GameEventLog.h"
+#include "game/support/GameRoad.h"
+#include "game/support/TutorialState.h"
+
+namespace {
+
+constexpr int kRake = BoardInventoryNode::kTutorialTool;
+
+class BoardTutorialsRoadTest : public gametest::GameRoad {
+protected:
+    // The new player's farm, with its lesson and lines out of the way.
+    BoardScene* firstFarm(const std::function<void(Profile*)>& before = {})
+    {
+        VillageScene* village = reachTheFirstVillage();
+        if (!village)
+            return nullptr;
+        if (before)
+            before(Profile::getInstance());
+        return intoTheFarm(village);
+    }
+
+    BoardScene* intoTheFarm(VillageScene* village)
+    {
+        BoardScene* farm = enterTheFarm(village);
+        if (!farm)
+            return nullptr;
+        runFor(3.0);
+        settle(farm);
+        return farm;
+    }
+
+    // What shows itself first goes as the player sends it away.
+    void settle(BoardScene* farm)
+    {
+        for (int i = 0; i < 4; ++i) {
+            closeLessonPopup(farm);
+            if (gametest::dialogLineWaiting())
+                tapAwayDialogLines();
+        }
+        waitForInput(farm->GetBoard());
+    }
+
+    // Plays chains (the player's lines tapped away between them) until the
+    // condition holds; false when the board runs out of chains first.
+    bool playUntil(BoardScene* farm, const std::function<bool()>& done, int chains = 6)
+    {
+        for (int played = 0; played < chains && !done(); ++played) {
+            const std::vector<std::pair<int, int>> chain = gametest::findChain(farm->GetBoard(), [](Puzzle* piece) {
+                return piece->GetDefinition() && piece->GetDefinition()->resourceId >= 0;
+            });
+            if (chain.empty())
+                return false;
+            playChain(farm->GetBoard(), chain);
+            runFor(1.0);
+            if (!done())
+                settle(farm);
+        }
+        return done();
+    }
+
+    bool harvested(BoardScene* farm) { return farm->GetLastHarvestedResource() != -1; }
+
+    // Back to the village through the back key and its question.
+    VillageScene* leave(BoardScene* farm)
+    {
+        farm->OnBackButton(nullptr);
+        runFor(1.0);
+        auto* question = dynamic_cast<ConfirmationPopup*>(farm->FindPopup(20));
+        if (!question) {
+            ADD_FAILURE() << "the back key asks before leaving";
+            return nullptr;
+        }
+        tap(question->GetConfirmButton());
+        VillageScene* village = runUntil<VillageScene>(10.0);
+        runFor(2.0);
+        if (village && gametest::dialogLineWaiting())
+            tapAwayDialogLines();
+        return village;
+    }
+
+    static int toolIndex(BoardInventoryNode* inventory, int tool)
+    {
+        const auto& tools = inventory->GetTools();
+        const auto it = std::find_if(tools.begin(), tools.end(),
+                                     [tool](const EntityDefinition* each) { return each && each->id == tool; });
+        return it == tools.end() ? -1 : static_cast<int>(it - tools.begin());
+    }
+
+    static int current() { return TutorialManager::getInstance()->GetCurrentTutorial(); }
+    static bool played(int type) { return TutorialManager::getInstance()->wasTutorialPlayed(type); }
+};
+
+// How the first resource's tutorial ends: the player looks at a stock slot,
+// chains on, or leaves the board; each ends it as seen, the highlight gone.
+struct FirstResourceEnding {
+    const char* name;
+    std::function<void(BoardTutorialsRoadTest&, BoardScene*)> act;
+};
+
+class FirstResourceTest : public BoardTutorialsRoadTest,
+                          public testing::WithParamInterface<FirstResourceEnding> {
+public:
+    void lookAtTheSlot(BoardScene* farm)
+    {
+        VillageInventoryInfoNode* panel = farm->GetInventory()->GetInfoPanel();
+        runFor(1.0); // the stock shows again after the chain's counters
+        ASSERT_NE(panel->GetBackpack(), nullptr);
+        const kiln::Vec2 slot = panel->GetBackpack()->GetSlotWorldPosition(farm->GetLastHarvestedResource());
+        ASSERT_NE(slot, kiln::Vec2::ZERO);
+        touch(&kiln::GLViewProtocol::handleTouchesBegin, slot);
+        runFor(0.3);
+        touch(&kiln::GLViewProtocol::handleTouchesEnd, slot);
+        runFor(0.3);
+    }
+    void chainOn(BoardScene* farm)
+    {
+        const std::vector<std::pair<int, int>> chain = gametest::findChain(farm->GetBoard());
+        ASSERT_FALSE(chain.empty());
+        playChain(farm->GetBoard(), chain);
+    }
+    void leaveTheBoard(BoardScene* farm) { EXPECT_NE(leave(farm), nullptr); }
+};
+
+TEST_P(FirstResourceTest, TheHarvestedResourceBreathesUntilThePlayerMovesOn)
+{
+    BoardScene* farm = firstFarm();
+    ASSERT_NE(farm, nullptr);
+    ASSERT_FALSE(played(27));
+    ASSERT_TRUE(playUntil(farm, [&] { return harvested(farm) && (current() == 27 || played(27)); }))
+        << "a chain of a kind the village keeps starts the tutorial (current " << current() << ")";
+    ASSERT_EQ(current(), 27);
+    VillageInventoryInfoNode* panel = farm->GetInventory()->GetInfoPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetHighlightedResource(), farm->GetLastHarvestedResource());
+    kiln::Node* slot = panel->GetBackpack()->GetSlotOfResource(farm->GetLastHarvestedResource());
+    ASSERT_NE(slot, nullptr);
+    EXPECT_NE(slot->getActionByTag(VillageInventoryInfoNode::kHighlightActionTag), nullptr) << "the slot breathes";
+    ASSERT_TRUE(gametest::dialogLineWaiting()) << "the tutorial's line is said";
+    tapAwayDialogLines();
+    EXPECT_EQ(current(), 27) << "the line alone does not end it";
+
+    GetParam().act(*this, farm);
+    EXPECT_TRUE(played(27)) << GetParam().name;
+    EXPECT_NE(current(), 27);
+    // Left, the board and its panel are gone with the scene.
+    if (kiln::Director::getInstance()->getRunningScene() != farm)
+        return;
+    EXPECT_EQ(slot->getActionByTag(VillageInventoryInfoNode::kHighlightActionTag), nullptr) << GetParam().name;
+    EXPECT_EQ(panel->GetHighlightedResource(), -1);
+    EXPECT_FLOAT_EQ(slot->getScale(), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, FirstResourceTest,
+    testing::Values(
+        FirstResourceEnding{"LooksAtTheSlot", [](BoardTutorialsRoadTest& road, BoardScene* farm) {
+                                static_cast<FirstResourceTest&>(road).lookAtTheSlot(farm);
+                            }},
+        FirstResourceEnding{"ChainsOn", [](BoardTutorialsRoadTest& road, BoardScene* farm) {
+                                static_cast<FirstResourceTest&>(road).chainOn(farm);
+                            }},
+        FirstResourceEnding{"LeavesTheBoard", [](BoardTutorialsRoadTest& road, BoardScene* farm) {
+                                static_cast<FirstResourceTest&>(road).leaveTheBoard(farm);
+                            }}),
+    [](const testing::TestParamInfo<FirstResourceEnding>& ending) { return std::string(ending.param.name); });
+
+// Without a harvest, with a popup open, or away from a board, the first
+// resource's tutorial declines and leaves nothing behind.
+TEST_F(BoardTutorialsRoadTest, TheFirstResourceDeclinesUnlessItsMomentHasCome)
+{
+    BoardScene* farm = firstFarm();
+    ASSERT_NE(farm, nullptr);
+    TutorialManager* manager = TutorialManager::getInstance();
+    ASSERT_EQ(farm->GetLastHarvestedResource(), -1);
+    gametest::resetTutorials();
+    EXPECT_FALSE(manager->playTutorial(farm, 27)) << "nothing harvested yet";
+    EXPECT_EQ(farm->GetInventory()->GetInfoPanel()->GetHighlightedResource(), -1);
+
+    gametest::markTutorialsPlayed({27});
+    ASSERT_TRUE(playUntil(farm, [&] { return harvested(farm); }));
+    settle(farm);
+    gametest::resetTutorials();
+    ASSERT_TRUE(farm->TryToAddPopup(20, new ConfirmationPopupData("", "", {}, {}, "", true, ""), false));
+    EXPECT_FALSE(manager->playTutorial(farm, 27)) << "a popup is open";
+    farm->ClosePopup(20);
+    runFor(1.0);
+    EXPECT_EQ(manager->GetCurrentTutorial(), TutorialManager::kNoTutorial);
+    EXPECT_FALSE(gametest::dialogLineWaiting());
+    EXPECT_EQ(farm->GetInventory()->GetInfoPanel()->GetHighlightedResource(), -1);
+
+    // The same moment on the board plays it.
+    EXPECT_TRUE(manager->playTutorial(farm, 27));
+    EXPECT_EQ(manager->GetCurrentTutorial(), 27);
+}
+
+// A player who has a rake sees it pointed at on the farm; using it ends the
+// tutorial and takes the finger away.
+TEST_F(BoardTutorialsRoadTest, TheRakeIsPointedAtUntilThePlayerUsesIt)
+{
+    BoardScene* farm = firstFarm([](Profile* profile) {
+        profile->UnlockTool(kRake);
+        profile->AddTools(kRake, 1);
+    });
+    ASSERT_NE(farm, nullptr);
+    BoardInventoryNode* inventory = farm->GetInventory();
+    const int index = toolIndex(inventory, kRake);
+    ASSERT_GE(index, 0) << "the first farm offers the rake";
+    // The lesson came first; the rake's line was tapped away with the rest.
+    EXPECT_TRUE(played(5));
+    ASSERT_EQ(current(), 11);
+    ASSERT_NE(inventory->GetFinger(), nullptr);
+    EXPECT_EQ(inventory->GetPointedTool(), kRake);
+    EXPECT_EQ(inventory->GetFinger()->GetAnimationType(), FingerPointer::kTap);
+    EXPECT_EQ(inventory->GetFinger()->getParent(), static_cast<kiln::Node*>(inventory->GetToolCell(index)));
+    EXPECT_TRUE(TutorialManager::getInstance()->GetDialogDisplayedCount(7, 0) == 1);
+
+    tapAt(inventory->GetToolCellCentre(index));
+    runFor(0.5);
+    EXPECT_TRUE(played(11));
+    EXPECT_EQ(inventory->GetFinger(), nullptr);
+    EXPECT_EQ(inventory->GetPointedTool(), -1);
+}
+
+// Asked for away from a board, the rake's tutorial declines.
+TEST_F(BoardTutorialsRoadTest, TheRakeDeclinesAwayFromABoard)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    gametest::resetTutorials();
+    EXPECT_FALSE(TutorialManager::getInstance()->playTutorial(village, 11));
+    EXPECT_FALSE(gametest::dialogLineWaiting());
+    EXPECT_EQ(current(), TutorialManager::kNoTutorial);
+}
+
+} // namespace
