@@ -81,9 +81,13 @@ public:
     // The day's reward, when it shows, claimed as the player claims it.
     void claimDailyReward()
     {
-        if (auto* reward = dynamic_cast<DailyRewardPopup*>(mScene->FindPopup(DailyRewardPopup::kType))) {
-            tapButton(reward->GetClaimButton());
-            advance(2.0);
+        for (int i = 0; i < 40; ++i) {
+            if (auto* reward = dynamic_cast<DailyRewardPopup*>(mScene->FindPopup(DailyRewardPopup::kType))) {
+                tapButton(reward->GetClaimButton());
+                advance(2.0);
+                return;
+            }
+            advance(0.05);
         }
     }
 
@@ -294,7 +298,9 @@ TEST_F(KingdomTutorialRoadTest, TheCastlePromptEndsWithTheRatePopupAndNotWithThe
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->GetForcedButton(), 1);
         ASSERT_EQ(fingersOn(bar->GetCastleButton()).size(), 1u);
-        EXPECT_TRUE(bar->GetCastleButton()->isEnabled()) << "the castle button is allowed";
+        EXPECT_TRUE(bar->GetCastleButton()->isEnabled())
+            << "the castle button is allowed; top popup "
+            << (mScene->GetTopPopup() ? mScene->GetTopPopup()->GetPopupType() : -1);
         tapButton(bar->GetCastleButton());
         advance(0.5);
         ASSERT_NE(mScene->FindPopup(1), nullptr) << "the shop is open";
