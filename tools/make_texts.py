@@ -522,6 +522,15 @@ TEXTS.update({
     # The lines of the almanac and the village's features.
 
     # The lines of the kingdom map.
+    "dlg_tut_21_0": ("Your first village is finished! The kingdom grows.", "Dein erstes Dorf ist fertig! Das Königreich wächst.", "Ваша первая деревня готова! Королевство растёт."),
+    "dlg_tut_21_1": ("Tap the next site to send the caravan there.", "Tippe auf den nächsten Ort, um die Karawane dorthin zu schicken.", "Нажмите на следующее место, чтобы отправить туда караван."),
+    "dlg_tut_122_0": ("The road is blocked. We cannot go on without a castle.", "Der Weg ist versperrt. Ohne Burg kommen wir nicht weiter.", "Дорога перекрыта. Без замка дальше не пройти."),
+    "dlg_tut_122_1": ("Build the castle keep with the castle button below.", "Baue den Burgfried mit dem Burg-Knopf unten.", "Постройте донжон кнопкой замка внизу."),
+    "dlg_tut_125_0": ("A kingdom needs a name. Tap the banner to give it one.", "Ein Königreich braucht einen Namen. Tippe auf das Banner, um ihm einen zu geben.", "Королевству нужно имя. Нажмите на знамя, чтобы дать его."),
+    "dlg_tut_223_0": ("Every village is finished. The whole land is yours!", "Jedes Dorf ist fertig. Das ganze Land gehört dir!", "Все деревни готовы. Вся земля ваша!"),
+    "dlg_tut_223_1": ("A new challenge awaits the kingdom.", "Eine neue Herausforderung wartet auf das Königreich.", "Королевство ждёт новое испытание."),
+    "dlg_tut_224_0": ("Come back to the end game whenever you are ready.", "Komm zum Endspiel zurück, wann immer du bereit bist.", "Возвращайтесь к финалу, когда будете готовы."),
+    "dlg_tut_248_0": ("The grass here grows wild. Find it in the first village first.", "Das Gras hier wächst wild. Finde es zuerst im ersten Dorf.", "Здесь трава растёт дико. Сначала найдите её в первой деревне."),
 
     # The lines of the boards.
     # The sea's first lesson (its message popup).

@@ -19,7 +19,10 @@ KingdomScene::KingdomScene()
 {
 }
 
-KingdomScene::~KingdomScene() = default;
+KingdomScene::~KingdomScene()
+{
+    EndTutorialSuggestions();
+}
 
 KingdomScene* KingdomScene::create()
 {
@@ -162,12 +165,4 @@ void KingdomScene::onEnterTransitionDidFinishAfterAchievementCheck()
 bool KingdomScene::IsCastleBuilt() const
 {
     return mpLandLayer && mpLandLayer->isCastleBuilt();
-}
-
-void KingdomScene::ArriveCaravanAtObstacle(int caravanId, std::function<void()> done)
-{
-    if (mpLandLayer)
-        mpLandLayer->onCaravanArrivedToObstacle(caravanId);
-    if (done)
-        done();
 }

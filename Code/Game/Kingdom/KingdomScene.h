@@ -36,7 +36,28 @@ public:
 
     LandLayer* GetLandLayer() const { return mpLandLayer; }
     bool IsCastleBuilt() const;
-    void ArriveCaravanAtObstacle(int caravanId, std::function<void()> done);
+    bool IsFirstDecorBuilt() const;
+    bool IsSpoilerBubbleVisible() const;
+
+    // The tutorial's prompts on the map (KingdomSceneTutorial.cpp). Each
+    // calls done when the player has done what the finger asks.
+    // A finger on the spot, once the notices have gone; a tap that begins
+    // and ends on the spot (or leaving the map first) is done. A spot the
+    // map does not hold is done at once.
+    void TutorialSuggestClickingOnSpot(int spotId, std::function<void()> done);
+    // A finger on the bottom bar's castle button; done when the castle has
+    // been built and the rate-the-game popup opens. Leaving the map ends
+    // the prompt without done.
+    void TutorialSuggestBuyingCastle(int buttonIndex, std::function<void()> done);
+    // A finger on the kingdom's name banner; done when the kingdom has been
+    // renamed. Leaving the map ends the prompt without done.
+    void TutorialSuggestChangingKingdomName(std::function<void()> done);
+    // The castle's button is allowed (the land's flag) and the bar redrawn.
+    void PrepareCastleSuggestion();
+    // The caravan goes on from the obstacle the tutorial held it at.
+    void ContinueCaravanAtObstacle(int caravanId, std::function<void()> done);
+    // What a running prompt left: gone with the scene, done not called.
+    void EndTutorialSuggestions();
 
 private:
     KingdomScene();

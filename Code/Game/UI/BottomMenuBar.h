@@ -103,6 +103,10 @@ public:
     void PointFingerAtMarket();
     void RemoveFinger();
     void ForceClickingOnAlmanac();
+    // The tutorial's finger on the button of this value (ButtonValue); the
+    // value is kept until the finger goes (-1 then).
+    void ForceClickingOnButton(int buttonValue);
+    int GetForcedButton() const { return miForcedButton; }
     FingerPointer* GetFinger() const { return mpFinger; }
     kiln::EventListenerTouchOneByOne* GetForcingListener() const { return mpForcingListener; }
     // The sets every bar shares for the whole process.
@@ -199,5 +203,6 @@ private:
     kiln::Menu* mpAlmanacMenu = nullptr;
     BottomBarButtonSprite* mpAlmanac = nullptr;
     FingerPointer* mpFinger = nullptr;
+    int miForcedButton = -1;
     kiln::EventListenerTouchOneByOne* mpForcingListener = nullptr;
 };

@@ -30,6 +30,7 @@
 #include "kiln/base/Director.h"
 #include "kiln/base/EventDispatcher.h"
 #include "kiln/base/EventListenerTouch.h"
+#include "kiln/base/Log.h"
 
 namespace {
 
@@ -453,12 +454,32 @@ void BottomMenuBar::RemoveFinger()
         mpFinger = nullptr;
     }
     miHighlightedEntity = -1;
+    miForcedButton = -1;
     if (mpForcingListener) {
         if (kiln::Director* director = kiln::Director::getInstance())
             director->getEventDispatcher()->removeEventListener(mpForcingListener);
         mpForcingListener->release();
         mpForcingListener = nullptr;
     }
+}
+
+void BottomMenuBar::ForceClickingOnButton(int buttonValue)
+{
+    kiln::Node* button = nullptr;
+    switch (buttonValue) {
+    case kCastleValue: button = mpCastle; break;
+    case kBuildingsValue: button = mpBuildings; break;
+    case kToolsValue: button = mpTools; break;
+    case kWorkersValue: button = mpWorkers; break;
+    case kAlmanacValue: button = mpAlmanac; break;
+    default: break;
+    }
+    if (!button) {
+        kiln::log("BottomMenuBar::ForceClickingOnButton no button %d on this bar", buttonValue);
+        return;
+    }
+    PointFingerAt(button);
+    miForcedButton = buttonValue;
 }
 
 void BottomMenuBar::ForceClickingOnAlmanac()

@@ -59,8 +59,13 @@ TEST_F(KingdomRoadTest, FromTheMenuTheCaravanReachesASecondVillageAcrossARestart
     ASSERT_NE(continueToKingdom(), nullptr);
     EXPECT_EQ(map()->getSpotState(1), LandLayer::kSpotFinished);
     ASSERT_EQ(map()->getSpotState(2), LandLayer::kSpotOpen);
+    // The map's first words on the finished village, tapped away.
+    tapAwayDialogLines();
     // The player taps the open site and sends the caravan from its bubble.
     tapMap(map()->mmSpots.at(2)->getPosition());
+    // The bubble's own tutorial line (the way back to the first village's
+    // grass) is tapped away too.
+    tapAwayDialogLines();
     auto* bubble = dynamic_cast<SpotBubbleStandIn*>(map()->mpSpoilerBubble);
     ASSERT_NE(bubble, nullptr);
     advance(0.3);

@@ -34,6 +34,9 @@ TEST_F(KingdomTouchTest, TappingAnOpenSiteTogglesItsBubbleWhoseButtonSendsTheCar
     ASSERT_NE(bubble, nullptr);
     EXPECT_TRUE(bubble->isFree());
     ASSERT_NE(bubble->getButton(), nullptr);
+    // The tutorial's lines that the bubble and the finished village call up
+    // are tapped away, as a new player does.
+    tapAwayDialogLines();
     // A second tap on the same spot hides it.
     tapMap(spotAt(2));
     EXPECT_EQ(map()->miSpoilerSpotId, -1);
