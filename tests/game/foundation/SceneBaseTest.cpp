@@ -631,6 +631,9 @@ TEST_F(SpecialOfferTest, TheFirstBoostOnSaleLeadsToItsTutorialOnce)
             gametest::markTutorialsPlayed({60});
         MWScene* game = enterGame(1, -1, false);
         ASSERT_NE(game, nullptr);
+        // What the village's entry asked for (its own lessons) is not the offer's.
+        advance(0.3);
+        gametest::tutorials()->ClearRequestLog();
         game->TryToAddPopup(38, new SpecialOfferPopupData(c.product, false), false);
         advance(0.3);
         ASSERT_NE(game->FindPopup(38), nullptr) << c.what;

@@ -24,8 +24,8 @@ TEST(VillageLayoutTest, TheFirstVillageHasEverySpotTypeAndItsGroups)
     std::set<int> types;
     for (const auto& [id, slot] : layout.slots)
         types.insert(slot->spotType);
-    EXPECT_EQ(types, (std::set<int>{1, 2, 3, 6, 7, 500, 501, 502, 503, 504, 505}))
-        << "6: the signpost, 7: the notice board";
+    EXPECT_EQ(types, (std::set<int>{1, 2, 3, 6, 7, 8, 500, 501, 502, 503, 504, 505}))
+        << "6: the signpost, 7: the notice board, 8: the ship's jetty";
 
     // Spot 3 opens group 3 (spots 4 and 5); spot 6 opens the trade port's group 6.
     MapSlotDefinition* opener = layout.GetSlotUnlockingGroup(3);
