@@ -12,6 +12,7 @@
 #include "Village/VillageEntityInfoNode.h"
 #include "kiln/2d/Label.h"
 #include "VillagePopupFixture.h"
+#include "game/support/TutorialState.h"
 
 namespace villagepopuptest {
 namespace {
@@ -24,6 +25,9 @@ protected:
     void SetUp() override
     {
         VillagePopupFixture::SetUp();
+        // The village's welcome was said on an earlier visit: its line
+        // would take every touch meant for the panel.
+        gametest::markDialogsSeen({1});
         ASSERT_NE(openVillage(), nullptr);
     }
 
