@@ -173,6 +173,11 @@ protected:
         const std::vector<std::pair<int, int>> chain = gametest::findChain(board->GetBoard());
         if (!chain.empty())
             playChain(board->GetBoard(), chain);
+        // The first resource harvested: the tutorial's line about it takes
+        // every touch (the leave question's too) until it is tapped away.
+        runFor(1.0);
+        if (gametest::dialogLineWaiting())
+            tapAwayDialogLines();
         board->OnBackButton(nullptr);
         runFor(1.0);
         auto* question = dynamic_cast<ConfirmationPopup*>(board->FindPopup(20));
