@@ -109,12 +109,21 @@ TEST_F(EnterCavePopupTest, ShortOfGoldWithStockWorthThePriceTheSellingTutorialIs
         const char* what;
         int gold;
         bool stock;
+        bool newPlayer;
         bool offered;
     };
-    for (const Case& c : {Case{"short, stock worth it", 0, true, true}, Case{"short, nothing stored", 0, false, false},
-                          Case{"enough gold", 100, true, false}}) {
+    for (const Case& c : {Case{"short, stock worth it", 0, true, false, true},
+                          Case{"short, nothing stored", 0, false, false, false},
+                          Case{"enough gold", 100, true, false, false},
+                          Case{"short, stock worth it, a first lesson running", 0, true, true, false}}) {
         SCOPED_TRACE(c.what);
-        gametest::resetTutorials();
+        // A player past the village's first lessons (the ship's drop, the
+        // camp), or a new one whose first lesson starts in the village:
+        // while a lesson runs, the cave offers no other.
+        if (c.newPlayer)
+            gametest::resetTutorials();
+        else
+            gametest::resetTutorials({1, 2});
         Profile::getInstance()->SetGold(c.gold);
         VillageDefinition* village = DefinitionsManager::getInstance()->GetVillageDefinition(1);
         ASSERT_NE(village, nullptr);
@@ -130,6 +139,8 @@ TEST_F(EnterCavePopupTest, ShortOfGoldWithStockWorthThePriceTheSellingTutorialIs
         EnterCavePopup* popup = openCave(false);
         ASSERT_NE(popup, nullptr);
         advance(0.5);
+        if (c.newPlayer)
+            EXPECT_NE(gametest::tutorials()->GetCurrentTutorial(), -1) << "a first lesson runs";
         const std::vector<int>& asked = gametest::tutorialRequests();
         EXPECT_EQ(std::count(asked.begin(), asked.end(), 29), c.offered ? 1 : 0);
         EXPECT_EQ(popup->GetFinger(), nullptr);
