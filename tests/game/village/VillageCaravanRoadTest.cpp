@@ -15,6 +15,7 @@
 #include "UI/MWButton.h"
 #include "UI/TopBar.h"
 #include "Village/EndOfVillagePopup.h"
+#include "Village/MapSlotDefinition.h"
 #include "Village/TrailShip.h"
 #include "Village/VillageCaravan.h"
 #include "Village/VillageScene.h"
@@ -121,6 +122,47 @@ TEST_F(VillageCaravanRoadTest, TheCaravanOfTheFinishedVillageTakesThePlayerToThe
         quit();
         gametest::forgetTheSaves();
     }
+}
+
+// The first village is finished the way a player finishes it: the granary,
+// the great granary over it, then the bell tower the great granary opens.
+// Standing, the tower ends the village's work, and the caravan waits when
+// the player next comes into the village.
+TEST_F(VillageCaravanRoadTest, TheBellTowerBuiltByThePlayerFinishesTheFirstVillageAndItsCaravanComes)
+{
+    constexpr int kGranary = 1001, kGreatGranary = 1005, kBellTower = 1014;
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    VillageDefinition* definition = village->GetVillageDefinition();
+    // Gold enough for the three, paid at their prices.
+    Profile::getInstance()->AddCurrency(CurrencyGold, 5000, "test");
+    letNoticesPass();
+
+    MapSlotDefinition* granarySlot = village->GetLayout().GetSlot(1);
+    MapSlotDefinition* towerSlot = village->GetLayout().GetSlot(2);
+    ASSERT_NE(granarySlot, nullptr);
+    ASSERT_NE(towerSlot, nullptr);
+    struct Step {
+        int entity;
+        MapSlotDefinition* slot;
+    };
+    for (const Step& step : {Step{kGranary, granarySlot}, Step{kGreatGranary, granarySlot}, Step{kBellTower, towerSlot}}) {
+        SCOPED_TRACE(step.entity);
+        EXPECT_NE(definition->GetVillageState(), 2) << "the village is not done before its tower stands";
+        buyBuilding(village, step.entity);
+        ASSERT_EQ(village->GetInteractionMode(), VillageScene::kBuildMode);
+        tapSlot(village, step.slot);
+        tapSlot(village, step.slot);
+        runFor(3.5);
+        ASSERT_EQ(step.slot->GetCurrentEntityId(), step.entity);
+        letTheRewardPass(village);
+    }
+    EXPECT_EQ(definition->GetVillageState(), 2) << "the bell tower finishes the village";
+
+    village = continueIntoTheVillage();
+    ASSERT_NE(village, nullptr);
+    EXPECT_EQ(village->GetVillageDefinition()->GetVillageState(), 2) << "kept across a restart";
+    EXPECT_NE(village->GetCaravan(), nullptr) << "the finished village's caravan waits on its path";
 }
 
 TEST_F(VillageCaravanRoadTest, AVillageNotYetDoneHasNoCaravan)
