@@ -11,6 +11,7 @@
 #include "Events/ORVEventListener.h"
 #include "kiln/2d/Menu.h"
 
+class FingerPointer;
 class MWScene;
 class MWPopup;
 class MWScaleBar;
@@ -64,6 +65,15 @@ public:
     kiln::Vec2 GetWorkersIconWorldPosition() const;
     kiln::Vec2 GetExperienceBarWorldPosition() const;
     std::vector<kiln::Node*> GetVisibleElements() const;
+
+    // The tutorial's finger beside the influence counter (a child of the
+    // scene with tag kInfluenceFingerTag).
+    static constexpr int kInfluenceFingerTag = 12321;
+    void PointAtInfluence();
+    void RemoveInfluenceFinger();
+    bool HasInfluenceFinger() const;
+    void HideInfluenceFinger();
+    void ShowInfluenceFinger();
 
     void ApplyZOrders();
     static void MergeZOrders(TopBarZOrders& record, const TopBarZOrders& current);
@@ -139,6 +149,8 @@ protected:
     TopBar() = default;
 
 private:
+    void RequestInfluenceTutorial();
+    FingerPointer* InfluenceFinger() const;
     void CreateCurrencyElements();
     void CreateExperienceElements();
     kiln::Sprite* CreateLevelBadge();

@@ -881,6 +881,11 @@ void VillageScene::onEnterTransitionDidFinishAfterAchievementCheck()
         mpLaborOffice->setChallengeDisplayEnabled(true);
     if (TutorialManager* tutorials = TutorialManager::getInstance()) {
         tutorials->resumeTutorials(this);
+        // The village's features, each once (its own script decides whether
+        // it can run here and now).
+        for (int type : {22, 46, 59})
+            if (!tutorials->wasTutorialPlayed(type))
+                tutorials->playOrQueueTutorial(this, type);
     }
     NotifyFriendsNeedRoyalQuestHelp();
     if (!mpTradeOfferBubble)
