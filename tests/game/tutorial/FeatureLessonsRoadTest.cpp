@@ -20,12 +20,12 @@
 #include "Tutorial/TutorialManager.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/ConfirmationPopup.h"
+#include "UI/MWRewardButton.h"
 #include "UI/TooltipsManager.h"
 #include "UI/TopBar.h"
 #include "Village/VillageScene.h"
 #include "Village/WalkerLaborOffice.h"
 #include "game/support/GameRoad.h"
-#include "game/support/LetNoticesPass.h"
 #include "game/support/TutorialState.h"
 
 namespace {
@@ -92,34 +92,36 @@ TEST_F(FeatureLessonsRoadTest, EachLessonDeclinesWhereItCannotLeadTheNewPlayer)
     Profile* profile = Profile::getInstance();
     struct Case {
         int type;
+        int dialog;
         const char* why;
         std::function<void()> arrange;
         std::function<void()> restore;
     };
     std::vector<AchievementDefinition*> tiers;
     const Case cases[] = {
-        {19, "no badge waits for its reward", nullptr, nullptr},
-        {19, "a badge waits but the badges tab is not open to the player",
+        {19, 120, "no badge waits for its reward", nullptr, nullptr},
+        {19, 120, "a badge waits but the badges tab is not open to the player",
          [&] {
-             tiers = completeFirstBadgeGroup();
-             gametest::resetTutorials(kFeatureLessonsAside);
              profile->UnlockedAlmanacTabs.erase(kAlmanacModeBadges);
+             // The badge done asks for the lesson, which waits in the queue.
+             tiers = completeFirstBadgeGroup();
+             ASSERT_EQ(manager()->GetCurrentTutorial(), TutorialManager::kNoTutorial);
          },
          [&] {
              for (AchievementDefinition* tier : tiers)
                  tier->RewardTaken = true;
          }},
-        {20, "no achievement waits for its reward", nullptr, nullptr},
-        {21, "the book is not open", nullptr, nullptr},
-        {22, "no puzzle is being researched", nullptr, nullptr},
-        {42, "the challenges tab cannot be reached",
+        {20, 117, "no achievement waits for its reward", nullptr, nullptr},
+        {21, 118, "the book is not open", nullptr, nullptr},
+        {22, 119, "no puzzle is being researched", nullptr, nullptr},
+        {42, 3, "the challenges tab cannot be reached",
          [&] { profile->UnlockedAlmanacTabs.erase(kAlmanacModeChallenges); },
          [&] { profile->UnlockedAlmanacTabs[kAlmanacModeChallenges] = {true, false, false, false}; }},
-        {38, "no social book is open", nullptr, nullptr},
-        {39, "no social book is open", nullptr, nullptr},
-        {45, "the first village has no coat of arms to paint", nullptr, nullptr},
-        {46, "the influence counter is not shown yet", [&] { profile->InfluenceUnlocked = false; }, nullptr},
-        {59, "the first village offers no boost", nullptr, nullptr},
+        {38, 129, "no social book is open", nullptr, nullptr},
+        {39, 130, "no social book is open", nullptr, nullptr},
+        {45, 165, "the first village has no coat of arms to paint", nullptr, nullptr},
+        {46, -1, "the influence counter is not shown yet", [&] { profile->InfluenceUnlocked = false; }, nullptr},
+        {59, 241, "the first village offers no boost", nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + ": " + c.why);
@@ -127,7 +129,7 @@ TEST_F(FeatureLessonsRoadTest, EachLessonDeclinesWhereItCannotLeadTheNewPlayer)
             c.arrange();
         EXPECT_FALSE(manager()->playTutorial(village, c.type));
         EXPECT_EQ(manager()->GetCurrentTutorial(), TutorialManager::kNoTutorial);
-        EXPECT_FALSE(gametest::dialogLineWaiting()) << "no line of a lesson that did not start";
+        EXPECT_FALSE(manager()->IsDialogSectionQueued(c.dialog, 0)) << "no line of a lesson that did not start";
         EXPECT_EQ(village->GetBottomMenuBar()->GetForcingListener(), nullptr) << "the bar takes every touch";
         if (c.restore)
             c.restore();
