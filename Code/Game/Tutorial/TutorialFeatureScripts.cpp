@@ -199,6 +199,14 @@ Result featureFirstAchievement(TutorialManager& manager, MWScene* scene)
 {
     if (!scene || !scene->GetBottomMenuBar())
         return Result::Declined;
+    // The lesson locks every touch but the almanac's button: on a board it
+    // would stop the player's game (a new player's first farm completes an
+    // achievement before its own lesson). It waits in the queue for the next
+    // village or kingdom.
+    if (StepsBoard(scene)) {
+        kiln::log("TutorialManager. The first achievement's lesson waits until the player leaves the board");
+        return Result::Declined;
+    }
     return featurePlayRewardLesson(
         manager, scene,
         {20, 117, kAlmanacModeAchievements, kORVEventAchievementRewardCollected, &Almanac::TutorialPointAtAchievement},

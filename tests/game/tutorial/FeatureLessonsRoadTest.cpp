@@ -13,6 +13,7 @@
 #include "Almanac/AlmanacTab.h"
 #include "Almanac/BadgesCell.h"
 #include "Almanac/BadgesTab.h"
+#include "BoardScene/BoardScene.h"
 #include "Challenges/AchievementManager.h"
 #include "Data/AchievementDefinition.h"
 #include "Profile/Profile.h"
@@ -20,6 +21,7 @@
 #include "Tutorial/TutorialManager.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/ConfirmationPopup.h"
+#include "UI/MWButton.h"
 #include "UI/MWRewardButton.h"
 #include "UI/TooltipsManager.h"
 #include "UI/TopBar.h"
@@ -184,6 +186,61 @@ TEST_F(FeatureLessonsRoadTest, TheFirstBadgeLocksTheBarUntilItsRewardIsCollected
     EXPECT_EQ(bar->GetForcingListener(), nullptr) << "the barrier is gone";
     EXPECT_EQ(book->GetTutorialFinger(), nullptr);
     EXPECT_EQ(page->GetHighlightedGroup(), -1);
+}
+
+// A new player's first farm completes an achievement: its lesson, which
+// locks every touch but the almanac's button, must not stop the board; it
+// waits for the village and starts there.
+TEST_F(FeatureLessonsRoadTest, TheFirstAchievementsLessonWaitsOffTheBoardAndStartsBackInTheVillage)
+{
+    VillageScene* village = reachQuietVillage();
+    ASSERT_NE(village, nullptr);
+    // Only this lesson is left to the player.
+    std::vector<int> others;
+    for (int type = 0; type <= TutorialManager::kLastTutorialType; ++type)
+        if (type != 20)
+            others.push_back(type);
+    gametest::markTutorialsPlayed(others);
+    BoardScene* board = enterTheFarm(village);
+    ASSERT_NE(board, nullptr);
+    runFor(2.0);
+
+    AchievementManager* achievements = AchievementManager::getInstance();
+    const auto waits = [achievements] {
+        for (const auto& [id, entry] : achievements->GetAchievements())
+            if (entry && !entry->badge && entry->IsDone && !entry->RewardTaken)
+                return true;
+        return false;
+    };
+    if (!waits()) {
+        const auto first = achievements->GetAchievements().find(7);
+        ASSERT_NE(first, achievements->GetAchievements().end()) << "our content has the first harvest";
+        first->second->SetProgress(std::max(first->second->target, 1) * 1000);
+    }
+    ASSERT_TRUE(waits()) << "an achievement waits for its reward";
+    runFor(1.0);
+    const std::vector<int>& asked = manager()->GetRequestLog();
+    EXPECT_NE(std::find(asked.begin(), asked.end(), 20), asked.end()) << "the achievement asked for its lesson";
+    EXPECT_EQ(manager()->GetCurrentTutorial(), TutorialManager::kNoTutorial);
+    EXPECT_FALSE(manager()->IsDialogSectionQueued(117, 0)) << "no line of the lesson on the board";
+    ASSERT_NE(board->GetBottomMenuBar(), nullptr);
+    EXPECT_EQ(board->GetBottomMenuBar()->GetForcingListener(), nullptr) << "the board keeps its touches";
+    const std::vector<int>& queue = manager()->GetQueue();
+    EXPECT_NE(std::find(queue.begin(), queue.end(), 20), queue.end()) << "the lesson waits in the queue";
+
+    // Back in the village through the back key and its question.
+    board->OnBackButton(nullptr);
+    runFor(1.0);
+    auto* question = dynamic_cast<ConfirmationPopup*>(board->FindPopup(20));
+    ASSERT_NE(question, nullptr);
+    tap(question->GetConfirmButton());
+    village = runUntil<VillageScene>(10.0);
+    ASSERT_NE(village, nullptr);
+    runFor(2.0);
+    EXPECT_EQ(manager()->GetCurrentTutorial(), 20) << "the lesson starts in the village";
+    tapAwayDialogLines();
+    letNoticesPass();
+    EXPECT_NE(village->GetBottomMenuBar()->GetForcingListener(), nullptr) << "the finger leads to the almanac";
 }
 
 TEST_F(FeatureLessonsRoadTest, TheStoryChallengesLessonTurnsTheQuestBubbleOn)
