@@ -229,12 +229,7 @@ TEST_F(FeatureLessonsRoadTest, TheFirstAchievementsLessonWaitsOffTheBoardAndStar
     EXPECT_NE(std::find(queue.begin(), queue.end(), 20), queue.end()) << "the lesson waits in the queue";
 
     // Back in the village through the back key and its question.
-    board->OnBackButton(nullptr);
-    runFor(1.0);
-    auto* question = dynamic_cast<ConfirmationPopup*>(board->FindPopup(20));
-    ASSERT_NE(question, nullptr);
-    tap(question->GetConfirmButton());
-    village = runUntil<VillageScene>(10.0);
+    village = leaveTheBoard(board);
     ASSERT_NE(village, nullptr);
     runFor(2.0);
     EXPECT_EQ(manager()->GetCurrentTutorial(), 20) << "the lesson starts in the village";
