@@ -524,6 +524,19 @@ TEXTS.update({
     "dlg_tut_216_0": ("Invite your friends and compare your kingdoms.", "Lade deine Freunde ein und vergleicht eure Königreiche.", "Пригласите друзей и сравните ваши королевства."),
 
     # The lines of the almanac and the village's features.
+    "dlg_tut_3_0": ("Your villagers have challenges for you.", "Deine Dorfbewohner haben Herausforderungen für dich.", "У ваших жителей есть для вас испытания."),
+    "dlg_tut_3_1": ("Open the almanac to read them.", "Öffne den Almanach, um sie zu lesen.", "Откройте альманах, чтобы прочитать их."),
+    "dlg_tut_117_0": ("An achievement is done! Collect its reward in the almanac.", "Eine Errungenschaft ist geschafft! Hol dir die Belohnung im Almanach.", "Достижение получено! Заберите награду в альманахе."),
+    "dlg_tut_118_0": ("Research this piece with coins to learn what it gives.", "Erforsche dieses Teil mit Münzen, um zu erfahren, was es bringt.", "Исследуйте эту фишку за монеты, чтобы узнать, что она даёт."),
+    "dlg_tut_119_0": ("The research is under way.", "Die Forschung läuft.", "Исследование идёт."),
+    "dlg_tut_119_1": ("Make it the active piece of your boards here.", "Mach es hier zum aktiven Teil deiner Felder.", "Сделайте её здесь активной фишкой на полях."),
+    "dlg_tut_120_0": ("You earned a badge! Its reward waits in the almanac.", "Du hast ein Abzeichen verdient! Die Belohnung wartet im Almanach.", "Вы заслужили значок! Награда ждёт в альманахе."),
+    "dlg_tut_129_0": ("See how your friends are doing. Tap one to read their almanac.", "Sieh, wie es deinen Freunden geht. Tippe einen an, um seinen Almanach zu lesen.", "Посмотрите, как дела у друзей. Нажмите на друга, чтобы открыть его альманах."),
+    "dlg_tut_130_0": ("Royal quests are played together. Start your first one!", "Königliche Aufträge spielt man gemeinsam. Starte deinen ersten!", "Королевские задания выполняют вместе. Начните первое!"),
+    "dlg_tut_140_0": ("Finish these challenges to grow your village.", "Schaffe diese Herausforderungen, damit dein Dorf wächst.", "Выполняйте эти испытания, чтобы деревня росла."),
+    "dlg_tut_165_0": ("Paint your coat of arms, or let fortune choose.", "Male dein Wappen, oder lass das Glück wählen.", "Раскрасьте свой герб или доверьтесь удаче."),
+    "dlg_tut_241_0": ("Some buildings wait for a higher level.", "Manche Gebäude warten auf eine höhere Stufe.", "Некоторые здания ждут более высокого уровня."),
+    "dlg_tut_241_1": ("An experience boost gets you there sooner.", "Ein Erfahrungsschub bringt dich schneller dorthin.", "Ускорение опыта приведёт вас туда быстрее."),
 
     # The lines of the kingdom map.
     "dlg_tut_21_0": ("Your first village is finished! The kingdom grows.", "Dein erstes Dorf ist fertig! Das Königreich wächst.", "Ваша первая деревня готова! Королевство растёт."),

@@ -28,7 +28,9 @@
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
 #include "Server/ServerUserKingdomData.h"
+#include "Challenges/AchievementManager.h"
 #include "Challenges/ChallengeManager.h"
+#include "Data/AchievementDefinition.h"
 #include "Challenges/GenericChallengesTab.h"
 #include "Challenges/StoryChallengesTab.h"
 #include "Tutorial/FingerPointer.h"
@@ -43,6 +45,7 @@
 #include "kiln/2d/ActionPropertyInterval.h"
 #include "kiln/2d/Menu.h"
 #include "kiln/2d/Sprite.h"
+#include "kiln/base/Log.h"
 
 namespace {
 
@@ -163,22 +166,25 @@ std::vector<AlmanacTabInfo> Almanac::BuildTabList() const
                                              {"book_tab_04.png", "book_tab_icon_04.png", kAlmanacModeAchievements},
                                              {"book_tab_05.png", "book_tab_icon_05.png", kAlmanacModeMuseum},
                                              {"book_tab_06.png", "book_tab_icon_06.png", kAlmanacModeOptions}};
+    std::vector<AlmanacTabInfo> tabs;
+    for (const AlmanacTabInfo& tab : all)
+        if (IsOwnTabReachable(tab.mode))
+            tabs.push_back(tab);
+    return tabs;
+}
+
+bool Almanac::IsOwnTabReachable(AlmanacMode mode)
+{
+    if (!almanacTabFlag(mode, 0))
+        return false;
     const Profile* profile = Profile::getInstance();
     const ChallengeManager* challenges = ChallengeManager::getInstance();
     // Away from the villages (the kingdom map, a royal quest's board) the
     // village pages have nothing to show.
     const bool awayFromVillages = (challenges && challenges->GetActiveRoyalQuestDefinition()) ||
                                   (profile && profile->PlayerOnKingdom);
-    std::vector<AlmanacTabInfo> tabs;
-    for (const AlmanacTabInfo& tab : all) {
-        if (!almanacTabFlag(tab.mode, 0))
-            continue;
-        if (awayFromVillages && (tab.mode == kAlmanacModePuzzlepedia || tab.mode == kAlmanacModeChallenges ||
-                                 tab.mode == kAlmanacModeMuseum))
-            continue;
-        tabs.push_back(tab);
-    }
-    return tabs;
+    return !(awayFromVillages && (mode == kAlmanacModePuzzlepedia || mode == kAlmanacModeChallenges ||
+                                  mode == kAlmanacModeMuseum));
 }
 
 bool Almanac::IsTabHighlighted(AlmanacMode mode) const
@@ -622,6 +628,17 @@ void Almanac::PointAtBadgeGroup(int group)
         return;
     if (auto* badges = dynamic_cast<BadgesTab*>(mpLeftTab))
         badges->SetHighlightedGroup(group);
+}
+
+void Almanac::TutorialPointAtBadge(int badgeId)
+{
+    AchievementManager* achievements = AchievementManager::getInstance();
+    const AchievementDefinition* badge = achievements ? achievements->GetAchievementDefinition(badgeId) : nullptr;
+    if (!badge || !badge->badge) {
+        kiln::log("Almanac: %d is no badge; the finger stays where it is", badgeId);
+        return;
+    }
+    PointAtBadgeGroup(badge->badgeGroup);
 }
 
 void Almanac::PointAtAchievement(int achievementId)

@@ -54,6 +54,18 @@ public:
     void PointAtAchievement(int achievementId);
     void PointAtChallengesTab();
     void ClearTutorialPointer();
+    // The same finger, as the tutorial's scripts ask for it: by the entry
+    // they lead the player to.
+    void TutorialPointAtBadge(int badgeId);
+    void TutorialPointAtAchievement(int achievementId) { PointAtAchievement(achievementId); }
+    void TutorialPointAtStoryChallenges() { PointAtChallengesTab(); }
+    void TutorialPointAtCoatOfArms() { PointAtBadgesTab(); }
+    void TutorialPointAtPuzzle(int puzzleId) { PointAtPuzzlepediaPuzzle(puzzleId); }
+    void TutorialPointAtPuzzleActivation(int puzzleId) { PointAtPuzzleDescription(puzzleId); }
+    void RemoveTutorialPointer() { ClearTutorialPointer(); }
+    // Whether the player's own book, opened now, would have the tab: a
+    // script that leads there must not lock the player in front of it.
+    static bool IsOwnTabReachable(AlmanacMode mode);
 
     // The tab list the book builds its buttons from (also for tests).
     std::vector<AlmanacTabInfo> BuildTabList() const;

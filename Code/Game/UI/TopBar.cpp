@@ -28,6 +28,9 @@
 #include "UI/ORVParticle.h"
 #include "UI/ParticleCache.h"
 #include "UI/TooltipsManager.h"
+#include "Tutorial/FingerPointer.h"
+#include "Tutorial/TutorialManager.h"
+#include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/ActionPropertyInterval.h"
 #include "kiln/2d/Label.h"
@@ -701,6 +704,7 @@ void TopBar::Refresh(int elements, bool animate)
             if (animate)
                 AddRevealBurst(mpInfluenceGroup, mpInfluenceFrame, "Particles/influence_particle.plist");
             PrepareTooltips();
+            RequestInfluenceTutorial();
         }
     }
     // Experience in 64 bits and signed: a current below the level start (a
@@ -842,6 +846,7 @@ void TopBar::OnPopupDestroyed(MWPopup* popup)
     const int type = popup->GetPopupType();
     if (type == 1 || type == 6 || type == 17)
         mbCollecting = true;
+    RequestInfluenceTutorial();
     mPopupZOrders.erase(entry);
     RecomputeZOrders();
     if (!mPopupZOrders.empty() || (mpScene && mpScene->GetTopPopup()))
@@ -945,4 +950,63 @@ void TopBar::RemoveTooltips()
     tooltips->RemoveTooltip(1);
     tooltips->RemoveTooltip(2);
     tooltips->RemoveTooltip(3);
+}
+
+// ---- The tutorial's finger at the influence counter
+
+void TopBar::RequestInfluenceTutorial()
+{
+    constexpr int kInfluenceTutorial = 46;
+    TutorialManager* tutorials = TutorialManager::getInstance();
+    if (tutorials && mpScene && !tutorials->wasTutorialPlayed(kInfluenceTutorial))
+        tutorials->playOrQueueTutorial(mpScene, kInfluenceTutorial);
+}
+
+FingerPointer* TopBar::InfluenceFinger() const
+{
+    return mpInfluenceGroup && mpScene ? dynamic_cast<FingerPointer*>(mpScene->getChildByTag(kInfluenceFingerTag))
+                                       : nullptr;
+}
+
+void TopBar::PointAtInfluence()
+{
+    if (!mpInfluenceIcon || !mpInfluenceGroup || !mpScene)
+        return;
+    // One finger at a time: a second call moves nothing on top of the first.
+    RemoveInfluenceFinger();
+    FingerPointer* finger = FingerPointer::create(0, -40);
+    if (!finger)
+        return;
+    finger->setPosition(GetInfluenceIconWorldPosition() + kiln::Vec2(-5, 0));
+    finger->setOpacity(0);
+    finger->runAction(kiln::EaseSineInOut::create(kiln::FadeIn::create(0.3f)));
+    mpScene->addChild(finger, INT_MAX, kInfluenceFingerTag);
+}
+
+void TopBar::RemoveInfluenceFinger()
+{
+    if (mpInfluenceGroup && mpScene)
+        while (kiln::Node* finger = mpScene->getChildByTag(kInfluenceFingerTag))
+            finger->removeFromParentAndCleanup(true);
+}
+
+bool TopBar::HasInfluenceFinger() const
+{
+    return mpScene && mpScene->getChildByTag(kInfluenceFingerTag) != nullptr;
+}
+
+void TopBar::HideInfluenceFinger()
+{
+    if (FingerPointer* finger = InfluenceFinger()) {
+        finger->stopAllActions();
+        finger->fadeOut();
+    }
+}
+
+void TopBar::ShowInfluenceFinger()
+{
+    if (FingerPointer* finger = InfluenceFinger()) {
+        finger->stopAllActions();
+        finger->fadeIn();
+    }
 }

@@ -11,6 +11,7 @@
 #include "Events/ORVEventListener.h"
 #include "kiln/2d/Menu.h"
 
+class FingerPointer;
 class MWScene;
 class MWPopup;
 class MWScaleBar;
@@ -68,6 +69,15 @@ public:
     // The level badge: the star with the player's level on it (tag
     // kLevelLabelTag), for the bar and the shared pictures.
     static kiln::Sprite* CreateLevelStar();
+
+    // The tutorial's finger beside the influence counter (a child of the
+    // scene with tag kInfluenceFingerTag).
+    static constexpr int kInfluenceFingerTag = 12321;
+    void PointAtInfluence();
+    void RemoveInfluenceFinger();
+    bool HasInfluenceFinger() const;
+    void HideInfluenceFinger();
+    void ShowInfluenceFinger();
 
     void ApplyZOrders();
     static void MergeZOrders(TopBarZOrders& record, const TopBarZOrders& current);
@@ -143,6 +153,8 @@ protected:
     TopBar() = default;
 
 private:
+    void RequestInfluenceTutorial();
+    FingerPointer* InfluenceFinger() const;
     void CreateCurrencyElements();
     void CreateExperienceElements();
     kiln::Sprite* CreateLevelBadge();

@@ -917,6 +917,10 @@ void VillageScene::RequestEntryTutorials(bool firstEntry, int villageStatus)
     request(33);
     if ((id > 1 || villageStatus == 3 || villageStatus == 4) && tutorials->wasTutorialPlayed(55))
         request(56);
+    // The village's features, each once (its own script decides whether it
+    // can run here and now).
+    for (int type : {22, 46, 59})
+        request(type);
 }
 
 int VillageScene::GetSceneMusic()

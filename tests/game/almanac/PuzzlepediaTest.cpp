@@ -156,6 +156,10 @@ TEST_F(PuzzlepediaTest, StartingResearchTakesTheResourcesSavesThemAndPostsInOrde
     _village->SetResourceQuantity(resource, amount, false, false);
     ASSERT_NE(openPuzzlepedia(), nullptr);
     touchPuzzle(9);
+    // A new player's first puzzle to research brings the puzzle lesson's
+    // line, which takes every touch until it is tapped away.
+    if (gametest::dialogLineWaiting())
+        tapAwayDialogLines();
     MWButton* research = firstButton();
     ASSERT_NE(research, nullptr);
     EventLog log({kORVEventResearchStatusChanged, kORVEventRefreshPuzzlepedia, kORVEventAlmanacTabStateChanged,

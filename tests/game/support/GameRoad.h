@@ -27,6 +27,7 @@
 #include "Settings/Settings.h"
 #include "UI/ChooseSexPopup.h"
 #include "UI/MWButton.h"
+#include "UI/ConfirmationPopup.h"
 #include "UI/MessagePopup.h"
 #include "UI/MWScale9Node.h"
 #include "BoardScene/BoardScene.h"
@@ -190,6 +191,21 @@ protected:
         }
         tap(popup->GetEnterButton());
         return runUntil<BoardScene>(10.0);
+    }
+
+    // The board left as the player leaves it: the back key and the OK of its
+    // question. The village the player comes back to, or null.
+    VillageScene* leaveTheBoard(BoardScene* board)
+    {
+        board->OnBackButton(nullptr);
+        runFor(1.0);
+        auto* question = dynamic_cast<ConfirmationPopup*>(board->FindPopup(20));
+        if (!question) {
+            ADD_FAILURE() << "the back key asks whether to leave the board";
+            return nullptr;
+        }
+        tap(question->GetConfirmButton());
+        return runUntil<VillageScene>(10.0);
     }
 
     // A tutorial's lesson popup (the fields' lesson on entering the first

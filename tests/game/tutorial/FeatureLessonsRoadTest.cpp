@@ -1,0 +1,305 @@
+// The lessons of the almanac and the village's features as a new player
+// meets them in the first village (the real loading, the main menu, Play):
+// a lesson starts only where it can lead somewhere; the badge and story
+// lessons lock every touch but the almanac's button, point inside the book
+// and let go once the player has done what they asked; the influence finger
+// steps aside for the popups that come in front of it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "Almanac/Almanac.h"
+#include "Almanac/AlmanacTab.h"
+#include "Almanac/BadgesCell.h"
+#include "Almanac/BadgesTab.h"
+#include "BoardScene/BoardScene.h"
+#include "Challenges/AchievementManager.h"
+#include "Data/AchievementDefinition.h"
+#include "Profile/Profile.h"
+#include "Tutorial/FingerPointer.h"
+#include "Tutorial/TutorialManager.h"
+#include "UI/BottomMenuBar.h"
+#include "UI/ConfirmationPopup.h"
+#include "UI/MWButton.h"
+#include "UI/MWRewardButton.h"
+#include "UI/TooltipsManager.h"
+#include "UI/TopBar.h"
+#include "Village/VillageScene.h"
+#include "Village/WalkerLaborOffice.h"
+#include "game/support/GameRoad.h"
+#include "game/support/TutorialState.h"
+
+namespace {
+
+// The lessons that follow on from the book's opening (the puzzle lesson,
+// the coat of arms) and those the village asks for on arrival are counted
+// as seen, so that each test meets only its own.
+const std::initializer_list<int> kFeatureLessonsAside = {21, 22, 45, 46, 59};
+
+class FeatureLessonsRoadTest : public gametest::GameRoad {
+protected:
+    VillageScene* reachQuietVillage()
+    {
+        VillageScene* village = reachTheFirstVillage();
+        if (!village)
+            return nullptr;
+        letNoticesPass();
+        tapAwayDialogLines();
+        gametest::resetTutorials(kFeatureLessonsAside);
+        Profile* profile = Profile::getInstance();
+        for (int tab = 0; tab <= 3; ++tab)
+            profile->UnlockedAlmanacTabs[tab] = {true, false, false, false};
+        // The book opens on the achievements: every lesson's tab is
+        // another one.
+        profile->LastAlmanacTab = kAlmanacModeAchievements;
+        return village;
+    }
+
+    static TutorialManager* manager() { return TutorialManager::getInstance(); }
+
+    // The first badge group counted past every tier, as the game counts it.
+    static std::vector<AchievementDefinition*> completeFirstBadgeGroup()
+    {
+        AchievementManager* achievements = AchievementManager::getInstance();
+        const std::vector<AchievementDefinition*> badges = achievements->GetAllBadges();
+        if (badges.empty())
+            return {};
+        std::vector<AchievementDefinition*> tiers = achievements->GetBadgeGroup(badges.front()->badgeGroup);
+        for (AchievementDefinition* tier : tiers)
+            tier->SetProgress(std::max(tier->target, 1) * 1000);
+        return tiers;
+    }
+
+    Almanac* openBookFromBar(VillageScene* village)
+    {
+        tap(village->GetBottomMenuBar()->GetAlmanacButton());
+        runFor(1.0);
+        return dynamic_cast<Almanac*>(village->FindPopup(17));
+    }
+
+    void turnTo(Almanac* book, AlmanacMode mode)
+    {
+        AlmanacTab* tab = book ? book->FindTabButton(mode) : nullptr;
+        ASSERT_NE(tab, nullptr) << "the book has tab " << mode;
+        tap(tab->GetIcon());
+        runFor(0.5);
+    }
+};
+
+TEST_F(FeatureLessonsRoadTest, EachLessonDeclinesWhereItCannotLeadTheNewPlayer)
+{
+    VillageScene* village = reachQuietVillage();
+    ASSERT_NE(village, nullptr);
+    Profile* profile = Profile::getInstance();
+    struct Case {
+        int type;
+        int dialog;
+        const char* why;
+        std::function<void()> arrange;
+        std::function<void()> restore;
+    };
+    std::vector<AchievementDefinition*> tiers;
+    const Case cases[] = {
+        {19, 120, "no badge waits for its reward", nullptr, nullptr},
+        {19, 120, "a badge waits but the badges tab is not open to the player",
+         [&] {
+             profile->UnlockedAlmanacTabs.erase(kAlmanacModeBadges);
+             // The badge done asks for the lesson, which waits in the queue.
+             tiers = completeFirstBadgeGroup();
+             ASSERT_EQ(manager()->GetCurrentTutorial(), TutorialManager::kNoTutorial);
+         },
+         [&] {
+             for (AchievementDefinition* tier : tiers)
+                 tier->RewardTaken = true;
+         }},
+        {20, 117, "no achievement waits for its reward", nullptr, nullptr},
+        {21, 118, "the book is not open", nullptr, nullptr},
+        {22, 119, "no puzzle is being researched", nullptr, nullptr},
+        {42, 3, "the challenges tab cannot be reached",
+         [&] { profile->UnlockedAlmanacTabs.erase(kAlmanacModeChallenges); },
+         [&] { profile->UnlockedAlmanacTabs[kAlmanacModeChallenges] = {true, false, false, false}; }},
+        {38, 129, "no social book is open", nullptr, nullptr},
+        {39, 130, "no social book is open", nullptr, nullptr},
+        {45, 165, "the first village has no coat of arms to paint", nullptr, nullptr},
+        {46, -1, "the influence counter is not shown yet", [&] { profile->InfluenceUnlocked = false; }, nullptr},
+        {59, 241, "the first village offers no boost", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + ": " + c.why);
+        if (c.arrange)
+            c.arrange();
+        EXPECT_FALSE(manager()->playTutorial(village, c.type));
+        EXPECT_EQ(manager()->GetCurrentTutorial(), TutorialManager::kNoTutorial);
+        EXPECT_FALSE(manager()->IsDialogSectionQueued(c.dialog, 0)) << "no line of a lesson that did not start";
+        EXPECT_EQ(village->GetBottomMenuBar()->GetForcingListener(), nullptr) << "the bar takes every touch";
+        if (c.restore)
+            c.restore();
+    }
+}
+
+TEST_F(FeatureLessonsRoadTest, TheFirstBadgeLocksTheBarUntilItsRewardIsCollected)
+{
+    VillageScene* village = reachQuietVillage();
+    ASSERT_NE(village, nullptr);
+    BottomMenuBar* bar = village->GetBottomMenuBar();
+    ASSERT_NE(bar, nullptr);
+    // The badge done asks for its lesson.
+    const std::vector<AchievementDefinition*> tiers = completeFirstBadgeGroup();
+    ASSERT_FALSE(tiers.empty()) << "our content has badges";
+    EXPECT_EQ(manager()->GetCurrentTutorial(), 19);
+    tapAwayDialogLines();
+    letNoticesPass();
+    ASSERT_NE(bar->GetFinger(), nullptr) << "the finger on the almanac's button";
+    ASSERT_NE(bar->GetForcingListener(), nullptr);
+
+    // Any other button does nothing.
+    tap(bar->GetBuildingsButton());
+    runFor(1.0);
+    EXPECT_EQ(village->GetTopPopup(), nullptr) << "the barrier lets only the almanac through";
+
+    Almanac* book = openBookFromBar(village);
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->GetPointedMode(), kAlmanacModeBadges);
+    ASSERT_NE(book->GetTutorialFinger(), nullptr);
+    turnTo(book, kAlmanacModeBadges);
+    auto* page = dynamic_cast<BadgesTab*>(book->GetLeftTab());
+    ASSERT_NE(page, nullptr);
+    const int group = tiers.front()->badgeGroup;
+    EXPECT_EQ(page->GetHighlightedGroup(), group) << "the badge's row is pointed at";
+    EXPECT_EQ(manager()->GetCurrentTutorial(), 19) << "the lesson waits for the reward";
+
+    const auto& groups = page->GetGroups();
+    const auto row = std::find(groups.begin(), groups.end(), group);
+    ASSERT_NE(row, groups.end());
+    page->ScrollToRow(static_cast<int>(row - groups.begin()));
+    runFor(0.3);
+    BadgesCell* cell = page->CellOfRow(static_cast<int>(row - groups.begin()));
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->GetRewardButton(), nullptr);
+    tap(cell->GetRewardButton());
+    runFor(0.5);
+    EXPECT_TRUE(tiers.front()->RewardTaken);
+    EXPECT_TRUE(manager()->wasTutorialPlayed(19));
+    EXPECT_EQ(manager()->GetCurrentTutorial(), TutorialManager::kNoTutorial);
+    EXPECT_EQ(bar->GetFinger(), nullptr);
+    EXPECT_EQ(bar->GetForcingListener(), nullptr) << "the barrier is gone";
+    EXPECT_EQ(book->GetTutorialFinger(), nullptr);
+    EXPECT_EQ(page->GetHighlightedGroup(), -1);
+}
+
+// A new player's first farm completes an achievement: its lesson, which
+// locks every touch but the almanac's button, must not stop the board; it
+// waits for the village and starts there.
+TEST_F(FeatureLessonsRoadTest, TheFirstAchievementsLessonWaitsOffTheBoardAndStartsBackInTheVillage)
+{
+    VillageScene* village = reachQuietVillage();
+    ASSERT_NE(village, nullptr);
+    // Only this lesson is left to the player.
+    std::vector<int> others;
+    for (int type = 0; type <= TutorialManager::kLastTutorialType; ++type)
+        if (type != 20)
+            others.push_back(type);
+    gametest::markTutorialsPlayed(others);
+    BoardScene* board = enterTheFarm(village);
+    ASSERT_NE(board, nullptr);
+    runFor(2.0);
+
+    AchievementManager* achievements = AchievementManager::getInstance();
+    const auto waits = [achievements] {
+        for (const auto& [id, entry] : achievements->GetAchievements())
+            if (entry && !entry->badge && entry->IsDone && !entry->RewardTaken)
+                return true;
+        return false;
+    };
+    if (!waits()) {
+        const auto first = achievements->GetAchievements().find(7);
+        ASSERT_NE(first, achievements->GetAchievements().end()) << "our content has the first harvest";
+        first->second->SetProgress(std::max(first->second->target, 1) * 1000);
+    }
+    ASSERT_TRUE(waits()) << "an achievement waits for its reward";
+    runFor(1.0);
+    const std::vector<int>& asked = manager()->GetRequestLog();
+    EXPECT_NE(std::find(asked.begin(), asked.end(), 20), asked.end()) << "the achievement asked for its lesson";
+    EXPECT_EQ(manager()->GetCurrentTutorial(), TutorialManager::kNoTutorial);
+    EXPECT_FALSE(manager()->IsDialogSectionQueued(117, 0)) << "no line of the lesson on the board";
+    ASSERT_NE(board->GetBottomMenuBar(), nullptr);
+    EXPECT_EQ(board->GetBottomMenuBar()->GetForcingListener(), nullptr) << "the board keeps its touches";
+    const std::vector<int>& queue = manager()->GetQueue();
+    EXPECT_NE(std::find(queue.begin(), queue.end(), 20), queue.end()) << "the lesson waits in the queue";
+
+    // Back in the village through the back key and its question.
+    village = leaveTheBoard(board);
+    ASSERT_NE(village, nullptr);
+    runFor(2.0);
+    EXPECT_EQ(manager()->GetCurrentTutorial(), 20) << "the lesson starts in the village";
+    tapAwayDialogLines();
+    letNoticesPass();
+    EXPECT_NE(village->GetBottomMenuBar()->GetForcingListener(), nullptr) << "the finger leads to the almanac";
+}
+
+TEST_F(FeatureLessonsRoadTest, TheStoryChallengesLessonTurnsTheQuestBubbleOn)
+{
+    VillageScene* village = reachQuietVillage();
+    ASSERT_NE(village, nullptr);
+    WalkerLaborOffice* office = village->GetLaborOffice();
+    ASSERT_NE(office, nullptr);
+    ASSERT_FALSE(office->IsChallengeDisplayEnabled()) << "in the first village the lesson turns it on";
+    manager()->playOrQueueTutorial(village, 42);
+    ASSERT_EQ(manager()->GetCurrentTutorial(), 42);
+    tapAwayDialogLines();
+    letNoticesPass();
+    BottomMenuBar* bar = village->GetBottomMenuBar();
+    ASSERT_NE(bar->GetForcingListener(), nullptr) << "the way into the book, once the lines are read";
+
+    Almanac* book = openBookFromBar(village);
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->GetPointedMode(), kAlmanacModeChallenges);
+    turnTo(book, kAlmanacModeChallenges);
+    EXPECT_EQ(book->GetTutorialFinger(), nullptr);
+    EXPECT_EQ(bar->GetForcingListener(), nullptr);
+    EXPECT_FALSE(office->IsChallengeDisplayEnabled()) << "the closing line comes first";
+
+    // The book closed, the closing line read: the bubble is on.
+    tap(bar->GetAlmanacButton());
+    runFor(1.0);
+    tapAwayDialogLines();
+    EXPECT_TRUE(manager()->wasTutorialPlayed(42));
+    EXPECT_TRUE(office->IsChallengeDisplayEnabled());
+}
+
+TEST_F(FeatureLessonsRoadTest, TheInfluenceFingerStepsAsideForAConfirmationAndEndsOnAnyOtherPopup)
+{
+    VillageScene* village = reachQuietVillage();
+    ASSERT_NE(village, nullptr);
+    gametest::resetTutorials({21, 22, 45, 59});
+    Profile::getInstance()->InfluenceUnlocked = true;
+    TopBar* bar = TopBar::GetCurrent();
+    ASSERT_NE(bar, nullptr);
+    // The counter revealed asks for the lesson.
+    bar->Refresh(TopBar::kInfluenceElement, false);
+    ASSERT_TRUE(TooltipsManager::getInstance()->HasTooltip(1));
+    ASSERT_EQ(manager()->GetCurrentTutorial(), 46);
+    ASSERT_TRUE(bar->HasInfluenceFinger());
+    runFor(0.5);
+    auto* finger = dynamic_cast<FingerPointer*>(village->getChildByTag(TopBar::kInfluenceFingerTag));
+    ASSERT_NE(finger, nullptr);
+    EXPECT_EQ(finger->getOpacity(), 255);
+
+    ASSERT_TRUE(village->TryToAddPopup(20, new ConfirmationPopupData("", "?", [] {}, [] {}, "", false, ""), false));
+    runFor(0.5);
+    EXPECT_EQ(finger->getOpacity(), 0) << "hidden behind the confirmation";
+    EXPECT_EQ(manager()->GetCurrentTutorial(), 46);
+    village->ClosePopup(20);
+    runFor(1.0);
+    ASSERT_TRUE(bar->HasInfluenceFinger());
+    EXPECT_EQ(finger->getOpacity(), 255) << "back once it has gone";
+
+    ASSERT_NE(openBookFromBar(village), nullptr);
+    EXPECT_FALSE(bar->HasInfluenceFinger());
+    EXPECT_TRUE(manager()->wasTutorialPlayed(46));
+    village->ClosePopup(17);
+    runFor(1.0);
+}
+
+} // namespace
