@@ -44,7 +44,6 @@
 #include "Notifications/PNManager.h"
 #include "Challenges/AchievementManager.h"
 #include "Time/TimeManager.h"
-#include "Tutorial/TutorialManager.h"
 #include "App/Loading.h"
 #include "InApp/IAPHelper.h"
 #include "InApp/InApp.h"
@@ -95,9 +94,6 @@ protected:
         TimeManager::destroy();
         InApp::destroy();
         IAPHelper::destroy();
-        // The tutorial listens to this test's dispatcher, dropped below: the
-        // game drops the two together.
-        TutorialManager::destroy();
         Loading::ResetFlags();
         removeSaveFiles();
         gSaveInitialized = false;
