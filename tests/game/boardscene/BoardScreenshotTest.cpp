@@ -51,12 +51,15 @@ protected:
         return {p[0], p[1], p[2], p[3]};
     }
 
-    // The scene shown for a few seconds, then saved and read back.
+    // The scene shown for a few seconds, its first visit's lesson read and
+    // closed (the sea's dims the board while it shows), then saved and read
+    // back.
     bool showAndScreenshot(BoardScene* scene, const std::string& name, kiln::Image& image)
     {
         returnsToPlainScene(scene);
         showBoardScene();
         advance(4.0);
+        letTheTutorialPass(scene);
         return screenshot(_folder.path() / name, image);
     }
 

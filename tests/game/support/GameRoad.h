@@ -21,6 +21,7 @@
 #include "Localisation/LocalisationManager.h"
 #include "Notifications/DialogNotification.h"
 #include "Notifications/PNManager.h"
+#include "Notifications/SystemNotificationsManager.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "Scenes/MainMenuScene.h"
@@ -143,6 +144,10 @@ protected:
         Settings::destroyForTests();
         CloudSaveManager::destroyInstance();
         Profile::destroy();
+        // The notifications' manager lives as long as the process: kept, it
+        // would ask the next test's player about notifications with the
+        // permission and the open questions of this one.
+        SystemNotificationsManager::destroy();
     }
 
     void frame(double seconds = 1.0 / 60)

@@ -27,6 +27,7 @@
 #include "Save/CloudSaveManager.h"
 #include "Scenes/MainMenuScene.h"
 #include "Settings/Settings.h"
+#include "Tutorial/TutorialManager.h"
 #include "UI/ChooseSexPopup.h"
 #include "UI/ConfirmationPopup.h"
 #include "Data/VillageDefinition.h"
@@ -139,6 +140,10 @@ TEST_F(VillageRoadTest, APlayerReachesTheVillagePlaysItsFarmAndComesBackToIt)
     const int movesBefore = board->GetTimeFlowBar()->GetMovesUsed();
     playChain(board->GetBoard(), chain);
     ASSERT_GT(board->GetTimeFlowBar()->GetMovesUsed(), movesBefore) << "the chain was played";
+    // The first harvested resource's lesson: its line takes every touch
+    // until the player taps it away; the slot it points at waits for a look.
+    tapAwayDialogLines();
+    EXPECT_FALSE(gametest::dialogLineWaiting());
 
     // 5. Leaving the board through the back key and its question: back in the village.
     board->OnBackButton(nullptr);
@@ -153,6 +158,8 @@ TEST_F(VillageRoadTest, APlayerReachesTheVillagePlaysItsFarmAndComesBackToIt)
     EXPECT_EQ(village->GetPreviousSceneKind(), 3) << "the farm's scene kind";
     EXPECT_EQ(Profile::getInstance()->CurrentBoard, -1);
     EXPECT_EQ(village->GetVillageDefinition()->GetBoardVisits(1), 1);
+    // Leaving before the look ends the lesson: it is not asked for again.
+    EXPECT_TRUE(TutorialManager::getInstance()->wasTutorialPlayed(27));
     quit();
 
     // 6. Started again, Continue leads to the village the player was in.
