@@ -46,6 +46,9 @@ public:
     // A board still blocked after this many refills in a row ends instead of
     // refilling forever.
     static constexpr int kMaxBlockedRefills = 3;
+    // A piece standing on a background piece is drawn this much smaller, so
+    // the background piece shows around it.
+    static constexpr float kOnBackgroundPieceScale = 0.8f;
 
     // Null for a kind other than 1, 2 or 3, or when the board cannot start
     // (a farm without farm settings).

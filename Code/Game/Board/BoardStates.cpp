@@ -605,6 +605,8 @@ void Board::restoreCommon(BoardSave* save)
         background->setAnchorPoint(kiln::Vec2(0.5f, 0.0f));
         background->SetCell(entry.column, entry.row);
         target->SetPartner(background);
+        // Drawn as it was when it came to stand there.
+        target->SetPieceScale(kOnBackgroundPieceScale, 0);
         PlacePuzzle(background, entry.column, entry.row);
         background->setLocalZOrder(target->getLocalZOrder() - 1);
         AddBackgroundPiece(background);

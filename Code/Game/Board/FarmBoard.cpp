@@ -173,7 +173,7 @@ float FarmBoard::ProcessBackgroundPuzzle(Puzzle* background, Puzzle* target, flo
     target->setLocalZOrder(target->getLocalZOrder() + 1);
     background->SetPieceScale(0.5f, 0);
     background->SetPieceScale(1.0f, 0.23f);
-    target->SetPieceScale(0.8f, 0.13f);
+    target->SetPieceScale(kOnBackgroundPieceScale, 0.13f);
     return 0.23f;
 }
 

@@ -207,3 +207,37 @@ TEST_F(CoveredPuzzlesTest, ATradedPairKeepsOneLookAndOneZStepWithThePieceOnTop)
     EXPECT_EQ(underSheaf->getLocalZOrder(), _sheaf->getLocalZOrder() - 1);
     EXPECT_TRUE(looksDimmed(underSheaf));
 }
+
+// A resumed board draws each piece on a background piece as it was drawn
+// when it came to stand there: smaller, the background piece showing around
+// it. The board of this fixture is a resumed one.
+TEST_F(CoveredPuzzlesTest, AResumedBoardDrawsThePiecesOnBackgroundPiecesAsInPlay)
+{
+    // A haystack comes to stand on a new background piece in play.
+    auto* farm = dynamic_cast<FarmBoard*>(_board);
+    ASSERT_NE(farm, nullptr);
+    Puzzle* placedInPlay = at(4, 2);
+    Puzzle* background = Puzzle::create(DefinitionsManager::getInstance()->GetPuzzleDefinition(263));
+    ASSERT_NE(background, nullptr);
+    farm->ProcessBackgroundPuzzle(background, placedInPlay, 0);
+    ASSERT_EQ(placedInPlay->GetPartner(), background);
+    advance(1.0);
+    const float inPlay = placedInPlay->GetContainer()->getScale();
+    const float plain = at(4, 1)->GetContainer()->getScale();
+    ASSERT_LT(inPlay, plain) << "a piece on a background piece is drawn smaller";
+
+    struct Cell {
+        int column, row;
+        bool covered;
+    };
+    for (const Cell& cell : {Cell{0, 0, true}, Cell{2, 0, true}, Cell{3, 0, true}, Cell{1, 0, false},
+                             Cell{0, 1, false}, Cell{4, 2, true}}) {
+        SCOPED_TRACE(testing::Message() << cell.column << "," << cell.row);
+        Puzzle* piece = at(cell.column, cell.row);
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(piece->GetPartner() != nullptr, cell.covered);
+        EXPECT_FLOAT_EQ(piece->GetContainer()->getScale(), cell.covered ? inPlay : plain);
+        if (cell.covered)
+            EXPECT_FLOAT_EQ(piece->GetPartner()->GetContainer()->getScale(), plain) << "the background piece";
+    }
+}
