@@ -160,6 +160,8 @@ public:
     bool shouldShowContentGate();
     void setCaravanPulsating(bool pulsating);
     bool isCaravanPulsating() const;
+    // The villages whose tax-ready mark or question mark shows.
+    std::vector<LandVillage*> getVillagesWithMarks() const;
     kiln::Node* getTouchedNode() const { return mpTouchedNode; }
     kiln::Vec2 mTouchPoint;
     kiln::Node* mpTouchedNode = nullptr;

@@ -296,11 +296,12 @@ void LandLayer::onCastleClicked()
         spot && mpLandSave ? landDecorsRecord(mpLandSave->GetSpotCurrentDecor(spot->miId)) : nullptr;
     if (!standing || !time || !mpLandSave)
         return;
-    // What the castle pays, with the paint button when the piece standing
-    // takes the castle's colours.
-    showInfoBubble(EntityBubble::createBonusWithButtons(
-        standing->hasFixedPrice ? const_cast<CastleEntityDefinition*>(standing) : nullptr, mpLandSave->CastleRoofColor,
-        mpLandSave->CastleWallsColor, 0, 2, miTaxRunes, false, std::max(0.0f, time->GetRemainingTime(tax))));
+    mpLandSave->UpdateAvailableDecorSpots();
+    // The castle as it stands and what it pays, with the paint button when
+    // the piece standing takes the castle's colours.
+    showInfoBubble(EntityBubble::createCastleBubble(standing, mpLandSave->CastleRoofColor, mpLandSave->CastleWallsColor,
+                                                    0, 2, miTaxRunes, false,
+                                                    std::max(0.0f, time->GetRemainingTime(tax))));
 }
 
 kiln::Rect LandLayer::getPaintableBounds() const

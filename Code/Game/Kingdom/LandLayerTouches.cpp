@@ -308,6 +308,15 @@ bool LandLayer::isCaravanPulsating() const
     return mpCaravan && mpCaravan->isPulsating();
 }
 
+std::vector<LandVillage*> LandLayer::getVillagesWithMarks() const
+{
+    std::vector<LandVillage*> marked;
+    for (const auto& [spotId, village] : mmVillages)
+        if (village && (village->isExclamationVisible() || village->isQuestionMarkVisible()))
+            marked.push_back(village);
+    return marked;
+}
+
 // ---------------------------------------------------------------------------
 // The spoiler bubble of a site
 
