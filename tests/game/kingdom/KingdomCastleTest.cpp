@@ -355,3 +355,55 @@ TEST_F(KingdomCastleTest, TheCastleIsPaintedFromItsBubblePaidOnceAndKeepsItsColo
     EXPECT_EQ(map()->getCastleEntity()->getPrimaryColor(), green);
     EXPECT_EQ(map()->getCastleEntity()->getSecondaryColor(), blue);
 }
+
+// The castle's bubble pictures the stage that stands, in the castle's
+// colours, inside its frame.
+TEST_F(KingdomCastleTest, TheCastlesBubblePicturesTheStageStandingInItsColours)
+{
+    Profile* profile = Profile::getInstance();
+    profile->SetGold(5000);
+    profile->SaveWithAchievements();
+    ASSERT_NE(continueToKingdom(), nullptr);
+    buildKeep();
+    advance(4.0);
+    collectDropsAndRating();
+    const kiln::Color3B roof = landSave()->CastleRoofColor;
+    const kiln::Color3B walls = landSave()->CastleWallsColor;
+
+    struct Stage {
+        int id;
+        bool paintable;
+    };
+    auto pictured = [&](const Stage& stage) {
+        SCOPED_TRACE(stage.id);
+        EntityGraphicalRepresentation* castle = map()->getCastleEntity();
+        ASSERT_NE(castle, nullptr);
+        tapMap(castle->getPosition() + kiln::Vec2(0, 20));
+        advance(0.3);
+        auto* bubble = dynamic_cast<EntityBubble*>(map()->mpInfoBubble);
+        ASSERT_NE(bubble, nullptr);
+        ASSERT_TRUE(bubble->isVisible());
+        auto* picture = dynamic_cast<EntityGraphicalRepresentation*>(bubble->GetPicture());
+        ASSERT_NE(picture, nullptr) << "the castle's picture";
+        EXPECT_EQ(picture->getDefinition(), castleRecord(stage.id));
+        if (stage.paintable) {
+            EXPECT_EQ(picture->getPrimaryColor(), roof);
+            EXPECT_EQ(picture->getSecondaryColor(), walls);
+        }
+        // Drawn inside the bubble's box, at most the picture's size.
+        kiln::Node* box = bubble->GetFrame()->getChildByTag(EntityBubble::kBoxTag);
+        ASSERT_NE(box, nullptr);
+        const kiln::Vec2 boxAt = box->convertToWorldSpace(kiln::Vec2::ZERO);
+        const kiln::Rect boxOnScreen(boxAt.x, boxAt.y, box->getContentSize().width, box->getContentSize().height);
+        const kiln::Size size = picture->getContentSize();
+        const kiln::Vec2 low = picture->convertToWorldSpace(kiln::Vec2::ZERO);
+        const kiln::Vec2 high = picture->convertToWorldSpace(kiln::Vec2(size.width, size.height));
+        EXPECT_GT(high.x - low.x, 10.0f);
+        EXPECT_LE(std::max(high.x - low.x, high.y - low.y), EntityBubble::kCastlePictureSize + 0.5f);
+        EXPECT_TRUE(boxOnScreen.containsPoint(low) && boxOnScreen.containsPoint(high));
+        // The touch that ends elsewhere puts the bubble away.
+        tapMap(kiln::Vec2(5, 5));
+        advance(0.3);
+    };
+    pictured({1, castleRecord(1)->hasFixedPrice});
+}
