@@ -233,6 +233,7 @@ void LandLayer::onTouchCancelled(kiln::Touch*, kiln::Event*)
 
 void LandLayer::onEmptyMapTapped()
 {
+    hideNotificationBar();
     hideSpoilerBubble();
 }
 
