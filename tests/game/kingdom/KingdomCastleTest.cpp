@@ -70,6 +70,18 @@ protected:
         tapDecorSpot(1);
         tapDecorSpot(1);
     }
+    // A player with gold to spare comes to the map and builds the keep; its
+    // first drop and the rating question pass.
+    void standTheKeep()
+    {
+        Profile* profile = Profile::getInstance();
+        profile->SetGold(5000);
+        profile->SaveWithAchievements();
+        ASSERT_NE(continueToKingdom(), nullptr);
+        buildKeep();
+        advance(4.0);
+        collectDropsAndRating();
+    }
 };
 
 } // namespace
@@ -201,13 +213,8 @@ TEST_F(KingdomCastleTest, TheCastlesTaxFallsDueShowsItsMarkAndIsCollectedOnceAcr
 
 TEST_F(KingdomCastleTest, ACastleStageOneResourceShortPaysNothingAndWithThemReplacesTheKeep)
 {
+    standTheKeep();
     Profile* profile = Profile::getInstance();
-    profile->SetGold(5000);
-    profile->SaveWithAchievements();
-    ASSERT_NE(continueToKingdom(), nullptr);
-    buildKeep();
-    advance(4.0);
-    collectDropsAndRating();
     CastleEntityDefinition* tower = castleRecord(2);
     ASSERT_FALSE(tower->requiredResources.empty());
     // One resource one short of what the tower needs.
@@ -362,13 +369,7 @@ TEST_F(KingdomCastleTest, TheCastleIsPaintedFromItsBubblePaidOnceAndKeepsItsColo
 // colours, inside its frame.
 TEST_F(KingdomCastleTest, TheCastlesBubblePicturesTheStageStandingInItsColours)
 {
-    Profile* profile = Profile::getInstance();
-    profile->SetGold(5000);
-    profile->SaveWithAchievements();
-    ASSERT_NE(continueToKingdom(), nullptr);
-    buildKeep();
-    advance(4.0);
-    collectDropsAndRating();
+    standTheKeep();
     const kiln::Color3B roof = landSave()->CastleRoofColor;
     const kiln::Color3B walls = landSave()->CastleWallsColor;
 

@@ -76,12 +76,7 @@ TEST_F(KingdomShareRoadTest, TheSharedPictureIsTheMapWithoutTheInterfaceWhichSho
     // the map.
     Settings::getInstance()->meCoppaMode = 1;
     ASSERT_NE(continueToKingdom(), nullptr);
-    Profile* profile = Profile::getInstance();
-    profile->SetVillageStatus(1, 3);
-    for (int puzzle : {4, 7})
-        profile->UnlockedPuzzles.insert(puzzle);
-    profile->SaveWithAchievements();
-    restart();
+    finishTheFirstVillage();
     KingdomScene* kingdom = continueToKingdom();
     ASSERT_NE(kingdom, nullptr);
     tapAwayDialogLines();
