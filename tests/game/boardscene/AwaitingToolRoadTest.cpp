@@ -4,8 +4,11 @@
 // the board; each is spent once, gives its experience and sound, and the
 // board saves again afterwards, so a quit resumes it as it was.
 #include "BoardScene/BoardInventoryNode.h"
+#include "Board/ExperienceDrop.h"
 #include "Data/EntityDefinition.h"
+#include "Notifications/ToolNotification.h"
 #include "UI/ORVParticle.h"
+#include "kiln/2d/Label.h"
 #include "game/support/Analytics.h"
 #include "BoardSceneFixture.h"
 #include "game/support/TutorialState.h"
@@ -81,6 +84,31 @@ protected:
         return _scene->GetInventory()->GetToolCellCentre(indexOf(toolId));
     }
 
+    // Where the tool's notification stands when it shows: against the
+    // screen's right edge, at its own height.
+    kiln::Vec2 notificationPlace() const
+    {
+        ToolNotification* notification = _scene->GetToolNotification();
+        if (!notification || !notification->getParent())
+            return kiln::Vec2::ZERO;
+        const float width = notification->getContentSize().width * notification->getScaleX();
+        const kiln::Vec2 at = notification->getParent()->convertToWorldSpace(notification->getPosition());
+        return kiln::Vec2(kiln::Director::getInstance()->getWinSize().width - width / 2, at.y);
+    }
+
+    // The texts of the experience drops rising at a point of the screen.
+    std::vector<std::string> dropsAt(kiln::Vec2 place) const
+    {
+        std::vector<std::string> texts;
+        for (kiln::Node* child : _scene->getChildren())
+            if (auto* drop = dynamic_cast<ExperienceDrop*>(child);
+                drop && _scene->convertToWorldSpace(drop->getPosition()).distance(place) < 2.0f)
+                for (kiln::Node* part : drop->GetContent()->getChildren())
+                    if (auto* label = dynamic_cast<kiln::Label*>(part))
+                        texts.push_back(label->getString());
+        return texts;
+    }
+
     // A piece the tool offers now: the preferred cell when it is offered.
     std::pair<int, int> offered(std::pair<int, int> preferred) const
     {
@@ -138,6 +166,8 @@ TEST_F(AwaitingToolRoadTest, EachIsBoughtPutBackUsedOnTheBoardSpentOnceAndTheBoa
         EXPECT_EQ(profile->Gold, 1000 - price);
         EXPECT_EQ(profile->GetToolCount(use.id), 1);
         EXPECT_TRUE(board->IsSavingSuppressed());
+        const kiln::Vec2 notification = notificationPlace();
+        ASSERT_NE(notification, kiln::Vec2::ZERO) << "the board scene has its tool notification";
 
         // Put back with a second touch: nothing spent, every piece lit again,
         // and the board saves again.
@@ -168,7 +198,10 @@ TEST_F(AwaitingToolRoadTest, EachIsBoughtPutBackUsedOnTheBoardSpentOnceAndTheBoa
         EXPECT_EQ(events.count(kORVEventToolUsed), 1);
         EXPECT_EQ(profile->GetToolCount(use.id), 0) << "spent once";
         EXPECT_EQ(scene->GetToolInUse(), nullptr);
+        ASSERT_GT(tool->GetExperienceWithBonus(), 0);
         EXPECT_EQ(experience.beforeToolUse(), tool->GetExperienceWithBonus());
+        // The experience rises from the tool's notification, once.
+        EXPECT_EQ(dropsAt(notification), std::vector<std::string>{"+" + std::to_string(tool->GetExperienceWithBonus())});
         EXPECT_EQ(audio.count(tool->GetSoundId()), sounds + 1);
         EXPECT_FALSE(board->IsSavingSuppressed());
         advance(3.0);

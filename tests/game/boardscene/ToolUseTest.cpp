@@ -5,7 +5,11 @@
 #include "Notifications/ToolNotification.h"
 #include "BoardScene/ToolUsability.h"
 #include "Data/EntityDefinition.h"
+#include "Data/VillageDefinition.h"
+#include "Save/CloudSaveManager.h"
 #include "BoardSceneFixture.h"
+#include "game/support/TutorialState.h"
+#include "rapidjson/document.h"
 #include "game/uikit/RecordingAudio.h"
 
 namespace boardscenetest {
@@ -249,6 +253,70 @@ TEST_F(ToolUseTest, TheChestToolPlacesTheChestOfTheSeasMap)
     EXPECT_TRUE(board->HasChestOnBoard()) << "the tool placed the map's chest";
     EXPECT_EQ(board->CountPuzzlesOfKind(113), 1);
     EXPECT_EQ(Profile::getInstance()->GetToolCount(chestTool.id), 0);
+}
+
+// What the store holds of a village's stock of a resource: -1 without a
+// stored document or entry.
+int storedResource(int villageId, int resourceId)
+{
+    const std::string saved = CloudSaveManager::getInstance()->readSave(VillageDefinition::DocumentName(villageId));
+    rapidjson::Document document;
+    if (saved.empty() || document.Parse(saved.c_str()).HasParseError() || !document.IsObject())
+        return -1;
+    // The document's one member holds the village.
+    for (const auto& root : document.GetObject()) {
+        if (!root.value.IsObject() || !root.value.HasMember("Resources") || !root.value["Resources"].IsArray())
+            continue;
+        for (const auto& entry : root.value["Resources"].GetArray())
+            if (entry.IsObject() && entry.HasMember("ResID") && entry["ResID"].GetInt() == resourceId)
+                return entry["Quantity"].GetInt();
+    }
+    return -1;
+}
+
+TEST_F(ToolUseTest, AToolsSaveWritesTheVillageWithThePlayer)
+{
+    constexpr int kBarleyResource = 1;
+    VillageDefinition* village = DefinitionsManager::getInstance()->GetVillageDefinition(1);
+    ASSERT_NE(village, nullptr);
+    village->ActivateBoardPuzzles();
+    village->resourceQuantities[kBarleyResource] = 5;
+    // A player who has had the farm's first lessons on an earlier visit.
+    gametest::markTutorialsPlayed({5, 18, 30});
+    // Village 1's farm with a column of three barleys at the left.
+    BoardScene* scene = makeVillageScene(1, village);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(layOut({
+        "1 2 1 2 1 2 1", "2 1 2 1 2 1 2", "1 2 1 2 1 2 1", "2 1 2 1 2 1 2",
+        "4 7 8 1 2 1 2", "4 7 8 2 1 2 1", "4 7 8 1 2 1 2",
+    }));
+    kiln::Director::getInstance()->runWithScene(scene);
+    advance(2.0);
+    ASSERT_EQ(scene->GetBoard()->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+
+    // The barleys make a resource for the village; the move's save stores it.
+    drag({{0, 0}, {0, 1}, {0, 2}});
+    advance(4.0);
+    ASSERT_EQ(village->resourceQuantities[kBarleyResource], 6);
+    ASSERT_EQ(storedResource(1, kBarleyResource), 6);
+    // The store forgets the village's document: only a save of the village
+    // writes it again.
+    CloudSaveManager::getInstance()->deleteFromSave(VillageDefinition::DocumentName(1));
+    ASSERT_EQ(storedResource(1, kBarleyResource), -1);
+
+    // A tool used now saves the player and the village together.
+    EntityDefinition giveBack;
+    giveBack.id = 70050;
+    giveBack.entityType = 3;
+    giveBack.price = 10;
+    giveBack.priceCurrency = 1;
+    giveBack.AddEffectAction(20, 1, 0);
+    Profile::getInstance()->AddTools(giveBack.id, 1);
+    ASSERT_TRUE(scene->CanUseTool(&giveBack, true));
+    scene->UseTool(&giveBack, kiln::Vec2(100, 100));
+    EXPECT_EQ(Profile::getInstance()->GetToolCount(giveBack.id), 0);
+    EXPECT_EQ(storedResource(1, kBarleyResource), 6) << "the tool's save writes the village with the player";
+    advance(2.0);
 }
 
 } // namespace
