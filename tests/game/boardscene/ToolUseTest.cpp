@@ -304,17 +304,16 @@ TEST_F(ToolUseTest, AToolsSaveWritesTheVillageWithThePlayer)
     CloudSaveManager::getInstance()->deleteFromSave(VillageDefinition::DocumentName(1));
     ASSERT_EQ(storedResource(1, kBarleyResource), -1);
 
-    // A tool used now saves the player and the village together.
-    EntityDefinition giveBack;
-    giveBack.id = 70050;
-    giveBack.entityType = 3;
-    giveBack.price = 10;
-    giveBack.priceCurrency = 1;
-    giveBack.AddEffectAction(20, 1, 0);
-    Profile::getInstance()->AddTools(giveBack.id, 1);
-    ASSERT_TRUE(scene->CanUseTool(&giveBack, true));
-    scene->UseTool(&giveBack, kiln::Vec2(100, 100));
-    EXPECT_EQ(Profile::getInstance()->GetToolCount(giveBack.id), 0);
+    // The scythe takes every clover: its use is saved at once, with the
+    // pieces still in flight and the move's own save still to come.
+    EntityDefinition* scythe = DefinitionsManager::getInstance()->GetEntityDefinition(1040);
+    ASSERT_NE(scythe, nullptr);
+    Profile::getInstance()->AddTools(scythe->id, 1);
+    ASSERT_TRUE(scene->CanUseTool(scythe, true));
+    const int saves = scene->GetBoard()->GetSaveCount();
+    scene->UseTool(scythe, cellPoint(3, 3));
+    EXPECT_EQ(Profile::getInstance()->GetToolCount(scythe->id), 0);
+    EXPECT_EQ(scene->GetBoard()->GetSaveCount(), saves) << "the move has not ended yet";
     EXPECT_EQ(storedResource(1, kBarleyResource), 6) << "the tool's save writes the village with the player";
     advance(2.0);
 }
