@@ -58,6 +58,8 @@ TEST_F(ToolUseTest, MovesGivenBackAreClampedAndTheToolIsSpentOnce)
 {
     BoardScene* scene = enter(farmRules({3, 3, 3, 3}), 1, kOneChain);
     ASSERT_NE(scene, nullptr);
+    // The farm's first-visit lines take the touches until they are sent away.
+    gametest::dismissNotices([this](double seconds) { advance(seconds); });
     TimeFlowBar* bar = scene->GetTimeFlowBar();
     ASSERT_EQ(scene->GetBoard()->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
     drag({{0, 0}, {1, 0}, {2, 0}});
