@@ -94,6 +94,48 @@ TEST_F(ChestRewardTest, AToolFoundInAChestJoinsTheInventoryWhenItsPopupCloses)
     EXPECT_TRUE(listed(inventory, kScythe)) << "the scythe shows in the tools as the popup closes";
 }
 
+// Runs a check each time the board asks for the tools' usability, which it
+// does as it waits for the player again.
+class OnToolsUsability : public ORVEventListener {
+public:
+    explicit OnToolsUsability(std::function<void()> check) : check_(std::move(check)) { StartListening(); }
+    ~OnToolsUsability() override { removeEventListenerFromAllTypes(this); }
+    bool HandleEvent(const ORVEvent*) override
+    {
+        check_();
+        return false;
+    }
+    void RegisterEventTypes() override { addEventListener(this, kORVEventRefreshToolsUsability); }
+
+private:
+    std::function<void()> check_;
+};
+
+TEST_F(ChestRewardTest, TheBoardWaitsAgainOnlyOnceWhatTheChestGaveIsShown)
+{
+    VillageRules* rules = farmRules({30, 0, 0, 0});
+    rules->ToolsIgnoreLimits = true;
+    BoardScene* scene = farmWithHunt(rules, 3, kScythe);
+    ASSERT_NE(scene, nullptr);
+    BoardInventoryNode* inventory = scene->GetInventory();
+    ChestOpenedPopup* popup = openChest(scene);
+    ASSERT_NE(popup, nullptr) << "the chest opened";
+    ASSERT_FALSE(listed(inventory, kScythe));
+
+    // The popup's close first shows the reward, then moves the board on: the
+    // board's wait (its tools' usability, its lessons) sees the scythe.
+    std::vector<bool> listedAtTheWait;
+    OnToolsUsability wait([&] {
+        if (scene->GetBoard()->GetState() == BOARD_STATE_WAITING_FOR_INPUT)
+            listedAtTheWait.push_back(listed(inventory, kScythe) &&
+                                      std::count(rules->AvailableTools.begin(), rules->AvailableTools.end(),
+                                                 DefinitionsManager::getInstance()->GetEntityDefinition(kScythe)) == 1);
+    });
+    closeChest(scene, popup);
+    ASSERT_FALSE(listedAtTheWait.empty()) << "the board waits for the player again";
+    EXPECT_TRUE(listedAtTheWait.front()) << "the scythe was in the tools when the board waited again";
+}
+
 struct ChestCoinsCase {
     const char* name;
     int rewardType;
