@@ -1,8 +1,9 @@
 // The kingdom from marlwick2 itself, run headless with touch scripts kept
 // in touch-scripts/: a player whose first village is finished continues
-// into the kingdom, sends the caravan to the second village by touches on
-// what the screen shows and quits while it walks; the next run finds the
-// caravan at the stop it was heading for, where its arrival is heard once.
+// into the kingdom, collects the village's tax, sends the caravan to the
+// second village by touches on what the screen shows and quits while it
+// walks; the next run finds the caravan at the stop it was heading for,
+// where its arrival is heard once.
 #include "KingdomFixture.h"
 
 #include "game/support/RunTheGame.h"
@@ -24,6 +25,12 @@ protected:
         // Past the story that starts a new player's first launch.
         Profile::getInstance()->IsFreshStart = false;
         finishTheFirstVillage();
+        // The finished village's tax timer starts on the map and is due.
+        ASSERT_NE(continueToKingdom(), nullptr);
+        TimeManager::getInstance()->FinishEventNow(LandLayer::VillageTaxTag(1, 1, LandLayer::kVillageTaxKind));
+        TimeManager::getInstance()->Save(false);
+        Profile::getInstance()->SaveWithAchievements();
+        restart();
         ASSERT_TRUE(std::filesystem::exists(home() / "mw2.orvsave"));
         gametest::setLocale(folder, "en_US");
         for (const auto& entry : std::filesystem::directory_iterator(home()))
@@ -52,7 +59,7 @@ protected:
 
 } // namespace
 
-TEST_F(KingdomHeadlessRunTest, TheCaravanSentByTouchesIsFoundAtItsStopAfterQuittingMidWalk)
+TEST_F(KingdomHeadlessRunTest, ATaxIsCollectedAndTheCaravanSentByTouchesIsFoundAtItsStopAfterQuittingMidWalk)
 {
     testsupport::TempDir folder("marlwick-kingdom");
     prepareSave(folder.path());
@@ -71,8 +78,10 @@ TEST_F(KingdomHeadlessRunTest, TheCaravanSentByTouchesIsFoundAtItsStopAfterQuitt
     };
     ASSERT_EQ(run("7", "kingdom-sends-the-caravan.txt"), 0) << gametest::logOf(folder.path());
     std::string log = gametest::logOf(folder.path());
-    for (const char* shot : {"menu.png", "kingdom.png", "bubble.png", "go.png", "walking.png"})
+    for (const char* shot : {"menu.png", "kingdom.png", "taxes.png", "paid.png", "bubble.png", "go.png", "walking.png"})
         EXPECT_NE(log.find(std::string("screenshot saved to ") + shot), std::string::npos) << shot;
+    EXPECT_NE(log.find("Currency gained: 50 of currency 1 from village taxes"), std::string::npos)
+        << "the village's tax is collected:\n" << log;
     EXPECT_EQ(log.find("LandLayer::onCaravanArrivedToObstacle"), std::string::npos)
         << "the run quits before the caravan arrives:\n" << log;
     EXPECT_NE(log.find("dumping save from memory to disk. success=1"), std::string::npos) << log;
