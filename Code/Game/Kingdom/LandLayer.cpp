@@ -945,8 +945,17 @@ void LandLayer::onCaravanArrivedToObstacle(int caravanId)
         }
         refreshHintArrows();
     }
-    if (DialogDefinition* dialog = store->GetDialogDefinition(caravan->DialogId))
-        dispatchEvent(new ORVEventDisplayDialog(new DisplayDialogData(dialog, -1, [] {}, nullptr)));
+    if (DialogDefinition* dialog = store->GetDialogDefinition(caravan->DialogId)) {
+        // The caravan's words end in its popup. The dialog may end after
+        // this map has gone: the map is looked up when it ends.
+        auto openCaravan = [] {
+            kiln::Director* director = kiln::Director::getInstance();
+            auto* kingdom = director ? dynamic_cast<KingdomScene*>(director->getRunningScene()) : nullptr;
+            if (LandLayer* land = kingdom ? kingdom->GetLandLayer() : nullptr)
+                land->onCaravanClicked(land->getCaravan());
+        };
+        dispatchEvent(new ORVEventDisplayDialog(new DisplayDialogData(dialog, -1, openCaravan, nullptr)));
+    }
     dispatchEvent(new ORVEvent("activate given challenge manager", kORVEventActivateGivenChallengeManager,
                                new ORVEventData<int>(1)));
     if (Profile* profile = Profile::getInstance())
@@ -1022,6 +1031,9 @@ void LandLayer::onCaravanArrivedToSpot(int spotId)
         }
     if (left)
         mpLandSave->TravellingToSpot = -1;
+    // The hint bar of a placing in progress goes; the map's buttons come back.
+    hideNotificationBar();
+    showInterface();
     refreshSpots(true);
     dispatchEvent(new ORVEvent("caravan arrived spot", kORVEventCaravanArrivedSpot));
     saveLandAlone();
@@ -1045,6 +1057,8 @@ void LandLayer::enterCaravanBoardCallback()
     ++sLandCaravanBoardEntries;
     if (countSpotsInState(kSpotTravelledTo) == 0 || !mpLandSave)
         return;
+    hideNotificationBar();
+    showInterface();
     const std::vector<int> route = currentRoute();
     const int n = mpLandSave->CurrentObstacleIndex;
     DefinitionsManager* store = landStore();

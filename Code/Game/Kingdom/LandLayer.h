@@ -164,6 +164,8 @@ public:
     // The villages whose tax-ready mark or question mark shows.
     std::vector<LandVillage*> getVillagesWithMarks() const;
     kiln::Node* getTouchedNode() const { return mpTouchedNode; }
+    bool isOnCastle(const kiln::Vec2& mapPoint) const;
+    LandDecorSpot* builtDecorSpotAt(const kiln::Vec2& mapPoint) const;
     kiln::Vec2 mTouchPoint;
     kiln::Node* mpTouchedNode = nullptr;
     LandDecorSpot* mpTouchedDecorSpot = nullptr;
@@ -275,7 +277,6 @@ public:
     void fadeInDecorMarker(LandDecorSpot* spot);
     void hideMenuItems();
     void onDecorSpotClicked(LandDecorSpot* spot);
-    LandDecorSpot* decorSpotAt(const kiln::Vec2& mapPoint) const;
     void previewDecorOnSpot();
     void clearDecorPreview();
     // False (and nothing paid) when the balance or the kingdom's resources

@@ -188,14 +188,6 @@ EntityGraphicalRepresentation* LandLayer::getCastleEntity() const
     return it == mmDecorEntities.end() ? nullptr : it->second;
 }
 
-LandDecorSpot* LandLayer::decorSpotAt(const kiln::Vec2& mapPoint) const
-{
-    for (const auto& [id, spot] : mmDecorSpots)
-        if (spot->getTouchRect().containsPoint(mapPoint))
-            return spot.get();
-    return nullptr;
-}
-
 // ---------------------------------------------------------------------------
 // The castle's tax
 

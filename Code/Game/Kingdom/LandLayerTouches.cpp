@@ -78,9 +78,12 @@ bool LandLayer::onTouchBegan(kiln::Touch* touch, kiln::Event* event)
     mpTouchedDecorSpot = nullptr;
     if (mbPlacingDecor == 1) {
         // Only the spots that show a marker take a touch.
-        LandDecorSpot* spot = decorSpotAt(mTouchPoint);
-        if (spot && mmDecorMarkers.count(spot->miId))
-            mpTouchedDecorSpot = spot;
+        for (const auto& [spotId, marker] : mmDecorMarkers)
+            if (auto spot = mmDecorSpots.find(spotId);
+                spot != mmDecorSpots.end() && spot->second->getTouchRect().containsPoint(mTouchPoint)) {
+                mpTouchedDecorSpot = spot->second.get();
+                break;
+            }
         return true;
     }
     for (const auto& [spotId, barrier] : mmBarriers)
@@ -90,6 +93,12 @@ bool LandLayer::onTouchBegan(kiln::Touch* touch, kiln::Event* event)
         }
     if (mpCaravan && isCaravanTappable() && landNodeHolds(mpCaravan, mTouchPoint)) {
         mpTouchedNode = mpCaravan;
+        return true;
+    }
+    // Every piece of the castle answers for the castle; nothing behind it
+    // is tried.
+    if (isOnCastle(mTouchPoint)) {
+        mpTouchedNode = getCastleEntity();
         return true;
     }
     for (const auto& [spotId, village] : mmVillages)
@@ -102,12 +111,27 @@ bool LandLayer::onTouchBegan(kiln::Touch* touch, kiln::Event* event)
             mpTouchedNode = spot;
             return true;
         }
-    if (EntityGraphicalRepresentation* castle = getCastleEntity(); castle && landNodeHolds(castle, mTouchPoint)) {
-        mpTouchedNode = castle;
-        return true;
-    }
-    mpTouchedDecorSpot = decorSpotAt(mTouchPoint);
+    mpTouchedDecorSpot = builtDecorSpotAt(mTouchPoint);
     return true;
+}
+
+bool LandLayer::isOnCastle(const kiln::Vec2& mapPoint) const
+{
+    for (const EntityGraphicalRepresentation* piece : mvPaintableDecorEntities)
+        if (landNodeHolds(piece, mapPoint))
+            return true;
+    // The stage standing on the castle's spot is the castle even when it
+    // takes no castle colours: its tax mark must stay within reach.
+    return landNodeHolds(getCastleEntity(), mapPoint);
+}
+
+LandDecorSpot* LandLayer::builtDecorSpotAt(const kiln::Vec2& mapPoint) const
+{
+    for (const auto& [spotId, graphic] : mmDecorEntities)
+        if (landNodeHolds(graphic, mapPoint))
+            if (auto spot = mmDecorSpots.find(spotId); spot != mmDecorSpots.end())
+                return spot->second.get();
+    return nullptr;
 }
 
 void LandLayer::onTouchMoved(kiln::Touch* touch, kiln::Event*)
@@ -180,10 +204,11 @@ void LandLayer::showInfoBubble(EntityBubble* bubble)
     mpInfoBubble = bubble;
 }
 
-void LandLayer::onTouchEnded(kiln::Touch*, kiln::Event*)
+void LandLayer::onTouchEnded(kiln::Touch* touch, kiln::Event*)
 {
     if (!mbInteractive)
         return;
+    const kiln::Vec2 endPoint = touch ? mpMapNode->convertToNodeSpace(touch->getLocation()) : mTouchPoint;
     kiln::Node* touched = mpTouchedNode;
     LandDecorSpot* decorSpot = mpTouchedDecorSpot;
     mpTouchedNode = nullptr;
@@ -196,14 +221,17 @@ void LandLayer::onTouchEnded(kiln::Touch*, kiln::Event*)
     if (!wasHeld)
         hideInfoBubble();
     if (mbPlacingDecor == 1) {
-        if (decorSpot)
+        if (decorSpot && decorSpot->getTouchRect().containsPoint(endPoint))
             onDecorSpotClicked(decorSpot);
         return;
     }
     if (!touched && decorSpot) {
-        onDecorSpotClicked(decorSpot);
+        // Only a release still on the built piece counts.
+        if (builtDecorSpotAt(endPoint) == decorSpot)
+            onDecorSpotClicked(decorSpot);
     } else if (touched && touched == getCastleEntity()) {
-        onCastleClicked();
+        if (isOnCastle(endPoint))
+            onCastleClicked();
     } else if (!touched) {
         onEmptyMapTapped();
     } else if (auto* barrier = dynamic_cast<LandBarrier*>(touched)) {
@@ -235,6 +263,7 @@ void LandLayer::onEmptyMapTapped()
 {
     hideNotificationBar();
     hideSpoilerBubble();
+    showInterface();
 }
 
 void LandLayer::onCaravanClicked(PathCaravan* caravan)

@@ -30,18 +30,8 @@ namespace {
 
 class KingdomCastleTest : public KingdomFixture {
 protected:
-    static CastleEntityDefinition* castleRecord(int id)
-    {
-        return DefinitionsManager::getInstance()->GetCastleEntityDefinition(id);
-    }
     uint64_t castleTag(uint32_t kind) const { return LandLayer::CastleTaxTag(1, kind); }
 
-    // What the shop's castle tab posts once the player can pay.
-    static void buyInShop(int id)
-    {
-        dispatchEvent(new ORVEvent("castle bought", kORVEventCastleBoughtInstant,
-                                   new ORVEventData<CastleEntityDefinition*>(castleRecord(id))));
-    }
     // A tap inside the spot's touch area.
     void tapDecorSpot(int spotId)
     {
@@ -460,4 +450,61 @@ TEST_F(KingdomCastleTest, TheHintBarGuidesThePlacingAndGoesWithIt)
         EXPECT_EQ(log.count(kORVEventBuildModeEnded), c.buildModeEnded);
         EXPECT_TRUE(mScene->GetBottomMenuBar()->isVisible()) << "the interface comes back";
     }
+}
+
+// Whatever stage stands on the castle's spot answers a tap as the castle,
+// the tower that takes no castle colours too: before its tax is due it shows
+// the castle's bubble, once due the tap pays it. A release that slides off
+// the castle does nothing.
+TEST_F(KingdomCastleTest, EveryStageOnTheCastlesSpotAnswersATapAsTheCastle)
+{
+    standTheKeep();
+    Profile* profile = Profile::getInstance();
+    TimeManager* time = TimeManager::getInstance();
+    // The castle's spot lies high on the map: the foot of each stage shows.
+    auto castleAt = [this] { return map()->getCastleEntity()->getPosition() + kiln::Vec2(0, 2); };
+    auto expectCastleAnswers = [&](int stage) {
+        SCOPED_TRACE(stage);
+        ASSERT_EQ(landSave()->GetSpotCurrentDecor(1), stage);
+        // A touch that leaves the castle before it is lifted opens nothing.
+        press(onScreen(castleAt()));
+        frame();
+        lift(onScreen(castleAt() + kiln::Vec2(0, -150)));
+        frame();
+        EXPECT_EQ(map()->mpInfoBubble, nullptr);
+        tapMap(castleAt());
+        advance(0.3);
+        auto* bubble = dynamic_cast<EntityBubble*>(map()->mpInfoBubble);
+        ASSERT_NE(bubble, nullptr) << "the castle's bubble";
+        auto* picture = dynamic_cast<EntityGraphicalRepresentation*>(bubble->GetPicture());
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->getDefinition(), castleRecord(stage));
+        tapMap(kiln::Vec2(5, 5));
+        advance(0.3);
+        time->FinishEventNow(castleTag(LandLayer::kCastleTaxKind));
+        advance(0.2);
+        ASSERT_TRUE(map()->isCastleTaxMarkVisible());
+        tapMap(castleAt());
+        EXPECT_EQ(dropCount(), 1) << "the tax is paid";
+        EXPECT_FALSE(map()->isCastleTaxMarkVisible());
+        advance(6.0);
+        EXPECT_EQ(dropCount(), 0);
+    };
+    expectCastleAnswers(1);
+
+    // The tower goes over the keep; it takes no castle colours.
+    CastleEntityDefinition* tower = castleRecord(2);
+    ASSERT_FALSE(tower->hasFixedPrice);
+    for (const auto& [resource, count] : tower->requiredResources)
+        profile->SetKingdomResourceQuantity(resource, count);
+    buyInShop(2);
+    advance(0.3);
+    tapDecorSpot(1);
+    tapDecorSpot(1);
+    advance(4.0);
+    advance(6.0); // the tax the build paid is gathered
+    ASSERT_EQ(dropCount(), 0);
+    // The words the tower calls up are tapped away, as the player does.
+    tapAwayDialogLines();
+    expectCastleAnswers(2);
 }

@@ -16,7 +16,11 @@
 #include "Audio/AudioManager.h"
 #include "Localisation/LocalisationManager.h"
 #include "Data/DefinitionsManager.h"
+#include "Data/CastleEntityDefinition.h"
+#include "Data/ChallengeDefinition.h"
 #include "Data/LandDefinition.h"
+#include "Events/ORVEventData.h"
+#include "Events/ORVEvents.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Helpers/GameRandom.h"
 #include "Kingdom/KingdomScene.h"
@@ -240,6 +244,31 @@ public:
         frame();
         lift(at);
         frame();
+    }
+
+    static CastleEntityDefinition* castleRecord(int id)
+    {
+        return DefinitionsManager::getInstance()->GetCastleEntityDefinition(id);
+    }
+
+    // What the shop's castle tab posts once the player can pay.
+    static void buyInShop(int id)
+    {
+        dispatchEvent(new ORVEvent("castle bought", kORVEventCastleBoughtInstant,
+                                   new ORVEventData<CastleEntityDefinition*>(castleRecord(id))));
+    }
+
+    // Every challenge of the stop the caravan stands at is met, as paying
+    // the stop's skip meets it.
+    static void completeCaravanStop()
+    {
+        ChallengeManager* challenges = ChallengeManager::getInstance();
+        ASSERT_NE(challenges, nullptr);
+        ASSERT_GT(challenges->GetChallengesCount(3, -1), 0) << "the stop has challenges";
+        for (int i = 0; i < challenges->GetChallengesCount(3, -1); ++i)
+            dispatchEvent(new ORVEvent("Force caravan challenge finish", kORVEventForceCaravanChallengeFinish,
+                                       new ORVEventData<ChallengeDefinition*>(challenges->GetChallengeAt(i, 3, -1))));
+        ASSERT_TRUE(challenges->AreAllCaravanChallengesCompleted());
     }
 
     kiln::Vec2 pathStart(int obstacle) const { return map()->getPath(obstacle)->segments.front().start; }

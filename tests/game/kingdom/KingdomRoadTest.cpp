@@ -26,21 +26,7 @@ using kingdomtest::KingdomFixture;
 
 namespace {
 
-class KingdomRoadTest : public KingdomFixture {
-protected:
-    // Every challenge of the stop the caravan stands at is met, as paying
-    // the stop's skip meets it.
-    static void completeCaravanStop()
-    {
-        ChallengeManager* challenges = ChallengeManager::getInstance();
-        ASSERT_NE(challenges, nullptr);
-        ASSERT_GT(challenges->GetChallengesCount(3, -1), 0) << "the stop has challenges";
-        for (int i = 0; i < challenges->GetChallengesCount(3, -1); ++i)
-            dispatchEvent(new ORVEvent("Force caravan challenge finish", kORVEventForceCaravanChallengeFinish,
-                                       new ORVEventData<ChallengeDefinition*>(challenges->GetChallengeAt(i, 3, -1))));
-        ASSERT_TRUE(challenges->AreAllCaravanChallengesCompleted());
-    }
-};
+class KingdomRoadTest : public KingdomFixture {};
 
 } // namespace
 

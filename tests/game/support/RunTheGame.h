@@ -1,0 +1,74 @@
+#pragma once
+// marlwick2 itself, run as a child process in a folder of its own (its
+// home there, its output in log.txt), as the README runs it headless. The
+// including source is given MARLWICK2_EXECUTABLE by tests/CMakeLists.txt.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace gametest {
+
+// Runs the game in the folder with its own home there; its exit status, or
+// -1 when it could not be started or did not exit normally.
+inline int runGame(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
+{
+    // The game keeps the suite's drawing interval (KILN_DRAW_INTERVAL): it
+    // draws every frame it saves a picture of, and the frames between
+    // nobody looks at.
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry)
+        if (std::string(*entry).rfind("MARLWICK_HOME=", 0) != 0)
+            environment.push_back(*entry);
+    environment.push_back("MARLWICK_HOME=" + folder.string());
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> words{MARLWICK2_EXECUTABLE};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    const std::string log = (folder / "log.txt").string();
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t child = 0;
+    const int started = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// What the last run in the folder wrote.
+inline std::string logOf(const std::filesystem::path& folder)
+{
+    std::ifstream in(folder / "log.txt");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The player's locale, as the phone's settings give it: its region is the
+// country the terms judge by where no country lookup is configured.
+inline void setLocale(const std::filesystem::path& home, const std::string& locale)
+{
+    std::filesystem::create_directories(home / "Documents");
+    std::ofstream(home / "Documents" / "UserDefaults.json") << "{\"AppleLocale\": \"" << locale << "\"}";
+}
+
+} // namespace gametest
