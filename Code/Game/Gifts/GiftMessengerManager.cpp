@@ -157,7 +157,7 @@ void GiftMessengerManager::sendPresent(const std::string& friendId, std::functio
     std::weak_ptr<bool> alive = mpAlive;
     ServerManager::getInstance()->querySendPresent(
         ServerDataManager::getInstance()->getUserID(), friendId, false,
-        [this, alive, onDone](const ServerResponseData* reply) {
+        [this, alive, friendId, onDone](const ServerResponseData* reply) {
             if (alive.expired() || !reply || reply->code != 200) {
                 if (onDone)
                     onDone(false);
@@ -165,9 +165,11 @@ void GiftMessengerManager::sendPresent(const std::string& friendId, std::functio
             }
             if (Fuseboxx::IsEnabled())
                 logGiftEvent("sent", 0);
-            // The server took the present: the messenger is on its way,
-            // whatever the refresh of the presents says.
+            // The server took the present: the messenger is on its way, and
+            // the friend's row says so, whatever the refresh of the presents
+            // says.
             UseMessenger();
+            ServerDataManager::getInstance()->rememberSentPresent(friendId, false);
             ServerDataManager::getInstance()->refreshDataUserPresents(true, [onDone](bool) {
                 if (onDone)
                     onDone(true);
@@ -260,7 +262,7 @@ void GiftMessengerManager::receivePresent(const std::string& friendId,
     }
     std::weak_ptr<bool> alive = mpAlive;
     ServerManager::getInstance()->queryDeletePresent(
-        *present, [this, alive, friendId, toolId, onDone](const ServerResponseData* reply) {
+        *present, [this, alive, friendId, toolId, onDone, taken = *present](const ServerResponseData* reply) {
             if (alive.expired()) {
                 if (onDone)
                     onDone(false, toolId, false);
@@ -269,8 +271,9 @@ void GiftMessengerManager::receivePresent(const std::string& friendId,
             if (!reply || reply->code != 200)
                 return FinishReceive(false, friendId, toolId, false, onDone);
             // The server gave the present up: it is the player's now, whatever
-            // the refresh of the presents says.
+            // the refresh of the presents says, and it is not offered again.
             mFriendGiftMap.erase(friendId);
+            ServerDataManager::getInstance()->forgetPresent(taken);
             FinishReceive(true, friendId, toolId, false, onDone);
             ServerDataManager::getInstance()->refreshDataUserPresents(true);
         });

@@ -348,6 +348,21 @@ const ServerPresentData* ServerDataManager::findPresent(const std::string& targe
     return nullptr;
 }
 
+void ServerDataManager::rememberSentPresent(const std::string& targetUserId, bool ambassadorReply)
+{
+    mPresents.emplace_back(mUserID, targetUserId, ambassadorReply);
+}
+
+void ServerDataManager::forgetPresent(const ServerPresentData& present)
+{
+    const auto same = std::find_if(mPresents.begin(), mPresents.end(), [&present](const ServerPresentData& kept) {
+        return kept.PresentID == present.PresentID && kept.SenderUserID == present.SenderUserID
+            && kept.TargetUserID == present.TargetUserID && kept.AmbassadorReply == present.AmbassadorReply;
+    });
+    if (same != mPresents.end())
+        mPresents.erase(same);
+}
+
 uint64_t ServerDataManager::getServerTime(bool refresh)
 {
     if (refresh)

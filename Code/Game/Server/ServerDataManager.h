@@ -78,6 +78,11 @@ public:
     const std::vector<ServerPresentData>& getUserPresents();
     const ServerPresentData* findPresent(const std::string& targetUserId, const std::string& senderUserId,
                                          bool ambassadorReply);
+    // What the server has just accepted, kept in the cached presents until
+    // the next good refresh brings the server's own list: a present the
+    // player sent, and one the player collected (forgotten).
+    void rememberSentPresent(const std::string& targetUserId, bool ambassadorReply);
+    void forgetPresent(const ServerPresentData& present);
     uint64_t getServerTime(bool refresh);
     const std::vector<std::string>& getFriendsUserIds() const { return mFriendsUserIds; }
     void clearUserRoyalQuest() { mUserRoyalQuest.reset(); }

@@ -1,10 +1,11 @@
-// A picture of the kingdom shared as the player shares it: from the main
-// menu's Continue to the map, the bottom bar's share button, the agreement
-// to share pictures, the share popup and its Twitter button. The picture is
-// the map in the share frame (the frame's badge and the kingdom's banner
-// laid over it) without the bars, the name banner, the popups and the map's
-// marks; afterwards everything shows again as it was.
-#include "KingdomFixture.h"
+// A picture of the kingdom shared as the player shares it, started as
+// marlwick2 starts it (the first launch's age gate met by an adult): from the
+// main menu's Continue to the map, the bottom bar's share button, the
+// agreement to share pictures, the share popup and its Twitter button. The
+// picture is the map in the share frame (the frame's badge and the kingdom's
+// banner laid over it) without the bars, the name banner, the popups and the
+// map's marks; afterwards everything shows again as it was.
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,15 +15,19 @@
 
 #include "Host/ShareSheets.h"
 #include "Kingdom/KingdomLabel.h"
+#include "Kingdom/KingdomScene.h"
+#include "Kingdom/LandLayer.h"
 #include "Kingdom/LandVillage.h"
 #include "Social/ScreenshotFrame.h"
 #include "Social/ShareCommand.h"
 #include "Social/SharePopup.h"
+#include "Time/TimeManager.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
 #include "UI/RibbonLabel.h"
 #include "UI/TopBar.h"
+#include "game/support/GameRoad.h"
 #include "game/support/PicturePixels.h"
 #include "game/support/PixelsOfNextFrame.h"
 #include "game/support/SocialSimulations.h"
@@ -30,30 +35,63 @@
 #include "kiln/platform/ios/FileUtilsApple.h"
 #include "kiln/platform/ios/KLEAGLView.h"
 
-using kingdomtest::KingdomFixture;
-
 namespace {
 
 namespace fs = std::filesystem;
 using Pixel = gametest::FramePixel;
 
-class KingdomShareRoadTest : public KingdomFixture {
+class KingdomShareRoadTest : public gametest::GameRoad {
 protected:
     void SetUp() override
     {
-        KingdomFixture::SetUp();
+        gametest::GameRoad::SetUp();
         gametest::forgetSocialServices(true);
     }
     void TearDown() override
     {
         ShareCommand::destroy();
         gametest::forgetSocialServices();
-        KingdomFixture::TearDown();
+        gametest::GameRoad::TearDown();
+    }
+
+    // A new player's first village reached, the game quit and started
+    // again; at the main menu the player's progress is that of one who
+    // finished the first village (with the puzzles it unlocked) and left it
+    // for the map, and the menu's Continue leads onto the map. Whether the
+    // menu's player met the age gate is kept for the test.
+    KingdomScene* continueToTheKingdomWithTheFirstVillageFinished()
+    {
+        if (!reachTheFirstVillage())
+            return nullptr;
+        quit();
+        MainMenuScene* menu = start();
+        if (!menu)
+            return nullptr;
+        coppaModeAtTheMenu_ = Settings::getInstance()->meCoppaMode;
+        Profile* profile = Profile::getInstance();
+        profile->SetVillageStatus(1, 3);
+        for (int puzzle : {4, 7})
+            profile->UnlockedPuzzles.insert(puzzle);
+        profile->PlayerOnKingdom = true;
+        tap(menu->GetStartItem());
+        mScene = runUntil<KingdomScene>(10.0);
+        runFor(0.5);
+        return mScene;
+    }
+
+    LandLayer* map() const { return mScene ? mScene->GetLandLayer() : nullptr; }
+    // Where the screen shows a point of the map.
+    kiln::Vec2 mapOnScreen(const kiln::Vec2& mapPoint) const
+    {
+        return map()->getMapNode()->convertToWorldSpace(mapPoint);
     }
 
     std::vector<Pixel> screenPixels(const std::vector<kiln::Vec2>& points)
     {
-        return gametest::pixelsOfNextFrame(_eaglView->getWindow(), points, [this] { frame(1e-6); });
+        std::vector<kiln::Vec2> inWindow;
+        for (const kiln::Vec2& point : points)
+            inWindow.push_back(toWindow(point));
+        return gametest::pixelsOfNextFrame(controller_->getView()->getWindow(), inWindow, [this] { frame(1e-6); });
     }
 
     static Pixel picturePixel(kiln::Image* image, float x, float y) { return gametest::picturePixel(image, x, y); }
@@ -65,29 +103,31 @@ protected:
         const kiln::Size size = node->getContentSize();
         return node->convertToWorldSpace(kiln::Vec2(size.width * x, size.height * y));
     }
+
+    KingdomScene* mScene = nullptr;
+    int coppaModeAtTheMenu_ = -1;
 };
 
 } // namespace
 
 TEST_F(KingdomShareRoadTest, TheSharedPictureIsTheMapWithoutTheInterfaceWhichShowsAgainAfterwards)
 {
-    // An adult player (the age gate of the first launch was met, which the
-    // settings keep) whose first village is finished: its tax falls due on
-    // the map.
-    Settings::getInstance()->meCoppaMode = 1;
-    ASSERT_NE(continueToKingdom(), nullptr);
-    finishTheFirstVillage();
-    KingdomScene* kingdom = continueToKingdom();
-    ASSERT_NE(kingdom, nullptr);
-    tapAwayDialogLines();
+    // An adult player (the first launch's age gate was met, and the
+    // settings keep it) whose first village is finished: its tax falls due
+    // on the map.
+    KingdomScene* kingdom = continueToTheKingdomWithTheFirstVillageFinished();
+    ASSERT_NE(kingdom, nullptr) << "Continue leads onto the kingdom map";
+    ASSERT_EQ(coppaModeAtTheMenu_, 1) << "the age gate was met";
+    if (gametest::dialogLineWaiting())
+        tapAwayDialogLines();
     letNoticesPass();
-    advance(1.0);
+    runFor(1.0);
     for (int i = 0; i < 20 && kingdom->GetTopPopup(); ++i) {
         kingdom->ClosePopup(kingdom->GetTopPopup()->GetPopupType());
-        advance(0.5);
+        runFor(0.5);
     }
     LandVillage* village = map()->mmVillages.at(1);
-    const kiln::Vec2 villageAt = onScreen(village->getPosition()) + kiln::Vec2(0, 40);
+    const kiln::Vec2 villageAt = mapOnScreen(village->getPosition()) + kiln::Vec2(0, 40);
 
     // The map as the screen shows it without the mark, the name banner and
     // the bottom bar (they stand over the map).
@@ -119,20 +159,27 @@ TEST_F(KingdomShareRoadTest, TheSharedPictureIsTheMapWithoutTheInterfaceWhichSho
 
     // The village's tax falls due: its mark shows over the village.
     TimeManager::getInstance()->FinishEventNow(LandLayer::VillageTaxTag(1, 1, LandLayer::kVillageTaxKind));
-    advance(0.2);
+    runFor(0.2);
     ASSERT_TRUE(village->isExclamationVisible());
-    const std::vector<Pixel> shown = screenPixels(points);
+    // The banner waves: its ends come and go. A moment within one wave when
+    // it covers its point.
+    const size_t bannerPoint = mapPoints.size();
+    std::vector<Pixel> shown = screenPixels(points);
+    for (int i = 0; i < 60 && shown.size() == points.size() && near(bare[bannerPoint], shown[bannerPoint]); ++i) {
+        runFor(1.0 / 60);
+        shown = screenPixels(points);
+    }
     ASSERT_EQ(shown.size(), points.size());
     for (size_t i = mapPoints.size(); i < points.size(); ++i)
         ASSERT_FALSE(near(bare[i], shown[i])) << "the interface and the mark show on screen at point " << i;
     const bool pulsating = map()->isCaravanPulsating();
 
     // The share button, the agreement, the popup's Twitter button.
-    tapButton(bar->GetShareButton());
-    advance(0.6);
+    tap(bar->GetShareButton());
+    runFor(0.6);
     if (auto* consent = dynamic_cast<ConfirmationPopup*>(kingdom->FindPopup(44))) {
-        tapButton(consent->GetConfirmButton());
-        advance(0.6);
+        tap(consent->GetConfirmButton());
+        runFor(0.6);
     }
     auto* popup = dynamic_cast<SharePopup*>(kingdom->FindPopup(SharePopup::kType));
     ASSERT_NE(popup, nullptr);
@@ -148,8 +195,8 @@ TEST_F(KingdomShareRoadTest, TheSharedPictureIsTheMapWithoutTheInterfaceWhichSho
     const kiln::Vec2 offset((frameSize.width - win.width) * 0.5f +
                                 ScreenshotFrameShift(win.width, frameSize, map()->convertToWorldSpace(kiln::Vec2::ZERO)),
                             (frameSize.height - win.height) * 0.5f);
-    tapButton(twitter);
-    advance(0.5);
+    tap(twitter);
+    runFor(0.5);
 
     // The service got the picture.
     const auto& shared = host::ShareSheets::shared().sharedPictures();
@@ -190,10 +237,10 @@ TEST_F(KingdomShareRoadTest, TheSharedPictureIsTheMapWithoutTheInterfaceWhichSho
         EXPECT_TRUE(part->isVisible());
     EXPECT_TRUE(village->isExclamationVisible());
     EXPECT_EQ(map()->isCaravanPulsating(), pulsating);
-    advance(1.0);
+    runFor(1.0);
     for (kiln::Node* child : kingdom->getChildren())
         EXPECT_EQ(dynamic_cast<RibbonLabel*>(child), nullptr) << "the banner's label leaves with it";
-    tapButton(message->GetConfirmButton());
-    advance(0.6);
+    tap(message->GetConfirmButton());
+    runFor(0.6);
     EXPECT_EQ(kingdom->FindPopup(SharePopup::kType), nullptr) << "a share that went out closes the popup";
 }

@@ -175,13 +175,51 @@ TEST_F(GiftsTest, AMessengerHomeWhileTheGameWasClosedIsCountedHomeAtStart)
 TEST_F(GiftsTest, ASendTheServerTookCountsEvenWhenTheRefreshAfterItFails)
 {
     const std::vector<std::string> friends = meAndFriends(1);
+    // The presents the login asked for are in: the fault meets the send's own
+    // refresh.
+    ASSERT_TRUE(refreshPresents());
     _model.setFault("/v1/user/getpresents", testsupport::GameServerModel::Fault::Status404, 1);
+    EventRecorderForServer refreshed({kORVEventUserPresentsRefreshed});
     EXPECT_TRUE(send(friends[0]));
+    EXPECT_EQ(refreshed.seen, (std::vector<std::pair<int, bool>>{{kORVEventUserPresentsRefreshed, false}}));
     EXPECT_EQ(GiftMessengerManager::getInstance()->GetAvailableMessengers(), 2);
+    // The friend's row shows the present on its way, not a second send.
+    EXPECT_TRUE(GiftMessengerManager::getInstance()->HasSentPresentTo(friends[0]));
     // A send the server refuses charges nothing.
     _model.setFault("/v1/user/sendpresent", testsupport::GameServerModel::Fault::Status404, 1);
     EXPECT_FALSE(send(friends[0]));
     EXPECT_EQ(GiftMessengerManager::getInstance()->GetAvailableMessengers(), 2);
+}
+
+// The server gave the present up but the refresh after it fails: the
+// present is the player's all the same, and it is not offered again, so it
+// cannot be collected twice.
+TEST_F(GiftsTest, ACollectedPresentCountsAndIsGoneEvenWhenTheRefreshAfterItFails)
+{
+    const std::vector<std::string> friends = meAndFriends(1);
+    const std::string me = ServerDataManager::getInstance()->getUserID();
+    _model.addPresent({"", friends[0], me, false});
+    ASSERT_TRUE(refreshPresents());
+    GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
+    ASSERT_TRUE(gifts->CanReceivePresentFrom(friends[0]));
+
+    _model.setFault("/v1/user/getpresents", testsupport::GameServerModel::Fault::Status404, 1);
+    EventRecorderForServer refreshed({kORVEventUserPresentsRefreshed});
+    const Received collected = receive(friends[0]);
+    EXPECT_TRUE(collected.ok);
+    EXPECT_FALSE(collected.welcome);
+    EXPECT_EQ(collected.tool, 1040);
+    EXPECT_TRUE(_model.presents().empty());
+    ASSERT_TRUE(pumpUntil([&] { return refreshed.count(kORVEventUserPresentsRefreshed) > 0; }));
+    EXPECT_EQ(refreshed.seen, (std::vector<std::pair<int, bool>>{{kORVEventUserPresentsRefreshed, false}}))
+        << "the refresh after the collection failed";
+
+    EXPECT_FALSE(gifts->CanReceivePresentFrom(friends[0])) << "collected once";
+    const size_t before = _server.received().size();
+    const Received again = receive(friends[0]);
+    EXPECT_FALSE(again.ok);
+    EXPECT_EQ(again.tool, -1);
+    EXPECT_EQ(_server.received().size(), before) << "nothing asked of the server";
 }
 
 // A friend who sent a reply and an ordinary present: the reply is collected

@@ -183,9 +183,9 @@ TEST_F(LeaderboardInviteRoadTest, AChildSeesNoFacebookAndTheChildSafeTexts)
     book = openBookFromTheSettlement(village);
     ASSERT_NE(book, nullptr);
     ASSERT_TRUE(pumpUntil([book] { return book->GetDisplayState() != LeaderboardPopup::kDisplayWaiting; }));
-    if (book->GetDisplayState() == LeaderboardPopup::kDisplayNoSocialFramework) {
-        EXPECT_EQ(shownText(book->GetContent()), text("hq_nosocialframework_nofb"));
-    }
+    // The server answers, but a child may not be offered Facebook.
+    EXPECT_EQ(book->GetDisplayState(), LeaderboardPopup::kDisplayNoSocialFramework);
+    EXPECT_EQ(shownText(book->GetContent()), text("hq_nosocialframework_nofb"));
     EXPECT_EQ(village->FindPopup(LoginToFacebookPopup::kType), nullptr) << "Facebook is never offered";
     closeBook(village, book);
 }

@@ -246,6 +246,87 @@ TEST_F(LeaderboardRoadTest, APresentTheServerNeverAnswersGivesTheInputBackAndOff
     ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
 }
 
+// Every messenger out: three presents go out from the rows, then the fourth
+// friend's row shows its send button disabled with the courier crossed out,
+// and a tap on it sends nothing.
+TEST_F(LeaderboardRoadTest, WithEveryMessengerOutTheNextFriendsRowOffersNoSend)
+{
+    std::vector<std::string> friends, facebookIds;
+    for (int i = 0; i < 4; ++i) {
+        facebookIds.push_back("fb-friend" + std::to_string(i));
+        friends.push_back(addFriend(facebookIds.back(), "Friend" + std::to_string(i), 20 - i, 3, 500));
+    }
+    VillageScene* village = adaInHerVillage(facebookIds);
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); }));
+    GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
+    ASSERT_EQ(gifts->GetMaxMessengers(), 3) << "the shipped pool";
+    LeaderboardPopup* book = openBookFromTheSettlement(village);
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return book->GetLeaderboardTab() && book->GetLeaderboardTab()->GetEntries().size() >= 5; }));
+    LeaderboardTab* tab = book->GetLeaderboardTab();
+    kiln::extension::TableView* table = tab->GetTable();
+    auto sends = [this] {
+        size_t count = 0;
+        for (const auto& request : _server.received())
+            count += request.target == "/v1/user/sendpresent" ? 1 : 0;
+        return count;
+    };
+    // The friend's row once it offers to send, the table scrolled (to its
+    // top or its bottom) so that the send button stands inside it.
+    auto rowOf = [&](const std::string& id) -> LeaderboardTableRow* {
+        auto shown = [&](LeaderboardTableRow* row) {
+            if (!row || !row->GetSendButton()->isVisible())
+                return false;
+            const kiln::Size size = row->GetSendButton()->getContentSize();
+            const kiln::Vec2 at = row->GetSendButton()->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2));
+            const kiln::Vec2 low = table->convertToWorldSpace(kiln::Vec2::ZERO);
+            const kiln::Vec2 high = table->convertToWorldSpace(kiln::Vec2(table->getViewSize().width, table->getViewSize().height));
+            return at.y > low.y + 10 && at.y < high.y - 10;
+        };
+        LeaderboardTableRow* row = nullptr;
+        EXPECT_TRUE(pumpUntil([&] {
+            for (bool top : {true, false}) {
+                table->setContentOffset(top ? table->minContainerOffset() : table->maxContainerOffset());
+                if (shown(row = tab->FindRow(id)))
+                    return true;
+            }
+            return false;
+        })) << "the row of " << id << " offers to send";
+        runFor(0.2);
+        row = tab->FindRow(id);
+        return shown(row) ? row : nullptr;
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        LeaderboardTableRow* row = rowOf(friends[i]);
+        ASSERT_NE(row, nullptr) << i;
+        EXPECT_EQ(row->GetSendButton()->GetStyle(), 2);
+        tap(row->GetSendButton());
+        ASSERT_TRUE(pumpUntil([&] { return tab->IsIdle() && gifts->HasSentPresentTo(friends[i]); })) << i;
+        // The first messenger out asks whether the player wants to hear of
+        // its return: yes.
+        runFor(0.5);
+        if (auto* question = dynamic_cast<ConfirmationPopup*>(village->FindPopup(20))) {
+            tap(question->GetConfirmButton());
+            runFor(0.5);
+        }
+        EXPECT_EQ(sends(), i + 1);
+    }
+    EXPECT_EQ(gifts->GetAvailableMessengers(), 0);
+    LeaderboardTableRow* last = rowOf(friends[3]);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetSendButton()->GetStyle(), 9) << "disabled";
+    ASSERT_NE(last->GetCourierDisabledIcon(), nullptr);
+    EXPECT_TRUE(last->GetCourierDisabledIcon()->isVisible());
+    tap(last->GetSendButton());
+    runFor(1.0);
+    EXPECT_TRUE(tab->IsIdle());
+    EXPECT_EQ(sends(), 3u) << "no messenger, no present";
+    EXPECT_EQ(gifts->GetAvailableMessengers(), 0);
+    book->OnCloseClicked();
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+}
+
 TEST_F(LeaderboardRoadTest, OnGameCenterAloneTheFirstBookOffersFacebookOnceInARun)
 {
     // Signed in to Game Center only; Facebook is there but not logged in.

@@ -14,6 +14,7 @@
 #include "Social/SharePopup.h"
 #include "Social/SharePopupData.h"
 #include "UI/ConfirmationPopup.h"
+#include "Social/ScreenshotFrame.h"
 #include "Social/ShareCommand.h"
 #include "Social/ShareServices.h"
 #include "game/foundation/GameSceneFixture.h"
@@ -174,6 +175,30 @@ TEST_F(SharingTest, APictureInstagramCannotTakeOrAMissingScreenshotAnswersFalseA
     EXPECT_EQ(share(ShareCommand::kTwitter, ""), 0);
     EXPECT_EQ(ShareCommand::getInstance()->GetTarget(), ShareCommand::kTwitter);
     EXPECT_TRUE(host::ShareSheets::shared().calls().empty());
+}
+
+// The scene is centred in the 1137-point frame; where its map would leave a
+// strip of the frame bare, the picture moves sideways by just that much.
+TEST(ScreenshotFrameTest, TheMapIsShiftedOnlyAsFarAsItFallsShortOfTheFrame)
+{
+    struct Case {
+        const char* what;
+        float screenWidth;
+        float mapOriginX;
+        float mapWidth;
+        float shift;
+    };
+    const Case cases[] = {
+        {"a map reaching the frame's edges", 1024, -56.5f, 1137, 0},
+        {"a map wider than the frame", 1024, -300, 1800, 0},
+        {"20 points short on the right", 1024, -56.5f, 1117, 20},
+        {"20 points short on the left", 1024, -36.5f, 1137, -20},
+        {"a screen wider than the frame", 1200, 0, 1200, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(ScreenshotFrameShift(c.screenWidth, kiln::Size(c.mapWidth, 768), kiln::Vec2(c.mapOriginX, 0)),
+                        c.shift)
+            << c.what;
 }
 
 } // namespace
