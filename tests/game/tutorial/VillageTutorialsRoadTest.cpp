@@ -5,6 +5,10 @@
 // village, popup or building is not there.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "Almanac/Almanac.h"
 #include "Almanac/AlmanacTab.h"
 #include "BoardScene/BoardScene.h"
@@ -31,6 +35,44 @@ constexpr int kHandTag = 310;
 
 class VillageTutorialsRoadTest : public gametest::ShopRoad {
 protected:
+    void TearDown() override
+    {
+        playLog();
+        ShopRoad::TearDown();
+    }
+
+    // What the game logged from the menu on, when a test asked for it.
+    void onMenuShown() override
+    {
+        if (keepPlayLog_ && !capturing_) {
+            testing::internal::CaptureStdout();
+            capturing_ = true;
+        }
+    }
+    std::string playLog()
+    {
+        if (capturing_) {
+            playLog_ += testing::internal::GetCapturedStdout();
+            capturing_ = false;
+        }
+        return playLog_;
+    }
+
+    // The lines of the log that name a picture no loaded sheet holds.
+    static std::vector<std::string> missingFrames(const std::string& log)
+    {
+        std::vector<std::string> missing;
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("no sprite frame") != std::string::npos)
+                missing.push_back(line);
+        return missing;
+    }
+
+    bool keepPlayLog_ = false;
+    bool capturing_ = false;
+    std::string playLog_;
+
     // The tutorial's hand over the map, shown (faded in), or null.
     static FingerPointer* mapHand(VillageScene* village)
     {
@@ -90,6 +132,7 @@ protected:
 
 TEST_F(VillageTutorialsRoadTest, TheShipsHandThenTheCampThenTheFieldsLeadTheNewPlayerOn)
 {
+    keepPlayLog_ = true;
     VillageScene* village = newPlayersVillage();
     ASSERT_NE(village, nullptr);
     TutorialManager* manager = gametest::tutorials();
@@ -211,6 +254,11 @@ TEST_F(VillageTutorialsRoadTest, TheShipsHandThenTheCampThenTheFieldsLeadTheNewP
     tapAt(handPoint(popup->GetFinger()));
     ASSERT_NE(runUntil<BoardScene>(10.0), nullptr);
     EXPECT_TRUE(manager->wasTutorialPlayed(3));
+    runFor(2.0);
+
+    // Every picture the way showed came from a loaded sheet: the modes'
+    // markers and hints, the book's challenge icons, the enter popup's page.
+    EXPECT_EQ(missingFrames(playLog()), std::vector<std::string>());
 }
 
 TEST_F(VillageTutorialsRoadTest, LessonsWaitWhenTheirVillagePopupOrBuildingIsNotThere)
