@@ -5,6 +5,7 @@
 // village, popup or building is not there.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,7 +38,10 @@ class VillageTutorialsRoadTest : public gametest::ShopRoad {
 protected:
     void TearDown() override
     {
-        playLog();
+        // The failures' messages went to the captured log too.
+        const std::string log = playLog();
+        if (HasFailure())
+            std::cout << log;
         ShopRoad::TearDown();
     }
 
