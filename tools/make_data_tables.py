@@ -369,11 +369,16 @@ ENTITIES = [
     # The trade port (spot 505): its ships trade offers of categories 1 and 2, three at a time.
     (1013, 1, 1, "trade_port", "building_harbour", 1, 14, 0, 0, -1, -1, -1, -1, 0, -1, lst(74, 1, 1, 74, 2, 1, 75, 3, 0),
      505, 0, 0, 0, 1, 0, 0, -1),
-    # The first village's ship lies at its jetty (spot 8) from the start; the first lesson has the player
-    # tap it for its bonus drop.
-    (120, 1, 1, "ship", "building_harbour", 1, 29, 0, 0, -1, -1, -1, -1, 0, -1, -1, 8, 0, 0, 0, 1, 0, 0, -1),
-    # The camp: the first building the lessons have a new player buy, cheap in gold.
-    (96, 1, 1, "camp", "building_sheepfold", 1, 28, 5, 30, -1, lst(118), -1, -1, 0, -1, -1, 2, 0, 0, 0, 1, 0, 0, -1),
+    # The first village's ship lies at its jetty (spot 8) from the start, its cargo of 30 gold ready once
+    # (no bonus time: it is not loaded again). The first lesson has the player tap it for that drop: a new
+    # player has no gold, and the camp the next lesson asks for costs those 30.
+    (120, 1, 1, "ship", "building_harbour", 1, 29, 0, 0, -1, -1, -1, lst(1, 1, 30), 0, -1, -1, 8, 0, 0, 0, 1, 0, 0,
+     -1),
+    # The camp: the first building the lessons have a new player buy, cheap in gold. It rises on the
+    # fields' spot (501) in place of the bare fields, whose way to the farm it keeps: a build on that spot
+    # is what starts the challenges' lesson, and after it the fields' lesson.
+    (96, 1, 1, "camp", "building_sheepfold", 1, 28, 5, 30, lst(1010), lst(118), -1, -1, 0, -1, -1, 501, 0, 0, 0, 1,
+     0, 0, -1),
     # The portal (spot 504): built by the player; its icon opens the portal's shop of workers and tool boosters.
     (17, 1, 1, "portal", "building_portal", 1, 16, 10, 60, -1, -1, -1, -1, 0, -1, -1, 504, 0, 0, 0, 1, 0, 0, -1),
     # The builder comes with the first village (one of its starting entities): with him the village may build.

@@ -19,6 +19,7 @@
 #include "Almanac/MuseumTutorialTab.h"
 #include "Almanac/PuzzlepediaDescriptionTab.h"
 #include "Almanac/PuzzlepediaTab.h"
+#include "Board/BoardSheet.h"
 #include "Data/CaravanDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/VillageDefinition.h"
@@ -101,6 +102,8 @@ bool Almanac::init()
     if (!MWPopup::init())
         return false;
     RegisterEventTypes();
+    // The pages show the pieces' pictures, which are the boards' sheet's.
+    LoadBoardSheet();
     setContentSize(kAlmanacBookSize);
     MWScale9Node* frame =
         MWScale9Node::createFromSixImages("gui_book_01.png", "gui_book_05.png", "gui_book_06.png", "gui_book_02.png",

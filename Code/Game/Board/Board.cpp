@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Audio/AudioManager.h"
+#include "Board/BoardSheet.h"
 #include "Board/ChalkLine.h"
 #include "Board/FarmBoard.h"
 #include "Board/MineBoard.h"
@@ -140,10 +141,9 @@ bool Board::InitBoard(BoardScene* scene, int boardKind, VillageRules* rules)
     mFactory->SetBoard(this);
     mGrid.assign(static_cast<size_t>(GetColumnCount()), {});
     // The boards' sheets; a missing sheet only shows the error image.
-    if (kiln::SpriteFrameCache* frames = kiln::SpriteFrameCache::getInstance()) {
-        frames->addSpriteFramesWithFile("Atlases/board.plist");
+    LoadBoardSheet();
+    if (kiln::SpriteFrameCache* frames = kiln::SpriteFrameCache::getInstance())
         frames->addSpriteFramesWithFile("Atlases/board_backgrounds.plist");
-    }
     CreateBackground(boardKind);
     for (const auto& [id, definition] : mFactory->GetPieceSet())
         if (definition->freeCollectValue != 0)

@@ -7,6 +7,7 @@
 #include "Audio/AudioManager.h"
 #include "BoardScene/BoardGuiSheet.h"
 #include "BoardScene/BoardScene.h"
+#include "BoardScene/BoardSceneSheet.h"
 #include "Village/VillageScene.h"
 #include "BoardScene/ChoosePuzzlePopup.h"
 #include "Data/DefinitionsManager.h"
@@ -210,6 +211,8 @@ bool EnterFieldPopup::initPopup(VillageDefinition* village, bool fingerOnEnter)
     }
     // The calendar beside the enter button, the year's moves on it.
     mpCalendar = kiln::Node::create();
+    // The page is the board scene's; this popup shows in the village.
+    LoadBoardSceneSheet();
     kiln::Sprite* page = kiln::Sprite::createWithSpriteFrameName("gui_calendar_02.png");
     const kiln::Size pageSize = page ? page->getContentSize() : kiln::Size(80, 80);
     if (page) {

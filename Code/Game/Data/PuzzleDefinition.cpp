@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Audio/AudioManager.h"
+#include "Board/BoardSheet.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/ExperienceBonus.h"
 #include "Data/PuzzleGroup.h"
@@ -170,6 +171,8 @@ kiln::Sprite* PuzzleDefinition::CreateSprite(bool researchMark, bool bushesWhenL
     } else if (layered && isLayered) {
         sprite = CreateLayeredSprite(tintColor);
     } else {
+        // The picture is the boards' sheet's, wherever it is shown.
+        LoadBoardSheet();
         sprite = kiln::Sprite::createWithSpriteFrameName(GetImageFileName());
     }
     if (sprite && researchMark && unlocked && NeedsResearchMark()) {

@@ -36,6 +36,7 @@
 #include "UI/TopBar.h"
 #include "Village/EntityBubble.h"
 #include "Village/EntityGraphicalRepresentation.h"
+#include "Village/VillageGuiSheet.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
@@ -768,6 +769,8 @@ void LandLayer::initNotifications()
     mpNotificationBar->setAnchorPoint(kiln::Vec2(0.0f, 1.0f));
     mpNotificationBar->setPosition(kiln::Vec2::ZERO);
     addChild(mpNotificationBar, kNotificationBarZ);
+    // The hints' marker icons, and the spot markers, are the village sheet's.
+    LoadVillageGuiSheet();
     mpBuildHint = NotificationBar::CreateHintRow("spot_decoration_choose_1", "map_marker_build.png",
                                                  "spot_decoration_choose_2");
     mpUpgradeHint = NotificationBar::CreateHintRow("spot_decoration_upgrade_1", "map_marker_upgrade.png",

@@ -18,6 +18,7 @@
 #include "Events/ORVEventListenerFunctional.h"
 #include "Events/ORVEventType.h"
 #include "Helpers/JsonHelpers.h"
+#include "Notifications/ChallengeNotification.h"
 #include "Notifications/DialogNotification.h"
 #include "Notifications/PNManager.h"
 #include "Profile/Profile.h"
@@ -369,6 +370,11 @@ bool TutorialManager::HandleEvent(const ORVEvent* event)
                 }
             }
         }
+        // The first story challenge announced: the camp's lesson follows.
+        auto* challengeNotice = data ? dynamic_cast<ChallengeNotification*>(data->GetValue()) : nullptr;
+        if (challengeNotice && challengeNotice->GetKind() == ChallengeNotification::kNewKind &&
+            challengeNotice->GetChallengeId() == 1)
+            requestTutorial(2);
         break;
     }
     case kORVEventSceneChanging:

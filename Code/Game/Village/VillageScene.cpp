@@ -3154,6 +3154,13 @@ bool VillageScene::HandleEvent(const ORVEvent* event)
         return true;
     Profile* profile = Profile::getInstance();
     switch (event->GetType()) {
+    case kORVEventPopupDestroyed:
+        // The last popup gone once the challenges' lesson is over (its
+        // almanac closed): the fields' lesson comes next.
+        if (event->GetData() && !HasOpenPopups())
+            if (TutorialManager* tutorial = TutorialManager::getInstance(); tutorial && tutorial->wasTutorialPlayed(42))
+                tutorial->playOrQueueTutorial(this, 3);
+        break;
     case kORVEventBuildingBoughtResources:
     case kORVEventBuildingBoughtGold: {
         const auto* data = event->GetDataAs<ORVEventData<EntityDefinition*>>();

@@ -25,6 +25,7 @@
 #include "UI/MWScale9Node.h"
 #include "Village/InventoryPanelSheet.h"
 #include "Village/MapSlotDefinition.h"
+#include "Village/VillageGuiSheet.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
@@ -69,6 +70,9 @@ void VillageScene::initNotifications()
     mpModeBar->setPosition(kiln::Vec2::ZERO);
     mpModeBar->setCloseCallback([this] { OnModeBarClosed(); });
     addChild(mpModeBar, kVillageModeBarZ);
+    // The hints' marker icons, and the slot markers of the modes, are the
+    // village sheet's.
+    LoadVillageGuiSheet();
     mModeHints[kBuildHint] = NotificationBar::CreateHintRow("spot_choose_1", "map_marker_build.png", "spot_choose_2");
     mModeHints[kUpgradeHint] = NotificationBar::CreateHintRow("spot_upgrade_1", "map_marker_upgrade.png", "spot_upgrade_2");
     mModeHints[kSwapHint] = NotificationBar::CreateHintRow("spot_swap_1", "map_marker_swap.png", "spot_swap_2");

@@ -1,7 +1,9 @@
 // A new player's first session, played by a bot from the main menu: the
 // first village, its fields, a farm played chain after chain. Each frame the
-// bot taps an idle dialog line, or the ok of a question, or plays a chain
-// when the board waits. The tutorials must complete in the order the
+// bot taps an idle dialog line, or the ok of a question, or the place the
+// tutorial's finger points at, or plays a chain when the board waits; where
+// no finger points (the shop's row, the build's spot, the book's closing) it
+// does what the lesson asked. The tutorials must complete in the order the
 // content fixes, each once; while one is current, a dialog, a popup or a
 // finger must show within 10 s.
 #include <gtest/gtest.h>
@@ -10,6 +12,8 @@
 #include <map>
 #include <sstream>
 
+#include "Almanac/Almanac.h"
+#include "Almanac/AlmanacTab.h"
 #include "BoardScene/BoardScene.h"
 #include "BoardScene/EnterFieldPopup.h"
 #include "Data/DialogDefinition.h"
@@ -20,24 +24,91 @@
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
 #include "UI/MessagePopup.h"
+#include "UI/TopBar.h"
 #include "Village/VillageScene.h"
 #include "game/support/ChainFinder.h"
-#include "game/support/GameRoad.h"
+#include "game/village/ShopRoad.h"
 
 namespace {
 
-class FirstSessionRoadTest : public gametest::GameRoad {
+class FirstSessionRoadTest : public gametest::ShopRoad {
 protected:
-    static bool showsFinger(kiln::Node* node)
+    // The tutorial's finger that shows (faded in, on a shown branch), or null.
+    static FingerPointer* shownFinger(kiln::Node* node)
     {
         if (!node || !node->isVisible())
-            return false;
-        if (dynamic_cast<FingerPointer*>(node) && node->getOpacity() > 0)
-            return true;
+            return nullptr;
+        if (auto* finger = dynamic_cast<FingerPointer*>(node); finger && node->getOpacity() > 0)
+            return finger;
         for (kiln::Node* child : node->getChildren())
-            if (showsFinger(child))
+            if (FingerPointer* finger = shownFinger(child))
+                return finger;
+        return nullptr;
+    }
+    static bool showsFinger(kiln::Node* node) { return shownFinger(node) != nullptr; }
+
+    // What the village asks of the player where no finger points, else the
+    // place the finger points at, tapped. False when there was nothing to do.
+    bool followTheLesson(VillageScene* village)
+    {
+        TutorialManager* manager = TutorialManager::getInstance();
+        const int current = manager ? manager->GetCurrentTutorial() : TutorialManager::kNoTutorial;
+        if (auto* levelUp = dynamic_cast<LevelUpPopup*>(village->FindPopup(6))) {
+            tap(levelUp->GetContinueButton());
+            runFor(1.0);
+            return true;
+        }
+        // The camp's lesson: its row in the shop, bought.
+        if (auto* shop = dynamic_cast<ShopPopup*>(village->FindPopup(1))) {
+            if (current == 2 && selectEntity(shop, 96)) {
+                tap(shop->GetInfoPanel()->GetBuyButton());
+                runFor(1.0);
                 return true;
-        return false;
+            }
+            return false;
+        }
+        // The building bought: its spot's marker, tapped twice.
+        if (village->GetInteractionMode() == VillageScene::kBuildMode) {
+            for (auto& [id, slot] : village->GetLayout().slots)
+                if (village->GetSlotMarker(slot.get())) {
+                    tapSlot(village, slot.get());
+                    runFor(0.5);
+                    tapSlot(village, slot.get());
+                    runFor(4.0);
+                    return true;
+                }
+            return false;
+        }
+        // The book: the tab its finger points at, else closed once read.
+        if (auto* book = dynamic_cast<Almanac*>(village->FindPopup(17))) {
+            AlmanacTab* tab = book->GetTutorialFinger() ? book->FindTabButton(
+                                                              static_cast<AlmanacMode>(book->GetPointedMode()))
+                                                        : nullptr;
+            if (tab) {
+                tap(tab->GetIcon());
+                runFor(0.5);
+                return true;
+            }
+            if (current != 42 || manager->wasTutorialPlayed(42) || book->GetCurrentMode() == kAlmanacModeChallenges) {
+                tap(book->GetCloseButton());
+                runFor(1.0);
+                return true;
+            }
+            return false;
+        }
+        // The influence counter's lesson: the counter, tapped for its tooltip.
+        if (current == 46 && TopBar::GetCurrent()) {
+            tapAt(TopBar::GetCurrent()->GetInfluenceIconWorldPosition());
+            runFor(1.0);
+            return true;
+        }
+        FingerPointer* finger = shownFinger(village);
+        if (!finger || finger->getNumberOfRunningActions() > 0)
+            return false;
+        dragUntilShown(finger);
+        tapAt(finger->getParent()->convertToWorldSpace(finger->getPosition()));
+        runFor(1.0);
+        return true;
     }
 
     // Notes the tutorials that completed since the last look, in order.
@@ -90,6 +161,9 @@ protected:
                 runFor(0.5);
                 return;
             }
+        } else if (auto* village = dynamic_cast<VillageScene*>(scene)) {
+            if (followTheLesson(village))
+                return;
         } else if (auto* board = dynamic_cast<BoardScene*>(scene)) {
             if (board->GetBoard() && board->GetBoard()->GetState() == BOARD_STATE_WAITING_FOR_INPUT &&
                 !board->HasOpenPopups()) {
@@ -115,26 +189,21 @@ TEST_F(FirstSessionRoadTest, TheFirstSessionsTutorialsCompleteInOrderAndNoneLeav
 {
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
-    for (int i = 0; i < 120; ++i)
+    // Led from the ship to the farm by the lessons alone.
+    for (int i = 0; i < 60 * 90 && !dynamic_cast<BoardScene*>(kiln::Director::getInstance()->getRunningScene());
+         ++i)
         step();
-
-    kiln::MenuItemSprite* fields = village->GetMapIcon(VillageScene::kFieldsIconTag);
-    ASSERT_NE(fields, nullptr);
-    dragUntilShown(fields);
-    tap(fields);
-    runFor(1.0);
-    auto* popup = dynamic_cast<EnterFieldPopup*>(village->FindPopup(3));
-    ASSERT_NE(popup, nullptr);
-    tap(popup->GetEnterButton());
-    auto* board = runUntil<BoardScene>(10.0);
-    ASSERT_NE(board, nullptr);
+    ASSERT_NE(dynamic_cast<BoardScene*>(kiln::Director::getInstance()->getRunningScene()), nullptr)
+        << "the lessons led into the farm; completed so far: " << ::testing::PrintToString(completed_);
     for (int i = 0; i < 60 * 90 && chains_ < 8; ++i)
         step();
     for (int i = 0; i < 300; ++i)
         step();
     EXPECT_GE(chains_, 3) << "the bot played the farm";
 
-    // The content's order: the fields' lesson on entering the farm first; each once.
+    // The content's order: the ship's drop, the camp, the influence counter,
+    // the story challenges, the way to the fields, then the farm's first
+    // lesson; each once.
     std::ostringstream seen;
     for (int type : completed_)
         seen << type << " ";
@@ -145,8 +214,9 @@ TEST_F(FirstSessionRoadTest, TheFirstSessionsTutorialsCompleteInOrderAndNoneLeav
     for (int type : TutorialManager::getInstance()->GetRequestLog())
         seen << " " << type;
     seen << ")";
-    ASSERT_GE(completed_.size(), 1u) << seen.str();
-    EXPECT_EQ(completed_[0], 5) << seen.str();
+    const std::vector<int> firstSteps = {1, 2, 46, 42, 3, 5};
+    ASSERT_GE(completed_.size(), firstSteps.size()) << seen.str();
+    EXPECT_EQ(std::vector<int>(completed_.begin(), completed_.begin() + firstSteps.size()), firstSteps) << seen.str();
     TutorialManager* manager = TutorialManager::getInstance();
     ASSERT_NE(manager, nullptr);
     for (int type : completed_)

@@ -1,9 +1,18 @@
 // The first village's lessons as a new player meets them from the main
-// menu: the hand over the ship, the camp bought through the shop, then the
-// hand on the fields; and the lessons that wait when their village, popup
-// or building is not there.
+// menu: the hand over the ship (whose cargo is the camp's gold), the camp
+// bought through the shop on the fields' spot, the story challenges in the
+// book, then the hand on the fields; and the lessons that wait when their
+// village, popup or building is not there.
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Almanac/Almanac.h"
+#include "Almanac/AlmanacTab.h"
+#include "BoardScene/BoardScene.h"
 #include "BoardScene/EnterFieldPopup.h"
 #include "Data/VillageDefinition.h"
 #include "Events/ORVEvent.h"
@@ -27,6 +36,47 @@ constexpr int kHandTag = 310;
 
 class VillageTutorialsRoadTest : public gametest::ShopRoad {
 protected:
+    void TearDown() override
+    {
+        // The failures' messages went to the captured log too.
+        const std::string log = playLog();
+        if (HasFailure())
+            std::cout << log;
+        ShopRoad::TearDown();
+    }
+
+    // What the game logged from the menu on, when a test asked for it.
+    void onMenuShown() override
+    {
+        if (keepPlayLog_ && !capturing_) {
+            testing::internal::CaptureStdout();
+            capturing_ = true;
+        }
+    }
+    std::string playLog()
+    {
+        if (capturing_) {
+            playLog_ += testing::internal::GetCapturedStdout();
+            capturing_ = false;
+        }
+        return playLog_;
+    }
+
+    // The lines of the log that name a picture no loaded sheet holds.
+    static std::vector<std::string> missingFrames(const std::string& log)
+    {
+        std::vector<std::string> missing;
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("no sprite frame") != std::string::npos)
+                missing.push_back(line);
+        return missing;
+    }
+
+    bool keepPlayLog_ = false;
+    bool capturing_ = false;
+    std::string playLog_;
+
     // The tutorial's hand over the map, shown (faded in), or null.
     static FingerPointer* mapHand(VillageScene* village)
     {
@@ -38,6 +88,12 @@ protected:
                 child->getOpacity() > 0)
                 return hand;
         return nullptr;
+    }
+
+    // Where the hand's fingertip points, in the world.
+    static kiln::Vec2 handPoint(kiln::Node* hand)
+    {
+        return hand->getParent()->convertToWorldSpace(hand->getPosition());
     }
 
     static MapSlotDefinition* slotOf(VillageScene* village, int entity)
@@ -80,11 +136,15 @@ protected:
 
 TEST_F(VillageTutorialsRoadTest, TheShipsHandThenTheCampThenTheFieldsLeadTheNewPlayerOn)
 {
+    keepPlayLog_ = true;
     VillageScene* village = newPlayersVillage();
     ASSERT_NE(village, nullptr);
     TutorialManager* manager = gametest::tutorials();
     ASSERT_NE(manager, nullptr);
+    Profile* profile = Profile::getInstance();
+    ASSERT_NE(profile, nullptr);
     EXPECT_EQ(manager->GetCurrentTutorial(), 1) << "the ship's lesson starts on the first visit";
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), 0) << "a new player comes with no gold";
 
     // The hand stands over the ship; a drag of the map is no tap.
     MapSlotDefinition* ship = slotOf(village, kShip);
@@ -93,7 +153,7 @@ TEST_F(VillageTutorialsRoadTest, TheShipsHandThenTheCampThenTheFieldsLeadTheNewP
     ASSERT_NE(hand, nullptr) << "the hand shows over the ship";
     const kiln::Vec2 onShip = ship->graphics->convertToWorldSpace(
         kiln::Vec2(ship->graphics->getContentSize().width / 2, ship->graphics->getContentSize().height / 2));
-    EXPECT_LT(hand->getParent()->convertToWorldSpace(hand->getPosition()).distance(onShip), 1.0f);
+    EXPECT_LT(handPoint(hand).distance(onShip), 1.0f);
     dragUntilShown(ship->graphics);
     EXPECT_EQ(manager->GetCurrentTutorial(), 1) << "dragging the map over the ship is not tapping it";
     EXPECT_NE(mapHand(village), nullptr);
@@ -105,65 +165,104 @@ TEST_F(VillageTutorialsRoadTest, TheShipsHandThenTheCampThenTheFieldsLeadTheNewP
     EXPECT_EQ(mapHand(village), nullptr) << "the ship's hand is gone";
     EXPECT_EQ(village->GetTutorialTouchListener(), nullptr);
 
-    // A new player has no gold yet: the camp's lesson waits for a visit
-    // with enough of it (back from the fields), then points at the shop.
-    EXPECT_NE(manager->GetCurrentTutorial(), 2);
-    Profile::getInstance()->AddCurrency(CurrencyGold, 100, "test");
-    Profile::getInstance()->SaveWithAchievements();
-    runFor(1.0);
-    village = continueIntoTheVillage();
-    ASSERT_NE(village, nullptr);
-    letNoticesPass();
+    // The ship's cargo pays for the camp, and the camp's lesson points at
+    // the buildings at once.
+    letTheRewardPass(village);
     tapAwayDialogLines();
-    runFor(1.0);
-    manager = gametest::tutorials();
-    EXPECT_EQ(manager->GetCurrentTutorial(), 2)
-        << "gold " << Profile::getInstance()->GetCurrencyAmount(CurrencyGold) << ", buildings to buy "
-        << village->GetVillageDefinition()->CountAvailableEntities(VillageDefinition::kBuilding, nullptr, true);
+    const int campPrice = shopEntity(kCamp)->GetPrice();
+    EXPECT_GE(profile->GetCurrencyAmount(CurrencyGold), campPrice) << "the ship's drop brought the camp's gold";
+    ASSERT_EQ(manager->GetCurrentTutorial(), 2) << "the camp's lesson follows the ship's";
     BottomMenuBar* bar = village->GetBottomMenuBar();
     ASSERT_NE(bar, nullptr);
-    EXPECT_NE(bar->GetFinger(), nullptr) << "the bottom bar points at the buildings";
-    buyBuilding(village, kCamp);
+    ASSERT_NE(bar->GetFinger(), nullptr) << "the bottom bar points at the buildings";
+    EXPECT_LT(handPoint(bar->GetFinger())
+                  .distance(bar->GetBuildingsButton()->getParent()->convertToWorldSpace(
+                      bar->GetBuildingsButton()->getPosition())),
+              bar->GetBuildingsButton()->getBoundingBox().size.width)
+        << "on the buildings button";
+    ShopPopup* shop = openShop(village, bar->GetBuildingsButton());
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(selectEntity(shop, kCamp)) << "the shop offers the camp";
+    tap(shop->GetInfoPanel()->GetBuyButton());
+    runFor(1.0);
+    EXPECT_EQ(village->FindPopup(1), nullptr) << "bought, not sent to the currency offers";
     ASSERT_EQ(village->GetInteractionMode(), VillageScene::kBuildMode);
     EXPECT_EQ(manager->GetCurrentTutorial(), 2) << "bought is not yet built";
-    MapSlotDefinition* free = nullptr;
+    MapSlotDefinition* marked = nullptr;
     for (auto& [id, slot] : village->GetLayout().slots)
-        if (!free && village->GetSlotMarker(slot.get()))
-            free = slot.get();
-    ASSERT_NE(free, nullptr);
-    tapSlot(village, free);
+        if (!marked && village->GetSlotMarker(slot.get()))
+            marked = slot.get();
+    ASSERT_NE(marked, nullptr);
+    EXPECT_EQ(marked->spotType, 501) << "the camp rises on the fields' spot";
+    tapSlot(village, marked);
     runFor(0.5);
-    tapSlot(village, free);
+    tapSlot(village, marked);
     runFor(4.0);
     EXPECT_EQ(village->GetVillageDefinition()->GetEntityCount(kCamp), 1);
     EXPECT_TRUE(manager->wasTutorialPlayed(2)) << "the camp placed ends its lesson";
     EXPECT_EQ(bar->GetFinger(), nullptr);
+    ASSERT_NE(village->GetMapIcon(VillageScene::kFieldsIconTag), nullptr) << "the camp keeps the way to the farm";
 
-    // The influence counter's lesson follows, its finger on the counter:
-    // the player taps the counter and reads what influence is.
-    if (manager->GetCurrentTutorial() == 46) {
+    // What follows, each lesson led by its hand: the influence counter's
+    // (when it comes first), then the story challenges' in the book.
+    for (int i = 0; i < 4 && !manager->wasTutorialPlayed(42); ++i) {
         letTheRewardPass(village);
-        tapAt(TopBar::GetCurrent()->GetInfluenceIconWorldPosition());
+        tapAwayDialogLines();
+        letNoticesPass();
+        if (manager->GetCurrentTutorial() == 46) {
+            tapAt(TopBar::GetCurrent()->GetInfluenceIconWorldPosition());
+            runFor(1.0);
+            EXPECT_TRUE(manager->wasTutorialPlayed(46)) << "the counter's tooltip ends the influence lesson";
+            continue;
+        }
+        ASSERT_EQ(manager->GetCurrentTutorial(), 42) << "the camp on the fields' spot brings the challenges' lesson";
+        ASSERT_NE(bar->GetForcingListener(), nullptr) << "the hand leads into the book";
+        tap(bar->GetAlmanacButton());
         runFor(1.0);
-        EXPECT_TRUE(manager->wasTutorialPlayed(46)) << "the counter's tooltip ends the influence lesson";
+        auto* book = dynamic_cast<Almanac*>(village->FindPopup(17));
+        ASSERT_NE(book, nullptr);
+        // The book may open on the challenges' page itself (its news);
+        // otherwise its hand points at that tab.
+        if (book->GetCurrentMode() != kAlmanacModeChallenges) {
+            ASSERT_EQ(book->GetPointedMode(), kAlmanacModeChallenges) << "book open on " << book->GetCurrentMode();
+            ASSERT_NE(book->GetTutorialFinger(), nullptr);
+            AlmanacTab* tab = book->FindTabButton(kAlmanacModeChallenges);
+            ASSERT_NE(tab, nullptr);
+            tap(tab->GetIcon());
+            runFor(0.5);
+        }
+        EXPECT_EQ(book->GetTutorialFinger(), nullptr);
+        tapAwayDialogLines();
+        tap(book->GetCloseButton());
+        runFor(1.0);
+        tapAwayDialogLines();
     }
+    ASSERT_TRUE(manager->wasTutorialPlayed(42));
 
     // The fields' lesson: the hand on the fields icon, whose popup points
     // at its own enter button; entering the farm ends it.
     letTheRewardPass(village);
-    ASSERT_TRUE(manager->playTutorial(village, 3));
+    ASSERT_EQ(manager->GetCurrentTutorial(), 3) << "the book closed, the fields' lesson follows";
     runFor(1.0);
+    hand = mapHand(village);
+    ASSERT_NE(hand, nullptr) << "the hand shows over the fields";
     kiln::MenuItemSprite* fields = village->GetMapIcon(VillageScene::kFieldsIconTag);
     ASSERT_NE(fields, nullptr);
-    dragUntilShown(fields);
-    tap(fields);
+    dragUntilShown(hand);
+    EXPECT_LT(handPoint(hand).distance(fields->getParent()->convertToWorldSpace(fields->getPosition())), 1.0f);
+    tapAt(handPoint(hand));
     runFor(1.0);
     auto* popup = dynamic_cast<EnterFieldPopup*>(village->FindPopup(3));
     ASSERT_NE(popup, nullptr);
-    EXPECT_NE(popup->GetFinger(), nullptr) << "the popup points at its enter button";
-    tap(popup->GetEnterButton());
+    ASSERT_NE(popup->GetFinger(), nullptr) << "the popup points at its enter button";
+    tapAt(handPoint(popup->GetFinger()));
     ASSERT_NE(runUntil<BoardScene>(10.0), nullptr);
     EXPECT_TRUE(manager->wasTutorialPlayed(3));
+    runFor(2.0);
+
+    // Every picture the way showed came from a loaded sheet: the modes'
+    // markers and hints, the book's challenge icons, the enter popup's page.
+    EXPECT_EQ(missingFrames(playLog()), std::vector<std::string>());
 }
 
 TEST_F(VillageTutorialsRoadTest, LessonsWaitWhenTheirVillagePopupOrBuildingIsNotThere)
