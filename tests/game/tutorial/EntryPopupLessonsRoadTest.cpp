@@ -219,14 +219,10 @@ TEST_F(EntryPopupLessonsRoadTest, TheMinesLessonsEndAsThePopupDoes)
 {
     const struct {
         int type;
-        PopupEnding ending;
         bool played;
-    } cases[] = {
-        {34, PopupEnding::Closes, false},
-        {36, PopupEnding::Closes, true},
-    };
+    } cases[] = {{34, false}, {36, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE("type " + std::to_string(c.type) + ", the player " + endingName(c.ending));
+        SCOPED_TRACE("type " + std::to_string(c.type));
         // Each lesson on its own: the other counts as seen. The third
         // village builds the lift that leads into its mine (without it,
         // only the cave).
@@ -248,14 +244,9 @@ TEST_F(EntryPopupLessonsRoadTest, TheMinesLessonsEndAsThePopupDoes)
             EXPECT_NE(popup->GetFinger(), nullptr) << "the popup points at its go button";
         }
 
-        if (c.ending == PopupEnding::Closes) {
-            tap(popup->GetCloseButton());
-            runFor(1.5);
-            EXPECT_EQ(village->FindPopup(5), nullptr);
-        } else {
-            tap(popup->GetGoButton());
-            EXPECT_NE(runUntil<BoardScene>(10.0), nullptr) << "the go button leads down the mine";
-        }
+        tap(popup->GetCloseButton());
+        runFor(1.5);
+        EXPECT_EQ(village->FindPopup(5), nullptr);
         EXPECT_EQ(played(c.type), c.played);
         EXPECT_NE(current(), c.type) << "nothing waits on a popup that has gone";
         quit();
