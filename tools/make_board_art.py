@@ -177,6 +177,15 @@ def sheaf(c):
     c.paint(rounded_rect(26, 38, 46, 46, 3), (176, 64, 44))
 
 
+def grass(c):
+    # A tuft of blades leaning out from one root.
+    panel.shadow(c)
+    for k, (tip_x, tip_y) in enumerate(((14, 14), (24, 8), (36, 6), (48, 9), (58, 16), (30, 18), (44, 20))):
+        shade = (70 + (k % 3) * 25, 150 + (k % 2) * 30, 50)
+        c.paint(capsule(36, 62, tip_x, tip_y, 2.6 - (k % 2) * 0.6), shade)
+    c.paint(ellipse(36, 62, 12, 4), (80, 120, 50))
+
+
 def puddle(c):
     points = blob_points(36, 44, 28, 16, 6, 3)
     solid(c, polygon(points), grown_polygon(points), (70, 140, 210), (150, 200, 240))
@@ -696,7 +705,9 @@ MOTIFS = {
     "sheaf": sheaf, "puddle": puddle, "ewe": ewe, "nanny_goat": nanny_goat, "turnip": panel.turnip,
     "marigold": marigold, "bramble_patch": bramble_patch, "ivy_patch": ivy_patch, "wolf": wolf, "rat": rat,
     "leaper_frog": frog, "field_map": lambda c: treasure_map(c, (110, 170, 80)),
-    "field_chest": lambda c: chest(c, (160, 104, 58)), "gift_basket": gift_basket, "creeping_thistle": thistle,
+    "field_chest": lambda c: chest(c, (160, 104, 58)),
+    "old_map": lambda c: treasure_map(c, (190, 160, 100)), "old_chest": lambda c: chest(c, (120, 84, 50)),
+    "grass": grass, "gift_basket": gift_basket, "creeping_thistle": thistle,
     "bramble_grower": bramble_grower, "ivy_grower": ivy_grower, "hay_bale": hay_bale, "moss": moss,
     "scarecrow_joker": scarecrow,
     "rubble": rubble, "coal": lambda c: panel.nugget((90, 90, 95), (30, 30, 34), (20, 20, 22), c),

@@ -74,6 +74,10 @@ TUTORIAL_DIALOGS = [
     (223, [(2116, 1, 1, 0), (2116, 1, 1, 0)]),
     (224, [(2116, 1, 0, 0)]),
     (248, [(2130, 2, 1, 0)]),
+    # The kingdom's teaser of the next village, before its spoiler bubble.
+    (245, [(2116, 1, 1, 0)]),
+    # Said once the second village's mine hall stands: the mine's lesson follows.
+    (18, [(2130, 2, 1, 0)]),
 
     # The scripts of the boards.
     (7, [(2130, 2, 1, 0)]),
@@ -159,6 +163,14 @@ puzzle(27, FARM, 27, 10, "ivy_patch", coins=1, sort=52)
 puzzle(245, FARM, 245, 0, "gift_basket", min_chain=1, coins=0, sort=48)
 puzzle(85, FARM, 1000, 0, "field_map", min_chain=99, coins=0, sort=49)
 puzzle(103, FARM, 1100, 0, "field_chest", min_chain=99, coins=0, chest=1, sort=50)
+# The first village's old map and its chest: never drawn, only brought to the
+# first village's fields by the lesson of the castle's gatehouse.
+puzzle(88, FARM, 88, 0, "old_map", min_chain=99, coins=0, sort=53)
+puzzle(106, FARM, 106, 0, "old_chest", min_chain=99, coins=0, chest=1, sort=54)
+# Grass: the second village's site waits for it (beside barley and the ewe);
+# the almanac sells it for gold in the first village.
+puzzle(159, FARM, 159, 1, "grass", coins=1, discoverable=1, sort=55, unlock_price=60, unlock_kind=7,
+       tint=(120, 190, 70))
 puzzle(269, FARM, 269, 2, "scarecrow_joker", per_result=3, coins=0, sort=51, connect_groups=(1, 4, 7, 8, 12), layered=True,
        tint=(200, 160, 90))
 # Mine: rubble, coal and the ore chain, nuggets and runes, hard rock, gas,
@@ -300,7 +312,7 @@ FARM_LISTS = {
         (34, (1, 1, 1, 2)), (35, (1, 2, 2, 1)), (80, (1, 1, 1, 0.5)), (246, (1, 1, 1, 0.5)),
         (249, (0.5, 0.5, 0.5, 0.5)), (250, (0.5, 0.5, 0.5, 0.5)), (263, (2, 2, 2, 2)), (265, (1, 1, 1, 1)),
         (245, (0.5, 0.5, 0.5, 0.5)), (85, (0.3, 0.3, 0.3, 0.3)), (103, (0, 0, 0, 0)), (269, (0.5, 0.5, 0.5, 0.5)),
-        (26, (2, 2, 2, 2)), (27, (2, 2, 2, 2))],
+        (26, (2, 2, 2, 2)), (27, (2, 2, 2, 2)), (88, (0, 0, 0, 0)), (106, (0, 0, 0, 0))],
     2: [(1, (30, 30, 30, 30)), (2, (0, 0, 0, 0)), (3, (0, 0, 0, 0)), (4, (25, 25, 25, 25)), (5, (0, 0, 0, 0)),
         (6, (5, 5, 5, 5)), (7, (20, 20, 20, 20)), (35, (1, 1, 1, 1)), (263, (2, 2, 2, 2))],
     3: [(1, (25, 25, 25, 25)), (2, (0, 0, 0, 0)), (3, (0, 0, 0, 0)), (9, (25, 25, 25, 25)), (5, (0, 0, 0, 0)),
@@ -379,6 +391,12 @@ ENTITIES = [
     # is what starts the challenges' lesson, and after it the fields' lesson.
     (96, 1, 1, "camp", "building_sheepfold", 1, 28, 5, 30, lst(1010), lst(118), -1, -1, 0, -1, -1, 501, 0, 0, 0, 1,
      0, 0, -1),
+    # The halls that open the second village's mine (its lines, dialog 18, lead to the mine's lesson) and
+    # the third village's sea (the harbour master's hut stands on the jetty, spot 8).
+    (134, 1, 1, "mine_hall", "building_mine_hall", 1, 30, 20, 150, -1, lst(118), -1, -1, 0, -1, lst(65, 18, 0), 3,
+     0, 0, 0, 1, 0, 0, -1),
+    (130, 1, 1, "sea_hall", "building_sea_hall", 1, 31, 20, 200, -1, lst(118), -1, -1, 0, -1, -1, 8, 0, 0, 0, 1, 0,
+     0, -1),
     # The portal (spot 504): built by the player; its icon opens the portal's shop of workers and tool boosters.
     (17, 1, 1, "portal", "building_portal", 1, 16, 10, 60, -1, -1, -1, -1, 0, -1, -1, 504, 0, 0, 0, 1, 0, 0, -1),
     # The builder comes with the first village (one of its starting entities): with him the village may build.
@@ -545,10 +563,10 @@ def main():
     table("land_slots.csv", ["row", "village", "spot", "value", "opens", "name", "puzzles", "caravans", "parent",
                              "value2", "price", "pay", "text1", "text2", "value3"], [
         # Greenvale: the first village (spot 1, where a new player starts),
-        # a village site, the ford (paid to pass), a site behind a puzzle,
+        # a village site (its grass found, or runes paid), the ford (paid to pass), a site behind a puzzle,
         # the cliffs (a message-only barrier) and a spot behind the ford.
         (1, 1, 1, 0, lst(2, 3), "village_name_1", lst(1), -1, 1, 0, 0, 0, "-", "-", 0),
-        (2, 2, 2, 0, lst(4), "village_name_2", lst(4, 7), lst(1, 4), 1, 0, 0, 0, "-", "-", 0),
+        (2, 2, 2, 0, lst(4), "village_name_2", lst(4, 7, 159), lst(1, 4), 1, 0, 5, 0, "-", "-", 0),
         (3, -1, 3, 1, lst(6), "barrier_ford", lst(13), lst(2), 1, 0, 250, 1, "-", "-", 0),
         (4, 3, 4, 0, lst(5), "village_name_3", lst(28), lst(3, 5), 2, 0, 0, 0, "-", "-", 0),
         (5, -1, 5, 2, -1, "barrier_cliffs", lst(14), lst(6), 4, 0, 500, 0, "-", "-", 0),
@@ -561,8 +579,12 @@ def main():
         # keep, so it takes the keep's spot type, column 14).
         (1, 1, "castle_keep", "castle_keep", 1, 1, 1, 300, -1, -1, lst(2), 5, 60, 0, 1, 2, 1, 30, -1, 0, -1,
          0.05, -1),
-        (2, 1, "castle_tower", "castle_tower", 3, 2, 1, 400, lst(1), lst(1, "c1"), -1, 3, 30, 0, 1, 0, 0, -1,
+        (2, 1, "castle_tower", "castle_tower", 3, 2, 1, 400, lst(1), lst(1, "c1"), lst(7), 3, 30, 0, 1, 0, 0, -1,
          lst(65, 4, 0), 1, lst(1, 20, 2, 10), 0.02, lst(1, 6, 1, 0, 2, 55, 5, 0)),
+        # The gatehouse follows the tower: it wants the first village's barley and wool, and while it is the
+        # castle's next part the first village's fields bring an old map (the lesson of the chest).
+        (7, 1, "castle_gatehouse", "castle_gatehouse", 4, 4, 1, 350, -1, -1, -1, 4, 45, 0, 2, 0, 1, -1, -1, 1,
+         lst(1, 30, 2, 15), 0.02, -1),
         (3, 2, "castle_bastion", "castle_bastion", 5, 3, 3, 50, -1, -1, -1, 4, 45, 0, 3, 0, 0, -1,
          lst(46, 2, 0), 2, lst(4, 15), 0.03, -1)])
     # What each category grants and how it is paid decides the rows: money
@@ -643,7 +665,7 @@ def main():
         (1039, "-", "-", 1, 1, 1), (1041, "-", "-", 0, 1, 1), (1042, "-", "-", 1, 1, 1), (1043, "-", "-", 1, 1, 1),
         (1044, "-", "-", 1, 1, 1), (1045, "-", "-", 1, 1, 1), (1080, "-", "-", 1, 1, 1),
         (1013, "-", "-", 0, 1, 0), (17, "-", "-", 1, 1, 1), (96, "-", "-", 1, 0, 0),
-        (120, "-", "-", 1, 0, 0)])
+        (120, "-", "-", 1, 0, 0), (134, "-", "-", 0, 1, 0), (130, "-", "-", 0, 0, 1)])
     table("caravan.csv", ["id"] + ["c%d" % i for i in range(1, 25)], [
         (1, 1, 2, lst(6, 7), 8, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 1, 1, "-", "caravan_text_1", 290),
         (2, 2, 2, lst(6, 6), 0, 0, 0, 0, 0, 20, 10, 0, 10, 0, 0, 0, 0, 0, 0, 40, 2, 1, "-", "caravan_text_2", 290),

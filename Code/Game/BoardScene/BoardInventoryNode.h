@@ -32,6 +32,7 @@ public:
     static constexpr int kWatermarkTag = 4301;
     static constexpr int kRimTag = 4302;
     // The tool the board tutorials teach first: the rake of our tool table.
+    // (Id 1003 is our well: villages are saved with it, so it keeps its id.)
     static constexpr int kTutorialTool = 1043;
 
     // The tools of the rules listed on a board of this type: those for any

@@ -40,10 +40,10 @@ constexpr int kBoardScriptsToolDescriptionDialog = 116;
 
 constexpr int kBoardScriptsIslandMovesPopup = 40;
 constexpr int kBoardScriptsShipMovesPopup = 41;
-// The castle the first village's treasure map leads the player towards, and
-// that map: the fields' treasure map of our puzzle table.
+// The castle's gatehouse, while it is the castle's next part, sends the
+// player back to the first village's fields, where the old map waits.
 constexpr int kBoardScriptsMapCastle = 7;
-constexpr int kBoardScriptsMapPiece = 85;
+constexpr int kBoardScriptsMapPiece = 88;
 
 BoardInventoryNode* boardScriptsInventory()
 {

@@ -487,6 +487,9 @@ private:
     // scene), a wait on game events that ends with the suggestion or the
     // scene, and the building suggestion's touch listener.
     FingerPointer* AddTutorialFinger(int animationType, kiln::Node* parent, kiln::Vec2 position, bool fadeIn);
+    // A hand shown where the screen does not reach is no help: the map
+    // glides until the point (in the map's space) lies well inside it.
+    void ScrollTutorialTargetIntoView(kiln::Vec2 pointOnMap);
     void ListenForTutorial(std::initializer_list<int> types, std::function<bool(const ORVEvent*)> step);
     void DropTutorialListener(ORVEventListenerFunctional* listener);
     void RemoveTutorialTouchListener();

@@ -42,6 +42,10 @@ constexpr float kVillageTutorialHandAngle = -40.0f;
 constexpr int kVillageTutorialClickSound = 1;
 constexpr int kVillageTutorialLeaderboardPopup = 31;
 constexpr int kVillageTutorialMarketMode = 4;
+// How far inside the screen's edges a hand must lie (the bars cover the
+// edges), and how long the map glides to bring it there.
+constexpr float kVillageTutorialViewMargin = 110.0f;
+constexpr float kVillageTutorialGlideDuration = 0.6f;
 
 // A hand the suggestion holds for as long as one of its waits lives; once
 // removed it is never shown again.
@@ -135,9 +139,30 @@ FingerPointer* VillageScene::AddTutorialFinger(int animationType, kiln::Node* pa
     finger->setPosition(position);
     finger->setOpacity(0);
     parent->addChild(finger, INT_MAX);
-    if (fadeIn)
+    if (fadeIn) {
         finger->fadeIn();
+        if (parent == mpMap)
+            ScrollTutorialTargetIntoView(position);
+    }
     return finger;
+}
+
+void VillageScene::ScrollTutorialTargetIntoView(kiln::Vec2 pointOnMap)
+{
+    kiln::Node* content = mpScrollLayer ? mpScrollLayer->GetContent() : nullptr;
+    kiln::Director* director = kiln::Director::getInstance();
+    if (!content || !mpMap || !director)
+        return;
+    const kiln::Vec2 world = mpMap->convertToWorldSpace(pointOnMap);
+    const kiln::Vec2 origin = director->getVisibleOrigin();
+    const kiln::Size size = director->getVisibleSize();
+    const kiln::Rect comfortable(origin.x + kVillageTutorialViewMargin, origin.y + kVillageTutorialViewMargin,
+                                 size.width - 2 * kVillageTutorialViewMargin,
+                                 size.height - 2 * kVillageTutorialViewMargin);
+    if (comfortable.containsPoint(world))
+        return;
+    // The scroll layer keeps the map inside its bounds while it glides.
+    mpScrollLayer->scrollToCenterOnPoint(content->convertToNodeSpace(world), kVillageTutorialGlideDuration);
 }
 
 void VillageScene::ListenForTutorial(std::initializer_list<int> types, std::function<bool(const ORVEvent*)> step)

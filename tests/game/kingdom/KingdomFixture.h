@@ -144,7 +144,7 @@ public:
     {
         Profile* profile = Profile::getInstance();
         profile->SetVillageStatus(1, 3);
-        for (int puzzle : {4, 7})
+        for (int puzzle : {4, 7, 159})
             profile->UnlockedPuzzles.insert(puzzle);
         profile->SaveWithAchievements();
         restart();

@@ -92,7 +92,7 @@ TEST_F(KingdomSpotsTest, FinishingAVillageOpensItsNeighboursAndLocksThemWhileASp
     EXPECT_EQ(land->getSpotState(2), LandLayer::kSpotOpen);
     EXPECT_EQ(land->getSpotState(3), LandLayer::kSpotWaitingBarrier);
     EXPECT_TRUE(land->canStartTravel());
-    // Open spot 2 shows its destination mark; its puzzles (4, 7) are locked
+    // Open spot 2 shows its destination mark; its puzzles (4, 7, 159) are locked
     // for a new player, so the lock shows too.
     EXPECT_NE(land->mpSpotTargetLayer->getChildByTag(2), nullptr);
     EXPECT_EQ(land->mpLockLayer->getChildByTag(2) != nullptr, !land->areSpotPuzzlesUnlocked(2));

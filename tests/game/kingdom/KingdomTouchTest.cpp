@@ -24,7 +24,7 @@ TEST_F(KingdomTouchTest, TappingAnOpenSiteTogglesItsBubbleWhoseButtonSendsTheCar
     ASSERT_NE(enterKingdom(), nullptr);
     finishFirstVillage();
     // Spot 2's puzzles are unlocked: the journey is free.
-    for (int puzzle : {4, 7})
+    for (int puzzle : {4, 7, 159})
         Profile::getInstance()->UnlockedPuzzles.insert(puzzle);
     gametest::EventLog events({kORVEventVillageSpoilerShown});
     tapMap(spotAt(2));

@@ -1,7 +1,8 @@
 #pragma once
 // The road of a player who finished the first village and moved on to the
-// second: the first village reached, the game quit, and Continue taken into
-// the second village, with the offers a returning player is shown first
+// second (or the villages before a later one and moved on to it): the first
+// village reached, the game quit, and Continue taken into
+// the village, with the offers a returning player is shown first
 // closed and the tutorial's lines tapped away.
 #include <functional>
 
@@ -19,6 +20,12 @@ protected:
     // `prepare` shapes the player's progress before Continue is tapped.
     VillageScene* reachTheSecondVillage(const std::function<void(Profile*)>& prepare = {})
     {
+        return reachALaterVillage(kSecondVillage, prepare);
+    }
+
+    // The same road into a later village, those before it finished.
+    VillageScene* reachALaterVillage(int villageId, const std::function<void(Profile*)>& prepare = {})
+    {
         if (!reachTheFirstVillage())
             return nullptr;
         quit();
@@ -26,9 +33,10 @@ protected:
         if (!menu)
             return nullptr;
         Profile* profile = Profile::getInstance();
-        profile->SetVillageStatus(1, 3);
-        profile->SetVillageStatus(kSecondVillage, 1);
-        profile->CurrentVillage = kSecondVillage;
+        for (int earlier = 1; earlier < villageId; ++earlier)
+            profile->SetVillageStatus(earlier, 3);
+        profile->SetVillageStatus(villageId, 1);
+        profile->CurrentVillage = villageId;
         if (prepare)
             prepare(profile);
         tap(menu->GetStartItem());

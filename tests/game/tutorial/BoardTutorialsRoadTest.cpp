@@ -26,6 +26,8 @@
 #include "game/support/ChainFinder.h"
 #include "game/support/GameEventLog.h"
 #include "game/support/GameRoad.h"
+#include "game/support/ForgetTheSaves.h"
+#include "game/support/SecondVillageRoad.h"
 #include "game/support/TutorialState.h"
 
 namespace {
@@ -256,6 +258,83 @@ TEST_F(BoardTutorialsRoadTest, TheRakeDeclinesAwayFromABoard)
     EXPECT_FALSE(TutorialManager::getInstance()->playTutorial(village, 11));
     EXPECT_FALSE(gametest::dialogLineWaiting());
     EXPECT_EQ(current(), TutorialManager::kNoTutorial);
+}
+
+// The tool description's lesson (type 30) belongs to the second village's
+// first farm: a touch-and-hold finger on the rake until the stock shows a
+// tool's description.
+class SecondFarmTutorialsRoadTest : public gametest::SecondVillageRoad {
+protected:
+    BoardScene* secondFarm(int farmVisits)
+    {
+        VillageScene* village = reachTheSecondVillage([](Profile* profile) {
+            profile->AddGold(1000, "test");
+            profile->UnlockTool(kRake);
+            profile->AddTools(kRake, 1);
+        });
+        if (!village)
+            return nullptr;
+        village->GetVillageDefinition()->farmVisits = farmVisits;
+        // The rake's own lesson is another story.
+        gametest::resetTutorials({5, 11, 12, 28});
+        BoardScene* farm = enterTheFarm(village);
+        if (!farm)
+            return nullptr;
+        runFor(3.0);
+        for (int i = 0; i < 4; ++i) {
+            closeLessonPopup(farm);
+            if (i > 0 && gametest::dialogLineWaiting() && current() != 30)
+                tapAwayDialogLines();
+        }
+        return farm;
+    }
+
+    static int current() { return TutorialManager::getInstance()->GetCurrentTutorial(); }
+    static bool played(int type) { return TutorialManager::getInstance()->wasTutorialPlayed(type); }
+};
+
+TEST_F(SecondFarmTutorialsRoadTest, TheToolDescriptionIsShownOnlyOnTheFirstVisitAndEndsWithADescription)
+{
+    // Visited before: the lesson declines; the first visit plays it.
+    const struct {
+        int farmVisits;
+        bool plays;
+    } cases[] = {{1, false}, {0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("farm visits " + std::to_string(c.farmVisits));
+        BoardScene* farm = secondFarm(c.farmVisits);
+        ASSERT_NE(farm, nullptr);
+        ASSERT_EQ(farm->GetVillageDefinition()->GetId(), 2);
+        if (current() != 30 && !played(30)) {
+            EXPECT_EQ(TutorialManager::getInstance()->playTutorial(farm, 30), c.plays);
+        }
+        EXPECT_EQ(current() == 30, c.plays);
+        BoardInventoryNode* inventory = farm->GetInventory();
+        if (c.plays) {
+            ASSERT_TRUE(gametest::dialogLineWaiting()) << "the lesson's line is said";
+            tapAwayDialogLines();
+            ASSERT_NE(inventory->GetFinger(), nullptr);
+            EXPECT_EQ(inventory->GetPointedTool(), kRake);
+            EXPECT_EQ(inventory->GetFinger()->GetAnimationType(), FingerPointer::kTouchAndHold);
+            EXPECT_EQ(current(), 30) << "the line alone does not end it";
+            // The player looks at the rake: its description shows.
+            const auto& tools = inventory->GetTools();
+            int index = -1;
+            for (size_t i = 0; i < tools.size(); ++i)
+                if (tools[i] && tools[i]->id == kRake)
+                    index = static_cast<int>(i);
+            ASSERT_GE(index, 0);
+            inventory->SelectTool(index);
+            runFor(0.5);
+            EXPECT_TRUE(played(30));
+            EXPECT_EQ(inventory->GetFinger(), nullptr);
+        } else {
+            EXPECT_FALSE(played(30));
+            EXPECT_EQ(inventory->GetFinger(), nullptr);
+        }
+        quit();
+        gametest::forgetTheSaves();
+    }
 }
 
 } // namespace

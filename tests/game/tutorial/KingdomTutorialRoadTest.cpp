@@ -129,7 +129,8 @@ TEST_F(KingdomTutorialRoadTest, TheFirstFinishedVillageLeadsToTheNextSiteAndLate
     setSpotStates({{1, LandLayer::kSpotFinished}, {2, LandLayer::kSpotOpen}});
     ASSERT_NE(enterWith({58, 62, 65}), nullptr);
     EXPECT_EQ(manager()->GetCurrentTutorial(), 15);
-    EXPECT_EQ(tapLinesAway(), (std::vector<std::pair<int, int>>{{21, 0}, {21, 1}}));
+    // The first village's words, then the teaser of the next village.
+    EXPECT_EQ(tapLinesAway(), (std::vector<std::pair<int, int>>{{21, 0}, {21, 1}, {245, 0}}));
     advance(0.5);
     // The finger stands on the next site.
     LandSpot* next = map()->mmSpots.at(2);
@@ -232,7 +233,8 @@ TEST_F(KingdomTutorialRoadTest, TheSpoilerBubblePointsBackToTheFirstVillageUntil
             EXPECT_TRUE(fingersOn(map()->getMapNode()).empty());
             continue;
         }
-        EXPECT_EQ(tapLinesAway(), (std::vector<std::pair<int, int>>{{248, 0}}));
+        // The teaser of the next village comes first.
+        EXPECT_EQ(tapLinesAway(), (std::vector<std::pair<int, int>>{{245, 0}, {248, 0}}));
         const std::vector<FingerPointer*> fingers = fingersOn(map()->getMapNode());
         ASSERT_EQ(fingers.size(), 1u);
         EXPECT_EQ(fingers.front()->getPosition(), map()->mmSpots.at(1)->getPosition());
@@ -246,7 +248,8 @@ TEST_F(KingdomTutorialRoadTest, WithoutTheGrassTheFirstVillageWordsEndTheTutoria
     setSpotStates({{1, LandLayer::kSpotFinished}});
     ASSERT_NE(enterWith({58, 62, 65}), nullptr);
     EXPECT_EQ(manager()->GetCurrentTutorial(), 15);
-    EXPECT_EQ(tapLinesAway(), (std::vector<std::pair<int, int>>{{21, 0}, {21, 1}}));
+    // The first village's words, then the teaser of the next village.
+    EXPECT_EQ(tapLinesAway(), (std::vector<std::pair<int, int>>{{21, 0}, {21, 1}, {245, 0}}));
     EXPECT_TRUE(manager()->wasTutorialPlayed(15));
     EXPECT_TRUE(fingersOn(map()->getMapNode()).empty());
 }

@@ -9,6 +9,13 @@
 
 #include "Data/DefinitionsManager.h"
 #include "Data/DialogDefinition.h"
+#include "Data/EntityDefinition.h"
+#include "Data/CastleEntityDefinition.h"
+#include "Data/LandSpotDefinition.h"
+#include "Data/PuzzleDefinition.h"
+#include "Data/VillageDefinition.h"
+#include "BoardScene/BoardInventoryNode.h"
+#include "Kingdom/KingdomScene.h"
 #include "Notifications/DialogNotification.h"
 #include "Notifications/PNManager.h"
 #include "Save/CloudSaveManager.h"
@@ -243,7 +250,13 @@ TEST_F(TutorialManagerRoadTest, EveryDialogOfTheScriptsExistsWithItsSpeakersAndT
     ASSERT_NE(village, nullptr);
     DefinitionsManager* store = DefinitionsManager::getInstance();
     LocalisationManager* texts = LocalisationManager::getInstance();
-    for (int id : TutorialScripts::DialogIds()) {
+    // Besides the scripts' own: the kingdom's teaser of the next village
+    // (its end shows the bubble the spoiler lesson points from), and the
+    // lines whose end the manager answers with a lesson (67 the almanac's,
+    // 18 the mine's).
+    std::vector<int> ids = TutorialScripts::DialogIds();
+    ids.insert(ids.end(), {KingdomScene::kContentGateDialog, 67, 18});
+    for (int id : ids) {
         DialogDefinition* found = store->GetDialogDefinition(id);
         ASSERT_NE(found, nullptr) << "dialog " << id;
         ASSERT_FALSE(found->GetLines().empty()) << "dialog " << id;
@@ -257,6 +270,78 @@ TEST_F(TutorialManagerRoadTest, EveryDialogOfTheScriptsExistsWithItsSpeakersAndT
                 << "dialog " << id << " speaker " << line.speaker;
         }
     }
+}
+
+// Every building, piece, castle part and tool the lessons name is in our
+// tables, where the lesson needs it: offered by its village, drawn, named.
+TEST_F(TutorialManagerRoadTest, EveryIdTheLessonsNameIsInOurContent)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    kiln::SpriteFrameCache* frames = kiln::SpriteFrameCache::getInstance();
+    const auto named = [texts](std::string key) { const std::string asked = key; return texts->GetText(key) != asked; };
+
+    // The halls the sea's and the mine's lessons wait for (type 31 in the
+    // third village, type 32 in the second), the rake the board lessons
+    // point at (types 11 and 30, in the second village's fields).
+    const struct {
+        int id;
+        int entityType;
+        int village;
+    } entities[] = {{130, 1, 3}, {134, 1, 2}, {BoardInventoryNode::kTutorialTool, 3, 2}};
+    for (const auto& row : entities) {
+        SCOPED_TRACE("entity " + std::to_string(row.id));
+        EntityDefinition* entity = store->GetEntityDefinition(row.id);
+        ASSERT_NE(entity, nullptr);
+        EXPECT_EQ(entity->entityType, row.entityType);
+        ASSERT_NE(store->GetVillageDefinition(row.village), nullptr);
+        EXPECT_GT(store->GetVillageDefinition(row.village)->GetEntityLimit(row.id), 0) << "offered by its village";
+        EXPECT_NE(frames->getSpriteFrameByName(entity->graphicsName + ".png"), nullptr) << entity->graphicsName;
+        EXPECT_TRUE(named(entity->nameKey)) << entity->nameKey;
+    }
+    // The mine hall's lines are the ones whose end starts the mine's lesson.
+    bool saysMineLines = false;
+    for (const ActionData& action : store->GetEntityDefinition(134)->effectActions)
+        saysMineLines = saysMineLines || (action.mAction == 65 && static_cast<int>(action.mParam1) == 18);
+    EXPECT_TRUE(saysMineLines);
+
+    // The old map the gatehouse's lesson brings to the first village's
+    // fields (a treasure map, with its chest, on that farm's list) and the
+    // grass the next village's site waits for.
+    const std::map<int, PuzzleDefinition*> firstFields =
+        village->GetVillageDefinition()->GetRules()->GetBoardPuzzles(1);
+    PuzzleDefinition* map = store->GetPuzzleDefinition(88);
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->IsTreasureMap());
+    EXPECT_TRUE(firstFields.count(88)) << "the first village's fields can make the old map";
+    EXPECT_TRUE(firstFields.count(map->GetChestIdForMap())) << "and its chest";
+    PuzzleDefinition* grass = store->GetPuzzleDefinition(159);
+    ASSERT_NE(grass, nullptr);
+    EXPECT_TRUE(named(grass->nameKey));
+    LandSpotDefinition* nextSite = store->GetLandSpotDefinition(2);
+    ASSERT_NE(nextSite, nullptr);
+    EXPECT_NE(std::find(nextSite->RequiredPuzzleIds.begin(), nextSite->RequiredPuzzleIds.end(), 159),
+              nextSite->RequiredPuzzleIds.end());
+    // Their small pictures (the almanac's and the stock's).
+    for (int piece : {88, map->GetChestIdForMap(), 159}) {
+        std::string small = store->GetPuzzleDefinition(piece)->imageName;
+        small.insert(small.rfind(".png"), "_small");
+        EXPECT_NE(frames->getSpriteFrameByName(small), nullptr) << small;
+    }
+
+    // The gatehouse: the castle's next part once the tower stands.
+    Profile* profile = Profile::getInstance();
+    const std::vector<int> history = profile->KingdomBuildingsHistory;
+    profile->KingdomBuildingsHistory = {1, 2};
+    profile->UpdateNextKingdomBuilding();
+    ASSERT_NE(profile->NextKingdomBuilding, nullptr);
+    EXPECT_EQ(profile->NextKingdomBuilding->id, 7);
+    EXPECT_FALSE(profile->NextKingdomBuilding->requiredResources.empty());
+    EXPECT_TRUE(named(profile->NextKingdomBuilding->nameKey));
+    profile->KingdomBuildingsHistory = history;
+    profile->UpdateNextKingdomBuilding();
 }
 
 } // namespace

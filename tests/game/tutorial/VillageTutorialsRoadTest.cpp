@@ -26,6 +26,7 @@
 #include "Village/MapSlotDefinition.h"
 #include "Village/VillageScene.h"
 #include "game/support/TutorialState.h"
+#include "kiln/base/Director.h"
 #include "game/village/ShopRoad.h"
 
 namespace {
@@ -263,6 +264,36 @@ TEST_F(VillageTutorialsRoadTest, TheShipsHandThenTheCampThenTheFieldsLeadTheNewP
     // Every picture the way showed came from a loaded sheet: the modes'
     // markers and hints, the book's challenge icons, the enter popup's page.
     EXPECT_EQ(missingFrames(playLog()), std::vector<std::string>());
+}
+
+// The ship lies at the far jetty, beyond the first screen: its hand must
+// not wait there for a player who does not know to drag the map.
+TEST_F(VillageTutorialsRoadTest, TheShipsHandIsBroughtOnScreenWithoutADrag)
+{
+    VillageScene* village = newPlayersVillage();
+    ASSERT_NE(village, nullptr);
+    ASSERT_EQ(gametest::tutorials()->GetCurrentTutorial(), 1);
+    MapSlotDefinition* ship = slotOf(village, kShip);
+    ASSERT_NE(ship, nullptr);
+    runFor(1.0);
+    FingerPointer* hand = mapHand(village);
+    ASSERT_NE(hand, nullptr);
+    kiln::Director* director = kiln::Director::getInstance();
+    const kiln::Vec2 origin = director->getVisibleOrigin();
+    const kiln::Size size = director->getVisibleSize();
+    // Clear of the bars along the top and bottom edges.
+    const kiln::Rect screen(origin.x + 60, origin.y + 100, size.width - 120, size.height - 200);
+    const kiln::Vec2 onScreen = hand->getParent()->convertToWorldSpace(hand->getPosition());
+    EXPECT_TRUE(screen.containsPoint(onScreen)) << "the hand at (" << onScreen.x << ", " << onScreen.y
+                                                << ") on a screen of " << size.width << " by " << size.height;
+
+    // And the player taps the ship where it is now shown: no drag needed.
+    letTheRewardPass(village);
+    const kiln::Vec2 tapped = drawnPointOf(ship);
+    ASSERT_TRUE(kiln::Rect(origin.x, origin.y, size.width, size.height).containsPoint(tapped));
+    tapAt(tapped);
+    runFor(2.0);
+    EXPECT_TRUE(gametest::tutorials()->wasTutorialPlayed(1));
 }
 
 TEST_F(VillageTutorialsRoadTest, LessonsWaitWhenTheirVillagePopupOrBuildingIsNotThere)
