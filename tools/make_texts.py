@@ -686,6 +686,18 @@ TEXTS.update({
                           "Нажмите ещё раз, чтобы перенести здание сюда"),
 })
 
+# --- the kingdom map's hint bar while a decoration is placed ---
+TEXTS.update({
+    "spot_decoration_choose_1": ("Tap a", "Tippe auf eine", "Нажмите на"),
+    "spot_decoration_choose_2": ("spot to place the decoration", "Stelle, um die Verzierung zu setzen",
+                                 "место, чтобы поставить украшение"),
+    "spot_decoration_upgrade_1": ("Tap a", "Tippe auf eine", "Нажмите на"),
+    "spot_decoration_upgrade_2": ("piece to build over it", "Verzierung, um sie auszubauen",
+                                  "украшение, чтобы улучшить его"),
+    "spot_decoration_confirm": ("Tap the spot again to build here", "Tippe noch einmal, um hier zu bauen",
+                                "Нажмите ещё раз, чтобы строить здесь"),
+})
+
 # --- the castle shop's panel and the sea trade port ---
 TEXTS.update({
     "castle_village_needed": ("finished villages", "vollendete Dörfer", "завершённых деревень"),

@@ -27,6 +27,10 @@ public:
     void OnKeyboardKey(kiln::EventKeyboard::KeyCode key, kiln::Event* event) override;
     bool OnBackButton(kiln::Event* event) override;
     void onEnterTransitionDidFinishAfterAchievementCheck() override;
+    // The map for sharing, drawn without the interface into
+    // "kingdomSceneScreenshot.jpg" (KingdomSceneScreenshot.cpp); empty when
+    // no picture was written.
+    std::string PrepareSceneScreenshot() override;
     virtual void CancelTouches(kiln::Touch*, kiln::Event*) {}
 
     // Leaves the kingdom once: popups and notifications go, touches stop,

@@ -98,6 +98,9 @@ LandLayer::~LandLayer()
     removeEventListenerFromAllTypes(this);
     if (mpBuildGraphic)
         mpBuildGraphic->release();
+    for (kiln::Node* hint : {mpBuildHint, mpUpgradeHint, mpConfirmHint})
+        if (hint)
+            hint->release();
 }
 
 bool LandLayer::init(MWScene* scene, LandDefinition* land)
@@ -140,6 +143,7 @@ bool LandLayer::init(MWScene* scene, LandDefinition* land)
     initCaravans();
     initVillageTimers();
     refreshSpots(false);
+    initNotifications();
     initKingdomLabel();
     // Timers that fell due while the map was closed are heard at once.
     if (TimeManager* time = TimeManager::getInstance())

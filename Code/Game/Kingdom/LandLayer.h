@@ -34,6 +34,7 @@ class LandSpot;
 class LandSpotDefinition;
 class LandSpotLabel;
 class LandVillage;
+class NotificationBar;
 class MapPath;
 class MWScene;
 class ORVEvent;
@@ -160,6 +161,8 @@ public:
     bool shouldShowContentGate();
     void setCaravanPulsating(bool pulsating);
     bool isCaravanPulsating() const;
+    // The villages whose tax-ready mark or question mark shows.
+    std::vector<LandVillage*> getVillagesWithMarks() const;
     kiln::Node* getTouchedNode() const { return mpTouchedNode; }
     kiln::Vec2 mTouchPoint;
     kiln::Node* mpTouchedNode = nullptr;
@@ -210,6 +213,17 @@ public:
     void tryToBuildVillageOnSpot(int spotId);
     void initKingdomLabel();
     void showKingdomLabel();
+    // The hint bar at the bottom while a decoration is placed: where it may
+    // go, or the tap that confirms. Its close button ends the placing.
+    static constexpr float kNotificationBarHeight = 87.0f;
+    static constexpr int kNotificationBarZ = 200;
+    void initNotifications();
+    void showNotificationBarContent(kiln::Node* hint);
+    void hideNotificationBar();
+    NotificationBar* mpNotificationBar = nullptr;
+    kiln::Node* mpBuildHint = nullptr;
+    kiln::Node* mpUpgradeHint = nullptr;
+    kiln::Node* mpConfirmHint = nullptr;
     // The name banner and the bottom bar slide in and out together.
     void showInterface();
     void hideInterface();

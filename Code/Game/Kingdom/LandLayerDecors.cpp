@@ -3,6 +3,7 @@
 // drop of runes), placing a bought piece on a spot and building it, and the
 // interface that slides away meanwhile.
 #include "Kingdom/LandLayer.h"
+#include "Notifications/NotificationBar.h"
 
 #include <algorithm>
 #include <climits>
@@ -296,11 +297,12 @@ void LandLayer::onCastleClicked()
         spot && mpLandSave ? landDecorsRecord(mpLandSave->GetSpotCurrentDecor(spot->miId)) : nullptr;
     if (!standing || !time || !mpLandSave)
         return;
-    // What the castle pays, with the paint button when the piece standing
-    // takes the castle's colours.
-    showInfoBubble(EntityBubble::createBonusWithButtons(
-        standing->hasFixedPrice ? const_cast<CastleEntityDefinition*>(standing) : nullptr, mpLandSave->CastleRoofColor,
-        mpLandSave->CastleWallsColor, 0, 2, miTaxRunes, false, std::max(0.0f, time->GetRemainingTime(tax))));
+    mpLandSave->UpdateAvailableDecorSpots();
+    // The castle as it stands and what it pays, with the paint button when
+    // the piece standing takes the castle's colours.
+    showInfoBubble(EntityBubble::createCastleBubble(standing, mpLandSave->CastleRoofColor, mpLandSave->CastleWallsColor,
+                                                    0, 2, miTaxRunes, false,
+                                                    std::max(0.0f, time->GetRemainingTime(tax))));
 }
 
 kiln::Rect LandLayer::getPaintableBounds() const
@@ -375,6 +377,7 @@ void LandLayer::onCastleBoughtInstant(CastleEntityDefinition* entity)
     hideSpoilerBubble();
     enterDecorPlacementView();
     hideMenuItems();
+    showNotificationBarContent(upgrade ? mpUpgradeHint : mpBuildHint);
     hideInterface();
     mpPlacementPreview = createDecorGraphic(entity);
     if (mpPlacementPreview) {
@@ -470,6 +473,7 @@ void LandLayer::onDecorSpotClicked(LandDecorSpot* spot)
     }
     MWScene::PlayGameSound(kLandDecorsPreviewSound, false);
     previewDecorOnSpot();
+    showNotificationBarContent(mpConfirmHint);
 }
 
 void LandLayer::clearDecorPreview()
@@ -577,6 +581,7 @@ bool LandLayer::buildDecor(bool animated)
     steps.pushBack(kiln::CallFunc::create([this] {
         setInteractive(false);
         removeDecorMarkers(true);
+        hideNotificationBar();
     }));
     steps.pushBack(kiln::CallFunc::create([this, at] {
         const std::string file = kiln::FileUtils::getInstance()->fullPathForFilename("Animations/build_animation.sam");
@@ -733,6 +738,7 @@ void LandLayer::endDecorPlacement(bool quiet)
     if (mbPlacingDecor == 0)
         return;
     mbPlacingDecor = 0;
+    hideNotificationBar();
     showInterface();
     leaveDecorPlacementView();
     removeDecorMarkers(true);
@@ -749,4 +755,48 @@ void LandLayer::endDecorPlacement(bool quiet)
                                    new ORVEventData<CastleEntityDefinition*>(entity)));
     mpDecorDefinition = nullptr;
     mpSelectedDecorSpot = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The hint bar
+
+void LandLayer::initNotifications()
+{
+    if (mpNotificationBar)
+        return;
+    mpNotificationBar = NotificationBar::create(1);
+    if (!mpNotificationBar)
+        return;
+    mpNotificationBar->setCloseButtonVisible(true);
+    mpNotificationBar->setCloseCallback([this] {
+        if (mbPlacingDecor == 1)
+            endDecorPlacement(true);
+    });
+    mpNotificationBar->setHeight(kNotificationBarHeight);
+    mpNotificationBar->setAnchorPoint(kiln::Vec2(0.0f, 1.0f));
+    mpNotificationBar->setPosition(kiln::Vec2::ZERO);
+    addChild(mpNotificationBar, kNotificationBarZ);
+    mpBuildHint = NotificationBar::CreateHintRow("spot_decoration_choose_1", "map_marker_build.png",
+                                                 "spot_decoration_choose_2");
+    mpUpgradeHint = NotificationBar::CreateHintRow("spot_decoration_upgrade_1", "map_marker_upgrade.png",
+                                                   "spot_decoration_upgrade_2");
+    mpConfirmHint = NotificationBar::CreateHintRow("spot_decoration_confirm", nullptr, nullptr);
+    for (kiln::Node* hint : {mpBuildHint, mpUpgradeHint, mpConfirmHint})
+        if (hint)
+            hint->retain();
+}
+
+void LandLayer::showNotificationBarContent(kiln::Node* hint)
+{
+    if (!mpNotificationBar || !hint)
+        return;
+    mpNotificationBar->setInteractiveContent(hint);
+    if (mpNotificationBar->getState() == NotificationBar::kHidden)
+        mpNotificationBar->show();
+}
+
+void LandLayer::hideNotificationBar()
+{
+    if (mpNotificationBar && mpNotificationBar->getState() == NotificationBar::kShown)
+        mpNotificationBar->hide();
 }

@@ -233,6 +233,7 @@ void LandLayer::onTouchCancelled(kiln::Touch*, kiln::Event*)
 
 void LandLayer::onEmptyMapTapped()
 {
+    hideNotificationBar();
     hideSpoilerBubble();
 }
 
@@ -306,6 +307,15 @@ void LandLayer::setCaravanPulsating(bool pulsating)
 bool LandLayer::isCaravanPulsating() const
 {
     return mpCaravan && mpCaravan->isPulsating();
+}
+
+std::vector<LandVillage*> LandLayer::getVillagesWithMarks() const
+{
+    std::vector<LandVillage*> marked;
+    for (const auto& [spotId, village] : mmVillages)
+        if (village && (village->isExclamationVisible() || village->isQuestionMarkVisible()))
+            marked.push_back(village);
+    return marked;
 }
 
 // ---------------------------------------------------------------------------

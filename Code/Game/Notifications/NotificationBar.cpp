@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "Localisation/LocalisationManager.h"
+#include "Scenes/MWScene.h"
 #include "UI/MWButton.h"
+#include "kiln/2d/Label.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
@@ -202,4 +205,47 @@ void NotificationBar::setCloseButtonVisible(bool visible)
 {
     if (mpCloseButton)
         mpCloseButton->setVisible(visible);
+}
+
+namespace {
+
+const kiln::Color3B kNotificationBarHintColour(243, 231, 217);
+
+kiln::Label* notificationBarHintLabel(const char* key)
+{
+    const std::string text = MWScene::GetText(key);
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    kiln::Label* label = texts ? texts->CreateLabel(text, kFontConfig30Bold, kiln::TextHAlignment::LEFT, 0)
+                               : kiln::Label::createWithSystemFont(text, "sans-serif", 30);
+    if (!label)
+        return nullptr;
+    label->setColor(kNotificationBarHintColour);
+    label->setAnchorPoint(kiln::Vec2(0.0f, 0.5f));
+    return label;
+}
+
+} // namespace
+
+kiln::Node* NotificationBar::CreateHintRow(const char* firstKey, const char* image, const char* secondKey)
+{
+    kiln::Node* row = kiln::Node::create();
+    float x = 0.0f;
+    auto place = [row, &x](kiln::Node* part) {
+        if (!part)
+            return;
+        part->setAnchorPoint(kiln::Vec2(0.0f, 0.5f));
+        part->setPosition(kiln::Vec2(x, 0.0f));
+        row->addChild(part);
+        x += part->getContentSize().width * part->getScaleX();
+    };
+    place(notificationBarHintLabel(firstKey));
+    if (image) {
+        x += 10.0f;
+        place(kiln::Sprite::createWithSpriteFrameName(image));
+        x += 10.0f;
+        place(notificationBarHintLabel(secondKey));
+    }
+    row->setContentSize(kiln::Size(x, 0.0f));
+    row->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    return row;
 }

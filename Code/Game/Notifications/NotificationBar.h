@@ -22,6 +22,11 @@ public:
 
     // Kind non-zero: from the bottom.
     static NotificationBar* create(int kind);
+    // A hint line for the bar: the first text, the marker 10 points after it
+    // and the second text 10 points after the marker; without a marker the
+    // first text alone. As wide as the line, of no height, anchored at its
+    // centre; autoreleased.
+    static kiln::Node* CreateHintRow(const char* firstKey, const char* image, const char* secondKey);
     ~NotificationBar() override;
     bool initWithKind(int kind);
 

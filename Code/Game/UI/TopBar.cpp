@@ -908,11 +908,16 @@ void TopBar::PrepareTooltips()
 {
     TooltipsManager* tooltips = TooltipsManager::getInstance();
     const std::vector<int> directions{kTooltipBelow, kTooltipLeft, kTooltipRight, kTooltipAbove};
-    auto area = [](MWScaleBar* frame, kiln::Node* icon) {
+    // The village shows the bar out of sight and then slides it into place
+    // (0, 0): an area is where its counter stands once the bar is in place,
+    // or a touch on the counter would miss it.
+    const kiln::Vec2 offset = getPosition();
+    auto area = [offset](MWScaleBar* frame, kiln::Node* icon) {
         kiln::Rect rect = frame->getBoundingBox();
         rect.size.width = frame->getContentSize().width + icon->getContentSize().width / 2;
         rect.size.height = icon->getContentSize().height;
         ConvertRectToWorldSpace(frame, rect);
+        rect.origin -= offset;
         return rect;
     };
     auto key = [](const char* k) { return [k] { return topBarText(k); }; };

@@ -1,4 +1,6 @@
 #include "Village/EntityBubble.h"
+#include "Data/CastleEntityDefinition.h"
+#include "Village/EntityGraphicalRepresentation.h"
 
 #include <algorithm>
 
@@ -90,6 +92,36 @@ kiln::Node* EntityBubble::CreateBonusContent(int currencyType, int amount, float
     }
     row->setContentSize(kiln::Size(width, iconSize.height));
     return row;
+}
+
+kiln::Node* EntityBubble::CreateCastleContent(const CastleEntityDefinition* castle, const kiln::Color3B& roof,
+                                              const kiln::Color3B& walls, int currencyType, int amount, float seconds)
+{
+    kiln::Node* row = CreateBonusContent(currencyType, amount, seconds);
+    EntityGraphicalRepresentation* picture = castle ? EntityGraphicalRepresentation::create(castle) : nullptr;
+    if (!picture)
+        return row;
+    // The castle as it stands on the map, in its colours, shrunk to fit.
+    if (castle->hasFixedPrice) {
+        picture->setPrimaryColor(roof);
+        picture->setSecondaryColor(walls);
+    }
+    const kiln::Size own = picture->getContentSize();
+    const float largest = std::max(own.width, own.height);
+    const float scale = largest > kCastlePictureSize ? kCastlePictureSize / largest : 1.0f;
+    picture->setScale(scale);
+    const kiln::Size shown(own.width * scale, own.height * scale);
+    const kiln::Size rowSize = row->getContentSize();
+    auto* content = kiln::Node::create();
+    const float width = std::max(shown.width, rowSize.width);
+    content->setContentSize(kiln::Size(width, rowSize.height + kCastlePictureGap + shown.height));
+    row->setAnchorPoint(kiln::Vec2(0.5f, 0));
+    row->setPosition(width / 2, 0);
+    content->addChild(row, 1);
+    picture->setAnchorPoint(kiln::Vec2(0.5f, 0));
+    picture->setPosition(width / 2, rowSize.height + kCastlePictureGap);
+    content->addChild(picture, 0, kPictureTag);
+    return content;
 }
 
 kiln::Menu* EntityBubble::CreateButtons(const std::function<void()>& onUpgrade, const std::function<void()>& onPaint)
@@ -243,23 +275,49 @@ EntityBubble* EntityBubble::createBonusWithButtons(BaseEntity* paintTarget, cons
                                                    int amount, bool pointingUp, float seconds)
 {
     EntityBubble* bubble = createBonus(currencyType, amount, pointingUp, seconds);
-    if (!bubble)
+    if (bubble)
+        bubble->addButtons(paintTarget, colourA, colourB, flags);
+    return bubble;
+}
+
+EntityBubble* EntityBubble::createCastleBubble(const CastleEntityDefinition* castle, const kiln::Color3B& roof,
+                                               const kiln::Color3B& walls, int flags, int currencyType, int amount,
+                                               bool pointingUp, float seconds)
+{
+    auto* bubble = new EntityBubble();
+    bubble->miCurrencyType = currencyType;
+    bubble->miAmount = amount;
+    bubble->mfSeconds = seconds;
+    kiln::Node* content = CreateCastleContent(castle, roof, walls, currencyType, amount, seconds);
+    if (!bubble->initWithContent(content, pointingUp)) {
+        delete bubble;
         return nullptr;
-    bubble->mpPaintTarget = paintTarget;
-    bubble->mColourA = colourA;
-    bubble->mColourB = colourB;
+    }
+    bubble->autorelease();
+    bubble->mpPicture = content->getChildByTag(kPictureTag);
+    // Only a piece that takes the castle's colours can be painted.
+    BaseEntity* paintTarget = castle && castle->hasFixedPrice ? const_cast<CastleEntityDefinition*>(castle) : nullptr;
+    bubble->addButtons(paintTarget, roof, walls, flags);
+    return bubble;
+}
+
+void EntityBubble::addButtons(BaseEntity* paintTarget, const kiln::Color3B& colourA, const kiln::Color3B& colourB,
+                              int flags)
+{
+    mpPaintTarget = paintTarget;
+    mColourA = colourA;
+    mColourB = colourB;
     std::function<void()> onUpgrade, onPaint;
     if (flags & 1)
-        onUpgrade = [bubble] { bubble->OpenShop(); };
+        onUpgrade = [this] { OpenShop(); };
     if (paintTarget)
-        onPaint = [bubble] { bubble->OpenPaintPopup(); };
-    if (onUpgrade || onPaint) {
-        bubble->mpButtons = CreateButtons(onUpgrade, onPaint);
-        const kiln::Size size = bubble->mpButtons->getContentSize();
-        bubble->mpButtons->setPosition(-size.width / 2, -size.height / 2);
-        bubble->addChild(bubble->mpButtons, 1);
-    }
-    return bubble;
+        onPaint = [this] { OpenPaintPopup(); };
+    if (!onUpgrade && !onPaint)
+        return;
+    mpButtons = CreateButtons(onUpgrade, onPaint);
+    const kiln::Size size = mpButtons->getContentSize();
+    mpButtons->setPosition(-size.width / 2, -size.height / 2);
+    addChild(mpButtons, 1);
 }
 
 void EntityBubble::show()

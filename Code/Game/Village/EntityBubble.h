@@ -11,6 +11,7 @@
 #include "kiln/2d/Node.h"
 
 class BaseEntity;
+class CastleEntityDefinition;
 namespace kiln {
 class Menu;
 }
@@ -21,6 +22,8 @@ public:
     enum Side : int { kLeft = 1, kRight = 2, kTop = 3, kBottom = 4 };
     static constexpr int kArrowTag = 111;
     static constexpr int kBoxTag = 112;
+    static constexpr int kPictureTag = 113;
+    static constexpr float kCastlePictureGap = 10.0f;
 
     static EntityBubble* create(const std::string& title, const std::string& text, bool pointingUp);
     static EntityBubble* createWithNode(const std::string& title, kiln::Node* node, bool pointingUp);
@@ -29,6 +32,12 @@ public:
     static EntityBubble* createBonusWithButtons(BaseEntity* paintTarget, const kiln::Color3B& colourA,
                                                 const kiln::Color3B& colourB, int flags, int currencyType, int amount,
                                                 bool pointingUp, float seconds);
+    // The castle's bubble: the stage standing (in the castle's colours)
+    // over what the castle pays and when, with the buttons of the variant
+    // above (paint for a piece that takes the colours).
+    static EntityBubble* createCastleBubble(const CastleEntityDefinition* castle, const kiln::Color3B& roof,
+                                            const kiln::Color3B& walls, int flags, int currencyType, int amount,
+                                            bool pointingUp, float seconds);
 
     // The box (content + 30 by content + 20) with the arrow on the side and
     // the content centred on the box.
@@ -39,6 +48,10 @@ public:
     static kiln::Node* CreateTextContent(const std::string& title, const std::string& text);
     static kiln::Node* CreateTitledContent(const std::string& title, kiln::Node* node);
     static kiln::Node* CreateBonusContent(int currencyType, int amount, float seconds);
+    // The castle's picture, at most kCastlePictureSize, above the bonus row.
+    static constexpr float kCastlePictureSize = 140.0f;
+    static kiln::Node* CreateCastleContent(const CastleEntityDefinition* castle, const kiln::Color3B& roof,
+                                           const kiln::Color3B& walls, int currencyType, int amount, float seconds);
     static kiln::Menu* CreateButtons(const std::function<void()>& onUpgrade, const std::function<void()>& onPaint);
 
     void show();
@@ -50,11 +63,14 @@ public:
 
     kiln::Node* GetFrame() const { return mpFrame; }
     kiln::Menu* GetButtons() const { return mpButtons; }
+    // The castle variant's picture; null in the others.
+    kiln::Node* GetPicture() const { return mpPicture; }
     bool IsPointingUp() const { return mbPointingUp; }
 
 private:
     EntityBubble() = default;
     bool initWithContent(kiln::Node* content, bool pointingUp);
+    void addButtons(BaseEntity* paintTarget, const kiln::Color3B& colourA, const kiln::Color3B& colourB, int flags);
 
     BaseEntity* mpPaintTarget = nullptr;
     kiln::Color3B mColourA;
@@ -65,4 +81,5 @@ private:
     bool mbPointingUp = false;
     kiln::Node* mpFrame = nullptr;
     kiln::Menu* mpButtons = nullptr;
+    kiln::Node* mpPicture = nullptr;
 };

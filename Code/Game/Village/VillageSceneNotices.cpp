@@ -40,7 +40,6 @@ constexpr int kVillageModeBarZ = 200;
 // The bar's slide in or out, and the scene's action that waits for it.
 constexpr float kVillageModeBarSlideTime = 0.45f;
 constexpr int kVillageModeBarSettleTag = 0x5642;
-const kiln::Color3B kVillageHintColour(243, 231, 217);
 // The royal-quest board's mode in its rules.
 constexpr int kVillageRoyalQuestBoardMode = 4;
 // A trade offer's goods by kind.
@@ -52,46 +51,6 @@ constexpr float kVillageTradeBubbleTime = 3.2f;
 
 // Posted since the game started; never saved.
 int sVillageRoyalQuestHelpNotices = 0;
-
-kiln::Label* villageHintLabel(const char* key)
-{
-    const std::string text = MWScene::GetText(key);
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    kiln::Label* label = texts ? texts->CreateLabel(text, kFontConfig30Bold, kiln::TextHAlignment::LEFT, 0)
-                               : kiln::Label::createWithSystemFont(text, "sans-serif", 30);
-    if (!label)
-        return nullptr;
-    label->setColor(kVillageHintColour);
-    label->setAnchorPoint(kiln::Vec2(0.0f, 0.5f));
-    return label;
-}
-
-// One line: the first text, the marker 10 points after it and the second
-// text 10 points after the marker; without a marker, the first text alone.
-// The node is as wide as the line, of no height, anchored at its centre.
-kiln::Node* villageHintRow(const char* firstKey, const char* image, const char* secondKey)
-{
-    kiln::Node* row = kiln::Node::create();
-    float x = 0.0f;
-    auto place = [row, &x](kiln::Node* part) {
-        if (!part)
-            return;
-        part->setAnchorPoint(kiln::Vec2(0.0f, 0.5f));
-        part->setPosition(kiln::Vec2(x, 0.0f));
-        row->addChild(part);
-        x += part->getContentSize().width * part->getScaleX();
-    };
-    place(villageHintLabel(firstKey));
-    if (image) {
-        x += 10.0f;
-        place(kiln::Sprite::createWithSpriteFrameName(image));
-        x += 10.0f;
-        place(villageHintLabel(secondKey));
-    }
-    row->setContentSize(kiln::Size(x, 0.0f));
-    row->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
-    return row;
-}
 
 } // namespace
 
@@ -110,11 +69,11 @@ void VillageScene::initNotifications()
     mpModeBar->setPosition(kiln::Vec2::ZERO);
     mpModeBar->setCloseCallback([this] { OnModeBarClosed(); });
     addChild(mpModeBar, kVillageModeBarZ);
-    mModeHints[kBuildHint] = villageHintRow("spot_choose_1", "map_marker_build.png", "spot_choose_2");
-    mModeHints[kUpgradeHint] = villageHintRow("spot_upgrade_1", "map_marker_upgrade.png", "spot_upgrade_2");
-    mModeHints[kSwapHint] = villageHintRow("spot_swap_1", "map_marker_swap.png", "spot_swap_2");
-    mModeHints[kConfirmHint] = villageHintRow("spot_confirm", nullptr, nullptr);
-    mModeHints[kSwapConfirmHint] = villageHintRow("spot_swap_confirm", nullptr, nullptr);
+    mModeHints[kBuildHint] = NotificationBar::CreateHintRow("spot_choose_1", "map_marker_build.png", "spot_choose_2");
+    mModeHints[kUpgradeHint] = NotificationBar::CreateHintRow("spot_upgrade_1", "map_marker_upgrade.png", "spot_upgrade_2");
+    mModeHints[kSwapHint] = NotificationBar::CreateHintRow("spot_swap_1", "map_marker_swap.png", "spot_swap_2");
+    mModeHints[kConfirmHint] = NotificationBar::CreateHintRow("spot_confirm", nullptr, nullptr);
+    mModeHints[kSwapConfirmHint] = NotificationBar::CreateHintRow("spot_swap_confirm", nullptr, nullptr);
     for (kiln::Node* hint : mModeHints)
         if (hint)
             hint->retain();

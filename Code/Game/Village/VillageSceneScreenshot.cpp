@@ -3,36 +3,25 @@
 // the shared frame draws the map around them into "villageSceneScreenshot.jpg".
 #include "Village/VillageScene.h"
 
-#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "Animation/SamAnimNode.h"
 #include "Notifications/PNManager.h"
-#include "Profile/Profile.h"
 #include "Social/ScreenshotFrame.h"
+#include "Social/ScreenshotNameBanner.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/DebugPanel.h"
-#include "UI/RibbonLabel.h"
 #include "UI/ScrollLayer.h"
 #include "Village/WalkerLaborOffice.h"
-#include "kiln/2d/RenderTexture.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/base/Director.h"
-#include "kiln/renderer/Renderer.h"
 
 namespace {
 
 constexpr const char* kVillageScreenshotFile = "villageSceneScreenshot.jpg";
-constexpr const char* kVillageScreenshotBannerFrame = "kingdom_name_309x103.png";
 constexpr int kVillageScreenshotTutorialHandTag = 310;
 constexpr int kVillageScreenshotBottomBarTag = 1280;
-constexpr float kVillageScreenshotBannerLead = 0.5f;
-
-// While clear the banner leaves the label alone: the label is drawn once on
-// its own before the banner moves it.
-bool gVillageScreenshotBannerMovesLabel = false;
 
 } // namespace
 
@@ -53,52 +42,10 @@ std::string VillageScene::PrepareSceneScreenshot()
     };
 
     // The banner with the kingdom's name, unrolled for the picture.
-    const kiln::Size win = director->getWinSize();
+    const ScreenshotNameBanner banner = AddScreenshotNameBanner(this);
     std::vector<kiln::Node*> following;
-    SamAnim::SamAnimNode* banner = SamAnim::SamAnimNode::create("Animations/kingdom_name.sam");
-    RibbonLabel* label = RibbonLabel::create(619, 103);
-    if (banner && label) {
-        banner->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
-        banner->setPosition(kiln::Vec2(win.width * 0.5f, win.height * 0.5f + GetSceneScreenshotFrameSize().height * 0.5f - 85));
-        banner->PlaySectionOnceAndRemove("01");
-        label->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
-        label->setTextColor(kiln::Color3B(255, 255, 255));
-        label->enableShadow(kiln::Color4B(218, 103, 16, 255));
-        const Profile* profile = Profile::getInstance();
-        label->setText(profile ? profile->GetKingdomName() : std::string(), kFontConfig65Bold);
-        gVillageScreenshotBannerMovesLabel = false;
-        banner->SetSpriteTransformCallback(
-            kVillageScreenshotBannerFrame,
-            [label](std::string, const std::vector<SamAnim::SamAnimTransformation>* halves) {
-                if (gVillageScreenshotBannerMovesLabel)
-                    label->FollowBannerHalves(halves);
-            });
-        // Advanced before it joins the scene: a banner that finishes
-        // unrolling here stays on its last frame for the picture instead of
-        // leaving at once.
-        banner->update(kVillageScreenshotBannerLead);
-        addChild(banner, INT_MAX - 1);
-        banner->visit();
-        // The text lies on the banner's halves: the label shares the
-        // banner's space.
-        const kiln::Size bannerSize = banner->getContentSize();
-        const kiln::Size labelSize = label->getContentSize();
-        label->setPosition(banner->getPosition() - kiln::Vec2(bannerSize.width * 0.5f, bannerSize.height * 0.5f) +
-                           kiln::Vec2(labelSize.width * 0.5f, labelSize.height * 0.5f));
-        addChild(label, INT_MAX);
-        if (kiln::RenderTexture* texture = kiln::RenderTexture::create(static_cast<int>(labelSize.width),
-                                                                       static_cast<int>(labelSize.height))) {
-            const kiln::Vec2 position = label->getPosition();
-            texture->beginWithClear(0, 0, 0, 0);
-            label->setPosition(kiln::Vec2(labelSize.width * 0.5f, labelSize.height * 0.5f));
-            static_cast<kiln::Node*>(label)->visit();
-            texture->end();
-            director->getRenderer()->render();
-            label->setPosition(position);
-        }
-        gVillageScreenshotBannerMovesLabel = true;
-        following = {label, banner};
-    }
+    if (banner)
+        following = {banner.label, banner.banner};
 
     // The map's lower-left corner in the world, and its extent.
     kiln::Node* content = mpScrollLayer->GetContent();
@@ -127,17 +74,7 @@ std::string VillageScene::PrepareSceneScreenshot()
         PrepareSceneScreenshotFrame(kVillageScreenshotFile, frameSize, this, hidden, overlays, following, onPhase, mapSize, origin);
 
     // The banner goes once it has unrolled, and the label with it.
-    if (banner && label) {
-        if (banner->GetPlayState() == 1 && banner->getParent() == this) {
-            // Held by the callback: a scene that goes first takes both.
-            label->retain();
-            std::shared_ptr<RibbonLabel> held(label, [](RibbonLabel* node) { node->release(); });
-            banner->SetFinishCallback([held] { held->removeFromParent(); });
-        } else {
-            banner->removeFromParent();
-            label->removeFromParent();
-        }
-    }
+    RemoveScreenshotNameBanner(banner, this);
     // No picture, nothing to share: the share answers at once.
     return written ? kVillageScreenshotFile : std::string();
 }

@@ -51,7 +51,7 @@ protected:
         return {p[0], p[1], p[2], p[3]};
     }
 
-    // The scene shown for a few seconds, its first visit's lesson read and
+    // The scene shown for a few seconds, its first visit's lessons read and
     // closed (the sea's dims the board while it shows), then saved and read
     // back.
     bool showAndScreenshot(BoardScene* scene, const std::string& name, kiln::Image& image)
@@ -59,7 +59,12 @@ protected:
         returnsToPlainScene(scene);
         showBoardScene();
         advance(4.0);
-        letTheTutorialPass(scene);
+        // One lesson may lead to the next (the mine's first visit says its
+        // lines, then the fields' popup shows).
+        for (int i = 0; i < 3; ++i) {
+            letTheTutorialPass(scene);
+            advance(1.0);
+        }
         return screenshot(_folder.path() / name, image);
     }
 

@@ -203,7 +203,11 @@ TEST_F(SeaMovesBarSceneTest, AVoyageByTouchCallsTheSteerSailorAndCountsItsPieces
     EXPECT_EQ(moves->GetWheelCount(), bar->GetMoveLimit() - bar->GetMovesUsed());
     EXPECT_EQ(moves->GetIsleCount(), bar->GetSecondaryLimit() - bar->GetSecondaryUsed());
 
-    letTheTutorialPass(scene);
+    // The sea's first lessons, one after the other, as the player reads them.
+    for (int i = 0; i < 3; ++i) {
+        letTheTutorialPass(scene);
+        advance(1.0);
+    }
     Board* board = scene->GetBoard();
     Ship* ship = board->GetShip();
     ASSERT_NE(ship, nullptr);

@@ -626,7 +626,10 @@ TEST_F(SpecialOfferTest, TheFirstBoostOnSaleLeadsToItsTutorialOnce)
         cases.push_back({later, false, {}, "another boost on sale: nothing"});
     }
     for (const Case& c : cases) {
+        // The influence counter's lesson, which the top bar asks for after
+        // every popup until it is played, is behind this player.
         gametest::resetTutorials();
+        gametest::markTutorialsPlayed({46});
         if (c.playedBefore)
             gametest::markTutorialsPlayed({60});
         MWScene* game = enterGame(1, -1, false);
@@ -648,6 +651,7 @@ TEST_F(SpecialOfferTest, TheFirstBoostOnSaleLeadsToItsTutorialOnce)
     MWScene* game = enterGame(1, -1, false);
     ASSERT_NE(game, nullptr);
     gametest::resetTutorials();
+    gametest::markTutorialsPlayed({46});
     for (int i = 0; i < 2; ++i) {
         game->TryToAddPopup(38, new SpecialOfferPopupData(first, false), false);
         advance(0.3);

@@ -12,6 +12,7 @@
 #include "Events/ORVEvents.h"
 #include "Kingdom/KingdomLabel.h"
 #include "Kingdom/LandDecorSpot.h"
+#include "Notifications/NotificationBar.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/MWButton.h"
 #include "Village/ColorTableCell.h"
@@ -19,6 +20,7 @@
 #include "Village/EntityBubble.h"
 #include "Village/EntityGraphicalRepresentation.h"
 #include "Village/PaintPopup.h"
+#include "kiln/2d/Label.h"
 #include "kiln/2d/Menu.h"
 #include "game/support/GameEventLog.h"
 
@@ -67,6 +69,18 @@ protected:
         advance(0.3);
         tapDecorSpot(1);
         tapDecorSpot(1);
+    }
+    // A player with gold to spare comes to the map and builds the keep; its
+    // first drop and the rating question pass.
+    void standTheKeep()
+    {
+        Profile* profile = Profile::getInstance();
+        profile->SetGold(5000);
+        profile->SaveWithAchievements();
+        ASSERT_NE(continueToKingdom(), nullptr);
+        buildKeep();
+        advance(4.0);
+        collectDropsAndRating();
     }
 };
 
@@ -199,13 +213,8 @@ TEST_F(KingdomCastleTest, TheCastlesTaxFallsDueShowsItsMarkAndIsCollectedOnceAcr
 
 TEST_F(KingdomCastleTest, ACastleStageOneResourceShortPaysNothingAndWithThemReplacesTheKeep)
 {
+    standTheKeep();
     Profile* profile = Profile::getInstance();
-    profile->SetGold(5000);
-    profile->SaveWithAchievements();
-    ASSERT_NE(continueToKingdom(), nullptr);
-    buildKeep();
-    advance(4.0);
-    collectDropsAndRating();
     CastleEntityDefinition* tower = castleRecord(2);
     ASSERT_FALSE(tower->requiredResources.empty());
     // One resource one short of what the tower needs.
@@ -354,4 +363,101 @@ TEST_F(KingdomCastleTest, TheCastleIsPaintedFromItsBubblePaidOnceAndKeepsItsColo
     ASSERT_NE(map()->getCastleEntity(), nullptr);
     EXPECT_EQ(map()->getCastleEntity()->getPrimaryColor(), green);
     EXPECT_EQ(map()->getCastleEntity()->getSecondaryColor(), blue);
+}
+
+// The castle's bubble pictures the stage that stands, in the castle's
+// colours, inside its frame.
+TEST_F(KingdomCastleTest, TheCastlesBubblePicturesTheStageStandingInItsColours)
+{
+    standTheKeep();
+    const kiln::Color3B roof = landSave()->CastleRoofColor;
+    const kiln::Color3B walls = landSave()->CastleWallsColor;
+
+    struct Stage {
+        int id;
+        bool paintable;
+    };
+    auto pictured = [&](const Stage& stage) {
+        SCOPED_TRACE(stage.id);
+        EntityGraphicalRepresentation* castle = map()->getCastleEntity();
+        ASSERT_NE(castle, nullptr);
+        tapMap(castle->getPosition() + kiln::Vec2(0, 20));
+        advance(0.3);
+        auto* bubble = dynamic_cast<EntityBubble*>(map()->mpInfoBubble);
+        ASSERT_NE(bubble, nullptr);
+        ASSERT_TRUE(bubble->isVisible());
+        auto* picture = dynamic_cast<EntityGraphicalRepresentation*>(bubble->GetPicture());
+        ASSERT_NE(picture, nullptr) << "the castle's picture";
+        EXPECT_EQ(picture->getDefinition(), castleRecord(stage.id));
+        if (stage.paintable) {
+            EXPECT_EQ(picture->getPrimaryColor(), roof);
+            EXPECT_EQ(picture->getSecondaryColor(), walls);
+        }
+        // Drawn inside the bubble's box, at most the picture's size.
+        kiln::Node* box = bubble->GetFrame()->getChildByTag(EntityBubble::kBoxTag);
+        ASSERT_NE(box, nullptr);
+        const kiln::Vec2 boxAt = box->convertToWorldSpace(kiln::Vec2::ZERO);
+        const kiln::Rect boxOnScreen(boxAt.x, boxAt.y, box->getContentSize().width, box->getContentSize().height);
+        const kiln::Size size = picture->getContentSize();
+        const kiln::Vec2 low = picture->convertToWorldSpace(kiln::Vec2::ZERO);
+        const kiln::Vec2 high = picture->convertToWorldSpace(kiln::Vec2(size.width, size.height));
+        EXPECT_GT(high.x - low.x, 10.0f);
+        EXPECT_LE(std::max(high.x - low.x, high.y - low.y), EntityBubble::kCastlePictureSize + 0.5f);
+        EXPECT_TRUE(boxOnScreen.containsPoint(low) && boxOnScreen.containsPoint(high));
+        // The touch that ends elsewhere puts the bubble away.
+        tapMap(kiln::Vec2(5, 5));
+        advance(0.3);
+    };
+    pictured({1, castleRecord(1)->hasFixedPrice});
+}
+
+// The hint bar while a piece is placed: where it may go, then the tap that
+// confirms; it goes with the placing, whichever way the placing ends.
+TEST_F(KingdomCastleTest, TheHintBarGuidesThePlacingAndGoesWithIt)
+{
+    struct Case {
+        const char* name;
+        bool build;          // the confirmed spot is tapped again
+        int buildModeEnded;  // events 140 posted
+    };
+    const Case cases[] = {{"closed from its button", false, 0}, {"built", true, 1}};
+    Profile::getInstance()->SetGold(1000);
+    Profile::getInstance()->SaveWithAchievements();
+    ASSERT_NE(continueToKingdom(), nullptr);
+    NotificationBar* bar = map()->mpNotificationBar;
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getState(), NotificationBar::kHidden);
+    auto firstText = [](kiln::Node* hint) {
+        auto* label = hint && !hint->getChildren().empty() ? dynamic_cast<kiln::Label*>(hint->getChildren().at(0))
+                                                           : nullptr;
+        return label ? label->getString() : std::string();
+    };
+    EXPECT_EQ(firstText(map()->mpBuildHint), "Tap a");
+    EXPECT_EQ(firstText(map()->mpConfirmHint), "Tap the spot again to build here");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gametest::EventLog log({kORVEventBuildModeEnded});
+        buyInShop(1);
+        advance(0.6);
+        ASSERT_EQ(map()->mbPlacingDecor, 1);
+        EXPECT_EQ(bar->getState(), NotificationBar::kShown);
+        EXPECT_EQ(bar->getLiveContent(), map()->mpBuildHint) << "where the piece may go";
+        tapDecorSpot(1);
+        advance(0.6);
+        EXPECT_EQ(bar->getLiveContent(), map()->mpConfirmHint) << "the tap that confirms";
+        if (c.build) {
+            tapDecorSpot(1);
+            advance(0.6);
+            EXPECT_NE(bar->getState(), NotificationBar::kShown) << "the bar goes when the build starts";
+            advance(4.0);
+        } else {
+            ASSERT_NE(bar->getCloseButton(), nullptr);
+            tapButton(bar->getCloseButton());
+            advance(0.6);
+        }
+        EXPECT_EQ(map()->mbPlacingDecor, 0);
+        EXPECT_EQ(bar->getState(), NotificationBar::kHidden);
+        EXPECT_EQ(log.count(kORVEventBuildModeEnded), c.buildModeEnded);
+        EXPECT_TRUE(mScene->GetBottomMenuBar()->isVisible()) << "the interface comes back";
+    }
 }

@@ -134,6 +134,18 @@ public:
     }
 
     // The main menu's Continue for a player last seen on the kingdom map.
+    // The first village finished (as the village scene finishes it), with
+    // the puzzles it unlocked, saved and read again at the next launch.
+    void finishTheFirstVillage()
+    {
+        Profile* profile = Profile::getInstance();
+        profile->SetVillageStatus(1, 3);
+        for (int puzzle : {4, 7})
+            profile->UnlockedPuzzles.insert(puzzle);
+        profile->SaveWithAchievements();
+        restart();
+    }
+
     KingdomScene* continueToKingdom()
     {
         Profile::getInstance()->PlayerOnKingdom = true;

@@ -50,12 +50,7 @@ TEST_F(KingdomRoadTest, FromTheMenuTheCaravanReachesASecondVillageAcrossARestart
     EXPECT_EQ(map()->getSpotState(1), LandLayer::kSpotBuilt);
     // Village 1 is finished (as the village scene finishes it) and the
     // player comes back to the map: the second site opens.
-    Profile* profile = Profile::getInstance();
-    profile->SetVillageStatus(1, 3);
-    for (int puzzle : {4, 7})
-        profile->UnlockedPuzzles.insert(puzzle);
-    profile->SaveWithAchievements();
-    restart();
+    finishTheFirstVillage();
     ASSERT_NE(continueToKingdom(), nullptr);
     EXPECT_EQ(map()->getSpotState(1), LandLayer::kSpotFinished);
     ASSERT_EQ(map()->getSpotState(2), LandLayer::kSpotOpen);

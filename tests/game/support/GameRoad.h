@@ -31,6 +31,7 @@
 #include "UI/ConfirmationPopup.h"
 #include "UI/MessagePopup.h"
 #include "UI/MWScale9Node.h"
+#include "UI/TooltipsManager.h"
 #include "BoardScene/BoardScene.h"
 #include "BoardScene/EnterFieldPopup.h"
 #include "Village/VillageScene.h"
@@ -148,6 +149,10 @@ protected:
         // would ask the next test's player about notifications with the
         // permission and the open questions of this one.
         SystemNotificationsManager::destroy();
+        // So does the tooltips' manager, whose touch listener sits on the
+        // event dispatcher of the director that just went: kept, the next
+        // run's touches would never reach it.
+        TooltipsManager::destroyInstance();
     }
 
     void frame(double seconds = 1.0 / 60)

@@ -12,6 +12,7 @@
 #include "Tutorial/FingerPointer.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/BottomMenuBar.h"
+#include "UI/TopBar.h"
 #include "Village/EntityGraphicalRepresentation.h"
 #include "Village/MapSlotDefinition.h"
 #include "Village/VillageScene.h"
@@ -137,6 +138,15 @@ TEST_F(VillageTutorialsRoadTest, TheShipsHandThenTheCampThenTheFieldsLeadTheNewP
     EXPECT_EQ(village->GetVillageDefinition()->GetEntityCount(kCamp), 1);
     EXPECT_TRUE(manager->wasTutorialPlayed(2)) << "the camp placed ends its lesson";
     EXPECT_EQ(bar->GetFinger(), nullptr);
+
+    // The influence counter's lesson follows, its finger on the counter:
+    // the player taps the counter and reads what influence is.
+    if (manager->GetCurrentTutorial() == 46) {
+        letTheRewardPass(village);
+        tapAt(TopBar::GetCurrent()->GetInfluenceIconWorldPosition());
+        runFor(1.0);
+        EXPECT_TRUE(manager->wasTutorialPlayed(46)) << "the counter's tooltip ends the influence lesson";
+    }
 
     // The fields' lesson: the hand on the fields icon, whose popup points
     // at its own enter button; entering the farm ends it.

@@ -15,6 +15,9 @@
 #include "UI/TopBar.h"
 #include "UI/ParticleCache.h"
 #include "game/foundation/GameSceneFixture.h"
+#include "kiln/2d/ActionInstant.h"
+#include "kiln/2d/ActionInterval.h"
+#include "kiln/2d/ActionPropertyInterval.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Layer.h"
 #include "kiln/2d/MenuItem.h"
@@ -297,4 +300,34 @@ TEST_F(TopBarTest, TheShopPausesCollectionAndInstantCollectionEmptiesThePoolThen
     bar->ResumeExperienceCollection();
     EXPECT_TRUE(bar->IsCollecting());
     EXPECT_TRUE(bar->GetBackMenu()->isEnabled());
+}
+
+TEST_F(TopBarTest, ACounterTappedAfterTheBarSlidInShowsItsTooltip)
+{
+    _profile->InfluenceUnlocked = true;
+    TopBar* bar = makeBar(1, _village.get());
+    // The village hides its interface for building: the bar slides up out of
+    // sight and hides; then it shows again out of sight and slides back down.
+    bar->runAction(kiln::Sequence::create(kiln::MoveBy::create(0.3f, kiln::Vec2(0, 150)),
+                                          kiln::CallFunc::create([bar] { bar->setVisible(false); }), nullptr));
+    advance(0.5);
+    bar->setVisible(true);
+    bar->runAction(kiln::MoveBy::create(0.3f, kiln::Vec2(0, -150)));
+    advance(0.5);
+    ASSERT_EQ(bar->GetInfluenceGroup()->getPosition(), kiln::Vec2::ZERO);
+
+    const struct {
+        int id;
+        kiln::Node* counter;
+    } cases[] = {{1, bar->GetInfluenceGroup()->getChildren().front()}, {3, bar->GetLevelBadge()}};
+    for (const auto& c : cases) {
+        ASSERT_NE(c.counter, nullptr) << c.id;
+        ASSERT_TRUE(c.counter->isVisible()) << c.id;
+        tap(c.counter);
+        TooltipsManager::TooltipNode* shown = TooltipsManager::getInstance()->GetShownTooltip();
+        ASSERT_NE(shown, nullptr) << "a tap on counter " << c.id << " shows its tooltip";
+        EXPECT_EQ(shown->GetId(), c.id);
+    }
+    tap(bar->GetLevelBadge()); // the second tap takes the bubble away
+    advance(0.3);
 }

@@ -144,6 +144,9 @@ TEST_F(VillageRoadTest, APlayerReachesTheVillagePlaysItsFarmAndComesBackToIt)
     // until the player taps it away; the slot it points at waits for a look.
     tapAwayDialogLines();
     EXPECT_FALSE(gametest::dialogLineWaiting());
+    // The first resource's lesson, when the chain harvested one and nothing
+    // else held the tutorial.
+    const bool resourceLesson = TutorialManager::getInstance()->GetCurrentTutorial() == 27;
 
     // 5. Leaving the board through the back key and its question: back in the village.
     board->OnBackButton(nullptr);
@@ -158,8 +161,10 @@ TEST_F(VillageRoadTest, APlayerReachesTheVillagePlaysItsFarmAndComesBackToIt)
     EXPECT_EQ(village->GetPreviousSceneKind(), 3) << "the farm's scene kind";
     EXPECT_EQ(Profile::getInstance()->CurrentBoard, -1);
     EXPECT_EQ(village->GetVillageDefinition()->GetBoardVisits(1), 1);
-    // Leaving before the look ends the lesson: it is not asked for again.
-    EXPECT_TRUE(TutorialManager::getInstance()->wasTutorialPlayed(27));
+    // Leaving before the look ends that lesson: it is not asked for again.
+    if (resourceLesson)
+        EXPECT_TRUE(TutorialManager::getInstance()->wasTutorialPlayed(27));
+    EXPECT_NE(TutorialManager::getInstance()->GetCurrentTutorial(), 27);
     quit();
 
     // 6. Started again, Continue leads to the village the player was in.

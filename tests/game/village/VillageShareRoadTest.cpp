@@ -23,6 +23,7 @@
 #include "UI/TopBar.h"
 #include "Village/MapSlotDefinition.h"
 #include "Village/VillageScene.h"
+#include "game/support/PicturePixels.h"
 #include "game/support/PixelsOfNextFrame.h"
 #include "game/support/SecondVillageRoad.h"
 #include "game/support/SocialSimulations.h"
@@ -57,23 +58,8 @@ protected:
         return gametest::pixelsOfNextFrame(controller_->getView()->getWindow(), inWindow, [this] { frame(1e-6); });
     }
 
-    // A pixel of the picture, from its bottom left.
-    static Pixel picturePixel(kiln::Image* image, float x, float y)
-    {
-        const int column = std::clamp(static_cast<int>(x), 0, image->getWidth() - 1);
-        const int row = std::clamp(image->getHeight() - 1 - static_cast<int>(y), 0, image->getHeight() - 1);
-        const int channels = image->hasAlpha() ? 4 : 3;
-        const unsigned char* p = image->getData() + channels * (column + row * image->getWidth());
-        return {p[0], p[1], p[2], 255};
-    }
-
-    static bool near(const Pixel& a, const Pixel& b)
-    {
-        for (int c = 0; c < 3; ++c)
-            if (std::abs(int(a[c]) - int(b[c])) > 40)
-                return false;
-        return true;
-    }
+    static Pixel picturePixel(kiln::Image* image, float x, float y) { return gametest::picturePixel(image, x, y); }
+    static bool near(const Pixel& a, const Pixel& b) { return gametest::nearPixel(a, b); }
 };
 
 TEST_F(VillageShareRoadTest, TheSharedPictureFramesTheMapWithoutTheInterfaceWhichShowsAgainAfterwards)
@@ -168,15 +154,9 @@ TEST_F(VillageShareRoadTest, TheSharedPictureFramesTheMapWithoutTheInterfaceWhic
         }
     EXPECT_GT(gold, 10) << "the level star";
     // The kingdom's banner across the top: red cloth and the name in white.
-    int red = 0, white = 0;
-    for (float x = frameSize.width * 0.5f - 250; x <= frameSize.width * 0.5f + 250; x += 2)
-        for (float y : {frameSize.height - 85 - 12, frameSize.height - 85.0f, frameSize.height - 85 + 12}) {
-            const Pixel p = picturePixel(image, x, y);
-            red += p[0] > 140 && p[1] < 110 && p[2] < 100 ? 1 : 0;
-            white += p[0] > 215 && p[1] > 215 && p[2] > 215 ? 1 : 0;
-        }
-    EXPECT_GT(red, 40) << "the banner";
-    EXPECT_GT(white, 5) << "the kingdom's name on it";
+    const gametest::BannerPixels banner = gametest::bannerPixels(image, frameSize.width, frameSize.height);
+    EXPECT_GT(banner.red, 40) << "the banner";
+    EXPECT_GT(banner.white, 5) << "the kingdom's name on it";
     image->release();
 
     // Everything shows again: the popup (now the result's message over it),

@@ -1,0 +1,84 @@
+// The kingdom scene's side of a shared picture: the interface that must not
+// show is listed, the map's marks and the caravan's pulse are stilled, a
+// banner with the kingdom's name is laid over the map, and the shared frame
+// draws the map around them into "kingdomSceneScreenshot.jpg".
+#include "Kingdom/KingdomScene.h"
+
+#include <string>
+#include <vector>
+
+#include "Kingdom/KingdomLabel.h"
+#include "Kingdom/LandLayer.h"
+#include "Kingdom/LandVillage.h"
+#include "Notifications/PNManager.h"
+#include "Social/ScreenshotFrame.h"
+#include "Social/ScreenshotNameBanner.h"
+#include "UI/BottomMenuBar.h"
+#include "UI/DebugPanel.h"
+#include "UI/TopBar.h"
+#include "kiln/base/Director.h"
+
+namespace {
+
+constexpr const char* kKingdomScreenshotFile = "kingdomSceneScreenshot.jpg";
+constexpr int kKingdomScreenshotBottomBarTag = 1280;
+
+} // namespace
+
+std::string KingdomScene::PrepareSceneScreenshot()
+{
+    kiln::Director* director = kiln::Director::getInstance();
+    if (!director || !mpLandLayer)
+        return std::string();
+    BottomMenuBar* bottomBar = BottomMenuBar::GetCurrent();
+    kiln::Scene* running = director->getRunningScene();
+    std::vector<kiln::Node*> hidden = {
+        bottomBar,
+        TopBar::GetCurrent(),
+        getChildByTag(PNManager::GetNotificationTag()),
+        DebugPanel::getInstance()->GetNode(),
+        GetTopPopup(),
+        mpLandLayer->getKingdomLabel(),
+        bottomBar && running ? running->getChildByTag(kKingdomScreenshotBottomBarTag) : nullptr,
+    };
+
+    // What the map shows now comes back after the picture, and only that.
+    LandLayer* map = mpLandLayer;
+    const bool shadowShown = IsShadowOverlayVisible();
+    const std::vector<LandVillage*> marked = map->getVillagesWithMarks();
+    const bool castleMarkShown = map->isCastleTaxMarkVisible();
+    const bool caravanPulsing = map->isCaravanPulsating();
+    auto onPhase = [this, map, shadowShown, marked, castleMarkShown, caravanPulsing](bool visible) {
+        if (shadowShown)
+            SetShadowOverlayVisible(visible);
+        for (LandVillage* village : marked) {
+            if (visible)
+                village->showStatusIcon();
+            else
+                village->hideStatusIcon();
+        }
+        if (castleMarkShown) {
+            if (visible)
+                map->showCastleTaxMark();
+            else
+                map->hideCastleTaxMark();
+        }
+        if (caravanPulsing)
+            map->setCaravanPulsating(visible);
+    };
+
+    const ScreenshotNameBanner banner = AddScreenshotNameBanner(this);
+    std::vector<kiln::Node*> following;
+    if (banner)
+        following = {banner.label, banner.banner};
+
+    // The map fills the frame from the layer's corner.
+    kiln::Size frameSize = GetSceneScreenshotFrameSize();
+    const kiln::Vec2 origin = mpLandLayer->convertToWorldSpace(kiln::Vec2::ZERO);
+    std::vector<kiln::Node*> overlays;
+    const bool written = PrepareSceneScreenshotFrame(kKingdomScreenshotFile, frameSize, this, hidden, overlays,
+                                                     following, onPhase, GetSceneScreenshotFrameSize(), origin);
+    RemoveScreenshotNameBanner(banner, this);
+    // No picture, nothing to share: the share answers at once.
+    return written ? kKingdomScreenshotFile : std::string();
+}

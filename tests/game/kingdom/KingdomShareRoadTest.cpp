@@ -1,0 +1,199 @@
+// A picture of the kingdom shared as the player shares it: from the main
+// menu's Continue to the map, the bottom bar's share button, the agreement
+// to share pictures, the share popup and its Twitter button. The picture is
+// the map in the share frame (the frame's badge and the kingdom's banner
+// laid over it) without the bars, the name banner, the popups and the map's
+// marks; afterwards everything shows again as it was.
+#include "KingdomFixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Host/ShareSheets.h"
+#include "Kingdom/KingdomLabel.h"
+#include "Kingdom/LandVillage.h"
+#include "Social/ScreenshotFrame.h"
+#include "Social/ShareCommand.h"
+#include "Social/SharePopup.h"
+#include "UI/BottomMenuBar.h"
+#include "UI/ConfirmationPopup.h"
+#include "UI/MWButton.h"
+#include "UI/RibbonLabel.h"
+#include "UI/TopBar.h"
+#include "game/support/PicturePixels.h"
+#include "game/support/PixelsOfNextFrame.h"
+#include "game/support/SocialSimulations.h"
+#include "kiln/platform/Image.h"
+#include "kiln/platform/ios/FileUtilsApple.h"
+#include "kiln/platform/ios/KLEAGLView.h"
+
+using kingdomtest::KingdomFixture;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Pixel = gametest::FramePixel;
+
+class KingdomShareRoadTest : public KingdomFixture {
+protected:
+    void SetUp() override
+    {
+        KingdomFixture::SetUp();
+        gametest::forgetSocialServices(true);
+    }
+    void TearDown() override
+    {
+        ShareCommand::destroy();
+        gametest::forgetSocialServices();
+        KingdomFixture::TearDown();
+    }
+
+    std::vector<Pixel> screenPixels(const std::vector<kiln::Vec2>& points)
+    {
+        return gametest::pixelsOfNextFrame(_eaglView->getWindow(), points, [this] { frame(1e-6); });
+    }
+
+    static Pixel picturePixel(kiln::Image* image, float x, float y) { return gametest::picturePixel(image, x, y); }
+    static bool near(const Pixel& a, const Pixel& b) { return gametest::nearPixel(a, b); }
+
+    // A point of the node, as parts of its size from its lower left.
+    static kiln::Vec2 pointOf(kiln::Node* node, float x, float y)
+    {
+        const kiln::Size size = node->getContentSize();
+        return node->convertToWorldSpace(kiln::Vec2(size.width * x, size.height * y));
+    }
+};
+
+} // namespace
+
+TEST_F(KingdomShareRoadTest, TheSharedPictureIsTheMapWithoutTheInterfaceWhichShowsAgainAfterwards)
+{
+    // An adult player (the age gate of the first launch was met, which the
+    // settings keep) whose first village is finished: its tax falls due on
+    // the map.
+    Settings::getInstance()->meCoppaMode = 1;
+    ASSERT_NE(continueToKingdom(), nullptr);
+    finishTheFirstVillage();
+    KingdomScene* kingdom = continueToKingdom();
+    ASSERT_NE(kingdom, nullptr);
+    tapAwayDialogLines();
+    letNoticesPass();
+    advance(1.0);
+    for (int i = 0; i < 20 && kingdom->GetTopPopup(); ++i) {
+        kingdom->ClosePopup(kingdom->GetTopPopup()->GetPopupType());
+        advance(0.5);
+    }
+    LandVillage* village = map()->mmVillages.at(1);
+    const kiln::Vec2 villageAt = onScreen(village->getPosition()) + kiln::Vec2(0, 40);
+
+    // The map as the screen shows it without the mark, the name banner and
+    // the bottom bar (they stand over the map).
+    KingdomLabel* nameBanner = map()->getKingdomLabel();
+    BottomMenuBar* bar = kingdom->GetBottomMenuBar();
+    ASSERT_NE(nameBanner, nullptr);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(nameBanner->isVisible());
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_NE(bar->GetShareButton(), nullptr) << "sharing is open on the map";
+    const kiln::Size win = kiln::Director::getInstance()->getWinSize();
+    const std::vector<kiln::Vec2> mapPoints = {{win.width * 0.5f, win.height * 0.5f},
+                                               {win.width * 0.3f, win.height * 0.4f},
+                                               {win.width * 0.7f, win.height * 0.6f},
+                                               {win.width * 0.25f, win.height * 0.65f}};
+    const std::vector<kiln::Vec2> interfacePoints = {
+        // The name banner away from the frame's coat of arms, which the
+        // picture lays over the bottom's middle.
+        pointOf(nameBanner, 0.15f, 0.5f), pointOf(bar->GetShareButton(), 0.5f, 0.5f)};
+    std::vector<kiln::Vec2> points = mapPoints;
+    points.insert(points.end(), interfacePoints.begin(), interfacePoints.end());
+    points.push_back(villageAt);
+    nameBanner->setVisible(false);
+    bar->setVisible(false);
+    const std::vector<Pixel> bare = screenPixels(points);
+    nameBanner->setVisible(true);
+    bar->setVisible(true);
+    ASSERT_EQ(bare.size(), points.size());
+
+    // The village's tax falls due: its mark shows over the village.
+    TimeManager::getInstance()->FinishEventNow(LandLayer::VillageTaxTag(1, 1, LandLayer::kVillageTaxKind));
+    advance(0.2);
+    ASSERT_TRUE(village->isExclamationVisible());
+    const std::vector<Pixel> shown = screenPixels(points);
+    ASSERT_EQ(shown.size(), points.size());
+    for (size_t i = mapPoints.size(); i < points.size(); ++i)
+        ASSERT_FALSE(near(bare[i], shown[i])) << "the interface and the mark show on screen at point " << i;
+    const bool pulsating = map()->isCaravanPulsating();
+
+    // The share button, the agreement, the popup's Twitter button.
+    tapButton(bar->GetShareButton());
+    advance(0.6);
+    if (auto* consent = dynamic_cast<ConfirmationPopup*>(kingdom->FindPopup(44))) {
+        tapButton(consent->GetConfirmButton());
+        advance(0.6);
+    }
+    auto* popup = dynamic_cast<SharePopup*>(kingdom->FindPopup(SharePopup::kType));
+    ASSERT_NE(popup, nullptr);
+    kiln::Node* twitter = nullptr;
+    for (const auto& [button, target] : popup->GetServiceButtons())
+        if (target == ShareCommand::kTwitter)
+            twitter = button;
+    ASSERT_NE(twitter, nullptr);
+    ASSERT_TRUE(kingdom->IsShadowOverlayVisible());
+    const std::vector<kiln::Node*> barParts = kingdom->GetTopBar()->GetVisibleParts();
+    ASSERT_FALSE(barParts.empty());
+    const kiln::Size frameSize = GetSceneScreenshotFrameSize();
+    const kiln::Vec2 offset((frameSize.width - win.width) * 0.5f +
+                                ScreenshotFrameShift(win.width, frameSize, map()->convertToWorldSpace(kiln::Vec2::ZERO)),
+                            (frameSize.height - win.height) * 0.5f);
+    tapButton(twitter);
+    advance(0.5);
+
+    // The service got the picture.
+    const auto& shared = host::ShareSheets::shared().sharedPictures();
+    ASSERT_EQ(shared.size(), 1u);
+    EXPECT_EQ(shared[0].file, "kingdomSceneScreenshot.jpg");
+    const fs::path file = kiln::FileUtilsApple::fileLocations().documentsFolder() / "kingdomSceneScreenshot.jpg";
+    ASSERT_TRUE(fs::exists(file));
+    auto* image = new kiln::Image();
+    ASSERT_TRUE(image->initWithImageFile(fs::absolute(file).string()));
+    EXPECT_EQ(image->getWidth(), 1137);
+    EXPECT_EQ(image->getHeight(), 768);
+
+    // The bare map where the screen showed it: no popup, shadow, bars, name
+    // banner or mark.
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Pixel seen = picturePixel(image, points[i].x + offset.x, points[i].y + offset.y);
+        EXPECT_TRUE(near(seen, bare[i])) << "point " << i << " at " << points[i].x << "," << points[i].y << ": "
+                                         << int(seen[0]) << "," << int(seen[1]) << "," << int(seen[2]) << " for "
+                                         << int(bare[i][0]) << "," << int(bare[i][1]) << "," << int(bare[i][2]);
+    }
+    // The kingdom's banner across the top: red cloth and the name in white.
+    const gametest::BannerPixels banner = gametest::bannerPixels(image, frameSize.width, frameSize.height);
+    EXPECT_GT(banner.red, 40) << "the banner";
+    EXPECT_GT(banner.white, 5) << "the kingdom's name on it";
+    image->release();
+
+    // Everything shows again: the popup (the result's message over it), its
+    // shadow, the bars, the name banner, the mark and the caravan's pulse;
+    // the picture's banner is gone.
+    auto* message = dynamic_cast<ConfirmationPopup*>(kingdom->FindPopup(20));
+    ASSERT_NE(message, nullptr) << "the share's result";
+    ASSERT_NE(kingdom->FindPopup(SharePopup::kType), nullptr);
+    EXPECT_TRUE(kingdom->FindPopup(SharePopup::kType)->isVisible());
+    EXPECT_TRUE(kingdom->IsShadowOverlayVisible());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(nameBanner->isVisible());
+    for (kiln::Node* part : barParts)
+        EXPECT_TRUE(part->isVisible());
+    EXPECT_TRUE(village->isExclamationVisible());
+    EXPECT_EQ(map()->isCaravanPulsating(), pulsating);
+    advance(1.0);
+    for (kiln::Node* child : kingdom->getChildren())
+        EXPECT_EQ(dynamic_cast<RibbonLabel*>(child), nullptr) << "the banner's label leaves with it";
+    tapButton(message->GetConfirmButton());
+    advance(0.6);
+    EXPECT_EQ(kingdom->FindPopup(SharePopup::kType), nullptr) << "a share that went out closes the popup";
+}
