@@ -241,7 +241,9 @@ protected:
     }
 
     // A village's board as the main menu's Continue enters it (the village
-    // scene passing the player on to the board), shown and settled.
+    // scene passing the player on to the board), shown and settled: the
+    // discoveries and the lines said as it starts (the bosun's word on a
+    // pirate the new sea brings) tapped away as the player does.
     BoardScene* enterFromMenu(int boardType, int village = 1)
     {
         auto* scene = dynamic_cast<BoardScene*>(VillageScene::createForMainMenu(village, boardType));
@@ -251,6 +253,8 @@ protected:
         showBoardScene();
         advance(4.0);
         tapThroughDiscoveries();
+        if (gametest::dialogLineWaiting())
+            tapAwayDialogLines();
         return scene;
     }
 
