@@ -23,6 +23,7 @@
 #include "InApp/IAPHelper.h"
 #include "InApp/InApp.h"
 #include "Time/TimeManager.h"
+#include "Tutorial/TutorialManager.h"
 #include "Data/VillageRules.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Helpers/GameRandom.h"
@@ -93,6 +94,9 @@ protected:
         TimeManager::destroy();
         InApp::destroy();
         IAPHelper::destroy();
+        // The tutorial listens to this test's dispatcher, dropped below: the
+        // game drops the two together.
+        TutorialManager::destroy();
         Loading::ResetFlags();
         removeSaveFiles();
         gSaveInitialized = false;

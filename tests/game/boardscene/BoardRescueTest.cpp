@@ -48,12 +48,9 @@ class BoardRescueTest : public BoardSceneFixture, public testing::WithParamInter
 protected:
     BoardScene* enterBoard(int boardType)
     {
-        auto* scene = dynamic_cast<BoardScene*>(VillageScene::createForMainMenu(1, boardType));
+        BoardScene* scene = enterFromMenu(boardType);
         if (!scene)
             return nullptr;
-        returnsToPlainScene(scene);
-        showBoardScene();
-        advance(4.0);
         VillageRules* rules = scene->GetRules();
         if (!rules)
             return nullptr;

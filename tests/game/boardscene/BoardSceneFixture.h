@@ -6,6 +6,7 @@
 #include "game/support/ForgetTheSaves.h"
 #include "game/support/SaveStoreFolder.h"
 #include "game/support/LetNoticesPass.h"
+#include "game/support/TutorialState.h"
 #include "BuildPaths.h"
 #include <gtest/gtest.h>
 
@@ -44,6 +45,7 @@
 #include "Notifications/PNManager.h"
 #include "Challenges/AchievementManager.h"
 #include "Time/TimeManager.h"
+#include "Tutorial/TutorialManager.h"
 #include "App/Loading.h"
 #include "InApp/IAPHelper.h"
 #include "InApp/InApp.h"
@@ -77,6 +79,23 @@ protected:
         Loading::InitializeDynamicConfig();
         testing::internal::GetCapturedStdout();
         GameRandom::Seed(1234);
+        pastTheLessons();
+    }
+
+    // The profile of a player who has played every lesson and seen every
+    // dialog line, as the saved tutorial document gives it: the boards these tests drive are about
+    // something else. A test of a new player's lessons starts over with
+    // gametest::resetTutorials().
+    static void pastTheLessons()
+    {
+        std::vector<int> every;
+        for (int type = 0; type <= TutorialManager::kLastTutorialType; ++type)
+            every.push_back(type);
+        gametest::markTutorialsPlayed(every);
+        std::vector<int> dialogs;
+        for (const auto& [id, dialog] : DefinitionsManager::getInstance()->GetDialogs())
+            dialogs.push_back(id);
+        gametest::markDialogsSeen(dialogs);
     }
 
     void TearDown() override
@@ -94,6 +113,9 @@ protected:
         TimeManager::destroy();
         InApp::destroy();
         IAPHelper::destroy();
+        // The tutorial listens to this test's dispatcher, dropped below: the
+        // game drops the two together.
+        TutorialManager::destroy();
         Loading::ResetFlags();
         removeSaveFiles();
         gSaveInitialized = false;
@@ -219,7 +241,9 @@ protected:
     }
 
     // A village's board as the main menu's Continue enters it (the village
-    // scene passing the player on to the board), shown and settled.
+    // scene passing the player on to the board), shown and settled: the
+    // discoveries and the lines said as it starts (the bosun's word on a
+    // pirate the new sea brings) tapped away as the player does.
     BoardScene* enterFromMenu(int boardType, int village = 1)
     {
         auto* scene = dynamic_cast<BoardScene*>(VillageScene::createForMainMenu(village, boardType));
@@ -229,6 +253,8 @@ protected:
         showBoardScene();
         advance(4.0);
         tapThroughDiscoveries();
+        if (gametest::dialogLineWaiting())
+            tapAwayDialogLines();
         return scene;
     }
 

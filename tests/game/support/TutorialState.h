@@ -93,7 +93,7 @@ namespace gametest {
 
 // A player who has seen every line of the dialogs (show-once lines are not
 // said again); the rest of the tutorial state kept.
-inline void markDialogsSeen(std::initializer_list<int> dialogIds)
+inline void markDialogsSeen(const std::vector<int>& dialogIds)
 {
     TutorialManager* manager = tutorials();
     DefinitionsManager* store = DefinitionsManager::getInstance();
@@ -111,6 +111,11 @@ inline void markDialogsSeen(std::initializer_list<int> dialogIds)
             plays += (plays.empty() ? "" : ",") + std::string("[") + std::to_string(type) + ",1]";
     manager->FromJson("{\"meCurrentTutorial\": " + std::to_string(manager->GetCurrentTutorial()) +
                       ", \"mmTutorialPlaysCounts\": [" + plays + "], \"mmDialogDisplayedCounts\": [" + seen + "]}");
+}
+
+inline void markDialogsSeen(std::initializer_list<int> dialogIds)
+{
+    markDialogsSeen(std::vector<int>(dialogIds));
 }
 
 } // namespace gametest

@@ -18,6 +18,7 @@
 #include "Data/VillageDefinition.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEventType.h"
+#include "Helpers/GameRandom.h"
 #include "Tutorial/FingerPointer.h"
 #include "UI/EntityTableCell.h"
 #include "UI/ConfirmationPopup.h"
@@ -33,15 +34,20 @@
 namespace {
 
 constexpr int kRake = BoardInventoryNode::kTutorialTool;
+constexpr uint32_t kFarmSeed = 1234;
 
 class BoardTutorialsRoadTest : public gametest::GameRoad {
 protected:
-    // The new player's farm, with its lesson and lines out of the way.
+    // The new player's farm, with its lesson and lines out of the way. The
+    // launch seeds the game's random source from the wall clock, so each
+    // run would lay out another farm (other chains, harvests, achievements
+    // and lessons on the way): the farm is drawn from a seed of our own.
     BoardScene* firstFarm(const std::function<void(Profile*)>& before = {})
     {
         VillageScene* village = reachTheFirstVillage();
         if (!village)
             return nullptr;
+        GameRandom::Seed(kFarmSeed);
         if (before)
             before(Profile::getInstance());
         return intoTheFarm(village);
