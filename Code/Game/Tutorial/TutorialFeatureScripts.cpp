@@ -637,7 +637,9 @@ Result featureXPBoostOffer(TutorialManager& manager, MWScene* scene)
             StepsFinish(type)();
             return true;
         });
-        running->TryToAddPopup(kFeatureSpecialOfferPopup, new SpecialOfferPopupData(product, true), true);
+        // The offer keeps its close button: an offer that only a payment
+        // closes would hold the village until the player pays.
+        running->TryToAddPopup(kFeatureSpecialOfferPopup, new SpecialOfferPopupData(product, false), true);
     };
     return manager.displayDialog(dialog, -1, true, then, {}) ? Result::Started : Result::Declined;
 }

@@ -16,6 +16,8 @@ namespace gametest {
 class SecondVillageRoad : public GameRoad {
 protected:
     static constexpr int kSecondVillage = 2;
+    // The special offer popup the experience-boost lesson opens.
+    static constexpr int kBoostOfferPopup = 38;
 
     // `prepare` shapes the player's progress before Continue is tapped.
     VillageScene* reachTheSecondVillage(const std::function<void(Profile*)>& prepare = {})
@@ -25,6 +27,33 @@ protected:
 
     // The same road into a later village, those before it finished.
     VillageScene* reachALaterVillage(int villageId, const std::function<void(Profile*)>& prepare = {})
+    {
+        VillageScene* village = continueIntoALaterVillage(villageId, prepare);
+        if (!village)
+            return nullptr;
+        closeTheOffers(village);
+        // The tutorial's lines (the village's welcome, the boost offer's
+        // line) wait for the player's tap; the boost offer follows its line
+        // and is closed as the other offers were.
+        if (dialogLineWaiting()) {
+            tapAwayDialogLines();
+            runFor(0.5);
+            if (village->FindPopup(kBoostOfferPopup)) {
+                village->ClosePopup(kBoostOfferPopup);
+                runFor(0.5);
+            }
+        }
+        return village;
+    }
+
+    // The second village as it shows on arrival, before the player has
+    // touched anything.
+    VillageScene* continueIntoTheSecondVillage(const std::function<void(Profile*)>& prepare = {})
+    {
+        return continueIntoALaterVillage(kSecondVillage, prepare);
+    }
+
+    VillageScene* continueIntoALaterVillage(int villageId, const std::function<void(Profile*)>& prepare = {})
     {
         if (!reachTheFirstVillage())
             return nullptr;
@@ -44,15 +73,16 @@ protected:
         if (!village)
             return nullptr;
         runFor(2.0);
+        return village;
+    }
+
+    // The offers a returning player is shown, closed one after the other.
+    void closeTheOffers(VillageScene* village)
+    {
         for (int i = 0; i < 20 && village->GetTopPopup(); ++i) {
             village->ClosePopup(village->GetTopPopup()->GetPopupType());
             runFor(0.5);
         }
-        // The tutorial's lines (the village's welcome, the boost offer's
-        // line) wait for the player's tap.
-        if (dialogLineWaiting())
-            tapAwayDialogLines();
-        return village;
     }
 };
 

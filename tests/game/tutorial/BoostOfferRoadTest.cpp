@@ -1,0 +1,160 @@
+// The experience-boost lesson as a player meets it on coming into the second
+// village (the real loading, the main menu's Continue): the village's mill
+// waits only for the player's level, so the herald's line comes, then the
+// special offer of the experience boost. The player may say no (its close
+// button), a failed payment gives the offer back to the player's touch, and
+// a payment closes it; either way the lesson ends and does not come back
+// after a restart.
+#include <gtest/gtest.h>
+
+#include "Data/InAppDefinition.h"
+#include "Data/VillageDefinition.h"
+#include "Host/StoreSimulation.h"
+#include "InApp/IAPHelper.h"
+#include "Data/DialogDefinition.h"
+#include "InAppShop/InAppTableCell.h"
+#include "UI/MWScaleBar.h"
+#include "InAppShop/SpecialOfferPopup.h"
+#include "Notifications/DialogNotification.h"
+#include "Notifications/PNManager.h"
+#include "Profile/Profile.h"
+#include "Tutorial/TutorialManager.h"
+#include "UI/ConfirmationPopup.h"
+#include "UI/MWButton.h"
+#include "Village/VillageScene.h"
+#include "game/support/ForgetTheStore.h"
+#include "game/support/SecondVillageRoad.h"
+
+namespace {
+
+constexpr int kBoostLesson = 59;
+constexpr int kBoostLine = 241;
+constexpr int kBoostCategory = 12;
+constexpr int kPurchaseAnswerPopup = 21;
+// What a player brings from the first village: more than the mill's price,
+// so that only the level holds the mill back.
+constexpr int kGoldBrought = 300;
+
+class BoostOfferRoadTest : public gametest::SecondVillageRoad {
+protected:
+    void TearDown() override
+    {
+        gametest::SecondVillageRoad::TearDown();
+        // The store's answers and account are the next test's own.
+        gametest::forgetTheStore();
+    }
+
+    static TutorialManager* manager() { return TutorialManager::getInstance(); }
+
+    static DialogNotification* lineOnScreen()
+    {
+        PNManager* notices = PNManager::getInstance();
+        auto* line = notices ? dynamic_cast<DialogNotification*>(notices->GetCurrentNotification()) : nullptr;
+        return line && !line->IsHidden() ? line : nullptr;
+    }
+
+    // Into the second village up to the boost offer, tapping the lines that
+    // come before the lesson's own; checks the lesson's line on the way.
+    SpecialOfferPopup* meetTheBoostOffer(VillageScene*& village)
+    {
+        village = continueIntoTheSecondVillage([](Profile* profile) { profile->Gold = kGoldBrought; });
+        if (!village)
+            return nullptr;
+        EXPECT_EQ(village->GetVillageDefinition()->GetId(), kSecondVillage);
+        EXPECT_TRUE(village->GetVillageDefinition()->HasLevelLockedBuilding()) << "the mill waits for the level";
+        closeTheOffers(village);
+        EXPECT_EQ(manager()->GetCurrentTutorial(), kBoostLesson);
+        bool lessonLine = false;
+        for (int i = 0; i < 16 && !lessonLine; ++i) {
+            DialogNotification* line = lineOnScreen();
+            lessonLine = line && line->GetDialog() && line->GetDialog()->GetId() == kBoostLine;
+            if (line && !lessonLine)
+                tap(line->GetBubble());
+            runFor(0.5);
+        }
+        EXPECT_TRUE(lessonLine) << "the boost lesson's line comes on arrival";
+        EXPECT_EQ(village->FindPopup(SpecialOfferPopup::kType), nullptr) << "the offer waits for the line";
+        tapAwayDialogLines();
+        runFor(0.5);
+        auto* offer = dynamic_cast<SpecialOfferPopup*>(village->FindPopup(SpecialOfferPopup::kType));
+        if (offer) {
+            EXPECT_NE(offer->GetOffer(), nullptr);
+            if (offer->GetOffer())
+                EXPECT_EQ(offer->GetOffer()->category, kBoostCategory);
+            EXPECT_EQ(manager()->GetCurrentTutorial(), kBoostLesson) << "the lesson waits for the offer";
+        }
+        return offer;
+    }
+
+    void expectTheLessonOverForGood()
+    {
+        EXPECT_TRUE(manager()->wasTutorialPlayed(kBoostLesson));
+        EXPECT_NE(manager()->GetCurrentTutorial(), kBoostLesson) << "the next lesson in the queue may follow";
+        VillageScene* village = continueIntoTheVillage();
+        ASSERT_NE(village, nullptr);
+        ASSERT_EQ(village->GetVillageDefinition()->GetId(), kSecondVillage);
+        closeTheOffers(village);
+        tapAwayDialogLines();
+        runFor(1.0);
+        EXPECT_TRUE(manager()->wasTutorialPlayed(kBoostLesson));
+        EXPECT_NE(manager()->GetCurrentTutorial(), kBoostLesson);
+        EXPECT_EQ(village->FindPopup(SpecialOfferPopup::kType), nullptr) << "no boost offer after a restart";
+    }
+
+    void buy(SpecialOfferPopup* offer)
+    {
+        ASSERT_NE(offer->GetRow(), nullptr);
+        ASSERT_NE(offer->GetRow()->GetPriceButton(), nullptr);
+        tap(offer->GetRow()->GetPriceButton());
+        runFor(1.0);
+    }
+};
+
+// A payment that fails leaves the offer to the player, who closes it.
+TEST_F(BoostOfferRoadTest, AFailedPaymentGivesTheOfferBackAndClosingItEndsTheLessonForGood)
+{
+    VillageScene* village = nullptr;
+    SpecialOfferPopup* offer = meetTheBoostOffer(village);
+    ASSERT_NE(offer, nullptr) << "the boost offer opens after the line";
+    ASSERT_NE(offer->GetCloseButton(), nullptr) << "the player may say no";
+
+    IAPHelper::getInstance()->store().setOutcome(offer->GetOffer()->productIdentifier,
+                                                 {host::StorePurchaseOutcome::Kind::Failed, 0});
+    const int runes = Profile::getInstance()->Runes;
+    buy(offer);
+    auto* answer = dynamic_cast<ConfirmationPopup*>(village->FindPopup(kPurchaseAnswerPopup));
+    ASSERT_NE(answer, nullptr) << "the player is told the payment failed";
+    tap(answer->GetConfirmButton());
+    runFor(1.0);
+    ASSERT_EQ(village->FindPopup(SpecialOfferPopup::kType), offer) << "a failure leaves the offer open";
+    EXPECT_FALSE(Profile::getInstance()->IsXPBonusBoostActive()) << "nothing granted";
+    EXPECT_EQ(Profile::getInstance()->Runes, runes);
+    EXPECT_EQ(manager()->GetCurrentTutorial(), kBoostLesson);
+
+    // The next payment may go through; the player says no instead: its
+    // close button answers again.
+    IAPHelper::getInstance()->store().setOutcome(offer->GetOffer()->productIdentifier, {});
+    tap(offer->GetCloseButton());
+    runFor(1.0);
+    EXPECT_EQ(village->FindPopup(SpecialOfferPopup::kType), nullptr) << "closed by its button";
+    expectTheLessonOverForGood();
+}
+
+// Bought: the offer closes by itself, the boost runs and the lesson ends.
+TEST_F(BoostOfferRoadTest, ABoughtBoostClosesTheOfferAndEndsTheLessonForGood)
+{
+    VillageScene* village = nullptr;
+    SpecialOfferPopup* offer = meetTheBoostOffer(village);
+    ASSERT_NE(offer, nullptr) << "the boost offer opens after the line";
+    buy(offer);
+    auto* answer = dynamic_cast<ConfirmationPopup*>(village->FindPopup(kPurchaseAnswerPopup));
+    ASSERT_NE(answer, nullptr) << "the player is told the boost is bought";
+    EXPECT_EQ(village->FindPopup(SpecialOfferPopup::kType), nullptr) << "the purchase closes the offer";
+    tap(answer->GetConfirmButton());
+    runFor(1.0);
+    EXPECT_TRUE(Profile::getInstance()->IsXPBonusBoostActive()) << "the experience boost runs";
+    EXPECT_TRUE(IAPHelper::getInstance()->store().unfinished().empty());
+    expectTheLessonOverForGood();
+}
+
+} // namespace
