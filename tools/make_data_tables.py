@@ -74,6 +74,8 @@ TUTORIAL_DIALOGS = [
     (223, [(2116, 1, 1, 0), (2116, 1, 1, 0)]),
     (224, [(2116, 1, 0, 0)]),
     (248, [(2130, 2, 1, 0)]),
+    # The next village's teaser, said once a village is finished and the road on asks for pieces not found yet.
+    (245, [(2116, 1, 1, 0)]),
 
     # The scripts of the boards.
     (7, [(2130, 2, 1, 0)]),
@@ -543,11 +545,12 @@ def main():
         # a village site, the ford (paid to pass), a site behind a puzzle,
         # the cliffs (a message-only barrier) and a spot behind the ford.
         (1, 1, 1, 0, lst(2, 3), "village_name_1", lst(1), -1, 1, 0, 0, 0, "-", "-", 0),
-        # The sites' teasers show the site's picture on the map and a line about the village.
-        (2, 2, 2, 0, lst(4), "village_name_2", lst(4, 7), lst(1, 4), 1, 0, 0, 0, "greenvale_village_2.png",
+        # The sites' teasers show the site's picture on the map and a line about the village; their runes open
+        # the way before the pieces are found.
+        (2, 2, 2, 0, lst(4), "village_name_2", lst(4, 7), lst(1, 4), 1, 0, 8, 0, "greenvale_village_2.png",
          "spot_teaser_2", 0),
         (3, -1, 3, 1, lst(6), "barrier_ford", lst(13), lst(2), 1, 0, 250, 1, "-", "-", 0),
-        (4, 3, 4, 0, lst(5), "village_name_3", lst(28), lst(3, 5), 2, 0, 0, 0, "greenvale_village_4.png",
+        (4, 3, 4, 0, lst(5), "village_name_3", lst(28), lst(3, 5), 2, 0, 12, 0, "greenvale_village_4.png",
          "spot_teaser_4", 0),
         (5, -1, 5, 2, -1, "barrier_cliffs", lst(14), lst(6), 4, 0, 500, 0, "-", "-", 0),
         (6, -1, 6, 0, -1, "village_name_04", -1, -1, 3, 0, 0, 0, "-", "-", 0),
