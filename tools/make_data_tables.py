@@ -74,6 +74,8 @@ TUTORIAL_DIALOGS = [
     (223, [(2116, 1, 1, 0), (2116, 1, 1, 0)]),
     (224, [(2116, 1, 0, 0)]),
     (248, [(2130, 2, 1, 0)]),
+    # The camp's herald asks for the carved signpost (the signpost lesson follows the line).
+    (9, [(2116, 1, 1, 0)]),
     # The next village's teaser, said once a village is finished and the road on asks for pieces not found yet.
     (245, [(2116, 1, 1, 0)]),
 
@@ -358,6 +360,10 @@ ENTITIES = [
     # the mine's entrance (502) and the harbour (503) carry the map icons to their boards; the signpost
     # (spot 6) shows the village's name.
     (121, 1, 1, "signpost", "building_signpost", 1, 6, 0, 0, -1, -1, -1, -1, 0, -1, -1, 6, 0, 0, 0, 1, 0, 0, -1),
+    # The carved signpost: the first village's lesson has a new player put it up over the plain one once the
+    # camp stands (the camp's herald asks for it, dialog 9), then tap it and give the village its name.
+    (169, 1, 1, "carved_signpost", "building_signpost_carved", 1, 6, 5, 20, lst(121), lst(96), -1, -1, 0, -1, -1,
+     6, 0, 0, 0, 1, 0, 0, -1),
     # The guild hall: once the first village has it, that village opens the in-app shop and sharing, and
     # its farm offers the doubled year. No village offers it to build yet.
     (131, 1, 1, "guild_hall", "building_well", 1, 16, 0, 0, -1, -1, -1, -1, 0, -1, -1, 3, 0, 0, 0, 1, 0, 0, -1),
@@ -374,8 +380,10 @@ ENTITIES = [
     # The first village's ship lies at its jetty (spot 8) from the start; the first lesson has the player
     # tap it for its bonus drop.
     (120, 1, 1, "ship", "building_harbour", 1, 29, 0, 0, -1, -1, -1, -1, 0, -1, -1, 8, 0, 0, 0, 1, 0, 0, -1),
-    # The camp: the first building the lessons have a new player buy, cheap in gold.
-    (96, 1, 1, "camp", "building_sheepfold", 1, 28, 5, 30, -1, lst(118), -1, -1, 0, -1, -1, 2, 0, 0, 0, 1, 0, 0, -1),
+    # The camp: the first building the lessons have a new player buy, cheap in gold; once it stands the herald
+    # asks for the carved signpost (dialog 9), which it opens to buy.
+    (96, 1, 1, "camp", "building_sheepfold", 1, 28, 5, 30, -1, lst(118), lst(169), -1, 0, -1, lst(65, 9, 0), 2, 0, 0,
+     0, 1, 0, 0, -1),
     # The portal (spot 504): built by the player; its icon opens the portal's shop of workers and tool boosters.
     (17, 1, 1, "portal", "building_portal", 1, 16, 10, 60, -1, -1, -1, -1, 0, -1, -1, 504, 0, 0, 0, 1, 0, 0, -1),
     # The builder comes with the first village (one of its starting entities): with him the village may build.
@@ -643,7 +651,7 @@ def main():
         (1004, "-", "-", 0, 0, 1), (1005, "-", "-", 1, 1, 1), (1014, "-", "-", 1, 0, 0), (2130, "-", "-", 3, 3, 3), (2012, "-", "-", 1, 1, 2), (1040, "-", "-", 2, 2, 3),
         (1039, "-", "-", 1, 1, 1), (1041, "-", "-", 0, 1, 1), (1042, "-", "-", 1, 1, 1), (1043, "-", "-", 1, 1, 1),
         (1044, "-", "-", 1, 1, 1), (1045, "-", "-", 1, 1, 1), (1080, "-", "-", 1, 1, 1),
-        (1013, "-", "-", 0, 1, 0), (17, "-", "-", 1, 1, 1), (96, "-", "-", 1, 0, 0),
+        (1013, "-", "-", 0, 1, 0), (17, "-", "-", 1, 1, 1), (96, "-", "-", 1, 0, 0), (169, "-", "-", 1, 0, 0),
         (120, "-", "-", 1, 0, 0)])
     table("caravan.csv", ["id"] + ["c%d" % i for i in range(1, 25)], [
         (1, 1, 2, lst(6, 7), 8, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 1, 1, "-", "caravan_text_1", 290),

@@ -223,6 +223,10 @@ ENTITIES = {
     "signpost": (("Signpost", "Wegweiser", "Указатель"),
                  ("Shows the village's name to every traveller.", "Zeigt jedem Reisenden den Namen des Dorfes.",
                   "Показывает путникам имя деревни.")),
+    "carved_signpost": (("Carved Signpost", "Geschnitzter Wegweiser", "Резной указатель"),
+                        ("A proud sign for a village with a name; tap it to name the village.",
+                         "Ein stolzes Schild für ein Dorf mit Namen; tippe darauf, um das Dorf zu benennen.",
+                         "Гордая вывеска для деревни с именем; нажмите, чтобы назвать деревню.")),
     "notice_board": (("Notice Board", "Anschlagtafel", "Доска объявлений"),
                      ("Now and then a travelling herald posts a short show here, with a reward for watching.",
                       "Ab und zu zeigt hier ein reisender Herold eine kurze Vorstellung, mit Lohn fürs Zuschauen.",
@@ -547,6 +551,7 @@ TEXTS.update({
     "dlg_tut_223_0": ("Every village is finished. The whole land is yours!", "Jedes Dorf ist fertig. Das ganze Land gehört dir!", "Все деревни готовы. Вся земля ваша!"),
     "dlg_tut_223_1": ("A new challenge awaits the kingdom.", "Eine neue Herausforderung wartet auf das Königreich.", "Королевство ждёт новое испытание."),
     "dlg_tut_224_0": ("Come back to the end game whenever you are ready.", "Komm zum Endspiel zurück, wann immer du bereit bist.", "Возвращайтесь к финалу, когда будете готовы."),
+    "dlg_tut_9_0": ("A camp already! Travellers will come, so put up a carved signpost and give our village a name.", "Schon ein Lager! Reisende werden kommen, also stell einen geschnitzten Wegweiser auf und gib unserem Dorf einen Namen.", "Уже лагерь! Придут путники, так что поставьте резной указатель и дайте деревне имя."),
     "dlg_tut_245_0": ("The road on is open, but the next village asks for pieces you have yet to find.", "Der Weg ist frei, doch das nächste Dorf verlangt Teile, die du noch finden musst.", "Путь открыт, но следующая деревня просит фишки, которых у вас ещё нет."),
     "dlg_tut_248_0": ("The grass here grows wild. Find it in the first village first.", "Das Gras hier wächst wild. Finde es zuerst im ersten Dorf.", "Здесь трава растёт дико. Сначала найдите её в первой деревне."),
 

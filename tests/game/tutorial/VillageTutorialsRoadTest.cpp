@@ -1,10 +1,15 @@
 // The first village's lessons as a new player meets them from the main
 // menu: the hand over the ship, the camp bought through the shop, then the
-// hand on the fields; and the lessons that wait when their village, popup
-// or building is not there.
+// hand on the fields; the carved signpost the camp's herald asks for, put up
+// and tapped to name the village; and the lessons that wait when their
+// village, popup or building is not there.
 #include <gtest/gtest.h>
 
 #include "BoardScene/EnterFieldPopup.h"
+#include "Kingdom/EnterVillageNamePopup.h"
+#include "kiln/2d/Label.h"
+#include "kiln/extensions/EditBox.h"
+#include "kiln/platform/ios/KLEAGLView.h"
 #include "Data/VillageDefinition.h"
 #include "Events/ORVEvent.h"
 #include "Events/ORVEventDispatcher.h"
@@ -23,6 +28,8 @@ namespace {
 
 constexpr int kShip = 120;
 constexpr int kCamp = 96;
+constexpr int kSignpost = 121;
+constexpr int kCarvedSignpost = 169;
 constexpr int kHandTag = 310;
 
 class VillageTutorialsRoadTest : public gametest::ShopRoad {
@@ -75,6 +82,46 @@ protected:
         tapAwayDialogLines();
         runFor(1.0);
         return village;
+    }
+
+    // The building bought in build mode placed on a slot: the marker tapped
+    // once to preview, once more to build, and the building's time run.
+    void placeOn(VillageScene* village, MapSlotDefinition* slot)
+    {
+        tapSlot(village, slot);
+        runFor(0.5);
+        tapSlot(village, slot);
+        runFor(4.0);
+    }
+
+    // A new player's road up to the camp: the ship's drop collected, a
+    // return with gold from the fields, the camp bought and placed.
+    VillageScene* villageWithTheCamp()
+    {
+        VillageScene* village = newPlayersVillage();
+        if (!village || !slotOf(village, kShip))
+            return nullptr;
+        letTheRewardPass(village);
+        tapAt(drawnPointOf(slotOf(village, kShip)));
+        runFor(2.0);
+        Profile::getInstance()->AddCurrency(CurrencyGold, 100, "test");
+        Profile::getInstance()->SaveWithAchievements();
+        runFor(1.0);
+        village = continueIntoTheVillage();
+        if (!village)
+            return nullptr;
+        letNoticesPass();
+        tapAwayDialogLines();
+        runFor(1.0);
+        buyBuilding(village, kCamp);
+        MapSlotDefinition* free = nullptr;
+        for (auto& [id, slot] : village->GetLayout().slots)
+            if (!free && village->GetSlotMarker(slot.get()))
+                free = slot.get();
+        if (!free || testing::Test::HasFatalFailure())
+            return nullptr;
+        placeOn(village, free);
+        return village->GetVillageDefinition()->GetEntityCount(kCamp) == 1 ? village : nullptr;
     }
 };
 
@@ -164,6 +211,74 @@ TEST_F(VillageTutorialsRoadTest, TheShipsHandThenTheCampThenTheFieldsLeadTheNewP
     tap(popup->GetEnterButton());
     ASSERT_NE(runUntil<BoardScene>(10.0), nullptr);
     EXPECT_TRUE(manager->wasTutorialPlayed(3));
+}
+
+TEST_F(VillageTutorialsRoadTest, TheCampsHeraldLeadsTheNewPlayerToPutUpTheCarvedSignpostAndNameTheVillage)
+{
+    VillageScene* village = villageWithTheCamp();
+    ASSERT_NE(village, nullptr);
+    TutorialManager* manager = gametest::tutorials();
+    ASSERT_NE(manager, nullptr);
+    // The herald's line on the camp; once tapped away, the signpost's lesson
+    // (after the influence counter's, when that one came first).
+    letTheRewardPass(village);
+    ASSERT_TRUE(gametest::dialogLineWaiting()) << "the camp's herald speaks";
+    tapAwayDialogLines();
+    runFor(1.0);
+    if (manager->GetCurrentTutorial() == 46) {
+        letTheRewardPass(village);
+        tapAt(TopBar::GetCurrent()->GetInfluenceIconWorldPosition());
+        runFor(1.0);
+    }
+    ASSERT_EQ(manager->GetCurrentTutorial(), 9);
+    EXPECT_FALSE(village->IsCaravanAllowed()) << "no caravan until the village has its name";
+    BottomMenuBar* bar = village->GetBottomMenuBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(bar->GetFinger(), nullptr) << "the bottom bar points at the buildings";
+
+    // The carved signpost, bought in the shop, goes up over the plain one.
+    MapSlotDefinition* signpost = slotOf(village, kSignpost);
+    ASSERT_NE(signpost, nullptr) << "the village starts with its plain signpost";
+    buyBuilding(village, kCarvedSignpost);
+    ASSERT_EQ(village->GetInteractionMode(), VillageScene::kBuildMode);
+    EXPECT_EQ(manager->GetCurrentTutorial(), 9) << "bought is not yet put up";
+    placeOn(village, signpost);
+    EXPECT_EQ(signpost->GetCurrentEntityId(), kCarvedSignpost);
+    EXPECT_EQ(village->GetVillageDefinition()->GetEntityCount(kCarvedSignpost), 1);
+    EXPECT_EQ(bar->GetFinger(), nullptr);
+    ASSERT_NE(village->GetSignpostLabel(), nullptr) << "the carved signpost carries the name";
+    EXPECT_EQ(village->GetSignpostLabel()->getParent(), signpost->graphics);
+
+    // The hand on the new signpost; a tap opens the naming popup.
+    letTheRewardPass(village);
+    FingerPointer* hand = mapHand(village);
+    ASSERT_NE(hand, nullptr) << "the hand shows over the signpost";
+    EXPECT_EQ(manager->GetCurrentTutorial(), 9) << "the name is still to come";
+    tapAt(drawnPointOf(signpost));
+    runFor(1.0);
+    auto* naming = dynamic_cast<EnterVillageNamePopup*>(village->FindPopup(EnterVillageNamePopup::kPopupType));
+    ASSERT_NE(naming, nullptr);
+    EXPECT_EQ(mapHand(village), nullptr);
+    EXPECT_EQ(manager->GetCurrentTutorial(), 9);
+    tap(naming->GetEditBox());
+    runFor(0.5);
+    // The land's name for the place stands in the box; the player clears it
+    // and types the village's own.
+    EXPECT_EQ(naming->GetEditBox()->getText(), "Meadowbrook");
+    for (size_t i = 0; i < std::string("Meadowbrook").size(); ++i)
+        controller_->getView()->deleteBackward();
+    controller_->getView()->insertText("Thornbury");
+    runFor(0.5);
+    tap(naming->GetContinueButton());
+    runFor(1.0);
+    EXPECT_TRUE(manager->wasTutorialPlayed(9)) << "the name ends the lesson";
+    EXPECT_NE(manager->GetCurrentTutorial(), 9);
+    EXPECT_TRUE(village->IsCaravanAllowed());
+    EXPECT_EQ(Profile::getInstance()->GetVillageName(1), "Thornbury");
+    EXPECT_EQ(village->GetSignpostLabel()->getString(), "Thornbury");
+    // With the carved signpost standing the lesson declines, even unplayed.
+    gametest::resetTutorials();
+    EXPECT_FALSE(manager->playTutorial(village, 9));
 }
 
 TEST_F(VillageTutorialsRoadTest, LessonsWaitWhenTheirVillagePopupOrBuildingIsNotThere)
