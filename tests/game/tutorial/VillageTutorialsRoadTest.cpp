@@ -186,6 +186,13 @@ TEST_F(VillageTutorialsRoadTest, TheShipsHandThenTheCampThenTheFieldsLeadTheNewP
     EXPECT_TRUE(manager->wasTutorialPlayed(2)) << "the camp placed ends its lesson";
     EXPECT_EQ(bar->GetFinger(), nullptr);
 
+    // The camp's herald asks for the carved signpost; the player taps the
+    // line away.
+    letTheRewardPass(village);
+    EXPECT_TRUE(gametest::dialogLineWaiting()) << "the camp's herald speaks";
+    tapAwayDialogLines();
+    runFor(1.0);
+
     // The influence counter's lesson follows, its finger on the counter:
     // the player taps the counter and reads what influence is.
     if (manager->GetCurrentTutorial() == 46) {
@@ -194,6 +201,10 @@ TEST_F(VillageTutorialsRoadTest, TheShipsHandThenTheCampThenTheFieldsLeadTheNewP
         runFor(1.0);
         EXPECT_TRUE(manager->wasTutorialPlayed(46)) << "the counter's tooltip ends the influence lesson";
     }
+    // The signpost's lesson comes next (its own test plays it); set aside
+    // here, it waits in the queue while the fields' lesson is played.
+    EXPECT_EQ(manager->GetCurrentTutorial(), 9);
+    manager->cancelTutorial(9);
 
     // The fields' lesson: the hand on the fields icon, whose popup points
     // at its own enter button; entering the farm ends it.
