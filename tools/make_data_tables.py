@@ -74,7 +74,9 @@ TUTORIAL_DIALOGS = [
     (223, [(2116, 1, 1, 0), (2116, 1, 1, 0)]),
     (224, [(2116, 1, 0, 0)]),
     (248, [(2130, 2, 1, 0)]),
-    # The kingdom's teaser of the next village, before its spoiler bubble.
+    # The camp's herald asks for the carved signpost (the signpost lesson follows the line).
+    (9, [(2116, 1, 1, 0)]),
+    # The next village's teaser, said once a village is finished and the road on asks for pieces not found yet.
     (245, [(2116, 1, 1, 0)]),
     # Said once the second village's mine hall stands: the mine's lesson follows.
     (18, [(2130, 2, 1, 0)]),
@@ -368,6 +370,11 @@ ENTITIES = [
     # the mine's entrance (502) and the harbour (503) carry the map icons to their boards; the signpost
     # (spot 6) shows the village's name.
     (121, 1, 1, "signpost", "building_signpost", 1, 6, 0, 0, -1, -1, -1, -1, 0, -1, -1, 6, 0, 0, 0, 1, 0, 0, -1),
+    # The carved signpost: the first village's lesson has a new player put it up over the plain one once the
+    # camp stands (the camp's herald asks for it, dialog 9), then tap it and give the village its name. The
+    # villagers carve it for nothing: the camp took the ship's last coin.
+    (169, 1, 1, "carved_signpost", "building_signpost_carved", 1, 6, 5, 0, lst(121), lst(96), -1, -1, 0, -1, -1,
+     6, 0, 0, 0, 1, 0, 0, -1),
     # The guild hall: once the first village has it, that village opens the in-app shop and sharing, and
     # its farm offers the doubled year. No village offers it to build yet.
     (131, 1, 1, "guild_hall", "building_well", 1, 16, 0, 0, -1, -1, -1, -1, 0, -1, -1, 3, 0, 0, 0, 1, 0, 0, -1),
@@ -391,9 +398,10 @@ ENTITIES = [
      -1),
     # The camp: the first building the lessons have a new player buy, cheap in gold. It rises on the
     # fields' spot (501) in place of the bare fields, whose way to the farm it keeps: a build on that spot
-    # is what starts the challenges' lesson, and after it the fields' lesson.
-    (96, 1, 1, "camp", "building_sheepfold", 1, 28, 5, 30, lst(1010), lst(118), -1, -1, 0, -1, -1, 501, 0, 0, 0, 1,
-     0, 0, -1),
+    # is what starts the challenges' lesson, and after it the fields' lesson. Once it stands the herald
+    # asks for the carved signpost (dialog 9), which it opens to buy.
+    (96, 1, 1, "camp", "building_sheepfold", 1, 28, 5, 30, lst(1010), lst(118), lst(169), -1, 0, -1, lst(65, 9, 0),
+     501, 0, 0, 0, 1, 0, 0, -1),
     # The halls that open the second village's mine (its lines, dialog 18, lead to the mine's lesson) and
     # the third village's sea (the harbour master's hut stands on the jetty, spot 8).
     (134, 1, 1, "mine_hall", "building_mine_hall", 1, 30, 20, 150, -1, lst(118), -1, -1, 0, -1, lst(65, 18, 0), 3,
@@ -569,9 +577,13 @@ def main():
         # a village site (its grass found, or runes paid), the ford (paid to pass), a site behind a puzzle,
         # the cliffs (a message-only barrier) and a spot behind the ford.
         (1, 1, 1, 0, lst(2, 3), "village_name_1", lst(1), -1, 1, 0, 0, 0, "-", "-", 0),
-        (2, 2, 2, 0, lst(4), "village_name_2", lst(4, 7, 159), lst(1, 4), 1, 0, 5, 0, "-", "-", 0),
+        # The sites' teasers show the site's picture on the map and a line about the village; their runes open
+        # the way before the pieces are found.
+        (2, 2, 2, 0, lst(4), "village_name_2", lst(4, 7, 159), lst(1, 4), 1, 0, 8, 0, "greenvale_village_2.png",
+         "spot_teaser_2", 0),
         (3, -1, 3, 1, lst(6), "barrier_ford", lst(13), lst(2), 1, 0, 250, 1, "-", "-", 0),
-        (4, 3, 4, 0, lst(5), "village_name_3", lst(28), lst(3, 5), 2, 0, 0, 0, "-", "-", 0),
+        (4, 3, 4, 0, lst(5), "village_name_3", lst(28), lst(3, 5), 2, 0, 12, 0, "greenvale_village_4.png",
+         "spot_teaser_4", 0),
         (5, -1, 5, 2, -1, "barrier_cliffs", lst(14), lst(6), 4, 0, 500, 0, "-", "-", 0),
         (6, -1, 6, 0, -1, "village_name_04", -1, -1, 3, 0, 0, 0, "-", "-", 0),
         # Stonereach: a site and its cliffs, still out of reach.
@@ -667,7 +679,7 @@ def main():
         (1004, "-", "-", 0, 0, 1), (1006, "-", "-", 0, 1, 0), (1005, "-", "-", 1, 1, 1), (1014, "-", "-", 1, 0, 0), (2130, "-", "-", 3, 3, 3), (2012, "-", "-", 1, 1, 2), (1040, "-", "-", 2, 2, 3),
         (1039, "-", "-", 1, 1, 1), (1041, "-", "-", 0, 1, 1), (1042, "-", "-", 1, 1, 1), (1043, "-", "-", 1, 1, 1),
         (1044, "-", "-", 1, 1, 1), (1045, "-", "-", 1, 1, 1), (1080, "-", "-", 1, 1, 1),
-        (1013, "-", "-", 0, 1, 0), (17, "-", "-", 1, 1, 1), (96, "-", "-", 1, 0, 0),
+        (1013, "-", "-", 0, 1, 0), (17, "-", "-", 1, 1, 1), (96, "-", "-", 1, 0, 0), (169, "-", "-", 1, 0, 0),
         (120, "-", "-", 1, 0, 0), (134, "-", "-", 0, 1, 0), (130, "-", "-", 0, 0, 1)])
     table("caravan.csv", ["id"] + ["c%d" % i for i in range(1, 25)], [
         (1, 1, 2, lst(6, 7), 8, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 1, 1, "-", "caravan_text_1", 290),

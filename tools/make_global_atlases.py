@@ -295,6 +295,23 @@ def signpost(w=144, h=112):
     return c
 
 
+def carved_signpost(w=144, h=112):
+    # The plain signpost's board (the name sits in the same place) in darker
+    # carved wood, with a crest on top and knobs on its posts.
+    c = RectCanvas(w, h)
+    c.paint(ellipse(w / 2, h - 6, w * 0.32, 6), (0, 0, 0, 60))
+    for x in (30, 108):
+        c.paint(rounded_rect(x - 1, 40, x + 9, h - 6, 2), (86, 54, 30))
+        c.paint(circle(x + 4, h - 10, 6), (120, 80, 46))
+    c.paint(polygon([(w / 2 - 22, 16), (w / 2, 2), (w / 2 + 22, 16)]), (150, 100, 52))
+    c.paint(circle(w / 2, 10, 4), (236, 196, 90))
+    c.paint(rounded_rect(2, 12, w - 2, 62, 8), (120, 76, 40))
+    c.paint(rounded_rect(6, 16, w - 6, 58, 6), vertical(16, 58, (236, 212, 168, 255), (200, 164, 112, 255)))
+    for x in (12, w - 12):
+        c.paint(circle(x, 37, 3), (150, 100, 52))
+    return c
+
+
 def roof_part(w, h):
     # Drawn light so the layout's tint colours it.
     c = RectCanvas(w, h)
@@ -336,7 +353,8 @@ def building_frames():
     for row in entities:
         name, seed = row[4], seed_of(row[4])
         drawn = {"building_fields": fields, "building_mine_entrance": mine_entrance, "building_harbour": harbour,
-                 "building_signpost": signpost, "building_portal": portal}
+                 "building_signpost": signpost, "building_signpost_carved": carved_signpost,
+                 "building_portal": portal}
         if name in drawn:
             c = drawn[name]()
         elif "well" in name:

@@ -643,6 +643,9 @@ def gui_frames():
     add("tile_04_01.png", tile_corner((246, 236, 212), (190, 160, 120)))
     add("tile_04_02.png", tile_edge((246, 236, 212), (190, 160, 120)))
     add("tile_04_03.png", flat(8, 8, (246, 236, 212)))
+    # The village teaser's card: tile_04's paper in a darker wooden rim.
+    add("tile_05_01.png", tile_corner((246, 236, 212), (150, 105, 60)))
+    add("tile_05_02.png", tile_edge((246, 236, 212), (150, 105, 60)))
     add("tile_border_28.png", tile_corner((250, 240, 214), (160, 110, 60)))
     add("tile_border_29.png", tile_edge((250, 240, 214), (160, 110, 60)))
     add("tile_border_30.png", flat(8, 8, (250, 240, 214)))

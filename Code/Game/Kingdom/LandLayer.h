@@ -177,7 +177,7 @@ public:
     // The same for any bubble made.
     void showInfoBubble(EntityBubble* bubble);
     kiln::Action* mpHoldAction = nullptr;
-    kiln::Node* mpSpoilerBubble = nullptr;
+    EntityBubble* mpSpoilerBubble = nullptr;
     int miSpoilerSpotId = -1;
     int mbPlacingDecor = 0;
 

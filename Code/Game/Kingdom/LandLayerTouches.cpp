@@ -23,7 +23,6 @@
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
 #include "Challenges/ChallengeManager.h"
-#include "Stand-ins/SpotBubbleStandIn.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/base/Director.h"
@@ -396,7 +395,7 @@ void LandLayer::hideSpoilerBubble()
         return;
     if (mpMapNode)
         mpMapNode->stopActionByTag(kLandSpoilerActionTag);
-    static_cast<SpotBubbleStandIn*>(mpSpoilerBubble)->fadeOutAndCleanup();
+    mpSpoilerBubble->fadeOutAndCleanup(true);
     mpSpoilerBubble = nullptr;
     miSpoilerSpotId = -1;
 }
@@ -450,7 +449,7 @@ void LandLayer::showVillageSpoilerBubble(int spotId)
             };
         }
     }
-    auto* bubble = SpotBubbleStandIn::create(record, side, callback, free, unlockedByRunes);
+    EntityBubble* bubble = EntityBubble::createSpotBubble(record, side, callback, free, unlockedByRunes);
     if (!bubble)
         return;
     // Above or below the spot; where there is no room for it there, beside
@@ -468,7 +467,7 @@ void LandLayer::showVillageSpoilerBubble(int spotId)
             d = world.y + size.height / 2 - win.height;
         else if (world.y - size.height / 2 < 0)
             d = world.y - size.height / 2;
-        bubble->setArrowSide(beside, d);
+        bubble->SetArrowSide(beside, d);
         bubble->setPosition(mpScene->convertToNodeSpace(world + offset - kiln::Vec2(0, d)));
     } else {
         bubble->setPosition(mpScene->convertToNodeSpace(world + kiln::Vec2(0, side == 4 ? 30.0f : -30.0f)));

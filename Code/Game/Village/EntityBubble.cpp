@@ -5,6 +5,10 @@
 #include <algorithm>
 
 #include "BoardScene/MWCounter.h"
+#include "Data/DefinitionsManager.h"
+#include "Data/LandSpotDefinition.h"
+#include "Data/PuzzleDefinition.h"
+#include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
 #include "Shop/VillageShopPopupData.h"
 #include "UI/KitText.h"
@@ -19,14 +23,38 @@
 #include "kiln/2d/ActionPropertyInterval.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Menu.h"
+#include "kiln/2d/MenuItem.h"
 #include "kiln/2d/Sprite.h"
+#include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/Director.h"
+#include "kiln/base/Log.h"
 
 namespace {
 
 const kiln::Color3B kEntityBubbleInk(97, 62, 34);
 constexpr float kEntityBubbleTextWidth = 300;
 constexpr float kEntityBubbleButtonSpacing = 150;
+const kiln::Color3B kEntityBubbleSpoilerInk(112, 91, 38);
+constexpr float kEntityBubbleSpoilerLineWidth = 334;
+constexpr float kEntityBubbleCardWidth = 348;
+constexpr float kEntityBubbleButtonWidth = 200;
+constexpr float kEntityBubblePuzzleScale = 0.65f;
+constexpr float kEntityBubbleCheckScale = 0.6f;
+constexpr float kEntityBubblePuzzleGap = 10;
+
+// A text or image name of a table cell; "-" marks an empty cell.
+bool entityBubbleCellSet(const std::string& value)
+{
+    return !value.empty() && value != "-";
+}
+
+kiln::Label* entityBubbleSpoilerLine(const char* key)
+{
+    kiln::Label* label =
+        CreateKitLabel(KitText(key), kFontConfig20Bold, 1, static_cast<unsigned int>(kEntityBubbleSpoilerLineWidth));
+    label->setColor(kEntityBubbleSpoilerInk);
+    return label;
+}
 
 MWScene* runningGameScene()
 {
@@ -320,6 +348,206 @@ void EntityBubble::addButtons(BaseEntity* paintTarget, const kiln::Color3B& colo
     addChild(mpButtons, 1);
 }
 
+kiln::Node* EntityBubble::createSpoilerButtonGroup(const LandSpotDefinition* teaser,
+                                                   std::function<void(kiln::Ref*)> onButton)
+{
+    MWButton* button = nullptr;
+    if (mbTravel) {
+        button = MWButton::create(2, "", KitText("t_yes").c_str(), onButton, kEntityBubbleButtonWidth);
+    } else {
+        const std::string price = std::to_string(teaser->PassPrice);
+        button = MWButton::create(1, "gui_rune.png", price.c_str(), onButton, kEntityBubbleButtonWidth);
+    }
+    if (!button)
+        return nullptr;
+    kiln::Label* caption = entityBubbleSpoilerLine(mbTravel ? "t_travel_to_village" : "unlock_village_with_runes");
+    const kiln::Size buttonSize = button->getContentSize();
+    const kiln::Size captionSize = caption->getContentSize();
+    auto* group = kiln::Node::create();
+    const float width = std::max(buttonSize.width, captionSize.width);
+    group->setContentSize(kiln::Size(width, buttonSize.height + captionSize.height + 10));
+    mpButtonMenu = kiln::Menu::create();
+    mpButtonMenu->setPosition(kiln::Vec2::ZERO);
+    button->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    button->setPosition(width / 2, buttonSize.height / 2);
+    mpButtonMenu->addChild(button);
+    group->addChild(mpButtonMenu, 0);
+    caption->setAnchorPoint(kiln::Vec2(0.5f, 0));
+    caption->setPosition(width / 2, buttonSize.height + 5);
+    group->addChild(caption, 1);
+    mpSpoilerButton = button;
+    mpSpoilerCaption = caption;
+    return group;
+}
+
+kiln::Node* EntityBubble::createSpoilerCard(const LandSpotDefinition* teaser, float height)
+{
+    const kiln::Size size(kEntityBubbleCardWidth, std::max(height, 0.0f));
+    MWScale9Node* box = MWScale9Node::create("tile_05_01.png", "tile_05_02.png", "tile_04_03.png", size);
+    kiln::Node* card = box ? static_cast<kiln::Node*>(box) : kiln::Node::create();
+    card->setContentSize(size);
+    float imageWidth = 0;
+    kiln::SpriteFrameCache* frames = kiln::SpriteFrameCache::getInstance();
+    if (entityBubbleCellSet(teaser->Text1) && frames && frames->getSpriteFrameByName(teaser->Text1)) {
+        kiln::Sprite* image = kiln::Sprite::createWithSpriteFrameName(teaser->Text1);
+        const float own = image->getContentSize().height;
+        if (own > 0 && size.height > 20)
+            image->setScale((size.height - 20) / own);
+        image->setAnchorPoint(kiln::Vec2(1, 0.5f));
+        image->setPosition(size.width - 10, size.height / 2);
+        card->addChild(image, 1, kPictureTag);
+        mpPicture = image;
+        imageWidth = image->getContentSize().width * image->getScaleX();
+    } else if (entityBubbleCellSet(teaser->Text1)) {
+        kiln::log("EntityBubble: no picture %s for the teaser of spot %d", teaser->Text1.c_str(), teaser->SpotId);
+    }
+    const std::string& key = entityBubbleCellSet(teaser->Text2) ? teaser->Text2 : teaser->NameKey;
+    const float textWidth = std::max(size.width - imageWidth - 20, 1.0f);
+    mpSpoilerText = CreateKitLabel(KitText(key.c_str()), kFontConfig20, 0, static_cast<unsigned int>(textWidth));
+    mpSpoilerText->setColor(kEntityBubbleInk);
+    mpSpoilerText->setAnchorPoint(kiln::Vec2(0, 0.5f));
+    mpSpoilerText->setPosition(10, size.height / 2);
+    card->addChild(mpSpoilerText, 2);
+    return card;
+}
+
+kiln::Node* EntityBubble::createPuzzleGrid(const std::vector<int>& puzzles)
+{
+    DefinitionsManager* definitions = DefinitionsManager::getInstance();
+    const Profile* profile = Profile::getInstance();
+    std::vector<kiln::Sprite*> sprites;
+    std::vector<bool> found;
+    float cellWidth = 0, cellHeight = 0;
+    for (int id : puzzles) {
+        const PuzzleDefinition* puzzle = definitions ? definitions->GetPuzzleDefinition(id) : nullptr;
+        kiln::Sprite* sprite = puzzle ? puzzle->CreateSprite(false, false, false, true) : nullptr;
+        if (!sprite) {
+            kiln::log("EntityBubble: the teaser names puzzle %d, which has no picture", id);
+            continue;
+        }
+        sprite->setScale(kEntityBubblePuzzleScale);
+        cellWidth = std::max(cellWidth, sprite->getContentSize().width * kEntityBubblePuzzleScale);
+        cellHeight = std::max(cellHeight, sprite->getContentSize().height * kEntityBubblePuzzleScale);
+        sprites.push_back(sprite);
+        found.push_back(profile && profile->IsPuzzleUnlocked(id));
+    }
+    auto* grid = kiln::Node::create();
+    const int count = static_cast<int>(sprites.size());
+    const int columns = std::min(count, kSpoilerColumns);
+    const int rows = columns > 0 ? (count + columns - 1) / columns : 0;
+    grid->setContentSize(kiln::Size(columns * cellWidth + std::max(columns - 1, 0) * kEntityBubblePuzzleGap,
+                                    rows * cellHeight + std::max(rows - 1, 0) * kEntityBubblePuzzleGap));
+    const float gridHeight = grid->getContentSize().height;
+    for (int i = 0; i < count; ++i) {
+        // Rows from the top, each row centred (a last row of two stands in
+        // the middle under four).
+        const int row = i / kSpoilerColumns;
+        const int inRow = std::min(count - row * kSpoilerColumns, kSpoilerColumns);
+        const float rowWidth = inRow * cellWidth + (inRow - 1) * kEntityBubblePuzzleGap;
+        const float left = (grid->getContentSize().width - rowWidth) / 2 +
+            (i % kSpoilerColumns) * (cellWidth + kEntityBubblePuzzleGap);
+        const float bottom = gridHeight - (row + 1) * cellHeight - row * kEntityBubblePuzzleGap;
+        kiln::Sprite* sprite = sprites[static_cast<size_t>(i)];
+        sprite->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+        sprite->setPosition(left + cellWidth / 2, bottom + cellHeight / 2);
+        grid->addChild(sprite, 0, i);
+        if (!found[static_cast<size_t>(i)])
+            continue;
+        if (kiln::Sprite* check = kiln::Sprite::createWithSpriteFrameName("gui_almanac_check_sign.png")) {
+            check->setScale(kEntityBubbleCheckScale);
+            check->setAnchorPoint(kiln::Vec2(1, 0));
+            check->setPosition(left + cellWidth, bottom);
+            grid->addChild(check, 1, kSpoilerCheckTagBase + i);
+        }
+    }
+    return grid;
+}
+
+bool EntityBubble::initVillageSpoiler(const LandSpotDefinition* teaser, int side,
+                                      std::function<void(kiln::Ref*)> onButton, bool travel, bool hideTitle)
+{
+    if (!teaser || !kiln::Node::init())
+        return false;
+    LoadVillageGuiSheet();
+    mbTravel = travel;
+    const std::vector<int>& puzzles = teaser->RequiredPuzzleIds;
+    const size_t count = puzzles.size();
+    float height = count == 0 ? 150.0f : count < 5 ? 220.0f : 300.0f;
+    if (onButton)
+        height += 100;
+    auto* content = kiln::Node::create();
+    content->setContentSize(kiln::Size(kSpoilerWidth, height));
+    const float middle = kSpoilerWidth / 2;
+    float groupHeight = 0;
+    if (onButton) {
+        if (kiln::Node* group = createSpoilerButtonGroup(teaser, std::move(onButton))) {
+            groupHeight = group->getContentSize().height;
+            group->setAnchorPoint(kiln::Vec2(0.5f, 0));
+            group->setPosition(middle, 5);
+            content->addChild(group, 2);
+        }
+    }
+    float titleHeight = 0;
+    if (count > 0) {
+        mpSpoilerTitle = entityBubbleSpoilerLine(travel ? "content_gate_alt_t" : "content_gate_t");
+        mpSpoilerTitle->setAnchorPoint(kiln::Vec2(0.5f, 0));
+        mpSpoilerTitle->setVisible(!hideTitle);
+        titleHeight = mpSpoilerTitle->getContentSize().height;
+    }
+    const float cardHeight = height - 10 - titleHeight - (count >= 1 && count <= 4 ? 0.75f : 0.5f) * groupHeight -
+        (count < 5 ? 0.33f : 0.5f) * height;
+    kiln::Node* card = createSpoilerCard(teaser, cardHeight);
+    card->setAnchorPoint(kiln::Vec2(0.5f, 1));
+    card->setPosition(middle, height - 6);
+    content->addChild(card, 0);
+    if (mpSpoilerTitle) {
+        mpSpoilerTitle->setPosition(middle, height - 6 - card->getContentSize().height - 4 - titleHeight);
+        content->addChild(mpSpoilerTitle, 1);
+    }
+    if (count > 0) {
+        mpPuzzleGrid = createPuzzleGrid(puzzles);
+        mpPuzzleGrid->setAnchorPoint(kiln::Vec2(0.5f, 0));
+        mpPuzzleGrid->setPosition(middle, groupHeight > 0 ? 5 + groupHeight + 5 : 5);
+        content->addChild(mpPuzzleGrid, 1);
+    }
+    mpFrame = WrapInFrame(content, side);
+    addChild(mpFrame, 0);
+    setContentSize(mpFrame->getContentSize());
+    PlaceArrow(mpFrame, side);
+    anchorFrameAtArrow();
+    setVisible(false);
+    return true;
+}
+
+void EntityBubble::anchorFrameAtArrow()
+{
+    if (!mpFrame)
+        return;
+    const kiln::Vec2 anchor = mpFrame->getAnchorPoint();
+    const kiln::Size size = mpFrame->getContentSize();
+    setAnchorPoint(anchor);
+    mpFrame->setPosition(anchor.x * size.width, anchor.y * size.height);
+}
+
+EntityBubble* EntityBubble::createVillageSpoiler(const LandSpotDefinition* teaser, int side,
+                                                 std::function<void(kiln::Ref*)> onButton, bool travel, bool hideTitle)
+{
+    auto* bubble = new EntityBubble();
+    if (!bubble->initVillageSpoiler(teaser, side, std::move(onButton), travel, hideTitle)) {
+        delete bubble;
+        return nullptr;
+    }
+    bubble->autorelease();
+    return bubble;
+}
+
+EntityBubble* EntityBubble::createSpotBubble(const LandSpotDefinition* spot, int side,
+                                             std::function<void(kiln::Ref*)> onButton, bool free,
+                                             bool unlockedByRunes)
+{
+    return createVillageSpoiler(spot, side, std::move(onButton), free, unlockedByRunes);
+}
+
 void EntityBubble::show()
 {
     RunPopIn(this);
@@ -327,12 +555,17 @@ void EntityBubble::show()
 
 void EntityBubble::fadeOutAndCleanup(bool removeFromParent)
 {
+    // A bubble on its way out takes no second tap (one journey, one charge).
+    if (mpButtonMenu)
+        mpButtonMenu->setEnabled(false);
     RunPopOut(this, removeFromParent);
 }
 
 void EntityBubble::SetArrowSide(int side, float offset)
 {
     PlaceArrow(mpFrame, side);
+    if (getContentSize().width > 0)
+        anchorFrameAtArrow();
     kiln::Node* arrow = mpFrame ? mpFrame->getChildByTag(kArrowTag) : nullptr;
     if (!arrow)
         return;

@@ -2,19 +2,23 @@
 // The game's tooltip bubble: a framed box with an arrow that stands next to
 // what it explains. Its variants differ in content only (a title with a
 // text or with any node, a village bonus with its countdown, the bonus with
-// upgrade and paint buttons); all share the frame, the arrow's placement
-// and the pop in and out. The owner places it at the point it explains,
-// shows it and fades it out.
+// upgrade and paint buttons, the teaser of a village not yet reached); all
+// share the frame, the arrow's placement and the pop in and out. The owner
+// places it at the point it explains, shows it and fades it out.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "kiln/2d/Node.h"
 
 class BaseEntity;
 class CastleEntityDefinition;
+class LandSpotDefinition;
 namespace kiln {
+class Label;
 class Menu;
-}
+class MenuItem;
+} // namespace kiln
 
 class EntityBubble : public kiln::Node {
 public:
@@ -38,6 +42,25 @@ public:
     static EntityBubble* createCastleBubble(const CastleEntityDefinition* castle, const kiln::Color3B& roof,
                                             const kiln::Color3B& walls, int flags, int currencyType, int amount,
                                             bool pointingUp, float seconds);
+
+    // The teaser of a village not yet reached (a kingdom site's record): a
+    // card with its picture and text, the puzzles it asks for (a check mark
+    // on those found) under a title, and, with an action, one button: the
+    // journey ("t_yes") in travel mode, else the rune price that unlocks the
+    // site. The bubble takes the frame's size and is anchored at the tip of
+    // its arrow on the given side. Null without a record.
+    static EntityBubble* createVillageSpoiler(const LandSpotDefinition* teaser, int side,
+                                              std::function<void(kiln::Ref*)> onButton, bool travel, bool hideTitle);
+    // The kingdom map's bubble of a site: the village teaser, travelling when
+    // the site is free; once runes opened the way, the title about the
+    // missing puzzles is left out.
+    static EntityBubble* createSpotBubble(const LandSpotDefinition* spot, int side,
+                                          std::function<void(kiln::Ref*)> onButton, bool free, bool unlockedByRunes);
+    static constexpr float kSpoilerWidth = 354;
+    static constexpr int kSpoilerColumns = 4;
+    // The check mark of the grid's puzzle i (found by the player) is tagged
+    // kSpoilerCheckTagBase + i; the puzzle itself is tagged i.
+    static constexpr int kSpoilerCheckTagBase = 1000;
 
     // The box (content + 30 by content + 20) with the arrow on the side and
     // the content centred on the box.
@@ -65,11 +88,27 @@ public:
     kiln::Menu* GetButtons() const { return mpButtons; }
     // The castle variant's picture; null in the others.
     kiln::Node* GetPicture() const { return mpPicture; }
+    // The village teaser's parts; null in the other variants (the button
+    // also without an action, the title without puzzles).
+    kiln::Menu* GetButtonMenu() const { return mpButtonMenu; }
+    kiln::MenuItem* GetSpoilerButton() const { return mpSpoilerButton; }
+    kiln::Label* GetSpoilerTitle() const { return mpSpoilerTitle; }
+    kiln::Label* GetSpoilerCaption() const { return mpSpoilerCaption; }
+    kiln::Label* GetSpoilerText() const { return mpSpoilerText; }
+    kiln::Node* GetPuzzleGrid() const { return mpPuzzleGrid; }
+    bool IsTravel() const { return mbTravel; }
     bool IsPointingUp() const { return mbPointingUp; }
 
 private:
     EntityBubble() = default;
     bool initWithContent(kiln::Node* content, bool pointingUp);
+    bool initVillageSpoiler(const LandSpotDefinition* teaser, int side, std::function<void(kiln::Ref*)> onButton,
+                            bool travel, bool hideTitle);
+    kiln::Node* createSpoilerButtonGroup(const LandSpotDefinition* teaser, std::function<void(kiln::Ref*)> onButton);
+    kiln::Node* createSpoilerCard(const LandSpotDefinition* teaser, float height);
+    kiln::Node* createPuzzleGrid(const std::vector<int>& puzzles);
+    // The frame stands at the bubble's anchor, which follows the arrow side.
+    void anchorFrameAtArrow();
     void addButtons(BaseEntity* paintTarget, const kiln::Color3B& colourA, const kiln::Color3B& colourB, int flags);
 
     BaseEntity* mpPaintTarget = nullptr;
@@ -82,4 +121,11 @@ private:
     kiln::Node* mpFrame = nullptr;
     kiln::Menu* mpButtons = nullptr;
     kiln::Node* mpPicture = nullptr;
+    kiln::Menu* mpButtonMenu = nullptr;
+    kiln::MenuItem* mpSpoilerButton = nullptr;
+    kiln::Label* mpSpoilerTitle = nullptr;
+    kiln::Label* mpSpoilerCaption = nullptr;
+    kiln::Label* mpSpoilerText = nullptr;
+    kiln::Node* mpPuzzleGrid = nullptr;
+    bool mbTravel = false;
 };

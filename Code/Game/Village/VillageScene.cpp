@@ -54,6 +54,8 @@
 #include "Scenes/MainMenuScene.h"
 #include "Scenes/TransitionCloudsZoomOut.h"
 #include "Scenes/TransitionDefferedFade.h"
+#include "Kingdom/EnterVillageNameData.h"
+#include "Kingdom/EnterVillageNamePopup.h"
 #include "Kingdom/KingdomScene.h"
 #include "Stand-ins/VillagePopupDataStandIn.h"
 #include "Time/TimeManager.h"
@@ -2483,7 +2485,8 @@ void VillageScene::onBuildingClicked(MapSlotDefinition* slot)
         return;
     if (slot->graphics && slot->graphics == mpSignpost) {
         PlayGameSound(1, false);
-        kiln::log("VillageScene: the village name popup opens here");
+        if (mpVillage)
+            TryToAddPopup(EnterVillageNamePopup::kPopupType, new EnterVillageNameData(mpVillage->GetId(), {}), false);
         return;
     }
     if (slot->GetCurrentEntityId() == kNoticeBoardEntity) {

@@ -267,9 +267,11 @@ TEST_F(ContentReferencesTest, EveryTextPictureSoundAndAnimationATableNamesIsTher
     for (const auto& [row, spot] : store.GetLandSpotDefinitions()) {
         const std::string where = at("land spot", row);
         text(spot->NameKey, where);
-        for (const std::string& more : {spot->Text1, spot->Text2})
-            if (more != "-")
-                text(more, where);
+        // The spot's teaser bubble shows its picture and its own words.
+        if (spot->Text1 != "-")
+            picture(spot->Text1, where);
+        if (spot->Text2 != "-")
+            text(spot->Text2, where);
     }
     ForEachTableRow("credits.csv", SplitMode::Compressed, [&](TableRow& row) {
         const std::string key = row.Text(0);

@@ -19,7 +19,7 @@
 #include "Kingdom/LandSpot.h"
 #include "Kingdom/LandVillage.h"
 #include "Scenes/MainMenuScene.h"
-#include "Stand-ins/SpotBubbleStandIn.h"
+#include "Village/EntityBubble.h"
 #include "kiln/2d/MenuItem.h"
 
 using kingdomtest::KingdomFixture;
@@ -47,11 +47,11 @@ TEST_F(KingdomRoadTest, FromTheMenuTheCaravanReachesASecondVillageAcrossARestart
     // The bubble's own tutorial line (the way back to the first village's
     // grass) is tapped away too.
     tapAwayDialogLines();
-    auto* bubble = dynamic_cast<SpotBubbleStandIn*>(map()->mpSpoilerBubble);
+    auto* bubble = map()->mpSpoilerBubble;
     ASSERT_NE(bubble, nullptr);
     advance(0.3);
-    ASSERT_NE(bubble->getButton(), nullptr);
-    tapButton(bubble->getButton());
+    ASSERT_NE(bubble->GetSpoilerButton(), nullptr);
+    tapButton(bubble->GetSpoilerButton());
     ASSERT_EQ(map()->getSpotState(2), LandLayer::kSpotTravelledTo);
     advance(2.2);
     EXPECT_EQ(Profile::getInstance()->ActiveCaravan, 1);

@@ -4,7 +4,7 @@
 #include "KingdomFixture.h"
 
 #include "Kingdom/LandSpot.h"
-#include "Stand-ins/SpotBubbleStandIn.h"
+#include "Village/EntityBubble.h"
 
 using kingdomtest::KingdomFixture;
 
@@ -23,7 +23,7 @@ TEST_F(KingdomSpoilerTest, EveryBubbleStandsWhollyOnTheScreenNextToItsSpot)
     for (const auto& [spotId, spot] : map()->mmSpots) {
         map()->showVillageSpoilerBubble(spotId);
         advance(0.3);
-        auto* bubble = static_cast<SpotBubbleStandIn*>(map()->mpSpoilerBubble);
+        auto* bubble = map()->mpSpoilerBubble;
         if (!bubble)
             continue;
         ++shown;

@@ -5,7 +5,7 @@
 #include "Kingdom/LandBarrier.h"
 #include "Kingdom/LandSpot.h"
 #include "Kingdom/LandVillage.h"
-#include "Stand-ins/SpotBubbleStandIn.h"
+#include "Village/EntityBubble.h"
 #include "kiln/2d/MenuItem.h"
 
 using kingdomtest::KingdomFixture;
@@ -30,10 +30,10 @@ TEST_F(KingdomTouchTest, TappingAnOpenSiteTogglesItsBubbleWhoseButtonSendsTheCar
     tapMap(spotAt(2));
     EXPECT_EQ(map()->miSpoilerSpotId, 2);
     EXPECT_EQ(events.count(kORVEventVillageSpoilerShown), 1);
-    auto* bubble = dynamic_cast<SpotBubbleStandIn*>(map()->mpSpoilerBubble);
+    auto* bubble = map()->mpSpoilerBubble;
     ASSERT_NE(bubble, nullptr);
-    EXPECT_TRUE(bubble->isFree());
-    ASSERT_NE(bubble->getButton(), nullptr);
+    EXPECT_TRUE(bubble->IsTravel());
+    ASSERT_NE(bubble->GetSpoilerButton(), nullptr);
     // The tutorial's lines that the bubble and the finished village call up
     // are tapped away, as a new player does.
     tapAwayDialogLines();
@@ -41,11 +41,11 @@ TEST_F(KingdomTouchTest, TappingAnOpenSiteTogglesItsBubbleWhoseButtonSendsTheCar
     tapMap(spotAt(2));
     EXPECT_EQ(map()->miSpoilerSpotId, -1);
     tapMap(spotAt(2));
-    bubble = dynamic_cast<SpotBubbleStandIn*>(map()->mpSpoilerBubble);
+    bubble = map()->mpSpoilerBubble;
     ASSERT_NE(bubble, nullptr);
     advance(0.3);
     // The button, tapped where it shows, starts the journey.
-    kiln::MenuItem* go = bubble->getButton();
+    kiln::MenuItem* go = bubble->GetSpoilerButton();
     const kiln::Vec2 button = go->getParent()->convertToWorldSpace(go->getPosition());
     press(button);
     frame();
@@ -67,9 +67,9 @@ TEST_F(KingdomTouchTest, AnOpenBarrierIsTravelledToAtOnceAndASiteBehindLockedPuz
     landSave()->SetSpotState(2, LandLayer::kSpotOpen);
     map()->refreshSpots(false);
     tapMap(spotAt(2));
-    auto* bubble = dynamic_cast<SpotBubbleStandIn*>(map()->mpSpoilerBubble);
+    auto* bubble = map()->mpSpoilerBubble;
     ASSERT_NE(bubble, nullptr);
-    EXPECT_EQ(bubble->getButton(), nullptr);
+    EXPECT_EQ(bubble->GetSpoilerButton(), nullptr);
 }
 
 TEST_F(KingdomTouchTest, HoldTapAndDragAreToldApartByTimeAndDistance)

@@ -1,8 +1,9 @@
 // The first village's lessons as a new player meets them from the main
 // menu: the hand over the ship (whose cargo is the camp's gold), the camp
 // bought through the shop on the fields' spot, the story challenges in the
-// book, then the hand on the fields; and the lessons that wait when their
-// village, popup or building is not there.
+// book, then the hand on the fields; the carved signpost the camp's herald
+// asks for, put up and the village named; and the lessons that wait when
+// their village, popup or building is not there.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -18,6 +19,7 @@
 #include "Events/ORVEvent.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEventType.h"
+#include "Kingdom/EnterVillageNamePopup.h"
 #include "Tutorial/FingerPointer.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/BottomMenuBar.h"
@@ -26,13 +28,18 @@
 #include "Village/MapSlotDefinition.h"
 #include "Village/VillageScene.h"
 #include "game/support/TutorialState.h"
+#include "kiln/2d/Label.h"
 #include "kiln/base/Director.h"
+#include "kiln/extensions/EditBox.h"
+#include "kiln/platform/ios/KLEAGLView.h"
 #include "game/village/ShopRoad.h"
 
 namespace {
 
 constexpr int kShip = 120;
 constexpr int kCamp = 96;
+constexpr int kSignpost = 121;
+constexpr int kCarvedSignpost = 169;
 constexpr int kHandTag = 310;
 
 class VillageTutorialsRoadTest : public gametest::ShopRoad {
@@ -133,6 +140,96 @@ protected:
         runFor(1.0);
         return village;
     }
+
+    // The building bought in build mode placed on a slot: the marker tapped
+    // once to preview, once more to build, and the building's time run.
+    void placeOn(VillageScene* village, MapSlotDefinition* slot)
+    {
+        tapSlot(village, slot);
+        runFor(0.5);
+        tapSlot(village, slot);
+        runFor(4.0);
+    }
+
+    // The first slot the build mode marks.
+    static MapSlotDefinition* markedSlot(VillageScene* village)
+    {
+        for (auto& [id, slot] : village->GetLayout().slots)
+            if (village->GetSlotMarker(slot.get()))
+                return slot.get();
+        return nullptr;
+    }
+
+    // A new player's road up to the camp: the ship's drop collected, the
+    // camp bought with its gold and placed on the spot the mode marks.
+    VillageScene* villageWithTheCamp()
+    {
+        VillageScene* village = newPlayersVillage();
+        if (!village || !slotOf(village, kShip))
+            return nullptr;
+        letTheRewardPass(village);
+        tapAt(drawnPointOf(slotOf(village, kShip)));
+        runFor(2.0);
+        letTheRewardPass(village);
+        tapAwayDialogLines();
+        buyBuilding(village, kCamp);
+        MapSlotDefinition* marked = markedSlot(village);
+        if (!marked || testing::Test::HasFatalFailure())
+            return nullptr;
+        placeOn(village, marked);
+        return village->GetVillageDefinition()->GetEntityCount(kCamp) == 1 ? village : nullptr;
+    }
+
+    // The signpost's lesson as the player plays it: the carved signpost
+    // bought where the bar points, put up over the plain one, tapped where
+    // the hand shows, and the village named.
+    void putUpTheCarvedSignpost(VillageScene* village, const std::string& name)
+    {
+        TutorialManager* manager = gametest::tutorials();
+        ASSERT_EQ(manager->GetCurrentTutorial(), 9);
+        EXPECT_FALSE(village->IsCaravanAllowed()) << "no caravan until the village has its name";
+        BottomMenuBar* bar = village->GetBottomMenuBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_NE(bar->GetFinger(), nullptr) << "the bottom bar points at the buildings";
+        MapSlotDefinition* signpost = slotOf(village, kSignpost);
+        ASSERT_NE(signpost, nullptr) << "the village starts with its plain signpost";
+        buyBuilding(village, kCarvedSignpost);
+        ASSERT_EQ(village->GetInteractionMode(), VillageScene::kBuildMode);
+        EXPECT_EQ(manager->GetCurrentTutorial(), 9) << "bought is not yet put up";
+        placeOn(village, signpost);
+        EXPECT_EQ(signpost->GetCurrentEntityId(), kCarvedSignpost);
+        EXPECT_EQ(village->GetVillageDefinition()->GetEntityCount(kCarvedSignpost), 1);
+        EXPECT_EQ(bar->GetFinger(), nullptr);
+        ASSERT_NE(village->GetSignpostLabel(), nullptr) << "the carved signpost carries the name";
+        EXPECT_EQ(village->GetSignpostLabel()->getParent(), signpost->graphics);
+
+        // The hand on the new signpost; a tap opens the naming popup.
+        letTheRewardPass(village);
+        FingerPointer* hand = mapHand(village);
+        ASSERT_NE(hand, nullptr) << "the hand shows over the signpost";
+        EXPECT_EQ(manager->GetCurrentTutorial(), 9) << "the name is still to come";
+        tapAt(drawnPointOf(signpost));
+        runFor(1.0);
+        auto* naming = dynamic_cast<EnterVillageNamePopup*>(village->FindPopup(EnterVillageNamePopup::kPopupType));
+        ASSERT_NE(naming, nullptr);
+        EXPECT_EQ(mapHand(village), nullptr);
+        EXPECT_EQ(manager->GetCurrentTutorial(), 9);
+        tap(naming->GetEditBox());
+        runFor(0.5);
+        // The land's name for the place stands in the box; the player clears
+        // it and types the village's own.
+        const std::string given = naming->GetEditBox()->getText();
+        EXPECT_EQ(given, "Meadowbrook");
+        for (size_t i = 0; i < given.size(); ++i)
+            controller_->getView()->deleteBackward();
+        controller_->getView()->insertText(name);
+        runFor(0.5);
+        tap(naming->GetContinueButton());
+        runFor(1.0);
+        EXPECT_TRUE(manager->wasTutorialPlayed(9)) << "the name ends the lesson";
+        EXPECT_NE(manager->GetCurrentTutorial(), 9);
+        EXPECT_TRUE(village->IsCaravanAllowed());
+    }
 };
 
 TEST_F(VillageTutorialsRoadTest, TheShipsHandThenTheCampThenTheFieldsLeadTheNewPlayerOn)
@@ -205,8 +302,9 @@ TEST_F(VillageTutorialsRoadTest, TheShipsHandThenTheCampThenTheFieldsLeadTheNewP
     ASSERT_NE(village->GetMapIcon(VillageScene::kFieldsIconTag), nullptr) << "the camp keeps the way to the farm";
 
     // What follows, each lesson led by its hand: the influence counter's
-    // (when it comes first), then the story challenges' in the book.
-    for (int i = 0; i < 4 && !manager->wasTutorialPlayed(42); ++i) {
+    // (when it comes first), the carved signpost the camp's herald asks for,
+    // then the story challenges' in the book.
+    for (int i = 0; i < 5 && !manager->wasTutorialPlayed(42); ++i) {
         letTheRewardPass(village);
         tapAwayDialogLines();
         letNoticesPass();
@@ -214,6 +312,12 @@ TEST_F(VillageTutorialsRoadTest, TheShipsHandThenTheCampThenTheFieldsLeadTheNewP
             tapAt(TopBar::GetCurrent()->GetInfluenceIconWorldPosition());
             runFor(1.0);
             EXPECT_TRUE(manager->wasTutorialPlayed(46)) << "the counter's tooltip ends the influence lesson";
+            continue;
+        }
+        if (manager->GetCurrentTutorial() == 9) {
+            putUpTheCarvedSignpost(village, "Thornbury");
+            if (HasFatalFailure())
+                return;
             continue;
         }
         ASSERT_EQ(manager->GetCurrentTutorial(), 42) << "the camp on the fields' spot brings the challenges' lesson";
@@ -239,6 +343,7 @@ TEST_F(VillageTutorialsRoadTest, TheShipsHandThenTheCampThenTheFieldsLeadTheNewP
         tapAwayDialogLines();
     }
     ASSERT_TRUE(manager->wasTutorialPlayed(42));
+    EXPECT_TRUE(manager->wasTutorialPlayed(9)) << "the signpost's lesson came on the way";
 
     // The fields' lesson: the hand on the fields icon, whose popup points
     // at its own enter button; entering the farm ends it.
@@ -294,6 +399,31 @@ TEST_F(VillageTutorialsRoadTest, TheShipsHandIsBroughtOnScreenWithoutADrag)
     tapAt(tapped);
     runFor(2.0);
     EXPECT_TRUE(gametest::tutorials()->wasTutorialPlayed(1));
+}
+
+TEST_F(VillageTutorialsRoadTest, TheCampsHeraldLeadsTheNewPlayerToPutUpTheCarvedSignpostAndNameTheVillage)
+{
+    VillageScene* village = villageWithTheCamp();
+    ASSERT_NE(village, nullptr);
+    TutorialManager* manager = gametest::tutorials();
+    ASSERT_NE(manager, nullptr);
+    // The herald's line on the camp; once tapped away, the signpost's lesson
+    // (after the influence counter's, when that one came first).
+    letTheRewardPass(village);
+    ASSERT_TRUE(gametest::dialogLineWaiting()) << "the camp's herald speaks";
+    tapAwayDialogLines();
+    runFor(1.0);
+    if (manager->GetCurrentTutorial() == 46) {
+        letTheRewardPass(village);
+        tapAt(TopBar::GetCurrent()->GetInfluenceIconWorldPosition());
+        runFor(1.0);
+    }
+    putUpTheCarvedSignpost(village, "Thornbury");
+    EXPECT_EQ(Profile::getInstance()->GetVillageName(1), "Thornbury");
+    EXPECT_EQ(village->GetSignpostLabel()->getString(), "Thornbury");
+    // With the carved signpost standing the lesson declines, even unplayed.
+    gametest::resetTutorials();
+    EXPECT_FALSE(manager->playTutorial(village, 9));
 }
 
 TEST_F(VillageTutorialsRoadTest, LessonsWaitWhenTheirVillagePopupOrBuildingIsNotThere)
