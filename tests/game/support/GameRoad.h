@@ -79,7 +79,11 @@ protected:
         kiln::Director::getInstance()->setTimeSource(clock_.source());
         testing::internal::CaptureStdout();
         controller_ = std::make_unique<AppController>();
-        EXPECT_TRUE(controller_->didFinishLaunchingWithOptions({}));
+        // A seed of our own, as the headless runs give one: every run of a
+        // road deals the same boards and drops.
+        AppController::LaunchOptions options;
+        options.seed = launchSeed_;
+        EXPECT_TRUE(controller_->didFinishLaunchingWithOptions(options));
         MainMenuScene* menu = nullptr;
         for (int i = 0; i < 900 && !(menu && menu->IsMenuShown()); ++i) {
             frame();
@@ -380,6 +384,7 @@ protected:
     testsupport::ManualClock clock_;
     host::RefreshClock refresh_{host::RefreshClock::Mode::virtualTime};
     std::unique_ptr<AppController> controller_;
+    uint32_t launchSeed_ = 7;
     std::string startLog_;
     // The first launch's age gate, answered as a run nobody plays answers it.
     gametest::TermsGateAnswer terms_;

@@ -25,6 +25,7 @@
 #include "UI/MWButton.h"
 #include "UI/MessagePopup.h"
 #include "UI/TopBar.h"
+#include "Kingdom/EnterVillageNamePopup.h"
 #include "Village/VillageScene.h"
 #include "game/support/ChainFinder.h"
 #include "game/village/ShopRoad.h"
@@ -58,9 +59,15 @@ protected:
             runFor(1.0);
             return true;
         }
-        // The camp's lesson: its row in the shop, bought.
+        // The naming popup of the signpost's lesson: the name it offers, kept.
+        if (auto* naming = dynamic_cast<EnterVillageNamePopup*>(village->FindPopup(EnterVillageNamePopup::kPopupType))) {
+            tap(naming->GetContinueButton());
+            runFor(1.0);
+            return true;
+        }
+        // The camp's and the carved signpost's lessons: the row in the shop, bought.
         if (auto* shop = dynamic_cast<ShopPopup*>(village->FindPopup(1))) {
-            if (current == 2 && selectEntity(shop, 96)) {
+            if ((current == 2 && selectEntity(shop, 96)) || (current == 9 && selectEntity(shop, 169))) {
                 tap(shop->GetInfoPanel()->GetBuyButton());
                 runFor(1.0);
                 return true;
@@ -214,7 +221,7 @@ TEST_F(FirstSessionRoadTest, TheFirstSessionsTutorialsCompleteInOrderAndNoneLeav
     for (int type : TutorialManager::getInstance()->GetRequestLog())
         seen << " " << type;
     seen << ")";
-    const std::vector<int> firstSteps = {1, 2, 46, 42, 3, 5};
+    const std::vector<int> firstSteps = {1, 2, 46, 42, 9, 3, 5};
     ASSERT_GE(completed_.size(), firstSteps.size()) << seen.str();
     EXPECT_EQ(std::vector<int>(completed_.begin(), completed_.begin() + firstSteps.size()), firstSteps) << seen.str();
     TutorialManager* manager = TutorialManager::getInstance();
