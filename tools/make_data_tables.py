@@ -371,9 +371,9 @@ ENTITIES = [
     # (spot 6) shows the village's name.
     (121, 1, 1, "signpost", "building_signpost", 1, 6, 0, 0, -1, -1, -1, -1, 0, -1, -1, 6, 0, 0, 0, 1, 0, 0, -1),
     # The carved signpost: the first village's lesson has a new player put it up over the plain one once the
-    # camp stands (the camp's herald asks for it, dialog 9), then tap it and give the village its name. The
-    # villagers carve it for nothing: the camp took the ship's last coin.
-    (169, 1, 1, "carved_signpost", "building_signpost_carved", 1, 6, 5, 0, lst(121), lst(96), -1, -1, 0, -1, -1,
+    # camp stands (the camp's herald asks for it, dialog 9), then tap it and give the village its name. It is
+    # paid with what the ship's cargo leaves after the camp.
+    (169, 1, 1, "carved_signpost", "building_signpost_carved", 1, 6, 5, 20, lst(121), lst(96), -1, -1, 0, -1, -1,
      6, 0, 0, 0, 1, 0, 0, -1),
     # The guild hall: once the first village has it, that village opens the in-app shop and sharing, and
     # its farm offers the doubled year. No village offers it to build yet.
@@ -391,10 +391,10 @@ ENTITIES = [
     # The trade port (spot 505): its ships trade offers of categories 1 and 2, three at a time.
     (1013, 1, 1, "trade_port", "building_harbour", 1, 14, 0, 0, -1, -1, -1, -1, 0, -1, lst(74, 1, 1, 74, 2, 1, 75, 3, 0),
      505, 0, 0, 0, 1, 0, 0, -1),
-    # The first village's ship lies at its jetty (spot 8) from the start, its cargo of 30 gold ready once
+    # The first village's ship lies at its jetty (spot 8) from the start, its cargo of 50 gold ready once
     # (no bonus time: it is not loaded again). The first lesson has the player tap it for that drop: a new
-    # player has no gold, and the camp the next lesson asks for costs those 30.
-    (120, 1, 1, "ship", "building_harbour", 1, 29, 0, 0, -1, -1, -1, lst(1, 1, 30), 0, -1, -1, 8, 0, 0, 0, 1, 0, 0,
+    # player has no gold, and the camp (30) and the carved signpost (20) the next lessons ask for cost those 50.
+    (120, 1, 1, "ship", "building_harbour", 1, 29, 0, 0, -1, -1, -1, lst(1, 1, 50), 0, -1, -1, 8, 0, 0, 0, 1, 0, 0,
      -1),
     # The camp: the first building the lessons have a new player buy, cheap in gold. It rises on the
     # fields' spot (501) in place of the bare fields, whose way to the farm it keeps: a build on that spot

@@ -126,6 +126,14 @@ TEST_F(KingdomShareRoadTest, TheSharedPictureIsTheMapWithoutTheInterfaceWhichSho
         kingdom->ClosePopup(kingdom->GetTopPopup()->GetPopupType());
         runFor(0.5);
     }
+    // The herald's line on the finished village brings the next site's
+    // teaser; the player reads it and taps the open map to put it away.
+    const kiln::Size screen = kiln::Director::getInstance()->getWinSize();
+    for (int i = 0; i < 3 && map()->isSpoilerBubbleVisible(); ++i) {
+        tapAt(kiln::Vec2(screen.width * 0.15f, screen.height * 0.5f));
+        runFor(1.0);
+    }
+    ASSERT_FALSE(map()->isSpoilerBubbleVisible());
     LandVillage* village = map()->mmVillages.at(1);
     const kiln::Vec2 villageAt = mapOnScreen(village->getPosition()) + kiln::Vec2(0, 40);
 

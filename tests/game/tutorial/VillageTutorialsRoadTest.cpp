@@ -230,6 +230,56 @@ protected:
         EXPECT_NE(manager->GetCurrentTutorial(), 9);
         EXPECT_TRUE(village->IsCaravanAllowed());
     }
+
+    // The lessons that follow the camp, each played as its hand leads, until
+    // `stopAt` is current or none of them is left: the influence counter's,
+    // the story challenges' in the book, the carved signpost's.
+    void followTheLessonsAfterTheCamp(VillageScene* village, int stopAt)
+    {
+        TutorialManager* manager = gametest::tutorials();
+        BottomMenuBar* bar = village->GetBottomMenuBar();
+        ASSERT_NE(bar, nullptr);
+        for (int i = 0; i < 6; ++i) {
+            letTheRewardPass(village);
+            tapAwayDialogLines();
+            letNoticesPass();
+            const int current = manager->GetCurrentTutorial();
+            if (current == stopAt)
+                return;
+            if (current == 46) {
+                tapAt(TopBar::GetCurrent()->GetInfluenceIconWorldPosition());
+                runFor(1.0);
+                EXPECT_TRUE(manager->wasTutorialPlayed(46)) << "the counter's tooltip ends the influence lesson";
+            } else if (current == 9) {
+                putUpTheCarvedSignpost(village, "Thornbury");
+                if (testing::Test::HasFatalFailure())
+                    return;
+            } else if (current == 42) {
+                ASSERT_NE(bar->GetForcingListener(), nullptr) << "the hand leads into the book";
+                tap(bar->GetAlmanacButton());
+                runFor(1.0);
+                auto* book = dynamic_cast<Almanac*>(village->FindPopup(17));
+                ASSERT_NE(book, nullptr);
+                // The book may open on the challenges' page itself (its news);
+                // otherwise its hand points at that tab.
+                if (book->GetCurrentMode() != kAlmanacModeChallenges) {
+                    ASSERT_EQ(book->GetPointedMode(), kAlmanacModeChallenges) << "book open on " << book->GetCurrentMode();
+                    ASSERT_NE(book->GetTutorialFinger(), nullptr);
+                    AlmanacTab* tab = book->FindTabButton(kAlmanacModeChallenges);
+                    ASSERT_NE(tab, nullptr);
+                    tap(tab->GetIcon());
+                    runFor(0.5);
+                }
+                EXPECT_EQ(book->GetTutorialFinger(), nullptr);
+                tapAwayDialogLines();
+                tap(book->GetCloseButton());
+                runFor(1.0);
+                tapAwayDialogLines();
+            } else {
+                return;
+            }
+        }
+    }
 };
 
 TEST_F(VillageTutorialsRoadTest, TheShipsHandThenTheCampThenTheFieldsLeadTheNewPlayerOn)
@@ -302,46 +352,11 @@ TEST_F(VillageTutorialsRoadTest, TheShipsHandThenTheCampThenTheFieldsLeadTheNewP
     ASSERT_NE(village->GetMapIcon(VillageScene::kFieldsIconTag), nullptr) << "the camp keeps the way to the farm";
 
     // What follows, each lesson led by its hand: the influence counter's
-    // (when it comes first), the carved signpost the camp's herald asks for,
-    // then the story challenges' in the book.
-    for (int i = 0; i < 5 && !manager->wasTutorialPlayed(42); ++i) {
-        letTheRewardPass(village);
-        tapAwayDialogLines();
-        letNoticesPass();
-        if (manager->GetCurrentTutorial() == 46) {
-            tapAt(TopBar::GetCurrent()->GetInfluenceIconWorldPosition());
-            runFor(1.0);
-            EXPECT_TRUE(manager->wasTutorialPlayed(46)) << "the counter's tooltip ends the influence lesson";
-            continue;
-        }
-        if (manager->GetCurrentTutorial() == 9) {
-            putUpTheCarvedSignpost(village, "Thornbury");
-            if (HasFatalFailure())
-                return;
-            continue;
-        }
-        ASSERT_EQ(manager->GetCurrentTutorial(), 42) << "the camp on the fields' spot brings the challenges' lesson";
-        ASSERT_NE(bar->GetForcingListener(), nullptr) << "the hand leads into the book";
-        tap(bar->GetAlmanacButton());
-        runFor(1.0);
-        auto* book = dynamic_cast<Almanac*>(village->FindPopup(17));
-        ASSERT_NE(book, nullptr);
-        // The book may open on the challenges' page itself (its news);
-        // otherwise its hand points at that tab.
-        if (book->GetCurrentMode() != kAlmanacModeChallenges) {
-            ASSERT_EQ(book->GetPointedMode(), kAlmanacModeChallenges) << "book open on " << book->GetCurrentMode();
-            ASSERT_NE(book->GetTutorialFinger(), nullptr);
-            AlmanacTab* tab = book->FindTabButton(kAlmanacModeChallenges);
-            ASSERT_NE(tab, nullptr);
-            tap(tab->GetIcon());
-            runFor(0.5);
-        }
-        EXPECT_EQ(book->GetTutorialFinger(), nullptr);
-        tapAwayDialogLines();
-        tap(book->GetCloseButton());
-        runFor(1.0);
-        tapAwayDialogLines();
-    }
+    // (when it comes first), the story challenges' in the book, the carved
+    // signpost the camp's herald asks for.
+    followTheLessonsAfterTheCamp(village, TutorialManager::kNoTutorial);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(manager->wasTutorialPlayed(42));
     EXPECT_TRUE(manager->wasTutorialPlayed(9)) << "the signpost's lesson came on the way";
 
@@ -413,11 +428,10 @@ TEST_F(VillageTutorialsRoadTest, TheCampsHeraldLeadsTheNewPlayerToPutUpTheCarved
     ASSERT_TRUE(gametest::dialogLineWaiting()) << "the camp's herald speaks";
     tapAwayDialogLines();
     runFor(1.0);
-    if (manager->GetCurrentTutorial() == 46) {
-        letTheRewardPass(village);
-        tapAt(TopBar::GetCurrent()->GetInfluenceIconWorldPosition());
-        runFor(1.0);
-    }
+    // The lessons queued before it (the influence counter's, the book's)
+    // come first.
+    followTheLessonsAfterTheCamp(village, 9);
+    ASSERT_FALSE(HasFatalFailure());
     putUpTheCarvedSignpost(village, "Thornbury");
     EXPECT_EQ(Profile::getInstance()->GetVillageName(1), "Thornbury");
     EXPECT_EQ(village->GetSignpostLabel()->getString(), "Thornbury");
