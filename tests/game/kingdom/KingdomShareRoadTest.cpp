@@ -61,10 +61,7 @@ protected:
     // menu's player met the age gate is kept for the test.
     KingdomScene* continueToTheKingdomWithTheFirstVillageFinished()
     {
-        if (!reachTheFirstVillage())
-            return nullptr;
-        quit();
-        MainMenuScene* menu = start();
+        MainMenuScene* menu = backAtTheMenuAfterTheFirstVillage();
         if (!menu)
             return nullptr;
         coppaModeAtTheMenu_ = Settings::getInstance()->meCoppaMode;

@@ -119,6 +119,16 @@ protected:
         return village;
     }
 
+    // A player who has been in the first village, back at the main menu
+    // after the game was quit and started again.
+    MainMenuScene* backAtTheMenuAfterTheFirstVillage()
+    {
+        if (!reachTheFirstVillage())
+            return nullptr;
+        quit();
+        return start();
+    }
+
     // What a test's player brings to the first village, set once the menu
     // shows (the game's managers are up by then).
     virtual void onMenuShown() {}

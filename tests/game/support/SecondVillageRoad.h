@@ -55,10 +55,7 @@ protected:
 
     VillageScene* continueIntoALaterVillage(int villageId, const std::function<void(Profile*)>& prepare = {})
     {
-        if (!reachTheFirstVillage())
-            return nullptr;
-        quit();
-        MainMenuScene* menu = start();
+        MainMenuScene* menu = backAtTheMenuAfterTheFirstVillage();
         if (!menu)
             return nullptr;
         Profile* profile = Profile::getInstance();
