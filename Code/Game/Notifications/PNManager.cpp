@@ -203,7 +203,11 @@ bool PNManager::HandleEvent(const ORVEvent* event)
         break;
     case kORVEventDisplayAdRewardDialog:
         if (const auto* data = event->GetDataAs<DisplayAdRewardDialogData>()) {
-            Record record{data->mValue1, {}, data->mValue2, data->mValue3, data->mCallback};
+            Record record;
+            record.value = data->mValue1;
+            record.value2 = data->mValue2;
+            record.value3 = data->mValue3;
+            record.callback = data->mCallback;
             AddNotification(kAdRewardDialog, std::move(record));
         }
         break;

@@ -237,7 +237,8 @@ TEST_F(CoveredPuzzlesTest, AResumedBoardDrawsThePiecesOnBackgroundPiecesAsInPlay
         ASSERT_NE(piece, nullptr);
         EXPECT_EQ(piece->GetPartner() != nullptr, cell.covered);
         EXPECT_FLOAT_EQ(piece->GetContainer()->getScale(), cell.covered ? inPlay : plain);
-        if (cell.covered)
+        if (cell.covered) {
             EXPECT_FLOAT_EQ(piece->GetPartner()->GetContainer()->getScale(), plain) << "the background piece";
+        }
     }
 }

@@ -139,8 +139,9 @@ TEST_F(EnterCavePopupTest, ShortOfGoldWithStockWorthThePriceTheSellingTutorialIs
         EnterCavePopup* popup = openCave(false);
         ASSERT_NE(popup, nullptr);
         advance(0.5);
-        if (c.newPlayer)
+        if (c.newPlayer) {
             EXPECT_NE(gametest::tutorials()->GetCurrentTutorial(), -1) << "a first lesson runs";
+        }
         const std::vector<int>& asked = gametest::tutorialRequests();
         EXPECT_EQ(std::count(asked.begin(), asked.end(), 29), c.offered ? 1 : 0);
         EXPECT_EQ(popup->GetFinger(), nullptr);

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TableConnectionsCase{"CloversNotOntoTheJoker", 1, 2, 3, {1, 1, 269}, 2, {}},
                     TableConnectionsCase{"RuneOntoCoal", 2, 11, 14, {254, 13, 13}, 3, {{254, 1}}},
                     TableConnectionsCase{"CoalNotOntoTheRune", 2, 11, 14, {13, 13, 254}, 2, {{254, 1}}}),
-    [](const testing::TestParamInfo<TableConnectionsCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TableConnectionsCase>& row) { return std::string(row.param.name); });
 
 // Rules made for a test carry the same connections as the village's own.
 using TableConnectionsRulesTest = BoardSceneFixture;

@@ -79,8 +79,9 @@ protected:
         auto* offer = dynamic_cast<SpecialOfferPopup*>(village->FindPopup(SpecialOfferPopup::kType));
         if (offer) {
             EXPECT_NE(offer->GetOffer(), nullptr);
-            if (offer->GetOffer())
+            if (offer->GetOffer()) {
                 EXPECT_EQ(offer->GetOffer()->category, kBoostCategory);
+            }
             EXPECT_EQ(manager()->GetCurrentTutorial(), kBoostLesson) << "the lesson waits for the offer";
         }
         return offer;

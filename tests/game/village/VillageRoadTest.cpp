@@ -162,8 +162,9 @@ TEST_F(VillageRoadTest, APlayerReachesTheVillagePlaysItsFarmAndComesBackToIt)
     EXPECT_EQ(Profile::getInstance()->CurrentBoard, -1);
     EXPECT_EQ(village->GetVillageDefinition()->GetBoardVisits(1), 1);
     // Leaving before the look ends that lesson: it is not asked for again.
-    if (resourceLesson)
+    if (resourceLesson) {
         EXPECT_TRUE(TutorialManager::getInstance()->wasTutorialPlayed(27));
+    }
     EXPECT_NE(TutorialManager::getInstance()->GetCurrentTutorial(), 27);
     quit();
 
