@@ -1,6 +1,7 @@
 // A rune pack bought from marlwick2 itself, run headless with a touch script
-// (touch-scripts/): the player continues into the first village, taps the
-// top bar's runes "+" and the pack's price; the store (its settings file)
+// (touch-scripts/): the player continues into the second village, closes
+// what a returning player is shown, taps the top bar's runes "+" and the
+// pack's price; the store (its settings file)
 // charges the pack but the game is killed before it hears of it. The
 // restart credits the pack, once; a second restart pays nothing more. What
 // each run left is read back from its save by a launch of this process's
@@ -78,9 +79,10 @@ protected:
 TEST_F(RunePackHeadlessRunTest, APackChargedBeforeTheGameIsKilledIsCreditedOnceAtTheRestartAndNeverAgain)
 {
     testsupport::TempDir folder("marlwick-rune-pack");
-    // The player, as this process's game saved them: in the first village,
+    // The player, as this process's game saved them: in the second village,
     // able to buy, with a few runes.
-    ASSERT_NE(reachTheFirstVillage(), nullptr);
+    VillageScene* village = reachTheSecondVillage(bringRunes);
+    ASSERT_NE(village, nullptr);
     const int runes = Profile::getInstance()->Runes;
     const int pack = runesInThePack();
     ASSERT_GT(pack, 0);
@@ -105,18 +107,23 @@ TEST_F(RunePackHeadlessRunTest, APackChargedBeforeTheGameIsKilledIsCreditedOnceA
     EXPECT_EQ(unfinishedInJournal(folder.path()), 1) << "charged, not finished";
     EXPECT_EQ(runesSavedIn(folder.path()), runes) << "nothing credited before the kill";
 
-    // The restart: the store hands the charge over again; it is credited.
-    auto restart = [&] {
-        return gametest::runGame(folder.path(), {"--headless", "--frames", "600", "--terms-age", "30", "--seed", "8"});
-    };
-    ASSERT_EQ(restart(), 0) << gametest::logOf(folder.path());
+    // The restart: the store hands the charge over again at launch, and the
+    // credit is on the disk before the store hears it is finished: killed
+    // at the main menu, after the loading steps that follow, the game left
+    // it saved.
+    ASSERT_TRUE(gametest::runGameAndKillAt(folder.path(),
+                                           {"--headless", "--frames", "600", "--terms-age", "30", "--seed", "8"},
+                                           "Loading::InitializeDynamicConfig"))
+        << gametest::logOf(folder.path());
     log = gametest::logOf(folder.path());
     EXPECT_EQ(occurrences(log, "IAP Helper transaction completed - " + product + "!"), 1) << log;
     EXPECT_EQ(unfinishedInJournal(folder.path()), 0) << "finished with the store";
     EXPECT_EQ(runesSavedIn(folder.path()), runes + pack) << "credited once";
 
-    // Another restart: nothing is handed over, nothing paid again.
-    ASSERT_EQ(restart(), 0) << gametest::logOf(folder.path());
+    // Another restart, to its end: nothing is handed over, nothing paid
+    // again.
+    ASSERT_EQ(gametest::runGame(folder.path(), {"--headless", "--frames", "600", "--terms-age", "30", "--seed", "9"}), 0)
+        << gametest::logOf(folder.path());
     log = gametest::logOf(folder.path());
     EXPECT_EQ(log.find("IAP Helper transaction completed"), std::string::npos) << log;
     EXPECT_EQ(runesSavedIn(folder.path()), runes + pack) << "not credited twice";
