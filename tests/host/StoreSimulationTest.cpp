@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "Host/StoreSimulation.h"
 #include "support/TempDir.h"
@@ -203,6 +205,44 @@ TEST_F(StoreSimulationTest, VerdictsPerProductAndTheSettingsFile)
     store->verifyPurchase(upgrade, keep);
     EXPECT_EQ(verdicts, (std::vector<std::string>{gems.identifier + "=0"})) << "no answer for the upgrade";
     EXPECT_EQ(store->callsStartingWith("verifyPurchase").size(), 2u) << "both asks are recorded";
+}
+
+// The store's settings hold its receipt key: without a file the built-in
+// one and the store's ordinary answers; a line it cannot read is logged and
+// skipped, the defaults kept.
+TEST_F(StoreSimulationTest, WithoutASettingsFileTheDefaultsAndABadLineIsLoggedAndSkipped)
+{
+    struct Case {
+        const char* name;
+        const char* settings; // null: no file
+        std::vector<std::string> logged;
+    };
+    const Case cases[] = {
+        {"no file", nullptr, {}},
+        {"bad lines", "outcome com.test.gems sometimes\nreceiptKey\ncanMakePayments\nnonsense here\n",
+         {"StoreSimulation: unknown outcome sometimes", "StoreSimulation: settings line skipped: receiptKey",
+          "StoreSimulation: settings line skipped: canMakePayments", "StoreSimulation: settings line skipped: nonsense here"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.path() / "Store");
+        if (c.settings) {
+            fs::create_directories(dir.path() / "Store");
+            std::ofstream(dir.path() / "Store" / "settings.txt") << c.settings;
+        }
+        testing::internal::CaptureStdout();
+        auto store = launch(true);
+        const std::string log = testing::internal::GetCapturedStdout();
+        for (const std::string& line : c.logged)
+            EXPECT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_EQ(store->receiptKey(), StoreSimulation::kDefaultReceiptKey);
+        EXPECT_TRUE(store->canMakePayments());
+        store->addPayment("com.test.gems");
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0].state, StoreTransactionState::Purchased);
+        EXPECT_TRUE(store->isSignatureValid(heard[0]));
+        EXPECT_EQ(heard[0].signature, StoreSimulation::sign(heard[0].receipt, StoreSimulation::kDefaultReceiptKey));
+    }
 }
 
 TEST_F(StoreSimulationTest, AnAnswerArrivingInsideAnotherWaitsForItToReturn)

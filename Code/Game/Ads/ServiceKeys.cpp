@@ -1,35 +1,49 @@
 #include "Ads/ServiceKeys.h"
 
-#include <rapidjson/document.h>
+#include <memory>
 
-#include "Data/TableReader.h"
-#include "kiln/base/JsonText.h"
+#include "Helpers/SettingsFile.h"
 #include "kiln/base/Log.h"
 
-ServiceKeys ServiceKeys::FromJson(const std::string& json)
+namespace {
+
+std::unique_ptr<ServiceKeys>& currentServiceKeys()
 {
-    ServiceKeys keys;
-    rapidjson::Document document;
-    kiln::parseJson(document, json);
-    if (document.HasParseError() || !document.IsObject())
-        return keys;
-    auto read = [&document](const char* name, std::string& into) {
-        const auto it = document.FindMember(name);
-        if (it != document.MemberEnd() && it->value.IsString() && it->value.GetStringLength() > 0)
-            into.assign(it->value.GetString(), it->value.GetStringLength());
-    };
-    read("fuseboxxApplicationId", keys.fuseboxxApplicationId);
-    read("attributionAdvertiserId", keys.attributionAdvertiserId);
-    read("attributionConversionKey", keys.attributionConversionKey);
-    read("analyticsKey", keys.analyticsKey);
+    static std::unique_ptr<ServiceKeys> keys;
     return keys;
+}
+
+} // namespace
+
+void ServiceKeys::applyJson(const std::string& json, const std::string& source)
+{
+    rapidjson::Document document;
+    if (!parseSettingsObject(json, source, "ServiceKeys", document))
+        return;
+    auto read = [&](const char* name, std::string& into) {
+        const auto it = document.FindMember(name);
+        if (it == document.MemberEnd())
+            return;
+        // The name only: the value may be a key.
+        if (it->value.IsString() && it->value.GetStringLength() > 0)
+            into.assign(it->value.GetString(), it->value.GetStringLength());
+        else
+            kiln::log("ServiceKeys: %s in %s is not a text; ignored", name, source.c_str());
+    };
+    read("fuseboxxApplicationId", fuseboxxApplicationId);
+    read("attributionAdvertiserId", attributionAdvertiserId);
+    read("attributionConversionKey", attributionConversionKey);
+    read("analyticsKey", analyticsKey);
 }
 
 const ServiceKeys& ServiceKeys::get()
 {
-    static const ServiceKeys keys = [] {
-        const std::string text = ReadFileToString("Config/ServiceKeys.json");
-        return text.empty() ? ServiceKeys() : FromJson(text);
-    }();
-    return keys;
+    if (!currentServiceKeys())
+        currentServiceKeys() = loadInstallationSettings<ServiceKeys>("ServiceKeys.json");
+    return *currentServiceKeys();
+}
+
+void ServiceKeys::reset()
+{
+    currentServiceKeys().reset();
 }

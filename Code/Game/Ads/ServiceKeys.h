@@ -2,8 +2,10 @@
 // The identifiers and keys of the outside services (the ads and analytics
 // service's application id, the attribution SDK's advertiser id and
 // conversion key, the analytics SDK's key): settings, read once from
-// "Config/ServiceKeys.json" in the bundle, each member optional, with these
-// defaults. Logs show them masked.
+// "Config/ServiceKeys.json" of the bundle, then from "ServiceKeys.json" of
+// the documents folder, key by key over these defaults. A file that is not a
+// JSON object, or a key that is not a text, is logged and skipped. Logs
+// show the keys masked.
 #include <string>
 
 struct ServiceKeys {
@@ -13,7 +15,8 @@ struct ServiceKeys {
     std::string analyticsKey = "T7WMB2XKD9HGPA4ZLC6N";
 
     static const ServiceKeys& get();
-    // Members of a JSON object over the defaults; the defaults alone for
-    // anything else.
-    static ServiceKeys FromJson(const std::string& json);
+    // The files are read again at the next get() (a test's next launch).
+    static void reset();
+    // These keys with the members of a JSON object text over them.
+    void applyJson(const std::string& json, const std::string& source);
 };

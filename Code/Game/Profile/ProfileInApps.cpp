@@ -14,6 +14,7 @@
 #include "Data/VillageDefinition.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Localisation/LocalisationManager.h"
+#include "Save/CloudSaveManager.h"
 #include "Scenes/MWScene.h"
 #include "InApp/InApp.h"
 #include "Ads/Fuseboxx.h"
@@ -355,6 +356,13 @@ void Profile::HandleInAppTransaction(bool success, bool restored, bool replayed,
                     UnlockedCrests.insert(r.type);
     }
 
+    // What a purchase granted is the player's from now on, and the store
+    // hears the transaction is finished as soon as this returns: it goes to
+    // the disk even at the main menu (where the journal's purchases come
+    // back at launch), whose writes otherwise wait for the game proper.
+    if (definition && success)
+        if (CloudSaveManager* saves = CloudSaveManager::getInstance())
+            saves->enableSaveDumping();
     SaveWithAchievements();
     MWScene* scene = runningScene();
     if (scene)

@@ -55,13 +55,8 @@ bool ServerSettings::hasSecureOrigin() const
 
 const ServerSettings& ServerSettings::current()
 {
-    if (!currentServerSettings()) {
-        auto settings = std::make_unique<ServerSettings>();
-        const host::FileLocations& locations = kiln::FileUtilsApple::fileLocations();
-        applySettingsFile(*settings, locations.bundleFolder() / "Config" / "ServerSettings.json");
-        applySettingsFile(*settings, locations.documentsFolder() / "ServerSettings.json");
-        currentServerSettings() = std::move(settings);
-    }
+    if (!currentServerSettings())
+        currentServerSettings() = loadInstallationSettings<ServerSettings>("ServerSettings.json");
     return *currentServerSettings();
 }
 

@@ -39,13 +39,8 @@ void SocialSettings::applyJson(const std::string& json, const std::string& sourc
 
 const SocialSettings& SocialSettings::current()
 {
-    if (!currentSocialSettings()) {
-        auto settings = std::make_unique<SocialSettings>();
-        const host::FileLocations& locations = kiln::FileUtilsApple::fileLocations();
-        applySettingsFile(*settings, locations.bundleFolder() / "Config" / "SocialSettings.json");
-        applySettingsFile(*settings, locations.documentsFolder() / "SocialSettings.json");
-        currentSocialSettings() = std::move(settings);
-    }
+    if (!currentSocialSettings())
+        currentSocialSettings() = loadInstallationSettings<SocialSettings>("SocialSettings.json");
     return *currentSocialSettings();
 }
 

@@ -155,9 +155,7 @@ protected:
     // for touches, in a device region.
     static void forgetTheTermsAnswer(const std::string& region)
     {
-        std::error_code ignored;
-        for (const char* store : {"Terms_DataStore", "Pellamore_Shared_DataStore"})
-            std::filesystem::remove(terms::DataStore::documentsFolder() / store, ignored);
+        gametest::forgetTheStoredTermsAnswer();
         terms::AgeVerificationViewController::setAutomaticAnswer(std::nullopt);
         terms::TermsMaxmind::setDeviceRegionSource([region] { return region; });
     }

@@ -1,24 +1,28 @@
 #pragma once
 // marlwick2 itself, run as a child process in a folder of its own (its
-// home there, its output in log.txt), as the README runs it headless. The
+// home there, its output in log.txt), as the README runs it headless, to
+// its end or killed mid-run. The
 // including source is given MARLWICK2_EXECUTABLE by tests/CMakeLists.txt.
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
 
 namespace gametest {
 
-// Runs the game in the folder with its own home there; its exit status, or
-// -1 when it could not be started or did not exit normally.
-inline int runGame(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
+// Starts the game in the folder with its own home there, its output in
+// log.txt; the child's id, or -1 when it could not be started.
+inline pid_t startGame(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
 {
     // The game keeps the suite's drawing interval (KILN_DRAW_INTERVAL): it
     // draws every frame it saves a picture of, and the frames between
@@ -48,12 +52,46 @@ inline int runGame(const std::filesystem::path& folder, const std::vector<std::s
     pid_t child = 0;
     const int started = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (started != 0)
-        return -1;
+    return started == 0 ? child : -1;
+}
+
+// Runs the game in the folder with its own home there; its exit status, or
+// -1 when it could not be started or did not exit normally.
+inline int runGame(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
+{
+    const pid_t child = startGame(folder, arguments);
     int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+// Runs the game and kills it (SIGKILL: no closing save, no word to anyone)
+// as soon as its log shows the line; true when it was killed so, false when
+// it ended first, could not start, or the line did not come within the time.
+inline bool runGameAndKillAt(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
+                             const std::string& line, std::chrono::seconds patience = std::chrono::seconds(300))
+{
+    const pid_t child = startGame(folder, arguments);
+    if (child < 0)
+        return false;
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < giveUp) {
+        if (waitpid(child, &status, WNOHANG) == child)
+            return false;
+        std::ifstream in(folder / "log.txt");
+        const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (log.find(line) != std::string::npos) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return false;
 }
 
 // What the last run in the folder wrote.

@@ -1,0 +1,132 @@
+// A rune pack bought from marlwick2 itself, run headless with a touch script
+// (touch-scripts/): the player continues into the second village, closes
+// what a returning player is shown, taps the top bar's runes "+" and the
+// pack's price; the store (its settings file)
+// charges the pack but the game is killed before it hears of it. The
+// restart credits the pack, once; a second restart pays nothing more. What
+// each run left is read back from its save by a launch of this process's
+// game.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "RunesShopRoad.h"
+#include "Scenes/MainMenuScene.h"
+#include "game/support/ForgetTheStore.h"
+#include "game/support/RunTheGame.h"
+#include "kiln/platform/ios/FileUtilsApple.h"
+#include "support/SourcePaths.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RunePackHeadlessRunTest : public gametest::RunesShopRoad {
+protected:
+    void TearDown() override
+    {
+        gametest::RunesShopRoad::TearDown();
+        gametest::forgetTheStore();
+    }
+
+    static fs::path documents() { return kiln::FileUtilsApple::fileLocations().documentsFolder(); }
+
+    static void copyFiles(const fs::path& from, const fs::path& to)
+    {
+        fs::create_directories(to);
+        for (const fs::directory_entry& entry : fs::directory_iterator(from))
+            if (entry.is_regular_file())
+                fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
+
+    // The runes the save of the run's folder holds, as a launch of this
+    // process's game on a copy of it finds them; -1 when it finds no menu.
+    int runesSavedIn(const fs::path& folder)
+    {
+        quit();
+        copyFiles(folder / "Documents", documents());
+        if (!start())
+            return -1;
+        const int runes = Profile::getInstance()->Runes;
+        quit();
+        return runes;
+    }
+
+    // The transactions the store still holds for the game (its journal).
+    static int unfinishedInJournal(const fs::path& folder)
+    {
+        std::ifstream in(folder / "Store" / "journal.txt");
+        std::string line;
+        int count = 0;
+        while (std::getline(in, line))
+            count += line.rfind("transaction\t", 0) == 0;
+        return count;
+    }
+
+    static int occurrences(const std::string& text, const std::string& part)
+    {
+        int count = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++count;
+        return count;
+    }
+};
+
+TEST_F(RunePackHeadlessRunTest, APackChargedBeforeTheGameIsKilledIsCreditedOnceAtTheRestartAndNeverAgain)
+{
+    testsupport::TempDir folder("marlwick-rune-pack");
+    // The player, as this process's game saved them: in the second village,
+    // able to buy, with a few runes.
+    VillageScene* village = reachTheSecondVillage(bringRunes);
+    ASSERT_NE(village, nullptr);
+    const int runes = Profile::getInstance()->Runes;
+    const int pack = runesInThePack();
+    ASSERT_GT(pack, 0);
+    const std::string product = runePack()->productIdentifier;
+    quit();
+    copyFiles(documents(), folder.path() / "Documents");
+    gametest::setLocale(folder.path(), "en_US");
+    // The store charges the pack, and the game is gone before it hears.
+    fs::create_directories(folder.path() / "Store");
+    std::ofstream(folder.path() / "Store" / "settings.txt") << "outcome " << product << " interrupted\n";
+
+    const fs::path script = testsupport::testsFolder() / "game/shop/touch-scripts/rune-pack-charged.txt";
+    ASSERT_TRUE(gametest::runGameAndKillAt(folder.path(),
+                                           {"--headless", "--terms-age", "30", "--seed", "7", "--touch-script",
+                                            script.string()},
+                                           "screenshot saved to charged.png"))
+        << "killed once the pack is charged:\n" << gametest::logOf(folder.path());
+    std::string log = gametest::logOf(folder.path());
+    EXPECT_NE(log.find("screenshot saved to shop.png"), std::string::npos) << log;
+    EXPECT_NE(log.find("IAP Helper buying - " + product + "."), std::string::npos) << "the pack's price tapped:\n" << log;
+    EXPECT_EQ(log.find("IAP Helper transaction completed"), std::string::npos) << log;
+    EXPECT_EQ(unfinishedInJournal(folder.path()), 1) << "charged, not finished";
+    EXPECT_EQ(runesSavedIn(folder.path()), runes) << "nothing credited before the kill";
+
+    // The restart: the store hands the charge over again at launch, and the
+    // credit is on the disk before the store hears it is finished: killed
+    // at the main menu, after the loading steps that follow, the game left
+    // it saved.
+    ASSERT_TRUE(gametest::runGameAndKillAt(folder.path(),
+                                           {"--headless", "--frames", "600", "--terms-age", "30", "--seed", "8"},
+                                           "Loading::InitializeDynamicConfig"))
+        << gametest::logOf(folder.path());
+    log = gametest::logOf(folder.path());
+    EXPECT_EQ(occurrences(log, "IAP Helper transaction completed - " + product + "!"), 1) << log;
+    EXPECT_EQ(unfinishedInJournal(folder.path()), 0) << "finished with the store";
+    EXPECT_EQ(runesSavedIn(folder.path()), runes + pack) << "credited once";
+
+    // Another restart, to its end: nothing is handed over, nothing paid
+    // again.
+    ASSERT_EQ(gametest::runGame(folder.path(), {"--headless", "--frames", "600", "--terms-age", "30", "--seed", "9"}), 0)
+        << gametest::logOf(folder.path());
+    log = gametest::logOf(folder.path());
+    EXPECT_EQ(log.find("IAP Helper transaction completed"), std::string::npos) << log;
+    EXPECT_EQ(runesSavedIn(folder.path()), runes + pack) << "not credited twice";
+}
+
+} // namespace
