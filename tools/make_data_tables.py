@@ -498,9 +498,10 @@ def main():
                      scaleY=1, anchorX=0.5, anchorY=0, depth=2, puzzleGroupId=-1),
             ]))
     for part in ("castle_keep",):
+        # Parts stand on the middle of the 320-point box, as the buildings' do.
         write("Buildings_xml/%s.xml" % part, layout_xml(part, 320, 300, [
-            dict(image=part + "_walls.png", x=0, y=0, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0, depth=0),
-            dict(image=part + "_banner.png", x=-60, y=220, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0, depth=1,
+            dict(image=part + "_walls.png", x=160, y=0, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0, depth=0),
+            dict(image=part + "_banner.png", x=100, y=220, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0, depth=1,
                  r=0, g=0, b=255, a=255),
         ]))
     table("resource_def.csv", ["id"] + ["c%d" % i for i in range(1, 15)],

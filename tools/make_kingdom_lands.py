@@ -623,21 +623,24 @@ def greenvale():
     # Scenery.
     land.item("greenvale_hill.png", hill(360, 120, (92, 138, 64)), 1200, 690, -5)
     land.item("greenvale_hill.png", None, 260, 700, -5)
-    for k, (x, y) in enumerate(((120, 460), (160, 220), (420, 640), (860, 640), (900, 300), (1100, 640),
-                                (1340, 560), (1500, 520), (760, 380), (80, 620))):
+    for k, (x, y) in enumerate(((120, 460), (160, 220), (420, 640), (860, 640), (940, 600), (1100, 640),
+                                (1340, 560), (1500, 520), (360, 560), (80, 620))):
         land.item("greenvale_tree.png" if k % 3 else "greenvale_pine.png",
                   tree((70, 130, 60)) if k % 3 else pine(), x, y, 1 if y > 350 else 3)
     land.item("land_windmill.sam", None, 110, 330, 3, size=(70, 96))
     land.particles = land.doc["particles"]
-    land.particles.append({"imageName": "land_smoke_01.plist", "transformation": transform(150, 600, 4),
+    land.particles.append({"imageName": "land_smoke_01.plist", "transformation": transform(250, 500, 4),
                            "removedByDecorSpotId": 2})
     land.particles.append({"imageName": "land_smoke_01.plist", "transformation": transform(860, 520, 4),
                            "removedByPathId": 3})
     land.particles.append({"imageName": "land_barrier_01.plist", "transformation": transform(1240, 430, 4),
                            "removedByPathId": 6})
-    # Decoration spots: 1 the castle's, 2 to 4 decorations.
-    for did, dtype, x, y, depth in ((1, 1, 360, 600, 3), (2, 2, 150, 580, 3), (3, 2, 480, 660, 3),
-                                    (4, 3, 820, 300, 3)):
+    # Decoration spots: 1 the castle's, 2 to 4 decorations. The map does not
+    # scroll and shows its left edge and its middle band, so the castle
+    # stands on the river's bank within the first screen, clear of the bars
+    # and of the roads.
+    for did, dtype, x, y, depth in ((1, 1, 800, 215, 3), (2, 2, 250, 440, 3), (3, 2, 610, 250, 3),
+                                    (4, 3, 510, 495, 3)):
         land.doc["decors"].append({"decorSpotId": did, "decorSpotType": dtype,
                                    "transformation": transform(x, y, depth)})
     # Village 2's label sits above it; the others at their bottom centre.

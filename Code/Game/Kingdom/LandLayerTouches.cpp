@@ -212,13 +212,12 @@ void LandLayer::onTouchEnded(kiln::Touch* touch, kiln::Event*)
     LandDecorSpot* decorSpot = mpTouchedDecorSpot;
     mpTouchedNode = nullptr;
     mpTouchedDecorSpot = nullptr;
-    const bool wasHeld = !mpHoldAction;
     if (mpHoldAction) {
         stopAction(mpHoldAction);
         mpHoldAction = nullptr;
     }
-    if (!wasHeld)
-        hideInfoBubble();
+    // What a hold showed lasts only while the finger is down.
+    hideInfoBubble();
     if (mbPlacingDecor == 1) {
         if (decorSpot && decorSpot->getTouchRect().containsPoint(endPoint))
             onDecorSpotClicked(decorSpot);

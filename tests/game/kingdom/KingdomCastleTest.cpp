@@ -461,7 +461,7 @@ TEST_F(KingdomCastleTest, EveryStageOnTheCastlesSpotAnswersATapAsTheCastle)
     standTheKeep();
     Profile* profile = Profile::getInstance();
     TimeManager* time = TimeManager::getInstance();
-    // The castle's spot lies high on the map: the foot of each stage shows.
+    // A little above the foot of each stage, which the castle's spot shows whole.
     auto castleAt = [this] { return map()->getCastleEntity()->getPosition() + kiln::Vec2(0, 2); };
     auto expectCastleAnswers = [&](int stage) {
         SCOPED_TRACE(stage);

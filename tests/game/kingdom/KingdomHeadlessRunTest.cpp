@@ -3,9 +3,14 @@
 // into the kingdom, collects the village's tax, sends the caravan to the
 // second village by touches on what the screen shows and quits while it
 // walks; the next run finds the caravan at the stop it was heading for,
-// where its arrival is heard once.
+// where its arrival is heard once. A caravan past its last stop reaches
+// the second village, which the player founds and enters; a player whose
+// castle is open buys a piece in the shop and builds it on the map. After
+// each run its save is read by a launch of this process: what was paid is
+// paid once, what was given is there.
 #include "KingdomFixture.h"
 
+#include "Data/CastleEntityDefinition.h"
 #include "game/support/RunTheGame.h"
 #include "support/TempDir.h"
 #include "kiln/platform/Image.h"
@@ -16,6 +21,10 @@ namespace {
 
 class KingdomHeadlessRunTest : public KingdomFixture {
 protected:
+    // The lesson of the map's first visit after the first village: its
+    // lines and its finger on the next site.
+    static constexpr int kKingdomLesson = 15;
+
     // The save of a player who finished the first village on the kingdom
     // map, as this process's game wrote it, put where the game's next launch
     // in the folder reads it.
@@ -30,12 +39,46 @@ protected:
         TimeManager::getInstance()->FinishEventNow(LandLayer::VillageTaxTag(1, 1, LandLayer::kVillageTaxKind));
         TimeManager::getInstance()->Save(false);
         Profile::getInstance()->SaveWithAchievements();
+        handOver(folder);
+    }
+
+    // This process's saves, as the next launch in the folder finds them.
+    void handOver(const std::filesystem::path& folder)
+    {
         restart();
         ASSERT_TRUE(std::filesystem::exists(home() / "mw2.orvsave"));
         gametest::setLocale(folder, "en_US");
         for (const auto& entry : std::filesystem::directory_iterator(home()))
             std::filesystem::copy_file(entry.path(), folder / "Documents" / entry.path().filename(),
                                        std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // The saves a run in the folder left, read by a launch of this process.
+    void launchOnTheRunsSaves(const std::filesystem::path& folder)
+    {
+        restart();
+        stopManagers();
+        removeSaveFiles();
+        for (const auto& entry : std::filesystem::directory_iterator(folder / "Documents"))
+            if (entry.is_regular_file())
+                std::filesystem::copy_file(entry.path(), home() / entry.path().filename(),
+                                           std::filesystem::copy_options::overwrite_existing);
+        startManagers();
+    }
+
+    int run(const std::filesystem::path& folder, const char* seed, const char* script)
+    {
+        const std::filesystem::path scripts = std::filesystem::path(MARLWICK_TESTS_DIR) / "game/kingdom/touch-scripts";
+        return gametest::runGame(folder, {"--headless", "--terms-age", "30", "--seed", seed, "--touch-script",
+                                          (scripts / script).string()});
+    }
+
+    static size_t count(const std::string& text, const std::string& what)
+    {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
     }
 
     // The pixels of the wagon's pale cover in the box of side 2 * half
@@ -71,12 +114,7 @@ TEST_F(KingdomHeadlessRunTest, ATaxIsCollectedAndTheCaravanSentByTouchesIsFoundA
     const kiln::Vec2 cover(stop.x, static_cast<float>(_windowHeight) - stop.y - 18);
     restart();
 
-    const std::filesystem::path scripts = std::filesystem::path(MARLWICK_TESTS_DIR) / "game/kingdom/touch-scripts";
-    auto run = [&](const char* seed, const char* script) {
-        return gametest::runGame(folder.path(), {"--headless", "--terms-age", "30", "--seed", seed, "--touch-script",
-                                                 (scripts / script).string()});
-    };
-    ASSERT_EQ(run("7", "kingdom-sends-the-caravan.txt"), 0) << gametest::logOf(folder.path());
+    ASSERT_EQ(run(folder.path(), "7", "kingdom-sends-the-caravan.txt"), 0) << gametest::logOf(folder.path());
     std::string log = gametest::logOf(folder.path());
     for (const char* shot : {"menu.png", "kingdom.png", "taxes.png", "paid.png", "bubble.png", "go.png", "walking.png"})
         EXPECT_NE(log.find(std::string("screenshot saved to ") + shot), std::string::npos) << shot;
@@ -87,10 +125,103 @@ TEST_F(KingdomHeadlessRunTest, ATaxIsCollectedAndTheCaravanSentByTouchesIsFoundA
     EXPECT_NE(log.find("dumping save from memory to disk. success=1"), std::string::npos) << log;
     EXPECT_LT(coverPixelsAround(folder.path() / "walking.png", cover, 15), 20) << "still on its way";
 
-    ASSERT_EQ(run("8", "kingdom-caravan-waits-at-its-stop.txt"), 0) << gametest::logOf(folder.path());
+    ASSERT_EQ(run(folder.path(), "8", "kingdom-caravan-waits-at-its-stop.txt"), 0) << gametest::logOf(folder.path());
     log = gametest::logOf(folder.path());
     const size_t arrived = log.find("LandLayer::onCaravanArrivedToObstacle 1");
     ASSERT_NE(arrived, std::string::npos) << "the arrival at the first stop is replayed:\n" << log;
     EXPECT_EQ(log.find("LandLayer::onCaravanArrivedToObstacle", arrived + 1), std::string::npos) << "once";
     EXPECT_GT(coverPixelsAround(folder.path() / "again.png", cover, 15), 200) << "the caravan stands at the stop";
+}
+
+TEST_F(KingdomHeadlessRunTest, TheCaravanPastItsLastStopReachesTheSecondVillageWhichIsFoundedAndEntered)
+{
+    testsupport::TempDir folder("marlwick-kingdom");
+    // The first village finished, the caravan sent to the second and both
+    // stops of its road done (as each stop's skip does them).
+    ASSERT_NE(continueToKingdom(), nullptr);
+    Profile::getInstance()->IsFreshStart = false;
+    finishTheFirstVillage();
+    ASSERT_NE(continueToKingdom(), nullptr);
+    tapAwayDialogLines();
+    map()->startTravelToSpot(2);
+    advance(2.2);
+    completeCaravanStop();
+    restart();
+    ASSERT_NE(continueToKingdom(), nullptr);
+    advance(2.0);
+    ASSERT_EQ(landSave()->CurrentObstacleIndex, 1);
+    Profile::getInstance()->SaveWithAchievements();
+    restart();
+    ASSERT_NE(continueToKingdom(), nullptr);
+    ASSERT_EQ(Profile::getInstance()->ActiveCaravan, 4) << "at the second stop";
+    completeCaravanStop();
+    Profile::getInstance()->SaveWithAchievements();
+    handOver(folder.path());
+
+    ASSERT_EQ(run(folder.path(), "7", "kingdom-founds-the-second-village.txt"), 0) << gametest::logOf(folder.path());
+    const std::string log = gametest::logOf(folder.path());
+    for (const char* shot : {"menu.png", "naming.png", "village.png"})
+        EXPECT_NE(log.find(std::string("screenshot saved to ") + shot), std::string::npos) << shot;
+    EXPECT_EQ(count(log, "LandLayer::onCaravanArrivedToSpot 2"), 1u) << log;
+    EXPECT_NE(log.find("dumping save from memory to disk. success=1"), std::string::npos) << log;
+
+    // The next launch: the player is in the second village, founded once.
+    launchOnTheRunsSaves(folder.path());
+    Profile* profile = Profile::getInstance();
+    EXPECT_EQ(profile->CurrentVillage, 2);
+    EXPECT_EQ(profile->GetVillageStatus(2), 1);
+    EXPECT_FALSE(profile->GetVillageName(2).empty()) << "the offered name was kept";
+    LandSave* land = landSave();
+    land->Load();
+    EXPECT_EQ(land->GetSpotState(2), LandLayer::kSpotBuilt);
+    EXPECT_EQ(land->TravellingToSpot, -1) << "the journey is over";
+}
+
+TEST_F(KingdomHeadlessRunTest, APieceBoughtInTheCastleShopIsBuiltOnTheMapAndPaidOnce)
+{
+    testsupport::TempDir folder("marlwick-kingdom");
+    ASSERT_NE(continueToKingdom(), nullptr);
+    Profile::getInstance()->IsFreshStart = false;
+    finishTheFirstVillage();
+    // The second village founded, as the caravan's arrival leaves it: the
+    // map opens the castle for a player who has been there. Every piece of
+    // the land unlocked, as the land's actions leave them once it is open;
+    // and the player has gold.
+    Profile::getInstance()->SetVillageStatus(2, 1);
+    Profile::getInstance()->SetVillageName(2, "Millford");
+    // The map's first lesson, had on the way there.
+    gametest::markTutorialsPlayed({kKingdomLesson});
+    TutorialManager::getInstance()->Save();
+    editLandSave([](LandSave* save) {
+        save->SetSpotState(2, LandLayer::kSpotBuilt);
+        for (CastleEntityDefinition* entity : *DefinitionsManager::getInstance()->GetCastleEntitiesOfLand(1))
+            save->UnlockDecor(entity->id);
+    });
+    constexpr int kGold = 1000;
+    Profile::getInstance()->SetGold(kGold);
+    Profile::getInstance()->SaveWithAchievements();
+    // Its price as the shop asks it before anything stands.
+    const int price = castleRecord(1)->GetPrice();
+    ASSERT_EQ(castleRecord(1)->priceCurrency, CurrencyGold);
+    handOver(folder.path());
+
+    ASSERT_EQ(run(folder.path(), "7", "kingdom-builds-the-keep.txt"), 0) << gametest::logOf(folder.path());
+    const std::string log = gametest::logOf(folder.path());
+    for (const char* shot : {"menu.png", "kingdom.png", "shop.png", "placing.png", "preview.png", "built.png"})
+        EXPECT_NE(log.find(std::string("screenshot saved to ") + shot), std::string::npos) << shot;
+    EXPECT_EQ(count(log, "Castle built: castle_keep"), 1u) << log;
+    EXPECT_NE(log.find("dumping save from memory to disk. success=1"), std::string::npos) << log;
+
+    // The next launch: the day's gold given once, the keep paid once and
+    // standing on the castle's spot.
+    launchOnTheRunsSaves(folder.path());
+    const DailyRewardDefinition* firstDay = DefinitionsManager::getInstance()->GetDailyRewardDefinitions().front();
+    ASSERT_EQ(firstDay->currency, CurrencyGold);
+    EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(CurrencyGold), kGold + firstDay->amount - price);
+    LandSave* land = landSave();
+    land->Load();
+    EXPECT_EQ(land->GetDecorCount(1), 1);
+    EXPECT_EQ(land->GetSpotCurrentDecor(1), 1);
+    ASSERT_NE(continueToKingdom(), nullptr);
+    EXPECT_NE(map()->getCastleEntity(), nullptr) << "drawn on the map";
 }

@@ -5,6 +5,7 @@
 #include "Board/BonusDrop.h"
 #include "Data/VillageDefinition.h"
 #include "Kingdom/LandVillage.h"
+#include "Village/EntityBubble.h"
 
 using kingdomtest::KingdomFixture;
 
@@ -72,6 +73,34 @@ TEST_F(KingdomTaxTest, AFinishedVillagesTaxFallsDueShowsTheExclamationAndATapCol
     advance(3.0);
     EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(1), gold + first->rewardAmount);
     EXPECT_TRUE(landSave()->BonusDrops.empty());
+}
+
+// A village held still shows what its tax pays and when; the bubble lasts
+// only while the finger is down, and lifting it enters nothing.
+TEST_F(KingdomTaxTest, AHeldVillagesTaxBubbleGoesWhenTheFingerLifts)
+{
+    ASSERT_NE(enterKingdom(), nullptr);
+    finishFirstVillage();
+    ASSERT_TRUE(TimeManager::getInstance()->IsEventRunning(taxTag(1)));
+    auto bubblesOnTheMap = [this] {
+        int count = 0;
+        for (kiln::Node* child : map()->getMapNode()->getChildren())
+            count += dynamic_cast<EntityBubble*>(child) != nullptr;
+        return count;
+    };
+    const kiln::Vec2 at = onScreen(map()->mmVillages.at(1)->getPosition());
+    press(at);
+    frame();
+    advance(0.6);
+    ASSERT_NE(map()->mpInfoBubble, nullptr) << "the hold shows the tax bubble";
+    EXPECT_EQ(bubblesOnTheMap(), 1);
+    lift(at);
+    frame();
+    EXPECT_EQ(map()->mpInfoBubble, nullptr) << "lifting the finger takes it away";
+    advance(1.0);
+    EXPECT_EQ(bubblesOnTheMap(), 0) << "and it has gone from the map";
+    EXPECT_EQ(mScene, kiln::Director::getInstance()->getRunningScene()) << "the village is not entered";
+    EXPECT_FALSE(map()->mbIgnoreCaravanArrival) << "the map is not being left";
 }
 
 TEST_F(KingdomTaxTest, ADueTaxIsHeardAtEntryAndAVillageWithoutTaxesStartsNoTimer)
