@@ -3,8 +3,9 @@
 // buys and places the granary, plays its farm and comes back; an hour passes
 // while the game is closed, so the next run finds the granary's production
 // ready, collects it with a tap, and builds the great granary and the bell
-// tower that finish the village. Between the runs the test reads what each
-// run saved as the game's next launch reads it.
+// tower that finish the village; the next ends the village with its caravan
+// and the one after opens in the kingdom. Between the runs the test reads
+// what each run saved as the game's next launch reads it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -109,7 +110,7 @@ protected:
     }
 };
 
-TEST_F(VillageHeadlessRunTest, BuildPlayCollectWhatFellDueWhileClosedAndFinishTheVillageByTouches)
+TEST_F(VillageHeadlessRunTest, BuildPlayCollectWhatFellDueWhileClosedAndEndTheVillageByTouches)
 {
     testsupport::TempDir folder("marlwick-village");
     gametest::setLocale(folder.path(), "en_US");
@@ -190,6 +191,35 @@ TEST_F(VillageHeadlessRunTest, BuildPlayCollectWhatFellDueWhileClosedAndFinishTh
     EXPECT_EQ(firstVillage()->GetVillageState(), 2) << "the bell tower finishes the village";
     time = TimeManager::getInstance();
     EXPECT_FALSE(time->IsEventFinished(granaryProduction())) << "collected, not waiting again";
+    const uint32_t influence = profile->Influence;
+    handOver(folder.path());
+
+    // The run after ends the village with its caravan, which takes the
+    // player to the kingdom.
+    ASSERT_EQ(run(folder.path(), "9", "village-ends-with-its-caravan.txt"), 0) << gametest::logOf(folder.path());
+    log = gametest::logOf(folder.path());
+    for (const char* shot : {"caravan.png", "end.png", "counted.png", "leaving.png", "kingdom.png"})
+        EXPECT_EQ(count(log, std::string("screenshot saved to ") + shot), 1u) << shot << "\n" << log;
+    const std::string ended = "EndOfVillagePopup: village 1 ended, ";
+    ASSERT_EQ(count(log, ended), 1u) << "granted once:\n" << log;
+    const int granted = std::stoi(log.substr(log.find(ended) + ended.size()));
+    EXPECT_GT(granted, 0);
+    // The kingdom's river across the lower map, where the village has grass.
+    auto river = [](int r, int g, int b) { return b > r + 60 && b > g + 20; };
+    EXPECT_LT(pixelsAround(folder.path() / "caravan.png", 480, 535, 10, river), 20);
+    EXPECT_GT(pixelsAround(folder.path() / "kingdom.png", 480, 535, 10, river), 300) << "the kingdom shows";
+
+    ASSERT_NE(readBack(folder.path()), nullptr);
+    profile = Profile::getInstance();
+    EXPECT_EQ(profile->Influence, influence + static_cast<uint32_t>(granted));
+    EXPECT_EQ(profile->GetVillageStatus(1), 3) << "the village is completed";
+    EXPECT_TRUE(profile->PlayerOnKingdom);
+    EXPECT_EQ(profile->CurrentVillage, -1);
+    handOver(folder.path());
+
+    // Started again, Continue opens the kingdom where the caravan left the player.
+    ASSERT_EQ(run(folder.path(), "10", "village-opens-in-the-kingdom.txt"), 0) << gametest::logOf(folder.path());
+    EXPECT_GT(pixelsAround(folder.path() / "again.png", 480, 535, 10, river), 300) << "the kingdom shows";
 }
 
 } // namespace
