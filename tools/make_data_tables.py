@@ -350,7 +350,8 @@ ENTITIES = [
     # Column 9 lists the buildings an entity replaces on their slot (an upgrade); -1: it needs an empty slot.
     (118, 1, 1, "town_hall", "building_town_hall", 1, 1, 10, 0, -1, -1, lst(1001, 96), -1, 0, -1, -1, 1, 2, 0, 0, 1,
      0, 0, lst(1, 2)),
-    (1001, 1, 1, "granary", "building_granary", 1, 2, 20, 100, -1, lst(118), lst(1002, 1005), lst(1, 2, 3), 0,
+    # The granary yields its 3 runes again every hour once built: the first village's production to collect.
+    (1001, 1, 1, "granary", "building_granary", 1, 2, 20, 100, -1, lst(118), lst(1002, 1005), lst(1, 2, 3), 3600,
      lst(1, 10), lst(18, 4, 1, 35, 4, 1), 2, 0, 0, 0, 1, 0, 0, -1),
     (1002, 1, 1, "sheepfold", "building_sheepfold", 2, 3, 30, 200, -1, lst(1001, "c1"), -1, -1, 0, lst(2, 8),
      -1, 2, 0, 0, 0, 1, 0, 0, -1),

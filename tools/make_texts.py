@@ -1009,6 +1009,16 @@ TEXTS.update({
 })
 
 
+# --- the question a board asks before the player leaves it midway ---
+TEXTS.update({
+    "leave_board_h": ("Leave the board?", "Das Feld verlassen?", "Покинуть поле?"),
+    "leave_board_t": ("What you have not collected stays behind.", "Was du nicht gesammelt hast, bleibt zurück.",
+                      "Несобранное останется здесь."),
+    "_yes": ("Yes", "Ja", "Да"),
+    "_no": ("No", "Nein", "Нет"),
+})
+
+
 # --- the leaderboard's invitation row ---
 TEXTS.update({
     "experience_bonus_t": ("Friends' bonus:", "Freundesbonus:", "Бонус друзей:"),

@@ -16,6 +16,7 @@
 #include "Events/ORVEvents.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
+#include "kiln/base/Log.h"
 #include "Scenes/MWScene.h"
 #include "Challenges/AchievementManager.h"
 #include "Ads/FuseboxxHelper.h"
@@ -532,6 +533,7 @@ void EndOfVillagePopup::OnContinue()
         profile->Save();
     }
     saves->finishSaveTransaction();
+    kiln::log("EndOfVillagePopup: village %d ended, %d influence granted", mpVillage ? mpVillage->GetId() : -1, amount);
     if (TopBar* bar = scene->GetTopBar())
         bar->Refresh(TopBar::kInfluenceElement, true);
     FuseboxxHelper::Log("Currency gained", "Currency type", "Influence", 41,

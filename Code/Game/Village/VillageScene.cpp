@@ -1661,6 +1661,8 @@ void VillageScene::CommitBuild(MapSlotDefinition* slot, EntityDefinition* entity
         } else {
             mpVillage->PayEntityPrice(entity);
         }
+        kiln::log("VillageScene: built %d on slot %d, paid %s", entity->id, slot->id,
+                  mbPaidWithGold ? "in gold" : "from the village's stores");
     }
     if (entity->id == kInAppUnlockEntity && mpVillage->GetId() == 1 && profile) {
         profile->InAppsUnlocked = true;
@@ -2503,6 +2505,7 @@ void VillageScene::HandleSlotTap(MapSlotDefinition* slot)
     TimeManager* time = TimeManager::getInstance();
     const uint64_t tag = entity && mpProduction ? mpProduction->GetProductionTag(entity) : 0;
     if (entity && time && tag != 0 && time->IsEventFinished(tag)) {
+        kiln::log("VillageScene: collected the production of %d on slot %d", entity->id, slot->id);
         SpawnBuildingBonusDrops(entity, slot->position, true);
         RemoveReadyMark(slot);
         if (Fuseboxx::IsEnabled())
@@ -2677,7 +2680,8 @@ void VillageScene::CollectAllReadyBuildings()
             continue;
         EntityDefinition* entity = definitions ? definitions->GetEntityDefinition(slot->GetCurrentEntityId()) : nullptr;
         if (entity)
-            SpawnBuildingBonusDrops(entity, slot->position, true);
+            kiln::log("VillageScene: collected the production of %d on slot %d", entity->id, slot->id);
+        SpawnBuildingBonusDrops(entity, slot->position, true);
         RemoveReadyMark(slot);
         RestartProduction(entity);
     }

@@ -326,11 +326,12 @@ TEST_F(ContentReferencesTest, EveryTextPictureSoundAndAnimationATableNamesIsTher
 
 // Lookups lower-case the key, so a key written with a capital is never found.
 // Keys the code names itself, not through a table: the first screens a new
-// player meets (the hero question showed its raw keys).
+// player meets (the hero question showed its raw keys), and the question a
+// board asks before the player leaves it (it showed its raw keys too).
 TEST_F(ContentReferencesTest, TheTextsTheFirstScreensNameInCodeAreWritten)
 {
     for (const char* key : {"mm_start", "_continue", "mm_welcome", "mm_options", "sex_choice_h", "sex_choice_t",
-                            "sex_choice_male", "sex_choice_female"})
+                            "sex_choice_male", "sex_choice_female", "leave_board_h", "leave_board_t", "_yes", "_no"})
         mTexts.emplace_back(key, "code");
     checkTexts();
 }

@@ -109,4 +109,25 @@ inline void setLocale(const std::filesystem::path& home, const std::string& loca
     std::ofstream(home / "Documents" / "UserDefaults.json") << "{\"AppleLocale\": \"" << locale << "\"}";
 }
 
+// The player's saves (the container with its backups, its settings and its
+// cache) carried from one documents folder to another, in place of the
+// saves there: a test process and a run of the game hand the player over.
+inline void copySaveFiles(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    auto isSave = [](const std::filesystem::path& file) {
+        const std::string name = file.filename().string();
+        for (const char* save : {"mw2.orvsave", "stgs.orvsave", "cache.orvsave"})
+            if (name.rfind(save, 0) == 0)
+                return true;
+        return false;
+    };
+    std::filesystem::create_directories(to);
+    for (const auto& entry : std::filesystem::directory_iterator(to))
+        if (entry.is_regular_file() && isSave(entry.path()))
+            std::filesystem::remove(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(from))
+        if (entry.is_regular_file() && isSave(entry.path()))
+            std::filesystem::copy_file(entry.path(), to / entry.path().filename());
+}
+
 } // namespace gametest

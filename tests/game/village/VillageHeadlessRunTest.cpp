@@ -1,0 +1,225 @@
+// The first village from marlwick2 itself, run headless with touch scripts
+// kept in touch-scripts/: a player in the first village continues into it,
+// buys and places the granary, plays its farm and comes back; an hour passes
+// while the game is closed, so the next run finds the granary's production
+// ready, collects it with a tap, and builds the great granary and the bell
+// tower that finish the village; the next ends the village with its caravan
+// and the one after opens in the kingdom. Between the runs the test reads
+// what each run saved as the game's next launch reads it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "Data/DefinitionsManager.h"
+#include "Data/EntityDefinition.h"
+#include "Data/VillageDefinition.h"
+#include "Profile/Profile.h"
+#include "Save/CloudSaveManager.h"
+#include "Scenes/MainMenuScene.h"
+#include "Time/TimeManager.h"
+#include "Village/VillageTimerTag.h"
+#include "game/support/ForgetTheSaves.h"
+#include "game/support/RunTheGame.h"
+#include "game/village/ShopRoad.h"
+#include "kiln/platform/Image.h"
+#include "kiln/platform/ios/FileUtilsApple.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRunGranary = 1001;
+constexpr int kRunGreatGranary = 1005;
+constexpr int kRunBellTower = 1014;
+// Enough for the granary, the great granary and the bell tower.
+constexpr int kGoldForTheVillage = 1000;
+
+class VillageHeadlessRunTest : public gametest::ShopRoad {
+protected:
+    static fs::path documents() { return kiln::FileUtilsApple::fileLocations().documentsFolder(); }
+
+    // The player as this process's game saved them, handed to the next run
+    // of marlwick2 in the folder.
+    void handOver(const fs::path& folder)
+    {
+        quit();
+        gametest::copySaveFiles(documents(), folder / "Documents");
+    }
+
+    // What the last run in the folder saved, loaded as the game's next
+    // launch loads it, up to the main menu.
+    MainMenuScene* readBack(const fs::path& folder)
+    {
+        quit();
+        gametest::forgetTheSaves();
+        gametest::copySaveFiles(folder / "Documents", documents());
+        return start();
+    }
+
+    static int run(const fs::path& folder, const char* seed, const char* script)
+    {
+        const fs::path scripts = fs::path(MARLWICK_TESTS_DIR) / "game/village/touch-scripts";
+        return gametest::runGame(folder, {"--headless", "--terms-age", "30", "--seed", seed, "--touch-script",
+                                          (scripts / script).string()});
+    }
+
+    static size_t count(const std::string& log, const std::string& line)
+    {
+        size_t found = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+            ++found;
+        return found;
+    }
+
+    static VillageDefinition* firstVillage() { return DefinitionsManager::getInstance()->GetVillageDefinition(1); }
+    static int price(int entity) { return DefinitionsManager::getInstance()->GetEntityDefinition(entity)->GetPrice(); }
+    static uint64_t granaryProduction()
+    {
+        return VillageTimerTag::Make(VillageTimerTag::kProduction, 1, kRunGranary).value_or(0);
+    }
+
+    // The gold the levels from `from` up to `to` gave as their rewards.
+    static int levelGold(int from, int to)
+    {
+        int gold = 0;
+        for (int level = from + 1; level <= to; ++level)
+            if (DefinitionsManager::getInstance()->GetLevelRewardCurrency(level) == CurrencyGold)
+                gold += DefinitionsManager::getInstance()->GetLevelRewardAmount(level);
+        return gold;
+    }
+
+    // The pixels in the box of side 2 * half around (x, y), from the
+    // picture's top left, that the test holds true.
+    template <typename Test>
+    static int pixelsAround(const fs::path& picture, int x, int y, int half, Test test)
+    {
+        kiln::Image image;
+        if (!image.initWithImageFile(picture.string()))
+            return -1;
+        int found = 0;
+        for (int row = y - half; row <= y + half; ++row)
+            for (int column = x - half; column <= x + half; ++column) {
+                if (column < 0 || row < 0 || column >= image.getWidth() || row >= image.getHeight())
+                    continue;
+                const unsigned char* p = image.getData() + 4 * (row * image.getWidth() + column);
+                found += test(p[0], p[1], p[2]) ? 1 : 0;
+            }
+        return found;
+    }
+};
+
+TEST_F(VillageHeadlessRunTest, BuildPlayCollectWhatFellDueWhileClosedAndEndTheVillageByTouches)
+{
+    testsupport::TempDir folder("marlwick-village");
+    gametest::setLocale(folder.path(), "en_US");
+    // A player in the first village, with gold for its buildings.
+    ASSERT_NE(reachTheFirstVillage(), nullptr);
+    Profile* profile = Profile::getInstance();
+    profile->AddCurrency(CurrencyGold, kGoldForTheVillage, "test");
+    profile->Save();
+    const int gold = profile->Gold;
+    const int runes = profile->Runes;
+    handOver(folder.path());
+
+    // The first run builds the granary and plays the farm.
+    ASSERT_EQ(run(folder.path(), "7", "village-builds-and-plays-the-farm.txt"), 0) << gametest::logOf(folder.path());
+    std::string log = gametest::logOf(folder.path());
+    for (const char* shot : {"menu.png", "village.png", "shop.png", "spots.png", "built.png", "fields.png", "enter.png",
+                             "board.png", "played.png", "leave.png", "levelup.png", "back.png"})
+        EXPECT_EQ(count(log, std::string("screenshot saved to ") + shot), 1u) << shot << "\n" << log;
+    EXPECT_EQ(count(log, "VillageScene: built "), 1u) << log;
+    EXPECT_EQ(count(log, "VillageScene: built 1001 on slot 2, paid in gold"), 1u) << "one build, one charge";
+    EXPECT_EQ(count(log, "Changing board state to BOARD_STATE_STARTED"), 1u) << "the farm is played";
+
+    ASSERT_NE(readBack(folder.path()), nullptr);
+    profile = Profile::getInstance();
+    EXPECT_EQ(firstVillage()->GetEntityCount(kRunGranary), 1);
+    EXPECT_EQ(profile->Level, 2) << "the granary's and the farm's experience";
+    // The granary's price, the level's reward; the farm's chain paid a few coins.
+    EXPECT_GE(profile->Gold, gold - price(kRunGranary) + levelGold(1, 2));
+    EXPECT_LT(profile->Gold, gold - price(kRunGranary) + levelGold(1, 2) + 20);
+    EXPECT_GE(profile->Runes, runes + 3) << "the granary's own drop";
+    TimeManager* time = TimeManager::getInstance();
+    ASSERT_TRUE(time->IsEventRunning(granaryProduction())) << "the granary produces";
+    EXPECT_NEAR(time->GetRemainingTime(granaryProduction()), 3600, 120);
+
+    // The hour passes while the game is closed: the production's end lies
+    // behind the next launch's clock.
+    TimeManager::TimeEvent due;
+    due.tag = granaryProduction();
+    due.delta = 3600;
+    due.end = TimeManager::GetCurrentTime() - 60;
+    due.start = due.end - due.delta;
+    time->InsertEvent(due);
+    // The menu keeps nothing until the way into the game opens the saves.
+    CloudSaveManager::getInstance()->enableSaveDumping();
+    ASSERT_EQ(time->Save(false), Success);
+    const int goldBefore = profile->Gold;
+    const int runesBefore = profile->Runes;
+    const int levelBefore = profile->Level;
+    handOver(folder.path());
+
+    // The next run collects what fell due, builds the great granary and the
+    // bell tower.
+    ASSERT_EQ(run(folder.path(), "8", "village-collects-and-finishes.txt"), 0) << gametest::logOf(folder.path());
+    log = gametest::logOf(folder.path());
+    for (const char* shot : {"ready.png", "collected.png", "granary-menu.png", "great-granary.png", "upgrade.png",
+                             "upgraded.png", "bell-tower.png", "tower-spots.png", "level.png", "offer.png",
+                             "finished.png"})
+        EXPECT_EQ(count(log, std::string("screenshot saved to ") + shot), 1u) << shot << "\n" << log;
+    EXPECT_EQ(count(log, "VillageScene: collected the production of "), 1u) << "collected once:\n" << log;
+    EXPECT_EQ(count(log, "VillageScene: collected the production of 1001 on slot 2"), 1u);
+    EXPECT_EQ(count(log, "VillageScene: built "), 2u) << log;
+    EXPECT_EQ(count(log, "VillageScene: built 1005 on slot 2, paid in gold"), 1u);
+    EXPECT_EQ(count(log, "VillageScene: built 1014 on slot 6, paid in gold"), 1u);
+    // The granary's mark over its roof while ready, gone once collected.
+    auto mark = [](int r, int g, int b) { return r > 220 && g > 150 && b < 90; };
+    EXPECT_GT(pixelsAround(folder.path() / "ready.png", 745, 265, 20, mark), 60) << "the ready mark";
+    EXPECT_LT(pixelsAround(folder.path() / "collected.png", 745, 265, 20, mark), 10) << "collected";
+
+    ASSERT_NE(readBack(folder.path()), nullptr);
+    profile = Profile::getInstance();
+    EXPECT_EQ(profile->Runes, runesBefore + 3) << "the granary's 3 runes, once";
+    // The great granary's own 20 gold drop, the levels its and the tower's
+    // experience gave, the two prices paid once each.
+    EXPECT_EQ(profile->Gold, goldBefore - price(kRunGreatGranary) - price(kRunBellTower) + 20 +
+                                 levelGold(levelBefore, profile->Level));
+    EXPECT_EQ(firstVillage()->GetEntityCount(kRunGreatGranary), 1);
+    EXPECT_EQ(firstVillage()->GetEntityCount(kRunBellTower), 1);
+    EXPECT_EQ(firstVillage()->GetVillageState(), 2) << "the bell tower finishes the village";
+    time = TimeManager::getInstance();
+    EXPECT_FALSE(time->IsEventFinished(granaryProduction())) << "collected, not waiting again";
+    const uint32_t influence = profile->Influence;
+    handOver(folder.path());
+
+    // The run after ends the village with its caravan, which takes the
+    // player to the kingdom.
+    ASSERT_EQ(run(folder.path(), "9", "village-ends-with-its-caravan.txt"), 0) << gametest::logOf(folder.path());
+    log = gametest::logOf(folder.path());
+    for (const char* shot : {"caravan.png", "end.png", "counted.png", "leaving.png", "kingdom.png"})
+        EXPECT_EQ(count(log, std::string("screenshot saved to ") + shot), 1u) << shot << "\n" << log;
+    const std::string ended = "EndOfVillagePopup: village 1 ended, ";
+    ASSERT_EQ(count(log, ended), 1u) << "granted once:\n" << log;
+    const int granted = std::stoi(log.substr(log.find(ended) + ended.size()));
+    EXPECT_GT(granted, 0);
+    // The kingdom's river across the lower map, where the village has grass.
+    auto river = [](int r, int g, int b) { return b > r + 60 && b > g + 20; };
+    EXPECT_LT(pixelsAround(folder.path() / "caravan.png", 480, 535, 10, river), 20);
+    EXPECT_GT(pixelsAround(folder.path() / "kingdom.png", 480, 535, 10, river), 300) << "the kingdom shows";
+
+    ASSERT_NE(readBack(folder.path()), nullptr);
+    profile = Profile::getInstance();
+    EXPECT_EQ(profile->Influence, influence + static_cast<uint32_t>(granted));
+    EXPECT_EQ(profile->GetVillageStatus(1), 3) << "the village is completed";
+    EXPECT_TRUE(profile->PlayerOnKingdom);
+    EXPECT_EQ(profile->CurrentVillage, -1);
+    handOver(folder.path());
+
+    // Started again, Continue opens the kingdom where the caravan left the player.
+    ASSERT_EQ(run(folder.path(), "10", "village-opens-in-the-kingdom.txt"), 0) << gametest::logOf(folder.path());
+    EXPECT_GT(pixelsAround(folder.path() / "again.png", 480, 535, 10, river), 300) << "the kingdom shows";
+}
+
+} // namespace
