@@ -1019,6 +1019,16 @@ TEXTS.update({
 })
 
 
+# --- words the boards, the chest, the finger's hold bubble and the credits show ---
+TEXTS.update({
+    "t_board_blocked": ("No chain left!", "Keine Kette mehr!", "Цепочек больше нет!"),
+    "h_collection": ("Collection", "Sammlung", "Коллекция"),
+    "hold_t": ("Hold your finger here", "Halte den Finger hier", "Удерживай палец здесь"),
+    "popup_min": ("min", "min", "мин"),
+    "credits_00": ("Credits", "Mitwirkende", "Авторы"),
+})
+
+
 # --- the leaderboard's invitation row ---
 TEXTS.update({
     "experience_bonus_t": ("Friends' bonus:", "Freundesbonus:", "Бонус друзей:"),

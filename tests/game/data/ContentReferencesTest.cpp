@@ -12,7 +12,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -333,6 +337,30 @@ TEST_F(ContentReferencesTest, TheTextsTheFirstScreensNameInCodeAreWritten)
     for (const char* key : {"mm_start", "_continue", "mm_welcome", "mm_options", "sex_choice_h", "sex_choice_t",
                             "sex_choice_male", "sex_choice_female", "leave_board_h", "leave_board_t", "_yes", "_no"})
         mTexts.emplace_back(key, "code");
+    checkTexts();
+}
+
+// Every key the game's code looks up by name (a literal in a GetText call)
+// is written: a missing one shows the player its raw key (the blocked
+// board's words, the chest's collection header and the finger's hold bubble
+// did).
+TEST_F(ContentReferencesTest, EveryTextTheCodeLooksUpByNameIsWritten)
+{
+    const std::filesystem::path code = datatest::realBundle().parent_path() / "Code" / "Game";
+    ASSERT_TRUE(std::filesystem::is_directory(code)) << code;
+    const std::regex lookup(R"re(GetText\("([A-Za-z0-9_]+)")re");
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(code)) {
+        if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h")
+            continue;
+        ++files;
+        std::ifstream in(entry.path());
+        const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator it(source.begin(), source.end(), lookup), end; it != end; ++it)
+            mTexts.emplace_back((*it)[1].str(), entry.path().filename().string());
+    }
+    EXPECT_GT(files, 100u);
+    EXPECT_GT(mTexts.size(), 50u) << "the lookups were found";
     checkTexts();
 }
 
