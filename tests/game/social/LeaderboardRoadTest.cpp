@@ -18,6 +18,7 @@
 #include "Gifts/GiftMessengerCounter.h"
 #include "Gifts/GiftMessengerManager.h"
 #include "Notifications/PNManager.h"
+#include "Tutorial/TutorialManager.h"
 #include "Notifications/SocialNotification.h"
 #include "UI/SpeechBubble.h"
 #include "Host/NotificationCenterStandIn.h"
@@ -142,7 +143,10 @@ TEST_F(LeaderboardRoadTest, TheSettlementOpensTheFriendsRankedFromTheServerAndAR
     ASSERT_NE(eveRow, nullptr);
     tap(eveRow->GetAlmanacIcon());
     Almanac* friendsBook = nullptr;
-    ASSERT_TRUE(pumpUntil([&] { return (friendsBook = dynamic_cast<Almanac*>(village->FindPopup(18))) != nullptr; }));
+    // Seen once in a whole run and not since: say what held the tap.
+    ASSERT_TRUE(pumpUntil([&] { return (friendsBook = dynamic_cast<Almanac*>(village->FindPopup(18))) != nullptr; }))
+        << noticeState(village) << ", lesson " << TutorialManager::getInstance()->GetCurrentTutorial()
+        << ", a line waiting: " << dialogLineWaiting() << ", input on: " << inputOn();
     ASSERT_TRUE(friendsBook->IsFriendMode());
     EXPECT_EQ(friendsBook->GetFriendData()->UserID, eve);
     EXPECT_FALSE(tab->GetTable()->isTouchEnabled());
