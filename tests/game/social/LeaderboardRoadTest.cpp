@@ -33,6 +33,9 @@
 #include "Social/LeaderboardTab.h"
 #include "Social/LeaderboardTableRow.h"
 #include "Social/LoginToFacebookPopup.h"
+#include "Options/OptionsPopup.h"
+#include "Host/FacebookSimulation.h"
+#include "game/foundation/OptionsTouch.h"
 #include "Social/SocialManager.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/LoadingPopup.h"
@@ -413,6 +416,40 @@ TEST_F(LeaderboardRoadTest, OnGameCenterAloneTheFirstBookOffersFacebookOnceInARu
     EXPECT_EQ(village->FindPopup(LoginToFacebookPopup::kType), nullptr);
     book->OnCloseClicked();
     ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+}
+
+// The main menu's options offer Facebook where the simulation stands for it:
+// the log-in button asks through the log-in popup, the simulation grants it,
+// the game logs in to the server with it, and the page offers the log-out.
+TEST_F(LeaderboardRoadTest, TheMenusOptionsLogInToFacebookAndThenOfferTheLogOut)
+{
+    forgetSocialServices(true);
+    host::FacebookSimulation::shared().setUser("fb-ada", "Ada");
+    host::FacebookSimulation::shared().setLogIn(host::FacebookSimulation::LogIn::granted);
+    openAnalytics();
+    ASSERT_TRUE(adsService().loadConfiguration(R"({"server-serverFeaturesEnabled": "1"})"));
+    MainMenuScene* menu = start();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(FacebookManager::getInstance()->isLoggedIn());
+    tap(menu->GetOptionsItem());
+    runFor(1.0);
+    auto* options = dynamic_cast<OptionsPopup*>(menu->FindPopup(OptionsPopup::kType));
+    ASSERT_NE(options, nullptr);
+    MWButton* login = findButton(options->GetPageMenu(), "mm_fb_login");
+    ASSERT_NE(login, nullptr) << "the options offer Facebook";
+    tap(login);
+    LoginToFacebookPopup* popup = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        return (popup = dynamic_cast<LoginToFacebookPopup*>(menu->FindPopup(LoginToFacebookPopup::kType))) != nullptr;
+    }));
+    runFor(0.5);
+    tap(popup->GetLoginButton());
+    ASSERT_TRUE(pumpUntil([&] {
+        return menu->FindPopup(LoginToFacebookPopup::kType) == nullptr && findButton(options->GetPageMenu(), "mm_fb_logout");
+    })) << "logged in, the page offers the log-out";
+    EXPECT_TRUE(FacebookManager::getInstance()->isLoggedIn());
+    ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); })) << "and the game logs in to the server with it";
+    EXPECT_TRUE(inputOn());
 }
 
 TEST_F(LeaderboardRoadTest, ALoginThatNeverAnswersEndsTheHourglassAsNotResponding)
