@@ -189,6 +189,7 @@ CannedReply GameServerModel::handle(const ReceivedRequest& request)
     CannedReply reply = answer(request);
     if (fault == Fault::Slow)
         reply.delay = slowDelay;
+    reply.held = fault == Fault::Held;
     if (fault == Fault::MissingId || fault == Fault::HugeProgress || fault == Fault::TooManyParticipants) {
         Document document;
         document.Parse(reply.body.c_str());

@@ -29,6 +29,7 @@ public:
         TooManyParticipants, // quests with seven participants
         Slow, // the normal reply after `slowDelay`
         Silent, // never answered
+        Held, // done at once, answered only after the server's release()
     };
 
     struct Participant {

@@ -50,6 +50,16 @@ void logGiftEvent(const char* type, int value)
     FuseboxxHelper::Log("Gift", "Type", type, 43, new FuseboxxGiftData{value});
 }
 
+// Presents the server gave up between two managers (friend id to tool id):
+// the next manager takes them in.
+std::map<std::string, int>& presentsKeptWhileAway()
+{
+    static std::map<std::string, int> kept;
+    return kept;
+}
+
+constexpr const char* kKeptPresentsMember = "FriendsIDsWithKeptPresents";
+
 } // namespace
 
 void GiftMessengerManager::create()
@@ -78,6 +88,10 @@ bool GiftMessengerManager::IsGiftingEnabled()
 GiftMessengerManager::GiftMessengerManager()
 {
     Load();
+    std::map<std::string, int> kept;
+    kept.swap(presentsKeptWhileAway());
+    for (const auto& [friendId, toolId] : kept)
+        TakeKeptPresent(friendId, toolId);
     const DefinitionsManager* definitions = DefinitionsManager::getInstance();
     miAvailable = miMaximum = definitions ? definitions->GetAmbasadorCount() : 0;
     TimeManager* time = TimeManager::getInstance();
@@ -247,9 +261,10 @@ void GiftMessengerManager::receivePresent(const std::string& friendId,
         return;
     }
     const int toolId = getGiftToolIdForFriend(friendId);
-    const bool welcome = mNewFriends.count(friendId) != 0;
-    if (welcome)
-        return FinishReceive(true, friendId, toolId, true, onDone);
+    if (mNewFriends.count(friendId))
+        return FinishReceive(true, friendId, toolId, PresentSource::Welcome, onDone);
+    if (mFriendsWithKeptPresents.count(friendId))
+        return FinishReceive(true, friendId, toolId, PresentSource::Kept, onDone);
     ServerDataManager* data = ServerDataManager::getInstance();
     const std::string me = data->getUserID();
     const ServerPresentData* present = data->findPresent(me, friendId, true);
@@ -263,31 +278,69 @@ void GiftMessengerManager::receivePresent(const std::string& friendId,
     std::weak_ptr<bool> alive = mpAlive;
     ServerManager::getInstance()->queryDeletePresent(
         *present, [this, alive, friendId, toolId, onDone, taken = *present](const ServerResponseData* reply) {
-            if (alive.expired()) {
+            // The server gave the present up: it is the player's now,
+            // whatever the refresh of the presents says, and it is not
+            // offered again.
+            const bool ok = reply && reply->code == 200;
+            if (ok)
+                ServerDataManager::getInstance()->forgetPresent(taken);
+            if (!alive.expired()) {
+                if (ok)
+                    mFriendGiftMap.erase(friendId);
+                FinishReceive(ok, friendId, toolId, PresentSource::Server, onDone);
+            } else {
+                // This manager went with the save-dependent state while the
+                // server answered: nobody here can hand the present over, so
+                // it is kept for the player's next collection, and this call
+                // has nothing to give.
+                if (ok)
+                    KeepPresent(friendId, toolId);
                 if (onDone)
                     onDone(false, toolId, false);
-                return;
             }
-            if (!reply || reply->code != 200)
-                return FinishReceive(false, friendId, toolId, false, onDone);
-            // The server gave the present up: it is the player's now, whatever
-            // the refresh of the presents says, and it is not offered again.
-            mFriendGiftMap.erase(friendId);
-            ServerDataManager::getInstance()->forgetPresent(taken);
-            FinishReceive(true, friendId, toolId, false, onDone);
-            ServerDataManager::getInstance()->refreshDataUserPresents(true);
+            if (ok)
+                ServerDataManager::getInstance()->refreshDataUserPresents(true);
         });
 }
 
-void GiftMessengerManager::FinishReceive(bool ok, const std::string& friendId, int toolId, bool welcome,
+void GiftMessengerManager::KeepPresent(const std::string& friendId, int toolId)
+{
+    if (GiftMessengerManager* current = getInstance())
+        current->TakeKeptPresent(friendId, toolId);
+    else
+        presentsKeptWhileAway()[friendId] = toolId;
+}
+
+void GiftMessengerManager::TakeKeptPresent(const std::string& friendId, int toolId)
+{
+    kiln::log("GiftMessengerManager: a collected present is kept for the player");
+    // The tool drawn for it stays the friend's until it is collected; the
+    // friend's present is no longer news.
+    mFriendGiftMap[friendId] = toolId;
+    mFriendsWithKeptPresents.insert(friendId);
+    mFriendsWithNewPresents.erase(friendId);
+    mFriendsWithSeenPresents.erase(friendId);
+    Save();
+}
+
+void GiftMessengerManager::FinishReceive(bool ok, const std::string& friendId, int toolId, PresentSource source,
                                          const std::function<void(bool, int, bool)>& onDone)
 {
     if (ok) {
-        if (welcome) {
+        switch (source) {
+        case PresentSource::Welcome:
             mNewFriends.erase(friendId);
-        } else {
+            break;
+        case PresentSource::Kept:
+            // The next present of that friend brings a newly drawn tool.
+            mFriendsWithKeptPresents.erase(friendId);
+            mFriendGiftMap.erase(friendId);
+            Save();
+            break;
+        case PresentSource::Server:
             mFriendsWithNewPresents.erase(friendId);
             mFriendsWithSeenPresents.erase(friendId);
+            break;
         }
         const DefinitionsManager* definitions = DefinitionsManager::getInstance();
         const EntityDefinition* entity = definitions ? definitions->GetEntityDefinition(toolId) : nullptr;
@@ -295,7 +348,7 @@ void GiftMessengerManager::FinishReceive(bool ok, const std::string& friendId, i
             logGiftEvent("received", entity->IsUniqueTool() ? 1 : 0);
     }
     if (onDone)
-        onDone(ok, toolId, welcome);
+        onDone(ok, toolId, source == PresentSource::Welcome);
 }
 
 bool GiftMessengerManager::HasSentPresentTo(const std::string& friendId)
@@ -306,7 +359,7 @@ bool GiftMessengerManager::HasSentPresentTo(const std::string& friendId)
 
 bool GiftMessengerManager::CanReceivePresentFrom(const std::string& friendId)
 {
-    if (mNewFriends.count(friendId))
+    if (mNewFriends.count(friendId) || mFriendsWithKeptPresents.count(friendId))
         return true;
     ServerDataManager* data = ServerDataManager::getInstance();
     const std::string me = data->getUserID();
@@ -391,6 +444,8 @@ SaveLoadOperationStatus GiftMessengerManager::Save()
     document.AddMember("FriendGiftMap", map, allocator);
     document.AddMember("FriendsIDsWithSeenPresents", ids(mFriendsWithSeenPresents), allocator);
     document.AddMember("FriendsIDsWithNewPresents", ids(mFriendsWithNewPresents), allocator);
+    if (!mFriendsWithKeptPresents.empty())
+        document.AddMember(rapidjson::StringRef(kKeptPresentsMember), ids(mFriendsWithKeptPresents), allocator);
     size_t length = 0;
     const std::string text = jsonToString(document, &length, true);
     CloudSaveManager* saves = CloudSaveManager::getInstance();
@@ -414,6 +469,7 @@ SaveLoadOperationStatus GiftMessengerManager::Load()
     mFriendGiftMap.clear();
     mFriendsWithSeenPresents.clear();
     mFriendsWithNewPresents.clear();
+    mFriendsWithKeptPresents.clear();
     if (document.HasMember("FriendGiftMap") && document["FriendGiftMap"].IsArray()) {
         for (const rapidjson::Value& pair : document["FriendGiftMap"].GetArray())
             if (pair.IsArray() && pair.Size() == 2 && pair[0].IsString() && pair[1].IsInt())
@@ -428,5 +484,6 @@ SaveLoadOperationStatus GiftMessengerManager::Load()
     };
     ids("FriendsIDsWithSeenPresents", mFriendsWithSeenPresents);
     ids("FriendsIDsWithNewPresents", mFriendsWithNewPresents);
+    ids(kKeptPresentsMember, mFriendsWithKeptPresents);
     return Success;
 }

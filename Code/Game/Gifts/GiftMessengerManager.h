@@ -57,15 +57,24 @@ public:
     const std::map<std::string, int>& GetFriendGiftMap() const { return mFriendGiftMap; }
     const std::set<std::string>& GetFriendsWithSeenPresents() const { return mFriendsWithSeenPresents; }
     const std::set<std::string>& GetNewFriends() const { return mNewFriends; }
+    const std::set<std::string>& GetFriendsWithKeptPresents() const { return mFriendsWithKeptPresents; }
 
     ~GiftMessengerManager() override;
 
 private:
     GiftMessengerManager();
+    // Where a collected present came from: a welcome, one kept for the
+    // player, or the server.
+    enum class PresentSource { Welcome, Kept, Server };
+
     bool UseMessenger();
     void RecomputeEnds();
-    void FinishReceive(bool ok, const std::string& friendId, int toolId, bool welcome,
+    void FinishReceive(bool ok, const std::string& friendId, int toolId, PresentSource source,
                        const std::function<void(bool, int, bool)>& onDone);
+    // A present the server gave up that nobody handed to the player: it waits
+    // with its tool for the player's next collection from that friend.
+    static void KeepPresent(const std::string& friendId, int toolId);
+    void TakeKeptPresent(const std::string& friendId, int toolId);
 
     static constexpr int64_t kNone = std::numeric_limits<int64_t>::max();
     static constexpr int64_t kNoneLatest = std::numeric_limits<int64_t>::min();
@@ -78,6 +87,10 @@ private:
     std::set<std::string> mFriendsWithSeenPresents;
     std::set<std::string> mFriendsWithNewPresents;
     std::set<std::string> mNewFriends;
+    // Friends whose present the server gave up while no manager could hand
+    // it over (the save-dependent state was being rebuilt); saved as
+    // "FriendsIDsWithKeptPresents" while there are any.
+    std::set<std::string> mFriendsWithKeptPresents;
     // Expires with the manager: server answers after its end find it gone.
     std::shared_ptr<bool> mpAlive = std::make_shared<bool>(true);
 };

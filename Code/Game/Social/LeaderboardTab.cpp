@@ -335,6 +335,10 @@ void LeaderboardTab::receiveGiftFromFriend(const std::string& friendId, Leaderbo
                 tool.b = 1;
                 profile->GrantReward(&tool, "gift");
             }
+            // The server has let the present go: saved now, it cannot be
+            // lost to a close or a reload before the player's next move.
+            if (Profile* profile = Profile::getInstance())
+                profile->SaveWithAchievements();
         }
         if (!current)
             return;

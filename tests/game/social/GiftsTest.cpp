@@ -222,6 +222,66 @@ TEST_F(GiftsTest, ACollectedPresentCountsAndIsGoneEvenWhenTheRefreshAfterItFails
     EXPECT_EQ(_server.received().size(), before) << "nothing asked of the server";
 }
 
+// The save-dependent state rebuilt while the server gives a present up (the
+// manager that asked is destroyed, as the loading's reset destroys it; the
+// next one is made before or after the answer): the present is not lost.
+// The call whose manager went hands nothing over; the next manager keeps the
+// present, with the tool drawn for it, through a reload of its document,
+// until the player collects it, without asking the server again.
+class GiftsAcrossAResetTest : public GiftsTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(GiftsAcrossAResetTest, APresentTheServerGaveUpMeanwhileIsKeptForTheNextCollection)
+{
+    const bool nextManagerBeforeTheAnswer = GetParam();
+    const std::vector<std::string> friends = meAndFriends(1);
+    const std::string me = ServerDataManager::getInstance()->getUserID();
+    _model.addPresent({"", friends[0], me, false});
+    ASSERT_TRUE(refreshPresents());
+    auto deletes = [this] {
+        size_t count = 0;
+        for (const auto& request : _server.received())
+            count += request.method == "DELETE" ? 1 : 0;
+        return count;
+    };
+
+    _model.setFault("/v1/user/present/", testsupport::GameServerModel::Fault::Held, 1);
+    Received first;
+    GiftMessengerManager::getInstance()->receivePresent(
+        friends[0], [&first](bool ok, int tool, bool welcome) { first = {true, ok, welcome, tool}; });
+    ASSERT_TRUE(pumpUntil([&] { return _model.presents().empty(); })) << "the server gave the present up";
+    GiftMessengerManager::destroy();
+    if (nextManagerBeforeTheAnswer)
+        GiftMessengerManager::create();
+    _server.release();
+    ASSERT_TRUE(pumpUntil([&] { return first.answered; }));
+    EXPECT_FALSE(first.ok) << "nobody was there to hand it over";
+    EXPECT_EQ(first.tool, 1040);
+    if (!nextManagerBeforeTheAnswer)
+        GiftMessengerManager::create();
+    // The next player's tools would draw another: the kept present keeps its own.
+    Profile::getInstance()->Tools = {1039};
+    GiftMessengerManager::destroy();
+    GiftMessengerManager::create();
+    GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
+    ASSERT_TRUE(gifts->CanReceivePresentFrom(friends[0])) << "kept for the player";
+
+    const size_t before = deletes();
+    const Received kept = receive(friends[0]);
+    EXPECT_TRUE(kept.ok);
+    EXPECT_FALSE(kept.welcome);
+    EXPECT_EQ(kept.tool, 1040);
+    EXPECT_EQ(deletes(), before) << "the server was not asked again";
+    EXPECT_FALSE(gifts->CanReceivePresentFrom(friends[0])) << "collected once";
+    EXPECT_EQ(gifts->GetFriendGiftMap().count(friends[0]), 0u) << "the next present draws its tool anew";
+    GiftMessengerManager::destroy();
+    GiftMessengerManager::create();
+    EXPECT_FALSE(GiftMessengerManager::getInstance()->CanReceivePresentFrom(friends[0])) << "and so says the document";
+}
+
+INSTANTIATE_TEST_SUITE_P(, GiftsAcrossAResetTest, testing::Bool(), [](const testing::TestParamInfo<bool>& when) {
+    return when.param ? "NextManagerBeforeTheAnswer" : "NextManagerAfterTheAnswer";
+});
+
 // A friend who sent a reply and an ordinary present: the reply is collected
 // first, and each collection forgets the friend's drawn tool.
 TEST_F(GiftsTest, ReplyPresentsAreCollectedBeforeOrdinaryOnes)

@@ -17,6 +17,15 @@
 #include "Events/ORVEventType.h"
 #include "Gifts/GiftMessengerCounter.h"
 #include "Gifts/GiftMessengerManager.h"
+#include "Notifications/PNManager.h"
+#include "Tutorial/TutorialManager.h"
+#include "Notifications/SocialNotification.h"
+#include "UI/SpeechBubble.h"
+#include "Host/NotificationCenterStandIn.h"
+#include "Host/WallClock.h"
+#include "Time/TimeManager.h"
+#include "Data/DefinitionsManager.h"
+#include "Save/CloudSaveImplementationHost.h"
 #include "Server/ServerDataManager.h"
 #include "Server/ServerSettings.h"
 #include "Social/LeaderboardDataSource.h"
@@ -24,6 +33,9 @@
 #include "Social/LeaderboardTab.h"
 #include "Social/LeaderboardTableRow.h"
 #include "Social/LoginToFacebookPopup.h"
+#include "Options/OptionsPopup.h"
+#include "Host/FacebookSimulation.h"
+#include "game/foundation/OptionsTouch.h"
 #include "Social/SocialManager.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/LoadingPopup.h"
@@ -134,7 +146,10 @@ TEST_F(LeaderboardRoadTest, TheSettlementOpensTheFriendsRankedFromTheServerAndAR
     ASSERT_NE(eveRow, nullptr);
     tap(eveRow->GetAlmanacIcon());
     Almanac* friendsBook = nullptr;
-    ASSERT_TRUE(pumpUntil([&] { return (friendsBook = dynamic_cast<Almanac*>(village->FindPopup(18))) != nullptr; }));
+    // Seen once in a whole run and not since: say what held the tap.
+    ASSERT_TRUE(pumpUntil([&] { return (friendsBook = dynamic_cast<Almanac*>(village->FindPopup(18))) != nullptr; }))
+        << noticeState(village) << ", lesson " << TutorialManager::getInstance()->GetCurrentTutorial()
+        << ", a line waiting: " << dialogLineWaiting() << ", input on: " << inputOn();
     ASSERT_TRUE(friendsBook->IsFriendMode());
     EXPECT_EQ(friendsBook->GetFriendData()->UserID, eve);
     EXPECT_FALSE(tab->GetTable()->isTouchEnabled());
@@ -246,11 +261,18 @@ TEST_F(LeaderboardRoadTest, APresentTheServerNeverAnswersGivesTheInputBackAndOff
     ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
 }
 
-// Every messenger out: three presents go out from the rows, then the fourth
-// friend's row shows its send button disabled with the courier crossed out,
-// and a tap on it sends nothing.
+// Every messenger out: three presents go out from the rows, each messenger
+// a timed event of its own tag, home one after another, announced by a local
+// notification of the same tag and time; then the fourth friend's row shows
+// its send button disabled with the courier crossed out, and a tap on it
+// sends nothing. Messengers that come home while the game is closed are home
+// at the next start, their notifications gone.
 TEST_F(LeaderboardRoadTest, WithEveryMessengerOutTheNextFriendsRowOffersNoSend)
 {
+    // The wall clock is moved below: it runs again for the tests after.
+    struct WallClockBack {
+        ~WallClockBack() { host::WallClock::clear(); }
+    } wallClockBack;
     std::vector<std::string> friends, facebookIds;
     for (int i = 0; i < 4; ++i) {
         facebookIds.push_back("fb-friend" + std::to_string(i));
@@ -313,6 +335,27 @@ TEST_F(LeaderboardRoadTest, WithEveryMessengerOutTheNextFriendsRowOffersNoSend)
         EXPECT_EQ(sends(), i + 1);
     }
     EXPECT_EQ(gifts->GetAvailableMessengers(), 0);
+    const int64_t travel = DefinitionsManager::getInstance()->GetAmbasadorTimer();
+    ASSERT_GT(travel, 0);
+    TimeManager* time = TimeManager::getInstance();
+    const host::NotificationCenterStandIn& centre = host::NotificationCenterStandIn::shared();
+    auto notificationTime = [&centre](uint64_t tag) {
+        for (const auto& notification : centre.scheduled())
+            if (notification.tag == tag)
+                return notification.fireTime;
+        return int64_t{-1};
+    };
+    std::vector<int64_t> homeAt;
+    for (uint64_t i = 0; i < 3; ++i) {
+        const uint64_t tag = (i << 32) | 10;
+        ASSERT_TRUE(time->IsEventRunning(tag)) << i;
+        homeAt.push_back(time->GetEventEndTime(tag));
+        EXPECT_EQ(notificationTime(tag), homeAt.back()) << "the notification of messenger " << i;
+    }
+    EXPECT_LE(homeAt[0], host::WallClock::now() + travel);
+    EXPECT_GT(homeAt[0], host::WallClock::now() + travel - 120) << "the first home one trip from its send";
+    EXPECT_EQ(homeAt[1], homeAt[0] + travel) << "one after another";
+    EXPECT_EQ(homeAt[2], homeAt[1] + travel);
     LeaderboardTableRow* last = rowOf(friends[3]);
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->GetSendButton()->GetStyle(), 9) << "disabled";
@@ -325,6 +368,19 @@ TEST_F(LeaderboardRoadTest, WithEveryMessengerOutTheNextFriendsRowOffersNoSend)
     EXPECT_EQ(gifts->GetAvailableMessengers(), 0);
     book->OnCloseClicked();
     ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+
+    // The game closed until the last messenger is home, and started again.
+    quit();
+    host::WallClock::set(homeAt[2] + 60);
+    ASSERT_NE(start(), nullptr);
+    gifts = GiftMessengerManager::getInstance();
+    ASSERT_NE(gifts, nullptr);
+    EXPECT_EQ(gifts->GetAvailableMessengers(), 3) << "every messenger home at the start";
+    for (uint64_t i = 0; i < 3; ++i) {
+        const uint64_t tag = (i << 32) | 10;
+        EXPECT_FALSE(TimeManager::getInstance()->HasEvent(tag)) << i;
+        EXPECT_EQ(notificationTime(tag), -1) << "no notification left for messenger " << i;
+    }
 }
 
 TEST_F(LeaderboardRoadTest, OnGameCenterAloneTheFirstBookOffersFacebookOnceInARun)
@@ -360,6 +416,40 @@ TEST_F(LeaderboardRoadTest, OnGameCenterAloneTheFirstBookOffersFacebookOnceInARu
     EXPECT_EQ(village->FindPopup(LoginToFacebookPopup::kType), nullptr);
     book->OnCloseClicked();
     ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+}
+
+// The main menu's options offer Facebook where the simulation stands for it:
+// the log-in button asks through the log-in popup, the simulation grants it,
+// the game logs in to the server with it, and the page offers the log-out.
+TEST_F(LeaderboardRoadTest, TheMenusOptionsLogInToFacebookAndThenOfferTheLogOut)
+{
+    forgetSocialServices(true);
+    host::FacebookSimulation::shared().setUser("fb-ada", "Ada");
+    host::FacebookSimulation::shared().setLogIn(host::FacebookSimulation::LogIn::granted);
+    openAnalytics();
+    ASSERT_TRUE(adsService().loadConfiguration(R"({"server-serverFeaturesEnabled": "1"})"));
+    MainMenuScene* menu = start();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(FacebookManager::getInstance()->isLoggedIn());
+    tap(menu->GetOptionsItem());
+    runFor(1.0);
+    auto* options = dynamic_cast<OptionsPopup*>(menu->FindPopup(OptionsPopup::kType));
+    ASSERT_NE(options, nullptr);
+    MWButton* login = findButton(options->GetPageMenu(), "mm_fb_login");
+    ASSERT_NE(login, nullptr) << "the options offer Facebook";
+    tap(login);
+    LoginToFacebookPopup* popup = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        return (popup = dynamic_cast<LoginToFacebookPopup*>(menu->FindPopup(LoginToFacebookPopup::kType))) != nullptr;
+    }));
+    runFor(0.5);
+    tap(popup->GetLoginButton());
+    ASSERT_TRUE(pumpUntil([&] {
+        return menu->FindPopup(LoginToFacebookPopup::kType) == nullptr && findButton(options->GetPageMenu(), "mm_fb_logout");
+    })) << "logged in, the page offers the log-out";
+    EXPECT_TRUE(FacebookManager::getInstance()->isLoggedIn());
+    ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); })) << "and the game logs in to the server with it";
+    EXPECT_TRUE(inputOn());
 }
 
 TEST_F(LeaderboardRoadTest, ALoginThatNeverAnswersEndsTheHourglassAsNotResponding)
@@ -411,6 +501,104 @@ TEST_F(LeaderboardRoadTest, ANewFriendsWelcomePresentIsCollectedFromTheRowOnce)
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->GetRewardButton(), nullptr) << "collected once";
     EXPECT_EQ(profile->GetToolCount(kTool), before + 1);
+    book->OnCloseClicked();
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+    // Closed at once and started again: the present was saved with her.
+    ASSERT_NE(continueIntoTheVillage(), nullptr);
+    EXPECT_EQ(Profile::getInstance()->GetToolCount(kTool), before + 1) << "the present kept across a restart";
+}
+
+// Ada collects Bo's present and puts the game away before the server has
+// answered; meanwhile she signs in to the cloud, so back in front the game
+// moves her save there and starts again from the main menu, every manager of
+// her progress made anew. The server's answer comes after that: the present
+// it gave up is not lost. Bo's row offers it again, with the same tool, and
+// it is collected once, without asking the server again.
+TEST_F(LeaderboardRoadTest, APresentTheServerGaveUpWhileTheGameStartedAgainIsOfferedAgainAndCollectedOnce)
+{
+    const std::string bo = addFriend("fb-bo", "Bo", 20, 3, 500);
+    // Ada has played on another device, and Bo has sent her a present.
+    const std::string ada = _model.addUser({"", "fb-ada", "", "", "Ada", ""});
+    _model.addPresent({"", bo, ada, false});
+    VillageScene* village = adaInHerVillage({"fb-bo"});
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); }));
+    ASSERT_EQ(serverUserId(), ada);
+    constexpr int kTool = 1040;
+    Profile::getInstance()->Tools = {kTool};
+    ASSERT_TRUE(pumpUntil([&] { return GiftMessengerManager::getInstance()->GetNewFriends().count(bo) != 0; }))
+        << "Bo is new on the leaderboard";
+    auto deletes = [this] {
+        size_t count = 0;
+        for (const auto& request : _server.received())
+            count += request.method == "DELETE" ? 1 : 0;
+        return count;
+    };
+    LeaderboardTableRow* row = nullptr;
+    auto offersAPresent = [&](LeaderboardPopup* book) {
+        return pumpUntil([&] {
+            LeaderboardTab* tab = book->GetLeaderboardTab();
+            return tab && tab->IsIdle() && (row = tab->FindRow(bo)) && row->GetRewardButton();
+        });
+    };
+
+    LeaderboardPopup* book = openBookFromTheSettlement(village);
+    ASSERT_NE(book, nullptr);
+    // With the book known, Bo's present is news: the courier's notice comes
+    // over the book, taking the touches until the player taps it away.
+    GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
+    SocialNotification* notice = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        notice = dynamic_cast<SocialNotification*>(PNManager::getInstance()->GetCurrentNotification());
+        return notice && !notice->IsHidden() && !notice->IsBusy();
+    })) << "the courier tells of Bo's present";
+    tap(notice->GetLayout().bubble);
+    ASSERT_TRUE(pumpUntil([&] { return gifts->GetFriendsWithSeenPresents().count(bo) != 0; }));
+    ASSERT_TRUE(offersAPresent(book)) << "Bo's welcome present";
+    Profile* profile = Profile::getInstance();
+    int tools = profile->GetToolCount(kTool);
+    tap(row->GetRewardButton());
+    ASSERT_TRUE(pumpUntil([&] { return profile->GetToolCount(kTool) == tools + 1; }));
+    runFor(1.0);
+    ASSERT_TRUE(offersAPresent(book)) << "and then the present Bo sent";
+
+    _model.setFault("/v1/user/present/", Fault::Held, 1);
+    tap(row->GetRewardButton());
+    ASSERT_TRUE(pumpUntil([&] { return _model.presents().empty(); })) << "the server gave the present up";
+    controller_->applicationDidEnterBackground();
+    auto* cloud = dynamic_cast<CloudSaveImplementationHost*>(CloudSaveManager::getInstance()->getCloudSave());
+    ASSERT_NE(cloud, nullptr);
+    cloud->folder().setIdentityToken("icloud-ada");
+    controller_->applicationWillEnterForeground();
+    MainMenuScene* menu = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        menu = dynamic_cast<MainMenuScene*>(kiln::Director::getInstance()->getRunningScene());
+        return menu && menu->IsMenuShown();
+    })) << "the game starts again from the main menu";
+    EXPECT_TRUE(CloudSaveManager::getInstance()->usesCloud()) << "on the cloud's save";
+    _server.release();
+    ASSERT_TRUE(pumpUntil([&] { return _server.answered() >= _server.received().size(); }));
+    runFor(0.5);
+
+    tap(menu->GetStartItem());
+    village = runUntil<VillageScene>(10.0);
+    ASSERT_NE(village, nullptr);
+    runFor(2.0);
+    profile = Profile::getInstance();
+    tools = profile->GetToolCount(kTool);
+    book = openBookFromTheSettlement(village);
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(offersAPresent(book)) << "the present the server gave up is offered again";
+    const size_t asked = deletes();
+    tap(row->GetRewardButton());
+    ASSERT_TRUE(pumpUntil([&] { return book->GetLeaderboardTab()->IsIdle() && profile->GetToolCount(kTool) == tools + 1; }))
+        << "the tool is the player's: " << profile->GetToolCount(kTool) << " of " << tools;
+    EXPECT_EQ(deletes(), asked) << "the server was not asked again";
+    runFor(1.0);
+    row = book->GetLeaderboardTab()->FindRow(bo);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetRewardButton(), nullptr) << "collected once";
+    EXPECT_EQ(profile->GetToolCount(kTool), tools + 1);
     book->OnCloseClicked();
     ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
 }
