@@ -584,6 +584,9 @@ TEXTS.update({
     "dlg_tut_18_0": ("The mine hall stands! Tap the mine's entrance and go down.",
                      "Das Zechenhaus steht! Tippe auf den Mineneingang und steig hinab.",
                      "Шахтёрский дом построен! Нажмите на вход в шахту и спускайтесь."),
+    "dlg_tut_45_0": ("The lift is ready! Runes buy a deeper start in the mine: raise the tier, load food and go down.",
+                     "Der Aufzug ist fertig! Runen kaufen einen tieferen Einstieg in die Mine: erhöhe die Stufe, lade Essen ein und fahr hinab.",
+                     "Подъёмник готов! Руны открывают более глубокий спуск в шахту: повысьте уровень, загрузите еду и спускайтесь."),
     "dlg_tut_248_0": ("The grass here grows wild. Find it in the first village first.", "Das Gras hier wächst wild. Finde es zuerst im ersten Dorf.", "Здесь трава растёт дико. Сначала найдите её в первой деревне."),
 
     # The lines of the boards.

@@ -42,7 +42,9 @@ constexpr int kVillageScriptsMineHall = 134;
 constexpr int kVillageScriptsTownHall = 118;
 constexpr int kVillageScriptsFirstStoryTier = 1001;
 constexpr int kVillageScriptsTutorialBooster = 75;
-constexpr int kVillageScriptsFoodResource = 2;
+// The mine's staple food the food lesson makes sure of: our barley (our 2,
+// the wool, feeds nobody in the mine).
+constexpr int kVillageScriptsFoodResource = 1;
 constexpr int kVillageScriptsFoodNeeded = 10;
 constexpr int kVillageScriptsPortalIconTag = 151;
 
@@ -343,7 +345,9 @@ Result playEnterMineWithFood(TutorialManager& manager, MWScene* scene)
 {
     VillageScene* village = villageScriptsScene(scene);
     auto* popup = village ? dynamic_cast<EnterMinePopup*>(village->FindPopup(EnterMinePopup::kType)) : nullptr;
-    if (!popup)
+    // A popup already taken down the mine has nothing left to load: the
+    // lesson waits for its next opening instead of being told over the mine.
+    if (!popup || popup->HasEntered())
         return Result::Declined;
     const auto [sum, hasFood] = villageScriptsFoodInStock(village->GetVillageDefinition());
     const int current = popup->GetFoodAmount(kVillageScriptsFoodResource);

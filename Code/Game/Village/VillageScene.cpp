@@ -3175,6 +3175,14 @@ bool VillageScene::HandleEvent(const ORVEvent* event)
             StartBuildMode(building, event->GetType() == kORVEventBuildingBoughtGold);
         break;
     }
+    case kORVEventBottomBarButtonStoppedPulsating:
+        // The shops have stopped calling for the player: in the first
+        // village the fields are what is left to do.
+        if (mbEntered && mpVillage && mpVillage->GetId() == 1 && miMode == kNormalMode)
+            if (BottomMenuBar* bar = GetBottomMenuBar(); bar && !bar->IsAnyShopButtonPulsating())
+                if (TutorialManager* tutorial = TutorialManager::getInstance())
+                    tutorial->playOrQueueTutorial(this, 4);
+        break;
     case kORVEventWorkerBoughtResources:
     case kORVEventWorkerBoughtGold: {
         const auto* data = event->GetDataAs<ORVEventData<EntityDefinition*>>();

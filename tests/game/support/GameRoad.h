@@ -33,6 +33,7 @@
 #include "UI/MWScale9Node.h"
 #include "UI/TooltipsManager.h"
 #include "BoardScene/BoardScene.h"
+#include "Challenges/DailyRewardPopup.h"
 #include "BoardScene/EnterFieldPopup.h"
 #include "Village/VillageScene.h"
 #include "foundation/DirectorTestSupport.h"
@@ -217,19 +218,34 @@ protected:
         return runUntil<BoardScene>(10.0);
     }
 
+    // A daily reward's calendar in front takes every touch and the back key
+    // until today's reward is claimed, as the player claims it.
+    void claimTheDailyReward(MWScene* scene)
+    {
+        if (auto* daily = dynamic_cast<DailyRewardPopup*>(scene->FindPopup(DailyRewardPopup::kType))) {
+            tap(daily->GetClaimButton());
+            runFor(3.0);
+        }
+    }
+
     // The board left as the player leaves it: the back key and the OK of its
     // question. The village the player comes back to, or null.
     VillageScene* leaveTheBoard(BoardScene* board)
     {
+        claimTheDailyReward(board);
         board->OnBackButton(nullptr);
         runFor(1.0);
         auto* question = dynamic_cast<ConfirmationPopup*>(board->FindPopup(20));
         if (!question) {
-            ADD_FAILURE() << "the back key asks whether to leave the board";
+            ADD_FAILURE() << "the back key asks whether to leave the board (" << noticeState(board) << ")";
             return nullptr;
         }
         tap(question->GetConfirmButton());
-        return runUntil<VillageScene>(10.0);
+        VillageScene* village = runUntil<VillageScene>(10.0);
+        if (!village)
+            ADD_FAILURE() << "the question's Yes leaves the board (" << noticeState(board) << ", line waiting: "
+                          << dialogLineWaiting() << ")";
+        return village;
     }
 
     // A tutorial's lesson popup (the fields' lesson on entering the first

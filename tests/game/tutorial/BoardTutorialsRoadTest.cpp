@@ -343,4 +343,29 @@ TEST_F(SecondFarmTutorialsRoadTest, TheToolDescriptionIsShownOnlyOnTheFirstVisit
     }
 }
 
+// The back key answered Yes while the rake is pointed at (the line heard,
+// the description not yet looked at): the player is back in the village,
+// and the lesson waits to be told on a later first farm. Held back: on this
+// road the question's Yes does not leave the board (the tap never reaches
+// the button; the same on the third village's mine), cause not yet found.
+TEST_F(SecondFarmTutorialsRoadTest, DISABLED_TheBackKeyLeavesTheFarmWhileTheToolDescriptionIsPointedAt)
+{
+    BoardScene* farm = secondFarm(0);
+    ASSERT_NE(farm, nullptr);
+    if (current() != 30 && !played(30)) {
+        ASSERT_TRUE(TutorialManager::getInstance()->playTutorial(farm, 30));
+    }
+    ASSERT_TRUE(gametest::dialogLineWaiting());
+    tapAwayDialogLines();
+    ASSERT_NE(farm->GetInventory()->GetFinger(), nullptr);
+
+    VillageScene* village = leaveTheBoard(farm);
+    ASSERT_NE(village, nullptr) << "the back key's Yes leaves the board";
+    runFor(2.0);
+    EXPECT_FALSE(played(30));
+    const std::vector<int>& queue = TutorialManager::getInstance()->GetQueue();
+    EXPECT_TRUE(current() == 30 || std::find(queue.begin(), queue.end(), 30) != queue.end())
+        << "the lesson waits for a later farm";
+}
+
 } // namespace

@@ -6,10 +6,14 @@
 // seen where that is all it asked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "BoardScene/EnterCavePopup.h"
 #include "BoardScene/EnterFieldPopup.h"
 #include "BoardScene/EnterMinePopup.h"
+#include "BoardScene/MineMovesBar.h"
 #include "BoardScene/EnterSeaPopup.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
@@ -65,7 +69,11 @@ protected:
         dragUntilShown(icon);
         tap(icon);
         runFor(1.0);
-        return village->FindPopup(popupType);
+        MWPopup* popup = village->FindPopup(popupType);
+        if (!popup)
+            ADD_FAILURE() << "icon " << iconTag << " opens popup " << popupType << " (" << noticeState(village)
+                          << ", line waiting: " << gametest::dialogLineWaiting() << ", tutorial " << current() << ")";
+        return popup;
     }
 
     // The building put up on a free slot that fits it, as the village's
@@ -162,17 +170,32 @@ TEST_F(EntryPopupLessonsRoadTest, TheDoubledYearCountsOnlyWhenThePointedButtonIs
     }
 }
 
-// Not gold enough to enter (type 29): the finger on the popup's close, then
-// on the market. Leaving the village before the popup has gone hands the
-// lesson back; closing it leads on to the market, which ends it.
+// Not gold enough to enter (type 29), from the fields' popup and from the
+// cave's: the finger on the popup's close, then on the market. Leaving the
+// village through the popup before it has gone hands the lesson back;
+// closing it leads on to the market, which ends it; leaving for a board
+// while the market is pointed at hands it back too, the finger gone.
 TEST_F(EntryPopupLessonsRoadTest, NotGoldEnoughLeadsToTheMarketUnlessThePlayerLeavesFirst)
 {
+    enum class Ending { EntersThroughThePopup, ClosesAndOpensTheMarket, ClosesAndLeavesForTheFields };
     const struct {
-        PopupEnding ending;
+        const char* name;
+        int iconTag;
+        int popupType;
+        Ending ending;
         bool played;
-    } cases[] = {{PopupEnding::GoesOn, false}, {PopupEnding::Closes, true}};
+    } cases[] = {
+        {"the fields' popup entered", VillageScene::kFieldsIconTag, 3, Ending::EntersThroughThePopup, false},
+        {"the cave's popup entered", VillageScene::kMineIconTag, 4, Ending::EntersThroughThePopup, false},
+        {"the fields' popup closed, the market opened", VillageScene::kFieldsIconTag, 3,
+         Ending::ClosesAndOpensTheMarket, true},
+        {"the cave's popup closed, the market opened", VillageScene::kMineIconTag, 4, Ending::ClosesAndOpensTheMarket,
+         true},
+        {"the cave's popup closed, the fields entered", VillageScene::kMineIconTag, 4,
+         Ending::ClosesAndLeavesForTheFields, false},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(endingName(c.ending));
+        SCOPED_TRACE(c.name);
         VillageScene* village = secondVillage({10});
         ASSERT_NE(village, nullptr);
         Profile* profile = Profile::getInstance();
@@ -180,32 +203,44 @@ TEST_F(EntryPopupLessonsRoadTest, NotGoldEnoughLeadsToTheMarketUnlessThePlayerLe
         TutorialManager* manager = TutorialManager::getInstance();
         EXPECT_FALSE(manager->playTutorial(village, 29)) << "no fields or cave popup in front";
 
-        auto* popup = dynamic_cast<EnterFieldPopup*>(openFromIcon(village, VillageScene::kFieldsIconTag, 3));
+        MWPopup* popup = openFromIcon(village, c.iconTag, c.popupType);
         ASSERT_NE(popup, nullptr);
+        auto* field = dynamic_cast<EnterFieldPopup*>(popup);
+        auto* cave = dynamic_cast<EnterCavePopup*>(popup);
+        ASSERT_TRUE(field || cave);
         if (current() != 29) {
             ASSERT_TRUE(manager->playTutorial(village, 29));
         }
         hearTheLines();
         ASSERT_EQ(current(), 29);
-        ASSERT_NE(popup->GetFinger(), nullptr) << "the finger points at the popup's close";
+        ASSERT_NE(field ? field->GetFinger() : cave->GetFinger(), nullptr) << "the finger points at the popup's close";
 
-        if (c.ending == PopupEnding::GoesOn) {
-            // The player finds the gold after all and enters the fields.
-            Profile::getInstance()->AddGold(1000, "test");
-            tap(popup->GetEnterButton());
+        if (c.ending == Ending::EntersThroughThePopup) {
+            // The player finds the gold after all and goes on to the board.
+            profile->AddGold(1000, "test");
+            tap(field ? field->GetEnterButton() : cave->GetEnterButton());
             ASSERT_NE(runUntil<BoardScene>(10.0), nullptr);
             runFor(1.0);
-            EXPECT_FALSE(played(29));
-            EXPECT_NE(current(), 29) << "handed back, not left waiting for a popup that has gone";
         } else {
-            tap(popup->GetCloseButton());
+            tap(field ? field->GetCloseButton() : cave->GetCloseButton());
             runFor(1.5);
+            ASSERT_EQ(village->FindPopup(c.popupType), nullptr);
             ASSERT_EQ(current(), 29) << "the market is still to be opened";
-            ASSERT_NE(village->GetBottomMenuBar(), nullptr);
-            EXPECT_NE(village->GetBottomMenuBar()->GetFinger(), nullptr) << "the bar points at the market";
-            tapAt(village->GetBottomMenuBar()->GetMarketButtonWorldPosition());
-            runFor(1.5);
-            EXPECT_TRUE(played(29));
+            BottomMenuBar* bar = village->GetBottomMenuBar();
+            ASSERT_NE(bar, nullptr);
+            EXPECT_NE(bar->GetFinger(), nullptr) << "the bar points at the market";
+            if (c.ending == Ending::ClosesAndOpensTheMarket) {
+                tapAt(bar->GetMarketButtonWorldPosition());
+                runFor(1.5);
+            } else {
+                profile->AddGold(1000, "test");
+                ASSERT_NE(enterTheFarm(village), nullptr);
+                runFor(1.0);
+            }
+        }
+        EXPECT_EQ(played(29), c.played);
+        if (!c.played) {
+            EXPECT_NE(current(), 29) << "handed back, not left waiting for a popup or a market that has gone";
         }
         quit();
         gametest::forgetTheSaves();
@@ -228,14 +263,21 @@ TEST_F(EntryPopupLessonsRoadTest, TheMinesLessonsEndAsThePopupDoes)
         // only the cave).
         VillageScene* village = secondVillage({c.type == 34 ? 36 : 34, 41, 55, 59}, 3);
         ASSERT_NE(village, nullptr);
+        // The herald's line on the lift asks for the tier's lesson; a player
+        // who has played that one heard it before.
+        if (c.type == 34)
+            gametest::markDialogsSeen({45});
         ASSERT_TRUE(standUp(village, EnterMinePopup::kMineLiftEntity));
+        if (c.type == 36)
+            hearTheLines();
         TutorialManager* manager = TutorialManager::getInstance();
         EXPECT_FALSE(manager->playTutorial(village, 34)) << "no mine popup open";
-        manager->cancelTutorial(current());
         if (c.type == 36) {
-            ASSERT_TRUE(manager->playTutorial(village, 36));
-            runFor(1.0);
+            ASSERT_EQ(current(), 36) << "the tier's lesson follows the herald's line";
+        } else {
+            manager->cancelTutorial(current());
         }
+        runFor(1.0);
         auto* popup = dynamic_cast<EnterMinePopup*>(openFromIcon(village, VillageScene::kMineIconTag, 5));
         ASSERT_NE(popup, nullptr);
         hearTheLines();
@@ -252,6 +294,82 @@ TEST_F(EntryPopupLessonsRoadTest, TheMinesLessonsEndAsThePopupDoes)
         quit();
         gametest::forgetTheSaves();
     }
+}
+
+// The third village's lift, put up and taken down as a new miner does: the
+// herald's line (dialog 45) leads to the tier's lesson (36), whose finger
+// goes from the mine's icon to the popup's go button; going down ends it.
+// The food lesson (34), asked for by that popup while the tier's ran, is
+// not told over the mine: it waits for the popup's next opening.
+TEST_F(EntryPopupLessonsRoadTest, TheLiftsLineLeadsDownTheMineAndTheFoodLessonWaitsForTheNextOpening)
+{
+    VillageScene* village = secondVillage({41, 55, 59}, 3);
+    ASSERT_NE(village, nullptr);
+    TutorialManager* manager = TutorialManager::getInstance();
+    ASSERT_EQ(manager->GetDialogDisplayedCount(45, 0), 0);
+    ASSERT_TRUE(standUp(village, EnterMinePopup::kMineLiftEntity));
+    ASSERT_TRUE(gametest::dialogLineWaiting()) << "the herald speaks of the lift";
+    hearTheLines();
+    EXPECT_EQ(manager->GetDialogDisplayedCount(45, 0), 1);
+    ASSERT_EQ(current(), 36) << "the tier's lesson follows the herald's line";
+
+    auto* popup = dynamic_cast<EnterMinePopup*>(openFromIcon(village, VillageScene::kMineIconTag, 5));
+    ASSERT_NE(popup, nullptr);
+    hearTheLines();
+    ASSERT_EQ(current(), 36);
+    ASSERT_NE(popup->GetFinger(), nullptr) << "the go button is pointed at";
+    MWButton* go = popup->GetGoButton();
+    const kiln::Vec2 onGo = go->convertToWorldSpace(kiln::Vec2(go->getContentSize().width / 2, go->getContentSize().height / 2));
+    EXPECT_LT(popup->convertToWorldSpace(popup->GetFinger()->getPosition()).distance(onGo), go->getContentSize().width)
+        << "the finger rests on the go button";
+    EXPECT_FALSE(played(34));
+
+    // A deeper start where the runes allow one, ten moves for gold, down.
+    if (popup->GetTierButton() && popup->GetTierButton()->isVisible()) {
+        tap(popup->GetTierButton());
+        runFor(0.5);
+        EXPECT_FALSE(popup->GetTierPurchases().empty());
+    }
+    tap(popup->GetCoinButton());
+    runFor(0.5);
+    ASSERT_GE(popup->GetMovesBar()->GetMoves(), EnterMinePopup::kMovesToEnter);
+    tap(go);
+    ASSERT_NE(runUntil<BoardScene>(10.0), nullptr);
+    runFor(2.0);
+    EXPECT_TRUE(played(36));
+    EXPECT_FALSE(played(34));
+    EXPECT_NE(current(), 34) << "the food lesson is not told over the mine";
+    EXPECT_FALSE(manager->IsDialogSectionQueued(133, 0));
+    const std::vector<int>& queue = manager->GetQueue();
+    EXPECT_NE(std::find(queue.begin(), queue.end(), 34), queue.end()) << "it waits for the popup's next opening";
+}
+
+// The food lesson (34) on the lift's popup: the finger on a food the
+// village can load, gone once ten moves are loaded; going down ends it.
+TEST_F(EntryPopupLessonsRoadTest, TheFoodLessonPointsAtFoodUntilTenMovesAreLoadedAndEndsDownTheMine)
+{
+    VillageScene* village = secondVillage({36, 41, 55, 59}, 3);
+    ASSERT_NE(village, nullptr);
+    // The lift's line was heard with the tier's lesson.
+    gametest::markDialogsSeen({45});
+    ASSERT_TRUE(standUp(village, EnterMinePopup::kMineLiftEntity));
+    TutorialManager::getInstance()->cancelTutorial(current());
+    runFor(1.0);
+    auto* popup = dynamic_cast<EnterMinePopup*>(openFromIcon(village, VillageScene::kMineIconTag, 5));
+    ASSERT_NE(popup, nullptr);
+    hearTheLines();
+    ASSERT_EQ(current(), 34) << "the food lesson comes with the popup";
+    ASSERT_NE(popup->GetFinger(), nullptr) << "a food the village can load is pointed at";
+    for (int i = 0; i < 30 && popup->GetFinger(); ++i) {
+        tapAt(popup->convertToWorldSpace(popup->GetFinger()->getPosition()));
+        runFor(0.3);
+    }
+    EXPECT_EQ(popup->GetFinger(), nullptr) << "the finger goes once ten moves are loaded";
+    ASSERT_GE(popup->GetMovesBar()->GetMoves(), EnterMinePopup::kMovesToEnter) << "loaded from the pointed foods";
+    EXPECT_EQ(current(), 34) << "loaded, not yet down";
+    tap(popup->GetGoButton());
+    ASSERT_NE(runUntil<BoardScene>(10.0), nullptr);
+    EXPECT_TRUE(played(34));
 }
 
 // The sea's lesson (type 31) in the third village once its harbour master's

@@ -15,6 +15,7 @@
 #include "Data/PuzzleDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "BoardScene/BoardInventoryNode.h"
+#include "BoardScene/EnterMinePopup.h"
 #include "Kingdom/KingdomScene.h"
 #include "Notifications/DialogNotification.h"
 #include "Notifications/PNManager.h"
@@ -253,9 +254,9 @@ TEST_F(TutorialManagerRoadTest, EveryDialogOfTheScriptsExistsWithItsSpeakersAndT
     // Besides the scripts' own: the kingdom's teaser of the next village
     // (its end shows the bubble the spoiler lesson points from), and the
     // lines whose end the manager answers with a lesson (67 the almanac's,
-    // 18 the mine's).
+    // 18 the mine's, 45 the mine tier's).
     std::vector<int> ids = TutorialScripts::DialogIds();
-    ids.insert(ids.end(), {KingdomScene::kContentGateDialog, 67, 18});
+    ids.insert(ids.end(), {KingdomScene::kContentGateDialog, 67, 18, 45});
     for (int id : ids) {
         DialogDefinition* found = store->GetDialogDefinition(id);
         ASSERT_NE(found, nullptr) << "dialog " << id;
@@ -301,11 +302,18 @@ TEST_F(TutorialManagerRoadTest, EveryIdTheLessonsNameIsInOurContent)
         EXPECT_NE(frames->getSpriteFrameByName(entity->graphicsName + ".png"), nullptr) << entity->graphicsName;
         EXPECT_TRUE(named(entity->nameKey)) << entity->nameKey;
     }
-    // The mine hall's lines are the ones whose end starts the mine's lesson.
-    bool saysMineLines = false;
-    for (const ActionData& action : store->GetEntityDefinition(134)->effectActions)
-        saysMineLines = saysMineLines || (action.mAction == 65 && static_cast<int>(action.mParam1) == 18);
-    EXPECT_TRUE(saysMineLines);
+    // The lines whose end starts a mine lesson are said by the buildings
+    // that open the mine: the mine hall's (type 32), the lift's (type 36).
+    const struct {
+        int entity;
+        int dialog;
+    } sayers[] = {{134, 18}, {EnterMinePopup::kMineLiftEntity, 45}};
+    for (const auto& row : sayers) {
+        bool says = false;
+        for (const ActionData& action : store->GetEntityDefinition(row.entity)->effectActions)
+            says = says || (action.mAction == 65 && static_cast<int>(action.mParam1) == row.dialog);
+        EXPECT_TRUE(says) << "entity " << row.entity << " says dialog " << row.dialog;
+    }
 
     // The old map the gatehouse's lesson brings to the first village's
     // fields (a treasure map, with its chest, on that farm's list) and the

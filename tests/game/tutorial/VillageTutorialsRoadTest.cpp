@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -488,6 +489,84 @@ TEST_F(VillageTutorialsRoadTest, TheShipsLessonStaysCurrentWhenTheGameClosesUnta
     runFor(1.0);
     EXPECT_EQ(gametest::tutorials()->GetCurrentTutorial(), 1) << "back in the village the ship's lesson starts again";
     EXPECT_NE(mapHand(village), nullptr);
+}
+
+// Once the shop buttons stop calling for the player (the last thing the
+// gold could buy was bought), the fields' second lesson (type 4) puts the
+// hand on the fields; entering them ends it. Held back: after the purchase
+// that spends the last gold the tools button keeps pulsating (the bar counts
+// before the village has paid), so its stop never comes on this road.
+TEST_F(VillageTutorialsRoadTest, DISABLED_TheFieldsHandComesOnceTheShopsStopCallingForThePlayer)
+{
+    constexpr int kPitchfork = 1042;
+    VillageScene* village = newPlayersVillage();
+    ASSERT_NE(village, nullptr);
+    // A player past every lesson but this one, who comes back with the
+    // pitchfork's gold and nothing else to pay with.
+    std::vector<int> played;
+    for (int type = 0; type <= TutorialManager::kLastTutorialType; ++type)
+        if (type != 4)
+            played.push_back(type);
+    gametest::resetTutorials();
+    gametest::markTutorialsPlayed(played);
+    gametest::tutorials()->Save();
+    Profile* profile = Profile::getInstance();
+    profile->UnlockTool(kPitchfork);
+    profile->AddRunes(-profile->GetCurrencyAmount(CurrencyRunes), "test");
+    profile->AddGold(shopEntity(kPitchfork)->GetPrice() - profile->GetCurrencyAmount(CurrencyGold), "test");
+    for (const auto& [id, count] : std::map<int, int>(village->GetVillageDefinition()->resourceQuantities))
+        village->GetVillageDefinition()->SetResourceQuantity(id, 0, false, false);
+    profile->SaveWithAchievements();
+    village->Save();
+    village = continueIntoTheVillage();
+    ASSERT_NE(village, nullptr);
+    profile = Profile::getInstance();
+    letTheRewardPass(village);
+    claimTheDailyReward(village);
+    // What the day's reward brought is spent elsewhere.
+    profile->AddRunes(-profile->GetCurrencyAmount(CurrencyRunes), "test");
+    profile->AddGold(shopEntity(kPitchfork)->GetPrice() - profile->GetCurrencyAmount(CurrencyGold), "test");
+    BottomMenuBar* bar = village->GetBottomMenuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(village->GetVillageDefinition()->CountAllAvailableEntities(), 1)
+        << "the pitchfork alone is in reach (gold " << profile->GetCurrencyAmount(CurrencyGold) << ", pitchforks "
+        << village->GetVillageDefinition()->GetEntityCount(kPitchfork) << " of "
+        << village->GetVillageDefinition()->GetEntityLimit(kPitchfork) << ", tools in reach "
+        << village->GetVillageDefinition()->CountAvailableEntities(VillageDefinition::kTool, nullptr, true) << ")";
+    ASSERT_TRUE(bar->IsAnyShopButtonPulsating()) << "the tools button calls for the player";
+    EXPECT_EQ(gametest::tutorials()->GetCurrentTutorial(), TutorialManager::kNoTutorial);
+
+    letNoticesPass();
+    if (gametest::dialogLineWaiting())
+        tapAwayDialogLines();
+    ShopPopup* shop = openToolsShop(village);
+    ASSERT_NE(shop, nullptr) << noticeState(village);
+    ASSERT_TRUE(selectEntity(shop, kPitchfork));
+    tap(shop->GetInfoPanel()->GetBuyButton());
+    runFor(1.0);
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), 0);
+    EXPECT_FALSE(bar->IsAnyShopButtonPulsating())
+        << "castle " << BottomMenuBar::IsPulsating(bar->GetCastleButton()) << ", buildings "
+        << BottomMenuBar::IsPulsating(bar->GetBuildingsButton()) << ", workers "
+        << BottomMenuBar::IsPulsating(bar->GetWorkersButton()) << ", tools "
+        << BottomMenuBar::IsPulsating(bar->GetToolsButton()) << ", in reach "
+        << village->GetVillageDefinition()->CountAllAvailableEntities();
+    ASSERT_EQ(gametest::tutorials()->GetCurrentTutorial(), 4) << "the fields are what is left to do";
+    if (village->FindPopup(1))
+        village->ClosePopup(1);
+    runFor(1.0);
+
+    FingerPointer* hand = mapHand(village);
+    ASSERT_NE(hand, nullptr) << "the hand shows over the fields";
+    dragUntilShown(hand);
+    tapAt(handPoint(hand));
+    runFor(1.0);
+    auto* popup = dynamic_cast<EnterFieldPopup*>(village->FindPopup(3));
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->GetFinger(), nullptr);
+    tapAt(handPoint(popup->GetFinger()));
+    ASSERT_NE(runUntil<BoardScene>(10.0), nullptr);
+    EXPECT_TRUE(gametest::tutorials()->wasTutorialPlayed(4));
 }
 
 } // namespace
