@@ -227,3 +227,20 @@ TEST_F(GLViewTouchTest, AListenerThatKeepsATouchKeepsItAlive)
     EXPECT_EQ(kept->getReferenceCount(), 1u);
     kept->release();
 }
+
+TEST_F(GLViewTouchTest, CancellingAllTouchesEndsEachWhereItStandsAndFreesItsId)
+{
+    touches(&GLViewProtocol::handleTouchesBegin, {51, 52}, {300, 400}, {10, 20});
+    touches(&GLViewProtocol::handleTouchesMove, {52}, {410}, {30});
+    _view.cancelAllTouches();
+    ASSERT_EQ(_seen.size(), 3u);
+    EXPECT_EQ(_seen[2].code, EventTouch::EventCode::CANCELLED);
+    EXPECT_EQ(_seen[2].ids, (std::vector<int>{0, 1}));
+    EXPECT_EQ(_seen[2].points, (std::vector<Vec2>{Vec2(50, 10), Vec2(160, 30)}));
+
+    _view.cancelAllTouches();
+    EXPECT_EQ(_seen.size(), 3u) << "nothing is left to cancel";
+    touches(&GLViewProtocol::handleTouchesBegin, {52}, {250}, {0});
+    ASSERT_EQ(_seen.size(), 4u) << "the id begins afresh";
+    EXPECT_EQ(_seen[3].code, EventTouch::EventCode::BEGAN);
+}

@@ -233,3 +233,32 @@ TEST_F(GLViewTest, TouchReportsReachListenersInDesignUnits)
     _eaglView->handleTouchReport(up);
     EXPECT_EQ(ended, 2);
 }
+
+TEST_F(GLViewTest, AFingerStillDownWhenTheDirectorGoesLeavesTheNextViewItsIdAfresh)
+{
+    host::TouchReport down;
+    down.phase = host::TouchPhase::began;
+    down.count = 1;
+    down.touches[0] = {5, 100, 100};
+    _eaglView->handleTouchReport(down);
+
+    // The director and its view go with the finger still down, and the
+    // next ones come (as between the launches of one process).
+    TearDown();
+    SetUp();
+
+    std::vector<Vec2> began;
+    auto* listener = EventListenerTouchAllAtOnce::create();
+    listener->onTouchesBegan = [&](const std::vector<Touch*>& touches, Event*) {
+        for (Touch* touch : touches)
+            began.push_back(touch->getLocation());
+    };
+    _director->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    down.touches[0] = {5, 200, 300};
+    _eaglView->handleTouchReport(down);
+    ASSERT_EQ(began.size(), 1u) << "the next view's first touch with that id begins";
+    EXPECT_NEAR(began[0].x, 200, 0.5f);
+    host::TouchReport up = down;
+    up.phase = host::TouchPhase::ended;
+    _eaglView->handleTouchReport(up);
+}

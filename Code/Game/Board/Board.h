@@ -401,8 +401,9 @@ public:
     virtual void PlaceRandomSpecialPuzzle(int /*listId*/) {}
     void OpenChest();
     // The chest-opened popup has closed: the top bar and the tool list show
-    // what the chest gave.
-    void ShowChestRewardReceived();
+    // what the opened chest gave (the refill behind the popup may already
+    // have drawn the next chest's reward).
+    void ShowChestRewardReceived(const TreasureDefinition* reward);
     void CollectTreasure();
     void OpenPresent(int puzzleId);
     int GetPresentContentInChain() const;
@@ -547,6 +548,8 @@ protected:
     // Treasure.
     ChestDefinition* mTreasureChest = nullptr;
     TreasureDefinition* mTreasureReward = nullptr;
+    // What the last opened chest gave, until its popup has closed.
+    const TreasureDefinition* mOpenedChestReward = nullptr;
     CollectionDefinition* mTreasureCollection = nullptr;
     PuzzleDefinition* mMapDefinition = nullptr;
     PuzzleDefinition* mChestDefinition = nullptr;

@@ -155,8 +155,10 @@ void Board::onStateEntered(int previous)
         break;
     case BOARD_STATE_PERFORMING_TOOL_ACTION:
         SetTouchEnabled(false);
+        // The picked tool shows beside the board while it acts; the scene
+        // slides it away again a second after the tool use ends.
         if (mScene)
-            mScene->HideToolNotification();
+            mScene->ShowToolNotification();
         if (const float delay = mAwaitingAction ? mAwaitingAction->GetDelay() : 0.0f; delay > 0) {
             kiln::Action* perform = kiln::Sequence::create(kiln::DelayTime::create(delay),
                                                            kiln::CallFunc::create([this] { PerformToolAction(); }));
@@ -344,8 +346,10 @@ bool Board::HandleEvent(const ORVEvent* event)
     case kORVEventPopupDestroyed: {
         const auto* popup = event->GetDataAs<ORVEventData<MWPopup*>>();
         const int kind = popup && popup->mValue ? popup->mValue->GetPopupType() : -1;
-        if (kind == ChestOpenedPopup::kType)
-            ShowChestRewardReceived();
+        if (kind == ChestOpenedPopup::kType) {
+            ShowChestRewardReceived(mOpenedChestReward);
+            mOpenedChestReward = nullptr;
+        }
         if (mState == BOARD_STATE_OPENING_CHEST || (mState == BOARD_STATE_OPENING_PRESENT && kind == 16))
             ChangeState(BOARD_STATE_UPDATING_MORPHERS);
         else if (kind == 16 && (mState == BOARD_STATE_STARTED || mState == BOARD_STATE_DISCOVERING_NEW_PUZZLES)) {

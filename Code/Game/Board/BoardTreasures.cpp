@@ -149,16 +149,16 @@ void Board::ForceSpawnMap(int listId)
     SetChestPuzzle(chest, chests.front());
 }
 
-void Board::ShowChestRewardReceived()
+void Board::ShowChestRewardReceived(const TreasureDefinition* reward)
 {
-    if (!mTreasureReward)
+    if (!reward)
         return;
     TopBar* top = TopBar::GetCurrent();
     const bool experience = mRules && mRules->GrantsExperience;
-    switch (mTreasureReward->rewardType) {
+    switch (reward->rewardType) {
     case 1:
-        if (top && (mTreasureReward->rewardId == 1 || mTreasureReward->rewardId == 2))
-            top->Refresh(mTreasureReward->rewardId == 2 ? TopBar::kRunesElement : TopBar::kCoinsElement, true);
+        if (top && (reward->rewardId == 1 || reward->rewardId == 2))
+            top->Refresh(reward->rewardId == 2 ? TopBar::kRunesElement : TopBar::kCoinsElement, true);
         break;
     case 2:
         if (top && !(mRules && mRules->ConsumesVillageResources))
@@ -236,6 +236,7 @@ void Board::OpenChest()
         return;
     }
     mChestPiece = nullptr;
+    mOpenedChestReward = mTreasureReward;
     // The chest popup's closing moves the board on (the board's events);
     // when no popup can show or wait its turn, the board moves on by itself.
     const bool popup = mScene && (mScene->TryToAddPopup(ChestOpenedPopup::kType,

@@ -335,6 +335,8 @@ void BoardScene::ShowToolNotification()
 {
     if (!mpToolNotification)
         return;
+    // A hide still due from the last tool would take this tool's away.
+    stopActionByTag(kHideToolNotificationTag);
     mpToolNotification->stopAllActions();
     mpToolNotification->runAction(kiln::EaseSineOut::create(kiln::MoveTo::create(0.2f, mToolNotificationRest)));
 }

@@ -80,6 +80,7 @@ bool GLView::initWithRect(const std::string&, Rect rect)
 
 void GLView::end()
 {
+    cancelAllTouches();
     KLDirectorCaller::destroy();
     safeRelease(_eaglView);
 }

@@ -199,6 +199,22 @@ void GLViewProtocol::handleTouchesCancel(int num, intptr_t ids[], float xs[], fl
     handleTouchesOfEndOrCancel(EventTouch::EventCode::CANCELLED, num, ids, xs, ys);
 }
 
+void GLViewProtocol::cancelAllTouches()
+{
+    std::vector<intptr_t> ids;
+    std::vector<float> xs;
+    std::vector<float> ys;
+    for (const auto& [id, slot] : s_touchIdToSlot) {
+        const Vec2 at = s_touches[slot]->getLocationInView();
+        ids.push_back(id);
+        xs.push_back(at.x * _scaleX + _viewPortRect.origin.x);
+        ys.push_back(at.y * _scaleY + _viewPortRect.origin.y);
+    }
+    if (!ids.empty())
+        handleTouchesOfEndOrCancel(EventTouch::EventCode::CANCELLED, static_cast<int>(ids.size()), ids.data(),
+                                   xs.data(), ys.data());
+}
+
 void GLViewProtocol::handleTouchesOfEndOrCancel(EventTouch::EventCode eventCode, int num, intptr_t ids[],
                                                 float xs[], float ys[])
 {

@@ -80,6 +80,10 @@ public:
     virtual void handleTouchesMove(int num, intptr_t ids[], float xs[], float ys[]);
     virtual void handleTouchesEnd(int num, intptr_t ids[], float xs[], float ys[]);
     virtual void handleTouchesCancel(int num, intptr_t ids[], float xs[], float ys[]);
+    // Cancels every touch still down, where it stands: a view that ends
+    // takes its fingers with it, so that the next view's touches of the
+    // same platform ids are new touches.
+    void cancelAllTouches();
 
     const Rect& getViewPortRect() const { return _viewPortRect; }
     float getScaleX() const { return _scaleX; }

@@ -96,6 +96,16 @@ protected:
         return kiln::Vec2(kiln::Director::getInstance()->getWinSize().width - width / 2, at.y);
     }
 
+    // Whether the tool's notification stands at its place on screen.
+    bool notificationShown() const
+    {
+        ToolNotification* notification = _scene->GetToolNotification();
+        if (!notification || !notification->getParent())
+            return false;
+        const kiln::Vec2 at = notification->getParent()->convertToWorldSpace(notification->getPosition());
+        return at.distance(notificationPlace()) < 1.0f;
+    }
+
     // The texts of the experience drops rising at a point of the screen.
     std::vector<std::string> dropsAt(kiln::Vec2 place) const
     {
@@ -188,6 +198,7 @@ TEST_F(AwaitingToolRoadTest, EachIsBoughtPutBackUsedOnTheBoardSpentOnceAndTheBoa
         ExperienceLog experience;
         const int sounds = audio.count(tool->GetSoundId());
         const int saves = board->GetSaveCount();
+        EXPECT_FALSE(notificationShown()) << "no notification while the player picks";
         for (const auto& preferred : use.targets) {
             const auto [c, r] = offered(preferred);
             ASSERT_GE(c, 0) << "the tool offers a piece";
@@ -195,6 +206,8 @@ TEST_F(AwaitingToolRoadTest, EachIsBoughtPutBackUsedOnTheBoardSpentOnceAndTheBoa
             frame();
         }
         advance(0.6);
+        // Picked: the tool shows beside the board as it acts.
+        EXPECT_TRUE(notificationShown()) << "the tool's notification shows once its target is picked";
         EXPECT_EQ(events.count(kORVEventToolUsed), 1);
         EXPECT_EQ(profile->GetToolCount(use.id), 0) << "spent once";
         EXPECT_EQ(scene->GetToolInUse(), nullptr);
@@ -206,6 +219,7 @@ TEST_F(AwaitingToolRoadTest, EachIsBoughtPutBackUsedOnTheBoardSpentOnceAndTheBoa
         EXPECT_FALSE(board->IsSavingSuppressed());
         advance(3.0);
         ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+        EXPECT_FALSE(notificationShown()) << "the notification slides away after the tool use";
         EXPECT_GT(board->GetSaveCount(), saves) << "the board saved after the tool";
         // Each time the tool is taken up counts, the first as bought.
         const std::vector<std::string> logged = gametest::analyticsLines("Log Tool used Tool name=" + tool->nameKey);

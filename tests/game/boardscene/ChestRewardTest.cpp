@@ -136,6 +136,32 @@ TEST_F(ChestRewardTest, TheBoardWaitsAgainOnlyOnceWhatTheChestGaveIsShown)
     EXPECT_TRUE(listedAtTheWait.front()) << "the scythe was in the tools when the board waited again";
 }
 
+TEST_F(ChestRewardTest, AMapDealtBehindThePopupLeavesWhatTheOpenedChestGaveToItsClose)
+{
+    // Maps fall often on this farm: the refill behind the chest's popup
+    // deals the next one, and with it the next chest's reward.
+    VillageRules* rules = farmRules({30, 0, 0, 0});
+    rules->ToolsIgnoreLimits = true;
+    rules->FarmPuzzles.push_back(boardRecord(kMap, 4.0f, 3));
+    rules->ActivateBoardPuzzles();
+    BoardScene* scene = farmWithHunt(rules, 3, kScythe);
+    ASSERT_NE(scene, nullptr);
+    Board* board = scene->GetBoard();
+    const TreasureDefinition* opened = board->GetTreasureReward();
+    BoardInventoryNode* inventory = scene->GetInventory();
+    ChestOpenedPopup* popup = openChest(scene);
+    ASSERT_NE(popup, nullptr) << "the chest opened";
+    ASSERT_TRUE(board->HasTreasureMap()) << "the refill dealt the next map";
+    const TreasureDefinition* next = board->GetTreasureReward();
+    ASSERT_NE(next, nullptr);
+    ASSERT_FALSE(next->rewardType == 3 && next->rewardId == kScythe) << "the next chest holds something else";
+    ASSERT_NE(next, opened);
+
+    closeChest(scene, popup);
+    EXPECT_TRUE(listed(inventory, kScythe)) << "the scythe the opened chest gave shows as its popup closes";
+    EXPECT_EQ(board->GetTreasureReward(), next) << "the next chest keeps its own reward";
+}
+
 struct ChestCoinsCase {
     const char* name;
     int rewardType;
