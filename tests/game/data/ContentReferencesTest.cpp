@@ -356,8 +356,12 @@ TEST_F(ContentReferencesTest, EveryTextTheCodeLooksUpByNameIsWritten)
         ++files;
         std::ifstream in(entry.path());
         const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (std::sregex_iterator it(source.begin(), source.end(), lookup), end; it != end; ++it)
-            mTexts.emplace_back((*it)[1].str(), entry.path().filename().string());
+        for (std::sregex_iterator it(source.begin(), source.end(), lookup), end; it != end; ++it) {
+            // The lookup lower-cases the key it is given.
+            std::string key = (*it)[1].str();
+            std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+            mTexts.emplace_back(key, entry.path().filename().string());
+        }
     }
     EXPECT_GT(files, 100u);
     EXPECT_GT(mTexts.size(), 50u) << "the lookups were found";

@@ -19,6 +19,7 @@
 #include "Helpers/Stopwatch.h"
 #include "Host/RefreshClock.h"
 #include "Localisation/LocalisationManager.h"
+#include "kiln/2d/Label.h"
 #include "Notifications/DialogNotification.h"
 #include "Notifications/PNManager.h"
 #include "Notifications/SystemNotificationsManager.h"
@@ -228,18 +229,41 @@ protected:
         }
     }
 
+    static bool isTheLeaveQuestion(ConfirmationPopup* question)
+    {
+        LocalisationManager* texts = LocalisationManager::getInstance();
+        return question->GetTitleLabel() && texts &&
+               question->GetTitleLabel()->getString() == texts->GetText("leave_board_h");
+    }
+
     // The board left as the player leaves it: the back key and the OK of its
     // question. The village the player comes back to, or null.
     VillageScene* leaveTheBoard(BoardScene* board)
     {
         claimTheDailyReward(board);
-        board->OnBackButton(nullptr);
-        runFor(1.0);
-        auto* question = dynamic_cast<ConfirmationPopup*>(board->FindPopup(20));
+        // A claimed reward may ask whether to remind the player of the next
+        // one, a question of the same kind as the leave question, and the
+        // back key asks nothing while it shows: the player answers it first.
+        ConfirmationPopup* question = nullptr;
+        for (int tries = 0; tries < 3 && !question; ++tries) {
+            board->OnBackButton(nullptr);
+            runFor(1.0);
+            auto* open = dynamic_cast<ConfirmationPopup*>(board->FindPopup(20));
+            if (open && isTheLeaveQuestion(open))
+                question = open;
+            else if (open) {
+                tap(open->GetConfirmButton());
+                runFor(1.0);
+            }
+        }
         if (!question) {
             ADD_FAILURE() << "the back key asks whether to leave the board (" << noticeState(board) << ")";
             return nullptr;
         }
+        // A lesson's line said over the question takes the first tap, as
+        // every line does: the player sends it away, then answers.
+        if (dialogLineWaiting())
+            tapAwayDialogLines(3.0);
         tap(question->GetConfirmButton());
         VillageScene* village = runUntil<VillageScene>(10.0);
         if (!village)

@@ -345,10 +345,8 @@ TEST_F(SecondFarmTutorialsRoadTest, TheToolDescriptionIsShownOnlyOnTheFirstVisit
 
 // The back key answered Yes while the rake is pointed at (the line heard,
 // the description not yet looked at): the player is back in the village,
-// and the lesson waits to be told on a later first farm. Held back: on this
-// road the question's Yes does not leave the board (the tap never reaches
-// the button; the same on the third village's mine), cause not yet found.
-TEST_F(SecondFarmTutorialsRoadTest, DISABLED_TheBackKeyLeavesTheFarmWhileTheToolDescriptionIsPointedAt)
+// and the lesson waits to be told on a later first farm.
+TEST_F(SecondFarmTutorialsRoadTest, TheBackKeyLeavesTheFarmWhileTheToolDescriptionIsPointedAt)
 {
     BoardScene* farm = secondFarm(0);
     ASSERT_NE(farm, nullptr);
