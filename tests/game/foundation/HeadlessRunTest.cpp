@@ -238,10 +238,8 @@ TEST(HeadlessRunTest, ATouchScriptBuysAndUsesEachFarmToolAndTheNextRunResumesThe
 {
     testsupport::TempDir folder("marlwick-run");
     setLocale(folder.path(), "en_US");
-    const std::filesystem::path scripts = std::filesystem::path(MARLWICK_TESTS_DIR) / "game/foundation/touch-scripts";
     auto run = [&](const char* seed, const char* script) {
-        return runGame(folder.path(), {"--headless", "--terms-age", "30", "--seed", seed, "--touch-script",
-                                       (scripts / script).string()});
+        return gametest::runTouchScript(folder.path(), "foundation", seed, script);
     };
     ASSERT_EQ(run("7", "farm-tools-first-run.txt"), 0) << logOf(folder.path());
     std::string first = logOf(folder.path());

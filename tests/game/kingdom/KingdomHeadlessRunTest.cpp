@@ -68,18 +68,10 @@ protected:
 
     int run(const std::filesystem::path& folder, const char* seed, const char* script)
     {
-        const std::filesystem::path scripts = std::filesystem::path(MARLWICK_TESTS_DIR) / "game/kingdom/touch-scripts";
-        return gametest::runGame(folder, {"--headless", "--terms-age", "30", "--seed", seed, "--touch-script",
-                                          (scripts / script).string()});
+        return gametest::runTouchScript(folder, "kingdom", seed, script);
     }
 
-    static size_t count(const std::string& text, const std::string& what)
-    {
-        size_t n = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-            ++n;
-        return n;
-    }
+    static size_t count(const std::string& text, const std::string& what) { return gametest::countInLog(text, what); }
 
     // The pixels of the wagon's pale cover in the box of side 2 * half
     // around (x, y) from the picture's top left.

@@ -3,6 +3,8 @@
 // home there, its output in log.txt), as the README runs it headless, to
 // its end or killed mid-run. The
 // including source is given MARLWICK2_EXECUTABLE by tests/CMakeLists.txt.
+#include "BuildPaths.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -92,6 +94,25 @@ inline bool runGameAndKillAt(const std::filesystem::path& folder, const std::vec
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
     return false;
+}
+
+// A run nobody watches (an adult's answer to the age gate, a seed of its
+// own) played by a touch script of a suite's touch-scripts folder.
+inline int runTouchScript(const std::filesystem::path& folder, const char* suite, const char* seed,
+                          const char* script)
+{
+    const std::filesystem::path scripts = std::filesystem::path(MARLWICK_TESTS_DIR) / "game" / suite / "touch-scripts";
+    return runGame(folder, {"--headless", "--terms-age", "30", "--seed", seed, "--touch-script",
+                            (scripts / script).string()});
+}
+
+// How often a line shows in a run's log.
+inline size_t countInLog(const std::string& log, const std::string& line)
+{
+    size_t found = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+        ++found;
+    return found;
 }
 
 // What the last run in the folder wrote.

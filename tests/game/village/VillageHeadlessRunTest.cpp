@@ -60,18 +60,10 @@ protected:
 
     static int run(const fs::path& folder, const char* seed, const char* script)
     {
-        const fs::path scripts = fs::path(MARLWICK_TESTS_DIR) / "game/village/touch-scripts";
-        return gametest::runGame(folder, {"--headless", "--terms-age", "30", "--seed", seed, "--touch-script",
-                                          (scripts / script).string()});
+        return gametest::runTouchScript(folder, "village", seed, script);
     }
 
-    static size_t count(const std::string& log, const std::string& line)
-    {
-        size_t found = 0;
-        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
-            ++found;
-        return found;
-    }
+    static size_t count(const std::string& log, const std::string& line) { return gametest::countInLog(log, line); }
 
     static VillageDefinition* firstVillage() { return DefinitionsManager::getInstance()->GetVillageDefinition(1); }
     static int price(int entity) { return DefinitionsManager::getInstance()->GetEntityDefinition(entity)->GetPrice(); }
