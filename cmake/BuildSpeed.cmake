@@ -17,7 +17,7 @@
 # left out by CMake itself.
 option(MARLWICK_UNITY "Compile each target's sources in unity batches" OFF)
 option(MARLWICK_PCH "Precompile the headers nearly every file includes" OFF)
-set(MARLWICK_UNITY_BATCH 16 CACHE STRING "Most source files per unity batch (batches hold half that to this many)")
+set(MARLWICK_UNITY_BATCH 32 CACHE STRING "Most source files per unity batch (batches hold half that to this many)")
 
 # The linker: mold when it is there (tools/setup.sh installs it).
 find_program(MARLWICK_MOLD mold)
@@ -68,3 +68,14 @@ endfunction()
 set(MARLWICK_PCH_STD
   <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <map>
   <memory> <set> <string> <string_view> <unordered_map> <unordered_set> <utility> <vector>)
+
+# The game's headers most of its files and its suites include: a second
+# precompiled layer for the game library and the game's suites.
+set(MARLWICK_PCH_GAME)
+foreach(header
+    Data/DefinitionsManager.h Data/EntityDefinition.h Data/VillageDefinition.h
+    Events/ORVEventData.h Events/ORVEventDispatcher.h Profile/Profile.h
+    Localisation/LocalisationManager.h Audio/AudioManager.h Save/CloudSaveManager.h
+    Scenes/MWScene.h UI/MWButton.h UI/MWScale9Node.h)
+  list(APPEND MARLWICK_PCH_GAME ${PROJECT_SOURCE_DIR}/Code/Game/${header})
+endforeach()

@@ -14,9 +14,9 @@ using kiln::SAXParser;
 using Strings = std::vector<std::string>;
 
 // Writes every callback down as one line, and checks the context each time.
-class Recorder : public kiln::SAXDelegator {
+class SAXRecorder : public kiln::SAXDelegator {
 public:
-    explicit Recorder(SAXParser* parser)
+    explicit SAXRecorder(SAXParser* parser)
         : _parser(parser)
     {
     }
@@ -51,7 +51,7 @@ protected:
     bool parse(const std::string& xml) { return _parser.parse(xml.data(), xml.size()); }
 
     SAXParser _parser;
-    Recorder _recorder{&_parser};
+    SAXRecorder _recorder{&_parser};
 
     void SetUp() override
     {

@@ -12,6 +12,7 @@
 #include "kiln/base/Log.h"
 #include "kiln/base/StringUtils.h"
 #include "kiln/base/Touch.h"
+#include "kiln/math/MathBase.h"
 #include "kiln/renderer/GLProgramState.h"
 
 namespace kiln {
@@ -22,7 +23,6 @@ namespace {
 // earlier ones of the same local Z order.
 int s_globalOrderOfArrival = 1;
 
-constexpr float kDegreesToRadians = 0.017453292f;
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "kiln/base/Log.h"
 #include "kiln/base/StringUtils.h"
 #include "kiln/renderer/GLProgram.h"
+#include "kiln/math/MathBase.h"
 #include "kiln/renderer/GLProgramState.h"
 #include "kiln/renderer/Renderer.h"
 #include "kiln/renderer/Texture2D.h"
@@ -15,7 +16,6 @@ namespace kiln {
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
 
 GLubyte colorByte(float value)
 {

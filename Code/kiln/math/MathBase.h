@@ -12,6 +12,8 @@ namespace kiln {
 
 constexpr float kMathTiny = 2e-37f;
 
+constexpr float kDegreesToRadians = 0.017453292f;
+
 // The factor that scales a vector of the given squared length to unit length:
 // 1 for a vector that is already of unit length or too short to have a
 // direction, which is then left exactly as it is.

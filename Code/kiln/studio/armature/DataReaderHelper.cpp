@@ -9,6 +9,7 @@
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
 #include "kiln/base/Scheduler.h"
+#include "kiln/math/MathBase.h"
 #include "kiln/platform/FileUtils.h"
 #include "kiln/studio/armature/ArmatureDataManager.h"
 #include "kiln/studio/DictionaryHelper.h"
@@ -18,6 +19,8 @@
 #include "kiln/studio/armature/TransformHelp.h"
 
 namespace kilnstudio {
+
+using kiln::kDegreesToRadians;
 
 namespace {
 
@@ -29,7 +32,6 @@ std::vector<std::string>& readFiles()
 }
 
 constexpr double kPi = 3.141592653589793;
-constexpr float kDegreesToRadians = 0.017453292f;
 
 using tinyxml2::XMLElement;
 
