@@ -32,10 +32,10 @@ using testsupport::Pixel;
 namespace {
 
 // Records the sounds and music asked of the platform.
-class RecordingAudio : public AudioManagerImpl {
+class MenuRecordingAudio : public AudioManagerImpl {
 public:
     std::vector<std::string>* log;
-    explicit RecordingAudio(std::vector<std::string>* target)
+    explicit MenuRecordingAudio(std::vector<std::string>* target)
         : log(target)
     {
     }
@@ -128,7 +128,7 @@ protected:
 
     void useRecordingAudio()
     {
-        AudioManager::createWithImplementation(new RecordingAudio(&sounds_));
+        AudioManager::createWithImplementation(new MenuRecordingAudio(&sounds_));
         for (int id : {1, 4, 20, 72, 80, 81, 82, 83, 86, 138, 148, 149, 173})
             AudioManager::getInstance()->AddSound(id, "s" + std::to_string(id), 100);
         for (int id : {7, 9})

@@ -12,7 +12,7 @@ namespace {
 
 class PopupStackTest : public GameSceneFixture {};
 
-constexpr float kPastHide = 0.25f;
+constexpr float kStackPastHide = 0.25f;
 
 TEST_F(PopupStackTest, PopupsStackAtTheirZOrdersWithTheirTag)
 {
@@ -45,12 +45,12 @@ TEST_F(PopupStackTest, OnlyTheTopPopupTakesTouchesOnceOpened)
     EXPECT_TRUE(scene->GetTopPopup()->IsTouchListenerEnabled());
     EXPECT_FALSE(first->IsTouchListenerEnabled());
     scene->ClosePopup(21);
-    advance(kPastHide);
+    advance(kStackPastHide);
     EXPECT_EQ(scene->GetPopupCount(), 1);
     EXPECT_TRUE(first->IsTouchListenerEnabled()) << "the new top gets touch back";
     EXPECT_FALSE(scene->interactive_);
     scene->ClosePopup(24);
-    advance(kPastHide);
+    advance(kStackPastHide);
     EXPECT_TRUE(scene->interactive_) << "an empty stack gives the scene its input back";
 }
 
@@ -70,7 +70,7 @@ TEST_F(PopupStackTest, OverlayFollowsTheTopmostShadowedPopup)
     scene->ClosePopup(33);
     EXPECT_EQ(overlay->getLocalZOrder(), 39) << "back under the older shadowed popup";
     EXPECT_TRUE(scene->IsShadowOverlayVisible());
-    advance(kPastHide);
+    advance(kStackPastHide);
     scene->ClosePopup(31);
     EXPECT_FALSE(scene->IsShadowOverlayVisible()) << "hidden at once with the last one";
     EXPECT_EQ(scene->GetShadowedPopupCount(), 0);
@@ -84,7 +84,7 @@ TEST_F(PopupStackTest, APopupsLifePostsItsEventsInOrder)
     ASSERT_TRUE(scene->TryToAddPopup(24, nullptr, false));
     advance(0.3);
     scene->ClosePopup(24);
-    advance(kPastHide);
+    advance(kStackPastHide);
     EXPECT_EQ(events.seen, (std::vector<int>{107, 108, 105, 109, 106}));
     EXPECT_FALSE(scene->HasOpenPopups());
 }
@@ -136,7 +136,7 @@ TEST_F(PopupStackTest, HidingAllPopupsRemovesEachAndShowsNoneAgain)
     advance(0.3);
     EventRecorder opened({kORVEventPopupWillOpen});
     scene->HideAllPopups();
-    advance(kPastHide);
+    advance(kStackPastHide);
     EXPECT_FALSE(scene->HasOpenPopups());
     EXPECT_TRUE(opened.seen.empty());
     EXPECT_TRUE(scene->interactive_);
@@ -195,7 +195,7 @@ TEST_F(PopupStackTest, BackKeyClosesOnlyTheTypesItMay)
     EXPECT_FALSE(scene->OnBackButton(nullptr)) << "the loading popup stays";
     ASSERT_TRUE(scene->TryToAddPopup(24, nullptr, false));
     EXPECT_TRUE(scene->OnBackButton(nullptr));
-    advance(kPastHide);
+    advance(kStackPastHide);
     EXPECT_EQ(scene->GetTopPopup()->GetPopupType(), 30);
 }
 

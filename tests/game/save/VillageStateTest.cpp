@@ -18,7 +18,7 @@ using namespace profiletest;
 // 102 bakery (priority 1, unlocked by the well), 200 hand (worker: 2 of
 // resource 7 and one free worker), 2012 the portal's worker; 300 to 304
 // statues gated by influence 10, 40, 60, 60, 80.
-const char* kEntities = "h\n"
+const char* kStateEntities = "h\n"
                         "100,1,1,well,well,1,5,1,10,-1,-1,102,-1,0,7;3,-1,3,0,0,0,1,0,0,-1\n"
                         "101,1,1,mill,mill,1,5,1,10,-1,-1,-1,-1,0,7;1,-1,3,0,0,0,1,0,0,-1\n"
                         "102,1,1,bakery,bakery,4,1,1,10,-1,-1,-1,-1,0,7;1,-1,3,0,0,0,1,0,0,-1\n"
@@ -36,7 +36,7 @@ protected:
     {
         ProfileTest::SetUp();
         table("village.csv", "h\n3\n4\n");
-        table("entities.csv", kEntities);
+        table("entities.csv", kStateEntities);
         table("resource_def.csv", "h\n7,1,flour,resource_flour,-,-,2,1,1,1,2,12,0.4,0.5,2\n"
                                   "8,1,salt,resource_salt,-,-,2,1,1,1,2,12,0.4,0.5,2\n"
                                   "31,1,workers,resource_workers,-,-,2,1,1,1,2,12,0.4,0.5,2\n"
