@@ -386,6 +386,10 @@ ENTITIES = [
     # The mill: the second village's building for players who have grown with it; only the player's
     # level holds it back (its price, in gold, a player arriving from the first village can pay).
     (1006, 1, 1, "mill", "building_mill", 7, 30, 45, 120, -1, lst(118), -1, -1, 0, -1, -1, 2, 0, 0, 0, 1, 0, 0, -1),
+    # The footbridge (spot type 9) is the way into a closed part of a village: built, it opens its spot's group
+    # (the slots and decoration behind it). A building on such a spot takes no taps, so it produces nothing.
+    (1015, 1, 1, "footbridge", "building_footbridge", 1, 40, 10, 60, -1, lst(118), -1, -1, 0, -1, -1, 9, 0, 0, 0, 1,
+     0, 0, -1),
     # The notice board (spot 7) shows the village's rewarded ad.
     (170, 1, 1, "notice_board", "building_notice_board", 1, 15, 0, 0, -1, -1, -1, -1, 0, -1, -1, 7, 0, 0, 0, 1, 0, 0,
      -1),
@@ -687,7 +691,8 @@ def main():
         (1039, "-", "-", 1, 1, 1), (1041, "-", "-", 0, 1, 1), (1042, "-", "-", 1, 1, 1), (1043, "-", "-", 1, 1, 1),
         (1044, "-", "-", 1, 1, 1), (1045, "-", "-", 1, 1, 1), (1080, "-", "-", 1, 1, 1),
         (1013, "-", "-", 0, 1, 0), (17, "-", "-", 1, 1, 1), (96, "-", "-", 1, 0, 0), (169, "-", "-", 1, 0, 0),
-        (120, "-", "-", 1, 0, 0), (134, "-", "-", 0, 1, 0), (130, "-", "-", 0, 0, 1)])
+        (120, "-", "-", 1, 0, 0), (134, "-", "-", 0, 1, 0), (130, "-", "-", 0, 0, 1),
+        (1015, "-", "-", 2, 1, 2)])
     table("caravan.csv", ["id"] + ["c%d" % i for i in range(1, 25)], [
         (1, 1, 2, lst(6, 7), 8, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 1, 1, "-", "caravan_text_1", 290),
         (2, 2, 2, lst(6, 6), 0, 0, 0, 0, 0, 20, 10, 0, 10, 0, 0, 0, 0, 0, 0, 40, 2, 1, "-", "caravan_text_2", 290),

@@ -215,6 +215,26 @@ def well(w=128, h=128):
     return c
 
 
+def footbridge(w=128, h=80):
+    # Planks arched over a stream, a rail on each side.
+    c = RectCanvas(w, h)
+    c.paint(ellipse(w / 2, h - 8, 56, 7), (40, 90, 140, 120))
+    for k in range(9):
+        x = 10 + k * 12.5
+        rise = math.sin(k / 8.0 * math.pi) * 18
+        c.paint(rounded_rect(x, h - 34 - rise, x + 11, h - 14 - rise, 2), (150 - 6 * (k % 2), 104, 62))
+    for top in (h - 52, h - 40):
+        for k in range(8):
+            x0, x1 = 10 + k * 13.5, 10 + (k + 1) * 13.5
+            y0 = top - math.sin(k / 8.0 * math.pi) * 18
+            y1 = top - math.sin((k + 1) / 8.0 * math.pi) * 18
+            c.paint(capsule(x0, y0, x1, y1, 2), (110, 74, 42))
+    for x in (12, w / 2, w - 12):
+        y = h - 52 - math.sin((x - 10) / (w - 20) * math.pi) * 18
+        c.paint(capsule(x, y, x, y + 22, 2.5), (96, 64, 36))
+    return c
+
+
 def lift(w=128, h=128):
     c = RectCanvas(w, h)
     c.paint(ellipse(w / 2, h - 8, 50, 8), (0, 0, 0, 60))
@@ -355,7 +375,7 @@ def building_frames():
         name, seed = row[4], seed_of(row[4])
         drawn = {"building_fields": fields, "building_mine_entrance": mine_entrance, "building_harbour": harbour,
                  "building_signpost": signpost, "building_signpost_carved": carved_signpost,
-                 "building_portal": portal}
+                 "building_portal": portal, "building_footbridge": footbridge}
         if name in drawn:
             c = drawn[name]()
         elif "well" in name:
