@@ -1021,6 +1021,7 @@ TEXTS.update({
     "leave_board_h": ("Leave the board?", "Das Feld verlassen?", "Покинуть поле?"),
     "leave_board_t": ("What you have not collected stays behind.", "Was du nicht gesammelt hast, bleibt zurück.",
                       "Несобранное останется здесь."),
+    "leave_ok_button": ("Leave", "Verlassen", "Покинуть"),
     "_yes": ("Yes", "Ja", "Да"),
     "_no": ("No", "Nein", "Нет"),
 })
