@@ -41,6 +41,7 @@
 #include "game/support/ChainFinder.h"
 #include "game/support/GameRoad.h"
 #include "game/support/PixelsOfNextFrame.h"
+#include "game/support/ShowsText.h"
 #include "kiln/2d/MenuItem.h"
 #include "kiln/base/Director.h"
 #include "kiln/platform/FileUtils.h"
@@ -155,7 +156,9 @@ TEST_F(VillageRoadTest, APlayerReachesTheVillagePlaysItsFarmAndComesBackToIt)
     auto* question = dynamic_cast<ConfirmationPopup*>(board->FindPopup(20));
     ASSERT_NE(question, nullptr);
     ASSERT_NE(question->GetCancelButton(), nullptr);
-    EXPECT_EQ(question->GetCancelButton()->GetNormalLabel(), nullptr) << "a close icon, no No";
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    EXPECT_FALSE(gametest::showsText(question->GetCancelButton(), texts->GetText("_no"))) << "a close icon, no No";
+    EXPECT_EQ(question->GetCancelButton()->getPosition(), question->GetCloseButtonPosition());
     tap(question->GetCancelButton());
     runFor(1.0);
     EXPECT_EQ(board->FindPopup(20), nullptr) << "closed";
@@ -164,9 +167,7 @@ TEST_F(VillageRoadTest, APlayerReachesTheVillagePlaysItsFarmAndComesBackToIt)
     runFor(1.0);
     question = dynamic_cast<ConfirmationPopup*>(board->FindPopup(20));
     ASSERT_NE(question, nullptr) << "asked again";
-    ASSERT_NE(question->GetConfirmButton()->GetNormalLabel(), nullptr);
-    EXPECT_EQ(question->GetConfirmButton()->GetNormalLabel()->getString(),
-              LocalisationManager::getInstance()->GetText("leave_ok_button"));
+    EXPECT_TRUE(gametest::showsText(question->GetConfirmButton(), texts->GetText("leave_ok_button")));
     tap(question->GetConfirmButton());
     village = runUntil<VillageScene>(10.0);
     ASSERT_NE(village, nullptr) << "leaving the board returns to the village";
