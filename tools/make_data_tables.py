@@ -347,7 +347,7 @@ def fmt(v):
 # Entities: buildings (1), workers (2), tools (3).
 ENTITIES = [
     # id, category, type, name, graphics, level, value16, exp, price, slot variants, requirements, follow-ups,
-    # triples, bonus time, resource costs, effect actions, slot type, graphics mode, flag, alt sound, currency,
+    # triples, bonus time, resource costs, effect actions, slot type, graphics mode, skirt, alt sound, currency,
     # influence, value308, colours
     # Column 9 lists the buildings an entity replaces on their slot (an upgrade); -1: it needs an empty slot.
     (118, 1, 1, "town_hall", "building_town_hall", 1, 1, 10, 0, -1, -1, lst(1001, 96), -1, 0, -1, -1, 1, 2, 0, 0, 1,
@@ -386,6 +386,10 @@ ENTITIES = [
     # The mill: the second village's building for players who have grown with it; only the player's
     # level holds it back (its price, in gold, a player arriving from the first village can pay).
     (1006, 1, 1, "mill", "building_mill", 7, 30, 45, 120, -1, lst(118), -1, -1, 0, -1, -1, 2, 0, 0, 0, 1, 0, 0, -1),
+    # The footbridge (spot type 9) is the way into a closed part of a village: built, it opens its spot's group
+    # (the slots and decoration behind it). A building on such a spot takes no taps, so it produces nothing.
+    (1015, 1, 1, "footbridge", "building_footbridge", 1, 40, 10, 60, -1, lst(118), -1, -1, 0, -1, -1, 9, 0, 0, 0, 1,
+     0, 0, -1),
     # The notice board (spot 7) shows the village's rewarded ad.
     (170, 1, 1, "notice_board", "building_notice_board", 1, 15, 0, 0, -1, -1, -1, -1, 0, -1, -1, 7, 0, 0, 0, 1, 0, 0,
      -1),
@@ -420,8 +424,9 @@ ENTITIES = [
     (2012, 1, 2, "portal_worker", "worker_portal", 1, 10, 5, 10, -1, -1, -1, -1, 0, -1, -1, 4, 1, 0, 0, 2, 0, 0, -1),
     (2116, 1, 2, "herald", "worker_herald", 1, 11, 5, 0, -1, -1, -1, -1, 0, -1, -1, 4, 1, 0, 1, 1, 0, 0, -1),
     (2121, 1, 2, "bosun", "worker_bosun", 1, 12, 5, 0, -1, -1, -1, -1, 0, -1, -1, 4, 1, 0, 0, 1, 0, 0, -1),
+    # The farmhand works the fields in a smock skirt: her walker swings it (the skirt column) rather than stepping.
     (2130, 1, 2, "farmhand", "worker_farmhand", 1, 13, 5, 50, -1, -1, -1, -1, 0, lst(1, 5),
-     lst(17, 4, -1, 18, 4, -1), 4, 1, 0, 0, 1, 0, 0, -1),
+     lst(17, 4, -1, 18, 4, -1), 4, 1, 1, 0, 1, 0, 0, -1),
     # The take-back undoes the last move (21).
     (1039, 0, 3, "take_back", "tool_take_back", 1, 20, 0, 3, -1, -1, -1, -1, 0, -1, lst(21, 0, 0), 5, 0, 0, 0, 2, 0, 0,
      -1),
@@ -489,7 +494,7 @@ def main():
     table("sea.csv", ["list", "puzzle", "note", "weight"],
           [[lid, pid, "-", fmt(float(w))] for lid, rows in SEA_LISTS.items() for pid, w in rows])
 
-    table("entities.csv", ["id"] + ["c%d" % i for i in range(1, 24)], ENTITIES)
+    table("entities.csv", ["id"] + ["skirt" if i == 18 else "c%d" % i for i in range(1, 24)], ENTITIES)
     for e in ENTITIES:
         if e[2] == 1 and e[17] == 2:
             write("Buildings_xml/%s.xml" % e[4], layout_xml(e[4], 256, 220, [
@@ -686,7 +691,8 @@ def main():
         (1039, "-", "-", 1, 1, 1), (1041, "-", "-", 0, 1, 1), (1042, "-", "-", 1, 1, 1), (1043, "-", "-", 1, 1, 1),
         (1044, "-", "-", 1, 1, 1), (1045, "-", "-", 1, 1, 1), (1080, "-", "-", 1, 1, 1),
         (1013, "-", "-", 0, 1, 0), (17, "-", "-", 1, 1, 1), (96, "-", "-", 1, 0, 0), (169, "-", "-", 1, 0, 0),
-        (120, "-", "-", 1, 0, 0), (134, "-", "-", 0, 1, 0), (130, "-", "-", 0, 0, 1)])
+        (120, "-", "-", 1, 0, 0), (134, "-", "-", 0, 1, 0), (130, "-", "-", 0, 0, 1),
+        (1015, "-", "-", 2, 1, 2)])
     table("caravan.csv", ["id"] + ["c%d" % i for i in range(1, 25)], [
         (1, 1, 2, lst(6, 7), 8, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 1, 1, "-", "caravan_text_1", 290),
         (2, 2, 2, lst(6, 6), 0, 0, 0, 0, 0, 20, 10, 0, 10, 0, 0, 0, 0, 0, 0, 40, 2, 1, "-", "caravan_text_2", 290),

@@ -22,8 +22,9 @@ the names the game's code asks for:
                the images of their layouts under Buildings_xml/
   workers      the workers' pictures, the base worker and the courier
   tools        the tools' pictures
-  walkers      the villagers' 24 legs and 24 hands frames, the winter hat and
-               each walker's body ("<graphics name>_small.png")
+  walkers      the villagers' 24 legs and 24 hands frames, the winter hat,
+               each walker's body ("<graphics name>_small.png") and the
+               skirts of the workers that wear one ("<graphics name>_skirt.png")
   puzzles      each piece's small picture ("<image>_small.png"), the season
                variants ("<image>_<season>.png"), the opened chests
                ("chest_%02d_open.png"), the research mark, the pirate icon
@@ -214,6 +215,26 @@ def well(w=128, h=128):
     return c
 
 
+def footbridge(w=128, h=80):
+    # Planks arched over a stream, a rail on each side.
+    c = RectCanvas(w, h)
+    c.paint(ellipse(w / 2, h - 8, 56, 7), (40, 90, 140, 120))
+    for k in range(9):
+        x = 10 + k * 12.5
+        rise = math.sin(k / 8.0 * math.pi) * 18
+        c.paint(rounded_rect(x, h - 34 - rise, x + 11, h - 14 - rise, 2), (150 - 6 * (k % 2), 104, 62))
+    for top in (h - 52, h - 40):
+        for k in range(8):
+            x0, x1 = 10 + k * 13.5, 10 + (k + 1) * 13.5
+            y0 = top - math.sin(k / 8.0 * math.pi) * 18
+            y1 = top - math.sin((k + 1) / 8.0 * math.pi) * 18
+            c.paint(capsule(x0, y0, x1, y1, 2), (110, 74, 42))
+    for x in (12, w / 2, w - 12):
+        y = h - 52 - math.sin((x - 10) / (w - 20) * math.pi) * 18
+        c.paint(capsule(x, y, x, y + 22, 2.5), (96, 64, 36))
+    return c
+
+
 def lift(w=128, h=128):
     c = RectCanvas(w, h)
     c.paint(ellipse(w / 2, h - 8, 50, 8), (0, 0, 0, 60))
@@ -354,7 +375,7 @@ def building_frames():
         name, seed = row[4], seed_of(row[4])
         drawn = {"building_fields": fields, "building_mine_entrance": mine_entrance, "building_harbour": harbour,
                  "building_signpost": signpost, "building_signpost_carved": carved_signpost,
-                 "building_portal": portal}
+                 "building_portal": portal, "building_footbridge": footbridge}
         if name in drawn:
             c = drawn[name]()
         elif "well" in name:
@@ -432,6 +453,16 @@ def hat(w=26, h=18):
     return c
 
 
+def skirt(colour, w=18, h=14):
+    # Worn in place of the legs: the walker swings it rather than stepping.
+    c = RectCanvas(w, h)
+    c.paint(polygon([(w * 0.3, 1), (w * 0.7, 1), (w - 1.5, h - 3), (1.5, h - 3)]),
+            vertical(1, h - 3, colour + (255,), darker(colour, 0.7) + (255,)))
+    for fx in (w * 0.38, w * 0.62):
+        c.paint(ellipse(fx, h - 2.2, 2.4, 1.4), (40, 30, 22))
+    return c
+
+
 def walker_frames(walker_names):
     frames = []
     for k in range(1, 25):
@@ -441,6 +472,10 @@ def walker_frames(walker_names):
     for name in walker_names:
         seed = seed_of(name)
         frames.append((name + "_small.png", figure(20, 26, hue(seed, 0.55, 0.75), hue(seed + 5, 0.4, 0.5))))
+    # The workers whose skirt column is set, in the colour of their coat.
+    for row in table("entities.csv"):
+        if number(row[2]) == 2 and len(row) > 18 and number(row[18]) != 0:
+            frames.append((row[4] + "_skirt.png", skirt(darker(hue(seed_of(row[4]), 0.55, 0.75), 0.8))))
     return frames
 
 

@@ -282,6 +282,10 @@ ENTITIES = {
              ("Grinds the village's grain; only an experienced farmer may raise one.",
               "Mahlt das Korn des Dorfes; nur ein erfahrener Bauer darf sie errichten.",
               "Мелет зерно деревни; построить её может лишь опытный фермер.")),
+    "footbridge": (("Footbridge", "Steg", "Мостик"),
+                   ("Leads across to a part of the village still closed.",
+                    "Führt hinüber zu einem Teil des Dorfes, der noch verschlossen ist.",
+                    "Ведёт к части деревни, которая ещё закрыта.")),
     "well": (("Well", "Brunnen", "Колодец"),
              ("Fresh water makes the village grow.", "Frisches Wasser lässt das Dorf wachsen.",
               "Свежая вода помогает деревне расти.")),
@@ -1017,6 +1021,7 @@ TEXTS.update({
     "leave_board_h": ("Leave the board?", "Das Feld verlassen?", "Покинуть поле?"),
     "leave_board_t": ("What you have not collected stays behind.", "Was du nicht gesammelt hast, bleibt zurück.",
                       "Несобранное останется здесь."),
+    "leave_ok_button": ("Leave", "Verlassen", "Покинуть"),
     "_yes": ("Yes", "Ja", "Да"),
     "_no": ("No", "Nein", "Нет"),
 })

@@ -15,7 +15,8 @@ and trails made of sub-paths ("streams", "trails"), the caravan's place
 quadratic Bezier segments, each three points: start, control, end.
 
 Spot types: 1 to 3 the building sizes of Config/entities.csv, 6 the signpost, 7 the
-notice board; 500 settlement,
+notice board, 9 the footbridge into a closed part (only spots of type 9 open a
+group: a building on a group's opener never takes a tap); 500 settlement,
 501 fields, 502 mine, 503 sea, 504 portal, 505 trade port.
 """
 import json
@@ -99,10 +100,12 @@ def greenvale_full(name, ground_name):
         spot(0, 1, 1024, 820),                                  # the town hall
         spot(1, 2, 760, 700, remove=1),
         spot(2, 2, 1290, 700, remove=2),
-        spot(3, 3, 880, 980, unlock=-1, unlocks=3),             # opens group 3
+        spot(3, 3, 880, 980),
+        spot(19, 9, 1030, 960, unlock=-1, unlocks=3),           # the footbridge that opens group 3
         spot(4, 3, 1180, 990, unlock=3),                        # locked until then
         spot(5, 2, 620, 930, unlock=3, remove=4),
         spot(6, 2, 1420, 930, remove=5, rotation=0),
+        spot(20, 9, 1400, 430, unlock=-1, unlocks=6),           # the footbridge over the stream: the port's group
         spot(16, 6, 1180, 545),                                 # the signpost
         spot(17, 7, 1380, 600),                                 # the notice board (the rewarded ad)
         spot(18, 8, 1860, 560),                                 # the ship's jetty
@@ -111,10 +114,8 @@ def greenvale_full(name, ground_name):
         spot(12, 502, 1640, 1120),                              # mine
         spot(13, 503, 1700, 430),                               # sea
         spot(14, 504, 330, 1130),                               # portal
-        spot(15, 505, 1500, 330, unlock=6),                     # trade port, opened by spot 6
+        spot(15, 505, 1500, 330, unlock=6),                     # trade port, opened by spot 20
     ]
-    spots[6]["unlockGroupId"] = -1
-    spots[6]["unlocksGroupId"] = 6
     items = [
         item("deco_bush_01.png", 740, 690, remove=1),
         item("deco_bush_02.png", 785, 715, remove=1),
@@ -160,7 +161,8 @@ def greenvale_plain(name, ground_name):
     """No caravan and no streams: the caravan, when there is one, starts at
     the last path that runs left to right."""
     spots = [spot(0, 1, 1024, 780), spot(1, 2, 700, 760, remove=1), spot(2, 2, 1340, 760),
-             spot(3, 3, 1024, 1040, unlock=-1, unlocks=2), spot(4, 3, 760, 1060, unlock=2, remove=3),
+             spot(3, 3, 1024, 1040), spot(17, 9, 560, 1060, unlock=-1, unlocks=2),
+             spot(4, 3, 760, 1060, unlock=2, remove=3),
              spot(10, 500, 1024, 1220), spot(11, 501, 380, 560), spot(12, 502, 1660, 1100),
              spot(13, 503, 1720, 420), spot(14, 504, 320, 1120), spot(16, 6, 900, 700),
              spot(15, 505, 1540, 300)]

@@ -542,8 +542,8 @@ bool BoardScene::OnBackButton(kiln::Event*)
                 Finish(false, 0, true);
             }
         },
-        // A back tapped by mistake: No stays on the board.
-        [this] { ClosePopup(20); }, GetText("_YES"), true, GetText("_NO"));
+        // A back tapped by mistake: the close icon stays on the board.
+        [this] { ClosePopup(20); }, GetText("leave_ok_button"), false, "");
     TryToAddPopup(20, data, false);
     return true;
 }

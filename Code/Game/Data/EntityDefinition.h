@@ -20,6 +20,8 @@ public:
     // The sound the entity plays (a tool when it is used); 0 none. The
     // table's last number column carries it.
     int GetSoundId() const { return value308 > 0 ? value308 : 0; }
+    // The table's flag column: the worker's walker wears a skirt.
+    bool WearsSkirt() const { return entityType == 2 && flag300; }
 
     std::vector<std::array<int, 3>> triples;
     std::vector<ActionData> effectActions;

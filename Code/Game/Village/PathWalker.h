@@ -61,6 +61,10 @@ public:
     bool IsWorking() const { return mpWorkNode != nullptr; }
     TimeFlowSequence* GetJobSequence() const { return mpJobSequence; }
     float GetSpeed() const { return mfSpeed; }
+    bool WearsSkirt() const { return mbSkirt; }
+    const std::string& GetGraphicsName() const { return mGraphicsName; }
+    // The walking legs' frames, or the skirt's one picture.
+    kiln::Sprite* GetLegsSprite() const { return mpLegs; }
     bool dismissed = false;
 
     // Local z-order of a figure at height y: lower figures in front.

@@ -170,7 +170,8 @@ void WalkerLaborOffice::fadeShips(bool in)
 
 PathWalker* WalkerLaborOffice::createWorker(const EntityDefinition* worker)
 {
-    PathWalker* walker = PathWalker::create(worker ? worker->graphicsName : "worker_base", false);
+    PathWalker* walker = worker ? PathWalker::create(worker->graphicsName, worker->WearsSkirt())
+                                : PathWalker::create("worker_base", false);
     if (!walker)
         return nullptr;
     walker->setJobFinishedCallback([this, walker] { onWalkerJobFinished(walker); });

@@ -335,7 +335,7 @@ TEST_F(ContentReferencesTest, EveryTextPictureSoundAndAnimationATableNamesIsTher
 TEST_F(ContentReferencesTest, TheTextsTheFirstScreensNameInCodeAreWritten)
 {
     for (const char* key : {"mm_start", "_continue", "mm_welcome", "mm_options", "sex_choice_h", "sex_choice_t",
-                            "sex_choice_male", "sex_choice_female", "leave_board_h", "leave_board_t", "_yes", "_no"})
+                            "sex_choice_male", "sex_choice_female", "leave_board_h", "leave_board_t", "leave_ok_button"})
         mTexts.emplace_back(key, "code");
     checkTexts();
 }

@@ -236,7 +236,7 @@ protected:
                question->GetTitleLabel()->getString() == texts->GetText("leave_board_h");
     }
 
-    // The board left as the player leaves it: the back key and the OK of its
+    // The board left as the player leaves it: the back key and the Leave of its
     // question. The village the player comes back to, or null.
     VillageScene* leaveTheBoard(BoardScene* board)
     {
@@ -267,7 +267,7 @@ protected:
         tap(question->GetConfirmButton());
         VillageScene* village = runUntil<VillageScene>(10.0);
         if (!village)
-            ADD_FAILURE() << "the question's Yes leaves the board (" << noticeState(board) << ", line waiting: "
+            ADD_FAILURE() << "the question's Leave leaves the board (" << noticeState(board) << ", line waiting: "
                           << dialogLineWaiting() << ")";
         return village;
     }

@@ -343,7 +343,7 @@ TEST_F(SecondFarmTutorialsRoadTest, TheToolDescriptionIsShownOnlyOnTheFirstVisit
     }
 }
 
-// The back key answered Yes while the rake is pointed at (the line heard,
+// The back key answered Leave while the rake is pointed at (the line heard,
 // the description not yet looked at): the player is back in the village,
 // and the lesson waits to be told on a later first farm.
 TEST_F(SecondFarmTutorialsRoadTest, TheBackKeyLeavesTheFarmWhileTheToolDescriptionIsPointedAt)
@@ -358,7 +358,7 @@ TEST_F(SecondFarmTutorialsRoadTest, TheBackKeyLeavesTheFarmWhileTheToolDescripti
     ASSERT_NE(farm->GetInventory()->GetFinger(), nullptr);
 
     VillageScene* village = leaveTheBoard(farm);
-    ASSERT_NE(village, nullptr) << "the back key's Yes leaves the board";
+    ASSERT_NE(village, nullptr) << "the back key's Leave goes off the board";
     runFor(2.0);
     EXPECT_FALSE(played(30));
     const std::vector<int>& queue = TutorialManager::getInstance()->GetQueue();

@@ -24,13 +24,15 @@ TEST(VillageLayoutTest, TheFirstVillageHasEverySpotTypeAndItsGroups)
     std::set<int> types;
     for (const auto& [id, slot] : layout.slots)
         types.insert(slot->spotType);
-    EXPECT_EQ(types, (std::set<int>{1, 2, 3, 6, 7, 8, 500, 501, 502, 503, 504, 505}))
-        << "6: the signpost, 7: the notice board, 8: the ship's jetty";
+    EXPECT_EQ(types, (std::set<int>{1, 2, 3, 6, 7, 8, 9, 500, 501, 502, 503, 504, 505}))
+        << "6: the signpost, 7: the notice board, 8: the ship's jetty, 9: the footbridges";
 
-    // Spot 3 opens group 3 (spots 4 and 5); spot 6 opens the trade port's group 6.
+    // Footbridge 19 opens group 3 (spots 4 and 5); footbridge 20 the trade port's group 6.
     MapSlotDefinition* opener = layout.GetSlotUnlockingGroup(3);
     ASSERT_NE(opener, nullptr);
-    EXPECT_EQ(opener->id, 3);
+    EXPECT_EQ(opener->id, 19);
+    ASSERT_NE(layout.GetSlotUnlockingGroup(6), nullptr);
+    EXPECT_EQ(layout.GetSlotUnlockingGroup(6)->id, 20);
     EXPECT_TRUE(opener->unlocked);
     EXPECT_FALSE(layout.GetSlot(4)->unlocked);
     EXPECT_FALSE(layout.GetSlot(5)->unlocked);
@@ -38,7 +40,7 @@ TEST(VillageLayoutTest, TheFirstVillageHasEverySpotTypeAndItsGroups)
     EXPECT_TRUE(layout.GetSlot(0)->unlocked) << "no unlock group: open";
     layout.MarkUnlockedSlots();
     EXPECT_FALSE(layout.GetSlot(4)->unlocked) << "nothing built yet";
-    opener->entityHistory = {1003};
+    opener->entityHistory = {1015};
     layout.MarkUnlockedSlots();
     EXPECT_TRUE(layout.GetSlot(4)->unlocked);
     EXPECT_TRUE(layout.GetSlot(5)->unlocked);

@@ -41,6 +41,7 @@
 #include "game/support/ChainFinder.h"
 #include "game/support/GameRoad.h"
 #include "game/support/PixelsOfNextFrame.h"
+#include "game/support/ShowsText.h"
 #include "kiln/2d/MenuItem.h"
 #include "kiln/base/Director.h"
 #include "kiln/platform/FileUtils.h"
@@ -148,11 +149,25 @@ TEST_F(VillageRoadTest, APlayerReachesTheVillagePlaysItsFarmAndComesBackToIt)
     // else held the tutorial.
     const bool resourceLesson = TutorialManager::getInstance()->GetCurrentTutorial() == 27;
 
-    // 5. Leaving the board through the back key and its question: back in the village.
+    // 5. Leaving the board through the back key and its question: its close
+    // icon keeps the player on the board, its Leave goes back to the village.
     board->OnBackButton(nullptr);
     runFor(1.0);
     auto* question = dynamic_cast<ConfirmationPopup*>(board->FindPopup(20));
     ASSERT_NE(question, nullptr);
+    ASSERT_NE(question->GetCancelButton(), nullptr);
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    EXPECT_FALSE(gametest::showsText(question->GetCancelButton(), texts->GetText("_no"))) << "a close icon, no No";
+    EXPECT_EQ(question->GetCancelButton()->getPosition(), question->GetCloseButtonPosition());
+    tap(question->GetCancelButton());
+    runFor(1.0);
+    EXPECT_EQ(board->FindPopup(20), nullptr) << "closed";
+    EXPECT_EQ(kiln::Director::getInstance()->getRunningScene(), board) << "still on the board";
+    board->OnBackButton(nullptr);
+    runFor(1.0);
+    question = dynamic_cast<ConfirmationPopup*>(board->FindPopup(20));
+    ASSERT_NE(question, nullptr) << "asked again";
+    EXPECT_TRUE(gametest::showsText(question->GetConfirmButton(), texts->GetText("leave_ok_button")));
     tap(question->GetConfirmButton());
     village = runUntil<VillageScene>(10.0);
     ASSERT_NE(village, nullptr) << "leaving the board returns to the village";
