@@ -305,6 +305,7 @@ TEST_F(SecondVillageHeadlessRunTest, TheSeaAndTheMineAreEnteredThroughTheirPopup
                              "traded.png"})
         EXPECT_EQ(gametest::countInLog(log, std::string("screenshot saved to ") + shot), 1u) << shot << "\n" << log;
     EXPECT_EQ(gametest::countInLog(log, "Changing board state to BOARD_STATE_STARTED"), 2u) << "the sea, then the mine";
+    EXPECT_EQ(gametest::countInLog(log, "Playing tutorial (tutorialType=30)"), 0u) << "the fields' lesson waits for the farm";
     EXPECT_NE(log.find("dumping save from memory to disk. success=1"), std::string::npos) << log;
 
     // The next launch: what went on board, into the cave and to the port is
