@@ -387,11 +387,7 @@ TEST_F(SecondFarmTutorialsRoadTest, TheToolDescriptionWaitsOffTheFieldsForTheFir
     ASSERT_NE(village, nullptr);
     // The other lessons of the boards count as seen, so that only this one
     // can speak on the mine.
-    std::vector<int> others;
-    for (int type = 0; type <= TutorialManager::kLastTutorialType; ++type)
-        if (type != 30)
-            others.push_back(type);
-    gametest::markTutorialsPlayed(others);
+    gametest::markTutorialsPlayedBut(30);
     letNoticesPass();
     kiln::MenuItemSprite* cave = village->GetMapIcon(VillageScene::kMineIconTag);
     ASSERT_NE(cave, nullptr);

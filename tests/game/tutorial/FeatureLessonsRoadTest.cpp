@@ -197,11 +197,7 @@ TEST_F(FeatureLessonsRoadTest, TheFirstAchievementsLessonWaitsOffTheBoardAndStar
     VillageScene* village = reachQuietVillage();
     ASSERT_NE(village, nullptr);
     // Only this lesson is left to the player.
-    std::vector<int> others;
-    for (int type = 0; type <= TutorialManager::kLastTutorialType; ++type)
-        if (type != 20)
-            others.push_back(type);
-    gametest::markTutorialsPlayed(others);
+    gametest::markTutorialsPlayedBut(20);
     BoardScene* board = enterTheFarm(village);
     ASSERT_NE(board, nullptr);
     runFor(2.0);
@@ -313,11 +309,7 @@ TEST_F(FeatureLessonsRoadTest, TheFirstBadgeOnABoardEndsInTheBookAndGivesTheBoar
 {
     VillageScene* village = reachQuietVillage();
     ASSERT_NE(village, nullptr);
-    std::vector<int> others;
-    for (int type = 0; type <= TutorialManager::kLastTutorialType; ++type)
-        if (type != 19)
-            others.push_back(type);
-    gametest::markTutorialsPlayed(others);
+    gametest::markTutorialsPlayedBut(19);
     BoardScene* board = enterTheFarm(village);
     ASSERT_NE(board, nullptr);
     runFor(2.0);
