@@ -1005,9 +1005,10 @@ def extra_frames():
     add("tile_border_07.png", tile_corner((255, 236, 170), (240, 190, 40)))
     add("tile_border_08.png", tile_edge((255, 236, 170), (240, 190, 40)), True)
     add("tile_border_09.png", flat(8, 8, (255, 236, 170)))
-    add("tile_border_19.png", tile_corner((60, 40, 28, 200), (40, 26, 16, 220)))
-    add("tile_border_20.png", tile_edge((60, 40, 28, 200), (40, 26, 16, 220)))
-    add("tile_border_21.png", flat(8, 8, (60, 40, 28, 200)))
+    # the info panels' message frame: a light inset, since its text is brown
+    add("tile_border_19.png", tile_corner((250, 238, 208, 235), (150, 104, 50, 255)))
+    add("tile_border_20.png", tile_edge((250, 238, 208, 235), (150, 104, 50, 255)))
+    add("tile_border_21.png", flat(8, 8, (250, 238, 208, 235)))
     # the in-app shop: the book's tabs and their icons, the tiles' best-value
     # frame and band, the glow, the popular badge and the old price's plate
     add("book_tab_01.png", book_tab((150, 90, 200)))

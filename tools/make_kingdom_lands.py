@@ -597,43 +597,47 @@ def flatten(points):
 
 
 def greenvale():
-    land = Land("Greenvale", 1600, 768, ((104, 150, 70), (126, 170, 84)))
-    land.water = [([(0, 140), (300, 170), (560, 190), (800, 150), (1100, 120), (1600, 160)], 22),
-                  ([(1400, 768), (1380, 600), (1420, 440), (1500, 300), (1600, 260)], 16)]
+    # The map does not scroll: the land is one screen wide, and everything
+    # the player taps stands in the band the screen shows (y 64 to 704),
+    # clear of the bars at its top and bottom.
+    land = Land("Greenvale", 960, 768, ((104, 150, 70), (126, 170, 84)))
+    # The river runs high enough that the spot behind the ford stands above
+    # the bottom bar and the kingdom's banner.
+    land.water = [([(0, 190), (300, 205), (560, 205), (800, 175), (960, 165)], 22)]
     # Spot 1: the first village; 2 a village site (free once its puzzles
     # are unlocked); 3 the ford, a barrier paid to pass; 4 a village site
     # whose puzzle is locked for a new player; 5 the cliffs, a barrier that
     # only tells what opens it; 6 a spot behind the ford (a teaser).
-    for sid, x, y in ((1, 220, 330), (2, 640, 560), (3, 560, 200), (4, 1000, 520), (5, 1240, 400), (6, 640, 70)):
+    for sid, x, y in ((1, 220, 330), (2, 640, 560), (3, 560, 200), (4, 850, 590), (5, 900, 470), (6, 660, 145)):
         land.spot(sid, x, y)
     land.village(1, 220, 330, (186, 72, 52), 3, caravan_at=(300, 300))
     land.village(2, 640, 560, (70, 100, 160), 3, caravan_at=(720, 520))
-    land.village(4, 1000, 520, (150, 110, 60), 2, caravan_at=(1070, 470))
-    land.barrier(3, "land_barrier_ford.sam", 560, 200, 120, 70, caravan_at=(500, 230))
+    land.village(4, 850, 590, (150, 110, 60), 2, caravan_at=(885, 545))
+    land.barrier(3, "land_barrier_ford.sam", 560, 200, 120, 70, caravan_at=(490, 250))
     land.frame("greenvale_barrier_cliffs.png", cliffs())
-    land.barrier(5, "greenvale_barrier_cliffs.png", 1240, 400, 120, 90, caravan_at=(1180, 400))
+    land.barrier(5, "greenvale_barrier_cliffs.png", 900, 470, 120, 90, caravan_at=(830, 480))
     # Routes: spot 2 over stops 1 and 4; the ford over stop 2 (the plain
     # caravan); spot 4 over stops 3 and 5; the cliffs over stop 6 (plain).
     land.route([(1, [(380, 380), (460, 440), (520, 470)], True),
                 (4, [(520, 470), (580, 520), (640, 545)], True)], approach=[(300, 300), (380, 380)])
     land.route([(2, [(420, 260), (490, 220), (556, 206)], False)], approach=[(300, 300), (420, 260)])
-    land.route([(3, [(800, 540), (860, 500), (900, 480)], True),
-                (5, [(900, 480), (950, 500), (998, 512)], True)], approach=[(720, 520), (800, 540)])
-    land.route([(6, [(1110, 440), (1160, 420), (1236, 404)], False)], approach=[(1070, 470), (1110, 440)])
+    land.route([(3, [(760, 500), (790, 515), (815, 540)], True),
+                (5, [(815, 540), (830, 560), (846, 584)], True)], approach=[(720, 520), (760, 500)])
+    land.route([(6, [(890, 528), (875, 505), (852, 484)], False)], approach=[(885, 545), (890, 528)])
     # Scenery.
-    land.item("greenvale_hill.png", hill(360, 120, (92, 138, 64)), 1200, 690, -5)
+    land.item("greenvale_hill.png", hill(360, 120, (92, 138, 64)), 800, 690, -5)
     land.item("greenvale_hill.png", None, 260, 700, -5)
-    for k, (x, y) in enumerate(((120, 460), (160, 220), (420, 640), (860, 640), (940, 600), (1100, 640),
-                                (1340, 560), (1500, 520), (360, 560), (80, 620))):
+    for k, (x, y) in enumerate(((120, 460), (160, 250), (420, 640), (520, 650), (40, 520), (300, 640),
+                                (360, 560), (80, 620))):
         land.item("greenvale_tree.png" if k % 3 else "greenvale_pine.png",
                   tree((70, 130, 60)) if k % 3 else pine(), x, y, 1 if y > 350 else 3)
     land.item("land_windmill.sam", None, 110, 330, 3, size=(70, 96))
     land.particles = land.doc["particles"]
     land.particles.append({"imageName": "land_smoke_01.plist", "transformation": transform(250, 500, 4),
                            "removedByDecorSpotId": 2})
-    land.particles.append({"imageName": "land_smoke_01.plist", "transformation": transform(860, 520, 4),
+    land.particles.append({"imageName": "land_smoke_01.plist", "transformation": transform(780, 505, 4),
                            "removedByPathId": 3})
-    land.particles.append({"imageName": "land_barrier_01.plist", "transformation": transform(1240, 430, 4),
+    land.particles.append({"imageName": "land_barrier_01.plist", "transformation": transform(900, 500, 4),
                            "removedByPathId": 6})
     # Decoration spots: 1 the castle's, 2 to 4 decorations. The map does not
     # scroll and shows its left edge and its middle band, so the castle

@@ -1037,6 +1037,38 @@ TEXTS.update({
 })
 
 
+# --- the cave's entry popup, the ship's popup and its boxes ---
+TEXTS.update({
+    "mine_entry_h": ("The mine", "Die Mine", "Шахта"),
+    "mine_entry_t": ("Pay to go down into the mine and dig for ores.",
+                     "Bezahle, um in die Mine hinabzusteigen und nach Erzen zu graben.",
+                     "Заплати, чтобы спуститься в шахту и добывать руду."),
+    "mine_entry2_t": ("Take food down for more moves, or buy them with gold.",
+                      "Nimm Essen mit für mehr Züge oder kaufe sie mit Gold.",
+                      "Возьми еду для новых ходов или купи их за золото."),
+    "go_to_mine": ("Go down", "Hinab", "Спуститься"),
+    "sea_ok": ("Set sail", "In See stechen", "В плавание"),
+    "go_to_sea_ship": ("Goods from the farm: each sails the ship further.",
+                       "Waren vom Hof: Jede lässt das Schiff weiter segeln.",
+                       "Товары с фермы: каждый уводит корабль дальше."),
+    "go_to_sea_island": ("Goods from the mine: each finds another isle.",
+                         "Waren aus der Mine: Jede findet eine weitere Insel.",
+                         "Товары из шахты: каждый находит ещё один остров."),
+})
+
+
+# --- the days of a remaining time, the invitation's answer, the cloud save's log-out question ---
+TEXTS.update({
+    "xp_timer_days": ("d", "T.", "д"),
+    "invite_confirmation_h": ("Invitations", "Einladungen", "Приглашения"),
+    "gpg_save_logout_h": ("Log out", "Abmelden", "Выход"),
+    "gpg_save_logout_t": ("Your progress stays saved on this device.",
+                          "Dein Fortschritt bleibt auf diesem Gerät gespeichert.",
+                          "Ваш прогресс останется сохранённым на этом устройстве."),
+    "gpg_cloud_toggle": ("Save in the cloud", "In der Cloud speichern", "Сохранять в облаке"),
+})
+
+
 # --- the leaderboard's invitation row ---
 TEXTS.update({
     "experience_bonus_t": ("Friends' bonus:", "Freundesbonus:", "Бонус друзей:"),

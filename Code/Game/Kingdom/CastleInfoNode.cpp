@@ -255,7 +255,10 @@ void CastleInfoNode::ShowLockArea()
         mpLockText->setString(KitText(mpCastleEntity->value192 < 1 ? "sh_decoration_land_t" : "sh_castle_t"));
     if (!mpLockFrame)
         return;
-    mpLockFrame->setContentSize(kiln::Size(350, 150));
+    // Resized as a frame, so that what it draws is the size the rune and the
+    // text are placed by.
+    kiln::Size frameSize(350, 150);
+    mpLockFrame->SetFrameSize(frameSize);
     const kiln::Rect frame = mpLockFrame->getBoundingBox();
     mpRuneIcon = kiln::Sprite::createWithSpriteFrameName("gui_rune.png");
     if (!mpRuneIcon)

@@ -222,7 +222,10 @@ Result playToolDescription(TutorialManager& manager, MWScene* scene)
     BoardScene* board = StepsBoard(scene);
     VillageDefinition* village = board ? board->GetVillageDefinition() : nullptr;
     DialogDefinition* dialog = StepsDialog(kBoardScriptsToolDescriptionDialog);
-    if (!village || village->GetId() != 2 || village->farmVisits != 0 || !dialog ||
+    // The fields' lesson: the sea and the mine show no rake to hold, so
+    // there it could never end and would keep their own lessons waiting. It
+    // stays queued for the village's first farm.
+    if (!village || village->GetId() != 2 || village->farmVisits != 0 || board->GetBoardType() != 1 || !dialog ||
         !manager.displayDialog(dialog, -1, true, nullptr, nullptr))
         return Result::Declined;
     if (BoardInventoryNode* inventory = board->GetInventory())

@@ -340,15 +340,17 @@ TEST_F(ContentReferencesTest, TheTextsTheFirstScreensNameInCodeAreWritten)
     checkTexts();
 }
 
-// Every key the game's code looks up by name (a literal in a GetText call)
-// is written: a missing one shows the player its raw key (the blocked
+// Every key the game's code looks up by name (a literal in a GetText or
+// KitText call) is written: a missing one shows the player its raw key (the blocked
 // board's words, the chest's collection header and the finger's hold bubble
 // did).
 TEST_F(ContentReferencesTest, EveryTextTheCodeLooksUpByNameIsWritten)
 {
     const std::filesystem::path code = datatest::realBundle().parent_path() / "Code" / "Game";
     ASSERT_TRUE(std::filesystem::is_directory(code)) << code;
-    const std::regex lookup(R"re(GetText\("([A-Za-z0-9_]+)")re");
+    // The UI kit's labels look theirs up the same way (the cave's and the
+    // ship's popups showed their raw keys).
+    const std::regex lookup(R"re((?:GetText|KitText)\("([A-Za-z0-9_]+)")re");
     size_t files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(code)) {
         if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h")

@@ -179,7 +179,7 @@ TEST_F(CaravanTravelTest, EverySavedJourneyStatePutsTheCaravanWhereItBelongs)
         {"reached the spot", 2, LandLayer::kSpotReached, 0, -1, true,
          [](CaravanTravelTest* t) { return t->map()->mmSpots.at(2)->getPosition(); }, -1},
         {"set up at the ford", 3, LandLayer::kSpotBuilt, 0, -1, true,
-         [](CaravanTravelTest*) { return kiln::Vec2(500, 230); }, -1},
+         [](CaravanTravelTest*) { return kiln::Vec2(490, 250); }, -1},
         {"waiting at the finished village", -1, 0, 0, -1, true,
          [](CaravanTravelTest*) { return kiln::Vec2(300, 300); }, -1},
     };

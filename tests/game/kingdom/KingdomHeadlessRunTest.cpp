@@ -5,13 +5,24 @@
 // walks; the next run finds the caravan at the stop it was heading for,
 // where its arrival is heard once. A caravan past its last stop reaches
 // the second village, which the player founds and enters; a player whose
-// castle is open buys a piece in the shop and builds it on the map. After
-// each run its save is read by a launch of this process: what was paid is
-// paid once, what was given is there.
+// castle is open buys a piece in the shop and builds it on the map; a
+// player in the second village sails from the ship's popup, enters the mine
+// from the cave's and trades once at the port. After each run its save is
+// read by a launch of this process: what was paid is paid once, what was
+// given is there.
 #include "KingdomFixture.h"
 
 #include "Data/CastleEntityDefinition.h"
+#include "game/support/ForgetTheSaves.h"
 #include "game/support/RunTheGame.h"
+#include "game/support/SecondVillageRoad.h"
+#include "Data/VillageDefinition.h"
+#include "Trade/TradePort.h"
+#include "BoardScene/EnterMinePopup.h"
+#include "BoardScene/EnterSeaResourceLoadPopup.h"
+#include "Data/ResourceDefinition.h"
+#include "Data/TradeOfferDefinition.h"
+#include "kiln/platform/ios/FileUtilsApple.h"
 #include "support/TempDir.h"
 #include "kiln/platform/Image.h"
 
@@ -216,4 +227,105 @@ TEST_F(KingdomHeadlessRunTest, APieceBoughtInTheCastleShopIsBuiltOnTheMapAndPaid
     EXPECT_EQ(land->GetSpotCurrentDecor(1), 1);
     ASSERT_NE(continueToKingdom(), nullptr);
     EXPECT_NE(map()->getCastleEntity(), nullptr) << "drawn on the map";
+}
+
+namespace {
+
+// The second village's trade port, mine and sea from marlwick2 itself: a
+// player who has moved on to the second village, its goods stored and its
+// lift built, as this process's game saved them.
+class SecondVillageHeadlessRunTest : public gametest::SecondVillageRoad {
+protected:
+    static constexpr int kBarley = 1;
+
+    static std::filesystem::path documents() { return kiln::FileUtilsApple::fileLocations().documentsFolder(); }
+
+    void handOver(const std::filesystem::path& folder)
+    {
+        quit();
+        gametest::copySaveFiles(documents(), folder / "Documents");
+    }
+
+    // What the last run in the folder saved, loaded as the game's next
+    // launch loads it, up to the main menu.
+    MainMenuScene* readBack(const std::filesystem::path& folder)
+    {
+        quit();
+        gametest::forgetTheSaves();
+        gametest::copySaveFiles(folder / "Documents", documents());
+        return start();
+    }
+};
+
+} // namespace
+
+TEST_F(SecondVillageHeadlessRunTest, TheSeaAndTheMineAreEnteredThroughTheirPopupsAndThePortTradesOnce)
+{
+    testsupport::TempDir folder("marlwick-kingdom");
+    gametest::setLocale(folder.path(), "en_US");
+    VillageScene* village = reachTheSecondVillage();
+    ASSERT_NE(village, nullptr);
+    VillageDefinition* home = village->GetVillageDefinition();
+    ASSERT_NE(home, nullptr);
+    ASSERT_EQ(home->GetId(), 2);
+    ASSERT_NE(home->Mine(), nullptr);
+    ASSERT_NE(home->Sea(), nullptr);
+    TradePort* port = home->GetTradePort();
+    ASSERT_NE(port, nullptr);
+    // The village holds what the port's first offer priced in goods asks,
+    // barley for the ship's farm box and an ore for its isles box.
+    const TradeOfferDefinition* wanted = nullptr;
+    for (const TradeOfferDefinition* offer : port->GetCurrentOffers())
+        if (!wanted && offer->CostKind == TradePort::kVillageResourcePrice)
+            wanted = offer;
+    ASSERT_NE(wanted, nullptr);
+    ASSERT_EQ(wanted->CostId, kBarley) << "the script trades barley for gold";
+    ASSERT_EQ(wanted->RewardId, CurrencyGold);
+    const std::vector<ResourceDefinition*> ores = EnterSeaResourceLoadPopup::CollectCandidates(2);
+    ASSERT_FALSE(ores.empty());
+    const int ore = ores.front()->GetId();
+    std::map<int, int> goods{{kBarley, 3 + wanted->CostAmount}, {ore, 1}};
+    home->SetResources(goods);
+    Profile* profile = Profile::getInstance();
+    for (const auto& [id, count] : goods)
+        profile->UnlockedResources.insert(id);
+    home->Save();
+    profile->SaveWithAchievements();
+    const int gold = profile->Gold;
+    const int wantedId = wanted->Id;
+    const int reward = wanted->RewardAmount;
+    const int cave = home->Mine()->EnterPrice;
+    handOver(folder.path());
+
+    ASSERT_EQ(gametest::runTouchScript(folder.path(), "kingdom", "7", "kingdom-second-village-sails-mines-trades.txt"), 0)
+        << gametest::logOf(folder.path());
+    const std::string log = gametest::logOf(folder.path());
+    for (const char* shot : {"menu.png", "village.png", "ship.png", "isles.png", "farm-goods.png", "loaded.png",
+                             "sea.png", "leave-sea.png", "cave.png", "mine.png", "leave-mine.png", "port.png",
+                             "traded.png"})
+        EXPECT_EQ(gametest::countInLog(log, std::string("screenshot saved to ") + shot), 1u) << shot << "\n" << log;
+    EXPECT_EQ(gametest::countInLog(log, "Changing board state to BOARD_STATE_STARTED"), 2u) << "the sea, then the mine";
+    EXPECT_EQ(gametest::countInLog(log, "Playing tutorial (tutorialType=30)"), 0u) << "the fields' lesson waits for the farm";
+    EXPECT_NE(log.find("dumping save from memory to disk. success=1"), std::string::npos) << log;
+
+    // The next launch: what went on board, into the cave and to the port is
+    // gone once, the offer's gold and the day's reward are there, and the
+    // bought offer has made room for another.
+    MainMenuScene* menu = readBack(folder.path());
+    ASSERT_NE(menu, nullptr);
+    VillageDefinition* after = DefinitionsManager::getInstance()->GetVillageDefinition(2);
+    EXPECT_EQ(after->GetResourceQuantity(kBarley), 2) << "one on the ship, the offer's on the port";
+    EXPECT_EQ(after->GetResourceQuantity(ore), 0) << "on the ship";
+    const DailyRewardDefinition* firstDay = DefinitionsManager::getInstance()->GetDailyRewardDefinitions().front();
+    ASSERT_EQ(firstDay->currency, CurrencyGold);
+    EXPECT_EQ(Profile::getInstance()->Gold, gold + firstDay->amount - cave + reward);
+    // The port's offers as the village shows them, Continue taken.
+    tap(menu->GetStartItem());
+    VillageScene* again = runUntil<VillageScene>(10.0);
+    ASSERT_NE(again, nullptr);
+    TradePort* portAfter = again->GetVillageDefinition()->GetTradePort();
+    ASSERT_NE(portAfter, nullptr);
+    EXPECT_EQ(portAfter->GetCurrentOffers().size(), 3u);
+    for (const TradeOfferDefinition* offer : portAfter->GetCurrentOffers())
+        EXPECT_NE(offer->Id, wantedId) << "replaced";
 }

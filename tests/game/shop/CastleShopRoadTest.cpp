@@ -25,6 +25,9 @@
 #include "Shop/ShopTableRow.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/MWButton.h"
+#include "UI/MWScale9Node.h"
+#include "kiln/2d/Label.h"
+#include "kiln/2d/Sprite.h"
 #include "game/support/GameEventLog.h"
 #include "game/support/GameRoad.h"
 #include "game/village/ShopRoad.h"
@@ -91,7 +94,89 @@ protected:
                 }
         return nullptr;
     }
+
+    // A node's box on the screen.
+    static kiln::Rect screenBox(kiln::Node* node)
+    {
+        const kiln::Rect box = node->getBoundingBox();
+        const kiln::Vec2 low = node->getParent()->convertToWorldSpace(box.origin);
+        const kiln::Vec2 high = node->getParent()->convertToWorldSpace(
+            kiln::Vec2(box.getMaxX(), box.getMaxY()));
+        return kiln::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    }
+
+    // What a node draws, on the screen: the union of its shown pictures.
+    static void drawnBox(kiln::Node* node, kiln::Rect& box, bool& any)
+    {
+        if (!node->isVisible())
+            return;
+        if (dynamic_cast<kiln::Sprite*>(node)) {
+            box = any ? box.unionWithRect(screenBox(node)) : screenBox(node);
+            any = true;
+        }
+        for (kiln::Node* child : node->getChildren())
+            drawnBox(child, box, any);
+    }
 };
+
+TEST_F(CastleShopRoadTest, APiecesTaxLineStandsInItsFrameClearOfTheRunesRow)
+{
+    KingdomScene* kingdom = reachTheKingdom();
+    ASSERT_NE(kingdom, nullptr);
+    ShopPopup* shop = openCastleShop(kingdom);
+    ASSERT_NE(shop, nullptr);
+    // Every piece bought with a currency, its tile tapped.
+    int shown = 0;
+    for (kiln::extension::TableViewCell* used : shop->GetTable()->getCellsUsed()) {
+        auto* row = dynamic_cast<ShopTableRow*>(used);
+        for (size_t column = 0; row && column < row->GetCells().size(); ++column) {
+            CastleEntityTableCell* cell = row->GetCastleCell(column);
+            if (!cell || !cell->isVisible() || !cell->GetCastleEntity() ||
+                !cell->GetCastleEntity()->requiredResources.empty())
+                continue;
+            tap(cell);
+            runFor(0.3);
+            CastleInfoNode* panel = shop->GetCastlePanel();
+            ASSERT_EQ(panel->GetCastleEntity(), cell->GetCastleEntity());
+            SCOPED_TRACE(cell->GetCastleEntity()->idText);
+            kiln::Node* overlay = panel->GetLockOverlay();
+            ASSERT_TRUE(overlay->isVisible());
+            kiln::Label* text = nullptr;
+            MWScale9Node* frame = nullptr;
+            for (kiln::Node* child : overlay->getChildren()) {
+                if (auto* label = dynamic_cast<kiln::Label*>(child))
+                    text = label;
+                if (auto* nine = dynamic_cast<MWScale9Node*>(child))
+                    frame = nine;
+            }
+            ASSERT_NE(text, nullptr);
+            ASSERT_NE(frame, nullptr);
+            ASSERT_FALSE(text->getString().empty());
+            const kiln::Rect line = screenBox(text);
+            kiln::Rect drawn;
+            bool any = false;
+            drawnBox(frame, drawn, any);
+            ASSERT_TRUE(any);
+            EXPECT_TRUE(drawn.containsPoint(line.origin) &&
+                        drawn.containsPoint(kiln::Vec2(line.getMaxX(), line.getMaxY())))
+                << "the text (" << line.getMinY() << " to " << line.getMaxY() << ") within its frame ("
+                << drawn.getMinY() << " to " << drawn.getMaxY() << ")";
+            // The rune with its counter and the ornaments beside it.
+            for (kiln::Node* child : overlay->getChildren()) {
+                if (child == text || child == frame || !child->isVisible() || !dynamic_cast<kiln::Sprite*>(child))
+                    continue;
+                kiln::Rect piece;
+                bool drawsAnything = false;
+                drawnBox(child, piece, drawsAnything);
+                EXPECT_FALSE(drawsAnything && piece.intersectsRect(line))
+                    << "the text (" << line.getMinY() << " to " << line.getMaxY() << ") over the runes' row ("
+                    << piece.getMinY() << " to " << piece.getMaxY() << ")";
+            }
+            ++shown;
+        }
+    }
+    EXPECT_GE(shown, 1) << "the land sells a piece for a currency";
+}
 
 TEST_F(CastleShopRoadTest, ThePanelsButtonAsksTheKingdomToBuildAPieceOrOffersItsCurrency)
 {

@@ -67,6 +67,17 @@ inline void markTutorialsPlayed(std::initializer_list<int> types)
     markTutorialsPlayed(std::vector<int>(types));
 }
 
+// Every type counted as played but the one under test, so that no other
+// lesson speaks first.
+inline void markTutorialsPlayedBut(int left)
+{
+    std::vector<int> others;
+    for (int type = 0; type <= TutorialManager::kLastTutorialType; ++type)
+        if (type != left)
+            others.push_back(type);
+    markTutorialsPlayed(others);
+}
+
 } // namespace gametest
 
 #include "Notifications/PNManager.h"

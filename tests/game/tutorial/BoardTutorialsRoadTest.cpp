@@ -13,6 +13,7 @@
 
 #include "Board/Puzzle.h"
 #include "BoardScene/BoardInventoryNode.h"
+#include "BoardScene/EnterCavePopup.h"
 #include "Data/CastleEntityDefinition.h"
 #include "Data/EntityDefinition.h"
 #include "Data/VillageDefinition.h"
@@ -35,6 +36,8 @@ namespace {
 
 constexpr int kRake = BoardInventoryNode::kTutorialTool;
 constexpr uint32_t kFarmSeed = 1234;
+// The second village's mine is entered through the cave's popup.
+constexpr int kCavePopup = 4;
 
 class BoardTutorialsRoadTest : public gametest::GameRoad {
 protected:
@@ -271,7 +274,8 @@ TEST_F(BoardTutorialsRoadTest, TheRakeDeclinesAwayFromABoard)
 // tool's description.
 class SecondFarmTutorialsRoadTest : public gametest::SecondVillageRoad {
 protected:
-    BoardScene* secondFarm(int farmVisits)
+    // The second village, the player holding a rake and gold for the cave.
+    VillageScene* secondVillageWithARake(int farmVisits)
     {
         VillageScene* village = reachTheSecondVillage([](Profile* profile) {
             profile->AddGold(1000, "test");
@@ -283,7 +287,14 @@ protected:
         village->GetVillageDefinition()->farmVisits = farmVisits;
         // The rake's own lesson is another story.
         gametest::resetTutorials({5, 11, 12, 28});
-        BoardScene* farm = enterTheFarm(village);
+        return village;
+    }
+
+    BoardScene* secondFarm(int farmVisits) { return intoTheFarm(secondVillageWithARake(farmVisits)); }
+
+    BoardScene* intoTheFarm(VillageScene* village)
+    {
+        BoardScene* farm = village ? enterTheFarm(village) : nullptr;
         if (!farm)
             return nullptr;
         runFor(3.0);
@@ -364,6 +375,51 @@ TEST_F(SecondFarmTutorialsRoadTest, TheBackKeyLeavesTheFarmWhileTheToolDescripti
     const std::vector<int>& queue = TutorialManager::getInstance()->GetQueue();
     EXPECT_TRUE(current() == 30 || std::find(queue.begin(), queue.end(), 30) != queue.end())
         << "the lesson waits for a later farm";
+}
+
+// The mine (or the sea) entered before the second village's first farm: the
+// fields' tool lesson asks to hold a rake the mine does not show, so it is
+// not told there (it could never end, and would hold back the board's own
+// lessons); it waits and is told on the first farm.
+TEST_F(SecondFarmTutorialsRoadTest, TheToolDescriptionWaitsOffTheFieldsForTheFirstFarm)
+{
+    VillageScene* village = secondVillageWithARake(0);
+    ASSERT_NE(village, nullptr);
+    // The other lessons of the boards count as seen, so that only this one
+    // can speak on the mine.
+    gametest::markTutorialsPlayedBut(30);
+    letNoticesPass();
+    kiln::MenuItemSprite* cave = village->GetMapIcon(VillageScene::kMineIconTag);
+    ASSERT_NE(cave, nullptr);
+    dragUntilShown(cave);
+    tap(cave);
+    runFor(1.0);
+    auto* popup = dynamic_cast<EnterCavePopup*>(village->FindPopup(kCavePopup));
+    ASSERT_NE(popup, nullptr) << "the second village's mine icon opens the cave (" << noticeState(village) << ")";
+    tap(popup->GetEnterButton());
+    BoardScene* mine = runUntil<BoardScene>(10.0);
+    ASSERT_NE(mine, nullptr);
+    runFor(3.0);
+    ASSERT_EQ(mine->GetBoardType(), 2);
+    waitForInput(mine->GetBoard());
+    runFor(1.0);
+    EXPECT_NE(current(), 30) << "no lesson the mine cannot end";
+    EXPECT_FALSE(TutorialManager::getInstance()->IsDialogSectionQueued(116, 0));
+    EXPECT_FALSE(gametest::dialogLineWaiting()) << "no line about a rake on the mine";
+    EXPECT_EQ(mine->GetInventory()->GetFinger(), nullptr);
+    const std::vector<int>& queue = TutorialManager::getInstance()->GetQueue();
+    EXPECT_NE(std::find(queue.begin(), queue.end(), 30), queue.end()) << "the lesson waits";
+
+    village = leaveTheBoard(mine);
+    ASSERT_NE(village, nullptr);
+    runFor(2.0);
+    BoardScene* farm = intoTheFarm(village);
+    ASSERT_NE(farm, nullptr);
+    ASSERT_EQ(current(), 30) << "told on the first farm";
+    if (gametest::dialogLineWaiting())
+        tapAwayDialogLines();
+    ASSERT_NE(farm->GetInventory()->GetFinger(), nullptr);
+    EXPECT_EQ(farm->GetInventory()->GetPointedTool(), kRake);
 }
 
 } // namespace

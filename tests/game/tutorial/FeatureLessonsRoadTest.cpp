@@ -14,6 +14,7 @@
 #include "Almanac/BadgesCell.h"
 #include "Almanac/BadgesTab.h"
 #include "BoardScene/BoardScene.h"
+#include "BoardScene/TimeFlowBar.h"
 #include "Challenges/AchievementManager.h"
 #include "Data/AchievementDefinition.h"
 #include "Profile/Profile.h"
@@ -196,11 +197,7 @@ TEST_F(FeatureLessonsRoadTest, TheFirstAchievementsLessonWaitsOffTheBoardAndStar
     VillageScene* village = reachQuietVillage();
     ASSERT_NE(village, nullptr);
     // Only this lesson is left to the player.
-    std::vector<int> others;
-    for (int type = 0; type <= TutorialManager::kLastTutorialType; ++type)
-        if (type != 20)
-            others.push_back(type);
-    gametest::markTutorialsPlayed(others);
+    gametest::markTutorialsPlayedBut(20);
     BoardScene* board = enterTheFarm(village);
     ASSERT_NE(board, nullptr);
     runFor(2.0);
@@ -303,3 +300,51 @@ TEST_F(FeatureLessonsRoadTest, TheInfluenceFingerStepsAsideForAConfirmationAndEn
 }
 
 } // namespace
+
+// A badge done on a board with moves to spare: its lesson is told there
+// and locks the board's touches but the almanac's, so the way out of the
+// lock must work on the board too: the book opens from the board's bar,
+// the badge's reward is collected there, and the board takes touches again.
+TEST_F(FeatureLessonsRoadTest, TheFirstBadgeOnABoardEndsInTheBookAndGivesTheBoardBack)
+{
+    VillageScene* village = reachQuietVillage();
+    ASSERT_NE(village, nullptr);
+    gametest::markTutorialsPlayedBut(19);
+    BoardScene* board = enterTheFarm(village);
+    ASSERT_NE(board, nullptr);
+    runFor(2.0);
+    ASSERT_GE(board->GetTimeFlowBar()->GetMovesLeft(), 2);
+    BottomMenuBar* bar = board->GetBottomMenuBar();
+    ASSERT_NE(bar, nullptr);
+
+    const std::vector<AchievementDefinition*> tiers = completeFirstBadgeGroup();
+    ASSERT_FALSE(tiers.empty()) << "our content has badges";
+    runFor(1.0);
+    ASSERT_EQ(manager()->GetCurrentTutorial(), 19) << "told on the board";
+    tapAwayDialogLines();
+    letNoticesPass();
+    ASSERT_NE(bar->GetForcingListener(), nullptr) << "only the almanac's button takes touches";
+
+    tap(bar->GetAlmanacButton());
+    runFor(1.0);
+    auto* book = dynamic_cast<Almanac*>(board->FindPopup(17));
+    ASSERT_NE(book, nullptr) << "the board's almanac button opens the book";
+    turnTo(book, kAlmanacModeBadges);
+    auto* page = dynamic_cast<BadgesTab*>(book->GetLeftTab());
+    ASSERT_NE(page, nullptr);
+    const auto& groups = page->GetGroups();
+    const auto row = std::find(groups.begin(), groups.end(), tiers.front()->badgeGroup);
+    ASSERT_NE(row, groups.end());
+    page->ScrollToRow(static_cast<int>(row - groups.begin()));
+    runFor(0.3);
+    BadgesCell* cell = page->CellOfRow(static_cast<int>(row - groups.begin()));
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->GetRewardButton(), nullptr);
+    tap(cell->GetRewardButton());
+    runFor(0.5);
+    EXPECT_TRUE(manager()->wasTutorialPlayed(19));
+    EXPECT_EQ(bar->GetForcingListener(), nullptr) << "the board's touches are back";
+    board->ClosePopup(17);
+    runFor(1.0);
+    EXPECT_NE(leaveTheBoard(board), nullptr) << "the board can be left";
+}
