@@ -143,25 +143,6 @@ protected:
         return village;
     }
 
-    // The building bought in build mode placed on a slot: the marker tapped
-    // once to preview, once more to build, and the building's time run.
-    void placeOn(VillageScene* village, MapSlotDefinition* slot)
-    {
-        tapSlot(village, slot);
-        runFor(0.5);
-        tapSlot(village, slot);
-        runFor(4.0);
-    }
-
-    // The first slot the build mode marks.
-    static MapSlotDefinition* markedSlot(VillageScene* village)
-    {
-        for (auto& [id, slot] : village->GetLayout().slots)
-            if (village->GetSlotMarker(slot.get()))
-                return slot.get();
-        return nullptr;
-    }
-
     // A new player's road up to the camp: the ship's drop collected, the
     // camp bought with its gold and placed on the spot the mode marks.
     VillageScene* villageWithTheCamp()
