@@ -172,6 +172,8 @@ private:
     void RefreshNewEntityMarker(kiln::Node* button, int entityType);
     bool StartPulsating(kiln::Node* button, int value, bool announce);
     bool StopPulsating(kiln::Node* button, int value, bool announce);
+    // A shop button's pulsation rule, started or stopped with its events.
+    void PulsateShopButtonByItsRule(kiln::MenuItem* button, int entityType, int value);
     void Boing(kiln::Node* button, const std::function<void()>& after);
     void FollowPopupsWithFinger(bool opening);
     // The research notice: none affordable (flag cleared), a set of

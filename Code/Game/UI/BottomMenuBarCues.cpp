@@ -153,21 +153,9 @@ void BottomMenuBar::TryToPulsateButtons()
         else
             StopPulsating(mpCastle, kCastleValue, true);
     }
-    const bool firstVillage = mpVillage && mpVillage->GetId() == 1 && mpVillage->GetVillageState() <= 2;
-    struct Shop {
-        BottomBarButtonSprite* button;
-        int type;
-        int value;
-    };
-    for (const Shop& shop : {Shop{mpBuildings, 1, kBuildingsValue}, Shop{mpWorkers, 2, kWorkersValue},
-                             Shop{mpTools, 3, kToolsValue}}) {
-        if (!shop.button)
-            continue;
-        if (firstVillage && IsEnabled(shop.button) && CountBuyable(mpVillage, shop.type, nullptr) >= 1)
-            StartPulsating(shop.button, shop.value, true);
-        else
-            StopPulsating(shop.button, shop.value, true);
-    }
+    PulsateShopButtonByItsRule(mpBuildings, 1, kBuildingsValue);
+    PulsateShopButtonByItsRule(mpWorkers, 2, kWorkersValue);
+    PulsateShopButtonByItsRule(mpTools, 3, kToolsValue);
     if (mpAlmanac) {
         if (IsEnabled(mpAlmanac) && ShouldAlmanacPulsate()) {
             if (StartPulsating(mpAlmanac, kAlmanacValue, true))
@@ -180,6 +168,17 @@ void BottomMenuBar::TryToPulsateButtons()
             StopPulsating(mpAlmanac, kAlmanacValue, true);
         }
     }
+}
+
+void BottomMenuBar::PulsateShopButtonByItsRule(kiln::MenuItem* button, int entityType, int value)
+{
+    if (!button)
+        return;
+    const bool firstVillage = mpVillage && mpVillage->GetId() == 1 && mpVillage->GetVillageState() <= 2;
+    if (firstVillage && IsEnabled(button) && CountBuyable(mpVillage, entityType, nullptr) >= 1)
+        StartPulsating(button, value, true);
+    else
+        StopPulsating(button, value, true);
 }
 
 bool BottomMenuBar::ShouldAlmanacPulsate() const
@@ -268,13 +267,14 @@ void BottomMenuBar::BoingAllButtons(bool force, bool buildings, bool workers, bo
     struct Shop {
         BottomBarButtonSprite* button;
         int type;
+        int value;
         bool wanted;
         std::set<int>* remembered;
         bool pulsateAfter;
     };
-    for (const Shop& shop : {Shop{mpBuildings, 1, buildings, &sBuyableBuildings, firstVillage},
-                             Shop{mpTools, 3, tools, &sBuyableTools, firstVillageOpen},
-                             Shop{mpWorkers, 2, workers, &sBuyableWorkers, firstVillage}}) {
+    for (const Shop& shop : {Shop{mpBuildings, 1, kBuildingsValue, buildings, &sBuyableBuildings, firstVillage},
+                             Shop{mpTools, 3, kToolsValue, tools, &sBuyableTools, firstVillageOpen},
+                             Shop{mpWorkers, 2, kWorkersValue, workers, &sBuyableWorkers, firstVillage}}) {
         std::set<int> current;
         if (mpVillage)
             CountBuyable(mpVillage, shop.type, &current);
@@ -282,7 +282,14 @@ void BottomMenuBar::BoingAllButtons(bool force, bool buildings, bool workers, bo
         const bool changed = mpVillage && current != *shop.remembered;
         if (shop.wanted && (force || changed) && IsEnabled(shop.button)) {
             shop.button->stopActionByTag(kPulsateTag);
-            Boing(shop.button, pulsateAgain(shop.button, shop.pulsateAfter));
+            // A shop button is counted again once its boing is over: the boing cut
+            // its pulsation short without a word, and the recounts that came during
+            // it found nothing to stop, so a button left with nothing in reach would
+            // call for the player for ever and its stop would never be announced.
+            Boing(shop.button, [this, shop, restart = pulsateAgain(shop.button, shop.pulsateAfter)] {
+                restart();
+                PulsateShopButtonByItsRule(shop.button, shop.type, shop.value);
+            });
         }
         *shop.remembered = current;
     }

@@ -272,6 +272,32 @@ void EventDispatcher::removeListenersForId(const EventListener::ListenerID& list
     }
 }
 
+std::map<EventListener::ListenerID, EventDispatcher::ListenerCount> EventDispatcher::countListeners() const
+{
+    std::map<EventListener::ListenerID, ListenerCount> counts;
+    auto note = [&counts](EventListener* listener) {
+        if (!listener)
+            return;
+        ListenerCount& count = counts[listener->getListenerID()];
+        if (Node* node = listener->getAssociatedNode()) {
+            ++count.sceneGraph;
+            if (!node->isRunning())
+                ++count.sceneGraphNotRunning;
+        } else {
+            ++count.fixedPriority;
+        }
+    };
+    for (const auto& [id, lists] : _listenerMap) {
+        for (EventListener* listener : lists->fixedListeners)
+            note(listener);
+        for (EventListener* listener : lists->sceneGraphListeners)
+            note(listener);
+    }
+    for (EventListener* listener : _toAddedListeners)
+        note(listener);
+    return counts;
+}
+
 void EventDispatcher::removeAllListeners()
 {
     std::vector<EventListener::ListenerID> listenerIDs;

@@ -76,6 +76,16 @@ public:
     // Delivers the event to the listeners of its id. The event stays the caller's.
     void dispatchEvent(Event* event);
 
+    // The listeners filed under one id, for checks that nothing outlives the
+    // scene or popup that added it. Listeners waiting to be filed count.
+    struct ListenerCount {
+        size_t fixedPriority = 0;
+        size_t sceneGraph = 0;
+        size_t sceneGraphNotRunning = 0; // bound to a node off the running scene
+        bool operator==(const ListenerCount&) const = default;
+    };
+    std::map<EventListener::ListenerID, ListenerCount> countListeners() const;
+
 private:
     enum SortFlag : uint32_t {
         NONE = 0,

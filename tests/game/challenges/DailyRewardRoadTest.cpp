@@ -8,15 +8,22 @@
 
 #include <rapidjson/document.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "Challenges/DailyRewardPopup.h"
 #include "Challenges/DailyRewardsManager.h"
 #include "Data/DailyRewardDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Events/ORVEventType.h"
+#include "Host/NotificationCenterStandIn.h"
+#include "Host/WallClock.h"
+#include "Notifications/SystemNotificationsManager.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
+#include "Settings/Settings.h"
 #include "Time/TimeManager.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
@@ -210,6 +217,54 @@ TEST_F(DailyRewardRoadTest, ASpecialPrizeIsRevealedOnceAndThenShownAsItsDaysCurr
     popup = dynamic_cast<DailyRewardPopup*>(village->FindPopup(DailyRewardPopup::kType));
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(popup->IsTodaySpecial());
+}
+
+// A reward claimed at 23:59 (Berlin time, pinned) and the question whether
+// to be reminded answered yes: the next reward is announced at 11:00 the
+// next morning, with the daily reward's tag, and the answer is kept.
+TEST_F(DailyRewardRoadTest, AClaimAtOneMinuteToMidnightIsAnnouncedAtElevenTheNextMorning)
+{
+    // The zone and the clock go back as they were, however the test ends.
+    struct Restore {
+        bool hadZone = std::getenv("TZ") != nullptr;
+        std::string zone = hadZone ? std::getenv("TZ") : "";
+        ~Restore()
+        {
+            host::WallClock::clear();
+            host::NotificationCenterStandIn::shared().reset();
+            if (hadZone)
+                setenv("TZ", zone.c_str(), 1);
+            else
+                unsetenv("TZ");
+            tzset();
+        }
+    } restore;
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    const int64_t claimed = 1797461940; // 16 Dec 23:59
+    const int64_t morning = 1797501600; // 17 Dec 11:00
+    host::NotificationCenterStandIn& center = host::NotificationCenterStandIn::shared();
+    center.reset();
+    host::WallClock::set(claimed);
+
+    VillageScene* village = returnToTheVillage();
+    ASSERT_NE(village, nullptr);
+    auto* popup = dynamic_cast<DailyRewardPopup*>(village->FindPopup(DailyRewardPopup::kType));
+    ASSERT_NE(popup, nullptr) << "the village greets the player with the daily reward";
+    ASSERT_EQ(Settings::getInstance()->meNotificationDailyReward, 0) << "not yet asked";
+    tap(popup->GetClaimButton());
+    runFor(1.0);
+    auto* question = dynamic_cast<ConfirmationPopup*>(village->FindPopup(20));
+    ASSERT_NE(question, nullptr) << "the player is asked whether to be reminded";
+    tap(question->GetConfirmButton());
+    runFor(1.0);
+
+    std::vector<int64_t> announced;
+    for (const auto& notification : center.scheduled())
+        if (notification.tag == SystemNotificationsManager::kDailyRewardTag)
+            announced.push_back(notification.fireTime);
+    EXPECT_EQ(announced, (std::vector<int64_t>{morning}));
+    EXPECT_EQ(Settings::getInstance()->meNotificationDailyReward, 1);
 }
 
 } // namespace

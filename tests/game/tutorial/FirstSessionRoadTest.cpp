@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <typeinfo>
 
 #include "Almanac/Almanac.h"
 #include "Almanac/AlmanacTab.h"
@@ -29,6 +30,7 @@
 #include "Village/VillageScene.h"
 #include "game/support/ChainFinder.h"
 #include "game/village/ShopRoad.h"
+#include "kiln/base/EventDispatcher.h"
 
 namespace {
 
@@ -134,10 +136,49 @@ protected:
         }
     }
 
+    // What lives beside the scene's own nodes: the listeners with a fixed
+    // priority and those bound to nodes off the running scene, per id.
+    static std::map<std::string, std::pair<size_t, size_t>> besideTheScene()
+    {
+        std::map<std::string, std::pair<size_t, size_t>> beside;
+        for (const auto& [id, count] : kiln::Director::getInstance()->getEventDispatcher()->countListeners())
+            beside[id] = {count.fixedPriority, count.sceneGraphNotRunning};
+        return beside;
+    }
+    static std::string describe(const std::map<std::string, std::pair<size_t, size_t>>& beside)
+    {
+        std::ostringstream out;
+        for (const auto& [id, count] : beside)
+            out << id << ": " << count.first << " fixed, " << count.second << " off the scene; ";
+        return out.str();
+    }
+
+    // Once a scene has come in and settled, what lives beside it is what
+    // lived beside the first scene of its kind: a scene that went leaves
+    // no listener behind.
+    void checkListenersAfterSceneChange(kiln::Scene* scene)
+    {
+        if (scene != lastScene_) {
+            lastScene_ = scene;
+            settle_ = scene ? 60 : 0;
+            return;
+        }
+        if (settle_ > 0 && --settle_ == 0) {
+            ++sceneChanges_;
+            const std::string kind = typeid(*scene).name();
+            const auto now = besideTheScene();
+            if (!listenerBaselines_.count(kind))
+                listenerBaselines_[kind] = now;
+            EXPECT_EQ(describe(now), describe(listenerBaselines_[kind]))
+                << "listeners left behind on entering " << kind << " (scene change " << sceneChanges_ << ")";
+        }
+    }
+
     // One step of the bot; false when nothing was done but a frame.
     void step()
     {
         auto* scene = dynamic_cast<MWScene*>(kiln::Director::getInstance()->getRunningScene());
+        checkListenersAfterSceneChange(scene);
         noteCompleted();
         TutorialManager* manager = TutorialManager::getInstance();
         const bool guided = scene && (scene->getChildByTag(PNManager::GetNotificationTag()) || scene->HasOpenPopups() ||
@@ -190,6 +231,10 @@ protected:
     std::vector<std::pair<int, int>> said_;
     double unguided_ = 0;
     int chains_ = 0;
+    std::map<std::string, std::map<std::string, std::pair<size_t, size_t>>> listenerBaselines_;
+    kiln::Scene* lastScene_ = nullptr;
+    int settle_ = 0;
+    int sceneChanges_ = 0;
 };
 
 TEST_F(FirstSessionRoadTest, TheFirstSessionsTutorialsCompleteInOrderAndNoneLeavesThePlayerAlone)
@@ -233,6 +278,17 @@ TEST_F(FirstSessionRoadTest, TheFirstSessionsTutorialsCompleteInOrderAndNoneLeav
     auto* scene = dynamic_cast<MWScene*>(kiln::Director::getInstance()->getRunningScene());
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->FindPopup(26), nullptr) << "the fields' lesson was closed";
+
+    // The way back to the village is a scene change too.
+    auto* board = dynamic_cast<BoardScene*>(scene);
+    ASSERT_NE(board, nullptr);
+    village = leaveTheBoard(board);
+    ASSERT_NE(village, nullptr);
+    for (int i = 0; i < 90; ++i) {
+        checkListenersAfterSceneChange(village);
+        frame();
+    }
+    EXPECT_GE(sceneChanges_, 3) << "the village, the farm and the village again";
 }
 
 } // namespace

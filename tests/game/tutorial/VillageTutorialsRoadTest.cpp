@@ -6,6 +6,7 @@
 // their village, popup or building is not there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -140,25 +141,6 @@ protected:
         tapAwayDialogLines();
         runFor(1.0);
         return village;
-    }
-
-    // The building bought in build mode placed on a slot: the marker tapped
-    // once to preview, once more to build, and the building's time run.
-    void placeOn(VillageScene* village, MapSlotDefinition* slot)
-    {
-        tapSlot(village, slot);
-        runFor(0.5);
-        tapSlot(village, slot);
-        runFor(4.0);
-    }
-
-    // The first slot the build mode marks.
-    static MapSlotDefinition* markedSlot(VillageScene* village)
-    {
-        for (auto& [id, slot] : village->GetLayout().slots)
-            if (village->GetSlotMarker(slot.get()))
-                return slot.get();
-        return nullptr;
     }
 
     // A new player's road up to the camp: the ship's drop collected, the
@@ -493,80 +475,104 @@ TEST_F(VillageTutorialsRoadTest, TheShipsLessonStaysCurrentWhenTheGameClosesUnta
 
 // Once the shop buttons stop calling for the player (the last thing the
 // gold could buy was bought), the fields' second lesson (type 4) puts the
-// hand on the fields; entering them ends it. Held back: after the purchase
-// that spends the last gold the tools button keeps pulsating (the bar counts
-// before the village has paid), so its stop never comes on this road.
-TEST_F(VillageTutorialsRoadTest, DISABLED_TheFieldsHandComesOnceTheShopsStopCallingForThePlayer)
+// hand on the fields; entering them ends it. The shop is put away by its
+// close button, whose boing cuts the tools button's pulsation short: the
+// boing must not bring back a call for the player with nothing in reach.
+// The second lesson follows the first: a player who has not had the first
+// (nor the book's lesson that leads to it) is shown no hand, and the second
+// waits its turn.
+TEST_F(VillageTutorialsRoadTest, TheFieldsHandComesOnceTheShopsStopCallingForThePlayer)
 {
     constexpr int kPitchfork = 1042;
-    VillageScene* village = newPlayersVillage();
-    ASSERT_NE(village, nullptr);
-    // A player past every lesson but this one, who comes back with the
-    // pitchfork's gold and nothing else to pay with.
-    std::vector<int> played;
-    for (int type = 0; type <= TutorialManager::kLastTutorialType; ++type)
-        if (type != 4)
-            played.push_back(type);
-    gametest::resetTutorials();
-    gametest::markTutorialsPlayed(played);
-    gametest::tutorials()->Save();
-    Profile* profile = Profile::getInstance();
-    profile->UnlockTool(kPitchfork);
-    profile->AddRunes(-profile->GetCurrencyAmount(CurrencyRunes), "test");
-    profile->AddGold(shopEntity(kPitchfork)->GetPrice() - profile->GetCurrencyAmount(CurrencyGold), "test");
-    for (const auto& [id, count] : std::map<int, int>(village->GetVillageDefinition()->resourceQuantities))
-        village->GetVillageDefinition()->SetResourceQuantity(id, 0, false, false);
-    profile->SaveWithAchievements();
-    village->Save();
-    village = continueIntoTheVillage();
-    ASSERT_NE(village, nullptr);
-    profile = Profile::getInstance();
-    letTheRewardPass(village);
-    claimTheDailyReward(village);
-    // What the day's reward brought is spent elsewhere.
-    profile->AddRunes(-profile->GetCurrencyAmount(CurrencyRunes), "test");
-    profile->AddGold(shopEntity(kPitchfork)->GetPrice() - profile->GetCurrencyAmount(CurrencyGold), "test");
-    BottomMenuBar* bar = village->GetBottomMenuBar();
-    ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(village->GetVillageDefinition()->CountAllAvailableEntities(), 1)
-        << "the pitchfork alone is in reach (gold " << profile->GetCurrencyAmount(CurrencyGold) << ", pitchforks "
-        << village->GetVillageDefinition()->GetEntityCount(kPitchfork) << " of "
-        << village->GetVillageDefinition()->GetEntityLimit(kPitchfork) << ", tools in reach "
-        << village->GetVillageDefinition()->CountAvailableEntities(VillageDefinition::kTool, nullptr, true) << ")";
-    ASSERT_TRUE(bar->IsAnyShopButtonPulsating()) << "the tools button calls for the player";
-    EXPECT_EQ(gametest::tutorials()->GetCurrentTutorial(), TutorialManager::kNoTutorial);
+    constexpr int kBookLesson = 42;
+    const struct {
+        bool firstFieldsLessonPlayed;
+        int handsLesson;
+    } cases[] = {{true, 4}, {false, TutorialManager::kNoTutorial}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firstFieldsLessonPlayed ? "the first fields lesson played"
+                                               : "the first fields lesson not played");
+        // Each case is a new install.
+        quit();
+        gametest::forgetTheSaves();
+        VillageScene* village = newPlayersVillage();
+        ASSERT_NE(village, nullptr);
+        // A player past every lesson but the fields' ones under test, who
+        // comes back with the pitchfork's gold and nothing else to pay with.
+        std::vector<int> played;
+        for (int type = 0; type <= TutorialManager::kLastTutorialType; ++type)
+            if (type != 4 && ((type != 3 && type != kBookLesson) || c.firstFieldsLessonPlayed))
+                played.push_back(type);
+        gametest::resetTutorials();
+        gametest::markTutorialsPlayed(played);
+        gametest::tutorials()->Save();
+        Profile* profile = Profile::getInstance();
+        profile->UnlockTool(kPitchfork);
+        profile->AddRunes(-profile->GetCurrencyAmount(CurrencyRunes), "test");
+        profile->AddGold(shopEntity(kPitchfork)->GetPrice() - profile->GetCurrencyAmount(CurrencyGold), "test");
+        for (const auto& [id, count] : std::map<int, int>(village->GetVillageDefinition()->resourceQuantities))
+            village->GetVillageDefinition()->SetResourceQuantity(id, 0, false, false);
+        profile->SaveWithAchievements();
+        village->Save();
+        village = continueIntoTheVillage();
+        ASSERT_NE(village, nullptr);
+        profile = Profile::getInstance();
+        letTheRewardPass(village);
+        claimTheDailyReward(village);
+        // What the day's reward brought is spent elsewhere.
+        profile->AddRunes(-profile->GetCurrencyAmount(CurrencyRunes), "test");
+        profile->AddGold(shopEntity(kPitchfork)->GetPrice() - profile->GetCurrencyAmount(CurrencyGold), "test");
+        BottomMenuBar* bar = village->GetBottomMenuBar();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_EQ(village->GetVillageDefinition()->CountAllAvailableEntities(), 1)
+            << "the pitchfork alone is in reach (gold " << profile->GetCurrencyAmount(CurrencyGold)
+            << ", pitchforks " << village->GetVillageDefinition()->GetEntityCount(kPitchfork) << " of "
+            << village->GetVillageDefinition()->GetEntityLimit(kPitchfork) << ", tools in reach "
+            << village->GetVillageDefinition()->CountAvailableEntities(VillageDefinition::kTool, nullptr, true)
+            << ")";
+        ASSERT_TRUE(bar->IsAnyShopButtonPulsating()) << "the tools button calls for the player";
+        EXPECT_NE(gametest::tutorials()->GetCurrentTutorial(), 4);
 
-    letNoticesPass();
-    if (gametest::dialogLineWaiting())
-        tapAwayDialogLines();
-    ShopPopup* shop = openToolsShop(village);
-    ASSERT_NE(shop, nullptr) << noticeState(village);
-    ASSERT_TRUE(selectEntity(shop, kPitchfork));
-    tap(shop->GetInfoPanel()->GetBuyButton());
-    runFor(1.0);
-    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), 0);
-    EXPECT_FALSE(bar->IsAnyShopButtonPulsating())
-        << "castle " << BottomMenuBar::IsPulsating(bar->GetCastleButton()) << ", buildings "
-        << BottomMenuBar::IsPulsating(bar->GetBuildingsButton()) << ", workers "
-        << BottomMenuBar::IsPulsating(bar->GetWorkersButton()) << ", tools "
-        << BottomMenuBar::IsPulsating(bar->GetToolsButton()) << ", in reach "
-        << village->GetVillageDefinition()->CountAllAvailableEntities();
-    ASSERT_EQ(gametest::tutorials()->GetCurrentTutorial(), 4) << "the fields are what is left to do";
-    if (village->FindPopup(1))
-        village->ClosePopup(1);
-    runFor(1.0);
+        letNoticesPass();
+        if (gametest::dialogLineWaiting())
+            tapAwayDialogLines();
+        ShopPopup* shop = openToolsShop(village);
+        ASSERT_NE(shop, nullptr) << noticeState(village);
+        ASSERT_TRUE(selectEntity(shop, kPitchfork));
+        tap(shop->GetInfoPanel()->GetBuyButton());
+        runFor(1.0);
+        EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), 0);
+        // The player puts the shop away; the bar boings what changed.
+        ASSERT_NE(village->FindPopup(1), nullptr) << "the shop stays open after a tool is bought";
+        tap(shop->GetCloseButton());
+        runFor(1.5);
+        ASSERT_EQ(village->FindPopup(1), nullptr);
+        EXPECT_FALSE(bar->IsAnyShopButtonPulsating())
+            << "castle " << BottomMenuBar::IsPulsating(bar->GetCastleButton()) << ", buildings "
+            << BottomMenuBar::IsPulsating(bar->GetBuildingsButton()) << ", workers "
+            << BottomMenuBar::IsPulsating(bar->GetWorkersButton()) << ", tools "
+            << BottomMenuBar::IsPulsating(bar->GetToolsButton()) << ", in reach "
+            << village->GetVillageDefinition()->CountAllAvailableEntities();
+        ASSERT_EQ(gametest::tutorials()->GetCurrentTutorial(), c.handsLesson) << "the fields are what is left to do";
+        if (!c.firstFieldsLessonPlayed) {
+            const std::vector<int>& queue = gametest::tutorials()->GetQueue();
+            EXPECT_NE(std::find(queue.begin(), queue.end(), 4), queue.end()) << "the second lesson waits its turn";
+            EXPECT_EQ(mapHand(village), nullptr);
+            continue;
+        }
 
-    FingerPointer* hand = mapHand(village);
-    ASSERT_NE(hand, nullptr) << "the hand shows over the fields";
-    dragUntilShown(hand);
-    tapAt(handPoint(hand));
-    runFor(1.0);
-    auto* popup = dynamic_cast<EnterFieldPopup*>(village->FindPopup(3));
-    ASSERT_NE(popup, nullptr);
-    ASSERT_NE(popup->GetFinger(), nullptr);
-    tapAt(handPoint(popup->GetFinger()));
-    ASSERT_NE(runUntil<BoardScene>(10.0), nullptr);
-    EXPECT_TRUE(gametest::tutorials()->wasTutorialPlayed(4));
+        FingerPointer* hand = mapHand(village);
+        ASSERT_NE(hand, nullptr) << "the hand shows over the fields";
+        dragUntilShown(hand);
+        tapAt(handPoint(hand));
+        runFor(1.0);
+        auto* popup = dynamic_cast<EnterFieldPopup*>(village->FindPopup(3));
+        ASSERT_NE(popup, nullptr);
+        ASSERT_NE(popup->GetFinger(), nullptr);
+        tapAt(handPoint(popup->GetFinger()));
+        ASSERT_NE(runUntil<BoardScene>(10.0), nullptr);
+        EXPECT_TRUE(gametest::tutorials()->wasTutorialPlayed(4));
+    }
 }
 
 } // namespace

@@ -19,12 +19,14 @@
 #include "Village/VillageEntityInfoNode.h"
 #include "Village/VillageScene.h"
 #include "game/support/GameRoad.h"
+#include "game/support/SecondVillageRoad.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/platform/ios/KLDirectorCaller.h"
 
 namespace gametest {
 
-class ShopRoad : public GameRoad {
+// In any village: the first, or a later one reached as a returning player.
+class ShopRoad : public SecondVillageRoad {
 protected:
     // The process ends without its closing save.
     void kill()
@@ -121,6 +123,25 @@ protected:
         ASSERT_NE(marker, nullptr) << "slot " << slot->id << " is marked";
         dragUntilShown(marker);
         tapAt(village->GetMapNode()->convertToWorldSpace(slot->position + kiln::Vec2(0, 30)));
+    }
+
+    // The building bought in build mode placed on a slot: the marker tapped
+    // once to preview, once more to build, and the building's time run.
+    void placeOn(VillageScene* village, MapSlotDefinition* slot)
+    {
+        tapSlot(village, slot);
+        runFor(0.5);
+        tapSlot(village, slot);
+        runFor(4.0);
+    }
+
+    // The first slot the build mode marks.
+    static MapSlotDefinition* markedSlot(VillageScene* village)
+    {
+        for (auto& [id, slot] : village->GetLayout().slots)
+            if (village->GetSlotMarker(slot.get()))
+                return slot.get();
+        return nullptr;
     }
 
     // A tap on the building standing on the slot, once the rewards passed.
