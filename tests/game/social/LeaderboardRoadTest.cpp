@@ -508,100 +508,208 @@ TEST_F(LeaderboardRoadTest, ANewFriendsWelcomePresentIsCollectedFromTheRowOnce)
     EXPECT_EQ(Profile::getInstance()->GetToolCount(kTool), before + 1) << "the present kept across a restart";
 }
 
+// The road of a present the server gives up while the game starts again:
 // Ada collects Bo's present and puts the game away before the server has
 // answered; meanwhile she signs in to the cloud, so back in front the game
 // moves her save there and starts again from the main menu, every manager of
-// her progress made anew. The server's answer comes after that: the present
-// it gave up is not lost. Bo's row offers it again, with the same tool, and
-// it is collected once, without asking the server again.
-TEST_F(LeaderboardRoadTest, APresentTheServerGaveUpWhileTheGameStartedAgainIsOfferedAgainAndCollectedOnce)
-{
-    const std::string bo = addFriend("fb-bo", "Bo", 20, 3, 500);
-    // Ada has played on another device, and Bo has sent her a present.
-    const std::string ada = _model.addUser({"", "fb-ada", "", "", "Ada", ""});
-    _model.addPresent({"", bo, ada, false});
-    VillageScene* village = adaInHerVillage({"fb-bo"});
-    ASSERT_NE(village, nullptr);
-    ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); }));
-    ASSERT_EQ(serverUserId(), ada);
-    constexpr int kTool = 1040;
-    Profile::getInstance()->Tools = {kTool};
-    ASSERT_TRUE(pumpUntil([&] { return GiftMessengerManager::getInstance()->GetNewFriends().count(bo) != 0; }))
-        << "Bo is new on the leaderboard";
-    auto deletes = [this] {
+// her progress made anew.
+class PresentAcrossARestartRoadTest : public LeaderboardRoadTest {
+protected:
+    static constexpr int kTool = 1040;
+
+    size_t deletes()
+    {
         size_t count = 0;
         for (const auto& request : _server.received())
             count += request.method == "DELETE" ? 1 : 0;
         return count;
-    };
-    LeaderboardTableRow* row = nullptr;
-    auto offersAPresent = [&](LeaderboardPopup* book) {
-        return pumpUntil([&] {
+    }
+
+    // The friend's row, once the tab is idle and it offers a present.
+    LeaderboardTableRow* rowOfferingAPresent(LeaderboardPopup* book, const std::string& friendId)
+    {
+        LeaderboardTableRow* row = nullptr;
+        const bool offered = pumpUntil([&] {
             LeaderboardTab* tab = book->GetLeaderboardTab();
-            return tab && tab->IsIdle() && (row = tab->FindRow(bo)) && row->GetRewardButton();
+            return tab && tab->IsIdle() && (row = tab->FindRow(friendId)) && row->GetRewardButton();
         });
-    };
+        return offered ? row : nullptr;
+    }
 
-    LeaderboardPopup* book = openBookFromTheSettlement(village);
-    ASSERT_NE(book, nullptr);
-    // With the book known, Bo's present is news: the courier's notice comes
-    // over the book, taking the touches until the player taps it away.
-    GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
-    SocialNotification* notice = nullptr;
-    ASSERT_TRUE(pumpUntil([&] {
-        notice = dynamic_cast<SocialNotification*>(PNManager::getInstance()->GetCurrentNotification());
-        return notice && !notice->IsHidden() && !notice->IsBusy();
-    })) << "the courier tells of Bo's present";
-    tap(notice->GetLayout().bubble);
-    ASSERT_TRUE(pumpUntil([&] { return gifts->GetFriendsWithSeenPresents().count(bo) != 0; }));
-    ASSERT_TRUE(offersAPresent(book)) << "Bo's welcome present";
-    Profile* profile = Profile::getInstance();
-    int tools = profile->GetToolCount(kTool);
-    tap(row->GetRewardButton());
-    ASSERT_TRUE(pumpUntil([&] { return profile->GetToolCount(kTool) == tools + 1; }));
-    runFor(1.0);
-    ASSERT_TRUE(offersAPresent(book)) << "and then the present Bo sent";
+    // Bo's welcome present collected, then the present he sent tapped: the
+    // server gives it up and holds its answer. Bo's id.
+    std::string bosPresentGivenUpWithTheAnswerHeld()
+    {
+        const std::string bo = addFriend("fb-bo", "Bo", 20, 3, 500);
+        // Ada has played on another device, and Bo has sent her a present.
+        const std::string ada = _model.addUser({"", "fb-ada", "", "", "Ada", ""});
+        _model.addPresent({"", bo, ada, false});
+        VillageScene* village = adaInHerVillage({"fb-bo"});
+        EXPECT_NE(village, nullptr);
+        if (!village || !pumpUntil([] { return !serverUserId().empty(); }))
+            return "";
+        EXPECT_EQ(serverUserId(), ada);
+        Profile::getInstance()->Tools = {kTool};
+        GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
+        if (!pumpUntil([&] { return gifts->GetNewFriends().count(bo) != 0; })) {
+            ADD_FAILURE() << "Bo is new on the leaderboard";
+            return "";
+        }
+        LeaderboardPopup* book = openBookFromTheSettlement(village);
+        if (!book)
+            return "";
+        // With the book known, Bo's present is news: the courier's notice
+        // comes over the book, taking the touches until the player taps it
+        // away.
+        SocialNotification* notice = nullptr;
+        if (!pumpUntil([&] {
+                notice = dynamic_cast<SocialNotification*>(PNManager::getInstance()->GetCurrentNotification());
+                return notice && !notice->IsHidden() && !notice->IsBusy();
+            })) {
+            ADD_FAILURE() << "the courier tells of Bo's present";
+            return "";
+        }
+        tap(notice->GetLayout().bubble);
+        EXPECT_TRUE(pumpUntil([&] { return gifts->GetFriendsWithSeenPresents().count(bo) != 0; }));
+        LeaderboardTableRow* row = rowOfferingAPresent(book, bo);
+        if (!row) {
+            ADD_FAILURE() << "Bo's welcome present";
+            return "";
+        }
+        Profile* profile = Profile::getInstance();
+        const int tools = profile->GetToolCount(kTool);
+        tap(row->GetRewardButton());
+        EXPECT_TRUE(pumpUntil([&] { return profile->GetToolCount(kTool) == tools + 1; }));
+        runFor(1.0);
+        row = rowOfferingAPresent(book, bo);
+        if (!row) {
+            ADD_FAILURE() << "and then the present Bo sent";
+            return "";
+        }
+        _model.setFault("/v1/user/present/", Fault::Held, 1);
+        tap(row->GetRewardButton());
+        if (!pumpUntil([&] { return _model.presents().empty(); })) {
+            ADD_FAILURE() << "the server gave the present up";
+            return "";
+        }
+        return bo;
+    }
 
-    _model.setFault("/v1/user/present/", Fault::Held, 1);
-    tap(row->GetRewardButton());
-    ASSERT_TRUE(pumpUntil([&] { return _model.presents().empty(); })) << "the server gave the present up";
-    controller_->applicationDidEnterBackground();
-    auto* cloud = dynamic_cast<CloudSaveImplementationHost*>(CloudSaveManager::getInstance()->getCloudSave());
-    ASSERT_NE(cloud, nullptr);
-    cloud->folder().setIdentityToken("icloud-ada");
-    controller_->applicationWillEnterForeground();
-    MainMenuScene* menu = nullptr;
-    ASSERT_TRUE(pumpUntil([&] {
-        menu = dynamic_cast<MainMenuScene*>(kiln::Director::getInstance()->getRunningScene());
-        return menu && menu->IsMenuShown();
-    })) << "the game starts again from the main menu";
+    // Put away, signed in to the cloud, and back in front: the game moves
+    // the save and starts again.
+    void signInToTheCloudMeanwhile()
+    {
+        controller_->applicationDidEnterBackground();
+        auto* cloud = dynamic_cast<CloudSaveImplementationHost*>(CloudSaveManager::getInstance()->getCloudSave());
+        ASSERT_NE(cloud, nullptr);
+        cloud->folder().setIdentityToken("icloud-ada");
+        controller_->applicationWillEnterForeground();
+    }
+
+    // From the menu into the village and its book: Bo's row offers the
+    // present again, and it is collected once without asking the server.
+    void collectTheKeptPresentOnce(MainMenuScene* menu, const std::string& bo)
+    {
+        tap(menu->GetStartItem());
+        VillageScene* village = runUntil<VillageScene>(10.0);
+        ASSERT_NE(village, nullptr);
+        runFor(2.0);
+        Profile* profile = Profile::getInstance();
+        const int tools = profile->GetToolCount(kTool);
+        LeaderboardPopup* book = openBookFromTheSettlement(village);
+        ASSERT_NE(book, nullptr);
+        LeaderboardTableRow* row = rowOfferingAPresent(book, bo);
+        ASSERT_NE(row, nullptr) << "the present the server gave up is offered again";
+        const size_t asked = deletes();
+        tap(row->GetRewardButton());
+        ASSERT_TRUE(pumpUntil(
+            [&] { return book->GetLeaderboardTab()->IsIdle() && profile->GetToolCount(kTool) == tools + 1; }))
+            << "the tool is the player's: " << profile->GetToolCount(kTool) << " of " << tools;
+        EXPECT_EQ(deletes(), asked) << "the server was not asked again";
+        runFor(1.0);
+        row = book->GetLeaderboardTab()->FindRow(bo);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->GetRewardButton(), nullptr) << "collected once";
+        EXPECT_EQ(profile->GetToolCount(kTool), tools + 1);
+        book->OnCloseClicked();
+        ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+    }
+
+    MainMenuScene* menuShown()
+    {
+        MainMenuScene* menu = nullptr;
+        const bool shown = pumpUntil([&] {
+            menu = dynamic_cast<MainMenuScene*>(kiln::Director::getInstance()->getRunningScene());
+            return menu && menu->IsMenuShown();
+        });
+        return shown ? menu : nullptr;
+    }
+};
+
+// The server's answer comes after the new main menu: the present it gave up
+// is not lost. Bo's row offers it again, with the same tool, and it is
+// collected once, without asking the server again.
+TEST_F(PresentAcrossARestartRoadTest, APresentTheServerGaveUpWhileTheGameStartedAgainIsOfferedAgainAndCollectedOnce)
+{
+    const std::string bo = bosPresentGivenUpWithTheAnswerHeld();
+    ASSERT_FALSE(bo.empty());
+    signInToTheCloudMeanwhile();
+    MainMenuScene* menu = menuShown();
+    ASSERT_NE(menu, nullptr) << "the game starts again from the main menu";
     EXPECT_TRUE(CloudSaveManager::getInstance()->usesCloud()) << "on the cloud's save";
     _server.release();
     ASSERT_TRUE(pumpUntil([&] { return _server.answered() >= _server.received().size(); }));
     runFor(0.5);
-
-    tap(menu->GetStartItem());
-    village = runUntil<VillageScene>(10.0);
-    ASSERT_NE(village, nullptr);
-    runFor(2.0);
-    profile = Profile::getInstance();
-    tools = profile->GetToolCount(kTool);
-    book = openBookFromTheSettlement(village);
-    ASSERT_NE(book, nullptr);
-    ASSERT_TRUE(offersAPresent(book)) << "the present the server gave up is offered again";
-    const size_t asked = deletes();
-    tap(row->GetRewardButton());
-    ASSERT_TRUE(pumpUntil([&] { return book->GetLeaderboardTab()->IsIdle() && profile->GetToolCount(kTool) == tools + 1; }))
-        << "the tool is the player's: " << profile->GetToolCount(kTool) << " of " << tools;
-    EXPECT_EQ(deletes(), asked) << "the server was not asked again";
-    runFor(1.0);
-    row = book->GetLeaderboardTab()->FindRow(bo);
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->GetRewardButton(), nullptr) << "collected once";
-    EXPECT_EQ(profile->GetToolCount(kTool), tools + 1);
-    book->OnCloseClicked();
-    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+    collectTheKeptPresentOnce(menu, bo);
 }
+
+// The answer comes while the game starts again and the process ends right
+// after it: the present is on the disk already, and after the next launch
+// it is offered and collected once. The answer comes either after the old
+// gift manager went and before the new one is made, or at the new main
+// menu (whose writes otherwise wait for the game proper).
+class PresentKeptWhenTheProcessEndsRoadTest : public PresentAcrossARestartRoadTest,
+                                              public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PresentKeptWhenTheProcessEndsRoadTest, APresentTheServerGaveUpOutlivesTheProcessEndingRightAfter)
+{
+    const bool betweenTheManagers = GetParam();
+    const std::string bo = bosPresentGivenUpWithTheAnswerHeld();
+    ASSERT_FALSE(bo.empty());
+    signInToTheCloudMeanwhile();
+    if (betweenTheManagers)
+        ASSERT_TRUE(pumpUntil([] { return GiftMessengerManager::getInstance() == nullptr; }))
+            << "the old gift manager goes with the save-dependent state";
+    else
+        ASSERT_NE(menuShown(), nullptr) << "the game starts again from the main menu";
+    const size_t asked = _server.received().size();
+    _server.release();
+    // Heard by the game: it asks for the presents again.
+    ASSERT_TRUE(pumpUntil([&] { return _server.received().size() > asked; }));
+    if (betweenTheManagers)
+        ASSERT_EQ(GiftMessengerManager::getInstance(), nullptr) << "the answer came before the next manager was made";
+    kill();
+    // What the next launch finds on the disk (a process's memory does not
+    // outlive it): the present kept for Ada.
+    const std::string document = CloudSaveManager::getInstance()->readCache(GiftMessengerManager::kDocumentName);
+    CloudSaveManager::destroyInstance();
+    EXPECT_NE(document.find("FriendsIDsWithKeptPresents"), std::string::npos) << document;
+    EXPECT_NE(document.find(bo), std::string::npos) << document;
+
+    // The device stays signed in to its cloud account.
+    auto* cloud = dynamic_cast<CloudSaveImplementationHost*>(CloudSaveManager::getInstance()->getCloudSave());
+    ASSERT_NE(cloud, nullptr);
+    cloud->folder().setIdentityToken("icloud-ada");
+    MainMenuScene* menu = start();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(CloudSaveManager::getInstance()->usesCloud()) << "on the cloud's save";
+    collectTheKeptPresentOnce(menu, bo);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnswerComing, PresentKeptWhenTheProcessEndsRoadTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "BetweenTheGiftManagers" : "AtTheNewMainMenu";
+                         });
 
 } // namespace
 } // namespace gametest
