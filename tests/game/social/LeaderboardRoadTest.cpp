@@ -6,10 +6,14 @@
 // responding" text when the server refuses the login.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "Almanac/Almanac.h"
 #include "Events/ORVEventData.h"
@@ -73,6 +77,60 @@ protected:
     }
 
     static bool inputOn() { return kiln::Director::getInstance()->getEventDispatcher()->isEnabled(); }
+
+    // The tool Ada's presents bring: the only one she has.
+    static constexpr int kTool = 1040;
+
+    size_t deletes()
+    {
+        size_t count = 0;
+        for (const auto& request : _server.received())
+            count += request.method == "DELETE" ? 1 : 0;
+        return count;
+    }
+
+    // The friend's row, once the tab is idle and it offers a present.
+    LeaderboardTableRow* rowOfferingAPresent(LeaderboardPopup* book, const std::string& friendId)
+    {
+        LeaderboardTableRow* row = nullptr;
+        const bool offered = pumpUntil([&] {
+            LeaderboardTab* tab = book->GetLeaderboardTab();
+            return tab && tab->IsIdle() && (row = tab->FindRow(friendId)) && row->GetRewardButton();
+        });
+        return offered ? row : nullptr;
+    }
+
+    // Ada, Bo's friend on Facebook, in her village with a tool to give, once
+    // the server counts Bo as new on her leaderboard; her book opened from
+    // the settlement. Null when the road failed (reported).
+    LeaderboardPopup* adaWithAToolOpensHerBook(const std::string& bo, VillageScene*& village)
+    {
+        village = adaInHerVillage({"fb-bo"});
+        if (!village || !pumpUntil([] { return !serverUserId().empty(); })) {
+            ADD_FAILURE() << "Ada in her village, known to the server";
+            return nullptr;
+        }
+        Profile::getInstance()->Tools = {kTool};
+        GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
+        if (!pumpUntil([&] { return gifts->GetNewFriends().count(bo) != 0; })) {
+            ADD_FAILURE() << "Bo is new on the leaderboard";
+            return nullptr;
+        }
+        return openBookFromTheSettlement(village);
+    }
+
+    // The courier's notice of a new present, tapped away as the player does.
+    bool tapAwayThePresentNotice()
+    {
+        SocialNotification* notice = nullptr;
+        if (!pumpUntil([&] {
+                notice = dynamic_cast<SocialNotification*>(PNManager::getInstance()->GetCurrentNotification());
+                return notice && !notice->IsHidden() && !notice->IsBusy();
+            }))
+            return false;
+        tap(notice->GetLayout().bubble);
+        return true;
+    }
 };
 
 TEST_F(LeaderboardRoadTest, TheSettlementOpensTheFriendsRankedFromTheServerAndARowOpensAFriendsAlmanac)
@@ -472,17 +530,11 @@ TEST_F(LeaderboardRoadTest, ALoginThatNeverAnswersEndsTheHourglassAsNotRespondin
 TEST_F(LeaderboardRoadTest, ANewFriendsWelcomePresentIsCollectedFromTheRowOnce)
 {
     const std::string bo = addFriend("fb-bo", "Bo", 20, 3, 500);
-    VillageScene* village = adaInHerVillage({"fb-bo"});
-    ASSERT_NE(village, nullptr);
-    ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); }));
-    // A player with a tool to be given.
-    constexpr int kTool = 1040;
-    Profile* profile = Profile::getInstance();
-    profile->Tools = {kTool};
-    GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
-    ASSERT_TRUE(pumpUntil([&] { return gifts->GetNewFriends().count(bo) != 0; })) << "Bo is new on the leaderboard";
-    LeaderboardPopup* book = openBookFromTheSettlement(village);
+    VillageScene* village = nullptr;
+    LeaderboardPopup* book = adaWithAToolOpensHerBook(bo, village);
     ASSERT_NE(book, nullptr);
+    Profile* profile = Profile::getInstance();
+    GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
     LeaderboardTableRow* row = nullptr;
     ASSERT_TRUE(pumpUntil([&] {
         LeaderboardTab* tab = book->GetLeaderboardTab();
@@ -508,6 +560,102 @@ TEST_F(LeaderboardRoadTest, ANewFriendsWelcomePresentIsCollectedFromTheRowOnce)
     EXPECT_EQ(Profile::getInstance()->GetToolCount(kTool), before + 1) << "the present kept across a restart";
 }
 
+// Bo sent Ada an ordinary present and then a reply to her messenger, and a
+// stranger who is not on her leaderboard sent one too. Only Bo's presents
+// are news; collected from his row, the reply goes first (after the welcome
+// present of a friend new on the leaderboard), and the ordinary one is
+// offered next.
+TEST_F(LeaderboardRoadTest, OnlyALeaderboardSendersPresentsAreNewsAndTheReplyIsCollectedFirst)
+{
+    const std::string bo = addFriend("fb-bo", "Bo", 20, 3, 500);
+    const std::string stranger = addFriend("fb-stranger", "Stranger", 25, 2, 400);
+    const std::string ada = _model.addUser({"", "fb-ada", "", "", "Ada", ""});
+    _model.addPresent({"", bo, ada, false});
+    const std::string reply = _model.addPresent({"", bo, ada, true});
+    const std::string strangers = _model.addPresent({"", stranger, ada, false});
+    VillageScene* village = nullptr;
+    LeaderboardPopup* book = adaWithAToolOpensHerBook(bo, village);
+    ASSERT_NE(book, nullptr);
+    ASSERT_EQ(serverUserId(), ada);
+    Profile* profile = Profile::getInstance();
+    GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
+    ASSERT_TRUE(tapAwayThePresentNotice()) << "the courier tells of Bo's presents";
+    ASSERT_TRUE(pumpUntil([&] { return gifts->GetFriendsWithSeenPresents().count(bo) != 0; }));
+    EXPECT_EQ(gifts->GetFriendsWithSeenPresents(), std::set<std::string>{bo}) << "the stranger's present is no news";
+    EXPECT_TRUE(gifts->GetFriendsWithNewPresents().empty());
+    EXPECT_EQ(book->GetLeaderboardTab()->FindRow(stranger), nullptr) << "the stranger is not on her leaderboard";
+
+    // The welcome present, then the server's: the reply first. What the
+    // server still holds after each collection.
+    struct Collection {
+        const char* what;
+        size_t left;
+        bool replyLeft;
+    };
+    const Collection collections[] = {{"the welcome present asks the server nothing", 3, true},
+                                      {"the reply goes first", 2, false}};
+    const int tools = profile->GetToolCount(kTool);
+    int collected = 0;
+    for (const Collection& c : collections) {
+        SCOPED_TRACE(c.what);
+        LeaderboardTableRow* row = rowOfferingAPresent(book, bo);
+        ASSERT_NE(row, nullptr) << "Bo's row offers a present";
+        tap(row->GetRewardButton());
+        ++collected;
+        ASSERT_TRUE(pumpUntil(
+            [&] { return book->GetLeaderboardTab()->IsIdle() && profile->GetToolCount(kTool) == tools + collected; }))
+            << "the tool is the player's: " << profile->GetToolCount(kTool) << " of " << tools + collected;
+        const auto onTheServer = _model.presents();
+        EXPECT_EQ(onTheServer.size(), c.left);
+        EXPECT_EQ(std::count_if(onTheServer.begin(), onTheServer.end(), [&](const auto& p) { return p.id == reply; }),
+                  c.replyLeft ? 1 : 0);
+        EXPECT_EQ(std::count_if(onTheServer.begin(), onTheServer.end(), [&](const auto& p) { return p.id == strangers; }),
+                  1)
+            << "the stranger's present is not Bo's to give";
+        runFor(1.0);
+    }
+    // The ordinary present is news again once the reply is collected: the
+    // courier tells it over the book, and Bo's row offers it.
+    ASSERT_TRUE(tapAwayThePresentNotice()) << "the courier tells of Bo's next present";
+    EXPECT_NE(rowOfferingAPresent(book, bo), nullptr) << "Bo's ordinary present is offered next";
+    EXPECT_EQ(profile->GetToolCount(kTool), tools + 2);
+    book->OnCloseClicked();
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+}
+
+// Ada plays with Game Center alone; Bo's device registered him under the
+// pseudonym of his Game Center id. Ada's id reaches the server only as her
+// pseudonym (AES-256-CBC under the settings' key, in hex; the values checked
+// with the openssl command line), and her friend's pseudonym finds Bo.
+TEST_F(LeaderboardRoadTest, GameCenterIdsReachTheServerAsPseudonymsThatFindTheSameFriends)
+{
+    const std::string adaId = "G:12345678";
+    const std::string boId = "G:1234567890abcd";
+    const std::string adaPseudonym = "8aa93e1e7a71f49e23cb6532049e2291";
+    const std::string boPseudonym = "64891e84834e7c95744f275dd6356d57312e72a7cc84f0fb5a39ad7b725ba265";
+    const std::string bo = _model.addUser({"", "", boPseudonym, "", "Bo", ""});
+    forgetSocialServices(true);
+    giveGameCenterPlayer(adaId, "Ada", {boId});
+    ASSERT_NE(inHerVillageWithTheServerOn(), nullptr);
+    ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); }));
+    std::string adasOnTheServer;
+    for (const auto& user : _model.users())
+        if (user.id == serverUserId())
+            adasOnTheServer = user.gameCenterId;
+    EXPECT_EQ(adasOnTheServer, adaPseudonym);
+    for (const auto& request : _server.received())
+        for (const std::string& id : {adaId, boId})
+            EXPECT_EQ((request.target + request.body).find(id), std::string::npos)
+                << id << " in the clear: " << request.method << " " << request.target;
+    // Her friend's pseudonym finds Bo: the game asks for his kingdom.
+    EXPECT_TRUE(pumpUntil([&] {
+        for (const auto& request : _server.received())
+            if (request.target.find("/v1/users/friends/getkingdomdata") == 0 && request.body.find(bo) != std::string::npos)
+                return true;
+        return false;
+    })) << "Bo, found by his pseudonym, is asked for";
+}
+
 // The road of a present the server gives up while the game starts again:
 // Ada collects Bo's present and puts the game away before the server has
 // answered; meanwhile she signs in to the cloud, so back in front the game
@@ -515,27 +663,6 @@ TEST_F(LeaderboardRoadTest, ANewFriendsWelcomePresentIsCollectedFromTheRowOnce)
 // her progress made anew.
 class PresentAcrossARestartRoadTest : public LeaderboardRoadTest {
 protected:
-    static constexpr int kTool = 1040;
-
-    size_t deletes()
-    {
-        size_t count = 0;
-        for (const auto& request : _server.received())
-            count += request.method == "DELETE" ? 1 : 0;
-        return count;
-    }
-
-    // The friend's row, once the tab is idle and it offers a present.
-    LeaderboardTableRow* rowOfferingAPresent(LeaderboardPopup* book, const std::string& friendId)
-    {
-        LeaderboardTableRow* row = nullptr;
-        const bool offered = pumpUntil([&] {
-            LeaderboardTab* tab = book->GetLeaderboardTab();
-            return tab && tab->IsIdle() && (row = tab->FindRow(friendId)) && row->GetRewardButton();
-        });
-        return offered ? row : nullptr;
-    }
-
     // Bo's welcome present collected, then the present he sent tapped: the
     // server gives it up and holds its answer. Bo's id.
     std::string bosPresentGivenUpWithTheAnswerHeld()
@@ -544,32 +671,19 @@ protected:
         // Ada has played on another device, and Bo has sent her a present.
         const std::string ada = _model.addUser({"", "fb-ada", "", "", "Ada", ""});
         _model.addPresent({"", bo, ada, false});
-        VillageScene* village = adaInHerVillage({"fb-bo"});
-        EXPECT_NE(village, nullptr);
-        if (!village || !pumpUntil([] { return !serverUserId().empty(); }))
-            return "";
-        EXPECT_EQ(serverUserId(), ada);
-        Profile::getInstance()->Tools = {kTool};
-        GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
-        if (!pumpUntil([&] { return gifts->GetNewFriends().count(bo) != 0; })) {
-            ADD_FAILURE() << "Bo is new on the leaderboard";
-            return "";
-        }
-        LeaderboardPopup* book = openBookFromTheSettlement(village);
+        VillageScene* village = nullptr;
+        LeaderboardPopup* book = adaWithAToolOpensHerBook(bo, village);
         if (!book)
             return "";
+        EXPECT_EQ(serverUserId(), ada);
+        GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
         // With the book known, Bo's present is news: the courier's notice
         // comes over the book, taking the touches until the player taps it
         // away.
-        SocialNotification* notice = nullptr;
-        if (!pumpUntil([&] {
-                notice = dynamic_cast<SocialNotification*>(PNManager::getInstance()->GetCurrentNotification());
-                return notice && !notice->IsHidden() && !notice->IsBusy();
-            })) {
+        if (!tapAwayThePresentNotice()) {
             ADD_FAILURE() << "the courier tells of Bo's present";
             return "";
         }
-        tap(notice->GetLayout().bubble);
         EXPECT_TRUE(pumpUntil([&] { return gifts->GetFriendsWithSeenPresents().count(bo) != 0; }));
         LeaderboardTableRow* row = rowOfferingAPresent(book, bo);
         if (!row) {
