@@ -798,10 +798,19 @@ TEST_P(PresentKeptWhenTheProcessEndsRoadTest, APresentTheServerGaveUpOutlivesThe
         ASSERT_NE(menuShown(), nullptr) << "the game starts again from the main menu";
     const size_t asked = _server.received().size();
     _server.release();
-    // Heard by the game: it asks for the presents again.
-    ASSERT_TRUE(pumpUntil([&] { return _server.received().size() > asked; }));
-    if (betweenTheManagers)
+    if (betweenTheManagers) {
+        // Heard by the game: it asks for the presents again (nothing else
+        // asks the server before the next manager is made).
+        ASSERT_TRUE(pumpUntil([&] { return _server.received().size() > asked; }));
         ASSERT_EQ(GiftMessengerManager::getInstance(), nullptr) << "the answer came before the next manager was made";
+    } else {
+        // Heard by the new menu's gift manager (the new menu's log-ins ask
+        // the server things of their own meanwhile).
+        ASSERT_TRUE(pumpUntil([&] {
+            GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
+            return gifts && gifts->GetFriendsWithKeptPresents().count(bo) != 0;
+        }));
+    }
     kill();
     // What the next launch finds on the disk (a process's memory does not
     // outlive it): the present kept for Ada.
