@@ -116,7 +116,31 @@ protected:
             ADD_FAILURE() << "Bo is new on the leaderboard";
             return nullptr;
         }
-        return openBookFromTheSettlement(village);
+        // Once the book is known, a friend's present is news: the courier's
+        // notice can come just as the settlement is tapped, and take the tap.
+        LeaderboardPopup* book = nullptr;
+        for (int attempt = 0; attempt < 3 && !book; ++attempt) {
+            book = openBookFromTheSettlement(village);
+            if (!book && presentNoticeShowing())
+                tapAwayThePresentNotice();
+        }
+        return book;
+    }
+
+    static bool presentNoticeShowing()
+    {
+        auto* notice = dynamic_cast<SocialNotification*>(PNManager::getInstance()->GetCurrentNotification());
+        return notice && !notice->IsHidden();
+    }
+
+    // Bo's present is news to Ada and seen: the courier's notice tapped away
+    // (before the book opened, or now).
+    bool bosPresentSeen(const std::string& bo)
+    {
+        GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
+        if (gifts->GetFriendsWithSeenPresents().count(bo) == 0 && !tapAwayThePresentNotice())
+            return false;
+        return pumpUntil([&] { return gifts->GetFriendsWithSeenPresents().count(bo) != 0; });
     }
 
     // The courier's notice of a new present, tapped away as the player does.
@@ -579,8 +603,7 @@ TEST_F(LeaderboardRoadTest, OnlyALeaderboardSendersPresentsAreNewsAndTheReplyIsC
     ASSERT_EQ(serverUserId(), ada);
     Profile* profile = Profile::getInstance();
     GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
-    ASSERT_TRUE(tapAwayThePresentNotice()) << "the courier tells of Bo's presents";
-    ASSERT_TRUE(pumpUntil([&] { return gifts->GetFriendsWithSeenPresents().count(bo) != 0; }));
+    ASSERT_TRUE(bosPresentSeen(bo)) << "the courier tells of Bo's presents";
     EXPECT_EQ(gifts->GetFriendsWithSeenPresents(), std::set<std::string>{bo}) << "the stranger's present is no news";
     EXPECT_TRUE(gifts->GetFriendsWithNewPresents().empty());
     EXPECT_EQ(book->GetLeaderboardTab()->FindRow(stranger), nullptr) << "the stranger is not on her leaderboard";
@@ -676,15 +699,13 @@ protected:
         if (!book)
             return "";
         EXPECT_EQ(serverUserId(), ada);
-        GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
         // With the book known, Bo's present is news: the courier's notice
         // comes over the book, taking the touches until the player taps it
         // away.
-        if (!tapAwayThePresentNotice()) {
+        if (!bosPresentSeen(bo)) {
             ADD_FAILURE() << "the courier tells of Bo's present";
             return "";
         }
-        EXPECT_TRUE(pumpUntil([&] { return gifts->GetFriendsWithSeenPresents().count(bo) != 0; }));
         LeaderboardTableRow* row = rowOfferingAPresent(book, bo);
         if (!row) {
             ADD_FAILURE() << "Bo's welcome present";
