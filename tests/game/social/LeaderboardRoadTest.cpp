@@ -143,7 +143,8 @@ protected:
         return pumpUntil([&] { return gifts->GetFriendsWithSeenPresents().count(bo) != 0; });
     }
 
-    // The courier's notice of a new present, tapped away as the player does.
+    // The courier's notice of a new present, tapped away as the player does,
+    // and gone: while it slides out it claims every touch on the screen.
     bool tapAwayThePresentNotice()
     {
         SocialNotification* notice = nullptr;
@@ -153,7 +154,7 @@ protected:
             }))
             return false;
         tap(notice->GetLayout().bubble);
-        return true;
+        return pumpUntil([&] { return PNManager::getInstance()->GetCurrentNotification() != notice; });
     }
 };
 
@@ -640,8 +641,23 @@ TEST_F(LeaderboardRoadTest, OnlyALeaderboardSendersPresentsAreNewsAndTheReplyIsC
     // The ordinary present is news again once the reply is collected: the
     // courier tells it over the book, and Bo's row offers it.
     ASSERT_TRUE(tapAwayThePresentNotice()) << "the courier tells of Bo's next present";
-    EXPECT_NE(rowOfferingAPresent(book, bo), nullptr) << "Bo's ordinary present is offered next";
+    LeaderboardTableRow* row = rowOfferingAPresent(book, bo);
+    ASSERT_NE(row, nullptr) << "Bo's ordinary present is offered next";
     EXPECT_EQ(profile->GetToolCount(kTool), tools + 2);
+    // Collected, it is hers even past her village's limit of that tool: the
+    // server has let it go.
+    tap(row->GetRewardButton());
+    ASSERT_TRUE(pumpUntil(
+        [&] { return book->GetLeaderboardTab()->IsIdle() && profile->GetToolCount(kTool) == tools + 3; }))
+        << "the ordinary present is the player's: " << profile->GetToolCount(kTool) << " of " << tools + 3;
+    const auto onTheServer = _model.presents();
+    ASSERT_EQ(onTheServer.size(), 1u) << "only the stranger's is left";
+    EXPECT_EQ(onTheServer.front().id, strangers);
+    runFor(1.0);
+    row = book->GetLeaderboardTab()->FindRow(bo);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetRewardButton(), nullptr) << "each present collected once";
+    EXPECT_EQ(profile->GetToolCount(kTool), tools + 3);
     book->OnCloseClicked();
     ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
 }
