@@ -673,6 +673,10 @@ TEST_F(LeaderboardRoadTest, GameCenterIdsReachTheServerAsPseudonymsThatFindTheSa
     const std::string adaPseudonym = "8aa93e1e7a71f49e23cb6532049e2291";
     const std::string boPseudonym = "64891e84834e7c95744f275dd6356d57312e72a7cc84f0fb5a39ad7b725ba265";
     const std::string bo = _model.addUser({"", "", boPseudonym, "", "Bo", ""});
+    // His kingdom as his device saved it: a friend without one is no row.
+    _model.setKingdomJson(bo, R"({"Name": "Bo", "KingdomName": "Boland", "IsMale": true, "Level": 20,)"
+                              R"( "KingdomLevel": 3, "Score": 500,)"
+                              R"( "CrestDescription": ["200,40,40", "coat_mwlogo.png", "40,40,200"]})");
     forgetSocialServices(true);
     giveGameCenterPlayer(adaId, "Ada", {boId});
     ASSERT_NE(inHerVillageWithTheServerOn(), nullptr);
@@ -693,6 +697,22 @@ TEST_F(LeaderboardRoadTest, GameCenterIdsReachTheServerAsPseudonymsThatFindTheSa
                 return true;
         return false;
     })) << "Bo, found by his pseudonym, is asked for";
+    // And his row is in her book, once she has declined Facebook.
+    VillageScene* village = dynamic_cast<VillageScene*>(kiln::Director::getInstance()->getRunningScene());
+    ASSERT_NE(village, nullptr);
+    LeaderboardPopup* book = openBookFromTheSettlement(village);
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LoginToFacebookPopup::kType) != nullptr; }));
+    runFor(0.5);
+    auto* login = dynamic_cast<LoginToFacebookPopup*>(village->FindPopup(LoginToFacebookPopup::kType));
+    ASSERT_NE(login, nullptr);
+    login->onCloseClicked();
+    EXPECT_TRUE(pumpUntil([&] {
+        LeaderboardTab* tab = book->GetLeaderboardTab();
+        return tab && tab->IsIdle() && tab->FindRow(bo);
+    })) << "Bo's row in her book";
+    book->OnCloseClicked();
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
 }
 
 // The road of a present the server gives up while the game starts again:
