@@ -50,8 +50,9 @@ void logGiftEvent(const char* type, int value)
     FuseboxxHelper::Log("Gift", "Type", type, 43, new FuseboxxGiftData{value});
 }
 
-// Presents the server gave up between two managers (friend id to tool id):
-// the next manager takes them in.
+// Presents the server gave up between two managers (friend id to tool id)
+// whose document could not be written: the next manager of this process
+// takes them in.
 std::map<std::string, int>& presentsKeptWhileAway()
 {
     static std::map<std::string, int> kept;
@@ -112,6 +113,11 @@ GiftMessengerManager::GiftMessengerManager()
             this, [this](TimeManager::TimeEvent event, bool) { return OnTimeEvent(event); }, true);
     }
     StartListening();
+}
+
+GiftMessengerManager::GiftMessengerManager(DocumentOnly)
+{
+    Load();
 }
 
 GiftMessengerManager::~GiftMessengerManager()
@@ -305,13 +311,20 @@ void GiftMessengerManager::receivePresent(const std::string& friendId,
 
 void GiftMessengerManager::KeepPresent(const std::string& friendId, int toolId)
 {
-    if (GiftMessengerManager* current = getInstance())
+    if (GiftMessengerManager* current = getInstance()) {
         current->TakeKeptPresent(friendId, toolId);
-    else
+        return;
+    }
+    // Between two managers (the save-dependent state is being rebuilt):
+    // into the document the next one loads.
+    GiftMessengerManager document{DocumentOnly{}};
+    if (!document.TakeKeptPresent(friendId, toolId)) {
+        kiln::log("GiftMessengerManager: the kept present could not be saved; held for this run");
         presentsKeptWhileAway()[friendId] = toolId;
+    }
 }
 
-void GiftMessengerManager::TakeKeptPresent(const std::string& friendId, int toolId)
+bool GiftMessengerManager::TakeKeptPresent(const std::string& friendId, int toolId)
 {
     kiln::log("GiftMessengerManager: a collected present is kept for the player");
     // The tool drawn for it stays the friend's until it is collected; the
@@ -320,7 +333,11 @@ void GiftMessengerManager::TakeKeptPresent(const std::string& friendId, int tool
     mFriendsWithKeptPresents.insert(friendId);
     mFriendsWithNewPresents.erase(friendId);
     mFriendsWithSeenPresents.erase(friendId);
-    Save();
+    // The server no longer has it: it goes to the disk even at the main
+    // menu, whose writes otherwise wait for the game proper.
+    if (CloudSaveManager* saves = CloudSaveManager::getInstance())
+        saves->enableSaveDumping();
+    return Save() == Success;
 }
 
 void GiftMessengerManager::FinishReceive(bool ok, const std::string& friendId, int toolId, PresentSource source,

@@ -63,6 +63,10 @@ public:
 
 private:
     GiftMessengerManager();
+    // The saved document alone, read for a change made while no manager
+    // is there: no messengers, listeners or timers.
+    struct DocumentOnly {};
+    explicit GiftMessengerManager(DocumentOnly);
     // Where a collected present came from: a welcome, one kept for the
     // player, or the server.
     enum class PresentSource { Welcome, Kept, Server };
@@ -72,9 +76,12 @@ private:
     void FinishReceive(bool ok, const std::string& friendId, int toolId, PresentSource source,
                        const std::function<void(bool, int, bool)>& onDone);
     // A present the server gave up that nobody handed to the player: it waits
-    // with its tool for the player's next collection from that friend.
+    // with its tool for the player's next collection from that friend, in
+    // the saved document at once (the process may end before the next
+    // manager is made).
     static void KeepPresent(const std::string& friendId, int toolId);
-    void TakeKeptPresent(const std::string& friendId, int toolId);
+    // False when the document could not be written.
+    bool TakeKeptPresent(const std::string& friendId, int toolId);
 
     static constexpr int64_t kNone = std::numeric_limits<int64_t>::max();
     static constexpr int64_t kNoneLatest = std::numeric_limits<int64_t>::min();

@@ -31,6 +31,13 @@ bool inAppCellKeyPriced(int category)
     return category >= 5 && category <= 9;
 }
 
+// Paid in runes: the price shows the rune behind it, whatever the state
+// the button is rebuilt for.
+bool inAppCellRunePriced(int category)
+{
+    return category == 2 || category == 11;
+}
+
 // No title: the description stands centred above the price button.
 bool inAppCellCentredText(int category)
 {
@@ -166,7 +173,7 @@ bool InAppTableCell::init(InAppDefinition* definition, const kiln::Size& size, i
     const int category = definition->category;
     const char* corner = "tile_border_05.png";
     const char* edge = "tile_border_06.png";
-    miButtonStyle = category == 2 || category == 11 ? 1 : 2;
+    miButtonStyle = inAppCellRunePriced(category) ? 1 : 2;
 
     if (definition->sale >= 1) {
         mpBadge = kiln::Node::create();
@@ -261,8 +268,8 @@ bool InAppTableCell::init(InAppDefinition* definition, const kiln::Size& size, i
         mpGlow->setOpacity(178);
     }
     mpPriceButton->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
-    const bool runeIcon = category == 2 || category == 11;
-    if (kiln::Node* content = CreatePriceContent(storeState, inAppCellKeyPriced(category) || category == 12, runeIcon)) {
+    if (kiln::Node* content = CreatePriceContent(storeState, inAppCellKeyPriced(category) || category == 12,
+                                                 inAppCellRunePriced(category))) {
         content->setPosition(kiln::Vec2(mpPriceButton->getContentSize().width / 2, mpPriceButton->getContentSize().height / 2));
         mpPriceButton->addChild(content, 0, kTagPriceContent);
     }
@@ -277,16 +284,13 @@ bool InAppTableCell::init(InAppDefinition* definition, const kiln::Size& size, i
         mpDescription->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
         mpDescription->setPosition(kiln::Vec2(mpPriceButton->getPositionX(), size.height * 0.72f));
     } else {
-        // As wide as the price button: a long text wraps (and then shrinks)
-        // instead of running over the icon.
-        mpDescription->setMaxLineWidth(static_cast<unsigned int>(kPriceButtonWidth));
+        // The description's place between the title and the button is
+        // settled once the kind has laid out its title and icon (below).
         mpDescription->setAlignment(kiln::TextHAlignment::CENTER);
         const float glowX = mpGlow ? mpGlow->getPositionX() : mpPriceButton->getPositionX();
         const float titleHeight = mpTitle->getContentSize().height;
         mpTitle->setPosition(kiln::Vec2(glowX, size.height - 8 - titleHeight * 0.5f));
-        // Hung from under the title, so a second line grows downwards.
-        mpDescription->setAnchorPoint(kiln::Vec2(0.5f, 1.0f));
-        mpDescription->setPosition(kiln::Vec2(glowX, mpTitle->getPositionY() - titleHeight * 0.5f));
+        mpDescription->setPosition(kiln::Vec2(glowX, mpTitle->getPositionY() - titleHeight * 0.6f));
     }
     addChild(frame);
     if (mpGlow)
@@ -306,16 +310,34 @@ bool InAppTableCell::init(InAppDefinition* definition, const kiln::Size& size, i
     }
     if (!LayoutContent())
         return false;
-    // The description gets smaller fonts until it fits above the button
-    // (under the title, when there is one).
+    FitDescription();
+    return true;
+}
+
+void InAppTableCell::FitDescription()
+{
+    // The description gets smaller fonts until it fits above the button.
+    // Under a title its room is the band between the two, as wide as the
+    // tile is right of the icon: hung from the title at the button's
+    // width, a two-line text ran behind the button ("An hour of double").
+    const kiln::Size size = getContentSize();
+    const float buttonTop = mpPriceButton->getPositionY() + mpPriceButton->getContentSize().height * 0.5f;
+    float room = size.height - mpPriceButton->getContentSize().height;
+    if (mpTitle->isVisible()) {
+        const float titleBottom =
+            mpTitle->getPositionY() - mpTitle->getContentSize().height * std::abs(mpTitle->getScaleY()) * 0.5f;
+        const float left = mpContent->getPositionX() + mpContent->getContentSize().width + 6;
+        const float right = size.width - 8;
+        room = titleBottom - buttonTop;
+        mpDescription->setMaxLineWidth(static_cast<unsigned int>(std::max(right - left, 0.0f)));
+        mpDescription->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+        mpDescription->setPosition(kiln::Vec2((left + right) * 0.5f, (titleBottom + buttonTop) * 0.5f));
+        mpDescription->updateContent();
+    }
     LocalisationManager* texts = LocalisationManager::getInstance();
-    float room = size.height - button.height;
-    if (mpTitle->isVisible())
-        room = mpTitle->getPositionY() - mpTitle->getContentSize().height * 0.5f -
-               (mpPriceButton->getPositionY() + button.height * 0.5f);
     for (int font : {6, 4, 2, 0}) {
         if (mpDescription->getContentSize().height * mpDescription->getScaleY() <= room)
-            break;
+            return;
         if (font >= miDescriptionFont)
             continue;
         if (texts)
@@ -323,7 +345,10 @@ bool InAppTableCell::init(InAppDefinition* definition, const kiln::Size& size, i
         mpDescription->updateContent();
         miDescriptionFont = font;
     }
-    return true;
+    // Still too tall in the smallest font: smaller still, but whole.
+    const float height = mpDescription->getContentSize().height;
+    if (mpTitle->isVisible() && height > room && room > 0)
+        mpDescription->setScale(room / height);
 }
 
 bool InAppTableCell::initDisplayOnly(const kiln::Size& size)
@@ -411,7 +436,7 @@ void InAppTableCell::SetStoreState(int storeState)
     if (kiln::Node* old = mpPriceButton->getChildByTag(kTagPriceContent))
         mpPriceButton->removeChild(old, true);
     const int category = mpDefinition->category;
-    if (kiln::Node* content = CreatePriceContent(storeState, inAppCellKeyPriced(category), category == 2)) {
+    if (kiln::Node* content = CreatePriceContent(storeState, inAppCellKeyPriced(category), inAppCellRunePriced(category))) {
         content->setPosition(kiln::Vec2(mpPriceButton->getContentSize().width / 2, mpPriceButton->getContentSize().height / 2));
         mpPriceButton->addChild(content, 0, kTagPriceContent);
     }

@@ -97,6 +97,9 @@ protected:
     EntityBubble* mpBubble = nullptr;
 
 private:
+    // Smaller fonts (and at last a smaller scale) until the description
+    // fits above the price button, under the title when there is one.
+    void FitDescription();
     void OpenRewardBubble(const kiln::Vec2& touch);
     bool initDisplayOnly(const kiln::Size& size);
     kiln::Node* CreatePriceContent(int storeState, bool keyPriced, bool runeIcon);

@@ -33,6 +33,10 @@ constexpr int kSpecialOfferDescriptionFont = 6;
 SpecialOfferPopup::SpecialOfferPopup(MWScene* scene)
     : MWPopup(scene, kType)
 {
+    // Listening before init: the store state that starting the store posts
+    // at once (a rune-priced offer's, or a store already loaded) is the one
+    // the row is built with; heard later, the price button would stay empty.
+    StartListening();
 }
 
 SpecialOfferPopup* SpecialOfferPopup::create(MWScene* scene, InAppDefinition* offer, bool hideClose)
@@ -157,7 +161,6 @@ bool SpecialOfferPopup::initOffer(InAppDefinition* offer, bool hideClose)
     addChild(mpTitle, 2);
     addChild(mpRow, 1);
     addChild(mpMenu, 3);
-    StartListening();
     return true;
 }
 

@@ -956,15 +956,19 @@ void CloudSaveManager::resetSaveSide(int targetStorage)
 {
     // Nothing the player did may be lost by a switch: write what is pending,
     // and when leaving the cloud keep the latest save as the local container.
+    // The cache holds progress too (kept presents, boards in progress): a
+    // change it alone holds is written as well.
+    const bool saveChanged = mSaveState == ArchiveState::Loaded && mbSaveArchiveChanged;
+    const bool cacheChanged = mCacheState == ArchiveState::Loaded && mbCacheArchiveChanged;
+    if ((saveChanged || cacheChanged) && mbSaveDumpingEnabled) {
+        bool inTransition = mbInSceneTransition;
+        int32_t depth = miSaveTransactionDepth;
+        bool ok = dumpSaveContentsToFile();
+        kiln::log("CloudSaveManager::switch dumped pending changes, success=%d", ok ? 1 : 0);
+        mbInSceneTransition = inTransition;
+        miSaveTransactionDepth = depth;
+    }
     if (mSaveState == ArchiveState::Loaded) {
-        if (mbSaveArchiveChanged && mbSaveDumpingEnabled) {
-            bool inTransition = mbInSceneTransition;
-            int32_t depth = miSaveTransactionDepth;
-            bool ok = dumpSaveContentsToFile();
-            kiln::log("CloudSaveManager::switch dumped pending changes, success=%d", ok ? 1 : 0);
-            mbInSceneTransition = inTransition;
-            miSaveTransactionDepth = depth;
-        }
         if (targetStorage != 2 && usesCloud() && miSaveMemoryArchiveUsed > 0) {
             if (!writeSaveContainerWithBackups(getLocalSaveFilePath(), false)) {
                 SAVE_TRACK_LOG("CloudSaveManager::switch could not keep a local copy of the save");

@@ -333,6 +333,7 @@ void LeaderboardTab::receiveGiftFromFriend(const std::string& friendId, Leaderbo
                 tool.type = kRewardTool;
                 tool.a = toolId;
                 tool.b = 1;
+                tool.c = 1; // whole, past the village's limit, as from the row
                 profile->GrantReward(&tool, "gift");
             }
             // The server has let the present go: saved now, it cannot be

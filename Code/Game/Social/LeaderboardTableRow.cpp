@@ -275,7 +275,9 @@ void LeaderboardTableRow::ShowGiftControls()
         const EntityDefinition* tool = definitions && toolId >= 0 ? definitions->GetEntityDefinition(toolId) : nullptr;
         // A friend whose gift tool is unknown here shows nothing to collect.
         if (tool) {
-            mpRewardButton = MWRewardButton::createForTool(2, tool, nullptr, "gift", 0, 110);
+            // The server has given the present up when it is paid: the
+            // village's tool limit must not swallow it (extra 1: grant all).
+            mpRewardButton = MWRewardButton::createForTool(2, tool, nullptr, "gift", 1, 110);
             if (mpRewardButton) {
                 // Credited the moment the server confirms; the drop only shows where it went.
                 mpRewardButton->SetClaim([] { return true; });

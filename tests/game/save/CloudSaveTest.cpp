@@ -431,6 +431,25 @@ TEST_F(CloudForeground, SignOutMovesACloudPlayerToLocalWithoutLosingAMove)
     EXPECT_EQ(read("profile.orv"), profile("\"ExpTotal\":12"));
 }
 
+// A change only the cache holds (a kept present, a board in progress),
+// deferred by a transaction, outlives the switch to local and the restart.
+TEST_F(CloudForeground, SignOutKeepsADeferredChangeOfTheCacheAlone)
+{
+    playInCloud();
+    ASSERT_EQ(store->writeCache("giftManager.orv", "kept", 4), 1);
+    store->startSaveTransaction();
+    ASSERT_EQ(store->writeCache("giftManager.orv", "kept twice", 10), 1);
+    cloudFolder->setIdentityToken("");
+    store->appWillEnterForeground();
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(storage, 1);
+    store->finishSaveTransaction();
+    restartWithCloud();
+    EXPECT_FALSE(authenticate());
+    EXPECT_EQ(read("profile.orv"), profile("\"ExpTotal\":10"));
+    EXPECT_EQ(store->readCache("giftManager.orv"), "kept twice");
+}
+
 TEST_F(CloudForeground, SignOutNeverMovesALocalPlayerToTheCloud)
 {
     cloudFolder->setIdentityToken("player-1");

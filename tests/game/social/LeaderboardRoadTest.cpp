@@ -6,10 +6,14 @@
 // responding" text when the server refuses the login.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "Almanac/Almanac.h"
 #include "Events/ORVEventData.h"
@@ -73,6 +77,85 @@ protected:
     }
 
     static bool inputOn() { return kiln::Director::getInstance()->getEventDispatcher()->isEnabled(); }
+
+    // The tool Ada's presents bring: the only one she has.
+    static constexpr int kTool = 1040;
+
+    size_t deletes()
+    {
+        size_t count = 0;
+        for (const auto& request : _server.received())
+            count += request.method == "DELETE" ? 1 : 0;
+        return count;
+    }
+
+    // The friend's row, once the tab is idle and it offers a present.
+    LeaderboardTableRow* rowOfferingAPresent(LeaderboardPopup* book, const std::string& friendId)
+    {
+        LeaderboardTableRow* row = nullptr;
+        const bool offered = pumpUntil([&] {
+            LeaderboardTab* tab = book->GetLeaderboardTab();
+            return tab && tab->IsIdle() && (row = tab->FindRow(friendId)) && row->GetRewardButton();
+        });
+        return offered ? row : nullptr;
+    }
+
+    // Ada, Bo's friend on Facebook, in her village with a tool to give, once
+    // the server counts Bo as new on her leaderboard; her book opened from
+    // the settlement. Null when the road failed (reported).
+    LeaderboardPopup* adaWithAToolOpensHerBook(const std::string& bo, VillageScene*& village)
+    {
+        village = adaInHerVillage({"fb-bo"});
+        if (!village || !pumpUntil([] { return !serverUserId().empty(); })) {
+            ADD_FAILURE() << "Ada in her village, known to the server";
+            return nullptr;
+        }
+        Profile::getInstance()->Tools = {kTool};
+        GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
+        if (!pumpUntil([&] { return gifts->GetNewFriends().count(bo) != 0; })) {
+            ADD_FAILURE() << "Bo is new on the leaderboard";
+            return nullptr;
+        }
+        // Once the book is known, a friend's present is news: the courier's
+        // notice can come just as the settlement is tapped, and take the tap.
+        LeaderboardPopup* book = nullptr;
+        for (int attempt = 0; attempt < 3 && !book; ++attempt) {
+            book = openBookFromTheSettlement(village);
+            if (!book && presentNoticeShowing())
+                tapAwayThePresentNotice();
+        }
+        return book;
+    }
+
+    static bool presentNoticeShowing()
+    {
+        auto* notice = dynamic_cast<SocialNotification*>(PNManager::getInstance()->GetCurrentNotification());
+        return notice && !notice->IsHidden();
+    }
+
+    // Bo's present is news to Ada and seen: the courier's notice tapped away
+    // (before the book opened, or now).
+    bool bosPresentSeen(const std::string& bo)
+    {
+        GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
+        if (gifts->GetFriendsWithSeenPresents().count(bo) == 0 && !tapAwayThePresentNotice())
+            return false;
+        return pumpUntil([&] { return gifts->GetFriendsWithSeenPresents().count(bo) != 0; });
+    }
+
+    // The courier's notice of a new present, tapped away as the player does,
+    // and gone: while it slides out it claims every touch on the screen.
+    bool tapAwayThePresentNotice()
+    {
+        SocialNotification* notice = nullptr;
+        if (!pumpUntil([&] {
+                notice = dynamic_cast<SocialNotification*>(PNManager::getInstance()->GetCurrentNotification());
+                return notice && !notice->IsHidden() && !notice->IsBusy();
+            }))
+            return false;
+        tap(notice->GetLayout().bubble);
+        return pumpUntil([&] { return PNManager::getInstance()->GetCurrentNotification() != notice; });
+    }
 };
 
 TEST_F(LeaderboardRoadTest, TheSettlementOpensTheFriendsRankedFromTheServerAndARowOpensAFriendsAlmanac)
@@ -472,17 +555,11 @@ TEST_F(LeaderboardRoadTest, ALoginThatNeverAnswersEndsTheHourglassAsNotRespondin
 TEST_F(LeaderboardRoadTest, ANewFriendsWelcomePresentIsCollectedFromTheRowOnce)
 {
     const std::string bo = addFriend("fb-bo", "Bo", 20, 3, 500);
-    VillageScene* village = adaInHerVillage({"fb-bo"});
-    ASSERT_NE(village, nullptr);
-    ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); }));
-    // A player with a tool to be given.
-    constexpr int kTool = 1040;
-    Profile* profile = Profile::getInstance();
-    profile->Tools = {kTool};
-    GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
-    ASSERT_TRUE(pumpUntil([&] { return gifts->GetNewFriends().count(bo) != 0; })) << "Bo is new on the leaderboard";
-    LeaderboardPopup* book = openBookFromTheSettlement(village);
+    VillageScene* village = nullptr;
+    LeaderboardPopup* book = adaWithAToolOpensHerBook(bo, village);
     ASSERT_NE(book, nullptr);
+    Profile* profile = Profile::getInstance();
+    GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
     LeaderboardTableRow* row = nullptr;
     ASSERT_TRUE(pumpUntil([&] {
         LeaderboardTab* tab = book->GetLeaderboardTab();
@@ -508,100 +585,311 @@ TEST_F(LeaderboardRoadTest, ANewFriendsWelcomePresentIsCollectedFromTheRowOnce)
     EXPECT_EQ(Profile::getInstance()->GetToolCount(kTool), before + 1) << "the present kept across a restart";
 }
 
+// Bo sent Ada an ordinary present and then a reply to her messenger, and a
+// stranger who is not on her leaderboard sent one too. Only Bo's presents
+// are news; collected from his row, the reply goes first (after the welcome
+// present of a friend new on the leaderboard), and the ordinary one is
+// offered next.
+TEST_F(LeaderboardRoadTest, OnlyALeaderboardSendersPresentsAreNewsAndTheReplyIsCollectedFirst)
+{
+    const std::string bo = addFriend("fb-bo", "Bo", 20, 3, 500);
+    const std::string stranger = addFriend("fb-stranger", "Stranger", 25, 2, 400);
+    const std::string ada = _model.addUser({"", "fb-ada", "", "", "Ada", ""});
+    _model.addPresent({"", bo, ada, false});
+    const std::string reply = _model.addPresent({"", bo, ada, true});
+    const std::string strangers = _model.addPresent({"", stranger, ada, false});
+    VillageScene* village = nullptr;
+    LeaderboardPopup* book = adaWithAToolOpensHerBook(bo, village);
+    ASSERT_NE(book, nullptr);
+    ASSERT_EQ(serverUserId(), ada);
+    Profile* profile = Profile::getInstance();
+    GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
+    ASSERT_TRUE(bosPresentSeen(bo)) << "the courier tells of Bo's presents";
+    EXPECT_EQ(gifts->GetFriendsWithSeenPresents(), std::set<std::string>{bo}) << "the stranger's present is no news";
+    EXPECT_TRUE(gifts->GetFriendsWithNewPresents().empty());
+    EXPECT_EQ(book->GetLeaderboardTab()->FindRow(stranger), nullptr) << "the stranger is not on her leaderboard";
+
+    // The welcome present, then the server's: the reply first. What the
+    // server still holds after each collection.
+    struct Collection {
+        const char* what;
+        size_t left;
+        bool replyLeft;
+    };
+    const Collection collections[] = {{"the welcome present asks the server nothing", 3, true},
+                                      {"the reply goes first", 2, false}};
+    const int tools = profile->GetToolCount(kTool);
+    int collected = 0;
+    for (const Collection& c : collections) {
+        SCOPED_TRACE(c.what);
+        LeaderboardTableRow* row = rowOfferingAPresent(book, bo);
+        ASSERT_NE(row, nullptr) << "Bo's row offers a present";
+        tap(row->GetRewardButton());
+        ++collected;
+        ASSERT_TRUE(pumpUntil(
+            [&] { return book->GetLeaderboardTab()->IsIdle() && profile->GetToolCount(kTool) == tools + collected; }))
+            << "the tool is the player's: " << profile->GetToolCount(kTool) << " of " << tools + collected;
+        const auto onTheServer = _model.presents();
+        EXPECT_EQ(onTheServer.size(), c.left);
+        EXPECT_EQ(std::count_if(onTheServer.begin(), onTheServer.end(), [&](const auto& p) { return p.id == reply; }),
+                  c.replyLeft ? 1 : 0);
+        EXPECT_EQ(std::count_if(onTheServer.begin(), onTheServer.end(), [&](const auto& p) { return p.id == strangers; }),
+                  1)
+            << "the stranger's present is not Bo's to give";
+        runFor(1.0);
+    }
+    // The ordinary present is news again once the reply is collected: the
+    // courier tells it over the book, and Bo's row offers it.
+    ASSERT_TRUE(tapAwayThePresentNotice()) << "the courier tells of Bo's next present";
+    LeaderboardTableRow* row = rowOfferingAPresent(book, bo);
+    ASSERT_NE(row, nullptr) << "Bo's ordinary present is offered next";
+    EXPECT_EQ(profile->GetToolCount(kTool), tools + 2);
+    // Collected, it is hers even past her village's limit of that tool: the
+    // server has let it go.
+    tap(row->GetRewardButton());
+    ASSERT_TRUE(pumpUntil(
+        [&] { return book->GetLeaderboardTab()->IsIdle() && profile->GetToolCount(kTool) == tools + 3; }))
+        << "the ordinary present is the player's: " << profile->GetToolCount(kTool) << " of " << tools + 3;
+    const auto onTheServer = _model.presents();
+    ASSERT_EQ(onTheServer.size(), 1u) << "only the stranger's is left";
+    EXPECT_EQ(onTheServer.front().id, strangers);
+    runFor(1.0);
+    row = book->GetLeaderboardTab()->FindRow(bo);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetRewardButton(), nullptr) << "each present collected once";
+    EXPECT_EQ(profile->GetToolCount(kTool), tools + 3);
+    book->OnCloseClicked();
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+}
+
+// Ada plays with Game Center alone; Bo's device registered him under the
+// pseudonym of his Game Center id. Ada's id reaches the server only as her
+// pseudonym (AES-256-CBC under the settings' key, in hex; the values checked
+// with the openssl command line), and her friend's pseudonym finds Bo.
+TEST_F(LeaderboardRoadTest, GameCenterIdsReachTheServerAsPseudonymsThatFindTheSameFriends)
+{
+    const std::string adaId = "G:12345678";
+    const std::string boId = "G:1234567890abcd";
+    const std::string adaPseudonym = "8aa93e1e7a71f49e23cb6532049e2291";
+    const std::string boPseudonym = "64891e84834e7c95744f275dd6356d57312e72a7cc84f0fb5a39ad7b725ba265";
+    const std::string bo = _model.addUser({"", "", boPseudonym, "", "Bo", ""});
+    // His kingdom as his device saved it: a friend without one is no row.
+    _model.setKingdomJson(bo, R"({"Name": "Bo", "KingdomName": "Boland", "IsMale": true, "Level": 20,)"
+                              R"( "KingdomLevel": 3, "Score": 500,)"
+                              R"( "CrestDescription": ["200,40,40", "coat_mwlogo.png", "40,40,200"]})");
+    forgetSocialServices(true);
+    giveGameCenterPlayer(adaId, "Ada", {boId});
+    ASSERT_NE(inHerVillageWithTheServerOn(), nullptr);
+    ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); }));
+    std::string adasOnTheServer;
+    for (const auto& user : _model.users())
+        if (user.id == serverUserId())
+            adasOnTheServer = user.gameCenterId;
+    EXPECT_EQ(adasOnTheServer, adaPseudonym);
+    for (const auto& request : _server.received())
+        for (const std::string& id : {adaId, boId})
+            EXPECT_EQ((request.target + request.body).find(id), std::string::npos)
+                << id << " in the clear: " << request.method << " " << request.target;
+    // Her friend's pseudonym finds Bo: the game asks for his kingdom.
+    EXPECT_TRUE(pumpUntil([&] {
+        for (const auto& request : _server.received())
+            if (request.target.find("/v1/users/friends/getkingdomdata") == 0 && request.body.find(bo) != std::string::npos)
+                return true;
+        return false;
+    })) << "Bo, found by his pseudonym, is asked for";
+    // And his row is in her book, once she has declined Facebook.
+    VillageScene* village = dynamic_cast<VillageScene*>(kiln::Director::getInstance()->getRunningScene());
+    ASSERT_NE(village, nullptr);
+    LeaderboardPopup* book = openBookFromTheSettlement(village);
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LoginToFacebookPopup::kType) != nullptr; }));
+    runFor(0.5);
+    auto* login = dynamic_cast<LoginToFacebookPopup*>(village->FindPopup(LoginToFacebookPopup::kType));
+    ASSERT_NE(login, nullptr);
+    login->onCloseClicked();
+    EXPECT_TRUE(pumpUntil([&] {
+        LeaderboardTab* tab = book->GetLeaderboardTab();
+        return tab && tab->IsIdle() && tab->FindRow(bo);
+    })) << "Bo's row in her book";
+    book->OnCloseClicked();
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+}
+
+// The road of a present the server gives up while the game starts again:
 // Ada collects Bo's present and puts the game away before the server has
 // answered; meanwhile she signs in to the cloud, so back in front the game
 // moves her save there and starts again from the main menu, every manager of
-// her progress made anew. The server's answer comes after that: the present
-// it gave up is not lost. Bo's row offers it again, with the same tool, and
-// it is collected once, without asking the server again.
-TEST_F(LeaderboardRoadTest, APresentTheServerGaveUpWhileTheGameStartedAgainIsOfferedAgainAndCollectedOnce)
-{
-    const std::string bo = addFriend("fb-bo", "Bo", 20, 3, 500);
-    // Ada has played on another device, and Bo has sent her a present.
-    const std::string ada = _model.addUser({"", "fb-ada", "", "", "Ada", ""});
-    _model.addPresent({"", bo, ada, false});
-    VillageScene* village = adaInHerVillage({"fb-bo"});
-    ASSERT_NE(village, nullptr);
-    ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); }));
-    ASSERT_EQ(serverUserId(), ada);
-    constexpr int kTool = 1040;
-    Profile::getInstance()->Tools = {kTool};
-    ASSERT_TRUE(pumpUntil([&] { return GiftMessengerManager::getInstance()->GetNewFriends().count(bo) != 0; }))
-        << "Bo is new on the leaderboard";
-    auto deletes = [this] {
-        size_t count = 0;
-        for (const auto& request : _server.received())
-            count += request.method == "DELETE" ? 1 : 0;
-        return count;
-    };
-    LeaderboardTableRow* row = nullptr;
-    auto offersAPresent = [&](LeaderboardPopup* book) {
-        return pumpUntil([&] {
-            LeaderboardTab* tab = book->GetLeaderboardTab();
-            return tab && tab->IsIdle() && (row = tab->FindRow(bo)) && row->GetRewardButton();
+// her progress made anew.
+class PresentAcrossARestartRoadTest : public LeaderboardRoadTest {
+protected:
+    // Bo's welcome present collected, then the present he sent tapped: the
+    // server gives it up and holds its answer. Bo's id.
+    std::string bosPresentGivenUpWithTheAnswerHeld()
+    {
+        const std::string bo = addFriend("fb-bo", "Bo", 20, 3, 500);
+        // Ada has played on another device, and Bo has sent her a present.
+        const std::string ada = _model.addUser({"", "fb-ada", "", "", "Ada", ""});
+        _model.addPresent({"", bo, ada, false});
+        VillageScene* village = nullptr;
+        LeaderboardPopup* book = adaWithAToolOpensHerBook(bo, village);
+        if (!book)
+            return "";
+        EXPECT_EQ(serverUserId(), ada);
+        // With the book known, Bo's present is news: the courier's notice
+        // comes over the book, taking the touches until the player taps it
+        // away.
+        if (!bosPresentSeen(bo)) {
+            ADD_FAILURE() << "the courier tells of Bo's present";
+            return "";
+        }
+        LeaderboardTableRow* row = rowOfferingAPresent(book, bo);
+        if (!row) {
+            ADD_FAILURE() << "Bo's welcome present";
+            return "";
+        }
+        Profile* profile = Profile::getInstance();
+        const int tools = profile->GetToolCount(kTool);
+        tap(row->GetRewardButton());
+        EXPECT_TRUE(pumpUntil([&] { return profile->GetToolCount(kTool) == tools + 1; }));
+        runFor(1.0);
+        row = rowOfferingAPresent(book, bo);
+        if (!row) {
+            ADD_FAILURE() << "and then the present Bo sent";
+            return "";
+        }
+        _model.setFault("/v1/user/present/", Fault::Held, 1);
+        tap(row->GetRewardButton());
+        if (!pumpUntil([&] { return _model.presents().empty(); })) {
+            ADD_FAILURE() << "the server gave the present up";
+            return "";
+        }
+        return bo;
+    }
+
+    // Put away, signed in to the cloud, and back in front: the game moves
+    // the save and starts again.
+    void signInToTheCloudMeanwhile()
+    {
+        controller_->applicationDidEnterBackground();
+        auto* cloud = dynamic_cast<CloudSaveImplementationHost*>(CloudSaveManager::getInstance()->getCloudSave());
+        ASSERT_NE(cloud, nullptr);
+        cloud->folder().setIdentityToken("icloud-ada");
+        controller_->applicationWillEnterForeground();
+    }
+
+    // From the menu into the village and its book: Bo's row offers the
+    // present again, and it is collected once without asking the server.
+    void collectTheKeptPresentOnce(MainMenuScene* menu, const std::string& bo)
+    {
+        tap(menu->GetStartItem());
+        VillageScene* village = runUntil<VillageScene>(10.0);
+        ASSERT_NE(village, nullptr);
+        runFor(2.0);
+        Profile* profile = Profile::getInstance();
+        const int tools = profile->GetToolCount(kTool);
+        LeaderboardPopup* book = openBookFromTheSettlement(village);
+        ASSERT_NE(book, nullptr);
+        LeaderboardTableRow* row = rowOfferingAPresent(book, bo);
+        ASSERT_NE(row, nullptr) << "the present the server gave up is offered again";
+        const size_t asked = deletes();
+        tap(row->GetRewardButton());
+        ASSERT_TRUE(pumpUntil(
+            [&] { return book->GetLeaderboardTab()->IsIdle() && profile->GetToolCount(kTool) == tools + 1; }))
+            << "the tool is the player's: " << profile->GetToolCount(kTool) << " of " << tools;
+        EXPECT_EQ(deletes(), asked) << "the server was not asked again";
+        runFor(1.0);
+        row = book->GetLeaderboardTab()->FindRow(bo);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->GetRewardButton(), nullptr) << "collected once";
+        EXPECT_EQ(profile->GetToolCount(kTool), tools + 1);
+        book->OnCloseClicked();
+        ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+    }
+
+    MainMenuScene* menuShown()
+    {
+        MainMenuScene* menu = nullptr;
+        const bool shown = pumpUntil([&] {
+            menu = dynamic_cast<MainMenuScene*>(kiln::Director::getInstance()->getRunningScene());
+            return menu && menu->IsMenuShown();
         });
-    };
+        return shown ? menu : nullptr;
+    }
+};
 
-    LeaderboardPopup* book = openBookFromTheSettlement(village);
-    ASSERT_NE(book, nullptr);
-    // With the book known, Bo's present is news: the courier's notice comes
-    // over the book, taking the touches until the player taps it away.
-    GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
-    SocialNotification* notice = nullptr;
-    ASSERT_TRUE(pumpUntil([&] {
-        notice = dynamic_cast<SocialNotification*>(PNManager::getInstance()->GetCurrentNotification());
-        return notice && !notice->IsHidden() && !notice->IsBusy();
-    })) << "the courier tells of Bo's present";
-    tap(notice->GetLayout().bubble);
-    ASSERT_TRUE(pumpUntil([&] { return gifts->GetFriendsWithSeenPresents().count(bo) != 0; }));
-    ASSERT_TRUE(offersAPresent(book)) << "Bo's welcome present";
-    Profile* profile = Profile::getInstance();
-    int tools = profile->GetToolCount(kTool);
-    tap(row->GetRewardButton());
-    ASSERT_TRUE(pumpUntil([&] { return profile->GetToolCount(kTool) == tools + 1; }));
-    runFor(1.0);
-    ASSERT_TRUE(offersAPresent(book)) << "and then the present Bo sent";
-
-    _model.setFault("/v1/user/present/", Fault::Held, 1);
-    tap(row->GetRewardButton());
-    ASSERT_TRUE(pumpUntil([&] { return _model.presents().empty(); })) << "the server gave the present up";
-    controller_->applicationDidEnterBackground();
-    auto* cloud = dynamic_cast<CloudSaveImplementationHost*>(CloudSaveManager::getInstance()->getCloudSave());
-    ASSERT_NE(cloud, nullptr);
-    cloud->folder().setIdentityToken("icloud-ada");
-    controller_->applicationWillEnterForeground();
-    MainMenuScene* menu = nullptr;
-    ASSERT_TRUE(pumpUntil([&] {
-        menu = dynamic_cast<MainMenuScene*>(kiln::Director::getInstance()->getRunningScene());
-        return menu && menu->IsMenuShown();
-    })) << "the game starts again from the main menu";
+// The server's answer comes after the new main menu: the present it gave up
+// is not lost. Bo's row offers it again, with the same tool, and it is
+// collected once, without asking the server again.
+TEST_F(PresentAcrossARestartRoadTest, APresentTheServerGaveUpWhileTheGameStartedAgainIsOfferedAgainAndCollectedOnce)
+{
+    const std::string bo = bosPresentGivenUpWithTheAnswerHeld();
+    ASSERT_FALSE(bo.empty());
+    signInToTheCloudMeanwhile();
+    MainMenuScene* menu = menuShown();
+    ASSERT_NE(menu, nullptr) << "the game starts again from the main menu";
     EXPECT_TRUE(CloudSaveManager::getInstance()->usesCloud()) << "on the cloud's save";
     _server.release();
     ASSERT_TRUE(pumpUntil([&] { return _server.answered() >= _server.received().size(); }));
     runFor(0.5);
-
-    tap(menu->GetStartItem());
-    village = runUntil<VillageScene>(10.0);
-    ASSERT_NE(village, nullptr);
-    runFor(2.0);
-    profile = Profile::getInstance();
-    tools = profile->GetToolCount(kTool);
-    book = openBookFromTheSettlement(village);
-    ASSERT_NE(book, nullptr);
-    ASSERT_TRUE(offersAPresent(book)) << "the present the server gave up is offered again";
-    const size_t asked = deletes();
-    tap(row->GetRewardButton());
-    ASSERT_TRUE(pumpUntil([&] { return book->GetLeaderboardTab()->IsIdle() && profile->GetToolCount(kTool) == tools + 1; }))
-        << "the tool is the player's: " << profile->GetToolCount(kTool) << " of " << tools;
-    EXPECT_EQ(deletes(), asked) << "the server was not asked again";
-    runFor(1.0);
-    row = book->GetLeaderboardTab()->FindRow(bo);
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->GetRewardButton(), nullptr) << "collected once";
-    EXPECT_EQ(profile->GetToolCount(kTool), tools + 1);
-    book->OnCloseClicked();
-    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+    collectTheKeptPresentOnce(menu, bo);
 }
+
+// The answer comes while the game starts again and the process ends right
+// after it: the present is on the disk already, and after the next launch
+// it is offered and collected once. The answer comes either after the old
+// gift manager went and before the new one is made, or at the new main
+// menu (whose writes otherwise wait for the game proper).
+class PresentKeptWhenTheProcessEndsRoadTest : public PresentAcrossARestartRoadTest,
+                                              public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PresentKeptWhenTheProcessEndsRoadTest, APresentTheServerGaveUpOutlivesTheProcessEndingRightAfter)
+{
+    const bool betweenTheManagers = GetParam();
+    const std::string bo = bosPresentGivenUpWithTheAnswerHeld();
+    ASSERT_FALSE(bo.empty());
+    signInToTheCloudMeanwhile();
+    if (betweenTheManagers)
+        ASSERT_TRUE(pumpUntil([] { return GiftMessengerManager::getInstance() == nullptr; }))
+            << "the old gift manager goes with the save-dependent state";
+    else
+        ASSERT_NE(menuShown(), nullptr) << "the game starts again from the main menu";
+    const size_t asked = _server.received().size();
+    _server.release();
+    if (betweenTheManagers) {
+        // Heard by the game: it asks for the presents again (nothing else
+        // asks the server before the next manager is made).
+        ASSERT_TRUE(pumpUntil([&] { return _server.received().size() > asked; }));
+        ASSERT_EQ(GiftMessengerManager::getInstance(), nullptr) << "the answer came before the next manager was made";
+    } else {
+        // Heard by the new menu's gift manager (the new menu's log-ins ask
+        // the server things of their own meanwhile).
+        ASSERT_TRUE(pumpUntil([&] {
+            GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
+            return gifts && gifts->GetFriendsWithKeptPresents().count(bo) != 0;
+        }));
+    }
+    kill();
+    // What the next launch finds on the disk (a process's memory does not
+    // outlive it): the present kept for Ada.
+    const std::string document = CloudSaveManager::getInstance()->readCache(GiftMessengerManager::kDocumentName);
+    CloudSaveManager::destroyInstance();
+    EXPECT_NE(document.find("FriendsIDsWithKeptPresents"), std::string::npos) << document;
+    EXPECT_NE(document.find(bo), std::string::npos) << document;
+
+    // The device stays signed in to its cloud account.
+    auto* cloud = dynamic_cast<CloudSaveImplementationHost*>(CloudSaveManager::getInstance()->getCloudSave());
+    ASSERT_NE(cloud, nullptr);
+    cloud->folder().setIdentityToken("icloud-ada");
+    MainMenuScene* menu = start();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(CloudSaveManager::getInstance()->usesCloud()) << "on the cloud's save";
+    collectTheKeptPresentOnce(menu, bo);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnswerComing, PresentKeptWhenTheProcessEndsRoadTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "BetweenTheGiftManagers" : "AtTheNewMainMenu";
+                         });
 
 } // namespace
 } // namespace gametest

@@ -66,6 +66,13 @@ protected:
     {
         forgetSocialServices(true);
         giveFacebookPlayer("fb-ada", "Ada", friends);
+        return inHerVillageWithTheServerOn(moreConfiguration);
+    }
+
+    // The remote switches of the server features on, and the first village
+    // reached with the log-ins the host's simulations were given.
+    VillageScene* inHerVillageWithTheServerOn(const std::string& moreConfiguration = "")
+    {
         openAnalytics();
         EXPECT_TRUE(adsService().loadConfiguration(
             R"({"server-royalQuestsEnabled": "1", "server-serverFeaturesEnabled": "1", "server-giftingSystemEnabled": "1")"

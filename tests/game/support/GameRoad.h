@@ -171,6 +171,17 @@ protected:
         TooltipsManager::destroyInstance();
     }
 
+    // The process ends without its closing save: what the next launch
+    // finds is what reached the disk.
+    void kill()
+    {
+        controller_.reset();
+        kiln::KLDirectorCaller::destroy();
+        Settings::destroyForTests();
+        CloudSaveManager::destroyInstance();
+        Profile::destroy();
+    }
+
     void frame(double seconds = 1.0 / 60)
     {
         clock_.seconds += seconds;

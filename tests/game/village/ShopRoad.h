@@ -2,7 +2,7 @@
 // The in-game shop as the player works it, on the road of GameRoad: the
 // bottom bar's buttons open it on a category and a tap on an entity's cell
 // selects it; a building bought there is placed with taps on its slot's
-// marker; and a process killed without its closing save.
+// marker.
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
 #include "Profile/Profile.h"
@@ -28,16 +28,6 @@ namespace gametest {
 // In any village: the first, or a later one reached as a returning player.
 class ShopRoad : public SecondVillageRoad {
 protected:
-    // The process ends without its closing save.
-    void kill()
-    {
-        controller_.reset();
-        kiln::KLDirectorCaller::destroy();
-        Settings::destroyForTests();
-        CloudSaveManager::destroyInstance();
-        Profile::destroy();
-    }
-
     ShopPopup* openShop(VillageScene* village, kiln::Node* button)
     {
         if (!button)

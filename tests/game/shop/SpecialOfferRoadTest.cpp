@@ -1,0 +1,162 @@
+// The special offers as a player meets them in the second village: the
+// boost on sale that comes up on arrival, and every kind of offer our
+// content has, opened as the village's screens open them. Each shows its
+// price on the price button (with the rune behind a rune price) and its
+// whole text, clear of the title and of the button.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Data/InAppDefinition.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEvents.h"
+#include "InAppShop/InAppTableCell.h"
+#include "InAppShop/InAppsPopup.h"
+#include "InAppShop/SpecialOfferPopup.h"
+#include "Localisation/LocalisationManager.h"
+#include "Profile/Profile.h"
+#include "UI/MWButton.h"
+#include "UI/MWScaleBar.h"
+#include "game/support/SecondVillageRoad.h"
+#include "kiln/2d/Label.h"
+#include "kiln/2d/Sprite.h"
+
+namespace {
+
+class SpecialOfferRoadTest : public gametest::SecondVillageRoad {
+protected:
+    struct PriceShown {
+        std::string text;
+        bool rune = false;
+    };
+
+    // What the price button shows: its label and whether a sprite (the
+    // rune) stands behind it.
+    static PriceShown priceShown(InAppTableCell* row)
+    {
+        PriceShown shown;
+        kiln::Node* content = row->GetPriceContent();
+        if (!content)
+            return shown;
+        for (kiln::Node* child : content->getChildren()) {
+            if (auto* label = dynamic_cast<kiln::Label*>(child))
+                shown.text = label->getString();
+            else if (dynamic_cast<kiln::Sprite*>(child))
+                shown.rune = true;
+        }
+        return shown;
+    }
+
+    static std::string text(const std::string& key) { return LocalisationManager::getInstance()->GetText(key.c_str()); }
+
+    // The price as the row should show it: a text key's text for the
+    // categories priced by a key, else the price text.
+    static std::string expectedPrice(const InAppDefinition* offer)
+    {
+        const bool keyPriced = (offer->category >= 5 && offer->category <= 9) || offer->category == 12;
+        return keyPriced ? text(offer->param2) : offer->param2;
+    }
+
+    // The whole description shows: inside the tile, above the price button
+    // and under the title when there is one.
+    static void expectWholeText(InAppTableCell* row)
+    {
+        kiln::Label* description = row->GetDescription();
+        ASSERT_NE(description, nullptr);
+        EXPECT_TRUE(description->isVisible());
+        EXPECT_EQ(description->getString(), text(row->GetDefinition()->desc));
+        const kiln::Rect box = description->getBoundingBox();
+        const kiln::Size tile = row->getContentSize();
+        const kiln::Rect button = row->GetPriceButton()->getBoundingBox();
+        constexpr float slack = 0.5f;
+        EXPECT_GE(box.getMinX(), -slack) << "the text runs out of the tile on the left";
+        EXPECT_LE(box.getMaxX(), tile.width + slack) << "the text runs out of the tile on the right";
+        EXPECT_LE(box.getMaxY(), tile.height + slack) << "the text runs out of the tile at the top";
+        EXPECT_GE(box.getMinY(), button.getMaxY() - slack)
+            << "the text runs behind the price button: " << box.getMinY() << " under " << button.getMaxY();
+        if (kiln::Label* title = row->GetTitle(); title && title->isVisible())
+            EXPECT_LE(box.getMaxY(), title->getBoundingBox().getMinY() + slack) << "the text runs into the title";
+    }
+
+    static void expectPriceAndText(SpecialOfferPopup* popup)
+    {
+        ASSERT_NE(popup, nullptr);
+        const InAppDefinition* offer = popup->GetOffer();
+        InAppTableCell* row = popup->GetRow();
+        ASSERT_NE(row, nullptr);
+        const PriceShown price = priceShown(row);
+        EXPECT_NE(price.text, "") << "the price button shows no price";
+        EXPECT_EQ(price.text, expectedPrice(offer));
+        EXPECT_EQ(price.rune, offer->category == 2 || offer->category == 11) << "the rune behind a rune price";
+        expectWholeText(row);
+    }
+};
+
+TEST_F(SpecialOfferRoadTest, TheBoostOnSaleOnArrivalShowsItsRunePriceAndItsWholeText)
+{
+    VillageScene* village = continueIntoTheSecondVillage();
+    ASSERT_NE(village, nullptr);
+    // The offers a returning player is shown come one after the other.
+    SpecialOfferPopup* boost = nullptr;
+    for (int i = 0; i < 20 && !boost && village->GetTopPopup(); ++i) {
+        auto* offer = dynamic_cast<SpecialOfferPopup*>(village->GetTopPopup());
+        if (offer && offer->GetOffer() && offer->GetOffer()->category == 11) {
+            boost = offer;
+            break;
+        }
+        village->ClosePopup(village->GetTopPopup()->GetPopupType());
+        runFor(0.5);
+    }
+    ASSERT_NE(boost, nullptr) << "the boost on sale is offered on arrival";
+    const PriceShown price = priceShown(boost->GetRow());
+    EXPECT_EQ(price.text, boost->GetOffer()->param2);
+    EXPECT_TRUE(price.rune);
+    EXPECT_EQ(boost->GetRow()->GetDescription()->getString(), "An hour of double experience");
+    expectWholeText(boost->GetRow());
+
+    // Without the runes to pay, the tap on the price opens the runes'
+    // shop over the offer; the store's state that the tap posts rebuilds the
+    // price, which still shows the rune. Back from the shop, the offer
+    // closes by its button.
+    ASSERT_LT(Profile::getInstance()->Runes, std::stoi(boost->GetOffer()->param2));
+    tap(boost->GetRow()->GetPriceButton());
+    runFor(1.0);
+    auto* shop = dynamic_cast<InAppsPopup*>(village->GetTopPopup());
+    ASSERT_NE(shop, nullptr) << "the runes' shop opens";
+    const PriceShown again = priceShown(boost->GetRow());
+    EXPECT_EQ(again.text, boost->GetOffer()->param2);
+    EXPECT_TRUE(again.rune) << "the rebuilt price lost its rune";
+    tap(shop->GetCloseButton());
+    runFor(1.0);
+    ASSERT_EQ(village->GetTopPopup(), boost);
+    tap(boost->GetCloseButton());
+    runFor(1.0);
+    EXPECT_EQ(village->FindPopup(SpecialOfferPopup::kType), nullptr);
+}
+
+TEST_F(SpecialOfferRoadTest, EveryKindOfOfferShowsItsPriceAndItsWholeText)
+{
+    VillageScene* village = reachTheSecondVillage();
+    ASSERT_NE(village, nullptr);
+    // One product of each category offered in the second village (those of
+    // categories 8 and 12 belong to the third): 1 runes, 2 gold for runes,
+    // 3 the colours, 4 the bundle, 5 and 6 the social ones, 7 the rating,
+    // 9 the restore, 10 the private offer, 11 the boost on sale, 13 the
+    // workers.
+    for (int product : {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 13}) {
+        SCOPED_TRACE("product " + std::to_string(product));
+        // As the village's screens ask for an offer (the tool room, the
+        // paint popup).
+        dispatchEvent(new ORVEventBuyMoreButtonPressed(new ActionIntStringData(product, "tool shop")));
+        runFor(0.6);
+        auto* popup = dynamic_cast<SpecialOfferPopup*>(village->FindPopup(SpecialOfferPopup::kType));
+        ASSERT_NE(popup, nullptr) << "the offer opens";
+        ASSERT_NE(popup->GetOffer(), nullptr);
+        EXPECT_EQ(popup->GetOffer()->id, product);
+        expectPriceAndText(popup);
+        village->ClosePopup(SpecialOfferPopup::kType);
+        runFor(0.6);
+    }
+}
+
+} // namespace
