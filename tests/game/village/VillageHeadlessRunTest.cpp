@@ -198,8 +198,8 @@ TEST_F(VillageHeadlessRunTest, BuildPlayCollectWhatFellDueWhileClosedAndEndTheVi
     EXPECT_GT(granted, 0);
     // The kingdom's river across the lower map, where the village has grass.
     auto river = [](int r, int g, int b) { return b > r + 60 && b > g + 20; };
-    EXPECT_LT(pixelsAround(folder.path() / "caravan.png", 480, 535, 10, river), 20);
-    EXPECT_GT(pixelsAround(folder.path() / "kingdom.png", 480, 535, 10, river), 300) << "the kingdom shows";
+    EXPECT_LT(pixelsAround(folder.path() / "caravan.png", 480, 500, 10, river), 20);
+    EXPECT_GT(pixelsAround(folder.path() / "kingdom.png", 480, 500, 10, river), 300) << "the kingdom shows";
 
     ASSERT_NE(readBack(folder.path()), nullptr);
     profile = Profile::getInstance();
@@ -211,7 +211,7 @@ TEST_F(VillageHeadlessRunTest, BuildPlayCollectWhatFellDueWhileClosedAndEndTheVi
 
     // Started again, Continue opens the kingdom where the caravan left the player.
     ASSERT_EQ(run(folder.path(), "10", "village-opens-in-the-kingdom.txt"), 0) << gametest::logOf(folder.path());
-    EXPECT_GT(pixelsAround(folder.path() / "again.png", 480, 535, 10, river), 300) << "the kingdom shows";
+    EXPECT_GT(pixelsAround(folder.path() / "again.png", 480, 500, 10, river), 300) << "the kingdom shows";
 }
 
 } // namespace
