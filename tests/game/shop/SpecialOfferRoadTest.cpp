@@ -74,8 +74,9 @@ protected:
         EXPECT_LE(box.getMaxY(), tile.height + slack) << "the text runs out of the tile at the top";
         EXPECT_GE(box.getMinY(), button.getMaxY() - slack)
             << "the text runs behind the price button: " << box.getMinY() << " under " << button.getMaxY();
-        if (kiln::Label* title = row->GetTitle(); title && title->isVisible())
+        if (kiln::Label* title = row->GetTitle(); title && title->isVisible()) {
             EXPECT_LE(box.getMaxY(), title->getBoundingBox().getMinY() + slack) << "the text runs into the title";
+        }
     }
 
     static void expectPriceAndText(SpecialOfferPopup* popup)

@@ -887,8 +887,8 @@ TEST_P(PresentKeptWhenTheProcessEndsRoadTest, APresentTheServerGaveUpOutlivesThe
 }
 
 INSTANTIATE_TEST_SUITE_P(AnswerComing, PresentKeptWhenTheProcessEndsRoadTest, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "BetweenTheGiftManagers" : "AtTheNewMainMenu";
+                         [](const ::testing::TestParamInfo<bool>& answer) {
+                             return answer.param ? "BetweenTheGiftManagers" : "AtTheNewMainMenu";
                          });
 
 } // namespace
