@@ -82,6 +82,7 @@ public:
     void SuggestEnteringSea(std::function<void()> onDone);
 
     SeaLoadBar* GetLoadBar() const { return mpLoadBar; }
+    MWScaleBar* GetShipBar() const { return mpShipBar; }
     MWButton* GetGoButton() const { return mpGoButton; }
     MWButton* GetCloseButton() const { return mpCloseButton; }
     // The boxes of one row (1 farm, 2 mine) from left to right.

@@ -67,7 +67,7 @@ bool SeaLoadBar::init(float width, int capacity)
     LoadSeaPopupSheet();
     miCapacity = capacity;
 
-    kiln::Sprite* map = seaLoadBarSprite("palm_map_bg.png");
+    kiln::Sprite* map = mpMap = seaLoadBarSprite("palm_map_bg.png");
     const kiln::Size mapSize = map->getContentSize();
     mpHarbourBar = MWRepetitiveBar::create("harbor_bar_01.png", "harbor_bar_02.png", "harbor_bar_03.png",
                                            std::max(0.0f, width - mapSize.width));

@@ -34,11 +34,13 @@ public:
     kiln::ClippingNode* GetShipClip() const { return mpShipClip; }
     kiln::Label* GetFarmLabel() const { return mpFarmLabel; }
     kiln::Label* GetMineLabel() const { return mpMineLabel; }
+    kiln::Sprite* GetMap() const { return mpMap; }
 
 private:
     SeaLoadBar() = default;
     void RefreshFarmLabel();
 
+    kiln::Sprite* mpMap = nullptr;
     MWRepetitiveBar* mpHarbourBar = nullptr;
     kiln::Sprite* mpShip = nullptr;
     kiln::ClippingNode* mpShipClip = nullptr;

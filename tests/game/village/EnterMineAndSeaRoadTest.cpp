@@ -25,11 +25,14 @@
 #include "UI/MWButton.h"
 #include "UI/MWLongPressMenuItemSprite.h"
 #include "UI/MWScale9Node.h"
+#include "UI/MWScaleBar.h"
 #include "Notifications/PNManager.h"
 #include "Village/VillageScene.h"
 #include "game/support/GameRoad.h"
 #include "game/support/VillageMapIcons.h"
+#include "game/support/WorldBox.h"
 #include "kiln/2d/MenuItem.h"
+#include "kiln/2d/Sprite.h"
 
 namespace {
 
@@ -172,6 +175,48 @@ TEST_F(EnterMineAndSeaRoadTest, TheMineAndTheSeaAreEnteredWithWhatThePlayerChose
     EXPECT_EQ(board->GetTimeFlowBar()->GetSecondaryLimit(), mineLoad);
     EXPECT_EQ(home->GetResourceQuantity(kBarley), 2);
     EXPECT_EQ(home->GetResourceQuantity(ore->GetId()), 0);
+}
+
+// The ship as the sea icon opens it: the small chart at the left of the load
+// strip stays in the strip's panel, clear of both rows of boxes, and every
+// box stands on the hull.
+TEST_F(EnterMineAndSeaRoadTest, TheLoadStripsChartStaysInItsPanelClearOfTheShipsBoxes)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr) << "the intro ends in the first village";
+    ASSERT_NE(village->GetVillageDefinition()->Sea(), nullptr);
+    letNoticesPass();
+    tapMapIcon(village, VillageScene::kSeaIconTag);
+    auto* sea = dynamic_cast<EnterSeaPopup*>(village->FindPopup(EnterSeaPopup::kType));
+    ASSERT_NE(sea, nullptr) << "the sea icon opens the ship";
+    runFor(1.0);
+
+    SeaLoadBar* bar = sea->GetLoadBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->GetMap(), nullptr);
+    ASSERT_NE(bar->getParent(), nullptr);
+    const kiln::Rect chart = gametest::worldBox(bar->GetMap());
+    const kiln::Rect strip = gametest::worldBox(bar->getParent());
+    ASSERT_GT(chart.size.height, 0.0f);
+    EXPECT_TRUE(strip.containsPoint(chart.origin) && strip.containsPoint(kiln::Vec2(chart.getMaxX(), chart.getMaxY())))
+        << "the chart (" << chart.getMinX() << "," << chart.getMinY() << " to " << chart.getMaxX() << ","
+        << chart.getMaxY() << ") in its strip (" << strip.getMinX() << "," << strip.getMinY() << " to "
+        << strip.getMaxX() << "," << strip.getMaxY() << ")";
+    const kiln::Rect hull = gametest::worldBox(sea->GetShipBar());
+    for (int group : {1, 2}) {
+        const std::vector<kiln::MenuItemSprite*> boxes = sea->GetSlotItems(group);
+        ASSERT_FALSE(boxes.empty());
+        for (kiln::MenuItemSprite* box : boxes) {
+            const kiln::Rect at = gametest::worldBox(box);
+            SCOPED_TRACE("row " + std::to_string(group) + ", box at " + std::to_string(at.getMinX()) + "," +
+                         std::to_string(at.getMinY()) + " to " + std::to_string(at.getMaxX()) + "," +
+                         std::to_string(at.getMaxY()));
+            EXPECT_FALSE(chart.intersectsRect(at)) << "the chart covers the box";
+            EXPECT_FALSE(strip.intersectsRect(at)) << "the strip covers the box";
+            EXPECT_TRUE(hull.containsPoint(at.origin) && hull.containsPoint(kiln::Vec2(at.getMaxX(), at.getMaxY())))
+                << "the box stands on the hull";
+        }
+    }
 }
 
 } // namespace
