@@ -9,6 +9,8 @@
 #include "Data/EntityDefinition.h"
 #include "Data/ResourceDefinition.h"
 #include "Data/TradeOfferDefinition.h"
+#include "Profile/Profile.h"
+#include "Trade/TradePort.h"
 #include "UI/KitText.h"
 #include "UI/MWButton.h"
 #include "UI/MWScale9Node.h"
@@ -22,7 +24,6 @@ namespace {
 
 constexpr int kTradeOfferWarningTag = 7301;
 constexpr float kTradeOfferTileWidth = 210.0f;
-constexpr int kTradeOfferResourceKind = 2;
 
 } // namespace
 
@@ -149,9 +150,49 @@ bool TradeOfferCell::Setup(TradeOfferDefinition* offer, bool affordable, float r
     return true;
 }
 
+// The currencies' pictures, for what an offer asks and what it gives.
+std::string TradeOfferCell::CurrencyImage(int currency, float& scale)
+{
+    scale = 0.7f;
+    if (currency == 2)
+        return "puzzle_rune.png";
+    if (currency == 3) {
+        scale = 1.0f;
+        return "gui_influence.png";
+    }
+    return "puzzle_coin.png";
+}
+
+// A counter at the bottom right corner of its icon, in place of the last.
+void TradeOfferCell::PlaceCounter(MWCounter*& counter, kiln::Sprite* icon, const char* text, int style)
+{
+    if (counter)
+        counter->removeFromParentAndCleanup(true);
+    counter = MWCounter::createWithText(text, style, MWCounter::DefaultFontConfig());
+    if (!counter)
+        return;
+    const kiln::Size size = icon->getScaledContentSize();
+    counter->setAnchorPoint(kiln::Vec2(1, 0));
+    counter->setPosition(icon->getPositionX() + size.width * 0.5f, icon->getPositionY() - size.height * 0.5f);
+    addChild(counter);
+}
+
 void TradeOfferCell::ShowPrice()
 {
-    if (mpOffer->CostKind != kTradeOfferResourceKind)
+    char text[32];
+    // An offer paid in gold, runes or influence shows that currency and the
+    // amount asked (the top bar shows the balance), red while it is short.
+    if (mpOffer->CostKind == TradePort::kCurrencyPrice) {
+        float scale = 0.7f;
+        mpPriceIcon->setSpriteFrame(CurrencyImage(mpOffer->CostId, scale));
+        mpPriceIcon->setScale(scale);
+        const Profile* profile = Profile::getInstance();
+        const int held = profile ? profile->GetCurrencyAmount(mpOffer->CostId) : 0;
+        std::snprintf(text, sizeof text, "%i", mpOffer->CostAmount);
+        PlaceCounter(mpPriceCounter, mpPriceIcon, text, mpOffer->CostAmount > held ? 2 : 1);
+        return;
+    }
+    if (mpOffer->CostKind != TradePort::kVillageResourcePrice)
         return;
     const DefinitionsManager* definitions = DefinitionsManager::getInstance();
     if (const ResourceDefinition* resource = definitions ? definitions->GetResourceDefinition(mpOffer->CostId) : nullptr) {
@@ -163,19 +204,8 @@ void TradeOfferCell::ShowPrice()
     const auto held = mpVillageResources->find(mpOffer->CostId);
     if (held == mpVillageResources->end())
         return;
-    char text[32];
     std::snprintf(text, sizeof text, "%i/%i", held->second, mpOffer->CostAmount);
-    if (mpPriceCounter)
-        mpPriceCounter->removeFromParentAndCleanup(true);
-    mpPriceCounter = MWCounter::createWithText(text, mpOffer->CostAmount > held->second ? 2 : 1,
-                                               MWCounter::DefaultFontConfig());
-    if (!mpPriceCounter)
-        return;
-    const kiln::Size icon = mpPriceIcon->getScaledContentSize();
-    mpPriceCounter->setAnchorPoint(kiln::Vec2(1, 0));
-    mpPriceCounter->setPosition(mpPriceIcon->getPositionX() + icon.width * 0.5f,
-                                mpPriceIcon->getPositionY() - icon.height * 0.5f);
-    addChild(mpPriceCounter);
+    PlaceCounter(mpPriceCounter, mpPriceIcon, text, mpOffer->CostAmount > held->second ? 2 : 1);
 }
 
 void TradeOfferCell::ShowReward()
@@ -185,14 +215,7 @@ void TradeOfferCell::ShowReward()
     float scale = 0.7f;
     switch (mpOffer->RewardKind) {
     case 1:
-        if (mpOffer->RewardId == 2) {
-            image = "puzzle_rune.png";
-        } else if (mpOffer->RewardId == 3) {
-            image = "gui_influence.png";
-            scale = 1.0f;
-        } else {
-            image = "puzzle_coin.png";
-        }
+        image = CurrencyImage(mpOffer->RewardId, scale);
         break;
     case 2:
         if (const ResourceDefinition* resource =
@@ -212,16 +235,7 @@ void TradeOfferCell::ShowReward()
     mpRewardIcon->setScale(scale);
     char text[32];
     std::snprintf(text, sizeof text, "%i", mpOffer->RewardAmount);
-    if (mpRewardCounter)
-        mpRewardCounter->removeFromParentAndCleanup(true);
-    mpRewardCounter = MWCounter::createWithText(text, 0, MWCounter::DefaultFontConfig());
-    if (!mpRewardCounter)
-        return;
-    const kiln::Size icon = mpRewardIcon->getScaledContentSize();
-    mpRewardCounter->setAnchorPoint(kiln::Vec2(1, 0));
-    mpRewardCounter->setPosition(mpRewardIcon->getPositionX() + icon.width * 0.5f,
-                                 mpRewardIcon->getPositionY() - icon.height * 0.5f);
-    addChild(mpRewardCounter);
+    PlaceCounter(mpRewardCounter, mpRewardIcon, text, 0);
 }
 
 bool TradeOfferCell::IsTouchOnBuyButton(const kiln::Vec2& world) const

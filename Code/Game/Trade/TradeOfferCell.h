@@ -1,9 +1,9 @@
 #pragma once
 // One row of the trade offers popup: a small ship under the offer's
-// countdown, a tile with what the player gives (icon and held/asked) and
-// gets (icon and amount), and the buy button. Built once and set up again
-// for whatever offer it shows; the popup handles the touches and only asks
-// the row whether a touch hits its button.
+// countdown, a tile with what the player gives (icon and held/asked, or a
+// currency and its amount) and gets (icon and amount), and the buy button.
+// Built once and set up again for whatever offer it shows; the popup handles
+// the touches and only asks the row whether a touch hits its button.
 #include <map>
 #include <string>
 #include <vector>
@@ -52,6 +52,8 @@ private:
     bool init(kiln::Size& size);
     void ShowPrice();
     void ShowReward();
+    static std::string CurrencyImage(int currency, float& scale);
+    void PlaceCounter(MWCounter*& counter, kiln::Sprite* icon, const char* text, int style);
 
     bool mbInitialised = false;
     std::map<int, int>* mpVillageResources = nullptr;

@@ -25,8 +25,11 @@
 #include "UI/MWScale9Node.h"
 #include "Village/VillageScene.h"
 #include "game/support/SecondVillageRoad.h"
+#include "BoardScene/MWCounter.h"
+#include "Data/EntityDefinition.h"
 #include "kiln/2d/MenuItem.h"
 #include "kiln/2d/Sprite.h"
+#include "kiln/2d/SpriteFrameCache.h"
 
 namespace {
 
@@ -216,6 +219,84 @@ TEST_F(TradePortRoadTest, OffersThatComeWhileThePlayerIsThereAreAnnouncedOneAfte
     runFor(0.5);
     EXPECT_EQ(village->GetTradeOfferBubble(), nullptr);
     EXPECT_EQ(village->GetWaitingTradeOfferCount(), 0u);
+}
+
+// An offer paid in gold shows the coin and the gold it asks in its tile, red
+// and refused while the purse is short; with the gold it is bought once.
+TEST_F(TradePortRoadTest, AnOfferPaidInGoldShowsTheGoldItAsksAndTakesItOnce)
+{
+    VillageScene* village = reachTheSecondVillage();
+    ASSERT_NE(village, nullptr);
+    VillageDefinition* definition = village->GetVillageDefinition();
+    ASSERT_EQ(definition->GetId(), kPortRoadVillage);
+    TradePort* port = definition->GetTradePort();
+    ASSERT_NE(port, nullptr);
+    Profile* profile = Profile::getInstance();
+    DefinitionsManager* definitions = DefinitionsManager::getInstance();
+    // Runes for the rerolls that bring the gold offer round.
+    profile->SetRunes(100 * std::max(1, definitions->skip_trade_offer_price));
+    profile->SetGold(10);
+
+    kiln::MenuItemSprite* icon = village->GetMapIcon(VillageScene::kPortIconTag);
+    ASSERT_NE(icon, nullptr);
+    dragUntilShown(icon);
+    tap(icon);
+    runFor(0.6);
+    auto* popup = dynamic_cast<TradeOffersPopup*>(village->FindPopup(TradeOffersPopup::kType));
+    ASSERT_NE(popup, nullptr);
+    const auto goldRow = [popup]() -> TradeOfferCell* {
+        for (TradeOfferCell* row : popup->GetShownRows())
+            if (row->GetOffer() && row->GetOffer()->CostKind == TradePort::kCurrencyPrice && row->GetOffer()->CostId == 1)
+                return row;
+        return nullptr;
+    };
+    for (int i = 0; i < 20 && !goldRow(); ++i) {
+        tap(popup->GetRerollButton());
+        runFor(1.5);
+    }
+    TradeOfferCell* row = goldRow();
+    ASSERT_NE(row, nullptr) << "rerolls bring the offer paid in gold";
+    const TradeOfferDefinition* offer = row->GetOffer();
+
+    kiln::SpriteFrame* coin = kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName("puzzle_coin.png");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_TRUE(row->GetPriceIcon()->isFrameDisplayed(coin)) << "the coin in the tile";
+    EXPECT_TRUE(row->GetPriceIcon()->isVisible());
+    ASSERT_NE(row->GetPriceCounter(), nullptr) << "the gold asked";
+    EXPECT_EQ(row->GetPriceCounter()->GetText(), std::to_string(offer->CostAmount));
+    EXPECT_EQ(row->GetPriceCounter()->GetStyle(), 2) << "red while the purse is short";
+    EXPECT_EQ(row->GetBuyButton()->GetStyle(), TradeOfferCell::kUnaffordableStyle);
+    tap(row->GetBuyButton());
+    runFor(1.5);
+    EXPECT_EQ(profile->Gold, 10) << "nothing bought without the gold";
+    EXPECT_EQ(row->GetOffer(), offer);
+
+    // With the gold, the window opened again shows the price in its usual
+    // ink and sells the offer once.
+    tap(popup->GetCloseButton());
+    runFor(0.6);
+    ASSERT_EQ(village->FindPopup(TradeOffersPopup::kType), nullptr);
+    profile->SetGold(offer->CostAmount + 5);
+    const int toolsBefore = offer->RewardKind == 3 ? profile->GetToolCount(offer->RewardId) : 0;
+    tap(icon);
+    runFor(0.6);
+    popup = dynamic_cast<TradeOffersPopup*>(village->FindPopup(TradeOffersPopup::kType));
+    ASSERT_NE(popup, nullptr);
+    row = nullptr;
+    for (TradeOfferCell* shown : popup->GetShownRows())
+        if (shown->GetOffer() == offer)
+            row = shown;
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->GetPriceCounter(), nullptr);
+    EXPECT_EQ(row->GetPriceCounter()->GetStyle(), 1);
+    EXPECT_EQ(row->GetBuyButton()->GetStyle(), TradeOfferCell::kAffordableStyle);
+    tap(row->GetBuyButton());
+    runFor(1.5);
+    EXPECT_EQ(profile->Gold, 5) << "paid once";
+    if (offer->RewardKind == 3)
+        EXPECT_EQ(profile->GetToolCount(offer->RewardId), toolsBefore + offer->RewardAmount);
+    const std::vector<int> after = shownIds(port);
+    EXPECT_EQ(std::count(after.begin(), after.end(), offer->Id), 0) << "replaced";
 }
 
 } // namespace
