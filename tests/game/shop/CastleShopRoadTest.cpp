@@ -24,6 +24,7 @@
 #include "Shop/ShopPopup.h"
 #include "Shop/ShopTableRow.h"
 #include "UI/BottomMenuBar.h"
+#include "UI/KitText.h"
 #include "UI/MWButton.h"
 #include "UI/MWScale9Node.h"
 #include "kiln/2d/Label.h"
@@ -218,6 +219,44 @@ TEST_F(CastleShopRoadTest, ThePanelsButtonAsksTheKingdomToBuildAPieceOrOffersIts
     runFor(0.6);
     EXPECT_EQ(events.count(kORVEventCastleBoughtInstant), 1);
     EXPECT_EQ(kingdom->FindPopup(1), nullptr);
+}
+
+// The panel tells a part of the castle from a decoration of the land by its
+// kind: the land's pieces bought with a currency (the keep) are parts of the
+// castle.
+TEST_F(CastleShopRoadTest, AKeepBoughtWithGoldIsCalledAPartOfTheCastle)
+{
+    KingdomScene* kingdom = reachTheKingdom();
+    ASSERT_NE(kingdom, nullptr);
+    ShopPopup* shop = openCastleShop(kingdom);
+    ASSERT_NE(shop, nullptr);
+    const std::string castle = KitText("sh_castle_t");
+    ASSERT_NE(castle, KitText("sh_decoration_land_t"));
+    int shown = 0;
+    for (kiln::extension::TableViewCell* used : shop->GetTable()->getCellsUsed()) {
+        auto* row = dynamic_cast<ShopTableRow*>(used);
+        for (size_t column = 0; row && column < row->GetCells().size(); ++column) {
+            CastleEntityTableCell* cell = row->GetCastleCell(column);
+            if (!cell || !cell->isVisible() || !cell->GetCastleEntity() ||
+                !cell->GetCastleEntity()->requiredResources.empty())
+                continue;
+            tap(cell);
+            runFor(0.3);
+            CastleInfoNode* panel = shop->GetCastlePanel();
+            ASSERT_EQ(panel->GetCastleEntity(), cell->GetCastleEntity());
+            SCOPED_TRACE(cell->GetCastleEntity()->idText);
+            kiln::Node* overlay = panel->GetLockOverlay();
+            ASSERT_TRUE(overlay->isVisible());
+            kiln::Label* text = nullptr;
+            for (kiln::Node* child : overlay->getChildren())
+                if (auto* label = dynamic_cast<kiln::Label*>(child))
+                    text = label;
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->getString(), castle);
+            ++shown;
+        }
+    }
+    EXPECT_GE(shown, 1) << "the land sells a piece of its castle for a currency";
 }
 
 } // namespace
