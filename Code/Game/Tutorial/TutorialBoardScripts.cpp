@@ -38,6 +38,8 @@ constexpr int kBoardScriptsRakeDialog = 7;
 constexpr int kBoardScriptsFirstResourceDialog = 22;
 constexpr int kBoardScriptsToolDescriptionDialog = 116;
 
+constexpr int kBoardScriptsSeaBoard = 3;
+
 constexpr int kBoardScriptsIslandMovesPopup = 40;
 constexpr int kBoardScriptsShipMovesPopup = 41;
 // The castle's gatehouse, while it is the castle's next part, sends the
@@ -55,6 +57,15 @@ VillageInventoryInfoNode* boardScriptsInfoPanel()
 {
     BoardInventoryNode* inventory = boardScriptsInventory();
     return inventory ? inventory->GetInfoPanel() : nullptr;
+}
+
+// The sea's lessons speak of its islands and its ship: a request queued while
+// another lesson held the slot at sea waits for the next sea, whatever board
+// comes first.
+BoardScene* boardScriptsSea(MWScene* scene)
+{
+    BoardScene* board = StepsBoard(scene);
+    return board && board->GetBoardType() == kBoardScriptsSeaBoard ? board : nullptr;
 }
 
 void boardScriptsEndToolSuggestion()
@@ -89,7 +100,7 @@ Result playIslandMoves(TutorialManager&, MWScene* scene)
                 sea->SetMovesTutorialActive(false);
         StepsFinish(kBoardScriptsIslandMoves)();
     };
-    if (!StepsBoard(scene) ||
+    if (!boardScriptsSea(scene) ||
         !scene->TryToAddPopup(kBoardScriptsIslandMovesPopup, new MessagePopupData(closed), false))
         return Result::Declined;
     if (auto* sea = dynamic_cast<SeaBoard*>(StepsBoard(scene)->GetBoard()))
@@ -138,7 +149,7 @@ void boardScriptsShowOnNextFrame(MWScene* scene)
 // Board sea ship moves tutorial.
 Result playShipMoves(TutorialManager& manager, MWScene* scene)
 {
-    BoardScene* board = StepsBoard(scene);
+    BoardScene* board = boardScriptsSea(scene);
     if (!board)
         return Result::Declined;
     if (board->GetBoard() && board->GetBoard()->GetState() == BOARD_STATE_WAITING_FOR_INPUT) {
@@ -220,13 +231,8 @@ Result playFirstResource(TutorialManager& manager, MWScene* scene)
 Result playToolDescription(TutorialManager& manager, MWScene* scene)
 {
     BoardScene* board = StepsBoard(scene);
-    VillageDefinition* village = board ? board->GetVillageDefinition() : nullptr;
     DialogDefinition* dialog = StepsDialog(kBoardScriptsToolDescriptionDialog);
-    // The fields' lesson: the sea and the mine show no rake to hold, so
-    // there it could never end and would keep their own lessons waiting. It
-    // stays queued for the village's first farm.
-    if (!village || village->GetId() != 2 || village->farmVisits != 0 || board->GetBoardType() != 1 || !dialog ||
-        !manager.displayDialog(dialog, -1, true, nullptr, nullptr))
+    if (!ToolDescriptionApplies(board) || !dialog || !manager.displayDialog(dialog, -1, true, nullptr, nullptr))
         return Result::Declined;
     if (BoardInventoryNode* inventory = board->GetInventory())
         inventory->SuggestToolDescription(BoardInventoryNode::kTutorialTool, nullptr);
@@ -263,6 +269,15 @@ Result playFirstVillageMap(TutorialManager& manager, MWScene* scene)
 }
 
 } // namespace
+
+// The fields' lesson of the second village's first farm: the sea and the
+// mine show no rake to hold, so there it could never end and would keep
+// their own lessons waiting.
+bool ToolDescriptionApplies(BoardScene* board)
+{
+    const VillageDefinition* village = board ? board->GetVillageDefinition() : nullptr;
+    return village && village->GetId() == 2 && village->farmVisits == 0 && board->GetBoardType() == 1;
+}
 
 const std::vector<Script>& BoardScripts()
 {

@@ -5,6 +5,7 @@
 // step is shown or waited for) or completes at once.
 #include <vector>
 
+class BoardScene;
 class MWScene;
 class TutorialManager;
 
@@ -14,6 +15,10 @@ enum class Result { Declined, Started, Completed };
 
 bool HasScript(int type);
 Result Play(TutorialManager& manager, MWScene* scene, int type);
+
+// Where the fields' tool description can play: the board asks for it there
+// only.
+bool ToolDescriptionApplies(BoardScene* board);
 
 // The dialogs the built scripts show (the content test checks them).
 std::vector<int> DialogIds();

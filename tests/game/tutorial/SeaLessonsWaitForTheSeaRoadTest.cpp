@@ -1,0 +1,176 @@
+// The sea's two lessons where a player meets them, started as marlwick2
+// starts: a lesson of the sea left waiting in the tutorial's queue (another
+// lesson held the tutorial when the sea asked for it) is not told on the
+// farm that comes next, only on the next sea, entered through the ship's
+// popup. The fields' tool lesson is not asked for at sea.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "BoardScene/BoardScene.h"
+#include "BoardScene/EnterSeaPopup.h"
+#include "BoardScene/EnterSeaResourceLoadPopup.h"
+#include "BoardScene/SeaLoadBar.h"
+#include "BoardScene/TimeFlowBar.h"
+#include "Data/ResourceDefinition.h"
+#include "Data/VillageDefinition.h"
+#include "Profile/Profile.h"
+#include "Tutorial/TutorialManager.h"
+#include "UI/MWButton.h"
+#include "Village/VillageScene.h"
+#include "game/support/ChainFinder.h"
+#include "game/support/ForgetTheSaves.h"
+#include "game/support/GameRoad.h"
+#include "game/support/TutorialState.h"
+#include "game/support/VillageMapIcons.h"
+#include "kiln/2d/MenuItem.h"
+
+namespace {
+
+constexpr int kIslandMoves = 23;
+constexpr int kShipMoves = 24;
+constexpr int kToolDescription = 30;
+constexpr int kIslandMovesPopup = 40;
+constexpr int kShipMovesPopup = 41;
+constexpr int kBarley = 1;
+
+class SeaLessonsWaitForTheSeaRoadTest : public gametest::GameRoad {
+protected:
+    // The first village with barley and an ore in store for the ship.
+    VillageScene* villageWithCargo()
+    {
+        VillageScene* village = reachTheFirstVillage();
+        if (!village)
+            return nullptr;
+        VillageDefinition* home = village->GetVillageDefinition();
+        const std::vector<ResourceDefinition*> ores = EnterSeaResourceLoadPopup::CollectCandidates(2);
+        if (!home || !home->Sea() || ores.empty())
+            return nullptr;
+        mOre = ores.front()->GetId();
+        home->SetResources({{kBarley, 5}, {mOre, 5}});
+        for (int id : {kBarley, mOre})
+            Profile::getInstance()->UnlockedResources.insert(id);
+        letNoticesPass();
+        return village;
+    }
+
+    // The ship loaded box by box from its popup, then sailed.
+    BoardScene* sail(VillageScene* village)
+    {
+        kiln::MenuItemSprite* icon = gametest::scrollToMapIcon(village, VillageScene::kSeaIconTag);
+        if (!icon)
+            return nullptr;
+        runFor(1.0);
+        tap(icon);
+        runFor(1.0);
+        auto* ship = dynamic_cast<EnterSeaPopup*>(village->FindPopup(EnterSeaPopup::kType));
+        if (!ship)
+            return nullptr;
+        for (const auto& [group, resource] : {std::pair<int, int>{1, kBarley}, std::pair<int, int>{2, mOre}}) {
+            if (ship->GetSlotItems(group).empty())
+                return nullptr;
+            tap(ship->GetSlotItems(group).front());
+            runFor(1.0);
+            auto* loading = dynamic_cast<EnterSeaResourceLoadPopup*>(village->FindPopup(EnterSeaResourceLoadPopup::kType));
+            if (!loading || !loading->GetTile(resource))
+                return nullptr;
+            tap(loading->GetTile(resource));
+            runFor(1.0);
+        }
+        tap(ship->GetGoButton());
+        BoardScene* sea = runUntil<BoardScene>(10.0);
+        if (sea)
+            runFor(3.0);
+        return sea && sea->GetBoardType() == 3 ? sea : nullptr;
+    }
+
+    static TutorialManager* manager() { return TutorialManager::getInstance(); }
+    static bool queued(int type)
+    {
+        const std::vector<int>& queue = manager()->GetQueue();
+        return std::find(queue.begin(), queue.end(), type) != queue.end();
+    }
+
+    int mOre = -1;
+};
+
+// Each sea lesson, left in the queue: the farm does not tell it (its popup
+// would speak of islands and a ship the farm does not have); the next sea
+// does.
+TEST_F(SeaLessonsWaitForTheSeaRoadTest, AQueuedSeaLessonIsNotToldOnTheFarmButOnTheNextSea)
+{
+    const struct {
+        int type;
+        int popup;
+    } cases[] = {{kIslandMoves, kIslandMovesPopup}, {kShipMoves, kShipMovesPopup}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("lesson " + std::to_string(c.type));
+        VillageScene* village = villageWithCargo();
+        ASSERT_NE(village, nullptr) << "the first village, with cargo for the ship";
+        // Every other lesson seen; this one waits in the queue, as the sea
+        // left it when another lesson held the tutorial.
+        gametest::markTutorialsPlayedBut(c.type);
+        ASSERT_TRUE(manager()->addToQueue(c.type));
+
+        BoardScene* farm = enterTheFarm(village);
+        ASSERT_NE(farm, nullptr) << "the fields icon leads onto the farm";
+        runFor(3.0);
+        waitForInput(farm->GetBoard());
+        const std::vector<std::pair<int, int>> chain = gametest::findChain(farm->GetBoard());
+        if (!chain.empty()) {
+            playChain(farm->GetBoard(), chain);
+            runFor(2.0);
+        }
+        EXPECT_EQ(farm->FindPopup(c.popup), nullptr) << "no sea lesson on the farm";
+        EXPECT_FALSE(farm->IsPopupTypeQueued(c.popup));
+        EXPECT_NE(manager()->GetCurrentTutorial(), c.type);
+        EXPECT_FALSE(manager()->wasTutorialPlayed(c.type));
+        EXPECT_TRUE(queued(c.type)) << "it waits for the sea";
+
+        village = leaveTheBoard(farm);
+        ASSERT_NE(village, nullptr);
+        letNoticesPass();
+        BoardScene* sea = sail(village);
+        ASSERT_NE(sea, nullptr) << "the ship's popup sails";
+        waitForInput(sea->GetBoard());
+        runFor(1.0);
+        EXPECT_EQ(manager()->GetCurrentTutorial(), c.type) << "told at sea";
+        ASSERT_NE(sea->FindPopup(c.popup), nullptr) << "its popup on the sea";
+        // A line the sea says meanwhile takes the first touch.
+        if (gametest::dialogLineWaiting())
+            tapAwayDialogLines();
+        closeLessonPopup(sea);
+        EXPECT_EQ(sea->FindPopup(c.popup), nullptr) << "closed by its OK";
+        EXPECT_TRUE(manager()->wasTutorialPlayed(c.type)) << manager()->GetCurrentTutorial();
+        quit();
+        gametest::forgetTheSaves();
+    }
+}
+
+// The fields' tool lesson unseen: the sea, at its start and after a move,
+// never asks for it (it can only be told on a farm).
+TEST_F(SeaLessonsWaitForTheSeaRoadTest, TheSeaNeverAsksForTheFieldsToolLesson)
+{
+    VillageScene* village = villageWithCargo();
+    ASSERT_NE(village, nullptr);
+    gametest::markTutorialsPlayedBut(kToolDescription);
+    manager()->ClearRequestLog();
+    BoardScene* sea = sail(village);
+    ASSERT_NE(sea, nullptr) << "the ship's popup sails";
+    waitForInput(sea->GetBoard());
+    const std::vector<std::pair<int, int>> chain = gametest::findChain(sea->GetBoard());
+    ASSERT_FALSE(chain.empty()) << "the sea offers a chain";
+    const int used = sea->GetTimeFlowBar()->GetMovesUsed() + sea->GetTimeFlowBar()->GetSecondaryUsed();
+    playChain(sea->GetBoard(), chain);
+    runFor(2.0);
+    waitForInput(sea->GetBoard());
+    EXPECT_GT(sea->GetTimeFlowBar()->GetMovesUsed() + sea->GetTimeFlowBar()->GetSecondaryUsed(), used)
+        << "a move was made";
+    const std::vector<int> asked = gametest::tutorialRequests();
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), kToolDescription), 0);
+    EXPECT_NE(manager()->GetCurrentTutorial(), kToolDescription);
+}
+
+} // namespace
