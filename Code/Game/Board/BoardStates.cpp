@@ -34,6 +34,7 @@
 #include "Data/VillageDefinition.h"
 #include "Challenges/AchievementManager.h"
 #include "Tutorial/TutorialManager.h"
+#include "Tutorial/TutorialScripts.h"
 
 namespace {
 // The achievements counted within a single move.
@@ -302,7 +303,7 @@ void Board::CheckBoardTutorials()
         if (!ownsATool && villageIs(2))
             play(28);
     }
-    if (isNew(30))
+    if (isNew(30) && TutorialScripts::ToolDescriptionApplies(mScene))
         play(30);
     if (isNew(43) && CountPuzzlesOfKind(20) >= 1)
         play(43);

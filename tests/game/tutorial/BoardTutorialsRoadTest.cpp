@@ -407,8 +407,10 @@ TEST_F(SecondFarmTutorialsRoadTest, TheToolDescriptionWaitsOffTheFieldsForTheFir
     EXPECT_FALSE(TutorialManager::getInstance()->IsDialogSectionQueued(116, 0));
     EXPECT_FALSE(gametest::dialogLineWaiting()) << "no line about a rake on the mine";
     EXPECT_EQ(mine->GetInventory()->GetFinger(), nullptr);
-    const std::vector<int>& queue = TutorialManager::getInstance()->GetQueue();
-    EXPECT_NE(std::find(queue.begin(), queue.end(), 30), queue.end()) << "the lesson waits";
+    // Not even asked for: the mine's moves leave it for the farm.
+    const std::vector<int> asked = gametest::tutorialRequests();
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), 30), 0) << "the mine does not ask for the fields' lesson";
+    EXPECT_FALSE(played(30)) << "the lesson waits";
 
     village = leaveTheBoard(mine);
     ASSERT_NE(village, nullptr);
