@@ -863,9 +863,9 @@ def palm_map(w=128, h=64):
     # The small chart at the left end of the enter-sea popup's load strip:
     # no taller than the strip's panel (72), so it stays clear of the ship's
     # upper row of boxes; the right end is open water for the palm counter.
-    c = RectCanvas(w, h)
+    # Its sheet is loaded without alpha, so the frame fills the corners.
+    c = RectCanvas(w, h, (84, 50, 28, 255))
     sea = backdrop(w, h, (110, 180, 220), (60, 130, 190), 7)
-    c.paint(rounded_rect(0, 0, w, h, 10), (84, 50, 28))
     c.paint(rounded_rect(3, 3, w - 3, h - 3, 8), lambda x, y: tuple(sea.pixels[int(y)][int(x)]))
     for (x, y, rx, ry) in ((26, 36, 16, 10), (56, 20, 10, 6), (62, 46, 12, 6)):
         c.paint(ellipse(x, y, rx + 3, ry + 3), (230, 214, 160))
