@@ -24,6 +24,7 @@
 #include "UI/MWGUIBackground.h"
 #include "UI/MWScale9Node.h"
 #include "UI/MWScaleBar.h"
+#include "Village/InventoryPanelSheet.h"
 #include "Village/VillageScene.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Menu.h"
@@ -310,6 +311,7 @@ void EnterSeaPopup::SlotCallback(kiln::Ref* sender)
 kiln::Node* EnterSeaPopup::CreateSlotContent(ResourceDefinition* resource)
 {
     kiln::Node* badge = CreateLoadBadge(SeaLoadOf(resource), resource->boardType == 1);
+    LoadInventoryPanelSheet(); // the resources' icons
     kiln::Sprite* image = enterSeaSprite(resource->iconName.c_str());
     const kiln::Size badgeSize = badge->getContentSize();
     const kiln::Size imageSize = image->getContentSize();

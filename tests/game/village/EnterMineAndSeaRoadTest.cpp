@@ -14,6 +14,7 @@
 #include "BoardScene/MineMovesBar.h"
 #include "BoardScene/SeaLoadBar.h"
 #include "BoardScene/TimeFlowBar.h"
+#include "Data/DefinitionsManager.h"
 #include "Data/MineBoardSettings.h"
 #include "Data/ResourceDefinition.h"
 #include "Data/SeaBoardSettings.h"
@@ -29,10 +30,12 @@
 #include "Notifications/PNManager.h"
 #include "Village/VillageScene.h"
 #include "game/support/GameRoad.h"
+#include "game/support/SecondVillageRoad.h"
 #include "game/support/VillageMapIcons.h"
 #include "game/support/WorldBox.h"
 #include "kiln/2d/MenuItem.h"
 #include "kiln/2d/Sprite.h"
+#include "kiln/2d/SpriteFrameCache.h"
 
 namespace {
 
@@ -217,6 +220,70 @@ TEST_F(EnterMineAndSeaRoadTest, TheLoadStripsChartStaysInItsPanelClearOfTheShips
                 << "the box stands on the hull";
         }
     }
+}
+
+// Whether a sprite under the node shows the frame.
+bool showsFrame(kiln::Node* node, kiln::SpriteFrame* frame)
+{
+    if (auto* sprite = dynamic_cast<kiln::Sprite*>(node); sprite && sprite->isVisible() && sprite->isFrameDisplayed(frame))
+        return true;
+    for (kiln::Node* child : node->getChildren())
+        if (showsFrame(child, frame))
+            return true;
+    return false;
+}
+
+class ShipAfterARestartRoadTest : public gametest::SecondVillageRoad {};
+
+// A fresh launch, Continue into the second village and straight to its
+// ship, before anything else has shown a resource: the box's popup shows
+// each resource's picture on its tile, and a loaded box shows the picture
+// over its load.
+TEST_F(ShipAfterARestartRoadTest, TheShipsGoodsShowTheirPicturesRightAfterContinue)
+{
+    VillageScene* village = reachTheSecondVillage();
+    ASSERT_NE(village, nullptr);
+    VillageDefinition* home = village->GetVillageDefinition();
+    ASSERT_EQ(home->GetId(), 2);
+    ASSERT_NE(home->Sea(), nullptr);
+    constexpr int kBarley = 1;
+    home->SetResources({{kBarley, 3}});
+    Profile::getInstance()->UnlockedResources.insert(kBarley);
+    letNoticesPass();
+    kiln::MenuItemSprite* icon = village->GetMapIcon(VillageScene::kSeaIconTag);
+    ASSERT_NE(icon, nullptr);
+    dragUntilShown(icon);
+    tap(icon);
+    runFor(1.0);
+    auto* sea = dynamic_cast<EnterSeaPopup*>(village->FindPopup(EnterSeaPopup::kType));
+    ASSERT_NE(sea, nullptr) << "the sea icon opens the ship";
+    ASSERT_FALSE(sea->GetSlotItems(1).empty());
+    tap(sea->GetSlotItems(1).front());
+    runFor(1.0);
+    auto* loading = dynamic_cast<EnterSeaResourceLoadPopup*>(village->FindPopup(EnterSeaResourceLoadPopup::kType));
+    ASSERT_NE(loading, nullptr) << "a box opens its loading popup";
+    int tiles = 0;
+    for (ResourceDefinition* resource : EnterSeaResourceLoadPopup::CollectCandidates(1)) {
+        kiln::MenuItemSprite* tile = loading->GetTile(resource->GetId());
+        if (!tile)
+            continue;
+        SCOPED_TRACE(resource->iconName);
+        kiln::SpriteFrame* picture = kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(resource->iconName);
+        ASSERT_NE(picture, nullptr) << "the resource's picture is loaded";
+        EXPECT_TRUE(showsFrame(tile, picture)) << "the tile shows the resource";
+        ++tiles;
+    }
+    EXPECT_GE(tiles, 1);
+    ASSERT_NE(loading->GetTile(kBarley), nullptr);
+    tap(loading->GetTile(kBarley));
+    runFor(1.0);
+    kiln::Node* content = sea->GetSlotItems(1).front()->getChildByTag(EnterSeaPopup::kSlotContentTag);
+    ASSERT_NE(content, nullptr) << "the box is loaded";
+    kiln::SpriteFrame* barley =
+        kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(
+            DefinitionsManager::getInstance()->GetResourceDefinition(kBarley)->iconName);
+    ASSERT_NE(barley, nullptr);
+    EXPECT_TRUE(showsFrame(content, barley)) << "the loaded box shows the barley";
 }
 
 } // namespace
