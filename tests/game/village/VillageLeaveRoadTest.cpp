@@ -2,10 +2,12 @@
 // with nothing lying on the ground the way to the kingdom starts in the same
 // tap and a second tap changes nothing; with the ship's gold still in the
 // air the village waits until it has landed, grants it once and only then
-// goes.
+// goes, and the back key pressed meanwhile leaves no second time.
 #include <gtest/gtest.h>
 
 #include "Kingdom/KingdomScene.h"
+#include "kiln/base/EventDispatcher.h"
+#include "kiln/base/EventKeyboard.h"
 #include "Profile/Profile.h"
 #include "Village/EntityGraphicalRepresentation.h"
 #include "Village/MapSlotDefinition.h"
@@ -112,7 +114,11 @@ TEST_F(VillageLeaveRoadTest, WithGoldInTheAirTheVillageWaitsForItAndGrantsItOnce
     village->retain();
     doubleTapBack();
     EXPECT_TRUE(village->IsLeaving());
-    runFor(0.5);
+    runFor(0.2);
+    // The back key while the village waits: a second leave, ignored.
+    kiln::EventKeyboard key(kiln::EventKeyboard::KeyCode::KEY_BACK, false);
+    kiln::Director::getInstance()->getEventDispatcher()->dispatchEvent(&key);
+    runFor(0.3);
     EXPECT_EQ(running(), village) << "the village waits for its gold to land";
     EXPECT_LT(Profile::getInstance()->Gold, gold + kShipsGold);
     village->release();

@@ -11,11 +11,10 @@
 #include "InAppShop/InAppsPopup.h"
 #include "UI/MWButton.h"
 #include "Village/ColorDataSource.h"
-#include "Village/ColorTableCell.h"
-#include "Village/ColorTableRow.h"
 #include "Village/EntityGraphicalRepresentation.h"
 #include "Village/PaintPopup.h"
 #include "Village/VillageBuildingMenu.h"
+#include "game/village/ColourCells.h"
 #include "game/village/ShopRoad.h"
 
 namespace {
@@ -30,15 +29,9 @@ protected:
         return DefinitionsManager::getInstance()->GetDefaultColor(role)->color;
     }
 
-    // The swatch of a colour in a table's rows on screen, or null.
     static ColorTableCell* cellOf(kiln::extension::TableView* table, const kiln::Color3B& wanted)
     {
-        for (kiln::extension::TableViewCell* used : table->getCellsUsed())
-            if (auto* row = dynamic_cast<ColorTableRow*>(used))
-                for (ColorTableCell* cell : row->GetCells())
-                    if (cell->isVisible() && !cell->IsAddCell() && cell->getColor() == wanted)
-                        return cell;
-        return nullptr;
+        return villagetest::colourCellOf(table, wanted);
     }
 
     void touchCell(ColorTableCell* cell)
