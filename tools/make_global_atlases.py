@@ -504,6 +504,32 @@ def tool_picture(name, w=64, h=64):
         c.paint(capsule(18, 38, 46, 24, 6), (60, 62, 70))
         c.paint(circle(50, 20, 6), (224, 224, 220))
         c.paint(circle(55, 15, 4), (236, 236, 232))
+    elif "pitchfork" in name:
+        # A long handle and three tines.
+        c.paint(capsule(32, 58, 32, 26, 2.5), (126, 86, 50))
+        c.paint(capsule(22, 26, 42, 26, 2.5), (150, 156, 166))
+        for x in (22, 32, 42):
+            c.paint(capsule(x, 26, x, 8, 2), (178, 184, 194))
+    elif "rake" in name:
+        # A slanted handle and a head of short teeth.
+        c.paint(capsule(24, 58, 40, 20, 2.5), (126, 86, 50))
+        c.paint(capsule(26, 18, 54, 22, 3), (150, 156, 166))
+        for k in range(5):
+            x = 28 + k * 6.2
+            y = 18.5 + k * 0.55
+            c.paint(capsule(x, y, x - 1.5, y - 9, 1.4), (178, 184, 194))
+    elif "sickle" in name:
+        # A curved blade on a short grip.
+        blade = lambda x, y: 13 <= math.hypot(x - 34, y - 28) <= 19 and not (x < 34 and y > 28)
+        c.paint(blade, (200, 206, 214))
+        c.paint(capsule(20, 54, 28, 40, 3.5), (126, 86, 50))
+    elif "basket" in name:
+        # A wicker basket with its handle.
+        handle = lambda x, y: 12 <= math.hypot(x - 32, y - 34) <= 15 and y < 34
+        c.paint(handle, (150, 104, 56))
+        c.paint(polygon([(14, 32), (50, 32), (45, 52), (19, 52)]), (196, 146, 80))
+        for y in (38, 44):
+            c.paint(capsule(16, y, 48, y, 1), (150, 104, 56))
     else:
         seed = seed_of(name)
         c.paint(rounded_rect(18, 18, 46, 46, 6), hue(seed))

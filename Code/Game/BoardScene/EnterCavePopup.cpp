@@ -20,7 +20,7 @@
 #include "BoardScene/EnterFieldPopup.h"
 #include "BoardScene/EnterMinePopup.h"
 #include "Tutorial/TutorialManager.h"
-#include "Stand-ins/VillagePopupDataStandIn.h"
+#include "Village/VillagePopupData.h"
 #include "UI/KitText.h"
 #include "UI/MWButton.h"
 #include "UI/MWGUIBackground.h"

@@ -25,7 +25,7 @@
 #include "Ads/FuseboxxVariableData.h"
 #include "Tutorial/FingerPointer.h"
 #include "Tutorial/TutorialManager.h"
-#include "Stand-ins/VillagePopupDataStandIn.h"
+#include "Village/VillagePopupData.h"
 #include "UI/GeometryHelpers.h"
 #include "UI/GuiHelpers.h"
 #include "UI/ORVParticle.h"

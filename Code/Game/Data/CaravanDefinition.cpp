@@ -47,6 +47,6 @@ CaravanDefinition::CaravanDefinition(const Row& row)
     Rules->ToolsIgnoreLimits = true;
     Rules->GrantsExperience = false;
     Rules->ConsumesVillageResources = false;
-    Rules->IsSpecialBoard = true;
+    Rules->EnablesWorkers = false;
     Rules->TracksDiscoveries = true;
 }

@@ -44,7 +44,7 @@ RoyalQuestDefinition::RoyalQuestDefinition(const Row& row)
     }
     rules->ResetTreasures();
     rules->SetAllPuzzlesAvailable(true);
-    rules->IsSpecialBoard = true;
+    rules->EnablesWorkers = false;
     rules->ResearchAllowed = false;
     rules->ToolsIgnoreLimits = true;
     rules->GrantsExperience = false;

@@ -70,7 +70,9 @@ public:
     bool ConsumesVillageResources = true;
     bool TracksDiscoveries = false;
     bool TimeFlowWarnings = false;
-    bool IsSpecialBoard = false;
+    // Whether the place has workers (the top bar's free-workers counter):
+    // a village's rules do, a caravan's journey and a royal quest's do not.
+    bool EnablesWorkers = true;
     bool ResearchAllowed = true;
     int BoardMode;
     int PirateRewardPuzzleId = 0;

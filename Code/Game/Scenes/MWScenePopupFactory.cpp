@@ -48,7 +48,7 @@
 #include "InAppShop/SpecialOfferPopup.h"
 #include "Shop/ShopPopup.h"
 #include "Shop/VillageShopPopupData.h"
-#include "Stand-ins/VillagePopupDataStandIn.h"
+#include "Village/VillagePopupData.h"
 #include "UI/ChestOpenedPopup.h"
 #include "UI/ChestOpenedPopupData.h"
 #include "UI/ChooseSexPopup.h"

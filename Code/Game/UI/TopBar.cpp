@@ -16,11 +16,10 @@
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
-#include "Stand-ins/VillagePopupDataStandIn.h"
+#include "Village/VillagePopupData.h"
 #include "Scenes/MWScene.h"
 #include "Scenes/MainMenuScene.h"
 #include "Scenes/TransitionClouds.h"
-#include "Stand-ins/VillageRulesWorkersStandIn.h"
 #include "UI/GeometryHelpers.h"
 #include "UI/GuiHelpers.h"
 #include "UI/MWPopup.h"
@@ -340,7 +339,7 @@ void TopBar::CreateExperienceElements()
     mpExperiencePlus->setPosition(140, 16);
     menu->addChild(mpExperiencePlus, 5);
 
-    if (!RulesEnableWorkersStandIn(rules))
+    if (!rules || !rules->EnablesWorkers)
         return;
     mpWorkersGroup = kiln::Node::create();
     mpWorkersGroup->retain();

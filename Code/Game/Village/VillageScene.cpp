@@ -57,7 +57,7 @@
 #include "Kingdom/EnterVillageNameData.h"
 #include "Kingdom/EnterVillageNamePopup.h"
 #include "Kingdom/KingdomScene.h"
-#include "Stand-ins/VillagePopupDataStandIn.h"
+#include "Village/VillagePopupData.h"
 #include "Time/TimeManager.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/CustomActions.h"

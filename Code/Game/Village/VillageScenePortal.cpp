@@ -15,7 +15,7 @@
 #include "Data/VillageDefinition.h"
 #include "Kingdom/PortalPopup.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/VillagePopupDataStandIn.h"
+#include "Village/VillagePopupData.h"
 #include "UI/TopBar.h"
 #include "Village/MapSlotDefinition.h"
 #include "Village/VillageSceneDocument.h"

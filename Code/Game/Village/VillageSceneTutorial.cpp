@@ -17,7 +17,7 @@
 #include "Events/ORVEventListenerFunctional.h"
 #include "Events/ORVEventType.h"
 #include "Notifications/PNManager.h"
-#include "Stand-ins/VillagePopupDataStandIn.h"
+#include "Village/VillagePopupData.h"
 #include "Tutorial/FingerPointer.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/BottomMenuBar.h"

@@ -5,7 +5,7 @@
 #include "BoardScene/EnterMinePopup.h"
 #include "Data/MineBoardSettings.h"
 #include "Data/VillageDefinition.h"
-#include "Stand-ins/VillagePopupDataStandIn.h"
+#include "Village/VillagePopupData.h"
 #include "Data/ResourceDefinition.h"
 #include "game/support/TutorialState.h"
 #include "UI/MWButton.h"

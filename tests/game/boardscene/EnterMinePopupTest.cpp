@@ -7,7 +7,7 @@
 #include "Data/ResourceDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Data/VillageRules.h"
-#include "Stand-ins/VillagePopupDataStandIn.h"
+#include "Village/VillagePopupData.h"
 #include "UI/MWButton.h"
 #include "game/support/TutorialState.h"
 #include "UI/MWLongPressMenuItemSprite.h"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -208,6 +209,43 @@ TEST_F(AtlasContentTest, EveryEntityPictureTheTablesNameIsInASheet)
     }
     named.emplace_back("hat.png", "walkers' winter hat");
     expectFrames(named);
+}
+
+// A tool's picture is a drawing of the tool: the shop, the board's tools
+// panel and the rewards show it. A tool without a drawing of its own gets a
+// plain coloured square, one colour across its middle.
+TEST_F(AtlasContentTest, EveryToolIsDrawnAsItselfNotAsAPlainSquare)
+{
+    kiln::FileUtils* files = kiln::FileUtils::getInstance();
+    const kiln::ValueMap plist =
+        files->getValueMapFromFile((datatest::realBundle() / "Atlases" / "tools.plist").string());
+    auto* image = new kiln::Image();
+    ASSERT_TRUE(image->initWithImageFile((datatest::realBundle() / "Atlases" / "tools.png").string()));
+    const int width = image->getWidth();
+    const unsigned char* pixels = image->getData();
+    const kiln::ValueMap& frames = plist.at("frames").asValueMap();
+    int tools = 0;
+    for (const auto& [id, entity] : store.GetEntities()) {
+        if (entity->entityType != 3)
+            continue;
+        ++tools;
+        const std::string name = entity->graphicsName + ".png";
+        const auto frame = frames.find(name);
+        ASSERT_NE(frame, frames.end()) << name;
+        int x = 0, y = 0, w = 0, h = 0;
+        const std::string rect = frame->second.asValueMap().at("frame").asString();
+        ASSERT_EQ(std::sscanf(rect.c_str(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h), 4) << name;
+        // The colours of the middle third of the picture.
+        std::set<std::array<unsigned char, 4>> colours;
+        for (int row = y + h / 3; row < y + 2 * h / 3; ++row)
+            for (int column = x + w / 3; column < x + 2 * w / 3; ++column) {
+                const unsigned char* p = pixels + (static_cast<size_t>(row) * width + column) * 4;
+                colours.insert({p[0], p[1], p[2], p[3]});
+            }
+        EXPECT_GT(colours.size(), 1u) << name << " (tool " << id << ") is a plain square";
+    }
+    EXPECT_GE(tools, 5) << "the tables hold the tools";
+    image->release();
 }
 
 TEST_F(AtlasContentTest, EveryResourceCollectionAndCoatPictureIsInASheet)

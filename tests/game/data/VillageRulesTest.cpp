@@ -191,12 +191,15 @@ TEST_F(VillageRulesTest, SpecialBoardsSetTheirSwitches)
     EXPECT_TRUE(caravan->Rules->AllPuzzlesAvailable);
     EXPECT_FALSE(caravan->Rules->GrantsExperience);
     EXPECT_TRUE(caravan->Rules->TracksDiscoveries);
+    EXPECT_FALSE(caravan->Rules->EnablesWorkers) << "a caravan's journey has no workers";
+    EXPECT_TRUE(store.GetVillageDefinition(1)->GetRules()->EnablesWorkers) << "a village has";
     // Tier costs 10, 0, 10, 0: tiers 1 and 3 open.
     EXPECT_EQ(caravan->Mine->TierUnlocked, (std::array<int, 4>{1, 0, 1, 0}));
     const RoyalQuestDefinition* quest = store.GetRoyalQuestDefinition(1);
     ASSERT_NE(quest, nullptr);
     EXPECT_EQ(quest->rules->BoardMode, 4);
     EXPECT_FALSE(quest->rules->TracksDiscoveries);
+    EXPECT_FALSE(quest->rules->EnablesWorkers);
     EXPECT_EQ(quest->farm->Rows, 6);
     EXPECT_EQ(quest->farm->Columns, 7);
     EXPECT_EQ(store.GetRoyalQuestDefinitionByKey(502)->id, 2);

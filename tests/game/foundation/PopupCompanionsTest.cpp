@@ -20,7 +20,7 @@
 #include "InAppShop/InAppsPopup.h"
 #include "Profile/Profile.h"
 #include "Shop/ShopPopup.h"
-#include "Stand-ins/VillagePopupDataStandIn.h"
+#include "Village/VillagePopupData.h"
 #include "UI/LevelUpPopup.h"
 #include "kiln/2d/Menu.h"
 #include "kiln/2d/SpriteFrameCache.h"

@@ -4,7 +4,7 @@
 
 #include "GameSceneFixture.h"
 #include "Data/VillageDefinition.h"
-#include "Stand-ins/VillagePopupDataStandIn.h"
+#include "Village/VillagePopupData.h"
 #include "UI/ChooseSexPopup.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/LevelUpPopup.h"

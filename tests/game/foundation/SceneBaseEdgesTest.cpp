@@ -7,7 +7,7 @@
 
 #include "GameSceneFixture.h"
 #include "Data/VillageDefinition.h"
-#include "Stand-ins/VillagePopupDataStandIn.h"
+#include "Village/VillagePopupData.h"
 #include "kiln/2d/Layer.h"
 
 using namespace gametest;

@@ -22,7 +22,7 @@
 #include "Localisation/LocalisationManager.h"
 #include "game/support/TutorialState.h"
 #include "kiln/base/EventKeyboard.h"
-#include "Stand-ins/VillagePopupDataStandIn.h"
+#include "Village/VillagePopupData.h"
 #include "Time/TimeManager.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/ParticleCache.h"

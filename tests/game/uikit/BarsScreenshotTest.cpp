@@ -1,45 +1,54 @@
-// A game scene with its top bar, its bottom bar and an open confirmation
-// popup, drawn offscreen and read back.
+// The first village's scene with its top bar, its bottom bar and an open
+// confirmation popup, reached from the main menu, drawn offscreen and read
+// back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <memory>
+#include <vector>
 
-#include "Data/VillageDefinition.h"
-#include "Data/VillageRules.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/GameSceneStandIn.h"
-#include "UI/BottomMenuBar.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/TopBar.h"
-#include "UI/TooltipsManager.h"
-#include "game/foundation/GameSceneFixture.h"
-#include "kiln/2d/Layer.h"
-#include "kiln/2d/SpriteFrameCache.h"
+#include "Village/VillageScene.h"
+#include "game/support/GameRoad.h"
+#include "game/support/PixelsOfNextFrame.h"
+#include "kiln/2d/Label.h"
+#include "kiln/platform/ios/KLEAGLView.h"
 
 namespace {
 
-class BarsScreenshotTest : public gametest::GameSceneFixture {
+class BarsScreenshotTest : public gametest::GameRoad {
 protected:
-    void TearDown() override
+    // The player brings some gold, so that the gold counter shows.
+    void onMenuShown() override { Profile::getInstance()->AddCurrency(CurrencyGold, 120, "test"); }
+
+    // Drawn: the node and every node above it visible.
+    static bool shown(const kiln::Node* node)
     {
-        TooltipsManager::destroyInstance();
-        gametest::GameSceneFixture::TearDown();
-        kiln::SpriteFrameCache::destroyInstance();
+        for (; node; node = node->getParent())
+            if (!node->isVisible())
+                return false;
+        return true;
     }
 
-    // The GUI sheet, a profile with gold unlocked and a village for the bars.
-    std::unique_ptr<VillageDefinition> prepare()
+    // The first village as a new player reaches it, its notices gone by.
+    VillageScene* reachTheVillage()
     {
-        _director->setProjection(kiln::Director::PROJECTION_2D);
-        kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
-        Profile::create();
-        Profile::getInstance()->GoldUnlocked = true;
-        return std::make_unique<VillageDefinition>(2, 1, "", "", 1, 0, 0, 0, std::vector<int>{}, std::vector<int>{}, 0,
-                                                   std::vector<ActionData>{}, std::vector<ActionData>{},
-                                                   std::vector<int>{}, 1);
+        VillageScene* village = reachTheFirstVillage();
+        if (village)
+            letNoticesPass();
+        return village;
+    }
+
+    // The colours of the next frame at points of the scene (design points).
+    std::vector<gametest::FramePixel> pixelsOfNextFrame(const std::vector<kiln::Vec2>& points)
+    {
+        std::vector<kiln::Vec2> inWindow;
+        for (const kiln::Vec2& point : points)
+            inWindow.push_back(toWindow(point));
+        return gametest::pixelsOfNextFrame(controller_->getView()->getWindow(), inWindow, [this] { frame(1e-6); });
     }
 };
 
@@ -47,41 +56,36 @@ protected:
 
 TEST_F(BarsScreenshotTest, ThePopupShadesTheSceneAndItsBarsAndCoversTheMiddle)
 {
-    auto village = prepare();
-    village->GetRules()->GrantsExperience = true;
-
-    GameSceneStandIn* scene = GameSceneStandIn::create(2, 2);
+    VillageScene* scene = reachTheVillage();
     ASSERT_NE(scene, nullptr);
-    kiln::Layer* ui = kiln::Layer::create();
-    scene->addChild(ui, 10);
-    TopBar* top = TopBar::create(scene, village.get(), 1);
-    top->setPosition(0, 0);
-    ui->addChild(top, 30);
-    top->unscheduleUpdate();
-    BottomMenuBar* bottom = BottomMenuBar::create(scene, village.get(), nullptr, 1);
-    bottom->setPosition(0, 0);
-    ui->addChild(bottom, 30);
-    showScene(scene);
+    ASSERT_NE(scene->GetTopBar(), nullptr);
+    ASSERT_NE(scene->GetBottomMenuBar(), nullptr);
+    ASSERT_EQ(scene->GetPopupCount(), 0) << noticeState(scene);
 
-    // Before the popup: the scene's own ground between the bars.
-    const auto before = pixelsOfNextFrame({{900, 300}, {480, 320}, {33, 640 - 33}});
+    // Before the popup: the village's ground beside the middle, the middle
+    // and the top bar's back button.
+    const std::vector<kiln::Vec2> points{{900, 300}, {480, 320}, {33, 640 - 33}};
+    const auto before = pixelsOfNextFrame(points);
     ASSERT_EQ(before.size(), 3u);
     EXPECT_NE(before[2], before[0]) << "the back button is drawn over the ground";
 
     ASSERT_TRUE(scene->TryToAddPopup(
         20, new ConfirmationPopupData("Leave?", "Leave the board now?", [] {}, [] {}, "Leave", true, "Stay"), false));
-    advance(0.5);
+    runFor(0.5);
     MWPopup* popup = scene->GetTopPopup();
     ASSERT_NE(popup, nullptr);
-    ASSERT_GT(popup->getLocalZOrder(), ui->getLocalZOrder());
+    ASSERT_EQ(popup->getParent(), scene->GetTopBar()->getParent()) << "popups and bars share the popup layer";
+    ASSERT_GT(popup->getLocalZOrder(), scene->GetTopBar()->getLocalZOrder());
 
-    const auto pixels = pixelsOfNextFrame({{900, 300}, {480, 320}, {33, 640 - 33}});
+    const auto pixels = pixelsOfNextFrame(points);
     ASSERT_EQ(pixels.size(), 3u);
     for (int c = 0; c < 3; ++c)
         EXPECT_LT(pixels[0][c], before[0][c] - 20) << "the shade dims the ground beside the popup, channel " << c;
     EXPECT_NE(pixels[1], before[1]) << "the popup's window covers the middle";
     EXPECT_NE(pixels[1], pixels[0]);
     EXPECT_LT(pixels[2][1], before[2][1]) << "the back button sits under the shade, as its group is not lifted";
+    scene->HideAllPopups();
+    runFor(0.5);
 }
 
 namespace {
@@ -108,24 +112,24 @@ double contrast(const std::array<int, 3>& a, const std::array<int, 3>& b)
 // is drawn light enough to read them on.
 TEST_F(BarsScreenshotTest, TheCountersNumbersStandOutFromTheirPlates)
 {
-    auto village = prepare();
-    GameSceneStandIn* scene = GameSceneStandIn::create(2, 2);
+    VillageScene* scene = reachTheVillage();
     ASSERT_NE(scene, nullptr);
-    TopBar* top = TopBar::create(scene, village.get(), 1);
-    scene->addChild(top, 30);
-    top->unscheduleUpdate();
-    showScene(scene);
+    TopBar* top = scene->GetTopBar();
+    ASSERT_NE(top, nullptr);
+    int read = 0;
     for (kiln::Label* label : {top->GetCoinsLabel(), top->GetWorkersLabel()}) {
-        ASSERT_NE(label, nullptr);
-        if (!label->isVisible() || !label->getParent() || !label->getParent()->isVisible())
+        ASSERT_NE(label, nullptr) << "a village has its gold and its free workers counters";
+        if (!shown(label))
             continue;
         // Just left of the number, on its plate, at the number's height.
         const kiln::Vec2 beside =
             label->convertToWorldSpace(kiln::Vec2(-8, label->getContentSize().height / 2));
-        const auto plate = pixelsOfNextFrame({{static_cast<int>(beside.x), static_cast<int>(beside.y)}});
+        const auto plate = pixelsOfNextFrame({beside});
         ASSERT_EQ(plate.size(), 1u);
         const kiln::Color3B text = label->getColor();
         EXPECT_GE(contrast({plate[0][0], plate[0][1], plate[0][2]}, {text.r, text.g, text.b}), 3.0)
             << label->getString() << " on its plate";
+        ++read;
     }
+    EXPECT_EQ(read, 2) << "the player's gold and free workers are shown";
 }

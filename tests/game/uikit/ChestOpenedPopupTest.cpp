@@ -1,12 +1,17 @@
 // The chest-opened popup: step sizes, the count-up as the copies land, the
-// skipping tap and the closing tap, and a chest whose animation is missing.
+// skipping tap and the closing tap, a chest whose animation is missing, and
+// the factory that opens it on a board only (the village and the farm
+// reached from the main menu).
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "Data/TreasureDefinition.h"
 #include "BoardScene/MWCounter.h"
-#include "Stand-ins/GameSceneStandIn.h"
+#include "BoardScene/BoardScene.h"
+#include "Data/DefinitionsManager.h"
+#include "Village/VillageScene.h"
+#include "game/support/GameRoad.h"
 #include "UI/ChestOpenedPopup.h"
 #include "UI/ChestOpenedPopupData.h"
 #include "UI/ParticleCache.h"
@@ -129,14 +134,36 @@ TEST_F(ChestOpenedPopupTest, ASingleStepRewardWaitsForTheClosingTapAtOnce)
     EXPECT_EQ(popup->GetState(), ChestOpenedPopup::kWaiting);
 }
 
-TEST_F(ChestOpenedPopupTest, TheFactoryMakesItOnABoardOnly)
+namespace {
+
+class ChestOpenedPopupRoadTest : public gametest::GameRoad {};
+
+} // namespace
+
+TEST_F(ChestOpenedPopupRoadTest, TheFactoryMakesItOnABoardOnly)
 {
-    // Any scene but a board's refuses it, a whole record or not.
-    GameSceneStandIn* scene = GameSceneStandIn::create(2, 1);
-    showScene(scene);
-    _treasure.rewardType = 1;
-    _treasure.rewardId = 2;
-    _treasure.amount = 5;
-    EXPECT_FALSE(scene->TryToAddPopup(ChestOpenedPopup::kType, new ChestOpenedPopupData(&_treasure, nullptr, -1, 0), false));
-    EXPECT_EQ(scene->GetPopupCount(), 0);
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    letNoticesPass();
+    TreasureDefinition* treasure = DefinitionsManager::getInstance()->GetTreasureDefinition(1);
+    ASSERT_NE(treasure, nullptr);
+
+    // The village refuses it, a whole record or not.
+    const int before = village->GetPopupCount();
+    EXPECT_FALSE(village->TryToAddPopup(ChestOpenedPopup::kType, new ChestOpenedPopupData(treasure, nullptr, -1, 0), false));
+    EXPECT_FALSE(village->TryToAddPopup(ChestOpenedPopup::kType, new ChestOpenedPopupData(nullptr, nullptr, -1, 0), false));
+    EXPECT_EQ(village->GetPopupCount(), before);
+    EXPECT_EQ(village->FindPopup(ChestOpenedPopup::kType), nullptr);
+
+    // The farm's board opens it from a whole record only.
+    BoardScene* board = enterTheFarm(village);
+    ASSERT_NE(board, nullptr);
+    runFor(2.0);
+    closeLessonPopup(board);
+    tapAwayDialogLines(3.0);
+    letNoticesPass();
+    EXPECT_FALSE(board->TryToAddPopup(ChestOpenedPopup::kType, new ChestOpenedPopupData(nullptr, nullptr, -1, 0), false));
+    ASSERT_TRUE(board->TryToAddPopup(ChestOpenedPopup::kType, new ChestOpenedPopupData(treasure, nullptr, -1, 1), false))
+        << noticeState(board);
+    EXPECT_NE(dynamic_cast<ChestOpenedPopup*>(board->FindPopup(ChestOpenedPopup::kType)), nullptr);
 }

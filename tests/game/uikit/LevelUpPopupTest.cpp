@@ -9,9 +9,10 @@
 #include "Events/ORVEvents.h"
 #include "Profile/Profile.h"
 #include "Data/VillageDefinition.h"
-#include "Stand-ins/GameSceneStandIn.h"
+#include "Village/VillageScene.h"
+#include "game/support/GameRoad.h"
 #include "game/support/TutorialState.h"
-#include "Stand-ins/VillagePopupDataStandIn.h"
+#include "Village/VillagePopupData.h"
 #include "UI/GuiHelpers.h"
 #include "UI/LevelUpPopup.h"
 #include "UI/MWButton.h"
@@ -188,35 +189,51 @@ TEST_F(LevelUpPopupTest, ACrestMustBeChosenAndTheLastChosenIsUnlocked)
     EXPECT_FALSE(Profile::getInstance()->UnlockedCrests.count(4));
 }
 
-TEST_F(LevelUpPopupTest, TheFactoryMakesItForAVillageRecordOnly)
+namespace {
+
+// The first village a new player reaches from the main menu, its notices
+// gone by (a level-up popup waits while one shows).
+class LevelUpPopupRoadTest : public gametest::GameRoad {
+protected:
+    VillageScene* reachTheVillage()
+    {
+        VillageScene* village = reachTheFirstVillage();
+        if (village)
+            letNoticesPass();
+        return village;
+    }
+};
+
+} // namespace
+
+TEST_F(LevelUpPopupRoadTest, TheFactoryMakesItForAVillageRecordOnly)
 {
-    GameSceneStandIn* scene = GameSceneStandIn::create(2, 1);
-    showScene(scene);
+    VillageScene* scene = reachTheVillage();
+    ASSERT_NE(scene, nullptr);
     EXPECT_FALSE(scene->TryToAddPopup(LevelUpPopup::kType, new VillagePopupData(0, nullptr, false), false));
-    VillageDefinition village(1, 1, "", "", 1, 0, 0, 0, {}, {}, 0, {}, {}, {}, 1);
-    ASSERT_TRUE(scene->TryToAddPopup(LevelUpPopup::kType, new VillagePopupData(0, &village, false), false));
+    EXPECT_EQ(scene->FindPopup(LevelUpPopup::kType), nullptr);
+    ASSERT_TRUE(scene->TryToAddPopup(LevelUpPopup::kType, new VillagePopupData(0, scene->GetVillageDefinition(), false),
+                                     false))
+        << noticeState(scene);
     auto* popup = dynamic_cast<LevelUpPopup*>(scene->GetTopPopup());
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->mbBackgroundShadow);
     scene->HideAllPopups();
-    advance(0.5);
+    runFor(0.5);
 }
 
 // The factory offers the profile's crests: none before every village is
 // completed, then the level-up crests of the table that are still locked.
-TEST_F(LevelUpPopupTest, TheFactoryOffersTheLockedLevelUpCrestsOnceEveryVillageIsDone)
+TEST_F(LevelUpPopupRoadTest, TheFactoryOffersTheLockedLevelUpCrestsOnceEveryVillageIsDone)
 {
-    DefinitionsManager::create();
-    DefinitionsManager::getInstance()->LoadCoatOfArms();
+    VillageScene* scene = reachTheVillage();
+    ASSERT_NE(scene, nullptr);
     std::vector<int> levelUpCrests;
     for (const auto& [id, crest] : DefinitionsManager::getInstance()->GetCrests())
         if (crest->ConditionType() == 1)
             levelUpCrests.push_back(id);
     ASSERT_FALSE(levelUpCrests.empty()) << "the table holds level-up crests";
 
-    GameSceneStandIn* scene = GameSceneStandIn::create(2, 1);
-    showScene(scene);
-    VillageDefinition village(1, 1, "", "", 1, 0, 0, 0, {}, {}, 0, {}, {}, {}, 1);
     Profile* profile = Profile::getInstance();
     struct Case {
         const char* what;
@@ -235,7 +252,9 @@ TEST_F(LevelUpPopupTest, TheFactoryOffersTheLockedLevelUpCrestsOnceEveryVillageI
         profile->UnlockedCrests.clear();
         if (c.unlockFirst)
             profile->UnlockCrest(levelUpCrests.front());
-        ASSERT_TRUE(scene->TryToAddPopup(LevelUpPopup::kType, new VillagePopupData(0, &village, false), false)) << c.what;
+        ASSERT_TRUE(scene->TryToAddPopup(LevelUpPopup::kType,
+                                         new VillagePopupData(0, scene->GetVillageDefinition(), false), false))
+            << c.what << ": " << noticeState(scene);
         auto* popup = dynamic_cast<LevelUpPopup*>(scene->GetTopPopup());
         ASSERT_NE(popup, nullptr) << c.what;
         EXPECT_EQ(popup->GetCrestChoices().size(), c.offered) << c.what;
@@ -245,6 +264,6 @@ TEST_F(LevelUpPopupTest, TheFactoryOffersTheLockedLevelUpCrestsOnceEveryVillageI
         }
         EXPECT_EQ(popup->GetTilesContainer() != nullptr, c.offered > 0) << c.what;
         scene->HideAllPopups();
-        advance(0.5);
+        runFor(0.5);
     }
 }

@@ -79,18 +79,21 @@ TEST_F(TopBarTest, EachSceneModeBuildsItsElementSet)
         bool village;
         bool grantsExperience;
         bool influence, workers, experienceBar, levelBadge;
+        bool enablesWorkers = true;
     };
     for (const Case& c : {Case{0, false, false, true, false, false, true}, Case{1, true, true, true, true, true, true},
+                          Case{1, true, true, true, false, true, true, false},
                           Case{1, true, false, true, false, false, true}, Case{2, true, true, false, false, false, false},
                           Case{7, false, false, false, false, false, false}}) {
         _village->GetRules()->GrantsExperience = c.grantsExperience;
+        _village->GetRules()->EnablesWorkers = c.enablesWorkers;
         TopBar* bar = makeBar(c.mode, c.village ? _village.get() : noExperience);
         EXPECT_EQ(TopBar::GetCurrent(), bar);
         const bool anything = c.mode >= 0 && c.mode <= 2;
         EXPECT_EQ(bar->GetCoinsGroup() != nullptr, anything) << c.mode;
         EXPECT_EQ(bar->GetRunesGroup() != nullptr, anything) << c.mode;
         EXPECT_EQ(bar->GetInfluenceGroup() != nullptr, c.influence) << c.mode;
-        EXPECT_EQ(bar->GetWorkersGroup() != nullptr, c.workers) << c.mode;
+        EXPECT_EQ(bar->GetWorkersGroup() != nullptr, c.workers) << c.mode << ", workers flag " << c.enablesWorkers;
         EXPECT_EQ(bar->GetProgressBar() != nullptr, c.experienceBar) << c.mode;
         EXPECT_EQ(bar->GetExperienceText() != nullptr, c.experienceBar) << c.mode;
         EXPECT_EQ(bar->GetExperiencePlus() != nullptr, c.experienceBar) << c.mode;

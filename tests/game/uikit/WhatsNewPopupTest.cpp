@@ -1,12 +1,14 @@
-// The what's-new popup: texts widen to two lines within the screen, and an
-// entry without its texts still lays out.
+// The what's-new popup: texts widen to two lines within the screen, an
+// entry without its texts still lays out, and the village's popup factory
+// opens it from an entry only.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "Data/UpdatePopupDefinition.h"
 #include "Events/ORVEventDispatcher.h"
-#include "Stand-ins/GameSceneStandIn.h"
+#include "Village/VillageScene.h"
+#include "game/support/GameRoad.h"
 #include "UI/WhatsNewPopup.h"
 #include "game/uikit/UikitFixture.h"
 #include "kiln/2d/Label.h"
@@ -55,16 +57,24 @@ TEST_F(WhatsNewPopupTest, AnEntryWithoutTextsStillLaysOutAtTheBaseSize)
     EXPECT_FALSE(popup->GetRuneIcon()->isVisible());
 }
 
-TEST_F(WhatsNewPopupTest, TheFactoryMakesItFromItsEntryOnly)
+namespace {
+
+class WhatsNewPopupRoadTest : public gametest::GameRoad {};
+
+} // namespace
+
+TEST_F(WhatsNewPopupRoadTest, TheFactoryMakesItFromItsEntryOnly)
 {
-    ORVEventDispatcher::create();
-    GameSceneStandIn* scene = GameSceneStandIn::create(2, 1);
-    showScene(scene);
+    VillageScene* scene = reachTheFirstVillage();
+    ASSERT_NE(scene, nullptr);
+    letNoticesPass();
     UpdatePopupDefinition entry;
     entry.keyPrefix = "v2";
     EXPECT_FALSE(scene->TryToAddPopup(WhatsNewPopup::kType, new WhatsNewPopupData(nullptr), false));
+    EXPECT_EQ(scene->FindPopup(WhatsNewPopup::kType), nullptr);
     ASSERT_TRUE(scene->TryToAddPopup(WhatsNewPopup::kType, new WhatsNewPopupData(&entry), false));
     EXPECT_NE(dynamic_cast<WhatsNewPopup*>(scene->GetTopPopup()), nullptr);
-    _director->purgeDirector();
-    ORVEventDispatcher::destroy();
+    // Closed before the entry goes.
+    scene->HideAllPopups();
+    runFor(0.5);
 }

@@ -4,7 +4,7 @@
 #include "Data/EntityDefinition.h"
 #include "Events/ORVEvents.h"
 #include "Profile/Profile.h"
-#include "Stand-ins/VillagePopupDataStandIn.h"
+#include "Village/VillagePopupData.h"
 #include "UI/KitText.h"
 #include "UI/MWButton.h"
 #include "Kingdom/KingdomScene.h"

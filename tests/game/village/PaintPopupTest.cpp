@@ -18,6 +18,7 @@
 #include "Village/PaintPopupData.h"
 #include "Village/VillageBuildingMenu.h"
 #include "Village/VillageScene.h"
+#include "ColourCells.h"
 #include "VillagePopupFixture.h"
 
 namespace villagepopuptest {
@@ -61,15 +62,9 @@ protected:
         return openPopup<PaintPopup>(12, new PaintPopupData(entity, defaultColour(2), defaultColour(1)));
     }
 
-    // The swatch of a colour in a table's rows on screen, or null.
     static ColorTableCell* cellOf(kiln::extension::TableView* table, const kiln::Color3B& colour)
     {
-        for (kiln::extension::TableViewCell* used : table->getCellsUsed())
-            if (auto* row = dynamic_cast<ColorTableRow*>(used))
-                for (ColorTableCell* cell : row->GetCells())
-                    if (cell->isVisible() && !cell->IsAddCell() && cell->getColor() == colour)
-                        return cell;
-        return nullptr;
+        return villagetest::colourCellOf(table, colour);
     }
 
     static ColorTableCell* addCellOf(kiln::extension::TableView* table)

@@ -97,10 +97,15 @@ TEST_F(VillageCaravanRoadTest, TheCaravanOfTheFinishedVillageTakesThePlayerToThe
             frame();
         ASSERT_NE(end->GetContinueButton(), nullptr);
         ASSERT_TRUE(end->GetContinueButton()->isVisible());
-        tap(end->GetContinueButton());
-        runFor(0.5);
-
         Profile* profile = Profile::getInstance();
+        const int influence = profile->GetCurrencyAmount(CurrencyInfluence);
+        const int reward = village->GetVillageDefinition()->value22;
+        ASSERT_GT(reward, 0);
+        // Two quick taps on continue: one grant.
+        doubleTap(end->GetContinueButton());
+        runFor(0.5);
+        EXPECT_EQ(profile->GetCurrencyAmount(CurrencyInfluence), influence + reward) << "the influence, granted once";
+
         EXPECT_EQ(profile->CurrentVillage, -1) << "saved as on the kingdom before the caravan leaves";
         EXPECT_TRUE(profile->PlayerOnKingdom);
         EXPECT_EQ(profile->GetVillageStatus(1), 3) << "the village is completed";
@@ -116,6 +121,7 @@ TEST_F(VillageCaravanRoadTest, TheCaravanOfTheFinishedVillageTakesThePlayerToThe
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(Profile::getInstance()->CurrentVillage, -1);
         EXPECT_TRUE(Profile::getInstance()->PlayerOnKingdom);
+        EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(CurrencyInfluence), influence + reward) << "and saved";
         tap(menu->GetStartItem());
         EXPECT_NE(runUntil<KingdomScene>(10.0), nullptr) << "Continue opens the kingdom";
         runFor(1.0);

@@ -1,7 +1,9 @@
 #pragma once
-// Stand-in for the village popups' record (the value, the village and a
-// flag) until the village's popups define it; the top bar's level-up and
-// end-of-village requests carry it.
+// The record of the village's popups (the enter popups 3, 4, 5 and 8, the
+// level-up popup 6, the end of the village 11 and the portal 29): a value
+// (0 from every caller; the factory does not read it), the village the popup
+// is about and a flag (set when a lesson opens the fields' or the sea's
+// popup).
 #include "UI/MWPopup.h"
 
 class VillageDefinition;

@@ -1,0 +1,121 @@
+// Painting as the player does it, from the main menu: a tap on the town
+// hall opens its menu, the menu's paint button the paint popup; the price
+// shows only once a colour differs from the building's own; one coin short,
+// paying opens the gold offer and keeps the choice; with exactly the price,
+// two taps on pay charge once, the hall takes the colour and keeps it over a
+// restart.
+#include <gtest/gtest.h>
+
+#include "Data/ColorDefinition.h"
+#include "Data/DefinitionsManager.h"
+#include "InAppShop/InAppsPopup.h"
+#include "UI/MWButton.h"
+#include "Village/ColorDataSource.h"
+#include "Village/EntityGraphicalRepresentation.h"
+#include "Village/PaintPopup.h"
+#include "Village/VillageBuildingMenu.h"
+#include "game/village/ColourCells.h"
+#include "game/village/ShopRoad.h"
+
+namespace {
+
+constexpr int kTownHallSlot = 0;
+
+class VillagePaintRoadTest : public gametest::ShopRoad {
+protected:
+    static kiln::Color3B colour(int id) { return DefinitionsManager::getInstance()->GetColorDefinition(id)->color; }
+    static kiln::Color3B defaultColour(int role)
+    {
+        return DefinitionsManager::getInstance()->GetDefaultColor(role)->color;
+    }
+
+    static ColorTableCell* cellOf(kiln::extension::TableView* table, const kiln::Color3B& wanted)
+    {
+        return villagetest::colourCellOf(table, wanted);
+    }
+
+    void touchCell(ColorTableCell* cell)
+    {
+        ASSERT_NE(cell, nullptr);
+        tap(cell);
+        runFor(0.2);
+    }
+
+    // The hall's menu and its paint button, as the player opens them.
+    PaintPopup* openPaintFromTheMenu(VillageScene* village)
+    {
+        MapSlotDefinition* hall = village->GetLayout().GetSlot(kTownHallSlot);
+        if (!hall || !hall->graphics) {
+            ADD_FAILURE() << "the town hall stands";
+            return nullptr;
+        }
+        tapBuilding(village, hall);
+        VillageBuildingMenu* menu = village->GetBuildingMenu();
+        if (!menu || !menu->getPaintButton() || !menu->getPaintButton()->isVisible()) {
+            ADD_FAILURE() << "the hall's menu offers painting";
+            return nullptr;
+        }
+        tap(menu->getPaintButton());
+        runFor(1.0);
+        return dynamic_cast<PaintPopup*>(village->FindPopup(12));
+    }
+};
+
+TEST_F(VillagePaintRoadTest, ThePriceShowsOnlyAfterAChangeOneCoinShortOffersGoldAndExactGoldPaysOnce)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    letTheRewardPass(village);
+    PaintPopup* popup = openPaintFromTheMenu(village);
+    ASSERT_NE(popup, nullptr) << "the menu's paint button opens the paint popup";
+    const int price = PaintPopup::GetPaintPrice();
+    ASSERT_GT(price, 0);
+
+    // Nothing to pay until a colour differs from the hall's own.
+    EXPECT_FALSE(popup->GetPayButton()->isVisible());
+    const kiln::Color3B blue = colour(3);
+    ASSERT_NE(blue, defaultColour(2));
+    touchCell(cellOf(popup->GetPrimaryTable(), blue));
+    EXPECT_TRUE(popup->GetPayButton()->isVisible()) << "a change shows the price";
+    touchCell(cellOf(popup->GetPrimaryTable(), defaultColour(2)));
+    EXPECT_FALSE(popup->GetPayButton()->isVisible()) << "back to the hall's own colour";
+    touchCell(cellOf(popup->GetPrimaryTable(), blue));
+    ASSERT_TRUE(popup->GetPayButton()->isVisible());
+
+    // One coin short: the gold offer, nothing paid, the choice kept.
+    Profile* profile = Profile::getInstance();
+    profile->SetGold(price - 1);
+    tap(popup->GetPayButton());
+    runFor(1.0);
+    EXPECT_EQ(profile->Gold, price - 1);
+    auto* offer = dynamic_cast<InAppsPopup*>(village->FindPopup(InAppsPopup::kType));
+    ASSERT_NE(offer, nullptr) << "the gold offer opens";
+    EXPECT_EQ(village->FindPopup(12), popup) << "the paint popup stays";
+    tap(offer->GetCloseButton());
+    runFor(1.0);
+    ASSERT_EQ(village->FindPopup(InAppsPopup::kType), nullptr);
+    ASSERT_EQ(village->FindPopup(12), popup);
+    EXPECT_EQ(popup->GetPrimarySource()->GetSelectedColor(), blue) << "the choice is kept";
+
+    // Exactly the price: two taps on pay, one charge.
+    profile->SetGold(price);
+    doubleTap(popup->GetPayButton());
+    runFor(2.0);
+    EXPECT_EQ(profile->Gold, 0) << "exactly the price pays";
+    EXPECT_EQ(village->FindPopup(InAppsPopup::kType), nullptr) << "the second tap asks for no second payment";
+    EXPECT_EQ(village->FindPopup(12), nullptr) << "paying closes the popup";
+    MapSlotDefinition* hall = village->GetLayout().GetSlot(kTownHallSlot);
+    EXPECT_EQ(hall->primaryColor, blue);
+    auto* graphics = dynamic_cast<EntityGraphicalRepresentation*>(hall->graphics);
+    ASSERT_NE(graphics, nullptr);
+    EXPECT_EQ(graphics->getPrimaryColor(), blue) << "the hall is drawn in its new colour";
+    EXPECT_EQ(graphics->getSecondaryColor(), defaultColour(1)) << "its walls kept theirs";
+
+    // Quit and back: the colour and the debit were saved.
+    village = continueIntoTheVillage();
+    ASSERT_NE(village, nullptr);
+    EXPECT_EQ(Profile::getInstance()->Gold, 0);
+    EXPECT_EQ(village->GetLayout().GetSlot(kTownHallSlot)->primaryColor, blue);
+}
+
+} // namespace
