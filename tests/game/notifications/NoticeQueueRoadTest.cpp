@@ -3,13 +3,17 @@
 // equals; the empty queue is announced once; the village's challenges
 // completed while away are collected one notice after the other; a
 // completed challenge's notice claims its reward by itself, on time, with
-// its cheers in turn; a caravan challenge is claimed once.
+// its cheers in turn; a caravan challenge is claimed once; an achievement's
+// banner never announces the empty queue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "Challenges/AchievementManager.h"
 #include "Challenges/ChallengeManager.h"
 #include "Challenges/ChallengeManagerInterface.h"
+#include "Data/AchievementDefinition.h"
 #include "Data/ChallengeDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Events/ORVEvent.h"
@@ -126,6 +130,54 @@ TEST_F(NoticeQueueRoadTest, HeldBackNoticesShowBestFirstAndFirstQueuedFirstAmong
     EXPECT_TRUE(notices->AreNotificationsFinished());
     EXPECT_EQ(story[0]->State, ChallengeStateClaimed);
     EXPECT_EQ(story[1]->State, ChallengeStateClaimed);
+}
+
+// An achievement's banner comes and goes beside the queue: its end never
+// announces the empty queue, while the end of an ordinary notice shown
+// with a banner announces it once.
+TEST_F(NoticeQueueRoadTest, AnAchievementsBannerNeverAnnouncesTheEmptyQueue)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    letNoticesPass();
+    PNManager* notices = PNManager::getInstance();
+    ASSERT_TRUE(notices->AreNotificationsFinished());
+    std::vector<AchievementDefinition*> ordinary;
+    for (const auto& [id, entry] : AchievementManager::getInstance()->GetAchievements())
+        if (entry && !entry->badge && !entry->IsDone && ordinary.size() < 2)
+            ordinary.push_back(entry);
+    ASSERT_EQ(ordinary.size(), 2u) << "our content has ordinary achievements";
+    recordNotices();
+    const auto bannerShown = [village] { return village->getChildByTag(PNManager::GetAchievementTag()) != nullptr; };
+
+    // The banner alone.
+    // Done as the achievements' manager finishes one.
+    ordinary[0]->SetProgress(std::max(ordinary[0]->target, 1) * 1000);
+    AchievementManager::getInstance()->CompleteAchievement(ordinary[0]);
+    for (int i = 0; i < 60 && !bannerShown(); ++i)
+        frame();
+    ASSERT_TRUE(bannerShown()) << "the achievement done shows its banner";
+    for (int i = 0; i < 1200 && bannerShown(); ++i)
+        frame();
+    EXPECT_FALSE(bannerShown()) << "the banner goes by itself";
+    runFor(1.0);
+    EXPECT_EQ(emptyQueue_, 0) << "a banner is no notice of the queue";
+
+    // A banner beside the herald: the herald's end is the queue's.
+    post(kORVEventTaxesReady, new ORVEventData<int>(1));
+    ordinary[1]->SetProgress(std::max(ordinary[1]->target, 1) * 1000);
+    AchievementManager::getInstance()->CompleteAchievement(ordinary[1]);
+    for (int i = 0; i < 60 && !bannerShown(); ++i)
+        frame();
+    EXPECT_TRUE(bannerShown());
+    runFor(2.5);
+    touchAway();
+    for (int i = 0; i < 1200 && (bannerShown() || !notices->AreNotificationsFinished()); ++i)
+        frame();
+    runFor(1.0);
+    EXPECT_EQ(emptyQueue_, 1);
+    for (AchievementDefinition* entry : ordinary)
+        entry->RewardTaken = true;
 }
 
 // A record keeps its challenge's id: a challenge gone by the time its turn
