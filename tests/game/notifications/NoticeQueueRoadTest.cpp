@@ -23,6 +23,8 @@
 #include "Notifications/ChallengeNotification.h"
 #include "Notifications/PNManager.h"
 #include "Notifications/WorkerBoughtNotification.h"
+#include "Shop/ShopPopup.h"
+#include "UI/BottomMenuBar.h"
 #include "game/support/GameEventLog.h"
 #include "game/support/GameRoad.h"
 
@@ -178,6 +180,36 @@ TEST_F(NoticeQueueRoadTest, AnAchievementsBannerNeverAnnouncesTheEmptyQueue)
     EXPECT_EQ(emptyQueue_, 1);
     for (AchievementDefinition* entry : ordinary)
         entry->RewardTaken = true;
+}
+
+// The herald's taxes wait while the shop is open; the shop's closing, a
+// popup going and no notice itself, lets them show, and only their own end
+// announces the empty queue.
+TEST_F(NoticeQueueRoadTest, TheHeraldWaitsForTheShopAndShowsOnceItHasGone)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    letNoticesPass();
+    recordNotices();
+    tap(village->GetBottomMenuBar()->GetBuildingsButton());
+    runFor(1.0);
+    auto* shop = dynamic_cast<ShopPopup*>(village->FindPopup(1));
+    ASSERT_NE(shop, nullptr) << "the buildings button opens the shop";
+    post(kORVEventTaxesReady, new ORVEventData<int>(1));
+    runFor(2.0);
+    EXPECT_TRUE(shown_.empty()) << "the herald waits behind the shop";
+    tap(shop->GetCloseButton());
+    for (int i = 0; i < 300 && shown_.empty(); ++i)
+        frame();
+    ASSERT_EQ(village->FindPopup(1), nullptr);
+    ASSERT_EQ(shown_.size(), 1u) << "the shop gone, the herald comes";
+    EXPECT_EQ(shown_[0].kind, PNManager::kHeraldAllTaxes);
+    EXPECT_EQ(emptyQueue_, 0);
+    runFor(2.5);
+    touchAway();
+    runFor(2.0);
+    EXPECT_EQ(emptyQueue_, 1);
+    EXPECT_TRUE(PNManager::getInstance()->AreNotificationsFinished());
 }
 
 // A record keeps its challenge's id: a challenge gone by the time its turn

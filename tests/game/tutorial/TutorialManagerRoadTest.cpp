@@ -83,6 +83,11 @@ TEST_F(TutorialManagerRoadTest, RequestsWhileOneRunsAreQueuedOnceAndPlayInTurn)
         manager->playOrQueueTutorial(village, 60);
     }
     EXPECT_EQ(manager->GetQueue(), (std::vector<int>{50, 60})) << "each queued once";
+    // A late end of another type (a callback of a script gone) ends nothing.
+    manager->finishTutorial(50);
+    manager->cancelTutorial(50);
+    EXPECT_EQ(manager->GetCurrentTutorial(), 60);
+    EXPECT_EQ(manager->GetPlayCount(50), 0);
 
     // The player taps the line away: 60 is done, 50 follows at once.
     std::vector<std::pair<int, int>> said = tapDialogsAway(village);
