@@ -548,17 +548,20 @@ int VillageDefinition::CountAllAvailableEntities() const
 
 bool VillageDefinition::HasLevelLockedBuilding() const
 {
-    const DefinitionsManager* definitions = store();
     const Profile* profile = Profile::getInstance();
-    if (!definitions || !profile)
+    if (!profile)
         return false;
-    std::set<int> ids;
-    CountAvailableEntities(kBuilding, &ids, false);
-    ids.erase(17);
-    ids.erase(170);
-    return std::any_of(ids.begin(), ids.end(), [&](int id) {
-        return GetEntityRequiredLevel(definitions->GetEntityDefinition(id)) > profile->Level;
-    });
+    // A building the village offers that only the level holds back, whether
+    // or not the player could pay for it now: the portal (17) and its kin
+    // (170) do not count.
+    for (const EntityDefinition* entity : GetBuildings()) {
+        if (!entity || entity->id == 17 || entity->id == 170 || entity->influence > 0.0f ||
+            GetEntityCount(entity->id) >= GetEntityLimit(entity->id) || !AreEntityRequirementsMet(entity))
+            continue;
+        if (GetEntityRequiredLevel(entity) > profile->Level)
+            return true;
+    }
+    return false;
 }
 
 namespace {

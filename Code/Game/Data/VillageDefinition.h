@@ -137,6 +137,7 @@ public:
     // must be covered by the player's gold); ids is cleared first and
     // receives them.
     int CountBuyableEntities(int entityType, std::set<int>* ids, bool checkGold) const;
+    // A building the village offers that only the player's level holds back.
     bool HasLevelLockedBuilding() const;
     // The amount of the resource the next unit costs; -1 when it costs none.
     int GetEntityPrice(int resourceId, const EntityDefinition* entity) const;

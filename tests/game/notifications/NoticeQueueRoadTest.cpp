@@ -3,13 +3,17 @@
 // equals; the empty queue is announced once; the village's challenges
 // completed while away are collected one notice after the other; a
 // completed challenge's notice claims its reward by itself, on time, with
-// its cheers in turn; a caravan challenge is claimed once.
+// its cheers in turn; a caravan challenge is claimed once; an achievement's
+// banner never announces the empty queue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "Challenges/AchievementManager.h"
 #include "Challenges/ChallengeManager.h"
 #include "Challenges/ChallengeManagerInterface.h"
+#include "Data/AchievementDefinition.h"
 #include "Data/ChallengeDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Events/ORVEvent.h"
@@ -19,6 +23,8 @@
 #include "Notifications/ChallengeNotification.h"
 #include "Notifications/PNManager.h"
 #include "Notifications/WorkerBoughtNotification.h"
+#include "Shop/ShopPopup.h"
+#include "UI/BottomMenuBar.h"
 #include "game/support/GameEventLog.h"
 #include "game/support/GameRoad.h"
 
@@ -126,6 +132,84 @@ TEST_F(NoticeQueueRoadTest, HeldBackNoticesShowBestFirstAndFirstQueuedFirstAmong
     EXPECT_TRUE(notices->AreNotificationsFinished());
     EXPECT_EQ(story[0]->State, ChallengeStateClaimed);
     EXPECT_EQ(story[1]->State, ChallengeStateClaimed);
+}
+
+// An achievement's banner comes and goes beside the queue: its end never
+// announces the empty queue, while the end of an ordinary notice shown
+// with a banner announces it once.
+TEST_F(NoticeQueueRoadTest, AnAchievementsBannerNeverAnnouncesTheEmptyQueue)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    letNoticesPass();
+    PNManager* notices = PNManager::getInstance();
+    ASSERT_TRUE(notices->AreNotificationsFinished());
+    std::vector<AchievementDefinition*> ordinary;
+    for (const auto& [id, entry] : AchievementManager::getInstance()->GetAchievements())
+        if (entry && !entry->badge && !entry->IsDone && ordinary.size() < 2)
+            ordinary.push_back(entry);
+    ASSERT_EQ(ordinary.size(), 2u) << "our content has ordinary achievements";
+    recordNotices();
+    const auto bannerShown = [village] { return village->getChildByTag(PNManager::GetAchievementTag()) != nullptr; };
+
+    // The banner alone.
+    // Done as the achievements' manager finishes one.
+    ordinary[0]->SetProgress(std::max(ordinary[0]->target, 1) * 1000);
+    AchievementManager::getInstance()->CompleteAchievement(ordinary[0]);
+    for (int i = 0; i < 60 && !bannerShown(); ++i)
+        frame();
+    ASSERT_TRUE(bannerShown()) << "the achievement done shows its banner";
+    for (int i = 0; i < 1200 && bannerShown(); ++i)
+        frame();
+    EXPECT_FALSE(bannerShown()) << "the banner goes by itself";
+    runFor(1.0);
+    EXPECT_EQ(emptyQueue_, 0) << "a banner is no notice of the queue";
+
+    // A banner beside the herald: the herald's end is the queue's.
+    post(kORVEventTaxesReady, new ORVEventData<int>(1));
+    ordinary[1]->SetProgress(std::max(ordinary[1]->target, 1) * 1000);
+    AchievementManager::getInstance()->CompleteAchievement(ordinary[1]);
+    for (int i = 0; i < 60 && !bannerShown(); ++i)
+        frame();
+    EXPECT_TRUE(bannerShown());
+    runFor(2.5);
+    touchAway();
+    for (int i = 0; i < 1200 && (bannerShown() || !notices->AreNotificationsFinished()); ++i)
+        frame();
+    runFor(1.0);
+    EXPECT_EQ(emptyQueue_, 1);
+    for (AchievementDefinition* entry : ordinary)
+        entry->RewardTaken = true;
+}
+
+// The herald's taxes wait while the shop is open; the shop's closing, a
+// popup going and no notice itself, lets them show, and only their own end
+// announces the empty queue.
+TEST_F(NoticeQueueRoadTest, TheHeraldWaitsForTheShopAndShowsOnceItHasGone)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    letNoticesPass();
+    recordNotices();
+    tap(village->GetBottomMenuBar()->GetBuildingsButton());
+    runFor(1.0);
+    auto* shop = dynamic_cast<ShopPopup*>(village->FindPopup(1));
+    ASSERT_NE(shop, nullptr) << "the buildings button opens the shop";
+    post(kORVEventTaxesReady, new ORVEventData<int>(1));
+    runFor(2.0);
+    EXPECT_TRUE(shown_.empty()) << "the herald waits behind the shop";
+    tap(shop->GetCloseButton());
+    for (int i = 0; i < 300 && shown_.empty(); ++i)
+        frame();
+    ASSERT_EQ(village->FindPopup(1), nullptr);
+    ASSERT_EQ(shown_.size(), 1u) << "the shop gone, the herald comes";
+    EXPECT_EQ(shown_[0].kind, PNManager::kHeraldAllTaxes);
+    EXPECT_EQ(emptyQueue_, 0);
+    runFor(2.5);
+    touchAway();
+    runFor(2.0);
+    EXPECT_EQ(emptyQueue_, 1);
+    EXPECT_TRUE(PNManager::getInstance()->AreNotificationsFinished());
 }
 
 // A record keeps its challenge's id: a challenge gone by the time its turn

@@ -22,6 +22,7 @@
 #include "Gifts/GiftMessengerCounter.h"
 #include "Gifts/GiftMessengerManager.h"
 #include "Notifications/PNManager.h"
+#include "Challenges/ChallengeManager.h"
 #include "Tutorial/TutorialManager.h"
 #include "Notifications/SocialNotification.h"
 #include "UI/SpeechBubble.h"
@@ -52,6 +53,7 @@
 #include "game/support/GameServerOfOurs.h"
 #include "game/support/SettlementRoad.h"
 #include "game/support/SocialSimulations.h"
+#include "game/support/TutorialState.h"
 #include "kiln/2d/Label.h"
 #include "kiln/base/EventDispatcher.h"
 #include "kiln/extensions/TableView.h"
@@ -250,6 +252,61 @@ TEST_F(LeaderboardRoadTest, TheSettlementOpensTheFriendsRankedFromTheServerAndAR
     book->StopTutorial();
     EXPECT_EQ(tab->FindRow(second)->GetFingerPointer(), nullptr);
 
+    book->OnCloseClicked();
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+}
+
+// The social book's two lessons, each where it can lead somewhere: the
+// friends' one (38) on the leaderboard's tab once the server's leaderboard
+// is in, never with the book shut or on the quests; the royal quests' one
+// (39) asked for by the quests' bookmark itself, never on the leaderboard.
+TEST_F(LeaderboardRoadTest, TheBooksLessonsStartOnTheirOwnTabsOnceTheServerHasAnswered)
+{
+    const std::string bo = addFriend("fb-bo", "Bo", 20, 3, 500);
+    VillageScene* village = adaInHerVillage({"fb-bo"});
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); }));
+    letNoticesPass();
+    TutorialManager* manager = TutorialManager::getInstance();
+    // Nothing else speaks first.
+    if (manager->GetCurrentTutorial() != TutorialManager::kNoTutorial)
+        manager->cancelTutorial(manager->GetCurrentTutorial());
+    gametest::markTutorialsPlayedBut(-1);
+    const auto onlyUnplayed = [](int type) {
+        gametest::resetTutorials();
+        gametest::markTutorialsPlayedBut(type);
+    };
+    const auto declines = [&](int type, const char* state) {
+        onlyUnplayed(type);
+        EXPECT_FALSE(manager->playTutorial(village, type)) << type << ": " << state;
+        EXPECT_EQ(manager->GetCurrentTutorial(), TutorialManager::kNoTutorial) << type << ": " << state;
+    };
+    declines(38, "the book shut");
+    declines(39, "the book shut");
+
+    LeaderboardPopup* book = openBookFromTheSettlement(village);
+    ASSERT_NE(book, nullptr);
+    ASSERT_EQ(book->GetCurrentTab(), LeaderboardPopup::kTabLeaderboard);
+    ASSERT_TRUE(pumpUntil([book] {
+        return book->GetLeaderboardTab() && book->GetLeaderboardTab()->GetEntries().size() >= 2;
+    })) << "the server's leaderboard is in";
+    ASSERT_FALSE(ChallengeManager::getInstance()->GetRoyalQuestsUserID().empty()) << "the player has a quests id";
+    declines(39, "the book on the leaderboard");
+    onlyUnplayed(38);
+    EXPECT_TRUE(manager->playTutorial(village, 38)) << "the leaderboard's tab with the server's leaderboard";
+    EXPECT_EQ(manager->GetCurrentTutorial(), 38);
+    tapAwayDialogLines();
+    EXPECT_TRUE(manager->wasTutorialPlayed(38)) << "ended once its finger is shown";
+
+    // The quests' bookmark asks for their lesson.
+    onlyUnplayed(39);
+    tap(book->GetTab(LeaderboardPopup::kTabRoyalQuests));
+    runFor(0.5);
+    ASSERT_EQ(book->GetCurrentTab(), LeaderboardPopup::kTabRoyalQuests);
+    EXPECT_EQ(manager->GetCurrentTutorial(), 39) << "the quests' tab entered";
+    tapAwayDialogLines();
+    EXPECT_TRUE(manager->wasTutorialPlayed(39));
+    declines(38, "the book on the royal quests");
     book->OnCloseClicked();
     ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
 }

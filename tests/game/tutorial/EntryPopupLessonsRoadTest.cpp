@@ -25,6 +25,7 @@
 #include "Village/VillageScene.h"
 #include "game/support/ForgetTheSaves.h"
 #include "game/support/SecondVillageRoad.h"
+#include "game/support/StandUp.h"
 #include "game/support/TutorialState.h"
 
 namespace {
@@ -80,18 +81,7 @@ protected:
     // own buildings go up; false when no slot fits.
     bool standUp(VillageScene* village, int entityId)
     {
-        EntityDefinition* entity = DefinitionsManager::getInstance()->GetEntityDefinition(entityId);
-        if (!entity)
-            return false;
-        // An open slot first; else one still behind the village's growth.
-        for (bool open : {true, false})
-            for (auto& [id, slot] : village->GetLayout().slots)
-                if (slot->unlocked == open && slot->IsFree() && slot->spotType == entity->slotType) {
-                    village->BuildEntity(slot.get(), entity, true, false);
-                    runFor(1.0);
-                    return village->GetVillageDefinition()->GetEntityCount(entityId) >= 1;
-                }
-        return false;
+        return gametest::standUp(village, entityId, [this] { runFor(1.0); });
     }
 
     // The lesson's lines tapped away; the popup's finger waits after them.

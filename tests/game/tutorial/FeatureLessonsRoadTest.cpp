@@ -86,6 +86,29 @@ protected:
         tap(tab->GetIcon());
         runFor(0.5);
     }
+    // The book opened from the scene's bar, turned to the badges, and the
+    // group's reward collected from its row, as the player does.
+    void collectTheBadgeInTheBook(MWScene* scene, int group)
+    {
+        tap(scene->GetBottomMenuBar()->GetAlmanacButton());
+        runFor(1.0);
+        auto* book = dynamic_cast<Almanac*>(scene->FindPopup(17));
+        ASSERT_NE(book, nullptr) << "the bar's almanac button opens the book";
+        turnTo(book, kAlmanacModeBadges);
+        auto* page = dynamic_cast<BadgesTab*>(book->GetLeftTab());
+        ASSERT_NE(page, nullptr);
+        const auto& groups = page->GetGroups();
+        const auto row = std::find(groups.begin(), groups.end(), group);
+        ASSERT_NE(row, groups.end());
+        page->ScrollToRow(static_cast<int>(row - groups.begin()));
+        runFor(0.3);
+        BadgesCell* cell = page->CellOfRow(static_cast<int>(row - groups.begin()));
+        ASSERT_NE(cell, nullptr);
+        ASSERT_NE(cell->GetRewardButton(), nullptr);
+        tap(cell->GetRewardButton());
+        runFor(0.5);
+    }
+
 };
 
 TEST_F(FeatureLessonsRoadTest, EachLessonDeclinesWhereItCannotLeadTheNewPlayer)
@@ -325,26 +348,49 @@ TEST_F(FeatureLessonsRoadTest, TheFirstBadgeOnABoardEndsInTheBookAndGivesTheBoar
     letNoticesPass();
     ASSERT_NE(bar->GetForcingListener(), nullptr) << "only the almanac's button takes touches";
 
-    tap(bar->GetAlmanacButton());
-    runFor(1.0);
-    auto* book = dynamic_cast<Almanac*>(board->FindPopup(17));
-    ASSERT_NE(book, nullptr) << "the board's almanac button opens the book";
-    turnTo(book, kAlmanacModeBadges);
-    auto* page = dynamic_cast<BadgesTab*>(book->GetLeftTab());
-    ASSERT_NE(page, nullptr);
-    const auto& groups = page->GetGroups();
-    const auto row = std::find(groups.begin(), groups.end(), tiers.front()->badgeGroup);
-    ASSERT_NE(row, groups.end());
-    page->ScrollToRow(static_cast<int>(row - groups.begin()));
-    runFor(0.3);
-    BadgesCell* cell = page->CellOfRow(static_cast<int>(row - groups.begin()));
-    ASSERT_NE(cell, nullptr);
-    ASSERT_NE(cell->GetRewardButton(), nullptr);
-    tap(cell->GetRewardButton());
-    runFor(0.5);
+    collectTheBadgeInTheBook(board, tiers.front()->badgeGroup);
     EXPECT_TRUE(manager()->wasTutorialPlayed(19));
     EXPECT_EQ(bar->GetForcingListener(), nullptr) << "the board's touches are back";
     board->ClosePopup(17);
     runFor(1.0);
     EXPECT_NE(leaveTheBoard(board), nullptr) << "the board can be left";
+}
+
+// The badge's lesson locks a board's touches but the almanac's; left by the
+// back key with the lock on, the board takes its lock along: back in the
+// village the lesson locks the village's own bar, and once the reward is
+// collected every button there takes touches again.
+TEST_F(FeatureLessonsRoadTest, TheBadgesLockGoesWithTheBoardItWasPutOn)
+{
+    VillageScene* village = reachQuietVillage();
+    ASSERT_NE(village, nullptr);
+    gametest::markTutorialsPlayedBut(19);
+    BoardScene* board = enterTheFarm(village);
+    ASSERT_NE(board, nullptr);
+    runFor(2.0);
+    const std::vector<AchievementDefinition*> tiers = completeFirstBadgeGroup();
+    ASSERT_FALSE(tiers.empty());
+    runFor(1.0);
+    ASSERT_EQ(manager()->GetCurrentTutorial(), 19) << "told on the board";
+    tapAwayDialogLines();
+    letNoticesPass();
+    ASSERT_NE(board->GetBottomMenuBar()->GetForcingListener(), nullptr);
+
+    village = leaveTheBoard(board);
+    ASSERT_NE(village, nullptr) << "the back key leaves the locked board";
+    runFor(2.0);
+    letNoticesPass();
+    tapAwayDialogLines();
+    letNoticesPass();
+    ASSERT_EQ(manager()->GetCurrentTutorial(), 19) << "the lesson goes on in the village";
+    BottomMenuBar* bar = village->GetBottomMenuBar();
+    ASSERT_NE(bar->GetForcingListener(), nullptr) << "the village's own bar is locked";
+    collectTheBadgeInTheBook(village, tiers.front()->badgeGroup);
+    EXPECT_TRUE(manager()->wasTutorialPlayed(19));
+    EXPECT_EQ(bar->GetForcingListener(), nullptr);
+    village->ClosePopup(17);
+    runFor(1.0);
+    tap(bar->GetBuildingsButton());
+    runFor(1.0);
+    EXPECT_NE(village->FindPopup(1), nullptr) << "no lock is left: the buildings button opens the shop";
 }

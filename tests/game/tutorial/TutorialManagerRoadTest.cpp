@@ -27,6 +27,7 @@
 #include "game/support/TutorialState.h"
 #include "Localisation/LocalisationManager.h"
 #include "kiln/2d/SpriteFrameCache.h"
+#include "kiln/platform/FileUtils.h"
 
 namespace {
 
@@ -82,6 +83,11 @@ TEST_F(TutorialManagerRoadTest, RequestsWhileOneRunsAreQueuedOnceAndPlayInTurn)
         manager->playOrQueueTutorial(village, 60);
     }
     EXPECT_EQ(manager->GetQueue(), (std::vector<int>{50, 60})) << "each queued once";
+    // A late end of another type (a callback of a script gone) ends nothing.
+    manager->finishTutorial(50);
+    manager->cancelTutorial(50);
+    EXPECT_EQ(manager->GetCurrentTutorial(), 60);
+    EXPECT_EQ(manager->GetPlayCount(50), 0);
 
     // The player taps the line away: 60 is done, 50 follows at once.
     std::vector<std::pair<int, int>> said = tapDialogsAway(village);
@@ -253,10 +259,10 @@ TEST_F(TutorialManagerRoadTest, EveryDialogOfTheScriptsExistsWithItsSpeakersAndT
     LocalisationManager* texts = LocalisationManager::getInstance();
     // Besides the scripts' own: the kingdom's teaser of the next village
     // (its end shows the bubble the spoiler lesson points from), and the
-    // lines whose end the manager answers with a lesson (67 the almanac's,
-    // 18 the mine's, 45 the mine tier's).
+    // lines whose end the manager answers with a lesson (9 the signpost's,
+    // 67 the almanac's, 18 the mine's, 45 the mine tier's).
     std::vector<int> ids = TutorialScripts::DialogIds();
-    ids.insert(ids.end(), {KingdomScene::kContentGateDialog, 67, 18, 45});
+    ids.insert(ids.end(), {KingdomScene::kContentGateDialog, 9, 67, 18, 45});
     for (int id : ids) {
         DialogDefinition* found = store->GetDialogDefinition(id);
         ASSERT_NE(found, nullptr) << "dialog " << id;
@@ -271,6 +277,30 @@ TEST_F(TutorialManagerRoadTest, EveryDialogOfTheScriptsExistsWithItsSpeakersAndT
                 << "dialog " << id << " speaker " << line.speaker;
         }
     }
+}
+
+// The pictures, texts and animations the lessons and their pointers name:
+// the hand and the arrow, the buttons the fingers point at, the lesson
+// popups of the fields and the sea with their titles, texts, button and
+// animations, the hold finger's bubble.
+TEST_F(TutorialManagerRoadTest, EveryFrameTextAndAnimationOfTheLessonsIsInOurContent)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    kiln::SpriteFrameCache* frames = kiln::SpriteFrameCache::getInstance();
+    for (const char* frame : {"tutorial_hand.png", "tutorial_arrow.png", "paint_icon.png", "random_ico.png"})
+        EXPECT_NE(frames->getSpriteFrameByName(frame), nullptr) << frame;
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    for (const char* key : {"tut_popup_1_h", "tut_popup_1_t", "tut_popup_3_h", "tut_popup_3_t", "tut_popup_4_h",
+                            "tut_popup_4_t", "ok_button", "hold_t"}) {
+        std::string asked = key;
+        EXPECT_NE(texts->GetText(asked), key) << key;
+    }
+    for (const char* animation :
+         {"Animations/tutorial_01.sam", "Animations/tutorial_03.sam", "Animations/tutorial_04.sam"})
+        EXPECT_TRUE(kiln::FileUtils::getInstance()->isFileExist(
+            kiln::FileUtils::getInstance()->fullPathForFilename(animation)))
+            << animation;
 }
 
 // Every building, piece, castle part and tool the lessons name is in our
