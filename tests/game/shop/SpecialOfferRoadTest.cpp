@@ -2,11 +2,13 @@
 // boost on sale that comes up on arrival, and every kind of offer our
 // content has, opened as the village's screens open them. Each shows its
 // price on the price button (with the rune behind a rune price) and its
-// whole text, clear of the title and of the button.
+// whole text, clear of the title and of the button; an offer on sale shows
+// beside it the old price, struck through, as a number.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "Data/DefinitionsManager.h"
 #include "Data/InAppDefinition.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEvents.h"
@@ -17,36 +19,19 @@
 #include "Profile/Profile.h"
 #include "UI/MWButton.h"
 #include "UI/MWScaleBar.h"
+#include "PriceShown.h"
 #include "game/support/SecondVillageRoad.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Sprite.h"
 
 namespace {
 
+using gametest::oldPriceShown;
+using gametest::priceShown;
+using gametest::PriceShown;
+
 class SpecialOfferRoadTest : public gametest::SecondVillageRoad {
 protected:
-    struct PriceShown {
-        std::string text;
-        bool rune = false;
-    };
-
-    // What the price button shows: its label and whether a sprite (the
-    // rune) stands behind it.
-    static PriceShown priceShown(InAppTableCell* row)
-    {
-        PriceShown shown;
-        kiln::Node* content = row->GetPriceContent();
-        if (!content)
-            return shown;
-        for (kiln::Node* child : content->getChildren()) {
-            if (auto* label = dynamic_cast<kiln::Label*>(child))
-                shown.text = label->getString();
-            else if (dynamic_cast<kiln::Sprite*>(child))
-                shown.rune = true;
-        }
-        return shown;
-    }
-
     static std::string text(const std::string& key) { return LocalisationManager::getInstance()->GetText(key.c_str()); }
 
     // The price as the row should show it: a text key's text for the
@@ -90,6 +75,27 @@ protected:
         EXPECT_EQ(price.text, expectedPrice(offer));
         EXPECT_EQ(price.rune, offer->category == 2 || offer->category == 11) << "the rune behind a rune price";
         expectWholeText(row);
+        expectOldPrice(row);
+    }
+
+    // On sale, the old price (the price of the row the offer names as its
+    // original) shows beside the button as a number, with the rune when the
+    // offer is not paid through the store; otherwise there is none.
+    static void expectOldPrice(InAppTableCell* row)
+    {
+        const InAppDefinition* offer = row->GetDefinition();
+        const PriceShown old = oldPriceShown(row);
+        if (offer->sale <= 0) {
+            EXPECT_FALSE(old.shown) << "an old price without a sale";
+            return;
+        }
+        ASSERT_TRUE(old.shown) << "an offer on sale shows its old price";
+        const InAppDefinition* full = DefinitionsManager::getInstance()->GetActiveInAppDefinition(offer->original_price);
+        ASSERT_NE(full, nullptr) << "the offer names its full-price row";
+        EXPECT_EQ(old.text, full->param2);
+        EXPECT_TRUE(gametest::isANumber(old.text)) << "the old price is a number: \"" << old.text << "\"";
+        EXPECT_EQ(old.rune, !offer->downloadable) << "the rune behind a rune price";
+        EXPECT_TRUE(onScreen(row->GetOldPrice())) << "the old price shows on the screen";
     }
 };
 
@@ -112,6 +118,11 @@ TEST_F(SpecialOfferRoadTest, TheBoostOnSaleOnArrivalShowsItsRunePriceAndItsWhole
     const PriceShown price = priceShown(boost->GetRow());
     EXPECT_EQ(price.text, boost->GetOffer()->param2);
     EXPECT_TRUE(price.rune);
+    // The hour boost's full price, struck through: 43 runes, 30 % off.
+    const PriceShown old = oldPriceShown(boost->GetRow());
+    EXPECT_TRUE(old.shown) << "the boost on sale shows its old price";
+    EXPECT_EQ(old.text, "43");
+    EXPECT_TRUE(old.rune);
     EXPECT_EQ(boost->GetRow()->GetDescription()->getString(), "An hour of double experience");
     expectWholeText(boost->GetRow());
 
