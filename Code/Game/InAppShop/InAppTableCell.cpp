@@ -320,9 +320,12 @@ void InAppTableCell::FitDescription()
     // Under a title its room is the band between the two, as wide as the
     // tile is right of the icon: hung from the title at the button's
     // width, a two-line text ran behind the button ("An hour of double").
+    // A tile shown in a purchase's answer has no button: its text may reach
+    // down to the frame's margin.
     const kiln::Size size = getContentSize();
-    const float buttonTop = mpPriceButton->getPositionY() + mpPriceButton->getContentSize().height * 0.5f;
-    float room = size.height - mpPriceButton->getContentSize().height;
+    const float buttonTop =
+        mpPriceButton ? mpPriceButton->getPositionY() + mpPriceButton->getContentSize().height * 0.5f : 8.0f;
+    float room = size.height - (mpPriceButton ? mpPriceButton->getContentSize().height : 0.0f);
     if (mpTitle->isVisible()) {
         const float titleBottom =
             mpTitle->getPositionY() - mpTitle->getContentSize().height * std::abs(mpTitle->getScaleY()) * 0.5f;
@@ -386,7 +389,14 @@ bool InAppTableCell::initDisplayOnly(const kiln::Size& size)
     addChild(mpTitle);
     addChild(mpDescription);
     addChild(mpContent);
-    return LayoutContent();
+    if (!LayoutContent())
+        return false;
+    // Under a title the text gets the same band as in the shop, or it runs
+    // on one line out of the tile and the popup ("An hour of double
+    // experience").
+    if (mpTitle->isVisible())
+        FitDescription();
+    return true;
 }
 
 kiln::Node* InAppTableCell::CreatePriceContent(int storeState, bool keyPriced, bool runeIcon)

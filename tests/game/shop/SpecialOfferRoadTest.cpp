@@ -17,6 +17,7 @@
 #include "InAppShop/SpecialOfferPopup.h"
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
+#include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
 #include "UI/MWScaleBar.h"
 #include "PriceShown.h"
@@ -52,13 +53,20 @@ protected:
         EXPECT_EQ(description->getString(), text(row->GetDefinition()->desc));
         const kiln::Rect box = description->getBoundingBox();
         const kiln::Size tile = row->getContentSize();
-        const kiln::Rect button = row->GetPriceButton()->getBoundingBox();
         constexpr float slack = 0.5f;
         EXPECT_GE(box.getMinX(), -slack) << "the text runs out of the tile on the left";
         EXPECT_LE(box.getMaxX(), tile.width + slack) << "the text runs out of the tile on the right";
         EXPECT_LE(box.getMaxY(), tile.height + slack) << "the text runs out of the tile at the top";
-        EXPECT_GE(box.getMinY(), button.getMaxY() - slack)
-            << "the text runs behind the price button: " << box.getMinY() << " under " << button.getMaxY();
+        EXPECT_GE(box.getMinY(), -slack) << "the text runs out of the tile at the bottom";
+        // A tile shown in a purchase's answer has no price button.
+        if (MWScaleBar* button = row->GetPriceButton()) {
+            EXPECT_GE(box.getMinY(), button->getBoundingBox().getMaxY() - slack)
+                << "the text runs behind the price button: " << box.getMinY() << " under "
+                << button->getBoundingBox().getMaxY();
+        }
+        if (kiln::Node* icon = row->GetContent(); icon && row->GetTitle() && row->GetTitle()->isVisible()) {
+            EXPECT_GE(box.getMinX(), icon->getBoundingBox().getMaxX() - slack) << "the text runs over the icon";
+        }
         if (kiln::Label* title = row->GetTitle(); title && title->isVisible()) {
             EXPECT_LE(box.getMaxY(), title->getBoundingBox().getMinY() + slack) << "the text runs into the title";
         }
@@ -144,6 +152,44 @@ TEST_F(SpecialOfferRoadTest, TheBoostOnSaleOnArrivalShowsItsRunePriceAndItsWhole
     tap(boost->GetCloseButton());
     runFor(1.0);
     EXPECT_EQ(village->FindPopup(SpecialOfferPopup::kType), nullptr);
+}
+
+// Bought from its offer, the boost is shown in the purchase's answer as its
+// tile without a price: its text whole inside the tile, clear of the icon
+// and the title.
+TEST_F(SpecialOfferRoadTest, TheBoostBoughtFromItsOfferShowsItsWholeTextInTheAnswer)
+{
+    VillageScene* village = continueIntoTheSecondVillage([](Profile* profile) {
+        profile->InAppsUnlocked = true;
+        profile->RunesUnlocked = true;
+        profile->Runes = 40;
+    });
+    ASSERT_NE(village, nullptr);
+    SpecialOfferPopup* boost = nullptr;
+    for (int i = 0; i < 20 && !boost && village->GetTopPopup(); ++i) {
+        auto* offer = dynamic_cast<SpecialOfferPopup*>(village->GetTopPopup());
+        if (offer && offer->GetOffer() && offer->GetOffer()->category == 11) {
+            boost = offer;
+            break;
+        }
+        village->ClosePopup(village->GetTopPopup()->GetPopupType());
+        runFor(0.5);
+    }
+    ASSERT_NE(boost, nullptr) << "the boost on sale is offered on arrival";
+    const InAppDefinition* product = boost->GetOffer();
+    tap(boost->GetRow()->GetPriceButton());
+    runFor(1.0);
+    EXPECT_EQ(Profile::getInstance()->Runes, 40 - std::stoi(product->param2)) << "paid in runes, once";
+    auto* answer = dynamic_cast<ConfirmationPopup*>(village->FindPopup(21));
+    ASSERT_NE(answer, nullptr) << "the player is told the boost is bought";
+    auto* tile = dynamic_cast<InAppTableCell*>(answer->GetContent());
+    ASSERT_NE(tile, nullptr) << "the answer shows what was bought";
+    EXPECT_EQ(tile->GetDefinition(), product);
+    EXPECT_EQ(tile->GetPriceButton(), nullptr);
+    expectWholeText(tile);
+    tap(answer->GetConfirmButton());
+    runFor(1.0);
+    EXPECT_EQ(village->FindPopup(21), nullptr);
 }
 
 TEST_F(SpecialOfferRoadTest, EveryKindOfOfferShowsItsPriceAndItsWholeText)
