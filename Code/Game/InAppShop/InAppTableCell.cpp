@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Animation/SamAnimNode.h"
+#include "BoardScene/BoardGuiSheet.h"
 #include "BoardScene/MWCounter.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
@@ -177,6 +178,10 @@ bool InAppTableCell::init(InAppDefinition* definition, const kiln::Size& size, i
 
     if (definition->sale >= 1) {
         mpBadge = kiln::Node::create();
+        // The discount's round badge lives in the board's interface sheet,
+        // which the village has not loaded: without it the percentage
+        // floated on the frame with nothing behind it.
+        LoadBoardGuiSheet();
         kiln::Sprite* badge = kiln::Sprite::createWithSpriteFrameName("store_badge_ico_01.png");
         const kiln::Size badgeSize = badge ? badge->getContentSize() : kiln::Size(80, 80);
         mpBadge->setContentSize(badgeSize);

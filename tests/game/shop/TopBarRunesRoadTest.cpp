@@ -7,14 +7,30 @@
 // its rune price and, struck through beside it, its full price.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Localisation/LocalisationManager.h"
 #include "PriceShown.h"
 #include "RunesShopRoad.h"
 #include "UI/PopupTab.h"
+#include "kiln/extensions/TableView.h"
 #include "UI/MWButton.h"
 
 namespace {
 
-class TopBarRunesRoadTest : public gametest::RunesShopRoad {};
+class TopBarRunesRoadTest : public gametest::RunesShopRoad {
+protected:
+    static void forEachLabel(kiln::Node* node, const std::function<void(kiln::Label*)>& visit)
+    {
+        for (kiln::Node* child : node->getChildren()) {
+            if (auto* label = dynamic_cast<kiln::Label*>(child))
+                visit(label);
+            forEachLabel(child, visit);
+        }
+    }
+};
 
 TEST_F(TopBarRunesRoadTest, ThePlusOpensTheShopOnItsRunesTab)
 {
@@ -64,6 +80,34 @@ TEST_F(TopBarRunesRoadTest, TheBoostsTabShowsTheBoostOnSaleBesideItsStruckThroug
     EXPECT_EQ(old.text, "43") << "the hour boost's full price";
     EXPECT_TRUE(old.rune);
     EXPECT_TRUE(onScreen(row->GetOldPrice()));
+    // The discount's badge: its round sprite behind the percentage, and the
+    // percentage and its word inside the list, which cuts off whatever
+    // stands outside it.
+    kiln::Node* badge = row->GetBadge();
+    ASSERT_NE(badge, nullptr) << "a product on sale has its discount badge";
+    bool round = false;
+    for (kiln::Node* part : badge->getChildren())
+        round = round || dynamic_cast<kiln::Sprite*>(part) != nullptr;
+    EXPECT_TRUE(round) << "the badge's round sprite is drawn";
+    kiln::extension::TableView* list = shop->GetTabView()->GetTable();
+    const kiln::Vec2 listOrigin = list->convertToWorldSpace(kiln::Vec2::ZERO);
+    // A label's box is a little larger than its letters; the badge's own
+    // rim may touch the edge.
+    constexpr float slack = 3.0f;
+    const kiln::Rect shown(listOrigin.x - slack, listOrigin.y - slack, list->getViewSize().width + 2 * slack,
+                           list->getViewSize().height + 2 * slack);
+    std::vector<std::string> texts;
+    forEachLabel(badge, [&](kiln::Label* label) {
+        texts.push_back(label->getString());
+        const kiln::Size size = label->getContentSize();
+        for (const kiln::Vec2 corner : {kiln::Vec2(0, 0), kiln::Vec2(size.width, 0), kiln::Vec2(0, size.height),
+                                        kiln::Vec2(size.width, size.height)})
+            EXPECT_TRUE(shown.containsPoint(label->convertToWorldSpace(corner)))
+                << "\"" << label->getString() << "\" is cut off by the list's edge: corner at "
+                << label->convertToWorldSpace(corner).x << "," << label->convertToWorldSpace(corner).y << ", the list "
+                << shown.getMinX() << "-" << shown.getMaxX() << ", " << shown.getMinY() << "-" << shown.getMaxY();
+    });
+    EXPECT_EQ(texts, (std::vector<std::string>{"30%", LocalisationManager::getInstance()->GetText("inapp_discount")}));
     // The full-price row itself is never offered.
     for (InAppDefinition* product : shop->GetTabView()->GetProducts())
         EXPECT_NE(product->id, boost->original_price) << "the full-price row is only a price";
