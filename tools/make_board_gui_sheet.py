@@ -325,8 +325,9 @@ def write_sailors():
             f.write(sailor(with_wheel))
 
 
-def store_badge(size=56):
-    # The round badge behind the double-moves sack.
+def store_badge(size=80):
+    # The round badge behind the double-moves sack, the caravan's skip and a
+    # shop tile's discount, whose percentage and word it holds.
     c = canvas(size, size)
     m = size / 2
     c.paint(circle(m, m, m - 1), (200, 140, 30))

@@ -621,32 +621,40 @@ def main():
     # Rewards are kind;type;value (1 currency: 1 gold, 2 runes, 4 boost
     # seconds; 2 resource; 3 tool; 4 effect).
     inapps = [
-        # id, category, rewards, price text, price value, bonus, sale, villages
-        (1, 1, lst(1, 2, 25), "1.99", 2, -1, 0, lst(0)),
-        (2, 2, lst(1, 1, 500), "20", 20, -1, 0, lst(0)),
-        (3, 3, lst(4, 1, 101), "3.99", 4, -1, 0, lst(0)),
-        (4, 4, lst(3, 1040, 3, 1, 1, 300), "4.99", 5, lst("bonus_scythe.png"), 0, lst(1)),
-        (5, 5, lst(1, 2, 5), "facebook", 0, -1, 20, lst(1, 2)),
+        # id, category, rewards, price text, old price (the row whose price shows struck through), bonus, sale,
+        # villages
+        (1, 1, lst(1, 2, 25), "1.99", 0, -1, 0, lst(0)),
+        (2, 2, lst(1, 1, 500), "20", 0, -1, 0, lst(0)),
+        (3, 3, lst(4, 1, 101), "3.99", 0, -1, 0, lst(0)),
+        (4, 4, lst(3, 1040, 3, 1, 1, 300), "4.99", 0, lst("bonus_scythe.png"), 0, lst(1)),
+        (5, 5, lst(1, 2, 5), "facebook", 15, -1, 20, lst(1, 2)),
         (6, 6, lst(1, 2, 5), "twitter", 0, -1, 0, lst(2)),
         (7, 7, -1, "rate", 0, -1, 0, lst(0)),
         (8, 8, -1, "cross_promotion", 0, -1, 0, lst(3)),
         (9, 9, -1, "-", 0, -1, 0, lst(0)),
-        (10, 10, lst(3, 1039, 5, 1, 2, 10), "3.99", 4, -1, 0, lst(2)),
-        (11, 11, lst(1, 4, 3600), "30", 30, -1, 30, lst(0)),
-        (12, 12, lst(1, 4, 7200), "5.99", 6, -1, 0, lst(3)),
-        (13, 13, lst(2, 31, 2), "6.99", 7, -1, 0, lst(0))]
+        (10, 10, lst(3, 1039, 5, 1, 2, 10), "3.99", 0, -1, 0, lst(2)),
+        (11, 11, lst(1, 4, 3600), "30", 14, -1, 30, lst(0)),
+        (12, 12, lst(1, 4, 7200), "5.99", 0, -1, 0, lst(3)),
+        (13, 13, lst(2, 31, 2), "6.99", 0, -1, 0, lst(0)),
+        # Never offered, only named as old prices: the hour boost at its full 43 runes (30 is 30 % off) and the
+        # like's five runes at 6 (20 % off).
+        (14, 11, lst(1, 4, 3600), "43", 0, -1, 0, lst(0)),
+        (15, 5, lst(1, 2, 5), "6", 0, -1, 0, lst(0))]
+    # The full-price rows show as the product they price, are switched off and are no store product.
+    full_price_of = {14: 11, 15: 5}
     store_paid = {1, 3, 4, 10, 12, 13}
     table("inapps.csv", ["id"] + ["c%d" % i for i in range(1, 23)], [
-        (pid, "iap_desc_%d" % pid, 1, cat, rewards, price_text, price, lst("shop_item_%d.png" % pid),
-         bonus, 1 if cat in store_paid else 0, 10 - cat % 10, 1 if pid == 3 else 0, 1 if pid == 1 else 0, sale,
-         villages, "-", "com.marlwick2.item%03d" % pid, "-", "-", "-", "-", "-", "-")
-        for pid, cat, rewards, price_text, price, bonus, sale, villages in inapps])
+        (pid, "iap_desc_%d" % full_price_of.get(pid, pid), 0 if pid in full_price_of else 1, cat, rewards,
+         price_text, old_price, lst("shop_item_%d.png" % full_price_of.get(pid, pid)), bonus,
+         1 if cat in store_paid else 0, 10 - cat % 10, 1 if pid == 3 else 0, 1 if pid == 1 else 0, sale, villages,
+         "-", "-" if pid in full_price_of else "com.marlwick2.item%03d" % pid, "-", "-", "-", "-", "-", "-")
+        for pid, cat, rewards, price_text, old_price, bonus, sale, villages in inapps])
     # The host's store simulation sells the store products at these prices
     # (its catalogue stands for the store's own product list); the permanent
     # upgrade (category 3) is a non-consumable.
     write("Store/catalogue.csv", "identifier,title,price,currency,locale,consumable\n" + "".join(
         "com.marlwick2.item%03d,Marlwick product %d,%s,EUR,de_DE,%d\n" % (pid, pid, price_text, 0 if cat == 3 else 1)
-        for pid, cat, rewards, price_text, price, bonus, sale, villages in inapps if cat in store_paid))
+        for pid, cat, rewards, price_text, old_price, bonus, sale, villages in inapps if cat in store_paid))
     table("promos.csv", ["village", "level", "on", "off"], [(-1, 3, lst(5), lst(1)), (-1, 6, lst(11), -1),
                                                             (2, 2, lst(6), lst(5))])
     # A row of weight 0 is never drawn.

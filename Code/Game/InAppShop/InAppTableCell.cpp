@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Animation/SamAnimNode.h"
+#include "BoardScene/BoardGuiSheet.h"
 #include "BoardScene/MWCounter.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
@@ -177,6 +178,10 @@ bool InAppTableCell::init(InAppDefinition* definition, const kiln::Size& size, i
 
     if (definition->sale >= 1) {
         mpBadge = kiln::Node::create();
+        // The discount's round badge lives in the board's interface sheet,
+        // which the village has not loaded: without it the percentage
+        // floated on the frame with nothing behind it.
+        LoadBoardGuiSheet();
         kiln::Sprite* badge = kiln::Sprite::createWithSpriteFrameName("store_badge_ico_01.png");
         const kiln::Size badgeSize = badge ? badge->getContentSize() : kiln::Size(80, 80);
         mpBadge->setContentSize(badgeSize);
@@ -320,9 +325,12 @@ void InAppTableCell::FitDescription()
     // Under a title its room is the band between the two, as wide as the
     // tile is right of the icon: hung from the title at the button's
     // width, a two-line text ran behind the button ("An hour of double").
+    // A tile shown in a purchase's answer has no button: its text may reach
+    // down to the frame's margin.
     const kiln::Size size = getContentSize();
-    const float buttonTop = mpPriceButton->getPositionY() + mpPriceButton->getContentSize().height * 0.5f;
-    float room = size.height - mpPriceButton->getContentSize().height;
+    const float buttonTop =
+        mpPriceButton ? mpPriceButton->getPositionY() + mpPriceButton->getContentSize().height * 0.5f : 8.0f;
+    float room = size.height - (mpPriceButton ? mpPriceButton->getContentSize().height : 0.0f);
     if (mpTitle->isVisible()) {
         const float titleBottom =
             mpTitle->getPositionY() - mpTitle->getContentSize().height * std::abs(mpTitle->getScaleY()) * 0.5f;
@@ -386,7 +394,14 @@ bool InAppTableCell::initDisplayOnly(const kiln::Size& size)
     addChild(mpTitle);
     addChild(mpDescription);
     addChild(mpContent);
-    return LayoutContent();
+    if (!LayoutContent())
+        return false;
+    // Under a title the text gets the same band as in the shop, or it runs
+    // on one line out of the tile and the popup ("An hour of double
+    // experience").
+    if (mpTitle->isVisible())
+        FitDescription();
+    return true;
 }
 
 kiln::Node* InAppTableCell::CreatePriceContent(int storeState, bool keyPriced, bool runeIcon)

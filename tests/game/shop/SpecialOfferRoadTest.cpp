@@ -2,11 +2,13 @@
 // boost on sale that comes up on arrival, and every kind of offer our
 // content has, opened as the village's screens open them. Each shows its
 // price on the price button (with the rune behind a rune price) and its
-// whole text, clear of the title and of the button.
+// whole text, clear of the title and of the button; an offer on sale shows
+// beside it the old price, struck through, as a number.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "Data/DefinitionsManager.h"
 #include "Data/InAppDefinition.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEvents.h"
@@ -15,38 +17,22 @@
 #include "InAppShop/SpecialOfferPopup.h"
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
+#include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
 #include "UI/MWScaleBar.h"
+#include "PriceShown.h"
 #include "game/support/SecondVillageRoad.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Sprite.h"
 
 namespace {
 
+using gametest::oldPriceShown;
+using gametest::priceShown;
+using gametest::PriceShown;
+
 class SpecialOfferRoadTest : public gametest::SecondVillageRoad {
 protected:
-    struct PriceShown {
-        std::string text;
-        bool rune = false;
-    };
-
-    // What the price button shows: its label and whether a sprite (the
-    // rune) stands behind it.
-    static PriceShown priceShown(InAppTableCell* row)
-    {
-        PriceShown shown;
-        kiln::Node* content = row->GetPriceContent();
-        if (!content)
-            return shown;
-        for (kiln::Node* child : content->getChildren()) {
-            if (auto* label = dynamic_cast<kiln::Label*>(child))
-                shown.text = label->getString();
-            else if (dynamic_cast<kiln::Sprite*>(child))
-                shown.rune = true;
-        }
-        return shown;
-    }
-
     static std::string text(const std::string& key) { return LocalisationManager::getInstance()->GetText(key.c_str()); }
 
     // The price as the row should show it: a text key's text for the
@@ -67,13 +53,20 @@ protected:
         EXPECT_EQ(description->getString(), text(row->GetDefinition()->desc));
         const kiln::Rect box = description->getBoundingBox();
         const kiln::Size tile = row->getContentSize();
-        const kiln::Rect button = row->GetPriceButton()->getBoundingBox();
         constexpr float slack = 0.5f;
         EXPECT_GE(box.getMinX(), -slack) << "the text runs out of the tile on the left";
         EXPECT_LE(box.getMaxX(), tile.width + slack) << "the text runs out of the tile on the right";
         EXPECT_LE(box.getMaxY(), tile.height + slack) << "the text runs out of the tile at the top";
-        EXPECT_GE(box.getMinY(), button.getMaxY() - slack)
-            << "the text runs behind the price button: " << box.getMinY() << " under " << button.getMaxY();
+        EXPECT_GE(box.getMinY(), -slack) << "the text runs out of the tile at the bottom";
+        // A tile shown in a purchase's answer has no price button.
+        if (MWScaleBar* button = row->GetPriceButton()) {
+            EXPECT_GE(box.getMinY(), button->getBoundingBox().getMaxY() - slack)
+                << "the text runs behind the price button: " << box.getMinY() << " under "
+                << button->getBoundingBox().getMaxY();
+        }
+        if (kiln::Node* icon = row->GetContent(); icon && row->GetTitle() && row->GetTitle()->isVisible()) {
+            EXPECT_GE(box.getMinX(), icon->getBoundingBox().getMaxX() - slack) << "the text runs over the icon";
+        }
         if (kiln::Label* title = row->GetTitle(); title && title->isVisible()) {
             EXPECT_LE(box.getMaxY(), title->getBoundingBox().getMinY() + slack) << "the text runs into the title";
         }
@@ -90,6 +83,27 @@ protected:
         EXPECT_EQ(price.text, expectedPrice(offer));
         EXPECT_EQ(price.rune, offer->category == 2 || offer->category == 11) << "the rune behind a rune price";
         expectWholeText(row);
+        expectOldPrice(row);
+    }
+
+    // On sale, the old price (the price of the row the offer names as its
+    // original) shows beside the button as a number, with the rune when the
+    // offer is not paid through the store; otherwise there is none.
+    static void expectOldPrice(InAppTableCell* row)
+    {
+        const InAppDefinition* offer = row->GetDefinition();
+        const PriceShown old = oldPriceShown(row);
+        if (offer->sale <= 0) {
+            EXPECT_FALSE(old.shown) << "an old price without a sale";
+            return;
+        }
+        ASSERT_TRUE(old.shown) << "an offer on sale shows its old price";
+        const InAppDefinition* full = DefinitionsManager::getInstance()->GetActiveInAppDefinition(offer->original_price);
+        ASSERT_NE(full, nullptr) << "the offer names its full-price row";
+        EXPECT_EQ(old.text, full->param2);
+        EXPECT_TRUE(gametest::isANumber(old.text)) << "the old price is a number: \"" << old.text << "\"";
+        EXPECT_EQ(old.rune, !offer->downloadable) << "the rune behind a rune price";
+        EXPECT_TRUE(onScreen(row->GetOldPrice())) << "the old price shows on the screen";
     }
 };
 
@@ -112,6 +126,11 @@ TEST_F(SpecialOfferRoadTest, TheBoostOnSaleOnArrivalShowsItsRunePriceAndItsWhole
     const PriceShown price = priceShown(boost->GetRow());
     EXPECT_EQ(price.text, boost->GetOffer()->param2);
     EXPECT_TRUE(price.rune);
+    // The hour boost's full price, struck through: 43 runes, 30 % off.
+    const PriceShown old = oldPriceShown(boost->GetRow());
+    EXPECT_TRUE(old.shown) << "the boost on sale shows its old price";
+    EXPECT_EQ(old.text, "43");
+    EXPECT_TRUE(old.rune);
     EXPECT_EQ(boost->GetRow()->GetDescription()->getString(), "An hour of double experience");
     expectWholeText(boost->GetRow());
 
@@ -133,6 +152,44 @@ TEST_F(SpecialOfferRoadTest, TheBoostOnSaleOnArrivalShowsItsRunePriceAndItsWhole
     tap(boost->GetCloseButton());
     runFor(1.0);
     EXPECT_EQ(village->FindPopup(SpecialOfferPopup::kType), nullptr);
+}
+
+// Bought from its offer, the boost is shown in the purchase's answer as its
+// tile without a price: its text whole inside the tile, clear of the icon
+// and the title.
+TEST_F(SpecialOfferRoadTest, TheBoostBoughtFromItsOfferShowsItsWholeTextInTheAnswer)
+{
+    VillageScene* village = continueIntoTheSecondVillage([](Profile* profile) {
+        profile->InAppsUnlocked = true;
+        profile->RunesUnlocked = true;
+        profile->Runes = 40;
+    });
+    ASSERT_NE(village, nullptr);
+    SpecialOfferPopup* boost = nullptr;
+    for (int i = 0; i < 20 && !boost && village->GetTopPopup(); ++i) {
+        auto* offer = dynamic_cast<SpecialOfferPopup*>(village->GetTopPopup());
+        if (offer && offer->GetOffer() && offer->GetOffer()->category == 11) {
+            boost = offer;
+            break;
+        }
+        village->ClosePopup(village->GetTopPopup()->GetPopupType());
+        runFor(0.5);
+    }
+    ASSERT_NE(boost, nullptr) << "the boost on sale is offered on arrival";
+    const InAppDefinition* product = boost->GetOffer();
+    tap(boost->GetRow()->GetPriceButton());
+    runFor(1.0);
+    EXPECT_EQ(Profile::getInstance()->Runes, 40 - std::stoi(product->param2)) << "paid in runes, once";
+    auto* answer = dynamic_cast<ConfirmationPopup*>(village->FindPopup(21));
+    ASSERT_NE(answer, nullptr) << "the player is told the boost is bought";
+    auto* tile = dynamic_cast<InAppTableCell*>(answer->GetContent());
+    ASSERT_NE(tile, nullptr) << "the answer shows what was bought";
+    EXPECT_EQ(tile->GetDefinition(), product);
+    EXPECT_EQ(tile->GetPriceButton(), nullptr);
+    expectWholeText(tile);
+    tap(answer->GetConfirmButton());
+    runFor(1.0);
+    EXPECT_EQ(village->FindPopup(21), nullptr);
 }
 
 TEST_F(SpecialOfferRoadTest, EveryKindOfOfferShowsItsPriceAndItsWholeText)

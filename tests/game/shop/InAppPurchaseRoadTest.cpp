@@ -1,0 +1,180 @@
+// Purchases the store does not complete, as the player meets them in the
+// second village's in-app shop (opened by the top bar's runes "+"): a
+// failed, a cancelled, a deferred payment later declined or approved,
+// payments switched off on the device, and a tap while the store is still
+// being asked for its products. Each closes the loading popup, tells the
+// player, grants nothing (an approved deferred payment once, when the store
+// approves it) and gives the touch back: the next tap on a price reaches
+// the store, and the shop closes by its button.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Host/StoreSimulation.h"
+#include "InApp/IAPHelper.h"
+#include "Localisation/LocalisationManager.h"
+#include "RunesShopRoad.h"
+#include "UI/ConfirmationPopup.h"
+#include "UI/MWButton.h"
+#include "game/support/ForgetTheStore.h"
+#include "kiln/2d/Label.h"
+
+namespace {
+
+constexpr int kLoadingPopup = 30;
+constexpr int kPurchaseAnswerPopup = 21;
+
+class InAppPurchaseRoadTest : public gametest::RunesShopRoad {
+protected:
+    void SetUp() override
+    {
+        gametest::RunesShopRoad::SetUp();
+        gametest::forgetTheStore();
+    }
+    void TearDown() override
+    {
+        gametest::RunesShopRoad::TearDown();
+        // The next test's player has a store that answers.
+        gametest::forgetTheStore();
+    }
+
+    static host::StoreSimulation& store() { return IAPHelper::getInstance()->store(); }
+    static size_t payments() { return store().callsStartingWith("addPayment").size(); }
+    static std::string text(const char* key) { return LocalisationManager::getInstance()->GetText(key); }
+
+    InAppsPopup* openTheShop(VillageScene* village)
+    {
+        kiln::MenuItemSprite* plus = runesPlus(village);
+        if (!plus)
+            return nullptr;
+        tap(plus);
+        runFor(1.0);
+        return inAppShop(village);
+    }
+
+    // The answer the player reads after the tap on a price, confirmed by
+    // its button; its title, or "" (a failure added) when none shows. The
+    // loading popup has gone by then.
+    std::string readAndConfirmTheAnswer(VillageScene* village)
+    {
+        EXPECT_EQ(village->FindPopup(kLoadingPopup), nullptr) << "the loading popup has gone";
+        auto* answer = dynamic_cast<ConfirmationPopup*>(village->FindPopup(kPurchaseAnswerPopup));
+        if (!answer) {
+            ADD_FAILURE() << "the player is told how the purchase went";
+            return "";
+        }
+        const std::string title = answer->GetTitleLabel() ? answer->GetTitleLabel()->getString() : "";
+        tap(answer->GetConfirmButton());
+        runFor(1.0);
+        EXPECT_EQ(village->FindPopup(kPurchaseAnswerPopup), nullptr) << "its button closes the answer";
+        return title;
+    }
+};
+
+TEST_F(InAppPurchaseRoadTest, APaymentTheStoreDoesNotCompleteGrantsNothingAndGivesTheShopBack)
+{
+    VillageScene* village = reachTheSecondVillage(bringRunes);
+    ASSERT_NE(village, nullptr);
+    InAppsPopup* shop = openTheShop(village);
+    ASSERT_NE(shop, nullptr) << "the runes \"+\" opens the shop";
+    const std::string pack = runePack()->productIdentifier;
+    Profile* profile = Profile::getInstance();
+    const std::string failed = text("inapp_purchase_failed_h");
+    const std::string bought = text("inapp_purchase_ok_h");
+    ASSERT_NE(failed, bought);
+
+    using Kind = host::StorePurchaseOutcome::Kind;
+    enum class Then { Nothing, Declined, Approved };
+    struct Case {
+        const char* what;
+        host::StorePurchaseOutcome outcome;
+        bool canPay;
+        Then then;
+        int packsCredited;
+    };
+    // In one visit to the shop, one after the other: each tap after the
+    // first shows the touch came back.
+    const Case cases[] = {
+        {"failed", {Kind::Failed, 0}, true, Then::Nothing, 0},
+        {"cancelled by the player", {Kind::Failed, 2}, true, Then::Nothing, 0},
+        {"deferred, then declined", {Kind::Deferred, 0}, true, Then::Declined, 0},
+        {"deferred, then approved", {Kind::Deferred, 0}, true, Then::Approved, 1},
+        {"payments switched off", {Kind::Purchased, 0}, false, Then::Nothing, 0},
+        {"bought", {Kind::Purchased, 0}, true, Then::Nothing, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(inAppShop(village), shop) << "the shop is still open";
+        store().setOutcome(pack, c.outcome);
+        store().setCanMakePayments(c.canPay);
+        const int runes = profile->Runes;
+        const size_t paid = payments();
+        InAppTableCell* cell = runePackCell(shop);
+        ASSERT_NE(cell, nullptr);
+        tap(cell->GetPriceButton());
+        runFor(1.0);
+        // The store hears of the payment even where the device allows none
+        // (it answers with the failure).
+        EXPECT_EQ(payments(), paid + 1) << "the tap on the price reached the store";
+        const bool boughtAtOnce = c.outcome.kind == Kind::Purchased && c.canPay;
+        EXPECT_EQ(readAndConfirmTheAnswer(village), boughtAtOnce ? bought : failed);
+        if (c.then != Then::Nothing) {
+            EXPECT_EQ(profile->Runes, runes) << "nothing while the payment waits";
+            ASSERT_TRUE(store().resolveDeferred(pack, c.then == Then::Approved));
+            runFor(1.0);
+            EXPECT_EQ(readAndConfirmTheAnswer(village), c.then == Then::Approved ? bought : failed);
+        }
+        EXPECT_EQ(profile->Runes, runes + c.packsCredited * runesInThePack());
+        EXPECT_TRUE(profile->InAppsUnlocked) << "the shop's buttons are unlocked";
+        EXPECT_TRUE(store().unfinished().empty()) << "nothing left waiting in the store";
+        // A second look a while later: nothing more comes.
+        runFor(2.0);
+        EXPECT_EQ(profile->Runes, runes + c.packsCredited * runesInThePack());
+        EXPECT_EQ(village->FindPopup(kPurchaseAnswerPopup), nullptr);
+    }
+    tap(shop->GetCloseButton());
+    runFor(1.0);
+    EXPECT_EQ(inAppShop(village), nullptr) << "the close button takes the touch";
+}
+
+TEST_F(InAppPurchaseRoadTest, ATapWhileTheStoreIsAskedForItsProductsIsAnsweredAndTheNextBuys)
+{
+    // The store cannot be reached at the launch: the shop has no prices,
+    // and opening it asks the store again, whose answer is slow.
+    store().setProductsRequestFails(true);
+    VillageScene* village = reachTheSecondVillage(bringRunes);
+    ASSERT_NE(village, nullptr);
+    store().setProductsRequestFails(false);
+    store().holdProductsAnswers(true);
+    const size_t requests = store().callsStartingWith("requestProducts").size();
+    InAppsPopup* shop = openTheShop(village);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(store().callsStartingWith("requestProducts").size(), requests + 1) << "the shop asks the store again";
+    EXPECT_EQ(shop->GetTabView()->GetStoreState(), 1) << "the prices wait for the store";
+
+    Profile* profile = Profile::getInstance();
+    const int runes = profile->Runes;
+    InAppTableCell* cell = runePackCell(shop);
+    ASSERT_NE(cell, nullptr);
+    tap(cell->GetPriceButton());
+    runFor(1.0);
+    EXPECT_EQ(payments(), 0u) << "nothing to pay for before the store answers";
+    EXPECT_EQ(readAndConfirmTheAnswer(village), text("inapp_purchase_failed_h"));
+    EXPECT_EQ(profile->Runes, runes);
+    EXPECT_TRUE(profile->InAppsUnlocked);
+
+    // The store answers: the prices show, and the next tap buys the pack once.
+    store().releaseProductsAnswers();
+    runFor(1.0);
+    EXPECT_EQ(shop->GetTabView()->GetStoreState(), 0);
+    EXPECT_EQ(profile->Runes, runes) << "the dropped tap bought nothing when the store answered";
+    cell = runePackCell(shop);
+    ASSERT_NE(cell, nullptr);
+    tap(cell->GetPriceButton());
+    runFor(1.0);
+    EXPECT_EQ(payments(), 1u);
+    EXPECT_EQ(readAndConfirmTheAnswer(village), text("inapp_purchase_ok_h"));
+    EXPECT_EQ(profile->Runes, runes + runesInThePack());
+}
+
+} // namespace

@@ -1,0 +1,224 @@
+// The notice board's rewarded ad in the first village, on the road a new
+// player takes from the main menu, over the host's ads simulation: the
+// village's ask for its zone waits for a late session and goes out once it
+// starts; the ad silences the game's music and sounds until it closes, and
+// a second tap while it shows shows nothing more; a "Random" reward pays the
+// first row of the ad rewards; a German player is offered ads only up to the
+// daily limit, any other player without one.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Ads/Fuseboxx.h"
+#include "Ads/FuseboxxHelper.h"
+#include "Audio/AudioManager.h"
+#include "Data/AdRewardDefinition.h"
+#include "Data/DefinitionsManager.h"
+#include "Host/AdsAnalyticsService.h"
+#include "Notifications/DialogNotification.h"
+#include "Notifications/PNManager.h"
+#include "Profile/Profile.h"
+#include "Settings/Settings.h"
+#include "Time/TimeManager.h"
+#include "UI/ConfirmationPopup.h"
+#include "UI/MWButton.h"
+#include "Village/MapSlotDefinition.h"
+#include "Village/VillageScene.h"
+#include "game/support/GameRoad.h"
+
+namespace {
+
+using Ads = host::AdsAnalyticsService;
+
+constexpr int kGermanQuestionPopup = 20;
+
+class RewardedAdRoadTest : public gametest::GameRoad {
+protected:
+    void SetUp() override
+    {
+        gametest::GameRoad::SetUp();
+        ads().reset();
+    }
+    void TearDown() override
+    {
+        gametest::GameRoad::TearDown();
+        ads().reset();
+    }
+    // What the player brings, set once the menu shows.
+    void onMenuShown() override
+    {
+        if (atTheMenu_)
+            atTheMenu_();
+    }
+    std::function<void()> atTheMenu_;
+
+    static Ads& ads() { return Ads::instance(); }
+    static std::string zoneName() { return FuseboxxHelper::kVillageRewardedAdZone; }
+    static size_t shows() { return ads().lines("Show " + zoneName()).size(); }
+
+    static void offerAnAd(Ads::AdEnd end, const char* item = "", int amount = 0)
+    {
+        Ads::Zone zone;
+        zone.available = true;
+        zone.end = end;
+        zone.reward.rewardItem = item;
+        zone.reward.rewardAmount = amount;
+        ads().setZone(zoneName(), zone);
+    }
+
+    // The notice board, dragged into view.
+    MapSlotDefinition* noticeBoard(VillageScene* village)
+    {
+        for (const auto& [id, slot] : village->GetLayout().slots)
+            if (slot->GetCurrentEntityId() == VillageScene::kNoticeBoardEntity && slot->graphics) {
+                dragUntilShown(slot->graphics);
+                return slot.get();
+            }
+        return nullptr;
+    }
+    void tapTheBoard(MapSlotDefinition* board)
+    {
+        tapAt(board->graphics->convertToWorldSpace(kiln::Vec2(board->graphics->getContentSize().width / 2, 40)));
+        runFor(1.0);
+    }
+    // The reward's dialog tapped away and what it dropped collected; false
+    // when no dialog tells of a reward.
+    bool collectTheReward(VillageScene* village)
+    {
+        auto* dialog = dynamic_cast<DialogNotification*>(village->getChildByTag(PNManager::GetNotificationTag()));
+        if (!dialog || dialog->GetTypeId() != PNManager::kAdRewardDialog)
+            return false;
+        tap(dialog->GetBubble());
+        runFor(4.0);
+        return true;
+    }
+};
+
+TEST_F(RewardedAdRoadTest, TheZoneWaitsForALateSessionAndTheAdSilencesTheGameUntilItCloses)
+{
+    ads().setSession(Ads::Session::StartsLate);
+    offerAnAd(Ads::AdEnd::StaysOpen);
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    runFor(1.0);
+    EXPECT_TRUE(ads().lines("Preload").empty()) << "nothing is asked before the session";
+    EXPECT_TRUE(ads().lines("Check").empty());
+    EXPECT_FALSE(village->IsAdRewardAvailable());
+
+    ads().deliverLate();
+    runFor(1.0);
+    EXPECT_EQ(ads().lines("Preload " + zoneName()).size(), 1u) << "the village's zone goes out after the session";
+    EXPECT_TRUE(village->IsAdRewardAvailable()) << "and its answer marks the board";
+
+    AudioManager* audio = AudioManager::getInstance();
+    ASSERT_NE(audio, nullptr);
+    const float music = audio->GetMusicVolume();
+    const float sound = audio->GetSoundVolume();
+    ASSERT_GT(music, 0.0f);
+    ASSERT_GT(sound, 0.0f);
+    MapSlotDefinition* board = noticeBoard(village);
+    ASSERT_NE(board, nullptr);
+    tapTheBoard(board);
+    EXPECT_EQ(shows(), 1u);
+    EXPECT_FLOAT_EQ(audio->GetMusicVolume(), 0.0f) << "the music is silent during the ad";
+    EXPECT_FLOAT_EQ(audio->GetSoundVolume(), 0.0f) << "and the sounds";
+    // A second tap while the ad shows: no second ad.
+    tapTheBoard(board);
+    EXPECT_EQ(shows(), 1u) << "the second show is ignored";
+    EXPECT_FLOAT_EQ(audio->GetMusicVolume(), 0.0f);
+
+    const int runes = Profile::getInstance()->Runes;
+    const int watched = Profile::getInstance()->WatchedRewardAds;
+    ads().closeAd();
+    runFor(1.0);
+    EXPECT_FLOAT_EQ(audio->GetMusicVolume(), music) << "the music comes back at its level";
+    EXPECT_FLOAT_EQ(audio->GetSoundVolume(), sound);
+    EXPECT_EQ(Profile::getInstance()->WatchedRewardAds, watched) << "closed early: nothing paid";
+    EXPECT_EQ(Profile::getInstance()->Runes, runes);
+}
+
+TEST_F(RewardedAdRoadTest, ARandomRewardPaysTheFirstRowOfTheAdRewards)
+{
+    offerAnAd(Ads::AdEnd::Rewards, "Random", 0);
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    runFor(1.0);
+    ASSERT_TRUE(village->IsAdRewardAvailable());
+    const AdRewardDefinition* first = DefinitionsManager::getInstance()->GetAdRewardDefinition(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->currency, CurrencyGold) << "our first row pays gold";
+    Profile* profile = Profile::getInstance();
+    const int gold = profile->Gold;
+    MapSlotDefinition* board = noticeBoard(village);
+    ASSERT_NE(board, nullptr);
+    tapTheBoard(board);
+    EXPECT_EQ(shows(), 1u);
+    ASSERT_TRUE(collectTheReward(village)) << "the reward is told by its dialog";
+    EXPECT_EQ(profile->Gold, gold + first->value) << "the first random reward ever is the first row";
+}
+
+TEST_F(RewardedAdRoadTest, AGermanPlayerIsOfferedAdsUpToTheDailyLimitAndOthersWithoutOne)
+{
+    struct Case {
+        const char* what;
+        bool german;
+        int fromTheLimit; // ads watched today before, counted from the daily limit
+        bool offeredAfterOne;
+    };
+    const Case cases[] = {
+        {"a German player one short of the limit", true, -1, false},
+        {"another player past it", false, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ads().reset();
+        offerAnAd(Ads::AdEnd::Rewards, "Runes", 2);
+        gametest::forgetTheSaves();
+        int watchedBefore = 0;
+        atTheMenu_ = [&] {
+            const int limit = DefinitionsManager::getInstance()->ad_limit;
+            ASSERT_GT(limit, 1) << "our daily limit of rewarded ads";
+            Settings::getInstance()->mbIsGermanUser = c.german;
+            Profile* profile = Profile::getInstance();
+            watchedBefore = limit + c.fromTheLimit;
+            profile->WatchedRewardAdsToday = watchedBefore;
+            profile->DayOfTheYear = static_cast<int>(TimeManager::GetCurrentTime() / 86400);
+        };
+        VillageScene* village = reachTheFirstVillage();
+        ASSERT_NE(village, nullptr);
+        runFor(1.0);
+        ASSERT_TRUE(village->IsAdRewardAvailable()) << "below the limit, or no limit: offered";
+        Profile* profile = Profile::getInstance();
+        const int runes = profile->Runes;
+        MapSlotDefinition* board = noticeBoard(village);
+        ASSERT_NE(board, nullptr);
+        tapTheBoard(board);
+        if (c.german) {
+            auto* question = dynamic_cast<ConfirmationPopup*>(village->FindPopup(kGermanQuestionPopup));
+            ASSERT_NE(question, nullptr) << "a German player is asked first";
+            tap(question->GetConfirmButton());
+            runFor(1.0);
+        }
+        EXPECT_EQ(shows(), 1u);
+        ASSERT_TRUE(collectTheReward(village));
+        EXPECT_EQ(profile->Runes, runes + 2);
+        EXPECT_EQ(profile->WatchedRewardAdsToday, watchedBefore + 1);
+
+        // The zone asked for again after the ad: offered again or not.
+        runFor(1.0);
+        EXPECT_EQ(village->IsAdRewardAvailable(), c.offeredAfterOne);
+        board = noticeBoard(village);
+        ASSERT_NE(board, nullptr);
+        if (!c.offeredAfterOne) {
+            tapTheBoard(board);
+            EXPECT_EQ(village->FindPopup(kGermanQuestionPopup), nullptr) << "no ad to ask about";
+            EXPECT_EQ(shows(), 1u) << "no ad past the limit";
+            EXPECT_EQ(profile->Runes, runes + 2);
+        }
+        quit();
+    }
+}
+
+} // namespace
