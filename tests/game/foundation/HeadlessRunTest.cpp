@@ -169,6 +169,31 @@ int alikeFarmCells(kiln::Image& a, kiln::Image& b)
     return alike;
 }
 
+// The cells of the first farm's 7 x 7 grid drawn the same in the two
+// screenshots, pixel by pixel: a piece drawn at another size on the same
+// spot keeps a cell's average colour but not its pixels.
+std::vector<std::string> unlikeFarmCells(kiln::Image& a, kiln::Image& b)
+{
+    std::vector<std::string> unlike;
+    for (int column = 0; column < 7; ++column)
+        for (int row = 0; row < 7; ++row) {
+            const int x = 452 + 68 * column;
+            const int y = 546 - 68 * row;
+            long difference = 0, pixels = 0;
+            for (int dy = -30; dy <= 30; ++dy)
+                for (int dx = -30; dx <= 30; ++dx) {
+                    const Rgb one = pixelAt(a, x + dx, y + dy);
+                    const Rgb two = pixelAt(b, x + dx, y + dy);
+                    difference += std::abs(one.r - two.r) + std::abs(one.g - two.g) + std::abs(one.b - two.b);
+                    ++pixels;
+                }
+            // Mean difference per channel; a piece resized on its cell gives several.
+            if (difference > 3 * pixels)
+                unlike.push_back("(" + std::to_string(column) + ", " + std::to_string(row) + ")");
+        }
+    return unlike;
+}
+
 // The player's road from marlwick2 itself, driven by touch scripts kept in
 // touch-scripts/: a new player taps Play, the hero and Skip into the first
 // village, drags its map to the fields, taps their icon and Enter, draws a
@@ -270,6 +295,8 @@ TEST(HeadlessRunTest, ATouchScriptBuysAndUsesEachFarmToolAndTheNextRunResumesThe
     kiln::Image again;
     ASSERT_TRUE(again.initWithImageFile((folder.path() / "again.png").string()));
     EXPECT_EQ(alikeFarmCells(played, again), 49) << "the board is as the tools left it";
+    // Pieces standing on bales among them, drawn at the size they had.
+    EXPECT_EQ(unlikeFarmCells(played, again), std::vector<std::string>{}) << "the board is drawn as it was left";
 }
 
 // A script with a fault is refused before anything starts, with the line
