@@ -71,6 +71,7 @@ public:
     void SetSceneChangeCleanup(std::function<void()> cleanup) { mSceneChangeCleanup = std::move(cleanup); }
     // Drops every wait the scripts left behind.
     void RemoveScriptListeners();
+    size_t GetScriptListenerCount() const { return mScriptListeners.size(); }
 
     SaveLoadOperationStatus Save() override;
     SaveLoadOperationStatus Load() override;

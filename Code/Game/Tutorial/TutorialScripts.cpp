@@ -313,7 +313,9 @@ namespace TutorialScripts {
 
 bool HasScript(int type)
 {
-    return findGroupScript(type) != nullptr || type == kScriptsFieldsTutorial || type == 12 || type == 26 || findDialogTutorial(type) != nullptr;
+    // The village introduction's script is there and always declines.
+    return findGroupScript(type) != nullptr || type == 0 || type == kScriptsFieldsTutorial || type == 12 ||
+        type == 26 || findDialogTutorial(type) != nullptr;
 }
 
 std::vector<int> DialogIds()
@@ -333,6 +335,8 @@ Result Play(TutorialManager& manager, MWScene* scene, int type)
         return script->play(manager, scene);
     const Profile* profile = Profile::getInstance();
     switch (type) {
+    case 0:
+        return Result::Declined;
     case 12:
         // Long chains: counted on the next frame, with nothing to show.
         if (!scene)

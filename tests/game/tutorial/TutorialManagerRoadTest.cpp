@@ -178,6 +178,24 @@ TEST_F(TutorialManagerRoadTest, DialogLinesAreNeverQueuedTwiceAndShowOnceLinesSt
     EXPECT_FALSE(manager->displayDialog(welcome, 7, true, {}, {}));
 }
 
+// The coat of arms' lesson listens for its popup even where it declines,
+// and asked for again (the book asks each time it opens) it listens once.
+TEST_F(TutorialManagerRoadTest, TheCoatOfArmsLessonListensOnceHoweverOftenItIsAskedFor)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    TutorialManager* manager = TutorialManager::getInstance();
+    tapDialogsAway(village);
+    gametest::resetTutorials({37});
+    manager->RemoveScriptListeners();
+    EXPECT_FALSE(manager->playTutorial(village, 45)) << "the first village has no coat of arms to set up";
+    const size_t listening = manager->GetScriptListenerCount();
+    EXPECT_EQ(listening, 3u) << "the popup's opening, its closing, the change of arms";
+    for (int ask = 0; ask < 3; ++ask)
+        manager->playOrQueueTutorial(village, 45);
+    EXPECT_EQ(manager->GetScriptListenerCount(), listening);
+}
+
 TEST_F(TutorialManagerRoadTest, TheDocumentComesBackAfterARestart)
 {
     VillageScene* village = reachTheFirstVillage();

@@ -94,6 +94,8 @@ struct Case {
     std::vector<int> played = {};
     Step arrange = {};
     Step restore = {};
+    // The manager's log line for the request, when the row names one.
+    const char* log = nullptr;
 };
 
 struct Row {
@@ -513,7 +515,13 @@ public:
                      << (scene->GetVillageDefinition() ? scene->GetVillageDefinition()->landId : -1)
                      << ", spot 2 by runes " << (firstLand() && firstLand()->IsSpotUnlockedByRunes(2)) << ", "
                      << noticeState(scene));
+        if (c.log)
+            testing::internal::CaptureStdout();
         const bool played = manager()->playTutorial(scene, type);
+        if (c.log) {
+            const std::string said = testing::internal::GetCapturedStdout();
+            EXPECT_NE(said.find(c.log), std::string::npos) << said;
+        }
         const int current = manager()->GetCurrentTutorial();
         switch (c.outcome) {
         case Outcome::Starts:
@@ -608,7 +616,10 @@ const Step kBackInVillage1 = currentVillage(1);
 const std::vector<Row>& preconditions()
 {
     static const std::vector<Row> rows = {
-        {0, {{V1, Declines, "the village's introduction is never played"}}},
+        // The introduction's script always declines; type 8 has none.
+        {0,
+         {{V1, Declines, "the village's introduction is never played", {}, {}, {},
+           "TutorialManager. Cannot play tutorial (playTutorial returned false) (tutorialType=0)"}}},
         {1,
          {{V1, Starts, "a village with the ship to tap"},
           {F1, Declines, "a board: no village to tap"}}},
@@ -623,7 +634,7 @@ const std::vector<Row>& preconditions()
         {5, {{F1, Starts, "a board with no popup open"}, {V1, Declines, "a village: no board"}}},
         {6, {{V1, Starts, "the first village"}, {V2, Declines, "not the first village"}}},
         {7, {{F1, Starts, "a board with moves left"}, {V1, Declines, "a village: no moves to count"}}},
-        {8, {{V1, Declines, "no script"}}},
+        {8, {{V1, Declines, "no script", {}, {}, {}, "TutorialManager. TutorialType=8 not handled in switch."}}},
         {9, {{V1, Starts, "the first village without the carved signpost"}, {V2, Declines, "not the first village"}}},
         {10,
          {{V1, Declines, "no fields popup in front"},
