@@ -82,6 +82,14 @@ protected:
 
     static bool inputOn() { return kiln::Director::getInstance()->getEventDispatcher()->isEnabled(); }
 
+    // The main menu's options, opened by their item.
+    OptionsPopup* openTheOptions(MainMenuScene* menu)
+    {
+        tap(menu->GetOptionsItem());
+        runFor(1.0);
+        return dynamic_cast<OptionsPopup*>(menu->FindPopup(OptionsPopup::kType));
+    }
+
     // The messengers' homecomings the game tells of, heard from each
     // launch on (the loading counts in those that came home meanwhile).
     void onLaunched() override
@@ -560,9 +568,7 @@ TEST_F(LeaderboardRoadTest, TheMenusOptionsLogInToFacebookAndThenOfferTheLogOut)
     MainMenuScene* menu = start();
     ASSERT_NE(menu, nullptr);
     ASSERT_FALSE(FacebookManager::getInstance()->isLoggedIn());
-    tap(menu->GetOptionsItem());
-    runFor(1.0);
-    auto* options = dynamic_cast<OptionsPopup*>(menu->FindPopup(OptionsPopup::kType));
+    OptionsPopup* options = openTheOptions(menu);
     ASSERT_NE(options, nullptr);
     MWButton* login = findButton(options->GetPageMenu(), "mm_fb_login");
     ASSERT_NE(login, nullptr) << "the options offer Facebook";
@@ -766,12 +772,8 @@ TEST_F(LeaderboardRoadTest, APresentGivenUpAfterTheBookClosedIsStillGrantedWhole
     runFor(0.5);
     EXPECT_EQ(profile->GetToolCount(kTool), tools + 1) << "granted once";
     kill();
-    MainMenuScene* menu = start();
-    ASSERT_NE(menu, nullptr);
-    tap(menu->GetStartItem());
-    village = runUntil<VillageScene>(10.0);
+    village = continueIntoTheVillage();
     ASSERT_NE(village, nullptr);
-    runFor(2.0);
     profile = Profile::getInstance();
     EXPECT_EQ(profile->GetToolCount(kTool), tools + 1) << "saved when it was granted";
     book = openBookFromTheSettlement(village);
@@ -1148,9 +1150,7 @@ TEST_F(PresentAcrossARestartRoadTest, ASwitchBegunAtTheMainMenuKeepsWhatTheMenuC
     ASSERT_TRUE(CloudSaveManager::getInstance()->isCacheArchiveChanged());
 
     // Options, their page, the cloud's switch, and yes.
-    tap(menu->GetOptionsItem());
-    runFor(1.0);
-    auto* options = dynamic_cast<OptionsPopup*>(menu->FindPopup(OptionsPopup::kType));
+    OptionsPopup* options = openTheOptions(menu);
     ASSERT_NE(options, nullptr);
     MWButton* page = findButton(options->GetPageMenu(), "mm_options");
     ASSERT_NE(page, nullptr);
