@@ -957,13 +957,18 @@ void CloudSaveManager::resetSaveSide(int targetStorage)
     // Nothing the player did may be lost by a switch: write what is pending,
     // and when leaving the cloud keep the latest save as the local container.
     // The cache holds progress too (kept presents, boards in progress): a
-    // change it alone holds is written as well.
+    // change it alone holds is written as well. At the main menu writing
+    // waits for the game proper, so that a first start's defaults make no
+    // save; a switch begun there still writes what changed in a save that
+    // was read from its container, as the game proper would have.
     const bool saveChanged = mSaveState == ArchiveState::Loaded && mbSaveArchiveChanged;
     const bool cacheChanged = mCacheState == ArchiveState::Loaded && mbCacheArchiveChanged;
-    if ((saveChanged || cacheChanged) && mbSaveDumpingEnabled) {
-        bool inTransition = mbInSceneTransition;
-        int32_t depth = miSaveTransactionDepth;
-        bool ok = dumpSaveContentsToFile();
+    const bool playersProgress = mbSaveDumpingEnabled || (mSaveState == ArchiveState::Loaded && !mSaveMissingOnDisk);
+    if ((saveChanged || cacheChanged) && playersProgress) {
+        const bool inTransition = mbInSceneTransition;
+        const int32_t depth = miSaveTransactionDepth;
+        mbSaveDumpingEnabled = true;
+        const bool ok = dumpSaveContentsToFile();
         kiln::log("CloudSaveManager::switch dumped pending changes, success=%d", ok ? 1 : 0);
         mbInSceneTransition = inTransition;
         miSaveTransactionDepth = depth;

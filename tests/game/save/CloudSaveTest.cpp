@@ -450,6 +450,75 @@ TEST_F(CloudForeground, SignOutKeepsADeferredChangeOfTheCacheAlone)
     EXPECT_EQ(store->readCache("giftManager.orv"), "kept twice");
 }
 
+// At the main menu, before the game proper, writing waits; a switch begun
+// there (either way) still keeps what changed in a save read from its
+// container, in the save and in the cache alike. A first start's defaults,
+// with nothing on the disk yet, make no save.
+TEST_F(CloudForeground, ASwitchBegunAtTheMainMenuKeepsTheChangesOfASaveReadFromItsContainer)
+{
+    struct Case {
+        const char* what;
+        bool toCloud;
+        bool cache;
+    };
+    // Each player on a device and a cloud account of their own.
+    int device = 0;
+    auto newDevice = [&] {
+        ++device;
+        setHome(dir.path() / ("device" + std::to_string(device)));
+        cloudFolder = std::make_shared<host::CloudFolder>(dir.path() / ("cloud" + std::to_string(device)));
+        restartWithCloud();
+    };
+    for (const Case& c : {Case{"to the cloud, the save", true, false}, Case{"to the cloud, the cache", true, true},
+                          Case{"to local, the save", false, false}, Case{"to local, the cache", false, true}}) {
+        SCOPED_TRACE(c.what);
+        newDevice();
+        // A player who has played, on the source the switch leaves.
+        cloudFolder->setIdentityToken("player-1");
+        storage = c.toCloud ? 1 : 2;
+        ASSERT_EQ(authenticate(), true);
+        store->readSave("x");
+        store->enableSaveDumping();
+        write("profile.orv", profile("\"ExpTotal\":10"));
+        ASSERT_EQ(store->writeCache("giftManager.orv", "old", 3), 1);
+        store->appDidEnterBackground();
+
+        // Started again: at the main menu the change waits in memory.
+        restartWithCloud();
+        ASSERT_TRUE(authenticate());
+        ASSERT_EQ(read("profile.orv"), profile("\"ExpTotal\":10"));
+        ASSERT_FALSE(store->isSaveDumpingEnabled());
+        if (c.cache)
+            store->writeCache("giftManager.orv", "news", 4);
+        else
+            write("profile.orv", profile("\"ExpTotal\":11"));
+        const int before = restarts;
+        store->toggleSaveSourceWithTransitionToMainMenu();
+        EXPECT_EQ(restarts, before + 1);
+        EXPECT_EQ(storage, c.toCloud ? 2 : 1);
+
+        restartWithCloud();
+        authenticate();
+        EXPECT_EQ(store->usesCloud(), c.toCloud);
+        EXPECT_EQ(read("profile.orv"), profile(c.cache ? "\"ExpTotal\":10" : "\"ExpTotal\":11"));
+        EXPECT_EQ(store->readCache("giftManager.orv"), c.cache ? "news" : "old");
+    }
+
+    // A first start: no save anywhere, the cloud chosen by the start.
+    newDevice();
+    cloudFolder->setIdentityToken("player-2");
+    storage = 0;
+    ASSERT_TRUE(authenticate());
+    EXPECT_EQ(read("profile.orv"), "");
+    write("profile.orv", profile("\"ExpTotal\":0"));
+    store->writeCache("giftManager.orv", "defaults", 8);
+    store->toggleSaveSourceWithTransitionToMainMenu();
+    EXPECT_EQ(storage, 1);
+    EXPECT_FALSE(fs::exists(saveFile())) << "no save made of a first start's defaults";
+    EXPECT_FALSE(fs::exists(cloudFile()));
+    EXPECT_FALSE(fs::exists(cacheFile()));
+}
+
 TEST_F(CloudForeground, SignOutNeverMovesALocalPlayerToTheCloud)
 {
     cloudFolder->setIdentityToken("player-1");

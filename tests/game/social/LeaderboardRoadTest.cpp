@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@
 #include "Social/LoginToFacebookPopup.h"
 #include "Options/OptionsPopup.h"
 #include "Host/FacebookSimulation.h"
+#include "Host/TrackingServices.h"
 #include "game/foundation/OptionsTouch.h"
 #include "Social/SocialManager.h"
 #include "UI/ConfirmationPopup.h"
@@ -47,8 +49,10 @@
 #include "UI/MWButton.h"
 #include "UI/MWRewardButton.h"
 #include "UI/PopupTab.h"
+#include "UI/TimerLabel.h"
 #include "game/support/Analytics.h"
 #include "game/support/FriendsOnServerRoad.h"
+#include "game/support/GameEventLog.h"
 #include "game/support/GameRoad.h"
 #include "game/support/GameServerOfOurs.h"
 #include "game/support/SettlementRoad.h"
@@ -79,6 +83,25 @@ protected:
     }
 
     static bool inputOn() { return kiln::Director::getInstance()->getEventDispatcher()->isEnabled(); }
+
+    // The main menu's options, opened by their item.
+    OptionsPopup* openTheOptions(MainMenuScene* menu)
+    {
+        tap(menu->GetOptionsItem());
+        runFor(1.0);
+        return dynamic_cast<OptionsPopup*>(menu->FindPopup(OptionsPopup::kType));
+    }
+
+    // The messengers' homecomings the game tells of, heard from each
+    // launch on (the loading counts in those that came home meanwhile).
+    void onLaunched() override
+    {
+        homecomings_ = std::make_unique<EventLog>(std::vector<int>{kORVEventGiftMessengerRegenerated});
+        // The device's own setting, as the launch finds it.
+        host::TrackingServices::instance().advertisingTrackingEnabled = deviceTracking_;
+    }
+    std::unique_ptr<EventLog> homecomings_;
+    bool deviceTracking_ = true;
 
     // The tool Ada's presents bring: the only one she has.
     static constexpr int kTool = 1040;
@@ -512,15 +535,46 @@ TEST_F(LeaderboardRoadTest, WithEveryMessengerOutTheNextFriendsRowOffersNoSend)
     // The game closed until the last messenger is home, and started again.
     quit();
     host::WallClock::set(homeAt[2] + 60);
-    ASSERT_NE(start(), nullptr);
+    MainMenuScene* menu = start();
+    ASSERT_NE(menu, nullptr);
     gifts = GiftMessengerManager::getInstance();
     ASSERT_NE(gifts, nullptr);
     EXPECT_EQ(gifts->GetAvailableMessengers(), 3) << "every messenger home at the start";
+    ASSERT_NE(homecomings_, nullptr);
+    EXPECT_EQ(homecomings_->count(kORVEventGiftMessengerRegenerated), 3) << "each homecoming told once";
     for (uint64_t i = 0; i < 3; ++i) {
         const uint64_t tag = (i << 32) | 10;
         EXPECT_FALSE(TimeManager::getInstance()->HasEvent(tag)) << i;
         EXPECT_EQ(notificationTime(tag), -1) << "no notification left for messenger " << i;
     }
+
+    // What she sees back in her book: her own row counts every messenger
+    // home with no time to wait, and the fourth friend's row offers a send.
+    tap(menu->GetStartItem());
+    village = runUntil<VillageScene>(10.0);
+    ASSERT_NE(village, nullptr);
+    runFor(2.0);
+    claimTheDailyReward(village);
+    book = openBookFromTheSettlement(village);
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return book->GetLeaderboardTab() && book->GetLeaderboardTab()->GetEntries().size() >= 5; }));
+    tab = book->GetLeaderboardTab();
+    table = tab->GetTable();
+    table->setContentOffset(table->maxContainerOffset());
+    runFor(0.2);
+    LeaderboardTableRow* own = tab->FindRow(serverUserId());
+    ASSERT_NE(own, nullptr);
+    GiftMessengerCounter* counter = own->GetGiftCounter();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_TRUE(counter->isVisible());
+    EXPECT_EQ(counter->GetCountLabel()->getString(), "3/3");
+    EXPECT_FALSE(counter->GetNextInLabel()->isVisible()) << "no messenger on its way";
+    EXPECT_FALSE(counter->GetTimer()->isVisible());
+    last = rowOf(friends[3]);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetSendButton()->GetStyle(), 2) << "a messenger to send";
+    book->OnCloseClicked();
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
 }
 
 TEST_F(LeaderboardRoadTest, OnGameCenterAloneTheFirstBookOffersFacebookOnceInARun)
@@ -571,9 +625,7 @@ TEST_F(LeaderboardRoadTest, TheMenusOptionsLogInToFacebookAndThenOfferTheLogOut)
     MainMenuScene* menu = start();
     ASSERT_NE(menu, nullptr);
     ASSERT_FALSE(FacebookManager::getInstance()->isLoggedIn());
-    tap(menu->GetOptionsItem());
-    runFor(1.0);
-    auto* options = dynamic_cast<OptionsPopup*>(menu->FindPopup(OptionsPopup::kType));
+    OptionsPopup* options = openTheOptions(menu);
     ASSERT_NE(options, nullptr);
     MWButton* login = findButton(options->GetPageMenu(), "mm_fb_login");
     ASSERT_NE(login, nullptr) << "the options offer Facebook";
@@ -717,6 +769,170 @@ TEST_F(LeaderboardRoadTest, OnlyALeaderboardSendersPresentsAreNewsAndTheReplyIsC
     EXPECT_EQ(profile->GetToolCount(kTool), tools + 3);
     book->OnCloseClicked();
     ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+}
+
+// Ada taps Bo's present and the server gives it up but holds its answer;
+// the tab's watchdog gives her the game back, and she closes the warning
+// and the book. The answer then finds no row to show the present flying:
+// the tool is hers all the same, whole though her village has its fill of
+// it, saved at once (the process ending right after keeps it), and Bo's row
+// never offers it again.
+TEST_F(LeaderboardRoadTest, APresentGivenUpAfterTheBookClosedIsStillGrantedWholeAndSaved)
+{
+    const std::string bo = addFriend("fb-bo", "Bo", 20, 3, 500);
+    const std::string ada = _model.addUser({"", "fb-ada", "", "", "Ada", ""});
+    _model.addPresent({"", bo, ada, false});
+    VillageScene* village = nullptr;
+    LeaderboardPopup* book = adaWithAToolOpensHerBook(bo, village);
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(bosPresentSeen(bo)) << "the courier tells of Bo's present";
+    Profile* profile = Profile::getInstance();
+    // The welcome present first, then the one Bo sent.
+    LeaderboardTableRow* row = rowOfferingAPresent(book, bo);
+    ASSERT_NE(row, nullptr) << "Bo's welcome present";
+    int tools = profile->GetToolCount(kTool);
+    tap(row->GetRewardButton());
+    ASSERT_TRUE(pumpUntil([&] { return book->GetLeaderboardTab()->IsIdle() && profile->GetToolCount(kTool) == tools + 1; }));
+    runFor(1.0);
+    row = rowOfferingAPresent(book, bo);
+    ASSERT_NE(row, nullptr) << "the present Bo sent";
+    // Her village holds all of that tool it may.
+    const int limit = profile->CurrentVillageDefinition->GetRules()->GetEntityLimitById(kTool);
+    if (profile->GetToolCount(kTool) < limit)
+        profile->AddTools(kTool, limit - profile->GetToolCount(kTool));
+    tools = profile->GetToolCount(kTool);
+
+    _model.setFault("/v1/user/present/", Fault::Held, 1);
+    tap(row->GetRewardButton());
+    ASSERT_TRUE(pumpUntil([&] { return _model.presents().empty(); })) << "the server gave the present up";
+    EXPECT_FALSE(inputOn()) << "the game waits for the answer";
+    for (int i = 0; i < 95 && !inputOn(); ++i)
+        frame(1.0);
+    runFor(0.5);
+    ASSERT_TRUE(inputOn()) << "the watchdog gives the game back";
+    auto* warning = dynamic_cast<ConfirmationPopup*>(village->FindPopup(20));
+    ASSERT_NE(warning, nullptr) << "and says the server did not answer";
+    tap(warning->GetCancelButton());
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(20) == nullptr; }));
+    book->OnCloseClicked();
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+    runFor(1.0);
+    EXPECT_EQ(profile->GetToolCount(kTool), tools) << "nothing granted before the answer";
+
+    const size_t asked = _server.received().size();
+    _server.release();
+    ASSERT_TRUE(pumpUntil([&] { return profile->GetToolCount(kTool) == tools + 1; }))
+        << "the present is hers: " << profile->GetToolCount(kTool) << " of " << tools + 1;
+    // The refresh of her presents after it, then the process ends without
+    // its closing save.
+    ASSERT_TRUE(pumpUntil([&] { return _server.received().size() > asked && _server.answered() >= _server.received().size(); }));
+    runFor(0.5);
+    EXPECT_EQ(profile->GetToolCount(kTool), tools + 1) << "granted once";
+    kill();
+    village = continueIntoTheVillage();
+    ASSERT_NE(village, nullptr);
+    profile = Profile::getInstance();
+    EXPECT_EQ(profile->GetToolCount(kTool), tools + 1) << "saved when it was granted";
+    book = openBookFromTheSettlement(village);
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(pumpUntil([&] {
+        LeaderboardTab* tab = book->GetLeaderboardTab();
+        return tab && tab->IsIdle() && tab->FindRow(bo);
+    }));
+    runFor(1.0);
+    row = book->GetLeaderboardTab()->FindRow(bo);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetRewardButton(), nullptr) << "not offered again";
+    book->OnCloseClicked();
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+}
+
+// The gift document Ada's last session left holds pairs that are not a
+// friend and a tool: only the well-formed pair chooses a present's tool.
+// Bo's present brings the rake his pair names; Cy's pairs are all
+// malformed, so his present brings a tool drawn from hers.
+TEST_F(LeaderboardRoadTest, OnlyTheGiftDocumentsWellFormedPairsChooseThePresentsTools)
+{
+    constexpr int kRake = 1043;
+    const std::string bo = addFriend("fb-bo", "Bo", 20, 3, 500);
+    const std::string cy = addFriend("fb-cy", "Cy", 21, 3, 500);
+    const std::string ada = _model.addUser({"", "fb-ada", "", "", "Ada", ""});
+    _model.addPresent({"", bo, ada, false});
+    _model.addPresent({"", cy, ada, false});
+    VillageScene* village = adaInHerVillage({"fb-bo", "fb-cy"});
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); }));
+    GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
+    // Everything the start asked of the server is answered (the presents
+    // noticed are saved with the document): the session then ends with
+    // this document in her data.
+    ASSERT_TRUE(pumpUntil([&] {
+        return gifts->GetNewFriends().count(cy) != 0 && _server.answered() >= _server.received().size();
+    }));
+    runFor(1.0);
+    const std::string document = "{\"FriendGiftMap\": [[\"" + bo + "\", " + std::to_string(kRake) + "], [\"" + cy +
+                                 "\"], [\"" + cy + "\", \"" + std::to_string(kRake) + "\"], [\"" + cy + "\", " +
+                                 std::to_string(kRake) + ", 1], [5, " + std::to_string(kRake) +
+                                 "]], \"FriendsIDsWithSeenPresents\": [\"" + bo + "\", \"" + cy +
+                                 "\", 7], \"FriendsIDsWithNewPresents\": []}";
+    ASSERT_EQ(CloudSaveManager::getInstance()->writeCache(GiftMessengerManager::kDocumentName, document.c_str(), -1), 1);
+
+    village = continueIntoTheVillage();
+    ASSERT_NE(village, nullptr);
+    Profile* profile = Profile::getInstance();
+    profile->Tools = {kTool};
+    LeaderboardPopup* book = openBookFromTheSettlement(village);
+    ASSERT_NE(book, nullptr);
+    struct Offer {
+        const std::string& from;
+        int tool;
+    };
+    for (const Offer& offer : {Offer{bo, kRake}, Offer{cy, kTool}}) {
+        SCOPED_TRACE(offer.from == bo ? "Bo" : "Cy");
+        LeaderboardTableRow* row = rowOfferingAPresent(book, offer.from);
+        ASSERT_NE(row, nullptr) << "the row offers the present";
+        ASSERT_FALSE(row->GetRewardButton()->GetRewards().empty());
+        EXPECT_EQ(row->GetRewardButton()->GetRewards().front()->id, offer.tool);
+        const int before = profile->GetToolCount(offer.tool);
+        tap(row->GetRewardButton());
+        ASSERT_TRUE(pumpUntil(
+            [&] { return book->GetLeaderboardTab()->IsIdle() && profile->GetToolCount(offer.tool) == before + 1; }))
+            << "collected: " << profile->GetToolCount(offer.tool) << " of " << before + 1;
+        runFor(1.0);
+    }
+    EXPECT_TRUE(_model.presents().empty());
+    book->OnCloseClicked();
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+}
+
+// The game server's log-in is told to the attribution (the player's server
+// id and Facebook id) only where tracking may identify her: with the
+// device's tracking off, the first launch's log-in is not; turned on again,
+// the next launch's is.
+TEST_F(LeaderboardRoadTest, TheServerLogInReachesTheAttributionOnlyWhereTrackingMayIdentifyThePlayer)
+{
+    host::TrackingServices& trackers = host::TrackingServices::instance();
+    struct TrackingBack {
+        ~TrackingBack() { host::TrackingServices::instance().reset(); }
+    } trackingBack;
+    deviceTracking_ = false;
+    ASSERT_NE(adaInHerVillage({}), nullptr);
+    ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); }));
+    const std::string ada = serverUserId();
+    runFor(1.0);
+    EXPECT_TRUE(trackers.lines("Attribution login").empty()) << "tracking off: no identifier";
+    for (const std::string& line : trackers.calls())
+        for (const std::string& id : {ada, std::string("fb-ada")})
+            EXPECT_EQ(line.find(id), std::string::npos) << line;
+
+    quit();
+    trackers.reset();
+    deviceTracking_ = true;
+    ASSERT_NE(start(), nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return !trackers.lines("Attribution login").empty(); }))
+        << "the menu's log-in is told";
+    EXPECT_EQ(trackers.lines("Attribution login"),
+              std::vector<std::string>{"Attribution login user=" + ada + " facebook=fb-ada"});
 }
 
 // Ada plays with Game Center alone; Bo's device registered him under the
@@ -947,6 +1163,80 @@ INSTANTIATE_TEST_SUITE_P(AnswerComing, PresentKeptWhenTheProcessEndsRoadTest, ::
                          [](const ::testing::TestParamInfo<bool>& answer) {
                              return answer.param ? "BetweenTheGiftManagers" : "AtTheNewMainMenu";
                          });
+
+// Ada plays on the cloud. Bo sends her a present while the game is closed;
+// at the next start the main menu's log-in brings it, and the courier's news
+// of it is written into her gift document (the menu's writes wait for the
+// game proper). She turns the cloud off in the menu's options: the switch
+// writes that change before it starts again on the local save, so the
+// process ending right after the new menu loses nothing.
+TEST_F(PresentAcrossARestartRoadTest, ASwitchBegunAtTheMainMenuKeepsWhatTheMenuChanged)
+{
+    const std::string bo = addFriend("fb-bo", "Bo", 20, 3, 500);
+    const std::string ada = _model.addUser({"", "fb-ada", "", "", "Ada", ""});
+    // Her device is signed in to its cloud account.
+    auto* cloud = dynamic_cast<CloudSaveImplementationHost*>(CloudSaveManager::getInstance()->getCloudSave());
+    ASSERT_NE(cloud, nullptr);
+    cloud->folder().setIdentityToken("icloud-ada");
+    VillageScene* village = adaInHerVillage({"fb-bo"});
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); }));
+    ASSERT_TRUE(CloudSaveManager::getInstance()->usesCloud()) << "her save is on the cloud";
+    // Her settlement's book is known to her, and Bo is on her leaderboard.
+    Profile::getInstance()->ShowLeaderboardsIcon = true;
+    Profile::getInstance()->Tools = {kTool};
+    Profile::getInstance()->SaveWithAchievements();
+    ASSERT_TRUE(pumpUntil([&] {
+        return GiftMessengerManager::getInstance()->GetNewFriends().count(bo) != 0 &&
+               _server.answered() >= _server.received().size();
+    }));
+    quit();
+    _model.addPresent({"", bo, ada, false});
+
+    // The device stays signed in to its cloud account.
+    cloud = dynamic_cast<CloudSaveImplementationHost*>(CloudSaveManager::getInstance()->getCloudSave());
+    ASSERT_NE(cloud, nullptr);
+    cloud->folder().setIdentityToken("icloud-ada");
+    MainMenuScene* menu = start();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(CloudSaveManager::getInstance()->usesCloud());
+    GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
+    ASSERT_TRUE(pumpUntil([&] { return gifts->GetFriendsWithNewPresents().count(bo) != 0; }))
+        << "the menu's log-in brings Bo's present as news";
+    ASSERT_FALSE(CloudSaveManager::getInstance()->isSaveDumpingEnabled()) << "the menu's writes wait";
+    ASSERT_TRUE(CloudSaveManager::getInstance()->isCacheArchiveChanged());
+
+    // Options, their page, the cloud's switch, and yes.
+    OptionsPopup* options = openTheOptions(menu);
+    ASSERT_NE(options, nullptr);
+    MWButton* page = findButton(options->GetPageMenu(), "mm_options");
+    ASSERT_NE(page, nullptr);
+    tap(page);
+    runFor(0.5);
+    ASSERT_NE(options->GetCloudToggle(), nullptr) << "the options offer the cloud's switch";
+    EXPECT_TRUE(options->GetCloudToggle()->IsChecked());
+    tap(options->GetCloudToggle());
+    runFor(0.5);
+    auto* question = dynamic_cast<ConfirmationPopup*>(menu->FindPopup(20));
+    ASSERT_NE(question, nullptr) << "the game asks before it leaves the cloud";
+    tap(question->GetConfirmButton());
+    ASSERT_TRUE(pumpUntil([] { return GiftMessengerManager::getInstance() == nullptr; }))
+        << "the progress's managers go with the switch";
+    ASSERT_TRUE(pumpUntil([] {
+        auto* running = dynamic_cast<MainMenuScene*>(kiln::Director::getInstance()->getRunningScene());
+        return running && running->IsMenuShown() && GiftMessengerManager::getInstance() != nullptr;
+    })) << "the game starts again from a new main menu";
+    EXPECT_FALSE(CloudSaveManager::getInstance()->usesCloud()) << "on the local save";
+    kill();
+
+    // What the next launch finds on the disk: the courier's news of Bo's
+    // present, as the old menu wrote it.
+    const std::string document = CloudSaveManager::getInstance()->readCache(GiftMessengerManager::kDocumentName);
+    CloudSaveManager::destroyInstance();
+    const size_t news = document.find("FriendsIDsWithNewPresents");
+    ASSERT_NE(news, std::string::npos) << document;
+    EXPECT_NE(document.find(bo, news), std::string::npos) << document;
+}
 
 } // namespace
 } // namespace gametest

@@ -86,6 +86,7 @@ protected:
         AppController::LaunchOptions options;
         options.seed = launchSeed_;
         EXPECT_TRUE(controller_->didFinishLaunchingWithOptions(options));
+        onLaunched();
         MainMenuScene* menu = nullptr;
         for (int i = 0; i < 900 && !(menu && menu->IsMenuShown()); ++i) {
             frame();
@@ -134,6 +135,11 @@ protected:
     // What a test's player brings to the first village, set once the menu
     // shows (the game's managers are up by then).
     virtual void onMenuShown() {}
+
+    // Each launch, once the game's core is up (its event post office among
+    // it) and before the main menu's loading makes the managers of the
+    // player's progress: a test listens here to what the loading tells.
+    virtual void onLaunched() {}
 
     // Quit and started again: the menu's Continue leads back into the
     // village the player was in.
