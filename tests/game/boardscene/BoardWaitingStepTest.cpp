@@ -62,15 +62,17 @@ const std::vector<std::string> kHaycockRunAndNugget = {
 
 TEST_F(BoardWaitingStepTest, TheBoardStartsItsTutorialsInTheirOrderWhenItWaits)
 {
+    // These farms belong to no village: the fields' tool lesson (30), which
+    // only the second village's first farm can tell, is never asked for.
     const std::vector<TutorialCase> cases = {
-        {"a haycock chain on the farm", {30, 0, 0, 0}, kHaycockRun, {}, {13, 30}},
-        {"no haycock chain", {30, 0, 0, 0}, kNoHaycockRun, {}, {30}},
+        {"a haycock chain on the farm", {30, 0, 0, 0}, kHaycockRun, {}, {13}},
+        {"no haycock chain", {30, 0, 0, 0}, kNoHaycockRun, {}, {}},
         {"both seen", {30, 0, 0, 0}, kHaycockRun, {13, 30}, {}},
-        {"a gold nugget on the board", {30, 0, 0, 0}, kHaycockRunAndNugget, {}, {13, 30, 43}},
+        {"a gold nugget on the board", {30, 0, 0, 0}, kHaycockRunAndNugget, {}, {13, 43}},
         // On the last move tool 1018's tutorial is considered instead of the
         // chain's (our tables have no tool 1018, so it is never played).
-        {"one move left", {1, 0, 0, 0}, kHaycockRun, {}, {30}},
-        {"one move left, the tool's tutorial seen", {1, 0, 0, 0}, kHaycockRun, {14}, {13, 30}},
+        {"one move left", {1, 0, 0, 0}, kHaycockRun, {}, {}},
+        {"one move left, the tool's tutorial seen", {1, 0, 0, 0}, kHaycockRun, {14}, {13}},
     };
     for (const TutorialCase& c : cases) {
         SCOPED_TRACE(c.name);

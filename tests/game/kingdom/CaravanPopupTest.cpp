@@ -225,3 +225,30 @@ TEST_F(CaravanPopupTest, PlayAsksForTheCaravanBoardOnceForADoubleTap)
     // director purged under it.
     restart();
 }
+
+// Every challenge of the roadblock done and its notices gone: the caravan
+// leaves the stop once, and only when the caravan the profile names is the
+// one standing there (a stale caravan id leaves it where it is).
+TEST_F(CaravanPopupTest, TheRoadblockIsLeftOnceAndOnlyByTheCaravanStandingThere)
+{
+    const struct {
+        const char* what;
+        int activeCaravan; // -2: as the roadblock left it
+        int indexAfter;
+    } cases[] = {{"the caravan at the roadblock", -2, 1}, {"another caravan named", 4, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        standAtFirstRoadblock();
+        if (c.activeCaravan != -2)
+            Profile::getInstance()->ActiveCaravan = c.activeCaravan;
+        ASSERT_GT(ChallengeManager::getInstance()->GetChallengesCount(3, -1), 1) << "several notices";
+        completeCaravanStop();
+        for (int i = 0; i < 3; ++i) {
+            tapAwayDialogLines();
+            letNoticesPass();
+        }
+        advance(3.0);
+        EXPECT_EQ(landSave()->CurrentObstacleIndex, c.indexAfter) << "one notice per challenge, one move at most";
+        restart(true);
+    }
+}

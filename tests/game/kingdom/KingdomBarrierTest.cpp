@@ -63,6 +63,32 @@ TEST_F(KingdomBarrierTest, ThePaidFordAsksForItsRunesAndOpensWhatLiesBehind)
     }
 }
 
+// Two taps on the ford's pay button within one frame, with runes for two
+// crossings: the ford is paid and passed once.
+TEST_F(KingdomBarrierTest, ADoubleTapOnTheFordsPayButtonPaysOnce)
+{
+    reach(3);
+    auto* offer = dynamic_cast<ConfirmationPopup*>(mScene->FindPopup(LandLayer::kPassBarrierPopup));
+    ASSERT_NE(offer, nullptr);
+    Profile* profile = Profile::getInstance();
+    profile->AddRunes(500 - profile->GetCurrencyAmount(2), "test");
+    advance(0.5);
+    MWButton* pay = offer->GetConfirmButton();
+    ASSERT_NE(pay, nullptr);
+    const kiln::Vec2 at = pay->getParent()->convertToWorldSpace(pay->getPosition());
+    press(at);
+    lift(at);
+    press(at);
+    lift(at);
+    frame();
+    advance(0.5);
+    EXPECT_EQ(map()->getSpotState(3), LandLayer::kSpotFinished);
+    EXPECT_EQ(profile->GetCurrencyAmount(2), 250) << "paid once";
+    EXPECT_EQ(mScene->FindPopup(LandLayer::kPassBarrierPopup), nullptr);
+    restart();
+    EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(2), 250) << "and saved so";
+}
+
 TEST_F(KingdomBarrierTest, TheCliffsOnlyExplainThemselvesEveryTimeTheyAreTapped)
 {
     reach(5);
