@@ -10,10 +10,12 @@ so every dump is one frame.
 The driver bins draws and rasterises them later, when its scene fills: a few
 frames then carry the pixels of many. A frame's cost is therefore taken over
 whole windows, from just after one such flush to the next one, not from
-single frames.
+single frames. Where the scene never fills within the run (the bare farm),
+--finish-each-frame preloads a small library that finishes each frame's GL
+work before it is shown, so every frame carries its own rasterising.
 
     tools/frame_instructions.py build/release/tests/bench/board_benchmark \
-        'BM_MineBoardFrame/3$' [--min-time 4] [--keep DIR]
+        'BM_MineBoardFrame/3$' [--min-time 4] [--keep DIR] [--finish-each-frame]
 """
 import argparse
 import collections
@@ -26,6 +28,23 @@ import sys
 import tempfile
 
 MAIN_LOOP = "kiln::DisplayLinkDirector::mainLoop()"
+
+# Preloaded with --finish-each-frame: the host shows a frame through
+# SDL_GL_SwapWindow, so the frame's GL work is finished just before.
+FINISH_EACH_FRAME = r"""
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <GLES2/gl2.h>
+typedef struct SDL_Window SDL_Window;
+void SDL_GL_SwapWindow(SDL_Window* window)
+{
+    static void (*real)(SDL_Window*);
+    if (!real)
+        real = (void (*)(SDL_Window*))dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
+    glFinish();
+    real(window);
+}
+"""
 
 
 def self_costs(path):
@@ -67,11 +86,19 @@ def main():
     parser.add_argument("filter", help="--benchmark_filter, one benchmark")
     parser.add_argument("--min-time", default="4", help="--benchmark_min_time (seconds under callgrind)")
     parser.add_argument("--keep", help="keep the dumps in this folder")
+    parser.add_argument("--finish-each-frame", action="store_true",
+                        help="rasterise every frame within it (see above)")
     args = parser.parse_args()
 
     out = args.keep or tempfile.mkdtemp(prefix="frames-")
     os.makedirs(out, exist_ok=True)
     env = dict(os.environ, LP_NUM_THREADS="0", SDL_VIDEODRIVER="offscreen", ALSOFT_DRIVERS="null")
+    if args.finish_each_frame:
+        source, library = os.path.join(out, "finish_each_frame.c"), os.path.join(out, "finish_each_frame.so")
+        with open(source, "w") as f:
+            f.write(FINISH_EACH_FRAME)
+        subprocess.check_call(["cc", "-O2", "-shared", "-fPIC", "-o", library, source, "-lGLESv2", "-ldl"])
+        env["LD_PRELOAD"] = library
     command = ["valgrind", "--tool=callgrind", "--collect-atstart=no", f"--toggle-collect={MAIN_LOOP}",
                f"--dump-after={MAIN_LOOP}", f"--callgrind-out-file={out}/cg.%p", args.binary,
                f"--benchmark_filter={args.filter}", f"--benchmark_min_time={args.min_time}"]
@@ -91,7 +118,10 @@ def main():
         sys.exit("too few frames: raise --min-time")
     median = sorted(sizes[i] for i in run)[len(run) // 2]
     flushes = [i for i in run if sizes[i] > 20 * median]
-    if len(flushes) >= 2:
+    if args.finish_each_frame:
+        window = run
+        note = "each frame finished before it is shown"
+    elif len(flushes) >= 2:
         window = range(flushes[0] + 1, flushes[-1] + 1)
         note = f"{len(flushes) - 1} flush window(s)"
     else:

@@ -43,6 +43,10 @@ const char* BoardStateName(int state)
 }
 
 namespace {
+// How far the farm's backdrop is drawn past the framed area, under the frame
+// (whose inner edge stands 4 to 6 points out).
+constexpr float kBackdropUnderFrame = 10.0f;
+
 int loopSoundOf(int id)
 {
     if (id == 246)
@@ -223,6 +227,19 @@ void Board::CreateBackground(int boardKind)
         }
         addChild(frame, 55);
         mFrame = frame;
+        // The frame's wood is opaque and the backdrop reaches far under it:
+        // only the middle the frame leaves seen is drawn, a few points under
+        // its inner edge included. The backdrop keeps its size and place.
+        if (background && !background->isTextureRectRotated()) {
+            const float scale = background->getScale();
+            const kiln::Rect whole = background->getTextureRect();
+            const kiln::Size drawn(std::min(whole.size.width, (span.width + 2 * kBackdropUnderFrame) / scale),
+                                   std::min(whole.size.height, (span.height + 2 * kBackdropUnderFrame) / scale));
+            background->setTextureRect(kiln::Rect(whole.origin.x + (whole.size.width - drawn.width) / 2,
+                                                  whole.origin.y + (whole.size.height - drawn.height) / 2,
+                                                  drawn.width, drawn.height),
+                                       false, background->getContentSize());
+        }
     }
     mMarkerLayer = kiln::Node::create();
     mMarkerLayer->setPosition(0, 0);

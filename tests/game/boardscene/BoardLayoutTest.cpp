@@ -16,6 +16,7 @@
 #include "BoardSceneFixture.h"
 #include "game/support/PixelsOfNextFrame.h"
 #include "rendering/Pixels.h"
+#include "kiln/2d/Sprite.h"
 
 namespace boardscenetest {
 namespace {
@@ -173,6 +174,63 @@ INSTANTIATE_TEST_SUITE_P(Boards, BoardLayoutTest,
                                          LayoutCase{1, 1, {1024, 768}}, LayoutCase{2, 1, {1024, 768}},
                                          LayoutCase{3, 1, {1024, 768}}, LayoutCase{1, 3, {1136, 640}},
                                          LayoutCase{2, 1, {1136, 640}}, LayoutCase{3, 1, {1136, 640}}),
+                         caseName);
+
+// The farm's backdrop reaches far under its frame, whose wood is opaque:
+// only what the frame leaves seen is drawn, and the player sees the same
+// board as with the whole backdrop.
+class FarmBackdropTest : public BoardLayoutTest {};
+
+TEST_P(FarmBackdropTest, TheBackdropIsDrawnOnlyWhereTheFrameLeavesItSeen)
+{
+    const auto [boardType, village, screen] = GetParam();
+    BoardScene* scene = enterFromMenu(boardType, village);
+    ASSERT_NE(scene, nullptr);
+    Board* board = scene->GetBoard();
+    auto* backdrop = dynamic_cast<kiln::Sprite*>(board->GetBackground());
+    ASSERT_NE(backdrop, nullptr);
+    auto* frame = dynamic_cast<kiln::Sprite*>(board->GetFrameHolder());
+    ASSERT_NE(frame, nullptr);
+
+    // The framed area and the backdrop's drawn quad, in window points.
+    const kiln::Vec2 framedLow = frame->convertToWorldSpace(kiln::Vec2::ZERO);
+    const kiln::Vec2 framedHigh = frame->convertToWorldSpace(kiln::Vec2(frame->getContentSize().width, frame->getContentSize().height));
+    const kiln::V3F_C4B_T2F_Quad& quad = backdrop->getQuad();
+    const kiln::Vec2 drawnLow = backdrop->convertToWorldSpace(kiln::Vec2(quad.bl.vertices.x, quad.bl.vertices.y));
+    const kiln::Vec2 drawnHigh = backdrop->convertToWorldSpace(kiln::Vec2(quad.tr.vertices.x, quad.tr.vertices.y));
+    // A few points under the frame's inner edge, which stands 4 to 6 out.
+    const float under = 12 * board->getScale();
+    EXPECT_GE(drawnLow.x, framedLow.x - under) << "drawn under the frame's left side";
+    EXPECT_GE(drawnLow.y, framedLow.y - under) << "drawn under the frame's bottom";
+    EXPECT_LE(drawnHigh.x, framedHigh.x + under) << "drawn under the frame's right side";
+    EXPECT_LE(drawnHigh.y, framedHigh.y + under) << "drawn under the frame's top";
+    EXPECT_GT(drawnHigh.x - drawnLow.x, framedHigh.x - framedLow.x) << "the backdrop fills the framed area";
+    EXPECT_GT(drawnHigh.y - drawnLow.y, framedHigh.y - framedLow.y);
+
+    // Every few pixels over the frame and what it holds, the same as with
+    // the whole backdrop drawn.
+    std::vector<kiln::Vec2> points;
+    for (float x = framedLow.x - 100; x <= framedHigh.x + 100; x += 6)
+        for (float y = framedLow.y - 100; y <= framedHigh.y + 100; y += 6)
+            if (x >= 0 && y >= 0 && x < static_cast<float>(_windowWidth) && y < static_cast<float>(_windowHeight))
+                points.emplace_back(x, y);
+    const std::vector<Pixel> cropped = read(points);
+    const kiln::Size size = backdrop->getContentSize();
+    backdrop->setSpriteFrame("farm_default_bg.png");
+    ASSERT_EQ(backdrop->getContentSize(), size) << "the backdrop keeps its size";
+    const std::vector<Pixel> whole = read(points);
+    ASSERT_EQ(cropped.size(), points.size());
+    ASSERT_EQ(whole.size(), points.size());
+    int differ = 0;
+    for (size_t i = 0; i < points.size(); ++i)
+        if (cropped[i] != whole[i] && ++differ <= 5)
+            ADD_FAILURE() << "(" << points[i].x << ", " << points[i].y << ") differs from the whole backdrop";
+    EXPECT_EQ(differ, 0) << "of " << points.size() << " points";
+}
+
+INSTANTIATE_TEST_SUITE_P(Farms, FarmBackdropTest,
+                         testing::Values(LayoutCase{1, 1, {960, 640}}, LayoutCase{1, 3, {960, 640}},
+                                         LayoutCase{1, 1, {1024, 768}}, LayoutCase{1, 3, {1136, 640}}),
                          caseName);
 
 } // namespace
