@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardScene/BoardScene.h"
+#include "BoardScene/EnterCavePopup.h"
 #include "BoardScene/EnterMinePopup.h"
 #include "BoardScene/EnterSeaPopup.h"
 #include "BoardScene/EnterSeaResourceLoadPopup.h"
@@ -29,6 +30,7 @@
 #include "Village/VillageScene.h"
 #include "game/support/GameRoad.h"
 #include "game/support/VillageMapIcons.h"
+#include "game/support/WorldBox.h"
 #include "kiln/2d/MenuItem.h"
 
 namespace {
@@ -172,6 +174,31 @@ TEST_F(EnterMineAndSeaRoadTest, TheMineAndTheSeaAreEnteredWithWhatThePlayerChose
     EXPECT_EQ(board->GetTimeFlowBar()->GetSecondaryLimit(), mineLoad);
     EXPECT_EQ(home->GetResourceQuantity(kBarley), 2);
     EXPECT_EQ(home->GetResourceQuantity(ore->GetId()), 0);
+}
+
+// The first village has no lift: its mine icon opens the cave's popup,
+// whose picture of the lift stands above its text, clear of it and of the
+// title, so that the text can be read.
+TEST_F(EnterMineAndSeaRoadTest, TheCavesPictureStandsAboveItsTextInsideThePopup)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    letNoticesPass();
+    tapMapIcon(village, VillageScene::kMineIconTag);
+    auto* cave = dynamic_cast<EnterCavePopup*>(village->FindPopup(4));
+    ASSERT_NE(cave, nullptr) << "the mine icon opens the cave's popup (" << noticeState(village) << ")";
+    ASSERT_NE(cave->GetText(), nullptr);
+    ASSERT_NE(cave->GetPicture(), nullptr) << "the popup shows the lift";
+    runFor(1.0);
+    const kiln::Rect text = gametest::worldBox(cave->GetText());
+    const kiln::Rect picture = gametest::worldBox(cave->GetPicture());
+    const kiln::Rect popup = gametest::worldBox(cave);
+    EXPECT_GE(picture.getMinY(), text.getMaxY()) << "the picture covers the text";
+    EXPECT_LE(picture.getMaxY(), popup.getMaxY() - 13) << "the picture stands out of the frame";
+    EXPECT_GT(picture.size.height, 40.0f) << "the picture can still be seen";
+    tap(cave->GetCloseButton());
+    runFor(1.0);
+    EXPECT_EQ(village->FindPopup(4), nullptr) << "its close button leads back to the village";
 }
 
 } // namespace
