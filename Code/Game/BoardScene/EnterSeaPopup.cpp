@@ -1,4 +1,5 @@
 #include "BoardScene/EnterSeaPopup.h"
+#include "Village/InventoryPanelSheet.h"
 
 #include <algorithm>
 #include <string>
@@ -310,6 +311,7 @@ void EnterSeaPopup::SlotCallback(kiln::Ref* sender)
 kiln::Node* EnterSeaPopup::CreateSlotContent(ResourceDefinition* resource)
 {
     kiln::Node* badge = CreateLoadBadge(SeaLoadOf(resource), resource->boardType == 1);
+    LoadInventoryPanelSheet();
     kiln::Sprite* image = enterSeaSprite(resource->iconName.c_str());
     const kiln::Size badgeSize = badge->getContentSize();
     const kiln::Size imageSize = image->getContentSize();

@@ -7,6 +7,8 @@
 #include "BuildPaths.h"
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "BoardScene/BoardScene.h"
 #include "BoardScene/EnterCavePopup.h"
 #include "BoardScene/EnterMinePopup.h"
@@ -102,9 +104,14 @@ TEST_F(EnterMineAndSeaRoadTest, TheMineAndTheSeaAreEnteredWithWhatThePlayerChose
     // shop opens, and back from it every pick and reservation is gone. (The
     // notices of the village's entry go first: they take every touch.)
     letNoticesPass();
+    // No board has been shown yet in this run: the food's pictures are found
+    // all the same.
+    testing::internal::CaptureStdout();
     tapMapIcon(village, VillageScene::kMineIconTag);
+    const std::string opening = testing::internal::GetCapturedStdout();
     auto* mine = dynamic_cast<EnterMinePopup*>(village->FindPopup(EnterMinePopup::kType));
     ASSERT_NE(mine, nullptr) << "with its lift the village opens the enter-mine popup (" << noticeState(village) << ")";
+    EXPECT_EQ(opening.find("no sprite frame"), std::string::npos) << "a picture is missing:\n" << opening;
     ASSERT_NE(mine->GetTile(kBarley), nullptr);
     tapAndSettle(mine->GetTile(kBarley));
     EXPECT_EQ(mine->GetFoodAmount(kBarley), 2);
