@@ -76,6 +76,7 @@ bool EnterCavePopup::initPopup(VillageDefinition* village, bool finger)
     const float textHeight = text ? text->getContentSize().height : 0.0f;
     const kiln::Size size(300, textHeight + 256);
     setContentSize(size);
+    float stripHeight = 0.0f;
     if (MWScale9Node* frame = MWScale9Node::create("popup_01.png", "popup_02.png", "popup_03.png", size)) {
         frame->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
         frame->setPosition(size.width / 2, size.height / 2);
@@ -88,6 +89,7 @@ bool EnterCavePopup::initPopup(VillageDefinition* village, bool finger)
                 title->setColor(kiln::Color3B(243, 231, 217));
                 title->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
                 MWScaleBar* strip = background->GetTopStrip();
+                stripHeight = strip->getContentSize().height;
                 title->setPosition(strip->getContentSize().width / 2, strip->getContentSize().height / 2 + 4);
                 strip->addChild(title, 2);
             }
@@ -116,11 +118,22 @@ bool EnterCavePopup::initPopup(VillageDefinition* village, bool finger)
         text->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
         text->setPosition(size.width / 2, 64 + mpEnterButton->getContentSize().height);
         addChild(text, 2);
+        mpText = text;
         if (DefinitionsManager* store = DefinitionsManager::getInstance())
             if (EntityDefinition* lift = store->GetEntityDefinition(EnterMinePopup::kMineLiftEntity))
                 if (kiln::Sprite* picture = kiln::Sprite::createWithSpriteFrameName(lift->graphicsName + ".png")) {
-                    picture->setPosition(size.width / 2, text->getPositionY() + textHeight);
+                    // The lift stands on the text, shrunk where it would
+                    // reach into the title (centred on the text's top, a
+                    // picture as tall as the lift's covered the text).
+                    const float bottom = text->getPositionY() + textHeight / 2 + 4;
+                    const float top = size.height - 13 - stripHeight;
+                    const float height = picture->getContentSize().height;
+                    if (height > top - bottom && height > 0)
+                        picture->setScale(std::max(0.0f, top - bottom) / height);
+                    picture->setAnchorPoint(kiln::Vec2(0.5f, 0.0f));
+                    picture->setPosition(size.width / 2, bottom);
                     addChild(picture, 2);
+                    mpPicture = picture;
                 }
     }
     return true;

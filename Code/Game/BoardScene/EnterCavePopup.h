@@ -31,6 +31,8 @@ public:
     bool HasEntered() const { return mbEntered; }
     MWButton* GetEnterButton() const { return mpEnterButton; }
     MWButton* GetCloseButton() const { return mpCloseButton; }
+    kiln::Node* GetText() const { return mpText; }
+    kiln::Node* GetPicture() const { return mpPicture; }
 
 private:
     explicit EnterCavePopup(MWScene* scene) : MWPopup(scene, 4) {}
@@ -45,4 +47,6 @@ private:
     kiln::Menu* mpMenu = nullptr;
     MWButton* mpEnterButton = nullptr;
     MWButton* mpCloseButton = nullptr;
+    kiln::Node* mpText = nullptr;
+    kiln::Node* mpPicture = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "BoardScene/EnterSeaPopup.h"
+#include "Village/InventoryPanelSheet.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,5 @@
 #include "UI/GuiHelpers.h"
+#include "Village/InventoryPanelSheet.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -395,10 +396,7 @@ MWScale9Node* CreateResourceTile(const ResourceDefinition* resource, int count, 
     if (!tile)
         return nullptr;
     const kiln::Size made = tile->getContentSize();
-    // The resources' icons live on the inventory panel's sheet, which a
-    // popup opened before any panel has shown would otherwise miss.
-    LoadInventoryPanelSheet();
-    kiln::Sprite* icon = kiln::Sprite::createWithSpriteFrameName(resource->iconName);
+    kiln::Sprite* icon = CreateResourceIconSprite(resource->iconName);
     icon->setPosition(made.width / 2, made.height / 2);
     if (dimmed)
         icon->setOpacity(100);

@@ -1,4 +1,5 @@
 #include "UI/PuzzleToResourceBubble.h"
+#include "Village/InventoryPanelSheet.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -107,7 +108,7 @@ bool PuzzleToResourceBubble::init(PuzzleDefinition* puzzle)
     picture->setScale(0.7f);
     picture->setPosition(10, size.height / 2);
 
-    kiln::Sprite* icon = kiln::Sprite::createWithSpriteFrameName(resource->iconName);
+    kiln::Sprite* icon = CreateResourceIconSprite(resource->iconName);
     icon->setAnchorPoint(1.0f, 0.5f);
     icon->setScale(0.7f);
     icon->setPosition(size.width - 10, size.height / 2);

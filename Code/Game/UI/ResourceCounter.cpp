@@ -1,4 +1,5 @@
 #include "UI/ResourceCounter.h"
+#include "Village/InventoryPanelSheet.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,7 +24,7 @@ bool ResourceCounter::init(int have, int need, bool highlighted)
     if (!kiln::Node::init())
         return false;
     // Without a resource the engine's placeholder shows instead of failing.
-    mpIcon = kiln::Sprite::createWithSpriteFrameName(mpResource ? mpResource->iconName : std::string());
+    mpIcon = CreateResourceIconSprite(mpResource ? mpResource->iconName : std::string());
     mpIcon->setAnchorPoint(0.0f, 0.0f);
     mpIcon->setScale(0.55f);
     char text[32];

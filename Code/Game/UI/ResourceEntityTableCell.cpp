@@ -1,4 +1,5 @@
 #include "UI/ResourceEntityTableCell.h"
+#include "Village/InventoryPanelSheet.h"
 
 #include <algorithm>
 
@@ -81,6 +82,7 @@ void ResourceEntityTableCell::SetResource(ResourceDefinition* resource)
         addChild(mpTile, -2);
     }
 
+    LoadInventoryPanelSheet();
     if (kiln::SpriteFrame* frame = kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(resource->iconName))
         mpIcon->setSpriteFrame(frame);
     else

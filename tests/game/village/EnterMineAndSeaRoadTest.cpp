@@ -7,7 +7,10 @@
 #include "BuildPaths.h"
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "BoardScene/BoardScene.h"
+#include "BoardScene/EnterCavePopup.h"
 #include "BoardScene/EnterMinePopup.h"
 #include "BoardScene/EnterSeaPopup.h"
 #include "BoardScene/EnterSeaResourceLoadPopup.h"
@@ -106,9 +109,14 @@ TEST_F(EnterMineAndSeaRoadTest, TheMineAndTheSeaAreEnteredWithWhatThePlayerChose
     // shop opens, and back from it every pick and reservation is gone. (The
     // notices of the village's entry go first: they take every touch.)
     letNoticesPass();
+    // No board has been shown yet in this run: the food's pictures are found
+    // all the same.
+    testing::internal::CaptureStdout();
     tapMapIcon(village, VillageScene::kMineIconTag);
+    const std::string opening = testing::internal::GetCapturedStdout();
     auto* mine = dynamic_cast<EnterMinePopup*>(village->FindPopup(EnterMinePopup::kType));
     ASSERT_NE(mine, nullptr) << "with its lift the village opens the enter-mine popup (" << noticeState(village) << ")";
+    EXPECT_EQ(opening.find("no sprite frame"), std::string::npos) << "a picture is missing:\n" << opening;
     ASSERT_NE(mine->GetTile(kBarley), nullptr);
     tapAndSettle(mine->GetTile(kBarley));
     EXPECT_EQ(mine->GetFoodAmount(kBarley), 2);
@@ -284,6 +292,31 @@ TEST_F(ShipAfterARestartRoadTest, TheShipsGoodsShowTheirPicturesRightAfterContin
             DefinitionsManager::getInstance()->GetResourceDefinition(kBarley)->iconName);
     ASSERT_NE(barley, nullptr);
     EXPECT_TRUE(showsFrame(content, barley)) << "the loaded box shows the barley";
+}
+
+// The first village has no lift: its mine icon opens the cave's popup,
+// whose picture of the lift stands above its text, clear of it and of the
+// title, so that the text can be read.
+TEST_F(EnterMineAndSeaRoadTest, TheCavesPictureStandsAboveItsTextInsideThePopup)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    letNoticesPass();
+    tapMapIcon(village, VillageScene::kMineIconTag);
+    auto* cave = dynamic_cast<EnterCavePopup*>(village->FindPopup(4));
+    ASSERT_NE(cave, nullptr) << "the mine icon opens the cave's popup (" << noticeState(village) << ")";
+    ASSERT_NE(cave->GetText(), nullptr);
+    ASSERT_NE(cave->GetPicture(), nullptr) << "the popup shows the lift";
+    runFor(1.0);
+    const kiln::Rect text = gametest::worldBox(cave->GetText());
+    const kiln::Rect picture = gametest::worldBox(cave->GetPicture());
+    const kiln::Rect popup = gametest::worldBox(cave);
+    EXPECT_GE(picture.getMinY(), text.getMaxY()) << "the picture covers the text";
+    EXPECT_LE(picture.getMaxY(), popup.getMaxY() - 13) << "the picture stands out of the frame";
+    EXPECT_GT(picture.size.height, 40.0f) << "the picture can still be seen";
+    tap(cave->GetCloseButton());
+    runFor(1.0);
+    EXPECT_EQ(village->FindPopup(4), nullptr) << "its close button leads back to the village";
 }
 
 } // namespace

@@ -1,16 +1,22 @@
 // Painting as the player does it, from the main menu: a tap on the town
-// hall opens its menu, the menu's paint button the paint popup; the price
+// hall opens its menu, the menu's paint button the paint popup, its paints in
+// rows of five with the add cell after the last; the price
 // shows only once a colour differs from the building's own; one coin short,
 // paying opens the gold offer and keeps the choice; with exactly the price,
 // two taps on pay charge once, the hall takes the colour and keeps it over a
 // restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "Data/ColorDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "InAppShop/InAppsPopup.h"
 #include "UI/MWButton.h"
 #include "Village/ColorDataSource.h"
+#include "Village/ColorTableCell.h"
+#include "Village/ColorTableRow.h"
 #include "Village/EntityGraphicalRepresentation.h"
 #include "Village/PaintPopup.h"
 #include "Village/VillageBuildingMenu.h"
@@ -70,6 +76,31 @@ TEST_F(VillagePaintRoadTest, ThePriceShowsOnlyAfterAChangeOneCoinShortOffersGold
     ASSERT_NE(popup, nullptr) << "the menu's paint button opens the paint popup";
     const int price = PaintPopup::GetPaintPrice();
     ASSERT_GT(price, 0);
+
+    // The paints in rows of five on screen, the add cell after the last.
+    kiln::extension::TableView* table = popup->GetPrimaryTable();
+    ASSERT_NE(table, nullptr);
+    const ssize_t rows = popup->GetPrimarySource()->numberOfCellsInTableView(table);
+    ASSERT_GE(rows, 2);
+    std::vector<ColorTableCell*> shown;
+    for (ssize_t i = 0; i < rows; ++i) {
+        auto* row = dynamic_cast<ColorTableRow*>(table->cellAtIndex(i));
+        ASSERT_NE(row, nullptr) << "row " << i << " is on screen";
+        size_t visible = 0;
+        for (ColorTableCell* cell : row->GetCells())
+            if (cell->isVisible()) {
+                ++visible;
+                shown.push_back(cell);
+            }
+        if (i + 1 < rows) {
+            EXPECT_EQ(visible, static_cast<size_t>(PaintPopup::kCellsPerRow)) << "row " << i;
+        } else {
+            EXPECT_LE(visible, static_cast<size_t>(PaintPopup::kCellsPerRow));
+        }
+    }
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(shown.back()->IsAddCell()) << "the add cell comes after the last colour";
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](ColorTableCell* cell) { return cell->IsAddCell(); }), 1);
 
     // Nothing to pay until a colour differs from the hall's own.
     EXPECT_FALSE(popup->GetPayButton()->isVisible());
