@@ -81,6 +81,11 @@ protected:
         const PriceShown price = priceShown(row);
         EXPECT_NE(price.text, "") << "the price button shows no price";
         EXPECT_EQ(price.text, expectedPrice(offer));
+        // The free actions' prices are text keys: a key without its text
+        // shows itself ("-" on the restore's button).
+        if (offer->category >= 5 && offer->category <= 9) {
+            EXPECT_NE(price.text, offer->param2) << "the price's key has no text";
+        }
         EXPECT_EQ(price.rune, offer->category == 2 || offer->category == 11) << "the rune behind a rune price";
         expectWholeText(row);
         expectOldPrice(row);
