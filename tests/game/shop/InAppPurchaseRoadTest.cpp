@@ -11,6 +11,8 @@
 // between the charge and the credit.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -181,6 +183,54 @@ TEST_F(InAppPurchaseRoadTest, ATapWhileTheStoreIsAskedForItsProductsIsAnsweredAn
     EXPECT_EQ(payments(), 1u);
     EXPECT_EQ(readAndConfirmTheAnswer(village), text("inapp_purchase_ok_h"));
     EXPECT_EQ(profile->Runes, runes + runesInThePack());
+}
+
+// The service's verdict on each pack bought in the shop: an illegal one
+// raises the unverified balance, a legal one lowers it (never below 0), no
+// answer leaves it; each verdict counts once, the pack is never taken back,
+// and the balance is saved.
+TEST_F(InAppPurchaseRoadTest, EachVerdictOnAPackBoughtMovesTheUnverifiedBalanceOnce)
+{
+    VillageScene* village = reachTheSecondVillage(bringRunes);
+    ASSERT_NE(village, nullptr);
+    InAppsPopup* shop = openTheShop(village);
+    ASSERT_NE(shop, nullptr);
+    Profile* profile = Profile::getInstance();
+    ASSERT_EQ(profile->InAppPurchasesBalance, 0);
+    const std::string pack = runePack()->productIdentifier;
+    const int runes = profile->Runes;
+    struct Step {
+        std::optional<int> verdict; // the service's number; none: no answer
+        int balance;
+    };
+    // 0 is illegal, any other number legal.
+    const Step steps[] = {{1, 0}, {0, 1}, {0, 2}, {std::nullopt, 2}, {7, 1}, {1, 0}};
+    int bought = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.verdict ? std::to_string(*step.verdict) : std::string("no answer"));
+        store().setVerdict(pack, step.verdict);
+        InAppTableCell* cell = runePackCell(shop);
+        ASSERT_NE(cell, nullptr);
+        tap(cell->GetPriceButton());
+        runFor(1.0);
+        EXPECT_EQ(readAndConfirmTheAnswer(village), text("inapp_purchase_ok_h"));
+        ++bought;
+        runFor(1.0);
+        EXPECT_EQ(profile->InAppPurchasesBalance, step.balance);
+        EXPECT_EQ(profile->Runes, runes + bought * runesInThePack()) << "a verdict never takes the pack back";
+    }
+    EXPECT_EQ(store().callsStartingWith("verifyPurchase").size(), std::size(steps)) << "each purchase checked once";
+    // Killed at once: the balance of the last verdicts is on the disk.
+    store().setVerdict(pack, 0);
+    InAppTableCell* cell = runePackCell(shop);
+    ASSERT_NE(cell, nullptr);
+    tap(cell->GetPriceButton());
+    runFor(1.0);
+    ASSERT_EQ(profile->InAppPurchasesBalance, 1);
+    kill();
+    gametest::quitWithoutFinishing();
+    ASSERT_NE(start(), nullptr);
+    EXPECT_EQ(Profile::getInstance()->InAppPurchasesBalance, 1);
 }
 
 TEST_F(InAppPurchaseRoadTest, TheStoreIsAskedOnceForEachIdAndTheBundlesSharingOneArePricedTogether)
