@@ -631,7 +631,7 @@ def main():
         (6, 6, lst(1, 2, 5), "twitter", 0, -1, 0, lst(2)),
         (7, 7, -1, "rate", 0, -1, 0, lst(0)),
         (8, 8, -1, "cross_promotion", 0, -1, 0, lst(3)),
-        (9, 9, -1, "-", 0, -1, 0, lst(0)),
+        (9, 9, -1, "restore", 0, -1, 0, lst(0)),
         (10, 10, lst(3, 1039, 5, 1, 2, 10), "3.99", 0, -1, 0, lst(2)),
         (11, 11, lst(1, 4, 3600), "30", 14, -1, 30, lst(0)),
         (12, 12, lst(1, 4, 7200), "5.99", 0, -1, 0, lst(3)),
@@ -639,22 +639,32 @@ def main():
         # Never offered, only named as old prices: the hour boost at its full 43 runes (30 is 30 % off) and the
         # like's five runes at 6 (20 % off).
         (14, 11, lst(1, 4, 3600), "43", 0, -1, 0, lst(0)),
-        (15, 5, lst(1, 2, 5), "6", 0, -1, 0, lst(0))]
+        (15, 5, lst(1, 2, 5), "6", 0, -1, 0, lst(0)),
+        # The daily bundle's other face: the same store product as 4, with other contents; the day's offer
+        # rotates between the two.
+        (16, 4, lst(1, 1, 600, 1, 2, 5), "4.99", 0, -1, 0, lst(1))]
     # The full-price rows show as the product they price, are switched off and are no store product.
     full_price_of = {14: 11, 15: 5}
+    # Rows shown with another row's text and picture, and sold as its store product.
+    looks_like = {**full_price_of, 16: 4}
+    sold_as = {16: 4}
     store_paid = {1, 3, 4, 10, 12, 13}
+
+    def product_id(pid):
+        return "-" if pid in full_price_of else "com.marlwick2.item%03d" % sold_as.get(pid, pid)
     table("inapps.csv", ["id"] + ["c%d" % i for i in range(1, 23)], [
-        (pid, "iap_desc_%d" % full_price_of.get(pid, pid), 0 if pid in full_price_of else 1, cat, rewards,
-         price_text, old_price, lst("shop_item_%d.png" % full_price_of.get(pid, pid)), bonus,
+        (pid, "iap_desc_%d" % looks_like.get(pid, pid), 0 if pid in full_price_of else 1, cat, rewards,
+         price_text, old_price, lst("shop_item_%d.png" % looks_like.get(pid, pid)), bonus,
          1 if cat in store_paid else 0, 10 - cat % 10, 1 if pid == 3 else 0, 1 if pid == 1 else 0, sale, villages,
-         "-", "-" if pid in full_price_of else "com.marlwick2.item%03d" % pid, "-", "-", "-", "-", "-", "-")
+         "-", product_id(pid), "-", "-", "-", "-", "-", "-")
         for pid, cat, rewards, price_text, old_price, bonus, sale, villages in inapps])
     # The host's store simulation sells the store products at these prices
     # (its catalogue stands for the store's own product list); the permanent
     # upgrade (category 3) is a non-consumable.
     write("Store/catalogue.csv", "identifier,title,price,currency,locale,consumable\n" + "".join(
         "com.marlwick2.item%03d,Marlwick product %d,%s,EUR,de_DE,%d\n" % (pid, pid, price_text, 0 if cat == 3 else 1)
-        for pid, cat, rewards, price_text, old_price, bonus, sale, villages in inapps if cat in store_paid))
+        for pid, cat, rewards, price_text, old_price, bonus, sale, villages in inapps
+        if cat in store_paid and pid not in sold_as))
     table("promos.csv", ["village", "level", "on", "off"], [(-1, 3, lst(5), lst(1)), (-1, 6, lst(11), -1),
                                                             (2, 2, lst(6), lst(5))])
     # A row of weight 0 is never drawn.

@@ -647,6 +647,7 @@ TEXTS.update({
     "twitter": ("Follow", "Folgen", "Подписаться"),
     "rate": ("Rate", "Bewerten", "Оценить"),
     "cross_promotion": ("Play", "Spielen", "Играть"),
+    "restore": ("Restore", "Wiederherstellen", "Восстановить"),
     "iap_desc_1": ("A pouch of runes", "Ein Beutel Runen", "Мешочек рун"),
     "iap_desc_2": ("A chest of gold for runes", "Eine Truhe Gold für Runen", "Сундук золота за руны"),
     "iap_desc_3": ("New paint colours", "Neue Farben", "Новые краски"),

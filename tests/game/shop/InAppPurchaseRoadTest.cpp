@@ -5,10 +5,17 @@
 // being asked for its products. Each closes the loading popup, tells the
 // player, grants nothing (an approved deferred payment once, when the store
 // approves it) and gives the touch back: the next tap on a price reaches
-// the store, and the shop closes by its button.
+// the store, and the shop closes by its button. The store is asked once per
+// product id, and the two faces of the daily bundle, one store product, are
+// priced together; the face bought is the one credited when the game dies
+// between the charge and the credit.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "Host/StoreSimulation.h"
 #include "InApp/IAPHelper.h"
@@ -16,6 +23,7 @@
 #include "RunesShopRoad.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
+#include "UI/PopupTab.h"
 #include "game/support/ForgetTheStore.h"
 #include "kiln/2d/Label.h"
 
@@ -175,6 +183,123 @@ TEST_F(InAppPurchaseRoadTest, ATapWhileTheStoreIsAskedForItsProductsIsAnsweredAn
     EXPECT_EQ(payments(), 1u);
     EXPECT_EQ(readAndConfirmTheAnswer(village), text("inapp_purchase_ok_h"));
     EXPECT_EQ(profile->Runes, runes + runesInThePack());
+}
+
+// The service's verdict on each pack bought in the shop: an illegal one
+// raises the unverified balance, a legal one lowers it (never below 0), no
+// answer leaves it; each verdict counts once, the pack is never taken back,
+// and the balance is saved.
+TEST_F(InAppPurchaseRoadTest, EachVerdictOnAPackBoughtMovesTheUnverifiedBalanceOnce)
+{
+    VillageScene* village = reachTheSecondVillage(bringRunes);
+    ASSERT_NE(village, nullptr);
+    InAppsPopup* shop = openTheShop(village);
+    ASSERT_NE(shop, nullptr);
+    Profile* profile = Profile::getInstance();
+    ASSERT_EQ(profile->InAppPurchasesBalance, 0);
+    const std::string pack = runePack()->productIdentifier;
+    const int runes = profile->Runes;
+    struct Step {
+        std::optional<int> verdict; // the service's number; none: no answer
+        int balance;
+    };
+    // 0 is illegal, any other number legal.
+    const Step steps[] = {{1, 0}, {0, 1}, {0, 2}, {std::nullopt, 2}, {7, 1}, {1, 0}};
+    int bought = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.verdict ? std::to_string(*step.verdict) : std::string("no answer"));
+        store().setVerdict(pack, step.verdict);
+        InAppTableCell* cell = runePackCell(shop);
+        ASSERT_NE(cell, nullptr);
+        tap(cell->GetPriceButton());
+        runFor(1.0);
+        EXPECT_EQ(readAndConfirmTheAnswer(village), text("inapp_purchase_ok_h"));
+        ++bought;
+        runFor(1.0);
+        EXPECT_EQ(profile->InAppPurchasesBalance, step.balance);
+        EXPECT_EQ(profile->Runes, runes + bought * runesInThePack()) << "a verdict never takes the pack back";
+    }
+    EXPECT_EQ(store().callsStartingWith("verifyPurchase").size(), std::size(steps)) << "each purchase checked once";
+    // Killed at once: the balance of the last verdicts is on the disk.
+    store().setVerdict(pack, 0);
+    InAppTableCell* cell = runePackCell(shop);
+    ASSERT_NE(cell, nullptr);
+    tap(cell->GetPriceButton());
+    runFor(1.0);
+    ASSERT_EQ(profile->InAppPurchasesBalance, 1);
+    kill();
+    gametest::quitWithoutFinishing();
+    ASSERT_NE(start(), nullptr);
+    EXPECT_EQ(Profile::getInstance()->InAppPurchasesBalance, 1);
+}
+
+TEST_F(InAppPurchaseRoadTest, TheStoreIsAskedOnceForEachIdAndTheBundlesSharingOneArePricedTogether)
+{
+    VillageScene* village = reachTheSecondVillage(bringRunes);
+    ASSERT_NE(village, nullptr);
+    DefinitionsManager* definitions = DefinitionsManager::getInstance();
+    const InAppDefinition* bundle = definitions->GetInAppDefinition(4);
+    const InAppDefinition* twin = definitions->GetInAppDefinition(16);
+    ASSERT_TRUE(bundle && twin);
+    ASSERT_EQ(bundle->productIdentifier, twin->productIdentifier) << "our two faces of one store product";
+    // Every store product of the table, each id once.
+    std::set<std::string> ids;
+    for (const auto& [id, product] : definitions->GetInApps())
+        if (product->downloadable)
+            ids.insert(product->productIdentifier);
+    const std::string asked = "requestProducts " + std::to_string(ids.size()) + " found " + std::to_string(ids.size());
+    const std::vector<std::string> requests = store().callsStartingWith("requestProducts");
+    ASSERT_FALSE(requests.empty());
+    for (const std::string& request : requests)
+        EXPECT_EQ(request, asked) << "one request a launch, each id once, all found";
+    EXPECT_EQ(bundle->param2, twin->param2) << "priced together";
+    EXPECT_NE(bundle->param2, "4.99") << "at the store's own price: " << bundle->param2;
+}
+
+TEST_F(InAppPurchaseRoadTest, TheBundleBoughtBeforeTheGameDiesIsTheOneCreditedAtTheNextLaunch)
+{
+    VillageScene* village = reachTheSecondVillage(bringRunes);
+    ASSERT_NE(village, nullptr);
+    Profile* profile = Profile::getInstance();
+    DefinitionsManager* definitions = DefinitionsManager::getInstance();
+    // The day's bundle is the twin, which the store knows by the first
+    // bundle's id.
+    InAppDefinition* twin = definitions->GetInAppDefinition(16);
+    ASSERT_NE(twin, nullptr);
+    profile->CurrentDailyOffer = twin;
+    store().setOutcome(twin->productIdentifier, {host::StorePurchaseOutcome::Kind::Interrupted, 0});
+    InAppsPopup* shop = openTheShop(village);
+    ASSERT_NE(shop, nullptr);
+    PopupTab* extras = shop->GetTabButton(3);
+    ASSERT_NE(extras, nullptr);
+    tap(extras);
+    runFor(1.0);
+    InAppTableCell* cell = shop->GetTabView()->GetCell(twin);
+    ASSERT_NE(cell, nullptr) << "the day's bundle heads the extras";
+    const int gold = profile->Gold;
+    const int runes = profile->Runes;
+    const int tools = profile->GetToolCount(1040);
+    tap(cell->GetPriceButton());
+    runFor(1.0);
+    EXPECT_EQ(payments(), 1u);
+    EXPECT_NE(village->FindPopup(kLoadingPopup), nullptr) << "charged; the game dies before it hears";
+    EXPECT_EQ(profile->Gold, gold);
+
+    // Dead: the next launch, the same saves and store account.
+    kill();
+    gametest::quitWithoutFinishing();
+    ASSERT_NE(start(), nullptr);
+    profile = Profile::getInstance();
+    EXPECT_EQ(profile->Gold, gold + 600) << "the twin's gold";
+    EXPECT_EQ(profile->Runes, runes + 5) << "and its runes";
+    EXPECT_EQ(profile->GetToolCount(1040), tools) << "not the other face's tools";
+    EXPECT_TRUE(store().unfinished().empty());
+    // And once only.
+    quit();
+    gametest::quitWithoutFinishing();
+    ASSERT_NE(start(), nullptr);
+    EXPECT_EQ(Profile::getInstance()->Gold, gold + 600);
+    EXPECT_EQ(Profile::getInstance()->Runes, runes + 5);
 }
 
 } // namespace

@@ -72,6 +72,20 @@ protected:
         }
     }
 
+    // The boost's offer among those a returning player is shown one after
+    // the other on arrival, the others closed; null when it does not come.
+    SpecialOfferPopup* boostOfferOnArrival(VillageScene* village)
+    {
+        for (int i = 0; i < 20 && village->GetTopPopup(); ++i) {
+            auto* offer = dynamic_cast<SpecialOfferPopup*>(village->GetTopPopup());
+            if (offer && offer->GetOffer() && offer->GetOffer()->category == 11)
+                return offer;
+            village->ClosePopup(village->GetTopPopup()->GetPopupType());
+            runFor(0.5);
+        }
+        return nullptr;
+    }
+
     static void expectPriceAndText(SpecialOfferPopup* popup)
     {
         ASSERT_NE(popup, nullptr);
@@ -81,6 +95,11 @@ protected:
         const PriceShown price = priceShown(row);
         EXPECT_NE(price.text, "") << "the price button shows no price";
         EXPECT_EQ(price.text, expectedPrice(offer));
+        // The free actions' prices are text keys: a key without its text
+        // shows itself ("-" on the restore's button).
+        if (offer->category >= 5 && offer->category <= 9) {
+            EXPECT_NE(price.text, offer->param2) << "the price's key has no text";
+        }
         EXPECT_EQ(price.rune, offer->category == 2 || offer->category == 11) << "the rune behind a rune price";
         expectWholeText(row);
         expectOldPrice(row);
@@ -111,17 +130,7 @@ TEST_F(SpecialOfferRoadTest, TheBoostOnSaleOnArrivalShowsItsRunePriceAndItsWhole
 {
     VillageScene* village = continueIntoTheSecondVillage();
     ASSERT_NE(village, nullptr);
-    // The offers a returning player is shown come one after the other.
-    SpecialOfferPopup* boost = nullptr;
-    for (int i = 0; i < 20 && !boost && village->GetTopPopup(); ++i) {
-        auto* offer = dynamic_cast<SpecialOfferPopup*>(village->GetTopPopup());
-        if (offer && offer->GetOffer() && offer->GetOffer()->category == 11) {
-            boost = offer;
-            break;
-        }
-        village->ClosePopup(village->GetTopPopup()->GetPopupType());
-        runFor(0.5);
-    }
+    SpecialOfferPopup* boost = boostOfferOnArrival(village);
     ASSERT_NE(boost, nullptr) << "the boost on sale is offered on arrival";
     const PriceShown price = priceShown(boost->GetRow());
     EXPECT_EQ(price.text, boost->GetOffer()->param2);
@@ -165,16 +174,7 @@ TEST_F(SpecialOfferRoadTest, TheBoostBoughtFromItsOfferShowsItsWholeTextInTheAns
         profile->Runes = 40;
     });
     ASSERT_NE(village, nullptr);
-    SpecialOfferPopup* boost = nullptr;
-    for (int i = 0; i < 20 && !boost && village->GetTopPopup(); ++i) {
-        auto* offer = dynamic_cast<SpecialOfferPopup*>(village->GetTopPopup());
-        if (offer && offer->GetOffer() && offer->GetOffer()->category == 11) {
-            boost = offer;
-            break;
-        }
-        village->ClosePopup(village->GetTopPopup()->GetPopupType());
-        runFor(0.5);
-    }
+    SpecialOfferPopup* boost = boostOfferOnArrival(village);
     ASSERT_NE(boost, nullptr) << "the boost on sale is offered on arrival";
     const InAppDefinition* product = boost->GetOffer();
     tap(boost->GetRow()->GetPriceButton());
