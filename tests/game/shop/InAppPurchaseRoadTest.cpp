@@ -30,7 +30,7 @@
 namespace {
 
 constexpr int kLoadingPopup = 30;
-constexpr int kPurchaseAnswerPopup = 21;
+constexpr int kInAppRoadAnswerPopup = 21;
 
 class InAppPurchaseRoadTest : public gametest::RunesShopRoad {
 protected:
@@ -66,7 +66,7 @@ protected:
     std::string readAndConfirmTheAnswer(VillageScene* village)
     {
         EXPECT_EQ(village->FindPopup(kLoadingPopup), nullptr) << "the loading popup has gone";
-        auto* answer = dynamic_cast<ConfirmationPopup*>(village->FindPopup(kPurchaseAnswerPopup));
+        auto* answer = dynamic_cast<ConfirmationPopup*>(village->FindPopup(kInAppRoadAnswerPopup));
         if (!answer) {
             ADD_FAILURE() << "the player is told how the purchase went";
             return "";
@@ -74,7 +74,7 @@ protected:
         const std::string title = answer->GetTitleLabel() ? answer->GetTitleLabel()->getString() : "";
         tap(answer->GetConfirmButton());
         runFor(1.0);
-        EXPECT_EQ(village->FindPopup(kPurchaseAnswerPopup), nullptr) << "its button closes the answer";
+        EXPECT_EQ(village->FindPopup(kInAppRoadAnswerPopup), nullptr) << "its button closes the answer";
         return title;
     }
 };
@@ -138,7 +138,7 @@ TEST_F(InAppPurchaseRoadTest, APaymentTheStoreDoesNotCompleteGrantsNothingAndGiv
         // A second look a while later: nothing more comes.
         runFor(2.0);
         EXPECT_EQ(profile->Runes, runes + c.packsCredited * runesInThePack());
-        EXPECT_EQ(village->FindPopup(kPurchaseAnswerPopup), nullptr);
+        EXPECT_EQ(village->FindPopup(kInAppRoadAnswerPopup), nullptr);
     }
     tap(shop->GetCloseButton());
     runFor(1.0);
