@@ -21,7 +21,7 @@
 
 #include "Almanac/Almanac.h"
 #include "Almanac/AlmanacMode.h"
-#include "Stand-ins/VillagePopupDataStandIn.h"
+#include "Village/VillagePopupData.h"
 #include "BoardScene/BoardScene.h"
 #include "BoardScene/EnterMinePopup.h"
 #include "Data/BoosterDefinition.h"
