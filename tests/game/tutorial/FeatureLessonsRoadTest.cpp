@@ -30,6 +30,8 @@
 #include "Village/WalkerLaborOffice.h"
 #include "game/support/GameRoad.h"
 #include "game/support/TutorialState.h"
+#include "kiln/base/EventDispatcher.h"
+#include "kiln/base/EventListenerTouch.h"
 
 namespace {
 
@@ -58,6 +60,14 @@ protected:
     }
 
     static TutorialManager* manager() { return TutorialManager::getInstance(); }
+
+    // The touch listeners of a fixed priority (the lessons' locks among them).
+    static size_t fixedTouchListeners()
+    {
+        const auto counts = kiln::Director::getInstance()->getEventDispatcher()->countListeners();
+        const auto it = counts.find(kiln::EventListenerTouchOneByOne::LISTENER_ID);
+        return it == counts.end() ? 0 : it->second.fixedPriority;
+    }
 
     // The first badge group counted past every tier, as the game counts it.
     static std::vector<AchievementDefinition*> completeFirstBadgeGroup()
@@ -357,9 +367,10 @@ TEST_F(FeatureLessonsRoadTest, TheFirstBadgeOnABoardEndsInTheBookAndGivesTheBoar
 }
 
 // The badge's lesson locks a board's touches but the almanac's; left by the
-// back key with the lock on, the board takes its lock along: back in the
-// village the lesson locks the village's own bar, and once the reward is
-// collected every button there takes touches again.
+// back key with the lock on, the board takes its lock along (none of its
+// touch listeners is left): back in the village the lesson locks the
+// village's own bar, and once the reward is collected every button there
+// takes touches again.
 TEST_F(FeatureLessonsRoadTest, TheBadgesLockGoesWithTheBoardItWasPutOn)
 {
     VillageScene* village = reachQuietVillage();
@@ -368,6 +379,7 @@ TEST_F(FeatureLessonsRoadTest, TheBadgesLockGoesWithTheBoardItWasPutOn)
     BoardScene* board = enterTheFarm(village);
     ASSERT_NE(board, nullptr);
     runFor(2.0);
+    const size_t unlocked = fixedTouchListeners();
     const std::vector<AchievementDefinition*> tiers = completeFirstBadgeGroup();
     ASSERT_FALSE(tiers.empty());
     runFor(1.0);
@@ -375,9 +387,13 @@ TEST_F(FeatureLessonsRoadTest, TheBadgesLockGoesWithTheBoardItWasPutOn)
     tapAwayDialogLines();
     letNoticesPass();
     ASSERT_NE(board->GetBottomMenuBar()->GetForcingListener(), nullptr);
+    ASSERT_EQ(fixedTouchListeners(), unlocked + 1) << "the lock is a touch listener of its own";
 
     village = leaveTheBoard(board);
     ASSERT_NE(village, nullptr) << "the back key leaves the locked board";
+    // The leave question had switched the board's lock off, so a lock left
+    // behind would take no touch: it is counted instead.
+    EXPECT_EQ(fixedTouchListeners(), unlocked) << "the board's lock went with the board";
     runFor(2.0);
     letNoticesPass();
     tapAwayDialogLines();
@@ -388,6 +404,7 @@ TEST_F(FeatureLessonsRoadTest, TheBadgesLockGoesWithTheBoardItWasPutOn)
     collectTheBadgeInTheBook(village, tiers.front()->badgeGroup);
     EXPECT_TRUE(manager()->wasTutorialPlayed(19));
     EXPECT_EQ(bar->GetForcingListener(), nullptr);
+    EXPECT_EQ(fixedTouchListeners(), unlocked) << "no lock is left behind";
     village->ClosePopup(17);
     runFor(1.0);
     tap(bar->GetBuildingsButton());
