@@ -18,6 +18,12 @@
 #include "Challenges/AchievementManager.h"
 #include "Data/AchievementDefinition.h"
 #include "Profile/Profile.h"
+#include "Data/DialogDefinition.h"
+#include "Notifications/PNManager.h"
+#include "Notifications/DialogNotification.h"
+#include "Events/ORVEventListenerFunctional.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEvent.h"
 #include "Tutorial/FingerPointer.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/BottomMenuBar.h"
@@ -120,6 +126,50 @@ protected:
     }
 
 };
+
+// A badge done as another lesson's first line comes in, while the waiting
+// lessons are walked: the badge's lesson, asked for in the middle of that
+// start, waits its turn in the queue and comes next, once; the lesson that
+// was starting goes on.
+TEST_F(FeatureLessonsRoadTest, ABadgeDoneWhileTheQueueIsWalkedWaitsItsTurnAndComesOnce)
+{
+    VillageScene* village = reachQuietVillage();
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(PNManager::getInstance()->AreNotificationsFinished());
+    // Waiting since an earlier scene: the herald's word on the next levels.
+    ASSERT_TRUE(manager()->addToQueue(60));
+    std::vector<AchievementDefinition*> tiers;
+    ORVEventListenerFunctional* badgeDone = runOnEvent(kORVEventNotificationsBeingShown, [&tiers](const ORVEvent*) {
+        auto* line = dynamic_cast<DialogNotification*>(PNManager::getInstance()->GetCurrentNotification());
+        if (!line || !line->GetDialog() || line->GetDialog()->GetId() != 242 || !tiers.empty())
+            return false;
+        tiers = completeFirstBadgeGroup();
+        return false;
+    });
+    // A lesson with nothing to show ends at once, and the queue is walked.
+    manager()->playOrQueueTutorial(village, 26);
+    removeEventListenerFromAllTypes(badgeDone);
+    delete badgeDone;
+    ASSERT_FALSE(tiers.empty()) << "the badge was done as the line came in";
+    EXPECT_TRUE(manager()->wasTutorialPlayed(26));
+    EXPECT_EQ(manager()->GetCurrentTutorial(), 60) << "the lesson that was starting goes on";
+    const std::vector<int> queue = manager()->GetQueue();
+    EXPECT_EQ(std::count(queue.begin(), queue.end(), 19), 1) << "the badge's lesson waits in the queue, once";
+
+    // The herald's line read: the badge's lesson follows, told once.
+    tapAwayDialogLines();
+    EXPECT_EQ(manager()->GetPlayCount(60), 1);
+    EXPECT_EQ(manager()->GetCurrentTutorial(), 19) << "the badge's lesson came next";
+    letNoticesPass();
+    tapAwayDialogLines();
+    EXPECT_EQ(manager()->GetCurrentTutorial(), 19);
+    EXPECT_NE(village->GetBottomMenuBar()->GetForcingListener(), nullptr) << "its line read, it leads to the book";
+    collectTheBadgeInTheBook(village, tiers.front()->badgeGroup);
+    EXPECT_EQ(manager()->GetPlayCount(19), 1);
+    EXPECT_EQ(manager()->GetCurrentTutorial(), TutorialManager::kNoTutorial);
+    manager()->resumeTutorials(village);
+    EXPECT_EQ(std::count(manager()->GetQueue().begin(), manager()->GetQueue().end(), 19), 0);
+}
 
 TEST_F(FeatureLessonsRoadTest, EachLessonDeclinesWhereItCannotLeadTheNewPlayer)
 {
