@@ -348,6 +348,42 @@ TEST_F(FeatureLessonsRoadTest, TheStoryChallengesLessonTurnsTheQuestBubbleOn)
     EXPECT_TRUE(office->IsChallengeDisplayEnabled());
 }
 
+// Without its closing line (the dialog dropped from the loaded tables), the
+// story challenges' lesson still ends once the player has turned to the
+// tab: the quest bubble comes on and the lesson waiting behind it follows.
+TEST_F(FeatureLessonsRoadTest, WithoutItsClosingLineTheStoryChallengesLessonEndsAndTheNextFollows)
+{
+    VillageScene* village = reachQuietVillage();
+    ASSERT_NE(village, nullptr);
+    WalkerLaborOffice* office = village->GetLaborOffice();
+    ASSERT_NE(office, nullptr);
+    gametest::DroppedDialog closing(140);
+    ASSERT_TRUE(closing.Dropped()) << "our content has the closing line";
+    manager()->playOrQueueTutorial(village, 42);
+    ASSERT_EQ(manager()->GetCurrentTutorial(), 42);
+    // A lesson asked for meanwhile waits behind it.
+    constexpr int kNextLesson = 50;
+    ASSERT_FALSE(manager()->wasTutorialPlayed(kNextLesson));
+    manager()->playOrQueueTutorial(village, kNextLesson);
+    ASSERT_EQ(manager()->GetCurrentTutorial(), 42);
+    tapAwayDialogLines();
+    letNoticesPass();
+    BottomMenuBar* bar = village->GetBottomMenuBar();
+    ASSERT_NE(bar->GetForcingListener(), nullptr);
+
+    Almanac* book = openBookFromBar(village);
+    ASSERT_NE(book, nullptr);
+    turnTo(book, kAlmanacModeChallenges);
+    EXPECT_TRUE(manager()->wasTutorialPlayed(42)) << "no line to wait for: the lesson is over";
+    EXPECT_TRUE(office->IsChallengeDisplayEnabled()) << "the bubble is not left off for good";
+    EXPECT_EQ(bar->GetForcingListener(), nullptr);
+    EXPECT_EQ(manager()->GetCurrentTutorial(), kNextLesson) << "the waiting lesson follows";
+    tap(bar->GetAlmanacButton());
+    runFor(1.0);
+    tapAwayDialogLines();
+    EXPECT_TRUE(manager()->wasTutorialPlayed(kNextLesson));
+}
+
 TEST_F(FeatureLessonsRoadTest, TheInfluenceFingerStepsAsideForAConfirmationAndEndsOnAnyOtherPopup)
 {
     VillageScene* village = reachQuietVillage();
