@@ -384,6 +384,36 @@ TEST_F(FeatureLessonsRoadTest, WithoutItsClosingLineTheStoryChallengesLessonEnds
     EXPECT_TRUE(manager()->wasTutorialPlayed(kNextLesson));
 }
 
+// The first coin's lesson waits for the popups on screen to go before its
+// line; without the line (its dialog dropped from the loaded tables) it
+// never starts to wait, so it holds no place: the next lesson asked for
+// comes at once, and the shop's closing starts nothing.
+TEST_F(FeatureLessonsRoadTest, WithoutItsLineTheFirstCoinsLessonHoldsNoPlaceBehindAPopup)
+{
+    VillageScene* village = reachQuietVillage();
+    ASSERT_NE(village, nullptr);
+    constexpr int kFirstCoin = 43;
+    constexpr int kNextLesson = 50;
+    ASSERT_FALSE(manager()->wasTutorialPlayed(kFirstCoin));
+    ASSERT_FALSE(manager()->wasTutorialPlayed(kNextLesson));
+    tap(village->GetBottomMenuBar()->GetBuildingsButton());
+    runFor(1.0);
+    ASSERT_NE(village->FindPopup(1), nullptr) << "the buildings button opens the shop";
+    gametest::DroppedDialog line(49);
+    ASSERT_TRUE(line.Dropped()) << "our content has the first coin's line";
+
+    manager()->playOrQueueTutorial(village, kFirstCoin);
+    EXPECT_NE(manager()->GetCurrentTutorial(), kFirstCoin) << "nothing to say: the lesson does not wait";
+    manager()->playOrQueueTutorial(village, kNextLesson);
+    EXPECT_EQ(manager()->GetCurrentTutorial(), kNextLesson) << "the next lesson comes at once";
+    village->ClosePopup(1);
+    runFor(1.0);
+    tapAwayDialogLines();
+    EXPECT_TRUE(manager()->wasTutorialPlayed(kNextLesson));
+    EXPECT_EQ(manager()->GetCurrentTutorial(), TutorialManager::kNoTutorial) << "nothing stays current";
+    EXPECT_FALSE(manager()->wasTutorialPlayed(kFirstCoin));
+}
+
 TEST_F(FeatureLessonsRoadTest, TheInfluenceFingerStepsAsideForAConfirmationAndEndsOnAnyOtherPopup)
 {
     VillageScene* village = reachQuietVillage();
