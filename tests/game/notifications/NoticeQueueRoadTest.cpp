@@ -32,6 +32,8 @@
 #include "kiln/platform/FileUtils.h"
 #include "Animation/SamAnimNode.h"
 #include "Notifications/HeroldNotification.h"
+#include "BoardScene/BoardScene.h"
+#include "Profile/Profile.h"
 
 namespace {
 
@@ -395,6 +397,49 @@ TEST_F(NoticeQueueRoadTest, AHeraldWithoutHisAnimationIsDroppedAndTheNextNoticeS
         EXPECT_TRUE(notices->AreNotificationsFinished()) << herald.what << ": " << noticeState(village);
         EXPECT_EQ(emptyQueue_, 1) << herald.what;
     }
+}
+
+// A puzzle paid as a reward on the farm is revealed by its popup, which
+// holds the notices back and the board's touches while it plays; with the
+// reveal's animation broken (its name leads to a table once the game has
+// loaded) the popup is not made, and neither the notices nor the board are
+// left waiting for it.
+TEST_F(NoticeQueueRoadTest, ARevealThatCannotBeMadeHoldsNeitherTheNoticesNorTheBoard)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    BoardScene* board = enterTheFarm(village);
+    ASSERT_NE(board, nullptr);
+    runFor(2.0);
+    closeLessonPopup(board);
+    tapAwayDialogLines();
+    letNoticesPass();
+    ASSERT_EQ(board->GetTopPopup(), nullptr);
+    ASSERT_TRUE(board->AreNotificationsEnabled());
+    ASSERT_TRUE(board->GetBoard()->IsTouchEnabled());
+
+    kiln::FileUtils* files = kiln::FileUtils::getInstance();
+    struct Mended {
+        ~Mended() { kiln::FileUtils::getInstance()->setFilenameLookupDictionary({}); }
+    } mended;
+    files->setFilenameLookupDictionary({{"Animations/puzzle_appear_2.sam", kiln::Value("Config/ad_reward.csv")}});
+    ASSERT_EQ(SamAnim::SamAnimNode::create(files->fullPathForFilename("Animations/puzzle_appear_2.sam")), nullptr);
+    Profile::getInstance()->ShowPuzzleDiscoveryPopup(9);
+    runFor(0.5);
+    EXPECT_EQ(board->FindPopup(16), nullptr) << "no reveal without its animation";
+    EXPECT_FALSE(board->IsPopupTypeQueued(16)) << "nor one waiting";
+    EXPECT_TRUE(board->GetBoard()->IsTouchEnabled()) << "the board takes touches";
+    EXPECT_TRUE(board->AreNotificationsEnabled()) << "the notices are not held back";
+
+    recordNotices();
+    int rewardsDismissed = 0;
+    post(kORVEventDisplayAdRewardDialog, new DisplayAdRewardDialogData(1, 25, 1, [&] { ++rewardsDismissed; }));
+    runFor(0.5);
+    ASSERT_EQ(shown_.size(), 1u) << noticeState(board);
+    EXPECT_EQ(shown_[0].kind, PNManager::kAdRewardDialog);
+    tapAwayDialogLines();
+    letNoticesPass();
+    EXPECT_EQ(rewardsDismissed, 1);
 }
 
 } // namespace
