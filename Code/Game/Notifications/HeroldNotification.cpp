@@ -10,6 +10,7 @@
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/ActionPropertyInterval.h"
+#include "kiln/base/Log.h"
 #include "kiln/base/Touch.h"
 #include "kiln/platform/FileUtils.h"
 
@@ -26,8 +27,12 @@ bool HeroldNotification::BuildHerold()
         return false;
     const std::string path = kiln::FileUtils::getInstance()->fullPathForFilename(kAnimationFile);
     mpHerold = path.empty() ? nullptr : SamAnim::SamAnimNode::create(path);
-    if (!mpHerold)
+    // Without him the notice would never open and the queue would wait on
+    // it for good: it is not made, and the queue goes on.
+    if (!mpHerold) {
+        kiln::log("HeroldNotification: %s does not load; the notice is dropped", kAnimationFile);
         return false;
+    }
     mpHerold->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
     addChild(mpHerold, 0);
     setContentSize(mpHerold->getContentSize());

@@ -252,6 +252,7 @@ bool MWScene::ShowNextQueuedPopup()
 MWScene::AddResult MWScene::AddPopup(MWPopupType type, PopupData* data)
 {
     // Effects that happen before the creation, whether or not it succeeds.
+    const bool notificationsWereEnabled = mbNotificationsEnabled;
     if (type == 6)
         mbNotificationsEnabled = false;
     // The shop reports purchases against the screen that asked for it.
@@ -276,8 +277,20 @@ MWScene::AddResult MWScene::AddPopup(MWPopupType type, PopupData* data)
     // The ship-loading popup opens just below the enter-sea popup it loads.
     MWPopup* below = GetTopPopup();
     MWPopup* popup = CreatePopup(type, data);
-    if (!popup)
+    if (!popup) {
+        // A discovery that cannot be revealed (its animation does not load)
+        // must not keep the notices held back and the scene untouchable with
+        // nothing on screen that would ever give them back.
+        if (type == 16) {
+            kiln::log("MWScene: the discovery popup cannot be made; the scene goes on");
+            mbNotificationsEnabled = notificationsWereEnabled;
+            if (mPopups.empty())
+                SetInteractive(true);
+            if (PNManager* notices = PNManager::getInstance())
+                notices->ShowNextNotification();
+        }
         return AddResult::NotCreated;
+    }
 
     const kiln::Size win = kiln::Director::getInstance()->getWinSize();
     kiln::Vec2 position = WindowCentre();

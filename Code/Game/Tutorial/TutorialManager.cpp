@@ -129,7 +129,10 @@ bool TutorialManager::IsDialogSectionQueued(int dialogId, int section) const
 
 bool TutorialManager::canPlayTutorial(MWScene* scene, int type) const
 {
-    if (meCurrentTutorial != kNoTutorial || wasTutorialPlayed(type))
+    // While a script is being started nothing is current yet, but a request
+    // it causes (an achievement its save completes, a line it shows) must
+    // wait: started now, it would be overwritten by the script being started.
+    if (meCurrentTutorial != kNoTutorial || mbStartingScript || wasTutorialPlayed(type))
         return false;
     // The first steps of the game only ever start in the first village.
     return type > 8 || tutorialVillageId(scene) == 1;
@@ -150,7 +153,9 @@ bool TutorialManager::playTutorial(MWScene* scene, int type)
         kiln::log("TutorialManager. TutorialType=%d not handled in switch.", type);
         return false;
     }
+    mbStartingScript = true;
     const TutorialScripts::Result result = TutorialScripts::Play(*this, scene, type);
+    mbStartingScript = false;
     if (result == TutorialScripts::Result::Declined) {
         kiln::log("TutorialManager. Cannot play tutorial (playTutorial returned false) (tutorialType=%d)", type);
         return false;

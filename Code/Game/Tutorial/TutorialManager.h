@@ -96,6 +96,8 @@ private:
     std::vector<int> mvTutorialQueue;
     std::vector<int> mvAttemptedTutorials;
     bool mbStarted = false;
+    // A script's first step is running (playTutorial).
+    bool mbStartingScript = false;
     std::vector<ORVEventListenerFunctional*> mScriptListeners;
     std::function<void()> mSceneChangeCleanup;
     std::vector<int> mRequestLog;

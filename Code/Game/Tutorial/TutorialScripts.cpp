@@ -237,6 +237,10 @@ Result showDialogTutorial(TutorialManager& manager, const DialogTutorial& row)
 // Board farm first coin: waits for the popups on screen to go.
 Result playFirstCoin(TutorialManager& manager, MWScene* scene, const DialogTutorial& row)
 {
+    // Without its line the wait below would hold the lesson current until
+    // the scene goes, every other lesson queued behind it.
+    if (!StepsDialog(row.dialog))
+        return Result::Declined;
     if (StepsPopupsClear(scene))
         return showDialogTutorial(manager, row);
     const int type = row.type;

@@ -4,10 +4,12 @@
 // completed while away are collected one notice after the other; a
 // completed challenge's notice claims its reward by itself, on time, with
 // its cheers in turn; a caravan challenge is claimed once; an achievement's
-// banner never announces the empty queue.
+// banner never announces the empty queue; a herald whose animation is
+// missing is never shown and the next notice is.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "Challenges/AchievementManager.h"
@@ -27,6 +29,11 @@
 #include "UI/BottomMenuBar.h"
 #include "game/support/GameEventLog.h"
 #include "game/support/GameRoad.h"
+#include "kiln/platform/FileUtils.h"
+#include "Animation/SamAnimNode.h"
+#include "Notifications/HeroldNotification.h"
+#include "BoardScene/BoardScene.h"
+#include "Profile/Profile.h"
 
 namespace {
 
@@ -337,6 +344,102 @@ TEST_F(NoticeQueueRoadTest, ACaravanChallengeIsClaimedOnce)
     EXPECT_EQ(caravan->State, ChallengeStateClaimed);
     EXPECT_EQ(events.count(kORVEventCaravanChallengeClaimed), 1);
     EXPECT_TRUE(PNManager::getInstance()->AreNotificationsFinished());
+}
+
+// The herald's notices cannot open without his animation: with the file
+// broken (once the game has loaded, the bundle's name for it leads to a
+// file that is no animation), each kind of them is dropped when its turn
+// comes, and the notice queued behind it shows as if it had not been there.
+TEST_F(NoticeQueueRoadTest, AHeraldWithoutHisAnimationIsDroppedAndTheNextNoticeShows)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    letNoticesPass();
+    PNManager* notices = PNManager::getInstance();
+    ASSERT_TRUE(notices->AreNotificationsFinished());
+    recordNotices();
+    // The herald's file broken: the bundle's name for it leads to a table,
+    // which no animation reads.
+    kiln::FileUtils* files = kiln::FileUtils::getInstance();
+    struct Mended {
+        ~Mended() { kiln::FileUtils::getInstance()->setFilenameLookupDictionary({}); }
+    } mended;
+    files->setFilenameLookupDictionary({{HeroldNotification::kAnimationFile, kiln::Value("Config/ad_reward.csv")}});
+    ASSERT_EQ(SamAnim::SamAnimNode::create(files->fullPathForFilename(HeroldNotification::kAnimationFile)), nullptr)
+        << "the herald's animation does not load";
+
+    const struct {
+        const char* what;
+        std::function<void()> queue;
+    } heralds[] = {
+        {"the research done", [] { post(kORVEventResearchComplete, new PuzzleResearchedData(9, false)); }},
+        {"the taxes of every village", [] { post(kORVEventTaxesReady, new ORVEventData<int>(1)); }},
+    };
+    for (const auto& herald : heralds) {
+        shown_.clear();
+        emptyQueue_ = 0;
+        int rewardsDismissed = 0;
+        village->SetNotificationsEnabled(false);
+        herald.queue();
+        // An ad's reward, told by a dialog notice behind the herald.
+        post(kORVEventDisplayAdRewardDialog, new DisplayAdRewardDialogData(1, 25, 1, [&] { ++rewardsDismissed; }));
+        ASSERT_EQ(notices->QueuedKinds().size(), 2u) << herald.what;
+        EXPECT_NE(notices->QueuedKinds().front(), PNManager::kAdRewardDialog) << herald.what << " comes first";
+        village->SetNotificationsEnabled(true);
+        frame();
+        EXPECT_EQ(village->getChildByTag(PNManager::GetNotificationTag()),
+                  notices->GetCurrentNotification()) << herald.what;
+        ASSERT_EQ(shown_.size(), 1u) << herald.what << ": " << noticeState(village);
+        EXPECT_EQ(shown_[0].kind, PNManager::kAdRewardDialog) << herald.what << " is not shown";
+        tapAwayDialogLines();
+        letNoticesPass();
+        EXPECT_EQ(rewardsDismissed, 1) << herald.what;
+        EXPECT_TRUE(notices->AreNotificationsFinished()) << herald.what << ": " << noticeState(village);
+        EXPECT_EQ(emptyQueue_, 1) << herald.what;
+    }
+}
+
+// A puzzle paid as a reward on the farm is revealed by its popup, which
+// holds the notices back and the board's touches while it plays; with the
+// reveal's animation broken (its name leads to a table once the game has
+// loaded) the popup is not made, and neither the notices nor the board are
+// left waiting for it.
+TEST_F(NoticeQueueRoadTest, ARevealThatCannotBeMadeHoldsNeitherTheNoticesNorTheBoard)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    BoardScene* board = enterTheFarm(village);
+    ASSERT_NE(board, nullptr);
+    runFor(2.0);
+    closeLessonPopup(board);
+    tapAwayDialogLines();
+    letNoticesPass();
+    ASSERT_EQ(board->GetTopPopup(), nullptr);
+    ASSERT_TRUE(board->AreNotificationsEnabled());
+    ASSERT_TRUE(board->GetBoard()->IsTouchEnabled());
+
+    kiln::FileUtils* files = kiln::FileUtils::getInstance();
+    struct Mended {
+        ~Mended() { kiln::FileUtils::getInstance()->setFilenameLookupDictionary({}); }
+    } mended;
+    files->setFilenameLookupDictionary({{"Animations/puzzle_appear_2.sam", kiln::Value("Config/ad_reward.csv")}});
+    ASSERT_EQ(SamAnim::SamAnimNode::create(files->fullPathForFilename("Animations/puzzle_appear_2.sam")), nullptr);
+    Profile::getInstance()->ShowPuzzleDiscoveryPopup(9);
+    runFor(0.5);
+    EXPECT_EQ(board->FindPopup(16), nullptr) << "no reveal without its animation";
+    EXPECT_FALSE(board->IsPopupTypeQueued(16)) << "nor one waiting";
+    EXPECT_TRUE(board->GetBoard()->IsTouchEnabled()) << "the board takes touches";
+    EXPECT_TRUE(board->AreNotificationsEnabled()) << "the notices are not held back";
+
+    recordNotices();
+    int rewardsDismissed = 0;
+    post(kORVEventDisplayAdRewardDialog, new DisplayAdRewardDialogData(1, 25, 1, [&] { ++rewardsDismissed; }));
+    runFor(0.5);
+    ASSERT_EQ(shown_.size(), 1u) << noticeState(board);
+    EXPECT_EQ(shown_[0].kind, PNManager::kAdRewardDialog);
+    tapAwayDialogLines();
+    letNoticesPass();
+    EXPECT_EQ(rewardsDismissed, 1);
 }
 
 } // namespace

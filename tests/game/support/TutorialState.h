@@ -2,6 +2,7 @@
 // The tutorial manager as a test sees it: what the game asked of it, and a
 // tutorial state given to it as a saved document would give it.
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -128,5 +129,38 @@ inline void markDialogsSeen(std::initializer_list<int> dialogIds)
 {
     markDialogsSeen(std::vector<int>(dialogIds));
 }
+
+} // namespace gametest
+
+namespace gametest {
+
+// One dialog row taken out of the loaded tables for as long as it lives, as
+// if our content had none of that id (the lessons must cope); put back when
+// it goes.
+class DroppedDialog {
+public:
+    explicit DroppedDialog(int id) : id_(id)
+    {
+        if (DefinitionsManager* store = DefinitionsManager::getInstance()) {
+            auto& rows = const_cast<DefinitionsManager::Owned<DialogDefinition>&>(store->GetDialogs());
+            if (auto it = rows.find(id); it != rows.end()) {
+                row_ = std::move(it->second);
+                rows.erase(it);
+            }
+        }
+    }
+    ~DroppedDialog()
+    {
+        if (DefinitionsManager* store = DefinitionsManager::getInstance(); store && row_)
+            const_cast<DefinitionsManager::Owned<DialogDefinition>&>(store->GetDialogs())[id_] = std::move(row_);
+    }
+    DroppedDialog(const DroppedDialog&) = delete;
+    DroppedDialog& operator=(const DroppedDialog&) = delete;
+    bool Dropped() const { return row_ != nullptr; }
+
+private:
+    int id_;
+    std::unique_ptr<DialogDefinition> row_;
+};
 
 } // namespace gametest

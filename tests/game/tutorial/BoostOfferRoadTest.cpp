@@ -7,6 +7,8 @@
 // after a restart.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Data/InAppDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Host/StoreSimulation.h"
@@ -22,8 +24,10 @@
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
 #include "Village/VillageScene.h"
+#include "game/support/ForgetTheSaves.h"
 #include "game/support/ForgetTheStore.h"
 #include "game/support/SecondVillageRoad.h"
+#include "game/support/TutorialState.h"
 
 namespace {
 
@@ -54,8 +58,9 @@ protected:
     }
 
     // Into the second village up to the boost offer, tapping the lines that
-    // come before the lesson's own; checks the lesson's line on the way.
-    SpecialOfferPopup* meetTheBoostOffer(VillageScene*& village)
+    // come before the lesson's own; checks the lesson's line on the way and
+    // runs `whileTheLineShows` before the player taps it away.
+    SpecialOfferPopup* meetTheBoostOffer(VillageScene*& village, const std::function<void()>& whileTheLineShows = {})
     {
         village = continueIntoTheSecondVillage([](Profile* profile) { profile->Gold = kGoldBrought; });
         if (!village)
@@ -73,6 +78,8 @@ protected:
             runFor(0.5);
         }
         EXPECT_TRUE(lessonLine) << "the boost lesson's line comes on arrival";
+        if (lessonLine && whileTheLineShows)
+            whileTheLineShows();
         EXPECT_EQ(village->FindPopup(SpecialOfferPopup::kType), nullptr) << "the offer waits for the line";
         tapAwayDialogLines();
         runFor(0.5);
@@ -156,6 +163,73 @@ TEST_F(BoostOfferRoadTest, ABoughtBoostClosesTheOfferAndEndsTheLessonForGood)
     EXPECT_TRUE(Profile::getInstance()->IsXPBonusBoostActive()) << "the experience boost runs";
     EXPECT_TRUE(IAPHelper::getInstance()->store().unfinished().empty());
     expectTheLessonOverForGood();
+}
+
+// The boost lesson has nothing to offer without its product (our content
+// has one; here its row is made another kind of product once the game has
+// loaded). Gone before the player comes, the lesson never starts; gone while
+// its line is said, the lesson is called off after the line. Either way no
+// offer opens and the next lesson comes.
+TEST_F(BoostOfferRoadTest, WithoutItsProductTheLessonEndsAndTheNextLessonComes)
+{
+    for (const bool goneBeforeArrival : {true, false}) {
+        SCOPED_TRACE(goneBeforeArrival ? "gone before arrival" : "gone while the line is said");
+        // A lesson that only says its line.
+        constexpr int kNextLesson = 50;
+        InAppDefinition* boost = nullptr;
+        const auto dropTheProduct = [&boost] {
+            for (const auto& [id, product] : DefinitionsManager::getInstance()->GetInApps())
+                if (product && product->category == kBoostCategory && !boost)
+                    boost = product.get();
+            ASSERT_NE(boost, nullptr) << "our content sells the boost";
+            boost->category = -1;
+        };
+        VillageScene* village = nullptr;
+        if (goneBeforeArrival) {
+            village = continueIntoTheSecondVillage([&](Profile* profile) {
+                profile->Gold = kGoldBrought;
+                dropTheProduct();
+            });
+            ASSERT_NE(village, nullptr);
+            closeTheOffers(village);
+            for (int i = 0; i < 16 && gametest::dialogLineWaiting(); ++i) {
+                DialogNotification* line = lineOnScreen();
+                EXPECT_FALSE(line && line->GetDialog() && line->GetDialog()->GetId() == kBoostLine)
+                    << "no line for an offer that cannot come";
+                if (line)
+                    tap(line->GetBubble());
+                runFor(0.5);
+            }
+        } else {
+            meetTheBoostOffer(village, [&] {
+                ASSERT_EQ(manager()->GetCurrentTutorial(), kBoostLesson);
+                // Asked for while the boost lesson runs: it waits its turn.
+                manager()->playOrQueueTutorial(village, kNextLesson);
+                ASSERT_NE(manager()->GetCurrentTutorial(), kNextLesson);
+                dropTheProduct();
+            });
+            ASSERT_NE(village, nullptr);
+            tapAwayDialogLines();
+            EXPECT_TRUE(manager()->wasTutorialPlayed(kNextLesson)) << "the waiting lesson came by itself";
+        }
+        runFor(1.0);
+        EXPECT_EQ(village->FindPopup(SpecialOfferPopup::kType), nullptr) << "no offer without its product";
+        EXPECT_NE(manager()->GetCurrentTutorial(), kBoostLesson) << "the lesson holds no place";
+        EXPECT_FALSE(manager()->wasTutorialPlayed(kBoostLesson)) << "not counted as seen";
+        if (goneBeforeArrival) {
+            // The next lesson asked for starts at once.
+            manager()->playOrQueueTutorial(village, kNextLesson);
+            EXPECT_EQ(manager()->GetCurrentTutorial(), kNextLesson);
+            tapAwayDialogLines();
+            EXPECT_TRUE(manager()->wasTutorialPlayed(kNextLesson));
+        }
+        if (boost)
+            boost->category = kBoostCategory;
+        // The next case is a new player's again.
+        quit();
+        gametest::forgetTheSaves();
+        gametest::forgetTheStore();
+    }
 }
 
 } // namespace

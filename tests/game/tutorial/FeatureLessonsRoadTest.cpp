@@ -18,6 +18,12 @@
 #include "Challenges/AchievementManager.h"
 #include "Data/AchievementDefinition.h"
 #include "Profile/Profile.h"
+#include "Data/DialogDefinition.h"
+#include "Notifications/PNManager.h"
+#include "Notifications/DialogNotification.h"
+#include "Events/ORVEventListenerFunctional.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEvent.h"
 #include "Tutorial/FingerPointer.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/BottomMenuBar.h"
@@ -30,6 +36,8 @@
 #include "Village/WalkerLaborOffice.h"
 #include "game/support/GameRoad.h"
 #include "game/support/TutorialState.h"
+#include "kiln/base/EventDispatcher.h"
+#include "kiln/base/EventListenerTouch.h"
 
 namespace {
 
@@ -58,6 +66,14 @@ protected:
     }
 
     static TutorialManager* manager() { return TutorialManager::getInstance(); }
+
+    // The touch listeners of a fixed priority (the lessons' locks among them).
+    static size_t fixedTouchListeners()
+    {
+        const auto counts = kiln::Director::getInstance()->getEventDispatcher()->countListeners();
+        const auto it = counts.find(kiln::EventListenerTouchOneByOne::LISTENER_ID);
+        return it == counts.end() ? 0 : it->second.fixedPriority;
+    }
 
     // The first badge group counted past every tier, as the game counts it.
     static std::vector<AchievementDefinition*> completeFirstBadgeGroup()
@@ -110,6 +126,50 @@ protected:
     }
 
 };
+
+// A badge done as another lesson's first line comes in, while the waiting
+// lessons are walked: the badge's lesson, asked for in the middle of that
+// start, waits its turn in the queue and comes next, once; the lesson that
+// was starting goes on.
+TEST_F(FeatureLessonsRoadTest, ABadgeDoneWhileTheQueueIsWalkedWaitsItsTurnAndComesOnce)
+{
+    VillageScene* village = reachQuietVillage();
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(PNManager::getInstance()->AreNotificationsFinished());
+    // Waiting since an earlier scene: the herald's word on the next levels.
+    ASSERT_TRUE(manager()->addToQueue(60));
+    std::vector<AchievementDefinition*> tiers;
+    ORVEventListenerFunctional* badgeDone = runOnEvent(kORVEventNotificationsBeingShown, [&tiers](const ORVEvent*) {
+        auto* line = dynamic_cast<DialogNotification*>(PNManager::getInstance()->GetCurrentNotification());
+        if (!line || !line->GetDialog() || line->GetDialog()->GetId() != 242 || !tiers.empty())
+            return false;
+        tiers = completeFirstBadgeGroup();
+        return false;
+    });
+    // A lesson with nothing to show ends at once, and the queue is walked.
+    manager()->playOrQueueTutorial(village, 26);
+    removeEventListenerFromAllTypes(badgeDone);
+    delete badgeDone;
+    ASSERT_FALSE(tiers.empty()) << "the badge was done as the line came in";
+    EXPECT_TRUE(manager()->wasTutorialPlayed(26));
+    EXPECT_EQ(manager()->GetCurrentTutorial(), 60) << "the lesson that was starting goes on";
+    const std::vector<int> queue = manager()->GetQueue();
+    EXPECT_EQ(std::count(queue.begin(), queue.end(), 19), 1) << "the badge's lesson waits in the queue, once";
+
+    // The herald's line read: the badge's lesson follows, told once.
+    tapAwayDialogLines();
+    EXPECT_EQ(manager()->GetPlayCount(60), 1);
+    EXPECT_EQ(manager()->GetCurrentTutorial(), 19) << "the badge's lesson came next";
+    letNoticesPass();
+    tapAwayDialogLines();
+    EXPECT_EQ(manager()->GetCurrentTutorial(), 19);
+    EXPECT_NE(village->GetBottomMenuBar()->GetForcingListener(), nullptr) << "its line read, it leads to the book";
+    collectTheBadgeInTheBook(village, tiers.front()->badgeGroup);
+    EXPECT_EQ(manager()->GetPlayCount(19), 1);
+    EXPECT_EQ(manager()->GetCurrentTutorial(), TutorialManager::kNoTutorial);
+    manager()->resumeTutorials(village);
+    EXPECT_EQ(std::count(manager()->GetQueue().begin(), manager()->GetQueue().end(), 19), 0);
+}
 
 TEST_F(FeatureLessonsRoadTest, EachLessonDeclinesWhereItCannotLeadTheNewPlayer)
 {
@@ -288,6 +348,72 @@ TEST_F(FeatureLessonsRoadTest, TheStoryChallengesLessonTurnsTheQuestBubbleOn)
     EXPECT_TRUE(office->IsChallengeDisplayEnabled());
 }
 
+// Without its closing line (the dialog dropped from the loaded tables), the
+// story challenges' lesson still ends once the player has turned to the
+// tab: the quest bubble comes on and the lesson waiting behind it follows.
+TEST_F(FeatureLessonsRoadTest, WithoutItsClosingLineTheStoryChallengesLessonEndsAndTheNextFollows)
+{
+    VillageScene* village = reachQuietVillage();
+    ASSERT_NE(village, nullptr);
+    WalkerLaborOffice* office = village->GetLaborOffice();
+    ASSERT_NE(office, nullptr);
+    gametest::DroppedDialog closing(140);
+    ASSERT_TRUE(closing.Dropped()) << "our content has the closing line";
+    manager()->playOrQueueTutorial(village, 42);
+    ASSERT_EQ(manager()->GetCurrentTutorial(), 42);
+    // A lesson asked for meanwhile waits behind it.
+    constexpr int kNextLesson = 50;
+    ASSERT_FALSE(manager()->wasTutorialPlayed(kNextLesson));
+    manager()->playOrQueueTutorial(village, kNextLesson);
+    ASSERT_EQ(manager()->GetCurrentTutorial(), 42);
+    tapAwayDialogLines();
+    letNoticesPass();
+    BottomMenuBar* bar = village->GetBottomMenuBar();
+    ASSERT_NE(bar->GetForcingListener(), nullptr);
+
+    Almanac* book = openBookFromBar(village);
+    ASSERT_NE(book, nullptr);
+    turnTo(book, kAlmanacModeChallenges);
+    EXPECT_TRUE(manager()->wasTutorialPlayed(42)) << "no line to wait for: the lesson is over";
+    EXPECT_TRUE(office->IsChallengeDisplayEnabled()) << "the bubble is not left off for good";
+    EXPECT_EQ(bar->GetForcingListener(), nullptr);
+    EXPECT_EQ(manager()->GetCurrentTutorial(), kNextLesson) << "the waiting lesson follows";
+    tap(bar->GetAlmanacButton());
+    runFor(1.0);
+    tapAwayDialogLines();
+    EXPECT_TRUE(manager()->wasTutorialPlayed(kNextLesson));
+}
+
+// The first coin's lesson waits for the popups on screen to go before its
+// line; without the line (its dialog dropped from the loaded tables) it
+// never starts to wait, so it holds no place: the next lesson asked for
+// comes at once, and the shop's closing starts nothing.
+TEST_F(FeatureLessonsRoadTest, WithoutItsLineTheFirstCoinsLessonHoldsNoPlaceBehindAPopup)
+{
+    VillageScene* village = reachQuietVillage();
+    ASSERT_NE(village, nullptr);
+    constexpr int kFirstCoin = 43;
+    constexpr int kNextLesson = 50;
+    ASSERT_FALSE(manager()->wasTutorialPlayed(kFirstCoin));
+    ASSERT_FALSE(manager()->wasTutorialPlayed(kNextLesson));
+    tap(village->GetBottomMenuBar()->GetBuildingsButton());
+    runFor(1.0);
+    ASSERT_NE(village->FindPopup(1), nullptr) << "the buildings button opens the shop";
+    gametest::DroppedDialog line(49);
+    ASSERT_TRUE(line.Dropped()) << "our content has the first coin's line";
+
+    manager()->playOrQueueTutorial(village, kFirstCoin);
+    EXPECT_NE(manager()->GetCurrentTutorial(), kFirstCoin) << "nothing to say: the lesson does not wait";
+    manager()->playOrQueueTutorial(village, kNextLesson);
+    EXPECT_EQ(manager()->GetCurrentTutorial(), kNextLesson) << "the next lesson comes at once";
+    village->ClosePopup(1);
+    runFor(1.0);
+    tapAwayDialogLines();
+    EXPECT_TRUE(manager()->wasTutorialPlayed(kNextLesson));
+    EXPECT_EQ(manager()->GetCurrentTutorial(), TutorialManager::kNoTutorial) << "nothing stays current";
+    EXPECT_FALSE(manager()->wasTutorialPlayed(kFirstCoin));
+}
+
 TEST_F(FeatureLessonsRoadTest, TheInfluenceFingerStepsAsideForAConfirmationAndEndsOnAnyOtherPopup)
 {
     VillageScene* village = reachQuietVillage();
@@ -357,9 +483,10 @@ TEST_F(FeatureLessonsRoadTest, TheFirstBadgeOnABoardEndsInTheBookAndGivesTheBoar
 }
 
 // The badge's lesson locks a board's touches but the almanac's; left by the
-// back key with the lock on, the board takes its lock along: back in the
-// village the lesson locks the village's own bar, and once the reward is
-// collected every button there takes touches again.
+// back key with the lock on, the board takes its lock along (none of its
+// touch listeners is left): back in the village the lesson locks the
+// village's own bar, and once the reward is collected every button there
+// takes touches again.
 TEST_F(FeatureLessonsRoadTest, TheBadgesLockGoesWithTheBoardItWasPutOn)
 {
     VillageScene* village = reachQuietVillage();
@@ -368,6 +495,7 @@ TEST_F(FeatureLessonsRoadTest, TheBadgesLockGoesWithTheBoardItWasPutOn)
     BoardScene* board = enterTheFarm(village);
     ASSERT_NE(board, nullptr);
     runFor(2.0);
+    const size_t unlocked = fixedTouchListeners();
     const std::vector<AchievementDefinition*> tiers = completeFirstBadgeGroup();
     ASSERT_FALSE(tiers.empty());
     runFor(1.0);
@@ -375,9 +503,13 @@ TEST_F(FeatureLessonsRoadTest, TheBadgesLockGoesWithTheBoardItWasPutOn)
     tapAwayDialogLines();
     letNoticesPass();
     ASSERT_NE(board->GetBottomMenuBar()->GetForcingListener(), nullptr);
+    ASSERT_EQ(fixedTouchListeners(), unlocked + 1) << "the lock is a touch listener of its own";
 
     village = leaveTheBoard(board);
     ASSERT_NE(village, nullptr) << "the back key leaves the locked board";
+    // The leave question had switched the board's lock off, so a lock left
+    // behind would take no touch: it is counted instead.
+    EXPECT_EQ(fixedTouchListeners(), unlocked) << "the board's lock went with the board";
     runFor(2.0);
     letNoticesPass();
     tapAwayDialogLines();
@@ -388,6 +520,7 @@ TEST_F(FeatureLessonsRoadTest, TheBadgesLockGoesWithTheBoardItWasPutOn)
     collectTheBadgeInTheBook(village, tiers.front()->badgeGroup);
     EXPECT_TRUE(manager()->wasTutorialPlayed(19));
     EXPECT_EQ(bar->GetForcingListener(), nullptr);
+    EXPECT_EQ(fixedTouchListeners(), unlocked) << "no lock is left behind";
     village->ClosePopup(17);
     runFor(1.0);
     tap(bar->GetBuildingsButton());

@@ -423,6 +423,49 @@ TEST_F(VillageTutorialsRoadTest, TheCampsHeraldLeadsTheNewPlayerToPutUpTheCarved
     EXPECT_FALSE(manager->playTutorial(village, 9));
 }
 
+// A village never named holds no lesson's place beyond its scene: the
+// carved signpost put up but never tapped, the player goes to the farm; the
+// signpost's lesson is handed back to the queue there (it cannot go on on a
+// board) and, the signpost standing, does not come back in the village,
+// where the caravan is free again.
+TEST_F(VillageTutorialsRoadTest, ASignpostNeverTappedHoldsTheLessonsPlaceOnlyUntilTheVillageIsLeft)
+{
+    VillageScene* village = villageWithTheCamp();
+    ASSERT_NE(village, nullptr);
+    TutorialManager* manager = gametest::tutorials();
+    letTheRewardPass(village);
+    tapAwayDialogLines();
+    runFor(1.0);
+    followTheLessonsAfterTheCamp(village, 9);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(manager->GetCurrentTutorial(), 9);
+    MapSlotDefinition* signpost = slotOf(village, kSignpost);
+    ASSERT_NE(signpost, nullptr);
+    buyBuilding(village, kCarvedSignpost);
+    placeOn(village, signpost);
+    ASSERT_EQ(village->GetVillageDefinition()->GetEntityCount(kCarvedSignpost), 1);
+    letTheRewardPass(village);
+    ASSERT_NE(mapHand(village), nullptr) << "the hand waits over the signpost";
+    EXPECT_FALSE(village->IsCaravanAllowed());
+
+    BoardScene* board = enterTheFarm(village);
+    ASSERT_NE(board, nullptr) << "the player goes to the farm instead";
+    runFor(2.0);
+    EXPECT_NE(manager->GetCurrentTutorial(), 9) << "the lesson holds no place on the board";
+    const std::vector<int> queue = manager->GetQueue();
+    EXPECT_EQ(std::count(queue.begin(), queue.end(), 9), 1) << "handed back to the queue, once";
+    closeLessonPopup(board);
+    tapAwayDialogLines();
+    village = leaveTheBoard(board);
+    ASSERT_NE(village, nullptr);
+    runFor(2.0);
+    letNoticesPass();
+    tapAwayDialogLines();
+    EXPECT_NE(manager->GetCurrentTutorial(), 9) << "the signpost stands: the lesson does not come back";
+    EXPECT_TRUE(village->IsCaravanAllowed()) << "the caravan is not held back for a name never given";
+    EXPECT_EQ(mapHand(village), nullptr);
+}
+
 TEST_F(VillageTutorialsRoadTest, LessonsWaitWhenTheirVillagePopupOrBuildingIsNotThere)
 {
     VillageScene* village = newPlayersVillage();
