@@ -6,6 +6,9 @@
 
 #include "Ads/FuseboxxHelper.h"
 #include "Ads/FuseboxxVariableData.h"
+#include "Challenges/ChallengeManager.h"
+#include "Challenges/ChallengeManagerInterface.h"
+#include "Data/ChallengeDefinition.h"
 #include "Data/AchievementDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/DialogDefinition.h"
@@ -228,11 +231,46 @@ bool TutorialManager::resumeTutorials(MWScene* scene)
     if (meCurrentTutorial != kNoTutorial) {
         const int type = meCurrentTutorial;
         meCurrentTutorial = kNoTutorial;
-        if (playTutorial(scene, type))
+        // While its script starts again (and may save on the way), the
+        // document keeps naming the type current: a game ended there finds
+        // it again instead of neither current nor queued.
+        miResumingTutorial = type;
+        const bool started = playTutorial(scene, type);
+        miResumingTutorial = kNoTutorial;
+        if (started)
             return true;
         addToQueue(type);
     }
+    queueWhatLostNoticesAskedFor(scene);
     return playQueuedTutorials(scene);
+}
+
+void TutorialManager::queueWhatLostNoticesAskedFor(MWScene* scene)
+{
+    // Notices are not saved: a game that ended after the first story
+    // challenge was given (and saved) but before its announcement was
+    // dismissed would never ask for the camp's lesson, and a new player
+    // would be left with nothing pointing anywhere. Once the ship's lesson
+    // is done, the first village asks for it again while that challenge is
+    // on (the camp is bought with the ship's gold: never before).
+    constexpr int kShipLesson = 1;
+    constexpr int kCampLesson = 2;
+    constexpr int kFirstStoryChallenge = 1;
+    if (tutorialVillageId(scene) != 1 || !wasTutorialPlayed(kShipLesson) || wasTutorialPlayed(kCampLesson) ||
+        meCurrentTutorial != kNoTutorial ||
+        std::find(mvTutorialQueue.begin(), mvTutorialQueue.end(), kCampLesson) != mvTutorialQueue.end())
+        return;
+    ChallengeManager* challenges = ChallengeManager::getInstance();
+    const std::vector<ChallengeDefinition*>* story =
+        challenges ? challenges->GetChallengeList(ChallengeCategoryStory, 1) : nullptr;
+    if (!story)
+        return;
+    for (const ChallengeDefinition* challenge : *story)
+        if (challenge && challenge->id == kFirstStoryChallenge) {
+            kiln::log("TutorialManager. The first story challenge is on: the camp's lesson is asked for again");
+            addToQueue(kCampLesson);
+            return;
+        }
 }
 
 void TutorialManager::logCompleted(int type) const
@@ -258,8 +296,11 @@ void TutorialManager::endCurrent(int type, bool finished)
     }
     meCurrentTutorial = kNoTutorial;
     mSceneChangeCleanup = nullptr;
+    MWScene* scene = tutorialRunningScene();
+    if (mbStarted)
+        queueWhatLostNoticesAskedFor(scene);
     Save();
-    if (MWScene* scene = tutorialRunningScene())
+    if (scene)
         playQueuedTutorials(scene);
 }
 
@@ -496,7 +537,8 @@ std::string TutorialManager::ToJson() const
     rapidjson::Value queue(rapidjson::kArrayType);
     for (int type : mvTutorialQueue)
         queue.PushBack(type, allocator);
-    document.AddMember("meCurrentTutorial", meCurrentTutorial, allocator);
+    document.AddMember("meCurrentTutorial", meCurrentTutorial != kNoTutorial ? meCurrentTutorial : miResumingTutorial,
+                       allocator);
     document.AddMember("mmDialogDisplayedCounts", dialogs, allocator);
     document.AddMember("mmTutorialPlaysCounts", plays, allocator);
     document.AddMember("mvTutorialQueue", queue, allocator);

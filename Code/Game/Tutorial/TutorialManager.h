@@ -87,11 +87,16 @@ private:
     void requestTutorial(int type);
     void endCurrent(int type, bool finished);
     void logCompleted(int type) const;
+    // What notices lost with the process (they are not saved) would have
+    // asked for when dismissed, queued again at a resume.
+    void queueWhatLostNoticesAskedFor(MWScene* scene);
 
     std::set<std::pair<int, int>> msQueuedDialogSections;
     std::map<std::pair<int, int>, int> mmDialogDisplayedCounts;
     std::map<int, int> mmTutorialPlaysCounts;
     int meCurrentTutorial = kNoTutorial;
+    // The saved current type while resumeTutorials starts it again.
+    int miResumingTutorial = kNoTutorial;
     std::vector<int> mvTutorialQueue;
     std::vector<int> mvAttemptedTutorials;
     bool mbStarted = false;
