@@ -6,9 +6,6 @@
 
 #include "Ads/FuseboxxHelper.h"
 #include "Ads/FuseboxxVariableData.h"
-#include "Challenges/ChallengeManager.h"
-#include "Challenges/ChallengeManagerInterface.h"
-#include "Data/ChallengeDefinition.h"
 #include "Data/AchievementDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/DialogDefinition.h"
@@ -241,36 +238,7 @@ bool TutorialManager::resumeTutorials(MWScene* scene)
             return true;
         addToQueue(type);
     }
-    queueWhatLostNoticesAskedFor(scene);
     return playQueuedTutorials(scene);
-}
-
-void TutorialManager::queueWhatLostNoticesAskedFor(MWScene* scene)
-{
-    // Notices are not saved: a game that ended after the first story
-    // challenge was given (and saved) but before its announcement was
-    // dismissed would never ask for the camp's lesson, and a new player
-    // would be left with nothing pointing anywhere. Once the ship's lesson
-    // is done, the first village asks for it again while that challenge is
-    // on (the camp is bought with the ship's gold: never before).
-    constexpr int kShipLesson = 1;
-    constexpr int kCampLesson = 2;
-    constexpr int kFirstStoryChallenge = 1;
-    if (tutorialVillageId(scene) != 1 || !wasTutorialPlayed(kShipLesson) || wasTutorialPlayed(kCampLesson) ||
-        meCurrentTutorial != kNoTutorial ||
-        std::find(mvTutorialQueue.begin(), mvTutorialQueue.end(), kCampLesson) != mvTutorialQueue.end())
-        return;
-    ChallengeManager* challenges = ChallengeManager::getInstance();
-    const std::vector<ChallengeDefinition*>* story =
-        challenges ? challenges->GetChallengeList(ChallengeCategoryStory, 1) : nullptr;
-    if (!story)
-        return;
-    for (const ChallengeDefinition* challenge : *story)
-        if (challenge && challenge->id == kFirstStoryChallenge) {
-            kiln::log("TutorialManager. The first story challenge is on: the camp's lesson is asked for again");
-            addToQueue(kCampLesson);
-            return;
-        }
 }
 
 void TutorialManager::logCompleted(int type) const
@@ -296,11 +264,8 @@ void TutorialManager::endCurrent(int type, bool finished)
     }
     meCurrentTutorial = kNoTutorial;
     mSceneChangeCleanup = nullptr;
-    MWScene* scene = tutorialRunningScene();
-    if (mbStarted)
-        queueWhatLostNoticesAskedFor(scene);
     Save();
-    if (scene)
+    if (MWScene* scene = tutorialRunningScene())
         playQueuedTutorials(scene);
 }
 

@@ -87,9 +87,6 @@ private:
     void requestTutorial(int type);
     void endCurrent(int type, bool finished);
     void logCompleted(int type) const;
-    // What notices lost with the process (they are not saved) would have
-    // asked for when dismissed, queued again at a resume.
-    void queueWhatLostNoticesAskedFor(MWScene* scene);
 
     std::set<std::pair<int, int>> msQueuedDialogSections;
     std::map<std::pair<int, int>, int> mmDialogDisplayedCounts;

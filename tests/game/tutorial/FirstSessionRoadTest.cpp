@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "game/tutorial/FirstSessionPlay.h"
@@ -35,10 +36,14 @@ TEST_F(FirstSessionRoadTest, TheFirstSessionsTutorialsCompleteInOrderAndNoneLeav
     ASSERT_NE(reachTheFirstVillage(), nullptr);
     ASSERT_TRUE(playOn());
     EXPECT_TRUE(farmSeen_);
-    // Back in the village the farm's first resource, then the level-up's
-    // first badge and the first achievement, each led through the book.
-    const std::vector<int> order = {1, 2, 46, 42, 9, 3, 5, 27, 19, 20};
-    EXPECT_EQ(completed_, order) << seen();
+    // Then the farm's first resource, and back in the village the first
+    // badge and the first achievement, each led through the book: which of
+    // the two comes first is the order the farm completed them in (in a
+    // suite's process, after other tests, it has been seen either way).
+    const std::vector<int> order = {1, 2, 46, 42, 9, 3, 5, 27};
+    ASSERT_EQ(completed_.size(), order.size() + 2) << seen();
+    EXPECT_EQ(std::vector<int>(completed_.begin(), completed_.begin() + order.size()), order) << seen();
+    EXPECT_EQ(std::set<int>(completed_.begin() + order.size(), completed_.end()), std::set<int>({19, 20})) << seen();
     TutorialManager* manager = TutorialManager::getInstance();
     ASSERT_NE(manager, nullptr);
     for (int type : completed_)

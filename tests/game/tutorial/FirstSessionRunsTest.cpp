@@ -23,12 +23,14 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <rapidjson/document.h>
 
+#include "Data/VillageDefinition.h"
 #include "Helpers/JsonHelpers.h"
 #include "Save/SaveArchive.h"
 #include "Save/SaveContainer.h"
@@ -232,8 +234,13 @@ public:
         if (!result.failed())
             return;
         ++failures_;
+        // One line each, so that the parent finds them all.
+        std::string message = result.message();
+        for (char& c : message)
+            if (c == '\n')
+                c = ' ';
         std::printf("%s%s:%d: %s\n", kMark, result.file_name() ? result.file_name() : "?", result.line_number(),
-                    result.message());
+                    message.c_str());
         std::fflush(stdout);
     }
     int failures() const { return failures_; }
@@ -336,10 +343,17 @@ protected:
 
     // ---- killed at the save writes
 
+    // The kinds of write a lesson has: after it ended (until the next one is
+    // current), while it is current, and (counted apart when every write is
+    // killed at) while it is current with the building it has the player
+    // buy standing.
+    static constexpr int kEnded = 0;
+    static constexpr int kCurrent = 1;
+    static constexpr int kBuilt = 2;
+
     // What each kill left: the launch, the lesson the write belongs to (the
-    // last one current in the launch), whether that lesson was current at
-    // the write or had ended, which of those writes in the launch it was,
-    // and the lesson current at that moment.
+    // last one current in the launch), the kind of write, which of that
+    // kind in the launch it was, and the lesson current at that moment.
     struct Kill {
         int launch = 0;
         int lesson = -1;
@@ -371,10 +385,21 @@ protected:
     // been current, belongs to that lesson: while it is current, or after it
     // ended (until the next one is current). The first write of each kind
     // ends the process there and then; the next launch goes on past it to
-    // the next kind. With MARLWICK_KILL_AT_EVERY_WRITE set, every write is
+    // the next kind (and the third write while current, in its turn). With
+    // MARLWICK_KILL_AT_EVERY_WRITE set, every write is
     // met by a kill, launch after launch: the write of its kind whose number
     // is one more than the kills that kind has seen (a launch that writes
     // less than that has played past it); it takes some hundred launches.
+    // The camp's and the carved signpost's lessons have the player buy and
+    // put up a building: once it stands, the rest of the lesson is left.
+    static bool itsBuildingStands(int lesson)
+    {
+        auto* village = dynamic_cast<VillageScene*>(runningScene());
+        VillageDefinition* definition = village ? village->GetVillageDefinition() : nullptr;
+        const int building = lesson == 2 ? 96 : lesson == 9 ? 169 : -1;
+        return definition && building > 0 && definition->GetEntityCount(building) > 0;
+    }
+
     static bool killAtEveryWrite() { return std::getenv("MARLWICK_KILL_AT_EVERY_WRITE") != nullptr; }
 
     void savedTo(const std::string& file, const fs::path& runs, int launch)
@@ -391,12 +416,18 @@ protected:
             lessonOfTheWrites_ = current;
         if (lessonOfTheWrites_ == TutorialManager::kNoTutorial)
             return;
-        const int during = current == lessonOfTheWrites_ ? 1 : 0;
+        const int during = current != lessonOfTheWrites_ ? kEnded
+                           : killAtEveryWrite() && itsBuildingStands(current) ? kBuilt
+                                                                              : kCurrent;
         const int write = ++writesOfTheLesson_[{lessonOfTheWrites_, during}];
         int killsBefore = 0;
         for (const Kill& kill : killsIn(runs))
             killsBefore += kill.lesson == lessonOfTheWrites_ && kill.during == during ? 1 : 0;
-        if (killAtEveryWrite() ? write != killsBefore + 1 : killsBefore > 0 || write != 1)
+        // The first write of each kind, and the third while it is current
+        // (deep in the lesson: the ship's has given the first story
+        // challenge by then).
+        const bool sampled = (killsBefore == 0 && write == 1) || (during == kCurrent && killsBefore == 1 && write == 3);
+        if (killAtEveryWrite() ? write != killsBefore + 1 : !sampled)
             return;
         std::ofstream(runs / ("tutorials-" + std::to_string(launch) + ".json"))
             << TutorialManager::getInstance()->ToJson();
@@ -522,8 +553,9 @@ TEST_F(FirstSessionRunsTest, KilledAtEachSaveWriteOfALessonTheNextLaunchShowsItA
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     SharedFolder runs("first-session-killed");
-    // Only the process that runs a launch looks at its outcome; in the
-    // others (this test run again up to their own launch) nothing is told.
+    // This process sees each launch end and looks at what it left; a launch
+    // runs this test again, skips the launches before its own, and never
+    // gets past its own.
     std::vector<std::string> faults;
     int launch = 0;
     for (; launch < kMostLaunches && !sessionOver(runs.path()); ++launch) {
@@ -565,6 +597,23 @@ TEST_F(FirstSessionRunsTest, KilledAtEachSaveWriteOfALessonTheNextLaunchShowsItA
         all << fault << "\n";
     EXPECT_EQ(all.str(), "");
     EXPECT_TRUE(fs::exists(runs.path() / "ended")) << "the session reached its end in " << launch << " launches";
+    // No lesson that leads the way was lost on the way: each was played.
+    // (The influence counter's and the farm's first resource's come once,
+    // at a moment a killed launch may have taken with it; they are not
+    // asked for here.)
+    std::string saved = storedDocuments(runs.path() / "home")["mw2.orvsave/tutorialManager.orv"];
+    while (!saved.empty() && saved.back() == '\0')
+        saved.pop_back();
+    rapidjson::Document tutorials;
+    kiln::parseJson(tutorials, saved);
+    std::set<int> played;
+    if (tutorials.IsObject() && tutorials.HasMember("mmTutorialPlaysCounts") &&
+        tutorials["mmTutorialPlaysCounts"].IsArray())
+        for (const auto& entry : tutorials["mmTutorialPlaysCounts"].GetArray())
+            if (entry.IsArray() && entry.Size() == 2 && entry[0].IsInt() && entry[1].IsInt() && entry[1].GetInt() > 0)
+                played.insert(entry[0].GetInt());
+    for (int lesson : {1, 2, 42, 9, 3, 5, 19, 20})
+        EXPECT_TRUE(played.count(lesson)) << "tutorial " << lesson << " was played; " << tutorialProgress(saved);
     const std::vector<Kill> kills = killsIn(runs.path());
     std::map<std::pair<int, int>, int> killsPerLesson;
     for (const Kill& kill : kills)
@@ -575,9 +624,9 @@ TEST_F(FirstSessionRunsTest, KilledAtEachSaveWriteOfALessonTheNextLaunchShowsItA
     // farm's first resource's lessons write only as the next one starts;
     // the ship's ends in the write that makes the camp's current.)
     for (int lesson : {1, 2, 42, 9, 3, 5, 19})
-        EXPECT_GE(killsPerLesson[std::make_pair(lesson, 1)], 1) << "tutorial " << lesson << " current";
+        EXPECT_GE(killsPerLesson[std::make_pair(lesson, kCurrent)], 1) << "tutorial " << lesson << " current";
     for (int lesson : {2, 42, 9, 3, 5, 19})
-        EXPECT_GE(killsPerLesson[std::make_pair(lesson, 0)], 1) << "tutorial " << lesson << " ended";
+        EXPECT_GE(killsPerLesson[std::make_pair(lesson, kEnded)], 1) << "tutorial " << lesson << " ended";
 }
 
 } // namespace
