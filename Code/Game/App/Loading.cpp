@@ -96,10 +96,14 @@ void startTracking()
     TrackingManager::getInstance().StartTracking();
 }
 
+// The engine's clock (the frames' time source), which a run on a virtual
+// clock shares, so that its log reads the same on every run.
 double now()
 {
     timeval tv{};
-    gettimeofday(&tv, nullptr);
+    kiln::Director* director = kiln::Director::getInstance();
+    if (!director || !director->readTime(&tv))
+        return 0;
     return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1000000.0;
 }
 

@@ -233,7 +233,13 @@ bool TutorialManager::resumeTutorials(MWScene* scene)
     if (meCurrentTutorial != kNoTutorial) {
         const int type = meCurrentTutorial;
         meCurrentTutorial = kNoTutorial;
-        if (playTutorial(scene, type))
+        // While its script starts again (and may save on the way), the
+        // document keeps naming the type current: a game ended there finds
+        // it again instead of neither current nor queued.
+        miResumingTutorial = type;
+        const bool started = playTutorial(scene, type);
+        miResumingTutorial = kNoTutorial;
+        if (started)
             return true;
         addToQueue(type);
     }
@@ -501,7 +507,8 @@ std::string TutorialManager::ToJson() const
     rapidjson::Value queue(rapidjson::kArrayType);
     for (int type : mvTutorialQueue)
         queue.PushBack(type, allocator);
-    document.AddMember("meCurrentTutorial", meCurrentTutorial, allocator);
+    document.AddMember("meCurrentTutorial", meCurrentTutorial != kNoTutorial ? meCurrentTutorial : miResumingTutorial,
+                       allocator);
     document.AddMember("mmDialogDisplayedCounts", dialogs, allocator);
     document.AddMember("mmTutorialPlaysCounts", plays, allocator);
     document.AddMember("mvTutorialQueue", queue, allocator);

@@ -93,6 +93,8 @@ private:
     std::map<std::pair<int, int>, int> mmDialogDisplayedCounts;
     std::map<int, int> mmTutorialPlaysCounts;
     int meCurrentTutorial = kNoTutorial;
+    // The saved current type while resumeTutorials starts it again.
+    int miResumingTutorial = kNoTutorial;
     std::vector<int> mvTutorialQueue;
     std::vector<int> mvAttemptedTutorials;
     bool mbStarted = false;

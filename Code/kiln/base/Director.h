@@ -87,6 +87,10 @@ public:
     // Seconds the last frame measured.
     float getDeltaTime() const { return _deltaTime; }
     void setTimeSource(TimeSource timeSource);
+    // Reads the clock the frames are measured with (the time source); false
+    // when it cannot. What the game times goes by it, so that a run on a
+    // virtual clock times the same way every time.
+    bool readTime(timeval* now) const { return _timeSource(now); }
 
     // Scenes. runWithScene installs the first scene; replaceScene swaps it
     // for another at the start of the next frame.

@@ -1,0 +1,389 @@
+#pragma once
+// A new player's first session, played by a bot: the first village, its
+// fields, a farm played chain after chain, and the village again until
+// nothing asks for the player any more. Each frame the bot taps an idle
+// dialog line, or the ok of a question, or the place the tutorial's finger
+// points at, or plays a chain when the board waits; where no finger points
+// (the shop's row, the build's spot, the book's closing) it does what the
+// lesson asked. While a tutorial is current, a dialog, a popup or a finger
+// must show within 10 s.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "Almanac/Almanac.h"
+#include "Almanac/AlmanacTab.h"
+#include "BoardScene/BoardScene.h"
+#include "BoardScene/EnterFieldPopup.h"
+#include "Data/DialogDefinition.h"
+#include "Host/WallClock.h"
+#include "Kingdom/EnterVillageNamePopup.h"
+#include "Notifications/DialogNotification.h"
+#include "Notifications/PNManager.h"
+#include "Tutorial/FingerPointer.h"
+#include "Tutorial/TutorialManager.h"
+#include "UI/ConfirmationPopup.h"
+#include "UI/MWButton.h"
+#include "UI/MessagePopup.h"
+#include "UI/TopBar.h"
+#include "Village/VillageScene.h"
+#include "game/support/ChainFinder.h"
+#include "game/village/ShopRoad.h"
+#include "kiln/base/EventDispatcher.h"
+
+namespace gametest {
+
+class FirstSessionPlay : public ShopRoad {
+protected:
+    // The chains the bot plays in the farm before it goes back to the village.
+    static constexpr int kChainsInTheFarm = 8;
+    // The session's day and hour on the wall clock (a Monday morning in
+    // March, 10:00 UTC): the timed events of the game run against it, so a
+    // run neither depends on the hour it is played at nor crosses midnight.
+    static constexpr int64_t kSessionStart = 1772445600;
+
+    void SetUp() override
+    {
+        ShopRoad::SetUp();
+        followTheWallClock();
+    }
+    void TearDown() override
+    {
+        ShopRoad::TearDown();
+        host::WallClock::clear();
+    }
+
+    // The wall clock goes on with the frames' clock, from the session's start.
+    void followTheWallClock()
+    {
+        host::WallClock::set(wallClockStart_ + static_cast<int64_t>(clock_.seconds));
+    }
+
+    // The tutorial's finger that shows (faded in, on a shown branch), or null.
+    static FingerPointer* shownFinger(kiln::Node* node)
+    {
+        if (!node || !node->isVisible())
+            return nullptr;
+        if (auto* finger = dynamic_cast<FingerPointer*>(node); finger && node->getOpacity() > 0)
+            return finger;
+        for (kiln::Node* child : node->getChildren())
+            if (FingerPointer* finger = shownFinger(child))
+                return finger;
+        return nullptr;
+    }
+    static bool showsFinger(kiln::Node* node) { return shownFinger(node) != nullptr; }
+
+    static MWScene* runningScene()
+    {
+        kiln::Director* director = kiln::Director::getInstance();
+        return director ? dynamic_cast<MWScene*>(director->getRunningScene()) : nullptr;
+    }
+
+    static int currentTutorial()
+    {
+        TutorialManager* manager = TutorialManager::getInstance();
+        return manager ? manager->GetCurrentTutorial() : TutorialManager::kNoTutorial;
+    }
+
+    // The finger, once it stands still, tapped where it points.
+    bool tapTheFinger(FingerPointer* finger)
+    {
+        if (!finger || finger->getNumberOfRunningActions() > 0)
+            return false;
+        dragUntilShown(finger);
+        tapAt(finger->getParent()->convertToWorldSpace(finger->getPosition()));
+        runFor(1.0);
+        return true;
+    }
+
+    // What the village asks of the player where no finger points, else the
+    // place the finger points at, tapped. False when there was nothing to do.
+    bool followTheLesson(VillageScene* village)
+    {
+        TutorialManager* manager = TutorialManager::getInstance();
+        const int current = currentTutorial();
+        if (auto* levelUp = dynamic_cast<LevelUpPopup*>(village->FindPopup(6))) {
+            tap(levelUp->GetContinueButton());
+            runFor(1.0);
+            return true;
+        }
+        // The naming popup of the signpost's lesson: the name it offers, kept.
+        if (auto* naming = dynamic_cast<EnterVillageNamePopup*>(village->FindPopup(EnterVillageNamePopup::kPopupType))) {
+            tap(naming->GetContinueButton());
+            runFor(1.0);
+            return true;
+        }
+        // The camp's and the carved signpost's lessons: the row in the shop, bought.
+        if (auto* shop = dynamic_cast<ShopPopup*>(village->FindPopup(1))) {
+            if ((current == 2 && selectEntity(shop, 96)) || (current == 9 && selectEntity(shop, 169))) {
+                tap(shop->GetInfoPanel()->GetBuyButton());
+                runFor(1.0);
+                return true;
+            }
+            return false;
+        }
+        // The building bought: its spot's marker, tapped twice.
+        if (village->GetInteractionMode() == VillageScene::kBuildMode) {
+            for (auto& [id, slot] : village->GetLayout().slots)
+                if (village->GetSlotMarker(slot.get())) {
+                    tapSlot(village, slot.get());
+                    runFor(0.5);
+                    tapSlot(village, slot.get());
+                    runFor(4.0);
+                    return true;
+                }
+            return false;
+        }
+        // The book: the tab its finger points at, then what the finger points
+        // at inside the tab (the first badge's group), else closed once read.
+        if (auto* book = dynamic_cast<Almanac*>(village->FindPopup(17))) {
+            const bool tabPointed = book->GetTutorialFinger() && book->GetPointedMode() != book->GetCurrentMode();
+            AlmanacTab* tab =
+                tabPointed ? book->FindTabButton(static_cast<AlmanacMode>(book->GetPointedMode())) : nullptr;
+            if (tab) {
+                tap(tab->GetIcon());
+                runFor(0.5);
+                return true;
+            }
+            if (tapTheFinger(shownFinger(book)))
+                return true;
+            if (current != 42 || manager->wasTutorialPlayed(42) || book->GetCurrentMode() == kAlmanacModeChallenges) {
+                tap(book->GetCloseButton());
+                runFor(1.0);
+                return true;
+            }
+            return false;
+        }
+        // The influence counter's lesson: the counter, tapped for its tooltip.
+        if (current == 46 && TopBar::GetCurrent()) {
+            tapAt(TopBar::GetCurrent()->GetInfluenceIconWorldPosition());
+            runFor(1.0);
+            return true;
+        }
+        return tapTheFinger(shownFinger(village));
+    }
+
+    // Notes the tutorials that completed since the last look, in order.
+    void noteCompleted()
+    {
+        TutorialManager* manager = TutorialManager::getInstance();
+        if (!manager)
+            return;
+        for (int type = 0; type <= TutorialManager::kLastTutorialType; ++type) {
+            const int count = manager->GetPlayCount(type);
+            if (count != counts_[type]) {
+                EXPECT_EQ(count, counts_[type] + 1) << "tutorial " << type << " completed twice";
+                counts_[type] = count;
+                completed_.push_back(type);
+            }
+        }
+    }
+
+    // What lives beside the scene's own nodes: the listeners with a fixed
+    // priority and those bound to nodes off the running scene, per id.
+    static std::map<std::string, std::pair<size_t, size_t>> besideTheScene()
+    {
+        std::map<std::string, std::pair<size_t, size_t>> beside;
+        for (const auto& [id, count] : kiln::Director::getInstance()->getEventDispatcher()->countListeners())
+            beside[id] = {count.fixedPriority, count.sceneGraphNotRunning};
+        return beside;
+    }
+    static std::string describe(const std::map<std::string, std::pair<size_t, size_t>>& beside)
+    {
+        std::ostringstream out;
+        for (const auto& [id, count] : beside)
+            out << id << ": " << count.first << " fixed, " << count.second << " off the scene; ";
+        return out.str();
+    }
+
+    // Once a scene has come in and settled, what lives beside it is what
+    // lived beside the first scene of its kind: a scene that went leaves
+    // no listener behind.
+    void checkListenersAfterSceneChange(kiln::Scene* scene)
+    {
+        if (scene != lastScene_) {
+            lastScene_ = scene;
+            settle_ = scene ? 60 : 0;
+            return;
+        }
+        if (settle_ > 0 && --settle_ == 0) {
+            ++sceneChanges_;
+            const std::string kind = typeid(*scene).name();
+            const auto now = besideTheScene();
+            if (!listenerBaselines_.count(kind))
+                listenerBaselines_[kind] = now;
+            EXPECT_EQ(describe(now), describe(listenerBaselines_[kind]))
+                << "listeners left behind on entering " << kind << " (scene change " << sceneChanges_ << ")";
+        }
+    }
+
+    // Something on screen leads the player: a notice, a popup or a finger.
+    static bool guided(MWScene* scene)
+    {
+        return scene && (scene->getChildByTag(PNManager::GetNotificationTag()) || scene->HasOpenPopups() ||
+                         showsFinger(scene));
+    }
+
+    // One step of the bot.
+    void step()
+    {
+        followTheWallClock();
+        MWScene* scene = runningScene();
+        checkListenersAfterSceneChange(scene);
+        noteCompleted();
+        const int current = currentTutorial();
+        if (current != TutorialManager::kNoTutorial && !guided(scene)) {
+            unguided_ += 1.0 / 60;
+            EXPECT_LT(unguided_, 10.0) << "tutorial " << current << " shows nothing for 10 s";
+        } else {
+            unguided_ = 0;
+        }
+        if (auto* notice = scene ? dynamic_cast<DialogNotification*>(scene->getChildByTag(PNManager::GetNotificationTag()))
+                                 : nullptr) {
+            if (!notice->IsHidden() && !notice->IsBusy()) {
+                if (notice->GetDialog())
+                    said_.emplace_back(notice->GetDialog()->GetId(), notice->GetSectionIndex());
+                tap(notice->GetBubble());
+                return;
+            }
+        } else if (auto* message = scene ? dynamic_cast<MessagePopup*>(scene->GetTopPopup()) : nullptr) {
+            if (message->GetButton()) {
+                tap(message->GetButton());
+                runFor(0.5);
+                return;
+            }
+        } else if (auto* question = scene ? dynamic_cast<ConfirmationPopup*>(scene->GetTopPopup()) : nullptr) {
+            if (question->GetConfirmButton()) {
+                tap(question->GetConfirmButton());
+                runFor(0.5);
+                return;
+            }
+        } else if (auto* village = dynamic_cast<VillageScene*>(scene)) {
+            if (followTheLesson(village))
+                return;
+        } else if (auto* board = dynamic_cast<BoardScene*>(scene)) {
+            if (chainsPlayed() < kChainsInTheFarm && board->GetBoard() &&
+                board->GetBoard()->GetState() == BOARD_STATE_WAITING_FOR_INPUT && !board->HasOpenPopups()) {
+                const std::vector<std::pair<int, int>> chain = findChain(board->GetBoard());
+                if (!chain.empty()) {
+                    playChain(board->GetBoard(), chain);
+                    chainPlayed();
+                    return;
+                }
+            }
+        }
+        frame();
+    }
+
+    // Nothing asks for the player: no tutorial current, no notice shown or
+    // waiting, no popup open, no finger.
+    static bool quiet(MWScene* scene)
+    {
+        PNManager* notices = PNManager::getInstance();
+        return scene && currentTutorial() == TutorialManager::kNoTutorial && notices &&
+               notices->AreNotificationsFinished() && notices->QueuedKinds().empty() && !scene->HasOpenPopups() &&
+               !showsFinger(scene);
+    }
+
+    // The bot steps for at most the time (virtual seconds) until the
+    // condition holds; true when it did.
+    bool stepUntil(double seconds, const std::function<bool()>& done)
+    {
+        for (double t = clock_.seconds + seconds; clock_.seconds < t;) {
+            if (done())
+                return true;
+            step();
+        }
+        return done();
+    }
+
+    // The session's three parts, from wherever the player stands: led from
+    // the ship to the farm by the lessons, the farm played, and the village
+    // again until it has stayed quiet for three seconds. False, with a
+    // failure naming where, when a part did not end.
+    bool playOn()
+    {
+        TutorialManager* manager = TutorialManager::getInstance();
+        auto inTheBoard = [] { return dynamic_cast<BoardScene*>(kiln::Director::getInstance()->getRunningScene()); };
+        if (!inTheBoard() && !(manager && manager->wasTutorialPlayed(5))) {
+            // Where no lesson points any more and the farm's lesson is still
+            // to come, the player goes into the fields as the short script
+            // says.
+            double quietFor = 0;
+            auto intoTheFarm = [&] {
+                quietFor = quiet(runningScene()) ? quietFor + 1.0 / 60 : 0;
+                if (auto* village = dynamic_cast<VillageScene*>(runningScene()); village && quietFor >= 3.0) {
+                    enterTheFarm(village);
+                    quietFor = 0;
+                }
+                return inTheBoard() != nullptr;
+            };
+            if (!stepUntil(90, intoTheFarm)) {
+                ADD_FAILURE() << "the lessons led into the farm; " << seen();
+                return false;
+            }
+        }
+        if (BoardScene* board = inTheBoard()) {
+            stepUntil(90, [&] { return chainsPlayed() >= kChainsInTheFarm; });
+            stepUntil(5, [] { return false; });
+            EXPECT_GE(chainsPlayed(), 3) << "the bot played the farm";
+            onTheWayOutOfTheFarm(board);
+            if (!leaveTheBoard(board))
+                return false;
+        }
+        double stillFor = 0;
+        const bool settled = stepUntil(120, [&] {
+            stillFor = quiet(runningScene()) ? stillFor + 1.0 / 60 : 0;
+            return stillFor >= 3.0;
+        });
+        if (!settled)
+            ADD_FAILURE() << "the village stays quiet once the lessons are done (current tutorial "
+                          << currentTutorial() << ", " << noticeState(runningScene()) << "); " << seen();
+        return settled;
+    }
+
+    // What the test looks at before the bot leaves the farm.
+    virtual void onTheWayOutOfTheFarm(BoardScene*) {}
+
+    // What the bot saw, for a failure message.
+    std::string seen() const
+    {
+        std::ostringstream out;
+        out << "completed:";
+        for (int type : completed_)
+            out << " " << type;
+        out << " (lines said:";
+        for (const auto& [dialog, line] : said_)
+            out << " " << dialog << "/" << line;
+        out << "; asked for:";
+        if (TutorialManager* manager = TutorialManager::getInstance())
+            for (int type : manager->GetRequestLog())
+                out << " " << type;
+        out << ")";
+        return out.str();
+    }
+
+    // The chains played in the farm so far; a run spread over launches
+    // keeps its own count.
+    virtual int chainsPlayed() const { return chains_; }
+    virtual void chainPlayed() { ++chains_; }
+
+    int64_t wallClockStart_ = kSessionStart;
+    std::map<int, int> counts_;
+    std::vector<int> completed_;
+    std::vector<std::pair<int, int>> said_;
+    double unguided_ = 0;
+    int chains_ = 0;
+    std::map<std::string, std::map<std::string, std::pair<size_t, size_t>>> listenerBaselines_;
+    kiln::Scene* lastScene_ = nullptr;
+    int settle_ = 0;
+    int sceneChanges_ = 0;
+};
+
+} // namespace gametest
