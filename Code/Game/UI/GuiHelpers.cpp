@@ -14,7 +14,6 @@
 #include "UI/MWLongPressMenuItemSprite.h"
 #include "UI/KitText.h"
 #include "UI/MWScale9Node.h"
-#include "Village/InventoryPanelSheet.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/ActionPropertyInterval.h"
@@ -395,10 +394,7 @@ MWScale9Node* CreateResourceTile(const ResourceDefinition* resource, int count, 
     if (!tile)
         return nullptr;
     const kiln::Size made = tile->getContentSize();
-    // The resources' icons live on the inventory panel's sheet, which a
-    // popup opened before any panel has shown would otherwise miss.
-    LoadInventoryPanelSheet();
-    kiln::Sprite* icon = kiln::Sprite::createWithSpriteFrameName(resource->iconName);
+    kiln::Sprite* icon = kiln::Sprite::createWithSpriteFrameName(resource->IconFrameName());
     icon->setPosition(made.width / 2, made.height / 2);
     if (dimmed)
         icon->setOpacity(100);
