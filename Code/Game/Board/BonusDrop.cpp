@@ -1,5 +1,4 @@
 #include "Board/BonusDrop.h"
-#include "Village/InventoryPanelSheet.h"
 
 #include <algorithm>
 #include <climits>
@@ -147,11 +146,7 @@ bool BonusDrop::initDrop(VillageDefinition* village, BonusDropData* data, int sh
         if (!resource)
             return false;
         mResourceId = resource->GetId();
-        // The resources' icons live on the inventory panel's sheet, which
-        // nothing may have shown yet (a village entered straight from the
-        // menu).
-        LoadInventoryPanelSheet();
-        frame = resource->iconName;
+        frame = resource->IconFrameName();
         scale = 0.5f;
         break;
     }

@@ -1,5 +1,4 @@
 #include "BoardScene/EnterSeaPopup.h"
-#include "Village/InventoryPanelSheet.h"
 
 #include <algorithm>
 #include <string>
@@ -25,7 +24,6 @@
 #include "UI/MWGUIBackground.h"
 #include "UI/MWScale9Node.h"
 #include "UI/MWScaleBar.h"
-#include "Village/InventoryPanelSheet.h"
 #include "Village/VillageScene.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Menu.h"
@@ -312,8 +310,7 @@ void EnterSeaPopup::SlotCallback(kiln::Ref* sender)
 kiln::Node* EnterSeaPopup::CreateSlotContent(ResourceDefinition* resource)
 {
     kiln::Node* badge = CreateLoadBadge(SeaLoadOf(resource), resource->boardType == 1);
-    LoadInventoryPanelSheet(); // the resources' icons
-    kiln::Sprite* image = enterSeaSprite(resource->iconName.c_str());
+    kiln::Sprite* image = enterSeaSprite(resource->IconFrameName().c_str());
     const kiln::Size badgeSize = badge->getContentSize();
     const kiln::Size imageSize = image->getContentSize();
     kiln::Node* content = kiln::Node::create();

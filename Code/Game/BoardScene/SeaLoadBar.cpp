@@ -144,7 +144,10 @@ void SeaLoadBar::AddFarmLoad(int delta, bool animate)
         return;
     mpShipClip->stopActionByTag(kShipMoveTag);
     mfFarmLoad += static_cast<float>(delta);
-    const kiln::Vec2 target = mStart + kiln::Vec2(mfFarmLoad * mfPixelsPerUnit, 0);
+    // A load beyond the capacity stops the ship at the helm (and one below
+    // nothing at the start); the counter still tells the whole load.
+    const float sailed = std::clamp(mfFarmLoad, 0.0f, static_cast<float>(std::max(miCapacity, 0)));
+    const kiln::Vec2 target = mStart + kiln::Vec2(sailed * mfPixelsPerUnit, 0);
     if (animate) {
         mfCountSpeed = (mfFarmLoad - mfDisplayedFarmLoad) * 2;
         kiln::Action* sail = kiln::EaseQuadraticActionInOut::create(kiln::MoveTo::create(0.5f, target));

@@ -55,7 +55,7 @@ kiln::Node* ChallengeDefinition::CreateIcon() const
         if (targetItem == -1)
             return frame("menu_ico_market_01.png");
         const ResourceDefinition* resource = store->GetResourceDefinition(targetItem);
-        return resource ? frame(resource->iconName) : nullptr;
+        return resource ? frame(resource->IconFrameName()) : nullptr;
     }
     case 9: case 12: case 10: case 14: {
         if (targetItem == -1)

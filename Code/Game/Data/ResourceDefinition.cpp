@@ -7,6 +7,13 @@
 #include "Data/ExperienceBonus.h"
 #include "Data/PuzzleDefinition.h"
 #include "Data/SafeNumbers.h"
+#include "Village/InventoryPanelSheet.h"
+
+const std::string& ResourceDefinition::IconFrameName() const
+{
+    LoadInventoryPanelSheet();
+    return iconName;
+}
 
 int ResourceDefinition::GetSourcePuzzleId() const
 {

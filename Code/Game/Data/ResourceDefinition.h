@@ -16,6 +16,10 @@ public:
     void RecoverMarketPrice();
     void LowerMarketPriceAfterSale();
     int GetSaleValue(int count) const;
+    // The name of the resource's picture. The pictures live on the inventory
+    // panel's sheet, which this loads first: every screen that shows a
+    // resource takes its frame name from here, whatever has shown before.
+    const std::string& IconFrameName() const;
     // The order of resource lists: by sort order, then by id.
     static bool CompareResources(const ResourceDefinition* a, const ResourceDefinition* b)
     {

@@ -18,7 +18,6 @@
 #include "UI/MWScale9Node.h"
 #include "Village/EntityDescriptionTextField.h"
 #include "Village/EntityGraphicalRepresentation.h"
-#include "Village/InventoryPanelSheet.h"
 #include "Kingdom/CastleTradeSheet.h"
 #include "Village/VillageGuiSheet.h"
 #include "kiln/2d/Label.h"
@@ -70,7 +69,6 @@ CastleInfoNode* CastleInfoNode::create(LandDefinition* land, const kiln::Size& s
 bool CastleInfoNode::init(LandDefinition* land, const kiln::Size& size, const std::function<void()>& callback)
 {
     LoadVillageGuiSheet();
-    LoadInventoryPanelSheet();
     LoadCastleTradeSheet();
     if (!InfoNode::init(size))
         return false;
@@ -312,7 +310,7 @@ void CastleInfoNode::BuildResourceCells()
             break;
         auto* cell = kiln::Node::create();
         cell->setUserData(resource);
-        if (kiln::Sprite* icon = kiln::Sprite::createWithSpriteFrameName(resource->iconName)) {
+        if (kiln::Sprite* icon = kiln::Sprite::createWithSpriteFrameName(resource->IconFrameName())) {
             icon->setPosition(width / 2, height / 2);
             if (resource->GetId() == kCastleInfoInfluence)
                 icon->setPositionY(height / 2 + 10);

@@ -1379,7 +1379,8 @@ void LandLayer::collectAllBonusDrops(std::function<void()> done)
     const bool interactive = mbInteractive;
     mbInteractive = false;
     runAction(kiln::Sequence::create(kiln::DelayTime::create(0.9f), kiln::CallFunc::create([this, interactive, done] {
-                                         mbInteractive = interactive;
+                                         // A map being left stays without touches.
+                                         mbInteractive = interactive && !mbLeaving;
                                          done();
                                      }),
                                      nullptr));
@@ -1387,6 +1388,11 @@ void LandLayer::collectAllBonusDrops(std::function<void()> done)
 
 void LandLayer::changeScene(std::function<kiln::Scene*()> factory)
 {
+    // The map is left once: a second tap on a village, or the back key,
+    // while the first change gathers the drops would replace the scene again.
+    if (mbLeaving)
+        return;
+    mbLeaving = true;
     if (mpScene)
         mpScene->SetNotificationsEnabled(false);
     mbInteractive = false;

@@ -306,6 +306,8 @@ public:
     std::string msAtlasPath;
     std::string msCastleAtlasPath;
     bool mbIgnoreCaravanArrival = false;
+    // Set by the first changeScene; the map takes no touches after it.
+    bool mbLeaving = false;
     int miPendingSpotId = -1;
     int miSkipObstacleValue = 0;
     bool mbNoCaravanTask = false;

@@ -42,7 +42,7 @@ bool landNodeHolds(const kiln::Node* node, const kiln::Vec2& point)
 
 void LandLayer::setInteractive(bool interactive)
 {
-    if (interactive == mbInteractive)
+    if (interactive == mbInteractive || (interactive && mbLeaving))
         return;
     if (!interactive)
         onTouchCancelled(nullptr, nullptr);

@@ -85,7 +85,7 @@ WorkerBoughtNotification* WorkerBoughtNotification::createForResource(int worker
         const ResourceDefinition* resource = definitions ? definitions->GetResourceDefinition(resourceId) : nullptr;
         const int sourceId = resource ? resource->GetSourcePuzzleId() : -1;
         const PuzzleDefinition* source = definitions ? definitions->GetPuzzleDefinition(sourceId) : nullptr;
-        return createSpeechBubbleContents(PuzzlePicture(sourceId), resource ? resource->iconName : std::string(),
+        return createSpeechBubbleContents(PuzzlePicture(sourceId), resource ? resource->IconFrameName() : std::string(),
                                           count, change, source ? GroupSound(source->groupId) : 0);
     });
     if (!built) {

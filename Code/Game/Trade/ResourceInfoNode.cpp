@@ -16,7 +16,6 @@
 #include "UI/MWPopup.h"
 #include "UI/MWScaleBar.h"
 #include "UI/PuzzleToResourceBubble.h"
-#include "Village/InventoryPanelSheet.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Menu.h"
 #include "kiln/2d/Scene.h"
@@ -70,7 +69,6 @@ bool ResourceInfoNode::init(VillageDefinition* village, ResourceDefinition* reso
 {
     if (!kiln::Node::init())
         return false;
-    LoadInventoryPanelSheet();
     setContentSize(size);
     mpVillage = village;
     mSend = send;
@@ -150,7 +148,7 @@ void ResourceInfoNode::SetDefinition(BaseEntity* definition)
     mpDefinition = mpResource;
     if (mpResource) {
         mpTitle->setString(KitText(mpResource->name.c_str()));
-        mpResourceSprite->setSpriteFrame(mpResource->iconName);
+        mpResourceSprite->setSpriteFrame(mpResource->IconFrameName());
     }
     Refresh();
 }

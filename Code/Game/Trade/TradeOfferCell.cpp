@@ -196,7 +196,7 @@ void TradeOfferCell::ShowPrice()
         return;
     const DefinitionsManager* definitions = DefinitionsManager::getInstance();
     if (const ResourceDefinition* resource = definitions ? definitions->GetResourceDefinition(mpOffer->CostId) : nullptr) {
-        mpPriceIcon->setSpriteFrame(resource->iconName);
+        mpPriceIcon->setSpriteFrame(resource->IconFrameName());
         mpPriceIcon->setScale(0.7f);
     }
     if (!mpVillageResources)
@@ -220,7 +220,7 @@ void TradeOfferCell::ShowReward()
     case 2:
         if (const ResourceDefinition* resource =
                 definitions ? definitions->GetResourceDefinition(mpOffer->RewardId) : nullptr)
-            image = resource->iconName;
+            image = resource->IconFrameName();
         break;
     case 3:
         if (const EntityDefinition* tool = definitions ? definitions->GetEntityDefinition(mpOffer->RewardId) : nullptr)

@@ -25,7 +25,6 @@
 #include "UI/MWGUIBackground.h"
 #include "UI/MWScale9Node.h"
 #include "UI/MWScaleBar.h"
-#include "Village/InventoryPanelSheet.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
@@ -79,8 +78,6 @@ bool TradeOffersPopup::initPopup()
     if (!MWPopup::init())
         return false;
     LoadCastleTradeSheet();
-    // The resources' icons are on the inventory panel's sheet.
-    LoadInventoryPanelSheet();
     mCellSize = kiln::Size(464, 105);
     TradeOfferCell* prototype = TradeOfferCell::create(mCellSize, mpVillageResources);
     if (!prototype)

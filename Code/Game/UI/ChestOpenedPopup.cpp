@@ -135,7 +135,7 @@ bool ChestOpenedPopup::init(TreasureDefinition* treasure, CollectionDefinition* 
         if (boardMode == 4)
             frame = "puzzle_coin.png";
         else if (ResourceDefinition* resource = definitions ? definitions->GetResourceDefinition(treasure->rewardId) : nullptr)
-            frame = resource->iconName;
+            frame = resource->IconFrameName();
         break;
     case 3:
         if (EntityDefinition* tool = definitions ? definitions->GetToolDefinition(treasure->rewardId) : nullptr)

@@ -1,5 +1,4 @@
 #include "UI/GuiHelpers.h"
-#include "Village/InventoryPanelSheet.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,7 +14,6 @@
 #include "UI/MWLongPressMenuItemSprite.h"
 #include "UI/KitText.h"
 #include "UI/MWScale9Node.h"
-#include "Village/InventoryPanelSheet.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/ActionPropertyInterval.h"
@@ -396,7 +394,7 @@ MWScale9Node* CreateResourceTile(const ResourceDefinition* resource, int count, 
     if (!tile)
         return nullptr;
     const kiln::Size made = tile->getContentSize();
-    kiln::Sprite* icon = CreateResourceIconSprite(resource->iconName);
+    kiln::Sprite* icon = kiln::Sprite::createWithSpriteFrameName(resource->IconFrameName());
     icon->setPosition(made.width / 2, made.height / 2);
     if (dimmed)
         icon->setOpacity(100);

@@ -1,5 +1,4 @@
 #include "UI/PuzzleToResourceBubble.h"
-#include "Village/InventoryPanelSheet.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -108,7 +107,7 @@ bool PuzzleToResourceBubble::init(PuzzleDefinition* puzzle)
     picture->setScale(0.7f);
     picture->setPosition(10, size.height / 2);
 
-    kiln::Sprite* icon = CreateResourceIconSprite(resource->iconName);
+    kiln::Sprite* icon = kiln::Sprite::createWithSpriteFrameName(resource->IconFrameName());
     icon->setAnchorPoint(1.0f, 0.5f);
     icon->setScale(0.7f);
     icon->setPosition(size.width - 10, size.height / 2);

@@ -1,5 +1,4 @@
 #include "UI/ResourceCounter.h"
-#include "Village/InventoryPanelSheet.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,7 +23,7 @@ bool ResourceCounter::init(int have, int need, bool highlighted)
     if (!kiln::Node::init())
         return false;
     // Without a resource the engine's placeholder shows instead of failing.
-    mpIcon = CreateResourceIconSprite(mpResource ? mpResource->iconName : std::string());
+    mpIcon = kiln::Sprite::createWithSpriteFrameName(mpResource ? mpResource->IconFrameName() : std::string());
     mpIcon->setAnchorPoint(0.0f, 0.0f);
     mpIcon->setScale(0.55f);
     char text[32];

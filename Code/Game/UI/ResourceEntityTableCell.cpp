@@ -82,11 +82,10 @@ void ResourceEntityTableCell::SetResource(ResourceDefinition* resource)
         addChild(mpTile, -2);
     }
 
-    LoadInventoryPanelSheet();
-    if (kiln::SpriteFrame* frame = kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(resource->iconName))
+    if (kiln::SpriteFrame* frame = kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(resource->IconFrameName()))
         mpIcon->setSpriteFrame(frame);
     else
-        kiln::log("ResourceEntityTableCell: no sprite frame \"%s\" for resource %d", resource->iconName.c_str(),
+        kiln::log("ResourceEntityTableCell: no sprite frame \"%s\" for resource %d", resource->IconFrameName().c_str(),
                   resource->GetId());
     const float iw = mpIcon->getContentSize().width;
     const float ih = mpIcon->getContentSize().height;

@@ -156,7 +156,7 @@ void EntityDescriptionTextField::AddWorkerLine(kiln::Node* content, float width)
         equals->setPosition(rightOf(first) + 10, kWorkerLineY);
         content->addChild(equals, 1);
         const ResourceDefinition* resource = definitions->GetResourceDefinition(puzzle->resourceId);
-        second = scaledToHeight(frameOrEmpty(resource ? resource->iconName : std::string()), kWorkerIconHeight);
+        second = scaledToHeight(frameOrEmpty(resource ? resource->IconFrameName() : std::string()), kWorkerIconHeight);
         second->setAnchorPoint(kiln::Vec2(0, 0.5f));
         second->setPosition(rightOf(equals) + 5, kWorkerLineY);
     } else {

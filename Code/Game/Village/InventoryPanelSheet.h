@@ -3,8 +3,6 @@
 // the resources' icons; tools/make_inventory_panel_sheet.py draws it), loaded
 // once by whatever shows one of its frames first: a resource's icon may be
 // asked for in a village before any board has been shown.
-#include <string>
-
 #include "kiln/2d/ProgressTimer.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/2d/SpriteFrameCache.h"
@@ -14,14 +12,6 @@ inline void LoadInventoryPanelSheet()
     kiln::SpriteFrameCache* frames = kiln::SpriteFrameCache::getInstance();
     if (frames && !frames->getSpriteFrameByName("progress_bar_07.png"))
         frames->addSpriteFramesWithFile("Atlases/inventory_panel.plist");
-}
-
-// A resource's icon (its frame lives in this sheet), or the engine's
-// placeholder for a name no sheet holds.
-inline kiln::Sprite* CreateResourceIconSprite(const std::string& frame)
-{
-    LoadInventoryPanelSheet();
-    return kiln::Sprite::createWithSpriteFrameName(frame);
 }
 
 // A left-to-right bar of the panel's counters, filled by percentage.

@@ -141,7 +141,7 @@ bool VillageInventoryInfoNode::PseudoBackpack::initBackpack(VillageDefinition* v
 kiln::Node* VillageInventoryInfoNode::PseudoBackpack::CreateSlot(ResourceDefinition* resource)
 {
     kiln::Node* slot = kiln::Node::create();
-    kiln::Sprite* sprite = kiln::Sprite::createWithSpriteFrameName(resource->iconName);
+    kiln::Sprite* sprite = kiln::Sprite::createWithSpriteFrameName(resource->IconFrameName());
     sprite->setScale(0.52f);
     const kiln::Size size = sprite->getScaledContentSize();
     slot->setContentSize(size);

@@ -100,7 +100,7 @@ kiln::Node* VillageBuildingMenu::CreateBonusItem(int id, int amount, int kind) c
     } else if (kind == 2) {
         const ResourceDefinition* resource = mpVillage ? mpVillage->GetOwnedResourceDefinition(id) : nullptr;
         if (resource) {
-            sprite = kiln::Sprite::createWithSpriteFrameName(resource->iconName);
+            sprite = kiln::Sprite::createWithSpriteFrameName(resource->IconFrameName());
             scale = 0.5f;
         } else {
             sprite = kiln::Sprite::createWithSpriteFrameName("gui_coins.png");

@@ -27,7 +27,6 @@
 #include "UI/PuzzleToResourceBubble.h"
 #include "Village/EntityBubble.h"
 #include "Village/EntityDescriptionTextField.h"
-#include "Village/InventoryPanelSheet.h"
 #include "Village/VillageGuiSheet.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionPropertyInterval.h"
@@ -96,8 +95,6 @@ bool VillageEntityInfoNode::initPanel(VillageDefinition* village, EntityDefiniti
     if (!InfoNode::init(size))
         return false;
     LoadVillageGuiSheet();
-    // The resources' icons are on the inventory panel's sheet.
-    LoadInventoryPanelSheet();
     mpDescription = EntityDescriptionTextField::create(entity, kiln::Size(250, 115), false, "_DESC");
     if (mpDescription) {
         mpDescription->setAnchorPoint(kiln::Vec2::ZERO);
@@ -277,7 +274,7 @@ void VillageEntityInfoNode::ShowResourceCells()
         cell->setContentSize(kiln::Size(width, width));
         cell->setPosition(mCellOrigins[mCells.size()]);
         addChild(cell, 2);
-        if (kiln::Sprite* icon = kiln::Sprite::createWithSpriteFrameName(resource->iconName)) {
+        if (kiln::Sprite* icon = kiln::Sprite::createWithSpriteFrameName(resource->IconFrameName())) {
             icon->setPosition(width / 2, width / 2);
             if (resourceId == kInfluenceResourceId)
                 icon->setPositionY(width / 2 + 10);

@@ -34,7 +34,6 @@
 #include "Village/InventoryNextPuzzleCounter.h"
 #include "Village/InventoryPseudoBackpack.h"
 #include "Village/InventoryResourceCounter.h"
-#include "Village/InventoryPanelSheet.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
@@ -91,7 +90,6 @@ bool collectedPieces(const ORVEvent* event, std::vector<Puzzle*>& pieces, bool& 
 VillageInventoryInfoNode* VillageInventoryInfoNode::create(BoardInventoryNode* inventory, VillageDefinition* village,
                                                            VillageRules* rules, const kiln::Size& size)
 {
-    LoadInventoryPanelSheet();
     auto* panel = new VillageInventoryInfoNode();
     if (!panel->initPanel(inventory, village, rules, size)) {
         delete panel;
@@ -346,7 +344,7 @@ void VillageInventoryInfoNode::ShowResourceCounter(PuzzleDefinition* puzzle, boo
     bool created = false;
     if (!mCounterStates.count(puzzle)) {
         if (ResourceDefinition* resource = resourceOf(puzzle)) {
-            if (ResourceCounter* counter = ResourceCounter::create(resource->iconName)) {
+            if (ResourceCounter* counter = ResourceCounter::create(resource->IconFrameName())) {
                 ResourceCounterState& state = mCounterStates[puzzle];
                 state.pieces = collectibleQuantity(puzzle->id);
                 state.quantity = resourceQuantity(puzzle->resourceId);

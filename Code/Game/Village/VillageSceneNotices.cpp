@@ -23,7 +23,6 @@
 #include "Trade/TradeOffersPopup.h"
 #include "Trade/TradePort.h"
 #include "UI/MWScale9Node.h"
-#include "Village/InventoryPanelSheet.h"
 #include "Village/MapSlotDefinition.h"
 #include "Village/VillageGuiSheet.h"
 #include "kiln/2d/ActionEase.h"
@@ -195,9 +194,6 @@ void VillageScene::OnNewTradeOffer(const TradeOfferDefinition* offer, int villag
 kiln::Node* VillageScene::CreateTradeOfferBubble(const TradeOfferDefinition* offer) const
 {
     const DefinitionsManager* definitions = DefinitionsManager::getInstance();
-    // The resources' icons live on the inventory panel's sheet, which nothing
-    // may have shown yet.
-    LoadInventoryPanelSheet();
     kiln::Node* content = kiln::Node::create();
     kiln::Sprite* arrow = kiln::Sprite::createWithSpriteFrameName("resource_tooltip_05.png");
     arrow->setPosition(kiln::Vec2(0.0f, -10.0f));
@@ -208,7 +204,7 @@ kiln::Node* VillageScene::CreateTradeOfferBubble(const TradeOfferDefinition* off
         offer->CostKind == kVillageTradeResource && definitions ? definitions->GetResourceDefinition(offer->CostId)
                                                                 : nullptr;
     if (given) {
-        kiln::Sprite* image = kiln::Sprite::createWithSpriteFrameName(given->iconName);
+        kiln::Sprite* image = kiln::Sprite::createWithSpriteFrameName(given->IconFrameName());
         image->setAnchorPoint(kiln::Vec2(1.0f, 0.5f));
         image->setScale(0.6f);
         image->setPosition(kiln::Vec2(-f, 0.0f));
@@ -231,7 +227,7 @@ kiln::Node* VillageScene::CreateTradeOfferBubble(const TradeOfferDefinition* off
     } else if (offer->RewardKind == kVillageTradeResource) {
         const ResourceDefinition* got = definitions ? definitions->GetResourceDefinition(offer->RewardId) : nullptr;
         if (got)
-            icon = got->iconName;
+            icon = got->IconFrameName();
     }
     if (!icon.empty()) {
         kiln::Sprite* image = kiln::Sprite::createWithSpriteFrameName(icon);

@@ -267,5 +267,32 @@ TEST_F(EnterSeaPopupTest, TheLoadBarSailsAndCountsEachChange)
     EXPECT_EQ(empty->GetShipClip()->getPosition(), empty->GetStart());
 }
 
+// More load than the bar holds (or less than none) never sails the ship off
+// its harbour: it stops at the helm, the counter telling the whole load.
+TEST_F(EnterSeaPopupTest, TheLoadBarsShipStopsAtTheHelmWhenTheLoadPassesTheCapacity)
+{
+    kiln::Scene* scene = kiln::Scene::create();
+    kiln::Director::getInstance()->runWithScene(scene);
+    struct Case {
+        int load;
+        bool animate;
+        bool atEnd;
+        const char* label;
+    };
+    const Case cases[] = {{15, false, true, "15"}, {15, true, true, "15"}, {10, false, true, "10"}, {-4, false, false, "-4"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.load << (c.animate ? " sailing" : " at once"));
+        SeaLoadBar* bar = SeaLoadBar::create(600, 10);
+        ASSERT_NE(bar, nullptr);
+        scene->addChild(bar);
+        advance(0.1);
+        bar->AddFarmLoad(c.load, c.animate);
+        advance(0.8);
+        EXPECT_NEAR(bar->GetShipClip()->getPositionX(), (c.atEnd ? bar->GetEnd() : bar->GetStart()).x, 0.5f);
+        EXPECT_EQ(bar->GetFarmLabel()->getString(), c.label);
+        bar->removeFromParent();
+    }
+}
+
 } // namespace
 } // namespace boardscenetest

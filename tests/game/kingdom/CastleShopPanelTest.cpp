@@ -4,6 +4,7 @@
 // gold and the castle tax it would raise; the tiles' bright and dark looks.
 #include "KingdomFixture.h"
 
+#include <algorithm>
 #include <array>
 
 #include "BoardScene/MWCounter.h"
@@ -246,5 +247,31 @@ TEST_F(CastleShopPanelTest, TilesAreBrightOnlyForWhatCanBeHadNow)
         cell->SetCastleEntity(castle(c.entity));
         EXPECT_EQ(cell->GetBuiltCount(), built);
         cell->removeFromParent();
+    }
+}
+
+// A stage asking for more resources than the pane has cells shows the first
+// ones in the resources' order, each in a cell of the grid, and nothing over
+// the grid's edge.
+TEST_F(CastleShopPanelTest, AStageAskingMoreResourcesThanCellsShowsTheFirstInTheGrid)
+{
+    CastleEntityDefinition* tower = castle(kTower);
+    std::vector<ResourceDefinition*> all;
+    for (const auto& [id, resource] : DefinitionsManager::getInstance()->GetResources())
+        all.push_back(resource.get());
+    std::sort(all.begin(), all.end(), ResourceDefinition::CompareResources);
+    tower->requiredResources.clear();
+    for (ResourceDefinition* resource : all)
+        tower->AddRequiredResource(resource->GetId(), 1);
+    CastleInfoNode* node = panel(kTower);
+    ASSERT_NE(node, nullptr);
+    const std::vector<kiln::Vec2>& origins = node->GetCellOrigins();
+    ASSERT_FALSE(origins.empty());
+    ASSERT_GT(all.size(), origins.size()) << "more resources than cells";
+    const std::vector<kiln::Node*>& cells = node->GetResourceCells();
+    ASSERT_EQ(cells.size(), origins.size());
+    for (size_t i = 0; i < cells.size(); ++i) {
+        EXPECT_EQ(cells[i]->getUserData(), all[i]) << i;
+        EXPECT_EQ(cells[i]->getPosition(), origins[i]) << i;
     }
 }

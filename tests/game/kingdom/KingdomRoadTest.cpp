@@ -4,6 +4,7 @@
 // entered, and the back key home.
 #include "KingdomFixture.h"
 
+#include "Animation/SamAnimNode.h"
 #include "Board/BonusDrop.h"
 #include "Challenges/ChallengeManager.h"
 #include "Events/ORVEventData.h"
@@ -180,3 +181,31 @@ TEST_F(KingdomRoadTest, TheBannerRenamesTheKingdomThroughTheKeyboardAndKeepsTheN
     EXPECT_EQ(map()->getKingdomLabel()->GetRibbonLabel()->GetCurrentLabel()->getString(), "Thornwald");
 }
 
+
+// The name rides the banner's two halves. Handed fewer than two quads (a
+// frame of the banner that omits one), the name hides instead of reading
+// past the list; the banner's next draw brings it back.
+TEST_F(KingdomRoadTest, TheBannersNameHidesWhenTheBannerHandsFewerThanTwoHalves)
+{
+    ASSERT_NE(continueToKingdom(), nullptr);
+    advance(1.0);
+    KingdomLabel* banner = map()->getKingdomLabel();
+    ASSERT_NE(banner, nullptr);
+    RibbonLabel* ribbon = banner->GetRibbonLabel();
+    ASSERT_NE(ribbon, nullptr);
+    ASSERT_TRUE(ribbon->isVisible()) << "the banner draws both halves";
+    const SamAnim::SamAnimTransformation half{{0, 0}, {0, 103}, {309, 103}, {309, 0}, {309, 103}};
+    const std::vector<SamAnim::SamAnimTransformation> none, one{half}, two{half, half};
+    struct Case {
+        const std::vector<SamAnim::SamAnimTransformation>* halves;
+        bool shown;
+    };
+    for (const Case& c : {Case{nullptr, false}, Case{&none, false}, Case{&one, false}, Case{&two, true}}) {
+        SCOPED_TRACE(c.halves ? static_cast<int>(c.halves->size()) : -1);
+        ribbon->FollowBannerHalves(c.halves);
+        EXPECT_EQ(ribbon->isVisible(), c.shown);
+    }
+    ribbon->FollowBannerHalves(&none);
+    advance(0.2);
+    EXPECT_TRUE(ribbon->isVisible()) << "the next draw of the banner";
+}
