@@ -34,8 +34,9 @@ protected:
         closeTheOffers(village);
         // The tutorial's lines (the village's welcome, the boost offer's
         // line) wait for the player's tap; the boost offer follows its line
-        // and is closed as the other offers were.
-        if (dialogLineWaiting()) {
+        // and is closed as the other offers were, and its closing brings the
+        // boost lesson's own line, tapped away too.
+        for (int round = 0; round < 3 && dialogLineWaiting(); ++round) {
             tapAwayDialogLines();
             runFor(0.5);
             if (village->FindPopup(kBoostOfferPopup)) {
