@@ -419,6 +419,14 @@ ENTITIES = [
      0, -1),
     # The portal (spot 504): built by the player; its icon opens the portal's shop of workers and tool boosters.
     (17, 1, 1, "portal", "building_portal", 1, 16, 10, 60, -1, -1, -1, -1, 0, -1, -1, 504, 0, 0, 0, 1, 0, 0, -1),
+    # A portal left in a village the player has moved on from comes back as this one: it sleeps (no icon,
+    # no shop) and its tap only tells why (dialog 155). No village sells it.
+    (182, 1, 1, "former_portal", "building_portal_dormant", 1, 16, 0, 0, -1, -1, -1, -1, 0, -1, -1, 504, 0, 0, 0, 1,
+     0, 0, -1),
+    # The surf shack (spot 3 of Stonereach, whose stream it rides): a tap sends its surfer down a stream
+    # while the walkers dance. It produces nothing.
+    (183, 1, 1, "surf_shack", "building_surf_shack", 1, 32, 15, 80, -1, lst(118), -1, -1, 0, -1, -1, 3, 0, 0, 0, 1,
+     0, 0, -1),
     # The builder comes with the first village (one of its starting entities): with him the village may build.
     (3, 1, 2, "builder", "worker_builder", 1, 17, 0, 0, -1, -1, -1, -1, 0, -1, -1, 4, 0, 0, 0, 1, 0, 0, -1),
     (2012, 1, 2, "portal_worker", "worker_portal", 1, 10, 5, 10, -1, -1, -1, -1, 0, -1, -1, 4, 1, 0, 0, 2, 0, 0, -1),
@@ -525,6 +533,8 @@ def main():
         (2, 2116, 1, "dlg_endless_first", "worker_herald.png", 1, 0, 0),
         (290, 2121, 3, "dlg_caravan_arrived", "worker_bosun.png", 1, 0, 0),
         (4, 2116, 4, "dlg_rune_research", "worker_herald.png", 1, 0, 0),
+        # Said by a sleeping portal's tap, every time.
+        (155, 2116, 1, "dlg_former_portal", "worker_herald.png", 1, 0, 0),
     ] + [(210 + i, 2121, 1 + i % 4, "dlg_pirates_%d" % i, "worker_bosun.png", 1, 0, i % 2) for i in range(6)]
       + [(d, speaker, position, "dlg_tut_%d_%d" % (d, n), "", 1, once, dark)
          for d, lines in TUTORIAL_DIALOGS for n, (speaker, position, once, dark) in enumerate(lines)],
@@ -696,7 +706,7 @@ def main():
          lst(1002, 1003, 1006), lst(118, 1010, 1011, 1012, 121, 1013), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1, lst(8, 7),
          lst(10, 1, 8, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 3, 1, 68, 1, 0), lst(80, 31, 0), lst(9, 1), 2),
         (3, 2, "village_stonereach.plist", "-", "village_03.json", 3, 1, 1, 30, 15, 15, 15, 15, 3, 3,
-         lst(1004), lst(118, 1010, 1011, 1012, 121), 40, 2, 2, 3, 7200, 1, 10, 20, 12, 10, 8, 6, 10, 5, 6, 5, 2, lst(8, 8),
+         lst(1004, 183), lst(118, 1010, 1011, 1012, 121), 40, 2, 2, 3, 7200, 1, 10, 20, 12, 10, 8, 6, 10, 5, 6, 5, 2, lst(8, 8),
          lst(63, 5, 0, 32, 1, 0, 33, 1, 0, 35, 3, 1), -1, lst(7, 1, 9, 2), 3)])
     table("finished_villages.csv", ["id"] + ["c%d" % i for i in range(1, 30)], [
         (1, 3, 3, 1, 2, lst(7, 7), 12, 12, 12, 12, 30, 6, 35, 0, 20, 10, 10, 8, 8, 8, 6, 3, 3, 12, 6, 1, 1,
@@ -712,7 +722,7 @@ def main():
         (1044, "-", "-", 1, 1, 1), (1045, "-", "-", 1, 1, 1), (1080, "-", "-", 1, 1, 1),
         (1013, "-", "-", 0, 1, 0), (17, "-", "-", 1, 1, 1), (96, "-", "-", 1, 0, 0), (169, "-", "-", 1, 0, 0),
         (120, "-", "-", 1, 0, 0), (134, "-", "-", 0, 1, 0), (130, "-", "-", 0, 0, 1),
-        (1015, "-", "-", 2, 1, 2)])
+        (1015, "-", "-", 2, 1, 2), (183, "-", "-", 0, 0, 1)])
     table("caravan.csv", ["id"] + ["c%d" % i for i in range(1, 25)], [
         (1, 1, 2, lst(6, 7), 8, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 1, 1, "-", "caravan_text_1", 290),
         (2, 2, 2, lst(6, 6), 0, 0, 0, 0, 0, 20, 10, 0, 10, 0, 0, 0, 0, 0, 0, 40, 2, 1, "-", "caravan_text_2", 290),

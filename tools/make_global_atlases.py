@@ -305,6 +305,43 @@ def portal(w=128, h=128):
     return c
 
 
+def dormant_portal(w=128, h=128):
+    # The portal's ring gone cold: the glow is out, moss creeps over the stones.
+    c = RectCanvas(w, h)
+    c.paint(ellipse(w / 2, h - 8, w * 0.42, 8), (0, 0, 0, 60))
+    c.paint(rounded_rect(w * 0.14, h - 22, w * 0.86, h - 6, 3), (128, 124, 118))
+    c.paint(ellipse(w / 2, h * 0.48, w * 0.36, h * 0.4), (104, 100, 108))
+    c.paint(ellipse(w / 2, h * 0.48, w * 0.27, h * 0.31), radial(w / 2, h * 0.48, w * 0.3, (70, 74, 90, 255), (36, 38, 50, 255)))
+    for k in range(6):
+        a = k * math.pi / 3
+        c.paint(circle(w / 2 + math.cos(a) * w * 0.32, h * 0.48 + math.sin(a) * h * 0.36, 3.5), (120, 116, 96))
+    for k, (x, y, r) in enumerate(((30, 40, 7), (26, 62, 6), (96, 30, 6), (102, 74, 7), (44, 94, 5), (84, 96, 6))):
+        c.paint(circle(x, y, r), (78 + 6 * (k % 2), 120, 60, 220))
+    return c
+
+
+def surf_shack(w=128, h=128):
+    # A thatched hut on stilts over the water's edge, a board leaning on it.
+    c = RectCanvas(w, h)
+    c.paint(ellipse(w / 2, h - 10, w * 0.46, 10), (60, 120, 170, 170))
+    for x in (28, 58, 88):
+        c.paint(rounded_rect(x, h - 44, x + 6, h - 8, 1.5), (104, 70, 40))
+    c.paint(rounded_rect(20, h - 50, 100, h - 42, 2), (150, 104, 60))
+    c.paint(rounded_rect(26, 52, 94, h - 48, 3), vertical(52, h - 48, (214, 176, 118, 255), (160, 120, 72, 255)))
+    for x in range(32, 92, 10):
+        c.paint(capsule(x, 56, x, h - 52, 1), (140, 100, 58, 200), bounds=(x - 2, 54, x + 3, h - 50))
+    c.paint(rounded_rect(50, 62, 70, h - 50, 3), (70, 44, 26))
+    c.paint(polygon([(12, 58), (60, 14), (108, 58)]), vertical(14, 58, (238, 208, 120, 255), (184, 148, 70, 255)))
+    for k in range(1, 4):
+        y = 14 + k * 11
+        half = 48 * (y - 14) / 44
+        c.paint(capsule(60 - half + 4, y, 60 + half - 4, y, 1), (160, 124, 56, 200))
+    # The board: a long rounded plank with a stripe, leaning on the right wall.
+    c.paint(ellipse(108, 70, 9, 40, angle=-12), (236, 240, 236))
+    c.paint(ellipse(108, 70, 3, 34, angle=-12), (226, 90, 60))
+    return c
+
+
 def signpost(w=144, h=112):
     # A board on two posts; the village's name is written on its face.
     c = RectCanvas(w, h)
@@ -375,7 +412,8 @@ def building_frames():
         name, seed = row[4], seed_of(row[4])
         drawn = {"building_fields": fields, "building_mine_entrance": mine_entrance, "building_harbour": harbour,
                  "building_signpost": signpost, "building_signpost_carved": carved_signpost,
-                 "building_portal": portal, "building_footbridge": footbridge}
+                 "building_portal": portal, "building_footbridge": footbridge,
+                 "building_portal_dormant": dormant_portal, "building_surf_shack": surf_shack}
         if name in drawn:
             c = drawn[name]()
         elif "well" in name:

@@ -21,6 +21,7 @@
 #include "BoardScene/EnterSeaPopup.h"
 #include "Data/CaravanDefinition.h"
 #include "Data/DefinitionsManager.h"
+#include "Data/DialogDefinition.h"
 #include "Data/EntityDefinition.h"
 #include "Data/FarmBoardSettings.h"
 #include "Data/MineBoardSettings.h"
@@ -2491,11 +2492,49 @@ void VillageScene::onBuildingClicked(MapSlotDefinition* slot)
             TryToAddPopup(EnterVillageNamePopup::kPopupType, new EnterVillageNameData(mpVillage->GetId(), {}), false);
         return;
     }
-    if (slot->GetCurrentEntityId() == kNoticeBoardEntity) {
+    const int entity = slot->GetCurrentEntityId();
+    if (entity == kNoticeBoardEntity) {
         OnNoticeBoardClicked(slot);
         return;
     }
+    if (entity == VillageSceneDocument::kFormerPortalEntity) {
+        DefinitionsManager* definitions = villageDefinitions();
+        if (DialogDefinition* dialog = definitions ? definitions->GetDialogDefinition(kFormerPortalDialog) : nullptr)
+            dispatchEvent(new ORVEvent("Displaying dialog notification", kORVEventDisplayDialog,
+                                       new DisplayDialogData(dialog, -1, nullptr, nullptr)));
+        return;
+    }
+    if (entity == kSurfShackEntity && !mbWipeoutRunning) {
+        const Profile* profile = Profile::getInstance();
+        StartWipeout(!profile || profile->WipeoutPlayCount % kWipeoutShowEvery == 0);
+        return;
+    }
     HandleSlotTap(slot);
+}
+
+void VillageScene::StartWipeout(bool hideInterface)
+{
+    dispatchEvent(new ORVEvent("Surfer activated", kORVAchievementSurferActivated));
+    const bool started = mpLaborOffice && mpLaborOffice->wipeout([this, hideInterface] {
+        PlaySceneMusic();
+        mbWipeoutRunning = false;
+        if (hideInterface)
+            SetInterfaceVisible(true);
+        if (Profile* profile = Profile::getInstance()) {
+            if (profile->WipeoutPlayCount < INT_MAX)
+                ++profile->WipeoutPlayCount;
+            saveInOneTransaction([profile] { profile->SaveWithAchievements(); });
+        }
+    });
+    mbWipeoutRunning = started;
+    if (started) {
+        if (AudioManager* audio = AudioManager::getInstance())
+            audio->PlayMusic(kWipeoutMusic, true, true);
+    } else {
+        PlaySceneMusic();
+    }
+    if (hideInterface)
+        SetInterfaceVisible(!started);
 }
 
 void VillageScene::HandleSlotTap(MapSlotDefinition* slot)

@@ -54,6 +54,15 @@ public:
     // Map icon tags.
     // The notice board shows the village's rewarded ad.
     static constexpr int kNoticeBoardEntity = 170;
+    // A tap on the former portal (a portal left behind in an earlier
+    // village) tells why it sleeps; a tap on the surf shack sends the surfer
+    // down a stream.
+    static constexpr int kFormerPortalDialog = 155;
+    static constexpr int kSurfShackEntity = 183;
+    static constexpr int kWipeoutMusic = 11;
+    // Every ride whose count (before it) is a multiple of this clears the
+    // interface away for the show; the others leave it up.
+    static constexpr int kWipeoutShowEvery = 1963;
     static constexpr int kSettlementIconTag = 202;
     static constexpr int kFieldsIconTag = 77;
     static constexpr int kMineIconTag = 82;
@@ -230,6 +239,12 @@ public:
     // Building taps and production.
     void onBuildingClicked(MapSlotDefinition* slot);
     void HandleSlotTap(MapSlotDefinition* slot);
+    // The labor office's wipeout: a surfer rides a stream while the walkers
+    // dance, to music 11. The interface hides for the ride when asked and
+    // comes back when it ends (or at once when no ride could start); each
+    // finished ride counts once in the profile's WipeoutPlayCount, saved.
+    void StartWipeout(bool hideInterface);
+    bool IsWipeoutRunning() const { return mbWipeoutRunning; }
     // The menu over a building (its tooltip, swap and paint); the point is
     // where the map was touched, the slot's place when null.
     void SpawnBuildingContextMenu(MapSlotDefinition* slot, const kiln::Vec2* point);
@@ -429,6 +444,7 @@ private:
     // The ghost was under the finger when the touch began.
     bool mbGhostTouched = false;
     bool mbModeInterfaceHidden = false;
+    bool mbWipeoutRunning = false;
     kiln::EventListenerTouchOneByOne* mpTouchListener = nullptr;
     std::function<kiln::Scene*()> mNextScene;
     bool mbBuildInProgress = false;
