@@ -24,8 +24,6 @@ using namespace kiln::ui;
 
 namespace {
 
-DictionaryHelper& dic() { return *DictionaryHelper::getInstance(); }
-
 // The reader of a custom class: that of its most specific known base.
 const char* baseReaderName(Widget* widget)
 {

@@ -8,10 +8,6 @@
 
 namespace kilnstudio::widgetoptions {
 
-namespace {
-DictionaryHelper& dic() { return *DictionaryHelper::getInstance(); }
-} // namespace
-
 void applyScale9Size(kiln::ui::Widget* widget, const JsonValue& options)
 {
     if (dic().hasMember(options, "scale9Width") && dic().hasMember(options, "scale9Height"))

@@ -14,10 +14,6 @@
 
 namespace kilnstudio {
 
-namespace {
-DictionaryHelper& dic() { return *DictionaryHelper::getInstance(); }
-} // namespace
-
 ActionNode::ActionNode()
     : _frameLists(kListCount)
 {
