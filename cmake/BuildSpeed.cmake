@@ -33,22 +33,15 @@ endif()
 # moves the others: two files that share a batch today share it until the
 # target doubles, and then each batch only splits in two. A name clash can only
 # come with a new file, and shows in the batch it joins.
-#
-# A target may take larger batches (MARLWICK_UNITY_BATCH_<target>, set before
-# the call) once its files compile together.
 function(marlwick_build_speed target)
   if(MARLWICK_UNITY)
-    set(batch_size ${MARLWICK_UNITY_BATCH})
-    if(DEFINED MARLWICK_UNITY_BATCH_${target})
-      set(batch_size ${MARLWICK_UNITY_BATCH_${target}})
-    endif()
     get_target_property(sources ${target} SOURCES)
     list(FILTER sources INCLUDE REGEX "\\.cpp$")
     list(LENGTH sources count)
     set(batches 1)
     while(batches LESS count AND batches LESS_EQUAL 1024)
       math(EXPR files_per_batch "${count} / ${batches}")
-      if(files_per_batch LESS_EQUAL batch_size)
+      if(files_per_batch LESS_EQUAL MARLWICK_UNITY_BATCH)
         break()
       endif()
       math(EXPR batches "${batches} * 2")

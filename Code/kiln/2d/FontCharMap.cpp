@@ -11,6 +11,11 @@ namespace kiln {
 
 namespace {
 
+float contentScaleFactor()
+{
+    return Director::getInstance()->getContentScaleFactor();
+}
+
 Texture2D* addImage(const std::string& path)
 {
     return Director::getInstance()->getTextureCache()->addImage(path);

@@ -19,6 +19,11 @@ namespace {
 // Parsed descriptions by .fnt file name; the cache holds a reference to each.
 std::unordered_map<std::string, BMFontConfiguration*> s_configurations;
 
+float contentScaleFactor()
+{
+    return Director::getInstance()->getContentScaleFactor();
+}
+
 Texture2D* addImage(const std::string& path)
 {
     return Director::getInstance()->getTextureCache()->addImage(path);

@@ -51,6 +51,11 @@ struct FontData {
 };
 std::unordered_map<std::string, FontData> s_cacheFontData;
 
+float contentScaleFactor()
+{
+    return Director::getInstance()->getContentScaleFactor();
+}
+
 // Copies a rendered glyph into `out` as width x rows bytes of 8-bit
 // coverage, whatever the bitmap's row pitch; a 1-bit bitmap becomes 0 or
 // 255. False for other pixel modes.

@@ -29,6 +29,11 @@ constexpr ssize_t kLabelBatchCapacity = 30;
 const char* const kDefaultSystemFont = "Helvetica";
 constexpr float kDefaultSystemFontSize = 12.0f;
 
+float contentScaleFactor()
+{
+    return Director::getInstance()->getContentScaleFactor();
+}
+
 // Whole points: negative and unusable sizes count as none.
 unsigned int wholePoints(float value)
 {

@@ -28,6 +28,8 @@ namespace {
 
 TextureCache* textureCache() { return Director::getInstance()->getTextureCache(); }
 
+float contentScaleFactor() { return Director::getInstance()->getContentScaleFactor(); }
+
 Rect wholeTexture(const Texture2D* texture)
 {
     const Size size = texture->getContentSize();

@@ -6,6 +6,12 @@
 
 namespace kiln {
 
+namespace {
+
+float contentScaleFactor() { return Director::getInstance()->getContentScaleFactor(); }
+
+} // namespace
+
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect)
 {
     const float scale = contentScaleFactor();

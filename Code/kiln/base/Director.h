@@ -274,8 +274,4 @@ private:
     bool _invalid = false;
 };
 
-// Pixels per point of the running director, as the fonts, labels and
-// sprites size their textures.
-inline float contentScaleFactor() { return Director::getInstance()->getContentScaleFactor(); }
-
 } // namespace kiln

@@ -47,7 +47,4 @@ private:
     const JsonValue* member(const JsonValue& root, const char* key) const;
 };
 
-// The one helper, as the readers call it.
-inline DictionaryHelper& dic() { return *DictionaryHelper::getInstance(); }
-
 } // namespace kilnstudio

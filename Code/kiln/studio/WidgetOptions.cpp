@@ -8,6 +8,10 @@
 
 namespace kilnstudio::widgetoptions {
 
+namespace {
+DictionaryHelper& dic() { return *DictionaryHelper::getInstance(); }
+} // namespace
+
 std::string resolveImage(const JsonValue& reference, const std::string& directory, kiln::ui::TextureResType* type)
 {
     const int resourceType = dic().readInt(reference, "resourceType", 0);

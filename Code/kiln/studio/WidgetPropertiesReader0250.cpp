@@ -22,6 +22,10 @@ namespace kilnstudio {
 
 using namespace kiln::ui;
 
+namespace {
+DictionaryHelper& dic() { return *DictionaryHelper::getInstance(); }
+} // namespace
+
 Widget* WidgetPropertiesReader0250::readWidgetAt(const JsonValue& node, int depth)
 {
     const char* className = dic().readString(node, "classname");

@@ -24,6 +24,8 @@ using namespace kiln::ui;
 
 namespace {
 
+DictionaryHelper& dic() { return *DictionaryHelper::getInstance(); }
+
 // The reader of a custom class: that of its most specific known base.
 const char* baseReaderName(Widget* widget)
 {

@@ -8,6 +8,10 @@
 
 namespace kilnstudio::widgetoptions {
 
+namespace {
+DictionaryHelper& dic() { return *DictionaryHelper::getInstance(); }
+} // namespace
+
 void applyScale9Size(kiln::ui::Widget* widget, const JsonValue& options)
 {
     if (dic().hasMember(options, "scale9Width") && dic().hasMember(options, "scale9Height"))

@@ -14,6 +14,10 @@
 
 namespace kilnstudio {
 
+namespace {
+DictionaryHelper& dic() { return *DictionaryHelper::getInstance(); }
+} // namespace
+
 ActionNode::ActionNode()
     : _frameLists(kListCount)
 {

@@ -651,6 +651,8 @@ void DataReaderHelper::readXmlDescription(const std::string& text, ArmatureLoadC
 
 namespace {
 
+DictionaryHelper& dic() { return *DictionaryHelper::getInstance(); }
+
 void readJsonColour(const JsonValue& source, BaseData* node)
 {
     node->a = clampChannel(dic().readInt(source, "a", 255));
