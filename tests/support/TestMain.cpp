@@ -20,10 +20,20 @@ int main(int argc, char** argv)
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     setenv("LP_NUM_THREADS", "0", 0);
-    // No shader disk cache either: it starts a writer thread with every
-    // context, which then exits with it, and the leak checker's exit pass
-    // has been seen to trip over such short-lived threads.
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    // The GL driver keeps the shaders it compiles in a cache beside the
+    // suites (build/<preset>/tests/mesa-shader-cache), shared by every suite
+    // of the build: each game a test starts makes a new GL context, and the
+    // driver compiled the same shaders again for each one (under the
+    // sanitizers a quarter of a road test's time). The player's home folder
+    // is never written.
+    std::error_code noPath;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", noPath);
+    if (!noPath) {
+        setenv("MESA_SHADER_CACHE_DIR", (self.parent_path() / "mesa-shader-cache").c_str(), 0);
+        setenv("MESA_SHADER_CACHE_DISABLE", "false", 0);
+    } else {
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    }
     // Straight to llvmpipe: the driver otherwise probes a d3d12 library on
     // every new context, and those failed loads leave the leak checker's view
     // of thread-local storage stale in long suites (its tracer then crashes).
