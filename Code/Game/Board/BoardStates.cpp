@@ -788,6 +788,8 @@ bool Board::RestorePreviousMove()
     // The purse and tools go back with the move.
     BoardSave* back = mPreviousSnapshot;
     const bool purseBack = restorePurse(back, goldCost, runeCost);
+    kiln::log("Board: took the last move back, %d gold and %d runes paid", purseBack ? goldCost : 0,
+              purseBack ? runeCost : 0);
     // What the move collected goes back with it (older snapshots carry no
     // village counts: those leave the village as it is).
     VillageDefinition* village = mScene ? mScene->GetVillageDefinition() : nullptr;
