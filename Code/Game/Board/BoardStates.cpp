@@ -35,6 +35,7 @@
 #include "Challenges/AchievementManager.h"
 #include "Tutorial/TutorialManager.h"
 #include "Tutorial/TutorialScripts.h"
+#include "UI/TopBar.h"
 
 namespace {
 // The achievements counted within a single move.
@@ -790,6 +791,10 @@ bool Board::RestorePreviousMove()
     const bool purseBack = restorePurse(back, goldCost, runeCost);
     kiln::log("Board: took the last move back, %d gold and %d runes paid", purseBack ? goldCost : 0,
               purseBack ? runeCost : 0);
+    // The coins the move brought go back with it: the top bar shows the purse
+    // as it is now (coins, runes and influence).
+    if (TopBar* top = TopBar::GetCurrent())
+        top->Refresh(TopBar::kCoinsElement | TopBar::kRunesElement | TopBar::kInfluenceElement, true);
     // What the move collected goes back with it (older snapshots carry no
     // village counts: those leave the village as it is).
     VillageDefinition* village = mScene ? mScene->GetVillageDefinition() : nullptr;

@@ -435,14 +435,17 @@ TEST_F(HeadlessRunFarmToolsTest, TheInstantToolsAndTheTakeBackAreBoughtAndUsedOn
     EXPECT_EQ(unlikeFarmCells(undone, again, grid), std::vector<std::string>{}) << "the board is as the take-back left it";
     // The purse the take-back gave back was on show at once: the top bar's
     // coins and runes, drawn as the next run draws them from the save.
-    long difference = 0;
-    for (int y = 12; y < 48; ++y)
-        for (int x = 80; x < 300; ++x) {
-            const Rgb one = pixelAt(undone, x, y);
-            const Rgb two = pixelAt(again, x, y);
-            difference += std::abs(one.r - two.r) + std::abs(one.g - two.g) + std::abs(one.b - two.b);
-        }
-    EXPECT_LT(difference, 3 * 36 * 220) << "the top bar shows the purse the take-back left";
+    auto unlikePixels = [&](int left, int top, int right, int bottom) {
+        int unlike = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const Rgb one = pixelAt(undone, x, y);
+                const Rgb two = pixelAt(again, x, y);
+                unlike += std::abs(one.r - two.r) + std::abs(one.g - two.g) + std::abs(one.b - two.b) > 90 ? 1 : 0;
+            }
+        return unlike;
+    };
+    EXPECT_LT(unlikePixels(80, 12, 300, 48), 10) << "the top bar shows the purse the take-back left";
 }
 
 // A script with a fault is refused before anything starts, with the line
