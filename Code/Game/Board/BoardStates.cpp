@@ -772,8 +772,7 @@ bool Board::RestorePreviousMove()
     int runeCost = 0;
     DefinitionsManager* store = DefinitionsManager::getInstance();
     if (const EntityDefinition* tool = mTakeBackCosts && store ? store->GetToolDefinition(1039) : nullptr) {
-        const double price = std::ceil(static_cast<double>(tool->GetPrice()) * store->board_tool_price_factor);
-        const int cost = price > 0 && price < 1e9 ? static_cast<int>(price) : 0;
+        const int cost = store->GetBoardToolPrice(tool);
         if (tool->priceCurrency == CurrencyGold)
             goldCost = cost;
         else if (tool->priceCurrency == CurrencyRunes)
