@@ -441,7 +441,9 @@ ENTITIES = [
     # The scythe swings with sound 4 (the whoosh) when used.
     (1040, 0, 3, "scythe", "tool_scythe", 1, 21, 0, 40, -1, -1, -1, -1, 0, lst(1, 2), lst(14, 1, 0), 5, 0, 0, 0, 1,
      0, 4, -1),
-    (1041, 0, 3, "lantern", "tool_lantern", 1, 22, 0, 0, -1, -1, -1, -1, 0, -1, -1, 5, 0, 0, 0, 1, 0, 0, -1),
+    # The lantern lights up the field's treasure: a map and its chest of list 0 appear on the board (45).
+    (1041, 0, 3, "lantern", "tool_lantern", 1, 22, 0, 0, -1, -1, -1, -1, 0, -1, lst(45, 0, 0), 5, 0, 0, 0, 1, 0, 0,
+     -1),
     # The tools that wait for the player's pick on the board: swap two pieces (60), the clovers in a 3x3
     # block (61, farm only), a triangle of corners at most two cells apart (62), every piece of a group
     # (44 with -1).

@@ -339,8 +339,7 @@ void FuseboxxHelper::LogToolBought(const ORVEvent* event)
     int coins = 0, runes = 0;
     if (event->GetType() == kORVEventToolBoughtGold) {
         const DefinitionsManager* definitions = DefinitionsManager::getInstance();
-        const float factor = definitions ? definitions->board_tool_price_factor : 1.0f;
-        const int price = static_cast<int>(static_cast<float>(tool->GetPrice()) * factor);
+        const int price = definitions ? definitions->GetBoardToolPrice(tool) : 0;
         (tool->priceCurrency == 1 ? coins : runes) = price;
     }
     const Profile* profile = Profile::getInstance();

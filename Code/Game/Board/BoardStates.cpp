@@ -35,6 +35,7 @@
 #include "Challenges/AchievementManager.h"
 #include "Tutorial/TutorialManager.h"
 #include "Tutorial/TutorialScripts.h"
+#include "UI/TopBar.h"
 
 namespace {
 // The achievements counted within a single move.
@@ -771,8 +772,7 @@ bool Board::RestorePreviousMove()
     int runeCost = 0;
     DefinitionsManager* store = DefinitionsManager::getInstance();
     if (const EntityDefinition* tool = mTakeBackCosts && store ? store->GetToolDefinition(1039) : nullptr) {
-        const double price = std::ceil(static_cast<double>(tool->GetPrice()) * store->board_tool_price_factor);
-        const int cost = price > 0 && price < 1e9 ? static_cast<int>(price) : 0;
+        const int cost = store->GetBoardToolPrice(tool);
         if (tool->priceCurrency == CurrencyGold)
             goldCost = cost;
         else if (tool->priceCurrency == CurrencyRunes)
@@ -788,6 +788,12 @@ bool Board::RestorePreviousMove()
     // The purse and tools go back with the move.
     BoardSave* back = mPreviousSnapshot;
     const bool purseBack = restorePurse(back, goldCost, runeCost);
+    kiln::log("Board: took the last move back, %d gold and %d runes paid", purseBack ? goldCost : 0,
+              purseBack ? runeCost : 0);
+    // The coins the move brought go back with it: the top bar shows the purse
+    // as it is now (coins, runes and influence).
+    if (TopBar* top = TopBar::GetCurrent())
+        top->Refresh(TopBar::kCoinsElement | TopBar::kRunesElement | TopBar::kInfluenceElement, true);
     // What the move collected goes back with it (older snapshots carry no
     // village counts: those leave the village as it is).
     VillageDefinition* village = mScene ? mScene->GetVillageDefinition() : nullptr;

@@ -8,6 +8,7 @@
 #include "BoardScene/BoardGuiSheet.h"
 #include "BoardScene/BoardScene.h"
 #include "UI/EntityTableCell.h"
+#include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Data/VillageRules.h"
@@ -343,7 +344,8 @@ void BoardInventoryNode::tableCellTouched(TableView*, TableViewCell* row, kiln::
     Profile* profile = Profile::getInstance();
     bool bought = false;
     if (tool->priceCurrency != -1 && profile && profile->GetToolCount(tool->id) < 1) {
-        const int price = static_cast<int>(std::ceil(tool->GetPrice() * BoardScene::ToolPriceFactor()));
+        const DefinitionsManager* store = DefinitionsManager::getInstance();
+        const int price = store ? store->GetBoardToolPrice(tool) : 0;
         if (!profile->SpendCurrencyForEntity(tool, price, "board tool")) {
             mpScene->ShowPopupForMoreCurrency(tool->priceCurrency, "tools board");
             return;

@@ -398,7 +398,8 @@ bool BoardScene::HandleEvent(const ORVEvent* event)
         if (auto* bought = event->GetDataAs<ToolBoughtData>()) {
             mbToolBought = bought->mFlag;
             if (EntityDefinition* tool = bought->mTool) {
-                const int spent = static_cast<int>(tool->GetPrice() * ToolPriceFactor());
+                const DefinitionsManager* store = DefinitionsManager::getInstance();
+                const int spent = store ? store->GetBoardToolPrice(tool) : 0;
                 if (tool->priceCurrency == 1)
                     miGoldSpentOnBoard += spent;
                 else if (tool->priceCurrency == 2)

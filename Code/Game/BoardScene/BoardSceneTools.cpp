@@ -309,9 +309,12 @@ void BoardScene::FinishToolUse(kiln::Vec2 target)
                 }
     }
     // A take-back puts the tool counts back as they were before the move,
-    // which can leave none of the tool to spend: the count stays at 0.
-    if (Profile* profile = Profile::getInstance(); profile && profile->GetToolCount(tool->id) > 0) {
-        profile->AddTools(tool->id, -1);
+    // which can leave none of the tool to spend (one bought on the spot is
+    // already gone with the move): the count stays at 0, and the use is
+    // still the player's.
+    if (Profile* profile = Profile::getInstance()) {
+        if (profile->GetToolCount(tool->id) > 0)
+            profile->AddTools(tool->id, -1);
         kiln::log("BoardScene: used tool %d, %d left", tool->id, profile->GetToolCount(tool->id));
     }
     RefreshInventory();

@@ -2389,3 +2389,11 @@ std::vector<DailyRewardDefinition*> DefinitionsManager::GetDailyRewardDefinition
                      [](const DailyRewardDefinition* a, const DailyRewardDefinition* b) { return a->day < b->day; });
     return out;
 }
+
+int DefinitionsManager::GetBoardToolPrice(const EntityDefinition* tool) const
+{
+    if (!tool)
+        return 0;
+    const double price = std::ceil(static_cast<double>(tool->GetPrice()) * board_tool_price_factor);
+    return price > 0 && price < 1e9 ? static_cast<int>(price) : 0;
+}

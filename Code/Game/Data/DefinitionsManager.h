@@ -279,6 +279,11 @@ public:
     bool IsNameBlacklisted(std::string& name) const;
     static std::string NormaliseName(const std::string& name);
 
+    // What a tool bought on the board costs: its price times the board's
+    // factor, rounded up; the tool list shows it, the purchase and the
+    // take-back charge it. 0 without a tool.
+    int GetBoardToolPrice(const EntityDefinition* tool) const;
+
     // Tuning values of Config/var_data.csv.
     float board_tool_price_factor = 0.0f;
     int mine_extra_moves = 0;

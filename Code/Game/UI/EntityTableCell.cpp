@@ -334,10 +334,9 @@ kiln::Node* EntityTableCell::CreatePriceNode(const EntityDefinition* entity)
     kiln::Node* node = kiln::Node::create();
     if (!entity || entity->priceCurrency == -1)
         return node;
+    // The price the purchase charges.
     const DefinitionsManager* store = DefinitionsManager::getInstance();
-    const float factor = store ? store->board_tool_price_factor : 0.0f;
-    kiln::Label* label =
-        CreateKitLabel(std::to_string(static_cast<int>(static_cast<float>(entity->GetPrice()) * factor)), kFontConfig20, 0, 0);
+    kiln::Label* label = CreateKitLabel(std::to_string(store ? store->GetBoardToolPrice(entity) : 0), kFontConfig20, 0, 0);
     kiln::Sprite* icon = kiln::Sprite::createWithSpriteFrameName(GetCurrencyPriceIconName(entity->priceCurrency));
     icon->setScale(0.7f);
     icon->setAnchorPoint(kiln::Vec2(0, 0));

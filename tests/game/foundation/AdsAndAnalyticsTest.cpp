@@ -5,6 +5,8 @@
 // and the trackers (nothing identifying a child).
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <map>
 
 #include "Ads/FuseboxxVariableData.h"
@@ -337,8 +339,9 @@ TEST_F(AdsAndAnalyticsTest, AToolBoughtIsReportedThriceWithItsCosts)
         }
     ASSERT_NE(tool, nullptr) << "the content has a tool priced in runes";
     Profile::getInstance()->CurrentVillage = 1;
-    const int price = static_cast<int>(static_cast<float>(tool->GetPrice()) *
-                                       DefinitionsManager::getInstance()->board_tool_price_factor);
+    // What the purchase charged: the price times the factor, rounded up.
+    const int price = static_cast<int>(std::ceil(static_cast<float>(tool->GetPrice()) *
+                                                 DefinitionsManager::getInstance()->board_tool_price_factor));
     dispatchEvent(new ORVEvent("tool", kORVEventToolBoughtGold, new ToolBoughtData(tool, false)));
     dispatchEvent(new ORVEvent("tool", kORVEventToolBought, new ToolBoughtData(tool, true)));
     const std::vector<Service::Event>& events = adsService().events();

@@ -5,14 +5,23 @@
 #include "BuildPaths.h"
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "Actions/ActionConductor.h"
+#include "Board/Puzzle.h"
+#include "BoardScene/BoardInventoryNode.h"
+#include "Data/DefinitionsManager.h"
+#include "Data/EntityDefinition.h"
 #include "game/support/RunTheGame.h"
+#include "game/support/SecondVillageRoad.h"
 #include "support/TempDir.h"
 #include "kiln/platform/Image.h"
+#include "kiln/platform/ios/FileUtilsApple.h"
 
 namespace {
 
@@ -152,15 +161,26 @@ Rgb averageAround(kiln::Image& image, int x, int y, int half)
     return {static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)};
 }
 
-// The cells of the first farm's 7 x 7 grid whose pictures look alike in the
-// two screenshots.
-int alikeFarmCells(kiln::Image& a, kiln::Image& b)
+// Where a farm's grid stands in a screenshot: its cells' count and the
+// centre of cell (0, 0) in pixels from the top left, the first farm's 7 x 7
+// unless told otherwise.
+struct FarmGrid {
+    int columns = 7;
+    int rows = 7;
+    int left = 452;
+    int bottom = 546;
+    int step = 68;
+};
+
+// The cells of a farm's grid whose pictures look alike in the two
+// screenshots.
+int alikeFarmCells(kiln::Image& a, kiln::Image& b, const FarmGrid& grid = {})
 {
     int alike = 0;
-    for (int column = 0; column < 7; ++column)
-        for (int row = 0; row < 7; ++row) {
-            const int x = 452 + 68 * column;
-            const int y = 546 - 68 * row;
+    for (int column = 0; column < grid.columns; ++column)
+        for (int row = 0; row < grid.rows; ++row) {
+            const int x = grid.left + grid.step * column;
+            const int y = grid.bottom - grid.step * row;
             const Rgb one = averageAround(a, x, y, 18);
             const Rgb two = averageAround(b, x, y, 18);
             if (std::abs(one.r - two.r) < 12 && std::abs(one.g - two.g) < 12 && std::abs(one.b - two.b) < 12)
@@ -169,19 +189,20 @@ int alikeFarmCells(kiln::Image& a, kiln::Image& b)
     return alike;
 }
 
-// The cells of the first farm's 7 x 7 grid drawn the same in the two
-// screenshots, pixel by pixel: a piece drawn at another size on the same
-// spot keeps a cell's average colour but not its pixels.
-std::vector<std::string> unlikeFarmCells(kiln::Image& a, kiln::Image& b)
+// The cells of a farm's grid drawn differently in the two screenshots,
+// pixel by pixel: a piece drawn at another size on the same spot keeps a
+// cell's average colour but not its pixels.
+std::vector<std::string> unlikeFarmCells(kiln::Image& a, kiln::Image& b, const FarmGrid& grid = {})
 {
     std::vector<std::string> unlike;
-    for (int column = 0; column < 7; ++column)
-        for (int row = 0; row < 7; ++row) {
-            const int x = 452 + 68 * column;
-            const int y = 546 - 68 * row;
+    for (int column = 0; column < grid.columns; ++column)
+        for (int row = 0; row < grid.rows; ++row) {
+            const int x = grid.left + grid.step * column;
+            const int y = grid.bottom - grid.step * row;
             long difference = 0, pixels = 0;
-            for (int dy = -30; dy <= 30; ++dy)
-                for (int dx = -30; dx <= 30; ++dx) {
+            const int half = grid.step / 2 - 4;
+            for (int dy = -half; dy <= half; ++dy)
+                for (int dx = -half; dx <= half; ++dx) {
                     const Rgb one = pixelAt(a, x + dx, y + dy);
                     const Rgb two = pixelAt(b, x + dx, y + dy);
                     difference += std::abs(one.r - two.r) + std::abs(one.g - two.g) + std::abs(one.b - two.b);
@@ -297,6 +318,134 @@ TEST(HeadlessRunTest, ATouchScriptBuysAndUsesEachFarmToolAndTheNextRunResumesThe
     EXPECT_EQ(alikeFarmCells(played, again), 49) << "the board is as the tools left it";
     // Pieces standing on bales among them, drawn at the size they had.
     EXPECT_EQ(unlikeFarmCells(played, again), std::vector<std::string>{}) << "the board is drawn as it was left";
+}
+
+// The tools that act at once and the take-back, on the farm of the second
+// village, the one whose tool list offers them (the first village allows no
+// lantern). The player comes to the second village with the three tools
+// unlocked (as the portal's boosters and the lantern's find unlock them)
+// and gold to buy them, enters its farm and quits there, all in this
+// process; marlwick2 then continues into the board, buys and uses the
+// scythe and the lantern, plays a chain, buys the take-back and takes the
+// chain back, and quits; the next run resumes the board as the take-back
+// left it.
+class HeadlessRunFarmToolsTest : public gametest::SecondVillageRoad {
+protected:
+    static constexpr int kTakeBack = 1039;
+    static constexpr int kScythe = 1040;
+    static constexpr int kLantern = 1041;
+
+    static std::filesystem::path documents() { return kiln::FileUtilsApple::fileLocations().documentsFolder(); }
+
+    // What the take-back charges when the chain is taken back, as the log
+    // tells it: its board price in its currency (gold or runes).
+    static std::string takeBackPaid()
+    {
+        const EntityDefinition* tool = DefinitionsManager::getInstance()->GetEntityDefinition(kTakeBack);
+        const int price = static_cast<int>(std::ceil(tool->GetPrice() * BoardScene::ToolPriceFactor()));
+        const int gold = tool->priceCurrency == CurrencyGold ? price : 0;
+        const int runes = tool->priceCurrency == CurrencyRunes ? price : 0;
+        return "Board: took the last move back, " + std::to_string(gold) + " gold and " + std::to_string(runes) +
+               " runes paid";
+    }
+};
+
+TEST_F(HeadlessRunFarmToolsTest, TheInstantToolsAndTheTakeBackAreBoughtAndUsedOnceAndTheNextRunResumesTheBoard)
+{
+    testsupport::TempDir folder("marlwick-run");
+    gametest::setLocale(folder.path(), "en_US");
+    VillageScene* village = reachTheSecondVillage([](Profile* profile) {
+        for (int tool : {kTakeBack, kScythe, kLantern})
+            ActionConductor::getInstance()->PerformAction(85, nullptr, static_cast<float>(tool), 0);
+        profile->AddCurrency(CurrencyGold, 200, "test");
+        profile->AddCurrency(CurrencyRunes, 20, "test");
+    });
+    ASSERT_NE(village, nullptr);
+    BoardScene* scene = enterTheFarm(village);
+    ASSERT_NE(scene, nullptr);
+    runFor(1.0);
+    closeLessonPopup(scene);
+    Board* board = scene->GetBoard();
+    waitForInput(board);
+    ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    // Where the board and the tool list stand, in the screenshots' pixels.
+    const kiln::Size win = kiln::Director::getInstance()->getWinSize();
+    const kiln::Vec2 origin = cellPoint(board, {0, 0});
+    FarmGrid grid;
+    grid.columns = board->GetColumnCount();
+    grid.rows = board->GetRowCount();
+    const kiln::Vec2 last = cellPoint(board, {grid.columns - 1, 0});
+    grid.step = static_cast<int>(std::lround((last.x - origin.x) / (grid.columns - 1)));
+    grid.left = static_cast<int>(std::lround(origin.x));
+    grid.bottom = static_cast<int>(std::lround(win.height - origin.y));
+    // The script's taps: the three tools head the list, where it touches them.
+    BoardInventoryNode* inventory = scene->GetInventory();
+    const std::vector<std::pair<int, int>> toolTaps = {{93, 274}, {226, 274}, {93, 407}};
+    for (size_t i = 0; i < toolTaps.size(); ++i) {
+        const kiln::Vec2 at = inventory->GetToolCellCentre(static_cast<int>(i));
+        EXPECT_NEAR(at.x, toolTaps[i].first, 4) << "tool cell " << i;
+        EXPECT_NEAR(win.height - at.y, toolTaps[i].second, 4) << "tool cell " << i;
+    }
+    const std::vector<EntityDefinition*> listed =
+        BoardInventoryNode::ToolsForBoard(scene->GetRules(), scene->GetBoardType());
+    ASSERT_GE(listed.size(), 3u);
+    EXPECT_EQ(listed[0]->id, kTakeBack);
+    EXPECT_EQ(listed[1]->id, kScythe);
+    EXPECT_EQ(listed[2]->id, kLantern);
+    // And the board's cells: (c, r) at (442 + 62c, 524 - 62r).
+    EXPECT_EQ(grid.columns, 8);
+    EXPECT_EQ(grid.rows, 7);
+    EXPECT_NEAR(grid.left, 442, 3);
+    EXPECT_NEAR(grid.bottom, 524, 3);
+    EXPECT_NEAR(grid.step, 62, 1);
+    Profile* profile = Profile::getInstance();
+    for (int tool : {kTakeBack, kScythe, kLantern})
+        EXPECT_EQ(profile->GetToolCount(tool), 0) << "bought on the board: " << tool;
+    const std::string paid = takeBackPaid();
+    EXPECT_NE(paid.find("5 runes"), std::string::npos) << "our take-back: 3 runes on the board's price factor";
+    quit();
+    gametest::copySaveFiles(documents(), folder.path() / "Documents");
+
+    auto run = [&](const char* seed, const char* script) {
+        return gametest::runTouchScript(folder.path(), "foundation", seed, script);
+    };
+    ASSERT_EQ(run("8", "farm-instant-tools-and-take-back.txt"), 0) << gametest::logOf(folder.path());
+    std::string log = gametest::logOf(folder.path());
+    EXPECT_NE(log.find("BoardScene: resumed the unfinished board 1"), std::string::npos) << log;
+    for (int tool : {kScythe, kLantern, kTakeBack})
+        EXPECT_EQ(gametest::countInLog(log, "BoardScene: used tool " + std::to_string(tool) + ", 0 left"), 1u)
+            << "bought and spent once: " << tool << "\n" << log;
+    // The take-back's price is paid once: the chain's snapshot's gold less
+    // the price, nothing given back for the tool.
+    EXPECT_EQ(gametest::countInLog(log, "Board: took the last move back"), 1u) << log;
+    EXPECT_EQ(gametest::countInLog(log, paid), 1u) << log;
+    kiln::Image lit, chained, undone;
+    ASSERT_TRUE(lit.initWithImageFile((folder.path() / "lit.png").string()));
+    ASSERT_TRUE(chained.initWithImageFile((folder.path() / "chained.png").string()));
+    ASSERT_TRUE(undone.initWithImageFile((folder.path() / "undone.png").string()));
+    EXPECT_LT(alikeFarmCells(lit, chained, grid), grid.columns * grid.rows - 2) << "the chain changed the board";
+    EXPECT_EQ(unlikeFarmCells(lit, undone, grid), std::vector<std::string>{}) << "the take-back undid the chain";
+
+    ASSERT_EQ(run("9", "farm-tools-resumes.txt"), 0) << gametest::logOf(folder.path());
+    log = gametest::logOf(folder.path());
+    EXPECT_NE(log.find("BoardScene: resumed the unfinished board 1"), std::string::npos) << log;
+    EXPECT_EQ(log.find("BoardScene: used tool"), std::string::npos);
+    kiln::Image again;
+    ASSERT_TRUE(again.initWithImageFile((folder.path() / "again.png").string()));
+    EXPECT_EQ(unlikeFarmCells(undone, again, grid), std::vector<std::string>{}) << "the board is as the take-back left it";
+    // The purse the take-back gave back was on show at once: the top bar's
+    // coins and runes, drawn as the next run draws them from the save.
+    auto unlikePixels = [&](int left, int top, int right, int bottom) {
+        int unlike = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const Rgb one = pixelAt(undone, x, y);
+                const Rgb two = pixelAt(again, x, y);
+                unlike += std::abs(one.r - two.r) + std::abs(one.g - two.g) + std::abs(one.b - two.b) > 90 ? 1 : 0;
+            }
+        return unlike;
+    };
+    EXPECT_LT(unlikePixels(80, 12, 300, 48), 10) << "the top bar shows the purse the take-back left";
 }
 
 // A script with a fault is refused before anything starts, with the line

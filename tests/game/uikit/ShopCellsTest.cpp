@@ -143,13 +143,17 @@ TEST_F(ShopCellsTest, ABoardToolWithoutStockShowsItsBuyButtonInsteadOfACounter)
     EntityDefinition free = tool;
     free.id = 921;
     free.priceCurrency = -1;
+    // 3 x 1.5: the purchase charges 5, the price shown is the same.
+    EntityDefinition odd = building(922, 3);
+    odd.entityType = 3;
     struct Case {
         const char* what;
         EntityDefinition* tool;
         int owned;
+        const char* price;
     };
-    for (const Case& c : {Case{"bought with coins", &tool, 0}, Case{"no currency", &free, 0},
-                          Case{"three in stock", &tool, 3}}) {
+    for (const Case& c : {Case{"bought with coins", &tool, 0, "15"}, Case{"no currency", &free, 0, ""},
+                          Case{"three in stock", &tool, 3, ""}, Case{"a price rounded up", &odd, 0, "5"}}) {
         _profile->SetToolCount(c.tool->id, c.owned);
         EntityTableCell* cell = EntityTableCell::createForBoard(_village->GetRules(), kiln::Size(127, 127), nullptr);
         ASSERT_NE(cell, nullptr);
@@ -181,7 +185,7 @@ TEST_F(ShopCellsTest, ABoardToolWithoutStockShowsItsBuyButtonInsteadOfACounter)
         kiln::Node* price = button->getChildren().back();
         auto* label = dynamic_cast<kiln::Label*>(price->getChildren().at(0));
         ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->getString(), "15") << "10 x the tool price factor 1.5";
+        EXPECT_EQ(label->getString(), c.price) << c.what << ": the price x the tool price factor 1.5, as charged";
         cell->RemoveBuyNodes();
         EXPECT_EQ(cell->getChildByTag(EntityTableCell::kBuyNodeTag), nullptr);
     }
