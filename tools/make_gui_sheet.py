@@ -600,10 +600,16 @@ def store_badge(fill, rim, size=80):
 
 
 def best_ribbon(w=120, h=40):
-    # The best-value band across a tile's top-left corner.
+    # The best-value ribbon lying along the foot of a tile's left corner:
+    # the UI kit's banner (a band with gold trims and folded, notched tails
+    # below its ends) in the green of the best tile's frame.
     c = canvas(w, h)
-    c.paint(polygon([(0, h - 14), (w - 40, 0), (w, 0), (0, h)]), (60, 150, 60))
-    c.paint(polygon([(0, h - 10), (w - 34, 0), (w - 30, 0), (0, h - 6)]), (250, 210, 60))
+    tail = (40, 100, 40)
+    c.paint(polygon([(0, 9), (12, 7), (16, 37), (0, 39), (7, 23)]), tail)
+    c.paint(polygon([(w, 9), (w - 12, 7), (w - 16, 37), (w, 39), (w - 7, 23)]), tail)
+    c.paint(rounded_rect(10, 3, w - 10, 33, 3), vertical(3, 33, (96, 186, 84), (52, 132, 52)))
+    c.paint(rounded_rect(10, 6, w - 10, 9, 0), (250, 210, 60))
+    c.paint(rounded_rect(10, 27, w - 10, 30, 0), (250, 210, 60))
     return c
 
 

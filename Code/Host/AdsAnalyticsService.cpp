@@ -3,6 +3,11 @@
 #include <rapidjson/document.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "Host/Log.h"
 
 namespace host {
 
@@ -77,12 +82,101 @@ void AdsAnalyticsService::showAd(const std::string& zone)
         mAdOpen = true;
         return;
     }
-    if (it->second.end == AdEnd::Rewards) {
-        mLastReward = it->second.reward;
-        mDelegate->rewardedAdComplete(it->second.reward);
+    if (it->second.seconds > 0.0) {
+        mPlaying = true;
+        mPlayingZone = zone;
+        mPlayingLeft = it->second.seconds;
+        return;
+    }
+    endAd(it->second);
+}
+
+void AdsAnalyticsService::endAd(const Zone& setup)
+{
+    if (setup.end == AdEnd::Rewards) {
+        mLastReward = setup.reward;
+        if (mDelegate)
+            mDelegate->rewardedAdComplete(setup.reward);
     }
     if (mDelegate)
         mDelegate->adWillClose();
+}
+
+void AdsAnalyticsService::advance(double seconds)
+{
+    if (!mPlaying)
+        return;
+    mPlayingLeft -= seconds;
+    if (mPlayingLeft > 0.0)
+        return;
+    mPlaying = false;
+    mCalls.push_back("Ended " + mPlayingZone);
+    const auto it = mZones.find(mPlayingZone);
+    endAd(it == mZones.end() ? Zone{} : it->second);
+}
+
+const AdsAnalyticsService::Zone* AdsAnalyticsService::zone(const std::string& zone) const
+{
+    const auto it = mZones.find(zone);
+    return it == mZones.end() ? nullptr : &it->second;
+}
+
+void AdsAnalyticsService::usePlainAnswers(const std::vector<std::string>& rewardedZones,
+                                          const std::filesystem::path& settingsFile)
+{
+    if (mZonesSet)
+        return;
+    for (const std::string& name : rewardedZones) {
+        Zone plain;
+        plain.available = true;
+        plain.preload = Preload::Now;
+        plain.end = AdEnd::Rewards;
+        plain.reward.rewardItem = "Random";
+        plain.seconds = kPlainAdSeconds;
+        mZones[name] = plain;
+    }
+    std::ifstream in(settingsFile);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream words(line);
+        std::string key, name, value, rest;
+        words >> key >> name >> value;
+        if (value.empty() || (words >> rest)) {
+            host::log("AdsAnalyticsService: settings line skipped: %s", line.c_str());
+            continue;
+        }
+        Zone& setup = mZones[name];
+        bool read = true;
+        if (key == "available" && (value == "0" || value == "1")) {
+            setup.available = value == "1";
+        } else if (key == "preload" && value == "now") {
+            setup.preload = Preload::Now;
+        } else if (key == "preload" && value == "later") {
+            setup.preload = Preload::Later;
+        } else if (key == "preload" && value == "never") {
+            setup.preload = Preload::Never;
+        } else if (key == "outcome" && value == "closes") {
+            setup.end = AdEnd::Closes;
+        } else if (key == "outcome" && value == "fails") {
+            setup.end = AdEnd::FailsToDisplay;
+        } else if (key == "outcome" && value == "rewards") {
+            setup.end = AdEnd::Rewards;
+            if (setup.reward.rewardItem.empty())
+                setup.reward.rewardItem = "Random";
+        } else if (key == "seconds") {
+            char* end = nullptr;
+            const double seconds = std::strtod(value.c_str(), &end);
+            read = end && *end == '\0' && seconds >= 0.0 && seconds <= 3600.0;
+            if (read)
+                setup.seconds = seconds;
+        } else {
+            read = false;
+        }
+        if (!read)
+            host::log("AdsAnalyticsService: settings line skipped: %s", line.c_str());
+    }
 }
 
 void AdsAnalyticsService::reportConfiguration()
@@ -99,9 +193,9 @@ void AdsAnalyticsService::forgetCalls()
 
 void AdsAnalyticsService::closeAd()
 {
-    if (!mAdOpen)
+    if (!mAdOpen && !mPlaying)
         return;
-    mAdOpen = false;
+    mAdOpen = mPlaying = false;
     mCalls.push_back("Closed");
     if (mDelegate)
         mDelegate->adWillClose();
@@ -162,6 +256,7 @@ void AdsAnalyticsService::setSession(Session session, long errorCode)
 
 void AdsAnalyticsService::setZone(const std::string& zone, const Zone& setup)
 {
+    mZonesSet = true;
     mZones[zone] = setup;
 }
 
@@ -236,7 +331,9 @@ void AdsAnalyticsService::reset()
     mDelegate = nullptr;
     mSession = Session::Starts;
     mErrorCode = 0;
-    mSessionStarted = mLateSession = mAdOpen = false;
+    mSessionStarted = mLateSession = mAdOpen = mPlaying = mZonesSet = false;
+    mPlayingZone.clear();
+    mPlayingLeft = 0.0;
     mLastReward = {};
     mLatePreloads.clear();
     mZones.clear();

@@ -8,12 +8,17 @@
 //   reported as received once the session has started;
 // - per ad zone whether an ad is available, how a preload answers (at once,
 //   later or never) and how a shown ad ends (closed, failed to display, or
-//   rewarded and then closed, with its reward item and amount);
+//   rewarded and then closed, with its reward item and amount), at once or
+//   after the ad's length on the clock the game hands to advance();
+// - a plain run's answers (usePlainAnswers): the game's rewarded zones
+//   offer ads that play and reward, unless the player's settings file says
+//   otherwise;
 // - every analytics event, currency balance, player level and custom event
 //   the game sends, each recorded as a line of calls().
 // Nothing leaves the process. Reports go to the one delegate, synchronously;
 // a later report is held until deliverLate().
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,7 +56,12 @@ public:
         Preload preload = Preload::Now;
         AdEnd end = AdEnd::Closes;
         AdsReward reward;
+        // How long a shown ad plays before it ends (Closes, Rewards), on the
+        // time handed to advance(); 0: it ends inside showAd.
+        double seconds = 0.0;
     };
+    // The length of a plain run's ads.
+    static constexpr double kPlainAdSeconds = 5.0;
 
     // The process's one client (the service's calls are class-level).
     static AdsAnalyticsService& instance();
@@ -73,9 +83,22 @@ public:
     // Called by the delegate's owner when it goes: no report reaches it after.
     void forgetDelegate(AdsAnalyticsDelegate* delegate);
 
+    // The time passing while an ad plays; an ad whose length is over ends.
+    void advance(double seconds);
+    bool isAdPlaying() const { return mPlaying; }
+
     // ---- test and play controls
     void setSession(Session session, long errorCode = 0);
+    // A zone set here (by a test) replaces a plain run's answers until reset().
     void setZone(const std::string& zone, const Zone& setup);
+    const Zone* zone(const std::string& zone) const;
+    // A plain run's answers, unless a zone was set since reset(): each of the
+    // rewarded zones available, preloaded at once, its ad playing
+    // kPlainAdSeconds and rewarding "Random"; then the settings file's lines
+    // (when it exists), one each: "available ZONE 0|1",
+    // "preload ZONE now|later|never", "outcome ZONE closes|fails|rewards",
+    // "seconds ZONE N". Lines it cannot read are logged and skipped.
+    void usePlainAnswers(const std::vector<std::string>& rewardedZones, const std::filesystem::path& settingsFile);
     // Replaces the configuration with a JSON object's members (strings as
     // they are, numbers and booleans as their text); false, and nothing
     // changed, when the text is not an object.
@@ -88,7 +111,8 @@ public:
     void reportConfiguration();
     // Forgets the recorded calls only.
     void forgetCalls();
-    // The player closes the ad left open (StaysOpen); nothing without one.
+    // The player closes the ad left open (StaysOpen) or still playing (before
+    // its reward); nothing without one.
     void closeAd();
     // The service reports the reward of the last ad again (a duplicate
     // report, as a flaky client may send).
@@ -112,6 +136,8 @@ public:
 
 private:
     AdsAnalyticsService() = default;
+    // A shown ad ends as its zone says: the reward first, then the close.
+    void endAd(const Zone& setup);
 
     AdsAnalyticsDelegate* mDelegate = nullptr;
     Session mSession = Session::Starts;
@@ -120,6 +146,10 @@ private:
     bool mLateSession = false;
     std::vector<std::string> mLatePreloads;
     bool mAdOpen = false;
+    bool mPlaying = false;
+    std::string mPlayingZone;
+    double mPlayingLeft = 0.0;
+    bool mZonesSet = false;
     AdsReward mLastReward;
     std::map<std::string, Zone> mZones;
     std::map<std::string, std::string> mConfiguration;

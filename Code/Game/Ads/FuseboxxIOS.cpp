@@ -4,12 +4,23 @@
 #include "Ads/FuseboxxHelper.h"
 #include "Ads/ServiceKeys.h"
 #include "Data/TableReader.h"
+#include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
+#include "kiln/base/Scheduler.h"
+#include "kiln/platform/ios/FileUtilsApple.h"
 
 namespace {
 host::AdsAnalyticsService& adsClient()
 {
     return host::AdsAnalyticsService::instance();
+}
+
+const char* const kAdClockKey = "fuseboxx ad clock";
+
+kiln::Scheduler* adScheduler()
+{
+    kiln::Director* director = kiln::Director::getInstance();
+    return director ? director->getScheduler() : nullptr;
 }
 } // namespace
 
@@ -24,6 +35,8 @@ FuseboxxIOS::~FuseboxxIOS()
     FuseboxxDelegateIOS* delegate = FuseboxxDelegateIOS::sharedInstance();
     if (delegate->GetResponse() == this)
         delegate->SetResponse(nullptr);
+    if (kiln::Scheduler* scheduler = adScheduler())
+        scheduler->unschedule(kAdClockKey, this);
 }
 
 void FuseboxxIOS::StartSession()
@@ -36,6 +49,10 @@ void FuseboxxIOS::StartSession()
         if (!configuration.empty() && !adsClient().loadConfiguration(configuration))
             kiln::log("Fuseboxx: Config/RemoteConfiguration.json is not a JSON object, no configuration");
     }
+    // On this host a run nobody configured offers the village's rewarded ad;
+    // "Ads/settings.txt" in the player's data chooses other answers.
+    adsClient().usePlainAnswers({FuseboxxHelper::kVillageRewardedAdZone},
+                                kiln::FileUtilsApple::fileLocations().homeFolder() / "Ads" / "settings.txt");
     adsClient().startSession(id, FuseboxxDelegateIOS::sharedInstance());
 }
 
@@ -52,6 +69,16 @@ void FuseboxxIOS::ShowAdForZone(CloseCallback onClose, RewardCallback onReward, 
     mCloseCallback = std::move(onClose);
     mRewardCallback = std::move(onReward);
     adsClient().showAd(zone);
+    // An ad that plays for a while runs on the engine's clock.
+    kiln::Scheduler* scheduler = adScheduler();
+    if (scheduler && adsClient().isAdPlaying())
+        scheduler->schedule(
+            [this, scheduler](float dt) {
+                adsClient().advance(dt);
+                if (!adsClient().isAdPlaying())
+                    scheduler->unschedule(kAdClockKey, this);
+            },
+            this, 0.0f, false, kAdClockKey);
 }
 
 void FuseboxxIOS::PreloadAdForZone(AvailabilityCallback callback, const std::string& zone)

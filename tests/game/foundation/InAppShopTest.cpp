@@ -320,3 +320,38 @@ TEST_F(InAppShopTest, ThePurchaseAnswerTellsEachOutcomeInItsOwnWords)
 }
 
 } // namespace
+
+TEST_F(InAppShopTest, ThePaintColoursTileWearsTheBestRibbonAlongTheFootOfItsCorner)
+{
+    InAppsPopup* store = openRunesShop();
+    ASSERT_NE(store, nullptr);
+    store->SelectTab(3);
+    advance(0.5);
+    InAppDefinition* colours = product(3);
+    ASSERT_NE(colours, nullptr);
+    ASSERT_TRUE(colours->best) << "our paint colours are the best value";
+    InAppTableCell* tile = store->GetTabView()->GetCell(colours);
+    ASSERT_NE(tile, nullptr) << "the paint colours are on the extras tab";
+
+    // The ribbon is the sprite's 120 by 40 points at the tile's origin: the
+    // UI kit's banner, its gold trims level near its top and bottom over its
+    // whole length, the green band between them. A stripe across the corner
+    // crosses each row in one place only.
+    auto gold = [](const testsupport::Pixel& p) { return p[0] > 200 && p[1] > 170 && p[2] < 120; };
+    auto green = [](const testsupport::Pixel& p) { return p[1] > p[0] + 50 && p[1] > p[2] + 50 && p[1] > 110; };
+    struct Row {
+        float y;
+        bool gold;
+        const char* what;
+    };
+    const Row rows[] = {{32.5f, true, "the upper trim"}, {22.0f, false, "the band"}, {11.5f, true, "the lower trim"}};
+    for (const Row& row : rows)
+        for (const float x : {16.0f, 40.0f, 60.0f, 80.0f, 104.0f}) {
+            const kiln::Vec2 at = tile->convertToWorldSpace(kiln::Vec2(x, row.y));
+            const std::vector<testsupport::Pixel> pixels = pixelsOfNextFrame({{static_cast<int>(at.x), static_cast<int>(at.y)}});
+            ASSERT_EQ(pixels.size(), 1u);
+            const testsupport::Pixel& p = pixels[0];
+            EXPECT_TRUE(row.gold ? gold(p) : green(p))
+                << row.what << " at x " << x << ": " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+        }
+}

@@ -4,9 +4,13 @@
 // starts; the ad silences the game's music and sounds until it closes, and
 // a second tap while it shows shows nothing more; a "Random" reward pays the
 // first row of the ad rewards; a German player is offered ads only up to the
-// daily limit, any other player without one.
+// daily limit, any other player without one. A run nobody configured
+// offers the ad on the board, plays it for its length and pays once, saved;
+// the player's "Ads/settings.txt" chooses other answers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +31,7 @@
 #include "Village/MapSlotDefinition.h"
 #include "Village/VillageScene.h"
 #include "game/support/GameRoad.h"
+#include "kiln/platform/ios/FileUtilsApple.h"
 
 namespace {
 
@@ -45,6 +50,18 @@ protected:
     {
         gametest::GameRoad::TearDown();
         ads().reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(adsFolder(), ignored);
+    }
+    // Where the player's settings for the ads simulation live.
+    static std::filesystem::path adsFolder()
+    {
+        return kiln::FileUtilsApple::fileLocations().homeFolder() / "Ads";
+    }
+    static void writeAdsSettings(const std::string& text)
+    {
+        std::filesystem::create_directories(adsFolder());
+        std::ofstream(adsFolder() / "settings.txt") << text;
     }
     // What the player brings, set once the menu shows.
     void onMenuShown() override
@@ -217,6 +234,88 @@ TEST_F(RewardedAdRoadTest, AGermanPlayerIsOfferedAdsUpToTheDailyLimitAndOthersWi
             EXPECT_EQ(shows(), 1u) << "no ad past the limit";
             EXPECT_EQ(profile->Runes, runes + 2);
         }
+        quit();
+    }
+}
+
+TEST_F(RewardedAdRoadTest, ARunNobodyConfiguredOffersTheAdPlaysItForItsLengthAndPaysOnceSaved)
+{
+    // Nothing set: the simulation answers as it does for a player.
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    runFor(1.0);
+    MapSlotDefinition* board = noticeBoard(village);
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(village->HasReadyMark(board)) << "the notice board shows the offer";
+    const AdRewardDefinition* first = DefinitionsManager::getInstance()->GetAdRewardDefinition(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->currency, CurrencyGold);
+    const int reward = first->value; // the table goes with the quit below
+    Profile* profile = Profile::getInstance();
+    const int gold = profile->Gold;
+    const int watched = profile->WatchedRewardAds;
+    ASSERT_EQ(watched, 0) << "a new player";
+
+    tapTheBoard(board);
+    EXPECT_EQ(shows(), 1u);
+    EXPECT_FALSE(collectTheReward(village)) << "the ad still plays";
+    EXPECT_FLOAT_EQ(AudioManager::getInstance()->GetMusicVolume(), 0.0f);
+    EXPECT_EQ(profile->WatchedRewardAds, watched);
+    runFor(Ads::kPlainAdSeconds);
+    ASSERT_TRUE(collectTheReward(village)) << "played to its end, it rewards";
+    EXPECT_EQ(profile->Gold, gold + reward);
+    EXPECT_EQ(profile->WatchedRewardAds, watched + 1);
+    runFor(2 * Ads::kPlainAdSeconds);
+    EXPECT_FALSE(collectTheReward(village)) << "paid once";
+    EXPECT_EQ(profile->Gold, gold + reward);
+    EXPECT_EQ(shows(), 1u);
+
+    quit();
+    ASSERT_NE(start(), nullptr);
+    EXPECT_EQ(Profile::getInstance()->Gold, gold + reward) << "the reward is saved";
+    EXPECT_EQ(Profile::getInstance()->WatchedRewardAds, watched + 1);
+}
+
+TEST_F(RewardedAdRoadTest, ThePlayersSettingsFileChoosesTheZonesAnswers)
+{
+    const std::string zone = zoneName();
+    struct Case {
+        const char* what;
+        std::string settings;
+        bool offered;
+        bool paid;
+    };
+    const Case cases[] = {
+        {"not available", "available " + zone + " 0\n", false, false},
+        {"a preload never answered", "preload " + zone + " never\n", false, false},
+        {"an ad that closes", "outcome " + zone + " closes\n", true, false},
+        {"an ad that fails", "# the service has trouble\noutcome " + zone + " fails\n", true, false},
+        {"a line it cannot read, then one it can", "outcome " + zone + " explodes\nseconds " + zone +
+                                                       " soon\navailable " + zone + " 0\n",
+         false, false},
+        {"rewards at once", "seconds " + zone + " 0\n", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ads().reset();
+        gametest::forgetTheSaves();
+        writeAdsSettings(c.settings);
+        VillageScene* village = reachTheFirstVillage();
+        ASSERT_NE(village, nullptr);
+        runFor(1.0);
+        MapSlotDefinition* board = noticeBoard(village);
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(village->HasReadyMark(board), c.offered);
+        EXPECT_EQ(village->IsAdRewardAvailable(), c.offered);
+        const int gold = Profile::getInstance()->Gold;
+        tapTheBoard(board);
+        EXPECT_EQ(shows(), c.offered ? 1u : 0u);
+        runFor(Ads::kPlainAdSeconds + 1.0);
+        EXPECT_EQ(collectTheReward(village), c.paid);
+        EXPECT_EQ(Profile::getInstance()->WatchedRewardAds, c.paid ? 1 : 0);
+        if (!c.paid)
+            EXPECT_EQ(Profile::getInstance()->Gold, gold);
+        EXPECT_GT(AudioManager::getInstance()->GetMusicVolume(), 0.0f) << "the music is back";
         quit();
     }
 }
