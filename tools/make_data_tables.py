@@ -639,7 +639,9 @@ def main():
         # Never offered, only named as old prices: the hour boost at its full 43 runes (30 is 30 % off) and the
         # like's five runes at 6 (20 % off).
         (14, 11, lst(1, 4, 3600), "43", 0, -1, 0, lst(0)),
-        (15, 5, lst(1, 2, 5), "6", 0, -1, 0, lst(0))]
+        (15, 5, lst(1, 2, 5), "6", 0, -1, 0, lst(0)),
+        # The village's buildings produce twice as fast for good (effect 2, the production speed factor).
+        (16, 3, lst(4, 2, 2), "2.99", 0, -1, 0, lst(0))]
     # The full-price rows show as the product they price, are switched off and are no store product.
     full_price_of = {14: 11, 15: 5}
     store_paid = {1, 3, 4, 10, 12, 13}
