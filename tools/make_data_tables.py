@@ -654,7 +654,9 @@ def main():
         (15, 5, lst(1, 2, 5), "6", 0, -1, 0, lst(0)),
         # The daily bundle's other face: the same store product as 4, with other contents; the day's offer
         # rotates between the two.
-        (16, 4, lst(1, 1, 600, 1, 2, 5), "4.99", 0, -1, 0, lst(1))]
+        (16, 4, lst(1, 1, 600, 1, 2, 5), "4.99", 0, -1, 0, lst(1)),
+        # The village's buildings produce twice as fast for good (effect 2, the production speed factor).
+        (17, 3, lst(4, 2, 2), "2.99", 0, -1, 0, lst(0))]
     # The full-price rows show as the product they price, are switched off and are no store product.
     full_price_of = {14: 11, 15: 5}
     # Rows shown with another row's text and picture, and sold as its store product.

@@ -1326,6 +1326,11 @@ def shop_item(kind, w=96):
         c.paint(rounded_rect(m - 18, m - 8, m + 18, m + 24, 6), (150, 150, 160))
         c.paint(ellipse(m, m - 8, 18, 6), (180, 40, 40))
         c.paint(capsule(m + 8, m - 30, m + 2, m - 6, 3), (126, 86, 50))
+    elif kind == "speed":
+        hourglass(c, m - 8, m, 44)
+        for dy in (-10, 4):
+            c.paint(polygon([(m + 8, m + dy - 6), (m + 20, m + dy), (m + 8, m + dy + 6)]), (60, 140, 80))
+            c.paint(polygon([(m + 18, m + dy - 6), (m + 30, m + dy), (m + 18, m + dy + 6)]), (60, 140, 80))
     elif kind == "bundle":
         c.paint(rounded_rect(m - 26, m - 4, m + 26, m + 26, 4), vertical(m - 4, m + 26, (186, 136, 84, 255), (140, 96, 56, 255)))
         c.paint(rounded_rect(m - 28, m - 12, m + 28, m - 2, 3), (120, 80, 46))
@@ -1567,6 +1572,9 @@ def content_frames():
     for row in table("inapps.csv"):
         if len(row) > 8 and row[0].isdigit():
             look = SHOP_LOOKS.get(number(row[3]), "gold")
+            rewards = row[4].split(";")
+            if any(rewards[k:k + 2] == ["4", "2"] for k in range(0, len(rewards) - 2, 3)):
+                look = "speed"  # the upgrade that speeds up production (effect 2)
             for name in [n for n in row[7].split(";") if n.endswith(".png")]:
                 add(name, lambda: shop_item(look))
             for name in [n for n in row[8].split(";") if n.endswith(".png")]:

@@ -635,6 +635,10 @@ TEXTS.update({
     "iap_desc_3_name": ("Paint colours", "Farben", "Краски"),
     "iap_desc_3_desc": ("Every colour of the paint popup, for good.", "Alle Farben zum Anmalen, für immer.",
                         "Все цвета для покраски, навсегда."),
+    "iap_desc_17_name": ("Busy hands", "Fleißige Hände", "Умелые руки"),
+    "iap_desc_17_desc": ("Every building of the village produces twice as fast, for good.",
+                         "Jedes Gebäude im Dorf produziert doppelt so schnell, für immer.",
+                         "Все здания деревни производят вдвое быстрее, навсегда."),
     # the answer after a purchase, a link or a restore
     "inapp_purchase_ok_h": ("Thank you!", "Vielen Dank!", "Спасибо!"),
     "inapp_purchase_ok_t": ("Your purchase has arrived.", "Dein Kauf ist angekommen.", "Ваша покупка получена."),
@@ -672,6 +676,7 @@ TEXTS.update({
     "iap_desc_11": ("An hour of double experience", "Eine Stunde doppelte Erfahrung", "Час двойного опыта"),
     "iap_desc_12": ("Two hours of double experience", "Zwei Stunden doppelte Erfahrung", "Два часа двойного опыта"),
     "iap_desc_13": ("Two more workers", "Zwei weitere Arbeiter", "Ещё два работника"),
+    "iap_desc_17": ("Production twice as fast", "Doppelt so schnelle Produktion", "Производство вдвое быстрее"),
     # what's new
     "updatepopup_b": ("Great!", "Prima!", "Отлично!"),
     "upd_v2_0_updatepopup_h1": ("What's new", "Was ist neu", "Что нового"),

@@ -119,7 +119,7 @@ std::string ChallengeRepresentationNode::BuildText(bool withProgress) const
     const int remaining = mpChallenge->targetCount - CurrentCount();
     if (remaining <= 0)
         return text + KitText("ch_done");
-    return text + KitText("ch_left_1") + std::to_string(remaining) + KitText("ch_left_2");
+    return text + KitLeftText(remaining);
 }
 
 void ChallengeRepresentationNode::Refresh()

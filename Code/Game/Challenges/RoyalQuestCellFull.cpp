@@ -21,6 +21,7 @@
 #include "Kingdom/CoatOfArms.h"
 #include "Tutorial/FingerPointer.h"
 #include "UI/GuiHelpers.h"
+#include "UI/KitText.h"
 #include "UI/MWButton.h"
 #include "UI/MWRewardButton.h"
 #include "UI/MWScale9Node.h"
@@ -492,7 +493,7 @@ void RoyalQuestCellFull::BuildStateControls(const std::string& ownerId, const st
         const char* b = "sq_max_1_b";
         std::string leftText, d;
         if (left > 0) {
-            leftText = royalQuestCellText("ch_left_1") + std::to_string(left) + royalQuestCellText("ch_left_2");
+            leftText = KitLeftText(left);
         } else if (hub->CanBuyMoreRoyalQuestsPerDay()) {
             a = "sq_max_2_a";
             b = "sq_max_2_b";

@@ -232,7 +232,7 @@ std::string ChallengeNotification::ObjectiveText() const
     const long long left = static_cast<long long>(mpChallenge->targetCount) - progress;
     if (left < 1)
         return text + KitText("ch_done");
-    return text + KitText("ch_left_1") + std::to_string(left) + KitText("ch_left_2");
+    return text + KitLeftText(left);
 }
 
 kiln::Node* ChallengeNotification::CreateObjectiveRow(float width)

@@ -417,6 +417,9 @@ public:
     std::vector<int> AlreadySeenSpecialOffers;
     int32_t ExtraChallengeSlots = 0;     // not saved
     int32_t EntityTimerSpeedFactor = 1;  // not saved
+    // The factor the running production timers were last re-timed to (not
+    // saved): a second re-timing at the same factor leaves them be.
+    int32_t RetimedSpeedFactor = 1;
     int32_t ToolLimitMultiplier = 1;     // not saved
     bool ShowLeaderboardsIcon = false;
     bool MandatoryRuneCollected = false;

@@ -427,11 +427,13 @@ std::vector<ORVEvent*> Profile::ApplyNonConsumableEffects(const InAppDefinition*
             break;
         case 2:
             EntityTimerSpeedFactor = r.value;
-            if (!IsNonConsumablePurchased(definition->id))
-                if (TimeManager* time = TimeManager::getInstance()) {
-                    time->StartEventEndingAt(0, 5);
-                    time->Save(false);
-                }
+            if (IsNonConsumablePurchased(definition->id)) {
+                // Owned before: the saved timers already run at this speed.
+                RetimedSpeedFactor = r.value;
+            } else if (TimeManager* time = TimeManager::getInstance()) {
+                time->StartEventEndingAt(0, 5);
+                time->Save(false);
+            }
             break;
         case 3:
             ToolLimitMultiplier = r.value;

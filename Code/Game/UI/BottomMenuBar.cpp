@@ -201,15 +201,16 @@ void BottomMenuBar::RefreshButtons()
         }
         SetButtonOn(mpCastle, on);
     }
-    // The village's entity lists are still to come with the village: the
-    // shop buttons follow the mask alone until then.
+    // The workers' button is on only while the village's worker list has
+    // someone to hire: until the first worker is unlocked it stays dimmed
+    // and opens no empty shop. The buildings and tools follow the mask.
     struct Shop {
         BottomBarButtonSprite* button;
         int bit;
         int type;
     };
     for (const Shop& shop : {Shop{mpBuildings, kBuildings, 1}, Shop{mpWorkers, kWorkers, 2}, Shop{mpTools, kTools, 3}}) {
-        const bool on = mpVillage && allowed(shop.bit);
+        const bool on = mpVillage && allowed(shop.bit) && (shop.type != 2 || !mpVillage->GetWorkers().empty());
         SetButtonOn(shop.button, on);
         if (on)
             RefreshNewEntityMarker(shop.button, shop.type);

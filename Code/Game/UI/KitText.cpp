@@ -9,6 +9,11 @@ std::string KitText(const char* key)
     return key ? key : "";
 }
 
+std::string KitLeftText(long long count)
+{
+    return KitText("ch_left_1") + std::to_string(count) + " " + KitText("ch_left_2");
+}
+
 kiln::Label* CreateKitLabel(const std::string& text, FontConfigType font, int alignment, unsigned int maxLineWidth)
 {
     const auto horizontal = static_cast<kiln::TextHAlignment>(alignment < 0 || alignment > 2 ? 0 : alignment);

@@ -11,5 +11,8 @@ class Label;
 }
 
 std::string KitText(const char* key);
+// "(30 left)": the count between "ch_left_1" and "ch_left_2", which is a
+// word of its own ("left)", "übrig)").
+std::string KitLeftText(long long count);
 // alignment 0 left, 1 centre, 2 right; maxLineWidth 0: no wrapping.
 kiln::Label* CreateKitLabel(const std::string& text, FontConfigType font, int alignment, unsigned int maxLineWidth);

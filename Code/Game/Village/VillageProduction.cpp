@@ -138,10 +138,20 @@ bool VillageProduction::OnTimeEvent(const TimeManager::TimeEvent& event)
                 }
         return true;
     }
-    case VillageTimerTag::kProductionRetiming:
+    case VillageTimerTag::kProductionRetiming: {
         drop(event.tag);
-        Retime(speedFactor());
+        // Each speed-up re-times the running timers once: a second event at
+        // the same factor (a restore, a second product) changes nothing.
+        Profile* profile = Profile::getInstance();
+        const int carried = profile ? std::max(1, profile->RetimedSpeedFactor) : 1;
+        const int factor = speedFactor();
+        if (factor != carried) {
+            Retime(factor, carried);
+            if (profile)
+                profile->RetimedSpeedFactor = factor;
+        }
         return true;
+    }
     case VillageTimerTag::kAdReward: {
         const int currency = VillageTimerTag::FirstOf(event.tag);
         const int amount = VillageTimerTag::SecondOf(event.tag);
@@ -211,12 +221,13 @@ void VillageProduction::drop(uint64_t tag)
     }
 }
 
-void VillageProduction::Retime(int factor)
+void VillageProduction::Retime(int factor, int carried)
 {
     TimeManager* time = TimeManager::getInstance();
     if (!time || !mpVillage || !mpLayout)
         return;
     factor = std::max(1, factor);
+    carried = std::max(1, carried);
     // Two buildings of one kind share a tag: it is re-timed once.
     std::set<uint64_t> done;
     for (const auto& [id, slot] : mpLayout->slots) {
@@ -224,7 +235,8 @@ void VillageProduction::Retime(int factor)
         const uint64_t tag = GetProductionTag(entity);
         if (!entity || tag == 0 || !CanEntityProduce(mpVillage, entity) || !done.insert(tag).second)
             continue;
-        const int64_t remaining = static_cast<int64_t>(time->GetRemainingTime(tag) / static_cast<float>(factor));
+        const int64_t remaining = static_cast<int64_t>(
+            static_cast<double>(time->GetRemainingTime(tag)) * carried / static_cast<double>(factor));
         if (remaining > 0) {
             time->RemoveEvent(tag);
             time->StartEvent(remaining, tag, false);

@@ -39,9 +39,9 @@ public:
     // The village's timed events; false for kinds that are not the
     // village's and for another village's production (left finished for it).
     bool OnTimeEvent(const TimeManager::TimeEvent& event);
-    // Every running production of the village, each tag once, runs factor
-    // times faster from now.
-    void Retime(int factor);
+    // Every running production of the village, each tag once, runs at the
+    // speed factor from now; carried is the factor it already runs at.
+    void Retime(int factor, int carried = 1);
 
     // Shows the ready mark over the slot's building.
     std::function<void(MapSlotDefinition*)> showReadyMark;

@@ -193,7 +193,7 @@ TEST_F(ChallengeCellsTest, TheObjectivesTextSaysWhatIsLeftToDo)
         std::string expected;
     };
     const std::vector<Case> cases{
-        {2, 3, -1, true, base + " 5 " + text("ch_left_1") + "2" + text("ch_left_2")},
+        {2, 3, -1, true, base + " 5 " + text("ch_left_1") + "2 " + text("ch_left_2")},
         {2, 7, -1, true, base + " 5 " + text("ch_done")},
         {2, 3, 5, true, base + " 5 " + text("ch_done")},
         {2, 3, -1, false, base + " 5 "},
@@ -224,8 +224,32 @@ TEST_F(ChallengeCellsTest, ARoyalQuestsProgressComesFromTheHub)
     goal->CurrentCount = 0;
     ChallengeRepresentationNode* node = ChallengeRepresentationNode::create(goal, -1, true, 330);
     ASSERT_NE(node, nullptr);
-    const std::string left = text("ch_left_1") + std::to_string(goal->targetCount - 3) + text("ch_left_2");
+    const std::string left = text("ch_left_1") + std::to_string(goal->targetCount - 3) + " " + text("ch_left_2");
     EXPECT_NE(node->BuildText(true).find(left), std::string::npos) << node->BuildText(true);
+}
+
+TEST_F(ChallengeCellsTest, WhatIsLeftReadsAsWordsInEveryLanguage)
+{
+    ChallengeDefinition* challenge = gametest::registerChallenge(990004, 1, 4, 2, -1, 30);
+    ASSERT_NE(challenge, nullptr);
+    challenge->textKey = "ch_any_pieces";
+    challenge->CurrentCount = 0;
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    const int language = texts->GetCurrentLanguage();
+    struct Case {
+        int language;
+        const char* left;
+    };
+    for (const Case& c : {Case{kLanguageEnglish, "(30 left)"}, Case{kLanguageGerman, "(30 übrig)"},
+                          Case{kLanguageRussian, "(30 осталось)"}}) {
+        texts->SetLanguage(c.language);
+        ChallengeRepresentationNode* node = ChallengeRepresentationNode::create(challenge, -1, true, 300);
+        ASSERT_NE(node, nullptr);
+        ASSERT_NE(node->GetLabel(), nullptr);
+        const std::string shown = node->GetLabel()->getString();
+        EXPECT_NE(shown.find(c.left), std::string::npos) << c.language << ": " << shown;
+    }
+    texts->SetLanguage(language);
 }
 
 TEST_F(ChallengeCellsTest, EveryKindTheTablesCountHasAnIconInOurSheets)

@@ -21,7 +21,6 @@ namespace gametest {
 
 class RunesShopRoad : public SecondVillageRoad {
 protected:
-    static constexpr int kInAppShopPopup = 10;
     static constexpr int kRunesTab = 1;
     static constexpr int kRunePackId = 1;
 
@@ -45,32 +44,6 @@ protected:
             if (reward.kind == 1 && reward.type == 2)
                 runes += reward.value;
         return runes;
-    }
-
-    // The runes "+" of the village's top bar, once the offers a returning
-    // player is shown and the notices have gone; null (a failure added)
-    // when it does not show or takes no touch.
-    kiln::MenuItemSprite* runesPlus(VillageScene* village)
-    {
-        closeTheOffers(village);
-        letNoticesPass();
-        EXPECT_EQ(village->GetTopPopup(), nullptr) << noticeState(village);
-        TopBar* bar = village->GetTopBar();
-        kiln::MenuItemSprite* plus = bar ? bar->GetRunesPlus() : nullptr;
-        if (!plus || !bar->GetRunesGroup()->isVisible() || !plus->isVisible() || !plus->isEnabled()) {
-            ADD_FAILURE() << "the top bar shows its runes \"+\", enabled: group " << bar->GetRunesGroup()->isVisible()
-                          << " plus " << (plus && plus->isVisible()) << " enabled " << (plus && plus->isEnabled())
-                          << " in-apps " << Profile::getInstance()->InAppsUnlocked << " runes "
-                          << Profile::getInstance()->RunesUnlocked;
-            return nullptr;
-        }
-        return plus;
-    }
-
-    // The shop open on the scene, or null.
-    static InAppsPopup* inAppShop(VillageScene* village)
-    {
-        return dynamic_cast<InAppsPopup*>(village->FindPopup(kInAppShopPopup));
     }
 
     // The rune pack's tile in the open shop, or null.

@@ -6,10 +6,13 @@
 // closed and the tutorial's lines tapped away.
 #include <functional>
 
+#include "InAppShop/InAppsPopup.h"
 #include "Profile/Profile.h"
 #include "Scenes/MainMenuScene.h"
+#include "UI/TopBar.h"
 #include "Village/VillageScene.h"
 #include "game/support/GameRoad.h"
+#include "kiln/2d/MenuItem.h"
 
 namespace gametest {
 
@@ -72,6 +75,34 @@ protected:
             return nullptr;
         runFor(2.0);
         return village;
+    }
+
+    static constexpr int kInAppShopPopup = 10;
+
+    // The runes "+" of the village's top bar, once the offers a returning
+    // player is shown and the notices have gone; null (a failure added)
+    // when it does not show or takes no touch.
+    kiln::MenuItemSprite* runesPlus(VillageScene* village)
+    {
+        closeTheOffers(village);
+        letNoticesPass();
+        EXPECT_EQ(village->GetTopPopup(), nullptr) << noticeState(village);
+        TopBar* bar = village->GetTopBar();
+        kiln::MenuItemSprite* plus = bar ? bar->GetRunesPlus() : nullptr;
+        if (!plus || !bar->GetRunesGroup()->isVisible() || !plus->isVisible() || !plus->isEnabled()) {
+            ADD_FAILURE() << "the top bar shows its runes \"+\", enabled: group " << bar->GetRunesGroup()->isVisible()
+                          << " plus " << (plus && plus->isVisible()) << " enabled " << (plus && plus->isEnabled())
+                          << " in-apps " << Profile::getInstance()->InAppsUnlocked << " runes "
+                          << Profile::getInstance()->RunesUnlocked;
+            return nullptr;
+        }
+        return plus;
+    }
+
+    // The shop open on the scene, or null.
+    static InAppsPopup* inAppShop(VillageScene* village)
+    {
+        return dynamic_cast<InAppsPopup*>(village->FindPopup(kInAppShopPopup));
     }
 
     // The offers a returning player is shown, closed one after the other.

@@ -359,8 +359,7 @@ TEST_F(BuildModesRoadTest, AHiredWorkerIsAnnouncedThenFliesOntoTheMiddleOfAPathA
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
     Profile* profile = Profile::getInstance();
-    profile->AddWorkers(kFarmhand, 0);
-    village->GetVillageDefinition()->RefreshEntityLists();
+    offerWorker(village, kFarmhand);
     profile->AddCurrency(CurrencyGold, 500, "test");
     WalkerLaborOffice* office = village->GetLaborOffice();
     ASSERT_NE(office, nullptr);

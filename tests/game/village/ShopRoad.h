@@ -5,6 +5,8 @@
 // marker.
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEventType.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "Settings/Settings.h"
@@ -142,6 +144,16 @@ protected:
         dragUntilShown(slot->graphics);
         tapAt(slot->graphics->convertToWorldSpace(kiln::Vec2(slot->graphics->getContentSize().width / 2, 40)));
         runFor(0.5);
+    }
+
+    // A worker offered for hire as her unlock in the village gives her:
+    // known to the profile with no units, in the village's worker list, and
+    // the unlock announced, which lights the bar's workers button.
+    static void offerWorker(VillageScene* village, int worker)
+    {
+        Profile::getInstance()->AddWorkers(worker, 0);
+        village->GetVillageDefinition()->RefreshEntityLists();
+        dispatchEvent(new ORVEvent("NewEntityUnlocked", kORVEventNewEntityUnlocked));
     }
 
     static EntityDefinition* shopEntity(int id)

@@ -56,9 +56,8 @@ TEST_F(ShopRoadTest, AWorkerForGoldAndAToolForRunesArePaidOnceAndSavedWithTheirP
     ASSERT_NE(definition, nullptr);
     // The farmhand offered for hire and the take-back among the tools, as
     // their unlocks in the village give them.
-    Profile::getInstance()->AddWorkers(2130, 0);
     Profile::getInstance()->UnlockTool(1039);
-    definition->RefreshEntityLists();
+    offerWorker(village, 2130);
 
     struct Case {
         int entity;
@@ -116,8 +115,7 @@ TEST_F(ShopRoadTest, APurchaseOneCoinShortOffersMoreGoldAndBuysNothing)
 {
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
-    Profile::getInstance()->AddWorkers(2130, 0);
-    village->GetVillageDefinition()->RefreshEntityLists();
+    offerWorker(village, 2130);
     ShopPopup* shop = openWorkersShop(village);
     ASSERT_NE(shop, nullptr);
     ASSERT_TRUE(selectEntity(shop, 2130));
@@ -146,6 +144,7 @@ TEST_F(ShopRoadTest, TheBottomBarSwitchesTheOpenShopsCategoryAndItsCloseButtonCl
 {
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
+    offerWorker(village, 2130);
     ShopPopup* shop = openToolsShop(village);
     ASSERT_NE(shop, nullptr);
     tap(village->GetBottomMenuBar()->GetWorkersButton());
@@ -156,6 +155,38 @@ TEST_F(ShopRoadTest, TheBottomBarSwitchesTheOpenShopsCategoryAndItsCloseButtonCl
     tap(shop->GetCloseButton());
     runFor(0.5);
     EXPECT_EQ(village->FindPopup(1), nullptr);
+}
+
+// Before the first worker is unlocked the workers' list is empty: the bar's
+// workers button is dimmed and a tap on it opens no empty shop. The
+// farmhand's unlock lights it, and it opens the shop on her.
+TEST_F(ShopRoadTest, TheWorkersButtonIsDimmedUntilAWorkerIsOfferedThenOpensTheShopOnHer)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(village->GetVillageDefinition()->GetWorkers().empty()) << "no worker for hire on arrival";
+    BottomMenuBar* bar = village->GetBottomMenuBar();
+    ASSERT_NE(bar, nullptr);
+    BottomBarButtonSprite* workers = bar->GetWorkersButton();
+    ASSERT_NE(workers, nullptr);
+    runFor(0.5);
+    EXPECT_FALSE(workers->isEnabled()) << "nothing to hire: the button is inert";
+    EXPECT_EQ(workers->getOpacity(), 100) << "and dimmed";
+    EXPECT_TRUE(bar->GetBuildingsButton()->isEnabled()) << "the buildings are for sale";
+    tap(workers);
+    runFor(0.5);
+    EXPECT_EQ(village->FindPopup(1), nullptr) << "no empty shop opens";
+
+    offerWorker(village, 2130);
+    runFor(0.5);
+    EXPECT_TRUE(workers->isEnabled());
+    EXPECT_EQ(workers->getOpacity(), 255);
+    ShopPopup* shop = openWorkersShop(village);
+    ASSERT_NE(shop, nullptr) << "the lit button opens the shop";
+    EXPECT_EQ(shop->GetMode(), kShopModeWorkers);
+    ASSERT_NE(shop->GetSelectedEntity(), nullptr) << "the panel shows a worker";
+    EXPECT_EQ(shop->GetSelectedEntity()->id, 2130);
+    EXPECT_NE(entityCell(shop, 2130), nullptr) << "her cell in the list";
 }
 
 // The notice board's rewarded ad through the host's ads simulation: the

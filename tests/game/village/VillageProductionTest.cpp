@@ -158,6 +158,19 @@ TEST_F(VillageProductionTest, ASpeedUpRetimesEveryRunningProductionOnce)
     production->Retime(0);
     EXPECT_FLOAT_EQ(time().GetRemainingTime(tag(503)), 15);
     EXPECT_EQ(VillageProduction::GetProductionInterval(store().GetEntityDefinition(502)), 120);
+
+    profile().EntityTimerSpeedFactor = 2;
+    // A second re-timing at the same factor leaves every timer as it is; a
+    // higher factor re-times by what it adds (2 to 4: halved once more).
+    time().StartEvent(0, retiming, false);
+    EXPECT_TRUE(production->OnTimeEvent(TimeManager::TimeEvent{retiming}));
+    EXPECT_FLOAT_EQ(time().GetRemainingTime(tag(500)), 30) << "not halved twice";
+    EXPECT_FLOAT_EQ(time().GetRemainingTime(tag(503)), 15);
+    profile().EntityTimerSpeedFactor = 4;
+    time().StartEvent(0, retiming, false);
+    EXPECT_TRUE(production->OnTimeEvent(TimeManager::TimeEvent{retiming}));
+    EXPECT_FLOAT_EQ(time().GetRemainingTime(tag(500)), 15);
+    EXPECT_FLOAT_EQ(time().GetRemainingTime(tag(503)), 7);
 }
 
 TEST_F(VillageProductionTest, TheOtherTimedEventsReachThePlayerOnceAndAreDropped)

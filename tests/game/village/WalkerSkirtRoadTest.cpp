@@ -65,8 +65,7 @@ TEST_F(WalkerSkirtRoadTest, AHiredWorkerWhoseRowGivesASkirtWalksInItAndOneWithou
             village = reachTheFirstVillage();
             ASSERT_NE(village, nullptr);
             // Offered for hire, as her unlock in the village gives her.
-            Profile::getInstance()->AddWorkers(kFarmhand, 0);
-            village->GetVillageDefinition()->RefreshEntityLists();
+            offerWorker(village, kFarmhand);
             ShopPopup* shop = openWorkersShop(village);
             ASSERT_NE(shop, nullptr);
             ASSERT_TRUE(selectEntity(shop, kFarmhand));
