@@ -694,6 +694,9 @@ public:
             // The carved signpost's build saved, the village not named yet:
             // the signpost's lesson goes on at the tap that names it.
             {"CarvedSignpostBuilt", 9, kBuilt, 1, 9},
+            // The fields' lesson ended on the way into the farm, the farm
+            // never reached: the fields' second lesson points at them again.
+            {"FieldsLessonEnded", 3, kEnded, 1, 4},
         };
     }
 };
