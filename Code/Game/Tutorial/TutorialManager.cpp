@@ -239,8 +239,14 @@ bool TutorialManager::resumeTutorials(MWScene* scene)
         miResumingTutorial = type;
         const bool started = playTutorial(scene, type);
         miResumingTutorial = kNoTutorial;
-        if (started)
+        if (started) {
+            // One that found itself done completed at once; the queue its
+            // finish walked was the running scene's, and this scene may not
+            // be running yet: what waits is offered here.
+            if (meCurrentTutorial == kNoTutorial)
+                playQueuedTutorials(scene);
             return true;
+        }
         addToQueue(type);
     }
     return playQueuedTutorials(scene);

@@ -51,6 +51,9 @@ public:
     int GetDialogDisplayedCount(int dialogId, int section) const;
     bool IsDialogSectionQueued(int dialogId, int section) const;
     bool IsStarted() const { return mbStarted; }
+    // The type resumeTutorials is starting again (it was current when the
+    // last scene was left or the game ended), or kNoTutorial.
+    int GetResumingTutorial() const { return miResumingTutorial; }
     // What was asked for in this run, in order, and how often scenes resumed
     // (the debug panel and tests read them).
     const std::vector<int>& GetRequestLog() const { return mRequestLog; }

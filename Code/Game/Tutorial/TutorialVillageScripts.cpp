@@ -25,7 +25,9 @@
 #include "Tutorial/TutorialManager.h"
 #include "Tutorial/TutorialScriptSteps.h"
 #include "UI/MWPopup.h"
+#include "Village/MapSlotDefinition.h"
 #include "Village/VillageBuildingMenu.h"
+#include "Village/VillageLayout.h"
 #include "Village/VillageScene.h"
 #include "kiln/math/Vec2.h"
 
@@ -47,6 +49,10 @@ constexpr int kVillageScriptsTutorialBooster = 75;
 constexpr int kVillageScriptsFoodResource = 1;
 constexpr int kVillageScriptsFoodNeeded = 10;
 constexpr int kVillageScriptsPortalIconTag = 151;
+// The first village's spot of the fields, and the lesson a building put up
+// there brings (the book's story challenges).
+constexpr int kVillageScriptsFieldsSpot = 501;
+constexpr int kVillageScriptsBookLesson = 42;
 
 VillageScene* villageScriptsScene(MWScene* scene)
 {
@@ -120,13 +126,32 @@ Result playShipBonusDrop(TutorialManager&, MWScene* scene)
     return Result::Started;
 }
 
+// Whether a building stands on the village's fields' spot (the camp's).
+bool villageScriptsFieldsSpotBuilt(VillageScene* village)
+{
+    for (const MapSlotDefinition* slot : village->GetLayout().GetSlotsOfSpotType(kVillageScriptsFieldsSpot))
+        if (slot && !slot->IsFree())
+            return true;
+    return false;
+}
+
 // Village build camp.
-Result playBuildCamp(TutorialManager&, MWScene* scene)
+Result playBuildCamp(TutorialManager& manager, MWScene* scene)
 {
     VillageScene* village = villageScriptsScene(scene);
     DefinitionsManager* definitions = DefinitionsManager::getInstance();
     if (!village || !definitions || !definitions->GetEntityDefinition(kVillageScriptsCamp))
         return Result::Declined;
+    // The camp stands already (the game ended after its build was saved,
+    // before its build mode was over): nothing is left to buy, and a second
+    // camp would be asked for in vain for ever. The lesson is over.
+    if (village->GetVillageDefinition()->GetEntityCount(kVillageScriptsCamp) > 0) {
+        // What the end of its build mode would have asked for, asked for
+        // now: the fields' spot built on brings the book's lesson.
+        if (villageScriptsFieldsSpotBuilt(village) && !manager.wasTutorialPlayed(kVillageScriptsBookLesson))
+            manager.addToQueue(kVillageScriptsBookLesson);
+        return Result::Completed;
+    }
     village->TutorialSuggestBuyingEntity(kVillageScriptsCamp, StepsFinish(2));
     villageScriptsSave(village, true);
     return Result::Started;
@@ -151,29 +176,45 @@ Result playEnterFields(MWScene* scene, int type)
     return Result::Started;
 }
 
+// The signpost's lesson once the carved signpost stands: tapped, it opens
+// the naming popup; the name may come in another scene, so the wait
+// outlives this one.
+void villageScriptsTapTheSignpost(VillageScene* village)
+{
+    village->TutorialSuggestClickingOnEntity(kVillageScriptsSignpost, [](bool) {
+        runOnEvent(kORVEventVillageNameChanged, [](const ORVEvent*) {
+            VillageScene* named = villageScriptsRunningVillage();
+            if (!named)
+                return false;
+            named->SetCaravanAllowed(true);
+            StepsFinish(9)();
+            return true;
+        });
+    });
+}
+
 // Village signpost tutorial: buy the signpost, tap it, name the village.
-Result playSignpost(TutorialManager&, MWScene* scene)
+Result playSignpost(TutorialManager& manager, MWScene* scene)
 {
     VillageScene* village = villageScriptsScene(scene);
-    if (!village || StepsVillageId(scene) != 1 ||
-        village->GetVillageDefinition()->GetEntityCount(kVillageScriptsSignpost) != 0)
+    if (!village || StepsVillageId(scene) != 1)
         return Result::Declined;
+    if (village->GetVillageDefinition()->GetEntityCount(kVillageScriptsSignpost) != 0) {
+        // Asked for with the carved signpost standing, the lesson has nothing
+        // to teach. Current when the game ended, it had the signpost put up
+        // already: it goes on where it stood, at the tap that names the
+        // village (the village carries a name from the start, so the save
+        // cannot tell whether it was given; given twice does no harm).
+        if (manager.GetResumingTutorial() != 9)
+            return Result::Declined;
+        village->SetCaravanAllowed(false);
+        villageScriptsTapTheSignpost(village);
+        return Result::Started;
+    }
     village->SetCaravanAllowed(false);
     village->TutorialSuggestBuyingEntity(kVillageScriptsSignpost, [] {
-        VillageScene* running = villageScriptsRunningVillage();
-        if (!running)
-            return;
-        running->TutorialSuggestClickingOnEntity(kVillageScriptsSignpost, [](bool) {
-            // The name may come in another scene: the wait outlives this one.
-            runOnEvent(kORVEventVillageNameChanged, [](const ORVEvent*) {
-                VillageScene* named = villageScriptsRunningVillage();
-                if (!named)
-                    return false;
-                named->SetCaravanAllowed(true);
-                StepsFinish(9)();
-                return true;
-            });
-        });
+        if (VillageScene* running = villageScriptsRunningVillage())
+            villageScriptsTapTheSignpost(running);
     });
     return Result::Started;
 }

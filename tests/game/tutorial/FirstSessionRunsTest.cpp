@@ -341,6 +341,40 @@ protected:
         endTheProcess();
     }
 
+    // The types the tutorial document saved in the home counts as played.
+    static std::string savedTutorials(const fs::path& home)
+    {
+        std::string saved = storedDocuments(home)["mw2.orvsave/tutorialManager.orv"];
+        while (!saved.empty() && saved.back() == '\0')
+            saved.pop_back();
+        return saved;
+    }
+    static std::set<int> playedIn(const fs::path& home)
+    {
+        rapidjson::Document tutorials;
+        kiln::parseJson(tutorials, savedTutorials(home));
+        std::set<int> played;
+        if (tutorials.IsObject() && tutorials.HasMember("mmTutorialPlaysCounts") &&
+            tutorials["mmTutorialPlaysCounts"].IsArray())
+            for (const auto& entry : tutorials["mmTutorialPlaysCounts"].GetArray())
+                if (entry.IsArray() && entry.Size() == 2 && entry[0].IsInt() && entry[1].IsInt() &&
+                    entry[1].GetInt() > 0)
+                    played.insert(entry[0].GetInt());
+        return played;
+    }
+
+    // No lesson that leads the way was lost on the way: each was played.
+    // (The influence counter's and the farm's first resource's come once,
+    // at a moment a killed launch may have taken with it; they are not
+    // asked for here.)
+    static void expectTheLessonsThatLeadTheWayPlayed(const fs::path& home)
+    {
+        const std::set<int> played = playedIn(home);
+        for (int lesson : {1, 2, 42, 9, 3, 5, 19, 20})
+            EXPECT_TRUE(played.count(lesson)) << "tutorial " << lesson << " was played; "
+                                              << tutorialProgress(savedTutorials(home));
+    }
+
     // ---- killed at the save writes
 
     // The kinds of write a lesson has: after it ended (until the next one is
@@ -417,17 +451,26 @@ protected:
         if (lessonOfTheWrites_ == TutorialManager::kNoTutorial)
             return;
         const int during = current != lessonOfTheWrites_ ? kEnded
-                           : killAtEveryWrite() && itsBuildingStands(current) ? kBuilt
-                                                                              : kCurrent;
+                           : (killAtEveryWrite() || aim_.lesson != kNoAim) && itsBuildingStands(current) ? kBuilt
+                                                                                                        : kCurrent;
         const int write = ++writesOfTheLesson_[{lessonOfTheWrites_, during}];
+        // Each write in the launch's log, so that a failure tells where the
+        // launch stood.
+        std::printf("save write: %s, tutorial %d, kind %d, write %d, current %d\n", file.c_str(), lessonOfTheWrites_,
+                    during, write, current);
+        std::fflush(stdout);
+        const std::vector<Kill> kills = killsIn(runs);
         int killsBefore = 0;
-        for (const Kill& kill : killsIn(runs))
+        for (const Kill& kill : kills)
             killsBefore += kill.lesson == lessonOfTheWrites_ && kill.during == during ? 1 : 0;
         // The first write of each kind, and the third while it is current
         // (deep in the lesson: the ship's has given the first story
         // challenge by then).
         const bool sampled = (killsBefore == 0 && write == 1) || (during == kCurrent && killsBefore == 1 && write == 3);
-        if (killAtEveryWrite() ? write != killsBefore + 1 : !sampled)
+        // One write aimed at: the first launch ends there, the next plays on.
+        const bool aimed = kills.empty() && aim_.lesson == lessonOfTheWrites_ && aim_.during == during &&
+                           aim_.write == write;
+        if (aim_.lesson != kNoAim ? !aimed : killAtEveryWrite() ? write != killsBefore + 1 : !sampled)
             return;
         std::ofstream(runs / ("tutorials-" + std::to_string(launch) + ".json"))
             << TutorialManager::getInstance()->ToJson();
@@ -458,7 +501,7 @@ protected:
             // What the launch found played counts as seen before it.
             for (int type = 0; type <= TutorialManager::kLastTutorialType; ++type)
                 counts_[type] = TutorialManager::getInstance()->GetPlayCount(type);
-            ready = continueTheSession(menu, kills.back().current);
+            ready = continueTheSession(menu, aim_.lesson != kNoAim ? aim_.leads : kills.back().current);
         }
         EXPECT_TRUE(ready) << "launch " << launch << " came back into the session";
         if (ready && playOn())
@@ -513,6 +556,17 @@ protected:
         else
             appendToFile(chainsFile_, "c");
     }
+
+    // A write aimed at (see savedTo) and the lesson that must lead the
+    // player in the launch after it; none by default.
+    static constexpr int kNoAim = -2;
+    struct Aim {
+        int lesson = kNoAim;
+        int during = kCurrent;
+        int write = 1;
+        int leads = TutorialManager::kNoTutorial;
+    };
+    Aim aim_;
 
     std::unique_ptr<FailuresToTheLog> failures_;
     fs::path chainsFile_;
@@ -597,23 +651,7 @@ TEST_F(FirstSessionRunsTest, KilledAtEachSaveWriteOfALessonTheNextLaunchShowsItA
         all << fault << "\n";
     EXPECT_EQ(all.str(), "");
     EXPECT_TRUE(fs::exists(runs.path() / "ended")) << "the session reached its end in " << launch << " launches";
-    // No lesson that leads the way was lost on the way: each was played.
-    // (The influence counter's and the farm's first resource's come once,
-    // at a moment a killed launch may have taken with it; they are not
-    // asked for here.)
-    std::string saved = storedDocuments(runs.path() / "home")["mw2.orvsave/tutorialManager.orv"];
-    while (!saved.empty() && saved.back() == '\0')
-        saved.pop_back();
-    rapidjson::Document tutorials;
-    kiln::parseJson(tutorials, saved);
-    std::set<int> played;
-    if (tutorials.IsObject() && tutorials.HasMember("mmTutorialPlaysCounts") &&
-        tutorials["mmTutorialPlaysCounts"].IsArray())
-        for (const auto& entry : tutorials["mmTutorialPlaysCounts"].GetArray())
-            if (entry.IsArray() && entry.Size() == 2 && entry[0].IsInt() && entry[1].IsInt() && entry[1].GetInt() > 0)
-                played.insert(entry[0].GetInt());
-    for (int lesson : {1, 2, 42, 9, 3, 5, 19, 20})
-        EXPECT_TRUE(played.count(lesson)) << "tutorial " << lesson << " was played; " << tutorialProgress(saved);
+    expectTheLessonsThatLeadTheWayPlayed(runs.path() / "home");
     const std::vector<Kill> kills = killsIn(runs.path());
     std::map<std::pair<int, int>, int> killsPerLesson;
     for (const Kill& kill : kills)
@@ -628,5 +666,67 @@ TEST_F(FirstSessionRunsTest, KilledAtEachSaveWriteOfALessonTheNextLaunchShowsItA
     for (int lesson : {2, 42, 9, 3, 5, 19})
         EXPECT_GE(killsPerLesson[std::make_pair(lesson, kEnded)], 1) << "tutorial " << lesson << " ended";
 }
+
+// Killed at one chosen write, the session comes back at the next launch led
+// on from what the save holds: the lesson the write belonged to goes on at
+// the step the save shows it had reached (or ends, when nothing is left of
+// it) and the lesson that must lead the player then shows within 10 s;
+// the session goes on to its end, every lesson that leads the way played.
+struct AimedKill {
+    const char* name;
+    int lesson;
+    int during;
+    int write;
+    int leads;
+};
+
+class FirstSessionAimedKillTest : public FirstSessionRunsTest, public ::testing::WithParamInterface<AimedKill> {
+public:
+    static std::vector<AimedKill> aims()
+    {
+        return {
+            // The camp's build saved with the camp standing: the camp's
+            // lesson is over, the book's comes.
+            {"CampBuilt", 2, kBuilt, 1, 42},
+            // Saved again before its build mode ended (the end that asks
+            // for the book's lesson): the book's lesson is asked for.
+            {"CampBuiltBeforeItsBuildModeEnded", 2, kBuilt, 2, 42},
+            // The carved signpost's build saved, the village not named yet:
+            // the signpost's lesson goes on at the tap that names it.
+            {"CarvedSignpostBuilt", 9, kBuilt, 1, 9},
+            // The fields' lesson ended on the way into the farm, the farm
+            // never reached: the fields' second lesson points at them again.
+            {"FieldsLessonEnded", 3, kEnded, 1, 4},
+        };
+    }
+};
+
+TEST_P(FirstSessionAimedKillTest, TheNextLaunchLeadsOnFromWhatTheSaveHolds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const AimedKill& aimed = GetParam();
+    aim_ = {aimed.lesson, aimed.during, aimed.write, aimed.leads};
+    SharedFolder runs(std::string("first-session-aimed-") + aimed.name);
+    const fs::path home = runs.path() / "home";
+    auto writesOf = [&home](int launch) {
+        std::ostringstream out;
+        for (const std::string& line : linesOf(readFile(home / ("log-" + std::to_string(launch) + ".txt"))))
+            if (line.rfind("save write: ", 0) == 0 || line.rfind(FailuresToTheLog::kMark, 0) == 0)
+                out << line << "\n";
+        return out.str();
+    };
+    EXPECT_EXIT(launchUntilKilled(runs.path(), 0), ::testing::KilledBySignal(SIGKILL), "")
+        << "the first launch is killed at the aimed write; its writes:\n" << writesOf(0);
+    const std::vector<Kill> kills = killsIn(runs.path());
+    ASSERT_EQ(kills.size(), 1u);
+    EXPECT_EXIT(launchUntilKilled(runs.path(), 1), ::testing::ExitedWithCode(0), "")
+        << "killed at write " << aimed.write << " (kind " << aimed.during << ") of tutorial " << aimed.lesson
+        << ", the next launch:\n" << FailuresToTheLog::of(home / "log-1.txt");
+    EXPECT_TRUE(fs::exists(runs.path() / "ended")) << "the session reached its end";
+    expectTheLessonsThatLeadTheWayPlayed(home);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, FirstSessionAimedKillTest, ::testing::ValuesIn(FirstSessionAimedKillTest::aims()),
+                         [](const ::testing::TestParamInfo<AimedKill>& info) { return std::string(info.param.name); });
 
 } // namespace
