@@ -29,7 +29,7 @@
 namespace {
 
 constexpr int kSpeedUp = 17;
-constexpr int kGranary = 1001;
+constexpr int kSpeedUpGranary = 1001;
 constexpr int kExtrasTab = 3;
 constexpr int kPurchaseAnswerPopup = 21;
 
@@ -95,7 +95,7 @@ TEST_F(VillageSpeedUpRoadTest, TheSpeedUpBoughtInTheShopRetimesTheRunningProduct
     ASSERT_NE(village, nullptr);
     Profile* profile = Profile::getInstance();
     profile->AddCurrency(CurrencyGold, 500, "test");
-    const int building = kGranary;
+    const int building = kSpeedUpGranary;
     const int64_t interval = VillageProduction::GetProductionInterval(
         DefinitionsManager::getInstance()->GetEntityDefinition(building));
     ASSERT_GE(interval, 600);
