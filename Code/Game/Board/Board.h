@@ -395,7 +395,10 @@ public:
     void ChooseTreasure(int chestId);
     void SetMapPuzzle(Puzzle* piece, PuzzleDefinition* definition);
     void SetChestPuzzle(Puzzle* piece, PuzzleDefinition* definition);
-    virtual void ForceSpawnMap(int listId);
+    // The map tool's map (and, off the sea, its chest) on random ordinary
+    // pieces; false when it gives up (no map for the list, too few pieces),
+    // leaving the board as it was.
+    virtual bool ForceSpawnMap(int listId);
     // A chest of the list on a random piece: the sea's; farm and mine boards
     // place nothing.
     virtual void PlaceRandomSpecialPuzzle(int /*listId*/) {}

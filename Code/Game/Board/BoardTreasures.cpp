@@ -106,18 +106,18 @@ void Board::SetTreasureDefinitions(int chestDefinitionId, int treasureDefinition
     mChestPathLength = mTreasureChest ? mTreasureChest->pathLength : 0;
 }
 
-void Board::ForceSpawnMap(int listId)
+bool Board::ForceSpawnMap(int listId)
 {
     if (mMapOnBoard)
-        return;
+        return false;
     DefinitionsManager* store = DefinitionsManager::getInstance();
     if (!store)
-        return;
+        return false;
     const std::vector<PuzzleDefinition*> chests = store->GetPuzzlesOfGroup(listId + mBoardKind * 1000 + 100);
     const std::vector<PuzzleDefinition*> maps = store->GetPuzzlesOfGroup(listId + mBoardKind * 1000);
     if (chests.empty() || maps.empty()) {
         kiln::log("Board::ForceSpawnMap() no map or chest in list %d", listId);
-        return;
+        return false;
     }
     // Only ordinary pieces turn into the map and the chest: an obstacle,
     // a present or the ship is never converted away.
@@ -138,7 +138,7 @@ void Board::ForceSpawnMap(int listId)
     }
     if (cells.size() < 2) {
         kiln::log("Board::ForceSpawnMap() fewer than two ordinary pieces");
-        return;
+        return false;
     }
     Puzzle* chest = cells[0];
     Puzzle* map = cells[1];
@@ -147,6 +147,7 @@ void Board::ForceSpawnMap(int listId)
     map->ChangeTypeWithAnimation(maps.front()->id, 0.0f, [this] { ChangeState(BOARD_STATE_UPDATING_MORPHERS); });
     SetMapPuzzle(map, maps.front());
     SetChestPuzzle(chest, chests.front());
+    return true;
 }
 
 void Board::ShowChestRewardReceived(const TreasureDefinition* reward)

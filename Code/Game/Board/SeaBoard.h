@@ -78,7 +78,7 @@ public:
     // Pirates shot from the ship; the bonus island; treasure placement.
     void ShootThePirate(Puzzle* pirate, Ship* ship);
     void SpawnBonusIsland();
-    void ForceSpawnMap(int listId) override;
+    bool ForceSpawnMap(int listId) override;
     void PlaceRandomSpecialPuzzle(int listId) override;
     void SpawnChestAt(int listId, Puzzle* piece);
 

@@ -350,16 +350,16 @@ void SeaBoard::UpdatePuzzlesHighlight(Puzzle* head)
         }
 }
 
-void SeaBoard::ForceSpawnMap(int listId)
+bool SeaBoard::ForceSpawnMap(int listId)
 {
     if (mMapOnBoard)
-        return;
+        return false;
     DefinitionsManager* store = DefinitionsManager::getInstance();
     const std::vector<PuzzleDefinition*> maps =
         store ? store->GetPuzzlesOfGroup(listId + 1000 * mBoardKind) : std::vector<PuzzleDefinition*>{};
     if (maps.empty()) {
         kiln::log("SeaBoard::ForceSpawnMap() no map in group %d", listId + 1000 * mBoardKind);
-        return;
+        return false;
     }
     const int rows = GetRowCount();
     for (int cell : shuffledCells()) {
@@ -370,8 +370,10 @@ void SeaBoard::ForceSpawnMap(int listId)
         PuzzleDefinition* map = maps.front();
         piece->ChangeTypeWithAnimation(map->id, 0.0f, [this] { ChangeState(BOARD_STATE_WAITING_FOR_INPUT); });
         SetMapPuzzle(piece, map);
-        return;
+        return true;
     }
+    kiln::log("SeaBoard::ForceSpawnMap() no ordinary piece for the map");
+    return false;
 }
 
 void SeaBoard::SpawnChestAt(int listId, Puzzle* piece)

@@ -152,7 +152,9 @@ public:
     bool CanUseTool(EntityDefinition* tool, bool checkBoardState) const;
     bool ToolEffectHolds(const ActionData& effect) const;
     void UseTool(EntityDefinition* tool, kiln::Vec2 position);
-    void ApplyToolEffect(const ActionData& effect);
+    // False when the effect could not act (the map tool with no map or no
+    // pieces for it): the board is left as it was.
+    bool ApplyToolEffect(const ActionData& effect);
     void FinishToolUse(kiln::Vec2 target);
     // The player put an awaiting tool back: nothing is spent, the board
     // saves again.

@@ -124,10 +124,10 @@ bool BoardScene::CanUseTool(EntityDefinition* tool, bool checkBoardState) const
     return ToolUsability::Evaluate(tool->effectActions, [this](const ActionData& effect) { return ToolEffectHolds(effect); });
 }
 
-void BoardScene::ApplyToolEffect(const ActionData& effect)
+bool BoardScene::ApplyToolEffect(const ActionData& effect)
 {
     if (!mpBoard)
-        return;
+        return false;
     const int p1 = asInt(effect.mParam1);
     const int p2 = asInt(effect.mParam2);
     switch (effect.mAction) {
@@ -164,8 +164,7 @@ void BoardScene::ApplyToolEffect(const ActionData& effect)
         mpBoard->CollectTreasure();
         break;
     case 45:
-        mpBoard->ForceSpawnMap(p1);
-        break;
+        return mpBoard->ForceSpawnMap(p1);
     case 58:
         mpBoard->ConvertPuzzles(p1, p2);
         break;
@@ -184,6 +183,7 @@ void BoardScene::ApplyToolEffect(const ActionData& effect)
     default:
         break;
     }
+    return true;
 }
 
 void BoardScene::UseTool(EntityDefinition* tool, kiln::Vec2 position)
@@ -242,9 +242,20 @@ void BoardScene::UseTool(EntityDefinition* tool, kiln::Vec2 position)
 
     dispatchEvent(new ORVEvent("CleanInfoNode", kORVEventCleanInfoNode, nullptr));
     mpBoard->SetSavingSuppressed(!mbToolCompletesAtOnce);
+    bool acted = false;
     for (const ActionData& effect : immediate)
-        ApplyToolEffect(effect);
+        acted = ApplyToolEffect(effect) || acted;
     mbToolSelectsPuzzles = false;
+    // Nothing the tool does could act (the lantern with no room for its map
+    // and chest): no step will move the board on, so the use ends unspent
+    // and the board waits for the player again.
+    if (!acted && !immediate.empty() && selection.empty() && !awaiting) {
+        kiln::log("BoardScene: tool %d could not act, not spent", tool->id);
+        mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+        CancelToolUse();
+        mbToolBought = false;
+        return;
+    }
 
     if (!selection.empty() || !immediate.empty()) {
         if (!selection.empty())

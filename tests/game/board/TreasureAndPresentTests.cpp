@@ -100,7 +100,7 @@ TEST_F(TreasureAndPresentTest, TheMapToolTurnsOnlyOrdinaryPiecesIntoTheMapAndIts
     });
     EventLog events({kORVEventBoardMapSpawned});
     const int waiting = _board->GetState();
-    _board->ForceSpawnMap(0);
+    ASSERT_TRUE(_board->ForceSpawnMap(0)) << "the map and chest are on their way";
     ASSERT_TRUE(_board->HasTreasureMap());
     ASSERT_TRUE(_board->HasChestOnBoard());
     // The two pieces turn with their animation: still clovers as it starts,
@@ -114,8 +114,8 @@ TEST_F(TreasureAndPresentTest, TheMapToolTurnsOnlyOrdinaryPiecesIntoTheMapAndIts
     EXPECT_EQ(kindAt(2, 3), 245);
     EXPECT_EQ(_board->CountPuzzlesOfKind(34), 12);
     EXPECT_EQ(events.count(kORVEventBoardMapSpawned), 1);
-    // While a map lies, the tool does nothing.
-    _board->ForceSpawnMap(0);
+    // While a map lies, the tool does nothing, and says so.
+    EXPECT_FALSE(_board->ForceSpawnMap(0));
     EXPECT_EQ(events.count(kORVEventBoardMapSpawned), 1);
 }
 

@@ -2,7 +2,8 @@
 // block, the triangle, a whole group), played as a player does: bought and
 // used from the inventory with touches, put back, used again with taps on
 // the board; each is spent once, gives its experience and sound, and the
-// board saves again afterwards, so a quit resumes it as it was.
+// board saves again afterwards, so a quit resumes it as it was; and the
+// lantern, which waits for no pick, kept when it finds no room.
 #include "BoardScene/BoardInventoryNode.h"
 #include "Board/ExperienceDrop.h"
 #include "Data/EntityDefinition.h"
@@ -275,6 +276,60 @@ TEST_F(AwaitingToolRoadTest, AFreeToolsSparksRiseWhereThePlayerPickedItsTarget)
     EXPECT_EQ(atTheCorner, 0);
     EXPECT_EQ(Profile::getInstance()->GetToolCount(freeRake.id), 0);
     advance(3.0);
+}
+
+// The lantern turns two ordinary pieces into its map and chest. On a farm of
+// gift baskets with a single clover it finds no room: bought on the spot and
+// taken up, it does nothing, stays the player's, and the board takes the
+// next tool's touch and saves after it as ever.
+TEST_F(AwaitingToolRoadTest, ALanternWithNoRoomForItsMapIsKeptAndTheBoardGoesOn)
+{
+    constexpr int kLantern = 1041;
+    constexpr int kScythe = 1040;
+    VillageRules* rules = farmRules({30, 0, 0, 0});
+    rules->ToolsIgnoreLimits = true;
+    for (int id : {kLantern, kScythe})
+        Profile::getInstance()->UnlockTool(id);
+    BoardScene* scene = enter(rules, 1, {
+        "245 245 245 245 245 245", "245 245 245 245 245 245", "245 245 245 245 245 245",
+        "245 245 245 245 245 245", "245 245 245 245 245 245", "1 245 245 245 245 245",
+    });
+    ASSERT_NE(scene, nullptr);
+    gametest::dismissNotices([this](double seconds) { advance(seconds); });
+    Board* board = scene->GetBoard();
+    Profile* profile = Profile::getInstance();
+    ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    ASSERT_EQ(board->CountPuzzlesOfKind(1), 1);
+
+    EntityDefinition* lantern = DefinitionsManager::getInstance()->GetEntityDefinition(kLantern);
+    ASSERT_NE(lantern, nullptr);
+    ASSERT_TRUE(scene->CanUseTool(lantern, true)) << "no map nor chest on the board";
+    profile->SetGold(1000);
+    ASSERT_EQ(profile->GetToolCount(kLantern), 0);
+    EventLog events({kORVEventToolUsed, kORVEventToolBoughtGold});
+    tap(toolCell(kLantern));
+    advance(2.0);
+    EXPECT_EQ(events.count(kORVEventToolBoughtGold), 1);
+    EXPECT_EQ(events.count(kORVEventToolUsed), 0) << "a lantern that placed nothing is not used";
+    EXPECT_EQ(profile->GetToolCount(kLantern), 1) << "the lantern bought stays the player's";
+    EXPECT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    EXPECT_EQ(scene->GetToolInUse(), nullptr);
+    EXPECT_FALSE(board->IsSavingSuppressed());
+    EXPECT_FALSE(board->HasTreasureMap());
+    EXPECT_FALSE(board->HasChestOnBoard());
+    EXPECT_EQ(board->CountPuzzlesOfKind(1), 1) << "the clover is left as it was";
+
+    // The board takes the next touch: the scythe takes the clover, and the
+    // move it makes ends with the board's save.
+    profile->AddTools(kScythe, 1);
+    const int saves = board->GetSaveCount();
+    tap(toolCell(kScythe));
+    advance(4.0);
+    EXPECT_EQ(events.count(kORVEventToolUsed), 1);
+    EXPECT_EQ(profile->GetToolCount(kScythe), 0);
+    EXPECT_EQ(profile->GetToolCount(kLantern), 1);
+    EXPECT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    EXPECT_GT(board->GetSaveCount(), saves) << "the board saves again";
 }
 
 } // namespace
