@@ -537,6 +537,8 @@ def main():
         (4, 2116, 4, "dlg_rune_research", "worker_herald.png", 1, 0, 0),
         # Said by a sleeping portal's tap, every time.
         (155, 2116, 1, "dlg_former_portal", "worker_herald.png", 1, 0, 0),
+        # Said by the notice board's first tap in a run while it has no video to offer.
+        (47, 2116, 1, "dlg_no_ad", "worker_herald.png", 1, 0, 0),
     ] + [(210 + i, 2121, 1 + i % 4, "dlg_pirates_%d" % i, "worker_bosun.png", 1, 0, i % 2) for i in range(6)]
       + [(d, speaker, position, "dlg_tut_%d_%d" % (d, n), "", 1, once, dark)
          for d, lines in TUTORIAL_DIALOGS for n, (speaker, position, once, dark) in enumerate(lines)],

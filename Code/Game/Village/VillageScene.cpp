@@ -811,6 +811,10 @@ void VillageScene::OnAdAvailability(bool available, const std::string& zone)
     if (zone != FuseboxxHelper::kVillageRewardedAdZone)
         return;
     mbAdRewardAvailable = available;
+    // A ready ad makes the next empty board worth a word again.
+    if (available)
+        if (Profile* profile = Profile::getInstance())
+            profile->BuildingDialogShown = false;
     MapSlotDefinition* board = slotOfEntity(kNoticeBoardEntity);
     if (!board)
         return;
@@ -823,6 +827,11 @@ void VillageScene::OnAdAvailability(bool available, const std::string& zone)
 void VillageScene::OnNoticeBoardClicked(MapSlotDefinition* slot)
 {
     if (!mbAdRewardAvailable) {
+        Profile* profile = Profile::getInstance();
+        if (profile && !profile->BuildingDialogShown && ShowBuildingDialog(kNoAdDialog)) {
+            profile->BuildingDialogShown = true;
+            return;
+        }
         HandleSlotTap(slot);
         return;
     }
@@ -2498,10 +2507,7 @@ void VillageScene::onBuildingClicked(MapSlotDefinition* slot)
         return;
     }
     if (entity == VillageSceneDocument::kFormerPortalEntity) {
-        DefinitionsManager* definitions = villageDefinitions();
-        if (DialogDefinition* dialog = definitions ? definitions->GetDialogDefinition(kFormerPortalDialog) : nullptr)
-            dispatchEvent(new ORVEvent("Displaying dialog notification", kORVEventDisplayDialog,
-                                       new DisplayDialogData(dialog, -1, nullptr, nullptr)));
+        ShowBuildingDialog(kFormerPortalDialog);
         return;
     }
     if (entity == kSurfShackEntity && !mbWipeoutRunning) {
@@ -2510,6 +2516,19 @@ void VillageScene::onBuildingClicked(MapSlotDefinition* slot)
         return;
     }
     HandleSlotTap(slot);
+}
+
+bool VillageScene::ShowBuildingDialog(int dialogId)
+{
+    DefinitionsManager* definitions = villageDefinitions();
+    DialogDefinition* dialog = definitions ? definitions->GetDialogDefinition(dialogId) : nullptr;
+    if (!dialog) {
+        kiln::log("VillageScene: no dialog %d to show", dialogId);
+        return false;
+    }
+    dispatchEvent(new ORVEvent("Displaying dialog notification", kORVEventDisplayDialog,
+                               new DisplayDialogData(dialog, -1, nullptr, nullptr)));
+    return true;
 }
 
 void VillageScene::StartWipeout(bool hideInterface)

@@ -52,8 +52,10 @@ public:
     enum InteractionMode : int { kNormalMode = 0, kBuildMode = 1, kSwapMode = 2 };
     enum SlotRule : int { kFreeSlot = 0, kUpgradeSlot = 1, kAnyUnlockedSlot = 3 };
     // Map icon tags.
-    // The notice board shows the village's rewarded ad.
+    // The notice board shows the village's rewarded ad; with none ready its
+    // first tap in a run says so instead of opening its menu.
     static constexpr int kNoticeBoardEntity = 170;
+    static constexpr int kNoAdDialog = 47;
     // A tap on the former portal (a portal left behind in an earlier
     // village) tells why it sleeps; a tap on the surf shack sends the surfer
     // down a stream.
@@ -354,6 +356,8 @@ private:
     void QueryAdZone();
     void OnAdAvailability(bool available, const std::string& zone);
     void OnNoticeBoardClicked(MapSlotDefinition* slot);
+    // Posts a building's dialog line; false when our dialogs lack it.
+    bool ShowBuildingDialog(int dialogId);
     void SpawnAdReward(int currency, int amount);
     // On entering: the day's ad count and the special offers not yet seen.
     void OnEnteredForOffers();

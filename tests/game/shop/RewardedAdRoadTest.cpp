@@ -6,7 +6,9 @@
 // first row of the ad rewards; a German player is offered ads only up to the
 // daily limit, any other player without one. A run nobody configured
 // offers the ad on the board, plays it for its length and pays once, saved;
-// the player's "Ads/settings.txt" chooses other answers.
+// the player's "Ads/settings.txt" chooses other answers. With no ad ready,
+// the board's first tap in a run says so, once until an ad gets ready; the
+// taps after it open the board's menu.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,7 +22,11 @@
 #include "Audio/AudioManager.h"
 #include "Data/AdRewardDefinition.h"
 #include "Data/DefinitionsManager.h"
+#include "Data/DialogDefinition.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEventType.h"
 #include "Host/AdsAnalyticsService.h"
+#include "Localisation/LocalisationManager.h"
 #include "Notifications/DialogNotification.h"
 #include "Notifications/PNManager.h"
 #include "Profile/Profile.h"
@@ -30,7 +36,9 @@
 #include "UI/MWButton.h"
 #include "Village/MapSlotDefinition.h"
 #include "Village/VillageScene.h"
+#include "game/support/GameEventLog.h"
 #include "game/support/GameRoad.h"
+#include "game/support/ShowsText.h"
 #include "kiln/platform/ios/FileUtilsApple.h"
 
 namespace {
@@ -99,6 +107,16 @@ protected:
     {
         tapAt(board->graphics->convertToWorldSpace(kiln::Vec2(board->graphics->getContentSize().width / 2, 40)));
         runFor(1.0);
+    }
+    // The empty board's line is the one on screen, and no menu opened.
+    static void expectTheEmptyBoardsLine(VillageScene* village)
+    {
+        auto* line = dynamic_cast<DialogNotification*>(PNManager::getInstance()->GetCurrentNotification());
+        ASSERT_NE(line, nullptr) << "the tap brings a line";
+        ASSERT_NE(line->GetDialog(), nullptr);
+        EXPECT_EQ(line->GetDialog()->GetId(), VillageScene::kNoAdDialog);
+        EXPECT_TRUE(gametest::showsText(line, LocalisationManager::getInstance()->GetText("dlg_no_ad")));
+        EXPECT_EQ(village->GetBuildingMenu(), nullptr) << "the line, not the menu";
     }
     // The reward's dialog tapped away and what it dropped collected; false
     // when no dialog tells of a reward.
@@ -318,6 +336,76 @@ TEST_F(RewardedAdRoadTest, ThePlayersSettingsFileChoosesTheZonesAnswers)
         EXPECT_GT(AudioManager::getInstance()->GetMusicVolume(), 0.0f) << "the music is back";
         quit();
     }
+}
+
+TEST_F(RewardedAdRoadTest, WithNoAdReadyTheBoardsFirstTapInARunSaysSoOnceUntilAnAdGetsReady)
+{
+    // No ad at the village's ask; the preload's answer comes when the test
+    // hands it over.
+    Ads::Zone none;
+    none.available = false;
+    none.preload = Ads::Preload::Later;
+    Ads::Zone ready = none;
+    ready.available = true;
+    ready.end = Ads::AdEnd::Closes;
+    ads().setZone(zoneName(), none);
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    runFor(1.0);
+    ASSERT_FALSE(village->IsAdRewardAvailable());
+    MapSlotDefinition* board = noticeBoard(village);
+    ASSERT_NE(board, nullptr);
+    EXPECT_FALSE(village->HasReadyMark(board));
+
+    gametest::EventLog events({kORVEventDisplayDialog});
+    tapTheBoard(board);
+    EXPECT_EQ(events.count(kORVEventDisplayDialog), 1);
+    expectTheEmptyBoardsLine(village);
+    EXPECT_EQ(shows(), 0u);
+    tapAwayDialogLines();
+    tapTheBoard(board);
+    EXPECT_EQ(events.count(kORVEventDisplayDialog), 1) << "said once in the run";
+    EXPECT_NE(village->GetBuildingMenu(), nullptr) << "the next tap opens the board's menu";
+    EXPECT_EQ(village->GetContextMenuSlot(), board);
+    tapTheBoard(board);
+    EXPECT_EQ(events.count(kORVEventDisplayDialog), 1);
+
+    // An ad gets ready: the tap offers it, as ever, and the line stays away.
+    ads().setZone(zoneName(), ready);
+    ads().deliverLate();
+    runFor(1.0);
+    ASSERT_TRUE(village->IsAdRewardAvailable());
+    EXPECT_TRUE(village->HasReadyMark(board));
+    ads().setZone(zoneName(), none); // the one ad there was
+    tapTheBoard(board);
+    EXPECT_EQ(shows(), 1u) << "the ready board offers its ad";
+    EXPECT_EQ(events.count(kORVEventDisplayDialog), 1);
+    ads().deliverLate();
+    runFor(1.0);
+    ASSERT_FALSE(village->IsAdRewardAvailable()) << "asked again after the ad: none left";
+
+    // The ad that was ready makes the empty board worth its word again.
+    tapTheBoard(board);
+    EXPECT_EQ(events.count(kORVEventDisplayDialog), 2);
+    expectTheEmptyBoardsLine(village);
+    EXPECT_EQ(shows(), 1u);
+    tapAwayDialogLines();
+
+    // A new run says it again, once.
+    village = continueIntoTheVillage();
+    ASSERT_NE(village, nullptr);
+    runFor(1.0);
+    ASSERT_FALSE(village->IsAdRewardAvailable());
+    board = noticeBoard(village);
+    ASSERT_NE(board, nullptr);
+    gametest::EventLog again({kORVEventDisplayDialog});
+    tapTheBoard(board);
+    EXPECT_EQ(again.count(kORVEventDisplayDialog), 1) << "the first tap of the new run";
+    expectTheEmptyBoardsLine(village);
+    tapAwayDialogLines();
+    tapTheBoard(board);
+    EXPECT_EQ(again.count(kORVEventDisplayDialog), 1);
+    EXPECT_NE(village->GetBuildingMenu(), nullptr);
 }
 
 } // namespace
