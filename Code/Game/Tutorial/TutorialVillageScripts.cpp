@@ -178,10 +178,13 @@ Result playEnterFields(MWScene* scene, int type)
 
 // The signpost's lesson once the carved signpost stands: tapped, it opens
 // the naming popup; the name may come in another scene, so the wait
-// outlives this one.
+// outlives this one. A village left before the tap opens no popup and waits
+// for no name (the lesson goes back to the queue).
 void villageScriptsTapTheSignpost(VillageScene* village)
 {
-    village->TutorialSuggestClickingOnEntity(kVillageScriptsSignpost, [](bool) {
+    village->TutorialSuggestClickingOnEntity(kVillageScriptsSignpost, [](bool tapped) {
+        if (!tapped)
+            return;
         runOnEvent(kORVEventVillageNameChanged, [](const ORVEvent*) {
             VillageScene* named = villageScriptsRunningVillage();
             if (!named)
