@@ -6,6 +6,8 @@
 // balance is short) and closes the shop.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Data/CastleEntityDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/LandDefinition.h"
@@ -118,6 +120,35 @@ protected:
         for (kiln::Node* child : node->getChildren())
             drawnBox(child, box, any);
     }
+
+    // Each piece of the castle sold for a currency, its tile tapped: its
+    // panel's lock overlay, handed to the check; how many were shown.
+    int forEachPieceSoldForACurrency(ShopPopup* shop,
+                                     const std::function<void(CastleEntityTableCell*, kiln::Node*)>& check)
+    {
+        int shown = 0;
+        for (kiln::extension::TableViewCell* used : shop->GetTable()->getCellsUsed()) {
+            auto* row = dynamic_cast<ShopTableRow*>(used);
+            for (size_t column = 0; row && column < row->GetCells().size(); ++column) {
+                CastleEntityTableCell* cell = row->GetCastleCell(column);
+                if (!cell || !cell->isVisible() || !cell->GetCastleEntity() ||
+                    !cell->GetCastleEntity()->requiredResources.empty())
+                    continue;
+                tap(cell);
+                runFor(0.3);
+                CastleInfoNode* panel = shop->GetCastlePanel();
+                EXPECT_EQ(panel->GetCastleEntity(), cell->GetCastleEntity());
+                SCOPED_TRACE(cell->GetCastleEntity()->idText);
+                kiln::Node* overlay = panel->GetLockOverlay();
+                EXPECT_TRUE(overlay->isVisible());
+                if (panel->GetCastleEntity() != cell->GetCastleEntity() || !overlay->isVisible())
+                    continue;
+                check(cell, overlay);
+                ++shown;
+            }
+        }
+        return shown;
+    }
 };
 
 TEST_F(CastleShopRoadTest, APiecesTaxLineStandsInItsFrameClearOfTheRunesRow)
@@ -127,55 +158,39 @@ TEST_F(CastleShopRoadTest, APiecesTaxLineStandsInItsFrameClearOfTheRunesRow)
     ShopPopup* shop = openCastleShop(kingdom);
     ASSERT_NE(shop, nullptr);
     // Every piece bought with a currency, its tile tapped.
-    int shown = 0;
-    for (kiln::extension::TableViewCell* used : shop->GetTable()->getCellsUsed()) {
-        auto* row = dynamic_cast<ShopTableRow*>(used);
-        for (size_t column = 0; row && column < row->GetCells().size(); ++column) {
-            CastleEntityTableCell* cell = row->GetCastleCell(column);
-            if (!cell || !cell->isVisible() || !cell->GetCastleEntity() ||
-                !cell->GetCastleEntity()->requiredResources.empty())
-                continue;
-            tap(cell);
-            runFor(0.3);
-            CastleInfoNode* panel = shop->GetCastlePanel();
-            ASSERT_EQ(panel->GetCastleEntity(), cell->GetCastleEntity());
-            SCOPED_TRACE(cell->GetCastleEntity()->idText);
-            kiln::Node* overlay = panel->GetLockOverlay();
-            ASSERT_TRUE(overlay->isVisible());
-            kiln::Label* text = nullptr;
-            MWScale9Node* frame = nullptr;
-            for (kiln::Node* child : overlay->getChildren()) {
-                if (auto* label = dynamic_cast<kiln::Label*>(child))
-                    text = label;
-                if (auto* nine = dynamic_cast<MWScale9Node*>(child))
-                    frame = nine;
-            }
-            ASSERT_NE(text, nullptr);
-            ASSERT_NE(frame, nullptr);
-            ASSERT_FALSE(text->getString().empty());
-            const kiln::Rect line = screenBox(text);
-            kiln::Rect drawn;
-            bool any = false;
-            drawnBox(frame, drawn, any);
-            ASSERT_TRUE(any);
-            EXPECT_TRUE(drawn.containsPoint(line.origin) &&
-                        drawn.containsPoint(kiln::Vec2(line.getMaxX(), line.getMaxY())))
-                << "the text (" << line.getMinY() << " to " << line.getMaxY() << ") within its frame ("
-                << drawn.getMinY() << " to " << drawn.getMaxY() << ")";
-            // The rune with its counter and the ornaments beside it.
-            for (kiln::Node* child : overlay->getChildren()) {
-                if (child == text || child == frame || !child->isVisible() || !dynamic_cast<kiln::Sprite*>(child))
-                    continue;
-                kiln::Rect piece;
-                bool drawsAnything = false;
-                drawnBox(child, piece, drawsAnything);
-                EXPECT_FALSE(drawsAnything && piece.intersectsRect(line))
-                    << "the text (" << line.getMinY() << " to " << line.getMaxY() << ") over the runes' row ("
-                    << piece.getMinY() << " to " << piece.getMaxY() << ")";
-            }
-            ++shown;
+    const int shown = forEachPieceSoldForACurrency(shop, [](CastleEntityTableCell*, kiln::Node* overlay) {
+        kiln::Label* text = nullptr;
+        MWScale9Node* frame = nullptr;
+        for (kiln::Node* child : overlay->getChildren()) {
+            if (auto* label = dynamic_cast<kiln::Label*>(child))
+                text = label;
+            if (auto* nine = dynamic_cast<MWScale9Node*>(child))
+                frame = nine;
         }
-    }
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_FALSE(text->getString().empty());
+        const kiln::Rect line = screenBox(text);
+        kiln::Rect drawn;
+        bool any = false;
+        drawnBox(frame, drawn, any);
+        ASSERT_TRUE(any);
+        EXPECT_TRUE(drawn.containsPoint(line.origin) &&
+                    drawn.containsPoint(kiln::Vec2(line.getMaxX(), line.getMaxY())))
+            << "the text (" << line.getMinY() << " to " << line.getMaxY() << ") within its frame ("
+            << drawn.getMinY() << " to " << drawn.getMaxY() << ")";
+        // The rune with its counter and the ornaments beside it.
+        for (kiln::Node* child : overlay->getChildren()) {
+            if (child == text || child == frame || !child->isVisible() || !dynamic_cast<kiln::Sprite*>(child))
+                continue;
+            kiln::Rect piece;
+            bool drawsAnything = false;
+            drawnBox(child, piece, drawsAnything);
+            EXPECT_FALSE(drawsAnything && piece.intersectsRect(line))
+                << "the text (" << line.getMinY() << " to " << line.getMaxY() << ") over the runes' row ("
+                << piece.getMinY() << " to " << piece.getMaxY() << ")";
+        }
+    });
     EXPECT_GE(shown, 1) << "the land sells a piece for a currency";
 }
 
@@ -232,30 +247,14 @@ TEST_F(CastleShopRoadTest, AKeepBoughtWithGoldIsCalledAPartOfTheCastle)
     ASSERT_NE(shop, nullptr);
     const std::string castle = KitText("sh_castle_t");
     ASSERT_NE(castle, KitText("sh_decoration_land_t"));
-    int shown = 0;
-    for (kiln::extension::TableViewCell* used : shop->GetTable()->getCellsUsed()) {
-        auto* row = dynamic_cast<ShopTableRow*>(used);
-        for (size_t column = 0; row && column < row->GetCells().size(); ++column) {
-            CastleEntityTableCell* cell = row->GetCastleCell(column);
-            if (!cell || !cell->isVisible() || !cell->GetCastleEntity() ||
-                !cell->GetCastleEntity()->requiredResources.empty())
-                continue;
-            tap(cell);
-            runFor(0.3);
-            CastleInfoNode* panel = shop->GetCastlePanel();
-            ASSERT_EQ(panel->GetCastleEntity(), cell->GetCastleEntity());
-            SCOPED_TRACE(cell->GetCastleEntity()->idText);
-            kiln::Node* overlay = panel->GetLockOverlay();
-            ASSERT_TRUE(overlay->isVisible());
-            kiln::Label* text = nullptr;
-            for (kiln::Node* child : overlay->getChildren())
-                if (auto* label = dynamic_cast<kiln::Label*>(child))
-                    text = label;
-            ASSERT_NE(text, nullptr);
-            EXPECT_EQ(text->getString(), castle);
-            ++shown;
-        }
-    }
+    const int shown = forEachPieceSoldForACurrency(shop, [&castle](CastleEntityTableCell*, kiln::Node* overlay) {
+        kiln::Label* text = nullptr;
+        for (kiln::Node* child : overlay->getChildren())
+            if (auto* label = dynamic_cast<kiln::Label*>(child))
+                text = label;
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->getString(), castle);
+    });
     EXPECT_GE(shown, 1) << "the land sells a piece of its castle for a currency";
 }
 
