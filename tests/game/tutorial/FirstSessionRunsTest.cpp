@@ -697,6 +697,11 @@ public:
             // The fields' lesson ended on the way into the farm, the farm
             // never reached: the fields' second lesson points at them again.
             {"FieldsLessonEnded", 3, kEnded, 1, 4},
+            // The book's lesson ended, the book still open: the fields'
+            // lesson, asked for as the book goes, is lost with the process;
+            // the signpost's, queued before, leads on, and the fields'
+            // follows once the signpost stands.
+            {"BookLessonEnded", 42, kEnded, 1, 9},
         };
     }
 };
