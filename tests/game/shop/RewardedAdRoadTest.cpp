@@ -331,8 +331,9 @@ TEST_F(RewardedAdRoadTest, ThePlayersSettingsFileChoosesTheZonesAnswers)
         runFor(Ads::kPlainAdSeconds + 1.0);
         EXPECT_EQ(collectTheReward(village), c.paid);
         EXPECT_EQ(Profile::getInstance()->WatchedRewardAds, c.paid ? 1 : 0);
-        if (!c.paid)
+        if (!c.paid) {
             EXPECT_EQ(Profile::getInstance()->Gold, gold);
+        }
         EXPECT_GT(AudioManager::getInstance()->GetMusicVolume(), 0.0f) << "the music is back";
         quit();
     }

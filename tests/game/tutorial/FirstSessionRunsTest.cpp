@@ -732,6 +732,6 @@ TEST_P(FirstSessionAimedKillTest, TheNextLaunchLeadsOnFromWhatTheSaveHolds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, FirstSessionAimedKillTest, ::testing::ValuesIn(FirstSessionAimedKillTest::aims()),
-                         [](const ::testing::TestParamInfo<AimedKill>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<AimedKill>& aim) { return std::string(aim.param.name); });
 
 } // namespace
