@@ -293,8 +293,9 @@ TEST_F(TradePortRoadTest, AnOfferPaidInGoldShowsTheGoldItAsksAndTakesItOnce)
     tap(row->GetBuyButton());
     runFor(1.5);
     EXPECT_EQ(profile->Gold, 5) << "paid once";
-    if (offer->RewardKind == 3)
+    if (offer->RewardKind == 3) {
         EXPECT_EQ(profile->GetToolCount(offer->RewardId), toolsBefore + offer->RewardAmount);
+    }
     const std::vector<int> after = shownIds(port);
     EXPECT_EQ(std::count(after.begin(), after.end(), offer->Id), 0) << "replaced";
 }
