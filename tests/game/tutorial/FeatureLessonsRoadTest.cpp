@@ -113,6 +113,11 @@ protected:
         turnTo(book, kAlmanacModeBadges);
         auto* page = dynamic_cast<BadgesTab*>(book->GetLeftTab());
         ASSERT_NE(page, nullptr);
+        tapTheBadgesReward(page, group);
+    }
+    // The group's row of the badges page scrolled to and its reward tapped.
+    void tapTheBadgesReward(BadgesTab* page, int group)
+    {
         const auto& groups = page->GetGroups();
         const auto row = std::find(groups.begin(), groups.end(), group);
         ASSERT_NE(row, groups.end());
@@ -253,16 +258,8 @@ TEST_F(FeatureLessonsRoadTest, TheFirstBadgeLocksTheBarUntilItsRewardIsCollected
     EXPECT_EQ(page->GetHighlightedGroup(), group) << "the badge's row is pointed at";
     EXPECT_EQ(manager()->GetCurrentTutorial(), 19) << "the lesson waits for the reward";
 
-    const auto& groups = page->GetGroups();
-    const auto row = std::find(groups.begin(), groups.end(), group);
-    ASSERT_NE(row, groups.end());
-    page->ScrollToRow(static_cast<int>(row - groups.begin()));
-    runFor(0.3);
-    BadgesCell* cell = page->CellOfRow(static_cast<int>(row - groups.begin()));
-    ASSERT_NE(cell, nullptr);
-    ASSERT_NE(cell->GetRewardButton(), nullptr);
-    tap(cell->GetRewardButton());
-    runFor(0.5);
+    tapTheBadgesReward(page, group);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(tiers.front()->RewardTaken);
     EXPECT_TRUE(manager()->wasTutorialPlayed(19));
     EXPECT_EQ(manager()->GetCurrentTutorial(), TutorialManager::kNoTutorial);
