@@ -62,6 +62,19 @@ protected:
         return village;
     }
 
+    // The port's map icon, brought on screen and tapped: its offers' window,
+    // or null.
+    TradeOffersPopup* openThePort(VillageScene* village)
+    {
+        kiln::MenuItemSprite* icon = village->GetMapIcon(VillageScene::kPortIconTag);
+        if (!icon)
+            return nullptr;
+        dragUntilShown(icon);
+        tap(icon);
+        runFor(0.6);
+        return dynamic_cast<TradeOffersPopup*>(village->FindPopup(TradeOffersPopup::kType));
+    }
+
     static std::vector<int> shownIds(const TradePort* port)
     {
         std::vector<int> ids;
@@ -93,13 +106,8 @@ TEST_F(TradePortRoadTest, FromContinueTheSecondVillagesPortTradesOnceKeepsItOver
     definition->SetResourceQuantity(wanted->CostId, wanted->CostAmount, false, false);
 
     // The port's icon opens its window.
-    kiln::MenuItemSprite* icon = village->GetMapIcon(VillageScene::kPortIconTag);
-    ASSERT_NE(icon, nullptr);
-    dragUntilShown(icon);
-    tap(icon);
-    runFor(0.6);
-    auto* popup = dynamic_cast<TradeOffersPopup*>(village->FindPopup(TradeOffersPopup::kType));
-    ASSERT_NE(popup, nullptr);
+    TradeOffersPopup* popup = openThePort(village);
+    ASSERT_NE(popup, nullptr) << "the port's icon opens its window";
     TradeOfferCell* row = nullptr;
     for (TradeOfferCell* shown : popup->GetShownRows())
         if (shown->GetOffer() == wanted)
@@ -206,12 +214,7 @@ TEST_F(TradePortRoadTest, OffersThatComeWhileThePlayerIsThereAreAnnouncedOneAfte
     EXPECT_EQ(village->GetFigureLayer()->getChildrenCount(), figures - 1) << "and no bubble stays behind";
 
     // With the port's window open, new offers are listed there, not announced.
-    kiln::MenuItemSprite* icon = village->GetMapIcon(VillageScene::kPortIconTag);
-    ASSERT_NE(icon, nullptr);
-    dragUntilShown(icon);
-    tap(icon);
-    runFor(0.6);
-    ASSERT_NE(village->FindPopup(TradeOffersPopup::kType), nullptr);
+    ASSERT_NE(openThePort(village), nullptr);
     host::WallClock::advance(3 * 3600);
     for (int i = 0; i < 600 && events.count(kORVEventNewTradeOffer) < 6; ++i)
         frame();
@@ -237,13 +240,8 @@ TEST_F(TradePortRoadTest, AnOfferPaidInGoldShowsTheGoldItAsksAndTakesItOnce)
     profile->SetRunes(100 * std::max(1, definitions->skip_trade_offer_price));
     profile->SetGold(10);
 
-    kiln::MenuItemSprite* icon = village->GetMapIcon(VillageScene::kPortIconTag);
-    ASSERT_NE(icon, nullptr);
-    dragUntilShown(icon);
-    tap(icon);
-    runFor(0.6);
-    auto* popup = dynamic_cast<TradeOffersPopup*>(village->FindPopup(TradeOffersPopup::kType));
-    ASSERT_NE(popup, nullptr);
+    TradeOffersPopup* popup = openThePort(village);
+    ASSERT_NE(popup, nullptr) << "the port's icon opens its window";
     const auto goldRow = [popup]() -> TradeOfferCell* {
         for (TradeOfferCell* row : popup->GetShownRows())
             if (row->GetOffer() && row->GetOffer()->CostKind == TradePort::kCurrencyPrice && row->GetOffer()->CostId == 1)
