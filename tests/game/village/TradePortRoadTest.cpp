@@ -276,9 +276,7 @@ TEST_F(TradePortRoadTest, AnOfferPaidInGoldShowsTheGoldItAsksAndTakesItOnce)
     ASSERT_EQ(village->FindPopup(TradeOffersPopup::kType), nullptr);
     profile->SetGold(offer->CostAmount + 5);
     const int toolsBefore = offer->RewardKind == 3 ? profile->GetToolCount(offer->RewardId) : 0;
-    tap(icon);
-    runFor(0.6);
-    popup = dynamic_cast<TradeOffersPopup*>(village->FindPopup(TradeOffersPopup::kType));
+    popup = openThePort(village);
     ASSERT_NE(popup, nullptr);
     row = nullptr;
     for (TradeOfferCell* shown : popup->GetShownRows())
