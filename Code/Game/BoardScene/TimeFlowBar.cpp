@@ -75,10 +75,10 @@ bool TimeFlowBar::HandleEvent(const ORVEvent* event)
     case 93:
         // A move taken back: the counts come back to what the board restored.
         if (auto* restored = event->GetDataAs<PuzzleMovesRestoredData>()) {
-            if (restored->mValue1 != GetMovesUsed())
-                ChangeMoves(restored->mValue1 - GetMovesUsed(), false);
-            if (restored->mValue2 != GetSecondaryUsed())
-                AddSecondaryUsed(restored->mValue2 - GetSecondaryUsed());
+            if (restored->mMoves != GetMovesUsed())
+                ChangeMoves(restored->mMoves - GetMovesUsed(), false);
+            if (restored->mIslandMoves != GetSecondaryUsed())
+                AddSecondaryUsed(restored->mIslandMoves - GetSecondaryUsed());
             if (!restored->mIds.empty())
                 ShowFreeMoveInfo(freeMovesOf(restored->mIds));
         }

@@ -156,13 +156,16 @@ public:
 
 class PuzzleMovesRestoredData : public IORVEventData {
 public:
-    PuzzleMovesRestoredData(std::set<int> ids, int a, int b, int c)
-        : mIds(std::move(ids)), mValue1(a), mValue2(b), mValue3(c) {}
+    PuzzleMovesRestoredData(std::set<int> ids, int boardKind, int moves, int islandMoves)
+        : mIds(std::move(ids)), mBoardKind(boardKind), mMoves(moves), mIslandMoves(islandMoves) {}
 
+    // The kinds whose free moves changed with the take-back.
     std::set<int> mIds;
-    int mValue1;
-    int mValue2;
-    int mValue3;
+    // 1 farm, 2 mine, 3 sea.
+    int mBoardKind;
+    // The moves and island moves used, as the restored snapshot has them.
+    int mMoves;
+    int mIslandMoves;
 };
 
 class PuzzleResearchedData : public IORVEventData {

@@ -36,12 +36,15 @@
 #include "BoardScene/BoardScene.h"
 #include "Challenges/DailyRewardPopup.h"
 #include "BoardScene/EnterFieldPopup.h"
+#include "BoardScene/EnterSeaPopup.h"
+#include "BoardScene/EnterSeaResourceLoadPopup.h"
 #include "Village/VillageScene.h"
 #include "foundation/DirectorTestSupport.h"
 #include "kiln/2d/MenuItem.h"
 #include "game/support/ForgetTheSaves.h"
 #include "game/support/LetNoticesPass.h"
 #include "game/support/TermsGateAnswer.h"
+#include "game/support/VillageMapIcons.h"
 #include "kiln/2d/MenuItem.h"
 #include "kiln/base/Director.h"
 #include "kiln/platform/FileUtils.h"
@@ -218,6 +221,16 @@ protected:
     // enter-field popup's button. The farm's board, or null.
     BoardScene* enterTheFarm(VillageScene* village)
     {
+        EnterFieldPopup* popup = openTheFarmsEntrance(village);
+        if (!popup)
+            return nullptr;
+        tap(popup->GetEnterButton());
+        return runUntil<BoardScene>(10.0);
+    }
+
+    // The enter-field popup the fields icon opens, or null.
+    EnterFieldPopup* openTheFarmsEntrance(VillageScene* village)
+    {
         kiln::MenuItemSprite* fields = village ? village->GetMapIcon(VillageScene::kFieldsIconTag) : nullptr;
         if (!fields) {
             ADD_FAILURE() << "the village shows its fields icon";
@@ -228,11 +241,39 @@ protected:
         tap(fields);
         runFor(1.0);
         auto* popup = dynamic_cast<EnterFieldPopup*>(village->FindPopup(3));
-        if (!popup) {
+        if (!popup)
             ADD_FAILURE() << "the fields icon opens the enter-field popup (" << noticeState(village) << ")";
+        return popup;
+    }
+
+    // The ship sailed as the player sails it: the sea icon, then for each
+    // {box group, resource} the group's first box and the resource's tile in
+    // its loading popup, then Go. The board the ship sails onto, or null.
+    BoardScene* sail(VillageScene* village, const std::vector<std::pair<int, int>>& cargo)
+    {
+        kiln::MenuItemSprite* icon = gametest::scrollToMapIcon(village, VillageScene::kSeaIconTag);
+        if (!icon)
+            return nullptr;
+        runFor(1.0);
+        tap(icon);
+        runFor(1.0);
+        auto* ship = dynamic_cast<EnterSeaPopup*>(village->FindPopup(EnterSeaPopup::kType));
+        if (!ship) {
+            ADD_FAILURE() << "the sea icon opens the ship (" << noticeState(village) << ")";
             return nullptr;
         }
-        tap(popup->GetEnterButton());
+        for (const auto& [group, resource] : cargo) {
+            if (ship->GetSlotItems(group).empty())
+                return nullptr;
+            tap(ship->GetSlotItems(group).front());
+            runFor(1.0);
+            auto* loading = dynamic_cast<EnterSeaResourceLoadPopup*>(village->FindPopup(EnterSeaResourceLoadPopup::kType));
+            if (!loading || !loading->GetTile(resource))
+                return nullptr;
+            tap(loading->GetTile(resource));
+            runFor(1.0);
+        }
+        tap(ship->GetGoButton());
         return runUntil<BoardScene>(10.0);
     }
 

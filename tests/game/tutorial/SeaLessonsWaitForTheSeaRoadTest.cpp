@@ -56,31 +56,10 @@ protected:
         return village;
     }
 
-    // The ship loaded box by box from its popup, then sailed.
+    // The ship loaded with barley and the ore, then sailed.
     BoardScene* sail(VillageScene* village)
     {
-        kiln::MenuItemSprite* icon = gametest::scrollToMapIcon(village, VillageScene::kSeaIconTag);
-        if (!icon)
-            return nullptr;
-        runFor(1.0);
-        tap(icon);
-        runFor(1.0);
-        auto* ship = dynamic_cast<EnterSeaPopup*>(village->FindPopup(EnterSeaPopup::kType));
-        if (!ship)
-            return nullptr;
-        for (const auto& [group, resource] : {std::pair<int, int>{1, kBarley}, std::pair<int, int>{2, mOre}}) {
-            if (ship->GetSlotItems(group).empty())
-                return nullptr;
-            tap(ship->GetSlotItems(group).front());
-            runFor(1.0);
-            auto* loading = dynamic_cast<EnterSeaResourceLoadPopup*>(village->FindPopup(EnterSeaResourceLoadPopup::kType));
-            if (!loading || !loading->GetTile(resource))
-                return nullptr;
-            tap(loading->GetTile(resource));
-            runFor(1.0);
-        }
-        tap(ship->GetGoButton());
-        BoardScene* sea = runUntil<BoardScene>(10.0);
+        BoardScene* sea = GameRoad::sail(village, {{1, kBarley}, {2, mOre}});
         if (sea)
             runFor(3.0);
         return sea && sea->GetBoardType() == 3 ? sea : nullptr;
