@@ -108,7 +108,7 @@ def greenvale_full(name, ground_name):
         spot(20, 9, 1400, 430, unlock=-1, unlocks=6),           # the footbridge over the stream: the port's group
         spot(16, 6, 1180, 545),                                 # the signpost
         spot(17, 7, 1380, 600),                                 # the notice board (the rewarded ad)
-        spot(18, 8, 1860, 560),                                 # the ship's jetty
+        spot(18, 8, 1880, 352),                                 # the ship's jetty, at the sea below the stream
         spot(10, 500, 1024, 1180),                              # settlement: leaderboards
         spot(11, 501, 420, 620),                                # fields: farm board
         spot(12, 502, 1640, 1120),                              # mine

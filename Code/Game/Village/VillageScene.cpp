@@ -733,6 +733,17 @@ void VillageScene::ShowEntityIcons()
             for (kiln::Node* child : slot->graphics->getChildren())
                 if (child->getTag() == kEntityIconTag)
                     child->setVisible(true);
+    // The notice board's offer comes back with the icons: a ready ad whose
+    // mark went while they were away (a German player's question declined)
+    // is marked again and makes the empty board worth a word again; with
+    // none ready the zone is asked once more.
+    if (mbAdRewardAvailable) {
+        ShowAdMark(slotOfEntity(kNoticeBoardEntity));
+        if (Profile* profile = Profile::getInstance())
+            profile->BuildingDialogShown = false;
+    } else {
+        QueryAdZone();
+    }
 }
 
 void VillageScene::HideEntityIcons()
@@ -819,7 +830,7 @@ void VillageScene::OnAdAvailability(bool available, const std::string& zone)
     if (!board)
         return;
     if (available)
-        ShowReadyMark(board);
+        ShowAdMark(board);
     else
         RemoveReadyMark(board);
 }
@@ -2700,9 +2711,19 @@ void VillageScene::RestartProduction(const EntityDefinition* entity)
 
 void VillageScene::ShowReadyMark(MapSlotDefinition* slot)
 {
+    addEntityMark(slot, "Animations/exclamation.sam");
+}
+
+void VillageScene::ShowAdMark(MapSlotDefinition* slot)
+{
+    addEntityMark(slot, "Animations/exclamation_02.sam");
+}
+
+void VillageScene::addEntityMark(MapSlotDefinition* slot, const char* animation)
+{
     if (!slot || !slot->graphics || HasReadyMark(slot))
         return;
-    SamAnim::SamAnimNode* mark = SamAnim::SamAnimNode::create("Animations/exclamation.sam");
+    SamAnim::SamAnimNode* mark = SamAnim::SamAnimNode::create(animation);
     if (!mark)
         return;
     const kiln::Size size = slot->graphics->getContentSize();
@@ -3335,6 +3356,13 @@ bool VillageScene::HandleEvent(const ORVEvent* event)
     case kORVEventVillageNameChanged:
         if (profile && mpVillage)
             SetSignpostText(profile->GetVillageName(mpVillage->GetId()));
+        // A name the player chose is kept with the village at once: a game
+        // ended now knows on its next launch that the village was named.
+        if (const auto* named = event->GetDataAs<ActionIntBoolData>();
+            named && named->mSecond && mpVillage && named->mFirst == mpVillage->GetId() && !mpVillage->villageRenamed) {
+            mpVillage->villageRenamed = true;
+            mpVillage->Save();
+        }
         break;
     case kORVEventEntityPriorityChanged:
         if (mpVillage)

@@ -256,6 +256,9 @@ public:
     // when the paint animation has played.
     void Paint(MapSlotDefinition* slot, const kiln::Color3B& primary, const kiln::Color3B& secondary);
     void ShowReadyMark(MapSlotDefinition* slot);
+    // The notice board's mark of a ready ad (another exclamation); a slot
+    // already marked keeps its mark.
+    void ShowAdMark(MapSlotDefinition* slot);
     void RemoveReadyMark(MapSlotDefinition* slot);
     bool HasReadyMark(const MapSlotDefinition* slot) const;
     void CollectAllReadyBuildings();
@@ -413,6 +416,7 @@ private:
     static kiln::Rect slotBox(const MapSlotDefinition* slot);
     static kiln::Rect boxInParent(kiln::Node* node);
     MapSlotDefinition* slotOfEntity(int entityId) const;
+    void addEntityMark(MapSlotDefinition* slot, const char* animation);
 
     VillageDefinition* mpVillage;
     // The village's id, to find it again where the store may have let it go.

@@ -243,7 +243,7 @@ TEST(HeadlessRunTest, ATouchScriptPlaysAFarmChainAndTheNextRunContinuesIntoTheBo
     kiln::Image village, fields;
     ASSERT_TRUE(village.initWithImageFile((folder.path() / "village.png").string()));
     ASSERT_TRUE(fields.initWithImageFile((folder.path() / "fields.png").string()));
-    const Rgb grass = averageAround(village, 620, 150, 6);
+    const Rgb grass = averageAround(village, 620, 190, 6);
     EXPECT_GT(grass.g, grass.r + 30) << "the village's ground: " << grass.r << "," << grass.g << "," << grass.b;
     const Rgb icon = averageAround(fields, 325, 438, 4);
     const Rgb before = averageAround(village, 325, 438, 4);

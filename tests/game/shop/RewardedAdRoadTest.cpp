@@ -8,13 +8,16 @@
 // offers the ad on the board, plays it for its length and pays once, saved;
 // the player's "Ads/settings.txt" chooses other answers. With no ad ready,
 // the board's first tap in a run says so, once until an ad gets ready; the
-// taps after it open the board's menu.
+// taps after it open the board's menu. When the village's icons come back
+// (a build closed, a line tapped away) a ready ad's mark comes back with
+// them, and with none ready the zone is asked again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Ads/Fuseboxx.h"
@@ -28,6 +31,7 @@
 #include "Host/AdsAnalyticsService.h"
 #include "Localisation/LocalisationManager.h"
 #include "Notifications/DialogNotification.h"
+#include "Notifications/NotificationBar.h"
 #include "Notifications/PNManager.h"
 #include "Profile/Profile.h"
 #include "Settings/Settings.h"
@@ -37,26 +41,30 @@
 #include "Village/MapSlotDefinition.h"
 #include "Village/VillageScene.h"
 #include "game/support/GameEventLog.h"
-#include "game/support/GameRoad.h"
+#include "game/support/PixelsOfNextFrame.h"
 #include "game/support/ShowsText.h"
+#include "game/village/ShopRoad.h"
 #include "kiln/platform/ios/FileUtilsApple.h"
+#include "kiln/platform/ios/KLEAGLView.h"
 
 namespace {
 
 using Ads = host::AdsAnalyticsService;
 
 constexpr int kGermanQuestionPopup = 20;
+// A building the first village's shop sells from the start.
+constexpr int kGranary = 1001;
 
-class RewardedAdRoadTest : public gametest::GameRoad {
+class RewardedAdRoadTest : public gametest::ShopRoad {
 protected:
     void SetUp() override
     {
-        gametest::GameRoad::SetUp();
+        gametest::ShopRoad::SetUp();
         ads().reset();
     }
     void TearDown() override
     {
-        gametest::GameRoad::TearDown();
+        gametest::ShopRoad::TearDown();
         ads().reset();
         std::error_code ignored;
         std::filesystem::remove_all(adsFolder(), ignored);
@@ -128,6 +136,76 @@ protected:
         tap(dialog->GetBubble());
         runFor(4.0);
         return true;
+    }
+    static Ads::Zone noAd(Ads::Preload preload)
+    {
+        Ads::Zone zone;
+        zone.available = false;
+        zone.preload = preload;
+        return zone;
+    }
+    // The zone with an ad that closes when shown.
+    static Ads::Zone readyAd(Ads::Zone zone)
+    {
+        zone.available = true;
+        zone.end = Ads::AdEnd::Closes;
+        return zone;
+    }
+    // The first village reached while the zone answers none; its notice
+    // board, dragged into view and unmarked, or null.
+    MapSlotDefinition* theBoardWithNoAdReady(VillageScene*& village, const Ads::Zone& none)
+    {
+        ads().setZone(zoneName(), none);
+        village = reachTheFirstVillage();
+        if (!village)
+            return nullptr;
+        runFor(1.0);
+        EXPECT_FALSE(village->IsAdRewardAvailable());
+        MapSlotDefinition* board = noticeBoard(village);
+        if (board)
+            EXPECT_FALSE(village->HasReadyMark(board));
+        return board;
+    }
+    // The board's mark, shown where the player looks.
+    static bool showsTheMark(MapSlotDefinition* board)
+    {
+        kiln::Node* mark = board->graphics->getChildByTag(VillageScene::kEntityIconTag);
+        return mark && mark->isVisible();
+    }
+    // The village's icons hidden by a build and shown again when the build
+    // is closed from the mode bar; what the player had to spend, and what
+    // happens meanwhile, is the caller's.
+    void buildAndCloseTheBuild(VillageScene* village, const std::function<void()>& meanwhile = {})
+    {
+        buyBuilding(village, kGranary);
+        ASSERT_EQ(village->GetInteractionMode(), VillageScene::kBuildMode);
+        if (meanwhile)
+            meanwhile();
+        ASSERT_NE(village->GetModeBar(), nullptr);
+        tap(village->GetModeBar()->getCloseButton());
+        runFor(1.0);
+        ASSERT_EQ(village->GetInteractionMode(), VillageScene::kNormalMode);
+    }
+    size_t zoneAsks() const { return ads().lines("Preload " + zoneName()).size(); }
+    // The mark's pixels on screen that are plainly blue (the ad's mark) and
+    // plainly orange (a ready production's).
+    std::pair<int, int> blueAndOrangeOfTheMark(MapSlotDefinition* board)
+    {
+        kiln::Node* mark = board->graphics->getChildByTag(VillageScene::kEntityIconTag);
+        if (!mark)
+            return {0, 0};
+        std::vector<kiln::Vec2> points;
+        // The mark is drawn around its position, up to half its 40 by 60 box.
+        for (float y = -25; y <= 25; y += 5)
+            for (float x = -15; x <= 15; x += 5)
+                points.push_back(toWindow(board->graphics->convertToWorldSpace(mark->getPosition() + kiln::Vec2(x, y))));
+        int blue = 0, orange = 0;
+        for (const gametest::FramePixel& p :
+             gametest::pixelsOfNextFrame(controller_->getView()->getWindow(), points, [this] { frame(1e-6); })) {
+            blue += p[2] > p[0] + 60 ? 1 : 0;
+            orange += p[0] > p[2] + 100 && p[1] > p[2] + 40 ? 1 : 0;
+        }
+        return {blue, orange};
     }
 };
 
@@ -343,20 +421,11 @@ TEST_F(RewardedAdRoadTest, WithNoAdReadyTheBoardsFirstTapInARunSaysSoOnceUntilAn
 {
     // No ad at the village's ask; the preload's answer comes when the test
     // hands it over.
-    Ads::Zone none;
-    none.available = false;
-    none.preload = Ads::Preload::Later;
-    Ads::Zone ready = none;
-    ready.available = true;
-    ready.end = Ads::AdEnd::Closes;
-    ads().setZone(zoneName(), none);
-    VillageScene* village = reachTheFirstVillage();
-    ASSERT_NE(village, nullptr);
-    runFor(1.0);
-    ASSERT_FALSE(village->IsAdRewardAvailable());
-    MapSlotDefinition* board = noticeBoard(village);
+    const Ads::Zone none = noAd(Ads::Preload::Later);
+    const Ads::Zone ready = readyAd(none);
+    VillageScene* village = nullptr;
+    MapSlotDefinition* board = theBoardWithNoAdReady(village, none);
     ASSERT_NE(board, nullptr);
-    EXPECT_FALSE(village->HasReadyMark(board));
 
     gametest::EventLog events({kORVEventDisplayDialog});
     tapTheBoard(board);
@@ -407,6 +476,93 @@ TEST_F(RewardedAdRoadTest, WithNoAdReadyTheBoardsFirstTapInARunSaysSoOnceUntilAn
     tapTheBoard(board);
     EXPECT_EQ(again.count(kORVEventDisplayDialog), 1);
     EXPECT_NE(village->GetBuildingMenu(), nullptr);
+}
+
+// A German player who declines the question takes the board's mark off
+// while its ad stays ready; the mark comes back with the icons once a build
+// has hidden them, and the board's next tap asks again.
+TEST_F(RewardedAdRoadTest, AReadyAdsMarkTakenOffByADeclinedQuestionComesBackWithTheIcons)
+{
+    offerAnAd(Ads::AdEnd::Closes);
+    atTheMenu_ = [] {
+        Settings::getInstance()->mbIsGermanUser = true;
+        Profile::getInstance()->AddCurrency(CurrencyGold, 1000, "test");
+    };
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    runFor(1.0);
+    ASSERT_TRUE(village->IsAdRewardAvailable());
+    MapSlotDefinition* board = noticeBoard(village);
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(showsTheMark(board));
+    const auto [blue, orange] = blueAndOrangeOfTheMark(board);
+    EXPECT_GT(blue, 5) << "the ad's own mark, in blue";
+    EXPECT_EQ(orange, 0) << "not a ready production's";
+
+    tapTheBoard(board);
+    auto* question = dynamic_cast<ConfirmationPopup*>(village->FindPopup(kGermanQuestionPopup));
+    ASSERT_NE(question, nullptr) << "a German player is asked first";
+    EXPECT_FALSE(village->HasReadyMark(board)) << "the tap takes the mark off";
+    tap(question->GetCancelButton());
+    runFor(1.0);
+    EXPECT_EQ(village->FindPopup(kGermanQuestionPopup), nullptr);
+    EXPECT_EQ(shows(), 0u) << "declined: no ad";
+    ASSERT_TRUE(village->IsAdRewardAvailable()) << "the ad stays ready";
+    EXPECT_FALSE(village->HasReadyMark(board));
+
+    const size_t asked = zoneAsks();
+    buildAndCloseTheBuild(village);
+    board = noticeBoard(village);
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(showsTheMark(board)) << "the icons back, the ready ad is marked again";
+    EXPECT_EQ(zoneAsks(), asked) << "a ready ad is not asked for again";
+
+    tapTheBoard(board);
+    EXPECT_NE(village->FindPopup(kGermanQuestionPopup), nullptr) << "the marked board offers its ad again";
+}
+
+// With no ad ready the icons' return asks the zone again (the simulation
+// records each ask); an ad that got ready while the icons were away is
+// marked at once. The icons hidden by a build, and by the empty board's line.
+TEST_F(RewardedAdRoadTest, WithNoAdReadyTheIconsComingBackAskTheZoneAgain)
+{
+    const Ads::Zone none = noAd(Ads::Preload::Now);
+    const Ads::Zone ready = readyAd(none);
+    struct Case {
+        const char* what;
+        bool byTheLine; // else by a build
+    };
+    const Case cases[] = {{"a build closed", false}, {"the empty board's line tapped away", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ads().reset();
+        gametest::forgetTheSaves();
+        atTheMenu_ = [] { Profile::getInstance()->AddCurrency(CurrencyGold, 1000, "test"); };
+        VillageScene* village = nullptr;
+        MapSlotDefinition* board = theBoardWithNoAdReady(village, none);
+        ASSERT_NE(board, nullptr);
+
+        const size_t asked = zoneAsks();
+        ASSERT_GT(asked, 0u) << "the village asked on entry";
+        if (c.byTheLine) {
+            tapTheBoard(board);
+            expectTheEmptyBoardsLine(village);
+            EXPECT_EQ(zoneAsks(), asked) << "nothing asked while the line shows";
+            ads().setZone(zoneName(), ready);
+            tapAwayDialogLines();
+        } else {
+            buildAndCloseTheBuild(village, [&] {
+                EXPECT_EQ(zoneAsks(), asked) << "nothing asked while building";
+                ads().setZone(zoneName(), ready);
+            });
+        }
+        EXPECT_GT(zoneAsks(), asked) << "the icons back, the zone is asked again";
+        EXPECT_TRUE(village->IsAdRewardAvailable()) << "and its answer is the ad got ready";
+        board = noticeBoard(village);
+        ASSERT_NE(board, nullptr);
+        EXPECT_TRUE(showsTheMark(board)) << "the board is marked";
+        quit();
+    }
 }
 
 } // namespace

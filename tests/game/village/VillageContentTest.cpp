@@ -2,7 +2,8 @@
 // and every picture, animation and particle the layout places is in the
 // bundle (the pictures in the sprite sheet the table names for the village);
 // a building on a spot that opens a group never takes a tap, so such spots
-// are kept for buildings that need none.
+// are kept for buildings that need none; the ship's jetty stands by the
+// water, off the walk paths.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include <set>
 #include <sstream>
 
+#include "Village/MapPath.h"
+#include "Village/MapSlotDefinition.h"
 #include "Village/VillageLayout.h"
 #include "VillageFiles.h"
 
@@ -109,6 +112,34 @@ TEST(VillageContentTest, NoSpotABuildingNeedsToBeTappedOnOpensAGroup)
             EXPECT_FALSE(it->second.producesOrRewards)
                 << "building " << it->second.id << " stands on an opener and has something to collect";
     }
+}
+
+// The ship's jetty (spot type 8) is a wide building: a walk path under it
+// would lead the walkers across its boards. It stands clear of every
+// enabled path by more than half its width.
+TEST(VillageContentTest, TheShipsJettyStandsOffTheWalkPaths)
+{
+    constexpr int kJettySpot = 8;
+    constexpr float kClearance = 80.0f;
+    int jetties = 0;
+    for (const std::vector<std::string>& cells : tableRows("village.csv")) {
+        ASSERT_GE(cells.size(), 5u);
+        SCOPED_TRACE(cells[4]);
+        VillageLayout layout;
+        ASSERT_TRUE(layout.Parse(readFile(std::string(MARLWICK_BUNDLE_DIR) + "/Villages/" + cells[4]), cells[4]));
+        for (const auto& [id, slot] : layout.slots) {
+            if (slot->spotType != kJettySpot)
+                continue;
+            ++jetties;
+            for (const MapPath& path : layout.enabledPaths)
+                for (const MapPathSegment& segment : path.segments) {
+                    const kiln::Vec2 nearest = segment.GetPoint(segment.GetNearestParameter(slot->position));
+                    EXPECT_GT(nearest.distance(slot->position), kClearance)
+                        << "spot " << id << " on path " << path.id;
+                }
+        }
+    }
+    EXPECT_GE(jetties, 1) << "a shipped village has a jetty";
 }
 
 } // namespace

@@ -2,10 +2,22 @@
 // with nothing lying on the ground the way to the kingdom starts in the same
 // tap and a second tap changes nothing; with the ship's gold still in the
 // air the village waits until it has landed, grants it once and only then
-// goes, and the back key pressed meanwhile leaves no second time.
+// goes, and the back key pressed meanwhile leaves no second time. Two ways
+// out asked at once (the back arrow, the farm's entrance, twice or one
+// after the other before the first has gone) leave once: one scene change,
+// one leave of the village, one save of it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "BoardScene/BoardScene.h"
+#include "BoardScene/EnterFieldPopup.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEventType.h"
 #include "Kingdom/KingdomScene.h"
+#include "Save/CloudSaveManager.h"
+#include "Save/SaveFileOps.h"
+#include "game/support/GameEventLog.h"
 #include "kiln/base/EventDispatcher.h"
 #include "kiln/base/EventKeyboard.h"
 #include "Profile/Profile.h"
@@ -20,6 +32,22 @@ namespace {
 constexpr int kShip = 120;
 constexpr int kShipsGold = 50;
 
+// The save container's writes, seen where it reaches its name; installed
+// for the life of the object.
+class ContainerWrites : public SaveFileOps {
+public:
+    ContainerWrites() { SaveFileOps::set(this); }
+    ~ContainerWrites() override { SaveFileOps::set(nullptr); }
+    int rename(const char* from, const char* to) override
+    {
+        const int result = SaveFileOps::rename(from, to);
+        if (result == 0 && std::filesystem::path(to).filename() == CloudSaveManager::SAVE_FILE_NAME)
+            ++count;
+        return result;
+    }
+    int count = 0;
+};
+
 class VillageLeaveRoadTest : public gametest::ShopRoad {
 protected:
     static kiln::Scene* running() { return kiln::Director::getInstance()->getRunningScene(); }
@@ -28,12 +56,16 @@ protected:
     // one frame, as a hasty player gives them.
     void doubleTapBack()
     {
-        const kiln::Vec2 at(33, kiln::Director::getInstance()->getWinSize().height - 33);
-        for (int i = 0; i < 2; ++i) {
-            touch(&kiln::GLViewProtocol::handleTouchesBegin, at);
-            touch(&kiln::GLViewProtocol::handleTouchesEnd, at);
-        }
+        for (int i = 0; i < 2; ++i)
+            touchOnce(backArrow());
         frame();
+    }
+    static kiln::Vec2 backArrow() { return kiln::Vec2(33, kiln::Director::getInstance()->getWinSize().height - 33); }
+    // A touch put down and lifted between two frames.
+    void touchOnce(kiln::Vec2 at)
+    {
+        touch(&kiln::GLViewProtocol::handleTouchesBegin, at);
+        touch(&kiln::GLViewProtocol::handleTouchesEnd, at);
     }
 
     // A tap on the building where its picture is drawn (its posts stand
@@ -115,10 +147,13 @@ TEST_F(VillageLeaveRoadTest, WithGoldInTheAirTheVillageWaitsForItAndGrantsItOnce
     doubleTapBack();
     EXPECT_TRUE(village->IsLeaving());
     runFor(0.2);
-    // The back key while the village waits: a second leave, ignored.
+    // The back key and the back arrow while the village waits: second
+    // leaves, ignored.
     kiln::EventKeyboard key(kiln::EventKeyboard::KeyCode::KEY_BACK, false);
     kiln::Director::getInstance()->getEventDispatcher()->dispatchEvent(&key);
-    runFor(0.3);
+    runFor(0.1);
+    touchOnce(backArrow());
+    runFor(0.2);
     EXPECT_EQ(running(), village) << "the village waits for its gold to land";
     EXPECT_LT(Profile::getInstance()->Gold, gold + kShipsGold);
     village->release();
@@ -130,6 +165,70 @@ TEST_F(VillageLeaveRoadTest, WithGoldInTheAirTheVillageWaitsForItAndGrantsItOnce
     quit();
     ASSERT_NE(start(), nullptr);
     EXPECT_EQ(Profile::getInstance()->Gold, gold + kShipsGold);
+}
+
+// The first way asked is the one taken, and the second changes nothing:
+// the village goes once (its one scene-changing event), one scene comes, and
+// the leave writes the save once before the way starts.
+TEST_F(VillageLeaveRoadTest, TwoLeavesAskedBeforeTheFirstHasGoneLeaveOnce)
+{
+    enum class Way { Kingdom, Farm };
+    struct Case {
+        const char* what;
+        Way first, second;
+    };
+    const Case cases[] = {
+        {"the back arrow twice in one frame", Way::Kingdom, Way::Kingdom},
+        {"the farm's entrance twice in one frame", Way::Farm, Way::Farm},
+        {"the farm's entrance, then the back arrow in the same frame", Way::Farm, Way::Kingdom},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gametest::forgetTheSaves();
+        VillageScene* village = reachTheFirstVillage();
+        ASSERT_NE(village, nullptr);
+        letTheRewardPass(village);
+        ASSERT_TRUE(village->GetBonusDrops().empty()) << "nothing lies on the ground";
+        kiln::Vec2 entrance;
+        if (c.first == Way::Farm) {
+            EnterFieldPopup* popup = openTheFarmsEntrance(village);
+            ASSERT_NE(popup, nullptr);
+            ASSERT_NE(popup->GetEnterButton(), nullptr);
+            const kiln::Size size = popup->GetEnterButton()->getContentSize();
+            entrance = popup->GetEnterButton()->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2));
+        }
+
+        gametest::EventLog events({kORVEventSceneChanging, kORVEventSceneChanged});
+        village->retain();
+        int saves = 0;
+        {
+            ContainerWrites writes;
+            for (Way way : {c.first, c.second})
+                touchOnce(way == Way::Farm ? entrance : backArrow());
+            frame();
+            // Until the way has started (the writes after it wait for the
+            // next scene).
+            for (int i = 0; i < 60 && running() == village; ++i)
+                frame();
+            saves = writes.count;
+        }
+        EXPECT_NE(running(), village) << "the village is left";
+        EXPECT_TRUE(village->IsLeaving());
+        village->release();
+        EXPECT_EQ(saves, 1) << "one save of the leave";
+
+        kiln::Scene* next = nullptr;
+        if (c.first == Way::Kingdom)
+            next = runUntil<KingdomScene>(15.0);
+        else
+            next = runUntil<BoardScene>(15.0);
+        ASSERT_NE(next, nullptr) << "the first way is taken";
+        runFor(3.0);
+        EXPECT_EQ(running(), next) << "and no second";
+        EXPECT_EQ(events.count(kORVEventSceneChanging), 1) << "the village goes once";
+        EXPECT_EQ(events.count(kORVEventSceneChanged), 1) << "one scene comes";
+        quit();
+    }
 }
 
 } // namespace
