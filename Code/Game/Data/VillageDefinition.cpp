@@ -25,6 +25,7 @@
 #include "Ads/FuseboxxHelper.h"
 #include "Ads/FuseboxxVariableData.h"
 #include "Helpers/GameRandom.h"
+#include "Server/ServerJson.h"
 #include "Trade/TradePort.h"
 
 namespace {
@@ -69,13 +70,7 @@ void countInProfile(int64_t delta)
         profile->ResourcesCountInCurrentVillage = clampToInt(profile->ResourcesCountInCurrentVillage + delta);
 }
 
-const rapidjson::Value* member(const rapidjson::Value& object, const char* key)
-{
-    if (!object.IsObject())
-        return nullptr;
-    const auto it = object.FindMember(key);
-    return it == object.MemberEnd() ? nullptr : &it->value;
-}
+using serverjson::member;
 
 } // namespace
 

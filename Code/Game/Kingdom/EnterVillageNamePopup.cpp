@@ -7,6 +7,7 @@
 #include "Events/ORVEvents.h"
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
+#include "Save/CloudSaveManager.h"
 #include "UI/KitText.h"
 
 EnterVillageNamePopup* EnterVillageNamePopup::create(MWScene* scene, int villageId,
@@ -58,11 +59,19 @@ void EnterVillageNamePopup::OnNameEntered(const std::string& text)
         return;
     }
     const bool changed = text != profile->GetVillageName(miVillageId);
+    // The name, the village's mark that it was named and what the lesson
+    // that asked for it saves reach the disk in one write: a game ended in
+    // between would ask for the name again.
+    CloudSaveManager* saves = changed ? CloudSaveManager::getInstance() : nullptr;
+    if (saves)
+        saves->startSaveTransaction();
     if (changed) {
         profile->SetVillageName(miVillageId, text);
         profile->SaveWithAchievements();
     }
     dispatchEvent(new ORVEventVillageNameChanged(new ActionIntBoolData(miVillageId, changed)));
+    if (saves)
+        saves->finishSaveTransaction();
 }
 
 void EnterVillageNamePopup::OnContinueDone()

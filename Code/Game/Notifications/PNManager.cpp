@@ -486,6 +486,11 @@ Notification* PNManager::BuildChallengeNotice(const Entry& entry)
 
 void PNManager::ShowNextNotification()
 {
+    // Asked again while the notice whose turn came is being made (a record
+    // queued by what making it posts): that one shows first, and the new
+    // record waits for it to hide. One notice at a time.
+    if (mbMakingNotice)
+        return;
     // A pass that drops a record looks at the next one at once.
     for (;;) {
         MWScene* scene = mpCurrentScene;
@@ -520,7 +525,9 @@ void PNManager::ShowNextNotification()
         if (!top || noticeInScene)
             return;
         const Entry entry = PopTop();
+        mbMakingNotice = true;
         Notification* notice = BuildNotice(entry);
+        mbMakingNotice = false;
         if (!notice) {
             // What waits on the notice (a tutorial, an ad's reward) goes on.
             if (entry.record.callback)

@@ -135,6 +135,9 @@ private:
     std::deque<int> mAchievements;
     uint64_t mSequence = 0;
     bool mbShowing = false;
+    // A notice is being made (ShowNextNotification): what is queued meanwhile
+    // waits for it.
+    bool mbMakingNotice = false;
     // The autocollect run.
     int miExpectedChallengeNotices = 0;
     int miHiddenChallengeNotices = 0;

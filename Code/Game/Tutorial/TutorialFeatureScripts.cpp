@@ -1,6 +1,7 @@
 // The tutorial's scripts of the almanac and the village's features.
 #include "Tutorial/TutorialScriptSteps.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "Almanac/Almanac.h"
@@ -141,6 +142,24 @@ int featureFirstAchievementToCollect()
     return -1;
 }
 
+// Whether the player has taken a reward of the kind (badges or the other
+// achievements) already.
+bool featureRewardTaken(bool badges)
+{
+    AchievementManager* achievements = AchievementManager::getInstance();
+    if (!achievements)
+        return false;
+    const auto taken = [](const AchievementDefinition* entry) { return entry && entry->IsDone && entry->RewardTaken; };
+    if (badges) {
+        const std::vector<AchievementDefinition*> all = achievements->GetAllBadges();
+        return std::any_of(all.begin(), all.end(), taken);
+    }
+    for (const auto& [id, entry] : achievements->GetAchievements())
+        if (entry && !entry->badge && taken(entry))
+            return true;
+    return false;
+}
+
 struct FeatureRewardLesson {
     int type;
     int dialog;
@@ -152,6 +171,13 @@ struct FeatureRewardLesson {
 Result featurePlayRewardLesson(TutorialManager& manager, MWScene* scene, const FeatureRewardLesson& lesson,
                                int target)
 {
+    // Current when the game ended (or the scene was left) with the reward
+    // taken and its event never heard: what the lesson teaches is done, and
+    // with no reward left to point at it would wait in the queue for ever.
+    if (target < 0 && manager.GetResumingTutorial() == lesson.type && featureRewardTaken(lesson.type == 19)) {
+        kiln::log("TutorialManager. Tutorial %d resumed with its reward already taken; it is over", lesson.type);
+        return Result::Completed;
+    }
     DialogDefinition* dialog = StepsDialog(lesson.dialog);
     if (target < 0 || !dialog || !featureCanForceAlmanac(scene, lesson.mode))
         return Result::Declined;

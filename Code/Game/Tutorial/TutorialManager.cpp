@@ -334,6 +334,22 @@ bool TutorialManager::displayDialog(DialogDefinition* dialog, int sectionIndex, 
     return notices != nullptr;
 }
 
+int TutorialManager::lessonAfterDialog(int dialogId)
+{
+    switch (dialogId) {
+    case 9:
+        return 9;
+    case 18:
+        return 32;
+    case 45:
+        return 36;
+    case 67:
+        return 18;
+    default:
+        return kNoTutorial;
+    }
+}
+
 void TutorialManager::requestTutorial(int type)
 {
     playOrQueueTutorial(tutorialRunningScene(), type);
@@ -363,28 +379,21 @@ bool TutorialManager::HandleEvent(const ORVEvent* event)
         DialogDefinition* dialog = dialogNotice ? dialogNotice->GetDialog() : nullptr;
         if (dialog) {
             const int section = dialogNotice->GetSectionIndex();
+            const bool last = section + 1 == static_cast<int>(dialog->GetLines().size());
+            const int lesson = last ? lessonAfterDialog(dialog->GetId()) : kNoTutorial;
             ++mmDialogDisplayedCounts[{dialog->GetId(), section}];
             msQueuedDialogSections.erase({dialog->GetId(), section});
-            Save();
-            if (section + 1 == static_cast<int>(dialog->GetLines().size())) {
+            // The lesson the line leads to is written with the count that
+            // says the line was read: a game ended between the two writes
+            // would never show the line again nor ask for its lesson.
+            const bool queued = lesson != kNoTutorial && lesson != meCurrentTutorial && addToQueue(lesson);
+            if (!queued)
+                Save();
+            if (last) {
                 dispatchEvent(new ORVEvent("Notification hidden", kORVEventLastDialogNotificationFromSectionHidden,
                                            new ORVEventData<Notification*>(dialogNotice)));
-                switch (dialog->GetId()) {
-                case 9:
-                    requestTutorial(9);
-                    break;
-                case 18:
-                    requestTutorial(32);
-                    break;
-                case 45:
-                    requestTutorial(36);
-                    break;
-                case 67:
-                    requestTutorial(18);
-                    break;
-                default:
-                    break;
-                }
+                if (lesson != kNoTutorial)
+                    requestTutorial(lesson);
             }
         }
         // The first story challenge announced: the camp's lesson follows.

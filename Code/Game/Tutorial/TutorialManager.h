@@ -89,6 +89,8 @@ private:
     ~TutorialManager() override;
 
     void requestTutorial(int type);
+    // The lesson the last line of a dialog asks for once read, or kNoTutorial.
+    static int lessonAfterDialog(int dialogId);
     void endCurrent(int type, bool finished);
     void logCompleted(int type) const;
 

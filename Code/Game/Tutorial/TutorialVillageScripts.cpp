@@ -205,11 +205,14 @@ Result playSignpost(TutorialManager& manager, MWScene* scene)
     if (village->GetVillageDefinition()->GetEntityCount(kVillageScriptsSignpost) != 0) {
         // Asked for with the carved signpost standing, the lesson has nothing
         // to teach. Current when the game ended, it had the signpost put up
-        // already: it goes on where it stood, at the tap that names the
-        // village (the village carries a name from the start, so the save
-        // cannot tell whether it was given; given twice does no harm).
+        // already: with the village named it is over; otherwise it goes on
+        // where it stood, at the tap that names the village.
         if (manager.GetResumingTutorial() != 9)
             return Result::Declined;
+        if (village->GetVillageDefinition()->villageRenamed) {
+            village->SetCaravanAllowed(true);
+            return Result::Completed;
+        }
         village->SetCaravanAllowed(false);
         villageScriptsTapTheSignpost(village);
         return Result::Started;

@@ -8,18 +8,13 @@
 
 #include "Helpers/JsonHelpers.h"
 #include "Save/CloudSaveManager.h"
+#include "Server/ServerJson.h"
 #include "Village/VillageLayout.h"
 #include "kiln/base/Log.h"
 
 namespace {
 
-const rapidjson::Value* member(const rapidjson::Value& object, const char* key)
-{
-    if (!object.IsObject())
-        return nullptr;
-    const auto it = object.FindMember(key);
-    return it == object.MemberEnd() ? nullptr : &it->value;
-}
+using serverjson::member;
 
 GLubyte channel(const rapidjson::Value& value)
 {

@@ -244,6 +244,66 @@ TEST_F(NoticeQueueRoadTest, ARecordWhoseChallengeIsGoneIsDroppedAndTheNextShows)
     EXPECT_EQ(emptyQueue_, 1);
 }
 
+// A notice queued while the one whose turn came is being made (here a
+// challenge completed as the new challenge's notice refreshes the bottom
+// bar) waits its turn: one notice at a time, each shown once, the one being
+// made first.
+TEST_F(NoticeQueueRoadTest, ANoticeQueuedWhileAnotherIsBeingMadeWaitsItsTurn)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    letNoticesPass();
+    tapAwayDialogLines();
+    PNManager* notices = PNManager::getInstance();
+    ASSERT_TRUE(notices->AreNotificationsFinished());
+    std::vector<ChallengeDefinition*>* list =
+        ChallengeManager::getInstance()->GetChallengeList(ChallengeCategoryStory, village->GetVillageDefinition()->GetId());
+    ASSERT_NE(list, nullptr);
+    ChallengeDefinition* fresh = nullptr;
+    for (ChallengeDefinition* challenge : *list)
+        if (challenge && !challenge->completed && !fresh)
+            fresh = challenge;
+    ASSERT_NE(fresh, nullptr);
+    const std::vector<ChallengeDefinition*> done = completeActive(ChallengeCategoryStory, village, 2);
+    ASSERT_FALSE(done.empty());
+    ChallengeDefinition* completed = done.back() != fresh ? done.back() : done.front();
+    ASSERT_NE(completed, fresh);
+    fresh->completed = false;
+    fresh->State = ChallengeStateActive;
+    fresh->CurrentCount = 0;
+    recordNotices();
+    size_t mostAtOnce = 0;
+    listeners_.push_back(runOnEvent(kORVEventNotificationsBeingShown, [&](const ORVEvent*) {
+        size_t atOnce = 0;
+        for (kiln::Node* child : village->getChildren())
+            atOnce += child && child->getTag() == PNManager::GetNotificationTag() ? 1 : 0;
+        mostAtOnce = std::max(mostAtOnce, atOnce);
+        return false;
+    }));
+    bool posted = false;
+    listeners_.push_back(runOnEvent(kORVEventRefreshBottomMenuBar, [&](const ORVEvent*) {
+        if (!posted) {
+            posted = true;
+            post(kORVEventChallengeCompleted, new ORVEventData<int>(completed->id));
+        }
+        return false;
+    }));
+    post(kORVEventNewChallenge, new ORVEventData<int>(fresh->id));
+    ASSERT_TRUE(posted) << "the completed challenge came while the new one's notice was made";
+    for (int i = 0; i < 900 && !notices->AreNotificationsFinished(); ++i) {
+        frame();
+        if (i % 120 == 119)
+            touchAway();
+    }
+    EXPECT_EQ(mostAtOnce, 1u) << "one notice at a time";
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_[0].kind, 1004);
+    EXPECT_EQ(shown_[0].challenge, fresh->id);
+    EXPECT_EQ(shown_[1].kind, 1003);
+    EXPECT_EQ(shown_[1].challenge, completed->id);
+    EXPECT_TRUE(notices->AreNotificationsFinished());
+}
+
 // On entry the village collects what was completed while the player was
 // away: one mode-1 notice per challenge in the village's order, each claimed
 // 0.45 s after it settled; the run ends when the last one has hidden.

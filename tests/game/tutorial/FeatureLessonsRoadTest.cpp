@@ -176,6 +176,58 @@ TEST_F(FeatureLessonsRoadTest, ABadgeDoneWhileTheQueueIsWalkedWaitsItsTurnAndCom
     EXPECT_EQ(std::count(manager()->GetQueue().begin(), manager()->GetQueue().end(), 19), 0);
 }
 
+// Lessons asked for while the waiting ones are walked (as the first of them
+// shows its line) join the queue behind those waiting, each once and in the
+// order asked, and none starts over the lesson that is starting. They are
+// many enough to make the queue grow its storage in the middle of the walk:
+// walked in place, the walk would read its next lesson from storage already
+// given back (which the sanitizer build reports; a debug build reads on
+// unnoticed).
+TEST_F(FeatureLessonsRoadTest, LessonsAskedForWhileTheQueueIsWalkedJoinItInOrderBehindTheOneStarting)
+{
+    VillageScene* village = reachQuietVillage();
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(PNManager::getInstance()->AreNotificationsFinished());
+    ASSERT_TRUE(manager()->GetQueue().empty());
+    // The herald's word on the next levels, and behind it one the walk
+    // reaches after the herald's has started (the crest's, which needs a
+    // level-up popup and waits).
+    ASSERT_TRUE(manager()->addToQueue(60));
+    ASSERT_TRUE(manager()->addToQueue(61));
+    const size_t capacity = manager()->GetQueue().capacity();
+    const std::vector<int> asked = {6, 7, 13, 14, 17, 25, 28, 29, 31, 32, 34, 36, 47, 48, 49, 50, 52, 53};
+    ASSERT_GT(asked.size(), capacity);
+    bool grown = false;
+    ORVEventListenerFunctional* asking = runOnEvent(kORVEventNotificationsBeingShown, [&](const ORVEvent*) {
+        auto* line = dynamic_cast<DialogNotification*>(PNManager::getInstance()->GetCurrentNotification());
+        if (!line || !line->GetDialog() || line->GetDialog()->GetId() != 242 || grown)
+            return false;
+        for (int type : asked)
+            manager()->playOrQueueTutorial(village, type);
+        grown = manager()->GetQueue().capacity() > capacity;
+        return false;
+    });
+    // A lesson with nothing to show ends at once, and the queue is walked.
+    manager()->playOrQueueTutorial(village, 26);
+    removeEventListenerFromAllTypes(asking);
+    delete asking;
+    ASSERT_TRUE(grown) << "the queue grew its storage while it was walked";
+    EXPECT_EQ(manager()->GetCurrentTutorial(), 60) << "the lesson that was starting goes on";
+    std::vector<int> expected = {60, 61};
+    expected.insert(expected.end(), asked.begin(), asked.end());
+    EXPECT_EQ(manager()->GetQueue(), expected);
+    // The next walk prunes the one that started and keeps the others.
+    tapAwayDialogLines();
+    EXPECT_EQ(manager()->GetPlayCount(60), 1);
+    manager()->resumeTutorials(village);
+    const std::vector<int>& queue = manager()->GetQueue();
+    EXPECT_EQ(std::count(queue.begin(), queue.end(), 60), 0);
+    for (int type : asked) {
+        const bool gone = manager()->wasTutorialPlayed(type) || manager()->GetCurrentTutorial() == type;
+        EXPECT_EQ(std::count(queue.begin(), queue.end(), type), gone ? 0 : 1) << type;
+    }
+}
+
 TEST_F(FeatureLessonsRoadTest, EachLessonDeclinesWhereItCannotLeadTheNewPlayer)
 {
     VillageScene* village = reachQuietVillage();

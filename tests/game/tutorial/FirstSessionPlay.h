@@ -24,6 +24,8 @@
 #include "Data/DialogDefinition.h"
 #include "Host/WallClock.h"
 #include "Kingdom/EnterVillageNamePopup.h"
+#include "kiln/extensions/EditBox.h"
+#include "kiln/platform/ios/KLEAGLView.h"
 #include "Notifications/DialogNotification.h"
 #include "Notifications/PNManager.h"
 #include "Tutorial/FingerPointer.h"
@@ -115,6 +117,7 @@ protected:
         }
         // The naming popup of the signpost's lesson: the name it offers, kept.
         if (auto* naming = dynamic_cast<EnterVillageNamePopup*>(village->FindPopup(EnterVillageNamePopup::kPopupType))) {
+            nameTheVillage(naming);
             tap(naming->GetContinueButton());
             runFor(1.0);
             return true;
@@ -371,6 +374,19 @@ protected:
 
     // The chains played in the farm so far; a run spread over launches
     // keeps its own count.
+    // What the player types into the naming popup before confirming: by
+    // default nothing, the name it offers is kept.
+    virtual void nameTheVillage(EnterVillageNamePopup*) {}
+    // Typed as the host's keyboard delivers keys, over the name offered.
+    void typeIntoTheNamingPopup(EnterVillageNamePopup* naming, const std::string& name)
+    {
+        tap(naming->GetEditBox());
+        runFor(0.5);
+        for (size_t i = naming->GetEditBox()->getText().size(); i > 0; --i)
+            controller_->getView()->deleteBackward();
+        controller_->getView()->insertText(name);
+        runFor(0.5);
+    }
     virtual int chainsPlayed() const { return chains_; }
     virtual void chainPlayed() { ++chains_; }
 

@@ -32,6 +32,7 @@
 
 #include "Data/VillageDefinition.h"
 #include "Helpers/JsonHelpers.h"
+#include "Profile/Profile.h"
 #include "Save/SaveArchive.h"
 #include "Save/SaveContainer.h"
 #include "Save/SaveFileOps.h"
@@ -434,6 +435,21 @@ protected:
         return definition && building > 0 && definition->GetEntityCount(building) > 0;
     }
 
+    // The name the player types when a write after naming is aimed at.
+    static constexpr const char* kGivenName = "Thornbury";
+    static bool villageNamed()
+    {
+        const Profile* profile = Profile::getInstance();
+        return profile && profile->GetVillageName(1) == kGivenName;
+    }
+    void nameTheVillage(EnterVillageNamePopup* naming) override
+    {
+        if (!aim_.atTheName)
+            return;
+        EXPECT_FALSE(villageNamed()) << "a village named before the kill is not asked for its name again";
+        typeIntoTheNamingPopup(naming, kGivenName);
+    }
+
     static bool killAtEveryWrite() { return std::getenv("MARLWICK_KILL_AT_EVERY_WRITE") != nullptr; }
 
     void savedTo(const std::string& file, const fs::path& runs, int launch)
@@ -468,8 +484,9 @@ protected:
         // challenge by then).
         const bool sampled = (killsBefore == 0 && write == 1) || (during == kCurrent && killsBefore == 1 && write == 3);
         // One write aimed at: the first launch ends there, the next plays on.
-        const bool aimed = kills.empty() && aim_.lesson == lessonOfTheWrites_ && aim_.during == during &&
-                           aim_.write == write;
+        const bool aimed = kills.empty() && ((aim_.lesson == lessonOfTheWrites_ && aim_.during == during &&
+                                              aim_.write == write) ||
+                                             (aim_.atTheName && file == "mw2.orvsave" && villageNamed()));
         if (aim_.lesson != kNoAim ? !aimed : killAtEveryWrite() ? write != killsBefore + 1 : !sampled)
             return;
         std::ofstream(runs / ("tutorials-" + std::to_string(launch) + ".json"))
@@ -565,6 +582,9 @@ protected:
         int during = kCurrent;
         int write = 1;
         int leads = TutorialManager::kNoTutorial;
+        // Aimed instead at the first write of the save that holds the
+        // village's name.
+        bool atTheName = false;
     };
     Aim aim_;
 
@@ -661,10 +681,29 @@ TEST_F(FirstSessionRunsTest, KilledAtEachSaveWriteOfALessonTheNextLaunchShowsItA
     // next one is current) met one then. (The influence counter's and the
     // farm's first resource's lessons write only as the next one starts;
     // the ship's ends in the write that makes the camp's current.)
+    // Killed at every write, a lesson that ends as the launch resumes it
+    // (the camp standing, the badge's reward taken) makes the next one
+    // current before anything is written: it has no write after its end,
+    // and every kind of write the launches made met a kill instead.
+    std::set<std::pair<int, int>> written;
+    for (int each = 0; each < launch; ++each)
+        for (const std::string& line :
+             linesOf(readFile(runs.path() / "home" / ("log-" + std::to_string(each) + ".txt")))) {
+            int lesson = 0;
+            int during = 0;
+            if (std::sscanf(line.c_str(), "save write: %*[^,], tutorial %d, kind %d", &lesson, &during) == 2)
+                written.insert({lesson, during});
+        }
+    if (killAtEveryWrite()) {
+        for (const auto& kind : written)
+            EXPECT_GE(killsPerLesson[kind], 1) << "tutorial " << kind.first << ", kind " << kind.second << " of write";
+    }
     for (int lesson : {1, 2, 42, 9, 3, 5, 19})
         EXPECT_GE(killsPerLesson[std::make_pair(lesson, kCurrent)], 1) << "tutorial " << lesson << " current";
     for (int lesson : {2, 42, 9, 3, 5, 19})
-        EXPECT_GE(killsPerLesson[std::make_pair(lesson, kEnded)], 1) << "tutorial " << lesson << " ended";
+        if (!killAtEveryWrite() || written.count({lesson, kEnded})) {
+            EXPECT_GE(killsPerLesson[std::make_pair(lesson, kEnded)], 1) << "tutorial " << lesson << " ended";
+        }
 }
 
 // Killed at one chosen write, the session comes back at the next launch led
@@ -678,7 +717,14 @@ struct AimedKill {
     int during;
     int write;
     int leads;
+    bool atTheName = false;
 };
+
+// A row is told by its name (its bytes hold padding).
+void PrintTo(const AimedKill& aim, std::ostream* out)
+{
+    *out << aim.name;
+}
 
 class FirstSessionAimedKillTest : public FirstSessionRunsTest, public ::testing::WithParamInterface<AimedKill> {
 public:
@@ -702,6 +748,20 @@ public:
             // the signpost's, queued before, leads on, and the fields'
             // follows once the signpost stands.
             {"BookLessonEnded", 42, kEnded, 1, 9},
+            // The influence lesson's second write is the one that counts
+            // the camp's line ("A camp already!") as read: the signpost's
+            // lesson the line asks for goes with it (the request came
+            // after that write, and was lost with the process); the book's
+            // lesson leads first.
+            {"InfluenceLessonAsTheCampsLineIsRead", 46, kCurrent, 2, 42},
+            // The first badge's reward taken and saved before the reward's
+            // event ended the lesson: the lesson is over, the first
+            // achievement's leads on.
+            {"FirstBadgesRewardTaken", 19, kCurrent, 12, 20},
+            // The first save that holds the name the player typed: the
+            // village was named, the signpost's lesson is over and never
+            // asks for the name again; the fields' lesson leads on.
+            {"VillageNamed", 9, kBuilt, -1, 3, true},
         };
     }
 };
@@ -710,7 +770,7 @@ TEST_P(FirstSessionAimedKillTest, TheNextLaunchLeadsOnFromWhatTheSaveHolds)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const AimedKill& aimed = GetParam();
-    aim_ = {aimed.lesson, aimed.during, aimed.write, aimed.leads};
+    aim_ = {aimed.lesson, aimed.during, aimed.write, aimed.leads, aimed.atTheName};
     SharedFolder runs(std::string("first-session-aimed-") + aimed.name);
     const fs::path home = runs.path() / "home";
     auto writesOf = [&home](int launch) {
