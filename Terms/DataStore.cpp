@@ -108,12 +108,26 @@ bool DataStore::doWriteToFile()
     if (!_saveFilePath)
         return true;
     std::lock_guard<std::recursive_mutex> guard(_lock);
+    std::vector<char> bytes;
     try {
-        return writeBytes(archiveLocked());
+        bytes = archiveLocked();
     } catch (const std::exception& error) {
         kiln::log("[BrindleSDK] Exception in data store writeToFile %s", error.what());
         return false;
     }
+    // The background writer uses the same file and temporary: this write goes
+    // after the queued ones (they hold older states) and none starts while it
+    // runs, else one write renames the other's temporary away.
+    std::unique_lock<std::mutex> queueGuard(_queueLock);
+    _queueChanged.wait(queueGuard, [this] { return _queue.empty() && !_writing; });
+    _writing = true;
+    queueGuard.unlock();
+    const bool written = writeBytes(bytes);
+    queueGuard.lock();
+    _writing = false;
+    queueGuard.unlock();
+    _queueChanged.notify_all();
+    return written;
 }
 
 bool DataStore::writeToFileAndWait(bool wait)
@@ -143,7 +157,7 @@ void DataStore::writerLoop()
 {
     std::unique_lock<std::mutex> guard(_queueLock);
     for (;;) {
-        _queueChanged.wait(guard, [this] { return _stop || !_queue.empty(); });
+        _queueChanged.wait(guard, [this] { return (_stop || !_queue.empty()) && !_writing; });
         if (_queue.empty())
             return; // stopping with nothing left to write
         std::vector<char> bytes = std::move(_queue.front());

@@ -40,8 +40,8 @@ public:
     // missing file changes nothing, a damaged one is logged and changes
     // nothing.
     void readFromFile();
-    // wait: write now and say whether it worked; else queue the write and
-    // answer true.
+    // wait: write now (after the queued writes) and say whether it worked;
+    // else queue the write and answer true.
     bool writeToFileAndWait(bool wait);
     bool doWriteToFile();
     // Empties the store and writes it without waiting.

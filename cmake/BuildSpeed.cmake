@@ -18,6 +18,13 @@
 option(MARLWICK_UNITY "Compile each target's sources in unity batches" OFF)
 option(MARLWICK_PCH "Precompile the headers nearly every file includes" OFF)
 set(MARLWICK_UNITY_BATCH 32 CACHE STRING "Most source files per unity batch (batches hold half that to this many)")
+# The game library and the test suites compile without optimisation even under
+# the sanitizers, where what a batch saves (headers parsed once) outweighs its
+# cost, so they may take larger batches than the engine, which is optimised
+# (64 rather than 32 took a clean sanitizer build from 2,283 to 2,016
+# processor seconds; the engine at 64 was dearer).
+set(MARLWICK_UNITY_BATCH_UNOPTIMISED ${MARLWICK_UNITY_BATCH} CACHE STRING
+  "Most source files per unity batch of the game library and the test suites")
 
 # The linker: mold when it is there (tools/setup.sh installs it).
 find_program(MARLWICK_MOLD mold)
@@ -25,8 +32,9 @@ if(MARLWICK_MOLD)
   add_link_options(-fuse-ld=mold)
 endif()
 
-# marlwick_build_speed(<target> [headers...]): unity batches for <target>, and
-# the given headers precompiled for it.
+# marlwick_build_speed(<target> [BATCH <most files>] [headers...]): unity
+# batches for <target> (of at most MARLWICK_UNITY_BATCH files unless BATCH
+# says), and the given headers precompiled for it.
 #
 # A file's batch is picked by a hash of its path, among a power of two of
 # batches (about MARLWICK_UNITY_BATCH files each). A new file therefore never
@@ -34,6 +42,11 @@ endif()
 # target doubles, and then each batch only splits in two. A name clash can only
 # come with a new file, and shows in the batch it joins.
 function(marlwick_build_speed target)
+  cmake_parse_arguments(PARSE_ARGV 1 speed "" "BATCH" "")
+  set(most ${MARLWICK_UNITY_BATCH})
+  if(speed_BATCH)
+    set(most ${speed_BATCH})
+  endif()
   if(MARLWICK_UNITY)
     get_target_property(sources ${target} SOURCES)
     list(FILTER sources INCLUDE REGEX "\\.cpp$")
@@ -41,7 +54,7 @@ function(marlwick_build_speed target)
     set(batches 1)
     while(batches LESS count AND batches LESS_EQUAL 1024)
       math(EXPR files_per_batch "${count} / ${batches}")
-      if(files_per_batch LESS_EQUAL MARLWICK_UNITY_BATCH)
+      if(files_per_batch LESS_EQUAL most)
         break()
       endif()
       math(EXPR batches "${batches} * 2")
@@ -59,8 +72,8 @@ function(marlwick_build_speed target)
     # test fixture in an anonymous namespace as if it were in one.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
-  if(MARLWICK_PCH AND ARGN)
-    target_precompile_headers(${target} PRIVATE ${ARGN})
+  if(MARLWICK_PCH AND speed_UNPARSED_ARGUMENTS)
+    target_precompile_headers(${target} PRIVATE ${speed_UNPARSED_ARGUMENTS})
   endif()
 endfunction()
 

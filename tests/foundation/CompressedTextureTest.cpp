@@ -9,6 +9,7 @@
 #include "kiln/platform/atitc.h"
 #include "kiln/platform/etc1.h"
 #include "kiln/platform/s3tc.h"
+#include "foundation/ByteConcat.h"
 
 using namespace kiln;
 
@@ -16,7 +17,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct Rgba {
+struct Texel {
     int r, g, b, a;
 };
 
@@ -67,11 +68,7 @@ Bytes interpolatedAlpha(int a0, int a1, const std::array<int, 16>& indices)
     return b;
 }
 
-Bytes concat(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using testsupport::concat;
 
 constexpr std::array<int, 16> kRamp = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 constexpr std::array<int, 16> kEightIndices = {0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7};
@@ -88,14 +85,14 @@ struct BlockCase {
     std::string name;
     int kind;
     Bytes block;
-    std::array<Rgba, 4> columns;
+    std::array<Texel, 4> columns;
     std::vector<int> alphas;
 };
 
 void expectBlock(const BlockCase& c, const std::vector<uint8_t>& out)
 {
     for (int i = 0; i < 16; ++i) {
-        const Rgba& want = c.columns[i % 4];
+        const Texel& want = c.columns[i % 4];
         const int alpha = c.alphas.empty() ? want.a : c.alphas[i];
         const uint8_t* px = &out[i * 4];
         EXPECT_EQ(px[0], want.r) << c.name << " pixel " << i << " red";

@@ -12,7 +12,7 @@ using kiln::Data;
 
 namespace {
 
-const unsigned char* bytesOf(std::string_view text)
+const unsigned char* dataBytesOf(std::string_view text)
 {
     return reinterpret_cast<const unsigned char*>(text.data());
 }
@@ -20,7 +20,7 @@ const unsigned char* bytesOf(std::string_view text)
 Data dataOf(std::string_view text)
 {
     Data d;
-    d.copy(bytesOf(text), static_cast<ssize_t>(text.size()));
+    d.copy(dataBytesOf(text), static_cast<ssize_t>(text.size()));
     return d;
 }
 
@@ -54,13 +54,13 @@ TEST(DataTest, CopyMakesOwnBuffer)
 {
     const std::string text("PNG\0\x01 bytes", 11);
     Data d;
-    d.copy(bytesOf(text), static_cast<ssize_t>(text.size()));
-    EXPECT_NE(d.getBytes(), bytesOf(text));
+    d.copy(dataBytesOf(text), static_cast<ssize_t>(text.size()));
+    EXPECT_NE(d.getBytes(), dataBytesOf(text));
     EXPECT_EQ(contents(d), text);
     EXPECT_FALSE(d.isNull());
 
     // Copying again releases the first buffer (the leak checker watches).
-    d.copy(bytesOf("xy"), 2);
+    d.copy(dataBytesOf("xy"), 2);
     EXPECT_EQ(contents(d), "xy");
 }
 
@@ -72,8 +72,8 @@ TEST(DataTest, CopyOfNothingLeavesItEmpty)
         ssize_t size;
     };
     const Case cases[] = {
-        {"size 0", bytesOf("abc"), 0},
-        {"negative size", bytesOf("abc"), -3},
+        {"size 0", dataBytesOf("abc"), 0},
+        {"negative size", dataBytesOf("abc"), -3},
         {"no bytes", nullptr, 5},
     };
     for (const Case& c : cases) {

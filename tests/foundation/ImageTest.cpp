@@ -22,6 +22,7 @@
 #include "kiln/platform/TGAlib.h"
 #include "support/TempDir.h"
 #include "support/SourcePaths.h"
+#include "foundation/ByteConcat.h"
 
 namespace {
 
@@ -678,11 +679,7 @@ Bytes tgaHeader(unsigned char type, int width, int height, unsigned char depth, 
     return header;
 }
 
-Bytes concat(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using testsupport::concat;
 
 TEST(TgaReaderTest, StatusCodes)
 {

@@ -19,7 +19,7 @@ using namespace kiln;
 
 namespace {
 
-constexpr float kTolerance = 1e-4f;
+constexpr float kPropertyTolerance = 1e-4f;
 
 class PropertyActionTest : public testsupport::DirectorFixture {
 protected:
@@ -46,8 +46,8 @@ protected:
 
     void expectPosition(float x, float y)
     {
-        EXPECT_NEAR(_node->getPosition().x, x, kTolerance);
-        EXPECT_NEAR(_node->getPosition().y, y, kTolerance);
+        EXPECT_NEAR(_node->getPosition().x, x, kPropertyTolerance);
+        EXPECT_NEAR(_node->getPosition().y, y, kPropertyTolerance);
     }
 
     Node* _node = nullptr;
@@ -215,8 +215,8 @@ TEST_F(PropertyActionTest, RotationsTakeTheExpectedTurn)
         _node->setRotationSkewX(c.startX);
         _node->setRotationSkewY(c.startY);
         drive(c.make(), {c.t});
-        EXPECT_NEAR(_node->getRotationSkewX(), c.expectedX, kTolerance);
-        EXPECT_NEAR(_node->getRotationSkewY(), c.expectedY, kTolerance);
+        EXPECT_NEAR(_node->getRotationSkewX(), c.expectedX, kPropertyTolerance);
+        EXPECT_NEAR(_node->getRotationSkewY(), c.expectedY, kPropertyTolerance);
     }
 }
 
@@ -226,18 +226,18 @@ TEST_F(PropertyActionTest, RotateByInThreeDimensions)
     RotateBy* rotate = RotateBy::create(1, Vec3(10, 20, 30));
     drive(rotate, {0.5f});
     const Vec3 halfway = _node->getRotation3D();
-    EXPECT_NEAR(halfway.x, 6, kTolerance);
-    EXPECT_NEAR(halfway.y, 12, kTolerance);
-    EXPECT_NEAR(halfway.z, 18, kTolerance);
+    EXPECT_NEAR(halfway.x, 6, kPropertyTolerance);
+    EXPECT_NEAR(halfway.y, 12, kPropertyTolerance);
+    EXPECT_NEAR(halfway.z, 18, kPropertyTolerance);
 
     // The reverse and the clone stay three-dimensional.
     drive(rotate->reverse(), {1.0f});
     const Vec3 back = _node->getRotation3D();
-    EXPECT_NEAR(back.x, -4, kTolerance);
-    EXPECT_NEAR(back.y, -8, kTolerance);
-    EXPECT_NEAR(back.z, -12, kTolerance);
+    EXPECT_NEAR(back.x, -4, kPropertyTolerance);
+    EXPECT_NEAR(back.y, -8, kPropertyTolerance);
+    EXPECT_NEAR(back.z, -12, kPropertyTolerance);
     drive(rotate->clone(), {1.0f});
-    EXPECT_NEAR(_node->getRotation3D().z, 18, kTolerance);
+    EXPECT_NEAR(_node->getRotation3D().z, 18, kPropertyTolerance);
 }
 
 TEST_F(PropertyActionTest, ScalesReachTheirEndOnEveryAxis)
@@ -266,9 +266,9 @@ TEST_F(PropertyActionTest, ScalesReachTheirEndOnEveryAxis)
         _node->setScaleY(c.start[1]);
         _node->setScaleZ(c.start[2]);
         drive(c.make(), {c.t});
-        EXPECT_NEAR(_node->getScaleX(), c.expected[0], kTolerance);
-        EXPECT_NEAR(_node->getScaleY(), c.expected[1], kTolerance);
-        EXPECT_NEAR(_node->getScaleZ(), c.expected[2], kTolerance);
+        EXPECT_NEAR(_node->getScaleX(), c.expected[0], kPropertyTolerance);
+        EXPECT_NEAR(_node->getScaleY(), c.expected[1], kPropertyTolerance);
+        EXPECT_NEAR(_node->getScaleZ(), c.expected[2], kPropertyTolerance);
     }
 }
 

@@ -11,10 +11,10 @@ using namespace kiln;
 namespace {
 
 // A Ref that notes its id when it is destroyed.
-class Tracked : public Ref {
+class TrackedInArray : public Ref {
 public:
-    Tracked(int id, std::vector<int>& destroyed) : _id(id), _destroyed(destroyed) {}
-    ~Tracked() override { _destroyed.push_back(_id); }
+    TrackedInArray(int id, std::vector<int>& destroyed) : _id(id), _destroyed(destroyed) {}
+    ~TrackedInArray() override { _destroyed.push_back(_id); }
 
 private:
     int _id;
@@ -26,14 +26,14 @@ protected:
     void TearDown() override
     {
         klArrayFree(_arr);
-        for (Tracked* object : _objects)
+        for (TrackedInArray* object : _objects)
             object->release();
     }
 
     // Makes an object whose creation reference the fixture keeps.
-    Tracked* make()
+    TrackedInArray* make()
     {
-        _objects.push_back(new Tracked(int(_objects.size()), _destroyed));
+        _objects.push_back(new TrackedInArray(int(_objects.size()), _destroyed));
         return _objects.back();
     }
 
@@ -41,7 +41,7 @@ protected:
     void appendOwned(int count)
     {
         for (int i = 0; i < count; ++i) {
-            auto* object = new Tracked(100 + i, _destroyed);
+            auto* object = new TrackedInArray(100 + i, _destroyed);
             ASSERT_TRUE(klArrayEnsureExtraCapacity(_arr, 1));
             klArrayAppendObject(_arr, object);
             object->release();
@@ -49,7 +49,7 @@ protected:
     }
 
     klArray* _arr = klArrayNew(0);
-    std::vector<Tracked*> _objects;
+    std::vector<TrackedInArray*> _objects;
     std::vector<int> _destroyed;
 };
 
@@ -73,10 +73,10 @@ TEST_F(KlArrayTest, NewArrayIsEmptyWithZeroedSlots)
 
 TEST_F(KlArrayTest, AppendRetainsAndRemoveReleases)
 {
-    Tracked* a = make();
-    Tracked* b = make();
-    Tracked* c = make();
-    for (Tracked* object : {a, b, c})
+    TrackedInArray* a = make();
+    TrackedInArray* b = make();
+    TrackedInArray* c = make();
+    for (TrackedInArray* object : {a, b, c})
         klArrayAppendObject(_arr, object);
     EXPECT_EQ(_arr->count, 3);
     EXPECT_EQ(a->getReferenceCount(), 2u);
@@ -104,7 +104,7 @@ TEST_F(KlArrayTest, RemoveAllReleasesFromTheLastToTheFirst)
 
 TEST_F(KlArrayTest, FreeReleasesEverythingAndNullsThePointer)
 {
-    Tracked* kept = make();
+    TrackedInArray* kept = make();
     klArrayAppendObject(_arr, kept);
     appendOwned(2);
 
@@ -118,10 +118,10 @@ TEST_F(KlArrayTest, FreeReleasesEverythingAndNullsThePointer)
 
 TEST_F(KlArrayTest, IndexOfFindsTheFirstOccurrence)
 {
-    Tracked* a = make();
-    Tracked* b = make();
-    Tracked* absent = make();
-    for (Tracked* object : {a, b, b})
+    TrackedInArray* a = make();
+    TrackedInArray* b = make();
+    TrackedInArray* absent = make();
+    for (TrackedInArray* object : {a, b, b})
         klArrayAppendObject(_arr, object);
 
     EXPECT_EQ(klArrayGetIndexOfObject(_arr, a), 0);

@@ -234,6 +234,15 @@ void LocalServer::release()
     _changed.notify_all();
 }
 
+void LocalServer::hangUp()
+{
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _hungUp = true;
+    }
+    _changed.notify_all();
+}
+
 std::vector<ReceivedRequest> LocalServer::received() const
 {
     std::lock_guard<std::mutex> lock(_mutex);
@@ -318,8 +327,11 @@ void LocalServer::serve(int socket)
         std::unique_lock<std::mutex> lock(_mutex);
         _received.push_back(request);
         _maxConcurrent = std::max(_maxConcurrent.load(), ++_active);
-        if (reply.silent)
-            _changed.wait(lock, [this] { return _stop.load(); });
+        if (reply.silent) {
+            _changed.wait(lock, [this] { return _hungUp || _stop; });
+            --_active;
+            return;
+        }
         if (reply.held)
             _changed.wait(lock, [this] { return _released || _stop; });
         _changed.wait_for(lock, reply.delay, [this] { return _stop.load(); });

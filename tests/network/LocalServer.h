@@ -33,7 +33,7 @@ struct CannedReply {
     std::string body;
     std::chrono::milliseconds delay{0};
     bool held = false; // answered only after release()
-    bool silent = false; // never answered; the client must give up
+    bool silent = false; // never answered (until hangUp()); the client must give up
 };
 
 class LocalServer {
@@ -59,6 +59,9 @@ public:
     void writeCertificate(const std::string& path) const;
     // Lets held replies go.
     void release();
+    // Closes the connections of silent replies without an answer, as a server
+    // that gave up on them would: the client's request fails at once.
+    void hangUp();
 
     std::vector<ReceivedRequest> received() const;
     size_t connections() const { return _connections; }
@@ -92,6 +95,7 @@ private:
     std::vector<ReceivedRequest> _received;
     std::string _tlsFailure;
     bool _released = false;
+    bool _hungUp = false;
     int _active = 0;
 
     std::atomic<size_t> _connections{0};

@@ -24,7 +24,7 @@ using kiln::Vec2;
 using testsupport::kBlack;
 using testsupport::Pixel;
 
-constexpr Pixel kWhite{255, 255, 255, 255};
+using testsupport::kWhite;
 
 class DirectorStatsTest : public testsupport::DirectorGLFixture {
 protected:

@@ -20,6 +20,12 @@
 
 namespace testsupport {
 
+// A fragment shader painting the uniform colour u_tint.
+inline const char* const kTintFragment = R"(
+uniform vec4 u_tint;
+void main() { gl_FragColor = u_tint; }
+)";
+
 // Holds one reference to an engine object and releases it when destroyed.
 struct Releaser {
     void operator()(kiln::Ref* object) const { object->release(); }

@@ -28,7 +28,16 @@
 
 namespace testsupport {
 
-constexpr Pixel kWhite{255, 255, 255, 255};
+// Text pixels: white, and anything not black.
+inline bool isWhite(const Pixel& p)
+{
+    return p[0] > 200 && p[1] > 200 && p[2] > 200;
+}
+
+inline bool isLit(const Pixel& p)
+{
+    return p[0] > 16 || p[1] > 16 || p[2] > 16;
+}
 
 struct GridGlyph {
     unsigned int id;

@@ -56,15 +56,8 @@ protected:
     }
 };
 
-bool isWhite(const Pixel& p)
-{
-    return p[0] > 200 && p[1] > 200 && p[2] > 200;
-}
-
-bool isLit(const Pixel& p)
-{
-    return p[0] > 16 || p[1] > 16 || p[2] > 16;
-}
+using testsupport::isLit;
+using testsupport::isWhite;
 
 TEST_F(LabelSystemFontTest, TextIsDrawnWhiteInTheTextColourAndTintedByTheLabelColour)
 {

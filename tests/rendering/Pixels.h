@@ -15,5 +15,6 @@ constexpr Pixel kGreen{0, 255, 0, 255};
 constexpr Pixel kBlue{0, 0, 255, 255};
 constexpr Pixel kYellow{255, 255, 0, 255};
 constexpr Pixel kMagenta{255, 0, 255, 255};
+constexpr Pixel kWhite{255, 255, 255, 255};
 
 } // namespace testsupport

@@ -39,7 +39,7 @@ using testsupport::Pixel;
 using Type = ProgressTimer::Type;
 
 constexpr int kTextureSize = 64;
-constexpr float kTolerance = 1e-4f;
+constexpr float kProgressTolerance = 1e-4f;
 
 class ProgressTimerTest : public testsupport::SpriteFixture {
 protected:
@@ -83,8 +83,8 @@ protected:
         std::vector<Vec2> points;
         for (const V2F_C4B_T2F& v : t->getVertexData()) {
             const Vec2 p(v.vertices.x / kTextureSize, v.vertices.y / kTextureSize);
-            EXPECT_NEAR(v.texCoords.u, p.x, kTolerance);
-            EXPECT_NEAR(v.texCoords.v, 1.0f - p.y, kTolerance);
+            EXPECT_NEAR(v.texCoords.u, p.x, kProgressTolerance);
+            EXPECT_NEAR(v.texCoords.v, 1.0f - p.y, kProgressTolerance);
             points.push_back(p);
         }
         return points;
@@ -94,8 +94,8 @@ protected:
     {
         ASSERT_EQ(actual.size(), expected.size());
         for (size_t i = 0; i < actual.size(); ++i) {
-            EXPECT_NEAR(actual[i].x, expected[i].x, kTolerance) << "vertex " << i;
-            EXPECT_NEAR(actual[i].y, expected[i].y, kTolerance) << "vertex " << i;
+            EXPECT_NEAR(actual[i].x, expected[i].x, kProgressTolerance) << "vertex " << i;
+            EXPECT_NEAR(actual[i].y, expected[i].y, kProgressTolerance) << "vertex " << i;
         }
     }
 
@@ -254,10 +254,10 @@ TEST_F(ProgressTimerTest, AFullTimerRepeatsTheSpriteCornersEvenForTurnedAndFlipp
             ASSERT_EQ(t->getVertexData().size(), shape.count);
             for (size_t k = 0; k < 4; ++k) {
                 const V2F_C4B_T2F& v = t->getVertexData()[shape.at[k]];
-                EXPECT_NEAR(v.vertices.x, corners[k]->vertices.x, kTolerance) << "corner " << k;
-                EXPECT_NEAR(v.vertices.y, corners[k]->vertices.y, kTolerance) << "corner " << k;
-                EXPECT_NEAR(v.texCoords.u, corners[k]->texCoords.u, kTolerance) << "corner " << k;
-                EXPECT_NEAR(v.texCoords.v, corners[k]->texCoords.v, kTolerance) << "corner " << k;
+                EXPECT_NEAR(v.vertices.x, corners[k]->vertices.x, kProgressTolerance) << "corner " << k;
+                EXPECT_NEAR(v.vertices.y, corners[k]->vertices.y, kProgressTolerance) << "corner " << k;
+                EXPECT_NEAR(v.texCoords.u, corners[k]->texCoords.u, kProgressTolerance) << "corner " << k;
+                EXPECT_NEAR(v.texCoords.v, corners[k]->texCoords.v, kProgressTolerance) << "corner " << k;
             }
         }
     }
@@ -283,7 +283,7 @@ TEST_F(ProgressTimerTest, AMovedMidpointIsUsedForTheWholeFanAtTheNextChange)
     ProgressTimer* t = timer(Type::RADIAL, 10);
     ASSERT_EQ(t->getVertexData().size(), 3u);
     t->setMidpoint(Vec2(0.5f, 0.2f));
-    EXPECT_NEAR(unitPoints(t)[0].y, 0.5f, kTolerance) << "no rebuild before the next change";
+    EXPECT_NEAR(unitPoints(t)[0].y, 0.5f, kProgressTolerance) << "no rebuild before the next change";
     t->setPercentage(5);
     // The hit point lies 18 degrees clockwise from twelve as seen from the
     // new midpoint: 0.8 x tan(18 degrees) to the right of it.

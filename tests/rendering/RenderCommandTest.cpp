@@ -21,10 +21,7 @@ using kiln::QuadCommand;
 using kiln::RenderCommand;
 using kiln::V3F_C4B_T2F_Quad;
 
-const char* const kTintFragment = R"(
-uniform vec4 u_tint;
-void main() { gl_FragColor = u_tint; }
-)";
+using testsupport::kTintFragment;
 
 TEST(RenderCommand, FreshCommandsHaveTheirKindAndDefaults)
 {

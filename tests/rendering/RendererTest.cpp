@@ -32,10 +32,7 @@ using testsupport::kRed;
 using testsupport::kGreen;
 using testsupport::kBlue;
 
-const char* const kTintFragment = R"(
-uniform vec4 u_tint;
-void main() { gl_FragColor = u_tint; }
-)";
+using testsupport::kTintFragment;
 
 // An axis-aligned quad from (x0, y0) to (x1, y1), texture spanning it whole.
 V3F_C4B_T2F_Quad rect(float x0, float y0, float x1, float y1, Color4B color)

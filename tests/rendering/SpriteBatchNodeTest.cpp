@@ -42,9 +42,7 @@ const Rect kBlueRegion(0, 4, 4, 4);
 // The left half of the sheet: red-green on top, yellow, then blue below.
 const Rect kLeftColumn(0, 0, 4, 8);
 
-// Sprites are drawn ten times their size so that every sampled pixel lies
-// well inside one colour block.
-constexpr float kScale = 10.0f;
+using testsupport::kScale;
 
 // Shows the reorder flag the batch keeps between a reorder and the next sort.
 class ProbeBatch : public SpriteBatchNode {

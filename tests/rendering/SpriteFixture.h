@@ -12,6 +12,10 @@
 
 namespace testsupport {
 
+// Sprites are drawn ten times their size so that every sampled pixel lies
+// well inside one colour block of the sheet.
+constexpr float kScale = 10.0f;
+
 inline std::filesystem::path spriteFixtureFolder()
 {
     return testsupport::fixturesFolder() / "sprites";

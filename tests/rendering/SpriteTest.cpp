@@ -37,9 +37,7 @@ constexpr Pixel kGreenPixel{0, 255, 0, 255};
 constexpr Pixel kBluePixel{0, 0, 255, 255};
 constexpr Pixel kMagentaPixel{255, 0, 255, 255};
 
-// Sprites are drawn ten times their size so that every sampled pixel lies
-// well inside one colour block of the sheet.
-constexpr float kScale = 10.0f;
+using testsupport::kScale;
 
 class SpriteTest : public testsupport::SpriteFixture {
 protected:

@@ -321,15 +321,8 @@ bool isGrey(const Pixel& p)
     return p[0] > 100 && p[0] < 150 && p[0] == p[1] && p[1] == p[2];
 }
 
-bool isWhite(const Pixel& p)
-{
-    return p[0] > 200 && p[1] > 200 && p[2] > 200;
-}
-
-bool isLit(const Pixel& p)
-{
-    return p[0] > 16 || p[1] > 16 || p[2] > 16;
-}
+using testsupport::isLit;
+using testsupport::isWhite;
 
 TEST_F(TextFieldTTFTest, DrawsThePlaceHolderInGreyAndTheTextInWhite)
 {

@@ -107,6 +107,29 @@ TEST_F(DataStoreTest, TheAcceptanceStateRoundTripsThroughTheFile)
     EXPECT_TRUE(config.euDialogText && config.displayImpressum && config.realNameSensitive && config.requiresTermsAccept);
 }
 
+// A write that waits, made while the background writer still writes a
+// queued one: both share the file and its temporary, so the waiting write
+// goes after the queued one, succeeds, and its newer state is what stays.
+TEST_F(DataStoreTest, AWriteThatWaitsBehindAQueuedOneSucceedsAndItsStateStays)
+{
+    auto record = acceptedInGermany();
+    {
+        DataStore store(std::string("Terms_DataStore"));
+        for (int round = 0; round < 200; ++round) {
+            record->versionUserAccepted = round;
+            record->saveStoredConfig(store, record);
+            record->versionUserAccepted = 1000 + round;
+            ASSERT_TRUE(store.writeToFileAndWait(true)) << "round " << round;
+        }
+        store.waitForPendingWrites();
+    }
+    EXPECT_FALSE(std::filesystem::exists(_documents.path() / "Terms_DataStore.tmp"));
+    DataStore store(std::string("Terms_DataStore"));
+    TermsSharedData read;
+    read.loadStoredConfig(store);
+    EXPECT_EQ(read.versionUserAccepted, 1199);
+}
+
 TEST_F(DataStoreTest, TheFileIsAKeyedArchiveWithTheClassNamesAndKeys)
 {
     DataStore store(std::string("Terms_DataStore"));

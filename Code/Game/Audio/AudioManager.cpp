@@ -158,6 +158,12 @@ const std::vector<std::unique_ptr<AudioData>>* AudioManager::MusicVariants(int i
     return it == mMusic.end() ? nullptr : &it->second;
 }
 
+void AudioManager::PlaySoundIfAny(int id)
+{
+    if (AudioManager* audio = getInstance())
+        audio->PlaySound(id);
+}
+
 int AudioManager::PlaySound(int id, bool loop, float unused, float pitch)
 {
     if (!mImplementation)

@@ -38,6 +38,8 @@ public:
 
     // The effect id, or -1 when nothing was started.
     int PlaySound(int id, bool loop = false, float unused = 0.f, float pitch = 1.f);
+    // Plays a sound once through the game's manager, when there is one.
+    static void PlaySoundIfAny(int id);
     void PlayMusic(int id, bool crossFade, bool loop);
     void StopSound(int id);
     bool IsSoundPlaying(int id);

@@ -23,11 +23,6 @@ constexpr int kSoundMorpherEnough = 92;
 constexpr int kSoundTreasureComplete = 120;
 constexpr int kSoundTreasureLocked = 121;
 
-void playSound(int id)
-{
-    if (AudioManager* audio = AudioManager::getInstance())
-        audio->PlaySound(id);
-}
 
 // Types 1, 3, 5, 7 and 8 give way to a chain's count bubble.
 bool isTemporaryType(int type)
@@ -143,7 +138,7 @@ void Board::UpdateChainBubble(const kiln::Vec2& point)
             const int required = entry->second->chainThreshold;
             const bool enough = required < length;
             if (shown == 5 && enough)
-                playSound(kSoundMorpherEnough);
+                AudioManager::PlaySoundIfAny(kSoundMorpherEnough);
             showChainBubble(enough ? 6 : 5, piece->GetPuzzleId(), world);
             setBubbleCount(required - length + 1);
             return;
@@ -191,11 +186,11 @@ void Board::UpdateChainBubble(const kiln::Vec2& point)
     if (IsPairedEndsChain()) {
         setBubbleFace(1);
         if (!sea || length == mChestPathLength + 1)
-            playSound(kSoundTreasureComplete);
+            AudioManager::PlaySoundIfAny(kSoundTreasureComplete);
     } else if (chestInChain) {
         setBubbleFace(2);
         if (PuzzleDefinition::IsTreasureChest(mChain.back()->GetPuzzleId()) || justShown)
-            playSound(kSoundTreasureLocked);
+            AudioManager::PlaySoundIfAny(kSoundTreasureLocked);
     } else {
         setBubbleCount(std::max(mChestPathLength + 1 - length, 0));
     }

@@ -27,11 +27,6 @@ bool isTreasure(const Puzzle* piece)
                      PuzzleDefinition::IsTreasureChest(piece->GetPuzzleId()));
 }
 
-void playSound(int id)
-{
-    if (AudioManager* audio = AudioManager::getInstance())
-        audio->PlaySound(id);
-}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -80,7 +75,7 @@ void Board::UpdateObstacles_Immovables()
             })));
     }
     if (!pushed.empty()) {
-        playSound(157);
+        AudioManager::PlaySoundIfAny(157);
         ChangeStateAfter(BOARD_STATE_UPDATING_MORPHERS, 0.35f);
     } else {
         ChangeState(BOARD_STATE_UPDATING_MORPHERS);
@@ -250,8 +245,8 @@ bool Board::ExplodeGasGroup(std::vector<Puzzle*>& group)
         }
         piece->ChangeTypeWithExplosionAnimation(kind, wasGas ? 0.0f : 0.2f);
     }
-    playSound(11);
-    runAction(kiln::Sequence::create(kiln::DelayTime::create(0.05f), kiln::CallFunc::create([] { playSound(11); })));
+    AudioManager::PlaySoundIfAny(11);
+    runAction(kiln::Sequence::create(kiln::DelayTime::create(0.05f), kiln::CallFunc::create([] { AudioManager::PlaySoundIfAny(11); })));
     return true;
 }
 

@@ -30,11 +30,6 @@
 #include "kiln/base/Scheduler.h"
 
 namespace {
-void playSound(int id)
-{
-    if (AudioManager* audio = AudioManager::getInstance())
-        audio->PlaySound(id);
-}
 
 float unit()
 {
@@ -265,7 +260,7 @@ void BonusDrop::Bounce()
     const float rise = r3 * 100.0f + 80.0f;
     runAction(kiln::Sequence::create(
         kiln::DelayTime::create(delay), kiln::CallFunc::create([this] {
-            playSound(39);
+            AudioManager::PlaySoundIfAny(39);
             setVisible(true);
         }),
         kiln::EaseSineOut::create(kiln::MoveBy::create(0.3f, kiln::Vec2(0, rise))),
@@ -345,7 +340,7 @@ void BonusDrop::Collect()
     mRemainingFlightTime = 0.8f;
     scheduleUpdate();
     const bool workers = mData->type == kBonusDropResource && mResourceId == 31;
-    playSound(workers ? 103 : 40);
+    AudioManager::PlaySoundIfAny(workers ? 103 : 40);
     mTrail = ParticleCache::getInstance()->GetParticle(mData->type == kBonusDropRunes ? "Particles/rune_trail_particle.plist"
                                                                                       : "Particles/trail_particle.plist");
     if (mTrail && getParent()) {
@@ -383,7 +378,7 @@ void BonusDrop::GrantOnce()
     VillageDefinition* village = mVillageLife.expired() ? nullptr : mVillage;
     if (village)
         village->RemoveBonusDrop(mData);
-    playSound(41);
+    AudioManager::PlaySoundIfAny(41);
     Profile* profile = Profile::getInstance();
     const int count = mData->count;
     int refresh = 0;

@@ -14,14 +14,9 @@
 
 namespace {
 
-bool isPirate(int id)
-{
-    return id >= 251 && id <= 253;
-}
-
 int limitGroupOf(int id)
 {
-    if (isPirate(id))
+    if (PuzzleDefinition::IsPirate(id))
         return 1;
     if (PuzzleDefinition::IsTreasureMap(id))
         return 2;
@@ -120,7 +115,7 @@ bool PuzzleFactory::isAcceptedByLimits(const PuzzleDefinition* definition) const
     const int id = definition->id;
     int limit = -1;
     int onBoard = 0;
-    if (isPirate(id)) {
+    if (PuzzleDefinition::IsPirate(id)) {
         limit = 1;
         if (id == 253 && Profile::getInstance() && Profile::getInstance()->DefeatedPirateBoss)
             limit = 0;

@@ -31,14 +31,6 @@
 #include "kiln/base/Scheduler.h"
 #include "kiln/platform/FileUtils.h"
 
-namespace {
-void playSound(int id)
-{
-    if (AudioManager* audio = AudioManager::getInstance())
-        audio->PlaySound(id);
-}
-} // namespace
-
 void Puzzle::ChangeType(PuzzleDefinition* definition)
 {
     if (definition)
@@ -153,9 +145,9 @@ float Puzzle::ChangeMorpherIntoPuzzle(bool explode, int kind)
                                                  auto* animation = dynamic_cast<SamAnim::SamAnimNode*>(mImage);
                                                  if (!animation)
                                                      return;
-                                                 playSound(107);
+                                                 AudioManager::PlaySoundIfAny(107);
                                                  if (explode)
-                                                     playSound(99);
+                                                     AudioManager::PlaySoundIfAny(99);
                                                  animation->PlaySection(section, false);
                                              }),
                                              kiln::DelayTime::create(0.466f),
@@ -164,9 +156,9 @@ float Puzzle::ChangeMorpherIntoPuzzle(bool explode, int kind)
         }
     } else {
         runAction(kiln::Sequence::create(kiln::DelayTime::create(0.16f), kiln::CallFunc::create([explode] {
-                                             playSound(107);
+                                             AudioManager::PlaySoundIfAny(107);
                                              if (explode)
-                                                 playSound(99);
+                                                 AudioManager::PlaySoundIfAny(99);
                                          }),
                                          kiln::CallFunc::create([this, kind] { ChangeType(kind); })));
         result = 0.16f;

@@ -39,11 +39,6 @@ constexpr int kIslandSound = 25;
 constexpr int kChestPopupType = 19;
 constexpr int kFrameTag = 1253;
 
-bool isPirate(int kind)
-{
-    return kind >= 251 && kind <= 253;
-}
-
 // The board's uniform draw: rand() x 2^-31.
 double uniform()
 {
@@ -128,7 +123,7 @@ void SeaBoard::BuildGrid()
         if (!piece)
             continue;
         const int kind = piece->GetPuzzleId();
-        if (PuzzleDefinition::IsTreasureMap(kind) || PuzzleDefinition::IsTreasureChest(kind) || isPirate(kind))
+        if (PuzzleDefinition::IsTreasureMap(kind) || PuzzleDefinition::IsTreasureChest(kind) || PuzzleDefinition::IsPirate(kind))
             continue;
         BoardSave::ShipEntry entry;
         entry.column = column;
@@ -340,7 +335,7 @@ void SeaBoard::RemovePuzzle(Puzzle* piece, float delay, float duration, bool kee
     // map and chest reference lets go); a voyage that stops at a chest reads
     // whether a chest was on the board before it removed anything.
     Board::RemovePuzzle(piece, delay, duration, keepFlag, noCollect, withParticles, particleKind);
-    if (isPirate(kind)) {
+    if (PuzzleDefinition::IsPirate(kind)) {
         const PuzzleDefinition* definition = piece->GetDefinition();
         const int cooldown = definition ? definition->respawnCooldown : 0;
         for (int pirate = 251; pirate <= 253; ++pirate)
@@ -580,7 +575,7 @@ float SeaBoard::fillAfterVoyage()
                 if (c == cell.column && r == cell.row)
                     continue;
                 Puzzle* other = GetPuzzle(c, r);
-                if (other && isPirate(other->GetPuzzleId())) {
+                if (other && PuzzleDefinition::IsPirate(other->GetPuzzleId())) {
                     shootStep = static_cast<int>(k);
                     targetColumn = c;
                     targetRow = r;
@@ -616,7 +611,7 @@ float SeaBoard::fillAfterVoyage()
             current->pushBack(kiln::CallFunc::create([this, targetColumn, targetRow] {
                 // Found again by its cell: nothing may have moved it since.
                 Puzzle* pirate = GetPuzzle(targetColumn, targetRow);
-                if (pirate && isPirate(pirate->GetPuzzleId()))
+                if (pirate && PuzzleDefinition::IsPirate(pirate->GetPuzzleId()))
                     ShootThePirate(pirate, mShip);
             }));
             current->pushBack(kiln::DelayTime::create(0.5f));
@@ -676,7 +671,7 @@ void SeaBoard::ShootThePirate(Puzzle* pirate, Ship* ship)
         }),
         kiln::DelayTime::create(0.1f), kiln::CallFunc::create([this, column, row] {
             Puzzle* target = GetPuzzle(column, row);
-            if (!target || !isPirate(target->GetPuzzleId()))
+            if (!target || !PuzzleDefinition::IsPirate(target->GetPuzzleId()))
                 return;
             if (ParticleCache* cache = ParticleCache::getInstance())
                 if (ORVParticle* planks = cache->GetParticle("Particles/plank_particle.plist")) {

@@ -31,12 +31,6 @@ kiln::Sprite* frameSprite(const std::string& name)
     kiln::Sprite* sprite = kiln::Sprite::createWithSpriteFrameName(name);
     return sprite ? sprite : kiln::Sprite::create();
 }
-
-void playSound(int id)
-{
-    if (AudioManager* audio = AudioManager::getInstance())
-        audio->PlaySound(id);
-}
 } // namespace
 
 BoosterBoughtPopup* BoosterBoughtPopup::create(MWScene* scene, int boosterId)
@@ -136,10 +130,10 @@ void BoosterBoughtPopup::StartPlayingAnimation()
 {
     miState = 1;
     SetTouchEnabled(true);
-    playSound(139);
+    AudioManager::PlaySoundIfAny(139);
     if (mpAnimation)
         mpAnimation->PlaySection("01", false);
-    runAction(kiln::Sequence::create(kiln::DelayTime::create(2.5f), kiln::CallFunc::create([] { playSound(162); }),
+    runAction(kiln::Sequence::create(kiln::DelayTime::create(2.5f), kiln::CallFunc::create([] { AudioManager::PlaySoundIfAny(162); }),
                                      nullptr));
     runAction(kiln::Sequence::create(kiln::DelayTime::create(2.5f), kiln::CallFunc::create([this] { DropTools(); }),
                                      nullptr));

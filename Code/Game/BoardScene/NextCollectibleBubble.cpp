@@ -19,7 +19,7 @@
 #include "kiln/base/Log.h"
 
 namespace {
-const kiln::Color3B kTextColour(5, 88, 122);
+const kiln::Color3B kBubbleTextColour(5, 88, 122);
 
 kiln::Sprite* frameSprite(const char* name)
 {
@@ -34,7 +34,7 @@ kiln::Label* makeLabel(const std::string& text)
     LocalisationManager* texts = LocalisationManager::getInstance();
     kiln::Label* label = texts ? texts->CreateLabel(text, kFontConfig24Bold, kiln::TextHAlignment::CENTER, 0)
                                : kiln::Label::createWithSystemFont(text, "sans-serif", 24);
-    label->setColor(kTextColour);
+    label->setColor(kBubbleTextColour);
     return label;
 }
 

@@ -151,6 +151,8 @@ public:
     static bool IsTreasureChest(int id) { return (id >= 103 && id <= 120) || id == 266; }
     static bool IsShip(int id) { return id == 38; }
     static bool HasHitPoints(int id) { return id >= 251 && id <= 253; }
+    // The pirate ships: the pieces with hit points.
+    static bool IsPirate(int id) { return HasHitPoints(id); }
     static bool IsMorpher(int id) { return id >= 254 && id <= 262; }
     static bool IsPulsing(int id) { return id == 36; }
     static bool IsChangeable(int id) { return id != 11 && id != 37 && id != 264; }

@@ -2,6 +2,7 @@
 
 #include "Helpers/JsonHelpers.h"
 #include "Save/CloudSaveManager.h"
+#include "Server/ServerJson.h"
 #include "kiln/base/JsonText.h"
 
 namespace {
@@ -13,11 +14,7 @@ const char* const kFlagKeys[8] = {"isObstacleActive",     "isObstacleGroup",    
                                   "isAlreadyTicked",      "isAlreadyFired",      "wasActivatedThisTurn",
                                   "isResultOfLongChain",  "isLastPuzzle"};
 
-const Value* member(const Value& object, const char* key)
-{
-    const auto it = object.FindMember(key);
-    return it == object.MemberEnd() ? nullptr : &it->value;
-}
+using serverjson::member;
 
 void readInt(const Value& object, const char* key, int32_t& field)
 {

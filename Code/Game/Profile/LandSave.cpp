@@ -15,7 +15,9 @@
 #include "Data/VillageDefinition.h"
 #include "Helpers/JsonHelpers.h"
 #include "Profile/Profile.h"
+#include "Profile/ProfileHelpers.h"
 #include "Save/CloudSaveManager.h"
+#include "Server/ServerJson.h"
 #include "kiln/base/Log.h"
 #include "kiln/base/JsonText.h"
 
@@ -26,10 +28,7 @@ using Value = rapidjson::Value;
 const kiln::Color3B kFallbackRoof(169, 40, 8);
 const kiln::Color3B kFallbackWalls(255, 213, 179);
 
-DefinitionsManager* store()
-{
-    return DefinitionsManager::getInstance();
-}
+using ProfileHelpers::store;
 
 kiln::Color3B tableColour(int slot, const kiln::Color3B& fallback)
 {
@@ -54,13 +53,7 @@ void readIntPairs(const Value* array, std::map<int, int>& out)
             out.emplace(e[0].GetInt(), e[1].GetInt());
 }
 
-const Value* member(const Value& object, const char* key)
-{
-    if (!object.IsObject())
-        return nullptr;
-    const auto it = object.FindMember(key);
-    return it == object.MemberEnd() ? nullptr : &it->value;
-}
+using serverjson::member;
 
 } // namespace
 

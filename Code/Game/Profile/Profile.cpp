@@ -17,6 +17,7 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Localisation/LocalisationManager.h"
 #include "Profile/ResearchUnlockListener.h"
+#include "Profile/ProfileHelpers.h"
 #include "Save/CloudSaveManager.h"
 #include "Challenges/ChallengeManager.h"
 #include "Challenges/DailyRewardsManager.h"
@@ -29,10 +30,7 @@ namespace {
 
 Profile* s_profile = nullptr;
 
-DefinitionsManager* store()
-{
-    return DefinitionsManager::getInstance();
-}
+using ProfileHelpers::store;
 
 int clampToInt(int64_t value)
 {

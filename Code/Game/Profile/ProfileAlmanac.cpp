@@ -2,6 +2,7 @@
 // four flags of each tab, the "new" marks and the notification counters that
 // light the almanac button, and the crests.
 #include "Profile/Profile.h"
+#include "Profile/ProfileHelpers.h"
 
 #include <algorithm>
 #include <numeric>
@@ -25,16 +26,8 @@
 
 namespace {
 
-DefinitionsManager* store()
-{
-    return DefinitionsManager::getInstance();
-}
-
-MWScene* runningScene()
-{
-    kiln::Director* director = kiln::Director::getInstance();
-    return director ? dynamic_cast<MWScene*>(director->getRunningScene()) : nullptr;
-}
+using ProfileHelpers::store;
+using ProfileHelpers::runningScene;
 
 // The board kind of the running scene (1 farm, 2 mine, 3 sea), 0 when it is
 // not a board scene.

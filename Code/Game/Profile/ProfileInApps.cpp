@@ -1,6 +1,7 @@
 // Purchases turned into game state, the offers the shop lists, and the daily
 // bundle rotation.
 #include "Profile/Profile.h"
+#include "Profile/ProfileHelpers.h"
 #include "kiln/platform/Application.h"
 
 #include <algorithm>
@@ -51,16 +52,8 @@ bool OpenLink(const std::string& url)
     return application && application->openURL(url);
 }
 
-DefinitionsManager* store()
-{
-    return DefinitionsManager::getInstance();
-}
-
-MWScene* runningScene()
-{
-    kiln::Director* director = kiln::Director::getInstance();
-    return director ? dynamic_cast<MWScene*>(director->getRunningScene()) : nullptr;
-}
+using ProfileHelpers::store;
+using ProfileHelpers::runningScene;
 
 std::string text(const char* key)
 {

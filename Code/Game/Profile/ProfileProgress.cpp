@@ -6,6 +6,7 @@
 // stored gold or rune count never wraps, influence never goes below 0 or past
 // 2^32-1, and the experience pool never wraps.
 #include "Profile/Profile.h"
+#include "Profile/ProfileHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,10 +35,7 @@ constexpr const char* kExperienceLeaderboard = "mw2.leaderboard.experience";
 constexpr const char* kDistanceLeaderboard = "mw2.leaderboard.distance";
 constexpr uint64_t kXPBonusBoostTag = 8;
 
-DefinitionsManager* store()
-{
-    return DefinitionsManager::getInstance();
-}
+using ProfileHelpers::store;
 
 int clampToInt(int64_t value)
 {

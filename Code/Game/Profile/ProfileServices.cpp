@@ -27,6 +27,7 @@
 #include "Localisation/LocalisationManager.h"
 #include "Profile/LandSave.h"
 #include "Profile/PuzzleDiscoveryPopupData.h"
+#include "Profile/ProfileHelpers.h"
 #include "Save/SaveHelper.h"
 #include "Scenes/MWScene.h"
 #include "Settings/Settings.h"
@@ -46,11 +47,7 @@ DefinitionsManager* servicesDefinitions()
     return DefinitionsManager::getInstance();
 }
 
-MWScene* runningScene()
-{
-    kiln::Director* director = kiln::Director::getInstance();
-    return director ? dynamic_cast<MWScene*>(director->getRunningScene()) : nullptr;
-}
+using ProfileHelpers::runningScene;
 
 void score(int type, int value, int parameter)
 {

@@ -52,12 +52,6 @@ std::string text(const char* key)
     return texts ? texts->GetText(key) : std::string(key);
 }
 
-void playSound(int id)
-{
-    if (AudioManager* audio = AudioManager::getInstance())
-        audio->PlaySound(id, false, 0.0f, 1.0f);
-}
-
 } // namespace
 
 LevelUpPopup::LevelUpPopup(MWScene* scene)
@@ -172,8 +166,8 @@ kiln::Node* LevelUpPopup::CreateTile()
 
 void LevelUpPopup::ShowPopup(float)
 {
-    playSound(43);
-    playSound(76);
+    AudioManager::PlaySoundIfAny(43);
+    AudioManager::PlaySoundIfAny(76);
     SetTouchEnabled(false);
     if (mpScene)
         mpScene->OnPopupWillOpen(this);
@@ -380,7 +374,7 @@ void LevelUpPopup::onTouchEnded(kiln::Touch*, kiln::Event*)
 {
     if (!mpTiles || !mpTouchedCell)
         return;
-    playSound(87);
+    AudioManager::PlaySoundIfAny(87);
     size_t index = 0;
     for (kiln::Node* cell : mpTiles->getChildren()) {
         if (cell == mpTouchedCell && cell->getChildByTag(kTileTag)) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-const rapidjson::Value& member(const rapidjson::Value& object, const char* key)
+const rapidjson::Value& memberValue(const rapidjson::Value& object, const char* key)
 {
     static const rapidjson::Value kNull;
     if (!object.IsObject())
@@ -20,19 +20,19 @@ const rapidjson::Value& member(const rapidjson::Value& object, const char* key)
 // A missing or non-number value reads as 0, as the editor's null does.
 float number(const rapidjson::Value& object, const char* key)
 {
-    const rapidjson::Value& value = member(object, key);
+    const rapidjson::Value& value = memberValue(object, key);
     return value.IsNumber() ? static_cast<float>(value.GetDouble()) : 0.0f;
 }
 
 int integer(const rapidjson::Value& object, const char* key, int fallback = 0)
 {
-    const rapidjson::Value& value = member(object, key);
+    const rapidjson::Value& value = memberValue(object, key);
     return value.IsNumber() ? static_cast<int>(value.GetDouble()) : fallback;
 }
 
 bool enabled(const rapidjson::Value& object)
 {
-    const rapidjson::Value& value = member(object, "enabled");
+    const rapidjson::Value& value = memberValue(object, "enabled");
     return !value.IsBool() || value.GetBool();
 }
 
@@ -64,22 +64,22 @@ bool VillageLayout::Parse(const std::string& text, const std::string& layoutName
         mDocument.SetObject();
         return false;
     }
-    readSpots(member(mDocument, "spots"));
-    readItems(member(mDocument, "items"), false);
-    readItems(member(mDocument, "particles"), true);
-    readPaths(member(mDocument, "paths"));
-    readJoinedPaths(member(mDocument, "streams"), streams, enabledStreams, "stream");
-    readJoinedPaths(member(mDocument, "trails"), trails, enabledTrails, "trail");
-    const rapidjson::Value& caravans = member(mDocument, "caravans");
+    readSpots(memberValue(mDocument, "spots"));
+    readItems(memberValue(mDocument, "items"), false);
+    readItems(memberValue(mDocument, "particles"), true);
+    readPaths(memberValue(mDocument, "paths"));
+    readJoinedPaths(memberValue(mDocument, "streams"), streams, enabledStreams, "stream");
+    readJoinedPaths(memberValue(mDocument, "trails"), trails, enabledTrails, "trail");
+    const rapidjson::Value& caravans = memberValue(mDocument, "caravans");
     if (caravans.IsArray())
         for (const auto& caravan : caravans.GetArray()) {
-            const rapidjson::Value& at = member(caravan, "transformation");
+            const rapidjson::Value& at = memberValue(caravan, "transformation");
             caravanPosition = kiln::Vec2(number(at, "x"), number(at, "y"));
         }
-    const rapidjson::Value& allBounds = member(mDocument, "bounds");
+    const rapidjson::Value& allBounds = memberValue(mDocument, "bounds");
     if (allBounds.IsArray())
         for (const auto& element : allBounds.GetArray()) {
-            const rapidjson::Value& at = member(element, "transformation");
+            const rapidjson::Value& at = memberValue(element, "transformation");
             const float width = number(at, "width");
             const float height = number(at, "height");
             bounds.setRect(number(at, "x") - width / 2, number(at, "y") - height / 2, width, height);
@@ -100,8 +100,8 @@ void VillageLayout::readSpots(const rapidjson::Value& spots)
             continue;
         }
         // Without an unlock group the slot is open and opens nothing.
-        const bool grouped = member(spot, "unlockGroupId").IsNumber();
-        const rapidjson::Value& at = member(spot, "transformation");
+        const bool grouped = memberValue(spot, "unlockGroupId").IsNumber();
+        const rapidjson::Value& at = memberValue(spot, "transformation");
         auto slot = std::make_unique<MapSlotDefinition>(
             id, integer(spot, "spotType"), integer(spot, "removeGroupId", -1),
             grouped ? integer(spot, "unlockGroupId") : -1, grouped ? integer(spot, "unlocksGroupId", -1) : -1,
@@ -118,13 +118,13 @@ void VillageLayout::readItems(const rapidjson::Value& list, bool particle)
         return;
     for (const auto& element : list.GetArray()) {
         VillageLayoutItem item;
-        const rapidjson::Value& name = member(element, particle ? "particleName" : "imageName");
+        const rapidjson::Value& name = memberValue(element, particle ? "particleName" : "imageName");
         item.name = name.IsString() ? name.GetString() : "";
-        item.isAnimation = !particle && member(element, "isAnimation").IsTrue();
+        item.isAnimation = !particle && memberValue(element, "isAnimation").IsTrue();
         item.isParticle = particle;
         item.removeGroupId = integer(element, "removeGroupId", -1);
         item.unlockGroupId = integer(element, "unlockGroupId", -1);
-        item.transformation = &member(element, "transformation");
+        item.transformation = &memberValue(element, "transformation");
         (particle ? particles : items).push_back(item);
     }
 }
@@ -138,7 +138,7 @@ void VillageLayout::readPaths(const rapidjson::Value& list)
         MapPath forth(id, 0);
         MapPath back(id, 1);
         // Walkers go both ways: a path missing either direction is left out whole.
-        if (!forth.AppendSegments(member(element, "path")) || !back.AppendSegments(member(element, "oppositePath")) ||
+        if (!forth.AppendSegments(memberValue(element, "path")) || !back.AppendSegments(memberValue(element, "oppositePath")) ||
             forth.segments.empty() || back.segments.empty()) {
             kiln::log("Village layout %s: path %d is empty or broken, left out", mName.c_str(), id);
             continue;
@@ -160,7 +160,7 @@ void VillageLayout::readJoinedPaths(const rapidjson::Value& list, std::vector<Ma
     for (const auto& element : list.GetArray()) {
         const int id = integer(element, "id");
         MapPath joined(id, 0);
-        const rapidjson::Value& parts = member(element, "paths");
+        const rapidjson::Value& parts = memberValue(element, "paths");
         bool sound = parts.IsArray();
         if (sound)
             for (const auto& part : parts.GetArray()) {

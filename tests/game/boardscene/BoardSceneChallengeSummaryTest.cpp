@@ -22,11 +22,6 @@
 namespace boardscenetest {
 namespace {
 
-// Two chains of three at the bottom.
-const std::vector<std::string> kTwoChains = {
-    "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "1 1 1 5 5 5", "1 1 1 5 5 5", "1 1 1 2 2 2",
-};
-
 class BoardSceneChallengeSummaryTest : public BoardSceneFixture {
 protected:
     // A challenge (of a kind nothing on the board counts) of the caravan

@@ -60,6 +60,11 @@ namespace boardscenetest {
 
 using gametest::EventLog;
 
+// Two rows of clover over a strip of haycocks: chains of three at the bottom.
+inline const std::vector<std::string> kTwoChains = {
+    "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "1 1 1 5 5 5", "1 1 1 5 5 5", "1 1 1 2 2 2",
+};
+
 class BoardSceneFixture : public testsupport::DirectorGLFixture {
 protected:
     void SetUp() override

@@ -12,11 +12,6 @@
 namespace boardscenetest {
 namespace {
 
-// Two rows of clover over a strip of haycocks: chains of three at the bottom.
-const std::vector<std::string> kTwoChains = {
-    "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "1 1 1 5 5 5", "1 1 1 5 5 5", "1 1 1 2 2 2",
-};
-
 TEST(BoardSceneKindsTest, BoardTypesAndRulesIndexesGiveSceneKinds)
 {
     struct Case {

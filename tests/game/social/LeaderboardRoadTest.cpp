@@ -404,8 +404,13 @@ TEST_F(LeaderboardRoadTest, APresentTheServerNeverAnswersGivesTheInputBackAndOff
     EXPECT_EQ(village->FindPopup(LoadingPopup::kType), nullptr) << "no loading popup within a second";
     runFor(1.0);
     EXPECT_NE(village->FindPopup(LoadingPopup::kType), nullptr);
-    // No answer ever: the watchdog gives the input back and offers a retry.
-    for (int i = 0; i < 95; ++i)
+    // No answer ever: the watchdog gives the input back after its 90 s of
+    // the game's clock, and offers a retry.
+    for (int i = 0; i < 87; ++i)
+        frame(1.0);
+    EXPECT_FALSE(inputOn()) << "still waiting shortly before the watchdog";
+    EXPECT_NE(village->FindPopup(LoadingPopup::kType), nullptr);
+    for (int i = 0; i < 8; ++i)
         frame(1.0);
     runFor(0.5);
     EXPECT_TRUE(inputOn());
@@ -414,7 +419,21 @@ TEST_F(LeaderboardRoadTest, APresentTheServerNeverAnswersGivesTheInputBackAndOff
     auto* warning = dynamic_cast<ConfirmationPopup*>(village->FindPopup(20));
     ASSERT_NE(warning, nullptr);
     tap(warning->GetConfirmButton());
+    // The retry waits behind the unanswered request in the game's one HTTP
+    // worker. The server drops that request only now, so the retry goes at
+    // once instead of after the read timeout; the dropped request's failure
+    // comes while the retry waits, and belongs to a request given up: it must
+    // not end the retry's wait.
+    EXPECT_FALSE(tab->IsIdle());
+    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(20) == nullptr; })) << "the warning closes";
+    EXPECT_FALSE(tab->IsIdle());
+    _server.hangUp();
     ASSERT_TRUE(pumpUntil([&] { return tab->IsIdle() && gifts->HasSentPresentTo(bo); })) << "the retry went through";
+    runFor(1.0);
+    const std::string problem = LocalisationManager::getInstance()->GetText("sq_server_communication_problem");
+    kiln::Node* shown = village->FindPopup(20);
+    EXPECT_TRUE(!shown || shownText(shown).find(problem) == std::string::npos)
+        << "the given-up request's failure warned again";
     EXPECT_TRUE(inputOn());
     ASSERT_TRUE(pumpUntil([&] { return (row = tab->FindRow(bo)) && !row->GetSendButton()->isVisible(); }))
         << "the present is on its way";

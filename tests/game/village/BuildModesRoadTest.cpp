@@ -40,7 +40,7 @@
 
 namespace {
 
-constexpr int kGranary = 1001;
+using gametest::kGranary;
 constexpr int kGreatGranary = 1005;
 // The lane the great granary opens; closed until then.
 constexpr int kGranaryLane = 3;

@@ -27,6 +27,9 @@
 
 namespace gametest {
 
+// The granary's id in our entity table.
+constexpr int kGranary = 1001;
+
 // In any village: the first, or a later one reached as a returning player.
 class ShopRoad : public SecondVillageRoad {
 protected:

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kGranary = 1001;
+using gametest::kGranary;
 // The granary's yield and its interval, as our entity table gives them.
 constexpr int kRunesPerHour = 3;
 constexpr float kHour = 3600.0f;
