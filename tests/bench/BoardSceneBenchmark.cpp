@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "App/Loading.h"
 #include "Board/Board.h"
 #include "Board/Puzzle.h"
 #include "BoardScene/BoardScene.h"
@@ -34,6 +35,11 @@ void BM_BoardSceneFrame(benchmark::State& state)
         return;
     }
     kiln::Director* director = game.GetDirector();
+    // The sheets the game has loaded by the time a board opens: the launch's
+    // and the main menu's. Without them the side panel's and the bars'
+    // pictures are missing and the frame draws less than a player's does.
+    Loading::LoadGlobalAtlases();
+    Loading::LoadAdditionalAtlases();
 
     farm.Columns = kSize;
     farm.Rows = kSize;

@@ -162,8 +162,9 @@ protected:
         runFor(1.0);
         EXPECT_FALSE(village->IsAdRewardAvailable());
         MapSlotDefinition* board = noticeBoard(village);
-        if (board)
+        if (board) {
             EXPECT_FALSE(village->HasReadyMark(board));
+        }
         return board;
     }
     // The board's mark, shown where the player looks.
