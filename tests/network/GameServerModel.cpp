@@ -14,6 +14,15 @@ namespace {
 using rapidjson::Document;
 using rapidjson::Value;
 
+// "u12", "p3": a record's id, its kind's letter and a running number (built
+// by appends: gcc 12 at -O2 warns falsely on a literal added to a string).
+std::string idWith(char kind, int number)
+{
+    std::string id(1, kind);
+    id += std::to_string(number);
+    return id;
+}
+
 std::string modelText(const Value& value)
 {
     rapidjson::StringBuffer buffer;
@@ -109,7 +118,7 @@ std::string GameServerModel::addUser(const User& user)
     std::lock_guard<std::mutex> lock(_mutex);
     User added = user;
     if (added.id.empty())
-        added.id = "u" + std::to_string(_nextId++);
+        added.id = idWith('u', _nextId++);
     _users.push_back(added);
     return added.id;
 }
@@ -135,7 +144,7 @@ std::vector<GameServerModel::User> GameServerModel::users() const
 std::string GameServerModel::addPresent(Present present)
 {
     std::lock_guard<std::mutex> lock(_mutex);
-    present.id = "p" + std::to_string(_nextId++);
+    present.id = idWith('p', _nextId++);
     _presents.push_back(present);
     return present.id;
 }
@@ -144,7 +153,7 @@ std::string GameServerModel::addQuest(Quest quest)
 {
     std::lock_guard<std::mutex> lock(_mutex);
     if (quest.id.empty())
-        quest.id = "q" + std::to_string(_nextId++);
+        quest.id = idWith('q', _nextId++);
     _quests.push_back(quest);
     return quest.id;
 }
@@ -325,7 +334,7 @@ CannedReply GameServerModel::answer(const ReceivedRequest& request)
         if (!incoming.id.empty() && !user)
             return modelError(404);
         if (!user) {
-            incoming.id = "u" + std::to_string(_nextId++);
+            incoming.id = idWith('u', _nextId++);
             _users.push_back(incoming);
             user = &_users.back();
         } else {
@@ -379,7 +388,7 @@ CannedReply GameServerModel::answer(const ReceivedRequest& request)
     }
     if (path == "/v1/user/sendpresent") {
         const Value& present = modelMember(body, "Present");
-        Present added{"p" + std::to_string(_nextId++), modelString(present, "SenderUserID"),
+        Present added{idWith('p', _nextId++), modelString(present, "SenderUserID"),
                       modelString(present, "TargetUserID"),
                       present.IsObject() && present.HasMember("AmbassadorReply") && present["AmbassadorReply"].IsTrue()};
         if (!findUser(added.sender) || !findUser(added.target))
@@ -443,7 +452,7 @@ CannedReply GameServerModel::answer(const ReceivedRequest& request)
         const int definition = modelInt(body, "QuestDefinitionID", -1);
         if (definition < 0)
             return modelError(400);
-        Quest quest{"q" + std::to_string(_nextId++), definition, 1, {{userId, true, 0, false, false}}};
+        Quest quest{idWith('q', _nextId++), definition, 1, {{userId, true, 0, false, false}}};
         _quests.push_back(quest);
         ModelEnvelope envelope(200);
         envelope.addText("QuestID", quest.id);

@@ -349,8 +349,10 @@ protected:
             return "no notice queue";
         const std::vector<int> kinds = notices->QueuedKinds();
         std::string text = "notices done: " + std::to_string(notices->AreNotificationsFinished()) + ", queued:";
-        for (int kind : kinds)
-            text += " " + std::to_string(kind);
+        for (int kind : kinds) {
+            text += ' ';
+            text += std::to_string(kind);
+        }
         text += ", shown: " + std::to_string(notices->IsNoticeShown());
         text += std::string(", shown into: ") + (!notices->GetCurrentScene() ? "no scene" : notices->GetCurrentScene() == scene ? "this scene" : "another scene");
         if (scene) {

@@ -12,6 +12,28 @@
 
 namespace gametest {
 
+// The tutorial document's lists, written with appends only (gcc 12 at -O2
+// warns falsely of overlapping copies on a literal added to a string).
+inline void appendItem(std::string& list, const std::string& item)
+{
+    if (!list.empty())
+        list += ',';
+    list += item;
+}
+
+// "[a,b,...]".
+inline std::string bracketed(std::initializer_list<int> values)
+{
+    std::string text(1, '[');
+    for (int value : values) {
+        if (text.size() > 1)
+            text += ',';
+        text += std::to_string(value);
+    }
+    text += ']';
+    return text;
+}
+
 inline TutorialManager* tutorials()
 {
     return TutorialManager::getInstance();
@@ -37,7 +59,7 @@ inline void resetTutorials(std::initializer_list<int> played = {})
         return;
     std::string plays;
     for (int type : played)
-        plays += (plays.empty() ? "" : ",") + std::string("[") + std::to_string(type) + ",1]";
+        appendItem(plays, bracketed({type, 1}));
     manager->FromJson("{\"meCurrentTutorial\": -1, \"mmTutorialPlaysCounts\": [" + plays + "]}");
     manager->ClearRequestLog();
 }
@@ -54,11 +76,11 @@ inline void markTutorialsPlayed(const std::vector<int>& types)
         for (int t : types)
             played = played || t == type;
         if (played)
-            plays += (plays.empty() ? "" : ",") + std::string("[") + std::to_string(type) + ",1]";
+            appendItem(plays, bracketed({type, 1}));
     }
     std::string queue;
     for (int type : manager->GetQueue())
-        queue += (queue.empty() ? "" : ",") + std::to_string(type);
+        appendItem(queue, std::to_string(type));
     manager->FromJson("{\"meCurrentTutorial\": " + std::to_string(manager->GetCurrentTutorial()) +
                       ", \"mmTutorialPlaysCounts\": [" + plays + "], \"mvTutorialQueue\": [" + queue + "]}");
 }
@@ -115,12 +137,11 @@ inline void markDialogsSeen(const std::vector<int>& dialogIds)
     for (int id : dialogIds)
         if (DialogDefinition* dialog = store->GetDialogDefinition(id))
             for (size_t line = 0; line < dialog->GetLines().size(); ++line)
-                seen += (seen.empty() ? "" : ",") + std::string("[") + std::to_string(id) + "," +
-                    std::to_string(line) + ",1]";
+                appendItem(seen, bracketed({id, static_cast<int>(line), 1}));
     std::string plays;
     for (int type = 0; type <= TutorialManager::kLastTutorialType; ++type)
         if (manager->wasTutorialPlayed(type))
-            plays += (plays.empty() ? "" : ",") + std::string("[") + std::to_string(type) + ",1]";
+            appendItem(plays, bracketed({type, 1}));
     manager->FromJson("{\"meCurrentTutorial\": " + std::to_string(manager->GetCurrentTutorial()) +
                       ", \"mmTutorialPlaysCounts\": [" + plays + "], \"mmDialogDisplayedCounts\": [" + seen + "]}");
 }
