@@ -9,9 +9,13 @@
 
 namespace {
 
-std::unique_ptr<TermsSDKHelper>& sharedHelper()
+// A plain pointer, never destroyed itself: the terms manager, a static the
+// process ends last of all, takes the helper down from its destructor, and
+// a static holder made after the manager's would already be gone by then
+// (its stale pointer deleted a second time at every quit).
+TermsSDKHelper*& sharedHelper()
 {
-    static std::unique_ptr<TermsSDKHelper> helper;
+    static TermsSDKHelper* helper = nullptr;
     return helper;
 }
 
@@ -21,17 +25,17 @@ constexpr const char* kRootViewDidAppear = "ORVRootViewControllerDidAppear";
 
 TermsSDKHelper* TermsSDKHelper::shared()
 {
-    return sharedHelper().get();
+    return sharedHelper();
 }
 
 void TermsSDKHelper::createShared()
 {
-    sharedHelper() = std::make_unique<TermsSDKHelper>();
+    delete std::exchange(sharedHelper(), new TermsSDKHelper());
 }
 
 void TermsSDKHelper::destroyShared()
 {
-    sharedHelper().reset();
+    delete std::exchange(sharedHelper(), nullptr);
 }
 
 TermsSDKHelper::~TermsSDKHelper()

@@ -108,7 +108,13 @@ protected:
     // then leaves it as the back key does; back in the village.
     VillageScene* playAndLeave(int chains)
     {
-        auto* scene = runUntil<BoardScene>(10.0);
+        // The board opens on the server's answer to the start, which comes
+        // over a real socket: waited for in real time, not in frames.
+        BoardScene* scene = nullptr;
+        pumpUntil([&scene] {
+            scene = dynamic_cast<BoardScene*>(kiln::Director::getInstance()->getRunningScene());
+            return scene != nullptr;
+        });
         EXPECT_NE(scene, nullptr) << "the quest's board is entered";
         if (!scene)
             return nullptr;
