@@ -40,7 +40,6 @@ namespace {
 
 constexpr int kTakeBack = 1039;
 constexpr int kBarley = 1;
-constexpr int kCavePopup = 4;
 
 struct TakeBackCase {
     const char* board;
@@ -77,23 +76,6 @@ protected:
         gametest::markTutorialsPlayedBut(-1);
         letNoticesPass();
         return scene;
-    }
-
-    BoardScene* enterTheMine(VillageScene* village)
-    {
-        kiln::MenuItemSprite* cave = gametest::scrollToMapIcon(village, VillageScene::kMineIconTag);
-        if (!cave)
-            return nullptr;
-        runFor(1.0);
-        tap(cave);
-        runFor(1.0);
-        auto* popup = dynamic_cast<EnterCavePopup*>(village->FindPopup(kCavePopup));
-        if (!popup) {
-            ADD_FAILURE() << "the mine icon opens the cave (" << noticeState(village) << ")";
-            return nullptr;
-        }
-        tap(popup->GetEnterButton());
-        return runUntil<BoardScene>(10.0);
     }
 
     // What shows over the board on arrival (today's reward and the question

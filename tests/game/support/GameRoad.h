@@ -35,6 +35,7 @@
 #include "UI/TooltipsManager.h"
 #include "BoardScene/BoardScene.h"
 #include "Challenges/DailyRewardPopup.h"
+#include "BoardScene/EnterCavePopup.h"
 #include "BoardScene/EnterFieldPopup.h"
 #include "BoardScene/EnterSeaPopup.h"
 #include "BoardScene/EnterSeaResourceLoadPopup.h"
@@ -246,22 +247,48 @@ protected:
         return popup;
     }
 
-    // The ship sailed as the player sails it: the sea icon, then for each
-    // {box group, resource} the group's first box and the resource's tile in
-    // its loading popup, then Go. The board the ship sails onto, or null.
-    BoardScene* sail(VillageScene* village, const std::vector<std::pair<int, int>>& cargo)
+    // The map icon scrolled into view and tapped; the popup of the type it
+    // opens, or null (a failure saying what was expected when the icon is
+    // there and the popup is not).
+    template <typename Popup>
+    Popup* openFromMapIcon(VillageScene* village, int iconTag, int popupType, const char* expected)
     {
-        kiln::MenuItemSprite* icon = gametest::scrollToMapIcon(village, VillageScene::kSeaIconTag);
+        kiln::MenuItemSprite* icon = gametest::scrollToMapIcon(village, iconTag);
         if (!icon)
             return nullptr;
         runFor(1.0);
         tap(icon);
         runFor(1.0);
-        auto* ship = dynamic_cast<EnterSeaPopup*>(village->FindPopup(EnterSeaPopup::kType));
-        if (!ship) {
-            ADD_FAILURE() << "the sea icon opens the ship (" << noticeState(village) << ")";
+        auto* popup = dynamic_cast<Popup*>(village->FindPopup(popupType));
+        if (!popup)
+            ADD_FAILURE() << expected << " (" << noticeState(village) << ")";
+        return popup;
+    }
+
+    // The popup the mine icon opens.
+    static constexpr int kEnterCavePopupType = 4;
+
+    // The mine entered as the player enters it: the mine icon, then the
+    // cave popup's button. The mine's board, or null.
+    BoardScene* enterTheMine(VillageScene* village)
+    {
+        auto* cave = openFromMapIcon<EnterCavePopup>(village, VillageScene::kMineIconTag, kEnterCavePopupType,
+                                                     "the mine icon opens the cave");
+        if (!cave)
             return nullptr;
-        }
+        tap(cave->GetEnterButton());
+        return runUntil<BoardScene>(10.0);
+    }
+
+    // The ship sailed as the player sails it: the sea icon, then for each
+    // {box group, resource} the group's first box and the resource's tile in
+    // its loading popup, then Go. The board the ship sails onto, or null.
+    BoardScene* sail(VillageScene* village, const std::vector<std::pair<int, int>>& cargo)
+    {
+        auto* ship = openFromMapIcon<EnterSeaPopup>(village, VillageScene::kSeaIconTag, EnterSeaPopup::kType,
+                                                    "the sea icon opens the ship");
+        if (!ship)
+            return nullptr;
         for (const auto& [group, resource] : cargo) {
             if (ship->GetSlotItems(group).empty())
                 return nullptr;
