@@ -26,6 +26,17 @@ set(MARLWICK_UNITY_BATCH 32 CACHE STRING "Most source files per unity batch (bat
 set(MARLWICK_UNITY_BATCH_UNOPTIMISED ${MARLWICK_UNITY_BATCH} CACHE STRING
   "Most source files per unity batch of the game library and the test suites")
 
+# The compiler cache: the file-by-file builds (MARLWICK_UNITY off) go through
+# ccache when it is there, with paths taken relative to the checkout, so that
+# another worktree of it compiles the same file from the cache.
+find_program(MARLWICK_CCACHE ccache)
+if(MARLWICK_CCACHE AND NOT MARLWICK_UNITY)
+  set(marlwick_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
+      CCACHE_NOHASHDIR=1 ${MARLWICK_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${marlwick_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${marlwick_launcher})
+endif()
+
 # The linker: mold when it is there (tools/setup.sh installs it).
 find_program(MARLWICK_MOLD mold)
 if(MARLWICK_MOLD)

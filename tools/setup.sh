@@ -9,6 +9,9 @@ PACKAGES=(
   build-essential g++-12 cmake ninja-build pkg-config
   # the linker (tests link many large executables; cmake/BuildSpeed.cmake picks it up)
   mold
+  # the compiler cache the file-by-file presets (debug, release) build through,
+  # shared by every worktree of the checkout
+  ccache
   # host layer: window, GL ES 2.0 context, input, llvmpipe for headless drawing
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
   # images and compression
