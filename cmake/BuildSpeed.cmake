@@ -41,7 +41,19 @@ endif()
 find_program(MARLWICK_MOLD mold)
 if(MARLWICK_MOLD)
   add_link_options(-fuse-ld=mold)
+  # A debug build keeps full debug information, which makes each suite's
+  # executable a quarter of a gigabyte: its debug sections are compressed as
+  # it is linked (half the size; debuggers and symbolizers read them so).
+  add_link_options($<$<CONFIG:Debug>:-Wl,--compress-debug-sections=zlib>)
 endif()
+
+# Static libraries are thin archives: they name their objects instead of
+# holding a second copy of them (the game library's is most of a gigabyte in
+# a debug build).
+foreach(lang C CXX)
+  set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()
 
 # marlwick_build_speed(<target> [BATCH <most files>] [headers...]): unity
 # batches for <target> (of at most MARLWICK_UNITY_BATCH files unless BATCH

@@ -17,6 +17,7 @@
 #include "Notifications/SystemNotificationsManager.h"
 #include "Time/TimeManager.h"
 #include "UI/ShaderCache.h"
+#include "Village/PathWalker.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/AutoreleasePool.h"
 #include "kiln/base/Configuration.h"
@@ -27,9 +28,9 @@ AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate()
 {
-    // The walkers' frames arrive with their issue.
     ActionConductor::destroy();
     ShaderCache::destroy();
+    PathWalker::ReleaseFrameCache();
     SamAnim::ReleaseAnimationCache();
     SamAnim::ReleaseSpriteCache();
     kiln::SpriteFrameCache::destroyInstance();

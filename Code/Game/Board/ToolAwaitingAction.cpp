@@ -6,9 +6,10 @@
 #include "Board/ToolCollectGroupIn3x3AwaitingAction.h"
 #include "Board/ToolCollectInTriangleAwaitingAction.h"
 #include "Board/ToolSwitchPuzzlesAwaitingAction.h"
+#include "BoardScene/BoardScene.h"
+#include "Data/EntityDefinition.h"
 #include "Events/ORVEventData.h"
 #include "kiln/2d/Sprite.h"
-#include "kiln/2d/SpriteFrameCache.h"
 
 AwaitingAction* AwaitingAction::create(const ActionData* record)
 {
@@ -40,16 +41,15 @@ int AwaitingAction::value() const
 
 void AwaitingAction::addMarker(Board* board, Puzzle* piece)
 {
-    if (!board || !piece)
+    // The marker is the picture of the tool the scene has in use, where a
+    // target was chosen; a board played outside a scene marks nothing.
+    BoardScene* scene = board ? board->GetScene() : nullptr;
+    const EntityDefinition* tool = scene ? scene->GetToolInUse() : nullptr;
+    if (!piece || !tool)
         return;
-    // The marker shows where a target was chosen; the tool's own picture
-    // when the sheet has it.
-    kiln::Sprite* marker = nullptr;
-    if (kiln::SpriteFrameCache* frames = kiln::SpriteFrameCache::getInstance())
-        if (frames->getSpriteFrameByName("tool_marker.png"))
-            marker = kiln::Sprite::createWithSpriteFrameName("tool_marker.png");
+    kiln::Sprite* marker = kiln::Sprite::createWithSpriteFrameName(tool->graphicsName + ".png");
     if (!marker)
-        marker = kiln::Sprite::create();
+        return;
     marker->setScale(0.5f);
     board->AddToolMarker(piece, marker);
     if (AudioManager* audio = AudioManager::getInstance())

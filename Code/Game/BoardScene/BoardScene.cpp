@@ -427,8 +427,7 @@ bool BoardScene::HandleEvent(const ORVEvent* event)
         break;
     case kORVEventPresentOpened:
         // What a present held, and a kind found in the bushes, are shown by
-        // the discovery popup (its class comes with the almanac; until then
-        // the factory makes none and the board unlocks the kind itself).
+        // the discovery popup.
         if (auto* held = event->GetDataAs<ORVEventData<int>>(); held && held->mValue != 0)
             if (DefinitionsManager* store = DefinitionsManager::getInstance())
                 if (PuzzleDefinition* puzzle = store->GetPuzzleDefinition(held->mValue))
@@ -509,7 +508,8 @@ std::string BoardScene::GetActiveVillageDesc()
     if (!mpVillage)
         return "Caravan";
     char text[64];
-    std::snprintf(text, sizeof(text), "%s %i", "Village", mpVillage->GetId());
+    std::snprintf(text, sizeof(text), "%s %i", mpVillage->GetVillageState() == 4 ? "Closed village" : "Village",
+                  mpVillage->GetId());
     return text;
 }
 

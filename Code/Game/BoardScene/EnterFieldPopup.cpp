@@ -573,8 +573,10 @@ void EnterFieldPopup::CheckTutorials()
         tutorials->playOrQueueTutorial(GetScene(), 10);
         return;
     }
+    // The stock and second-village lessons wait while another lesson runs.
     const FarmBoardSettings* farm = farmOf(mpVillage);
-    if (!farm || static_cast<long long>(profile->Gold) + profile->PendingGoldChange >= GetEnterPrice())
+    if (tutorials->GetCurrentTutorial() != TutorialManager::kNoTutorial || !farm ||
+        static_cast<long long>(profile->Gold) + profile->PendingGoldChange >= GetEnterPrice())
         return;
     if (!tutorials->wasTutorialPlayed(29)) {
         if (VillageStockCouldPay(mpVillage, GetEnterPrice()))

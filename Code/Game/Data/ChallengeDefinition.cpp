@@ -7,6 +7,7 @@
 #include "Data/PuzzleDefinition.h"
 #include "Data/ResourceDefinition.h"
 #include "Data/TableReader.h"
+#include "Village/EntityGraphicalRepresentation.h"
 #include "kiln/2d/Sprite.h"
 
 void ChallengeDefinition::ParseObjectiveItems(const std::string& text)
@@ -65,16 +66,13 @@ kiln::Node* ChallengeDefinition::CreateIcon() const
     }
     case 11: case 16:
         return frame("exp_bar_star.png");
-    case 13: {
+    case 13:
+        // A building shows as the village draws it, animated.
         if (targetItem == -1)
             return frame("menu_ico_buildings_01.png");
-        const EntityDefinition* entity = store->GetEntityDefinition(targetItem);
-        return entity ? frame(entity->graphicsName + ".png") : nullptr;
-    }
-    case 15: {
-        const EntityDefinition* entity = store->GetEntityDefinition(118);
-        return entity ? frame(entity->graphicsName + ".png") : nullptr;
-    }
+        return DefinitionsManager::CreateEntityGraphics(store->GetEntityDefinition(targetItem), true);
+    case 15:
+        return DefinitionsManager::CreateEntityGraphics(store->GetEntityDefinition(118), true);
     case 17:
         if (targetItem == 1)
             return frame("icon_farm.png");

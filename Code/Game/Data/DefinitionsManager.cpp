@@ -7,6 +7,7 @@
 
 #include "Audio/AudioManager.h"
 #include "Data/TableRow.h"
+#include "Village/EntityGraphicalRepresentation.h"
 #include "Settings/Settings.h"
 #include "Challenges/ChallengeManager.h"
 #include "Data/ChallengeDefinition.h"
@@ -2396,4 +2397,12 @@ int DefinitionsManager::GetBoardToolPrice(const EntityDefinition* tool) const
         return 0;
     const double price = std::ceil(static_cast<double>(tool->GetPrice()) * board_tool_price_factor);
     return price > 0 && price < 1e9 ? static_cast<int>(price) : 0;
+}
+
+EntityGraphicalRepresentation* DefinitionsManager::CreateEntityGraphics(const BaseEntity* entity, bool start)
+{
+    EntityGraphicalRepresentation* graphics = EntityGraphicalRepresentation::create(entity);
+    if (graphics && start)
+        graphics->startAnimation();
+    return graphics;
 }

@@ -45,6 +45,8 @@
 #include "Data/VillageDefinition.h"
 #include "kiln/math/Color.h"
 
+class BaseEntity;
+class EntityGraphicalRepresentation;
 class TableRow;
 
 class DefinitionsManager {
@@ -136,6 +138,9 @@ public:
     EntityDefinition* GetWorkerDefinition(int id) const { return findRaw(mWorkers, id); }
     EntityDefinition* GetToolDefinition(int id) const { return findRaw(mTools, id); }
     EntityDefinition* GetEntityDefinitionOfType(int type, int id) const;
+    // A new picture of the entity as the village shows it (null for a null
+    // record); its animations run when asked to start.
+    static EntityGraphicalRepresentation* CreateEntityGraphics(const BaseEntity* entity, bool start);
     const BuildingLayout* GetBuildingLayout(const std::string& name) const;
     VillageDefinition* GetVillageDefinition(int id) const { return find(mVillages, id); }
     EndlessPresetDefinition* GetFinishedVillageDefinition(int id) const { return find(mPresets, id); }

@@ -114,6 +114,15 @@ kiln::Vec2 VisibleCentre()
     return kiln::Vec2(origin.x + size.width / 2, origin.y + size.height / 2);
 }
 
+// Where the board's middle is drawn on the screen: what it draws (its
+// background, grid and frame) scaled from its corner, so half its unscaled
+// size from its position would miss it.
+kiln::Vec2 DrawnCentreOf(const Board* board)
+{
+    const kiln::Rect drawn = board->GetDrawnBounds();
+    return board->convertToWorldSpace(kiln::Vec2(drawn.getMidX(), drawn.getMidY()));
+}
+
 } // namespace
 
 bool MWScene::IsStackFree() const
@@ -300,11 +309,8 @@ MWScene::AddResult MWScene::AddPopup(MWPopupType type, PopupData* data)
     case 47: position = kiln::Vec2(win.width / 2, win.height / 2 - 31); break;
     case 19:
         // Over the board, a little below its centre.
-        if (auto* boardScene = dynamic_cast<BoardScene*>(this); boardScene && boardScene->GetBoard()) {
-            const kiln::Node* board = boardScene->GetBoard();
-            position = board->getPosition() + kiln::Vec2(board->getContentSize().width / 2,
-                                                         board->getContentSize().height / 2 - 30);
-        }
+        if (auto* boardScene = dynamic_cast<BoardScene*>(this); boardScene && boardScene->GetBoard())
+            position = DrawnCentreOf(boardScene->GetBoard()) - kiln::Vec2(0, 30);
         break;
     case 48: position = kiln::Vec2(win.width / 2, win.height / 2 - 25); break;
     case 33:
@@ -319,11 +325,8 @@ MWScene::AddResult MWScene::AddPopup(MWPopupType type, PopupData* data)
     case 16:
         // Over the board's area on a board, unless the almanac is open there.
         if (auto* boardScene = dynamic_cast<BoardScene*>(this);
-            boardScene && boardScene->GetBoard() && !FindPopup(17)) {
-            const kiln::Node* board = boardScene->GetBoard();
-            position = board->getPosition() +
-                       kiln::Vec2(board->getContentSize().width / 2, board->getContentSize().height / 2);
-        }
+            boardScene && boardScene->GetBoard() && !FindPopup(17))
+            position = DrawnCentreOf(boardScene->GetBoard());
         break;
     case 17: case 18:
         // The almanac's tab buttons stick out of its left edge.

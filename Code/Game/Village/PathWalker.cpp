@@ -32,29 +32,31 @@ const kiln::Vec2 kPathWalkerBubbleOrigin(8, 27);
 constexpr float kPathWalkerBubbleFrame = 80.0f;
 constexpr float kPathWalkerIconLimit = 60.0f;
 
-// Looked up once and shared by every walker of the run.
+// Looked up by the first walker and shared by every later one, until the
+// game shuts down (the frames belong to a sprite-frame cache that goes too).
 struct SharedFrames {
     kiln::Vector<kiln::SpriteFrame*> legs;
     kiln::Vector<kiln::SpriteFrame*> hands;
 };
 
+SharedFrames* gPathWalkerFrames = nullptr;
+
 const SharedFrames& sharedFrames()
 {
-    static SharedFrames frames = [] {
-        SharedFrames f;
+    if (!gPathWalkerFrames) {
+        gPathWalkerFrames = new SharedFrames();
         kiln::SpriteFrameCache* cache = kiln::SpriteFrameCache::getInstance();
         char name[32];
         for (int i = 1; i <= kFrames; ++i) {
             std::snprintf(name, sizeof name, "legs_%04d.png", i);
             if (kiln::SpriteFrame* frame = cache->getSpriteFrameByName(name))
-                f.legs.pushBack(frame);
+                gPathWalkerFrames->legs.pushBack(frame);
             std::snprintf(name, sizeof name, "hands_%04d.png", i);
             if (kiln::SpriteFrame* frame = cache->getSpriteFrameByName(name))
-                f.hands.pushBack(frame);
+                gPathWalkerFrames->hands.pushBack(frame);
         }
-        return f;
-    }();
-    return frames;
+    }
+    return *gPathWalkerFrames;
 }
 
 kiln::Action* loop(const kiln::Vector<kiln::SpriteFrame*>& frames, float delay)
@@ -68,6 +70,12 @@ float unitRandom()
 }
 
 } // namespace
+
+void PathWalker::ReleaseFrameCache()
+{
+    delete gPathWalkerFrames;
+    gPathWalkerFrames = nullptr;
+}
 
 PathWalker* PathWalker::create(const std::string& graphicsName, bool skirt)
 {

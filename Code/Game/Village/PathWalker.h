@@ -26,6 +26,9 @@ class TimeFlowSequence;
 class PathWalker : public kiln::Node {
 public:
     static PathWalker* create(const std::string& graphicsName, bool skirt);
+    // Lets go of the legs and hands frames every walker shares (at shut-down);
+    // the next walker looks them up again.
+    static void ReleaseFrameCache();
 
     // Walks the path from the segment to its end, then hides and calls the
     // job-finished callback. Without a path the figure animates in place and

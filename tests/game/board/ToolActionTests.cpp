@@ -47,7 +47,7 @@ TEST_F(ToolActionTest, TheSwitchOffersOnlyAnotherKindSecondAndSwapsTheTwoPieces)
     tap(1, 2);
     EXPECT_EQ(at(1, 2)->GetVisualState(), Puzzle::Dimmed) << "no second sheaf";
     EXPECT_EQ(offered(), 19);
-    EXPECT_EQ(_board->GetMarkerLayer()->getChildrenCount(), 1u);
+    EXPECT_EQ(_board->GetMarkerLayer()->getChildrenCount(), 0u) << "a board outside a scene marks no pick";
     tap(3, 1);
     advance(2.0);
     EXPECT_EQ(kindAt(1, 2), 2);
@@ -150,6 +150,9 @@ TEST_F(ToolActionTest, CancellingPutsEverythingBackAndAMissingActionReturnsToWai
     _board->GetPuzzleFactory()->SetSpawningMode(1, 5);
     _board->StartAwaitingAction(&record);
     tap(1, 2);
+    ASSERT_EQ(_board->GetMarkerLayer()->getChildrenCount(), 0u) << "a board outside a scene marks no pick";
+    // A scene's marker goes with the cancelled pick.
+    _board->AddToolMarker(at(1, 2), kiln::Node::create());
     ASSERT_EQ(_board->GetMarkerLayer()->getChildrenCount(), 1u);
     _board->CancelAwaitingAction();
     EXPECT_EQ(_board->GetMarkerLayer()->getChildrenCount(), 0u);

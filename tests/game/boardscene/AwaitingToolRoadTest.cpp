@@ -10,6 +10,9 @@
 #include "Notifications/ToolNotification.h"
 #include "UI/ORVParticle.h"
 #include "kiln/2d/Label.h"
+#include "kiln/2d/Sprite.h"
+#include "kiln/2d/SpriteFrame.h"
+#include "kiln/2d/SpriteFrameCache.h"
 #include "game/support/Analytics.h"
 #include "BoardSceneFixture.h"
 #include "game/support/TutorialState.h"
@@ -65,6 +68,8 @@ protected:
         rules->GrantsExperience = true;
         for (int id : {kSwitch, kRake, kSickle, kBasket})
             Profile::getInstance()->UnlockTool(id);
+        // The tools' sheet, which the game has loaded before any board opens.
+        kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/tools.plist");
         return enter(rules, 1, {
             "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "3 2 3 2 3 2", "2 3 2 3 2 3", "1 1 5 5 2 1",
         });
@@ -200,11 +205,23 @@ TEST_F(AwaitingToolRoadTest, EachIsBoughtPutBackUsedOnTheBoardSpentOnceAndTheBoa
         const int sounds = audio.count(tool->GetSoundId());
         const int saves = board->GetSaveCount();
         EXPECT_FALSE(notificationShown()) << "no notification while the player picks";
-        for (const auto& preferred : use.targets) {
-            const auto [c, r] = offered(preferred);
+        for (size_t picked = 0; picked < use.targets.size(); ++picked) {
+            const auto [c, r] = offered(use.targets[picked]);
             ASSERT_GE(c, 0) << "the tool offers a piece";
             tap(cellPoint(c, r));
             frame();
+            if (picked + 1 == use.targets.size())
+                break;
+            // A pick that waits for the next one is marked with the tool's
+            // own picture.
+            const auto& markers = board->GetMarkerLayer()->getChildren();
+            ASSERT_EQ(markers.size(), picked + 1);
+            auto* marker = dynamic_cast<kiln::Sprite*>(markers.back());
+            ASSERT_NE(marker, nullptr);
+            kiln::SpriteFrame* picture = kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(tool->graphicsName + ".png");
+            ASSERT_NE(picture, nullptr) << "the tools' sheet has " << tool->graphicsName;
+            EXPECT_EQ(marker->getTexture(), picture->getTexture());
+            EXPECT_TRUE(marker->getTextureRect().equals(picture->getRect()));
         }
         advance(0.6);
         // Picked: the tool shows beside the board as it acts.

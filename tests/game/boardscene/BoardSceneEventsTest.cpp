@@ -1,6 +1,7 @@
 // What the board scene does with the board's events: the blocked notice,
 // the last resource harvested, the few-moves warning.
 #include "BoardSceneFixture.h"
+#include "Profile/PuzzleDiscoveryPopupData.h"
 
 #include "Board/Board.h"
 #include "Data/CollectionDefinition.h"
@@ -76,14 +77,43 @@ TEST_F(BoardSceneEventsTest, TheChestOpenedPopupSitsOverTheBoard)
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->mbHideOtherPopups);
     EXPECT_EQ(popup->miShadowOpacity, 191);
-    const kiln::Node* board = scene->GetBoard();
-    const kiln::Vec2 centre = board->getPosition() + kiln::Vec2(board->getContentSize().width / 2,
-                                                                board->getContentSize().height / 2);
-    EXPECT_EQ(popup->getPosition(), centre - kiln::Vec2(0, 30));
+    // The middle of what the board draws, as it is drawn: scaled from its corner.
+    const Board* board = scene->GetBoard();
+    ASSERT_LT(board->getScale(), 1.0f) << "the board is scaled to fit";
+    const kiln::Rect drawn = board->GetDrawnBounds();
+    const kiln::Vec2 centre = board->getParent()->convertToWorldSpace(
+        board->getPosition() + kiln::Vec2(drawn.getMidX(), drawn.getMidY()) * board->getScale());
+    EXPECT_NEAR(popup->getPositionX(), centre.x, 0.5f);
+    EXPECT_NEAR(popup->getPositionY(), centre.y - 30, 0.5f);
     const kiln::Size win = kiln::Director::getInstance()->getWinSize();
     EXPECT_NE(popup->getPosition(), kiln::Vec2(win.width / 2, win.height / 2)) << "not the window's centre";
     scene->ClosePopup(ChestOpenedPopup::kType);
     advance(1.0);
+
+    // A kind found on the board is shown over the board's middle itself.
+    PuzzleDefinition* found = DefinitionsManager::getInstance()->GetPuzzleDefinition(1);
+    ASSERT_NE(found, nullptr);
+    ASSERT_TRUE(scene->TryToAddPopup(16, new PuzzleDiscoveryPopupData(found, 1, "Package"), false));
+    MWPopup* discovery = scene->FindPopup(16);
+    ASSERT_NE(discovery, nullptr);
+    EXPECT_NEAR(discovery->getPositionX(), centre.x, 0.5f);
+    EXPECT_NEAR(discovery->getPositionY(), centre.y, 0.5f);
+    scene->ClosePopup(16);
+    advance(1.0);
+}
+
+// What the shop's analytics are told of the board's village.
+TEST_F(BoardSceneEventsTest, TheBoardNamesAClosedVillageAsClosed)
+{
+    VillageDefinition* village = DefinitionsManager::getInstance()->GetVillageDefinition(1);
+    ASSERT_NE(village, nullptr);
+    for (const auto& [state, said] : std::vector<std::pair<int, std::string>>{{1, "Village 1"}, {4, "Closed village 1"}}) {
+        village->SetVillageState(state);
+        ASSERT_EQ(village->GetVillageState(), state);
+        BoardScene* scene = enterFromMenu(1);
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(scene->GetActiveVillageDesc(), said);
+    }
 }
 
 TEST_F(BoardSceneEventsTest, TheBlockedNoticeAndTheLastHarvestedResource)

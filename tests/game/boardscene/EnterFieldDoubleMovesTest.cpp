@@ -160,6 +160,46 @@ TEST_F(EnterFieldDoubleMovesTest, TheTutorialWaitsForTheDoublingAndHearsHowThePo
     EXPECT_EQ(*heard, std::vector<bool>{false});
 }
 
+TEST_F(EnterFieldDoubleMovesTest, NotGoldEnoughAsksForTheStockLessonOnlyWhileNoOtherLessonRuns)
+{
+    ASSERT_NE(farm(), nullptr);
+    for (const bool campLessonRuns : {false, true}) {
+        SCOPED_TRACE(campLessonRuns ? "the camp's lesson runs" : "no lesson runs");
+        // Every lesson played but the stock's, and in the second case the
+        // camp's, which the village starts as it is entered.
+        gametest::resetTutorials();
+        std::vector<int> played;
+        for (int type = 0; type <= TutorialManager::kLastTutorialType; ++type)
+            if (type != 29 && (type != 2 || !campLessonRuns))
+                played.push_back(type);
+        gametest::markTutorialsPlayed(played);
+        gametest::markDialogsSeen({1});
+        Profile* profile = Profile::getInstance();
+        profile->Gold = 0;
+        // A farm that asks for gold (the first village's is free).
+        farm()->EnterPrice = 100;
+        _entry = gametest::firstVillageScene();
+        kiln::Director::getInstance()->runWithScene(_entry);
+        advance(1.0);
+        letNoticesPass();
+        ASSERT_EQ(gametest::tutorials()->GetCurrentTutorial(), campLessonRuns ? 2 : TutorialManager::kNoTutorial);
+        // The village's stock would sell for far more than the entry.
+        village()->SetResources({{1, 500}});
+        gametest::tutorials()->ClearRequestLog();
+        _entry->GoToFields();
+        advance(1.0);
+        auto* popup = dynamic_cast<EnterFieldPopup*>(_entry->FindPopup(3));
+        ASSERT_NE(popup, nullptr);
+        ASSERT_GT(popup->GetEnterPrice(), 0);
+        EXPECT_EQ(requested(29), !campLessonRuns);
+        popup->OnClose();
+        advance(1.0);
+        kiln::Director::getInstance()->replaceScene(kiln::Scene::create());
+        advance(1.0);
+        _entry = nullptr;
+    }
+}
+
 TEST_F(EnterFieldDoubleMovesTest, TheDoubledYearBurstsOutOfTheCalendar)
 {
     ASSERT_NE(farm(), nullptr);

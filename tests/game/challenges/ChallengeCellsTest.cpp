@@ -15,6 +15,7 @@
 #include "Challenges/TimeEventHandler.h"
 #include "Data/DailyRewardDefinition.h"
 #include "UI/MWScale9Node.h"
+#include "Village/EntityGraphicalRepresentation.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Sprite.h"
 
@@ -263,6 +264,25 @@ TEST_F(ChallengeCellsTest, EveryKindTheTablesCountHasAnIconInOurSheets)
         probe.objectiveKind = kind;
         EXPECT_NE(probe.CreateIcon(), nullptr) << "kind " << kind;
     }
+}
+
+TEST_F(ChallengeCellsTest, ABuildingsAndAPaintJobsIconIsTheEntityAsTheVillageDrawsItAnimated)
+{
+    // Kind 13 names the building to build; kind 15 always shows entity 118.
+    int met = 0;
+    for (const auto& [id, challenge] : hub()->GetChallengeDefinitions()) {
+        if ((challenge->objectiveKind != 13 || challenge->targetItem == -1) && challenge->objectiveKind != 15)
+            continue;
+        SCOPED_TRACE(id);
+        ++met;
+        const int entity = challenge->objectiveKind == 15 ? 118 : challenge->targetItem;
+        auto* icon = dynamic_cast<EntityGraphicalRepresentation*>(challenge->CreateIcon());
+        ASSERT_NE(icon, nullptr) << "a picture of the entity, not a still frame";
+        ASSERT_NE(icon->getDefinition(), nullptr);
+        EXPECT_EQ(icon->getDefinition()->id, entity);
+        EXPECT_EQ(icon->isAnimating(), !icon->getAnimations().empty()) << "its animations run";
+    }
+    EXPECT_GE(met, 2) << "our tables hold a building's and a paint job's challenge";
 }
 
 TEST_F(ChallengeCellsTest, TheCalendarShowsTheBlockOfFiveThatHoldsToday)

@@ -4,12 +4,16 @@
 // of higher ones.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "Profile/Profile.h"
 #include "Village/PathWalker.h"
 #include "Village/VillageScene.h"
 #include "Village/WalkerLaborOffice.h"
+#include "kiln/2d/Sprite.h"
+#include "kiln/2d/SpriteFrame.h"
+#include "kiln/2d/SpriteFrameCache.h"
 #include "game/support/ForgetTheSaves.h"
 #include "game/support/GameRoad.h"
 
@@ -62,6 +66,51 @@ TEST_F(VillageWalkersRoadTest, OneWalkerForEveryFiveFreeWorkersTwentyAtMostWalkA
             EXPECT_GT(pairs, 0) << "walkers stand at different heights";
         }
     }
+}
+
+// How many walking figures show a legs frame of the sheets loaded now (the
+// figures that wear a skirt have no legs frames).
+int walkersOnTodaysLegsFrames(WalkerLaborOffice* office, int& legged)
+{
+    legged = 0;
+    int current = 0;
+    kiln::SpriteFrameCache* cache = kiln::SpriteFrameCache::getInstance();
+    for (PathWalker* walker : office->GetBusyWalkers()) {
+        if (walker->WearsSkirt() || !walker->GetLegsSprite())
+            continue;
+        ++legged;
+        kiln::Sprite* legs = walker->GetLegsSprite();
+        char name[32];
+        for (int i = 1; i <= 24; ++i) {
+            std::snprintf(name, sizeof name, "legs_%04d.png", i);
+            // The same picture of the same sheet: a sheet loaded again is a new
+            // texture, though the driver may hand it the old one's number.
+            kiln::SpriteFrame* frame = cache->getSpriteFrameByName(name);
+            if (frame && frame->getTexture() == legs->getTexture() && frame->getRect().equals(legs->getTextureRect())) {
+                ++current;
+                break;
+            }
+        }
+    }
+    return current;
+}
+
+TEST_F(VillageWalkersRoadTest, AfterTheGameIsQuitAndStartedAgainTheWalkersLegsShowTheNewSheetsFrames)
+{
+    freeWorkers_ = 14;
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    runFor(1.0);
+    int legged = 0;
+    EXPECT_EQ(walkersOnTodaysLegsFrames(village->GetLaborOffice(), legged), legged);
+    // The quit lets the sheets go; the next start loads them again, and the
+    // walkers' shared frames must be those, not the ones of the run before.
+    village = continueIntoTheVillage();
+    ASSERT_NE(village, nullptr);
+    runFor(1.0);
+    const int current = walkersOnTodaysLegsFrames(village->GetLaborOffice(), legged);
+    ASSERT_GT(legged, 0) << "a walker with legs is out";
+    EXPECT_EQ(current, legged);
 }
 
 } // namespace
