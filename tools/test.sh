@@ -14,7 +14,5 @@ cmake --build --preset "$PRESET" -j "$JOBS"
 
 export SDL_VIDEODRIVER=offscreen
 export ALSOFT_DRIVERS=null
-# A suite whose process fails is run once more: LeakSanitizer's tracer now and
-# then crashes at a suite's exit (seen in game_uikit_tests); a real failure
-# fails both runs.
-ctest --preset "$PRESET" -j "$JOBS" --repeat until-pass:2
+# Each suite runs once: a failure that comes and goes is a fault to find.
+ctest --preset "$PRESET" -j "$JOBS"
