@@ -63,11 +63,18 @@ public:
     void setHeaders(const std::vector<std::string>& headers) { _headers = headers; }
     const std::vector<std::string>& getHeaders() const { return _headers; }
 
-    // GET and DELETE follow redirects unless told not to (a request that
-    // carries credentials must not hand them on). A request for an https URL
-    // is only ever redirected to https.
+    // GET and DELETE follow redirects unless told not to, and only within
+    // the origin they were sent to (scheme, host and port), at most
+    // HttpClient::kMaxRedirects of them: a reply may not send the request,
+    // and what it carries, to another server. A redirect not followed ends
+    // the request, failed, with the redirect's status.
     void setFollowRedirects(bool follow) { _followRedirects = follow; }
     bool getFollowRedirects() const { return _followRedirects; }
+
+    // The most bytes of body the reply may bring; past them the request
+    // fails. 0 for the client's limit (HttpClient::kMaxResponseBytes).
+    void setMaxResponseBytes(size_t bytes) { _maxResponseBytes = bytes; }
+    size_t getMaxResponseBytes() const { return _maxResponseBytes; }
 
     // A PEM file of the certificate authorities to verify the peer against,
     // in place of the system's; empty for the system's.
@@ -104,6 +111,7 @@ private:
     void* _userData = nullptr;
     std::vector<std::string> _headers;
     bool _followRedirects = true;
+    size_t _maxResponseBytes = 0;
     std::string _caFile;
     int _timeout = 0;
     int _connectTimeout = 0;
