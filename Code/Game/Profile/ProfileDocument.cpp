@@ -86,10 +86,6 @@ struct Reader {
             logClamped(key, *v, field);
         }
     }
-    void number(const char* key, int& field, int lowest = INT32_MIN, int highest = INT32_MAX) const
-    {
-        integer(key, field, lowest, highest);
-    }
     void numberOrZero(const char* key, int& field, int lowest = INT32_MIN, int highest = INT32_MAX) const
     {
         field = 0;
@@ -418,9 +414,9 @@ SaveLoadOperationStatus Profile::FromJsonText(const std::string& text)
     r.boolean("PlayerOnCaravan", PlayerOnCaravan);
     r.integer("ActiveCaravan", ActiveCaravan);
     r.integer("ObstacleIndex", ObstacleIndex);
-    r.number("Gold", Gold, -kMaxCurrency, kMaxCurrency);
+    r.integer("Gold", Gold, -kMaxCurrency, kMaxCurrency);
     r.numberOrZero("Runes", Runes, -kMaxCurrency, kMaxCurrency);
-    r.number("WipeoutPlayCount", WipeoutPlayCount);
+    r.integer("WipeoutPlayCount", WipeoutPlayCount);
     r.boolean("SeenEndOfPlaytest", SeenEndOfPlaytest);
     r.boolean("CanShowLeaderboardsIcon", ShowLeaderboardsIcon);
     r.boolOrFalse("GoldUnlocked", GoldUnlocked);
@@ -465,7 +461,7 @@ SaveLoadOperationStatus Profile::FromJsonText(const std::string& text)
         if (x && y && x->IsNumber() && y->IsNumber())
             CurrentVillagePosition = kiln::Vec2(static_cast<float>(x->GetDouble()), static_cast<float>(y->GetDouble()));
     }
-    r.number("FreeWorkers", FreeWorkers, 0, kMaxCount);
+    r.integer("FreeWorkers", FreeWorkers, 0, kMaxCount);
     r.text("CoatIconName", CoatIconName);
     auto channel = [&](const char* key, uint8_t& field) {
         if (const Value* v = r.get(key); v && v->IsNumber())
@@ -527,7 +523,7 @@ SaveLoadOperationStatus Profile::FromJsonText(const std::string& text)
     if (const Value* a = r.array("KingdomResources"))
         for (const Value& e : a->GetArray())
             SetKingdomResourceQuantity(intOrZero(&e, "ResID"), intOrZero(&e, "Quantity"));
-    r.number("Level", Level, 1, kMaxLevel);
+    r.integer("Level", Level, 1, kMaxLevel);
     r.integer("KingdomLevel", KingdomLevel, 1, kMaxLevel);
     r.unsignedNumber("ExpCurrent", ExpCurrent);
     r.unsignedNumber("ExpPool", ExpPool);
@@ -639,8 +635,8 @@ SaveLoadOperationStatus Profile::FromJsonText(const std::string& text)
         }
     r.boolean("PlayerSex", PlayerSex);
     r.boolean("ShouldSpawnTutorialMorpher", ShouldSpawnTutorialMorpher);
-    r.number("IsPortalBuiltInAnyVillage", IsPortalBuiltInAnyVillage);
-    r.number("IsSettlementBuiltInSecondVillage", IsSettlementBuiltInSecondVillage);
+    r.integer("IsPortalBuiltInAnyVillage", IsPortalBuiltInAnyVillage);
+    r.integer("IsSettlementBuiltInSecondVillage", IsSettlementBuiltInSecondVillage);
     intList("PreviousActiveFarmPuzzles", PreviousActiveFarmPuzzles);
     intList("SeenUpdatePopups", SeenUpdatePopups);
     intList("KingdomBuildingsHistory", KingdomBuildingsHistory);

@@ -61,38 +61,33 @@ protected:
 
 TEST_F(OutsideJsonTest, EveryReaderRefusesTextNestedTooDeepAndKeepsWhatItHad)
 {
+    // A settings file of the documents folder holding the text: the value
+    // read is still the default.
+    const auto settingsFile = [&](const char* file, std::function<std::string()> value, std::function<void()> reset) {
+        return [=, this](const std::string& text) {
+            reset();
+            const std::string defaults = value();
+            reset();
+            writeDocument(file, text);
+            const bool kept = value() == defaults;
+            std::filesystem::remove(documents() / file);
+            return kept;
+        };
+    };
     const struct {
         const char* what;
         std::function<bool(const std::string& text)> refused;
     } readers[] = {
         {"the documents folder's ServerSettings.json",
-         [&](const std::string& text) {
-             const std::string defaults = ServerSettings::current().serverUrl;
-             ServerSettings::reset();
-             writeDocument("ServerSettings.json", text);
-             return ServerSettings::current().serverUrl == defaults;
-         }},
+         settingsFile("ServerSettings.json", [] { return ServerSettings::current().serverUrl; }, ServerSettings::reset)},
         {"the documents folder's SocialSettings.json",
-         [&](const std::string& text) {
-             const std::string defaults = SocialSettings::current().gameCenterIdKey;
-             SocialSettings::reset();
-             writeDocument("SocialSettings.json", text);
-             return SocialSettings::current().gameCenterIdKey == defaults;
-         }},
+         settingsFile("SocialSettings.json", [] { return SocialSettings::current().gameCenterIdKey; },
+                      SocialSettings::reset)},
         {"the documents folder's ServiceKeys.json",
-         [&](const std::string& text) {
-             const std::string defaults = ServiceKeys::get().fuseboxxApplicationId;
-             ServiceKeys::reset();
-             writeDocument("ServiceKeys.json", text);
-             return ServiceKeys::get().fuseboxxApplicationId == defaults;
-         }},
+         settingsFile("ServiceKeys.json", [] { return ServiceKeys::get().fuseboxxApplicationId; }, ServiceKeys::reset)},
         {"the documents folder's TermsSettings.json",
-         [&](const std::string& text) {
-             const std::string defaults = terms::TermsSettings::current().termsServerHost;
-             terms::TermsSettings::reset();
-             writeDocument("TermsSettings.json", text);
-             return terms::TermsSettings::current().termsServerHost == defaults;
-         }},
+         settingsFile("TermsSettings.json", [] { return terms::TermsSettings::current().termsServerHost; },
+                      terms::TermsSettings::reset)},
         {"the game server's reply", [](const std::string& text) { return ServerResponseData(text).code == -1; }},
         {"the country service's answer",
          [](const std::string& text) { return !terms::MaxmindServerData::fromJson(text); }},

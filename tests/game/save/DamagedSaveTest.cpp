@@ -10,11 +10,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Challenges/RoyalQuestsManager.h"
 #include "ProfileTestSupport.h"
 #include "SaveTestSupport.h"
 #include "Save/SaveContainer.h"
 #include "Save/SaveFiles.h"
-#include "Challenges/RoyalQuestsManager.h"
 
 namespace {
 
