@@ -32,7 +32,7 @@ enum class Kind {
     ArrayProfile,                   // intact container, the profile an array
     NoProfileInfo,                  // intact container, no "ProfileInfo"
     WrongTypeProfile,               // intact container, "Level" a text
-    WrongTypeMember,                // intact container, the profile's "Villages" a number
+    WrongTypeMember,                // intact container, the profile's crests a flag
     WrongTypeVillage,               // intact container, {"VillageDefinition": 3}
     NegativeCounts,                 // intact container, workers and tools owned below zero
     HugeLevel,                      // intact, a level and a level increase at the ends of int
@@ -95,7 +95,7 @@ std::string makeBytes(Kind kind)
     case Kind::NoProfileInfo: return container({{"profile.orv", "{\"Level\": 9}"}});
     case Kind::WrongTypeProfile: return container({{"profile.orv", "{\"ProfileInfo\": {\"Level\": \"nine\"}}"}});
     case Kind::WrongTypeMember:
-        return container({{"profile.orv", R"({"ProfileInfo": {"Level": 9, "Villages": 3}})"}});
+        return container({{"profile.orv", R"({"ProfileInfo": {"Level": 9, "UnlockedCrests": true}})"}});
     case Kind::WrongTypeVillage:
         return container({{"profile.orv", profileAt(9)}, {"VillageDefs/villageDefSave1.orv", R"({"VillageDefinition": 3})"}});
     case Kind::NegativeCounts:
@@ -189,7 +189,7 @@ std::vector<Case> cases()
         mainFallsBack("the profile an array", Kind::ArrayProfile),
         mainFallsBack("no ProfileInfo", Kind::NoProfileInfo),
         mainFallsBack("a member of the wrong type", Kind::WrongTypeProfile),
-        mainFallsBack("a list of the profile a number", Kind::WrongTypeMember),
+        mainFallsBack("a list of the profile a flag", Kind::WrongTypeMember),
         mainFallsBack("a village document of the wrong type", Kind::WrongTypeVillage),
         mainFallsBack("workers and tools owned below zero", Kind::NegativeCounts),
         mainFallsBack("a flipped bit", Kind::BitFlip),
