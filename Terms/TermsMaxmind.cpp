@@ -237,8 +237,7 @@ void TermsMaxmind::fallBackToDeviceRegion(const std::string& why)
     if (!region && TermsSettings::current().geoIpHost.empty()) {
         // Nothing could ever tell the country: judge by the strictest rule
         // rather than leave the player at a retry that cannot succeed.
-        kiln::log("[TermsSDK] country lookup failed (%s), the device has no region and no service is configured; "
-                  "the strictest age, %d, answers",
+        kiln::log("[TermsSDK] no country (%s) and the device has no region: the strictest age, %d, answers",
                   why.c_str(), strictestRequiredAge());
         std::shared_ptr<TermsServerData> data = MaxmindServerData().asTermsData();
         data->ageRequired = strictestRequiredAge();
