@@ -280,38 +280,37 @@ TEST_F(HttpClientTest, RedirectsStayWithinTheirOriginAndAreFewAndALoopEnds)
 
 TEST_F(HttpClientTest, AReplyPastItsCapFailsTheRequestWithoutHoldingIt)
 {
+    const size_t cap = HttpClient::kMaxResponseBytes;
     CannedReply endless;
     endless.endless = true;
     endless.body = std::string(64 << 10, 'x');
     _server.route("/endless", endless);
-    _server.route("/kilobyte", {200, {}, std::string(1000, 'k')});
+    _server.route("/past", {200, {}, std::string(cap + 1, 'p')});
+    _server.route("/full", {200, {}, std::string(cap, 'f')});
 
     const struct {
         const char* what;
         const char* path;
-        size_t cap; // 0: the client's own
         bool succeed;
     } cases[] = {
-        {"a body that never ends", "/endless", 0, false},
-        {"a stated length past the request's cap", "/kilobyte", 999, false},
-        {"a body of exactly the cap", "/kilobyte", 1000, true},
+        {"a body that never ends", "/endless", false},
+        {"a stated length one past the cap", "/past", false},
+        {"a body of exactly the cap", "/full", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        HttpRequest* request = makeRequest(Type::GET, _server.url(c.path));
-        request->setMaxResponseBytes(c.cap);
-        const Delivery delivery = fetch(request);
+        const Delivery delivery = fetch(makeRequest(Type::GET, _server.url(c.path)));
         EXPECT_EQ(delivery.succeed, c.succeed);
         if (c.succeed) {
-            EXPECT_EQ(delivery.body.size(), c.cap);
+            EXPECT_EQ(delivery.body.size(), cap);
         } else {
             EXPECT_EQ(delivery.code, -1);
             EXPECT_NE(delivery.error.find("larger than"), std::string::npos) << delivery.error;
-            EXPECT_LE(delivery.body.size(), c.cap ? c.cap : HttpClient::kMaxResponseBytes);
+            EXPECT_LE(delivery.body.size(), cap);
         }
     }
     // The worker carries on.
-    EXPECT_TRUE(fetch(makeRequest(Type::GET, _server.url("/kilobyte"))).succeed);
+    EXPECT_TRUE(fetch(makeRequest(Type::GET, _server.url("/headers"))).succeed);
 }
 
 TEST_F(HttpClientTest, OnlyHttpAndHttpsAreFetched)

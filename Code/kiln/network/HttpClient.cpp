@@ -2,7 +2,6 @@
 
 #include <curl/curl.h>
 
-#include <algorithm>
 #include <cctype>
 
 #include <condition_variable>
@@ -278,9 +277,7 @@ Outcome HttpClient::Worker::perform(const HttpRequest& request, std::vector<char
         .set(CURLOPT_NOPROGRESS, 0L);
     if (!request.getHeaders().empty())
         session.setHeaders(request.getHeaders());
-    const size_t maxBody = request.getMaxResponseBytes() > 0
-                               ? std::min(request.getMaxResponseBytes(), HttpClient::kMaxResponseBytes)
-                               : HttpClient::kMaxResponseBytes;
+    const size_t maxBody = HttpClient::kMaxResponseBytes;
     Sink bodySink{&body, maxBody};
     Sink headerSink{&header, HttpClient::kMaxHeaderBytes};
     session.set(CURLOPT_URL, request.getUrl().c_str())

@@ -27,7 +27,7 @@ class HttpRequest;
 
 class HttpClient {
 public:
-    // The largest reply body any request takes (a request may ask for less).
+    // The largest reply body a request takes.
     static constexpr size_t kMaxResponseBytes = size_t{4} << 20;
     // The header lines of one request's replies, redirects included.
     static constexpr size_t kMaxHeaderBytes = size_t{256} << 10;

@@ -71,11 +71,6 @@ public:
     void setFollowRedirects(bool follow) { _followRedirects = follow; }
     bool getFollowRedirects() const { return _followRedirects; }
 
-    // The most bytes of body the reply may bring; past them the request
-    // fails. 0 for the client's limit (HttpClient::kMaxResponseBytes).
-    void setMaxResponseBytes(size_t bytes) { _maxResponseBytes = bytes; }
-    size_t getMaxResponseBytes() const { return _maxResponseBytes; }
-
     // A PEM file of the certificate authorities to verify the peer against,
     // in place of the system's; empty for the system's.
     void setCaFile(const std::string& path) { _caFile = path; }
@@ -111,7 +106,6 @@ private:
     void* _userData = nullptr;
     std::vector<std::string> _headers;
     bool _followRedirects = true;
-    size_t _maxResponseBytes = 0;
     std::string _caFile;
     int _timeout = 0;
     int _connectTimeout = 0;
