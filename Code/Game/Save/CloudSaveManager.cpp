@@ -88,7 +88,7 @@ struct Candidate {
     std::string badDocument;
 };
 
-Candidate examine(const std::string& path, bool checkDocuments = true)
+Candidate examine(const std::string& path)
 {
     Candidate c;
     SaveFiles::ReadResult file = SaveFiles::readFile(path, SaveContainer::MAX_FILE_SIZE);
@@ -111,10 +111,7 @@ Candidate examine(const std::string& path, bool checkDocuments = true)
         c.usable = size <= CloudSaveManager::ARCHIVE_CAPACITY &&
                    SaveArchive::allEntriesReadWhole(
                        c.bytes.data(), size, c.parsed.form == SaveContainer::Form::Current,
-                       checkDocuments ? std::function<bool(const std::string&, const std::string&)>(
-                                                          CloudSaveManager::isUsableDocument)
-                                      : nullptr,
-                       &c.badDocument);
+                       CloudSaveManager::isUsableDocument, &c.badDocument);
         c.locked = !c.usable && c.badDocument.empty() && size > 0 && c.parsed.form == SaveContainer::Form::Current;
         if (!c.badDocument.empty())
             kiln::log("CloudSaveManager::readSave %s: document %s does not load", path.c_str(), c.badDocument.c_str());
@@ -449,7 +446,7 @@ void CloudSaveManager::loadCacheArchive()
     }
     const std::string path = getCacheFilePath();
     // Its documents are checked as the save's are: one that does not load
-    // (200,000 nested brackets, the wrong kinds) is left behind below.
+    // (200,000 nested brackets, the wrong kinds) is left out below.
     Candidate c = examine(path);
     std::fill(mCacheArchive.begin(), mCacheArchive.end(), 0);
     miCacheMemoryArchiveUsed = 0;
