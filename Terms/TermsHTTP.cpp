@@ -13,6 +13,7 @@
 #include "Terms/TermsSettings.h"
 #include "Terms/TermsSharedData.h"
 #include "kiln/base/Log.h"
+#include "kiln/base/JsonText.h"
 
 namespace terms {
 
@@ -206,8 +207,7 @@ std::string TermsHTTP::latestTermsPath() const
 std::shared_ptr<TermsServerData> TermsHTTP::mapAnswer(const std::string& body)
 {
     rapidjson::Document document;
-    document.Parse(body.c_str(), body.size());
-    if (document.HasParseError() || !document.IsObject())
+    if (!kiln::parseJson(document, body) || !document.IsObject())
         return nullptr;
     auto data = std::make_shared<TermsServerData>();
     auto text = [&](const char* key, std::optional<std::string>& field) {
@@ -216,7 +216,7 @@ std::shared_ptr<TermsServerData> TermsHTTP::mapAnswer(const std::string& body)
     };
     auto integer = [&](const char* key, std::optional<int64_t>& field) {
         if (document.HasMember(key) && document[key].IsNumber())
-            field = static_cast<int64_t>(document[key].GetDouble());
+            field = kiln::jsonInteger<int64_t>(document[key]);
     };
     auto flag = [&](const char* key, bool& field) {
         if (document.HasMember(key) && document[key].IsBool())

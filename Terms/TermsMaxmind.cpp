@@ -11,6 +11,7 @@
 #include "kiln/base/Log.h"
 #include "kiln/base/Scheduler.h"
 #include "kiln/platform/Application.h"
+#include "kiln/base/JsonText.h"
 
 namespace terms {
 
@@ -82,6 +83,14 @@ std::optional<int> requiredAgeOfCountry(const std::string& code)
     return found->second;
 }
 
+int strictestRequiredAge()
+{
+    int strictest = 0;
+    for (const auto& [code, age] : ageTable())
+        strictest = std::max(strictest, age);
+    return strictest;
+}
+
 std::optional<std::string> normalisedCountryCode(const std::string& code)
 {
     if (code.size() != 2 || !std::all_of(code.begin(), code.end(), [](char c) {
@@ -123,8 +132,7 @@ std::shared_ptr<TermsServerData> MaxmindServerData::asTermsData() const
 std::optional<MaxmindServerData> MaxmindServerData::fromJson(const std::string& body)
 {
     rapidjson::Document document;
-    document.Parse(body.c_str(), body.size());
-    if (document.HasParseError() || !document.IsObject())
+    if (!kiln::parseJson(document, body) || !document.IsObject())
         return std::nullopt;
     MaxmindServerData data;
     if (document.HasMember("country") && document["country"].IsObject()) {
@@ -226,6 +234,16 @@ void TermsMaxmind::answer(bool succeeded, const std::string& body, const std::st
 void TermsMaxmind::fallBackToDeviceRegion(const std::string& why)
 {
     const std::optional<std::string> region = normalisedCountryCode(deviceRegion());
+    if (!region && TermsSettings::current().geoIpHost.empty()) {
+        // Nothing could ever tell the country: judge by the strictest rule
+        // rather than leave the player at a retry that cannot succeed.
+        kiln::log("[TermsSDK] no country (%s) and the device has no region: the strictest age, %d, answers",
+                  why.c_str(), strictestRequiredAge());
+        std::shared_ptr<TermsServerData> data = MaxmindServerData().asTermsData();
+        data->ageRequired = strictestRequiredAge();
+        _delegate->termsUpdatedWithData(data);
+        return;
+    }
     if (!region) {
         kiln::log("[TermsSDK] country lookup failed (%s) and the device has no region", why.c_str());
         _delegate->termsDownloadFailed();

@@ -5,9 +5,12 @@
 // turns it into a terms configuration with the country's required age.
 // Whatever goes wrong (no answer within the timeout, an untrusted
 // certificate, an error status, an answer without a two-letter country) the
-// device's region answers instead; only without one does the delegate hear
-// that the download failed. Every request ends in exactly one answer, on
-// the main thread, never inside the call that started it.
+// device's region answers instead; without one the delegate hears that the
+// download failed, so the player may retry. Where no service is configured
+// and the device names no region, a retry could never succeed: the
+// strictest age of the table answers instead, so the gate still asks and
+// judges. Every request ends in exactly one answer, on the main thread,
+// never inside the call that started it.
 #include <functional>
 #include <map>
 #include <memory>
@@ -47,6 +50,8 @@ struct MaxmindServerData {
 extern const char* const kEuropeanCountries;
 // The required age of a country with a row of its own, else nothing.
 std::optional<int> requiredAgeOfCountry(const std::string& code);
+// The highest age the table requires of any country.
+int strictestRequiredAge();
 // Two ASCII letters in capitals, else nothing: a lower-case code is judged
 // like its capitals, anything else is no country.
 std::optional<std::string> normalisedCountryCode(const std::string& code);

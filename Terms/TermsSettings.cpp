@@ -9,6 +9,7 @@
 #include "Terms/DataStore.h"
 #include "Terms/TermsBundle.h"
 #include "kiln/base/Log.h"
+#include "kiln/base/JsonText.h"
 
 namespace terms {
 
@@ -33,8 +34,7 @@ void applyFile(TermsSettings& settings, const std::filesystem::path& file)
 void TermsSettings::applyJson(const std::string& json, const std::string& source)
 {
     rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    if (!kiln::parseJson(document, json) || !document.IsObject()) {
         kiln::log("[TermsSDK] settings in %s are not a JSON object; ignored", source.c_str());
         return;
     }

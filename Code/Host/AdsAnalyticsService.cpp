@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "Host/Log.h"
+#include "kiln/base/JsonText.h"
 
 namespace host {
 
@@ -263,8 +264,7 @@ void AdsAnalyticsService::setZone(const std::string& zone, const Zone& setup)
 bool AdsAnalyticsService::loadConfiguration(const std::string& json)
 {
     rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
-    if (document.HasParseError() || !document.IsObject())
+    if (!kiln::parseJson(document, json) || !document.IsObject())
         return false;
     std::map<std::string, std::string> values;
     for (auto it = document.MemberBegin(); it != document.MemberEnd(); ++it) {

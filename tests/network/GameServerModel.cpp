@@ -192,6 +192,15 @@ CannedReply GameServerModel::handle(const ReceivedRequest& request)
         return {200, {}, "Service temporarily unavailable"};
     case Fault::Silent:
         return {200, {}, {}, {}, false, true};
+    case Fault::Nested:
+        return {200, {}, std::string(200000, '[')};
+    case Fault::Endless: {
+        CannedReply endless{200, {}, std::string(64 << 10, ' ')};
+        endless.endless = true;
+        return endless;
+    }
+    case Fault::RedirectAway:
+        return {302, {"Location: " + redirectTarget + request.target}, ""};
     default:
         break;
     }

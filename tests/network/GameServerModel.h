@@ -30,6 +30,9 @@ public:
         Slow, // the normal reply after `slowDelay`
         Silent, // never answered
         Held, // done at once, answered only after the server's release()
+        Nested, // HTTP 200, 200,000 opening brackets
+        Endless, // HTTP 200, a body that never ends
+        RedirectAway, // HTTP 302 to another server, which would answer well
     };
 
     struct Participant {
@@ -58,6 +61,8 @@ public:
     CannedReply handle(const ReceivedRequest& request);
 
     void setFault(const std::string& path, Fault fault, int times = -1);
+    // Where RedirectAway sends a request: an origin of another server.
+    std::string redirectTarget;
     std::chrono::milliseconds slowDelay{600}; // well inside the clients' read timeout, on a busy machine too
 
     // The server clock in seconds since 1970; a test moves it (clock jumps).

@@ -237,6 +237,82 @@ TEST_F(HttpClientTest, GetAndDeleteFollowRedirectsButPostAndPutDoNot)
     }
 }
 
+TEST_F(HttpClientTest, RedirectsStayWithinTheirOriginAndAreFewAndALoopEnds)
+{
+    LocalServer other;
+    other.route("/target", {200, {}, "elsewhere"});
+    const std::string sameHostOtherName =
+        "http://localhost:" + std::to_string(_server.port()) + "/target";
+    _server.route("/target", {200, {}, "arrived"});
+    _server.route("/to-other-port", {302, {"Location: " + other.url("/target")}, "moved"});
+    _server.route("/to-other-host", {302, {"Location: " + sameHostOtherName}, "moved"});
+    _server.route("/loop", {302, {"Location: /loop"}, "again"});
+    // Each hop of a chain within the origin: followed up to the limit.
+    for (int hop = 0; hop < HttpClient::kMaxRedirects; ++hop)
+        _server.route("/chain" + std::to_string(hop),
+                      {301, {"Location: /chain" + std::to_string(hop + 1)}, "on"});
+    _server.route("/chain" + std::to_string(HttpClient::kMaxRedirects), {200, {}, "end of the chain"});
+
+    const struct {
+        const char* path;
+        bool succeed;
+        int64_t code;
+        size_t requests; // that reached our server
+        const char* body;
+    } cases[] = {
+        {"/to-other-port", false, 302, 1, "moved"},
+        {"/to-other-host", false, 302, 1, "moved"},
+        {"/loop", false, 302, HttpClient::kMaxRedirects + 1, "again"},
+        {"/chain0", true, 200, HttpClient::kMaxRedirects + 1, "end of the chain"},
+    };
+    for (Type type : {Type::GET, Type::DELETE})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.path) + (type == Type::GET ? " GET" : " DELETE"));
+            const size_t before = _server.received().size();
+            const Delivery delivery = fetch(makeRequest(type, _server.url(c.path)));
+            EXPECT_EQ(delivery.succeed, c.succeed) << delivery.error;
+            EXPECT_EQ(delivery.code, c.code);
+            EXPECT_EQ(delivery.body, c.body);
+            EXPECT_EQ(_server.received().size() - before, c.requests);
+        }
+    EXPECT_TRUE(other.received().empty()) << "another origin is never asked";
+}
+
+TEST_F(HttpClientTest, AReplyPastItsCapFailsTheRequestWithoutHoldingIt)
+{
+    const size_t cap = HttpClient::kMaxResponseBytes;
+    CannedReply endless;
+    endless.endless = true;
+    endless.body = std::string(64 << 10, 'x');
+    _server.route("/endless", endless);
+    _server.route("/past", {200, {}, std::string(cap + 1, 'p')});
+    _server.route("/full", {200, {}, std::string(cap, 'f')});
+
+    const struct {
+        const char* what;
+        const char* path;
+        bool succeed;
+    } cases[] = {
+        {"a body that never ends", "/endless", false},
+        {"a stated length one past the cap", "/past", false},
+        {"a body of exactly the cap", "/full", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Delivery delivery = fetch(makeRequest(Type::GET, _server.url(c.path)));
+        EXPECT_EQ(delivery.succeed, c.succeed);
+        if (c.succeed) {
+            EXPECT_EQ(delivery.body.size(), cap);
+        } else {
+            EXPECT_EQ(delivery.code, -1);
+            EXPECT_NE(delivery.error.find("larger than"), std::string::npos) << delivery.error;
+            EXPECT_LE(delivery.body.size(), cap);
+        }
+    }
+    // The worker carries on.
+    EXPECT_TRUE(fetch(makeRequest(Type::GET, _server.url("/headers"))).succeed);
+}
+
 TEST_F(HttpClientTest, OnlyHttpAndHttpsAreFetched)
 {
     // A redirect may not lead to a local file either.
@@ -248,7 +324,8 @@ TEST_F(HttpClientTest, OnlyHttpAndHttpsAreFetched)
         SCOPED_TRACE(url);
         const Delivery delivery = fetch(makeRequest(Type::GET, url));
         EXPECT_FALSE(delivery.succeed);
-        EXPECT_EQ(delivery.code, -1);
+        // The redirect ends the request with its own status: not followed.
+        EXPECT_EQ(delivery.code, url == _server.url("/to-file") ? 302 : -1);
         EXPECT_NE(delivery.error, "");
         EXPECT_EQ(delivery.body.find("root:"), std::string::npos);
     }

@@ -129,12 +129,12 @@ public:
         return true;
     }
 
-    void write(const std::string& text)
+    // False once the peer is gone.
+    bool write(const std::string& text)
     {
         if (_ssl)
-            SSL_write(_ssl, text.data(), static_cast<int>(text.size()));
-        else
-            send(_socket, text.data(), text.size(), MSG_NOSIGNAL);
+            return SSL_write(_ssl, text.data(), static_cast<int>(text.size())) > 0;
+        return send(_socket, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
     }
 
 private:
@@ -340,12 +340,19 @@ void LocalServer::serve(int socket)
             return;
     }
 
-    std::string answer = "HTTP/1.1 " + std::to_string(reply.status) + " Canned\r\nContent-Length: "
-        + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n";
+    std::string answer = "HTTP/1.1 " + std::to_string(reply.status) + " Canned\r\n";
+    if (!reply.endless)
+        answer += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+    answer += "Connection: close\r\n";
     for (const std::string& line : reply.headers)
         answer += line + "\r\n";
     connection.write(answer + "\r\n" + reply.body);
     ++_answered;
+    if (reply.endless && !reply.body.empty()) {
+        // Until the client hangs up (or the server stops).
+        while (!_stop && connection.write(reply.body)) {
+        }
+    }
 }
 
 int closedPort()

@@ -34,6 +34,9 @@ struct CannedReply {
     std::chrono::milliseconds delay{0};
     bool held = false; // answered only after release()
     bool silent = false; // never answered (until hangUp()); the client must give up
+    // The body never ends: sent again and again, with no length, until the
+    // client hangs up.
+    bool endless = false;
 };
 
 class LocalServer {

@@ -81,6 +81,23 @@ TEST_F(CountryLookupTest, ARedirectIsNotFollowed)
     EXPECT_EQ(_delegate.updates[0]->ageRequired, 18);
 }
 
+TEST_F(CountryLookupTest, AnAnswerNestedDeepOrWithoutEndFallsBackToTheDeviceRegion)
+{
+    testsupport::CannedReply nested;
+    nested.body = std::string(200000, '[');
+    testsupport::CannedReply endless;
+    endless.endless = true;
+    endless.body = std::string(64 << 10, '{');
+    setRegion("JP");
+    for (const testsupport::CannedReply& reply : {nested, endless}) {
+        _delegate.updates.clear();
+        _server.route(TermsMaxmind::kCountryPath, reply);
+        lookUp();
+        ASSERT_EQ(_delegate.updates.size(), 1u);
+        EXPECT_EQ(_delegate.updates[0]->countryCode, "JP");
+    }
+}
+
 TEST_F(CountryLookupTest, ACodeThatIsNotTwoLettersIsAFailedLookup)
 {
     setRegion("RU");
@@ -110,6 +127,27 @@ TEST_F(CountryLookupTest, NoAnswerAndNoRegionReportsTheFailure)
     lookUp();
     EXPECT_EQ(_delegate.failures, 1);
     EXPECT_TRUE(_delegate.updates.empty());
+}
+
+TEST_F(CountryLookupTest, NoServiceAndNoRegionAnswersWithTheStrictestAgeOfTheTable)
+{
+    changeSettings([](TermsSettings& settings) { settings.geoIpHost.clear(); });
+    setRegion("");
+    lookUp();
+    EXPECT_EQ(_delegate.failures, 0);
+    ASSERT_EQ(_delegate.updates.size(), 1u);
+    const TermsServerData& data = *_delegate.updates[0];
+    EXPECT_EQ(data.ageRequired, strictestRequiredAge());
+    EXPECT_EQ(strictestRequiredAge(), 18) << "KR's row";
+    EXPECT_FALSE(data.countryCode);
+    EXPECT_TRUE(_server.received().empty());
+    // With a region, the region answers as before.
+    _delegate.updates.clear();
+    setRegion("JP");
+    lookUp();
+    ASSERT_EQ(_delegate.updates.size(), 1u);
+    EXPECT_EQ(_delegate.updates[0]->countryCode, "JP");
+    EXPECT_EQ(_delegate.updates[0]->ageRequired, 13);
 }
 
 TEST_F(CountryLookupTest, CancellingDropsTheAnswer)

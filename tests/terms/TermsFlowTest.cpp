@@ -205,6 +205,33 @@ TEST_F(TermsFlowTest, WithoutCountryOrRegionTheGateOffersARetryThatWaitsAgain)
     EXPECT_EQ(terms->sharedData()->lastTermsConfig->ageRequired, 16);
 }
 
+TEST_F(TermsFlowTest, WithoutAServiceOrARegionTheGateJudgesByTheStrictestAge)
+{
+    // A container's first launch: LANG=C and no country service configured.
+    changeSettings([](TermsSettings& settings) { settings.geoIpHost.clear(); });
+    for (const int age : {17, 18}) {
+        SCOPED_TRACE(age);
+        std::unique_ptr<Terms> terms = start();
+        AgeVerificationViewController* screen = showGate(*terms);
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(pumpUntil([&] { return !screen->progressVisible(); }));
+        EXPECT_FALSE(screen->progressIsFailure()) << "no retry that could never succeed";
+        EXPECT_FALSE(terms->downloadHasFailed());
+        EXPECT_EQ(terms->sharedData()->lastTermsConfig->ageRequired, 18);
+        EXPECT_FALSE(terms->sharedData()->countryCode);
+        answer(*screen, age);
+        EXPECT_EQ(_delegate.count(age >= 18 ? "met" : "notMet"), 1);
+        terms->dataStore().waitForPendingWrites();
+        terms->pellamoreSharedDataHandler().store().waitForPendingWrites();
+        terms.reset();
+        _delegate.notices.clear();
+        // The next age meets a first launch again.
+        for (const auto& entry : std::filesystem::directory_iterator(_documents.path()))
+            if (entry.path().filename() != "ca.pem")
+                std::filesystem::remove_all(entry.path());
+    }
+}
+
 TEST_F(TermsFlowTest, AnAgeGivenBeforeTheCountryArrivesIsJudgedByTheCountry)
 {
     // The reply is held across the player's answer, which takes a while on a

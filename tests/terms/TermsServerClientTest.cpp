@@ -112,6 +112,25 @@ TEST_F(TermsServerClientTest, AFreshAnswerComesFromTheCacheAndAFailureHasNoFallb
     EXPECT_EQ(_delegate.failures, 1);
 }
 
+TEST_F(TermsServerClientTest, AnAnswerNestedDeepMapsToNothingAndHugeNumbersAreHeldInRange)
+{
+    TermsHTTP http(&_delegate, std::make_shared<DataStore>(std::nullopt), false, 1, {});
+    answer(http.latestTermsPath(), std::string(200000, '['));
+    http.downloadLatestTerms();
+    ASSERT_TRUE(pumpUntil([&] { return _server.answered() == 1; }));
+    frames(5);
+    // An answer that maps to no record tells the delegate nothing.
+    EXPECT_EQ(_delegate.failures, 0);
+    EXPECT_TRUE(_delegate.updates.empty());
+
+    const std::shared_ptr<TermsServerData> huge =
+        TermsHTTP::mapAnswer(R"({"ageRequired": 1e300, "version": -1e300, "chinaAdvisoryDisplaySeconds": 12.9})");
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(huge->ageRequired, INT64_MAX);
+    EXPECT_EQ(huge->version, INT64_MIN);
+    EXPECT_EQ(huge->chinaAdvisoryDisplaySeconds, 12);
+}
+
 TEST_F(TermsServerClientTest, AFullAddressGoesToTheClientOfItsOwnBase)
 {
     TermsClientFactory factory("https://127.0.0.1:1", _store);

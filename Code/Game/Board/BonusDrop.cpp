@@ -28,24 +28,13 @@
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Scheduler.h"
+#include "kiln/base/JsonText.h"
 
 namespace {
 
 float unit()
 {
     return static_cast<float>(GameRandom::NextUnit());
-}
-
-// A saved number as an int, clamped so that a huge or broken value cannot
-// overflow the conversion.
-int clampedInt(const rapidjson::Value& value)
-{
-    if (value.IsInt())
-        return value.GetInt();
-    const double d = value.GetDouble();
-    if (!(d == d))
-        return 0;
-    return static_cast<int>(std::clamp(d, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
 kiln::Vec2 worldCentre(const kiln::Node* node)
@@ -85,10 +74,10 @@ std::vector<std::unique_ptr<BonusDropData>> BonusDropData::ReadAll(const rapidjs
         if (!whole)
             continue;
         auto record = std::make_unique<BonusDropData>();
-        record->type = clampedInt(*values[0]);
-        record->count = clampedInt(*values[1]);
+        record->type = *kiln::jsonInteger<int>(*values[0]);
+        record->count = *kiln::jsonInteger<int>(*values[1]);
         record->position = kiln::Vec2(static_cast<float>(values[2]->GetDouble()), static_cast<float>(values[3]->GetDouble()));
-        record->additionalParameter = clampedInt(*values[4]);
+        record->additionalParameter = *kiln::jsonInteger<int>(*values[4]);
         records.push_back(std::move(record));
     }
     return records;

@@ -25,6 +25,7 @@
 #include "Social/SocialManager.h"
 #include "Challenges/ChallengeManager.h"
 #include "kiln/base/Log.h"
+#include "kiln/base/JsonText.h"
 
 namespace {
 
@@ -666,7 +667,7 @@ SaveLoadOperationStatus AchievementManager::Save()
     if (!saves)
         return SaveLoadOperationStatus::Failure;
     const std::string text = DocumentText();
-    saves->writeSave(kDocumentName, text.c_str(), static_cast<int64_t>(text.size()));
+    saves->writeSave(kDocumentName, text.c_str(), -1);
     return SaveLoadOperationStatus::Success;
 }
 
@@ -677,7 +678,7 @@ SaveLoadOperationStatus AchievementManager::Load()
     if (text.empty() || text.c_str()[0] == '\0')
         return SaveLoadOperationStatus::FileNotFound;
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
+    kiln::parseJson(document, text);
     if (document.HasParseError() || !document.IsObject()) {
         kiln::log("AchievementManager::Load %s does not parse; the progress stays as it is", kDocumentName);
         return SaveLoadOperationStatus::Failure;

@@ -270,9 +270,8 @@ SaveLoadOperationStatus CaravanChallengeManager::Save()
     caravan.AddMember("CaravanChallenges", challenges, allocator);
     caravan.AddMember("ActiveDefinition", mpCaravan ? mpCaravan->Id : -1, allocator);
     document.AddMember("Caravan", caravan, allocator);
-    size_t length = 0;
-    const std::string text = jsonToString(document, &length, true);
-    saves->writeSave(kDocumentName, text.c_str(), static_cast<int64_t>(length));
+    const std::string text = jsonToString(document, nullptr, true);
+    saves->writeSave(kDocumentName, text.c_str(), -1);
     return Success;
 }
 

@@ -381,9 +381,8 @@ int EndlessChallengeManager::Save() const
     rapidjson::Value root(rapidjson::kObjectType);
     root.AddMember("EndlessChallenges", villages, allocator);
     document.AddMember("EndlessVillages", root, allocator);
-    size_t length = 0;
-    const std::string text = jsonToString(document, &length, true);
-    saves->writeSave(kDocumentName, text.c_str(), static_cast<int64_t>(length));
+    const std::string text = jsonToString(document, nullptr, true);
+    saves->writeSave(kDocumentName, text.c_str(), -1);
     return 0;
 }
 

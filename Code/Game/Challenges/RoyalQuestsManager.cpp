@@ -20,6 +20,7 @@
 #include "Time/TimeManager.h"
 #include "kiln/base/Log.h"
 #include "kiln/math/Vec2.h"
+#include "kiln/base/JsonText.h"
 
 namespace {
 
@@ -791,7 +792,7 @@ std::string RoyalQuestsManager::DocumentText() const
 void RoyalQuestsManager::Save() const
 {
     const std::string text = DocumentText();
-    CloudSaveManager::getInstance()->writeCache(kDocumentName, text.c_str(), static_cast<int64_t>(text.size()));
+    CloudSaveManager::getInstance()->writeCache(kDocumentName, text.c_str(), -1);
 }
 
 int RoyalQuestsManager::Load()
@@ -802,7 +803,7 @@ int RoyalQuestsManager::Load()
     if (text.empty())
         return 1;
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
+    kiln::parseJson(document, text);
     if (document.HasParseError() || !document.IsObject())
         return 3;
     static const rapidjson::Value kNone;

@@ -963,9 +963,8 @@ SaveLoadOperationStatus VillageDefinition::Save()
     document.AddMember("VillageDefinition", root, allocator);
 
     mbStateLoaded = true;
-    size_t length = 0;
-    const std::string text = jsonToString(document, &length, true);
-    CloudSaveManager::getInstance()->writeSave(DocumentName(mId), text.c_str(), static_cast<int64_t>(length));
+    const std::string text = jsonToString(document, nullptr, true);
+    CloudSaveManager::getInstance()->writeSave(DocumentName(mId), text.c_str(), -1);
     return SaveLoadOperationStatus::Success;
 }
 
@@ -1054,7 +1053,7 @@ SaveLoadOperationStatus VillageDefinition::Load()
             SetResourceQuantity(id, intOf(entry, "Quantity"), false, false);
             if (ResourceDefinition* resource = definitions ? definitions->GetResourceDefinition(id) : nullptr) {
                 if (const rapidjson::Value* v = member(entry, "miCurrentSellValue"); v && v->IsNumber())
-                    resource->shownMarketPrice = static_cast<int>(v->GetDouble());
+                    resource->shownMarketPrice = *kiln::jsonInteger<int>(*v);
                 if (const rapidjson::Value* v = member(entry, "mfRealCurrentSellValue"); v && v->IsNumber())
                     resource->marketPrice = static_cast<float>(v->GetDouble());
             }
@@ -1071,9 +1070,9 @@ SaveLoadOperationStatus VillageDefinition::Load()
             if (!std::all_of(std::begin(fields), std::end(fields), [](auto* v) { return v && v->IsNumber(); }))
                 continue;
             mLoadedDrops.push_back(std::make_unique<BonusDropData>(
-                fields[0]->GetInt(), fields[1]->GetInt(),
+                *kiln::jsonInteger<int>(*fields[0]), *kiln::jsonInteger<int>(*fields[1]),
                 kiln::Vec2(static_cast<float>(fields[3]->GetDouble()), static_cast<float>(fields[4]->GetDouble())),
-                std::string(), fields[2]->GetInt(), 0));
+                std::string(), *kiln::jsonInteger<int>(*fields[2]), 0));
             AddBonusDrop(mLoadedDrops.back().get());
         }
     queuedBonusDrops.clear();
@@ -1104,8 +1103,9 @@ SaveLoadOperationStatus VillageDefinition::Load()
         for (const auto& id : list->GetArray()) {
             if (!id.IsNumber())
                 continue;
-            buildingsHistory.push_back(id.GetInt());
-            const EntityDefinition* entity = definitions ? definitions->GetEntityDefinition(id.GetInt()) : nullptr;
+            const int building = *kiln::jsonInteger<int>(id);
+            buildingsHistory.push_back(building);
+            const EntityDefinition* entity = definitions ? definitions->GetEntityDefinition(building) : nullptr;
             if (!entity)
                 continue;
             performActions(entity->effectActions);

@@ -22,6 +22,7 @@
 #include "Ads/FuseboxxHelper.h"
 #include "Ads/FuseboxxVariableData.h"
 #include "kiln/base/Log.h"
+#include "kiln/base/JsonText.h"
 
 namespace {
 
@@ -463,10 +464,9 @@ SaveLoadOperationStatus GiftMessengerManager::Save()
     document.AddMember("FriendsIDsWithNewPresents", ids(mFriendsWithNewPresents), allocator);
     if (!mFriendsWithKeptPresents.empty())
         document.AddMember(rapidjson::StringRef(kKeptPresentsMember), ids(mFriendsWithKeptPresents), allocator);
-    size_t length = 0;
-    const std::string text = jsonToString(document, &length, true);
+    const std::string text = jsonToString(document, nullptr, true);
     CloudSaveManager* saves = CloudSaveManager::getInstance();
-    if (!saves || saves->writeCache(kDocumentName, text.c_str(), static_cast<int64_t>(length)) == 0)
+    if (!saves || saves->writeCache(kDocumentName, text.c_str(), -1) == 0)
         return Failure;
     return Success;
 }
@@ -478,7 +478,7 @@ SaveLoadOperationStatus GiftMessengerManager::Load()
     if (text.empty())
         return FileNotFound;
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
+    kiln::parseJson(document, text);
     if (document.HasParseError() || !document.IsObject()) {
         kiln::log("GiftMessengerManager::Load %s is not a JSON object", kDocumentName);
         return Failure;

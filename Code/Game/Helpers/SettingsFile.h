@@ -13,6 +13,7 @@
 #include "Host/FileLocations.h"
 #include "kiln/base/Log.h"
 #include "kiln/platform/ios/FileUtilsApple.h"
+#include "kiln/base/JsonText.h"
 
 // The file's text, or "" when there is no such file.
 inline std::string readSettingsFile(const std::filesystem::path& file)
@@ -28,8 +29,7 @@ inline std::string readSettingsFile(const std::filesystem::path& file)
 inline bool parseSettingsObject(const std::string& json, const std::string& source, const char* owner,
                                 rapidjson::Document& document)
 {
-    document.Parse(json.c_str(), json.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    if (!kiln::parseJson(document, json) || !document.IsObject()) {
         kiln::log("%s: %s is not a JSON object; ignored", owner, source.c_str());
         return false;
     }

@@ -1,6 +1,10 @@
 #include "Profile/BoardSave.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "Helpers/JsonHelpers.h"
+#include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "Server/ServerJson.h"
 #include "kiln/base/JsonText.h"
@@ -16,10 +20,13 @@ const char* const kFlagKeys[8] = {"isObstacleActive",     "isObstacleGroup",    
 
 using serverjson::member;
 
-void readInt(const Value& object, const char* key, int32_t& field)
+// Every number of the snapshot comes in clamped into its field's range.
+void readInt(const Value& object, const char* key, int32_t& field, int32_t lowest = INT32_MIN,
+             int32_t highest = INT32_MAX)
 {
-    if (const Value* v = member(object, key); v && v->IsInt())
-        field = v->GetInt();
+    if (const Value* v = member(object, key))
+        if (std::optional<int32_t> n = kiln::jsonInteger<int32_t>(*v, lowest, highest))
+            field = *n;
 }
 
 void readBool(const Value& object, const char* key, bool& field)
@@ -40,7 +47,8 @@ void writeMap(Value& object, const char* key, const std::map<int, int>& map, All
 }
 
 // Two-integer elements only; a repeated key keeps its first value.
-void readMap(const Value& object, const char* key, std::map<int, int>& map)
+void readMap(const Value& object, const char* key, std::map<int, int>& map, int lowest = INT32_MIN,
+             int highest = INT32_MAX)
 {
     map.clear();
     const Value* array = member(object, key);
@@ -48,7 +56,7 @@ void readMap(const Value& object, const char* key, std::map<int, int>& map)
         return;
     for (const Value& e : array->GetArray())
         if (e.IsArray() && e.Size() == 2 && e[0].IsInt() && e[1].IsInt())
-            map.emplace(e[0].GetInt(), e[1].GetInt());
+            map.emplace(e[0].GetInt(), std::clamp(e[1].GetInt(), lowest, highest));
 }
 
 void writeInts(Value& object, const char* key, const std::vector<int32_t>& list, Allocator& alloc)
@@ -59,7 +67,8 @@ void writeInts(Value& object, const char* key, const std::vector<int32_t>& list,
     object.AddMember(Value(key, alloc), array, alloc);
 }
 
-void readInts(const Value& object, const char* key, std::vector<int32_t>& list)
+void readInts(const Value& object, const char* key, std::vector<int32_t>& list, int32_t lowest = INT32_MIN,
+              int32_t highest = INT32_MAX)
 {
     const Value* array = member(object, key);
     if (!array || !array->IsArray()) {
@@ -69,7 +78,7 @@ void readInts(const Value& object, const char* key, std::vector<int32_t>& list)
     list.resize(array->Size());
     for (rapidjson::SizeType i = 0; i < array->Size(); ++i)
         if ((*array)[i].IsInt())
-            list[i] = (*array)[i].GetInt();
+            list[i] = std::clamp((*array)[i].GetInt(), lowest, highest);
 }
 
 // Records: resized to the array, each object element read over its entry.
@@ -112,11 +121,10 @@ int BoardSave::writeDocument(const std::string& name)
 {
     const std::string text = ToJsonText();
     CloudSaveManager* saves = CloudSaveManager::getInstance();
-    const int64_t length = static_cast<int64_t>(text.size());
     if (InCache)
-        saves->writeCache(name, text.c_str(), length);
+        saves->writeCache(name, text.c_str(), -1);
     else
-        saves->writeSave(name, text.c_str(), length);
+        saves->writeSave(name, text.c_str(), -1);
     return 0;
 }
 
@@ -339,21 +347,21 @@ void BoardSave::FromJson(const Value& o)
     });
     readMap(o, "mmFreeMovesDone", FreeMovesDone);
     readMap(o, "mmPuzzlesFreeMoves", PuzzlesFreeMoves);
-    readInt(o, "miGold", Gold);
-    readInt(o, "miRunes", Runes);
-    readInt(o, "miMoves", Moves);
-    readInt(o, "miMaxMoves", MaxMoves);
-    readInt(o, "miMaxMineMoves", MaxMineMoves);
-    readInt(o, "miIslandMoves", IslandMoves);
-    readInt(o, "miMaxIslandMoves", MaxIslandMoves);
-    readInt(o, "miMovesMultiplier", MovesMultiplier);
-    readInt(o, "miMineMovesExtensions", MineMovesExtensions);
-    readInt(o, "miExperienceGained", ExperienceGained);
-    readInt(o, "miPuzzlesCollected", PuzzlesCollected);
-    readInts(o, "mvSeasonsLengths", SeasonsLengths);
+    readInt(o, "miGold", Gold, -Profile::kMaxCurrency, Profile::kMaxCurrency);
+    readInt(o, "miRunes", Runes, -Profile::kMaxCurrency, Profile::kMaxCurrency);
+    readInt(o, "miMoves", Moves, 0, kMaxMoves);
+    readInt(o, "miMaxMoves", MaxMoves, 0, kMaxMoves);
+    readInt(o, "miMaxMineMoves", MaxMineMoves, 0, kMaxMoves);
+    readInt(o, "miIslandMoves", IslandMoves, 0, kMaxMoves);
+    readInt(o, "miMaxIslandMoves", MaxIslandMoves, 0, kMaxMoves);
+    readInt(o, "miMovesMultiplier", MovesMultiplier, 0, kMaxMovesMultiplier);
+    readInt(o, "miMineMovesExtensions", MineMovesExtensions, 0, kMaxMoves);
+    readInt(o, "miExperienceGained", ExperienceGained, 0, Profile::kMaxCurrency);
+    readInt(o, "miPuzzlesCollected", PuzzlesCollected, 0, Profile::kMaxCurrency);
+    readInts(o, "mvSeasonsLengths", SeasonsLengths, 0, kMaxMoves);
     readInts(o, "mvSeasonsIndices", SeasonsIndices);
     readInt(o, "miCurrentSeason", CurrentSeason);
-    readMap(o, "mmToolsQuantities", ToolsQuantities);
+    readMap(o, "mmToolsQuantities", ToolsQuantities, 0, Profile::kMaxCount);
     readMap(o, "mmResearchProgress", ResearchProgress);
     readMap(o, "mmPuzzleCooldownMap", PuzzleCooldownMap);
     readMap(o, "mmCollectiblesQuantities", CollectiblesQuantities);

@@ -18,6 +18,10 @@ class BoardSave : public ISerializable {
 public:
     // The village id of boards opened without a village.
     static constexpr int kNoVillageId = 999999999;
+    // Move counts a loaded snapshot is held to: beyond any board, small
+    // enough that their sums and products with the multiplier stay in range.
+    static constexpr int32_t kMaxMoves = 100000;
+    static constexpr int32_t kMaxMovesMultiplier = 100;
 
     struct PuzzleEntry {
         int32_t puzzleId = 0;

@@ -57,6 +57,12 @@ public:
     static constexpr const char* kDocumentName = "profile.orv";
     static constexpr int kAlmanacTabCount = 10;
     static constexpr int kCollectionItemCount = 5;
+    // The ranges a loaded document's numbers are brought into: far beyond
+    // any play, near enough to keep every sum and difference of them within
+    // an int.
+    static constexpr int32_t kMaxLevel = 10000;
+    static constexpr int32_t kMaxCurrency = 1000000000;
+    static constexpr int32_t kMaxCount = 1000000;
 
     static Profile* getInstance();
     static void create();
@@ -299,12 +305,11 @@ public:
     // ---- The document as JSON text (Save and Load go through these)
     std::string ToJsonText() const;
     SaveLoadOperationStatus FromJsonText(const std::string& text);
-    // Whether a stored profile document can be loaded at all: it parses, its
-    // "ProfileInfo" is an object, and the members the game lives on have
-    // their kinds. The save store treats one that cannot as a damaged save.
+    // Whether a stored profile document can be loaded whole: it parses, its
+    // "ProfileInfo" is an object whose members have the kinds the reader
+    // takes and whose counts are not negative (Save/DocumentShape). The save
+    // store treats one that cannot as a damaged save.
     static bool IsUsableDocument(const std::string& text);
-    // Values out of their range in a loaded document are brought into it.
-    void ClampLoadedValues();
 
     // ---- Fields (document keys; "not saved" ones are marked)
     bool Loaded = false;                // not saved

@@ -15,6 +15,7 @@
 #include "Data/PromoDefinition.h"
 #include "Helpers/JsonHelpers.h"
 #include "Localisation/LocalisationManager.h"
+#include "Save/DocumentShape.h"
 #include "Challenges/DailyRewardsManager.h"
 #include "kiln/base/JsonText.h"
 #include "kiln/base/Log.h"
@@ -25,32 +26,32 @@ namespace {
 using Value = rapidjson::Value;
 using Allocator = rapidjson::Document::AllocatorType;
 
-int numberToInt(const Value& v)
+// Callers have checked that v is a number.
+int numberToInt(const Value& v, int lowest = INT32_MIN, int highest = INT32_MAX)
 {
-    if (v.IsInt())
-        return v.GetInt();
-    if (v.IsInt64())
-        return static_cast<int>(std::clamp<int64_t>(v.GetInt64(), INT32_MIN, INT32_MAX));
-    if (v.IsUint64())
-        return INT32_MAX;
-    const double d = v.GetDouble();
-    if (std::isnan(d))
-        return 0;
-    return static_cast<int>(std::clamp(d, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+    return kiln::jsonInteger<int32_t>(v, lowest, highest).value_or(0);
 }
 
 uint32_t numberToUint(const Value& v)
 {
-    if (v.IsUint())
-        return v.GetUint();
+    return kiln::jsonInteger<uint32_t>(v).value_or(0);
+}
+
+// Whether the number was brought into its range (or lost a fraction).
+bool wasClamped(const Value& v, int64_t kept)
+{
     if (v.IsInt64())
-        return static_cast<uint32_t>(std::clamp<int64_t>(v.GetInt64(), 0, UINT32_MAX));
+        return v.GetInt64() != kept;
     if (v.IsUint64())
-        return UINT32_MAX;
-    const double d = v.GetDouble();
-    if (std::isnan(d))
-        return 0;
-    return static_cast<uint32_t>(std::clamp(d, 0.0, static_cast<double>(UINT32_MAX)));
+        return true;
+    return v.GetDouble() != static_cast<double>(kept);
+}
+
+void logClamped(const char* key, const Value& v, int64_t kept)
+{
+    if (wasClamped(v, kept))
+        kiln::log("Profile::Load: %s = %.17g is out of range; %lld is used", key, v.GetDouble(),
+                  static_cast<long long>(kept));
 }
 
 const Value* member(const Value* object, const char* key)
@@ -76,30 +77,31 @@ struct Reader {
         const Value* v = get(key);
         field = v && v->IsBool() ? v->GetBool() : false;
     }
-    void integer(const char* key, int& field) const
+    // Every saved number comes in through these: clamped into the field's
+    // range (its type's, unless given), never wrapped.
+    void integer(const char* key, int& field, int lowest = INT32_MIN, int highest = INT32_MAX) const
     {
-        if (const Value* v = get(key); v && v->IsInt())
-            field = v->GetInt();
+        if (const Value* v = get(key); v && v->IsNumber()) {
+            field = numberToInt(*v, lowest, highest);
+            logClamped(key, *v, field);
+        }
     }
-    void number(const char* key, int& field) const
+    void numberOrZero(const char* key, int& field, int lowest = INT32_MIN, int highest = INT32_MAX) const
     {
-        if (const Value* v = get(key); v && v->IsNumber())
-            field = numberToInt(*v);
-    }
-    void numberOrZero(const char* key, int& field) const
-    {
-        const Value* v = get(key);
-        field = v && v->IsNumber() ? numberToInt(*v) : 0;
+        field = 0;
+        integer(key, field, lowest, highest);
     }
     void unsignedNumber(const char* key, uint32_t& field) const
     {
-        if (const Value* v = get(key); v && v->IsNumber())
+        if (const Value* v = get(key); v && v->IsNumber()) {
             field = numberToUint(*v);
+            logClamped(key, *v, field);
+        }
     }
     void unsignedOrZero(const char* key, uint32_t& field) const
     {
-        const Value* v = get(key);
-        field = v && v->IsNumber() ? numberToUint(*v) : 0;
+        field = 0;
+        unsignedNumber(key, field);
     }
     void text(const char* key, std::string& field) const
     {
@@ -119,16 +121,21 @@ struct Reader {
                 if (e.IsInt() || (anyNumber && e.IsNumber()))
                     add(numberToInt(e));
     }
-    // Records {k1: int, k2: int}; the first record of a key wins.
-    void pairs(const char* key, const char* k1, const char* k2, std::map<int, int>& out) const
+    // Records {k1: int, k2: int}, the second clamped into its range; the
+    // first record of a key wins.
+    void pairs(const char* key, const char* k1, const char* k2, std::map<int, int>& out, int lowest = INT32_MIN,
+               int highest = INT32_MAX) const
     {
         out.clear();
         if (const Value* a = array(key))
             for (const Value& e : a->GetArray()) {
                 const Value* first = member(&e, k1);
                 const Value* second = member(&e, k2);
-                if (first && second && first->IsInt() && second->IsInt())
-                    out.emplace(first->GetInt(), second->GetInt());
+                if (first && second && first->IsInt() && second->IsInt()) {
+                    const int kept = numberToInt(*second, lowest, highest);
+                    logClamped(key, *second, kept);
+                    out.emplace(first->GetInt(), kept);
+                }
             }
     }
 };
@@ -398,8 +405,8 @@ SaveLoadOperationStatus Profile::FromJsonText(const std::string& text)
 
     r.boolean("ShowLeaderboardsIcon", ShowLeaderboardsIcon);
     r.integer("LastActiveVillageID", LastActiveVillageID);
-    if (const Value* v = r.get("TotalDistanceTraced"); v && v->IsUint()) {
-        TotalDistanceTraced = v->GetUint();
+    if (const Value* v = r.get("TotalDistanceTraced"); v && v->IsNumber()) {
+        r.unsignedNumber("TotalDistanceTraced", TotalDistanceTraced);
         ReportDistanceScore();
     }
     r.boolean("IsFreshStart", IsFreshStart);
@@ -407,9 +414,9 @@ SaveLoadOperationStatus Profile::FromJsonText(const std::string& text)
     r.boolean("PlayerOnCaravan", PlayerOnCaravan);
     r.integer("ActiveCaravan", ActiveCaravan);
     r.integer("ObstacleIndex", ObstacleIndex);
-    r.number("Gold", Gold);
-    r.numberOrZero("Runes", Runes);
-    r.number("WipeoutPlayCount", WipeoutPlayCount);
+    r.integer("Gold", Gold, -kMaxCurrency, kMaxCurrency);
+    r.numberOrZero("Runes", Runes, -kMaxCurrency, kMaxCurrency);
+    r.integer("WipeoutPlayCount", WipeoutPlayCount);
     r.boolean("SeenEndOfPlaytest", SeenEndOfPlaytest);
     r.boolean("CanShowLeaderboardsIcon", ShowLeaderboardsIcon);
     r.boolOrFalse("GoldUnlocked", GoldUnlocked);
@@ -443,8 +450,8 @@ SaveLoadOperationStatus Profile::FromJsonText(const std::string& text)
     r.unsignedOrZero("Influence", Influence);
     r.unsignedOrZero("MaxInfluence", MaxInfluence);
     r.unsignedOrZero("DelayedInfluence", DelayedInfluence);
-    r.integer("WorkersFromPortalCount", WorkersFromPortalCount);
-    r.integer("ActiveVillageLevelIncrease", ActiveVillageLevelIncrease);
+    r.integer("WorkersFromPortalCount", WorkersFromPortalCount, 0, kMaxCount);
+    r.integer("ActiveVillageLevelIncrease", ActiveVillageLevelIncrease, -kMaxLevel, kMaxLevel);
     r.integer("CurrentVillage", CurrentVillage);
     r.integer("CurrentLand", CurrentLand);
     r.integer("CurrentBoard", CurrentBoard);
@@ -454,7 +461,7 @@ SaveLoadOperationStatus Profile::FromJsonText(const std::string& text)
         if (x && y && x->IsNumber() && y->IsNumber())
             CurrentVillagePosition = kiln::Vec2(static_cast<float>(x->GetDouble()), static_cast<float>(y->GetDouble()));
     }
-    r.number("FreeWorkers", FreeWorkers);
+    r.integer("FreeWorkers", FreeWorkers, 0, kMaxCount);
     r.text("CoatIconName", CoatIconName);
     auto channel = [&](const char* key, uint8_t& field) {
         if (const Value* v = r.get(key); v && v->IsNumber())
@@ -467,8 +474,8 @@ SaveLoadOperationStatus Profile::FromJsonText(const std::string& text)
     channel("CoatRightColorG", CoatRightColor.g);
     channel("CoatRightColorB", CoatRightColor.b);
     r.boolean("MandatoryRuneCollected", MandatoryRuneCollected);
-    r.pairs("Workers", "WorkerID", "Count", LoadedWorkers);
-    r.pairs("ToolMap", "ToolID", "Count", ToolMap);
+    r.pairs("Workers", "WorkerID", "Count", LoadedWorkers, 0, kMaxCount);
+    r.pairs("ToolMap", "ToolID", "Count", ToolMap, 0, kMaxCount);
     r.ints("Tools", [&](int id) { Tools.insert(id); }, true);
     r.ints("ChangedPuzzles", [&](int id) { ChangedPuzzles.insert(id); }, true);
     if (const Value* a = r.array("Villages"))
@@ -516,8 +523,8 @@ SaveLoadOperationStatus Profile::FromJsonText(const std::string& text)
     if (const Value* a = r.array("KingdomResources"))
         for (const Value& e : a->GetArray())
             SetKingdomResourceQuantity(intOrZero(&e, "ResID"), intOrZero(&e, "Quantity"));
-    r.number("Level", Level);
-    r.integer("KingdomLevel", KingdomLevel);
+    r.integer("Level", Level, 1, kMaxLevel);
+    r.integer("KingdomLevel", KingdomLevel, 1, kMaxLevel);
     r.unsignedNumber("ExpCurrent", ExpCurrent);
     r.unsignedNumber("ExpPool", ExpPool);
     if (const Value* v = r.get("ExpTotal"); v && v->IsUint64())
@@ -628,8 +635,8 @@ SaveLoadOperationStatus Profile::FromJsonText(const std::string& text)
         }
     r.boolean("PlayerSex", PlayerSex);
     r.boolean("ShouldSpawnTutorialMorpher", ShouldSpawnTutorialMorpher);
-    r.number("IsPortalBuiltInAnyVillage", IsPortalBuiltInAnyVillage);
-    r.number("IsSettlementBuiltInSecondVillage", IsSettlementBuiltInSecondVillage);
+    r.integer("IsPortalBuiltInAnyVillage", IsPortalBuiltInAnyVillage);
+    r.integer("IsSettlementBuiltInSecondVillage", IsSettlementBuiltInSecondVillage);
     intList("PreviousActiveFarmPuzzles", PreviousActiveFarmPuzzles);
     intList("SeenUpdatePopups", SeenUpdatePopups);
     intList("KingdomBuildingsHistory", KingdomBuildingsHistory);
@@ -648,59 +655,18 @@ SaveLoadOperationStatus Profile::FromJsonText(const std::string& text)
     if (const Value* v = r.get("CurrentCrest"); v && v->IsInt())
         CurrentCrest = definitions ? definitions->GetCrestDefinition(v->GetInt()) : nullptr;
     r.integer("CurrentXPBonusBoost", CurrentXPBonusBoost);
-    ClampLoadedValues();
     return SaveLoadOperationStatus::Success;
-}
-
-void Profile::ClampLoadedValues()
-{
-    // A damaged or edited document must not show a level of -5 or hand out
-    // a negative count of workers or tools.
-    auto clamp = [](const char* key, int32_t& field, int32_t lowest, int32_t highestValue) {
-        const int32_t kept = std::clamp(field, lowest, highestValue);
-        if (kept != field)
-            kiln::log("Profile::Load: %s = %d is out of range; %d is used", key, field, kept);
-        field = kept;
-    };
-    clamp("Level", Level, 1, INT32_MAX);
-    clamp("KingdomLevel", KingdomLevel, 1, INT32_MAX);
-    clamp("FreeWorkers", FreeWorkers, 0, INT32_MAX);
-    clamp("WorkersFromPortalCount", WorkersFromPortalCount, 0, INT32_MAX);
-    for (auto& [id, count] : ToolMap)
-        clamp("ToolMap", count, 0, INT32_MAX);
-    for (auto& [id, count] : LoadedWorkers)
-        clamp("Workers", count, 0, INT32_MAX);
 }
 
 bool Profile::IsUsableDocument(const std::string& text)
 {
     rapidjson::Document document;
-    if (!kiln::parseJson(document, text.c_str(), std::strlen(text.c_str())) || !document.IsObject())
+    if (!kiln::parseJson(document, text.c_str(), std::strlen(text.c_str())))
         return false;
-    const Value* info = member(&document, "ProfileInfo");
-    if (!info || !info->IsObject())
+    std::string why;
+    if (!DocumentShape::fits(kDocumentName, document, &why)) {
+        kiln::log("Profile::IsUsableDocument: %s", why.c_str());
         return false;
-    enum class Kind { Number, Bool, Array, String };
-    static const std::pair<const char*, Kind> kinds[] = {
-        {"Gold", Kind::Number},         {"Runes", Kind::Number},        {"Level", Kind::Number},
-        {"KingdomLevel", Kind::Number}, {"ExpCurrent", Kind::Number},   {"ExpPool", Kind::Number},
-        {"ExpTotal", Kind::Number},     {"FreeWorkers", Kind::Number},  {"CurrentVillage", Kind::Number},
-        {"IsFreshStart", Kind::Bool},   {"PlayerSex", Kind::Bool},      {"Villages", Kind::Array},
-        {"Workers", Kind::Array},       {"ToolMap", Kind::Array},       {"Tools", Kind::Array},
-        {"UnlockedPuzzles", Kind::Array}, {"KingdomName", Kind::String}, {"CoatIconName", Kind::String},
-    };
-    for (const auto& [key, kind] : kinds) {
-        const Value* v = member(info, key);
-        if (!v)
-            continue;
-        const bool ok = kind == Kind::Number ? v->IsNumber()
-                        : kind == Kind::Bool ? v->IsBool()
-                        : kind == Kind::Array ? v->IsArray()
-                                              : v->IsString();
-        if (!ok) {
-            kiln::log("Profile::IsUsableDocument: %s has the wrong kind", key);
-            return false;
-        }
     }
     return true;
 }

@@ -6,13 +6,13 @@
 #include "Notifications/SystemNotificationsManager.h"
 #include "Save/CloudSaveImplementationHost.h"
 #include "Save/Crc32.h"
+#include "Save/DocumentShape.h"
 #include "Save/SaveArchive.h"
 #include "Save/SaveFileOps.h"
 #include "Save/SaveFiles.h"
 #include "Save/SaveGlobals.h"
 #include "Save/SaveHelper.h"
 #include "Save/SaveLog.h"
-#include "Profile/Profile.h"
 #include "Settings/Settings.h"
 #include "kiln/base/JsonText.h"
 #include "kiln/base/Director.h"
@@ -63,9 +63,14 @@ bool CloudSaveManager::isUsableDocument(const std::string& name, const std::stri
         return true;
     const size_t length = std::strlen(bytes.c_str());
     rapidjson::Document document;
-    if (!kiln::parseJson(document, bytes.c_str(), length) || !document.IsObject())
+    if (!kiln::parseJson(document, bytes.c_str(), length))
         return false;
-    return key != Profile::kDocumentName || Profile::IsUsableDocument(bytes);
+    std::string why;
+    if (!DocumentShape::fits(key, document, &why)) {
+        kiln::log("CloudSaveManager: document %s does not load: %s", key.c_str(), why.c_str());
+        return false;
+    }
+    return true;
 }
 
 namespace {
@@ -83,7 +88,7 @@ struct Candidate {
     std::string badDocument;
 };
 
-Candidate examine(const std::string& path, bool checkDocuments = true)
+Candidate examine(const std::string& path)
 {
     Candidate c;
     SaveFiles::ReadResult file = SaveFiles::readFile(path, SaveContainer::MAX_FILE_SIZE);
@@ -106,10 +111,7 @@ Candidate examine(const std::string& path, bool checkDocuments = true)
         c.usable = size <= CloudSaveManager::ARCHIVE_CAPACITY &&
                    SaveArchive::allEntriesReadWhole(
                        c.bytes.data(), size, c.parsed.form == SaveContainer::Form::Current,
-                       checkDocuments ? std::function<bool(const std::string&, const std::string&)>(
-                                                          CloudSaveManager::isUsableDocument)
-                                      : nullptr,
-                       &c.badDocument);
+                       CloudSaveManager::isUsableDocument, &c.badDocument);
         c.locked = !c.usable && c.badDocument.empty() && size > 0 && c.parsed.form == SaveContainer::Form::Current;
         if (!c.badDocument.empty())
             kiln::log("CloudSaveManager::readSave %s: document %s does not load", path.c_str(), c.badDocument.c_str());
@@ -443,7 +445,9 @@ void CloudSaveManager::loadCacheArchive()
         return;
     }
     const std::string path = getCacheFilePath();
-    Candidate c = examine(path, false);
+    // Its documents are checked as the save's are: one that does not load
+    // (200,000 nested brackets, the wrong kinds) is left out below.
+    Candidate c = examine(path);
     std::fill(mCacheArchive.begin(), mCacheArchive.end(), 0);
     miCacheMemoryArchiveUsed = 0;
     dropPending(true, true);
@@ -473,12 +477,14 @@ void CloudSaveManager::loadCacheArchive()
         mCacheState = ArchiveState::Loaded;
         return;
     }
-    // Keep what can be kept: the entries that still read back whole.
+    // Keep what can be kept: the entries that still read back whole and
+    // load; the container as it was stays beside it.
     keepAside(path);
     std::vector<std::string> salvaged;
     int64_t size = c.bytes.empty() ? 0
                                    : SaveArchive::salvageArchive(c.bytes.data(), static_cast<int64_t>(c.bytes.size()),
-                                                                 mCacheArchive.data(), ARCHIVE_CAPACITY, &salvaged);
+                                                                 mCacheArchive.data(), ARCHIVE_CAPACITY, &salvaged,
+                                                                 CloudSaveManager::isUsableDocument);
     kiln::log("CloudSaveManager::readCache damaged cache, salvaged %d entries", static_cast<int>(salvaged.size()));
     miCacheMemoryArchiveUsed = size < 0 ? 0 : size;
     if (size < 0)

@@ -716,7 +716,8 @@ bool SaveArchive::allEntriesReadWhole(const unsigned char* archive, int64_t size
 }
 
 int64_t SaveArchive::salvageArchive(const unsigned char* oldArchive, int64_t oldSize, unsigned char* newArchive,
-                                    int64_t newCapacity, std::vector<std::string>* salvaged)
+                                    int64_t newCapacity, std::vector<std::string>* salvaged,
+                                    const std::function<bool(const std::string&, const std::string&)>& keep)
 {
     auto flag = getStatusFlag();
     if (!flag || !newArchive)
@@ -729,6 +730,9 @@ int64_t SaveArchive::salvageArchive(const unsigned char* oldArchive, int64_t old
         // Walk as far as the archive lets us; what reads whole is kept.
         while (reader.ok() && reader.next(entry) == 1) {
             if (!reader.readData(entry, bytes))
+                continue;
+            const char* name = archive_entry_pathname(entry);
+            if (keep && !keep(name ? name : "", bytes))
                 continue;
             archive_entry* clone = archive_entry_clone(entry);
             writer.add(clone, bytes.data(), bytes.size());

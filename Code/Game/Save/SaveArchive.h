@@ -71,10 +71,12 @@ public:
                                     std::string* badEntry = nullptr);
     // The names of the entries, in order; nothing on error.
     static std::optional<std::vector<std::string>> entryNames(const unsigned char* archive, int64_t size);
-    // A new archive of the entries that read back whole, in order; their names
-    // in salvaged. -1 when not even that could be built.
+    // A new archive of the entries that read back whole (and pass keep, when
+    // given), in order; their names in salvaged. -1 when not even that could
+    // be built.
     static int64_t salvageArchive(const unsigned char* oldArchive, int64_t oldSize, unsigned char* newArchive,
-                                  int64_t newCapacity, std::vector<std::string>* salvaged);
+                                  int64_t newCapacity, std::vector<std::string>* salvaged,
+                                  const std::function<bool(const std::string&, const std::string&)>& keep = {});
 
     // One entry of a bare archive file (no header): replaced through a
     // rebuild in memory and an atomic write of the whole file. A file that

@@ -95,7 +95,7 @@ std::vector<int> SaveHelper::readVillageBuildingsHistory(int villageId, const un
         return history;
     for (const auto& element : list->value.GetArray())
         if (element.IsNumber())
-            history.push_back(element.IsInt() ? element.GetInt() : static_cast<int>(element.GetDouble()));
+            history.push_back(*kiln::jsonInteger<int>(element));
     return history;
 }
 

@@ -20,6 +20,7 @@
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
 #include "kiln/base/Scheduler.h"
+#include "kiln/base/JsonText.h"
 
 namespace {
 
@@ -623,7 +624,7 @@ void ServerDataManager::saveQueriesCache()
         return;
     }
     const std::string text = queriesCacheText();
-    saves->writeCache(kQueueDocumentName, text.c_str(), static_cast<int64_t>(text.size()));
+    saves->writeCache(kQueueDocumentName, text.c_str(), -1);
 }
 
 void ServerDataManager::loadQueriesCache()
@@ -635,7 +636,7 @@ void ServerDataManager::loadQueriesCache()
     if (text.empty())
         return;
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
+    kiln::parseJson(document, text);
     if (document.HasParseError()) {
         kiln::log("ServerDataManager::loadQueriesCache %s is unreadable; the queue starts empty", kQueueDocumentName);
         return;

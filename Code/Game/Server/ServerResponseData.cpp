@@ -1,6 +1,7 @@
 #include "Server/ServerResponseData.h"
 
 #include "Server/ServerJson.h"
+#include "kiln/base/JsonText.h"
 
 namespace {
 
@@ -34,8 +35,7 @@ std::unique_ptr<std::vector<T>> serverResponseList(const rapidjson::Value& docum
 ServerResponseData::ServerResponseData(const std::string& text)
 {
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (!document.HasParseError())
+    if (kiln::parseJson(document, text))
         readFromJSON(document);
 }
 

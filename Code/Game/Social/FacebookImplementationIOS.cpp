@@ -8,6 +8,7 @@
 #include "Social/SocialSettings.h"
 #include "kiln/base/Log.h"
 #include "kiln/platform/ios/FileUtilsApple.h"
+#include "kiln/base/JsonText.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ void FacebookImplementationIOS::requestFacebookData(std::function<void(bool)> co
         }
         rapidjson::Document me;
         if (ok)
-            me.Parse(reply.c_str(), reply.size());
+            kiln::parseJson(me, reply);
         if (!ok || me.HasParseError() || !me.IsObject()) {
             kiln::log("Graph request for 'me' failed: %s!", ok ? "unreadable reply" : error.c_str());
             if (completion)
@@ -149,7 +150,7 @@ void FacebookImplementationIOS::requestFriendsPage(const std::string& path, std:
         }
         rapidjson::Document page;
         if (ok)
-            page.Parse(reply.c_str(), reply.size());
+            kiln::parseJson(page, reply);
         if (!ok || page.HasParseError() || !page.IsObject()) {
             // The pages read so far stand: the list counts as fetched.
             kiln::log("Graphc request for 'me/friends' failed: %s!", ok ? "unreadable reply" : error.c_str());

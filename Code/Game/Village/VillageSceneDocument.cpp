@@ -53,9 +53,8 @@ void Save(int villageId, const VillageLayout& layout)
     }
     info.AddMember("Slots", slots, allocator);
     document.AddMember("VillageInfo", info, allocator);
-    size_t length = 0;
-    const std::string text = jsonToString(document, &length, true);
-    CloudSaveManager::getInstance()->writeSave(DocumentName(villageId), text.c_str(), static_cast<int64_t>(length));
+    const std::string text = jsonToString(document, nullptr, true);
+    CloudSaveManager::getInstance()->writeSave(DocumentName(villageId), text.c_str(), -1);
 }
 
 SaveLoadOperationStatus Load(int villageId, VillageLayout& layout, bool lastActiveVillage)

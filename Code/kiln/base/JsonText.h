@@ -5,7 +5,11 @@
 // parser, or any code that later walks the value, out of stack. Header only:
 // the host layer reads its defaults with it too.
 #include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
+#include <type_traits>
 
 #include <rapidjson/document.h>
 
@@ -45,11 +49,12 @@ inline bool jsonDepthWithin(const char* text, size_t length, int limit = kMaxJso
 }
 
 // Parses text into document; false (and the document holds a parse error)
-// when it does not parse or nests too deep.
+// when it does not parse or nests deeper than maxDepth. Every JSON text the
+// program reads comes through here.
 template <unsigned Flags = rapidjson::kParseDefaultFlags>
-bool parseJson(rapidjson::Document& document, const char* text, size_t length)
+bool parseJson(rapidjson::Document& document, const char* text, size_t length, int maxDepth = kMaxJsonDepth)
 {
-    if (!text || !jsonDepthWithin(text, length)) {
+    if (!text || !jsonDepthWithin(text, length, maxDepth)) {
         // Leaves the document holding a parse error, as callers test for one.
         document.Parse("", 0);
         return false;
@@ -58,9 +63,40 @@ bool parseJson(rapidjson::Document& document, const char* text, size_t length)
     return !document.HasParseError();
 }
 
-inline bool parseJson(rapidjson::Document& document, const std::string& text)
+inline bool parseJson(rapidjson::Document& document, const std::string& text, int maxDepth = kMaxJsonDepth)
 {
-    return parseJson(document, text.c_str(), text.size());
+    return parseJson(document, text.c_str(), text.size(), maxDepth);
+}
+
+// A JSON number as an integer of type T, clamped into [lowest, highest]
+// (fractions cut toward zero); nothing when the value is no number. The one
+// way a number read from outside becomes an integer: never wrapped, never
+// out of its field's range, never an undefined conversion.
+template <typename T>
+std::optional<T> jsonInteger(const rapidjson::Value& value, T lowest = std::numeric_limits<T>::lowest(),
+                             T highest = std::numeric_limits<T>::max())
+{
+    static_assert(std::is_integral_v<T> && sizeof(T) <= 8);
+    if (!value.IsNumber())
+        return std::nullopt;
+    if (value.IsInt64()) {
+        const int64_t v = value.GetInt64();
+        if constexpr (std::is_signed_v<T>) {
+            return static_cast<T>(v < int64_t{lowest} ? lowest : v > int64_t{highest} ? highest : v);
+        } else {
+            if (v < 0 || static_cast<uint64_t>(v) < uint64_t{lowest})
+                return lowest;
+            return static_cast<T>(static_cast<uint64_t>(v) > uint64_t{highest} ? highest : v);
+        }
+    }
+    if (value.IsUint64()) // above every int64
+        return highest;
+    const double d = value.GetDouble();
+    if (!(d > static_cast<double>(lowest))) // NaN included
+        return d == d ? lowest : std::optional<T>();
+    if (!(d < static_cast<double>(highest)))
+        return highest;
+    return static_cast<T>(d);
 }
 
 } // namespace kiln

@@ -1,7 +1,8 @@
 #include "kiln/network/HttpClient.h"
 
 #include <curl/curl.h>
-#include <strings.h>
+
+#include <cctype>
 
 #include <condition_variable>
 #include <deque>
@@ -22,13 +23,10 @@ namespace {
 
 HttpClient* s_instance = nullptr;
 
-// The only schemes fetched, whether asked for or redirected to: anything
-// else (file, ftp, ...) would let a server reply reach local files or other
-// services.
+// The only schemes fetched: anything else (file, ftp, ...) would let a
+// caller's address reach local files or other services. Redirects keep the
+// origin, scheme included, so what began over TLS stays over TLS.
 constexpr const char* kAllowedProtocols = "http,https";
-// What began over TLS stays over TLS: a redirect must not hand the request
-// (and what it carries) to a plain-text peer.
-constexpr const char* kSecureProtocols = "https";
 
 // One request's libcurl handle and header list, freed together.
 class CurlSession {
@@ -88,12 +86,52 @@ private:
     CURLcode _result = CURLE_OK;
 };
 
-// The body and header writers: append what arrives, never refuse it.
+// Where the body or the header lines go, and how much of them is taken.
+struct Sink {
+    std::vector<char>* bytes;
+    size_t limit;
+    bool overflowed = false;
+};
+
+// The body and header writers: append what arrives up to the sink's limit;
+// past it the transfer is refused (libcurl then ends it with a write error).
 size_t appendBytes(char* data, size_t size, size_t count, void* target)
 {
-    auto* bytes = static_cast<std::vector<char>*>(target);
-    bytes->insert(bytes->end(), data, data + size * count);
-    return size * count;
+    auto* sink = static_cast<Sink*>(target);
+    const size_t length = size * count;
+    if (length > sink->limit || sink->bytes->size() > sink->limit - length) {
+        sink->overflowed = true;
+        return 0;
+    }
+    sink->bytes->insert(sink->bytes->end(), data, data + length);
+    return length;
+}
+
+// Scheme, host and port of an absolute URL, the default port filled in;
+// empty when it does not parse.
+std::string originOf(const char* url)
+{
+    std::string origin;
+    CURLU* parsed = curl_url();
+    if (!parsed)
+        return origin;
+    if (curl_url_set(parsed, CURLUPART_URL, url, 0) == CURLUE_OK) {
+        char* scheme = nullptr;
+        char* host = nullptr;
+        char* port = nullptr;
+        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+            origin = std::string(scheme) + "://" + host + ":" + port;
+            for (char& c : origin)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(parsed);
+    return origin;
 }
 
 // Ends a transfer in progress once the client is being destroyed, so that
@@ -233,25 +271,29 @@ Outcome HttpClient::Worker::perform(const HttpRequest& request, std::vector<char
         session.set(CURLOPT_CAINFO, request.getCaFile().c_str());
     // Timeouts must not raise signals in a multi-threaded program.
     curl_easy_setopt(session.handle(), CURLOPT_NOSIGNAL, 1L);
-    const bool secure = strncasecmp(request.getUrl().c_str(), "https://", 8) == 0;
     session.set(CURLOPT_PROTOCOLS_STR, kAllowedProtocols)
-        .set(CURLOPT_REDIR_PROTOCOLS_STR, secure ? kSecureProtocols : kAllowedProtocols)
         .set(CURLOPT_XFERINFOFUNCTION, &abortOnQuit)
         .set(CURLOPT_XFERINFODATA, &quit)
         .set(CURLOPT_NOPROGRESS, 0L);
     if (!request.getHeaders().empty())
         session.setHeaders(request.getHeaders());
+    const size_t maxBody = HttpClient::kMaxResponseBytes;
+    Sink bodySink{&body, maxBody};
+    Sink headerSink{&header, HttpClient::kMaxHeaderBytes};
     session.set(CURLOPT_URL, request.getUrl().c_str())
         .set(CURLOPT_WRITEFUNCTION, &appendBytes)
-        .set(CURLOPT_WRITEDATA, &body)
+        .set(CURLOPT_WRITEDATA, &bodySink)
         .set(CURLOPT_HEADERFUNCTION, &appendBytes)
-        .set(CURLOPT_HEADERDATA, &header);
+        .set(CURLOPT_HEADERDATA, &headerSink)
+        // A stated length past the cap is refused before any of it arrives.
+        .set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBody))
+        // Redirects are followed below, where their target can be checked.
+        .set(CURLOPT_FOLLOWLOCATION, 0L);
 
     const std::vector<char>& data = request.getRequestData();
     const char* fields = data.empty() ? nullptr : data.data();
     switch (type) {
     case Type::GET:
-        session.set(CURLOPT_FOLLOWLOCATION, request.getFollowRedirects() ? 1L : 0L);
         break;
     case Type::POST:
         session.set(CURLOPT_POST, 1L)
@@ -264,19 +306,39 @@ Outcome HttpClient::Worker::perform(const HttpRequest& request, std::vector<char
             .set(CURLOPT_POSTFIELDSIZE, static_cast<long>(data.size()));
         break;
     case Type::DELETE:
-        session.set(CURLOPT_CUSTOMREQUEST, "DELETE").set(CURLOPT_FOLLOWLOCATION, request.getFollowRedirects() ? 1L : 0L);
+        session.set(CURLOPT_CUSTOMREQUEST, "DELETE");
         break;
     case Type::UNKNOWN:
         break;
     }
 
+    const bool follows = (type == Type::GET || type == Type::DELETE) && request.getFollowRedirects();
+    const std::string origin = originOf(request.getUrl().c_str());
     long code = -1;
-    const CURLcode result = session.perform(code);
-    if (result != CURLE_OK)
-        return {false, -1, errorBuffer[0] ? errorBuffer : curl_easy_strerror(result)};
-    if (code < 200 || code > 299)
-        return {false, code, errorBuffer[0] ? errorBuffer : "HTTP status " + std::to_string(code)};
-    return {true, code, {}};
+    for (int redirects = 0;; ++redirects) {
+        const CURLcode result = session.perform(code);
+        if (bodySink.overflowed || result == CURLE_FILESIZE_EXCEEDED)
+            return {false, -1, "the reply is larger than " + std::to_string(maxBody) + " bytes"};
+        if (headerSink.overflowed)
+            return {false, -1, "the reply's header lines are longer than " +
+                                   std::to_string(HttpClient::kMaxHeaderBytes) + " bytes"};
+        if (result != CURLE_OK)
+            return {false, -1, errorBuffer[0] ? errorBuffer : curl_easy_strerror(result)};
+        if (code >= 200 && code <= 299)
+            return {true, code, {}};
+        char* location = nullptr;
+        if (!follows || code < 300 || code > 399 ||
+            curl_easy_getinfo(session.handle(), CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location)
+            return {false, code, errorBuffer[0] ? errorBuffer : "HTTP status " + std::to_string(code)};
+        if (origin.empty() || originOf(location) != origin)
+            return {false, code, "a redirect to another origin is not followed"};
+        if (redirects == HttpClient::kMaxRedirects)
+            return {false, code, "more than " + std::to_string(HttpClient::kMaxRedirects) + " redirects"};
+        // Only the last reply's body is kept; every reply's header lines are.
+        const std::string next = location;
+        body.clear();
+        session.set(CURLOPT_URL, next.c_str());
+    }
 }
 
 HttpClient* HttpClient::getInstance()

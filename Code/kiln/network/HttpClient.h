@@ -7,14 +7,18 @@
 // the main thread at the end of a scheduler update, never on the worker.
 //
 // Only http and https are fetched (redirects included); TLS peers are always
-// verified. Every failure comes back as a response that is not succeeded,
-// with the status (-1 when none was obtained) and an error text.
+// verified. GET and DELETE follow a few redirects within their own origin,
+// never to another. A reply's body is capped (a server that never stops
+// sending fails the request instead of filling memory), and so are its
+// header lines. Every failure comes back as a response that is not
+// succeeded, with the status (-1 when none was obtained) and an error text.
 //
 // Reference counts belong to the main thread, so the worker never retains or
 // releases: the response (holding its request) is made when the request is
 // sent, and the last reference goes on the main thread, after delivery or
 // when the client is destroyed.
 #include <atomic>
+#include <cstddef>
 #include <memory>
 
 namespace kiln::network {
@@ -23,6 +27,13 @@ class HttpRequest;
 
 class HttpClient {
 public:
+    // The largest reply body a request takes.
+    static constexpr size_t kMaxResponseBytes = size_t{4} << 20;
+    // The header lines of one request's replies, redirects included.
+    static constexpr size_t kMaxHeaderBytes = size_t{256} << 10;
+    // Redirects followed within one origin before the request fails.
+    static constexpr int kMaxRedirects = 5;
+
     // The shared client, made on first use with timeouts of 30 s (connect)
     // and 60 s (whole transfer). Making it starts no thread.
     static HttpClient* getInstance();

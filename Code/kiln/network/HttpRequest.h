@@ -63,9 +63,11 @@ public:
     void setHeaders(const std::vector<std::string>& headers) { _headers = headers; }
     const std::vector<std::string>& getHeaders() const { return _headers; }
 
-    // GET and DELETE follow redirects unless told not to (a request that
-    // carries credentials must not hand them on). A request for an https URL
-    // is only ever redirected to https.
+    // GET and DELETE follow redirects unless told not to, and only within
+    // the origin they were sent to (scheme, host and port), at most
+    // HttpClient::kMaxRedirects of them: a reply may not send the request,
+    // and what it carries, to another server. A redirect not followed ends
+    // the request, failed, with the redirect's status.
     void setFollowRedirects(bool follow) { _followRedirects = follow; }
     bool getFollowRedirects() const { return _followRedirects; }
 

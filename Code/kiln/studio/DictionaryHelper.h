@@ -11,6 +11,11 @@ namespace kilnstudio {
 using JsonValue = rapidjson::Value;
 using JsonDocument = rapidjson::Document;
 
+// How deep an editor file may nest. The readers cap their own walks (a widget
+// tree at 64 levels), so a file may nest past those and is cut there; parsing
+// is iterative whatever the depth.
+constexpr int kMaxDescriptionDepth = 4096;
+
 class DictionaryHelper {
 public:
     static DictionaryHelper* getInstance();

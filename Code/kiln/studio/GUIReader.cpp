@@ -9,6 +9,7 @@
 #include "kiln/studio/WidgetPropertiesReader0250.h"
 #include "kiln/studio/WidgetPropertiesReader0300.h"
 #include "kiln/ui/UIWidget.h"
+#include "kiln/base/JsonText.h"
 
 namespace kilnstudio {
 
@@ -103,9 +104,7 @@ kiln::ui::Widget* GUIReader::createWidgetFromFile(const char* fileName)
 
     const std::string content = kiln::FileUtils::getInstance()->getStringFromFile(fullPath);
     JsonDocument document;
-    // Iterative parsing: deeply nested input cannot exhaust the stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(content.c_str(), content.size());
-    if (document.HasParseError())
+    if (!kiln::parseJson(document, content, kMaxDescriptionDepth))
         return nullptr;
 
     const char* version = DictionaryHelper::getInstance()->readString(document, "version");

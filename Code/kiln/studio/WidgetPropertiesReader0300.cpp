@@ -1,5 +1,7 @@
 #include "kiln/studio/WidgetPropertiesReader0300.h"
 
+#include <cstring>
+
 #include "kiln/studio/GUIReader.h"
 #include "kiln/studio/ObjectFactory.h"
 #include "kiln/studio/WidgetOptions.h"
@@ -17,6 +19,7 @@
 #include "kiln/ui/UITextAtlas.h"
 #include "kiln/ui/UITextBMFont.h"
 #include "kiln/ui/UITextField.h"
+#include "kiln/base/JsonText.h"
 
 namespace kilnstudio {
 
@@ -108,7 +111,7 @@ kiln::ui::Widget* WidgetPropertiesReader0300::readWidgetAt(const JsonValue& node
             applyReaderProperties(baseReader, widget, options);
         JsonDocument custom;
         if (const char* text = dic().readString(options, "customProperty"))
-            custom.Parse<rapidjson::kParseIterativeFlag>(text);
+            kiln::parseJson(custom, text, std::strlen(text), kMaxDescriptionDepth);
         if (custom.HasParseError())
             custom.SetNull();
         applyCustomProperties(className, widget, custom);

@@ -183,6 +183,29 @@ TEST_F(BoardSnapshots, AMissingEntryIsNotFound)
     EXPECT_TRUE(snapshot.Cleared);
 }
 
+// A damaged or edited snapshot's numbers come back within their ranges: a
+// resumed board never shows moves left of billions or a purse wrapped round.
+TEST_F(BoardSnapshots, NumbersAtTheEndsOfIntComeBackWithinTheirRanges)
+{
+    const std::string text = R"({"mbCleared": false, "miMoves": -2147483648, "miMaxMoves": 2147483647,
+        "miMaxMineMoves": 1e300, "miIslandMoves": -5, "miMaxIslandMoves": 7.9, "miMovesMultiplier": 2147483647,
+        "miGold": 2147483647, "miRunes": -2147483648, "mvSeasonsLengths": [-2147483648, 10],
+        "mmToolsQuantities": [[3, -2147483648]], "mvPuzzles": []})";
+    CloudSaveManager::getInstance()->writeSave("Board/currBoard.orv", text.c_str(), -1);
+    BoardSave snapshot(false, false);
+    ASSERT_EQ(snapshot.Load(), SaveLoadOperationStatus::Success);
+    EXPECT_EQ(snapshot.Moves, 0);
+    EXPECT_EQ(snapshot.MaxMoves, BoardSave::kMaxMoves);
+    EXPECT_EQ(snapshot.MaxMineMoves, BoardSave::kMaxMoves);
+    EXPECT_EQ(snapshot.IslandMoves, 0);
+    EXPECT_EQ(snapshot.MaxIslandMoves, 7);
+    EXPECT_EQ(snapshot.MovesMultiplier, BoardSave::kMaxMovesMultiplier);
+    EXPECT_EQ(snapshot.Gold, Profile::kMaxCurrency);
+    EXPECT_EQ(snapshot.Runes, -Profile::kMaxCurrency);
+    EXPECT_EQ(snapshot.SeasonsLengths, (std::vector<int32_t>{0, 10}));
+    EXPECT_EQ(snapshot.ToolsQuantities.at(3), 0);
+}
+
 // The two snapshots swap roles at each move, and resuming grants every id of
 // both lists. A list that survived its snapshot's refill would credit the
 // same purchase again on a later resume.

@@ -31,6 +31,8 @@ void writeContainer(const fs::path& path, const std::vector<std::pair<std::strin
 }
 
 std::string profile(const std::string& fields) { return "{\"ProfileInfo\":{" + fields + "}}"; }
+// A document of the cache as the store checks it: JSON its owner reads.
+std::string gifts(const std::string& note) { return "{\"FriendsIDsWithSeenPresents\":[\"" + note + "\"]}"; }
 
 class CloudSave : public StoreTest {
 protected:
@@ -436,9 +438,9 @@ TEST_F(CloudForeground, SignOutMovesACloudPlayerToLocalWithoutLosingAMove)
 TEST_F(CloudForeground, SignOutKeepsADeferredChangeOfTheCacheAlone)
 {
     playInCloud();
-    ASSERT_EQ(store->writeCache("giftManager.orv", "kept", 4), 1);
+    ASSERT_EQ(store->writeCache("giftManager.orv", gifts("kept").c_str(), -1), 1);
     store->startSaveTransaction();
-    ASSERT_EQ(store->writeCache("giftManager.orv", "kept twice", 10), 1);
+    ASSERT_EQ(store->writeCache("giftManager.orv", gifts("kept twice").c_str(), -1), 1);
     cloudFolder->setIdentityToken("");
     store->appWillEnterForeground();
     EXPECT_EQ(restarts, 1);
@@ -447,7 +449,7 @@ TEST_F(CloudForeground, SignOutKeepsADeferredChangeOfTheCacheAlone)
     restartWithCloud();
     EXPECT_FALSE(authenticate());
     EXPECT_EQ(read("profile.orv"), profile("\"ExpTotal\":10"));
-    EXPECT_EQ(store->readCache("giftManager.orv"), "kept twice");
+    EXPECT_EQ(store->readCache("giftManager.orv"), gifts("kept twice") + '\0');
 }
 
 // At the main menu, before the game proper, writing waits; a switch begun
@@ -480,7 +482,7 @@ TEST_F(CloudForeground, ASwitchBegunAtTheMainMenuKeepsTheChangesOfASaveReadFromI
         store->readSave("x");
         store->enableSaveDumping();
         write("profile.orv", profile("\"ExpTotal\":10"));
-        ASSERT_EQ(store->writeCache("giftManager.orv", "old", 3), 1);
+        ASSERT_EQ(store->writeCache("giftManager.orv", gifts("old").c_str(), -1), 1);
         store->appDidEnterBackground();
 
         // Started again: at the main menu the change waits in memory.
@@ -489,7 +491,7 @@ TEST_F(CloudForeground, ASwitchBegunAtTheMainMenuKeepsTheChangesOfASaveReadFromI
         ASSERT_EQ(read("profile.orv"), profile("\"ExpTotal\":10"));
         ASSERT_FALSE(store->isSaveDumpingEnabled());
         if (c.cache)
-            store->writeCache("giftManager.orv", "news", 4);
+            store->writeCache("giftManager.orv", gifts("news").c_str(), -1);
         else
             write("profile.orv", profile("\"ExpTotal\":11"));
         const int before = restarts;
@@ -501,7 +503,7 @@ TEST_F(CloudForeground, ASwitchBegunAtTheMainMenuKeepsTheChangesOfASaveReadFromI
         authenticate();
         EXPECT_EQ(store->usesCloud(), c.toCloud);
         EXPECT_EQ(read("profile.orv"), profile(c.cache ? "\"ExpTotal\":10" : "\"ExpTotal\":11"));
-        EXPECT_EQ(store->readCache("giftManager.orv"), c.cache ? "news" : "old");
+        EXPECT_EQ(store->readCache("giftManager.orv"), gifts(c.cache ? "news" : "old") + '\0');
     }
 
     // A first start: no save anywhere, the cloud chosen by the start.
@@ -511,7 +513,7 @@ TEST_F(CloudForeground, ASwitchBegunAtTheMainMenuKeepsTheChangesOfASaveReadFromI
     ASSERT_TRUE(authenticate());
     EXPECT_EQ(read("profile.orv"), "");
     write("profile.orv", profile("\"ExpTotal\":0"));
-    store->writeCache("giftManager.orv", "defaults", 8);
+    store->writeCache("giftManager.orv", gifts("defaults").c_str(), -1);
     store->toggleSaveSourceWithTransitionToMainMenu();
     EXPECT_EQ(storage, 1);
     EXPECT_FALSE(fs::exists(saveFile())) << "no save made of a first start's defaults";

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Challenges/RoyalQuestsManager.h"
 #include "ProfileTestSupport.h"
 #include "SaveTestSupport.h"
 #include "Save/SaveContainer.h"
@@ -31,6 +32,10 @@ enum class Kind {
     ArrayProfile,                   // intact container, the profile an array
     NoProfileInfo,                  // intact container, no "ProfileInfo"
     WrongTypeProfile,               // intact container, "Level" a text
+    WrongTypeMember,                // intact container, the profile's crests a flag
+    WrongTypeVillage,               // intact container, {"VillageDefinition": 3}
+    NegativeCounts,                 // intact container, workers and tools owned below zero
+    HugeLevel,                      // intact, a level and a level increase at the ends of int
     BitFlip,                        // Level9 with one bit flipped (its CRC fails)
     Garbage,                        // not a container at all
     Newer,                          // Level9 as a later game writes it
@@ -89,6 +94,16 @@ std::string makeBytes(Kind kind)
     case Kind::ArrayProfile: return container({{"profile.orv", "[1, 2, 3]"}});
     case Kind::NoProfileInfo: return container({{"profile.orv", "{\"Level\": 9}"}});
     case Kind::WrongTypeProfile: return container({{"profile.orv", "{\"ProfileInfo\": {\"Level\": \"nine\"}}"}});
+    case Kind::WrongTypeMember:
+        return container({{"profile.orv", R"({"ProfileInfo": {"Level": 9, "UnlockedCrests": true}})"}});
+    case Kind::WrongTypeVillage:
+        return container({{"profile.orv", profileAt(9)}, {"VillageDefs/villageDefSave1.orv", R"({"VillageDefinition": 3})"}});
+    case Kind::NegativeCounts:
+        return container({{"profile.orv", R"({"ProfileInfo": {"Level": 9, "Workers": [{"WorkerID": 12, "Count": -5}],
+                                            "ToolMap": [{"ToolID": 3, "Count": -1}]}})"}});
+    case Kind::HugeLevel:
+        return container({{"profile.orv", R"({"ProfileInfo": {"Level": 2147483647, "IsFreshStart": false,
+                                            "ActiveVillageLevelIncrease": -2147483648}})"}});
     case Kind::BitFlip: {
         std::string s = bytesOf(Kind::Level9);
         s[s.size() / 2] ^= 0x10;
@@ -174,6 +189,9 @@ std::vector<Case> cases()
         mainFallsBack("the profile an array", Kind::ArrayProfile),
         mainFallsBack("no ProfileInfo", Kind::NoProfileInfo),
         mainFallsBack("a member of the wrong type", Kind::WrongTypeProfile),
+        mainFallsBack("a list of the profile a flag", Kind::WrongTypeMember),
+        mainFallsBack("a village document of the wrong type", Kind::WrongTypeVillage),
+        mainFallsBack("workers and tools owned below zero", Kind::NegativeCounts),
         mainFallsBack("a flipped bit", Kind::BitFlip),
         mainFallsBack("a directory", Kind::Directory),
         mainFallsBack("2 MB", Kind::Huge2MB),
@@ -202,6 +220,8 @@ std::vector<Case> cases()
          with(kIntact, {{"mw2.orvsave", Kind::Newer}}), {Problem::NewerVersion}, 0},
         {"a level of -5 is clamped", {{"mw2.orvsave", Kind::LevelMinus5}}, {{"mw2.orvsave", Kind::LevelMinus5}}, {},
          1},
+        {"a level at the end of int is clamped to the highest", {{"mw2.orvsave", Kind::HugeLevel}},
+         {{"mw2.orvsave", Kind::HugeLevel}}, {}, Profile::kMaxLevel},
     };
 }
 
@@ -339,10 +359,8 @@ TEST_F(DamagedSaves, NoDamageEverLeavesFewerIntactGenerations)
                 continue;
             const auto* payload = reinterpret_cast<const unsigned char*>(bytes.data()) + parsed.payloadOffset;
             const int64_t size = static_cast<int64_t>(bytes.size() - parsed.payloadOffset);
-            std::string profile;
-            if (SaveArchive::allEntriesReadWhole(payload, size) &&
-                SaveArchive::readMemoryArchive(payload, size, "profile.orv", profile) &&
-                Profile::IsUsableDocument(profile))
+            // Intact as the store judges it: every document loads.
+            if (SaveArchive::allEntriesReadWhole(payload, size, false, CloudSaveManager::isUsableDocument))
                 ++count;
         }
         return count;
@@ -368,6 +386,40 @@ TEST_F(DamagedSaves, NoDamageEverLeavesFewerIntactGenerations)
         }
         start();
         EXPECT_GE(intactGenerations(), before);
+    }
+}
+
+// The cache's documents are checked as the save's are: one that does not load
+// is left behind (the container kept aside as it was), the others stay, and
+// the launch goes on.
+TEST_F(DamagedSaves, ACacheDocumentThatDoesNotLoadIsSetAsideAndTheLaunchGoesOn)
+{
+    const struct {
+        const char* what;
+        std::string quests;
+    } cases[] = {
+        {"200,000 opening brackets", std::string(200000, '[')},
+        {"nested 200,000 deep", std::string(200000, '[') + std::string(200000, ']')},
+        {"the royal quests of the wrong kind", R"({"RoyalQuests": 3})"},
+    };
+    const std::string gifts = R"({"FriendGiftMap": [["friend", 4]]})";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearFolder();
+        make(folder() / "mw2.orvsave", Kind::Level9);
+        const std::string cache = container({{"royalQuests.orv", c.quests}, {"giftManager.orv", gifts}});
+        writeBytes(folder() / "cache.orvsave", cache);
+        start();
+        ASSERT_TRUE(Profile::IsLoaded());
+        CloudSaveManager* saves = CloudSaveManager::getInstance();
+        EXPECT_EQ(ChallengeManager::getInstance()->GetRoyalQuestsManager()->Load(), 1) << "a fresh state";
+        EXPECT_EQ(saves->readCache("giftManager.orv"), gifts + '\0');
+        EXPECT_EQ(readBytes(folder() / "cache.orvsave.damaged0"), cache) << "kept aside as it was";
+        // The next dump writes the cache without it; the next launch finds nothing amiss.
+        saves->writeCache("serverDataCache.orv", "{}", -1);
+        start();
+        EXPECT_EQ(CloudSaveManager::getInstance()->readCache("royalQuests.orv"), "");
+        EXPECT_FALSE(fs::exists(folder() / "cache.orvsave.damaged1"));
     }
 }
 

@@ -1,6 +1,8 @@
 // The profile's life cycle and its document "profile.orv".
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <rapidjson/document.h>
 
 #include "Challenges/AchievementManager.h"
@@ -109,7 +111,7 @@ TEST_F(ProfileLifecycle, TheDocumentRoundTripsExactly)
     p.IsFreshStart = false;
     p.PlayerSex = true;
     p.Gold = -12;
-    p.Runes = 2147483647;
+    p.Runes = Profile::kMaxCurrency; // the largest a document keeps
     p.Influence = 4000000000u;
     p.MaxInfluence = 4000000001u;
     p.DelayedInfluence = 9;
@@ -171,7 +173,7 @@ TEST_F(ProfileLifecycle, TheDocumentRoundTripsExactly)
 struct ProfileReadCase {
     const char* name;
     const char* info;
-    std::function<void(const Profile&)> check;
+    std::function<void(Profile&)> check;
 };
 
 class ProfileReading : public ProfileTest, public ::testing::WithParamInterface<ProfileReadCase> {};
@@ -213,8 +215,44 @@ const ProfileReadCase kProfileReadCases[] = {
      [](const Profile& p) {
          EXPECT_EQ(p.Influence, 0u);
          EXPECT_EQ(p.MaxInfluence, 4294967295u);
-         EXPECT_EQ(p.Gold, 2147483647);
+         EXPECT_EQ(p.Gold, Profile::kMaxCurrency);
          EXPECT_EQ(p.Runes, 0) << "a runes member that is not a number reads as 0";
+     }},
+    // Numbers at the ends of int (an edited or damaged save) come into their
+    // fields' ranges as they are read, so nothing the game then does with
+    // them overflows.
+    {"ALevelAtTheTopOfIntStillGainsALevel", R"("Level": 2147483647)",
+     [](Profile& p) {
+         EXPECT_EQ(p.Level, Profile::kMaxLevel);
+         p.UpdateLevelThresholds();
+         p.ExpCurrent = p.ExpNextLevel - 1;
+         p.ExpPool = 10;
+         int result = 0;
+         for (int i = 0; i < 20 && result != 2; ++i)
+             result = p.AddExperienceFromPool(1.0f);
+         EXPECT_EQ(result, 2);
+         EXPECT_EQ(p.Level, Profile::kMaxLevel + 1);
+         EXPECT_GT(p.ExpNextLevel, static_cast<uint32_t>(p.ExpLevelStart));
+     }},
+    {"ALevelIncreaseAtTheBottomOfIntGivesALocalLevelThatFits",
+     R"("Level": 12, "ActiveVillageLevelIncrease": -2147483648)",
+     [](Profile& p) {
+         EXPECT_EQ(p.ActiveVillageLevelIncrease, -Profile::kMaxLevel);
+         EXPECT_EQ(int64_t{p.GetLocalLevel()}, int64_t{p.Level} - int64_t{p.ActiveVillageLevelIncrease});
+         p.UpdateLevelThresholds();
+         EXPECT_GE(p.ExpNextLevel, static_cast<uint32_t>(p.ExpLevelStart));
+     }},
+    {"BalancesAndCountsAtTheEndsOfIntLeaveRoomToAddTo",
+     R"("Gold": 2147483647, "Runes": -2147483648, "FreeWorkers": 1e300, "KingdomLevel": 5e9,
+        "ToolMap": [{"ToolID": 3, "Count": 2147483647}])",
+     [](Profile& p) {
+         EXPECT_EQ(p.Gold, Profile::kMaxCurrency);
+         EXPECT_EQ(p.Runes, -Profile::kMaxCurrency);
+         EXPECT_EQ(p.FreeWorkers, Profile::kMaxCount);
+         EXPECT_EQ(p.KingdomLevel, Profile::kMaxLevel);
+         EXPECT_EQ(p.ToolMap.at(3), Profile::kMaxCount);
+         p.AddGold(Profile::kMaxCurrency, "test");
+         EXPECT_EQ(p.Gold, 2 * Profile::kMaxCurrency) << "room left for a purchase on top";
      }},
     {"WrongKindsKeepTheDefaults", R"("Level": "nine", "IsFreshStart": 0, "ExpTotal": -1, "CurrentVillagePosition": {"x": 1})",
      [](const Profile& p) {

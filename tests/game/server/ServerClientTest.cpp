@@ -123,7 +123,14 @@ TEST_F(ServerClientTest, RepliesAreMappedAndEveryFailureStillAnswersWithALogLine
         {"a body that is no JSON", Fault::NotJson, true, 0},
         {"no answer at all", Fault::Silent, true, 0},
         {"a slow answer within the read timeout", Fault::Slow, false, 200},
+        {"a body nested 200,000 deep", Fault::Nested, true, 0},
+        {"a body that never ends", Fault::Endless, true, 0},
+        {"a redirect to another server", Fault::RedirectAway, true, 0},
     };
+    // The other server would answer well; it must never be asked.
+    testsupport::LocalServer elsewhere(testsupport::LocalServer::Mode::Tls);
+    elsewhere.handle([](const testsupport::ReceivedRequest&) { return testsupport::CannedReply{200, {}, R"({"code": 200})"}; });
+    _model.redirectTarget = elsewhere.url("");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // Only the silent server is waited out; the slow one gets time.
@@ -143,6 +150,7 @@ TEST_F(ServerClientTest, RepliesAreMappedAndEveryFailureStillAnswersWithALogLine
                 << log;
         EXPECT_EQ(log.find("127.0.0.1"), std::string::npos) << "the server's address is never logged";
     }
+    EXPECT_TRUE(elsewhere.received().empty());
 }
 
 TEST_F(ServerClientTest, SwitchedOffRequestsAreNotSentAndAnswerAtOnce)

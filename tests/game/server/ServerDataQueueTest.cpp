@@ -113,7 +113,8 @@ TEST_F(ServerDataQueueTest, TheQueueIsSavedAsItsDocumentByteForByte)
                                  "            \"Type\": 1,\n            \"UserID\": \"" + _userId + "\",\n"
                                  "            \"QuestID\": \"" + _questId + "\",\n            \"QuestProgress\": -1\n"
                                  "        }\n    ]\n}";
-    EXPECT_EQ(CloudSaveManager::getInstance()->readCache("serverDataCache.orv"), expected);
+    // Stored as text: with its zero byte.
+    EXPECT_EQ(CloudSaveManager::getInstance()->readCache("serverDataCache.orv"), expected + '\0');
     EXPECT_TRUE(data->isAbandonQuestQueued(_userId, _questId));
     EXPECT_FALSE(data->isFinishQuestQueued(_userId, _questId));
 }
@@ -142,7 +143,7 @@ TEST_F(ServerDataQueueTest, QueriesGoOneAtATimeInOrderAndAnyReplyEndsOne)
               (std::vector<std::string>{"/v1/quest/update-progress", "/v1/quest/finish", "/v1/quest/collect-reward"}));
     EXPECT_TRUE(data->getQueuedQueries().empty());
     EXPECT_EQ(CloudSaveManager::getInstance()->readCache("serverDataCache.orv"),
-              "{\n    \"QueuedQueriesCache\": []\n}");
+              std::string("{\n    \"QueuedQueriesCache\": []\n}") + '\0');
     EXPECT_EQ(_model.quests()[0].participants[0].progress, 5);
 }
 

@@ -314,12 +314,21 @@ TEST_F(GiftsTest, AWelcomePresentIsCollectedWithoutAnyRequest)
     GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
     gifts->AddNewFriends({"u-new"});
     EXPECT_TRUE(gifts->CanReceivePresentFrom("u-new"));
-    const size_t before = _server.received().size();
+    // The login's own refreshes may still be reaching the server (its friend
+    // data, its presents); only a request that takes or sends a present
+    // would be this present's.
+    const auto presentRequests = [&] {
+        size_t count = 0;
+        for (const auto& request : _server.received())
+            count += request.target.rfind("/v1/user/present/", 0) == 0 || request.target == "/v1/user/sendpresent";
+        return count;
+    };
+    const size_t before = presentRequests();
     const Received seen = receive("u-new");
     EXPECT_TRUE(seen.ok);
     EXPECT_TRUE(seen.welcome);
     EXPECT_EQ(seen.tool, 1040);
-    EXPECT_EQ(_server.received().size(), before);
+    EXPECT_EQ(presentRequests(), before);
     EXPECT_FALSE(gifts->CanReceivePresentFrom("u-new")) << "one welcome present";
 }
 

@@ -17,6 +17,7 @@
 #include "kiln/studio/armature/ParticleDisplayData.h"
 #include "kiln/studio/armature/SpriteDisplayData.h"
 #include "kiln/studio/armature/TransformHelp.h"
+#include "kiln/base/JsonText.h"
 
 namespace kilnstudio {
 
@@ -858,8 +859,7 @@ TextureData* readJsonTexture(const JsonValue& json)
 void DataReaderHelper::readJsonDescription(const std::string& text, ArmatureLoadContext& context)
 {
     JsonDocument document;
-    document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    if (document.HasParseError())
+    if (!kiln::parseJson(document, text, kMaxDescriptionDepth))
         return;
     context.contentScale = dic().readFloat(document, "content_scale", 1.0f);
     if (context.formatVersion == 0.0f)

@@ -1,6 +1,7 @@
 #include "kiln/studio/component/ComAttribute.h"
 
 #include "kiln/platform/FileUtils.h"
+#include "kiln/base/JsonText.h"
 
 namespace kilnstudio {
 
@@ -50,8 +51,7 @@ bool ComAttribute::serialize(void* description)
 bool ComAttribute::loadJsonFile(const std::string& path)
 {
     const std::string text = kiln::FileUtils::getInstance()->getStringFromFile(path);
-    _document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    return !_document.HasParseError();
+    return kiln::parseJson(_document, text, kMaxDescriptionDepth);
 }
 
 } // namespace kilnstudio

@@ -12,6 +12,7 @@
 #include "kiln/studio/armature/ArmatureAnimation.h"
 #include "kiln/studio/armature/ArmatureDataManager.h"
 #include "kiln/ui/UIWidget.h"
+#include "kiln/base/JsonText.h"
 
 namespace kilnstudio {
 
@@ -70,8 +71,7 @@ kiln::Node* armatureFrom(const std::string& filePath, const JsonValue& root)
 {
     const std::string text = kiln::FileUtils::getInstance()->getStringFromFile(filePath);
     JsonDocument document;
-    document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    if (document.HasParseError()) {
+    if (!kiln::parseJson(document, text, kMaxDescriptionDepth)) {
         kiln::log("read json file[%s] error!\n", filePath.c_str());
         return nullptr;
     }
