@@ -30,7 +30,7 @@ std::string DocumentName(int villageId)
     return "VillageScenes/villageSceneSave" + std::to_string(villageId) + ".orv";
 }
 
-void Save(int villageId, const VillageLayout& layout)
+bool Save(int villageId, const VillageLayout& layout)
 {
     rapidjson::Document document(rapidjson::kObjectType);
     auto& allocator = document.GetAllocator();
@@ -55,7 +55,8 @@ void Save(int villageId, const VillageLayout& layout)
     document.AddMember("VillageInfo", info, allocator);
     size_t length = 0;
     const std::string text = jsonToString(document, &length, true);
-    CloudSaveManager::getInstance()->writeSave(DocumentName(villageId), text.c_str(), static_cast<int64_t>(length));
+    return CloudSaveManager::getInstance()->writeSave(DocumentName(villageId), text.c_str(),
+                                                      static_cast<int64_t>(length)) != 0;
 }
 
 SaveLoadOperationStatus Load(int villageId, VillageLayout& layout, bool lastActiveVillage)
