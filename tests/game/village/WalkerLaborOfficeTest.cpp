@@ -3,6 +3,9 @@
 // workers walking at once, pausing, and the wipeout.
 #include "../boardscene/BoardSceneFixture.h"
 
+#include <climits>
+
+
 #include "Village/PathWalker.h"
 #include "Village/VillageLayout.h"
 #include "Village/WalkerLaborOffice.h"
@@ -36,9 +39,11 @@ protected:
     WalkerLaborOffice* office = nullptr; // autoreleased; the map keeps the walkers
 };
 
-TEST(WalkerCountTest, OneBaseWalkerForEveryFiveFreeWorkersRoundedUp)
+// No more base walkers than walk at once (20), however many free workers.
+TEST(WalkerCountTest, OneBaseWalkerForEveryFiveFreeWorkersRoundedUpAndNoMoreThanWalkAtOnce)
 {
-    const int cases[][2] = {{0, 0}, {-3, 0}, {1, 1}, {5, 1}, {6, 2}, {11, 3}, {100, 20}};
+    const int cases[][2] = {{0, 0}, {-3, 0}, {1, 1}, {5, 1}, {6, 2}, {11, 3}, {100, 20}, {101, 20}, {1000, 20},
+                            {INT_MAX, 20}};
     for (const auto& c : cases)
         EXPECT_EQ(WalkerLaborOffice::BaseWalkersFor(c[0]), c[1]) << c[0];
 }
