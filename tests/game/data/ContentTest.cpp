@@ -359,6 +359,16 @@ TEST_F(ContentTest, EveryChallengeHasAWayToBeOffered)
     }
 }
 
+// A village's second action list runs on the kingdom's land when the village
+// is completed, where only the castle's opening (67) and a decoration's
+// unlocking (68) are read: any other code there would do nothing.
+TEST_F(ContentTest, EveryCompletionActionOfAVillageIsOneTheLandReads)
+{
+    for (const auto& [id, village] : store.GetVillages())
+        for (const ActionData& action : village->secondActions)
+            EXPECT_TRUE(action.mAction == 67 || action.mAction == 68) << "village " << id << " code " << action.mAction;
+}
+
 // What a village builds by itself on its map, it counts: each such building
 // has a place among the village's buildings.
 TEST_F(ContentTest, EveryBuildingAVillageBuildsItselfIsCountedThere)

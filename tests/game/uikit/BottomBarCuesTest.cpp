@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <string>
 #include <vector>
 
 #include "Data/EntityDefinition.h"
@@ -16,8 +15,6 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEvents.h"
 #include "Challenges/ChallengeManager.h"
-#include "Challenges/EndlessChallengeManager.h"
-#include "Save/CloudSaveManager.h"
 #include "game/support/ProgressManagers.h"
 #include "Data/ChallengeDefinition.h"
 #include "Events/ORVEventData.h"
@@ -222,13 +219,8 @@ TEST_F(BottomBarCuesTest, TheAlmanacPulsatesByTheKingdomTheTabsAndTheCompletedCh
     hub->SetCurrentVillage(secondVillage());
     dispatchEvent(new ORVEvent("ChangeChallengeTier", kORVEventChangeChallangeTier,
                                new ORVEventData<kiln::Vec2>(kiln::Vec2(951, 1))));
-    // The endless one as the village played it, brought back by its
-    // manager's saved document.
-    const std::string saved = R"({"EndlessVillages": {"EndlessChallenges": [{"ID": )" + std::to_string(village) +
-                              R"(, "Challenges": [{"ID": 95120, "CurrentCount": 0}]}]}})";
-    CloudSaveManager::getInstance()->writeSave(EndlessChallengeManager::kDocumentName, saved.c_str(),
-                                               static_cast<int64_t>(saved.size()));
-    ASSERT_EQ(hub->LoadEndlessChallenges(), 0);
+    dispatchEvent(new ORVEvent("EnableEndlessChallengeTier", kORVEventEnableEndlessChallengeTier,
+                               new ActionIntIntData(village, 952)));
     ASSERT_EQ(hub->GetChallengesCount(1, -1), 2);
     ASSERT_EQ(hub->GetChallengesCount(0, -1), 2);
     ASSERT_EQ(hub->GetChallengesCount(2, village), 1);

@@ -170,4 +170,37 @@ TEST_F(VillageChallengesCountRoadTest, TheMarketOpenedAsksForItsLesson)
     EXPECT_GT(asked(), before) << "the market's lesson is asked for";
 }
 
+// A count of one year (the clovers of the first village's story) is the
+// board's: left early, the board's year ends and the count starts again, and
+// what the next launch reads is what the book shows.
+TEST_F(VillageChallengesCountRoadTest, AYearsCountEndsWithItsBoardAndTheSaveSaysSoToo)
+{
+    constexpr int kCloverStory = 1, kClover = 1;
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    ChallengeDefinition* clovers = hub()->GetChallengeDefinition(kCloverStory);
+    ASSERT_NE(clovers, nullptr);
+    ASSERT_EQ(clovers->State, 1) << "offered from the start";
+    BoardScene* farm = enterTheFarm(village);
+    ASSERT_NE(farm, nullptr);
+    runFor(2.0);
+    closeLessonPopup(farm);
+    tapAwayDialogLines(3.0);
+    Board* board = farm->GetBoard();
+    waitForInput(board);
+    const std::vector<std::pair<int, int>> chain =
+        gametest::findChain(board, [](Puzzle* piece) { return piece->GetPuzzleId() == kClover; });
+    ASSERT_FALSE(chain.empty()) << "the farm has clovers to chain";
+    playChain(board, chain);
+    tapAwayDialogLines(1.0);
+    EXPECT_GE(clovers->CurrentCount, static_cast<int>(chain.size())) << "counted on the board";
+    village = leaveTheBoard(farm);
+    ASSERT_NE(village, nullptr);
+    runFor(2.0);
+    EXPECT_EQ(clovers->CurrentCount, 0) << "the board's year is over";
+    village = continueIntoTheVillage();
+    ASSERT_NE(village, nullptr);
+    EXPECT_EQ(hub()->GetChallengeDefinition(kCloverStory)->CurrentCount, 0) << "and the save agrees";
+}
+
 } // namespace

@@ -39,11 +39,12 @@ protected:
     WalkerLaborOffice* office = nullptr; // autoreleased; the map keeps the walkers
 };
 
-// No more base walkers than walk at once (20), however many free workers.
-TEST(WalkerCountTest, OneBaseWalkerForEveryFiveFreeWorkersRoundedUpAndNoMoreThanWalkAtOnce)
+// No more base walkers than twice the twenty that walk at once, however many
+// free workers (the count once overflowed near the int's end).
+TEST(WalkerCountTest, OneBaseWalkerForEveryFiveFreeWorkersRoundedUpAndCapped)
 {
-    const int cases[][2] = {{0, 0}, {-3, 0}, {1, 1}, {5, 1}, {6, 2}, {11, 3}, {100, 20}, {101, 20}, {1000, 20},
-                            {INT_MAX, 20}};
+    const int cases[][2] = {{0, 0}, {-3, 0}, {1, 1}, {5, 1}, {6, 2}, {11, 3}, {100, 20}, {125, 25}, {196, 40},
+                            {1000, 40}, {INT_MAX, 40}};
     for (const auto& c : cases)
         EXPECT_EQ(WalkerLaborOffice::BaseWalkersFor(c[0]), c[1]) << c[0];
 }
