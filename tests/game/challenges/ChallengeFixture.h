@@ -80,9 +80,13 @@ public:
 
     void stopManagers() { gametest::stopDynamicManagers(); }
 
-    // A new launch that reads the saves left behind.
+    // A new launch that reads the saves left behind (the scene shown goes
+    // with the process it belonged to).
     void restart()
     {
+        _director->replaceScene(kiln::Scene::create());
+        frame();
+        frame();
         stopManagers();
         startManagers();
     }
