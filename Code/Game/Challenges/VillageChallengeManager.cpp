@@ -3,7 +3,6 @@
 #include "Trade/TradePort.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "Board/Puzzle.h"
 #include "Challenges/ChallengeManager.h"
@@ -134,16 +133,6 @@ void VillageChallengeManager::OnActivated()
     CheckActiveChallengesIfDone();
 }
 
-int VillageChallengeManager::CountedProgress() const
-{
-    int64_t sum = 0;
-    for (const std::vector<ChallengeDefinition*>* list : {&mvActiveGeneric, &mvActiveStory})
-        for (const ChallengeDefinition* challenge : *list)
-            if (challenge)
-                sum += challenge->CurrentCount;
-    return static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
-}
-
 void VillageChallengeManager::SaveCurrentVillage() const
 {
     // Never in the middle of the village's own load (its start actions can
@@ -188,19 +177,10 @@ bool VillageChallengeManager::ProcessEvent(const ORVEvent* event)
         break;
     case kORVEventResetOneMoveChallenges:
     case kORVEventResetOneYearChallenges:
-    case kORVEventValidateEndYearChallenges: {
-        // The year's end (a board's close among them) is kept as shown: a
-        // count it reset, or a calm year it met, is saved at once, so that
-        // the next launch does not bring back what the board took away.
-        const int before = CountedProgress();
-        const std::vector<ChallengeDefinition*> met =
-            ApplyYearEvent(event->GetType(), {&mvActiveGeneric, &mvActiveStory});
-        for (ChallengeDefinition* challenge : met)
-            CompleteChallenge(challenge);
-        if (event->GetType() != kORVEventResetOneMoveChallenges && (!met.empty() || CountedProgress() != before))
-            SaveCurrentVillage();
+    case kORVEventValidateEndYearChallenges:
+        for (ChallengeDefinition* met : ApplyYearEvent(event->GetType(), {&mvActiveGeneric, &mvActiveStory}))
+            CompleteChallenge(met);
         break;
-    }
     case kORVEventValidateGenericChallenges: {
         FillGenericChallenges();
         const auto* refresh = event->GetDataAs<ORVEventData<bool>>();

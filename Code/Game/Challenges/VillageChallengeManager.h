@@ -80,8 +80,6 @@ private:
     bool IsUnavailable(const ChallengeDefinition* challenge) const;
     // Active or claimed: never drawn from the pool.
     bool IsTaken(const ChallengeDefinition* challenge) const;
-    // The counts of the active lists together (to see whether a reset changed any).
-    int CountedProgress() const;
     void SaveCurrentVillage() const;
     int CurrentVillageId() const;
 

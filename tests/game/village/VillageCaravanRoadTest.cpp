@@ -201,7 +201,7 @@ TEST_F(VillageCaravanRoadTest, TheBackKeyClosesTheQuestionOfTheEndButNotTheSumma
     ASSERT_NE(end, nullptr) << noticeState(village);
     village->OnKeyboardKey(kiln::EventKeyboard::KeyCode::KEY_BACK, nullptr);
     runFor(1.5);
-    EXPECT_EQ(running(), village) << "the village is not left for the kingdom";
+    ASSERT_EQ(running(), village) << "the village is not left for the kingdom";
     EXPECT_EQ(village->FindPopup(kEndOfVillagePopup), nullptr) << "the question is closed";
     EXPECT_TRUE(village->IsInteractive()) << "the village is the player's again";
     EXPECT_EQ(village->GetVillageDefinition()->GetVillageState(), 2);

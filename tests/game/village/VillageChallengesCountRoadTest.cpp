@@ -170,9 +170,9 @@ TEST_F(VillageChallengesCountRoadTest, TheMarketOpenedAsksForItsLesson)
     EXPECT_GT(asked(), before) << "the market's lesson is asked for";
 }
 
-// A count of one year (the clovers of the first village's story) is the
-// board's: left early, the board's year ends and the count starts again, and
-// what the next launch reads is what the book shows.
+// A count of one year (the clovers of the first village's story, whose text
+// now says so) is the board's: left early, the board's year ends and the
+// count starts again, and what the next launch reads is what the book shows.
 TEST_F(VillageChallengesCountRoadTest, AYearsCountEndsWithItsBoardAndTheSaveSaysSoToo)
 {
     constexpr int kCloverStory = 1, kClover = 1;
@@ -187,19 +187,28 @@ TEST_F(VillageChallengesCountRoadTest, AYearsCountEndsWithItsBoardAndTheSaveSays
     closeLessonPopup(farm);
     tapAwayDialogLines(3.0);
     Board* board = farm->GetBoard();
-    waitForInput(board);
-    const std::vector<std::pair<int, int>> chain =
-        gametest::findChain(board, [](Puzzle* piece) { return piece->GetPuzzleId() == kClover; });
-    ASSERT_FALSE(chain.empty()) << "the farm has clovers to chain";
-    playChain(board, chain);
-    tapAwayDialogLines(1.0);
-    EXPECT_GE(clovers->CurrentCount, static_cast<int>(chain.size())) << "counted on the board";
+    // Chains played until clovers are among them (a few moves at most).
+    for (int move = 0; move < 6 && clovers->CurrentCount == 0; ++move) {
+        waitForInput(board);
+        std::vector<std::pair<int, int>> chain =
+            gametest::findChain(board, [](Puzzle* piece) { return piece->GetPuzzleId() == kClover; });
+        if (chain.empty())
+            chain = gametest::findChain(board);
+        ASSERT_FALSE(chain.empty()) << "the farm has a chain to play";
+        playChain(board, chain);
+        tapAwayDialogLines(1.0);
+    }
+    EXPECT_GT(clovers->CurrentCount, 0) << "counted on the board";
     village = leaveTheBoard(farm);
     ASSERT_NE(village, nullptr);
     runFor(2.0);
     EXPECT_EQ(clovers->CurrentCount, 0) << "the board's year is over";
-    village = continueIntoTheVillage();
-    ASSERT_NE(village, nullptr);
+    // The game ended without its closing save: what was saved says so too.
+    kill();
+    MainMenuScene* menu = start();
+    ASSERT_NE(menu, nullptr);
+    tap(menu->GetStartItem());
+    ASSERT_NE(runUntil<VillageScene>(10.0), nullptr);
     EXPECT_EQ(hub()->GetChallengeDefinition(kCloverStory)->CurrentCount, 0) << "and the save agrees";
 }
 
