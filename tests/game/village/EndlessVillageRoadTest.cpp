@@ -38,25 +38,11 @@ class EndlessVillageRoadTest : public gametest::EndOfVillageRoad {
 protected:
     static ChallengeManager* hub() { return ChallengeManager::getInstance(); }
 
-    // The book opened from the bottom bar on its challenges page, as the
-    // player turns to it; the page of the village's list, or null.
+    // The book's challenges page, the village's list.
     StoryChallengesTab* openChallengesPage(VillageScene* village)
     {
-        Profile::getInstance()->UnlockedAlmanacTabs[kAlmanacModeChallenges] = {true, false, false, false};
-        BottomMenuBar* bar = village->GetBottomMenuBar();
-        if (!bar || !bar->GetAlmanacButton())
-            return nullptr;
-        letNoticesPass();
-        tap(bar->GetAlmanacButton());
-        runFor(1.0);
-        book_ = dynamic_cast<Almanac*>(village->FindPopup(17));
-        if (!book_)
-            return nullptr;
-        if (book_->GetCurrentMode() != kAlmanacModeChallenges && book_->FindTabButton(kAlmanacModeChallenges)) {
-            tap(book_->FindTabButton(kAlmanacModeChallenges)->GetIcon());
-            runFor(0.5);
-        }
-        return dynamic_cast<StoryChallengesTab*>(book_->GetLeftTab());
+        book_ = openTheBook(village, kAlmanacModeChallenges);
+        return book_ ? dynamic_cast<StoryChallengesTab*>(book_->GetLeftTab()) : nullptr;
     }
 
     // The row the page shows for the challenge, or null.
@@ -166,9 +152,9 @@ TEST_F(EndlessVillageRoadTest, TheEndedFirstVillageEnteredFromTheKingdomOffersAn
     ChallengeNotification* notice = nullptr;
     for (int i = 0; i < 60 * 10 && !notice; ++i) {
         frame();
-        auto* shown = dynamic_cast<ChallengeNotification*>(PNManager::getInstance()->GetCurrentNotification());
-        if (shown && shown->GetChallengeId() == kTwoFarmVisits && shown->GetRewardButton())
-            notice = shown;
+        auto* current = dynamic_cast<ChallengeNotification*>(PNManager::getInstance()->GetCurrentNotification());
+        if (current && current->GetChallengeId() == kTwoFarmVisits && current->GetRewardButton())
+            notice = current;
     }
     ASSERT_NE(notice, nullptr) << "the met challenge's notice (" << noticeState(farm) << ")";
     EXPECT_TRUE(visits->completed) << "met at the second visit";
