@@ -461,6 +461,10 @@ ENTITIES = [
      lst(14, 251, 0, 14, 252, 0), 5, 0, 0, 0, 1, 0, 4, -1),
 ]
 
+# Column 24: the buildings an entity's number is held below (the first with a
+# place in the village): a village keeps no more sheepfolds than granaries.
+LIMITED_BY = {1002: lst(1001)}
+
 RESOURCES = [
     # id, board, name, icon, t4, t5, seaLoad, market, exp, sort, mineMoves, maxPrice, drop, recovery, seaMoves
     (1, 1, "barley", "resource_barley", "-", "-", 2, 1, 1, 1, 2, 12, 0.4, 0.5, 2),
@@ -504,7 +508,8 @@ def main():
     table("sea.csv", ["list", "puzzle", "note", "weight"],
           [[lid, pid, "-", fmt(float(w))] for lid, rows in SEA_LISTS.items() for pid, w in rows])
 
-    table("entities.csv", ["id"] + ["skirt" if i == 18 else "c%d" % i for i in range(1, 24)], ENTITIES)
+    table("entities.csv", ["id"] + ["skirt" if i == 18 else "c%d" % i for i in range(1, 25)],
+          [row + (LIMITED_BY.get(row[0], -1),) for row in ENTITIES])
     for e in ENTITIES:
         if e[2] == 1 and e[17] == 2:
             write("Buildings_xml/%s.xml" % e[4], layout_xml(e[4], 256, 220, [
@@ -516,7 +521,12 @@ def main():
                      r=0, g=255, b=0, a=255),
                 dict(image=e[4] + "_flag.sam", isAnim="true", idleMin=2, idleMax=6, x=168, y=150, scaleX=1,
                      scaleY=1, anchorX=0.5, anchorY=0, depth=2, puzzleGroupId=-1),
-            ]))
+            ] + ([
+                # The town hall's board shows the grain the village's fields grow: the active kind of the
+                # barley group (barley, or the spelt the player chose), drawn from the pieces' sheet.
+                dict(image="farm_puzzle_barley_small.png", x=86, y=96, scaleX=0.5, scaleY=0.5, anchorX=0.5,
+                     anchorY=0.5, depth=3, puzzleGroupId=4),
+            ] if e[0] == 118 else [])))
     for part in ("castle_keep",):
         # Parts stand on the middle of the 320-point box, as the buildings' do.
         write("Buildings_xml/%s.xml" % part, layout_xml(part, 320, 300, [
@@ -703,24 +713,28 @@ def main():
                 0.4, 25, 3, 2, 2, 600, 30, lst(138, 148), lst(1, 4, 7), 2, 0, 1.5, 0.75, 20, 5]
     table("var_data.csv", ["c%d" % i for i in range(len(var_data))], [var_data])
     # Every village lets its buildings be painted (start action 32) and swapped (33) from the start;
-    # the first offers the royal quests of level 1 (69).
+    # the first offers the royal quests of level 1 (69); Stonereach's meadows bring the nanny goat (36),
+    # presented to the player on arrival.
     table("village.csv", ["id"] + ["c%d" % i for i in range(1, 39)], [
         (1, 1, "village_greenvale.plist", "-", "village_01.json", 1, 1, 1, 20, 10, 10, 10, 10, 2, 2,
          lst(96, 1001, 2130, 17), lst(118, 1010, 1011, 1012, 121, 170, 3, 120), 0, 0, 1, 50, 3600, 1, 8, 0, 8, 8, 0, 0, 5, 3, 4, 3, 1, lst(7, 7),
          lst(65, 1, 0, 9, 12, 1, 28, 1, 0, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 2, 1, 69, 1, 1), -1, lst(7, 2, 9, 1), 1),
         (2, 1, "village_greenvale.plist", "-", "village_02.json", 2, 2, 2, 25, 12, 12, 12, 8, 2, 3,
          lst(1002, 1003, 1006), lst(118, 1010, 1011, 1012, 121, 1013), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1, lst(8, 7),
-         lst(10, 1, 8, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 3, 1, 68, 1, 0), lst(80, 31, 0), lst(9, 1), 2),
+         lst(10, 1, 8, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 3, 1, 68, 1, 0), -1, lst(9, 1), 2),
         (3, 2, "village_stonereach.plist", "-", "village_03.json", 3, 1, 1, 30, 15, 15, 15, 15, 3, 3,
          lst(1004, 183), lst(118, 1010, 1011, 1012, 121), 40, 2, 2, 3, 7200, 1, 10, 20, 12, 10, 8, 6, 10, 5, 6, 5, 2, lst(8, 8),
-         lst(63, 5, 0, 32, 1, 0, 33, 1, 0, 35, 3, 1), -1, lst(7, 1, 9, 2), 3)])
+         lst(63, 5, 0, 32, 1, 0, 33, 1, 0, 35, 3, 1, 36, 10, 0), -1, lst(7, 1, 9, 2), 3)])
+    # The first village's endless presets, met by a player who ended it and comes back: the first-time one
+    # (tier 1, its herald's line) on the first return, then the others in turn, each time every challenge of
+    # the tier before has been claimed.
     table("finished_villages.csv", ["id"] + ["c%d" % i for i in range(1, 30)], [
-        (1, 3, 3, 1, 2, lst(7, 7), 12, 12, 12, 12, 30, 6, 35, 0, 20, 10, 10, 8, 8, 8, 6, 3, 3, 12, 6, 1, 1,
+        (1, 1, 1, 1, 1, lst(7, 7), 12, 12, 12, 12, 30, 6, 35, 0, 20, 10, 10, 8, 8, 8, 6, 3, 3, 12, 6, 1, 1,
          "endless_first", 2, 1),
-        (2, 3, 1, 2, 1, lst(8, 6), 10, 10, 10, 10, 40, 8, 30, 0, 25, 12, 12, 0, 0, 10, 8, 2, 3, 10, 8, 0, 2,
-         "endless_harvest", -1, 0),
-        (3, 3, 2, 1, 2, lst(6, 8), 14, 14, 0, 14, 45, 9, 40, 0, 30, 12, 10, 10, 10, 12, 9, 3, 4, 14, 9, 0, 3,
-         "endless_deep", -1, 0)])
+        (2, 1, 2, 1, 2, lst(8, 6), 10, 10, 10, 10, 40, 8, 30, 0, 25, 12, 12, 0, 0, 10, 8, 2, 3, 10, 8, 0, 2,
+         "endless_harvest", -1, 1),
+        (3, 1, 1, 2, 1, lst(6, 8), 14, 14, 0, 14, 45, 9, 40, 0, 30, 12, 10, 10, 10, 12, 9, 3, 4, 14, 9, 0, 3,
+         "endless_deep", -1, 1)])
     table("villages_def.csv", ["entity", "note", "note2", "v1", "v2", "v3"], [
         (118, "-", "-", 1, 1, 1), (131, "-", "-", 1, 0, 0), (1001, "-", "-", 2, 2, 1), (1002, "-", "-", 0, 2, 2), (1003, "-", "-", 1, 1, 2),
         (1004, "-", "-", 0, 0, 1), (1006, "-", "-", 0, 1, 0), (1005, "-", "-", 1, 1, 1), (1014, "-", "-", 1, 0, 0), (2130, "-", "-", 3, 3, 3), (2012, "-", "-", 1, 1, 2), (1040, "-", "-", 2, 2, 3),
@@ -728,7 +742,11 @@ def main():
         (1044, "-", "-", 1, 1, 1), (1045, "-", "-", 1, 1, 1), (1080, "-", "-", 1, 1, 1),
         (1013, "-", "-", 0, 1, 0), (17, "-", "-", 1, 1, 1), (96, "-", "-", 1, 0, 0), (169, "-", "-", 1, 0, 0),
         (120, "-", "-", 1, 0, 0), (134, "-", "-", 0, 1, 0), (130, "-", "-", 0, 0, 1),
-        (1015, "-", "-", 2, 1, 2), (183, "-", "-", 0, 0, 1)])
+        (1015, "-", "-", 2, 1, 2), (183, "-", "-", 0, 0, 1),
+        # The places the villages build themselves (fields, mine entrance, harbour, signpost, notice board):
+        # each village counts the one it stands.
+        (1010, "-", "-", 1, 1, 1), (1011, "-", "-", 1, 1, 1), (1012, "-", "-", 1, 1, 1), (121, "-", "-", 1, 1, 1),
+        (170, "-", "-", 1, 0, 0)])
     table("caravan.csv", ["id"] + ["c%d" % i for i in range(1, 25)], [
         (1, 1, 2, lst(6, 7), 8, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 1, 1, "-", "caravan_text_1", 290),
         (2, 2, 2, lst(6, 6), 0, 0, 0, 0, 0, 20, 10, 0, 10, 0, 0, 0, 0, 0, 0, 40, 2, 1, "-", "caravan_text_2", 290),
@@ -773,7 +791,8 @@ def main():
         (16, 0, 4, 2, "ch_hay_bales", 263, 6, 45, 0, 8, 0, 0, 2130, lst(1), 5, 0),
         (17, 0, 4, 6, "ch_harvest_one_move", -1, 6, 40, 0, 8, 0, 0, 2130, lst(1, 2), 6, 0),
         (18, 0, 4, 7, "ch_harvest_total", -1, 40, 50, 0, 10, 0, 0, 2130, lst(0), 7, 0),
-        (19, 0, 4, 8, "ch_sell_goods", -1, 3, 30, 0, 6, 0, 0, 2130, lst(1, 2), 8, 0),
+        # Selling at the market is the first generic goal a village offers (important: drawn first).
+        (19, 0, 4, 8, "ch_sell_goods", -1, 3, 30, 0, 6, 0, 0, 2130, lst(1, 2), 8, 1),
         (20, 0, 4, 9, "ch_use_tools", -1, 2, 30, 0, 6, 0, 0, 2130, lst(0), 9, 0),
         (21, 0, 4, 10, "ch_calm_year", 1040, 1, 40, 0, 8, 0, 0, 2130, lst(1, 2), 10, 0),
         (22, 1, 2, 11, "ch_quiet_year", -1, 1, 60, 0, 10, 0, 0, 2116, lst(1), 3, 0),

@@ -126,7 +126,9 @@ def layout_images(graphics_name):
     out = []
     for item in ET.parse(path).getroot().iter("item"):
         image = item.get("image", "")
-        if image.endswith(".png") and item.get("isAnim", "false") != "true":
+        # A puzzle group's part shows the group's kind from the pieces' sheet.
+        group = item.get("puzzleGroupId", "0")
+        if image.endswith(".png") and item.get("isAnim", "false") != "true" and group in ("0", "-1"):
             w, h = LAYOUT_SIZES.get(image, (128, 128))
             out.append((image, w, h))
     return out

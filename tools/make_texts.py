@@ -370,7 +370,8 @@ TEXTS.update({
 
 TEXTS.update({
     # challenges and royal quests
-    "ch_collect_clover": ("Collect clovers.", "Sammle Klee.", "Соберите клевер."),
+    # A count of one year on the farm: a board left (or a year ended) starts it again.
+    "ch_collect_clover": ("Collect clovers in one year.", "Sammle Klee in einem Jahr.", "Соберите клевер за один год."),
     "ch_build_granary": ("Build a granary.", "Baue einen Kornspeicher.", "Постройте амбар."),
     "ch_gather_barley": ("Gather barley.", "Sammle Gerste.", "Соберите ячмень."),
     "ch_unlock_spelt": ("Discover spelt.", "Entdecke Dinkel.", "Откройте полбу."),

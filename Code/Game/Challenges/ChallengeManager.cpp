@@ -7,6 +7,7 @@
 #include "Challenges/RoyalQuestsManager.h"
 #include "Challenges/VillageChallengeManager.h"
 #include "Data/ChallengeDefinition.h"
+#include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Profile/Profile.h"
 #include "Social/SocialManager.h"
@@ -502,4 +503,14 @@ uint64_t ChallengeManager::GetRoyalQuestsRefreshTime() const
 {
     const RoyalQuestsManager* quests = royalQuests();
     return quests ? quests->GetNextRefreshTime() : 0;
+}
+
+void ChallengeManager::StartCaravanStage(CaravanDefinition* caravan)
+{
+    if (!caravan)
+        return;
+    dispatchEvent(new ORVEvent("activate given challenge manager", kORVEventActivateGivenChallengeManager,
+                               new ORVEventData<int>(ChallengeManagerTypeCaravan)));
+    dispatchEvent(new ORVEvent("Activate caravan tier", kORVEventCaravanStart,
+                               new ORVEventData<CaravanDefinition*>(caravan)));
 }

@@ -49,6 +49,11 @@ public:
     CaravanChallengeManager* GetCaravanManager() const { return mpCaravanManager; }
     RoyalQuestsManager* GetRoyalQuestsManager() const { return mpRoyalQuestsManager; }
 
+    // A caravan at a stop of its journey: the caravan manager is named the
+    // active one and the stop's tier of challenges starts (the kingdom's
+    // map calls it when its caravan reaches an obstacle).
+    static void StartCaravanStage(CaravanDefinition* caravan);
+
     // Loading and saving.
     int LoadEndlessChallenges();
     int LoadCaravanChallenges();

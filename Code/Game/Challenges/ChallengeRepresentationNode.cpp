@@ -116,8 +116,10 @@ std::string ChallengeRepresentationNode::BuildText(bool withProgress) const
     text += representationNumber(mpChallenge->targetCount);
     if (kind == 16 || kind == 1 || !withProgress)
         return text;
+    // A goal met reads as done, whatever its count: a calm year is met with
+    // a count of 0.
     const int remaining = mpChallenge->targetCount - CurrentCount();
-    if (remaining <= 0)
+    if (remaining <= 0 || mpChallenge->completed)
         return text + KitText("ch_done");
     return text + KitLeftText(remaining);
 }

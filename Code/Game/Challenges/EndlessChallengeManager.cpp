@@ -298,8 +298,8 @@ void EndlessChallengeManager::CheckTierFinishConditions(int villageId)
         return;
     const Profile* profile = Profile::getInstance();
     const VillageDefinition* village = profile ? profile->CurrentVillageDefinition : nullptr;
-    // The village plays its endless preset while in its finished states.
-    if (!village || village->GetVillageState() < 3)
+    // Only a village that plays an endless preset hands out another tier.
+    if (!village || !village->GetCurrentEndlessPreset())
         return;
     kiln::Director* director = kiln::Director::getInstance();
     kiln::Scene* scene = director ? director->getRunningScene() : nullptr;

@@ -39,6 +39,9 @@ public:
     std::vector<int> requiredEntityIds;
     std::vector<int> requiredCollectionIds;
     std::vector<int> followUpIds;
+    // Entities whose number holds this one's below it: the first of them
+    // the village has a place for counts.
+    std::vector<int> limitedByIds;
 
 protected:
     static void addOnce(std::vector<int>& list, int value);

@@ -1305,7 +1305,7 @@ void DefinitionsManager::LoadEntities()
         auto e = std::make_unique<EntityDefinition>();
         e->SetId(id);
         const size_t n = row.size();
-        for (size_t c = 1; c < n && c <= 23 && row.valid(); ++c) {
+        for (size_t c = 1; c < n && c <= 24 && row.valid(); ++c) {
             switch (c) {
             case 1: e->category = row.LenientInt(c); break;
             case 2: e->entityType = row.LenientInt(c); break;
@@ -1366,6 +1366,11 @@ void DefinitionsManager::LoadEntities()
                 }
                 break;
             }
+            case 24:
+                for (int limit : lenientInts(row, c))
+                    if (limit != -1)
+                        e->limitedByIds.push_back(limit);
+                break;
             default: break;
             }
         }

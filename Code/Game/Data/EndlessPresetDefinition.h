@@ -16,6 +16,25 @@ struct EndlessPresetInfo {
 };
 
 struct EndlessPresetDefinition {
+    // A deep copy: a village applies its own copy of a preset, which its
+    // rules then point into.
+    std::unique_ptr<EndlessPresetDefinition> Clone() const
+    {
+        auto copy = std::make_unique<EndlessPresetDefinition>();
+        copy->Id = Id;
+        copy->VillageId = VillageId;
+        copy->PresetFlag = PresetFlag;
+        if (Info)
+            copy->Info = std::make_unique<EndlessPresetInfo>(*Info);
+        if (Farm)
+            copy->Farm = std::make_unique<FarmBoardSettings>(*Farm);
+        if (Mine)
+            copy->Mine = std::make_unique<MineBoardSettings>(*Mine);
+        if (Sea)
+            copy->Sea = std::make_unique<SeaBoardSettings>(*Sea);
+        return copy;
+    }
+
     int Id = -1;
     int VillageId = -1;
     bool PresetFlag = false;

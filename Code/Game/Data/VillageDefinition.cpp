@@ -8,7 +8,9 @@
 
 #include "Actions/ActionConductor.h"
 #include "Board/BonusDrop.h"
+#include "Challenges/AchievementManager.h"
 #include "Data/BoosterDefinition.h"
+#include "Data/DialogDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
 #include "Data/PuzzleDefinition.h"
@@ -31,6 +33,14 @@
 namespace {
 
 constexpr int kPortalWorker = 2012;
+// The rules' board mode of a finished village played endlessly.
+constexpr int kEndlessBoardMode = 2;
+constexpr int kVillageBoardMode = 1;
+// The achievement kinds that follow a village's state.
+constexpr int kAchievementGenericChallengesCompleted = 1003;
+constexpr int kAchievementStoryChallengesCompleted = 1004;
+constexpr int kAchievementResourceHeld = 1017;
+constexpr int kAchievementFarmYearLength = 1033;
 
 DefinitionsManager* store()
 {
@@ -506,6 +516,15 @@ bool VillageDefinition::AreEntityRequirementsMet(const EntityDefinition* entity)
     for (int id : entity->requiredCollectionIds)
         if (definitions->GetCollectionDefinition(id) && (!profile || !profile->IsCollectionComplete(id)))
             return false;
+    for (int id : entity->limitedByIds)
+        if (definitions->GetEntityDefinition(id) && GetEntityLimit(id) > 0) {
+            if (GetEntityCount(entity->id) >= GetEntityCount(id))
+                return false;
+            break;
+        }
+    // The map shown has no slot where it could stand now.
+    if (entityBlockedBySlot && entityBlockedBySlot(entity))
+        return false;
     return true;
 }
 
@@ -723,23 +742,120 @@ void VillageDefinition::SetVillageState(int state)
     if (!allowed)
         return;
     meVillageState = state;
-    if (Profile* profile = Profile::getInstance())
+    Profile* profile = Profile::getInstance();
+    if (profile)
         profile->SetVillageStatus(mId, state);
     switch (state) {
     case 1:
-    case 4:
         mRules->GrantsExperience = true;
-        break;
-    case 3:
-        mRules->GrantsExperience = true;
-        logVillageFinished();
         break;
     case 2:
         dispatchEvent(new ORVEvent("DisableChallengesOnVillageDone", kORVEventDisableChallengesOnVillageDone));
         break;
+    case 3:
+        mRules->GrantsExperience = true;
+        // Its challenges are over: the book no longer calls for them.
+        if (profile)
+            profile->SetAlmanacTabFlag(2, 2, false, true);
+        logVillageFinished();
+        break;
+    case 4:
+        mRules->BoardMode = kEndlessBoardMode;
+        mRules->GrantsExperience = true;
+        ChooseEndlessPreset(-1);
+        break;
     default:
         break;
     }
+}
+
+void VillageDefinition::ChooseEndlessPreset(int tierId)
+{
+    const Profile* profile = Profile::getInstance();
+    std::vector<EndlessPresetDefinition*> candidates =
+        profile ? profile->GetEnabledFinishedVillages(mId) : std::vector<EndlessPresetDefinition*>();
+    if (candidates.empty())
+        return;
+    auto first = [&](auto matches) -> EndlessPresetDefinition* {
+        const auto it = std::find_if(candidates.begin(), candidates.end(), [&](const EndlessPresetDefinition* preset) {
+            return preset->Info && matches(*preset->Info);
+        });
+        return it == candidates.end() ? nullptr : *it;
+    };
+    EndlessPresetDefinition* chosen = nullptr;
+    if (tierId != -1) {
+        chosen = first([tierId](const EndlessPresetInfo& info) { return info.Tier == tierId; });
+    } else if (firstTimeEndless) {
+        firstTimeEndless = false;
+        chosen = first([](const EndlessPresetInfo& info) { return info.FirstTime; });
+    } else {
+        std::vector<EndlessPresetDefinition*> fresh;
+        for (EndlessPresetDefinition* preset : candidates)
+            if (preset->Info && preset->Info->Tier > 0 &&
+                std::find(usedEndlessPresetIds.begin(), usedEndlessPresetIds.end(), preset->Id) ==
+                    usedEndlessPresetIds.end())
+                fresh.push_back(preset);
+        // Every one played: the round starts again with all of them.
+        if (fresh.empty()) {
+            usedEndlessPresetIds.clear();
+            fresh = candidates;
+        }
+        chosen = fresh[static_cast<size_t>(GameRandom::Next()) % fresh.size()];
+    }
+    if (chosen)
+        applyEndlessPreset(*chosen);
+}
+
+void VillageDefinition::applyEndlessPreset(const EndlessPresetDefinition& preset)
+{
+    endlessSetupApplied = false;
+    mCurrentPreset = preset.Clone();
+    usedEndlessPresetIds.push_back(preset.Id);
+    mRules->Farm = mCurrentPreset->Farm.get();
+    mRules->Mine = mCurrentPreset->Mine.get();
+    mRules->Sea = mCurrentPreset->Sea.get();
+    mRules->ToolsIgnoreLimits = true;
+    mRules->ConsumesVillageResources = false;
+    const EndlessPresetInfo* header = mCurrentPreset->Info.get();
+    const DefinitionsManager* definitions = store();
+    if (DialogDefinition* dialog = header && definitions ? definitions->GetDialogDefinition(header->DialogId) : nullptr)
+        dispatchEvent(new ORVEvent("Displaying dialog notification", kORVEventDisplayDialog,
+                                   new DisplayDialogData(dialog, -1, nullptr, nullptr)));
+    dispatchEvent(new ORVEvent("EnableEndlessChallengeTier", kORVEventEnableEndlessChallengeTier,
+                               new ActionIntIntData(mId, header ? header->Tier : -1)));
+    dispatchEvent(new ORVEvent("ORVeventRefreshStoryChallenges ", kORVEventRefreshStoryChallenges));
+}
+
+void VillageDefinition::ReapplyBuildingActions()
+{
+    const DefinitionsManager* definitions = store();
+    if (definitions)
+        for (int id : std::vector<int>(buildingsHistory))
+            if (const EntityDefinition* entity = definitions->GetEntityDefinition(id))
+                performActions(entity->effectActions);
+    if (Profile* profile = Profile::getInstance())
+        profile->ApplyKingdomBuildingActionsToVillage(mId);
+    endlessSetupApplied = true;
+}
+
+void VillageDefinition::UpdateAchievements()
+{
+    AchievementManager* achievements = AchievementManager::getInstance();
+    if (!achievements)
+        return;
+    constexpr int kAny = INT32_MIN;
+    const ChallengeManager* challenges = ChallengeManager::getInstance();
+    achievements->SetAchievementsScore(kAchievementGenericChallengesCompleted,
+                                       challenges ? challenges->GetCompletedChallengesCount(0, -1) : 0, kAny);
+    achievements->SetAchievementsScore(kAchievementStoryChallengesCompleted,
+                                       challenges ? challenges->GetCompletedChallengesCount(1, -1) : 0, kAny);
+    for (const auto& [resource, quantity] : resourceQuantities) {
+        achievements->ResetAchievementsProgress(kAchievementResourceHeld, resource, true);
+        achievements->SetAchievementsScore(kAchievementResourceHeld, quantity, resource);
+    }
+    achievements->SetAchievementsScore(kAchievementFarmYearLength, mRules->Farm ? mRules->Farm->GetYearLength() : 0,
+                                       kAny);
+    achievements->RevalidateAchievements();
 }
 
 void VillageDefinition::logVillageFinished() const
@@ -940,7 +1056,7 @@ SaveLoadOperationStatus VillageDefinition::Save()
     }
     put("QueuedBonusDrops", std::move(queued));
     put("BuildingsHistory", ints(buildingsHistory));
-    put("CurrentEndlessPresetID", rapidjson::Value(-1));
+    put("CurrentEndlessPresetID", rapidjson::Value(mCurrentPreset ? mCurrentPreset->Id : -1));
     put("UsedEndlessPresetIDs", ints(usedEndlessPresetIds));
     put("FirstTimeEndless", rapidjson::Value(firstTimeEndless));
     put("RolledToolsBoosterID", rapidjson::Value(rolledToolsBoosterId));
@@ -1007,14 +1123,35 @@ SaveLoadOperationStatus VillageDefinition::Load()
     };
 
     if (const rapidjson::Value* state = member(root, "meVillageState"); state && state->IsInt()) {
-        meVillageState = state->GetInt();
+        meVillageState = std::clamp(state->GetInt(), 0, 4);
         if (Profile* profile = Profile::getInstance())
             profile->SetVillageStatus(mId, meVillageState);
+        // A finished village plays on endlessly: its boards count for the
+        // endless challenges.
+        mRules->BoardMode = meVillageState >= 3 ? kEndlessBoardMode : kVillageBoardMode;
         mRules->GrantsExperience = true;
     }
     ChallengeManager* challenges = ChallengeManager::getInstance();
     if (challenges)
         challenges->SetCurrentVillage(this);
+    // The preset the village plays, as it was applied (no dialog, no tier
+    // handed out again: the endless challenges keep their own document).
+    if (const rapidjson::Value* presetId = member(root, "CurrentEndlessPresetID"); presetId && presetId->IsInt())
+        if (const EndlessPresetDefinition* preset =
+                definitions && presetId->GetInt() > 0 ? definitions->GetFinishedVillageDefinition(presetId->GetInt())
+                                                      : nullptr;
+            preset && preset->Info && preset->Info->Tier > 0) {
+            mCurrentPreset = preset->Clone();
+            mRules->Farm = mCurrentPreset->Farm.get();
+            mRules->Mine = mCurrentPreset->Mine.get();
+            mRules->Sea = mCurrentPreset->Sea.get();
+            mRules->ToolsIgnoreLimits = true;
+            mRules->ConsumesVillageResources = false;
+            mRules->SetBoardPuzzleSets(mRules->Farm ? mRules->Farm->PuzzleListId : 0,
+                                       mRules->Mine ? mRules->Mine->PuzzleListId : 0,
+                                       mRules->Sea ? mRules->Sea->PuzzleListId : 0);
+            mRules->ResetTreasures();
+        }
     if (const rapidjson::Value* used = array("UsedEndlessPresetIDs"))
         for (const auto& id : used->GetArray())
             if (id.IsInt())
@@ -1099,9 +1236,9 @@ SaveLoadOperationStatus VillageDefinition::Load()
                 if (PuzzleGroup* group = definitions ? definitions->GetPuzzleGroupOfPuzzle(id.GetInt()) : nullptr)
                     group->SetActivePuzzle(id.GetInt());
             }
-    if (const rapidjson::Value* list = array("BuildingsHistory"))
+    if (const rapidjson::Value* list = array("BuildingsHistory")) {
         for (const auto& id : list->GetArray()) {
-            if (!id.IsNumber())
+            if (!id.IsInt())
                 continue;
             const int building = *kiln::jsonInteger<int>(id);
             buildingsHistory.push_back(building);
@@ -1111,6 +1248,11 @@ SaveLoadOperationStatus VillageDefinition::Load()
             performActions(entity->effectActions);
             UnlockFollowingEntities(entity, false);
         }
+        // The buildings' actions have run over the preset read above: its
+        // set-up is done.
+        if (mCurrentPreset)
+            endlessSetupApplied = true;
+    }
     // The entities the village starts with are built without entering the
     // history; the trade port's slots and categories they give are not
     // saved, so they are given again here (nothing else of theirs is).
@@ -1131,6 +1273,7 @@ SaveLoadOperationStatus VillageDefinition::Load()
 void VillageDefinition::RefreshAfterLoad()
 {
     EnsureBoardResourceEntries();
+    UpdateAchievements();
     UnlockEntitiesByInfluence(false);
     if (Profile* profile = Profile::getInstance())
         profile->ApplyKingdomBuildingActionsToVillage(mId);

@@ -5,12 +5,14 @@
 // lying in the village, the active puzzles, its progress state and the few
 // switches data-driven actions set. It saves itself as its own document
 // ("VillageDefs/villageDefSave<id>.orv").
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "Data/EndlessPresetDefinition.h"
 #include "Data/FarmBoardSettings.h"
 #include "Data/MineBoardSettings.h"
 #include "Data/SeaBoardSettings.h"
@@ -72,6 +74,24 @@ public:
     // finished or endless only between those two, and only in village 4)
     // with each state's entry work; other requests are ignored.
     void SetVillageState(int state);
+
+    // Endless play: a preset of the village (another set of boards and a
+    // tier of endless challenges) chosen, copied and applied: the first-time
+    // preset the first time, else one not used yet at random (tier -1), or
+    // the first of a tier. Its dialog shows and its tier is handed out
+    // (event 199).
+    void ChooseEndlessPreset(int tierId);
+    // The preset applied now (the village's own copy), null before the first.
+    const EndlessPresetDefinition* GetCurrentEndlessPreset() const { return mCurrentPreset.get(); }
+    // What the built buildings do, done again (a closed village's set-up for
+    // its preset); the castle's actions for the village follow.
+    void ReapplyBuildingActions();
+    // The achievements that follow the village's state (challenges done,
+    // resources held, the farm's year).
+    void UpdateAchievements();
+    // The endless challenge the closed village plays for, -1 for none.
+    int GetEndlessChallenge() const { return miEndlessChallenge; }
+    void SetEndlessChallenge(int challengeId) { miEndlessChallenge = challengeId; }
 
     // Takes ownership of the three records and points the rules at them.
     void SetBoardSettings(std::unique_ptr<FarmBoardSettings> farm, std::unique_ptr<MineBoardSettings> mine,
@@ -221,8 +241,14 @@ public:
     int farmVisits = 0;
     int mineVisits = 0;
     int seaVisits = 0;
-    // A caravan stands in the village (the village scene sets it).
+    // Set by the village scene while it shows the village: whether no slot of
+    // its map can take the entity now (every fitting slot full or locked).
+    std::function<bool(const EntityDefinition*)> entityBlockedBySlot;
+    const void* entityBlockedBySlotOwner = nullptr;
+    // A caravan stands in the village, and it starts on a walk path (not
+    // on a trail); the village scene sets both from its layout.
     bool caravanPresent = false;
+    bool caravanOnPath = true;
     FarmBoardSettings* Farm() { return mFarm.get(); }
     MineBoardSettings* Mine() { return mMine.get(); }
     SeaBoardSettings* Sea() { return mSea.get(); }
@@ -233,6 +259,8 @@ private:
     void performActions(const std::vector<ActionData>& actions);
     // The analytics record of a village whose end-of-village sequence ran.
     void logVillageFinished() const;
+    // The preset's copy made the village's and its boards given to the rules.
+    void applyEndlessPreset(const EndlessPresetDefinition& preset);
 
     int mId;
     std::string mIdText;
@@ -251,5 +279,7 @@ private:
     std::unique_ptr<FarmBoardSettings> mFarm;
     std::unique_ptr<MineBoardSettings> mMine;
     std::unique_ptr<SeaBoardSettings> mSea;
+    std::unique_ptr<EndlessPresetDefinition> mCurrentPreset;
+    int miEndlessChallenge = -1;
     std::shared_ptr<const bool> mLife = std::make_shared<const bool>(true);
 };

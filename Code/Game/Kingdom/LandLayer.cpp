@@ -956,12 +956,9 @@ void LandLayer::onCaravanArrivedToObstacle(int caravanId)
         };
         dispatchEvent(new ORVEventDisplayDialog(new DisplayDialogData(dialog, -1, openCaravan, nullptr)));
     }
-    dispatchEvent(new ORVEvent("activate given challenge manager", kORVEventActivateGivenChallengeManager,
-                               new ORVEventData<int>(1)));
     if (Profile* profile = Profile::getInstance())
         profile->ActiveCaravan = caravan->Id;
-    dispatchEvent(new ORVEvent("Activate caravan tier", kORVEventCaravanStart,
-                               new ORVEventData<CaravanDefinition*>(caravan)));
+    ChallengeManager::StartCaravanStage(caravan);
     saveLandAndProfile(true);
 }
 

@@ -29,6 +29,7 @@
 #include "UI/MWScaleBar.h"
 #include "UI/TopBar.h"
 #include "Village/VillageGuiSheet.h"
+#include "Village/VillageScene.h"
 #include "kiln/2d/ActionEase.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
@@ -152,7 +153,7 @@ bool EndOfVillagePopup::init(VillageDefinition* village)
     mpSecondLabel->setPosition(panel.width / 2, mfInfoBarTop - 13);
     mpPanel->addChild(mpSecondLabel, 2);
 
-    mpWagon = kiln::Sprite::createWithSpriteFrameName(mpVillage->caravanPresent ? "wagon_icon.png" : "wagon_icon_02.png");
+    mpWagon = kiln::Sprite::createWithSpriteFrameName(mpVillage->caravanOnPath ? "wagon_icon.png" : "wagon_icon_02.png");
     if (!mpWagon)
         mpWagon = kiln::Sprite::create();
     mpWagon->setAnchorPoint(kiln::Vec2(0.5f, 0));
@@ -181,14 +182,14 @@ void EndOfVillagePopup::ShowFirstScreen()
     }
     mpCloseButton = CreateCloseButton();
     if (mpCloseButton) {
-        MWButton::SetCallbackWithSound(mpCloseButton, [this](kiln::Ref*) { OnCancel(); });
+        MWButton::SetCallbackWithSound(mpCloseButton, [this](kiln::Ref*) { Cancel(); });
         // The corner is the popup's; the menu stands in the panel.
         mpCloseButton->setPosition(mpCloseButton->getPosition() - mpPanel->getPosition());
         mpMenu->addChild(mpCloseButton);
     }
 }
 
-void EndOfVillagePopup::OnCancel()
+void EndOfVillagePopup::Cancel()
 {
     if (mbLocked)
         return;
@@ -524,14 +525,16 @@ void EndOfVillagePopup::OnContinue()
     if (!scene)
         return;
     const int amount = static_cast<int>(mfInfluenceValue);
-    // The grant is saved at once; the village scene completes the village in
-    // its own transaction when the popup closes.
+    // The grant and the village's end are saved together: a game ended
+    // between them would grant the influence again.
     CloudSaveManager* saves = CloudSaveManager::getInstance();
     saves->startSaveTransaction();
     if (Profile* profile = Profile::getInstance()) {
         profile->AddCurrency(3, amount, "end of village popup");
         profile->Save();
     }
+    if (auto* village = dynamic_cast<VillageScene*>(scene))
+        village->CompleteVillage();
     saves->finishSaveTransaction();
     kiln::log("EndOfVillagePopup: village %d ended, %d influence granted", mpVillage ? mpVillage->GetId() : -1, amount);
     if (TopBar* bar = scene->GetTopBar())

@@ -45,6 +45,10 @@ public:
     // free workers, in ascending id order; the icons that fly for them.
     static std::vector<int> WorkerItems(const std::vector<std::pair<int, int>>& workers, float& total);
 
+    // The close button's way out, and the back key's while the question
+    // shows: accepted stays false and the game hears of it (231). Nothing
+    // once the sequence runs.
+    void Cancel();
     bool IsLocked() const { return mbLocked; }
     bool IsAccepted() const { return mbAccepted; }
     MWButton* GetYesButton() const { return mpYesButton; }
@@ -54,6 +58,7 @@ public:
     kiln::Label* GetSecondLabel() const { return mpSecondLabel; }
     kiln::Label* GetInfluenceLabel() const { return mpInfluenceLabel; }
     kiln::Label* GetTotalLabel() const { return mpTotalLabel; }
+    kiln::Sprite* GetWagon() const { return mpWagon; }
     float GetInfluenceValue() const { return mfInfluenceValue; }
     float GetWorkersValue() const { return mfWorkersValue; }
     float GetToolsCounted() const { return mfToolsCounted; }
@@ -64,7 +69,6 @@ private:
     explicit EndOfVillagePopup(MWScene* scene) : MWPopup(scene, 11) {}
     void ShowFirstScreen();
     void OnYes();
-    void OnCancel();
     void OnContinue();
     void SetTotalValue(float value);
     void StartInfluenceCount();

@@ -85,6 +85,10 @@
 #include "Data/TradeOfferDefinition.h"
 #include "Village/VillageProduction.h"
 #include "Village/VillageSceneDocument.h"
+#include "Village/VillageSceneShared.h"
+#include "Almanac/PuzzleDiscoveryPopup.h"
+#include "Profile/PuzzleDiscoveryPopupData.h"
+#include "Shop/ShopPopup.h"
 #include "Village/VillageTimerTag.h"
 #include "Village/WalkerLaborOffice.h"
 #include "kiln/2d/ActionEase.h"
@@ -104,43 +108,22 @@
 
 namespace {
 
+// The almanac, whose closing may change what the map offers.
+constexpr int kAlmanacPopupType = 17;
+// The shop's boosters, and the lesson their first showing asks for.
+constexpr int kShopBoostersMode = 4;
+constexpr int kShopBoostersLesson = 63;
 // The scene kinds a village is entered from.
 constexpr int kVillageSceneKind = 2;
 // The board and village scenes' entry mode for a resume from the main menu,
 // and for a board entered from its village.
 constexpr int kVillageResumedFromMainMenu = 0;
 constexpr int kVillageBoardEntry = 2;
-// The social book, with the royal quests.
-constexpr int kSocialBookPopupType = 31;
 constexpr const char* kRoyalQuestsAtlas = "Atlases/royal_quests.plist";
-constexpr float kVillageGroupFadeTime = 0.2f;
 constexpr float kVillageFirstDropDelay = 0.9f;
-constexpr int kSignpostEntity = 121;
-constexpr int kOldSignpostEntity = 169;
-constexpr int kInAppUnlockEntity = 131;
-const char* const kVillageDropSource = "bonus drop - village";
-// Over the map and the bars, under the popups.
-constexpr int kVillageBuildingMenuZ = 35;
-// The paint animation plays this long before the colours show.
-constexpr float kVillagePaintTime = 1.5f;
 // How many village scenes use each village sheet (the leaving one and the
 // one entering overlap).
 std::map<std::string, int> sVillageSheetUsers;
-
-DefinitionsManager* villageDefinitions()
-{
-    return DefinitionsManager::getInstance();
-}
-
-void saveInOneTransaction(const std::function<void()>& saves)
-{
-    CloudSaveManager* manager = CloudSaveManager::getInstance();
-    if (manager)
-        manager->startSaveTransaction();
-    saves();
-    if (manager)
-        manager->finishSaveTransaction();
-}
 
 } // namespace
 
@@ -198,6 +181,11 @@ VillageScene::~VillageScene()
         if (village)
             village->RemoveBonusDrop(drop->GetData());
     }
+    // The next scene of the village may already ask its own map.
+    if (village && village->entityBlockedBySlotOwner == this) {
+        village->entityBlockedBySlot = nullptr;
+        village->entityBlockedBySlotOwner = nullptr;
+    }
     // The next village scene may already be showing the same sheet.
     if (!mAtlasName.empty() && --sVillageSheetUsers[mAtlasName] <= 0) {
         sVillageSheetUsers.erase(mAtlasName);
@@ -210,7 +198,7 @@ VillageScene::~VillageScene()
 
 kiln::Scene* VillageScene::createForMainMenu(int villageId, int boardType)
 {
-    DefinitionsManager* definitions = villageDefinitions();
+    DefinitionsManager* definitions = villagescene::villageDefinitions();
     if (villageId < 1)
         villageId = 1;
     VillageDefinition* village = definitions ? definitions->GetVillageDefinition(villageId) : nullptr;
@@ -227,8 +215,10 @@ kiln::Scene* VillageScene::createForMainMenu(int villageId, int boardType)
         boardType = profile->CurrentBoard;
     if (village && boardType >= 1 && boardType <= 3) {
         // A board resumed straight from the menu never passed through its
-        // village, which is what puts the village's kinds in play.
+        // village, which is what puts the village's kinds in play (the
+        // player's own choice of a group's kind over them).
         village->ActivateBoardPuzzles();
+        village->ApplyActivePuzzles();
         if (BoardScene* board = BoardScene::createForVillage(boardType, kVillageResumedFromMainMenu, village, -1))
             return board;
     }
@@ -283,153 +273,6 @@ void VillageScene::EnterBoardFromPopup(MWScene* from, VillageDefinition* village
     }
     if (kiln::Scene* transition = next())
         kiln::Director::getInstance()->replaceScene(transition);
-}
-
-// ---------------------------------------------------------------------------
-// Start
-
-bool VillageScene::init()
-{
-    if (!MWScene::init() || !mpVillage)
-        return false;
-    Profile* profile = Profile::getInstance();
-    const int id = mpVillage->GetId();
-    if (!mbNotificationsShowing)
-        SetNotificationsShowing(true);
-
-    mpTouchListener = kiln::EventListenerTouchOneByOne::create();
-    mpTouchListener->retain();
-    mpTouchListener->onTouchBegan = [this](kiln::Touch* touch, kiln::Event* event) { return onTouchBegan(touch, event); };
-    mpTouchListener->onTouchMoved = [this](kiln::Touch* touch, kiln::Event* event) { onTouchMoved(touch, event); };
-    mpTouchListener->onTouchEnded = [this](kiln::Touch* touch, kiln::Event* event) { onTouchEnded(touch, event); };
-    mpTouchListener->onTouchCancelled = [this](kiln::Touch* touch, kiln::Event* event) {
-        onTouchCancelled(touch, event);
-    };
-    kiln::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mpTouchListener, this);
-
-    LoadVillageLayout(mpVillage->layoutFile, mpVillage->spriteSheet);
-    // The profile reads only the village the player was in at launch; any
-    // other is read before it is shown, or its first save would write over
-    // what it had.
-    if (!mpVillage->IsStateLoaded())
-        mpVillage->Load();
-
-    if (profile) {
-        profile->SetCurrentVillage(id);
-        profile->CurrentBoard = -1;
-        profile->PlayerOnCaravan = false;
-        profile->PlayerOnKingdom = false;
-    }
-    mbDocumentFound = Load() == SaveLoadOperationStatus::Success;
-    MarkUnlockedSlots();
-    if (profile) {
-        const bool unlocked = id >= 2 || (id == 1 && mpVillage->GetEntityCount(kInAppUnlockEntity) >= 1);
-        profile->InAppsUnlocked = unlocked;
-        profile->SharingUnlocked = unlocked;
-    }
-    // The products tied to this village are offered from its first entry,
-    // not only from the next launch's rebuild.
-    if (DefinitionsManager* definitions = villageDefinitions())
-        definitions->AddActiveInAppsForVillage(id);
-    if (!mbDocumentFound)
-        mpVillage->ApplyUnlockedPuzzleActions();
-    mpVillage->UnlockEntitiesByInfluence(true);
-    switch (mpVillage->GetVillageState()) {
-    case 3:
-        mpVillage->SetVillageState(4);
-        Save();
-        mbClosedVillageEntry = true;
-        break;
-    case 0:
-        if (profile) {
-            auto& history = profile->VillagesHistory;
-            history.erase(std::remove(history.begin(), history.end(), id), history.end());
-            history.push_back(id);
-        }
-        mpVillage->ActivateBoardPuzzles();
-        mpVillage->RefreshActivePuzzles();
-        if (profile && Fuseboxx::IsEnabled() && villageDefinitions() &&
-            villageDefinitions()->GetVillageLandSpotDefinition(id))
-            FuseboxxHelper::Log("Bonus village started", "Village ID", 22,
-                                new FuseboxxBonusVillageData{profile->Level,
-                                                             static_cast<int64_t>(profile->UnlockedPuzzles.size())},
-                                static_cast<float>(id));
-        break;
-    default:
-        break;
-    }
-    mpVillage->ApplyActivePuzzles();
-    // Opening the village puts its board kinds in play.
-    mpVillage->ActivateBoardPuzzles();
-    if (profile)
-        for (const auto& [resource, quantity] : mpVillage->resourceQuantities)
-            profile->AddVisibleResource(resource);
-
-    if (mpMap) {
-        mpDropLayer = kiln::Node::create();
-        mpDropLayer->setAnchorPoint(kiln::Vec2::ZERO);
-        mpDropLayer->setPosition(kiln::Vec2::ZERO);
-        mpMap->addChild(mpDropLayer, 5);
-    }
-
-    PlaceSavedBuildings();
-    BuildStartingEntities();
-    ApplyStoredActions();
-    if (mpVillage->IsStateLoaded())
-        TakePendingBonusDrops();
-    CreateSignpost();
-    mpVillage->RefreshEntityLists();
-    mpVillage->RefreshAvailableTools();
-
-    // Without a map (a layout that cannot be read) there is nothing to hold them.
-    if (mpMap) {
-        mpMapIcons = kiln::Menu::create();
-        mpMapIcons->setAnchorPoint(kiln::Vec2::ZERO);
-        mpMapIcons->setPosition(kiln::Vec2::ZERO);
-        mpFigureLayer = kiln::Node::create();
-        mpEffectLayer = kiln::Node::create();
-        mpMap->addChild(mpMapIcons, 4);
-        mpMap->addChild(mpFigureLayer, 5);
-        mpMap->addChild(mpEffectLayer, 6);
-    }
-
-    CreateBottomMenuBar(1, mpVillage, nullptr);
-    if (BottomMenuBar* bar = GetBottomMenuBar())
-        bar->RefreshButtons();
-    CreateCaravan();
-    CreateTopBar(1, mpVillage);
-    if (TopBar* bar = GetTopBar())
-        bar->RefreshAll(false);
-    initNotifications();
-    RefreshMapIcons();
-
-    if (mpMap && mbLayoutLoaded) {
-        mpLaborOffice = WalkerLaborOffice::create(mpMap, &mLayout, mpVillage, this);
-        if (mpLaborOffice)
-            mpLaborOffice->retain();
-    }
-
-    mpProduction = std::make_unique<VillageProduction>(mpVillage, &mLayout);
-    mpProduction->showReadyMark = [this](MapSlotDefinition* slot) { ShowReadyMark(slot); };
-    mpProduction->removeExclamation = [this](const EntityDefinition* entity) {
-        if (MapSlotDefinition* slot = entity ? slotOfEntity(entity->id) : nullptr)
-            RemoveReadyMark(slot);
-    };
-    mpProduction->post = [this](ORVEvent* event) { PostEventAfterEnter(event); };
-    mpProduction->experienceBonusEnded = [this] { OnXPBonusFinished(); };
-    if (TimeManager* time = TimeManager::getInstance())
-        time->addCallback(
-            this, [this](TimeManager::TimeEvent event, bool) { return mpProduction && mpProduction->OnTimeEvent(event); },
-            true);
-    mpProduction->RestartProductionTimers();
-
-    if (TopBar* bar = GetTopBar())
-        bar->RefreshAll(false);
-    if (profile)
-        profile->SaveWithAchievements();
-    if (DebugPanel* panel = DebugPanel::getInstance())
-        panel->AttachToScene(this);
-    return true;
 }
 
 void VillageScene::LoadVillageLayout(const std::string& layoutName, const std::string& atlasName)
@@ -509,8 +352,10 @@ void VillageScene::LoadVillageLayout(const std::string& layoutName, const std::s
     addChild(mpScrollLayer, 0);
     if (mLayout.hasBounds)
         mpScrollLayer->SetScrollBounds(mLayout.bounds.origin, mLayout.bounds.size);
-    if (mpVillage)
+    if (mpVillage) {
         mpVillage->caravanPresent = mLayout.caravanStart.exists;
+        mpVillage->caravanOnPath = mLayout.caravanStart.onPath;
+    }
 }
 
 void VillageScene::fadeNode(kiln::Node* node, bool in, bool fade)
@@ -519,14 +364,14 @@ void VillageScene::fadeNode(kiln::Node* node, bool in, bool fade)
     if (in) {
         node->setVisible(true);
         if (fade)
-            node->runAction(kiln::EaseSineInOut::create(kiln::FadeTo::create(kVillageGroupFadeTime, 255)));
+            node->runAction(kiln::EaseSineInOut::create(kiln::FadeTo::create(villagescene::kVillageGroupFadeTime, 255)));
         else
             node->setOpacity(255);
         return;
     }
     if (fade)
         node->runAction(kiln::Sequence::create(
-            kiln::EaseSineInOut::create(kiln::FadeTo::create(kVillageGroupFadeTime, 0)), kiln::CallFunc::create([node] { node->setVisible(false); }), nullptr));
+            kiln::EaseSineInOut::create(kiln::FadeTo::create(villagescene::kVillageGroupFadeTime, 0)), kiln::CallFunc::create([node] { node->setVisible(false); }), nullptr));
     else {
         node->setOpacity(0);
         node->setVisible(false);
@@ -584,13 +429,25 @@ SaveLoadOperationStatus VillageScene::Save()
 {
     if (!mpVillage || !mbLayoutLoaded)
         return SaveLoadOperationStatus::Failure;
-    VillageSceneDocument::Save(mpVillage->GetId(), mLayout);
-    return SaveLoadOperationStatus::Success;
+    // What stands on the map and the village's own record go together: a
+    // map saved without its village would show buildings its village has
+    // no count of.
+    const bool written = VillageSceneDocument::Save(mpVillage->GetId(), mLayout);
+    const bool villageWritten = mpVillage->Save() == SaveLoadOperationStatus::Success;
+    if (!written || !villageWritten)
+        kiln::log("VillageScene: village %d not saved (map %d, village %d)", mpVillage->GetId(), written,
+                  villageWritten);
+    return written && villageWritten ? SaveLoadOperationStatus::Success : SaveLoadOperationStatus::Failure;
 }
 
 SaveLoadOperationStatus VillageScene::Load()
 {
-    if (!mpVillage || !mbLayoutLoaded)
+    if (!mpVillage)
+        return SaveLoadOperationStatus::FileNotFound;
+    if (!mpVillage->IsStateLoaded())
+        mpVillage->Load();
+    PostVillageChallengeManager();
+    if (!mbLayoutLoaded)
         return SaveLoadOperationStatus::FileNotFound;
     const Profile* profile = Profile::getInstance();
     const bool lastActive = profile && profile->LastActiveVillageID == mpVillage->GetId();
@@ -607,7 +464,7 @@ void VillageScene::ApplyStoredActions()
     std::vector<ActionData> actions = mpVillage->switchActions;
     // Then those of what stands on the map (the village's own starting
     // buildings are in no history the village keeps).
-    if (const DefinitionsManager* definitions = villageDefinitions())
+    if (const DefinitionsManager* definitions = villagescene::villageDefinitions())
         for (const auto& [id, slot] : mLayout.slots)
             for (int built : slot->entityHistory)
                 if (const EntityDefinition* entity = definitions->GetEntityDefinition(built))
@@ -626,7 +483,7 @@ void VillageScene::ApplyStoredActions()
 
 void VillageScene::PlaceSavedBuildings()
 {
-    DefinitionsManager* definitions = villageDefinitions();
+    DefinitionsManager* definitions = villagescene::villageDefinitions();
     if (!definitions || !mpMap)
         return;
     for (auto& [id, owned] : mLayout.slots) {
@@ -776,7 +633,12 @@ std::string VillageScene::GetActiveVillageDesc()
 
 void VillageScene::onEnterTransitionDidFinishBeforeAchievementCheck()
 {
-    SpawnPendingBonusDrops();
+    // The puzzles the village found (a building's or its start's) show one
+    // after the other; the drops wait until the last has closed.
+    if (PresentPendingPuzzles())
+        HideEntityIcons();
+    else
+        SpawnPendingBonusDrops();
     mbEntered = true;
     std::vector<ORVEvent*> queued;
     queued.swap(mEventsAfterEnter);
@@ -879,7 +741,7 @@ void VillageScene::SpawnAdReward(int currency, int amount)
     SpawnBonusDrop(new BonusDropData(kind, amount, at, "bonus drop - village - ads", -1, 0));
     FuseboxxHelper::Log("Currency gained", "Currency type", FuseboxxHelper::GetCurrencyName(currency), 41,
                         FuseboxxCurrencyGainedData::ForSource(FuseboxxCurrencyGainedData::kAdReward, amount));
-    saveInOneTransaction([this] {
+    villagescene::saveInOneTransaction([this] {
         Save();
         if (mpVillage)
             mpVillage->Save();
@@ -981,6 +843,12 @@ void VillageScene::OnKeyboardKey(kiln::EventKeyboard::KeyCode key, kiln::Event* 
         EndBuildMode(true);
         return;
     }
+    // The end-of-village question closes as its close button closes it; once
+    // the sequence runs nothing but its continue ends it.
+    if (auto* end = dynamic_cast<EndOfVillagePopup*>(GetTopPopup())) {
+        end->Cancel();
+        return;
+    }
     if (OnBackButton(event))
         return;
     LeaveVillageAndGoToAnotherScene([] { return CreateKingdomTransition(); });
@@ -991,6 +859,8 @@ void VillageScene::OnPopupOpened(MWPopup* popup)
     // The window lists every offer: none waits for its bubble any more.
     if (dynamic_cast<TradeOffersPopup*>(popup))
         mTradeOffersWaiting.clear();
+    if (auto* shop = dynamic_cast<ShopPopup*>(popup); shop && shop->GetMode() == kShopBoostersMode)
+        RequestShopBoostersLesson();
     MWScene::OnPopupOpened(popup);
 }
 
@@ -998,194 +868,50 @@ void VillageScene::OnPopupClosed(MWPopup* popup)
 {
     if (auto* end = dynamic_cast<EndOfVillagePopup*>(popup))
         OnEndOfVillageClosed(end->IsAccepted());
+    // The book may have changed what the map offers (a royal quest, a kind).
+    if (popup && popup->GetPopupType() == kAlmanacPopupType)
+        RefreshMapIcons();
+    if (auto* discovery = dynamic_cast<PuzzleDiscoveryPopup*>(popup); discovery && mpVillage) {
+        if (const PuzzleDefinition* puzzle = discovery->GetPuzzle())
+            mpVillage->RemovePendingPuzzle(puzzle->id);
+        if (mpVillage->GetPendingPuzzles().empty())
+            SpawnPendingBonusDrops();
+    }
     MWScene::OnPopupClosed(popup);
 }
 
-void VillageScene::OnEndOfVillageClosed(bool accepted)
+bool VillageScene::ClosePopup(MWPopupType type)
 {
-    Profile* profile = Profile::getInstance();
-    auto barsBack = [this] {
-        if (BottomMenuBar* bottom = GetBottomMenuBar())
-            bottom->SetMenuEnabled(true);
-        if (TopBar* top = GetTopBar())
-            top->ResumeExperienceCollection();
-        SetInteractive(true);
-    };
-    if (!accepted || !mpVillage || !profile) {
-        barsBack();
-        return;
-    }
-    if (CanTravelToAnotherVillage()) {
-        mpVillage->SetVillageState(3);
-        profile->ActiveVillageLevelIncrease += mpVillage->levelIncrease;
-        if (mpCaravan) {
-            SendCaravanToAnotherVillage();
-            return;
+    // The notices come back with the last of the village's found puzzles.
+    if (type == PuzzleDiscoveryPopup::kType && mpVillage && mpVillage->GetPendingPuzzles().size() < 2)
+        SetNotificationsEnabled(true);
+    return MWScene::ClosePopup(type);
+}
+
+bool VillageScene::PresentPendingPuzzles()
+{
+    const DefinitionsManager* definitions = villagescene::villageDefinitions();
+    if (!mpVillage || mpVillage->GetId() == 1 || !definitions)
+        return false;
+    bool presented = false;
+    for (int id : std::set<int>(mpVillage->GetPendingPuzzles())) {
+        PuzzleDefinition* puzzle = definitions->GetPuzzleDefinition(id);
+        if (!puzzle) {
+            mpVillage->RemovePendingPuzzle(id);
+            continue;
         }
-        // No caravan stands in this village (its layout has none): the way
-        // leads to the kingdom at once, saved as the caravan's would be.
-        profile->SetCurrentVillage(-1);
-        profile->PlayerOnKingdom = true;
-        saveInOneTransaction([this, profile] {
-            Save();
-            mpVillage->Save();
-            profile->SaveWithAchievements();
-        });
-        PlayGameSound(73, false);
-        LeaveVillageAndGoToAnotherScene(&VillageScene::CreateKingdomTransition);
-        return;
+        presented = TryToAddPopup(PuzzleDiscoveryPopup::kType, new PuzzleDiscoveryPopupData(puzzle, 0, "Village bush"),
+                                  true) ||
+                    presented;
     }
-    // Nowhere to go yet: the village stays, closed, until the kingdom opens a way.
-    profile->IsLastActiveVillageLocked = true;
-    mpVillage->SetVillageState(3);
-    mpVillage->SetVillageState(4);
-    barsBack();
-    saveInOneTransaction([this, profile] {
-        profile->SaveWithAchievements();
-        Save();
-        mpVillage->Save();
-    });
+    return presented;
 }
 
-void VillageScene::CreateCaravan()
+void VillageScene::RequestShopBoostersLesson()
 {
-    Profile* profile = Profile::getInstance();
-    if (!mpVillage || !mpMap || !profile)
-        return;
-    const bool lockedHere = profile->LastActiveVillageID == mpVillage->GetId() && profile->IsLastActiveVillageLocked;
-    const bool due = !mpCaravan && mbCaravanAllowed && mpVillage->GetVillageState() == 2;
-    // A caravan already waiting in a closed village stays where it is.
-    if (!due && !(lockedHere && !mpCaravan))
-        return;
-    const CaravanStart& start = mLayout.caravanStart;
-    const std::vector<MapPath>& list = start.onPath ? mLayout.paths : mLayout.trails;
-    if (!start.exists || start.pathIndex < 0 || static_cast<size_t>(start.pathIndex) >= list.size()) {
-        kiln::log("VillageScene: village %d has no path for its caravan", mpVillage->GetId());
-        return;
-    }
-    VillageCaravan* caravan = start.onPath ? VillageCaravan::createPrimary() : VillageCaravan::createSecondary();
-    if (!caravan)
-        return;
-    mpCaravan = caravan;
-    mpMap->addChild(caravan);
-    caravan->placeOnPath(&list[static_cast<size_t>(start.pathIndex)], start.segmentIndex, start.parameter);
-    // The caravan of a village closed with no way onward sets off at once.
-    if (lockedHere && !CanTravelToAnotherVillage())
-        caravan->walkPath(nullptr);
-}
-
-void VillageScene::SetCaravanAllowed(bool allowed)
-{
-    mbCaravanAllowed = allowed;
-    if (allowed)
-        CreateCaravan();
-}
-
-void VillageScene::OnCaravanTapped()
-{
-    Profile* profile = Profile::getInstance();
-    if (!mpVillage || !profile || mbCaravanSent)
-        return;
-    BottomMenuBar* bottom = GetBottomMenuBar();
-    TopBar* top = GetTopBar();
-    if (mpVillage->GetVillageState() == 2) {
-        PlayGameSound(1, false);
-        PlayGameSound(73, false);
-        SetInteractive(false);
-        if (top)
-            top->setEnabled(false);
-        if (bottom)
-            bottom->SetMenuEnabled(false);
-        CollectAllReadyBuildings();
-        ShowCompletedChallenges();
-        CollectAllBonusDrops(nullptr);
-        return;
-    }
-    if (CanTravelToAnotherVillage()) {
-        if (mpVillage->GetId() == 4 && mpVillage->GetVillageState() == 4) {
-            mpVillage->SetVillageState(3);
-            mpVillage->SetVillageState(4);
-        }
-        if (bottom)
-            bottom->SetMenuEnabled(false);
-        SetInteractive(false);
-        if (top)
-            top->setEnabled(false);
-        profile->IsLastActiveVillageLocked = false;
-        profile->ActiveVillageLevelIncrease += mpVillage->levelIncrease;
-        saveInOneTransaction([this, profile] {
-            Save();
-            profile->SaveWithAchievements();
-        });
-        SendCaravanToAnotherVillage();
-        return;
-    }
-    TryToAddPopup(27, new MessagePopupData(), true);
-}
-
-void VillageScene::ShowCompletedChallenges()
-{
-    auto done = [this] {
-        // The top bar takes over: its buttons rest and, once the experience
-        // has flown in, it asks whether to end the village.
-        if (TopBar* top = GetTopBar())
-            top->StartInstantExperienceCollection();
-        if (PNManager* notices = PNManager::getInstance())
-            notices->EndChallengeAutocollect();
-    };
-    PNManager* notices = PNManager::getInstance();
-    MWScene* shown = notices ? notices->GetCurrentScene() : nullptr;
-    // Without a notice queue running here nothing would call back: the end
-    // of the village goes on without the notices.
-    if (!notices || !shown || !shown->AreNotificationsEnabled()) {
-        done();
-        return;
-    }
-    notices->StartChallengeAutocollect(done);
-}
-
-void VillageScene::SendCaravanToAnotherVillage()
-{
-    Profile* profile = Profile::getInstance();
-    if (!mpCaravan || mbCaravanSent || !profile)
-        return;
-    mbCaravanSent = true;
-    PlayGameSound(73, false);
-    // Saved before the caravan leaves: a game closed on the way opens in the kingdom.
-    profile->SetCurrentVillage(-1);
-    profile->PlayerOnKingdom = true;
-    saveInOneTransaction([this, profile] {
-        Save();
-        if (mpVillage)
-            mpVillage->Save();
-        profile->SaveWithAchievements();
-    });
-    auto leave = [this] { LeaveVillageAndGoToAnotherScene(&VillageScene::CreateKingdomTransition); };
-    // A caravan already on its way (a closed village's) cannot be sent again.
-    if (mpCaravan->IsWalking()) {
-        leave();
-        return;
-    }
-    mpCaravan->walkPath(leave);
-}
-
-bool VillageScene::CanTravelToAnotherVillage()
-{
-    if (!mpVillage)
-        return false;
-    if (mpVillage->GetId() == 1)
-        return true;
-    DefinitionsManager* definitions = villageDefinitions();
-    LandDefinition* land = definitions ? definitions->GetLandDefinition(mpVillage->landId) : nullptr;
-    if (!land || !land->Save)
-        return false;
-    if (!land->Save->IsLoaded() && land->Save->Load() != SaveLoadOperationStatus::Success)
-        return false;
-    for (const auto& [spot, state] : land->Save->SpotsStates)
-        if (state == 2 || state == 3)
-            return true;
-    const LandSpotDefinition* spot = definitions->GetVillageLandSpotDefinition(mpVillage->GetId());
-    return spot && !spot->OpensRowIds.empty();
+    TutorialManager* tutorials = TutorialManager::getInstance();
+    if (tutorials && !tutorials->wasTutorialPlayed(kShopBoostersLesson))
+        tutorials->playOrQueueTutorial(this, kShopBoostersLesson);
 }
 
 bool VillageScene::CanCreatePopupType(MWPopupType type) const
@@ -1406,1369 +1132,6 @@ void VillageScene::ScrollToNode(kiln::Node* node, float)
 }
 
 // ---------------------------------------------------------------------------
-// Buildings
-
-bool VillageScene::SlotMatchesRule(const MapSlotDefinition* slot, const EntityDefinition* entity, int rule) const
-{
-    if (!slot || !slot->unlocked)
-        return false;
-    switch (rule) {
-    case kFreeSlot:
-        return entity && slot->IsFree() && slot->spotType == entity->slotType;
-    case kUpgradeSlot:
-        return entity && !slot->IsFree() && slot->spotType == entity->slotType &&
-               std::find(entity->slotVariants.begin(), entity->slotVariants.end(), slot->GetCurrentEntityId()) !=
-                   entity->slotVariants.end();
-    case kAnyUnlockedSlot:
-        return true;
-    default:
-        return false;
-    }
-}
-
-std::vector<MapSlotDefinition*> VillageScene::GetSlotsForEntity(const EntityDefinition* entity, int rule) const
-{
-    std::vector<MapSlotDefinition*> result;
-    if (!entity)
-        return result;
-    for (MapSlotDefinition* slot : mLayout.GetSlotsOfSpotType(entity->slotType))
-        if (SlotMatchesRule(slot, entity, rule))
-            result.push_back(slot);
-    return result;
-}
-
-MapSlotDefinition* VillageScene::FindSlotForEntity(const EntityDefinition* entity, int rule) const
-{
-    const std::vector<MapSlotDefinition*> slots = GetSlotsForEntity(entity, rule);
-    return slots.empty() ? nullptr : slots.front();
-}
-
-bool VillageScene::CanBuildOnSlot(const MapSlotDefinition* slot, const EntityDefinition* entity) const
-{
-    if (!slot || !entity || !slot->unlocked || slot->spotType != entity->slotType)
-        return false;
-    // An entity with nothing to replace needs an empty slot; an upgrade
-    // needs one of the buildings it replaces.
-    if (entity->slotVariants.empty())
-        return slot->IsFree();
-    return SlotMatchesRule(slot, entity, kUpgradeSlot);
-}
-
-EntityDefinition* VillageScene::FindUnlockingEntity(const EntityDefinition* entity) const
-{
-    if (!entity || !mpVillage)
-        return nullptr;
-    std::vector<MapSlotDefinition*> openers;
-    for (MapSlotDefinition* slot : mLayout.GetSlotsOfSpotType(entity->slotType)) {
-        if (!slot->IsFree())
-            continue;
-        if (slot->unlocked)
-            return nullptr;
-        if (MapSlotDefinition* opener = mLayout.GetSlotUnlockingGroup(slot->unlockGroupId))
-            openers.push_back(opener);
-    }
-    for (const MapSlotDefinition* opener : openers)
-        for (EntityDefinition* candidate : mpVillage->GetBuildings())
-            if (candidate->slotType == opener->spotType)
-                return candidate;
-    return nullptr;
-}
-
-int VillageScene::CountSlotsOfType(int spotType) const
-{
-    return static_cast<int>(mLayout.GetSlotsOfSpotType(spotType).size());
-}
-
-MapSlotDefinition* VillageScene::slotOfEntity(int entityId) const
-{
-    for (const auto& [id, slot] : mLayout.slots)
-        if (slot->GetCurrentEntityId() == entityId)
-            return slot.get();
-    return nullptr;
-}
-
-void VillageScene::BuildStartingEntities()
-{
-    DefinitionsManager* definitions = villageDefinitions();
-    if (!mpVillage || !definitions || !mbLayoutLoaded)
-        return;
-    bool built = false;
-    for (int entityId : mpVillage->prebuiltEntityIds) {
-        EntityDefinition* entity = definitions->GetEntityDefinition(entityId);
-        if (!entity)
-            continue;
-        bool present = false;
-        for (const MapSlotDefinition* slot : mLayout.GetSlotsOfSpotType(entity->slotType))
-            present = present || std::find(slot->entityHistory.begin(), slot->entityHistory.end(), entityId) !=
-                                     slot->entityHistory.end();
-        if (present)
-            continue;
-        MapSlotDefinition* slot = entity->slotVariants.empty() ? nullptr : FindSlotForEntity(entity, kUpgradeSlot);
-        if (!slot)
-            slot = FindSlotForEntity(entity, kFreeSlot);
-        if (slot) {
-            BuildEntity(slot, entity, true, false);
-            built = true;
-        }
-    }
-    if (built)
-        saveInOneTransaction([this] {
-            Save();
-            if (TimeManager* time = TimeManager::getInstance())
-                time->Save(false);
-        });
-}
-
-bool VillageScene::HasDefaultPrimaryColor(const MapSlotDefinition* slot) const
-{
-    auto* graphics = slot ? dynamic_cast<EntityGraphicalRepresentation*>(slot->graphics) : nullptr;
-    const BaseEntity* current = graphics ? graphics->getDefinition() : nullptr;
-    return !current || slot->primaryColor == current->GetPrimaryColor();
-}
-
-bool VillageScene::HasDefaultSecondaryColor(const MapSlotDefinition* slot) const
-{
-    auto* graphics = slot ? dynamic_cast<EntityGraphicalRepresentation*>(slot->graphics) : nullptr;
-    const BaseEntity* current = graphics ? graphics->getDefinition() : nullptr;
-    return !current || slot->secondaryColor == current->GetSecondaryColor();
-}
-
-void VillageScene::HistoryStep(EntityDefinition* entity, bool automatic)
-{
-    if (automatic || !mpVillage)
-        return;
-    if (Profile* profile = Profile::getInstance())
-        profile->CountBuildingBuilt(mpVillage->GetId(), entity->id);
-    mpVillage->AddToBuildingsHistory(entity->id);
-}
-
-void VillageScene::BuildEntity(MapSlotDefinition* slot, EntityDefinition* entity, bool automatic, bool animated)
-{
-    if (!slot || !entity || !mpVillage || !mpMap)
-        return;
-    // One build at a time: a second request while one runs is ignored, so
-    // nothing is charged twice.
-    if (mbBuildInProgress)
-        return;
-    // Nothing is built that is not paid for.
-    if (!automatic && !CanPayForBuild(entity))
-        return;
-    EntityGraphicalRepresentation* graphics = EntityGraphicalRepresentation::create(entity);
-    if (!graphics)
-        return;
-    graphics->startAnimation();
-    graphics->setPosition(slot->position + graphics->getGroundOffset());
-    graphics->setRotation(slot->rotation);
-    graphics->retain();
-    // The depth the dust takes is read while the old building still stands.
-    const int depth = std::max(-static_cast<int>(slot->position.y + graphics->getGroundOffset().y),
-                               graphics->getDepthBase() - static_cast<int>(slot->position.y));
-    // Everything that pays, counts or saves happens now, before any
-    // animation that could be cut short.
-    CommitBuild(slot, entity, automatic, animated);
-    if (!animated) {
-        PlaceBuiltGraphics(slot, graphics, false);
-        FinishBuild(slot, entity, automatic);
-        return;
-    }
-    mbBuildInProgress = true;
-    SetInteractive(false);
-    SetNotificationsEnabled(false);
-    RemoveSlotMarkers(true);
-    HideModeBar();
-    PlayBuildDust(slot, graphics, depth);
-    const int slotId = slot->id;
-    // Until it stands on the map the new building is held by its build: a
-    // build cut short (the game's end) lets it go with its animation, which
-    // would otherwise hold it, and it the action manager, for good.
-    std::shared_ptr<EntityGraphicalRepresentation> held(graphics, [](EntityGraphicalRepresentation* built) {
-        if (!built->getParent())
-            built->cleanup();
-        built->release();
-    });
-    runAction(kiln::Sequence::create(kiln::DelayTime::create(2.0f), kiln::CallFunc::create([this, slotId, held] {
-                                         if (MapSlotDefinition* at = mLayout.GetSlot(slotId)) {
-                                             held->retain();
-                                             PlaceBuiltGraphics(at, held.get(), true);
-                                         }
-                                     }),
-                                     kiln::DelayTime::create(0.8f), kiln::CallFunc::create([this, slotId, entity] {
-                                         SpawnQueuedBuildingDrops();
-                                         mbBuildInProgress = false;
-                                         SetInteractive(true);
-                                         FinishBuild(mLayout.GetSlot(slotId), entity, false);
-                                     }),
-                                     nullptr));
-}
-
-void VillageScene::PlayBuildDust(const MapSlotDefinition* slot, EntityGraphicalRepresentation* graphics, int depth)
-{
-    if (SamAnim::SamAnimNode* dust = SamAnim::SamAnimNode::create("Animations/build_animation.sam")) {
-        const kiln::Size size = graphics ? graphics->getContentSize() : kiln::Size::ZERO;
-        dust->setPosition(slot->position + (graphics ? graphics->getGroundOffset() : kiln::Vec2::ZERO));
-        dust->setScale(std::max({1.0f, size.width / 200.0f, size.height / 150.0f}));
-        mpMap->addChild(dust, depth + 1);
-        dust->PlaySectionOnceAndRemove("build");
-    }
-    PlayGameSound(38, false);
-}
-
-bool VillageScene::CanPayForBuild(const EntityDefinition* entity)
-{
-    if (!entity || !mpVillage)
-        return false;
-    if (mbPaidWithGold) {
-        const Profile* profile = Profile::getInstance();
-        if (profile && profile->GetCurrencyAmountForEntity(entity) >= entity->GetPrice())
-            return true;
-        kiln::log("VillageScene: the build of %d waits, its price is not covered", entity->id);
-        ShowPopupForMoreCurrency(entity->priceCurrency, "buildings store");
-        return false;
-    }
-    if (entity->resourceCosts.empty() || mpVillage->CanAffordEntity(entity))
-        return true;
-    kiln::log("VillageScene: the build of %d waits, the village's resources do not cover it", entity->id);
-    return false;
-}
-
-void VillageScene::CommitBuild(MapSlotDefinition* slot, EntityDefinition* entity, bool automatic, bool animated)
-{
-    HistoryStep(entity, automatic);
-    // Colours: a new building takes its own; an upgrade keeps what the
-    // player painted and replaces what was the old building's own colour.
-    if (slot->IsFree() || !slot->graphics) {
-        slot->primaryColor = entity->GetPrimaryColor();
-        slot->secondaryColor = entity->GetSecondaryColor();
-    } else {
-        if (HasDefaultPrimaryColor(slot))
-            slot->primaryColor = entity->GetPrimaryColor();
-        if (HasDefaultSecondaryColor(slot))
-            slot->secondaryColor = entity->GetSecondaryColor();
-    }
-    slot->entityHistory.push_back(entity->id);
-    if (slot->unlocksGroupId != -1)
-        for (MapSlotDefinition* opened : mLayout.GetSlotsOfUnlockGroup(slot->unlocksGroupId))
-            opened->unlocked = true;
-    if (ActionConductor* actions = ActionConductor::getInstance())
-        for (const ActionData& action : entity->effectActions)
-            actions->PerformAction(action.mAction, mpVillage, action.mParam1, action.mParam2);
-    if (slot->spotType == TradePort::kSpotType)
-        OpenTradePort();
-    Profile* profile = Profile::getInstance();
-    if (!automatic) {
-        // The village's free buildings are no constructions of the player's;
-        // one that grants influence still tells its listeners.
-        const DefinitionsManager* definitions = villageDefinitions();
-        const bool free = definitions && std::find(definitions->special_building_ids.begin(),
-                                                   definitions->special_building_ids.end(),
-                                                   entity->id) != definitions->special_building_ids.end();
-        const bool influence = std::any_of(entity->triples.begin(), entity->triples.end(),
-                                           [](const std::array<int, 3>& reward) { return reward[2] == 1 && reward[0] == 3; });
-        if (!free && profile)
-            ++profile->ConstructionsInAllVillagesCount;
-        if (!free || influence)
-            dispatchEvent(new ORVEvent("Building built", kORVEventBuildingBuilt,
-                                       new ORVEventData<EntityDefinition*>(entity)));
-    }
-    mpVillage->AddEntity(entity->id, 1);
-    mpVillage->UnlockFollowingEntities(entity, true);
-    if (!automatic) {
-        if (mbPaidWithGold) {
-            if (profile)
-                profile->SpendCurrencyForEntity(entity, entity->GetPrice(), "buildings store");
-            if (TopBar* bar = GetTopBar())
-                bar->Refresh(entity->priceCurrency == CurrencyRunes ? TopBar::kRunesElement : TopBar::kCoinsElement,
-                             true);
-        } else {
-            mpVillage->PayEntityPrice(entity);
-        }
-        kiln::log("VillageScene: built %d on slot %d, paid %s", entity->id, slot->id,
-                  mbPaidWithGold ? "in gold" : "from the village's stores");
-    }
-    if (entity->id == kInAppUnlockEntity && mpVillage->GetId() == 1 && profile) {
-        profile->InAppsUnlocked = true;
-        profile->SharingUnlocked = true;
-        dispatchEvent(new ORVEvent("Refresh bottom bar", kORVEventRefreshBottomMenuBar));
-        dispatchEvent(new ORVEvent("Refresh in-app button", kORVEventRefreshInAppButton));
-    }
-    StartBuiltEntityTimers(slot, entity, automatic, animated);
-    if (automatic)
-        return;
-    saveInOneTransaction([this, profile] {
-        Save();
-        mpVillage->Save();
-        if (profile)
-            profile->SaveWithAchievements();
-        if (TimeManager* time = TimeManager::getInstance())
-            time->Save(false);
-    });
-}
-
-void VillageScene::PlaceBuiltGraphics(MapSlotDefinition* slot, EntityGraphicalRepresentation* graphics, bool animated)
-{
-    if (!slot || !graphics)
-        return;
-    const auto* entity = static_cast<const EntityDefinition*>(graphics->getDefinition());
-    if (slot->graphics) {
-        if (slot->graphics == mpSignpost) {
-            mpSignpost = nullptr;
-            mpSignpostLabel = nullptr;
-        }
-        slot->graphics->removeFromParent();
-    }
-    slot->graphics = graphics;
-    mpMap->addChild(graphics, graphics->getDepthBase() - static_cast<int>(slot->position.y));
-    graphics->setPrimaryColor(slot->primaryColor);
-    graphics->setSecondaryColor(slot->secondaryColor);
-    graphics->release();
-    HideRemoveGroupItems(slot, animated);
-    ShowUnlockGroupItems(slot, animated);
-    if (mpPreviewSlot == slot)
-        EndSlotPreview();
-    if (entity->id == kSignpostEntity || entity->id == kOldSignpostEntity)
-        CreateSignpost();
-}
-
-void VillageScene::StartBuiltEntityTimers(MapSlotDefinition* slot, EntityDefinition* entity, bool automatic,
-                                          bool animated)
-{
-    TimeManager* time = TimeManager::getInstance();
-    if (!mpProduction && mpVillage)
-        mpProduction = std::make_unique<VillageProduction>(mpVillage, &mLayout);
-    const uint64_t tag = mpProduction ? mpProduction->GetProductionTag(entity) : 0;
-    const int64_t interval = VillageProduction::GetProductionInterval(entity);
-    if (automatic) {
-        if (time && tag != 0 && interval >= 0 && VillageProduction::CanEntityProduce(mpVillage, entity) &&
-            !time->HasEvent(tag))
-            time->StartEvent(0, tag, false);
-        const int experience = entity->GetExperienceWithBonus();
-        if (experience > 0 && mpVillage) {
-            // Kept for the player's arrival, not spawned now.
-            auto* drop = new BonusDropData(kBonusDropExperience, experience, slot->position + kiln::Vec2(0, -14),
-                                           kVillageDropSource, -1, 0);
-            mPendingDrops.emplace_back(drop);
-        }
-        return;
-    }
-    if (animated && mpVillage) {
-        // The drops wait in the village's saved list until the building
-        // stands: a build cut short still gives them on the next visit.
-        mpVillage->queuedBonusDrops.push_back({entity, slot->position, false});
-    } else {
-        SpawnBuildingBonusDrops(entity, slot->position, false);
-    }
-    if (time && tag != 0) {
-        time->RemoveEvent(tag);
-        if (interval > 0 && VillageProduction::CanEntityProduce(mpVillage, entity))
-            time->StartEvent(interval, tag, false);
-    }
-}
-
-void VillageScene::FinishBuild(MapSlotDefinition* slot, EntityDefinition* entity, bool automatic)
-{
-    (void)slot;
-    (void)entity;
-    if (automatic)
-        return;
-    RefreshMapIcons();
-    EndBuildMode(false);
-}
-
-// ---------------------------------------------------------------------------
-// Workers
-
-void VillageScene::SpawnWorker(EntityDefinition* worker)
-{
-    if (!worker || !mpVillage)
-        return;
-    PlayGameSound(worker->alternativeSpawnSound ? 48 : 47, false);
-    DefinitionsManager* definitions = villageDefinitions();
-    // What the notice shows: for a worker of action 18 the resource its
-    // group yields with the pieces per resource now and the change; for one
-    // of action 17 the group with the chain length per result now and the
-    // change (the worker's effects are applied after the notice is asked
-    // for). A worker without either brings one free worker to the village.
-    const std::pair<int, int> resourceGroup = definitions ? definitions->GetWorkerResourceGroup(worker->id)
-                                                          : std::pair<int, int>(-1, 0);
-    const std::pair<int, int> puzzleGroup = definitions ? definitions->GetWorkerPuzzleGroup(worker->id)
-                                                        : std::pair<int, int>(-1, 0);
-    const bool hasResourceAction = std::any_of(worker->effectActions.begin(), worker->effectActions.end(),
-                                               [](const ActionData& action) { return action.mAction == 18; });
-    const bool hasPuzzleAction = std::any_of(worker->effectActions.begin(), worker->effectActions.end(),
-                                             [](const ActionData& action) { return action.mAction == 17; });
-    auto activePuzzle = [definitions](int group) {
-        return definitions ? definitions->GetActivePuzzleOfGroup(group) : nullptr;
-    };
-    int kind = 2;
-    int values[3] = {0, 0, 0};
-    if (hasResourceAction) {
-        kind = 0;
-        const PuzzleDefinition* puzzle = activePuzzle(resourceGroup.first);
-        values[0] = puzzle ? puzzle->resourceId : -1;
-        values[1] = puzzle ? puzzle->GetPiecesPerResource() : 0;
-        values[2] = resourceGroup.second;
-    } else if (hasPuzzleAction) {
-        kind = 1;
-        const PuzzleDefinition* puzzle = activePuzzle(puzzleGroup.first);
-        values[0] = puzzleGroup.first;
-        values[1] = puzzle ? puzzle->GetChainLengthPerResult() : 0;
-        values[2] = puzzleGroup.second;
-    } else {
-        mpVillage->AddResource(31, 1, true);
-    }
-    const std::weak_ptr<bool> alive = mpAlive;
-    dispatchEvent(new ORVEvent("Creating worker bought notification", kORVEventCreateWorkerBoughtNotification,
-                               new WorkerBoughtData(kind, worker->id, values[0], values[1], values[2],
-                                                    [this, alive, worker](kiln::Sprite* notice) {
-                                                        const std::shared_ptr<bool> scene = alive.lock();
-                                                        if (scene && *scene)
-                                                            OnWorkerArrived(worker, notice);
-                                                    })));
-}
-
-void VillageScene::OnWorkerArrived(const EntityDefinition* worker, kiln::Sprite* notice)
-{
-    if (!notice || !mpMap)
-        return;
-    PlayGameSound(94, false);
-    kiln::SpriteFrame* frame = notice->getSpriteFrame();
-    kiln::Sprite* flyer = frame ? kiln::Sprite::createWithSpriteFrame(frame) : nullptr;
-    const std::vector<MapPath>& paths = mLayout.enabledPaths;
-    std::vector<size_t> walkable;
-    for (size_t i = 0; i < paths.size(); ++i)
-        if (!paths[i].segments.empty())
-            walkable.push_back(i);
-    // Without a path to land on the worker joins the walkers as they are.
-    if (!flyer || walkable.empty()) {
-        if (mpLaborOffice)
-            mpLaborOffice->UpdateWalkerCount();
-        return;
-    }
-    // The picture leaves the notice where it is drawn, standing on its feet.
-    const kiln::Size size(notice->getContentSize().width * notice->getScaleX(),
-                          notice->getContentSize().height * notice->getScaleY());
-    const kiln::Vec2 anchor = notice->getAnchorPoint();
-    const kiln::Vec2 at = mpMap->convertToNodeSpace(notice->getParent() ? notice->getParent()->convertToWorldSpace(
-                                                                               notice->getPosition())
-                                                                         : notice->getPosition());
-    flyer->setScale(notice->getScaleX(), notice->getScaleY());
-    flyer->setAnchorPoint(kiln::Vec2(0.5f, 0.0f));
-    flyer->setPosition(at + kiln::Vec2((0.5f - anchor.x) * size.width, -anchor.y * size.height));
-    mpMap->addChild(flyer, INT_MAX - 1);
-    const size_t index = walkable[static_cast<size_t>(GameRandom::NextBelow(static_cast<int>(walkable.size())))];
-    const int segment = static_cast<int>(paths[index].segments.size() / 2);
-    const kiln::Vec2 target = paths[index].segments[static_cast<size_t>(segment)].start;
-    // The jump rises with the height it lands at (the logarithm kept at or above 0).
-    const float height = 45.0f * std::log(std::max(1.0f, target.y));
-    const int pathIndex = static_cast<int>(index);
-    flyer->runAction(kiln::Sequence::create(
-        kiln::Spawn::create(kiln::JumpTo::create(0.4f, target, height, 1),
-                            kiln::EaseSineIn::create(kiln::ScaleTo::create(0.4f, 0.26666668f)), nullptr),
-        kiln::CallFunc::create([this, worker, pathIndex, segment] {
-            if (mpLaborOffice) {
-                mpLaborOffice->spawnWorker(worker, pathIndex, segment);
-                mpLaborOffice->UpdateWalkerCount();
-            }
-        }),
-        kiln::RemoveSelf::create(true), nullptr));
-}
-
-// ---------------------------------------------------------------------------
-// Build and swap modes
-
-namespace {
-
-const char* villageMarkerImage(int rule)
-{
-    switch (rule) {
-    case VillageScene::kUpgradeSlot:
-        return "map_marker_upgrade.png";
-    case VillageScene::kAnyUnlockedSlot:
-        return "map_marker_swap.png";
-    default:
-        return "map_marker_build.png";
-    }
-}
-
-} // namespace
-
-void VillageScene::StartBuildMode(EntityDefinition* entity, bool paidWithGold)
-{
-    if (!entity || !mpVillage)
-        return;
-    if (!mbNotificationsShowing)
-        SetNotificationsShowing(true);
-    if (miMode != kNormalMode)
-        return;
-    miMode = kBuildMode;
-    mpBuildEntity = entity;
-    mbPaidWithGold = paidWithGold;
-    const bool upgrade = !entity->slotVariants.empty();
-    if (!ShowSlotMarkers(entity, upgrade ? kUpgradeSlot : kFreeSlot, true)) {
-        kiln::log("VillageScene: no slot takes %d, the build mode ends", entity->id);
-        EndBuildMode(false);
-        return;
-    }
-    EnterModeDisplay(entity);
-    ShowModeHint(upgrade ? kUpgradeHint : kBuildHint);
-    if (mpVillage->GetId() == 3) {
-        TutorialManager* tutorial = TutorialManager::getInstance();
-        if (tutorial && !tutorial->wasTutorialPlayed(41))
-            tutorial->playOrQueueTutorial(this, 41);
-    }
-    dispatchEvent(new ORVEvent("BuildModeStarted", kORVEventBuildModeStarted));
-}
-
-void VillageScene::EndBuildMode(bool cancelled)
-{
-    if (miMode != kBuildMode)
-        return;
-    EntityDefinition* entity = mpBuildEntity;
-    MapSlotDefinition* selected = mpSelectedSlot;
-    if (!cancelled && selected && entity && entity->id == selected->GetCurrentEntityId())
-        LogBuildingBuilt(entity);
-    if (mpVillage)
-        mpVillage->RefreshAvailableTools();
-    LeaveModeDisplay();
-    if (mpVillage && mpVillage->GetId() == 1) {
-        TutorialManager* tutorial = TutorialManager::getInstance();
-        if (!tutorial)
-            ;
-        else if (selected && !cancelled && selected->spotType == 501)
-            tutorial->playOrQueueTutorial(this, 42);
-        else if (tutorial->wasTutorialPlayed(42))
-            tutorial->playOrQueueTutorial(this, 3);
-        else if (tutorial->wasTutorialPlayed(3))
-            tutorial->playOrQueueTutorial(this, 4);
-    }
-    mpBuildEntity = nullptr;
-    mpSelectedSlot = nullptr;
-    mbPaidWithGold = false;
-    releasePreviewGraphics();
-    miMode = kNormalMode;
-    const PNManager* notices = PNManager::getInstance();
-    if (!notices || !notices->HasQueuedNotifications())
-        SetNotificationsShowing(false);
-    SetNotificationsEnabled(true);
-    if (cancelled)
-        dispatchEvent(new ORVEvent("BuildModeCancelled", kORVEventBuildModeCancelled));
-    else
-        dispatchEvent(new ORVEvent("BuildModeEnded", kORVEventBuildModeEnded, new ORVEventData<EntityDefinition*>(entity)));
-}
-
-void VillageScene::LogBuildingBuilt(const EntityDefinition* entity)
-{
-    const DefinitionsManager* definitions = villageDefinitions();
-    if (!Fuseboxx::IsEnabled() || !mpVillage || !definitions ||
-        std::find(definitions->special_building_ids.begin(), definitions->special_building_ids.end(), entity->id) !=
-            definitions->special_building_ids.end())
-        return;
-    const int coins = mbPaidWithGold && entity->priceCurrency == CurrencyGold ? entity->GetPrice() : 0;
-    const int runes = mbPaidWithGold && entity->priceCurrency != CurrencyGold ? entity->GetPrice() : 0;
-    const bool closed = mpVillage->GetVillageState() == 4;
-    auto* named = new FuseboxxFieldData{!mbPaidWithGold, coins > 0, runes > 0, closed};
-    named->text = entity->nameKey;
-    FuseboxxHelper::Log("Building built", "Building name", entity->nameKey, 30, named);
-    FuseboxxHelper::Log("Building built", "Village ID", 4,
-                        new FuseboxxBuildingBuiltVillageData{mpVillage->GetId(), coins, runes, !mbPaidWithGold,
-                                                             coins > 0, runes > 0, closed},
-                        static_cast<float>(mpVillage->GetId()));
-}
-
-void VillageScene::EnterModeDisplay(const EntityDefinition* entity)
-{
-    HideMapIcons();
-    HideInterfaceForSwapAndBuildMode();
-    HideEntityIcons();
-    ScrollToNearestSlot();
-    releasePreviewGraphics();
-    mpPreviewGraphics = EntityGraphicalRepresentation::create(entity);
-    if (!mpPreviewGraphics)
-        return;
-    mpPreviewGraphics->retain();
-    mpPreviewGraphics->startAnimation();
-    mPreviewAnchorOffset = mpPreviewGraphics->getGroundOffset();
-    miPreviewDepthBase = mpPreviewGraphics->getDepthBase();
-}
-
-void VillageScene::LeaveModeDisplay()
-{
-    HideModeBar();
-    RefreshMapIcons();
-    ShowInterfaceForSwapAndBuildMode();
-    ShowEntityIcons();
-    // A build may have finished the village: its caravan comes.
-    CreateCaravan();
-    EndSlotPreview();
-    removeGhost();
-    RemoveSlotMarkers(true);
-    SaveModeChange();
-}
-
-void VillageScene::SaveModeChange()
-{
-    saveInOneTransaction([this] {
-        Save();
-        if (Profile* profile = Profile::getInstance())
-            profile->SaveWithAchievements();
-        if (TimeManager* time = TimeManager::getInstance())
-            time->Save(false);
-    });
-}
-
-void VillageScene::StartSwapMode(MapSlotDefinition* slot)
-{
-    if (!slot || slot->IsFree() || miMode != kNormalMode || mbBuildInProgress)
-        return;
-    DefinitionsManager* definitions = villageDefinitions();
-    EntityDefinition* entity = definitions ? definitions->GetEntityDefinition(slot->GetCurrentEntityId()) : nullptr;
-    if (!entity)
-        return;
-    miMode = kSwapMode;
-    mpSwapSource = slot;
-    if (!ShowSlotMarkers(entity, kAnyUnlockedSlot, true)) {
-        EndSwapMode();
-        return;
-    }
-    EnterModeDisplay(entity);
-    ShowModeHint(kSwapHint);
-    if (mpPreviewGraphics) {
-        mpPreviewGraphics->setPrimaryColor(slot->primaryColor);
-        mpPreviewGraphics->setSecondaryColor(slot->secondaryColor);
-    }
-    if (slot->graphics)
-        slot->graphics->setVisible(false);
-    mpSelectedSlot = slot;
-    PreviewSlot(true);
-    dispatchEvent(new ORVEvent("SwapModeStarted", kORVEventSwapModeStarted));
-}
-
-void VillageScene::EndSwapMode()
-{
-    if (miMode != kSwapMode)
-        return;
-    MapSlotDefinition* source = mpSwapSource;
-    if (source && source->graphics) {
-        source->graphics->setVisible(true);
-        ShowUnlockGroupItems(source, true);
-        HideRemoveGroupItems(source, true);
-    }
-    LeaveModeDisplay();
-    mpSwapSource = nullptr;
-    mpSelectedSlot = nullptr;
-    releasePreviewGraphics();
-    miMode = kNormalMode;
-    dispatchEvent(new ORVEvent("SwapModeEnded", kORVEventSwapModeEnded));
-}
-
-int VillageScene::GetSwapPrice(const MapSlotDefinition* target) const
-{
-    if (!target || target == mpSwapSource)
-        return 0;
-    const DefinitionsManager* definitions = villageDefinitions();
-    return definitions ? std::max(0, definitions->swap_buildings_price) : 0;
-}
-
-void VillageScene::OnModeSlotTapped(MapSlotDefinition* slot)
-{
-    if (miMode == kSwapMode) {
-        if (!mpSwapSource || slot->spotType != mpSwapSource->spotType || !slot->unlocked)
-            return;
-        mpSelectedSlot = slot;
-        if (slot != mpPreviewSlot) {
-            PlayGameSound(88, false);
-            PreviewSlot(false);
-            ShowModeHint(kSwapConfirmHint);
-            return;
-        }
-        const int price = GetSwapPrice(slot);
-        Profile* profile = Profile::getInstance();
-        if (price > 0 && (!profile || profile->GetCurrencyAmount(CurrencyGold) < price)) {
-            // The swap waits for the gold; the mode stays.
-            ShowPopupForMoreCurrency(CurrencyGold, "swap buildings");
-            return;
-        }
-        if (price > 0) {
-            if (Fuseboxx::IsEnabled())
-                FuseboxxHelper::Log("Building moved", "Village ID", 3,
-                                    new FuseboxxBuildingMovedData{profile->Level, price,
-                                                                  profile->GetCurrencyAmount(CurrencyGold),
-                                                                  profile->GetCurrencyAmount(CurrencyRunes),
-                                                                  !slot->IsFree()},
-                                    static_cast<float>(mpVillage ? mpVillage->GetId() : -1));
-            profile->AddGold(-price, "swap building");
-            if (TopBar* bar = GetTopBar())
-                bar->Refresh(TopBar::kCoinsElement, true);
-        }
-        SwapSlot();
-        return;
-    }
-    if (miMode != kBuildMode || !CanBuildOnSlot(slot, mpBuildEntity))
-        return;
-    mpSelectedSlot = slot;
-    if (slot == mpPreviewSlot) {
-        BuildEntity(slot, mpBuildEntity, false, true);
-    } else {
-        PlayGameSound(88, false);
-        PreviewSlot(false);
-        ShowModeHint(kConfirmHint);
-    }
-    dispatchEvent(new ORVEvent("SelectedBuildingSlot", kORVEventSelectedBuildingSlot));
-}
-
-void VillageScene::placeOnSlot(kiln::Node* graphics, const MapSlotDefinition* at)
-{
-    auto* building = dynamic_cast<EntityGraphicalRepresentation*>(graphics);
-    if (!building || !at)
-        return;
-    building->setPosition(at->position + building->getGroundOffset());
-    building->setLocalZOrder(building->getDepthBase() - static_cast<int>(at->position.y));
-}
-
-void VillageScene::SwapSlot()
-{
-    MapSlotDefinition* source = mpSwapSource;
-    MapSlotDefinition* target = mpSelectedSlot;
-    if (!source || !target || mbBuildInProgress || !mpMap)
-        return;
-    mbBuildInProgress = true;
-    SetInteractive(false);
-    // The exchange is kept and saved with its payment now; the animation
-    // only moves the pictures.
-    if (target != source) {
-        std::swap(source->entityHistory, target->entityHistory);
-        std::swap(source->primaryColor, target->primaryColor);
-        std::swap(source->secondaryColor, target->secondaryColor);
-    }
-    SaveModeChange();
-    auto* moved = dynamic_cast<EntityGraphicalRepresentation*>(source->graphics);
-    const int depth = moved ? moved->getDepthBase() - static_cast<int>(source->position.y) : 0;
-    PlayBuildDust(target, moved, depth);
-    RemoveSlotMarkers(true);
-    HideModeBar();
-    const int sourceId = source->id;
-    const int targetId = target->id;
-    runAction(kiln::Sequence::create(
-        kiln::DelayTime::create(2.0f), kiln::CallFunc::create([this, sourceId, targetId] {
-            MapSlotDefinition* from = mLayout.GetSlot(sourceId);
-            MapSlotDefinition* to = mLayout.GetSlot(targetId);
-            EndSlotPreview();
-            removeGhost();
-            if (!from || !to || from == to)
-                return;
-            std::swap(from->graphics, to->graphics);
-            for (MapSlotDefinition* slot : {from, to})
-                if (slot->graphics) {
-                    placeOnSlot(slot->graphics, slot);
-                    slot->graphics->setVisible(true);
-                }
-            if (from->graphics) {
-                HideRemoveGroupItems(from, true);
-                ShowUnlockGroupItems(from, true);
-            } else {
-                RestoreRemoveGroupItems(from, true);
-                HideUnlockGroupItems(from, true);
-            }
-            HideRemoveGroupItems(to, true);
-            ShowUnlockGroupItems(to, true);
-        }),
-        kiln::DelayTime::create(0.8f), kiln::CallFunc::create([this] {
-            mbBuildInProgress = false;
-            SetInteractive(true);
-            EndSwapMode();
-        }),
-        nullptr));
-}
-
-void VillageScene::PreviewSlot(bool withoutPriceBar)
-{
-    EndSlotPreview();
-    MapSlotDefinition* slot = mpSelectedSlot;
-    if (!slot || !mpMap)
-        return;
-    mpPreviewSlot = slot;
-    if (miMode == kBuildMode && mpPreviewGraphics && mpBuildEntity) {
-        const bool built = !slot->IsFree();
-        mpPreviewGraphics->setPrimaryColor(built && !HasDefaultPrimaryColor(slot) ? slot->primaryColor
-                                                                                  : mpBuildEntity->GetPrimaryColor());
-        mpPreviewGraphics->setSecondaryColor(built && !HasDefaultSecondaryColor(slot)
-                                                 ? slot->secondaryColor
-                                                 : mpBuildEntity->GetSecondaryColor());
-    }
-    removeGhost();
-    if (mpPreviewGraphics) {
-        // The preview is drawn once into a picture that pulses over the slot.
-        const kiln::Vec2 position = mpPreviewGraphics->getPosition();
-        mpPreviewGraphics->setPosition(kiln::Vec2::ZERO);
-        mpPreviewGhost = RenderNodeToSprite(mpPreviewGraphics);
-        mpPreviewGraphics->setPosition(position);
-    }
-    if (mpPreviewGhost) {
-        mpPreviewGhost->setAnchorPoint(kiln::Vec2(0.5f, 0.0f));
-        mpPreviewGhost->setOpacity(96);
-        mpPreviewGhost->runAction(PulsateOpacity::create(96, 144));
-        mpPreviewGhost->setPosition(slot->position + mPreviewAnchorOffset);
-        mpPreviewGhost->setRotation(slot->rotation);
-        mpMap->addChild(mpPreviewGhost, miPreviewDepthBase - static_cast<int>(slot->position.y));
-    }
-    fadeMarker(slot, false);
-    HideRemoveGroupItems(slot, true);
-    if (slot->graphics) {
-        if (miMode == kBuildMode) {
-            slot->graphics->setVisible(false);
-        } else if (mpSwapSource) {
-            placeOnSlot(slot->graphics, mpSwapSource);
-            HideRemoveGroupItems(mpSwapSource, true);
-        }
-    }
-    if (mpPriceBar) {
-        mpPriceBar->removeFromParent();
-        mpPriceBar = nullptr;
-    }
-    kiln::Sprite* marker = GetSlotMarker(slot);
-    if (miMode != kSwapMode || withoutPriceBar || !marker || !mpMarkerLayer)
-        return;
-    MWScaleBar* bar = MWScaleBar::create("gui_tool_btn_01.png", "gui_tool_btn_02.png", 110.0f);
-    if (!bar)
-        return;
-    char price[16];
-    std::snprintf(price, sizeof price, "%d", GetSwapPrice(slot));
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    kiln::Label* label = texts ? texts->CreateLabel(price, kFontConfig20Bold, kiln::TextHAlignment::CENTER, 0)
-                               : kiln::Label::createWithSystemFont(price, "sans-serif", 20);
-    kiln::Sprite* coin = kiln::Sprite::createWithSpriteFrameName("gui_coins.png");
-    const kiln::Size size = bar->getContentSize();
-    float width = label ? label->getContentSize().width : 0.0f;
-    if (coin)
-        width += coin->getContentSize().width + 4.0f;
-    float x = (size.width - width) / 2;
-    if (label) {
-        label->setAnchorPoint(kiln::Vec2(0.0f, 0.5f));
-        label->setPosition(x, size.height / 2);
-        bar->addChild(label, 1);
-        x += label->getContentSize().width + 4.0f;
-    }
-    if (coin) {
-        coin->setAnchorPoint(kiln::Vec2(0.0f, 0.5f));
-        coin->setPosition(x, size.height / 2);
-        bar->addChild(coin, 1);
-    }
-    bar->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
-    bar->setPosition(marker->getPosition() + kiln::Vec2(0, marker->getContentSize().height / 2));
-    mpMarkerLayer->addChild(bar, marker->getLocalZOrder());
-    mpPriceBar = bar;
-}
-
-void VillageScene::EndSlotPreview()
-{
-    if (MapSlotDefinition* slot = mpPreviewSlot) {
-        if (slot->graphics) {
-            if (miMode == kSwapMode) {
-                placeOnSlot(slot->graphics, slot);
-                RestoreRemoveGroupItems(mpSwapSource, true);
-            } else {
-                slot->graphics->setVisible(true);
-            }
-        }
-        if (!slot->graphics || !slot->graphics->isVisible())
-            RestoreRemoveGroupItems(slot, true);
-        fadeMarker(slot, true);
-        mpPreviewSlot = nullptr;
-    }
-    if (mpPreviewGhost)
-        mpPreviewGhost->setVisible(false);
-}
-
-void VillageScene::removeGhost()
-{
-    if (!mpPreviewGhost)
-        return;
-    mpPreviewGhost->removeFromParent();
-    mpPreviewGhost = nullptr;
-}
-
-void VillageScene::releasePreviewGraphics()
-{
-    if (!mpPreviewGraphics)
-        return;
-    // The preview animates outside the map (it is drawn into the ghost):
-    // its actions would hold it, and it the action manager, for good.
-    mpPreviewGraphics->cleanup();
-    mpPreviewGraphics->release();
-    mpPreviewGraphics = nullptr;
-}
-
-kiln::Sprite* VillageScene::GetSlotMarker(MapSlotDefinition* slot) const
-{
-    const auto it = mSlotMarkers.find(slot);
-    return it == mSlotMarkers.end() ? nullptr : it->second;
-}
-
-void VillageScene::fadeMarker(MapSlotDefinition* slot, bool in)
-{
-    kiln::Sprite* marker = GetSlotMarker(slot);
-    if (!marker)
-        return;
-    marker->stopAllActions();
-    marker->runAction(kiln::EaseSineInOut::create(kiln::FadeTo::create(kVillageGroupFadeTime, in ? 255 : 0)));
-}
-
-bool VillageScene::ShowSlotMarkers(const EntityDefinition* entity, int rule, bool fade)
-{
-    if (!mpMarkerLayer)
-        return false;
-    LoadVillageGuiSheet();
-    bool any = false;
-    for (MapSlotDefinition* slot : GetSlotsForEntity(entity, rule)) {
-        kiln::Sprite* marker = kiln::Sprite::createWithSpriteFrameName(villageMarkerImage(rule));
-        if (!marker)
-            continue;
-        marker->setAnchorPoint(kiln::Vec2(0.5f, 0.0f));
-        marker->setPosition(slot->position + kiln::Vec2(0, -20));
-        marker->setRotation(slot->rotation);
-        mpMarkerLayer->addChild(marker, 0);
-        mSlotMarkers[slot] = marker;
-        if (fade) {
-            marker->setOpacity(0);
-            marker->runAction(kiln::EaseSineInOut::create(kiln::FadeTo::create(kVillageGroupFadeTime, 255)));
-        }
-        any = true;
-    }
-    return any;
-}
-
-void VillageScene::RemoveSlotMarkers(bool fade)
-{
-    mSlotMarkers.clear();
-    mpPriceBar = nullptr;
-    if (!mpMarkerLayer)
-        return;
-    if (!fade) {
-        mpMarkerLayer->removeAllChildren();
-        return;
-    }
-    for (kiln::Node* child : mpMarkerLayer->getChildren()) {
-        child->stopAllActions();
-        child->runAction(kiln::Sequence::create(kiln::EaseSineInOut::create(kiln::FadeTo::create(kVillageGroupFadeTime, 0)),
-                                                kiln::RemoveSelf::create(true), nullptr));
-    }
-}
-
-void VillageScene::ScrollToNearestSlot()
-{
-    if (!mpMap || mSlotMarkers.empty())
-        return;
-    kiln::Director* director = kiln::Director::getInstance();
-    const kiln::Vec2 centre = mpMap->convertToNodeSpace(director->getVisibleOrigin() +
-                                                        kiln::Vec2(director->getVisibleSize().width / 2,
-                                                                   director->getVisibleSize().height / 2));
-    kiln::Sprite* nearest = nullptr;
-    float best = 0.0f;
-    for (const auto& [slot, marker] : mSlotMarkers) {
-        const float distance = std::abs(marker->getBoundingBox().getMidX() - centre.x);
-        if (!nearest || distance < best) {
-            nearest = marker;
-            best = distance;
-        }
-    }
-    if (nearest && best > 75.0f)
-        ScrollToNode(nearest, best);
-}
-
-void VillageScene::HideInterfaceForSwapAndBuildMode()
-{
-    SetNotificationsEnabled(false);
-    if (mbModeInterfaceHidden)
-        return;
-    mbModeInterfaceHidden = true;
-    if (BottomMenuBar* bottom = GetBottomMenuBar())
-        bottom->Hide();
-    if (TopBar* top = GetTopBar())
-        top->runAction(kiln::Sequence::create(kiln::EaseOut::create(kiln::MoveBy::create(0.3f, kiln::Vec2(0, 150)), 0.3f),
-                                              kiln::CallFunc::create([top] { top->setVisible(false); }), nullptr));
-}
-
-void VillageScene::ShowInterfaceForSwapAndBuildMode()
-{
-    if (!mbModeInterfaceHidden)
-        return;
-    mbModeInterfaceHidden = false;
-    if (BottomMenuBar* bottom = GetBottomMenuBar())
-        bottom->Show();
-    if (TopBar* top = GetTopBar()) {
-        top->setVisible(true);
-        top->runAction(kiln::EaseIn::create(kiln::MoveBy::create(0.3f, kiln::Vec2(0, -150)), 0.3f));
-    }
-}
-
-// ---------------------------------------------------------------------------
-// Bonus drops
-
-void VillageScene::SpawnBuildingBonusDrops(const EntityDefinition* entity, kiln::Vec2 position, bool noExperience)
-{
-    if (!entity || !mpVillage)
-        return;
-    if (mbNotificationsShowing) {
-        mpVillage->queuedBonusDrops.push_back({const_cast<EntityDefinition*>(entity), position, noExperience});
-        mpVillage->Save();
-        return;
-    }
-    if (!noExperience) {
-        const int experience = entity->GetExperienceWithBonus();
-        if (experience > 0)
-            SpawnBonusDrop(new BonusDropData(kBonusDropExperience, experience, position + kiln::Vec2(0, -14),
-                                             kVillageDropSource, -1, 0));
-    }
-    const Profile* profile = Profile::getInstance();
-    const int state = mpVillage->GetVillageState();
-    const bool open = (profile && profile->LastActiveVillageID == mpVillage->GetId()) || state < 3;
-    for (const std::array<int, 3>& reward : entity->triples) {
-        const int id = reward[0];
-        const int amount = reward[1];
-        const int kind = reward[2];
-        int type = -1;
-        if (kind == 1) {
-            if (id == 3)
-                type = kBonusDropInfluence;
-            else if (open && state < 3 && id == 1)
-                type = kBonusDropGold;
-            else if (open && state < 3 && id == 2)
-                type = kBonusDropRunes;
-        } else if (open && kind == 2) {
-            type = kBonusDropResource;
-        } else if (open && kind == 3) {
-            type = kBonusDropTool;
-        }
-        if (type != -1)
-            SpawnBonusDrop(new BonusDropData(type, amount, position, kVillageDropSource, kind == 1 ? -1 : id, 0));
-    }
-    if (!entity->triples.empty())
-        dispatchEvent(new ORVEvent("Bonuses spawned after building", kORVEventBonusesSpawnedAfterBuilding));
-}
-
-void VillageScene::SpawnBonusDrop(BonusDropData* data)
-{
-    if (!data)
-        return;
-    BonusDropData copy = *data;
-    BonusDrop* drop = BonusDrop::create(mpVillage, data, 1);
-    if (!drop || !mpDropLayer)
-        return;
-    drop->setPosition(copy.position);
-    mpDropLayer->addChild(drop);
-    mDrops.insert(drop);
-    if (mpVillage)
-        mpVillage->AddBonusDrop(drop->GetData());
-    drop->SetRemovedCallback([this](BonusDrop* gone) { OnBonusDropCollected(gone); });
-    drop->ChangeState(kBonusDropBounce);
-}
-
-void VillageScene::SpawnPendingBonusDrops()
-{
-    if (mbNotificationsShowing || mPendingDrops.empty())
-        return;
-    std::vector<std::unique_ptr<BonusDropData>> pending;
-    pending.swap(mPendingDrops);
-    for (auto& data : pending)
-        SpawnBonusDrop(data.release());
-    dispatchEvent(new ORVEvent("Bonuses spawned after building", kORVEventBonusesSpawnedAfterBuilding));
-}
-
-void VillageScene::TakePendingBonusDrops()
-{
-    if (!mpVillage)
-        return;
-    for (const BonusDropData* drop : mpVillage->GetBonusDrops())
-        if (drop)
-            mPendingDrops.push_back(std::make_unique<BonusDropData>(*drop));
-    // The spawned drops enter the list again with their own records.
-    mpVillage->ClearBonusDrops();
-}
-
-void VillageScene::OnBonusDropCollected(BonusDrop* drop)
-{
-    if (mpVillage && drop)
-        mpVillage->RemoveBonusDrop(drop->GetData());
-    if (mDrops.erase(drop) == 0 || !mDrops.empty())
-        return;
-    saveInOneTransaction([this] {
-        if (mpVillage)
-            mpVillage->Save();
-        if (Profile* profile = Profile::getInstance())
-            profile->SaveWithAchievements();
-    });
-}
-
-// ---------------------------------------------------------------------------
-// Building taps and production
-
-void VillageScene::onBuildingClicked(MapSlotDefinition* slot)
-{
-    if (!slot || slot->IsFree())
-        return;
-    if (slot->graphics && slot->graphics == mpSignpost) {
-        PlayGameSound(1, false);
-        if (mpVillage)
-            TryToAddPopup(EnterVillageNamePopup::kPopupType, new EnterVillageNameData(mpVillage->GetId(), {}), false);
-        return;
-    }
-    const int entity = slot->GetCurrentEntityId();
-    if (entity == kNoticeBoardEntity) {
-        OnNoticeBoardClicked(slot);
-        return;
-    }
-    if (entity == VillageSceneDocument::kFormerPortalEntity) {
-        ShowBuildingDialog(kFormerPortalDialog);
-        return;
-    }
-    if (entity == kSurfShackEntity && !mbWipeoutRunning) {
-        const Profile* profile = Profile::getInstance();
-        StartWipeout(!profile || profile->WipeoutPlayCount % kWipeoutShowEvery == 0);
-        return;
-    }
-    HandleSlotTap(slot);
-}
-
-bool VillageScene::ShowBuildingDialog(int dialogId)
-{
-    DefinitionsManager* definitions = villageDefinitions();
-    DialogDefinition* dialog = definitions ? definitions->GetDialogDefinition(dialogId) : nullptr;
-    if (!dialog) {
-        kiln::log("VillageScene: no dialog %d to show", dialogId);
-        return false;
-    }
-    dispatchEvent(new ORVEvent("Displaying dialog notification", kORVEventDisplayDialog,
-                               new DisplayDialogData(dialog, -1, nullptr, nullptr)));
-    return true;
-}
-
-void VillageScene::StartWipeout(bool hideInterface)
-{
-    dispatchEvent(new ORVEvent("Surfer activated", kORVAchievementSurferActivated));
-    const bool started = mpLaborOffice && mpLaborOffice->wipeout([this, hideInterface] {
-        PlaySceneMusic();
-        mbWipeoutRunning = false;
-        if (hideInterface)
-            SetInterfaceVisible(true);
-        if (Profile* profile = Profile::getInstance()) {
-            if (profile->WipeoutPlayCount < INT_MAX)
-                ++profile->WipeoutPlayCount;
-            saveInOneTransaction([profile] { profile->SaveWithAchievements(); });
-        }
-    });
-    mbWipeoutRunning = started;
-    if (started) {
-        if (AudioManager* audio = AudioManager::getInstance())
-            audio->PlayMusic(kWipeoutMusic, true, true);
-    } else {
-        PlaySceneMusic();
-    }
-    if (hideInterface)
-        SetInterfaceVisible(!started);
-}
-
-void VillageScene::HandleSlotTap(MapSlotDefinition* slot)
-{
-    DefinitionsManager* definitions = villageDefinitions();
-    EntityDefinition* entity = definitions ? definitions->GetEntityDefinition(slot->GetCurrentEntityId()) : nullptr;
-    TimeManager* time = TimeManager::getInstance();
-    const uint64_t tag = entity && mpProduction ? mpProduction->GetProductionTag(entity) : 0;
-    if (entity && time && tag != 0 && time->IsEventFinished(tag)) {
-        kiln::log("VillageScene: collected the production of %d on slot %d", entity->id, slot->id);
-        SpawnBuildingBonusDrops(entity, slot->position, true);
-        RemoveReadyMark(slot);
-        if (Fuseboxx::IsEnabled())
-            LogBuildingCurrencyGained(entity);
-        RestartProduction(entity);
-        saveInOneTransaction([this, time] {
-            time->Save(false);
-            Save();
-            if (mpVillage)
-                mpVillage->Save();
-        });
-        return;
-    }
-    if (mpContextMenuSlot == slot)
-        return;
-    SpawnBuildingContextMenu(slot, &mTouchBegan);
-    mpContextMenuSlot = slot;
-}
-
-void VillageScene::SpawnBuildingContextMenu(MapSlotDefinition* slot, const kiln::Vec2* point)
-{
-    PlayGameSound(87, false);
-    DefinitionsManager* definitions = villageDefinitions();
-    EntityDefinition* entity = definitions && slot ? definitions->GetEntityDefinition(slot->GetCurrentEntityId()) : nullptr;
-    if (!entity || !mpVillage)
-        return;
-    if (mpBuildingMenu) {
-        mpBuildingMenu->close();
-        mpBuildingMenu = nullptr;
-    }
-    const kiln::Vec2 local = point ? *point : slot->position;
-    const kiln::Vec2 world = mpMap ? mpMap->convertToWorldSpace(local) : local;
-    VillageBuildingMenu* menu = VillageBuildingMenu::create(world, entity, mpVillage);
-    if (!menu)
-        return;
-    menu->setPosition(world);
-    addChild(menu, kVillageBuildingMenuZ);
-    mpBuildingMenu = menu;
-    // The map icons under the menu wait until it closes.
-    DisableCoveredMenuItems(menu->getTooltip());
-    DisableCoveredMenuItems(menu->getButtonRow());
-    menu->fadeIn();
-    auto* graphics = dynamic_cast<EntityGraphicalRepresentation*>(slot->graphics);
-    const bool paintable = graphics && (graphics->hasPrimaryColorParts() || graphics->hasSecondaryColorParts());
-    menu->setPaintButtonVisible(mpVillage->paintingAllowed && paintable);
-    menu->setSwapButtonVisible(mpVillage->swappingAllowed && CountSlotsOfType(slot->spotType) > 1);
-    const int slotId = slot->id;
-    menu->setSwapCallback([this, slotId] {
-        kiln::log("swap");
-        StartSwapMode(mLayout.GetSlot(slotId));
-    });
-    menu->setPaintCallback([this, slotId] {
-        kiln::log("paint");
-        MapSlotDefinition* painted = mLayout.GetSlot(slotId);
-        DefinitionsManager* store = villageDefinitions();
-        EntityDefinition* building = painted && store ? store->GetBuildingDefinition(painted->GetCurrentEntityId()) : nullptr;
-        if (!building)
-            return;
-        miPaintSlotId = slotId;
-        TryToAddPopup(12, new PaintPopupData(building, painted->primaryColor, painted->secondaryColor, slotId), false);
-    });
-}
-
-void VillageScene::Paint(MapSlotDefinition* slot, const kiln::Color3B& primary, const kiln::Color3B& secondary)
-{
-    if (!slot)
-        return;
-    // Kept and saved before anything plays: the popup's debit and this
-    // save share its save transaction.
-    slot->primaryColor = primary;
-    slot->secondaryColor = secondary;
-    Save();
-    PlayGameSound(74, false);
-    if (const Profile* profile = Profile::getInstance(); profile && Fuseboxx::IsEnabled()) {
-        const DefinitionsManager* definitions = villageDefinitions();
-        const int64_t price = definitions ? definitions->paint_price : 0;
-        FuseboxxHelper::Log("Building painted", "Village ID", 2,
-                            new FuseboxxBuildingData{profile->Level, price,
-                                                     price + profile->Gold + profile->PendingGoldChange,
-                                                     int64_t{profile->Runes} + profile->PendingRunesChange},
-                            static_cast<float>(mpVillage ? mpVillage->GetId() : -1));
-    }
-    auto* graphics = dynamic_cast<EntityGraphicalRepresentation*>(slot->graphics);
-    if (!graphics || !mpMap)
-        return;
-    if (SamAnim::SamAnimNode* animation = SamAnim::SamAnimNode::create("Animations/paint_animation.sam")) {
-        const bool primaryParts = graphics->hasPrimaryColorParts();
-        animation->SetSpriteColor(primaryParts ? primary : secondary);
-        animation->SetSecondSpriteColor(primaryParts ? secondary : primary);
-        animation->setPosition(slot->position + graphics->getGroundOffset());
-        mpMap->addChild(animation, graphics->getLocalZOrder() + 1);
-        animation->PlaySectionOnceAndRemove("01");
-    }
-    const int slotId = slot->id;
-    runAction(kiln::Sequence::create(kiln::DelayTime::create(kVillagePaintTime), kiln::CallFunc::create([this, slotId] {
-                                         MapSlotDefinition* painted = mLayout.GetSlot(slotId);
-                                         auto* shown = painted ? dynamic_cast<EntityGraphicalRepresentation*>(painted->graphics)
-                                                               : nullptr;
-                                         if (!shown)
-                                             return;
-                                         shown->setPrimaryColor(painted->primaryColor);
-                                         shown->setSecondaryColor(painted->secondaryColor);
-                                     }),
-                                     nullptr));
-}
-
-void VillageScene::LogBuildingCurrencyGained(const EntityDefinition* entity)
-{
-    if (!entity)
-        return;
-    // Currencies 1 gold, 2 runes, 3 influence, summed over the entity's
-    // rewards; 64 bits so that large amounts cannot wrap.
-    std::array<int64_t, 3> sums{};
-    for (const std::array<int, 3>& reward : entity->triples)
-        if (reward[2] == 1 && reward[0] >= 1 && reward[0] <= 3)
-            sums[reward[0] - 1] += reward[1];
-    for (int currency = 1; currency <= 3; ++currency)
-        if (const int64_t sum = sums[currency - 1]; sum != 0)
-            FuseboxxHelper::Log("Currency gained", "Currency type", FuseboxxHelper::GetCurrencyName(currency), 41,
-                                FuseboxxCurrencyGainedData::ForSource(FuseboxxCurrencyGainedData::kBuildings, sum));
-}
-
-void VillageScene::RestartProduction(const EntityDefinition* entity)
-{
-    TimeManager* time = TimeManager::getInstance();
-    const uint64_t tag = entity && mpProduction ? mpProduction->GetProductionTag(entity) : 0;
-    if (!time || tag == 0)
-        return;
-    time->RemoveEvent(tag);
-    const int64_t interval = VillageProduction::GetProductionInterval(entity);
-    if (interval > 0)
-        time->StartEvent(interval, tag, false);
-}
-
-void VillageScene::ShowReadyMark(MapSlotDefinition* slot)
-{
-    addEntityMark(slot, "Animations/exclamation.sam");
-}
-
-void VillageScene::ShowAdMark(MapSlotDefinition* slot)
-{
-    addEntityMark(slot, "Animations/exclamation_02.sam");
-}
-
-void VillageScene::addEntityMark(MapSlotDefinition* slot, const char* animation)
-{
-    if (!slot || !slot->graphics || HasReadyMark(slot))
-        return;
-    SamAnim::SamAnimNode* mark = SamAnim::SamAnimNode::create(animation);
-    if (!mark)
-        return;
-    const kiln::Size size = slot->graphics->getContentSize();
-    mark->setPosition(size.width / 2, size.height + 10);
-    mark->setTag(kEntityIconTag);
-    mark->PlaySection("01", true);
-    mark->setVisible(!mbEntityIconsHidden);
-    slot->graphics->addChild(mark, 100);
-    mReadyMarks.push_back(mark);
-}
-
-bool VillageScene::HasReadyMark(const MapSlotDefinition* slot) const
-{
-    return slot && slot->graphics && slot->graphics->getChildByTag(kEntityIconTag) != nullptr;
-}
-
-void VillageScene::RemoveReadyMark(MapSlotDefinition* slot)
-{
-    if (!slot || !slot->graphics)
-        return;
-    while (kiln::Node* mark = slot->graphics->getChildByTag(kEntityIconTag)) {
-        mReadyMarks.erase(std::remove(mReadyMarks.begin(), mReadyMarks.end(), mark), mReadyMarks.end());
-        mark->removeFromParent();
-    }
-}
-
-void VillageScene::CollectAllReadyBuildings()
-{
-    DefinitionsManager* definitions = villageDefinitions();
-    for (auto& [id, owned] : mLayout.slots) {
-        MapSlotDefinition* slot = owned.get();
-        if (!HasReadyMark(slot))
-            continue;
-        EntityDefinition* entity = definitions ? definitions->GetEntityDefinition(slot->GetCurrentEntityId()) : nullptr;
-        if (entity)
-            kiln::log("VillageScene: collected the production of %d on slot %d", entity->id, slot->id);
-        SpawnBuildingBonusDrops(entity, slot->position, true);
-        RemoveReadyMark(slot);
-        RestartProduction(entity);
-    }
-    if (TimeManager* time = TimeManager::getInstance())
-        time->Save(false);
-}
-
-// ---------------------------------------------------------------------------
 // Map icons and signpost
 
 kiln::MenuItemSprite* VillageScene::GetMapIcon(int tag) const
@@ -2875,7 +1238,7 @@ void VillageScene::RefreshMapIcons()
                                      [this] {
                                          if (AudioManager* audio = AudioManager::getInstance())
                                              audio->PlaySound(1);
-                                         TryToAddPopup(kSocialBookPopupType, nullptr, true);
+                                         TryToAddPopup(villagescene::kSocialBookPopupType, nullptr, true);
                                      }),
                          slot, kiln::Vec2(0.7f, -0.7f));
             break;
@@ -2891,17 +1254,17 @@ void VillageScene::RefreshMapIcons()
 
 void VillageScene::CreateSignpost()
 {
-    const DefinitionsManager* definitions = villageDefinitions();
+    const DefinitionsManager* definitions = villagescene::villageDefinitions();
     if (!definitions)
         return;
-    const EntityDefinition* signpost = definitions->GetEntityDefinition(kSignpostEntity);
+    const EntityDefinition* signpost = definitions->GetEntityDefinition(villagescene::kSignpostEntity);
     if (!signpost)
-        signpost = definitions->GetEntityDefinition(kOldSignpostEntity);
+        signpost = definitions->GetEntityDefinition(villagescene::kOldSignpostEntity);
     if (!signpost)
         return;
     for (MapSlotDefinition* slot : mLayout.GetSlotsOfSpotType(signpost->slotType)) {
         const int entity = slot->GetCurrentEntityId();
-        if ((entity != kSignpostEntity && entity != kOldSignpostEntity) || !slot->graphics)
+        if ((entity != villagescene::kSignpostEntity && entity != villagescene::kOldSignpostEntity) || !slot->graphics)
             continue;
         kiln::log("signpost found!");
         mpSignpost = dynamic_cast<EntityGraphicalRepresentation*>(slot->graphics);
@@ -2959,6 +1322,9 @@ void VillageScene::LeaveVillageAndGoToAnotherScene(std::function<kiln::Scene*()>
     HideAllPopups();
     stopAllActions();
     SetInteractive(false);
+    // The top bar asks nothing more of a village being left.
+    if (TopBar* top = GetTopBar())
+        top->SetCollecting(false);
     mNextScene = std::move(next);
     CollectAllBonusDrops([this] { finishLeaving(); });
 }
@@ -2972,7 +1338,7 @@ void VillageScene::finishLeaving()
         mpVillage->ClearBonusDrops();
     if (kiln::Scene* next = mNextScene())
         kiln::Director::getInstance()->replaceScene(next);
-    saveInOneTransaction([this] {
+    villagescene::saveInOneTransaction([this] {
         if (mpVillage)
             mpVillage->Save();
         if (Profile* profile = Profile::getInstance())
@@ -3132,315 +1498,3 @@ void VillageScene::SwitchTrail(int id, bool enable)
     switchJoinedPath(mLayout.trails, mLayout.enabledTrails, id, enable);
 }
 
-// ---------------------------------------------------------------------------
-// Events
-
-bool VillageScene::PayForShopPurchase(const EntityDefinition* entity, bool withCurrency, const char* reason)
-{
-    // Nothing is granted that was not paid for: a purchase the balance or
-    // the village's room no longer covers (a second tap on its way) is
-    // dropped.
-    if (!mpVillage || mpVillage->GetEntityCount(entity->id) >= mpVillage->GetEntityLimit(entity->id)) {
-        kiln::log("VillageScene: %s purchase of %d refused, the village has no room for it", reason, entity->id);
-        return false;
-    }
-    if (withCurrency) {
-        Profile* profile = Profile::getInstance();
-        if (!profile || !profile->SpendCurrencyForEntity(entity, entity->GetPrice(), reason)) {
-            kiln::log("VillageScene: %s purchase of %d refused, the price is not covered", reason, entity->id);
-            return false;
-        }
-        return true;
-    }
-    if (!mpVillage->CanAffordEntity(entity)) {
-        kiln::log("VillageScene: %s purchase of %d refused, the resources are not there", reason, entity->id);
-        return false;
-    }
-    mpVillage->PayEntityPrice(entity);
-    return true;
-}
-
-void VillageScene::OpenTradePort()
-{
-    TradePort* port = mpVillage ? mpVillage->GetTradePort() : nullptr;
-    if (port && !port->IsStarted())
-        port->Start();
-}
-
-void VillageScene::OpenTradeOffers()
-{
-    TradePort* port = mpVillage ? mpVillage->GetTradePort() : nullptr;
-    if (!port)
-        return;
-    PlayGameSound(1, false);
-    TryToAddPopup(TradeOffersPopup::kType, new TradeOffersPopupData(port, &mpVillage->resourceQuantities), false);
-}
-
-void VillageScene::BuyTradeOffer(const TradeOfferDefinition* offer)
-{
-    Profile* profile = Profile::getInstance();
-    TradePort* port = mpVillage ? mpVillage->GetTradePort() : nullptr;
-    // The stock may have changed since the popup drew its rows: the price
-    // is checked again before anything is paid.
-    if (!offer || !profile || !port || !TradePort::CanPay(&mpVillage->resourceQuantities, offer)) {
-        kiln::log("VillageScene: trade offer %d cannot be paid; nothing bought", offer ? offer->Id : -1);
-        return;
-    }
-    if (offer->CostKind == TradePort::kVillageResourcePrice)
-        mpVillage->AddResource(offer->CostId, -offer->CostAmount, true);
-    else if (offer->CostKind == TradePort::kCurrencyPrice && !profile->SpendCurrency(offer->CostId, offer->CostAmount, "Trade port"))
-        return;
-    switch (offer->RewardKind) {
-    case 1:
-        profile->AddCurrency(offer->RewardId, offer->RewardAmount, "Trade port");
-        if (TopBar* bar = GetTopBar())
-            bar->Refresh(offer->RewardId == 2   ? TopBar::kRunesElement
-                         : offer->RewardId == 3 ? TopBar::kInfluenceElement
-                                                : TopBar::kCoinsElement,
-                         true);
-        break;
-    case 2:
-        profile->UnlockResource(offer->RewardId, false);
-        mpVillage->AddResource(offer->RewardId, offer->RewardAmount, true);
-        break;
-    case 3:
-        profile->UnlockTool(offer->RewardId);
-        profile->AddTools(offer->RewardId, offer->RewardAmount);
-        break;
-    default:
-        break;
-    }
-    dispatchEvent(new ORVEvent("Finish trade offer", kORVEventFinishTradeOffer,
-                               new TradeOfferData(mpVillage->GetId(), const_cast<TradeOfferDefinition*>(offer))));
-    SaveShopPurchase();
-}
-
-void VillageScene::SaveShopPurchase()
-{
-    // The debit and the grant reach the saves together or not at all.
-    saveInOneTransaction([this] {
-        if (Profile* profile = Profile::getInstance())
-            profile->SaveWithAchievements();
-        if (mpVillage)
-            mpVillage->Save();
-    });
-}
-
-void VillageScene::RegisterEventTypes()
-{
-    MWScene::RegisterEventTypes();
-    for (int type : {111, 112, 113, 114, 115, 116, 127, 128, 136, 144, 190, 195, 199, 228, 227, 229, 230, 231, 129, 240,
-                     241, 252, 257, 269, 271, 274, 292, 293, 294, 302, 305, 306, 307, 308, 318, 286})
-        addEventListener(this, type);
-}
-
-bool VillageScene::HandleEvent(const ORVEvent* event)
-{
-    if (MWScene::HandleEvent(event) || !event)
-        return true;
-    Profile* profile = Profile::getInstance();
-    switch (event->GetType()) {
-    case kORVEventPopupDestroyed:
-        // The last popup gone once the challenges' lesson is over (its
-        // almanac closed): the fields' lesson comes next.
-        if (event->GetData() && !HasOpenPopups())
-            if (TutorialManager* tutorial = TutorialManager::getInstance(); tutorial && tutorial->wasTutorialPlayed(42))
-                tutorial->playOrQueueTutorial(this, 3);
-        break;
-    case kORVEventBuildingBoughtResources:
-    case kORVEventBuildingBoughtGold: {
-        const auto* data = event->GetDataAs<ORVEventData<EntityDefinition*>>();
-        if (EntityDefinition* building = data ? data->GetValue() : nullptr)
-            StartBuildMode(building, event->GetType() == kORVEventBuildingBoughtGold);
-        break;
-    }
-    case kORVEventBottomBarButtonStoppedPulsating:
-        // The shops have stopped calling for the player: in the first
-        // village the fields are what is left to do.
-        if (mbEntered && mpVillage && mpVillage->GetId() == 1 && miMode == kNormalMode)
-            if (BottomMenuBar* bar = GetBottomMenuBar(); bar && !bar->IsAnyShopButtonPulsating())
-                if (TutorialManager* tutorial = TutorialManager::getInstance())
-                    tutorial->playOrQueueTutorial(this, 4);
-        break;
-    case kORVEventWorkerBoughtResources:
-    case kORVEventWorkerBoughtGold: {
-        const auto* data = event->GetDataAs<ORVEventData<EntityDefinition*>>();
-        EntityDefinition* worker = data ? data->GetValue() : nullptr;
-        if (!worker || !mpVillage)
-            break;
-        // The portal's worker joins the kingdom, not the village's shop list.
-        if (worker->id == kPortalWorkerEntity) {
-            if (event->GetType() == kORVEventWorkerBoughtGold)
-                BuyPortalWorker(worker);
-            break;
-        }
-        if (!PayForShopPurchase(worker, event->GetType() == kORVEventWorkerBoughtGold, "worker store"))
-            break;
-        mpVillage->UnlockFollowingEntities(worker, true);
-        SpawnWorker(worker);
-        mpVillage->RefreshEntityLists();
-        if (profile)
-            profile->AddWorkers(worker->id, 1);
-        if (TopBar* bar = GetTopBar())
-            bar->Refresh(TopBar::kWorkersElement, true);
-        SaveShopPurchase();
-        break;
-    }
-    case kORVEventToolBought:
-    case kORVEventToolBoughtGold: {
-        const auto* data = event->GetDataAs<ORVEventData<EntityDefinition*>>();
-        EntityDefinition* tool = data ? data->GetValue() : nullptr;
-        if (!tool || !mpVillage || !profile)
-            break;
-        if (!PayForShopPurchase(tool, event->GetType() == kORVEventToolBoughtGold, "tool store"))
-            break;
-        profile->AddTools(tool->id, 1);
-        SaveShopPurchase();
-        break;
-    }
-    case kORVEventToolsBoosterBought:
-        if (const auto* data = event->GetDataAs<ORVEventData<int>>())
-            BuyToolsBooster(data->GetValue());
-        break;
-    case kORVEventResourceBought:
-    case kORVEventResourceSold:
-    case kORVEventSendResourceToCastle: {
-        const auto* data = event->GetDataAs<ORVEventData<ResourceDefinition*>>();
-        ResourceDefinition* resource = data ? data->GetValue() : nullptr;
-        if (event->GetType() == kORVEventResourceBought)
-            BuyMarketResource(resource);
-        else if (event->GetType() == kORVEventResourceSold)
-            SellMarketResource(resource);
-        else
-            SendResourceToCastle(resource);
-        break;
-    }
-    case kORVEventNewTradeOffer:
-        if (const auto* data = event->GetDataAs<TradeOfferData>())
-            OnNewTradeOffer(TradePort::KnownOffer(data->mOffer), data->mValue);
-        break;
-    case kORVEventBuyTradeOffer: {
-        const auto* data = event->GetDataAs<TradeOfferData>();
-        if (data && mpVillage && data->mValue == mpVillage->GetId())
-            BuyTradeOffer(TradePort::KnownOffer(data->mOffer));
-        break;
-    }
-    case kORVEventAdsAvailable:
-        if (const auto* data = event->GetDataAs<AdAvailabilityData>())
-            OnAdAvailability(data->mAvailable, data->mZone);
-        break;
-    case kORVEventSpawnAdReward:
-        if (const auto* data = event->GetDataAs<ActionIntIntData>())
-            SpawnAdReward(data->mFirst, data->mSecond);
-        break;
-    case kORVEventResourceCollectedFromBonus:
-        if (mpLaborOffice)
-            mpLaborOffice->UpdateWalkerCount();
-        break;
-    case kORVEventBuildingPainted: {
-        const auto* painted = dynamic_cast<const ORVEventBuildingPainted*>(event);
-        const int slotId = painted && painted->miSlotId != -1 ? painted->miSlotId : miPaintSlotId;
-        miPaintSlotId = -1;
-        if (painted)
-            Paint(mLayout.GetSlot(slotId), painted->mPrimary, painted->mSecondary);
-        break;
-    }
-    case kORVEventEnterRoyalQuestBoard:
-        if (const auto* quest = event->GetDataAs<ActionStringIntData>())
-            EnterRoyalQuestBoard(quest->mFirst, quest->mSecond);
-        break;
-    case kORVEventOpenRoyalQuests:
-        if (const auto* quest = event->GetDataAs<ActionStringIntData>())
-            TryToAddPopup(kSocialBookPopupType, new StringIntData(quest->mFirst, quest->mSecond), false);
-        break;
-    case kORVEventVillageNameChanged:
-        if (profile && mpVillage)
-            SetSignpostText(profile->GetVillageName(mpVillage->GetId()));
-        // A name the player chose is kept with the village at once: a game
-        // ended now knows on its next launch that the village was named.
-        if (const auto* named = event->GetDataAs<ActionIntBoolData>();
-            named && named->mSecond && mpVillage && named->mFirst == mpVillage->GetId() && !mpVillage->villageRenamed) {
-            mpVillage->villageRenamed = true;
-            mpVillage->Save();
-        }
-        break;
-    case kORVEventEntityPriorityChanged:
-        if (mpVillage)
-            mpVillage->RefreshEntityLists();
-        break;
-    case kORVEventEnableEndlessChallengeTier:
-    case kORVEventRuneTotalChanged:
-        RefreshMapIcons();
-        break;
-    case kORVEventNotificationsBeingShown:
-        SetNotificationsShowing(true);
-        break;
-    case kORVEventNoMoreNotifications:
-        SetNotificationsShowing(false);
-        break;
-    case kORVEventEndOfVillageCancelled:
-        SetNotificationsEnabled(true);
-        break;
-    case kORVEventInAppBought:
-        if (mpVillage)
-            mpVillage->iapBought = true;
-        break;
-    case kORVEventShopPopupClosed:
-        saveInOneTransaction([this, profile] {
-            if (profile)
-                profile->SaveWithAchievements();
-            Save();
-        });
-        break;
-    case kORVEventHaltAnimations:
-        HaltAnimations();
-        break;
-    case kORVEventResumeAnimations:
-        ResumeAnimations();
-        break;
-    case kORVEventSwitchVillagePath:
-    case kORVEventSwitchVillageStream:
-    case kORVEventSwitchVillageTrail: {
-        const auto* data = event->GetDataAs<ActionIntBoolData>();
-        if (!data)
-            break;
-        if (event->GetType() == kORVEventSwitchVillagePath)
-            SwitchPath(data->mFirst, data->mSecond);
-        else if (event->GetType() == kORVEventSwitchVillageStream)
-            SwitchStream(data->mFirst, data->mSecond);
-        else
-            SwitchTrail(data->mFirst, data->mSecond);
-        break;
-    }
-    default:
-        break;
-    }
-    return false;
-}
-
-void VillageScene::HaltAnimations()
-{
-    if (mbAnimationsHalted || !mpMap)
-        return;
-    mbAnimationsHalted = true;
-    // The map stops where it is while a full-screen picture covers it.
-    mpMap->pause();
-    for (kiln::Node* child : mpMap->getChildren())
-        child->pause();
-    for (auto& [id, slot] : mLayout.slots)
-        if (auto* graphics = dynamic_cast<EntityGraphicalRepresentation*>(slot->graphics))
-            graphics->stopAnimation();
-}
-
-void VillageScene::ResumeAnimations()
-{
-    if (!mbAnimationsHalted || !mpMap)
-        return;
-    mbAnimationsHalted = false;
-    mpMap->resume();
-    for (kiln::Node* child : mpMap->getChildren())
-        child->resume();
-    for (auto& [id, slot] : mLayout.slots)
-        if (auto* graphics = dynamic_cast<EntityGraphicalRepresentation*>(slot->graphics))
-            graphics->startAnimation();
-}

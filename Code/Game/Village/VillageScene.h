@@ -102,6 +102,7 @@ public:
     bool IsInteractive() const { return mbInteractive; }
     void OnPopupOpened(MWPopup* popup) override;
     void OnPopupClosed(MWPopup* popup) override;
+    bool ClosePopup(MWPopupType type) override;
     bool CanTravelToAnotherVillage() override;
     bool HandleEvent(const ORVEvent* event) override;
     void RegisterEventTypes() override;
@@ -159,6 +160,10 @@ public:
     std::vector<MapSlotDefinition*> GetSlotsForEntity(const EntityDefinition* entity, int rule) const;
     MapSlotDefinition* FindSlotForEntity(const EntityDefinition* entity, int rule) const;
     bool CanBuildOnSlot(const MapSlotDefinition* slot, const EntityDefinition* entity) const;
+    // A building no slot of the map can take now (every slot of its kind
+    // full, locked or not standing what it replaces): the village offers it
+    // nowhere while the scene shows.
+    bool IsEntityBlockedBySlot(const EntityDefinition* entity) const;
     EntityDefinition* FindUnlockingEntity(const EntityDefinition* entity) const;
     int CountSlotsOfType(int spotType) const;
     void BuildStartingEntities();
@@ -218,6 +223,11 @@ public:
     VillageCaravan* GetCaravan() const { return mpCaravan; }
     void OnCaravanTapped();
     void ShowCompletedChallenges();
+    // The end of the village accepted: completed (the way on, saved as on the
+    // kingdom) or, with nowhere to go, closed where it stands and prepared
+    // for its endless play; saved together, once. The end-of-village popup
+    // calls it in the transaction of its grant.
+    void CompleteVillage();
     // Saves the player as on the kingdom before the caravan leaves; the
     // scene changes when it has arrived at the end of its path.
     void SendCaravanToAnotherVillage();
@@ -374,6 +384,23 @@ private:
     void OnNewTradeOffer(const TradeOfferDefinition* offer, int villageId);
     kiln::Node* CreateTradeOfferBubble(const TradeOfferDefinition* offer) const;
     void OnEndOfVillageClosed(bool accepted);
+    // Entering: the village's challenge manager named to the hub (its story
+    // and generic challenges, or a closed village's endless ones), the first
+    // visit's set-up, and a closed village's endless challenge and its
+    // preset's set-up (once per preset), saved.
+    void PostVillageChallengeManager();
+    void SetUpFirstEntry();
+    void ChooseEndlessChallengeOfClosedVillage();
+    void PrepareClosedVillage();
+    // The puzzles the village found, each offered in a discovery popup
+    // (none in the first village); true when one was.
+    bool PresentPendingPuzzles();
+    // The lesson of the shop's boosters, once.
+    void RequestShopBoostersLesson();
+    // A closed village's tier played to its end: its next preset and the
+    // set-up for it.
+    void OnEndlessTierFinished();
+    bool IsEndlessTierFinished() const;
 
     // Everything a build changes, pays and counts, saved together (the
     // player's builds); the graphics follow.
@@ -504,6 +531,8 @@ private:
     bool mbCaravanAllowed = true;
     bool mbCaravanTouched = false;
     bool mbCaravanSent = false;
+    enum VillageEnding : int { kVillageNotEnded, kVillageEndedWithWayOn, kVillageEndedClosed };
+    int miVillageEnding = kVillageNotEnded;
 
     WalkerLaborOffice* mpLaborOffice = nullptr;
     std::unique_ptr<VillageProduction> mpProduction;

@@ -30,7 +30,7 @@ std::string DocumentName(int villageId)
     return "VillageScenes/villageSceneSave" + std::to_string(villageId) + ".orv";
 }
 
-void Save(int villageId, const VillageLayout& layout)
+bool Save(int villageId, const VillageLayout& layout)
 {
     rapidjson::Document document(rapidjson::kObjectType);
     auto& allocator = document.GetAllocator();
@@ -53,8 +53,9 @@ void Save(int villageId, const VillageLayout& layout)
     }
     info.AddMember("Slots", slots, allocator);
     document.AddMember("VillageInfo", info, allocator);
+    // Stored as text, with its zero byte.
     const std::string text = jsonToString(document, nullptr, true);
-    CloudSaveManager::getInstance()->writeSave(DocumentName(villageId), text.c_str(), -1);
+    return CloudSaveManager::getInstance()->writeSave(DocumentName(villageId), text.c_str(), -1) != 0;
 }
 
 SaveLoadOperationStatus Load(int villageId, VillageLayout& layout, bool lastActiveVillage)

@@ -18,8 +18,9 @@ constexpr int kPortalEntity = 17;
 constexpr int kFormerPortalEntity = 182;
 
 std::string DocumentName(int villageId);
-// Every slot in id order, free ones included.
-void Save(int villageId, const VillageLayout& layout);
+// Every slot in id order, free ones included; false when the save archive
+// refused it.
+bool Save(int villageId, const VillageLayout& layout);
 // Appends each saved history to its slot and takes the saved colours.
 // FileNotFound for no document or an empty one, Failure (nothing changed)
 // when it does not parse. A slot the layout no longer has is skipped, a slot

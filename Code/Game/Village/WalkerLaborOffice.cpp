@@ -49,7 +49,10 @@ WalkerLaborOffice* WalkerLaborOffice::create(kiln::Node* map, const VillageLayou
 
 int WalkerLaborOffice::BaseWalkersFor(int workers)
 {
-    return workers <= 0 ? 0 : (workers + kFreeWorkersPerBaseWalker - 1) / kFreeWorkersPerBaseWalker;
+    // Capped: a kingdom of very many free workers does not fill the map
+    // (and the memory) with figures that only wait their turn to walk.
+    const int wanted = workers <= 0 ? 0 : workers / kFreeWorkersPerBaseWalker + (workers % kFreeWorkersPerBaseWalker != 0);
+    return std::min(wanted, kMostBaseWalkers);
 }
 
 bool WalkerLaborOffice::init(kiln::Node* map, const VillageLayout* layout, VillageDefinition* village,

@@ -30,6 +30,8 @@ class WalkerLaborOffice : public kiln::Node, public ORVEventListener {
 public:
     static constexpr size_t kMostBusyWalkers = 20;
     static constexpr int kFreeWorkersPerBaseWalker = 5;
+    // At most twice as many base walkers as walk at once wait for a path.
+    static constexpr int kMostBaseWalkers = 2 * static_cast<int>(kMostBusyWalkers);
     static constexpr float kWipeoutRhythm = 1.44f;
     static constexpr float kBubbleCheckInterval = 0.5f;
     // The bubble area: the visible area less these margins.

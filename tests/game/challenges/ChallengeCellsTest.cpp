@@ -192,9 +192,13 @@ TEST_F(ChallengeCellsTest, TheObjectivesTextSaysWhatIsLeftToDo)
         int kind, count, override_;
         bool progress;
         std::string expected;
+        bool completed = false;
     };
     const std::vector<Case> cases{
         {2, 3, -1, true, base + " 5 " + text("ch_left_1") + "2 " + text("ch_left_2")},
+        // A calm year is met with nothing counted: its reward waits, done.
+        {10, 0, -1, true, base + " 5 " + text("ch_done"), true},
+        {10, 0, -1, true, base + " 5 " + text("ch_left_1") + "5 " + text("ch_left_2")},
         {2, 7, -1, true, base + " 5 " + text("ch_done")},
         {2, 3, 5, true, base + " 5 " + text("ch_done")},
         {2, 3, -1, false, base + " 5 "},
@@ -208,6 +212,7 @@ TEST_F(ChallengeCellsTest, TheObjectivesTextSaysWhatIsLeftToDo)
     for (const Case& c : cases) {
         challenge->objectiveKind = c.kind;
         challenge->CurrentCount = c.count;
+        challenge->completed = c.completed;
         // Built on the objective of the row's own kind, whose icon we have.
         const int kind = challenge->objectiveKind;
         challenge->objectiveKind = 2;

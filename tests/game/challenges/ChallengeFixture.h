@@ -31,6 +31,7 @@
 #include "Challenges/AchievementManager.h"
 #include "game/support/TutorialState.h"
 #include "Time/TimeManager.h"
+#include "Village/VillageScene.h"
 #include "game/support/ChallengePlay.h"
 #include "game/support/GameEventLog.h"
 #include "kiln/base/Director.h"
@@ -79,9 +80,13 @@ public:
 
     void stopManagers() { gametest::stopDynamicManagers(); }
 
-    // A new launch that reads the saves left behind.
+    // A new launch that reads the saves left behind (the scene shown goes
+    // with the process it belonged to).
     void restart()
     {
+        _director->replaceScene(kiln::Scene::create());
+        frame();
+        frame();
         stopManagers();
         startManagers();
     }
@@ -101,10 +106,21 @@ public:
     {
         dispatchEvent(new ORVEvent(name, type, payload));
     }
-    static void activate(int managerType)
+
+    // The village's scene made and shown, as Continue or the kingdom shows
+    // it: it names its challenge manager to the hub (its story and generic
+    // challenges, or a closed village's endless ones) and, for a finished
+    // village, closes it and chooses its preset.
+    VillageScene* showVillage(int id)
     {
-        post(kORVEventActivateGivenChallengeManager, "activate given challenge manager",
-             new ORVEventData<int>(managerType));
+        VillageScene* scene = VillageScene::create(DefinitionsManager::getInstance()->GetVillageDefinition(id), 0, 0,
+                                                   nullptr);
+        if (!scene)
+            return nullptr;
+        _director->replaceScene(scene);
+        frame();
+        frame();
+        return scene;
     }
 
     // The village the profile plays, read as the game reads it (a first

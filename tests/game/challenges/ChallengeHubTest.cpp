@@ -11,7 +11,16 @@
 namespace challengetest {
 namespace {
 
-class ChallengeHubTest : public ChallengeFixture {};
+class ChallengeHubTest : public ChallengeFixture {
+protected:
+    // The hub's own input, named here as its callers name it (the scenes,
+    // the kingdom's map): which manager is the active one.
+    static void activate(int managerType)
+    {
+        post(kORVEventActivateGivenChallengeManager, "activate given challenge manager",
+             new ORVEventData<int>(managerType));
+    }
+};
 
 TEST_F(ChallengeHubTest, EveryFamilyOfOurTablesReachesItsManagerAndARepeatedIdNone)
 {
@@ -127,6 +136,28 @@ TEST_F(ChallengeHubTest, InactiveManagersHearOnlyTheirConfigurationEvents)
     post(kORVEventValidateGenericChallenges, "ValidateGenericChallenges", new ORVEventData<bool>(true));
     EXPECT_EQ(refreshed.count(kORVEventRefreshGenericChallenges), 1);
     EXPECT_LE(hub()->GetChallengesCount(0, -1), before);
+}
+
+// The endless manager as the hub feeds it: a tier handed out (199) for a
+// village, every challenge of it claimed, and the same tier handed out again
+// offers them anew, from nothing.
+TEST_F(ChallengeHubTest, AClaimedEndlessChallengeIsOfferedAgainWithItsTierFromNothing)
+{
+    Profile* profile = Profile::getInstance();
+    profile->CurrentVillage = 1;
+    profile->CurrentVillageDefinition = DefinitionsManager::getInstance()->GetVillageDefinition(1);
+    activate(2);
+    post(kORVEventEnableEndlessChallengeTier, "EnableEndlessChallengeTier", new ActionIntIntData(1, 1));
+    ASSERT_EQ(idsOf(hub()->GetChallengeList(2, 1)), (std::vector<int>{40, 41, 42}));
+    for (ChallengeDefinition* offered : std::vector<ChallengeDefinition*>(*hub()->GetChallengeList(2, 1))) {
+        meet(offered);
+        EXPECT_TRUE(hub()->ClaimChallenge(offered));
+    }
+    EXPECT_TRUE(hub()->AreAllEndlessChallengesClaimed(2, 1));
+    post(kORVEventEnableEndlessChallengeTier, "EnableEndlessChallengeTier", new ActionIntIntData(1, 1));
+    EXPECT_EQ(idsOf(hub()->GetChallengeList(2, 1)), (std::vector<int>{40, 41, 42}));
+    EXPECT_EQ(challenge(40)->CurrentCount, 0);
+    EXPECT_EQ(challenge(40)->State, 1);
 }
 
 } // namespace

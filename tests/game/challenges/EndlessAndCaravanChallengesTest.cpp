@@ -5,6 +5,9 @@
 // journey that starts afresh, the saved counts.
 #include "ChallengeFixture.h"
 
+#include <memory>
+
+#include "BoardScene/BoardScene.h"
 #include "Data/CaravanDefinition.h"
 #include "Data/EntityDefinition.h"
 
@@ -16,22 +19,25 @@ protected:
     void SetUp() override
     {
         ChallengeFixture::SetUp();
-        // Village 1 finished: it plays its endless scenarios.
-        _village = DefinitionsManager::getInstance()->GetVillageDefinition(1);
+        // Village 1 finished, then shown again: closed, it names the endless
+        // manager and plays its first-time preset, whose tier it hands out.
+        _village = playVillage(1);
         ASSERT_NE(_village, nullptr);
-        Profile* profile = Profile::getInstance();
-        profile->CurrentVillage = 1;
-        profile->CurrentVillageDefinition = _village;
         _village->SetVillageState(3);
-        activate(2);
+        _handedOut = std::make_unique<EventLog>(std::vector<int>{kORVEventNewEndlessChallenge});
+        _scene = showVillage(1);
+        ASSERT_NE(_scene, nullptr);
+        ASSERT_EQ(_village->GetVillageState(), 4);
+        ASSERT_NE(_village->GetCurrentEndlessPreset(), nullptr);
     }
-    static void enableTier(int village, int tier)
+    void TearDown() override
     {
-        post(kORVEventEnableEndlessChallengeTier, "EnableEndlessChallengeTier", new ActionIntIntData(village, tier));
+        _handedOut.reset();
+        ChallengeFixture::TearDown();
     }
-    static void harvest(int resource, int amount)
+    static void useTool(int tool)
     {
-        post(kORVEventResourceHarvested, "Puzzle Selected", new ActionIntIntData(resource, amount));
+        post(kORVEventToolUsed, "ToolUsed", new ActionIntIntData(tool, 0));
     }
     std::vector<ChallengeDefinition*> list() const
     {
@@ -40,20 +46,20 @@ protected:
     }
 
     VillageDefinition* _village = nullptr;
+    VillageScene* _scene = nullptr;
+    std::unique_ptr<EventLog> _handedOut;
 };
 
-TEST_F(EndlessChallengesTest, TheLastClaimOfATierPostsTheRefreshesOnceAtTheNextFrameInOrder)
+TEST_F(EndlessChallengesTest, TheLastClaimOfATierPostsTheRefreshesOnceAtTheNextFrameAndTheVillageHandsOutTheNext)
 {
-    EventLog announced({kORVEventNewEndlessChallenge});
-    enableTier(1, 1);
-    ASSERT_EQ(idsOf(hub()->GetChallengeList(2, 1)), (std::vector<int>{40, 41, 42}));
-    EXPECT_EQ(announced.count(kORVEventNewEndlessChallenge), 3);
+    ASSERT_EQ(idsOf(hub()->GetChallengeList(2, 1)), (std::vector<int>{40, 41, 42})) << "the first-time preset's tier";
+    EXPECT_EQ(_handedOut->count(kORVEventNewEndlessChallenge), 3);
     EXPECT_EQ(hub()->GetCurrentEndlessTier(2, 1), 1);
     EXPECT_EQ(hub()->GetChallengesCount(2, -1), 0) << "the endless family needs a village";
     EXPECT_EQ(hub()->GetChallengeAt(0, 2, -1), nullptr);
 
-    // A second tier while this one is not done is refused.
-    enableTier(1, 2);
+    // Another tier while this one is not done is refused.
+    _village->ChooseEndlessPreset(2);
     EXPECT_EQ(hub()->GetCurrentEndlessTier(2, 1), 1);
 
     EventLog refreshes({kORVEventRefreshStoryChallenges, kORVEventRefreshEndlessChallengesInstructions});
@@ -69,38 +75,58 @@ TEST_F(EndlessChallengesTest, TheLastClaimOfATierPostsTheRefreshesOnceAtTheNextF
     EXPECT_TRUE(hub()->AreAllEndlessChallengesClaimed(2, 1));
     frame();
     frame();
-    EXPECT_EQ(refreshes.seen, (std::vector<int>{kORVEventRefreshStoryChallenges,
-                                                kORVEventRefreshEndlessChallengesInstructions}));
-    // A claimed challenge comes back with its tier, from 0.
-    enableTier(1, 1);
-    EXPECT_EQ(idsOf(hub()->GetChallengeList(2, 1)), (std::vector<int>{40, 41, 42}));
-    EXPECT_EQ(challenge(40)->CurrentCount, 0);
-    EXPECT_EQ(challenge(40)->State, 1);
+    // The manager's refreshes, once each, the story's first; the village
+    // hears the second and hands out its next preset's tier, with a refresh
+    // of its own.
+    ASSERT_FALSE(refreshes.seen.empty());
+    EXPECT_EQ(refreshes.seen.front(), kORVEventRefreshStoryChallenges);
+    EXPECT_EQ(refreshes.count(kORVEventRefreshEndlessChallengesInstructions), 1);
+    EXPECT_EQ(refreshes.count(kORVEventRefreshStoryChallenges), 2);
+    const int next = _village->GetCurrentEndlessPreset()->Info->Tier;
+    EXPECT_NE(next, 1) << "a preset not played yet";
+    EXPECT_EQ(hub()->GetCurrentEndlessTier(2, 1), next);
+    for (const ChallengeDefinition* offered : list()) {
+        EXPECT_EQ(offered->CurrentCount, 0) << offered->id;
+        EXPECT_EQ(offered->State, 1) << offered->id;
+    }
 }
 
-TEST_F(EndlessChallengesTest, ProgressCountsForTheCurrentVillageOnlyAndSurvivesARestart)
+TEST_F(EndlessChallengesTest, ProgressCountsWhileTheClosedVillageIsPlayedAndSurvivesARestart)
 {
-    enableTier(1, 2);
-    enableTier(2, 3);
-    harvest(1, 30);
-    EXPECT_EQ(challenge(43)->CurrentCount, 30) << "any resource, all year";
-    EXPECT_EQ(challenge(49)->CurrentCount, 30);
-    EXPECT_EQ(challenge(47)->CurrentCount, 0) << "village 2's list waits while village 1 is played";
-    // The move ends: one-move goals start again, the others keep theirs.
+    constexpr int kScythe = 1040;
+    useTool(kScythe);
+    useTool(kScythe);
+    EXPECT_EQ(challenge(42)->CurrentCount, 2) << "tools used count";
+    post(kORVEventEnteredPuzzleBoard, "EnteredPuzzleBoard", new ORVEventData<int>(1));
+    EXPECT_EQ(challenge(41)->CurrentCount, 1) << "a farm entered counts";
+    // Another village shown: its own challenges count, not these.
     Profile::getInstance()->CurrentVillage = 2;
-    harvest(1, 4);
-    post(kORVEventResetOneMoveChallenges, "ResetOneMoveChallenges");
-    EXPECT_EQ(challenge(47)->CurrentCount, 0);
+    useTool(kScythe);
+    EXPECT_EQ(challenge(42)->CurrentCount, 2) << "counted for the profile's current village only";
     Profile::getInstance()->CurrentVillage = 1;
 
     restart();
-    EXPECT_EQ(idsOf(hub()->GetChallengeList(2, 1)), (std::vector<int>{43, 44, 45, 49}));
-    EXPECT_EQ(challenge(43)->CurrentCount, 30);
-    EXPECT_EQ(challenge(49)->CurrentCount, 30);
-    EXPECT_EQ(hub()->GetCurrentEndlessTier(2, 2), 3);
+    EXPECT_EQ(idsOf(hub()->GetChallengeList(2, 1)), (std::vector<int>{40, 41, 42}));
+    EXPECT_EQ(challenge(42)->CurrentCount, 2);
+    EXPECT_EQ(challenge(41)->CurrentCount, 1);
+    EXPECT_EQ(hub()->GetCurrentEndlessTier(2, 1), 1);
 }
 
-class CaravanChallengesTest : public ChallengeFixture {};
+class CaravanChallengesTest : public ChallengeFixture {
+protected:
+    // The caravan's board of the stop under way, made as the player starts
+    // it from the kingdom: it names the caravan manager to the hub.
+    void playTheCaravansBoard()
+    {
+        CaravanDefinition* caravan = hub()->GetActiveCaravanDefinition();
+        ASSERT_NE(caravan, nullptr) << "a stop under way";
+        BoardScene* board = BoardScene::createWithRules(caravan->BoardKind, 1, caravan->Rules.get(), -1);
+        ASSERT_NE(board, nullptr);
+        _director->replaceScene(board);
+        frame();
+        frame();
+    }
+};
 
 TEST_F(CaravanChallengesTest, AStopsGoalsAreMetClaimedOnceAndKeptOverARestart)
 {
@@ -132,7 +158,7 @@ TEST_F(CaravanChallengesTest, AStopsGoalsAreMetClaimedOnceAndKeptOverARestart)
     EXPECT_EQ(challenge(52)->State, 3);
 
     // The caravan arrives: the list stays; a new stop of the same tier starts afresh.
-    activate(1);
+    playTheCaravansBoard();
     post(kORVEventCaravanArrivedSpot, "caravan arrived spot");
     EXPECT_EQ(hub()->GetActiveCaravanDefinition(), nullptr);
     EXPECT_EQ(hub()->GetChallengesCount(3, -1), 5);
@@ -153,7 +179,7 @@ TEST_F(CaravanChallengesTest, ASavedCountMeetsItsGoalOnlyWhenItEqualsIt)
     EXPECT_TRUE(challenge(55)->completed);
     EXPECT_FALSE(challenge(61)->completed);
     // A level reached equal to a goal's level meets it; one past it does not.
-    activate(1);
+    playTheCaravansBoard();
     post(kORVEventPlayerLeveledUp, "level", new ORVEventData<int>(challenge(56)->targetCount + 1));
     EXPECT_FALSE(challenge(56)->completed);
     post(kORVEventPlayerLeveledUp, "level", new ORVEventData<int>(challenge(56)->targetCount));

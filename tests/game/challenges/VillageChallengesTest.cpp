@@ -19,9 +19,10 @@ protected:
         ChallengeFixture::SetUp();
         _village = playVillage(1);
         ASSERT_NE(_village, nullptr);
-        // The village scene writes the village's document once it shows it.
+        // The village scene writes the village's document once it shows it,
+        // and names the village's challenge manager to the hub.
         _village->Save();
-        activate(0);
+        ASSERT_NE(showVillage(1), nullptr);
         // The granary stands: its action opens the generic challenges' tier.
         enableTier(4, true);
     }

@@ -11,7 +11,13 @@
 #include <string>
 
 #include "DataTestSupport.h"
+#include "Data/CaravanDefinition.h"
+#include "Data/ChallengeDefinition.h"
+#include "Data/EndlessPresetDefinition.h"
+#include "Data/EntityDefinition.h"
 #include "Data/InAppDefinition.h"
+#include "Data/VillageDefinition.h"
+#include "Challenges/ChallengeManager.h"
 #include "Profile/Profile.h"
 #include "kiln/platform/FileUtils.h"
 
@@ -46,7 +52,7 @@ TEST_F(ContentTest, EveryTableLoadsWithoutARejectedRow)
     EXPECT_EQ(store.GetVillages().size(), 3u);
     EXPECT_GE(store.GetPuzzles().size(), 24u);
     EXPECT_EQ(store.GetLevelCount(), 11) << "level 0 and ten player levels";
-    EXPECT_FALSE(store.GetFinishedVillageDefinitions(3).empty()) << "one village has endless presets";
+    EXPECT_FALSE(store.GetFinishedVillageDefinitions(1).empty()) << "the first village has its endless presets";
     std::set<int> categories;
     for (const auto& [id, product] : store.GetInApps())
         categories.insert(product->category);
@@ -297,6 +303,83 @@ TEST_F(ContentTest, EveryCrossReferenceResolves)
     for (int slot = 1; slot <= 3; ++slot)
         EXPECT_NE(store.GetDefaultColor(slot), nullptr) << slot;
     EXPECT_NE(store.GetDefaultCoatColor(), nullptr);
+}
+
+// Every challenge of our tables reaches a player: a story or generic one has
+// its tier switched on (action 35) by the start of a village that offers it
+// or by a building that village allows; an endless tier is a preset's of a
+// village, offered to the profile; a caravan tier is a stop's.
+TEST_F(ContentTest, EveryChallengeHasAWayToBeOffered)
+{
+    // (village, tier) pairs the game switches on, and who does it.
+    std::set<std::pair<int, int>> villageTiers;
+    for (const auto& [id, village] : store.GetVillages()) {
+        auto enable = [&](const std::vector<ActionData>& actions) {
+            for (const ActionData& action : actions)
+                if (action.mAction == 35 && action.mParam2 != 0)
+                    villageTiers.emplace(id, static_cast<int>(action.mParam1));
+        };
+        enable(village->startActions);
+        for (const auto& [entityId, entity] : store.GetEntities())
+            if (village->GetEntityLimit(entityId) > 0)
+                enable(entity->effectActions);
+    }
+    // A preset offered from the start (its flag) of a village that is there.
+    std::set<int> endlessTiers;
+    for (const auto& [id, preset] : store.GetFinishedVillages())
+        if (preset->PresetFlag && preset->Info && store.GetVillageDefinition(preset->VillageId))
+            endlessTiers.insert(preset->Info->Tier);
+    std::set<int> caravanTiers;
+    for (const auto& [id, caravan] : store.GetCaravans())
+        caravanTiers.insert(caravan->ChallengeGroup);
+    for (const auto& [id, challenge] : ChallengeManager::getInstance()->GetChallengeDefinitions()) {
+        SCOPED_TRACE("challenge " + std::to_string(id));
+        // Column 3 is the tier for every family but the royal quests, whose
+        // quest it names.
+        const int tier = challenge->owner;
+        switch (challenge->category) {
+        case 0:
+        case 1: {
+            bool offered = false;
+            for (const auto& [village, enabled] : villageTiers)
+                offered = offered || (enabled == tier && (challenge->HasObjectiveItem(village) ||
+                                                          challenge->HasObjectiveItem(0)));
+            EXPECT_TRUE(offered) << "tier " << tier << " is switched on where the challenge is offered";
+            break;
+        }
+        case 2:
+            EXPECT_TRUE(endlessTiers.count(tier)) << "endless tier " << tier << " is a preset's";
+            break;
+        case 3:
+            EXPECT_TRUE(caravanTiers.count(tier)) << "caravan tier " << tier << " is a stop's";
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// A village's second action list runs on the kingdom's land when the village
+// is completed, where only the castle's opening (67) and a decoration's
+// unlocking (68) are read: any other code there would do nothing.
+TEST_F(ContentTest, EveryCompletionActionOfAVillageIsOneTheLandReads)
+{
+    for (const auto& [id, village] : store.GetVillages())
+        for (const ActionData& action : village->secondActions)
+            EXPECT_TRUE(action.mAction == 67 || action.mAction == 68) << "village " << id << " code " << action.mAction;
+}
+
+// What a village builds by itself on its map, it counts: each such building
+// has a place among the village's buildings.
+TEST_F(ContentTest, EveryBuildingAVillageBuildsItselfIsCountedThere)
+{
+    for (const auto& [id, village] : store.GetVillages())
+        for (int prebuilt : village->prebuiltEntityIds) {
+            const EntityDefinition* entity = store.GetEntityDefinition(prebuilt);
+            ASSERT_NE(entity, nullptr) << prebuilt;
+            if (entity->entityType == VillageDefinition::kBuilding)
+                EXPECT_GE(village->GetEntityLimit(prebuilt), 1) << "village " << id << " builds " << prebuilt;
+        }
 }
 
 // What a shop product of each category must grant and how it is paid, as the

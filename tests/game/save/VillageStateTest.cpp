@@ -5,6 +5,8 @@
 
 #include <rapidjson/document.h>
 
+#include <set>
+
 #include "Board/BonusDrop.h"
 #include "Data/EntityDefinition.h"
 #include "Data/VillageDefinition.h"
@@ -28,7 +30,10 @@ const char* kStateEntities = "h\n"
                         "301,1,1,s2,s2,1,0,1,10,-1,-1,-1,-1,0,-1,-1,3,0,0,0,1,40,0,-1\n"
                         "302,1,1,s3,s3,1,0,1,10,-1,-1,-1,-1,0,-1,-1,3,0,0,0,1,60,0,-1\n"
                         "303,1,1,s4,s4,1,0,1,10,-1,-1,-1,-1,0,-1,-1,3,0,0,0,1,60,0,-1\n"
-                        "304,1,1,s5,s5,1,0,1,10,-1,-1,-1,-1,0,-1,-1,3,0,0,0,1,80,0,-1\n";
+                        "304,1,1,s5,s5,1,0,1,10,-1,-1,-1,-1,0,-1,-1,3,0,0,0,1,80,0,-1\n"
+                        // 103 oven: no more of them than of the first of 104 and 100 the village has a place for.
+                        "103,1,1,oven,oven,1,5,1,10,-1,-1,-1,-1,0,7;1,-1,3,0,0,0,1,0,0,-1,104;100\n"
+                        "104,1,1,kiln,kiln,1,5,1,10,-1,-1,-1,-1,0,7;1,-1,3,0,0,0,1,0,0,-1\n";
 
 class VillageStateTest : public ProfileTest {
 protected:
@@ -45,7 +50,7 @@ protected:
         store().LoadEntities();
         store().LoadResources();
         createProfile();
-        for (int id : {100, 101, 102, 200, 2012, 300, 301, 302, 303, 304})
+        for (int id : {100, 101, 102, 103, 200, 2012, 300, 301, 302, 303, 304})
             village()->SetEntityLimit(id, 3);
     }
     VillageDefinition* village(int id = 3) { return store().GetVillageDefinition(id); }
@@ -171,6 +176,35 @@ TEST_F(VillageStateTest, BuildListsSortByPriorityKeepingIdOrderAndFollowTheRules
     EXPECT_EQ(village()->GetEntityRequiredLevel(nullptr), -1);
 }
 
+// An entity limited by others stays below the number of the first of them
+// the village has a place for; one the map shows no slot for is not
+// offered either.
+TEST_F(VillageStateTest, AnEntityLimitedByAnotherStaysBelowItsNumberAndOneWithoutASlotIsNotOffered)
+{
+    const EntityDefinition* oven = entity(103);
+    ASSERT_EQ(oven->limitedByIds, (std::vector<int>{104, 100})) << "column 24";
+    const struct {
+        int wells, ovens;
+        bool met;
+    } cases[] = {{0, 0, false}, {1, 0, true}, {1, 1, false}, {2, 1, true}, {2, 2, false}};
+    for (const auto& c : cases) {
+        village()->entities = {{100, c.wells}, {103, c.ovens}};
+        EXPECT_EQ(village()->AreEntityRequirementsMet(oven), c.met) << c.wells << " wells, " << c.ovens << " ovens";
+    }
+    // The kiln (no place in the village) does not count; the well does.
+    village()->SetEntityLimit(104, 1);
+    village()->entities = {{100, 2}, {103, 1}, {104, 0}};
+    EXPECT_FALSE(village()->AreEntityRequirementsMet(oven)) << "now the kiln is the first with a place";
+
+    // The map's say: a building no slot takes now is not offered.
+    village()->SetEntityLimit(104, 0);
+    village()->entityBlockedBySlot = [](const EntityDefinition* asked) { return asked->id == 103; };
+    EXPECT_FALSE(village()->AreEntityRequirementsMet(oven));
+    EXPECT_TRUE(village()->AreEntityRequirementsMet(entity(101)));
+    village()->entityBlockedBySlot = nullptr;
+    EXPECT_TRUE(village()->AreEntityRequirementsMet(oven));
+}
+
 TEST_F(VillageStateTest, TheVillagesOwnActionCodes)
 {
     CountEvents counts;
@@ -229,6 +263,69 @@ TEST_F(VillageStateTest, TheProgressStateMovesForwardAndOnlyVillageFourGoesBackT
     EXPECT_EQ(village(3)->GetVillageState(), 3);
     for (const std::string& line : gametest::adsService().calls())
         EXPECT_EQ(line.find("Village finished"), std::string::npos) << line;
+}
+
+// A finished village closed (state 4) plays one of its presets: the
+// first-time one first, then the others in turn at random, all again once
+// every one was played; a tier asked for gives the first of that tier. Each
+// choice shows the preset's dialog (when there is one) and hands its tier
+// out (199); the rules play its boards. The preset played is kept by the
+// document and read back without handing its tier out again.
+TEST_F(VillageStateTest, AClosedVillageChoosesItsPresetsInTurnAndTheDocumentKeepsTheOnePlayed)
+{
+    table("finished_villages.csv", "h\n"
+                                   "11,3,-1,-1,-1,7;7,5,5,5,5,1,1,1,0,1,1,1,1,1,1,1,1,1,1,1,1,21,first,-1,1\n"
+                                   "12,3,-1,-1,-1,6;6,6,6,6,6,1,1,1,0,1,1,1,1,1,1,1,1,1,1,1,0,22,second,-1,1\n"
+                                   "13,3,-1,-1,-1,6;6,7,7,7,7,1,1,1,0,1,1,1,1,1,1,1,1,1,1,1,0,23,third,-1,1\n"
+                                   "14,3,-1,-1,-1,6;6,8,8,8,8,1,1,1,0,1,1,1,1,1,1,1,1,1,1,1,0,24,locked,-1,0\n"
+                                   "15,4,-1,-1,-1,6;6,9,9,9,9,1,1,1,0,1,1,1,1,1,1,1,1,1,1,1,0,25,other,-1,1\n");
+    store().LoadFinishedVillages();
+    profile().RebuildEnabledFinishedVillages();
+    VillageDefinition* v = village();
+    EventRecorder tiers({kORVEventEnableEndlessChallengeTier, kORVEventRefreshStoryChallenges});
+    v->SetVillageState(3);
+    EXPECT_EQ(v->GetCurrentEndlessPreset(), nullptr) << "finished, not yet closed";
+    v->SetVillageState(4);
+    ASSERT_NE(v->GetCurrentEndlessPreset(), nullptr);
+    EXPECT_EQ(v->GetCurrentEndlessPreset()->Id, 11) << "the first-time preset first";
+    EXPECT_EQ(v->GetRules()->BoardMode, 2) << "the boards count for the endless challenges";
+    EXPECT_EQ(v->GetRules()->Farm, v->GetCurrentEndlessPreset()->Farm.get()) << "the rules play its boards";
+    EXPECT_EQ(v->GetRules()->Farm->SeasonLength[0], 5);
+    EXPECT_EQ(tiers.seen, (std::vector<int>{kORVEventEnableEndlessChallengeTier, kORVEventRefreshStoryChallenges}));
+
+    // The others in turn (never the locked one, never another village's),
+    // then all of them again.
+    std::set<int> round;
+    for (int i = 0; i < 2; ++i) {
+        v->ChooseEndlessPreset(-1);
+        round.insert(v->GetCurrentEndlessPreset()->Id);
+    }
+    EXPECT_EQ(round, (std::set<int>{12, 13}));
+    v->ChooseEndlessPreset(-1);
+    EXPECT_EQ(v->usedEndlessPresetIds.size(), 1u) << "a new round once every preset was played";
+    EXPECT_NE(v->GetCurrentEndlessPreset()->Id, 14);
+    v->ChooseEndlessPreset(23);
+    EXPECT_EQ(v->GetCurrentEndlessPreset()->Id, 13) << "the tier asked for";
+    v->ChooseEndlessPreset(99);
+    EXPECT_EQ(v->GetCurrentEndlessPreset()->Id, 13) << "no preset of that tier: nothing changes";
+
+    // Saved and read back: the preset and its boards, no tier handed out.
+    const std::vector<int> used = v->usedEndlessPresetIds;
+    v->Save();
+    Profile::destroy();
+    store().LoadVillages();
+    store().LoadEntities();
+    createProfile();
+    tiers.clear();
+    VillageDefinition* again = village();
+    ASSERT_EQ(again->Load(), SaveLoadOperationStatus::Success);
+    ASSERT_NE(again->GetCurrentEndlessPreset(), nullptr);
+    EXPECT_EQ(again->GetCurrentEndlessPreset()->Id, 13);
+    EXPECT_EQ(again->GetRules()->Farm->SeasonLength[0], 7);
+    EXPECT_EQ(again->GetRules()->BoardMode, 2);
+    EXPECT_EQ(again->usedEndlessPresetIds, used);
+    EXPECT_FALSE(again->firstTimeEndless);
+    EXPECT_TRUE(tiers.seen.empty()) << "read back, not chosen again";
 }
 
 TEST_F(VillageStateTest, SmallQueries)

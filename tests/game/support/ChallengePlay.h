@@ -51,8 +51,9 @@ inline void setRoyalQuestProgress(int progress)
             player->QuestProgress = progress;
 }
 
-// The caravan reaches a stop whose tier is `tier`: the caravan manager is
-// made active and the stage starts (every challenge of the tier at count 0).
+// The caravan reaches a stop whose tier is `tier`: the stage starts as the
+// kingdom's map starts it (the caravan manager named the active one, every
+// challenge of the tier at count 0).
 // The stop is the tables' first caravan of that tier, else the first caravan
 // with its tier set to `tier`.
 inline CaravanDefinition* reachCaravanStop(int tier)
@@ -72,10 +73,8 @@ inline CaravanDefinition* reachCaravanStop(int tier)
     }
     if (!caravan)
         return nullptr;
-    dispatchEvent(new ORVEvent("activate given challenge manager", kORVEventActivateGivenChallengeManager,
-                               new ORVEventData<int>(1)));
-    dispatchEvent(new ORVEvent("Activate caravan tier", kORVEventCaravanStart,
-                               new ORVEventData<CaravanDefinition*>(caravan)));
+    // As the kingdom's map starts the stage when its caravan reaches it.
+    ChallengeManager::StartCaravanStage(caravan);
     return caravan;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Events/ORVEvent.h"
+#include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEventListener.h"
 
 namespace gametest {

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "Almanac/Almanac.h"
+#include "Almanac/AlmanacTab.h"
 #include "App/AppController.h"
 #include "App/Loading.h"
 #include "Board/Board.h"
@@ -27,6 +29,7 @@
 #include "Save/CloudSaveManager.h"
 #include "Scenes/MainMenuScene.h"
 #include "Settings/Settings.h"
+#include "UI/BottomMenuBar.h"
 #include "UI/ChooseSexPopup.h"
 #include "UI/MWButton.h"
 #include "UI/ConfirmationPopup.h"
@@ -302,6 +305,27 @@ protected:
         }
         tap(ship->GetGoButton());
         return runUntil<BoardScene>(10.0);
+    }
+
+    // The book opened from the scene's bottom bar as the player opens it, on
+    // the page of the mode (its tab known to the player, as after its first
+    // lesson), turned to it when the book opened elsewhere; null when it does
+    // not open.
+    Almanac* openTheBook(MWScene* scene, AlmanacMode mode)
+    {
+        Profile::getInstance()->UnlockedAlmanacTabs[mode] = {true, false, false, false};
+        BottomMenuBar* bar = scene->GetBottomMenuBar();
+        if (!bar || !bar->GetAlmanacButton())
+            return nullptr;
+        letNoticesPass();
+        tap(bar->GetAlmanacButton());
+        runFor(1.0);
+        auto* book = dynamic_cast<Almanac*>(scene->FindPopup(17));
+        if (book && book->GetCurrentMode() != mode && book->FindTabButton(mode)) {
+            tap(book->FindTabButton(mode)->GetIcon());
+            runFor(0.5);
+        }
+        return book;
     }
 
     // A daily reward's calendar in front takes every touch and the back key

@@ -32,21 +32,8 @@ protected:
     // challenges when it opened elsewhere.
     StoryChallengesTab* openStoryPage(VillageScene* village)
     {
-        Profile::getInstance()->UnlockedAlmanacTabs[kAlmanacModeChallenges] = {true, false, false, false};
-        BottomMenuBar* bar = village->GetBottomMenuBar();
-        if (!bar || !bar->GetAlmanacButton())
-            return nullptr;
-        letNoticesPass();
-        tap(bar->GetAlmanacButton());
-        runFor(1.0);
-        book_ = dynamic_cast<Almanac*>(village->FindPopup(17));
-        if (!book_)
-            return nullptr;
-        if (book_->GetCurrentMode() != kAlmanacModeChallenges && book_->FindTabButton(kAlmanacModeChallenges)) {
-            tap(book_->FindTabButton(kAlmanacModeChallenges)->GetIcon());
-            runFor(0.5);
-        }
-        return dynamic_cast<StoryChallengesTab*>(book_->GetLeftTab());
+        book_ = openTheBook(village, kAlmanacModeChallenges);
+        return book_ ? dynamic_cast<StoryChallengesTab*>(book_->GetLeftTab()) : nullptr;
     }
 
     static ChallengeManager* hub() { return ChallengeManager::getInstance(); }

@@ -12,6 +12,8 @@
 #include "Challenges/AchievementManager.h"
 #include "Village/VillageScene.h"
 #include "kiln/2d/Label.h"
+#include "kiln/2d/Sprite.h"
+#include "kiln/2d/SpriteFrameCache.h"
 #include "VillagePopupFixture.h"
 #include "game/support/TutorialState.h"
 
@@ -48,6 +50,39 @@ protected:
 
     static std::string text(kiln::Label* label) { return label ? label->getString() : std::string("(none)"); }
 };
+
+// The wagon is the one of the village's caravan: a carriage where the
+// caravan waits on a walk path, the trail's wagon where it waits on a trail
+// (the third village).
+TEST_F(EndOfVillagePopupTest, TheWagonIsTheOneOfTheVillagesCaravan)
+{
+    gametest::markDialogsSeen({1});
+    const struct {
+        int village;
+        const char* wagon;
+    } cases[] = {{1, "wagon_icon.png"}, {3, "wagon_icon_02.png"}};
+    ASSERT_NE(openVillage(1), nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.village);
+        auto* scene = VillageScene::create(DefinitionsManager::getInstance()->GetVillageDefinition(c.village), 0, 0,
+                                           nullptr);
+        ASSERT_NE(scene, nullptr);
+        kiln::Director::getInstance()->replaceScene(scene);
+        advance(0.5);
+        _villageScene = scene;
+        _village = scene->GetVillageDefinition();
+        // What the village presents on arrival (Stonereach's kind) is seen first.
+        for (int i = 0; i < 5 && scene->GetTopPopup(); ++i) {
+            scene->ClosePopup(scene->GetTopPopup()->GetPopupType());
+            advance(0.5);
+        }
+        auto* popup = openPopup<EndOfVillagePopup>(11, new VillagePopupData(0, _village, false));
+        ASSERT_NE(popup, nullptr);
+        ASSERT_NE(popup->GetWagon(), nullptr);
+        EXPECT_TRUE(popup->GetWagon()->isFrameDisplayed(
+            kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(c.wagon)));
+    }
+}
 
 TEST_F(EndOfVillagePopupTest, CancelClosesAndTellsTheGameOnce)
 {

@@ -154,11 +154,16 @@ TEST_F(VillageAnalyticsRoadTest, ANewVillagesStartIsReportedOnce)
         ASSERT_EQ(village->GetVillageDefinition()->GetId(), 2);
         runFor(1.0);
         const std::vector<std::string> lines = gametest::analyticsLines("Log Bonus village started");
+        // The ad wrapper knows the village by its land (1) and its record of
+        // the land's spots (2), in two digits.
+        const std::vector<std::string> balances = gametest::analyticsLines("Currency 2 ");
         if (entry == 0) {
             ASSERT_EQ(lines.size(), 1u);
             EXPECT_EQ(lines[0], expected);
+            EXPECT_EQ(balances, std::vector<std::string>{"Currency 2 102"});
         } else {
             EXPECT_TRUE(lines.empty()) << "entered again";
+            EXPECT_TRUE(balances.empty());
         }
         quit();
     }

@@ -22,11 +22,11 @@
 #include "Village/WalkerLaborOffice.h"
 #include "game/support/GameRoad.h"
 #include "game/support/ForgetTheSaves.h"
-#include "game/village/ShopRoad.h"
+#include "game/village/EndOfVillageRoad.h"
 
 namespace {
 
-class VillageCaravanRoadTest : public gametest::ShopRoad {
+class VillageCaravanRoadTest : public gametest::EndOfVillageRoad {
 protected:
     // The village done: the action its finishing building carries (19)
     // run and kept, as the build commits it.
@@ -48,26 +48,6 @@ protected:
         if (village && gametest::dialogLineWaiting())
             tapAwayDialogLines();
         return village;
-    }
-
-    // The caravan tapped, and the end of the village accepted in the popup
-    // the top bar opens.
-    EndOfVillagePopup* tapTheCaravan(VillageScene* village)
-    {
-        VillageCaravan* caravan = village->GetCaravan();
-        if (!caravan)
-            return nullptr;
-        dragUntilShown(caravan);
-        letNoticesPass();
-        tap(caravan);
-        EndOfVillagePopup* end = nullptr;
-        for (int i = 0; i < 60 * 20 && !end; ++i) {
-            frame();
-            end = dynamic_cast<EndOfVillagePopup*>(village->FindPopup(11));
-        }
-        if (end)
-            runFor(1.0);
-        return end;
     }
 
     static kiln::Scene* running() { return kiln::Director::getInstance()->getRunningScene(); }
@@ -136,33 +116,12 @@ TEST_F(VillageCaravanRoadTest, TheCaravanOfTheFinishedVillageTakesThePlayerToThe
 // the player next comes into the village.
 TEST_F(VillageCaravanRoadTest, TheBellTowerBuiltByThePlayerFinishesTheFirstVillageAndItsCaravanComes)
 {
-    constexpr int kGranary = 1001, kGreatGranary = 1005, kBellTower = 1014;
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
     VillageDefinition* definition = village->GetVillageDefinition();
-    // Gold enough for the three, paid at their prices.
-    Profile::getInstance()->AddCurrency(CurrencyGold, 5000, "test");
-    letNoticesPass();
-
-    MapSlotDefinition* granarySlot = village->GetLayout().GetSlot(1);
-    MapSlotDefinition* towerSlot = village->GetLayout().GetSlot(2);
-    ASSERT_NE(granarySlot, nullptr);
-    ASSERT_NE(towerSlot, nullptr);
-    struct Step {
-        int entity;
-        MapSlotDefinition* slot;
-    };
-    for (const Step& step : {Step{kGranary, granarySlot}, Step{kGreatGranary, granarySlot}, Step{kBellTower, towerSlot}}) {
-        SCOPED_TRACE(step.entity);
+    buildTheFirstVillageToItsEnd(village, [definition](int) {
         EXPECT_NE(definition->GetVillageState(), 2) << "the village is not done before its tower stands";
-        buyBuilding(village, step.entity);
-        ASSERT_EQ(village->GetInteractionMode(), VillageScene::kBuildMode);
-        tapSlot(village, step.slot);
-        tapSlot(village, step.slot);
-        runFor(3.5);
-        ASSERT_EQ(step.slot->GetCurrentEntityId(), step.entity);
-        letTheRewardPass(village);
-    }
+    });
     EXPECT_EQ(definition->GetVillageState(), 2) << "the bell tower finishes the village";
 
     village = continueIntoTheVillage();
@@ -229,6 +188,60 @@ TEST_F(VillageCaravanRoadTest, TheShipsSailTheEnabledTrailsAndFadeWhileThePlayer
         frame(0.25);
     EXPECT_EQ(office->GetBusyShips().size(), 1u);
     EXPECT_EQ(office->GetBusyShips().size() + office->GetIdleShips().size(), 3u);
+}
+
+// While the end of the village is only asked for, the back key answers no
+// as the close button does: the village stays, usable again. Once the
+// summary runs nothing but its continue ends it.
+TEST_F(VillageCaravanRoadTest, TheBackKeyClosesTheQuestionOfTheEndButNotTheSummary)
+{
+    VillageScene* village = reachTheFinishedFirstVillage();
+    ASSERT_NE(village, nullptr);
+    EndOfVillagePopup* end = tapTheCaravan(village);
+    ASSERT_NE(end, nullptr) << noticeState(village);
+    village->OnKeyboardKey(kiln::EventKeyboard::KeyCode::KEY_BACK, nullptr);
+    runFor(1.5);
+    ASSERT_EQ(running(), village) << "the village is not left for the kingdom";
+    EXPECT_EQ(village->FindPopup(kEndOfVillagePopup), nullptr) << "the question is closed";
+    EXPECT_TRUE(village->IsInteractive()) << "the village is the player's again";
+    EXPECT_EQ(village->GetVillageDefinition()->GetVillageState(), 2);
+
+    end = tapTheCaravan(village);
+    ASSERT_NE(end, nullptr) << "the caravan asks again";
+    ASSERT_NE(end->GetYesButton(), nullptr);
+    tap(end->GetYesButton());
+    runFor(0.5);
+    village->OnKeyboardKey(kiln::EventKeyboard::KeyCode::KEY_BACK, nullptr);
+    runFor(1.0);
+    EXPECT_EQ(village->FindPopup(kEndOfVillagePopup), end) << "the summary runs on";
+    EXPECT_EQ(running(), village);
+}
+
+// Continue grants the village's influence and ends the village in one save:
+// a game killed right after it (before the popup has closed) finds both,
+// opens on the kingdom and grants nothing twice.
+TEST_F(VillageCaravanRoadTest, AGameKilledRightAfterContinueFindsTheVillageEndedAndTheInfluenceGrantedOnce)
+{
+    VillageScene* village = reachTheFinishedFirstVillage();
+    ASSERT_NE(village, nullptr);
+    EndOfVillagePopup* end = tapTheCaravan(village);
+    ASSERT_TRUE(runTheSummary(end)) << noticeState(village);
+    Profile* profile = Profile::getInstance();
+    const int influence = profile->GetCurrencyAmount(CurrencyInfluence);
+    const int reward = village->GetVillageDefinition()->value22;
+    tap(end->GetContinueButton());
+    kill();
+
+    MainMenuScene* menu = start();
+    ASSERT_NE(menu, nullptr);
+    profile = Profile::getInstance();
+    EXPECT_EQ(profile->GetVillageStatus(1), 3) << "the village's end saved with the grant";
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyInfluence), influence + reward);
+    EXPECT_TRUE(profile->PlayerOnKingdom) << "saved as on the kingdom";
+    tap(menu->GetStartItem());
+    EXPECT_NE(runUntil<KingdomScene>(10.0), nullptr) << "Continue opens the kingdom, not the end again";
+    runFor(1.0);
+    EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(CurrencyInfluence), influence + reward) << "granted once";
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <string>
 
+#include "Challenges/ChallengeManager.h"
+#include "Challenges/VillageChallengeManager.h"
+#include "Data/ChallengeDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
 #include "Data/VillageDefinition.h"
@@ -72,6 +75,19 @@ protected:
         return VillageTimerTag::Make(VillageTimerTag::kProduction, 1, kRunGranary).value_or(0);
     }
 
+    // The gold the village's claimed challenges paid (their rewards are the
+    // player's as soon as the village counts them).
+    static int claimedChallengeGold()
+    {
+        int gold = 0;
+        const ChallengeManager* hub = ChallengeManager::getInstance();
+        if (hub && hub->GetVillageManager())
+            for (const ChallengeDefinition* claimed : hub->GetVillageManager()->GetCompletedList())
+                for (const auto& [kind, amount] : claimed->rewards)
+                    gold += kind == CurrencyGold ? amount : 0;
+        return gold;
+    }
+
     // The gold the levels from `from` up to `to` gave as their rewards.
     static int levelGold(int from, int to)
     {
@@ -130,8 +146,9 @@ TEST_F(VillageHeadlessRunTest, BuildPlayCollectWhatFellDueWhileClosedAndEndTheVi
     EXPECT_EQ(firstVillage()->GetEntityCount(kRunGranary), 1);
     EXPECT_EQ(profile->Level, 2) << "the granary's and the farm's experience";
     // The granary's price, the level's reward; the farm's chain paid a few coins.
-    EXPECT_GE(profile->Gold, gold - price(kRunGranary) + levelGold(1, 2));
-    EXPECT_LT(profile->Gold, gold - price(kRunGranary) + levelGold(1, 2) + 20);
+    const int claimed = claimedChallengeGold();
+    EXPECT_GE(profile->Gold, gold - price(kRunGranary) + levelGold(1, 2) + claimed);
+    EXPECT_LT(profile->Gold, gold - price(kRunGranary) + levelGold(1, 2) + claimed + 20);
     EXPECT_GE(profile->Runes, runes + 3) << "the granary's own drop";
     TimeManager* time = TimeManager::getInstance();
     ASSERT_TRUE(time->IsEventRunning(granaryProduction())) << "the granary produces";
@@ -177,7 +194,7 @@ TEST_F(VillageHeadlessRunTest, BuildPlayCollectWhatFellDueWhileClosedAndEndTheVi
     // The great granary's own 20 gold drop, the levels its and the tower's
     // experience gave, the two prices paid once each.
     EXPECT_EQ(profile->Gold, goldBefore - price(kRunGreatGranary) - price(kRunBellTower) + 20 +
-                                 levelGold(levelBefore, profile->Level));
+                                 levelGold(levelBefore, profile->Level) + claimedChallengeGold() - claimed);
     EXPECT_EQ(firstVillage()->GetEntityCount(kRunGreatGranary), 1);
     EXPECT_EQ(firstVillage()->GetEntityCount(kRunBellTower), 1);
     EXPECT_EQ(firstVillage()->GetVillageState(), 2) << "the bell tower finishes the village";

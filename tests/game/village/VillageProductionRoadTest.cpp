@@ -6,6 +6,8 @@
 // ready when the player comes back.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Host/WallClock.h"
 #include "Time/TimeManager.h"
 #include "Village/VillageBuildingMenu.h"
@@ -106,6 +108,36 @@ TEST_F(VillageProductionRoadTest, TheFirstTapCollectsAndRestartsTheSecondOpensTh
     EXPECT_EQ(runesAfterTheDropsLanded(), runesBack + kRunesPerHour);
     tapBuilding(village, slot);
     EXPECT_NE(village->GetBuildingMenu(), nullptr);
+}
+
+// Two granaries share one hour (one timer for the kind): the ready mark
+// stands on one of them, and a tap on either collects and takes the mark
+// away from the one that carries it.
+TEST_F(VillageProductionRoadTest, TwoGranariesShareTheirHourAndTheMarkGoesWhicheverOfThemIsTapped)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    Profile::getInstance()->AddCurrency(CurrencyGold, 1000, "test");
+    std::vector<MapSlotDefinition*> granaries;
+    for (int i = 0; i < 2; ++i) {
+        buyBuilding(village, kGranary);
+        MapSlotDefinition* slot = markedSlot(village);
+        ASSERT_NE(slot, nullptr) << "a slot for granary " << i + 1;
+        placeOn(village, slot);
+        ASSERT_EQ(slot->GetCurrentEntityId(), kGranary);
+        granaries.push_back(slot);
+        letTheRewardPass(village);
+    }
+    const int runesBefore = runesAfterTheDropsLanded();
+    host::WallClock::advance(3601);
+    runFor(1.5);
+    ASSERT_NE(village->HasReadyMark(granaries[0]), village->HasReadyMark(granaries[1])) << "one mark for the kind";
+    MapSlotDefinition* marked = village->HasReadyMark(granaries[0]) ? granaries[0] : granaries[1];
+    MapSlotDefinition* other = marked == granaries[0] ? granaries[1] : granaries[0];
+    tapBuilding(village, other);
+    EXPECT_FALSE(village->HasReadyMark(marked)) << "no mark stays on the granary that carried it";
+    EXPECT_FALSE(village->HasReadyMark(other));
+    EXPECT_EQ(runesAfterTheDropsLanded(), runesBefore + kRunesPerHour) << "collected once";
 }
 
 } // namespace

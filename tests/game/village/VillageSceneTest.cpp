@@ -4,8 +4,15 @@
 #include "../boardscene/BoardSceneFixture.h"
 
 #include <algorithm>
+#include <set>
 
 #include "App/Loading.h"
+#include "Data/PuzzleGroup.h"
+#include "Events/ORVEventDispatcher.h"
+#include "Events/ORVEventType.h"
+#include "Save/SaveGlobals.h"
+#include "UI/TopBar.h"
+#include "game/support/GameEventLog.h"
 #include "Board/BonusDrop.h"
 #include "Data/EntityDefinition.h"
 #include "Data/VillageDefinition.h"
@@ -20,6 +27,7 @@
 #include "kiln/2d/Menu.h"
 #include "kiln/2d/MenuItem.h"
 #include "kiln/2d/Sprite.h"
+#include "kiln/2d/SpriteFrameCache.h"
 
 namespace {
 
@@ -319,6 +327,153 @@ TEST_F(VillageSceneTest, AVillageNotReadAtLaunchIsReadBeforeItIsShown)
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(second->GetEntityCount(kSheepfold), 1) << "read before it was shown";
     EXPECT_TRUE(second->paintingAllowed) << "its start actions ran";
+}
+
+// A halted map (a full-screen picture over it) is drawn no more: a picture
+// of it stands in its place until the map resumes; halting twice makes one.
+TEST_F(VillageSceneTest, AHaltedMapShowsItsPictureInsteadUntilItResumes)
+{
+    VillageScene* scene = show(gametest::firstVillageScene());
+    ASSERT_NE(scene, nullptr);
+    dispatchEvent(new ORVEvent("Halt", kORVEventHaltAnimations));
+    dispatchEvent(new ORVEvent("Halt", kORVEventHaltAnimations));
+    EXPECT_TRUE(scene->AreAnimationsHalted());
+    EXPECT_FALSE(scene->GetMapNode()->isVisible()) << "the map itself costs no drawing";
+    int snapshots = 0;
+    for (kiln::Node* child : scene->getChildren())
+        snapshots += child->getTag() == VillageScene::kHaltedSnapshotTag;
+    EXPECT_EQ(snapshots, 1) << "one picture of the map in its place";
+    advance(0.2);
+    dispatchEvent(new ORVEvent("Resume", kORVEventResumeAnimations));
+    EXPECT_FALSE(scene->AreAnimationsHalted());
+    EXPECT_TRUE(scene->GetMapNode()->isVisible());
+    EXPECT_EQ(scene->getChildByTag(VillageScene::kHaltedSnapshotTag), nullptr) << "the picture goes";
+}
+
+// A building no slot of the map can take now is not offered, and a build
+// mode started for one anyway ends as cancelled, nothing placed. The
+// second village has two slots for its granaries, sheepfolds and mill.
+TEST_F(VillageSceneTest, ABuildingNoSlotTakesIsNotOfferedAndItsBuildModeEndsCancelled)
+{
+    constexpr int kGranary = 1001, kSheepfold = 1002, kMill = 1006;
+    VillageDefinition* second = DefinitionsManager::getInstance()->GetVillageDefinition(2);
+    VillageScene* scene = show(VillageScene::create(second, 0, 0, nullptr));
+    ASSERT_NE(scene, nullptr);
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    EntityDefinition* granary = store->GetEntityDefinition(kGranary);
+    EntityDefinition* mill = store->GetEntityDefinition(kMill);
+    EXPECT_FALSE(scene->IsEntityBlockedBySlot(mill)) << "free slots of its kind";
+    EXPECT_TRUE(second->AreEntityRequirementsMet(mill));
+    std::vector<MapSlotDefinition*> slots = scene->GetSlotsForEntity(granary, VillageScene::kFreeSlot);
+    ASSERT_EQ(slots.size(), 2u) << "the second village's two slots";
+    scene->BuildEntity(slots[0], granary, true, false);
+    scene->BuildEntity(slots[1], store->GetEntityDefinition(kSheepfold), true, false);
+    for (int id : {kGranary, kMill}) {
+        SCOPED_TRACE(id);
+        const EntityDefinition* entity = store->GetEntityDefinition(id);
+        EXPECT_LT(second->GetEntityCount(id), second->GetEntityLimit(id)) << "its limit leaves room";
+        EXPECT_TRUE(scene->IsEntityBlockedBySlot(entity));
+        EXPECT_FALSE(second->AreEntityRequirementsMet(entity)) << "not offered while no slot takes it";
+    }
+    std::set<int> buyable;
+    second->CountBuyableEntities(VillageDefinition::kBuilding, &buyable, false);
+    EXPECT_EQ(buyable.count(kGranary), 0u);
+
+    gametest::EventLog ends({kORVEventBuildModeEnded, kORVEventBuildModeCancelled});
+    scene->StartBuildMode(granary, false);
+    EXPECT_EQ(scene->GetInteractionMode(), VillageScene::kNormalMode);
+    EXPECT_EQ(ends.seen, (std::vector<int>{kORVEventBuildModeCancelled})) << "nothing was placed";
+}
+
+// The player's own kind of a puzzle group (spelt where the farm lists
+// barley) is the group's again at the next entry: the village's kinds are
+// put in play first and the player's choice over them.
+TEST_F(VillageSceneTest, ThePlayersKindOfAGroupStandsAtTheNextEntry)
+{
+    constexpr int kBarley = 4, kSpelt = 9;
+    VillageScene* scene = show(gametest::firstVillageScene());
+    ASSERT_NE(scene, nullptr);
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    PuzzleGroup* group = store->GetPuzzleGroupOfPuzzle(kBarley);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group, store->GetPuzzleGroupOfPuzzle(kSpelt));
+    ASSERT_EQ(group->GetActivePuzzle(), kBarley) << "the farm's own kind";
+    group->SetActivePuzzle(kSpelt);
+    firstVillage()->RefreshActivePuzzles();
+    scene->Save();
+    VillageScene* again = show(gametest::firstVillageScene());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(group->GetActivePuzzle(), kSpelt) << "the player's choice";
+    kiln::Scene* resumed = VillageScene::createForMainMenu(1, 1);
+    ASSERT_NE(resumed, nullptr);
+    EXPECT_EQ(group->GetActivePuzzle(), kSpelt) << "and on the farm resumed from the menu";
+}
+
+// The scene's save writes the village's own record with the map, and says
+// when the archive refused them.
+TEST_F(VillageSceneTest, SavingTheSceneWritesTheVillageWithItAndReportsARefusal)
+{
+    VillageScene* scene = show(gametest::firstVillageScene());
+    ASSERT_NE(scene, nullptr);
+    firstVillage()->AddBoardVisit(1, 5);
+    EXPECT_EQ(scene->Save(), SaveLoadOperationStatus::Success);
+    const std::string text = CloudSaveManager::getInstance()->readSave(VillageDefinition::DocumentName(1));
+    EXPECT_NE(text.find("\"FarmVisits\": 5"), std::string::npos) << "the village written with the map";
+    gSaveInitialized = false;
+    EXPECT_EQ(scene->Save(), SaveLoadOperationStatus::Failure) << "an archive that takes nothing";
+    gSaveInitialized = true;
+}
+
+// A village being left asks nothing more of its top bar: the end of the
+// village it may have been waiting for does not open on the way out.
+TEST_F(VillageSceneTest, LeavingTheVillageStopsItsTopBarsWatchForItsEnd)
+{
+    VillageScene* scene = show(gametest::firstVillageScene());
+    ASSERT_NE(scene, nullptr);
+    TopBar* top = scene->GetTopBar();
+    ASSERT_NE(top, nullptr);
+    top->StartInstantExperienceCollection();
+    ASSERT_TRUE(top->IsCollecting());
+    scene->LeaveVillageAndGoToAnotherScene([] { return kiln::Scene::create(); });
+    EXPECT_FALSE(top->IsCollecting());
+}
+
+// A village entered for the first time starts the level's bar at the
+// level's floor: its levels are its own.
+TEST_F(VillageSceneTest, AVillageEnteredForTheFirstTimeStartsTheLevelsBarAtItsFloor)
+{
+    Profile* profile = Profile::getInstance();
+    profile->UpdateLevelThresholds();
+    const uint32_t floor = static_cast<uint32_t>(std::max(0, profile->ExpLevelStart));
+    profile->ExpCurrent = floor + 7;
+    VillageDefinition* second = DefinitionsManager::getInstance()->GetVillageDefinition(2);
+    ASSERT_EQ(second->GetVillageState(), 0) << "never entered";
+    VillageScene* scene = show(VillageScene::create(second, 1, 1, nullptr));
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(profile->ExpCurrent, static_cast<uint32_t>(std::max(0, profile->ExpLevelStart)));
+    EXPECT_NE(profile->ExpCurrent, floor + 7);
+}
+
+// The town hall's board shows the grain of the village's fields: the kind
+// active in the barley group, changed with it.
+TEST_F(VillageSceneTest, TheTownHallShowsTheKindItsGroupGrows)
+{
+    VillageScene* scene = show(gametest::firstVillageScene());
+    ASSERT_NE(scene, nullptr);
+    kiln::Node* hall = scene->GetLayout().GetSlot(0)->graphics;
+    ASSERT_NE(hall, nullptr);
+    auto shows = [hall](const char* frame) {
+        kiln::SpriteFrame* wanted = kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+        if (!wanted)
+            return false;
+        for (kiln::Node* child : hall->getChildren())
+            if (auto* sprite = dynamic_cast<kiln::Sprite*>(child); sprite && sprite->isFrameDisplayed(wanted))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(shows("farm_puzzle_barley_small.png")) << "barley, the farm's own kind";
+    DefinitionsManager::getInstance()->GetPuzzleGroupOfPuzzle(9)->SetActivePuzzle(9);
+    EXPECT_TRUE(shows("farm_puzzle_spelt_small.png")) << "the spelt chosen instead";
 }
 
 } // namespace

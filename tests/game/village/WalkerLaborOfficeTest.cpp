@@ -3,6 +3,9 @@
 // workers walking at once, pausing, and the wipeout.
 #include "../boardscene/BoardSceneFixture.h"
 
+#include <climits>
+
+
 #include "Village/PathWalker.h"
 #include "Village/VillageLayout.h"
 #include "Village/WalkerLaborOffice.h"
@@ -36,9 +39,12 @@ protected:
     WalkerLaborOffice* office = nullptr; // autoreleased; the map keeps the walkers
 };
 
-TEST(WalkerCountTest, OneBaseWalkerForEveryFiveFreeWorkersRoundedUp)
+// No more base walkers than twice the twenty that walk at once, however many
+// free workers (the count once overflowed near the int's end).
+TEST(WalkerCountTest, OneBaseWalkerForEveryFiveFreeWorkersRoundedUpAndCapped)
 {
-    const int cases[][2] = {{0, 0}, {-3, 0}, {1, 1}, {5, 1}, {6, 2}, {11, 3}, {100, 20}};
+    const int cases[][2] = {{0, 0}, {-3, 0}, {1, 1}, {5, 1}, {6, 2}, {11, 3}, {100, 20}, {125, 25}, {196, 40},
+                            {1000, 40}, {INT_MAX, 40}};
     for (const auto& c : cases)
         EXPECT_EQ(WalkerLaborOffice::BaseWalkersFor(c[0]), c[1]) << c[0];
 }

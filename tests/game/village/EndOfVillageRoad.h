@@ -1,0 +1,117 @@
+#pragma once
+// The end of the first village as the player reaches it, on the road of
+// ShopRoad: the granary, the great granary over it and the bell tower built
+// from the shop; the caravan that comes tapped; the end of the village
+// accepted and its summary run to its continue; and the kingdom's map,
+// where the village is tapped to enter it again.
+#include <functional>
+
+#include "Data/VillageDefinition.h"
+#include "Kingdom/KingdomScene.h"
+#include "Kingdom/LandLayer.h"
+#include "Kingdom/LandVillage.h"
+#include "Profile/Profile.h"
+#include "UI/MWButton.h"
+#include "Village/EndOfVillagePopup.h"
+#include "Village/MapSlotDefinition.h"
+#include "Village/VillageCaravan.h"
+#include "Village/VillageScene.h"
+#include "game/village/ShopRoad.h"
+
+namespace gametest {
+
+class EndOfVillageRoad : public ShopRoad {
+protected:
+    static constexpr int kGreatGranary = 1005;
+    static constexpr int kBellTower = 1014;
+    static constexpr int kEndOfVillagePopup = 11;
+
+    // The first village's work done by the player's own builds: the bell
+    // tower rings it done (its caravan comes at the next entry). beforeEach
+    // looks at the village before each build.
+    void buildTheFirstVillageToItsEnd(VillageScene* village,
+                                      const std::function<void(int entity)>& beforeEach = nullptr)
+    {
+        // Gold enough for the three, paid at their prices.
+        Profile::getInstance()->AddCurrency(CurrencyGold, 5000, "test");
+        letNoticesPass();
+        MapSlotDefinition* granarySlot = village->GetLayout().GetSlot(1);
+        MapSlotDefinition* towerSlot = village->GetLayout().GetSlot(2);
+        ASSERT_NE(granarySlot, nullptr);
+        ASSERT_NE(towerSlot, nullptr);
+        struct Step {
+            int entity;
+            MapSlotDefinition* slot;
+        };
+        for (const Step& step : {Step{kGranary, granarySlot}, Step{kGreatGranary, granarySlot},
+                                 Step{kBellTower, towerSlot}}) {
+            SCOPED_TRACE(step.entity);
+            if (beforeEach)
+                beforeEach(step.entity);
+            buyBuilding(village, step.entity);
+            ASSERT_EQ(village->GetInteractionMode(), VillageScene::kBuildMode);
+            tapSlot(village, step.slot);
+            tapSlot(village, step.slot);
+            runFor(3.5);
+            ASSERT_EQ(step.slot->GetCurrentEntityId(), step.entity);
+            letTheRewardPass(village);
+        }
+    }
+
+    // The caravan tapped, and the popup the top bar opens for the end of the
+    // village once what was ready has flown in; null when none opens.
+    EndOfVillagePopup* tapTheCaravan(VillageScene* village)
+    {
+        VillageCaravan* caravan = village->GetCaravan();
+        if (!caravan)
+            return nullptr;
+        dragUntilShown(caravan);
+        letNoticesPass();
+        tap(caravan);
+        EndOfVillagePopup* end = nullptr;
+        for (int i = 0; i < 60 * 20 && !end; ++i) {
+            frame();
+            end = dynamic_cast<EndOfVillagePopup*>(village->FindPopup(kEndOfVillagePopup));
+        }
+        if (end)
+            runFor(1.0);
+        return end;
+    }
+
+    // Yes on the question, then the summary run until its continue shows;
+    // false when it does not.
+    bool runTheSummary(EndOfVillagePopup* end)
+    {
+        if (!end || !end->GetYesButton())
+            return false;
+        tap(end->GetYesButton());
+        for (int i = 0; i < 60 * 15 && !(end->GetContinueButton() && end->GetContinueButton()->isVisible()); ++i)
+            frame();
+        return end->GetContinueButton() && end->GetContinueButton()->isVisible();
+    }
+
+    // The village the caravan took the player from, tapped on the kingdom's
+    // map once its lines and notices have gone; the village entered, or null.
+    VillageScene* enterFromTheKingdom(KingdomScene* kingdom, int spot)
+    {
+        tapAwayDialogLines();
+        letNoticesPass();
+        for (int i = 0; i < 20 && kingdom->GetTopPopup(); ++i) {
+            kingdom->ClosePopup(kingdom->GetTopPopup()->GetPopupType());
+            runFor(0.5);
+        }
+        tapAwayDialogLines();
+        LandLayer* land = kingdom->GetLandLayer();
+        if (!land || !land->mmVillages.count(spot)) {
+            ADD_FAILURE() << "the map shows the village of spot " << spot;
+            return nullptr;
+        }
+        tapAt(land->getMapNode()->convertToWorldSpace(land->mmVillages.at(spot)->getPosition()));
+        VillageScene* village = runUntil<VillageScene>(10.0);
+        if (village)
+            runFor(2.0);
+        return village;
+    }
+};
+
+} // namespace gametest
