@@ -10,7 +10,13 @@
 #include "Data/InAppDefinition.h"
 #include "InAppShop/SpecialOfferPopup.h"
 #include "Profile/Profile.h"
+#include "Host/StoreSimulation.h"
+#include "InApp/IAPHelper.h"
+#include "InAppShop/InAppTableCell.h"
 #include "Scenes/MainMenuScene.h"
+#include "UI/ConfirmationPopup.h"
+#include "UI/MWScaleBar.h"
+#include "game/support/ForgetTheStore.h"
 #include "UI/LevelUpPopup.h"
 #include "Village/VillageScene.h"
 #include "game/support/GameRoad.h"
@@ -61,6 +67,66 @@ TEST_F(LevelUpOffersRoadTest, TheLevelsOffersFollowTheLevelUpPopupOnce)
     village->ClosePopup(38);
     runFor(1.0);
     EXPECT_FALSE(village->IsPopupTypeQueued(38));
+}
+
+// Level 4's promotion puts the private offer on sale: it follows the
+// level-up popup with its ribbon, its price buys it from the store once, the
+// player is thanked once, and what it holds is credited once.
+TEST_F(LevelUpOffersRoadTest, TheLevelFourPrivateOfferFollowsTheLevelUpAndIsBoughtOnce)
+{
+    gametest::forgetTheStore();
+    ASSERT_NE(reachTheFirstVillage(), nullptr);
+    quit();
+    MainMenuScene* menu = start();
+    ASSERT_NE(menu, nullptr);
+    tap(menu->GetStartItem());
+    VillageScene* village = runUntil<VillageScene>(10.0);
+    ASSERT_NE(village, nullptr);
+    runFor(2.0);
+    Profile* profile = Profile::getInstance();
+    profile->InAppsUnlocked = true;
+    profile->Level = 3;
+    profile->ExpCurrent = profile->ExpNextLevel > 0 ? profile->ExpNextLevel - 1 : 0;
+    profile->ExpPool = 5;
+    LevelUpPopup* levelUp = nullptr;
+    for (int i = 0; i < 600 && !levelUp; ++i) {
+        frame();
+        levelUp = dynamic_cast<LevelUpPopup*>(village->FindPopup(6));
+    }
+    ASSERT_NE(levelUp, nullptr);
+    ASSERT_EQ(profile->Level, 4);
+    village->ClosePopup(6);
+    SpecialOfferPopup* offer = nullptr;
+    for (int i = 0; i < 300 && !offer; ++i) {
+        frame();
+        offer = dynamic_cast<SpecialOfferPopup*>(village->FindPopup(38));
+    }
+    ASSERT_NE(offer, nullptr) << "the offer follows the level-up popup";
+    ASSERT_NE(offer->GetOffer(), nullptr);
+    const InAppDefinition* product = offer->GetOffer();
+    EXPECT_EQ(product->category, 10) << "the private offer";
+    EXPECT_NE(offer->GetRibbon(), nullptr) << "with its ribbon";
+    int runes = 0, takeBacks = 0;
+    for (const InAppReward& r : product->param1) {
+        runes += r.kind == 1 && r.type == 2 ? r.value : 0;
+        takeBacks += r.kind == 3 && r.type == 1039 ? r.value : 0;
+    }
+    const int runesBefore = profile->Runes;
+    const int takeBacksBefore = profile->GetToolCount(1039);
+    runFor(1.0);
+    tap(offer->GetRow()->GetPriceButton());
+    runFor(1.0);
+    EXPECT_EQ(IAPHelper::getInstance()->store().callsStartingWith("addPayment " + product->productIdentifier).size(), 1u)
+        << "bought from the store";
+    auto* thanks = dynamic_cast<ConfirmationPopup*>(village->FindPopup(21));
+    ASSERT_NE(thanks, nullptr) << "the player is thanked";
+    tap(thanks->GetConfirmButton());
+    runFor(2.0);
+    EXPECT_EQ(village->FindPopup(21), nullptr) << "once";
+    EXPECT_EQ(profile->Runes, runesBefore + runes);
+    EXPECT_EQ(profile->GetToolCount(1039), takeBacksBefore + takeBacks);
+    EXPECT_EQ(village->FindPopup(38), nullptr) << "the offer closes once bought";
+    gametest::forgetTheStore();
 }
 
 } // namespace
