@@ -39,19 +39,6 @@ constexpr int kInAppRoadAnswerPopup = 21;
 
 class InAppPurchaseRoadTest : public gametest::RunesShopRoad {
 protected:
-    void SetUp() override
-    {
-        gametest::RunesShopRoad::SetUp();
-        gametest::forgetTheStore();
-    }
-    void TearDown() override
-    {
-        gametest::RunesShopRoad::TearDown();
-        // The next test's player has a store that answers.
-        gametest::forgetTheStore();
-    }
-
-    static host::StoreSimulation& store() { return IAPHelper::getInstance()->store(); }
     static size_t payments() { return store().callsStartingWith("addPayment").size(); }
     static std::string text(const char* key) { return LocalisationManager::getInstance()->GetText(key); }
 

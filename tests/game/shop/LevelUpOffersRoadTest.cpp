@@ -23,7 +23,54 @@
 
 namespace {
 
-class LevelUpOffersRoadTest : public gametest::GameRoad {};
+class LevelUpOffersRoadTest : public gametest::GameRoad {
+protected:
+    // A player who started the first village comes back to it: its
+    // products are on offer from the launch on.
+    VillageScene* backInTheFirstVillage()
+    {
+        if (!reachTheFirstVillage())
+            return nullptr;
+        quit();
+        MainMenuScene* menu = start();
+        if (!menu)
+            return nullptr;
+        tap(menu->GetStartItem());
+        VillageScene* village = runUntil<VillageScene>(10.0);
+        if (village)
+            runFor(2.0);
+        return village;
+    }
+
+    // One point short of the level after `level`, a few in the pool: the
+    // top bar fills them in, and the level-up popup opens; null when it
+    // does not.
+    LevelUpPopup* levelUpFrom(VillageScene* village, int level)
+    {
+        Profile* profile = Profile::getInstance();
+        profile->Level = level;
+        profile->ExpCurrent = profile->ExpNextLevel > 0 ? profile->ExpNextLevel - 1 : 0;
+        profile->ExpPool = 5;
+        LevelUpPopup* levelUp = nullptr;
+        for (int i = 0; i < 600 && !levelUp; ++i) {
+            frame();
+            levelUp = dynamic_cast<LevelUpPopup*>(village->FindPopup(6));
+        }
+        return levelUp;
+    }
+
+    // The level-up popup closed: the offer that follows it, or null.
+    SpecialOfferPopup* offerAfterTheLevelUp(VillageScene* village)
+    {
+        village->ClosePopup(6);
+        SpecialOfferPopup* offer = nullptr;
+        for (int i = 0; i < 300 && !offer; ++i) {
+            frame();
+            offer = dynamic_cast<SpecialOfferPopup*>(village->FindPopup(38));
+        }
+        return offer;
+    }
+};
 
 // Promotions of Config/promos.csv: level 6 of every village switches on
 // product 11, an experience boost on sale in every village.
@@ -31,36 +78,13 @@ constexpr int kLevelSixOffer = 11;
 
 TEST_F(LevelUpOffersRoadTest, TheLevelsOffersFollowTheLevelUpPopupOnce)
 {
-    // A player who started the first village comes back to it: its
-    // products are on offer from the launch on.
-    ASSERT_NE(reachTheFirstVillage(), nullptr);
-    quit();
-    MainMenuScene* menu = start();
-    ASSERT_NE(menu, nullptr);
-    tap(menu->GetStartItem());
-    VillageScene* village = runUntil<VillageScene>(10.0);
+    VillageScene* village = backInTheFirstVillage();
     ASSERT_NE(village, nullptr) << "Continue leads into the village";
-    runFor(2.0);
-    Profile* profile = Profile::getInstance();
-    // One point short of level 6, and a few points in the pool.
-    profile->Level = 5;
-    profile->ExpCurrent = profile->ExpNextLevel > 0 ? profile->ExpNextLevel - 1 : 0;
-    profile->ExpPool = 5;
-    LevelUpPopup* levelUp = nullptr;
-    for (int i = 0; i < 600 && !levelUp; ++i) {
-        frame();
-        levelUp = dynamic_cast<LevelUpPopup*>(village->FindPopup(6));
-    }
-    ASSERT_NE(levelUp, nullptr) << "the bar reached the level's end";
-    EXPECT_EQ(profile->Level, 6);
+    ASSERT_NE(levelUpFrom(village, 5), nullptr) << "the bar reached the level's end";
+    EXPECT_EQ(Profile::getInstance()->Level, 6);
     EXPECT_EQ(village->FindPopup(38), nullptr);
 
-    village->ClosePopup(6);
-    SpecialOfferPopup* offer = nullptr;
-    for (int i = 0; i < 300 && !offer; ++i) {
-        frame();
-        offer = dynamic_cast<SpecialOfferPopup*>(village->FindPopup(38));
-    }
+    SpecialOfferPopup* offer = offerAfterTheLevelUp(village);
     ASSERT_NE(offer, nullptr) << "the offer follows the level-up popup";
     ASSERT_NE(offer->GetOffer(), nullptr);
     EXPECT_EQ(offer->GetOffer()->id, kLevelSixOffer);
@@ -75,32 +99,13 @@ TEST_F(LevelUpOffersRoadTest, TheLevelsOffersFollowTheLevelUpPopupOnce)
 TEST_F(LevelUpOffersRoadTest, TheLevelFourPrivateOfferFollowsTheLevelUpAndIsBoughtOnce)
 {
     gametest::forgetTheStore();
-    ASSERT_NE(reachTheFirstVillage(), nullptr);
-    quit();
-    MainMenuScene* menu = start();
-    ASSERT_NE(menu, nullptr);
-    tap(menu->GetStartItem());
-    VillageScene* village = runUntil<VillageScene>(10.0);
+    VillageScene* village = backInTheFirstVillage();
     ASSERT_NE(village, nullptr);
-    runFor(2.0);
     Profile* profile = Profile::getInstance();
     profile->InAppsUnlocked = true;
-    profile->Level = 3;
-    profile->ExpCurrent = profile->ExpNextLevel > 0 ? profile->ExpNextLevel - 1 : 0;
-    profile->ExpPool = 5;
-    LevelUpPopup* levelUp = nullptr;
-    for (int i = 0; i < 600 && !levelUp; ++i) {
-        frame();
-        levelUp = dynamic_cast<LevelUpPopup*>(village->FindPopup(6));
-    }
-    ASSERT_NE(levelUp, nullptr);
+    ASSERT_NE(levelUpFrom(village, 3), nullptr);
     ASSERT_EQ(profile->Level, 4);
-    village->ClosePopup(6);
-    SpecialOfferPopup* offer = nullptr;
-    for (int i = 0; i < 300 && !offer; ++i) {
-        frame();
-        offer = dynamic_cast<SpecialOfferPopup*>(village->FindPopup(38));
-    }
+    SpecialOfferPopup* offer = offerAfterTheLevelUp(village);
     ASSERT_NE(offer, nullptr) << "the offer follows the level-up popup";
     ASSERT_NE(offer->GetOffer(), nullptr);
     const InAppDefinition* product = offer->GetOffer();

@@ -30,12 +30,6 @@ namespace fs = std::filesystem;
 
 class RunePackHeadlessRunTest : public gametest::RunesShopRoad {
 protected:
-    void TearDown() override
-    {
-        gametest::RunesShopRoad::TearDown();
-        gametest::forgetTheStore();
-    }
-
     static fs::path documents() { return kiln::FileUtilsApple::fileLocations().documentsFolder(); }
 
     static void copyFiles(const fs::path& from, const fs::path& to)

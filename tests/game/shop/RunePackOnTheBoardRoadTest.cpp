@@ -35,19 +35,6 @@ constexpr int kTakeBack = 1039;
 
 class RunePackOnTheBoardRoadTest : public gametest::RunesShopRoad {
 protected:
-    void SetUp() override
-    {
-        gametest::RunesShopRoad::SetUp();
-        gametest::forgetTheStore();
-    }
-    void TearDown() override
-    {
-        gametest::RunesShopRoad::TearDown();
-        gametest::forgetTheStore();
-    }
-
-    static host::StoreSimulation& store() { return IAPHelper::getInstance()->store(); }
-
     // The game's process ends at once: no closing save, and its connection
     // to the store goes with it (the store keeps its journal).
     void killTheGame()
