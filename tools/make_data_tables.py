@@ -649,8 +649,9 @@ def main():
         (7, 7, -1, "rate", 0, -1, 0, lst(0)),
         (8, 8, -1, "cross_promotion", 0, -1, 0, lst(3)),
         (9, 9, -1, "restore", 0, -1, 0, lst(0)),
-        # The private offer: the promotion of level 4 brings it up after the level-up popup, a third off.
-        (10, 10, lst(3, 1039, 5, 1, 2, 10, 5, 13, 1), "3.99", 18, -1, 33, lst(0)),
+        # The second village's private offer: its promotion of local level 3 brings it up after the level-up
+        # popup, a third off.
+        (10, 10, lst(3, 1039, 5, 1, 2, 10, 5, 13, 1), "3.99", 18, -1, 33, lst(2)),
         (11, 11, lst(1, 4, 3600), "30", 14, -1, 30, lst(0)),
         (12, 12, lst(1, 4, 7200), "5.99", 0, -1, 0, lst(3)),
         (13, 13, lst(2, 31, 2), "6.99", 0, -1, 0, lst(0)),
@@ -664,7 +665,7 @@ def main():
         # The village's buildings produce twice as fast for good (effect 2, the production speed factor).
         (17, 3, lst(4, 2, 2, 5, 11, 1), "2.99", 0, -1, 0, lst(0)),
         # Never offered: the private offer at its full price, a store price as the offer's is.
-        (18, 10, lst(3, 1039, 5, 1, 2, 10, 5, 13, 1), "5.99", 0, -1, 0, lst(0))]
+        (18, 10, lst(3, 1039, 5, 1, 2, 10, 5, 13, 1), "5.99", 0, -1, 0, lst(2))]
     # The full-price rows show as the product they price, are switched off and are no store product.
     full_price_of = {14: 11, 15: 5, 18: 10}
     # Rows shown with another row's text and picture, and sold as its store product.
@@ -699,8 +700,8 @@ def main():
         '    "server-%s": "1"' % switch for switch in
         ("serverFeaturesEnabled", "royalQuestsEnabled", "giftingSystemEnabled", "leaderboardsRegularRefreshEnabled"))
         + "\n}\n")
-    table("promos.csv", ["village", "level", "on", "off"], [(-1, 3, lst(5), lst(1)), (-1, 4, lst(10), -1),
-                                                            (-1, 6, lst(11), -1), (2, 2, lst(6), lst(5))])
+    table("promos.csv", ["village", "level", "on", "off"], [(-1, 3, lst(5), lst(1)), (-1, 6, lst(11), -1),
+                                                            (2, 2, lst(6), lst(5)), (2, 3, lst(10), -1)])
     # A row of weight 0 is never drawn.
     table("ad_reward.csv", ["id", "currency", "value", "chance"], [(1, 1, 100, 1), (2, 2, 2, 0.5), (3, 3, 5, 0.25),
                                                                    (4, 2, 50, 0)])

@@ -19,11 +19,11 @@
 #include "game/support/ForgetTheStore.h"
 #include "UI/LevelUpPopup.h"
 #include "Village/VillageScene.h"
-#include "game/support/GameRoad.h"
+#include "game/support/SecondVillageRoad.h"
 
 namespace {
 
-class LevelUpOffersRoadTest : public gametest::GameRoad {
+class LevelUpOffersRoadTest : public gametest::SecondVillageRoad {
 protected:
     // A player who started the first village comes back to it: its
     // products are on offer from the launch on.
@@ -93,19 +93,27 @@ TEST_F(LevelUpOffersRoadTest, TheLevelsOffersFollowTheLevelUpPopupOnce)
     EXPECT_FALSE(village->IsPopupTypeQueued(38));
 }
 
-// Level 4's promotion puts the private offer on sale: it follows the
-// level-up popup with its ribbon, its price buys it from the store once, the
-// player is thanked once, and what it holds is credited once.
-TEST_F(LevelUpOffersRoadTest, TheLevelFourPrivateOfferFollowsTheLevelUpAndIsBoughtOnce)
+// The second village's promotion of its local level 3 puts the private
+// offer on sale: it follows the level-up popup with its ribbon, its price
+// buys it from the store once, the player is thanked once, and what it holds
+// is credited once.
+TEST_F(LevelUpOffersRoadTest, TheSecondVillagesPrivateOfferFollowsItsLevelUpAndIsBoughtOnce)
 {
     gametest::forgetTheStore();
-    VillageScene* village = backInTheFirstVillage();
+    VillageScene* village = reachTheSecondVillage([](Profile* profile) { profile->InAppsUnlocked = true; });
     ASSERT_NE(village, nullptr);
     Profile* profile = Profile::getInstance();
-    profile->InAppsUnlocked = true;
-    ASSERT_NE(levelUpFrom(village, 3), nullptr);
-    ASSERT_EQ(profile->Level, 4);
+    const int localLevelTwo = profile->ActiveVillageLevelIncrease + 2;
+    ASSERT_NE(levelUpFrom(village, localLevelTwo), nullptr);
+    ASSERT_EQ(profile->Level - profile->ActiveVillageLevelIncrease, 3) << "the village's third level";
+    // The level's other offers (the global level's) may come first.
     SpecialOfferPopup* offer = offerAfterTheLevelUp(village);
+    for (int i = 0; i < 4 && offer && offer->GetOffer() && offer->GetOffer()->category != 10; ++i) {
+        village->ClosePopup(38);
+        runFor(0.5);
+        for (int j = 0; j < 120 && !(offer = dynamic_cast<SpecialOfferPopup*>(village->FindPopup(38))); ++j)
+            frame();
+    }
     ASSERT_NE(offer, nullptr) << "the offer follows the level-up popup";
     ASSERT_NE(offer->GetOffer(), nullptr);
     const InAppDefinition* product = offer->GetOffer();
