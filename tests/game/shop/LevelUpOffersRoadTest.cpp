@@ -27,20 +27,7 @@ class LevelUpOffersRoadTest : public gametest::SecondVillageRoad {
 protected:
     // A player who started the first village comes back to it: its
     // products are on offer from the launch on.
-    VillageScene* backInTheFirstVillage()
-    {
-        if (!reachTheFirstVillage())
-            return nullptr;
-        quit();
-        MainMenuScene* menu = start();
-        if (!menu)
-            return nullptr;
-        tap(menu->GetStartItem());
-        VillageScene* village = runUntil<VillageScene>(10.0);
-        if (village)
-            runFor(2.0);
-        return village;
-    }
+    VillageScene* backInTheFirstVillage() { return reachTheFirstVillage() ? continueIntoTheVillage() : nullptr; }
 
     // One point short of the level after `level`, a few in the pool: the
     // top bar fills them in, and the level-up popup opens; null when it
