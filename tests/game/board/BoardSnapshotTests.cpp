@@ -311,7 +311,8 @@ TEST_F(BoardSnapshotTest, AnOlderSnapshotsListedPrivateOfferIsHandedOutOncePerRe
 {
     Profile::create();
     Profile* profile = Profile::getInstance();
-    DefinitionsManager::getInstance()->RebuildActiveInApps({0});
+    // A player of the second village, whose private offer it is.
+    DefinitionsManager::getInstance()->RebuildActiveInApps({0, 2});
     const InAppDefinition* offer = DefinitionsManager::getInstance()->GetActiveInAppDefinition(10);
     ASSERT_NE(offer, nullptr);
     ASSERT_EQ(offer->category, 10) << "the content's private offer";
