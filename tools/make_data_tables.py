@@ -643,20 +643,25 @@ def main():
     # products carry a decimal price and go to the store; rune products carry
     # their rune price; the social, rating and restore entries cost nothing.
     # Rewards are kind;type;value (1 currency: 1 gold, 2 runes, 4 boost
-    # seconds; 2 resource; 3 tool; 4 effect).
+    # seconds; 2 resource; 3 tool; 4 effect; 5 a crest, its value unused).
+    # The crests whose unlock is a purchase (coat_of_arms.csv type 4) are the
+    # upgrade's (11) and the private offer's (13); the new paint colours
+    # unlock both colour keys of colors.csv and coat_colors.csv.
     inapps = [
         # id, category, rewards, price text, old price (the row whose price shows struck through), bonus, sale,
         # villages
         (1, 1, lst(1, 2, 25), "1.99", 0, -1, 0, lst(0)),
         (2, 2, lst(1, 1, 500), "20", 0, -1, 0, lst(0)),
-        (3, 3, lst(4, 1, 101), "3.99", 0, -1, 0, lst(0)),
+        (3, 3, lst(4, 1, 101, 4, 1, 102), "3.99", 0, -1, 0, lst(0)),
         (4, 4, lst(3, 1040, 3, 1, 1, 300), "4.99", 0, lst("bonus_scythe.png"), 0, lst(1)),
         (5, 5, lst(1, 2, 5), "facebook", 15, -1, 20, lst(1, 2)),
         (6, 6, lst(1, 2, 5), "twitter", 0, -1, 0, lst(2)),
         (7, 7, -1, "rate", 0, -1, 0, lst(0)),
         (8, 8, -1, "cross_promotion", 0, -1, 0, lst(3)),
         (9, 9, -1, "restore", 0, -1, 0, lst(0)),
-        (10, 10, lst(3, 1039, 5, 1, 2, 10), "3.99", 0, -1, 0, lst(2)),
+        # The second village's private offer: its promotion of local level 3 brings it up after the level-up
+        # popup, a third off.
+        (10, 10, lst(3, 1039, 5, 1, 2, 10, 5, 13, 1), "3.99", 18, -1, 33, lst(2)),
         (11, 11, lst(1, 4, 3600), "30", 14, -1, 30, lst(0)),
         (12, 12, lst(1, 4, 7200), "5.99", 0, -1, 0, lst(3)),
         (13, 13, lst(2, 31, 2), "6.99", 0, -1, 0, lst(0)),
@@ -668,16 +673,23 @@ def main():
         # rotates between the two.
         (16, 4, lst(1, 1, 600, 1, 2, 5), "4.99", 0, -1, 0, lst(1)),
         # The village's buildings produce twice as fast for good (effect 2, the production speed factor).
-        (17, 3, lst(4, 2, 2), "2.99", 0, -1, 0, lst(0))]
+        (17, 3, lst(4, 2, 2, 5, 11, 1), "2.99", 0, -1, 0, lst(0)),
+        # Never offered: the private offer at its full price, a store price as the offer's is.
+        (18, 10, lst(3, 1039, 5, 1, 2, 10, 5, 13, 1), "5.99", 0, -1, 0, lst(2))]
     # The full-price rows show as the product they price, are switched off and are no store product.
-    full_price_of = {14: 11, 15: 5}
+    full_price_of = {14: 11, 15: 5, 18: 10}
     # Rows shown with another row's text and picture, and sold as its store product.
     looks_like = {**full_price_of, 16: 4}
     sold_as = {16: 4}
     store_paid = {1, 3, 4, 10, 12, 13}
 
+    category_of = {pid: cat for pid, cat, *rest in inapps}
+
     def product_id(pid):
-        return "-" if pid in full_price_of else "com.marlwick2.item%03d" % sold_as.get(pid, pid)
+        # A full price in runes is no store product; one in money is priced by the store like its offer.
+        if pid in full_price_of and category_of[pid] not in store_paid:
+            return "-"
+        return "com.marlwick2.item%03d" % sold_as.get(pid, pid)
     table("inapps.csv", ["id"] + ["c%d" % i for i in range(1, 23)], [
         (pid, "iap_desc_%d" % looks_like.get(pid, pid), 0 if pid in full_price_of else 1, cat, rewards,
          price_text, old_price, lst("shop_item_%d.png" % looks_like.get(pid, pid)), bonus,
@@ -691,8 +703,15 @@ def main():
         "com.marlwick2.item%03d,Marlwick product %d,%s,EUR,de_DE,%d\n" % (pid, pid, price_text, 0 if cat == 3 else 1)
         for pid, cat, rewards, price_text, old_price, bonus, sale, villages in inapps
         if cat in store_paid and pid not in sold_as))
+    # The ads service's game configuration as its server sends it for this
+    # game (read by the host's service simulation at the session's start):
+    # the game server's features on; every other value stays the tables'.
+    write("Config/RemoteConfiguration.json", "{\n" + ",\n".join(
+        '    "server-%s": "1"' % switch for switch in
+        ("serverFeaturesEnabled", "royalQuestsEnabled", "giftingSystemEnabled", "leaderboardsRegularRefreshEnabled"))
+        + "\n}\n")
     table("promos.csv", ["village", "level", "on", "off"], [(-1, 3, lst(5), lst(1)), (-1, 6, lst(11), -1),
-                                                            (2, 2, lst(6), lst(5))])
+                                                            (2, 2, lst(6), lst(5)), (2, 3, lst(10), -1)])
     # A row of weight 0 is never drawn.
     table("ad_reward.csv", ["id", "currency", "value", "chance"], [(1, 1, 100, 1), (2, 2, 2, 0.5), (3, 3, 5, 0.25),
                                                                    (4, 2, 50, 0)])

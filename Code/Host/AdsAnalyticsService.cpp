@@ -36,6 +36,7 @@ void AdsAnalyticsService::startSession(const std::string& applicationId, AdsAnal
             mDelegate->sessionStartReceived();
             mDelegate->gameConfigurationReceived();
         }
+        reportHeldVerdicts();
         break;
     case Session::Fails:
         if (mDelegate)
@@ -94,13 +95,15 @@ void AdsAnalyticsService::showAd(const std::string& zone)
 
 void AdsAnalyticsService::endAd(const Zone& setup)
 {
-    if (setup.end == AdEnd::Rewards) {
+    const bool rewards = setup.end == AdEnd::Rewards || setup.end == AdEnd::RewardsAfterClose;
+    if (rewards)
         mLastReward = setup.reward;
-        if (mDelegate)
-            mDelegate->rewardedAdComplete(setup.reward);
-    }
+    if (setup.end == AdEnd::Rewards && mDelegate)
+        mDelegate->rewardedAdComplete(setup.reward);
     if (mDelegate)
         mDelegate->adWillClose();
+    if (setup.end == AdEnd::RewardsAfterClose && mDelegate)
+        mDelegate->rewardedAdComplete(setup.reward);
 }
 
 void AdsAnalyticsService::advance(double seconds)
@@ -243,6 +246,38 @@ void AdsAnalyticsService::registerCustomEvent(int id, const std::string& value)
     mCalls.push_back("Custom " + std::to_string(id) + " " + value);
 }
 
+void AdsAnalyticsService::registerInAppPurchaseList(const std::vector<std::string>& productIdentifiers)
+{
+    mCalls.push_back("InApp products " + std::to_string(productIdentifiers.size()));
+}
+
+void AdsAnalyticsService::registerInAppPurchase(const StoreTransaction& transaction, StoreSimulation& store)
+{
+    mCalls.push_back("InApp purchase " + transaction.productIdentifier + " " + transaction.identifier);
+    // The service's server asks the store about the receipt.
+    store.verifyPurchase(transaction, [this](std::optional<int> verdict, const std::string& id,
+                                             const std::string& original) { reportVerdict({verdict, id, original}); });
+}
+
+void AdsAnalyticsService::reportVerdict(const Verdict& verdict)
+{
+    if (!mSessionStarted || !mDelegate) {
+        mHeldVerdicts.push_back(verdict);
+        return;
+    }
+    mCalls.push_back("Verdict " + verdict.transactionId + " " +
+                     (verdict.verdict ? std::to_string(*verdict.verdict) : std::string("none")));
+    mDelegate->purchaseVerification(verdict.verdict, verdict.transactionId, verdict.originalTransactionId);
+}
+
+void AdsAnalyticsService::reportHeldVerdicts()
+{
+    std::vector<Verdict> held;
+    held.swap(mHeldVerdicts);
+    for (const Verdict& verdict : held)
+        reportVerdict(verdict);
+}
+
 void AdsAnalyticsService::forgetDelegate(AdsAnalyticsDelegate* delegate)
 {
     if (mDelegate == delegate)
@@ -304,6 +339,7 @@ void AdsAnalyticsService::deliverLate()
             mDelegate->sessionStartReceived();
             mDelegate->gameConfigurationReceived();
         }
+        reportHeldVerdicts();
     }
     for (const std::string& zone : preloads) {
         const auto it = mZones.find(zone);
@@ -340,6 +376,7 @@ void AdsAnalyticsService::reset()
     mConfiguration.clear();
     mCalls.clear();
     mEvents.clear();
+    mHeldVerdicts.clear();
 }
 
 } // namespace host

@@ -8,20 +8,27 @@
 //   reported as received once the session has started;
 // - per ad zone whether an ad is available, how a preload answers (at once,
 //   later or never) and how a shown ad ends (closed, failed to display, or
-//   rewarded and then closed, with its reward item and amount), at once or
-//   after the ad's length on the clock the game hands to advance();
+//   rewarded and then closed, or closed and rewarded after, with its reward
+//   item and amount), at once or after the ad's length on the clock the game
+//   hands to advance();
 // - a plain run's answers (usePlainAnswers): the game's rewarded zones
 //   offer ads that play and reward, unless the player's settings file says
 //   otherwise;
 // - every analytics event, currency balance, player level and custom event
-//   the game sends, each recorded as a line of calls().
+//   the game sends, each recorded as a line of calls();
+// - the in-app purchases the game registers: the service checks each with
+//   the store (its receipt) and reports its verdict to the delegate, once
+//   the session runs.
 // Nothing leaves the process. Reports go to the one delegate, synchronously;
 // a later report is held until deliverLate().
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "Host/StoreSimulation.h"
 
 namespace host {
 
@@ -43,14 +50,21 @@ public:
     virtual void adWillClose() = 0;
     virtual void adFailedToDisplay() = 0;
     virtual void gameConfigurationReceived() = 0;
+    // The service's verdict on a registered purchase (none: the check gave
+    // no answer worth a number).
+    virtual void purchaseVerification(std::optional<int> /*verdict*/, const std::string& /*transactionId*/,
+                                      const std::string& /*originalTransactionId*/)
+    {
+    }
 };
 
 class AdsAnalyticsService {
 public:
     enum class Session { Starts, Fails, StartsLate };
     enum class Preload { Now, Later, Never };
-    // StaysOpen: the ad stays on screen until closeAd().
-    enum class AdEnd { Closes, FailsToDisplay, Rewards, StaysOpen };
+    // StaysOpen: the ad stays on screen until closeAd(). RewardsAfterClose:
+    // the reward is reported after the close, as some ad networks do.
+    enum class AdEnd { Closes, FailsToDisplay, Rewards, StaysOpen, RewardsAfterClose };
     struct Zone {
         bool available = false;
         Preload preload = Preload::Now;
@@ -80,6 +94,12 @@ public:
     void registerEvent(const std::string& name, const std::string& parameterName, const std::string& parameterValue,
                        const std::map<std::string, int64_t>& variables);
     void registerCustomEvent(int id, const std::string& value);
+    // The store's answer to a products request ("InApp products <count>").
+    void registerInAppPurchaseList(const std::vector<std::string>& productIdentifiers);
+    // A purchase to check on the service's server ("InApp purchase <product>
+    // <transaction>"): the store is asked for its verdict, which reaches the
+    // delegate at once, or when the session starts.
+    void registerInAppPurchase(const StoreTransaction& transaction, StoreSimulation& store);
     // Called by the delegate's owner when it goes: no report reaches it after.
     void forgetDelegate(AdsAnalyticsDelegate* delegate);
 
@@ -119,6 +139,7 @@ public:
     void repeatLastReward();
     // Every call, one line each: "Session <masked id>", "Check <zone>",
     // "Preload <zone>", "Show <zone>", "Currency <slot> <balance>",
+    // "InApp products <count>", "InApp purchase <product> <transaction>",
     // "Level <level>", "Custom <id> <value>", and per event
     // "Log <name> <parameter>=<value>" followed, when it has variables, by a
     // space and "<key>=<number>;" for each in key order.
@@ -136,8 +157,15 @@ public:
 
 private:
     AdsAnalyticsService() = default;
-    // A shown ad ends as its zone says: the reward first, then the close.
+    // A shown ad ends as its zone says: the reward first, then the close (or
+    // the other way round).
     void endAd(const Zone& setup);
+    struct Verdict {
+        std::optional<int> verdict;
+        std::string transactionId, originalTransactionId;
+    };
+    void reportVerdict(const Verdict& verdict);
+    void reportHeldVerdicts();
 
     AdsAnalyticsDelegate* mDelegate = nullptr;
     Session mSession = Session::Starts;
@@ -155,6 +183,7 @@ private:
     std::map<std::string, std::string> mConfiguration;
     std::vector<std::string> mCalls;
     std::vector<Event> mEvents;
+    std::vector<Verdict> mHeldVerdicts;
 };
 
 // "abcd...wxyz" style: the first and last four characters of a key or id,

@@ -173,7 +173,10 @@ void StoreSimulation::addPayment(const std::string& productId, int quantity, con
     }
     case StorePurchaseOutcome::Kind::Deferred: {
         StoreTransaction t = makeTransaction(productId, StoreTransactionState::Deferred, quantity, applicationUsername);
+        // The ask waits with the store, not with the game: it outlives a
+        // restart of the game, and its answer reaches the next launch.
         _deferred.push_back(t);
+        saveJournal();
         deliver({t});
         return;
     }
@@ -388,7 +391,7 @@ void StoreSimulation::loadJournal()
             _nextTransaction = std::max<int64_t>(_nextTransaction, std::atoll(f[1].c_str()));
         } else if (f.size() == 2 && f[0] == "owned") {
             _owned.insert(f[1]);
-        } else if (f.size() == 10 && f[0] == "transaction") {
+        } else if (f.size() == 10 && (f[0] == "transaction" || f[0] == "deferred")) {
             StoreTransaction t;
             t.identifier = f[1];
             t.originalIdentifier = f[2];
@@ -401,7 +404,12 @@ void StoreSimulation::loadJournal()
             t.receipt = f[7];
             t.signature = f[8];
             t.applicationUsername = f[9];
-            _unfinished.push_back(t);
+            if (f[0] == "deferred") {
+                t.state = StoreTransactionState::Deferred;
+                _deferred.push_back(t);
+            } else {
+                _unfinished.push_back(t);
+            }
         } else if (!line.empty()) {
             host::log("StoreSimulation: journal line skipped");
         }
@@ -419,10 +427,15 @@ void StoreSimulation::saveJournal()
         out << "next\t" << _nextTransaction << "\n";
         for (const std::string& id : _owned)
             out << "owned\t" << id << "\n";
+        auto line = [&out](const char* tag, const StoreTransaction& t) {
+            out << tag << "\t" << t.identifier << "\t" << t.originalIdentifier << "\t" << t.productIdentifier << "\t"
+                << static_cast<int>(t.state) << "\t" << t.quantity << "\t" << t.errorCode << "\t" << t.receipt
+                << "\t" << t.signature << "\t" << t.applicationUsername << "\n";
+        };
         for (const StoreTransaction& t : _unfinished)
-            out << "transaction\t" << t.identifier << "\t" << t.originalIdentifier << "\t" << t.productIdentifier
-                << "\t" << static_cast<int>(t.state) << "\t" << t.quantity << "\t" << t.errorCode << "\t"
-                << t.receipt << "\t" << t.signature << "\t" << t.applicationUsername << "\n";
+            line("transaction", t);
+        for (const StoreTransaction& t : _deferred)
+            line("deferred", t);
         out.flush();
         if (!out) {
             host::log("StoreSimulation: cannot write %s", temporary.string().c_str());

@@ -9,7 +9,8 @@
 //   it hears of it);
 // - a journal of transactions the game has not finished yet, kept in a file
 //   and delivered again to the first observer of the next launch, as the
-//   real store does;
+//   real store does, and of the payments waiting for an ask-to-buy answer,
+//   which outlive a restart of the game;
 // - the account's non-consumables, which a restore gives back (consumables
 //   are never restored);
 // - signed receipts (HMAC-SHA256 with the receipt key, a setting);
@@ -120,6 +121,8 @@ public:
     std::vector<std::string> callsStartingWith(const std::string& prefix) const;
     // Transactions handed to the game and not finished yet (the journal).
     const std::vector<StoreTransaction>& unfinished() const { return _unfinished; }
+    // Payments waiting for an ask-to-buy answer.
+    const std::vector<StoreTransaction>& deferred() const { return _deferred; }
     const std::set<std::string>& ownedNonConsumables() const { return _owned; }
     // Tests tamper with the journal through this.
     std::vector<StoreTransaction>& journalForTests() { return _unfinished; }

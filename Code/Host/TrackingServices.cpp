@@ -1,5 +1,7 @@
 #include "Host/TrackingServices.h"
 
+#include <cstdio>
+
 #include "Host/AdsAnalyticsService.h"
 
 namespace host {
@@ -34,6 +36,39 @@ void TrackingServices::openedUrl(const std::string& url, const std::string& sour
 void TrackingServices::login(const std::string& userId, const std::string& facebookUserId)
 {
     mCalls.push_back("Attribution login user=" + userId + " facebook=" + facebookUserId);
+}
+
+namespace {
+std::string trackedAmount(double amount)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", amount);
+    return text;
+}
+} // namespace
+
+void TrackingServices::measureAction(const std::string& action, const std::vector<EventItem>& items,
+                                     const std::string& reference, double revenue, const std::string& currencyCode,
+                                     int transactionState, const std::string& receipt)
+{
+    std::string line = "Attribution action " + action + " items=";
+    for (const EventItem& item : items)
+        line += item.name + " " + std::to_string(item.quantity) + "x" + trackedAmount(item.unitPrice) + "=" +
+                trackedAmount(item.revenue) + ";";
+    line += " reference=" + reference + " revenue=" + trackedAmount(revenue) + " currency=" + currencyCode +
+            " state=" + std::to_string(transactionState) + " receipt=" + receipt;
+    mCalls.push_back(line);
+}
+
+void TrackingServices::measurePurchase(double price, const std::string& currencyCode)
+{
+    mCalls.push_back("Attribution purchase " + trackedAmount(price) + " " + currencyCode);
+}
+
+void TrackingServices::logAnalyticsEvent(const std::string& name, const std::string& parameter,
+                                         const std::string& value)
+{
+    mCalls.push_back("Analytics event " + name + " " + parameter + "=" + value);
 }
 
 void TrackingServices::finishedLaunching()

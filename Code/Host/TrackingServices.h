@@ -28,10 +28,27 @@ public:
     void openedUrl(const std::string& url, const std::string& sourceApplication);
     // "Attribution login user=<id> facebook=<id>"
     void login(const std::string& userId, const std::string& facebookUserId);
+    // One item of a purchase the attribution measures.
+    struct EventItem {
+        std::string name;
+        double unitPrice = 0.0;
+        int quantity = 0;
+        double revenue = 0.0;
+    };
+    // "Attribution action <action> items=<name> <quantity>x<unit price>=<revenue>;...
+    // reference=<id> revenue=<amount> currency=<code> state=<state> receipt=<receipt>"
+    void measureAction(const std::string& action, const std::vector<EventItem>& items, const std::string& reference,
+                       double revenue, const std::string& currencyCode, int transactionState,
+                       const std::string& receipt);
+    // "Attribution purchase <price> <currency>": a purchase the ads service
+    // found legal.
+    void measurePurchase(double price, const std::string& currencyCode);
     // "Launch attribution finished launching"
     void finishedLaunching();
     // "Analytics session <masked key>"
     void startAnalyticsSession(const std::string& key);
+    // "Analytics event <name> <parameter>=<value>"
+    void logAnalyticsEvent(const std::string& name, const std::string& parameter, const std::string& value);
     // "Crash log <text>"
     void crashLog(const std::string& text);
 

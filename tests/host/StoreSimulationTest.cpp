@@ -132,6 +132,31 @@ TEST_F(StoreSimulationTest, OutcomesFailDeferAndDecline)
     EXPECT_EQ(heard.back().state, StoreTransactionState::Failed);
 }
 
+// An ask-to-buy waits with the store: the next launch is not handed it as
+// unfinished, but its answer, given then, reaches that launch's observer.
+TEST_F(StoreSimulationTest, ADeferredPaymentWaitsWithTheStoreAcrossALaunch)
+{
+    {
+        auto store = launch(true);
+        store->setOutcome("com.test.gems", {StorePurchaseOutcome::Kind::Deferred});
+        store->addPayment("com.test.gems", 1, "7");
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0].state, StoreTransactionState::Deferred);
+    }
+    auto store = launch(true);
+    EXPECT_TRUE(heard.empty()) << "nothing to hand over: the ask is not answered";
+    ASSERT_EQ(store->deferred().size(), 1u);
+    EXPECT_EQ(store->deferred()[0].applicationUsername, "7");
+    EXPECT_TRUE(store->resolveDeferred("com.test.gems", true));
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].state, StoreTransactionState::Purchased);
+    EXPECT_TRUE(store->isSignatureValid(heard[0]));
+    EXPECT_TRUE(store->deferred().empty());
+    auto again = launch(true);
+    EXPECT_TRUE(again->deferred().empty()) << "answered once";
+    EXPECT_TRUE(heard.empty());
+}
+
 TEST_F(StoreSimulationTest, ARestoreGivesBackOnlyNonConsumablesAndSurvivesALaunch)
 {
     {

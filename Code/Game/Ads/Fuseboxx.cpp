@@ -8,6 +8,7 @@
 #include "Events/ORVEvents.h"
 #include "Helpers/GameRandom.h"
 #include "Profile/Profile.h"
+#include "Save/CloudSaveManager.h"
 #include "Settings/Settings.h"
 #include "Time/TimeManager.h"
 #include "kiln/base/Director.h"
@@ -136,7 +137,7 @@ void Fuseboxx::ShowAdForZone(const std::string& zone)
     if (mbAdShowing)
         return;
     mbAdShowing = true;
-    mbRewardReported = false;
+    mbRewardDue = true;
     msCurrentAdZone = zone;
     if (AudioManager* audio = AudioManager::getInstance()) {
         mfSavedMusicVolume = audio->GetMusicVolume();
@@ -172,12 +173,13 @@ uint64_t Fuseboxx::RewardTag(int currency, int amount)
 
 void Fuseboxx::OnRewardedAdComplete(FuseboxxReward reward)
 {
-    // Paid once per ad on screen: a second report of the same ad pays nothing.
-    if (!mbAdShowing || mbRewardReported) {
-        kiln::log("Fuseboxx: reward reported without an ad on screen; not paid");
+    // Paid once per ad shown, during it or after its close: a second report
+    // of the same ad pays nothing.
+    if (!mbRewardDue) {
+        kiln::log("Fuseboxx: reward reported without an ad shown to pay; not paid");
         return;
     }
-    mbRewardReported = true;
+    mbRewardDue = false;
     int currency = 0;
     int amount = reward.rewardAmount;
     if (reward.rewardItem == "Influence")
@@ -213,6 +215,10 @@ void Fuseboxx::OnRewardedAdComplete(FuseboxxReward reward)
         kiln::log("Fuseboxx: ad reward of currency %d amount %d is out of range; not paid", currency, amount);
         return;
     }
+    // The reward and the counts in one write: a quit right after the ad
+    // neither loses the reward nor forgets the ad (the daily cap counts it).
+    CloudSaveManager* saves = CloudSaveManager::getInstance();
+    saves->startSaveTransaction();
     if (TimeManager* time = TimeManager::getInstance()) {
         time->StartEventEndingAt(0, RewardTag(currency, amount));
         time->Save(false);
@@ -220,7 +226,13 @@ void Fuseboxx::OnRewardedAdComplete(FuseboxxReward reward)
     if (profile) {
         ++profile->WatchedRewardAds;
         profile->CountRewardedAdToday();
+        profile->SaveWithAchievements();
     }
+    saves->finishSaveTransaction();
+    // Reported after the close, the count came after the zone's answer: it
+    // is asked again, so that a German player's limit holds at once.
+    if (!mbAdShowing)
+        QueueAdQuery(msCurrentAdZone, false);
 }
 
 std::string Fuseboxx::GetGameConfigurationValue(const std::string& key)

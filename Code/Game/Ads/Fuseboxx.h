@@ -72,7 +72,9 @@ private:
     bool mbSessionRequested = false;
     bool mbQueryInProgress = false;
     bool mbAdShowing = false;
-    bool mbRewardReported = false;
+    // The last ad shown has not paid its reward yet: a reward reported
+    // after its close (as some ad networks report it) is still paid, once.
+    bool mbRewardDue = false;
     float mfSavedMusicVolume = 0.0f;
     float mfSavedSoundVolume = 0.0f;
     std::string msCurrentAdZone;

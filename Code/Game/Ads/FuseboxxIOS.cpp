@@ -3,6 +3,9 @@
 #include "Ads/FuseboxxEvent.h"
 #include "Ads/FuseboxxHelper.h"
 #include "Ads/ServiceKeys.h"
+#include "Ads/Tracking.h"
+#include "Host/TrackingServices.h"
+#include "InApp/IAPHelper.h"
 #include "Data/TableReader.h"
 #include "kiln/base/Director.h"
 #include "kiln/base/Log.h"
@@ -226,4 +229,27 @@ void FuseboxxDelegateIOS::gameConfigurationReceived()
     kiln::log("Fuseboxx game configuration received!");
     if (mpFuseboxxResponse)
         mpFuseboxxResponse->GameConfigurationReceived();
+}
+
+void FuseboxxDelegateIOS::purchaseVerification(std::optional<int> verdict, const std::string& transactionId,
+                                               const std::string& originalTransactionId)
+{
+    kiln::log("Fuseboxx in app purchase verification, legal: %s, transaction ID: %s, original transaction ID: %s.",
+              verdict ? std::to_string(*verdict).c_str() : "(null)", transactionId.c_str(),
+              originalTransactionId.c_str());
+    IAPHelper* store = IAPHelper::existing();
+    if (!store)
+        return;
+    // Copied: the game's handler may run more of the store's queue.
+    const host::StoreTransaction* held = store->getPaymentForTransactionID(transactionId);
+    const std::optional<host::StoreTransaction> transaction =
+        held ? std::optional<host::StoreTransaction>(*held) : std::nullopt;
+    store->paymentVerified(verdict, transaction ? &*transaction : nullptr);
+    if (transaction && verdict && *verdict != 0 && TrackingMayIdentifyPlayer()) {
+        const host::StoreProduct* product = store->getPaymentForProductIdentifier(transaction->productIdentifier);
+        host::TrackingServices& trackers = host::TrackingServices::instance();
+        trackers.measurePurchase(product ? product->price : 0.0, product ? product->currencyCode : std::string());
+        trackers.logAnalyticsEvent("iap_any", "id", transaction->productIdentifier);
+    }
+    store->releaseTransactionForID(transactionId);
 }

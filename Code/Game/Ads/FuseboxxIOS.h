@@ -2,7 +2,9 @@
 // The ads and analytics seam over the service's client (on this host, the
 // local simulation host::AdsAnalyticsService). FuseboxxDelegateIOS is what
 // the client reports to; it forwards each report to the response part of
-// the seam registered last.
+// the seam registered last, and the verdicts on in-app purchases to the
+// store's side (IAPHelper).
+#include <optional>
 #include <string>
 
 #include "Ads/IFuseboxx.h"
@@ -54,6 +56,9 @@ public:
     void adWillClose() override;
     void adFailedToDisplay() override;
     void gameConfigurationReceived() override;
+    // The service's verdict on a purchase it was asked to check.
+    void purchaseVerification(std::optional<int> verdict, const std::string& transactionId,
+                              const std::string& originalTransactionId) override;
 
 private:
     IFuseboxxResponse* mpFuseboxxResponse = nullptr;

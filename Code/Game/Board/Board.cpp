@@ -286,7 +286,6 @@ void Board::RegisterEventTypes()
     addEventListener(this, kORVEventPopupDestroyed);
     addEventListener(this, kORVEventNewPuzzleAppearedOnBoard);
     addEventListener(this, kORVEventResearchStatusChanged);
-    addEventListener(this, kORVEventInAppBought);
     addEventListener(this, kORVEventPuzzleWasUnlocked);
 }
 

@@ -24,6 +24,7 @@ class Event;
 } // namespace kiln
 
 class BoardSave;
+struct PurseCredit;
 class BoardScene;
 class ChalkLine;
 struct MineralDefinition;
@@ -458,7 +459,9 @@ protected:
     // does not fit.
     bool rebuildCells(BoardSave* save, const std::function<int(int)>& kindFor);
     void restoreCommon(BoardSave* save);
-    bool restorePurse(const BoardSave* save, int goldCost, int runeCost);
+    // The purse as the snapshot holds it, less the costs, with what reached
+    // it from outside the board since (credit) on top.
+    bool restorePurse(const BoardSave* save, int goldCost, int runeCost, const PurseCredit& credit);
     // Turns obstacles waiting for their replacement kind into it; true when
     // there were any.
     bool replacePendingObstacles();

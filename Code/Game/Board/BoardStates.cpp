@@ -396,12 +396,6 @@ bool Board::HandleEvent(const ORVEvent* event)
             mPreviousSnapshot->Save();
         }
         break;
-    case kORVEventInAppBought:
-        if (auto* data = event->GetDataAs<ORVEventData<int>>(); data && mCurrentSnapshot) {
-            mCurrentSnapshot->AddInAppDefinition(data->mValue);
-            mCurrentSnapshot->Save();
-        }
-        break;
     default:
         break;
     }
@@ -494,6 +488,15 @@ void Board::SaveBoardState()
     mPreviousSnapshot->PreviousMove = true;
     mCurrentSnapshot->PreviousMove = false;
     fillSnapshot(mCurrentSnapshot);
+    // What reached the purse from outside the board since the last snapshot
+    // is in the new one's purse; the move before it is taken back to a purse
+    // without it, so that one keeps it beside (saved below with the profile,
+    // in one write).
+    Profile* player = Profile::getInstance();
+    if (player) {
+        mPreviousSnapshot->Credited.add(player->CreditedSinceBoardSnapshot);
+        player->CreditedSinceBoardSnapshot = {};
+    }
     if (mMarkPreviousSnapshot) {
         mPreviousSnapshot->Cleared = true;
         mMarkPreviousSnapshot = false;
@@ -673,25 +676,36 @@ bool Board::RestoreFromStateSave(BoardSave* save)
                                 save->RunesSpentOnBoard, save->MineMovesExtensions);
     if (!mTakingBack) {
         // The purse goes back with the board, so a move cut short by a quit
-        // is not paid twice when it is played again; purchases made since the
-        // snapshot are then handed out again on top.
-        if (restorePurse(save, 0, 0))
+        // is not paid twice when it is played again; what reached it from
+        // outside the board since the snapshot (purchases, claimed rewards)
+        // stays on top. Products listed by older snapshots are handed out
+        // again instead.
+        PurseCredit credit = save->Credited;
+        if (const Profile* profile = Profile::getInstance())
+            credit.add(profile->CreditedSinceBoardSnapshot);
+        if (restorePurse(save, 0, 0, credit))
             for (int inApp : save->InAppDefinitions)
                 GrantInAppDefinition(inApp);
     }
     return true;
 }
 
-bool Board::restorePurse(const BoardSave* save, int goldCost, int runeCost)
+bool Board::restorePurse(const BoardSave* save, int goldCost, int runeCost, const PurseCredit& credit)
 {
     // A snapshot written without purse values (all empty) leaves the purse
     // alone rather than empty it; what was bought since is then still in it.
     Profile* profile = Profile::getInstance();
     if (!profile || (save->Gold == 0 && save->Runes == 0 && save->ToolsQuantities.empty()))
         return false;
-    profile->SetGold(std::max(save->Gold - goldCost, 0) - profile->PendingGoldChange);
-    profile->SetRunes(std::max(save->Runes - runeCost, 0) - profile->PendingRunesChange);
-    profile->SetToolMap(save->ToolsQuantities);
+    auto purse = [](int64_t saved, int64_t cost, int64_t credited, int64_t pending) {
+        return static_cast<int>(std::clamp<int64_t>(saved + credited - cost, 0, INT32_MAX) - pending);
+    };
+    profile->SetGold(purse(save->Gold, goldCost, credit.gold, profile->PendingGoldChange));
+    profile->SetRunes(purse(save->Runes, runeCost, credit.runes, profile->PendingRunesChange));
+    std::map<int, int> tools = save->ToolsQuantities;
+    for (const auto& [tool, count] : credit.tools)
+        tools[tool] = static_cast<int>(std::clamp<int64_t>(int64_t{tools[tool]} + count, 0, INT32_MAX));
+    profile->SetToolMap(tools);
     return true;
 }
 
@@ -760,6 +774,11 @@ void Board::ClearSnapshots()
             save->Cleared = true;
             save->Save();
         }
+    // No board to go back to: what came from outside stays in the purse.
+    if (Profile* profile = Profile::getInstance(); profile && !profile->CreditedSinceBoardSnapshot.empty()) {
+        profile->CreditedSinceBoardSnapshot = {};
+        profile->SaveWithAchievements();
+    }
     saves->finishSaveTransaction();
 }
 
@@ -787,7 +806,15 @@ bool Board::RestorePreviousMove()
         return false;
     // The purse and tools go back with the move.
     BoardSave* back = mPreviousSnapshot;
-    const bool purseBack = restorePurse(back, goldCost, runeCost);
+    // What came from outside the board after the snapshot gone back to: in
+    // the move taken back, since the last snapshot, and noted by neither.
+    PurseCredit fromOutside = back->Credited;
+    if (mCurrentSnapshot)
+        fromOutside.add(mCurrentSnapshot->Credited);
+    PurseCredit credit = fromOutside;
+    if (const Profile* profile = Profile::getInstance())
+        credit.add(profile->CreditedSinceBoardSnapshot);
+    const bool purseBack = restorePurse(back, goldCost, runeCost, credit);
     kiln::log("Board: took the last move back, %d gold and %d runes paid", purseBack ? goldCost : 0,
               purseBack ? runeCost : 0);
     // The coins the move brought go back with it: the top bar shows the purse
@@ -828,6 +855,9 @@ bool Board::RestorePreviousMove()
     // in the store too, so a restart cannot take the same move back again.
     std::swap(mCurrentSnapshot, mPreviousSnapshot);
     mCurrentSnapshot->PreviousMove = false;
+    // The snapshot now current keeps both, so a resume after a quit finds them.
+    if (purseBack)
+        mCurrentSnapshot->Credited = fromOutside;
     mPreviousSnapshot->PreviousMove = true;
     mPreviousSnapshot->Cleared = true;
     mPreviousSnapshot->Save();

@@ -1,5 +1,11 @@
 #include "InApp/IAPHelper.h"
 
+#include <cstdio>
+
+#include "Ads/Tracking.h"
+#include "Host/AdsAnalyticsService.h"
+#include "Host/TrackingServices.h"
+#include "Save/CloudSaveManager.h"
 #include "kiln/base/Log.h"
 #include "kiln/platform/FileUtils.h"
 #include "kiln/platform/ios/FileUtilsApple.h"
@@ -7,13 +13,23 @@
 namespace {
 
 IAPHelper* gIAPHelper = nullptr;
+uint64_t gIAPHelperGenerations = 0;
+
+std::string iapAmountText(double amount)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", amount);
+    return text;
+}
 
 } // namespace
 
 IAPHelper* IAPHelper::getInstance()
 {
-    if (!gIAPHelper)
+    if (!gIAPHelper) {
         gIAPHelper = new IAPHelper();
+        gIAPHelper->mGeneration = ++gIAPHelperGenerations;
+    }
     return gIAPHelper;
 }
 
@@ -72,6 +88,11 @@ void IAPHelper::requestProducts(ProductsHandler completion)
         kiln::log("IAP Helper products request success! Received %lu products.",
                   static_cast<unsigned long>(products.size()));
         mProducts = products;
+        // The service checks purchases against the products the store sells.
+        std::vector<std::string> identifiers;
+        for (const host::StoreProduct& product : mProducts)
+            identifiers.push_back(product.identifier);
+        host::AdsAnalyticsService::instance().registerInAppPurchaseList(identifiers);
         if (handler)
             handler(true, mProducts);
     });
@@ -125,12 +146,34 @@ void IAPHelper::updatedTransactions(const std::vector<host::StoreTransaction>& t
             restoreTransaction(transaction);
             break;
         case host::StoreTransactionState::Deferred:
-            deferredTransaction(transaction);
+            // Waiting for a grown-up's answer, kept by the store: the game
+            // hears of the payment when it is approved or declined.
+            kiln::log("IAP Helper transaction deferred - %s!", transaction.productIdentifier.c_str());
             break;
         case host::StoreTransactionState::Purchasing:
             break;
         }
+        if (transaction.state == host::StoreTransactionState::Purchased ||
+            transaction.state == host::StoreTransactionState::Failed)
+            measurePurchaseAction(transaction);
     }
+}
+
+void IAPHelper::measurePurchaseAction(const host::StoreTransaction& transaction) const
+{
+    const host::StoreProduct* product = getPaymentForProductIdentifier(transaction.productIdentifier);
+    const double price = product ? product->price : 0.0;
+    const std::string currency = product ? product->currencyCode : std::string();
+    const host::TrackingServices::EventItem item{product ? product->title : transaction.productIdentifier, price,
+                                                 transaction.quantity, price * transaction.quantity};
+    kiln::log("Event Item = %s %dx%s", item.name.c_str(), item.quantity, iapAmountText(item.unitPrice).c_str());
+    // A child's purchase (or one made with ad tracking off) is not the
+    // attribution's business.
+    if (!TrackingMayIdentifyPlayer())
+        return;
+    host::TrackingServices::instance().measureAction("purchase", {item}, transaction.identifier, 0.0, currency,
+                                                     static_cast<int>(transaction.state), transaction.receipt);
+    kiln::log("Transaction event measured: %s", "purchase");
 }
 
 bool IAPHelper::verifyTransaction(const host::StoreTransaction& transaction) const
@@ -142,37 +185,63 @@ bool IAPHelper::verifyTransaction(const host::StoreTransaction& transaction) con
     return mProductIdentifiers.count(transaction.productIdentifier) != 0;
 }
 
-bool IAPHelper::callHandler(bool success, bool restored, const host::StoreTransaction* transaction)
+IAPHelper::Outcome IAPHelper::callHandler(bool success, bool restored, const host::StoreTransaction* transaction)
 {
     if (!mBuyProductHandler)
-        return false;
+        return Outcome::Kept;
     // A copy: the handler may install a new one.
     TransactionHandler handler = mBuyProductHandler;
     return handler(success, restored, transaction);
 }
 
+void IAPHelper::finish(const host::StoreTransaction& transaction, Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::NotCredited:
+        store().finishTransaction(transaction.identifier);
+        return;
+    case Outcome::Kept:
+        kiln::log("IAP Helper transaction %s stays with the store", transaction.identifier.c_str());
+        return;
+    case Outcome::Credited:
+    case Outcome::CreditedBefore:
+        break;
+    }
+    // The grant must be on the disk first: a save held back (a transaction
+    // or a scene change still open, dumping not yet allowed) or failing
+    // leaves the purchase with the store, which hands it over again at the
+    // next launch, where the saved credit keeps it from being paid twice.
+    const std::string id = transaction.identifier;
+    const uint64_t generation = mGeneration;
+    auto finishNow = [id, generation] {
+        if (gIAPHelper && gIAPHelper->mGeneration == generation)
+            gIAPHelper->store().finishTransaction(id);
+    };
+    if (CloudSaveManager* saves = CloudSaveManager::getInstance())
+        saves->runWhenSaveWritten(finishNow);
+}
+
 void IAPHelper::completeTransaction(const host::StoreTransaction& transaction)
 {
     kiln::log("IAP Helper transaction completed - %s!", transaction.productIdentifier.c_str());
-    // The game grants and saves inside the handler; only then is the store
-    // told the transaction is finished, so a purchase lost between the two
-    // comes back at the next launch.
-    if (verifyTransaction(transaction) && callHandler(true, false, &transaction)) {
+    Outcome outcome = Outcome::NotCredited;
+    if (verifyTransaction(transaction))
+        outcome = callHandler(true, false, &transaction);
+    if (outcome == Outcome::Credited) {
+        // Held for the service's verdict on it.
         mTransactions[transaction.identifier] = transaction;
-        store().verifyPurchase(transaction, [](std::optional<int> verdict, const std::string& id, const std::string& original) {
-            if (gIAPHelper)
-                gIAPHelper->purchaseVerification(verdict, id, original);
-        });
+        host::AdsAnalyticsService::instance().registerInAppPurchase(transaction, store());
     }
-    store().finishTransaction(transaction.identifier);
+    finish(transaction, outcome);
 }
 
 void IAPHelper::restoreTransaction(const host::StoreTransaction& transaction)
 {
     kiln::log("IAP Helper restoring transaction - %s!", transaction.productIdentifier.c_str());
+    Outcome outcome = Outcome::NotCredited;
     if (verifyTransaction(transaction))
-        callHandler(true, true, &transaction);
-    store().finishTransaction(transaction.identifier);
+        outcome = callHandler(true, true, &transaction);
+    finish(transaction, outcome);
 }
 
 void IAPHelper::failedTransaction(const host::StoreTransaction& transaction)
@@ -185,32 +254,25 @@ void IAPHelper::failedTransaction(const host::StoreTransaction& transaction)
     store().finishTransaction(transaction.identifier);
 }
 
-void IAPHelper::deferredTransaction(const host::StoreTransaction& transaction)
-{
-    // Waiting for a parent's approval: the player hears it did not go
-    // through now; an approval later comes as a purchase.
-    kiln::log("IAP Helper transaction deferred - %s!", transaction.productIdentifier.c_str());
-    callHandler(false, false, &transaction);
-}
-
 void IAPHelper::restoreCompletedTransactions()
 {
     kiln::log("IAP Helper trying to restore transactions...");
     store().restoreCompletedTransactions();
 }
 
-void IAPHelper::purchaseVerification(std::optional<int> verdict, const std::string& transactionId,
-                                     const std::string& originalTransactionId)
+const host::StoreTransaction* IAPHelper::getPaymentForTransactionID(const std::string& transactionId) const
 {
-    kiln::log("Fuseboxx in app purchase verification, legal: %s, transaction ID: %s, original transaction ID: %s.",
-              verdict ? std::to_string(*verdict).c_str() : "(null)", transactionId.c_str(),
-              originalTransactionId.c_str());
-    auto held = mTransactions.find(transactionId);
-    const host::StoreTransaction* transaction = held == mTransactions.end() ? nullptr : &held->second;
+    const auto held = mTransactions.find(transactionId);
+    return held == mTransactions.end() ? nullptr : &held->second;
+}
+
+void IAPHelper::paymentVerified(std::optional<int> verdict, const host::StoreTransaction* transaction)
+{
     if (mVerifyPaymentHandler)
         mVerifyPaymentHandler(verdict, transaction);
-    // Looked up again: the handler may have run more of the queue.
-    held = mTransactions.find(transactionId);
-    if (held != mTransactions.end())
-        mTransactions.erase(held);
+}
+
+void IAPHelper::releaseTransactionForID(const std::string& transactionId)
+{
+    mTransactions.erase(transactionId);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The store's side of in-app purchase: asks the store (the host's store
 // simulation) for products, adds payments, hears the transaction queue,
-// restores, and passes the service's verdict on each purchase back to the
-// game. One shared instance for the process; every step is logged with
-// "IAP Helper".
+// restores, reports purchases to the install attribution and to the ads and
+// analytics service (which checks each on its server), and passes the
+// service's verdict on each purchase back to the game. One shared instance
+// for the process; every step is logged with "IAP Helper".
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,9 +18,16 @@
 
 class IAPHelper {
 public:
-    // Returns true when the game took the transaction as a new purchase.
+    // What became of a transaction the game was handed, and so when the
+    // store may hear it is finished.
+    enum class Outcome {
+        NotCredited,    // nothing to grant (failed, unknown, not the game's): finished at once
+        Credited,       // granted now: checked by the service, finished once the grant is on the disk
+        CreditedBefore, // granted earlier: finished once that grant is on the disk
+        Kept,           // the game cannot take it now: left with the store, which hands it over again
+    };
     using TransactionHandler =
-        std::function<bool(bool success, bool restored, const host::StoreTransaction* transaction)>;
+        std::function<Outcome(bool success, bool restored, const host::StoreTransaction* transaction)>;
     using VerdictHandler = std::function<void(std::optional<int> verdict, const host::StoreTransaction* transaction)>;
     using ProductsHandler = std::function<void(bool success, const std::vector<host::StoreProduct>& products)>;
 
@@ -40,9 +49,12 @@ public:
     bool isPaymentQueueObserverInitialized() const { return mAddedToTransactionObserver; }
     void restoreCompletedTransactions();
     void initializePaymentVerification(VerdictHandler handler) { mVerifyPaymentHandler = std::move(handler); }
-    // The service's verdict on a purchase it was asked to check.
-    void purchaseVerification(std::optional<int> verdict, const std::string& transactionId,
-                              const std::string& originalTransactionId);
+    // The verification round trip (the ads service's delegate drives it):
+    // the purchase held under the id, the verdict handed to the game, the
+    // purchase let go.
+    const host::StoreTransaction* getPaymentForTransactionID(const std::string& transactionId) const;
+    void paymentVerified(std::optional<int> verdict, const host::StoreTransaction* transaction);
+    void releaseTransactionForID(const std::string& transactionId);
     // The game's functions go; the queue keeps its observer.
     void forgetHandlers();
     // Purchases waiting for their verdict.
@@ -55,9 +67,11 @@ private:
     void completeTransaction(const host::StoreTransaction& transaction);
     void restoreTransaction(const host::StoreTransaction& transaction);
     void failedTransaction(const host::StoreTransaction& transaction);
-    void deferredTransaction(const host::StoreTransaction& transaction);
     bool verifyTransaction(const host::StoreTransaction& transaction) const;
-    bool callHandler(bool success, bool restored, const host::StoreTransaction* transaction);
+    Outcome callHandler(bool success, bool restored, const host::StoreTransaction* transaction);
+    // Tells the store as the outcome allows.
+    void finish(const host::StoreTransaction& transaction, Outcome outcome);
+    void measurePurchaseAction(const host::StoreTransaction& transaction) const;
 
     std::unique_ptr<host::StoreSimulation> mStore;
     bool mAddedToTransactionObserver = false;
@@ -69,4 +83,7 @@ private:
     std::set<std::string> mProductIdentifiers;
     std::vector<host::StoreProduct> mProducts;
     std::map<std::string, host::StoreTransaction> mTransactions;
+    // Which process this helper belongs to: a save written after it went
+    // finishes nothing of the next one's.
+    uint64_t mGeneration = 0;
 };

@@ -12,6 +12,9 @@ public:
     static InApp* getInstance();
     static void destroy();
     static bool IsEnabled() { return true; }
+    // The error text of a payment the player cancelled (the store's code 2):
+    // nothing is bought, and nothing went wrong either.
+    static constexpr const char* kPaymentCancelled = "payment cancelled";
     static InAppTabs GetTabForCategory(int category);
     // Categories granted without the store: coins and boosts paid with
     // runes, the one-time actions and the restore row. No table or remote

@@ -8,6 +8,7 @@
 #include "InApp/IAPHelper.h"
 #include "InApp/InApp.h"
 #include "Profile/Profile.h"
+#include "Save/CloudSaveManager.h"
 #include "kiln/base/Log.h"
 
 namespace {
@@ -113,40 +114,56 @@ void InAppIOS::InitializePaymentQueueObserver(TransactionFunction onTransaction)
     mOnTransaction = std::move(onTransaction);
     IAPHelper::getInstance()->initializePaymentQueueObserver(
         [this](bool success, bool restored, const host::StoreTransaction* transaction) {
-            const std::string error = transaction ? transaction->errorText : std::string();
+            using Outcome = IAPHelper::Outcome;
+            std::string error = transaction ? transaction->errorText : std::string();
+            // A payment the player cancelled is told apart from one that failed.
+            if (transaction && !success && transaction->errorCode == 2)
+                error = InApp::kPaymentCancelled;
             if (!mOnTransaction)
-                return false;
+                return Outcome::Kept;
             TransactionFunction report = mOnTransaction;
             if (!success || !transaction) {
                 report(success, restored, false, nullptr, error);
-                return false;
+                return Outcome::NotCredited;
             }
             InAppDefinition* definition = MatchDefinition(transaction->productIdentifier, transaction->applicationUsername);
             if (!definition) {
                 kiln::log("IAP Helper transaction %s of unknown product %s is not credited",
                           transaction->identifier.c_str(), transaction->productIdentifier.c_str());
-                return false;
+                return Outcome::NotCredited;
             }
             Profile* profile = Profile::getInstance();
-            if (!profile) {
+            if (!profile || !profile->Loaded || profile->LoadFailed) {
+                // Nowhere to keep the grant: the store keeps the purchase.
                 kiln::log("IAP Helper transaction %s arrived without a player", transaction->identifier.c_str());
-                return false;
+                return Outcome::Kept;
             }
             if (restored) {
                 // Only what the account owns for good, and only once.
                 if (definition->category != 3 || profile->IsNonConsumablePurchased(definition->id))
-                    return false;
-            } else {
-                if (profile->IsTransactionCredited(transaction->identifier)) {
-                    kiln::log("IAP Helper transaction %s was credited already", transaction->identifier.c_str());
-                    return false;
-                }
-                // Saved with the grant: the handler saves before it returns.
+                    return Outcome::CreditedBefore;
+            } else if (profile->IsTransactionCredited(transaction->identifier)) {
+                kiln::log("IAP Helper transaction %s was credited already", transaction->identifier.c_str());
+                return Outcome::CreditedBefore;
+            }
+            // The grant, its transaction's id and the save in one write: the
+            // store is told the purchase is finished only once that write
+            // is on the disk.
+            CloudSaveManager* saves = CloudSaveManager::getInstance();
+            saves->startSaveTransaction();
+            if (!restored) {
                 profile->RememberCreditedTransaction(transaction->identifier);
                 profile->CurrentInApp = definition->id;
             }
             report(true, restored, false, definition, error);
-            return !restored;
+            const bool stored = profile->Save() == SaveLoadOperationStatus::Success;
+            saves->finishSaveTransaction();
+            if (!stored) {
+                kiln::log("IAP Helper transaction %s could not be saved; it stays with the store",
+                          transaction->identifier.c_str());
+                return Outcome::Kept;
+            }
+            return restored ? Outcome::CreditedBefore : Outcome::Credited;
         });
 }
 

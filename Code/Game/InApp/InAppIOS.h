@@ -7,8 +7,12 @@
 // back with the payment), then the offered list, then every definition, so a
 // purchase of an offer that has rotated away since is still credited. Each
 // purchase is credited once: its id is remembered in the profile and saved
-// with the grant, and a transaction the store delivers again is finished
-// without a second grant. A restore grants only non-consumables not owned.
+// with the grant, the store is told it is finished only once that save is on
+// the disk, and a transaction the store delivers again is finished without a
+// second grant. A player whose save could not be loaded takes no purchase:
+// the store keeps it. A payment the player cancelled reaches the profile
+// with the error text InApp::kPaymentCancelled. A restore grants only
+// non-consumables not owned.
 #include "InApp/IInApp.h"
 
 class InAppIOS : public IInApp {

@@ -8,6 +8,7 @@
 #include "Events/ORVEventDispatcher.h"
 #include "InApp/InApp.h"
 #include "InAppShop/InAppTableCell.h"
+#include "InAppShop/InAppsPopup.h"
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
@@ -347,9 +348,19 @@ void InAppsTab::Buy(InAppDefinition* product)
     if (popup && product->downloadable)
         if (auto* scene = dynamic_cast<MWScene*>(popup->getParent())) {
             LocalisationManager* texts = LocalisationManager::getInstance();
-            scene->TryToAddPopup(LoadingPopup::kType,
-                                 new LoadingPopupData(texts ? texts->GetText("inapp_connecting_t") : "", false, true),
-                                 false);
+            auto* waiting = new LoadingPopupData(texts ? texts->GetText("inapp_connecting_t") : "", false, true);
+            // The store may never answer (a purchase cut off, a payment
+            // waiting for a grown-up's approval): the player may stop
+            // waiting and have the shop back. A later answer is still heard.
+            waiting->mOnClose = [scene] {
+                scene->ClosePopup(LoadingPopup::kType);
+                if (MWPopup* shop = scene->FindPopup(InAppsPopup::kType))
+                    shop->SetTouchEnabled(true);
+                if (Profile* profile = Profile::getInstance())
+                    profile->InAppsUnlocked = true;
+                dispatchEvent(new ORVEvent("LockInAppsButton", kORVEventLockInAppButton, new ORVEventData<bool>(true)));
+            };
+            scene->TryToAddPopup(LoadingPopup::kType, waiting, false);
         }
     if (Profile* profile = Profile::getInstance())
         profile->InAppsUnlocked = false;

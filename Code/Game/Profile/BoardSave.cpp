@@ -225,8 +225,10 @@ void BoardSave::Fill(const FillData& d, const std::map<int, int>* collectibles, 
     PrevNextPuzzleGroup = d.prevNextPuzzleGroup;
     // The two snapshots swap roles at every move: this one held the products
     // bought before the move, and resuming the board grants every listed id
-    // again. Its list starts empty, so a purchase is credited once.
+    // again. Its list starts empty, so a purchase is credited once; so does
+    // what came from outside the board (the purse now holds it).
     InAppDefinitions.clear();
+    Credited = {};
 }
 
 bool BoardSave::IsResumable(int columns, int rows) const
@@ -313,12 +315,20 @@ void BoardSave::ToJson(Value& o, Allocator& alloc) const
     o.AddMember("mShip", ship, alloc);
     writeInts(o, "mvInAppDefinitions", InAppDefinitions, alloc);
     o.AddMember("miPrevNextPuzzleGroup", PrevNextPuzzleGroup, alloc);
+    if (!Credited.empty()) {
+        Value credited(rapidjson::kObjectType);
+        credited.AddMember("miGold", static_cast<int32_t>(Credited.gold), alloc);
+        credited.AddMember("miRunes", static_cast<int32_t>(Credited.runes), alloc);
+        writeMap(credited, "mmTools", Credited.tools, alloc);
+        o.AddMember("mCredited", credited, alloc);
+    }
 }
 
 void BoardSave::FromJson(const Value& o)
 {
     if (!o.IsObject())
         return;
+    Credited = {};
     readBool(o, "mbCleared", Cleared);
     if (Cleared)
         return;
@@ -385,4 +395,15 @@ void BoardSave::FromJson(const Value& o)
     }
     readInts(o, "mvInAppDefinitions", InAppDefinitions);
     readInt(o, "miPrevNextPuzzleGroup", PrevNextPuzzleGroup);
+    if (const Value* c = member(o, "mCredited"); c && c->IsObject()) {
+        int32_t gold = 0, runes = 0;
+        std::map<int, int> tools;
+        readInt(*c, "miGold", gold);
+        readInt(*c, "miRunes", runes);
+        readMap(*c, "mmTools", tools);
+        Credited.gold = gold;
+        Credited.runes = runes;
+        for (const auto& [tool, count] : tools)
+            Credited.addTools(tool, count);
+    }
 }

@@ -12,6 +12,7 @@
 
 #include <rapidjson/document.h>
 
+#include "Profile/PurseCredit.h"
 #include "Save/ISerializable.h"
 
 class BoardSave : public ISerializable {
@@ -163,6 +164,11 @@ public:
     int32_t QueuedChest = 0;
     ShipEntry Ship;
     std::vector<int32_t> InAppDefinitions;
+    // What reached the purse from outside the board after this snapshot was
+    // taken and before the next one ("mCredited"): handed out again on top
+    // of this snapshot's purse when the board goes back to it. Written only
+    // when there is some.
+    PurseCredit Credited;
     std::map<int, int> ResearchProgress;
     std::map<int, int> PuzzleCooldownMap;
     bool InCache;

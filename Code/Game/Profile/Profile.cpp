@@ -117,7 +117,9 @@ SaveLoadOperationStatus Profile::Save()
     }
     CloudSaveManager* saves = CloudSaveManager::getInstance();
     const std::string text = ToJsonText();
-    saves->writeSave(kDocumentName, text.c_str(), -1);
+    // A write the store refuses (its archive never read) is no save.
+    if (saves->writeSave(kDocumentName, text.c_str(), -1) == 0)
+        return SaveLoadOperationStatus::Failure;
     return SaveLoadOperationStatus::Success;
 }
 

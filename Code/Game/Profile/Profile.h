@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Profile/PurseCredit.h"
 #include "Save/ISerializable.h"
 #include "kiln/math/Color.h"
 #include "kiln/math/Vec2.h"
@@ -235,6 +236,24 @@ public:
     std::vector<ORVEvent*> ApplyNonConsumableEffects(const InAppDefinition* definition);
     void AddPurchasedNonConsumable(int id);
     bool IsNonConsumablePurchased(int id) const;
+    // What the purse gains between its construction and its end counts as
+    // credited from outside a board (a purchase, a claimed reward): kept in
+    // CreditedSinceBoardSnapshot, saved with the credit, until the board's
+    // next snapshot holds it. Scopes nest; the outermost notes.
+    class OutsideBoardCredit {
+    public:
+        explicit OutsideBoardCredit(Profile& profile);
+        ~OutsideBoardCredit();
+        OutsideBoardCredit(const OutsideBoardCredit&) = delete;
+        OutsideBoardCredit& operator=(const OutsideBoardCredit&) = delete;
+
+    private:
+        Profile& mProfile;
+        bool mOutermost;
+        int64_t mGold;
+        int64_t mRunes;
+        std::map<int, int> mTools;
+    };
     // Store transactions already granted; saved with the grant, so a
     // transaction the store delivers again is never credited twice.
     bool IsTransactionCredited(const std::string& transactionId) const;
@@ -371,6 +390,10 @@ public:
     // delivers again what it has not been told is finished: the newest).
     std::vector<std::string> CreditedTransactionIDs;
     static constexpr size_t kCreditedTransactionsKept = 200;
+    // The purse's gains from outside a board since the board's last snapshot
+    // (see OutsideBoardCredit); the board moves them into its snapshot.
+    PurseCredit CreditedSinceBoardSnapshot;
+    int32_t OutsideCreditDepth = 0; // not saved
     std::string KingdomName;
     int32_t LastAlmanacTab = 2; // not saved
     std::map<int, int> BuildingsBuiltByPlayerCountersPerVillage;

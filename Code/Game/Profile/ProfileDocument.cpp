@@ -374,6 +374,11 @@ std::string Profile::ToJsonText() const
     }
     w.ints("PurchasedNonConsumableIAPs", PurchasedNonConsumableIAPs);
     w.strings("CreditedTransactionIDs", CreditedTransactionIDs);
+    if (!CreditedSinceBoardSnapshot.empty()) {
+        w.integer("BoardCreditGold", static_cast<int>(CreditedSinceBoardSnapshot.gold));
+        w.integer("BoardCreditRunes", static_cast<int>(CreditedSinceBoardSnapshot.runes));
+        w.pairs("BoardCreditTools", "ToolID", "Count", CreditedSinceBoardSnapshot.tools);
+    }
     w.boolean("PlayerSex", PlayerSex);
     w.boolean("ShouldSpawnTutorialMorpher", ShouldSpawnTutorialMorpher);
     w.pairs("LongChainsCounters", "PuzzleID", "Count", LongChainsCounters);
@@ -650,6 +655,18 @@ SaveLoadOperationStatus Profile::FromJsonText(const std::string& text)
     stringList("FriendList", FriendList);
     stringList("SeenFriendsList", SeenFriendsList);
     stringList("CreditedTransactionIDs", CreditedTransactionIDs);
+    {
+        int gold = 0, runes = 0;
+        r.integer("BoardCreditGold", gold);
+        r.integer("BoardCreditRunes", runes);
+        CreditedSinceBoardSnapshot = {};
+        CreditedSinceBoardSnapshot.gold = gold;
+        CreditedSinceBoardSnapshot.runes = runes;
+        std::map<int, int> tools;
+        r.pairs("BoardCreditTools", "ToolID", "Count", tools);
+        for (const auto& [tool, count] : tools)
+            CreditedSinceBoardSnapshot.addTools(tool, count);
+    }
     UnlockedCrests.clear();
     r.ints("UnlockedCrests", [&](int id) { UnlockedCrests.insert(id); });
     if (const Value* v = r.get("CurrentCrest"); v && v->IsInt())

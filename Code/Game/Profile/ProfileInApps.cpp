@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
@@ -127,7 +128,7 @@ struct PendingEvents {
 } // namespace
 
 void Profile::HandleInAppTransaction(bool success, bool restored, bool replayed, InAppDefinition* definition,
-                                     const std::string& /*error*/)
+                                     const std::string& error)
 {
     auto queued = std::make_shared<PendingEvents>();
     std::vector<ORVEvent*>& pending = queued->events;
@@ -205,6 +206,9 @@ void Profile::HandleInAppTransaction(bool success, bool restored, bool replayed,
             confirm = true;
         } else if (IsRestoringPurchases) {
             confirm = false;
+        } else if (!success && error == InApp::kPaymentCancelled) {
+            // The player said no to the store: nothing to tell them.
+            confirm = false;
         } else {
             confirm = !restored;
         }
@@ -213,6 +217,11 @@ void Profile::HandleInAppTransaction(bool success, bool restored, bool replayed,
     } else {
         confirm = !quiet;
         bool crests = true;
+        // What this grant brings counts as credited from outside a board; a
+        // replay is the board's own record handed out again.
+        std::optional<OutsideBoardCredit> outside;
+        if (!replayed)
+            outside.emplace(*this);
         switch (definition->category) {
         case 1:
             grantFirst(definition, "in app purchase");
@@ -308,8 +317,11 @@ void Profile::HandleInAppTransaction(bool success, bool restored, bool replayed,
         case 10:
             retarget(definition, 10);
             grantBundle(definition, "in app bundle purchase");
-            pending.push_back(intEvent("InAppBought", kORVEventInAppBought, definition->id));
-            confirm = true;
+            // A board's replay of it is no new purchase: it thanks nobody
+            // and is not noted again.
+            if (!replayed)
+                pending.push_back(intEvent("InAppBought", kORVEventInAppBought, definition->id));
+            confirm = !replayed;
             break;
         case 12:
             grantFirst(definition, "in app purchase");
@@ -347,6 +359,9 @@ void Profile::HandleInAppTransaction(bool success, bool restored, bool replayed,
             for (const InAppReward& r : definition->param1)
                 if (r.kind == 5)
                     UnlockedCrests.insert(r.type);
+        // A board's replay never asks the player anything.
+        if (replayed)
+            confirm = false;
     }
 
     // What a purchase granted is the player's from now on, and the store

@@ -104,6 +104,26 @@ void refreshTopBar(int bits)
 
 // ---- Gold and runes
 
+Profile::OutsideBoardCredit::OutsideBoardCredit(Profile& profile)
+    : mProfile(profile), mOutermost(profile.OutsideCreditDepth == 0),
+      mGold(profile.GetCurrencyAmount(CurrencyGold)), mRunes(profile.GetCurrencyAmount(CurrencyRunes)),
+      mTools(profile.ToolMap)
+{
+    ++mProfile.OutsideCreditDepth;
+}
+
+Profile::OutsideBoardCredit::~OutsideBoardCredit()
+{
+    --mProfile.OutsideCreditDepth;
+    if (!mOutermost)
+        return;
+    const PurseCredit credit =
+        PurseCredit::Between(mGold, mRunes, mTools, mProfile.GetCurrencyAmount(CurrencyGold),
+                             mProfile.GetCurrencyAmount(CurrencyRunes), mProfile.ToolMap);
+    if (!credit.empty())
+        mProfile.CreditedSinceBoardSnapshot.add(credit);
+}
+
 int Profile::GetCurrencyAmount(int type) const
 {
     switch (type) {

@@ -401,6 +401,9 @@ void Profile::GrantReward(const RewardData* reward, const std::string& reason)
 {
     if (!reward)
         return;
+    // A claimed reward (a challenge's, a badge's, the day's, a friend's
+    // present) is the player's whatever becomes of an open board's move.
+    OutsideBoardCredit outside(*this);
     switch (reward->type) {
     case 0:
         GainExperience(static_cast<uint32_t>(std::max(0, reward->b)));

@@ -800,6 +800,12 @@ bool CloudSaveManager::dumpSaveContentsToFile()
         if (saveResult)
             mbSaveArchiveChanged = false;
     }
+    if (!mbSaveArchiveChanged && !mWhenSaveWritten.empty()) {
+        std::vector<std::function<void()>> written;
+        written.swap(mWhenSaveWritten);
+        for (const std::function<void()>& fn : written)
+            fn();
+    }
     bool cacheResult = true;
     if (mbCacheArchiveChanged) {
         cacheResult = mCacheState == ArchiveState::Loaded && flushPending(true) &&
@@ -820,6 +826,17 @@ bool CloudSaveManager::dumpSaveContentsToFile()
         tellPlayer(SaveProblem::WriteRecovered);
     }
     return saveResult && cacheResult;
+}
+
+void CloudSaveManager::runWhenSaveWritten(std::function<void()> fn)
+{
+    if (!fn)
+        return;
+    if (!mbSaveArchiveChanged) {
+        fn();
+        return;
+    }
+    mWhenSaveWritten.push_back(std::move(fn));
 }
 
 void CloudSaveManager::enableSaveDumping()
@@ -1004,6 +1021,8 @@ void CloudSaveManager::resetSaveSide(int targetStorage)
     mCacheProblem = SaveProblem::None;
     mbSaveArchiveChanged = false;
     mbCacheArchiveChanged = false;
+    // The writes they waited for are gone with the archive.
+    mWhenSaveWritten.clear();
     mbInSceneTransition = false;
     miDeferredSaveCount = 0;
     if (targetStorage != selectedStorage())

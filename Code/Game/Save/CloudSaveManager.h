@@ -122,6 +122,11 @@ public:
     bool isInSceneTransitionTransaction() const { return mbInSceneTransition; }
     void appDidEnterBackground();
     int getDeferredSaveCount() const { return miDeferredSaveCount; }
+    // Runs fn once every write to the save made so far is in its container on
+    // the disk: at once when none waits, else after the dump that writes
+    // them (a failed or held-back dump keeps it waiting). A run that ends
+    // first never runs it.
+    void runWhenSaveWritten(std::function<void()> fn);
     bool isSaveArchiveChanged() const { return mbSaveArchiveChanged; }
     bool isCacheArchiveChanged() const { return mbCacheArchiveChanged; }
 
@@ -235,6 +240,7 @@ private:
     int64_t miSaveMemoryArchiveUsed = 0;
     int64_t miCacheMemoryArchiveUsed = 0;
     PendingWrites mSavePending;
+    std::vector<std::function<void()>> mWhenSaveWritten;
     PendingWrites mCachePending;
 
     ArchiveState mSaveState = ArchiveState::NotLoaded;

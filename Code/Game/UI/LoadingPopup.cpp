@@ -4,11 +4,13 @@
 
 #include "Animation/SamAnimNode.h"
 #include "UI/KitText.h"
+#include "UI/MWButton.h"
 #include "UI/MWGUIBackground.h"
 #include "UI/MWScale9Node.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/ActionPropertyInterval.h"
 #include "kiln/2d/Label.h"
+#include "kiln/2d/Menu.h"
 #include "kiln/platform/FileUtils.h"
 
 namespace {
@@ -75,9 +77,34 @@ LoadingPopup* LoadingPopup::createFromData(MWScene* scene, const LoadingPopupDat
         return nullptr;
     LoadingPopup* popup =
         data->mpContent ? create(scene, data->mpContent) : create(scene, data->msText, data->mbWithHourglass);
-    if (popup)
+    if (popup) {
         popup->mbBackgroundShadow = data->mbShadow;
+        if (data->mOnClose)
+            popup->AddCloseButton(data->mOnClose);
+    }
     return popup;
+}
+
+void LoadingPopup::AddCloseButton(std::function<void()> onClose)
+{
+    if (mpCloseButton || !onClose)
+        return;
+    mpCloseButton = CreateCloseButton();
+    if (!mpCloseButton)
+        return;
+    MWButton::SetCallbackWithSound(mpCloseButton, [onClose](kiln::Ref*) { onClose(); });
+    mpMenu = kiln::Menu::create();
+    mpMenu->setPosition(kiln::Vec2::ZERO);
+    mpMenu->addChild(mpCloseButton);
+    mpMenu->setEnabled(mbTouchEnabled);
+    addChild(mpMenu, 10);
+}
+
+void LoadingPopup::SetTouchEnabled(bool enabled)
+{
+    mbTouchEnabled = enabled;
+    if (mpMenu)
+        mpMenu->setEnabled(enabled);
 }
 
 bool LoadingPopup::init(kiln::Node* content)

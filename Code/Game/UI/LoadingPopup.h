@@ -1,14 +1,20 @@
 #pragma once
 // The small framed "please wait" popup: a text, optionally followed by the
-// looping hourglass, or any ready-made content; and the slowly turning
+// looping hourglass, or any ready-made content, and a close button where the
+// wait may never end (a store that never answers); and the slowly turning
 // light ray placed behind rewards.
+#include <functional>
 #include <string>
 
 #include "UI/MWPopup.h"
 #include "kiln/2d/Sprite.h"
 
+class MWButton;
 class MWScale9Node;
 class MWGUIBackground;
+namespace kiln {
+class Menu;
+}
 
 // Built by the caller, owned and deleted by the popup factory (type 30).
 class LoadingPopupData : public PopupData {
@@ -22,6 +28,9 @@ public:
     kiln::Node* mpContent = nullptr;
     bool mbWithHourglass = false;
     bool mbShadow = false;
+    // When set, the popup has a close button that calls it: the player need
+    // not wait for what may never come.
+    std::function<void()> mOnClose;
 };
 
 class LoadingPopup : public MWPopup {
@@ -34,11 +43,15 @@ public:
     static LoadingPopup* createFromData(MWScene* scene, const LoadingPopupData* data);
 
     bool init(kiln::Node* content);
-    // The popup has no touch handling of its own.
-    void SetTouchEnabled(bool) override {}
+    // The popup has no touch handling of its own; only its close button, when
+    // it has one, takes touches.
+    void SetTouchEnabled(bool enabled) override;
+    // A close button at the popup's corner calling the function.
+    void AddCloseButton(std::function<void()> onClose);
 
     kiln::Node* GetContent() const { return mpContent; }
     MWScale9Node* GetFrame() const { return mpFrame; }
+    MWButton* GetCloseButton() const { return mpCloseButton; }
 
 protected:
     explicit LoadingPopup(MWScene* scene) : MWPopup(scene, kType) {}
@@ -47,6 +60,8 @@ private:
     MWScale9Node* mpFrame = nullptr;
     MWGUIBackground* mpBackground = nullptr;
     kiln::Node* mpContent = nullptr;
+    kiln::Menu* mpMenu = nullptr;
+    MWButton* mpCloseButton = nullptr;
 };
 
 class RotatingRay : public kiln::Sprite {

@@ -241,10 +241,12 @@ TEST_F(BoardSnapshotTest, AQueuedChestGoesBackIntoThePoolAndMapsStayOffWhileAMap
     EXPECT_TRUE(_board->GetDyingPieces().empty());
 }
 
-// Gold bought during a board lands in the purse after the board's snapshot
-// was taken; when the purse goes back to that snapshot (a move taken back, a
-// board resumed after a quit) the purchase is handed out again, once.
-TEST_F(BoardSnapshotTest, APurchaseMadeDuringTheBoardSurvivesATakeBackAndAResume)
+// What reaches the purse from outside the board's moves (a rune pack bought,
+// a reward claimed) lands there after the board's snapshot was taken; when
+// the purse goes back to a snapshot (a board resumed after a quit, a move
+// taken back) it stays on top, once, and a resume after the take-back finds
+// it too.
+TEST_F(BoardSnapshotTest, WhatComesFromOutsideTheBoardSurvivesAResumeAndATakeBackOnce)
 {
     Profile::create();
     Profile* profile = Profile::getInstance();
@@ -253,36 +255,98 @@ TEST_F(BoardSnapshotTest, APurchaseMadeDuringTheBoardSurvivesATakeBackAndAResume
     InAppDefinition* runes = DefinitionsManager::getInstance()->GetActiveInAppDefinition(1);
     ASSERT_NE(runes, nullptr) << "the content's first product gives 25 runes";
     profile->SetRunes(100);
+    profile->SetGold(10);
     newBoard(plainKinds());
     ASSERT_TRUE(layOut(kStartLayout));
     start();
     drag({{0, 0}, {1, 0}, {2, 0}});
     advance(3.0);
+    // Bought between the moves: the move after it takes it into its purse.
+    profile->HandleInAppTransaction(true, false, false, runes, "");
+    ASSERT_EQ(profile->Runes, 125);
     drag({{3, 3}, {4, 3}, {5, 3}});
     advance(3.0);
-    ASSERT_EQ(profile->Runes, 100);
     ASSERT_EQ(_board->GetPreviousSnapshot()->Runes, 100);
+    ASSERT_EQ(_board->GetCurrentSnapshot()->Runes, 125);
+    // Claimed since the last move.
+    RewardData gold;
+    gold.type = 1;
+    gold.b = 50;
+    profile->GrantReward(&gold, "reward button - challenge");
+    profile->SaveWithAchievements();
+    const int goldNow = profile->Gold;
 
-    profile->HandleInAppTransaction(true, false, false, runes, "");
-    // The confirmation popup's button posts the purchase's events; here,
-    // without a shop, the test posts the one the board listens to.
-    dispatchEvent(new ORVEvent("InAppBought", kORVEventInAppBought, new ORVEventData<int>(runes->id)));
-    advance(0.5);
-    ASSERT_EQ(profile->Runes, 125);
-    ASSERT_EQ(_board->GetCurrentSnapshot()->InAppDefinitions, std::vector<int32_t>{1})
-        << "the board notes what was bought since its snapshot";
-
-    // A quit now and a resume: the purse goes back to the snapshot's 100 and
-    // the purchase is granted again on top.
+    // A quit now (the move under way had spent some) and a resume.
     BoardSave resumed = *_board->GetCurrentSnapshot();
     profile->SetRunes(7);
+    profile->SetGold(3);
     ASSERT_TRUE(_board->RestoreFromStateSave(&resumed));
     EXPECT_EQ(profile->Runes, 125);
+    EXPECT_EQ(profile->Gold, goldNow) << "the claimed gold stays";
 
-    // Taking the move back restores the purse before the move and still keeps
-    // the purchase; both lists are used up, so nothing is granted twice.
+    // Taking the move back restores the purse before it and still keeps
+    // both, once.
     ASSERT_TRUE(_board->RestorePreviousMove());
     EXPECT_EQ(profile->Runes, 125);
-    EXPECT_TRUE(_board->GetCurrentSnapshot()->InAppDefinitions.empty());
-    EXPECT_TRUE(_board->GetPreviousSnapshot()->InAppDefinitions.empty());
+    EXPECT_EQ(profile->Gold, goldNow);
+    advance(0.5);
+
+    // Quit after the take-back: the next board reads the snapshots the
+    // store holds, and the profile saved with them.
+    profile->SaveWithAchievements();
+    Profile::destroy();
+    Profile::create();
+    profile = Profile::getInstance();
+    newBoard(plainKinds());
+    ASSERT_TRUE(_board->RestoreFromStateSave(_board->GetCurrentSnapshot()));
+    EXPECT_EQ(profile->Runes, 125);
+    EXPECT_EQ(profile->Gold, goldNow);
+}
+
+// A snapshot of an older game lists a private offer bought while the board
+// was open; every resume hands it out again on top of the snapshot's purse,
+// quietly: no thanks, no new entry (the list stays as it was), so a second
+// quit and resume pays it exactly once again.
+TEST_F(BoardSnapshotTest, AnOlderSnapshotsListedPrivateOfferIsHandedOutOncePerResumeWithoutThanksOrANewEntry)
+{
+    Profile::create();
+    Profile* profile = Profile::getInstance();
+    // A player of the second village, whose private offer it is.
+    DefinitionsManager::getInstance()->RebuildActiveInApps({0, 2});
+    const InAppDefinition* offer = DefinitionsManager::getInstance()->GetActiveInAppDefinition(10);
+    ASSERT_NE(offer, nullptr);
+    ASSERT_EQ(offer->category, 10) << "the content's private offer";
+    int runesInOffer = 0, takeBacks = 0;
+    for (const InAppReward& r : offer->param1) {
+        if (r.kind == 1 && r.type == 2)
+            runesInOffer += r.value;
+        if (r.kind == 3 && r.type == 1039)
+            takeBacks += r.value;
+    }
+    ASSERT_GT(runesInOffer, 0);
+    ASSERT_GT(takeBacks, 0);
+    profile->SetRunes(40);
+    newBoard(plainKinds());
+    ASSERT_TRUE(layOut(kStartLayout));
+    start();
+    drag({{0, 0}, {1, 0}, {2, 0}});
+    advance(3.0);
+    BoardSave* snapshot = _board->GetCurrentSnapshot();
+    snapshot->InAppDefinitions = {10};
+    snapshot->Save();
+    const int toolsBefore = snapshot->ToolsQuantities[1039];
+
+    EventLog told({kORVEventShowInAppConfirmation, kORVEventInAppBought});
+    for (int resume = 0; resume < 2; ++resume) {
+        SCOPED_TRACE(resume);
+        newBoard(plainKinds());
+        profile->SetRunes(0);
+        ASSERT_TRUE(_board->RestoreFromStateSave(_board->GetCurrentSnapshot()));
+        advance(0.5);
+        EXPECT_EQ(profile->Runes, 40 + runesInOffer);
+        EXPECT_EQ(profile->GetToolCount(1039), toolsBefore + takeBacks);
+        EXPECT_EQ(_board->GetCurrentSnapshot()->InAppDefinitions, std::vector<int32_t>{10});
+    }
+    EXPECT_EQ(told.count(kORVEventShowInAppConfirmation), 0) << "nobody is thanked for a replay";
+    EXPECT_EQ(told.count(kORVEventInAppBought), 0) << "nor is it bought anew";
 }

@@ -7,15 +7,20 @@
 #pragma GCC diagnostic ignored "-Wdangling-else"
 
 #include <cstdlib>
+#include <map>
+#include <vector>
 #include <set>
 #include <string>
 
 #include "DataTestSupport.h"
 #include "Data/CaravanDefinition.h"
 #include "Data/ChallengeDefinition.h"
+#include "Data/ColorDefinition.h"
+#include "Data/CrestDefinition.h"
 #include "Data/EndlessPresetDefinition.h"
 #include "Data/EntityDefinition.h"
 #include "Data/InAppDefinition.h"
+#include "Data/PromoDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Challenges/ChallengeManager.h"
 #include "Profile/Profile.h"
@@ -487,6 +492,61 @@ TEST_F(ContentTest, EveryProductGrantsWhatItsCategoryGrantsAndIsPaidAsItsCategor
             EXPECT_FALSE(product->downloadable);
             break;
         }
+    }
+}
+
+// What the tables keep back for a purchase is sold: every paint and coat
+// colour with an unlock key is unlocked by a product's colour effect, every
+// crest whose unlock is a purchase is a product's reward, and the private
+// offer comes up after a level's promotion; store identifiers are shared
+// only by the faces of the daily bundle, which the store prices as one.
+TEST_F(ContentTest, WhatThePurchasesKeepBackIsSoldAndOnlyTheBundlesFacesShareAStoreId)
+{
+    std::set<int> colourKeysSold;
+    std::set<int> crestsSold;
+    for (const auto& [id, product] : store.GetInApps())
+        for (const InAppReward& r : product->param1) {
+            if (product->category == 3 && r.kind == 4 && r.type == 1)
+                colourKeysSold.insert(r.value);
+            if (r.kind == 5)
+                crestsSold.insert(r.type);
+        }
+    for (int id = 1; id <= 200; ++id) {
+        for (const ColorDefinition* colour : {store.GetColorDefinition(id), store.GetCoatColorDefinition(id)})
+            if (colour && !colour->offeredFromStart)
+                EXPECT_TRUE(colourKeysSold.count(colour->unlockKey))
+                    << "colour " << id << " of key " << colour->unlockKey << " can be bought";
+    }
+    constexpr int kBoughtCrest = 4; // the crest's unlock type: a purchase
+    int boughtCrests = 0;
+    for (const auto& [id, crest] : store.GetCrests())
+        if (crest->ConditionType() == kBoughtCrest) {
+            ++boughtCrests;
+            EXPECT_TRUE(crestsSold.count(id)) << "crest " << id << " is some product's reward";
+        }
+    EXPECT_GT(boughtCrests, 0);
+
+    // The private offer: a promotion's on-list brings it up on sale, and so
+    // after the level-up popup (the profile's level-up offers).
+    bool privateOfferPromoted = false;
+    for (const auto& [village, byLevel] : store.GetPromos())
+        for (const auto& [level, promo] : byLevel)
+            for (int id : promo->onList)
+                if (const InAppDefinition* offer = store.GetInAppDefinition(id);
+                    offer && offer->category == 10 && offer->active && offer->sale > 0)
+                    privateOfferPromoted = true;
+    EXPECT_TRUE(privateOfferPromoted) << "a promotion puts the private offer on sale";
+
+    std::map<std::string, std::vector<const InAppDefinition*>> byStoreId;
+    for (const auto& [id, product] : store.GetInApps())
+        if (product->downloadable)
+            byStoreId[product->productIdentifier].push_back(product.get());
+    for (const auto& [storeId, products] : byStoreId) {
+        SCOPED_TRACE(storeId);
+        EXPECT_NE(storeId, "-") << "a store product has a store identifier";
+        if (products.size() > 1)
+            for (const InAppDefinition* product : products)
+                EXPECT_EQ(product->category, 4) << "product " << product->id << " shares its store id";
     }
 }
 

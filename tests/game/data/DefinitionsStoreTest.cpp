@@ -114,7 +114,7 @@ TEST_F(RealBundleStore, ListsAndCopies)
     ASSERT_FALSE(days.empty());
     EXPECT_EQ(days.back()->day, 10) << "the last day is the cycle length";
     EXPECT_EQ(store.GetBoosterDefinitionsForAny({1, 3}).size(), 3u);
-    EXPECT_EQ(store.GetPurchasableColorKeys(), (std::vector<int>{101}));
+    EXPECT_EQ(store.GetPurchasableColorKeys(), (std::vector<int>{101, 102})) << "the paint colours sell both keys";
     EXPECT_EQ(store.GetTradePortDefinitions({2}).size(), 2u);
 }
 

@@ -30,6 +30,27 @@ protected:
     DefinitionsManager& store = scope.store();
 };
 
+// The configuration our bundle holds for the service (written by
+// make_data_tables.py) arrives with the session and keeps the game server's
+// features on; applying it leaves every table value as it was.
+TEST_F(RemoteConfigurationTest, TheBundlesConfigurationArrivesWithTheSessionAndKeepsTheServersFeaturesOn)
+{
+    gametest::closeAnalytics();
+    gametest::openAnalytics();
+    ASSERT_TRUE(Fuseboxx::getInstance()->IsGameConfigurationReceived());
+    for (const char* key : {"server-serverFeaturesEnabled", "server-royalQuestsEnabled", "server-giftingSystemEnabled",
+                            "server-leaderboardsRegularRefreshEnabled"})
+        EXPECT_EQ(Fuseboxx::GetGameConfigurationValue(key), "1") << key;
+    const int ambassadors = store.GetAmbasadorCount();
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(store.ApplyRemoteConfiguration());
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(store.serverFeaturesEnabled);
+    EXPECT_TRUE(store.royalQuestsEnabled);
+    EXPECT_TRUE(store.giftingSystemEnabled);
+    EXPECT_EQ(store.GetAmbasadorCount(), ambassadors);
+}
+
 TEST_F(RemoteConfigurationTest, TuningValuesAndSwitches)
 {
     apply(R"({"var_data-ambasadors": "2.9", "var_data-skip_trade_offer_currency": "5",

@@ -10,6 +10,7 @@
 #include "InApp/InApp.h"
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
+#include "Save/CloudSaveManager.h"
 #include "kiln/2d/SpriteFrameCache.h"
 
 namespace gametest {
@@ -41,6 +42,9 @@ protected:
     {
         GameSceneFixture::SetUp();
         gSaveInitialized = true; // as after the loading's save step
+        // The save archive is read, as the loading's profile step reads it: a
+        // purchase's grant must reach the disk before the store is told.
+        CloudSaveManager::getInstance()->readSave(Profile::kDocumentName);
         gametest::forgetTheStore();
         LocalisationManager::create();
         Loading::LoadGlobalAtlases();

@@ -12,6 +12,11 @@
 #include "game/support/ForgetTheStore.h"
 #include "InApp/IAPHelper.h"
 #include "InApp/InApp.h"
+#include "Save/SaveFileOps.h"
+#include "SaveTestSupport.h"
+
+#include <cerrno>
+#include <functional>
 
 namespace {
 
@@ -114,6 +119,19 @@ protected:
         installVerification();
         InApp::InitializeInApps(true, nullptr);
         return p;
+    }
+    // A new player on a new store account: no save files, no journal.
+    Profile& newPlayer()
+    {
+        gametest::forgetTheStore();
+        Profile::destroy();
+        CloudSaveManager::destroyInstance();
+        for (const auto& entry : fs::directory_iterator(home.path()))
+            if (entry.path().filename().string().rfind("mw2.orvsave", 0) == 0)
+                fs::remove(entry.path());
+        restartStore();
+        shop().setCatalogue(flowCatalogue());
+        return startGame();
     }
     host::StoreSimulation& shop() { return IAPHelper::getInstance()->store(); }
     std::vector<std::string> calls(const std::string& prefix) { return shop().callsStartingWith(prefix); }
@@ -277,18 +295,22 @@ TEST_F(InAppPurchaseFlow, AForgedOrBorrowedReceiptCreditsNothing)
     EXPECT_TRUE(shop().unfinished().empty());
 }
 
-TEST_F(InAppPurchaseFlow, FailedDeferredAndDeclinedPaymentsGrantNothingAndGiveTheShopBack)
+// Each store answer gets its own answer for the player: a failure is told,
+// a payment the player cancelled is not (nothing went wrong), and a payment
+// waiting for a grown-up's approval says nothing yet: it is with the store.
+TEST_F(InAppPurchaseFlow, FailedCancelledAndDeferredPaymentsGrantNothingAndAnswerEachInItsOwnWay)
 {
     struct Case {
         const char* name;
         host::StorePurchaseOutcome outcome;
         bool canPay;
+        bool toldItFailed;
     };
     using Kind = host::StorePurchaseOutcome::Kind;
-    const Case cases[] = {{"failed", {Kind::Failed, 0}, true},
-                          {"cancelled", {Kind::Failed, 2}, true},
-                          {"deferred", {Kind::Deferred, 0}, true},
-                          {"payments not allowed", {Kind::Purchased, 0}, false}};
+    const Case cases[] = {{"failed", {Kind::Failed, 0}, true, true},
+                          {"cancelled", {Kind::Failed, 2}, true, false},
+                          {"deferred", {Kind::Deferred, 0}, true, false},
+                          {"payments not allowed", {Kind::Purchased, 0}, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gametest::forgetTheStore();
@@ -305,16 +327,20 @@ TEST_F(InAppPurchaseFlow, FailedDeferredAndDeclinedPaymentsGrantNothingAndGiveTh
         EXPECT_EQ(p.CurrentInApp, 1) << "the pending product is known even when it fails";
         EXPECT_EQ(p.Runes, 20);
         EXPECT_DOUBLE_EQ(p.InappsValueSum, 0.0);
-        ASSERT_EQ(popups.texts.size(), 1u) << "the loading popup gives way to the answer";
-        EXPECT_EQ(popups.texts[0], "inapp_purchase_failed_h|inapp_purchase_failed_t");
-        EXPECT_FALSE(popups.success[0]);
-        popups.closeAll();
-        EXPECT_TRUE(p.InAppsUnlocked) << "the shop takes touches again";
-        EXPECT_EQ(events.count(kORVEventLockInAppButton), 1);
+        if (c.toldItFailed) {
+            ASSERT_EQ(popups.texts.size(), 1u) << "the loading popup gives way to the answer";
+            EXPECT_EQ(popups.texts[0], "inapp_purchase_failed_h|inapp_purchase_failed_t");
+            EXPECT_FALSE(popups.success[0]);
+            popups.closeAll();
+            EXPECT_TRUE(p.InAppsUnlocked) << "the shop takes touches again";
+            EXPECT_EQ(events.count(kORVEventLockInAppButton), 1);
+        } else {
+            EXPECT_TRUE(popups.texts.empty()) << "no failure to tell";
+        }
         EXPECT_EQ(events.count(kORVEventInAppBought), 0);
         EXPECT_TRUE(calls("verifyPurchase").empty()) << "nothing bought, nothing to check";
 
-        // The failure was for that one purchase: the next goes through.
+        // The answer was for that one purchase: the next goes through.
         shop().setOutcome("com.mw.runes", {});
         shop().setCanMakePayments(true);
         InApp::InitializeInApps(true, product(1));
@@ -322,29 +348,94 @@ TEST_F(InAppPurchaseFlow, FailedDeferredAndDeclinedPaymentsGrantNothingAndGiveTh
     }
 }
 
-TEST_F(InAppPurchaseFlow, ADeferredPaymentIsCreditedWhenApprovedAndNothingWhenDeclined)
+// An ask-to-buy waits with the store, not with the game: its answer may
+// come after a restart, and is credited (or not) then, once.
+TEST_F(InAppPurchaseFlow, ADeferredPaymentOutlivesARestartAndIsCreditedOnceWhenApprovedNeverWhenDeclined)
 {
     for (const bool approved : {true, false}) {
         SCOPED_TRACE(approved ? "approved" : "declined");
-        gametest::forgetTheStore();
-        shop().setCatalogue(flowCatalogue());
-        Profile::destroy();
-        restartStore()->deleteFromSave(Profile::kDocumentName);
-        Profile& p = startGame();
+        newPlayer();
         Confirmations popups;
         shop().setOutcome("com.mw.runes", {host::StorePurchaseOutcome::Kind::Deferred});
         InApp::InitializeInApps(true, product(1));
-        popups.closeAll();
-        ASSERT_EQ(popups.texts.size(), 1u);
+        EXPECT_TRUE(popups.texts.empty()) << "nothing is told while the ask waits";
 
+        Profile& p = relaunch();
+        ASSERT_EQ(shop().deferred().size(), 1u) << "the store still holds the ask";
+        EXPECT_EQ(p.Runes, 20);
+        shop().setOutcome("com.mw.runes", {});
         EXPECT_TRUE(shop().resolveDeferred("com.mw.runes", approved));
         EXPECT_EQ(p.Runes, approved ? 40 : 20);
-        ASSERT_EQ(popups.texts.size(), 2u);
-        EXPECT_EQ(popups.success[1], approved);
+        ASSERT_EQ(popups.texts.size(), approved ? 1u : 0u) << "a declined ask is not a failure to tell";
+        if (approved)
+            EXPECT_TRUE(popups.success[0]);
         popups.closeAll();
-        EXPECT_TRUE(p.InAppsUnlocked);
         EXPECT_TRUE(shop().unfinished().empty());
+        EXPECT_TRUE(shop().deferred().empty());
+        EXPECT_EQ(relaunch().Runes, approved ? 40 : 20) << "saved, and not credited again";
     }
+}
+
+// The store hears that a purchase is finished only once the write holding
+// its grant is on the disk: while that write is held back (an open save
+// transaction, a scene change) or failing, the purchase stays in the
+// store's journal, and a game killed then is handed it again at the next
+// launch, where it is credited once. A profile that could not be loaded
+// (its writes refused) takes no purchase at all.
+TEST_F(InAppPurchaseFlow, TheStoreHearsAPurchaseIsFinishedOnlyOnceItsGrantIsOnTheDisk)
+{
+    savetest::FaultOps full;
+    full.mode = savetest::FaultOps::Mode::Fail;
+    full.failAt = -2;
+    full.error = ENOSPC;
+    struct Case {
+        const char* name;
+        std::function<void()> holdBack;
+        std::function<void()> letGo;
+    };
+    const Case cases[] = {
+        {"a save transaction still open", [] { CloudSaveManager::getInstance()->startSaveTransaction(); },
+         [] { CloudSaveManager::getInstance()->finishSaveTransaction(); }},
+        {"a scene change under way", [] { CloudSaveManager::getInstance()->startSceneTransitionTransaction(); },
+         [] { CloudSaveManager::getInstance()->finishSceneTransitionTransaction(); }},
+        {"the disk full", [&full] { SaveFileOps::set(&full); },
+         [] {
+             SaveFileOps::set(nullptr);
+             Profile::getInstance()->SaveWithAchievements(); // the next write of the game
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Profile& p = newPlayer();
+
+        c.holdBack();
+        InApp::InitializeInApps(true, product(1));
+        EXPECT_EQ(p.Runes, 40);
+        EXPECT_EQ(shop().unfinished().size(), 1u) << "not finished while its grant waits for the disk";
+        c.letGo();
+        EXPECT_TRUE(shop().unfinished().empty()) << "finished once it is written";
+
+        // The same again, and the game killed before the write.
+        c.holdBack();
+        InApp::InitializeInApps(true, product(1));
+        EXPECT_EQ(p.Runes, 60);
+        SaveFileOps::set(nullptr);
+        Profile& again = relaunch();
+        EXPECT_EQ(calls("redeliver"), (std::vector<std::string>{"redeliver 1"}));
+        EXPECT_EQ(again.Runes, 60) << "the first pack saved, the second handed over again and credited once";
+        EXPECT_TRUE(shop().unfinished().empty());
+        EXPECT_EQ(relaunch().Runes, 60);
+    }
+
+    // A profile whose document could not be read writes nothing: the
+    // purchase waits with the store for a launch that can keep it.
+    Profile& p = newPlayer();
+    p.LoadFailed = true;
+    InApp::InitializeInApps(true, product(1));
+    EXPECT_EQ(p.Runes, 20) << "nothing granted where it cannot be kept";
+    EXPECT_EQ(shop().unfinished().size(), 1u);
+    EXPECT_EQ(relaunch().Runes, 40) << "the next launch credits it";
+    EXPECT_TRUE(shop().unfinished().empty());
 }
 
 TEST_F(InAppPurchaseFlow, ABuyDuringTheProductRequestIsAnsweredAndTheFirstBuyGoesThrough)

@@ -87,7 +87,9 @@ const Row kRows[] = {
     {8, Outcome::Failed, 0, 0, 0, 1, 0, false, 0},
     {10, Outcome::Bought, 0, 15, 0, 1, 1, false, 0},
     {10, Outcome::Restored, 0, 15, 0, 1, 1, false, 0},
-    {10, Outcome::Replayed, 0, 15, 0, 1, 1, false, 0},
+    // A board's replay hands the offer out again quietly: no thanks, and no
+    // purchase for the board to note again.
+    {10, Outcome::Replayed, 0, 15, 0, 0, 0, false, 0},
     {10, Outcome::Failed, 0, 0, 0, 1, 0, false, 0},
     {11, Outcome::Bought, 0, -5, 0, 1, 1, false, 0, 600},
     {11, Outcome::Replayed, 0, -5, 0, 0, 0, false, 0, 600},
@@ -96,7 +98,7 @@ const Row kRows[] = {
     {12, Outcome::Restored, 0, 0, 0, 0, 0, false, 0, 3600},
     {12, Outcome::Failed, 0, 0, 0, 1, 0, false, 0},
     {13, Outcome::Bought, 0, 0, 3, 1, 0, false, 0},
-    {13, Outcome::Replayed, 0, 0, 3, 1, 0, false, 0},
+    {13, Outcome::Replayed, 0, 0, 3, 0, 0, false, 0},
     {13, Outcome::Failed, 0, 0, 0, 1, 0, false, 0},
 };
 

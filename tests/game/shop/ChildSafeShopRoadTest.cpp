@@ -35,7 +35,6 @@ protected:
     void TearDown() override
     {
         gametest::RunesShopRoad::TearDown();
-        gametest::forgetTheStore();
         // The next test's player is not this child.
         gametest::forgetTheStoredTermsAnswer();
         host::TrackingServices::instance().reset();

@@ -1,11 +1,13 @@
 // Purchases the store does not complete, as the player meets them in the
 // second village's in-app shop (opened by the top bar's runes "+"): a
-// failed, a cancelled, a deferred payment later declined or approved,
-// payments switched off on the device, and a tap while the store is still
-// being asked for its products. Each closes the loading popup, tells the
-// player, grants nothing (an approved deferred payment once, when the store
-// approves it) and gives the touch back: the next tap on a price reaches
-// the store, and the shop closes by its button. The store is asked once per
+// failed, a cancelled, a deferred payment later declined or approved, one
+// cut off on its way, payments switched off on the device, and a tap while
+// the store is still being asked for its products. A failure is told, a
+// cancel is not, a deferred or cut-off payment leaves the player a waiting
+// popup they may close; none grants anything (an approved deferred payment
+// once, when the store approves it) and each gives the touch back: the next
+// tap on a price reaches the store, and the shop closes by its button. What
+// a purchase tells the attribution, the ads service and the analytics. The store is asked once per
 // product id, and the two faces of the daily bundle, one store product, are
 // priced together; the face bought is the one credited when the game dies
 // between the charge and the credit.
@@ -17,11 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "Host/AdsAnalyticsService.h"
 #include "Host/StoreSimulation.h"
+#include "Host/TrackingServices.h"
 #include "InApp/IAPHelper.h"
 #include "Localisation/LocalisationManager.h"
 #include "RunesShopRoad.h"
 #include "UI/ConfirmationPopup.h"
+#include "UI/LoadingPopup.h"
 #include "UI/MWButton.h"
 #include "UI/PopupTab.h"
 #include "game/support/ForgetTheStore.h"
@@ -34,19 +39,6 @@ constexpr int kInAppRoadAnswerPopup = 21;
 
 class InAppPurchaseRoadTest : public gametest::RunesShopRoad {
 protected:
-    void SetUp() override
-    {
-        gametest::RunesShopRoad::SetUp();
-        gametest::forgetTheStore();
-    }
-    void TearDown() override
-    {
-        gametest::RunesShopRoad::TearDown();
-        // The next test's player has a store that answers.
-        gametest::forgetTheStore();
-    }
-
-    static host::StoreSimulation& store() { return IAPHelper::getInstance()->store(); }
     static size_t payments() { return store().callsStartingWith("addPayment").size(); }
     static std::string text(const char* key) { return LocalisationManager::getInstance()->GetText(key); }
 
@@ -92,23 +84,28 @@ TEST_F(InAppPurchaseRoadTest, APaymentTheStoreDoesNotCompleteGrantsNothingAndGiv
     ASSERT_NE(failed, bought);
 
     using Kind = host::StorePurchaseOutcome::Kind;
+    // What the player meets after the tap: the answer of a failure or a
+    // purchase, nothing (a payment they cancelled themselves), or the
+    // waiting popup of a payment a grown-up must approve, which they close.
+    enum class Meets { Failure, Purchase, Nothing, Waiting };
     enum class Then { Nothing, Declined, Approved };
     struct Case {
         const char* what;
         host::StorePurchaseOutcome outcome;
         bool canPay;
+        Meets meets;
         Then then;
         int packsCredited;
     };
     // In one visit to the shop, one after the other: each tap after the
     // first shows the touch came back.
     const Case cases[] = {
-        {"failed", {Kind::Failed, 0}, true, Then::Nothing, 0},
-        {"cancelled by the player", {Kind::Failed, 2}, true, Then::Nothing, 0},
-        {"deferred, then declined", {Kind::Deferred, 0}, true, Then::Declined, 0},
-        {"deferred, then approved", {Kind::Deferred, 0}, true, Then::Approved, 1},
-        {"payments switched off", {Kind::Purchased, 0}, false, Then::Nothing, 0},
-        {"bought", {Kind::Purchased, 0}, true, Then::Nothing, 1},
+        {"failed", {Kind::Failed, 0}, true, Meets::Failure, Then::Nothing, 0},
+        {"cancelled by the player", {Kind::Failed, 2}, true, Meets::Nothing, Then::Nothing, 0},
+        {"deferred, then declined", {Kind::Deferred, 0}, true, Meets::Waiting, Then::Declined, 0},
+        {"deferred, then approved", {Kind::Deferred, 0}, true, Meets::Waiting, Then::Approved, 1},
+        {"payments switched off", {Kind::Purchased, 0}, false, Meets::Failure, Then::Nothing, 0},
+        {"bought", {Kind::Purchased, 0}, true, Meets::Purchase, Then::Nothing, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -124,13 +121,36 @@ TEST_F(InAppPurchaseRoadTest, APaymentTheStoreDoesNotCompleteGrantsNothingAndGiv
         // The store hears of the payment even where the device allows none
         // (it answers with the failure).
         EXPECT_EQ(payments(), paid + 1) << "the tap on the price reached the store";
-        const bool boughtAtOnce = c.outcome.kind == Kind::Purchased && c.canPay;
-        EXPECT_EQ(readAndConfirmTheAnswer(village), boughtAtOnce ? bought : failed);
+        switch (c.meets) {
+        case Meets::Failure:
+            EXPECT_EQ(readAndConfirmTheAnswer(village), failed);
+            break;
+        case Meets::Purchase:
+            EXPECT_EQ(readAndConfirmTheAnswer(village), bought);
+            break;
+        case Meets::Nothing:
+            EXPECT_EQ(village->FindPopup(kLoadingPopup), nullptr) << "the loading popup has gone";
+            EXPECT_EQ(village->FindPopup(kInAppRoadAnswerPopup), nullptr) << "no failure to tell";
+            break;
+        case Meets::Waiting: {
+            auto* waiting = dynamic_cast<LoadingPopup*>(village->FindPopup(kLoadingPopup));
+            ASSERT_NE(waiting, nullptr) << "the player waits for the store";
+            EXPECT_EQ(village->FindPopup(kInAppRoadAnswerPopup), nullptr) << "nothing failed";
+            ASSERT_NE(waiting->GetCloseButton(), nullptr) << "and may stop waiting";
+            tap(waiting->GetCloseButton());
+            runFor(1.0);
+            EXPECT_EQ(village->FindPopup(kLoadingPopup), nullptr) << "its close button ends the wait";
+            break;
+        }
+        }
         if (c.then != Then::Nothing) {
             EXPECT_EQ(profile->Runes, runes) << "nothing while the payment waits";
             ASSERT_TRUE(store().resolveDeferred(pack, c.then == Then::Approved));
             runFor(1.0);
-            EXPECT_EQ(readAndConfirmTheAnswer(village), c.then == Then::Approved ? bought : failed);
+            if (c.then == Then::Approved)
+                EXPECT_EQ(readAndConfirmTheAnswer(village), bought);
+            else
+                EXPECT_EQ(village->FindPopup(kInAppRoadAnswerPopup), nullptr) << "a no is not a failure";
         }
         EXPECT_EQ(profile->Runes, runes + c.packsCredited * runesInThePack());
         EXPECT_TRUE(profile->InAppsUnlocked) << "the shop's buttons are unlocked";
@@ -143,6 +163,41 @@ TEST_F(InAppPurchaseRoadTest, APaymentTheStoreDoesNotCompleteGrantsNothingAndGiv
     tap(shop->GetCloseButton());
     runFor(1.0);
     EXPECT_EQ(inAppShop(village), nullptr) << "the close button takes the touch";
+}
+
+// A purchase cut off on its way (charged, but the game never hears): the
+// waiting popup has a way out, the shop comes back, and the purchase is
+// credited once when the store hands it over at the next launch.
+TEST_F(InAppPurchaseRoadTest, ThePopupOfAPurchaseTheStoreNeverAnswersClosesAndTheNextLaunchCreditsIt)
+{
+    VillageScene* village = reachTheSecondVillage(bringRunes);
+    ASSERT_NE(village, nullptr);
+    InAppsPopup* shop = openTheShop(village);
+    ASSERT_NE(shop, nullptr);
+    Profile* profile = Profile::getInstance();
+    const int runes = profile->Runes;
+    store().setOutcome(runePack()->productIdentifier, {host::StorePurchaseOutcome::Kind::Interrupted, 0});
+    tap(runePackCell(shop)->GetPriceButton());
+    runFor(1.0);
+    auto* waiting = dynamic_cast<LoadingPopup*>(village->FindPopup(kLoadingPopup));
+    ASSERT_NE(waiting, nullptr);
+    ASSERT_NE(waiting->GetCloseButton(), nullptr);
+    runFor(10.0);
+    EXPECT_NE(village->FindPopup(kLoadingPopup), nullptr) << "the store never answers";
+    tap(waiting->GetCloseButton());
+    runFor(1.0);
+    EXPECT_EQ(village->FindPopup(kLoadingPopup), nullptr);
+    EXPECT_TRUE(profile->InAppsUnlocked);
+    tap(shop->GetCloseButton());
+    runFor(1.0);
+    EXPECT_EQ(inAppShop(village), nullptr) << "the shop takes touches again";
+    EXPECT_EQ(profile->Runes, runes);
+
+    quit();
+    gametest::quitWithoutFinishing();
+    ASSERT_NE(start(), nullptr);
+    EXPECT_EQ(Profile::getInstance()->Runes, runes + runesInThePack());
+    EXPECT_TRUE(store().unfinished().empty());
 }
 
 TEST_F(InAppPurchaseRoadTest, ATapWhileTheStoreIsAskedForItsProductsIsAnsweredAndTheNextBuys)
@@ -300,6 +355,60 @@ TEST_F(InAppPurchaseRoadTest, TheBundleBoughtBeforeTheGameDiesIsTheOneCreditedAt
     ASSERT_NE(start(), nullptr);
     EXPECT_EQ(Profile::getInstance()->Gold, gold + 600);
     EXPECT_EQ(Profile::getInstance()->Runes, runes + 5);
+}
+
+// What a grown-up's purchase tells the outside services: the attribution
+// measures each payment with its receipt (a failed one as failed), the ads
+// service is given the store's products and checks each purchase, and a
+// legal verdict is measured as revenue and sent to the analytics as
+// "iap_any"; an illegal one is not.
+TEST_F(InAppPurchaseRoadTest, APurchaseReachesTheAttributionTheServicesCheckAndOnItsVerdictTheAnalytics)
+{
+    VillageScene* village = reachTheSecondVillage(bringRunes);
+    ASSERT_NE(village, nullptr);
+    host::AdsAnalyticsService& service = host::AdsAnalyticsService::instance();
+    host::TrackingServices& trackers = host::TrackingServices::instance();
+    EXPECT_FALSE(service.lines("InApp products ").empty()) << "the store's answer went to the service";
+    const std::string pack = runePack()->productIdentifier;
+    InAppsPopup* shop = openTheShop(village);
+    ASSERT_NE(shop, nullptr);
+
+    struct Case {
+        const char* what;
+        host::StorePurchaseOutcome outcome;
+        std::optional<int> verdict;
+        int state; // the store's transaction state, as measured
+        bool revenue;
+    };
+    using Kind = host::StorePurchaseOutcome::Kind;
+    const Case cases[] = {
+        {"bought, found legal", {Kind::Purchased, 0}, 1, 1, true},
+        {"bought, found illegal", {Kind::Purchased, 0}, 0, 1, false},
+        {"failed", {Kind::Failed, 0}, 1, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        trackers.reset();
+        service.forgetCalls();
+        store().setOutcome(pack, c.outcome);
+        store().setVerdict(pack, c.verdict);
+        InAppTableCell* cell = runePackCell(shop);
+        ASSERT_NE(cell, nullptr);
+        tap(cell->GetPriceButton());
+        runFor(1.0);
+        readAndConfirmTheAnswer(village);
+        const std::vector<std::string> actions = trackers.lines("Attribution action purchase ");
+        ASSERT_EQ(actions.size(), 1u) << "each payment measured once";
+        EXPECT_NE(actions[0].find(" state=" + std::to_string(c.state) + " "), std::string::npos) << actions[0];
+        EXPECT_NE(actions[0].find("currency=EUR"), std::string::npos) << actions[0];
+        EXPECT_NE(actions[0].find("receipt=product=" + pack + ";transaction="), std::string::npos)
+            << "with the receipt: " << actions[0];
+        const bool bought = c.outcome.kind == Kind::Purchased;
+        EXPECT_EQ(service.lines("InApp purchase " + pack + " ").size(), bought ? 1u : 0u) << "checked by the service";
+        EXPECT_EQ(service.lines("Verdict ").size(), bought ? 1u : 0u);
+        EXPECT_EQ(trackers.lines("Attribution purchase ").size(), c.revenue ? 1u : 0u);
+        EXPECT_EQ(trackers.lines("Analytics event iap_any id=" + pack).size(), c.revenue ? 1u : 0u);
+    }
 }
 
 } // namespace

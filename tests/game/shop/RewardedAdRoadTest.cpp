@@ -335,6 +335,63 @@ TEST_F(RewardedAdRoadTest, AGermanPlayerIsOfferedAdsUpToTheDailyLimitAndOthersWi
     }
 }
 
+// A German player's last ad of the day, whose network reports the reward
+// only after the ad has closed: the reward is paid once all the same, and
+// the day's count is saved with it, so a game killed right after the ad
+// still pays the reward at the next launch and offers no ad past the limit.
+TEST_F(RewardedAdRoadTest, ARewardReportedAfterTheCloseIsPaidAndTheDaysCountOutlivesAKill)
+{
+    offerAnAd(Ads::AdEnd::RewardsAfterClose, "Runes", 2);
+    int limit = 0;
+    atTheMenu_ = [&] {
+        limit = DefinitionsManager::getInstance()->ad_limit;
+        Settings::getInstance()->mbIsGermanUser = true;
+        Profile* profile = Profile::getInstance();
+        profile->WatchedRewardAdsToday = limit - 1;
+        profile->DayOfTheYear = static_cast<int>(TimeManager::GetCurrentTime() / 86400);
+    };
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    runFor(1.0);
+    ASSERT_GT(limit, 1);
+    ASSERT_TRUE(village->IsAdRewardAvailable()) << "one short of the limit: offered";
+    MapSlotDefinition* board = noticeBoard(village);
+    ASSERT_NE(board, nullptr);
+    tapTheBoard(board);
+    auto* question = dynamic_cast<ConfirmationPopup*>(village->FindPopup(kGermanQuestionPopup));
+    ASSERT_NE(question, nullptr);
+    tap(question->GetConfirmButton());
+    runFor(1.0);
+    ASSERT_EQ(shows(), 1u);
+    Profile* profile = Profile::getInstance();
+    EXPECT_EQ(profile->WatchedRewardAds, 1) << "the reward came after the close, and was paid";
+    EXPECT_EQ(profile->WatchedRewardAdsToday, limit);
+    EXPECT_FALSE(village->IsAdRewardAvailable()) << "the limit reached: no more ads today";
+    ads().repeatLastReward();
+    runFor(1.0);
+    EXPECT_EQ(profile->WatchedRewardAds, 1) << "once";
+    const int runes = profile->Runes;
+
+    // Killed at once: no closing save.
+    kill();
+    ads().reset();
+    offerAnAd(Ads::AdEnd::RewardsAfterClose, "Runes", 2);
+    atTheMenu_ = [] { Settings::getInstance()->mbIsGermanUser = true; };
+    MainMenuScene* menu = start();
+    ASSERT_NE(menu, nullptr);
+    onMenuShown();
+    tap(menu->GetStartItem());
+    village = runUntil<VillageScene>(10.0);
+    ASSERT_NE(village, nullptr);
+    runFor(2.0);
+    profile = Profile::getInstance();
+    EXPECT_EQ(profile->WatchedRewardAdsToday, limit) << "the day's count was saved with the reward";
+    EXPECT_FALSE(village->IsAdRewardAvailable()) << "no ad past the limit";
+    letNoticesPass(3.0);
+    ASSERT_TRUE(collectTheReward(village)) << "the reward waits in the saved time events";
+    EXPECT_EQ(profile->Runes, runes + 2);
+}
+
 TEST_F(RewardedAdRoadTest, ARunNobodyConfiguredOffersTheAdPlaysItForItsLengthAndPaysOnceSaved)
 {
     // Nothing set: the simulation answers as it does for a player.

@@ -3,9 +3,10 @@
 // what a returning player is shown, taps the top bar's runes "+" and the
 // pack's price; the store (its settings file)
 // charges the pack but the game is killed before it hears of it. The
-// restart credits the pack, once; a second restart pays nothing more. What
-// each run left is read back from its save by a launch of this process's
-// game.
+// restart credits the pack, once; a second restart pays nothing more. The
+// same pack bought on a board, the game killed where that purchase is most
+// at risk, and the board resumed. What each run left is read back from its
+// save by a launch of this process's game.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include <string>
 
 #include "RunesShopRoad.h"
+#include "Tutorial/TutorialManager.h"
+#include "game/support/TutorialState.h"
 #include "Scenes/MainMenuScene.h"
 #include "game/support/ForgetTheStore.h"
 #include "game/support/RunTheGame.h"
@@ -27,12 +30,6 @@ namespace fs = std::filesystem;
 
 class RunePackHeadlessRunTest : public gametest::RunesShopRoad {
 protected:
-    void TearDown() override
-    {
-        gametest::RunesShopRoad::TearDown();
-        gametest::forgetTheStore();
-    }
-
     static fs::path documents() { return kiln::FileUtilsApple::fileLocations().documentsFolder(); }
 
     static void copyFiles(const fs::path& from, const fs::path& to)
@@ -127,6 +124,80 @@ TEST_F(RunePackHeadlessRunTest, APackChargedBeforeTheGameIsKilledIsCreditedOnceA
     log = gametest::logOf(folder.path());
     EXPECT_EQ(log.find("IAP Helper transaction completed"), std::string::npos) << log;
     EXPECT_EQ(runesSavedIn(folder.path()), runes + pack) << "not credited twice";
+}
+
+// The pack bought on the second village's farm, which --board farm enters
+// as Continue does: the daily reward and the question a returning player is
+// shown there answered, the board's runes "+", the pack's price. The game
+// is killed at the two moments named: charged but not yet heard of, and
+// credited while the player is thanked. The next run resumes the board
+// (its snapshot older than the purchase; the store hands the charge over at
+// its launch) and is closed as the window closes it: the saved profile holds
+// the pack once, and another resumed run pays nothing more.
+TEST_F(RunePackHeadlessRunTest, APackBoughtOnABoardIsCreditedOnceWhateverMomentTheGameIsKilledAt)
+{
+    // The player, as this process's game saved them: in the second village,
+    // able to buy, every lesson had, some gold and no runes.
+    VillageScene* village = reachTheSecondVillage([](Profile* profile) {
+        profile->InAppsUnlocked = true;
+        profile->RunesUnlocked = true;
+        profile->Runes = 0;
+        profile->Gold = 40;
+    });
+    ASSERT_NE(village, nullptr);
+    gametest::markTutorialsPlayedBut(-1);
+    TutorialManager::getInstance()->Save();
+    const int pack = runesInThePack();
+    ASSERT_GT(pack, 0);
+    const std::string product = runePack()->productIdentifier;
+    quit();
+    testsupport::TempDir player("marlwick-board-player");
+    copyFiles(documents(), player.path());
+
+    struct Case {
+        const char* moment;
+        const char* outcome; // the store's answer to the payment, from its settings file
+        bool heardOf;
+    };
+    const Case cases[] = {
+        {"charged, the game killed before it hears of it", "interrupted", false},
+        {"credited, the game killed while the player is thanked", "purchased", true},
+    };
+    const fs::path scripts = testsupport::testsFolder() / "game/shop/touch-scripts";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment);
+        testsupport::TempDir folder("marlwick-rune-pack-board");
+        copyFiles(player.path(), folder.path() / "Documents");
+        gametest::setLocale(folder.path(), "en_US");
+        fs::create_directories(folder.path() / "Store");
+        std::ofstream(folder.path() / "Store" / "settings.txt") << "outcome " << product << " " << c.outcome << "\n";
+
+        ASSERT_TRUE(gametest::runGameAndKillAt(folder.path(),
+                                               {"--headless", "--terms-age", "30", "--seed", "7", "--board", "farm",
+                                                "--touch-script", (scripts / "rune-pack-on-the-board.txt").string()},
+                                               "screenshot saved to bought.png"))
+            << gametest::logOf(folder.path());
+        std::string log = gametest::logOf(folder.path());
+        EXPECT_NE(log.find("IAP Helper buying - " + product + "."), std::string::npos) << "the pack's price tapped:\n"
+                                                                                      << log;
+        EXPECT_EQ(occurrences(log, "IAP Helper transaction completed - " + product + "!"), c.heardOf ? 1 : 0) << log;
+
+        for (int resume = 1; resume <= 2; ++resume) {
+            SCOPED_TRACE("resume " + std::to_string(resume));
+            ASSERT_EQ(gametest::runGame(folder.path(), {"--headless", "--terms-age", "30", "--seed", "8", "--board",
+                                                        "farm", "--touch-script",
+                                                        (scripts / "resume-the-board.txt").string()}),
+                      0)
+                << gametest::logOf(folder.path());
+            log = gametest::logOf(folder.path());
+            EXPECT_NE(log.find("BoardScene: resumed the unfinished board 1"), std::string::npos) << log;
+            EXPECT_EQ(occurrences(log, "IAP Helper transaction completed - " + product + "!"),
+                      !c.heardOf && resume == 1 ? 1 : 0)
+                << "the charge handed over once, at the first restart:\n" << log;
+            EXPECT_EQ(unfinishedInJournal(folder.path()), 0) << "finished with the store";
+            EXPECT_EQ(runesSavedIn(folder.path()), pack) << "the pack, once";
+        }
+    }
 }
 
 } // namespace

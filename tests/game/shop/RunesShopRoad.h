@@ -14,6 +14,8 @@
 #include "Profile/Profile.h"
 #include "UI/TopBar.h"
 #include "Village/VillageScene.h"
+#include "InApp/IAPHelper.h"
+#include "game/support/ForgetTheStore.h"
 #include "game/support/SecondVillageRoad.h"
 #include "kiln/2d/MenuItem.h"
 
@@ -23,6 +25,19 @@ class RunesShopRoad : public SecondVillageRoad {
 protected:
     static constexpr int kRunesTab = 1;
     static constexpr int kRunePackId = 1;
+
+    // Each test's player comes with a store account of their own.
+    void SetUp() override
+    {
+        SecondVillageRoad::SetUp();
+        gametest::forgetTheStore();
+    }
+    void TearDown() override
+    {
+        SecondVillageRoad::TearDown();
+        gametest::forgetTheStore();
+    }
+    static host::StoreSimulation& store() { return IAPHelper::getInstance()->store(); }
 
     void onMenuShown() override { bringRunes(Profile::getInstance()); }
     static void bringRunes(Profile* profile)

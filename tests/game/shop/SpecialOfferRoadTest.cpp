@@ -120,7 +120,10 @@ protected:
         const InAppDefinition* full = DefinitionsManager::getInstance()->GetActiveInAppDefinition(offer->original_price);
         ASSERT_NE(full, nullptr) << "the offer names its full-price row";
         EXPECT_EQ(old.text, full->param2);
-        EXPECT_TRUE(gametest::isANumber(old.text)) << "the old price is a number: \"" << old.text << "\"";
+        // A store product's old price is the store's, as its own price is
+        // ("5,99 €"): a number and the currency.
+        const std::string number = offer->downloadable ? old.text.substr(0, old.text.find(' ')) : old.text;
+        EXPECT_TRUE(gametest::isANumber(number)) << "the old price is a number: \"" << old.text << "\"";
         EXPECT_EQ(old.rune, !offer->downloadable) << "the rune behind a rune price";
         EXPECT_TRUE(onScreen(row->GetOldPrice())) << "the old price shows on the screen";
     }

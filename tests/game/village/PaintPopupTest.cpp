@@ -100,8 +100,8 @@ protected:
 TEST_F(PaintPopupTest, TheTableHoldsRowsOfFiveWithTheAddCellAfterTheLastColour)
 {
     ASSERT_NE(openVillage(), nullptr);
-    // A colour of the shop's colour pack (key 101) is still locked: the add
-    // cell shows; once it is offered, it goes.
+    // A colour of the shop's colour pack (its keys) is still locked: the add
+    // cell shows; once they are offered, it goes.
     std::vector<std::unique_ptr<ColorDefinition>> owned;
     auto colours = [&owned](int n) {
         std::vector<ColorDefinition*> list;
@@ -126,7 +126,8 @@ TEST_F(PaintPopupTest, TheTableHoldsRowsOfFiveWithTheAddCellAfterTheLastColour)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.colours << " colours, pack bought " << c.packBought);
         if (c.packBought)
-            store()->UnlockColors(101);
+            for (int key : store()->GetPurchasableColorKeys())
+                store()->UnlockColors(key);
         ColorTableRow::SetCellsPerRow(PaintPopup::kCellsPerRow);
         ColorDataSource source(colours(c.colours), 0);
         EXPECT_EQ(source.HasAddCell(), !c.packBought);
@@ -253,7 +254,8 @@ TEST_F(PaintPopupTest, TheAddCellOffersTheColourPackAndABoughtPackFillsTheTable)
     EXPECT_EQ(heard.offers[0].second, "Paint popup");
 
     const size_t before = popup->GetPrimarySource()->GetColors().size();
-    store()->UnlockColors(101);
+    for (int key : store()->GetPurchasableColorKeys())
+        store()->UnlockColors(key);
     dispatchEvent(new ORVEventInAppBought());
     advance(0.2);
     EXPECT_GT(popup->GetPrimarySource()->GetColors().size(), before);
