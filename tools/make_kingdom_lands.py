@@ -119,17 +119,24 @@ def village_picture(roof, active=False, houses=3):
     return c
 
 
+# A spot's node is the finger's target: it reaches from below the spot's
+# ring to the top of the flag that stands on it, so the picture holds the
+# flat stone in its middle and is clear above and below.
+SPOT_SIZE = (56, 96)
+
+
 def spot_marker():
-    c = CairoCanvas(48, 32)
+    w, h = SPOT_SIZE
+    c = CairoCanvas(w, h)
     cr = c.cr
     cr.save()
-    cr.translate(24, 18)
+    cr.translate(w / 2, h / 2 + 2)
     cr.scale(22, 12)
     cr.arc(0, 0, 1, 0, 2 * math.pi)
     cr.restore()
     fill_stroke(cr, (196, 180, 150), (120, 100, 74))
     cr.save()
-    cr.translate(24, 16)
+    cr.translate(w / 2, h / 2)
     cr.scale(14, 7)
     cr.arc(0, 0, 1, 0, 2 * math.pi)
     cr.restore()
@@ -450,9 +457,11 @@ def sam(name, rate, size, images, sections, at, frames):
 
 
 def animations():
-    # The spot mark: a ring that breathes around the spot.
-    sam("map_spot.sam", 24, (64, 64), [("map_spot_ring.png", 56, 56)], [("01", 0)],
-        lambda f: [sprite(1, 0, 32, 32, 0.9 + 0.1 * math.sin(f / 24 * 2 * math.pi),
+    # The spot mark: a ring that breathes around the spot. The map stands
+    # the mark on its point 16% up from its bottom (y down: 84% of its
+    # height), so the ring is drawn there, around the spot itself.
+    sam("map_spot.sam", 24, (64, 80), [("map_spot_ring.png", 56, 56)], [("01", 0)],
+        lambda f: [sprite(1, 0, 32, 0.84 * 80, 0.9 + 0.1 * math.sin(f / 24 * 2 * math.pi),
                           0.5 + 0.05 * math.sin(f / 24 * 2 * math.pi),
                           colour=(255, 255, 255, 200))], 24)
     # The destination mark: a flag that bobs over the spot.
@@ -526,7 +535,7 @@ class Land:
     def spot(self, sid, x, y):
         # The marker is the same on every land: it lives in the castle sheet.
         self.doc["spots"].append({"id": sid, "imageName": "land_spot.png",
-                                  "transformation": transform(x, y, 3, width=48, height=32)})
+                                  "transformation": transform(x, y, 3, width=SPOT_SIZE[0], height=SPOT_SIZE[1])})
 
     def village(self, sid, x, y, roof, houses=3, caravan_at=None):
         name = "%s_village_%d.png" % (self.name.lower(), sid)
