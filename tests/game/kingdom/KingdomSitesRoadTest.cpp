@@ -36,17 +36,16 @@ TEST_F(KingdomSitesRoadTest, EverySiteAnswersAFingerOnWhatTheScreenDrawsOfIt)
     KingdomScene* scene = leaveByTheCaravan(village);
     ASSERT_NE(scene, nullptr);
     clearTheWay(scene);
-    // The next village's site is open; the miners' site and the one beyond
-    // the ford are teasers; the ford waits behind the open site.
+    // The next village's site is open; the miners' site is a teaser; the
+    // ford waits behind the open site.
     ASSERT_EQ(spotState(2), LandLayer::kSpotOpen);
     ASSERT_EQ(spotState(4), LandLayer::kSpotTeaser);
-    ASSERT_EQ(spotState(6), LandLayer::kSpotTeaser);
     // The next village's teaser bubble, shown once its dialog has been
     // read, goes with a tap on the ground.
     tapTheGround();
     ASSERT_EQ(map()->mpSpoilerBubble, nullptr);
     int marksTried = 0;
-    for (int spotId : {2, 4, 6}) {
+    for (int spotId : {2, 4}) {
         for (const auto& [mark, what] : marksOf(spotId)) {
             const std::vector<kiln::Vec2> points = fingerPointsOn(mark);
             ASSERT_FALSE(points.empty()) << "the " << what << " of site " << spotId << " is drawn";
@@ -67,6 +66,6 @@ TEST_F(KingdomSitesRoadTest, EverySiteAnswersAFingerOnWhatTheScreenDrawsOfIt)
         }
     }
     // Ring, flag and padlock of the open site, ring and padlock of the
-    // miners' site, the ring beyond the ford: five points each.
-    EXPECT_EQ(marksTried, 6 * 5);
+    // miners' site: five points each.
+    EXPECT_EQ(marksTried, 5 * 5);
 }

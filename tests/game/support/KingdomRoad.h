@@ -4,6 +4,7 @@
 // Continue), the map that follows, and touches on what the map shows:
 // a site's marker, its spoiler bubble's button, the caravan and its popup,
 // a barrier, the naming popup of a new village.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,12 @@
 #include "Data/LandDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Kingdom/CaravanPopup.h"
+#include "Kingdom/CastleEntityTableCell.h"
+#include "Kingdom/CastleInfoNode.h"
+#include "Kingdom/LandDecorSpot.h"
+#include "Shop/ShopPopup.h"
+#include "Shop/ShopTableRow.h"
+#include "UI/BottomMenuBar.h"
 #include "Kingdom/EnterNamePopup.h"
 #include "Kingdom/KingdomScene.h"
 #include "Kingdom/LandBarrier.h"
@@ -29,7 +36,12 @@
 #include "Village/VillageScene.h"
 #include "game/support/GameRoad.h"
 #include "game/support/PixelsOfNextFrame.h"
+#include "game/support/ShowsText.h"
 #include "game/support/SecondVillageRoad.h"
+#include "Host/WallClock.h"
+#include "Notifications/DialogNotification.h"
+#include "Notifications/PNManager.h"
+#include "kiln/platform/FileUtils.h"
 #include "kiln/platform/ios/KLEAGLView.h"
 
 namespace gametest {
@@ -67,28 +79,50 @@ protected:
         definition->Save();
     }
 
+    // Quit and launched again; what the player brings is shaped at the main
+    // menu, then Continue is tapped: the scene it leads to (the village or
+    // the kingdom the player was in), once its notices have gone.
+    template <typename Scene>
+    Scene* continueAfterARestart(const std::function<void(Profile*)>& prepare = {})
+    {
+        quit();
+        MainMenuScene* menu = start();
+        if (!menu)
+            return nullptr;
+        if (prepare)
+            prepare(Profile::getInstance());
+        tap(menu->GetStartItem());
+        Scene* scene = runUntil<Scene>(15.0);
+        if (scene)
+            runFor(2.0);
+        return scene;
+    }
+
     // Whatever a scene shows in front when the player arrives (a level
     // reached, the offers of a returning player, the lines of a lesson),
     // answered as the player answers it.
     void clearTheWay(MWScene* scene)
     {
-        for (int round = 0; round < 6; ++round) {
-            letNoticesPass();
+        for (int round = 0; round < 10; ++round) {
+            letNoticesPass(3.0);
+            // A popup in front holds the lines back: it is answered first.
+            if (MWPopup* top = scene->GetTopPopup()) {
+                if (auto* levelUp = dynamic_cast<LevelUpPopup*>(scene->FindPopup(6))) {
+                    tap(levelUp->GetContinueButton());
+                    runFor(2.0);
+                } else if (scene->FindPopup(DailyRewardPopup::kType)) {
+                    claimTheDailyReward(scene);
+                } else {
+                    scene->ClosePopup(top->GetPopupType());
+                    runFor(0.5);
+                }
+                continue;
+            }
             if (dialogLineWaiting()) {
                 tapAwayDialogLines();
                 continue;
             }
-            claimTheDailyReward(scene);
-            if (auto* levelUp = dynamic_cast<LevelUpPopup*>(scene->FindPopup(6))) {
-                tap(levelUp->GetContinueButton());
-                runFor(2.0);
-                continue;
-            }
-            MWPopup* top = scene->GetTopPopup();
-            if (!top)
-                return;
-            scene->ClosePopup(top->GetPopupType());
-            runFor(0.5);
+            return;
         }
     }
 
@@ -97,19 +131,24 @@ protected:
     // caravan's drive to the kingdom. The kingdom, or null.
     KingdomScene* leaveByTheCaravan(VillageScene* village)
     {
-        clearTheWay(village);
-        VillageCaravan* caravan = village->GetCaravan();
-        if (!caravan) {
-            ADD_FAILURE() << "the finished village's caravan waits";
-            return nullptr;
-        }
-        dragUntilShown(caravan);
-        letNoticesPass();
-        tap(caravan);
         EndOfVillagePopup* end = nullptr;
-        for (int i = 0; i < 60 * 20 && !end; ++i) {
-            frame();
-            end = dynamic_cast<EndOfVillagePopup*>(village->FindPopup(kEndOfVillagePopup));
+        // What the village shows a returning player (its lessons' lines,
+        // offers) comes in its own time and takes the taps before it: the
+        // player answers it and taps the caravan again.
+        for (int attempt = 0; attempt < 6 && !end; ++attempt) {
+            clearTheWay(village);
+            VillageCaravan* caravan = village->GetCaravan();
+            if (!caravan) {
+                ADD_FAILURE() << "the finished village's caravan waits";
+                return nullptr;
+            }
+            dragUntilShown(caravan);
+            letNoticesPass();
+            tap(caravan);
+            for (int i = 0; i < 60 * 3 && !end; ++i) {
+                frame();
+                end = dynamic_cast<EndOfVillagePopup*>(village->FindPopup(kEndOfVillagePopup));
+            }
         }
         if (!end || !end->GetYesButton()) {
             ADD_FAILURE() << "the caravan's tap asks for the end of the village (" << noticeState(village) << ")";
@@ -126,10 +165,98 @@ protected:
         tap(end->GetContinueButton());
         KingdomScene* scene = runUntil<KingdomScene>(30.0);
         if (!scene)
-            ADD_FAILURE() << "the caravan's arrival leads to the kingdom";
+            ADD_FAILURE() << "the caravan's arrival leads to the kingdom (" << noticeState(village)
+                          << ", the caravan walks: " << (village->GetCaravan() && village->GetCaravan()->IsWalking())
+                          << ", the end popup: " << (village->FindPopup(kEndOfVillagePopup) != nullptr) << ")";
         else
             runFor(2.0);
         return scene;
+    }
+
+    // The kingdom as a player first meets it: the first village finished,
+    // the game quit and continued there (what the player brings shaped at
+    // the menu), and the village left by its caravan; the map's first
+    // words read and the next village's teaser closed.
+    KingdomScene* kingdomAfterTheFirstVillage(const std::function<void(Profile*)>& prepare = {})
+    {
+        VillageScene* first = reachTheFirstVillage();
+        if (!first)
+            return nullptr;
+        finishTheVillage(first);
+        VillageScene* village = continueAfterARestart<VillageScene>(prepare);
+        if (!village)
+            return nullptr;
+        KingdomScene* scene = leaveByTheCaravan(village);
+        if (!scene)
+            return nullptr;
+        clearTheWay(scene);
+        tapTheGround();
+        return kingdom();
+    }
+
+    // The village's work done, and the village left by its caravan after a
+    // restart (as a returning player finds it); the map it leads to, its
+    // first words read and a teaser closed.
+    KingdomScene* finishAndLeave(VillageScene* village)
+    {
+        finishTheVillage(village);
+        VillageScene* again = continueAfterARestart<VillageScene>();
+        if (!again)
+            return nullptr;
+        KingdomScene* scene = leaveByTheCaravan(again);
+        if (!scene)
+            return nullptr;
+        clearTheWay(scene);
+        tapTheGround();
+        return kingdom();
+    }
+
+    // An hour on (the first village's tax period), its tax falls due; a
+    // tap on the village collects it. False when no tax showed to collect.
+    bool collectTheFirstVillagesTaxAnHourOn()
+    {
+        host::WallClock::advance(3600 + 5);
+        runFor(1.0);
+        letNoticesPass();
+        LandLayer* land = map();
+        LandVillage* first = land ? land->mmVillages.at(1) : nullptr;
+        if (!first || !first->hasExclamation())
+            return false;
+        tapOnMap(first);
+        runFor(1.0);
+        return !first->hasExclamation();
+    }
+
+    // Whether one of the lines said now shows the text: each line is read
+    // as it comes in, and the others tapped away.
+    bool lineShows(const std::string& text)
+    {
+        for (int read = 0; read < 6; ++read) {
+            DialogNotification* line = nullptr;
+            for (int i = 0; i < 180 && !line; ++i) {
+                PNManager* notices = PNManager::getInstance();
+                line = notices ? dynamic_cast<DialogNotification*>(notices->GetCurrentNotification()) : nullptr;
+                if (line && (line->IsHidden() || line->IsBusy()))
+                    line = nullptr;
+                if (!line)
+                    frame();
+            }
+            if (!line)
+                return false;
+            if (showsText(line, text))
+                return true;
+            tap(line->GetBubble());
+            runFor(0.5);
+        }
+        return false;
+    }
+
+    // A name our black list refuses (its first word).
+    static std::string refusedName()
+    {
+        const std::string table = kiln::FileUtils::getInstance()->getStringFromFile("Config/blacklist_ENG.csv");
+        const size_t start = table.find('\n') + 1;
+        return table.substr(start, table.find(',', start) - start);
     }
 
     // A point of the map as the screen shows it.
@@ -243,6 +370,72 @@ protected:
         return bubble && bubble->isVisible() ? bubble : nullptr;
     }
 
+    // The castle's keep bought in the shop (the bottom bar's castle button,
+    // the keep's tile, its price) and built on the castle's spot with two
+    // taps on its marker; true once it stands.
+    bool buildTheKeep()
+    {
+        KingdomScene* scene = kingdom();
+        BottomMenuBar* bar = scene ? scene->GetBottomMenuBar() : nullptr;
+        if (!bar || !bar->GetCastleButton() || !bar->GetCastleButton()->isVisible()) {
+            ADD_FAILURE() << "the bottom bar shows the castle's button";
+            return false;
+        }
+        tap(bar->GetCastleButton());
+        runFor(0.6);
+        auto* shop = dynamic_cast<ShopPopup*>(scene->FindPopup(1));
+        if (!shop) {
+            ADD_FAILURE() << "the castle's button opens the shop (" << noticeState(scene) << ")";
+            return false;
+        }
+        CastleEntityTableCell* keep = nullptr;
+        for (kiln::extension::TableViewCell* used : shop->GetTable()->getCellsUsed())
+            if (auto* row = dynamic_cast<ShopTableRow*>(used))
+                for (size_t column = 0; column < row->GetCells().size() && !keep; ++column)
+                    if (CastleEntityTableCell* cell = row->GetCastleCell(column);
+                        cell && cell->isVisible() && cell->GetCastleEntity() && cell->GetCastleEntity()->id == 1)
+                        keep = cell;
+        if (!keep) {
+            ADD_FAILURE() << "the shop offers the keep";
+            return false;
+        }
+        tap(keep);
+        runFor(0.3);
+        MWButton* buy = shop->GetCastlePanel() ? shop->GetCastlePanel()->GetBuyButton() : nullptr;
+        if (!buy || !buy->isVisible()) {
+            ADD_FAILURE() << "the keep's panel shows its price";
+            return false;
+        }
+        tap(buy);
+        runFor(0.6);
+        LandLayer* land = map();
+        LandDecorSpot* spot = land ? land->getCastleDecorSpot() : nullptr;
+        if (!spot || !land->mbPlacingDecor) {
+            ADD_FAILURE() << "the bought keep waits to be placed";
+            return false;
+        }
+        const kiln::Vec2 marker = land->getMapNode()->convertToWorldSpace(spot->mPosition + kiln::Vec2(0, 30));
+        tapAt(marker);
+        runFor(0.5);
+        tapAt(marker);
+        runFor(5.0);
+        return land->isCastleBuilt();
+    }
+
+    // A site whose pieces are not all found opened with runes: its
+    // bubble's button pays them (the bubble goes; the site is free).
+    bool openTheWayWithRunes(int spotId)
+    {
+        EntityBubble* bubble = tapTheSite(spotId);
+        if (!bubble || !bubble->GetSpoilerButton()) {
+            ADD_FAILURE() << "site " << spotId << " offers to open its way with runes";
+            return false;
+        }
+        tap(bubble->GetSpoilerButton());
+        runFor(0.5);
+        return landSave()->IsSpotUnlockedByRunes(spotId);
+    }
+
     // The caravan sent from a site's bubble (its button tapped).
     bool sendTheCaravanTo(int spotId)
     {
@@ -261,34 +454,50 @@ protected:
     }
 
     // The caravan's stop passed as the player passes it when the board is
-    // not played: the caravan tapped and its popup's runes paid. The stop's
-    // challenge notices go by and the caravan walks on.
-    bool payTheCaravansStop()
+    // not played: the caravan tapped and its popup's runes paid for each of
+    // the stop's challenges in turn, until the stop's notices have gone and
+    // the caravan walks on to the next stop (or to the site).
+    bool payTheCaravansStop(const std::function<void()>& whileWalking = {})
     {
-        letNoticesPass();
-        if (dialogLineWaiting())
-            tapAwayDialogLines();
-        KingdomScene* scene = kingdom();
-        LandLayer* land = map();
-        if (!scene || !land || !land->getCaravan())
-            return false;
-        auto* popup = dynamic_cast<CaravanPopup*>(scene->FindPopup(CaravanPopup::kPopupType));
-        if (!popup) {
-            tapOnMap(land->getCaravan());
-            runFor(1.0);
-            popup = dynamic_cast<CaravanPopup*>(scene->FindPopup(CaravanPopup::kPopupType));
+        const int from = landSave()->CurrentObstacleIndex;
+        for (int challenge = 0; challenge < 8; ++challenge) {
+            letNoticesPass();
+            if (dialogLineWaiting())
+                tapAwayDialogLines();
+            KingdomScene* scene = kingdom();
+            LandLayer* land = map();
+            if (!scene || !land)
+                return false;
+            if (landSave()->CurrentObstacleIndex != from || landSave()->TravellingToSpot == -1)
+                break;
+            auto* popup = dynamic_cast<CaravanPopup*>(scene->FindPopup(CaravanPopup::kPopupType));
+            if (!popup && land->getCaravan()) {
+                tapOnMap(land->getCaravan());
+                runFor(1.0);
+                popup = dynamic_cast<CaravanPopup*>(scene->FindPopup(CaravanPopup::kPopupType));
+            }
+            if (!popup) {
+                // The last challenge's notices may still be on their way.
+                runFor(1.0);
+                continue;
+            }
+            if (!popup->GetSkipButton()) {
+                ADD_FAILURE() << "the caravan's popup offers the runes' way on (" << noticeState(scene) << ")";
+                return false;
+            }
+            runFor(0.5);
+            tap(popup->GetSkipButton());
+            runFor(0.5);
+            // The stop's completed challenges are told; once they have gone
+            // the caravan moves on a second later.
+            letNoticesPass(20.0);
+            runFor(1.5);
         }
-        if (!popup || !popup->GetSkipButton()) {
-            ADD_FAILURE() << "the caravan's tap opens its popup with the runes' way on (" << noticeState(scene) << ")";
-            return false;
-        }
-        runFor(0.5);
-        tap(popup->GetSkipButton());
-        runFor(0.5);
-        // The stop's completed challenges are told, then the caravan goes on.
-        letNoticesPass(20.0);
-        runFor(1.0 + LandLayer::kLegTime + 0.5);
-        return true;
+        // The leg to the next stop or to the site.
+        if (whileWalking)
+            whileWalking();
+        runFor(LandLayer::kLegTime + 0.5);
+        return landSave()->CurrentObstacleIndex != from || landSave()->TravellingToSpot == -1;
     }
 };
 
