@@ -146,7 +146,7 @@ puzzle(6, FARM, 6, 1, "puddle", coins=0, sort=7, properties=(8,))
 puzzle(7, FARM, 7, 4, "ewe", resource=2, per_resource=4, coins=2, sort=8, unlocks=10, chance=0.3,
        properties=(2,), tint=(225, 220, 200))
 puzzle(10, FARM, 7, 4, "nanny_goat", resource=2, per_resource=4, coins=2, discoverable=1, sort=9, rarity=1,
-       research=40, research_costs=(2, 12), tint=(190, 170, 140), unlock_kind=1, speedup=100)
+       tint=(190, 170, 140), unlock_kind=1)
 puzzle(8, FARM, 8, 3, "turnip", resource=3, per_resource=3, coins=1, sort=10, properties=(5,), tint=(170, 90, 170))
 puzzle(12, FARM, 12, 3, "marigold", coins=1, sort=11, properties=(3, 4), tint=(240, 150, 40))
 # The obstacles' wake-up chances per move; the bramble patch (category 11)
@@ -189,8 +189,9 @@ puzzle(18, MINE, 18, 2, "amethyst", coins=6, discoverable=1, sort=66, layered=Tr
        required_village=2, unlock_kind=4)
 # Finding the moonstone teaches the village's miners to break up gas on
 # warning: action 64 lets active gas into chains (the village's chain rule).
+# Researched (coal pays for it), it wins the moonstone crest.
 puzzle(19, MINE, 19, 2, "moonstone", coins=10, discoverable=1, sort=67, rarity=1, unlock_currency=2,
-       unlock_price=15, unlock_actions=(64, 1, 0), unlock_kind=7)
+       unlock_price=15, unlock_actions=(64, 1, 0), unlock_kind=7, research=40, research_costs=(4, 10), speedup=100)
 puzzle(20, MINE, 20, 1, "gold_nugget", tier=6, coins=25, free=-1, sort=68)
 puzzle(21, MINE, 21, 1, "rune_shard", tier=7, coins=0, runes=1, free=-1, sort=69)
 puzzle(37, MINE, 37, 0, "bedrock", min_chain=99, coins=0, sort=70)
@@ -571,10 +572,10 @@ def main():
         (3, 2, lst("background_01.png", "background_02.png", "background_shadow.png", "crest_frame_gold.png",
                    "crest_ribbon.png", "crest_crown.png"), "kingdom_title_3", "kingdom_text_3")])
     table("coat_of_arms.csv", ["id", "image", "condition", "value", "extra"], [
-        # Crests 3 and 4 are won by researching a piece (condition 3): spelt and the nanny goat, the farm's
-        # two pieces the almanac researches.
+        # Crests 3 and 4 are won by researching a piece (condition 3): spelt on the farm, the moonstone in the
+        # mine, the pieces the almanac researches.
         (1, "crest_oak.png", 5, 0, 0), (2, "crest_ram.png", 1, 0, 0), (3, "crest_rune.png", 3, 9, 0),
-        (4, "crest_moonstone.png", 3, 10, 0), (5, "crest_trophy.png", 2, 3, 0),
+        (4, "crest_moonstone.png", 3, 19, 0), (5, "crest_trophy.png", 2, 3, 0),
         # Thirteen in all: the coat popup lists them six to a row.
         (6, "crest_tower.png", 1, 1, 0), (7, "crest_star.png", 1, 2, 0), (8, "crest_sun.png", 1, 3, 0),
         (9, "crest_fish.png", 2, 4, 0), (10, "crest_anvil.png", 2, 5, 0), (11, "crest_key.png", 4, 6, 0),

@@ -219,8 +219,8 @@ TEST_F(ActionConductorTest, RegistersAgainAfterTheDispatcherIsReplaced)
     ORVEventDispatcher::destroy();
     ORVEventDispatcher::create();
     ActionConductor::RegisterAgain();
-    // Crest 4: the nanny goat (10) researched.
-    dispatchEvent(new ORVEvent("researched", 174, new PuzzleResearchedData(10, true)));
+    // Crest 4: the moonstone (19) researched.
+    dispatchEvent(new ORVEvent("researched", 174, new PuzzleResearchedData(19, true)));
     EXPECT_TRUE(profile().IsCrestUnlocked(4));
 
     ORVEventDispatcher::destroy();
