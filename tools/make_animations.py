@@ -358,21 +358,22 @@ def cloud_transition():
 
 
 def kingdom_name():
-    # Two halves of a banner: "01" unrolls, "02" waves gently (loop), "03" rolls up.
+    # Two halves of a banner: "01" waves gently, whole (the map loops it, the
+    # share picture shows it once), "02" unrolls, "03" rolls up.
     images = [("kingdom_name_309x103.png", 309, 103)]
 
     def at(f):
-        if f < 10:
-            s = ease(f / 9.0)
-            wave = 0
+        if f < 24:
+            s, wave = 1.0, math.sin(f / 24.0 * 2 * math.pi) * 3
         elif f < 34:
-            s, wave = 1.0, math.sin((f - 10) / 24.0 * 2 * math.pi) * 3
+            s = ease((f - 24) / 9.0)
+            wave = 0
         else:
             s, wave = 1.0 - ease((f - 34) / 9.0), 0
         s = max(s, 0.02)
         return [sprite(1, 0, 309 - 154.5 * s, 52 + wave, s, 1.0),
                 sprite(2, 0, 309 + 154.5 * s, 52 - wave, -s, 1.0)]
-    write_sam("kingdom_name.sam", 24, (618, 104), images, [("01", 0), ("02", 10), ("03", 34)], at, 44)
+    write_sam("kingdom_name.sam", 24, (618, 104), images, [("01", 0), ("02", 24), ("03", 34)], at, 44)
 
 
 def tutorial(number):

@@ -189,8 +189,9 @@ puzzle(18, MINE, 18, 2, "amethyst", coins=6, discoverable=1, sort=66, layered=Tr
        required_village=2, unlock_kind=4)
 # Finding the moonstone teaches the village's miners to break up gas on
 # warning: action 64 lets active gas into chains (the village's chain rule).
+# Researched (coal pays for it), it wins the moonstone crest.
 puzzle(19, MINE, 19, 2, "moonstone", coins=10, discoverable=1, sort=67, rarity=1, unlock_currency=2,
-       unlock_price=15, unlock_actions=(64, 1, 0), unlock_kind=7)
+       unlock_price=15, unlock_actions=(64, 1, 0), unlock_kind=7, research=40, research_costs=(4, 10), speedup=100)
 puzzle(20, MINE, 20, 1, "gold_nugget", tier=6, coins=25, free=-1, sort=68)
 puzzle(21, MINE, 21, 1, "rune_shard", tier=7, coins=0, runes=1, free=-1, sort=69)
 puzzle(37, MINE, 37, 0, "bedrock", min_chain=99, coins=0, sort=70)
@@ -528,11 +529,14 @@ def main():
                      anchorY=0.5, depth=3, puzzleGroupId=4),
             ] if e[0] == 118 else [])))
     for part in ("castle_keep",):
-        # Parts stand on the middle of the 320-point box, as the buildings' do.
-        write("Buildings_xml/%s.xml" % part, layout_xml(part, 320, 300, [
-            dict(image=part + "_walls.png", x=160, y=0, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0, depth=0),
-            dict(image=part + "_banner.png", x=100, y=220, scaleX=1, scaleY=1, anchorX=0.5, anchorY=0, depth=1,
-                 r=0, g=0, b=255, a=255),
+        # Parts stand on the middle of the box, as the buildings' do. The castle stands on the kingdom map among
+        # the sites, drawn at 0.6 of its pictures: whole, it would cover the sites beside it.
+        k = 0.6
+        write("Buildings_xml/%s.xml" % part, layout_xml(part, round(320 * k), round(300 * k), [
+            dict(image=part + "_walls.png", x=round(160 * k), y=0, scaleX=k, scaleY=k, anchorX=0.5, anchorY=0,
+                 depth=0),
+            dict(image=part + "_banner.png", x=round(100 * k), y=round(220 * k), scaleX=k, scaleY=k, anchorX=0.5,
+                 anchorY=0, depth=1, r=0, g=0, b=255, a=255),
         ]))
     table("resource_def.csv", ["id"] + ["c%d" % i for i in range(1, 15)],
           [[fmt(c) for c in r] for r in RESOURCES])
@@ -542,6 +546,11 @@ def main():
     table("dialogs.csv", ["id", "speaker", "position", "text", "picture", "scale", "once", "alt"], [
         (1, 2116, 1, "dlg_welcome_1", "worker_herald.png", 1, 1, 0),
         (1, 2130, 2, "dlg_welcome_2", "worker_farmhand.png", 0.8, 1, 1),
+        # Told at every barrier the caravan reaches, before it sets up there.
+        (2012, 2121, 3, "dlg_barrier_story", "worker_bosun.png", 1, 0, 0),
+        # A kingdom's or a village's name refused (the names' black list): said every time.
+        (163, 2116, 1, "dlg_kingdom_name_refused", "worker_herald.png", 1, 0, 0),
+        (164, 2116, 1, "dlg_village_name_refused", "worker_herald.png", 1, 0, 0),
         (2, 2116, 1, "dlg_endless_first", "worker_herald.png", 1, 0, 0),
         (290, 2121, 3, "dlg_caravan_arrived", "worker_bosun.png", 1, 0, 0),
         (4, 2116, 4, "dlg_rune_research", "worker_herald.png", 1, 0, 0),
@@ -573,7 +582,9 @@ def main():
         (3, 2, lst("background_01.png", "background_02.png", "background_shadow.png", "crest_frame_gold.png",
                    "crest_ribbon.png", "crest_crown.png"), "kingdom_title_3", "kingdom_text_3")])
     table("coat_of_arms.csv", ["id", "image", "condition", "value", "extra"], [
-        (1, "crest_oak.png", 5, 0, 0), (2, "crest_ram.png", 1, 0, 0), (3, "crest_rune.png", 3, 21, 0),
+        # Crests 3 and 4 are won by researching a piece (condition 3): spelt on the farm, the moonstone in the
+        # mine, the pieces the almanac researches.
+        (1, "crest_oak.png", 5, 0, 0), (2, "crest_ram.png", 1, 0, 0), (3, "crest_rune.png", 3, 9, 0),
         (4, "crest_moonstone.png", 3, 19, 0), (5, "crest_trophy.png", 2, 3, 0),
         # Thirteen in all: the coat popup lists them six to a row.
         (6, "crest_tower.png", 1, 1, 0), (7, "crest_star.png", 1, 2, 0), (8, "crest_sun.png", 1, 3, 0),
@@ -608,19 +619,19 @@ def main():
         (1, "Greenvale", -1, -1), (2, "Stonereach", lst(34, 1, 0), -1)])
     table("land_slots.csv", ["row", "village", "spot", "value", "opens", "name", "puzzles", "caravans", "parent",
                              "value2", "price", "pay", "text1", "text2", "value3"], [
-        # Greenvale: the first village (spot 1, where a new player starts),
-        # a village site (its grass found, or runes paid), the ford (paid to pass), a site behind a puzzle,
-        # the cliffs (a message-only barrier) and a spot behind the ford.
+        # Greenvale's road: the first village (spot 1, where a new player starts), a village site (its grass
+        # found, or runes paid), a site behind a puzzle (the miners'), the ford (paid to pass, it opens once
+        # no site is left open) and, behind it, the cliffs: a message-only barrier at the end of the land's
+        # road. Every site and barrier has its road (its stops) from the one before.
         (1, 1, 1, 0, lst(2, 3), "village_name_1", lst(1), -1, 1, 0, 0, 0, "-", "-", 0),
-        # The sites' teasers show the site's picture on the map and a line about the village; their runes open
-        # the way before the pieces are found.
-        (2, 2, 2, 0, lst(4), "village_name_2", lst(4, 7, 159), lst(1, 4), 1, 0, 8, 0, "greenvale_village_2.png",
+        # The sites' teasers show the site's picture on the map and a line about the village, with a page's
+        # sound (87) as they open; their runes open the way before the pieces are found.
+        (2, 2, 2, 0, lst(4), "village_name_2", lst(4, 7, 159), lst(1, 4), 1, 87, 8, 0, "greenvale_village_2.png",
          "spot_teaser_2", 0),
-        (3, -1, 3, 1, lst(6), "barrier_ford", lst(13), lst(2), 1, 0, 250, 1, "-", "-", 0),
-        (4, 3, 4, 0, lst(5), "village_name_3", lst(28), lst(3, 5), 2, 0, 12, 0, "greenvale_village_4.png",
+        (3, -1, 3, 1, lst(5), "barrier_ford", lst(13), lst(2), 1, 0, 250, 1, "-", "-", 0),
+        (4, 3, 4, 0, lst(5), "village_name_3", lst(28), lst(3, 5), 2, 87, 12, 0, "greenvale_village_4.png",
          "spot_teaser_4", 0),
         (5, -1, 5, 2, -1, "barrier_cliffs", lst(14), lst(6), 4, 0, 500, 0, "-", "-", 0),
-        (6, -1, 6, 0, -1, "village_name_04", -1, -1, 3, 0, 0, 0, "-", "-", 0),
         # Stonereach: a site and its cliffs, still out of reach.
         (7, -1, 201, 0, lst(8), "village_name_05", -1, -1, 7, 0, 0, 0, "-", "-", 0),
         (8, -1, 202, 2, -1, "barrier_cliffs", lst(14), -1, 7, 0, 500, 0, "-", "-", 0)])
@@ -741,7 +752,9 @@ def main():
         (2, 1, "village_greenvale.plist", "-", "village_02.json", 2, 2, 2, 25, 12, 12, 12, 8, 2, 3,
          lst(1002, 1003, 1006), lst(118, 1010, 1011, 1012, 121, 1013), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1, lst(8, 7),
          lst(10, 1, 8, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 3, 1, 68, 1, 0), -1, lst(9, 1), 2),
-        (3, 2, "village_stonereach.plist", "-", "village_03.json", 3, 1, 1, 30, 15, 15, 15, 15, 3, 3,
+        # The miners' village stands on Greenvale's map (its site is spot 4 of land_slots.csv), so it is of that
+        # land: its end finds Greenvale's road on (the land of Stonereach has no site reached yet).
+        (3, 1, "village_stonereach.plist", "-", "village_03.json", 3, 1, 1, 30, 15, 15, 15, 15, 3, 3,
          lst(1004, 183), lst(118, 1010, 1011, 1012, 121), 40, 2, 2, 3, 7200, 1, 10, 20, 12, 10, 8, 6, 10, 5, 6, 5, 2, lst(8, 8),
          lst(63, 5, 0, 32, 1, 0, 33, 1, 0, 35, 3, 1, 36, 10, 0), -1, lst(7, 1, 9, 2), 3)])
     # The first village's endless presets, met by a player who ended it and comes back: the first-time one

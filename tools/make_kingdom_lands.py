@@ -119,17 +119,24 @@ def village_picture(roof, active=False, houses=3):
     return c
 
 
+# A spot's node is the finger's target: it reaches from below the spot's
+# ring to the top of the flag that stands on it, so the picture holds the
+# flat stone in its middle and is clear above and below.
+SPOT_SIZE = (56, 96)
+
+
 def spot_marker():
-    c = CairoCanvas(48, 32)
+    w, h = SPOT_SIZE
+    c = CairoCanvas(w, h)
     cr = c.cr
     cr.save()
-    cr.translate(24, 18)
+    cr.translate(w / 2, h / 2 + 2)
     cr.scale(22, 12)
     cr.arc(0, 0, 1, 0, 2 * math.pi)
     cr.restore()
     fill_stroke(cr, (196, 180, 150), (120, 100, 74))
     cr.save()
-    cr.translate(24, 16)
+    cr.translate(w / 2, h / 2)
     cr.scale(14, 7)
     cr.arc(0, 0, 1, 0, 2 * math.pi)
     cr.restore()
@@ -197,7 +204,7 @@ def ground(name, w, h, grass, grass2, water_paths, roads_hint):
     cr = c.cr
     rgb(cr, grass)
     cr.paint()
-    for k in range(160):
+    for k in range(int(160 * w / 480)):
         x = noise(k, 1, 11) * w
         y = noise(k, 2, 11) * h
         r = 8 + noise(k, 3, 11) * 26
@@ -450,9 +457,11 @@ def sam(name, rate, size, images, sections, at, frames):
 
 
 def animations():
-    # The spot mark: a ring that breathes around the spot.
-    sam("map_spot.sam", 24, (64, 64), [("map_spot_ring.png", 56, 56)], [("01", 0)],
-        lambda f: [sprite(1, 0, 32, 32, 0.9 + 0.1 * math.sin(f / 24 * 2 * math.pi),
+    # The spot mark: a ring that breathes around the spot. The map stands
+    # the mark on its point 16% up from its bottom (y down: 84% of its
+    # height), so the ring is drawn there, around the spot itself.
+    sam("map_spot.sam", 24, (64, 80), [("map_spot_ring.png", 56, 56)], [("01", 0)],
+        lambda f: [sprite(1, 0, 32, 0.84 * 80, 0.9 + 0.1 * math.sin(f / 24 * 2 * math.pi),
                           0.5 + 0.05 * math.sin(f / 24 * 2 * math.pi),
                           colour=(255, 255, 255, 200))], 24)
     # The destination mark: a flag that bobs over the spot.
@@ -510,9 +519,16 @@ def transform(x, y, depth=0, **more):
     return t
 
 
+# The widest screen the game is laid out for (1136 points, design 1138): the
+# map's sites stand in the first 960 points, which every screen shows, and
+# its ground and scenery reach on to the right edge of the widest.
+GROUND_WIDTH = 1140
+
+
 class Land:
     def __init__(self, name, width, height, colours):
         self.name, self.width, self.height, self.colours = name, width, height, colours
+        self.ground_width = max(width, GROUND_WIDTH)
         self.doc = {"width": width, "height": height, "spots": [], "spotsCaravans": [], "villages": [],
                     "barriers": [], "items": [], "particles": [], "roads": [], "paths": [], "decors": [],
                     "villagesLabels": []}
@@ -526,14 +542,16 @@ class Land:
     def spot(self, sid, x, y):
         # The marker is the same on every land: it lives in the castle sheet.
         self.doc["spots"].append({"id": sid, "imageName": "land_spot.png",
-                                  "transformation": transform(x, y, 3, width=48, height=32)})
+                                  "transformation": transform(x, y, 3, width=SPOT_SIZE[0], height=SPOT_SIZE[1])})
 
     def village(self, sid, x, y, roof, houses=3, caravan_at=None):
         name = "%s_village_%d.png" % (self.name.lower(), sid)
         self.frame(name, village_picture(roof, False, houses))
         self.frame(name.replace(".png", "_active.png"), village_picture(roof, True, houses))
+        # Below the village name labels' layer (z 2), so a name is never
+        # hidden under its houses.
         self.doc["villages"].append({"id": sid, "imageName": name,
-                                     "transformation": transform(x, y + 30, 3, width=120, height=96)})
+                                     "transformation": transform(x, y + 30, 1, width=120, height=96)})
         if caravan_at:
             self.doc["spotsCaravans"].append({"spotId": sid, "transformation": transform(*caravan_at)})
 
@@ -571,14 +589,15 @@ class Land:
             box = (min(xs) - 12, min(ys) - 12, max(xs) + 12, max(ys) + 12)
             name = "%s_road_%d.png" % (self.name.lower(), oid)
             self.frame(name, road([flatten(l) for l in legs], box))
+            # Under the villages they lead to.
             self.doc["roads"].append({"obstacleId": oid, "imageName": name,
                                       "transformation": transform(round((box[0] + box[2]) / 2, 1),
-                                                                  round((box[1] + box[3]) / 2, 1), 1,
+                                                                  round((box[1] + box[3]) / 2, 1), 0,
                                                                   width=int(math.ceil(box[2] - box[0])),
                                                                   height=int(math.ceil(box[3] - box[1])))})
 
     def write(self):
-        half_w, half_h = self.width // 2, self.height // 2
+        half_w, half_h = self.ground_width // 2, self.height // 2
         g = ground(self.name, half_w, half_h, self.colours[0], self.colours[1],
                    [([(x / 2, (self.height - y) / 2) for x, y in pts], w) for pts, w in self.water], None)
         self.frames.insert(0, ("%s_ground.png" % self.name.lower(), g, False))
@@ -603,32 +622,37 @@ def greenvale():
     land = Land("Greenvale", 960, 768, ((104, 150, 70), (126, 170, 84)))
     # The river runs high enough that the spot behind the ford stands above
     # the bottom bar and the kingdom's banner.
-    land.water = [([(0, 190), (300, 205), (560, 205), (800, 175), (960, 165)], 22)]
+    land.water = [([(0, 190), (300, 205), (560, 205), (800, 175), (960, 165), (1140, 158)], 22)]
     # Spot 1: the first village; 2 a village site (free once its puzzles
     # are unlocked); 3 the ford, a barrier paid to pass; 4 a village site
     # whose puzzle is locked for a new player; 5 the cliffs, a barrier that
-    # only tells what opens it; 6 a spot behind the ford (a teaser).
-    for sid, x, y in ((1, 220, 330), (2, 640, 560), (3, 560, 200), (4, 850, 590), (5, 900, 470), (6, 660, 145)):
+    # only tells what opens it: the end of the land's road.
+    for sid, x, y in ((1, 220, 330), (2, 640, 560), (3, 560, 200), (4, 850, 590), (5, 900, 470)):
         land.spot(sid, x, y)
-    land.village(1, 220, 330, (186, 72, 52), 3, caravan_at=(300, 300))
-    land.village(2, 640, 560, (70, 100, 160), 3, caravan_at=(720, 520))
-    land.village(4, 850, 590, (150, 110, 60), 2, caravan_at=(885, 545))
+    # A caravan waiting at a village stands clear of the village's name,
+    # which hangs at the bottom of its houses.
+    land.village(1, 220, 330, (186, 72, 52), 3, caravan_at=(335, 262))
+    land.village(2, 640, 560, (70, 100, 160), 3, caravan_at=(765, 490))
+    land.village(4, 850, 590, (150, 110, 60), 2, caravan_at=(800, 515))
     land.barrier(3, "land_barrier_ford.sam", 560, 200, 120, 70, caravan_at=(490, 250))
     land.frame("greenvale_barrier_cliffs.png", cliffs())
     land.barrier(5, "greenvale_barrier_cliffs.png", 900, 470, 120, 90, caravan_at=(830, 480))
     # Routes: spot 2 over stops 1 and 4; the ford over stop 2 (the plain
     # caravan); spot 4 over stops 3 and 5; the cliffs over stop 6 (plain).
     land.route([(1, [(380, 380), (460, 440), (520, 470)], True),
-                (4, [(520, 470), (580, 520), (640, 545)], True)], approach=[(300, 300), (380, 380)])
-    land.route([(2, [(420, 260), (490, 220), (556, 206)], False)], approach=[(300, 300), (420, 260)])
-    land.route([(3, [(760, 500), (790, 515), (815, 540)], True),
-                (5, [(815, 540), (830, 560), (846, 584)], True)], approach=[(720, 520), (760, 500)])
-    land.route([(6, [(890, 528), (875, 505), (852, 484)], False)], approach=[(885, 545), (890, 528)])
+                (4, [(520, 470), (580, 520), (640, 545)], True)], approach=[(335, 262), (380, 380)])
+    land.route([(2, [(420, 260), (490, 220), (556, 206)], False)], approach=[(335, 262), (420, 260)])
+    land.route([(3, [(770, 505), (795, 520), (815, 540)], True),
+                (5, [(815, 540), (830, 560), (846, 584)], True)], approach=[(765, 490), (770, 505)])
+    land.route([(6, [(835, 505), (850, 495), (862, 480)], False)], approach=[(800, 515), (835, 505)])
     # Scenery.
     land.item("greenvale_hill.png", hill(360, 120, (92, 138, 64)), 800, 690, -5)
     land.item("greenvale_hill.png", None, 260, 700, -5)
+    # The land beyond the sites, which the wider screens show.
+    land.item("greenvale_hill.png", None, 1090, 620, -5)
     for k, (x, y) in enumerate(((120, 460), (160, 250), (420, 640), (520, 650), (40, 520), (300, 640),
-                                (360, 560), (80, 620))):
+                                (360, 560), (80, 620), (1000, 420), (1060, 300), (1110, 520), (990, 250),
+                                (1080, 120), (1020, 560))):
         land.item("greenvale_tree.png" if k % 3 else "greenvale_pine.png",
                   tree((70, 130, 60)) if k % 3 else pine(), x, y, 1 if y > 350 else 3)
     land.item("land_windmill.sam", None, 110, 330, 3, size=(70, 96))

@@ -36,18 +36,18 @@ std::string EnterKingdomNamePopup::GetCurrentName() const
     return profile ? profile->GetKingdomName() : std::string();
 }
 
-void EnterKingdomNamePopup::OnNameEntered(const std::string& text)
+bool EnterKingdomNamePopup::OnNameEntered(const std::string& text)
 {
     const std::string name = TrimName(text);
     if (name.empty())
-        return;
+        return true;
     std::string checked = name;
     DefinitionsManager* definitions = DefinitionsManager::getInstance();
     if (definitions && definitions->IsNameBlacklisted(checked)) {
         dispatchEvent(new ORVEventDisplayDialog(
             new DisplayDialogData(definitions->GetDialogDefinition(kRefusedNameDialog), -1, nullptr, nullptr)));
         SetBoxText(GetCurrentName());
-        return;
+        return false;
     }
     // Kept at once: a name given on the main menu is not lost with a quit.
     if (Profile* profile = Profile::getInstance()) {
@@ -55,6 +55,7 @@ void EnterKingdomNamePopup::OnNameEntered(const std::string& text)
         profile->SaveWithAchievements();
     }
     dispatchEvent(new ORVEventKingdomNameChanged());
+    return true;
 }
 
 void EnterKingdomNamePopup::OnNameChangedAnalytics()

@@ -13,7 +13,7 @@ public:
     static EnterKingdomNamePopup* create(MWScene* scene);
 
     void OnNameChangedAnalytics() override;
-    void OnNameEntered(const std::string& text) override;
+    bool OnNameEntered(const std::string& text) override;
     int GetMaxLength() const override { return kMaxNameLength; }
     std::string GetTitle() const override;
     std::string GetDefaultName() const override;

@@ -252,7 +252,12 @@ void EnterNamePopup::OnContinueClicked(kiln::Ref*)
             std::string text = mpEditBox->getText();
             if (text.empty())
                 text = msDefaultText;
-            OnNameEntered(CleanName(text, static_cast<size_t>(GetMaxLength())));
+            // A refused name keeps the popup: closed, the player would be
+            // taken on (into the new village) before the herald's word.
+            if (!OnNameEntered(CleanName(text, static_cast<size_t>(GetMaxLength())))) {
+                mbContinued = false;
+                return;
+            }
         }
         Close();
     }

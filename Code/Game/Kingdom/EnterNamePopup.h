@@ -36,7 +36,9 @@ public:
 
     virtual void OnContinueDone() {}
     virtual void OnNameChangedAnalytics() = 0;
-    virtual void OnNameEntered(const std::string& text) = 0;
+    // Applies the name; false when it is refused (the herald says why and
+    // the popup stays open for another).
+    virtual bool OnNameEntered(const std::string& text) = 0;
     virtual int GetMaxLength() const = 0;
     virtual std::string GetTitle() const = 0;
     virtual std::string GetDefaultName() const = 0;

@@ -45,18 +45,18 @@ std::string EnterVillageNamePopup::GetCurrentName() const
     return std::string();
 }
 
-void EnterVillageNamePopup::OnNameEntered(const std::string& text)
+bool EnterVillageNamePopup::OnNameEntered(const std::string& text)
 {
     Profile* profile = Profile::getInstance();
     if (!profile)
-        return;
+        return true;
     std::string checked = text;
     DefinitionsManager* definitions = DefinitionsManager::getInstance();
     if (definitions && definitions->IsNameBlacklisted(checked)) {
         dispatchEvent(new ORVEventDisplayDialog(
             new DisplayDialogData(definitions->GetDialogDefinition(kRefusedNameDialog), -1, nullptr, nullptr)));
         SetBoxText(profile->GetVillageName(miVillageId));
-        return;
+        return false;
     }
     const bool changed = text != profile->GetVillageName(miVillageId);
     // The name, the village's mark that it was named and what the lesson
@@ -72,6 +72,7 @@ void EnterVillageNamePopup::OnNameEntered(const std::string& text)
     dispatchEvent(new ORVEventVillageNameChanged(new ActionIntBoolData(miVillageId, changed)));
     if (saves)
         saves->finishSaveTransaction();
+    return true;
 }
 
 void EnterVillageNamePopup::OnContinueDone()

@@ -16,7 +16,7 @@ public:
 
     void OnContinueDone() override;
     void OnNameChangedAnalytics() override {}
-    void OnNameEntered(const std::string& text) override;
+    bool OnNameEntered(const std::string& text) override;
     int GetMaxLength() const override { return kMaxNameLength; }
     std::string GetTitle() const override;
     std::string GetDefaultName() const override;

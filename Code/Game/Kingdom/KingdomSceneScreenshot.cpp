@@ -48,7 +48,8 @@ std::string KingdomScene::PrepareSceneScreenshot()
     const std::vector<LandVillage*> marked = map->getVillagesWithMarks();
     const bool castleMarkShown = map->isCastleTaxMarkVisible();
     const bool caravanPulsing = map->isCaravanPulsating();
-    auto onPhase = [this, map, shadowShown, marked, castleMarkShown, caravanPulsing](bool visible) {
+    const bool caravanArrowShown = map->isCaravanArrowVisible();
+    auto onPhase = [this, map, shadowShown, marked, castleMarkShown, caravanPulsing, caravanArrowShown](bool visible) {
         if (shadowShown)
             SetShadowOverlayVisible(visible);
         for (LandVillage* village : marked) {
@@ -65,6 +66,8 @@ std::string KingdomScene::PrepareSceneScreenshot()
         }
         if (caravanPulsing)
             map->setCaravanPulsating(visible);
+        if (caravanArrowShown)
+            map->setCaravanArrowVisible(visible);
     };
 
     const ScreenshotNameBanner banner = AddScreenshotNameBanner(this);

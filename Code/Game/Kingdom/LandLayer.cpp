@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Ads/Fuseboxx.h"
+#include "Ads/FuseboxxHelper.h"
+#include "Ads/FuseboxxVariableData.h"
 #include "BoardScene/BoardScene.h"
 #include "Board/BonusDrop.h"
 #include "Data/CastleEntityDefinition.h"
@@ -44,6 +47,7 @@
 #include "UI/ConfirmationPopup.h"
 #include "UI/MessagePopup.h"
 #include "UI/TopBar.h"
+#include "Tutorial/TutorialArrow.h"
 #include "UI/ORVParticle.h"
 #include "UI/ParticleCache.h"
 #include "Village/VillageScene.h"
@@ -121,6 +125,7 @@ bool LandLayer::init(MWScene* scene, LandDefinition* land)
     }
     if (profile && mpLandSave && profile->GetVillageStatus(2) != 0)
         mpLandSave->CastleAvailable = true;
+    forgetSpotsWithoutRecord();
     auto* touches = kiln::EventListenerTouchOneByOne::create();
     touches->onTouchBegan = [this](kiln::Touch* t, kiln::Event* e) { return onTouchBegan(t, e); };
     touches->onTouchMoved = [this](kiln::Touch* t, kiln::Event* e) { onTouchMoved(t, e); };
@@ -164,13 +169,15 @@ void LandLayer::initKingdomLabel()
     mpKingdomLabel->setAnchorPoint(kiln::Vec2(0.5f, 0));
     mpKingdomLabel->setVisible(false);
     addChild(mpKingdomLabel, 10);
-    // Just below the screen's bottom edge, centred; it rises into view.
+    // Below the screen's bottom edge, centred; it rises into view and comes
+    // to rest whole on the screen, standing on its bottom edge (our banner
+    // fills its box: a third of it below the edge would cut the name).
     kiln::Director* director = kiln::Director::getInstance();
     const kiln::Vec2 origin = director->getVisibleOrigin();
     const kiln::Size visible = director->getVisibleSize();
     const kiln::Size size = mpKingdomLabel->getContentSize();
-    mpKingdomLabel->setPosition(convertToNodeSpace(
-        kiln::Vec2(origin.x + visible.width / 2 - size.width / 2, origin.y - 0.35f * size.height - 200)));
+    mpKingdomLabel->setPosition(
+        convertToNodeSpace(kiln::Vec2(origin.x + visible.width / 2 - size.width / 2, origin.y - kLabelRise)));
     showKingdomLabel();
 }
 
@@ -359,6 +366,46 @@ bool LandLayer::areSpotPuzzlesUnlocked(int spotId) const
         if (!profile || !profile->IsPuzzleUnlocked(puzzle))
             return false;
     return true;
+}
+
+void LandLayer::forgetSpotsWithoutRecord()
+{
+    if (!mpLandSave)
+        return;
+    // A save may name a spot our tables no longer have (a site of an older
+    // map): kept, a journey to it could never end and would hold every
+    // other journey back for good.
+    std::vector<int> gone;
+    for (const auto& [spotId, state] : mpLandSave->SpotsStates)
+        if (!spotRecord(spotId) && state != kSpotTeaser)
+            gone.push_back(spotId);
+    if (gone.empty())
+        return;
+    for (int spotId : gone) {
+        kiln::log("LandLayer: spot %d (state %d) is on no map any more; forgotten", spotId,
+                  mpLandSave->GetSpotState(spotId));
+        mpLandSave->SpotsStates.erase(spotId);
+        if (mpLandSave->TravellingToSpot == spotId) {
+            mpLandSave->TravellingToSpot = -1;
+            mpLandSave->CurrentObstacleIndex = 0;
+            if (Profile* profile = Profile::getInstance())
+                profile->ActiveCaravan = -1;
+        }
+    }
+    // As when a village is finished: with no site open, the first waiting
+    // barrier opens.
+    if (countSpotsInState(kSpotOpen) == 0)
+        for (const auto& [id, state] : mpLandSave->SpotsStates)
+            if (state == kSpotWaitingBarrier) {
+                setSpotState(id, kSpotOpen);
+                break;
+            }
+}
+
+bool LandLayer::hasRoute(int spotId) const
+{
+    const std::vector<int> route = routeOf(spotId);
+    return !route.empty() && getPath(route.front()) != nullptr;
 }
 
 void LandLayer::initSpotStates()
@@ -732,7 +779,8 @@ void LandLayer::RegisterEventTypes()
 {
     for (int type : {kORVEventVillageNameChanged, kORVEventEnterCaravanBoardRequest,
                      kORVEventSkipCaravanObstacleRequest, kORVEventNotificationHidden, kORVEventPopupDestroyed,
-                     kORVEventCastleBoughtInstant, kORVEventBuildingPainted})
+                     kORVEventCastleBoughtInstant, kORVEventBuildingPainted,
+                     kORVEventEnterLastActiveVillageOnRoyalQuests, kORVEventPopupOpened})
         addEventListener(this, type);
 }
 
@@ -767,6 +815,15 @@ bool LandLayer::HandleEvent(const ORVEvent* event)
     case kORVEventBuildingPainted:
         if (const auto* painted = dynamic_cast<const ORVEventBuildingPainted*>(event))
             paintCastle(painted->mPrimary, painted->mSecondary);
+        break;
+    case kORVEventEnterLastActiveVillageOnRoyalQuests:
+        if (const auto* quest = event->GetDataAs<ORVEventData<std::string>>())
+            enterLastActiveVillage(quest->GetValue());
+        break;
+    case kORVEventPopupOpened:
+        // A popup over the map takes the place of a site's bubble: its
+        // button must not be left live under the popup.
+        hideSpoilerBubble();
         break;
     case kORVEventPopupDestroyed:
         if (miPendingSpotId >= 0 && mmSpots.count(miPendingSpotId)) {
@@ -817,6 +874,7 @@ void LandLayer::removeCaravan(bool animated)
 {
     if (!mpCaravan)
         return;
+    removeCaravanArrow();
     PathCaravan* caravan = mpCaravan;
     mpCaravan = nullptr;
     caravan->mfnOnArrived = nullptr;
@@ -832,6 +890,10 @@ void LandLayer::startTravelToSpot(int spotId)
 {
     if (!mpLandSave)
         return;
+    if (!hasRoute(spotId)) {
+        kiln::log("LandLayer: spot %d has no road for the caravan; no journey starts", spotId);
+        return;
+    }
     if (Profile* profile = Profile::getInstance())
         profile->ObstacleIndex = 0;
     mpLandSave->CurrentObstacleIndex = 0;
@@ -897,7 +959,7 @@ void LandLayer::continueCaravanTravel()
         mpCaravan->moveTo(path->segments.front().start, false, kLegTime, 0);
     }
     MWScene::PlayGameSound(kCaravanSound, false);
-    refreshHintArrows();
+    removeCaravanArrow();
 }
 
 void LandLayer::onCaravanTravelFinished()
@@ -949,9 +1011,7 @@ void LandLayer::onCaravanArrivedToObstacle(int caravanId)
         // The caravan's words end in its popup. The dialog may end after
         // this map has gone: the map is looked up when it ends.
         auto openCaravan = [] {
-            kiln::Director* director = kiln::Director::getInstance();
-            auto* kingdom = director ? dynamic_cast<KingdomScene*>(director->getRunningScene()) : nullptr;
-            if (LandLayer* land = kingdom ? kingdom->GetLandLayer() : nullptr)
+            if (LandLayer* land = LandLayer::GetRunning())
                 land->onCaravanClicked(land->getCaravan());
         };
         dispatchEvent(new ORVEventDisplayDialog(new DisplayDialogData(dialog, -1, openCaravan, nullptr)));
@@ -964,13 +1024,18 @@ void LandLayer::onCaravanArrivedToObstacle(int caravanId)
 
 void LandLayer::startTravellingToNextObstacle(int skipValue, bool animated)
 {
-    kiln::log("LandLayer: caravan challenge done at stop %d (skip %d)",
-              mpLandSave && mpLandSave->CurrentObstacleIndex < static_cast<int>(currentRoute().size())
-                  ? currentRoute()[static_cast<size_t>(mpLandSave->CurrentObstacleIndex)]
-                  : -1,
-              skipValue);
     if (mbObstacleAdvancePending)
         return;
+    const std::vector<int> route = currentRoute();
+    const int index = mpLandSave ? mpLandSave->CurrentObstacleIndex : -1;
+    const int stop = index >= 0 && index < static_cast<int>(route.size()) ? route[static_cast<size_t>(index)] : -1;
+    if (Fuseboxx::IsEnabled()) {
+        const Profile* player = Profile::getInstance();
+        FuseboxxHelper::Log("Caravan challenge done", "Stop ID", 32,
+                            new FuseboxxCaravanChallengeDoneData{player ? player->Level : 0, skipValue,
+                                                                 skipValue > 0 ? 1 : 0},
+                            static_cast<float>(stop));
+    }
     mbObstacleAdvancePending = true;
     auto advance = [this] {
         mbObstacleAdvancePending = false;
@@ -1042,6 +1107,13 @@ void LandLayer::onCaravanArrivedToSpot(int spotId)
                                              tryToBuildVillageOnSpot(spotId);
                                      }),
                                      nullptr));
+}
+
+LandLayer* LandLayer::GetRunning()
+{
+    kiln::Director* director = kiln::Director::getInstance();
+    auto* kingdom = director ? dynamic_cast<KingdomScene*>(director->getRunningScene()) : nullptr;
+    return kingdom ? kingdom->GetLandLayer() : nullptr;
 }
 
 int LandLayer::GetCaravanBoardEntries()
@@ -1118,8 +1190,11 @@ void LandLayer::initCaravans()
             onCaravanArrivedToSpot(spotId);
             break;
         case kSpotBuilt:
-            if (mmBarriers.count(spotId))
+            if (mmBarriers.count(spotId)) {
                 placeCaravanAtBarrier(spotId);
+                if (const LandSpotDefinition* record = spotRecord(spotId); record && record->CanPayToPass)
+                    refreshHintArrows();
+            }
             break;
         case kSpotFinished:
             departure = spotId;
@@ -1238,23 +1313,79 @@ void LandLayer::placeCaravanAtVillage(int spotId)
 
 void LandLayer::refreshHintArrows()
 {
+    // A tax to collect comes first: the caravan and the village wait.
+    bool taxDue = false;
+    if (EntityGraphicalRepresentation* castle = getCastleEntity())
+        taxDue = castle->getChildByTag(kCastleTaxMarkTag) != nullptr;
     for (const auto& [spotId, village] : mmVillages)
-        if (village->hasExclamation()) {
-            if (mpCaravan)
-                mpCaravan->stopPulsating();
-            return;
-        }
-    if (!mpCaravan)
-        return;
-    int lowestBuilt = -1;
-    for (const auto& [spotId, state] : mpLandSave->SpotsStates)
-        if (state == kSpotBuilt) {
-            lowestBuilt = spotId;
+        taxDue = taxDue || village->hasExclamation();
+    LandVillage* active = nullptr;
+    for (const auto& [spotId, village] : mmVillages)
+        if (village->mbActive) {
+            active = village;
             break;
         }
-    if ((lowestBuilt == -1 || !mmBarriers.count(lowestBuilt)) && !mpCaravan->mbParkedAtVillage &&
-        mpCaravan->meState != PathCaravan::kTravelling)
-        mpCaravan->startPulsating();
+    if (taxDue) {
+        removeCaravanArrow();
+        if (active)
+            active->removeArrow();
+        return;
+    }
+    if (mpCaravan) {
+        int lowestBuilt = -1;
+        if (mpLandSave)
+            for (const auto& [spotId, state] : mpLandSave->SpotsStates)
+                if (state == kSpotBuilt) {
+                    lowestBuilt = spotId;
+                    break;
+                }
+        if (lowestBuilt == -1 || !mmBarriers.count(lowestBuilt)) {
+            if (!mpCaravan->mbParkedAtVillage)
+                showCaravanArrow();
+        } else if (const LandSpotDefinition* record = spotRecord(lowestBuilt); record && record->CanPayToPass) {
+            showCaravanArrow();
+        }
+        return;
+    }
+    if (active)
+        active->showArrow();
+}
+
+void LandLayer::showCaravanArrow()
+{
+    if (!mpCaravan)
+        return;
+    mpCaravan->startPulsating();
+    if (mpCaravanArrow || !mpScene)
+        return;
+    mpCaravanArrow = TutorialArrow::create();
+    if (!mpCaravanArrow)
+        return;
+    mpCaravanArrow->setAnchorPoint(kiln::Vec2(0.5f, 0));
+    const kiln::Vec2 at = mpScene->convertToNodeSpace(mpCaravan->getParent()->convertToWorldSpace(mpCaravan->getPosition()));
+    mpCaravanArrow->setPosition(kiln::Vec2(at.x * 1.05f, at.y + 0.6f * mpCaravan->getContentSize().height));
+    mpScene->addChild(mpCaravanArrow, kCaravanArrowZ, kCaravanArrowTag);
+}
+
+void LandLayer::removeCaravanArrow()
+{
+    if (mpCaravan)
+        mpCaravan->stopPulsating();
+    if (!mpCaravanArrow)
+        return;
+    mpCaravanArrow->removeFromParent();
+    mpCaravanArrow = nullptr;
+}
+
+bool LandLayer::isCaravanArrowVisible() const
+{
+    return mpCaravanArrow && mpCaravanArrow->isVisible();
+}
+
+void LandLayer::setCaravanArrowVisible(bool visible)
+{
+    if (mpCaravanArrow)
+        mpCaravanArrow->setVisible(visible);
 }
 
 // ---------------------------------------------------------------------------
@@ -1295,24 +1426,34 @@ void LandLayer::tryToSetupAtBarrier(int spotId)
     auto barrier = mmBarriers.find(spotId);
     if (barrier == mmBarriers.end())
         return;
-    LandBarrier* node = barrier->second;
     refreshSpots(true);
-    auto setUp = [this, spotId, node] {
-        setSpotState(spotId, kSpotBuilt);
-        if (const LandSpotDefinition* record = spotRecord(spotId); record && record->CanPayToPass)
-            refreshHintArrows();
-        refreshSpots(true);
-        onBarrierClicked(node);
-        Save();
-        mbCaravanJustArrived = false;
-    };
     // Without its dialog the caravan sets up at once rather than waiting
-    // for a dialog that never ends.
+    // for a dialog that never ends. The dialog may end after this map has
+    // gone (the notice queue outlives scenes): the map is looked up then.
     DefinitionsManager* store = landStore();
+    // A story already told (a restart during it) sets up at once too.
+    auto setUp = [spotId] {
+        if (LandLayer* land = LandLayer::GetRunning())
+            land->setUpAtBarrier(spotId);
+    };
     if (DialogDefinition* dialog = store ? store->GetDialogDefinition(kBarrierDialog) : nullptr)
-        dispatchEvent(new ORVEventDisplayDialog(new DisplayDialogData(dialog, -1, setUp, nullptr)));
+        dispatchEvent(new ORVEventDisplayDialog(new DisplayDialogData(dialog, -1, setUp, setUp)));
     else
-        setUp();
+        setUpAtBarrier(spotId);
+}
+
+void LandLayer::setUpAtBarrier(int spotId)
+{
+    auto barrier = mmBarriers.find(spotId);
+    if (barrier == mmBarriers.end() || getSpotState(spotId) != kSpotReached)
+        return;
+    setSpotState(spotId, kSpotBuilt);
+    if (const LandSpotDefinition* record = spotRecord(spotId); record && record->CanPayToPass)
+        refreshHintArrows();
+    refreshSpots(true);
+    onBarrierClicked(barrier->second);
+    Save();
+    mbCaravanJustArrived = false;
 }
 
 void LandLayer::onBarrierClicked(LandBarrier* barrier)
@@ -1345,7 +1486,7 @@ void LandLayer::onBarrierClicked(LandBarrier* barrier)
         completeVillageOnSpot(spotId);
         saveLandAndProfile();
         if (mpCaravan)
-            mpCaravan->stopPulsating();
+            removeCaravanArrow();
         refreshSpots(true);
     };
     data->mOnCancel = [scene] { scene->ClosePopup(kPassBarrierPopup); };
@@ -1454,8 +1595,38 @@ void LandLayer::enterVillage(LandVillage* village, std::vector<ORVEvent*> events
     });
 }
 
+void LandLayer::enterLastActiveVillage(const std::string& questId)
+{
+    Profile* profile = Profile::getInstance();
+    DefinitionsManager* store = landStore();
+    if (!profile || !store || !mpLandSave)
+        return;
+    int villageId = -1;
+    for (int status : {1, 3, 4})
+        if (villageId == -1)
+            villageId = profile->FindLastVillageWithStatus(status);
+    if (villageId == -1)
+        for (const auto& [spotId, state] : mpLandSave->SpotsStates) {
+            const LandSpotDefinition* record = spotRecord(spotId);
+            if ((state == kSpotBuilt || state == kSpotFinished || state == kSpotLeft) && record &&
+                record->VillageId != -1 && record->VillageId != 1)
+                villageId = record->VillageId;
+        }
+    const LandSpotDefinition* spot = villageId == -1 ? nullptr : store->GetVillageLandSpotDefinition(villageId);
+    auto village = spot ? mmVillages.find(spot->SpotId) : mmVillages.end();
+    if (village == mmVillages.end()) {
+        kiln::log("LandLayer: no village of this map to open the royal quests in (village %d)", villageId);
+        return;
+    }
+    enterVillage(village->second,
+                 {new ORVEvent("open royal quests", kORVEventOpenRoyalQuests, new ActionStringIntData(questId, 0))});
+}
+
 void LandLayer::onEnterTransitionDidFinish()
 {
     kiln::Layer::onEnterTransitionDidFinish();
+    if (!mpLandSave || mpLandSave->BonusDrops.empty())
+        return;
     spawnSavedBonusDrops();
+    dispatchEvent(new ORVEvent("ORVEventType::kORVEventBonusesSpawnedFromVillage", kORVEventBonusesSpawnedFromVillage));
 }

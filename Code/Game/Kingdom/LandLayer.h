@@ -39,6 +39,7 @@ class MapPath;
 class MWScene;
 class ORVEvent;
 class PathCaravan;
+class TutorialArrow;
 namespace kiln {
 class Action;
 class Event;
@@ -72,6 +73,9 @@ public:
     // Entries into the caravan board since the caravan last finished a leg
     // (or since the game started).
     static int GetCaravanBoardEntries();
+    // The map of the running kingdom, or null: what a dialog's or a
+    // notice's callback acts on, since the notice queue outlives scenes.
+    static LandLayer* GetRunning();
     ~LandLayer() override;
     virtual bool init(MWScene* scene, LandDefinition* land);
 
@@ -82,11 +86,15 @@ public:
     void onEnterTransitionDidFinish() override;
 
     // Spot states.
+    void forgetSpotsWithoutRecord();
     void initSpotStates();
     void completeVillageOnSpot(int spotId);
     void refreshSpots(bool animated);
     bool canStartTravel() const;
     bool areSpotPuzzlesUnlocked(int spotId) const;
+    // The spot's record names stops the caravan can walk (a path for the
+    // first at least): a site without one is no destination.
+    bool hasRoute(int spotId) const;
     int countSpotsInState(int state) const;
     int getSpotState(int spotId) const;
 
@@ -124,7 +132,17 @@ public:
     void placeCaravanAtBarrier(int spotId);
     void placeCaravanAtVillage(int spotId);
     void removeCaravan(bool animated);
+    // The hint arrows: over the caravan (a scene child, so the map's own
+    // layers never cover it) while it waits for the player, or over the
+    // village the player works in; none while a tax waits to be collected.
+    static constexpr int kCaravanArrowZ = 31;
+    static constexpr int kCaravanArrowTag = 433;
     void refreshHintArrows();
+    void showCaravanArrow();
+    void removeCaravanArrow();
+    bool isCaravanArrowVisible() const;
+    void setCaravanArrowVisible(bool visible);
+    TutorialArrow* getCaravanArrow() const { return mpCaravanArrow; }
     // The route (obstacle ids in travel order) of the spot being travelled to.
     std::vector<int> currentRoute() const;
 
@@ -135,6 +153,11 @@ public:
     void collectAllBonusDrops(std::function<void()> done);
     void onVillageClicked(LandVillage* village);
     void enterVillage(LandVillage* village, std::vector<ORVEvent*> events);
+    // The royal-quest notice's way from the map: the village last played
+    // (an active one, else a finished, else an endless one, else the newest
+    // village of the map after the first) entered with its royal quests
+    // open on the quest.
+    void enterLastActiveVillage(const std::string& questId);
 
     // Touches: one at a time; the object under the finger is picked when
     // the touch begins and its handler runs when it ends; a touch held
@@ -142,6 +165,7 @@ public:
     static constexpr float kHoldTime = 0.5f;
     static constexpr float kHoldSlop = 10.0f;
     static constexpr int kSpotClickSound = 88;
+    static constexpr int kCaravanClickSound = 1;
     bool onTouchBegan(kiln::Touch* touch, kiln::Event* event) override;
     void onTouchMoved(kiln::Touch* touch, kiln::Event* event) override;
     void onTouchEnded(kiln::Touch* touch, kiln::Event* event) override;
@@ -153,6 +177,8 @@ public:
     void onSpotClicked(LandSpot* spot);
     void onBarrierClicked(LandBarrier* barrier);
     void onEmptyMapTapped();
+    // A site's bubble keeps this far from the screen's sides.
+    static constexpr float kSpoilerScreenMargin = 10.0f;
     void showVillageSpoilerBubble(int spotId);
     void hideSpoilerBubble();
     bool isSpoilerBubbleVisible() const;
@@ -198,11 +224,11 @@ public:
     void collectVillageTaxes(LandVillage* village);
     void dropVillageTaxes(int spotId);
     void clearVillageTaxTimers(int spotId);
-    // The delay of the map's bonus-drop notification: the nearest running
-    // tax timer, or seconds when none runs sooner.
+    // The land's reminder that taxes wait (tag land << 32 | 9), scheduled
+    // with the host's notification centre at the nearest running tax timer,
+    // or in seconds when none runs sooner; the delay used.
     int scheduleBonusDropNotification(int seconds);
     void spawnSavedBonusDrops();
-    int miBonusNotificationDelay = -1;
 
     // Arrival at a spot: the village is founded (named, then entered), or
     // the caravan sets up at the barrier, which is then paid (runes) or
@@ -213,6 +239,8 @@ public:
     static constexpr int kVillageNamedSound = 105;
     static constexpr int kVillageNamePopup = 14;
     void tryToBuildVillageOnSpot(int spotId);
+    // How far the name banner rises into view (0.4 s up, then a settle).
+    static constexpr float kLabelRise = 200.0f;
     void initKingdomLabel();
     void showKingdomLabel();
     // The hint bar at the bottom while a decoration is placed: where it may
@@ -232,6 +260,9 @@ public:
     void onExitTransitionDidStart() override;
     KingdomLabel* getKingdomLabel() const { return mpKingdomLabel; }
     void tryToSetupAtBarrier(int spotId);
+    // The barrier's story told: the caravan sets up in front of it and its
+    // pass offer opens.
+    void setUpAtBarrier(int spotId);
 
     kiln::Node* getMapNode() const { return mpMapNode; }
     LandSave* getLandSave() const { return mpLandSave; }
@@ -326,6 +357,7 @@ public:
     kiln::Menu* mpMenu = nullptr;
     KingdomLabel* mpKingdomLabel = nullptr;
     PathCaravan* mpCaravan = nullptr;
+    TutorialArrow* mpCaravanArrow = nullptr;
 
     std::map<int, LandSpot*> mmSpots;
     std::map<int, LandVillage*> mmVillages;
@@ -343,11 +375,12 @@ public:
 protected:
     LandLayer() = default;
 
-private:
-    void loadMapLayout(const std::string& landName);
     // Saves the land and the profile in one save transaction (the profile
     // first when asked), or the land alone.
     void saveLandAndProfile(bool profileFirst = false);
+
+private:
+    void loadMapLayout(const std::string& landName);
     void saveLandAlone();
     LandSpotDefinition* spotRecord(int spotId) const;
     std::vector<int> routeOf(int spotId) const;

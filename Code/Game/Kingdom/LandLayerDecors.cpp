@@ -11,6 +11,9 @@
 #include <string>
 
 #include "Actions/ActionConductor.h"
+#include "Ads/Fuseboxx.h"
+#include "Ads/FuseboxxHelper.h"
+#include "Ads/FuseboxxVariableData.h"
 #include "Animation/SamAnimNode.h"
 #include "Board/BonusDrop.h"
 #include "Data/CastleEntityDefinition.h"
@@ -24,6 +27,8 @@
 #include "Kingdom/LandDecorSpot.h"
 #include "Kingdom/LandNodeEntry.h"
 #include "Kingdom/LandVillage.h"
+#include "Notifications/PNManager.h"
+#include "Notifications/SystemNotificationsManager.h"
 #include "Profile/LandSave.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
@@ -242,7 +247,9 @@ BonusDropData* LandLayer::recordCastleTaxDrop()
     const kiln::Vec2 at = castle ? castle->getPosition() : mTouchPoint;
     mpLandSave->BonusDrops.push_back(
         std::make_unique<BonusDropData>(kBonusDropRunes, miTaxRunes, at, "bonus drop - kingdom", 0, 0));
-    kiln::log("Currency gained: %d Runes from the castle's taxes", miTaxRunes);
+    if (Fuseboxx::IsEnabled())
+        FuseboxxHelper::Log("Currency gained", "Currency type", FuseboxxHelper::GetCurrencyName(2), 41,
+                            FuseboxxCurrencyGainedData::ForSource(FuseboxxCurrencyGainedData::kCastle, miTaxRunes));
     return mpLandSave->BonusDrops.back().get();
 }
 
@@ -257,6 +264,8 @@ void LandLayer::restartCastleTimers()
     TimeManager* time = TimeManager::getInstance();
     if (!time || !mpLand)
         return;
+    if (SystemNotificationsManager* notifications = SystemNotificationsManager::getInstance())
+        notifications->cancelLocalNotification(CastleTaxTag(mpLand->Id, kCastleTaxKind));
     time->RemoveEvent(CastleTaxTag(mpLand->Id, kCastleTaxKind));
     time->RemoveEvent(CastleTaxTag(mpLand->Id, kCastleTaxSecondKind));
     if (miTaxRunes >= 1 && miTaxPeriod >= 1) {
@@ -283,6 +292,9 @@ void LandLayer::onCastleClicked()
         time->Save(false);
         Save();
         saves->finishSaveTransaction();
+        // The herald's notice that the castle's runes wait goes with them.
+        if (PNManager* notices = PNManager::getInstance())
+            notices->RemoveQueuedNotifications(PNManager::kHeraldRunes, 1);
         return;
     }
     const LandDecorSpot* spot = getCastleDecorSpot();
@@ -653,6 +665,7 @@ void LandLayer::payForDecor()
         if (entity->GetPrice() > 0)
             profile->SpendCurrency(entity->priceCurrency, entity->GetPrice(), "decoration/castle shop");
         profile->SpendCastleResources(entity);
+        profile->AddBuiltDecoration(entity->id);
         if (mpScene)
             if (TopBar* bar = mpScene->GetTopBar())
                 bar->Refresh(0xFF, true);
@@ -740,8 +753,11 @@ void LandLayer::endDecorPlacement(bool quiet)
         for (kiln::Node* item : mpMenu->getChildren())
             item->setVisible(true);
     CastleEntityDefinition* entity = mpDecorDefinition;
-    if (entity && entity->hasFixedPrice)
-        kiln::log("Castle built: %s", entity->nameKey.c_str());
+    if (entity && entity->hasFixedPrice && Fuseboxx::IsEnabled()) {
+        const Profile* profile = Profile::getInstance();
+        FuseboxxHelper::Log("Castle built", "Entity name", entity->nameKey, 40,
+                            new FuseboxxCastleBuiltData{profile ? profile->Level : 0});
+    }
     saveLandAndProfile();
     if (!quiet)
         dispatchEvent(new ORVEvent("BuildModeEnded", kORVEventBuildModeEnded,

@@ -6,6 +6,9 @@
 #include <climits>
 #include <cmath>
 
+#include "Ads/Fuseboxx.h"
+#include "Ads/FuseboxxHelper.h"
+#include "Ads/FuseboxxVariableData.h"
 #include "Board/BonusDrop.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/LandDefinition.h"
@@ -15,6 +18,8 @@
 #include "Profile/LandSave.h"
 #include "Save/CloudSaveManager.h"
 #include "Challenges/ChallengeManager.h"
+#include "Notifications/PNManager.h"
+#include "Notifications/SystemNotificationsManager.h"
 #include "Time/TimeManager.h"
 #include "kiln/base/Log.h"
 
@@ -95,9 +100,14 @@ int LandLayer::scheduleBonusDropNotification(int seconds)
     }
     if (delay < 1)
         delay = seconds;
-    // The system notification itself comes with the notifications' work;
-    // the map keeps when it is due.
-    miBonusNotificationDelay = delay;
+    // One reminder per land, at the nearest tax: the older one goes. The
+    // player is not asked here; the options' switch decides.
+    if (SystemNotificationsManager* notifications = SystemNotificationsManager::getInstance(); notifications && mpLand) {
+        const uint64_t tag = CastleTaxTag(mpLand->Id, kCastleTaxKind);
+        notifications->cancelLocalNotification(tag);
+        notifications->tryToScheduleVillageBonusDropNotification(
+            static_cast<long>(TimeManager::GetCurrentTime() + delay), tag, false);
+    }
     return delay;
 }
 
@@ -133,9 +143,10 @@ void LandLayer::collectVillageTaxes(LandVillage* village)
 {
     const int spotId = village->miId;
     VillageDefinition* definition = landTaxVillage(spotRecord(spotId));
-    if (definition)
-        kiln::log("Currency gained: %d of currency %d from village taxes", definition->rewardAmount,
-                  definition->rewardCurrency);
+    if (definition && Fuseboxx::IsEnabled())
+        FuseboxxHelper::Log("Currency gained", "Currency type", FuseboxxHelper::GetCurrencyName(definition->rewardCurrency),
+                            41, FuseboxxCurrencyGainedData::ForSource(FuseboxxCurrencyGainedData::kVillages,
+                                                                      definition->rewardAmount));
     dropVillageTaxes(spotId);
     clearVillageTaxTimers(spotId);
     village->removeStatusIcon();
@@ -211,6 +222,14 @@ void LandLayer::clearVillageTaxTimers(int spotId)
     time->RemoveEvent(VillageTaxTag(mpLand->Id, spotId, kVillageTaxKind));
     time->RemoveEvent(VillageTaxTag(mpLand->Id, spotId, kVillageTaxSecondKind));
     time->Save(false);
+    if (SystemNotificationsManager* notifications = SystemNotificationsManager::getInstance())
+        notifications->cancelLocalNotification(VillageTaxTag(mpLand->Id, spotId, kVillageTaxKind));
+    // The herald's notice of this village's taxes, if one waits, goes with
+    // them; the other villages' notices stay.
+    const LandSpotDefinition* record = spotRecord(spotId);
+    if (PNManager* notices = PNManager::getInstance(); notices && record && record->VillageId != -1)
+        if (const int position = notices->GetQueuedTaxesNotificationPosition(record->VillageId); position >= 1)
+            notices->RemoveQueuedNotifications(PNManager::kHeraldVillageTaxes, position);
 }
 
 void LandLayer::spawnSavedBonusDrops()

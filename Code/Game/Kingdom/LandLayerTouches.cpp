@@ -285,6 +285,7 @@ void LandLayer::onCaravanClicked(PathCaravan* caravan)
         kiln::log("LandLayer: no caravan record for stop %d of spot %d", passed, mpLandSave->TravellingToSpot);
         return;
     }
+    MWScene::PlayGameSound(kCaravanClickSound, false);
     mpScene->TryToAddPopup(CaravanPopup::kPopupType,
                            new CaravanPopupData(passed, static_cast<int>(route.size()), mpCaravan->mbWagon, record),
                            false);
@@ -413,14 +414,17 @@ void LandLayer::showVillageSpoilerBubble(int spotId)
     const bool unlockedByRunes = mpLandSave->IsSpotUnlockedByRunes(spotId);
     const bool free = areSpotPuzzlesUnlocked(spotId) || unlockedByRunes;
     std::function<void(kiln::Ref*)> callback;
-    if (getSpotState(spotId) == kSpotOpen && canStartTravel()) {
+    // A site the caravan has no road to is no destination.
+    if (getSpotState(spotId) == kSpotOpen && canStartTravel() && hasRoute(spotId)) {
         if (free) {
             callback = [this, spotId](kiln::Ref*) {
                 DefinitionsManager* store = DefinitionsManager::getInstance();
                 LandSpotDefinition* spot = spotRecord(spotId);
-                auto go = [this, spotId] {
+                // The site's dialog may end after this map has gone.
+                auto go = [spotId] {
                     MWScene::PlayGameSound(kSpotClickSound, false);
-                    startTravelToSpot(spotId);
+                    if (LandLayer* land = LandLayer::GetRunning())
+                        land->startTravelToSpot(spotId);
                 };
                 DialogDefinition* dialog = store && spot ? store->GetDialogDefinition(spot->SpotValue3) : nullptr;
                 if (dialog && spot->SpotValue3 > 0)
@@ -442,6 +446,9 @@ void LandLayer::showVillageSpoilerBubble(int spotId)
                     profile->SpendCurrency(2, price, "village unlock popup");
                     dispatchEvent(new ORVEvent("UpdateTopBar", kORVEventUpdateTopBar, new UpdateTopBarData(32, true)));
                     mpLandSave->UnlockSpotByRunes(spotId);
+                    // The runes paid and the site they opened are kept
+                    // together: no later save of one alone splits them.
+                    saveLandAndProfile();
                     refreshSpots(true);
                 }
                 hideSpoilerBubble();
@@ -470,6 +477,20 @@ void LandLayer::showVillageSpoilerBubble(int spotId)
         bubble->setPosition(mpScene->convertToNodeSpace(world + offset - kiln::Vec2(0, d)));
     } else {
         bubble->setPosition(mpScene->convertToNodeSpace(world + kiln::Vec2(0, side == 4 ? 30.0f : -30.0f)));
+        // A site near a side of the screen: the bubble slides in to stay
+        // whole on the screen, its arrow sliding back to stay on the spot.
+        const kiln::Rect box = bubble->getBoundingBox();
+        const kiln::Vec2 low = mpScene->convertToWorldSpace(box.origin);
+        const kiln::Vec2 high = mpScene->convertToWorldSpace(box.origin + kiln::Vec2(box.size.width, box.size.height));
+        float dx = 0;
+        if (high.x > win.width - kSpoilerScreenMargin)
+            dx = win.width - kSpoilerScreenMargin - high.x;
+        else if (low.x < kSpoilerScreenMargin)
+            dx = kSpoilerScreenMargin - low.x;
+        if (dx != 0) {
+            bubble->SetArrowSide(side, -dx);
+            bubble->setPosition(bubble->getPosition() + kiln::Vec2(dx, 0));
+        }
     }
     mpScene->addChild(bubble, 199);
     mpSpoilerBubble = bubble;
@@ -477,7 +498,10 @@ void LandLayer::showVillageSpoilerBubble(int spotId)
     kiln::Vector<kiln::FiniteTimeAction*> steps;
     if (shownBefore)
         steps.pushBack(kiln::DelayTime::create(0.2f));
-    steps.pushBack(kiln::CallFunc::create([bubble] {
+    const int sound = record->SpotValue2;
+    steps.pushBack(kiln::CallFunc::create([bubble, sound] {
+        if (sound > 0)
+            MWScene::PlayGameSound(sound, false);
         bubble->show();
         dispatchEvent(new ORVEvent("VillageSpoilerShown", kORVEventVillageSpoilerShown));
     }));

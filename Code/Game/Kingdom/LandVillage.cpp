@@ -1,8 +1,11 @@
 #include "Kingdom/LandVillage.h"
 
 #include "Kingdom/LandNodeEntry.h"
+#include "Tutorial/TutorialArrow.h"
+#include "UI/TopBar.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/2d/SpriteFrameCache.h"
+#include "kiln/base/Director.h"
 
 LandVillage* LandVillage::create(const LandLayout::Entry& entry, kiln::Node* iconLayer)
 {
@@ -50,7 +53,35 @@ void LandVillage::setNormalImage()
 {
     if (kiln::SpriteFrame* frame = kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(msImageName))
         mpSprite->setSpriteFrame(frame);
+    removeArrow();
     mbActive = false;
+}
+
+void LandVillage::showArrow()
+{
+    if (mpArrow || !mpIconLayer)
+        return;
+    mpArrow = TutorialArrow::create();
+    if (!mpArrow)
+        return;
+    mpArrow->setAnchorPoint(kiln::Vec2(0, 0));
+    mpArrow->setPosition(kiln::Vec2(getPositionX(), getPositionY() + 0.4f * mpSprite->getContentSize().height));
+    mpIconLayer->addChild(mpArrow);
+    // Never under the top bar: at least 63 points below its coins.
+    const kiln::Vec2 world = mpIconLayer->convertToWorldSpace(mpArrow->getPosition());
+    kiln::Vec2 limit(0, kiln::Director::getInstance()->getWinSize().height);
+    if (TopBar* bar = TopBar::GetCurrent())
+        limit = bar->GetCoinsIconWorldPosition();
+    if (world.y > limit.y - kArrowTopMargin)
+        mpArrow->setPositionY(mpArrow->getPositionY() - (world.y - (limit.y - kArrowTopMargin)));
+}
+
+void LandVillage::removeArrow()
+{
+    if (!mpArrow)
+        return;
+    mpArrow->removeFromParent();
+    mpArrow = nullptr;
 }
 
 kiln::Node* LandVillage::iconWithTag(int tag) const

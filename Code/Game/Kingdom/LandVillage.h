@@ -7,6 +7,7 @@
 #include "Kingdom/LandLayout.h"
 #include "kiln/2d/Node.h"
 
+class TutorialArrow;
 namespace kiln {
 class Sprite;
 } // namespace kiln
@@ -32,6 +33,13 @@ public:
     bool hasExclamation() const;
     bool isExclamationVisible() const;
     bool isQuestionMarkVisible() const;
+    // The hint arrow over the village (the way into the village the player
+    // works in), on the icon layer; kept at least 63 points below the top
+    // bar's coins so the bar never hides it.
+    static constexpr float kArrowTopMargin = 63.0f;
+    void showArrow();
+    void removeArrow();
+    TutorialArrow* getArrow() const { return mpArrow; }
 
     int miId = -1;
     std::string msActiveImageName;
@@ -39,6 +47,7 @@ public:
     kiln::Sprite* mpSprite = nullptr;
     kiln::Node* mpIconLayer = nullptr;
     kiln::Node* mpStatusIcon = nullptr;
+    TutorialArrow* mpArrow = nullptr;
     bool mbActive = false;
 
 private:

@@ -194,6 +194,15 @@ std::vector<int> Profile::GetStartedVillageIds() const
     return ids;
 }
 
+int Profile::FindLastVillageWithStatus(int status) const
+{
+    int last = -1;
+    for (const auto& [id, villageStatus] : Villages)
+        if (villageStatus == status)
+            last = id;
+    return last;
+}
+
 void Profile::AddVillageToHistory(int village)
 {
     VillagesHistory.erase(std::remove(VillagesHistory.begin(), VillagesHistory.end(), village),

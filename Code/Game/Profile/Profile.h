@@ -102,6 +102,9 @@ public:
     void SetVillageStatus(int village, int status);
     int GetStartedVillagesCount() const;
     std::vector<int> GetStartedVillageIds() const;
+    // The last village (in the order the profile keeps them, by id) whose
+    // status is the one given; -1 when none has it.
+    int FindLastVillageWithStatus(int status) const;
     void AddVillageToHistory(int village);
     int GetLastVillageWithStatus(int status) const;
     std::string GetVillageName(int village) const;
@@ -224,7 +227,9 @@ public:
     void SpendCastleResources(const CastleEntityDefinition* castleEntity);
     int GetCastleResourceStillNeeded(int resource) const;
     bool AreCastleNeedsMet() const;
-    void AddKingdomBuilding(int castleEntity);
+    // A piece built on the map joins the sorted list of built decorations
+    // (what the castle shop offers next follows from it).
+    void AddBuiltDecoration(int castleEntity);
     int GetPortalWorkerPrice() const;
     std::string GetKingdomName() const;
     void SetActiveCaravan(int caravan) { ActiveCaravan = caravan; }

@@ -591,7 +591,7 @@ bool Profile::AreCastleNeedsMet() const
     return true;
 }
 
-void Profile::AddKingdomBuilding(int castleEntity)
+void Profile::AddBuiltDecoration(int castleEntity)
 {
     KingdomBuildingsHistory.push_back(castleEntity);
     std::sort(KingdomBuildingsHistory.begin(), KingdomBuildingsHistory.end());

@@ -171,7 +171,8 @@ TEST_F(ActionConductorTest, NumbersThatAreNotIntsAreRefused)
 
 TEST_F(ActionConductorTest, ResearchUnlocksItsCrest)
 {
-    dispatchEvent(new ORVEvent("researched", 174, new PuzzleResearchedData(21, true)));
+    // Crest 3 is won by researching spelt (9).
+    dispatchEvent(new ORVEvent("researched", 174, new PuzzleResearchedData(9, true)));
     EXPECT_EQ(profile().UnlockedCrests, (std::set<int>{3}));
     dispatchEvent(new ORVEvent("researched", 174, new PuzzleResearchedData(4, true)));
     EXPECT_EQ(profile().UnlockedCrests, (std::set<int>{3})) << "no crest for kind 4";
@@ -218,13 +219,14 @@ TEST_F(ActionConductorTest, RegistersAgainAfterTheDispatcherIsReplaced)
     ORVEventDispatcher::destroy();
     ORVEventDispatcher::create();
     ActionConductor::RegisterAgain();
+    // Crest 4: the moonstone (19) researched.
     dispatchEvent(new ORVEvent("researched", 174, new PuzzleResearchedData(19, true)));
     EXPECT_TRUE(profile().IsCrestUnlocked(4));
 
     ORVEventDispatcher::destroy();
     ORVEventDispatcher::create();
     EXPECT_EQ(ActionConductor::getInstance(), conductor) << "getInstance registers again too";
-    dispatchEvent(new ORVEvent("researched", 174, new PuzzleResearchedData(21, true)));
+    dispatchEvent(new ORVEvent("researched", 174, new PuzzleResearchedData(9, true)));
     EXPECT_TRUE(profile().IsCrestUnlocked(3));
 }
 

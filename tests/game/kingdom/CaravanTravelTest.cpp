@@ -36,7 +36,7 @@ TEST_F(CaravanTravelTest, AJourneyWalksLegByLegStopsAtEachObstacleAndReachesTheS
     PathCaravan* caravan = land->getCaravan();
     ASSERT_NE(caravan, nullptr);
     // The first leg leaves from village 1's caravan place, straight to stop 1.
-    EXPECT_EQ(caravan->getPosition(), kiln::Vec2(300, 300));
+    EXPECT_EQ(caravan->getPosition(), land->mmCaravanSpotPositions.at(1));
     EXPECT_TRUE(caravan->mbWagon);
     advance(1.0);
     EXPECT_EQ(caravan->meState, PathCaravan::kTravelling);
@@ -181,7 +181,7 @@ TEST_F(CaravanTravelTest, EverySavedJourneyStatePutsTheCaravanWhereItBelongs)
         {"set up at the ford", 3, LandLayer::kSpotBuilt, 0, -1, true,
          [](CaravanTravelTest*) { return kiln::Vec2(490, 250); }, -1},
         {"waiting at the finished village", -1, 0, 0, -1, true,
-         [](CaravanTravelTest*) { return kiln::Vec2(300, 300); }, -1},
+         [](CaravanTravelTest* t) { return t->map()->mmCaravanSpotPositions.at(1); }, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -13,17 +13,25 @@ namespace {
 
 class KingdomBarrierTest : public KingdomFixture {
 protected:
-    // The caravan has just reached the spot (state 5), as saved.
+    // The caravan has just reached the spot (state 5), as saved; a barrier
+    // is reached on the road's way, past the villages before it.
     void reach(int spot)
     {
         restart(true);
-        editLandSave([spot](LandSave* save) {
+        const bool barrier = spot == 3 || spot == 5;
+        editLandSave([spot, barrier](LandSave* save) {
             save->SetSpotState(1, LandLayer::kSpotLeft);
+            if (barrier)
+                for (int before : {2, 4})
+                    save->SetSpotState(before, LandLayer::kSpotLeft);
             save->SetSpotState(spot, LandLayer::kSpotReached);
         });
         Profile::getInstance()->SetVillageStatus(1, 3);
         ASSERT_NE(enterKingdom(), nullptr);
         advance(1.1);
+        // A barrier's story is told first, then the caravan sets up.
+        if (barrier)
+            tapAwayDialogLines();
     }
 };
 
@@ -53,8 +61,8 @@ TEST_F(KingdomBarrierTest, ThePaidFordAsksForItsRunesAndOpensWhatLiesBehind)
         advance(0.5);
         EXPECT_EQ(map()->getSpotState(3), c.passes ? LandLayer::kSpotFinished : LandLayer::kSpotBuilt);
         EXPECT_EQ(profile->GetCurrencyAmount(2), c.passes ? 0 : c.runes);
-        // The spot behind the ford opens once it is passed.
-        EXPECT_EQ(map()->getSpotState(6), c.passes ? LandLayer::kSpotOpen : LandLayer::kSpotTeaser);
+        // The cliffs behind the ford wait for it, and open once it is passed.
+        EXPECT_EQ(map()->getSpotState(5), c.passes ? LandLayer::kSpotOpen : LandLayer::kSpotWaitingBarrier);
         if (c.passes) {
             restart();
             landSave()->Load();

@@ -121,12 +121,16 @@ TEST_F(KingdomHeadlessRunTest, ATaxIsCollectedAndTheCaravanSentByTouchesIsFoundA
     std::string log = gametest::logOf(folder.path());
     for (const char* shot : {"menu.png", "kingdom.png", "taxes.png", "paid.png", "bubble.png", "go.png", "walking.png"})
         EXPECT_NE(log.find(std::string("screenshot saved to ") + shot), std::string::npos) << shot;
-    EXPECT_NE(log.find("Currency gained: 50 of currency 1 from village taxes"), std::string::npos)
-        << "the village's tax is collected:\n" << log;
     EXPECT_EQ(log.find("LandLayer::onCaravanArrivedToObstacle"), std::string::npos)
         << "the run quits before the caravan arrives:\n" << log;
     EXPECT_NE(log.find("dumping save from memory to disk. success=1"), std::string::npos) << log;
     EXPECT_LT(coverPixelsAround(folder.path() / "walking.png", cover, 15), 20) << "still on its way";
+    // The village's tax was collected: its timer, due when the run began,
+    // runs again for a whole period in the saves the run left.
+    launchOnTheRunsSaves(folder.path());
+    const uint64_t tax = LandLayer::VillageTaxTag(1, 1, LandLayer::kVillageTaxKind);
+    ASSERT_TRUE(TimeManager::getInstance()->IsEventRunning(tax)) << "the village's tax is collected:\n" << log;
+    EXPECT_GT(TimeManager::getInstance()->GetRemainingTime(tax), 3000.0f);
 
     ASSERT_EQ(run(folder.path(), "8", "kingdom-caravan-waits-at-its-stop.txt"), 0) << gametest::logOf(folder.path());
     log = gametest::logOf(folder.path());
@@ -212,7 +216,6 @@ TEST_F(KingdomHeadlessRunTest, APieceBoughtInTheCastleShopIsBuiltOnTheMapAndPaid
     const std::string log = gametest::logOf(folder.path());
     for (const char* shot : {"menu.png", "kingdom.png", "shop.png", "placing.png", "preview.png", "built.png"})
         EXPECT_NE(log.find(std::string("screenshot saved to ") + shot), std::string::npos) << shot;
-    EXPECT_EQ(count(log, "Castle built: castle_keep"), 1u) << log;
     EXPECT_NE(log.find("dumping save from memory to disk. success=1"), std::string::npos) << log;
 
     // The next launch: the day's gold given once, the keep paid once and

@@ -78,7 +78,7 @@ TEST_F(KingdomSpotsOnScreenRoadTest, EverySpotOfTheLandStandsOnTheScreenWhereAFi
         ASSERT_NE(continueToKingdom(), nullptr);
         Profile::getInstance()->IsFreshStart = false;
         const std::set<int> ids = spotIds();
-        ASSERT_GE(ids.size(), 6u);
+        ASSERT_GE(ids.size(), 5u);
         std::set<int> barriers;
         for (const auto& entry : map()->mmBarriers)
             barriers.insert(entry.first);

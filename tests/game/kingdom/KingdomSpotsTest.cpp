@@ -27,7 +27,7 @@ TEST_F(KingdomSpotsTest, ANewProfileStartsOnSpotOneWithTheFirstVillageBeingBuilt
     ASSERT_NE(land, nullptr);
     EXPECT_EQ(land->getSpotState(1), LandLayer::kSpotBuilt);
     // Every other spot is known to the save but not near: a teaser.
-    for (int spot : {2, 3, 4, 5, 6})
+    for (int spot : {2, 3, 4, 5})
         EXPECT_EQ(land->getSpotState(spot), LandLayer::kSpotTeaser) << spot;
     // The first village is named from its spot's text and shown active.
     EXPECT_EQ(Profile::getInstance()->GetVillageName(1), MWScene::GetText("village_name_1"));
@@ -49,7 +49,7 @@ TEST_F(KingdomSpotsTest, TheMapIsBuiltFromGreenvalesLayoutWithItsPictures)
     ASSERT_NE(enterKingdom(), nullptr);
     LandLayer* land = map();
     EXPECT_EQ(land->getMapNode()->getContentSize().width, 960);
-    EXPECT_EQ(land->mmSpots.size(), 6u);
+    EXPECT_EQ(land->mmSpots.size(), 5u);
     EXPECT_EQ(land->mmVillages.size(), 3u);
     EXPECT_EQ(land->mmBarriers.size(), 2u);
     EXPECT_EQ(land->mmRoads.size(), 6u);

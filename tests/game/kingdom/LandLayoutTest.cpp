@@ -34,7 +34,8 @@ TEST(LandLayoutTest, GreenvaleReadsWholeWithEveryListTiedTogether)
     ASSERT_TRUE(layout.Parse(bundleFile("Land/Greenvale.json"), "Greenvale"));
     EXPECT_EQ(layout.rejected, 0);
     EXPECT_EQ(layout.width, 960);
-    EXPECT_EQ(layout.spots.size(), 6u);
+    // Three villages' sites and two barriers.
+    EXPECT_EQ(layout.spots.size(), 5u);
     EXPECT_EQ(layout.villages.size(), 3u);
     EXPECT_EQ(layout.barriers.size(), 2u);
     // One road and one walkable path per obstacle 1 to 6.

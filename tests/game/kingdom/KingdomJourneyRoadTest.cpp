@@ -1,0 +1,185 @@
+// The kingdom's whole road as a player takes it: from the first village's
+// caravan, the caravan sent from each site's bubble, its stops passed with
+// its popup's runes, each village founded, named, entered, finished and left
+// by its own caravan, the castle built for the ford's stop, the ford paid,
+// and the cliffs at the end of the land's road reached, with a restart in
+// the middle of a journey. Every step is a touch on what the screen shows.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "UI/ConfirmationPopup.h"
+#include "UI/MessagePopup.h"
+#include "game/support/Analytics.h"
+#include "game/support/KingdomRoad.h"
+
+namespace {
+
+class KingdomJourneyRoadTest : public gametest::KingdomRoad {
+protected:
+
+    static std::string states()
+    {
+        std::string text;
+        for (const auto& [spot, state] : landSave()->SpotsStates)
+            text += " " + std::to_string(spot) + ":" + std::to_string(state);
+        return text + " (travelling to " + std::to_string(landSave()->TravellingToSpot) + ", stop " +
+               std::to_string(landSave()->CurrentObstacleIndex) + ")";
+    }
+
+    // The caravan's stops on the way to a site passed one after the other,
+    // until it reaches the site. A restart after the first when asked.
+    void passTheStops(int spotId, bool restartAfterTheFirst = false)
+    {
+        for (int stop = 0; stop < 4 && spotState(spotId) == LandLayer::kSpotTravelledTo; ++stop) {
+            SCOPED_TRACE("stop " + std::to_string(stop) + " on the way to site " + std::to_string(spotId));
+            // The caravan's words at the stop read.
+            tapAwayDialogLines();
+            ASSERT_TRUE(payTheCaravansStop()) << states();
+            if (stop == 0 && restartAfterTheFirst) {
+                ASSERT_NE(continueAfterARestart<KingdomScene>(), nullptr) << "Continue leads back to the map";
+                clearTheWay(kingdom());
+            }
+        }
+        // Arrived: the village is founded a second later.
+        runFor(1.5);
+    }
+
+    // The new village's naming popup answered with the name it offers (or
+    // first with a name the black list refuses, which the herald refuses
+    // while the popup still takes the player on); the village the player is
+    // taken into.
+    VillageScene* nameAndEnter(int spotId, const std::string& refused = "")
+    {
+        KingdomScene* scene = kingdom();
+        EnterNamePopup* naming = nullptr;
+        for (int i = 0; i < 60 * 10 && scene && !naming; ++i) {
+            if (gametest::dialogLineWaiting())
+                tapAwayDialogLines();
+            letNoticesPass();
+            naming = dynamic_cast<EnterNamePopup*>(scene->FindPopup(LandLayer::kVillageNamePopup));
+            if (!naming)
+                frame();
+        }
+        if (!naming) {
+            ADD_FAILURE() << "site " << spotId << " asks for its village's name (" << states() << ")";
+            return nullptr;
+        }
+        runFor(0.5);
+        if (!refused.empty()) {
+            tap(naming->GetEditBox());
+            for (int i = 0; i < 20; ++i)
+                controller_->getView()->deleteBackward();
+            controller_->getView()->insertText(refused);
+            tap(naming->GetContinueButton());
+            // The herald says why; the popup stays for another name, which
+            // the player types.
+            EXPECT_TRUE(lineShows(MWScene::GetText("dlg_village_name_refused"))) << "the herald refuses the name";
+            tapAwayDialogLines();
+            EXPECT_EQ(scene->FindPopup(LandLayer::kVillageNamePopup), naming) << "the popup stays";
+            EXPECT_NE(naming->GetEditBox()->getText(), refused);
+            tap(naming->GetEditBox());
+            controller_->getView()->insertText("Deepdelve");
+        }
+        tap(naming->GetContinueButton());
+        VillageScene* village = runUntil<VillageScene>(15.0);
+        if (village && !refused.empty()) {
+            EXPECT_EQ(Profile::getInstance()->GetVillageName(village->GetVillageDefinition()->GetId()), "Deepdelve");
+        }
+        if (village)
+            runFor(2.0);
+        return village;
+    }
+};
+
+} // namespace
+
+TEST_F(KingdomJourneyRoadTest, TheCaravanTakesTheRoadThroughEverySiteAcrossARestartToItsLastBarrier)
+{
+    VillageScene* first = reachTheFirstVillage();
+    ASSERT_NE(first, nullptr);
+    finishTheVillage(first);
+    // A player who saved up runes for the road's tolls.
+    VillageScene* village = continueAfterARestart<VillageScene>([](Profile* profile) {
+        profile->Runes += 2500;
+        profile->Gold += 2000;
+    });
+    ASSERT_NE(village, nullptr);
+    KingdomScene* scene = leaveByTheCaravan(village);
+    ASSERT_NE(scene, nullptr);
+    clearTheWay(scene);
+    tapTheGround();
+
+    // The mill's site: its pieces not found yet, the runes open its way and
+    // the caravan goes, stop by stop, with a restart after the first.
+    ASSERT_TRUE(openTheWayWithRunes(2)) << states();
+    ASSERT_TRUE(sendTheCaravanTo(2)) << states();
+    runFor(LandLayer::kLegTime + 0.5);
+    passTheStops(2, true);
+    village = nameAndEnter(2);
+    ASSERT_NE(village, nullptr);
+    EXPECT_EQ(village->GetVillageDefinition()->GetId(), 2);
+
+    // The mill's village done and left: the miners' site opens.
+    ASSERT_NE(finishAndLeave(village), nullptr);
+    ASSERT_EQ(spotState(2), LandLayer::kSpotFinished);
+    ASSERT_EQ(spotState(4), LandLayer::kSpotOpen);
+    ASSERT_TRUE(openTheWayWithRunes(4)) << states();
+    ASSERT_TRUE(sendTheCaravanTo(4)) << states();
+    runFor(LandLayer::kLegTime + 0.5);
+    passTheStops(4);
+    village = nameAndEnter(4, refusedName());
+    ASSERT_NE(village, nullptr);
+    EXPECT_EQ(village->GetVillageDefinition()->GetId(), 3);
+
+    // The miners' village done and left: no site is left open, so the ford
+    // opens.
+    ASSERT_NE(finishAndLeave(village), nullptr);
+    ASSERT_EQ(spotState(3), LandLayer::kSpotOpen);
+
+    // The ford: a tap on its site sends the caravan at once. Its stop waits
+    // for the castle: the lesson asks for the keep, which is built.
+    tapOnMap(map()->mmSpots.at(3));
+    runFor(0.5);
+    ASSERT_EQ(spotState(3), LandLayer::kSpotTravelledTo) << states();
+    runFor(LandLayer::kLegTime + 0.5);
+    clearTheWay(kingdom());
+    gametest::adsService().reset();
+    ASSERT_TRUE(buildTheKeep()) << states();
+    clearTheWay(kingdom());
+    // Kept with the profile's built pieces at once (the castle shop's next
+    // stage follows from them), and told to the analytics catalogue.
+    const std::vector<int>& built = Profile::getInstance()->KingdomBuildingsHistory;
+    EXPECT_NE(std::find(built.begin(), built.end(), 1), built.end()) << "the keep is among the built pieces";
+    EXPECT_EQ(gametest::analyticsLines("Log Castle built Entity name=castle_keep").size(), 1u);
+    // The castle stands: the next time the map opens, the caravan's arrival
+    // at its stop is told and the stop passed.
+    ASSERT_NE(continueAfterARestart<KingdomScene>(), nullptr);
+    passTheStops(3);
+    // The barrier's story, then the caravan sets up before the ford and its
+    // pass is offered: the runes are paid.
+    EXPECT_TRUE(lineShows(MWScene::GetText("dlg_barrier_story"))) << "the barrier's story is told";
+    EXPECT_EQ(spotState(3), LandLayer::kSpotReached) << "the caravan sets up once it is told";
+    tapAwayDialogLines();
+    ASSERT_EQ(spotState(3), LandLayer::kSpotBuilt) << states();
+    auto* pass = dynamic_cast<ConfirmationPopup*>(kingdom()->FindPopup(LandLayer::kPassBarrierPopup));
+    ASSERT_NE(pass, nullptr) << "the ford's pass is offered (" << noticeState(kingdom()) << ")";
+    runFor(0.5);
+    tap(pass->GetConfirmButton());
+    runFor(1.0);
+    EXPECT_EQ(spotState(3), LandLayer::kSpotFinished) << "the ford is open";
+    ASSERT_EQ(spotState(5), LandLayer::kSpotOpen) << "the cliffs behind it open";
+
+    // The cliffs: the end of the land's road tells why the caravan stops.
+    tapTheGround();
+    tapOnMap(map()->mmSpots.at(5));
+    runFor(0.5);
+    ASSERT_EQ(spotState(5), LandLayer::kSpotTravelledTo) << states();
+    runFor(LandLayer::kLegTime + 0.5);
+    passTheStops(5);
+    EXPECT_TRUE(lineShows(MWScene::GetText("dlg_barrier_story")));
+    tapAwayDialogLines();
+    EXPECT_EQ(spotState(5), LandLayer::kSpotBuilt) << states();
+    auto* message = dynamic_cast<MessagePopup*>(kingdom()->FindPopup(LandLayer::kBarrierMessagePopup));
+    ASSERT_NE(message, nullptr) << "the cliffs explain themselves (" << noticeState(kingdom()) << ")";
+}

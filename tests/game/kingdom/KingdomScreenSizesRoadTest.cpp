@@ -1,0 +1,170 @@
+// The kingdom map on each screen the game is laid out for, read back from
+// the drawn frames: the land fills the window to its edges, the name banner
+// rests whole on the screen, a village's name is drawn over its houses and
+// the caravan, and every site's bubble opens whole on the screen.
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "Kingdom/KingdomLabel.h"
+#include "Kingdom/LandSpotLabel.h"
+#include "game/support/KingdomRoad.h"
+#include "game/support/PixelsOfNextFrame.h"
+
+namespace {
+
+struct Screen {
+    int width;
+    int height;
+};
+
+class KingdomScreenSizesRoadTest : public gametest::KingdomRoad, public testing::WithParamInterface<Screen> {
+protected:
+    void SetUp() override
+    {
+        KingdomRoad::SetUp();
+        launchScreen_ = kiln::Size(static_cast<float>(GetParam().width), static_cast<float>(GetParam().height));
+    }
+
+    // The pixels at design points in the next frame, drawn without moving
+    // the clock.
+    std::vector<gametest::FramePixel> read(const std::vector<kiln::Vec2>& points)
+    {
+        std::vector<kiln::Vec2> window;
+        for (const kiln::Vec2& p : points)
+            window.push_back(toWindow(p));
+        return gametest::pixelsOfNextFrame(controller_->getView()->getWindow(), window, [this] { frame(1e-6); });
+    }
+
+    static kiln::Rect screenBox(kiln::Node* node)
+    {
+        const kiln::Size size = node->getContentSize();
+        const kiln::Vec2 low = node->convertToWorldSpace(kiln::Vec2(0, 0));
+        const kiln::Vec2 high = node->convertToWorldSpace(kiln::Vec2(size.width, size.height));
+        return kiln::Rect(std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
+                          std::abs(high.y - low.y));
+    }
+
+    static kiln::Size win() { return kiln::Director::getInstance()->getWinSize(); }
+
+    static bool inside(const kiln::Rect& box, float margin = 0)
+    {
+        return box.getMinX() >= -margin && box.getMinY() >= -margin && box.getMaxX() <= win().width + margin &&
+               box.getMaxY() <= win().height + margin;
+    }
+
+    // Points in from the middle of each side of a bubble's box, past the
+    // strip its arrow stands in (20 points).
+    static std::vector<kiln::Vec2> sidesOf(const kiln::Rect& box)
+    {
+        return {{box.getMinX() + 28, box.getMidY()}, {box.getMaxX() - 28, box.getMidY()},
+                {box.getMidX(), box.getMinY() + 28}, {box.getMidX(), box.getMaxY() - 28}};
+    }
+
+    // Whether hiding the node changes the frame at each point.
+    std::vector<bool> drawnAt(kiln::Node* node, const std::vector<kiln::Vec2>& points)
+    {
+        const auto shown = read(points);
+        node->setVisible(false);
+        const auto hidden = read(points);
+        node->setVisible(true);
+        std::vector<bool> drawn;
+        for (size_t i = 0; i < points.size() && i < shown.size() && i < hidden.size(); ++i)
+            drawn.push_back(shown[i] != hidden[i]);
+        return drawn;
+    }
+};
+
+} // namespace
+
+TEST_P(KingdomScreenSizesRoadTest, TheMapFillsTheWindowAndItsBannerNamesAndBubblesStayWholeOnIt)
+{
+    ASSERT_NE(kingdomAfterTheFirstVillage(), nullptr);
+    // The banner has risen and the map is still.
+    runFor(2.0);
+    const kiln::Size size = win();
+
+    // The land reaches every edge of the window: no pixel of the window's
+    // border is left unpainted (the clear colour is black).
+    std::vector<kiln::Vec2> border;
+    for (float x = 2; x < size.width; x += 40)
+        border.insert(border.end(), {{x, 2}, {x, size.height - 2}});
+    for (float y = 2; y < size.height; y += 40)
+        border.insert(border.end(), {{2, y}, {size.width - 2, y}});
+    const auto edge = read(border);
+    ASSERT_EQ(edge.size(), border.size());
+    for (size_t i = 0; i < border.size(); ++i)
+        EXPECT_FALSE(edge[i][0] < 8 && edge[i][1] < 8 && edge[i][2] < 8)
+            << "unpainted at " << border[i].x << ", " << border[i].y;
+
+    // The name banner rests whole on the screen, drawn to each of its sides.
+    KingdomLabel* banner = map()->getKingdomLabel();
+    ASSERT_NE(banner, nullptr);
+    const kiln::Rect bannerBox = screenBox(banner);
+    EXPECT_TRUE(inside(bannerBox, 0.5f)) << "the banner at " << bannerBox.getMinX() << ", " << bannerBox.getMinY()
+                                         << " to " << bannerBox.getMaxX() << ", " << bannerBox.getMaxY();
+    const std::vector<bool> bannerDrawn = drawnAt(banner, {{bannerBox.getMidX(), bannerBox.getMinY() + 20},
+                                                           {bannerBox.getMidX(), bannerBox.getMidY()}});
+    for (bool drawn : bannerDrawn)
+        EXPECT_TRUE(drawn) << "the banner is drawn from its bottom to its middle";
+
+    // The first village's name stands on the screen and nothing of the map
+    // is drawn over it: hiding the village, the caravan and the marks
+    // changes none of its pixels.
+    LandSpotLabel* label = map()->mmVillageLabels.at(1);
+    const kiln::Rect labelBox = screenBox(label);
+    EXPECT_TRUE(inside(labelBox)) << "the village's name is on the screen";
+    std::vector<kiln::Vec2> onLabel;
+    for (float x = labelBox.getMinX() + 6; x < labelBox.getMaxX() - 6; x += 6)
+        for (float y = labelBox.getMinY() + 6; y < labelBox.getMaxY() - 6; y += 6)
+            onLabel.emplace_back(x, y);
+    const auto withAll = read(onLabel);
+    std::vector<kiln::Node*> others = {map()->mmVillages.at(1), map()->mpSpotMarkLayer, map()->mpSpotTargetLayer,
+                                       map()->mpLockLayer, map()->mpVillageIconLayer};
+    if (map()->getCaravan())
+        others.push_back(map()->getCaravan());
+    for (kiln::Node* node : others)
+        node->setVisible(false);
+    const auto labelAlone = read(onLabel);
+    for (kiln::Node* node : others)
+        node->setVisible(true);
+    ASSERT_EQ(withAll.size(), labelAlone.size());
+    int covered = 0;
+    for (size_t i = 0; i < withAll.size(); ++i)
+        covered += withAll[i] != labelAlone[i] ? 1 : 0;
+    EXPECT_EQ(covered, 0) << "points of the village's name drawn over, of " << withAll.size();
+
+    // Every site the player can tap opens its bubble whole on the screen.
+    for (int spotId : {2, 4}) {
+        SCOPED_TRACE("site " + std::to_string(spotId));
+        EntityBubble* bubble = tapTheSite(spotId);
+        ASSERT_NE(bubble, nullptr);
+        runFor(0.5);
+        const kiln::Rect box = screenBox(bubble);
+        EXPECT_TRUE(inside(box)) << "the bubble at " << box.getMinX() << ", " << box.getMinY() << " to "
+                                 << box.getMaxX() << ", " << box.getMaxY();
+        const std::vector<bool> drawn = drawnAt(bubble, sidesOf(box));
+        for (size_t i = 0; i < drawn.size(); ++i)
+            EXPECT_TRUE(drawn[i]) << "side " << i << " of the bubble is seen";
+        tapTheGround();
+    }
+
+    // The bottom bar's buttons stand on the screen.
+    BottomMenuBar* bar = kingdom()->GetBottomMenuBar();
+    ASSERT_NE(bar, nullptr);
+    for (kiln::Node* button : {static_cast<kiln::Node*>(bar->GetAlmanacButton()),
+                               static_cast<kiln::Node*>(bar->GetShareButton())}) {
+        if (button && button->isVisible()) {
+            EXPECT_TRUE(inside(screenBox(button)));
+        }
+    }
+}
+
+std::string screenName(const testing::TestParamInfo<Screen>& info)
+{
+    return "At" + std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+// The design size, the tall screen and the wide one.
+INSTANTIATE_TEST_SUITE_P(Screens, KingdomScreenSizesRoadTest,
+                         testing::Values(Screen{960, 640}, Screen{1024, 768}, Screen{1136, 640}), screenName);

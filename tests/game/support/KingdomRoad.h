@@ -1,0 +1,504 @@
+#pragma once
+// The kingdom map as a player reaches it on GameRoad's road: a village
+// finished and left by its caravan (the end-of-village popup's Yes and
+// Continue), the map that follows, and touches on what the map shows:
+// a site's marker, its spoiler bubble's button, the caravan and its popup,
+// a barrier, the naming popup of a new village.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Data/DefinitionsManager.h"
+#include "Data/LandDefinition.h"
+#include "Data/VillageDefinition.h"
+#include "Kingdom/CaravanPopup.h"
+#include "Kingdom/CastleEntityTableCell.h"
+#include "Kingdom/CastleInfoNode.h"
+#include "Kingdom/LandDecorSpot.h"
+#include "Shop/ShopPopup.h"
+#include "Shop/ShopTableRow.h"
+#include "UI/BottomMenuBar.h"
+#include "Kingdom/EnterNamePopup.h"
+#include "Kingdom/KingdomScene.h"
+#include "Kingdom/LandBarrier.h"
+#include "Kingdom/LandLayer.h"
+#include "Kingdom/LandSpot.h"
+#include "Kingdom/LandVillage.h"
+#include "Kingdom/PathCaravan.h"
+#include "Profile/LandSave.h"
+#include "Profile/Profile.h"
+#include "UI/LevelUpPopup.h"
+#include "UI/MWButton.h"
+#include "Village/EndOfVillagePopup.h"
+#include "Village/EntityBubble.h"
+#include "Village/EntityGraphicalRepresentation.h"
+#include "Village/VillageCaravan.h"
+#include "Village/VillageScene.h"
+#include "game/support/GameRoad.h"
+#include "game/support/PixelsOfNextFrame.h"
+#include "game/support/ShowsText.h"
+#include "game/support/SecondVillageRoad.h"
+#include "Host/WallClock.h"
+#include "Notifications/DialogNotification.h"
+#include "Notifications/PNManager.h"
+#include "kiln/platform/FileUtils.h"
+#include "kiln/platform/ios/KLEAGLView.h"
+
+namespace gametest {
+
+class KingdomRoad : public SecondVillageRoad {
+protected:
+    static constexpr int kEndOfVillagePopup = 11;
+
+    static kiln::Scene* running() { return kiln::Director::getInstance()->getRunningScene(); }
+    static KingdomScene* kingdom() { return dynamic_cast<KingdomScene*>(running()); }
+    static LandLayer* map()
+    {
+        KingdomScene* scene = kingdom();
+        return scene ? scene->GetLandLayer() : nullptr;
+    }
+  public:
+    static LandSave* landSaveOf() { return landSave(); }
+  protected:
+    static LandSave* landSave()
+    {
+        return DefinitionsManager::getInstance()->GetLandDefinition(1)->Save.get();
+    }
+    static int spotState(int spotId)
+    {
+        LandSave* save = landSave();
+        return save ? save->GetSpotState(spotId) : -1;
+    }
+
+    // The village's work done: the action its finishing building carries
+    // (19) run and kept, as the build commits it.
+    static void finishTheVillage(VillageScene* village)
+    {
+        VillageDefinition* definition = village->GetVillageDefinition();
+        definition->HandleAction(19, 0, 0);
+        definition->Save();
+    }
+
+    // Quit and launched again; what the player brings is shaped at the main
+    // menu, then Continue is tapped: the scene it leads to (the village or
+    // the kingdom the player was in), once its notices have gone.
+    template <typename Scene>
+    Scene* continueAfterARestart(const std::function<void(Profile*)>& prepare = {})
+    {
+        quit();
+        MainMenuScene* menu = start();
+        if (!menu)
+            return nullptr;
+        if (prepare)
+            prepare(Profile::getInstance());
+        tap(menu->GetStartItem());
+        Scene* scene = runUntil<Scene>(15.0);
+        if (scene)
+            runFor(2.0);
+        return scene;
+    }
+
+    // Whatever a scene shows in front when the player arrives (a level
+    // reached, the offers of a returning player, the lines of a lesson),
+    // answered as the player answers it.
+    void clearTheWay(MWScene* scene)
+    {
+        for (int round = 0; round < 10; ++round) {
+            letNoticesPass(3.0);
+            // A popup in front holds the lines back: it is answered first.
+            if (MWPopup* top = scene->GetTopPopup()) {
+                if (auto* levelUp = dynamic_cast<LevelUpPopup*>(scene->FindPopup(6))) {
+                    tap(levelUp->GetContinueButton());
+                    runFor(2.0);
+                } else if (scene->FindPopup(DailyRewardPopup::kType)) {
+                    claimTheDailyReward(scene);
+                } else {
+                    scene->ClosePopup(top->GetPopupType());
+                    runFor(0.5);
+                }
+                continue;
+            }
+            if (dialogLineWaiting()) {
+                tapAwayDialogLines();
+                continue;
+            }
+            return;
+        }
+    }
+
+    // The finished village left as the player leaves it: its caravan
+    // tapped, the end of the village accepted, its reward counted, and the
+    // caravan's drive to the kingdom. The kingdom, or null.
+    KingdomScene* leaveByTheCaravan(VillageScene* village)
+    {
+        EndOfVillagePopup* end = nullptr;
+        // What the village shows a returning player (its lessons' lines,
+        // offers) comes in its own time and takes the taps before it: the
+        // player answers it and taps the caravan again.
+        for (int attempt = 0; attempt < 6 && !end; ++attempt) {
+            clearTheWay(village);
+            VillageCaravan* caravan = village->GetCaravan();
+            if (!caravan) {
+                ADD_FAILURE() << "the finished village's caravan waits";
+                return nullptr;
+            }
+            dragUntilShown(caravan);
+            letNoticesPass();
+            tap(caravan);
+            for (int i = 0; i < 60 * 3 && !end; ++i) {
+                frame();
+                end = dynamic_cast<EndOfVillagePopup*>(village->FindPopup(kEndOfVillagePopup));
+            }
+        }
+        if (!end || !end->GetYesButton()) {
+            ADD_FAILURE() << "the caravan's tap asks for the end of the village (" << noticeState(village) << ")";
+            return nullptr;
+        }
+        runFor(1.0);
+        tap(end->GetYesButton());
+        for (int i = 0; i < 60 * 15 && !(end->GetContinueButton() && end->GetContinueButton()->isVisible()); ++i)
+            frame();
+        if (!end->GetContinueButton()) {
+            ADD_FAILURE() << "the end of the village counts the wagon's load";
+            return nullptr;
+        }
+        tap(end->GetContinueButton());
+        KingdomScene* scene = runUntil<KingdomScene>(30.0);
+        if (!scene)
+            ADD_FAILURE() << "the caravan's arrival leads to the kingdom (" << noticeState(village)
+                          << ", the caravan walks: " << (village->GetCaravan() && village->GetCaravan()->IsWalking())
+                          << ", the end popup: " << (village->FindPopup(kEndOfVillagePopup) != nullptr) << ")";
+        else
+            runFor(2.0);
+        return scene;
+    }
+
+    // The kingdom as a player first meets it: the first village finished,
+    // the game quit and continued there (what the player brings shaped at
+    // the menu), and the village left by its caravan; the map's first
+    // words read and the next village's teaser closed.
+    KingdomScene* kingdomAfterTheFirstVillage(const std::function<void(Profile*)>& prepare = {})
+    {
+        VillageScene* first = reachTheFirstVillage();
+        if (!first)
+            return nullptr;
+        finishTheVillage(first);
+        VillageScene* village = continueAfterARestart<VillageScene>(prepare);
+        if (!village)
+            return nullptr;
+        KingdomScene* scene = leaveByTheCaravan(village);
+        if (!scene)
+            return nullptr;
+        clearTheWay(scene);
+        tapTheGround();
+        return kingdom();
+    }
+
+    // The village's work done, and the village left by its caravan after a
+    // restart (as a returning player finds it); the map it leads to, its
+    // first words read and a teaser closed.
+    KingdomScene* finishAndLeave(VillageScene* village)
+    {
+        finishTheVillage(village);
+        VillageScene* again = continueAfterARestart<VillageScene>();
+        if (!again)
+            return nullptr;
+        KingdomScene* scene = leaveByTheCaravan(again);
+        if (!scene)
+            return nullptr;
+        clearTheWay(scene);
+        tapTheGround();
+        return kingdom();
+    }
+
+    // An hour on (the first village's tax period), its tax falls due; a
+    // tap on the village collects it. False when no tax showed to collect.
+    bool collectTheFirstVillagesTaxAnHourOn()
+    {
+        host::WallClock::advance(3600 + 5);
+        runFor(1.0);
+        letNoticesPass();
+        LandLayer* land = map();
+        LandVillage* first = land ? land->mmVillages.at(1) : nullptr;
+        if (!first || !first->hasExclamation())
+            return false;
+        tapOnMap(first);
+        runFor(1.0);
+        return !first->hasExclamation();
+    }
+
+    // Whether one of the lines said now shows the text: each line is read
+    // as it comes in, and the others tapped away.
+    bool lineShows(const std::string& text)
+    {
+        for (int read = 0; read < 6; ++read) {
+            DialogNotification* line = nullptr;
+            for (int i = 0; i < 180 && !line; ++i) {
+                PNManager* notices = PNManager::getInstance();
+                line = notices ? dynamic_cast<DialogNotification*>(notices->GetCurrentNotification()) : nullptr;
+                if (line && (line->IsHidden() || line->IsBusy()))
+                    line = nullptr;
+                if (!line)
+                    frame();
+            }
+            if (!line)
+                return false;
+            if (showsText(line, text))
+                return true;
+            tap(line->GetBubble());
+            runFor(0.5);
+        }
+        return false;
+    }
+
+    // A name our black list refuses (its first word).
+    static std::string refusedName()
+    {
+        const std::string table = kiln::FileUtils::getInstance()->getStringFromFile("Config/blacklist_ENG.csv");
+        const size_t start = table.find('\n') + 1;
+        return table.substr(start, table.find(',', start) - start);
+    }
+
+    // A point of the map as the screen shows it.
+    static kiln::Vec2 onScreen(kiln::Node* node)
+    {
+        const kiln::Rect box = node->getBoundingBox();
+        return node->getParent()->convertToWorldSpace(kiln::Vec2(box.getMidX(), box.getMidY()));
+    }
+    void tapOnMap(kiln::Node* node)
+    {
+        ASSERT_NE(node, nullptr);
+        tapAt(onScreen(node));
+    }
+
+    // Where the screen draws a node (in design points): the points of a
+    // grid around it, 3 points apart, whose colour changes when the node is
+    // hidden. Read without moving the clock, so nothing animates between
+    // the two readings.
+    std::vector<kiln::Vec2> drawnPoints(kiln::Node* node, float reach = 60)
+    {
+        std::vector<kiln::Vec2> grid, windowGrid;
+        const kiln::Vec2 centre = node->getParent()->convertToWorldSpace(node->getPosition());
+        for (float dx = -reach; dx <= reach; dx += 3)
+            for (float dy = -reach; dy <= reach; dy += 3) {
+                grid.push_back(centre + kiln::Vec2(dx, dy));
+                windowGrid.push_back(toWindow(grid.back()));
+            }
+        host::Window& window = controller_->getView()->getWindow();
+        const auto shown = pixelsOfNextFrame(window, windowGrid, [this] { frame(1e-6); });
+        const bool visible = node->isVisible();
+        node->setVisible(false);
+        const auto hidden = pixelsOfNextFrame(window, windowGrid, [this] { frame(1e-6); });
+        node->setVisible(visible);
+        std::vector<kiln::Vec2> drawn;
+        for (size_t i = 0; i < grid.size() && i < shown.size() && i < hidden.size(); ++i)
+            if (shown[i] != hidden[i])
+                drawn.push_back(grid[i]);
+        return drawn;
+    }
+
+    // The middle of what the screen draws of a node, and a point near each
+    // of its four sides: where a finger puts it down.
+    std::vector<kiln::Vec2> fingerPointsOn(kiln::Node* node)
+    {
+        const std::vector<kiln::Vec2> drawn = drawnPoints(node);
+        if (drawn.empty())
+            return {};
+        kiln::Vec2 sum, low = drawn.front(), high = drawn.front();
+        for (const kiln::Vec2& p : drawn) {
+            sum += p;
+            low = kiln::Vec2(std::min(low.x, p.x), std::min(low.y, p.y));
+            high = kiln::Vec2(std::max(high.x, p.x), std::max(high.y, p.y));
+        }
+        const kiln::Vec2 middle = sum * (1.0f / static_cast<float>(drawn.size()));
+        std::vector<kiln::Vec2> points = {middle};
+        // A quarter of the way in from each side, on a drawn point.
+        for (const kiln::Vec2& aim : {kiln::Vec2(low.x + (middle.x - low.x) / 2, middle.y),
+                                      kiln::Vec2(high.x - (high.x - middle.x) / 2, middle.y),
+                                      kiln::Vec2(middle.x, low.y + (middle.y - low.y) / 2),
+                                      kiln::Vec2(middle.x, high.y - (high.y - middle.y) / 2)}) {
+            const kiln::Vec2* nearest = &drawn.front();
+            for (const kiln::Vec2& p : drawn)
+                if (p.distance(aim) < nearest->distance(aim))
+                    nearest = &p;
+            points.push_back(*nearest);
+        }
+        return points;
+    }
+
+    // A point of open ground on the screen: clear of every spot, village,
+    // barrier, the caravan and what stands on the decoration spots.
+    static kiln::Vec2 groundPoint()
+    {
+        LandLayer* land = map();
+        const kiln::Size win = kiln::Director::getInstance()->getWinSize();
+        for (float y = win.height * 0.3f; y < win.height * 0.7f; y += 20)
+            for (float x = win.width * 0.1f; x < win.width * 0.9f; x += 20) {
+                const kiln::Vec2 at = land->getMapNode()->convertToNodeSpace(kiln::Vec2(x, y));
+                auto clear = [&at](const auto& nodes) {
+                    for (const auto& entry : nodes)
+                        if (entry.second->getBoundingBox().containsPoint(at))
+                            return false;
+                    return true;
+                };
+                if (clear(land->mmSpots) && clear(land->mmVillages) && clear(land->mmBarriers) &&
+                    clear(land->mmDecorEntities) &&
+                    !(land->getCaravan() && land->getCaravan()->getBoundingBox().containsPoint(at)))
+                    return kiln::Vec2(x, y);
+            }
+        ADD_FAILURE() << "the map shows open ground";
+        return kiln::Vec2();
+    }
+
+    // A tap on open ground: a shown bubble goes.
+    void tapTheGround()
+    {
+        tapAt(groundPoint());
+        runFor(0.5);
+    }
+
+    // A site's marker tapped; its spoiler bubble, once it shows, or null.
+    EntityBubble* tapTheSite(int spotId)
+    {
+        LandLayer* land = map();
+        if (!land || !land->mmSpots.count(spotId))
+            return nullptr;
+        tapOnMap(land->mmSpots.at(spotId));
+        runFor(0.5);
+        land = map();
+        EntityBubble* bubble = land ? land->mpSpoilerBubble : nullptr;
+        return bubble && bubble->isVisible() ? bubble : nullptr;
+    }
+
+    // The castle's keep bought in the shop (the bottom bar's castle button,
+    // the keep's tile, its price) and built on the castle's spot with two
+    // taps on its marker; true once it stands.
+    bool buildTheKeep()
+    {
+        KingdomScene* scene = kingdom();
+        BottomMenuBar* bar = scene ? scene->GetBottomMenuBar() : nullptr;
+        if (!bar || !bar->GetCastleButton() || !bar->GetCastleButton()->isVisible()) {
+            ADD_FAILURE() << "the bottom bar shows the castle's button";
+            return false;
+        }
+        tap(bar->GetCastleButton());
+        runFor(0.6);
+        auto* shop = dynamic_cast<ShopPopup*>(scene->FindPopup(1));
+        if (!shop) {
+            ADD_FAILURE() << "the castle's button opens the shop (" << noticeState(scene) << ")";
+            return false;
+        }
+        CastleEntityTableCell* keep = nullptr;
+        for (kiln::extension::TableViewCell* used : shop->GetTable()->getCellsUsed())
+            if (auto* row = dynamic_cast<ShopTableRow*>(used))
+                for (size_t column = 0; column < row->GetCells().size() && !keep; ++column)
+                    if (CastleEntityTableCell* cell = row->GetCastleCell(column);
+                        cell && cell->isVisible() && cell->GetCastleEntity() && cell->GetCastleEntity()->id == 1)
+                        keep = cell;
+        if (!keep) {
+            ADD_FAILURE() << "the shop offers the keep";
+            return false;
+        }
+        tap(keep);
+        runFor(0.3);
+        MWButton* buy = shop->GetCastlePanel() ? shop->GetCastlePanel()->GetBuyButton() : nullptr;
+        if (!buy || !buy->isVisible()) {
+            ADD_FAILURE() << "the keep's panel shows its price";
+            return false;
+        }
+        tap(buy);
+        runFor(0.6);
+        LandLayer* land = map();
+        LandDecorSpot* spot = land ? land->getCastleDecorSpot() : nullptr;
+        if (!spot || !land->mbPlacingDecor) {
+            ADD_FAILURE() << "the bought keep waits to be placed";
+            return false;
+        }
+        const kiln::Vec2 marker = land->getMapNode()->convertToWorldSpace(spot->mPosition + kiln::Vec2(0, 30));
+        tapAt(marker);
+        runFor(0.5);
+        tapAt(marker);
+        runFor(5.0);
+        return land->isCastleBuilt();
+    }
+
+    // A site whose pieces are not all found opened with runes: its
+    // bubble's button pays them (the bubble goes; the site is free).
+    bool openTheWayWithRunes(int spotId)
+    {
+        EntityBubble* bubble = tapTheSite(spotId);
+        if (!bubble || !bubble->GetSpoilerButton()) {
+            ADD_FAILURE() << "site " << spotId << " offers to open its way with runes";
+            return false;
+        }
+        tap(bubble->GetSpoilerButton());
+        runFor(0.5);
+        return landSave()->IsSpotUnlockedByRunes(spotId);
+    }
+
+    // The caravan sent from a site's bubble (its button tapped).
+    bool sendTheCaravanTo(int spotId)
+    {
+        EntityBubble* bubble = tapTheSite(spotId);
+        if (!bubble || !bubble->GetSpoilerButton()) {
+            ADD_FAILURE() << "site " << spotId << " shows its bubble with the caravan's button (state "
+                          << spotState(spotId) << ")";
+            return false;
+        }
+        tap(bubble->GetSpoilerButton());
+        runFor(0.5);
+        // A dialog the site says before the journey.
+        if (dialogLineWaiting())
+            tapAwayDialogLines();
+        return spotState(spotId) == LandLayer::kSpotTravelledTo;
+    }
+
+    // The caravan's stop passed as the player passes it when the board is
+    // not played: the caravan tapped and its popup's runes paid for each of
+    // the stop's challenges in turn, until the stop's notices have gone and
+    // the caravan walks on to the next stop (or to the site).
+    bool payTheCaravansStop(const std::function<void()>& whileWalking = {})
+    {
+        const int from = landSave()->CurrentObstacleIndex;
+        for (int challenge = 0; challenge < 8; ++challenge) {
+            letNoticesPass();
+            if (dialogLineWaiting())
+                tapAwayDialogLines();
+            KingdomScene* scene = kingdom();
+            LandLayer* land = map();
+            if (!scene || !land)
+                return false;
+            if (landSave()->CurrentObstacleIndex != from || landSave()->TravellingToSpot == -1)
+                break;
+            auto* popup = dynamic_cast<CaravanPopup*>(scene->FindPopup(CaravanPopup::kPopupType));
+            if (!popup && land->getCaravan()) {
+                tapOnMap(land->getCaravan());
+                runFor(1.0);
+                popup = dynamic_cast<CaravanPopup*>(scene->FindPopup(CaravanPopup::kPopupType));
+            }
+            if (!popup) {
+                // The last challenge's notices may still be on their way.
+                runFor(1.0);
+                continue;
+            }
+            if (!popup->GetSkipButton()) {
+                ADD_FAILURE() << "the caravan's popup offers the runes' way on (" << noticeState(scene) << ")";
+                return false;
+            }
+            runFor(0.5);
+            tap(popup->GetSkipButton());
+            runFor(0.5);
+            // The stop's completed challenges are told; once they have gone
+            // the caravan moves on a second later.
+            letNoticesPass(20.0);
+            runFor(1.5);
+        }
+        // The leg to the next stop or to the site.
+        if (whileWalking)
+            whileWalking();
+        runFor(LandLayer::kLegTime + 0.5);
+        return landSave()->CurrentObstacleIndex != from || landSave()->TravellingToSpot == -1;
+    }
+};
+
+} // namespace gametest
