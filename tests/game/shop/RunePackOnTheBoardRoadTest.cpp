@@ -25,7 +25,7 @@
 #include "game/support/ForgetTheStore.h"
 #include "game/support/TutorialState.h"
 
-namespace {
+namespace rune_pack_on_the_board_road {
 
 constexpr int kInAppShopPopup = 10;
 constexpr int kPurchaseAnswerPopup = 21;
@@ -206,4 +206,4 @@ TEST_F(RunePackOnTheBoardRoadTest, APackBoughtOnTheBoardIsThePlayersOnceAfterAKi
     }
 }
 
-} // namespace
+} // namespace rune_pack_on_the_board_road

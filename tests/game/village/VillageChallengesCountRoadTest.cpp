@@ -24,7 +24,7 @@
 #include "game/support/ChainFinder.h"
 #include "game/village/ShopRoad.h"
 
-namespace {
+namespace village_challenges_count_road {
 
 using gametest::kGranary;
 constexpr int kFirstVillage = 1;
@@ -212,4 +212,4 @@ TEST_F(VillageChallengesCountRoadTest, AYearsCountEndsWithItsBoardAndTheSaveSays
     EXPECT_EQ(hub()->GetChallengeDefinition(kCloverStory)->CurrentCount, 0) << "and the save agrees";
 }
 
-} // namespace
+} // namespace village_challenges_count_road

@@ -31,7 +31,7 @@
 #include "game/support/ShowsText.h"
 #include "game/village/PortalRoad.h"
 
-namespace {
+namespace wipeout_road {
 
 constexpr int kStonereach = 3;
 constexpr int kSurfShack = 183;
@@ -252,4 +252,4 @@ TEST_F(WipeoutRoadTest, APortalLeftInAVillageThePlayerMovedOnFromSleepsAndItsTap
     EXPECT_EQ(village->GetBuildingMenu(), nullptr) << "the sleeping portal opens no menu";
 }
 
-} // namespace
+} // namespace wipeout_road
