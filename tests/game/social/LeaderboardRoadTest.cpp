@@ -1148,9 +1148,16 @@ TEST_P(PresentKeptWhenTheProcessEndsRoadTest, APresentTheServerGaveUpOutlivesThe
     const size_t asked = _server.received().size();
     _server.release();
     if (betweenTheManagers) {
-        // Heard by the game: it asks for the presents again (nothing else
-        // asks the server before the next manager is made).
-        ASSERT_TRUE(pumpUntil([&] { return _server.received().size() > asked; }));
+        // Heard by the game: it keeps the present and asks for the presents
+        // again (the restarting game asks other things meanwhile, so only
+        // that request tells the answer was heard).
+        ASSERT_TRUE(pumpUntil([&] {
+            const auto& received = _server.received();
+            for (size_t i = asked; i < received.size(); ++i)
+                if (received[i].target == "/v1/user/getpresents")
+                    return true;
+            return false;
+        }));
         ASSERT_EQ(GiftMessengerManager::getInstance(), nullptr) << "the answer came before the next manager was made";
     } else {
         // Heard by the new menu's gift manager (the new menu's log-ins ask
