@@ -54,7 +54,7 @@
 #include "kiln/platform/ios/FileUtilsApple.h"
 #include "kiln/platform/ios/KLEAGLView.h"
 
-namespace {
+namespace rewarded_ad_road_test {
 
 using Ads = host::AdsAnalyticsService;
 
@@ -833,4 +833,86 @@ TEST_F(RewardedAdRoadTest, APlainRunsZoneHasSoManyAdsADayCountedAcrossLaunches)
     }
 }
 
-} // namespace
+// A run nobody configured, killed at each moment of the board's ad: while
+// it plays, with the reward's dialog on screen, with the reward's coins on
+// their way, and once they have landed. Whatever the moment, the next
+// launches pay the ad's reward exactly once (read from the saved profile),
+// count the ad once it has been watched, and an ad killed before its end
+// pays nothing and is offered again.
+TEST_F(RewardedAdRoadTest, AKillAtAnyMomentOfTheAdPaysItsRewardExactlyOnce)
+{
+    enum class Moment { AdPlaying, DialogShown, CoinsFlying, CoinsLanded };
+    struct Case {
+        const char* what;
+        Moment moment;
+    };
+    const Case cases[] = {
+        {"the ad playing", Moment::AdPlaying},
+        {"the reward's dialog on screen", Moment::DialogShown},
+        {"the coins on their way", Moment::CoinsFlying},
+        {"the coins landed", Moment::CoinsLanded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ads().reset();
+        host::WallClock::clear();
+        gametest::forgetTheSaves();
+        std::error_code ignored;
+        std::filesystem::remove_all(adsFolder(), ignored);
+        VillageScene* village = reachTheFirstVillage();
+        ASSERT_NE(village, nullptr);
+        runFor(1.0);
+        letNoticesPass(3.0);
+        const AdRewardDefinition* first = DefinitionsManager::getInstance()->GetAdRewardDefinition(1);
+        ASSERT_NE(first, nullptr);
+        ASSERT_EQ(first->currency, CurrencyGold);
+        const int reward = first->value;
+        const int gold = Profile::getInstance()->Gold;
+        MapSlotDefinition* board = noticeBoard(village);
+        ASSERT_NE(board, nullptr);
+        ASSERT_TRUE(village->IsAdRewardAvailable());
+        tapTheBoardBriefly(board);
+        ASSERT_EQ(shows(), 1u);
+        if (c.moment != Moment::AdPlaying) {
+            runFor(Ads::kPlainAdSeconds);
+            auto* dialog = dynamic_cast<DialogNotification*>(PNManager::getInstance()->GetCurrentNotification());
+            ASSERT_NE(dialog, nullptr) << "the reward's dialog";
+            ASSERT_EQ(dialog->GetTypeId(), PNManager::kAdRewardDialog);
+            if (c.moment != Moment::DialogShown) {
+                for (int i = 0; i < 120 && dialog->IsBusy(); ++i)
+                    frame();
+                tap(dialog->GetBubble());
+                runFor(c.moment == Moment::CoinsFlying ? 0.3 : 4.0);
+                if (c.moment == Moment::CoinsFlying) {
+                    EXPECT_EQ(Profile::getInstance()->Gold, gold) << "the coins still on their way";
+                } else {
+                    EXPECT_EQ(Profile::getInstance()->Gold, gold + reward) << "the coins landed";
+                }
+            }
+        }
+        kill();
+
+        const bool watched = c.moment != Moment::AdPlaying;
+        village = continueIntoTheVillage();
+        ASSERT_NE(village, nullptr);
+        Profile* profile = Profile::getInstance();
+        EXPECT_EQ(profile->WatchedRewardAds, watched ? 1 : 0) << "the ad counted once it was watched";
+        // The reward's dialog again when its coins had not been sent on.
+        const bool dialogAgain = collectTheReward(village);
+        EXPECT_EQ(dialogAgain, c.moment == Moment::DialogShown);
+        letTheRewardPass(village);
+        EXPECT_EQ(profile->Gold, watched ? gold + reward : gold);
+        if (!watched) {
+            EXPECT_TRUE(village->IsAdRewardAvailable()) << "the ad not watched is offered again";
+        }
+        kill();
+
+        // What the disk holds, a launch later.
+        ASSERT_NE(start(), nullptr);
+        EXPECT_EQ(Profile::getInstance()->Gold, watched ? gold + reward : gold) << "paid exactly once";
+        EXPECT_EQ(Profile::getInstance()->WatchedRewardAds, watched ? 1 : 0);
+        quit();
+    }
+}
+
+} // namespace rewarded_ad_road_test
