@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,7 @@
 #include "Notifications/NotificationBar.h"
 #include "Notifications/PNManager.h"
 #include "Profile/Profile.h"
+#include "Save/CloudSaveManager.h"
 #include "Settings/Settings.h"
 #include "Time/TimeManager.h"
 #include "UI/ConfirmationPopup.h"
@@ -911,6 +913,70 @@ TEST_F(RewardedAdRoadTest, AKillAtAnyMomentOfTheAdPaysItsRewardExactlyOnce)
         ASSERT_NE(start(), nullptr);
         EXPECT_EQ(Profile::getInstance()->Gold, watched ? gold + reward : gold) << "paid exactly once";
         EXPECT_EQ(Profile::getInstance()->WatchedRewardAds, watched ? 1 : 0);
+        quit();
+    }
+}
+
+// The tap on the reward's dialog sends its coins on and forgets the reward
+// it told of: a game killed at any write of that moment would find what
+// that write left. The save keeps its last states (the container and two
+// backups, each the state of one write); each written since the tap, and
+// the one the tap found, is launched as the save alone and pays the ad's
+// reward exactly once.
+TEST_F(RewardedAdRoadTest, EveryWriteOfTheRewardsCollectionPaysItOnce)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    runFor(1.0);
+    letNoticesPass(3.0);
+    const AdRewardDefinition* first = DefinitionsManager::getInstance()->GetAdRewardDefinition(1);
+    ASSERT_NE(first, nullptr);
+    const int reward = first->value;
+    const int gold = Profile::getInstance()->Gold;
+    MapSlotDefinition* board = noticeBoard(village);
+    ASSERT_NE(board, nullptr);
+    tapTheBoardBriefly(board);
+    ASSERT_EQ(shows(), 1u);
+    runFor(Ads::kPlainAdSeconds);
+    auto* dialog = dynamic_cast<DialogNotification*>(PNManager::getInstance()->GetCurrentNotification());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->GetTypeId(), PNManager::kAdRewardDialog);
+    for (int i = 0; i < 120 && dialog->IsBusy(); ++i)
+        frame();
+    const std::filesystem::path container = CloudSaveManager::getInstance()->getLocalSaveFilePath();
+    const std::vector<std::filesystem::path> generations = {
+        container, CloudSaveManager::getInstance()->getBackupFilePath(0),
+        CloudSaveManager::getInstance()->getBackupFilePath(1)};
+    const auto bytesOf = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string atTheTap = bytesOf(container);
+    ASSERT_FALSE(atTheTap.empty());
+    tap(dialog->GetBubble());
+    runFor(0.3);
+    ASSERT_EQ(Profile::getInstance()->Gold, gold) << "the coins on their way";
+    kill();
+
+    std::vector<std::string> states;
+    for (const std::filesystem::path& file : generations) {
+        states.push_back(bytesOf(file));
+        if (states.back() == atTheTap)
+            break;
+    }
+    ASSERT_EQ(states.back(), atTheTap) << "the save keeps the state the tap found";
+    for (size_t g = 0; g < states.size(); ++g) {
+        SCOPED_TRACE(g == 0 ? "the container" : "backup " + std::to_string(g - 1));
+        std::error_code ignored;
+        for (const std::filesystem::path& file : generations)
+            std::filesystem::remove(file, ignored);
+        std::ofstream(container, std::ios::binary) << states[g];
+        village = continueIntoTheVillage();
+        ASSERT_NE(village, nullptr);
+        collectTheReward(village);
+        letTheRewardPass(village);
+        EXPECT_EQ(Profile::getInstance()->Gold, gold + reward) << "paid once";
+        EXPECT_EQ(Profile::getInstance()->WatchedRewardAds, 1);
         quit();
     }
 }
