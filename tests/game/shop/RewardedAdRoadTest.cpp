@@ -918,66 +918,83 @@ TEST_F(RewardedAdRoadTest, AKillAtAnyMomentOfTheAdPaysItsRewardExactlyOnce)
 }
 
 // The tap on the reward's dialog sends its coins on and forgets the reward
-// it told of: a game killed at any write of that moment would find what
-// that write left. The save keeps its last states (the container and two
-// backups, each the state of one write); each written since the tap, and
-// the one the tap found, is launched as the save alone and pays the ad's
-// reward exactly once.
+// it told of; their landing pays them and takes them off the ground. A game
+// killed at any write of either moment would find what that write left. The
+// save keeps its last states (the container and two backups, each the state
+// of one write); each written since the moment began, and the one it found,
+// is launched as the save alone and pays the ad's reward exactly once.
 TEST_F(RewardedAdRoadTest, EveryWriteOfTheRewardsCollectionPaysItOnce)
 {
-    VillageScene* village = reachTheFirstVillage();
-    ASSERT_NE(village, nullptr);
-    runFor(1.0);
-    letNoticesPass(3.0);
-    const AdRewardDefinition* first = DefinitionsManager::getInstance()->GetAdRewardDefinition(1);
-    ASSERT_NE(first, nullptr);
-    const int reward = first->value;
-    const int gold = Profile::getInstance()->Gold;
-    MapSlotDefinition* board = noticeBoard(village);
-    ASSERT_NE(board, nullptr);
-    tapTheBoardBriefly(board);
-    ASSERT_EQ(shows(), 1u);
-    runFor(Ads::kPlainAdSeconds);
-    auto* dialog = dynamic_cast<DialogNotification*>(PNManager::getInstance()->GetCurrentNotification());
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_EQ(dialog->GetTypeId(), PNManager::kAdRewardDialog);
-    for (int i = 0; i < 120 && dialog->IsBusy(); ++i)
-        frame();
-    const std::filesystem::path container = CloudSaveManager::getInstance()->getLocalSaveFilePath();
-    const std::vector<std::filesystem::path> generations = {
-        container, CloudSaveManager::getInstance()->getBackupFilePath(0),
-        CloudSaveManager::getInstance()->getBackupFilePath(1)};
+    struct Case {
+        const char* what;
+        bool landing; // else the dialog's tap
+    };
+    const Case cases[] = {{"the dialog's tap", false}, {"the coins' landing", true}};
     const auto bytesOf = [](const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
-    const std::string atTheTap = bytesOf(container);
-    ASSERT_FALSE(atTheTap.empty());
-    tap(dialog->GetBubble());
-    runFor(0.3);
-    ASSERT_EQ(Profile::getInstance()->Gold, gold) << "the coins on their way";
-    kill();
-
-    std::vector<std::string> states;
-    for (const std::filesystem::path& file : generations) {
-        states.push_back(bytesOf(file));
-        if (states.back() == atTheTap)
-            break;
-    }
-    ASSERT_EQ(states.back(), atTheTap) << "the save keeps the state the tap found";
-    for (size_t g = 0; g < states.size(); ++g) {
-        SCOPED_TRACE(g == 0 ? "the container" : "backup " + std::to_string(g - 1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ads().reset();
+        host::WallClock::clear();
+        gametest::forgetTheSaves();
         std::error_code ignored;
-        for (const std::filesystem::path& file : generations)
-            std::filesystem::remove(file, ignored);
-        std::ofstream(container, std::ios::binary) << states[g];
-        village = continueIntoTheVillage();
+        std::filesystem::remove_all(adsFolder(), ignored);
+        VillageScene* village = reachTheFirstVillage();
         ASSERT_NE(village, nullptr);
-        collectTheReward(village);
-        letTheRewardPass(village);
-        EXPECT_EQ(Profile::getInstance()->Gold, gold + reward) << "paid once";
-        EXPECT_EQ(Profile::getInstance()->WatchedRewardAds, 1);
-        quit();
+        runFor(1.0);
+        letNoticesPass(3.0);
+        const AdRewardDefinition* first = DefinitionsManager::getInstance()->GetAdRewardDefinition(1);
+        ASSERT_NE(first, nullptr);
+        const int reward = first->value;
+        const int gold = Profile::getInstance()->Gold;
+        MapSlotDefinition* board = noticeBoard(village);
+        ASSERT_NE(board, nullptr);
+        tapTheBoardBriefly(board);
+        ASSERT_EQ(shows(), 1u);
+        runFor(Ads::kPlainAdSeconds);
+        auto* dialog = dynamic_cast<DialogNotification*>(PNManager::getInstance()->GetCurrentNotification());
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(dialog->GetTypeId(), PNManager::kAdRewardDialog);
+        for (int i = 0; i < 120 && dialog->IsBusy(); ++i)
+            frame();
+        const std::filesystem::path container = CloudSaveManager::getInstance()->getLocalSaveFilePath();
+        const std::vector<std::filesystem::path> generations = {
+            container, CloudSaveManager::getInstance()->getBackupFilePath(0),
+            CloudSaveManager::getInstance()->getBackupFilePath(1)};
+        std::string atTheStart = bytesOf(container);
+        tap(dialog->GetBubble());
+        runFor(0.3);
+        ASSERT_EQ(Profile::getInstance()->Gold, gold) << "the coins on their way";
+        if (c.landing) {
+            atTheStart = bytesOf(container);
+            runFor(3.0);
+            ASSERT_EQ(Profile::getInstance()->Gold, gold + reward) << "the coins landed";
+        }
+        ASSERT_FALSE(atTheStart.empty());
+        kill();
+
+        std::vector<std::string> states;
+        for (const std::filesystem::path& file : generations) {
+            states.push_back(bytesOf(file));
+            if (states.back() == atTheStart)
+                break;
+        }
+        ASSERT_EQ(states.back(), atTheStart) << "the save keeps the state the moment found";
+        for (size_t g = 0; g < states.size(); ++g) {
+            SCOPED_TRACE(g == 0 ? "the container" : "backup " + std::to_string(g - 1));
+            for (const std::filesystem::path& file : generations)
+                std::filesystem::remove(file, ignored);
+            std::ofstream(container, std::ios::binary) << states[g];
+            village = continueIntoTheVillage();
+            ASSERT_NE(village, nullptr);
+            collectTheReward(village);
+            letTheRewardPass(village);
+            EXPECT_EQ(Profile::getInstance()->Gold, gold + reward) << "paid once";
+            EXPECT_EQ(Profile::getInstance()->WatchedRewardAds, 1);
+            quit();
+        }
     }
 }
 
