@@ -282,6 +282,53 @@ protected:
         tapAt(board->graphics->convertToWorldSpace(kiln::Vec2(board->graphics->getContentSize().width / 2, 40)));
         runFor(0.2);
     }
+
+    // A new player in a run nobody configured (nothing left of an earlier
+    // case, the service's count of the day included), in the first village
+    // with its notices gone and its notice board in view: the gold the
+    // player has and the gold the board's first ad pays.
+    struct PlainRun {
+        VillageScene* village = nullptr;
+        MapSlotDefinition* board = nullptr;
+        int gold = 0;
+        int reward = 0;
+    };
+    PlainRun aNewPlayerInAPlainRun()
+    {
+        ads().reset();
+        host::WallClock::clear();
+        gametest::forgetTheSaves();
+        std::error_code ignored;
+        std::filesystem::remove_all(adsFolder(), ignored);
+        PlainRun run;
+        run.village = reachTheFirstVillage();
+        if (!run.village)
+            return {};
+        runFor(1.0);
+        letNoticesPass(3.0);
+        const AdRewardDefinition* first = DefinitionsManager::getInstance()->GetAdRewardDefinition(1);
+        run.board = noticeBoard(run.village);
+        if (!first || first->currency != CurrencyGold || !run.board) {
+            ADD_FAILURE() << "our first ad reward pays gold, and the village has its notice board";
+            return {};
+        }
+        run.reward = first->value;
+        run.gold = Profile::getInstance()->Gold;
+        return run;
+    }
+    // The board's ad played to its end: the reward's dialog on screen, grown
+    // so that it takes a tap, or null.
+    DialogNotification* theAdWatchedToItsDialog(MapSlotDefinition* board)
+    {
+        tapTheBoardBriefly(board);
+        runFor(Ads::kPlainAdSeconds);
+        auto* dialog = dynamic_cast<DialogNotification*>(PNManager::getInstance()->GetCurrentNotification());
+        if (!dialog || dialog->GetTypeId() != PNManager::kAdRewardDialog)
+            return nullptr;
+        for (int i = 0; i < 120 && dialog->IsBusy(); ++i)
+            frame();
+        return dialog;
+    }
 };
 
 TEST_F(RewardedAdRoadTest, TheZoneWaitsForALateSessionAndTheAdSilencesTheGameUntilItCloses)
@@ -856,42 +903,26 @@ TEST_F(RewardedAdRoadTest, AKillAtAnyMomentOfTheAdPaysItsRewardExactlyOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ads().reset();
-        host::WallClock::clear();
-        gametest::forgetTheSaves();
-        std::error_code ignored;
-        std::filesystem::remove_all(adsFolder(), ignored);
-        VillageScene* village = reachTheFirstVillage();
-        ASSERT_NE(village, nullptr);
-        runFor(1.0);
-        letNoticesPass(3.0);
-        const AdRewardDefinition* first = DefinitionsManager::getInstance()->GetAdRewardDefinition(1);
-        ASSERT_NE(first, nullptr);
-        ASSERT_EQ(first->currency, CurrencyGold);
-        const int reward = first->value;
-        const int gold = Profile::getInstance()->Gold;
-        MapSlotDefinition* board = noticeBoard(village);
-        ASSERT_NE(board, nullptr);
+        const PlainRun run = aNewPlayerInAPlainRun();
+        ASSERT_NE(run.village, nullptr);
+        VillageScene* village = run.village;
         ASSERT_TRUE(village->IsAdRewardAvailable());
-        tapTheBoardBriefly(board);
-        ASSERT_EQ(shows(), 1u);
-        if (c.moment != Moment::AdPlaying) {
-            runFor(Ads::kPlainAdSeconds);
-            auto* dialog = dynamic_cast<DialogNotification*>(PNManager::getInstance()->GetCurrentNotification());
+        if (c.moment == Moment::AdPlaying) {
+            tapTheBoardBriefly(run.board);
+        } else {
+            DialogNotification* dialog = theAdWatchedToItsDialog(run.board);
             ASSERT_NE(dialog, nullptr) << "the reward's dialog";
-            ASSERT_EQ(dialog->GetTypeId(), PNManager::kAdRewardDialog);
             if (c.moment != Moment::DialogShown) {
-                for (int i = 0; i < 120 && dialog->IsBusy(); ++i)
-                    frame();
                 tap(dialog->GetBubble());
                 runFor(c.moment == Moment::CoinsFlying ? 0.3 : 4.0);
                 if (c.moment == Moment::CoinsFlying) {
-                    EXPECT_EQ(Profile::getInstance()->Gold, gold) << "the coins still on their way";
+                    EXPECT_EQ(Profile::getInstance()->Gold, run.gold) << "the coins still on their way";
                 } else {
-                    EXPECT_EQ(Profile::getInstance()->Gold, gold + reward) << "the coins landed";
+                    EXPECT_EQ(Profile::getInstance()->Gold, run.gold + run.reward) << "the coins landed";
                 }
             }
         }
+        EXPECT_EQ(shows(), 1u);
         kill();
 
         const bool watched = c.moment != Moment::AdPlaying;
@@ -903,7 +934,7 @@ TEST_F(RewardedAdRoadTest, AKillAtAnyMomentOfTheAdPaysItsRewardExactlyOnce)
         const bool dialogAgain = collectTheReward(village);
         EXPECT_EQ(dialogAgain, c.moment == Moment::DialogShown);
         letTheRewardPass(village);
-        EXPECT_EQ(profile->Gold, watched ? gold + reward : gold);
+        EXPECT_EQ(profile->Gold, watched ? run.gold + run.reward : run.gold);
         if (!watched) {
             EXPECT_TRUE(village->IsAdRewardAvailable()) << "the ad not watched is offered again";
         }
@@ -911,7 +942,7 @@ TEST_F(RewardedAdRoadTest, AKillAtAnyMomentOfTheAdPaysItsRewardExactlyOnce)
 
         // What the disk holds, a launch later.
         ASSERT_NE(start(), nullptr);
-        EXPECT_EQ(Profile::getInstance()->Gold, watched ? gold + reward : gold) << "paid exactly once";
+        EXPECT_EQ(Profile::getInstance()->Gold, watched ? run.gold + run.reward : run.gold) << "paid exactly once";
         EXPECT_EQ(Profile::getInstance()->WatchedRewardAds, watched ? 1 : 0);
         quit();
     }
@@ -936,29 +967,11 @@ TEST_F(RewardedAdRoadTest, EveryWriteOfTheRewardsCollectionPaysItOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ads().reset();
-        host::WallClock::clear();
-        gametest::forgetTheSaves();
-        std::error_code ignored;
-        std::filesystem::remove_all(adsFolder(), ignored);
-        VillageScene* village = reachTheFirstVillage();
-        ASSERT_NE(village, nullptr);
-        runFor(1.0);
-        letNoticesPass(3.0);
-        const AdRewardDefinition* first = DefinitionsManager::getInstance()->GetAdRewardDefinition(1);
-        ASSERT_NE(first, nullptr);
-        const int reward = first->value;
-        const int gold = Profile::getInstance()->Gold;
-        MapSlotDefinition* board = noticeBoard(village);
-        ASSERT_NE(board, nullptr);
-        tapTheBoardBriefly(board);
-        ASSERT_EQ(shows(), 1u);
-        runFor(Ads::kPlainAdSeconds);
-        auto* dialog = dynamic_cast<DialogNotification*>(PNManager::getInstance()->GetCurrentNotification());
-        ASSERT_NE(dialog, nullptr);
-        ASSERT_EQ(dialog->GetTypeId(), PNManager::kAdRewardDialog);
-        for (int i = 0; i < 120 && dialog->IsBusy(); ++i)
-            frame();
+        const PlainRun run = aNewPlayerInAPlainRun();
+        ASSERT_NE(run.village, nullptr);
+        VillageScene* village = run.village;
+        DialogNotification* dialog = theAdWatchedToItsDialog(run.board);
+        ASSERT_NE(dialog, nullptr) << "the reward's dialog";
         const std::filesystem::path container = CloudSaveManager::getInstance()->getLocalSaveFilePath();
         const std::vector<std::filesystem::path> generations = {
             container, CloudSaveManager::getInstance()->getBackupFilePath(0),
@@ -966,11 +979,11 @@ TEST_F(RewardedAdRoadTest, EveryWriteOfTheRewardsCollectionPaysItOnce)
         std::string atTheStart = bytesOf(container);
         tap(dialog->GetBubble());
         runFor(0.3);
-        ASSERT_EQ(Profile::getInstance()->Gold, gold) << "the coins on their way";
+        ASSERT_EQ(Profile::getInstance()->Gold, run.gold) << "the coins on their way";
         if (c.landing) {
             atTheStart = bytesOf(container);
             runFor(3.0);
-            ASSERT_EQ(Profile::getInstance()->Gold, gold + reward) << "the coins landed";
+            ASSERT_EQ(Profile::getInstance()->Gold, run.gold + run.reward) << "the coins landed";
         }
         ASSERT_FALSE(atTheStart.empty());
         kill();
@@ -984,6 +997,7 @@ TEST_F(RewardedAdRoadTest, EveryWriteOfTheRewardsCollectionPaysItOnce)
         ASSERT_EQ(states.back(), atTheStart) << "the save keeps the state the moment found";
         for (size_t g = 0; g < states.size(); ++g) {
             SCOPED_TRACE(g == 0 ? "the container" : "backup " + std::to_string(g - 1));
+            std::error_code ignored;
             for (const std::filesystem::path& file : generations)
                 std::filesystem::remove(file, ignored);
             std::ofstream(container, std::ios::binary) << states[g];
@@ -991,7 +1005,7 @@ TEST_F(RewardedAdRoadTest, EveryWriteOfTheRewardsCollectionPaysItOnce)
             ASSERT_NE(village, nullptr);
             collectTheReward(village);
             letTheRewardPass(village);
-            EXPECT_EQ(Profile::getInstance()->Gold, gold + reward) << "paid once";
+            EXPECT_EQ(Profile::getInstance()->Gold, run.gold + run.reward) << "paid once";
             EXPECT_EQ(Profile::getInstance()->WatchedRewardAds, 1);
             quit();
         }
