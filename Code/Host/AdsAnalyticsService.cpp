@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "Host/AtomicFile.h"
 #include "Host/Log.h"
+#include "Host/WallClock.h"
 #include "kiln/base/JsonText.h"
 
 namespace host {
@@ -28,6 +30,9 @@ AdsAnalyticsService& AdsAnalyticsService::instance()
 void AdsAnalyticsService::startSession(const std::string& applicationId, AdsAnalyticsDelegate* delegate)
 {
     mDelegate = delegate;
+    // A new launch: an ad the last one left on screen went with it.
+    mAdOpen = mPlaying = false;
+    uncoverTheGame();
     mCalls.push_back("Session " + maskSecret(applicationId));
     switch (mSession) {
     case Session::Starts:
@@ -48,11 +53,70 @@ void AdsAnalyticsService::startSession(const std::string& applicationId, AdsAnal
     }
 }
 
+bool AdsAnalyticsService::hasAd(const std::string& zone) const
+{
+    const auto it = mZones.find(zone);
+    if (!mSessionStarted || it == mZones.end() || !it->second.available)
+        return false;
+    return it->second.adsADay < 0 || servedToday(zone) < it->second.adsADay;
+}
+
+int AdsAnalyticsService::servedToday(const std::string& zone) const
+{
+    const auto it = mServed.find(zone);
+    return it != mServed.end() && it->second.day == WallClock::now() / 86400 ? it->second.count : 0;
+}
+
+void AdsAnalyticsService::countServed(const std::string& zone)
+{
+    const int64_t today = WallClock::now() / 86400;
+    Served& served = mServed[zone];
+    if (served.day != today)
+        served = {today, 0};
+    ++served.count;
+    if (mServedFile.empty())
+        return;
+    std::string text;
+    for (const auto& [name, day] : mServed)
+        text += name + " " + std::to_string(day.day) + " " + std::to_string(day.count) + "\n";
+    std::error_code ignored;
+    std::filesystem::create_directories(mServedFile.parent_path(), ignored);
+    if (!writeFileAtomically(mServedFile, text))
+        host::log("AdsAnalyticsService: the day's ads could not be kept in %s", mServedFile.c_str());
+}
+
+void AdsAnalyticsService::readServed()
+{
+    std::ifstream in(mServedFile);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string zone, rest;
+        int64_t day = 0;
+        int count = 0;
+        if (!(words >> zone >> day >> count) || (words >> rest) || count < 0) {
+            host::log("AdsAnalyticsService: served line skipped: %s", line.c_str());
+            continue;
+        }
+        mServed[zone] = {day, count};
+    }
+}
+
+void AdsAnalyticsService::coverTheGame(double seconds)
+{
+    mScreen.start(seconds);
+    ScreenCover::show(&mScreen);
+}
+
+void AdsAnalyticsService::uncoverTheGame()
+{
+    ScreenCover::hide(&mScreen);
+}
+
 bool AdsAnalyticsService::isAdAvailable(const std::string& zone)
 {
     mCalls.push_back("Check " + zone);
-    const auto it = mZones.find(zone);
-    return mSessionStarted && it != mZones.end() && it->second.available;
+    return hasAd(zone);
 }
 
 void AdsAnalyticsService::preloadAd(const std::string& zone)
@@ -67,7 +131,7 @@ void AdsAnalyticsService::preloadAd(const std::string& zone)
         return;
     }
     if (mDelegate)
-        mDelegate->adAvailabilityResponse(mSessionStarted && it != mZones.end() && it->second.available);
+        mDelegate->adAvailabilityResponse(hasAd(zone));
 }
 
 void AdsAnalyticsService::showAd(const std::string& zone)
@@ -76,18 +140,21 @@ void AdsAnalyticsService::showAd(const std::string& zone)
     const auto it = mZones.find(zone);
     if (!mDelegate)
         return;
-    if (!mSessionStarted || it == mZones.end() || !it->second.available || it->second.end == AdEnd::FailsToDisplay) {
+    if (!hasAd(zone) || it->second.end == AdEnd::FailsToDisplay) {
         mDelegate->adFailedToDisplay();
         return;
     }
+    countServed(zone);
     if (it->second.end == AdEnd::StaysOpen) {
         mAdOpen = true;
+        coverTheGame(0.0);
         return;
     }
     if (it->second.seconds > 0.0) {
         mPlaying = true;
         mPlayingZone = zone;
         mPlayingLeft = it->second.seconds;
+        coverTheGame(mPlayingLeft);
         return;
     }
     endAd(it->second);
@@ -111,9 +178,11 @@ void AdsAnalyticsService::advance(double seconds)
     if (!mPlaying)
         return;
     mPlayingLeft -= seconds;
+    mScreen.setSecondsLeft(mPlayingLeft);
     if (mPlayingLeft > 0.0)
         return;
     mPlaying = false;
+    uncoverTheGame();
     mCalls.push_back("Ended " + mPlayingZone);
     const auto it = mZones.find(mPlayingZone);
     endAd(it == mZones.end() ? Zone{} : it->second);
@@ -130,6 +199,9 @@ void AdsAnalyticsService::usePlainAnswers(const std::vector<std::string>& reward
 {
     if (mZonesSet)
         return;
+    mServedFile = settingsFile.parent_path() / "served.txt";
+    mServed.clear();
+    readServed();
     for (const std::string& name : rewardedZones) {
         Zone plain;
         plain.available = true;
@@ -137,6 +209,7 @@ void AdsAnalyticsService::usePlainAnswers(const std::vector<std::string>& reward
         plain.end = AdEnd::Rewards;
         plain.reward.rewardItem = "Random";
         plain.seconds = kPlainAdSeconds;
+        plain.adsADay = kPlainAdsADay;
         mZones[name] = plain;
     }
     std::ifstream in(settingsFile);
@@ -175,6 +248,14 @@ void AdsAnalyticsService::usePlainAnswers(const std::vector<std::string>& reward
             read = end && *end == '\0' && seconds >= 0.0 && seconds <= 3600.0;
             if (read)
                 setup.seconds = seconds;
+        } else if (key == "daily" && value == "unlimited") {
+            setup.adsADay = -1;
+        } else if (key == "daily") {
+            char* end = nullptr;
+            const long count = std::strtol(value.c_str(), &end, 10);
+            read = end && end != value.c_str() && *end == '\0' && count >= 0 && count <= 1000000;
+            if (read)
+                setup.adsADay = static_cast<int>(count);
         } else {
             read = false;
         }
@@ -200,6 +281,7 @@ void AdsAnalyticsService::closeAd()
     if (!mAdOpen && !mPlaying)
         return;
     mAdOpen = mPlaying = false;
+    uncoverTheGame();
     mCalls.push_back("Closed");
     if (mDelegate)
         mDelegate->adWillClose();
@@ -341,11 +423,9 @@ void AdsAnalyticsService::deliverLate()
         }
         reportHeldVerdicts();
     }
-    for (const std::string& zone : preloads) {
-        const auto it = mZones.find(zone);
+    for (const std::string& zone : preloads)
         if (mDelegate)
-            mDelegate->adAvailabilityResponse(mSessionStarted && it != mZones.end() && it->second.available);
-    }
+            mDelegate->adAvailabilityResponse(hasAd(zone));
 }
 
 std::vector<std::string> linesStartingWith(const std::vector<std::string>& lines, const std::string& prefix)
@@ -368,6 +448,9 @@ void AdsAnalyticsService::reset()
     mSession = Session::Starts;
     mErrorCode = 0;
     mSessionStarted = mLateSession = mAdOpen = mPlaying = mZonesSet = false;
+    uncoverTheGame();
+    mServed.clear();
+    mServedFile.clear();
     mPlayingZone.clear();
     mPlayingLeft = 0.0;
     mLastReward = {};

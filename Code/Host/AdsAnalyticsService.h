@@ -12,8 +12,12 @@
 //   item and amount), at once or after the ad's length on the clock the game
 //   hands to advance();
 // - a plain run's answers (usePlainAnswers): the game's rewarded zones
-//   offer ads that play and reward, unless the player's settings file says
-//   otherwise;
+//   offer ads that play and reward, so many a day (as a service fills a
+//   zone with only so many ads; the day's count is kept beside the
+//   settings, so a new launch does not start it again), unless the
+//   player's settings file says otherwise;
+// - the ad on screen: while one plays (or stays open), its stand-in picture
+//   (AdScreenStandIn) covers the game, with the seconds left;
 // - every analytics event, currency balance, player level and custom event
 //   the game sends, each recorded as a line of calls();
 // - the in-app purchases the game registers: the service checks each with
@@ -28,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "Host/AdScreenStandIn.h"
 #include "Host/StoreSimulation.h"
 
 namespace host {
@@ -73,9 +78,14 @@ public:
         // How long a shown ad plays before it ends (Closes, Rewards), on the
         // time handed to advance(); 0: it ends inside showAd.
         double seconds = 0.0;
+        // The ads the zone has for a day (of the wall clock's time), each
+        // shown one counted; below 0, no end.
+        int adsADay = -1;
     };
-    // The length of a plain run's ads.
+    // The length of a plain run's ads, and how many its rewarded zones have
+    // a day.
     static constexpr double kPlainAdSeconds = 5.0;
+    static constexpr int kPlainAdsADay = 10;
 
     // The process's one client (the service's calls are class-level).
     static AdsAnalyticsService& instance();
@@ -114,10 +124,12 @@ public:
     const Zone* zone(const std::string& zone) const;
     // A plain run's answers, unless a zone was set since reset(): each of the
     // rewarded zones available, preloaded at once, its ad playing
-    // kPlainAdSeconds and rewarding "Random"; then the settings file's lines
-    // (when it exists), one each: "available ZONE 0|1",
+    // kPlainAdSeconds and rewarding "Random", kPlainAdsADay a day; then the
+    // settings file's lines (when it exists), one each: "available ZONE 0|1",
     // "preload ZONE now|later|never", "outcome ZONE closes|fails|rewards",
-    // "seconds ZONE N". Lines it cannot read are logged and skipped.
+    // "seconds ZONE N", "daily ZONE N|unlimited". Lines it cannot read are
+    // logged and skipped. The ads shown each day are counted in "served.txt"
+    // beside the settings file.
     void usePlainAnswers(const std::vector<std::string>& rewardedZones, const std::filesystem::path& settingsFile);
     // Replaces the configuration with a JSON object's members (strings as
     // they are, numbers and booleans as their text); false, and nothing
@@ -166,6 +178,14 @@ private:
     };
     void reportVerdict(const Verdict& verdict);
     void reportHeldVerdicts();
+    // Whether the zone has an ad to show now (the session, its setting and
+    // its fill of the day).
+    bool hasAd(const std::string& zone) const;
+    int servedToday(const std::string& zone) const;
+    void countServed(const std::string& zone);
+    void readServed();
+    void coverTheGame(double seconds);
+    void uncoverTheGame();
 
     AdsAnalyticsDelegate* mDelegate = nullptr;
     Session mSession = Session::Starts;
@@ -184,6 +204,15 @@ private:
     std::vector<std::string> mCalls;
     std::vector<Event> mEvents;
     std::vector<Verdict> mHeldVerdicts;
+    // Per zone, the day number (seconds since 1970 / 86,400) and the ads
+    // shown on it; kept in mServedFile when a plain run names one.
+    struct Served {
+        int64_t day = 0;
+        int count = 0;
+    };
+    std::map<std::string, Served> mServed;
+    std::filesystem::path mServedFile;
+    AdScreenStandIn mScreen;
 };
 
 // "abcd...wxyz" style: the first and last four characters of a key or id,

@@ -4,6 +4,7 @@
 
 #include "Host/LibraryPin.h"
 #include "Host/Log.h"
+#include "Host/ScreenCover.h"
 #include "Host/VideoSystem.h"
 
 namespace host {
@@ -83,6 +84,12 @@ bool Window::makeCurrent()
 
 void Window::present()
 {
+    // What covers the game is part of the frame shown (and of any picture
+    // the hook takes of it).
+    if (ScreenCover* cover = ScreenCover::shown()) {
+        const PixelSize size = drawableSize();
+        cover->drawCover(size.width, size.height);
+    }
     if (_presentHook)
         _presentHook();
     SDL_GL_SwapWindow(_window);

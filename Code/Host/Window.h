@@ -36,10 +36,11 @@ public:
     Window& operator=(const Window&) = delete;
 
     bool makeCurrent();
-    // Shows the frame drawn since the last present.
+    // Shows the frame drawn since the last present, with the screen cover
+    // shown (host::ScreenCover) drawn over it.
     void present();
-    // Runs just before each present, with the finished frame still readable;
-    // empty to remove.
+    // Runs just before each present, with the finished frame (cover
+    // included) still readable; empty to remove.
     void setPresentHook(std::function<void()> hook) { _presentHook = std::move(hook); }
 
     // Size of the drawing surface in pixels.

@@ -17,6 +17,7 @@
 #include "Profile/Profile.h"
 #include "Village/MapSlotDefinition.h"
 #include "Village/VillageLayout.h"
+#include "Village/VillageSceneShared.h"
 #include "Village/VillageTimerTag.h"
 
 namespace {
@@ -157,16 +158,21 @@ bool VillageProduction::OnTimeEvent(const TimeManager::TimeEvent& event)
         const int amount = VillageTimerTag::SecondOf(event.tag);
         VillageDefinition* village = mpVillage;
         const uint64_t tag = event.tag;
-        // Collected once: the drop spawns, the event goes, both documents are kept.
+        // Collected once: the drop spawns, the event goes, both documents are
+        // kept, in one write: a save holding the drop beside the event would
+        // pay the reward twice.
         auto collected = std::make_shared<bool>(false); // shared by every copy of the function
         auto collect = [village, currency, amount, tag, collected] {
             if (*collected)
                 return;
             *collected = true;
-            dispatchEvent(new ORVEvent("SpawnAdReward", kORVEventSpawnAdReward, new ActionIntIntData(currency, amount)));
-            drop(tag);
-            if (village)
-                village->Save();
+            villagescene::saveInOneTransaction([&] {
+                dispatchEvent(
+                    new ORVEvent("SpawnAdReward", kORVEventSpawnAdReward, new ActionIntIntData(currency, amount)));
+                drop(tag);
+                if (village)
+                    village->Save();
+            });
         };
         postForPlayer(new ORVEvent("DisplayAdRewardDialog", kORVEventDisplayAdRewardDialog,
                                    new DisplayAdRewardDialogData(currency, amount, 1, collect)));

@@ -10,12 +10,17 @@
 // the board's first tap in a run says so, once until an ad gets ready; the
 // taps after it open the board's menu. When the village's icons come back
 // (a build closed, a line tapped away) a ready ad's mark comes back with
-// them, and with none ready the zone is asked again.
+// them, and with none ready the zone is asked again. While an ad plays the
+// simulation's stand-in picture covers the game, counting its seconds down,
+// and takes the player's fingers; a plain run's zone has only so many ads a
+// day, counted across launches.
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,11 +34,15 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEventType.h"
 #include "Host/AdsAnalyticsService.h"
+#include "Host/TouchReport.h"
+#include "Host/WallClock.h"
+#include "Host/Window.h"
 #include "Localisation/LocalisationManager.h"
 #include "Notifications/DialogNotification.h"
 #include "Notifications/NotificationBar.h"
 #include "Notifications/PNManager.h"
 #include "Profile/Profile.h"
+#include "Save/CloudSaveManager.h"
 #include "Settings/Settings.h"
 #include "Time/TimeManager.h"
 #include "UI/ConfirmationPopup.h"
@@ -47,7 +56,7 @@
 #include "kiln/platform/ios/FileUtilsApple.h"
 #include "kiln/platform/ios/KLEAGLView.h"
 
-namespace {
+namespace rewarded_ad_road_test {
 
 using Ads = host::AdsAnalyticsService;
 
@@ -65,6 +74,7 @@ protected:
     void TearDown() override
     {
         gametest::ShopRoad::TearDown();
+        host::WallClock::clear();
         ads().reset();
         std::error_code ignored;
         std::filesystem::remove_all(adsFolder(), ignored);
@@ -130,9 +140,13 @@ protected:
     // when no dialog tells of a reward.
     bool collectTheReward(VillageScene* village)
     {
-        auto* dialog = dynamic_cast<DialogNotification*>(village->getChildByTag(PNManager::GetNotificationTag()));
-        if (!dialog || dialog->GetTypeId() != PNManager::kAdRewardDialog)
+        // The notice on screen (one going away may still be the scene's
+        // child), tapped once it has grown and takes the tap.
+        auto* dialog = dynamic_cast<DialogNotification*>(PNManager::getInstance()->GetCurrentNotification());
+        if (!dialog || dialog->GetTypeId() != PNManager::kAdRewardDialog || dialog->getParent() != village)
             return false;
+        for (int i = 0; i < 120 && dialog->IsBusy(); ++i)
+            frame();
         tap(dialog->GetBubble());
         runFor(4.0);
         return true;
@@ -207,6 +221,113 @@ protected:
             orange += p[0] > p[2] + 100 && p[1] > p[2] + 40 ? 1 : 0;
         }
         return {blue, orange};
+    }
+
+    // What the next frame shows, from every fourth pixel across and down:
+    // how many are the village's grass, the menu's sky, and plain white.
+    struct ScreenLook {
+        int grass = 0;
+        int sky = 0;
+        int white = 0;
+    };
+    ScreenLook lookAtTheScreen()
+    {
+        host::Window& window = controller_->getView()->getWindow();
+        const host::PixelSize size = window.drawableSize();
+        std::vector<GLubyte> pixels;
+        window.setPresentHook([&] {
+            pixels.assign(static_cast<size_t>(size.width) * static_cast<size_t>(size.height) * 4, 0);
+            glReadPixels(0, 0, size.width, size.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        });
+        for (int i = 0; i < 3 && pixels.empty(); ++i) {
+            kiln::Director::getInstance()->drawNextFrame();
+            frame(1e-6);
+        }
+        window.setPresentHook({});
+        ScreenLook look;
+        for (int y = 0; y < size.height && !pixels.empty(); y += 4)
+            for (int x = 0; x < size.width; x += 4) {
+                const GLubyte* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(size.width) +
+                                            static_cast<size_t>(x)) * 4];
+                look.grass += p[1] > p[0] + 20 && p[1] > p[2] + 20 ? 1 : 0;
+                look.sky += p[2] > p[0] + 60 && p[2] > p[1] + 15 ? 1 : 0;
+                look.white += p[0] > 230 && p[1] > 230 && p[2] > 230 ? 1 : 0;
+            }
+        return look;
+    }
+
+    // A tap as the player's finger makes it: through the touch reports the
+    // window hands the game's view (window points from the top left).
+    void tapThroughTheWindow(kiln::Node* node)
+    {
+        ASSERT_NE(node, nullptr);
+        const kiln::Size size = node->getContentSize();
+        const kiln::Vec2 pixel = toWindow(node->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2)));
+        kiln::KLEAGLView* view = controller_->getView();
+        const float scale = view->getContentScaleFactor();
+        const float height = kiln::Director::getInstance()->getOpenGLView()->getFrameSize().height;
+        host::TouchReport report;
+        report.count = 1;
+        report.touches[0] = host::TouchPoint{0, pixel.x / scale, (height - pixel.y) / scale};
+        report.phase = host::TouchPhase::began;
+        view->handleTouchReport(report);
+        frame();
+        report.phase = host::TouchPhase::ended;
+        view->handleTouchReport(report);
+        frame();
+    }
+    // The board tapped, and the game run on for a moment.
+    void tapTheBoardBriefly(MapSlotDefinition* board)
+    {
+        tapAt(board->graphics->convertToWorldSpace(kiln::Vec2(board->graphics->getContentSize().width / 2, 40)));
+        runFor(0.2);
+    }
+
+    // A new player in a run nobody configured (nothing left of an earlier
+    // case, the service's count of the day included), in the first village
+    // with its notices gone and its notice board in view: the gold the
+    // player has and the gold the board's first ad pays.
+    struct PlainRun {
+        VillageScene* village = nullptr;
+        MapSlotDefinition* board = nullptr;
+        int gold = 0;
+        int reward = 0;
+    };
+    PlainRun aNewPlayerInAPlainRun()
+    {
+        ads().reset();
+        host::WallClock::clear();
+        gametest::forgetTheSaves();
+        std::error_code ignored;
+        std::filesystem::remove_all(adsFolder(), ignored);
+        PlainRun run;
+        run.village = reachTheFirstVillage();
+        if (!run.village)
+            return {};
+        runFor(1.0);
+        letNoticesPass(3.0);
+        const AdRewardDefinition* first = DefinitionsManager::getInstance()->GetAdRewardDefinition(1);
+        run.board = noticeBoard(run.village);
+        if (!first || first->currency != CurrencyGold || !run.board) {
+            ADD_FAILURE() << "our first ad reward pays gold, and the village has its notice board";
+            return {};
+        }
+        run.reward = first->value;
+        run.gold = Profile::getInstance()->Gold;
+        return run;
+    }
+    // The board's ad played to its end: the reward's dialog on screen, grown
+    // so that it takes a tap, or null.
+    DialogNotification* theAdWatchedToItsDialog(MapSlotDefinition* board)
+    {
+        tapTheBoardBriefly(board);
+        runFor(Ads::kPlainAdSeconds);
+        auto* dialog = dynamic_cast<DialogNotification*>(PNManager::getInstance()->GetCurrentNotification());
+        if (!dialog || dialog->GetTypeId() != PNManager::kAdRewardDialog)
+            return nullptr;
+        for (int i = 0; i < 120 && dialog->IsBusy(); ++i)
+            frame();
+        return dialog;
     }
 };
 
@@ -623,4 +744,272 @@ TEST_F(RewardedAdRoadTest, WithNoAdReadyTheIconsComingBackAskTheZoneAgain)
     }
 }
 
-} // namespace
+// A run nobody configured: the ad the board plays covers the village with
+// the simulation's stand-in picture, its seconds counting down (a "5" has
+// more lit segments than the "1" at its end), and the player's fingers reach
+// nothing under it; when it ends the village is back, and takes the touches
+// again. An ad left on screen by a killed game is gone at the next launch.
+TEST_F(RewardedAdRoadTest, APlayingAdCoversTheGameWithItsCountdownAndTakesTheTouches)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    runFor(1.0);
+    MapSlotDefinition* board = noticeBoard(village);
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(village->IsAdRewardAvailable());
+    EXPECT_GT(lookAtTheScreen().grass, 500) << "the village on screen";
+    tapThroughTheWindow(village->GetBottomMenuBar()->GetBuildingsButton());
+    runFor(0.5);
+    auto* shop = dynamic_cast<ShopPopup*>(village->FindPopup(1));
+    ASSERT_NE(shop, nullptr) << "the shop's button opens the shop";
+    tap(shop->GetCloseButton());
+    runFor(1.0);
+    ASSERT_EQ(village->FindPopup(1), nullptr);
+
+    tapTheBoardBriefly(board);
+    ASSERT_EQ(shows(), 1u);
+    const ScreenLook early = lookAtTheScreen();
+    EXPECT_EQ(early.grass, 0) << "the ad's picture covers the village";
+    EXPECT_GT(early.white, 20) << "with the seconds left";
+    ASSERT_NE(village->GetBottomMenuBar(), nullptr);
+    tapThroughTheWindow(village->GetBottomMenuBar()->GetBuildingsButton());
+    runFor(0.5);
+    EXPECT_EQ(village->FindPopup(1), nullptr) << "the shop's button is under the ad";
+
+    runFor(Ads::kPlainAdSeconds - 1.5); // under a second left
+    const ScreenLook late = lookAtTheScreen();
+    EXPECT_EQ(late.grass, 0);
+    EXPECT_GT(late.white, 0) << "the last second shown";
+    EXPECT_GT(early.white, late.white * 3 / 2) << "a 5 counted down to a 1";
+
+    runFor(1.0);
+    EXPECT_GT(lookAtTheScreen().grass, 500) << "the ad over, the village is back";
+    ASSERT_TRUE(collectTheReward(village));
+    letTheRewardPass(village);
+    tapThroughTheWindow(village->GetBottomMenuBar()->GetBuildingsButton());
+    runFor(0.5);
+    EXPECT_NE(village->FindPopup(1), nullptr) << "the fingers reach the game again";
+
+    // Killed while the next ad plays.
+    shop = dynamic_cast<ShopPopup*>(village->FindPopup(1));
+    ASSERT_NE(shop, nullptr);
+    tap(shop->GetCloseButton());
+    runFor(1.0);
+    ASSERT_EQ(village->FindPopup(1), nullptr);
+    board = noticeBoard(village);
+    ASSERT_NE(board, nullptr);
+    tapTheBoardBriefly(board);
+    ASSERT_EQ(shows(), 2u);
+    ASSERT_EQ(lookAtTheScreen().grass, 0);
+    kill();
+    MainMenuScene* menu = start();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_GT(lookAtTheScreen().sky, 500) << "the menu on screen, no ad over it";
+    tap(menu->GetStartItem());
+    village = runUntil<VillageScene>(10.0);
+    ASSERT_NE(village, nullptr);
+    runFor(2.0);
+    letNoticesPass(3.0);
+    tapThroughTheWindow(village->GetBottomMenuBar()->GetBuildingsButton());
+    runFor(0.5);
+    EXPECT_NE(village->FindPopup(1), nullptr) << "and the fingers reach the game";
+}
+
+// A run nobody configured has only so many ads a day for the board, as a
+// service fills a zone: each watched, the board's mark comes back once the
+// reward's dialog is gone; once they are all watched the board is no longer
+// marked and offers none, also after a new launch, until the next day. The
+// player's settings may name another number.
+TEST_F(RewardedAdRoadTest, APlainRunsZoneHasSoManyAdsADayCountedAcrossLaunches)
+{
+    const std::string zone = zoneName();
+    struct Case {
+        const char* what;
+        std::string settings;
+        int adsADay;
+    };
+    const Case cases[] = {
+        {"the player's settings name two", "daily " + zone + " 2\nseconds " + zone + " 0\n", 2},
+        {"a plain day's number", "seconds " + zone + " 0\n", Ads::kPlainAdsADay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ads().reset();
+        host::WallClock::clear();
+        gametest::forgetTheSaves();
+        std::error_code ignored;
+        std::filesystem::remove_all(adsFolder(), ignored); // the service's count of the day too
+        writeAdsSettings(c.settings);
+        VillageScene* village = reachTheFirstVillage();
+        ASSERT_NE(village, nullptr);
+        runFor(1.0);
+        Profile* profile = Profile::getInstance();
+        for (int watched = 0; watched < c.adsADay; ++watched) {
+            SCOPED_TRACE(watched);
+            ASSERT_TRUE(village->IsAdRewardAvailable());
+            MapSlotDefinition* board = noticeBoard(village);
+            ASSERT_NE(board, nullptr);
+            ASSERT_TRUE(showsTheMark(board));
+            tapTheBoard(board);
+            EXPECT_FALSE(showsTheMark(board)) << "no mark beside the reward's dialog";
+            ASSERT_TRUE(collectTheReward(village));
+            // What the coins bring (a challenge's notice, a new level).
+            letTheRewardPass(village);
+        }
+        EXPECT_EQ(profile->WatchedRewardAds, c.adsADay);
+        EXPECT_FALSE(village->IsAdRewardAvailable()) << "the day's ads are watched";
+        MapSlotDefinition* board = noticeBoard(village);
+        ASSERT_NE(board, nullptr);
+        EXPECT_FALSE(village->HasReadyMark(board));
+        tapTheBoard(board);
+        EXPECT_EQ(shows(), static_cast<size_t>(c.adsADay)) << "no ad past them";
+        tapAwayDialogLines();
+
+        village = continueIntoTheVillage();
+        ASSERT_NE(village, nullptr);
+        runFor(1.0);
+        EXPECT_FALSE(village->IsAdRewardAvailable()) << "a new launch is the same day";
+
+        host::WallClock::advance(86400);
+        village = continueIntoTheVillage();
+        ASSERT_NE(village, nullptr);
+        runFor(1.0);
+        EXPECT_TRUE(village->IsAdRewardAvailable()) << "the next day brings ads again";
+        board = noticeBoard(village);
+        ASSERT_NE(board, nullptr);
+        EXPECT_TRUE(showsTheMark(board));
+        quit();
+    }
+}
+
+// A run nobody configured, killed at each moment of the board's ad: while
+// it plays, with the reward's dialog on screen, with the reward's coins on
+// their way, and once they have landed. Whatever the moment, the next
+// launches pay the ad's reward exactly once (read from the saved profile),
+// count the ad once it has been watched, and an ad killed before its end
+// pays nothing and is offered again.
+TEST_F(RewardedAdRoadTest, AKillAtAnyMomentOfTheAdPaysItsRewardExactlyOnce)
+{
+    enum class Moment { AdPlaying, DialogShown, CoinsFlying, CoinsLanded };
+    struct Case {
+        const char* what;
+        Moment moment;
+    };
+    const Case cases[] = {
+        {"the ad playing", Moment::AdPlaying},
+        {"the reward's dialog on screen", Moment::DialogShown},
+        {"the coins on their way", Moment::CoinsFlying},
+        {"the coins landed", Moment::CoinsLanded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PlainRun run = aNewPlayerInAPlainRun();
+        ASSERT_NE(run.village, nullptr);
+        VillageScene* village = run.village;
+        ASSERT_TRUE(village->IsAdRewardAvailable());
+        if (c.moment == Moment::AdPlaying) {
+            tapTheBoardBriefly(run.board);
+        } else {
+            DialogNotification* dialog = theAdWatchedToItsDialog(run.board);
+            ASSERT_NE(dialog, nullptr) << "the reward's dialog";
+            if (c.moment != Moment::DialogShown) {
+                tap(dialog->GetBubble());
+                runFor(c.moment == Moment::CoinsFlying ? 0.3 : 4.0);
+                if (c.moment == Moment::CoinsFlying) {
+                    EXPECT_EQ(Profile::getInstance()->Gold, run.gold) << "the coins still on their way";
+                } else {
+                    EXPECT_EQ(Profile::getInstance()->Gold, run.gold + run.reward) << "the coins landed";
+                }
+            }
+        }
+        EXPECT_EQ(shows(), 1u);
+        kill();
+
+        const bool watched = c.moment != Moment::AdPlaying;
+        village = continueIntoTheVillage();
+        ASSERT_NE(village, nullptr);
+        Profile* profile = Profile::getInstance();
+        EXPECT_EQ(profile->WatchedRewardAds, watched ? 1 : 0) << "the ad counted once it was watched";
+        // The reward's dialog again when its coins had not been sent on.
+        const bool dialogAgain = collectTheReward(village);
+        EXPECT_EQ(dialogAgain, c.moment == Moment::DialogShown);
+        letTheRewardPass(village);
+        EXPECT_EQ(profile->Gold, watched ? run.gold + run.reward : run.gold);
+        if (!watched) {
+            EXPECT_TRUE(village->IsAdRewardAvailable()) << "the ad not watched is offered again";
+        }
+        kill();
+
+        // What the disk holds, a launch later.
+        ASSERT_NE(start(), nullptr);
+        EXPECT_EQ(Profile::getInstance()->Gold, watched ? run.gold + run.reward : run.gold) << "paid exactly once";
+        EXPECT_EQ(Profile::getInstance()->WatchedRewardAds, watched ? 1 : 0);
+        quit();
+    }
+}
+
+// The tap on the reward's dialog sends its coins on and forgets the reward
+// it told of; their landing pays them and takes them off the ground. A game
+// killed at any write of either moment would find what that write left. The
+// save keeps its last states (the container and two backups, each the state
+// of one write); each written since the moment began, and the one it found,
+// is launched as the save alone and pays the ad's reward exactly once.
+TEST_F(RewardedAdRoadTest, EveryWriteOfTheRewardsCollectionPaysItOnce)
+{
+    struct Case {
+        const char* what;
+        bool landing; // else the dialog's tap
+    };
+    const Case cases[] = {{"the dialog's tap", false}, {"the coins' landing", true}};
+    const auto bytesOf = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PlainRun run = aNewPlayerInAPlainRun();
+        ASSERT_NE(run.village, nullptr);
+        VillageScene* village = run.village;
+        DialogNotification* dialog = theAdWatchedToItsDialog(run.board);
+        ASSERT_NE(dialog, nullptr) << "the reward's dialog";
+        const std::filesystem::path container = CloudSaveManager::getInstance()->getLocalSaveFilePath();
+        const std::vector<std::filesystem::path> generations = {
+            container, CloudSaveManager::getInstance()->getBackupFilePath(0),
+            CloudSaveManager::getInstance()->getBackupFilePath(1)};
+        std::string atTheStart = bytesOf(container);
+        tap(dialog->GetBubble());
+        runFor(0.3);
+        ASSERT_EQ(Profile::getInstance()->Gold, run.gold) << "the coins on their way";
+        if (c.landing) {
+            atTheStart = bytesOf(container);
+            runFor(3.0);
+            ASSERT_EQ(Profile::getInstance()->Gold, run.gold + run.reward) << "the coins landed";
+        }
+        ASSERT_FALSE(atTheStart.empty());
+        kill();
+
+        std::vector<std::string> states;
+        for (const std::filesystem::path& file : generations) {
+            states.push_back(bytesOf(file));
+            if (states.back() == atTheStart)
+                break;
+        }
+        ASSERT_EQ(states.back(), atTheStart) << "the save keeps the state the moment found";
+        for (size_t g = 0; g < states.size(); ++g) {
+            SCOPED_TRACE(g == 0 ? "the container" : "backup " + std::to_string(g - 1));
+            std::error_code ignored;
+            for (const std::filesystem::path& file : generations)
+                std::filesystem::remove(file, ignored);
+            std::ofstream(container, std::ios::binary) << states[g];
+            village = continueIntoTheVillage();
+            ASSERT_NE(village, nullptr);
+            collectTheReward(village);
+            letTheRewardPass(village);
+            EXPECT_EQ(Profile::getInstance()->Gold, run.gold + run.reward) << "paid once";
+            EXPECT_EQ(Profile::getInstance()->WatchedRewardAds, 1);
+            quit();
+        }
+    }
+}
+
+} // namespace rewarded_ad_road_test

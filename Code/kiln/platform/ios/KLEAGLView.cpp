@@ -6,6 +6,7 @@
 #include <new>
 
 #include "Host/EventPump.h"
+#include "Host/ScreenCover.h"
 #include "Host/TextInput.h"
 #include "Host/TouchReport.h"
 #include "Host/VideoSystem.h"
@@ -207,15 +208,24 @@ void KLEAGLView::handleTouchReport(const host::TouchReport& report)
         ys[i] = static_cast<float>(report.touches[i].y * scale);
     }
 
+    // A view laid over the game (an ad) takes the fingers: the game starts no
+    // touch under it, and one it was following when the cover came ends
+    // cancelled.
+    const bool covered = host::ScreenCover::shown() != nullptr;
     switch (report.phase) {
     case host::TouchPhase::began:
-        glView->handleTouchesBegin(count, ids, xs, ys);
+        if (!covered)
+            glView->handleTouchesBegin(count, ids, xs, ys);
         break;
     case host::TouchPhase::moved:
-        glView->handleTouchesMove(count, ids, xs, ys);
+        if (!covered)
+            glView->handleTouchesMove(count, ids, xs, ys);
         break;
     case host::TouchPhase::ended:
-        glView->handleTouchesEnd(count, ids, xs, ys);
+        if (covered)
+            glView->handleTouchesCancel(count, ids, xs, ys);
+        else
+            glView->handleTouchesEnd(count, ids, xs, ys);
         break;
     case host::TouchPhase::cancelled:
         glView->handleTouchesCancel(count, ids, xs, ys);

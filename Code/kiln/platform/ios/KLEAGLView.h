@@ -72,7 +72,8 @@ public:
     Rect convertRectFromViewToSurface(const Rect& rect) const;
 
     // One host report: its touches (the first ten), in pixels, go to the
-    // director's GL view as began, moved, ended or cancelled.
+    // director's GL view as began, moved, ended or cancelled; while a
+    // host::ScreenCover shows, none begins or moves, and an end cancels.
     void handleTouchReport(const host::TouchReport& report);
     // Every report the pump gathered, oldest first.
     void dispatchTouchReports(host::EventPump& events);
