@@ -546,14 +546,27 @@ std::vector<std::string> placeholders(const std::string& text)
 // Keys whose text is a name, the same in every language.
 const std::set<std::string> kSameInEveryLanguage = {
     "mm_en", "mm_de", "mm_pl", "mm_ko", "mm_fr", "mm_zh_hans", "mm_zh_hant", "mm_ru", "mm_es", "mm_it",
-    "fb_login_h", "gpgs_login_h", "default_kingdom_name",
+    "fb_login_h", "gpgs_login_h", "credits_01_1_h",
 };
 
 // Words a language writes as English does.
 const std::map<std::string, std::set<std::string>> kSameAsEnglish = {
     {"de", {"ok_button", "village_name_07", "puzzle_amethyst", "puzzle_roller", "puzzle_wolf", "puzzle_lava",
             "portal_name", "castle_bastion_name", "kingdom_text_2", "inapp_category_3", "portal", "castle_bastion",
-            "t_bonus_village", "b_portal_on", "popup_min"}},
+            "t_bonus_village", "b_portal_on", "popup_min", "default_kingdom_name", "credits_03_4_h",
+            "credits_04_3_h", "credits_08_1_h", "gold", "puzzle_group_18", "puzzle_group_264", "puzzle_group_30",
+            "puzzle_group_34"}},
+    {"pl", {"ok_button", "b_portal_on", "castle_bastion", "castle_bastion_name", "kingdom_text_2", "popup_min",
+            "portal", "portal_name", "xp_timer_minutes", "default_kingdom_name"}},
+    {"fr", {"ok_button", "achievement_level_2", "castle_bastion", "castle_bastion_name", "credits_04_3_h",
+            "credits_07_1_h", "h_collection", "inapp_category_1", "influence", "invite_confirmation_h",
+            "kingdom_text_2", "mm_notifications", "mm_options", "p_rune", "popup_min", "puzzle_group_35", "puzzle_rat",
+            "puzzle_set", "puzzle_type_rare", "tooltip_influence_h", "xp_timer_hours", "xp_timer_minutes",
+            "default_kingdom_name"}},
+    {"es", {"_no", "b_portal_on", "inapp_category_3", "popup_min", "portal", "portal_name", "puzzle_group_264",
+            "puzzle_lava", "xp_timer_days", "xp_timer_hours", "xp_timer_minutes", "default_kingdom_name"}},
+    {"it", {"_no", "ok_button", "mm_audio", "mm_privacy", "popup_min", "puzzle_group_264", "puzzle_lava",
+            "xp_timer_hours", "xp_timer_minutes", "default_kingdom_name"}},
 };
 
 // Every language we write has its own words for every row: a row that shows
@@ -597,6 +610,31 @@ TEST_F(ContentReferencesTest, EveryLanguageHasItsOwnWordsAndTheEnglishPlaceholde
     }
     for (const auto& [name, count] : untranslated)
         ADD_FAILURE() << name << ": " << count << " texts are the English";
+}
+
+// A badge row's title is its description followed by ":" and the count, so a
+// description that ends with a stop read "Collect pieces on the boards.: 52".
+TEST_F(ContentReferencesTest, TheBadgesDescriptionsEndWithoutAStop)
+{
+    std::set<std::string> badgeKeys;
+    for (const auto& [id, achievement] : AchievementManager::getInstance()->GetAchievements())
+        if (achievement->badge)
+            badgeKeys.insert(achievement->descriptionKey);
+    ASSERT_FALSE(badgeKeys.empty());
+    size_t checked = 0;
+    for (const std::vector<std::string>& cells : tableRows()) {
+        if (!badgeKeys.count(cells[0]))
+            continue;
+        ++checked;
+        for (int language = 0; language < kSupportedLanguageCount; ++language) {
+            const std::string& text = cells[2 * language + 1];
+            static const std::vector<std::string> stops = {".", "!", "?", ":", ";", "。", "！", "：", "．"};
+            for (const std::string& stop : stops)
+                EXPECT_FALSE(text.ends_with(stop))
+                    << cells[0] << " in " << kLanguageNames[language] << ": \"" << text << "\"";
+        }
+    }
+    EXPECT_EQ(checked, badgeKeys.size());
 }
 
 TEST_F(ContentReferencesTest, EveryTextKeyIsWrittenInLowerCaseAndTheTableEndsWithItsLastRow)
