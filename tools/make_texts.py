@@ -818,6 +818,8 @@ TEXTS.update({
 # --- the castle shop's panel and the sea trade port ---
 TEXTS.update({
     "castle_village_needed": ("finished villages", "vollendete Dörfer", "завершённых деревень"),
+    "castle_village_needed_one": ("finished village", "vollendetes Dorf", "завершённая деревня"),
+    "castle_village_needed_few": ("finished villages", "vollendete Dörfer", "завершённые деревни"),
     "sh_decoration_land_t": ("A decoration of the land: the castle's tax grows to",
                              "Eine Verzierung des Landes: Die Burgsteuer steigt auf",
                              "Украшение земли: налог замка вырастет до"),
@@ -1028,8 +1030,12 @@ TEXTS.update({
     "ch_reward": ("Reward:", "Belohnung:", "Награда:"),
     "sq_max_1_a": ("You can play", "Du kannst", "Можно сыграть"),
     "sq_max_1_b": ("quests a day", "Aufträge am Tag spielen", "заданий в день"),
+    "sq_max_1_b_one": ("quest a day", "Auftrag am Tag spielen", "задание в день"),
+    "sq_max_1_b_few": ("quests a day", "Aufträge am Tag spielen", "задания в день"),
     "sq_max_2_a": ("You have played all", "Du hast alle", "Вы сыграли все"),
     "sq_max_2_b": ("quests of today", "Aufträge von heute gespielt", "заданий на сегодня"),
+    "sq_max_2_b_one": ("quest of today", "Auftrag von heute gespielt", "задание на сегодня"),
+    "sq_max_2_b_few": ("quests of today", "Aufträge von heute gespielt", "задания на сегодня"),
     "sq_max_3": ("Come back tomorrow for more.", "Komm morgen für mehr wieder.", "Возвращайтесь завтра."),
     "sq_start_quest": ("Start a royal quest and ask your friends to help you!",
                        "Starte einen königlichen Auftrag und bitte deine Freunde um Hilfe!",
@@ -1280,6 +1286,8 @@ TEXTS.update({
                                  "Не удалось отправить приглашения. Попробуйте позже."),
     "level_choose_reward": ("Choose your reward:", "Wähle deine Belohnung:", "Выберите награду:"),
     "mm_level": ("LVL", "ST.", "УР."),
+    # The greeting of a new player before a hero is chosen: neither lord nor lady.
+    "mm_welcome_new": ("Welcome to Marlwick!", "Willkommen in Marlwick!", "Добро пожаловать в Марлвик!"),
     "barley": ("Barley", "Gerste", "Ячмень"),
     "wool": ("Wool", "Wolle", "Шерсть"),
     "turnips": ("Turnips", "Rüben", "Репа"),

@@ -214,6 +214,45 @@ bool LocalisationManager::HasText(const std::string& key) const
     return mTexts.count(key) != 0;
 }
 
+const char* LocalisationManager::PluralForm(int language, long long count)
+{
+    const long long n = count < 0 ? -count : count;
+    const long long units = n % 10;
+    const long long tens = n % 100;
+    const bool fewEnding = units >= 2 && units <= 4 && (tens < 12 || tens > 14);
+    switch (language) {
+    case kLanguageRussian:
+        if (units == 1 && tens != 11)
+            return "one";
+        return fewEnding ? "few" : "";
+    case kLanguagePolish:
+        if (n == 1)
+            return "one";
+        return fewEnding ? "few" : "";
+    case kLanguageFrench:
+        return n <= 1 ? "one" : "";
+    case kLanguageChineseSimplified:
+    case kLanguageChineseTraditional:
+    case kLanguageKorean:
+        return "";
+    default:
+        return n == 1 ? "one" : "";
+    }
+}
+
+std::string LocalisationManager::GetTextForCount(const std::string& key, long long count)
+{
+    std::string lowered = key;
+    lowerAscii(lowered);
+    const char* form = PluralForm(miCurrentLanguage, count);
+    if (*form) {
+        std::string counted = lowered + "_" + form;
+        if (HasText(counted))
+            return GetText(counted);
+    }
+    return GetText(lowered);
+}
+
 void LocalisationManager::SetLanguage(int language)
 {
     if (language == miCurrentLanguage || !IsLanguageEnabled(language))

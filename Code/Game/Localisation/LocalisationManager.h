@@ -75,6 +75,17 @@ public:
     // Exactly as given, no lower-casing.
     bool HasText(const std::string& key) const;
 
+    // The form a language gives the word after a count: "one" (English,
+    // German, Spanish, Italian, Polish and Russian 1, French 0 and 1;
+    // Russian 21, 31 ... too), "few" (Russian and Polish 2 to 4, 22 to 24 ...
+    // but not 12 to 14), or empty for the general plural (Chinese and Korean
+    // have no other).
+    static const char* PluralForm(int language, long long count);
+    // The text of the key that follows a count: the key + "_" + the count's
+    // form when the table holds that row, else the key's own text (the
+    // general plural).
+    std::string GetTextForCount(const std::string& key, long long count);
+
     void SetLanguage(int language);
     int GetNextEnabledLanguage() const;
     int GetCurrentLanguage() const { return miCurrentLanguage; }

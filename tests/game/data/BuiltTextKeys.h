@@ -203,7 +203,7 @@ inline std::vector<Pattern> patterns()
         {"Almanac/KingdomDescriptionTab.cpp", "stats_kingdom_%02d",
          [](const DefinitionsManager&, const Written&) {
              Keys keys;
-             for (int i = 1; i <= 7; ++i)
+             for (int i = 2; i <= 8; ++i)
                  keys.push_back(numbered("stats_kingdom_%02d", i));
              return keys;
          }},
@@ -240,6 +240,24 @@ inline std::vector<Pattern> patterns()
          [](const DefinitionsManager&, const Written&) {
              return Keys{"cloud_choose_storage_title_on", "cloud_choose_storage_title_off"};
          }},
+    };
+}
+
+// The keys the code shows after a count, by the source that counts: each has
+// its "_one" and "_few" rows beside the general plural.
+struct Counted {
+    const char* source; // under Code/Game
+    std::vector<std::string> keys;
+};
+
+inline std::vector<Counted> countedKeys()
+{
+    return {
+        {"Almanac/KingdomDescriptionTab.cpp",
+         {"stats_kingdom_02", "stats_kingdom_03", "stats_kingdom_04", "stats_kingdom_05", "stats_kingdom_06",
+          "stats_kingdom_07", "stats_kingdom_08", "stats_kingdom_10", "stats_kingdom_11"}},
+        {"Challenges/RoyalQuestCellFull.cpp", {"sq_max_1_b", "sq_max_2_b"}},
+        {"Kingdom/CastleInfoNode.cpp", {"castle_village_needed"}},
     };
 }
 

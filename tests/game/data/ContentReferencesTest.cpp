@@ -512,6 +512,35 @@ TEST_F(ContentReferencesTest, EveryKeyTheCodeNamesOrBuildsIsWrittenInEveryLangua
     checkTexts();
 }
 
+// A word shown after a count has its form for one and for a few in every
+// language ("1 building in 1 village"; Russian "в 1 деревне", "в 2 деревнях").
+// Every source that counts is listed in BuiltTextKeys.h.
+TEST_F(ContentReferencesTest, EveryWordAfterACountHasItsFormsInEveryLanguage)
+{
+    const std::filesystem::path code = datatest::realBundle().parent_path() / "Code" / "Game";
+    std::set<std::string> counting;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(code)) {
+        if (entry.path().extension() != ".cpp")
+            continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string source = std::filesystem::relative(entry.path(), code).generic_string();
+        if (text.find("KitTextForCount(") != std::string::npos && source != "UI/KitText.cpp")
+            counting.insert(source);
+    }
+    std::set<std::string> listed;
+    for (const builtkeys::Counted& counted : builtkeys::countedKeys()) {
+        listed.insert(counted.source);
+        EXPECT_TRUE(counting.count(counted.source)) << counted.source << " counts no more";
+        for (const std::string& key : counted.keys)
+            for (const char* form : {"", "_one", "_few"})
+                mTexts.emplace_back(key + form, std::string(counted.source) + " (a word after a count)");
+    }
+    for (const std::string& source : counting)
+        EXPECT_TRUE(listed.count(source)) << source << " shows words after counts that BuiltTextKeys.h does not list";
+    checkTexts();
+}
+
 // The table's rows, each with its twenty cells: the key, then the main and
 // the alternative text of each language.
 std::vector<std::vector<std::string>> tableRows()
