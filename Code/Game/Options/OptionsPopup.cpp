@@ -13,6 +13,7 @@
 #include "TermsGlue/TermsManager.h"
 #include "Audio/AudioManager.h"
 #include "Localisation/LocalisationManager.h"
+#include "Notifications/SystemNotificationsManager.h"
 #include "Save/CloudSaveManager.h"
 #include "UI/ConfirmationPopup.h"
 #include "kiln/base/Log.h"
@@ -392,6 +393,9 @@ void OptionsPopup::OnLanguageClicked()
     if (!texts)
         return;
     texts->SetLanguage(texts->GetNextEnabledLanguage());
+    // The reminders already handed to the system say the new language too.
+    if (SystemNotificationsManager* notifications = SystemNotificationsManager::getInstance())
+        notifications->RetextScheduledNotifications();
     RemoveCurrentPage();
     ShowPage(CreateOptionsPage());
 }
