@@ -1180,6 +1180,27 @@ TEXTS.update({
 })
 
 
+# --- the question before the first shared picture: what is shared, and
+# where (the seventh line is the link to the user agreement) ---
+TEXTS.update({
+    "shared_content_1": ("Share a picture?", "Ein Bild teilen?", "Поделиться картинкой?"),
+    "shared_content_2": ("A picture of your kingdom or village goes to the service you choose.",
+                         "Ein Bild deines Königreichs oder Dorfes geht an den Dienst, den du wählst.",
+                         "Картинка вашего королевства или деревни уйдёт в выбранный вами сервис."),
+    "shared_content_3": ("It shows your map, your coat of arms and your level.",
+                         "Es zeigt deine Karte, dein Wappen und deine Stufe.",
+                         "На ней видны ваша карта, ваш герб и ваш уровень."),
+    "shared_content_4": ("Nothing else about you is sent with it.", "Sonst wird nichts über dich mitgeschickt.",
+                         "Больше ничего о вас не отправляется."),
+    "shared_content_5": ("What you post there follows that service's rules.",
+                         "Was du dort zeigst, folgt den Regeln dieses Dienstes.",
+                         "Опубликованное там подчиняется правилам этого сервиса."),
+    "shared_content_6": ("Sharing means you agree to our terms:", "Mit dem Teilen stimmst du unseren Bedingungen zu:",
+                         "Делясь, вы соглашаетесь с нашими условиями:"),
+    "shared_content_7": ("User agreement", "Nutzungsvereinbarung", "Пользовательское соглашение"),
+})
+
+
 # --- words the code names that showed their keys: the credits page, the top
 # bar's tips, the rewarded ad's bubble, the board's free-move tip, a friend's
 # puzzle list, the invitation's answer, the level-up's choice, the resources'
