@@ -99,6 +99,11 @@ public:
     kiln::Label* CreateLabel(const std::string& text, FontConfigType type, kiln::TextHAlignment alignment,
                              unsigned int maxLineWidth);
     void ApplyFontConfig(kiln::Label* label, FontConfigType type);
+    // The font size at which every word of the text fits a line of
+    // maxLineWidth (CJK text may break anywhere); the size itself when it does
+    // or when nothing wraps (maxLineWidth 0).
+    static float FontSizeForWholeWords(const std::string& text, const std::string& fontName, float size,
+                                       unsigned int maxLineWidth);
     kiln::TTFConfig GetTTFConfig(FontConfigType type) const;
     const FontConfig& GetFontConfig(FontConfigType type) const;
 

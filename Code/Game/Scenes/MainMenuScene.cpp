@@ -250,7 +250,9 @@ bool MainMenuScene::init(bool runInitialization)
     mpSkipItem = kiln::MenuItemLabel::create(mpSkipLabel, MWButton::CreateMenuCallbackWithSound([this](kiln::Ref*) { onSkipClicked(); }));
     mpSkipItem->setPosition(kiln::Vec2(0, 0));
     mpSkipMenu = kiln::Menu::create();
-    mpSkipMenu->setPosition(kiln::Vec2(0.5f * skipSize.width, 0.81f * skipSize.height));
+    // The word in the middle of the sign, which shows whole (at 0.81 of its
+    // height it stood on the sign's top edge).
+    mpSkipMenu->setPosition(kiln::Vec2(0.5f * skipSize.width, 0.5f * skipSize.height));
     mpSkipMenu->addChild(mpSkipItem);
     mpSkipBackground->addChild(mpSkipMenu, 4);
 
