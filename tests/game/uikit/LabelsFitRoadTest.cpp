@@ -1,18 +1,25 @@
-// Every text a player meets keeps inside its frame in the languages whose
-// texts run longest, on both screens the game is played on: the main menu
+// Every text a player meets keeps inside its frame in English, German and
+// Russian and in the languages whose texts run longest, on both screens the
+// game is played on: the main menu
 // and its options, the first village with its building menu and its shop,
 // every page of the book, and the farm's board. Each screen is read back
 // from the window: ink past a label's frame is a fault (buttons narrower than
 // their Russian words, the badges' counters cut by the spine, the options'
 // dotted rules across the whole screen, the intro's lines past the ribbon).
+// With LABELS_FIT_SHOTS naming a folder, each screen read is saved there as
+// a picture to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Almanac/Almanac.h"
 #include "Almanac/AlmanacTab.h"
+#include "Host/Screenshot.h"
 #include "BoardScene/BoardScene.h"
 #include "InAppShop/InAppsPopup.h"
 #include "Localisation/LocalisationManager.h"
@@ -30,7 +37,11 @@
 #include "kiln/platform/FileUtils.h"
 #include "kiln/platform/ios/KLEAGLView.h"
 
-namespace {
+namespace labels_fit_road {
+
+// The pictures' names, by language.
+const char* const kShotLanguageNames[kSupportedLanguageCount] = {"en", "de", "pl", "ko", "fr",
+                                                                 "zh_hans", "zh_hant", "ru", "es", "it"};
 
 // The three languages the options offer whose texts are longest, by the
 // letters of the string table.
@@ -140,6 +151,7 @@ protected:
                 inWindow.push_back(toWindow(point));
             return gametest::pixelsOfNextFrame(controller_->getView()->getWindow(), inWindow, [this] { frame(1e-6); });
         }, &examined);
+        saveShot(screen);
         director->resume();
         EXPECT_GT(examined, 0u) << screen << ": texts on the screen";
         for (const gametest::LabelFault& fault : faults)
@@ -150,14 +162,47 @@ protected:
         ++screensRead_;
     }
 
+    // The screen as the player sees it, kept as a picture when asked for.
+    void saveShot(const std::string& screen)
+    {
+        const char* folder = std::getenv("LABELS_FIT_SHOTS");
+        if (!folder || !*folder)
+            return;
+        std::string name = std::to_string(static_cast<int>(GetParam().width)) + "x" +
+                           std::to_string(static_cast<int>(GetParam().height)) + "-" +
+                           kShotLanguageNames[language_] + "-" + screen;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-')
+                c = '_';
+        const std::filesystem::path file = std::filesystem::path(folder) / (name + ".png");
+        host::Window& window = controller_->getView()->getWindow();
+        bool saved = false;
+        window.setPresentHook([&] {
+            const host::PixelSize size = window.drawableSize();
+            saved = host::saveScreenshot(file, size.width, size.height);
+        });
+        for (int i = 0; i < 3 && !saved; ++i) {
+            kiln::Director::getInstance()->drawNextFrame();
+            frame(1e-6);
+        }
+        window.setPresentHook({});
+        EXPECT_TRUE(saved) << file;
+    }
+
     int language_ = kLanguageEnglish;
     int screensRead_ = 0;
 };
 
 TEST_P(LabelsFitRoadTest, EveryScreensTextsKeepInsideTheirFramesInTheLongestLanguages)
 {
-    const std::vector<int> languages = longestLanguages();
-    ASSERT_EQ(languages.size(), 3u);
+    // English, German and Russian as the players read them most, and the
+    // languages whose texts run longest.
+    std::vector<int> languages = {kLanguageEnglish, kLanguageGerman, kLanguageRussian};
+    const std::vector<int> longest = longestLanguages();
+    ASSERT_EQ(longest.size(), 3u);
+    for (int language : longest)
+        if (std::find(languages.begin(), languages.end(), language) == languages.end())
+            languages.push_back(language);
     for (int language : languages) {
         language_ = language;
         screensRead_ = 0;
@@ -213,4 +258,4 @@ INSTANTIATE_TEST_SUITE_P(Screens, LabelsFitRoadTest, testing::Values(kiln::Size(
                                     std::to_string(static_cast<int>(info.param.height));
                          });
 
-} // namespace
+} // namespace labels_fit_road
