@@ -22,6 +22,7 @@
 #include "Host/Screenshot.h"
 #include "BoardScene/BoardScene.h"
 #include "InAppShop/InAppsPopup.h"
+#include "UI/PopupTab.h"
 #include "Localisation/LocalisationManager.h"
 #include "Options/OptionsPopup.h"
 #include "Profile/Profile.h"
@@ -227,8 +228,19 @@ TEST_P(LabelsFitRoadTest, EveryScreensTextsKeepInsideTheirFramesInTheLongestLang
         ASSERT_NE(plus, nullptr);
         tap(plus);
         runFor(0.6);
-        ASSERT_NE(inAppShop(village), nullptr) << "the shop";
+        InAppsPopup* shop = inAppShop(village);
+        ASSERT_NE(shop, nullptr) << "the shop";
         expectLabelsFit("the shop");
+        // Each of its tabs, as the player taps them.
+        const std::vector<PopupTab*> shopTabs = shop->GetTabButtons();
+        for (PopupTab* button : shopTabs) {
+            if (!gametest::drawnOnScreen(button) || button->miTabIndex == shop->GetTab())
+                continue;
+            tap(button);
+            runFor(0.6);
+            EXPECT_EQ(shop->GetTab(), button->miTabIndex) << "the shop's tab";
+            expectLabelsFit("the shop's tab " + std::to_string(button->miTabIndex));
+        }
         closeTopPopup(village);
         // Every page of the book.
         tap(bar->GetAlmanacButton());
