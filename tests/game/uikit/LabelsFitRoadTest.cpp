@@ -111,6 +111,11 @@ protected:
         }
         ASSERT_EQ(texts->GetCurrentLanguage(), language_);
         expectLabelsFit("the options' page");
+        // Back to the first page, now in the chosen language.
+        ASSERT_TRUE(options->GetBackButton() && gametest::drawnOnScreen(options->GetBackButton()));
+        tap(options->GetBackButton());
+        runFor(0.5);
+        expectLabelsFit("the options in the chosen language");
         closeTopPopup(menu);
         expectLabelsFit("the main menu");
     }
