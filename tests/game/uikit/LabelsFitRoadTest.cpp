@@ -139,6 +139,23 @@ protected:
         runFor(0.6);
     }
 
+    // Every page of the book the player has, tab by tab, and the book closed.
+    void readTheBook(VillageScene* village, const std::string& when)
+    {
+        BottomMenuBar* bar = village->GetBottomMenuBar();
+        ASSERT_NE(bar, nullptr);
+        tap(bar->GetAlmanacButton());
+        runFor(0.6);
+        auto* book = dynamic_cast<Almanac*>(village->GetTopPopup());
+        ASSERT_NE(book, nullptr) << "the book" << when;
+        const std::vector<AlmanacTab*> tabs = book->GetTabButtons();
+        for (AlmanacTab* tab : tabs) {
+            tap(tab);
+            expectLabelsFit("the book's tab " + std::to_string(static_cast<int>(tab->GetMode())) + when);
+        }
+        closeTopPopup(village);
+    }
+
     // The screen as it stands, read back still.
     void expectLabelsFit(const std::string& screen)
     {
@@ -248,22 +265,32 @@ TEST_P(LabelsFitRoadTest, EveryScreensTextsKeepInsideTheirFramesInTheLongestLang
         }
         closeTopPopup(village);
         // Every page of the book.
-        tap(bar->GetAlmanacButton());
-        runFor(0.6);
-        auto* book = dynamic_cast<Almanac*>(village->GetTopPopup());
-        ASSERT_NE(book, nullptr);
-        const std::vector<AlmanacTab*> tabs = book->GetTabButtons();
-        for (AlmanacTab* tab : tabs) {
-            tap(tab);
-            expectLabelsFit("the book's tab " + std::to_string(static_cast<int>(tab->GetMode())));
-        }
-        closeTopPopup(village);
+        readTheBook(village, "");
 
         // The farm's board.
         BoardScene* board = enterTheFarm(village);
         ASSERT_NE(board, nullptr);
         letNoticesPass();
         expectLabelsFit("the farm");
+        // Back in the village, the book holds the pages the board opened.
+        village = leaveTheBoard(board);
+        ASSERT_NE(village, nullptr);
+        letNoticesPass();
+        tapAwayDialogLines();
+        // The day's reward greets the player back, and may ask to remind
+        // of the next one.
+        if (village->FindPopup(DailyRewardPopup::kType)) {
+            expectLabelsFit("the daily reward");
+            claimTheDailyReward(village);
+        }
+        if (auto* question = dynamic_cast<ConfirmationPopup*>(village->FindPopup(20))) {
+            expectLabelsFit("the reminder question");
+            tap(question->GetConfirmButton());
+            runFor(1.0);
+        }
+        tapAwayDialogLines(2.0);
+        expectLabelsFit("the village after the farm");
+        readTheBook(village, " after the farm");
         EXPECT_GE(screensRead_, 8);
         quit();
     }
