@@ -433,6 +433,10 @@ ENTITIES = [
     (2012, 1, 2, "portal_worker", "worker_portal", 1, 10, 5, 10, -1, -1, -1, -1, 0, -1, -1, 4, 1, 0, 0, 2, 0, 0, -1),
     (2116, 1, 2, "herald", "worker_herald", 1, 11, 5, 0, -1, -1, -1, -1, 0, -1, -1, 4, 1, 0, 1, 1, 0, 0, -1),
     (2121, 1, 2, "bosun", "worker_bosun", 1, 12, 5, 0, -1, -1, -1, -1, 0, -1, -1, 4, 1, 0, 0, 1, 0, 0, -1),
+    # The travelling herald of the notice board speaks the rewarded ad's bubble (worker 2261); he wears the
+    # herald's picture. No village hires him.
+    (2261, 1, 2, "travelling_herald", "worker_herald", 1, 11, 5, 0, -1, -1, -1, -1, 0, -1, -1, 4, 1, 0, 1, 1, 0, 0,
+     -1),
     # The farmhand works the fields in a smock skirt: her walker swings it (the skirt column) rather than stepping.
     (2130, 1, 2, "farmhand", "worker_farmhand", 1, 13, 5, 50, -1, -1, -1, -1, 0, lst(1, 5),
      lst(17, 4, -1, 18, 4, -1), 4, 1, 1, 0, 1, 0, 0, -1),

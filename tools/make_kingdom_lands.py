@@ -616,10 +616,12 @@ def flatten(points):
 
 
 def greenvale():
-    # The map does not scroll: the land is one screen wide, and everything
-    # the player taps stands in the band the screen shows (y 64 to 704),
-    # clear of the bars at its top and bottom.
-    land = Land("Greenvale", 960, 768, ((104, 150, 70), (126, 170, 84)))
+    # The map does not scroll: everything the player taps stands in the
+    # first 960 points and in the band the screen shows (y 64 to 704), clear
+    # of the bars at its top and bottom. The land itself runs on to the
+    # width of a shared picture (1137 points), so that neither a wider
+    # screen nor the picture shows past its edge.
+    land = Land("Greenvale", 1137, 768, ((104, 150, 70), (126, 170, 84)))
     # The river runs high enough that the spot behind the ford stands above
     # the bottom bar and the kingdom's banner.
     land.water = [([(0, 190), (300, 205), (560, 205), (800, 175), (960, 165), (1140, 158)], 22)]

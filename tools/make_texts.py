@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the texts our tables name into Resources/Config/stringdb.csv, in
-English, German and Russian (the other languages show the English text).
+"""Writes the texts our tables and our code name into
+Resources/Config/stringdb.csv: English, German and Russian from the rows
+below, the other languages from tools/texts/<language>.txt.
 
 The table is shared: rows this script does not own are kept as they stand,
 in their order; its own rows are replaced or added after them. Keys are
@@ -224,8 +225,38 @@ TEXTS = {}
 for name, (title, info) in PIECES.items():
     TEXTS["puzzle_" + name] = title
     TEXTS["info_" + name] = info
+    # The book's and the side panel's description of the piece (its name key + "_desc").
+    TEXTS["puzzle_" + name + "_desc"] = info
     TEXTS["puzzle_" + name + "_collect"] = COLLECT
     TEXTS["puzzle_" + name + "_cantcollect"] = CANT_COLLECT
+
+
+def puzzle_ids():
+    """The pieces' ids by their name key, from the puzzle table."""
+    ids = {}
+    with open(os.path.join(os.path.dirname(ROOT), "puzzle_def.csv"), encoding="utf-8") as f:
+        for line in f.read().splitlines()[1:]:
+            cells = line.split(",")
+            if len(cells) > 4 and cells[0].isdigit():
+                ids.setdefault(cells[4], int(cells[0]))
+    return ids
+
+
+def puzzle_groups():
+    """The group of each piece by its name key, from the puzzle table."""
+    groups = {}
+    with open(os.path.join(os.path.dirname(ROOT), "puzzle_def.csv"), encoding="utf-8") as f:
+        for line in f.read().splitlines()[1:]:
+            cells = line.split(",")
+            if len(cells) > 4 and cells[0].isdigit() and cells[2].lstrip("-").isdigit():
+                groups.setdefault(cells[4], int(cells[2]))
+    return groups
+
+
+# A friend's piece, touched in their puzzlepedia, says what it is ("pd_" + its id).
+for name_key, puzzle_id in puzzle_ids().items():
+    if name_key.startswith("puzzle_") and name_key[len("puzzle_"):] in PIECES:
+        TEXTS["pd_%d" % puzzle_id] = PIECES[name_key[len("puzzle_"):]][1]
 
 # --- entities (key + "_name" and "_desc"), castle parts ---
 ENTITIES = {
@@ -355,6 +386,11 @@ ENTITIES = {
                          ("Opens the castle to the roads; it wants barley and wool from the first village.",
                           "Öffnet die Burg zu den Straßen; es braucht Gerste und Wolle aus dem ersten Dorf.",
                           "Открывает замок дорогам; ей нужны ячмень и шерсть из первой деревни.")),
+    # The travelling herald of the notice board: the rewarded ad's speaker (worker 2261).
+    "travelling_herald": (("Travelling Herald", "Reisender Herold", "Странствующий глашатай"),
+                          ("Puts on a short show at the notice board now and then.",
+                           "Zeigt ab und zu eine kurze Vorstellung an der Anschlagtafel.",
+                           "Время от времени даёт короткое представление у доски объявлений.")),
     "castle_bastion": (("Bastion", "Bastion", "Бастион"),
                        ("Guards the road to new lands.", "Schützt den Weg zu neuen Ländern.",
                         "Охраняет дорогу к новым землям.")),
@@ -424,12 +460,14 @@ TEXTS.update({
     "ach_miner_d": ("Collect pieces in the mine.", "Sammle Teile in der Mine.", "Собирайте фишки в шахте."),
     "ach_sailor": ("Sailor", "Seefahrer", "Мореход"),
     "ach_sailor_d": ("Sail the seas.", "Befahre die Meere.", "Бороздите моря."),
+    # A badge row's title is its description followed by ":" and the count, so
+    # a badge's description ends without a stop.
     "badge_builder": ("Builder", "Baumeister", "Строитель"),
-    "badge_builder_d": ("Put up buildings in your villages.", "Errichte Gebäude in deinen Dörfern.",
-                        "Возводите здания в своих деревнях."),
+    "badge_builder_d": ("Put up buildings in your villages", "Errichte Gebäude in deinen Dörfern",
+                        "Возводите здания в своих деревнях"),
     "badge_builder_2": ("Master Builder", "Großer Baumeister", "Мастер-строитель"),
-    "badge_builder_2_d": ("Put up many more buildings.", "Errichte noch viel mehr Gebäude.",
-                          "Возведите ещё больше зданий."),
+    "badge_builder_2_d": ("Put up many more buildings", "Errichte noch viel mehr Gebäude",
+                          "Возведите ещё больше зданий"),
     "ach_retired": ("Well Earned Rest", "Wohlverdiente Ruhe", "Заслуженный отдых"),
     "ach_retired_d": ("Finish a village.", "Vollende ein Dorf.", "Завершите деревню."),
     "ach_first_harvest": ("First Harvest", "Erste Ernte", "Первый урожай"),
@@ -439,8 +477,8 @@ TEXTS.update({
     "ach_gatherer_d": ("Collect 500 pieces on any board.", "Sammle 500 Teile auf beliebigen Feldern.",
                        "Соберите 500 фишек на любых полях."),
     "badge_harvester": ("Harvester", "Erntehelfer", "Жнец"),
-    "badge_harvester_d": ("Collect pieces on the boards.", "Sammle Teile auf den Feldern.",
-                          "Собирайте фишки на полях."),
+    "badge_harvester_d": ("Collect pieces on the boards", "Sammle Teile auf den Feldern",
+                          "Собирайте фишки на полях"),
     "ach_farmer_d_done": ("You have gathered the fields' riches.", "Du hast die Schätze der Felder geerntet.",
                           "Вы собрали богатства полей."),
     "ach_miner_d_done": ("You have emptied many a mine seam.", "Du hast so manche Ader ausgebeutet.",
@@ -795,6 +833,8 @@ TEXTS.update({
 # --- the castle shop's panel and the sea trade port ---
 TEXTS.update({
     "castle_village_needed": ("finished villages", "vollendete Dörfer", "завершённых деревень"),
+    "castle_village_needed_one": ("finished village", "vollendetes Dorf", "завершённая деревня"),
+    "castle_village_needed_few": ("finished villages", "vollendete Dörfer", "завершённые деревни"),
     "sh_decoration_land_t": ("A decoration of the land: the castle's tax grows to",
                              "Eine Verzierung des Landes: Die Burgsteuer steigt auf",
                              "Украшение земли: налог замка вырастет до"),
@@ -881,8 +921,18 @@ TEXTS.update({
                            "Entdecke mehr Teile, um zu erfahren, woher er kommt.",
                            "Открывайте новые фишки, чтобы узнать, откуда он."),
 })
-for group in (1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 25, 28, 29, 30, 33):
-    TEXTS.setdefault("puzzle_group_%d" % group, ("Pieces", "Teile", "Фишки"))
+# The puzzlepedia heads every group of pieces with its name ("puzzle_group_"
+# + the group's id): the name of its one piece, or of what its pieces share.
+GROUP_NAMES = {
+    4: ("Grain", "Getreide", "Зерно"),
+    7: ("Flock", "Herde", "Стадо"),
+}
+for name_key, group in sorted(puzzle_groups().items(), key=lambda item: item[1]):
+    piece = name_key[len("puzzle_"):]
+    if group in GROUP_NAMES:
+        TEXTS["puzzle_group_%d" % group] = GROUP_NAMES[group]
+    elif piece in PIECES:
+        TEXTS.setdefault("puzzle_group_%d" % group, PIECES[piece][0])
 # --- the shop: the special offer popup, the ad building and its reward ---
 TEXTS.update({
     "inapp_offer_popup_h": ("Special offer", "Sonderangebot", "Специальное предложение"),
@@ -914,16 +964,37 @@ TEXTS.update({
                  "Входит в предложение магазина."),
     "stats_kingdom_total": ("Badges:", "Abzeichen:", "Значки:"),
     "stats_kingdom_01": ("Your kingdom has", "Dein Königreich hat", "В вашем королевстве"),
+    # Each piece after a number takes the number's plural form: the key itself
+    # is the general plural ("many" in Russian and Polish), "_one" the form for
+    # one, "_few" the Russian and Polish form for 2 to 4.
     "stats_kingdom_02": ("buildings in", "Gebäude in", "построек в"),
-    "stats_kingdom_03": ("villages, with", "Dörfern, mit", "деревнях,"),
+    "stats_kingdom_02_one": ("building in", "Gebäude in", "постройка в"),
+    "stats_kingdom_02_few": ("buildings in", "Gebäude in", "постройки в"),
+    "stats_kingdom_03": ("villages, with", "Dörfern, mit", "деревнях и"),
+    "stats_kingdom_03_one": ("village, with", "Dorf, mit", "деревне и"),
+    "stats_kingdom_03_few": ("villages, with", "Dörfern, mit", "деревнях и"),
     "stats_kingdom_04": ("workers. The treasury holds", "Arbeitern. Die Schatzkammer hält", "работников. В казне"),
-    "stats_kingdom_05": ("gold and", "Gold und", "золота и"),
+    "stats_kingdom_04_one": ("worker. The treasury holds", "Arbeiter. Die Schatzkammer hält", "работник. В казне"),
+    "stats_kingdom_04_few": ("workers. The treasury holds", "Arbeitern. Die Schatzkammer hält", "работника. В казне"),
+    "stats_kingdom_05": ("gold and", "Gold und", "золотых и"),
+    "stats_kingdom_05_one": ("gold and", "Gold und", "золотой и"),
+    "stats_kingdom_05_few": ("gold and", "Gold und", "золотых и"),
     "stats_kingdom_06": ("runes; the storehouses", "Runen; die Lager", "рун; на складах"),
+    "stats_kingdom_06_one": ("rune; the storehouses", "Rune; die Lager", "руна; на складах"),
+    "stats_kingdom_06_few": ("runes; the storehouses", "Runen; die Lager", "руны; на складах"),
     "stats_kingdom_07": ("resources and", "Rohstoffe und", "ресурсов и"),
+    "stats_kingdom_07_one": ("resource and", "Rohstoff und", "ресурс и"),
+    "stats_kingdom_07_few": ("resources and", "Rohstoffe und", "ресурса и"),
     "stats_kingdom_08": ("tools.", "Werkzeuge.", "инструментов."),
+    "stats_kingdom_08_one": ("tool.", "Werkzeug.", "инструмент."),
+    "stats_kingdom_08_few": ("tools.", "Werkzeuge.", "инструмента."),
     "stats_kingdom_09": ("You have discovered", "Du hast", "Вы открыли"),
     "stats_kingdom_10": ("puzzles of the land and", "Puzzleteile des Landes und", "фишек суши и"),
+    "stats_kingdom_10_one": ("puzzle of the land and", "Puzzleteil des Landes und", "фишку суши и"),
+    "stats_kingdom_10_few": ("puzzles of the land and", "Puzzleteile des Landes und", "фишки суши и"),
     "stats_kingdom_11": ("of the sea.", "des Meeres entdeckt.", "фишек моря."),
+    "stats_kingdom_11_one": ("of the sea.", "des Meeres entdeckt.", "фишку моря."),
+    "stats_kingdom_11_few": ("of the sea.", "des Meeres entdeckt.", "фишки моря."),
     "kingdom_is": ("Rank:", "Rang:", "Ранг:"),
     "hq_of": ("Seat of", "Sitz von", "Резиденция"),
     "enter_kingdom_name_h": ("Name your kingdom", "Benenne dein Königreich", "Назовите королевство"),
@@ -974,8 +1045,12 @@ TEXTS.update({
     "ch_reward": ("Reward:", "Belohnung:", "Награда:"),
     "sq_max_1_a": ("You can play", "Du kannst", "Можно сыграть"),
     "sq_max_1_b": ("quests a day", "Aufträge am Tag spielen", "заданий в день"),
+    "sq_max_1_b_one": ("quest a day", "Auftrag am Tag spielen", "задание в день"),
+    "sq_max_1_b_few": ("quests a day", "Aufträge am Tag spielen", "задания в день"),
     "sq_max_2_a": ("You have played all", "Du hast alle", "Вы сыграли все"),
     "sq_max_2_b": ("quests of today", "Aufträge von heute gespielt", "заданий на сегодня"),
+    "sq_max_2_b_one": ("quest of today", "Auftrag von heute gespielt", "задание на сегодня"),
+    "sq_max_2_b_few": ("quests of today", "Aufträge von heute gespielt", "задания на сегодня"),
     "sq_max_3": ("Come back tomorrow for more.", "Komm morgen für mehr wieder.", "Возвращайтесь завтра."),
     "sq_start_quest": ("Start a royal quest and ask your friends to help you!",
                        "Starte einen königlichen Auftrag und bitte deine Freunde um Hilfe!",
@@ -1120,12 +1195,206 @@ TEXTS.update({
 })
 
 
-def row(key, texts):
+# --- the question before the first shared picture: what is shared, and
+# where (the seventh line is the link to the user agreement) ---
+TEXTS.update({
+    "shared_content_1": ("Share a picture?", "Ein Bild teilen?", "Поделиться картинкой?"),
+    "shared_content_2": ("A picture of your kingdom or village goes to the service you choose.",
+                         "Ein Bild deines Königreichs oder Dorfes geht an den Dienst, den du wählst.",
+                         "Картинка вашего королевства или деревни уйдёт в выбранный вами сервис."),
+    "shared_content_3": ("It shows your map, your coat of arms and your level.",
+                         "Es zeigt deine Karte, dein Wappen und deine Stufe.",
+                         "На ней видны ваша карта, ваш герб и ваш уровень."),
+    "shared_content_4": ("Nothing else about you is sent with it.", "Sonst wird nichts über dich mitgeschickt.",
+                         "Больше ничего о вас не отправляется."),
+    "shared_content_5": ("What you post there follows that service's rules.",
+                         "Was du dort zeigst, folgt den Regeln dieses Dienstes.",
+                         "Опубликованное там подчиняется правилам этого сервиса."),
+    "shared_content_6": ("Sharing means you agree to our terms:", "Mit dem Teilen stimmst du unseren Bedingungen zu:",
+                         "Делясь, вы соглашаетесь с нашими условиями:"),
+    "shared_content_7": ("User agreement", "Nutzungsvereinbarung", "Пользовательское соглашение"),
+})
+
+
+# --- words the code names that showed their keys: the credits page, the top
+# bar's tips, the rewarded ad's bubble, the board's free-move tip, a friend's
+# puzzle list, the invitation's answer, the level-up's choice, the resources'
+# names and the main menu's level plate ---
+TEXTS.update({
+    "credits_01_1_h": ("Marlwick 2", "Marlwick 2", "Marlwick 2"),
+    "credits_01_2_n": ("Made with care by a small team", "Mit Sorgfalt gemacht von einem kleinen Team",
+                       "Сделано с любовью небольшой командой"),
+    "credits_02_1_h": ("Game design", "Spieldesign", "Геймдизайн"),
+    "credits_02_2_n": ("Villages and the kingdom", "Dörfer und Königreich", "Деревни и королевство"),
+    "credits_02_3_n": ("Farm, mine and sea", "Hof, Mine und Meer", "Ферма, шахта и море"),
+    "credits_02_4_n": ("Challenges and quests", "Aufgaben und Aufträge", "Задания и поручения"),
+    "credits_03_1_h": ("Programming", "Programmierung", "Программирование"),
+    "credits_03_5_n": ("The kiln engine", "Die Kiln-Engine", "Движок kiln"),
+    "credits_03_2_n": ("Boards and pieces", "Spielfelder und Teile", "Поля и фишки"),
+    "credits_03_3_n": ("Villages and the kingdom map", "Dörfer und Königreichskarte", "Деревни и карта королевства"),
+    "credits_03_4_h": ("Online", "Online", "Онлайн"),
+    "credits_03_4_n": ("Friends and royal quests", "Freunde und königliche Aufträge", "Друзья и королевские задания"),
+    "credits_03_6_n": ("Saves in the cloud", "Spielstände in der Cloud", "Сохранения в облаке"),
+    "credits_04_1_h": ("Art", "Grafik", "Графика"),
+    "credits_04_2_n": ("Pieces, buildings and villagers", "Teile, Gebäude und Dorfbewohner",
+                       "Фишки, здания и жители"),
+    "credits_04_3_h": ("Animation", "Animation", "Анимация"),
+    "credits_04_4_n": ("Walkers and workers", "Spaziergänger und Arbeiter", "Прохожие и работники"),
+    "credits_04_5_n": ("Ribbons and banners", "Bänder und Banner", "Ленты и знамёна"),
+    "credits_04_6_n": ("Boards and effects", "Spielfelder und Effekte", "Поля и эффекты"),
+    "credits_05_1_h": ("Sound and music", "Ton und Musik", "Звук и музыка"),
+    "credits_05_2_n": ("Music of the seasons", "Musik der Jahreszeiten", "Музыка времён года"),
+    "credits_05_3_n": ("Sounds of the boards", "Klänge der Spielfelder", "Звуки полей"),
+    "credits_06_1_h": ("Texts", "Texte", "Тексты"),
+    "credits_06_2_n": ("Tales of Marlwick", "Geschichten aus Marlwick", "Сказания Марлвика"),
+    "credits_061_1_h": ("Translations", "Übersetzungen", "Переводы"),
+    "credits_061_2_n": ("German, Russian and Polish", "Deutsch, Russisch und Polnisch", "Немецкий, русский и польский"),
+    "credits_061_3_n": ("French, Spanish and Italian", "Französisch, Spanisch und Italienisch",
+                        "Французский, испанский и итальянский"),
+    "credits_062_1_h": ("Testing", "Test", "Тестирование"),
+    "credits_062_2_n": ("The farm", "Der Hof", "Ферма"),
+    "credits_062_3_n": ("The mine", "Die Mine", "Шахта"),
+    "credits_062_4_n": ("The sea", "Das Meer", "Море"),
+    "credits_07_1_h": ("Production", "Produktion", "Продюсирование"),
+    "credits_07_2_n": ("Plans and schedules", "Pläne und Zeitpläne", "Планы и сроки"),
+    "credits_07_3_n": ("Releases", "Veröffentlichungen", "Выпуски"),
+    "credits_07_4_n": ("Player support", "Spielerbetreuung", "Поддержка игроков"),
+    "credits_08_1_h": ("Community", "Community", "Сообщество"),
+    "credits_08_2_n": ("Everyone who plays with us", "Alle, die mit uns spielen", "Все, кто играет с нами"),
+    "credits_09_1_h": ("Special thanks", "Besonderer Dank", "Особая благодарность"),
+    "credits_09_2_n": ("The fishmonger of Marlwick", "Dem Fischhändler von Marlwick", "Торговцу рыбой из Марлвика"),
+    "credits_10_1_h": ("The villagers", "Die Dorfbewohner", "Жители деревни"),
+    "credits_10_2_n": ("The builder", "Der Baumeister", "Строитель"),
+    "credits_10_3_n": ("The herald", "Der Herold", "Глашатай"),
+    "credits_10_4_n": ("The bosun", "Der Bootsmann", "Боцман"),
+    "credits_10_5_n": ("The farmhand", "Die Magd", "Батрачка"),
+    "credits_10_6_n": ("The portal keeper", "Der Portalwächter", "Хранитель портала"),
+    "credits_11_1_h": ("Thank you", "Danke", "Спасибо"),
+    "credits_11_2_n": ("for playing Marlwick 2!", "fürs Spielen von Marlwick 2!", "за то, что играете в Marlwick 2!"),
+    "tooltip_influence_h": ("Influence", "Einfluss", "Влияние"),
+    "tooltip_influence_1_1": ("Finish your first village to win influence.",
+                              "Vollende dein erstes Dorf, um Einfluss zu gewinnen.",
+                              "Завершите первую деревню, чтобы получить влияние."),
+    "tooltip_influence_1_2": ("With influence you open new lands on the kingdom map.",
+                              "Mit Einfluss öffnest du neue Länder auf der Königreichskarte.",
+                              "Влияние открывает новые земли на карте королевства."),
+    "tooltip_influence_2_1": ("Your finished villages and their buildings give you influence.",
+                              "Deine vollendeten Dörfer und ihre Gebäude geben dir Einfluss.",
+                              "Завершённые деревни и их здания дают вам влияние."),
+    "tooltip_influence_2_2": ("Spend it to open new lands on the kingdom map.",
+                              "Gib ihn aus, um neue Länder auf der Königreichskarte zu öffnen.",
+                              "Тратьте его, чтобы открывать новые земли на карте королевства."),
+    "tooltip_influence_3_1": ("Your villages, their buildings and the portal give you influence.",
+                              "Deine Dörfer, ihre Gebäude und das Portal geben dir Einfluss.",
+                              "Ваши деревни, их здания и портал дают вам влияние."),
+    "tooltip_influence_3_2": ("Friends who play with you add to your influence too.",
+                              "Freunde, die mit dir spielen, mehren deinen Einfluss ebenfalls.",
+                              "Друзья, играющие с вами, тоже добавляют влияния."),
+    "tooltip_workers_h": ("Workers", "Arbeiter", "Работники"),
+    "tooltip_workers_1_1": ("Free workers, and all the workers of this village.",
+                            "Freie Arbeiter und alle Arbeiter dieses Dorfes.",
+                            "Свободные работники и все работники этой деревни."),
+    "tooltip_workers_1_2": ("Every building needs workers: hire more in the building menu.",
+                            "Jedes Gebäude braucht Arbeiter: Heuere im Baumenü weitere an.",
+                            "Каждому зданию нужны работники: нанимайте их в меню построек."),
+    "tooltip_workers_2_2": ("Hire more in the building menu, or bring them through the portal.",
+                            "Heuere im Baumenü weitere an oder hole sie durch das Portal.",
+                            "Нанимайте их в меню построек или приводите через портал."),
+    "tooltip_exp_h": ("Experience", "Erfahrung", "Опыт"),
+    "tooltip_exp_1_1": ("Chains, buildings and challenges earn you experience.",
+                        "Ketten, Gebäude und Aufgaben bringen dir Erfahrung.",
+                        "Цепочки, здания и задания приносят опыт."),
+    "tooltip_exp_1_2": ("Every new level opens new buildings and brings a reward.",
+                        "Jede neue Stufe schaltet neue Gebäude frei und bringt eine Belohnung.",
+                        "Каждый новый уровень открывает новые здания и приносит награду."),
+    "fuseboxx_reward": ("Thank you for watching! Your reward:", "Danke fürs Zuschauen! Deine Belohnung:",
+                        "Спасибо за просмотр! Ваша награда:"),
+    "free_move_txt": ("Free move!", "Freier Zug!", "Бесплатный ход!"),
+    # Laid beside the count with no blank between them: the blanks are the texts' own.
+    "free_move_left1": ("(", "(noch ", "(осталось "),
+    "free_move_left2": (" left)", ")", ")"),
+    "next_puzzle": ("Next piece:", "Nächstes Teil:", "Следующая фишка:"),
+    "hq_puzzles": ("Pieces found", "Gefundene Teile", "Найденные фишки"),
+    "invite_confirmation": ("Your invitations are on their way.", "Deine Einladungen sind unterwegs.",
+                            "Ваши приглашения отправлены."),
+    "invite_confirmation_fail": ("The invitations could not be sent. Please try again later.",
+                                 "Die Einladungen konnten nicht verschickt werden. Bitte versuche es später noch einmal.",
+                                 "Не удалось отправить приглашения. Попробуйте позже."),
+    "level_choose_reward": ("Choose your reward:", "Wähle deine Belohnung:", "Выберите награду:"),
+    "mm_level": ("LVL", "ST.", "УР."),
+    # The greeting of a new player before a hero is chosen: neither lord nor lady.
+    "mm_welcome_new": ("Welcome to Marlwick!", "Willkommen in Marlwick!", "Добро пожаловать в Марлвик!"),
+    "barley": ("Barley", "Gerste", "Ячмень"),
+    "wool": ("Wool", "Wolle", "Шерсть"),
+    "turnips": ("Turnips", "Rüben", "Репа"),
+    "coal": ("Coal", "Kohle", "Уголь"),
+    "copper": ("Copper", "Kupfer", "Медь"),
+    "silver": ("Silver", "Silber", "Серебро"),
+    "gold": ("Gold", "Gold", "Золото"),
+    "kelp": ("Kelp", "Tang", "Водоросли"),
+    "free_workers": ("Free workers", "Freie Arbeiter", "Свободные работники"),
+    "influence": ("Influence", "Einfluss", "Влияние"),
+})
+
+
+# The languages written beside English, German and Russian come from one file
+# of translations per language under tools/texts/ ("<language>.txt"): a line
+# "key|text", or "key|text|alternative text" where the alternative form (for a
+# female player) differs; "#" starts a comment line. They apply to every row,
+# ours and kept ones alike. A row without a line in a language takes the text
+# of a row with the same English, German and Russian that has one, and else
+# stays English there (the content test names every such row).
+TRANSLATED = ["pl", "ko", "fr", "zh_hans", "zh_hant", "es", "it"]
+TRANSLATIONS_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "texts")
+
+
+def read_translations(language):
+    path = os.path.join(TRANSLATIONS_DIR, language + ".txt")
+    texts = {}
+    if not os.path.exists(path):
+        return texts
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f.read().splitlines(), 1):
+            if not line.strip() or line.startswith("#"):
+                continue
+            cells = line.split("|")
+            assert len(cells) in (2, 3) and cells[0] and cells[1], "%s:%d: %r" % (path, number, line)
+            assert '"' not in line, "%s:%d: a double quote is removed when the table is read" % (path, number)
+            key = cells[0].lower()
+            assert key not in texts, "%s:%d: %s twice" % (path, number, key)
+            texts[key] = (cells[1], cells[2] if len(cells) == 3 else "")
+    return texts
+
+
+def cells_of(key, texts):
+    """The twenty text cells of one of our rows, before translation."""
     en, de, ru = texts
-    cells = {"en": en, "de": de, "ru": ru}
     for text in texts:
         assert "|" not in text and "\n" not in text and '"' not in text, (key, text)
-    return key + "|" + "|".join("%s|" % cells.get(l, en) for l in LANGUAGES)
+    cells = {"en": (en, ""), "de": (de, ""), "ru": (ru, "")}
+    return [cells.get(l, (en, ""))[i] for l in LANGUAGES for i in (0, 1)]
+
+
+def translate(rows, translations):
+    """Fills the translated languages' cells of every row; returns, per
+    language, the keys left in English."""
+    missing = {language: [] for language in TRANSLATED}
+    by_triple = {}
+    for language in TRANSLATED:
+        for key, cells in rows:
+            found = translations[language].get(key)
+            if found:
+                by_triple.setdefault((language, cells[0], cells[2], cells[14]), found)
+    for key, cells in rows:
+        for language in TRANSLATED:
+            found = translations[language].get(key) or by_triple.get((language, cells[0], cells[2], cells[14]))
+            at = 2 * LANGUAGES.index(language)
+            if found:
+                cells[at], cells[at + 1] = found
+            else:
+                cells[at], cells[at + 1] = cells[0], cells[1]
+                missing[language].append(key)
+    return missing
 
 
 def main():
@@ -1140,10 +1409,16 @@ def main():
         if key in TEXTS or key in seen:
             continue
         seen.add(key)
-        kept.append(key + "|" + rest)
-    ours = [row(key, texts) for key, texts in TEXTS.items()]
+        kept.append((key, rest.split("|")))
+    ours = [(key, cells_of(key, texts)) for key, texts in TEXTS.items()]
+    translations = {language: read_translations(language) for language in TRANSLATED}
+    missing = translate(kept + ours, translations)
+    for language, keys in missing.items():
+        if keys:
+            print("make_texts: %d rows have no %s text yet (English shows): %s"
+                  % (len(keys), language, ", ".join(keys[:8]) + (" ..." if len(keys) > 8 else "")))
     with open(ROOT, "w", encoding="utf-8", newline="") as f:
-        f.write("\n".join([HEADER] + kept + ours))
+        f.write("\n".join([HEADER] + [key + "|" + "|".join(cells) for key, cells in kept + ours]))
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@
 #include "Almanac/AlmanacSilhouette.h"
 #include "Almanac/BadgesTab.h"
 #include "Challenges/AchievementManager.h"
+#include "UI/GuiHelpers.h"
 #include "Data/AchievementDefinition.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
@@ -146,13 +147,20 @@ bool BadgesCell::init(int groupId, const kiln::Size& size)
     labels->addChild(mpTitleLabel, 1);
     mpScoreLabel =
         badgesCellLabel(badgesCellNumber("%i", mpCurrentTier->Highscore), kFontConfig30Bold, kiln::Color3B(150, 165, 21));
-    mpScoreLabel->setPosition(kiln::Vec2(mpTitleLabel->getPositionX() + mpTitleLabel->getContentSize().width + 5,
-                                         mpTitleLabel->getPositionY() - 2));
+    mpTargetLabel = mpRewardTier ? badgesCellLabel(badgesCellNumber("/%i", mpRewardTier->target), kFontConfig24Bold,
+                                                   kiln::Color3B(163, 136, 109))
+                                 : nullptr;
+    // The title yields to the counter: the row stays inside the frame, in
+    // whatever language the description is longer.
+    const float counterWidth = mpScoreLabel->getContentSize().width
+                               + (mpTargetLabel ? mpTargetLabel->getContentSize().width : 0.0f);
+    const float titleRoom = size.width - 2 * 16 - 5 - counterWidth;
+    ScaleNodeToFit(mpTitleLabel, kiln::Size(std::max(titleRoom, 1.0f), mpTitleLabel->getContentSize().height));
+    mpScoreLabel->setPosition(
+        kiln::Vec2(mpTitleLabel->getPositionX() + mpTitleLabel->getContentSize().width * mpTitleLabel->getScaleX() + 5,
+                   mpTitleLabel->getPositionY() - 2));
     labels->addChild(mpScoreLabel, 1);
-    mpTargetLabel = nullptr;
     if (mpRewardTier) {
-        mpTargetLabel =
-            badgesCellLabel(badgesCellNumber("/%i", mpRewardTier->target), kFontConfig24Bold, kiln::Color3B(163, 136, 109));
         mpTargetLabel->setPosition(kiln::Vec2(mpScoreLabel->getPositionX() + mpScoreLabel->getContentSize().width,
                                               mpScoreLabel->getPositionY() + 1));
         labels->addChild(mpTargetLabel, 1);
@@ -269,6 +277,9 @@ void BadgesCell::Refresh()
             --miCurrentTierIndex;
         }
     }
+    // A longer score pushes the target along.
+    if (mpScoreLabel && mpTargetLabel)
+        mpTargetLabel->setPositionX(mpScoreLabel->getPositionX() + mpScoreLabel->getContentSize().width);
 }
 
 bool BadgesCell::TryCollectReward(const kiln::Vec2& worldPoint)

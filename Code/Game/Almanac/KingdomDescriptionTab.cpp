@@ -70,16 +70,17 @@ std::string kingdomPageText(const char* key)
 }
 
 // The statistics' common part: "stats_kingdom_01" V1 ... V7 "stats_kingdom_08",
-// one blank between each piece.
+// one blank between each piece. Each piece after a number takes the form the
+// language gives that number ("1 building in 1 village").
 std::string kingdomStatisticsText(const int (&values)[7])
 {
-    std::string text;
+    std::string text = kingdomPageText("stats_kingdom_01");
     for (int i = 0; i < 7; ++i) {
         char key[24];
-        std::snprintf(key, sizeof key, "stats_kingdom_%02d", i + 1);
-        text += kingdomPageText(key) + " " + std::to_string(values[i]) + " ";
+        std::snprintf(key, sizeof key, "stats_kingdom_%02d", i + 2);
+        text += " " + std::to_string(values[i]) + " " + KitTextForCount(key, values[i]);
     }
-    return text + kingdomPageText("stats_kingdom_08");
+    return text;
 }
 
 } // namespace
@@ -323,8 +324,8 @@ std::string KingdomDescriptionTab::PlayerStatisticsText()
     const int landPuzzles = profile->CountUnlockedPuzzlesOfKinds1To3();
     const int seaPuzzles = profile->CountUnlockedPuzzlesOfKind4();
     return kingdomStatisticsText(values) + " \n\n" + kingdomPageText("stats_kingdom_09") + " " +
-           std::to_string(landPuzzles) + " " + kingdomPageText("stats_kingdom_10") + " " + std::to_string(seaPuzzles) +
-           " " + kingdomPageText("stats_kingdom_11");
+           std::to_string(landPuzzles) + " " + KitTextForCount("stats_kingdom_10", landPuzzles) + " " +
+           std::to_string(seaPuzzles) + " " + KitTextForCount("stats_kingdom_11", seaPuzzles);
 }
 
 void KingdomDescriptionTab::RefreshStatistics()

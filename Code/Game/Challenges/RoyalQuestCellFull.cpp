@@ -500,8 +500,8 @@ void RoyalQuestCellFull::BuildStateControls(const std::string& ownerId, const st
         }
         if (!hub->CanJoinMoreRoyalQuestsToday() && !hub->CanBuyMoreRoyalQuestsPerDay())
             d = royalQuestCellText("sq_max_3");
-        const std::string text = royalQuestCellText(a) + " " + std::to_string(most) + " " + royalQuestCellText(b) + " "
-                                 + leftText + "\n" + d;
+        const std::string text = royalQuestCellText(a) + " " + std::to_string(most) + " " + KitTextForCount(b, most)
+                                 + " " + leftText + "\n" + d;
         const float wrap = kWidth - bubbleRight - 50;
         kiln::Label* quota = royalQuestCellLabel(text, kFontConfig18, static_cast<unsigned int>(std::max(0.0f, wrap)),
                                                  kRoyalQuestCellBrown);

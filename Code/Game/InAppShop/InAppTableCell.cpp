@@ -11,6 +11,7 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEvents.h"
 #include "Profile/Profile.h"
+#include "UI/GuiHelpers.h"
 #include "UI/MWScale9Node.h"
 #include "UI/MWScaleBar.h"
 #include "Village/EntityBubble.h"
@@ -55,6 +56,18 @@ kiln::Label* inAppCellLabel(const std::string& text, int font)
 float scaledWidth(const kiln::Node* node)
 {
     return node ? node->getContentSize().width * std::abs(node->getScaleX()) : 0.0f;
+}
+
+// The price, or the word in its place, centred on its button and drawn
+// smaller when it is wider than the bar between its rounded ends (a longer
+// word in another language: "Wiederherstellen").
+void inAppCellPutOnPriceButton(MWScaleBar* button, kiln::Node* content)
+{
+    constexpr float kEndMargin = 14.0f;
+    const kiln::Size bar = button->getContentSize();
+    ScaleNodeToFit(content, kiln::Size(bar.width - 2 * kEndMargin, content->getContentSize().height));
+    content->setPosition(kiln::Vec2(bar.width / 2, bar.height / 2));
+    button->addChild(content, 0, InAppTableCell::kTagPriceContent);
 }
 
 } // namespace
@@ -274,10 +287,8 @@ bool InAppTableCell::init(InAppDefinition* definition, const kiln::Size& size, i
     }
     mpPriceButton->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
     if (kiln::Node* content = CreatePriceContent(storeState, inAppCellKeyPriced(category) || category == 12,
-                                                 inAppCellRunePriced(category))) {
-        content->setPosition(kiln::Vec2(mpPriceButton->getContentSize().width / 2, mpPriceButton->getContentSize().height / 2));
-        mpPriceButton->addChild(content, 0, kTagPriceContent);
-    }
+                                                 inAppCellRunePriced(category)))
+        inAppCellPutOnPriceButton(mpPriceButton, content);
     const kiln::Size button = mpPriceButton->getContentSize();
     mpPriceButton->setPosition(kiln::Vec2(frame->getContentSize().width - 8 - button.width * 0.5f, button.height * 0.5f + 8));
     if (mpGlow)
@@ -451,10 +462,8 @@ void InAppTableCell::SetStoreState(int storeState)
     if (kiln::Node* old = mpPriceButton->getChildByTag(kTagPriceContent))
         mpPriceButton->removeChild(old, true);
     const int category = mpDefinition->category;
-    if (kiln::Node* content = CreatePriceContent(storeState, inAppCellKeyPriced(category), inAppCellRunePriced(category))) {
-        content->setPosition(kiln::Vec2(mpPriceButton->getContentSize().width / 2, mpPriceButton->getContentSize().height / 2));
-        mpPriceButton->addChild(content, 0, kTagPriceContent);
-    }
+    if (kiln::Node* content = CreatePriceContent(storeState, inAppCellKeyPriced(category), inAppCellRunePriced(category)))
+        inAppCellPutOnPriceButton(mpPriceButton, content);
     if (mpOldPrice && !mpOldPrice->getParent() && (storeState == 0 || storeState == 3))
         addChild(mpOldPrice);
 }

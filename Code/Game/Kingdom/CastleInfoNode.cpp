@@ -383,7 +383,7 @@ void CastleInfoNode::UpdateRequirements()
         }
     if (!villagesMet) {
         std::snprintf(buffer, sizeof buffer, "%i %s", entity->requiredVillageCount,
-                      KitText("castle_village_needed").c_str());
+                      KitTextForCount("castle_village_needed", entity->requiredVillageCount).c_str());
         texts.emplace_back(buffer);
     }
     texts.insert(texts.begin(), collections.begin(), collections.end());

@@ -11,7 +11,7 @@
 #include "Kingdom/LandLayer.h"
 #include "Kingdom/LandVillage.h"
 #include "Notifications/PNManager.h"
-#include "Social/ScreenshotFrame.h"
+#include "Social/PrepareSceneScreenshotFrame.h"
 #include "Social/ScreenshotNameBanner.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/DebugPanel.h"
@@ -75,12 +75,19 @@ std::string KingdomScene::PrepareSceneScreenshot()
     if (banner)
         following = {banner.label, banner.banner};
 
-    // The map fills the frame from the layer's corner.
+    // The frame is filled with the land as far as it reaches: the land's own
+    // extent and corner on screen, not the frame's (a land narrower than the
+    // frame left a black band at its edge).
     kiln::Size frameSize = GetSceneScreenshotFrameSize();
-    const kiln::Vec2 origin = mpLandLayer->convertToWorldSpace(kiln::Vec2::ZERO);
+    kiln::Node* land = mpLandLayer->getMapNode();
+    const kiln::Vec2 origin = land ? land->convertToWorldSpace(kiln::Vec2::ZERO)
+                                   : mpLandLayer->convertToWorldSpace(kiln::Vec2::ZERO);
+    const kiln::Size landSize = land ? kiln::Size(land->getContentSize().width * land->getScaleX(),
+                                                  land->getContentSize().height * land->getScaleY())
+                                     : frameSize;
     std::vector<kiln::Node*> overlays;
     const bool written = PrepareSceneScreenshotFrame(kKingdomScreenshotFile, frameSize, this, hidden, overlays,
-                                                     following, onPhase, GetSceneScreenshotFrameSize(), origin);
+                                                     following, onPhase, landSize, origin);
     RemoveScreenshotNameBanner(banner, this);
     // No picture, nothing to share: the share answers at once.
     return written ? kKingdomScreenshotFile : std::string();

@@ -1,5 +1,7 @@
 #include "Localisation/LocalisationManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "Profile/Profile.h"
 #include "kiln/2d/Label.h"
 #include "kiln/base/Log.h"
+#include "kiln/base/StringUtils.h"
 #include "kiln/platform/Application.h"
 #include "kiln/renderer/Types.h"
 
@@ -214,6 +217,45 @@ bool LocalisationManager::HasText(const std::string& key) const
     return mTexts.count(key) != 0;
 }
 
+const char* LocalisationManager::PluralForm(int language, long long count)
+{
+    const long long n = count < 0 ? -count : count;
+    const long long units = n % 10;
+    const long long tens = n % 100;
+    const bool fewEnding = units >= 2 && units <= 4 && (tens < 12 || tens > 14);
+    switch (language) {
+    case kLanguageRussian:
+        if (units == 1 && tens != 11)
+            return "one";
+        return fewEnding ? "few" : "";
+    case kLanguagePolish:
+        if (n == 1)
+            return "one";
+        return fewEnding ? "few" : "";
+    case kLanguageFrench:
+        return n <= 1 ? "one" : "";
+    case kLanguageChineseSimplified:
+    case kLanguageChineseTraditional:
+    case kLanguageKorean:
+        return "";
+    default:
+        return n == 1 ? "one" : "";
+    }
+}
+
+std::string LocalisationManager::GetTextForCount(const std::string& key, long long count)
+{
+    std::string lowered = key;
+    lowerAscii(lowered);
+    const char* form = PluralForm(miCurrentLanguage, count);
+    if (*form) {
+        std::string counted = lowered + "_" + form;
+        if (HasText(counted))
+            return GetText(counted);
+    }
+    return GetText(lowered);
+}
+
 void LocalisationManager::SetLanguage(int language)
 {
     if (language == miCurrentLanguage || !IsLanguageEnabled(language))
@@ -246,13 +288,50 @@ kiln::TTFConfig LocalisationManager::GetTTFConfig(FontConfigType type) const
     return GetFontConfig(type).ttfConfig;
 }
 
+float LocalisationManager::FontSizeForWholeWords(const std::string& text, const std::string& fontName, float size,
+                                                 unsigned int maxLineWidth)
+{
+    if (maxLineWidth == 0 || text.empty())
+        return size;
+    // The runs a line may not break: words between blanks, with every Han,
+    // kana and hangul sign a run of its own (those lines break anywhere).
+    std::u16string units;
+    if (!kiln::StringUtils::UTF8ToUTF16(text, units))
+        return size;
+    std::u16string runs;
+    bool open = false;
+    for (char16_t unit : units) {
+        const bool blank = kiln::StringUtils::isUnicodeSpace(unit);
+        const bool cjk = kiln::StringUtils::isCJKUnicode(unit);
+        if (blank || cjk) {
+            if (open)
+                runs += u'\n';
+            open = false;
+            continue;
+        }
+        runs += unit;
+        open = true;
+    }
+    std::string probeText;
+    if (runs.empty() || !kiln::StringUtils::UTF16ToUTF8(runs, probeText))
+        return size;
+    kiln::Label* probe = kiln::Label::createWithSystemFont(probeText, fontName, size, kiln::Size::ZERO,
+                                                           kiln::TextHAlignment::LEFT, kiln::TextVAlignment::TOP);
+    const float widest = probe ? probe->getContentSize().width : 0.0f;
+    if (widest <= static_cast<float>(maxLineWidth))
+        return size;
+    // A whole-number size, just small enough.
+    return std::max(8.0f, std::floor(size * static_cast<float>(maxLineWidth) / widest));
+}
+
 kiln::Label* LocalisationManager::CreateLabel(const std::string& text, FontConfigType type,
                                               kiln::TextHAlignment alignment, unsigned int maxLineWidth)
 {
     const FontConfig& font = GetFontConfig(type);
-    kiln::Label* label = kiln::Label::createWithSystemFont(text, font.fontName, static_cast<float>(font.fontSize),
-                                                           kiln::Size::ZERO, kiln::TextHAlignment::LEFT,
-                                                           kiln::TextVAlignment::TOP);
+    // A word longer than the line is drawn smaller rather than broken in two.
+    const float size = FontSizeForWholeWords(text, font.fontName, static_cast<float>(font.fontSize), maxLineWidth);
+    kiln::Label* label = kiln::Label::createWithSystemFont(text, font.fontName, size, kiln::Size::ZERO,
+                                                           kiln::TextHAlignment::LEFT, kiln::TextVAlignment::TOP);
     if (!label)
         return nullptr;
     label->setMaxLineWidth(maxLineWidth);

@@ -75,6 +75,17 @@ public:
     // Exactly as given, no lower-casing.
     bool HasText(const std::string& key) const;
 
+    // The form a language gives the word after a count: "one" (English,
+    // German, Spanish, Italian, Polish and Russian 1, French 0 and 1;
+    // Russian 21, 31 ... too), "few" (Russian and Polish 2 to 4, 22 to 24 ...
+    // but not 12 to 14), or empty for the general plural (Chinese and Korean
+    // have no other).
+    static const char* PluralForm(int language, long long count);
+    // The text of the key that follows a count: the key + "_" + the count's
+    // form when the table holds that row, else the key's own text (the
+    // general plural).
+    std::string GetTextForCount(const std::string& key, long long count);
+
     void SetLanguage(int language);
     int GetNextEnabledLanguage() const;
     int GetCurrentLanguage() const { return miCurrentLanguage; }
@@ -88,6 +99,11 @@ public:
     kiln::Label* CreateLabel(const std::string& text, FontConfigType type, kiln::TextHAlignment alignment,
                              unsigned int maxLineWidth);
     void ApplyFontConfig(kiln::Label* label, FontConfigType type);
+    // The font size at which every word of the text fits a line of
+    // maxLineWidth (CJK text may break anywhere); the size itself when it does
+    // or when nothing wraps (maxLineWidth 0).
+    static float FontSizeForWholeWords(const std::string& text, const std::string& fontName, float size,
+                                       unsigned int maxLineWidth);
     kiln::TTFConfig GetTTFConfig(FontConfigType type) const;
     const FontConfig& GetFontConfig(FontConfigType type) const;
 

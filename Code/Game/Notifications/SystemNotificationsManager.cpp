@@ -1,6 +1,7 @@
 #include "Notifications/SystemNotificationsManager.h"
 
 #include <ctime>
+#include <iterator>
 #include <utility>
 
 #include "Host/WallClock.h"
@@ -83,12 +84,47 @@ void SystemNotificationsManager::scheduleLocalNotificationIn(long seconds, std::
 
 bool SystemNotificationsManager::cancelLocalNotification(uint64_t tag)
 {
+    mScheduled.erase(tag);
     return mpImplementation->cancelLocalNotification(tag);
 }
 
 void SystemNotificationsManager::cancelAllLocalNotifications()
 {
+    mScheduled.clear();
     mpImplementation->cancelAllLocalNotifications();
+}
+
+void SystemNotificationsManager::remember(uint64_t tag, const char* messageKey, long fireTime)
+{
+    Scheduled& scheduled = mScheduled[tag];
+    if (scheduled.messageKey != messageKey)
+        scheduled.fireTimes.clear();
+    scheduled.messageKey = messageKey;
+    scheduled.fireTimes.push_back(fireTime);
+}
+
+void SystemNotificationsManager::RetextScheduledNotifications()
+{
+    const long now = static_cast<long>(host::WallClock::now());
+    for (auto it = mScheduled.begin(); it != mScheduled.end();) {
+        const uint64_t tag = it->first;
+        Scheduled& scheduled = it->second;
+        // One the system no longer holds fired or was cancelled elsewhere.
+        if (!mpImplementation->isLocalNotificationScheduled(tag)) {
+            it = mScheduled.erase(it);
+            continue;
+        }
+        mpImplementation->cancelLocalNotification(tag);
+        std::vector<long> pending;
+        for (long fireTime : scheduled.fireTimes)
+            if (fireTime > now) {
+                mpImplementation->scheduleLocalNotification(fireTime, "", notificationText(scheduled.messageKey), "",
+                                                            "", mpImplementation->getDefaultSoundName(), 0, tag);
+                pending.push_back(fireTime);
+            }
+        scheduled.fireTimes = std::move(pending);
+        it = scheduled.fireTimes.empty() ? mScheduled.erase(it) : std::next(it);
+    }
 }
 
 std::string SystemNotificationsManager::getDeviceToken()
@@ -160,6 +196,7 @@ void SystemNotificationsManager::tryToSchedule(Kind kind, long fireTime, uint64_
     }
     mpImplementation->scheduleLocalNotification(fireTime, "", notificationText(record.messageKey), "", "",
                                                 mpImplementation->getDefaultSoundName(), 0, tag);
+    remember(tag, record.messageKey, fireTime);
 }
 
 void SystemNotificationsManager::askPlayer(Kind kind, long fireTime, uint64_t tag)
@@ -195,10 +232,15 @@ void SystemNotificationsManager::schedulePlayReminderNotifications()
     if (!settings || settings->meNotificationPlayReminder != 1 || !mpImplementation->areUserNotificationsAllowed())
         return;
     mpImplementation->cancelLocalNotification(kPlayReminderTag);
-    const std::string body = notificationText("mm_notif4_message");
-    for (long delay : kPlayReminderDelays)
+    mScheduled.erase(kPlayReminderTag);
+    static constexpr const char* kReminderKey = "mm_notif4_message";
+    const std::string body = notificationText(kReminderKey);
+    const long now = static_cast<long>(host::WallClock::now());
+    for (long delay : kPlayReminderDelays) {
         mpImplementation->scheduleLocalNotificationIn(delay, "", body, "", "", mpImplementation->getDefaultSoundName(),
                                                       0, kPlayReminderTag);
+        remember(kPlayReminderTag, kReminderKey, now + delay);
+    }
 }
 
 int64_t SystemNotificationsManager::DailyRewardNotificationTime(int64_t now)

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Notifications/ISystemNotifications.h"
 
@@ -54,6 +55,11 @@ public:
     void tryToScheduleXPBonusFinishedNotification(long fireTime, uint64_t tag, bool ask);
     // Replaces the three play reminders, counting from now.
     void schedulePlayReminderNotifications();
+    // After a change of language: every notification this run scheduled and
+    // still pending says its message again in the language now chosen (the
+    // system keeps the text it was given, so reminders set before the change
+    // spoke the old language).
+    void RetextScheduledNotifications();
 
     // Tomorrow at the daily reward's hour, local time, in seconds since 1970
     // (the next calendar day, not 24 hours on).
@@ -65,7 +71,16 @@ private:
     void tryToSchedule(Kind kind, long fireTime, uint64_t tag, bool ask);
     void askPlayer(Kind kind, long fireTime, uint64_t tag);
 
+    void remember(uint64_t tag, const char* messageKey, long fireTime);
+
     std::unique_ptr<ISystemNotifications> mpImplementation;
+    // What this run scheduled by tag: the message's key and the moments, so
+    // that a change of language can say them again.
+    struct Scheduled {
+        const char* messageKey = nullptr;
+        std::vector<long> fireTimes;
+    };
+    std::map<uint64_t, Scheduled> mScheduled;
     // The scene whose consent popup for a switch is open or queued: a switch
     // is asked about once at a time.
     std::map<int*, MWScene*> mPendingQuestions;

@@ -22,14 +22,6 @@ kiln::Label* OptionsControls::CreateLabel(const std::string& text, int font, kil
                  : kiln::Label::createWithSystemFont(text, "sans-serif", 24);
 }
 
-std::string OptionsControls::DottedRule(int dots)
-{
-    std::string rule = dots > 0 ? "." : "";
-    for (int i = 1; i < dots; ++i)
-        rule += " .";
-    return rule;
-}
-
 float OptionsControls::Level(Channel channel)
 {
     const AudioManager* audio = AudioManager::getInstance();

@@ -34,8 +34,6 @@ public:
     // localisation exists.
     static kiln::Label* CreateLabel(const std::string& text, int font, kiln::TextHAlignment alignment,
                                     unsigned width);
-    // The dotted rule under a title: the dots joined by single spaces.
-    static std::string DottedRule(int dots);
 
     // The channel's level as the audio manager holds it (0..1); 0 without one.
     static float Level(Channel channel);

@@ -13,8 +13,10 @@
 #include "TermsGlue/TermsManager.h"
 #include "Audio/AudioManager.h"
 #include "Localisation/LocalisationManager.h"
+#include "Notifications/SystemNotificationsManager.h"
 #include "Save/CloudSaveManager.h"
 #include "UI/ConfirmationPopup.h"
+#include "UI/GuiHelpers.h"
 #include "kiln/base/Log.h"
 #include "kiln/platform/Application.h"
 #include "Scenes/MWScene.h"
@@ -33,6 +35,8 @@ namespace {
 using Channel = OptionsControls::Channel;
 constexpr float kCentreX = OptionsPopup::kWidth / 2;
 constexpr float kButtonWidth = 365;
+// The dotted rules keep this far from the page's sides.
+constexpr float kRuleInset = 150;
 constexpr float kRowX = 118;
 constexpr float kStorageRowY = 65;
 
@@ -140,7 +144,9 @@ float OptionsPopup::AddTitle(kiln::Node* page, const std::string& text, float y)
     page->addChild(title);
     const kiln::Size size = title->getContentSize();
     const float ruleY = y - size.height / 2;
-    if (kiln::Label* rule = MakeLabel(OptionsControls::DottedRule(81), 1, kiln::TextHAlignment::LEFT, 0)) {
+    // The rule runs across the page, not past it: the font's dots may be
+    // wider than the phone's.
+    if (kiln::Label* rule = CreateDottedRule(kWidth - 2 * kRuleInset, 81, kFontConfig18Bold)) {
         rule->setColor(OptionsControls::kRuleColour);
         rule->setPosition(kiln::Vec2(kCentreX, ruleY));
         page->addChild(rule);
@@ -392,6 +398,9 @@ void OptionsPopup::OnLanguageClicked()
     if (!texts)
         return;
     texts->SetLanguage(texts->GetNextEnabledLanguage());
+    // The reminders already handed to the system say the new language too.
+    if (SystemNotificationsManager* notifications = SystemNotificationsManager::getInstance())
+        notifications->RetextScheduledNotifications();
     RemoveCurrentPage();
     ShowPage(CreateOptionsPage());
 }

@@ -1,6 +1,7 @@
 #include "Options/OptionsTab.h"
 
 #include "Options/OptionsControls.h"
+#include "UI/GuiHelpers.h"
 #include "Scenes/MWScene.h"
 #include "Settings/Settings.h"
 #include "UI/MWButton.h"
@@ -55,7 +56,8 @@ void OptionsTab::AddTitle(const char* key, float y)
     title->setColor(OptionsControls::kInk);
     title->setPosition(kiln::Vec2(x, y));
     addChild(title);
-    if (kiln::Label* rule = OptionsControls::CreateLabel(OptionsControls::DottedRule(54), 1, kiln::TextHAlignment::LEFT, 0)) {
+    // Across the page and no further, whatever the font's dots measure.
+    if (kiln::Label* rule = CreateDottedRule(getContentSize().width - 40, 54, kFontConfig18Bold)) {
         rule->setColor(OptionsControls::kRuleColour);
         rule->setPosition(kiln::Vec2(x, y - title->getContentSize().height / 2));
         addChild(rule);

@@ -250,7 +250,9 @@ bool MainMenuScene::init(bool runInitialization)
     mpSkipItem = kiln::MenuItemLabel::create(mpSkipLabel, MWButton::CreateMenuCallbackWithSound([this](kiln::Ref*) { onSkipClicked(); }));
     mpSkipItem->setPosition(kiln::Vec2(0, 0));
     mpSkipMenu = kiln::Menu::create();
-    mpSkipMenu->setPosition(kiln::Vec2(0.5f * skipSize.width, 0.81f * skipSize.height));
+    // The word in the middle of the sign, which shows whole (at 0.81 of its
+    // height it stood on the sign's top edge).
+    mpSkipMenu->setPosition(kiln::Vec2(0.5f * skipSize.width, 0.5f * skipSize.height));
     mpSkipMenu->addChild(mpSkipItem);
     mpSkipBackground->addChild(mpSkipMenu, 4);
 
@@ -393,7 +395,20 @@ void MainMenuScene::RefreshTexts()
     mpSkipLabel->setString(GetText("_skip"));
     mpSkipLabel->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
     const Profile* profile = Profile::getInstance();
-    SetRibbonText(fresh || !profile ? GetText("mm_welcome") : KingdomName(*profile));
+    ApplyFont(mpLevelLabel, kFontConfig30Bold);
+    mpLevelLabel->setString(GetText("mm_level") + " " + std::to_string(profile ? profile->Level : 1));
+    // Each item is as large as its text in the language now chosen: a text
+    // changed while the menu stands (the options' language) would otherwise
+    // overflow the old size and miss the touches past it.
+    for (kiln::MenuItemLabel* item : {mpStartItem, mpOptionsItem, mpSkipItem}) {
+        if (kiln::Node* label = item->getLabel())
+            item->setContentSize(label->getContentSize());
+    }
+    mpSkipLabel->setPosition(kiln::Vec2(mpSkipItem->getContentSize().width / 2, mpSkipItem->getContentSize().height / 2));
+    // A new player is greeted as the hero they chose, and before the choice
+    // as neither.
+    const char* greeting = mbHeroChosen ? "mm_welcome" : "mm_welcome_new";
+    SetRibbonText(fresh || !profile ? GetText(greeting) : KingdomName(*profile));
 }
 
 void MainMenuScene::startDisplayingMenu()
@@ -404,14 +419,6 @@ void MainMenuScene::startDisplayingMenu()
     }
     RefreshTexts();
     const bool fresh = IsFreshStart();
-    const Profile* profile = Profile::getInstance();
- ApplyFont(mpLevelLabel, static_cast<FontConfigType>(7));
-    mpLevelLabel->setString("LVL " + std::to_string(profile ? profile->Level : 1));
-    for (kiln::MenuItemLabel* item : {mpStartItem, mpOptionsItem, mpSkipItem}) {
-        if (kiln::Node* label = item->getLabel())
-            item->setContentSize(label->getContentSize());
-    }
-    mpSkipLabel->setPosition(kiln::Vec2(mpSkipItem->getContentSize().width / 2, mpSkipItem->getContentSize().height / 2));
 
     if (mpMenuAnimation) {
         SamAnim::SamAnimNode* menu = mpMenuAnimation;
@@ -541,6 +548,7 @@ void MainMenuScene::OnPopupClosed(MWPopup* popup)
             if (Profile* profile = Profile::getInstance())
                 profile->SaveWithAchievements();
             // The greeting the intro fades out is the chosen hero's.
+            mbHeroChosen = true;
             RefreshTexts();
             startPlayingIntro();
         } else

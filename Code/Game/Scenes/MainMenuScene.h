@@ -157,6 +157,9 @@ private:
     kiln::MenuItemSprite* mpPlayGamesButton = nullptr;
     kiln::Node* mpSnow = nullptr;
     bool mbIntroPlaying = false;
+    // A new player's hero was chosen in this run: until then the greeting
+    // names no lord and no lady.
+    bool mbHeroChosen = false;
     int miRequestedBoard = -1;
     bool mbMenuShown = false;
     float mfIntroSoundVolume = -1.0f;

@@ -9,7 +9,7 @@
 #include "Animation/SamAnimNode.h"
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
-#include "Social/ScreenshotFrame.h"
+#include "Social/PrepareSceneScreenshotFrame.h"
 #include "UI/RibbonLabel.h"
 #include "kiln/2d/RenderTexture.h"
 #include "kiln/base/Director.h"

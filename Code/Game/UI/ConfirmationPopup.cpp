@@ -214,7 +214,12 @@ bool ConfirmationPopup::init(const std::string& title, kiln::Node* content, std:
     const float innerWidth = std::max(rowWidth, contentSize.width);
     const float confirmHeight = mpConfirmButton->getContentSize().height;
     const float W = innerWidth + 60;
-    const float H = confirmHeight + 10 + contentSize.height + 60 + (hasTitle ? 55.0f : 0.0f);
+    // The close button in the corner reaches into the frame: a text as wide
+    // as the popup keeps below it.
+    const bool cornerClose = mpCancelButton && !hasCancelText && !hasTitle;
+    const float closeRoom =
+        cornerClose ? std::max(0.0f, mpCancelButton->getContentSize().height * 0.5f - 13 + 4) : 0.0f;
+    const float H = confirmHeight + 10 + contentSize.height + 60 + (hasTitle ? 55.0f : 0.0f) + closeRoom;
 
     mpFrame = MWScale9Node::create("popup_01.png", "popup_02.png", "popup_03.png", kiln::Size(W, H));
     MWGUIBackground* background = MWGUIBackground::create(kiln::Size(W - 28, H - 28), hasTitle);

@@ -3,6 +3,7 @@
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
 #include "UI/CreditsContentsNode.h"
+#include "UI/GuiHelpers.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/ActionPropertyInterval.h"
@@ -46,9 +47,13 @@ bool CreditsTab::init(float width, float height)
     kiln::Label* title = pageLabel(texts ? texts->GetText("credits_00") : std::string("credits_00"), kFontConfig30Bold);
     title->setColor(kiln::Color3B(97, 62, 34));
     title->setPosition(width / 2, 520);
+    // Clear of the book's close button in the page's top corner.
+    ScaleNodeToFit(title, kiln::Size(width - 2 * 45, title->getContentSize().height));
     addChild(title);
-    kiln::Label* dots = pageLabel(". . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . .",
-                                  kFontConfig18Bold);
+    // Across the page and no further, whatever the font's dots measure.
+    kiln::Label* dots = CreateDottedRule(width - 20, 37, kFontConfig18Bold);
+    if (!dots)
+        dots = kiln::Label::create();
     dots->setColor(kiln::Color3B(167, 138, 140));
     dots->setPosition(width / 2, title->getPositionY() - title->getContentSize().height / 2);
     addChild(dots);

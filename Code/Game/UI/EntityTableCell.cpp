@@ -213,7 +213,7 @@ void EntityTableCell::SetEntity(EntityDefinition* entity)
         button->addChild(price);
         button->setAnchorPoint(kiln::Vec2(0.5f, 0));
         button->setPosition(W / 2, 6);
-        kiln::Node* badge = CreateUseToolBadge(entity);
+        kiln::Node* badge = CreateUseToolBadge(entity, W - 16);
         badge->setAnchorPoint(kiln::Vec2(0, 1));
         badge->setPosition(8, H - 8);
         addChild(badge, 2, kBuyNodeTag);
@@ -363,12 +363,15 @@ kiln::Node* EntityTableCell::CreateToolButtonBackground(const EntityDefinition* 
     return node;
 }
 
-kiln::Node* EntityTableCell::CreateUseToolBadge(const EntityDefinition* entity)
+kiln::Node* EntityTableCell::CreateUseToolBadge(const EntityDefinition* entity, float maxWidth)
 {
     kiln::Label* text = CreateKitLabel(KitText("use_tool"), kFontConfig20, 0, 0);
     kiln::Sprite* probe = kiln::Sprite::createWithSpriteFrameName("tile_counter_01.png");
     const float endWidth = probe->getContentSize().width;
-    const float width = 2 * endWidth + text->getContentSize().width;
+    // The badge keeps to its tile: a longer word is drawn smaller.
+    if (maxWidth > 2 * endWidth)
+        ScaleNodeToFit(text, kiln::Size(maxWidth - 2 * endWidth, text->getContentSize().height));
+    const float width = 2 * endWidth + text->getContentSize().width * text->getScaleX();
     kiln::Node* badge = ThreePartBackground("tile_counter_01.png", "tile_counter_02.png", width);
     badge->setContentSize(kiln::Size(width, probe->getContentSize().height));
     text->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));

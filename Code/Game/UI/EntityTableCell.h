@@ -49,7 +49,7 @@ public:
 
     static kiln::Node* CreatePriceNode(const EntityDefinition* entity);
     static kiln::Node* CreateToolButtonBackground(const EntityDefinition* entity);
-    static kiln::Node* CreateUseToolBadge(const EntityDefinition* entity);
+    static kiln::Node* CreateUseToolBadge(const EntityDefinition* entity, float maxWidth = 0);
 
     EntityDefinition* GetEntity() const { return mpEntity; }
     MWScale9Node* GetTile() const { return mpTile; }

@@ -62,6 +62,26 @@ kiln::ActionInterval* CreateThrobAction(float scale)
         kiln::ScaleTo::create(0.08f, 1.08f * scale), kiln::ScaleTo::create(0.08f, scale), nullptr));
 }
 
+kiln::Label* CreateDottedRule(float width, int dots, FontConfigType font)
+{
+    auto rule = [](int count) {
+        std::string text = count > 0 ? "." : "";
+        for (int i = 1; i < count; ++i)
+            text += " .";
+        return text;
+    };
+    // One dot and its blank, measured over ten of them.
+    kiln::Label* probe = CreateKitLabel(rule(10) + " ", font, 0, 0);
+    const float pitch = probe && probe->getContentSize().width > 0 ? probe->getContentSize().width / 10 : 0;
+    int count = dots;
+    if (pitch > 0)
+        count = std::clamp(static_cast<int>(width / pitch), 1, std::max(dots, 1));
+    kiln::Label* label = CreateKitLabel(rule(count), font, 0, 0);
+    // The last dot has no blank after it: what is left over is the rounding.
+    ScaleNodeToFit(label, kiln::Size(width, label ? label->getContentSize().height : 0));
+    return label;
+}
+
 kiln::Node* ScaleNodeToFit(kiln::Node* node, const kiln::Size& box)
 {
     if (!node)

@@ -22,6 +22,7 @@ class MWScale9Node;
 class PulsateScale;
 class ResourceDefinition;
 namespace kiln {
+class Label;
 class MenuItemSprite;
 class Ref;
 } // namespace kiln
@@ -34,6 +35,10 @@ kiln::ActionInterval* CreateThrobAction(float scale);
 
 // Shrinks (never enlarges) the node to fit the box; null for a null node.
 kiln::Node* ScaleNodeToFit(kiln::Node* node, const kiln::Size& box);
+
+// A rule of dots (". . .") as wide as the width and no wider, whatever the
+// font's dots measure; at most `dots` of them. Null when no label can be made.
+kiln::Label* CreateDottedRule(float width, int dots, FontConfigType font);
 
 // The x-scale that stretches a popup's title ribbon across the popup's frame,
 // so the tails standing out of the frame's sides hang from its ends whatever

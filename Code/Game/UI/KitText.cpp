@@ -9,6 +9,13 @@ std::string KitText(const char* key)
     return key ? key : "";
 }
 
+std::string KitTextForCount(const char* key, long long count)
+{
+    if (LocalisationManager* texts = LocalisationManager::getInstance())
+        return texts->GetTextForCount(key ? key : "", count);
+    return key ? key : "";
+}
+
 std::string KitLeftText(long long count)
 {
     return KitText("ch_left_1") + std::to_string(count) + " " + KitText("ch_left_2");

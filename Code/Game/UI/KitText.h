@@ -11,6 +11,9 @@ class Label;
 }
 
 std::string KitText(const char* key);
+// The text of a key that follows a count, in the form the language gives
+// that count ("1 village", "2 villages"; Russian "в 1 деревне", "в 5 деревнях").
+std::string KitTextForCount(const char* key, long long count);
 // "(30 left)": the count between "ch_left_1" and "ch_left_2", which is a
 // word of its own ("left)", "übrig)").
 std::string KitLeftText(long long count);

@@ -141,8 +141,30 @@ bool MWButton::initWithNodes(int style, kiln::Node* normal, kiln::Node* selected
     }
     normal->setPosition(centre);
     selected->setPosition(centre);
+    if (width > 0)
+        FitContentToBar(size.width);
     mpSelectedContainer->setScale(0.9f);
     return initWithNormalSprite(mpNormalContainer, mpSelectedContainer, nullptr, CreateMenuCallbackWithSound(callback));
+}
+
+void MWButton::FitContentToBar(float barWidth)
+{
+    // The text keeps clear of the bar's rounded ends.
+    constexpr float kEndMargin = 10.0f;
+    const float room = barWidth - 2 * kEndMargin;
+    kiln::Node* contents[] = {mpNormalContainer ? mpNormalContainer->getChildByTag(kContentTag) : nullptr,
+                              mpSelectedContainer ? mpSelectedContainer->getChildByTag(kContentTag) : nullptr};
+    const float previous = mfContentFit;
+    float fit = 1.0f;
+    if (contents[0] && room > 0) {
+        const float wide = contents[0]->getContentSize().width * contents[0]->getScaleX() / previous;
+        if (wide > room)
+            fit = room / wide;
+    }
+    for (kiln::Node* content : contents)
+        if (content)
+            content->setScale(content->getScaleX() / previous * fit, content->getScaleY() / previous * fit);
+    mfContentFit = fit;
 }
 
 MWButton::Callback MWButton::CreateMenuCallbackWithSound(const Callback& callback)
@@ -257,6 +279,8 @@ void MWButton::SetText(const std::string& text)
         mpNormalLabel->setString(text);
     if (mpSelectedLabel)
         mpSelectedLabel->setString(text);
+    if (mfFixedWidth > 0 && mpNormalBar)
+        FitContentToBar(mpNormalBar->getContentSize().width);
 }
 
 void MWButton::SetContentNodes(kiln::Node* normal, kiln::Node* selected)
@@ -271,6 +295,9 @@ void MWButton::SetContentNodes(kiln::Node* normal, kiln::Node* selected)
         content->setPosition(kiln::Vec2(size.width / 2, size.height / 2));
         container->addChild(content, 0, kContentTag);
     }
+    mfContentFit = 1.0f;
+    if (mfFixedWidth > 0 && mpNormalBar)
+        FitContentToBar(mpNormalBar->getContentSize().width);
 }
 
 void MWButton::SetButtonSize(const kiln::Size& size)

@@ -63,6 +63,9 @@ protected:
     MWButton() = default;
 
 private:
+    // A button of fixed width shrinks its content to fit inside its bar: a
+    // longer word in another language shows whole, not past the bar's ends.
+    void FitContentToBar(float barWidth);
     void UpdateLabelShadow();
 
     kiln::Label* mpNormalLabel = nullptr;
@@ -77,6 +80,8 @@ private:
     bool mbPressed = false;
     float mfPadding = 15.0f;
     float mfFixedWidth = 0.0f;
+    // The scale the content was given to fit a bar of fixed width (1: none).
+    float mfContentFit = 1.0f;
 };
 
 kiln::Label* CreateButtonLabel(const char* text);

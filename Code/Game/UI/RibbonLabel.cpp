@@ -150,6 +150,10 @@ void RibbonLabel::setTextWithFade(const std::string& text, FontConfigType font)
     mpCurrent->setOpacity(0);
     mpCurrent->runAction(kiln::Sequence::create(kiln::DelayTime::create(0.5f),
                                                 kiln::EaseSineInOut::create(kiln::FadeIn::create(0.5f)), nullptr));
+    // A faded-in text keeps to the ribbon's band as a set one does: the
+    // intro's longer lines ran over the ribbon's ends.
+    const float width = mpCurrent->getContentSize().width;
+    mpCurrent->setScale(width > 0 ? std::min(kMaxTextWidth / width, 1.0f) : 1.0f);
     const float scaled = mpCurrent->getContentSize().width * mpCurrent->getScaleX();
     if (scaled > mfWidth)
         CreateRenderTexture(scaled, mfHeight);

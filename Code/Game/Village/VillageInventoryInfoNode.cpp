@@ -485,6 +485,8 @@ void VillageInventoryInfoNode::addHint(const std::string& key)
     label->setColor(kHintColour);
     label->setAnchorPoint(0.0f, 0.0f);
     label->setPosition(16, 11);
+    // One line across the panel, drawn smaller where the words are longer.
+    ScaleNodeToFit(label, kiln::Size(getContentSize().width - 32, label->getContentSize().height));
     mpDescriptionView->addChild(label, 1);
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Notifications/PNManager.h"
-#include "Social/ScreenshotFrame.h"
+#include "Social/PrepareSceneScreenshotFrame.h"
 #include "Social/ScreenshotNameBanner.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/DebugPanel.h"

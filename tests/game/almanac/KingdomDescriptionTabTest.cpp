@@ -28,13 +28,21 @@ std::string statsText(int n)
     return KitText(key);
 }
 
+// The piece after a count, in the form the language gives that count.
+std::string statsTextAfter(int n, int count)
+{
+    char key[24];
+    std::snprintf(key, sizeof key, "stats_kingdom_%02d", n);
+    return KitTextForCount(key, count);
+}
+
 // "01 v1 02 v2 ... 07 v7 08", one blank between pieces.
 std::string statsPrefix(const std::vector<int>& values)
 {
-    std::string text;
+    std::string text = statsText(1);
     for (size_t i = 0; i < values.size(); ++i)
-        text += statsText(static_cast<int>(i) + 1) + " " + std::to_string(values[i]) + " ";
-    return text + statsText(8);
+        text += " " + std::to_string(values[i]) + " " + statsTextAfter(static_cast<int>(i) + 2, values[i]);
+    return text;
 }
 
 class KingdomDescriptionTabTest : public AlmanacFixture {
@@ -137,8 +145,8 @@ TEST_F(KingdomDescriptionTabTest, ThePlayersStatisticsAreCountedFromTheProfile)
     const std::string expected =
         statsPrefix({23, profile->GetStartedVillagesCount(), profile->GetTotalWorkerCount(),
                      profile->GetCurrencyAmount(1), profile->GetCurrencyAmount(2), 140, profile->GetTotalToolCount()}) +
-        " \n\n" + statsText(9) + " " + std::to_string(land) + " " + statsText(10) + " " + std::to_string(sea) + " " +
-        statsText(11);
+        " \n\n" + statsText(9) + " " + std::to_string(land) + " " + statsTextAfter(10, land) + " " +
+        std::to_string(sea) + " " + statsTextAfter(11, sea);
     EXPECT_EQ(page->GetStatsLabel()->getString(), expected);
     EXPECT_EQ(page->GetKingdomNameLabel()->getString(), "Ashford");
     EXPECT_EQ(page->GetKingdomTitleLabel()->getString(), KitText("kingdom_is") + " " + KitText("kingdom_title_2"));

@@ -1,5 +1,6 @@
 // Our own content, walked reference by reference: every text key a table
-// names has its text in English, German and Russian; every picture is a
+// names or the code names or builds has its text in every language we
+// write; every picture is a
 // frame of a sheet or a file of the bundle; every animation, particle file,
 // sound id and id of another table is there. A table that names what is not
 // there fails here instead of showing a raw key or a placeholder in the game.
@@ -18,9 +19,11 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "BuiltTextKeys.h"
 #include "DataTestSupport.h"
 #include "SheetTestSupport.h"
 #include "Data/AchievementDefinition.h"
@@ -132,7 +135,8 @@ protected:
             layout(store.GetBuildingLayout(entity.graphicsName), where);
     }
 
-    // Every text key gathered, in the three languages our texts are written in.
+    // Every text key gathered, in every language the options offer (the
+    // table test below holds the Korean column, which they skip, to the same).
     void checkTexts()
     {
         testsupport::TempDir home{"marlwick-content-texts"};
@@ -141,21 +145,27 @@ protected:
         Settings::destroyForTests();
         LocalisationManager::destroyForTests();
         Settings::create();
-        for (int language : {kLanguageEnglish, kLanguageGerman, kLanguageRussian}) {
+        for (int language = 0; language < kSupportedLanguageCount; ++language) {
             Settings::getInstance()->miCurrentLanguage = language;
             LocalisationManager::destroyForTests();
             LocalisationManager::create();
             LocalisationManager* texts = LocalisationManager::getInstance();
+            if (!texts->IsLanguageEnabled(language))
+                continue;
+            ASSERT_EQ(texts->GetCurrentLanguage(), language);
             for (const auto& [key, where] : mTexts) {
                 std::string lookedUp = key;
                 EXPECT_TRUE(texts->HasText(key) && texts->GetMainText(lookedUp) != LocalisationManager::kNoText)
-                    << where << ": text \"" << key << "\" missing in language " << language;
+                    << where << ": text \"" << key << "\" missing in language " << kLanguageNames[language];
             }
         }
         LocalisationManager::destroyForTests();
         Settings::destroyForTests();
         kiln::Application::setUserDefaults(nullptr);
     }
+
+    static constexpr const char* kLanguageNames[kSupportedLanguageCount] = {"en", "de", "pl", "ko", "fr",
+                                                                            "zh_hans", "zh_hant", "ru", "es", "it"};
 
     static kiln::FileUtils* files() { return kiln::FileUtils::getInstance(); }
     static std::string at(const char* table, int id) { return std::string(table) + " " + std::to_string(id); }
@@ -305,8 +315,11 @@ TEST_F(ContentReferencesTest, EveryTextPictureSoundAndAnimationATableNamesIsTher
         text(note->keyPrefix + "_updatepopup_h1", at("update note", id));
         text(note->keyPrefix + "_updatepopup_t1", at("update note", id));
     }
-    for (const auto& [id, resource] : store.GetResources())
+    for (const auto& [id, resource] : store.GetResources()) {
         picture(resource->iconName, at("resource", id));
+        // The market and the panels name a resource by its name's text.
+        text(resource->name, at("resource", id));
+    }
     for (const auto& [id, village] : store.GetVillages()) {
         const std::string sheet = "Atlases/" + village->spriteSheet;
         EXPECT_TRUE(files()->isFileExist(sheet)) << at("village", id) << ": sheet " << sheet;
@@ -368,6 +381,289 @@ TEST_F(ContentReferencesTest, EveryTextTheCodeLooksUpByNameIsWritten)
     EXPECT_GT(files, 100u);
     EXPECT_GT(mTexts.size(), 50u) << "the lookups were found";
     checkTexts();
+}
+
+// The string literals of a source, comments left out.
+std::vector<std::string> stringLiterals(const std::string& source)
+{
+    std::vector<std::string> literals;
+    for (size_t i = 0; i < source.size(); ++i) {
+        const char c = source[i];
+        if (c == '/' && i + 1 < source.size() && source[i + 1] == '/') {
+            i = source.find('\n', i);
+            if (i == std::string::npos)
+                break;
+        } else if (c == '/' && i + 1 < source.size() && source[i + 1] == '*') {
+            i = source.find("*/", i + 2);
+            if (i == std::string::npos)
+                break;
+            ++i;
+        } else if (c == '\'') {
+            // A character literal ('"', '\'').
+            i += source[i + 1] == '\\' ? 3 : 2;
+        } else if (c == '"') {
+            std::string literal;
+            for (++i; i < source.size() && source[i] != '"'; ++i) {
+                if (source[i] == '\\' && i + 1 < source.size())
+                    literal += source[i++];
+                literal += source[i];
+            }
+            literals.push_back(literal);
+        }
+    }
+    return literals;
+}
+
+// A word the code could hand the texts: lower-case letters, digits,
+// underscores and formats, with at least one underscore and one letter; or a
+// suffix in capitals (the lookup lower-cases it). Mixed case names members,
+// shader uniforms and states, capitals alone log names.
+bool looksLikeTextKey(const std::string& literal)
+{
+    static const std::regex shape(R"re([a-z0-9_%.]*_[a-z0-9_%.]*|_[A-Z0-9_]+)re");
+    return std::regex_match(literal, shape) && std::any_of(literal.begin(), literal.end(), [](unsigned char c) {
+               return std::isalpha(c);
+           });
+}
+
+bool namesAFile(const std::string& literal)
+{
+    static const std::regex file(R"re(.*\.[a-z0-9]{2,5})re");
+    return std::regex_match(literal, file);
+}
+
+// Every key the game's code names or builds has its text in every offered
+// language. The code's own words are read from its sources: a key-shaped
+// word is a text of the table, a piece of the keys BuiltTextKeys.h lists
+// with the keys it builds from our tables, or a word that is no text (listed
+// there too). The side panel's and the book's descriptions of a piece, the
+// rewarded ad's bubble, the credits page and the top bar's tips showed the
+// player their raw keys.
+TEST_F(ContentReferencesTest, EveryKeyTheCodeNamesOrBuildsIsWrittenInEveryLanguage)
+{
+    const std::filesystem::path code = datatest::realBundle().parent_path() / "Code" / "Game";
+    ASSERT_TRUE(std::filesystem::is_directory(code)) << code;
+    std::map<std::string, std::string> english;
+    {
+        const std::string table = files()->getStringFromFile("Config/stringdb.csv");
+        std::istringstream rows(table);
+        std::string row;
+        std::getline(rows, row);
+        while (std::getline(rows, row)) {
+            std::vector<std::string> cells;
+            std::stringstream split(row);
+            for (std::string cell; std::getline(split, cell, '|');)
+                cells.push_back(cell);
+            if (cells.size() > 1)
+                english.emplace(cells[0], cells[1]);
+        }
+    }
+    ASSERT_GT(english.size(), 500u);
+    const builtkeys::Written written = [&](const std::string& key) { return english.count(key) > 0; };
+
+    const std::vector<builtkeys::Pattern> patterns = builtkeys::patterns();
+    std::set<std::pair<std::string, std::string>> piecesInCode;
+    std::set<std::string> notTextsSeen;
+    size_t named = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(code)) {
+        if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h")
+            continue;
+        const std::string source = std::filesystem::relative(entry.path(), code).generic_string();
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const std::string& literal : stringLiterals(text)) {
+            if (!looksLikeTextKey(literal))
+                continue;
+            std::string key = literal;
+            std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+            if (written(key)) {
+                mTexts.emplace_back(key, source);
+                ++named;
+                continue;
+            }
+            if (namesAFile(literal))
+                continue;
+            if (builtkeys::notTexts().count(literal)) {
+                notTextsSeen.insert(literal);
+                continue;
+            }
+            piecesInCode.emplace(source, literal);
+            const bool listed = std::any_of(patterns.begin(), patterns.end(), [&](const builtkeys::Pattern& p) {
+                return source == p.source && literal == p.piece;
+            });
+            // A key the table lacks is either a text to write or a piece of
+            // keys the code builds: both show the player a raw key until
+            // they are written and listed.
+            EXPECT_TRUE(listed) << "Code/Game/" << source << ": \"" << literal
+                                << "\" is no text of the table and no piece of the keys BuiltTextKeys.h lists";
+        }
+    }
+    EXPECT_GT(named, 300u) << "the code's keys were found";
+    for (const builtkeys::Pattern& pattern : patterns) {
+        EXPECT_TRUE(piecesInCode.count({pattern.source, pattern.piece}))
+            << "BuiltTextKeys.h lists \"" << pattern.piece << "\" of " << pattern.source << ", which is not there any more";
+        const std::vector<std::string> keys = pattern.keys(store, written);
+        EXPECT_TRUE(!keys.empty() || pattern.mayBuildNone) << pattern.source << " \"" << pattern.piece << "\" builds no key from our tables";
+        for (const std::string& key : keys)
+            mTexts.emplace_back(key, std::string(pattern.source) + " (\"" + pattern.piece + "\")");
+    }
+    for (const std::string& word : builtkeys::notTexts())
+        EXPECT_TRUE(notTextsSeen.count(word)) << "BuiltTextKeys.h names \"" << word << "\", which the code no longer has";
+    checkTexts();
+}
+
+// A word shown after a count has its form for one and for a few in every
+// language ("1 building in 1 village"; Russian "в 1 деревне", "в 2 деревнях").
+// Every source that counts is listed in BuiltTextKeys.h.
+TEST_F(ContentReferencesTest, EveryWordAfterACountHasItsFormsInEveryLanguage)
+{
+    const std::filesystem::path code = datatest::realBundle().parent_path() / "Code" / "Game";
+    std::set<std::string> counting;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(code)) {
+        if (entry.path().extension() != ".cpp")
+            continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string source = std::filesystem::relative(entry.path(), code).generic_string();
+        if (text.find("KitTextForCount(") != std::string::npos && source != "UI/KitText.cpp")
+            counting.insert(source);
+    }
+    std::set<std::string> listed;
+    for (const builtkeys::Counted& counted : builtkeys::countedKeys()) {
+        listed.insert(counted.source);
+        EXPECT_TRUE(counting.count(counted.source)) << counted.source << " counts no more";
+        for (const std::string& key : counted.keys)
+            for (const char* form : {"", "_one", "_few"})
+                mTexts.emplace_back(key + form, std::string(counted.source) + " (a word after a count)");
+    }
+    for (const std::string& source : counting)
+        EXPECT_TRUE(listed.count(source)) << source << " shows words after counts that BuiltTextKeys.h does not list";
+    checkTexts();
+}
+
+// The table's rows, each with its twenty cells: the key, then the main and
+// the alternative text of each language.
+std::vector<std::vector<std::string>> tableRows()
+{
+    std::vector<std::vector<std::string>> rows;
+    const std::string table = kiln::FileUtils::getInstance()->getStringFromFile("Config/stringdb.csv");
+    std::istringstream lines(table);
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+        std::vector<std::string> cells;
+        size_t start = 0;
+        for (size_t bar; (bar = line.find('|', start)) != std::string::npos; start = bar + 1)
+            cells.push_back(line.substr(start, bar - start));
+        cells.push_back(line.substr(start));
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+// The placeholders of a text, in order: printf's (%d, %s, %i, %02d, %%),
+// numbered ones ({0}) and written line breaks (\n).
+std::vector<std::string> placeholders(const std::string& text)
+{
+    static const std::regex placeholder(R"re(%[-+ 0#]*[0-9]*(?:\.[0-9]+)?[a-zA-Z%@]|\{[0-9]+\}|\\n)re");
+    std::vector<std::string> found;
+    for (std::sregex_iterator it(text.begin(), text.end(), placeholder), end; it != end; ++it)
+        found.push_back(it->str());
+    return found;
+}
+
+// Keys whose text is a name, the same in every language.
+const std::set<std::string> kSameInEveryLanguage = {
+    "mm_en", "mm_de", "mm_pl", "mm_ko", "mm_fr", "mm_zh_hans", "mm_zh_hant", "mm_ru", "mm_es", "mm_it",
+    "fb_login_h", "gpgs_login_h", "credits_01_1_h",
+};
+
+// Words a language writes as English does.
+const std::map<std::string, std::set<std::string>> kSameAsEnglish = {
+    {"de", {"ok_button", "village_name_07", "puzzle_amethyst", "puzzle_roller", "puzzle_wolf", "puzzle_lava",
+            "portal_name", "castle_bastion_name", "kingdom_text_2", "inapp_category_3", "portal", "castle_bastion",
+            "t_bonus_village", "b_portal_on", "popup_min", "default_kingdom_name", "credits_03_4_h",
+            "credits_04_3_h", "credits_08_1_h", "gold", "puzzle_group_18", "puzzle_group_264", "puzzle_group_30",
+            "puzzle_group_34"}},
+    {"pl", {"ok_button", "b_portal_on", "castle_bastion", "castle_bastion_name", "kingdom_text_2", "popup_min",
+            "portal", "portal_name", "xp_timer_minutes", "default_kingdom_name"}},
+    {"fr", {"ok_button", "achievement_level_2", "castle_bastion", "castle_bastion_name", "credits_04_3_h",
+            "credits_07_1_h", "h_collection", "inapp_category_1", "influence", "invite_confirmation_h",
+            "kingdom_text_2", "mm_notifications", "mm_options", "p_rune", "popup_min", "puzzle_group_35", "puzzle_rat",
+            "puzzle_set", "puzzle_type_rare", "tooltip_influence_h", "xp_timer_hours", "xp_timer_minutes",
+            "default_kingdom_name"}},
+    {"es", {"_no", "b_portal_on", "inapp_category_3", "popup_min", "portal", "portal_name", "puzzle_group_264",
+            "puzzle_lava", "xp_timer_days", "xp_timer_hours", "xp_timer_minutes", "default_kingdom_name"}},
+    {"it", {"_no", "ok_button", "mm_audio", "mm_privacy", "popup_min", "puzzle_group_264", "puzzle_lava",
+            "xp_timer_hours", "xp_timer_minutes", "default_kingdom_name"}},
+};
+
+// Every language we write has its own words for every row: a row that shows
+// the English in another language is one nobody has translated yet (six of
+// the nine languages the options offer showed English on every screen), and
+// a translation keeps the English's placeholders, so a number or a name
+// still lands in it.
+TEST_F(ContentReferencesTest, EveryLanguageHasItsOwnWordsAndTheEnglishPlaceholders)
+{
+    const std::vector<std::vector<std::string>> rows = tableRows();
+    ASSERT_GT(rows.size(), 500u);
+    std::map<std::string, int> untranslated;
+    for (const std::vector<std::string>& cells : rows) {
+        ASSERT_EQ(cells.size(), 21u) << cells[0];
+        const std::string& key = cells[0];
+        for (int form = 1; form <= 2; ++form) {
+            const std::string& english = cells[form];
+            if (english.empty())
+                continue;
+            const bool hasLetters = std::any_of(english.begin(), english.end(), [](unsigned char c) {
+                return std::isalpha(c) || c >= 0x80;
+            });
+            for (int language = 1; language < kSupportedLanguageCount; ++language) {
+                const std::string name = kLanguageNames[language];
+                const std::string& text = cells[2 * language + form];
+                if (form == 1)
+                    EXPECT_FALSE(text.empty()) << key << ": no text in " << name;
+                if (text.empty())
+                    continue;
+                EXPECT_EQ(placeholders(text), placeholders(english))
+                    << key << " in " << name << ": \"" << text << "\" against \"" << english << "\"";
+                const auto same = kSameAsEnglish.find(name);
+                const bool mayMatch = !hasLetters || kSameInEveryLanguage.count(key)
+                                      || (same != kSameAsEnglish.end() && same->second.count(key));
+                if (text == english && !mayMatch) {
+                    ADD_FAILURE() << key << ": not translated into " << name << " (\"" << english << "\")";
+                    ++untranslated[name];
+                }
+            }
+        }
+    }
+    for (const auto& [name, count] : untranslated)
+        ADD_FAILURE() << name << ": " << count << " texts are the English";
+}
+
+// A badge row's title is its description followed by ":" and the count, so a
+// description that ends with a stop read "Collect pieces on the boards.: 52".
+TEST_F(ContentReferencesTest, TheBadgesDescriptionsEndWithoutAStop)
+{
+    std::set<std::string> badgeKeys;
+    for (const auto& [id, achievement] : AchievementManager::getInstance()->GetAchievements())
+        if (achievement->badge)
+            badgeKeys.insert(achievement->descriptionKey);
+    ASSERT_FALSE(badgeKeys.empty());
+    size_t checked = 0;
+    for (const std::vector<std::string>& cells : tableRows()) {
+        if (!badgeKeys.count(cells[0]))
+            continue;
+        ++checked;
+        for (int language = 0; language < kSupportedLanguageCount; ++language) {
+            const std::string& text = cells[2 * language + 1];
+            static const std::vector<std::string> stops = {".", "!", "?", ":", ";", "。", "！", "：", "．"};
+            for (const std::string& stop : stops)
+                EXPECT_FALSE(text.ends_with(stop))
+                    << cells[0] << " in " << kLanguageNames[language] << ": \"" << text << "\"";
+        }
+    }
+    EXPECT_EQ(checked, badgeKeys.size());
 }
 
 TEST_F(ContentReferencesTest, EveryTextKeyIsWrittenInLowerCaseAndTheTableEndsWithItsLastRow)

@@ -184,6 +184,55 @@ TEST_F(LocalisationTest, LanguageChangesReloadTextsAndFonts)
     }
 }
 
+// The word after a count takes the form the language gives the count: one,
+// few (Russian and Polish 2 to 4 but 12 to 14), or the general plural, which
+// is the key's own text. "1 buildings in 1 villages" and Russian "в 1
+// деревнях" were what one form for every count gave.
+TEST_F(LocalisationTest, TheWordAfterACountTakesTheCountsForm)
+{
+    struct Case {
+        int language;
+        long long count;
+        const char* form;
+    };
+    for (const Case& c : {Case{kLanguageEnglish, 1, "one"}, Case{kLanguageEnglish, 0, ""},
+                          Case{kLanguageEnglish, 2, ""}, Case{kLanguageEnglish, 21, ""},
+                          Case{kLanguageGerman, 1, "one"}, Case{kLanguageFrench, 0, "one"},
+                          Case{kLanguageFrench, 1, "one"}, Case{kLanguageFrench, 2, ""},
+                          Case{kLanguageRussian, 1, "one"}, Case{kLanguageRussian, 21, "one"},
+                          Case{kLanguageRussian, 11, ""}, Case{kLanguageRussian, 3, "few"},
+                          Case{kLanguageRussian, 24, "few"}, Case{kLanguageRussian, 12, ""},
+                          Case{kLanguageRussian, 5, ""}, Case{kLanguageRussian, 111, ""},
+                          Case{kLanguagePolish, 1, "one"}, Case{kLanguagePolish, 21, ""},
+                          Case{kLanguagePolish, 22, "few"}, Case{kLanguagePolish, 14, ""},
+                          Case{kLanguageChineseSimplified, 1, ""}, Case{kLanguageKorean, 1, ""},
+                          Case{kLanguageSpanish, 1, "one"}, Case{kLanguageItalian, 7, ""}})
+        EXPECT_STREQ(LocalisationManager::PluralForm(c.language, c.count), c.form)
+            << c.language << " " << c.count;
+
+    // English in cells 1 and 2, Russian in cells 15 and 16.
+    auto cells = [](const char* en, const char* ru) {
+        std::vector<std::string> row(20);
+        row[0] = en;
+        row[14] = ru;
+        return row;
+    };
+    write("Config/stringdb.csv", "key|en\n" + row("village", cells("villages", "деревнях")) + "\n" +
+                                     row("village_one", cells("village", "деревне")) + "\n" +
+                                     row("village_few", cells("villages", "деревнях")) + "\n" +
+                                     row("tool", cells("tools", "инструментов")));
+    LocalisationManager* texts = start(kLanguageEnglish);
+    texts->SetPlayerSex(true);
+    EXPECT_EQ(texts->GetTextForCount("village", 1), "village");
+    EXPECT_EQ(texts->GetTextForCount("Village", 2), "villages");
+    EXPECT_EQ(texts->GetTextForCount("tool", 1), "tools") << "no row of the form: the key's own text";
+    texts->SetLanguage(kLanguageRussian);
+    EXPECT_EQ(texts->GetTextForCount("village", 1), "деревне");
+    EXPECT_EQ(texts->GetTextForCount("village", 21), "деревне");
+    EXPECT_EQ(texts->GetTextForCount("village", 5), "деревнях");
+    EXPECT_EQ(texts->GetTextForCount("village", 3), "деревнях");
+}
+
 // The menus ask for the phone's typewriter face; here fontconfig must answer
 // with the setup script's typewriter stand-in (FreeMono, Courier's kin), bold
 // where the row is bold, in every script the texts use. The names and the

@@ -443,7 +443,8 @@ protected:
     }
 };
 
-// A new player's greeting is the chosen hero's, and no "welcome back".
+// A new player's greeting is the chosen hero's, and no "welcome back";
+// before the choice it names neither (it said "my lady" to everyone).
 TEST_F(MainMenuTextsTest, TheNewPlayersGreetingFollowsTheChosenHero)
 {
     struct Case {
@@ -454,6 +455,8 @@ TEST_F(MainMenuTextsTest, TheNewPlayersGreetingFollowsTheChosenHero)
         Profile::destroy();
         Profile::create();
         MainMenuScene* menu = showMenu();
+        ASSERT_NE(menu->GetRibbonLabel()->GetCurrentLabel(), nullptr);
+        EXPECT_EQ(menu->GetRibbonLabel()->GetCurrentLabel()->getString(), "Welcome to Marlwick!");
         menu->onStartClicked();
         auto* choice = dynamic_cast<ChooseSexPopup*>(menu->GetTopPopup());
         ASSERT_NE(choice, nullptr);

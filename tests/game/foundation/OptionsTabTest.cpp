@@ -119,9 +119,17 @@ TEST_F(OptionsTabTest, LevelsAndTitlesStandWhereTheBookWantsThem)
     ASSERT_NE(notifications, nullptr);
     EXPECT_EQ(audio->getPosition(), kiln::Vec2(w / 2, 520));
     EXPECT_EQ(notifications->getPosition(), kiln::Vec2(w / 2, 325));
-    kiln::Label* rule = findLabel(tab, OptionsControls::DottedRule(54));
+    // The title's dotted rule: as many dots as the page holds, at most 54
+    // (they ran across the whole screen in our font).
+    kiln::Label* rule = nullptr;
+    for (kiln::Node* child : tab->getChildren())
+        if (auto* label = dynamic_cast<kiln::Label*>(child);
+            label && label->getString().starts_with(". .") && !rule)
+            rule = label;
     ASSERT_NE(rule, nullptr);
-    EXPECT_EQ(OptionsControls::DottedRule(54).size(), 107u);
+    EXPECT_LE(rule->getString().size(), 107u);
+    EXPECT_LE(rule->getContentSize().width * rule->getScaleX(), w - 40 + 0.5f) << "inside the page";
+    EXPECT_GE(rule->getContentSize().width * rule->getScaleX(), w - 80) << "across it";
     EXPECT_FLOAT_EQ(rule->getPositionY(), 520 - audio->getContentSize().height / 2);
     EXPECT_FLOAT_EQ(rule->getPositionX(), w / 2);
 }

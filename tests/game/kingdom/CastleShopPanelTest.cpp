@@ -139,7 +139,7 @@ TEST_F(CastleShopPanelTest, UnmetConditionsAreListedCollectionsFirstAndAnEntityO
     const std::string keep = KitText(castle(kKeep)->nameKey.c_str());
     // The keep is both to be built and to stand on a spot: named once.
     const std::vector<std::string> expected = {collection + ", ", KitText("id_lvl") + " 3, ", keep + ", ",
-                                               "1 " + KitText("castle_village_needed")};
+                                               "1 " + KitTextForCount("castle_village_needed", 1)};
     EXPECT_EQ(node->GetRequirementTexts(), expected);
     EXPECT_TRUE(node->GetCaptionLabel()->isVisible());
     EXPECT_TRUE(node->GetFirstLine()->isVisible());

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@
 #include "Kingdom/KingdomScene.h"
 #include "Kingdom/LandLayer.h"
 #include "Kingdom/LandVillage.h"
-#include "Social/ScreenshotFrame.h"
+#include "Social/PrepareSceneScreenshotFrame.h"
 #include "Social/ShareCommand.h"
 #include "Social/SharePopup.h"
 #include "Time/TimeManager.h"
@@ -27,10 +28,12 @@
 #include "UI/MWButton.h"
 #include "UI/RibbonLabel.h"
 #include "UI/TopBar.h"
+#include "Tutorial/FingerPointer.h"
 #include "game/support/GameRoad.h"
 #include "game/support/PicturePixels.h"
 #include "game/support/PixelsOfNextFrame.h"
 #include "game/support/SocialSimulations.h"
+#include "kiln/2d/Sprite.h"
 #include "kiln/platform/Image.h"
 #include "kiln/platform/ios/FileUtilsApple.h"
 #include "kiln/platform/ios/KLEAGLView.h"
@@ -155,11 +158,44 @@ TEST_F(KingdomShareRoadTest, TheSharedPictureIsTheMapWithoutTheInterfaceWhichSho
     std::vector<kiln::Vec2> points = mapPoints;
     points.insert(points.end(), interfacePoints.begin(), interfacePoints.end());
     points.push_back(villageAt);
+    // The tutorial's finger points at the village: it is a lesson's, not
+    // the kingdom's, and stays out of the picture.
+    std::vector<kiln::Node*> fingers;
+    std::function<void(kiln::Node*)> findFingers = [&](kiln::Node* node) {
+        if (dynamic_cast<FingerPointer*>(node) && node->isVisible())
+            fingers.push_back(node);
+        for (kiln::Node* child : node->getChildren())
+            findFingers(child);
+    };
+    findFingers(kingdom);
+    ASSERT_FALSE(fingers.empty()) << "the lesson's finger at the village";
+    // Points over each finger's hand, where the hand differs from the map.
+    std::vector<kiln::Vec2> fingerPoints;
+    for (kiln::Node* finger : fingers) {
+        kiln::Sprite* hand = static_cast<FingerPointer*>(finger)->GetHand();
+        ASSERT_NE(hand, nullptr) << "the finger's picture";
+        for (float x = 0.1f; x < 1.0f; x += 0.2f)
+            for (float y = 0.1f; y < 1.0f; y += 0.2f)
+                fingerPoints.push_back(pointOf(hand, x, y));
+    }
+    const std::vector<Pixel> fingerShown = screenPixels(fingerPoints);
     nameBanner->setVisible(false);
     bar->setVisible(false);
+    for (kiln::Node* finger : fingers)
+        finger->setVisible(false);
     const std::vector<Pixel> bare = screenPixels(points);
+    const std::vector<Pixel> fingerBare = screenPixels(fingerPoints);
     nameBanner->setVisible(true);
     bar->setVisible(true);
+    for (kiln::Node* finger : fingers)
+        finger->setVisible(true);
+    ASSERT_EQ(fingerShown.size(), fingerPoints.size());
+    ASSERT_EQ(fingerBare.size(), fingerPoints.size());
+    std::vector<size_t> onTheHand;
+    for (size_t i = 0; i < fingerPoints.size(); ++i)
+        if (!near(fingerShown[i], fingerBare[i]))
+            onTheHand.push_back(i);
+    ASSERT_GE(onTheHand.size(), 3u) << "the hand shows on screen";
     ASSERT_EQ(bare.size(), points.size());
 
     // The village's tax falls due: its mark shows over the village.
@@ -197,8 +233,11 @@ TEST_F(KingdomShareRoadTest, TheSharedPictureIsTheMapWithoutTheInterfaceWhichSho
     const std::vector<kiln::Node*> barParts = kingdom->GetTopBar()->GetVisibleParts();
     ASSERT_FALSE(barParts.empty());
     const kiln::Size frameSize = GetSceneScreenshotFrameSize();
-    const kiln::Vec2 offset((frameSize.width - win.width) * 0.5f +
-                                ScreenshotFrameShift(win.width, frameSize, map()->convertToWorldSpace(kiln::Vec2::ZERO)),
+    kiln::Node* land = map()->getMapNode();
+    const kiln::Vec2 landOrigin = land->convertToWorldSpace(kiln::Vec2::ZERO);
+    const kiln::Size landSize(land->getContentSize().width * land->getScaleX(),
+                              land->getContentSize().height * land->getScaleY());
+    const kiln::Vec2 offset((frameSize.width - win.width) * 0.5f + ScreenshotFrameShift(win.width, landSize, landOrigin),
                             (frameSize.height - win.height) * 0.5f);
     tap(twitter);
     runFor(0.5);
@@ -222,6 +261,22 @@ TEST_F(KingdomShareRoadTest, TheSharedPictureIsTheMapWithoutTheInterfaceWhichSho
                                          << int(seen[0]) << "," << int(seen[1]) << "," << int(seen[2]) << " for "
                                          << int(bare[i][0]) << "," << int(bare[i][1]) << "," << int(bare[i][2]);
     }
+    // No hand over the village: the picture shows the map under it.
+    int handShown = 0;
+    for (size_t i : onTheHand) {
+        const Pixel seen = picturePixel(image, fingerPoints[i].x + offset.x, fingerPoints[i].y + offset.y);
+        handShown += near(seen, fingerBare[i]) ? 0 : 1;
+    }
+    EXPECT_LE(handShown, 1) << "the tutorial's finger is in the picture (" << handShown << " of " << onTheHand.size()
+                            << " points of its hand)";
+    // The land reaches every edge of the frame: no black band where the
+    // map would end (it did on the right, 177 points of it).
+    for (float y : {20.0f, frameSize.height * 0.5f, frameSize.height - 20})
+        for (float x : {3.0f, frameSize.width - 3}) {
+            const Pixel edge = picturePixel(image, x, y);
+            EXPECT_GT(int(edge[0]) + int(edge[1]) + int(edge[2]), 60)
+                << "the frame's edge at " << x << "," << y << " is black";
+        }
     // The kingdom's banner across the top: red cloth and the name in white.
     const gametest::BannerPixels banner = gametest::bannerPixels(image, frameSize.width, frameSize.height);
     EXPECT_GT(banner.red, 40) << "the banner";

@@ -48,7 +48,7 @@ TEST_F(KingdomSpotsTest, TheMapIsBuiltFromGreenvalesLayoutWithItsPictures)
 {
     ASSERT_NE(enterKingdom(), nullptr);
     LandLayer* land = map();
-    EXPECT_EQ(land->getMapNode()->getContentSize().width, 960);
+    EXPECT_EQ(land->getMapNode()->getContentSize().width, 1137);
     EXPECT_EQ(land->mmSpots.size(), 5u);
     EXPECT_EQ(land->mmVillages.size(), 3u);
     EXPECT_EQ(land->mmBarriers.size(), 2u);

@@ -33,7 +33,7 @@ TEST(LandLayoutTest, GreenvaleReadsWholeWithEveryListTiedTogether)
     LandLayout layout;
     ASSERT_TRUE(layout.Parse(bundleFile("Land/Greenvale.json"), "Greenvale"));
     EXPECT_EQ(layout.rejected, 0);
-    EXPECT_EQ(layout.width, 960);
+    EXPECT_EQ(layout.width, 1137); // as wide as the shared picture, which it fills
     // Three villages' sites and two barriers.
     EXPECT_EQ(layout.spots.size(), 5u);
     EXPECT_EQ(layout.villages.size(), 3u);

@@ -14,7 +14,7 @@
 #include "Social/SharePopup.h"
 #include "Social/SharePopupData.h"
 #include "UI/ConfirmationPopup.h"
-#include "Social/ScreenshotFrame.h"
+#include "Social/PrepareSceneScreenshotFrame.h"
 #include "Social/ShareCommand.h"
 #include "Social/ShareServices.h"
 #include "game/foundation/GameSceneFixture.h"

@@ -52,7 +52,9 @@ TEST_F(RibbonLabelTest, TextShowsThroughBothQuadsAndOpacityHidesIt)
     EXPECT_GT(litPoints(100, 100, 150, 60), 10);
 }
 
-TEST_F(RibbonLabelTest, SetTextKeepsToTheWidthLimitAndFadingDoesNot)
+// Faded in or set, a text keeps to the width limit: the intro's faded-in
+// lines ran over the ribbon's ends.
+TEST_F(RibbonLabelTest, SetAndFadedTextsKeepToTheWidthLimit)
 {
     const std::string wide(60, 'W');
     RibbonLabel* ribbon = RibbonLabel::create(200, 40);
@@ -68,8 +70,8 @@ TEST_F(RibbonLabelTest, SetTextKeepsToTheWidthLimitAndFadingDoesNot)
     ribbon->setTextWithFade(wide, kFontConfig24);
     EXPECT_NE(ribbon->GetCurrentLabel(), label);
     EXPECT_EQ(ribbon->GetPreviousLabel(), label);
-    EXPECT_GT(ribbon->GetTextWidth(), 394.0f) << "no limit on the faded-in text";
-    EXPECT_FLOAT_EQ(ribbon->GetWidth(), ribbon->GetTextWidth());
+    EXPECT_NEAR(ribbon->GetTextWidth(), 394.0f, 0.01f) << "the faded-in text is held to the limit too";
+    EXPECT_NEAR(ribbon->GetWidth(), 394.0f, 0.01f);
 
     // A second fade at once drops the label that was fading out.
     kiln::Label* fadingIn = ribbon->GetCurrentLabel();

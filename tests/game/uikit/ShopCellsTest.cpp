@@ -11,6 +11,7 @@
 #include "Data/EntityDefinition.h"
 #include "Data/ResourceDefinition.h"
 #include "Events/ORVEvents.h"
+#include "Localisation/LocalisationManager.h"
 #include "BoardScene/MWCounter.h"
 #include "UI/EntityTableCell.h"
 #include "UI/MWScale9Node.h"
@@ -188,6 +189,34 @@ TEST_F(ShopCellsTest, ABoardToolWithoutStockShowsItsBuyButtonInsteadOfACounter)
         EXPECT_EQ(label->getString(), c.price) << c.what << ": the price x the tool price factor 1.5, as charged";
         cell->RemoveBuyNodes();
         EXPECT_EQ(cell->getChildByTag(EntityTableCell::kBuyNodeTag), nullptr);
+    }
+}
+
+// The "use" badge over a board tool keeps to its tile in every language the
+// options offer: a longer word ("Применить") is drawn smaller.
+TEST_F(ShopCellsTest, ABoardToolsUseBadgeKeepsToItsTileInEveryLanguage)
+{
+    DefinitionsManager::create();
+    LocalisationManager::create();
+    struct DropTexts {
+        ~DropTexts() { LocalisationManager::destroyForTests(); }
+    } dropTexts;
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    EntityDefinition tool = building(920, 10);
+    tool.entityType = 3;
+    _profile->SetToolCount(tool.id, 0);
+    const float side = 127; // the board's tool cells
+    for (int language = 0; language < kSupportedLanguageCount; ++language) {
+        if (!texts->IsLanguageEnabled(language))
+            continue;
+        texts->SetLanguage(language);
+        EntityTableCell* cell = EntityTableCell::createForBoard(_village->GetRules(), kiln::Size(side, side), nullptr);
+        ASSERT_NE(cell, nullptr);
+        cell->SetEntity(&tool);
+        kiln::Node* badge = cell->getChildByTag(EntityTableCell::kBuyNodeTag);
+        ASSERT_NE(badge, nullptr);
+        const float left = badge->getPosition().x;
+        EXPECT_LE(left + badge->getContentSize().width, side) << texts->GetText("use_tool") << ": the badge";
     }
 }
 

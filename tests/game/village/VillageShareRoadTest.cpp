@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Host/ShareSheets.h"
-#include "Social/ScreenshotFrame.h"
+#include "Social/PrepareSceneScreenshotFrame.h"
 #include "Social/ShareCommand.h"
 #include "Social/SharePopup.h"
 #include "UI/BottomMenuBar.h"

@@ -1,10 +1,11 @@
-#include "Social/ScreenshotFrame.h"
+#include "Social/PrepareSceneScreenshotFrame.h"
 
 #include <algorithm>
 #include <climits>
 
 #include "Kingdom/CoatOfArms.h"
 #include "Scenes/MWScene.h"
+#include "Tutorial/FingerPointer.h"
 #include "UI/TopBar.h"
 #include "kiln/2d/RenderTexture.h"
 #include "kiln/2d/Sprite.h"
@@ -59,6 +60,17 @@ kiln::Node* screenshotLevelBadge()
     texture->end();
     kiln::Director::getInstance()->getRenderer()->render();
     return texture;
+}
+
+// Every tutorial finger under the node.
+void screenshotFingers(kiln::Node* node, std::vector<kiln::Node*>& fingers)
+{
+    for (kiln::Node* child : node->getChildren()) {
+        if (dynamic_cast<FingerPointer*>(child))
+            fingers.push_back(child);
+        else
+            screenshotFingers(child, fingers);
+    }
 }
 
 } // namespace
@@ -150,8 +162,10 @@ bool PrepareSceneScreenshotFrame(const std::string& fileName, kiln::Size& frameS
     }
     AttachOverlayNodes(scene, overlayNodes, true);
 
-    // Hidden for the shot: only what shows now comes back afterwards.
+    // Hidden for the shot: only what shows now comes back afterwards. A
+    // lesson's pointing finger belongs to the lesson, not to the picture.
     hiddenNodes.insert(hiddenNodes.end(), barParts.begin(), barParts.end());
+    screenshotFingers(scene, hiddenNodes);
     for (size_t i = hiddenNodes.size(); i-- > 0;)
         if (hiddenNodes[i] && !hiddenNodes[i]->isVisible())
             hiddenNodes.erase(hiddenNodes.begin() + static_cast<std::ptrdiff_t>(i));

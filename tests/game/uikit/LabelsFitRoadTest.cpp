@@ -1,0 +1,305 @@
+// Every text a player meets keeps inside its frame in English, German and
+// Russian and in the languages whose texts run longest, on both screens the
+// game is played on: the main menu
+// and its options, the first village with its building menu and its shop,
+// every page of the book, and the farm's board. Each screen is read back
+// from the window: ink past a label's frame is a fault (buttons narrower than
+// their Russian words, the badges' counters cut by the spine, the options'
+// dotted rules across the whole screen, the intro's lines past the ribbon).
+// With LABELS_FIT_SHOTS naming a folder, each screen read is saved there as
+// a picture to look at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Almanac/Almanac.h"
+#include "Almanac/AlmanacTab.h"
+#include "Host/Screenshot.h"
+#include "BoardScene/BoardScene.h"
+#include "InAppShop/InAppsPopup.h"
+#include "UI/PopupTab.h"
+#include "Localisation/LocalisationManager.h"
+#include "Options/OptionsPopup.h"
+#include "Profile/Profile.h"
+#include "Scenes/MainMenuScene.h"
+#include "UI/BottomMenuBar.h"
+#include "UI/TopBar.h"
+#include "Village/VillageScene.h"
+#include "game/foundation/OptionsTouch.h"
+#include "game/support/GameRoad.h"
+#include "game/support/SecondVillageRoad.h"
+#include "game/support/LabelsInFrames.h"
+#include "game/support/PixelsOfNextFrame.h"
+#include "kiln/platform/FileUtils.h"
+#include "kiln/platform/ios/KLEAGLView.h"
+
+namespace labels_fit_road {
+
+// The pictures' names, by language.
+const char* const kShotLanguageNames[kSupportedLanguageCount] = {"en", "de", "pl", "ko", "fr",
+                                                                 "zh_hans", "zh_hant", "ru", "es", "it"};
+
+// The three languages the options offer whose texts are longest, by the
+// letters of the string table.
+std::vector<int> longestLanguages()
+{
+    const std::string table = kiln::FileUtils::getInstance()->getStringFromFile("Config/stringdb.csv");
+    std::vector<long> letters(kSupportedLanguageCount, 0);
+    size_t start = table.find('\n');
+    while (start != std::string::npos && start < table.size()) {
+        const size_t end = std::min(table.find('\n', start + 1), table.size());
+        std::vector<std::string> cells;
+        size_t from = start + 1;
+        for (size_t bar; (bar = table.find('|', from)) != std::string::npos && bar < end; from = bar + 1)
+            cells.push_back(table.substr(from, bar - from));
+        cells.push_back(table.substr(from, end - from));
+        for (int language = 0; language < kSupportedLanguageCount && 2 * language + 1 < int(cells.size()); ++language)
+            for (unsigned char c : cells[static_cast<size_t>(2 * language + 1)])
+                letters[static_cast<size_t>(language)] += (c & 0xC0) != 0x80 ? 1 : 0;
+        start = end;
+    }
+    std::vector<int> languages;
+    for (int language = 0; language < kSupportedLanguageCount; ++language)
+        if (language != kLanguageKorean) // the options skip it
+            languages.push_back(language);
+    std::sort(languages.begin(), languages.end(),
+              [&](int a, int b) { return letters[static_cast<size_t>(a)] > letters[static_cast<size_t>(b)]; });
+    languages.resize(3);
+    return languages;
+}
+
+class LabelsFitRoadTest : public gametest::SecondVillageRoad, public testing::WithParamInterface<kiln::Size> {
+protected:
+    void SetUp() override
+    {
+        launchScreen_ = GetParam();
+        gametest::SecondVillageRoad::SetUp();
+    }
+
+    // The language chosen at the menu as the player chooses it: the options,
+    // their options page, the language button until it names the language.
+    void onMenuShown() override
+    {
+        // The player has had gold and runes and may buy by now, so that the
+        // shop opens from the top bar.
+        Profile* profile = Profile::getInstance();
+        profile->InAppsUnlocked = true;
+        profile->RunesUnlocked = true;
+        profile->Runes = 3;
+        profile->AddCurrency(CurrencyGold, 500, "test");
+        auto* menu = dynamic_cast<MainMenuScene*>(kiln::Director::getInstance()->getRunningScene());
+        ASSERT_NE(menu, nullptr);
+        tap(menu->GetOptionsItem());
+        runFor(1.0);
+        auto* options = dynamic_cast<OptionsPopup*>(menu->FindPopup(OptionsPopup::kType));
+        ASSERT_NE(options, nullptr);
+        expectLabelsFit("the options");
+        tap(gametest::findButton(options->GetPageMenu(), "mm_options"));
+        runFor(0.5);
+        LocalisationManager* texts = LocalisationManager::getInstance();
+        for (int taps = 0; taps < 10 && texts->GetCurrentLanguage() != language_; ++taps) {
+            MWButton* button = gametest::findButton(options->GetPageMenu(),
+                                                    texts->GetText(OptionsPopup::LanguageButtonKey(texts->GetCurrentLanguage())));
+            ASSERT_NE(button, nullptr);
+            tap(button);
+            runFor(0.3);
+        }
+        ASSERT_EQ(texts->GetCurrentLanguage(), language_);
+        expectLabelsFit("the options' page");
+        // Back to the first page, now in the chosen language.
+        ASSERT_TRUE(options->GetBackButton() && gametest::drawnOnScreen(options->GetBackButton()));
+        tap(options->GetBackButton());
+        runFor(0.5);
+        expectLabelsFit("the options in the chosen language");
+        closeTopPopup(menu);
+        expectLabelsFit("the main menu");
+    }
+
+    // The popup's close button, tapped.
+    void closeTopPopup(MWScene* scene)
+    {
+        MWPopup* popup = scene->GetTopPopup();
+        ASSERT_NE(popup, nullptr);
+        MWButton* close = nullptr;
+        std::function<void(kiln::Node*)> find = [&](kiln::Node* node) {
+            for (kiln::Node* child : node->getChildren()) {
+                if (auto* button = dynamic_cast<MWButton*>(child); button && button->GetStyle() == 4 && !close)
+                    close = button;
+                find(child);
+            }
+        };
+        find(popup);
+        ASSERT_NE(close, nullptr) << "the popup's close button";
+        tap(close);
+        runFor(0.6);
+    }
+
+    // Every page of the book the player has, tab by tab, and the book closed.
+    void readTheBook(VillageScene* village, const std::string& when)
+    {
+        BottomMenuBar* bar = village->GetBottomMenuBar();
+        ASSERT_NE(bar, nullptr);
+        tap(bar->GetAlmanacButton());
+        runFor(0.6);
+        auto* book = dynamic_cast<Almanac*>(village->GetTopPopup());
+        ASSERT_NE(book, nullptr) << "the book" << when;
+        const std::vector<AlmanacTab*> tabs = book->GetTabButtons();
+        for (AlmanacTab* tab : tabs) {
+            tap(tab);
+            expectLabelsFit("the book's tab " + std::to_string(static_cast<int>(tab->GetMode())) + when);
+        }
+        closeTopPopup(village);
+    }
+
+    // The screen as it stands, read back still.
+    void expectLabelsFit(const std::string& screen)
+    {
+        kiln::Director* director = kiln::Director::getInstance();
+        kiln::Scene* scene = director->getRunningScene();
+        ASSERT_NE(scene, nullptr);
+        runFor(0.6); // the popups' and pages' entrances
+        // A popup is what the player reads: the screen under it is shaded.
+        auto* game = dynamic_cast<MWScene*>(scene);
+        kiln::Node* read = game && game->GetTopPopup() ? static_cast<kiln::Node*>(game->GetTopPopup()) : scene;
+        director->pause();
+        size_t examined = 0;
+        const auto faults = gametest::labelsPastTheirFrames(read, [this](const std::vector<kiln::Vec2>& points) {
+            std::vector<kiln::Vec2> inWindow;
+            for (const kiln::Vec2& point : points)
+                inWindow.push_back(toWindow(point));
+            return gametest::pixelsOfNextFrame(controller_->getView()->getWindow(), inWindow, [this] { frame(1e-6); });
+        }, &examined);
+        saveShot(screen);
+        director->resume();
+        EXPECT_GT(examined, 0u) << screen << ": texts on the screen";
+        for (const gametest::LabelFault& fault : faults)
+            ADD_FAILURE() << LocalisationManager::getInstance()->GetText(
+                                 OptionsPopup::LanguageButtonKey(language_))
+                          << ", " << GetParam().width << "x" << GetParam().height << ", " << screen << ": \""
+                          << fault.text << "\" " << fault.what;
+        ++screensRead_;
+    }
+
+    // The screen as the player sees it, kept as a picture when asked for.
+    void saveShot(const std::string& screen)
+    {
+        const char* folder = std::getenv("LABELS_FIT_SHOTS");
+        if (!folder || !*folder)
+            return;
+        std::string name = std::to_string(static_cast<int>(GetParam().width)) + "x" +
+                           std::to_string(static_cast<int>(GetParam().height)) + "-" +
+                           kShotLanguageNames[language_] + "-" + screen;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-')
+                c = '_';
+        const std::filesystem::path file = std::filesystem::path(folder) / (name + ".png");
+        host::Window& window = controller_->getView()->getWindow();
+        bool saved = false;
+        window.setPresentHook([&] {
+            const host::PixelSize size = window.drawableSize();
+            saved = host::saveScreenshot(file, size.width, size.height);
+        });
+        for (int i = 0; i < 3 && !saved; ++i) {
+            kiln::Director::getInstance()->drawNextFrame();
+            frame(1e-6);
+        }
+        window.setPresentHook({});
+        EXPECT_TRUE(saved) << file;
+    }
+
+    int language_ = kLanguageEnglish;
+    int screensRead_ = 0;
+};
+
+TEST_P(LabelsFitRoadTest, EveryScreensTextsKeepInsideTheirFramesInTheLongestLanguages)
+{
+    // English, German and Russian as the players read them most, and the
+    // languages whose texts run longest.
+    std::vector<int> languages = {kLanguageEnglish, kLanguageGerman, kLanguageRussian};
+    const std::vector<int> longest = longestLanguages();
+    ASSERT_EQ(longest.size(), 3u);
+    for (int language : longest)
+        if (std::find(languages.begin(), languages.end(), language) == languages.end())
+            languages.push_back(language);
+    for (int language : languages) {
+        language_ = language;
+        screensRead_ = 0;
+        // A new player each time, chosing the language at the menu, who goes
+        // on to the second village.
+        gametest::forgetTheSaves();
+        VillageScene* village = reachTheSecondVillage();
+        ASSERT_NE(village, nullptr) << language;
+        closeTheOffers(village);
+        letNoticesPass();
+        expectLabelsFit("the village");
+
+        // The building menu of the bottom bar.
+        BottomMenuBar* bar = village->GetBottomMenuBar();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(bar->GetBuildingsButton() && gametest::drawnOnScreen(bar->GetBuildingsButton()));
+        tap(bar->GetBuildingsButton());
+        expectLabelsFit("the building menu");
+        closeTopPopup(village);
+        // The shop, from the top bar's runes.
+        kiln::MenuItemSprite* plus = runesPlus(village);
+        ASSERT_NE(plus, nullptr);
+        tap(plus);
+        runFor(0.6);
+        InAppsPopup* shop = inAppShop(village);
+        ASSERT_NE(shop, nullptr) << "the shop";
+        expectLabelsFit("the shop");
+        // Each of its tabs, as the player taps them.
+        const std::vector<PopupTab*> shopTabs = shop->GetTabButtons();
+        for (PopupTab* button : shopTabs) {
+            if (!gametest::drawnOnScreen(button) || button->miTabIndex == shop->GetTab())
+                continue;
+            tap(button);
+            runFor(0.6);
+            EXPECT_EQ(shop->GetTab(), button->miTabIndex) << "the shop's tab";
+            expectLabelsFit("the shop's tab " + std::to_string(button->miTabIndex));
+        }
+        closeTopPopup(village);
+        // Every page of the book.
+        readTheBook(village, "");
+
+        // The farm's board.
+        BoardScene* board = enterTheFarm(village);
+        ASSERT_NE(board, nullptr);
+        letNoticesPass();
+        expectLabelsFit("the farm");
+        // Back in the village, the book holds the pages the board opened.
+        village = leaveTheBoard(board);
+        ASSERT_NE(village, nullptr);
+        letNoticesPass();
+        tapAwayDialogLines();
+        // The day's reward greets the player back, and may ask to remind
+        // of the next one.
+        if (village->FindPopup(DailyRewardPopup::kType)) {
+            expectLabelsFit("the daily reward");
+            claimTheDailyReward(village);
+        }
+        if (auto* question = dynamic_cast<ConfirmationPopup*>(village->FindPopup(20))) {
+            expectLabelsFit("the reminder question");
+            tap(question->GetConfirmButton());
+            runFor(1.0);
+        }
+        tapAwayDialogLines(2.0);
+        expectLabelsFit("the village after the farm");
+        readTheBook(village, " after the farm");
+        EXPECT_GE(screensRead_, 8);
+        quit();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LabelsFitRoadTest, testing::Values(kiln::Size(960, 640), kiln::Size(1024, 768)),
+                         [](const testing::TestParamInfo<kiln::Size>& info) {
+                             return std::to_string(static_cast<int>(info.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.height));
+                         });
+
+} // namespace labels_fit_road
