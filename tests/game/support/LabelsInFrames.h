@@ -23,6 +23,7 @@
 #include "UI/MWScaleBar.h"
 #include "UI/RibbonLabel.h"
 #include "game/support/PixelsOfNextFrame.h"
+#include "game/support/WorldBox.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/MenuItem.h"
 #include "kiln/base/Director.h"
@@ -42,14 +43,6 @@ inline bool drawnOnScreen(const kiln::Node* node)
         if (!node->isVisible() || node->getDisplayedOpacity() == 0)
             return false;
     return true;
-}
-
-inline kiln::Rect worldBox(kiln::Node* node)
-{
-    const kiln::Size size = node->getContentSize();
-    const kiln::Vec2 a = node->convertToWorldSpace(kiln::Vec2::ZERO);
-    const kiln::Vec2 b = node->convertToWorldSpace(kiln::Vec2(size.width, size.height));
-    return kiln::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
 inline kiln::Rect intersection(const kiln::Rect& a, const kiln::Rect& b)
