@@ -275,6 +275,7 @@ inline const std::set<std::string>& notTexts()
         "03_loop",                // the caravan's animation section
         "cross_promo_app_scheme", "cross_promo_image", "cross_promo_link", // the ads service's keys
         "end_farm",               // the picture of the last moves
+        "iap_any",                // an analytics event
         "last_chance", "last_slot", "new_quest", // analytics values
         "public_profile", "user_friends",        // Facebook's permissions
         "puzzle_group_",          // a picture name and an analytics value
