@@ -36,7 +36,8 @@ public:
     Window& operator=(const Window&) = delete;
 
     bool makeCurrent();
-    // Shows the frame drawn since the last present.
+    // Shows the frame drawn since the last present. Headless, as in a window,
+    // the frame's GL work is done when it returns.
     void present();
     // Runs just before each present, with the finished frame still readable;
     // empty to remove.
@@ -54,10 +55,14 @@ public:
     unsigned id() const;
 
 private:
-    Window(SDL_Window* window, void* context) : _window(window), _context(context) {}
+    Window(SDL_Window* window, void* context, bool finishesFrames)
+        : _window(window), _context(context), _finishesFrames(finishesFrames)
+    {
+    }
 
     SDL_Window* _window;
     void* _context;
+    bool _finishesFrames;
     std::function<void()> _presentHook;
 };
 
