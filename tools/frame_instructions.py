@@ -28,7 +28,7 @@ A benchmark without a director names its own frame function, as the GL floor
 under the sprite benchmark does:
 
     tools/frame_instructions.py build/release/tests/bench/sprite_floor_benchmark \
-        'BM_SpriteFloor/sprites:50000/window:64$' --frame-function '*Floor::frame()'
+        'BM_SpriteFloor/sprites:50000/window:64/' --frame-function '*Floor::frame()'
 """
 import argparse
 import collections
