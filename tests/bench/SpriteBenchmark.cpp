@@ -13,6 +13,8 @@
 #include "BuildPaths.h"
 #include <benchmark/benchmark.h>
 
+#include "OffscreenBenchmarkMain.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -22,7 +24,6 @@
 #include <vector>
 
 #include "Host/RefreshClock.h"
-#include "Host/VideoSystem.h"
 #include "SpriteScene.h"
 #include "kiln/2d/Scene.h"
 #include "kiln/2d/Sprite.h"
@@ -179,16 +180,5 @@ BENCHMARK(BM_BatchedSprites)->Apply(spritescene::arguments);
 
 int main(int argc, char** argv)
 {
-    // Headless unless the caller chose a video driver.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    host::VideoSystem video;
-    if (!video.ok())
-        return 1;
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runOffscreenBenchmarks(argc, argv);
 }
