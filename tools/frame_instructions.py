@@ -16,6 +16,19 @@ work before it is shown, so every frame carries its own rasterising.
 
     tools/frame_instructions.py build/release/tests/bench/board_benchmark \
         'BM_MineBoardFrame/3$' [--min-time 4] [--keep DIR] [--finish-each-frame]
+
+--main-thread leaves the driver its rasteriser threads and counts only the
+main thread: the game and engine with the driver's side of each draw call
+(vertex shading, triangle set-up and binning), what a frame costs before the
+pixels are filled in. It is the figure for a scene whose fill is not the
+engine's (many small sprites in a small window); with --finish-each-frame the
+main thread's frame ends only once its pixels are done, in other threads.
+
+A benchmark without a director names its own frame function, as the GL floor
+under the sprite benchmark does:
+
+    tools/frame_instructions.py build/release/tests/bench/sprite_floor_benchmark \
+        'BM_SpriteFloor/sprites:50000/window:64/' --frame-function '*Floor::frame()'
 """
 import argparse
 import collections
@@ -88,37 +101,56 @@ def main():
     parser.add_argument("--keep", help="keep the dumps in this folder")
     parser.add_argument("--finish-each-frame", action="store_true",
                         help="rasterise every frame within it (see above)")
+    parser.add_argument("--main-thread", action="store_true",
+                        help="count the main thread only, the rasteriser's threads apart (see above)")
+    parser.add_argument("--frame-function", default=MAIN_LOOP,
+                        help="the function one call of which is one frame (callgrind's pattern)")
     args = parser.parse_args()
 
     out = args.keep or tempfile.mkdtemp(prefix="frames-")
     os.makedirs(out, exist_ok=True)
-    env = dict(os.environ, LP_NUM_THREADS="0", SDL_VIDEODRIVER="offscreen", ALSOFT_DRIVERS="null")
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", ALSOFT_DRIVERS="null")
+    if not args.main_thread:
+        env["LP_NUM_THREADS"] = "0"
     if args.finish_each_frame:
         source, library = os.path.join(out, "finish_each_frame.c"), os.path.join(out, "finish_each_frame.so")
         with open(source, "w") as f:
             f.write(FINISH_EACH_FRAME)
         subprocess.check_call(["cc", "-O2", "-shared", "-fPIC", "-o", library, source, "-lGLESv2", "-ldl"])
         env["LD_PRELOAD"] = library
-    command = ["valgrind", "--tool=callgrind", "--collect-atstart=no", f"--toggle-collect={MAIN_LOOP}",
-               f"--dump-after={MAIN_LOOP}", f"--callgrind-out-file={out}/cg.%p", args.binary,
+    threads = ["--separate-threads=yes"] if args.main_thread else []
+    command = ["valgrind", "--tool=callgrind", *threads, "--collect-atstart=no", f"--toggle-collect={args.frame_function}",
+               f"--dump-after={args.frame_function}", f"--callgrind-out-file={out}/cg.%p", args.binary,
                f"--benchmark_filter={args.filter}", f"--benchmark_min_time={args.min_time}"]
     with open(os.path.join(out, "log"), "w") as log:
         if subprocess.call(command, env=env, stdout=log, stderr=subprocess.STDOUT) != 0:
             sys.exit(f"the run failed; see {out}/log")
 
-    dumps = sorted(glob.glob(f"{out}/cg.*.*"), key=lambda p: int(p.rsplit(".", 1)[1]))
+    if args.main_thread:
+        # Named cg.PID.DUMP-THREAD; the main thread is thread 1.
+        dumps = sorted(glob.glob(f"{out}/cg.*.*-01"), key=lambda p: int(p.rsplit(".", 1)[1].split("-")[0]))
+    else:
+        dumps = sorted(glob.glob(f"{out}/cg.*.*"), key=lambda p: int(p.rsplit(".", 1)[1]))
     sizes = []
     for path in dumps:
         with open(path) as dump:
             sizes.append(next(int(l.split()[1]) for l in dump if l.startswith("summary:")))
-    # Each run of the benchmark builds its scene anew; its first frame draws nothing.
-    starts = [i for i, size in enumerate(sizes) if size < 20000] or [0]
+    # Each run of the benchmark builds its scene anew; its first frame draws
+    # nothing. Finished frames all rasterise, so any far below the others is
+    # such a first frame.
+    empty = 20000
+    if (args.finish_each_frame or args.main_thread) and sizes:
+        empty = max(empty, sorted(sizes)[len(sizes) // 2] // 20)
+    starts = [i for i, size in enumerate(sizes) if size < empty] or [0]
     run = list(range(starts[-1] + 3, len(sizes)))  # the last run, past its setting-up frames
     if not run:
         sys.exit("too few frames: raise --min-time")
     median = sorted(sizes[i] for i in run)[len(run) // 2]
     flushes = [i for i in run if sizes[i] > 20 * median]
-    if args.finish_each_frame:
+    if args.main_thread:
+        window = run
+        note = "the main thread alone" + (", each frame finished" if args.finish_each_frame else "")
+    elif args.finish_each_frame:
         window = run
         note = "each frame finished before it is shown"
     elif len(flushes) >= 2:

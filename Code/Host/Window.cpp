@@ -1,5 +1,6 @@
 #include "Host/Window.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include "Host/LibraryPin.h"
@@ -64,7 +65,7 @@ std::unique_ptr<Window> Window::create(const VideoSystem& video, const WindowCon
     // make the two beat against each other.
     SDL_GL_SetSwapInterval(0);
     pinLibrariesLoadedSince(librariesBefore);
-    return std::unique_ptr<Window>(new Window(window, context));
+    return std::unique_ptr<Window>(new Window(window, context, video.headless()));
 }
 
 Window::~Window()
@@ -92,6 +93,13 @@ void Window::present()
     }
     if (_presentHook)
         _presentHook();
+    // A window's swap waits for the frame's pixels; an offscreen surface's
+    // swap does nothing, and the software driver would go on collecting the
+    // draws of frame after frame (a gigabyte of them within a few hundred
+    // frames) until something read the pixels back. Each frame is finished
+    // here as a window's is.
+    if (_finishesFrames)
+        glFinish();
     SDL_GL_SwapWindow(_window);
 }
 

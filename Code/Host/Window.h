@@ -37,7 +37,8 @@ public:
 
     bool makeCurrent();
     // Shows the frame drawn since the last present, with the screen cover
-    // shown (host::ScreenCover) drawn over it.
+    // shown (host::ScreenCover) drawn over it. Headless, as in a window, the
+    // frame's GL work is done when it returns.
     void present();
     // Runs just before each present, with the finished frame (cover
     // included) still readable; empty to remove.
@@ -55,10 +56,14 @@ public:
     unsigned id() const;
 
 private:
-    Window(SDL_Window* window, void* context) : _window(window), _context(context) {}
+    Window(SDL_Window* window, void* context, bool finishesFrames)
+        : _window(window), _context(context), _finishesFrames(finishesFrames)
+    {
+    }
 
     SDL_Window* _window;
     void* _context;
+    bool _finishesFrames;
     std::function<void()> _presentHook;
 };
 

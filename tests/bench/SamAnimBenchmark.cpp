@@ -10,6 +10,8 @@
 #include "BuildPaths.h"
 #include <benchmark/benchmark.h>
 
+#include "OffscreenBenchmarkMain.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -19,7 +21,6 @@
 #include "Animation/AnimationCache.h"
 #include "Animation/SamAnimNode.h"
 #include "Host/RefreshClock.h"
-#include "Host/VideoSystem.h"
 #include "kiln/2d/Scene.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "kiln/base/Director.h"
@@ -197,14 +198,5 @@ BENCHMARK(BM_SamAnimSampleAndQueue)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    host::VideoSystem video;
-    if (!video.ok())
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runOffscreenBenchmarks(argc, argv);
 }

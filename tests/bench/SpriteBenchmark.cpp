@@ -1,14 +1,19 @@
 // Frame cost of many moving sprites of one sheet: each iteration moves every
 // sprite, then the director draws one whole frame (visit, render, present)
-// into an offscreen window. CPU is the main thread's time, the engine's own
-// cost; Time is wall time, which also waits for the software rasterizer's
-// threads. `draw_calls` is the renderer's count of GL draw calls in a frame.
+// into an offscreen window. CPU is the main thread's time: the engine's own
+// cost and the driver's per vertex; Time is wall time, which also waits for
+// the software rasterizer's threads. `draw_calls` is the renderer's count of
+// GL draw calls in a frame.
 //
 // Two families: sprites drawing themselves (the renderer merges their quads)
 // and the same sprites inside sprite batch nodes, as few as the atlas's
-// capacity allows.
+// capacity allows; each in a 64x64 and a 960x640 window (see SpriteScene.h).
+// sprite_floor_benchmark draws the same scene with bare GL calls: the floor
+// to measure against.
 #include "BuildPaths.h"
 #include <benchmark/benchmark.h>
+
+#include "OffscreenBenchmarkMain.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +24,7 @@
 #include <vector>
 
 #include "Host/RefreshClock.h"
-#include "Host/VideoSystem.h"
+#include "SpriteScene.h"
 #include "kiln/2d/Scene.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/2d/SpriteBatchNode.h"
@@ -35,38 +40,15 @@
 
 namespace {
 
-constexpr float kWidth = 960;
-constexpr float kHeight = 640;
+using spritescene::WindowSize;
+
 constexpr GLuint kDepth24Stencil8 = 0x88F0;
-
-constexpr const char* kSheet = "sprites/farm_board.plist";
-constexpr const char* kPieces[] = {"item_wheat.png", "item_carrot.png", "item_apple.png", "item_egg.png"};
-
-// The same scattering on every run.
-class Lcg {
-public:
-    // In [0, 1).
-    float next()
-    {
-        _state = _state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<float>(_state >> 40) / static_cast<float>(1 << 24);
-    }
-
-private:
-    uint64_t _state = 0x5eed;
-};
-
-struct Mover {
-    kiln::Sprite* sprite;
-    float vx;
-    float vy;
-};
 
 // A director drawing into an offscreen window, with a scene of `count`
 // sprites of the farm sheet scattered over it, optionally inside batches.
 class SpriteField {
 public:
-    SpriteField(int count, bool batched)
+    SpriteField(int count, bool batched, WindowSize size) : _size(size)
     {
         // Frame times come from a refresh clock in virtual time, as in the
         // game's headless run.
@@ -74,7 +56,7 @@ public:
         _director = kiln::Director::getInstance();
         _director->setTimeSource(kiln::timeSourceFromClock(_clock));
         _clock.start();
-        _view = kiln::KLEAGLView::viewWithFrame(kiln::Rect(0, 0, kWidth, kHeight), kiln::kEAGLColorFormatRGBA8,
+        _view = kiln::KLEAGLView::viewWithFrame(kiln::Rect(0, 0, size.width, size.height), kiln::kEAGLColorFormatRGBA8,
                                                 kDepth24Stencil8, false, false, 0);
         if (!_view) {
             _error = "no offscreen GL view";
@@ -86,17 +68,17 @@ public:
         kiln::FileUtils::getInstance()->setSearchPaths({std::string(MARLWICK_BUNDLE_DIR) + "/"});
 
         kiln::SpriteFrameCache* frames = kiln::SpriteFrameCache::getInstance();
-        frames->addSpriteFramesWithFile(kSheet);
-        kiln::SpriteFrame* first = frames->getSpriteFrameByName(kPieces[0]);
+        frames->addSpriteFramesWithFile(spritescene::kSheet);
+        kiln::SpriteFrame* first = frames->getSpriteFrameByName(spritescene::kPieces[0]);
         if (!first) {
-            _error = std::string("the sheet ") + kSheet + " did not load";
+            _error = std::string("the sheet ") + spritescene::kSheet + " did not load";
             return;
         }
 
         kiln::Scene* scene = kiln::Scene::create();
         kiln::Node* parent = scene;
-        Lcg random;
-        _movers.reserve(static_cast<size_t>(count));
+        _movers = spritescene::scatter(count, size);
+        _sprites.reserve(_movers.size());
         for (int i = 0; i < count; ++i) {
             // One atlas holds at most MAX_CAPACITY quads: larger counts take
             // several batches.
@@ -109,12 +91,12 @@ public:
                 }
                 scene->addChild(parent);
             }
-            kiln::Sprite* sprite = kiln::Sprite::createWithSpriteFrameName(kPieces[i % std::size(kPieces)]);
-            sprite->setPosition(random.next() * kWidth, random.next() * kHeight);
+            kiln::Sprite* sprite =
+                kiln::Sprite::createWithSpriteFrameName(spritescene::kPieces[i % std::size(spritescene::kPieces)]);
+            const spritescene::Mover& m = _movers[static_cast<size_t>(i)];
+            sprite->setPosition(m.x, m.y);
             parent->addChild(sprite);
-            const float angle = random.next() * 6.2831853f;
-            const float speed = 1.0f + 3.0f * random.next();
-            _movers.push_back({sprite, speed * std::cos(angle), speed * std::sin(angle)});
+            _sprites.push_back(sprite);
         }
         _director->runWithScene(scene);
         // The first frame after starting is skipped; the scene enters in the next.
@@ -141,13 +123,10 @@ public:
     // all stay on screen and are drawn.
     void move()
     {
-        for (Mover& m : _movers) {
-            kiln::Vec2 p = m.sprite->getPosition() + kiln::Vec2(m.vx, m.vy);
-            if (p.x < 0 || p.x > kWidth)
-                m.vx = -m.vx;
-            if (p.y < 0 || p.y > kHeight)
-                m.vy = -m.vy;
-            m.sprite->setPosition(p);
+        for (size_t i = 0; i < _movers.size(); ++i) {
+            spritescene::Mover& m = _movers[i];
+            spritescene::step(m, _size);
+            _sprites[i]->setPosition(m.x, m.y);
         }
     }
 
@@ -163,13 +142,15 @@ private:
     host::RefreshClock _clock{host::RefreshClock::Mode::virtualTime};
     kiln::Director* _director = nullptr;
     kiln::KLEAGLView* _view = nullptr;
-    std::vector<Mover> _movers;
+    WindowSize _size;
+    std::vector<spritescene::Mover> _movers;
+    std::vector<kiln::Sprite*> _sprites;
     std::string _error;
 };
 
 void runFrames(benchmark::State& state, bool batched)
 {
-    SpriteField field(static_cast<int>(state.range(0)), batched);
+    SpriteField field(static_cast<int>(state.range(0)), batched, spritescene::windowFor(state.range(1)));
     if (!field.error().empty()) {
         state.SkipWithError(field.error().c_str());
         return;
@@ -192,28 +173,12 @@ void BM_BatchedSprites(benchmark::State& state)
     runFrames(state, true);
 }
 
-void spriteCounts(benchmark::internal::Benchmark* benchmark)
-{
-    benchmark->ArgName("sprites")->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK(BM_Sprites)->Apply(spriteCounts);
-BENCHMARK(BM_BatchedSprites)->Apply(spriteCounts);
+BENCHMARK(BM_Sprites)->Apply(spritescene::arguments);
+BENCHMARK(BM_BatchedSprites)->Apply(spritescene::arguments);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // Headless unless the caller chose a video driver.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    host::VideoSystem video;
-    if (!video.ok())
-        return 1;
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runOffscreenBenchmarks(argc, argv);
 }

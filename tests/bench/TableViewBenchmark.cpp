@@ -10,13 +10,14 @@
 // `cells` is how many cells the data source ever made.
 #include <benchmark/benchmark.h>
 
+#include "OffscreenBenchmarkMain.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <string>
 
 #include "Host/RefreshClock.h"
-#include "Host/VideoSystem.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/2d/Scene.h"
 #include "kiln/base/Director.h"
@@ -221,15 +222,5 @@ BENCHMARK(BM_ScrollTable)->ArgName("rows")->Arg(10000)->Unit(benchmark::kMicrose
 
 int main(int argc, char** argv)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    host::VideoSystem video;
-    if (!video.ok())
-        return 1;
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runOffscreenBenchmarks(argc, argv);
 }

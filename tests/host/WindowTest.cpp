@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+#include <SDL.h>
 
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "Host/VideoSystem.h"
 #include "Host/Window.h"
@@ -113,6 +116,65 @@ TEST(Window, UnavailableDriverFailsWithSdlsReason)
     EXPECT_FALSE(video.ok());
     EXPECT_EQ(window, nullptr);
     EXPECT_NE(log.find("no-such-driver"), std::string::npos) << log;
+}
+
+// A frame's GL work is done when present returns, offscreen as in a window:
+// the software driver otherwise keeps every frame's draws binned, unfilled,
+// until something reads the pixels back. An occlusion query around the
+// frame's one draw shows it: its answer is there at once only when the
+// driver has filled the triangle.
+TEST(Window, HeadlessPresentFinishesTheFrame)
+{
+    host::VideoSystem video;
+    ASSERT_TRUE(video.headless());
+    auto window = host::Window::create(video, {"Finished", 256, 256});
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->makeCurrent());
+    const auto genQueries = reinterpret_cast<PFNGLGENQUERIESEXTPROC>(SDL_GL_GetProcAddress("glGenQueriesEXT"));
+    const auto beginQuery = reinterpret_cast<PFNGLBEGINQUERYEXTPROC>(SDL_GL_GetProcAddress("glBeginQueryEXT"));
+    const auto endQuery = reinterpret_cast<PFNGLENDQUERYEXTPROC>(SDL_GL_GetProcAddress("glEndQueryEXT"));
+    const auto queryResult =
+        reinterpret_cast<PFNGLGETQUERYOBJECTUIVEXTPROC>(SDL_GL_GetProcAddress("glGetQueryObjectuivEXT"));
+    const auto deleteQueries =
+        reinterpret_cast<PFNGLDELETEQUERIESEXTPROC>(SDL_GL_GetProcAddress("glDeleteQueriesEXT"));
+    if (!genQueries || !beginQuery || !endQuery || !queryResult || !deleteQueries)
+        GTEST_SKIP() << "the driver has no occlusion queries";
+
+    const char* vertexSource = "attribute vec2 a_position; void main() { gl_Position = vec4(a_position, 0.0, 1.0); }";
+    const char* fragmentSource = "void main() { gl_FragColor = vec4(0.0, 0.0, 1.0, 1.0); }";
+    const GLuint program = glCreateProgram();
+    for (const auto& [kind, source] : {std::pair{GL_VERTEX_SHADER, vertexSource}, {GL_FRAGMENT_SHADER, fragmentSource}}) {
+        const GLuint shader = glCreateShader(kind);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
+    glBindAttribLocation(program, 0, "a_position");
+    glLinkProgram(program);
+    glUseProgram(program);
+    const GLfloat triangle[] = {-1, -1, 1, -1, -1, 1};
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, triangle);
+
+    GLuint query = 0;
+    genQueries(1, &query);
+    for (int frame = 0; frame < 3; ++frame) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        beginQuery(GL_ANY_SAMPLES_PASSED_EXT, query);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        endQuery(GL_ANY_SAMPLES_PASSED_EXT);
+        window->present();
+        GLuint available = GL_FALSE;
+        queryResult(query, GL_QUERY_RESULT_AVAILABLE_EXT, &available);
+        EXPECT_EQ(available, static_cast<GLuint>(GL_TRUE)) << "frame " << frame;
+        GLuint drawn = GL_FALSE;
+        queryResult(query, GL_QUERY_RESULT_EXT, &drawn);
+        EXPECT_EQ(drawn, static_cast<GLuint>(GL_TRUE)) << "frame " << frame;
+    }
+    deleteQueries(1, &query);
+    glDeleteProgram(program);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 struct HeadlessCase {

@@ -91,7 +91,6 @@ void RibbonLabel::ResetQuads()
     const float h = mfHeight;
     setCorners(mLeftQuad, {0, 0}, {0, h}, {w / 2, 0}, {w / 2, h});
     setCorners(mRightQuad, {w / 2, 0}, {w / 2, h}, {w, 0}, {w, h});
-    mbDirty = true;
 }
 
 kiln::Label* RibbonLabel::MakeLabel(const std::string& text, FontConfigType font)
@@ -180,14 +179,12 @@ void RibbonLabel::SetLeftQuad(const kiln::Vec2& bottomLeft, const kiln::Vec2& to
                               const kiln::Vec2& topRight)
 {
     setCorners(mLeftQuad, bottomLeft, topLeft, bottomRight, topRight);
-    mbDirty = true;
 }
 
 void RibbonLabel::SetRightQuad(const kiln::Vec2& bottomLeft, const kiln::Vec2& topLeft,
                                const kiln::Vec2& bottomRight, const kiln::Vec2& topRight)
 {
     setCorners(mRightQuad, bottomLeft, topLeft, bottomRight, topRight);
-    mbDirty = true;
 }
 
 float RibbonLabel::GetTextWidth() const
@@ -200,7 +197,6 @@ void RibbonLabel::setOpacity(GLubyte opacity)
     kiln::Node::setOpacity(opacity);
     for (kiln::V3F_C4B_T2F_Quad* quad : {&mLeftQuad, &mRightQuad})
         quad->tl.colors.a = quad->bl.colors.a = quad->tr.colors.a = quad->br.colors.a = opacity;
-    mbDirty = true;
 }
 
 void RibbonLabel::visit(kiln::Renderer* renderer, const kiln::Mat4& parentTransform, bool parentTransformUpdated)
@@ -220,6 +216,11 @@ void RibbonLabel::draw(kiln::Renderer* renderer, const kiln::Mat4& transform, bo
 {
     if (!mpRenderTexture)
         return;
+    // The text is drawn into the texture only when it changed (or fades):
+    // moving the quads or their opacity leaves it as it is. A texture drawn
+    // and then shown in the same frame makes the GL driver finish all the
+    // drawing before it, the last frame's included, and the kingdom's
+    // banners move their ribbons every frame.
     if (mbDirty) {
         mpRenderTexture->beginWithClear(0, 0, 0, 0);
         kiln::Mat4 centre;

@@ -45,7 +45,9 @@ void QuadCommand::generateMaterialId()
 
 bool QuadCommand::hasSameMaterial(const QuadCommand& other) const
 {
-    return programName() == other.programName() && _textureId == other._textureId && _blendType == other._blendType;
+    // Sprites of one kind share their program state: no need to look inside.
+    return _textureId == other._textureId && _blendType == other._blendType
+        && (_glProgramState == other._glProgramState || programName() == other.programName());
 }
 
 void QuadCommand::useMaterial() const

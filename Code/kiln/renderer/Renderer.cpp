@@ -231,24 +231,44 @@ void Renderer::batchQuads(QuadCommand* command)
     if (_numQuads + remaining > VBO_SIZE)
         flush();
 
-    const Mat4& modelView = command->getModelView();
+    // The model view is read once, not once a vertex: a frame of many small
+    // sprites spends its time here.
+    const float* m = command->getModelView().m;
+    const float m0 = m[0], m1 = m[1], m2 = m[2], m4 = m[4], m5 = m[5], m6 = m[6];
+    const float m8 = m[8], m9 = m[9], m10 = m[10], m12 = m[12], m13 = m[13], m14 = m[14];
     while (remaining > 0) {
         // Only a command larger than the whole buffer comes round again: it
         // is drawn in buffer-sized pieces.
         if (_numQuads == VBO_SIZE)
             flush();
         const ssize_t count = std::min<ssize_t>(remaining, VBO_SIZE - _numQuads);
-        V3F_C4B_T2F_Quad* target = &_quads[_numQuads];
-        std::memcpy(target, source, sizeof(V3F_C4B_T2F_Quad) * count);
-        for (ssize_t i = 0; i < count; ++i) {
-            for (V3F_C4B_T2F* vertex : {&target[i].tl, &target[i].bl, &target[i].tr, &target[i].br})
-                modelView.transformPoint(&vertex->vertices);
+        const auto* from = reinterpret_cast<const V3F_C4B_T2F*>(source);
+        auto* to = reinterpret_cast<V3F_C4B_T2F*>(&_quads[_numQuads]);
+        for (ssize_t i = 0; i < count * 4; ++i) {
+            const Vec3& p = from[i].vertices;
+            to[i].vertices = Vec3(p.x * m0 + p.y * m4 + p.z * m8 + m12, p.x * m1 + p.y * m5 + p.z * m9 + m13,
+                                  p.x * m2 + p.y * m6 + p.z * m10 + m14);
+            to[i].colors = from[i].colors;
+            to[i].texCoords = from[i].texCoords;
         }
-        _batchedQuadCommands.push_back({command, count});
+        // A command of the material of the one before it draws in the same
+        // call: it joins that one's run here, so that flush meets each run
+        // once and not each of its commands.
+        if (!_batchedQuadCommands.empty() && sameMaterial(*_batchedQuadCommands.back().command, *command))
+            _batchedQuadCommands.back().quadCount += count;
+        else
+            _batchedQuadCommands.push_back({command, count});
         _numQuads += static_cast<int>(count);
         source += count;
         remaining -= count;
     }
+}
+
+bool Renderer::sameMaterial(const QuadCommand& a, const QuadCommand& b)
+{
+    // Equal ids are only a hash match: the material itself must match too.
+    return a.getMaterialId() != QuadCommand::MATERIAL_ID_DO_NOT_BATCH && a.getMaterialId() == b.getMaterialId()
+        && a.hasSameMaterial(b);
 }
 
 void Renderer::flush()
@@ -263,10 +283,7 @@ void Renderer::flush()
     for (const BatchedQuads& batched : _batchedQuadCommands) {
         const QuadCommand& command = *batched.command;
         const uint32_t materialId = command.getMaterialId();
-        // Equal ids are only a hash match: the material itself must match too.
-        const bool sameMaterial = materialId != QuadCommand::MATERIAL_ID_DO_NOT_BATCH && materialId == _lastMaterialId
-            && command.hasSameMaterial(*_lastMaterialCommand);
-        if (!sameMaterial) {
+        if (!_lastMaterialCommand || materialId != _lastMaterialId || !sameMaterial(command, *_lastMaterialCommand)) {
             drawQuads(startQuad, quadsToDraw);
             startQuad += quadsToDraw;
             quadsToDraw = 0;

@@ -98,6 +98,8 @@ private:
     void visitRenderQueue(const RenderQueue& queue);
     void visitOffscreenGroups(const RenderQueue& queue);
     void batchQuads(QuadCommand* command);
+    // Whether two quad commands may share one draw call.
+    static bool sameMaterial(const QuadCommand& a, const QuadCommand& b);
     // Draws the quads in the buffer, merging runs of one material.
     void flush();
     void uploadQuads();

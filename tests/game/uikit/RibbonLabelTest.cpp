@@ -9,6 +9,8 @@
 #include "UI/RibbonLabel.h"
 #include "game/uikit/UikitFixture.h"
 #include "kiln/2d/Label.h"
+#include "kiln/base/Director.h"
+#include "kiln/renderer/Renderer.h"
 
 namespace {
 
@@ -92,4 +94,34 @@ TEST_F(RibbonLabelTest, AFadeEndsWithOnlyTheNewTextAfterOneSecond)
     EXPECT_EQ(ribbon->GetPreviousLabel(), nullptr);
     EXPECT_EQ(ribbon->GetCurrentLabel()->getOpacity(), 255);
     EXPECT_EQ(ribbon->GetCurrentLabel()->getString(), "New");
+}
+
+// The kingdom's banners move their ribbon's halves every frame: that must not
+// draw the text into the texture again (a texture drawn and shown in one
+// frame makes the GL driver finish everything drawn before it). Only a new
+// text is drawn into it.
+TEST_F(RibbonLabelTest, OnlyANewTextIsDrawnIntoTheTexture)
+{
+    RibbonLabel* ribbon = RibbonLabel::create(300, 60);
+    ASSERT_NE(ribbon, nullptr);
+    ribbon->setText("MMMMMMMM", kFontConfig40Bold);
+    ribbon->setPosition(100, 100);
+    runScene({ribbon});
+    const auto drawsOfAFrame = [this] {
+        _director->drawNextFrame();
+        frame();
+        return _director->getRenderer()->getDrawnBatches();
+    };
+    drawsOfAFrame();
+    const size_t still = drawsOfAFrame();
+    for (int i = 1; i <= 3; ++i) {
+        const float x = 150.0f + 10.0f * static_cast<float>(i);
+        ribbon->SetLeftQuad({0, 0}, {0, 60}, {x, 0}, {x, 60});
+        ribbon->SetRightQuad({x, 0}, {x, 60}, {300, 0}, {300, 60});
+        ribbon->setOpacity(static_cast<GLubyte>(255 - 20 * i));
+        EXPECT_EQ(drawsOfAFrame(), still) << "frame " << i << ": the quads moved, the text did not";
+    }
+    ribbon->setText("WWWW", kFontConfig40Bold);
+    EXPECT_GT(drawsOfAFrame(), still) << "the new text is drawn into the texture";
+    EXPECT_EQ(drawsOfAFrame(), still);
 }
