@@ -417,6 +417,11 @@ ENTITIES = [
      0, 0, 0, 1, 0, 0, -1),
     (130, 1, 1, "sea_hall", "building_sea_hall", 1, 31, 20, 200, -1, lst(118), -1, -1, 0, -1, -1, 8, 0, 0, 0, 1, 0,
      0, -1),
+    # The settlement (spot 500): the second village's meeting house of the kingdom's friends. Built, it opens
+    # the way to the social book (action 70): the friends' leaderboard, their presents and the royal quests;
+    # its icon (and the settlement spot's of every village from then on) opens the book.
+    (66, 1, 1, "settlement", "building_settlement", 1, 33, 10, 40, -1, lst(118), -1, -1, 0, -1, lst(70, 1, 0), 500,
+     0, 0, 0, 1, 0, 0, -1),
     # The portal (spot 504): built by the player; its icon opens the portal's shop of workers and tool boosters.
     (17, 1, 1, "portal", "building_portal", 1, 16, 10, 60, -1, -1, -1, -1, 0, -1, -1, 504, 0, 0, 0, 1, 0, 0, -1),
     # A portal left in a village the player has moved on from comes back as this one: it sleeps (no icon,
@@ -658,12 +663,16 @@ def main():
         # rotates between the two.
         (16, 4, lst(1, 1, 600, 1, 2, 5), "4.99", 0, -1, 0, lst(1)),
         # The village's buildings produce twice as fast for good (effect 2, the production speed factor).
-        (17, 3, lst(4, 2, 2), "2.99", 0, -1, 0, lst(0))]
+        (17, 3, lst(4, 2, 2), "2.99", 0, -1, 0, lst(0)),
+        # One more generic challenge at a time, for good (effect 4): the almanac's challenges page offers it
+        # when the player skips challenges; 34 is the same upgrade, offered when 23 is switched off.
+        (23, 3, lst(4, 4, 1), "1.99", 0, -1, 0, lst(0)),
+        (34, 3, lst(4, 4, 1), "1.99", 0, -1, 0, lst(0))]
     # The full-price rows show as the product they price, are switched off and are no store product.
     full_price_of = {14: 11, 15: 5}
     # Rows shown with another row's text and picture, and sold as its store product.
-    looks_like = {**full_price_of, 16: 4}
-    sold_as = {16: 4}
+    looks_like = {**full_price_of, 16: 4, 34: 23}
+    sold_as = {16: 4, 34: 23}
     store_paid = {1, 3, 4, 10, 12, 13}
 
     def product_id(pid):
@@ -728,7 +737,7 @@ def main():
         (1044, "-", "-", 1, 1, 1), (1045, "-", "-", 1, 1, 1), (1080, "-", "-", 1, 1, 1),
         (1013, "-", "-", 0, 1, 0), (17, "-", "-", 1, 1, 1), (96, "-", "-", 1, 0, 0), (169, "-", "-", 1, 0, 0),
         (120, "-", "-", 1, 0, 0), (134, "-", "-", 0, 1, 0), (130, "-", "-", 0, 0, 1),
-        (1015, "-", "-", 2, 1, 2), (183, "-", "-", 0, 0, 1)])
+        (1015, "-", "-", 2, 1, 2), (183, "-", "-", 0, 0, 1), (66, "-", "-", 0, 1, 0)])
     table("caravan.csv", ["id"] + ["c%d" % i for i in range(1, 25)], [
         (1, 1, 2, lst(6, 7), 8, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 1, 1, "-", "caravan_text_1", 290),
         (2, 2, 2, lst(6, 6), 0, 0, 0, 0, 0, 20, 10, 0, 10, 0, 0, 0, 0, 0, 0, 40, 2, 1, "-", "caravan_text_2", 290),
@@ -763,9 +772,11 @@ def main():
         (8, 3, 1, 1, "ch_caravan_harvest", 1, 40, 0, 1, 0, 0, 0, 2116, -1, 0, 0),
         (9, 3, 2, 6, "ch_caravan_coal", 4, 10, 50, 0, 0, 0, 0, 2116, -1, 0, 0),
         (13, 3, 3, 1, "ch_caravan_shallows", 23, 30, 80, 0, 0, 0, 0, 2121, -1, 0, 0),
+        # The royal quests' goals: the pieces collected on the quest's board (kind 2) are what the quests count,
+        # on the farm, in the mine and on the sea (by the ship's chains).
         (10, 4, 501, 2, "rq_clover_feast", 1, 200, 300, 3, 50, 0, 0, 2116, -1, 0, 0),
-        (11, 4, 502, 18, "rq_copper_rush", 14, 60, 250, 2, 40, 0, 0, 2116, -1, 0, 0),
-        (12, 4, 503, 25, "rq_pirate_hunt", -1, 10, 400, 4, 60, 0, 0, 2121, -1, 0, 0),
+        (11, 4, 502, 2, "rq_copper_rush", 14, 60, 250, 2, 40, 0, 0, 2116, -1, 0, 0),
+        (12, 4, 503, 2, "rq_sea_swells", 28, 60, 400, 4, 60, 0, 0, 2121, -1, 0, 0),
         # village story (tiers 1-3) and generic challenges; a calm year (kind
         # 10) names the tool its row pictures
         (14, 0, 4, 1, "ch_clover_rush", 1, 8, 30, 0, 6, 0, 0, 2130, lst(1, 2), 3, 0),
@@ -811,9 +822,11 @@ def main():
     ]
     table("challenges.csv", ["c%d" % i for i in range(1, 17)], challenges)
     table("achievements_def.csv", ["c%d" % i for i in range(1, 16)], [
-        (1, "ach_farmer", "ach_farmer_d", 1, 1, 100, 1, lst(5, 2, 0), "-", -1, 0, "mw2.farmer", "-", "-", 0),
-        (2, "ach_miner", "ach_miner_d", 2, 1, 100, 13, lst(5, 3, 0), "-", -1, 0, "mw2.miner", "-", "-", 0),
-        (3, "ach_sailor", "ach_sailor_d", 3, 2, 10, 3, lst(5, 5, 0), "-", -1, 0, -1, "-", "-", 0),
+        # Clovers gathered on the farms (1009 with the piece), coal gathered in the mines, boards entered on the
+        # sea (1045 with the board kind).
+        (1, "ach_farmer", "ach_farmer_d", 1, 1009, 100, 1, lst(5, 2, 0), "-", -1, 0, "mw2.farmer", "-", "-", 0),
+        (2, "ach_miner", "ach_miner_d", 2, 1009, 100, 13, lst(5, 3, 0), "-", -1, 0, "mw2.miner", "-", "-", 0),
+        (3, "ach_sailor", "ach_sailor_d", 3, 1045, 10, 3, lst(5, 5, 0), "-", -1, 0, -1, "-", "-", 0),
         # A badge of two tiers: buildings put up anywhere.
         (4, "badge_builder", "badge_builder_d", 1, 1023, 5, 0, lst(1, 1, 50), "-", 1, 1, -1, "-", "-", 0),
         (5, "badge_builder_2", "badge_builder_d", 2, 1023, 15, 0, lst(5, 2, 0), "-", 1, 1, -1, "-", "-", 0),
