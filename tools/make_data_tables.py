@@ -417,10 +417,10 @@ ENTITIES = [
      0, 0, 0, 1, 0, 0, -1),
     (130, 1, 1, "sea_hall", "building_sea_hall", 1, 31, 20, 200, -1, lst(118), -1, -1, 0, -1, -1, 8, 0, 0, 0, 1, 0,
      0, -1),
-    # The settlement (spot 500): the second village's meeting house of the kingdom's friends. Built, it opens
-    # the way to the social book (action 70): the friends' leaderboard, their presents and the royal quests;
-    # its icon (and the settlement spot's of every village from then on) opens the book.
-    (66, 1, 1, "settlement", "building_settlement", 1, 33, 10, 40, -1, lst(118), -1, -1, 0, -1, lst(70, 1, 0), 500,
+    # The settlement (spot 500): the second village's meeting house of the kingdom's friends, cheap in gold.
+    # Built, it opens the way to the social book (action 70): the friends' leaderboard, their presents and
+    # the royal quests; its icon (and the settlement spot's of every village from then on) opens the book.
+    (66, 1, 1, "settlement", "building_settlement", 1, 33, 10, 10, -1, lst(118), -1, -1, 0, -1, lst(70, 1, 0), 500,
      0, 0, 0, 1, 0, 0, -1),
     # The portal (spot 504): built by the player; its icon opens the portal's shop of workers and tool boosters.
     (17, 1, 1, "portal", "building_portal", 1, 16, 10, 60, -1, -1, -1, -1, 0, -1, -1, 504, 0, 0, 0, 1, 0, 0, -1),
@@ -712,13 +712,14 @@ def main():
                 0.4, 25, 3, 2, 2, 600, 30, lst(138, 148), lst(1, 4, 7), 2, 0, 1.5, 0.75, 20, 5]
     table("var_data.csv", ["c%d" % i for i in range(len(var_data))], [var_data])
     # Every village lets its buildings be painted (start action 32) and swapped (33) from the start;
-    # the first offers the royal quests of level 1 (69).
+    # the first offers the royal quests of level 1 (69). The second sells the settlement (66), the way to
+    # the friends and the royal quests.
     table("village.csv", ["id"] + ["c%d" % i for i in range(1, 39)], [
         (1, 1, "village_greenvale.plist", "-", "village_01.json", 1, 1, 1, 20, 10, 10, 10, 10, 2, 2,
          lst(96, 1001, 2130, 17), lst(118, 1010, 1011, 1012, 121, 170, 3, 120), 0, 0, 1, 50, 3600, 1, 8, 0, 8, 8, 0, 0, 5, 3, 4, 3, 1, lst(7, 7),
          lst(65, 1, 0, 9, 12, 1, 28, 1, 0, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 2, 1, 69, 1, 1), -1, lst(7, 2, 9, 1), 1),
         (2, 1, "village_greenvale.plist", "-", "village_02.json", 2, 2, 2, 25, 12, 12, 12, 8, 2, 3,
-         lst(1002, 1003, 1006), lst(118, 1010, 1011, 1012, 121, 1013), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1, lst(8, 7),
+         lst(1002, 1003, 1006, 66), lst(118, 1010, 1011, 1012, 121, 1013), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1, lst(8, 7),
          lst(10, 1, 8, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 3, 1, 68, 1, 0), lst(80, 31, 0), lst(9, 1), 2),
         (3, 2, "village_stonereach.plist", "-", "village_03.json", 3, 1, 1, 30, 15, 15, 15, 15, 3, 3,
          lst(1004, 183), lst(118, 1010, 1011, 1012, 121), 40, 2, 2, 3, 7200, 1, 10, 20, 12, 10, 8, 6, 10, 5, 6, 5, 2, lst(8, 8),
