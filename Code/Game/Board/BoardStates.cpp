@@ -33,6 +33,7 @@
 #include "kiln/base/Log.h"
 #include "Data/VillageDefinition.h"
 #include "Challenges/AchievementManager.h"
+#include "Challenges/ChallengeManager.h"
 #include "Tutorial/TutorialManager.h"
 #include "Tutorial/TutorialScripts.h"
 #include "UI/TopBar.h"
@@ -510,6 +511,10 @@ void Board::SaveBoardState()
         profile->SaveWithAchievements();
     if (VillageDefinition* village = mScene ? mScene->GetVillageDefinition() : nullptr)
         village->Save();
+    // A royal quest's progress counted so far goes with its board's move.
+    if (mbSnapshotsInCache)
+        if (ChallengeManager* challenges = ChallengeManager::getInstance())
+            challenges->SaveRoyalQuests();
     saves->finishSaveTransaction();
 }
 
@@ -737,7 +742,7 @@ bool Board::RestoreForNextYear()
 
 bool Board::HasKeptBoard() const
 {
-    return BoardSave::HasBoardDocument(mBoardKind, GetVillageId(), false);
+    return BoardSave::HasBoardDocument(mBoardKind, GetVillageId(), mbSnapshotsInCache);
 }
 
 void Board::SaveKeptBoard()
@@ -748,7 +753,7 @@ void Board::SaveKeptBoard()
 
 void Board::DeleteKeptBoard()
 {
-    BoardSave::DeleteBoardDocument(mBoardKind, GetVillageId(), false);
+    BoardSave::DeleteBoardDocument(mBoardKind, GetVillageId(), mbSnapshotsInCache);
 }
 
 void Board::ClearSnapshots()

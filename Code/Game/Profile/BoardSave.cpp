@@ -1,5 +1,6 @@
 #include "Profile/BoardSave.h"
 
+#include "Data/VillageRules.h"
 #include "Helpers/JsonHelpers.h"
 #include "Save/CloudSaveManager.h"
 #include "Server/ServerJson.h"
@@ -162,6 +163,11 @@ bool BoardSave::HasBoardDocument(int boardKind, int villageId, bool inCache)
     CloudSaveManager* saves = CloudSaveManager::getInstance();
     const std::string name = BoardDocumentName(boardKind, villageId);
     return inCache ? saves->existsInCache(name) : saves->existsInSave(name);
+}
+
+bool BoardSave::InCacheFor(const VillageRules* rules)
+{
+    return rules && rules->BoardMode == 4;
 }
 
 void BoardSave::DeleteBoardDocument(int boardKind, int villageId, bool inCache)
