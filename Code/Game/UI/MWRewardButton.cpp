@@ -32,9 +32,7 @@ int ShownAmount(const RewardEntry* entry, float multiplier)
 {
     if (entry->type == kRewardChest)
         return 1;
-    if (multiplier == 1.0f)
-        return entry->amount;
-    return static_cast<int>(std::ceil(static_cast<double>(entry->amount) * multiplier));
+    return MWRewardButton::AmountShown(entry->amount, multiplier);
 }
 
 RewardData AsRewardData(const RewardEntry* entry)
@@ -47,14 +45,14 @@ RewardData AsRewardData(const RewardEntry* entry)
     return data;
 }
 
-// What is credited: a counted kind's amount by the multiplier, truncated,
-// as its drop carries it (a failed royal quest pays its tenth, not the
-// whole); a chest's puzzle, a crest's id and a tool's count as they stand.
+// What is credited: a counted kind's amount as the row shows it (a failed
+// royal quest pays the tenth it shows, not the whole); a chest's puzzle, a
+// crest's id and a tool's count as they stand.
 int GrantedAmount(const RewardEntry* entry, float multiplier)
 {
     switch (entry->type) {
     case kRewardExperience: case kRewardCoins: case kRewardRunes: case kRewardInfluence:
-        return static_cast<int>(static_cast<double>(entry->amount) * multiplier);
+        return ShownAmount(entry, multiplier);
     default:
         return entry->amount;
     }
@@ -69,6 +67,13 @@ void Grant(const RewardEntry* entry, const std::string& source, float multiplier
 }
 
 } // namespace
+
+int MWRewardButton::AmountShown(int amount, float multiplier)
+{
+    if (multiplier == 1.0f)
+        return amount;
+    return static_cast<int>(std::ceil(static_cast<double>(amount) * multiplier));
+}
 
 int GetRewardTypeForCurrency(int currency)
 {

@@ -77,6 +77,9 @@ public:
     void SetPaidInOneSave(bool on) { mbPaidInOneSave = on; }
     bool IsPaid() const { return mbPaidInOneSave && mbClaimed; }
     static kiln::Node* CreateRewardIcon(const RewardEntry* entry);
+    // A counted reward's amount by the multiplier, as rows show it and as it
+    // is paid: rounded up.
+    static int AmountShown(int amount, float multiplier);
     // The travelling caravan a row shows when it has no rewards to show.
     static kiln::Node* CreateTravellingCaravanNode();
     // "+amount" in the rows' look: dark text, or white with a green shadow.
