@@ -747,10 +747,12 @@ def main():
         (4, 1, 2, lst(6, 7), 8, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 1, 1, "-", "caravan_text_1", 290),
         (5, 2, 2, lst(6, 6), 0, 0, 0, 0, 0, 20, 10, 0, 10, 0, 0, 0, 0, 0, 0, 40, 2, 1, "-", "caravan_text_2", 290),
         (6, 3, 2, lst(6, 6), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 3, 12, 0, 50, 3, 12, "-", "caravan_text_3", 290)])
+    # The royal quests' starts are priced for a player new to the second village, where the settlement
+    # opens them: the farm's feast for 30 gold, the mine's copper for 3 runes, the sea's swells for 60 gold.
     table("social_quests.csv", ["id"] + ["c%d" % i for i in range(2, 24)], [
-        (1, 501, 1, 1, 100, 1, 1, lst(6, 7), 8, 8, 8, 8, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 5),
+        (1, 501, 1, 1, 30, 1, 1, lst(6, 7), 8, 8, 8, 8, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 5),
         (2, 502, 1, 2, 3, 2, 1, -1, 0, 0, 0, 0, 25, 10, 10, 0, 0, 0, 0, 0, 1, 0, 5),
-        (3, 503, 2, 1, 250, 3, 1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 3, 12, 11, 0, 8)])
+        (3, 503, 2, 1, 60, 3, 1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 3, 12, 11, 0, 8)])
     # Column 3 is the challenge's tier (the village's action 35 enables a
     # story tier at the village's start, and the generic tier 4 once its
     # granary stands, a finished village hands out its endless

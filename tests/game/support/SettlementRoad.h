@@ -13,6 +13,7 @@
 #include "Server/ServerDataManager.h"
 #include "Shop/ShopDataSource.h"
 #include "Social/LeaderboardPopup.h"
+#include "BoardScene/BoardScene.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
 #include "Tutorial/FingerPointer.h"
@@ -89,13 +90,37 @@ protected:
         return true;
     }
 
-    // A new player who took the first village's ship's gold, then (as a
-    // returning player who finished the first village) came on to the
-    // second: the second village, or null.
-    VillageScene* reachTheSecondVillageWithTheShipsGold()
+    // The village's farm entered and left again, as a new player first goes
+    // farming: meeting its clover opens the farm's tools. The village the
+    // player comes back to, or null.
+    VillageScene* visitTheFirstFarm(VillageScene* village)
+    {
+        BoardScene* farm = enterTheFarm(village);
+        if (!farm)
+            return nullptr;
+        runFor(2.0);
+        closeLessonPopup(farm);
+        if (dialogLineWaiting())
+            tapAwayDialogLines();
+        VillageScene* back = leaveTheBoard(farm);
+        if (back) {
+            runFor(2.0);
+            if (dialogLineWaiting())
+                tapAwayDialogLines();
+        }
+        return back;
+    }
+
+    // A new player who took the first village's ship's gold (and, asked
+    // for, went farming there), then (as a returning player who
+    // finished the first village) came on to the second: the second
+    // village, or null.
+    VillageScene* reachTheSecondVillageWithTheShipsGold(bool farmedFirst = false)
     {
         VillageScene* first = reachTheFirstVillage();
         if (!first || !takeTheShipsCargo(first))
+            return nullptr;
+        if (farmedFirst && !visitTheFirstFarm(first))
             return nullptr;
         quit();
         return settleInto(continueFromTheMenuIntoALaterVillage(start(), kSecondVillage));
@@ -154,9 +179,9 @@ protected:
     }
 
     // A player who came on to the second village and built its settlement.
-    VillageScene* reachTheSettlement()
+    VillageScene* reachTheSettlement(bool farmedFirst = false)
     {
-        return buildTheSettlement(reachTheSecondVillageWithTheShipsGold());
+        return buildTheSettlement(reachTheSecondVillageWithTheShipsGold(farmedFirst));
     }
 
     // The settlement's icon scrolled into view and tapped; the book, or null.
