@@ -776,8 +776,9 @@ def main():
         (9, 3, 2, 6, "ch_caravan_coal", 4, 10, 50, 0, 0, 0, 0, 2116, -1, 0, 0),
         (13, 3, 3, 1, "ch_caravan_shallows", 23, 30, 80, 0, 0, 0, 0, 2121, -1, 0, 0),
         # The royal quests' goals: the pieces collected on the quest's board (kind 2) are what the quests count,
-        # on the farm, in the mine and on the sea (by the ship's chains).
-        (10, 4, 501, 2, "rq_clover_feast", 1, 200, 300, 3, 50, 0, 0, 2116, -1, 0, 0),
+        # on the farm, in the mine and on the sea (by the ship's chains); each within reach of five friends
+        # who play one board each (a farm year brings a good player some thirty clovers).
+        (10, 4, 501, 2, "rq_clover_feast", 1, 120, 300, 3, 50, 0, 0, 2116, -1, 0, 0),
         (11, 4, 502, 2, "rq_copper_rush", 14, 60, 250, 2, 40, 0, 0, 2116, -1, 0, 0),
         (12, 4, 503, 2, "rq_sea_swells", 28, 60, 400, 4, 60, 0, 0, 2121, -1, 0, 0),
         # village story (tiers 1-3) and generic challenges; a calm year (kind

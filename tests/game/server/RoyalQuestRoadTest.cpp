@@ -49,8 +49,11 @@
 #include "game/support/ChainFinder.h"
 #include "game/support/FriendsOnServerRoad.h"
 #include "game/support/GameEventLog.h"
+#include "Localisation/LocalisationManager.h"
+#include "Scenes/MainMenuScene.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Menu.h"
+#include "kiln/base/EventDispatcher.h"
 #include "kiln/2d/MenuItem.h"
 #include "network/GameServerModel.h"
 
@@ -117,6 +120,9 @@ protected:
         LeaderboardPopup* book = nullptr;
         for (int attempt = 0; attempt < 3 && !book; ++attempt) {
             answerTheGamesQuestions(village);
+            // A lesson that takes the village's touches is followed first.
+            if (TutorialManager::getInstance()->GetCurrentTutorial() != TutorialManager::kNoTutorial)
+                followTheLessons(village);
             book = openBookFromTheSettlement(village);
             if (book)
                 break;
@@ -198,7 +204,9 @@ protected:
     {
         RoyalQuestCellFull* own = rowOnceRefreshed(tab, 1, 0);
         if (!own || !own->GetStartButton()) {
-            ADD_FAILURE() << "the own slot offers a start";
+            ADD_FAILURE() << "the own slot offers a start: " << listed(tab) << ", top popup "
+                          << (village->GetTopPopup() ? village->GetTopPopup()->GetPopupType() : -1) << ", "
+                          << (own ? textsUnder(own) : std::string("no row"));
             return nullptr;
         }
         tap(own->GetStartButton());
@@ -298,6 +306,38 @@ protected:
 
     static bool isRoyalQuestBoard(BoardScene* scene) { return scene && scene->GetRules() && scene->GetRules()->BoardMode == 4; }
 
+    // The longest chain of the goal's pieces the board offers (a player
+    // after the goal plays long chains of it), as cells; empty when none.
+    static std::vector<std::pair<int, int>> longestChainOf(Board* board, int piece)
+    {
+        std::vector<Puzzle*> chain, best;
+        std::function<void()> extend = [&] {
+            if (chain.size() >= 10)
+                return;
+            for (Puzzle* next : board->GetChainCandidates(chain)) {
+                if (!next->GetDefinition() || next->GetDefinition()->id != piece)
+                    continue;
+                chain.push_back(next);
+                if (chain.size() > best.size() && static_cast<int>(chain.size()) >= board->GetRequiredChainLength(chain))
+                    best = chain;
+                extend();
+                chain.pop_back();
+            }
+        };
+        for (int c = 0; c < board->GetColumnCount(); ++c)
+            for (int r = 0; r < board->GetRowCount(); ++r) {
+                Puzzle* start = board->GetPuzzle(c, r);
+                if (!start || !start->IsOrdinaryPiece() || !start->GetDefinition() || start->GetDefinition()->id != piece)
+                    continue;
+                chain = {start};
+                extend();
+            }
+        std::vector<std::pair<int, int>> cells;
+        for (Puzzle* p : best)
+            cells.emplace_back(p->GetColumn(), p->GetRow());
+        return cells;
+    }
+
     // Chains played on the board, those of the quest's goal first.
     void playChains(BoardScene* scene, int chains)
     {
@@ -309,9 +349,9 @@ protected:
         waitForInput(board);
         for (int i = 0; i < chains; ++i) {
             clearTheBoard(scene);
-            std::vector<std::pair<int, int>> chain = findChain(board, [goal](Puzzle* piece) {
-                return goal && piece->GetDefinition() && piece->GetDefinition()->id == goal->targetItem;
-            });
+            std::vector<std::pair<int, int>> chain = goal ? longestChainOf(board, goal->targetItem)
+                                                           : std::vector<std::pair<int, int>>{};
+            const bool ofTheGoal = !chain.empty();
             if (chain.empty())
                 chain = findChain(board);
             if (chain.empty()) {
@@ -322,7 +362,7 @@ protected:
             playChain(board, chain);
             if (dialogLineWaiting())
                 tapAwayDialogLines();
-            if (ChallengeManager::getInstance()->GetActiveRoyalQuestUserProgress() == before)
+            if (ofTheGoal && ChallengeManager::getInstance()->GetActiveRoyalQuestUserProgress() == before)
                 ADD_FAILURE() << "chain of " << chain.size() << " counted nothing; state " << board->GetState() << ", "
                               << noticeState(scene) << ", line " << dialogLineWaiting();
         }
@@ -398,14 +438,44 @@ protected:
         }
     }
 
+    // The book closed with its close button, as the player closes it.
+    bool closeTheBook(VillageScene* village)
+    {
+        auto* book = dynamic_cast<LeaderboardPopup*>(village->FindPopup(LeaderboardPopup::kType));
+        if (!book)
+            return true;
+        // A present's request holds every touch until it is answered.
+        pumpUntil([&] {
+            return kiln::Director::getInstance()->getEventDispatcher()->isEnabled() &&
+                   (!book->GetLeaderboardTab() || book->GetLeaderboardTab()->IsIdle());
+        });
+        bool closed = false;
+        for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
+            answerTheGamesQuestions(village);
+            // An offer shown over the book meanwhile is closed first.
+            for (int i = 0; i < 5 && village->GetTopPopup() && village->GetTopPopup() != book; ++i) {
+                village->ClosePopup(village->GetTopPopup()->GetPopupType());
+                runFor(0.5);
+            }
+            if (village->GetTopPopup() != book)
+                break;
+            tapAt(book->convertToWorldSpace(book->GetCloseButtonPosition()));
+            for (int i = 0; i < 180 && !closed; ++i) {
+                frame();
+                closed = village->FindPopup(LeaderboardPopup::kType) == nullptr;
+            }
+        }
+        if (!closed)
+            ADD_FAILURE() << "the book closes: top popup "
+                          << (village->GetTopPopup() ? village->GetTopPopup()->GetPopupType() : -1);
+        runFor(0.5);
+        return closed;
+    }
+
     // The page asks the server again, as the book does when it is opened.
     RoyalQuestsTab* reopenRoyalQuests(VillageScene* village)
     {
-        if (auto* book = dynamic_cast<LeaderboardPopup*>(village->FindPopup(LeaderboardPopup::kType))) {
-            book->OnCloseClicked();
-            pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; });
-            runFor(0.5);
-        }
+        closeTheBook(village);
         // The offers shown meanwhile are closed, and a lesson waiting for the
         // book's closing (the first achievement's) comes first.
         runFor(1.0);
@@ -567,10 +637,7 @@ TEST_F(RoyalQuestRoadTest, ANewPlayersQuestFromTheSettlementAcrossAQuitAKillAndA
 
     // She goes farming with her reward's gold: the farm's clover opens the
     // farm's tools, which presents bring.
-    if (auto* open = dynamic_cast<LeaderboardPopup*>(village->FindPopup(LeaderboardPopup::kType))) {
-        open->OnCloseClicked();
-        ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
-    }
+    ASSERT_TRUE(closeTheBook(village));
     village = visitTheFirstFarm(village);
     ASSERT_NE(village, nullptr);
     ASSERT_FALSE(Profile::getInstance()->Tools.empty()) << "the farm opened tools";
@@ -617,9 +684,8 @@ TEST_F(RoyalQuestRoadTest, ANewPlayersQuestFromTheSettlementAcrossAQuitAKillAndA
             count += present.sender == bo && present.target == ada ? 1 : 0;
         return count;
     };
-    book->OnCloseClicked();
-    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
-    runFor(1.0);
+    ASSERT_TRUE(closeTheBook(village));
+    runFor(0.5);
     const int tools = Profile::getInstance()->GetTotalToolCount();
     row = nullptr;
     for (int opening = 0; opening < 4 && !row; ++opening) {
@@ -633,8 +699,7 @@ TEST_F(RoyalQuestRoadTest, ANewPlayersQuestFromTheSettlementAcrossAQuitAKillAndA
         if (!row || !row->GetRewardButton()) {
             row = nullptr;
             pumpUntil([&] { return _server.answered() > asked && _server.answered() >= _server.received().size(); });
-            book->OnCloseClicked();
-            pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; });
+            closeTheBook(village);
         }
     }
     ASSERT_NE(row, nullptr) << "Bo's row offers his present";
@@ -643,6 +708,553 @@ TEST_F(RoyalQuestRoadTest, ANewPlayersQuestFromTheSettlementAcrossAQuitAKillAndA
         << "collected from the server";
     EXPECT_EQ(Profile::getInstance()->GetTotalToolCount(), tools + 1) << "his present's tool is hers";
     (void)definitionId;
+}
+
+
+// Ada starts a quest from the settlement's page and plays its board; Bo, her
+// friend, joins it on his device and plays his. Three more friends join and
+// play on theirs, and the quest reaches its goal: Bo's device reports the
+// finish once, and each of the two collects once, by the row's button.
+TEST_F(RoyalQuestRoadTest, TwoPlayersJoinOneQuestPlayItAndEachCollectsOnce)
+{
+    useDevice("fb-ada", {});
+    VillageScene* village = newPlayerAtTheSettlement();
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(ChallengeManager::AreRoyalQuestsEnabled());
+    const std::string ada = serverUserId();
+    RoyalQuestsTab* tab = openRoyalQuests(village);
+    ASSERT_NE(tab, nullptr);
+    Profile* profile = Profile::getInstance();
+    const RoyalQuestDefinition* quest = startAQuest(tab, village);
+    ASSERT_NE(quest, nullptr);
+    const int balance = profile->GetCurrencyAmount(quest->priceCurrency) - quest->price;
+    BoardScene* board = theQuestsBoard();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(profile->GetCurrencyAmount(quest->priceCurrency), balance) << "the price is paid once";
+    ASSERT_EQ(_model.quests().size(), 1u);
+    const std::string questId = _model.quests()[0].id;
+    playChains(board, 1);
+    village = leaveTheQuestsBoard(board);
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(queueDrained());
+    const int adaProgress = _model.quests()[0].participants[0].progress;
+    EXPECT_GT(adaProgress, 0);
+    EXPECT_EQ(_model.quests()[0].state, 1) << "the goal is far: the quest runs on";
+
+    // Bo joins it on his own device and plays his board.
+    useDevice("fb-bo", {"fb-ada"});
+    village = newPlayerAtTheSettlement();
+    ASSERT_NE(village, nullptr);
+    const std::string bo = serverUserId();
+    tab = openRoyalQuests(village);
+    ASSERT_NE(tab, nullptr);
+    RoyalQuestCellFull* friends = rowOnceRefreshed(tab, 2, 2);
+    ASSERT_NE(friends, nullptr) << "Ada's quest is listed below the separator";
+    ASSERT_EQ(friends->GetQuest()->QuestID, questId);
+    ASSERT_NE(friends->GetJoinButton(), nullptr);
+    tap(friends->GetJoinButton());
+    village = playAndLeave(1);
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(queueDrained());
+    ASSERT_EQ(_model.quests()[0].participants.size(), 2u);
+    EXPECT_GE(_model.quests()[0].participants[1].progress, 1) << "Bo's board counted";
+
+    // Three more friends play theirs; Bo opens the page: it offers his
+    // reward, and his device reported the finish, once.
+    friendsJoinAndPlay(questId, {70, 70, 70});
+    RoyalQuestCellFull* finished = rowOfferingTheReward(village, tab, questId);
+    ASSERT_NE(finished, nullptr) << "the finished quest offers its reward: " << listed(tab);
+    ASSERT_TRUE(queueDrained());
+    EXPECT_EQ(_model.quests()[0].state, 2) << "Bo's device reported the finish";
+    EXPECT_EQ(requestsTo("/v1/quest/finish"), 1u);
+    profile = Profile::getInstance();
+    const int gold = profile->GetCurrencyAmount(CurrencyGold);
+    const int paid = shownRewards(finished->GetRewardButton()).at(kRewardCoins);
+    MWRewardButton* reward = finished->GetRewardButton();
+    const kiln::Vec2 at = reward->convertToWorldSpace(kiln::Vec2(reward->getContentSize().width / 2,
+                                                                 reward->getContentSize().height / 2));
+    tapAt(at);
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), gold + paid) << "paid at once, as shown";
+    ASSERT_TRUE(queueDrained());
+    EXPECT_TRUE(_model.quests()[0].participants[1].rewardCollected);
+    // (A level reached on the reward's experience may bring gold of its own.)
+    runFor(2.0);
+    const int after = profile->GetCurrencyAmount(CurrencyGold);
+    // A second tap where the button was pays nothing more.
+    tapAt(at);
+    runFor(2.0);
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), after) << "collected once";
+
+    // Ada comes back and collects hers.
+    useDevice("fb-ada", {});
+    village = backInTheVillage();
+    ASSERT_NE(village, nullptr);
+    ASSERT_EQ(serverUserId(), ada);
+    RoyalQuestCellFull* own = rowOfferingTheReward(village, tab, questId);
+    ASSERT_NE(own, nullptr) << "Ada's own row offers the reward";
+    tap(own->GetRewardButton());
+    ASSERT_TRUE(queueDrained());
+    EXPECT_TRUE(_model.quests()[0].participants[0].rewardCollected);
+    runFor(1.0);
+    own = tab->CellAtRow(0);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetRewardButton(), nullptr) << "the own slot is free for a new quest";
+    EXPECT_EQ(_model.quests().size(), 1u);
+}
+
+TEST_F(RoyalQuestRoadTest, AStartTheServerRefusesOrAnswersTooLateChargesNothing)
+{
+    useDevice("fb-ada", {});
+    _village = newPlayerAtTheSettlement();
+    ASSERT_NE(_village, nullptr);
+    RoyalQuestsTab* tab = openRoyalQuests(_village);
+    ASSERT_NE(tab, nullptr);
+    Profile* profile = Profile::getInstance();
+    const int gold = profile->GetCurrencyAmount(CurrencyGold);
+    const std::string notAvailable = LocalisationManager::getInstance()->GetText("sq_quest_not_available");
+    // The warning among the scene's popups (a refresh may also ask for a
+    // quest the server started).
+    auto warning = [&]() -> ConfirmationPopup* {
+        for (MWPopup* popup : _village->GetPopups())
+            if (auto* question = dynamic_cast<ConfirmationPopup*>(popup);
+                question && textsUnder(question).find(notAvailable) != std::string::npos)
+                return question;
+        return nullptr;
+    };
+    const struct {
+        testsupport::GameServerModel::Fault fault;
+        const char* what;
+    } cases[] = {
+        {testsupport::GameServerModel::Fault::Status500, "a server error"},
+        {testsupport::GameServerModel::Fault::NotObject, "a reply that is no object"},
+        // The server started this one, but its answer names no quest.
+        {testsupport::GameServerModel::Fault::MissingId, "a quest without an id"},
+    };
+    for (const auto& c : cases) {
+        _model.setFault("/v1/quest/start", c.fault);
+        ASSERT_NE(startAQuest(tab, _village), nullptr) << c.what;
+        ASSERT_TRUE(pumpUntil([&] { return warning() != nullptr; })) << c.what << ": a warning";
+        runFor(0.5);
+        tap(warning()->GetConfirmButton());
+        ASSERT_TRUE(pumpUntil([&] { return warning() == nullptr; })) << c.what;
+        runFor(1.0);
+        EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), gold) << c.what << ": nothing paid";
+        EXPECT_EQ(ChallengeManager::getInstance()->GetRoyalQuestsManager()->GetProgressRecords().size(), 0u) << c.what;
+        ASSERT_NE(dynamic_cast<VillageScene*>(kiln::Director::getInstance()->getRunningScene()), nullptr) << c.what;
+        tab = dynamic_cast<LeaderboardPopup*>(_village->FindPopup(LeaderboardPopup::kType))->GetRoyalQuestsTab();
+        ASSERT_NE(tab, nullptr) << c.what;
+    }
+}
+
+// A slow answer to a page that has closed meanwhile reaches nobody.
+TEST_F(RoyalQuestRoadTest, AStartAnsweredAfterThePageClosedChargesNothing)
+{
+    useDevice("fb-ada", {});
+    _village = newPlayerAtTheSettlement();
+    ASSERT_NE(_village, nullptr);
+    RoyalQuestsTab* tab = openRoyalQuests(_village);
+    ASSERT_NE(tab, nullptr);
+    Profile* profile = Profile::getInstance();
+    const int gold = profile->GetCurrencyAmount(CurrencyGold);
+    _model.setFault("/v1/quest/start", testsupport::GameServerModel::Fault::Slow);
+    // Long enough for the page to have gone before it comes.
+    _model.slowDelay = std::chrono::milliseconds(5000);
+    const size_t starts = requestsTo("/v1/quest/start");
+    ASSERT_NE(startAQuest(tab, _village), nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return requestsTo("/v1/quest/start") > starts; }));
+    // The waiting text shows over the page; the book is closed under it.
+    for (int i = 0; i < 5 && _village->GetTopPopup() && _village->GetTopPopup()->GetPopupType() != LeaderboardPopup::kType; ++i) {
+        _village->ClosePopup(_village->GetTopPopup()->GetPopupType());
+        runFor(0.5);
+    }
+    ASSERT_TRUE(closeTheBook(_village)) << "the page is gone";
+    // The server has started the quest; its answer finds no page.
+    ASSERT_TRUE(pumpUntil([&] { return _model.quests().size() == 1; }));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    while (std::chrono::steady_clock::now() < deadline)
+        frame();
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), gold);
+    EXPECT_NE(dynamic_cast<VillageScene*>(kiln::Director::getInstance()->getRunningScene()), nullptr);
+}
+
+// A quest started and the game closed on its board before a move: the next
+// start's Continue leads back onto the quest's board, and it costs nothing
+// again.
+TEST_F(RoyalQuestRoadTest, AQuestLeftBeforeItsBoardWasPlayedIsContinuedAndNotPaidAgain)
+{
+    useDevice("fb-ada", {});
+    _village = newPlayerAtTheSettlement();
+    ASSERT_NE(_village, nullptr);
+    RoyalQuestsTab* tab = openRoyalQuests(_village);
+    ASSERT_NE(tab, nullptr);
+    const RoyalQuestDefinition* quest = startAQuest(tab, _village);
+    ASSERT_NE(quest, nullptr);
+    const int currency = quest->priceCurrency;
+    ASSERT_NE(theQuestsBoard(), nullptr);
+    const int paid = Profile::getInstance()->GetCurrencyAmount(currency);
+
+    quit();
+    MainMenuScene* menu = start();
+    ASSERT_NE(menu, nullptr);
+    tap(menu->GetStartItem());
+    BoardScene* board = runUntil<BoardScene>(10.0);
+    ASSERT_NE(board, nullptr) << "a quest not played out is continued";
+    EXPECT_TRUE(isRoyalQuestBoard(board));
+    runFor(1.0);
+    EXPECT_EQ(Profile::getInstance()->GetCurrencyAmount(currency), paid) << "paid once, at the start";
+    EXPECT_EQ(ChallengeManager::getInstance()->GetRoyalQuestsManager()->GetProgressRecords().size(), 1u);
+    EXPECT_EQ(_model.quests().size(), 1u);
+}
+
+// Ada started a quest on her phone; on her tablet (the same account on the
+// server, no record of the quest) the page asks her to play it: entering it
+// there is paid and counted among the day's quests, as a start is.
+TEST_F(RoyalQuestRoadTest, AForceEnteredQuestThisDeviceNeverRecordedIsPaidAndCountedForTheDay)
+{
+    useDevice("fb-ada", {});
+    _village = newPlayerAtTheSettlement();
+    ASSERT_NE(_village, nullptr);
+    RoyalQuestsTab* tab = openRoyalQuests(_village);
+    ASSERT_NE(tab, nullptr);
+    const RoyalQuestDefinition* started = startAQuest(tab, _village);
+    ASSERT_NE(started, nullptr);
+    ASSERT_NE(theQuestsBoard(), nullptr);
+    const int definitionId = started->id;
+    quit();
+
+    // Her tablet: a home of its own, the same Facebook account.
+    const std::string home = (_home / "fb-ada-tablet").string();
+    ::setenv("MARLWICK_HOME", home.c_str(), 1);
+    forgetSocialServices(true);
+    giveFacebookPlayer("fb-ada", "fb-ada", {});
+    switchTheServerOn();
+    _village = newPlayerAtTheSettlement();
+    ASSERT_NE(_village, nullptr);
+    Profile* profile = Profile::getInstance();
+    const RoyalQuestDefinition* quest = DefinitionsManager::getInstance()->GetRoyalQuestDefinition(definitionId);
+    ASSERT_NE(quest, nullptr);
+    const int balance = profile->GetCurrencyAmount(quest->priceCurrency);
+    ASSERT_GE(balance, quest->price) << "the tablet's player can pay it";
+    ChallengeManager* hub = ChallengeManager::getInstance();
+    const int today = hub->GetRoyalQuestsJoinedToday();
+    ConfirmationPopup* question = nullptr;
+    for (int opening = 0; opening < 4 && !question; ++opening) {
+        ASSERT_NE(reopenRoyalQuests(_village), nullptr);
+        pumpUntil([&] { return (question = dynamic_cast<ConfirmationPopup*>(_village->FindPopup(20))) != nullptr; });
+    }
+    ASSERT_NE(question, nullptr) << "the quest never played here is offered";
+    runFor(0.5);
+    tap(question->GetConfirmButton());
+    ASSERT_NE(theQuestsBoard(), nullptr);
+    profile = Profile::getInstance();
+    EXPECT_EQ(profile->GetCurrencyAmount(quest->priceCurrency), balance - quest->price) << "paid on this device";
+    EXPECT_EQ(hub->GetRoyalQuestsJoinedToday(), today + 1) << "one of the day's quests";
+    EXPECT_EQ(hub->GetRoyalQuestsManager()->GetProgressRecords().size(), 1u) << "recorded, so that its board counts";
+    EXPECT_EQ(_model.quests().size(), 1u);
+}
+
+// A quest that ended short of its goal (every participant played) pays a
+// tenth of its reward, rounded up, exactly as its row shows it.
+TEST_F(RoyalQuestRoadTest, AFailedQuestsRowShowsATenthAndPaysWhatItShows)
+{
+    useDevice("fb-ada", {});
+    _village = newPlayerAtTheSettlement();
+    ASSERT_NE(_village, nullptr);
+    RoyalQuestsTab* tab = openRoyalQuests(_village);
+    ASSERT_NE(tab, nullptr);
+    const RoyalQuestDefinition* quest = startAQuest(tab, _village);
+    ASSERT_NE(quest, nullptr);
+    ASSERT_NE(quest->challenge, nullptr);
+    _village = playAndLeave(1);
+    ASSERT_NE(_village, nullptr);
+    ASSERT_TRUE(queueDrained());
+    const std::string questId = _model.quests()[0].id;
+    friendsJoinAndPlay(questId, {5, 5, 5, 5});
+    RoyalQuestCellFull* own = rowOfferingTheReward(_village, tab, questId);
+    ASSERT_NE(own, nullptr) << listed(tab);
+    MWRewardButton* button = own->GetRewardButton();
+    EXPECT_FLOAT_EQ(button->GetMultiplier(), 0.1f);
+    const std::string shown = textsUnder(own);
+    EXPECT_NE(shown.find(LocalisationManager::getInstance()->GetText("sq_quest_failed")), std::string::npos) << shown;
+    // Our quest's reward: its gold and runes, a tenth each, rounded up.
+    int gold = 0, runes = 0;
+    for (const auto& [kind, amount] : quest->challenge->rewards) {
+        gold += kind == kRewardCoins ? amount : 0;
+        runes += kind == kRewardRunes ? amount : 0;
+    }
+    ASSERT_GT(runes % 10, 0) << "a reward whose tenth is not whole";
+    const int tenthGold = (gold + 9) / 10, tenthRunes = (runes + 9) / 10;
+    EXPECT_NE(shown.find("+" + std::to_string(tenthGold) + "|"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("+" + std::to_string(tenthRunes) + "|"), std::string::npos) << shown;
+    Profile* profile = Profile::getInstance();
+    const int goldBefore = profile->GetCurrencyAmount(CurrencyGold);
+    const int runesBefore = profile->GetCurrencyAmount(CurrencyRunes);
+    tap(button);
+    runFor(4.0);
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), goldBefore + tenthGold);
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyRunes), runesBefore + tenthRunes) << "as the row shows";
+}
+
+TEST_F(RoyalQuestRoadTest, TheOwnerAbandonsARunningQuestOnlyWhenConfirmedAndOnce)
+{
+    useDevice("fb-ada", {});
+    _village = newPlayerAtTheSettlement();
+    ASSERT_NE(_village, nullptr);
+    RoyalQuestsTab* tab = openRoyalQuests(_village);
+    ASSERT_NE(tab, nullptr);
+    ASSERT_NE(startAQuest(tab, _village), nullptr);
+    _village = playAndLeave(1);
+    ASSERT_NE(_village, nullptr);
+    ASSERT_TRUE(queueDrained());
+    ASSERT_EQ(_model.quests().size(), 1u);
+    ASSERT_EQ(_model.quests()[0].state, 1);
+    tab = reopenRoyalQuests(_village);
+    ASSERT_NE(tab, nullptr);
+    RoyalQuestCellFull* own = rowOnceRefreshed(tab, 1, 0);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own->GetAbandonButton(), nullptr) << "the owner of a running quest may abandon it";
+    const size_t abandons = requestsTo("/v1/quest/abandon");
+
+    // The question answered no: nothing is sent, the quest runs on.
+    tap(own->GetAbandonButton());
+    runFor(0.5);
+    auto* question = dynamic_cast<ConfirmationPopup*>(_village->FindPopup(20));
+    ASSERT_NE(question, nullptr) << "abandoning asks first";
+    ASSERT_NE(question->GetCancelButton(), nullptr);
+    tap(question->GetCancelButton());
+    runFor(1.0);
+    EXPECT_EQ(_village->FindPopup(20), nullptr);
+    ASSERT_TRUE(queueDrained());
+    EXPECT_EQ(requestsTo("/v1/quest/abandon"), abandons);
+    EXPECT_EQ(_model.quests()[0].state, 1);
+
+    // Answered yes: abandoned here and on the server, once; the own row
+    // shows the quest abandoned, with nothing more to abandon.
+    own = tab->CellAtRow(0);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own->GetAbandonButton(), nullptr);
+    tap(own->GetAbandonButton());
+    runFor(0.5);
+    question = dynamic_cast<ConfirmationPopup*>(_village->FindPopup(20));
+    ASSERT_NE(question, nullptr);
+    tap(question->GetConfirmButton());
+    ASSERT_TRUE(queueDrained());
+    ASSERT_TRUE(pumpUntil([&] { return _model.quests()[0].state == 3; })) << "abandoned on the server";
+    EXPECT_EQ(requestsTo("/v1/quest/abandon"), abandons + 1);
+    own = tab->CellAtRow(0);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own->GetQuest(), nullptr);
+    EXPECT_EQ(own->GetQuest()->QuestState, 3);
+    EXPECT_EQ(own->GetAbandonButton(), nullptr);
+    runFor(1.0);
+    EXPECT_EQ(_village->FindPopup(20), nullptr)
+        << (_village->FindPopup(20) ? textsUnder(_village->FindPopup(20)) : std::string());
+}
+
+// Back from his farm in his village, Bo hears that his friend Ada's quest,
+// which he has not seen on his list yet, needs help: one notice, counted.
+TEST_F(RoyalQuestRoadTest, AFriendsQuestIsAnnouncedWhenThePlayerComesBackFromABoard)
+{
+    useDevice("fb-ada", {});
+    _village = newPlayerAtTheSettlement();
+    ASSERT_NE(_village, nullptr);
+    RoyalQuestsTab* tab = openRoyalQuests(_village);
+    ASSERT_NE(tab, nullptr);
+    ASSERT_NE(startAQuest(tab, _village), nullptr);
+    ASSERT_NE(playAndLeave(1), nullptr);
+    ASSERT_TRUE(queueDrained());
+    ASSERT_EQ(_model.quests().size(), 1u);
+
+    // Every qualifying return announces (the remote period 1).
+    useDevice("fb-bo", {"fb-ada"}, R"(, "var_data-check_rq": "1")");
+    VillageScene* village = newPlayerAtTheSettlement();
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(pumpUntil([] { return !ServerDataManager::getInstance()->getFriendsRoyalQuests().empty(); }))
+        << "the friends' quests come with the log-in";
+    gametest::EventLog events({kORVEventFriendsRequiresHelpWithRoyalQuest});
+    const int posted = VillageScene::GetRoyalQuestHelpNoticeCount();
+
+    BoardScene* board = enterTheFarm(village);
+    ASSERT_NE(board, nullptr);
+    runFor(2.0);
+    EXPECT_EQ(events.count(kORVEventFriendsRequiresHelpWithRoyalQuest), 0) << "not on the board";
+    village = leaveTheBoard(board);
+    ASSERT_NE(village, nullptr);
+    runFor(2.0);
+    EXPECT_EQ(village->GetPreviousSceneKind(), 3);
+    EXPECT_EQ(events.count(kORVEventFriendsRequiresHelpWithRoyalQuest), 1) << "Ada's quest is announced";
+    EXPECT_EQ(VillageScene::GetRoyalQuestHelpNoticeCount(), posted + 1);
+}
+
+// The "Currency gained" records of one currency in the royal quests' slot.
+int loggedRoyalQuestCurrency(const std::string& currency)
+{
+    int total = 0;
+    for (const std::string& line : analyticsLines("Log Currency gained Currency type=" + currency + " ")) {
+        const size_t at = line.find("Royal quests=");
+        if (at != std::string::npos)
+            total += std::stoi(line.substr(at + 13));
+    }
+    return total;
+}
+
+// One quest a day (the remote setting), more for 4 runes. Ada plays the
+// day's quest and leads it (her friends tie with her), collects it: what it
+// pays is logged in the royal quests' slot, the leader's runes with it. The
+// slot then offers one more quest for runes, once a day.
+TEST_F(RoyalQuestRoadTest, ACollectedQuestLogsWhatItPaysAndTheDaysLastQuestIsBoughtOnce)
+{
+    useDevice("fb-ada", {}, R"(, "var_data-social_quests_max": "1", "var_data-social_quests_buy": "4")");
+    _village = newPlayerAtTheSettlement();
+    ASSERT_NE(_village, nullptr);
+    ChallengeManager* hub = ChallengeManager::getInstance();
+    ASSERT_EQ(hub->GetMaxRoyalQuestsJoinedDaily(), 1);
+    ASSERT_EQ(hub->GetBuyMoreRoyalQuestsPrice(), 4);
+    // The day begins with the first server time (a new player's count is
+    // reset then).
+    ASSERT_TRUE(pumpUntil([hub] { return hub->GetRoyalQuestsRefreshTime() > 0; }));
+    RoyalQuestsTab* tab = openRoyalQuests(_village);
+    ASSERT_NE(tab, nullptr);
+    RoyalQuestCellFull* own = rowOnceRefreshed(tab, 1, 0);
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own->GetStartButton(), nullptr);
+    EXPECT_EQ(own->GetBuyMoreButton(), nullptr) << "nothing to buy while the day's quest is there";
+
+    // The day's quest, its board played for a good share of the goal.
+    const RoyalQuestDefinition* quest = startAQuest(tab, _village);
+    ASSERT_NE(quest, nullptr);
+    ASSERT_NE(quest->challenge, nullptr);
+    const int goal = quest->challenge->targetCount;
+    BoardScene* board = theQuestsBoard();
+    ASSERT_NE(board, nullptr);
+    for (int i = 0; i < 30 && hub->GetActiveRoyalQuestUserProgress() * 5 < goal; ++i)
+        playChains(board, 1);
+    const int progress = hub->GetActiveRoyalQuestUserProgress();
+    ASSERT_GE(progress * 5, goal) << "five as good as her reach the goal";
+    _village = leaveTheQuestsBoard(board);
+    ASSERT_NE(_village, nullptr);
+    ASSERT_TRUE(queueDrained());
+    EXPECT_FALSE(hub->CanJoinMoreRoyalQuestsToday());
+    // Four friends as good as her: she leads with them.
+    const std::string questId = _model.quests()[0].id;
+    friendsJoinAndPlay(questId, {progress, progress, progress, progress});
+    own = rowOfferingTheReward(_village, tab, questId);
+    ASSERT_NE(own, nullptr) << "the quest reached its goal: " << listed(tab);
+    EXPECT_EQ(own->GetBuyMoreButton(), nullptr) << "the own slot is taken by the reward";
+
+    // Collected: gold and runes with the leader's bonus are logged in the
+    // royal quests' slot, once.
+    int gold = 0, runes = quest->winnerBonus;
+    for (const auto& [kind, amount] : quest->challenge->rewards) {
+        gold += kind == kRewardCoins ? amount : 0;
+        runes += kind == kRewardRunes ? amount : 0;
+    }
+    const int loggedGold = loggedRoyalQuestCurrency("Gold"), loggedRunes = loggedRoyalQuestCurrency("Runes");
+    tap(own->GetRewardButton());
+    EXPECT_EQ(loggedRoyalQuestCurrency("Gold") - loggedGold, gold);
+    EXPECT_EQ(loggedRoyalQuestCurrency("Runes") - loggedRunes, runes) << "the leader's runes with them";
+    ASSERT_TRUE(queueDrained());
+    runFor(4.0);
+
+    // The slot is empty and the day's quest used: it offers more for runes.
+    Profile* profile = Profile::getInstance();
+    ASSERT_GE(profile->GetCurrencyAmount(CurrencyRunes), 4) << "the reward's runes pay for it";
+    own = tab->CellAtRow(0);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetStartButton(), nullptr);
+    ASSERT_NE(own->GetBuyMoreButton(), nullptr) << "the day's quest is used";
+    const int runesBefore = profile->GetCurrencyAmount(CurrencyRunes);
+    tap(own->GetBuyMoreButton());
+    runFor(1.0);
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyRunes), runesBefore - 4);
+    EXPECT_TRUE(hub->CanJoinMoreRoyalQuestsToday());
+    EXPECT_FALSE(hub->CanBuyMoreRoyalQuestsPerDay());
+    own = tab->CellAtRow(0);
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own->GetStartButton(), nullptr) << "the bought quest can be started";
+    EXPECT_EQ(own->GetBuyMoreButton(), nullptr) << "bought once a day";
+
+    // The bought quest is the day's last.
+    ASSERT_NE(startAQuest(tab, _village), nullptr);
+    ASSERT_NE(theQuestsBoard(), nullptr);
+    EXPECT_FALSE(hub->CanJoinMoreRoyalQuestsToday());
+    EXPECT_FALSE(hub->CanBuyMoreRoyalQuestsPerDay());
+}
+
+// With one quest a day and more at a price above her runes, Ada's quest
+// abandoned and its tenth collected: the slot offers more, and her tap
+// leads to the offer of runes, buying nothing.
+TEST_F(RoyalQuestRoadTest, TheDaysLastQuestIsNotBoughtWithTooFewRunes)
+{
+    useDevice("fb-ada", {}, R"(, "var_data-social_quests_max": "1", "var_data-social_quests_buy": "50")");
+    _village = newPlayerAtTheSettlement();
+    ASSERT_NE(_village, nullptr);
+    ChallengeManager* hub = ChallengeManager::getInstance();
+    ASSERT_TRUE(pumpUntil([hub] { return hub->GetRoyalQuestsRefreshTime() > 0; }));
+    RoyalQuestsTab* tab = openRoyalQuests(_village);
+    ASSERT_NE(tab, nullptr);
+    ASSERT_NE(startAQuest(tab, _village), nullptr);
+    _village = playAndLeave(1);
+    ASSERT_NE(_village, nullptr);
+    tab = reopenRoyalQuests(_village);
+    ASSERT_NE(tab, nullptr);
+    RoyalQuestCellFull* own = rowOnceRefreshed(tab, 1, 0);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own->GetAbandonButton(), nullptr);
+    tap(own->GetAbandonButton());
+    runFor(0.5);
+    auto* question = dynamic_cast<ConfirmationPopup*>(_village->FindPopup(20));
+    ASSERT_NE(question, nullptr);
+    tap(question->GetConfirmButton());
+    ASSERT_TRUE(queueDrained());
+    runFor(1.0);
+    own = tab->CellAtRow(0);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own->GetRewardButton(), nullptr) << "the abandoned quest's tenth";
+    tap(own->GetRewardButton());
+    ASSERT_TRUE(queueDrained());
+    runFor(2.0);
+    own = tab->CellAtRow(0);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own->GetBuyMoreButton(), nullptr) << "the day's quest is used: " << listed(tab) << " | " << textsUnder(own)
+                                                << " | today " << hub->GetRoyalQuestsJoinedToday();
+    Profile* profile = Profile::getInstance();
+    const int runes = profile->GetCurrencyAmount(CurrencyRunes);
+    ASSERT_LT(runes, 50);
+    const int popups = _village->GetPopupCount();
+    tap(own->GetBuyMoreButton());
+    runFor(1.0);
+    EXPECT_EQ(profile->GetCurrencyAmount(CurrencyRunes), runes) << "nothing bought";
+    EXPECT_FALSE(hub->CanJoinMoreRoyalQuestsToday());
+    EXPECT_GT(_village->GetPopupCount(), popups) << "the offer of more runes";
+}
+
+// The page's lesson, the first time the player enters the royal quests: its
+// line, then the finger at the own slot's start, gone once the choice of
+// quests opens.
+TEST_F(RoyalQuestRoadTest, TheLessonsFingerPointsAtTheOwnSlotsStartUntilTheChoiceOpens)
+{
+    useDevice("fb-ada", {});
+    _village = newPlayerAtTheSettlement();
+    ASSERT_NE(_village, nullptr);
+    RoyalQuestsTab* tab = openRoyalQuests(_village);
+    ASSERT_NE(tab, nullptr);
+    RoyalQuestCellFull* own = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (own = tab->CellAtRow(0)) && own->GetStartButton() && own->GetFinger(); }))
+        << "the lesson points at the start";
+    const kiln::Vec2 finger = own->GetFinger()->getParent()->convertToWorldSpace(own->GetFinger()->getPosition());
+    const kiln::Vec2 start =
+        own->GetStartButton()->getParent()->convertToWorldSpace(own->GetStartButton()->getPosition());
+    EXPECT_NEAR(finger.x, start.x, 1.0f);
+    EXPECT_NEAR(finger.y, start.y, 1.0f);
+    EXPECT_TRUE(own->GetFinger()->isVisible());
+
+    tap(own->GetStartButton());
+    runFor(0.5);
+    ASSERT_NE(_village->FindPopup(ChooseNewRoyalQuestPopup::kType), nullptr);
+    own = tab->CellAtRow(0);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetFinger(), nullptr) << "the finger goes with the lesson";
 }
 
 } // namespace
