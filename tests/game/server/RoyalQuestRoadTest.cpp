@@ -102,45 +102,6 @@ protected:
         return village;
     }
 
-    // The questions the game asks on its own (whether to be reminded of the
-    // next daily reward, of the messengers' return) answered yes.
-    void answerTheGamesQuestions(MWScene* scene)
-    {
-        for (int i = 0; i < 3; ++i)
-            if (auto* question = dynamic_cast<ConfirmationPopup*>(scene->FindPopup(20)); question && !isTheLeaveQuestion(question)) {
-                tap(question->GetConfirmButton());
-                runFor(1.0);
-            }
-    }
-
-    // The book opened from the settlement; the courier's notice of a new
-    // present, sliding in, takes the tap and opens the book itself.
-    LeaderboardPopup* openTheBook(VillageScene* village)
-    {
-        LeaderboardPopup* book = nullptr;
-        for (int attempt = 0; attempt < 3 && !book; ++attempt) {
-            answerTheGamesQuestions(village);
-            // A lesson that takes the village's touches is followed first.
-            if (TutorialManager::getInstance()->GetCurrentTutorial() != TutorialManager::kNoTutorial)
-                followTheLessons(village);
-            book = openBookFromTheSettlement(village);
-            if (book)
-                break;
-            if (auto* notice = dynamic_cast<SocialNotification*>(PNManager::getInstance()->GetCurrentNotification())) {
-                pumpUntil([&] { return !notice->IsHidden() && !notice->IsBusy(); });
-                tap(notice->GetLayout().bubble);
-                runFor(1.0);
-                book = dynamic_cast<LeaderboardPopup*>(village->FindPopup(LeaderboardPopup::kType));
-            }
-        }
-        if (!book)
-            ADD_FAILURE() << "the book opens: lesson " << TutorialManager::getInstance()->GetCurrentTutorial() << ", "
-                          << noticeState(village) << ", finger " << (shownFinger(village) != nullptr) << ", icon "
-                          << (village->GetMapIcon(VillageScene::kSettlementIconTag) != nullptr) << ", "
-                          << (village->GetTopPopup() ? textsUnder(village->GetTopPopup()) : std::string());
-        return book;
-    }
-
     RoyalQuestsTab* openRoyalQuests(VillageScene* village)
     {
         LeaderboardPopup* book = openTheBook(village);
@@ -258,52 +219,6 @@ protected:
         followTheLessons(scene);
     }
 
-    // A lesson that takes the board's touches (the first badge's, pointing
-    // at the book's button and then at the badge's reward) followed where
-    // its finger points, and the book closed once it is done.
-    void followTheLessons(MWScene* scene)
-    {
-        TutorialManager* lessons = TutorialManager::getInstance();
-        if (!lessons)
-            return;
-        // The first badge's and the first achievement's lessons, queued, come
-        // by themselves once the notices are done.
-        auto rewardLessonWaits = [lessons] {
-            for (int type : {19, 20})
-                if (!lessons->wasTutorialPlayed(type) &&
-                    std::find(lessons->GetQueue().begin(), lessons->GetQueue().end(), type) != lessons->GetQueue().end())
-                    return true;
-            return false;
-        };
-        for (int i = 0; i < 600 && rewardLessonWaits() && lessons->GetCurrentTutorial() == TutorialManager::kNoTutorial; ++i)
-            frame();
-        // One that was waiting for a popup to close starts a moment later.
-        for (int i = 0; i < 120 && lessons->GetCurrentTutorial() == TutorialManager::kNoTutorial; ++i)
-            frame();
-        for (int step = 0; step < 10 && TutorialManager::getInstance() &&
-                           TutorialManager::getInstance()->GetCurrentTutorial() != TutorialManager::kNoTutorial;
-             ++step) {
-            FingerPointer* finger = nullptr;
-            for (int i = 0; i < 900 && !(finger = shownFinger(scene)); ++i) {
-                if (dialogLineWaiting())
-                    tapAwayDialogLines(1.0);
-                frame();
-            }
-            if (!finger)
-                break;
-            for (int i = 0; i < 120 && finger->getNumberOfRunningActions() > 0; ++i)
-                frame();
-            tapAt(finger->getParent()->convertToWorldSpace(finger->getPosition()));
-            runFor(2.0);
-            if (dialogLineWaiting())
-                tapAwayDialogLines();
-        }
-        if (auto* book = dynamic_cast<Almanac*>(scene->FindPopup(17))) {
-            tap(book->GetCloseButton());
-            runFor(1.0);
-        }
-    }
-
     static bool isRoyalQuestBoard(BoardScene* scene) { return scene && scene->GetRules() && scene->GetRules()->BoardMode == 4; }
 
     // The longest chain of the goal's pieces the board offers (a player
@@ -373,7 +288,7 @@ protected:
     VillageScene* leaveTheQuestsBoard(BoardScene* scene)
     {
         clearTheBoard(scene);
-        scene->OnBackButton(nullptr);
+        tapTheBackButton(scene);
         runFor(1.0);
         auto* leave = dynamic_cast<ConfirmationPopup*>(scene->FindPopup(20));
         EXPECT_NE(leave, nullptr);
@@ -417,16 +332,6 @@ protected:
                                      && !ServerDataManager::getInstance()->isQueryInFlight(); });
     }
 
-    // The texts of every label under the node.
-    static std::string textsUnder(kiln::Node* node)
-    {
-        std::string texts;
-        if (auto* label = dynamic_cast<kiln::Label*>(node))
-            texts += label->getString() + "|";
-        for (kiln::Node* child : node->getChildren())
-            texts += textsUnder(child);
-        return texts;
-    }
 
     // Friends on their own devices join the quest and play their boards: the
     // server records them, as it records any device's join and progress.
@@ -436,40 +341,6 @@ protected:
             const std::string id = addFriend("fb-helper" + std::to_string(i), "Helper" + std::to_string(i), 5, 1, 10);
             ASSERT_TRUE(_model.addParticipant(questId, Participant{id, false, progress[i], true, false}));
         }
-    }
-
-    // The book closed with its close button, as the player closes it.
-    bool closeTheBook(VillageScene* village)
-    {
-        auto* book = dynamic_cast<LeaderboardPopup*>(village->FindPopup(LeaderboardPopup::kType));
-        if (!book)
-            return true;
-        // A present's request holds every touch until it is answered.
-        pumpUntil([&] {
-            return kiln::Director::getInstance()->getEventDispatcher()->isEnabled() &&
-                   (!book->GetLeaderboardTab() || book->GetLeaderboardTab()->IsIdle());
-        });
-        bool closed = false;
-        for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
-            answerTheGamesQuestions(village);
-            // An offer shown over the book meanwhile is closed first.
-            for (int i = 0; i < 5 && village->GetTopPopup() && village->GetTopPopup() != book; ++i) {
-                village->ClosePopup(village->GetTopPopup()->GetPopupType());
-                runFor(0.5);
-            }
-            if (village->GetTopPopup() != book)
-                break;
-            tapAt(book->convertToWorldSpace(book->GetCloseButtonPosition()));
-            for (int i = 0; i < 180 && !closed; ++i) {
-                frame();
-                closed = village->FindPopup(LeaderboardPopup::kType) == nullptr;
-            }
-        }
-        if (!closed)
-            ADD_FAILURE() << "the book closes: top popup "
-                          << (village->GetTopPopup() ? village->GetTopPopup()->GetPopupType() : -1);
-        runFor(0.5);
-        return closed;
     }
 
     // The page asks the server again, as the book does when it is opened.
@@ -862,7 +733,9 @@ TEST_F(RoyalQuestRoadTest, AStartAnsweredAfterThePageClosedChargesNothing)
     const size_t starts = requestsTo("/v1/quest/start");
     ASSERT_NE(startAQuest(tab, _village), nullptr);
     ASSERT_TRUE(pumpUntil([&] { return requestsTo("/v1/quest/start") > starts; }));
-    // The waiting text shows over the page; the book is closed under it.
+    // The waiting text shows over the page and takes every touch: no touch
+    // closes the page under it, so the scene's own closing stands in for
+    // whatever takes the page away meanwhile.
     for (int i = 0; i < 5 && _village->GetTopPopup() && _village->GetTopPopup()->GetPopupType() != LeaderboardPopup::kType; ++i) {
         _village->ClosePopup(_village->GetTopPopup()->GetPopupType());
         runFor(0.5);

@@ -38,8 +38,7 @@ TEST_F(SettlementRoadTest, TheSecondVillagesSettlementBuiltByThePlayerOpensTheSo
     ASSERT_NE(book, nullptr) << "the settlement's icon opens the social book";
     ASSERT_TRUE(pumpUntil([book] { return book->GetDisplayState() == LeaderboardPopup::kDisplayContent; }))
         << "display state " << book->GetDisplayState();
-    book->OnCloseClicked();
-    runFor(1.0);
+    ASSERT_TRUE(closeTheBook(village));
 
     // Started again: the settlement and its icon are still there.
     village = continueIntoTheVillage();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Host/NotificationCenterStandIn.h"
 #include "Server/ServerSettings.h"
 #include "Social/LeaderboardPopup.h"
 #include "game/support/Analytics.h"
@@ -35,6 +36,10 @@ protected:
     void TearDown() override
     {
         GameRoad::TearDown();
+        // The device's notifications go with its home: the next test's
+        // launch, in a home of the same name, must not find them in the
+        // centre's memory (and write them back before it opens its store).
+        host::NotificationCenterStandIn::shared().reset();
         LeaderboardPopup::ResetRememberedStateForTests();
         forgetSocialServices(true);
         closeAnalytics();
