@@ -418,6 +418,11 @@ ENTITIES = [
      0, 0, 0, 1, 0, 0, -1),
     (130, 1, 1, "sea_hall", "building_sea_hall", 1, 31, 20, 200, -1, lst(118), -1, -1, 0, -1, -1, 8, 0, 0, 0, 1, 0,
      0, -1),
+    # The settlement (spot 500): the second village's meeting house of the kingdom's friends, cheap in gold.
+    # Built, it opens the way to the social book (action 70): the friends' leaderboard, their presents and
+    # the royal quests; its icon (and the settlement spot's of every village from then on) opens the book.
+    (66, 1, 1, "settlement", "building_settlement", 1, 33, 10, 10, -1, lst(118), -1, -1, 0, -1, lst(70, 1, 0), 500,
+     0, 0, 0, 1, 0, 0, -1),
     # The portal (spot 504): built by the player; its icon opens the portal's shop of workers and tool boosters.
     (17, 1, 1, "portal", "building_portal", 1, 16, 10, 60, -1, -1, -1, -1, 0, -1, -1, 504, 0, 0, 0, 1, 0, 0, -1),
     # A portal left in a village the player has moved on from comes back as this one: it sleeps (no icon,
@@ -690,12 +695,16 @@ def main():
         # The village's buildings produce twice as fast for good (effect 2, the production speed factor).
         (17, 3, lst(4, 2, 2, 5, 11, 1), "2.99", 0, -1, 0, lst(0)),
         # Never offered: the private offer at its full price, a store price as the offer's is.
-        (18, 10, lst(3, 1039, 5, 1, 2, 10, 5, 13, 1), "5.99", 0, -1, 0, lst(2))]
+        (18, 10, lst(3, 1039, 5, 1, 2, 10, 5, 13, 1), "5.99", 0, -1, 0, lst(2)),
+        # One more generic challenge at a time, for good (effect 4): the almanac's challenges page offers it
+        # when the player skips challenges; 34 is the same upgrade, offered when 23 is switched off.
+        (23, 3, lst(4, 4, 1), "1.99", 0, -1, 0, lst(0)),
+        (34, 3, lst(4, 4, 1), "1.99", 0, -1, 0, lst(0))]
     # The full-price rows show as the product they price, are switched off and are no store product.
     full_price_of = {14: 11, 15: 5, 18: 10}
     # Rows shown with another row's text and picture, and sold as its store product.
-    looks_like = {**full_price_of, 16: 4}
-    sold_as = {16: 4}
+    looks_like = {**full_price_of, 16: 4, 34: 23}
+    sold_as = {16: 4, 34: 23}
     store_paid = {1, 3, 4, 10, 12, 13}
 
     category_of = {pid: cat for pid, cat, *rest in inapps}
@@ -748,13 +757,14 @@ def main():
     table("var_data.csv", ["c%d" % i for i in range(len(var_data))], [var_data])
     # Every village lets its buildings be painted (start action 32) and swapped (33) from the start;
     # the first offers the royal quests of level 1 (69); Stonereach's meadows bring the nanny goat (36),
-    # presented to the player on arrival.
+    # presented to the player on arrival. The second sells the settlement (66), the way to the friends and
+    # the royal quests.
     table("village.csv", ["id"] + ["c%d" % i for i in range(1, 39)], [
         (1, 1, "village_greenvale.plist", "-", "village_01.json", 1, 1, 1, 20, 10, 10, 10, 10, 2, 2,
          lst(96, 1001, 2130, 17), lst(118, 1010, 1011, 1012, 121, 170, 3, 120), 0, 0, 1, 50, 3600, 1, 8, 0, 8, 8, 0, 0, 5, 3, 4, 3, 1, lst(7, 7),
          lst(65, 1, 0, 9, 12, 1, 28, 1, 0, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 2, 1, 69, 1, 1), -1, lst(7, 2, 9, 1), 1),
         (2, 1, "village_greenvale.plist", "-", "village_02.json", 2, 2, 2, 25, 12, 12, 12, 8, 2, 3,
-         lst(1002, 1003, 1006), lst(118, 1010, 1011, 1012, 121, 1013), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1, lst(8, 7),
+         lst(1002, 1003, 1006, 66), lst(118, 1010, 1011, 1012, 121, 1013), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1, lst(8, 7),
          lst(10, 1, 8, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 3, 1, 68, 1, 0), -1, lst(9, 1), 2),
         # The miners' village stands on Greenvale's map (its site is spot 4 of land_slots.csv), so it is of that
         # land: its end finds Greenvale's road on (the land of Stonereach has no site reached yet).
@@ -782,7 +792,7 @@ def main():
         # The places the villages build themselves (fields, mine entrance, harbour, signpost, notice board):
         # each village counts the one it stands.
         (1010, "-", "-", 1, 1, 1), (1011, "-", "-", 1, 1, 1), (1012, "-", "-", 1, 1, 1), (121, "-", "-", 1, 1, 1),
-        (170, "-", "-", 1, 0, 0)])
+        (170, "-", "-", 1, 0, 0), (66, "-", "-", 0, 1, 0)])
     table("caravan.csv", ["id"] + ["c%d" % i for i in range(1, 25)], [
         (1, 1, 2, lst(6, 7), 8, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 1, 1, "-", "caravan_text_1", 290),
         (2, 2, 2, lst(6, 6), 0, 0, 0, 0, 0, 20, 10, 0, 10, 0, 0, 0, 0, 0, 0, 40, 2, 1, "-", "caravan_text_2", 290),
@@ -791,10 +801,12 @@ def main():
         (4, 1, 2, lst(6, 7), 8, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 1, 1, "-", "caravan_text_1", 290),
         (5, 2, 2, lst(6, 6), 0, 0, 0, 0, 0, 20, 10, 0, 10, 0, 0, 0, 0, 0, 0, 40, 2, 1, "-", "caravan_text_2", 290),
         (6, 3, 2, lst(6, 6), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 3, 12, 0, 50, 3, 12, "-", "caravan_text_3", 290)])
+    # The royal quests' starts are priced for a player new to the second village, where the settlement
+    # opens them: the farm's feast for 30 gold, the mine's copper for 3 runes, the sea's swells for 60 gold.
     table("social_quests.csv", ["id"] + ["c%d" % i for i in range(2, 24)], [
-        (1, 501, 1, 1, 100, 1, 1, lst(6, 7), 8, 8, 8, 8, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 5),
+        (1, 501, 1, 1, 30, 1, 1, lst(6, 7), 8, 8, 8, 8, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 5),
         (2, 502, 1, 2, 3, 2, 1, -1, 0, 0, 0, 0, 25, 10, 10, 0, 0, 0, 0, 0, 1, 0, 5),
-        (3, 503, 2, 1, 250, 3, 1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 3, 12, 11, 0, 8)])
+        (3, 503, 2, 1, 60, 3, 1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 3, 12, 11, 0, 8)])
     # Column 3 is the challenge's tier (the village's action 35 enables a
     # story tier at the village's start, and the generic tier 4 once its
     # granary stands, a finished village hands out its endless
@@ -817,9 +829,12 @@ def main():
         (8, 3, 1, 1, "ch_caravan_harvest", 1, 40, 0, 1, 0, 0, 0, 2116, -1, 0, 0),
         (9, 3, 2, 6, "ch_caravan_coal", 4, 10, 50, 0, 0, 0, 0, 2116, -1, 0, 0),
         (13, 3, 3, 1, "ch_caravan_shallows", 23, 30, 80, 0, 0, 0, 0, 2121, -1, 0, 0),
-        (10, 4, 501, 2, "rq_clover_feast", 1, 200, 300, 3, 50, 0, 0, 2116, -1, 0, 0),
-        (11, 4, 502, 18, "rq_copper_rush", 14, 60, 250, 2, 40, 0, 0, 2116, -1, 0, 0),
-        (12, 4, 503, 25, "rq_pirate_hunt", -1, 10, 400, 4, 60, 0, 0, 2121, -1, 0, 0),
+        # The royal quests' goals: the pieces collected on the quest's board (kind 2) are what the quests count,
+        # on the farm, in the mine and on the sea (by the ship's chains); each within reach of five friends
+        # who play one board each (a farm year brings a good player some thirty clovers).
+        (10, 4, 501, 2, "rq_clover_feast", 1, 120, 300, 3, 50, 0, 0, 2116, -1, 0, 0),
+        (11, 4, 502, 2, "rq_copper_rush", 14, 60, 250, 2, 40, 0, 0, 2116, -1, 0, 0),
+        (12, 4, 503, 2, "rq_sea_swells", 28, 60, 400, 4, 60, 0, 0, 2121, -1, 0, 0),
         # village story (tiers 1-3) and generic challenges; a calm year (kind
         # 10) names the tool its row pictures
         (14, 0, 4, 1, "ch_clover_rush", 1, 8, 30, 0, 6, 0, 0, 2130, lst(1, 2), 3, 0),
@@ -866,9 +881,11 @@ def main():
     ]
     table("challenges.csv", ["c%d" % i for i in range(1, 17)], challenges)
     table("achievements_def.csv", ["c%d" % i for i in range(1, 16)], [
-        (1, "ach_farmer", "ach_farmer_d", 1, 1, 100, 1, lst(5, 2, 0), "-", -1, 0, "mw2.farmer", "-", "-", 0),
-        (2, "ach_miner", "ach_miner_d", 2, 1, 100, 13, lst(5, 3, 0), "-", -1, 0, "mw2.miner", "-", "-", 0),
-        (3, "ach_sailor", "ach_sailor_d", 3, 2, 10, 3, lst(5, 5, 0), "-", -1, 0, -1, "-", "-", 0),
+        # Clovers gathered on the farms (1009 with the piece), coal gathered in the mines, boards entered on the
+        # sea (1045 with the board kind).
+        (1, "ach_farmer", "ach_farmer_d", 1, 1009, 100, 1, lst(5, 2, 0), "-", -1, 0, "mw2.farmer", "-", "-", 0),
+        (2, "ach_miner", "ach_miner_d", 2, 1009, 100, 13, lst(5, 3, 0), "-", -1, 0, "mw2.miner", "-", "-", 0),
+        (3, "ach_sailor", "ach_sailor_d", 3, 1045, 10, 3, lst(5, 5, 0), "-", -1, 0, -1, "-", "-", 0),
         # A badge of two tiers: buildings put up anywhere.
         (4, "badge_builder", "badge_builder_d", 1, 1023, 5, 0, lst(1, 1, 50), "-", 1, 1, -1, "-", "-", 0),
         (5, "badge_builder_2", "badge_builder_d", 2, 1023, 15, 0, lst(5, 2, 0), "-", 1, 1, -1, "-", "-", 0),

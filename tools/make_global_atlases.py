@@ -1369,6 +1369,16 @@ def shop_item(kind, w=96):
     elif kind == "game":
         c.paint(rounded_rect(m - 22, m - 22, m + 22, m + 22, 10), (150, 80, 170))
         c.paint(polygon([(m - 8, m - 12), (m + 12, m), (m - 8, m + 12)]), (255, 255, 255))
+    elif kind == "challenge":
+        # A challenge's scroll with its tick, and a "+" for one more.
+        c.paint(rounded_rect(m - 20, m - 20, m + 12, m + 24, 3), vertical(m - 20, m + 24, (250, 238, 206, 255),
+                                                                          (222, 196, 150, 255)))
+        for dy in (-20, 24):
+            c.paint(ellipse(m - 4, m + dy, 18, 4), (196, 160, 110))
+        c.paint(capsule(m - 12, m + 2, m - 5, m + 10, 2.5), (60, 140, 80))
+        c.paint(capsule(m - 5, m + 10, m + 6, m - 8, 2.5), (60, 140, 80))
+        c.paint(capsule(m + 16, m - 20, m + 16, m - 6, 3), (60, 140, 80))
+        c.paint(capsule(m + 9, m - 13, m + 23, m - 13, 3), (60, 140, 80))
     else:
         c.paint(circle(m, m, 18), hue(seed_of(kind)))
     return c
@@ -1577,6 +1587,8 @@ def content_frames():
             rewards = row[4].split(";")
             if any(rewards[k:k + 2] == ["4", "2"] for k in range(0, len(rewards) - 2, 3)):
                 look = "speed"  # the upgrade that speeds up production (effect 2)
+            if any(rewards[k:k + 2] == ["4", "4"] for k in range(0, len(rewards) - 2, 3)):
+                look = "challenge"  # the upgrade of one more challenge at a time (effect 4)
             for name in [n for n in row[7].split(";") if n.endswith(".png")]:
                 add(name, lambda: shop_item(look))
             for name in [n for n in row[8].split(";") if n.endswith(".png")]:

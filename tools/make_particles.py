@@ -159,6 +159,13 @@ DESIGNS = {
                                            start=(1.0, 0.85, 0.3, 1.0), start_var=(0.0, 0.15, 0.3, 0.0),
                                            end=(1.0, 0.6, 0.2, 0.0), spin=(0.0, 360.0), additive=True,
                                            pos_var=(60.0, 30.0)),
+    # A generic challenge's (or a royal quest's) reward claimed: the big
+    # burst's smaller sister, from the claim button of the row or notice.
+    "challenge_small_particle.plist": design("particle_star.png", total=30, life=0.7, life_var=0.2, speed=180.0,
+                                             speed_var=60.0, gravity=(0.0, -200.0), start_size=22.0, end_size=5.0,
+                                             start=(1.0, 0.85, 0.3, 1.0), start_var=(0.0, 0.15, 0.3, 0.0),
+                                             end=(1.0, 0.6, 0.2, 0.0), spin=(0.0, 360.0), additive=True,
+                                             pos_var=(30.0, 15.0)),
     # The doubled farm year landing on the calendar: golden chaff and a few
     # green leaves bursting out of the page.
     "enter_field_particle.plist": design("particle_dot.png", total=36, life=0.8, life_var=0.25, speed=150.0,

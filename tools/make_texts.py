@@ -281,6 +281,13 @@ ENTITIES = {
                       ("The way down into the mine.", "Der Weg hinab in die Mine.", "Путь вниз, в шахту.")),
     "harbour": (("Harbour", "Hafen", "Гавань"),
                 ("Where the ship sets sail.", "Hier sticht das Schiff in See.", "Отсюда корабль выходит в море.")),
+    "settlement": (("Settlement", "Siedlung", "Поселение"),
+                   ("Where the kingdom's friends meet: compare your kingdoms, send presents and play royal quests "
+                    "together.",
+                    "Hier treffen sich die Freunde des Königreichs: vergleicht eure Königreiche, schickt Geschenke "
+                    "und spielt gemeinsam königliche Aufträge.",
+                    "Здесь встречаются друзья королевства: сравнивайте королевства, дарите подарки и выполняйте "
+                    "королевские задания вместе.")),
     "portal": (("Portal", "Portal", "Портал"),
                ("A gate to faraway lands: workers and tool bundles come through it.",
                 "Ein Tor in ferne Länder: Arbeiter und Werkzeugbündel kommen hindurch.",
@@ -451,13 +458,13 @@ TEXTS.update({
                         "Для королевского пира нужен клевер."),
     "rq_copper_rush": ("The crown wants copper ore.", "Die Krone verlangt Kupfererz.",
                        "Корона требует медной руды."),
-    "rq_pirate_hunt": ("Hunt down pirate ships.", "Mache Jagd auf Piratenschiffe.",
-                       "Выследите пиратские корабли."),
+    "rq_sea_swells": ("Sail the swells for the royal fleet.", "Befahre die Wellen für die königliche Flotte.",
+                      "Пройдите по волнам для королевского флота."),
     # achievements
     "ach_farmer": ("Farmer", "Bauer", "Фермер"),
-    "ach_farmer_d": ("Collect farm pieces.", "Sammle Teile auf dem Feld.", "Собирайте фишки на ферме."),
+    "ach_farmer_d": ("Gather clovers on the farm.", "Sammle Klee auf dem Feld.", "Собирайте клевер на ферме."),
     "ach_miner": ("Miner", "Bergmann", "Шахтёр"),
-    "ach_miner_d": ("Collect pieces in the mine.", "Sammle Teile in der Mine.", "Собирайте фишки в шахте."),
+    "ach_miner_d": ("Dig up coal in the mine.", "Baue Kohle in der Mine ab.", "Добывайте уголь в шахте."),
     "ach_sailor": ("Sailor", "Seefahrer", "Мореход"),
     "ach_sailor_d": ("Sail the seas.", "Befahre die Meere.", "Бороздите моря."),
     # A badge row's title is its description followed by ":" and the count, so
@@ -687,6 +694,10 @@ TEXTS.update({
     "iap_desc_3_name": ("Paint colours", "Farben", "Краски"),
     "iap_desc_3_desc": ("Every colour of the paint popup, for good.", "Alle Farben zum Anmalen, für immer.",
                         "Все цвета для покраски, навсегда."),
+    "iap_desc_23_name": ("Another challenge", "Noch eine Aufgabe", "Ещё одно испытание"),
+    "iap_desc_23_desc": ("One more challenge of the village at a time, for good.",
+                         "Eine Aufgabe des Dorfes mehr auf einmal, für immer.",
+                         "На одно испытание деревни больше одновременно, навсегда."),
     "iap_desc_17_name": ("Busy hands", "Fleißige Hände", "Умелые руки"),
     "iap_desc_17_desc": ("Every building of the village produces twice as fast, for good.",
                          "Jedes Gebäude im Dorf produziert doppelt so schnell, für immer.",
@@ -729,6 +740,7 @@ TEXTS.update({
     "iap_desc_12": ("Two hours of double experience", "Zwei Stunden doppelte Erfahrung", "Два часа двойного опыта"),
     "iap_desc_13": ("Two more workers", "Zwei weitere Arbeiter", "Ещё два работника"),
     "iap_desc_17": ("Production twice as fast", "Doppelt so schnelle Produktion", "Производство вдвое быстрее"),
+    "iap_desc_23": ("One more challenge at a time", "Eine Aufgabe mehr auf einmal", "Ещё одно испытание за раз"),
     # what's new
     "updatepopup_b": ("Great!", "Prima!", "Отлично!"),
     "upd_v2_0_updatepopup_h1": ("What's new", "Was ist neu", "Что нового"),

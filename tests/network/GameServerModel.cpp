@@ -158,6 +158,19 @@ std::string GameServerModel::addQuest(Quest quest)
     return quest.id;
 }
 
+bool GameServerModel::addParticipant(const std::string& questId, const Participant& participant)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    for (Quest& quest : _quests)
+        if (quest.id == questId) {
+            if (static_cast<int>(quest.participants.size()) >= kMaxParticipants)
+                return false;
+            quest.participants.push_back(participant);
+            return true;
+        }
+    return false;
+}
+
 std::vector<GameServerModel::Present> GameServerModel::presents() const
 {
     std::lock_guard<std::mutex> lock(_mutex);

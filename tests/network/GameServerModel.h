@@ -77,6 +77,9 @@ public:
     std::vector<Present> presents() const;
     std::string addPresent(Present present); // the new id
     std::string addQuest(Quest quest);       // the new id when the quest has none
+    // A friend's device joins a quest and reports its board, as the server
+    // records it; false when the quest is unknown or full.
+    bool addParticipant(const std::string& questId, const Participant& participant);
     std::string lastDeviceToken(const std::string& userId) const;
 
 private:

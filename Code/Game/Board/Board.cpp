@@ -155,8 +155,9 @@ bool Board::InitBoard(BoardScene* scene, int boardKind, VillageRules* rules)
     setContentSize(mBackground ? mBackground->getContentSize() : kiln::Size(600, 600));
     SetTouchEnabled(true);
     RegisterEventTypes();
-    mPreviousSnapshot = new BoardSave(true, false);
-    mCurrentSnapshot = new BoardSave(false, false);
+    mbSnapshotsInCache = BoardSave::InCacheFor(rules);
+    mPreviousSnapshot = new BoardSave(true, mbSnapshotsInCache);
+    mCurrentSnapshot = new BoardSave(false, mbSnapshotsInCache);
     mPreviousSnapshot->Load();
     mCurrentSnapshot->Load();
     return true;

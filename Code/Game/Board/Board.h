@@ -240,6 +240,8 @@ public:
     void SaveBoardState();
     int GetSaveCount() const { return mSaveCount; }
     BoardSave* GetCurrentSnapshot() const { return mCurrentSnapshot; }
+    // The board's documents are in the cache archive (a royal quest's board).
+    bool AreSnapshotsInCache() const { return mbSnapshotsInCache; }
     BoardSave* GetPreviousSnapshot() const { return mPreviousSnapshot; }
     void SetFinishOnRelease(bool on) { mFinishOnRelease = on; }
     bool IsFinishOnRelease() const { return mFinishOnRelease; }
@@ -526,6 +528,7 @@ protected:
     bool mSaveOnWaiting = true;
     bool mSavingSuppressed = false;
     bool mMarkPreviousSnapshot = false;
+    bool mbSnapshotsInCache = false;
     bool mSavePending = false;
     int mSaveCount = 0;
     std::function<void()> mOnWaiting;

@@ -33,6 +33,7 @@
 #include "kiln/base/Log.h"
 #include "Data/VillageDefinition.h"
 #include "Challenges/AchievementManager.h"
+#include "Challenges/ChallengeManager.h"
 #include "Tutorial/TutorialManager.h"
 #include "Tutorial/TutorialScripts.h"
 #include "UI/TopBar.h"
@@ -513,6 +514,10 @@ void Board::SaveBoardState()
         profile->SaveWithAchievements();
     if (VillageDefinition* village = mScene ? mScene->GetVillageDefinition() : nullptr)
         village->Save();
+    // A royal quest's progress counted so far goes with its board's move.
+    if (mbSnapshotsInCache)
+        if (ChallengeManager* challenges = ChallengeManager::getInstance())
+            challenges->SaveRoyalQuests();
     saves->finishSaveTransaction();
 }
 
@@ -751,7 +756,7 @@ bool Board::RestoreForNextYear()
 
 bool Board::HasKeptBoard() const
 {
-    return BoardSave::HasBoardDocument(mBoardKind, GetVillageId(), false);
+    return BoardSave::HasBoardDocument(mBoardKind, GetVillageId(), mbSnapshotsInCache);
 }
 
 void Board::SaveKeptBoard()
@@ -762,7 +767,7 @@ void Board::SaveKeptBoard()
 
 void Board::DeleteKeptBoard()
 {
-    BoardSave::DeleteBoardDocument(mBoardKind, GetVillageId(), false);
+    BoardSave::DeleteBoardDocument(mBoardKind, GetVillageId(), mbSnapshotsInCache);
 }
 
 void Board::ClearSnapshots()

@@ -34,6 +34,7 @@
 #include "Scenes/MainMenuScene.h"
 #include "Scenes/TransitionDefferedFade.h"
 #include "Challenges/ChallengeManager.h"
+#include "Challenges/RoyalQuestsManager.h"
 #include "Data/RoyalQuestDefinition.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/ConfirmationPopup.h"
@@ -283,8 +284,8 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
     if (!mbResumed)
         resetBoardAchievements();
     Profile* profile = Profile::getInstance();
-    const bool royalQuestActive = boardSceneActiveRoyalQuestChallenge() != nullptr;
-    if (profile && !royalQuestActive && (!mpRules || mpRules->BoardMode != 4)) {
+    const bool royalQuestBoard = BoardSave::InCacheFor(mpRules);
+    if (profile && !royalQuestBoard) {
         profile->CurrentBoard = boardType;
         profile->PlayerOnCaravan = mpRules && mpRules->BoardMode == 3;
         profile->PlayerOnKingdom = false;
@@ -295,7 +296,7 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
         CloudSaveManager* saves = CloudSaveManager::getInstance();
         saves->startSaveTransaction();
         profile->SaveWithAchievements();
-        if (royalQuestActive)
+        if (royalQuestBoard)
             if (ChallengeManager* challenges = ChallengeManager::getInstance())
                 challenges->SaveRoyalQuests();
         saves->finishSaveTransaction();
@@ -319,13 +320,14 @@ bool BoardScene::startBoard()
     const int columns = mpBoard->GetColumnCount();
     const int rows = mpBoard->GetRowCount();
     Profile* profile = Profile::getInstance();
-    // A royal quest's board resumes whatever board the profile last named:
-    // the quest's board leaves that name alone.
-    const bool royalQuestActive = boardSceneActiveRoyalQuestChallenge() != nullptr;
-    const bool boardIsCurrent = royalQuestActive || (profile && profile->CurrentBoard == miBoardType);
+    // A royal quest's board resumes its own snapshot (in the cache archive);
+    // it leaves the board the profile names, and that board's snapshot in
+    // the save archive, alone.
+    const bool royalQuestBoard = BoardSave::InCacheFor(mpRules);
+    const bool boardIsCurrent = royalQuestBoard || (profile && profile->CurrentBoard == miBoardType);
     // 1. The board left in the middle of a move sequence, when it is this one.
     if (boardIsCurrent) {
-        BoardSave current(false, false);
+        BoardSave current(false, royalQuestBoard);
         if (current.Load() == Success && !current.Cleared && current.IsResumable(columns, rows)) {
             syncBarFromSave(current);
             if (mpBoard->RestoreFromStateSave(&current)) {
@@ -339,7 +341,7 @@ bool BoardScene::startBoard()
     // 2. The village's board kept from the last visit: its pieces, while the
     // year starts again with the bar's fresh counts.
     if (mpBoard->HasKeptBoard()) {
-        BoardSave kept(false, false);
+        BoardSave kept(false, royalQuestBoard);
         if (kept.LoadBoardDocument(miBoardType, GetVillageId()) == Success && kept.IsResumable(columns, rows) &&
             mpBoard->RestoreForNextYear())
             return true;
@@ -685,14 +687,15 @@ namespace {
 // Where a board ends without a return of its own: the board's village (the
 // player's village after a royal quest without one), which hears that the
 // board finished once it has entered; the kingdom after a caravan board.
+// After a royal quest's board the village's book opens on that quest's page.
 BoardScene::ReturnFactory boardSceneReturnToVillage(VillageDefinition* village, VillageRules* rules, int sceneKind,
-                                                    int boardType, bool postFinished)
+                                                    int boardType, bool postFinished, const std::string& questId)
 {
     const int mode = rules ? rules->BoardMode : 1;
     if (mode == 3) {
         return [] { return static_cast<kiln::Scene*>(KingdomScene::create()); };
     }
-    return [village, rules, sceneKind, boardType, mode, postFinished]() -> kiln::Scene* {
+    return [village, rules, sceneKind, boardType, mode, postFinished, questId]() -> kiln::Scene* {
         VillageDefinition* shown = village;
         if (!shown) {
             const Profile* profile = Profile::getInstance();
@@ -706,6 +709,9 @@ BoardScene::ReturnFactory boardSceneReturnToVillage(VillageDefinition* village, 
         if (postFinished)
             scene->PostEventAfterEnter(
                 new ORVEvent("Puzzle Board Finished", 233, new ActionIntIntData(boardType, mode)));
+        if (mode == 4 && !questId.empty())
+            scene->PostEventAfterEnter(
+                new ORVEvent("open royal quests", kORVEventOpenRoyalQuests, new ActionStringIntData(questId, 0)));
         return scene;
     };
 }
@@ -722,9 +728,13 @@ void BoardScene::Finish(bool keepBoard, int runesPaid, bool noFinishedEvent)
         mpBoard->SetTouchEnabled(false);
     CloudSaveManager* saves = CloudSaveManager::getInstance();
     saves->startSceneTransitionTransaction();
-    // Leaving the board ends a royal quest's play: whether one was played is
-    // asked first.
-    const bool royalQuestPlayed = boardSceneActiveRoyalQuestChallenge() != nullptr;
+    // Leaving the board ends a royal quest's play: the quest played is asked
+    // for first, for the way back to its page.
+    const bool royalQuestBoard = BoardSave::InCacheFor(mpRules);
+    std::string playedQuestId;
+    if (ChallengeManager* challenges = royalQuestBoard ? ChallengeManager::getInstance() : nullptr)
+        if (const RoyalQuestProgress* played = challenges->GetActiveRoyalQuest())
+            playedQuestId = played->quest.QuestID;
     dispatchEvent(new ORVEvent("Puzzle Board Exited", 234, nullptr));
     if (keepBoard && (miBoardType == 1 || miBoardType == 3))
         LogBoardSaved(runesPaid);
@@ -733,7 +743,7 @@ void BoardScene::Finish(bool keepBoard, int runesPaid, bool noFinishedEvent)
         if (keepBoard && mpBoard->GetCurrentSnapshot())
             mpBoard->GetCurrentSnapshot()->SaveAsBoardDocument(miBoardType, GetVillageId());
         else
-            BoardSave::DeleteBoardDocument(miBoardType, GetVillageId(), false);
+            BoardSave::DeleteBoardDocument(miBoardType, GetVillageId(), royalQuestBoard);
         // The board is over: its move snapshots are marked so nothing resumes it.
         for (BoardSave* snapshot : {mpBoard->GetCurrentSnapshot(), mpBoard->GetPreviousSnapshot()})
             if (snapshot) {
@@ -742,7 +752,9 @@ void BoardScene::Finish(bool keepBoard, int runesPaid, bool noFinishedEvent)
             }
     }
     if (Profile* profile = Profile::getInstance()) {
-        profile->CurrentBoard = -1;
+        // A royal quest's board never named itself the current board.
+        if (!royalQuestBoard)
+            profile->CurrentBoard = -1;
         profile->SaveWithAchievements();
     }
     // The village counts the board as visited and keeps the count.
@@ -751,14 +763,15 @@ void BoardScene::Finish(bool keepBoard, int runesPaid, bool noFinishedEvent)
         mpVillage->Save();
     }
     // A royal quest's progress of this board is kept with it.
-    if (royalQuestPlayed)
+    if (royalQuestBoard)
         if (ChallengeManager* challenges = ChallengeManager::getInstance())
             challenges->SaveRoyalQuests();
     saves->finishSaveTransaction();
     const int mode = mpRules ? mpRules->BoardMode : 1;
     ReturnFactory factory = mReturnFactory;
     if (!factory)
-        factory = boardSceneReturnToVillage(mpVillage, mpRules, GetSceneKind(), miBoardType, !noFinishedEvent);
+        factory = boardSceneReturnToVillage(mpVillage, mpRules, GetSceneKind(), miBoardType, !noFinishedEvent,
+                                            playedQuestId);
     else if (!noFinishedEvent)
         dispatchEvent(new ORVEvent("Puzzle Board Finished", 233, new ActionIntIntData(miBoardType, mode)));
     if (auto* transition = TransitionDefferedFade::create(kiln::Color3B(0, 0, 0), factory, 0.6f))

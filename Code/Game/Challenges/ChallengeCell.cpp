@@ -277,7 +277,8 @@ void ChallengeCell::LogRewardCurrencies(const ChallengeDefinition& challenge, in
 {
     long long sums[3] = {0, extraRunes, 0}; // gold, runes, influence
     for (const auto& [kind, full] : challenge.rewards) {
-        const long long amount = static_cast<long long>(static_cast<double>(full) * multiplier);
+        // What the reward button pays.
+        const long long amount = MWRewardButton::AmountShown(full, multiplier);
         if (kind == 1)
             sums[0] += amount;
         else if (kind == 2)

@@ -11,6 +11,7 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Profile/Profile.h"
 #include "Social/SocialManager.h"
+#include "kiln/base/Log.h"
 
 namespace {
 
@@ -111,7 +112,15 @@ bool ChallengeManager::AddChallenge(ChallengeDefinition* challenge)
 {
     if (!challenge || mmChallenges.count(challenge->id))
         return false;
-    if (ChallengeManagerInterface* manager = GetManagerForChallengeType(challenge->category))
+    RoyalQuestsManager* quests = challenge->category == ChallengeCategoryRoyalQuest ? royalQuests() : nullptr;
+    if (quests) {
+        // A royal quest's goal that no quest names is no goal of anything.
+        if (!quests->TakeChallenge(challenge)) {
+            kiln::log("ChallengeManager: royal quest challenge %d names no royal quest (key %d); not kept",
+                      challenge->id, challenge->owner);
+            return false;
+        }
+    } else if (ChallengeManagerInterface* manager = GetManagerForChallengeType(challenge->category))
         manager->AddChallenge(challenge);
     else
         mvUnmanaged.emplace_back(challenge);

@@ -418,6 +418,9 @@ void RoyalQuestCellFull::BuildStateControls(const std::string& ownerId, const st
                                                              false, 0, multiplier);
         }
         if (mpRewardButton) {
+            // Paid at once, with the amounts the row shows: the collect that
+            // taps it records and saves the reward with the quest.
+            mpRewardButton->SetClaim({});
             const kiln::Size size = mpRewardButton->getContentSize();
             mpRewardButton->setPosition(right - size.width * 0.5f, size.height * 0.5f + 7);
             mpFrame->addChild(mpRewardButton, 1);

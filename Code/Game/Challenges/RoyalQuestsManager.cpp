@@ -69,10 +69,12 @@ RoyalQuestsManager::RoyalQuestsManager()
 RoyalQuestsManager::~RoyalQuestsManager()
 {
     CurrentRoyalQuestInfo::Destroy();
-    // The challenges go with their manager: no definition keeps pointing at one.
+    // The challenges go with their manager: no definition keeps pointing at
+    // one (a second challenge of a definition replaced the first's link).
     if (const DefinitionsManager* definitions = DefinitionsManager::getInstance())
         for (const auto& [id, definition] : definitions->GetRoyalQuests())
-            if (std::find(mChallenges.begin(), mChallenges.end(), definition->challenge) != mChallenges.end())
+            if (std::any_of(mOwnedChallenges.begin(), mOwnedChallenges.end(),
+                            [&](const auto& owned) { return owned.get() == definition->challenge; }))
                 definition->challenge = nullptr;
 }
 
@@ -138,12 +140,12 @@ bool RoyalQuestsManager::ProcessEvent(const ORVEvent* event)
     return false;
 }
 
-void RoyalQuestsManager::AddChallenge(ChallengeDefinition* challenge)
+bool RoyalQuestsManager::TakeChallenge(ChallengeDefinition* challenge)
 {
-    if (!challenge)
-        return;
+    if (!LinkChallenge(challenge))
+        return false;
     mOwnedChallenges.emplace_back(challenge);
-    LinkChallenge(challenge);
+    return true;
 }
 
 ChallengeDefinition* RoyalQuestsManager::GetChallenge(int id) const
@@ -448,7 +450,7 @@ void RoyalQuestsManager::ComputeNextRefreshTime()
 void RoyalQuestsManager::ResetQuestsJoinedDailyIfPossible()
 {
     const uint64_t now = ServerDataManager::getInstance()->getServerTime(true);
-    if (mNextRefreshTime <= now)
+    if (mNextRefreshTime < now)
         ResetQuestsJoinedDaily(true);
     if (now < mNextRefreshTime) {
         const uint64_t wait = mNextRefreshTime - now;

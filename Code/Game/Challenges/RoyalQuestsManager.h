@@ -49,9 +49,11 @@ public:
     // Both remote switches are on.
     static bool IsEnabled();
 
-    // Takes the royal-quest challenge (owned from now on) and links it into
-    // the quest definition its key names, when there is one.
-    void AddChallenge(ChallengeDefinition* challenge) override;
+    // Links the royal-quest challenge into the quest definition its key
+    // names and keeps it (owned from then on). A challenge no definition
+    // names is not kept, and stays its caller's: TakeChallenge says which.
+    void AddChallenge(ChallengeDefinition* challenge) override { TakeChallenge(challenge); }
+    bool TakeChallenge(ChallengeDefinition* challenge);
     // Links without taking ownership; false (nothing linked) when no quest
     // definition has the challenge's key.
     bool LinkChallenge(ChallengeDefinition* challenge);

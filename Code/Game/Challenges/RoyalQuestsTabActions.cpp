@@ -260,22 +260,35 @@ void RoyalQuestsTab::ShowForceEnterBoardPopup(ServerQuestData* quest)
     // Each refresh asks again, but one question at a time.
     if (!scene || !quest || scene->FindPopup(kRoyalQuestsTabConfirmationPopup))
         return;
+    // A quest this device never recorded is entered as a start or a join of
+    // its own: within the day's quests, so none is offered once they are used.
+    ChallengeManager* quests = ChallengeManager::getInstance();
+    if (quests && !quests->FindRoyalQuest(quest->QuestID) && !quests->CanJoinMoreRoyalQuestsToday()) {
+        kiln::log("RoyalQuestsTab: quest %s waits for tomorrow's quests", quest->QuestID.c_str());
+        return;
+    }
     ServerQuestData copy = *quest;
     auto confirm = [copy]() mutable {
         if (copy.QuestState == 0)
             copy.QuestState = 1;
-        // The price was paid when the quest was started or joined (on this
-        // device, or on another one the server knows of): entering the board
-        // now never charges again. A quest this device has no record of is
-        // recorded first, so that its board counts.
+        // A quest recorded here was paid when it was started or joined:
+        // entering its board now never charges again. One this device has no
+        // record of is recorded, paid and counted for the day as a start or
+        // a join, so that its board counts and nothing is had for free.
         ChallengeManager* hub = ChallengeManager::getInstance();
         const std::string userId = royalQuestsTabUserId();
         const ServerQuestParticipantData* owner = copy.getOwner();
         if (hub && !hub->FindRoyalQuest(copy.QuestID)) {
-            if (owner && owner->UserID == userId)
-                FinishStartingQuest(&copy, false);
-            else
-                FinishJoiningQuest(&copy, false);
+            const RoyalQuestDefinition* definition = royalQuestsTabDefinition(copy);
+            const Profile* profile = Profile::getInstance();
+            const bool started = owner && owner->UserID == userId;
+            if (definition && (!profile || profile->GetCurrencyAmount(definition->priceCurrency) < definition->price)) {
+                dispatchEvent(new ORVEvent("ShowPopupForCurrency", kORVEventShowPopupForCurrency,
+                                           new ActionIntStringData(definition->priceCurrency,
+                                                                   started ? "Start royal quest" : "Join royal quest")));
+                return;
+            }
+            royalQuestsTabRecordAndEnter(&copy, started, true, true);
             return;
         }
         dispatchEvent(new ORVEvent("Enter royal quest board", kORVEventEnterRoyalQuestBoard,
@@ -299,9 +312,17 @@ void RoyalQuestsTab::OnCollectRewardButtonClicked(RoyalQuestCellFull* cell)
         return;
     const ServerQuestData quest = *shown;
     const std::string userId = royalQuestsTabUserId();
+    // The quest recorded as collected, its reward credited (the row's
+    // button pays at once, its drops only fly) and both saved in one save
+    // transaction: a game ended in between neither loses the reward nor
+    // pays it twice.
+    CloudSaveManager* saves = CloudSaveManager::getInstance();
+    if (saves)
+        saves->startSaveTransaction();
     // A reward is collected once: a list that still offers it (the server
     // has not heard yet) pays nothing the second time.
-    if (hub->AddFinishedRoyalQuest(userId, quest)) {
+    const bool collected = hub->AddFinishedRoyalQuest(userId, quest);
+    if (collected) {
         hub->ForgetRoyalQuestNotification(quest.QuestID);
         if (ServerDataManager::exists())
             ServerDataManager::getInstance()->collectQuestReward(userId, quest.QuestID, {}, true);
@@ -310,20 +331,17 @@ void RoyalQuestsTab::OnCollectRewardButtonClicked(RoyalQuestCellFull* cell)
             cell->ActivateRewardButton();
             royalQuestsTabLogRewardCurrencies(quest, *definition, userId);
         }
-        CloudSaveManager* saves = CloudSaveManager::getInstance();
-        if (saves)
-            saves->startSaveTransaction();
         if (Profile* profile = Profile::getInstance())
             profile->SaveWithAchievements();
         hub->SaveRoyalQuests();
-        if (saves)
-            saves->finishSaveTransaction();
         const ServerQuestParticipantData* owner = quest.getOwner();
         if (definition && owner && owner->UserID == userId && quest.QuestState != 3) {
             const bool succeeded = quest.QuestState == 2 && quest.isGoalReached();
             royalQuestsTabLogFinished(quest, false, !succeeded, succeeded);
         }
     }
+    if (saves)
+        saves->finishSaveTransaction();
     mbReloadList = true;
     RefreshQuestList();
     const ServerQuestParticipantData* owner = quest.getOwner();

@@ -1780,10 +1780,13 @@ void DefinitionsManager::LoadChallenges()
         const int id = ch.id;
         // The hub (and its manager) owns a registered record; a refused one
         // is freed here.
+        const bool twin = manager->GetChallengeDefinition(id) != nullptr;
         if (manager->AddChallenge(challenge.get()))
             challenge.release();
-        else
+        else if (twin)
             row.Reject("challenge id %d is already registered; the first row stays", id);
+        else
+            row.Reject("challenge id %d is not kept by its manager", id);
     });
 }
 

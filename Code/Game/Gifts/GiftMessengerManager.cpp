@@ -61,6 +61,9 @@ std::map<std::string, int>& presentsKeptWhileAway()
 }
 
 constexpr const char* kKeptPresentsMember = "FriendsIDsWithKeptPresents";
+// The friends new on the leaderboard whose welcome present waits: the
+// leaderboard has recorded them as seen, so a quit must not lose them.
+constexpr const char* kWelcomePresentsMember = "FriendsIDsWithWelcomePresents";
 
 } // namespace
 
@@ -344,10 +347,16 @@ bool GiftMessengerManager::TakeKeptPresent(const std::string& friendId, int tool
 void GiftMessengerManager::FinishReceive(bool ok, const std::string& friendId, int toolId, PresentSource source,
                                          const std::function<void(bool, int, bool)>& onDone)
 {
+    // What the sets lose and what the caller grants are written together:
+    // a present is neither lost nor handed out twice by a kill between them.
+    CloudSaveManager* saves = ok ? CloudSaveManager::getInstance() : nullptr;
+    if (saves)
+        saves->startSaveTransaction();
     if (ok) {
         switch (source) {
         case PresentSource::Welcome:
             mNewFriends.erase(friendId);
+            Save();
             break;
         case PresentSource::Kept:
             // The next present of that friend brings a newly drawn tool.
@@ -367,6 +376,8 @@ void GiftMessengerManager::FinishReceive(bool ok, const std::string& friendId, i
     }
     if (onDone)
         onDone(ok, toolId, source == PresentSource::Welcome);
+    if (saves)
+        saves->finishSaveTransaction();
 }
 
 bool GiftMessengerManager::HasSentPresentTo(const std::string& friendId)
@@ -392,7 +403,10 @@ bool GiftMessengerManager::IsGiftingAvailable() const
 
 void GiftMessengerManager::AddNewFriends(const std::vector<std::string>& friendIds)
 {
+    const size_t before = mNewFriends.size();
     mNewFriends.insert(friendIds.begin(), friendIds.end());
+    if (mNewFriends.size() != before)
+        Save();
 }
 
 void GiftMessengerManager::MarkPresentSeen(const std::string& friendId)
@@ -464,6 +478,8 @@ SaveLoadOperationStatus GiftMessengerManager::Save()
     document.AddMember("FriendsIDsWithNewPresents", ids(mFriendsWithNewPresents), allocator);
     if (!mFriendsWithKeptPresents.empty())
         document.AddMember(rapidjson::StringRef(kKeptPresentsMember), ids(mFriendsWithKeptPresents), allocator);
+    if (!mNewFriends.empty())
+        document.AddMember(rapidjson::StringRef(kWelcomePresentsMember), ids(mNewFriends), allocator);
     const std::string text = jsonToString(document, nullptr, true);
     CloudSaveManager* saves = CloudSaveManager::getInstance();
     if (!saves || saves->writeCache(kDocumentName, text.c_str(), -1) == 0)
@@ -487,6 +503,7 @@ SaveLoadOperationStatus GiftMessengerManager::Load()
     mFriendsWithSeenPresents.clear();
     mFriendsWithNewPresents.clear();
     mFriendsWithKeptPresents.clear();
+    mNewFriends.clear();
     if (document.HasMember("FriendGiftMap") && document["FriendGiftMap"].IsArray()) {
         for (const rapidjson::Value& pair : document["FriendGiftMap"].GetArray())
             if (pair.IsArray() && pair.Size() == 2 && pair[0].IsString() && pair[1].IsInt())
@@ -502,5 +519,6 @@ SaveLoadOperationStatus GiftMessengerManager::Load()
     ids("FriendsIDsWithSeenPresents", mFriendsWithSeenPresents);
     ids("FriendsIDsWithNewPresents", mFriendsWithNewPresents);
     ids(kKeptPresentsMember, mFriendsWithKeptPresents);
+    ids(kWelcomePresentsMember, mNewFriends);
     return Success;
 }

@@ -93,6 +93,8 @@ private:
     std::map<std::string, int> mFriendGiftMap;
     std::set<std::string> mFriendsWithSeenPresents;
     std::set<std::string> mFriendsWithNewPresents;
+    // Friends new on the leaderboard with a welcome present waiting; saved
+    // as "FriendsIDsWithWelcomePresents" while there are any.
     std::set<std::string> mNewFriends;
     // Friends whose present the server gave up while no manager could hand
     // it over (the save-dependent state was being rebuilt); saved as

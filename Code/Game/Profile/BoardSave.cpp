@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "Data/VillageRules.h"
 #include "Helpers/JsonHelpers.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
@@ -170,6 +171,11 @@ bool BoardSave::HasBoardDocument(int boardKind, int villageId, bool inCache)
     CloudSaveManager* saves = CloudSaveManager::getInstance();
     const std::string name = BoardDocumentName(boardKind, villageId);
     return inCache ? saves->existsInCache(name) : saves->existsInSave(name);
+}
+
+bool BoardSave::InCacheFor(const VillageRules* rules)
+{
+    return rules && rules->BoardMode == 4;
 }
 
 void BoardSave::DeleteBoardDocument(int boardKind, int villageId, bool inCache)

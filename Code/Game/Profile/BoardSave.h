@@ -15,6 +15,8 @@
 #include "Profile/PurseCredit.h"
 #include "Save/ISerializable.h"
 
+class VillageRules;
+
 class BoardSave : public ISerializable {
 public:
     // The village id of boards opened without a village.
@@ -114,6 +116,11 @@ public:
     SaveLoadOperationStatus LoadBoardDocument(int boardKind, int villageId);
     static bool HasBoardDocument(int boardKind, int villageId, bool inCache);
     static void DeleteBoardDocument(int boardKind, int villageId, bool inCache);
+    // Whether a board played with these rules keeps its documents in the
+    // cache archive: a royal quest's board does, so the save archive's board
+    // of the village (a move sequence left unfinished, a kept field) is
+    // neither read nor changed by it.
+    static bool InCacheFor(const VillageRules* rules);
 
     // Takes the board's present state: the snapshot becomes the current one
     // and stops being cleared. The collectibles and resources maps are kept

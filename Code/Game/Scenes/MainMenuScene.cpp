@@ -5,6 +5,7 @@
 #include "Animation/SamAnimNode.h"
 #include "App/Loading.h"
 #include "Audio/AudioManager.h"
+#include "Challenges/ChallengeManager.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Data/DefinitionsManager.h"
@@ -812,7 +813,10 @@ void MainMenuScene::goToGame()
     miRequestedBoard = -1;
     if (requestedBoard != -1 && village == -1)
         village = 1;
-    const bool toKingdom = requestedBoard == -1 && !onCaravan && (village == -1 || onKingdom);
+    // A royal quest's board not yet played out comes before the kingdom.
+    const ChallengeManager* challenges = ChallengeManager::getInstance();
+    const bool onRoyalQuest = challenges && challenges->GetActiveRoyalQuestDefinition();
+    const bool toKingdom = requestedBoard == -1 && !onCaravan && !onRoyalQuest && (village == -1 || onKingdom);
     auto factory = [toKingdom, village, requestedBoard]() -> kiln::Scene* {
         if (!Loading::mbAdditionalAtlasesLoaded)
             Loading::LoadAdditionalAtlases();

@@ -205,8 +205,11 @@ void ServerManager::querySendPresent(const std::string& senderUserId, const std:
                                      bool ambassadorReply, Completion done)
 {
     if (senderUserId.empty() || targetUserId.empty()) {
-        kiln::log("[%s line %d] ServerManager::querySendPresent senderUserId or targetUserId is empty string",
-                  "ServerManager.cpp", __LINE__);
+        // Into the crash reporter's log, where a present that never went out
+        // is looked for.
+        TrackingManager::getInstance().Log(
+            "[%s line %d] ServerManager::querySendPresent senderUserId or targetUserId is empty string",
+            "ServerManager.cpp", __LINE__);
         if (done)
             done(nullptr);
         return;

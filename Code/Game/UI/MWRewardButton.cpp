@@ -32,9 +32,7 @@ int ShownAmount(const RewardEntry* entry, float multiplier)
 {
     if (entry->type == kRewardChest)
         return 1;
-    if (multiplier == 1.0f)
-        return entry->amount;
-    return static_cast<int>(std::ceil(static_cast<double>(entry->amount) * multiplier));
+    return MWRewardButton::AmountShown(entry->amount, multiplier);
 }
 
 RewardData AsRewardData(const RewardEntry* entry)
@@ -47,14 +45,14 @@ RewardData AsRewardData(const RewardEntry* entry)
     return data;
 }
 
-// What is credited: a counted kind's amount by the multiplier, truncated,
-// as its drop carries it (a failed royal quest pays its tenth, not the
-// whole); a chest's puzzle, a crest's id and a tool's count as they stand.
+// What is credited: a counted kind's amount as the row shows it (a failed
+// royal quest pays the tenth it shows, not the whole); a chest's puzzle, a
+// crest's id and a tool's count as they stand.
 int GrantedAmount(const RewardEntry* entry, float multiplier)
 {
     switch (entry->type) {
     case kRewardExperience: case kRewardCoins: case kRewardRunes: case kRewardInfluence:
-        return static_cast<int>(static_cast<double>(entry->amount) * multiplier);
+        return ShownAmount(entry, multiplier);
     default:
         return entry->amount;
     }
@@ -69,6 +67,16 @@ void Grant(const RewardEntry* entry, const std::string& source, float multiplier
 }
 
 } // namespace
+
+int MWRewardButton::AmountShown(int amount, float multiplier)
+{
+    if (multiplier == 1.0f)
+        return amount;
+    // The multiplier is a float (0.1 is a hair above a tenth): the product
+    // is rounded to millionths first, so that 300's tenth is 30, not 31.
+    const double product = std::round(static_cast<double>(amount) * multiplier * 1e6) / 1e6;
+    return static_cast<int>(std::ceil(product));
+}
 
 int GetRewardTypeForCurrency(int currency)
 {
@@ -245,6 +253,7 @@ kiln::Node* MWRewardButton::CreateRewardsNode(const std::vector<RewardEntry*>& r
             if (icon) {
                 icon->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
                 icon->setUserData(entry);
+                mEntryIcons.emplace(entry, icon);
                 const float h = icon->getContentSize().height;
                 if (h > 95)
                     icon->setScale(95 / h);
@@ -268,6 +277,7 @@ kiln::Node* MWRewardButton::CreateRewardsNode(const std::vector<RewardEntry*>& r
         icon->setAnchorPoint(kiln::Vec2(0, 0.5f));
         icon->setPosition(iconX, 23);
         icon->setUserData(entry);
+        mEntryIcons.emplace(entry, icon);
         const float h = icon->getScaledContentSize().height;
         if (h > 95)
             icon->setScale(95 / h);
@@ -313,9 +323,10 @@ kiln::Label* MWRewardButton::CreateAmountLabel(int amount, bool darkText)
     return label;
 }
 
-RewardEntry* MWRewardButton::EntryOf(kiln::Node* icon)
+kiln::Node* MWRewardButton::IconOf(const RewardEntry* entry) const
 {
-    return icon ? static_cast<RewardEntry*>(icon->getUserData()) : nullptr;
+    const auto found = mEntryIcons.find(entry);
+    return found == mEntryIcons.end() ? nullptr : found->second;
 }
 
 void MWRewardButton::GiveRewards()
@@ -327,11 +338,12 @@ void MWRewardButton::GiveRewards()
         return;
     }
     BonusDrop* lastDrop = nullptr;
-    for (int type = 0; type < kTypeCount; ++type) {
-        kiln::Node* icon = mIcons[static_cast<size_t>(type)];
-        RewardEntry* entry = EntryOf(icon);
-        if (!entry)
+    // Every entry, two of one kind too (a quest's runes and its leader's).
+    for (RewardEntry* entry : mRewards) {
+        kiln::Node* icon = IconOf(entry);
+        if (!icon)
             continue;
+        const int type = entry->type;
         if (!scene) {
             Grant(entry, msSource, mfMultiplier);
             continue;
@@ -379,11 +391,12 @@ void MWRewardButton::GiveRewards()
 
 void MWRewardButton::GiveClaimedRewards(MWScene* scene)
 {
-    for (int type = 0; type < kTypeCount; ++type) {
-        kiln::Node* icon = mIcons[static_cast<size_t>(type)];
-        const RewardEntry* entry = EntryOf(icon);
-        if (!entry)
+    // Every entry, two of one kind too (a quest's runes and its leader's).
+    for (const RewardEntry* entry : mRewards) {
+        kiln::Node* icon = IconOf(entry);
+        if (!icon)
             continue;
+        const int type = entry->type;
         // What the row shows is what the player gets.
         RewardEntry shown = *entry;
         shown.amount = type == kRewardChest ? entry->amount : ShownAmount(entry, mfMultiplier);

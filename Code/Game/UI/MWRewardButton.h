@@ -6,6 +6,7 @@
 // friends' gifts.
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,6 +78,9 @@ public:
     void SetPaidInOneSave(bool on) { mbPaidInOneSave = on; }
     bool IsPaid() const { return mbPaidInOneSave && mbClaimed; }
     static kiln::Node* CreateRewardIcon(const RewardEntry* entry);
+    // A counted reward's amount by the multiplier, as rows show it and as it
+    // is paid: rounded up.
+    static int AmountShown(int amount, float multiplier);
     // The travelling caravan a row shows when it has no rewards to show.
     static kiln::Node* CreateTravellingCaravanNode();
     // "+amount" in the rows' look: dark text, or white with a green shadow.
@@ -102,8 +106,9 @@ public:
 
 private:
     explicit MWRewardButton(std::string source) : msSource(std::move(source)) {}
-    // The entry an icon carries (its user data), null when none.
-    static RewardEntry* EntryOf(kiln::Node* icon);
+    // The icon the shown row has for the entry (the button's normal look),
+    // null when it shows none.
+    kiln::Node* IconOf(const RewardEntry* entry) const;
 
     void GiveClaimedRewards(MWScene* scene);
     // A drop of the entry thrown from its icon towards its counter; null
@@ -119,5 +124,6 @@ private:
     bool mbClaimed = false;
     std::vector<RewardEntry*> mRewards;
     std::array<kiln::Node*, kTypeCount> mIcons{};
+    std::map<const RewardEntry*, kiln::Node*> mEntryIcons;
     bool mbPaidInOneSave = false;
 };

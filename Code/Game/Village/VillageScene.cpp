@@ -13,6 +13,7 @@
 #include "BoardScene/BoardScene.h"
 #include "Challenges/ChallengeManager.h"
 #include "Challenges/CurrentRoyalQuestInfo.h"
+#include "Challenges/RoyalQuestsManager.h"
 #include "Data/RoyalQuestDefinition.h"
 #include "Social/SocialManager.h"
 #include "BoardScene/EnterCavePopup.h"
@@ -211,6 +212,11 @@ kiln::Scene* VillageScene::createForMainMenu(int villageId, int boardType)
                                                                 caravan->Rules.get(), -1))
                 return board;
     }
+    // A royal quest joined and not yet played out: its board, left in the
+    // middle or never entered, comes before the village's own.
+    if (boardType == -1 && profile && !profile->PlayerOnCaravan)
+        if (BoardScene* quest = CreateActiveRoyalQuestBoard())
+            return quest;
     if (boardType == -1 && profile && profile->CurrentBoard >= 1 && profile->CurrentBoard <= 3)
         boardType = profile->CurrentBoard;
     if (village && boardType >= 1 && boardType <= 3) {
@@ -227,6 +233,19 @@ kiln::Scene* VillageScene::createForMainMenu(int villageId, int boardType)
     // The player is never left on the menu: without the village, the kingdom.
     kiln::log("VillageScene: village %d cannot be shown; the kingdom opens instead", villageId);
     return KingdomScene::create();
+}
+
+BoardScene* VillageScene::CreateActiveRoyalQuestBoard()
+{
+    ChallengeManager* challenges = ChallengeManager::getInstance();
+    const RoyalQuestProgress* played = challenges ? challenges->GetActiveRoyalQuest() : nullptr;
+    RoyalQuestDefinition* quest = challenges ? challenges->GetActiveRoyalQuestDefinition() : nullptr;
+    if (!played || !quest || !quest->rules)
+        return nullptr;
+    CurrentRoyalQuestInfo* current = CurrentRoyalQuestInfo::Get();
+    current->definitionId = quest->id;
+    current->questId = played->quest.QuestID;
+    return BoardScene::createWithRules(quest->boardKind, kVillageResumedFromMainMenu, quest->rules.get(), -1);
 }
 
 void VillageScene::EnterBoardWhenMenuShows(int boardType)
@@ -1191,8 +1210,9 @@ void VillageScene::RefreshMapIcons()
     const VillageRules* rules = mpVillage->GetRules();
     for (auto& [id, owned] : mLayout.slots) {
         const MapSlotDefinition* slot = owned.get();
-        // No building of our villages stands on the settlement's spot: the
-        // spot carries the way to the friends and royal quests by itself.
+        // The settlement the second village builds opens the way to the
+        // friends and royal quests (action 70); from then on the settlement's
+        // spot of every village carries it, built on or not.
         if (slot->IsFree() && slot->spotType != 500)
             continue;
         switch (slot->spotType) {

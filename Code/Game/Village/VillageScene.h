@@ -30,6 +30,7 @@ class Sprite;
 class Touch;
 } // namespace kiln
 
+class BoardScene;
 class BonusDrop;
 class FingerPointer;
 class NotificationBar;
@@ -66,6 +67,10 @@ public:
     // interface away for the show; the others leave it up.
     static constexpr int kWipeoutShowEvery = 1963;
     static constexpr int kSettlementIconTag = 202;
+    // The settlement (the friends' and royal quests' book) and the portal:
+    // built, the profile remembers it for the top bar's tooltips.
+    static constexpr int kSettlementEntity = 66;
+    static constexpr int kPortalEntity = 17;
     static constexpr int kFieldsIconTag = 77;
     static constexpr int kMineIconTag = 82;
     static constexpr int kSeaIconTag = 66;
@@ -87,6 +92,9 @@ public:
     // unfinished (or the board type asked for) is resumed from the menu
     // (entry mode 0) and returns to the village; otherwise the village.
     static kiln::Scene* createForMainMenu(int villageId, int boardType = -1);
+    // The board of the royal quest the player is in and has not played out,
+    // or null.
+    static BoardScene* CreateActiveRoyalQuestBoard();
     // A run told to open a board takes the main menu's road into it once
     // the menu shows.
     static void EnterBoardWhenMenuShows(int boardType);

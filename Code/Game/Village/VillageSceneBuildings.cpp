@@ -268,6 +268,12 @@ bool VillageScene::CanPayForBuild(const EntityDefinition* entity)
 void VillageScene::CommitBuild(MapSlotDefinition* slot, EntityDefinition* entity, bool automatic, bool animated)
 {
     HistoryStep(entity, automatic);
+    if (Profile* builder = Profile::getInstance()) {
+        if (entity->id == kSettlementEntity)
+            builder->IsSettlementBuiltInSecondVillage = 1;
+        if (entity->id == kPortalEntity)
+            builder->IsPortalBuiltInAnyVillage = 1;
+    }
     // Colours: a new building takes its own; an upgrade keeps what the
     // player painted and replaces what was the old building's own colour.
     if (slot->IsFree() || !slot->graphics) {

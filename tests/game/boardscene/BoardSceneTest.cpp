@@ -217,7 +217,49 @@ TEST_F(BoardSceneTest, AnotherBoardKindDoesNotResumeTheSavedOne)
     EXPECT_EQ(again->GetTimeFlowBar()->GetMovesUsed(), 0);
 }
 
-TEST_F(BoardSceneTest, ARoyalQuestsBoardResumesWhateverBoardTheProfileNames)
+// Whether the move snapshot of an archive (the save's, or the cache's) is
+// one a board could resume.
+bool resumableSnapshotIn(bool cache)
+{
+    BoardSave current(false, cache);
+    return current.Load() == Success && !current.Cleared;
+}
+
+// A royal quest's board left midway resumes from its own snapshot, kept in
+// the cache archive, whatever board the profile names: it leaves the
+// profile's board, caravan and kingdom flags, and the save archive, alone.
+TEST_F(BoardSceneTest, ARoyalQuestsBoardResumesItsOwnSnapshotWhateverBoardTheProfileNames)
+{
+    Profile* profile = Profile::getInstance();
+    profile->CurrentBoard = 2;
+    profile->PlayerOnKingdom = true;
+    ASSERT_NE(gametest::joinRoyalQuest(), nullptr) << "a quest of the tables is played";
+    VillageRules* rules = farmRules({4, 0, 0, 0});
+    rules->BoardMode = 4;
+    BoardScene* scene = enter(rules, 1, kTwoChains);
+    ASSERT_NE(scene, nullptr);
+    drag({{0, 0}, {1, 0}, {2, 0}});
+    advance(3.0);
+    const std::vector<int> pieces = scene->GetBoard()->GetPuzzleIds();
+    EXPECT_TRUE(resumableSnapshotIn(true)) << "the quest's move is in the cache archive";
+    EXPECT_FALSE(resumableSnapshotIn(false)) << "and not in the save archive";
+    kiln::Director::getInstance()->replaceScene(kiln::Scene::create());
+    advance(0.5);
+    restartStore();
+
+    BoardScene* again = enter(_rules.get(), 1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->IsResumed());
+    EXPECT_EQ(again->GetBoard()->GetPuzzleIds(), pieces);
+    EXPECT_EQ(again->GetTimeFlowBar()->GetMovesUsed(), 1);
+    EXPECT_EQ(profile->CurrentBoard, 2);
+    EXPECT_TRUE(profile->PlayerOnKingdom);
+}
+
+// A village's board left midway is no quest's board: a royal quest's board
+// entered meanwhile starts afresh and leaves it alone, and the village's
+// board resumes after it.
+TEST_F(BoardSceneTest, AVillagesBoardLeftMidwayIsNeitherAQuestsBoardNorTouchedByOne)
 {
     BoardScene* scene = enter(farmRules({4, 0, 0, 0}), 1, kTwoChains);
     ASSERT_NE(scene, nullptr);
@@ -228,19 +270,23 @@ TEST_F(BoardSceneTest, ARoyalQuestsBoardResumesWhateverBoardTheProfileNames)
     advance(0.5);
     restartStore();
 
-    // The profile names another board; the quest's board resumes anyway and
-    // leaves the profile's board, caravan and kingdom flags as they were.
-    Profile* profile = Profile::getInstance();
-    profile->CurrentBoard = 2;
-    profile->PlayerOnKingdom = true;
     ASSERT_NE(gametest::joinRoyalQuest(), nullptr) << "a quest of the tables is played";
     _rules->BoardMode = 4;
+    BoardScene* quest = enter(_rules.get(), 1);
+    ASSERT_NE(quest, nullptr);
+    EXPECT_FALSE(quest->IsResumed()) << "the village's snapshot is not the quest's";
+    EXPECT_EQ(quest->GetTimeFlowBar()->GetMovesUsed(), 0);
+    kiln::Director::getInstance()->replaceScene(kiln::Scene::create());
+    advance(0.5);
+    restartStore();
+    EXPECT_EQ(Profile::getInstance()->CurrentBoard, 1) << "the village's board is still the current one";
+
+    _rules->BoardMode = 1;
     BoardScene* again = enter(_rules.get(), 1);
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->IsResumed());
     EXPECT_EQ(again->GetBoard()->GetPuzzleIds(), pieces);
-    EXPECT_EQ(profile->CurrentBoard, 2);
-    EXPECT_TRUE(profile->PlayerOnKingdom);
+    EXPECT_EQ(again->GetTimeFlowBar()->GetMovesUsed(), 1);
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "Board/Puzzle.h"
 #include "Challenges/AchievementManager.h"
+#include "Data/DefinitionsManager.h"
 #include "Data/AchievementDefinition.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
@@ -113,6 +115,36 @@ TEST_F(AchievementRoadTest, BadgeTiersOfTenFiftyAndAHundredRiseTogetherAndOnlyTh
     EXPECT_EQ(tiers[0]->Highscore, 60);
     EXPECT_EQ(tiers[1]->Highscore, 60);
     EXPECT_EQ(events.count(kORVEventRefreshBadges), 3) << "each tier completes once";
+}
+
+// Our farmer, miner and sailor count what the boards report: clovers
+// gathered, coal dug, voyages out to sea (each is also a Game Center
+// entry, which a goal nothing feeds would keep at 0 % for ever).
+TEST_F(AchievementRoadTest, TheFarmerMinerAndSailorCountTheCloversTheCoalAndTheVoyages)
+{
+    ASSERT_NE(start(), nullptr);
+    DefinitionsManager* definitions = DefinitionsManager::getInstance();
+    std::vector<Puzzle*> pieces;
+    for (int id : {1, 1, 1, 13, 13})
+        if (Puzzle* piece = Puzzle::create(definitions->GetPuzzleDefinition(id))) {
+            piece->retain();
+            pieces.push_back(piece);
+        }
+    ASSERT_EQ(pieces.size(), 5u);
+    dispatchEvent(new ORVEventPuzzlesCollected(new PuzzlesCollectedData(pieces, true, false)));
+    dispatchEvent(new ORVEvent("Entered Puzzle Board", kORVEventEnteredPuzzleBoard, new ORVEventData<int>(3)));
+    for (Puzzle* piece : pieces)
+        piece->release();
+    const struct {
+        int id;
+        int score;
+        const char* what;
+    } cases[] = {{1, 3, "the farmer: three clovers"}, {2, 2, "the miner: two coal"}, {3, 1, "the sailor: a voyage"}};
+    for (const auto& c : cases) {
+        const AchievementDefinition* achievement = achievements().GetAchievementDefinition(c.id);
+        ASSERT_NE(achievement, nullptr) << c.what;
+        EXPECT_EQ(achievement->CurrentScore, c.score) << c.what;
+    }
 }
 
 TEST_F(AchievementRoadTest, GameCenterHearsOrdinaryAchievementsOnlyAndAGoalOfZeroIsNeverNaN)

@@ -23,12 +23,15 @@
 #include "Data/VillageDefinition.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventType.h"
+#include "InAppShop/SpecialOfferPopup.h"
+#include "Data/InAppDefinition.h"
 #include "Notifications/PNManager.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/MWButton.h"
 #include "UI/MWRewardButton.h"
+#include "UI/ORVParticle.h"
 #include "Village/VillageScene.h"
 #include "Events/ORVEventDispatcher.h"
 #include "game/support/GameEventLog.h"
@@ -86,6 +89,15 @@ protected:
         return nullptr;
     }
 
+    // A particle burst on the scene at the point.
+    static bool hasBurstAt(VillageScene* village, kiln::Vec2 at)
+    {
+        for (kiln::Node* child : village->getChildren())
+            if (dynamic_cast<ORVParticle*>(child) && child->getPosition().distance(at) < 1.0f)
+                return true;
+        return false;
+    }
+
     // The profile as written to the save right now.
     static int savedGold()
     {
@@ -138,8 +150,12 @@ TEST_F(ChallengeCellsRoadTest, ACompletedChallengeIsClaimedFromItsRowOncePaidAsS
     Profile* profile = Profile::getInstance();
     const int gold = profile->Gold;
     gametest::EventLog events({kORVEventVillageChallengeClaimed, kORVEventRefreshGenericChallenges});
+    // Where the claim's burst comes out: the button's left edge.
+    const kiln::Vec2 burstAt = claim->getParent()->convertToWorldSpace(
+        claim->getPosition() - kiln::Vec2(claim->getContentSize().width / 2, 0));
     // Two fast taps on the claim button.
     tap(claim);
+    EXPECT_TRUE(hasBurstAt(village, burstAt)) << "the claim bursts out of its button";
     EXPECT_EQ(profile->Gold, gold + goldReward) << "credited at once, as much as the row shows";
     EXPECT_EQ(savedGold(), gold + goldReward) << "and saved with the claim";
     EXPECT_FALSE(claim->isEnabled()) << "the button takes no second press";
@@ -208,6 +224,16 @@ TEST_F(ChallengeCellsRoadTest, TheSkipAreaRerollsTheChallengesForRunesOrAsksForM
     EXPECT_EQ(events.count(kORVEventRerollAllGenericChallenges), 1);
     EXPECT_GE(events.count(kORVEventRefreshGenericChallenges), 1);
     EXPECT_NE(tab->GetChallenges(), before) << "new challenges on the page";
+
+    // The buy-more button offers the extra challenge for good.
+    tap(tab->GetBuyMoreButton());
+    runFor(1.0);
+    auto* offer = dynamic_cast<SpecialOfferPopup*>(village->FindPopup(SpecialOfferPopup::kType));
+    ASSERT_NE(offer, nullptr) << "the buy-more button opens its offer";
+    ASSERT_NE(offer->GetOffer(), nullptr);
+    EXPECT_EQ(offer->GetOffer()->id, 23);
+    village->ClosePopup(SpecialOfferPopup::kType);
+    runFor(1.0);
 
     // Extra challenges bought: the buy-more offer goes and the table grows back.
     profile->ExtraChallengeSlots = 1;

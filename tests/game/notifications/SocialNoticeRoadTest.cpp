@@ -40,27 +40,25 @@
 #include "game/support/ChainFinder.h"
 #include "game/support/FriendsOnServerRoad.h"
 #include "game/support/GameRoad.h"
+#include "game/support/SettlementRoad.h"
 #include "kiln/2d/Label.h"
 
 namespace {
 
-class SocialNoticeRoadTest : public gametest::GameRoad {
+class SocialNoticeRoadTest : public gametest::SettlementRoad {
 protected:
-    // The first village, reached again after a session that left presents
-    // of two friends unseen and the social book's icon shown.
+    // The second village with its settlement built (the social book's icon
+    // shows), reached again after a session that left presents of two
+    // friends unseen.
     VillageScene* returnWithPresents()
     {
-        if (!reachTheFirstVillage())
+        if (!reachTheSettlement())
             return nullptr;
         CloudSaveManager::getInstance()->writeCache(GiftMessengerManager::kDocumentName,
                                                     "{\"FriendGiftMap\": [], \"FriendsIDsWithSeenPresents\": [],"
                                                     " \"FriendsIDsWithNewPresents\": [\"f2\", \"f1\"]}",
                                                     -1);
-        VillageScene* village = continueIntoTheVillage();
-        // The social book's icon shows (its building stands).
-        if (village)
-            Profile::getInstance()->ShowLeaderboardsIcon = true;
-        return village;
+        return settleInto(continueIntoTheVillage());
     }
 };
 
@@ -99,9 +97,8 @@ TEST_F(SocialNoticeRoadTest, PresentsAreAnnouncedInTheVillageAndSeenOnceTheNotic
 
 TEST_F(SocialNoticeRoadTest, AFinishedRoyalQuestIsAnnouncedOnceWithTheNewestNews)
 {
-    VillageScene* village = reachTheFirstVillage();
+    VillageScene* village = reachTheSettlement();
     ASSERT_NE(village, nullptr);
-    Profile::getInstance()->ShowLeaderboardsIcon = true;
     PNManager* notices = PNManager::getInstance();
     auto finished = [](const char* quest) {
         dispatchEvent(new ORVEvent("FriendFinishedRoyalQuest", kORVEventFriendFinishedRoyalQuestNotification,
@@ -178,7 +175,13 @@ protected:
         runFor(1.0);
         if (gametest::dialogLineWaiting())
             tapAwayDialogLines();
-        board->OnBackButton(nullptr);
+        // The day's reward, shown on the board with its lesson, is claimed
+        // first, and its reminder question answered.
+        claimTheDailyReward(board);
+        if (gametest::dialogLineWaiting())
+            tapAwayDialogLines();
+        answerTheGamesQuestions(board);
+        tapTheBackButton(board);
         runFor(1.0);
         auto* question = dynamic_cast<ConfirmationPopup*>(board->FindPopup(20));
         EXPECT_NE(question, nullptr);
@@ -223,7 +226,6 @@ TEST_F(FriendsQuestNoticeRoadTest, BackFromABoardAFriendsQuestIsAnnouncedAndItsH
     VillageScene* village = adaInHerVillage({"fb-bo"}, R"(, "var_data-check_rq": "1")");
     ASSERT_NE(village, nullptr);
     ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); }));
-    Profile::getInstance()->ShowLeaderboardsIcon = true;
     ASSERT_TRUE(pumpUntil([] { return !ServerDataManager::getInstance()->getFriendsRoyalQuests().empty(); }))
         << "Bo's quest is fetched";
     PNManager* notices = PNManager::getInstance();
@@ -254,9 +256,9 @@ TEST_F(FriendsQuestNoticeRoadTest, BackFromABoardAFriendsQuestIsAnnouncedAndItsH
         if (RoyalQuestCellFull* cell = tab->CellAtRow(row); cell && cell->GetQuest() && cell->GetQuest()->QuestID == quest)
             listed = cell->GetJoinButton() != nullptr;
     EXPECT_TRUE(listed) << "Bo's quest is on the page, open to join";
-    EXPECT_EQ(notices->GetCurrentNotification(), nullptr) << "the notice has gone";
-    book->OnCloseClicked();
-    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+    // The touched notice slides away under the book.
+    EXPECT_TRUE(pumpUntil([&] { return notices->GetCurrentNotification() != notice; })) << "the notice has gone";
+    ASSERT_TRUE(closeTheBook(village));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "ProfileTestSupport.h"
 
+#include "Actions/ActionConductor.h"
+
 namespace {
 
 using namespace profiletest;
@@ -23,7 +25,8 @@ TEST_F(ProfileBonus, FriendsCountOnlyWithTheServerFeaturesAndTheBoostDoublesTheT
         double total;
     };
     for (const Row& row : {Row{true, true, 0.2}, Row{true, false, 0.1}, Row{false, true, 0.1}}) {
-        p.ShowLeaderboardsIcon = row.shown;
+        // As the settlement's action sets it.
+        ActionConductor::getInstance()->PerformAction(70, nullptr, row.shown ? 1.0f : 0.0f, 0);
         store().serverFeaturesEnabled = row.server;
         EXPECT_NEAR(p.GetExperienceBonus(true), row.total, 1e-6) << row.shown << row.server;
         p.AddXPBonusTime(60);
@@ -32,6 +35,7 @@ TEST_F(ProfileBonus, FriendsCountOnlyWithTheServerFeaturesAndTheBoostDoublesTheT
         p.AddXPBonusTime(-90);
         EXPECT_FALSE(p.IsXPBonusBoostActive()) << "taking more than is left ends it";
     }
+    ActionConductor::destroy();
 }
 
 TEST_F(ProfileBonus, TheTopBarIsToldTheWholePercentage)

@@ -194,8 +194,69 @@ TEST_F(RoyalQuestsTest, TheDailyLimitResetsAtTheNext2200AfterTheServerTime)
     EXPECT_EQ(quests()->GetQuestsJoinedDailyCount(), 0);
     EXPECT_EQ(quests()->GetNextRefreshTime(), 1'700'172'000u);
 
+    // A refresh that brings exactly the reset time resets nothing yet (the
+    // time must have passed) and schedules nothing either.
+    quests()->IncreaseQuestsJoinedDaily();
+    _model.setClock(1'700'172'000);
+    done = false;
+    ServerDataManager::getInstance()->refreshServerTime(true, [&](bool) { done = true; });
+    ASSERT_TRUE(pumpUntil([&] { return done; }));
+    EXPECT_EQ(quests()->GetQuestsJoinedDailyCount(), 1) << "not before the reset time has passed";
+    EXPECT_EQ(quests()->GetNextRefreshTime(), 1'700'172'000u);
+    _model.setClock(1'700'172'001);
+    done = false;
+    ServerDataManager::getInstance()->refreshServerTime(true, [&](bool) { done = true; });
+    ASSERT_TRUE(pumpUntil([&] { return done; }));
+    EXPECT_EQ(quests()->GetQuestsJoinedDailyCount(), 0) << "a second past it";
+
     EXPECT_TRUE(quests()->BuyMoreQuestsPerDay());
     EXPECT_FALSE(quests()->BuyMoreQuestsPerDay()) << "once a day";
+}
+
+// Every royal quest of our tables counts on its own board: the pieces its
+// goal names, collected there, are the quest's progress (a quest whose goal
+// counts something else would take the player's price for a board on which
+// nothing counts).
+TEST_F(RoyalQuestsTest, EveryQuestsGoalCountsThePiecesCollectedOnItsBoard)
+{
+    const auto& all = DefinitionsManager::getInstance()->GetRoyalQuests();
+    ASSERT_GE(all.size(), 3u);
+    for (const auto& [id, definition] : all) {
+        SCOPED_TRACE("royal quest " + std::to_string(id));
+        const ChallengeDefinition* goal = definition->challenge;
+        ASSERT_NE(goal, nullptr) << "its goal is linked";
+        ServerQuestData quest;
+        quest.QuestID = "q" + std::to_string(id);
+        quest.QuestDefinitionID = id;
+        quest.QuestState = 1;
+        quest.Participants = {ServerQuestParticipantData("me", true, 0, false, false)};
+        quests()->OnQuestStarted("me", quest);
+        // As the quest's board hands them over (its collected pieces, kind 2).
+        const int piece = goal->targetItem == -1 ? 1 : goal->targetItem;
+        quests()->AddQuestProgress(2, {piece, piece});
+        EXPECT_EQ(quests()->GetOwnProgressInActiveQuest(), 2) << "goal kind " << goal->objectiveKind;
+        quests()->OnPuzzleBoardExited();
+    }
+}
+
+// A royal quest's goal that no quest of the tables names is not kept: the
+// manager neither links nor holds it, and the hub refuses the row.
+TEST_F(RoyalQuestsTest, AGoalNoQuestNamesIsNotKept)
+{
+    auto* stray = new ChallengeDefinition();
+    stray->id = 987654;
+    stray->category = ChallengeCategoryRoyalQuest;
+    stray->owner = 424242;
+    stray->objectiveKind = 2;
+    testing::internal::CaptureStdout();
+    const bool kept = ChallengeManager::getInstance()->AddChallenge(stray);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(quests()->GetChallenge(987654), nullptr);
+    EXPECT_EQ(ChallengeManager::getInstance()->GetChallengeDefinition(987654), nullptr);
+    EXPECT_NE(log.find("royal quest challenge 987654 names no royal quest"), std::string::npos) << log;
+    if (!kept)
+        delete stray;
 }
 
 TEST_F(RoyalQuestsTest, TheDocumentKeepsTheRecordsAndRefusesCrowdedQuests)

@@ -3,6 +3,7 @@
 // replies are mapped, the remote switches, the refused forms and the login.
 #include "GameServerFixture.h"
 
+#include "Host/TrackingServices.h"
 #include "Server/ServerPresentData.h"
 #include "Server/ServerUserKingdomData.h"
 
@@ -190,8 +191,17 @@ TEST_F(ServerClientTest, RefusedFormsAreNeverSent)
     auto count = [&](const ServerResponseData* reply) { nulls += reply ? 0 : 1; };
     ServerPresentData present("u1", "u2", false);
     ServerManager::getInstance()->queryDeletePresent(present, count); // no id: it would name the collection
+    host::TrackingServices::instance().reset();
     ServerManager::getInstance()->querySendPresent("", "u2", false, count);
     ServerManager::getInstance()->querySendPresent("u1", "", false, count);
+    // A present refused for its empty ids is told in the crash reporter's
+    // log, where the missing present is looked for.
+    const std::vector<std::string> told = host::TrackingServices::instance().lines(
+        "Crash log [ServerManager.cpp line ");
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(told[0].find("] ServerManager::querySendPresent senderUserId or targetUserId is empty string"),
+              std::string::npos)
+        << told[0];
     // Only an https origin is ever asked.
     pointAt("http://127.0.0.1:" + std::to_string(_server.port()));
     ServerManager::getInstance()->queryPing(count);

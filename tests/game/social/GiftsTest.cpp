@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "Actions/ActionConductor.h"
 #include "Data/DefinitionsManager.h"
 #include "Gifts/GiftMessengerManager.h"
 #include "Profile/Profile.h"
@@ -307,13 +308,19 @@ TEST_F(GiftsTest, ReplyPresentsAreCollectedBeforeOrdinaryOnes)
     EXPECT_FALSE(receive(friends[0]).ok) << "nothing left to collect";
 }
 
-// A friend new on the leaderboard brings a present that needs no server.
+// A friend new on the leaderboard brings a present that needs no server;
+// it waits across a restart (the leaderboard has recorded the friend as
+// seen and never brings it again), and once collected it is gone for good.
 TEST_F(GiftsTest, AWelcomePresentIsCollectedWithoutAnyRequest)
 {
     meAndFriends(0);
     GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
     gifts->AddNewFriends({"u-new"});
     EXPECT_TRUE(gifts->CanReceivePresentFrom("u-new"));
+    GiftMessengerManager::destroy();
+    GiftMessengerManager::create();
+    gifts = GiftMessengerManager::getInstance();
+    EXPECT_TRUE(gifts->CanReceivePresentFrom("u-new")) << "the welcome present waits across a restart";
     // The login's own refreshes may still be reaching the server (its friend
     // data, its presents); only a request that takes or sends a present
     // would be this present's.
@@ -330,6 +337,9 @@ TEST_F(GiftsTest, AWelcomePresentIsCollectedWithoutAnyRequest)
     EXPECT_EQ(seen.tool, 1040);
     EXPECT_EQ(presentRequests(), before);
     EXPECT_FALSE(gifts->CanReceivePresentFrom("u-new")) << "one welcome present";
+    GiftMessengerManager::destroy();
+    GiftMessengerManager::create();
+    EXPECT_FALSE(GiftMessengerManager::getInstance()->CanReceivePresentFrom("u-new")) << "nor a second after a restart";
 }
 
 // Only presents from friends on the leaderboard are news; a stranger's are not.
@@ -339,7 +349,9 @@ TEST_F(GiftsTest, OnlySendersOnTheLeaderboardCountAsNew)
     const std::string stranger = _model.addUser({"", "fb-stranger", "", "", "Stranger", ""});
     const std::string me = ServerDataManager::getInstance()->getUserID();
     ASSERT_TRUE(pumpUntil([&] { return ServerDataManager::getInstance()->findLeaderboardEntry(friends[0]); }));
-    Profile::getInstance()->ShowLeaderboardsIcon = true;
+    // The settlement built: its action shows the leaderboards.
+    ActionConductor::getInstance()->PerformAction(70, nullptr, 1, 0);
+    ActionConductor::destroy();
     ASSERT_TRUE(Profile::getInstance()->CanShowLeaderboardsIcon());
     _model.addPresent({"", friends[0], me, false});
     _model.addPresent({"", stranger, me, false});

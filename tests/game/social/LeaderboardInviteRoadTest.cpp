@@ -51,7 +51,7 @@ protected:
     // The book on its leaderboard, the invite row first.
     LeaderboardPopup* openLeaderboard(VillageScene* village)
     {
-        LeaderboardPopup* book = openBookFromTheSettlement(village);
+        LeaderboardPopup* book = openTheBook(village);
         if (!book)
             return nullptr;
         EXPECT_TRUE(pumpUntil([book] { return book->GetLeaderboardTab() != nullptr; }))
@@ -63,12 +63,6 @@ protected:
     {
         LeaderboardTab* tab = book ? book->GetLeaderboardTab() : nullptr;
         return tab ? dynamic_cast<InviteTableRow*>(tab->GetTable()->cellAtIndex(0)) : nullptr;
-    }
-
-    void closeBook(VillageScene* village, LeaderboardPopup* book)
-    {
-        book->OnCloseClicked();
-        ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
     }
 };
 
@@ -106,7 +100,7 @@ TEST_F(LeaderboardInviteRoadTest, AnInvitationFromTheFirstRowIsToldAndReportedAs
         EXPECT_EQ(village->FindPopup(49), nullptr);
         EXPECT_NE(village->FindPopup(LeaderboardPopup::kType), nullptr) << "the book stays";
     }
-    closeBook(village, book);
+    ASSERT_TRUE(closeTheBook(village));
 }
 
 // Logged out of Facebook, the invite button asks for the log-in first and
@@ -130,11 +124,12 @@ TEST_F(LeaderboardInviteRoadTest, ALoggedOutPlayerLogsInFirstAndThenInvites)
         auto* login = dynamic_cast<LoginToFacebookPopup*>(village->FindPopup(LoginToFacebookPopup::kType));
         ASSERT_NE(login, nullptr) << "the log-in comes first";
         EXPECT_EQ(village->FindPopup(49), nullptr);
-        if (logsIn)
+        if (logsIn) {
             tap(login->GetLoginButton());
-        else
-            login->onCloseClicked();
-        ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LoginToFacebookPopup::kType) == nullptr; }));
+            ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LoginToFacebookPopup::kType) == nullptr; }));
+        } else {
+            ASSERT_TRUE(declineFacebook(village));
+        }
         runFor(0.5);
         auto* told = dynamic_cast<ConfirmationPopup*>(village->FindPopup(49));
         EXPECT_EQ(told != nullptr, logsIn);
@@ -145,7 +140,7 @@ TEST_F(LeaderboardInviteRoadTest, ALoggedOutPlayerLogsInFirstAndThenInvites)
             runFor(0.5);
         }
     }
-    closeBook(village, book);
+    ASSERT_TRUE(closeTheBook(village));
 }
 
 // A child's game: Facebook is left out everywhere, Game Center still ranks
@@ -160,7 +155,7 @@ TEST_F(LeaderboardInviteRoadTest, AChildSeesNoFacebookAndTheChildSafeTexts)
     giveGameCenterPlayer("G:1000000001", "Ada");
     openAnalytics();
     ASSERT_TRUE(adsService().loadConfiguration(R"({"server-royalQuestsEnabled": "1", "server-serverFeaturesEnabled": "1"})"));
-    VillageScene* village = reachTheFirstVillage();
+    VillageScene* village = reachTheSettlement();
     ASSERT_NE(village, nullptr);
     ASSERT_EQ(Settings::getInstance()->meCoppaMode, 2) << "the age gate was not met";
     ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); })) << "Game Center logs in to the server";
@@ -176,18 +171,18 @@ TEST_F(LeaderboardInviteRoadTest, AChildSeesNoFacebookAndTheChildSafeTexts)
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->GetInviteButton(), nullptr);
     EXPECT_TRUE(showsText(row, text("invite_text_coppa")));
-    closeBook(village, book);
+    ASSERT_TRUE(closeTheBook(village));
 
     // Signed out of Game Center too: nothing a child may use.
     forgetSocialServices(true);
-    book = openBookFromTheSettlement(village);
+    book = openTheBook(village);
     ASSERT_NE(book, nullptr);
     ASSERT_TRUE(pumpUntil([book] { return book->GetDisplayState() != LeaderboardPopup::kDisplayWaiting; }));
     // The server answers, but a child may not be offered Facebook.
     EXPECT_EQ(book->GetDisplayState(), LeaderboardPopup::kDisplayNoSocialFramework);
     EXPECT_EQ(shownText(book->GetContent()), text("hq_nosocialframework_nofb"));
     EXPECT_EQ(village->FindPopup(LoginToFacebookPopup::kType), nullptr) << "Facebook is never offered";
-    closeBook(village, book);
+    ASSERT_TRUE(closeTheBook(village));
 }
 
 // Levels below 100 take the larger font, from 100 the smaller one.
@@ -225,7 +220,7 @@ TEST_F(LeaderboardInviteRoadTest, ThreeDigitLevelsTakeTheSmallerFont)
         EXPECT_EQ(row->GetLevelLabel()->getString(), c.level);
         EXPECT_FLOAT_EQ(row->GetLevelLabel()->getSystemFontSize(), c.size);
     }
-    closeBook(village, book);
+    ASSERT_TRUE(closeTheBook(village));
 }
 
 } // namespace

@@ -103,6 +103,18 @@ protected:
     std::unique_ptr<EventLog> homecomings_;
     bool deviceTracking_ = true;
 
+    // The cloud account the device stays signed in to, at every launch (a
+    // road's own restarts among them); none by default.
+    void beforeLaunch() override
+    {
+        if (cloudIdentity_.empty())
+            return;
+        auto* cloud = dynamic_cast<CloudSaveImplementationHost*>(CloudSaveManager::getInstance()->getCloudSave());
+        ASSERT_NE(cloud, nullptr);
+        cloud->folder().setIdentityToken(cloudIdentity_);
+    }
+    std::string cloudIdentity_;
+
     // The tool Ada's presents bring: the only one she has.
     static constexpr int kTool = 1040;
 
@@ -117,6 +129,7 @@ protected:
     // The friend's row, once the tab is idle and it offers a present.
     LeaderboardTableRow* rowOfferingAPresent(LeaderboardPopup* book, const std::string& friendId)
     {
+        clearTheBook();
         LeaderboardTableRow* row = nullptr;
         const bool offered = pumpUntil([&] {
             LeaderboardTab* tab = book->GetLeaderboardTab();
@@ -145,7 +158,7 @@ protected:
         // notice can come just as the settlement is tapped, and take the tap.
         LeaderboardPopup* book = nullptr;
         for (int attempt = 0; attempt < 3 && !book; ++attempt) {
-            book = openBookFromTheSettlement(village);
+            book = openTheBook(village);
             if (!book && presentNoticeShowing())
                 tapAwayThePresentNotice();
         }
@@ -162,6 +175,7 @@ protected:
     // (before the book opened, or now).
     bool bosPresentSeen(const std::string& bo)
     {
+        clearTheBook();
         GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
         if (gifts->GetFriendsWithSeenPresents().count(bo) == 0 && !tapAwayThePresentNotice())
             return false;
@@ -195,7 +209,7 @@ TEST_F(LeaderboardRoadTest, TheSettlementOpensTheFriendsRankedFromTheServerAndAR
     ASSERT_NE(village, nullptr);
     ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); })) << "the game logs in at its start";
 
-    LeaderboardPopup* book = openBookFromTheSettlement(village);
+    LeaderboardPopup* book = openTheBook(village);
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(book->GetCurrentTab(), LeaderboardPopup::kTabLeaderboard) << "a first book opens on the leaderboard";
     EXPECT_EQ(book->GetTabs().size(), 2u) << "royal quests are on: two bookmarks";
@@ -214,6 +228,14 @@ TEST_F(LeaderboardRoadTest, TheSettlementOpensTheFriendsRankedFromTheServerAndAR
     EXPECT_EQ(order[1], first);
     EXPECT_EQ(order[2], second);
     EXPECT_EQ(order[3], serverUserId());
+    // The book's lesson of the friends' page: its line, then the finger on
+    // the friend ranked just above Ada.
+    ASSERT_TRUE(pumpUntil([] { return TutorialManager::getInstance()->GetCurrentTutorial() == 38 ||
+                                      TutorialManager::getInstance()->wasTutorialPlayed(38); }));
+    tapAwayDialogLines();
+    EXPECT_EQ(tab->GetDataSource()->GetHighlightedRow(), 3);
+    ASSERT_NE(tab->FindRow(second), nullptr);
+    EXPECT_NE(tab->FindRow(second)->GetFingerPointer(), nullptr);
     LeaderboardTableRow* eveRow = tab->FindRow(eve);
     ASSERT_NE(eveRow, nullptr);
     EXPECT_EQ(eveRow->GetRank(), 1);
@@ -262,21 +284,15 @@ TEST_F(LeaderboardRoadTest, TheSettlementOpensTheFriendsRankedFromTheServerAndAR
     EXPECT_EQ(friendsBook->GetFriendData()->UserID, eve);
     EXPECT_FALSE(tab->GetTable()->isTouchEnabled());
     runFor(1.0);
-    friendsBook->Close();
+    tap(friendsBook->GetCloseButton());
     ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(18) == nullptr; }));
     runFor(0.5);
     EXPECT_TRUE(tab->GetTable()->isTouchEnabled()) << "the table takes touches again";
-
-    // The tutorial's finger stands on the friend ranked just above Ada.
-    book->StartLeaderboardTutorial();
-    EXPECT_EQ(tab->GetDataSource()->GetHighlightedRow(), 3);
+    // A friend's almanac opened: the lesson's finger has gone.
     ASSERT_NE(tab->FindRow(second), nullptr);
-    EXPECT_NE(tab->FindRow(second)->GetFingerPointer(), nullptr);
-    book->StopTutorial();
     EXPECT_EQ(tab->FindRow(second)->GetFingerPointer(), nullptr);
 
-    book->OnCloseClicked();
-    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+    ASSERT_TRUE(closeTheBook(village));
 }
 
 // The social book's two lessons, each where it can lead somewhere: the
@@ -307,7 +323,7 @@ TEST_F(LeaderboardRoadTest, TheBooksLessonsStartOnTheirOwnTabsOnceTheServerHasAn
     declines(38, "the book shut");
     declines(39, "the book shut");
 
-    LeaderboardPopup* book = openBookFromTheSettlement(village);
+    LeaderboardPopup* book = openTheBook(village);
     ASSERT_NE(book, nullptr);
     ASSERT_EQ(book->GetCurrentTab(), LeaderboardPopup::kTabLeaderboard);
     ASSERT_TRUE(pumpUntil([book] {
@@ -323,15 +339,14 @@ TEST_F(LeaderboardRoadTest, TheBooksLessonsStartOnTheirOwnTabsOnceTheServerHasAn
 
     // The quests' bookmark asks for their lesson.
     onlyUnplayed(39);
-    tap(book->GetTab(LeaderboardPopup::kTabRoyalQuests));
+    touchInTheBook(book->GetTab(LeaderboardPopup::kTabRoyalQuests));
     runFor(0.5);
     ASSERT_EQ(book->GetCurrentTab(), LeaderboardPopup::kTabRoyalQuests);
     EXPECT_EQ(manager->GetCurrentTutorial(), 39) << "the quests' tab entered";
     tapAwayDialogLines();
     EXPECT_TRUE(manager->wasTutorialPlayed(39));
     declines(38, "the book on the royal quests");
-    book->OnCloseClicked();
-    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+    ASSERT_TRUE(closeTheBook(village));
 }
 
 TEST_F(LeaderboardRoadTest, RoyalQuestNewsOpensTheQuestsTabWhichTheNextBookRemembers)
@@ -346,19 +361,20 @@ TEST_F(LeaderboardRoadTest, RoyalQuestNewsOpensTheQuestsTabWhichTheNextBookRemem
     EXPECT_EQ(book->GetCurrentTab(), LeaderboardPopup::kTabRoyalQuests);
     ASSERT_TRUE(pumpUntil([book] { return book->GetRoyalQuestsTab() != nullptr; }));
     // The leaderboard's bookmark, and back: the tab already shown does nothing.
-    tap(book->GetTab(LeaderboardPopup::kTabLeaderboard));
+    touchInTheBook(book->GetTab(LeaderboardPopup::kTabLeaderboard));
     EXPECT_EQ(book->GetCurrentTab(), LeaderboardPopup::kTabLeaderboard);
     EXPECT_NE(book->GetLeaderboardTab(), nullptr);
-    EXPECT_FALSE(book->SelectTab(LeaderboardPopup::kTabLeaderboard));
-    EXPECT_TRUE(book->SelectTab(LeaderboardPopup::kTabRoyalQuests));
-    book->OnCloseClicked();
-    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+    LeaderboardTab* shown = book->GetLeaderboardTab();
+    touchInTheBook(book->GetTab(LeaderboardPopup::kTabLeaderboard));
+    EXPECT_EQ(book->GetLeaderboardTab(), shown) << "the tab already shown does nothing";
+    touchInTheBook(book->GetTab(LeaderboardPopup::kTabRoyalQuests));
+    EXPECT_EQ(book->GetCurrentTab(), LeaderboardPopup::kTabRoyalQuests);
+    ASSERT_TRUE(closeTheBook(village));
 
-    book = openBookFromTheSettlement(village);
+    book = openTheBook(village);
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(book->GetCurrentTab(), LeaderboardPopup::kTabRoyalQuests) << "the book opens where it was left";
-    book->OnCloseClicked();
-    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+    ASSERT_TRUE(closeTheBook(village));
 }
 
 TEST_F(LeaderboardRoadTest, AServerThatRefusesTheLoginShowsTheNotRespondingTextOnEveryTab)
@@ -366,17 +382,16 @@ TEST_F(LeaderboardRoadTest, AServerThatRefusesTheLoginShowsTheNotRespondingTextO
     _model.setFault("/v1/user", Fault::Status500);
     VillageScene* village = adaInHerVillage({});
     ASSERT_NE(village, nullptr);
-    LeaderboardPopup* book = openBookFromTheSettlement(village);
+    LeaderboardPopup* book = openTheBook(village);
     ASSERT_NE(book, nullptr);
     ASSERT_TRUE(pumpUntil([book] { return book->GetDisplayState() == LeaderboardPopup::kDisplayServerNotResponding; }))
         << "display state " << book->GetDisplayState();
     const std::string notResponding = LocalisationManager::getInstance()->GetText("hq_servernotresponding");
     EXPECT_EQ(shownText(book->GetContent()), notResponding);
-    tap(book->GetTab(LeaderboardPopup::kTabRoyalQuests));
+    touchInTheBook(book->GetTab(LeaderboardPopup::kTabRoyalQuests));
     EXPECT_EQ(book->GetCurrentTab(), LeaderboardPopup::kTabRoyalQuests);
     EXPECT_EQ(shownText(book->GetContent()), notResponding) << "the tabs stay usable and say the same";
-    book->OnCloseClicked();
-    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+    ASSERT_TRUE(closeTheBook(village));
 }
 
 TEST_F(LeaderboardRoadTest, APresentTheServerNeverAnswersGivesTheInputBackAndOffersARetry)
@@ -386,7 +401,7 @@ TEST_F(LeaderboardRoadTest, APresentTheServerNeverAnswersGivesTheInputBackAndOff
     ASSERT_NE(village, nullptr);
     ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); }));
     ASSERT_TRUE(GiftMessengerManager::IsGiftingEnabled());
-    LeaderboardPopup* book = openBookFromTheSettlement(village);
+    LeaderboardPopup* book = openTheBook(village);
     ASSERT_NE(book, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return book->GetLeaderboardTab() && book->GetLeaderboardTab()->FindRow(bo); }));
     LeaderboardTab* tab = book->GetLeaderboardTab();
@@ -397,7 +412,7 @@ TEST_F(LeaderboardRoadTest, APresentTheServerNeverAnswersGivesTheInputBackAndOff
         << "Bo's row offers to send: new " << gifts->GetNewFriends().size();
 
     _model.setFault("/v1/user/sendpresent", Fault::Silent, 1);
-    tap(row->GetSendButton());
+    touchInTheBook(row->GetSendButton());
     EXPECT_FALSE(tab->IsIdle());
     EXPECT_FALSE(inputOn()) << "the whole game waits for the answer";
     runFor(0.5);
@@ -439,8 +454,7 @@ TEST_F(LeaderboardRoadTest, APresentTheServerNeverAnswersGivesTheInputBackAndOff
         << "the present is on its way";
     ASSERT_NE(row->GetMessengerAnimation(), nullptr);
     EXPECT_TRUE(row->GetMessengerAnimation()->isVisible()) << "Bo's row shows the messenger on its way";
-    book->OnCloseClicked();
-    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+    ASSERT_TRUE(closeTheBook(village));
 }
 
 // Every messenger out: three presents go out from the rows, each messenger
@@ -465,7 +479,7 @@ TEST_F(LeaderboardRoadTest, WithEveryMessengerOutTheNextFriendsRowOffersNoSend)
     ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); }));
     GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
     ASSERT_EQ(gifts->GetMaxMessengers(), 3) << "the shipped pool";
-    LeaderboardPopup* book = openBookFromTheSettlement(village);
+    LeaderboardPopup* book = openTheBook(village);
     ASSERT_NE(book, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return book->GetLeaderboardTab() && book->GetLeaderboardTab()->GetEntries().size() >= 5; }));
     LeaderboardTab* tab = book->GetLeaderboardTab();
@@ -505,7 +519,7 @@ TEST_F(LeaderboardRoadTest, WithEveryMessengerOutTheNextFriendsRowOffersNoSend)
         LeaderboardTableRow* row = rowOf(friends[i]);
         ASSERT_NE(row, nullptr) << i;
         EXPECT_EQ(row->GetSendButton()->GetStyle(), 2);
-        tap(row->GetSendButton());
+        touchInTheBook(row->GetSendButton());
         ASSERT_TRUE(pumpUntil([&] { return tab->IsIdle() && gifts->HasSentPresentTo(friends[i]); })) << i;
         // The first messenger out asks whether the player wants to hear of
         // its return: yes.
@@ -548,8 +562,7 @@ TEST_F(LeaderboardRoadTest, WithEveryMessengerOutTheNextFriendsRowOffersNoSend)
     EXPECT_TRUE(tab->IsIdle());
     EXPECT_EQ(sends(), 3u) << "no messenger, no present";
     EXPECT_EQ(gifts->GetAvailableMessengers(), 0);
-    book->OnCloseClicked();
-    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+    ASSERT_TRUE(closeTheBook(village));
 
     // The game closed until the last messenger is home, and started again.
     quit();
@@ -574,7 +587,7 @@ TEST_F(LeaderboardRoadTest, WithEveryMessengerOutTheNextFriendsRowOffersNoSend)
     ASSERT_NE(village, nullptr);
     runFor(2.0);
     claimTheDailyReward(village);
-    book = openBookFromTheSettlement(village);
+    book = openTheBook(village);
     ASSERT_NE(book, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return book->GetLeaderboardTab() && book->GetLeaderboardTab()->GetEntries().size() >= 5; }));
     tab = book->GetLeaderboardTab();
@@ -592,8 +605,7 @@ TEST_F(LeaderboardRoadTest, WithEveryMessengerOutTheNextFriendsRowOffersNoSend)
     last = rowOf(friends[3]);
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->GetSendButton()->GetStyle(), 2) << "a messenger to send";
-    book->OnCloseClicked();
-    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+    ASSERT_TRUE(closeTheBook(village));
 }
 
 TEST_F(LeaderboardRoadTest, OnGameCenterAloneTheFirstBookOffersFacebookOnceInARun)
@@ -603,32 +615,28 @@ TEST_F(LeaderboardRoadTest, OnGameCenterAloneTheFirstBookOffersFacebookOnceInARu
     giveGameCenterPlayer("G:1000000001", "Ada");
     openAnalytics();
     ASSERT_TRUE(adsService().loadConfiguration(R"({"server-royalQuestsEnabled": "1", "server-serverFeaturesEnabled": "1"})"));
-    VillageScene* village = reachTheFirstVillage();
+    VillageScene* village = reachTheSettlement();
     ASSERT_NE(village, nullptr);
     ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); }));
     ASSERT_EQ(SocialManager::getSocialStatus(), kSocialStatusServerSecondary);
 
-    LeaderboardPopup* book = openBookFromTheSettlement(village);
+    LeaderboardPopup* book = openTheBook(village);
     ASSERT_NE(book, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LoginToFacebookPopup::kType) != nullptr; }))
         << "the first book offers Facebook; display state " << book->GetDisplayState();
     EXPECT_EQ(book->GetDisplayState(), LeaderboardPopup::kDisplayWaiting) << "the hourglass stays meanwhile";
     runFor(0.5);
-    auto* login = dynamic_cast<LoginToFacebookPopup*>(village->FindPopup(LoginToFacebookPopup::kType));
-    ASSERT_NE(login, nullptr);
-    login->onCloseClicked();
+    ASSERT_TRUE(declineFacebook(village));
     ASSERT_TRUE(pumpUntil([book] { return book->GetLeaderboardTab() != nullptr; }))
         << "declined, but Game Center is logged in: the leaderboard; display state " << book->GetDisplayState();
-    book->OnCloseClicked();
-    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+    ASSERT_TRUE(closeTheBook(village));
 
     // The next book of this run goes straight to its content.
-    book = openBookFromTheSettlement(village);
+    book = openTheBook(village);
     ASSERT_NE(book, nullptr);
     ASSERT_TRUE(pumpUntil([book] { return book->GetLeaderboardTab() != nullptr; }));
     EXPECT_EQ(village->FindPopup(LoginToFacebookPopup::kType), nullptr);
-    book->OnCloseClicked();
-    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+    ASSERT_TRUE(closeTheBook(village));
 }
 
 // The main menu's options offer Facebook where the simulation stands for it:
@@ -668,7 +676,7 @@ TEST_F(LeaderboardRoadTest, ALoginThatNeverAnswersEndsTheHourglassAsNotRespondin
     _model.setFault("/v1/user", Fault::Silent);
     VillageScene* village = adaInHerVillage({});
     ASSERT_NE(village, nullptr);
-    LeaderboardPopup* book = openBookFromTheSettlement(village);
+    LeaderboardPopup* book = openTheBook(village);
     ASSERT_NE(book, nullptr);
     runFor(1.0);
     EXPECT_EQ(book->GetDisplayState(), LeaderboardPopup::kDisplayWaiting) << "the hourglass while the login runs";
@@ -676,8 +684,7 @@ TEST_F(LeaderboardRoadTest, ALoginThatNeverAnswersEndsTheHourglassAsNotRespondin
         frame(1.0);
     EXPECT_EQ(book->GetDisplayState(), LeaderboardPopup::kDisplayServerNotResponding);
     EXPECT_EQ(shownText(book->GetContent()), LocalisationManager::getInstance()->GetText("hq_servernotresponding"));
-    book->OnCloseClicked();
-    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+    ASSERT_TRUE(closeTheBook(village));
 }
 
 TEST_F(LeaderboardRoadTest, ANewFriendsWelcomePresentIsCollectedFromTheRowOnce)
@@ -689,6 +696,7 @@ TEST_F(LeaderboardRoadTest, ANewFriendsWelcomePresentIsCollectedFromTheRowOnce)
     Profile* profile = Profile::getInstance();
     GiftMessengerManager* gifts = GiftMessengerManager::getInstance();
     LeaderboardTableRow* row = nullptr;
+    clearTheBook();
     ASSERT_TRUE(pumpUntil([&] {
         LeaderboardTab* tab = book->GetLeaderboardTab();
         return tab && (row = tab->FindRow(bo)) && row->GetRewardButton();
@@ -706,8 +714,7 @@ TEST_F(LeaderboardRoadTest, ANewFriendsWelcomePresentIsCollectedFromTheRowOnce)
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->GetRewardButton(), nullptr) << "collected once";
     EXPECT_EQ(profile->GetToolCount(kTool), before + 1);
-    book->OnCloseClicked();
-    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+    ASSERT_TRUE(closeTheBook(village));
     // Closed at once and started again: the present was saved with her.
     ASSERT_NE(continueIntoTheVillage(), nullptr);
     EXPECT_EQ(Profile::getInstance()->GetToolCount(kTool), before + 1) << "the present kept across a restart";
@@ -786,8 +793,7 @@ TEST_F(LeaderboardRoadTest, OnlyALeaderboardSendersPresentsAreNewsAndTheReplyIsC
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->GetRewardButton(), nullptr) << "each present collected once";
     EXPECT_EQ(profile->GetToolCount(kTool), tools + 3);
-    book->OnCloseClicked();
-    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+    ASSERT_TRUE(closeTheBook(village));
 }
 
 // Ada taps Bo's present and the server gives it up but holds its answer;
@@ -833,8 +839,7 @@ TEST_F(LeaderboardRoadTest, APresentGivenUpAfterTheBookClosedIsStillGrantedWhole
     ASSERT_NE(warning, nullptr) << "and says the server did not answer";
     tap(warning->GetCancelButton());
     ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(20) == nullptr; }));
-    book->OnCloseClicked();
-    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+    ASSERT_TRUE(closeTheBook(village));
     runFor(1.0);
     EXPECT_EQ(profile->GetToolCount(kTool), tools) << "nothing granted before the answer";
 
@@ -852,7 +857,7 @@ TEST_F(LeaderboardRoadTest, APresentGivenUpAfterTheBookClosedIsStillGrantedWhole
     ASSERT_NE(village, nullptr);
     profile = Profile::getInstance();
     EXPECT_EQ(profile->GetToolCount(kTool), tools + 1) << "saved when it was granted";
-    book = openBookFromTheSettlement(village);
+    book = openTheBook(village);
     ASSERT_NE(book, nullptr);
     ASSERT_TRUE(pumpUntil([&] {
         LeaderboardTab* tab = book->GetLeaderboardTab();
@@ -862,8 +867,7 @@ TEST_F(LeaderboardRoadTest, APresentGivenUpAfterTheBookClosedIsStillGrantedWhole
     row = book->GetLeaderboardTab()->FindRow(bo);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->GetRewardButton(), nullptr) << "not offered again";
-    book->OnCloseClicked();
-    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+    ASSERT_TRUE(closeTheBook(village));
 }
 
 // The gift document Ada's last session left holds pairs that are not a
@@ -900,7 +904,7 @@ TEST_F(LeaderboardRoadTest, OnlyTheGiftDocumentsWellFormedPairsChooseThePresents
     ASSERT_NE(village, nullptr);
     Profile* profile = Profile::getInstance();
     profile->Tools = {kTool};
-    LeaderboardPopup* book = openBookFromTheSettlement(village);
+    LeaderboardPopup* book = openTheBook(village);
     ASSERT_NE(book, nullptr);
     struct Offer {
         const std::string& from;
@@ -920,8 +924,7 @@ TEST_F(LeaderboardRoadTest, OnlyTheGiftDocumentsWellFormedPairsChooseThePresents
         runFor(1.0);
     }
     EXPECT_TRUE(_model.presents().empty());
-    book->OnCloseClicked();
-    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+    ASSERT_TRUE(closeTheBook(village));
 }
 
 // The game server's log-in is told to the attribution (the player's server
@@ -992,19 +995,16 @@ TEST_F(LeaderboardRoadTest, GameCenterIdsReachTheServerAsPseudonymsThatFindTheSa
     // And his row is in her book, once she has declined Facebook.
     VillageScene* village = dynamic_cast<VillageScene*>(kiln::Director::getInstance()->getRunningScene());
     ASSERT_NE(village, nullptr);
-    LeaderboardPopup* book = openBookFromTheSettlement(village);
+    LeaderboardPopup* book = openTheBook(village);
     ASSERT_NE(book, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LoginToFacebookPopup::kType) != nullptr; }));
     runFor(0.5);
-    auto* login = dynamic_cast<LoginToFacebookPopup*>(village->FindPopup(LoginToFacebookPopup::kType));
-    ASSERT_NE(login, nullptr);
-    login->onCloseClicked();
+    ASSERT_TRUE(declineFacebook(village));
     EXPECT_TRUE(pumpUntil([&] {
         LeaderboardTab* tab = book->GetLeaderboardTab();
         return tab && tab->IsIdle() && tab->FindRow(bo);
     })) << "Bo's row in her book";
-    book->OnCloseClicked();
-    ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+    ASSERT_TRUE(closeTheBook(village));
 }
 
 // The road of a present the server gives up while the game starts again:
@@ -1065,7 +1065,8 @@ protected:
         controller_->applicationDidEnterBackground();
         auto* cloud = dynamic_cast<CloudSaveImplementationHost*>(CloudSaveManager::getInstance()->getCloudSave());
         ASSERT_NE(cloud, nullptr);
-        cloud->folder().setIdentityToken("icloud-ada");
+        cloudIdentity_ = "icloud-ada";
+        cloud->folder().setIdentityToken(cloudIdentity_);
         controller_->applicationWillEnterForeground();
     }
 
@@ -1079,7 +1080,7 @@ protected:
         runFor(2.0);
         Profile* profile = Profile::getInstance();
         const int tools = profile->GetToolCount(kTool);
-        LeaderboardPopup* book = openBookFromTheSettlement(village);
+        LeaderboardPopup* book = openTheBook(village);
         ASSERT_NE(book, nullptr);
         LeaderboardTableRow* row = rowOfferingAPresent(book, bo);
         ASSERT_NE(row, nullptr) << "the present the server gave up is offered again";
@@ -1094,8 +1095,7 @@ protected:
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->GetRewardButton(), nullptr) << "collected once";
         EXPECT_EQ(profile->GetToolCount(kTool), tools + 1);
-        book->OnCloseClicked();
-        ASSERT_TRUE(pumpUntil([&] { return village->FindPopup(LeaderboardPopup::kType) == nullptr; }));
+        ASSERT_TRUE(closeTheBook(village));
     }
 
     MainMenuScene* menuShown()
@@ -1148,13 +1148,13 @@ TEST_P(PresentKeptWhenTheProcessEndsRoadTest, APresentTheServerGaveUpOutlivesThe
     const size_t asked = _server.received().size();
     _server.release();
     if (betweenTheManagers) {
-        // Heard by the game: it keeps the present and asks for the presents
-        // again (the restarting game asks other things meanwhile, so only
-        // that request tells the answer was heard).
+        // Heard by the game: once the present is kept it asks for the
+        // presents again. (Not any request: under load one sent before
+        // the release may reach the server only now.)
         ASSERT_TRUE(pumpUntil([&] {
-            const auto& received = _server.received();
-            for (size_t i = asked; i < received.size(); ++i)
-                if (received[i].target == "/v1/user/getpresents")
+            const auto requests = _server.received();
+            for (size_t i = asked; i < requests.size(); ++i)
+                if (requests[i].target.rfind("/v1/user/getpresents", 0) == 0)
                     return true;
             return false;
         }));
@@ -1175,10 +1175,8 @@ TEST_P(PresentKeptWhenTheProcessEndsRoadTest, APresentTheServerGaveUpOutlivesThe
     EXPECT_NE(document.find("FriendsIDsWithKeptPresents"), std::string::npos) << document;
     EXPECT_NE(document.find(bo), std::string::npos) << document;
 
-    // The device stays signed in to its cloud account.
-    auto* cloud = dynamic_cast<CloudSaveImplementationHost*>(CloudSaveManager::getInstance()->getCloudSave());
-    ASSERT_NE(cloud, nullptr);
-    cloud->folder().setIdentityToken("icloud-ada");
+    // The device is signed in to its cloud account from now on.
+    cloudIdentity_ = "icloud-ada";
     MainMenuScene* menu = start();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(CloudSaveManager::getInstance()->usesCloud()) << "on the cloud's save";
@@ -1200,16 +1198,14 @@ TEST_F(PresentAcrossARestartRoadTest, ASwitchBegunAtTheMainMenuKeepsWhatTheMenuC
 {
     const std::string bo = addFriend("fb-bo", "Bo", 20, 3, 500);
     const std::string ada = _model.addUser({"", "fb-ada", "", "", "Ada", ""});
-    // Her device is signed in to its cloud account.
-    auto* cloud = dynamic_cast<CloudSaveImplementationHost*>(CloudSaveManager::getInstance()->getCloudSave());
-    ASSERT_NE(cloud, nullptr);
-    cloud->folder().setIdentityToken("icloud-ada");
+    // Her device is signed in to its cloud account, from launch to launch.
+    cloudIdentity_ = "icloud-ada";
     VillageScene* village = adaInHerVillage({"fb-bo"});
     ASSERT_NE(village, nullptr);
     ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); }));
     ASSERT_TRUE(CloudSaveManager::getInstance()->usesCloud()) << "her save is on the cloud";
-    // Her settlement's book is known to her, and Bo is on her leaderboard.
-    Profile::getInstance()->ShowLeaderboardsIcon = true;
+    // Her settlement stands (its book is known to her), and Bo is on her
+    // leaderboard.
     Profile::getInstance()->Tools = {kTool};
     Profile::getInstance()->SaveWithAchievements();
     ASSERT_TRUE(pumpUntil([&] {
@@ -1220,9 +1216,6 @@ TEST_F(PresentAcrossARestartRoadTest, ASwitchBegunAtTheMainMenuKeepsWhatTheMenuC
     _model.addPresent({"", bo, ada, false});
 
     // The device stays signed in to its cloud account.
-    cloud = dynamic_cast<CloudSaveImplementationHost*>(CloudSaveManager::getInstance()->getCloudSave());
-    ASSERT_NE(cloud, nullptr);
-    cloud->folder().setIdentityToken("icloud-ada");
     MainMenuScene* menu = start();
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(CloudSaveManager::getInstance()->usesCloud());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Host/NotificationCenterStandIn.h"
 #include "Server/ServerSettings.h"
 #include "Social/LeaderboardPopup.h"
 #include "game/support/Analytics.h"
@@ -35,6 +36,10 @@ protected:
     void TearDown() override
     {
         GameRoad::TearDown();
+        // The device's notifications go with its home: the next test's
+        // launch, in a home of the same name, must not find them in the
+        // centre's memory (and write them back before it opens its store).
+        host::NotificationCenterStandIn::shared().reset();
         LeaderboardPopup::ResetRememberedStateForTests();
         forgetSocialServices(true);
         closeAnalytics();
@@ -59,9 +64,9 @@ protected:
         return id;
     }
 
-    // Ada, logged in to Facebook with these friends, in her first village
-    // with the server's answers in; more remote settings may be given
-    // (", \"key\": \"value\"" each).
+    // Ada, logged in to Facebook with these friends, in the second village
+    // with its settlement built and the server's answers in; more remote
+    // settings may be given (", \"key\": \"value\"" each).
     VillageScene* adaInHerVillage(const std::vector<std::string>& friends, const std::string& moreConfiguration = "")
     {
         forgetSocialServices(true);
@@ -69,17 +74,25 @@ protected:
         return inHerVillageWithTheServerOn(moreConfiguration);
     }
 
-    // The remote switches of the server features on, and the first village
-    // reached with the log-ins the host's simulations were given.
+    // The remote switches of the server features on, and the settlement of
+    // the second village built with the log-ins the host's simulations were
+    // given.
     VillageScene* inHerVillageWithTheServerOn(const std::string& moreConfiguration = "")
+    {
+        switchTheServerOn(moreConfiguration);
+        VillageScene* village = reachTheSettlement();
+        EXPECT_NE(village, nullptr);
+        return village;
+    }
+
+    // The remote switches of the server features on (and the analytics
+    // service, which brings the remote settings, open).
+    void switchTheServerOn(const std::string& moreConfiguration = "")
     {
         openAnalytics();
         EXPECT_TRUE(adsService().loadConfiguration(
             R"({"server-royalQuestsEnabled": "1", "server-serverFeaturesEnabled": "1", "server-giftingSystemEnabled": "1")"
             + moreConfiguration + "}"));
-        VillageScene* village = reachTheFirstVillage();
-        EXPECT_NE(village, nullptr);
-        return village;
     }
 
     testsupport::GameServerModel _model;

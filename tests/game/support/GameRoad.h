@@ -87,6 +87,7 @@ protected:
         kiln::Director::createInstance();
         kiln::Director::getInstance()->setTimeSource(clock_.source());
         testing::internal::CaptureStdout();
+        beforeLaunch();
         controller_ = std::make_unique<AppController>();
         // A seed of our own, as the headless runs give one: every run of a
         // road deals the same boards and drops.
@@ -149,6 +150,10 @@ protected:
     // it) and before the main menu's loading makes the managers of the
     // player's progress: a test listens here to what the loading tells.
     virtual void onLaunched() {}
+
+    // Each launch, before the game starts: what the device brings to every
+    // start (an account it stays signed in to, say).
+    virtual void beforeLaunch() {}
 
     // Quit and started again: the menu's Continue leads back into the
     // village the player was in.

@@ -31,7 +31,13 @@ protected:
     // The same road into a later village, those before it finished.
     VillageScene* reachALaterVillage(int villageId, const std::function<void(Profile*)>& prepare = {})
     {
-        VillageScene* village = continueIntoALaterVillage(villageId, prepare);
+        return settleInto(continueIntoALaterVillage(villageId, prepare));
+    }
+
+    // The offers a returning player is shown on arrival, and the tutorial's
+    // lines, out of the way.
+    VillageScene* settleInto(VillageScene* village)
+    {
         if (!village)
             return nullptr;
         closeTheOffers(village);
@@ -59,7 +65,13 @@ protected:
 
     VillageScene* continueIntoALaterVillage(int villageId, const std::function<void(Profile*)>& prepare = {})
     {
-        MainMenuScene* menu = backAtTheMenuAfterTheFirstVillage();
+        return continueFromTheMenuIntoALaterVillage(backAtTheMenuAfterTheFirstVillage(), villageId, prepare);
+    }
+
+    // From the menu of a player who has been in the first village.
+    VillageScene* continueFromTheMenuIntoALaterVillage(MainMenuScene* menu, int villageId,
+                                                       const std::function<void(Profile*)>& prepare = {})
+    {
         if (!menu)
             return nullptr;
         Profile* profile = Profile::getInstance();

@@ -747,10 +747,10 @@ const std::vector<Row>& preconditions()
            }},
           {V3, Starts, "runes for the tier", {}, [](T&, MWScene*) { T::profile()->AddRunes(1000, "test"); }}}},
         {37,
-         {{V1, Declines, "no settlement on the map"},
-          {V1, Starts, "the settlement on the map", {},
-           [](T&, MWScene* scene) {
-               T::profile()->ShowLeaderboardsIcon = true;
+         {{V2, Declines, "no settlement on the map"},
+          {V2, Starts, "the settlement on the map", {},
+           [](T& road, MWScene* scene) {
+               road.standUp(scene, VillageScene::kSettlementEntity);
                dynamic_cast<VillageScene*>(scene)->RefreshMapIcons();
            }}}},
         {38, {{V1, Declines, "no social book open on the friends' tab"}}},
@@ -810,16 +810,16 @@ const std::vector<Row>& preconditions()
            kNewGameBack},
           {V1, Completes, "a game begun on this version", {}, newGame(true), kNewGameBack}}},
         {56,
-         {{V1, Declines, "the leaderboards' lesson not played", {55},
+         {{V2, Declines, "the leaderboards' lesson not played", {55},
            [](T& road, MWScene* scene) {
                newGame(false)(road, scene);
-               T::profile()->ShowLeaderboardsIcon = true;
+               road.standUp(scene, VillageScene::kSettlementEntity);
            },
            kNewGameBack},
-          {V1, Starts, "the leaderboards' and endless lessons played", {55, 37},
+          {V2, Starts, "the leaderboards' and endless lessons played", {55, 37},
            [](T& road, MWScene* scene) {
                newGame(false)(road, scene);
-               T::profile()->ShowLeaderboardsIcon = true;
+               road.standUp(scene, VillageScene::kSettlementEntity);
            },
            kNewGameBack},
           {V1, Declines, "a game begun on this version", {55, 37}, newGame(true), kNewGameBack}}},

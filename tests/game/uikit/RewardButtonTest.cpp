@@ -115,7 +115,7 @@ TEST_F(RewardButtonTest, AChallengeRewardShowsItsAmountsWithTheExperienceBonus)
 
 // Which entries are shown and granted, without a scene of the game (granted
 // at once through the profile).
-TEST_F(RewardButtonTest, ShownEntriesAreGrantedOncePerTypeAndZeroAmountsOnlyWhenAsked)
+TEST_F(RewardButtonTest, EveryShownEntryIsGrantedTwoOfATypeTooAndZeroAmountsOnlyWhenAsked)
 {
     kiln::Scene* plain = kiln::Scene::create();
     _director->replaceScene(plain);
@@ -129,8 +129,8 @@ TEST_F(RewardButtonTest, ShownEntriesAreGrantedOncePerTypeAndZeroAmountsOnlyWhen
         int gold, runes;
     };
     const std::vector<Case> cases{
-        {"two of a type: only the first is granted", {{1, -1, 5, 0}, {1, -1, 7, 0}, {2, -1, 3, 0}}, false,
-         {"+5", "+7", "+3"}, 5, 3},
+        {"two of a type: both shown, both granted", {{1, -1, 5, 0}, {1, -1, 7, 0}, {2, -1, 3, 0}}, false,
+         {"+5", "+7", "+3"}, 12, 3},
         {"zero amounts are not shown or granted", {{1, -1, 0, 0}, {2, -1, 4, 0}}, false, {"+4"}, 0, 4},
         {"zero amounts shown when asked", {{1, -1, 0, 0}, {2, -1, 4, 0}}, true, {"+0", "+4"}, 0, 4},
         {"no rewards: the caravan and nothing granted", {}, false, {}, 0, 0},
@@ -218,12 +218,12 @@ TEST_F(RewardButtonTest, WithATopBarATapFliesTheDropsAndCreditsThemOnArrival)
     EXPECT_EQ(clicked, 1) << "the owner hears at once";
     const std::vector<BonusDrop*> drops = inScene<BonusDrop>();
     ASSERT_EQ(drops.size(), 2u);
-    EXPECT_EQ(drops[0]->GetData()->count, 7) << "5 x 1.5 truncated";
-    EXPECT_EQ(drops[1]->GetData()->count, 3) << "2 x 1.5 truncated";
+    EXPECT_EQ(drops[0]->GetData()->count, 8) << "as shown: ceil(5 x 1.5)";
+    EXPECT_EQ(drops[1]->GetData()->count, 3) << "as shown: 2 x 1.5";
     EXPECT_EQ(_profile->Gold, 0) << "nothing credited before the drop arrives";
     EXPECT_EQ(given, 0);
     advance(kFlightTime + 0.1);
-    EXPECT_EQ(_profile->Gold, 7);
+    EXPECT_EQ(_profile->Gold, 8);
     EXPECT_EQ(_profile->Runes, 3);
     EXPECT_EQ(given, 1) << "told once, by the last drop";
     EXPECT_NE(sender, nullptr);
@@ -231,12 +231,12 @@ TEST_F(RewardButtonTest, WithATopBarATapFliesTheDropsAndCreditsThemOnArrival)
 
     tapAt(button);
     advance(kFlightTime + 0.1);
-    EXPECT_EQ(_profile->Gold, 14) << "a second tap grants again unless the owner stops it";
+    EXPECT_EQ(_profile->Gold, 16) << "a second tap grants again unless the owner stops it";
     button->SetActive(false);
     EXPECT_FALSE(button->GetNormalBar()->isVisible());
     tapAt(button);
     advance(kFlightTime + 0.1);
-    EXPECT_EQ(_profile->Gold, 14) << "an inactive button takes no tap";
+    EXPECT_EQ(_profile->Gold, 16) << "an inactive button takes no tap";
 }
 
 TEST_F(RewardButtonTest, AnExperienceDropPulsesTheLevelBadgeOnArrival)
