@@ -89,6 +89,8 @@ protected:
         // road deals the same boards and drops.
         AppController::LaunchOptions options;
         options.seed = launchSeed_;
+        options.screenWidth = screenSize_.width;
+        options.screenHeight = screenSize_.height;
         EXPECT_TRUE(controller_->didFinishLaunchingWithOptions(options));
         onLaunched();
         MainMenuScene* menu = nullptr;
@@ -522,6 +524,8 @@ protected:
     host::RefreshClock refresh_{host::RefreshClock::Mode::virtualTime};
     std::unique_ptr<AppController> controller_;
     uint32_t launchSeed_ = 7;
+    // The phone's screen in points, as --device-screen gives it.
+    kiln::Size screenSize_{960, 640};
     std::string startLog_;
     // The first launch's age gate, answered as a run nobody plays answers it.
     gametest::TermsGateAnswer terms_;
