@@ -56,7 +56,8 @@ TUTORIAL_DIALOGS = [
     (216, [(2116, 4, 1, 0)]),
 
     # The scripts of the almanac and the village's features.
-    (3, [(2116, 1, 1, 0), (2116, 1, 1, 0)]),
+    # The book's lesson points at the bar's book button (bottom left): its herald speaks from the right.
+    (3, [(2116, 4, 1, 0), (2116, 4, 1, 0)]),
     (117, [(2116, 4, 1, 0)]),
     (118, [(2116, 4, 1, 0)]),
     (119, [(2116, 4, 1, 0), (2116, 4, 1, 0)]),

@@ -1,20 +1,28 @@
 // The book's lesson (the story challenges, type 42) locks every touch but
-// the bar's book button. A new player who opens the shop while the
-// influence counter's lesson waits (any popup ends that lesson) hears the
-// book's lines over the shop and may buy the carved signpost there: the
-// build mode slides the bar and its book button away, and the lock must
-// not hold while the button is gone. Played by touches on both phone
-// screens, from the main menu to the village's end of the session.
+// the bar's book button. A new player may open the shop (or the fields'
+// entrance) while the influence counter's lesson waits, which ends that
+// lesson and brings the book's: its lines wait for the popup to go, the
+// carved signpost may be bought and placed meanwhile (the build mode slides
+// the bar and its book button away, and no lock may hold while the button
+// is gone), and a board never waits for the village's book. Played by
+// touches on both phone screens, from the main menu on.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "BoardScene/BoardScene.h"
+#include "BoardScene/EnterFieldPopup.h"
+#include "BoardScene/TimeFlowBar.h"
+#include "Data/DialogDefinition.h"
+#include "Notifications/DialogNotification.h"
+#include "Notifications/PNManager.h"
 #include "Shop/ShopMode.h"
 #include "Shop/ShopPopup.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/BottomMenuBar.h"
 #include "Village/VillageEntityInfoNode.h"
 #include "Village/VillageScene.h"
+#include "game/support/WorldBox.h"
 #include "game/tutorial/FirstSessionPlay.h"
 #include "kiln/base/EventListenerTouch.h"
 
@@ -22,6 +30,7 @@ namespace {
 
 constexpr int kInfluenceLesson = 46;
 constexpr int kBookLesson = 42;
+constexpr int kBookLessonDialog = 3;
 constexpr int kCarvedSignpost = 169;
 
 class BookLessonLockRoadTest : public gametest::FirstSessionPlay, public ::testing::WithParamInterface<kiln::Size> {
@@ -50,38 +59,95 @@ TEST_P(BookLessonLockRoadTest, ASignpostBoughtWhileTheBookLessonWaitsIsPlacedAnd
     })) << "the lessons led to the influence counter's; " << seen();
 
     // The player opens the buildings shop instead: the influence lesson
-    // ends, and the book's lesson speaks over the shop.
+    // ends, and the book's lesson waits for the shop to go (its lines point
+    // at the bar's book, which the shop covers).
     ShopPopup* shop = openBuildingsShop(village);
     ASSERT_NE(shop, nullptr);
     runFor(1.0);
     EXPECT_EQ(currentTutorial(), kBookLesson) << seen();
-    tapAwayDialogLines();
-    letNoticesPass();
-    ASSERT_NE(lockOf(village), nullptr) << "the book's lesson locks the touches to the book";
-    EXPECT_FALSE(lockOf(village)->isEnabled()) << "not while the shop is open";
+    EXPECT_FALSE(gametest::dialogLineWaiting()) << "no line over the shop";
 
     // The carved signpost bought in the open shop: the build mode slides the
-    // bar away, and the lock with it.
+    // bar away; nothing locks the touches meanwhile.
     ASSERT_TRUE(selectEntity(shop, kCarvedSignpost)) << "the shop offers the carved signpost";
     tap(shop->GetInfoPanel()->GetBuyButton());
     runFor(1.0);
     ASSERT_EQ(village->GetInteractionMode(), VillageScene::kBuildMode);
-    EXPECT_FALSE(lockOf(village)->isEnabled()) << "no lock while the book's button is slid away";
+    EXPECT_TRUE(lockOf(village) == nullptr || !lockOf(village)->isEnabled())
+        << "no lock while the book's button is slid away";
     MapSlotDefinition* slot = markedSlot(village);
     ASSERT_NE(slot, nullptr);
     placeOn(village, slot);
     ASSERT_EQ(village->GetInteractionMode(), VillageScene::kNormalMode) << "the taps on the spot placed it";
     EXPECT_EQ(village->GetVillageDefinition()->GetEntityCount(kCarvedSignpost), 1);
 
-    // The bar back, the lock holds again and leads into the book.
+    // The bar back, the lesson's lines come, spoken clear of the book's
+    // button they lead to; then the lock holds and leads into the book.
     runFor(1.0);
-    ASSERT_NE(lockOf(village), nullptr);
-    EXPECT_TRUE(lockOf(village)->isEnabled()) << "the book's button shows again";
+    auto* line = dynamic_cast<DialogNotification*>(PNManager::getInstance()->GetCurrentNotification());
+    ASSERT_NE(line, nullptr) << "the book's lines, once the build is done (" << noticeState(village) << ")";
+    ASSERT_NE(line->GetDialog(), nullptr);
+    EXPECT_EQ(line->GetDialog()->GetId(), kBookLessonDialog);
+    runFor(1.0);
+    kiln::Node* book = village->GetBottomMenuBar()->GetAlmanacButton();
+    ASSERT_NE(book, nullptr);
+    for (kiln::Node* part : {line->GetBubble(), line->GetSpeaker()}) {
+        ASSERT_NE(part, nullptr);
+        EXPECT_FALSE(gametest::worldBox(part).intersectsRect(gametest::worldBox(book)))
+            << "the line covers the book's button";
+    }
+    tapAwayDialogLines();
+    letNoticesPass();
+    ASSERT_NE(lockOf(village), nullptr) << "the book's lesson locks the touches to the book";
+    EXPECT_TRUE(lockOf(village)->isEnabled()) << "the book's button shows";
     EXPECT_EQ(currentTutorial(), kBookLesson);
 
     // The bot plays the rest of the session: the book, the farm, the village.
     ASSERT_TRUE(playOn());
     EXPECT_TRUE(TutorialManager::getInstance()->wasTutorialPlayed(kBookLesson)) << seen();
+}
+
+// The fields' entrance opened while the influence counter's lesson waits:
+// the book's lesson waits behind it, and the player who goes on to the farm
+// finds the board free (no line, no lock on the village's book); the
+// lesson comes back in the village.
+TEST_P(BookLessonLockRoadTest, TheBookLessonWaitsOffTheBoardWhenThePlayerGoesToTheFarm)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(stepUntil(90, [] {
+        return currentTutorial() == kInfluenceLesson && !gametest::dialogLineWaiting();
+    })) << "the lessons led to the influence counter's; " << seen();
+    EnterFieldPopup* entrance = openTheFarmsEntrance(village);
+    ASSERT_NE(entrance, nullptr);
+    runFor(1.0);
+    EXPECT_EQ(currentTutorial(), kBookLesson) << seen();
+    EXPECT_FALSE(gametest::dialogLineWaiting()) << "no line over the fields' entrance";
+    tap(entrance->GetEnterButton());
+    auto* board = runUntil<BoardScene>(10.0);
+    ASSERT_NE(board, nullptr);
+    runFor(3.0);
+    EXPECT_NE(currentTutorial(), kBookLesson) << "the village's lesson holds no place on the board";
+    BottomMenuBar* bar = board->GetBottomMenuBar();
+    EXPECT_TRUE(!bar || !bar->GetForcingListener()) << "no lock on the board's touches";
+    for (int i = 0; i < 3; ++i) {
+        closeLessonPopup(board);
+        tapAwayDialogLines(2.0);
+    }
+    // The board takes the player's chain.
+    waitForInput(board->GetBoard());
+    const std::vector<std::pair<int, int>> chain = gametest::findChain(board->GetBoard());
+    ASSERT_FALSE(chain.empty());
+    const int movesBefore = board->GetTimeFlowBar()->GetMovesLeft();
+    playChain(board->GetBoard(), chain);
+    EXPECT_LT(board->GetTimeFlowBar()->GetMovesLeft(), movesBefore) << "the chain was played";
+
+    village = leaveTheBoard(board);
+    ASSERT_NE(village, nullptr);
+    runFor(2.0);
+    const std::vector<int> queue = TutorialManager::getInstance()->GetQueue();
+    EXPECT_TRUE(currentTutorial() == kBookLesson || std::find(queue.begin(), queue.end(), kBookLesson) != queue.end())
+        << "the book's lesson comes back in the village; " << seen();
 }
 
 std::string screenName(const ::testing::TestParamInfo<kiln::Size>& info)
