@@ -42,6 +42,8 @@
 #include "Scenes/SpecialOfferPopupData.h"
 #include "Settings/Settings.h"
 #include "Social/StringIntData.h"
+#include "Shop/ShopMode.h"
+#include "Shop/ShopPopup.h"
 #include "Tutorial/TutorialManager.h"
 #include "Helpers/GameRandom.h"
 #include "Data/PuzzleDefinition.h"
@@ -930,20 +932,47 @@ void VillageScene::RequestEntryTutorials(bool firstEntry, int villageStatus)
             tutorials->playOrQueueTutorial(this, type);
     };
     const int id = mpVillage->GetId();
+    const bool finished = villageStatus == 3 || villageStatus == 4;
     // The first village's lessons: its ship's drop on the first visit, then
-    // the first building, or the fields once nothing is left to buy; the
-    // portal's booster; inviting friends after the book's lessons.
+    // the first building, or the fields once nothing is left to buy.
     if (id == 1 && firstEntry)
         request(1);
     if (id == 1)
         request(mpVillage->CountAvailableEntities(VillageDefinition::kBuilding, nullptr, true) <= 0 ? 4 : 2);
-    request(33);
-    if ((id > 1 || villageStatus == 3 || villageStatus == 4) && tutorials->wasTutorialPlayed(55))
-        request(56);
     // The village's features, each once (its own script decides whether it
     // can run here and now).
-    for (int type : {22, 46, 59})
+    for (int type : {22, 33, 46})
         request(type);
+    // A closed village: what its market is still good for.
+    if (villageStatus == 4)
+        request(51);
+    // The fifth village's harbour once its lighthouse (95) stands.
+    if (IsLighthouseLessonDue(false))
+        request(57);
+    // Endless levelling in the later villages and the finished ones, then
+    // inviting friends.
+    if (id > 1 || finished)
+        request(tutorials->wasTutorialPlayed(55) ? 56 : 55);
+    if (id > 1 && mpVillage->HasLevelLockedBuilding())
+        request(59);
+}
+
+bool VillageScene::IsLighthouseLessonDue(bool builtNow) const
+{
+    const Profile* profile = Profile::getInstance();
+    if (!mpVillage || !profile || mpVillage->GetId() != kLighthouseVillage)
+        return false;
+    const int status = profile->GetVillageStatus(kLighthouseVillage);
+    if (status == 3 || status == 4)
+        return false;
+    const std::vector<int>& built = mpVillage->GetBuildingsHistory();
+    return builtNow || std::find(built.begin(), built.end(), kLighthouseEntity) != built.end();
+}
+
+void VillageScene::RequestMarketTutorial()
+{
+    if (TutorialManager* tutorials = TutorialManager::getInstance(); tutorials && !tutorials->wasTutorialPlayed(63))
+        tutorials->playOrQueueTutorial(this, 63);
 }
 
 int VillageScene::GetSceneMusic()
@@ -988,6 +1017,9 @@ void VillageScene::OnKeyboardKey(kiln::EventKeyboard::KeyCode key, kiln::Event* 
 
 void VillageScene::OnPopupOpened(MWPopup* popup)
 {
+    // The shop opened on its market: what to send the castle.
+    if (auto* shop = dynamic_cast<ShopPopup*>(popup); shop && shop->GetMode() == kShopModeResourceMarket)
+        RequestMarketTutorial();
     // The window lists every offer: none waits for its bubble any more.
     if (dynamic_cast<TradeOffersPopup*>(popup))
         mTradeOffersWaiting.clear();
@@ -1941,6 +1973,9 @@ void VillageScene::EndBuildMode(bool cancelled)
         else if (tutorial->wasTutorialPlayed(3))
             tutorial->playOrQueueTutorial(this, 4);
     }
+    if (!cancelled && entity && entity->id == kLighthouseEntity && IsLighthouseLessonDue(true))
+        if (TutorialManager* tutorial = TutorialManager::getInstance(); tutorial && !tutorial->wasTutorialPlayed(57))
+            tutorial->playOrQueueTutorial(this, 57);
     mpBuildEntity = nullptr;
     mpSelectedSlot = nullptr;
     mbPaidWithGold = false;
@@ -3240,6 +3275,10 @@ bool VillageScene::HandleEvent(const ORVEvent* event)
         return true;
     Profile* profile = Profile::getInstance();
     switch (event->GetType()) {
+    case kORVEventChangedShopMode:
+        if (const auto* mode = event->GetDataAs<ORVEventData<int>>(); mode && mode->GetValue() == kShopModeResourceMarket)
+            RequestMarketTutorial();
+        break;
     case kORVEventPopupDestroyed:
         // The last popup gone once the challenges' lesson is over (its
         // almanac closed): the fields' lesson comes next.
