@@ -291,6 +291,9 @@ Result playEnterSea(TutorialManager& manager, MWScene* scene)
         TutorialManager* owner = TutorialManager::getInstance();
         if (!popup || !owner)
             return false;
+        // Guided, the first loading of a village with nothing of a kind in
+        // stock may load one all the same: the lesson can always go on.
+        popup->SetGuidedMode(true);
         DialogDefinition* first = StepsDialog(137);
         if (!first)
             return false;
