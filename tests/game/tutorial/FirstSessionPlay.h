@@ -94,11 +94,23 @@ protected:
         return manager ? manager->GetCurrentTutorial() : TutorialManager::kNoTutorial;
     }
 
-    // The finger, once it stands still, tapped where it points.
+    // Whether the node's middle lies inside the window.
+    static bool insideTheWindow(kiln::Node* node)
+    {
+        const kiln::Size win = kiln::Director::getInstance()->getWinSize();
+        const kiln::Size size = node->getContentSize();
+        const kiln::Vec2 centre = node->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2));
+        return centre.x >= 0 && centre.x <= win.width && centre.y >= 0 && centre.y <= win.height;
+    }
+
+    // The finger, once it stands still, tapped where it points. A finger
+    // stands where the player sees it: the lesson brings its target into
+    // view (the player drags the map only to reach what it points at).
     bool tapTheFinger(FingerPointer* finger)
     {
         if (!finger || finger->getNumberOfRunningActions() > 0)
             return false;
+        EXPECT_TRUE(insideTheWindow(finger)) << "tutorial " << currentTutorial() << "'s finger points off the screen";
         dragUntilShown(finger);
         tapAt(finger->getParent()->convertToWorldSpace(finger->getPosition()));
         runFor(1.0);
@@ -163,12 +175,6 @@ protected:
                 return true;
             }
             return false;
-        }
-        // The influence counter's lesson: the counter, tapped for its tooltip.
-        if (current == 46 && TopBar::GetCurrent()) {
-            tapAt(TopBar::GetCurrent()->GetInfluenceIconWorldPosition());
-            runFor(1.0);
-            return true;
         }
         return tapTheFinger(shownFinger(village));
     }
@@ -252,13 +258,6 @@ protected:
             ADD_FAILURE() << "every touch is locked to the book's button, which does not show (show state "
                           << bar->GetShowState() << ", tutorial " << currentTutorial() << "); " << seen();
         }
-    }
-    static bool insideTheWindow(kiln::Node* node)
-    {
-        const kiln::Size win = kiln::Director::getInstance()->getWinSize();
-        const kiln::Size size = node->getContentSize();
-        const kiln::Vec2 centre = node->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2));
-        return centre.x >= 0 && centre.x <= win.width && centre.y >= 0 && centre.y <= win.height;
     }
 
     // One step of the bot.

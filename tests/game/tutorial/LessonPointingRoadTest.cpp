@@ -1,0 +1,100 @@
+// Each lesson points at what it names, as a new player sees it from the
+// main menu on: the camp's lesson opens the shop on the camp, its panel's
+// purchase under the finger and its cell in view; the signpost's the same
+// for the carved signpost; the influence counter's finger stands on the
+// counter.
+#include <gtest/gtest.h>
+
+#include "Data/EntityDefinition.h"
+#include "Shop/ShopPopup.h"
+#include "Tutorial/FingerPointer.h"
+#include "Tutorial/TutorialManager.h"
+#include "UI/BottomMenuBar.h"
+#include "UI/MWButton.h"
+#include "UI/TopBar.h"
+#include "Village/VillageEntityInfoNode.h"
+#include "Village/VillageScene.h"
+#include "game/tutorial/FirstSessionPlay.h"
+
+namespace {
+
+constexpr int kCampLesson = 2;
+constexpr int kCamp = 96;
+constexpr int kSignpostLesson = 9;
+constexpr int kCarvedSignpost = 169;
+constexpr int kInfluenceLesson = 46;
+
+class LessonPointingRoadTest : public gametest::FirstSessionPlay {
+protected:
+    // The bot plays on until the lesson is current and the bar's finger
+    // shows on a button, the lines said.
+    bool upToTheBarsFinger(int lesson)
+    {
+        return stepUntil(120, [lesson] {
+            MWScene* scene = runningScene();
+            BottomMenuBar* bar = scene ? scene->GetBottomMenuBar() : nullptr;
+            return currentTutorial() == lesson && bar && bar->GetFinger() && bar->GetFinger()->getOpacity() == 255 &&
+                !gametest::dialogLineWaiting() && !scene->HasOpenPopups();
+        });
+    }
+
+    // The button under the bar's finger tapped; the shop it opens shows the
+    // entity: selected, in view, the finger on its purchase.
+    void expectTheShopOpensOn(VillageScene* village, int entity)
+    {
+        BottomMenuBar* bar = village->GetBottomMenuBar();
+        kiln::Node* button = bar->GetFinger()->getParent();
+        ASSERT_NE(button, nullptr);
+        tap(button);
+        runFor(1.0);
+        auto* shop = dynamic_cast<ShopPopup*>(village->FindPopup(1));
+        ASSERT_NE(shop, nullptr) << "the pointed button opens the shop";
+        ASSERT_NE(shop->GetSelectedEntity(), nullptr);
+        EXPECT_EQ(shop->GetSelectedEntity()->id, entity) << "the shop opens on the lesson's entity";
+        EntityTableCell* cell = entityCell(shop, entity);
+        ASSERT_NE(cell, nullptr) << "its cell is in view";
+        EXPECT_TRUE(insideTheWindow(cell));
+        auto* panel = dynamic_cast<VillageEntityInfoNode*>(shop->GetInfoPanel());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_NE(shownFinger(panel), nullptr) << "the finger stands on its purchase";
+    }
+};
+
+TEST_F(LessonPointingRoadTest, TheCampsLessonOpensTheShopOnTheCamp)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(upToTheBarsFinger(kCampLesson)) << seen();
+    expectTheShopOpensOn(village, kCamp);
+}
+
+TEST_F(LessonPointingRoadTest, TheSignpostsLessonOpensTheShopOnTheCarvedSignpost)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(upToTheBarsFinger(kSignpostLesson)) << seen();
+    expectTheShopOpensOn(village, kCarvedSignpost);
+}
+
+TEST_F(LessonPointingRoadTest, TheInfluenceFingerStandsOnTheCounter)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(stepUntil(120, [] { return currentTutorial() == kInfluenceLesson && !gametest::dialogLineWaiting(); }))
+        << seen();
+    runFor(2.0);
+    TopBar* bar = TopBar::GetCurrent();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->HasInfluenceFinger());
+    FingerPointer* finger = shownFinger(village);
+    ASSERT_NE(finger, nullptr) << "the finger shows";
+    const kiln::Vec2 at = finger->getParent()->convertToWorldSpace(finger->getPosition());
+    EXPECT_TRUE(insideTheWindow(finger)) << "at " << at.x << ", " << at.y;
+    EXPECT_LT(at.distance(bar->GetInfluenceIconWorldPosition()), 40.0f) << "beside the counter";
+    // Its tap shows the counter's tooltip and ends the lesson.
+    tapAt(at);
+    runFor(1.0);
+    EXPECT_TRUE(TutorialManager::getInstance()->wasTutorialPlayed(kInfluenceLesson));
+}
+
+} // namespace
