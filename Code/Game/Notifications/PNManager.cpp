@@ -208,6 +208,8 @@ bool PNManager::HandleEvent(const ORVEvent* event)
             record.value2 = data->mValue2;
             record.value3 = data->mValue3;
             record.callback = data->mCallback;
+            // The reward is the player's whether or not its words can show.
+            record.dropped = data->mCallback;
             AddNotification(kAdRewardDialog, std::move(record));
         }
         break;
@@ -529,9 +531,9 @@ void PNManager::ShowNextNotification()
         Notification* notice = BuildNotice(entry);
         mbMakingNotice = false;
         if (!notice) {
-            // What waits on the notice (a tutorial, an ad's reward) goes on.
-            if (entry.record.callback)
-                entry.record.callback();
+            // Dropped unseen: a dialog's lesson must not count it as read.
+            if (entry.record.dropped)
+                entry.record.dropped();
             continue;
         }
         notice->setTag(kPNNoticeTag);

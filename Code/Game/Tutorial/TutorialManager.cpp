@@ -154,8 +154,10 @@ bool TutorialManager::playTutorial(MWScene* scene, int type)
         return false;
     }
     mbStartingScript = true;
+    miStartingTutorial = type;
     const TutorialScripts::Result result = TutorialScripts::Play(*this, scene, type);
     mbStartingScript = false;
+    miStartingTutorial = kNoTutorial;
     if (result == TutorialScripts::Result::Declined) {
         kiln::log("TutorialManager. Cannot play tutorial (playTutorial returned false) (tutorialType=%d)", type);
         return false;
@@ -317,12 +319,28 @@ bool TutorialManager::displayDialog(DialogDefinition* dialog, int sectionIndex, 
         return false;
     }
     PNManager* notices = PNManager::getInstance();
+    // The lesson the lines belong to: a line that can never be shown hands
+    // it back to the queue, neither counted as played nor left waiting.
+    const int owner = mbQueuingEventDialog ? kNoTutorial : mbStartingScript ? miStartingTutorial : meCurrentTutorial;
     for (size_t i = 0; i < taken.size(); ++i) {
         PNManager::Record record;
         record.value = dialog->GetId();
         record.value2 = taken[i];
         if (i + 1 == taken.size())
             record.callback = onDismissed;
+        const std::pair<int, int> line{dialog->GetId(), taken[i]};
+        const bool last = i + 1 == taken.size();
+        record.dropped = [line, last, owner] {
+            TutorialManager* manager = getInstance();
+            if (!manager)
+                return;
+            manager->msQueuedDialogSections.erase(line);
+            kiln::log("TutorialManager. Dialog %d line %d could not be shown", line.first, line.second);
+            if (last && owner != kNoTutorial && manager->meCurrentTutorial == owner) {
+                manager->cancelTutorial(owner);
+                manager->addToQueue(owner);
+            }
+        };
         if (notices) {
             notices->AddNotification(PNManager::kDialog, std::move(record));
         } else {
@@ -361,8 +379,11 @@ bool TutorialManager::HandleEvent(const ORVEvent* event)
         return false;
     switch (event->GetType()) {
     case kORVEventDisplayDialog:
-        if (const auto* data = event->GetDataAs<DisplayDialogData>())
+        if (const auto* data = event->GetDataAs<DisplayDialogData>()) {
+            mbQueuingEventDialog = true;
             displayDialog(data->mDialog, data->mValue, false, data->mOnFirst, data->mOnSecond);
+            mbQueuingEventDialog = false;
+        }
         Save();
         break;
     case kORVEventChallengeCompleted:

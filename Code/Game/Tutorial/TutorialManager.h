@@ -103,8 +103,11 @@ private:
     std::vector<int> mvTutorialQueue;
     std::vector<int> mvAttemptedTutorials;
     bool mbStarted = false;
-    // A script's first step is running (playTutorial).
+    // A script's first step is running (playTutorial), and its type.
     bool mbStartingScript = false;
+    int miStartingTutorial = kNoTutorial;
+    // The dialog being queued is the game's own (event 65), no lesson's.
+    bool mbQueuingEventDialog = false;
     std::vector<ORVEventListenerFunctional*> mScriptListeners;
     std::function<void()> mSceneChangeCleanup;
     std::vector<int> mRequestLog;
