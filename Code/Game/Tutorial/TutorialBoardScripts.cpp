@@ -71,10 +71,10 @@ BoardScene* boardScriptsSea(MWScene* scene)
     return board && board->GetBoardType() == kBoardScriptsSeaBoard ? board : nullptr;
 }
 
-void boardScriptsEndToolSuggestion()
+void boardScriptsRemoveToolPointer()
 {
     if (BoardInventoryNode* inventory = boardScriptsInventory())
-        inventory->EndToolSuggestion();
+        inventory->RemovePointer();
 }
 
 // Board rake tutorial: a finger on the rake until the player uses a tool.
@@ -84,8 +84,8 @@ Result playRake(TutorialManager& manager, MWScene* scene)
     if (!StepsBoard(scene) || !dialog || !manager.displayDialog(dialog, -1, true, nullptr, nullptr))
         return Result::Declined;
     if (BoardInventoryNode* inventory = boardScriptsInventory())
-        inventory->SuggestTool(BoardInventoryNode::kTutorialTool, [](bool) {
-            boardScriptsEndToolSuggestion();
+        inventory->PointAtTool(BoardInventoryNode::kTutorialTool, [](bool) {
+            boardScriptsRemoveToolPointer();
             StepsFinish(kBoardScriptsRake)();
         });
     return Result::Started;
@@ -253,9 +253,9 @@ Result playToolDescription(TutorialManager& manager, MWScene* scene)
     if (!ToolDescriptionApplies(board) || !dialog || !manager.displayDialog(dialog, -1, true, nullptr, nullptr))
         return Result::Declined;
     if (BoardInventoryNode* inventory = board->GetInventory())
-        inventory->SuggestToolDescription(BoardInventoryNode::kTutorialTool, nullptr);
+        inventory->PointAtToolHold(BoardInventoryNode::kTutorialTool, nullptr);
     StepsWait(manager, kORVEventInventoryInfoNodeChangedIntoToolDescription, [](const ORVEvent*) {
-        boardScriptsEndToolSuggestion();
+        boardScriptsRemoveToolPointer();
         StepsFinish(kBoardScriptsToolDescription)();
         return true;
     });
