@@ -88,6 +88,11 @@ TutorialManager::TutorialManager()
 TutorialManager::~TutorialManager()
 {
     RemoveScriptListeners();
+    for (const auto& [type, listener] : mLastingListeners) {
+        removeEventListenerFromAllTypes(listener);
+        delete listener;
+    }
+    mLastingListeners.clear();
     removeEventListenerFromAllTypes(this);
 }
 
@@ -229,6 +234,15 @@ bool TutorialManager::resumeTutorials(MWScene* scene)
 {
     ++miResumeCount;
     removeAttemptedFromQueue();
+    // A type played since it was queued (asked for again while it ran)
+    // leaves the queue now, not one resume later: a saved queue never holds
+    // a lesson the player has seen.
+    const auto played = std::remove_if(mvTutorialQueue.begin(), mvTutorialQueue.end(),
+                                       [this](int type) { return wasTutorialPlayed(type); });
+    if (played != mvTutorialQueue.end()) {
+        mvTutorialQueue.erase(played, mvTutorialQueue.end());
+        Save();
+    }
     if (mbStarted)
         return false;
     mbStarted = true;
@@ -285,6 +299,21 @@ void TutorialManager::endCurrent(int type, bool finished)
 void TutorialManager::finishTutorial(int type)
 {
     endCurrent(type, true);
+}
+
+void TutorialManager::finishWaitingTutorial(int type)
+{
+    if (meCurrentTutorial == type) {
+        finishTutorial(type);
+        return;
+    }
+    if (wasTutorialPlayed(type) || type < 0 || type > kLastTutorialType)
+        return;
+    kiln::log("TutorialManager. Tutorial FINISHED (tutorialType=%d)", type);
+    logCompleted(type);
+    ++mmTutorialPlaysCounts[type];
+    mvTutorialQueue.erase(std::remove(mvTutorialQueue.begin(), mvTutorialQueue.end(), type), mvTutorialQueue.end());
+    Save();
 }
 
 void TutorialManager::cancelTutorial(int type)
@@ -513,6 +542,30 @@ void TutorialManager::DropScriptListener(ORVEventListenerFunctional* listener)
     delete listener;
 }
 
+bool TutorialManager::AddLastingListener(int type, ORVEventListenerFunctional* listener)
+{
+    if (!listener)
+        return false;
+    if (mLastingListeners.count(type)) {
+        removeEventListenerFromAllTypes(listener);
+        delete listener;
+        return false;
+    }
+    mLastingListeners[type] = listener;
+    return true;
+}
+
+void TutorialManager::DropLastingListener(int type)
+{
+    const auto it = mLastingListeners.find(type);
+    if (it == mLastingListeners.end())
+        return;
+    ORVEventListenerFunctional* listener = it->second;
+    mLastingListeners.erase(it);
+    removeEventListenerFromAllTypes(listener);
+    delete listener;
+}
+
 void TutorialManager::RemoveScriptListeners()
 {
     std::vector<ORVEventListenerFunctional*> listeners;
@@ -558,7 +611,13 @@ SaveLoadOperationStatus TutorialManager::Save()
         return Success;
     const std::string text = ToJson();
     CloudSaveManager* store = CloudSaveManager::getInstance();
-    if (!store || store->writeSave(kDocumentName, text.c_str(), -1) == 0)
+    // A write while the store keeps its file closed (during the loading
+    // steps) reports no dump, but the document is in the save and goes to
+    // disk with the next one: only a document the save does not hold was
+    // not stored.
+    const bool held = store && (store->writeSave(kDocumentName, text.c_str(), -1) != 0 ||
+                                std::string(store->readSave(kDocumentName).c_str()) == text);
+    if (!held)
         kiln::log("TutorialManager::Save: %s was not stored", kDocumentName);
     return Success;
 }
