@@ -2,10 +2,11 @@
 // main menu on: the camp's lesson opens the shop on the camp, its panel's
 // purchase under the finger and its cell in view; the signpost's the same
 // for the carved signpost; the influence counter's finger stands on the
-// counter.
+// counter, whose tooltip then tells what influence is.
 #include <gtest/gtest.h>
 
 #include "Data/EntityDefinition.h"
+#include "Localisation/LocalisationManager.h"
 #include "Shop/ShopPopup.h"
 #include "Tutorial/FingerPointer.h"
 #include "Tutorial/TutorialManager.h"
@@ -14,6 +15,7 @@
 #include "UI/TopBar.h"
 #include "Village/VillageEntityInfoNode.h"
 #include "Village/VillageScene.h"
+#include "game/support/ShowsText.h"
 #include "game/tutorial/FirstSessionPlay.h"
 
 namespace {
@@ -91,10 +93,16 @@ TEST_F(LessonPointingRoadTest, TheInfluenceFingerStandsOnTheCounter)
     const kiln::Vec2 at = finger->getParent()->convertToWorldSpace(finger->getPosition());
     EXPECT_TRUE(insideTheWindow(finger)) << "at " << at.x << ", " << at.y;
     EXPECT_LT(at.distance(bar->GetInfluenceIconWorldPosition()), 40.0f) << "beside the counter";
-    // Its tap shows the counter's tooltip and ends the lesson.
+    // Its tap shows the counter's tooltip, in words, and ends the lesson.
     tapAt(at);
     runFor(1.0);
     EXPECT_TRUE(TutorialManager::getInstance()->wasTutorialPlayed(kInfluenceLesson));
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    ASSERT_NE(texts, nullptr);
+    for (const char* key : {"tooltip_influence_h", "tooltip_influence_2_1", "tooltip_influence_2_2"}) {
+        EXPECT_NE(texts->GetText(key), key) << "our texts have " << key;
+        EXPECT_TRUE(gametest::showsText(village, texts->GetText(key))) << "the tooltip says " << key;
+    }
 }
 
 } // namespace
