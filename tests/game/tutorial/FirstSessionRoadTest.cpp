@@ -2,20 +2,27 @@
 // the main menu: the tutorials complete in the order the content fixes,
 // each once, none leaves the player alone, no listener is left behind by a
 // scene that went, and once the lessons are done the village answers the
-// player's taps again.
+// player's taps again. On both phone screens.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "game/tutorial/FirstSessionPlay.h"
 
 namespace {
 
-class FirstSessionRoadTest : public gametest::FirstSessionPlay {
+class FirstSessionRoadTest : public gametest::FirstSessionPlay, public ::testing::WithParamInterface<kiln::Size> {
 protected:
+    void SetUp() override
+    {
+        screenSize_ = GetParam();
+        FirstSessionPlay::SetUp();
+    }
+
     // In the farm, its lesson done: the lessons so far came in the content's
     // order (the ship's drop, the camp, the influence counter, the story
     // challenges, the carved signpost, the way to the fields, then the
@@ -32,7 +39,7 @@ protected:
     bool farmSeen_ = false;
 };
 
-TEST_F(FirstSessionRoadTest, TheFirstSessionsTutorialsCompleteInOrderAndNoneLeavesThePlayerAlone)
+TEST_P(FirstSessionRoadTest, TheFirstSessionsTutorialsCompleteInOrderAndNoneLeavesThePlayerAlone)
 {
     ASSERT_NE(reachTheFirstVillage(), nullptr);
     ASSERT_TRUE(playOn());
@@ -114,5 +121,13 @@ TEST_F(FirstSessionRoadTest, TheFirstSessionsTutorialsCompleteInOrderAndNoneLeav
     for (int type : manager->GetQueue())
         EXPECT_FALSE(manager->wasTutorialPlayed(type)) << type << " played, still queued";
 }
+
+std::string firstSessionScreen(const ::testing::TestParamInfo<kiln::Size>& info)
+{
+    return std::to_string(static_cast<int>(info.param.width)) + "x" + std::to_string(static_cast<int>(info.param.height));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FirstSessionRoadTest, ::testing::Values(kiln::Size(960, 640), kiln::Size(1024, 768)),
+                         firstSessionScreen);
 
 } // namespace
