@@ -311,8 +311,11 @@ void ShopPopup::ScrollToItem(int index)
         top += mpDataSource->tableCellSizeForIndex(mpTable, r).height;
     const float view = mpTable->getViewSize().height;
     const float content = mpTable->getContainer()->getContentSize().height;
+    // A list shorter than the view shows whole from its top already.
+    if (content <= view)
+        return;
     const float lowest = view - content;
-    mpTable->setContentOffset(kiln::Vec2(0, std::min(0.0f, std::max(lowest, lowest + top))));
+    mpTable->setContentOffset(kiln::Vec2(0, std::min(0.0f, lowest + top)));
 }
 
 BaseEntity* ShopPopup::GetSelectedItem() const

@@ -7,7 +7,9 @@
 
 #include "Data/EntityDefinition.h"
 #include "Localisation/LocalisationManager.h"
+#include "Shop/ShopDataSource.h"
 #include "Shop/ShopPopup.h"
+#include "kiln/extensions/TableView.h"
 #include "Tutorial/FingerPointer.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/BottomMenuBar.h"
@@ -16,6 +18,7 @@
 #include "Village/VillageEntityInfoNode.h"
 #include "Village/VillageScene.h"
 #include "game/support/ShowsText.h"
+#include "game/support/WorldBox.h"
 #include "game/tutorial/FirstSessionPlay.h"
 
 namespace {
@@ -55,7 +58,20 @@ protected:
         EXPECT_EQ(shop->GetSelectedEntity()->id, entity) << "the shop opens on the lesson's entity";
         EntityTableCell* cell = entityCell(shop, entity);
         ASSERT_NE(cell, nullptr) << "its cell is in view";
-        EXPECT_TRUE(insideTheWindow(cell));
+        kiln::extension::TableView* table = shop->GetTable();
+        const kiln::Vec2 low = table->convertToWorldSpace(kiln::Vec2::ZERO);
+        const kiln::Vec2 high = table->convertToWorldSpace(kiln::Vec2(table->getViewSize().width, table->getViewSize().height));
+        const kiln::Rect list(low.x, low.y, high.x - low.x, high.y - low.y);
+        const kiln::Rect box = gametest::worldBox(cell);
+        EXPECT_TRUE(list.containsPoint(kiln::Vec2(box.getMidX(), box.getMidY()))) << "inside the list's view";
+        // A list that fits its view keeps its rows from the top.
+        const kiln::Node* container = shop->GetTable()->getContainer();
+        if (container->getContentSize().height <= shop->GetTable()->getViewSize().height) {
+            EXPECT_NE(entityCell(shop, shop->GetDataSource()->GetEntities().front()->id), nullptr);
+            EXPECT_GT(gametest::worldBox(entityCell(shop, shop->GetDataSource()->GetEntities().front()->id)).getMaxY(),
+                      list.getMaxY() - ShopDataSource::kFirstRowHeight)
+                << "the first row stands at the top";
+        }
         auto* panel = dynamic_cast<VillageEntityInfoNode*>(shop->GetInfoPanel());
         ASSERT_NE(panel, nullptr);
         EXPECT_NE(shownFinger(panel), nullptr) << "the finger stands on its purchase";
