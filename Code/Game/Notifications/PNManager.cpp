@@ -445,12 +445,14 @@ Notification* PNManager::BuildNotice(const Entry& entry)
         if (scene->GetSceneKind() == kPNVillageSceneKind)
             notice = TaxesNotification::create(entry.kind, entry.record.value);
     } else if (entry.kind == kDialog) {
+        // The dialog notices stand where their line's position code puts
+        // the speaker (a screen edge): they place themselves.
         DefinitionsManager* definitions = DefinitionsManager::getInstance();
         DialogDefinition* dialog = definitions ? definitions->GetDialogDefinition(entry.record.value) : nullptr;
-        notice = DialogNotification::create(dialog, entry.record.value2, entry.record.callback);
+        return DialogNotification::create(dialog, entry.record.value2, entry.record.callback);
     } else if (entry.kind == kAdRewardDialog) {
-        notice = DialogNotification::createForAdReward(entry.record.value, entry.record.value3, entry.record.value2,
-                                                       entry.record.callback);
+        return DialogNotification::createForAdReward(entry.record.value, entry.record.value3, entry.record.value2,
+                                                     entry.record.callback);
     } else {
         kiln::log("PNManager: no notice of kind %d is built here; its record is dropped", entry.kind);
         return nullptr;

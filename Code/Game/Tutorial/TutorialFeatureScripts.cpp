@@ -411,14 +411,15 @@ Result featureVillageChallenges(TutorialManager& manager, MWScene* scene)
     if (!dynamic_cast<VillageScene*>(scene) || !StepsDialog(3) ||
         !featureCanForceAlmanac(scene, kAlmanacModeChallenges))
         return Result::Declined;
-    if (StepsPopupsClear(scene))
-        return featureSayTheChallengesLines(manager, scene) ? Result::Started : Result::Declined;
     // A popup in front (the shop the player opened, the fields' entrance):
-    // the lines point at the bar's book, so they wait until it is gone.
+    // the lines point at the bar's book, so they wait until it is gone. A
+    // popup only waiting in the scene's queue covers nothing (and may wait
+    // long): it holds nothing back.
+    if (!scene->HasOpenPopups())
+        return featureSayTheChallengesLines(manager, scene) ? Result::Started : Result::Declined;
     StepsWait(manager, kORVEventPopupDestroyed, [scene](const ORVEvent*) {
         TutorialManager* owner = TutorialManager::getInstance();
-        if (!owner || owner->GetCurrentTutorial() != type || StepsRunningScene() != scene ||
-            !StepsPopupsClear(scene))
+        if (!owner || owner->GetCurrentTutorial() != type || StepsRunningScene() != scene || scene->HasOpenPopups())
             return false;
         if (!featureSayTheChallengesLines(*owner, scene))
             StepsCancel(type)();

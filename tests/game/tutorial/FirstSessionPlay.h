@@ -280,6 +280,10 @@ protected:
             if (!notice->IsHidden() && !notice->IsBusy()) {
                 if (notice->GetDialog())
                     said_.emplace_back(notice->GetDialog()->GetId(), notice->GetSectionIndex());
+                // A line is read where it stands: on the screen.
+                EXPECT_TRUE(insideTheWindow(notice->GetBubble()))
+                    << "dialog " << (notice->GetDialog() ? notice->GetDialog()->GetId() : -1) << " line "
+                    << notice->GetSectionIndex() << " stands off the screen";
                 tap(notice->GetBubble());
                 return;
             }
