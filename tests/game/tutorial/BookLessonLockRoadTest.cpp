@@ -41,6 +41,20 @@ protected:
         FirstSessionPlay::SetUp();
     }
 
+    // The lessons lead the player from the ship to the camp; the camp's
+    // herald has spoken, and the influence counter's lesson is current.
+    VillageScene* upToTheInfluenceLesson()
+    {
+        VillageScene* village = reachTheFirstVillage();
+        if (!village)
+            return nullptr;
+        if (!stepUntil(90, [] { return currentTutorial() == kInfluenceLesson && !gametest::dialogLineWaiting(); })) {
+            ADD_FAILURE() << "the lessons led to the influence counter's; " << seen();
+            return nullptr;
+        }
+        return village;
+    }
+
     static kiln::EventListenerTouchOneByOne* lockOf(VillageScene* village)
     {
         BottomMenuBar* bar = village->GetBottomMenuBar();
@@ -50,13 +64,8 @@ protected:
 
 TEST_P(BookLessonLockRoadTest, ASignpostBoughtWhileTheBookLessonWaitsIsPlacedAndTheLessonGoesOn)
 {
-    VillageScene* village = reachTheFirstVillage();
+    VillageScene* village = upToTheInfluenceLesson();
     ASSERT_NE(village, nullptr);
-    // The lessons lead the player from the ship to the camp; the camp's
-    // herald has spoken, and the influence counter's lesson is current.
-    ASSERT_TRUE(stepUntil(90, [] {
-        return currentTutorial() == kInfluenceLesson && !gametest::dialogLineWaiting();
-    })) << "the lessons led to the influence counter's; " << seen();
 
     // The player opens the buildings shop instead: the influence lesson
     // ends, and the book's lesson waits for the shop to go (its lines point
@@ -113,11 +122,8 @@ TEST_P(BookLessonLockRoadTest, ASignpostBoughtWhileTheBookLessonWaitsIsPlacedAnd
 // lesson comes back in the village.
 TEST_P(BookLessonLockRoadTest, TheBookLessonWaitsOffTheBoardWhenThePlayerGoesToTheFarm)
 {
-    VillageScene* village = reachTheFirstVillage();
+    VillageScene* village = upToTheInfluenceLesson();
     ASSERT_NE(village, nullptr);
-    ASSERT_TRUE(stepUntil(90, [] {
-        return currentTutorial() == kInfluenceLesson && !gametest::dialogLineWaiting();
-    })) << "the lessons led to the influence counter's; " << seen();
     EnterFieldPopup* entrance = openTheFarmsEntrance(village);
     ASSERT_NE(entrance, nullptr);
     runFor(1.0);

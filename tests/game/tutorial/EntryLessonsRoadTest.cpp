@@ -48,22 +48,6 @@ protected:
         return std::find(requests.begin(), requests.end(), type) != requests.end();
     }
 
-    // The lines said from now on, each tapped away as the player does.
-    std::vector<int> hearTheLines(double seconds = 8.0)
-    {
-        std::vector<int> said;
-        for (double t = 0; t < seconds; t += 0.5) {
-            runFor(0.5);
-            auto* line = dynamic_cast<DialogNotification*>(PNManager::getInstance()->GetCurrentNotification());
-            if (!line || line->IsHidden() || line->IsBusy())
-                continue;
-            if (line->GetDialog())
-                said.push_back(line->GetDialog()->GetId());
-            tap(line->GetBubble());
-        }
-        return said;
-    }
-
     // The first session played, the first village finished as its bell
     // tower finishes it (the action the tower carries, kept as its build
     // keeps it), its caravan taken to the kingdom, and the village tapped on
@@ -81,24 +65,11 @@ protected:
         if (!village)
             return nullptr;
         hearTheLines(3.0);
-        VillageCaravan* caravan = village->GetCaravan();
-        if (!caravan) {
-            ADD_FAILURE() << "the finished village's caravan waits";
-            return nullptr;
-        }
-        dragUntilShown(caravan);
-        letNoticesPass();
-        tap(caravan);
-        EndOfVillagePopup* end = nullptr;
-        for (int i = 0; i < 60 * 20 && !end; ++i) {
-            frame();
-            end = dynamic_cast<EndOfVillagePopup*>(village->FindPopup(11));
-        }
+        EndOfVillagePopup* end = tapTheCaravan(village);
         if (!end) {
-            ADD_FAILURE() << "the caravan's tap asks to end the village";
+            ADD_FAILURE() << "the finished village's caravan waits, and its tap asks to end the village";
             return nullptr;
         }
-        runFor(1.0);
         tap(end->GetYesButton());
         for (int i = 0; i < 60 * 15 && !(end->GetContinueButton() && end->GetContinueButton()->isVisible()); ++i)
             frame();

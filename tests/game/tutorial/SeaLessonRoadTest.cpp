@@ -43,22 +43,6 @@ class SeaLessonRoadTest : public gametest::ShopRoad {
 protected:
     static int current() { return TutorialManager::getInstance()->GetCurrentTutorial(); }
 
-    // The lines said from now on, each tapped away as the player does.
-    std::vector<int> hearTheLines(double seconds = 4.0)
-    {
-        std::vector<int> said;
-        for (double t = 0; t < seconds; t += 0.5) {
-            runFor(0.5);
-            auto* line = dynamic_cast<DialogNotification*>(PNManager::getInstance()->GetCurrentNotification());
-            if (!line || line->IsHidden() || line->IsBusy())
-                continue;
-            if (line->GetDialog())
-                said.push_back(line->GetDialog()->GetId());
-            tap(line->GetBubble());
-        }
-        return said;
-    }
-
     // The building's cell found in the buildings shop (the player drags the
     // list up until it shows) and bought for gold.
     void buyFromTheList(VillageScene* village, int entity)

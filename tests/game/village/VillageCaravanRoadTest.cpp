@@ -50,25 +50,6 @@ protected:
         return village;
     }
 
-    // The caravan tapped, and the end of the village accepted in the popup
-    // the top bar opens.
-    EndOfVillagePopup* tapTheCaravan(VillageScene* village)
-    {
-        VillageCaravan* caravan = village->GetCaravan();
-        if (!caravan)
-            return nullptr;
-        dragUntilShown(caravan);
-        letNoticesPass();
-        tap(caravan);
-        EndOfVillagePopup* end = nullptr;
-        for (int i = 0; i < 60 * 20 && !end; ++i) {
-            frame();
-            end = dynamic_cast<EndOfVillagePopup*>(village->FindPopup(11));
-        }
-        if (end)
-            runFor(1.0);
-        return end;
-    }
 
     static kiln::Scene* running() { return kiln::Director::getInstance()->getRunningScene(); }
 };
