@@ -63,6 +63,10 @@ protected:
         kiln::KLDirectorCaller::setRefreshClock(&refresh_);
         kiln::FileUtils::getInstance()->setSearchPaths({std::string(MARLWICK_BUNDLE_DIR) + "/"});
         gametest::forgetTheSaves();
+        // A process starts with no tooltips' manager: one another fixture
+        // left behind would listen on a director that has gone, and no
+        // counter's tooltip would ever show.
+        TooltipsManager::destroyInstance();
         // Drags are timed by the frames' clock, as in a headless run.
         Stopwatch::SetClock([this] { return clock_.seconds; });
     }

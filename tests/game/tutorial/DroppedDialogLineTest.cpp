@@ -15,7 +15,7 @@
 #include "game/support/GameRoad.h"
 #include "game/support/TutorialState.h"
 
-namespace {
+namespace dropped_dialog_line {
 
 constexpr int kClosedVillageLesson = 51;
 constexpr int kClosedVillageLine = 195;
@@ -57,4 +57,4 @@ TEST_F(DroppedDialogLineTest, ALineThatCannotBeShownHandsItsLessonBackUnplayed)
     EXPECT_TRUE(manager->wasTutorialPlayed(kClosedVillageLesson));
 }
 
-} // namespace
+} // namespace dropped_dialog_line

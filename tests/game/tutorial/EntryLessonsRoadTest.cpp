@@ -30,7 +30,7 @@
 #include "game/support/TutorialState.h"
 #include "game/tutorial/FirstSessionPlay.h"
 
-namespace {
+namespace entry_lessons_road {
 
 constexpr int kClosedVillageLesson = 51;
 constexpr int kClosedVillageLine = 195;
@@ -192,4 +192,4 @@ TEST_F(EntryLessonsRoadTest, TheMarketAsksForTheCastleLessonWhenTheShopOpensOnIt
     EXPECT_TRUE(asked(kMarketLesson)) << "turned to the market";
 }
 
-} // namespace
+} // namespace entry_lessons_road

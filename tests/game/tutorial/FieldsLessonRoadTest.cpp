@@ -13,7 +13,7 @@
 #include "Village/VillageScene.h"
 #include "game/tutorial/FirstSessionPlay.h"
 
-namespace {
+namespace fields_lesson_road {
 
 constexpr int kFieldsLesson = 5;
 constexpr int kFieldsLessonPopup = 26;
@@ -77,4 +77,4 @@ TEST_F(FieldsLessonRoadTest, BehindTheLeaveQuestionTheFieldsLessonWaitsAndShowsO
     EXPECT_FALSE(farm->IsPopupTypeQueued(kFieldsLessonPopup));
 }
 
-} // namespace
+} // namespace fields_lesson_road

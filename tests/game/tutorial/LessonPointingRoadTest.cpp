@@ -21,7 +21,7 @@
 #include "game/support/WorldBox.h"
 #include "game/tutorial/FirstSessionPlay.h"
 
-namespace {
+namespace lesson_pointing_road {
 
 constexpr int kCampLesson = 2;
 constexpr int kCamp = 96;
@@ -121,4 +121,4 @@ TEST_F(LessonPointingRoadTest, TheInfluenceFingerStandsOnTheCounter)
     }
 }
 
-} // namespace
+} // namespace lesson_pointing_road

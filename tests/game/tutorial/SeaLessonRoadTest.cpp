@@ -31,7 +31,7 @@
 #include "game/village/ShopRoad.h"
 #include "kiln/2d/MenuItem.h"
 
-namespace {
+namespace sea_lesson_road {
 
 constexpr int kThirdVillage = 3;
 constexpr int kSeaLesson = 31;
@@ -137,4 +137,4 @@ TEST_F(SeaLessonRoadTest, TheHutsLessonLeadsThroughBothLoadingsOntoTheSea)
     EXPECT_TRUE(gametest::tutorials()->wasTutorialPlayed(kSeaLesson));
 }
 
-} // namespace
+} // namespace sea_lesson_road

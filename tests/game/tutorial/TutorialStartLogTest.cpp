@@ -8,7 +8,7 @@
 #include "Scenes/MainMenuScene.h"
 #include "game/support/GameRoad.h"
 
-namespace {
+namespace tutorial_start_log {
 
 class TutorialStartLogTest : public gametest::GameRoad {};
 
@@ -22,4 +22,4 @@ TEST_F(TutorialStartLogTest, NoStartTellsOfATutorialDocumentNotStored)
     EXPECT_EQ(startLog_.find(refused), std::string::npos) << "a start after the first village:\n" << startLog_.substr(0, 4000);
 }
 
-} // namespace
+} // namespace tutorial_start_log
