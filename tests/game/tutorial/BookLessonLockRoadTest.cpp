@@ -10,9 +10,11 @@
 
 #include <string>
 
+#include "BoardScene/BoardInventoryNode.h"
 #include "BoardScene/BoardScene.h"
 #include "BoardScene/EnterFieldPopup.h"
 #include "BoardScene/TimeFlowBar.h"
+#include "Helpers/GameRandom.h"
 #include "Data/DialogDefinition.h"
 #include "Notifications/DialogNotification.h"
 #include "Notifications/PNManager.h"
@@ -20,7 +22,9 @@
 #include "Shop/ShopPopup.h"
 #include "Tutorial/TutorialManager.h"
 #include "UI/BottomMenuBar.h"
+#include "Village/InventoryPseudoBackpack.h"
 #include "Village/VillageEntityInfoNode.h"
+#include "Village/VillageInventoryInfoNode.h"
 #include "Village/VillageScene.h"
 #include "game/support/WorldBox.h"
 #include "game/tutorial/FirstSessionPlay.h"
@@ -32,15 +36,11 @@ constexpr int kInfluenceLesson = 46;
 constexpr int kBookLesson = 42;
 constexpr int kBookLessonDialog = 3;
 constexpr int kCarvedSignpost = 169;
+constexpr int kFirstResourceLesson = 27;
+constexpr uint32_t kFirstHarvestFarmSeed = 1;
 
-class BookLessonLockRoadTest : public gametest::FirstSessionPlay, public ::testing::WithParamInterface<kiln::Size> {
+class BookLessonLockPlay : public gametest::FirstSessionPlay {
 protected:
-    void SetUp() override
-    {
-        screenSize_ = GetParam();
-        FirstSessionPlay::SetUp();
-    }
-
     // The lessons lead the player from the ship to the camp; the camp's
     // herald has spoken, and the influence counter's lesson is current.
     VillageScene* upToTheInfluenceLesson()
@@ -61,6 +61,18 @@ protected:
         return bar ? bar->GetForcingListener() : nullptr;
     }
 };
+
+class BookLessonLockRoadTest : public BookLessonLockPlay, public ::testing::WithParamInterface<kiln::Size> {
+protected:
+    void SetUp() override
+    {
+        screenSize_ = GetParam();
+        BookLessonLockPlay::SetUp();
+    }
+};
+
+// On the first village's farm, on the first phone's screen.
+class FirstHarvestSlotRoadTest : public BookLessonLockPlay {};
 
 TEST_P(BookLessonLockRoadTest, ASignpostBoughtWhileTheBookLessonWaitsIsPlacedAndTheLessonGoesOn)
 {
@@ -147,13 +159,65 @@ TEST_P(BookLessonLockRoadTest, TheBookLessonWaitsOffTheBoardWhenThePlayerGoesToT
     const int movesBefore = board->GetTimeFlowBar()->GetMovesLeft();
     playChain(board->GetBoard(), chain);
     EXPECT_LT(board->GetTimeFlowBar()->GetMovesLeft(), movesBefore) << "the chain was played";
-
     village = leaveTheBoard(board);
     ASSERT_NE(village, nullptr);
     runFor(2.0);
     const std::vector<int> queue = TutorialManager::getInstance()->GetQueue();
     EXPECT_TRUE(currentTutorial() == kBookLesson || std::find(queue.begin(), queue.end(), kBookLesson) != queue.end())
         << "the book's lesson comes back in the village; " << seen();
+}
+
+// The first harvest's lesson asks to touch the harvest's slot in the stock:
+// the touch reaches the stock, shows what the resource makes and ends the
+// lesson.
+TEST_F(FirstHarvestSlotRoadTest, TouchingTheHarvestsSlotShowsWhatItMakes)
+{
+    VillageScene* village = upToTheInfluenceLesson();
+    ASSERT_NE(village, nullptr);
+    EnterFieldPopup* entrance = openTheFarmsEntrance(village);
+    ASSERT_NE(entrance, nullptr);
+    runFor(1.0);
+    // The farm drawn from a seed of our own: what the road has drawn by now
+    // is not the same in every run of the suite, and on another farm the
+    // first badge's lesson (into the book) can come first.
+    GameRandom::Seed(kFirstHarvestFarmSeed);
+    tap(entrance->GetEnterButton());
+    auto* board = runUntil<BoardScene>(10.0);
+    ASSERT_NE(board, nullptr);
+    runFor(3.0);
+    for (int i = 0; i < 3; ++i) {
+        closeLessonPopup(board);
+        tapAwayDialogLines(2.0);
+    }
+    waitForInput(board->GetBoard());
+    for (int i = 0; i < 10 && board->GetLastHarvestedResource() == -1; ++i) {
+        const std::vector<std::pair<int, int>> more = gametest::findChain(board->GetBoard());
+        ASSERT_FALSE(more.empty());
+        playChain(board->GetBoard(), more);
+    }
+    ASSERT_NE(board->GetLastHarvestedResource(), -1) << "a chain brought a harvest";
+    for (int i = 0; i < 50 && currentTutorial() != kFirstResourceLesson; ++i)
+        runFor(0.1);
+    ASSERT_EQ(currentTutorial(), kFirstResourceLesson) << "the first harvest's lesson; " << seen();
+    tapAwayDialogLines();
+    VillageInventoryInfoNode* panel = board->GetInventory()->GetInfoPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->GetBackpack(), nullptr);
+    const kiln::Vec2 slot = panel->GetBackpack()->GetSlotWorldPosition(board->GetLastHarvestedResource());
+    touch(&kiln::GLViewProtocol::handleTouchesBegin, slot);
+    runFor(0.3);
+    EXPECT_NE(panel->GetResourceBubble(), nullptr) << "the slot's bubble shows";
+    touch(&kiln::GLViewProtocol::handleTouchesEnd, slot);
+    runFor(0.3);
+    EXPECT_TRUE(TutorialManager::getInstance()->wasTutorialPlayed(kFirstResourceLesson));
+    // The lesson over, the board takes the next chain.
+    tapAwayDialogLines(2.0);
+    waitForInput(board->GetBoard());
+    const std::vector<std::pair<int, int>> next = gametest::findChain(board->GetBoard());
+    ASSERT_FALSE(next.empty());
+    const int movesBefore = board->GetTimeFlowBar()->GetMovesLeft();
+    playChain(board->GetBoard(), next);
+    EXPECT_LT(board->GetTimeFlowBar()->GetMovesLeft(), movesBefore) << "the board takes the chain after the lesson; " << seen();
 }
 
 std::string screenName(const ::testing::TestParamInfo<kiln::Size>& info)
