@@ -60,6 +60,29 @@ protected:
         BottomMenuBar* bar = village->GetBottomMenuBar();
         return bar ? bar->GetForcingListener() : nullptr;
     }
+
+    // The board's own lessons on arrival sent away as the player sends
+    // them, until the board waits for a chain.
+    void sendTheBoardsLessonsAway(BoardScene* board)
+    {
+        for (int i = 0; i < 3; ++i) {
+            closeLessonPopup(board);
+            tapAwayDialogLines(2.0);
+        }
+        waitForInput(board->GetBoard());
+    }
+
+    // A chain the board shows, drawn: whether the board took it (a move
+    // was spent).
+    bool playAChain(BoardScene* board)
+    {
+        const std::vector<std::pair<int, int>> chain = gametest::findChain(board->GetBoard());
+        if (chain.empty())
+            return false;
+        const int movesBefore = board->GetTimeFlowBar()->GetMovesLeft();
+        playChain(board->GetBoard(), chain);
+        return board->GetTimeFlowBar()->GetMovesLeft() < movesBefore;
+    }
 };
 
 class BookLessonLockRoadTest : public BookLessonLockPlay, public ::testing::WithParamInterface<kiln::Size> {
@@ -148,17 +171,8 @@ TEST_P(BookLessonLockRoadTest, TheBookLessonWaitsOffTheBoardWhenThePlayerGoesToT
     EXPECT_NE(currentTutorial(), kBookLesson) << "the village's lesson holds no place on the board";
     BottomMenuBar* bar = board->GetBottomMenuBar();
     EXPECT_TRUE(!bar || !bar->GetForcingListener()) << "no lock on the board's touches";
-    for (int i = 0; i < 3; ++i) {
-        closeLessonPopup(board);
-        tapAwayDialogLines(2.0);
-    }
-    // The board takes the player's chain.
-    waitForInput(board->GetBoard());
-    const std::vector<std::pair<int, int>> chain = gametest::findChain(board->GetBoard());
-    ASSERT_FALSE(chain.empty());
-    const int movesBefore = board->GetTimeFlowBar()->GetMovesLeft();
-    playChain(board->GetBoard(), chain);
-    EXPECT_LT(board->GetTimeFlowBar()->GetMovesLeft(), movesBefore) << "the chain was played";
+    sendTheBoardsLessonsAway(board);
+    EXPECT_TRUE(playAChain(board)) << "the board takes the player's chain";
     village = leaveTheBoard(board);
     ASSERT_NE(village, nullptr);
     runFor(2.0);
@@ -185,16 +199,9 @@ TEST_F(FirstHarvestSlotRoadTest, TouchingTheHarvestsSlotShowsWhatItMakes)
     auto* board = runUntil<BoardScene>(10.0);
     ASSERT_NE(board, nullptr);
     runFor(3.0);
-    for (int i = 0; i < 3; ++i) {
-        closeLessonPopup(board);
-        tapAwayDialogLines(2.0);
-    }
-    waitForInput(board->GetBoard());
-    for (int i = 0; i < 10 && board->GetLastHarvestedResource() == -1; ++i) {
-        const std::vector<std::pair<int, int>> more = gametest::findChain(board->GetBoard());
-        ASSERT_FALSE(more.empty());
-        playChain(board->GetBoard(), more);
-    }
+    sendTheBoardsLessonsAway(board);
+    for (int i = 0; i < 10 && board->GetLastHarvestedResource() == -1; ++i)
+        ASSERT_TRUE(playAChain(board)) << "the board takes the player's chain";
     ASSERT_NE(board->GetLastHarvestedResource(), -1) << "a chain brought a harvest";
     for (int i = 0; i < 50 && currentTutorial() != kFirstResourceLesson; ++i)
         runFor(0.1);
@@ -213,11 +220,7 @@ TEST_F(FirstHarvestSlotRoadTest, TouchingTheHarvestsSlotShowsWhatItMakes)
     // The lesson over, the board takes the next chain.
     tapAwayDialogLines(2.0);
     waitForInput(board->GetBoard());
-    const std::vector<std::pair<int, int>> next = gametest::findChain(board->GetBoard());
-    ASSERT_FALSE(next.empty());
-    const int movesBefore = board->GetTimeFlowBar()->GetMovesLeft();
-    playChain(board->GetBoard(), next);
-    EXPECT_LT(board->GetTimeFlowBar()->GetMovesLeft(), movesBefore) << "the board takes the chain after the lesson; " << seen();
+    EXPECT_TRUE(playAChain(board)) << "the board takes the chain after the lesson; " << seen();
 }
 
 std::string screenName(const ::testing::TestParamInfo<kiln::Size>& info)
