@@ -663,6 +663,33 @@ TEXTS.update({
                      "Подъёмник готов! Руны открывают более глубокий спуск в шахту: повысьте уровень, загрузите еду и спускайтесь."),
     "dlg_tut_248_0": ("The grass here grows wild. Find it in the first village first.", "Das Gras hier wächst wild. Finde es zuerst im ersten Dorf.", "Здесь трава растёт дико. Сначала найдите её в первой деревне."),
 
+    # The top bar's tooltips: the influence counter's (its lesson ends when it shows), the workers' and the
+    # experience's. The second line of influence and workers changes once a portal stands in any village.
+    "tooltip_influence_h": ("Influence", "Einfluss", "Влияние"),
+    "tooltip_influence_2_1": ("Your kingdom's influence grows with every village you build up.",
+                              "Der Einfluss deines Königreichs wächst mit jedem Dorf, das du aufbaust.",
+                              "Влияние королевства растёт с каждой отстроенной деревней."),
+    "tooltip_influence_3_1": ("Your kingdom's influence grows with your villages; the portal's workers cost it.",
+                              "Der Einfluss deines Königreichs wächst mit deinen Dörfern; die Arbeiter des Portals kosten ihn.",
+                              "Влияние королевства растёт с деревнями; работники портала стоят влияния."),
+    "tooltip_influence_2_2": ("The more influence, the more buildings you may raise.",
+                              "Je mehr Einfluss, desto mehr Gebäude darfst du errichten.",
+                              "Чем больше влияния, тем больше зданий можно построить."),
+    "tooltip_workers_h": ("Workers", "Arbeiter", "Работники"),
+    "tooltip_workers_1_1": ("The workers of your village that are free to build.",
+                            "Die Arbeiter deines Dorfes, die zum Bauen frei sind.",
+                            "Работники деревни, свободные для стройки."),
+    "tooltip_workers_1_2": ("Hire more in the workers' shop.", "Stelle im Arbeiterladen weitere ein.",
+                            "Нанимайте ещё в лавке работников."),
+    "tooltip_workers_2_2": ("Hire more in the workers' shop or at the portal.",
+                            "Stelle im Arbeiterladen oder am Portal weitere ein.",
+                            "Нанимайте ещё в лавке работников или у портала."),
+    "tooltip_exp_h": ("Experience", "Erfahrung", "Опыт"),
+    "tooltip_exp_1_1": ("Building and harvesting bring experience.", "Bauen und Ernten bringen Erfahrung.",
+                        "Стройка и урожай приносят опыт."),
+    "tooltip_exp_1_2": ("Each new level opens more to build.", "Jede neue Stufe eröffnet mehr zum Bauen.",
+                        "Каждый новый уровень открывает новые постройки."),
+
     # The lines of the boards.
     # The sea's first lesson (its message popup).
     "tut_popup_4_h": ("At sea", "Auf See", "В море"),

@@ -375,19 +375,19 @@ void BoardInventoryNode::tableCellTouched(TableView*, TableViewCell* row, kiln::
         RefreshList();
 }
 
-void BoardInventoryNode::SuggestTool(int toolId, std::function<void(bool)> callback)
+void BoardInventoryNode::PointAtTool(int toolId, std::function<void(bool)> callback)
 {
     pointAt(toolId, std::move(callback), 0);
 }
 
-void BoardInventoryNode::SuggestToolDescription(int toolId, std::function<void(bool)> callback)
+void BoardInventoryNode::PointAtToolHold(int toolId, std::function<void(bool)> callback)
 {
     pointAt(toolId, std::move(callback), 1);
 }
 
 void BoardInventoryNode::pointAt(int toolId, std::function<void(bool)> callback, int fingerKind)
 {
-    EndToolSuggestion();
+    RemovePointer();
     miPointedTool = toolId;
     mPointerCallback = std::move(callback);
     mpFinger = FingerPointer::create(fingerKind, -50);
@@ -400,7 +400,7 @@ void BoardInventoryNode::pointAt(int toolId, std::function<void(bool)> callback,
     RefreshList();
 }
 
-void BoardInventoryNode::EndToolSuggestion()
+void BoardInventoryNode::RemovePointer()
 {
     miPointedTool = -1;
     mPointerCallback = nullptr;

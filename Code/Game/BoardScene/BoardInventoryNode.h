@@ -83,10 +83,10 @@ public:
 
     // Tutorial: a finger on the cell of a tool (a tap, or a touch and hold);
     // the callback hears true when a tool is used.
-    void SuggestTool(int toolId, std::function<void(bool)> callback);
-    void SuggestToolDescription(int toolId, std::function<void(bool)> callback);
+    void PointAtTool(int toolId, std::function<void(bool)> callback);
+    void PointAtToolHold(int toolId, std::function<void(bool)> callback);
     // Forgets the tool and the callback, without calling it.
-    void EndToolSuggestion();
+    void RemovePointer();
     int GetPointedTool() const { return miPointedTool; }
     FingerPointer* GetFinger() const { return mpFinger; }
 

@@ -30,6 +30,8 @@ public:
     bool IsHidden() const { return mbHidden; }
     kiln::Node* GetBubble() const;
     kiln::Node* GetContent() const { return mLayout.content; }
+    // The speaker who peeks in from the screen's edge.
+    kiln::Node* GetSpeaker() const { return mLayout.pointer; }
 
     void Show(MWScene* scene) override;
     void Hide() override;

@@ -208,6 +208,8 @@ bool PNManager::HandleEvent(const ORVEvent* event)
             record.value2 = data->mValue2;
             record.value3 = data->mValue3;
             record.callback = data->mCallback;
+            // The reward is the player's whether or not its words can show.
+            record.dropped = data->mCallback;
             AddNotification(kAdRewardDialog, std::move(record));
         }
         break;
@@ -443,12 +445,14 @@ Notification* PNManager::BuildNotice(const Entry& entry)
         if (scene->GetSceneKind() == kPNVillageSceneKind)
             notice = TaxesNotification::create(entry.kind, entry.record.value);
     } else if (entry.kind == kDialog) {
+        // The dialog notices stand where their line's position code puts
+        // the speaker (a screen edge): they place themselves.
         DefinitionsManager* definitions = DefinitionsManager::getInstance();
         DialogDefinition* dialog = definitions ? definitions->GetDialogDefinition(entry.record.value) : nullptr;
-        notice = DialogNotification::create(dialog, entry.record.value2, entry.record.callback);
+        return DialogNotification::create(dialog, entry.record.value2, entry.record.callback);
     } else if (entry.kind == kAdRewardDialog) {
-        notice = DialogNotification::createForAdReward(entry.record.value, entry.record.value3, entry.record.value2,
-                                                       entry.record.callback);
+        return DialogNotification::createForAdReward(entry.record.value, entry.record.value3, entry.record.value2,
+                                                     entry.record.callback);
     } else {
         kiln::log("PNManager: no notice of kind %d is built here; its record is dropped", entry.kind);
         return nullptr;
@@ -529,9 +533,9 @@ void PNManager::ShowNextNotification()
         Notification* notice = BuildNotice(entry);
         mbMakingNotice = false;
         if (!notice) {
-            // What waits on the notice (a tutorial, an ad's reward) goes on.
-            if (entry.record.callback)
-                entry.record.callback();
+            // Dropped unseen: a dialog's lesson must not count it as read.
+            if (entry.record.dropped)
+                entry.record.dropped();
             continue;
         }
         notice->setTag(kPNNoticeTag);

@@ -48,9 +48,11 @@ public:
         // value the currency, value2 the amount, value3 the layout code.
         int value2 = 0;
         int value3 = 0;
-        // Run when the notice has been dismissed (or, when it cannot be
-        // built, at once, so that nothing waits on it for ever).
+        // Run when the notice has been dismissed.
         std::function<void()> callback;
+        // Run instead when the notice cannot be built (its record is then
+        // dropped): what waits on it learns it was never shown.
+        std::function<void()> dropped;
         // Worker bought (1000): the factory's variant is the value, its four
         // ints follow, and the village's arrival call takes the worker's
         // sprite. Challenges (1003, 1004): the challenge's id is the value,
@@ -134,7 +136,6 @@ private:
     std::vector<Entry> mQueue;
     std::deque<int> mAchievements;
     uint64_t mSequence = 0;
-    bool mbShowing = false;
     // A notice is being made (ShowNextNotification): what is queued meanwhile
     // waits for it.
     bool mbMakingNotice = false;

@@ -262,14 +262,60 @@ bool ShopPopup::SetCategory(int mode)
         ClearNewMarkers();
     miMode = mode;
     LayOut();
+    // The lesson's entity, when the list has it, is what the shop opens on:
+    // its panel shows it with the finger on its purchase, its row in view.
+    const int tutorialIndex = TutorialItemIndex();
     if (mpInfoPanel) {
         miSelectedIndex = kNoSelection;
-        SelectItem(0);
+        mpDataSource->SetSelectedIndex(tutorialIndex >= 0 ? tutorialIndex : 0);
+        SelectItem(tutorialIndex >= 0 ? tutorialIndex : 0);
     }
-    if (mpTable)
+    if (mpTable) {
         mpTable->reloadData();
+        if (tutorialIndex >= 0)
+            ScrollToItem(tutorialIndex);
+    }
     dispatchEvent(new ORVEvent("ChangedShopMode", kORVEventChangedShopMode, new ORVEventData<int>(mode)));
     return true;
+}
+
+int ShopPopup::TutorialItemIndex() const
+{
+    if (miTutorialEntity == -1)
+        return -1;
+    if (miMode == kShopModeCastle) {
+        const auto& items = mpDataSource->GetCastleEntities();
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i] && items[i]->id == miTutorialEntity)
+                return static_cast<int>(i);
+        return -1;
+    }
+    if (miMode == kShopModeResourceMarket)
+        return -1;
+    const auto& items = mpDataSource->GetEntities();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i] && items[i]->id == miTutorialEntity)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void ShopPopup::ScrollToItem(int index)
+{
+    if (!mpTable || !mpTable->getContainer() || index < 0)
+        return;
+    // The list fills from the top: the item's row is brought to the top of
+    // the view, or as near as the list's end allows.
+    const int row = index / mpDataSource->CellsPerRow();
+    float top = 0;
+    for (int r = 0; r < row; ++r)
+        top += mpDataSource->tableCellSizeForIndex(mpTable, r).height;
+    const float view = mpTable->getViewSize().height;
+    const float content = mpTable->getContainer()->getContentSize().height;
+    // A list shorter than the view shows whole from its top already.
+    if (content <= view)
+        return;
+    const float lowest = view - content;
+    mpTable->setContentOffset(kiln::Vec2(0, std::min(0.0f, lowest + top)));
 }
 
 BaseEntity* ShopPopup::GetSelectedItem() const

@@ -88,6 +88,10 @@ private:
     InfoNode* CreateInfoPanel(const kiln::Size& size);
     // False (nothing changed) when the category's list cannot be had.
     bool FillDataSource(int mode);
+    // The index of the tutorial's entity in the current list, or -1.
+    int TutorialItemIndex() const;
+    // The table scrolled so that the item's row shows.
+    void ScrollToItem(int index);
     BaseEntity* GetSelectedItem() const;
     // Posts a market event for the selected resource, then shows the
     // village's new stock and price; false for a second action this frame.

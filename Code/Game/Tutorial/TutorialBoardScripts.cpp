@@ -12,12 +12,15 @@
 #include "BoardScene/TimeFlowBar.h"
 #include "Data/CastleEntityDefinition.h"
 #include "Data/VillageDefinition.h"
+#include "Events/ORVEvent.h"
+#include "Events/ORVEventData.h"
 #include "Events/ORVEventType.h"
 #include "Notifications/PNManager.h"
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
 #include "Tutorial/TutorialManager.h"
 #include "Tutorial/TutorialScriptSteps.h"
+#include "UI/MWPopup.h"
 #include "UI/MessagePopup.h"
 #include "Village/VillageInventoryInfoNode.h"
 #include "kiln/2d/ActionInstant.h"
@@ -68,10 +71,10 @@ BoardScene* boardScriptsSea(MWScene* scene)
     return board && board->GetBoardType() == kBoardScriptsSeaBoard ? board : nullptr;
 }
 
-void boardScriptsEndToolSuggestion()
+void boardScriptsRemoveToolPointer()
 {
     if (BoardInventoryNode* inventory = boardScriptsInventory())
-        inventory->EndToolSuggestion();
+        inventory->RemovePointer();
 }
 
 // Board rake tutorial: a finger on the rake until the player uses a tool.
@@ -81,30 +84,45 @@ Result playRake(TutorialManager& manager, MWScene* scene)
     if (!StepsBoard(scene) || !dialog || !manager.displayDialog(dialog, -1, true, nullptr, nullptr))
         return Result::Declined;
     if (BoardInventoryNode* inventory = boardScriptsInventory())
-        inventory->SuggestTool(BoardInventoryNode::kTutorialTool, [](bool) {
-            boardScriptsEndToolSuggestion();
+        inventory->PointAtTool(BoardInventoryNode::kTutorialTool, [](bool) {
+            boardScriptsRemoveToolPointer();
             StepsFinish(kBoardScriptsRake)();
         });
     return Result::Started;
 }
 
+void boardScriptsDimTheSea(bool on)
+{
+    if (BoardScene* board = StepsBoard(StepsRunningScene()))
+        if (auto* sea = dynamic_cast<SeaBoard*>(board->GetBoard()))
+            sea->SetMovesTutorialActive(on);
+}
+
 // Board sea island moves tutorial: its message popup over a dimmed board.
-// Like the fields' popup it is not queued when it cannot open: the request
-// waits in the tutorial queue instead of a second copy piling up.
-Result playIslandMoves(TutorialManager&, MWScene* scene)
+// Like the fields' popup it waits in the scene's queue when it cannot open
+// now, the board dimmed only once it shows.
+Result playIslandMoves(TutorialManager& manager, MWScene* scene)
 {
     const auto closed = [] {
         // The dimming was for the popup: the board comes back with it.
-        if (BoardScene* board = StepsBoard(StepsRunningScene()))
-            if (auto* sea = dynamic_cast<SeaBoard*>(board->GetBoard()))
-                sea->SetMovesTutorialActive(false);
+        boardScriptsDimTheSea(false);
         StepsFinish(kBoardScriptsIslandMoves)();
     };
-    if (!boardScriptsSea(scene) ||
-        !scene->TryToAddPopup(kBoardScriptsIslandMovesPopup, new MessagePopupData(closed), false))
+    if (!boardScriptsSea(scene))
         return Result::Declined;
-    if (auto* sea = dynamic_cast<SeaBoard*>(StepsBoard(scene)->GetBoard()))
-        sea->SetMovesTutorialActive(true);
+    if (scene->TryToAddPopup(kBoardScriptsIslandMovesPopup, new MessagePopupData(closed), true)) {
+        boardScriptsDimTheSea(true);
+        return Result::Started;
+    }
+    if (!scene->IsPopupTypeQueued(kBoardScriptsIslandMovesPopup))
+        return Result::Declined;
+    StepsWait(manager, kORVEventPopupOpened, [](const ORVEvent* event) {
+        const auto* data = event ? event->GetDataAs<ORVEventData<MWPopup*>>() : nullptr;
+        if (!data || !data->GetValue() || data->GetValue()->GetPopupType() != kBoardScriptsIslandMovesPopup)
+            return false;
+        boardScriptsDimTheSea(true);
+        return true;
+    });
     return Result::Started;
 }
 
@@ -235,9 +253,9 @@ Result playToolDescription(TutorialManager& manager, MWScene* scene)
     if (!ToolDescriptionApplies(board) || !dialog || !manager.displayDialog(dialog, -1, true, nullptr, nullptr))
         return Result::Declined;
     if (BoardInventoryNode* inventory = board->GetInventory())
-        inventory->SuggestToolDescription(BoardInventoryNode::kTutorialTool, nullptr);
+        inventory->PointAtToolHold(BoardInventoryNode::kTutorialTool, nullptr);
     StepsWait(manager, kORVEventInventoryInfoNodeChangedIntoToolDescription, [](const ORVEvent*) {
-        boardScriptsEndToolSuggestion();
+        boardScriptsRemoveToolPointer();
         StepsFinish(kBoardScriptsToolDescription)();
         return true;
     });

@@ -363,12 +363,13 @@ void featureChallengesLearnt()
     StepsFinish(type)();
 }
 
-Result featureVillageChallenges(TutorialManager& manager, MWScene* scene)
+// The book's lines, then the way into the book once the notices are done.
+bool featureSayTheChallengesLines(TutorialManager& manager, MWScene* scene)
 {
     constexpr int type = 42;
     DialogDefinition* dialog = StepsDialog(3);
-    if (!dialog || !featureCanForceAlmanac(scene, kAlmanacModeChallenges))
-        return Result::Declined;
+    if (!dialog)
+        return false;
     const auto next = [scene] {
         TutorialManager* owner = TutorialManager::getInstance();
         const PNManager* notices = PNManager::getInstance();
@@ -398,8 +399,32 @@ Result featureVillageChallenges(TutorialManager& manager, MWScene* scene)
         });
         featureForceAlmanac(*owner, scene);
     };
-    if (!manager.displayDialog(dialog, -1, true, [next] { RunWhenNotificationsFinish(next); }, {}))
+    return manager.displayDialog(dialog, -1, true, [next] { RunWhenNotificationsFinish(next); }, {});
+}
+
+Result featureVillageChallenges(TutorialManager& manager, MWScene* scene)
+{
+    constexpr int type = 42;
+    // The lesson leads to the village's book: on a board (or anywhere but a
+    // village) it would lock the player's touches to a book that is not the
+    // village's; it waits in the queue for the village.
+    if (!dynamic_cast<VillageScene*>(scene) || !StepsDialog(3) ||
+        !featureCanForceAlmanac(scene, kAlmanacModeChallenges))
         return Result::Declined;
+    // A popup in front (the shop the player opened, the fields' entrance):
+    // the lines point at the bar's book, so they wait until it is gone. A
+    // popup only waiting in the scene's queue covers nothing (and may wait
+    // long): it holds nothing back.
+    if (!scene->HasOpenPopups())
+        return featureSayTheChallengesLines(manager, scene) ? Result::Started : Result::Declined;
+    StepsWait(manager, kORVEventPopupDestroyed, [scene](const ORVEvent*) {
+        TutorialManager* owner = TutorialManager::getInstance();
+        if (!owner || owner->GetCurrentTutorial() != type || StepsRunningScene() != scene || scene->HasOpenPopups())
+            return false;
+        if (!featureSayTheChallengesLines(*owner, scene))
+            StepsCancel(type)();
+        return true;
+    });
     return Result::Started;
 }
 

@@ -88,6 +88,11 @@ TutorialManager::TutorialManager()
 TutorialManager::~TutorialManager()
 {
     RemoveScriptListeners();
+    for (const auto& [type, listener] : mLastingListeners) {
+        removeEventListenerFromAllTypes(listener);
+        delete listener;
+    }
+    mLastingListeners.clear();
     removeEventListenerFromAllTypes(this);
 }
 
@@ -154,8 +159,10 @@ bool TutorialManager::playTutorial(MWScene* scene, int type)
         return false;
     }
     mbStartingScript = true;
+    miStartingTutorial = type;
     const TutorialScripts::Result result = TutorialScripts::Play(*this, scene, type);
     mbStartingScript = false;
+    miStartingTutorial = kNoTutorial;
     if (result == TutorialScripts::Result::Declined) {
         kiln::log("TutorialManager. Cannot play tutorial (playTutorial returned false) (tutorialType=%d)", type);
         return false;
@@ -227,6 +234,15 @@ bool TutorialManager::resumeTutorials(MWScene* scene)
 {
     ++miResumeCount;
     removeAttemptedFromQueue();
+    // A type played since it was queued (asked for again while it ran)
+    // leaves the queue now, not one resume later: a saved queue never holds
+    // a lesson the player has seen.
+    const auto played = std::remove_if(mvTutorialQueue.begin(), mvTutorialQueue.end(),
+                                       [this](int type) { return wasTutorialPlayed(type); });
+    if (played != mvTutorialQueue.end()) {
+        mvTutorialQueue.erase(played, mvTutorialQueue.end());
+        Save();
+    }
     if (mbStarted)
         return false;
     mbStarted = true;
@@ -285,6 +301,21 @@ void TutorialManager::finishTutorial(int type)
     endCurrent(type, true);
 }
 
+void TutorialManager::finishWaitingTutorial(int type)
+{
+    if (meCurrentTutorial == type) {
+        finishTutorial(type);
+        return;
+    }
+    if (wasTutorialPlayed(type) || type < 0 || type > kLastTutorialType)
+        return;
+    kiln::log("TutorialManager. Tutorial FINISHED (tutorialType=%d)", type);
+    logCompleted(type);
+    ++mmTutorialPlaysCounts[type];
+    mvTutorialQueue.erase(std::remove(mvTutorialQueue.begin(), mvTutorialQueue.end(), type), mvTutorialQueue.end());
+    Save();
+}
+
 void TutorialManager::cancelTutorial(int type)
 {
     endCurrent(type, false);
@@ -317,12 +348,28 @@ bool TutorialManager::displayDialog(DialogDefinition* dialog, int sectionIndex, 
         return false;
     }
     PNManager* notices = PNManager::getInstance();
+    // The lesson the lines belong to: a line that can never be shown hands
+    // it back to the queue, neither counted as played nor left waiting.
+    const int owner = mbQueuingEventDialog ? kNoTutorial : mbStartingScript ? miStartingTutorial : meCurrentTutorial;
     for (size_t i = 0; i < taken.size(); ++i) {
         PNManager::Record record;
         record.value = dialog->GetId();
         record.value2 = taken[i];
         if (i + 1 == taken.size())
             record.callback = onDismissed;
+        const std::pair<int, int> line{dialog->GetId(), taken[i]};
+        const bool last = i + 1 == taken.size();
+        record.dropped = [line, last, owner] {
+            TutorialManager* manager = getInstance();
+            if (!manager)
+                return;
+            manager->msQueuedDialogSections.erase(line);
+            kiln::log("TutorialManager. Dialog %d line %d could not be shown", line.first, line.second);
+            if (last && owner != kNoTutorial && manager->meCurrentTutorial == owner) {
+                manager->cancelTutorial(owner);
+                manager->addToQueue(owner);
+            }
+        };
         if (notices) {
             notices->AddNotification(PNManager::kDialog, std::move(record));
         } else {
@@ -361,8 +408,11 @@ bool TutorialManager::HandleEvent(const ORVEvent* event)
         return false;
     switch (event->GetType()) {
     case kORVEventDisplayDialog:
-        if (const auto* data = event->GetDataAs<DisplayDialogData>())
+        if (const auto* data = event->GetDataAs<DisplayDialogData>()) {
+            mbQueuingEventDialog = true;
             displayDialog(data->mDialog, data->mValue, false, data->mOnFirst, data->mOnSecond);
+            mbQueuingEventDialog = false;
+        }
         Save();
         break;
     case kORVEventChallengeCompleted:
@@ -492,6 +542,30 @@ void TutorialManager::DropScriptListener(ORVEventListenerFunctional* listener)
     delete listener;
 }
 
+bool TutorialManager::AddLastingListener(int type, ORVEventListenerFunctional* listener)
+{
+    if (!listener)
+        return false;
+    if (mLastingListeners.count(type)) {
+        removeEventListenerFromAllTypes(listener);
+        delete listener;
+        return false;
+    }
+    mLastingListeners[type] = listener;
+    return true;
+}
+
+void TutorialManager::DropLastingListener(int type)
+{
+    const auto it = mLastingListeners.find(type);
+    if (it == mLastingListeners.end())
+        return;
+    ORVEventListenerFunctional* listener = it->second;
+    mLastingListeners.erase(it);
+    removeEventListenerFromAllTypes(listener);
+    delete listener;
+}
+
 void TutorialManager::RemoveScriptListeners()
 {
     std::vector<ORVEventListenerFunctional*> listeners;
@@ -537,7 +611,13 @@ SaveLoadOperationStatus TutorialManager::Save()
         return Success;
     const std::string text = ToJson();
     CloudSaveManager* store = CloudSaveManager::getInstance();
-    if (!store || store->writeSave(kDocumentName, text.c_str(), -1) == 0)
+    // A write while the store keeps its file closed (during the loading
+    // steps) reports no dump, but the document is in the save and goes to
+    // disk with the next one: only a document the save does not hold was
+    // not stored.
+    const bool held = store && (store->writeSave(kDocumentName, text.c_str(), -1) != 0 ||
+                                std::string(store->readSave(kDocumentName).c_str()) == text);
+    if (!held)
         kiln::log("TutorialManager::Save: %s was not stored", kDocumentName);
     return Success;
 }

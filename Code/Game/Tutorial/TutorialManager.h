@@ -41,6 +41,9 @@ public:
     // one (a late callback of an ended script must not end its successor).
     void finishTutorial(int type);
     void cancelTutorial(int type);
+    // What the lesson teaches was done while it waited for its turn (or ran):
+    // it counts as played, and leaves the queue.
+    void finishWaitingTutorial(int type);
     bool displayDialog(DialogDefinition* dialog, int sectionIndex, bool force, std::function<void()> onDismissed,
                        std::function<void()> onNothingShown);
     static std::string getTutorialName(int type);
@@ -74,6 +77,12 @@ public:
     void SetSceneChangeCleanup(std::function<void()> cleanup) { mSceneChangeCleanup = std::move(cleanup); }
     // Drops every wait the scripts left behind.
     void RemoveScriptListeners();
+    // A wait that outlives its scene (a name given in a later one), one per
+    // lesson: kept until its step reports done or the manager goes. A second
+    // one for the same lesson is dropped (the first still waits).
+    bool AddLastingListener(int type, ORVEventListenerFunctional* listener);
+    void DropLastingListener(int type);
+    bool HasLastingListener(int type) const { return mLastingListeners.count(type) != 0; }
     size_t GetScriptListenerCount() const { return mScriptListeners.size(); }
 
     SaveLoadOperationStatus Save() override;
@@ -103,9 +112,13 @@ private:
     std::vector<int> mvTutorialQueue;
     std::vector<int> mvAttemptedTutorials;
     bool mbStarted = false;
-    // A script's first step is running (playTutorial).
+    // A script's first step is running (playTutorial), and its type.
     bool mbStartingScript = false;
+    int miStartingTutorial = kNoTutorial;
+    // The dialog being queued is the game's own (event 65), no lesson's.
+    bool mbQueuingEventDialog = false;
     std::vector<ORVEventListenerFunctional*> mScriptListeners;
+    std::map<int, ORVEventListenerFunctional*> mLastingListeners;
     std::function<void()> mSceneChangeCleanup;
     std::vector<int> mRequestLog;
     int miResumeCount = 0;

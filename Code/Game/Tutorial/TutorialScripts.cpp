@@ -289,13 +289,15 @@ Result playSecondLevel(TutorialManager& manager, MWScene* scene, const DialogTut
 }
 
 // Board fields tutorial: the fields' message popup; its button finishes the
-// tutorial. A popup that cannot open now is not queued: the tutorial waits
-// in its own queue and asks again, so that no second copy of the popup can
-// pile up behind the first.
+// tutorial. A popup that cannot open now (the day's reward in front, say)
+// waits in the scene's queue and shows once the way is clear; the tutorial
+// is current meanwhile, so no second copy is ever asked for.
 Result playFieldsPopup(MWScene* scene, int type)
 {
-    if (!StepsBoard(scene) ||
-        !scene->TryToAddPopup(kScriptsFieldsPopup, new MessagePopupData(StepsFinish(type)), false))
+    if (!StepsBoard(scene))
+        return Result::Declined;
+    const bool opened = scene->TryToAddPopup(kScriptsFieldsPopup, new MessagePopupData(StepsFinish(type)), true);
+    if (!opened && !scene->IsPopupTypeQueued(kScriptsFieldsPopup))
         return Result::Declined;
     if (Profile* profile = Profile::getInstance())
         profile->SaveWithAchievements();

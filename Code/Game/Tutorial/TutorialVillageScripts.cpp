@@ -176,24 +176,33 @@ Result playEnterFields(MWScene* scene, int type)
     return Result::Started;
 }
 
-// The signpost's lesson once the carved signpost stands: tapped, it opens
-// the naming popup; the name may come in another scene, so the wait
-// outlives this one. A village left before the tap opens no popup and waits
-// for no name (the lesson goes back to the queue).
-void villageScriptsTapTheSignpost(VillageScene* village)
+// The name the player gives the village ends the signpost's lesson, in this
+// scene or a later one (the naming popup the signpost opens may come before
+// the lesson's finger does): the wait outlives the scene and is one.
+void villageScriptsWaitForTheName(TutorialManager& manager)
 {
-    village->TutorialSuggestClickingOnEntity(kVillageScriptsSignpost, [](bool tapped) {
-        if (!tapped)
-            return;
-        runOnEvent(kORVEventVillageNameChanged, [](const ORVEvent*) {
-            VillageScene* named = villageScriptsRunningVillage();
-            if (!named)
-                return false;
-            named->SetCaravanAllowed(true);
-            StepsFinish(9)();
-            return true;
-        });
+    if (manager.HasLastingListener(9))
+        return;
+    auto* listener = new ORVEventListenerFunctional([](ORVEventListenerFunctional*, const ORVEvent*) {
+        VillageScene* named = villageScriptsRunningVillage();
+        TutorialManager* owner = TutorialManager::getInstance();
+        if (!named || !owner)
+            return false;
+        named->SetCaravanAllowed(true);
+        owner->finishWaitingTutorial(9);
+        owner->DropLastingListener(9);
+        return false;
     });
+    addEventListener(listener, kORVEventVillageNameChanged);
+    manager.AddLastingListener(9, listener);
+}
+
+// The signpost's lesson once the carved signpost stands: the finger on it,
+// whose tap opens the naming popup.
+void villageScriptsTapTheSignpost(TutorialManager& manager, VillageScene* village)
+{
+    villageScriptsWaitForTheName(manager);
+    village->TutorialSuggestClickingOnEntity(kVillageScriptsSignpost, [](bool) {});
 }
 
 // Village signpost tutorial: buy the signpost, tap it, name the village.
@@ -203,24 +212,24 @@ Result playSignpost(TutorialManager& manager, MWScene* scene)
     if (!village || StepsVillageId(scene) != 1)
         return Result::Declined;
     if (village->GetVillageDefinition()->GetEntityCount(kVillageScriptsSignpost) != 0) {
-        // Asked for with the carved signpost standing, the lesson has nothing
-        // to teach. Current when the game ended, it had the signpost put up
-        // already: with the village named it is over; otherwise it goes on
-        // where it stood, at the tap that names the village.
-        if (manager.GetResumingTutorial() != 9)
-            return Result::Declined;
+        // The carved signpost stands already: put up before the lesson's turn
+        // came (bought while another lesson held the player), or before the
+        // game ended mid-lesson. With the village named the lesson is over;
+        // otherwise it goes on at the tap that names the village.
         if (village->GetVillageDefinition()->villageRenamed) {
             village->SetCaravanAllowed(true);
             return Result::Completed;
         }
         village->SetCaravanAllowed(false);
-        villageScriptsTapTheSignpost(village);
+        villageScriptsTapTheSignpost(manager, village);
         return Result::Started;
     }
     village->SetCaravanAllowed(false);
     village->TutorialSuggestBuyingEntity(kVillageScriptsSignpost, [] {
-        if (VillageScene* running = villageScriptsRunningVillage())
-            villageScriptsTapTheSignpost(running);
+        VillageScene* running = villageScriptsRunningVillage();
+        TutorialManager* owner = TutorialManager::getInstance();
+        if (running && owner)
+            villageScriptsTapTheSignpost(*owner, running);
     });
     return Result::Started;
 }
@@ -256,7 +265,11 @@ Result playNotEnoughCash(TutorialManager& manager, MWScene* scene)
     MWPopup* top = villageScriptsScene(scene) ? scene->GetTopPopup() : nullptr;
     if (!top || (top->GetPopupType() != 3 && top->GetPopupType() != 4))
         return Result::Declined;
-    const Result result = villageScriptsDialog(manager, 124, true, [] {
+    // Whether the lesson still waits for the popup to go: left before that,
+    // the lesson comes again; once it has gone (the market pointed at), the
+    // lesson stays current for the next scene's resume.
+    auto waitingForThePopup = std::make_shared<bool>(true);
+    const Result result = villageScriptsDialog(manager, 124, true, [waitingForThePopup] {
         MWScene* running = StepsRunningScene();
         MWPopup* popup = running ? running->GetTopPopup() : nullptr;
         if (auto* field = dynamic_cast<EnterFieldPopup*>(popup))
@@ -266,15 +279,18 @@ Result playNotEnoughCash(TutorialManager& manager, MWScene* scene)
         TutorialManager* owner = TutorialManager::getInstance();
         if (!owner)
             return;
-        StepsWait(*owner, kORVEventPopupDestroyed, [](const ORVEvent*) {
+        StepsWait(*owner, kORVEventPopupDestroyed, [waitingForThePopup](const ORVEvent*) {
+            *waitingForThePopup = false;
             if (VillageScene* village = villageScriptsRunningVillage())
                 village->TutorialSuggestOpeningMarket(StepsFinish(29));
             return true;
         });
     });
-    // Left before the popup went: the lesson comes again.
     if (result == Result::Started)
-        manager.SetSceneChangeCleanup(StepsCancel(29));
+        manager.SetSceneChangeCleanup([waitingForThePopup] {
+            if (*waitingForThePopup)
+                StepsCancel(29)();
+        });
     return result;
 }
 
@@ -291,6 +307,9 @@ Result playEnterSea(TutorialManager& manager, MWScene* scene)
         TutorialManager* owner = TutorialManager::getInstance();
         if (!popup || !owner)
             return false;
+        // Guided, the first loading of a village with nothing of a kind in
+        // stock may load one all the same: the lesson can always go on.
+        popup->SetGuidedMode(true);
         DialogDefinition* first = StepsDialog(137);
         if (!first)
             return false;

@@ -580,6 +580,7 @@ void BottomMenuBar::Show()
     if (mpFinger)
         mpFinger->setVisible(true);
     Slide(kShown, mfShownY);
+    RefreshForcingListener();
 }
 
 void BottomMenuBar::Hide()
@@ -590,6 +591,7 @@ void BottomMenuBar::Hide()
     if (mpFinger)
         mpFinger->setVisible(false);
     Slide(kHidden, mfShownY - kSlide);
+    RefreshForcingListener();
 }
 
 void BottomMenuBar::setPosition(const kiln::Vec2& position)

@@ -176,6 +176,11 @@ private:
     void PulsateShopButtonByItsRule(kiln::MenuItem* button, int entityType, int value);
     void Boing(kiln::Node* button, const std::function<void()>& after);
     void FollowPopupsWithFinger(bool opening);
+    // The forced click holds only while the book's button can be touched:
+    // the bar on screen (not slid away for a build or swap mode) and no
+    // popup open. A barrier waiting for a button nobody can see would keep
+    // every touch for ever.
+    void RefreshForcingListener();
     // The research notice: none affordable (flag cleared), a set of
     // affordable researches the bar has not seen (flag set), or the same set.
     enum ResearchNotice : int { kNoResearchNotice, kNewResearchNotice, kSameResearchNotice };

@@ -517,8 +517,15 @@ void BottomMenuBar::ForceClickingOnAlmanac()
     dispatcher->addEventListenerWithFixedPriority(listener, -1);
     listener->retain();
     mpForcingListener = listener;
-    if (mpScene && mpScene->HasOpenPopups())
-        listener->setEnabled(false);
+    RefreshForcingListener();
+}
+
+void BottomMenuBar::RefreshForcingListener()
+{
+    if (!mpForcingListener)
+        return;
+    const bool onScreen = miShowState == kShown || miShowState == kShowing;
+    mpForcingListener->setEnabled(onScreen && !(mpScene && mpScene->HasOpenPopups()));
 }
 
 void BottomMenuBar::FollowPopupsWithFinger(bool opening)
@@ -529,6 +536,8 @@ void BottomMenuBar::FollowPopupsWithFinger(bool opening)
         else if (!opening && mpFinger->getOpacity() != 255)
             mpFinger->runAction(kiln::EaseSineInOut::create(kiln::FadeIn::create(0.2f)));
     }
-    if (mpForcingListener)
-        mpForcingListener->setEnabled(!opening);
+    if (opening && mpForcingListener)
+        mpForcingListener->setEnabled(false);
+    else if (!opening)
+        RefreshForcingListener();
 }

@@ -968,35 +968,37 @@ void TopBar::RequestInfluenceTutorial()
 
 FingerPointer* TopBar::InfluenceFinger() const
 {
-    return mpInfluenceGroup && mpScene ? dynamic_cast<FingerPointer*>(mpScene->getChildByTag(kInfluenceFingerTag))
-                                       : nullptr;
+    return mpInfluenceGroup ? dynamic_cast<FingerPointer*>(mpInfluenceGroup->getChildByTag(kInfluenceFingerTag))
+                            : nullptr;
 }
 
 void TopBar::PointAtInfluence()
 {
-    if (!mpInfluenceIcon || !mpInfluenceGroup || !mpScene)
+    if (!mpInfluenceIcon || !mpInfluenceGroup)
         return;
     // One finger at a time: a second call moves nothing on top of the first.
     RemoveInfluenceFinger();
     FingerPointer* finger = FingerPointer::create(0, -40);
     if (!finger)
         return;
-    finger->setPosition(GetInfluenceIconWorldPosition() + kiln::Vec2(-5, 0));
+    // Held by the counter's group, it moves with the bar (which may still be
+    // sliding back after a build).
+    finger->setPosition(mpInfluenceGroup->convertToNodeSpace(GetInfluenceIconWorldPosition()) + kiln::Vec2(-5, 0));
     finger->setOpacity(0);
     finger->runAction(kiln::EaseSineInOut::create(kiln::FadeIn::create(0.3f)));
-    mpScene->addChild(finger, INT_MAX, kInfluenceFingerTag);
+    mpInfluenceGroup->addChild(finger, INT_MAX, kInfluenceFingerTag);
 }
 
 void TopBar::RemoveInfluenceFinger()
 {
-    if (mpInfluenceGroup && mpScene)
-        while (kiln::Node* finger = mpScene->getChildByTag(kInfluenceFingerTag))
+    if (mpInfluenceGroup)
+        while (kiln::Node* finger = mpInfluenceGroup->getChildByTag(kInfluenceFingerTag))
             finger->removeFromParentAndCleanup(true);
 }
 
 bool TopBar::HasInfluenceFinger() const
 {
-    return mpScene && mpScene->getChildByTag(kInfluenceFingerTag) != nullptr;
+    return InfluenceFinger() != nullptr;
 }
 
 void TopBar::HideInfluenceFinger()

@@ -71,7 +71,7 @@ public:
     static kiln::Sprite* CreateLevelStar();
 
     // The tutorial's finger beside the influence counter (a child of the
-    // scene with tag kInfluenceFingerTag).
+    // counter's group with tag kInfluenceFingerTag).
     static constexpr int kInfluenceFingerTag = 12321;
     void PointAtInfluence();
     void RemoveInfluenceFinger();

@@ -43,6 +43,8 @@
 #include "Scenes/SpecialOfferPopupData.h"
 #include "Settings/Settings.h"
 #include "Social/StringIntData.h"
+#include "Shop/ShopMode.h"
+#include "Shop/ShopPopup.h"
 #include "Tutorial/TutorialManager.h"
 #include "Helpers/GameRandom.h"
 #include "Data/PuzzleDefinition.h"
@@ -111,9 +113,6 @@ namespace {
 
 // The almanac, whose closing may change what the map offers.
 constexpr int kAlmanacPopupType = 17;
-// The shop's boosters, and the lesson their first showing asks for.
-constexpr int kShopBoostersMode = 4;
-constexpr int kShopBoostersLesson = 63;
 // The scene kinds a village is entered from.
 constexpr int kVillageSceneKind = 2;
 // The board and village scenes' entry mode for a resume from the main menu,
@@ -811,20 +810,47 @@ void VillageScene::RequestEntryTutorials(bool firstEntry, int villageStatus)
             tutorials->playOrQueueTutorial(this, type);
     };
     const int id = mpVillage->GetId();
+    const bool finished = villageStatus == 3 || villageStatus == 4;
     // The first village's lessons: its ship's drop on the first visit, then
-    // the first building, or the fields once nothing is left to buy; the
-    // portal's booster; inviting friends after the book's lessons.
+    // the first building, or the fields once nothing is left to buy.
     if (id == 1 && firstEntry)
         request(1);
     if (id == 1)
         request(mpVillage->CountAvailableEntities(VillageDefinition::kBuilding, nullptr, true) <= 0 ? 4 : 2);
-    request(33);
-    if ((id > 1 || villageStatus == 3 || villageStatus == 4) && tutorials->wasTutorialPlayed(55))
-        request(56);
     // The village's features, each once (its own script decides whether it
     // can run here and now).
-    for (int type : {22, 46, 59})
+    for (int type : {22, 33, 46})
         request(type);
+    // A closed village: what its market is still good for.
+    if (villageStatus == 4)
+        request(51);
+    // The fifth village's harbour once its lighthouse (95) stands.
+    if (IsLighthouseLessonDue(false))
+        request(57);
+    // Endless levelling in the later villages and the finished ones, then
+    // inviting friends.
+    if (id > 1 || finished)
+        request(tutorials->wasTutorialPlayed(55) ? 56 : 55);
+    if (id > 1 && mpVillage->HasLevelLockedBuilding())
+        request(59);
+}
+
+bool VillageScene::IsLighthouseLessonDue(bool builtNow) const
+{
+    const Profile* profile = Profile::getInstance();
+    if (!mpVillage || !profile || mpVillage->GetId() != kLighthouseVillage)
+        return false;
+    const int status = profile->GetVillageStatus(kLighthouseVillage);
+    if (status == 3 || status == 4)
+        return false;
+    const std::vector<int>& built = mpVillage->GetBuildingsHistory();
+    return builtNow || std::find(built.begin(), built.end(), kLighthouseEntity) != built.end();
+}
+
+void VillageScene::RequestMarketTutorial()
+{
+    if (TutorialManager* tutorials = TutorialManager::getInstance(); tutorials && !tutorials->wasTutorialPlayed(63))
+        tutorials->playOrQueueTutorial(this, 63);
 }
 
 int VillageScene::GetSceneMusic()
@@ -875,11 +901,12 @@ void VillageScene::OnKeyboardKey(kiln::EventKeyboard::KeyCode key, kiln::Event* 
 
 void VillageScene::OnPopupOpened(MWPopup* popup)
 {
+    // The shop opened on its market: what to send the castle.
+    if (auto* shop = dynamic_cast<ShopPopup*>(popup); shop && shop->GetMode() == kShopModeResourceMarket)
+        RequestMarketTutorial();
     // The window lists every offer: none waits for its bubble any more.
     if (dynamic_cast<TradeOffersPopup*>(popup))
         mTradeOffersWaiting.clear();
-    if (auto* shop = dynamic_cast<ShopPopup*>(popup); shop && shop->GetMode() == kShopBoostersMode)
-        RequestShopBoostersLesson();
     MWScene::OnPopupOpened(popup);
 }
 
@@ -924,13 +951,6 @@ bool VillageScene::PresentPendingPuzzles()
                     presented;
     }
     return presented;
-}
-
-void VillageScene::RequestShopBoostersLesson()
-{
-    TutorialManager* tutorials = TutorialManager::getInstance();
-    if (tutorials && !tutorials->wasTutorialPlayed(kShopBoostersLesson))
-        tutorials->playOrQueueTutorial(this, kShopBoostersLesson);
 }
 
 bool VillageScene::CanCreatePopupType(MWPopupType type) const

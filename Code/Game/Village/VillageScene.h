@@ -403,8 +403,6 @@ private:
     // The puzzles the village found, each offered in a discovery popup
     // (none in the first village); true when one was.
     bool PresentPendingPuzzles();
-    // The lesson of the shop's boosters, once.
-    void RequestShopBoostersLesson();
     // A closed village's tier played to its end: its next preset and the
     // set-up for it.
     void OnEndlessTierFinished();
@@ -561,8 +559,17 @@ private:
     FingerPointer* PointAtMapIcon(int tag, std::function<void()> click);
     bool IsShowingThisScene() const;
     // The lessons asked for on entering: the first village's first steps,
-    // the portal's booster, the friends' book.
+    // the village's features, a closed village's market, the later
+    // villages' levelling and friends.
     void RequestEntryTutorials(bool firstEntry, int villageStatus);
+    // The fifth village's lesson of its lighthouse (entity 95): due while
+    // that village is not finished, once the lighthouse stands (or has just
+    // been built).
+    bool IsLighthouseLessonDue(bool builtNow) const;
+    // The market's lesson (sending resources to the castle).
+    void RequestMarketTutorial();
+    static constexpr int kLighthouseVillage = 5;
+    static constexpr int kLighthouseEntity = 95;
     std::vector<ORVEventListenerFunctional*> mTutorialListeners;
     kiln::EventListenerTouchOneByOne* mpTutorialTouchListener = nullptr;
     bool mbTutorialTouchOnBuilding = false;

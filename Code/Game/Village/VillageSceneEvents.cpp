@@ -14,6 +14,7 @@
 #include "Events/ORVEventType.h"
 #include "Events/ORVEvents.h"
 #include "Profile/Profile.h"
+#include "Shop/ShopMode.h"
 #include "Social/StringIntData.h"
 #include "Trade/TradeOffersPopup.h"
 #include "Trade/TradeOffersPopupData.h"
@@ -124,13 +125,6 @@ void VillageScene::SaveShopPurchase()
             mpVillage->Save();
     });
 }
-
-namespace {
-
-// The shop's boosters.
-constexpr int kShopBoostersMode = 4;
-
-} // namespace
 
 void VillageScene::RegisterEventTypes()
 {
@@ -290,8 +284,8 @@ bool VillageScene::HandleEvent(const ORVEvent* event)
         SetNotificationsEnabled(true);
         break;
     case kORVEventChangedShopMode:
-        if (const auto* mode = event->GetDataAs<ORVEventData<int>>(); mode && mode->GetValue() == kShopBoostersMode)
-            RequestShopBoostersLesson();
+        if (const auto* mode = event->GetDataAs<ORVEventData<int>>(); mode && mode->GetValue() == kShopModeResourceMarket)
+            RequestMarketTutorial();
         break;
     case kORVEventRefreshEndlessChallengesInstructions:
         OnEndlessTierFinished();

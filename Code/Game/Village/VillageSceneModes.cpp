@@ -105,6 +105,9 @@ void VillageScene::EndBuildMode(bool cancelled)
         else if (tutorial->wasTutorialPlayed(3))
             tutorial->playOrQueueTutorial(this, 4);
     }
+    if (!cancelled && entity && entity->id == kLighthouseEntity && IsLighthouseLessonDue(true))
+        if (TutorialManager* tutorial = TutorialManager::getInstance(); tutorial && !tutorial->wasTutorialPlayed(57))
+            tutorial->playOrQueueTutorial(this, 57);
     mpBuildEntity = nullptr;
     mpSelectedSlot = nullptr;
     mbPaidWithGold = false;

@@ -317,20 +317,29 @@ void VillageScene::TutorialSuggestEnteringFields(std::function<void()> done)
         const auto nothingToBuild = [this] { return !mpVillage || mpVillage->CountAllAvailableEntities() == 0; };
         auto hand = std::make_shared<VillageTutorialHand>(
             AddTutorialFinger(FingerPointer::kTap, mpMap, icon->getPosition(), false));
-        if (nothingToBuild())
+        // The hand comes in with the map brought to it: a hand off the
+        // screen points at nothing.
+        const kiln::Vec2 target = icon->getPosition();
+        const auto showHand = [this, hand, target] {
+            const bool hidden = hand->finger && hand->finger->getOpacity() == 0;
             hand->fadeIn();
+            if (hidden && hand->finger)
+                ScrollTutorialTargetIntoView(target);
+        };
+        if (nothingToBuild())
+            showHand();
         auto showAllowed = std::make_shared<bool>(true);
         ListenForTutorial({kORVEventPopupDestroyed, kORVEventPopupWillOpen, kORVEventSceneChanging,
                            kORVEventPlayerLeveledUp, kORVEventNoMoreNotifications, kORVEventWorkerBoughtGold,
                            kORVEventWorkerBoughtResources},
-                          [this, hand, showAllowed, nothingToBuild, done](const ORVEvent* event) {
+                          [this, hand, showHand, showAllowed, nothingToBuild, done](const ORVEvent* event) {
                               switch (event->GetType()) {
                               case kORVEventPopupWillOpen:
                                   hand->fadeOut();
                                   return false;
                               case kORVEventPopupDestroyed:
                                   if (!HasOpenPopups() && *showAllowed && nothingToBuild())
-                                      hand->fadeIn();
+                                      showHand();
                                   return false;
                               case kORVEventWorkerBoughtGold:
                               case kORVEventWorkerBoughtResources:
@@ -339,12 +348,12 @@ void VillageScene::TutorialSuggestEnteringFields(std::function<void()> done)
                               case kORVEventNoMoreNotifications:
                                   *showAllowed = true;
                                   if (nothingToBuild())
-                                      hand->fadeIn();
+                                      showHand();
                                   return false;
                               case kORVEventPlayerLeveledUp:
                                   if (mpVillage && mpVillage->CountAvailableEntities(VillageDefinition::kBuilding, nullptr,
                                                                                      true) == 0)
-                                      hand->fadeIn();
+                                      showHand();
                                   else
                                       hand->fadeOut();
                                   return false;

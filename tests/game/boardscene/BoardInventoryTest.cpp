@@ -92,7 +92,7 @@ TEST_F(BoardInventoryTest, TheTutorialPointsAtAToolCellAndHearsOfItsUse)
     // The finger's picture is on the GUI sheet the game loads at its start.
     kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
     std::vector<bool> heard;
-    inventory->SuggestToolDescription(1041, [&heard](bool used) { heard.push_back(used); });
+    inventory->PointAtToolHold(1041, [&heard](bool used) { heard.push_back(used); });
     FingerPointer* finger = inventory->GetFinger();
     ASSERT_NE(finger, nullptr);
     EXPECT_EQ(finger->GetAnimationType(), 1);
@@ -101,7 +101,7 @@ TEST_F(BoardInventoryTest, TheTutorialPointsAtAToolCellAndHearsOfItsUse)
     advance(0.4);
     EXPECT_EQ(finger->getOpacity(), 255) << "faded in";
 
-    inventory->SuggestTool(1040, [&heard](bool used) { heard.push_back(used); });
+    inventory->PointAtTool(1040, [&heard](bool used) { heard.push_back(used); });
     finger = inventory->GetFinger();
     ASSERT_NE(finger, nullptr);
     EXPECT_EQ(finger->GetAnimationType(), 0);
@@ -116,7 +116,7 @@ TEST_F(BoardInventoryTest, TheTutorialPointsAtAToolCellAndHearsOfItsUse)
     EXPECT_EQ(heard, std::vector<bool>{true});
     advance(3.0);
 
-    inventory->EndToolSuggestion();
+    inventory->RemovePointer();
     EXPECT_EQ(inventory->GetFinger(), nullptr);
     EXPECT_EQ(inventory->GetPointedTool(), -1);
     scene->RefreshInventory();

@@ -42,6 +42,8 @@
 #include "BoardScene/EnterFieldPopup.h"
 #include "BoardScene/EnterSeaPopup.h"
 #include "BoardScene/EnterSeaResourceLoadPopup.h"
+#include "Village/EndOfVillagePopup.h"
+#include "Village/VillageCaravan.h"
 #include "Village/VillageScene.h"
 #include "foundation/DirectorTestSupport.h"
 #include "kiln/2d/MenuItem.h"
@@ -64,6 +66,10 @@ protected:
         kiln::KLDirectorCaller::setRefreshClock(&refresh_);
         kiln::FileUtils::getInstance()->setSearchPaths({std::string(MARLWICK_BUNDLE_DIR) + "/"});
         gametest::forgetTheSaves();
+        // A process starts with no tooltips' manager: one another fixture
+        // left behind would listen on a director that has gone, and no
+        // counter's tooltip would ever show.
+        TooltipsManager::destroyInstance();
         // Drags are timed by the frames' clock, as in a headless run.
         Stopwatch::SetClock([this] { return clock_.seconds; });
     }
@@ -225,6 +231,44 @@ protected:
     {
         gametest::tapAwayDialogLines([this](double time) { runFor(time); }, [this](kiln::Node* bubble) { tap(bubble); },
                                      seconds);
+    }
+
+    // The dialog lines said from now on, for the given time, each tapped
+    // away once it has come in, as the player does: the dialog ids, in order.
+    std::vector<int> hearTheLines(double seconds = 8.0)
+    {
+        std::vector<int> said;
+        for (double t = 0; t < seconds; t += 0.5) {
+            runFor(0.5);
+            PNManager* notices = PNManager::getInstance();
+            auto* line = notices ? dynamic_cast<DialogNotification*>(notices->GetCurrentNotification()) : nullptr;
+            if (!line || line->IsHidden() || line->IsBusy())
+                continue;
+            if (line->GetDialog())
+                said.push_back(line->GetDialog()->GetId());
+            tap(line->GetBubble());
+        }
+        return said;
+    }
+
+    // A finished village's caravan tapped as the player taps it; the
+    // end-of-village popup its tap leads to, or null.
+    EndOfVillagePopup* tapTheCaravan(VillageScene* village)
+    {
+        VillageCaravan* caravan = village->GetCaravan();
+        if (!caravan)
+            return nullptr;
+        dragUntilShown(caravan);
+        letNoticesPass();
+        tap(caravan);
+        EndOfVillagePopup* end = nullptr;
+        for (int i = 0; i < 60 * 20 && !end; ++i) {
+            frame();
+            end = dynamic_cast<EndOfVillagePopup*>(village->FindPopup(11));
+        }
+        if (end)
+            runFor(1.0);
+        return end;
     }
 
     // The village's farm entered as the player enters it: the fields icon

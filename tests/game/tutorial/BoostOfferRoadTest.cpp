@@ -31,6 +31,7 @@
 
 namespace {
 
+constexpr int kEndlessLevellingLesson = 55;
 constexpr int kBoostLesson = 59;
 constexpr int kBoostLine = 241;
 constexpr int kBoostCategory = 12;
@@ -68,7 +69,8 @@ protected:
         EXPECT_EQ(village->GetVillageDefinition()->GetId(), kSecondVillage);
         EXPECT_TRUE(village->GetVillageDefinition()->HasLevelLockedBuilding()) << "the mill waits for the level";
         closeTheOffers(village);
-        EXPECT_EQ(manager()->GetCurrentTutorial(), kBoostLesson);
+        // The village's endless levelling is told first, as the village asks.
+        EXPECT_EQ(manager()->GetCurrentTutorial(), kEndlessLevellingLesson);
         bool lessonLine = false;
         for (int i = 0; i < 16 && !lessonLine; ++i) {
             DialogNotification* line = lineOnScreen();
@@ -78,6 +80,7 @@ protected:
             runFor(0.5);
         }
         EXPECT_TRUE(lessonLine) << "the boost lesson's line comes on arrival";
+        EXPECT_EQ(manager()->GetCurrentTutorial(), kBoostLesson);
         if (lessonLine && whileTheLineShows)
             whileTheLineShows();
         EXPECT_EQ(village->FindPopup(SpecialOfferPopup::kType), nullptr) << "the offer waits for the line";

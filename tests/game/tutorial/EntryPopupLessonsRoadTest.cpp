@@ -226,6 +226,10 @@ TEST_F(EntryPopupLessonsRoadTest, NotGoldEnoughLeadsToTheMarketUnlessThePlayerLe
                 profile->AddGold(1000, "test");
                 ASSERT_NE(enterTheFarm(village), nullptr);
                 runFor(1.0);
+                // The popup had gone: the lesson was not called off with the
+                // village but waits in the queue (the board cannot tell it).
+                const std::vector<int> queue = manager->GetQueue();
+                EXPECT_NE(std::find(queue.begin(), queue.end(), 29), queue.end()) << "it waits to be told again";
             }
         }
         EXPECT_EQ(played(29), c.played);

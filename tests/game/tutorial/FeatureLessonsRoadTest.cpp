@@ -477,7 +477,7 @@ TEST_F(FeatureLessonsRoadTest, TheInfluenceFingerStepsAsideForAConfirmationAndEn
     ASSERT_EQ(manager()->GetCurrentTutorial(), 46);
     ASSERT_TRUE(bar->HasInfluenceFinger());
     runFor(0.5);
-    auto* finger = dynamic_cast<FingerPointer*>(village->getChildByTag(TopBar::kInfluenceFingerTag));
+    auto* finger = dynamic_cast<FingerPointer*>(bar->GetInfluenceGroup()->getChildByTag(TopBar::kInfluenceFingerTag));
     ASSERT_NE(finger, nullptr);
     EXPECT_EQ(finger->getOpacity(), 255);
 

@@ -38,6 +38,7 @@
 #include "game/support/ChainFinder.h"
 #include "game/village/ShopRoad.h"
 #include "kiln/base/EventDispatcher.h"
+#include "kiln/base/EventListenerTouch.h"
 
 namespace gametest {
 
@@ -93,11 +94,23 @@ protected:
         return manager ? manager->GetCurrentTutorial() : TutorialManager::kNoTutorial;
     }
 
-    // The finger, once it stands still, tapped where it points.
+    // Whether the node's middle lies inside the window.
+    static bool insideTheWindow(kiln::Node* node)
+    {
+        const kiln::Size win = kiln::Director::getInstance()->getWinSize();
+        const kiln::Size size = node->getContentSize();
+        const kiln::Vec2 centre = node->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2));
+        return centre.x >= 0 && centre.x <= win.width && centre.y >= 0 && centre.y <= win.height;
+    }
+
+    // The finger, once it stands still, tapped where it points. A finger
+    // stands where the player sees it: the lesson brings its target into
+    // view (the player drags the map only to reach what it points at).
     bool tapTheFinger(FingerPointer* finger)
     {
         if (!finger || finger->getNumberOfRunningActions() > 0)
             return false;
+        EXPECT_TRUE(insideTheWindow(finger)) << "tutorial " << currentTutorial() << "'s finger points off the screen";
         dragUntilShown(finger);
         tapAt(finger->getParent()->convertToWorldSpace(finger->getPosition()));
         runFor(1.0);
@@ -163,12 +176,6 @@ protected:
             }
             return false;
         }
-        // The influence counter's lesson: the counter, tapped for its tooltip.
-        if (current == 46 && TopBar::GetCurrent()) {
-            tapAt(TopBar::GetCurrent()->GetInfluenceIconWorldPosition());
-            runFor(1.0);
-            return true;
-        }
         return tapTheFinger(shownFinger(village));
     }
 
@@ -233,12 +240,33 @@ protected:
                          showsFinger(scene));
     }
 
+    // A lesson's lock on every touch but the book's button holds only while
+    // that button shows: a lock over a bar slid away (a build or swap mode)
+    // or a button off the screen leaves the player no way on.
+    void checkNoLockWithoutItsButton(MWScene* scene)
+    {
+        BottomMenuBar* bar = scene ? scene->GetBottomMenuBar() : nullptr;
+        kiln::EventListener* lock = bar ? bar->GetForcingListener() : nullptr;
+        if (!lock || !lock->isEnabled() || lockedWithoutButton_)
+            return;
+        kiln::Node* book = bar->GetAlmanacButton();
+        const bool shown = bar->isVisible() && book && book->isVisible() &&
+            (bar->GetShowState() == BottomMenuBar::kShown || bar->GetShowState() == BottomMenuBar::kShowing) &&
+            insideTheWindow(book);
+        if (!shown) {
+            lockedWithoutButton_ = true;
+            ADD_FAILURE() << "every touch is locked to the book's button, which does not show (show state "
+                          << bar->GetShowState() << ", tutorial " << currentTutorial() << "); " << seen();
+        }
+    }
+
     // One step of the bot.
     void step()
     {
         followTheWallClock();
         MWScene* scene = runningScene();
         checkListenersAfterSceneChange(scene);
+        checkNoLockWithoutItsButton(scene);
         noteCompleted();
         const int current = currentTutorial();
         if (current != TutorialManager::kNoTutorial && !guided(scene)) {
@@ -252,6 +280,10 @@ protected:
             if (!notice->IsHidden() && !notice->IsBusy()) {
                 if (notice->GetDialog())
                     said_.emplace_back(notice->GetDialog()->GetId(), notice->GetSectionIndex());
+                // A line is read where it stands: on the screen.
+                EXPECT_TRUE(insideTheWindow(notice->GetBubble()))
+                    << "dialog " << (notice->GetDialog() ? notice->GetDialog()->GetId() : -1) << " line "
+                    << notice->GetSectionIndex() << " stands off the screen";
                 tap(notice->GetBubble());
                 return;
             }
@@ -395,6 +427,7 @@ protected:
     std::vector<int> completed_;
     std::vector<std::pair<int, int>> said_;
     double unguided_ = 0;
+    bool lockedWithoutButton_ = false;
     int chains_ = 0;
     std::map<std::string, std::map<std::string, std::pair<size_t, size_t>>> listenerBaselines_;
     kiln::Scene* lastScene_ = nullptr;

@@ -2,19 +2,27 @@
 // the main menu: the tutorials complete in the order the content fixes,
 // each once, none leaves the player alone, no listener is left behind by a
 // scene that went, and once the lessons are done the village answers the
-// player's taps again.
+// player's taps again. On both phone screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "game/tutorial/FirstSessionPlay.h"
 
 namespace {
 
-class FirstSessionRoadTest : public gametest::FirstSessionPlay {
+class FirstSessionRoadTest : public gametest::FirstSessionPlay, public ::testing::WithParamInterface<kiln::Size> {
 protected:
+    void SetUp() override
+    {
+        launchScreen_ = GetParam();
+        FirstSessionPlay::SetUp();
+    }
+
     // In the farm, its lesson done: the lessons so far came in the content's
     // order (the ship's drop, the camp, the influence counter, the story
     // challenges, the carved signpost, the way to the fields, then the
@@ -31,7 +39,7 @@ protected:
     bool farmSeen_ = false;
 };
 
-TEST_F(FirstSessionRoadTest, TheFirstSessionsTutorialsCompleteInOrderAndNoneLeavesThePlayerAlone)
+TEST_P(FirstSessionRoadTest, TheFirstSessionsTutorialsCompleteInOrderAndNoneLeavesThePlayerAlone)
 {
     ASSERT_NE(reachTheFirstVillage(), nullptr);
     ASSERT_TRUE(playOn());
@@ -48,6 +56,19 @@ TEST_F(FirstSessionRoadTest, TheFirstSessionsTutorialsCompleteInOrderAndNoneLeav
     ASSERT_NE(manager, nullptr);
     for (int type : completed_)
         EXPECT_EQ(manager->GetPlayCount(type), 1) << type;
+    // The queue holds each lesson once; those not played are what the first
+    // village cannot teach yet: the fields' second chance (gold to build is
+    // left), the book's unresearched puzzle and its coat of arms (asked for
+    // by the book while other lessons held the way; they wait for the book
+    // on their page, the coat of arms for the second village), the book's
+    // puzzle in research (none is) and the portal's booster (no portal).
+    const std::vector<int> queue = manager->GetQueue();
+    EXPECT_EQ(std::set<int>(queue.begin(), queue.end()).size(), queue.size()) << "each once; " << seen();
+    std::set<int> waiting;
+    for (int type : queue)
+        if (!manager->wasTutorialPlayed(type))
+            waiting.insert(type);
+    EXPECT_EQ(waiting, std::set<int>({4, 21, 22, 33, 45})) << seen();
     EXPECT_GE(sceneChanges_, 3) << "the village, the farm and the village again";
 
     // Once the lessons are done, nothing holds the touches: a tap on a
@@ -91,6 +112,22 @@ TEST_F(FirstSessionRoadTest, TheFirstSessionsTutorialsCompleteInOrderAndNoneLeav
         EXPECT_FALSE(village->HasOpenPopups());
         EXPECT_EQ(currentTutorial(), TutorialManager::kNoTutorial) << "the tap asked for no lesson";
     }
+
+    // A played lesson still queued (asked for again before it ended) leaves
+    // the queue at the next scene's entry: after a restart none is left.
+    village = continueIntoTheVillage();
+    ASSERT_NE(village, nullptr);
+    manager = TutorialManager::getInstance();
+    for (int type : manager->GetQueue())
+        EXPECT_FALSE(manager->wasTutorialPlayed(type)) << type << " played, still queued";
 }
+
+std::string firstSessionScreen(const ::testing::TestParamInfo<kiln::Size>& info)
+{
+    return std::to_string(static_cast<int>(info.param.width)) + "x" + std::to_string(static_cast<int>(info.param.height));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FirstSessionRoadTest, ::testing::Values(kiln::Size(960, 640), kiln::Size(1024, 768)),
+                         firstSessionScreen);
 
 } // namespace

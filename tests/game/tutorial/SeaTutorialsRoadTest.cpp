@@ -101,9 +101,10 @@ TEST_F(SeaTutorialsRoadTest, TheFirstSeaShowsTheIslandMovesOverADimmedBoardUntil
     EXPECT_FALSE(board->IsOverlayShaderOn());
 }
 
-// A popup the factory refuses now declines the tutorial, nothing queued
-// behind; asked for again once the way is clear, it plays.
-TEST_F(SeaTutorialsRoadTest, TheIslandMovesDeclineWhileThePopupIsRefusedAndPlayLater)
+// A popup that cannot open now waits behind the one in front, once: the
+// lesson is current meanwhile, the board is dimmed only once its popup
+// shows, and its OK ends it.
+TEST_F(SeaTutorialsRoadTest, TheIslandMovesWaitBehindAnOpenPopupAndShowOnceTheWayIsClear)
 {
     SeaBoard* board = sea({23, 24});
     ASSERT_NE(board, nullptr);
@@ -111,19 +112,22 @@ TEST_F(SeaTutorialsRoadTest, TheIslandMovesDeclineWhileThePopupIsRefusedAndPlayL
     ASSERT_TRUE(_scene->TryToAddPopup(20, new ConfirmationPopupData("", "", {}, {}, "", true, ""), false));
     gametest::resetTutorials({24});
     TutorialManager* manager = TutorialManager::getInstance();
-    EXPECT_FALSE(manager->playTutorial(_scene, 23));
+    EXPECT_TRUE(manager->playTutorial(_scene, 23));
     EXPECT_EQ(_scene->FindPopup(kIslandMovesPopup), nullptr);
-    EXPECT_FALSE(_scene->IsPopupTypeQueued(kIslandMovesPopup)) << "no copy waits behind the open popup";
-    EXPECT_FALSE(board->IsMovesTutorialActive());
-    EXPECT_EQ(current(), TutorialManager::kNoTutorial);
+    EXPECT_TRUE(_scene->IsPopupTypeQueued(kIslandMovesPopup)) << "its popup waits behind the open one";
+    EXPECT_FALSE(board->IsMovesTutorialActive()) << "no dimming before the popup shows";
+    EXPECT_EQ(current(), 23);
 
     _scene->ClosePopup(20);
     advance(1.0);
-    EXPECT_TRUE(manager->playTutorial(_scene, 23));
     EXPECT_NE(_scene->FindPopup(kIslandMovesPopup), nullptr);
+    EXPECT_FALSE(_scene->IsPopupTypeQueued(kIslandMovesPopup));
+    EXPECT_TRUE(board->IsMovesTutorialActive());
     advance(1.0);
     closeLessonPopup(_scene);
     EXPECT_TRUE(played(23));
+    EXPECT_FALSE(board->IsMovesTutorialActive());
+    EXPECT_EQ(_scene->FindPopup(kIslandMovesPopup), nullptr);
 }
 
 // Asked for during a move, the ship moves' popup waits for the board to be

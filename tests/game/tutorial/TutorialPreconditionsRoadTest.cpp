@@ -805,7 +805,7 @@ const std::vector<Row>& preconditions()
         {53, {{S1, Starts, "a sea"}, {F1, Declines, "a farm"}}},
         {54, {{S1, Starts, "a sea"}, {F1, Declines, "a farm"}}},
         {55,
-         {{V2, Starts, "a later village"},
+         {{V2, Completes, "a later village, which told its line on arrival"},
           {V1, Declines, "the first village not yet built, a game begun before this version", {}, newGame(false),
            kNewGameBack},
           {V1, Completes, "a game begun on this version", {}, newGame(true), kNewGameBack}}},

@@ -418,17 +418,21 @@ TEST_F(VillageTutorialsRoadTest, TheCampsHeraldLeadsTheNewPlayerToPutUpTheCarved
     putUpTheCarvedSignpost(village, "Thornbury");
     EXPECT_EQ(Profile::getInstance()->GetVillageName(1), "Thornbury");
     EXPECT_EQ(village->GetSignpostLabel()->getString(), "Thornbury");
-    // With the carved signpost standing the lesson declines, even unplayed.
+    // With the carved signpost standing and the village named, the lesson
+    // asked for again (unplayed) has nothing left to teach: it is over at
+    // once, its finger never shown.
     gametest::resetTutorials();
-    EXPECT_FALSE(manager->playTutorial(village, 9));
+    EXPECT_TRUE(manager->playTutorial(village, 9));
+    EXPECT_TRUE(manager->wasTutorialPlayed(9));
+    EXPECT_NE(manager->GetCurrentTutorial(), 9);
+    EXPECT_TRUE(village->IsCaravanAllowed());
 }
 
-// A village never named holds no lesson's place beyond its scene: the
-// carved signpost put up but never tapped, the player goes to the farm; the
-// signpost's lesson is handed back to the queue there (it cannot go on on a
-// board) and, the signpost standing, does not come back in the village,
-// where the caravan is free again.
-TEST_F(VillageTutorialsRoadTest, ASignpostNeverTappedHoldsTheLessonsPlaceOnlyUntilTheVillageIsLeft)
+// A village never named: the carved signpost put up but never tapped, the
+// player goes to the farm; the signpost's lesson holds no place on the board
+// (it is handed back to the queue) and, back in the village, it is still to
+// come; the name the player gives there, whoever opened the naming, ends it.
+TEST_F(VillageTutorialsRoadTest, ASignpostNeverTappedBringsItsLessonBackAtTheTapInTheVillage)
 {
     VillageScene* village = villageWithTheCamp();
     ASSERT_NE(village, nullptr);
@@ -461,9 +465,26 @@ TEST_F(VillageTutorialsRoadTest, ASignpostNeverTappedHoldsTheLessonsPlaceOnlyUnt
     runFor(2.0);
     letNoticesPass();
     tapAwayDialogLines();
-    EXPECT_NE(manager->GetCurrentTutorial(), 9) << "the signpost stands: the lesson does not come back";
-    EXPECT_TRUE(village->IsCaravanAllowed()) << "the caravan is not held back for a name never given";
-    EXPECT_EQ(mapHand(village), nullptr);
+    letTheRewardPass(village);
+    // The lesson is not lost: current, or waiting its turn behind the one
+    // that came first (the fields').
+    const std::vector<int> waiting = manager->GetQueue();
+    EXPECT_TRUE(manager->GetCurrentTutorial() == 9 || std::count(waiting.begin(), waiting.end(), 9) == 1);
+    EXPECT_FALSE(manager->wasTutorialPlayed(9));
+    // The player taps the signpost and names the village.
+    signpost = slotOf(village, kCarvedSignpost);
+    ASSERT_NE(signpost, nullptr);
+    dragUntilShown(signpost->graphics);
+    tapAt(drawnPointOf(signpost));
+    runFor(1.0);
+    auto* naming = dynamic_cast<EnterVillageNamePopup*>(village->FindPopup(EnterVillageNamePopup::kPopupType));
+    ASSERT_NE(naming, nullptr);
+    tap(naming->GetContinueButton());
+    runFor(1.0);
+    EXPECT_TRUE(manager->wasTutorialPlayed(9)) << "the name given ends the lesson";
+    const std::vector<int> after = manager->GetQueue();
+    EXPECT_EQ(std::count(after.begin(), after.end(), 9), 0) << "and nothing of it waits";
+    EXPECT_TRUE(village->IsCaravanAllowed());
 }
 
 TEST_F(VillageTutorialsRoadTest, LessonsWaitWhenTheirVillagePopupOrBuildingIsNotThere)

@@ -23,6 +23,7 @@
 #include "kiln/math/Vec2.h"
 #include "Tutorial/FingerPointer.h"
 #include "UI/BottomMenuBar.h"
+#include "UI/ConfirmationPopup.h"
 #include "game/uikit/ShopFixture.h"
 #include "kiln/2d/Layer.h"
 #include "kiln/base/EventListenerTouch.h"
@@ -367,6 +368,40 @@ TEST_F(BottomBarCuesTest, AForcedAlmanacTapLetsOnlyTheAlmanacButtonWork)
     EXPECT_EQ(bar->GetForcingListener(), nullptr);
     tapAt(bar->GetBuildingsButton());
     EXPECT_NE(_scene->FindPopup(1), nullptr) << "touches reach the bar again";
+}
+
+// The forced tap holds only while the book's button shows: slid away (a
+// build or swap mode), the bar takes its lock along, and a popup that
+// closes meanwhile does not bring it back; slid in again, the lock holds.
+// Forced while the bar is away, it waits for the bar.
+TEST_F(BottomBarCuesTest, AForcedAlmanacTapHoldsOnlyWhileTheBarShowsItsButton)
+{
+    BottomMenuBar* bar = makeBar(1, secondVillage());
+    bar->ForceClickingOnAlmanac();
+    ASSERT_NE(bar->GetForcingListener(), nullptr);
+    ASSERT_TRUE(bar->GetForcingListener()->isEnabled());
+    bar->Hide();
+    advance(1.0);
+    EXPECT_FALSE(bar->GetForcingListener()->isEnabled()) << "hidden";
+    _scene->TryToAddPopup(20, new ConfirmationPopupData("", "", nullptr, nullptr, "", false, ""), false);
+    advance(0.5);
+    ASSERT_NE(_scene->FindPopup(20), nullptr);
+    _scene->HidePopup(_scene->FindPopup(20));
+    advance(0.5);
+    EXPECT_FALSE(bar->GetForcingListener()->isEnabled()) << "the last popup gone, the bar still away";
+    bar->Show();
+    advance(1.0);
+    EXPECT_TRUE(bar->GetForcingListener()->isEnabled()) << "shown again";
+
+    bar->RemoveFinger();
+    bar->Hide();
+    advance(1.0);
+    bar->ForceClickingOnAlmanac();
+    ASSERT_NE(bar->GetForcingListener(), nullptr);
+    EXPECT_FALSE(bar->GetForcingListener()->isEnabled()) << "forced while the bar is away";
+    bar->Show();
+    advance(1.0);
+    EXPECT_TRUE(bar->GetForcingListener()->isEnabled());
 }
 
 // The tutorial points at a shop button by the entity's type, at the castle

@@ -1,0 +1,140 @@
+// The sea's lesson (type 31) whole, as a player who has come to the third
+// village meets it: the harbour master's hut bought in the shop and put up
+// on the jetty asks for it; the finger leads to the sea's icon, the ship's
+// first lines (137) to a box of the isles' row, the next lines (138) to a
+// box of the helm's row, then to the ship's Go, and the ship sails. The
+// player's village has nothing to load yet: the guided first loading gives
+// each box one unit of the first resource all the same.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BoardScene/BoardScene.h"
+#include "BoardScene/EnterSeaPopup.h"
+#include "BoardScene/EnterSeaResourceLoadPopup.h"
+#include "Data/DialogDefinition.h"
+#include "Data/ResourceDefinition.h"
+#include "Data/VillageDefinition.h"
+#include "Notifications/DialogNotification.h"
+#include "Notifications/PNManager.h"
+#include "Tutorial/FingerPointer.h"
+#include "Tutorial/TutorialManager.h"
+#include "Data/EntityDefinition.h"
+#include "Shop/ShopDataSource.h"
+#include "Shop/ShopPopup.h"
+#include "UI/MWButton.h"
+#include "Village/VillageEntityInfoNode.h"
+#include "Village/VillageScene.h"
+#include "game/support/TutorialState.h"
+#include "game/village/ShopRoad.h"
+#include "kiln/2d/MenuItem.h"
+
+namespace sea_lesson_road {
+
+constexpr int kThirdVillage = 3;
+constexpr int kSeaLesson = 31;
+constexpr int kHarbourMastersHut = 130;
+constexpr int kShipsFirstLine = 137;
+constexpr int kShipsNextLine = 138;
+
+class SeaLessonRoadTest : public gametest::ShopRoad {
+protected:
+    static int current() { return TutorialManager::getInstance()->GetCurrentTutorial(); }
+
+    // The building's cell found in the buildings shop (the player drags the
+    // list up until it shows) and bought for gold.
+    void buyFromTheList(VillageScene* village, int entity)
+    {
+        ShopPopup* shop = openBuildingsShop(village);
+        ASSERT_NE(shop, nullptr);
+        kiln::Node* table = shop->GetTable();
+        const kiln::Size size = table->getContentSize();
+        const kiln::Vec2 middle = table->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2));
+        for (int drag = 0; drag < 6 && !entityCell(shop, entity); ++drag)
+            dragMap(middle, kiln::Vec2(0, 120));
+        std::string listed;
+        for (EntityDefinition* each : shop->GetDataSource()->GetEntities())
+            listed += std::to_string(each ? each->id : -1) + " ";
+        ASSERT_TRUE(selectEntity(shop, entity)) << "the shop offers " << entity << " (lists " << listed << ")";
+        tap(shop->GetInfoPanel()->GetBuyButton());
+        runFor(1.0);
+    }
+
+    // The box under the ship popup's finger, tapped, and the tile the
+    // loading popup offers first (the only one a guided first loading of an
+    // empty village offers), tapped.
+    void loadTheBoxUnderTheFinger(VillageScene* village, EnterSeaPopup* ship, int group)
+    {
+        const std::vector<kiln::MenuItemSprite*> boxes = ship->GetSlotItems(group);
+        ASSERT_FALSE(boxes.empty());
+        ASSERT_NE(ship->GetFinger(), nullptr) << "the finger shows a box of row " << group;
+        ASSERT_EQ(ship->GetFinger()->getParent(), boxes.front());
+        tap(boxes.front());
+        runFor(1.0);
+        auto* loading = dynamic_cast<EnterSeaResourceLoadPopup*>(village->FindPopup(EnterSeaResourceLoadPopup::kType));
+        ASSERT_NE(loading, nullptr) << "the pointed box opens its loading";
+        ASSERT_FALSE(loading->GetTiles().empty());
+        kiln::MenuItemSprite* first = loading->GetTiles().front();
+        ASSERT_TRUE(first->isEnabled()) << "the guided first loading offers a resource to load";
+        tap(first);
+        runFor(1.0);
+        EXPECT_EQ(village->FindPopup(EnterSeaResourceLoadPopup::kType), nullptr);
+        EXPECT_NE(ship->GetRecord(boxes.front())->resource, nullptr) << "the box is loaded";
+    }
+};
+
+TEST_F(SeaLessonRoadTest, TheHutsLessonLeadsThroughBothLoadingsOntoTheSea)
+{
+    VillageScene* village =
+        reachALaterVillage(kThirdVillage, [](Profile* profile) { profile->AddGold(100000, "test"); });
+    ASSERT_NE(village, nullptr);
+    letNoticesPass();
+    hearTheLines();
+    for (int group : {1, 2})
+        for (ResourceDefinition* resource : EnterSeaResourceLoadPopup::CollectCandidates(group))
+            ASSERT_EQ(village->GetVillageDefinition()->GetResourceQuantity(resource->GetId()), 0)
+                << "the player has nothing of row " << group << " to load yet";
+
+    // The hut bought and put up on the jetty; the village asks for the
+    // lesson once the build is over (the swipe's lesson, which the build
+    // mode brings, has its say first).
+    buyFromTheList(village, kHarbourMastersHut);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(village->GetInteractionMode(), VillageScene::kBuildMode);
+    hearTheLines();
+    MapSlotDefinition* jetty = markedSlot(village);
+    ASSERT_NE(jetty, nullptr);
+    placeOn(village, jetty);
+    ASSERT_EQ(village->GetVillageDefinition()->GetEntityCount(kHarbourMastersHut), 1);
+    hearTheLines();
+    letTheRewardPass(village);
+    hearTheLines();
+    ASSERT_EQ(current(), kSeaLesson) << gametest::tutorials()->GetQueue().size();
+
+    auto* ship = openFromMapIcon<EnterSeaPopup>(village, VillageScene::kSeaIconTag, EnterSeaPopup::kType,
+                                                "the sea's icon opens the ship");
+    ASSERT_NE(ship, nullptr);
+    EXPECT_TRUE(ship->IsGuided()) << "the lesson guides the ship's loading";
+    std::vector<int> said = hearTheLines();
+    EXPECT_EQ(said, std::vector<int>{kShipsFirstLine});
+    loadTheBoxUnderTheFinger(village, ship, 2);
+    ASSERT_FALSE(HasFatalFailure());
+
+    said = hearTheLines();
+    EXPECT_EQ(said, std::vector<int>{kShipsNextLine});
+    loadTheBoxUnderTheFinger(village, ship, 1);
+    ASSERT_FALSE(HasFatalFailure());
+
+    ASSERT_NE(ship->GetFinger(), nullptr) << "the finger goes to the ship's Go";
+    EXPECT_EQ(ship->GetFinger()->getParent(), ship->GetGoButton());
+    ASSERT_TRUE(ship->GetGoButton()->isEnabled()) << "both loads are on board";
+    tap(ship->GetGoButton());
+    auto* sea = runUntil<BoardScene>(10.0);
+    ASSERT_NE(sea, nullptr) << "the ship sails";
+    EXPECT_EQ(sea->GetBoardType(), 3);
+    EXPECT_TRUE(gametest::tutorials()->wasTutorialPlayed(kSeaLesson));
+}
+
+} // namespace sea_lesson_road
