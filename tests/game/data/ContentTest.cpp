@@ -544,9 +544,25 @@ TEST_F(ContentTest, WhatThePurchasesKeepBackIsSoldAndOnlyTheBundlesFacesShareASt
     for (const auto& [storeId, products] : byStoreId) {
         SCOPED_TRACE(storeId);
         EXPECT_NE(storeId, "-") << "a store product has a store identifier";
-        if (products.size() > 1)
-            for (const InAppDefinition* product : products)
-                EXPECT_EQ(product->category, 4) << "product " << product->id << " shares its store id";
+        if (products.size() < 2)
+            continue;
+        // Only the daily bundle's faces share a store product, and rows
+        // that stand in for one another (the same upgrade offered when the
+        // other is switched off): those grant the same, so whichever row the
+        // store's journal names, the player gets what was bought.
+        const InAppDefinition* first = products.front();
+        const auto sameGrant = [first](const InAppDefinition* product) {
+            if (product->category != first->category || product->param1.size() != first->param1.size())
+                return false;
+            for (size_t i = 0; i < product->param1.size(); ++i)
+                if (product->param1[i].kind != first->param1[i].kind || product->param1[i].type != first->param1[i].type
+                    || product->param1[i].value != first->param1[i].value)
+                    return false;
+            return true;
+        };
+        for (const InAppDefinition* product : products)
+            EXPECT_TRUE(product->category == 4 || sameGrant(product))
+                << "product " << product->id << " shares its store id with " << first->id << " and grants otherwise";
     }
 }
 
