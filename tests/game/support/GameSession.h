@@ -135,7 +135,11 @@ protected:
         if (wallClockFollows_)
             host::WallClock::set(wallClockStart_ + static_cast<int64_t>(clock_.seconds));
         kiln::Director::getInstance()->mainLoop();
+        onFrame();
     }
+
+    // After each frame: what a driver follows the frames with.
+    virtual void onFrame() {}
 
     void runFor(double seconds)
     {
@@ -231,18 +235,24 @@ protected:
         return centre.x > 60 && centre.x < win.width - 60 && centre.y > 110 && centre.y < win.height - 90;
     }
 
-    // The player drags the map until the node shows clear of the bars.
-    void dragUntilClear(kiln::Node* node)
+    // The player drags the map until the node shows clear of the bars. The
+    // node is held meanwhile: the frames of a drag may take it off the
+    // scene (false then, and the node must not be used).
+    bool dragUntilClear(kiln::Node* node)
     {
         const kiln::Size win = kiln::Director::getInstance()->getWinSize();
         const kiln::Vec2 middle(win.width / 2, win.height / 2);
-        for (int attempt = 0; attempt < 8 && !clearOfTheBars(node); ++attempt) {
+        node->retain();
+        for (int attempt = 0; attempt < 8 && node->isRunning() && !clearOfTheBars(node); ++attempt) {
             kiln::Vec2 by = middle - middleOf(node);
             // One finger's drag at a time.
             by.x = std::clamp(by.x, -300.0f, 300.0f);
             by.y = std::clamp(by.y, -200.0f, 200.0f);
             drag(middle - by * 0.5f, by);
         }
+        const bool stays = node->isRunning();
+        node->release();
+        return stays;
     }
 
     testsupport::ManualClock clock_;

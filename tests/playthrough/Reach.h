@@ -1,0 +1,58 @@
+#pragma once
+// What a playthrough met, against the game's full lists: the scene kinds,
+// popup types, tutorial types, challenge kinds, notice kinds, board kinds
+// and event types. Filled from what the screen showed and from the game
+// events the run heard (heard, never posted); written as the reach report.
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Events/ORVEventListener.h"
+
+namespace gametest {
+struct Screen;
+}
+
+namespace playthrough {
+
+// One list of the report: its name, every value the game knows with a name
+// for each, and those met.
+struct ReachList {
+    std::string name;
+    std::map<int, std::string> all;
+    std::set<int> met;
+};
+
+class Reach {
+public:
+    Reach();
+    ~Reach();
+
+    // Each launch: hears the game's events from then on (the post office is
+    // made anew by every launch).
+    void listen();
+    void stopListening();
+
+    void noteScreen(const gametest::Screen& screen);
+    // What only the game's own records tell after the run (the tutorial's
+    // played types, the challenges the hub completed).
+    void noteTutorialPlayed(int type);
+    void noteChallengeKind(int kind);
+    void noteBoardKind(int kind);
+
+    const std::vector<ReachList>& lists() const { return lists_; }
+    // The report's part on the lists: per list "met N of M" and the unmet values.
+    std::string describe() const;
+
+private:
+    class Ear;
+    ReachList& list(const std::string& name);
+    void heard(int type);
+
+    std::vector<ReachList> lists_;
+    std::unique_ptr<Ear> ear_;
+};
+
+} // namespace playthrough
