@@ -96,8 +96,12 @@ bool Player::answerThePopup(const gametest::Screen& screen)
     MWPopup* popup = screen.topPopup;
     const int type = popup->GetPopupType();
     // A popup still coming in takes no touch yet: the player reads it first.
-    if (popup != popupSeen_) {
-        popupSeen_ = popup;
+    // (A popup is told from the one before it by more than its address,
+    // which a new popup may be given again.)
+    const std::string seen = std::to_string(reinterpret_cast<uintptr_t>(popup)) + "|" + std::to_string(type) + "|" +
+                             std::to_string(screen.popupTypes.size()) + "|" + std::to_string(reach_.popupsOpened());
+    if (seen != popupSeen_) {
+        popupSeen_ = seen;
         popupSeenAt_ = clock_.seconds;
     }
     if (clock_.seconds - popupSeenAt_ < 0.6)
@@ -171,7 +175,12 @@ bool Player::answerThisPopup(const gametest::Screen& screen, MWPopup* popup)
                 ++endOfVillageAnswered_;
                 return true;
             }
-            return pressButton(end->GetContinueButton(), "the end of the village's continue");
+            if (pressButton(end->GetContinueButton(), "the end of the village's continue")) {
+                leavingVillage_ = screen.gameScene ? screen.gameScene->GetVillageDefinition() : nullptr;
+                leavingSince_ = clock_.seconds;
+                return true;
+            }
+            return false;
         }
         return false;
     case 13:

@@ -63,6 +63,19 @@ std::string Player::purseShown() const
 bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* village)
 {
     (void)screen;
+    // The village has ended and its caravan drives off to the kingdom: the
+    // player watches it go.
+    if (endOfVillageAnswered_ > 0 && leavingVillage_ == village->GetVillageDefinition()) {
+        if (clock_.seconds - leavingSince_ < 30.0) {
+            kiln::MenuItemSprite* fields = village->GetMapIcon(VillageScene::kFieldsIconTag);
+            if (fields && fields->isEnabled() && !gametest::ScreenReader::pressableItems(village->GetMapIconMenu()).empty())
+                note("village-open-while-caravan-leaves",
+                     "the village's map icons take touches while the ended village's caravan drives off to the "
+                     "kingdom: a tap on the fields enters the farm and the road to the kingdom is lost");
+            return false;
+        }
+        note("caravan-never-left", "the ended village's caravan has not reached the kingdom after 30 s");
+    }
     // A building bought waits for its spot: the first marked spot, tapped
     // to preview and tapped again to build.
     if (village->GetInteractionMode() == VillageScene::kBuildMode)

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "BoardScene/BoardScene.h"
 #include "Host/WallClock.h"
@@ -24,6 +25,7 @@
 #include "kiln/2d/MenuItem.h"
 #include "kiln/2d/Transition.h"
 #include "kiln/base/Director.h"
+#include "kiln/network/HttpClient.h"
 #include "kiln/platform/ios/KLEAGLView.h"
 
 namespace playthrough {
@@ -104,10 +106,18 @@ void Player::onLaunched()
     reach_.listen();
 }
 
+// The server's clock follows the game's; every request the frame sent is
+// answered before the next frame, so that each reply reaches the game at the
+// same frame in every run (as on a quick network), whatever the machine's load.
 void Player::onFrame()
 {
-    if (world_)
-        world_->tick(wallClockNow());
+    if (!world_)
+        return;
+    world_->tick(wallClockNow());
+    kiln::network::HttpClient* http = kiln::network::HttpClient::getInstance();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (http->unfinishedRequests() > 0 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
 Outcome Player::play()
@@ -145,6 +155,7 @@ Outcome Player::play()
             break;
         }
     }
+    reach_.noteGameRecords();
     outcome_.steps = steps_;
     outcome_.milestones = milestones_;
     outcome_.relaunches = checkedRelaunches_;
@@ -260,11 +271,11 @@ std::string Player::progressMark() const
 {
     const gametest::Screen screen = gametest::ScreenReader::read();
     std::ostringstream mark;
-    mark << screen.sceneName << "|" << screen.scene;
+    mark << screen.sceneName << "|" << reach_.scenesEntered() << "|" << relaunches_;
     for (int type : screen.popupTypes)
         mark << "," << type;
     if (screen.line)
-        mark << "|line" << screen.line;
+        mark << "|line";
     if (screen.finger)
         mark << "|finger" << static_cast<int>(screen.finger->target.x) << "," << static_cast<int>(screen.finger->target.y);
     // The counters and texts the screen shows (the top bar's purse, the
@@ -477,12 +488,6 @@ bool Player::playTheMenu(const gametest::Screen& screen, MainMenuScene* menu)
 
 
 
-bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdom)
-{
-    (void)screen;
-    (void)kingdom;
-    return false;
-}
 
 std::string Player::knownFault(const std::string& fault, const std::string& observed)
 {

@@ -30,6 +30,7 @@ class ShopPopup;
 class BoardScene;
 class KingdomScene;
 class MainMenuScene;
+class VillageDefinition;
 class VillageScene;
 class Puzzle;
 
@@ -202,6 +203,11 @@ private:
     int purchases_ = 0;
     int endOfVillageAnswered_ = 0;
     bool firstVillageEnded_ = false;
+    // The village whose end was accepted, and since when its caravan drives.
+    VillageDefinition* leavingVillage_ = nullptr;
+    double leavingSince_ = 0;
+    // What the player last tapped on the kingdom's map.
+    std::string lastKingdomTap_;
     std::vector<std::string> milestones_;
     std::vector<std::string> checkedRelaunches_;
 
@@ -215,7 +221,7 @@ private:
     double boardStillSince_ = -1;
     bool wantsToLeaveTheBoard_ = false;
     // The popup on top and since when it shows.
-    MWPopup* popupSeen_ = nullptr;
+    std::string popupSeen_;
     double popupSeenAt_ = 0;
 };
 

@@ -42,6 +42,14 @@ void usage()
 
 int main(int argc, char** argv)
 {
+    // One frame in sixty is drawn (and every frame a screenshot is taken
+    // of): the software driver would spend most of the run drawing frames
+    // nobody looks at. The engine reads the interval as the process starts,
+    // so the run starts itself again with it.
+    if (!std::getenv("KILN_DRAW_INTERVAL")) {
+        setenv("KILN_DRAW_INTERVAL", "60", 1);
+        execv("/proc/self/exe", argv);
+    }
     playthrough::Options options;
     options.out = std::filesystem::current_path() / "playthrough";
     for (int i = 1; i < argc; ++i) {
@@ -97,10 +105,6 @@ int main(int argc, char** argv)
     setenv("ALSOFT_DRIVERS", "null", 0);
     setenv("LP_NUM_THREADS", "0", 0);
     setenv("GALLIUM_DRIVER", "llvmpipe", 0);
-    // One frame in sixty is drawn (and every frame a screenshot is taken
-    // of): the software driver would spend most of the run drawing frames
-    // nobody looks at.
-    setenv("KILN_DRAW_INTERVAL", "60", 0);
     // The phone's region is the United States (the terms' age table).
     setenv("LANG", "en_US.UTF-8", 1);
 

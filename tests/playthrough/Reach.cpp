@@ -3,6 +3,8 @@
 #include <sstream>
 
 #include "BoardScene/BoardScene.h"
+#include "Challenges/ChallengeManager.h"
+#include "Data/ChallengeDefinition.h"
 #include "Events/ORVEvent.h"
 #include "Events/ORVEventData.h"
 #include "Events/ORVEventDispatcher.h"
@@ -26,8 +28,17 @@ public:
     {
         reach_.heard(event->GetType());
         if (event->GetType() == kORVEventPopupOpened)
-            if (auto* popup = event->GetDataAs<ORVEventData<MWPopup*>>(); popup && popup->GetValue())
+            if (auto* popup = event->GetDataAs<ORVEventData<MWPopup*>>(); popup && popup->GetValue()) {
                 reach_.list("popup types").met.insert(popup->GetValue()->GetPopupType());
+                ++reach_.popupsOpened_;
+            }
+        if (event->GetType() == kORVEventSceneChanged)
+            ++reach_.scenesEntered_;
+        // A challenge completed: its objective's kind was met.
+        if (event->GetType() == kORVEventChallengeCompleted)
+            if (auto* id = event->GetDataAs<ORVEventData<int>>(); id && ChallengeManager::getInstance())
+                if (ChallengeDefinition* challenge = ChallengeManager::getInstance()->GetChallengeDefinition(id->GetValue()))
+                    reach_.noteChallengeKind(challenge->objectiveKind);
         return false;
     }
     void RegisterEventTypes() override
@@ -121,6 +132,15 @@ void Reach::noteScreen(const gametest::Screen& screen)
         list("notice kinds").met.insert(screen.notice->GetTypeId());
     if (auto* board = dynamic_cast<BoardScene*>(screen.gameScene))
         noteBoardKind(board->GetBoardType());
+}
+
+void Reach::noteGameRecords()
+{
+    // The lessons the tutorial has played, as its own record keeps them.
+    if (TutorialManager* tutorials = TutorialManager::getInstance())
+        for (int type = 0; type <= TutorialManager::kLastTutorialType; ++type)
+            if (tutorials->wasTutorialPlayed(type))
+                noteTutorialPlayed(type);
 }
 
 void Reach::noteTutorialPlayed(int type)

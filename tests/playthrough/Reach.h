@@ -36,13 +36,18 @@ public:
     void stopListening();
 
     void noteScreen(const gametest::Screen& screen);
-    // What only the game's own records tell after the run (the tutorial's
-    // played types, the challenges the hub completed).
+    // What only the game's own records tell (the lessons played), read
+    // before each quit and at the end of the run.
+    void noteGameRecords();
     void noteTutorialPlayed(int type);
     void noteChallengeKind(int kind);
     void noteBoardKind(int kind);
 
     const std::vector<ReachList>& lists() const { return lists_; }
+    // How many popups have opened so far in the run.
+    int popupsOpened() const { return popupsOpened_; }
+    // How many scenes have come in so far (each launch's count from 0).
+    int scenesEntered() const { return scenesEntered_; }
     // The report's part on the lists: per list "met N of M" and the unmet values.
     std::string describe() const;
 
@@ -53,6 +58,8 @@ private:
 
     std::vector<ReachList> lists_;
     std::unique_ptr<Ear> ear_;
+    int popupsOpened_ = 0;
+    int scenesEntered_ = 0;
 };
 
 } // namespace playthrough

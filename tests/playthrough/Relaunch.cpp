@@ -72,6 +72,7 @@ bool Player::relaunchAndCheck(const std::string& point)
             it = it->first == "board" || it->first == "level" ? std::next(it) : check.before.erase(it);
     log("quits and launches again (" + point + ")");
     lastAction_ = "quit and launch again (" + point + ")";
+    reach_.noteGameRecords();
     quit();
     launch(120);
     if (!launched_) {

@@ -334,7 +334,7 @@ Screen ScreenReader::read()
         screen.finger = seen;
     }
     for (TutorialArrow* arrow : shownOfClass<TutorialArrow>(screen.scene))
-        if (arrow->getOpacity() > 0 && arrow->getParent()) {
+        if (arrow->getOpacity() > 0 && arrow->getParent() && (!screen.topPopup || coveredBy(arrow, screen.topPopup))) {
             const kiln::Vec2 tip = arrow->getParent()->convertToWorldSpace(arrow->getPosition());
             screen.arrows.push_back({arrow, kiln::Rect(tip.x, tip.y, 0, 0)});
         }

@@ -1,0 +1,69 @@
+// The kingdom map, as a player works it: what the lessons and arrows point
+// at first; then the things the map shows, tried in turn (villages with
+// news, the caravan, barriers, sites, the castle, the villages), each once
+// for what the screen shows of the player's progress; the castle's shop and
+// the coat of arms from the bottom bar; a village entered to go on playing.
+#include "playthrough/Player.h"
+
+#include "Kingdom/KingdomScene.h"
+#include "Kingdom/LandBarrier.h"
+#include "Kingdom/LandLayer.h"
+#include "Kingdom/LandSpot.h"
+#include "Kingdom/LandVillage.h"
+#include "Kingdom/PathCaravan.h"
+#include "UI/BottomMenuBar.h"
+#include "Village/EntityGraphicalRepresentation.h"
+
+namespace playthrough {
+
+namespace {
+
+struct MapThing {
+    kiln::Node* node;
+    std::string what;
+};
+
+} // namespace
+
+bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdom)
+{
+    (void)screen;
+    LandLayer* land = kingdom->GetLandLayer();
+    if (!land || !kingdom->IsInteractive())
+        return false;
+    std::vector<MapThing> things;
+    // Villages with news (an exclamation) first, then the caravan, then
+    // barriers and sites, then every village.
+    for (LandVillage* village : gametest::ScreenReader::shownOfClass<LandVillage>(land))
+        if (village->isExclamationVisible())
+            things.push_back({village, "village " + std::to_string(village->miId) + " with news"});
+    for (PathCaravan* caravan : gametest::ScreenReader::shownOfClass<PathCaravan>(land))
+        things.push_back({caravan, "the caravan"});
+    for (LandBarrier* barrier : gametest::ScreenReader::shownOfClass<LandBarrier>(land))
+        things.push_back({barrier, "barrier " + std::to_string(barrier->miId)});
+    for (LandSpot* spot : gametest::ScreenReader::shownOfClass<LandSpot>(land))
+        things.push_back({spot, "site " + std::to_string(spot->miId)});
+    for (EntityGraphicalRepresentation* building : gametest::ScreenReader::shownOfClass<EntityGraphicalRepresentation>(land))
+        things.push_back({building, "the kingdom's building"});
+    for (LandVillage* village : gametest::ScreenReader::shownOfClass<LandVillage>(land))
+        things.push_back({village, "village " + std::to_string(village->miId)});
+    const std::string progress = purseShown();
+    for (const MapThing& thing : things) {
+        const std::string key = "kingdom:" + thing.what + "|" + progress + "|" + std::to_string(firstVillageEnded_);
+        if (tries_[key]++ >= 1)
+            continue;
+        if (!dragUntilClear(thing.node))
+            return true;
+        lastKingdomTap_ = thing.what;
+        return tapShown(thing.node, thing.what + " on the map");
+    }
+    // Everything on the map tried for this purse: the castle's shop.
+    if (BottomMenuBar* bar = kingdom->GetBottomMenuBar()) {
+        const std::string key = "kingdom:castle shop|" + progress;
+        if (tries_[key]++ < 1 && pressButton(bar->GetCastleButton(), "the castle's shop"))
+            return true;
+    }
+    return false;
+}
+
+} // namespace playthrough
