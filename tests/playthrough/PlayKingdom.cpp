@@ -1,6 +1,6 @@
 // The kingdom map, as a player works it: what the lessons and arrows point
 // at first; then the things the map shows, tried in turn (villages with
-// news, the caravan, barriers, sites, the castle, the villages), each once
+// news, the caravan, sites, barriers, the castle, the villages), each once
 // for what the screen shows of the player's progress; the castle's shop and
 // the coat of arms from the bottom bar; a village entered to go on playing.
 #include "playthrough/Player.h"
@@ -12,6 +12,7 @@
 #include "Kingdom/LandVillage.h"
 #include "Kingdom/PathCaravan.h"
 #include "UI/BottomMenuBar.h"
+#include "Village/EntityBubble.h"
 #include "Village/EntityGraphicalRepresentation.h"
 
 namespace playthrough {
@@ -25,24 +26,58 @@ struct MapThing {
 
 } // namespace
 
+// The bubble a tapped site shows: its button (send the caravan, open the
+// site with runes) pressed once for what the purse shows; a bubble with no
+// button only tells.
+bool Player::answerTheSiteBubble(KingdomScene* kingdom)
+{
+    for (EntityBubble* bubble : gametest::ScreenReader::shownOfClass<EntityBubble>(kingdom)) {
+        const std::vector<gametest::SeenNode> items = gametest::ScreenReader::pressableItems(bubble);
+        if (items.empty())
+            continue;
+        // A bubble still growing in: the player waits until it holds still.
+        const std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(bubble);
+        const std::string place = box ? std::to_string(static_cast<int>(box->origin.x)) + "," +
+                                            std::to_string(static_cast<int>(box->origin.y)) + " " +
+                                            std::to_string(static_cast<int>(box->size.width))
+                                      : "";
+        if (place != siteBubbleBox_) {
+            siteBubbleBox_ = place;
+            lastAction_ = "wait for the site's bubble";
+            wait(0.3);
+            return true;
+        }
+        const std::string key = "kingdom:bubble of " + lastKingdomTap_ + "|" + purseShown();
+        if (tries_[key]++ >= 1)
+            continue;
+        std::string said;
+        for (const std::string& text : gametest::ScreenReader::textsOf(bubble))
+            said += " \"" + text + "\"";
+        log("the bubble of " + lastKingdomTap_ + " says" + said);
+        return tapSeen(items.front(), "the button of the bubble after " + lastKingdomTap_);
+    }
+    return false;
+}
+
 bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdom)
 {
-    (void)screen;
     LandLayer* land = kingdom->GetLandLayer();
-    if (!land || !kingdom->IsInteractive())
+    // A line of the lessons still being said: the player reads it first.
+    if (!land || !kingdom->IsInteractive() || screen.line)
         return false;
     std::vector<MapThing> things;
     // Villages with news (an exclamation) first, then the caravan, then
-    // barriers and sites, then every village.
+    // sites (where the lesson sends the caravan) and barriers, then every
+    // village.
     for (LandVillage* village : gametest::ScreenReader::shownOfClass<LandVillage>(land))
         if (village->isExclamationVisible())
             things.push_back({village, "village " + std::to_string(village->miId) + " with news"});
     for (PathCaravan* caravan : gametest::ScreenReader::shownOfClass<PathCaravan>(land))
         things.push_back({caravan, "the caravan"});
-    for (LandBarrier* barrier : gametest::ScreenReader::shownOfClass<LandBarrier>(land))
-        things.push_back({barrier, "barrier " + std::to_string(barrier->miId)});
     for (LandSpot* spot : gametest::ScreenReader::shownOfClass<LandSpot>(land))
         things.push_back({spot, "site " + std::to_string(spot->miId)});
+    for (LandBarrier* barrier : gametest::ScreenReader::shownOfClass<LandBarrier>(land))
+        things.push_back({barrier, "barrier " + std::to_string(barrier->miId)});
     for (EntityGraphicalRepresentation* building : gametest::ScreenReader::shownOfClass<EntityGraphicalRepresentation>(land))
         things.push_back({building, "the kingdom's building"});
     for (LandVillage* village : gametest::ScreenReader::shownOfClass<LandVillage>(land))

@@ -96,10 +96,11 @@ bool Player::answerThePopup(const gametest::Screen& screen)
     MWPopup* popup = screen.topPopup;
     const int type = popup->GetPopupType();
     // A popup still coming in takes no touch yet: the player reads it first.
-    // (A popup is told from the one before it by more than its address,
-    // which a new popup may be given again.)
-    const std::string seen = std::to_string(reinterpret_cast<uintptr_t>(popup)) + "|" + std::to_string(type) + "|" +
-                             std::to_string(screen.popupTypes.size()) + "|" + std::to_string(reach_.popupsOpened());
+    // (A popup is told from the one before it by the popups opened so far,
+    // never by its address: a new popup may be given an old one's, and the
+    // run must not hang on where the heap puts things.)
+    const std::string seen = std::to_string(type) + "|" + std::to_string(screen.popupTypes.size()) + "|" +
+                             std::to_string(reach_.popupsOpened());
     if (seen != popupSeen_) {
         popupSeen_ = seen;
         popupSeenAt_ = clock_.seconds;

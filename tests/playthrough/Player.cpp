@@ -147,6 +147,15 @@ Outcome Player::play()
             break;
         if (!acted)
             wait(0.5);
+        if (reach_.metCount() > metSoFar_) {
+            metSoFar_ = reach_.metCount();
+            lastNewsStep_ = steps_;
+        } else if (steps_ - lastNewsStep_ > options_.newsSteps) {
+            stop(knownFault(roundInCircles(), "no way on: " + std::to_string(options_.newsSteps) +
+                                                  " steps met nothing the run had not met before (since step " +
+                                                  std::to_string(lastNewsStep_) + "; " + roadSoFar() + ")"));
+            break;
+        }
         if (progressed()) {
             stalled_ = 0;
         } else if (++stalled_ > options_.stallSteps) {
@@ -206,6 +215,10 @@ bool Player::step()
         return true;
     }
     if (readTheLine(screen))
+        return true;
+    // A site's bubble on the map answers the tap that opened it (the
+    // caravan's road, the runes that open a site) before any prompt elsewhere.
+    if (auto* kingdom = dynamic_cast<KingdomScene*>(screen.scene); kingdom && !screen.topPopup && answerTheSiteBubble(kingdom))
         return true;
     if (followTheFinger(screen))
         return true;
@@ -408,6 +421,8 @@ bool Player::readTheLine(const gametest::Screen& screen)
         for (const std::string& text : gametest::ScreenReader::textsOf(screen.line))
             said += " \"" + text + "\"";
         log("the line says" + said);
+        if (dynamic_cast<KingdomScene*>(screen.scene))
+            lastLineSaid_ = said;
         return tapShown(bubble, "the tutorial's line");
     }
     return false;
@@ -489,11 +504,33 @@ bool Player::playTheMenu(const gametest::Screen& screen, MainMenuScene* menu)
 
 
 
+// Where a run that goes round in circles stands: the last milestone, the
+// kingdom's last lesson line, the last thing tapped on the kingdom's map.
+std::string Player::roadSoFar() const
+{
+    std::string road = milestones_.empty() ? "no milestone passed" : "last milestone: " + milestones_.back();
+    if (!lastLineSaid_.empty())
+        road += "; the kingdom's last line said:" + lastLineSaid_;
+    if (!lastKingdomTap_.empty())
+        road += "; last tapped on the kingdom's map: " + lastKingdomTap_;
+    return road;
+}
+
+// The known fault a run going round in circles has met, by where it stands:
+// the first village ended and the next site not reached.
+std::string Player::roundInCircles() const
+{
+    if (firstVillageEnded_)
+        return "kingdom-next-site-unreached";
+    return "";
+}
+
 std::string Player::knownFault(const std::string& fault, const std::string& observed)
 {
     // The faults found on this road and being mended, by the issue that
     // tracks each: a run that stops at one names it.
     static const std::map<std::string, int> known{{"kingdom-silent-site", 53},
+                                                  {"kingdom-next-site-unreached", 53},
                                                   {"almanac-lesson-swallows-touches", 55},
                                                   {"board-without-chains", 56},
                                                   {"social-book-never-opens", 54},

@@ -62,6 +62,10 @@ struct Options {
     // Steps that change nothing the screen shows before the run calls it
     // a dead end.
     int stallSteps = 120;
+    // Steps that meet nothing the run had not met before (no scene kind,
+    // popup, lesson, notice, board kind or event type) before the run calls
+    // it going round in circles: a first-village farm board takes about 120.
+    int newsSteps = 1500;
     int maxDays = 60;
 };
 
@@ -108,6 +112,7 @@ private:
     bool playTheVillage(const gametest::Screen& screen, VillageScene* village);
     bool playTheBoard(const gametest::Screen& screen, BoardScene* board);
     bool playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdom);
+    bool answerTheSiteBubble(KingdomScene* kingdom);
 
     // The button of the popup or panel that goes on (continue, OK, claim,
     // ...), read by its text; the close button (its cross).
@@ -129,6 +134,8 @@ private:
     std::string purseShown() const;
 
     // The reason a run stops at a fault the game is known to have.
+    std::string roadSoFar() const;
+    std::string roundInCircles() const;
     static std::string knownFault(const std::string& fault, const std::string& observed);
 
     // Touches, as a finger makes them, with the frames after them run.
@@ -208,6 +215,12 @@ private:
     double leavingSince_ = 0;
     // What the player last tapped on the kingdom's map.
     std::string lastKingdomTap_;
+    // The last line the lessons said on the kingdom's map, and where the run last met something new.
+    std::string lastLineSaid_;
+    size_t metSoFar_ = 0;
+    int lastNewsStep_ = 0;
+    // Where the site's bubble showed at the last look (it grows in).
+    std::string siteBubbleBox_;
     std::vector<std::string> milestones_;
     std::vector<std::string> checkedRelaunches_;
 

@@ -34,7 +34,7 @@ void reportCrash(int signal)
 void usage()
 {
     std::fputs("usage: playthrough [--seed N] [--until first-village|end] [--out FOLDER] [--no-server]\n"
-               "                   [--max-days N] [--verbose]\n",
+               "                   [--max-days N] [--max-steps N] [--stall-steps N] [--news-steps N] [--verbose]\n",
                stderr);
 }
 
@@ -87,6 +87,8 @@ int main(int argc, char** argv)
             options.shotsUntil = std::stoi(value());
         else if (word == "--stall-steps")
             options.stallSteps = std::stoi(value());
+        else if (word == "--news-steps")
+            options.newsSteps = std::stoi(value());
         else if (word == "--max-steps")
             options.maxSteps = std::stoi(value());
         else {

@@ -158,6 +158,14 @@ void Reach::noteBoardKind(int kind)
     list("board kinds").met.insert(kind);
 }
 
+size_t Reach::metCount() const
+{
+    size_t met = 0;
+    for (const ReachList& list : lists_)
+        met += list.met.size();
+    return met;
+}
+
 std::string Reach::describe() const
 {
     std::ostringstream out;

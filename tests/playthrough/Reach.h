@@ -48,6 +48,8 @@ public:
     int popupsOpened() const { return popupsOpened_; }
     // How many scenes have come in so far (each launch's count from 0).
     int scenesEntered() const { return scenesEntered_; }
+    // How many values of all the lists the run has met so far.
+    size_t metCount() const;
     // The report's part on the lists: per list "met N of M" and the unmet values.
     std::string describe() const;
 

@@ -379,8 +379,11 @@ std::string ScreenReader::dump(kiln::Node* root, int maxLines)
         if (!node->isVisible() || lines >= maxLines)
             return;
         const std::optional<kiln::Rect> box = shownBox(node);
+        // The engine's plain nodes only where they hold a text or take a
+        // press; every node of the game's own classes (a map's sites, a
+        // board's pieces) is listed.
         const bool interesting = box && (isLabel(node) || dynamic_cast<kiln::MenuItem*>(node) || depth < 3 ||
-                                         dynamic_cast<MWPopup*>(node));
+                                         className(node).rfind("kiln::", 0) != 0);
         if (interesting) {
             char line[256];
             std::snprintf(line, sizeof line, "%*s%s tag %d [%.0f,%.0f %.0fx%.0f]", depth * 2, "",
