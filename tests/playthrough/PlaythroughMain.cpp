@@ -116,8 +116,14 @@ int main(int argc, char** argv)
     playthrough::Player player(options);
     const playthrough::Outcome outcome = player.play();
 
+    // Why what the run never met stays unmet: where it ended.
+    std::string whyUnmet;
+    if (outcome.reachedGoal && options.goal == playthrough::Goal::FirstVillage)
+        whyUnmet = "beyond the first village, where this run ends";
+    else if (!outcome.reachedGoal)
+        whyUnmet = "the run stopped before them: " + outcome.reason;
     std::ofstream report(options.out / "reach.txt");
-    report << player.reach().describe();
+    report << player.reach().describe(whyUnmet);
     std::string last;
     const std::string days = std::to_string(static_cast<int>(std::ceil(outcome.virtualDays)));
     if (outcome.reachedGoal && options.goal == playthrough::Goal::FirstVillage)
@@ -142,6 +148,6 @@ int main(int argc, char** argv)
     if (!outcome.screenshot.empty())
         report << "screenshot: " << outcome.screenshot.string() << "\n";
     report << last << "\n";
-    std::cout << player.reach().describe() << last << std::endl;
+    std::cout << player.reach().describe(whyUnmet) << last << std::endl;
     return outcome.reachedGoal ? 0 : 1;
 }

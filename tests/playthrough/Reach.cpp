@@ -166,7 +166,7 @@ size_t Reach::metCount() const
     return met;
 }
 
-std::string Reach::describe() const
+std::string Reach::describe(const std::string& whyUnmet) const
 {
     std::ostringstream out;
     for (const ReachList& list : lists_) {
@@ -179,7 +179,7 @@ std::string Reach::describe() const
             if (!list.met.count(value))
                 missing += "  " + std::to_string(value) + " " + name + "\n";
         if (!missing.empty())
-            out << " never met:\n" << missing;
+            out << " never met" << (whyUnmet.empty() ? "" : " (" + whyUnmet + ")") << ":\n" << missing;
         for (int value : list.met)
             if (!list.all.count(value))
                 out << "  met, not in the list: " << value << "\n";

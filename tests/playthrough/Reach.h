@@ -50,8 +50,9 @@ public:
     int scenesEntered() const { return scenesEntered_; }
     // How many values of all the lists the run has met so far.
     size_t metCount() const;
-    // The report's part on the lists: per list "met N of M" and the unmet values.
-    std::string describe() const;
+    // The report's part on the lists: per list "met N of M" and the unmet
+    // values, with why the run did not meet them (where it ended).
+    std::string describe(const std::string& whyUnmet = {}) const;
 
 private:
     class Ear;
