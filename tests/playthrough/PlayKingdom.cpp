@@ -54,9 +54,51 @@ bool Player::answerTheSiteBubble(KingdomScene* kingdom)
         for (const std::string& text : gametest::ScreenReader::textsOf(bubble))
             said += " \"" + text + "\"";
         log("the bubble of " + lastKingdomTap_ + " says" + said);
-        return tapSeen(items.front(), "the button of the bubble after " + lastKingdomTap_);
+        // The site whose lock the button takes away is tapped again next,
+        // before any prompt.
+        lockedBeforeTheButton_ = lockedSites(kingdom);
+        lookForTheOpenedSite_ = 6;
+        return tapSeen(items.front(), "the bubble's button");
+    }
+    if (lookForTheOpenedSite_ > 0 && kingdom->GetLandLayer() && kingdom->IsInteractive()) {
+        --lookForTheOpenedSite_;
+        const std::set<int> locked = lockedSites(kingdom);
+        for (LandSpot* spot : gametest::ScreenReader::shownOfClass<LandSpot>(kingdom->GetLandLayer()))
+            if (lockedBeforeTheButton_.count(spot->miId) && !locked.count(spot->miId)) {
+                lookForTheOpenedSite_ = 0;
+                if (!dragUntilClear(spot))
+                    return true;
+                lastKingdomTap_ = "site " + std::to_string(spot->miId);
+                openedSite_ = spot->miId;
+                return tapShown(spot, "site " + std::to_string(spot->miId) + ", its lock gone, on the map");
+            }
+        // The lock still fading out.
+        lastAction_ = "wait for the site's lock to go";
+        wait(0.3);
+        return true;
     }
     return false;
+}
+
+// The sites the map shows a lock on.
+std::set<int> Player::lockedSites(KingdomScene* kingdom) const
+{
+    std::set<int> locked;
+    LandLayer* land = kingdom->GetLandLayer();
+    if (!land)
+        return locked;
+    const std::vector<kiln::Node*> locks = gametest::ScreenReader::showingPicture(land, "gui_lock.png", true);
+    for (LandSpot* spot : gametest::ScreenReader::shownOfClass<LandSpot>(land)) {
+        const std::optional<kiln::Rect> at = gametest::ScreenReader::shownBox(spot);
+        if (!at)
+            continue;
+        for (kiln::Node* lock : locks) {
+            const std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(lock);
+            if (box && box->intersectsRect(*at))
+                locked.insert(spot->miId);
+        }
+    }
+    return locked;
 }
 
 bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdom)

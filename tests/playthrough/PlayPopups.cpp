@@ -112,8 +112,14 @@ bool Player::answerThePopup(const gametest::Screen& screen)
         return true;
     if (closedOnTheRoad(type) && closePopup(popup, "not on the road"))
         return true;
-    if (std::optional<gametest::SeenNode> item = goOnButton(popup))
+    if (std::optional<gametest::SeenNode> item = goOnButton(popup)) {
+        std::string said;
+        for (const std::string& text : gametest::ScreenReader::textsOf(popup))
+            said += " \"" + text + "\"";
+        log(name + " says" + said);
+        lastPopupSaid_ = name + " said" + said;
         return tapSeen(*item, name + "'s \"" + gametest::ScreenReader::textsOf(item->node).front() + "\"");
+    }
     if (closePopup(popup, "nothing else to do"))
         return true;
     // A popup of no known way on: its items in turn.

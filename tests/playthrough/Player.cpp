@@ -505,7 +505,8 @@ bool Player::playTheMenu(const gametest::Screen& screen, MainMenuScene* menu)
 
 
 // Where a run that goes round in circles stands: the last milestone, the
-// kingdom's last lesson line, the last thing tapped on the kingdom's map.
+// kingdom's last lesson line, the last thing tapped on the kingdom's map,
+// the last popup answered.
 std::string Player::roadSoFar() const
 {
     std::string road = milestones_.empty() ? "no milestone passed" : "last milestone: " + milestones_.back();
@@ -513,14 +514,17 @@ std::string Player::roadSoFar() const
         road += "; the kingdom's last line said:" + lastLineSaid_;
     if (!lastKingdomTap_.empty())
         road += "; last tapped on the kingdom's map: " + lastKingdomTap_;
+    if (!lastPopupSaid_.empty())
+        road += "; the last popup answered: " + lastPopupSaid_;
     return road;
 }
 
 // The known fault a run going round in circles has met, by where it stands:
-// the first village ended and the next site not reached.
+// the first village ended and no site opened for the caravan. Past that,
+// the reason only tells what the screen showed.
 std::string Player::roundInCircles() const
 {
-    if (firstVillageEnded_)
+    if (firstVillageEnded_ && openedSite_ < 0)
         return "kingdom-next-site-unreached";
     return "";
 }

@@ -113,6 +113,7 @@ private:
     bool playTheBoard(const gametest::Screen& screen, BoardScene* board);
     bool playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdom);
     bool answerTheSiteBubble(KingdomScene* kingdom);
+    std::set<int> lockedSites(KingdomScene* kingdom) const;
 
     // The button of the popup or panel that goes on (continue, OK, claim,
     // ...), read by its text; the close button (its cross).
@@ -217,10 +218,16 @@ private:
     std::string lastKingdomTap_;
     // The last line the lessons said on the kingdom's map, and where the run last met something new.
     std::string lastLineSaid_;
+    std::string lastPopupSaid_;
     size_t metSoFar_ = 0;
     int lastNewsStep_ = 0;
     // Where the site's bubble showed at the last look (it grows in).
     std::string siteBubbleBox_;
+    // The sites locked before a bubble's button was pressed, the looks left
+    // for the one it opened, and the site so opened.
+    std::set<int> lockedBeforeTheButton_;
+    int lookForTheOpenedSite_ = 0;
+    int openedSite_ = -1;
     std::vector<std::string> milestones_;
     std::vector<std::string> checkedRelaunches_;
 
