@@ -30,6 +30,8 @@ PACKAGES=(
   python3-cairo
   # tests
   libgtest-dev libgmock-dev
+  # the playthrough's reach report: the functions of the game its run executed
+  gcovr
   # the sprite benchmark (built with the tests, run by hand)
   libbenchmark-dev
   # the image fuzzer only (built with -DMARLWICK_FUZZ=ON): clang and its libFuzzer runtime

@@ -16,6 +16,7 @@
 #include "kiln/base/EventCustom.h"
 #include "kiln/base/EventDispatcher.h"
 #include "kiln/base/EventListenerCustom.h"
+#include "kiln/base/EventListenerTouch.h"
 
 using namespace kiln;
 
@@ -594,3 +595,35 @@ TEST_F(EventDispatcherTest, RemovingAllDuringDispatchStopsEveryoneAndReleasesAft
 }
 
 } // namespace
+
+// What a touch would be offered to, read without touching: the nodes of
+// live one-by-one touch listeners, front-most first; a disabled, paused or
+// off-scene listener, and listeners of other kinds, are not among them.
+TEST_F(EventDispatcherTest, TouchTargetsAreTheLiveTouchListenersFrontMostFirst)
+{
+    auto touchOn = [this](Node* node) {
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [](Touch*, Event*) { return true; };
+        dispatcher->addEventListenerWithSceneGraphPriority(listener, node);
+        return listener;
+    };
+    Node* back = addNode(scene, 0);
+    Node* front = addNode(scene, 5);
+    Node* disabled = addNode(scene, 3);
+    Node* custom = addNode(scene, 4);
+    Node* paused = addNode(scene, 2);
+    Node* offScene = Node::create();
+    touchOn(back);
+    touchOn(front);
+    touchOn(disabled)->setEnabled(false);
+    touchOn(paused);
+    touchOn(offScene);
+    listenOn(custom, "custom");
+    runScene();
+    dispatcher->pauseEventListenersForTarget(paused);
+
+    EXPECT_EQ(dispatcher->touchTargets(), (std::vector<Node*>{front, back}));
+
+    dispatcher->resumeEventListenersForTarget(paused);
+    EXPECT_EQ(dispatcher->touchTargets(), (std::vector<Node*>{front, paused, back}));
+}

@@ -599,3 +599,32 @@ TEST_F(HttpsTest, AVerifiedRequestIsNeverRedirectedToPlainHttp)
 }
 
 } // namespace
+
+// A request counts as unfinished while it waits its turn and while it is
+// performed; once its transfer is over its delivery waits on the scheduler
+// and it counts no more: a driver that waits for none to be unfinished
+// after each frame gets every reply at the frame after.
+TEST_F(HttpClientTest, UnfinishedRequestsAreThoseQueuedOrBeingPerformed)
+{
+    CannedReply gate;
+    gate.held = true;
+    _server.route("/gate", gate);
+    _server.route("/next", {200, {}, "next"});
+    EXPECT_EQ(HttpClient::getInstance()->unfinishedRequests(), 0);
+
+    send(makeRequest(Type::GET, _server.url("/gate"), "gate"));
+    ASSERT_TRUE(LocalServer::waitFor([&] { return _server.received().size() == 1; }));
+    send(makeRequest(Type::GET, _server.url("/next"), "next"));
+    frame();
+    EXPECT_EQ(HttpClient::getInstance()->unfinishedRequests(), 2);
+    EXPECT_TRUE(_deliveries.empty());
+
+    _server.release();
+    ASSERT_TRUE(LocalServer::waitFor([] { return HttpClient::getInstance()->unfinishedRequests() == 0; }));
+    EXPECT_TRUE(_deliveries.empty()) << "nothing is delivered between frames";
+    frame();
+    ASSERT_EQ(_deliveries.size(), 2u) << "both deliveries wait on the scheduler for the next frame";
+    EXPECT_EQ(_deliveries[0].tag, "gate");
+    EXPECT_EQ(_deliveries[1].tag, "next");
+    EXPECT_EQ(HttpClient::getInstance()->unfinishedRequests(), 0);
+}

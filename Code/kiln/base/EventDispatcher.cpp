@@ -298,6 +298,22 @@ std::map<EventListener::ListenerID, EventDispatcher::ListenerCount> EventDispatc
     return counts;
 }
 
+std::vector<Node*> EventDispatcher::touchTargets()
+{
+    std::vector<Node*> targets;
+    sortListenersIfDirty(EventListenerTouchOneByOne::LISTENER_ID);
+    ListenerLists* lists = findLists(EventListenerTouchOneByOne::LISTENER_ID);
+    if (!lists)
+        return targets;
+    for (EventListener* listener : lists->sceneGraphListeners) {
+        Node* node = listener ? listener->getAssociatedNode() : nullptr;
+        if (node && listener->isEnabled() && listener->isRegistered() && !listener->isPaused() && node->isRunning() &&
+            std::find(targets.begin(), targets.end(), node) == targets.end())
+            targets.push_back(node);
+    }
+    return targets;
+}
+
 void EventDispatcher::removeAllListeners()
 {
     std::vector<EventListener::ListenerID> listenerIDs;

@@ -86,6 +86,12 @@ public:
     };
     std::map<EventListener::ListenerID, ListenerCount> countListeners() const;
 
+    // The nodes whose one-by-one touch listeners a touch would be offered to
+    // now (enabled, registered, not paused, on a running node), in the order
+    // a touch meets them: front-most first. For tools that read what the
+    // screen offers to a finger.
+    std::vector<Node*> touchTargets();
+
 private:
     enum SortFlag : uint32_t {
         NONE = 0,

@@ -206,6 +206,8 @@ struct HttpClient::Worker {
     std::mutex responseMutex;
     std::deque<HttpResponse*> responses; // performed, waiting for delivery
     std::atomic<bool> quit{false};
+    // Sent and not yet performed to the end (the queue and the transfer).
+    std::atomic<int> unfinished{0};
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::thread thread;
 };
@@ -242,6 +244,7 @@ void HttpClient::Worker::run(const std::weak_ptr<Worker>& self)
                     owner->dispatchResponseCallbacks();
             });
         }
+        --unfinished;
     }
 }
 
@@ -373,11 +376,17 @@ void HttpClient::send(HttpRequest* request)
         return;
 
     auto* response = new HttpResponse(request);
+    ++_worker->unfinished;
     {
         std::lock_guard<std::mutex> lock(_worker->requestMutex);
         _worker->requests.push_back(response);
     }
     _worker->wake.notify_one();
+}
+
+int HttpClient::unfinishedRequests() const
+{
+    return _worker ? _worker->unfinished.load() : 0;
 }
 
 void HttpClient::dispatchResponseCallbacks()

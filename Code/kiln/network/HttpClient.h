@@ -56,6 +56,12 @@ public:
     void setTimeoutForRead(int seconds) { _timeoutForRead = seconds; }
     int getTimeoutForRead() const { return _timeoutForRead; }
 
+    // Requests sent whose transfer has not finished yet (queued or being
+    // performed); a finished one counts no more once its delivery is on the
+    // scheduler. For drivers that want every reply delivered at the frame
+    // after its request, as on a quick network.
+    int unfinishedRequests() const;
+
     // Main thread: hands the oldest finished response to its request's
     // callback, then releases it. The worker schedules one call per response.
     void dispatchResponseCallbacks();

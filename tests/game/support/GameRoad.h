@@ -48,6 +48,7 @@
 #include "foundation/DirectorTestSupport.h"
 #include "kiln/2d/MenuItem.h"
 #include "game/support/ForgetTheSaves.h"
+#include "game/support/GameSession.h"
 #include "game/support/LetNoticesPass.h"
 #include "game/support/TermsGateAnswer.h"
 #include "game/support/VillageMapIcons.h"
@@ -59,58 +60,26 @@
 
 namespace gametest {
 
-class GameRoad : public ::testing::Test {
+class GameRoad : public ::testing::Test, public GameSession {
 protected:
     void SetUp() override
     {
-        kiln::KLDirectorCaller::setRefreshClock(&refresh_);
-        kiln::FileUtils::getInstance()->setSearchPaths({std::string(MARLWICK_BUNDLE_DIR) + "/"});
+        openSession();
         gametest::forgetTheSaves();
-        // A process starts with no tooltips' manager: one another fixture
-        // left behind would listen on a director that has gone, and no
-        // counter's tooltip would ever show.
-        TooltipsManager::destroyInstance();
-        // Drags are timed by the frames' clock, as in a headless run.
-        Stopwatch::SetClock([this] { return clock_.seconds; });
     }
 
-    void TearDown() override
-    {
-        quit();
-        Stopwatch::SetClock({});
-        kiln::KLDirectorCaller::setRefreshClock(nullptr);
-        LocalisationManager::destroyForTests();
-    }
+    void TearDown() override { closeSession(); }
 
     // A start as marlwick2 makes it, up to the menu shown; the log of the
     // start is kept.
     MainMenuScene* start()
     {
-        Loading::ResetFlags();
-        // The bundle, as marlwick2 finds it (the last quit dropped the file
-        // helper).
-        kiln::FileUtils::getInstance()->setSearchPaths({std::string(MARLWICK_BUNDLE_DIR) + "/"});
-        kiln::Director::createInstance();
-        kiln::Director::getInstance()->setTimeSource(clock_.source());
         testing::internal::CaptureStdout();
-        beforeLaunch();
-        controller_ = std::make_unique<AppController>();
-        // A seed of our own, as the headless runs give one: every run of a
-        // road deals the same boards and drops.
-        AppController::LaunchOptions options;
-        options.seed = launchSeed_;
-        options.screenWidth = launchScreen_.width;
-        options.screenHeight = launchScreen_.height;
-        EXPECT_TRUE(controller_->didFinishLaunchingWithOptions(options));
-        onLaunched();
-        MainMenuScene* menu = nullptr;
-        for (int i = 0; i < 900 && !(menu && menu->IsMenuShown()); ++i) {
-            frame();
-            menu = dynamic_cast<MainMenuScene*>(kiln::Director::getInstance()->getRunningScene());
-        }
+        MainMenuScene* menu = launch();
+        EXPECT_TRUE(launched_);
         startLog_ = testing::internal::GetCapturedStdout();
         runFor(1.5); // the title's entrance
-        return menu && menu->IsMenuShown() ? menu : nullptr;
+        return menu;
     }
 
     // A new player's way into the first village: Play, the hero, the intro
@@ -152,15 +121,6 @@ protected:
     // shows (the game's managers are up by then).
     virtual void onMenuShown() {}
 
-    // Each launch, once the game's core is up (its event post office among
-    // it) and before the main menu's loading makes the managers of the
-    // player's progress: a test listens here to what the loading tells.
-    virtual void onLaunched() {}
-
-    // Each launch, before the game starts: what the device brings to every
-    // start (an account it stays signed in to, say).
-    virtual void beforeLaunch() {}
-
     // Quit and started again: the menu's Continue leads back into the
     // village the player was in.
     VillageScene* continueIntoTheVillage()
@@ -173,51 +133,6 @@ protected:
         VillageScene* village = runUntil<VillageScene>(10.0);
         runFor(2.0);
         return village;
-    }
-
-    // Quitting as the window's close does: the save is written, the process
-    // state goes.
-    void quit()
-    {
-        if (!controller_)
-            return;
-        controller_->applicationWillTerminate();
-        controller_.reset();
-        kiln::KLDirectorCaller::destroy();
-        Settings::destroyForTests();
-        CloudSaveManager::destroyInstance();
-        Profile::destroy();
-        // The notifications' manager lives as long as the process: kept, it
-        // would ask the next test's player about notifications with the
-        // permission and the open questions of this one.
-        SystemNotificationsManager::destroy();
-        // So does the tooltips' manager, whose touch listener sits on the
-        // event dispatcher of the director that just went: kept, the next
-        // run's touches would never reach it.
-        TooltipsManager::destroyInstance();
-    }
-
-    // The process ends without its closing save: what the next launch
-    // finds is what reached the disk.
-    void kill()
-    {
-        controller_.reset();
-        kiln::KLDirectorCaller::destroy();
-        Settings::destroyForTests();
-        CloudSaveManager::destroyInstance();
-        Profile::destroy();
-    }
-
-    void frame(double seconds = 1.0 / 60)
-    {
-        clock_.seconds += seconds;
-        kiln::Director::getInstance()->mainLoop();
-    }
-
-    void runFor(double seconds)
-    {
-        for (double t = 0; t < seconds; t += 1.0 / 60)
-            frame();
     }
 
     void letNoticesPass(double seconds = 10.0)
@@ -468,51 +383,10 @@ protected:
         return text;
     }
 
-    template <typename Scene>
-    Scene* runUntil(double seconds)
-    {
-        for (double t = 0; t < seconds; t += 1.0 / 60) {
-            if (auto* scene = dynamic_cast<Scene*>(kiln::Director::getInstance()->getRunningScene()))
-                return scene;
-            frame();
-        }
-        return nullptr;
-    }
-
-    // Design points (from the bottom left) as window pixels (from the bottom left).
-    static kiln::Vec2 toWindow(kiln::Vec2 at)
-    {
-        kiln::GLView* view = kiln::Director::getInstance()->getOpenGLView();
-        const kiln::Size frameSize = view->getFrameSize();
-        const kiln::Size design = view->getDesignResolutionSize();
-        return kiln::Vec2(at.x * frameSize.width / design.width, at.y * frameSize.height / design.height);
-    }
-
-    // A touch at a point of the scene (design points from the bottom left),
-    // through the view as the window delivers it.
-    void touch(void (kiln::GLViewProtocol::*handler)(int, intptr_t[], float[], float[]), kiln::Vec2 at)
-    {
-        kiln::GLView* view = kiln::Director::getInstance()->getOpenGLView();
-        const kiln::Vec2 pixel = toWindow(at);
-        intptr_t ids[] = {1};
-        float xs[] = {pixel.x};
-        float ys[] = {view->getFrameSize().height - pixel.y};
-        (view->*handler)(1, ids, xs, ys);
-    }
-
-    void tapAt(kiln::Vec2 at)
-    {
-        touch(&kiln::GLViewProtocol::handleTouchesBegin, at);
-        frame();
-        touch(&kiln::GLViewProtocol::handleTouchesEnd, at);
-        frame();
-    }
-
     void tap(kiln::Node* node)
     {
         ASSERT_NE(node, nullptr);
-        const kiln::Size size = node->getContentSize();
-        tapAt(node->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2)));
+        tapNode(node);
     }
 
     // Two touches on the same button within one frame.
@@ -530,41 +404,12 @@ protected:
 
     // A slow drag of the map by a distance, held still at its end so that
     // the map does not glide on.
-    void dragMap(kiln::Vec2 from, kiln::Vec2 by)
-    {
-        touch(&kiln::GLViewProtocol::handleTouchesBegin, from);
-        for (int step = 1; step <= 20; ++step) {
-            frame();
-            touch(&kiln::GLViewProtocol::handleTouchesMove, from + by * (step / 20.0f));
-        }
-        runFor(0.2);
-        touch(&kiln::GLViewProtocol::handleTouchesEnd, from + by);
-        runFor(0.5);
-    }
+    void dragMap(kiln::Vec2 from, kiln::Vec2 by) { drag(from, by); }
 
-    static bool onScreen(kiln::Node* node)
-    {
-        const kiln::Size win = kiln::Director::getInstance()->getWinSize();
-        const kiln::Size size = node->getContentSize();
-        const kiln::Vec2 centre = node->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2));
-        // Clear of the bars at the top and bottom.
-        return centre.x > 60 && centre.x < win.width - 60 && centre.y > 110 && centre.y < win.height - 90;
-    }
+    static bool onScreen(kiln::Node* node) { return clearOfTheBars(node); }
 
     // The player drags the map until the node shows.
-    void dragUntilShown(kiln::Node* node)
-    {
-        const kiln::Size win = kiln::Director::getInstance()->getWinSize();
-        const kiln::Vec2 middle(win.width / 2, win.height / 2);
-        for (int attempt = 0; attempt < 8 && !onScreen(node); ++attempt) {
-            const kiln::Size size = node->getContentSize();
-            kiln::Vec2 by = middle - node->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2));
-            // One finger's drag at a time.
-            by.x = std::clamp(by.x, -300.0f, 300.0f);
-            by.y = std::clamp(by.y, -200.0f, 200.0f);
-            dragMap(middle - by * 0.5f, by);
-        }
-    }
+    void dragUntilShown(kiln::Node* node) { dragUntilClear(node); }
 
     // Where a finger touches a board's cell, in design points.
     static kiln::Vec2 cellPoint(Board* board, std::pair<int, int> cell)
@@ -593,15 +438,7 @@ protected:
         waitForInput(board);
     }
 
-    testsupport::ManualClock clock_;
-    host::RefreshClock refresh_{host::RefreshClock::Mode::virtualTime};
-    std::unique_ptr<AppController> controller_;
-    uint32_t launchSeed_ = 7;
-    // The window the game is launched in (a phone's screen in points).
-    kiln::Size launchScreen_{960, 640};
     std::string startLog_;
-    // The first launch's age gate, answered as a run nobody plays answers it.
-    gametest::TermsGateAnswer terms_;
 };
 
 } // namespace gametest

@@ -1,0 +1,179 @@
+// The boards, as a player plays them: a chain drawn by one finger through
+// pieces that join, chosen by a search of our own over the pieces drawn
+// (the longest that joins, preferring what the goals ask for), until the
+// board ends by itself.
+#include "playthrough/Player.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "Board/Board.h"
+#include "Board/BoardState.h"
+#include "Board/Puzzle.h"
+#include "BoardScene/BoardScene.h"
+#include "kiln/platform/GLView.h"
+
+namespace playthrough {
+
+namespace {
+
+// The longest chain the search looks for: a player's finger rarely draws
+// more, and the search stays quick.
+constexpr size_t kLongestChain = 8;
+
+kiln::Vec2 pieceMiddle(const Puzzle* piece)
+{
+    return piece->getParent()->convertToWorldSpace(piece->GetVisualCenter());
+}
+
+} // namespace
+
+// Our own search over the pieces drawn: from each piece, depth first
+// through the neighbours the board's joining rule accepts (the rule a
+// player learns from the book: kinds that join, a map's path to its chest),
+// the longest chain up to a finger's length that the board would take.
+std::vector<std::vector<Puzzle*>> Player::findChains(Board* board, int wanted) const
+{
+    // By cell, so that the search runs in the same order every time.
+    std::map<std::pair<int, int>, Puzzle*> byCell;
+    for (Puzzle* piece : gametest::ScreenReader::shownOfClass<Puzzle>(board))
+        if (!piece->IsRemoved() && piece->getParent())
+            byCell[{piece->GetColumn(), piece->GetRow()}] = piece;
+    std::set<Puzzle*> drawn;
+    for (const auto& [cell, piece] : byCell)
+        drawn.insert(piece);
+    std::vector<std::vector<Puzzle*>> chains;
+    std::vector<Puzzle*> chain;
+    std::vector<Puzzle*> best;
+    long budget = 0;
+    std::function<void()> extend = [&] {
+        if (static_cast<int>(chain.size()) >= board->GetRequiredChainLength(chain) && chain.size() > best.size())
+            best = chain;
+        if (chain.size() >= kLongestChain || ++budget > 20000)
+            return;
+        for (Puzzle* next : board->GetChainCandidates(chain)) {
+            if (!drawn.count(next))
+                continue;
+            chain.push_back(next);
+            extend();
+            chain.pop_back();
+        }
+    };
+    for (const auto& [cell, start] : byCell) {
+        if (start->GetMinimumChainLength() < 1)
+            continue;
+        chain = {start};
+        best.clear();
+        budget = 0;
+        extend();
+        // A piece that collects alone (a gift basket) is a chain of one tap.
+        if (!best.empty())
+            chains.push_back(best);
+    }
+    // The longest first; what the goals want first among them.
+    std::stable_sort(chains.begin(), chains.end(), [wanted](const auto& a, const auto& b) {
+        const bool aWanted = a.front()->GetPuzzleId() == wanted;
+        const bool bWanted = b.front()->GetPuzzleId() == wanted;
+        if (aWanted != bWanted)
+            return aWanted;
+        return a.size() > b.size();
+    });
+    return chains;
+}
+
+void Player::drawChain(Board* board, const std::vector<Puzzle*>& chain)
+{
+    (void)board;
+    lastAction_ = "a chain of " + std::to_string(chain.size()) + " (piece " + std::to_string(chain.front()->GetPuzzleId()) + ")";
+    log(lastAction_);
+    std::vector<kiln::Vec2> points;
+    for (Puzzle* piece : chain)
+        points.push_back(pieceMiddle(piece));
+    touch(&kiln::GLViewProtocol::handleTouchesBegin, points.front());
+    for (size_t i = 1; i < points.size(); ++i) {
+        frame();
+        touch(&kiln::GLViewProtocol::handleTouchesMove, points[i]);
+    }
+    frame();
+    touch(&kiln::GLViewProtocol::handleTouchesEnd, points.back());
+    wait(0.5);
+}
+
+// A tool is used on the piece where it does the most: the middle of the
+// largest group of one kind (the rake clears a patch), each tried once.
+bool Player::useTheTool(Board* board)
+{
+    std::vector<std::pair<int, Puzzle*>> targets;
+    const std::vector<Puzzle*> drawn = gametest::ScreenReader::shownOfClass<Puzzle>(board);
+    for (Puzzle* piece : drawn) {
+        if (piece->IsRemoved() || !piece->IsOrdinaryPiece())
+            continue;
+        int alike = 0;
+        for (Puzzle* other : drawn)
+            if (other != piece && other->GetPuzzleId() == piece->GetPuzzleId() &&
+                std::abs(other->GetColumn() - piece->GetColumn()) <= 1 && std::abs(other->GetRow() - piece->GetRow()) <= 1)
+                ++alike;
+        targets.emplace_back(alike, piece);
+    }
+    std::stable_sort(targets.begin(), targets.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [alike, piece] : targets) {
+        const std::string key = "tool@" + std::to_string(piece->GetColumn()) + "," + std::to_string(piece->GetRow());
+        if (refusedChains_.count(key))
+            continue;
+        refusedChains_.insert(key);
+        tapPoint(pieceMiddle(piece), "the tool on piece " + std::to_string(piece->GetPuzzleId()));
+        return true;
+    }
+    return false;
+}
+
+bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
+{
+    (void)screen;
+    Board* board = scene->GetBoard();
+    if (!board)
+        return false;
+    // A tool in hand: a piece to use it on.
+    if (board->GetState() == BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL)
+        return useTheTool(board);
+    // The pieces still move: the player waits for the board to come to rest.
+    if (board->GetState() != BOARD_STATE_WAITING_FOR_INPUT) {
+        boardStillSince_ = -1;
+        return false;
+    }
+    const std::vector<std::vector<Puzzle*>> chains = findChains(board, wantedPiece_);
+    // A chain the board took no notice of (its pieces do not join after
+    // all): the next one.
+    for (const std::vector<Puzzle*>& chain : chains) {
+        const std::string key = "chain@" + std::to_string(chain.front()->GetColumn()) + "," +
+                                std::to_string(chain.front()->GetRow()) + "|" + std::to_string(chain.size());
+        if (refusedChains_.count(key))
+            continue;
+        const std::string before = progressMark();
+        drawChain(board, chain);
+        ++chainsOnThisBoard_;
+        if (progressMark() == before)
+            refusedChains_.insert(key);
+        else
+            refusedChains_.clear();
+        boardStillSince_ = -1;
+        return true;
+    }
+    // No chain the pieces drawn offer: a board that neither ends nor
+    // shuffles leaves the player nowhere to go.
+    if (boardStillSince_ < 0)
+        boardStillSince_ = clock_.seconds;
+    if (clock_.seconds - boardStillSince_ > 30.0) {
+        // For the report only: whether the board's own search sees a move.
+        const bool boardSeesOne = board->HasPossibleMove();
+        stop(knownFault("board-without-chains",
+                        std::string("the board shows no chain to draw and has neither ended nor shuffled for 30 s") +
+                            (boardSeesOne ? " (the board's own search finds a move the player's does not)" : "")));
+        return true;
+    }
+    return false;
+}
+
+} // namespace playthrough

@@ -1,0 +1,146 @@
+// The kingdom map, as a player works it: what the lessons and arrows point
+// at first; then the things the map shows, tried in turn (villages with
+// news, the caravan, sites, barriers, the castle, the villages), each once
+// for what the screen shows of the player's progress; the castle's shop and
+// the coat of arms from the bottom bar; a village entered to go on playing.
+#include "playthrough/Player.h"
+
+#include "Kingdom/KingdomScene.h"
+#include "Kingdom/LandBarrier.h"
+#include "Kingdom/LandLayer.h"
+#include "Kingdom/LandSpot.h"
+#include "Kingdom/LandVillage.h"
+#include "Kingdom/PathCaravan.h"
+#include "UI/BottomMenuBar.h"
+#include "Village/EntityBubble.h"
+#include "Village/EntityGraphicalRepresentation.h"
+
+namespace playthrough {
+
+namespace {
+
+struct MapThing {
+    kiln::Node* node;
+    std::string what;
+};
+
+} // namespace
+
+// The bubble a tapped site shows: its button (send the caravan, open the
+// site with runes) pressed once for what the purse shows; a bubble with no
+// button only tells.
+bool Player::answerTheSiteBubble(KingdomScene* kingdom)
+{
+    for (EntityBubble* bubble : gametest::ScreenReader::shownOfClass<EntityBubble>(kingdom)) {
+        const std::vector<gametest::SeenNode> items = gametest::ScreenReader::pressableItems(bubble);
+        if (items.empty())
+            continue;
+        // A bubble still growing in: the player waits until it holds still.
+        const std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(bubble);
+        const std::string place = box ? std::to_string(static_cast<int>(box->origin.x)) + "," +
+                                            std::to_string(static_cast<int>(box->origin.y)) + " " +
+                                            std::to_string(static_cast<int>(box->size.width))
+                                      : "";
+        if (place != siteBubbleBox_) {
+            siteBubbleBox_ = place;
+            lastAction_ = "wait for the site's bubble";
+            wait(0.3);
+            return true;
+        }
+        const std::string key = "kingdom:bubble of " + lastKingdomTap_ + "|" + purseShown();
+        if (tries_[key]++ >= 1)
+            continue;
+        std::string said;
+        for (const std::string& text : gametest::ScreenReader::textsOf(bubble))
+            said += " \"" + text + "\"";
+        log("the bubble of " + lastKingdomTap_ + " says" + said);
+        // The site whose lock the button takes away is tapped again next,
+        // before any prompt.
+        lockedBeforeTheButton_ = lockedSites(kingdom);
+        lookForTheOpenedSite_ = 6;
+        return tapSeen(items.front(), "the bubble's button");
+    }
+    if (lookForTheOpenedSite_ > 0 && kingdom->GetLandLayer() && kingdom->IsInteractive()) {
+        --lookForTheOpenedSite_;
+        const std::set<int> locked = lockedSites(kingdom);
+        for (LandSpot* spot : gametest::ScreenReader::shownOfClass<LandSpot>(kingdom->GetLandLayer()))
+            if (lockedBeforeTheButton_.count(spot->miId) && !locked.count(spot->miId)) {
+                lookForTheOpenedSite_ = 0;
+                if (!dragUntilClear(spot))
+                    return true;
+                lastKingdomTap_ = "site " + std::to_string(spot->miId);
+                openedSite_ = spot->miId;
+                return tapShown(spot, "site " + std::to_string(spot->miId) + ", its lock gone, on the map");
+            }
+        // The lock still fading out.
+        lastAction_ = "wait for the site's lock to go";
+        wait(0.3);
+        return true;
+    }
+    return false;
+}
+
+// The sites the map shows a lock on.
+std::set<int> Player::lockedSites(KingdomScene* kingdom) const
+{
+    std::set<int> locked;
+    LandLayer* land = kingdom->GetLandLayer();
+    if (!land)
+        return locked;
+    const std::vector<kiln::Node*> locks = gametest::ScreenReader::showingPicture(land, "gui_lock.png", true);
+    for (LandSpot* spot : gametest::ScreenReader::shownOfClass<LandSpot>(land)) {
+        const std::optional<kiln::Rect> at = gametest::ScreenReader::shownBox(spot);
+        if (!at)
+            continue;
+        for (kiln::Node* lock : locks) {
+            const std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(lock);
+            if (box && box->intersectsRect(*at))
+                locked.insert(spot->miId);
+        }
+    }
+    return locked;
+}
+
+bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdom)
+{
+    LandLayer* land = kingdom->GetLandLayer();
+    // A line of the lessons still being said: the player reads it first.
+    if (!land || !kingdom->IsInteractive() || screen.line)
+        return false;
+    std::vector<MapThing> things;
+    // Villages with news (an exclamation) first, then the caravan, then
+    // sites (where the lesson sends the caravan) and barriers, then every
+    // village.
+    for (LandVillage* village : gametest::ScreenReader::shownOfClass<LandVillage>(land))
+        if (village->isExclamationVisible())
+            things.push_back({village, "village " + std::to_string(village->miId) + " with news"});
+    for (PathCaravan* caravan : gametest::ScreenReader::shownOfClass<PathCaravan>(land))
+        things.push_back({caravan, "the caravan"});
+    for (LandSpot* spot : gametest::ScreenReader::shownOfClass<LandSpot>(land))
+        things.push_back({spot, "site " + std::to_string(spot->miId)});
+    for (LandBarrier* barrier : gametest::ScreenReader::shownOfClass<LandBarrier>(land))
+        things.push_back({barrier, "barrier " + std::to_string(barrier->miId)});
+    for (EntityGraphicalRepresentation* building : gametest::ScreenReader::shownOfClass<EntityGraphicalRepresentation>(land))
+        things.push_back({building, "the kingdom's building"});
+    for (LandVillage* village : gametest::ScreenReader::shownOfClass<LandVillage>(land))
+        things.push_back({village, "village " + std::to_string(village->miId)});
+    const std::string progress = purseShown();
+    for (const MapThing& thing : things) {
+        const std::string key = "kingdom:" + thing.what + "|" + progress + "|" + std::to_string(firstVillageEnded_);
+        if (tries_[key]++ >= 1)
+            continue;
+        if (!dragUntilClear(thing.node))
+            return true;
+        lastKingdomTap_ = thing.what;
+        return tapShown(thing.node, thing.what + " on the map");
+    }
+    // Everything on the map tried for this purse: the castle's shop.
+    if (BottomMenuBar* bar = kingdom->GetBottomMenuBar()) {
+        const std::string key = "kingdom:castle shop|" + progress;
+        if (tries_[key]++ < 1 && pressButton(bar->GetCastleButton(), "the castle's shop"))
+            return true;
+    }
+    return false;
+}
+
+} // namespace playthrough

@@ -1,0 +1,199 @@
+// The village, as a player works it: a building bought is placed on a
+// marked spot; the shop's tiles are tried for what the purse or the
+// village's stores pay for; production is collected; when nothing is left
+// to buy the fields (and later the mine and the sea) are played; when
+// nothing at all is left the player comes back later.
+#include "playthrough/Player.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "UI/BottomMenuBar.h"
+#include "UI/EntityTableCell.h"
+#include "UI/InfoNode.h"
+#include "UI/MWButton.h"
+#include "UI/TopBar.h"
+#include "Data/EntityDefinition.h"
+#include "Shop/ShopPopup.h"
+#include "Village/VillageScene.h"
+#include "kiln/2d/Label.h"
+#include "kiln/2d/MenuItem.h"
+#include "kiln/2d/Sprite.h"
+
+namespace playthrough {
+
+namespace {
+
+// The number a label shows ("1,250" is 1250); -1 for none.
+int numberShown(const std::string& text)
+{
+    std::string digits;
+    for (char c : text)
+        if (c >= '0' && c <= '9')
+            digits += c;
+        else if (c != ',' && c != '.' && c != ' ' && !digits.empty())
+            break;
+    return digits.empty() ? -1 : std::atoi(digits.c_str());
+}
+
+} // namespace
+
+// The gold the top bar shows, -1 when it shows none.
+int Player::goldShown() const
+{
+    TopBar* bar = TopBar::GetCurrent();
+    if (!bar || !bar->GetCoinsLabel() || !gametest::ScreenReader::isShown(bar->GetCoinsLabel()))
+        return -1;
+    return numberShown(bar->GetCoinsLabel()->getString());
+}
+
+// What the top bar shows (gold, runes, workers, experience, level): the
+// player's purse, which decides what is worth another look in the shop.
+std::string Player::purseShown() const
+{
+    std::string purse;
+    if (TopBar* bar = TopBar::GetCurrent())
+        for (kiln::Label* label : {bar->GetCoinsLabel(), bar->GetRunesLabel(), bar->GetInfluenceLabel(),
+                                   bar->GetWorkersLabel(), bar->GetLevelLabel()})
+            if (label && gametest::ScreenReader::isShown(label))
+                purse += label->getString() + "|";
+    return purse;
+}
+
+bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* village)
+{
+    (void)screen;
+    // The village has ended and its caravan drives off to the kingdom: the
+    // player watches it go.
+    if (endOfVillageAnswered_ > 0 && leavingVillage_ == village->GetVillageDefinition()) {
+        if (clock_.seconds - leavingSince_ < 30.0) {
+            kiln::MenuItemSprite* fields = village->GetMapIcon(VillageScene::kFieldsIconTag);
+            if (fields && fields->isEnabled() && !gametest::ScreenReader::pressableItems(village->GetMapIconMenu()).empty())
+                note("village-open-while-caravan-leaves",
+                     "the village's map icons take touches while the ended village's caravan drives off to the "
+                     "kingdom: a tap on the fields enters the farm and the road to the kingdom is lost");
+            return false;
+        }
+        note("caravan-never-left", "the ended village's caravan has not reached the kingdom after 30 s");
+    }
+    // A building bought waits for its spot: the first marked spot, tapped
+    // to preview and tapped again to build.
+    if (village->GetInteractionMode() == VillageScene::kBuildMode)
+        return placeTheBuilding(village);
+    // What the village holds for the taking: production, drops.
+    if (collectInTheVillage(village))
+        return true;
+    // Something new to buy for the purse shown: the shop.
+    const std::string purse = purseShown() + std::to_string(village->GetVillageDefinition() ? 1 : 0);
+    if (shopLookedAtFor_ != purse) {
+        if (BottomMenuBar* bar = village->GetBottomMenuBar())
+            if (pressButton(bar->GetBuildingsButton(), "the buildings' shop")) {
+                shopLookedAtFor_ = purse;
+                shopTilesTried_.clear();
+                return true;
+            }
+    }
+    // Nothing to buy: the fields.
+    chainsOnThisBoard_ = 0;
+    return enterTheFields(village);
+}
+
+bool Player::placeTheBuilding(VillageScene* village)
+{
+    for (const std::string picture : {"map_marker_build.png", "map_marker_upgrade.png", "map_marker_swap.png"})
+        for (kiln::Node* marker : gametest::ScreenReader::showingPicture(village->GetMapNode(), picture, true)) {
+            if (!dragUntilClear(marker))
+                return true;
+            const std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(marker);
+            if (!box)
+                continue;
+            const kiln::Vec2 spot(box->getMidX(), box->getMinY() + 50);
+            tapPoint(spot, "the marked spot (preview)");
+            wait(0.5);
+            tapPoint(spot, "the marked spot (build)");
+            wait(4.0);
+            if (village->GetInteractionMode() != VillageScene::kBuildMode)
+                ++purchases_;
+            return true;
+        }
+    return false;
+}
+
+// A building marked ready (its exclamation) is tapped: production
+// collected, the notice board's ad watched.
+bool Player::collectInTheVillage(VillageScene* village)
+{
+    std::vector<kiln::Node*> marks;
+    gametest::ScreenReader::walkShown(village->GetMapNode(), [&](kiln::Node* node) {
+        if (node->getTag() == VillageScene::kEntityIconTag && node->getParent() && gametest::ScreenReader::isShown(node))
+            marks.push_back(node);
+    });
+    for (kiln::Node* mark : marks) {
+        kiln::Node* building = mark->getParent();
+        // Where the building stands on the map names it.
+        const kiln::Vec2 place = building->getPosition();
+        const std::string key = "ready@" + std::to_string(static_cast<int>(place.x)) + "," +
+                                std::to_string(static_cast<int>(place.y)) + "|" + purseShown();
+        if (tries_[key]++ >= 1)
+            continue;
+        if (!dragUntilClear(building))
+            return true;
+        tapPoint(building->convertToWorldSpace(kiln::Vec2(building->getContentSize().width / 2, 40)),
+                 "the building marked ready");
+        return true;
+    }
+    return false;
+}
+
+bool Player::enterTheFields(VillageScene* village)
+{
+    kiln::MenuItemSprite* fields = village->GetMapIcon(VillageScene::kFieldsIconTag);
+    if (!fields || !gametest::ScreenReader::isShown(fields) || !fields->isEnabled())
+        return false;
+    if (!dragUntilClear(fields))
+        return true;
+    return tapShown(fields, "the fields' icon");
+}
+
+// The shop: each tile looked at once for this purse; what the village's
+// stores build is built, what the gold shown pays for is bought; then the
+// shop is closed.
+bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
+{
+    (void)screen;
+    InfoNode* panel = shop->GetInfoPanel();
+    // The selected tile: built with the village's goods, or bought with gold
+    // the purse holds.
+    if (panel && shop->GetSelectedEntity() && !shopTilesTried_.count(shop->GetSelectedEntity()->id)) {
+        EntityDefinition* entity = shop->GetSelectedEntity();
+        shopTilesTried_.insert(entity->id);
+        if (pressButton(panel->GetBuildButton(), "build " + std::to_string(entity->id) + " with the village's goods"))
+            return true;
+        MWButton* buy = panel->GetBuyButton();
+        if (buy && gametest::ScreenReader::isShown(buy) && buy->isEnabled()) {
+            int price = -1;
+            for (const std::string& text : gametest::ScreenReader::textsOf(buy))
+                price = std::max(price, numberShown(text));
+            // Gold only (the rune pictures are the runes' price): the
+            // buy button's currency is its picture.
+            const bool gold = !gametest::ScreenReader::showingPicture(buy, GetCurrencyPriceIconName(1)).empty() ||
+                              !gametest::ScreenReader::showingPicture(buy, GetCurrencyIconName(1)).empty();
+            if (gold && price >= 0 && price <= goldShown())
+                return pressButton(buy, "buy " + std::to_string(entity->id) + " for " + std::to_string(price) + " gold");
+        }
+    }
+    // The next tile not yet looked at.
+    for (EntityTableCell* cell : gametest::ScreenReader::shownOfClass<EntityTableCell>(shop)) {
+        if (!cell->GetEntity() || shopTilesTried_.count(cell->GetEntity()->id))
+            continue;
+        if (shop->GetSelectedEntity() == cell->GetEntity()) {
+            shopTilesTried_.insert(cell->GetEntity()->id);
+            continue;
+        }
+        if (tapShown(cell, "the shop's tile " + std::to_string(cell->GetEntity()->id)))
+            return true;
+    }
+    return closePopup(shop, "every tile looked at");
+}
+
+} // namespace playthrough

@@ -1,0 +1,549 @@
+#include "playthrough/Player.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "BoardScene/BoardScene.h"
+#include "Host/WallClock.h"
+#include "Board/Board.h"
+#include "Board/BoardState.h"
+#include "Kingdom/KingdomScene.h"
+#include "Localisation/LocalisationManager.h"
+#include "Notifications/DialogNotification.h"
+#include "Scenes/MainMenuScene.h"
+#include "Terms/AgeVerificationViewController.h"
+#include "Tutorial/FingerPointer.h"
+#include "Tutorial/TutorialManager.h"
+#include "UI/MWPopup.h"
+#include "Village/VillageScene.h"
+#include "game/support/SaveNextFrame.h"
+#include "kiln/2d/MenuItem.h"
+#include "kiln/2d/Transition.h"
+#include "kiln/base/Director.h"
+#include "kiln/network/HttpClient.h"
+#include "kiln/platform/ios/KLEAGLView.h"
+
+namespace playthrough {
+
+namespace {
+
+// The session's first morning on the game's wall clock (a Monday in March,
+// 10:00 UTC): the timed events run against it, so a run neither depends on
+// the day it is played nor crosses midnight by chance.
+constexpr int64_t kFirstMorning = 1772445600;
+
+// The age the player gives the terms' gate (the slider's top, "30+").
+constexpr int kAdultAge = terms::AgeVerificationViewController::kMaximumAge;
+
+} // namespace
+
+Player::Player(Options options) : options_(std::move(options)), random_(options_.seed)
+{
+    launchSeed_ = options_.seed;
+    // The player answers the age gate by touch.
+    terms_.reset();
+}
+
+Player::~Player()
+{
+    reach_.stopListening();
+    closeSession();
+    world_.reset();
+}
+
+void Player::log(const std::string& line)
+{
+    if (!log_.is_open()) {
+        std::filesystem::create_directories(options_.out);
+        log_.open(options_.out / "play.log");
+    }
+    std::ostringstream entry;
+    entry << "[" << steps_ << " " << static_cast<long>(clock_.seconds) << "s] " << line;
+    log_ << entry.str() << std::endl;
+    if (options_.verbose)
+        std::cout << entry.str() << std::endl;
+}
+
+void Player::note(const std::string& key, const std::string& finding)
+{
+    if (!noted_.insert(key).second)
+        return;
+    log("finding: " + finding);
+    const std::filesystem::path shot = screenshot("finding-" + std::to_string(outcome_.findings.size() + 1));
+    outcome_.findings.push_back(finding + (shot.empty() ? "" : " [" + shot.string() + "]"));
+}
+
+std::filesystem::path Player::screenshot(const std::string& name)
+{
+    if (!controller_ || !controller_->getView())
+        return {};
+    std::filesystem::create_directories(options_.out / "shots");
+    const std::filesystem::path file = options_.out / "shots" / (name + ".png");
+    if (!gametest::saveNextFrame(controller_->getView()->getWindow(), file, [this] { frame(); }))
+        return {};
+    return file;
+}
+
+Outcome Player::stop(const std::string& reason)
+{
+    const gametest::Screen screen = gametest::ScreenReader::read();
+    outcome_.screen = screen.describe();
+    outcome_.reason = reason;
+    outcome_.screenshot = screenshot("stopped");
+    std::ofstream(options_.out / "stopped-screen.txt") << outcome_.screen << "\n" << reason << "\n\n"
+                                                        << gametest::ScreenReader::dump(screen.scene, 2000);
+    done_ = true;
+    return outcome_;
+}
+
+void Player::onLaunched()
+{
+    reach_.listen();
+}
+
+// The server's clock follows the game's; every request the frame sent is
+// answered before the next frame, so that each reply reaches the game at the
+// same frame in every run (as on a quick network), whatever the machine's load.
+void Player::onFrame()
+{
+    if (!world_)
+        return;
+    world_->tick(wallClockNow());
+    kiln::network::HttpClient* http = kiln::network::HttpClient::getInstance();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (http->unfinishedRequests() > 0 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+Outcome Player::play()
+{
+    const auto wallStart = std::chrono::steady_clock::now();
+    if (options_.withServer)
+        world_ = std::make_unique<TheWorld>(options_.home);
+    openSession();
+    followTheWallClockFrom(kFirstMorning);
+    firstWallClock_ = kFirstMorning;
+    // The first launch's age gate holds the menu back until it is answered.
+    launch(120);
+    if (!launched_)
+        return stop("the game did not launch");
+    while (!done_) {
+        if (steps_ >= options_.maxSteps) {
+            stop("the run took more than " + std::to_string(options_.maxSteps) + " steps");
+            break;
+        }
+        if (wallClockNow() - firstWallClock_ > static_cast<int64_t>(options_.maxDays) * 86400) {
+            stop("the run took more than " + std::to_string(options_.maxDays) + " virtual days");
+            break;
+        }
+        ++steps_;
+        const bool acted = step();
+        if (done_)
+            break;
+        if (!acted)
+            wait(0.5);
+        if (reach_.metCount() > metSoFar_) {
+            metSoFar_ = reach_.metCount();
+            lastNewsStep_ = steps_;
+        } else if (steps_ - lastNewsStep_ > options_.newsSteps) {
+            stop(knownFault(roundInCircles(), "no way on: " + std::to_string(options_.newsSteps) +
+                                                  " steps met nothing the run had not met before (since step " +
+                                                  std::to_string(lastNewsStep_) + "; " + roadSoFar() + ")"));
+            break;
+        }
+        if (progressed()) {
+            stalled_ = 0;
+        } else if (++stalled_ > options_.stallSteps) {
+            stop("no way on: " + std::to_string(options_.stallSteps) + " steps changed nothing the screen shows (last: " +
+                 lastAction_ + ")");
+            break;
+        }
+    }
+    reach_.noteGameRecords();
+    outcome_.steps = steps_;
+    outcome_.milestones = milestones_;
+    outcome_.relaunches = checkedRelaunches_;
+    outcome_.virtualDays = static_cast<double>(wallClockNow() - firstWallClock_) / 86400.0;
+    outcome_.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return outcome_;
+}
+
+// A label that shows a text key (lower case words joined by underscores)
+// the text table has no text for: the player reads the key itself.
+void Player::checkTheTexts(const gametest::Screen& screen)
+{
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    if (!texts || !screen.scene)
+        return;
+    for (const std::string& text : gametest::ScreenReader::texts(screen.scene)) {
+        const bool keyLike = text.size() > 3 && text.find('_') != std::string::npos &&
+                             std::all_of(text.begin(), text.end(), [](char c) {
+                                 return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+                             });
+        if (keyLike && !texts->HasText(text))
+            note("text " + text, "the screen shows the text key \"" + text + "\", which has no text (" + screen.describe() + ")");
+    }
+}
+
+bool Player::step()
+{
+    const gametest::Screen screen = gametest::ScreenReader::read();
+    reach_.noteScreen(screen);
+    checkTheTexts(screen);
+    if (checkAfterRelaunch(screen))
+        return true;
+    if (options_.verbose && ((steps_ >= options_.shotsFrom && steps_ < options_.shotsUntil) || steps_ % 25 == 0))
+        screenshot("step-" + std::to_string(steps_));
+    if (!screen.scene)
+        return false;
+    // A transition between scenes takes no touch.
+    if (dynamic_cast<kiln::TransitionScene*>(screen.scene))
+        return false;
+    if (answerTheTermsGate(screen))
+        return true;
+    if (relaunchHere(screen))
+        return true;
+    if (goalReached(screen)) {
+        outcome_.reachedGoal = true;
+        done_ = true;
+        return true;
+    }
+    if (readTheLine(screen))
+        return true;
+    // A site's bubble on the map answers the tap that opened it (the
+    // caravan's road, the runes that open a site) before any prompt elsewhere.
+    if (auto* kingdom = dynamic_cast<KingdomScene*>(screen.scene); kingdom && !screen.topPopup && answerTheSiteBubble(kingdom))
+        return true;
+    if (followTheFinger(screen))
+        return true;
+    if (followTheArrow(screen))
+        return true;
+    if (screen.topPopup && answerThePopup(screen))
+        return true;
+    if (auto* menu = dynamic_cast<MainMenuScene*>(screen.scene))
+        return playTheMenu(screen, menu);
+    if (screen.topPopup)
+        return false;
+    if (auto* village = dynamic_cast<VillageScene*>(screen.scene))
+        return playTheVillage(screen, village);
+    if (auto* board = dynamic_cast<BoardScene*>(screen.scene))
+        return playTheBoard(screen, board);
+    if (auto* kingdom = dynamic_cast<KingdomScene*>(screen.scene))
+        return playTheKingdom(screen, kingdom);
+    return false;
+}
+
+// The points where the player closes the game and comes back: once the
+// hero has come into the first village, in the middle of a board, in the
+// middle of the caravan's journey, and after a purchase; each once.
+bool Player::relaunchHere(const gametest::Screen& screen)
+{
+    if (pendingCheck_ || screen.topPopup || screen.line || screen.notice || screen.finger)
+        return false;
+    auto* village = dynamic_cast<VillageScene*>(screen.scene);
+    if (village && village->GetInteractionMode() != VillageScene::kNormalMode)
+        return false;
+    if (village && !relaunched_.count("after the hero"))
+        return relaunchAndCheck("after the hero");
+    if (auto* board = dynamic_cast<BoardScene*>(screen.scene)) {
+        if (chainsOnThisBoard_ >= 5 && board->GetBoard() && board->GetBoard()->GetState() == BOARD_STATE_WAITING_FOR_INPUT) {
+            if (board->GetEntryMode() == 1 && !relaunched_.count("mid-caravan"))
+                return relaunchAndCheck("mid-caravan");
+            if (!relaunched_.count("mid-board"))
+                return relaunchAndCheck("mid-board");
+        }
+    }
+    if (purchases_ > 0 && village && !relaunched_.count("after a purchase"))
+        return relaunchAndCheck("after a purchase");
+    return false;
+}
+
+// The run's goal, read off the screen: the first village ends with its
+// end-of-village popup answered and the caravan's road to the kingdom.
+bool Player::goalReached(const gametest::Screen& screen)
+{
+    if (endOfVillageAnswered_ > 0 && screen.sceneKind == KingdomScene::kSceneKind && !firstVillageEnded_) {
+        firstVillageEnded_ = true;
+        log("the first village has ended: the kingdom shows");
+        milestones_.push_back("the first village ended, the kingdom reached (step " + std::to_string(steps_) + ")");
+    }
+    if (options_.goal == Goal::FirstVillage)
+        return firstVillageEnded_;
+    return false;
+}
+
+// What the screen shows of the player's progress; a step that changes none
+// of it (and no step for a long while) is a step that led nowhere.
+std::string Player::progressMark() const
+{
+    const gametest::Screen screen = gametest::ScreenReader::read();
+    std::ostringstream mark;
+    mark << screen.sceneName << "|" << reach_.scenesEntered() << "|" << relaunches_;
+    for (int type : screen.popupTypes)
+        mark << "," << type;
+    if (screen.line)
+        mark << "|line";
+    if (screen.finger)
+        mark << "|finger" << static_cast<int>(screen.finger->target.x) << "," << static_cast<int>(screen.finger->target.y);
+    // The counters and texts the screen shows (the top bar's purse, the
+    // board's moves, the village's buildings' labels), but for the clocks
+    // of timers, which change by themselves.
+    for (const std::string& text : gametest::ScreenReader::texts(screen.scene))
+        if (text.find(':') == std::string::npos)
+            mark << "|" << text;
+    for (const auto& [name, value] : progressShown())
+        mark << "|" << name << "=" << value;
+    return mark.str();
+}
+
+// A screen never seen before is progress; going round the same screens
+// (a popup opened and closed again and again) is not.
+bool Player::progressed()
+{
+    const std::string mark = progressMark();
+    if (seenMarks_.count(mark))
+        return false;
+    seenMarks_.insert(mark);
+    return true;
+}
+
+// --- touches --------------------------------------------------------------
+
+void Player::tapPoint(kiln::Vec2 at, const std::string& what)
+{
+    lastAction_ = "tap " + what;
+    log(lastAction_ + " at (" + std::to_string(static_cast<int>(at.x)) + ", " + std::to_string(static_cast<int>(at.y)) + ")");
+    tapAt(at);
+    settle();
+}
+
+bool Player::tapSeen(const gametest::SeenNode& seen, const std::string& what)
+{
+    tapPoint(seen.middle(), what);
+    return true;
+}
+
+bool Player::tapShown(kiln::Node* node, const std::string& what)
+{
+    const std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(node);
+    if (!box)
+        return false;
+    tapPoint(kiln::Vec2(box->getMidX(), box->getMidY()), what);
+    return true;
+}
+
+void Player::holdPoint(kiln::Vec2 at, double seconds, const std::string& what)
+{
+    lastAction_ = "hold " + what;
+    log(lastAction_);
+    holdAt(at, seconds);
+    settle();
+}
+
+void Player::swipe(kiln::Vec2 from, kiln::Vec2 by, const std::string& what)
+{
+    lastAction_ = "swipe " + what;
+    log(lastAction_);
+    drag(from, by);
+    settle();
+}
+
+void Player::settle(double most)
+{
+    for (double t = 0; t < most; t += 1.0 / 60) {
+        frame();
+        const gametest::Screen screen = gametest::ScreenReader::read();
+        reach_.noteScreen(screen);
+        if (t > 0.3 && !dynamic_cast<kiln::TransitionScene*>(screen.scene))
+            break;
+    }
+}
+
+void Player::wait(double seconds)
+{
+    for (double t = 0; t < seconds; t += 1.0 / 60) {
+        frame();
+        if (static_cast<int>(t * 60) % 10 == 0)
+            reach_.noteScreen(gametest::ScreenReader::read());
+    }
+}
+
+void Player::comeBackLater(int64_t seconds, const std::string& why)
+{
+    log("comes back " + std::to_string(seconds) + " s later: " + why);
+    lastAction_ = "come back later (" + why + ")";
+    controller_->applicationWillResignActive();
+    controller_->applicationDidEnterBackground();
+    wait(0.5);
+    moveTheWallClockOn(seconds);
+    controller_->applicationWillEnterForeground();
+    controller_->applicationDidBecomeActive();
+    wait(2.0);
+}
+
+// --- the generic parts: the terms' gate, lines, the finger, arrows --------
+
+bool Player::answerTheTermsGate(const gametest::Screen& screen)
+{
+    auto* gate = dynamic_cast<terms::AgeVerificationViewController*>(screen.overlay);
+    if (!gate)
+        return false;
+    if (gate->progressVisible()) {
+        if (gate->progressIsFailure()) {
+            tapPoint(gate->retryButtonPoint(), "the terms' retry");
+            return true;
+        }
+        return false;
+    }
+    if (gate->age() != kAdultAge) {
+        lastAction_ = "the age slider";
+        const kiln::Vec2 from = gate->sliderPointForAge(std::max(gate->age(), 1));
+        // The top of the slider is "30+": the finger goes past its end.
+        drag(from, gate->sliderPointForAge(kAdultAge) + kiln::Vec2(40, 0) - from, 10);
+        return true;
+    }
+    tapPoint(gate->acceptButtonPoint(), "the terms' accept");
+    return true;
+}
+
+bool Player::readTheLine(const gametest::Screen& screen)
+{
+    if (!screen.line || screen.line->IsBusy())
+        return false;
+    if (kiln::Node* bubble = screen.line->GetBubble()) {
+        std::string said;
+        for (const std::string& text : gametest::ScreenReader::textsOf(screen.line))
+            said += " \"" + text + "\"";
+        log("the line says" + said);
+        if (dynamic_cast<KingdomScene*>(screen.scene))
+            lastLineSaid_ = said;
+        return tapShown(bubble, "the tutorial's line");
+    }
+    return false;
+}
+
+bool Player::followTheFinger(const gametest::Screen& screen)
+{
+    if (!screen.finger || !screen.finger->settled)
+        return false;
+    const gametest::SeenFinger& finger = *screen.finger;
+    // A hand on a part of the map scrolled away: the map dragged to it.
+    // One the drags do not bring into view points at nothing a player can
+    // reach: noted, and passed over.
+    if (!finger.onScreen) {
+        const std::string key = "finger@" + std::to_string(static_cast<int>(finger.target.x)) + "," +
+                                std::to_string(static_cast<int>(finger.target.y));
+        if (tries_[key]++ >= 2) {
+            note(key, "a tutorial finger points off the screen, where no drag of the map brings it (" + screen.describe() + ")");
+            return false;
+        }
+        lastAction_ = "the map dragged to the finger";
+        log(lastAction_);
+        dragUntilClear(finger.finger);
+        return true;
+    }
+    switch (finger.gesture) {
+    case FingerPointer::kTouchAndHold:
+        holdPoint(finger.target, 2.5, "where the finger holds");
+        break;
+    case FingerPointer::kSwipe:
+        swipe(finger.target, kiln::Vec2(-200, 0), "where the finger swipes");
+        break;
+    default:
+        tapPoint(finger.target, "where the finger points");
+        break;
+    }
+    return true;
+}
+
+// The arrow's tip comes down to what it points at: the button there, or
+// else the thing drawn just under the tip (the caravan under its arrow),
+// each arrow tapped a few times at most while nothing else changes.
+bool Player::followTheArrow(const gametest::Screen& screen)
+{
+    for (const gametest::SeenNode& arrow : screen.arrows) {
+        kiln::Node* root = screen.topPopup ? static_cast<kiln::Node*>(screen.topPopup) : screen.scene;
+        const kiln::Vec2 tip = arrow.box.origin + kiln::Vec2(0, -15);
+        if (!gametest::ScreenReader::window().containsPoint(tip)) {
+            lastAction_ = "the map dragged to the arrow";
+            dragUntilClear(arrow.node);
+            return true;
+        }
+        const std::string key = "arrow@" + std::to_string(static_cast<int>(tip.x)) + "," +
+                                std::to_string(static_cast<int>(tip.y)) + "|" + std::to_string(stalled_ / 10);
+        if (tries_[key]++ >= 2)
+            continue;
+        if (const std::optional<gametest::SeenNode> item = gametest::ScreenReader::pressableItemAt(root, tip))
+            return tapSeen(*item, "what the arrow points at");
+        tapPoint(tip, "where the arrow points");
+        return true;
+    }
+    return false;
+}
+
+// --- the scenes -----------------------------------------------------------
+
+bool Player::playTheMenu(const gametest::Screen& screen, MainMenuScene* menu)
+{
+    if (menu->IsIntroPlaying()) {
+        if (menu->GetSkipState() == MainMenuScene::kSkipShown)
+            return tapShown(menu->GetSkipItem(), "the intro's skip");
+        return false;
+    }
+    if (!menu->IsMenuShown() || screen.topPopup)
+        return false;
+    return tapShown(menu->GetStartItem(), "the menu's start");
+}
+
+
+
+
+// Where a run that goes round in circles stands: the last milestone, the
+// kingdom's last lesson line, the last thing tapped on the kingdom's map,
+// the last popup answered.
+std::string Player::roadSoFar() const
+{
+    std::string road = milestones_.empty() ? "no milestone passed" : "last milestone: " + milestones_.back();
+    if (!lastLineSaid_.empty())
+        road += "; the kingdom's last line said:" + lastLineSaid_;
+    if (!lastKingdomTap_.empty())
+        road += "; last tapped on the kingdom's map: " + lastKingdomTap_;
+    if (!lastPopupSaid_.empty())
+        road += "; the last popup answered: " + lastPopupSaid_;
+    return road;
+}
+
+// The known fault a run going round in circles has met, by where it stands:
+// the first village ended and no site opened for the caravan. Past that,
+// the reason only tells what the screen showed.
+std::string Player::roundInCircles() const
+{
+    if (firstVillageEnded_ && openedSite_ < 0)
+        return "kingdom-next-site-unreached";
+    return "";
+}
+
+std::string Player::knownFault(const std::string& fault, const std::string& observed)
+{
+    // The faults found on this road and being mended, by the issue that
+    // tracks each: a run that stops at one names it.
+    static const std::map<std::string, int> known{{"kingdom-silent-site", 53},
+                                                  {"kingdom-next-site-unreached", 53},
+                                                  {"almanac-lesson-swallows-touches", 55},
+                                                  {"board-without-chains", 56},
+                                                  {"social-book-never-opens", 54},
+                                                  {"endless-never-starts", 52}};
+    const auto it = known.find(fault);
+    if (it == known.end())
+        return observed;
+    return observed + " (known fault " + fault + ", issue " + std::to_string(it->second) + ")";
+}
+
+
+} // namespace playthrough

@@ -1,0 +1,248 @@
+#pragma once
+// The playthrough's player: marlwick2's own launch in a fresh data folder,
+// played by touches alone from what the screen shows (ScreenReader), step
+// after step, until the goal of the run is reached or no way on is found.
+// A dead end is the game's fault: the run stops naming the screen, with a
+// screenshot. It may move the game's wall clock on (a player who comes
+// back later) and quits and relaunches at chosen points, checking that
+// what the screen showed before is still there.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/support/GameSession.h"
+#include "game/support/ScreenReader.h"
+#include "playthrough/Reach.h"
+#include "playthrough/TheWorld.h"
+
+class Board;
+class ConfirmationPopup;
+class MWPopup;
+class ShopPopup;
+class BoardScene;
+class KingdomScene;
+class MainMenuScene;
+class VillageDefinition;
+class VillageScene;
+class Puzzle;
+
+namespace playthrough {
+
+// How far a run goes.
+enum class Goal {
+    // The first village to its end (its end-of-village popup answered).
+    FirstVillage,
+    // The whole content.
+    Everything,
+};
+
+struct Options {
+    uint32_t seed = 7;
+    Goal goal = Goal::Everything;
+    std::filesystem::path out;
+    // The player's data folder (fresh), and whether the world has a game
+    // server (the tests' model, in this process).
+    std::filesystem::path home;
+    bool withServer = true;
+    // A screenshot after every step, and the steps logged.
+    bool verbose = false;
+    // Verbose: a screenshot of each of the first steps.
+    int shotsFrom = 0;
+    int shotsUntil = 0;
+    // The most steps and virtual days the run may take.
+    int maxSteps = 60000;
+    // Steps that change nothing the screen shows before the run calls it
+    // a dead end.
+    int stallSteps = 120;
+    // Steps that meet nothing the run had not met before (no scene kind,
+    // popup, lesson, notice, board kind or event type) before the run calls
+    // it going round in circles: a first-village farm board takes about 120.
+    int newsSteps = 1500;
+    int maxDays = 60;
+};
+
+// Where a run ended.
+struct Outcome {
+    bool reachedGoal = false;
+    std::string screen; // the screen it stopped at
+    std::string reason;
+    std::filesystem::path screenshot;
+    double virtualDays = 0;
+    double wallSeconds = 0;
+    int steps = 0;
+    // What looked wrong on the way without stopping the run, each with its
+    // screenshot.
+    std::vector<std::string> findings;
+    // The road's milestones passed, and the relaunches' checks.
+    std::vector<std::string> milestones;
+    std::vector<std::string> relaunches;
+};
+
+class Player : public gametest::GameSession {
+public:
+    explicit Player(Options options);
+    ~Player() override;
+
+    Outcome play();
+    const Reach& reach() const { return reach_; }
+
+private:
+    void onLaunched() override;
+    void onFrame() override;
+
+    // One look at the screen and the one thing the player does about it;
+    // false when there was nothing to do but wait.
+    bool step();
+
+    // Each role's part of the strategy: true when it did something.
+    bool answerTheTermsGate(const gametest::Screen& screen);
+    bool readTheLine(const gametest::Screen& screen);
+    bool followTheFinger(const gametest::Screen& screen);
+    bool followTheArrow(const gametest::Screen& screen);
+    bool playTheMenu(const gametest::Screen& screen, MainMenuScene* menu);
+    bool answerThePopup(const gametest::Screen& screen);
+    bool playTheVillage(const gametest::Screen& screen, VillageScene* village);
+    bool playTheBoard(const gametest::Screen& screen, BoardScene* board);
+    bool playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdom);
+    bool answerTheSiteBubble(KingdomScene* kingdom);
+    std::set<int> lockedSites(KingdomScene* kingdom) const;
+
+    // The button of the popup or panel that goes on (continue, OK, claim,
+    // ...), read by its text; the close button (its cross).
+    std::optional<gametest::SeenNode> goOnButton(kiln::Node* root) const;
+    std::optional<gametest::SeenNode> closeButton(kiln::Node* root) const;
+    // A button pressed where it shows, when it shows and is enabled.
+    bool pressButton(kiln::Node* button, const std::string& what);
+    bool closePopup(MWPopup* popup, const std::string& why);
+    bool answerThisPopup(const gametest::Screen& screen, MWPopup* popup);
+    bool answerTheQuestion(ConfirmationPopup* question);
+    bool leaveQuestionOpen(ConfirmationPopup* question) const;
+
+    // The village's parts.
+    bool shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop);
+    bool placeTheBuilding(VillageScene* village);
+    bool collectInTheVillage(VillageScene* village);
+    bool enterTheFields(VillageScene* village);
+    int goldShown() const;
+    std::string purseShown() const;
+
+    // The reason a run stops at a fault the game is known to have.
+    std::string roadSoFar() const;
+    std::string roundInCircles() const;
+    static std::string knownFault(const std::string& fault, const std::string& observed);
+
+    // Touches, as a finger makes them, with the frames after them run.
+    void tapPoint(kiln::Vec2 at, const std::string& what);
+    bool tapSeen(const gametest::SeenNode& seen, const std::string& what);
+    bool tapShown(kiln::Node* node, const std::string& what);
+    void holdPoint(kiln::Vec2 at, double seconds, const std::string& what);
+    void swipe(kiln::Vec2 from, kiln::Vec2 by, const std::string& what);
+    // A chain drawn by one finger through the pieces' cells.
+    void drawChain(Board* board, const std::vector<Puzzle*>& chain);
+
+    bool useTheTool(Board* board);
+    // The chains the drawn pieces offer, best first (own search over the
+    // pieces on the board: neighbours on the grid that join).
+    std::vector<std::vector<Puzzle*>> findChains(Board* board, int wanted) const;
+
+    // The frames run until the screen settles (no transition, the touched
+    // thing's actions done) or the time is up.
+    void settle(double most = 2.0);
+    // Waiting: the frames of the time, nothing touched.
+    void wait(double seconds);
+    // The player comes back later: the game's wall clock moved on, the
+    // game sent to the background and back as a phone does.
+    void comeBackLater(int64_t seconds, const std::string& why);
+
+    // Quit and launched again, checking that what the screen showed before
+    // is still there.
+    bool relaunchAndCheck(const std::string& point);
+    bool relaunchHere(const gametest::Screen& screen);
+    bool goalReached(const gametest::Screen& screen);
+    bool checkAfterRelaunch(const gametest::Screen& screen);
+    // What the screen shows of the player's progress: counters, the board,
+    // the village, for a relaunch's check.
+    std::map<std::string, std::string> progressShown() const;
+
+    // The run ends.
+    Outcome stop(const std::string& reason);
+    std::filesystem::path screenshot(const std::string& name);
+    void log(const std::string& line);
+    // A finding, once per kind (the key).
+    void note(const std::string& key, const std::string& finding);
+    void checkTheTexts(const gametest::Screen& screen);
+    bool progressed();
+    std::string progressMark() const;
+
+    Options options_;
+    Reach reach_;
+    std::mt19937 random_;
+    Outcome outcome_;
+    bool done_ = false;
+    int steps_ = 0;
+    int stalled_ = 0;
+    std::set<std::string> seenMarks_;
+    int64_t firstWallClock_ = 0;
+    std::set<std::string> relaunched_;
+    std::map<std::string, int> tries_;
+    std::string lastAction_;
+    std::ofstream log_;
+    std::set<std::string> noted_;
+    std::unique_ptr<TheWorld> world_;
+    // A relaunch whose check waits for the player to be back.
+    struct Relaunch {
+        std::string point;
+        int sceneKind = -1;
+        std::map<std::string, std::string> before;
+    };
+    std::optional<Relaunch> pendingCheck_;
+    int relaunches_ = 0;
+    // The road so far: chains drawn on the board shown, purchases made,
+    // end-of-village popups answered, the milestones passed.
+    int chainsOnThisBoard_ = 0;
+    int purchases_ = 0;
+    int endOfVillageAnswered_ = 0;
+    bool firstVillageEnded_ = false;
+    // The village whose end was accepted, and since when its caravan drives.
+    VillageDefinition* leavingVillage_ = nullptr;
+    double leavingSince_ = 0;
+    // What the player last tapped on the kingdom's map.
+    std::string lastKingdomTap_;
+    // The last line the lessons said on the kingdom's map, and where the run last met something new.
+    std::string lastLineSaid_;
+    std::string lastPopupSaid_;
+    size_t metSoFar_ = 0;
+    int lastNewsStep_ = 0;
+    // Where the site's bubble showed at the last look (it grows in).
+    std::string siteBubbleBox_;
+    // The sites locked before a bubble's button was pressed, the looks left
+    // for the one it opened, and the site so opened.
+    std::set<int> lockedBeforeTheButton_;
+    int lookForTheOpenedSite_ = 0;
+    int openedSite_ = -1;
+    std::vector<std::string> milestones_;
+    std::vector<std::string> checkedRelaunches_;
+
+    // The village's shop, looked at once for each purse shown.
+    std::string shopLookedAtFor_;
+    std::set<int> shopTilesTried_;
+    // The board: the piece the goals ask for, the chains the board refused,
+    // since when it has offered none.
+    int wantedPiece_ = -1;
+    std::set<std::string> refusedChains_;
+    double boardStillSince_ = -1;
+    bool wantsToLeaveTheBoard_ = false;
+    // The popup on top and since when it shows.
+    std::string popupSeen_;
+    double popupSeenAt_ = 0;
+};
+
+} // namespace playthrough

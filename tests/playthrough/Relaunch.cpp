@@ -1,0 +1,115 @@
+// Quitting and launching again at chosen points of the road, as a player
+// closes the app and comes back: what the screen showed of the player's
+// progress before (the purse, the level, the village's buildings, the
+// board's pieces) must show again once the player is back where they were.
+#include "playthrough/Player.h"
+
+#include <sstream>
+
+#include "Board/Board.h"
+#include "Board/BoardState.h"
+#include "Board/Puzzle.h"
+#include "BoardScene/BoardScene.h"
+#include "Kingdom/KingdomScene.h"
+#include "UI/TopBar.h"
+#include "Village/EntityGraphicalRepresentation.h"
+#include "Village/VillageScene.h"
+#include "kiln/2d/Label.h"
+
+namespace playthrough {
+
+std::map<std::string, std::string> Player::progressShown() const
+{
+    std::map<std::string, std::string> shown;
+    const gametest::Screen screen = gametest::ScreenReader::read();
+    if (TopBar* bar = TopBar::GetCurrent()) {
+        const std::pair<const char*, kiln::Label*> counters[] = {
+            {"gold", bar->GetCoinsLabel()}, {"runes", bar->GetRunesLabel()}, {"influence", bar->GetInfluenceLabel()},
+            {"workers", bar->GetWorkersLabel()}, {"level", bar->GetLevelLabel()}};
+        for (const auto& [name, label] : counters)
+            if (label && gametest::ScreenReader::isShown(label))
+                shown[name] = label->getString();
+    }
+    if (auto* village = dynamic_cast<VillageScene*>(screen.scene)) {
+        // The buildings standing, by their pictures' places on the map.
+        int buildings = 0;
+        gametest::ScreenReader::walkShown(village->GetMapNode(), [&](kiln::Node* node) {
+            buildings += dynamic_cast<EntityGraphicalRepresentation*>(node) ? 1 : 0;
+        });
+        shown["buildings"] = std::to_string(buildings);
+    }
+    if (auto* scene = dynamic_cast<BoardScene*>(screen.scene); scene && scene->GetBoard()) {
+        // The board's pieces as drawn, by cell.
+        std::map<std::pair<int, int>, int> pieces;
+        for (Puzzle* piece : gametest::ScreenReader::shownOfClass<Puzzle>(scene->GetBoard()))
+            if (!piece->IsRemoved())
+                pieces[{piece->GetColumn(), piece->GetRow()}] = piece->GetPuzzleId();
+        std::ostringstream drawn;
+        for (const auto& [cell, id] : pieces)
+            drawn << cell.first << "," << cell.second << "=" << id << " ";
+        shown["board"] = drawn.str();
+    }
+    return shown;
+}
+
+// The game quit (its closing save written) and launched again; the player
+// goes on from the menu. The check waits until the screen shows the scene
+// the player left, with nothing in front, and compares.
+bool Player::relaunchAndCheck(const std::string& point)
+{
+    if (relaunched_.count(point))
+        return false;
+    relaunched_.insert(point);
+    const gametest::Screen screen = gametest::ScreenReader::read();
+    Relaunch check;
+    check.point = point;
+    check.sceneKind = screen.sceneKind;
+    check.before = progressShown();
+    // On a board, what the board shows: the player may spend and earn in
+    // the village on the way back to it.
+    if (dynamic_cast<BoardScene*>(screen.scene))
+        for (auto it = check.before.begin(); it != check.before.end();)
+            it = it->first == "board" || it->first == "level" ? std::next(it) : check.before.erase(it);
+    log("quits and launches again (" + point + ")");
+    lastAction_ = "quit and launch again (" + point + ")";
+    reach_.noteGameRecords();
+    quit();
+    launch(120);
+    if (!launched_) {
+        stop("the game did not launch again " + point);
+        return true;
+    }
+    pendingCheck_ = check;
+    ++relaunches_;
+    return true;
+}
+
+// Once back in the scene left, before anything is touched there: the
+// screen settles (counters fly in, the board lays its pieces), then what it
+// shows is compared. True when the check took the step.
+bool Player::checkAfterRelaunch(const gametest::Screen& screen)
+{
+    if (!pendingCheck_ || screen.sceneKind != pendingCheck_->sceneKind)
+        return false;
+    if (auto* board = dynamic_cast<BoardScene*>(screen.scene);
+        board && (!board->GetBoard() || board->GetBoard()->GetState() != BOARD_STATE_WAITING_FOR_INPUT))
+        return false;
+    wait(2.0);
+    const std::map<std::string, std::string> after = progressShown();
+    std::string changed;
+    for (const auto& [name, value] : pendingCheck_->before) {
+        const auto it = after.find(name);
+        const std::string now = it == after.end() ? "(not shown)" : it->second;
+        if (now != value)
+            changed += " " + name + " " + value + " -> " + now + ";";
+    }
+    log("back after the relaunch (" + pendingCheck_->point + ")" + (changed.empty() ? ": all there" : ":" + changed));
+    if (!changed.empty())
+        stop("after quitting and launching again " + pendingCheck_->point + ", the screen shows another progress:" +
+             changed);
+    checkedRelaunches_.push_back(pendingCheck_->point + (changed.empty() ? ": all there" : ":" + changed));
+    pendingCheck_.reset();
+    return true;
+}
+
+} // namespace playthrough

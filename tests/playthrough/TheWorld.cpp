@@ -1,0 +1,80 @@
+#include "playthrough/TheWorld.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Host/FacebookSimulation.h"
+#include "Host/GameCenterPlayers.h"
+#include "network/GameServerModel.h"
+#include "network/LocalServer.h"
+
+namespace playthrough {
+
+namespace {
+
+// Friends who play, each with a Facebook account and a kingdom on the
+// server: the leaderboard and the royal quests have someone to show.
+struct Friend {
+    const char* facebookId;
+    const char* name;
+    int level;
+    int kingdomLevel;
+    int score;
+};
+constexpr Friend kFriends[] = {{"fb-bea", "Bea", 4, 2, 900}, {"fb-cai", "Cai", 9, 5, 4200}};
+
+} // namespace
+
+TheWorld::TheWorld(const std::filesystem::path& home)
+    : model_(std::make_unique<testsupport::GameServerModel>()),
+      server_(std::make_unique<testsupport::LocalServer>(testsupport::LocalServer::Mode::Tls))
+{
+    server_->handle([this](const testsupport::ReceivedRequest& request) { return model_->handle(request); });
+    // As game_test_server points a device at itself: its certificate as a
+    // CA file and the settings file in the data folder.
+    std::filesystem::create_directories(home / "Documents");
+    const std::filesystem::path caFile = std::filesystem::absolute(home / "game-test-server-ca.pem");
+    server_->writeCertificate(caFile.string());
+    std::ofstream(home / "Documents" / "ServerSettings.json", std::ios::trunc)
+        << "{\n    \"serverUrl\": \"" << server_->url("") << "\",\n    \"caFile\": \"" << caFile.string()
+        << "\",\n    \"connectTimeoutSeconds\": 20,\n    \"readTimeoutSeconds\": 30\n}\n";
+
+    std::vector<host::FacebookSimulation::Friend> page;
+    for (const Friend& f : kFriends) {
+        const std::string id = model_->addUser({"", f.facebookId, "", "", f.name, ""});
+        model_->setKingdomJson(id, std::string("{\"Name\": \"") + f.name + "\", \"KingdomName\": \"" + f.name +
+                                       "land\", \"IsMale\": false, \"Level\": " + std::to_string(f.level) +
+                                       ", \"KingdomLevel\": " + std::to_string(f.kingdomLevel) +
+                                       ", \"Score\": " + std::to_string(f.score) +
+                                       ", \"CrestDescription\": [\"200,40,40\", \"coat_mwlogo.png\", \"40,40,200\"]}");
+        page.push_back({f.facebookId, f.name});
+    }
+    // The player's own accounts: Facebook grants its log-in when asked
+    // (no token from an earlier run), Game Center has a signed-in player.
+    host::FacebookSimulation& facebook = host::FacebookSimulation::shared();
+    facebook.setUser("fb-player", "Robin");
+    facebook.setFriendPages({page});
+    facebook.setLogIn(host::FacebookSimulation::LogIn::granted);
+    host::GameCenterPlayers& players = host::GameCenterPlayers::shared();
+    players.setSignIn(host::GameCenterPlayers::SignIn::authenticated);
+    players.setPlayer("G:1000000042", "Robin");
+}
+
+TheWorld::~TheWorld()
+{
+    server_.reset();
+}
+
+void TheWorld::tick(int64_t wallClock)
+{
+    if (wallClock > 0)
+        model_->setClock(static_cast<uint64_t>(wallClock));
+}
+
+size_t TheWorld::requestsAnswered() const
+{
+    return server_->answered();
+}
+
+} // namespace playthrough

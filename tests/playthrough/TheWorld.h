@@ -1,0 +1,39 @@
+#pragma once
+// The world outside the player's phone during a playthrough: the tests'
+// model of the game server, running in this process over TLS on the
+// loopback address (the model game_test_server runs), with its clock
+// following the game's wall clock; friends who play, each with a kingdom
+// on the server and a Facebook account; the player's own Facebook and
+// Game Center accounts, which the game logs in to when the player asks.
+// Setting these up is the world's business, never the game's: the game
+// finds the server through the settings file in the player's data folder,
+// as a player's device is pointed at a server.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace testsupport {
+class GameServerModel;
+class LocalServer;
+} // namespace testsupport
+
+namespace playthrough {
+
+class TheWorld {
+public:
+    // The server up and the device's settings written into the data folder.
+    explicit TheWorld(const std::filesystem::path& home);
+    ~TheWorld();
+
+    // The server's clock set to the game's wall clock.
+    void tick(int64_t wallClock);
+
+    size_t requestsAnswered() const;
+
+private:
+    std::unique_ptr<testsupport::GameServerModel> model_;
+    std::unique_ptr<testsupport::LocalServer> server_;
+};
+
+} // namespace playthrough

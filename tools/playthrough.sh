@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The game played through by touches alone, from a fresh data folder, in the
+# coverage build: its reach report is build/playthrough/reach.txt, whose last
+# line says where the run ended and how much of the game it ran.
+#   bash tools/playthrough.sh                 # the whole content
+#   bash tools/playthrough.sh --until first-village --seed 7
+# Other arguments go to the playthrough (--verbose for its screenshots and log).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PRESET="${PRESET:-playthrough}"
+JOBS="${JOBS:-$(nproc)}"
+BUILD="build/$PRESET"
+RUN="$BUILD/run"
+
+bash tools/setup.sh
+cmake --preset "$PRESET" >/dev/null
+cmake --build --preset "$PRESET" -j "$JOBS" --target playthrough
+
+# The coverage counts of this run only.
+find "$BUILD" -name '*.gcda' -delete
+
+status=0
+"$BUILD/tests/playthrough" --out "$RUN" "$@" || status=$?
+if command -v gcovr >/dev/null && find "$BUILD" -name '*.gcno' -print -quit | grep -q .; then
+  python3 tools/playthrough_reach.py --build "$BUILD" --run "$RUN" --out "$BUILD/reach.txt"
+else
+  cp "$RUN/reach.txt" "$BUILD/reach.txt"
+  tail -n 1 "$BUILD/reach.txt"
+fi
+exit "$status"
