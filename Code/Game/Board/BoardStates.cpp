@@ -238,7 +238,10 @@ void Board::onStateEntered(int previous)
         ShuffleBoardIfNeeded();
         break;
     case BOARD_STATE_NO_MORE_MOVES:
-        if (HasPossibleMove())
+        // During the final choice the chains left are the end pieces'; when
+        // none is left the board ends (its moves are spent), it is not
+        // blocked.
+        if (mFinalCollection || HasPossibleMove())
             ChangeState(BOARD_STATE_CLEANUP_AFTER_MOVE);
         else
             OnBoardBlocked();
