@@ -554,14 +554,17 @@ bool Board::rebuildCells(BoardSave* save, const std::function<int(int)>& kindFor
         if (entry.column < 0 || entry.column >= columns || entry.row < 0 || entry.row >= rows)
             return false;
 
+    // The bales under pieces first: one that stands in a cell of its own is
+    // the grid's, and goes with the grid.
+    for (Puzzle* piece : mBackgroundPieces)
+        if (GetPuzzle(piece->GetColumn(), piece->GetRow()) != piece)
+            piece->removeFromParentAndCleanup(true);
     for (int c = 0; c < static_cast<int>(mGrid.size()); ++c)
         for (int r = 0; r < static_cast<int>(mGrid[static_cast<size_t>(c)].size()); ++r)
             if (Puzzle* piece = mGrid[static_cast<size_t>(c)][static_cast<size_t>(r)]) {
                 piece->removeFromParentAndCleanup(true);
                 ClearCell(c, r);
             }
-    for (Puzzle* piece : mBackgroundPieces)
-        piece->removeFromParentAndCleanup(true);
     mGrid.assign(static_cast<size_t>(columns), std::vector<Puzzle*>(static_cast<size_t>(rows) * 2, nullptr));
     mObstacles.clear();
     mMorphers.clear();
@@ -596,6 +599,8 @@ bool Board::rebuildCells(BoardSave* save, const std::function<int(int)>& kindFor
             PlacePuzzle(piece, c, r);
             mRebuildingCells = false;
             StorePuzzle(piece, c, r);
+            // A bale in a cell has risen into it: it lies under no piece.
+            RemoveBackgroundPiece(piece);
         }
     return true;
 }
