@@ -3,6 +3,7 @@
 #include "Village/VillageScene.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 
 #include "Board/Board.h"
@@ -682,11 +683,11 @@ void BoardScene::AddExtraMoves(int moves, int runePrice)
 
 namespace {
 
-// Where a board ends without a return of its own: the board's village (the
-// player's village after a royal quest without one), which hears that the
-// board finished once it has entered; the kingdom after a caravan board.
-BoardScene::ReturnFactory boardSceneReturnToVillage(VillageDefinition* village, VillageRules* rules, int sceneKind,
-                                                    int boardType, bool postFinished)
+// Where a board ends: the board's village (the player's village after a
+// royal quest without one), which hears that the board finished once it has
+// entered; the kingdom after a caravan board.
+std::function<kiln::Scene*()> boardSceneReturnToVillage(VillageDefinition* village, VillageRules* rules,
+                                                        int sceneKind, int boardType, bool postFinished)
 {
     const int mode = rules ? rules->BoardMode : 1;
     if (mode == 3) {
@@ -755,12 +756,8 @@ void BoardScene::Finish(bool keepBoard, int runesPaid, bool noFinishedEvent)
         if (ChallengeManager* challenges = ChallengeManager::getInstance())
             challenges->SaveRoyalQuests();
     saves->finishSaveTransaction();
-    const int mode = mpRules ? mpRules->BoardMode : 1;
-    ReturnFactory factory = mReturnFactory;
-    if (!factory)
-        factory = boardSceneReturnToVillage(mpVillage, mpRules, GetSceneKind(), miBoardType, !noFinishedEvent);
-    else if (!noFinishedEvent)
-        dispatchEvent(new ORVEvent("Puzzle Board Finished", 233, new ActionIntIntData(miBoardType, mode)));
+    const std::function<kiln::Scene*()> factory =
+        boardSceneReturnToVillage(mpVillage, mpRules, GetSceneKind(), miBoardType, !noFinishedEvent);
     if (auto* transition = TransitionDefferedFade::create(kiln::Color3B(0, 0, 0), factory, 0.6f))
         kiln::Director::getInstance()->replaceScene(transition);
 }

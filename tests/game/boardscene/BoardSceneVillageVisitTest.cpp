@@ -71,8 +71,9 @@ TEST_F(BoardSceneVillageVisitTest, EachBoardPlayedCountsOneVisitOfItsKindAndTheV
         scene->Finish(false, 0, false);
         scene->Finish(true, 0, true);
         scene->OnBackButton(nullptr);
-        advance(1.0);
-        EXPECT_EQ(kiln::Director::getInstance()->getRunningScene(), _returned);
+        VillageScene* back = sceneAfterTheBoard();
+        ASSERT_NE(back, nullptr) << "back to the village";
+        EXPECT_EQ(back->GetVillageDefinition(), village());
         scene->release();
         ++expected[type];
         for (int kind = 1; kind <= 3; ++kind)
