@@ -179,7 +179,9 @@ puzzle(269, FARM, 269, 2, "scarecrow_joker", per_result=3, coins=0, sort=51, con
        tint=(200, 160, 90))
 # Mine: rubble, coal and the ore chain, nuggets and runes, hard rock, gas,
 # the mole, lava and the rune morphers.
-puzzle(11, MINE, 11, 1, "rubble", coins=0, sort=60)
+# Rubble is the mine's plainest stone: a chain of it pays a coin a piece, as
+# every stone the player clears does.
+puzzle(11, MINE, 11, 1, "rubble", coins=1, sort=60)
 puzzle(13, MINE, 13, 1, "coal", result=14, per_result=4, resource=4, per_resource=3, coins=1, sort=61)
 puzzle(14, MINE, 14, 2, "copper_ore", result=15, per_result=4, resource=5, per_resource=3, tier=2, coins=2, sort=62)
 puzzle(15, MINE, 15, 2, "silver_ore", result=16, per_result=4, resource=6, per_resource=2, tier=3, coins=4, sort=63)

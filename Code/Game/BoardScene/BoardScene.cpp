@@ -123,6 +123,10 @@ int BoardScene::AddCollectedToVillage(int puzzleId, int count)
     mpVillage->SetCollectibleQuantity(puzzleId, progress);
     if (made > 0) {
         const int id = resource->GetId();
+        // A resource in the stock is one the player has found, whichever
+        // kind yielded it (iron ore gives copper).
+        if (Profile* profile = Profile::getInstance())
+            profile->UnlockResource(id, false);
         // Through the village: the panel hears of it, the profile counts it,
         // and workers and influence go where they belong.
         mpVillage->SetResourceQuantity(id, mpVillage->resourceQuantities[id] + made, true, true);

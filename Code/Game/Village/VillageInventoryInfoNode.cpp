@@ -212,11 +212,30 @@ int VillageInventoryInfoNode::resourceQuantity(int resourceId) const
     return it == mpVillage->resourceQuantities.end() ? 0 : it->second;
 }
 
+namespace {
+// Every kind that yields a resource counts as the resource's source kind
+// counts (iron ore towards the copper of copper ore), as the board scene
+// hands the village its resources.
+const PuzzleDefinition* countingKindOf(const PuzzleDefinition* puzzle)
+{
+    const ResourceDefinition* resource = resourceOf(puzzle);
+    const PuzzleDefinition* source = resource ? resource->GetSourcePuzzle() : nullptr;
+    return source ? source : puzzle;
+}
+} // namespace
+
 int VillageInventoryInfoNode::piecesCountOf(const PuzzleDefinition* puzzle) const
 {
     const Profile* profile = Profile::getInstance();
     const int multiplier = profile ? profile->ResourceYieldMultiplier : 1;
-    return puzzle && puzzle->HasProperty(PuzzleDefinition::CountsTwiceForResource) ? 2 * multiplier : multiplier;
+    const PuzzleDefinition* counting = countingKindOf(puzzle);
+    return counting && counting->HasProperty(PuzzleDefinition::CountsTwiceForResource) ? 2 * multiplier : multiplier;
+}
+
+int VillageInventoryInfoNode::piecesPerResourceOf(const PuzzleDefinition* puzzle) const
+{
+    const PuzzleDefinition* counting = countingKindOf(puzzle);
+    return counting ? counting->GetPiecesPerResource() : 0;
 }
 
 // ---- views ----
@@ -317,7 +336,7 @@ void VillageInventoryInfoNode::refreshCounter(PuzzleDefinition* puzzle)
         return;
     for (auto& [shown, counter] : mCounters)
         if (shown == puzzle && counter)
-            counter->Refresh(state->second, puzzle->GetPiecesPerResource());
+            counter->Refresh(state->second, piecesPerResourceOf(puzzle));
 }
 
 void VillageInventoryInfoNode::layOutCounters(float x)
@@ -417,7 +436,7 @@ void VillageInventoryInfoNode::UpdateCounter(PuzzleDefinition* puzzle, int delta
             refreshCounter(puzzle);
             return;
         }
-        if (CommitPieces(state, delta, puzzle->GetPiecesPerResource()))
+        if (CommitPieces(state, delta, piecesPerResourceOf(puzzle)))
             MWScene::PlayGameSound(kUnitCompletedSound, false);
         if (mpBackpack)
             mpBackpack->SetSlotCount(puzzle, state.quantity);

@@ -130,6 +130,7 @@ private:
     int collectibleQuantity(int puzzleId) const;
     int resourceQuantity(int resourceId) const;
     int piecesCountOf(const PuzzleDefinition* puzzle) const;
+    int piecesPerResourceOf(const PuzzleDefinition* puzzle) const;
     void removeResourceBubble();
 
     bool mbTouchEnabled = false;
