@@ -195,6 +195,8 @@ puzzle(19, MINE, 19, 2, "moonstone", coins=10, discoverable=1, sort=67, rarity=1
        unlock_price=15, unlock_actions=(64, 1, 0), unlock_kind=7)
 puzzle(20, MINE, 20, 1, "gold_nugget", tier=6, coins=25, free=-1, sort=68)
 puzzle(21, MINE, 21, 1, "rune_shard", tier=7, coins=0, runes=1, free=-1, sort=69)
+# Bedrock takes no chain: it never falls in, it is only what a gas blast
+# and burning lava leave (a tool or a blocked mine clears it).
 puzzle(37, MINE, 37, 0, "bedrock", min_chain=99, coins=0, sort=70)
 # Gas on warning joins no chain until the village's chain rule lets it (the
 # moonstone's discovery does): until then a warned patch must be broken up
@@ -328,11 +330,11 @@ FARM_LISTS = {
 MINE_LISTS = {
     1: [(11, (20, 15, 10, 5)), (13, (30, 25, 20, 15)), (14, (0, 10, 10, 10)), (15, (0, 0, 8, 8)),
         (16, (0, 0, 0, 6)), (17, (10, 10, 10, 10)), (18, (0, 1, 1, 1)), (19, (0, 0, 0.5, 0.5)), (20, (1, 1, 1, 1)),
-        (21, (0.5, 0.5, 0.5, 0.5)), (37, (3, 3, 4, 4)), (36, (1, 1, 2, 2)), (81, (0.5, 0.5, 1, 1)),
+        (21, (0.5, 0.5, 0.5, 0.5)), (36, (1, 1, 2, 2)), (81, (0.5, 0.5, 1, 1)),
         (264, (0, 0.5, 1, 1)), (254, (0, 0, 0, 0)), (255, (0, 0, 0, 0)), (256, (0, 0, 0, 0)),
         (90, (0.3, 0.3, 0.3, 0.3)), (108, (0, 0, 0, 0))],
     2: [(11, (20, 20, 20, 20)), (13, (30, 30, 30, 30)), (14, (0, 0, 0, 0)), (15, (0, 0, 0, 0)), (16, (0, 0, 0, 0)),
-        (17, (10, 10, 10, 10)), (37, (3, 3, 3, 3)), (36, (1, 1, 1, 1)), (254, (0, 0, 0, 0))],
+        (17, (10, 10, 10, 10)), (36, (1, 1, 1, 1)), (254, (0, 0, 0, 0))],
 }
 SEA_LISTS = {
     1: [(28, 30), (29, 0), (30, 0), (23, 30), (24, 0), (25, 0), (33, 2), (121, 0.5), (38, 0), (247, 1),
