@@ -1075,6 +1075,10 @@ TEXTS.update({
     "go_to_sea_island": ("Goods from the mine: each finds another isle.",
                          "Waren aus der Mine: Jede findet eine weitere Insel.",
                          "Товары из шахты: каждый находит ещё один остров."),
+    # Beside the greyed sail button: the ship sails once both rows carry goods.
+    "t_sea_needs_both_loads": ("Load goods from the farm and from the mine to set sail.",
+                               "Lade Waren vom Hof und aus der Mine, um in See zu stechen.",
+                               "Загрузите товары с фермы и из шахты, чтобы отплыть."),
 })
 
 
