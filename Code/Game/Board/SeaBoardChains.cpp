@@ -304,6 +304,10 @@ void SeaBoard::ProcessChain()
 
 bool SeaBoard::voyageLetsJoin(const std::vector<Puzzle*>& voyage, const Puzzle* piece) const
 {
+    // The end of the board: the ship takes what the final choice lit beside
+    // it, or the choice could never be made and the board never end.
+    if (mFinalCollection)
+        return isSelectableAtEnd(piece);
     if (piece == mShip && mShipLocked)
         return false;
     const Puzzle* head = voyage.back();
