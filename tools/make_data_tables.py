@@ -152,7 +152,9 @@ puzzle(12, FARM, 12, 3, "marigold", coins=1, sort=11, properties=(3, 4), tint=(2
 # The obstacles' wake-up chances per move; the bramble patch (category 11)
 # and the ivy patch (category 10) are what the two growers spread over; the
 # gift basket opens with a tap; the field map and chest sit in the treasure
-# groups of list 0 (1000 and 1100), where the map tool finds them.
+# groups of list 0 (1000 and 1100), where the map tool finds them. A hay bale
+# under a map or a chest never pushes it off (property 6): the hunt would be
+# lost with nothing to show for it.
 puzzle(34, FARM, 34, 0, "wolf", min_chain=99, coins=0, sort=40, activation=0.3)
 puzzle(35, FARM, 35, 0, "rat", min_chain=99, coins=0, sort=41, activation=0.3)
 puzzle(80, FARM, 80, 0, "leaper_frog", min_chain=99, coins=0, sort=42, activation=0.2)
@@ -165,12 +167,12 @@ puzzle(265, FARM, 265, 0, "moss", min_chain=3, coins=0, sort=47, activation=0.3)
 puzzle(26, FARM, 26, 11, "bramble_patch", coins=1, sort=51)
 puzzle(27, FARM, 27, 10, "ivy_patch", coins=1, sort=52)
 puzzle(245, FARM, 245, 0, "gift_basket", min_chain=1, coins=0, sort=48)
-puzzle(85, FARM, 1000, 0, "field_map", min_chain=99, coins=0, sort=49)
-puzzle(103, FARM, 1100, 0, "field_chest", min_chain=99, coins=0, chest=1, sort=50)
+puzzle(85, FARM, 1000, 0, "field_map", min_chain=99, coins=0, sort=49, properties=(6,))
+puzzle(103, FARM, 1100, 0, "field_chest", min_chain=99, coins=0, chest=1, sort=50, properties=(6,))
 # The first village's old map and its chest: never drawn, only brought to the
 # first village's fields by the lesson of the castle's gatehouse.
-puzzle(88, FARM, 88, 0, "old_map", min_chain=99, coins=0, sort=53)
-puzzle(106, FARM, 106, 0, "old_chest", min_chain=99, coins=0, chest=1, sort=54)
+puzzle(88, FARM, 88, 0, "old_map", min_chain=99, coins=0, sort=53, properties=(6,))
+puzzle(106, FARM, 106, 0, "old_chest", min_chain=99, coins=0, chest=1, sort=54, properties=(6,))
 # Grass: the second village's site waits for it (beside barley and the ewe);
 # the almanac sells it for gold in the first village.
 puzzle(159, FARM, 159, 1, "grass", coins=1, discoverable=1, sort=55, unlock_price=60, unlock_kind=7,
