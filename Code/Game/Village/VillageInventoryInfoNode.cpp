@@ -46,6 +46,9 @@
 #include "kiln/base/Touch.h"
 
 namespace {
+// The description field (90 tall, from 4 above the panel's top) reaches this
+// far down; the hint line has the room below it.
+constexpr float kDescriptionHeight = 86.0f;
 
 constexpr int kChestOpenedPopup = 19;
 constexpr int kTopBarCoins = 1;
@@ -497,13 +500,20 @@ void VillageInventoryInfoNode::emptyDescriptionView()
 void VillageInventoryInfoNode::addHint(const std::string& key)
 {
     mHintText = text(key);
+    // The hint stays inside the panel: wrapped to its width and, when still
+    // taller than the room under the description, made smaller.
+    const kiln::Size size = getContentSize();
+    const float width = std::max(1.0f, size.width - 32);
     LocalisationManager* texts = LocalisationManager::getInstance();
-    kiln::Label* label = texts ? texts->CreateLabel(mHintText, kFontConfig20, kiln::TextHAlignment::LEFT, 0) : nullptr;
+    kiln::Label* label = texts ? texts->CreateLabel(mHintText, kFontConfig20, kiln::TextHAlignment::LEFT,
+                                                    static_cast<unsigned int>(width))
+                               : nullptr;
     if (!label)
-        label = kiln::Label::createWithSystemFont(mHintText, "Helvetica", 20);
+        label = kiln::Label::createWithSystemFont(mHintText, "Helvetica", 20, kiln::Size(width, 0));
     label->setColor(kHintColour);
     label->setAnchorPoint(0.0f, 0.0f);
     label->setPosition(16, 11);
+    ScaleNodeToFit(label, kiln::Size(width, std::max(12.0f, size.height - kDescriptionHeight - 11)));
     mpDescriptionView->addChild(label, 1);
 }
 
