@@ -589,6 +589,19 @@ void VillageInventoryInfoNode::ShowToolDescription(EntityDefinition* tool)
                                kORVEventInventoryInfoNodeChangedIntoToolDescription, nullptr));
 }
 
+void VillageInventoryInfoNode::OnToolSpent(EntityDefinition* tool)
+{
+    // The description of a tool just used is done with: the panel rests
+    // again (pieces the tool collected show their counters on their own).
+    if (!tool || tool != mpShownTool || GetShownView() != View::Description)
+        return;
+    mpShownTool = nullptr;
+    if (mbChallengesMode)
+        ShowActiveChallenges();
+    else
+        ShowBackpack();
+}
+
 void VillageInventoryInfoNode::ShowToolDescriptionAfter(EntityDefinition* tool, float delay)
 {
     RunAfterDelay([this, tool] { ShowToolDescription(tool); }, delay);

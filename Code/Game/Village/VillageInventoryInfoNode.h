@@ -86,6 +86,8 @@ public:
     void ShowToolDescriptionAfter(EntityDefinition* tool, float delay);
     void RefreshToolDescription();
     void ShowNextPuzzle(PuzzleDefinition* puzzle);
+    // A tool was used and spent: its description leaves the panel.
+    void OnToolSpent(EntityDefinition* tool);
     void ShowBackpack();
     void ShowActiveChallenges();
     void RunAfterDelay(const std::function<void()>& function, float delay);
