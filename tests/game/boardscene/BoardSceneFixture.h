@@ -211,6 +211,18 @@ protected:
     {
         if (!holdScene(BoardScene::createWithRules(3, -1, rules ? rules : seaRules(), -1)))
             return nullptr;
+        BoardSave* current = _scene->GetBoard()->GetCurrentSnapshot();
+        *current = seaSnapshot(rowsTopFirst);
+        EXPECT_TRUE(_scene->GetBoard()->RestoreFromStateSave(nullptr));
+        showBoardScene();
+        advance(3.0);
+        return _scene;
+    }
+
+    // The snapshot of a sea (rows top first, "38" the ship on a swell) with
+    // the counts of the scene's bar.
+    BoardSave seaSnapshot(const std::vector<std::string>& rowsTopFirst)
+    {
         int shipColumn = -1, shipRow = -1;
         BoardSave save = gridSnapshot(rowsTopFirst, [&](int c, int r, int id) {
             if (id == 38) {
@@ -220,7 +232,7 @@ protected:
         });
         if (shipColumn >= 0)
             save.Ship = {shipColumn, shipRow, 1, 28};
-        if (const TimeFlowBar* bar = _scene->GetTimeFlowBar()) {
+        if (const TimeFlowBar* bar = _scene ? _scene->GetTimeFlowBar() : nullptr) {
             save.Moves = bar->GetMovesUsed();
             save.MaxMoves = bar->GetMoveLimit();
             save.IslandMoves = bar->GetSecondaryUsed();
@@ -228,12 +240,7 @@ protected:
             save.SeasonsLengths = {bar->GetMoveLimit()};
             save.SeasonsIndices = {1};
         }
-        BoardSave* current = _scene->GetBoard()->GetCurrentSnapshot();
-        *current = save;
-        EXPECT_TRUE(_scene->GetBoard()->RestoreFromStateSave(nullptr));
-        showBoardScene();
-        advance(3.0);
-        return _scene;
+        return save;
     }
 
     // Makes the scene, lays the board out (rows top first, "0" an empty

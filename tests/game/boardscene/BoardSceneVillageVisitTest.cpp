@@ -90,6 +90,10 @@ TEST_F(BoardSceneVillageVisitTest, EachBoardPlayedCountsOneVisitOfItsKindAndTheV
 
     // A new run reads the counts back from the container on disk, written
     // once the next scene has come (a game scene closes the change's save).
+    // The village the board went back to is closed first: its bars listen to
+    // the store that is made anew.
+    kiln::Director::getInstance()->replaceScene(kiln::Scene::create());
+    advance(0.5);
     CloudSaveManager::getInstance()->finishSceneTransitionTransaction();
     restartStore();
     Profile::destroy();

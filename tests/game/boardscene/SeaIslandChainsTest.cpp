@@ -14,21 +14,7 @@ protected:
     // "38" the ship on a swell), with the bar the road gave it.
     void layOutSea(const std::vector<std::string>& rowsTopFirst)
     {
-        int shipColumn = -1, shipRow = -1;
-        BoardSave save = gridSnapshot(rowsTopFirst, [&](int c, int r, int id) {
-            if (id == 38) {
-                shipColumn = c;
-                shipRow = r;
-            }
-        });
-        save.Ship = {shipColumn, shipRow, 1, 28};
-        const TimeFlowBar* bar = _scene->GetTimeFlowBar();
-        save.Moves = bar->GetMovesUsed();
-        save.MaxMoves = bar->GetMoveLimit();
-        save.IslandMoves = bar->GetSecondaryUsed();
-        save.MaxIslandMoves = bar->GetSecondaryLimit();
-        save.SeasonsLengths = {bar->GetMoveLimit()};
-        save.SeasonsIndices = {1};
+        BoardSave save = seaSnapshot(rowsTopFirst);
         ASSERT_TRUE(_scene->GetBoard()->RestoreFromStateSave(&save));
         advance(1.0);
     }
