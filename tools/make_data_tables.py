@@ -153,7 +153,9 @@ puzzle(12, FARM, 12, 3, "marigold", coins=1, sort=11, properties=(3, 4), tint=(2
 # The obstacles' wake-up chances per move; the bramble patch (category 11)
 # and the ivy patch (category 10) are what the two growers spread over; the
 # gift basket opens with a tap; the field map and chest sit in the treasure
-# groups of list 0 (1000 and 1100), where the map tool finds them.
+# groups of list 0 (1000 and 1100), where the map tool finds them. A hay bale
+# under a map or a chest never pushes it off (property 6): the hunt would be
+# lost with nothing to show for it.
 puzzle(34, FARM, 34, 0, "wolf", min_chain=99, coins=0, sort=40, activation=0.3)
 puzzle(35, FARM, 35, 0, "rat", min_chain=99, coins=0, sort=41, activation=0.3)
 puzzle(80, FARM, 80, 0, "leaper_frog", min_chain=99, coins=0, sort=42, activation=0.2)
@@ -166,12 +168,12 @@ puzzle(265, FARM, 265, 0, "moss", min_chain=3, coins=0, sort=47, activation=0.3)
 puzzle(26, FARM, 26, 11, "bramble_patch", coins=1, sort=51)
 puzzle(27, FARM, 27, 10, "ivy_patch", coins=1, sort=52)
 puzzle(245, FARM, 245, 0, "gift_basket", min_chain=1, coins=0, sort=48)
-puzzle(85, FARM, 1000, 0, "field_map", min_chain=99, coins=0, sort=49)
-puzzle(103, FARM, 1100, 0, "field_chest", min_chain=99, coins=0, chest=1, sort=50)
+puzzle(85, FARM, 1000, 0, "field_map", min_chain=99, coins=0, sort=49, properties=(6,))
+puzzle(103, FARM, 1100, 0, "field_chest", min_chain=99, coins=0, chest=1, sort=50, properties=(6,))
 # The first village's old map and its chest: never drawn, only brought to the
 # first village's fields by the lesson of the castle's gatehouse.
-puzzle(88, FARM, 88, 0, "old_map", min_chain=99, coins=0, sort=53)
-puzzle(106, FARM, 106, 0, "old_chest", min_chain=99, coins=0, chest=1, sort=54)
+puzzle(88, FARM, 88, 0, "old_map", min_chain=99, coins=0, sort=53, properties=(6,))
+puzzle(106, FARM, 106, 0, "old_chest", min_chain=99, coins=0, chest=1, sort=54, properties=(6,))
 # Grass: the second village's site waits for it (beside barley and the ewe);
 # the almanac sells it for gold in the first village.
 puzzle(159, FARM, 159, 1, "grass", coins=1, discoverable=1, sort=55, unlock_price=60, unlock_kind=7,
@@ -180,7 +182,9 @@ puzzle(269, FARM, 269, 2, "scarecrow_joker", per_result=3, coins=0, sort=51, con
        tint=(200, 160, 90))
 # Mine: rubble, coal and the ore chain, nuggets and runes, hard rock, gas,
 # the mole, lava and the rune morphers.
-puzzle(11, MINE, 11, 1, "rubble", coins=0, sort=60)
+# Rubble is the mine's plainest stone: a chain of it pays a coin a piece, as
+# every stone the player clears does.
+puzzle(11, MINE, 11, 1, "rubble", coins=1, sort=60)
 puzzle(13, MINE, 13, 1, "coal", result=14, per_result=4, resource=4, per_resource=3, coins=1, sort=61)
 puzzle(14, MINE, 14, 2, "copper_ore", result=15, per_result=4, resource=5, per_resource=3, tier=2, coins=2, sort=62)
 puzzle(15, MINE, 15, 2, "silver_ore", result=16, per_result=4, resource=6, per_resource=2, tier=3, coins=4, sort=63)
@@ -195,6 +199,8 @@ puzzle(19, MINE, 19, 2, "moonstone", coins=10, discoverable=1, sort=67, rarity=1
        unlock_price=15, unlock_actions=(64, 1, 0), unlock_kind=7, research=40, research_costs=(4, 10), speedup=100)
 puzzle(20, MINE, 20, 1, "gold_nugget", tier=6, coins=25, free=-1, sort=68)
 puzzle(21, MINE, 21, 1, "rune_shard", tier=7, coins=0, runes=1, free=-1, sort=69)
+# Bedrock takes no chain: it never falls in, it is only what a gas blast
+# and burning lava leave (a tool or a blocked mine clears it).
 puzzle(37, MINE, 37, 0, "bedrock", min_chain=99, coins=0, sort=70)
 # Gas on warning joins no chain until the village's chain rule lets it (the
 # moonstone's discovery does): until then a warned patch must be broken up
@@ -328,11 +334,11 @@ FARM_LISTS = {
 MINE_LISTS = {
     1: [(11, (20, 15, 10, 5)), (13, (30, 25, 20, 15)), (14, (0, 10, 10, 10)), (15, (0, 0, 8, 8)),
         (16, (0, 0, 0, 6)), (17, (10, 10, 10, 10)), (18, (0, 1, 1, 1)), (19, (0, 0, 0.5, 0.5)), (20, (1, 1, 1, 1)),
-        (21, (0.5, 0.5, 0.5, 0.5)), (37, (3, 3, 4, 4)), (36, (1, 1, 2, 2)), (81, (0.5, 0.5, 1, 1)),
+        (21, (0.5, 0.5, 0.5, 0.5)), (36, (1, 1, 2, 2)), (81, (0.5, 0.5, 1, 1)),
         (264, (0, 0.5, 1, 1)), (254, (0, 0, 0, 0)), (255, (0, 0, 0, 0)), (256, (0, 0, 0, 0)),
         (90, (0.3, 0.3, 0.3, 0.3)), (108, (0, 0, 0, 0))],
     2: [(11, (20, 20, 20, 20)), (13, (30, 30, 30, 30)), (14, (0, 0, 0, 0)), (15, (0, 0, 0, 0)), (16, (0, 0, 0, 0)),
-        (17, (10, 10, 10, 10)), (37, (3, 3, 3, 3)), (36, (1, 1, 1, 1)), (254, (0, 0, 0, 0))],
+        (17, (10, 10, 10, 10)), (36, (1, 1, 1, 1)), (254, (0, 0, 0, 0))],
 }
 SEA_LISTS = {
     1: [(28, 30), (29, 0), (30, 0), (23, 30), (24, 0), (25, 0), (33, 2), (121, 0.5), (38, 0), (247, 1),

@@ -1204,6 +1204,13 @@ TEXTS.update({
     "go_to_sea_island": ("Goods from the mine: each finds another isle.",
                          "Waren aus der Mine: Jede findet eine weitere Insel.",
                          "Товары из шахты: каждый находит ещё один остров."),
+    # Beside the greyed sail button: the ship sails once both rows carry goods.
+    # The end-of-board popup's tiles are the pieces still on the board (what
+    # saving the board keeps); the pieces collected are the count above them.
+    "farm_finished_t": ("Left on the board", "Noch auf dem Spielfeld", "Осталось на поле"),
+    "t_sea_needs_both_loads": ("Load goods from the farm and from the mine to set sail.",
+                               "Lade Waren vom Hof und aus der Mine, um in See zu stechen.",
+                               "Загрузите товары с фермы и из шахты, чтобы отплыть."),
 })
 
 

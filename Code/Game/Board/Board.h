@@ -151,7 +151,17 @@ public:
     // Connection sets.
     virtual std::set<int> GetConnectablePuzzleIds(int puzzleId) const;
     virtual std::set<int> GetConnectablePuzzleIdsForChain(const std::vector<Puzzle*>& chain) const;
+    // The pieces a finger may draw next onto the end of the chain.
     virtual std::vector<Puzzle*> GetChainCandidates(const std::vector<Puzzle*>& chain) const;
+    // Whether the piece may join the chain as its next piece: a neighbour
+    // of the chain's newest piece, not in the chain, and lit by the chain's
+    // highlight. The touch and the possible-move search both ask it, so the
+    // search counts exactly the chains a finger can draw.
+    bool CanJoinChain(const std::vector<Puzzle*>& chain, Puzzle* piece) const;
+    // The highlight's rule wherever the piece lies: every piece of the chain
+    // in turn, as the chain's newest piece, left the piece lit (a piece the
+    // highlight once dims stays dimmed while the chain grows).
+    virtual bool ChainLetsJoin(const std::vector<Puzzle*>& chain, const Puzzle* piece) const;
     virtual std::vector<Puzzle*> GetConnectableNeighbours(Puzzle* piece) const;
     std::vector<Puzzle*> GetSameKindNeighbours(Puzzle* piece) const;
 
@@ -469,6 +479,9 @@ protected:
     bool replacePendingObstacles();
     // A piece of the treasure chest record's path group.
     bool isTreasurePathPiece(const Puzzle* piece) const;
+    // What the chain's newest piece lets join (its highlight), with the
+    // chain's first piece for a map chain.
+    bool headLetsJoin(const Puzzle* first, const Puzzle* head, const Puzzle* piece) const;
     // The conversion's two board-kind differences: which kind a matched
     // definition gives, and what follows the conversion.
     virtual PuzzleDefinition* convertedKind(PuzzleDefinition* match) const;

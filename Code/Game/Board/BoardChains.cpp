@@ -370,17 +370,41 @@ void Board::UpdatePuzzlesHighlight(Puzzle* head)
             }
             if (piece == head || piece->GetVisualState() != Puzzle::Normal)
                 continue;
-            bool joins = false;
-            if (mFinalCollection)
-                joins = isSelectableAtEnd(piece);
-            else if (mMapOnBoard && !mChain.empty() && PuzzleDefinition::IsTreasureMap(mChain.front()->GetPuzzleId()))
-                joins = isTreasurePathPiece(piece) || piece->GetPuzzleId() == mChain.front()->GetPuzzleId() + 18;
-            else
-                joins = head->CanConnectTo(piece);
+            const bool joins = headLetsJoin(mChain.empty() ? head : mChain.front(), head, piece);
             // Normal again also re-lights a piece that only looks dimmed: a
             // background piece traded into the grid from under a dimmed piece.
             piece->ChangeVisualState(joins ? Puzzle::Normal : Puzzle::Dimmed);
         }
+}
+
+bool Board::headLetsJoin(const Puzzle* first, const Puzzle* head, const Puzzle* piece) const
+{
+    if (mFinalCollection)
+        return isSelectableAtEnd(piece);
+    // From the map only the hunt's path and its chest stay lit.
+    if (mMapOnBoard && first && PuzzleDefinition::IsTreasureMap(first->GetPuzzleId()))
+        return isTreasurePathPiece(piece) || piece->GetPuzzleId() == first->GetPuzzleId() + 18;
+    return head->CanConnectTo(piece);
+}
+
+bool Board::ChainLetsJoin(const std::vector<Puzzle*>& chain, const Puzzle* piece) const
+{
+    if (chain.empty() || !piece)
+        return false;
+    for (const Puzzle* head : chain)
+        if (!headLetsJoin(chain.front(), head, piece))
+            return false;
+    return true;
+}
+
+bool Board::CanJoinChain(const std::vector<Puzzle*>& chain, Puzzle* piece) const
+{
+    if (chain.empty() || !piece || std::find(chain.begin(), chain.end(), piece) != chain.end())
+        return false;
+    const Puzzle* last = chain.back();
+    if (std::abs(piece->GetColumn() - last->GetColumn()) > 1 || std::abs(piece->GetRow() - last->GetRow()) > 1)
+        return false;
+    return ChainLetsJoin(chain, piece);
 }
 
 void Board::ProcessChain()
@@ -691,9 +715,8 @@ std::vector<Puzzle*> Board::GetChainCandidates(const std::vector<Puzzle*>& chain
     std::vector<Puzzle*> found;
     if (chain.empty())
         return found;
-    const std::set<int> accepted = GetConnectablePuzzleIdsForChain(chain);
     for (Puzzle* piece : GetNeighbourhood(chain.back(), false))
-        if (accepted.count(piece->GetPuzzleId()) && std::find(chain.begin(), chain.end(), piece) == chain.end())
+        if (CanJoinChain(chain, piece))
             found.push_back(piece);
     return found;
 }

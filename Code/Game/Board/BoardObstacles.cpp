@@ -670,16 +670,17 @@ void Board::ShowSelectablePuzzles()
 
 bool Board::HasFinalCollectionChain()
 {
-    // Depth first over end pieces only; the lengths are a few pieces, the
-    // budget only bounds crafted boards.
+    // Depth first over end pieces only, as the final choice lights them:
+    // every end piece joins every other (the choice's own highlight). The
+    // lengths are a few pieces; the budget only bounds crafted boards.
     long steps = 0;
     std::function<bool(std::vector<Puzzle*>&)> extend = [&](std::vector<Puzzle*>& chain) {
         if (static_cast<int>(chain.size()) >= GetRequiredChainLength(chain))
             return true;
         if (++steps > 100000)
             return false;
-        for (Puzzle* next : GetChainCandidates(chain)) {
-            if (!isSelectableAtEnd(next))
+        for (Puzzle* next : GetNeighbourhood(chain.back(), false)) {
+            if (!isSelectableAtEnd(next) || std::find(chain.begin(), chain.end(), next) != chain.end())
                 continue;
             chain.push_back(next);
             const bool found = extend(chain);

@@ -131,9 +131,9 @@ bool Board::searchChain(std::vector<Puzzle*>& chain, std::vector<char>& inChain,
     if (candidates.empty())
         return false;
 
-    // The size of what can still join: pieces of an accepted kind reachable
-    // from the chain's end through pieces of accepted kinds, outside the chain.
-    const std::set<int> accepted = GetConnectablePuzzleIdsForChain(chain);
+    // The size of what can still join: pieces the chain lets join reachable
+    // from the chain's end through such pieces, outside the chain. A longer
+    // chain lets no more join, so this bounds every chain grown from here.
     const int rows = GetRowCount();
     std::vector<char> seen = inChain;
     std::vector<Puzzle*> stack{chain.back()};
@@ -143,7 +143,7 @@ bool Board::searchChain(std::vector<Puzzle*>& chain, std::vector<char>& inChain,
         stack.pop_back();
         for (Puzzle* next : GetNeighbourhood(at, false)) {
             const size_t index = static_cast<size_t>(next->GetColumn() * rows + next->GetRow());
-            if (seen[index] || !accepted.count(next->GetPuzzleId()))
+            if (seen[index] || !ChainLetsJoin(chain, next))
                 continue;
             seen[index] = 1;
             ++reachable;
@@ -287,14 +287,17 @@ void Board::ShufflePuzzles(const kiln::Vec2& gatherPoint, std::vector<int> exclu
 void Board::prepareFastSearch()
 {
     // Pieces whose chain rule depends on more than kinds (gas, maps,
-    // chests, morphers) keep the general search.
+    // chests, morphers), and the final choice, keep the general search.
     const int columns = GetColumnCount();
     const int rows = GetRowCount();
-    mFastSearch = true;
+    mFastSearch = !mFinalCollection;
+    if (!mFastSearch)
+        return;
     mCellKind.assign(static_cast<size_t>(columns * rows), -1);
     mKindAccepts.clear();
     mKindMinChain.clear();
     std::vector<int> kinds;
+    std::vector<Puzzle*> representatives;
     for (int c = 0; c < columns; ++c)
         for (int r = 0; r < rows; ++r) {
             Puzzle* piece = GetPuzzle(c, r);
@@ -318,15 +321,17 @@ void Board::prepareFastSearch()
                     return;
                 }
                 kinds.push_back(id);
+                representatives.push_back(piece);
                 mKindMinChain.push_back(piece->GetMinimumChainLength());
             }
             mCellKind[static_cast<size_t>(c * rows + r)] = index;
         }
-    for (int id : kinds) {
-        const std::set<int> accepts = GetConnectablePuzzleIds(id);
+    // Which kinds a kind's piece, as a chain's newest piece, lets join: the
+    // highlight's rule.
+    for (Puzzle* head : representatives) {
         uint64_t mask = 0;
         for (size_t k = 0; k < kinds.size(); ++k)
-            if (accepts.count(kinds[k]))
+            if (headLetsJoin(head, head, representatives[k]))
                 mask |= uint64_t{1} << k;
         mKindAccepts.push_back(mask);
     }

@@ -239,7 +239,10 @@ void Board::onStateEntered(int previous)
         ShuffleBoardIfNeeded();
         break;
     case BOARD_STATE_NO_MORE_MOVES:
-        if (HasPossibleMove())
+        // During the final choice the chains left are the end pieces'; when
+        // none is left the board ends (its moves are spent), it is not
+        // blocked.
+        if (mFinalCollection || HasPossibleMove())
             ChangeState(BOARD_STATE_CLEANUP_AFTER_MOVE);
         else
             OnBoardBlocked();
@@ -559,14 +562,17 @@ bool Board::rebuildCells(BoardSave* save, const std::function<int(int)>& kindFor
         if (entry.column < 0 || entry.column >= columns || entry.row < 0 || entry.row >= rows)
             return false;
 
+    // The bales under pieces first: one that stands in a cell of its own is
+    // the grid's, and goes with the grid.
+    for (Puzzle* piece : mBackgroundPieces)
+        if (GetPuzzle(piece->GetColumn(), piece->GetRow()) != piece)
+            piece->removeFromParentAndCleanup(true);
     for (int c = 0; c < static_cast<int>(mGrid.size()); ++c)
         for (int r = 0; r < static_cast<int>(mGrid[static_cast<size_t>(c)].size()); ++r)
             if (Puzzle* piece = mGrid[static_cast<size_t>(c)][static_cast<size_t>(r)]) {
                 piece->removeFromParentAndCleanup(true);
                 ClearCell(c, r);
             }
-    for (Puzzle* piece : mBackgroundPieces)
-        piece->removeFromParentAndCleanup(true);
     mGrid.assign(static_cast<size_t>(columns), std::vector<Puzzle*>(static_cast<size_t>(rows) * 2, nullptr));
     mObstacles.clear();
     mMorphers.clear();
@@ -601,6 +607,8 @@ bool Board::rebuildCells(BoardSave* save, const std::function<int(int)>& kindFor
             PlacePuzzle(piece, c, r);
             mRebuildingCells = false;
             StorePuzzle(piece, c, r);
+            // A bale in a cell has risen into it: it lies under no piece.
+            RemoveBackgroundPiece(piece);
         }
     return true;
 }

@@ -272,7 +272,7 @@ bool SeaBoard::HasMovesLeft() const
     return !bar || bar->GetMovesUsed() < bar->GetMoveLimit();
 }
 
-bool SeaBoard::CanStartIslandChain(Puzzle* piece) const
+bool SeaBoard::CanStartIslandChain(const Puzzle* piece) const
 {
     const TimeFlowBar* bar = TimeFlowBar::GetCurrent();
     if (!bar || bar->GetSecondaryUsed() < bar->GetSecondaryLimit())

@@ -59,7 +59,7 @@ public:
 
     // Moves: the time bar's moves and island moves (no bar: all allowed).
     bool HasMovesLeft() const;
-    bool CanStartIslandChain(Puzzle* piece) const;
+    bool CanStartIslandChain(const Puzzle* piece) const;
     bool CanChainStartAt() const;
 
     // Chain rules of a voyage.
@@ -67,6 +67,9 @@ public:
     bool IsWithinShipRange(Puzzle* piece) const;
     int GetShipRange() const;
     bool CanShipSailTo(Puzzle* head, Puzzle* piece) const;
+    // The same for a voyage other than the one being drawn (the search's).
+    bool CanShipSailTo(const std::vector<Puzzle*>& voyage, const Puzzle* head, const Puzzle* piece) const;
+    bool ChainLetsJoin(const std::vector<Puzzle*>& chain, const Puzzle* piece) const override;
     bool IsEndPieceChainMode() const override;
     bool IsPairedEndsChain() const override;
 
@@ -108,6 +111,9 @@ private:
     // Where a later kind of a voyage lets the voyage go on.
     std::set<int> reachOf(PuzzleDefinition* kind, PuzzleDefinition* highest, bool withChest266) const;
     std::set<int> resultLineOf(const PuzzleDefinition* kind) const;
+    // What the voyage's newest piece, and an island chain's, lets join.
+    bool voyageLetsJoin(const std::vector<Puzzle*>& voyage, const Puzzle* piece) const;
+    bool islandLetsJoin(const Puzzle* first, const Puzzle* head, const Puzzle* piece) const;
     void addWaterSplash(const kiln::Vec2& boardPoint);
 
     Ship* mShip = nullptr;

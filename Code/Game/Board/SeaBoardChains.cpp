@@ -145,18 +145,23 @@ std::set<int> SeaBoard::GetConnectablePuzzleIdsForChain(const std::vector<Puzzle
 
 bool SeaBoard::CanShipSailTo(Puzzle* head, Puzzle* piece) const
 {
+    return CanShipSailTo(mChain, head, piece);
+}
+
+bool SeaBoard::CanShipSailTo(const std::vector<Puzzle*>& voyage, const Puzzle* head, const Puzzle* piece) const
+{
     if (!head || !piece)
         return false;
     int firstBase = 0;
     bool chestsAndBasesOnly = true;
-    for (size_t i = 1; i < mChain.size(); ++i) {
-        const int kind = mChain[i]->GetPuzzleId();
+    for (size_t i = 1; i < voyage.size(); ++i) {
+        const int kind = voyage[i]->GetPuzzleId();
         if (firstBase == 0 && isBaseSeaKind(kind))
             firstBase = kind;
         if (!isBaseSeaKind(kind) && !isChest(kind))
             chestsAndBasesOnly = false;
     }
-    const PuzzleDefinition* highest = highestKind(mChain);
+    const PuzzleDefinition* highest = highestKind(voyage);
     const int headKind = head->GetPuzzleId();
     const int kind = piece->GetPuzzleId();
     if (isChest(headKind))
@@ -297,6 +302,53 @@ void SeaBoard::ProcessChain()
         }
 }
 
+bool SeaBoard::voyageLetsJoin(const std::vector<Puzzle*>& voyage, const Puzzle* piece) const
+{
+    // The end of the board: the ship takes what the final choice lit beside
+    // it, or the choice could never be made and the board never end.
+    if (mFinalCollection)
+        return isSelectableAtEnd(piece);
+    if (piece == mShip && mShipLocked)
+        return false;
+    const Puzzle* head = voyage.back();
+    const bool within =
+        GetShipRange() >= GetCellDistance(head, piece) + static_cast<int>(voyage.size()) - 1;
+    return within && (head->CanConnectTo(piece) || CanShipSailTo(voyage, head, piece));
+}
+
+bool SeaBoard::islandLetsJoin(const Puzzle* first, const Puzzle* head, const Puzzle* piece) const
+{
+    if (!CanStartIslandChain(first))
+        return false;
+    // From the map the island chain runs over the hunt's path.
+    if (mMapOnBoard && PuzzleDefinition::IsTreasureMap(first->GetPuzzleId())) {
+        const ChestDefinition* treasure = GetTreasureChest();
+        return treasure && piece->GetDefinition() && piece->GetDefinition()->groupId == treasure->pathGroupId;
+    }
+    return head->CanConnectTo(piece);
+}
+
+bool SeaBoard::ChainLetsJoin(const std::vector<Puzzle*>& chain, const Puzzle* piece) const
+{
+    if (chain.empty() || !piece)
+        return false;
+    if (IsShipChain(chain)) {
+        // Each step of the voyage so far lit the piece, or it would have
+        // been dimmed for good.
+        std::vector<Puzzle*> voyage;
+        for (Puzzle* step : chain) {
+            voyage.push_back(step);
+            if (!voyageLetsJoin(voyage, piece))
+                return false;
+        }
+        return true;
+    }
+    for (const Puzzle* head : chain)
+        if (!islandLetsJoin(chain.front(), head, piece))
+            return false;
+    return true;
+}
+
 void SeaBoard::UpdatePuzzlesHighlight(Puzzle* head)
 {
     if (!head) {
@@ -309,26 +361,22 @@ void SeaBoard::UpdatePuzzlesHighlight(Puzzle* head)
                 Puzzle* piece = GetPuzzle(c, r);
                 if (!piece || piece == head || piece->GetVisualState() != Puzzle::Normal)
                     continue;
-                const bool within = IsWithinShipRange(piece);
-                const bool connects = head->CanConnectTo(piece);
-                const bool sails = CanShipSailTo(head, piece);
-                const bool allowed = within && (connects || sails);
+                const bool allowed = voyageLetsJoin(mChain, piece);
                 const int kind = piece->GetPuzzleId();
                 if (kind == 121 || kind == 33) {
                     kiln::log(kind == 121 ? "sea rune" : "sea coin");
-                    kiln::log("%d && (%d || %d) == %d", within, connects, sails, allowed);
+                    kiln::log("%d && (%d || %d) == %d", IsWithinShipRange(piece), head->CanConnectTo(piece),
+                              CanShipSailTo(head, piece), allowed);
                 }
-                if (!allowed || (piece == mShip && mShipLocked))
+                if (!allowed)
                     piece->ChangeVisualState(Puzzle::Dimmed);
             }
         if (isChest(head->GetPuzzleId()))
             kiln::log("sea chest");
         return;
     }
-    const bool mayStart = CanStartIslandChain(mChain.empty() ? head : mChain.front());
-    const bool mapChain = mMapOnBoard && !mChain.empty() && PuzzleDefinition::IsTreasureMap(mChain.front()->GetPuzzleId());
-    const ChestDefinition* treasure = GetTreasureChest();
-    const int pathGroup = mapChain && treasure ? treasure->pathGroupId : -1;
+    const Puzzle* first = mChain.empty() ? head : mChain.front();
+    const bool mayStart = CanStartIslandChain(first);
     for (int c = 0; c < GetColumnCount(); ++c)
         for (int r = 0; r < GetRowCount(); ++r) {
             Puzzle* piece = GetPuzzle(c, r);
@@ -340,12 +388,7 @@ void SeaBoard::UpdatePuzzlesHighlight(Puzzle* head)
             }
             if (piece->GetVisualState() != Puzzle::Normal)
                 continue;
-            bool joins;
-            if (mapChain)
-                joins = piece->GetDefinition() && piece->GetDefinition()->groupId == pathGroup;
-            else
-                joins = head->CanConnectTo(piece);
-            if (!joins)
+            if (!islandLetsJoin(first, head, piece))
                 piece->ChangeVisualState(Puzzle::Dimmed);
         }
 }

@@ -1,5 +1,6 @@
 #include "BoardScene/BoardInventoryNode.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Board/Board.h"
@@ -193,11 +194,18 @@ void BoardInventoryNode::RefreshList()
     if (!mpTable)
         return;
     const bool hadRows = !mpTable->getCellsUsed().empty();
-    const kiln::Vec2 offset = mpTable->getContentOffset();
+    kiln::Vec2 offset = mpTable->getContentOffset();
+    const float oldHeight = mpTable->getContainer()->getContentSize().height;
     miHighlighted = kNoSelection;
     mpTable->reloadData();
-    if (hadRows)
-        mpTable->setContentOffset(offset);
+    if (!hadRows)
+        return;
+    // The rows fill from the top, so the offset is kept as the distance from
+    // the first row: a list that grew or shrank shows the rows it showed.
+    offset.y -= mpTable->getContainer()->getContentSize().height - oldHeight;
+    const kiln::Vec2 lowest = mpTable->minContainerOffset();
+    offset.y = std::min(std::max(offset.y, lowest.y), std::max(lowest.y, mpTable->maxContainerOffset().y));
+    mpTable->setContentOffset(offset);
 }
 
 EntityTableCell* BoardInventoryNode::cellOf(TableViewCell* row, int column) const

@@ -3,6 +3,7 @@
 #include "Village/VillageScene.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 
 #include "Board/Board.h"
@@ -123,6 +124,10 @@ int BoardScene::AddCollectedToVillage(int puzzleId, int count)
     mpVillage->SetCollectibleQuantity(puzzleId, progress);
     if (made > 0) {
         const int id = resource->GetId();
+        // A resource in the stock is one the player has found, whichever
+        // kind yielded it (iron ore gives copper).
+        if (Profile* profile = Profile::getInstance())
+            profile->UnlockResource(id, false);
         // Through the village: the panel hears of it, the profile counts it,
         // and workers and influence go where they belong.
         mpVillage->SetResourceQuantity(id, mpVillage->resourceQuantities[id] + made, true, true);
@@ -684,12 +689,12 @@ void BoardScene::AddExtraMoves(int moves, int runePrice)
 
 namespace {
 
-// Where a board ends without a return of its own: the board's village (the
-// player's village after a royal quest without one), which hears that the
-// board finished once it has entered; the kingdom after a caravan board.
-// After a royal quest's board the village's book opens on that quest's page.
-BoardScene::ReturnFactory boardSceneReturnToVillage(VillageDefinition* village, VillageRules* rules, int sceneKind,
-                                                    int boardType, bool postFinished, const std::string& questId)
+// Where a board ends: the board's village (the player's village after a
+// royal quest without one), which hears that the board finished once it has
+// entered; the kingdom after a caravan board. After a royal quest's board
+// the village's book opens on that quest's page.
+std::function<kiln::Scene*()> boardSceneReturnToVillage(VillageDefinition* village, VillageRules* rules, int sceneKind,
+                                                         int boardType, bool postFinished, const std::string& questId)
 {
     const int mode = rules ? rules->BoardMode : 1;
     if (mode == 3) {
@@ -767,13 +772,8 @@ void BoardScene::Finish(bool keepBoard, int runesPaid, bool noFinishedEvent)
         if (ChallengeManager* challenges = ChallengeManager::getInstance())
             challenges->SaveRoyalQuests();
     saves->finishSaveTransaction();
-    const int mode = mpRules ? mpRules->BoardMode : 1;
-    ReturnFactory factory = mReturnFactory;
-    if (!factory)
-        factory = boardSceneReturnToVillage(mpVillage, mpRules, GetSceneKind(), miBoardType, !noFinishedEvent,
-                                            playedQuestId);
-    else if (!noFinishedEvent)
-        dispatchEvent(new ORVEvent("Puzzle Board Finished", 233, new ActionIntIntData(miBoardType, mode)));
+    const std::function<kiln::Scene*()> factory = boardSceneReturnToVillage(mpVillage, mpRules, GetSceneKind(), miBoardType,
+                                                            !noFinishedEvent, playedQuestId);
     if (auto* transition = TransitionDefferedFade::create(kiln::Color3B(0, 0, 0), factory, 0.6f))
         kiln::Director::getInstance()->replaceScene(transition);
 }

@@ -183,10 +183,6 @@ public:
     bool IsResumed() const { return mbResumed; }
     bool IsFinishing() const { return mbFinishing; }
     int GetFinishCount() const { return miFinishCount; }
-    // Where the board is entered from, so the end returns there (the main
-    // menu until the village and kingdom scenes exist).
-    using ReturnFactory = std::function<kiln::Scene*()>;
-    void SetReturnFactory(ReturnFactory factory) { mReturnFactory = std::move(factory); }
 
 private:
     BoardScene(int sceneKind, int entryMode);
@@ -211,7 +207,6 @@ private:
     bool mbResumed = false;
     bool mbFinishing = false;
     int miFinishCount = 0;
-    ReturnFactory mReturnFactory;
     int miExperienceGained = 0;
     int miPuzzlesCollected = 0;
     int miGoldSpentOnBoard = 0;

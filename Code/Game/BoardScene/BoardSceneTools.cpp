@@ -9,7 +9,9 @@
 #include "Board/BoardState.h"
 #include "Board/Puzzle.h"
 #include "Board/PuzzleFactory.h"
+#include "BoardScene/BoardInventoryNode.h"
 #include "BoardScene/BoardScene.h"
+#include "Village/VillageInventoryInfoNode.h"
 #include "BoardScene/TimeFlowBar.h"
 #include "Notifications/ToolNotification.h"
 #include "BoardScene/ToolUsability.h"
@@ -329,6 +331,8 @@ void BoardScene::FinishToolUse(kiln::Vec2 target)
         kiln::log("BoardScene: used tool %d, %d left", tool->id, profile->GetToolCount(tool->id));
     }
     RefreshInventory();
+    if (VillageInventoryInfoNode* panel = mpInventory ? mpInventory->GetInfoPanel() : nullptr)
+        panel->OnToolSpent(tool);
     dispatchEvent(new ORVEvent("Tool Used", kORVEventToolUsed, new ActionIntIntData(tool->id, miBoardType)));
     CloudSaveManager* saves = CloudSaveManager::getInstance();
     saves->startSaveTransaction();

@@ -254,6 +254,17 @@ bool EnterSeaPopup::init(VillageDefinition* village)
     mpGoButton->SetPadding(30);
     mpGoButton->setPosition(size.width / 2, 58);
     mpButtonMenu->addChild(mpGoButton);
+    // Why the sail button is greyed: the ship sails once both rows carry
+    // goods. It stands in the strip between the hull's panel and the button.
+    mpGoReason = CreateKitLabel(KitText("t_sea_needs_both_loads"), kFontConfig20, 1, static_cast<unsigned int>(l));
+    if (mpGoReason) {
+        mpGoReason->setColor(kiln::Color3B(99, 63, 39));
+        mpGoReason->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+        const float strip = 107 - (58 + mpGoButton->getContentSize().height / 2);
+        ScaleNodeToFit(mpGoReason, kiln::Size(l, std::max(12.0f, strip - 2)));
+        mpGoReason->setPosition(size.width / 2, 107 - strip / 2);
+        addChild(mpGoReason, 3);
+    }
     RefreshGoButton();
     StartListening();
     return true;
@@ -366,6 +377,8 @@ void EnterSeaPopup::RefreshGoButton()
     const bool ready = static_cast<int>(mpLoadBar->GetFarmLoad()) >= 1 && mpLoadBar->GetMineLoad() >= 1;
     mpGoButton->setEnabled(ready);
     mpGoButton->SetStyle(ready ? 2 : 5);
+    if (mpGoReason)
+        mpGoReason->setVisible(!ready);
 }
 
 void EnterSeaPopup::GoToSeaCallback(kiln::Ref*)

@@ -15,6 +15,7 @@
 #include "UI/MWPopup.h"
 
 namespace kiln {
+class Label;
 class Menu;
 class MenuItemSprite;
 class Node;
@@ -84,6 +85,8 @@ public:
     SeaLoadBar* GetLoadBar() const { return mpLoadBar; }
     MWScaleBar* GetShipBar() const { return mpShipBar; }
     MWButton* GetGoButton() const { return mpGoButton; }
+    // Shown while the sail button is greyed: what the ship still needs.
+    kiln::Label* GetGoReason() const { return mpGoReason; }
     MWButton* GetCloseButton() const { return mpCloseButton; }
     // The boxes of one row (1 farm, 2 mine) from left to right.
     std::vector<kiln::MenuItemSprite*> GetSlotItems(int group) const;
@@ -113,6 +116,7 @@ private:
     kiln::MenuItemSprite* mpCurrentSlot = nullptr;
     SeaLoadBar* mpLoadBar = nullptr;
     MWButton* mpGoButton = nullptr;
+    kiln::Label* mpGoReason = nullptr;
     MWButton* mpCloseButton = nullptr;
     FingerPointer* mpFinger = nullptr;
     bool mbSuggestionActive = false;

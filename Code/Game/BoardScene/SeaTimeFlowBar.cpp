@@ -32,13 +32,17 @@ bool SeaTimeFlowBar::initBar()
 void SeaTimeFlowBar::Setup(VillageRules* rules)
 {
     const SeaBoardSettings* sea = rules ? rules->Sea : nullptr;
-    // The journey's moves (the farm load, or a caravan's preset); a board that
-    // passed no loading (a fresh one from the main menu's road) sails with
-    // the full ship. SeaLimit is the chains' limit, not a count of moves.
+    // The journey's moves and isles (the farm and the mine load, or a
+    // caravan's preset); a board that passed no loading (a fresh one from
+    // the main menu's road) sails with the full ship, both rows loaded, so
+    // its island chains can be played too. SeaLimit is the chains' limit,
+    // not a count of moves.
     int moves = sea ? sea->JourneyValues[0] : 0;
-    if (sea && moves <= 0)
+    int isles = sea ? std::max(0, sea->JourneyValues[1]) : 0;
+    if (sea && moves <= 0) {
         moves = std::max(0, rules->GetSeaCargoValue());
-    const int isles = sea ? std::max(0, sea->JourneyValues[1]) : 0;
+        isles = std::max(isles, rules->GetSeaMineCargoValue());
+    }
     SetData(0, moves, 0, 0, isles, 1, {moves}, {1}, -1);
 }
 

@@ -17,9 +17,14 @@ const std::string& ResourceDefinition::IconFrameName() const
 
 int ResourceDefinition::GetSourcePuzzleId() const
 {
-    const DefinitionsManager* store = DefinitionsManager::getInstance();
-    const PuzzleDefinition* puzzle = store ? store->GetActivePuzzleOfGroup(sourcePuzzleGroupId) : nullptr;
+    const PuzzleDefinition* puzzle = GetSourcePuzzle();
     return puzzle ? puzzle->id : 0;
+}
+
+PuzzleDefinition* ResourceDefinition::GetSourcePuzzle() const
+{
+    const DefinitionsManager* store = DefinitionsManager::getInstance();
+    return store ? store->GetActivePuzzleOfGroup(sourcePuzzleGroupId) : nullptr;
 }
 
 int ResourceDefinition::GetExperienceWithBonus() const

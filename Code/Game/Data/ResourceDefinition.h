@@ -5,6 +5,8 @@
 
 #include "Data/BaseEntity.h"
 
+class PuzzleDefinition;
+
 class ResourceDefinition : public BaseEntity {
 public:
     // The resource keeps its own id; the inherited one stays -1.
@@ -12,6 +14,10 @@ public:
     int GetId() const { return resourceId; }
 
     int GetSourcePuzzleId() const;
+    // The kind whose pieces count towards the resource (the active puzzle of
+    // its source group): its pieces-per-resource and its doubling count for
+    // every kind that yields the resource.
+    PuzzleDefinition* GetSourcePuzzle() const;
     int GetExperienceWithBonus() const;
     void RecoverMarketPrice();
     void LowerMarketPriceAfterSale();

@@ -415,6 +415,16 @@ int VillageRules::GetPirateRewardPuzzleId() const
 
 int VillageRules::GetSeaCargoValue() const
 {
+    return seaCargoValue(true);
+}
+
+int VillageRules::GetSeaMineCargoValue() const
+{
+    return seaCargoValue(false);
+}
+
+int VillageRules::seaCargoValue(bool farmRow) const
+{
     const DefinitionsManager* store = DefinitionsManager::getInstance();
     if (!Sea || !store)
         return 0;
@@ -422,10 +432,10 @@ int VillageRules::GetSeaCargoValue() const
     for (const auto& [groupId, group] : store->GetPuzzleGroups()) {
         const PuzzleDefinition* puzzle = store->GetPuzzleDefinition(group->GetActivePuzzle());
         const ResourceDefinition* resource = puzzle ? store->GetResourceDefinition(puzzle->resourceId) : nullptr;
-        if (resource && resource->boardType == 1 && resource->seaMovesPerUnit >= 1)
+        if (resource && (resource->boardType == 1) == farmRow && resource->seaMovesPerUnit >= 1)
             best = std::max(best, resource->seaMovesPerUnit);
     }
-    return best * Sea->CargoRowA;
+    return best * std::max(0, farmRow ? Sea->CargoRowA : Sea->CargoRowB);
 }
 
 int VillageRules::remotePrice(const char* keyFormat, int tableValue) const

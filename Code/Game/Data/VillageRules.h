@@ -44,6 +44,8 @@ public:
     void RefreshAvailableTools();
     int GetPirateRewardPuzzleId() const;
     int GetSeaCargoValue() const;
+    // The same for the mine row: the isles a full ship of mine goods is worth.
+    int GetSeaMineCargoValue() const;
     int GetChangeTierPrice() const;
     int GetMineMoreMovesPrice() const;
     int GetSaveFieldsPrice() const;
@@ -78,6 +80,7 @@ public:
     int PirateRewardPuzzleId = 0;
 
 private:
+    int seaCargoValue(bool farmRow) const;
     int remotePrice(const char* keyFormat, int tableValue) const;
     PuzzleSet* setOfPuzzle(int puzzleId);
     PuzzleSet* setOfGroup(int groupId, int* lowestMember);

@@ -17,6 +17,7 @@
 #include "Village/EntityGraphicalRepresentation.h"
 #include "UI/KitText.h"
 #include "UI/MWScaleBar.h"
+#include "UI/TopBar.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/base/Director.h"
@@ -64,6 +65,24 @@ void Grant(const RewardEntry* entry, const std::string& source, float multiplier
     data.b = GrantedAmount(entry, multiplier);
     if (Profile* profile = Profile::getInstance())
         profile->GrantReward(&data, source);
+}
+
+// A reward credited on the spot (nothing flies to the top bar to count it
+// in) shows in the top bar's counter at once.
+void ShowGrantInTopBar(int type)
+{
+    TopBar* top = TopBar::GetCurrent();
+    if (!top)
+        return;
+    switch (type) {
+    case kRewardExperience:
+        top->Refresh(TopBar::kExperienceBarElement | TopBar::kExperienceTextElement | TopBar::kLevelElement, true);
+        break;
+    case kRewardCoins: top->Refresh(TopBar::kCoinsElement, true); break;
+    case kRewardRunes: top->Refresh(TopBar::kRunesElement, true); break;
+    case kRewardInfluence: top->Refresh(TopBar::kInfluenceElement, true); break;
+    default: break;
+    }
 }
 
 } // namespace
@@ -378,6 +397,7 @@ void MWRewardButton::GiveRewards()
         }
         ShowRisenAmount(scene, icon, type, GrantedAmount(entry, mfMultiplier));
         Grant(entry, msSource, mfMultiplier);
+        ShowGrantInTopBar(type);
     }
     if (!mOnRewardsGiven)
         return;
@@ -422,6 +442,7 @@ void MWRewardButton::GiveClaimedRewards(MWScene* scene)
         }
         // The shown amount has its multiplier already.
         Grant(&shown, msSource, 1.0f);
+        ShowGrantInTopBar(type);
         if (scene && type != kRewardChest)
             ShowRisenAmount(scene, icon, type, shown.amount);
     }

@@ -164,19 +164,20 @@ kiln::Node* VillageInventoryInfoNode::PseudoBackpack::CreateSlot(ResourceDefinit
 
 kiln::Node* VillageInventoryInfoNode::PseudoBackpack::GetSlot(PuzzleDefinition* puzzle) const
 {
-    const auto it = mSlots.find(puzzle);
+    auto it = mSlots.find(puzzle);
+    if (it != mSlots.end() || !puzzle)
+        return it == mSlots.end() ? nullptr : it->second;
+    // Another kind that yields the resource (iron ore gives copper) fills the
+    // slot of the resource's own kind.
+    const DefinitionsManager* store = DefinitionsManager::getInstance();
+    it = mSlots.find(sourcePuzzleOf(store ? store->GetResourceDefinition(puzzle->resourceId) : nullptr));
     return it == mSlots.end() ? nullptr : it->second;
 }
 
 void VillageInventoryInfoNode::PseudoBackpack::OnPuzzleUnlocked(PuzzleDefinition* puzzle)
 {
-    kiln::Node* slot = GetSlot(puzzle);
-    if (!slot)
-        return;
-    if (auto* sprite = dynamic_cast<kiln::Sprite*>(slot->getChildByTag(kSpriteTag)))
-        sprite->setShaded(false);
-    if (kiln::Node* counter = slot->getChildByTag(kCounterTag))
-        counter->setVisible(true);
+    if (kiln::Node* slot = GetSlot(puzzle))
+        revealSlot(slot);
 }
 
 int VillageInventoryInfoNode::PseudoBackpack::GetSlotCount(PuzzleDefinition* puzzle) const
@@ -191,6 +192,17 @@ void VillageInventoryInfoNode::PseudoBackpack::SetSlotCount(PuzzleDefinition* pu
     kiln::Node* slot = GetSlot(puzzle);
     if (auto* counter = slot ? dynamic_cast<MWCounter*>(slot->getChildByTag(kCounterTag)) : nullptr)
         counter->ChangeValue(count, 1, 0);
+    // What the stock holds is shown, found by any kind that yields it.
+    if (slot && count > 0)
+        revealSlot(slot);
+}
+
+void VillageInventoryInfoNode::PseudoBackpack::revealSlot(kiln::Node* slot)
+{
+    if (auto* sprite = dynamic_cast<kiln::Sprite*>(slot->getChildByTag(kSpriteTag)))
+        sprite->setShaded(false);
+    if (kiln::Node* counter = slot->getChildByTag(kCounterTag))
+        counter->setVisible(true);
 }
 
 kiln::Node* VillageInventoryInfoNode::PseudoBackpack::GetSlotOfResource(int resourceId) const

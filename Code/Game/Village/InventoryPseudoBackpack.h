@@ -2,7 +2,8 @@
 // The village's stock of the board's resources, in rows of five slots: each
 // the resource's picture with its quantity, shaded without a count while the
 // player has not unlocked it, and the castle mark while the castle still
-// needs it. Slots are keyed by the resource's source puzzle.
+// needs it. Slots are keyed by the resource's source puzzle; every kind that
+// yields the resource counts in that slot.
 #include <map>
 #include <vector>
 
@@ -39,6 +40,7 @@ private:
     PseudoBackpack() = default;
     bool initBackpack(VillageDefinition* village, int boardType);
     kiln::Node* CreateSlot(ResourceDefinition* resource);
+    void revealSlot(kiln::Node* slot);
 
     VillageDefinition* mpVillage = nullptr;
     int miBoardType = 0;

@@ -46,6 +46,9 @@
 #include "kiln/base/Touch.h"
 
 namespace {
+// The description field (90 tall, from 4 above the panel's top) reaches this
+// far down; the hint line has the room below it.
+constexpr float kDescriptionHeight = 86.0f;
 
 constexpr int kChestOpenedPopup = 19;
 constexpr int kTopBarCoins = 1;
@@ -212,11 +215,30 @@ int VillageInventoryInfoNode::resourceQuantity(int resourceId) const
     return it == mpVillage->resourceQuantities.end() ? 0 : it->second;
 }
 
+namespace {
+// Every kind that yields a resource counts as the resource's source kind
+// counts (iron ore towards the copper of copper ore), as the board scene
+// hands the village its resources.
+const PuzzleDefinition* countingKindOf(const PuzzleDefinition* puzzle)
+{
+    const ResourceDefinition* resource = resourceOf(puzzle);
+    const PuzzleDefinition* source = resource ? resource->GetSourcePuzzle() : nullptr;
+    return source ? source : puzzle;
+}
+} // namespace
+
 int VillageInventoryInfoNode::piecesCountOf(const PuzzleDefinition* puzzle) const
 {
     const Profile* profile = Profile::getInstance();
     const int multiplier = profile ? profile->ResourceYieldMultiplier : 1;
-    return puzzle && puzzle->HasProperty(PuzzleDefinition::CountsTwiceForResource) ? 2 * multiplier : multiplier;
+    const PuzzleDefinition* counting = countingKindOf(puzzle);
+    return counting && counting->HasProperty(PuzzleDefinition::CountsTwiceForResource) ? 2 * multiplier : multiplier;
+}
+
+int VillageInventoryInfoNode::piecesPerResourceOf(const PuzzleDefinition* puzzle) const
+{
+    const PuzzleDefinition* counting = countingKindOf(puzzle);
+    return counting ? counting->GetPiecesPerResource() : 0;
 }
 
 // ---- views ----
@@ -317,7 +339,7 @@ void VillageInventoryInfoNode::refreshCounter(PuzzleDefinition* puzzle)
         return;
     for (auto& [shown, counter] : mCounters)
         if (shown == puzzle && counter)
-            counter->Refresh(state->second, puzzle->GetPiecesPerResource());
+            counter->Refresh(state->second, piecesPerResourceOf(puzzle));
 }
 
 void VillageInventoryInfoNode::layOutCounters(float x)
@@ -417,7 +439,7 @@ void VillageInventoryInfoNode::UpdateCounter(PuzzleDefinition* puzzle, int delta
             refreshCounter(puzzle);
             return;
         }
-        if (CommitPieces(state, delta, puzzle->GetPiecesPerResource()))
+        if (CommitPieces(state, delta, piecesPerResourceOf(puzzle)))
             MWScene::PlayGameSound(kUnitCompletedSound, false);
         if (mpBackpack)
             mpBackpack->SetSlotCount(puzzle, state.quantity);
@@ -478,15 +500,20 @@ void VillageInventoryInfoNode::emptyDescriptionView()
 void VillageInventoryInfoNode::addHint(const std::string& key)
 {
     mHintText = text(key);
+    // The hint stays inside the panel: wrapped to its width and, when still
+    // taller than the room under the description, made smaller.
+    const kiln::Size size = getContentSize();
+    const float width = std::max(1.0f, size.width - 32);
     LocalisationManager* texts = LocalisationManager::getInstance();
-    kiln::Label* label = texts ? texts->CreateLabel(mHintText, kFontConfig20, kiln::TextHAlignment::LEFT, 0) : nullptr;
+    kiln::Label* label = texts ? texts->CreateLabel(mHintText, kFontConfig20, kiln::TextHAlignment::LEFT,
+                                                    static_cast<unsigned int>(width))
+                               : nullptr;
     if (!label)
-        label = kiln::Label::createWithSystemFont(mHintText, "Helvetica", 20);
+        label = kiln::Label::createWithSystemFont(mHintText, "Helvetica", 20, kiln::Size(width, 0));
     label->setColor(kHintColour);
     label->setAnchorPoint(0.0f, 0.0f);
     label->setPosition(16, 11);
-    // One line across the panel, drawn smaller where the words are longer.
-    ScaleNodeToFit(label, kiln::Size(getContentSize().width - 32, label->getContentSize().height));
+    ScaleNodeToFit(label, kiln::Size(width, std::max(12.0f, size.height - kDescriptionHeight - 11)));
     mpDescriptionView->addChild(label, 1);
 }
 
@@ -560,6 +587,19 @@ void VillageInventoryInfoNode::ShowToolDescription(EntityDefinition* tool)
         addHint(scene && !scene->CanUseTool(tool, false) ? "TOUCH_BLOCKED" : "TOUCH_TO_USE");
     dispatchEvent(new ORVEvent("InventoryInfoNodeChangedIntoToolDescription",
                                kORVEventInventoryInfoNodeChangedIntoToolDescription, nullptr));
+}
+
+void VillageInventoryInfoNode::OnToolSpent(EntityDefinition* tool)
+{
+    // The description of a tool just used is done with: the panel rests
+    // again (pieces the tool collected show their counters on their own).
+    if (!tool || tool != mpShownTool || GetShownView() != View::Description)
+        return;
+    mpShownTool = nullptr;
+    if (mbChallengesMode)
+        ShowActiveChallenges();
+    else
+        ShowBackpack();
 }
 
 void VillageInventoryInfoNode::ShowToolDescriptionAfter(EntityDefinition* tool, float delay)

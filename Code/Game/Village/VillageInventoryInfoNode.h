@@ -86,6 +86,8 @@ public:
     void ShowToolDescriptionAfter(EntityDefinition* tool, float delay);
     void RefreshToolDescription();
     void ShowNextPuzzle(PuzzleDefinition* puzzle);
+    // A tool was used and spent: its description leaves the panel.
+    void OnToolSpent(EntityDefinition* tool);
     void ShowBackpack();
     void ShowActiveChallenges();
     void RunAfterDelay(const std::function<void()>& function, float delay);
@@ -130,6 +132,7 @@ private:
     int collectibleQuantity(int puzzleId) const;
     int resourceQuantity(int resourceId) const;
     int piecesCountOf(const PuzzleDefinition* puzzle) const;
+    int piecesPerResourceOf(const PuzzleDefinition* puzzle) const;
     void removeResourceBubble();
 
     bool mbTouchEnabled = false;

@@ -28,6 +28,10 @@ TEST_F(BoardSearchTest, APossibleMoveIsFoundExactlyWhenAChainCanBeDrawn)
          {"1 2 1", "3 1 5", "2 5 1"}, false},
         {"a walk of four round a corner", {{1, 0, 4}, {2, 0, 3}},
          {"1 2 2", "1 2 2", "1 1 2"}, true},
+        // Barley and spelt share a group, but neither piece lights the other
+        // while a chain is drawn.
+        {"two kinds of one group", {{4, 0, 3}, {9, 0, 3}, {2, 0, 3}, {3, 0, 3}, {5, 0, 3}},
+         {"4 9 4", "2 3 5", "3 5 2"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -63,6 +63,70 @@ TEST_F(PuzzleRemovalTest, APieceShovedOffByTheHayBaleBurstsAsStraw)
     EXPECT_EQ(bursts().size(), before + 1);
 }
 
+// A bale never shoves a treasure map or its chest off the board: the hunt
+// would be lost with nothing to show for it.
+TEST_F(PuzzleRemovalTest, AHayBaleUnderAMapOrAChestLeavesItOnTheBoard)
+{
+    for (const int kind : {85, 103}) {
+        SCOPED_TRACE(kind);
+        const std::string treasure = std::to_string(kind);
+        ASSERT_NE(enter(farmRules({10, 10, 10, 10}), BOARD_TYPE_FARM,
+                        {"5 2 3 5 2 3", "2 3 5 2 3 5", "3 5 " + treasure + " 3 5 2", "5 2 3 5 2 3", "2 3 5 2 3 5",
+                         "3 5 2 3 5 2"}),
+                  nullptr);
+        Board* board = _scene->GetBoard();
+        ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+        board->SaveBoardState();
+        board->GetCurrentSnapshot()->BackgroundPuzzles.push_back({263, 2, 3});
+        ASSERT_TRUE(board->RestoreFromStateSave(nullptr));
+        Puzzle* piece = board->GetPuzzle(2, 3);
+        ASSERT_EQ(piece->GetPuzzleId(), kind);
+        Puzzle* bale = piece->GetPartner();
+        ASSERT_NE(bale, nullptr);
+        bale->SetObstacleActive(true);
+        bale->SetObstacleCounter(1);
+        board->SetHoldStateChanges(true);
+        board->UpdateObstacles_Immovables();
+        advance(0.5);
+        EXPECT_EQ(board->GetPuzzle(2, 3), piece) << "still on the board";
+    }
+}
+
+// A bale that has risen into a cell of its own is a cell piece: a resumed
+// board keeps it so, saves it once, and a move taken back lays it out again
+// (it was once held both as a cell and as a bale under a piece, and the take
+// back freed it twice).
+TEST_F(PuzzleRemovalTest, ABaleInACellOfItsOwnComesBackOnceAfterAResumeAndATakeBack)
+{
+    ASSERT_NE(enter(farmRules({10, 10, 10, 10}), BOARD_TYPE_FARM,
+                    {"5 2 3 5 2 263", "2 3 5 2 3 5", "3 5 1 3 5 2", "5 2 3 5 2 3", "2 3 5 2 3 5", "3 5 2 3 5 2"}),
+              nullptr);
+    Board* board = _scene->GetBoard();
+    ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    auto balesOnBoard = [board] {
+        int count = 0;
+        for (kiln::Node* child : board->getChildren())
+            if (auto* piece = dynamic_cast<Puzzle*>(child); piece && piece->GetPuzzleId() == 263)
+                ++count;
+        return count;
+    };
+    ASSERT_EQ(board->GetPuzzle(5, 5)->GetPuzzleId(), 263);
+    board->SaveBoardState();
+    EXPECT_TRUE(board->GetCurrentSnapshot()->BackgroundPuzzles.empty()) << "the bale lies under no piece";
+
+    drag({{0, 0}, {1, 1}, {2, 2}});
+    advance(3.0);
+    ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    ASSERT_TRUE(board->RestorePreviousMove());
+    advance(0.5);
+    Puzzle* bale = board->GetPuzzle(5, 5);
+    ASSERT_NE(bale, nullptr);
+    EXPECT_EQ(bale->GetPuzzleId(), 263);
+    EXPECT_EQ(balesOnBoard(), 1);
+    board->SaveBoardState();
+    EXPECT_TRUE(board->GetCurrentSnapshot()->BackgroundPuzzles.empty());
+}
+
 // Which way a piece leaves: a collected ordinary piece heads for its counter
 // (it does not shrink away), a piece taken without collecting (eaten, burnt,
 // sailed over) and treasure play the board's own removal, a special piece

@@ -142,3 +142,51 @@ TEST_F(TreasureAndPresentTest, APresentOpensWithATapTellsWhatItHeldAndNeverLeave
     advance(3.0);
     EXPECT_EQ(_board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
 }
+
+// The first farm that would not end: a map next to its chest and nothing
+// else to chain. The possible-move search counts exactly the chains a finger
+// can draw; with none left the board says it is blocked and collects its
+// ordinary pieces (the map and the chest stay), then plays on.
+TEST_F(TreasureAndPresentTest, AMapNextToItsChestIsAMoveOnlyWhereAFingerCanDrawIt)
+{
+    const std::vector<std::string> layout = {"1 2 3 5 1", "3 5 1 2 3", "1 2 3 5 1", "85 103 5 2 3"};
+    struct {
+        const char* what;
+        int chest;         // the hunt's chest record, -1 none
+        bool huntOn;       // the board runs the map's hunt
+        bool drawable;     // map -> chest is a chain a finger draws
+    } cases[] = {
+        {"the hunt asks for a path of three clovers", 1, true, false},
+        {"the hunt is over and its map lies on", -1, false, false},
+        {"the hunt asks for no path", -1, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(layOut(layout, [&c](BoardSave& save) {
+            save.Treasure.chestDefinitionId = c.chest;
+            save.Treasure.isMapPresent = c.huntOn;
+            save.Treasure.isChestPresent = c.huntOn;
+        }));
+        EXPECT_EQ(_board->HasPossibleMove(), c.drawable);
+        EventLog events({kORVEventBoardBlocked, kORVEventBoardBlockResolved, kORVEventPuzzlesCollected});
+        start();
+        if (c.drawable) {
+            EXPECT_EQ(events.count(kORVEventBoardBlocked), 0);
+            ASSERT_EQ(_board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+            drag({{0, 0}, {1, 0}});
+            advance(3.0);
+            EXPECT_EQ(_board->GetOpenedChestCount(), 1) << "the finger draws what the search counted";
+            EXPECT_EQ(_board->CountPuzzlesOfKind(85) + _board->CountPuzzlesOfKind(103), 0);
+            continue;
+        }
+        // Blocked: said, resolved, and the board waits for the player again.
+        advance(3.0);
+        EXPECT_EQ(events.count(kORVEventBoardBlocked), 1);
+        EXPECT_EQ(events.count(kORVEventBoardBlockResolved), 1);
+        ASSERT_EQ(_board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+        EXPECT_EQ(kindAt(0, 0), 85);
+        EXPECT_EQ(kindAt(1, 0), 103);
+        EXPECT_EQ(_board->CountPuzzlesOfKind(3), 18) << "every ordinary piece went and haystacks came";
+        EXPECT_TRUE(_board->HasPossibleMove());
+    }
+}

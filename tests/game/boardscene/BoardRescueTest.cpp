@@ -134,7 +134,7 @@ TEST_P(BoardRescueTest, TheRescueAsksItsPriceAndTheBoardFollowsTheDecision)
         // The offer of more runes opens over the results, which stay.
         EXPECT_NE(scene->FindPopup(7), nullptr);
         EXPECT_TRUE(scene->FindPopup(10) || scene->FindPopup(20)) << "the offer of more runes";
-        EXPECT_EQ(_returned, nullptr);
+        EXPECT_EQ(kiln::Director::getInstance()->getRunningScene(), scene) << "the board stays";
         EXPECT_FALSE(BoardSave::HasBoardDocument(c.boardType, scene->GetVillageId(), false));
         return;
     }
@@ -143,7 +143,7 @@ TEST_P(BoardRescueTest, TheRescueAsksItsPriceAndTheBoardFollowsTheDecision)
     if (c.movesBought) {
         // The mine goes on and takes chains and tools as before.
         EXPECT_EQ(scene->FindPopup(7), nullptr);
-        EXPECT_EQ(_returned, nullptr);
+        EXPECT_EQ(kiln::Director::getInstance()->getRunningScene(), scene) << "the board stays";
         EXPECT_GT(scene->GetTimeFlowBar()->GetMovesLeft(), 0);
         EXPECT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
         EntityDefinition* pitchfork = DefinitionsManager::getInstance()->GetEntityDefinition(1042);
@@ -153,8 +153,7 @@ TEST_P(BoardRescueTest, TheRescueAsksItsPriceAndTheBoardFollowsTheDecision)
         return;
     }
     // The board ends: a saved board waits in the village for the next visit.
-    advance(1.0);
-    EXPECT_NE(_returned, nullptr) << "back to the village";
+    EXPECT_NE(sceneAfterTheBoard(), nullptr) << "back to the village";
     EXPECT_EQ(BoardSave::HasBoardDocument(c.boardType, 1, false), c.saved);
 }
 

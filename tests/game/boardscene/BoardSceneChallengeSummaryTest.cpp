@@ -3,6 +3,7 @@
 // the finished event only when the moves are all used (or the quest's goal
 // is reached); a board with nothing to sum up still ends.
 #include "BoardSceneFixture.h"
+#include "Kingdom/KingdomScene.h"
 #include "game/support/TutorialState.h"
 
 #include "Data/ChallengeDefinition.h"
@@ -93,11 +94,12 @@ TEST_F(BoardSceneChallengeSummaryTest, ACaravanPlayedToItsEndShowsItsFirstChalle
 
     scene->retain();
     tap(ok);
-    advance(2.0);
+    EXPECT_NE(sceneAfterTheBoard<KingdomScene>(6.0), nullptr) << "a caravan's board goes back to the kingdom";
     EXPECT_EQ(scene->GetFinishCount(), 1);
     EXPECT_EQ(events.count(234), 1);
-    EXPECT_EQ(events.count(233), 1) << "the moves were all used";
-    EXPECT_EQ(kiln::Director::getInstance()->getRunningScene(), _returned);
+    // The kingdom counts no village's boards: only a village hears that a
+    // board finished.
+    EXPECT_EQ(events.count(233), 0);
     scene->release();
 }
 
@@ -173,10 +175,9 @@ TEST_F(BoardSceneChallengeSummaryTest, ARoyalQuestEndsAsFinishedWhenItsMovesOrIt
         advance(0.5);
         scene->retain();
         tap(centreOf(popup->GetOkButton()));
-        advance(1.5);
+        EXPECT_NE(sceneAfterTheBoard(), nullptr) << "back to the player's village";
         EXPECT_EQ(events.count(234), 1);
         EXPECT_EQ(events.count(233), c.finished ? 1 : 0);
-        EXPECT_EQ(kiln::Director::getInstance()->getRunningScene(), _returned);
         scene->release();
     }
 }
@@ -192,10 +193,11 @@ TEST_F(BoardSceneChallengeSummaryTest, ABoardWithNothingToSumUpStillEnds)
         scene->retain();
         scene->ShowBoardFinishedPopup();
         EXPECT_EQ(summary(), nullptr);
-        advance(1.5);
+        const kiln::Scene* back = mode == 3 ? static_cast<kiln::Scene*>(sceneAfterTheBoard<KingdomScene>(6.0))
+                                            : static_cast<kiln::Scene*>(sceneAfterTheBoard());
+        EXPECT_NE(back, nullptr) << "the kingdom after a caravan, the village after a royal quest";
         EXPECT_EQ(scene->GetFinishCount(), 1);
         EXPECT_EQ(events.count(234), 1);
-        EXPECT_EQ(kiln::Director::getInstance()->getRunningScene(), _returned);
         scene->release();
     }
 }
@@ -269,8 +271,7 @@ TEST_F(BoardSceneChallengeSummaryTest, AReachedCaravanGoalCelebratesAMissedOneAs
         EXPECT_TRUE(icon->getTextureRect().equals(group->getRect()));
         scene->retain();
         tap(centreOf(popup->GetOkButton()));
-        advance(1.5);
-        EXPECT_EQ(kiln::Director::getInstance()->getRunningScene(), _returned) << "OK ends the board";
+        EXPECT_NE(sceneAfterTheBoard(), nullptr) << "OK ends the board";
         scene->release();
     }
 }

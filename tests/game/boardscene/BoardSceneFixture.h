@@ -17,6 +17,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "Profile/BoardSave.h" // before the board, whose header uses it inline
@@ -85,6 +86,10 @@ protected:
         testing::internal::GetCapturedStdout();
         GameRandom::Seed(1234);
         pastTheLessons();
+        // The player plays these boards from the first village, where a
+        // board without a village of its own (a royal quest's, a test's
+        // rules) goes back to.
+        Profile::getInstance()->SetCurrentVillage(1);
     }
 
     // The profile of a player who has played every lesson and seen every
@@ -204,8 +209,20 @@ protected:
     // Sea rules of `seaRules` unless others are given.
     BoardScene* enterSea(const std::vector<std::string>& rowsTopFirst, VillageRules* rules = nullptr)
     {
-        if (!returnsToPlainScene(BoardScene::createWithRules(3, -1, rules ? rules : seaRules(), -1)))
+        if (!holdScene(BoardScene::createWithRules(3, -1, rules ? rules : seaRules(), -1)))
             return nullptr;
+        BoardSave* current = _scene->GetBoard()->GetCurrentSnapshot();
+        *current = seaSnapshot(rowsTopFirst);
+        EXPECT_TRUE(_scene->GetBoard()->RestoreFromStateSave(nullptr));
+        showBoardScene();
+        advance(3.0);
+        return _scene;
+    }
+
+    // The snapshot of a sea (rows top first, "38" the ship on a swell) with
+    // the counts of the scene's bar.
+    BoardSave seaSnapshot(const std::vector<std::string>& rowsTopFirst)
+    {
         int shipColumn = -1, shipRow = -1;
         BoardSave save = gridSnapshot(rowsTopFirst, [&](int c, int r, int id) {
             if (id == 38) {
@@ -215,7 +232,7 @@ protected:
         });
         if (shipColumn >= 0)
             save.Ship = {shipColumn, shipRow, 1, 28};
-        if (const TimeFlowBar* bar = _scene->GetTimeFlowBar()) {
+        if (const TimeFlowBar* bar = _scene ? _scene->GetTimeFlowBar() : nullptr) {
             save.Moves = bar->GetMovesUsed();
             save.MaxMoves = bar->GetMoveLimit();
             save.IslandMoves = bar->GetSecondaryUsed();
@@ -223,19 +240,14 @@ protected:
             save.SeasonsLengths = {bar->GetMoveLimit()};
             save.SeasonsIndices = {1};
         }
-        BoardSave* current = _scene->GetBoard()->GetCurrentSnapshot();
-        *current = save;
-        EXPECT_TRUE(_scene->GetBoard()->RestoreFromStateSave(nullptr));
-        showBoardScene();
-        advance(3.0);
-        return _scene;
+        return save;
     }
 
     // Makes the scene, lays the board out (rows top first, "0" an empty
-    // cell) and runs it; a return to a plain scene stands for the village.
+    // cell) and runs it.
     BoardScene* enter(VillageRules* rules, int boardType, const std::vector<std::string>& rowsTopFirst = {})
     {
-        if (!returnsToPlainScene(BoardScene::createWithRules(boardType, -1, rules, -1)))
+        if (!holdScene(BoardScene::createWithRules(boardType, -1, rules, -1)))
             return nullptr;
         if (!rowsTopFirst.empty()) {
             EXPECT_TRUE(layOut(rowsTopFirst));
@@ -254,7 +266,7 @@ protected:
         auto* scene = dynamic_cast<BoardScene*>(VillageScene::createForMainMenu(village, boardType));
         if (!scene)
             return nullptr;
-        returnsToPlainScene(scene);
+        holdScene(scene);
         showBoardScene();
         advance(4.0);
         tapThroughDiscoveries();
@@ -281,20 +293,32 @@ protected:
     // The village's board scene, made but not shown yet.
     BoardScene* makeVillageScene(int boardType, VillageDefinition* village)
     {
-        return returnsToPlainScene(BoardScene::createForVillage(boardType, -1, village, -1));
+        return holdScene(BoardScene::createForVillage(boardType, -1, village, -1));
     }
 
-    // Holds the scene as the one under test; a return to a plain scene
-    // stands for the village.
-    BoardScene* returnsToPlainScene(BoardScene* scene)
+    // Holds the scene as the one under test.
+    BoardScene* holdScene(BoardScene* scene)
     {
         _scene = scene;
-        if (_scene)
-            _scene->SetReturnFactory([this] {
-                _returned = kiln::Scene::create();
-                return _returned;
-            });
         return _scene;
+    }
+
+    // The scene the board went back to as the game goes back (the board's
+    // village, or the player's; the kingdom after a caravan), once its
+    // fade is over and it has entered; null when the board is still shown.
+    template <typename Scene = VillageScene>
+    Scene* sceneAfterTheBoard(double seconds = 4.0)
+    {
+        for (double t = 0; t < seconds; t += 1.0 / 20) {
+            if (auto* next = dynamic_cast<Scene*>(kiln::Director::getInstance()->getRunningScene())) {
+                advance(1.0);
+                return next;
+            }
+            frame(1.0 / 20);
+        }
+        if (kiln::Scene* running = kiln::Director::getInstance()->getRunningScene())
+            ADD_FAILURE() << "the board went on to " << typeid(*running).name();
+        return nullptr;
     }
 
     void showBoardScene()
@@ -463,7 +487,6 @@ protected:
     std::unique_ptr<FarmBoardSettings> _farm;
     std::unique_ptr<SeaBoardSettings> _sea;
     BoardScene* _scene = nullptr;
-    kiln::Scene* _returned = nullptr;
 };
 
 } // namespace boardscenetest

@@ -116,11 +116,10 @@ TEST_F(BoardSceneTest, FarmPlayedByTouchToItsResultAndBack)
 
     scene->retain();
     tap(centreOf(finished->GetSkipButton()));
-    advance(2.0);
+    EXPECT_NE(sceneAfterTheBoard(), nullptr) << "back to the player's village";
     EXPECT_EQ(scene->GetFinishCount(), 1);
     EXPECT_EQ(events.count(234), 1);
-    EXPECT_EQ(events.count(233), 1);
-    EXPECT_EQ(kiln::Director::getInstance()->getRunningScene(), _returned);
+    EXPECT_EQ(events.count(233), 1) << "the village heard that the board finished";
     EXPECT_EQ(Profile::getInstance()->CurrentBoard, -1);
     // The board is over: nothing resumes it, and no village board is kept.
     BoardSave current(false, false);
@@ -168,12 +167,11 @@ TEST_F(BoardSceneTest, SecondFinishIsIgnored)
     scene->Finish(false, 0, false);
     scene->Finish(true, 0, false);
     scene->OnBackButton(nullptr);
-    advance(2.0);
+    EXPECT_NE(sceneAfterTheBoard(), nullptr);
     EXPECT_EQ(scene->GetFinishCount(), 1);
     EXPECT_EQ(events.count(233), 1);
     EXPECT_EQ(events.count(234), 1);
     EXPECT_FALSE(BoardSave::HasBoardDocument(1, BoardScene::kNoVillageId, false)) << "the second call kept nothing";
-    EXPECT_EQ(kiln::Director::getInstance()->getRunningScene(), _returned);
     scene->release();
 }
 

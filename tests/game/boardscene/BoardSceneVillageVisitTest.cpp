@@ -71,8 +71,9 @@ TEST_F(BoardSceneVillageVisitTest, EachBoardPlayedCountsOneVisitOfItsKindAndTheV
         scene->Finish(false, 0, false);
         scene->Finish(true, 0, true);
         scene->OnBackButton(nullptr);
-        advance(1.0);
-        EXPECT_EQ(kiln::Director::getInstance()->getRunningScene(), _returned);
+        VillageScene* back = sceneAfterTheBoard();
+        ASSERT_NE(back, nullptr) << "back to the village";
+        EXPECT_EQ(back->GetVillageDefinition(), village());
         scene->release();
         ++expected[type];
         for (int kind = 1; kind <= 3; ++kind)
@@ -89,6 +90,10 @@ TEST_F(BoardSceneVillageVisitTest, EachBoardPlayedCountsOneVisitOfItsKindAndTheV
 
     // A new run reads the counts back from the container on disk, written
     // once the next scene has come (a game scene closes the change's save).
+    // The village the board went back to is closed first: its bars listen to
+    // the store that is made anew.
+    kiln::Director::getInstance()->replaceScene(kiln::Scene::create());
+    advance(0.5);
     CloudSaveManager::getInstance()->finishSceneTransitionTransaction();
     restartStore();
     Profile::destroy();

@@ -56,7 +56,7 @@ protected:
     // back.
     bool showAndScreenshot(BoardScene* scene, const std::string& name, kiln::Image& image)
     {
-        returnsToPlainScene(scene);
+        holdScene(scene);
         showBoardScene();
         advance(4.0);
         // One lesson may lead to the next (the mine's first visit says its
@@ -109,7 +109,7 @@ TEST_F(BoardScreenshotTest, TheFarmsSeasonalPiecesWearSnowInWinterOnly)
     const std::vector<std::string> rows(6, "4 7 8 4 7 8");
     std::array<int, 4> summer{}, winter{};
     for (const int season : {2, 4}) {
-        ASSERT_TRUE(returnsToPlainScene(BoardScene::createWithRules(1, -1, seasonalFarmRules(), -1)));
+        ASSERT_TRUE(holdScene(BoardScene::createWithRules(1, -1, seasonalFarmRules(), -1)));
         // The season the board is resumed in: its pieces take that season's pictures.
         TimeFlowBar* bar = _scene->GetTimeFlowBar();
         bar->SetData((season - 1) * 4 + 1, 16, bar->CapacityFor(_scene->GetRules()), 0, 0, 1, {4, 4, 4, 4},
@@ -152,7 +152,7 @@ TEST_F(BoardScreenshotTest, TheMinesAnimatedMolesStandOnTheirPlates)
 {
     auto* scene = dynamic_cast<BoardScene*>(VillageScene::createForMainMenu(1, 2));
     ASSERT_NE(scene, nullptr);
-    returnsToPlainScene(scene);
+    holdScene(scene);
     showBoardScene();
     advance(4.0);
     Board* board = scene->GetBoard();

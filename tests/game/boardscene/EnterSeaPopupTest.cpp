@@ -12,6 +12,7 @@
 #include "UI/MWButton.h"
 #include "Village/VillageScene.h"
 #include "game/support/VillageMapIcons.h"
+#include "game/support/WorldBox.h"
 #include "kiln/2d/ClippingNode.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/MenuItem.h"
@@ -108,11 +109,23 @@ TEST_F(EnterSeaPopupTest, TheBoxesAreLoadedOneByOneAndTheLoadsCounted)
     SeaLoadBar* bar = sea->GetLoadBar();
     EXPECT_EQ(bar->GetCapacity(), EnterSeaPopup::SeaLoadOf(_farm) * _village->Sea()->CargoRowA);
     EXPECT_FALSE(sea->GetGoButton()->isEnabled());
+    // The greyed button says why, inside the popup and clear of the button.
+    kiln::Label* reason = sea->GetGoReason();
+    ASSERT_NE(reason, nullptr);
+    EXPECT_TRUE(reason->isVisible());
+    EXPECT_EQ(reason->getString(), MWScene::GetText("t_sea_needs_both_loads"));
+    const kiln::Rect said = gametest::worldBox(reason);
+    const kiln::Rect popup = gametest::worldBox(sea);
+    const kiln::Rect button = gametest::worldBox(sea->GetGoButton());
+    EXPECT_GE(said.getMinX(), popup.getMinX());
+    EXPECT_LE(said.getMaxX(), popup.getMaxX());
+    EXPECT_GE(said.getMinY(), button.getMaxY()) << "above the button";
 
     const int value = EnterSeaPopup::SeaLoadOf(_farm);
     load(sea, 1, 0, _farm);
     EXPECT_EQ(bar->GetFarmLoad(), value);
     EXPECT_FALSE(sea->GetGoButton()->isEnabled()) << "the farm load alone does not sail";
+    EXPECT_TRUE(reason->isVisible());
 
     // The second box: one unit is on board already, one is left to load.
     EnterSeaResourceLoadPopup* loading = openBox(sea, 1, 1);
@@ -146,6 +159,7 @@ TEST_F(EnterSeaPopupTest, TheBoxesAreLoadedOneByOneAndTheLoadsCounted)
     advance(0.7);
     EXPECT_EQ(bar->GetMineLoad(), EnterSeaPopup::SeaLoadOf(_ore));
     EXPECT_TRUE(sea->GetGoButton()->isEnabled());
+    EXPECT_FALSE(reason->isVisible()) << "nothing to say once it sails";
 
     // The loading popup's close answers with the box's resource unchanged.
     EventLog picked({kORVEventSeaResourcePicked});

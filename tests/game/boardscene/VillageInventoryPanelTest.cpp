@@ -23,6 +23,7 @@
 #include "kiln/2d/ProgressTimer.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "BoardSceneFixture.h"
+#include "game/support/WorldBox.h"
 #include "game/support/ChallengePlay.h"
 
 namespace boardscenetest {
@@ -546,6 +547,34 @@ TEST_F(VillageInventoryPanelTest, ACaravanBoardShowsItsChallengesNeverCounters)
     EXPECT_EQ(events.count(kORVEventPuzzlesCollected), 1) << "a chain of clovers drawn by touch";
     EXPECT_TRUE(info->GetCounters().empty());
     EXPECT_EQ(info->GetShownView(), View::Challenges);
+}
+
+// The hint under a description ("Join them in a chain to collect them.")
+// stays inside the panel instead of running out over the board.
+TEST_F(VillageInventoryPanelTest, TheHintUnderADescriptionStaysInsideThePanel)
+{
+    // The game's own texts, as the player reads them.
+    const bool ownTexts = !LocalisationManager::getInstance();
+    if (ownTexts)
+        LocalisationManager::create();
+    BoardScene* scene = enterVillageFarm();
+    ASSERT_NE(scene, nullptr);
+    VillageInventoryInfoNode* info = panel();
+    ASSERT_NE(info, nullptr);
+    chain(pieceAt(3, 0), true, false);
+    ASSERT_EQ(info->GetShownView(), View::Description);
+    kiln::Label* hint = nullptr;
+    for (kiln::Node* child : info->GetDescriptionView()->getChildren())
+        if (auto* label = dynamic_cast<kiln::Label*>(child); label && label->getString() == info->GetHintText())
+            hint = label;
+    ASSERT_NE(hint, nullptr);
+    const kiln::Rect said = gametest::worldBox(hint);
+    const kiln::Rect box = gametest::worldBox(info);
+    EXPECT_GE(said.getMinX(), box.getMinX());
+    EXPECT_LE(said.getMaxX(), box.getMaxX()) << "the hint runs out of the panel";
+    EXPECT_GE(said.getMinY(), box.getMinY());
+    if (ownTexts)
+        LocalisationManager::destroyForTests();
 }
 
 } // namespace

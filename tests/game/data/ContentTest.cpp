@@ -6,6 +6,7 @@
 // warn about the else they hide.
 #pragma GCC diagnostic ignored "-Wdangling-else"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -23,6 +24,8 @@
 #include "Data/PromoDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Challenges/ChallengeManager.h"
+#include "Data/PuzzleBoardSettings.h"
+#include "Data/PuzzleDefinition.h"
 #include "Profile/Profile.h"
 #include "kiln/platform/FileUtils.h"
 
@@ -106,6 +109,37 @@ TEST_F(ContentTest, TheHardWiredKindsTheBoardsNeedArePresent)
     for (const auto& [id, puzzle] : store.GetPuzzles())
         if (puzzle->isLayered)
             EXPECT_NE(store.GetPuzzleLayout(id), nullptr) << id;
+}
+
+// A chance is a chance (for a pirate the same value is its hit points, a
+// whole number of at least one), and what a board drops in can leave it: by
+// a chain, or as an obstacle that acts, or as the treasure, the present, the
+// ship or the hay bale whose rules take them off.
+TEST_F(ContentTest, EveryChanceLiesBetweenNoneAndCertainAndEveryDroppedPieceCanLeaveItsBoard)
+{
+    for (const auto& [id, puzzle] : store.GetPuzzles()) {
+        const float value = puzzle->jumpProbability;
+        if (PuzzleDefinition::HasHitPoints(id)) {
+            EXPECT_GE(value, 1.0f) << "pirate " << id << " sinks before it is hit";
+            EXPECT_EQ(value, static_cast<float>(static_cast<int>(value))) << "pirate " << id;
+            continue;
+        }
+        EXPECT_GE(value, 0.0f) << id;
+        EXPECT_LE(value, 1.0f) << id;
+    }
+    constexpr int kBoardCells = 7 * 7;
+    for (int kind = 0; kind < 3; ++kind)
+        for (const auto& [list, records] : store.GetBoardLists(kind))
+            for (const PuzzleBoardSettings* record : records) {
+                const bool drops = std::any_of(record->seasonProbabilities.begin(), record->seasonProbabilities.end(),
+                                               [](float weight) { return weight > 0.0f; });
+                const int id = record->id;
+                if (!drops || PuzzleDefinition::IsSpecialPiece(id) || PuzzleDefinition::IsTreasureMap(id) ||
+                    PuzzleDefinition::IsTreasureChest(id) || id == 245 || id == 38 || PuzzleDefinition::IsMorpher(id))
+                    continue;
+                EXPECT_LE(record->minChainLength, kBoardCells)
+                    << "kind " << id << " of list " << list << " falls in but no chain takes it";
+            }
 }
 
 TEST_F(ContentTest, EveryCrossReferenceResolves)

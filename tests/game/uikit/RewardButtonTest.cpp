@@ -239,6 +239,28 @@ TEST_F(RewardButtonTest, WithATopBarATapFliesTheDropsAndCreditsThemOnArrival)
     EXPECT_EQ(_profile->Gold, 16) << "an inactive button takes no tap";
 }
 
+// A badge's or a trophy's reward is paid in one save, credited on the spot
+// with nothing flying: the top bar's counters show it at once, not after
+// the player's next chain.
+TEST_F(RewardButtonTest, ARewardPaidInOneSaveShowsInTheTopBarAtOnce)
+{
+    TopBar* bar = addTopBar();
+    ASSERT_NE(bar->GetCoinsLabel(), nullptr);
+    ASSERT_NE(bar->GetRunesLabel(), nullptr);
+    MWRewardButton* button =
+        place(MWRewardButton::create(2, entries({{1, -1, 40, 0}, {2, -1, 6, 0}}), nullptr, "test", false, false, 0, 1.0f));
+    button->SetPaidInOneSave(true);
+    const std::string coinsBefore = bar->GetCoinsLabel()->getString();
+    tapAt(button);
+    EXPECT_TRUE(inScene<BonusDrop>().empty()) << "nothing flies";
+    EXPECT_EQ(_profile->Gold, 40);
+    EXPECT_EQ(_profile->Runes, 6);
+    frame();
+    EXPECT_EQ(bar->GetCoinsLabel()->getString(), std::to_string(_profile->GetCurrencyAmount(CurrencyGold)));
+    EXPECT_NE(bar->GetCoinsLabel()->getString(), coinsBefore);
+    EXPECT_EQ(bar->GetRunesLabel()->getString(), std::to_string(_profile->GetCurrencyAmount(CurrencyRunes)));
+}
+
 TEST_F(RewardButtonTest, AnExperienceDropPulsesTheLevelBadgeOnArrival)
 {
     TopBar* bar = addTopBar();
