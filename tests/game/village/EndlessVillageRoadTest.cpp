@@ -88,7 +88,7 @@ TEST_F(EndlessVillageRoadTest, TheEndedFirstVillageEnteredFromTheKingdomOffersAn
     // The first village built to its end and ended from its caravan.
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
-    buildTheFirstVillageToItsEnd(village);
+    buildTheVillageToItsEnd(village);
     ASSERT_EQ(village->GetVillageDefinition()->GetVillageState(), 2);
     village = continueIntoTheVillage();
     ASSERT_NE(village, nullptr);
