@@ -890,7 +890,10 @@ def main():
         (18, "badge_merchant", "badge_merchant_d", 3, 1059, 5, 0, lst(1, 2, 2), "-", 3, 1, -1, "-", "-", 0),
         (19, "badge_merchant", "badge_merchant_d", 4, 1059, 10, 0, lst(1, 2, 4), "-", 3, 1, -1, "-", "-", 0),
         (20, "badge_merchant", "badge_merchant_d", 5, 1059, 25, 0, lst(1, 1, 200), "-", 3, 1, -1, "-", "-", 0),
-        (21, "badge_merchant", "badge_merchant_d", 6, 1059, 50, 0, lst(5, 4, 0), "-", 3, 1, -1, "-", "-", 0)])
+        (21, "badge_merchant", "badge_merchant_d", 6, 1059, 50, 0, lst(5, 4, 0), "-", 3, 1, -1, "-", "-", 0),
+        # Counted within one village, from its first entry: buildings put up there, and its farm entered.
+        (22, "ach_settler", "ach_settler_d", 1, 1025, 12, 0, lst(1, 1, 60), "-", 1, 0, -1, "-", "-", 0),
+        (23, "ach_farmstead", "ach_farmstead_d", 2, 1046, 20, 1, lst(1, 1, 60), "-", 2, 0, -1, "-", "-", 0)])
 
     # Name lists: a few of our own words per language, matched whole.
     write("Config/blacklist_ENG.csv", "word,note\nBadWord,test\nVillain Town,test\nadmin,reserved\n")
