@@ -47,6 +47,27 @@ protected:
         runFor(1.5);
     }
 
+    // The finished first village left by its caravan, and the caravan sent
+    // to the mill's site (its way opened with runes) past its stops; the
+    // new village named and entered, or null.
+    VillageScene* toTheMillsVillage(VillageScene* village, bool restartAfterTheFirstStop = false)
+    {
+        KingdomScene* scene = leaveByTheCaravan(village);
+        if (!scene)
+            return nullptr;
+        clearTheWay(scene);
+        tapTheGround();
+        if (!openTheWayWithRunes(2) || !sendTheCaravanTo(2)) {
+            ADD_FAILURE() << "the caravan sets off for the mill's site:" << states();
+            return nullptr;
+        }
+        runFor(LandLayer::kLegTime + 0.5);
+        passTheStops(2, restartAfterTheFirstStop);
+        if (testing::Test::HasFatalFailure())
+            return nullptr;
+        return nameAndEnter(2);
+    }
+
     // The new village's naming popup answered with the name it offers (or
     // first with a name the black list refuses, which the herald refuses
     // while the popup still takes the player on); the village the player is
@@ -107,18 +128,9 @@ TEST_F(KingdomJourneyRoadTest, TheCaravanTakesTheRoadThroughEverySiteAcrossARest
         profile->Gold += 2000;
     });
     ASSERT_NE(village, nullptr);
-    KingdomScene* scene = leaveByTheCaravan(village);
-    ASSERT_NE(scene, nullptr);
-    clearTheWay(scene);
-    tapTheGround();
-
     // The mill's site: its pieces not found yet, the runes open its way and
     // the caravan goes, stop by stop, with a restart after the first.
-    ASSERT_TRUE(openTheWayWithRunes(2)) << states();
-    ASSERT_TRUE(sendTheCaravanTo(2)) << states();
-    runFor(LandLayer::kLegTime + 0.5);
-    passTheStops(2, true);
-    village = nameAndEnter(2);
+    village = toTheMillsVillage(village, true);
     ASSERT_NE(village, nullptr);
     EXPECT_EQ(village->GetVillageDefinition()->GetId(), 2);
 
@@ -226,15 +238,7 @@ TEST_F(KingdomJourneyRoadTest, ANewVillageCountsItsBuildingsAndFarmVisitsFromNou
     EXPECT_GE(settler->CurrentScore, 3) << "the granary, the great granary and the bell tower count";
     EXPECT_GE(farmstead->CurrentScore, 1) << "the farm entered counts";
 
-    KingdomScene* scene = leaveByTheCaravan(village);
-    ASSERT_NE(scene, nullptr);
-    clearTheWay(scene);
-    tapTheGround();
-    ASSERT_TRUE(openTheWayWithRunes(2)) << states();
-    ASSERT_TRUE(sendTheCaravanTo(2)) << states();
-    runFor(LandLayer::kLegTime + 0.5);
-    passTheStops(2);
-    village = nameAndEnter(2);
+    village = toTheMillsVillage(village);
     ASSERT_NE(village, nullptr);
     settler = achievement(kSettlerAchievement);
     farmstead = achievement(kFarmsteadAchievement);

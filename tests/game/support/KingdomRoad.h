@@ -55,8 +55,6 @@ namespace gametest {
 
 class KingdomRoad : public EndOfVillageRoad {
 protected:
-    static constexpr int kMinersVillage = 3;
-
     static kiln::Scene* running() { return kiln::Director::getInstance()->getRunningScene(); }
     static KingdomScene* kingdom() { return dynamic_cast<KingdomScene*>(running()); }
     static LandLayer* map()
@@ -248,16 +246,7 @@ protected:
     // first words read and a teaser closed.
     KingdomScene* finishAndLeave(VillageScene* village)
     {
-        // The miners' village does not build yet: in build mode the taps on
-        // its marked slot place nothing (the village holds its touches), so
-        // its work is still done by the action its bell tower carries.
-        if (village->GetVillageDefinition()->GetId() == kMinersVillage) {
-            VillageDefinition* definition = village->GetVillageDefinition();
-            definition->HandleAction(19, 0, 0);
-            definition->Save();
-        } else {
-            finishTheVillage(village);
-        }
+        finishTheVillage(village);
         VillageScene* again = continueAfterARestart<VillageScene>();
         if (!again)
             return nullptr;

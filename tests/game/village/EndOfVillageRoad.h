@@ -47,7 +47,11 @@ protected:
             ASSERT_NE(slot, nullptr) << "the build mode marks a slot";
             if (entity == kGranary)
                 granarySlot = slot;
-            tapSlot(village, slot);
+            // Tapped until the building's preview stands there (a lesson's
+            // hand may take the first tap), then once more to build.
+            for (int tap = 0; tap < 3 && village->GetPreviewedSlot() != slot; ++tap)
+                tapSlot(village, slot);
+            ASSERT_EQ(village->GetPreviewedSlot(), slot) << "the tap previews the building on slot " << slot->id;
             tapSlot(village, slot);
             runFor(3.5);
             ASSERT_EQ(slot->GetCurrentEntityId(), entity) << "on slot " << slot->id;
