@@ -88,10 +88,6 @@ SOUNDS = [
     (47, "worker_hello", 90, lambda: melody([(67, 1), (72, 1)], 0.09, "sine")),
     (48, "worker_hello_2", 90, lambda: melody([(72, 1), (67, 1)], 0.09, "sine")),
     (72, "popup_open", 80, lambda: tone([500, 700, 900], 0.18)),
-    # The caravan sets off from a finished village: wheels rolling under a
-    # driver's two-note call.
-    (73, "caravan_depart", 100, lambda: mix(noise(0.7, 73, smooth=0.9, attack=0.05, release=0.3),
-                                            melody([(62, 2), (69, 3)], 0.1, "saw"))),
     (80, "curtain_open", 100, lambda: noise(0.6, 80, smooth=0.95, attack=0.2, release=0.3)),
     (81, "wind_loop", 60, lambda: noise(1.0, 81, smooth=0.98, attack=0.0, release=0.0)),
     (82, "crowd_loop", 60, lambda: mix(noise(1.0, 82, smooth=0.7, attack=0.0, release=0.0),
@@ -100,9 +96,6 @@ SOUNDS = [
     (86, "curtain_close", 100, lambda: noise(0.5, 86, smooth=0.95, attack=0.05, release=0.3)),
     (55, "puzzle_found", 100, lambda: melody([(72, 1), (76, 1), (79, 1), (84, 3)], 0.1, "sine")),
     (87, "almanac_page", 80, lambda: noise(0.12, 87, smooth=0.8, attack=0.01, release=0.08)),
-    # A slot or site tapped to preview what goes there: a soft wooden tick.
-    (88, "preview_tick", 80, lambda: mix(tone([1200, 900], 0.06, release=0.04),
-                                         noise(0.06, 88, smooth=0.5, attack=0.0, release=0.05))),
     (89, "puzzle_fly", 90, lambda: noise(0.4, 89, smooth=0.9, attack=0.05, release=0.3)),
     (90, "research_start", 90, lambda: melody([(67, 1), (71, 1), (74, 2)], 0.09, "square")),
     (93, "thistle_loop", 50, lambda: noise(1.0, 93, smooth=0.85, attack=0.0, release=0.0)),
@@ -115,8 +108,6 @@ SOUNDS = [
     (100, "puzzle_bought", 100, lambda: mix(melody([(76, 1), (79, 1), (84, 3)], 0.1, "square"),
                                             tone([1047], 0.5, release=0.4))),
     (104, "dialog_pop", 90, lambda: tone([700, 900], 0.08, release=0.04)),
-    # A new village named: a short rising call before the village opens.
-    (105, "village_named", 100, lambda: melody([(67, 1), (72, 1), (76, 1), (72, 1), (79, 3)], 0.09, "sine")),
     (106, "birds_loop", 45, lambda: mix(tone([2200, 2600, 2200, 0, 0, 2400, 2000, 0], 1.0, attack=0.0, release=0.0),
                                         noise(1.0, 106, smooth=0.97, attack=0.0, release=0.0))),
     (108, "rumble_loop", 55, lambda: mix(noise(1.0, 108, smooth=0.95, attack=0.0, release=0.0),

@@ -18,11 +18,13 @@ namespace sounds_the_code_plays {
 
 namespace fs = std::filesystem;
 
-// Named by the code, not in our bundle yet.
+// Named by the code, not in our bundle yet. (A sound the first session or a
+// launch meets shifts the runs that tests pin to the seed and the launch's
+// timing: they are made together with those tests' new aims.)
 const std::set<int> kNotMadeYet = {11,  18,  19,  21,  22,  23,  25,  26,  29,  38,  39,  40,  41,  42,  43,  46,
-                                   49,  71,  74,  75,  76,  78,  84,  91,  92,  94,  99,  101, 103, 107, 110, 118,
-                                   120, 121, 122, 137, 139, 140, 143, 145, 150, 151, 152, 153, 157, 160, 161, 162,
-                                   169, 170, 171, 172, 180, 181};
+                                   49,  71,  73,  74,  75,  76,  78,  84,  88,  91,  92,  94,  99,  101, 103, 105,
+                                   107, 110, 118, 120, 121, 122, 137, 139, 140, 143, 145, 150, 151, 152, 153, 157,
+                                   160, 161, 162, 169, 170, 171, 172, 180, 181};
 
 std::string readFile(const fs::path& path)
 {

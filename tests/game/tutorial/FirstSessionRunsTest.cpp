@@ -755,9 +755,9 @@ public:
             // lesson leads first.
             {"InfluenceLessonAsTheCampsLineIsRead", 46, kCurrent, 2, 42},
             // The first badge's reward taken and saved before the reward's
-            // event ended the lesson: the lesson is over, and none is left
-            // to lead (the first achievement's came before it on this seed).
-            {"FirstBadgesRewardTaken", 19, kCurrent, 6, TutorialManager::kNoTutorial},
+            // event ended the lesson: the lesson is over, the first
+            // achievement's leads on.
+            {"FirstBadgesRewardTaken", 19, kCurrent, 9, 20},
             // The first save that holds the name the player typed: the
             // village was named, the signpost's lesson is over and never
             // asks for the name again; the fields' lesson leads on.
