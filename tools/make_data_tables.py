@@ -375,8 +375,9 @@ ENTITIES = [
     # village's third lane (path 3, action 76).
     (1005, 1, 1, "great_granary", "building_great_granary", 1, 14, 30, 150, lst(1001), lst(1001), lst(1014),
      lst(1, 1, 20), 0, lst(1, 15), lst(76, 3, 1), 2, 0, 0, 0, 1, 0, 0, -1),
-    # The bell tower rings the first village's work done (action 19): once it stands the village is
-    # finished and its caravan waits to take the player on to the kingdom.
+    # The bell tower rings a village's work done (action 19): once it stands the village is finished and
+    # its caravan waits to take the player on to the kingdom. Every village builds one, over the road of its
+    # granary and great granary.
     (1014, 1, 1, "bell_tower", "building_bell_tower", 1, 17, 60, 400, -1, lst(1005), -1, -1, 0, lst(1, 20, 3, 10),
      lst(19, 0, 0), 2, 0, 0, 0, 1, 0, 0, -1),
     # The village's own places, built by the village itself (its starting entities): the fields (spot 501),
@@ -791,7 +792,7 @@ def main():
          "endless_deep", -1, 1)])
     table("villages_def.csv", ["entity", "note", "note2", "v1", "v2", "v3"], [
         (118, "-", "-", 1, 1, 1), (131, "-", "-", 1, 0, 0), (1001, "-", "-", 2, 2, 1), (1002, "-", "-", 0, 2, 2), (1003, "-", "-", 1, 1, 2),
-        (1004, "-", "-", 0, 0, 1), (1006, "-", "-", 0, 1, 0), (1005, "-", "-", 1, 1, 1), (1014, "-", "-", 1, 0, 0), (2130, "-", "-", 3, 3, 3), (2012, "-", "-", 1, 1, 2), (1040, "-", "-", 2, 2, 3),
+        (1004, "-", "-", 0, 0, 1), (1006, "-", "-", 0, 1, 0), (1005, "-", "-", 1, 1, 1), (1014, "-", "-", 1, 1, 1), (2130, "-", "-", 3, 3, 3), (2012, "-", "-", 1, 1, 2), (1040, "-", "-", 2, 2, 3),
         (1039, "-", "-", 1, 1, 1), (1041, "-", "-", 0, 1, 1), (1042, "-", "-", 1, 1, 1), (1043, "-", "-", 1, 1, 1),
         (1044, "-", "-", 1, 1, 1), (1045, "-", "-", 1, 1, 1), (1080, "-", "-", 1, 1, 1),
         (1013, "-", "-", 0, 1, 0), (17, "-", "-", 1, 1, 1), (96, "-", "-", 1, 0, 0), (169, "-", "-", 1, 0, 0),
@@ -918,7 +919,10 @@ def main():
         (18, "badge_merchant", "badge_merchant_d", 3, 1059, 5, 0, lst(1, 2, 2), "-", 3, 1, -1, "-", "-", 0),
         (19, "badge_merchant", "badge_merchant_d", 4, 1059, 10, 0, lst(1, 2, 4), "-", 3, 1, -1, "-", "-", 0),
         (20, "badge_merchant", "badge_merchant_d", 5, 1059, 25, 0, lst(1, 1, 200), "-", 3, 1, -1, "-", "-", 0),
-        (21, "badge_merchant", "badge_merchant_d", 6, 1059, 50, 0, lst(5, 4, 0), "-", 3, 1, -1, "-", "-", 0)])
+        (21, "badge_merchant", "badge_merchant_d", 6, 1059, 50, 0, lst(5, 4, 0), "-", 3, 1, -1, "-", "-", 0),
+        # Counted within one village, from its first entry: buildings put up there, and its farm entered.
+        (22, "ach_settler", "ach_settler_d", 1, 1025, 12, 0, lst(1, 1, 60), "-", 1, 0, -1, "-", "-", 0),
+        (23, "ach_farmstead", "ach_farmstead_d", 2, 1046, 20, 1, lst(1, 1, 60), "-", 2, 0, -1, "-", "-", 0)])
 
     # Name lists: a few of our own words per language, matched whole.
     write("Config/blacklist_ENG.csv", "word,note\nBadWord,test\nVillain Town,test\nadmin,reserved\n")

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Challenges/AchievementManager.h"
+#include "Data/AchievementDefinition.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MessagePopup.h"
 #include "game/support/Analytics.h"
@@ -43,6 +45,27 @@ protected:
         }
         // Arrived: the village is founded a second later.
         runFor(1.5);
+    }
+
+    // The finished first village left by its caravan, and the caravan sent
+    // to the mill's site (its way opened with runes) past its stops; the
+    // new village named and entered, or null.
+    VillageScene* toTheMillsVillage(VillageScene* village, bool restartAfterTheFirstStop = false)
+    {
+        KingdomScene* scene = leaveByTheCaravan(village);
+        if (!scene)
+            return nullptr;
+        clearTheWay(scene);
+        tapTheGround();
+        if (!openTheWayWithRunes(2) || !sendTheCaravanTo(2)) {
+            ADD_FAILURE() << "the caravan sets off for the mill's site:" << states();
+            return nullptr;
+        }
+        runFor(LandLayer::kLegTime + 0.5);
+        passTheStops(2, restartAfterTheFirstStop);
+        if (testing::Test::HasFatalFailure())
+            return nullptr;
+        return nameAndEnter(2);
     }
 
     // The new village's naming popup answered with the name it offers (or
@@ -105,18 +128,9 @@ TEST_F(KingdomJourneyRoadTest, TheCaravanTakesTheRoadThroughEverySiteAcrossARest
         profile->Gold += 2000;
     });
     ASSERT_NE(village, nullptr);
-    KingdomScene* scene = leaveByTheCaravan(village);
-    ASSERT_NE(scene, nullptr);
-    clearTheWay(scene);
-    tapTheGround();
-
     // The mill's site: its pieces not found yet, the runes open its way and
     // the caravan goes, stop by stop, with a restart after the first.
-    ASSERT_TRUE(openTheWayWithRunes(2)) << states();
-    ASSERT_TRUE(sendTheCaravanTo(2)) << states();
-    runFor(LandLayer::kLegTime + 0.5);
-    passTheStops(2, true);
-    village = nameAndEnter(2);
+    village = toTheMillsVillage(village, true);
     ASSERT_NE(village, nullptr);
     EXPECT_EQ(village->GetVillageDefinition()->GetId(), 2);
 
@@ -182,4 +196,66 @@ TEST_F(KingdomJourneyRoadTest, TheCaravanTakesTheRoadThroughEverySiteAcrossARest
     EXPECT_EQ(spotState(5), LandLayer::kSpotBuilt) << states();
     auto* message = dynamic_cast<MessagePopup*>(kingdom()->FindPopup(LandLayer::kBarrierMessagePopup));
     ASSERT_NE(message, nullptr) << "the cliffs explain themselves (" << noticeState(kingdom()) << ")";
+}
+
+namespace kingdom_journey_road {
+
+// Our achievements counted within one village from its first entry.
+constexpr int kSettlerAchievement = 22;   // buildings put up in the village
+constexpr int kFarmsteadAchievement = 23; // its farm entered
+
+AchievementDefinition* achievement(int id)
+{
+    AchievementManager* achievements = AchievementManager::getInstance();
+    return achievements ? achievements->GetAchievementDefinition(id) : nullptr;
+}
+
+} // namespace kingdom_journey_road
+
+// What the first village built and the visits to its farm count towards the
+// trophies of one village; the second village, entered for the first time,
+// counts them again from nought, and what it builds counts there.
+TEST_F(KingdomJourneyRoadTest, ANewVillageCountsItsBuildingsAndFarmVisitsFromNought)
+{
+    using namespace kingdom_journey_road;
+    VillageScene* first = reachTheFirstVillage();
+    ASSERT_NE(first, nullptr);
+    finishTheVillage(first);
+    VillageScene* village = continueAfterARestart<VillageScene>([](Profile* profile) { profile->Runes += 500; });
+    ASSERT_NE(village, nullptr);
+    clearTheWay(village);
+    BoardScene* farm = enterTheFarm(village);
+    ASSERT_NE(farm, nullptr) << "the first village's farm is entered (" << noticeState(village) << ")";
+    runFor(2.0);
+    closeLessonPopup(farm);
+    tapAwayDialogLines(3.0);
+    village = leaveTheBoard(farm);
+    ASSERT_NE(village, nullptr);
+    AchievementDefinition* settler = achievement(kSettlerAchievement);
+    AchievementDefinition* farmstead = achievement(kFarmsteadAchievement);
+    ASSERT_NE(settler, nullptr);
+    ASSERT_NE(farmstead, nullptr);
+    EXPECT_GE(settler->CurrentScore, 3) << "the granary, the great granary and the bell tower count";
+    EXPECT_GE(farmstead->CurrentScore, 1) << "the farm entered counts";
+
+    village = toTheMillsVillage(village);
+    ASSERT_NE(village, nullptr);
+    settler = achievement(kSettlerAchievement);
+    farmstead = achievement(kFarmsteadAchievement);
+    EXPECT_EQ(settler->CurrentScore, 0) << "the new village counts its buildings from nought";
+    EXPECT_EQ(farmstead->CurrentScore, 0) << "and its farm's visits";
+    EXPECT_FALSE(settler->IsDone);
+
+    // The new village's first building counts there. (A later launch
+    // recounts the trophy as the most buildings any one village has.)
+    clearTheWay(village);
+    Profile::getInstance()->AddCurrency(CurrencyGold, 500, "test");
+    buyBuilding(village, gametest::kGranary);
+    MapSlotDefinition* slot = markedSlot(village);
+    ASSERT_NE(slot, nullptr);
+    tapSlot(village, slot);
+    tapSlot(village, slot);
+    runFor(3.5);
+    ASSERT_EQ(slot->GetCurrentEntityId(), gametest::kGranary);
+    EXPECT_EQ(achievement(kSettlerAchievement)->CurrentScore, 1);
 }

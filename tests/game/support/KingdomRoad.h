@@ -8,6 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
+#include "Almanac/Almanac.h"
+#include "Almanac/AlmanacTab.h"
+#include "Almanac/BadgesCell.h"
+#include "Almanac/BadgesTab.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/LandDefinition.h"
 #include "Data/VillageDefinition.h"
@@ -29,6 +35,7 @@
 #include "Profile/Profile.h"
 #include "UI/LevelUpPopup.h"
 #include "UI/MWButton.h"
+#include "UI/MWRewardButton.h"
 #include "Village/EndOfVillagePopup.h"
 #include "Village/EntityBubble.h"
 #include "Village/EntityGraphicalRepresentation.h"
@@ -37,7 +44,7 @@
 #include "game/support/GameRoad.h"
 #include "game/support/PixelsOfNextFrame.h"
 #include "game/support/ShowsText.h"
-#include "game/support/SecondVillageRoad.h"
+#include "game/village/EndOfVillageRoad.h"
 #include "Host/WallClock.h"
 #include "Notifications/DialogNotification.h"
 #include "Notifications/PNManager.h"
@@ -46,10 +53,8 @@
 
 namespace gametest {
 
-class KingdomRoad : public SecondVillageRoad {
+class KingdomRoad : public EndOfVillageRoad {
 protected:
-    static constexpr int kEndOfVillagePopup = 11;
-
     static kiln::Scene* running() { return kiln::Director::getInstance()->getRunningScene(); }
     static KingdomScene* kingdom() { return dynamic_cast<KingdomScene*>(running()); }
     static LandLayer* map()
@@ -70,13 +75,13 @@ protected:
         return save ? save->GetSpotState(spotId) : -1;
     }
 
-    // The village's work done: the action its finishing building carries
-    // (19) run and kept, as the build commits it.
-    static void finishTheVillage(VillageScene* village)
+    // The village's work done as a player does it: its granary, the great
+    // granary over it and the bell tower built from the shop, once what the
+    // village shows on arrival is answered.
+    void finishTheVillage(VillageScene* village)
     {
-        VillageDefinition* definition = village->GetVillageDefinition();
-        definition->HandleAction(19, 0, 0);
-        definition->Save();
+        clearTheWay(village);
+        buildTheVillageToItsEnd(village);
     }
 
     // Quit and launched again; what the player brings is shaped at the main
@@ -122,8 +127,50 @@ protected:
                 tapAwayDialogLines();
                 continue;
             }
+            if (followTheBadgeLesson(scene))
+                continue;
             return;
         }
+    }
+
+    // A badge done points the bar's finger at the book and holds every
+    // other button until its reward is collected: the player opens the
+    // book, turns to the badges and taps the reward of the row the book
+    // points at. False when no finger points.
+    bool followTheBadgeLesson(MWScene* scene)
+    {
+        BottomMenuBar* bar = scene->GetBottomMenuBar();
+        if (!bar || !bar->GetFinger() || !bar->GetAlmanacButton())
+            return false;
+        tap(bar->GetAlmanacButton());
+        runFor(1.0);
+        auto* book = dynamic_cast<Almanac*>(scene->FindPopup(17));
+        if (!book) {
+            ADD_FAILURE() << "the finger's almanac button opens the book";
+            return false;
+        }
+        if (book->GetCurrentMode() != kAlmanacModeBadges && book->FindTabButton(kAlmanacModeBadges)) {
+            tap(book->FindTabButton(kAlmanacModeBadges)->GetIcon());
+            runFor(0.5);
+        }
+        auto* page = dynamic_cast<BadgesTab*>(book->GetLeftTab());
+        const std::vector<int> groups = page ? page->GetGroups() : std::vector<int>();
+        const auto row = page ? std::find(groups.begin(), groups.end(), page->GetHighlightedGroup()) : groups.end();
+        if (row == groups.end()) {
+            ADD_FAILURE() << "the book points at a badge's row";
+            return false;
+        }
+        const int index = static_cast<int>(row - groups.begin());
+        page->ScrollToRow(index);
+        runFor(0.3);
+        BadgesCell* cell = page->CellOfRow(index);
+        if (!cell || !cell->GetRewardButton()) {
+            ADD_FAILURE() << "the pointed badge shows its reward";
+            return false;
+        }
+        tap(cell->GetRewardButton());
+        runFor(1.0);
+        return true;
     }
 
     // The finished village left as the player leaves it: its caravan

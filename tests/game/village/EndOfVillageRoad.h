@@ -26,34 +26,35 @@ protected:
     static constexpr int kBellTower = 1014;
     static constexpr int kEndOfVillagePopup = 11;
 
-    // The first village's work done by the player's own builds: the bell
-    // tower rings it done (its caravan comes at the next entry). beforeEach
-    // looks at the village before each build.
-    void buildTheFirstVillageToItsEnd(VillageScene* village,
-                                      const std::function<void(int entity)>& beforeEach = nullptr)
+    // A village's work done by the player's own builds: a granary on the
+    // first slot the build mode marks, the great granary over it, and the
+    // bell tower on the first slot marked for it; the tower rings the
+    // village done (its caravan comes at the next entry). beforeEach looks
+    // at the village before each build.
+    void buildTheVillageToItsEnd(VillageScene* village, const std::function<void(int entity)>& beforeEach = nullptr)
     {
         // Gold enough for the three, paid at their prices.
         Profile::getInstance()->AddCurrency(CurrencyGold, 5000, "test");
         letNoticesPass();
-        MapSlotDefinition* granarySlot = village->GetLayout().GetSlot(1);
-        MapSlotDefinition* towerSlot = village->GetLayout().GetSlot(2);
-        ASSERT_NE(granarySlot, nullptr);
-        ASSERT_NE(towerSlot, nullptr);
-        struct Step {
-            int entity;
-            MapSlotDefinition* slot;
-        };
-        for (const Step& step : {Step{kGranary, granarySlot}, Step{kGreatGranary, granarySlot},
-                                 Step{kBellTower, towerSlot}}) {
-            SCOPED_TRACE(step.entity);
+        MapSlotDefinition* granarySlot = nullptr;
+        for (int entity : {kGranary, kGreatGranary, kBellTower}) {
+            SCOPED_TRACE(entity);
             if (beforeEach)
-                beforeEach(step.entity);
-            buyBuilding(village, step.entity);
+                beforeEach(entity);
+            buyBuilding(village, entity);
             ASSERT_EQ(village->GetInteractionMode(), VillageScene::kBuildMode);
-            tapSlot(village, step.slot);
-            tapSlot(village, step.slot);
+            MapSlotDefinition* slot = entity == kGreatGranary ? granarySlot : markedSlot(village);
+            ASSERT_NE(slot, nullptr) << "the build mode marks a slot";
+            if (entity == kGranary)
+                granarySlot = slot;
+            // Tapped until the building's preview stands there (a lesson's
+            // hand may take the first tap), then once more to build.
+            for (int tap = 0; tap < 3 && village->GetPreviewedSlot() != slot; ++tap)
+                tapSlot(village, slot);
+            ASSERT_EQ(village->GetPreviewedSlot(), slot) << "the tap previews the building on slot " << slot->id;
+            tapSlot(village, slot);
             runFor(3.5);
-            ASSERT_EQ(step.slot->GetCurrentEntityId(), step.entity);
+            ASSERT_EQ(slot->GetCurrentEntityId(), entity) << "on slot " << slot->id;
             letTheRewardPass(village);
         }
     }

@@ -24,7 +24,7 @@
 #include "game/village/EndOfVillageRoad.h"
 #include "kiln/extensions/TableView.h"
 
-namespace {
+namespace endless_village_road {
 
 constexpr int kFirstVillage = 1;
 constexpr int kFirstVillageSpot = 1;
@@ -63,6 +63,38 @@ protected:
         runFor(1.0);
     }
 
+    // The first village built to its end, ended from its caravan after a
+    // restart, and the caravan's drive: the kingdom it leads to, or null.
+    KingdomScene* endTheFirstVillage()
+    {
+        VillageScene* village = reachTheFirstVillage();
+        if (!village)
+            return nullptr;
+        buildTheVillageToItsEnd(village);
+        if (village->GetVillageDefinition()->GetVillageState() != 2) {
+            ADD_FAILURE() << "the bell tower finishes the village";
+            return nullptr;
+        }
+        village = continueIntoTheVillage();
+        if (!village)
+            return nullptr;
+        if (gametest::dialogLineWaiting())
+            tapAwayDialogLines();
+        EndOfVillagePopup* end = tapTheCaravan(village);
+        if (!end || !runTheSummary(end)) {
+            ADD_FAILURE() << "the caravan leads to the end of the village (" << noticeState(village) << ")";
+            return nullptr;
+        }
+        tap(end->GetContinueButton());
+        KingdomScene* kingdom = runUntil<KingdomScene>(30.0);
+        if (!kingdom) {
+            ADD_FAILURE() << "the caravan takes the player to the kingdom";
+            return nullptr;
+        }
+        runFor(2.0);
+        return kingdom;
+    }
+
     // The farm entered from the village and left again by the back key.
     VillageScene* visitTheFarm(VillageScene* village)
     {
@@ -86,27 +118,14 @@ protected:
 TEST_F(EndlessVillageRoadTest, TheEndedFirstVillageEnteredFromTheKingdomOffersAnEndlessChallengePlayedAndClaimed)
 {
     // The first village built to its end and ended from its caravan.
-    VillageScene* village = reachTheFirstVillage();
-    ASSERT_NE(village, nullptr);
-    buildTheFirstVillageToItsEnd(village);
-    ASSERT_EQ(village->GetVillageDefinition()->GetVillageState(), 2);
-    village = continueIntoTheVillage();
-    ASSERT_NE(village, nullptr);
-    if (gametest::dialogLineWaiting())
-        tapAwayDialogLines();
-    EndOfVillagePopup* end = tapTheCaravan(village);
-    ASSERT_NE(end, nullptr) << "the caravan leads to the end of the village (" << noticeState(village) << ")";
-    ASSERT_TRUE(runTheSummary(end));
-    tap(end->GetContinueButton());
-    KingdomScene* kingdom = runUntil<KingdomScene>(30.0);
-    ASSERT_NE(kingdom, nullptr) << "the caravan takes the player to the kingdom";
-    runFor(2.0);
+    KingdomScene* kingdom = endTheFirstVillage();
+    ASSERT_NE(kingdom, nullptr);
     EXPECT_EQ(Profile::getInstance()->GetVillageStatus(kFirstVillage), 3);
 
     // Entered again from the map: closed, playing its first-time preset,
     // its tier of endless challenges handed out and shown.
     gametest::EventLog shown({kORVEventEnableEndlessChallengeTier, kORVEventNewEndlessChallenge});
-    village = enterFromTheKingdom(kingdom, kFirstVillageSpot);
+    VillageScene* village = enterFromTheKingdom(kingdom, kFirstVillageSpot);
     ASSERT_NE(village, nullptr);
     VillageDefinition* definition = village->GetVillageDefinition();
     EXPECT_TRUE(village->IsClosedVillageEntry());
@@ -187,4 +206,4 @@ TEST_F(EndlessVillageRoadTest, TheEndedFirstVillageEnteredFromTheKingdomOffersAn
     EXPECT_EQ(static_cast<int>(list->size()), offered - 1);
 }
 
-} // namespace
+} // namespace endless_village_road

@@ -28,22 +28,13 @@ namespace {
 
 class VillageCaravanRoadTest : public gametest::EndOfVillageRoad {
 protected:
-    // The village done: the action its finishing building carries (19)
-    // run and kept, as the build commits it.
-    static void finishTheVillage(VillageScene* village)
-    {
-        VillageDefinition* definition = village->GetVillageDefinition();
-        definition->HandleAction(19, 0, 0);
-        definition->Save();
-    }
-
     // The first village reached and done, then Continue taken into it again.
     VillageScene* reachTheFinishedFirstVillage()
     {
         VillageScene* first = reachTheFirstVillage();
         if (!first)
             return nullptr;
-        finishTheVillage(first);
+        buildTheVillageToItsEnd(first);
         VillageScene* village = continueIntoTheVillage();
         if (village && gametest::dialogLineWaiting())
             tapAwayDialogLines();
@@ -119,7 +110,7 @@ TEST_F(VillageCaravanRoadTest, TheBellTowerBuiltByThePlayerFinishesTheFirstVilla
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
     VillageDefinition* definition = village->GetVillageDefinition();
-    buildTheFirstVillageToItsEnd(village, [definition](int) {
+    buildTheVillageToItsEnd(village, [definition](int) {
         EXPECT_NE(definition->GetVillageState(), 2) << "the village is not done before its tower stands";
     });
     EXPECT_EQ(definition->GetVillageState(), 2) << "the bell tower finishes the village";
@@ -137,7 +128,7 @@ TEST_F(VillageCaravanRoadTest, AVillageNotYetDoneHasNoCaravan)
     EXPECT_EQ(village->GetCaravan(), nullptr);
     // The tutorial holds the caravan back: none comes while it is not allowed.
     village->SetCaravanAllowed(false);
-    finishTheVillage(village);
+    buildTheVillageToItsEnd(village);
     village->CreateCaravan();
     EXPECT_EQ(village->GetCaravan(), nullptr);
     village->SetCaravanAllowed(true);
