@@ -456,7 +456,11 @@ TEST_F(RoyalQuestRoadTest, ANewPlayersQuestFromTheSettlementAcrossAQuitAKillAndA
     runFor(2.0);
     EXPECT_EQ(ChallengeManager::getInstance()->GetActiveRoyalQuestUserProgress(), progress) << "its count kept";
     ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); }));
-    playChains(board, 1);
+    // She plays on until a chain of the goal's pieces counts: the board as
+    // she left it may hold none long enough.
+    for (int i = 0; i < 4 && ChallengeManager::getInstance()->GetActiveRoyalQuestUserProgress() == progress; ++i)
+        playChains(board, 1);
+    ASSERT_GT(ChallengeManager::getInstance()->GetActiveRoyalQuestUserProgress(), progress) << "the goal's pieces count";
     gametest::EventLog opened({kORVEventOpenRoyalQuests});
     village = leaveTheQuestsBoard(board);
     ASSERT_NE(village, nullptr);
@@ -1028,6 +1032,11 @@ TEST_F(RoyalQuestRoadTest, ACollectedQuestLogsWhatItPaysAndTheDaysLastQuestIsBou
     EXPECT_EQ(loggedRoyalQuestCurrency("Runes") - loggedRunes, runes) << "the leader's runes with them";
     ASSERT_TRUE(queueDrained());
     runFor(4.0);
+    // The reward's experience brings her a level, and with it the level's
+    // offer over the book: she closes it.
+    tapAwayTheOffers(_village);
+    EXPECT_NE(dynamic_cast<LeaderboardPopup*>(_village->GetTopPopup()), nullptr) << "the book under the offer: "
+        << (_village->GetTopPopup() ? textsUnder(_village->GetTopPopup()) : std::string());
 
     // The slot is empty and the day's quest used: it offers more for runes.
     Profile* profile = Profile::getInstance();

@@ -393,9 +393,11 @@ protected:
     }
 
     // The offers shown over the village (the special offer, the in-app
-    // shop) closed with their close buttons, one after the other.
+    // shop) closed with their close buttons, one after the other; a private
+    // offer's question whether to leave it is answered with its Close it.
     void tapAwayTheOffers(VillageScene* village)
     {
+        LocalisationManager* texts = LocalisationManager::getInstance();
         for (int i = 0; i < 5; ++i) {
             MWPopup* top = village->GetTopPopup();
             MWButton* close = nullptr;
@@ -403,6 +405,10 @@ protected:
                 close = offer->GetCloseButton();
             else if (auto* shop = dynamic_cast<InAppsPopup*>(top))
                 close = shop->GetCloseButton();
+            else if (auto* question = dynamic_cast<ConfirmationPopup*>(top);
+                     question && texts && question->GetTitleLabel() &&
+                     question->GetTitleLabel()->getString() == texts->GetText("inapp_offer_close_h"))
+                close = question->GetConfirmButton();
             if (!close)
                 return;
             tap(close);
