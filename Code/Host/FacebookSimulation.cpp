@@ -113,6 +113,9 @@ void FacebookSimulation::graphRequest(const std::string& path,
     const std::string afterMark = "&after=";
     if (!_token) {
         error = "An active access token must be used to query information about the current user.";
+    } else if (const auto text = _replyTexts.find(path); text != _replyTexts.end()) {
+        ok = true;
+        reply = text->second;
     } else if (path == "me") {
         ok = !_meFails;
         if (ok) {

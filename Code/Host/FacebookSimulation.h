@@ -12,6 +12,7 @@
 // kGraphOrigin.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,6 +58,9 @@ public:
     void setFriendPages(std::vector<std::vector<Friend>> pages) { _pages = std::move(pages); }
     // The page of that index (from 0) fails; -1 none.
     void setFailingFriendPage(int index) { _failingPage = index; }
+    // The graph answers this path ("me", or a friends page's) with this
+    // text, as sent, whatever it holds: a damaged or hostile reply.
+    void setReplyText(std::string path, std::string text) { _replyTexts[std::move(path)] = std::move(text); }
     void setAppInstalled(bool installed) { _appInstalled = installed; }
     void setShareSheetAvailable(bool available) { _sheet = available; }
     void setShareDialog(Dialog outcome) { _share = outcome; }
@@ -101,6 +105,7 @@ private:
     std::string _userId = "100000000000001";
     std::string _userName = "Player";
     bool _meFails = false;
+    std::map<std::string, std::string> _replyTexts;
     std::vector<std::vector<Friend>> _pages{{}};
     int _failingPage = -1;
     bool _appInstalled = true;

@@ -194,6 +194,47 @@ TEST_F(SocialFrameworksTest, FacebookFriendsAreJoinedFromEveryPageAndNeverLogged
     EXPECT_EQ(FacebookManager::getInstance()->getFriendsIds(), (std::vector<std::string>{"11", "12"}));
 }
 
+// Replies that are not the graph's: nested past any reader's depth, cut
+// short, or of the wrong shape. None crashes; a player record that cannot be
+// read is no log-in, and a friends page that cannot be read ends the list
+// with the pages before it.
+TEST_F(SocialFrameworksTest, FacebookRepliesThatAreNotTheGraphsAreRefusedWithoutACrash)
+{
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    const std::string friendsPage = "/me/friends?fields=id,name,installed";
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string text;
+        bool ready;
+        std::vector<std::string> friends;
+    };
+    const std::vector<Case> cases = {
+        {"the player's record nested deep", "me", deep, false, {}},
+        {"the player's record cut short", "me", "{\"id\": \"100", false, {}},
+        {"the player's record a list", "me", "[1, 2]", false, {}},
+        {"the friends nested deep", friendsPage, deep, true, {}},
+        {"the friends' data a number", friendsPage, "{\"data\": 3}", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& facebook = host::FacebookSimulation::shared();
+        facebook.reset();
+        facebook.answers().setTiming(host::SimulatedAnswers::Timing::atOnce);
+        facebook.setUser("100200300", "Ada Lovelace");
+        facebook.setFriendPages({{{"11", "Bo Brown"}}});
+        facebook.setLogIn(host::FacebookSimulation::LogIn::granted);
+        facebook.setReplyText(c.path, c.text);
+        FacebookManager::getInstance()->LogOut();
+        int answers = 0;
+        FacebookManager::getInstance()->logIn([&](bool) { ++answers; });
+        EXPECT_EQ(answers, 1) << "the log-in answers once";
+        EXPECT_EQ(FacebookManager::getInstance()->isFacebookDataReady(), c.ready);
+        if (c.ready)
+            EXPECT_EQ(FacebookManager::getInstance()->getFriendsIds(), c.friends);
+    }
+}
+
 TEST_F(SocialFrameworksTest, FacebookLogInsAnswerFalseWhenCancelledFailedOrWithoutAToken)
 {
     using LogIn = host::FacebookSimulation::LogIn;
