@@ -319,8 +319,20 @@ protected:
         // A claimed reward may ask whether to remind the player of the next
         // one, a question of the same kind as the leave question, and the
         // back key asks nothing while it shows: the player answers it first.
+        // The lessons that waited behind the reward come in their turn, the
+        // board's lines before the fields' lesson popup: each line takes the
+        // first tap, and the back key asks nothing over the lesson's popup,
+        // so the player reads them first.
         ConfirmationPopup* question = nullptr;
-        for (int tries = 0; tries < 3 && !question; ++tries) {
+        for (int tries = 0; tries < 8 && !question; ++tries) {
+            if (dialogLineWaiting()) {
+                tapAwayDialogLines(3.0);
+                continue;
+            }
+            if (lessonPopupButton(board)) {
+                closeLessonPopup(board);
+                continue;
+            }
             board->OnBackButton(nullptr);
             runFor(1.0);
             auto* open = dynamic_cast<ConfirmationPopup*>(board->FindPopup(20));

@@ -17,6 +17,7 @@
 #include "Data/DefinitionsManager.h"
 #include "Data/LandDefinition.h"
 #include "Data/VillageDefinition.h"
+#include "InAppShop/SpecialOfferPopup.h"
 #include "Kingdom/CaravanPopup.h"
 #include "Kingdom/CastleEntityTableCell.h"
 #include "Kingdom/CastleInfoNode.h"
@@ -173,6 +174,33 @@ protected:
         return true;
     }
 
+    // A lesson waiting its turn may begin over the end of the village (the
+    // experience boost's offer, in a village with a building its level still
+    // locks): the player reads its line and closes its offer, then answers
+    // the end's question.
+    void readWhatComesOverTheEnd(VillageScene* village, EndOfVillagePopup* end)
+    {
+        for (int round = 0; round < 8; ++round) {
+            runFor(0.5);
+            if (dialogLineWaiting()) {
+                tapAwayDialogLines();
+                continue;
+            }
+            MWPopup* top = village->GetTopPopup();
+            if (top && top != end) {
+                auto* offer = dynamic_cast<SpecialOfferPopup*>(top);
+                if (offer && offer->GetCloseButton())
+                    tap(offer->GetCloseButton());
+                else
+                    village->ClosePopup(top->GetPopupType());
+                runFor(1.0);
+                continue;
+            }
+            if (round >= 1)
+                return;
+        }
+    }
+
     // The finished village left as the player leaves it: its caravan
     // tapped, the end of the village accepted, its reward counted, and the
     // caravan's drive to the kingdom. The kingdom, or null.
@@ -201,7 +229,7 @@ protected:
             ADD_FAILURE() << "the caravan's tap asks for the end of the village (" << noticeState(village) << ")";
             return nullptr;
         }
-        runFor(1.0);
+        readWhatComesOverTheEnd(village, end);
         tap(end->GetYesButton());
         for (int i = 0; i < 60 * 15 && !(end->GetContinueButton() && end->GetContinueButton()->isVisible()); ++i)
             frame();
