@@ -17,6 +17,7 @@
 #include "Village/EntityGraphicalRepresentation.h"
 #include "UI/KitText.h"
 #include "UI/MWScaleBar.h"
+#include "UI/TopBar.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/base/Director.h"
@@ -64,6 +65,14 @@ void Grant(const RewardEntry* entry, const std::string& source, float multiplier
     data.b = GrantedAmount(entry, multiplier);
     if (Profile* profile = Profile::getInstance())
         profile->GrantReward(&data, source);
+    // Credited without a coin flying to the bar: the bar is told here, or
+    // the purse on show stays behind until something else changes it.
+    const int currency = entry->type == kRewardCoins       ? CurrencyGold
+                         : entry->type == kRewardRunes     ? CurrencyRunes
+                         : entry->type == kRewardInfluence ? CurrencyInfluence
+                                                           : -1;
+    if (TopBar* bar = currency >= 0 ? TopBar::GetCurrent() : nullptr)
+        bar->RefreshCurrency(currency, true);
 }
 
 } // namespace
