@@ -8,6 +8,7 @@
 #include "Challenges/AchievementManager.h"
 #include "Data/AchievementDefinition.h"
 #include "UI/MWRewardButton.h"
+#include "UI/TopBar.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/ProgressTimer.h"
 
@@ -148,6 +149,30 @@ TEST_F(BadgePagesTest, TheLowerWaitingTierIsPaidFirstOnceAndSavedThenTheNextIsRe
     EXPECT_TRUE(tiers(kMerchantBadge)[0]->RewardTaken);
     EXPECT_TRUE(tiers(kMerchantBadge)[1]->RewardTaken);
     EXPECT_FALSE(tiers(kMerchantBadge)[2]->RewardTaken);
+}
+
+// The purse on show takes the badge's gold at once: the book's page pays in
+// one save and throws no coin to the bar, so nothing else would tell it.
+TEST_F(BadgePagesTest, TheTopBarShowsTheGoldABadgeTierPays)
+{
+    count(kMerchantBadge, 1); // tier 1: 20 gold
+    Profile* profile = Profile::getInstance();
+    const int gold = profile->GetCurrencyAmount(1);
+    BadgesTab* page = openBadges();
+    ASSERT_NE(page, nullptr);
+    TopBar* bar = TopBar::GetCurrent();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->GetCoinsLabel(), nullptr);
+    EXPECT_EQ(bar->GetCoinsLabel()->getString(), std::to_string(gold));
+    const int row = rowOf(page, kMerchantBadge);
+    ASSERT_GE(row, 0);
+    BadgesCell* cell = page->CellOfRow(row);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->GetRewardButton(), nullptr);
+    tap(worldCentre(cell->GetRewardButton()));
+    ASSERT_EQ(profile->GetCurrencyAmount(1), gold + 20);
+    advance(3.0);
+    EXPECT_EQ(bar->GetCoinsLabel()->getString(), std::to_string(gold + 20));
 }
 
 TEST_F(BadgePagesTest, ABadgeTiersCrestIsUnlockedWithItsReward)
