@@ -65,14 +65,6 @@ void Grant(const RewardEntry* entry, const std::string& source, float multiplier
     data.b = GrantedAmount(entry, multiplier);
     if (Profile* profile = Profile::getInstance())
         profile->GrantReward(&data, source);
-    // Credited without a coin flying to the bar: the bar is told here, or
-    // the purse on show stays behind until something else changes it.
-    const int currency = entry->type == kRewardCoins       ? CurrencyGold
-                         : entry->type == kRewardRunes     ? CurrencyRunes
-                         : entry->type == kRewardInfluence ? CurrencyInfluence
-                                                           : -1;
-    if (TopBar* bar = currency >= 0 ? TopBar::GetCurrent() : nullptr)
-        bar->RefreshCurrency(currency, true);
 }
 
 // A reward credited on the spot (nothing flies to the top bar to count it
