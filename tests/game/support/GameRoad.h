@@ -36,6 +36,7 @@
 #include "UI/MessagePopup.h"
 #include "UI/MWScale9Node.h"
 #include "UI/TooltipsManager.h"
+#include "Tutorial/FingerPointer.h"
 #include "BoardScene/BoardScene.h"
 #include "Challenges/DailyRewardPopup.h"
 #include "BoardScene/EnterCavePopup.h"
@@ -164,6 +165,19 @@ protected:
             tap(line->GetBubble());
         }
         return said;
+    }
+
+    // The tutorial's finger that shows (faded in, on a shown branch), or null.
+    static FingerPointer* shownFinger(kiln::Node* node)
+    {
+        if (!node || !node->isVisible())
+            return nullptr;
+        if (auto* finger = dynamic_cast<FingerPointer*>(node); finger && node->getOpacity() > 0)
+            return finger;
+        for (kiln::Node* child : node->getChildren())
+            if (FingerPointer* finger = shownFinger(child))
+                return finger;
+        return nullptr;
     }
 
     // A finished village's caravan tapped as the player taps it; the

@@ -60,18 +60,6 @@ protected:
         return nullptr;
     }
 
-    // The tutorial's finger that shows under the node, or null.
-    static FingerPointer* shownFinger(kiln::Node* node)
-    {
-        if (!node || !node->isVisible())
-            return nullptr;
-        if (auto* finger = dynamic_cast<FingerPointer*>(node); finger && node->getOpacity() > 0)
-            return finger;
-        for (kiln::Node* child : node->getChildren())
-            if (FingerPointer* finger = shownFinger(child))
-                return finger;
-        return nullptr;
-    }
 
     // The first village's ship, tapped where the first lesson's finger
     // points at it: its cargo of gold is the new player's first money.

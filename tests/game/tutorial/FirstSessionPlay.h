@@ -68,18 +68,6 @@ protected:
         host::WallClock::set(wallClockStart_ + static_cast<int64_t>(clock_.seconds));
     }
 
-    // The tutorial's finger that shows (faded in, on a shown branch), or null.
-    static FingerPointer* shownFinger(kiln::Node* node)
-    {
-        if (!node || !node->isVisible())
-            return nullptr;
-        if (auto* finger = dynamic_cast<FingerPointer*>(node); finger && node->getOpacity() > 0)
-            return finger;
-        for (kiln::Node* child : node->getChildren())
-            if (FingerPointer* finger = shownFinger(child))
-                return finger;
-        return nullptr;
-    }
     static bool showsFinger(kiln::Node* node) { return shownFinger(node) != nullptr; }
 
     static MWScene* runningScene()

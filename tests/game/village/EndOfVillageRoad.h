@@ -59,26 +59,6 @@ protected:
         }
     }
 
-    // The caravan tapped, and the popup the top bar opens for the end of the
-    // village once what was ready has flown in; null when none opens.
-    EndOfVillagePopup* tapTheCaravan(VillageScene* village)
-    {
-        VillageCaravan* caravan = village->GetCaravan();
-        if (!caravan)
-            return nullptr;
-        dragUntilShown(caravan);
-        letNoticesPass();
-        tap(caravan);
-        EndOfVillagePopup* end = nullptr;
-        for (int i = 0; i < 60 * 20 && !end; ++i) {
-            frame();
-            end = dynamic_cast<EndOfVillagePopup*>(village->FindPopup(kEndOfVillagePopup));
-        }
-        if (end)
-            runFor(1.0);
-        return end;
-    }
-
     // Yes on the question, then the summary run until its continue shows;
     // false when it does not.
     bool runTheSummary(EndOfVillagePopup* end)
