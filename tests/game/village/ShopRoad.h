@@ -7,6 +7,7 @@
 #include "Data/EntityDefinition.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEventType.h"
+#include "InAppShop/SpecialOfferPopup.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
 #include "Settings/Settings.h"
@@ -80,18 +81,48 @@ protected:
     }
 
     // The building bought for gold in the buildings shop: the shop closes
-    // and the village is in build mode.
+    // and the village is in build mode. A lesson waiting its turn may begin
+    // as the shop opens (the experience boost's offer, in a village with a
+    // building its level still locks): its line takes the buy's tap, so the
+    // player reads it, closes the offer it brings and buys again.
     void buyBuilding(VillageScene* village, int entity)
     {
-        ShopPopup* shop = openBuildingsShop(village);
-        ASSERT_NE(shop, nullptr) << "the bottom bar opens the buildings shop";
-        ASSERT_EQ(shop->GetMode(), kShopModeBuildings);
-        ASSERT_TRUE(selectEntity(shop, entity)) << "the shop offers " << entity;
-        MWButton* buy = shop->GetInfoPanel()->GetBuyButton();
-        ASSERT_NE(buy, nullptr);
-        ASSERT_TRUE(buy->isVisible());
-        tap(buy);
-        runFor(1.0);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            auto* shop = dynamic_cast<ShopPopup*>(village->FindPopup(1));
+            if (!shop)
+                shop = openBuildingsShop(village);
+            ASSERT_NE(shop, nullptr) << "the bottom bar opens the buildings shop";
+            ASSERT_EQ(shop->GetMode(), kShopModeBuildings);
+            ASSERT_TRUE(selectEntity(shop, entity)) << "the shop offers " << entity;
+            MWButton* buy = shop->GetInfoPanel()->GetBuyButton();
+            ASSERT_NE(buy, nullptr);
+            ASSERT_TRUE(buy->isVisible());
+            tap(buy);
+            runFor(1.0);
+            if (village->GetInteractionMode() == VillageScene::kBuildMode || !readWhatComesOverTheShop(village))
+                return;
+        }
+    }
+
+    // A lesson's lines read and the offer it brings closed by its close
+    // button; false when nothing came over the shop.
+    bool readWhatComesOverTheShop(VillageScene* village)
+    {
+        bool answered = false;
+        for (int round = 0; round < 6; ++round) {
+            if (dialogLineWaiting()) {
+                tapAwayDialogLines();
+                answered = true;
+                continue;
+            }
+            auto* offer = dynamic_cast<SpecialOfferPopup*>(village->GetTopPopup());
+            if (!offer || !offer->GetCloseButton())
+                return answered;
+            tap(offer->GetCloseButton());
+            runFor(1.0);
+            answered = true;
+        }
+        return answered;
     }
 
     // Where the player taps a slot in build or swap mode: on its marker.
