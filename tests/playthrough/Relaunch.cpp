@@ -5,12 +5,14 @@
 #include "playthrough/Player.h"
 
 #include <sstream>
+#include <tuple>
 
 #include "Board/Board.h"
 #include "Board/BoardState.h"
 #include "Board/Puzzle.h"
 #include "BoardScene/BoardScene.h"
 #include "Kingdom/KingdomScene.h"
+#include "Profile/Profile.h"
 #include "UI/TopBar.h"
 #include "Village/EntityGraphicalRepresentation.h"
 #include "Village/VillageScene.h"
@@ -23,11 +25,21 @@ std::map<std::string, std::string> Player::progressShown() const
     std::map<std::string, std::string> shown;
     const gametest::Screen screen = gametest::ScreenReader::read();
     if (TopBar* bar = TopBar::GetCurrent()) {
-        const std::pair<const char*, kiln::Label*> counters[] = {
-            {"gold", bar->GetCoinsLabel()}, {"runes", bar->GetRunesLabel()}, {"influence", bar->GetInfluenceLabel()},
-            {"workers", bar->GetWorkersLabel()}, {"level", bar->GetLevelLabel()}};
-        for (const auto& [name, label] : counters)
-            if (label && gametest::ScreenReader::isShown(label))
+        // A currency counter not yet revealed (its flag clear) is not
+        // progress: the bar coming back after build mode shows all its
+        // counters, the first-influence lesson among them, while a launch
+        // builds such a counter hidden until its currency comes. Only a
+        // revealed counter must show again after a relaunch.
+        const Profile* profile = Profile::getInstance();
+        const bool gold = profile && profile->GoldUnlocked;
+        const bool runes = profile && profile->RunesUnlocked;
+        const bool influence = profile && profile->InfluenceUnlocked;
+        const std::tuple<const char*, kiln::Label*, bool> counters[] = {
+            {"gold", bar->GetCoinsLabel(), gold}, {"runes", bar->GetRunesLabel(), runes},
+            {"influence", bar->GetInfluenceLabel(), influence}, {"workers", bar->GetWorkersLabel(), true},
+            {"level", bar->GetLevelLabel(), true}};
+        for (const auto& [name, label, revealed] : counters)
+            if (revealed && label && gametest::ScreenReader::isShown(label))
                 shown[name] = label->getString();
     }
     if (auto* village = dynamic_cast<VillageScene*>(screen.scene)) {
