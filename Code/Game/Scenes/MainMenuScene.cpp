@@ -379,6 +379,11 @@ void MainMenuScene::SetRibbonText(const std::string& text, bool fade)
         mpRibbonLabel->setText(text, kFontConfig40Bold);
 }
 
+namespace {
+// Room the skip sign's word leaves at each end of the board.
+constexpr float kSkipSignMargin = 14.0f;
+} // namespace
+
 void MainMenuScene::RefreshTexts()
 {
     const bool fresh = IsFreshStart();
@@ -406,6 +411,15 @@ void MainMenuScene::RefreshTexts()
             item->setContentSize(label->getContentSize());
     }
     mpSkipLabel->setPosition(kiln::Vec2(mpSkipItem->getContentSize().width / 2, mpSkipItem->getContentSize().height / 2));
+    // The word keeps inside its sign in every language ("Überspringen" is
+    // wider than the board the English word was drawn for).
+    mpSkipItem->setScale(1.0f);
+    if (mpSkipBackground) {
+        const float room = mpSkipBackground->getContentSize().width - 2 * kSkipSignMargin;
+        const float width = mpSkipItem->getContentSize().width;
+        if (width > room && room > 0)
+            mpSkipItem->setScale(room / width);
+    }
     // A new player is greeted as the hero they chose, and before the choice
     // as neither.
     const char* greeting = mbHeroChosen ? "mm_welcome" : "mm_welcome_new";

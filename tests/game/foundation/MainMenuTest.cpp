@@ -7,6 +7,7 @@
 #include "Audio/AudioManagerImpl.h"
 #include "GameSceneFixture.h"
 #include "Scenes/MainMenuScene.h"
+#include "Localisation/LocalisationManager.h"
 #include "App/Loading.h"
 #include "UI/RibbonLabel.h"
 #include "Village/VillageScene.h"
@@ -497,6 +498,35 @@ TEST_F(MainMenuTextsTest, TheIntroShowsItsStoryLinesOnTheRibbon)
                     << key << ": a ribbon corner at (" << at.x << ", " << at.y << ")";
             }
     }
+}
+
+// The intro's skip word keeps inside its sign in every offered language
+// ("Überspringen" ran past both ends of the board).
+TEST_F(MainMenuTextsTest, TheSkipWordKeepsInsideItsSignInEveryLanguage)
+{
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    ASSERT_NE(texts, nullptr);
+    int languages = 0;
+    for (int language = 0; language < kSupportedLanguageCount; ++language) {
+        if (!texts->IsLanguageEnabled(language))
+            continue;
+        ++languages;
+        texts->SetLanguage(language);
+        MainMenuScene* menu = showMenu();
+        kiln::Sprite* sign = menu->GetSkipBackground();
+        kiln::Node* word = menu->GetSkipItem()->getLabel();
+        ASSERT_NE(sign, nullptr);
+        ASSERT_NE(word, nullptr);
+        SCOPED_TRACE(language);
+        const kiln::Size size = word->getContentSize();
+        // The word's ends in the sign's own space (the sign rocks).
+        const kiln::Vec2 left = sign->convertToNodeSpace(word->convertToWorldSpace(kiln::Vec2(0, size.height / 2)));
+        const kiln::Vec2 right =
+            sign->convertToNodeSpace(word->convertToWorldSpace(kiln::Vec2(size.width, size.height / 2)));
+        EXPECT_GE(std::min(left.x, right.x), 0.0f);
+        EXPECT_LE(std::max(left.x, right.x), sign->getContentSize().width);
+    }
+    EXPECT_GE(languages, 3);
 }
 
 // Window sizes the game runs at: the design size and two other screens
