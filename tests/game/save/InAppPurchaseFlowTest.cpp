@@ -367,8 +367,9 @@ TEST_F(InAppPurchaseFlow, ADeferredPaymentOutlivesARestartAndIsCreditedOnceWhenA
         EXPECT_TRUE(shop().resolveDeferred("com.mw.runes", approved));
         EXPECT_EQ(p.Runes, approved ? 40 : 20);
         ASSERT_EQ(popups.texts.size(), approved ? 1u : 0u) << "a declined ask is not a failure to tell";
-        if (approved)
+        if (approved) {
             EXPECT_TRUE(popups.success[0]);
+        }
         popups.closeAll();
         EXPECT_TRUE(shop().unfinished().empty());
         EXPECT_TRUE(shop().deferred().empty());

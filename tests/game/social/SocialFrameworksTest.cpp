@@ -230,8 +230,9 @@ TEST_F(SocialFrameworksTest, FacebookRepliesThatAreNotTheGraphsAreRefusedWithout
         FacebookManager::getInstance()->logIn([&](bool) { ++answers; });
         EXPECT_EQ(answers, 1) << "the log-in answers once";
         EXPECT_EQ(FacebookManager::getInstance()->isFacebookDataReady(), c.ready);
-        if (c.ready)
+        if (c.ready) {
             EXPECT_EQ(FacebookManager::getInstance()->getFriendsIds(), c.friends);
+        }
     }
 }
 

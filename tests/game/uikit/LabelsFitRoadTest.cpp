@@ -297,9 +297,9 @@ TEST_P(LabelsFitRoadTest, EveryScreensTextsKeepInsideTheirFramesInTheLongestLang
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LabelsFitRoadTest, testing::Values(kiln::Size(960, 640), kiln::Size(1024, 768)),
-                         [](const testing::TestParamInfo<kiln::Size>& info) {
-                             return std::to_string(static_cast<int>(info.param.width)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.height));
+                         [](const testing::TestParamInfo<kiln::Size>& screen) {
+                             return std::to_string(static_cast<int>(screen.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(screen.param.height));
                          });
 
 } // namespace labels_fit_road
