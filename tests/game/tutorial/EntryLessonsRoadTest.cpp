@@ -48,19 +48,28 @@ protected:
         return std::find(requests.begin(), requests.end(), type) != requests.end();
     }
 
-    // The first session played, the first village finished as its bell
-    // tower finishes it (the action the tower carries, kept as its build
-    // keeps it), its caravan taken to the kingdom, and the village tapped on
-    // the map again: it comes in closed.
+    // The first session played, the first village built to its end from
+    // the shop (its bell tower finishes it), its caravan taken to the
+    // kingdom after Continue, and the village tapped on the map again: it
+    // comes in closed.
     VillageScene* backInTheClosedFirstVillage()
     {
         if (!reachTheFirstVillage() || !playOn())
             return nullptr;
         auto* first = dynamic_cast<VillageScene*>(runningScene());
-        if (!first)
+        if (!first) {
+            ADD_FAILURE() << "the first session ends in the village";
             return nullptr;
-        first->GetVillageDefinition()->HandleAction(19, 0, 0);
-        first->GetVillageDefinition()->Save();
+        }
+        // The session's time has brought the shop's offers: the player
+        // closes what comes over the village before each build.
+        buildTheVillageToItsEnd(first, [&](int) { readWhatComesOverTheShop(first); });
+        if (HasFatalFailure())
+            return nullptr;
+        if (first->GetVillageDefinition()->GetVillageState() != 2) {
+            ADD_FAILURE() << "the bell tower finishes the village";
+            return nullptr;
+        }
         VillageScene* village = continueIntoTheVillage();
         if (!village)
             return nullptr;
@@ -70,9 +79,10 @@ protected:
             ADD_FAILURE() << "the finished village's caravan waits, and its tap asks to end the village";
             return nullptr;
         }
-        tap(end->GetYesButton());
-        for (int i = 0; i < 60 * 15 && !(end->GetContinueButton() && end->GetContinueButton()->isVisible()); ++i)
-            frame();
+        if (!runTheSummary(end)) {
+            ADD_FAILURE() << "the end of the village runs its summary to its continue";
+            return nullptr;
+        }
         tap(end->GetContinueButton());
         KingdomScene* kingdom = runUntil<KingdomScene>(30.0);
         if (!kingdom) {
@@ -167,10 +177,13 @@ TEST_F(EntryLessonsRoadTest, TheSecondVillageTellsOfItsEndlessLevelling)
 // lesson (sending the castle what it needs).
 TEST_F(EntryLessonsRoadTest, TheMarketAsksForTheCastleLessonWhenTheShopOpensOnItOrTurnsToIt)
 {
-    VillageScene* village = reachTheFirstVillage();
-    ASSERT_NE(village, nullptr);
-    letNoticesPass();
-    gametest::resetTutorials({1, 2, 4, 22, 33, 42, 46});
+    // The first session's lessons played by the player, as in the first
+    // session, so that none of them stands between the player and the bar.
+    ASSERT_NE(reachTheFirstVillage(), nullptr);
+    ASSERT_TRUE(playOn());
+    auto* village = dynamic_cast<VillageScene*>(runningScene());
+    ASSERT_NE(village, nullptr) << "the first session ends in the village";
+    gametest::tutorials()->ClearRequestLog();
     BottomMenuBar* bar = village->GetBottomMenuBar();
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(bar->GetMarketButton(), nullptr);
@@ -182,7 +195,8 @@ TEST_F(EntryLessonsRoadTest, TheMarketAsksForTheCastleLessonWhenTheShopOpensOnIt
     tap(shop->GetCloseButton());
     runFor(1.0);
 
-    gametest::resetTutorials({1, 2, 4, 22, 33, 42, 46});
+    // Only what follows counts.
+    gametest::tutorials()->ClearRequestLog();
     shop = openBuildingsShop(village);
     ASSERT_NE(shop, nullptr);
     EXPECT_FALSE(asked(kMarketLesson)) << "the buildings are not the market";

@@ -36,13 +36,15 @@
 #include "UI/TopBar.h"
 #include "Village/VillageScene.h"
 #include "game/support/ChainFinder.h"
-#include "game/village/ShopRoad.h"
+#include "game/village/EndOfVillageRoad.h"
 #include "kiln/base/EventDispatcher.h"
 #include "kiln/base/EventListenerTouch.h"
 
 namespace gametest {
 
-class FirstSessionPlay : public ShopRoad {
+// On the end of the village's road: a session played on builds its village
+// to its end as any player does.
+class FirstSessionPlay : public EndOfVillageRoad {
 protected:
     // The chains the bot plays in the farm before it goes back to the village.
     static constexpr int kChainsInTheFarm = 8;
@@ -53,12 +55,12 @@ protected:
 
     void SetUp() override
     {
-        ShopRoad::SetUp();
+        EndOfVillageRoad::SetUp();
         followTheWallClock();
     }
     void TearDown() override
     {
-        ShopRoad::TearDown();
+        EndOfVillageRoad::TearDown();
         host::WallClock::clear();
     }
 
