@@ -2,6 +2,8 @@
 // the hold gesture, and the spoiler bubble a tapped site shows.
 #include "Kingdom/LandLayer.h"
 
+#include <algorithm>
+
 #include "Data/CaravanDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/LandSpotDefinition.h"
@@ -459,38 +461,38 @@ void LandLayer::showVillageSpoilerBubble(int spotId)
     if (!bubble)
         return;
     // Above or below the spot; where there is no room for it there, beside
-    // it, moved up or down to stay on the screen with its arrow still on
-    // the spot.
+    // it, on the side with the more room.
     const kiln::Vec2 world = mpMapNode->convertToWorldSpace(marker->second->getPosition());
     const kiln::Size size = bubble->getContentSize();
     const float room = lowerHalf ? win.height - world.y : world.y;
+    int placedSide = side;
+    kiln::Vec2 at = world + kiln::Vec2(0, side == 4 ? 30.0f : -30.0f);
     if (size.height > room - 20) {
-        const float across = world.x < win.width / 2 ? win.width - world.x : world.x;
-        const int beside = size.width < across - 20 ? 1 : 2;
-        const kiln::Vec2 offset = beside == 1 ? kiln::Vec2(50, 10) : kiln::Vec2(-50, -10);
-        float d = 0;
-        if (world.y + size.height / 2 > win.height)
-            d = world.y + size.height / 2 - win.height;
-        else if (world.y - size.height / 2 < 0)
-            d = world.y - size.height / 2;
-        bubble->SetArrowSide(beside, d);
-        bubble->setPosition(mpScene->convertToNodeSpace(world + offset - kiln::Vec2(0, d)));
-    } else {
-        bubble->setPosition(mpScene->convertToNodeSpace(world + kiln::Vec2(0, side == 4 ? 30.0f : -30.0f)));
-        // A site near a side of the screen: the bubble slides in to stay
-        // whole on the screen, its arrow sliding back to stay on the spot.
-        const kiln::Rect box = bubble->getBoundingBox();
-        const kiln::Vec2 low = mpScene->convertToWorldSpace(box.origin);
-        const kiln::Vec2 high = mpScene->convertToWorldSpace(box.origin + kiln::Vec2(box.size.width, box.size.height));
-        float dx = 0;
-        if (high.x > win.width - kSpoilerScreenMargin)
-            dx = win.width - kSpoilerScreenMargin - high.x;
-        else if (low.x < kSpoilerScreenMargin)
-            dx = kSpoilerScreenMargin - low.x;
-        if (dx != 0) {
-            bubble->SetArrowSide(side, -dx);
-            bubble->setPosition(bubble->getPosition() + kiln::Vec2(dx, 0));
-        }
+        // The larger room across is right of a spot in the left half and
+        // left of one in the right half: the bubble goes into it.
+        const bool rightHasRoom = world.x < win.width / 2 && size.width < win.width - world.x - 20;
+        placedSide = rightHasRoom ? 1 : 2;
+        at = world + (placedSide == 1 ? kiln::Vec2(50, 10) : kiln::Vec2(-50, -10));
+    }
+    bubble->SetArrowSide(placedSide, 0);
+    bubble->setPosition(mpScene->convertToNodeSpace(at));
+    // Whatever of it still reaches past an edge of the screen slides in,
+    // its arrow sliding back along its side to stay on the spot.
+    const kiln::Rect box = bubble->getBoundingBox();
+    const kiln::Vec2 low = mpScene->convertToWorldSpace(box.origin);
+    const kiln::Vec2 high = mpScene->convertToWorldSpace(box.origin + kiln::Vec2(box.size.width, box.size.height));
+    auto slide = [](float low, float high, float length) {
+        if (high > length - kSpoilerScreenMargin)
+            return std::max(length - kSpoilerScreenMargin - high, kSpoilerScreenMargin - low);
+        if (low < kSpoilerScreenMargin)
+            return kSpoilerScreenMargin - low;
+        return 0.0f;
+    };
+    const kiln::Vec2 shift(slide(low.x, high.x, win.width), slide(low.y, high.y, win.height));
+    if (shift.x != 0 || shift.y != 0) {
+        const bool acrossTopOrBottom = placedSide == 3 || placedSide == 4;
+        bubble->SetArrowSide(placedSide, acrossTopOrBottom ? -shift.x : -shift.y);
+        bubble->setPosition(mpScene->convertToNodeSpace(at + shift));
     }
     mpScene->addChild(bubble, 199);
     mpSpoilerBubble = bubble;

@@ -574,6 +574,100 @@ protected:
         runFor(LandLayer::kLegTime + 0.5);
         return landSave()->CurrentObstacleIndex != from || landSave()->TravellingToSpot == -1;
     }
+
+    static std::string states()
+    {
+        std::string text;
+        for (const auto& [spot, state] : landSave()->SpotsStates)
+            text += " " + std::to_string(spot) + ":" + std::to_string(state);
+        return text + " (travelling to " + std::to_string(landSave()->TravellingToSpot) + ", stop " +
+               std::to_string(landSave()->CurrentObstacleIndex) + ")";
+    }
+
+    // The caravan's stops on the way to a site passed one after the other,
+    // until it reaches the site. A restart after the first when asked.
+    void passTheStops(int spotId, bool restartAfterTheFirst = false)
+    {
+        for (int stop = 0; stop < 4 && spotState(spotId) == LandLayer::kSpotTravelledTo; ++stop) {
+            SCOPED_TRACE("stop " + std::to_string(stop) + " on the way to site " + std::to_string(spotId));
+            // The caravan's words at the stop read.
+            tapAwayDialogLines();
+            ASSERT_TRUE(payTheCaravansStop()) << states();
+            if (stop == 0 && restartAfterTheFirst) {
+                ASSERT_NE(continueAfterARestart<KingdomScene>(), nullptr) << "Continue leads back to the map";
+                clearTheWay(kingdom());
+            }
+        }
+        // Arrived: the village is founded a second later.
+        runFor(1.5);
+    }
+
+    // The finished first village left by its caravan, and the caravan sent
+    // to the mill's site (its way opened with runes) past its stops; the
+    // new village named and entered, or null.
+    VillageScene* toTheMillsVillage(VillageScene* village, bool restartAfterTheFirstStop = false)
+    {
+        KingdomScene* scene = leaveByTheCaravan(village);
+        if (!scene)
+            return nullptr;
+        clearTheWay(scene);
+        tapTheGround();
+        if (!openTheWayWithRunes(2) || !sendTheCaravanTo(2)) {
+            ADD_FAILURE() << "the caravan sets off for the mill's site:" << states();
+            return nullptr;
+        }
+        runFor(LandLayer::kLegTime + 0.5);
+        passTheStops(2, restartAfterTheFirstStop);
+        if (testing::Test::HasFatalFailure())
+            return nullptr;
+        return nameAndEnter(2);
+    }
+
+    // The new village's naming popup answered with the name it offers (or
+    // first with a name the black list refuses, which the herald refuses
+    // while the popup still takes the player on); the village the player is
+    // taken into.
+    VillageScene* nameAndEnter(int spotId, const std::string& refused = "")
+    {
+        KingdomScene* scene = kingdom();
+        EnterNamePopup* naming = nullptr;
+        for (int i = 0; i < 60 * 10 && scene && !naming; ++i) {
+            if (gametest::dialogLineWaiting())
+                tapAwayDialogLines();
+            letNoticesPass();
+            naming = dynamic_cast<EnterNamePopup*>(scene->FindPopup(LandLayer::kVillageNamePopup));
+            if (!naming)
+                frame();
+        }
+        if (!naming) {
+            ADD_FAILURE() << "site " << spotId << " asks for its village's name (" << states() << ")";
+            return nullptr;
+        }
+        runFor(0.5);
+        if (!refused.empty()) {
+            tap(naming->GetEditBox());
+            for (int i = 0; i < 20; ++i)
+                controller_->getView()->deleteBackward();
+            controller_->getView()->insertText(refused);
+            tap(naming->GetContinueButton());
+            // The herald says why; the popup stays for another name, which
+            // the player types.
+            EXPECT_TRUE(lineShows(MWScene::GetText("dlg_village_name_refused"))) << "the herald refuses the name";
+            tapAwayDialogLines();
+            EXPECT_EQ(scene->FindPopup(LandLayer::kVillageNamePopup), naming) << "the popup stays";
+            EXPECT_NE(naming->GetEditBox()->getText(), refused);
+            tap(naming->GetEditBox());
+            controller_->getView()->insertText("Deepdelve");
+        }
+        tap(naming->GetContinueButton());
+        VillageScene* village = runUntil<VillageScene>(15.0);
+        if (village && !refused.empty()) {
+            EXPECT_EQ(Profile::getInstance()->GetVillageName(village->GetVillageDefinition()->GetId()), "Deepdelve");
+        }
+        if (village)
+            runFor(2.0);
+        return village;
+    }
 };
 
 } // namespace gametest
