@@ -481,11 +481,11 @@ void LandLayer::showVillageSpoilerBubble(int spotId)
     const kiln::Rect box = bubble->getBoundingBox();
     const kiln::Vec2 low = mpScene->convertToWorldSpace(box.origin);
     const kiln::Vec2 high = mpScene->convertToWorldSpace(box.origin + kiln::Vec2(box.size.width, box.size.height));
-    auto slide = [](float low, float high, float length) {
-        if (high > length - kSpoilerScreenMargin)
-            return std::max(length - kSpoilerScreenMargin - high, kSpoilerScreenMargin - low);
-        if (low < kSpoilerScreenMargin)
-            return kSpoilerScreenMargin - low;
+    auto slide = [](float from, float to, float length) {
+        if (to > length - kSpoilerScreenMargin)
+            return std::max(length - kSpoilerScreenMargin - to, kSpoilerScreenMargin - from);
+        if (from < kSpoilerScreenMargin)
+            return kSpoilerScreenMargin - from;
         return 0.0f;
     };
     const kiln::Vec2 shift(slide(low.x, high.x, win.width), slide(low.y, high.y, win.height));
