@@ -8,11 +8,17 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "Board/Board.h"
 #include "Board/BoardState.h"
 #include "Board/Puzzle.h"
 #include "BoardScene/BoardScene.h"
+#include "Challenges/ChallengeRepresentationNode.h"
+#include "Localisation/LocalisationManager.h"
+#include "Village/InventoryActiveChallengesNode.h"
+#include "kiln/2d/Label.h"
+#include "kiln/2d/Sprite.h"
 #include "kiln/platform/GLView.h"
 
 namespace playthrough {
@@ -28,7 +34,73 @@ kiln::Vec2 pieceMiddle(const Puzzle* piece)
     return piece->getParent()->convertToWorldSpace(piece->GetVisualCenter());
 }
 
+// A picture as drawn: the sheet and the part of it.
+using GoalPicture = std::tuple<const void*, int, int, int>;
+
+std::set<GoalPicture> goalPicturesUnder(kiln::Node* root)
+{
+    std::set<GoalPicture> pictures;
+    gametest::ScreenReader::walkShown(root, [&](kiln::Node* node) {
+        if (auto* sprite = dynamic_cast<kiln::Sprite*>(node); sprite && sprite->getTexture()) {
+            const kiln::Rect& part = sprite->getTextureRect();
+            pictures.insert({sprite->getTexture(), static_cast<int>(part.origin.x), static_cast<int>(part.origin.y),
+                             static_cast<int>(part.size.width)});
+        }
+    });
+    return pictures;
+}
+
 } // namespace
+
+// What the board's goals ask for, read off the side panel: the challenge
+// it shows, its picture matched against the pieces drawn. A challenge met
+// (its text says so) or whose picture is no piece of this board: a touch
+// on the panel shows the next one, once round the list per board.
+bool Player::readTheGoals(BoardScene* scene, Board* board)
+{
+    if (goalsReadOn_ != scene) {
+        goalsReadOn_ = scene;
+        goalLooks_ = 0;
+        wantedPiece_ = -1;
+    }
+    auto* panel = gametest::ScreenReader::firstShownOfClass<VillageInventoryInfoNode::ActiveChallengesNode>(scene);
+    if (!panel || panel->IsBusy())
+        return false;
+    auto* shown = gametest::ScreenReader::firstShownOfClass<ChallengeRepresentationNode>(panel);
+    if (!shown || !shown->GetIcon())
+        return false;
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    const std::string doneText = texts ? texts->GetText("ch_done") : "(done)";
+    bool done = false;
+    for (const std::string& text : gametest::ScreenReader::textsOf(shown))
+        done = done || text.find(doneText) != std::string::npos;
+    int wanted = -1;
+    if (!done) {
+        const std::set<GoalPicture> goal = goalPicturesUnder(shown->GetIcon());
+        for (Puzzle* piece : gametest::ScreenReader::shownOfClass<Puzzle>(board)) {
+            if (piece->IsRemoved() || piece->GetMinimumChainLength() < 1)
+                continue;
+            const std::set<GoalPicture> drawn = goalPicturesUnder(piece);
+            if (std::any_of(drawn.begin(), drawn.end(), [&](const GoalPicture& p) { return goal.count(p) > 0; })) {
+                wanted = piece->GetPuzzleId();
+                break;
+            }
+        }
+    }
+    if (wanted != wantedPiece_ && wanted >= 0)
+        log("the goal shown wants piece " + std::to_string(wanted));
+    wantedPiece_ = wanted;
+    // The next challenge, while the one shown asks for no piece here.
+    const size_t challenges = panel->GetChallenges().size();
+    if (wanted < 0 && challenges >= 2 && goalLooks_ < static_cast<int>(challenges) - 1) {
+        if (const std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(panel)) {
+            ++goalLooks_;
+            tapPoint(kiln::Vec2(box->getMidX(), box->getMidY()), "the side panel, for the next challenge");
+            return true;
+        }
+    }
+    return false;
+}
 
 // Our own search over the pieces drawn: from each piece, depth first
 // through the neighbours the board's joining rule accepts (the rule a
@@ -143,6 +215,8 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
         boardStillSince_ = -1;
         return false;
     }
+    if (readTheGoals(scene, board))
+        return true;
     const std::vector<std::vector<Puzzle*>> chains = findChains(board, wantedPiece_);
     // A chain the board took no notice of (its pieces do not join after
     // all): the next one.

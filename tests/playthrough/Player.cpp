@@ -196,6 +196,10 @@ bool Player::step()
     const gametest::Screen screen = gametest::ScreenReader::read();
     reach_.noteScreen(screen);
     checkTheTexts(screen);
+    // Off the board, its goals are read afresh on the next one (a new board
+    // may well stand where the old one stood in memory).
+    if (!dynamic_cast<BoardScene*>(screen.scene))
+        goalsReadOn_ = nullptr;
     if (checkAfterRelaunch(screen))
         return true;
     if (options_.verbose && ((steps_ >= options_.shotsFrom && steps_ < options_.shotsUntil) || steps_ % 25 == 0))

@@ -149,6 +149,9 @@ private:
     void drawChain(Board* board, const std::vector<Puzzle*>& chain);
 
     bool useTheTool(Board* board);
+    // The piece the challenge in the side panel asks for (wantedPiece_);
+    // true when it touched the panel to see the next challenge.
+    bool readTheGoals(BoardScene* scene, Board* board);
     // The chains the drawn pieces offer, best first (own search over the
     // pieces on the board: neighbours on the grid that join).
     std::vector<std::vector<Puzzle*>> findChains(Board* board, int wanted) const;
@@ -237,6 +240,8 @@ private:
     // The board: the piece the goals ask for, the chains the board refused,
     // since when it has offered none.
     int wantedPiece_ = -1;
+    BoardScene* goalsReadOn_ = nullptr;
+    int goalLooks_ = 0;
     std::set<std::string> refusedChains_;
     double boardStillSince_ = -1;
     bool wantsToLeaveTheBoard_ = false;

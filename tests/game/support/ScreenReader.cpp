@@ -82,8 +82,18 @@ std::optional<kiln::Rect> clipOf(const kiln::Node* node)
         return scroll->getViewRect();
     if (auto* layout = dynamic_cast<const kiln::ui::Layout*>(node); layout && layout->isClippingEnabled())
         return worldBoxOf(node);
-    if (auto* clipping = dynamic_cast<const kiln::ClippingNode*>(node); clipping && clipping->getStencil())
-        return worldBoxOf(clipping->getStencil());
+    if (auto* clipping = dynamic_cast<const kiln::ClippingNode*>(node); clipping && clipping->getStencil()) {
+        // The stencil has no parent of its own: it is drawn in the clipping
+        // node's space.
+        const kiln::Node* stencil = clipping->getStencil();
+        if (stencil->getParent())
+            return worldBoxOf(stencil);
+        const kiln::Size size = stencil->getContentSize();
+        return kiln::RectApplyAffineTransform(
+            kiln::Rect(0, 0, size.width, size.height),
+            kiln::AffineTransformConcat(stencil->getNodeToParentAffineTransform(),
+                                        clipping->getNodeToWorldAffineTransform()));
+    }
     return std::nullopt;
 }
 
