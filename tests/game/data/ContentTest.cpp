@@ -348,6 +348,25 @@ TEST_F(ContentTest, EveryCrossReferenceResolves)
 // its tier switched on (action 35) by the start of a village that offers it
 // or by a building that village allows; an endless tier is a preset's of a
 // village, offered to the profile; a caravan tier is a stop's.
+// A challenge counted in one move (kinds 1 and 6: its count starts again
+// after every chain) asks no more than one chain brings: our boards show a
+// few of a kind at once, and a chain of twelve is already rare. The
+// caravan's first stop once asked 40 clovers in one move, which no player
+// can chain, so its caravan never went on.
+TEST_F(ContentTest, EveryChallengeCountedInOneMoveFitsInOneChain)
+{
+    constexpr int kLongestChain = 12;
+    int oneMove = 0;
+    for (const auto& [id, challenge] : ChallengeManager::getInstance()->GetChallengeDefinitions()) {
+        if (challenge->objectiveKind != 1 && challenge->objectiveKind != 6)
+            continue;
+        ++oneMove;
+        EXPECT_LE(challenge->targetCount, kLongestChain)
+            << "challenge " << id << " (" << challenge->textKey << ") asks " << challenge->targetCount << " in one move";
+    }
+    EXPECT_GT(oneMove, 0);
+}
+
 TEST_F(ContentTest, EveryChallengeHasAWayToBeOffered)
 {
     // (village, tier) pairs the game switches on, and who does it.
