@@ -835,7 +835,7 @@ def main():
         (5, 0, 4, 17, "ch_enter_mine", 2, 1, 60, 0, 5, 0, 0, 2130, lst(1, 2), 0, 0),
         (6, 1, 3, 18, "ch_collect_copper", 14, 20, 0, 0, 25, 18, 0, 2121, lst(2), 1, 0),
         (7, 2, 3, 25, "ch_sink_pirates", -1, 3, 100, 1, 0, 0, 0, 2121, -1, 0, 0),
-        (8, 3, 1, 0, "ch_caravan_harvest", 1, 40, 0, 1, 0, 0, 0, 2116, -1, 0, 0),
+        (8, 3, 1, 1, "ch_clover_rush", 1, 5, 0, 1, 0, 0, 0, 2116, -1, 0, 0),
         (9, 3, 2, 6, "ch_caravan_coal", 4, 10, 50, 0, 0, 0, 0, 2116, -1, 0, 0),
         (13, 3, 3, 0, "ch_caravan_shallows", 23, 30, 80, 0, 0, 0, 0, 2121, -1, 0, 0),
         # The royal quests' goals: the pieces collected on the quest's board (kind 2) are what the quests count,
