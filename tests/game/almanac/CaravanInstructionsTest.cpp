@@ -19,8 +19,9 @@ using gametest::EventLog;
 
 class CaravanInstructionsTest : public AlmanacFixture {
 protected:
-    // A caravan journey under way, its board being played.
-    CaravanDefinition* startJourney(int progress)
+    // A caravan journey under way, its board being played, its first
+    // challenge the given share done (that challenge in `first`).
+    CaravanDefinition* startJourney(double shareDone, ChallengeDefinition** first = nullptr)
     {
         Profile* profile = Profile::getInstance();
         profile->ActiveCaravan = 1;
@@ -35,7 +36,10 @@ protected:
             ADD_FAILURE() << "the stop has its challenges";
             return caravan;
         }
-        list->front()->CurrentCount = progress;
+        ChallengeDefinition* challenge = list->front();
+        challenge->CurrentCount = static_cast<int>(shareDone * challenge->targetCount);
+        if (first)
+            *first = challenge;
         return caravan;
     }
 };
@@ -56,9 +60,12 @@ TEST_F(CaravanInstructionsTest, ABalanceEqualToThePriceBuysTheSkipAndClosesTheBo
 {
     ASSERT_NE(openVillage(), nullptr);
     unlockAllTabs();
-    CaravanDefinition* caravan = startJourney(20);
+    ChallengeDefinition* first = nullptr;
+    CaravanDefinition* caravan = startJourney(0.5, &first);
     ASSERT_NE(caravan, nullptr);
-    const int price = CaravanChallengesInstructionsTab::ComputeSkipPrice(20, 40, caravan->SkipPrice);
+    ASSERT_NE(first, nullptr);
+    const int price =
+        CaravanChallengesInstructionsTab::ComputeSkipPrice(first->CurrentCount, first->targetCount, caravan->SkipPrice);
     ASSERT_GT(price, 0);
     Profile* profile = Profile::getInstance();
     profile->AddRunes(price - profile->GetCurrencyAmount(2), "test");
@@ -101,7 +108,7 @@ TEST_F(CaravanInstructionsTest, TooFewRunesOfferMoreAndChangeNothing)
 TEST_F(CaravanInstructionsTest, AMetObjectiveOffersNoSkipAndAnEmptyJourneyShowsItsNotice)
 {
     ASSERT_NE(openVillage(), nullptr);
-    CaravanDefinition* caravan = startJourney(40);
+    CaravanDefinition* caravan = startJourney(1.0);
     auto* met = CaravanChallengesInstructionsTab::create(caravan, 314.205f, 560);
     ASSERT_NE(met, nullptr);
     EXPECT_EQ(met->GetSkipPrice(), 0);
