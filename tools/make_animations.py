@@ -142,11 +142,13 @@ def curtain_half(w=240, h=320):
     return c
 
 
-def valance(w=480, h=60):
+def valance(w=480, h=120):
+    # Tall enough to reach above the top of the tallest window: only its
+    # scalloped hem shows on a short one.
     c = RectCanvas(w, h)
 
     def colour(x, y):
-        scallop = h * 0.7 + 10 * math.sin(x / w * math.pi * 8)
+        scallop = h - 24 + 8 * math.sin(x / w * math.pi * 8)
         if y > scallop:
             return (0, 0, 0, 0)
         return lerp((150, 30, 36), (100, 16, 24), y / h) + (255,)
@@ -157,6 +159,12 @@ def valance(w=480, h=60):
 def sun(w=96):
     c = RectCanvas(w, w)
     c.paint(circle(w / 2, w / 2, w / 2 - 2), radial(w / 2, w / 2, w / 2, (255, 250, 200), (255, 200, 60)))
+    return c
+
+
+def ground(colour, w=16):
+    c = RectCanvas(w, w)
+    c.fill_by(lambda x, y: colour + (255,))
     return c
 
 
@@ -483,13 +491,19 @@ def intro():
     # castle grows on them, stars of the kingdom appear.
     images = [("intro_01_sun_96x96.png", 96, 96), ("intro_01_hill_480x160.png", 480, 160),
               ("intro_01_hill_dark_480x160.png", 480, 160), ("intro_01_castle_120x110.png", 120, 110),
-              ("main_menu_01_star_40x40.png", 40, 40)]
+              ("main_menu_01_star_40x40.png", 40, 40), ("intro_01_ground_16x16.png", 16, 16),
+              ("intro_01_ground_light_16x16.png", 16, 16)]
 
     def at(f):
         t = f / 12.0
-        out = [sprite(1, 0, 480 + 60 * math.sin(t / 8), mix(520, 160, ease(t / 6)), rotation=t * 10)]
+        # The ground under the hills, out to the edges of the widest and the
+        # tallest windows the stage is shown in (1136 wide, 768 high).
+        out = [sprite(20, 5, 480, 670, 1160 / 16, 140 / 16)]
+        out.append(sprite(1, 0, 480 + 60 * math.sin(t / 8), mix(520, 160, ease(t / 6)), rotation=t * 10))
         out.append(sprite(2, 2, 300 + 10 * math.sin(t / 3), 540, 1.4, 1.0))
         out.append(sprite(3, 1, 660 - 10 * math.sin(t / 3), 560, 1.4, 1.0))
+        # The front hill goes on down in its own green, seamless with it.
+        out.append(sprite(21, 6, 660 - 10 * math.sin(t / 3), 598 + 60, 660 / 16, 120 / 16))
         if t > 6:
             s = ease((t - 6) / 3)
             out.append(sprite(4, 3, 480, 470 - 40 * s, s, s))
@@ -501,9 +515,10 @@ def intro():
 
 
 def curtain():
-    # Two curtain halves and a valance over 960 x 640: "01" opens, "02" stays
+    # Two curtain halves and a valance over 960 x 640, long and wide enough
+    # to reach the edges of a 1136 x 768 window too: "01" opens, "02" stays
     # open, "03" closes.
-    images = [("curtain_01_240x320.png", 240, 320), ("curtain_01_valance_480x60.png", 480, 60)]
+    images = [("curtain_01_240x320.png", 240, 320), ("curtain_01_valance_480x120.png", 480, 120)]
 
     def at(f):
         if f < 20:
@@ -513,8 +528,8 @@ def curtain():
         else:
             t = 1.0 - ease((f - 24) / 19.0)
         left_x = mix(240, -120, t)
-        out = [sprite(1, 0, left_x, 320, 2.05, 2.05), sprite(2, 0, 960 - left_x, 320, -2.05, 2.05)]
-        out.append(sprite(3, 1, 480, mix(30, -10, t), 2.05, 1.2))
+        out = [sprite(1, 0, left_x, 320, 2.05, 2.6), sprite(2, 0, 960 - left_x, 320, -2.05, 2.6)]
+        out.append(sprite(3, 1, 480, mix(20, -20, t), 2.4, 1.5))
         return out
     write_sam("curtain_01.sam", 24, (960, 640), images, [("01", 0), ("02", 20), ("03", 24)], at, 44)
 
@@ -687,7 +702,9 @@ def main():
         ("intro_01_hill_dark_480x160.png", hill(480, 160, (80, 140, 70)), False),
         ("intro_01_castle_120x110.png", castle(), False),
         ("curtain_01_240x320.png", curtain_half(), False),
-        ("curtain_01_valance_480x60.png", valance(), False),
+        ("curtain_01_valance_480x120.png", valance(), False),
+        ("intro_01_ground_16x16.png", ground((80, 140, 70)), False),
+        ("intro_01_ground_light_16x16.png", ground((110, 170, 80)), False),
         ("cloudsbg.png", clouds_background(480, 320), False),
         ("intro_skip_bg.png", skip_sign(), False),
     ]

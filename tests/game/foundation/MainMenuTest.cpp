@@ -580,6 +580,40 @@ TEST_P(MainMenuScreenTest, TheSkyCoversTheWindowWhereverItDrifts)
     }
 }
 
+// The intro's stage fills the window once its curtain has opened: the
+// valance along the top edge, the curtains down both sides to the bottom, the
+// ground under the hills across the bottom edge, with no sky showing at an
+// edge where the stage should be.
+TEST_P(MainMenuScreenTest, TheIntroStageFillsTheWindowToItsEdges)
+{
+    MainMenuScene* menu = showMenu();
+    startAndChoose(menu);
+    advance(3.0, 1.0 / 20);
+    const int w = _windowWidth, h = _windowHeight;
+    struct Edge {
+        std::array<int, 2> at;
+        const char* what;
+        bool red; // the curtain's cloth, else the ground's green
+    };
+    const std::vector<Edge> edges = {
+        {{10, h - 1}, "the valance at the top left", true},     {{w / 2, h - 1}, "the valance at the top", true},
+        {{w - 10, h - 1}, "the valance at the top right", true}, {{5, 2}, "the left curtain at the bottom", true},
+        {{w - 5, 2}, "the right curtain at the bottom", true},   {{w * 3 / 10, 0}, "the ground, bottom left", false},
+        {{w / 2, 0}, "the ground, bottom middle", false},        {{w * 7 / 10, 0}, "the ground, bottom right", false},
+    };
+    std::vector<std::array<int, 2>> points;
+    for (const Edge& edge : edges)
+        points.push_back(edge.at);
+    const std::vector<Pixel> pixels = pixelsOfNextFrame(points);
+    ASSERT_EQ(pixels.size(), edges.size());
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const int r = pixels[i][0], g = pixels[i][1], b = pixels[i][2];
+        const bool ok = edges[i].red ? (r > g + 50 && r > b + 50) : (g > r + 20 && g > b + 20);
+        EXPECT_TRUE(ok) << edges[i].what << " at (" << edges[i].at[0] << ", " << edges[i].at[1] << ") is " << r << ","
+                        << g << "," << b;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, MainMenuScreenTest,
                          testing::Values(std::array<int, 2>{960, 640}, std::array<int, 2>{1024, 768},
                                          std::array<int, 2>{1136, 640}));
