@@ -858,7 +858,10 @@ TEXTS.update({
     "spot_choose_1": ("Tap a", "Tippe auf eine", "Нажмите на"),
     "spot_choose_2": ("spot to place the building", "Stelle, um das Gebäude zu setzen", "место, чтобы поставить здание"),
     "spot_upgrade_1": ("Tap a", "Tippe auf ein", "Нажмите на"),
-    "spot_upgrade_2": ("building to upgrade it", "Gebäude, um es auszubauen", "здание, чтобы улучшить его"),
+    # A bought building goes over one it replaces: a granary grows into the
+    # great granary, but the camp takes the fields' place, which is no upgrade.
+    "spot_upgrade_2": ("building to put the new one in its place", "Gebäude, um das neue an seine Stelle zu setzen",
+                       "здание, чтобы поставить новое на его место"),
     "spot_swap_1": ("Tap a", "Tippe auf eine", "Нажмите на"),
     "spot_swap_2": ("spot to move the building there", "Stelle, um das Gebäude dorthin zu setzen",
                     "место, чтобы перенести туда здание"),
