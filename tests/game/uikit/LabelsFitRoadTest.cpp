@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -325,6 +326,54 @@ TEST_P(LabelsFitRoadTest, EveryScreensTextsKeepInsideTheirFramesInTheLongestLang
         quit();
     }
 }
+
+// The intro a new player sees after choosing the hero, each of its
+// captions read on its ribbon as it comes.
+class IntroCaptionsFitRoadTest : public LabelsReadBack<gametest::GameRoad> {};
+
+TEST_P(IntroCaptionsFitRoadTest, EveryCaptionKeepsToItsRibbonInTheLongestLanguages)
+{
+    for (int language : languagesRead()) {
+        language_ = language;
+        screensRead_ = 0;
+        gametest::forgetTheSaves();
+        MainMenuScene* menu = start();
+        ASSERT_NE(menu, nullptr);
+        chooseTheLanguage();
+        tap(menu->GetStartItem());
+        runFor(0.6);
+        auto* choice = dynamic_cast<ChooseSexPopup*>(menu->GetTopPopup());
+        ASSERT_NE(choice, nullptr) << "the hero's choice";
+        tap(choice->GetMaleFrame());
+        // The captions change about every two and a half seconds; each is
+        // read a second after it came.
+        std::set<std::string> toRead;
+        for (int caption = 1; caption <= 7; ++caption) {
+            std::string key = "intro_0" + std::to_string(caption);
+            toRead.insert(LocalisationManager::getInstance()->GetText(key));
+        }
+        int captions = 0;
+        for (int i = 0; i < 60 * 30 && !toRead.empty(); ++i) {
+            frame();
+            RibbonLabel* ribbon = menu->GetRibbonLabel();
+            kiln::Label* caption = ribbon ? ribbon->GetCurrentLabel() : nullptr;
+            if (!caption || !toRead.count(caption->getString()))
+                continue;
+            toRead.erase(caption->getString());
+            runFor(1.0);
+            expectLabelsFit("the intro's caption " + std::to_string(++captions));
+        }
+        EXPECT_EQ(captions, 7) << "the intro's captions";
+        quit();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, IntroCaptionsFitRoadTest,
+                         testing::Values(kiln::Size(960, 640), kiln::Size(1024, 768)),
+                         [](const testing::TestParamInfo<kiln::Size>& screen) {
+                             return std::to_string(static_cast<int>(screen.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(screen.param.height));
+                         });
 
 // A new player's first session played through by the bot, one launch per
 // language (the bot keeps what it saw for one session): the village named,
