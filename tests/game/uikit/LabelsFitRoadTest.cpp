@@ -263,8 +263,18 @@ TEST_P(LabelsFitRoadTest, EveryScreensTextsKeepInsideTheirFramesInTheLongestLang
         // A new player each time, chosing the language at the menu, who goes
         // on to the second village.
         gametest::forgetTheSaves();
-        VillageScene* village = reachTheSecondVillage();
+        VillageScene* village = continueIntoTheSecondVillage();
         ASSERT_NE(village, nullptr) << language;
+        // The offers a returning player is shown on arrival, each read
+        // before it is closed.
+        for (int i = 0; i < 20 && village->GetTopPopup(); ++i) {
+            const int type = village->GetTopPopup()->GetPopupType();
+            expectLabelsFit("the offer of popup " + std::to_string(type) + " on arrival");
+            village->ClosePopup(type);
+            runFor(0.5);
+        }
+        village = settleInto(village);
+        ASSERT_NE(village, nullptr);
         closeTheOffers(village);
         letNoticesPass();
         expectLabelsFit("the village");
