@@ -89,6 +89,13 @@ std::vector<int> languagesRead()
     return languages;
 }
 
+// "960x640": a screen's name among the tests.
+std::string screenName(const testing::TestParamInfo<kiln::Size>& screen)
+{
+    return std::to_string(static_cast<int>(screen.param.width)) + "x" +
+           std::to_string(static_cast<int>(screen.param.height));
+}
+
 // A road's screens read back in the language the player chose at the menu.
 template <typename Road, typename Param = kiln::Size>
 class LabelsReadBack : public Road, public testing::WithParamInterface<Param> {
@@ -380,10 +387,7 @@ TEST_P(IntroCaptionsFitRoadTest, EveryCaptionKeepsToItsRibbonInTheLongestLanguag
 
 INSTANTIATE_TEST_SUITE_P(Screens, IntroCaptionsFitRoadTest,
                          testing::Values(kiln::Size(960, 640), kiln::Size(1024, 768)),
-                         [](const testing::TestParamInfo<kiln::Size>& screen) {
-                             return std::to_string(static_cast<int>(screen.param.width)) + "x" +
-                                    std::to_string(static_cast<int>(screen.param.height));
-                         });
+                         screenName);
 
 // A new player's first session played through by the bot, one launch per
 // language (the bot keeps what it saw for one session): the village named,
@@ -416,10 +420,9 @@ using ScreenAndReading = std::tuple<kiln::Size, int>;
 
 std::string screenAndReadingName(const testing::TestParamInfo<ScreenAndReading>& param)
 {
-    const kiln::Size screen = std::get<0>(param.param);
     // English, German, Russian, then the longest others, longest first.
     const char* const readings[] = {"English", "German", "Russian", "LongestOther", "NextLongestOther"};
-    return std::to_string(static_cast<int>(screen.width)) + "x" + std::to_string(static_cast<int>(screen.height)) +
+    return screenName(testing::TestParamInfo<kiln::Size>(std::get<0>(param.param), param.index)) +
            readings[std::get<1>(param.param)];
 }
 
@@ -429,9 +432,6 @@ INSTANTIATE_TEST_SUITE_P(Screens, BookPagesFitRoadTest,
                          screenAndReadingName);
 
 INSTANTIATE_TEST_SUITE_P(Screens, LabelsFitRoadTest, testing::Values(kiln::Size(960, 640), kiln::Size(1024, 768)),
-                         [](const testing::TestParamInfo<kiln::Size>& screen) {
-                             return std::to_string(static_cast<int>(screen.param.width)) + "x" +
-                                    std::to_string(static_cast<int>(screen.param.height));
-                         });
+                         screenName);
 
 } // namespace labels_fit_road
