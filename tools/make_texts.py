@@ -860,8 +860,7 @@ TEXTS.update({
     "spot_upgrade_1": ("Tap a", "Tippe auf ein", "Нажмите на"),
     # A bought building goes over one it replaces: a granary grows into the
     # great granary, but the camp takes the fields' place, which is no upgrade.
-    "spot_upgrade_2": ("building to put the new one in its place", "Gebäude, um das neue an seine Stelle zu setzen",
-                       "здание, чтобы поставить новое на его место"),
+    "spot_upgrade_2": ("building to replace it", "Gebäude, um es zu ersetzen", "здание, чтобы заменить его"),
     "spot_swap_1": ("Tap a", "Tippe auf eine", "Нажмите на"),
     "spot_swap_2": ("spot to move the building there", "Stelle, um das Gebäude dorthin zu setzen",
                     "место, чтобы перенести туда здание"),
