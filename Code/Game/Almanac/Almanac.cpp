@@ -128,6 +128,7 @@ bool Almanac::init()
         if (middle->getContentSize().height > 0)
             middle->setScaleY(gap / middle->getContentSize().height);
         frame->addChild(middle);
+        mpSpine = middle;
         frame->addChild(top);
         frame->addChild(bottom);
     }

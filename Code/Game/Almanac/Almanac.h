@@ -78,6 +78,8 @@ public:
     const std::vector<AlmanacTab*>& GetTabButtons() const { return mvTabButtons; }
     AlmanacLeftTab* GetLeftTab() const { return mpLeftTab; }
     AlmanacRightTab* GetRightTab() const { return mpRightTab; }
+    // The spine's middle piece, between the two pages.
+    kiln::Node* GetSpine() const { return mpSpine; }
     kiln::Menu* GetMenu() const { return mpMenu; }
     kiln::Node* GetCloseButton() const { return mpCloseButton; }
     FingerPointer* GetTutorialFinger() const { return mpTutorialFinger; }
@@ -109,6 +111,7 @@ private:
     std::vector<AlmanacTab*> mvTabButtons;
     AlmanacLeftTab* mpLeftTab = nullptr;
     AlmanacRightTab* mpRightTab = nullptr;
+    kiln::Node* mpSpine = nullptr;
     kiln::Menu* mpMenu = nullptr;
     kiln::Node* mpCloseButton = nullptr;
     float mfTabOverhang = 0.0f;

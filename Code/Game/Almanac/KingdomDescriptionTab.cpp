@@ -37,6 +37,13 @@ namespace {
 const kiln::Color3B kKingdomPageInk(97, 62, 34);
 constexpr float kKingdomPageW = KingdomDescriptionTab::kWidth;
 constexpr float kKingdomPageH = KingdomDescriptionTab::kHeight;
+// The page's left edge lies under the book's spine: the statistics start
+// past the binding and keep a margin from the frame on the right.
+constexpr float kStatsLeft = 48;
+constexpr float kStatsRight = 12;
+constexpr float kStatsWidth = kKingdomPageW - kStatsLeft - kStatsRight;
+// Room kept between the paint button and the statistics below it.
+constexpr float kStatsBelowButton = 6;
 
 kiln::Label* kingdomPageLabel(const std::string& text, FontConfigType font, kiln::Color3B colour, kiln::Vec2 anchor)
 {
@@ -296,10 +303,10 @@ void KingdomDescriptionTab::CreateTextLabels()
         addChild(mpKingdomTitleLabel);
     }
     mpStatsLabel = kingdomPageLabel("", kFontConfig18, kKingdomPageInk, {0, 0});
-    mpStatsLabel->setMaxLineWidth(static_cast<unsigned int>(kKingdomPageW - 20));
-    mpStatsScrollView = kiln::extension::ScrollView::create(kiln::Size(kKingdomPageW - 20, 0), mpStatsLabel);
+    mpStatsLabel->setMaxLineWidth(static_cast<unsigned int>(kStatsWidth));
+    mpStatsScrollView = kiln::extension::ScrollView::create(kiln::Size(kStatsWidth, 0), mpStatsLabel);
     mpStatsScrollView->setAnchorPoint(kiln::Vec2::ZERO);
-    mpStatsScrollView->setPosition(10, 10);
+    mpStatsScrollView->setPosition(kStatsLeft, 10);
     mpStatsScrollView->setDirection(kiln::extension::ScrollView::Direction::VERTICAL);
     addChild(mpStatsScrollView);
 }
@@ -408,7 +415,13 @@ void KingdomDescriptionTab::RefreshStatistics()
     const float titleHeight = kingdomPageHeight(mpKingdomTitleLabel);
     mpKingdomTitleLabel->setPosition(kKingdomPageW / 2,
                                      mpKingdomNameLabel->getPositionY() - nameHeight / 2 - titleHeight / 2);
-    const float v = mpKingdomTitleLabel->getPositionY() - titleHeight / 2 - 10;
+    float v = mpKingdomTitleLabel->getPositionY() - titleHeight / 2 - 10;
+    // The statistics begin below the paint button, which stands over the
+    // page's right side.
+    if (kiln::Node* paint = mpMenu ? mpMenu->getChildByTag(kPaintButtonTag) : nullptr) {
+        const kiln::Rect button = paint->getBoundingBox();
+        v = std::min(v, mpMenu->getPositionY() + button.getMinY() - kStatsBelowButton);
+    }
     LayOutStatistics(v, 0);
     kiln::log("heightLeft=%f, descriptionContentSize=%f", v, mpStatsLabel->getContentSize().height);
 }

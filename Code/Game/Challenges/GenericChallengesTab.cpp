@@ -30,6 +30,9 @@ namespace {
 
 constexpr float kGenericTabBottom = 93;
 constexpr float kGenericTabBuyMoreShift = 75;
+// The page's left edge lies under the book's spine: a hint centred on the
+// page keeps this far from both of its sides.
+constexpr float kGenericTabHintMargin = 40;
 
 MWScene* genericTabScene()
 {
@@ -238,7 +241,7 @@ void GenericChallengesTab::RefreshSkipArea()
     const bool runes = profile && profile->RunesUnlocked;
     const int state = mpVillage ? mpVillage->GetVillageState() : 0;
     bool showSkip = false;
-    unsigned int lineWidth = static_cast<unsigned int>(std::max(1.0f, w - 10));
+    unsigned int lineWidth = static_cast<unsigned int>(std::max(1.0f, w - 2 * kGenericTabHintMargin));
     if (claimable) {
         mpHintKey = "t_collect_challenges";
     } else if (queued == 0 || !runes) {

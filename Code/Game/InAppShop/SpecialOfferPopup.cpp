@@ -26,6 +26,8 @@ namespace {
 const kiln::Size kSpecialOfferRowSize(366, 144);
 const kiln::Size kSpecialOfferBundleRowSize(739, 144);
 const kiln::Color3B kSpecialOfferTitleColour(242, 139, 13);
+// Where the popups' close button stands, in from the top right corner.
+constexpr float kCloseButtonInset = 13;
 constexpr MWPopupType kSpecialOfferConfirmationType = 20;
 constexpr int kSpecialOfferDescriptionFont = 6;
 } // namespace
@@ -108,7 +110,14 @@ bool SpecialOfferPopup::initOffer(InAppDefinition* offer, bool hideClose)
     }
     const kiln::Size row = mpRow->getContentSize();
     const kiln::Size title = mpTitle->getContentSize();
-    const kiln::Size size(std::max(row.width, title.width) + 100, title.height + 80 + row.height);
+    // The close button stands over the top right corner: a long title
+    // ("Специальное предложение") widens the popup so that it keeps clear
+    // of the button on both sides of its centre.
+    if (!hideClose)
+        mpCloseButton = CreateCloseButton();
+    const float closeReach = mpCloseButton ? kCloseButtonInset + mpCloseButton->getContentSize().width / 2 : 0.0f;
+    const kiln::Size size(std::max({row.width + 100, title.width + 100, title.width + 2 * closeReach}),
+                          title.height + 80 + row.height);
     setContentSize(size);
 
     if (MWScale9Node* frame = MWScale9Node::createFromSixImages("gui_book_01.png", "gui_book_05.png", "gui_book_06.png",
@@ -123,8 +132,8 @@ bool SpecialOfferPopup::initOffer(InAppDefinition* offer, bool hideClose)
     mpMenu->setPosition(kiln::Vec2::ZERO);
     mpMenu->setEnabled(false);
     if (!hideClose) {
-        mpCloseButton = CreateCloseButton();
         if (mpCloseButton) {
+            mpCloseButton->setPosition(size.width - kCloseButtonInset, size.height - kCloseButtonInset);
             MWButton::SetCallbackWithSound(mpCloseButton, [this](kiln::Ref* sender) { CloseCallback(sender); });
             mpMenu->addChild(mpCloseButton);
         }

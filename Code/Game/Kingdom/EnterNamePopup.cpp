@@ -1,6 +1,9 @@
 #include "Kingdom/EnterNamePopup.h"
 
+#include <algorithm>
+
 #include "Localisation/LocalisationManager.h"
+#include "UI/GuiHelpers.h"
 #include "UI/KitText.h"
 #include "UI/MWButton.h"
 #include "UI/MWGUIBackground.h"
@@ -16,6 +19,10 @@ namespace {
 // the basic plane, so a name of the longest characters still fits and the
 // count in characters is kept by the popup.
 constexpr int kNameUnitsPerCodePoint = 2;
+// How far the name field keeps from the ends of its bar, and the title from
+// the ends of its strip.
+constexpr float kNameFieldInset = 12;
+constexpr float kTitleInset = 10;
 
 // Length of the UTF-8 sequence a lead byte starts; 0 for a byte that
 // cannot start one.
@@ -126,9 +133,14 @@ bool EnterNamePopup::init()
         title->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
         title->setColor(kiln::Color3B::WHITE);
         kiln::Vec2 at(panel.width / 2, panel.height - 20);
-        if (MWScaleBar* strip = mpPanel->GetTopStrip())
+        float room = panel.width - 2 * kTitleInset;
+        if (MWScaleBar* strip = mpPanel->GetTopStrip()) {
             at = strip->getPosition() + kiln::Vec2(strip->getContentSize().width / 2, strip->getContentSize().height / 2);
+            room = strip->getContentSize().width * strip->getScaleX() - 2 * kTitleInset;
+        }
         title->setPosition(at);
+        // A long title is drawn smaller rather than past its strip.
+        ScaleNodeToFit(title, kiln::Size(room, title->getContentSize().height));
         mpPanel->addChild(title, 2);
     }
 
@@ -149,15 +161,26 @@ bool EnterNamePopup::init()
     msDefaultText = current.empty() ? GetDefaultName() : std::string();
 
     kiln::TTFConfig font;
-    if (const LocalisationManager* texts = LocalisationManager::getInstance())
+    const LocalisationManager* texts = LocalisationManager::getInstance();
+    if (texts)
         font = texts->GetTTFConfig(kFontConfig30Bold);
+    // The field lies on the bar's middle, inset from its ends so that the
+    // name keeps clear of the bar's rounded caps.
+    const float fieldWidth = std::min(352.0f, panel.width - 2 * kNameFieldInset);
     kiln::extension::Scale9Sprite* background = kiln::extension::Scale9Sprite::createWithSpriteFrameName("info_bg_08.png");
-    mpEditBox = background ? kiln::extension::EditBox::create(kiln::Size(352, barHeight), font, background) : nullptr;
+    mpEditBox = background ? kiln::extension::EditBox::create(kiln::Size(fieldWidth, barHeight), font, background)
+                           : nullptr;
     if (mpEditBox) {
         mpEditBox->setAnchorPoint(kiln::Vec2::ZERO);
-        mpEditBox->setPosition(barAt);
+        mpEditBox->setPosition(barAt + kiln::Vec2(kNameFieldInset, 0));
         mpEditBox->setFontColor(kiln::Color3B(128, 85, 42));
         mpEditBox->setFontSize(5);
+        // The name in the game's own font, as the title and the button
+        // (the field's default is the system's).
+        if (texts) {
+            const LocalisationManager::FontConfig& face = texts->GetFontConfig(kFontConfig30Bold);
+            mpEditBox->setFont(face.fontName.c_str(), face.fontSize);
+        }
         mpEditBox->setPlaceHolder(msDefaultText.c_str());
         mpEditBox->setPlaceholderFontColor(kiln::Color3B(188, 168, 134));
         mpEditBox->setMaxLength(GetMaxLength() * kNameUnitsPerCodePoint);

@@ -1,5 +1,6 @@
 #include "Notifications/NotificationBar.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Localisation/LocalisationManager.h"
@@ -25,6 +26,9 @@ float notificationBarWidth()
 {
     return kiln::Director::getInstance()->getVisibleSize().width;
 }
+
+// Kept free between a content and the close button.
+constexpr float kNotificationBarContentMargin = 10;
 
 } // namespace
 
@@ -157,11 +161,26 @@ void NotificationBar::setContent(kiln::Node* node)
         mpSnapshot->runAction(kiln::EaseSineInOut::create(kiln::FadeIn::create(0.4f)));
 }
 
+float NotificationBar::getContentRoom() const
+{
+    const float w = notificationBarWidth();
+    if (!mpCloseButton)
+        return std::max(0.0f, w - 2 * kNotificationBarContentMargin);
+    const float closeLeft = mpCloseButton->getPositionX() - mpCloseButton->getContentSize().width / 2;
+    return std::max(0.0f, 2 * (closeLeft - w / 2) - 2 * kNotificationBarContentMargin);
+}
+
 void NotificationBar::setInteractiveContent(kiln::Node* node)
 {
     fadeOutContent();
     if (!node)
         return;
+    // A hint longer than the bar's room ("Tippe auf eine Stelle, um das
+    // Gebäude dorthin zu setzen") is drawn smaller rather than under the
+    // close button and past the screen's edge.
+    const float width = node->getContentSize().width;
+    const float room = getContentRoom();
+    node->setScale(width > room && width > 0 ? room / width : 1.0f);
     node->retain();
     mpLiveContent = node;
     showSnapshotOf(node);

@@ -44,6 +44,9 @@ public:
     kiln::Sprite* getSnapshot() const { return mpSnapshot; }
     kiln::Node* getLiveContent() const { return mpLiveContent; }
     MWButton* getCloseButton() const { return mpCloseButton; }
+    // How wide a content centred on the bar may be and keep clear of the
+    // close button on the right (and as clear of the left edge).
+    float getContentRoom() const;
     kiln::LayerColor* getBackground() const { return mpBackground; }
 
 private:

@@ -90,6 +90,14 @@ void EditBox::setFontSize(int fontSize)
         _editBoxImpl->setFont(_fontName.c_str(), fontSize);
 }
 
+void EditBox::setFont(const char* fontName, int fontSize)
+{
+    _fontName = fontName ? fontName : "";
+    _fontSize = fontSize;
+    if (_editBoxImpl)
+        _editBoxImpl->setFont(_fontName.c_str(), fontSize);
+}
+
 void EditBox::setFontColor(const Color3B& color)
 {
     _colText = color;

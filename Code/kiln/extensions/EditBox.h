@@ -55,6 +55,8 @@ public:
     // Never null: empty without a text.
     std::string getText() const;
     void setFontSize(int fontSize);
+    // The text's and the placeholder's font, by its system font name.
+    void setFont(const char* fontName, int fontSize);
     void setFontColor(const Color3B& color);
     void setPlaceholderFontColor(const Color3B& color);
     // Null is ignored.

@@ -3,6 +3,8 @@
 // of arms with its paint button and its mark, and the page drawn.
 #include "game/almanac/AlmanacFixture.h"
 
+#include <algorithm>
+
 #include "Almanac/AlmanacPopupData.h"
 #include "Almanac/KingdomDescriptionTab.h"
 #include "Challenges/AchievementManager.h"
@@ -156,11 +158,15 @@ TEST_F(KingdomDescriptionTabTest, ThePlayersStatisticsAreCountedFromTheProfile)
     page->RefreshStatistics();
     EXPECT_NE(page->GetStatsLabel()->getString().find(statsText(4) + " " + std::to_string(gold) + " "),
               std::string::npos);
-    // The scroll view reaches from y 10 up to the title line and starts at
-    // the text's top.
+    // The scroll view reaches from y 10 up to the title line, or to below
+    // the paint button where that stands lower, and starts at the text's top.
     kiln::extension::ScrollView* scroll = page->GetStatsScrollView();
-    const float v = page->GetKingdomTitleLabel()->getPositionY() -
-                    page->GetKingdomTitleLabel()->getContentSize().height / 2 - 10;
+    float v = page->GetKingdomTitleLabel()->getPositionY() -
+              page->GetKingdomTitleLabel()->getContentSize().height / 2 - 10;
+    ASSERT_NE(page->GetMenu(), nullptr);
+    kiln::Node* paint = page->GetMenu()->getChildByTag(9033);
+    ASSERT_NE(paint, nullptr);
+    v = std::min(v, page->GetMenu()->getPositionY() + paint->getBoundingBox().getMinY() - 6);
     EXPECT_FLOAT_EQ(scroll->getViewSize().height, v);
     EXPECT_FLOAT_EQ(scroll->getContentOffset().y, v - page->GetStatsLabel()->getContentSize().height);
 }

@@ -553,26 +553,35 @@ TEST_F(VillageInventoryPanelTest, ACaravanBoardShowsItsChallengesNeverCounters)
 // stays inside the panel instead of running out over the board.
 TEST_F(VillageInventoryPanelTest, TheHintUnderADescriptionStaysInsideThePanel)
 {
-    // The game's own texts, as the player reads them.
+    // The game's own texts, as the player reads them, in the languages the
+    // hint runs longest in ("Соедините их в цепочку, чтобы собрать" ran out
+    // of the sea's panel). Every board's panel is the same.
     const bool ownTexts = !LocalisationManager::getInstance();
     if (ownTexts)
         LocalisationManager::create();
-    BoardScene* scene = enterVillageFarm();
-    ASSERT_NE(scene, nullptr);
-    VillageInventoryInfoNode* info = panel();
-    ASSERT_NE(info, nullptr);
-    chain(pieceAt(3, 0), true, false);
-    ASSERT_EQ(info->GetShownView(), View::Description);
-    kiln::Label* hint = nullptr;
-    for (kiln::Node* child : info->GetDescriptionView()->getChildren())
-        if (auto* label = dynamic_cast<kiln::Label*>(child); label && label->getString() == info->GetHintText())
-            hint = label;
-    ASSERT_NE(hint, nullptr);
-    const kiln::Rect said = gametest::worldBox(hint);
-    const kiln::Rect box = gametest::worldBox(info);
-    EXPECT_GE(said.getMinX(), box.getMinX());
-    EXPECT_LE(said.getMaxX(), box.getMaxX()) << "the hint runs out of the panel";
-    EXPECT_GE(said.getMinY(), box.getMinY());
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    const int before = texts->GetCurrentLanguage();
+    for (int language : {kLanguageEnglish, kLanguageGerman, kLanguageRussian}) {
+        SCOPED_TRACE(language);
+        texts->SetLanguage(language);
+        BoardScene* scene = enterVillageFarm();
+        ASSERT_NE(scene, nullptr);
+        VillageInventoryInfoNode* info = panel();
+        ASSERT_NE(info, nullptr);
+        chain(pieceAt(3, 0), true, false);
+        ASSERT_EQ(info->GetShownView(), View::Description);
+        kiln::Label* hint = nullptr;
+        for (kiln::Node* child : info->GetDescriptionView()->getChildren())
+            if (auto* label = dynamic_cast<kiln::Label*>(child); label && label->getString() == info->GetHintText())
+                hint = label;
+        ASSERT_NE(hint, nullptr);
+        const kiln::Rect said = gametest::worldBox(hint);
+        const kiln::Rect box = gametest::worldBox(info);
+        EXPECT_GE(said.getMinX(), box.getMinX());
+        EXPECT_LE(said.getMaxX(), box.getMaxX()) << "the hint runs out of the panel: " << hint->getString();
+        EXPECT_GE(said.getMinY(), box.getMinY());
+    }
+    texts->SetLanguage(before);
     if (ownTexts)
         LocalisationManager::destroyForTests();
 }

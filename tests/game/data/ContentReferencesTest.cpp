@@ -666,6 +666,36 @@ TEST_F(ContentReferencesTest, TheBadgesDescriptionsEndWithoutAStop)
     EXPECT_EQ(checked, badgeKeys.size());
 }
 
+// A challenge's objective reads its text, then the count it asks and what
+// is left ("Collect clovers in one year: 30 (12 left)"); a text that ends its
+// sentence leaves the count standing after the full stop. The kinds shown
+// without a count (a piece to discover, a quiet year, an ore found, and the
+// calm year, which its notice shows alone) end as sentences.
+TEST_F(ContentReferencesTest, ACountedChallengesTextLeadsIntoItsCount)
+{
+    const std::set<int> shownAlone = {4, 10, 11, 18};
+    std::map<std::string, bool> counted;
+    for (const auto& [id, challenge] : ChallengeManager::getInstance()->GetChallengeDefinitions())
+        if (challenge->objectiveKind >= 0 && challenge->objectiveKind <= 25)
+            counted[challenge->textKey] = !shownAlone.count(challenge->objectiveKind);
+    ASSERT_FALSE(counted.empty());
+    static const std::vector<std::string> stops = {".", "!", "?", ";", "。", "！", "．"};
+    size_t checked = 0;
+    for (const std::vector<std::string>& cells : tableRows()) {
+        const auto key = counted.find(cells[0]);
+        if (key == counted.end() || !key->second)
+            continue;
+        ++checked;
+        for (int language = 0; language < kSupportedLanguageCount; ++language) {
+            const std::string& text = cells[2 * language + 1];
+            for (const std::string& stop : stops)
+                EXPECT_FALSE(text.ends_with(stop))
+                    << cells[0] << " in " << kLanguageNames[language] << ": \"" << text << "\" before its count";
+        }
+    }
+    EXPECT_GT(checked, 0u);
+}
+
 TEST_F(ContentReferencesTest, EveryTextKeyIsWrittenInLowerCaseAndTheTableEndsWithItsLastRow)
 {
     const std::string table = files()->getStringFromFile("Config/stringdb.csv");

@@ -10,6 +10,8 @@
 #include "Kingdom/EnterVillageNameData.h"
 #include "Kingdom/EnterVillageNamePopup.h"
 #include "Host/NativeTextFieldStandIn.h"
+#include "Localisation/LocalisationManager.h"
+#include "kiln/2d/Label.h"
 #include "UI/MWButton.h"
 #include "Village/VillageScene.h"
 #include "kiln/platform/ios/KLEAGLView.h"
@@ -247,6 +249,38 @@ TEST_F(NameEntryTest, AVillageNameIsSavedOnlyWhenChangedAndAnEmptyReturnErasesIt
     ASSERT_NE(enterKingdom(), nullptr);
     EXPECT_FALSE(mScene->TryToAddPopup(EnterVillageNamePopup::kPopupType, nullptr, true));
     EXPECT_EQ(mScene->FindPopup(EnterVillageNamePopup::kPopupType), nullptr);
+}
+
+// The name in the field, and the name offered when there is none, are
+// shown in the game's own font (the popup's title and button use it), clear
+// of the bar's rounded ends.
+TEST_F(NameEntryTest, TheNameFieldShowsItsTextInTheGamesFontClearOfItsBarsEnds)
+{
+    ASSERT_NE(enterKingdom(), nullptr);
+    const LocalisationManager::FontConfig& face =
+        LocalisationManager::getInstance()->GetFontConfig(kFontConfig30Bold);
+    ASSERT_FALSE(face.fontName.empty());
+    Profile::getInstance()->KingdomName = "Oldmere";
+    auto* popup = open<EnterKingdomNamePopup>(EnterKingdomNamePopup::kPopupType, nullptr);
+    ASSERT_NE(popup, nullptr);
+    kiln::extension::EditBox* field = popup->GetEditBox();
+    ASSERT_NE(field, nullptr);
+    kiln::Label* label = nullptr;
+    for (kiln::Node* child : field->getChildren())
+        if (auto* text = dynamic_cast<kiln::Label*>(child); text && text->isVisible() && text->getString() == "Oldmere")
+            label = text;
+    ASSERT_NE(label, nullptr) << "the field shows the name";
+    EXPECT_EQ(label->getSystemFontName(), face.fontName);
+    EXPECT_FLOAT_EQ(label->getSystemFontSize(), static_cast<float>(face.fontSize));
+    // The bar spans the panel the field lies on; the text starts well inside
+    // its left end, and the field ends inside its right end.
+    kiln::Node* panel = field->getParent();
+    ASSERT_NE(panel, nullptr);
+    const kiln::Vec2 start = panel->convertToNodeSpace(label->convertToWorldSpace(kiln::Vec2::ZERO));
+    EXPECT_GE(start.x, 15.0f) << "the text's left edge in the bar";
+    const kiln::Vec2 end =
+        panel->convertToNodeSpace(field->convertToWorldSpace(kiln::Vec2(field->getContentSize().width, 0)));
+    EXPECT_LE(end.x, panel->getContentSize().width - 10.0f) << "the field's right end in the bar";
 }
 
 TEST_F(NameEntryTest, AFoundedVillageIsNamedThenEntered)

@@ -6,7 +6,9 @@
 // once without; a point past a label's frame where the two differ is ink of
 // that label past its frame (points that another label's box covers are
 // left out). A label that crosses a button it does not belong to is told
-// too (a text under the brush button). Ribbon texts are held to their
+// too (a text under the brush button), and so does one across the book's
+// spine (a page's text over the binding, its first letters lost in the
+// wood). Ribbon texts are held to their
 // ribbon's width limit instead: they are drawn into a texture.
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Almanac/Almanac.h"
 #include "Almanac/AlmanacLeftTab.h"
 #include "Almanac/AlmanacRightTab.h"
 #include "UI/MWButton.h"
@@ -108,6 +111,17 @@ inline void collectButtons(kiln::Node* node, std::vector<kiln::MenuItem*>& butto
         buttons.push_back(item);
     for (kiln::Node* child : node->getChildren())
         collectButtons(child, buttons);
+}
+
+// The spines of the books the screen shows.
+inline void collectSpines(kiln::Node* node, std::vector<kiln::Node*>& spines)
+{
+    if (!node->isVisible())
+        return;
+    if (auto* book = dynamic_cast<Almanac*>(node); book && book->GetSpine() && drawnOnScreen(book->GetSpine()))
+        spines.push_back(book->GetSpine());
+    for (kiln::Node* child : node->getChildren())
+        collectSpines(child, spines);
 }
 
 inline bool isAncestor(const kiln::Node* ancestor, const kiln::Node* node)
@@ -220,6 +234,17 @@ inline std::vector<LabelFault> labelsPastTheirFrames(
             // A sliver is the boxes' padding, not the text.
             if (overlap.size.width > 6 && overlap.size.height > 6)
                 faults.push_back({labels[i]->getString(), "across a button that is not its own"});
+        }
+    // A text across the book's spine.
+    std::vector<kiln::Node*> spines;
+    collectSpines(root, spines);
+    for (size_t i = 0; i < labels.size(); ++i)
+        for (kiln::Node* spine : spines) {
+            // What a scroll view's window cuts away is not drawn.
+            const kiln::Rect shown = intersection(boxes[i], frameOf(labels[i], window));
+            const kiln::Rect overlap = intersection(shown, worldBox(spine));
+            if (overlap.size.width > 3 && overlap.size.height > 3)
+                faults.push_back({labels[i]->getString(), "across the book's spine"});
         }
     return faults;
 }

@@ -14,7 +14,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Almanac/Almanac.h"
@@ -33,6 +35,7 @@
 #include "game/foundation/OptionsTouch.h"
 #include "game/support/GameRoad.h"
 #include "game/support/SecondVillageRoad.h"
+#include "game/tutorial/FirstSessionPlay.h"
 #include "game/support/LabelsInFrames.h"
 #include "game/support/PixelsOfNextFrame.h"
 #include "kiln/platform/FileUtils.h"
@@ -73,25 +76,53 @@ std::vector<int> longestLanguages()
     return languages;
 }
 
-class LabelsFitRoadTest : public gametest::SecondVillageRoad, public testing::WithParamInterface<kiln::Size> {
+// English, German and Russian as the players read them most, and the
+// languages whose texts run longest.
+std::vector<int> languagesRead()
+{
+    std::vector<int> languages = {kLanguageEnglish, kLanguageGerman, kLanguageRussian};
+    const std::vector<int> longest = longestLanguages();
+    EXPECT_EQ(longest.size(), 3u);
+    for (int language : longest)
+        if (std::find(languages.begin(), languages.end(), language) == languages.end())
+            languages.push_back(language);
+    return languages;
+}
+
+// "960x640": a screen's name among the tests.
+std::string screenName(const testing::TestParamInfo<kiln::Size>& screen)
+{
+    return std::to_string(static_cast<int>(screen.param.width)) + "x" +
+           std::to_string(static_cast<int>(screen.param.height));
+}
+
+// A road's screens read back in the language the player chose at the menu.
+template <typename Road, typename Param = kiln::Size>
+class LabelsReadBack : public Road, public testing::WithParamInterface<Param> {
 protected:
+    using Road::controller_;
+    using Road::frame;
+    using Road::runFor;
+    using Road::tap;
+    using Road::toWindow;
+
+    static kiln::Size screenOf(const kiln::Size& screen) { return screen; }
+    static kiln::Size screenOf(const std::tuple<kiln::Size, int>& screenAndLanguage)
+    {
+        return std::get<0>(screenAndLanguage);
+    }
+    kiln::Size screenSize() const { return screenOf(this->GetParam()); }
+
     void SetUp() override
     {
-        launchScreen_ = GetParam();
-        gametest::SecondVillageRoad::SetUp();
+        this->launchScreen_ = screenSize();
+        Road::SetUp();
     }
 
     // The language chosen at the menu as the player chooses it: the options,
     // their options page, the language button until it names the language.
-    void onMenuShown() override
+    void chooseTheLanguage()
     {
-        // The player has had gold and runes and may buy by now, so that the
-        // shop opens from the top bar.
-        Profile* profile = Profile::getInstance();
-        profile->InAppsUnlocked = true;
-        profile->RunesUnlocked = true;
-        profile->Runes = 3;
-        profile->AddCurrency(CurrencyGold, 500, "test");
         auto* menu = dynamic_cast<MainMenuScene*>(kiln::Director::getInstance()->getRunningScene());
         ASSERT_NE(menu, nullptr);
         tap(menu->GetOptionsItem());
@@ -140,7 +171,7 @@ protected:
     }
 
     // Every page of the book the player has, tab by tab, and the book closed.
-    void readTheBook(VillageScene* village, const std::string& when)
+    void readTheBook(MWScene* village, const std::string& when)
     {
         BottomMenuBar* bar = village->GetBottomMenuBar();
         ASSERT_NE(bar, nullptr);
@@ -180,7 +211,7 @@ protected:
         for (const gametest::LabelFault& fault : faults)
             ADD_FAILURE() << LocalisationManager::getInstance()->GetText(
                                  OptionsPopup::LanguageButtonKey(language_))
-                          << ", " << GetParam().width << "x" << GetParam().height << ", " << screen << ": \""
+                          << ", " << screenSize().width << "x" << screenSize().height << ", " << screen << ": \""
                           << fault.text << "\" " << fault.what;
         ++screensRead_;
     }
@@ -191,8 +222,8 @@ protected:
         const char* folder = std::getenv("LABELS_FIT_SHOTS");
         if (!folder || !*folder)
             return;
-        std::string name = std::to_string(static_cast<int>(GetParam().width)) + "x" +
-                           std::to_string(static_cast<int>(GetParam().height)) + "-" +
+        std::string name = std::to_string(static_cast<int>(screenSize().width)) + "x" +
+                           std::to_string(static_cast<int>(screenSize().height)) + "-" +
                            kShotLanguageNames[language_] + "-" + screen;
         for (char& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-')
@@ -216,24 +247,41 @@ protected:
     int screensRead_ = 0;
 };
 
+class LabelsFitRoadTest : public LabelsReadBack<gametest::SecondVillageRoad> {
+protected:
+    void onMenuShown() override
+    {
+        // The player has had gold and runes and may buy by now, so that the
+        // shop opens from the top bar.
+        Profile* profile = Profile::getInstance();
+        profile->InAppsUnlocked = true;
+        profile->RunesUnlocked = true;
+        profile->Runes = 3;
+        profile->AddCurrency(CurrencyGold, 500, "test");
+        chooseTheLanguage();
+    }
+};
+
 TEST_P(LabelsFitRoadTest, EveryScreensTextsKeepInsideTheirFramesInTheLongestLanguages)
 {
-    // English, German and Russian as the players read them most, and the
-    // languages whose texts run longest.
-    std::vector<int> languages = {kLanguageEnglish, kLanguageGerman, kLanguageRussian};
-    const std::vector<int> longest = longestLanguages();
-    ASSERT_EQ(longest.size(), 3u);
-    for (int language : longest)
-        if (std::find(languages.begin(), languages.end(), language) == languages.end())
-            languages.push_back(language);
-    for (int language : languages) {
+    for (int language : languagesRead()) {
         language_ = language;
         screensRead_ = 0;
         // A new player each time, chosing the language at the menu, who goes
         // on to the second village.
         gametest::forgetTheSaves();
-        VillageScene* village = reachTheSecondVillage();
+        VillageScene* village = continueIntoTheSecondVillage();
         ASSERT_NE(village, nullptr) << language;
+        // The offers a returning player is shown on arrival, each read
+        // before it is closed.
+        for (int i = 0; i < 20 && village->GetTopPopup(); ++i) {
+            const int type = village->GetTopPopup()->GetPopupType();
+            expectLabelsFit("the offer of popup " + std::to_string(type) + " on arrival");
+            village->ClosePopup(type);
+            runFor(0.5);
+        }
+        village = settleInto(village);
+        ASSERT_NE(village, nullptr);
         closeTheOffers(village);
         letNoticesPass();
         expectLabelsFit("the village");
@@ -296,10 +344,94 @@ TEST_P(LabelsFitRoadTest, EveryScreensTextsKeepInsideTheirFramesInTheLongestLang
     }
 }
 
+// The intro a new player sees after choosing the hero, each of its
+// captions read on its ribbon as it comes.
+class IntroCaptionsFitRoadTest : public LabelsReadBack<gametest::GameRoad> {};
+
+TEST_P(IntroCaptionsFitRoadTest, EveryCaptionKeepsToItsRibbonInTheLongestLanguages)
+{
+    for (int language : languagesRead()) {
+        language_ = language;
+        screensRead_ = 0;
+        gametest::forgetTheSaves();
+        MainMenuScene* menu = start();
+        ASSERT_NE(menu, nullptr);
+        chooseTheLanguage();
+        tap(menu->GetStartItem());
+        runFor(0.6);
+        auto* choice = dynamic_cast<ChooseSexPopup*>(menu->GetTopPopup());
+        ASSERT_NE(choice, nullptr) << "the hero's choice";
+        tap(choice->GetMaleFrame());
+        // The captions change about every two and a half seconds; each is
+        // read a second after it came.
+        std::set<std::string> toRead;
+        for (int caption = 1; caption <= 7; ++caption) {
+            std::string key = "intro_0" + std::to_string(caption);
+            toRead.insert(LocalisationManager::getInstance()->GetText(key));
+        }
+        int captions = 0;
+        for (int i = 0; i < 60 * 30 && !toRead.empty(); ++i) {
+            frame();
+            RibbonLabel* ribbon = menu->GetRibbonLabel();
+            kiln::Label* caption = ribbon ? ribbon->GetCurrentLabel() : nullptr;
+            if (!caption || !toRead.count(caption->getString()))
+                continue;
+            toRead.erase(caption->getString());
+            runFor(1.0);
+            expectLabelsFit("the intro's caption " + std::to_string(++captions));
+        }
+        EXPECT_EQ(captions, 7) << "the intro's captions";
+        quit();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, IntroCaptionsFitRoadTest,
+                         testing::Values(kiln::Size(960, 640), kiln::Size(1024, 768)),
+                         screenName);
+
+// A new player's first session played through by the bot, one launch per
+// language (the bot keeps what it saw for one session): the village named,
+// the farm played chain after chain; the pages the first harvest and the
+// first badge open are in the book then.
+class BookPagesFitRoadTest : public LabelsReadBack<gametest::FirstSessionPlay, std::tuple<kiln::Size, int>> {
+protected:
+    void onMenuShown() override { chooseTheLanguage(); }
+    void nameTheVillage(EnterVillageNamePopup*) override { expectLabelsFit("the village's naming"); }
+    void onTheWayOutOfTheFarm(BoardScene*) override { expectLabelsFit("the farm played"); }
+};
+
+TEST_P(BookPagesFitRoadTest, TheBooksPagesAfterTheFirstSessionKeepInsideTheirFrames)
+{
+    const std::vector<int> languages = languagesRead();
+    const size_t reading = static_cast<size_t>(std::get<1>(GetParam()));
+    if (reading >= languages.size())
+        GTEST_SKIP() << "the longest languages are among English, German and Russian";
+    language_ = languages[reading];
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(playOn()) << seen();
+    village = dynamic_cast<VillageScene*>(runningScene());
+    ASSERT_NE(village, nullptr);
+    readTheBook(village, " after the first session");
+    EXPECT_GE(screensRead_, 8);
+}
+
+using ScreenAndReading = std::tuple<kiln::Size, int>;
+
+std::string screenAndReadingName(const testing::TestParamInfo<ScreenAndReading>& param)
+{
+    // English, German, Russian, then the longest others, longest first.
+    const char* const readings[] = {"English", "German", "Russian", "LongestOther", "NextLongestOther"};
+    return screenName(testing::TestParamInfo<kiln::Size>(std::get<0>(param.param), param.index)) +
+           readings[std::get<1>(param.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BookPagesFitRoadTest,
+                         testing::Combine(testing::Values(kiln::Size(960, 640), kiln::Size(1024, 768)),
+                                          testing::Range(0, 5)),
+                         screenAndReadingName);
+
 INSTANTIATE_TEST_SUITE_P(Screens, LabelsFitRoadTest, testing::Values(kiln::Size(960, 640), kiln::Size(1024, 768)),
-                         [](const testing::TestParamInfo<kiln::Size>& screen) {
-                             return std::to_string(static_cast<int>(screen.param.width)) + "x" +
-                                    std::to_string(static_cast<int>(screen.param.height));
-                         });
+                         screenName);
 
 } // namespace labels_fit_road

@@ -20,6 +20,7 @@
 #include "Events/ORVEventDispatcher.h"
 #include "Events/ORVEventType.h"
 #include "InAppShop/InAppsPopup.h"
+#include "Localisation/LocalisationManager.h"
 #include "Notifications/NotificationBar.h"
 #include "Notifications/PNManager.h"
 #include "Notifications/WorkerBoughtNotification.h"
@@ -33,6 +34,7 @@
 #include "Village/PathWalker.h"
 #include "Village/WalkerLaborOffice.h"
 #include "game/support/GameEventLog.h"
+#include "game/support/WorldBox.h"
 #include "game/village/ShopRoad.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/base/EventDispatcher.h"
@@ -405,6 +407,48 @@ TEST_F(BuildModesRoadTest, AHiredWorkerIsAnnouncedThenFliesOntoTheMiddleOfAPathA
         if (!path.segments.empty())
             nearest = std::min(nearest, arrived->getPosition().distance(path.segments[path.segments.size() / 2].start));
     EXPECT_LT(nearest, 40.0f) << "landed on the middle of a walk path";
+}
+
+// Each mode hint the bar shows keeps to the bar, clear of its close button
+// and of the screen's left edge, in every language the options offer (the
+// swap hints ran under the close button even in English).
+TEST_F(BuildModesRoadTest, EveryModeHintKeepsClearOfTheBarsCloseButtonInEveryLanguage)
+{
+    VillageScene* village = reachTheFirstVillage();
+    ASSERT_NE(village, nullptr);
+    NotificationBar* bar = village->GetModeBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->getCloseButton(), nullptr);
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    const int before = texts->GetCurrentLanguage();
+    const char* const rows[][3] = {{"spot_choose_1", "map_marker_build.png", "spot_choose_2"},
+                                   {"spot_upgrade_1", "map_marker_upgrade.png", "spot_upgrade_2"},
+                                   {"spot_swap_1", "map_marker_swap.png", "spot_swap_2"},
+                                   {"spot_confirm", nullptr, nullptr},
+                                   {"spot_swap_confirm", nullptr, nullptr}};
+    int languages = 0;
+    for (int language = 0; language < kSupportedLanguageCount; ++language) {
+        if (!texts->IsLanguageEnabled(language))
+            continue;
+        ++languages;
+        texts->SetLanguage(language);
+        for (const auto& row : rows) {
+            kiln::Node* hint = NotificationBar::CreateHintRow(row[0], row[1], row[2]);
+            ASSERT_NE(hint, nullptr);
+            hint->retain();
+            bar->setInteractiveContent(hint);
+            runFor(0.6); // the snapshot's fade hands over to the row
+            const kiln::Rect drawn = gametest::worldBox(hint);
+            EXPECT_LE(drawn.getMaxX(), gametest::worldBox(bar->getCloseButton()).getMinX())
+                << "language " << language << ": \"" << texts->GetText(row[0]) << "\" under the close button";
+            EXPECT_GE(drawn.getMinX(), 0.0f) << "language " << language << ": " << texts->GetText(row[0]);
+            bar->setInteractiveContent(nullptr);
+            runFor(0.6);
+            hint->release();
+        }
+    }
+    EXPECT_GE(languages, 3);
+    texts->SetLanguage(before);
 }
 
 // The mode bar tells what a tap does in each step of a build: where the
