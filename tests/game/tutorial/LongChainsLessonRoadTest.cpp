@@ -59,13 +59,7 @@ protected:
     // one the board's wait finds), or -2 when the board never waited.
     int drawAndWait(Board* board, const std::vector<std::pair<int, int>>& chain)
     {
-        touch(&kiln::GLViewProtocol::handleTouchesBegin, cellPoint(board, chain.front()));
-        for (size_t i = 1; i < chain.size(); ++i) {
-            frame();
-            touch(&kiln::GLViewProtocol::handleTouchesMove, cellPoint(board, chain[i]));
-        }
-        frame();
-        touch(&kiln::GLViewProtocol::handleTouchesEnd, cellPoint(board, chain.back()));
+        drawChain(board, chain);
         frame();
         int before = current();
         for (int i = 0; i < 60 * 30; ++i) {
@@ -107,13 +101,8 @@ TEST_F(LongChainsLessonRoadTest, OnTheCaravansFarmTheLessonComesAtTheFirstWaitTh
     // The player brings the runes that open the way to the mill's site.
     ASSERT_NE(kingdomAfterTheFirstVillage([](Profile* profile) { profile->Runes += 500; }), nullptr);
     ASSERT_FALSE(asked()) << "not in the first village, whose farm makes no result pieces";
-    ASSERT_TRUE(openTheWayWithRunes(2));
-    ASSERT_TRUE(sendTheCaravanTo(2));
-    runFor(LandLayer::kLegTime + 0.5);
-    tapAwayDialogLines();
-    auto* popup = dynamic_cast<CaravanPopup*>(kingdom()->FindPopup(CaravanPopup::kPopupType));
-    ASSERT_NE(popup, nullptr) << "the caravan's words end in its popup";
-    runFor(0.5);
+    CaravanPopup* popup = caravansPopupAtTheMillsFirstStop();
+    ASSERT_NE(popup, nullptr);
     tap(popup->GetPlayButton());
     auto* farm = runUntil<BoardScene>(15.0);
     ASSERT_NE(farm, nullptr) << "the caravan's farm";

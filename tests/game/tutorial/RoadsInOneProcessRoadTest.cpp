@@ -36,24 +36,9 @@ protected:
         return pieces;
     }
 
-    std::vector<int> theFirstFarm(bool playedOn) { return playedOn ? theFirstFarmPlayedOn() : theFirstFarmAsDealt(); }
-
-    // A new player's first farm, as it is dealt.
-    std::vector<int> theFirstFarmAsDealt()
-    {
-        VillageScene* village = reachTheFirstVillage();
-        BoardScene* farm = village ? enterTheFarm(village) : nullptr;
-        if (!farm) {
-            ADD_FAILURE() << "the first farm was reached";
-            return {};
-        }
-        runFor(1.0);
-        return dealt(farm);
-    }
-
-    // A new player's first farm played on: its lessons sent away, a chain
-    // drawn, and back to the village. Its farm, as it was dealt.
-    std::vector<int> theFirstFarmPlayedOn()
+    // A new player's first farm, as it is dealt; played on (its lessons
+    // sent away, a chain drawn, back to the village) when asked.
+    std::vector<int> theFirstFarm(bool playedOn)
     {
         VillageScene* village = reachTheFirstVillage();
         BoardScene* farm = village ? enterTheFarm(village) : nullptr;
@@ -63,6 +48,8 @@ protected:
         }
         runFor(1.0);
         const std::vector<int> pieces = dealt(farm);
+        if (!playedOn)
+            return pieces;
         for (int i = 0; i < 4; ++i) {
             closeLessonPopup(farm);
             if (gametest::dialogLineWaiting())
