@@ -73,6 +73,10 @@ void NotificationCenterStandIn::open(fs::path storeFile, int64_t now)
     _scheduled.clear();
     _badge = 0;
     _permission = Permission::notAsked;
+    // The device token is the store's too: a launch with another store (a
+    // new install) gets a token of its own, one with the same store the
+    // token the phone gave before.
+    _token.clear();
     _launch.reset();
     load(now);
 }
@@ -120,6 +124,11 @@ void NotificationCenterStandIn::load(int64_t now)
                       : name == "refused" ? Permission::refused
                                           : Permission::notAsked;
     }
+    if (auto token = parsed.FindMember("token"); token != parsed.MemberEnd()) {
+        const std::string text = notificationStoreText(token->value);
+        if (text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos)
+            _token = text;
+    }
     bool shownWhileClosed = false;
     if (auto list = parsed.FindMember("scheduled"); list != parsed.MemberEnd() && list->value.IsArray()) {
         for (const rapidjson::Value& entry : list->value.GetArray()) {
@@ -162,6 +171,10 @@ void NotificationCenterStandIn::save()
     writer.String(permissionName(_permission));
     writer.Key("badge");
     writer.Int(_badge);
+    if (!_token.empty()) {
+        writer.Key("token");
+        writer.String(_token.c_str(), static_cast<rapidjson::SizeType>(_token.size()));
+    }
     writer.Key("scheduled");
     writer.StartArray();
     for (const LocalNotification& notification : _scheduled) {
@@ -258,7 +271,10 @@ void NotificationCenterStandIn::pump(int64_t now)
     _remoteRequests.clear();
     for (auto& answer : remoteRequests) {
         if (_remoteFails) {
-            _token.clear();
+            if (!_token.empty()) {
+                _token.clear();
+                save();
+            }
             if (answer)
                 answer(std::nullopt);
             continue;
@@ -270,6 +286,7 @@ void NotificationCenterStandIn::pump(int64_t now)
                 _token += kHex[byte >> 4];
                 _token += kHex[byte & 0xF];
             }
+            save();
         }
         if (answer)
             answer(_token);

@@ -11,6 +11,8 @@
 //   is kept in the store, as the phone remembers it;
 // - remote registration answers at the next frame with a device token drawn
 //   from the source it is given (the game's seeded one), or fails on request;
+//   the token is kept in the store, so a store keeps its token from launch
+//   to launch and a new store (a new install) draws one of its own;
 // - remote notifications arrive through an inbox on 127.0.0.1 only: a client
 //   connects, writes a small JSON object and closes; only its "tag" is read;
 // - every frame, local notifications that fell due reach the receiver (the

@@ -192,6 +192,41 @@ TEST_F(NotificationCenterTest, TheDeviceTokenComesFromTheGivenSourceAndRegistrat
     EXPECT_FALSE(center.isRegisteredForRemote());
 }
 
+// The token belongs to the store, as the phone keeps it for an install: the
+// same centre opened on another store (a new install) has none until it
+// registers, and the first store's token comes back with it, undrawn.
+TEST_F(NotificationCenterTest, TheDeviceTokenIsKeptByItsStoreAndANewStoreDrawsItsOwn)
+{
+    int draws = 0;
+    center.setTokenSource([&draws] { return static_cast<uint32_t>(++draws * 37); });
+    auto registered = [this] {
+        std::optional<std::string> token;
+        center.registerForRemote([&](std::optional<std::string> t) { token = t; });
+        center.pump(0);
+        return token.value_or("");
+    };
+    center.open(store(), 0);
+    const std::string first = registered();
+    ASSERT_EQ(draws, 32);
+
+    testsupport::TempDir other("notification-new-install");
+    center.open(other.path() / "SystemNotifications.json", 0);
+    EXPECT_FALSE(center.isRegisteredForRemote()) << "a new install has no token yet";
+    const std::string second = registered();
+    EXPECT_EQ(draws, 64);
+    EXPECT_NE(second, first);
+
+    center.open(store(), 0);
+    EXPECT_TRUE(center.isRegisteredForRemote());
+    EXPECT_EQ(registered(), first);
+    EXPECT_EQ(draws, 64) << "the kept token is not drawn again";
+
+    // A store whose token is not one the centre gives is read as none.
+    std::ofstream(store()) << "{\"permission\": \"granted\", \"token\": \"../x\", \"scheduled\": []}";
+    center.open(store(), 0);
+    EXPECT_FALSE(center.isRegisteredForRemote());
+}
+
 TEST_F(NotificationCenterTest, TheInboxDeliversRemotePayloadsReadingOnlyTheirTag)
 {
     ASSERT_TRUE(center.openInbox(0));

@@ -15,11 +15,14 @@
 namespace {
 // 24-bit depth with 8-bit stencil.
 constexpr unsigned kDepth24Stencil8 = 0x88F0;
-// The phone's notification centre keeps its notifications here, beside the
-// player's folders.
 constexpr const char* kNotificationStoreName = "SystemNotifications.json";
 constexpr const char* kNotificationPumpKey = "AppController.notifications";
 } // namespace
+
+std::filesystem::path AppController::NotificationStoreFile()
+{
+    return kiln::FileUtilsApple::fileLocations().homeFolder() / kNotificationStoreName;
+}
 
 AppController::AppController() = default;
 
@@ -40,6 +43,11 @@ AppController::~AppController()
 
 bool AppController::didFinishLaunchingWithOptions(const LaunchOptions& options)
 {
+    // The phone's notification centre holds its store before the game runs:
+    // what the game's start tells it (the badge cleared, say) goes into this
+    // launch's store, never into the one an earlier launch left open.
+    host::NotificationCenterStandIn& center = host::NotificationCenterStandIn::shared();
+    center.open(NotificationStoreFile(), host::WallClock::now());
     mpDelegate = std::make_unique<AppDelegate>();
     mpDelegate->SetRandomSeed(options.seed);
     kiln::Director::createInstance();
@@ -57,8 +65,6 @@ bool AppController::didFinishLaunchingWithOptions(const LaunchOptions& options)
     mpDelegate->run();
 
     // The "system" delivers notifications between frames, as the phone does.
-    host::NotificationCenterStandIn& center = host::NotificationCenterStandIn::shared();
-    center.open(kiln::FileUtilsApple::fileLocations().homeFolder() / kNotificationStoreName, host::WallClock::now());
     center.setTokenSource([] { return static_cast<uint32_t>(GameRandom::Next()); });
     center.setReceiver([this](const host::NotificationCenterStandIn::Delivery& delivery) {
         if (delivery.remote)

@@ -6,6 +6,7 @@
 // re-posts launches, URL openings and notifications as in-process
 // notifications. Quitting always dumps the save first.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,11 @@ public:
         float screenWidth = 960;
         float screenHeight = 640;
     };
+
+    // Where the phone's notification centre keeps this install's
+    // notifications, its permission answer and its device token, beside the
+    // player's folders.
+    static std::filesystem::path NotificationStoreFile();
 
     AppController();
     // Releases the window and deletes the delegate (which tears the game down).

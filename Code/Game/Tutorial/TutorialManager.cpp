@@ -40,7 +40,6 @@ namespace {
 TutorialManager* gTutorialManager = nullptr;
 
 // The village scene's child that shows the leaderboard building.
-constexpr int kTutorialLeaderboardBuildingTag = 202;
 constexpr int kTutorialLeaderboardPopupType = 31;
 
 MWScene* tutorialRunningScene()
@@ -473,8 +472,9 @@ bool TutorialManager::HandleEvent(const ORVEvent* event)
         else if (entity == 130)
             requestTutorial(31);
         auto* village = dynamic_cast<VillageScene*>(tutorialRunningScene());
-        if (meCurrentTutorial == kNoTutorial && village && village->GetMapNode() &&
-            village->GetMapNode()->getChildByTag(kTutorialLeaderboardBuildingTag) && !wasTutorialPlayed(37))
+        // The leaderboards' building shows as the settlement's icon among
+        // the map's icons.
+        if (meCurrentTutorial == kNoTutorial && village && village->HasSettlementIcon() && !wasTutorialPlayed(37))
             requestTutorial(37);
         break;
     }

@@ -62,13 +62,8 @@ protected:
     // its popup closed by the player.
     void caravanAtItsFirstStop()
     {
-        ASSERT_TRUE(openTheWayWithRunes(2));
-        ASSERT_TRUE(sendTheCaravanTo(2));
-        runFor(LandLayer::kLegTime + 0.5);
-        tapAwayDialogLines();
-        auto* popup = dynamic_cast<CaravanPopup*>(kingdom()->FindPopup(CaravanPopup::kPopupType));
-        ASSERT_NE(popup, nullptr) << "the caravan's words end in its popup";
-        runFor(0.5);
+        CaravanPopup* popup = caravansPopupAtTheMillsFirstStop();
+        ASSERT_NE(popup, nullptr);
         tap(popup->GetCloseButton());
         runFor(0.5);
         ASSERT_EQ(kingdom()->FindPopup(CaravanPopup::kPopupType), nullptr);

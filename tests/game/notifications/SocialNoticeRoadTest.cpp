@@ -92,7 +92,9 @@ TEST_F(SocialNoticeRoadTest, PresentsAreAnnouncedInTheVillageAndSeenOnceTheNotic
     EXPECT_NE(village->FindPopup(31), nullptr) << "the bubble opens the social book";
     EXPECT_TRUE(gifts->GetFriendsWithNewPresents().empty());
     EXPECT_EQ(gifts->GetFriendsWithSeenPresents(), (std::set<std::string>{"f1", "f2"}));
-    EXPECT_EQ(notices->GetCurrentNotification(), nullptr);
+    // The courier has gone (the book's opening may bring a lesson's line:
+    // the settlement's lesson ends with it, and inviting friends follows).
+    EXPECT_EQ(dynamic_cast<SocialNotification*>(notices->GetCurrentNotification()), nullptr);
 }
 
 TEST_F(SocialNoticeRoadTest, AFinishedRoyalQuestIsAnnouncedOnceWithTheNewestNews)

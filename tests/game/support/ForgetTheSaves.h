@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "App/AppController.h"
 #include "Save/CloudSaveManager.h"
 
 namespace gametest {
@@ -11,10 +12,15 @@ namespace gametest {
 // A new install's store: every file the saves keep on the device goes (the
 // container, the settings, the cache and every backup generation, the
 // long-term one included), so a test does not load what an earlier one saved.
+// The phone forgets what its notification centre kept for the old install
+// too (its notifications, the permission answer, the device token): kept,
+// a test would meet an earlier one's answers, and a token drawn once per
+// process moves every later draw of the game's seeded source.
 inline void forgetTheSaves()
 {
-    CloudSaveManager* saves = CloudSaveManager::getInstance();
     std::error_code ignored;
+    std::filesystem::remove(AppController::NotificationStoreFile(), ignored);
+    CloudSaveManager* saves = CloudSaveManager::getInstance();
     for (const std::string& file : {saves->getLocalSaveFilePath(), saves->getSettingsFilePath(),
                                     saves->getCacheFilePath()})
         std::filesystem::remove(file, ignored);

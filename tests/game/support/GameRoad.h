@@ -449,9 +449,9 @@ protected:
             runFor(0.1);
     }
 
-    // A chain drawn by one finger from its first cell to its last, then the
-    // board's turn played out.
-    void playChain(Board* board, const std::vector<std::pair<int, int>>& chain)
+    // A chain drawn by one finger from its first cell to its last, the
+    // finger lifted.
+    void drawChain(Board* board, const std::vector<std::pair<int, int>>& chain)
     {
         touch(&kiln::GLViewProtocol::handleTouchesBegin, cellPoint(board, chain.front()));
         for (size_t i = 1; i < chain.size(); ++i) {
@@ -460,6 +460,12 @@ protected:
         }
         frame();
         touch(&kiln::GLViewProtocol::handleTouchesEnd, cellPoint(board, chain.back()));
+    }
+
+    // A chain drawn, then the board's turn played out.
+    void playChain(Board* board, const std::vector<std::pair<int, int>>& chain)
+    {
+        drawChain(board, chain);
         runFor(0.5);
         waitForInput(board);
     }

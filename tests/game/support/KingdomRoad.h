@@ -511,6 +511,24 @@ protected:
         return landSave()->IsSpotUnlockedByRunes(spotId);
     }
 
+    // The way to the mill's site opened with runes and the caravan sent
+    // there: at its first stop, its words read, its popup; or null (a
+    // failure added).
+    CaravanPopup* caravansPopupAtTheMillsFirstStop()
+    {
+        if (!openTheWayWithRunes(2) || !sendTheCaravanTo(2)) {
+            ADD_FAILURE() << "the caravan sets off for the mill's site:" << states();
+            return nullptr;
+        }
+        runFor(LandLayer::kLegTime + 0.5);
+        tapAwayDialogLines();
+        auto* popup = dynamic_cast<CaravanPopup*>(kingdom()->FindPopup(CaravanPopup::kPopupType));
+        if (!popup)
+            ADD_FAILURE() << "the caravan's words end in its popup";
+        runFor(0.5);
+        return popup;
+    }
+
     // The caravan sent from a site's bubble (its button tapped).
     bool sendTheCaravanTo(int spotId)
     {

@@ -14,7 +14,6 @@
 #include "BoardScene/BoardScene.h"
 #include "BoardScene/EnterFieldPopup.h"
 #include "BoardScene/TimeFlowBar.h"
-#include "Helpers/GameRandom.h"
 #include "Data/DialogDefinition.h"
 #include "Notifications/DialogNotification.h"
 #include "Notifications/PNManager.h"
@@ -37,7 +36,6 @@ constexpr int kBookLesson = 42;
 constexpr int kBookLessonDialog = 3;
 constexpr int kCarvedSignpost = 169;
 constexpr int kFirstResourceLesson = 27;
-constexpr uint32_t kFirstHarvestFarmSeed = 1;
 
 class BookLessonLockPlay : public gametest::FirstSessionPlay {
 protected:
@@ -191,10 +189,6 @@ TEST_F(FirstHarvestSlotRoadTest, TouchingTheHarvestsSlotShowsWhatItMakes)
     EnterFieldPopup* entrance = openTheFarmsEntrance(village);
     ASSERT_NE(entrance, nullptr);
     runFor(1.0);
-    // The farm drawn from a seed of our own: what the road has drawn by now
-    // is not the same in every run of the suite, and on another farm the
-    // first badge's lesson (into the book) can come first.
-    GameRandom::Seed(kFirstHarvestFarmSeed);
     tap(entrance->GetEnterButton());
     auto* board = runUntil<BoardScene>(10.0);
     ASSERT_NE(board, nullptr);

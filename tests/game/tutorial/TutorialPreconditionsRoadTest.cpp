@@ -477,12 +477,16 @@ public:
             village->SetResourceQuantity(id, 0, false, false);
     }
 
-    // A chain drawn on the farm, its pieces harvested.
+    // A chain drawn on the farm of pieces of which the shortest chain brings
+    // a resource, its pieces harvested.
     void playAChain(MWScene* scene)
     {
         auto* board = dynamic_cast<BoardScene*>(scene);
         ASSERT_NE(board, nullptr);
-        const std::vector<std::pair<int, int>> chain = gametest::findChain(board->GetBoard());
+        const std::vector<std::pair<int, int>> chain = gametest::findChain(board->GetBoard(), [](Puzzle* piece) {
+            const PuzzleDefinition* kind = piece->GetDefinition();
+            return kind && kind->resourceId > 0 && kind->GetPiecesPerResource() <= piece->GetMinimumChainLength();
+        });
         ASSERT_FALSE(chain.empty()) << "the farm offers a chain";
         playChain(board->GetBoard(), chain);
         runFor(2.0);
