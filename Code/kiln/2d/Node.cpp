@@ -23,6 +23,10 @@ namespace {
 // earlier ones of the same local Z order.
 int s_globalOrderOfArrival = 1;
 
+// Children above which a node asks each one into the cache ahead of its
+// visit.
+constexpr size_t kNodeChildrenWorthAskingAhead = 64;
+
 
 } // namespace
 
@@ -572,17 +576,22 @@ void Node::visitChildrenAndDraw(Renderer* renderer, bool transformUpdated)
         return;
     }
     sortAllChildren();
+    // A few children stay in the cache from frame to frame: only a crowd
+    // is worth asking ahead for.
+    const bool ahead = _children.size() > kNodeChildrenWorthAskingAhead;
     size_t i = 0;
     for (; i < _children.size(); ++i) {
         Node* child = _children[i];
         if (!child || child->_localZOrder >= 0)
             break;
-        prefetchChild(i + kChildrenAhead);
+        if (ahead)
+            prefetchChild(i + kChildrenAhead);
         child->visit(renderer, _modelViewTransform, transformUpdated);
     }
     draw(renderer, _modelViewTransform, transformUpdated);
     for (; i < _children.size(); ++i) {
-        prefetchChild(i + kChildrenAhead);
+        if (ahead)
+            prefetchChild(i + kChildrenAhead);
         _children[i]->visit(renderer, _modelViewTransform, transformUpdated);
     }
 }
