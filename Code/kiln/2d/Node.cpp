@@ -23,6 +23,10 @@ namespace {
 // earlier ones of the same local Z order.
 int s_globalOrderOfArrival = 1;
 
+// Children above which a node asks each one into the cache ahead of its
+// visit.
+constexpr size_t kNodeChildrenWorthAskingAhead = 64;
+
 
 } // namespace
 
@@ -572,16 +576,40 @@ void Node::visitChildrenAndDraw(Renderer* renderer, bool transformUpdated)
         return;
     }
     sortAllChildren();
+    // A few children stay in the cache from frame to frame: only a crowd
+    // is worth asking ahead for.
+    const bool ahead = _children.size() > kNodeChildrenWorthAskingAhead;
     size_t i = 0;
     for (; i < _children.size(); ++i) {
         Node* child = _children[i];
         if (!child || child->_localZOrder >= 0)
             break;
+        if (ahead)
+            prefetchChild(i + kChildrenAhead);
         child->visit(renderer, _modelViewTransform, transformUpdated);
     }
     draw(renderer, _modelViewTransform, transformUpdated);
-    for (; i < _children.size(); ++i)
+    for (; i < _children.size(); ++i) {
+        if (ahead)
+            prefetchChild(i + kChildrenAhead);
         _children[i]->visit(renderer, _modelViewTransform, transformUpdated);
+    }
+}
+
+void Node::prefetchChild(size_t index) const
+{
+    // A node of many children (thousands of sprites) finds each of them
+    // long out of the cache: ask for one a few places ahead while the
+    // current one is visited. Its visit reads the object's start (the
+    // virtual table) and its per-frame fields, the last of the node's and
+    // a subclass's first (a sprite's command and quad among them).
+    if (index >= _children.size())
+        return;
+    const Node* child = _children[index];
+    __builtin_prefetch(child);
+    const char* hot = reinterpret_cast<const char*>(&child->_transform);
+    for (int line = 0; line < kPrefetchedLines; ++line)
+        __builtin_prefetch(hot + line * 64);
 }
 
 void Node::visit()

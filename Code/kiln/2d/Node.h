@@ -367,70 +367,81 @@ protected:
     void endVisit();
     // Children behind the node (negative z), the node itself, then the rest.
     void visitChildrenAndDraw(Renderer* renderer, bool transformUpdated);
+    // How far ahead of its visit a child is asked into the cache, and how
+    // many cache lines of it from its per-frame fields on.
+    static constexpr size_t kChildrenAhead = 4;
+    static constexpr int kPrefetchedLines = 8;
+    void prefetchChild(size_t index) const;
 
     // Takes the child out of the list (which may destroy it), telling it it
     // leaves first.
     void detachChild(Node* child, ssize_t index, bool doCleanup);
 
+    // Cold first: what a frame of many moving nodes does not touch. The
+    // fields every node reads or writes in every frame (moves, visit, draw)
+    // come last, together, so that a subclass's own per-frame fields follow
+    // them directly: a frame of thousands of sprites then reads a few
+    // neighbouring cache lines of each, not a dozen scattered ones.
+    mutable Mat4 _inverse;
+    Mat4 _additionalTransform;
+    Vec2 _anchorPoint;
+    Size _scaledContentSize;
+
+    Node* _parent = nullptr;
+    int _tag = -1;
+    // Breaks ties among siblings of equal local Z order.
+    int _orderOfArrival = 0;
+    std::string _name;
+    void* _userData = nullptr;
+    Ref* _userObject = nullptr;
+
+    Scheduler* _scheduler;
+    ActionManager* _actionManager;
+    EventDispatcher* _eventDispatcher;
+    ComponentContainer* _componentContainer = nullptr; // owned, made on the first addComponent
+
+    bool _running = false;
+    bool _isTransitionFinished = false;
+    bool _cascadeColorEnabled = false;
+    bool _cascadeOpacityEnabled = false;
+    GLubyte _displayedOpacity = 255;
+    GLubyte _realOpacity = 255;
+    Color3B _displayedColor = Color3B::WHITE;
+    Color3B _realColor = Color3B::WHITE;
+
+    // ---- Per frame ----
+    mutable Mat4 _transform;
+    // The world matrix the last visit computed.
+    Mat4 _modelViewTransform;
+
+    // A move writes the position and these flags: side by side, and next
+    // to a subclass's own first fields.
+    std::vector<Node*> _children;
+    GLProgramState* _glProgramState = nullptr;
+    float _positionZ = 0.0f;
+    float _scaleX = 1.0f;
+    float _scaleY = 1.0f;
+    float _scaleZ = 1.0f;
     float _rotationX = 0.0f;
     float _rotationY = 0.0f;
     // The plane rotation of the node's X axis and of its Y axis.
     float _rotationZ_X = 0.0f;
     float _rotationZ_Y = 0.0f;
-    float _scaleX = 1.0f;
-    float _scaleY = 1.0f;
-    float _scaleZ = 1.0f;
-    Vec2 _position;
-    float _positionZ = 0.0f;
     float _skewX = 0.0f;
     float _skewY = 0.0f;
     Vec2 _anchorPointInPoints;
-    Vec2 _anchorPoint;
     Size _contentSize;
-    Size _scaledContentSize;
-
-    // The world matrix the last visit computed.
-    Mat4 _modelViewTransform;
-    mutable Mat4 _transform;
+    int _localZOrder = 0;
+    float _globalZOrder = 0.0f;
+    Vec2 _position;
     mutable bool _transformDirty = true;
-    mutable Mat4 _inverse;
     mutable bool _inverseDirty = true;
-    Mat4 _additionalTransform;
     bool _useAdditionalTransform = false;
     // Raised by every geometry change; read and cleared by visit.
     bool _transformUpdated = true;
-
-    int _localZOrder = 0;
-    float _globalZOrder = 0.0f;
-
-    std::vector<Node*> _children;
-    Node* _parent = nullptr;
-    int _tag = -1;
-    std::string _name;
-    void* _userData = nullptr;
-    Ref* _userObject = nullptr;
-    GLProgramState* _glProgramState = nullptr;
-
-    // Breaks ties among siblings of equal local Z order.
-    int _orderOfArrival = 0;
-
-    Scheduler* _scheduler;
-    ActionManager* _actionManager;
-    EventDispatcher* _eventDispatcher;
-
-    bool _running = false;
     bool _visible = true;
     bool _ignoreAnchorPointForPosition = false;
     bool _reorderChildDirty = false;
-    bool _isTransitionFinished = false;
-    ComponentContainer* _componentContainer = nullptr; // owned, made on the first addComponent
-
-    GLubyte _displayedOpacity = 255;
-    GLubyte _realOpacity = 255;
-    Color3B _displayedColor = Color3B::WHITE;
-    Color3B _realColor = Color3B::WHITE;
-    bool _cascadeColorEnabled = false;
-    bool _cascadeOpacityEnabled = false;
 
 private:
     void markTransformDirty();

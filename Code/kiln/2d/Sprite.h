@@ -153,26 +153,30 @@ protected:
     // The quad's corners from offsetPosition and the rectangle, at z 0.
     void setLocalVertexPositions();
 
-    TextureAtlas* _textureAtlas = nullptr;
-    ssize_t _atlasIndex = INDEX_NOT_INITIALIZED;
-    SpriteBatchNode* _batchNode = nullptr;
+    // What every frame reads first, right after the node's own per-frame
+    // fields: the command and the quad it points at sit side by side, as
+    // the renderer reads them.
     bool _dirty = false;
     bool _recursiveDirty = false;
-    bool _shouldBeHidden = false;
-    Mat4 _transformToBatch;
-    BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
+    bool _insideBounds = true;
+    SpriteBatchNode* _batchNode = nullptr;
     Texture2D* _texture = nullptr;
+    BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     QuadCommand _quadCommand;
-    Rect _rect;
-    bool _rectRotated = false;
-    Vec2 _offsetPosition;
-    Vec2 _unflippedOffsetPositionFromCenter;
     V3F_C4B_T2F_Quad _quad{};
+
+    TextureAtlas* _textureAtlas = nullptr;
+    ssize_t _atlasIndex = INDEX_NOT_INITIALIZED;
+    bool _shouldBeHidden = false;
+    bool _rectRotated = false;
     bool _opacityModifyRGB = false;
     bool _flippedX = false;
     bool _flippedY = false;
-    bool _insideBounds = true;
     bool _shaded = false;
+    Mat4 _transformToBatch;
+    Rect _rect;
+    Vec2 _offsetPosition;
+    Vec2 _unflippedOffsetPositionFromCenter;
     Color3B _savedColor;
     GLubyte _savedOpacity = 255;
     Rect _sourceColorRect;

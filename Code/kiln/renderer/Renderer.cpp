@@ -21,22 +21,40 @@ namespace {
 
 constexpr size_t kReservedBatchedCommands = 64;
 
-bool globalOrderLess(const RenderCommand* a, const RenderCommand* b)
+bool globalOrderLess(const RenderQueue::Entry& a, const RenderQueue::Entry& b)
 {
-    return a->getGlobalOrder() < b->getGlobalOrder();
+    return a.command->getGlobalOrder() < b.command->getGlobalOrder();
+}
+
+// The quads' positions taken to world space by the model view, read once
+// and not once a vertex: a frame of many small sprites spends its time here.
+void transformQuads(const V3F_C4B_T2F_Quad* source, ssize_t count, const Mat4& modelView, V3F_C4B_T2F_Quad* target)
+{
+    const float* m = modelView.m;
+    const float m0 = m[0], m1 = m[1], m2 = m[2], m4 = m[4], m5 = m[5], m6 = m[6];
+    const float m8 = m[8], m9 = m[9], m10 = m[10], m12 = m[12], m13 = m[13], m14 = m[14];
+    const auto* from = reinterpret_cast<const V3F_C4B_T2F*>(source);
+    auto* to = reinterpret_cast<V3F_C4B_T2F*>(target);
+    for (ssize_t i = 0; i < count * 4; ++i) {
+        const Vec3& p = from[i].vertices;
+        to[i].vertices = Vec3(p.x * m0 + p.y * m4 + p.z * m8 + m12, p.x * m1 + p.y * m5 + p.z * m9 + m13,
+                              p.x * m2 + p.y * m6 + p.z * m10 + m14);
+        to[i].colors = from[i].colors;
+        to[i].texCoords = from[i].texCoords;
+    }
 }
 
 } // namespace
 
-void RenderQueue::pushBack(RenderCommand* command)
+void RenderQueue::pushBack(RenderCommand* command, uint32_t staged)
 {
     const float order = command->getGlobalOrder();
     if (order < 0)
-        _negative.push_back(command);
+        _negative.push_back({command, staged});
     else if (order > 0)
-        _positive.push_back(command);
+        _positive.push_back({command, staged});
     else
-        _zero.push_back(command);
+        _zero.push_back({command, staged});
 }
 
 void RenderQueue::sort()
@@ -48,11 +66,11 @@ void RenderQueue::sort()
 RenderCommand* RenderQueue::operator[](size_t index) const
 {
     if (index < _negative.size())
-        return _negative[index];
+        return _negative[index].command;
     index -= _negative.size();
     if (index < _zero.size())
-        return _zero[index];
-    return _positive[index - _zero.size()];
+        return _zero[index].command;
+    return _positive[index - _zero.size()].command;
 }
 
 void RenderQueue::clear()
@@ -133,7 +151,25 @@ void Renderer::setupVBO()
 
 void Renderer::addCommand(RenderCommand* command)
 {
-    _renderGroups[_commandGroupStack.back()].pushBack(command);
+    // Before the GL view nothing is drawn: nothing to stage.
+    const uint32_t staged = _glViewAssigned && command->getType() == RenderCommand::Type::QUAD_COMMAND
+                                ? stageQuads(static_cast<const QuadCommand*>(command))
+                                : NOT_STAGED;
+    _renderGroups[_commandGroupStack.back()].pushBack(command, staged);
+}
+
+uint32_t Renderer::stageQuads(const QuadCommand* command)
+{
+    const ssize_t count = std::max<ssize_t>(command->getQuadCount(), 0);
+    const size_t first = _stagedQuadCount;
+    if (first + static_cast<size_t>(count) > _stagedQuads.size())
+        _stagedQuads.resize(std::max(first + static_cast<size_t>(count), _stagedQuads.size() * 2));
+    if (count > 0)
+        transformQuads(command->getQuads(), count, command->getModelView(), &_stagedQuads[first]);
+    _stagedQuadCount += static_cast<size_t>(count);
+    _staged.push_back({command, first, count, command->getMaterialId(), command->getTextureId(),
+                       command->getBlendType(), command->getGLProgramState()});
+    return static_cast<uint32_t>(_staged.size() - 1);
 }
 
 void Renderer::pushGroup(int renderQueueID)
@@ -198,14 +234,26 @@ void Renderer::visitOffscreenGroups(const RenderQueue& queue)
 
 void Renderer::visitRenderQueue(const RenderQueue& queue)
 {
-    const size_t size = queue.size();
-    for (size_t index = 0; index < size; ++index) {
-        RenderCommand* command = queue[index];
-        const RenderCommand::Type type = command->getType();
-        if (type == RenderCommand::Type::QUAD_COMMAND) {
-            batchQuads(static_cast<QuadCommand*>(command));
+    // The sizes are taken once: commands added during the pass wait for the
+    // next one.
+    const size_t negative = queue.negative().size();
+    const size_t zero = queue.zero().size();
+    const size_t positive = queue.positive().size();
+    visitCommands(queue.negative(), negative);
+    visitCommands(queue.zero(), zero);
+    visitCommands(queue.positive(), positive);
+}
+
+void Renderer::visitCommands(const std::vector<RenderQueue::Entry>& commands, size_t count)
+{
+    for (size_t index = 0; index < count && index < commands.size(); ++index) {
+        const RenderQueue::Entry& entry = commands[index];
+        RenderCommand* command = entry.command;
+        if (entry.staged != NOT_STAGED) {
+            batchQuads(_staged[entry.staged]);
             continue;
         }
+        const RenderCommand::Type type = command->getType();
         if (type != RenderCommand::Type::CUSTOM_COMMAND && type != RenderCommand::Type::BATCH_COMMAND &&
             type != RenderCommand::Type::GROUP_COMMAND && type != RenderCommand::Type::MESH_COMMAND)
             continue;
@@ -222,53 +270,42 @@ void Renderer::visitRenderQueue(const RenderQueue& queue)
     }
 }
 
-void Renderer::batchQuads(QuadCommand* command)
+void Renderer::batchQuads(const StagedQuads& staged)
 {
-    const V3F_C4B_T2F_Quad* source = command->getQuads();
-    ssize_t remaining = command->getQuadCount();
+    ssize_t remaining = staged.quadCount;
     if (remaining <= 0)
         return;
     if (_numQuads + remaining > VBO_SIZE)
         flush();
 
-    // The model view is read once, not once a vertex: a frame of many small
-    // sprites spends its time here.
-    const float* m = command->getModelView().m;
-    const float m0 = m[0], m1 = m[1], m2 = m[2], m4 = m[4], m5 = m[5], m6 = m[6];
-    const float m8 = m[8], m9 = m[9], m10 = m[10], m12 = m[12], m13 = m[13], m14 = m[14];
+    const V3F_C4B_T2F_Quad* source = &_stagedQuads[staged.firstQuad];
     while (remaining > 0) {
         // Only a command larger than the whole buffer comes round again: it
         // is drawn in buffer-sized pieces.
         if (_numQuads == VBO_SIZE)
             flush();
         const ssize_t count = std::min<ssize_t>(remaining, VBO_SIZE - _numQuads);
-        const auto* from = reinterpret_cast<const V3F_C4B_T2F*>(source);
-        auto* to = reinterpret_cast<V3F_C4B_T2F*>(&_quads[_numQuads]);
-        for (ssize_t i = 0; i < count * 4; ++i) {
-            const Vec3& p = from[i].vertices;
-            to[i].vertices = Vec3(p.x * m0 + p.y * m4 + p.z * m8 + m12, p.x * m1 + p.y * m5 + p.z * m9 + m13,
-                                  p.x * m2 + p.y * m6 + p.z * m10 + m14);
-            to[i].colors = from[i].colors;
-            to[i].texCoords = from[i].texCoords;
-        }
+        std::memcpy(&_quads[_numQuads], source, sizeof(V3F_C4B_T2F_Quad) * static_cast<size_t>(count));
         // A command of the material of the one before it draws in the same
         // call: it joins that one's run here, so that flush meets each run
         // once and not each of its commands.
-        if (!_batchedQuadCommands.empty() && sameMaterial(*_batchedQuadCommands.back().command, *command))
+        if (!_batchedQuadCommands.empty() && sameMaterial(*_batchedQuadCommands.back().staged, staged))
             _batchedQuadCommands.back().quadCount += count;
         else
-            _batchedQuadCommands.push_back({command, count});
+            _batchedQuadCommands.push_back({&staged, count});
         _numQuads += static_cast<int>(count);
         source += count;
         remaining -= count;
     }
 }
 
-bool Renderer::sameMaterial(const QuadCommand& a, const QuadCommand& b)
+bool Renderer::sameMaterial(const StagedQuads& a, const StagedQuads& b)
 {
     // Equal ids are only a hash match: the material itself must match too.
-    return a.getMaterialId() != QuadCommand::MATERIAL_ID_DO_NOT_BATCH && a.getMaterialId() == b.getMaterialId()
-        && a.hasSameMaterial(b);
+    // Sprites of one kind share their program state: no need to look inside.
+    return a.materialId != QuadCommand::MATERIAL_ID_DO_NOT_BATCH && a.materialId == b.materialId
+        && a.textureId == b.textureId && a.blendType == b.blendType
+        && (a.glProgramState == b.glProgramState || a.command->hasSameMaterial(*b.command));
 }
 
 void Renderer::flush()
@@ -281,15 +318,14 @@ void Renderer::flush()
     ssize_t startQuad = 0;
     ssize_t quadsToDraw = 0;
     for (const BatchedQuads& batched : _batchedQuadCommands) {
-        const QuadCommand& command = *batched.command;
-        const uint32_t materialId = command.getMaterialId();
-        if (!_lastMaterialCommand || materialId != _lastMaterialId || !sameMaterial(command, *_lastMaterialCommand)) {
+        const StagedQuads& staged = *batched.staged;
+        if (!_lastMaterial || staged.materialId != _lastMaterialId || !sameMaterial(staged, *_lastMaterial)) {
             drawQuads(startQuad, quadsToDraw);
             startQuad += quadsToDraw;
             quadsToDraw = 0;
-            command.useMaterial();
-            _lastMaterialId = materialId;
-            _lastMaterialCommand = &command;
+            staged.command->useMaterial();
+            _lastMaterialId = staged.materialId;
+            _lastMaterial = &staged;
         }
         quadsToDraw += batched.quadCount;
     }
@@ -348,8 +384,11 @@ void Renderer::clean()
     for (RenderQueue& queue : _renderGroups)
         queue.clear();
     _batchedQuadCommands.clear();
+    _staged.clear();
+    _stagedQuadCount = 0;
     _numQuads = 0;
     _lastMaterialId = 0;
+    _lastMaterial = nullptr;
 }
 
 bool Renderer::checkVisibility(const Mat4& transform, const Size& size)

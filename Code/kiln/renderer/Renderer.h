@@ -9,6 +9,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <sys/types.h>
 #include <vector>
 
@@ -18,6 +19,7 @@
 
 namespace kiln {
 
+class GLProgramState;
 class GroupCommandManager;
 class QuadCommand;
 class RenderCommand;
@@ -27,17 +29,29 @@ class RenderCommand;
 // which its commands were added.
 class RenderQueue {
 public:
-    void pushBack(RenderCommand* command);
+    // A queued command, with where the renderer keeps its quads when it is
+    // a quad command (Renderer::NOT_STAGED otherwise).
+    struct Entry {
+        RenderCommand* command;
+        uint32_t staged;
+    };
+
+    void pushBack(RenderCommand* command, uint32_t staged);
     size_t size() const { return _negative.size() + _zero.size() + _positive.size(); }
     // Sorts the negative and the positive list by ascending global order.
     void sort();
     RenderCommand* operator[](size_t index) const;
     void clear();
 
+    // The three lists in the order they are visited.
+    const std::vector<Entry>& negative() const { return _negative; }
+    const std::vector<Entry>& zero() const { return _zero; }
+    const std::vector<Entry>& positive() const { return _positive; }
+
 private:
-    std::vector<RenderCommand*> _negative;
-    std::vector<RenderCommand*> _zero;
-    std::vector<RenderCommand*> _positive;
+    std::vector<Entry> _negative;
+    std::vector<Entry> _zero;
+    std::vector<Entry> _positive;
 };
 
 class Renderer {
@@ -45,6 +59,7 @@ public:
     // Quads the shared buffer holds: as many as 16-bit indices can reach.
     static constexpr int VBO_SIZE = 65536 / 6;
     static constexpr int INDEX_VBO_SIZE = VBO_SIZE * 6;
+    static constexpr uint32_t NOT_STAGED = UINT32_MAX;
 
     // Makes no GL call: the GL objects come with initGLView.
     Renderer();
@@ -87,8 +102,25 @@ public:
 private:
     // A quad command's quads as they sit in the buffer: the whole command,
     // or one piece of a command too large for the buffer.
+    // A quad command as it is added: its material, and its quads already
+    // transformed to world space in _stagedQuads. Copying them while the
+    // node that fills them has just been visited, and into one array in
+    // the order they come, spares the pass reading every command and its
+    // quads again, scattered over the heap, once they are out of the cache.
+    struct StagedQuads {
+        const QuadCommand* command;
+        size_t firstQuad;
+        ssize_t quadCount;
+        uint32_t materialId;
+        GLuint textureId;
+        BlendFunc blendType;
+        GLProgramState* glProgramState;
+    };
+
+    // A run of quads in the buffer that draw with one material: a staged
+    // command's, with the commands of that material which followed it.
     struct BatchedQuads {
-        QuadCommand* command;
+        const StagedQuads* staged;
         ssize_t quadCount;
     };
 
@@ -96,10 +128,13 @@ private:
     void setupVBOAndVAO();
     void setupVBO();
     void visitRenderQueue(const RenderQueue& queue);
+    void visitCommands(const std::vector<RenderQueue::Entry>& commands, size_t count);
     void visitOffscreenGroups(const RenderQueue& queue);
-    void batchQuads(QuadCommand* command);
-    // Whether two quad commands may share one draw call.
-    static bool sameMaterial(const QuadCommand& a, const QuadCommand& b);
+    // Transforms the command's quads into _stagedQuads; returns its record.
+    uint32_t stageQuads(const QuadCommand* command);
+    void batchQuads(const StagedQuads& staged);
+    // Whether two staged quad commands may share one draw call.
+    static bool sameMaterial(const StagedQuads& a, const StagedQuads& b);
     // Draws the quads in the buffer, merging runs of one material.
     void flush();
     void uploadQuads();
@@ -112,8 +147,15 @@ private:
     uint32_t _lastMaterialId = 0;
     // The command whose material was applied last; meaningful only while
     // _lastMaterialId is not 0.
-    const QuadCommand* _lastMaterialCommand = nullptr;
+    const StagedQuads* _lastMaterial = nullptr;
     std::vector<BatchedQuads> _batchedQuadCommands;
+
+    // This frame's quad commands and their transformed quads, in the order
+    // added. Both keep their storage from frame to frame: _stagedQuads only
+    // grows, and _stagedQuadCount of it is in use.
+    std::vector<StagedQuads> _staged;
+    std::vector<V3F_C4B_T2F_Quad> _stagedQuads;
+    size_t _stagedQuadCount = 0;
 
     std::vector<V3F_C4B_T2F_Quad> _quads;
     std::vector<GLushort> _indices;
