@@ -229,9 +229,10 @@ TEST_F(AwaitingToolRoadTest, EachIsBoughtPutBackUsedOnTheBoardSpentOnceAndTheBoa
         EXPECT_TRUE(notificationShown()) << "the tool's notification shows once its target is picked";
         EXPECT_EQ(events.count(kORVEventToolUsed), 1);
         EXPECT_EQ(profile->GetToolCount(use.id), 0) << "spent once";
-        if (VillageInventoryInfoNode* info = scene->GetInventory()->GetInfoPanel())
+        if (VillageInventoryInfoNode* info = scene->GetInventory()->GetInfoPanel()) {
             EXPECT_FALSE(info->GetShownView() == VillageInventoryInfoNode::View::Description && info->GetShownTool() == tool)
                 << "the spent tool's text has left the panel";
+        }
         EXPECT_EQ(scene->GetToolInUse(), nullptr);
         ASSERT_GT(tool->GetExperienceWithBonus(), 0);
         EXPECT_EQ(experience.beforeToolUse(), tool->GetExperienceWithBonus());
