@@ -12,6 +12,9 @@
 #include "Data/VillageDefinition.h"
 #include "UI/MWButton.h"
 #include "kiln/2d/Menu.h"
+#include "Localisation/LocalisationManager.h"
+#include "game/support/WorldBox.h"
+#include "kiln/2d/Label.h"
 
 namespace {
 
@@ -206,6 +209,51 @@ TEST_F(PuzzlepediaTest, ASpeedUpChargesTheRunesLeftAndFinishesTheResearch)
     EXPECT_EQ(profile->GetPuzzleResearchState(9), 2);
     EXPECT_EQ(profile->GetCurrencyAmount(2), 0);
     EXPECT_EQ(log.count(kORVEventResearchComplete), 1);
+}
+
+// The description page of a found piece keeps its texts on its paper in the
+// languages its lines run longest in: nothing reaches over the book's spine
+// (the dotted rule under the name began under the binding) or past the
+// page's right edge (the experience line's "for each one collected" ran on
+// past it, cut by the page).
+TEST_F(PuzzlepediaTest, TheDescriptionsTextsKeepToThePageClearOfTheSpine)
+{
+    const bool ownTexts = !LocalisationManager::getInstance();
+    if (ownTexts)
+        LocalisationManager::create();
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    const int before = texts->GetCurrentLanguage();
+    Profile::getInstance()->UnlockPuzzle(1, true);
+    for (int language : {kLanguageEnglish, kLanguageGerman, kLanguageRussian}) {
+        SCOPED_TRACE(language);
+        texts->SetLanguage(language);
+        Almanac* book = openPuzzlepedia();
+        ASSERT_NE(book, nullptr);
+        ASSERT_EQ(_description->GetPuzzle(), puzzle(1));
+        ASSERT_NE(book->GetSpine(), nullptr);
+        const kiln::Rect page = gametest::worldBox(_description);
+        const kiln::Rect spine = gametest::worldBox(book->GetSpine());
+        int read = 0;
+        std::function<void(kiln::Node*)> visit = [&](kiln::Node* node) {
+            for (kiln::Node* child : node->getChildren()) {
+                visit(child);
+                auto* label = dynamic_cast<kiln::Label*>(child);
+                if (!label || !label->isVisible() || label->getString().find_first_not_of(' ') == std::string::npos)
+                    continue;
+                ++read;
+                const kiln::Rect box = gametest::worldBox(label);
+                EXPECT_GE(box.getMinX(), spine.getMaxX()) << "over the spine: " << label->getString();
+                EXPECT_LE(box.getMaxX(), page.getMaxX()) << "past the page: " << label->getString();
+            }
+        };
+        visit(_description);
+        EXPECT_GE(read, 3) << "the name, its rule and the lines";
+        _villageScene->ClosePopup(17);
+        advance(1.0);
+    }
+    texts->SetLanguage(before);
+    if (ownTexts)
+        LocalisationManager::destroyForTests();
 }
 
 } // namespace
