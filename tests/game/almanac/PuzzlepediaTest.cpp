@@ -13,8 +13,6 @@
 #include "UI/MWButton.h"
 #include "kiln/2d/Menu.h"
 #include "Localisation/LocalisationManager.h"
-#include "game/support/WorldBox.h"
-#include "kiln/2d/Label.h"
 
 namespace {
 
@@ -231,22 +229,9 @@ TEST_F(PuzzlepediaTest, TheDescriptionsTextsKeepToThePageClearOfTheSpine)
         ASSERT_NE(book, nullptr);
         ASSERT_EQ(_description->GetPuzzle(), puzzle(1));
         ASSERT_NE(book->GetSpine(), nullptr);
-        const kiln::Rect page = gametest::worldBox(_description);
-        const kiln::Rect spine = gametest::worldBox(book->GetSpine());
         int read = 0;
-        std::function<void(kiln::Node*)> visit = [&](kiln::Node* node) {
-            for (kiln::Node* child : node->getChildren()) {
-                visit(child);
-                auto* label = dynamic_cast<kiln::Label*>(child);
-                if (!label || !label->isVisible() || label->getString().find_first_not_of(' ') == std::string::npos)
-                    continue;
-                ++read;
-                const kiln::Rect box = gametest::worldBox(label);
-                EXPECT_GE(box.getMinX(), spine.getMaxX()) << "over the spine: " << label->getString();
-                EXPECT_LE(box.getMaxX(), page.getMaxX()) << "past the page: " << label->getString();
-            }
-        };
-        visit(_description);
+        for (const std::string& fault : textsOffThePaper(_description, book, &read))
+            ADD_FAILURE() << fault;
         EXPECT_GE(read, 3) << "the name, its rule and the lines";
         _villageScene->ClosePopup(17);
         advance(1.0);
