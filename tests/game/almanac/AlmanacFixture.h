@@ -12,6 +12,8 @@
 #include "Almanac/AlmanacLeftTab.h"
 #include "Almanac/AlmanacRightTab.h"
 #include "Almanac/KingdomDescriptionTab.h"
+#include "Localisation/LocalisationManager.h"
+#include "game/support/InTheLongestLanguages.h"
 #include "Profile/Profile.h"
 #include "UI/BottomMenuBar.h"
 #include "game/village/VillagePopupFixture.h"
@@ -81,6 +83,11 @@ protected:
                 colours.insert((p[0] << 16) | (p[1] << 8) | p[2]);
             }
         return colours.size();
+    }
+
+    static void inTheLongestLanguages(const std::function<void(LocalisationManager*)>& body)
+    {
+        gametest::inTheLongestLanguages(body);
     }
 
     // The texts of a page of the book that leave its paper: past the page's

@@ -134,18 +134,11 @@ TEST_F(MuseumTabTest, AnEmptyMuseumShowsTheHeraldsNotice)
 TEST_F(MuseumTabTest, ThePagesTextsKeepToTheirPaperClearOfTheSpine)
 {
     ASSERT_NE(openVillage(), nullptr);
-    const bool ownTexts = !LocalisationManager::getInstance();
-    if (ownTexts)
-        LocalisationManager::create();
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    const int before = texts->GetCurrentLanguage();
     Profile* profile = Profile::getInstance();
     completeCollection(1);
     profile->UnlockCollection(2);
     profile->SetCollectionItemFound(2, 1, true);
-    for (int language : {kLanguageEnglish, kLanguageGerman, kLanguageRussian}) {
-        SCOPED_TRACE(language);
-        texts->SetLanguage(language);
+    inTheLongestLanguages([&](LocalisationManager* texts) {
         MuseumTab* museum = openMuseum();
         ASSERT_NE(museum, nullptr);
         auto* book = dynamic_cast<Almanac*>(_villageScene->FindPopup(17));
@@ -182,10 +175,7 @@ TEST_F(MuseumTabTest, ThePagesTextsKeepToTheirPaperClearOfTheSpine)
         EXPECT_GE(read, 4) << "the collections' names and counts, the page beside";
         _villageScene->ClosePopup(17);
         advance(1.0);
-    }
-    texts->SetLanguage(before);
-    if (ownTexts)
-        LocalisationManager::destroyForTests();
+    });
 }
 
 } // namespace

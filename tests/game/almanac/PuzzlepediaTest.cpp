@@ -216,15 +216,8 @@ TEST_F(PuzzlepediaTest, ASpeedUpChargesTheRunesLeftAndFinishesTheResearch)
 // past it, cut by the page).
 TEST_F(PuzzlepediaTest, TheDescriptionsTextsKeepToThePageClearOfTheSpine)
 {
-    const bool ownTexts = !LocalisationManager::getInstance();
-    if (ownTexts)
-        LocalisationManager::create();
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    const int before = texts->GetCurrentLanguage();
     Profile::getInstance()->UnlockPuzzle(1, true);
-    for (int language : {kLanguageEnglish, kLanguageGerman, kLanguageRussian}) {
-        SCOPED_TRACE(language);
-        texts->SetLanguage(language);
+    inTheLongestLanguages([&](LocalisationManager*) {
         Almanac* book = openPuzzlepedia();
         ASSERT_NE(book, nullptr);
         ASSERT_EQ(_description->GetPuzzle(), puzzle(1));
@@ -235,10 +228,7 @@ TEST_F(PuzzlepediaTest, TheDescriptionsTextsKeepToThePageClearOfTheSpine)
         EXPECT_GE(read, 3) << "the name, its rule and the lines";
         _villageScene->ClosePopup(17);
         advance(1.0);
-    }
-    texts->SetLanguage(before);
-    if (ownTexts)
-        LocalisationManager::destroyForTests();
+    });
 }
 
 } // namespace
