@@ -158,7 +158,8 @@ void MuseumTabCell::Build(const kiln::Size& size)
                                          kFontConfig24Bold, 0);
     title->setColor(kMuseumCellInk);
     title->setAnchorPoint(kiln::Vec2(0, 0.5f));
-    title->setPosition(kiln::Vec2(icon->getPositionX() + icon->getContentSize().width * icon->getScaleX() * 0.6f, iconY));
+    // The name starts past the board's icon.
+    title->setPosition(kiln::Vec2(icon->getPositionX() + icon->getContentSize().width * icon->getScaleX() + 6, iconY));
     frame->addChild(title);
 
     if (!mbRewardTaken) {

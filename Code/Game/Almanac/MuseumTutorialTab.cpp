@@ -1,5 +1,7 @@
 #include "Almanac/MuseumTutorialTab.h"
 
+#include <algorithm>
+
 #include "Localisation/LocalisationManager.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Sprite.h"
@@ -7,7 +9,11 @@
 namespace {
 
 const kiln::Color3B kMuseumTutorialInk(98, 61, 34);
-constexpr float kMuseumTutorialTitleWidth = 290;
+// The page's left edge lies under the middle of the book's spine: its
+// column starts past the binding and keeps a margin from the right edge.
+constexpr float kMuseumTutorialColumnLeft = 26;
+constexpr float kMuseumTutorialColumnRight = 12;
+constexpr float kMuseumTutorialTop = 56;
 
 kiln::Label* museumTutorialLabel(const char* key, FontConfigType font, unsigned int maxWidth)
 {
@@ -21,11 +27,11 @@ kiln::Label* museumTutorialLabel(const char* key, FontConfigType font, unsigned 
 
 // A heading wider than the page's column is shrunk to fit; the paragraphs
 // wrap instead.
-void fitMuseumTutorialTitle(kiln::Label* label)
+void fitMuseumTutorialTitle(kiln::Label* label, float column)
 {
     const float width = label->getContentSize().width;
-    if (width > kMuseumTutorialTitleWidth)
-        label->setScale(kMuseumTutorialTitleWidth / width);
+    if (width > column)
+        label->setScale(column / width);
 }
 
 float museumTutorialHeight(const kiln::Node* node)
@@ -50,9 +56,12 @@ bool MuseumTutorialTab::init(float width, float height)
 {
     if (!kiln::Node::init())
         return false;
-    const float x0 = width * 0.5f - 15;
-    const auto wrap = static_cast<unsigned int>(width);
-    float y = height * 0.95f;
+    const float column = std::max(1.0f, width - kMuseumTutorialColumnLeft - kMuseumTutorialColumnRight);
+    const float x0 = kMuseumTutorialColumnLeft + column / 2;
+    const auto wrap = static_cast<unsigned int>(column);
+    // The first heading starts below the book's close button, which stands
+    // over the page's top right corner.
+    float y = height - kMuseumTutorialTop;
     // Two blocks, each a heading, a picture and a paragraph, laid out from
     // the top down.
     const struct {
@@ -65,26 +74,24 @@ bool MuseumTutorialTab::init(float width, float height)
     for (const auto& block : blocks) {
         kiln::Label* title = museumTutorialLabel(block.title, kFontConfig24Bold, 0);
         if (title) {
-            fitMuseumTutorialTitle(title);
+            fitMuseumTutorialTitle(title, column);
             title->setAnchorPoint(kiln::Vec2(0.5f, 1));
             title->setPosition(kiln::Vec2(x0, y));
             addChild(title);
         }
         y -= museumTutorialHeight(title) + (first ? 2.0f : 10.0f);
         kiln::Sprite* picture = kiln::Sprite::createWithSpriteFrameName(block.picture);
-        float textX = x0 + 7;
         if (picture) {
-            picture->setScale(0.9f);
+            picture->setScale(std::min(0.9f, column / std::max(1.0f, picture->getContentSize().width)));
             picture->setAnchorPoint(kiln::Vec2(0.5f, 1));
             picture->setPosition(kiln::Vec2(x0, y));
             addChild(picture);
-            textX = x0 - picture->getContentSize().width / 2 + 7;
             y -= museumTutorialHeight(picture);
         }
         kiln::Label* text = museumTutorialLabel(block.text, kFontConfig20, wrap);
         if (text) {
             text->setAnchorPoint(kiln::Vec2(0, 1));
-            text->setPosition(kiln::Vec2(textX, y));
+            text->setPosition(kiln::Vec2(kMuseumTutorialColumnLeft, y));
             addChild(text);
         }
         y -= museumTutorialHeight(text) + 10;

@@ -88,25 +88,31 @@ kiln::Node* CreatePuzzleInfoLine(int kind, const std::string& text, bool known, 
         }
         body->setContentSize(kiln::Size(w, height));
     } else {
-        // The experience: the number, a star and "for collecting".
+        // The experience: the number, a star and "for collecting", which
+        // wraps in the room the number and the star leave it; the number
+        // and the star stand on its first line.
         kiln::Label* number = puzzleInfoLabel(text, 0);
         const Profile* profile = Profile::getInstance();
         kiln::Sprite* star = kiln::Sprite::createWithSpriteFrameName(
             profile && profile->IsXPBonusBoostActive() ? "gui_exp_star_03.png" : "gui_exp_star_01.png");
-        kiln::Label* collect = puzzleInfoLabel(puzzleInfoText("puzzle_info_collect"), 0);
         body->addChild(number);
         float x = number->getContentSize().width + 1;
         if (star) {
             star->setScale(0.65f);
             star->setAnchorPoint(kiln::Vec2(0, 0));
-            star->setPosition(kiln::Vec2(x, 0));
             body->addChild(star);
             x += puzzleInfoWidth(star) + 1;
         }
+        const auto room = static_cast<unsigned int>(std::max(1.0f, static_cast<float>(wrap) - x));
+        kiln::Label* collect = puzzleInfoLabel(puzzleInfoText("puzzle_info_collect"), room);
+        const float height = std::max(number->getContentSize().height, collect->getContentSize().height);
+        const float lift = height - number->getContentSize().height;
+        number->setPosition(kiln::Vec2(0, lift));
+        if (star)
+            star->setPosition(kiln::Vec2(number->getContentSize().width + 1, lift));
         collect->setPosition(kiln::Vec2(x, 0));
         body->addChild(collect);
-        body->setContentSize(kiln::Size(number->getContentSize().width + puzzleInfoWidth(star) + collect->getContentSize().width,
-                                        number->getContentSize().height));
+        body->setContentSize(kiln::Size(x + collect->getContentSize().width, height));
     }
     const kiln::Size bodySize = body->getContentSize();
     kiln::Node* line = kiln::Node::create();

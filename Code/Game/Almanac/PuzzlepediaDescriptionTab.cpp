@@ -45,6 +45,11 @@ namespace {
 const kiln::Color3B kDescriptionInk(99, 63, 39);
 const kiln::Color3B kDescriptionSilhouette(195, 171, 140);
 constexpr int kDescriptionRunes = 2;
+// The page's left edge lies under the book's spine: the group's icon and
+// the rule under the name start past the binding, and the rule keeps a
+// margin from the page's right edge.
+constexpr float kPastTheBinding = 34;
+constexpr float kRuleRightMargin = 10;
 
 std::string descriptionText(const std::string& key)
 {
@@ -221,7 +226,7 @@ void PuzzlepediaDescriptionTab::FillWithPuzzle(PuzzleDefinition* puzzle)
     if (!icon)
         icon = kiln::Sprite::create();
     icon->setScale(0.81f);
-    icon->setPosition(kiln::Vec2(nodeWidth(icon) * 0.7f, H * 0.94f));
+    icon->setPosition(kiln::Vec2(std::max(nodeWidth(icon) * 0.7f, kPastTheBinding + nodeWidth(icon) / 2), H * 0.94f));
     addChild(icon);
 
     // The name, in a smaller font while it does not fit beside the icon.
@@ -237,11 +242,12 @@ void PuzzlepediaDescriptionTab::FillWithPuzzle(PuzzleDefinition* puzzle)
     addChild(title);
 
     const float dot = descriptionLabel(".", kFontConfig20, kiln::TextHAlignment::LEFT, 0)->getContentSize().width;
-    const int dots = dot > 0 ? static_cast<int>(W / dot) : 0;
-    kiln::Label* rule = descriptionLabel(std::string(dots >= 4 ? static_cast<size_t>(dots - 3) : 0, '.'), kFontConfig20,
+    const float ruleLeft = icon->getPositionX() - nodeWidth(icon) / 2;
+    const int dots = dot > 0 ? static_cast<int>((W - ruleLeft - kRuleRightMargin) / dot) : 0;
+    kiln::Label* rule = descriptionLabel(std::string(static_cast<size_t>(std::max(dots, 0)), '.'), kFontConfig20,
                                          kiln::TextHAlignment::LEFT, 0, kiln::Color3B(164, 144, 127));
     rule->setAnchorPoint(kiln::Vec2(0, 0.5f));
-    rule->setPosition(kiln::Vec2(icon->getPositionX() - nodeWidth(icon) / 2, icon->getPositionY() - nodeHeight(icon) / 2 - 5));
+    rule->setPosition(kiln::Vec2(ruleLeft, icon->getPositionY() - nodeHeight(icon) / 2 - 5));
     addChild(rule);
     if (puzzle->rarity == 1) {
         kiln::Label* rare = descriptionLabel(descriptionText("puzzle_type_rare"), kFontConfig20, kiln::TextHAlignment::LEFT, 0);

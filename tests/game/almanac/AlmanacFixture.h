@@ -3,15 +3,22 @@
 // and the save store as the loading makes them), opened where the player
 // opens it: the bottom bar's almanac button.
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 #include <set>
 
 #include "Almanac/Almanac.h"
 #include "Almanac/AlmanacLeftTab.h"
 #include "Almanac/AlmanacRightTab.h"
 #include "Almanac/KingdomDescriptionTab.h"
+#include "Localisation/LocalisationManager.h"
+#include "game/support/InTheLongestLanguages.h"
 #include "Profile/Profile.h"
 #include "UI/BottomMenuBar.h"
 #include "game/village/VillagePopupFixture.h"
+#include "UI/MWButton.h"
+#include "kiln/2d/Label.h"
 #include "kiln/platform/Image.h"
 
 namespace almanactest {
@@ -76,6 +83,53 @@ protected:
                 colours.insert((p[0] << 16) | (p[1] << 8) | p[2]);
             }
         return colours.size();
+    }
+
+    static void inTheLongestLanguages(const std::function<void(LocalisationManager*)>& body)
+    {
+        gametest::inTheLongestLanguages(body);
+    }
+
+    // The texts of a page of the book that leave its paper: past the page's
+    // sides, over the book's spine or under its buttons. Empty texts (the
+    // blank lines of a list) count as none. `read` counts the texts looked at.
+    static std::vector<std::string> textsOffThePaper(kiln::Node* page, const Almanac* book, int* read)
+    {
+        std::vector<std::string> faults;
+        const kiln::Rect paper = worldBox(page);
+        const kiln::Rect spine = book && book->GetSpine() ? worldBox(book->GetSpine()) : kiln::Rect();
+        // The book's own buttons (the close button) over the page.
+        std::vector<kiln::Rect> buttons;
+        std::function<void(kiln::Node*)> findButtons = [&](kiln::Node* node) {
+            for (kiln::Node* child : node->getChildren()) {
+                if (child == page)
+                    continue;
+                if (dynamic_cast<MWButton*>(child) && child->isVisible())
+                    buttons.push_back(worldBox(child));
+                findButtons(child);
+            }
+        };
+        if (book)
+            findButtons(const_cast<Almanac*>(book));
+        std::function<void(kiln::Node*)> visit = [&](kiln::Node* node) {
+            for (kiln::Node* child : node->getChildren()) {
+                visit(child);
+                auto* label = dynamic_cast<kiln::Label*>(child);
+                if (!label || !label->isVisible() || label->getString().find_first_not_of(' ') == std::string::npos)
+                    continue;
+                ++*read;
+                const kiln::Rect box = worldBox(label);
+                if (box.getMinX() < paper.getMinX() || box.getMaxX() > paper.getMaxX())
+                    faults.push_back("past the page: " + label->getString());
+                if (spine.size.width > 0 && box.getMaxX() > spine.getMinX() && box.getMinX() < spine.getMaxX())
+                    faults.push_back("over the spine: " + label->getString());
+                for (const kiln::Rect& button : buttons)
+                    if (box.intersectsRect(button))
+                        faults.push_back("under the book's button: " + label->getString());
+            }
+        };
+        visit(page);
+        return faults;
     }
 
     // A node's box in world (window) points.

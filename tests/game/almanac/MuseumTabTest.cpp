@@ -1,12 +1,16 @@
 // The museum: one row per unlocked collection, the new marks, and rewards
 // collected once, saved with the mark that they were taken.
+#include <functional>
+
 #include "game/almanac/AlmanacFixture.h"
 
 #include "Almanac/MuseumTab.h"
 #include "Almanac/MuseumTabCell.h"
 #include "Almanac/MuseumTutorialTab.h"
+#include "Localisation/LocalisationManager.h"
 #include "Almanac/PuzzleDiscoveryPopup.h"
 #include "UI/MWButton.h"
+#include "kiln/2d/Sprite.h"
 
 namespace {
 
@@ -122,5 +126,56 @@ TEST_F(MuseumTabTest, AnEmptyMuseumShowsTheHeraldsNotice)
     EXPECT_NE(museum->getChildByTag(MuseumTab::kEmptyNoticeTag), nullptr);
 }
 
+// The museum's pages keep their texts on their paper, clear of the spine,
+// the close button and the cards' board icons, in the languages whose texts
+// run longest: a collection half found, one complete with its reward
+// waiting, and the page beside them (its heading ran under the close
+// button, the collections' names over their board icons).
+TEST_F(MuseumTabTest, ThePagesTextsKeepToTheirPaperClearOfTheSpine)
+{
+    ASSERT_NE(openVillage(), nullptr);
+    Profile* profile = Profile::getInstance();
+    completeCollection(1);
+    profile->UnlockCollection(2);
+    profile->SetCollectionItemFound(2, 1, true);
+    inTheLongestLanguages([&](LocalisationManager* texts) {
+        MuseumTab* museum = openMuseum();
+        ASSERT_NE(museum, nullptr);
+        auto* book = dynamic_cast<Almanac*>(_villageScene->FindPopup(17));
+        ASSERT_NE(book, nullptr);
+        ASSERT_NE(book->GetRightTab(), nullptr);
+        int read = 0;
+        for (kiln::Node* page : {static_cast<kiln::Node*>(museum), static_cast<kiln::Node*>(book->GetRightTab())})
+            for (const std::string& fault : textsOffThePaper(page, book, &read))
+                ADD_FAILURE() << fault;
+        // Each collection's name starts past its board's icon, the card's
+        // leftmost picture.
+        for (int row = 0; row < 2; ++row) {
+            MuseumTabCell* cell = cellOf(museum, row);
+            ASSERT_NE(cell, nullptr) << row;
+            const std::string name = texts->GetText(cell->GetCollection()->nameKey);
+            kiln::Label* title = nullptr;
+            std::function<void(kiln::Node*)> find = [&](kiln::Node* node) {
+                for (kiln::Node* child : node->getChildren()) {
+                    if (auto* label = dynamic_cast<kiln::Label*>(child); label && label->getString() == name)
+                        title = label;
+                    find(child);
+                }
+            };
+            find(cell);
+            ASSERT_NE(title, nullptr) << name;
+            const kiln::Sprite* icon = nullptr;
+            for (kiln::Node* sibling : title->getParent()->getChildren())
+                if (auto* picture = dynamic_cast<kiln::Sprite*>(sibling);
+                    picture && (!icon || worldBox(picture).getMinX() < worldBox(icon).getMinX()))
+                    icon = picture;
+            ASSERT_NE(icon, nullptr) << name;
+            EXPECT_GE(worldBox(title).getMinX(), worldBox(icon).getMaxX()) << "over its board's icon: " << name;
+        }
+        EXPECT_GE(read, 4) << "the collections' names and counts, the page beside";
+        _villageScene->ClosePopup(17);
+        advance(1.0);
+    });
+}
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "Data/VillageDefinition.h"
 #include "UI/MWButton.h"
 #include "kiln/2d/Menu.h"
+#include "Localisation/LocalisationManager.h"
 
 namespace {
 
@@ -206,6 +207,28 @@ TEST_F(PuzzlepediaTest, ASpeedUpChargesTheRunesLeftAndFinishesTheResearch)
     EXPECT_EQ(profile->GetPuzzleResearchState(9), 2);
     EXPECT_EQ(profile->GetCurrencyAmount(2), 0);
     EXPECT_EQ(log.count(kORVEventResearchComplete), 1);
+}
+
+// The description page of a found piece keeps its texts on its paper in the
+// languages its lines run longest in: nothing reaches over the book's spine
+// (the dotted rule under the name began under the binding) or past the
+// page's right edge (the experience line's "for each one collected" ran on
+// past it, cut by the page).
+TEST_F(PuzzlepediaTest, TheDescriptionsTextsKeepToThePageClearOfTheSpine)
+{
+    Profile::getInstance()->UnlockPuzzle(1, true);
+    inTheLongestLanguages([&](LocalisationManager*) {
+        Almanac* book = openPuzzlepedia();
+        ASSERT_NE(book, nullptr);
+        ASSERT_EQ(_description->GetPuzzle(), puzzle(1));
+        ASSERT_NE(book->GetSpine(), nullptr);
+        int read = 0;
+        for (const std::string& fault : textsOffThePaper(_description, book, &read))
+            ADD_FAILURE() << fault;
+        EXPECT_GE(read, 3) << "the name, its rule and the lines";
+        _villageScene->ClosePopup(17);
+        advance(1.0);
+    });
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "kiln/2d/ProgressTimer.h"
 #include "kiln/2d/SpriteFrameCache.h"
 #include "BoardSceneFixture.h"
+#include "game/support/InTheLongestLanguages.h"
 #include "game/support/WorldBox.h"
 #include "game/support/ChallengePlay.h"
 
@@ -556,14 +557,7 @@ TEST_F(VillageInventoryPanelTest, TheHintUnderADescriptionStaysInsideThePanel)
     // The game's own texts, as the player reads them, in the languages the
     // hint runs longest in ("Соедините их в цепочку, чтобы собрать" ran out
     // of the sea's panel). Every board's panel is the same.
-    const bool ownTexts = !LocalisationManager::getInstance();
-    if (ownTexts)
-        LocalisationManager::create();
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    const int before = texts->GetCurrentLanguage();
-    for (int language : {kLanguageEnglish, kLanguageGerman, kLanguageRussian}) {
-        SCOPED_TRACE(language);
-        texts->SetLanguage(language);
+    gametest::inTheLongestLanguages([&](LocalisationManager*) {
         BoardScene* scene = enterVillageFarm();
         ASSERT_NE(scene, nullptr);
         VillageInventoryInfoNode* info = panel();
@@ -580,10 +574,7 @@ TEST_F(VillageInventoryPanelTest, TheHintUnderADescriptionStaysInsideThePanel)
         EXPECT_GE(said.getMinX(), box.getMinX());
         EXPECT_LE(said.getMaxX(), box.getMaxX()) << "the hint runs out of the panel: " << hint->getString();
         EXPECT_GE(said.getMinY(), box.getMinY());
-    }
-    texts->SetLanguage(before);
-    if (ownTexts)
-        LocalisationManager::destroyForTests();
+    });
 }
 
 } // namespace
