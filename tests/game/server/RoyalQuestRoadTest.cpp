@@ -35,6 +35,7 @@
 #include "UI/SpeechBubble.h"
 #include "Save/CloudSaveManager.h"
 #include "Server/ServerDataManager.h"
+#include "Server/ServerSettings.h"
 #include "Social/LeaderboardPopup.h"
 #include "Social/LeaderboardTab.h"
 #include "Social/LeaderboardTableRow.h"
@@ -721,8 +722,10 @@ TEST_F(RoyalQuestRoadTest, AStartTheServerRefusesOrAnswersTooLateChargesNothing)
     }
 }
 
-// A slow answer to a page that has closed meanwhile reaches nobody.
-TEST_F(RoyalQuestRoadTest, AStartAnsweredAfterThePageClosedChargesNothing)
+// A start the device gave up waiting for, which the server made all the
+// same: the player is told, charged nothing, and the late quest is none of
+// the device's.
+TEST_F(RoyalQuestRoadTest, AStartTheServerAnswersAfterTheGameGaveUpChargesNothing)
 {
     useDevice("fb-ada", {});
     _village = newPlayerAtTheSettlement();
@@ -731,26 +734,35 @@ TEST_F(RoyalQuestRoadTest, AStartAnsweredAfterThePageClosedChargesNothing)
     ASSERT_NE(tab, nullptr);
     Profile* profile = Profile::getInstance();
     const int gold = profile->GetCurrencyAmount(CurrencyGold);
+    // The device waits two seconds for an answer; the server takes five to
+    // start the quest.
+    ServerSettings impatient = ServerSettings::current();
+    impatient.readTimeoutSeconds = 2;
+    ServerSettings::set(impatient);
     _model.setFault("/v1/quest/start", testsupport::GameServerModel::Fault::Slow);
-    // Long enough for the page to have gone before it comes.
     _model.slowDelay = std::chrono::milliseconds(5000);
     const size_t starts = requestsTo("/v1/quest/start");
     ASSERT_NE(startAQuest(tab, _village), nullptr);
     ASSERT_TRUE(pumpUntil([&] { return requestsTo("/v1/quest/start") > starts; }));
-    // The waiting text shows over the page and takes every touch: no touch
-    // closes the page under it, so the scene's own closing stands in for
-    // whatever takes the page away meanwhile.
-    for (int i = 0; i < 5 && _village->GetTopPopup() && _village->GetTopPopup()->GetPopupType() != LeaderboardPopup::kType; ++i) {
-        _village->ClosePopup(_village->GetTopPopup()->GetPopupType());
-        runFor(0.5);
-    }
+    // The waiting text takes every touch: the player waits until the game
+    // gives up and says so, answers it and closes the book.
+    ConfirmationPopup* warning = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        warning = dynamic_cast<ConfirmationPopup*>(_village->FindPopup(20));
+        return warning && _village->GetTopPopup() == warning;
+    })) << "the game tells that the quest could not be started";
+    runFor(0.6);
+    tap(warning->GetConfirmButton());
+    runFor(1.0);
     ASSERT_TRUE(closeTheBook(_village)) << "the page is gone";
-    // The server has started the quest; its answer finds no page.
+    // The server has started the quest all the same; the game knows nothing
+    // of it and takes nothing for it.
     ASSERT_TRUE(pumpUntil([&] { return _model.quests().size() == 1; }));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
     while (std::chrono::steady_clock::now() < deadline)
         frame();
     EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), gold);
+    EXPECT_TRUE(ChallengeManager::getInstance()->GetRoyalQuestsManager()->GetProgressRecords().empty());
     EXPECT_NE(dynamic_cast<VillageScene*>(kiln::Director::getInstance()->getRunningScene()), nullptr);
 }
 
