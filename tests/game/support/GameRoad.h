@@ -289,23 +289,37 @@ protected:
         return runUntil<BoardScene>(10.0);
     }
 
-    // The book opened from the scene's bottom bar as the player opens it, on
-    // the page of the mode (its tab known to the player, as after its first
-    // lesson), turned to it when the book opened elsewhere; null when it does
-    // not open.
+    // The book opened from the scene's bottom bar as the player opens it,
+    // with the tabs the game has unlocked, turned by its tab to the mode's
+    // page when it opened elsewhere; null (and a failure) when the book does
+    // not open or the mode's tab is not there to touch.
     Almanac* openTheBook(MWScene* scene, AlmanacMode mode)
     {
-        Profile::getInstance()->UnlockedAlmanacTabs[mode] = {true, false, false, false};
         BottomMenuBar* bar = scene->GetBottomMenuBar();
-        if (!bar || !bar->GetAlmanacButton())
+        if (!bar || !bar->GetAlmanacButton()) {
+            ADD_FAILURE() << "the bottom bar shows the book's button";
             return nullptr;
+        }
         letNoticesPass();
         tap(bar->GetAlmanacButton());
         runFor(1.0);
         auto* book = dynamic_cast<Almanac*>(scene->FindPopup(17));
-        if (book && book->GetCurrentMode() != mode && book->FindTabButton(mode)) {
-            tap(book->FindTabButton(mode)->GetIcon());
+        if (!book) {
+            ADD_FAILURE() << "the book's button opens the book";
+            return nullptr;
+        }
+        if (book->GetCurrentMode() != mode) {
+            AlmanacTab* tab = book->FindTabButton(mode);
+            if (!tab) {
+                ADD_FAILURE() << "the book shows the tab of mode " << mode;
+                return nullptr;
+            }
+            tap(tab->GetIcon());
             runFor(0.5);
+        }
+        if (book->GetCurrentMode() != mode) {
+            ADD_FAILURE() << "the tab of mode " << mode << " turns the book to its page";
+            return nullptr;
         }
         return book;
     }
