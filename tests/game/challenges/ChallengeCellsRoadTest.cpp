@@ -213,7 +213,7 @@ TEST_F(ChallengeCellsRoadTest, TheSkipAreaRerollsTheChallengesForRunesOrAsksForM
     EXPECT_EQ(profile->Runes, price - 1);
     EXPECT_EQ(events.count(kORVEventRerollAllGenericChallenges), 0);
     EXPECT_GT(village->GetPopupCount(), popups) << "the offer of more runes";
-    village->ClosePopup(village->GetTopPopup()->GetPopupType());
+    EXPECT_TRUE(closeTheTopPopup(village));
     runFor(0.5);
 
     // Enough runes: paid, rerolled, the page rebuilt.
@@ -232,7 +232,7 @@ TEST_F(ChallengeCellsRoadTest, TheSkipAreaRerollsTheChallengesForRunesOrAsksForM
     ASSERT_NE(offer, nullptr) << "the buy-more button opens its offer";
     ASSERT_NE(offer->GetOffer(), nullptr);
     EXPECT_EQ(offer->GetOffer()->id, 23);
-    village->ClosePopup(SpecialOfferPopup::kType);
+    EXPECT_TRUE(closeThePopup(village, SpecialOfferPopup::kType));
     runFor(1.0);
 
     // Extra challenges bought: the buy-more offer goes and the table grows back.

@@ -208,7 +208,7 @@ TEST_F(DailyRewardRoadTest, ASpecialPrizeIsRevealedOnceAndThenShownAsItsDaysCurr
     EXPECT_TRUE(Profile::getInstance()->IsDailyAlternativeRewardTaken(prizeId));
     EXPECT_EQ(Profile::getInstance()->Gold, gold) << "the prize instead of the day's currency";
     EXPECT_EQ(village->FindPopup(DailyRewardPopup::kType), popup) << "waits for the reveal";
-    village->ClosePopup(16);
+    EXPECT_TRUE(closeThePopup(village, 16));
     runFor(1.0);
     EXPECT_EQ(village->FindPopup(DailyRewardPopup::kType), nullptr) << "and closes after it";
 

@@ -1,7 +1,8 @@
 // The kingdom map's layer and tables on their own: a site with no road is no
 // destination, a save naming a spot our map no longer has is mended, the
-// barrier's story ending after the map has gone touches no gone map, and
-// the crests won by research name pieces the almanac researches.
+// barrier's story ending after the map has gone touches no gone map, the
+// crests won by research name pieces the almanac researches, and the map's
+// own handler of the royal-quest notice's way into the last village.
 #include "KingdomFixture.h"
 
 #include "Data/CrestDefinition.h"
@@ -10,7 +11,10 @@
 #include "Kingdom/LandBarrier.h"
 #include "Notifications/DialogNotification.h"
 #include "Notifications/PNManager.h"
+#include "Social/LeaderboardPopup.h"
 #include "UI/ConfirmationPopup.h"
+#include "Village/VillageScene.h"
+#include "game/support/Analytics.h"
 #include "game/support/GameEventLog.h"
 
 using kingdomtest::KingdomFixture;
@@ -127,4 +131,49 @@ TEST_F(KingdomLandTest, TheCrestsWonByResearchNamePiecesThatCanBeResearched)
         EXPECT_GE(puzzle->GetResearchRequirement(), 1) << "and research";
     }
     EXPECT_GE(researched, 2) << "crests 3 and 4";
+}
+
+// The map's handler of the royal-quest notice's way (event 276): the village
+// the player last played is entered and the social book opens there on its
+// royal quests. A unit test of the handler: the notice that posts 276 is
+// built in villages only, so no player's touch brings it to the map.
+TEST_F(KingdomLandTest, TheMapsRoyalQuestWayEntersTheLastVillageWithTheBookOnItsQuests)
+{
+    struct Case {
+        const char* name;
+        bool secondVillageStarted;
+        int entered;
+    };
+    for (const Case& c : {Case{"the first village finished", false, 1},
+                          Case{"the second started after it", true, 2}}) {
+        SCOPED_TRACE(c.name);
+        restart(true);
+        ASSERT_TRUE(gametest::adsService().loadConfiguration(
+            R"({"server-royalQuestsEnabled": "1", "server-serverFeaturesEnabled": "1"})"));
+        editLandSave([&c](LandSave* save) {
+            save->SetSpotState(1, c.secondVillageStarted ? LandLayer::kSpotLeft : LandLayer::kSpotFinished);
+            if (c.secondVillageStarted)
+                save->SetSpotState(2, LandLayer::kSpotBuilt);
+        });
+        Profile::getInstance()->SetVillageStatus(1, 3);
+        if (c.secondVillageStarted)
+            Profile::getInstance()->SetVillageStatus(2, 1);
+        ASSERT_NE(enterKingdom(), nullptr);
+        gametest::EventLog asked({kORVEventOpenRoyalQuests});
+        dispatchEvent(new ORVEvent("EnterLastVillageFromKingdom", kORVEventEnterLastActiveVillageOnRoyalQuests,
+                                   new ORVEventData<std::string>("quest-7")));
+        VillageScene* village = nullptr;
+        LeaderboardPopup* book = nullptr;
+        for (int i = 0; i < 20 * 20 && !book; ++i) {
+            advance(0.05);
+            village = dynamic_cast<VillageScene*>(kiln::Director::getInstance()->getRunningScene());
+            book = village ? dynamic_cast<LeaderboardPopup*>(village->FindPopup(LeaderboardPopup::kType)) : nullptr;
+        }
+        mScene = nullptr;
+        ASSERT_NE(village, nullptr) << "the way leads off the map";
+        EXPECT_EQ(village->GetVillageDefinition()->GetId(), c.entered) << "into the village last played";
+        EXPECT_EQ(asked.count(kORVEventOpenRoyalQuests), 1) << "the village is asked once for the royal quests";
+        ASSERT_NE(book, nullptr) << "the social book opens in the village";
+        EXPECT_EQ(book->GetCurrentTab(), LeaderboardPopup::kTabRoyalQuests) << "on the royal quests";
+    }
 }

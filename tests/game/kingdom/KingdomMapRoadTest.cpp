@@ -25,12 +25,9 @@
 #include "Notifications/SystemNotificationsManager.h"
 #include "Options/OptionsTab.h"
 #include "Settings/Settings.h"
-#include "Social/LeaderboardPopup.h"
 #include "Time/TimeManager.h"
 #include "Tutorial/TutorialArrow.h"
 #include "UI/ORVToggle.h"
-#include "Events/ORVEventData.h"
-#include "Events/ORVEventDispatcher.h"
 #include "game/support/Analytics.h"
 #include "game/support/GameEventLog.h"
 #include "game/support/KingdomRoad.h"
@@ -221,7 +218,7 @@ TEST_F(KingdomMapRoadTest, TaxRemindersReachTheHostsCentreAsTheOptionsSwitchSays
             tap(toggle);
             runFor(0.5);
             ASSERT_EQ(Settings::getInstance()->meNotificationVillageBonusDrop, 1) << "switched on";
-            firstVillage->ClosePopup(kAlmanacPopup);
+            EXPECT_TRUE(closeThePopup(firstVillage, kAlmanacPopup));
             runFor(0.5);
         }
         finishTheVillage(firstVillage);
@@ -276,7 +273,7 @@ TEST_F(KingdomMapRoadTest, APopupOverASitesBubbleTakesItAwayAndTheBubblesHaveThe
     auto* naming = dynamic_cast<EnterKingdomNamePopup*>(kingdom()->FindPopup(EnterKingdomNamePopup::kPopupType));
     ASSERT_NE(naming, nullptr);
     EXPECT_EQ(map()->mpSpoilerBubble, nullptr) << "the bubble goes when the popup opens";
-    kingdom()->ClosePopup(EnterKingdomNamePopup::kPopupType);
+    EXPECT_TRUE(closeThePopup(kingdom(), EnterKingdomNamePopup::kPopupType));
     runFor(0.5);
     const int runes = Profile::getInstance()->Runes;
     tapAt(at);
@@ -317,31 +314,6 @@ TEST_F(KingdomMapRoadTest, ARefusedKingdomNameIsToldByTheHeraldAndNotKept)
     // The popup stays, the kingdom's name back in its box, for another.
     EXPECT_EQ(kingdom()->FindPopup(EnterKingdomNamePopup::kPopupType), naming);
     EXPECT_EQ(naming->GetEditBox()->getText(), before);
-}
-
-// The royal-quest notice's way from the map (event 276, which the notice
-// posts when it is touched while the kingdom runs) leads into the village the
-// player last played, with the social book open on its royal quests. The
-// notice queue builds that notice in villages only, so here the event is
-// posted as the notice posts it; the book's flag and the remote switches are
-// the stand-ins of the social book's own road.
-TEST_F(KingdomMapRoadTest, TheRoyalQuestNoticesWayFromTheMapOpensTheBookInTheLastVillage)
-{
-    ASSERT_TRUE(gametest::adsService().loadConfiguration(
-        R"({"server-royalQuestsEnabled": "1", "server-serverFeaturesEnabled": "1"})"));
-    ASSERT_NE(kingdomAfterTheFirstVillage([](Profile* profile) { profile->ShowLeaderboardsIcon = true; }), nullptr);
-    dispatchEvent(new ORVEvent("EnterLastVillageFromKingdom", kORVEventEnterLastActiveVillageOnRoyalQuests,
-                               new ORVEventData<std::string>("quest-7")));
-    VillageScene* village = runUntil<VillageScene>(15.0);
-    ASSERT_NE(village, nullptr) << "the notice's way leads off the map";
-    EXPECT_EQ(village->GetVillageDefinition()->GetId(), 1) << "into the village last played (finished)";
-    LeaderboardPopup* book = nullptr;
-    for (int i = 0; i < 60 * 10 && !book; ++i) {
-        frame();
-        book = dynamic_cast<LeaderboardPopup*>(village->FindPopup(LeaderboardPopup::kType));
-    }
-    ASSERT_NE(book, nullptr) << "the social book opens in the village";
-    EXPECT_EQ(book->GetCurrentTab(), LeaderboardPopup::kTabRoyalQuests) << "on the royal quests";
 }
 
 // A drop left lying when the game ended is put down again on the map's next

@@ -123,7 +123,7 @@ TEST_F(KingdomShareRoadTest, TheSharedPictureIsTheMapWithoutTheInterfaceWhichSho
     letNoticesPass();
     runFor(1.0);
     for (int i = 0; i < 20 && kingdom->GetTopPopup(); ++i) {
-        kingdom->ClosePopup(kingdom->GetTopPopup()->GetPopupType());
+        EXPECT_TRUE(closeTheTopPopup(kingdom));
         runFor(0.5);
     }
     // The herald's line on the finished village brings the next site's

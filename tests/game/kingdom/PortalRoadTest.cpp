@@ -196,7 +196,7 @@ TEST_F(PortalRoadTest, OneShortOfThePriceTheInAppShopIsOfferedAndNothingIsBought
         EXPECT_EQ(profile->GetCurrencyAmount(c.currency), c.price - 1);
         EXPECT_EQ(profile->WorkersFromPortalCount, 0);
         EXPECT_EQ(definition->GetRolledToolsBooster(), booster);
-        village->ClosePopup(10);
+        EXPECT_TRUE(closeThePopup(village, 10));
         runFor(0.6);
         tap(portal->GetCloseButton());
         runFor(0.6);

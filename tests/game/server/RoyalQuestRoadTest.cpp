@@ -102,6 +102,16 @@ protected:
         return village;
     }
 
+    // A new player without friends at the second village's settlement
+    // (the fixture's village), the book open on its royal quests; null, with
+    // a failure added, when the road does not lead there.
+    RoyalQuestsTab* aLonePlayersRoyalQuests()
+    {
+        useDevice("fb-ada", {});
+        _village = newPlayerAtTheSettlement();
+        return _village ? openRoyalQuests(_village) : nullptr;
+    }
+
     RoyalQuestsTab* openRoyalQuests(VillageScene* village)
     {
         LeaderboardPopup* book = openTheBook(village);
@@ -679,10 +689,7 @@ TEST_F(RoyalQuestRoadTest, TwoPlayersJoinOneQuestPlayItAndEachCollectsOnce)
 
 TEST_F(RoyalQuestRoadTest, AStartTheServerRefusesOrAnswersTooLateChargesNothing)
 {
-    useDevice("fb-ada", {});
-    _village = newPlayerAtTheSettlement();
-    ASSERT_NE(_village, nullptr);
-    RoyalQuestsTab* tab = openRoyalQuests(_village);
+    RoyalQuestsTab* tab = aLonePlayersRoyalQuests();
     ASSERT_NE(tab, nullptr);
     Profile* profile = Profile::getInstance();
     const int gold = profile->GetCurrencyAmount(CurrencyGold);
@@ -724,10 +731,7 @@ TEST_F(RoyalQuestRoadTest, AStartTheServerRefusesOrAnswersTooLateChargesNothing)
 // A slow answer to a page that has closed meanwhile reaches nobody.
 TEST_F(RoyalQuestRoadTest, AStartAnsweredAfterThePageClosedChargesNothing)
 {
-    useDevice("fb-ada", {});
-    _village = newPlayerAtTheSettlement();
-    ASSERT_NE(_village, nullptr);
-    RoyalQuestsTab* tab = openRoyalQuests(_village);
+    RoyalQuestsTab* tab = aLonePlayersRoyalQuests();
     ASSERT_NE(tab, nullptr);
     Profile* profile = Profile::getInstance();
     const int gold = profile->GetCurrencyAmount(CurrencyGold);
@@ -759,10 +763,7 @@ TEST_F(RoyalQuestRoadTest, AStartAnsweredAfterThePageClosedChargesNothing)
 // again.
 TEST_F(RoyalQuestRoadTest, AQuestLeftBeforeItsBoardWasPlayedIsContinuedAndNotPaidAgain)
 {
-    useDevice("fb-ada", {});
-    _village = newPlayerAtTheSettlement();
-    ASSERT_NE(_village, nullptr);
-    RoyalQuestsTab* tab = openRoyalQuests(_village);
+    RoyalQuestsTab* tab = aLonePlayersRoyalQuests();
     ASSERT_NE(tab, nullptr);
     const RoyalQuestDefinition* quest = startAQuest(tab, _village);
     ASSERT_NE(quest, nullptr);
@@ -788,10 +789,7 @@ TEST_F(RoyalQuestRoadTest, AQuestLeftBeforeItsBoardWasPlayedIsContinuedAndNotPai
 // there is paid and counted among the day's quests, as a start is.
 TEST_F(RoyalQuestRoadTest, AForceEnteredQuestThisDeviceNeverRecordedIsPaidAndCountedForTheDay)
 {
-    useDevice("fb-ada", {});
-    _village = newPlayerAtTheSettlement();
-    ASSERT_NE(_village, nullptr);
-    RoyalQuestsTab* tab = openRoyalQuests(_village);
+    RoyalQuestsTab* tab = aLonePlayersRoyalQuests();
     ASSERT_NE(tab, nullptr);
     const RoyalQuestDefinition* started = startAQuest(tab, _village);
     ASSERT_NE(started, nullptr);
@@ -834,10 +832,7 @@ TEST_F(RoyalQuestRoadTest, AForceEnteredQuestThisDeviceNeverRecordedIsPaidAndCou
 // tenth of its reward, rounded up, exactly as its row shows it.
 TEST_F(RoyalQuestRoadTest, AFailedQuestsRowShowsATenthAndPaysWhatItShows)
 {
-    useDevice("fb-ada", {});
-    _village = newPlayerAtTheSettlement();
-    ASSERT_NE(_village, nullptr);
-    RoyalQuestsTab* tab = openRoyalQuests(_village);
+    RoyalQuestsTab* tab = aLonePlayersRoyalQuests();
     ASSERT_NE(tab, nullptr);
     const RoyalQuestDefinition* quest = startAQuest(tab, _village);
     ASSERT_NE(quest, nullptr);
@@ -874,10 +869,7 @@ TEST_F(RoyalQuestRoadTest, AFailedQuestsRowShowsATenthAndPaysWhatItShows)
 
 TEST_F(RoyalQuestRoadTest, TheOwnerAbandonsARunningQuestOnlyWhenConfirmedAndOnce)
 {
-    useDevice("fb-ada", {});
-    _village = newPlayerAtTheSettlement();
-    ASSERT_NE(_village, nullptr);
-    RoyalQuestsTab* tab = openRoyalQuests(_village);
+    RoyalQuestsTab* tab = aLonePlayersRoyalQuests();
     ASSERT_NE(tab, nullptr);
     ASSERT_NE(startAQuest(tab, _village), nullptr);
     _village = playAndLeave(1);
@@ -932,10 +924,7 @@ TEST_F(RoyalQuestRoadTest, TheOwnerAbandonsARunningQuestOnlyWhenConfirmedAndOnce
 // which he has not seen on his list yet, needs help: one notice, counted.
 TEST_F(RoyalQuestRoadTest, AFriendsQuestIsAnnouncedWhenThePlayerComesBackFromABoard)
 {
-    useDevice("fb-ada", {});
-    _village = newPlayerAtTheSettlement();
-    ASSERT_NE(_village, nullptr);
-    RoyalQuestsTab* tab = openRoyalQuests(_village);
+    RoyalQuestsTab* tab = aLonePlayersRoyalQuests();
     ASSERT_NE(tab, nullptr);
     ASSERT_NE(startAQuest(tab, _village), nullptr);
     ASSERT_NE(playAndLeave(1), nullptr);
@@ -1116,10 +1105,7 @@ TEST_F(RoyalQuestRoadTest, TheDaysLastQuestIsNotBoughtWithTooFewRunes)
 // quests opens.
 TEST_F(RoyalQuestRoadTest, TheLessonsFingerPointsAtTheOwnSlotsStartUntilTheChoiceOpens)
 {
-    useDevice("fb-ada", {});
-    _village = newPlayerAtTheSettlement();
-    ASSERT_NE(_village, nullptr);
-    RoyalQuestsTab* tab = openRoyalQuests(_village);
+    RoyalQuestsTab* tab = aLonePlayersRoyalQuests();
     ASSERT_NE(tab, nullptr);
     RoyalQuestCellFull* own = nullptr;
     ASSERT_TRUE(pumpUntil([&] { return (own = tab->CellAtRow(0)) && own->GetStartButton() && own->GetFinger(); }))

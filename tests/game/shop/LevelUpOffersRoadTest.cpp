@@ -49,7 +49,7 @@ protected:
     // The level-up popup closed: the offer that follows it, or null.
     SpecialOfferPopup* offerAfterTheLevelUp(VillageScene* village)
     {
-        village->ClosePopup(6);
+        EXPECT_TRUE(closeThePopup(village, 6));
         SpecialOfferPopup* offer = nullptr;
         for (int i = 0; i < 300 && !offer; ++i) {
             frame();
@@ -75,7 +75,7 @@ TEST_F(LevelUpOffersRoadTest, TheLevelsOffersFollowTheLevelUpPopupOnce)
     ASSERT_NE(offer, nullptr) << "the offer follows the level-up popup";
     ASSERT_NE(offer->GetOffer(), nullptr);
     EXPECT_EQ(offer->GetOffer()->id, kLevelSixOffer);
-    village->ClosePopup(38);
+    EXPECT_TRUE(closeThePopup(village, 38));
     runFor(1.0);
     EXPECT_FALSE(village->IsPopupTypeQueued(38));
 }
@@ -96,7 +96,7 @@ TEST_F(LevelUpOffersRoadTest, TheSecondVillagesPrivateOfferFollowsItsLevelUpAndI
     // The level's other offers (the global level's) may come first.
     SpecialOfferPopup* offer = offerAfterTheLevelUp(village);
     for (int i = 0; i < 4 && offer && offer->GetOffer() && offer->GetOffer()->category != 10; ++i) {
-        village->ClosePopup(38);
+        EXPECT_TRUE(closeThePopup(village, 38));
         runFor(0.5);
         for (int j = 0; j < 120 && !(offer = dynamic_cast<SpecialOfferPopup*>(village->FindPopup(38))); ++j)
             frame();

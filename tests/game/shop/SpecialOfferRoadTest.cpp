@@ -80,7 +80,7 @@ protected:
             auto* offer = dynamic_cast<SpecialOfferPopup*>(village->GetTopPopup());
             if (offer && offer->GetOffer() && offer->GetOffer()->category == 11)
                 return offer;
-            village->ClosePopup(village->GetTopPopup()->GetPopupType());
+            EXPECT_TRUE(closeTheTopPopup(village));
             runFor(0.5);
         }
         return nullptr;
@@ -215,7 +215,7 @@ TEST_F(SpecialOfferRoadTest, EveryKindOfOfferShowsItsPriceAndItsWholeText)
         ASSERT_NE(popup->GetOffer(), nullptr);
         EXPECT_EQ(popup->GetOffer()->id, product);
         expectPriceAndText(popup);
-        village->ClosePopup(SpecialOfferPopup::kType);
+        EXPECT_TRUE(closeThePopup(village, SpecialOfferPopup::kType));
         runFor(0.6);
     }
 }

@@ -37,6 +37,7 @@
 #include "UI/MWScale9Node.h"
 #include "UI/TooltipsManager.h"
 #include "Tutorial/FingerPointer.h"
+#include "Tutorial/TutorialManager.h"
 #include "BoardScene/BoardScene.h"
 #include "Challenges/DailyRewardPopup.h"
 #include "BoardScene/EnterCavePopup.h"
@@ -51,6 +52,7 @@
 #include "game/support/ForgetTheSaves.h"
 #include "game/support/GameSession.h"
 #include "game/support/LetNoticesPass.h"
+#include "game/support/ScreenReader.h"
 #include "game/support/TermsGateAnswer.h"
 #include "game/support/VillageMapIcons.h"
 #include "kiln/2d/MenuItem.h"
@@ -287,23 +289,37 @@ protected:
         return runUntil<BoardScene>(10.0);
     }
 
-    // The book opened from the scene's bottom bar as the player opens it, on
-    // the page of the mode (its tab known to the player, as after its first
-    // lesson), turned to it when the book opened elsewhere; null when it does
-    // not open.
+    // The book opened from the scene's bottom bar as the player opens it,
+    // with the tabs the game has unlocked, turned by its tab to the mode's
+    // page when it opened elsewhere; null (and a failure) when the book does
+    // not open or the mode's tab is not there to touch.
     Almanac* openTheBook(MWScene* scene, AlmanacMode mode)
     {
-        Profile::getInstance()->UnlockedAlmanacTabs[mode] = {true, false, false, false};
         BottomMenuBar* bar = scene->GetBottomMenuBar();
-        if (!bar || !bar->GetAlmanacButton())
+        if (!bar || !bar->GetAlmanacButton()) {
+            ADD_FAILURE() << "the bottom bar shows the book's button";
             return nullptr;
+        }
         letNoticesPass();
         tap(bar->GetAlmanacButton());
         runFor(1.0);
         auto* book = dynamic_cast<Almanac*>(scene->FindPopup(17));
-        if (book && book->GetCurrentMode() != mode && book->FindTabButton(mode)) {
-            tap(book->FindTabButton(mode)->GetIcon());
+        if (!book) {
+            ADD_FAILURE() << "the book's button opens the book";
+            return nullptr;
+        }
+        if (book->GetCurrentMode() != mode) {
+            AlmanacTab* tab = book->FindTabButton(mode);
+            if (!tab) {
+                ADD_FAILURE() << "the book shows the tab of mode " << mode;
+                return nullptr;
+            }
+            tap(tab->GetIcon());
             runFor(0.5);
+        }
+        if (book->GetCurrentMode() != mode) {
+            ADD_FAILURE() << "the tab of mode " << mode << " turns the book to its page";
+            return nullptr;
         }
         return book;
     }
@@ -325,8 +341,9 @@ protected:
                question->GetTitleLabel()->getString() == texts->GetText("leave_board_h");
     }
 
-    // The board left as the player leaves it: the back key and the Leave of its
-    // question. The village the player comes back to, or null.
+    // The board left as the player leaves it: the device's back key (which
+    // a lesson's lock on the board's touches leaves working) and the Leave
+    // of its question. The village the player comes back to, or null.
     VillageScene* leaveTheBoard(BoardScene* board)
     {
         claimTheDailyReward(board);
@@ -347,7 +364,7 @@ protected:
                 closeLessonPopup(board);
                 continue;
             }
-            board->OnBackButton(nullptr);
+            pressTheBackKey();
             runFor(1.0);
             auto* open = dynamic_cast<ConfirmationPopup*>(board->FindPopup(20));
             if (open && isTheLeaveQuestion(open))
@@ -371,6 +388,72 @@ protected:
             ADD_FAILURE() << "the question's Leave leaves the board (" << noticeState(board) << ", line waiting: "
                           << dialogLineWaiting() << ")";
         return village;
+    }
+
+    // The popup on top answered as a player who only wants it out of the
+    // way: the cross in its corner when it shows one, else its one way on
+    // (continue, OK, yes, the offer's "Close it"; the day's reward claimed),
+    // and a popup without buttons (a piece discovered) tapped. The popup is
+    // given the time to come in first (one still appearing takes no touch).
+    // False, with the popup left, when it shows no way out.
+    bool closeTheTopPopup(MWScene* scene)
+    {
+        MWPopup* top = scene ? scene->GetTopPopup() : nullptr;
+        if (!top)
+            return false;
+        runFor(0.6);
+        if (scene->GetTopPopup() != top)
+            return true;
+        if (top->GetPopupType() == DailyRewardPopup::kType) {
+            claimTheDailyReward(scene);
+            return scene->GetTopPopup() != top;
+        }
+        std::optional<SeenNode> button = ScreenReader::itemWithPicture(top, "x_icon.png");
+        LocalisationManager* texts = LocalisationManager::getInstance();
+        for (const char* key : {"mw_continue", "_continue", "ok_button", "t_yes", "inapp_offer_close_yes"}) {
+            if (button || !texts)
+                break;
+            const std::string text = texts->GetText(key);
+            for (const SeenNode& item : ScreenReader::pressableItems(top))
+                for (const std::string& shown : ScreenReader::textsOf(item.node))
+                    if (!button && !text.empty() && shown == text)
+                        button = item;
+        }
+        if (!button && ScreenReader::pressableItems(top).empty()) {
+            if (std::optional<kiln::Rect> box = ScreenReader::shownBox(top)) {
+                tapAt(kiln::Vec2(box->getMidX(), box->getMidY()));
+                runFor(1.5);
+                return true;
+            }
+        }
+        if (!button)
+            return false;
+        tapAt(button->middle());
+        runFor(0.6);
+        return true;
+    }
+
+    // The popup of the type closed by its own buttons (with the question its
+    // close may ask), as the player closes it; it must be the popup on top,
+    // the only one a finger reaches. False, with a failure, when it is not
+    // or stays.
+    bool closeThePopup(MWScene* scene, int type)
+    {
+        for (int tries = 0; tries < 4 && scene->FindPopup(type); ++tries) {
+            MWPopup* top = scene->GetTopPopup();
+            if (tries == 0 && top != scene->FindPopup(type)) {
+                ADD_FAILURE() << "popup " << type << " is on top (popup "
+                              << (top ? top->GetPopupType() : -1) << " is)";
+                return false;
+            }
+            if (!closeTheTopPopup(scene))
+                break;
+        }
+        if (scene->FindPopup(type)) {
+            ADD_FAILURE() << "popup " << type << "'s own buttons close it";
+            return false;
+        }
+        return true;
     }
 
     // A tutorial's lesson popup (the fields' lesson on entering the first

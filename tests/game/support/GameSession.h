@@ -27,6 +27,8 @@
 #include "game/support/TermsGateAnswer.h"
 #include "kiln/2d/Node.h"
 #include "kiln/base/Director.h"
+#include "kiln/base/EventDispatcher.h"
+#include "kiln/base/EventKeyboard.h"
 #include "kiln/platform/FileUtils.h"
 #include "kiln/platform/GLView.h"
 #include "kiln/platform/ios/KLDirectorCaller.h"
@@ -188,6 +190,17 @@ protected:
         float xs[] = {pixel.x};
         float ys[] = {view->getFrameSize().height - pixel.y};
         (view->*handler)(1, ids, xs, ys);
+    }
+
+    // The device's back key, delivered as the host delivers it: a released
+    // back key sent through the director's event dispatcher to whatever
+    // listens.
+    static void pressTheBackKey()
+    {
+        if (kiln::Director* director = kiln::Director::getInstance()) {
+            kiln::EventKeyboard released(kiln::EventKeyboard::KeyCode::KEY_BACK, false);
+            director->getEventDispatcher()->dispatchEvent(&released);
+        }
     }
 
     void tapAt(kiln::Vec2 at)

@@ -118,9 +118,9 @@ protected:
                     runFor(2.0);
                 } else if (scene->FindPopup(DailyRewardPopup::kType)) {
                     claimTheDailyReward(scene);
-                } else {
-                    scene->ClosePopup(top->GetPopupType());
-                    runFor(0.5);
+                } else if (!closeTheTopPopup(scene)) {
+                    ADD_FAILURE() << "popup " << top->GetPopupType() << " shows a button that closes it";
+                    return;
                 }
                 continue;
             }
@@ -174,33 +174,6 @@ protected:
         return true;
     }
 
-    // A lesson waiting its turn may begin over the end of the village (the
-    // experience boost's offer, in a village with a building its level still
-    // locks): the player reads its line and closes its offer, then answers
-    // the end's question.
-    void readWhatComesOverTheEnd(VillageScene* village, EndOfVillagePopup* end)
-    {
-        for (int round = 0; round < 8; ++round) {
-            runFor(0.5);
-            if (dialogLineWaiting()) {
-                tapAwayDialogLines();
-                continue;
-            }
-            MWPopup* top = village->GetTopPopup();
-            if (top && top != end) {
-                auto* offer = dynamic_cast<SpecialOfferPopup*>(top);
-                if (offer && offer->GetCloseButton())
-                    tap(offer->GetCloseButton());
-                else
-                    village->ClosePopup(top->GetPopupType());
-                runFor(1.0);
-                continue;
-            }
-            if (round >= 1)
-                return;
-        }
-    }
-
     // The finished village left as the player leaves it: its caravan
     // tapped, the end of the village accepted, its reward counted, and the
     // caravan's drive to the kingdom. The kingdom, or null.
@@ -229,7 +202,7 @@ protected:
             ADD_FAILURE() << "the caravan's tap asks for the end of the village (" << noticeState(village) << ")";
             return nullptr;
         }
-        readWhatComesOverTheEnd(village, end);
+        readWhatComesOver(village, end);
         tap(end->GetYesButton());
         for (int i = 0; i < 60 * 15 && !(end->GetContinueButton() && end->GetContinueButton()->isVisible()); ++i)
             frame();

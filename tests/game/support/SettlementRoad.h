@@ -215,7 +215,9 @@ protected:
     // next daily reward, of the messengers' return) answered yes.
     void answerTheGamesQuestions(MWScene* scene)
     {
-        for (int i = 0; i < 3; ++i)
+        // A yes may lead off the scene (a quest's board entered): the scene
+        // is asked nothing more once it has gone.
+        for (int i = 0; i < 3 && kiln::Director::getInstance()->getRunningScene() == scene; ++i)
             if (auto* question = dynamic_cast<ConfirmationPopup*>(scene->FindPopup(20)); question && !isTheLeaveQuestion(question)) {
                 tap(question->GetConfirmButton());
                 runFor(1.0);

@@ -63,7 +63,7 @@ protected:
         }
         // The session's time has brought the shop's offers: the player
         // closes what comes over the village before each build.
-        buildTheVillageToItsEnd(first, [&](int) { readWhatComesOverTheShop(first); });
+        buildTheVillageToItsEnd(first, [&](int) { readWhatComesOver(first, first->FindPopup(1)); });
         if (HasFatalFailure())
             return nullptr;
         if (first->GetVillageDefinition()->GetVillageState() != 2) {

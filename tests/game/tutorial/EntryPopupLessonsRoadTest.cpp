@@ -53,7 +53,7 @@ protected:
         // An offer the entry's lessons brought (the experience boost's) is
         // closed as the player closes it.
         for (int i = 0; i < 5 && village->GetTopPopup(); ++i) {
-            village->ClosePopup(village->GetTopPopup()->GetPopupType());
+            EXPECT_TRUE(closeTheTopPopup(village));
             runFor(1.0);
         }
         return village;

@@ -493,7 +493,7 @@ TEST_F(FeatureLessonsRoadTest, TheInfluenceFingerStepsAsideForAConfirmationAndEn
     ASSERT_NE(openBookFromBar(village), nullptr);
     EXPECT_FALSE(bar->HasInfluenceFinger());
     EXPECT_TRUE(manager()->wasTutorialPlayed(46));
-    village->ClosePopup(17);
+    EXPECT_TRUE(closeThePopup(village, 17));
     runFor(1.0);
 }
 
@@ -526,7 +526,7 @@ TEST_F(FeatureLessonsRoadTest, TheFirstBadgeOnABoardEndsInTheBookAndGivesTheBoar
     collectTheBadgeInTheBook(board, tiers.front()->badgeGroup);
     EXPECT_TRUE(manager()->wasTutorialPlayed(19));
     EXPECT_EQ(bar->GetForcingListener(), nullptr) << "the board's touches are back";
-    board->ClosePopup(17);
+    EXPECT_TRUE(closeThePopup(board, 17));
     runFor(1.0);
     EXPECT_NE(leaveTheBoard(board), nullptr) << "the board can be left";
 }
@@ -570,7 +570,7 @@ TEST_F(FeatureLessonsRoadTest, TheBadgesLockGoesWithTheBoardItWasPutOn)
     EXPECT_TRUE(manager()->wasTutorialPlayed(19));
     EXPECT_EQ(bar->GetForcingListener(), nullptr);
     EXPECT_EQ(fixedTouchListeners(), unlocked) << "no lock is left behind";
-    village->ClosePopup(17);
+    EXPECT_TRUE(closeThePopup(village, 17));
     runFor(1.0);
     tap(bar->GetBuildingsButton());
     runFor(1.0);

@@ -159,7 +159,7 @@ public:
         for (int round = 0; round < 4; ++round) {
             gametest::dismissNotices([this](double seconds) { runFor(seconds); });
             for (int i = 0; i < 10 && scene->GetTopPopup(); ++i) {
-                scene->ClosePopup(scene->GetTopPopup()->GetPopupType());
+                EXPECT_TRUE(closeTheTopPopup(scene));
                 runFor(0.6);
             }
             const PNManager* notices = PNManager::getInstance();

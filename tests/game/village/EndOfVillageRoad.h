@@ -77,10 +77,12 @@ protected:
     {
         tapAwayDialogLines();
         letNoticesPass();
-        for (int i = 0; i < 20 && kingdom->GetTopPopup(); ++i) {
-            kingdom->ClosePopup(kingdom->GetTopPopup()->GetPopupType());
-            runFor(0.5);
-        }
+        for (int i = 0; i < 20 && kingdom->GetTopPopup(); ++i)
+            if (!closeTheTopPopup(kingdom)) {
+                ADD_FAILURE() << "popup " << kingdom->GetTopPopup()->GetPopupType()
+                              << " shows a button that closes it";
+                return nullptr;
+            }
         tapAwayDialogLines();
         LandLayer* land = kingdom->GetLandLayer();
         if (!land || !land->mmVillages.count(spot)) {

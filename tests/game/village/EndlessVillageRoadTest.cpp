@@ -59,7 +59,7 @@ protected:
 
     void closeTheBook(VillageScene* village)
     {
-        village->ClosePopup(17);
+        EXPECT_TRUE(closeThePopup(village, 17));
         runFor(1.0);
     }
 

@@ -123,7 +123,7 @@ TEST_F(EnterMineAndSeaRoadTest, TheMineAndTheSeaAreEnteredWithWhatThePlayerChose
     profile->SetGold(0);
     tapAndSettle(mine->GetCoinButton());
     ASSERT_NE(village->FindPopup(10), nullptr) << "the shop for more gold";
-    village->ClosePopup(10);
+    EXPECT_TRUE(closeThePopup(village, 10));
     runFor(1.0);
     profile->SetGold(goldBefore);
     EXPECT_EQ(mine->GetFoodAmount(kBarley), 3) << "the popup is as new";

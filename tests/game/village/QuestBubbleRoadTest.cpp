@@ -105,7 +105,7 @@ TEST_F(QuestBubbleRoadTest, TheSecondVillagesWalkerCarriesTheChallengeAPopupHide
     EXPECT_FALSE(walker->HasQuestBubble());
     runFor(1.5);
     EXPECT_EQ(office->GetDisplayingWalker(), nullptr) << "no bubble while the popup is open";
-    village->ClosePopup(17);
+    EXPECT_TRUE(closeThePopup(village, 17));
     runFor(1.0);
     walker = waitForBubble(office, 8.0);
     ASSERT_NE(walker, nullptr) << "the bubble returns after the popup";
@@ -144,7 +144,7 @@ TEST_F(QuestBubbleRoadTest, TheSecondVillagesWalkerCarriesTheChallengeAPopupHide
     ASSERT_NE(book, nullptr) << "the tap opened the almanac";
     EXPECT_EQ(book->GetCurrentMode(), kAlmanacModeChallenges);
     EXPECT_EQ(office->GetDisplayingWalker(), nullptr);
-    village->ClosePopup(17);
+    EXPECT_TRUE(closeThePopup(village, 17));
     runFor(1.0);
 }
 

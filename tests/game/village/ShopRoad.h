@@ -99,28 +99,37 @@ protected:
             ASSERT_TRUE(buy->isVisible());
             tap(buy);
             runFor(1.0);
-            if (village->GetInteractionMode() == VillageScene::kBuildMode || !readWhatComesOverTheShop(village))
+            if (village->GetInteractionMode() == VillageScene::kBuildMode || !readWhatComesOver(village, shop))
                 return;
         }
     }
 
-    // A lesson's lines read and the offer it brings closed by its close
-    // button; false when nothing came over the shop.
-    bool readWhatComesOverTheShop(VillageScene* village)
+    // A lesson waiting its turn may begin over a popup the player is
+    // answering (the shop after a buy, the end of the village): the player
+    // reads its lines and closes what it brings (the experience boost's
+    // offer) by its own buttons, until the popup under it is on top again.
+    // False when nothing came.
+    bool readWhatComesOver(VillageScene* village, MWPopup* under)
     {
         bool answered = false;
-        for (int round = 0; round < 6; ++round) {
+        for (int round = 0; round < 8; ++round) {
+            runFor(0.5);
             if (dialogLineWaiting()) {
                 tapAwayDialogLines();
                 answered = true;
                 continue;
             }
-            auto* offer = dynamic_cast<SpecialOfferPopup*>(village->GetTopPopup());
-            if (!offer || !offer->GetCloseButton())
+            MWPopup* top = village->GetTopPopup();
+            if (top && top != under) {
+                if (!closeTheTopPopup(village)) {
+                    ADD_FAILURE() << "popup " << top->GetPopupType() << " shows a button that closes it";
+                    return answered;
+                }
+                answered = true;
+                continue;
+            }
+            if (round >= 1)
                 return answered;
-            tap(offer->GetCloseButton());
-            runFor(1.0);
-            answered = true;
         }
         return answered;
     }

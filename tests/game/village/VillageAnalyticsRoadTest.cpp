@@ -193,7 +193,7 @@ TEST_F(VillageAnalyticsRoadTest, PortalPurchasesAreReportedWithTheirPricesAndRef
     runFor(0.6);
     EXPECT_EQ(profile->WorkersFromPortalCount, 0);
     EXPECT_TRUE(gametest::analyticsLines("Log Worker summoned").empty());
-    village->ClosePopup(10);
+    EXPECT_TRUE(closeThePopup(village, 10));
     runFor(0.6);
     tap(portal->GetCloseButton());
     runFor(0.6);

@@ -137,7 +137,7 @@ TEST_F(VillageChallengesCountRoadTest, AfterARestartWhatThePlayerBuildsAndSellsC
     tap(panel->GetSellButton());
     runFor(0.5);
     EXPECT_EQ(sales->CurrentCount, sold + 1) << "one sale counted";
-    village->ClosePopup(1);
+    EXPECT_TRUE(closeThePopup(village, 1));
     runFor(1.0);
 
     // Both stand after the next restart.

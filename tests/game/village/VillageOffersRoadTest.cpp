@@ -68,7 +68,7 @@ TEST_F(VillageOffersRoadTest, TheProductsOfAVillageEnteredForTheFirstTimeAreOffe
     runFor(0.6);
     auto* popup = dynamic_cast<SpecialOfferPopup*>(village->FindPopup(SpecialOfferPopup::kType));
     ASSERT_NE(popup, nullptr) << "the second village's product is offered at once";
-    village->ClosePopup(SpecialOfferPopup::kType);
+    EXPECT_TRUE(closeThePopup(village, SpecialOfferPopup::kType));
     runFor(0.6);
 
     // Entered again after a restart, the list is the same: nothing twice.
