@@ -218,6 +218,7 @@ bool BoardScene::init(int boardType, VillageRules* rules, VillageDefinition* vil
         addChild(mpInventory, 5);
         createSidePanelBackground(mpInventory->getContentSize());
     }
+    createPlayAreaBackground(mpInventory ? mpInventory->getContentSize().width : kSidePanelWidth);
 
     const float cx = W - (W - kSidePanelWidth - 4) / 2;
     const float barWidth = boardType == 3 ? W - kSidePanelWidth - 6 : 600.0f;

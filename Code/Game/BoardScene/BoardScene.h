@@ -117,6 +117,7 @@ public:
     static constexpr int kCalendarFlightTag = 7314;
     static constexpr int kAlmanacBackgroundTag = 7315;
     static constexpr int kSidePanelBackgroundTag = 7316;
+    static constexpr int kPlayAreaBackgroundTag = 7317;
     // The farm's entry: a calendar page flies from the board onto the bar's
     // calendar; the board starts and the entry's checks run after it lands.
     void StartCalendarFlight();
@@ -192,6 +193,7 @@ private:
     // panel's wooden background behind the inventory.
     void createBars();
     void createSidePanelBackground(const kiln::Size& panelSize);
+    void createPlayAreaBackground(float left);
     // Which achievements count from the start of each board.
     void resetBoardAchievements();
     void syncBarFromSave(const class BoardSave& save);

@@ -1,5 +1,6 @@
 // The board scene's furniture: the top and bottom bars of a board, the plate
-// behind the almanac button and the wooden background of the side panel.
+// behind the almanac button, the wooden background of the side panel and the
+// planks under the play area.
 #include <cmath>
 
 #include "BoardScene/BoardScene.h"
@@ -70,4 +71,35 @@ void BoardScene::createSidePanelBackground(const kiln::Size& panelSize)
         batch->addChild(piece, 1);
     }
     addChild(batch, 4, kSidePanelBackgroundTag);
+}
+
+void BoardScene::createPlayAreaBackground(float left)
+{
+    LoadBoardSceneSheet();
+    kiln::SpriteFrame* plank = kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName("sidebar_background_02.png");
+    if (!plank || plank->getOriginalSize().width <= 0 || plank->getOriginalSize().height <= 0) {
+        kiln::log("BoardScene: the play area's planks are not in the loaded sheets");
+        return;
+    }
+    // The board keeps its size on a window with more room than the design
+    // screen: the side panel's planks run on under it, so no part of the
+    // window is left unpainted around the board and the bar.
+    const kiln::Size win = kiln::Director::getInstance()->getWinSize();
+    const kiln::Size size = plank->getOriginalSize();
+    const int columns = static_cast<int>(std::ceil((win.width - left) / size.width));
+    const int rows = static_cast<int>(std::ceil(win.height / size.height));
+    if (columns <= 0 || rows <= 0)
+        return;
+    kiln::SpriteBatchNode* batch = kiln::SpriteBatchNode::createWithTexture(plank->getTexture(), columns * rows);
+    batch->setAnchorPoint(kiln::Vec2::ZERO);
+    batch->setPosition(left, 0);
+    batch->setContentSize(kiln::Size(win.width - left, win.height));
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r) {
+            kiln::Sprite* piece = kiln::Sprite::createWithSpriteFrame(plank);
+            piece->setAnchorPoint(kiln::Vec2::ZERO);
+            piece->setPosition(static_cast<float>(c) * size.width, static_cast<float>(r) * size.height);
+            batch->addChild(piece);
+        }
+    addChild(batch, 0, kPlayAreaBackgroundTag);
 }

@@ -6,15 +6,20 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <tuple>
 
 #include "App/DesignResolution.h"
+#include "App/Loading.h"
 #include "Village/VillageScene.h"
 #include "BoardScene/BoardInventoryNode.h"
 #include "BoardSceneFixture.h"
 #include "game/support/PixelsOfNextFrame.h"
+#include "game/support/SaveNextFrame.h"
+#include "kiln/platform/Image.h"
+#include "support/TempDir.h"
 #include "rendering/Pixels.h"
 #include "kiln/2d/Sprite.h"
 
@@ -158,6 +163,70 @@ TEST_P(BoardLayoutTest, TheGridAndItsFrameFitTheWindowAndTheFrameCoversNoPiece)
         EXPECT_NE(shown[i], hidden[i]) << "the frame's " << names[i] << " side is not seen";
 }
 
+// The whole play area is painted around the board, whatever room the screen
+// leaves beside and under it: the screenshot, read back, holds no pixel of
+// the bare clear colour right of the side panel outside the board's and the
+// bar's own drawing (the mine's pit is dark by design). The sheets are those
+// the game loads before its first game scene, so that every picture is itself
+// and no stand-in for a missing frame is drawn.
+class BoardWindowPaintTest : public BoardLayoutTest {
+protected:
+    void SetUp() override
+    {
+        BoardLayoutTest::SetUp();
+        Loading::LoadGlobalAtlases();
+        Loading::LoadAdditionalAtlases();
+    }
+    void TearDown() override
+    {
+        Loading::mbAdditionalAtlasesLoaded = false;
+        BoardLayoutTest::TearDown();
+    }
+};
+
+TEST_P(BoardWindowPaintTest, ThePlayAreaIsPaintedAllAroundTheBoard)
+{
+    const auto [boardType, village, screen] = GetParam();
+    BoardScene* scene = enterFromMenu(boardType, village);
+    ASSERT_NE(scene, nullptr);
+    Board* board = scene->GetBoard();
+    advance(2.0);
+    testsupport::TempDir folder{"board-window"};
+    const std::filesystem::path file = folder.path() / "board.png";
+    ASSERT_TRUE(gametest::saveNextFrame(_eaglView->getWindow(), file, [this] { frame(1e-6); }));
+    kiln::Image image;
+    ASSERT_TRUE(image.initWithImageFile(file.string()));
+    // Window pixels per point, and the board's drawing in window pixels.
+    const kiln::Size win = kiln::Director::getInstance()->getWinSize();
+    const float perPoint = static_cast<float>(image.getWidth()) / win.width;
+    const kiln::Rect drawn = board->GetDrawnBounds();
+    const kiln::Vec2 low = board->convertToWorldSpace(drawn.origin) * perPoint;
+    const kiln::Vec2 high = board->convertToWorldSpace(drawn.origin + kiln::Vec2(drawn.size.width, drawn.size.height)) * perPoint;
+    // Right of the side panel, whose own furniture is drawn over its planks.
+    const int panelRight = static_cast<int>(std::ceil(playArea().getMinX() * perPoint));
+    // The bar draws its own pictures at the top; the strips beside it are
+    // the scene's.
+    const kiln::Node* bar = scene->GetTimeFlowBar();
+    const kiln::Vec2 barLow = bar->convertToWorldSpace(kiln::Vec2::ZERO) * perPoint;
+    const kiln::Vec2 barHigh =
+        bar->convertToWorldSpace(kiln::Vec2(bar->getContentSize().width, bar->getContentSize().height)) * perPoint;
+    int bare = 0;
+    std::string first;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = panelRight; x < image.getWidth(); ++x) {
+            const float up = static_cast<float>(image.getHeight() - 1 - y);
+            if ((x >= low.x && x <= high.x && up >= low.y && up <= high.y) ||
+                (x >= barLow.x && x <= barHigh.x && up >= barLow.y && up <= barHigh.y))
+                continue;
+            const unsigned char* p = image.getData() + (static_cast<size_t>(y) * image.getWidth() + x) * 4;
+            if (p[0] == 0 && p[1] == 0 && p[2] == 0) {
+                if (bare++ == 0)
+                    first = "(" + std::to_string(x) + ", " + std::to_string(y) + " from the top)";
+            }
+        }
+    EXPECT_EQ(bare, 0) << "unpainted pixels around the board, the first at " << first;
+}
+
 std::string caseName(const testing::TestParamInfo<LayoutCase>& info)
 {
     const char* boards[] = {"", "Farm", "Mine", "Sea"};
@@ -168,13 +237,15 @@ std::string caseName(const testing::TestParamInfo<LayoutCase>& info)
 
 // Village 1's farm is 7 by 7, village 3's 8 by 8; mines and seas are 6 by 6.
 // The screens: the design size and the tall and the wide screens.
-INSTANTIATE_TEST_SUITE_P(Boards, BoardLayoutTest,
-                         testing::Values(LayoutCase{1, 1, {960, 640}}, LayoutCase{1, 3, {960, 640}},
-                                         LayoutCase{2, 1, {960, 640}}, LayoutCase{3, 1, {960, 640}},
-                                         LayoutCase{1, 1, {1024, 768}}, LayoutCase{2, 1, {1024, 768}},
-                                         LayoutCase{3, 1, {1024, 768}}, LayoutCase{1, 3, {1136, 640}},
-                                         LayoutCase{2, 1, {1136, 640}}, LayoutCase{3, 1, {1136, 640}}),
-                         caseName);
+const auto kBoardLayoutCases = testing::Values(
+    LayoutCase{1, 1, {960, 640}}, LayoutCase{1, 3, {960, 640}}, LayoutCase{2, 1, {960, 640}},
+    LayoutCase{3, 1, {960, 640}}, LayoutCase{1, 1, {1024, 768}}, LayoutCase{2, 1, {1024, 768}},
+    LayoutCase{3, 1, {1024, 768}}, LayoutCase{1, 3, {1136, 640}}, LayoutCase{2, 1, {1136, 640}},
+    LayoutCase{3, 1, {1136, 640}});
+
+INSTANTIATE_TEST_SUITE_P(Boards, BoardLayoutTest, kBoardLayoutCases, caseName);
+
+INSTANTIATE_TEST_SUITE_P(Boards, BoardWindowPaintTest, kBoardLayoutCases, caseName);
 
 // The farm's backdrop reaches far under its frame, whose wood is opaque:
 // only what the frame leaves seen is drawn, and the player sees the same

@@ -48,6 +48,7 @@
 #include "Time/TimeManager.h"
 #include "Tutorial/TutorialManager.h"
 #include "App/Loading.h"
+#include "Animation/AnimationCache.h"
 #include "InApp/IAPHelper.h"
 #include "InApp/InApp.h"
 #include "UI/ConfirmationPopup.h"
@@ -126,6 +127,11 @@ protected:
         // The tutorial listens to this test's dispatcher, dropped below: the
         // game drops the two together.
         TutorialManager::destroy();
+        // The animations' pictures hold this test's textures, which go with
+        // its view below: the game drops both caches at its quit too, so the
+        // next test's animations (the mine bar's miner) draw their own.
+        SamAnim::ReleaseAnimationCache();
+        SamAnim::ReleaseSpriteCache();
         Loading::ResetFlags();
         removeSaveFiles();
         gSaveInitialized = false;
