@@ -107,6 +107,12 @@ bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdo
     // A line of the lessons still being said: the player reads it first.
     if (!land || !kingdom->IsInteractive() || screen.line)
         return false;
+    // The caravan on its way: the player watches it drive.
+    for (PathCaravan* caravan : gametest::ScreenReader::shownOfClass<PathCaravan>(land))
+        if (caravan->meState == PathCaravan::kTravelling) {
+            lastAction_ = "watch the caravan drive";
+            return false;
+        }
     std::vector<MapThing> things;
     // Villages with news (an exclamation) first, then the caravan, then
     // sites (where the lesson sends the caravan) and barriers, then every

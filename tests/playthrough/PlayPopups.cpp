@@ -7,6 +7,7 @@
 #include "BoardScene/EnterCavePopup.h"
 #include "BoardScene/EnterFieldPopup.h"
 #include "Challenges/DailyRewardPopup.h"
+#include "Data/VillageDefinition.h"
 #include "Kingdom/CaravanPopup.h"
 #include "Kingdom/EnterNamePopup.h"
 #include "Localisation/LocalisationManager.h"
@@ -178,6 +179,8 @@ bool Player::answerThisPopup(const gametest::Screen& screen, MWPopup* popup)
         return false;
     case 11:
         if (auto* end = dynamic_cast<EndOfVillagePopup*>(popup)) {
+            if (screen.gameScene && screen.gameScene->GetVillageDefinition())
+                endedVillages_.insert(screen.gameScene->GetVillageDefinition()->GetId());
             if (pressButton(end->GetYesButton(), "the end of the village's yes")) {
                 ++endOfVillageAnswered_;
                 return true;

@@ -14,6 +14,7 @@
 #include "UI/MWButton.h"
 #include "UI/TopBar.h"
 #include "Data/EntityDefinition.h"
+#include "Data/VillageDefinition.h"
 #include "Shop/ShopPopup.h"
 #include "Village/VillageScene.h"
 #include "kiln/2d/Label.h"
@@ -22,9 +23,6 @@
 
 namespace playthrough {
 
-namespace {
-
-// The number a label shows ("1,250" is 1250); -1 for none.
 int numberShown(const std::string& text)
 {
     std::string digits;
@@ -36,8 +34,6 @@ int numberShown(const std::string& text)
     return digits.empty() ? -1 : std::atoi(digits.c_str());
 }
 
-} // namespace
-
 // The gold the top bar shows, -1 when it shows none.
 int Player::goldShown() const
 {
@@ -45,6 +41,14 @@ int Player::goldShown() const
     if (!bar || !bar->GetCoinsLabel() || !gametest::ScreenReader::isShown(bar->GetCoinsLabel()))
         return -1;
     return numberShown(bar->GetCoinsLabel()->getString());
+}
+
+int Player::runesShown() const
+{
+    TopBar* bar = TopBar::GetCurrent();
+    if (!bar || !bar->GetRunesLabel() || !gametest::ScreenReader::isShown(bar->GetRunesLabel()))
+        return -1;
+    return numberShown(bar->GetRunesLabel()->getString());
 }
 
 // What the top bar shows (gold, runes, workers, experience, level): the
@@ -93,6 +97,14 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
                 return true;
             }
     }
+    // An ended village's fields give for ever: the road goes on on the
+    // kingdom's map, by the top bar's back button.
+    if (VillageDefinition* here = village->GetVillageDefinition(); here && endedVillages_.count(here->GetId()))
+        if (TopBar* bar = TopBar::GetCurrent(); bar && bar->GetBackMenu()) {
+            const std::vector<gametest::SeenNode> back = gametest::ScreenReader::pressableItems(bar->GetBackMenu());
+            if (!back.empty())
+                return tapSeen(back.front(), "the top bar's back, to the kingdom (this village has ended)");
+        }
     // Nothing to buy: the fields.
     chainsOnThisBoard_ = 0;
     return enterTheFields(village);

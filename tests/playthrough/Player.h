@@ -36,6 +36,11 @@ class Puzzle;
 
 namespace playthrough {
 
+// The number a label shows ("1,250" is 1250); -1 for none.
+int numberShown(const std::string& text);
+// Where a piece is drawn, in the window.
+kiln::Vec2 pieceMiddle(const Puzzle* piece);
+
 // How far a run goes.
 enum class Goal {
     // The first village to its end (its end-of-village popup answered).
@@ -133,6 +138,8 @@ private:
     bool enterTheFields(VillageScene* village);
     int goldShown() const;
     std::string purseShown() const;
+    // The runes the top bar shows, -1 when it shows none.
+    int runesShown() const;
 
     // The reason a run stops at a fault the game is known to have.
     std::string roadSoFar() const;
@@ -149,6 +156,9 @@ private:
     void drawChain(Board* board, const std::vector<Puzzle*>& chain);
 
     bool useTheTool(Board* board);
+    // A tool taken from the side panel's list for a goal of the tools: one
+    // the player has, or else one the gold shown pays for.
+    bool takeATool(BoardScene* scene);
     // The piece the challenge in the side panel asks for (wantedPiece_);
     // true when it touched the panel to see the next challenge.
     bool readTheGoals(BoardScene* scene, Board* board);
@@ -214,6 +224,8 @@ private:
     int purchases_ = 0;
     int endOfVillageAnswered_ = 0;
     bool firstVillageEnded_ = false;
+    // The villages whose end the player accepted (by id).
+    std::set<int> endedVillages_;
     // The village whose end was accepted, and since when its caravan drives.
     VillageDefinition* leavingVillage_ = nullptr;
     double leavingSince_ = 0;
@@ -240,6 +252,10 @@ private:
     // The board: the piece the goals ask for, the chains the board refused,
     // since when it has offered none.
     int wantedPiece_ = -1;
+    // What a goal shown asks of the tools, and the tools taken on this board.
+    enum class ToolGoal { None, Use, Buy };
+    ToolGoal toolGoal_ = ToolGoal::None;
+    int toolsTriedOnThisBoard_ = 0;
     BoardScene* goalsReadOn_ = nullptr;
     int goalLooks_ = 0;
     std::set<std::string> refusedChains_;
