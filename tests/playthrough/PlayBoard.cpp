@@ -196,13 +196,16 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
     if (board->GetState() == BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL)
         return useTheTool(board);
     // The pieces still move: the player waits for the board to come to rest.
-    if (board->GetState() != BOARD_STATE_WAITING_FOR_INPUT) {
+    // At its end a board may light the pieces of one last chain (the final
+    // collection): those are chained like any others.
+    const bool lastChain = board->GetState() == BOARD_STATE_FINAL_COLLECTION;
+    if (board->GetState() != BOARD_STATE_WAITING_FOR_INPUT && !lastChain) {
         boardStillSince_ = -1;
         return false;
     }
-    if (readTheGoals(scene, board))
+    if (!lastChain && readTheGoals(scene, board))
         return true;
-    if (toolGoal_ != ToolGoal::None && takeATool(scene))
+    if (!lastChain && toolGoal_ != ToolGoal::None && takeATool(scene))
         return true;
     const std::vector<std::vector<Puzzle*>> chains = findChains(board, wantedPiece_);
     // A chain the board took no notice of (its pieces do not join after

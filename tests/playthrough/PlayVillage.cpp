@@ -20,6 +20,7 @@
 #include "kiln/2d/Label.h"
 #include "kiln/2d/MenuItem.h"
 #include "kiln/2d/Sprite.h"
+#include "kiln/extensions/TableView.h"
 
 namespace playthrough {
 
@@ -94,6 +95,8 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
             if (pressButton(bar->GetBuildingsButton(), "the buildings' shop")) {
                 shopLookedAtFor_ = purse;
                 shopTilesTried_.clear();
+                shopPageSwipedFrom_.clear();
+                shopSwipes_ = 0;
                 return true;
             }
     }
@@ -157,14 +160,32 @@ bool Player::collectInTheVillage(VillageScene* village)
     return false;
 }
 
+// The fields, the mine or the sea, whichever map icon the village shows
+// that the player has entered least here: a new way is tried as soon as
+// it shows, and then the boards take turns.
 bool Player::enterTheFields(VillageScene* village)
 {
-    kiln::MenuItemSprite* fields = village->GetMapIcon(VillageScene::kFieldsIconTag);
-    if (!fields || !gametest::ScreenReader::isShown(fields) || !fields->isEnabled())
+    const int here = village->GetVillageDefinition() ? village->GetVillageDefinition()->GetId() : 0;
+    kiln::MenuItemSprite* chosen = nullptr;
+    int chosenTag = 0;
+    for (const int tag : {VillageScene::kFieldsIconTag, VillageScene::kMineIconTag, VillageScene::kSeaIconTag}) {
+        kiln::MenuItemSprite* icon = village->GetMapIcon(tag);
+        if (!icon || !gametest::ScreenReader::isShown(icon) || !icon->isEnabled())
+            continue;
+        if (!chosen || boardsEntered_[{here, tag}] < boardsEntered_[{here, chosenTag}]) {
+            chosen = icon;
+            chosenTag = tag;
+        }
+    }
+    if (!chosen)
         return false;
-    if (!dragUntilClear(fields))
+    if (!dragUntilClear(chosen))
         return true;
-    return tapShown(fields, "the fields' icon");
+    ++boardsEntered_[{here, chosenTag}];
+    const char* name = chosenTag == VillageScene::kMineIconTag ? "the mine's icon"
+                       : chosenTag == VillageScene::kSeaIconTag ? "the sea's icon"
+                                                                : "the fields' icon";
+    return tapShown(chosen, name);
 }
 
 // The shop: each tile looked at once for this purse; what the village's
@@ -193,10 +214,19 @@ bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
             if (gold && price >= 0 && price <= goldShown())
                 return pressButton(buy, "buy " + std::to_string(entity->id) + " for " + std::to_string(price) + " gold");
         }
+        // Neither built nor bought: what its panel says, for the log.
+        std::string said;
+        for (const std::string& text : gametest::ScreenReader::textsOf(panel))
+            said += " \"" + text + "\"";
+        log("the shop's tile " + std::to_string(entity->id) + " is neither built nor bought; its panel says" + said);
     }
     // The next tile not yet looked at.
+    std::string page;
     for (EntityTableCell* cell : gametest::ScreenReader::shownOfClass<EntityTableCell>(shop)) {
-        if (!cell->GetEntity() || shopTilesTried_.count(cell->GetEntity()->id))
+        if (!cell->GetEntity())
+            continue;
+        page += std::to_string(cell->GetEntity()->id) + ",";
+        if (shopTilesTried_.count(cell->GetEntity()->id))
             continue;
         if (shop->GetSelectedEntity() == cell->GetEntity()) {
             shopTilesTried_.insert(cell->GetEntity()->id);
@@ -204,6 +234,19 @@ bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
         }
         if (tapShown(cell, "the shop's tile " + std::to_string(cell->GetEntity()->id)))
             return true;
+    }
+    // Every tile shown looked at: the grid swiped on to the tiles past its
+    // edge, until a swipe shows no other tiles.
+    kiln::extension::TableView* grid = shop->GetTable();
+    const std::optional<kiln::Rect> box = grid ? gametest::ScreenReader::shownBox(grid) : std::nullopt;
+    if (box && page != shopPageSwipedFrom_ && shopSwipes_ < 8) {
+        shopPageSwipedFrom_ = page;
+        ++shopSwipes_;
+        const bool across = grid->getDirection() == kiln::extension::ScrollView::Direction::HORIZONTAL;
+        const kiln::Vec2 by = across ? kiln::Vec2(-box->size.width * 0.7f, 0) : kiln::Vec2(0, box->size.height * 0.7f);
+        swipe(kiln::Vec2(box->getMidX(), box->getMidY()) - by * 0.5f, by, "the shop's grid on");
+        wait(0.5);
+        return true;
     }
     return closePopup(shop, "every tile looked at");
 }

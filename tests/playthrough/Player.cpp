@@ -200,6 +200,15 @@ bool Player::step()
     // may well stand where the old one stood in memory).
     if (!dynamic_cast<BoardScene*>(screen.scene))
         goalsReadOn_ = nullptr;
+    const auto shows = [&](int type) {
+        return std::find(screen.popupTypes.begin(), screen.popupTypes.end(), type) != screen.popupTypes.end();
+    };
+    if (!shows(5)) {
+        entryTries_.mineFoodTaps = 0;
+        entryTries_.mineMovesBought = false;
+    }
+    if (!shows(8))
+        entryTries_.shipBoxesTapped.clear();
     if (checkAfterRelaunch(screen))
         return true;
     if (options_.verbose && ((steps_ >= options_.shotsFrom && steps_ < options_.shotsUntil) || steps_ % 25 == 0))

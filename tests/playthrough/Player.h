@@ -25,6 +25,9 @@
 
 class Board;
 class ConfirmationPopup;
+class EnterMinePopup;
+class EnterSeaPopup;
+class EnterSeaResourceLoadPopup;
 class MWPopup;
 class ShopPopup;
 class BoardScene;
@@ -136,6 +139,11 @@ private:
     bool placeTheBuilding(VillageScene* village);
     bool collectInTheVillage(VillageScene* village);
     bool enterTheFields(VillageScene* village);
+    // The ways down the mine and out to sea: the mine's moves filled with
+    // the village's food (or bought), the ship's boxes loaded.
+    bool fillTheMine(EnterMinePopup* mine);
+    bool loadTheShip(EnterSeaPopup* sea);
+    bool pickTheCargo(EnterSeaResourceLoadPopup* cargo);
     int goldShown() const;
     std::string purseShown() const;
     // The runes the top bar shows, -1 when it shows none.
@@ -246,9 +254,23 @@ private:
     std::vector<std::string> milestones_;
     std::vector<std::string> checkedRelaunches_;
 
+    // The boards entered from each village's map icons (village id and
+    // icon tag): the least entered is played next.
+    std::map<std::pair<int, int>, int> boardsEntered_;
+    // What the player did in the mine's or the ship's popup on screen
+    // (forgotten once it has gone).
+    struct EntryTries {
+        int mineFoodTaps = 0;
+        bool mineMovesBought = false;
+        std::set<size_t> shipBoxesTapped;
+    };
+    EntryTries entryTries_;
     // The village's shop, looked at once for each purse shown.
     std::string shopLookedAtFor_;
     std::set<int> shopTilesTried_;
+    // The tiles shown when the shop's grid was last swiped on, and the swipes.
+    std::string shopPageSwipedFrom_;
+    int shopSwipes_ = 0;
     // The board: the piece the goals ask for, the chains the board refused,
     // since when it has offered none.
     int wantedPiece_ = -1;
