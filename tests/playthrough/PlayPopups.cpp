@@ -214,8 +214,7 @@ bool Player::answerThisPopup(const gametest::Screen& screen, MWPopup* popup)
             // The name it offers, kept.
             if (!pressButton(naming->GetContinueButton(), "the name's continue"))
                 return false;
-            milestones_.push_back("a name given (popup " + std::to_string(popup->GetPopupType()) + "), step " +
-                                  std::to_string(steps_));
+            milestones_.push_back("a name given (step " + std::to_string(steps_) + ")");
             return true;
         }
         return false;

@@ -81,6 +81,18 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
         }
         note("caravan-never-left", "the ended village's caravan has not reached the kingdom after 30 s");
     }
+    // A building bought that no spot of this village takes (the build mode
+    // ended at once): not bought again here.
+    const int here = village->GetVillageDefinition() ? village->GetVillageDefinition()->GetId() : 0;
+    if (boughtLast_ >= 0) {
+        if (village->GetInteractionMode() != VillageScene::kBuildMode) {
+            noRoomFor_.insert({here, boughtLast_});
+            note("no room for " + std::to_string(boughtLast_) + " in " + std::to_string(here),
+                 "the shop sells entity " + std::to_string(boughtLast_) + " in village " + std::to_string(here) +
+                     " with its buy button on, but no spot of the village takes it: the purchase does nothing");
+        }
+        boughtLast_ = -1;
+    }
     // A building bought waits for its spot: the first marked spot, tapped
     // to preview and tapped again to build.
     if (village->GetInteractionMode() == VillageScene::kBuildMode)
@@ -102,7 +114,7 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
     }
     // An ended village's fields give for ever: the road goes on on the
     // kingdom's map, by the top bar's back button.
-    if (VillageDefinition* here = village->GetVillageDefinition(); here && endedVillages_.count(here->GetId()))
+    if (endedVillages_.count(here))
         if (TopBar* bar = TopBar::GetCurrent(); bar && bar->GetBackMenu()) {
             const std::vector<gametest::SeenNode> back = gametest::ScreenReader::pressableItems(bar->GetBackMenu());
             if (!back.empty())
@@ -193,10 +205,12 @@ bool Player::enterTheFields(VillageScene* village)
 // shop is closed.
 bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
 {
-    (void)screen;
     InfoNode* panel = shop->GetInfoPanel();
     // The selected tile: built with the village's goods, or bought with gold
     // the purse holds.
+    const int here = screen.gameScene && screen.gameScene->GetVillageDefinition()
+                         ? screen.gameScene->GetVillageDefinition()->GetId()
+                         : 0;
     if (panel && shop->GetSelectedEntity() && !shopTilesTried_.count(shop->GetSelectedEntity()->id)) {
         EntityDefinition* entity = shop->GetSelectedEntity();
         shopTilesTried_.insert(entity->id);
@@ -211,8 +225,11 @@ bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
             // buy button's currency is its picture.
             const bool gold = !gametest::ScreenReader::showingPicture(buy, GetCurrencyPriceIconName(1)).empty() ||
                               !gametest::ScreenReader::showingPicture(buy, GetCurrencyIconName(1)).empty();
-            if (gold && price >= 0 && price <= goldShown())
-                return pressButton(buy, "buy " + std::to_string(entity->id) + " for " + std::to_string(price) + " gold");
+            if (gold && price >= 0 && price <= goldShown() && !noRoomFor_.count({here, entity->id}) &&
+                pressButton(buy, "buy " + std::to_string(entity->id) + " for " + std::to_string(price) + " gold")) {
+                boughtLast_ = entity->id;
+                return true;
+            }
         }
         // Neither built nor bought: what its panel says, for the log.
         std::string said;

@@ -268,6 +268,10 @@ private:
     // The village's shop, looked at once for each purse shown.
     std::string shopLookedAtFor_;
     std::set<int> shopTilesTried_;
+    // The building last bought with gold, until the village shows whether a
+    // spot takes it; those no spot of a village takes (village and entity id).
+    int boughtLast_ = -1;
+    std::set<std::pair<int, int>> noRoomFor_;
     // The tiles shown when the shop's grid was last swiped on, and the swipes.
     std::string shopPageSwipedFrom_;
     int shopSwipes_ = 0;
