@@ -23,16 +23,16 @@
 
 namespace playthrough {
 
+kiln::Vec2 pieceMiddle(const Puzzle* piece)
+{
+    return piece->getParent()->convertToWorldSpace(piece->GetVisualCenter());
+}
+
 namespace {
 
 // The longest chain the search looks for: a player's finger rarely draws
 // more, and the search stays quick.
 constexpr size_t kLongestChain = 8;
-
-kiln::Vec2 pieceMiddle(const Puzzle* piece)
-{
-    return piece->getParent()->convertToWorldSpace(piece->GetVisualCenter());
-}
 
 // A picture as drawn: the sheet and the part of it.
 using GoalPicture = std::tuple<const void*, int, int, int>;
@@ -62,6 +62,8 @@ bool Player::readTheGoals(BoardScene* scene, Board* board)
         goalsReadOn_ = scene;
         goalLooks_ = 0;
         wantedPiece_ = -1;
+        toolGoal_ = ToolGoal::None;
+        toolsTriedOnThisBoard_ = 0;
     }
     auto* panel = gametest::ScreenReader::firstShownOfClass<VillageInventoryInfoNode::ActiveChallengesNode>(scene);
     if (!panel || panel->IsBusy())
@@ -72,8 +74,19 @@ bool Player::readTheGoals(BoardScene* scene, Board* board)
     LocalisationManager* texts = LocalisationManager::getInstance();
     const std::string doneText = texts ? texts->GetText("ch_done") : "(done)";
     bool done = false;
-    for (const std::string& text : gametest::ScreenReader::textsOf(shown))
+    std::string said;
+    for (const std::string& text : gametest::ScreenReader::textsOf(shown)) {
         done = done || text.find(doneText) != std::string::npos;
+        said += text + " ";
+    }
+    // A goal of the tools (one used, one bought) is read by its words.
+    if (!done && texts)
+        for (const auto& [key, goal] : {std::pair{"ch_use_tools", ToolGoal::Use}, std::pair{"ch_buy_tools", ToolGoal::Buy}})
+            if (const std::string words = texts->GetText(key); !words.empty() && said.find(words) != std::string::npos &&
+                                                                toolGoal_ != goal) {
+                toolGoal_ = goal;
+                log(std::string("the goal shown asks for a tool ") + (goal == ToolGoal::Use ? "used" : "bought"));
+            }
     int wanted = -1;
     if (!done) {
         const std::set<GoalPicture> goal = goalPicturesUnder(shown->GetIcon());
@@ -173,34 +186,6 @@ void Player::drawChain(Board* board, const std::vector<Puzzle*>& chain)
     wait(0.5);
 }
 
-// A tool is used on the piece where it does the most: the middle of the
-// largest group of one kind (the rake clears a patch), each tried once.
-bool Player::useTheTool(Board* board)
-{
-    std::vector<std::pair<int, Puzzle*>> targets;
-    const std::vector<Puzzle*> drawn = gametest::ScreenReader::shownOfClass<Puzzle>(board);
-    for (Puzzle* piece : drawn) {
-        if (piece->IsRemoved() || !piece->IsOrdinaryPiece())
-            continue;
-        int alike = 0;
-        for (Puzzle* other : drawn)
-            if (other != piece && other->GetPuzzleId() == piece->GetPuzzleId() &&
-                std::abs(other->GetColumn() - piece->GetColumn()) <= 1 && std::abs(other->GetRow() - piece->GetRow()) <= 1)
-                ++alike;
-        targets.emplace_back(alike, piece);
-    }
-    std::stable_sort(targets.begin(), targets.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [alike, piece] : targets) {
-        const std::string key = "tool@" + std::to_string(piece->GetColumn()) + "," + std::to_string(piece->GetRow());
-        if (refusedChains_.count(key))
-            continue;
-        refusedChains_.insert(key);
-        tapPoint(pieceMiddle(piece), "the tool on piece " + std::to_string(piece->GetPuzzleId()));
-        return true;
-    }
-    return false;
-}
-
 bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
 {
     (void)screen;
@@ -211,11 +196,16 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
     if (board->GetState() == BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL)
         return useTheTool(board);
     // The pieces still move: the player waits for the board to come to rest.
-    if (board->GetState() != BOARD_STATE_WAITING_FOR_INPUT) {
+    // At its end a board may light the pieces of one last chain (the final
+    // collection): those are chained like any others.
+    const bool lastChain = board->GetState() == BOARD_STATE_FINAL_COLLECTION;
+    if (board->GetState() != BOARD_STATE_WAITING_FOR_INPUT && !lastChain) {
         boardStillSince_ = -1;
         return false;
     }
-    if (readTheGoals(scene, board))
+    if (!lastChain && readTheGoals(scene, board))
+        return true;
+    if (!lastChain && toolGoal_ != ToolGoal::None && takeATool(scene))
         return true;
     const std::vector<std::vector<Puzzle*>> chains = findChains(board, wantedPiece_);
     // A chain the board took no notice of (its pieces do not join after

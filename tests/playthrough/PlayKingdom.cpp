@@ -5,6 +5,7 @@
 // the coat of arms from the bottom bar; a village entered to go on playing.
 #include "playthrough/Player.h"
 
+#include "Kingdom/KingdomLabel.h"
 #include "Kingdom/KingdomScene.h"
 #include "Kingdom/LandBarrier.h"
 #include "Kingdom/LandLayer.h"
@@ -12,6 +13,7 @@
 #include "Kingdom/LandVillage.h"
 #include "Kingdom/PathCaravan.h"
 #include "UI/BottomMenuBar.h"
+#include "UI/RibbonLabel.h"
 #include "Village/EntityBubble.h"
 #include "Village/EntityGraphicalRepresentation.h"
 
@@ -107,6 +109,12 @@ bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdo
     // A line of the lessons still being said: the player reads it first.
     if (!land || !kingdom->IsInteractive() || screen.line)
         return false;
+    // The caravan on its way: the player watches it drive.
+    for (PathCaravan* caravan : gametest::ScreenReader::shownOfClass<PathCaravan>(land))
+        if (caravan->meState == PathCaravan::kTravelling) {
+            lastAction_ = "watch the caravan drive";
+            return false;
+        }
     std::vector<MapThing> things;
     // Villages with news (an exclamation) first, then the caravan, then
     // sites (where the lesson sends the caravan) and barriers, then every
@@ -125,6 +133,15 @@ bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdo
     for (LandVillage* village : gametest::ScreenReader::shownOfClass<LandVillage>(land))
         things.push_back({village, "village " + std::to_string(village->miId)});
     const std::string progress = purseShown();
+    // The kingdom's name banner: tapped once after each line the lessons
+    // say on the map (one of them asks for the kingdom's name), not again
+    // and again.
+    if (KingdomLabel* banner = gametest::ScreenReader::firstShownOfClass<KingdomLabel>(kingdom))
+        if (RibbonLabel* ribbon = banner->GetRibbonLabel();
+            ribbon && tries_["kingdom:banner|" + lastLineSaid_]++ < 1 && gametest::ScreenReader::shownBox(ribbon)) {
+            lastKingdomTap_ = "the kingdom's banner";
+            return tapShown(ribbon, "the kingdom's name banner");
+        }
     for (const MapThing& thing : things) {
         const std::string key = "kingdom:" + thing.what + "|" + progress + "|" + std::to_string(firstVillageEnded_);
         if (tries_[key]++ >= 1)

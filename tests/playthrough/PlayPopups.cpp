@@ -6,7 +6,11 @@
 #include "BoardScene/BoardFinishedPopup.h"
 #include "BoardScene/EnterCavePopup.h"
 #include "BoardScene/EnterFieldPopup.h"
+#include "BoardScene/EnterMinePopup.h"
+#include "BoardScene/EnterSeaPopup.h"
+#include "BoardScene/EnterSeaResourceLoadPopup.h"
 #include "Challenges/DailyRewardPopup.h"
+#include "Data/VillageDefinition.h"
 #include "Kingdom/CaravanPopup.h"
 #include "Kingdom/EnterNamePopup.h"
 #include "Localisation/LocalisationManager.h"
@@ -156,6 +160,18 @@ bool Player::answerThisPopup(const gametest::Screen& screen, MWPopup* popup)
         if (auto* cave = dynamic_cast<EnterCavePopup*>(popup))
             return pressButton(cave->GetEnterButton(), "the cave's enter");
         return false;
+    case 5:
+        if (auto* mine = dynamic_cast<EnterMinePopup*>(popup))
+            return fillTheMine(mine);
+        return false;
+    case 8:
+        if (auto* sea = dynamic_cast<EnterSeaPopup*>(popup))
+            return loadTheShip(sea);
+        return false;
+    case 9:
+        if (auto* cargo = dynamic_cast<EnterSeaResourceLoadPopup*>(popup))
+            return pickTheCargo(cargo);
+        return false;
     case 6:
         if (auto* levelUp = dynamic_cast<LevelUpPopup*>(popup)) {
             // A level that offers a choice of crests: the first one.
@@ -178,6 +194,8 @@ bool Player::answerThisPopup(const gametest::Screen& screen, MWPopup* popup)
         return false;
     case 11:
         if (auto* end = dynamic_cast<EndOfVillagePopup*>(popup)) {
+            if (screen.gameScene && screen.gameScene->GetVillageDefinition())
+                endedVillages_.insert(screen.gameScene->GetVillageDefinition()->GetId());
             if (pressButton(end->GetYesButton(), "the end of the village's yes")) {
                 ++endOfVillageAnswered_;
                 return true;
@@ -192,9 +210,13 @@ bool Player::answerThisPopup(const gametest::Screen& screen, MWPopup* popup)
         return false;
     case 13:
     case 14:
-        if (auto* naming = dynamic_cast<EnterNamePopup*>(popup))
+        if (auto* naming = dynamic_cast<EnterNamePopup*>(popup)) {
             // The name it offers, kept.
-            return pressButton(naming->GetContinueButton(), "the name's continue");
+            if (!pressButton(naming->GetContinueButton(), "the name's continue"))
+                return false;
+            milestones_.push_back("a name given (step " + std::to_string(steps_) + ")");
+            return true;
+        }
         return false;
     case 20:
         if (auto* question = dynamic_cast<ConfirmationPopup*>(popup))

@@ -14,17 +14,16 @@
 #include "UI/MWButton.h"
 #include "UI/TopBar.h"
 #include "Data/EntityDefinition.h"
+#include "Data/VillageDefinition.h"
 #include "Shop/ShopPopup.h"
 #include "Village/VillageScene.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/MenuItem.h"
 #include "kiln/2d/Sprite.h"
+#include "kiln/extensions/TableView.h"
 
 namespace playthrough {
 
-namespace {
-
-// The number a label shows ("1,250" is 1250); -1 for none.
 int numberShown(const std::string& text)
 {
     std::string digits;
@@ -36,8 +35,6 @@ int numberShown(const std::string& text)
     return digits.empty() ? -1 : std::atoi(digits.c_str());
 }
 
-} // namespace
-
 // The gold the top bar shows, -1 when it shows none.
 int Player::goldShown() const
 {
@@ -45,6 +42,14 @@ int Player::goldShown() const
     if (!bar || !bar->GetCoinsLabel() || !gametest::ScreenReader::isShown(bar->GetCoinsLabel()))
         return -1;
     return numberShown(bar->GetCoinsLabel()->getString());
+}
+
+int Player::runesShown() const
+{
+    TopBar* bar = TopBar::GetCurrent();
+    if (!bar || !bar->GetRunesLabel() || !gametest::ScreenReader::isShown(bar->GetRunesLabel()))
+        return -1;
+    return numberShown(bar->GetRunesLabel()->getString());
 }
 
 // What the top bar shows (gold, runes, workers, experience, level): the
@@ -76,6 +81,18 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
         }
         note("caravan-never-left", "the ended village's caravan has not reached the kingdom after 30 s");
     }
+    // A building bought that no spot of this village takes (the build mode
+    // ended at once): not bought again here.
+    const int here = village->GetVillageDefinition() ? village->GetVillageDefinition()->GetId() : 0;
+    if (boughtLast_ >= 0) {
+        if (village->GetInteractionMode() != VillageScene::kBuildMode) {
+            noRoomFor_.insert({here, boughtLast_});
+            note("no room for " + std::to_string(boughtLast_) + " in " + std::to_string(here),
+                 "the shop sells entity " + std::to_string(boughtLast_) + " in village " + std::to_string(here) +
+                     " with its buy button on, but no spot of the village takes it: the purchase does nothing");
+        }
+        boughtLast_ = -1;
+    }
     // A building bought waits for its spot: the first marked spot, tapped
     // to preview and tapped again to build.
     if (village->GetInteractionMode() == VillageScene::kBuildMode)
@@ -90,9 +107,19 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
             if (pressButton(bar->GetBuildingsButton(), "the buildings' shop")) {
                 shopLookedAtFor_ = purse;
                 shopTilesTried_.clear();
+                shopPageSwipedFrom_.clear();
+                shopSwipes_ = 0;
                 return true;
             }
     }
+    // An ended village's fields give for ever: the road goes on on the
+    // kingdom's map, by the top bar's back button.
+    if (endedVillages_.count(here))
+        if (TopBar* bar = TopBar::GetCurrent(); bar && bar->GetBackMenu()) {
+            const std::vector<gametest::SeenNode> back = gametest::ScreenReader::pressableItems(bar->GetBackMenu());
+            if (!back.empty())
+                return tapSeen(back.front(), "the top bar's back, to the kingdom (this village has ended)");
+        }
     // Nothing to buy: the fields.
     chainsOnThisBoard_ = 0;
     return enterTheFields(village);
@@ -145,14 +172,32 @@ bool Player::collectInTheVillage(VillageScene* village)
     return false;
 }
 
+// The fields, the mine or the sea, whichever map icon the village shows
+// that the player has entered least here: a new way is tried as soon as
+// it shows, and then the boards take turns.
 bool Player::enterTheFields(VillageScene* village)
 {
-    kiln::MenuItemSprite* fields = village->GetMapIcon(VillageScene::kFieldsIconTag);
-    if (!fields || !gametest::ScreenReader::isShown(fields) || !fields->isEnabled())
+    const int here = village->GetVillageDefinition() ? village->GetVillageDefinition()->GetId() : 0;
+    kiln::MenuItemSprite* chosen = nullptr;
+    int chosenTag = 0;
+    for (const int tag : {VillageScene::kFieldsIconTag, VillageScene::kMineIconTag, VillageScene::kSeaIconTag}) {
+        kiln::MenuItemSprite* icon = village->GetMapIcon(tag);
+        if (!icon || !gametest::ScreenReader::isShown(icon) || !icon->isEnabled())
+            continue;
+        if (!chosen || boardsEntered_[{here, tag}] < boardsEntered_[{here, chosenTag}]) {
+            chosen = icon;
+            chosenTag = tag;
+        }
+    }
+    if (!chosen)
         return false;
-    if (!dragUntilClear(fields))
+    if (!dragUntilClear(chosen))
         return true;
-    return tapShown(fields, "the fields' icon");
+    ++boardsEntered_[{here, chosenTag}];
+    const char* name = chosenTag == VillageScene::kMineIconTag ? "the mine's icon"
+                       : chosenTag == VillageScene::kSeaIconTag ? "the sea's icon"
+                                                                : "the fields' icon";
+    return tapShown(chosen, name);
 }
 
 // The shop: each tile looked at once for this purse; what the village's
@@ -160,10 +205,12 @@ bool Player::enterTheFields(VillageScene* village)
 // shop is closed.
 bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
 {
-    (void)screen;
     InfoNode* panel = shop->GetInfoPanel();
     // The selected tile: built with the village's goods, or bought with gold
     // the purse holds.
+    const int here = screen.gameScene && screen.gameScene->GetVillageDefinition()
+                         ? screen.gameScene->GetVillageDefinition()->GetId()
+                         : 0;
     if (panel && shop->GetSelectedEntity() && !shopTilesTried_.count(shop->GetSelectedEntity()->id)) {
         EntityDefinition* entity = shop->GetSelectedEntity();
         shopTilesTried_.insert(entity->id);
@@ -178,13 +225,25 @@ bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
             // buy button's currency is its picture.
             const bool gold = !gametest::ScreenReader::showingPicture(buy, GetCurrencyPriceIconName(1)).empty() ||
                               !gametest::ScreenReader::showingPicture(buy, GetCurrencyIconName(1)).empty();
-            if (gold && price >= 0 && price <= goldShown())
-                return pressButton(buy, "buy " + std::to_string(entity->id) + " for " + std::to_string(price) + " gold");
+            if (gold && price >= 0 && price <= goldShown() && !noRoomFor_.count({here, entity->id}) &&
+                pressButton(buy, "buy " + std::to_string(entity->id) + " for " + std::to_string(price) + " gold")) {
+                boughtLast_ = entity->id;
+                return true;
+            }
         }
+        // Neither built nor bought: what its panel says, for the log.
+        std::string said;
+        for (const std::string& text : gametest::ScreenReader::textsOf(panel))
+            said += " \"" + text + "\"";
+        log("the shop's tile " + std::to_string(entity->id) + " is neither built nor bought; its panel says" + said);
     }
     // The next tile not yet looked at.
+    std::string page;
     for (EntityTableCell* cell : gametest::ScreenReader::shownOfClass<EntityTableCell>(shop)) {
-        if (!cell->GetEntity() || shopTilesTried_.count(cell->GetEntity()->id))
+        if (!cell->GetEntity())
+            continue;
+        page += std::to_string(cell->GetEntity()->id) + ",";
+        if (shopTilesTried_.count(cell->GetEntity()->id))
             continue;
         if (shop->GetSelectedEntity() == cell->GetEntity()) {
             shopTilesTried_.insert(cell->GetEntity()->id);
@@ -192,6 +251,19 @@ bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
         }
         if (tapShown(cell, "the shop's tile " + std::to_string(cell->GetEntity()->id)))
             return true;
+    }
+    // Every tile shown looked at: the grid swiped on to the tiles past its
+    // edge, until a swipe shows no other tiles.
+    kiln::extension::TableView* grid = shop->GetTable();
+    const std::optional<kiln::Rect> box = grid ? gametest::ScreenReader::shownBox(grid) : std::nullopt;
+    if (box && page != shopPageSwipedFrom_ && shopSwipes_ < 8) {
+        shopPageSwipedFrom_ = page;
+        ++shopSwipes_;
+        const bool across = grid->getDirection() == kiln::extension::ScrollView::Direction::HORIZONTAL;
+        const kiln::Vec2 by = across ? kiln::Vec2(-box->size.width * 0.7f, 0) : kiln::Vec2(0, box->size.height * 0.7f);
+        swipe(kiln::Vec2(box->getMidX(), box->getMidY()) - by * 0.5f, by, "the shop's grid on");
+        wait(0.5);
+        return true;
     }
     return closePopup(shop, "every tile looked at");
 }

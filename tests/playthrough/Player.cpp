@@ -12,6 +12,7 @@
 #include "Host/WallClock.h"
 #include "Board/Board.h"
 #include "Board/BoardState.h"
+#include "Data/VillageDefinition.h"
 #include "Kingdom/KingdomScene.h"
 #include "Localisation/LocalisationManager.h"
 #include "Notifications/DialogNotification.h"
@@ -200,6 +201,15 @@ bool Player::step()
     // may well stand where the old one stood in memory).
     if (!dynamic_cast<BoardScene*>(screen.scene))
         goalsReadOn_ = nullptr;
+    const auto shows = [&](int type) {
+        return std::find(screen.popupTypes.begin(), screen.popupTypes.end(), type) != screen.popupTypes.end();
+    };
+    if (!shows(5)) {
+        entryTries_.mineFoodTaps = 0;
+        entryTries_.mineMovesBought = false;
+    }
+    if (!shows(8))
+        entryTries_.shipBoxesTapped.clear();
     if (checkAfterRelaunch(screen))
         return true;
     if (options_.verbose && ((steps_ >= options_.shotsFrom && steps_ < options_.shotsUntil) || steps_ % 25 == 0))
@@ -514,6 +524,11 @@ bool Player::playTheMenu(const gametest::Screen& screen, MainMenuScene* menu)
 std::string Player::roadSoFar() const
 {
     std::string road = milestones_.empty() ? "no milestone passed" : "last milestone: " + milestones_.back();
+    if (!noRoomFor_.empty()) {
+        road += "; bought with no spot to take them (village: building):";
+        for (const auto& [village, entity] : noRoomFor_)
+            road += " " + std::to_string(village) + ": " + std::to_string(entity);
+    }
     if (!lastLineSaid_.empty())
         road += "; the kingdom's last line said:" + lastLineSaid_;
     if (!lastKingdomTap_.empty())
@@ -530,6 +545,15 @@ std::string Player::roundInCircles() const
 {
     if (firstVillageEnded_ && openedSite_ < 0)
         return "kingdom-next-site-unreached";
+    // A village whose shop sold buildings no spot of it takes (the bell
+    // tower that ends it among them, when the others filled its spots).
+    const gametest::Screen screen = gametest::ScreenReader::read();
+    const int here = screen.gameScene && screen.gameScene->GetVillageDefinition()
+                         ? screen.gameScene->GetVillageDefinition()->GetId()
+                         : 0;
+    if (!endedVillages_.count(here) &&
+        std::any_of(noRoomFor_.begin(), noRoomFor_.end(), [here](const auto& room) { return room.first == here; }))
+        return "village-building-without-spot";
     return "";
 }
 
@@ -539,6 +563,7 @@ std::string Player::knownFault(const std::string& fault, const std::string& obse
     // tracks each: a run that stops at one names it.
     static const std::map<std::string, int> known{{"kingdom-silent-site", 53},
                                                   {"kingdom-next-site-unreached", 53},
+                                                  {"village-building-without-spot", 53},
                                                   {"almanac-lesson-swallows-touches", 55},
                                                   {"board-without-chains", 56},
                                                   {"social-book-never-opens", 54},

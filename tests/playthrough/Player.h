@@ -25,6 +25,9 @@
 
 class Board;
 class ConfirmationPopup;
+class EnterMinePopup;
+class EnterSeaPopup;
+class EnterSeaResourceLoadPopup;
 class MWPopup;
 class ShopPopup;
 class BoardScene;
@@ -35,6 +38,11 @@ class VillageScene;
 class Puzzle;
 
 namespace playthrough {
+
+// The number a label shows ("1,250" is 1250); -1 for none.
+int numberShown(const std::string& text);
+// Where a piece is drawn, in the window.
+kiln::Vec2 pieceMiddle(const Puzzle* piece);
 
 // How far a run goes.
 enum class Goal {
@@ -131,8 +139,15 @@ private:
     bool placeTheBuilding(VillageScene* village);
     bool collectInTheVillage(VillageScene* village);
     bool enterTheFields(VillageScene* village);
+    // The ways down the mine and out to sea: the mine's moves filled with
+    // the village's food (or bought), the ship's boxes loaded.
+    bool fillTheMine(EnterMinePopup* mine);
+    bool loadTheShip(EnterSeaPopup* sea);
+    bool pickTheCargo(EnterSeaResourceLoadPopup* cargo);
     int goldShown() const;
     std::string purseShown() const;
+    // The runes the top bar shows, -1 when it shows none.
+    int runesShown() const;
 
     // The reason a run stops at a fault the game is known to have.
     std::string roadSoFar() const;
@@ -149,6 +164,9 @@ private:
     void drawChain(Board* board, const std::vector<Puzzle*>& chain);
 
     bool useTheTool(Board* board);
+    // A tool taken from the side panel's list for a goal of the tools: one
+    // the player has, or else one the gold shown pays for.
+    bool takeATool(BoardScene* scene);
     // The piece the challenge in the side panel asks for (wantedPiece_);
     // true when it touched the panel to see the next challenge.
     bool readTheGoals(BoardScene* scene, Board* board);
@@ -214,6 +232,8 @@ private:
     int purchases_ = 0;
     int endOfVillageAnswered_ = 0;
     bool firstVillageEnded_ = false;
+    // The villages whose end the player accepted (by id).
+    std::set<int> endedVillages_;
     // The village whose end was accepted, and since when its caravan drives.
     VillageDefinition* leavingVillage_ = nullptr;
     double leavingSince_ = 0;
@@ -234,12 +254,34 @@ private:
     std::vector<std::string> milestones_;
     std::vector<std::string> checkedRelaunches_;
 
+    // The boards entered from each village's map icons (village id and
+    // icon tag): the least entered is played next.
+    std::map<std::pair<int, int>, int> boardsEntered_;
+    // What the player did in the mine's or the ship's popup on screen
+    // (forgotten once it has gone).
+    struct EntryTries {
+        int mineFoodTaps = 0;
+        bool mineMovesBought = false;
+        std::set<size_t> shipBoxesTapped;
+    };
+    EntryTries entryTries_;
     // The village's shop, looked at once for each purse shown.
     std::string shopLookedAtFor_;
     std::set<int> shopTilesTried_;
+    // The building last bought with gold, until the village shows whether a
+    // spot takes it; those no spot of a village takes (village and entity id).
+    int boughtLast_ = -1;
+    std::set<std::pair<int, int>> noRoomFor_;
+    // The tiles shown when the shop's grid was last swiped on, and the swipes.
+    std::string shopPageSwipedFrom_;
+    int shopSwipes_ = 0;
     // The board: the piece the goals ask for, the chains the board refused,
     // since when it has offered none.
     int wantedPiece_ = -1;
+    // What a goal shown asks of the tools, and the tools taken on this board.
+    enum class ToolGoal { None, Use, Buy };
+    ToolGoal toolGoal_ = ToolGoal::None;
+    int toolsTriedOnThisBoard_ = 0;
     BoardScene* goalsReadOn_ = nullptr;
     int goalLooks_ = 0;
     std::set<std::string> refusedChains_;

@@ -121,7 +121,7 @@ int main(int argc, char** argv)
     if (outcome.reachedGoal && options.goal == playthrough::Goal::FirstVillage)
         whyUnmet = "beyond the first village, where this run ends";
     else if (!outcome.reachedGoal)
-        whyUnmet = "the run stopped before them: " + outcome.reason;
+        whyUnmet = "the run stopped before them, where its last line says";
     std::ofstream report(options.out / "reach.txt");
     report << player.reach().describe(whyUnmet);
     std::string last;

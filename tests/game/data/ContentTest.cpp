@@ -23,6 +23,7 @@
 #include "Data/InAppDefinition.h"
 #include "Data/PromoDefinition.h"
 #include "Data/VillageDefinition.h"
+#include "Village/VillageLayout.h"
 #include "Challenges/ChallengeManager.h"
 #include "Data/PuzzleBoardSettings.h"
 #include "Data/PuzzleDefinition.h"
@@ -438,6 +439,34 @@ TEST_F(ContentTest, EveryBuildingAVillageBuildsItselfIsCountedThere)
             if (entity->entityType == VillageDefinition::kBuilding)
                 EXPECT_GE(village->GetEntityLimit(prebuilt), 1) << "village " << id << " builds " << prebuilt;
         }
+}
+
+// Every building a village sells for a free spot of its size (granaries,
+// the mill, the bell tower that ends the village, ...) finds one, however
+// many of each the player builds up to the village's limits: otherwise a
+// player who built the others first finds no spot for the bell tower, and
+// the village never ends.
+TEST_F(ContentTest, EveryVillageHasASpotForEveryBuildingItSellsUpToItsLimits)
+{
+    for (const auto& [id, village] : store.GetVillages()) {
+        VillageLayout layout;
+        ASSERT_TRUE(layout.Load(village->layoutFile)) << village->layoutFile;
+        std::map<int, int> wanted;
+        std::map<int, std::string> which;
+        for (const auto& [entityId, limit] : village->GetRules()->EntityLimits) {
+            const EntityDefinition* entity = store.GetEntityDefinition(entityId);
+            // An upgrade stands where the building it replaces stood.
+            if (!entity || entity->entityType != VillageDefinition::kBuilding || !entity->slotVariants.empty() ||
+                limit < 1)
+                continue;
+            wanted[entity->slotType] += limit;
+            which[entity->slotType] += " " + std::to_string(entityId) + "x" + std::to_string(limit);
+        }
+        for (const auto& [spotType, count] : wanted)
+            EXPECT_LE(count, static_cast<int>(layout.GetSlotsOfSpotType(spotType).size()))
+                << "village " << id << " (" << village->layoutFile << ") sells for spots of type " << spotType << ":"
+                << which[spotType];
+    }
 }
 
 // What a shop product of each category must grant and how it is paid, as the

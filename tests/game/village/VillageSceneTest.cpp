@@ -352,7 +352,8 @@ TEST_F(VillageSceneTest, AHaltedMapShowsItsPictureInsteadUntilItResumes)
 
 // A building no slot of the map can take now is not offered, and a build
 // mode started for one anyway ends as cancelled, nothing placed. The
-// second village has two slots for its granaries, sheepfolds and mill.
+// second village's slots of the middle size, each built on (a granary,
+// then sheepfolds), leave none for another granary or the mill.
 TEST_F(VillageSceneTest, ABuildingNoSlotTakesIsNotOfferedAndItsBuildModeEndsCancelled)
 {
     constexpr int kGranary = 1001, kSheepfold = 1002, kMill = 1006;
@@ -365,9 +366,10 @@ TEST_F(VillageSceneTest, ABuildingNoSlotTakesIsNotOfferedAndItsBuildModeEndsCanc
     EXPECT_FALSE(scene->IsEntityBlockedBySlot(mill)) << "free slots of its kind";
     EXPECT_TRUE(second->AreEntityRequirementsMet(mill));
     std::vector<MapSlotDefinition*> slots = scene->GetSlotsForEntity(granary, VillageScene::kFreeSlot);
-    ASSERT_EQ(slots.size(), 2u) << "the second village's two slots";
+    ASSERT_GE(slots.size(), 2u) << "the second village's slots";
     scene->BuildEntity(slots[0], granary, true, false);
-    scene->BuildEntity(slots[1], store->GetEntityDefinition(kSheepfold), true, false);
+    for (size_t i = 1; i < slots.size(); ++i)
+        scene->BuildEntity(slots[i], store->GetEntityDefinition(kSheepfold), true, false);
     for (int id : {kGranary, kMill}) {
         SCOPED_TRACE(id);
         const EntityDefinition* entity = store->GetEntityDefinition(id);

@@ -1,0 +1,70 @@
+// The ways onto the mine and the sea, as a player takes them: the mine's
+// moves bar filled from the village's food tiles (ten moves bought for gold
+// when the food does not fill it), then down; the ship's boxes each loaded
+// with the first cargo its list offers, then out to sea.
+#include "playthrough/Player.h"
+
+#include "BoardScene/EnterMinePopup.h"
+#include "BoardScene/EnterSeaPopup.h"
+#include "BoardScene/EnterSeaResourceLoadPopup.h"
+#include "UI/MWButton.h"
+#include "UI/MWLongPressMenuItemSprite.h"
+
+namespace playthrough {
+
+namespace {
+
+// The taps on food tiles one mine popup takes before the player buys the
+// moves instead.
+constexpr int kFoodTapsPerVisit = 40;
+
+bool enabledAndShown(kiln::MenuItem* item)
+{
+    return item && item->isEnabled() && gametest::ScreenReader::shownBox(item).has_value();
+}
+
+} // namespace
+
+bool Player::fillTheMine(EnterMinePopup* mine)
+{
+    if (enabledAndShown(mine->GetGoButton()))
+        return pressButton(mine->GetGoButton(), "the mine's go");
+    std::vector<kiln::MenuItem*> food;
+    for (MWLongPressMenuItemSprite* tile : mine->GetTiles())
+        if (enabledAndShown(tile))
+            food.push_back(tile);
+    if (!food.empty() && entryTries_.mineFoodTaps < kFoodTapsPerVisit) {
+        const size_t which = static_cast<size_t>(entryTries_.mineFoodTaps++) % food.size();
+        return tapShown(food[which], "the mine's food tile " + std::to_string(which));
+    }
+    if (!entryTries_.mineMovesBought) {
+        entryTries_.mineMovesBought = true;
+        if (pressButton(mine->GetCoinButton(), "the mine's ten moves for gold"))
+            return true;
+    }
+    return closePopup(mine, "the mine's moves are not filled");
+}
+
+bool Player::loadTheShip(EnterSeaPopup* sea)
+{
+    const std::vector<EnterSeaPopup::SlotRecord*> boxes = sea->GetSlots();
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        kiln::MenuItemSprite* box = boxes[i] ? boxes[i]->item : nullptr;
+        if (!enabledAndShown(box) || !entryTries_.shipBoxesTapped.insert(i).second)
+            continue;
+        return tapShown(box, "the ship's box " + std::to_string(i));
+    }
+    if (enabledAndShown(sea->GetGoButton()))
+        return pressButton(sea->GetGoButton(), "the ship's sail");
+    return closePopup(sea, "the ship cannot sail");
+}
+
+bool Player::pickTheCargo(EnterSeaResourceLoadPopup* cargo)
+{
+    for (kiln::MenuItemSprite* tile : cargo->GetTiles())
+        if (enabledAndShown(tile))
+            return tapShown(tile, "the first cargo offered");
+    return closePopup(cargo, "no cargo to load");
+}
+
+} // namespace playthrough
