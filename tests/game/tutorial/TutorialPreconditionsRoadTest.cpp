@@ -52,7 +52,7 @@
 #include "game/support/TutorialState.h"
 #include "kiln/base/Director.h"
 
-namespace {
+namespace tutorial_preconditions_road {
 
 enum class Place { FirstVillage, FirstFarm, FirstSea, SecondVillage, SecondFarm, ThirdVillage, Kingdom };
 
@@ -477,16 +477,22 @@ public:
             village->SetResourceQuantity(id, 0, false, false);
     }
 
-    // A chain drawn on the farm, its pieces harvested.
+    // Chains drawn on the farm until one brings a resource home: a chain of
+    // pieces that yield one (what each piece's bubble tells) where the board
+    // shows one, else another chain, as a player plays on for the pieces to
+    // fall in.
     void playAChain(MWScene* scene)
     {
         auto* board = dynamic_cast<BoardScene*>(scene);
         ASSERT_NE(board, nullptr);
-        const std::vector<std::pair<int, int>> chain = gametest::findChain(board->GetBoard());
-        ASSERT_FALSE(chain.empty()) << "the farm offers a chain";
-        playChain(board->GetBoard(), chain);
-        runFor(2.0);
-        ASSERT_NE(board->GetLastHarvestedResource(), -1) << "the chain brought a resource";
+        for (int move = 0; move < 6 && board->GetLastHarvestedResource() == -1; ++move) {
+            waitForInput(board->GetBoard());
+            const std::vector<std::pair<int, int>> chain = gametest::findHarvestChain(board->GetBoard());
+            ASSERT_FALSE(chain.empty()) << "the farm offers a chain";
+            playChain(board->GetBoard(), chain);
+            runFor(2.0);
+        }
+        ASSERT_NE(board->GetLastHarvestedResource(), -1) << "the chains brought a resource";
     }
 
     // ---- The check
@@ -977,4 +983,4 @@ TEST_F(TutorialPreconditionsRoadTest, OnTheKingdomMap)
     checkPlace(Place::Kingdom);
 }
 
-} // namespace
+} // namespace tutorial_preconditions_road
