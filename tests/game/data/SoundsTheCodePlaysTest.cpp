@@ -18,13 +18,12 @@ namespace sounds_the_code_plays {
 
 namespace fs = std::filesystem;
 
-// Named by the code, not in our bundle yet. (A sound the first session or a
-// launch meets shifts the runs that tests pin to the seed and the launch's
-// timing: they are made together with those tests' new aims.)
-const std::set<int> kNotMadeYet = {11,  18,  19,  21,  22,  23,  25,  26,  29,  38,  39,  40,  41,  42,  43,  46,
-                                   49,  71,  73,  74,  75,  76,  78,  84,  88,  91,  92,  94,  99,  101, 103, 105,
-                                   107, 110, 118, 120, 121, 122, 137, 139, 140, 143, 145, 150, 151, 152, 153, 157,
-                                   160, 161, 162, 169, 170, 171, 172, 180, 181};
+// Named by the code, not in our bundle yet: each is met in a new player's
+// first session (the farm's chain, drops and tools, the build's preview and
+// knocks, the level and the rewards), and every sound played takes a draw
+// from the game's chance, so each moves the boards the first session's
+// scripted and road tests are aimed at. They come with those tests' new aims.
+const std::set<int> kNotMadeYet = {18, 21, 38, 39, 40, 41, 42, 43, 46, 76, 88, 91, 99, 122, 137, 145, 157};
 
 std::string readFile(const fs::path& path)
 {

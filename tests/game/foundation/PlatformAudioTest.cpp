@@ -19,7 +19,7 @@
 #include "kiln/platform/ios/KSSoundEngine.h"
 #include "rendering/DirectorGLFixture.h"
 
-namespace {
+namespace platform_audio_test {
 
 ALint sourceState(unsigned source)
 {
@@ -82,10 +82,13 @@ TEST_F(PlatformAudioTest, OneShotIsRecordedForItsDurationThenForgotten)
 TEST_F(PlatformAudioTest, NoSoundMarkersAreNeverRecorded)
 {
     AudioManager* audio = start();
-    audio->AddSound(150, "no_such_file", 100);
-    const int id = audio->PlaySound(150);
+    // An id our tables leave free, so the missing file is its only variant.
+    constexpr int kFreeId = 182;
+    ASSERT_EQ(audio->SoundVariants(kFreeId), nullptr);
+    audio->AddSound(kFreeId, "no_such_file", 100);
+    const int id = audio->PlaySound(kFreeId);
     EXPECT_EQ(static_cast<unsigned>(id), kiln::KS_SOUND_REFUSED);
-    EXPECT_FALSE(audio->IsSoundPlaying(150));
+    EXPECT_FALSE(audio->IsSoundPlaying(kFreeId));
     EXPECT_EQ(platform()->RecordedInstances(), 0u);
     // A marker given back to stop must not reach the engine as a source.
     platform()->StopSoundInstance(kiln::KS_SOUND_REFUSED);
@@ -235,4 +238,4 @@ TEST_F(PlatformAudioTest, InterruptionPausesAndResumesTheMusic)
     EXPECT_TRUE(player()->isBackgroundMusicPlaying());
 }
 
-} // namespace
+} // namespace platform_audio_test

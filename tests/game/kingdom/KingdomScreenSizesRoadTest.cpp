@@ -4,6 +4,7 @@
 // the caravan, and every site's bubble opens whole on the screen.
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Kingdom/KingdomLabel.h"
@@ -11,7 +12,7 @@
 #include "game/support/KingdomRoad.h"
 #include "game/support/PixelsOfNextFrame.h"
 
-namespace {
+namespace kingdom_screen_sizes_road {
 
 struct Screen {
     int width;
@@ -75,7 +76,10 @@ protected:
     }
 };
 
-} // namespace
+} // namespace kingdom_screen_sizes_road
+
+using kingdom_screen_sizes_road::KingdomScreenSizesRoadTest;
+using kingdom_screen_sizes_road::Screen;
 
 TEST_P(KingdomScreenSizesRoadTest, TheMapFillsTheWindowAndItsBannerNamesAndBubblesStayWholeOnIt)
 {
@@ -149,22 +153,42 @@ TEST_P(KingdomScreenSizesRoadTest, TheMapFillsTheWindowAndItsBannerNamesAndBubbl
         tapTheGround();
     }
 
-    // The bottom bar's buttons stand on the screen.
+    // The bottom bar's buttons stand whole on the screen, each drawn at its
+    // middle over whatever else the map shows there (the banner beside
+    // them among it): the book and the share button always, the castle and
+    // the shop where the bar shows them.
     BottomMenuBar* bar = kingdom()->GetBottomMenuBar();
     ASSERT_NE(bar, nullptr);
-    for (kiln::Node* button : {static_cast<kiln::Node*>(bar->GetAlmanacButton()),
-                               static_cast<kiln::Node*>(bar->GetShareButton())}) {
-        if (button && button->isVisible()) {
-            EXPECT_TRUE(inside(screenBox(button)));
-        }
+    ASSERT_NE(bar->GetAlmanacButton(), nullptr);
+    ASSERT_NE(bar->GetShareButton(), nullptr);
+    EXPECT_TRUE(bar->GetAlmanacButton()->isVisible());
+    EXPECT_TRUE(bar->GetShareButton()->isVisible());
+    const std::pair<const char*, kiln::Node*> buttons[] = {{"book", bar->GetAlmanacButton()},
+                                                           {"share", bar->GetShareButton()},
+                                                           {"castle", bar->GetCastleButton()},
+                                                           {"shop", bar->GetStoreButton()}};
+    for (const auto& [what, button] : buttons) {
+        if (!button || !button->isVisible())
+            continue;
+        SCOPED_TRACE(what);
+        const kiln::Rect box = screenBox(button);
+        EXPECT_TRUE(inside(box)) << "the button at " << box.getMinX() << ", " << box.getMinY() << " to "
+                                 << box.getMaxX() << ", " << box.getMaxY();
+        const std::vector<bool> drawn = drawnAt(button, {{box.getMidX(), box.getMidY()}});
+        EXPECT_TRUE(!drawn.empty() && drawn[0]) << "the button is seen at its middle";
     }
 }
+
+namespace kingdom_screen_sizes_road {
 
 std::string screenName(const testing::TestParamInfo<Screen>& info)
 {
     return "At" + std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
 }
 
+} // namespace kingdom_screen_sizes_road
+
 // The design size, the tall screen and the wide one.
 INSTANTIATE_TEST_SUITE_P(Screens, KingdomScreenSizesRoadTest,
-                         testing::Values(Screen{960, 640}, Screen{1024, 768}, Screen{1136, 640}), screenName);
+                         testing::Values(Screen{960, 640}, Screen{1024, 768}, Screen{1136, 640}),
+                         kingdom_screen_sizes_road::screenName);

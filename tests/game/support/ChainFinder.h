@@ -7,6 +7,7 @@
 
 #include "Board/Board.h"
 #include "Board/Puzzle.h"
+#include "Data/PuzzleDefinition.h"
 
 namespace gametest {
 
@@ -40,6 +41,28 @@ inline std::vector<std::pair<int, int>> findChain(Board* board, const std::funct
             }
         }
     return {};
+}
+
+// Whether a chain of the piece's kind brings a resource home, as its bubble
+// on the board tells the player.
+inline bool yieldsAResource(Puzzle* piece)
+{
+    const PuzzleDefinition* definition = piece ? piece->GetDefinition() : nullptr;
+    return definition && definition->resourceId >= 0 && definition->GetPiecesPerResource() > 0;
+}
+
+// A chain of pieces that bring a resource where the board shows one (what a
+// player plays a farm for): first of a kind whose shortest chain already
+// brings one, then of any kind that brings one, else the first chain; empty
+// when the board offers none.
+inline std::vector<std::pair<int, int>> findHarvestChain(Board* board)
+{
+    std::vector<std::pair<int, int>> chain = findChain(board, [](Puzzle* piece) {
+        return yieldsAResource(piece) && piece->GetDefinition()->GetPiecesPerResource() <= piece->GetMinimumChainLength();
+    });
+    if (chain.empty())
+        chain = findChain(board, yieldsAResource);
+    return chain.empty() ? findChain(board) : chain;
 }
 
 } // namespace gametest

@@ -27,7 +27,7 @@
 #include "game/support/VillageMapIcons.h"
 #include "kiln/2d/MenuItem.h"
 
-namespace {
+namespace sea_lessons_wait_for_the_sea_road {
 
 constexpr int kIslandMoves = 23;
 constexpr int kShipMoves = 24;
@@ -138,12 +138,18 @@ TEST_F(SeaLessonsWaitForTheSeaRoadTest, TheSeaNeverAsksForTheFieldsToolLesson)
     manager()->ClearRequestLog();
     BoardScene* sea = sail(village);
     ASSERT_NE(sea, nullptr) << "the ship's popup sails";
-    waitForInput(sea->GetBoard());
-    const std::vector<std::pair<int, int>> chain = gametest::findChain(sea->GetBoard());
-    ASSERT_FALSE(chain.empty()) << "the sea offers a chain";
+    // Chains drawn until the moves' counter shows one used (a chain the
+    // ship does not sail through may leave it where it was).
     const int used = sea->GetTimeFlowBar()->GetMovesUsed() + sea->GetTimeFlowBar()->GetSecondaryUsed();
-    playChain(sea->GetBoard(), chain);
-    runFor(2.0);
+    for (int attempt = 0; attempt < 4 && sea->GetTimeFlowBar()->GetMovesUsed() +
+                                                 sea->GetTimeFlowBar()->GetSecondaryUsed() == used;
+         ++attempt) {
+        waitForInput(sea->GetBoard());
+        const std::vector<std::pair<int, int>> chain = gametest::findChain(sea->GetBoard());
+        ASSERT_FALSE(chain.empty()) << "the sea offers a chain";
+        playChain(sea->GetBoard(), chain);
+        runFor(2.0);
+    }
     waitForInput(sea->GetBoard());
     EXPECT_GT(sea->GetTimeFlowBar()->GetMovesUsed() + sea->GetTimeFlowBar()->GetSecondaryUsed(), used)
         << "a move was made";
@@ -152,4 +158,4 @@ TEST_F(SeaLessonsWaitForTheSeaRoadTest, TheSeaNeverAsksForTheFieldsToolLesson)
     EXPECT_NE(manager()->GetCurrentTutorial(), kToolDescription);
 }
 
-} // namespace
+} // namespace sea_lessons_wait_for_the_sea_road

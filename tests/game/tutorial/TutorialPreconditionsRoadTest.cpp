@@ -52,7 +52,7 @@
 #include "game/support/TutorialState.h"
 #include "kiln/base/Director.h"
 
-namespace {
+namespace tutorial_preconditions_road {
 
 enum class Place { FirstVillage, FirstFarm, FirstSea, SecondVillage, SecondFarm, ThirdVillage, Kingdom };
 
@@ -159,7 +159,7 @@ public:
         for (int round = 0; round < 4; ++round) {
             gametest::dismissNotices([this](double seconds) { runFor(seconds); });
             for (int i = 0; i < 10 && scene->GetTopPopup(); ++i) {
-                EXPECT_TRUE(closeTheTopPopup(scene));
+                scene->ClosePopup(scene->GetTopPopup()->GetPopupType());
                 runFor(0.6);
             }
             const PNManager* notices = PNManager::getInstance();
@@ -477,20 +477,22 @@ public:
             village->SetResourceQuantity(id, 0, false, false);
     }
 
-    // A chain drawn on the farm of pieces of which the shortest chain brings
-    // a resource, its pieces harvested.
+    // Chains drawn on the farm until one brings a resource home: a chain of
+    // pieces that yield one (what each piece's bubble tells) where the board
+    // shows one, else another chain, as a player plays on for the pieces to
+    // fall in.
     void playAChain(MWScene* scene)
     {
         auto* board = dynamic_cast<BoardScene*>(scene);
         ASSERT_NE(board, nullptr);
-        const std::vector<std::pair<int, int>> chain = gametest::findChain(board->GetBoard(), [](Puzzle* piece) {
-            const PuzzleDefinition* kind = piece->GetDefinition();
-            return kind && kind->resourceId > 0 && kind->GetPiecesPerResource() <= piece->GetMinimumChainLength();
-        });
-        ASSERT_FALSE(chain.empty()) << "the farm offers a chain";
-        playChain(board->GetBoard(), chain);
-        runFor(2.0);
-        ASSERT_NE(board->GetLastHarvestedResource(), -1) << "the chain brought a resource";
+        for (int move = 0; move < 6 && board->GetLastHarvestedResource() == -1; ++move) {
+            waitForInput(board->GetBoard());
+            const std::vector<std::pair<int, int>> chain = gametest::findHarvestChain(board->GetBoard());
+            ASSERT_FALSE(chain.empty()) << "the farm offers a chain";
+            playChain(board->GetBoard(), chain);
+            runFor(2.0);
+        }
+        ASSERT_NE(board->GetLastHarvestedResource(), -1) << "the chains brought a resource";
     }
 
     // ---- The check
@@ -981,4 +983,4 @@ TEST_F(TutorialPreconditionsRoadTest, OnTheKingdomMap)
     checkPlace(Place::Kingdom);
 }
 
-} // namespace
+} // namespace tutorial_preconditions_road

@@ -51,12 +51,16 @@ protected:
         closeLessonPopup(farm);
         tapAwayDialogLines(3.0);
         Board* board = farm->GetBoard();
-        // Few moves, only barley: a few pieces, short of the first badge (and
-        // the lesson its reward brings).
-        for (int move = 0; move < 3 && board && definition->GetResourceQuantity(kBarley) < 1; ++move) {
+        // Few moves, barley where the board shows a chain of it: a few
+        // pieces, short of the first badge (and the lesson its reward
+        // brings). A board without one is played on by another chain, as a
+        // player waits for the barley to fall in.
+        for (int move = 0; move < 6 && board && definition->GetResourceQuantity(kBarley) < 1; ++move) {
             waitForInput(board);
-            const std::vector<std::pair<int, int>> chain =
+            std::vector<std::pair<int, int>> chain =
                 gametest::findChain(board, [](Puzzle* piece) { return piece->GetPuzzleId() == kBarleyPiece; });
+            if (chain.empty())
+                chain = gametest::findChain(board);
             if (chain.empty())
                 break;
             playChain(board, chain);
