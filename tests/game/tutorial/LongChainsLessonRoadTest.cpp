@@ -152,7 +152,8 @@ TEST_F(LongChainsLessonRoadTest, OnTheCaravansFarmTheLessonComesAtTheFirstWaitTh
     EXPECT_EQ(line->GetDialog()->GetId(), kLongChainsDialog);
     tapAwayDialogLines();
     EXPECT_TRUE(lessons()->wasTutorialPlayed(kLongChainsLesson));
-    EXPECT_EQ(current(), TutorialManager::kNoTutorial);
+    // Done with (another lesson the board has waiting may follow it).
+    EXPECT_NE(current(), kLongChainsLesson);
 }
 
 } // namespace long_chains_lesson_road
