@@ -11,6 +11,8 @@
 #include "BoardScene/BoardScene.h"
 #include "BoardScene/TimeFlowBar.h"
 #include "Data/CastleEntityDefinition.h"
+#include "Data/DefinitionsManager.h"
+#include "Data/EntityDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Events/ORVEvent.h"
 #include "Events/ORVEventData.h"
@@ -77,11 +79,30 @@ void boardScriptsRemoveToolPointer()
         inventory->RemovePointer();
 }
 
+// The rake's finger holds the board until the rake is used: the touch must
+// be able to use one. Meeting the first clover unlocks the rake without
+// giving one, so the touch buys it; a player who cannot pay (say, back on a
+// board after a relaunch, the coins spent in the village) would only get the
+// shop's offer, and closing it brought the finger back for ever.
+bool boardScriptsRakeAtHand()
+{
+    const DefinitionsManager* store = DefinitionsManager::getInstance();
+    const EntityDefinition* rake = store ? store->GetEntityDefinition(BoardInventoryNode::kTutorialTool) : nullptr;
+    const Profile* profile = Profile::getInstance();
+    if (!rake || !profile)
+        return false;
+    return rake->priceCurrency == -1 || profile->GetToolCount(rake->id) >= 1 ||
+           profile->GetCurrencyAmountForEntity(rake) >= store->GetBoardToolPrice(rake);
+}
+
 // Board rake tutorial: a finger on the rake until the player uses a tool.
+// Without a rake the touch can use it declines and waits in the queue for a
+// board where the player has one or can pay for it.
 Result playRake(TutorialManager& manager, MWScene* scene)
 {
     DialogDefinition* dialog = StepsDialog(kBoardScriptsRakeDialog);
-    if (!StepsBoard(scene) || !dialog || !manager.displayDialog(dialog, -1, true, nullptr, nullptr))
+    if (!StepsBoard(scene) || !dialog || !boardScriptsRakeAtHand() ||
+        !manager.displayDialog(dialog, -1, true, nullptr, nullptr))
         return Result::Declined;
     if (BoardInventoryNode* inventory = boardScriptsInventory())
         inventory->PointAtTool(BoardInventoryNode::kTutorialTool, [](bool) {

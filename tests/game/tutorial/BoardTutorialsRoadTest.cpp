@@ -14,7 +14,9 @@
 #include "Board/Puzzle.h"
 #include "BoardScene/BoardInventoryNode.h"
 #include "BoardScene/EnterCavePopup.h"
+#include "BoardScene/TimeFlowBar.h"
 #include "Data/CastleEntityDefinition.h"
+#include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Events/ORVEventDispatcher.h"
@@ -32,7 +34,7 @@
 #include "game/support/SecondVillageRoad.h"
 #include "game/support/TutorialState.h"
 
-namespace {
+namespace board_tutorials_road {
 
 constexpr int kRake = BoardInventoryNode::kTutorialTool;
 constexpr uint32_t kFarmSeed = 1234;
@@ -269,6 +271,71 @@ TEST_F(BoardTutorialsRoadTest, TheRakeDeclinesAwayFromABoard)
     EXPECT_EQ(current(), TutorialManager::kNoTutorial);
 }
 
+// Meeting the first clover unlocks the rake without giving one. A player who
+// quits in the middle of that farm and comes back finds the board asking for
+// its lessons again: the rake's finger must not hold a board whose rake the
+// player has none of and cannot pay for (the touch opened the shop's offer,
+// and closing it brought the finger back for ever). The lesson waits in the
+// queue and the board plays on.
+TEST_F(BoardTutorialsRoadTest, BackOnTheFarmWithoutARakeTheBoardPlaysOn)
+{
+    BoardScene* farm = firstFarm();
+    ASSERT_NE(farm, nullptr);
+    Profile* profile = Profile::getInstance();
+    for (int played = 0; played < 8 && !profile->IsToolUnlocked(kRake); ++played) {
+        std::vector<std::pair<int, int>> chain = gametest::findChain(farm->GetBoard(), [](Puzzle* piece) {
+            return piece->GetDefinition() && piece->GetDefinition()->id == 1;
+        });
+        if (chain.empty())
+            chain = gametest::findChain(farm->GetBoard());
+        ASSERT_FALSE(chain.empty()) << "the farm runs out of chains before a clover";
+        playChain(farm->GetBoard(), chain);
+        runFor(1.0);
+        settle(farm);
+    }
+    ASSERT_TRUE(profile->IsToolUnlocked(kRake));
+    ASSERT_EQ(profile->GetToolCount(kRake), 0) << "the clover unlocks the rake; it gives none";
+    EXPECT_NE(current(), 11) << "the lesson is asked on the way onto a board";
+
+    // Quit mid-board; the menu's Play leads back onto the same farm.
+    quit();
+    MainMenuScene* menu = start();
+    ASSERT_NE(menu, nullptr);
+    BoardScene* back = nullptr;
+    for (int i = 0; i < 3 && !back; ++i) {
+        if (auto* still = dynamic_cast<MainMenuScene*>(kiln::Director::getInstance()->getRunningScene()))
+            tap(still->GetStartItem());
+        back = runUntil<BoardScene>(5.0);
+    }
+    ASSERT_NE(back, nullptr) << "the relaunch leads back onto the board";
+    runFor(3.0);
+    settle(back);
+
+    BoardInventoryNode* inventory = back->GetInventory();
+    ASSERT_GE(toolIndex(inventory, kRake), 0) << "the farm lists the unlocked rake";
+    // The relaunch loaded another profile.
+    profile = Profile::getInstance();
+    EXPECT_EQ(profile->GetToolCount(kRake), 0);
+    const EntityDefinition* rake = inventory->GetTools()[static_cast<size_t>(toolIndex(inventory, kRake))];
+    EXPECT_LT(profile->GetCurrencyAmountForEntity(rake), DefinitionsManager::getInstance()->GetBoardToolPrice(rake))
+        << "this player cannot pay for a rake";
+    EXPECT_NE(current(), 11);
+    EXPECT_EQ(inventory->GetPointedTool(), -1);
+    EXPECT_EQ(shownFinger(back), nullptr);
+    EXPECT_FALSE(back->FindPopup(10)) << "no shop offer on the way";
+    EXPECT_FALSE(played(11)) << "the lesson is still to come";
+    const std::vector<int>& queue = TutorialManager::getInstance()->GetQueue();
+    EXPECT_NE(std::find(queue.begin(), queue.end(), 11), queue.end());
+
+    // The board takes the player's next chain.
+    const std::vector<std::pair<int, int>> chain = gametest::findChain(back->GetBoard());
+    ASSERT_FALSE(chain.empty());
+    const int movesBefore = back->GetTimeFlowBar()->GetMovesLeft();
+    playChain(back->GetBoard(), chain);
+    runFor(1.0);
+    EXPECT_LT(back->GetTimeFlowBar()->GetMovesLeft(), movesBefore);
+}
+
 // The tool description's lesson (type 30) belongs to the second village's
 // first farm: a touch-and-hold finger on the rake until the stock shows a
 // tool's description.
@@ -424,4 +491,4 @@ TEST_F(SecondFarmTutorialsRoadTest, TheToolDescriptionWaitsOffTheFieldsForTheFir
     EXPECT_EQ(farm->GetInventory()->GetPointedTool(), kRake);
 }
 
-} // namespace
+} // namespace board_tutorials_road

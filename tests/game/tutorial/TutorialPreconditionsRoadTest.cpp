@@ -22,6 +22,7 @@
 #include "Almanac/Almanac.h"
 #include "Almanac/AlmanacMode.h"
 #include "Village/VillagePopupData.h"
+#include "BoardScene/BoardInventoryNode.h"
 #include "BoardScene/BoardScene.h"
 #include "BoardScene/EnterMinePopup.h"
 #include "Data/BoosterDefinition.h"
@@ -614,6 +615,9 @@ Step newGame(bool onThisVersion)
         T::profile()->NewPlayerSinceVersion1_4 = onThisVersion;
     };
 }
+// The rake's finger waits for a rake the touch can use.
+const Step kRakeInHand = [](T&, MWScene*) { T::profile()->AddTools(BoardInventoryNode::kTutorialTool, 1); };
+const Step kRakeBack = [](T&, MWScene*) { T::profile()->AddTools(BoardInventoryNode::kTutorialTool, -1); };
 const Step kNewGameBack = [](T&, MWScene*) { T::profile()->NewPlayerSinceVersion1_4 = T::newGameBefore(); };
 const Step kSpotBack1 = spot(1, -1);
 const Step kSpotBack2 = spot(2, -1);
@@ -645,7 +649,10 @@ const std::vector<Row>& preconditions()
         {10,
          {{V1, Declines, "no fields popup in front"},
           {V1, Starts, "the fields popup in front", {}, kFieldsPopup}}},
-        {11, {{F1, Starts, "a board"}, {V1, Declines, "not a board"}}},
+        {11,
+         {{F1, Starts, "a board, a rake in hand", {}, kRakeInHand, kRakeBack},
+          {F1, Declines, "a board, no rake and too few coins to buy one"},
+          {V1, Declines, "not a board"}}},
         {12, {{V1, Starts, "any scene: counted on the next frame"}}},
         {13, {{F1, Starts, "a board"}, {V1, Declines, "not a board"}}},
         {14, {{F1, Starts, "a board"}, {V1, Declines, "not a board"}}},
