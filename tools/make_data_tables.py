@@ -763,7 +763,8 @@ def main():
     var_data = [1.5, 5, 1, 1, 3, 0, 300, 50, 25, lst(118, 1003), 3, 5, 20, 2, 2, 3, 3600, "-", 3, 5, 4, 0.5, 3, 2,
                 0.4, 25, 3, 2, 2, 600, 30, lst(138, 148), lst(1, 4, 7), 2, 0, 1.5, 0.75, 20, 5]
     table("var_data.csv", ["c%d" % i for i in range(len(var_data))], [var_data])
-    # Every village lets its buildings be painted (start action 32) and swapped (33) from the start;
+    # Every village lets long chains on each of its boards grow the next piece up (start action 9 for the
+    # farm, the mine and the sea) and its buildings be painted (32) and swapped (33) from the start;
     # the first offers the royal quests of level 1 (69); Stonereach's meadows bring the nanny goat (36),
     # presented to the player on arrival. The second sells the settlement (66), the way to the friends and
     # the royal quests. The second village sells the mine hall (134) and the third the harbour master's hut
@@ -771,15 +772,15 @@ def main():
     table("village.csv", ["id"] + ["c%d" % i for i in range(1, 39)], [
         (1, 1, "village_greenvale.plist", "-", "village_01.json", 1, 1, 1, 20, 10, 10, 10, 10, 2, 2,
          lst(96, 1001, 2130, 17), lst(118, 1010, 1011, 1012, 121, 170, 3, 120), 0, 0, 1, 50, 3600, 1, 8, 0, 8, 8, 0, 0, 5, 3, 4, 3, 1, lst(7, 7),
-         lst(65, 1, 0, 9, 12, 1, 28, 1, 0, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 2, 1, 69, 1, 1), -1, lst(7, 2, 9, 1), 1),
+         lst(65, 1, 0, 9, 1, 1, 9, 2, 1, 9, 3, 1, 28, 1, 0, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 2, 1, 69, 1, 1), -1, lst(7, 2, 9, 1), 1),
         (2, 1, "village_greenvale.plist", "-", "village_02.json", 2, 2, 2, 25, 12, 12, 12, 8, 2, 3,
          lst(1002, 1003, 1006, 66, 134), lst(118, 1010, 1011, 1012, 121, 1013), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1, lst(8, 7),
-         lst(10, 1, 8, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 3, 1, 68, 1, 0), -1, lst(9, 1), 2),
+         lst(10, 1, 8, 9, 1, 1, 9, 2, 1, 9, 3, 1, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 3, 1, 68, 1, 0), -1, lst(9, 1), 2),
         # The miners' village stands on Greenvale's map (its site is spot 4 of land_slots.csv), so it is of that
         # land: its end finds Greenvale's road on (the land of Stonereach has no site reached yet).
         (3, 1, "village_stonereach.plist", "-", "village_03.json", 3, 1, 1, 30, 15, 15, 15, 15, 3, 3,
          lst(1004, 183, 130), lst(118, 1010, 1011, 1012, 121), 40, 2, 2, 3, 7200, 1, 10, 20, 12, 10, 8, 6, 10, 5, 6, 5, 2, lst(8, 8),
-         lst(63, 5, 0, 32, 1, 0, 33, 1, 0, 35, 3, 1, 36, 10, 0), -1, lst(7, 1, 9, 2), 3)])
+         lst(63, 5, 0, 9, 1, 1, 9, 2, 1, 9, 3, 1, 32, 1, 0, 33, 1, 0, 35, 3, 1, 36, 10, 0), -1, lst(7, 1, 9, 2), 3)])
     # The first village's endless presets, met by a player who ended it and comes back: the first-time one
     # (tier 1, its herald's line) on the first return, then the others in turn, each time every challenge of
     # the tier before has been claimed.

@@ -24,6 +24,8 @@
 #include "Data/PromoDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Village/VillageLayout.h"
+#include "Data/VillageRules.h"
+#include "Actions/ActionConductor.h"
 #include "Challenges/ChallengeManager.h"
 #include "Data/PuzzleBoardSettings.h"
 #include "Data/PuzzleDefinition.h"
@@ -426,6 +428,24 @@ TEST_F(ContentTest, EveryCompletionActionOfAVillageIsOneTheLandReads)
     for (const auto& [id, village] : store.GetVillages())
         for (const ActionData& action : village->secondActions)
             EXPECT_TRUE(action.mAction == 67 || action.mAction == 68) << "village " << id << " code " << action.mAction;
+}
+
+// A long chain grows the next piece up only where the village's rules make
+// that board kind's results available, and only the start actions can: each
+// board a village has must get them, or no chain there ever grows a haycock,
+// a kelp bed or the mine's next ore.
+TEST_F(ContentTest, EveryBoardKindAVillageHasMakesItsResultPieces)
+{
+    datatest::freshProfile();
+    for (const auto& [id, village] : store.GetVillages()) {
+        village->RunStartActions();
+        VillageRules* rules = village->GetRules();
+        ASSERT_NE(rules, nullptr) << id;
+        for (int kind : {1, 2, 3})
+            if (!rules->GetPuzzleSet(kind).empty())
+                EXPECT_TRUE(rules->IsPuzzleAvailable(kind)) << "village " << id << " board kind " << kind;
+    }
+    ActionConductor::destroy();
 }
 
 // What a village builds by itself on its map, it counts: each such building

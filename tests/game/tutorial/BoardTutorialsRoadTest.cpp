@@ -260,6 +260,58 @@ TEST_F(BoardTutorialsRoadTest, TheRakeIsPointedAtUntilThePlayerUsesIt)
     EXPECT_EQ(inventory->GetPointedTool(), -1);
 }
 
+// The first village's farm grows its next piece up from a long chain: four
+// clovers drawn by touches leave a haycock behind, as the farm's results are
+// the village's from the start.
+TEST_F(BoardTutorialsRoadTest, AChainOfFourCloversGrowsAHaycockOnTheFirstFarm)
+{
+    constexpr int clover = 1;
+    constexpr int haycock = 2;
+    BoardScene* farm = firstFarm();
+    ASSERT_NE(farm, nullptr);
+    Board* board = farm->GetBoard();
+    ASSERT_LE(board->GetPiecesPerResult(clover), 4) << "four clovers make at least one haycock";
+    const auto haycocks = [board] {
+        int count = 0;
+        for (int c = 0; c < board->GetColumnCount(); ++c)
+            for (int r = 0; r < board->GetRowCount(); ++r)
+                if (Puzzle* piece = board->GetPuzzle(c, r); piece && piece->GetPuzzleId() == haycock)
+                    ++count;
+        return count;
+    };
+    // Four clovers in the order a finger passes them, through the board's own rule.
+    std::vector<Puzzle*> chain;
+    std::function<bool()> extend = [&]() -> bool {
+        if (chain.size() == 4)
+            return true;
+        for (Puzzle* next : board->GetChainCandidates(chain))
+            if (next->GetPuzzleId() == clover) {
+                chain.push_back(next);
+                if (extend())
+                    return true;
+                chain.pop_back();
+            }
+        return false;
+    };
+    std::vector<std::pair<int, int>> cells;
+    for (int c = 0; c < board->GetColumnCount() && cells.empty(); ++c)
+        for (int r = 0; r < board->GetRowCount() && cells.empty(); ++r) {
+            Puzzle* start = board->GetPuzzle(c, r);
+            if (!start || start->GetPuzzleId() != clover)
+                continue;
+            chain = {start};
+            if (extend())
+                for (Puzzle* piece : chain)
+                    cells.emplace_back(piece->GetColumn(), piece->GetRow());
+        }
+    ASSERT_EQ(cells.size(), 4u) << "the seeded farm holds four clovers in a row a finger can draw";
+    const int before = haycocks();
+
+    playChain(board, cells);
+    runFor(2.0);
+    EXPECT_GT(haycocks(), before) << "the chain left a haycock behind";
+}
+
 // Asked for away from a board, the rake's tutorial declines.
 TEST_F(BoardTutorialsRoadTest, TheRakeDeclinesAwayFromABoard)
 {

@@ -23,6 +23,7 @@
 #include "BoardScene/EnterFieldPopup.h"
 #include "Data/DialogDefinition.h"
 #include "Host/WallClock.h"
+#include "InAppShop/SpecialOfferPopup.h"
 #include "Kingdom/EnterVillageNamePopup.h"
 #include "kiln/extensions/EditBox.h"
 #include "kiln/platform/ios/KLEAGLView.h"
@@ -286,6 +287,15 @@ protected:
         } else if (auto* question = scene ? dynamic_cast<ConfirmationPopup*>(scene->GetTopPopup()) : nullptr) {
             if (question->GetConfirmButton()) {
                 tap(question->GetConfirmButton());
+                runFor(0.5);
+                return;
+            }
+        } else if (auto* offer = scene ? dynamic_cast<SpecialOfferPopup*>(scene->GetTopPopup()) : nullptr) {
+            // An offer may open over a lesson (one that came while the game
+            // was away): the player turns it down by its close button, and
+            // the lesson's finger comes back.
+            if (offer->GetCloseButton() && offer->GetCloseButton()->isVisible()) {
+                tap(offer->GetCloseButton());
                 runFor(0.5);
                 return;
             }

@@ -44,14 +44,22 @@ TEST_P(FirstSessionRoadTest, TheFirstSessionsTutorialsCompleteInOrderAndNoneLeav
     ASSERT_NE(reachTheFirstVillage(), nullptr);
     ASSERT_TRUE(playOn());
     EXPECT_TRUE(farmSeen_);
-    // Then the farm's first resource, and back in the village the first
-    // badge and the first achievement, each led through the book: which of
-    // the two comes first is the order the farm completed them in (in a
-    // suite's process, after other tests, it has been seen either way).
-    const std::vector<int> order = {1, 2, 46, 42, 9, 3, 5, 27};
-    ASSERT_EQ(completed_.size(), order.size() + 2) << seen();
+    // Then the farm's long chains (its results are the village's from the
+    // start, so that lesson comes at the entry and holds the first harvest's
+    // moment), and the book's puzzlepedia opened by the first haycock, the
+    // first badge and the first achievement, each led through the book:
+    // their order is the order the farm completed them in (in a suite's
+    // process, after other tests, it has been seen more than one way). The
+    // first resource's lesson waits for its moment: it comes only when the
+    // farm still has two moves left once the others let it, so a farm laid
+    // out from the launch's clock may end without it.
+    const std::vector<int> order = {1, 2, 46, 42, 9, 3, 5, 12};
+    ASSERT_GE(completed_.size(), order.size() + 3) << seen();
     EXPECT_EQ(std::vector<int>(completed_.begin(), completed_.begin() + order.size()), order) << seen();
-    EXPECT_EQ(std::set<int>(completed_.begin() + order.size(), completed_.end()), std::set<int>({19, 20})) << seen();
+    std::set<int> then(completed_.begin() + order.size(), completed_.end());
+    then.erase(27);
+    EXPECT_EQ(then, std::set<int>({18, 19, 20})) << seen();
+    EXPECT_LE(completed_.size(), order.size() + 4) << seen();
     TutorialManager* manager = TutorialManager::getInstance();
     ASSERT_NE(manager, nullptr);
     for (int type : completed_)
