@@ -841,7 +841,7 @@ def main():
         (7, 2, 3, 25, "ch_sink_pirates", -1, 3, 100, 1, 0, 0, 0, 2121, -1, 0, 0),
         (8, 3, 1, 1, "ch_clover_rush", 1, 5, 0, 1, 0, 0, 0, 2116, -1, 0, 0),
         (9, 3, 2, 6, "ch_caravan_coal", 4, 10, 50, 0, 0, 0, 0, 2116, -1, 0, 0),
-        (13, 3, 3, 0, "ch_caravan_shallows", 23, 30, 80, 0, 0, 0, 0, 2121, -1, 0, 0),
+        (13, 3, 3, 0, "ch_caravan_shallows", 23, 12, 80, 0, 0, 0, 0, 2121, -1, 0, 0),
         # The royal quests' goals: the pieces collected on the quest's board (kind 2) are what the quests count,
         # on the farm, in the mine and on the sea (by the ship's chains); each within reach of five friends
         # who play one board each (a farm year brings a good player some thirty clovers).
