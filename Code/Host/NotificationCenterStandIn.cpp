@@ -125,9 +125,9 @@ void NotificationCenterStandIn::load(int64_t now)
                                           : Permission::notAsked;
     }
     if (auto token = parsed.FindMember("token"); token != parsed.MemberEnd()) {
-        const std::string text = notificationStoreText(token->value);
-        if (text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos)
-            _token = text;
+        const std::string saved = notificationStoreText(token->value);
+        if (saved.size() == 64 && saved.find_first_not_of("0123456789abcdef") == std::string::npos)
+            _token = saved;
     }
     bool shownWhileClosed = false;
     if (auto list = parsed.FindMember("scheduled"); list != parsed.MemberEnd() && list->value.IsArray()) {
