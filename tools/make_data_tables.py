@@ -881,11 +881,11 @@ def main():
         # caravan stops (their tier is the stop's challenge group): every goal one the stop's own board brings
         # about during the journey (its board grants no experience and harvests into no village's stock, and a
         # piece found before the journey, or one the next village brings, is never found on it), or the caravan
-        # could never go on: the mine's stop loads coal pieces, the sea's gathers pieces of any kind
+        # could never go on (the caravan's sea deals no pirates): the mine's stop loads coal pieces, the sea's
+        # gathers pieces of any kind
         (50, 3, 1, 0, "ch_caravan_barley", 4, 20, 30, 0, 0, 0, 0, 2116, -1, 0, 0),
         (51, 3, 2, 12, "ch_buy_tools", -1, 1, 30, 0, 0, 0, 0, 2116, -1, 0, 0),
         (53, 3, 2, 2, "ch_any_pieces", -1, 60, 40, 0, 0, 0, 0, 2116, -1, 0, 0),
-        (54, 3, 3, 25, "ch_first_pirates", -1, 2, 60, 0, 0, 0, 0, 2121, -1, 0, 0),
         (55, 3, 3, 2, "ch_any_pieces", -1, 40, 60, 0, 0, 0, 0, 2121, -1, 0, 0),
         (57, 3, 1, 9, "ch_use_tools", -1, 1, 30, 0, 0, 0, 0, 2116, -1, 0, 0),
         (58, 3, 2, 11, "ch_quiet_year", -1, 1, 30, 0, 0, 0, 0, 2116, -1, 0, 0),
