@@ -840,7 +840,7 @@ def main():
         (6, 1, 3, 18, "ch_collect_copper", 14, 20, 0, 0, 25, 18, 0, 2121, lst(2), 1, 0),
         (7, 2, 3, 25, "ch_sink_pirates", -1, 3, 100, 1, 0, 0, 0, 2121, -1, 0, 0),
         (8, 3, 1, 1, "ch_clover_rush", 1, 5, 0, 1, 0, 0, 0, 2116, -1, 0, 0),
-        (9, 3, 2, 6, "ch_caravan_coal", 4, 10, 50, 0, 0, 0, 0, 2116, -1, 0, 0),
+        (9, 3, 2, 0, "ch_caravan_coal", 13, 20, 50, 0, 0, 0, 0, 2116, -1, 0, 0),
         (13, 3, 3, 0, "ch_caravan_shallows", 23, 12, 80, 0, 0, 0, 0, 2121, -1, 0, 0),
         # The royal quests' goals: the pieces collected on the quest's board (kind 2) are what the quests count,
         # on the farm, in the mine and on the sea (by the ship's chains); each within reach of five friends
@@ -878,19 +878,18 @@ def main():
         (47, 2, 3, 6, "ch_harvest_one_move", -1, 8, 90, 0, 0, 0, 0, 2121, -1, 2, 0),
         (48, 2, 3, 1, "ch_clover_rush", 1, 10, 90, 0, 0, 0, 0, 2121, -1, 3, 0),
         (49, 2, 2, 7, "ch_harvest_total", -1, 60, 60, 0, 0, 0, 0, 2130, -1, 4, 0),
-        # caravan stops (their tier is the stop's challenge group)
+        # caravan stops (their tier is the stop's challenge group): every goal one the stop's own board brings
+        # about during the journey (its board grants no experience and harvests into no village's stock, and a
+        # piece found before the journey, or one the next village brings, is never found on it), or the caravan
+        # could never go on (the caravan's sea deals no pirates): the mine's stop loads coal pieces, the sea's
+        # gathers pieces of any kind
         (50, 3, 1, 0, "ch_caravan_barley", 4, 20, 30, 0, 0, 0, 0, 2116, -1, 0, 0),
         (51, 3, 2, 12, "ch_buy_tools", -1, 1, 30, 0, 0, 0, 0, 2116, -1, 0, 0),
-        (52, 3, 2, 7, "ch_harvest_total", -1, 25, 40, 0, 0, 0, 0, 2116, -1, 0, 0),
         (53, 3, 2, 2, "ch_any_pieces", -1, 60, 40, 0, 0, 0, 0, 2116, -1, 0, 0),
-        (54, 3, 3, 25, "ch_first_pirates", -1, 2, 60, 0, 0, 0, 0, 2121, -1, 0, 0),
-        (55, 3, 3, 5, "ch_harvest_total", -1, 30, 60, 0, 0, 0, 0, 2121, -1, 0, 0),
-        (56, 3, 3, 16, "ch_reach_level", -1, 6, 60, 0, 0, 0, 0, 2121, -1, 0, 0),
+        (55, 3, 3, 2, "ch_any_pieces", -1, 40, 60, 0, 0, 0, 0, 2121, -1, 0, 0),
         (57, 3, 1, 9, "ch_use_tools", -1, 1, 30, 0, 0, 0, 0, 2116, -1, 0, 0),
         (58, 3, 2, 11, "ch_quiet_year", -1, 1, 30, 0, 0, 0, 0, 2116, -1, 0, 0),
-        (59, 3, 3, 4, "ch_unlock_nanny_goat", -1, 10, 60, 0, 0, 0, 0, 2121, -1, 0, 0),
         (60, 3, 1, 10, "ch_calm_year", 1040, 1, 30, 0, 0, 0, 0, 2116, -1, 0, 0),
-        (61, 3, 3, 6, "ch_harvest_one_move", -1, 6, 60, 0, 0, 0, 0, 2121, -1, 0, 0),
     ]
     table("challenges.csv", ["c%d" % i for i in range(1, 17)], challenges)
     table("achievements_def.csv", ["c%d" % i for i in range(1, 16)], [

@@ -420,6 +420,51 @@ TEST_F(ContentTest, EveryChallengeHasAWayToBeOffered)
     }
 }
 
+// A caravan stop waits until every goal of its group is met, and its goals
+// count only what happens while the journey is under way: each must be one
+// the stop's own board can bring about. Its board grants no experience, so
+// a level goal is met only by play elsewhere and only when the player levels
+// up to exactly that level (one already past it never is); a piece to unlock
+// is met only when it is discovered during the journey (one found before, or
+// one its own village brings on arrival, never is); it belongs to no
+// village, so what it gathers fills no stock and no harvest is counted; and
+// pirates sail only where its sea's list deals them. The sea stop once asked
+// for all four and the mine's for harvests, and the caravan never went on.
+TEST_F(ContentTest, EveryCaravanGoalCanBeMetOnTheStopsOwnBoard)
+{
+    // What a caravan's board counts by itself: pieces collected (0, 1, 2),
+    // tools used and bought (9, 12), the years (10, 11); pirates sunk (25)
+    // on the sea only.
+    const std::set<int> byTheBoard{0, 1, 2, 9, 10, 11, 12};
+    // Pirates come only where the stop's sea list deals them.
+    const auto piratesSailOn = [this](const CaravanDefinition& caravan) {
+        if (caravan.BoardKind != 3 || !caravan.Sea)
+            return false;
+        for (const auto& entry : store.GetSeaBoardPuzzles(caravan.Sea->PuzzleListId))
+            if (PuzzleDefinition::IsPirate(entry->id) && entry->seasonProbabilities[0] > 0)
+                return true;
+        return false;
+    };
+    int goals = 0;
+    for (const auto& [caravanId, caravan] : store.GetCaravans())
+        for (const auto& [id, challenge] : ChallengeManager::getInstance()->GetChallengeDefinitions()) {
+            if (challenge->category != 3 || challenge->owner != caravan->ChallengeGroup)
+                continue;
+            ++goals;
+            const int kind = challenge->objectiveKind;
+            EXPECT_TRUE(byTheBoard.count(kind) || (kind == 25 && piratesSailOn(*caravan)))
+                << "stop " << caravanId << " (board kind " << caravan->BoardKind << "): challenge " << id << " ("
+                << challenge->textKey << ", kind " << kind << ") is not met on the stop's board";
+            if (kind <= 2 && challenge->targetItem >= 0) {
+                const PuzzleDefinition* piece = store.GetPuzzleDefinition(challenge->targetItem);
+                EXPECT_TRUE(piece && piece->boardType == caravan->BoardKind)
+                    << "stop " << caravanId << ": challenge " << id << " asks for piece " << challenge->targetItem
+                    << ", which its board does not grow";
+            }
+        }
+    EXPECT_GT(goals, 0);
+}
+
 // A village's second action list runs on the kingdom's land when the village
 // is completed, where only the castle's opening (67) and a decoration's
 // unlocking (68) are read: any other code there would do nothing.
