@@ -426,6 +426,10 @@ ENTITIES = [
      0, 0, 0, 1, 0, 0, -1),
     (130, 1, 1, "sea_hall", "building_sea_hall", 1, 31, 20, 200, -1, lst(118), -1, -1, 0, -1, -1, 8, 0, 0, 0, 1, 0,
      0, -1),
+    # The museum (a spot of type 3 in the second village): built, it opens the book's museum page and its four
+    # collections (action 39 each), whose items the boards' chests then give.
+    (75, 1, 1, "museum", "building_museum", 1, 34, 25, 60, -1, lst(118), -1, -1, 0, -1,
+     lst(39, 1, 0, 39, 2, 0, 39, 3, 0, 39, 4, 0), 3, 0, 0, 0, 1, 0, 0, -1),
     # The settlement (spot 500): the second village's meeting house of the kingdom's friends, cheap in gold.
     # Built, it opens the way to the social book (action 70): the friends' leaderboard, their presents and
     # the royal quests; its icon (and the settlement spot's of every village from then on) opens the book.
@@ -796,7 +800,7 @@ def main():
     # tower and the surf shack).
     table("villages_def.csv", ["entity", "note", "note2", "v1", "v2", "v3"], [
         (118, "-", "-", 1, 1, 1), (131, "-", "-", 1, 0, 0), (1001, "-", "-", 2, 2, 1), (1002, "-", "-", 0, 2, 1), (1003, "-", "-", 1, 1, 1),
-        (1004, "-", "-", 0, 0, 1), (1006, "-", "-", 0, 1, 0), (1005, "-", "-", 1, 1, 1), (1014, "-", "-", 1, 1, 1), (2130, "-", "-", 3, 3, 3), (2012, "-", "-", 1, 1, 2), (1040, "-", "-", 2, 2, 3),
+        (1004, "-", "-", 0, 0, 1), (1006, "-", "-", 0, 1, 0), (75, "-", "-", 0, 1, 0), (1005, "-", "-", 1, 1, 1), (1014, "-", "-", 1, 1, 1), (2130, "-", "-", 3, 3, 3), (2012, "-", "-", 1, 1, 2), (1040, "-", "-", 2, 2, 3),
         (1039, "-", "-", 1, 1, 1), (1041, "-", "-", 0, 1, 1), (1042, "-", "-", 1, 1, 1), (1043, "-", "-", 1, 1, 1),
         (1044, "-", "-", 1, 1, 1), (1045, "-", "-", 1, 1, 1), (1080, "-", "-", 1, 1, 1),
         (1013, "-", "-", 0, 1, 0), (17, "-", "-", 1, 1, 1), (96, "-", "-", 1, 0, 0), (169, "-", "-", 1, 0, 0),

@@ -16,6 +16,7 @@
 #include "DataTestSupport.h"
 #include "Data/CaravanDefinition.h"
 #include "Data/ChallengeDefinition.h"
+#include "Data/CollectionDefinition.h"
 #include "Data/ColorDefinition.h"
 #include "Data/CrestDefinition.h"
 #include "Data/EndlessPresetDefinition.h"
@@ -487,6 +488,33 @@ TEST_F(ContentTest, EveryVillageHasASpotForEveryBuildingItSellsUpToItsLimits)
                 << "village " << id << " (" << village->layoutFile << ") sells for spots of type " << spotType << ":"
                 << which[spotType];
     }
+}
+
+// The book's museum opens with building 75 and a collection only with action
+// 39: some village must sell the museum on a spot its layout has, and every
+// collection must be opened by a building some village sells.
+TEST_F(ContentTest, TheMuseumIsSoldInAVillageAndEveryCollectionIsOpenedByABuildingOnSale)
+{
+    std::set<int> opened;
+    bool museumSold = false;
+    for (const auto& [id, village] : store.GetVillages()) {
+        VillageLayout layout;
+        ASSERT_TRUE(layout.Load(village->layoutFile)) << village->layoutFile;
+        for (const auto& [entityId, limit] : village->GetRules()->EntityLimits) {
+            const EntityDefinition* entity = store.GetEntityDefinition(entityId);
+            if (!entity || entity->entityType != VillageDefinition::kBuilding || limit < 1 ||
+                layout.GetSlotsOfSpotType(entity->slotType).empty())
+                continue;
+            museumSold = museumSold || entityId == 75;
+            for (const ActionData& action : entity->effectActions)
+                if (action.mAction == 39)
+                    opened.insert(static_cast<int>(action.mParam1));
+        }
+    }
+    EXPECT_TRUE(museumSold) << "no village sells the museum (building 75) on a spot it has";
+    ASSERT_FALSE(store.GetAllCollections().empty());
+    for (const CollectionDefinition* collection : store.GetAllCollections())
+        EXPECT_TRUE(opened.count(collection->id)) << "no building on sale opens collection " << collection->id;
 }
 
 // What a shop product of each category must grant and how it is paid, as the
