@@ -492,7 +492,9 @@ TEST_F(ContentTest, EveryVillageHasASpotForEveryBuildingItSellsUpToItsLimits)
 
 // The book's museum opens with building 75 and a collection only with action
 // 39: some village must sell the museum on a spot its layout has, and every
-// collection must be opened by a building some village sells.
+// collection must be opened by a building some village sells. A village's
+// shop offers what the village opens from the start and what the buildings
+// it has open in turn, each up to its limit there.
 TEST_F(ContentTest, TheMuseumIsSoldInAVillageAndEveryCollectionIsOpenedByABuildingOnSale)
 {
     std::set<int> opened;
@@ -500,10 +502,18 @@ TEST_F(ContentTest, TheMuseumIsSoldInAVillageAndEveryCollectionIsOpenedByABuildi
     for (const auto& [id, village] : store.GetVillages()) {
         VillageLayout layout;
         ASSERT_TRUE(layout.Load(village->layoutFile)) << village->layoutFile;
+        std::set<int> offered(village->newEntityIds.begin(), village->newEntityIds.end());
+        offered.insert(village->prebuiltEntityIds.begin(), village->prebuiltEntityIds.end());
+        for (size_t before = 0; before != offered.size();) {
+            before = offered.size();
+            for (int entityId : std::set<int>(offered))
+                if (const EntityDefinition* entity = store.GetEntityDefinition(entityId))
+                    offered.insert(entity->followUpIds.begin(), entity->followUpIds.end());
+        }
         for (const auto& [entityId, limit] : village->GetRules()->EntityLimits) {
             const EntityDefinition* entity = store.GetEntityDefinition(entityId);
             if (!entity || entity->entityType != VillageDefinition::kBuilding || limit < 1 ||
-                layout.GetSlotsOfSpotType(entity->slotType).empty())
+                !offered.count(entityId) || layout.GetSlotsOfSpotType(entity->slotType).empty())
                 continue;
             museumSold = museumSold || entityId == 75;
             for (const ActionData& action : entity->effectActions)
