@@ -427,8 +427,9 @@ ENTITIES = [
     (130, 1, 1, "sea_hall", "building_sea_hall", 1, 31, 20, 200, -1, lst(118), -1, -1, 0, -1, -1, 8, 0, 0, 0, 1, 0,
      0, -1),
     # The museum (a spot of type 3 in the second village): built, it opens the book's museum page and its four
-    # collections (action 39 each), whose items the boards' chests then give.
-    (75, 1, 1, "museum", "building_museum", 1, 34, 25, 60, -1, lst(118), -1, -1, 0, -1,
+    # collections (action 39 each), whose items the boards' chests then give. Its price is less than the first
+    # village's ship brings: the collections are there from the second village on.
+    (75, 1, 1, "museum", "building_museum", 1, 34, 25, 40, -1, lst(118), -1, -1, 0, -1,
      lst(39, 1, 0, 39, 2, 0, 39, 3, 0, 39, 4, 0), 3, 0, 0, 0, 1, 0, 0, -1),
     # The settlement (spot 500): the second village's meeting house of the kingdom's friends, cheap in gold.
     # Built, it opens the way to the social book (action 70): the friends' leaderboard, their presents and
