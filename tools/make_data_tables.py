@@ -426,6 +426,11 @@ ENTITIES = [
      0, 0, 0, 1, 0, 0, -1),
     (130, 1, 1, "sea_hall", "building_sea_hall", 1, 31, 20, 200, -1, lst(118), -1, -1, 0, -1, -1, 8, 0, 0, 0, 1, 0,
      0, -1),
+    # The museum (a spot of type 3 in the second village): built, it opens the book's museum page and its four
+    # collections (action 39 each), whose items the boards' chests then give. Its price is less than the first
+    # village's ship brings: the collections are there from the second village on.
+    (75, 1, 1, "museum", "building_museum", 1, 34, 25, 40, -1, lst(118), -1, -1, 0, -1,
+     lst(39, 1, 0, 39, 2, 0, 39, 3, 0, 39, 4, 0), 3, 0, 0, 0, 1, 0, 0, -1),
     # The settlement (spot 500): the second village's meeting house of the kingdom's friends, cheap in gold.
     # Built, it opens the way to the social book (action 70): the friends' leaderboard, their presents and
     # the royal quests; its icon (and the settlement spot's of every village from then on) opens the book.
@@ -768,13 +773,14 @@ def main():
     # the first offers the royal quests of level 1 (69); Stonereach's meadows bring the nanny goat (36),
     # presented to the player on arrival. The second sells the settlement (66), the way to the friends and
     # the royal quests. The second village sells the mine hall (134) and the third the harbour master's hut
-    # (130) from the start: the lessons of their mine and sea follow their build.
+    # (130) from the start: the lessons of their mine and sea follow their build. The second sells the museum
+    # (75) too, which opens the book's collections.
     table("village.csv", ["id"] + ["c%d" % i for i in range(1, 39)], [
         (1, 1, "village_greenvale.plist", "-", "village_01.json", 1, 1, 1, 20, 10, 10, 10, 10, 2, 2,
          lst(96, 1001, 2130, 17), lst(118, 1010, 1011, 1012, 121, 170, 3, 120), 0, 0, 1, 50, 3600, 1, 8, 0, 8, 8, 0, 0, 5, 3, 4, 3, 1, lst(7, 7),
          lst(65, 1, 0, 9, 1, 1, 9, 2, 1, 9, 3, 1, 28, 1, 0, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 2, 1, 69, 1, 1), -1, lst(7, 2, 9, 1), 1),
         (2, 1, "village_greenvale.plist", "-", "village_02.json", 2, 2, 2, 25, 12, 12, 12, 8, 2, 3,
-         lst(1002, 1003, 1006, 66, 134), lst(118, 1010, 1011, 1012, 121, 1013), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1, lst(8, 7),
+         lst(1002, 1003, 1006, 66, 134, 75), lst(118, 1010, 1011, 1012, 121, 1013), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1, lst(8, 7),
          lst(10, 1, 8, 9, 1, 1, 9, 2, 1, 9, 3, 1, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 3, 1, 68, 1, 0), -1, lst(9, 1), 2),
         # The miners' village stands on Greenvale's map (its site is spot 4 of land_slots.csv), so it is of that
         # land: its end finds Greenvale's road on (the land of Stonereach has no site reached yet).
@@ -796,7 +802,7 @@ def main():
     # tower and the surf shack).
     table("villages_def.csv", ["entity", "note", "note2", "v1", "v2", "v3"], [
         (118, "-", "-", 1, 1, 1), (131, "-", "-", 1, 0, 0), (1001, "-", "-", 2, 2, 1), (1002, "-", "-", 0, 2, 1), (1003, "-", "-", 1, 1, 1),
-        (1004, "-", "-", 0, 0, 1), (1006, "-", "-", 0, 1, 0), (1005, "-", "-", 1, 1, 1), (1014, "-", "-", 1, 1, 1), (2130, "-", "-", 3, 3, 3), (2012, "-", "-", 1, 1, 2), (1040, "-", "-", 2, 2, 3),
+        (1004, "-", "-", 0, 0, 1), (1006, "-", "-", 0, 1, 0), (75, "-", "-", 0, 1, 0), (1005, "-", "-", 1, 1, 1), (1014, "-", "-", 1, 1, 1), (2130, "-", "-", 3, 3, 3), (2012, "-", "-", 1, 1, 2), (1040, "-", "-", 2, 2, 3),
         (1039, "-", "-", 1, 1, 1), (1041, "-", "-", 0, 1, 1), (1042, "-", "-", 1, 1, 1), (1043, "-", "-", 1, 1, 1),
         (1044, "-", "-", 1, 1, 1), (1045, "-", "-", 1, 1, 1), (1080, "-", "-", 1, 1, 1),
         (1013, "-", "-", 0, 1, 0), (17, "-", "-", 1, 1, 1), (96, "-", "-", 1, 0, 0), (169, "-", "-", 1, 0, 0),

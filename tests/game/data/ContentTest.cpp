@@ -16,6 +16,7 @@
 #include "DataTestSupport.h"
 #include "Data/CaravanDefinition.h"
 #include "Data/ChallengeDefinition.h"
+#include "Data/CollectionDefinition.h"
 #include "Data/ColorDefinition.h"
 #include "Data/CrestDefinition.h"
 #include "Data/EndlessPresetDefinition.h"
@@ -532,6 +533,43 @@ TEST_F(ContentTest, EveryVillageHasASpotForEveryBuildingItSellsUpToItsLimits)
                 << "village " << id << " (" << village->layoutFile << ") sells for spots of type " << spotType << ":"
                 << which[spotType];
     }
+}
+
+// The book's museum opens with building 75 and a collection only with action
+// 39: some village must sell the museum on a spot its layout has, and every
+// collection must be opened by a building some village sells. A village's
+// shop offers what the village opens from the start and what the buildings
+// it has open in turn, each up to its limit there.
+TEST_F(ContentTest, TheMuseumIsSoldInAVillageAndEveryCollectionIsOpenedByABuildingOnSale)
+{
+    std::set<int> opened;
+    bool museumSold = false;
+    for (const auto& [id, village] : store.GetVillages()) {
+        VillageLayout layout;
+        ASSERT_TRUE(layout.Load(village->layoutFile)) << village->layoutFile;
+        std::set<int> offered(village->newEntityIds.begin(), village->newEntityIds.end());
+        offered.insert(village->prebuiltEntityIds.begin(), village->prebuiltEntityIds.end());
+        for (size_t before = 0; before != offered.size();) {
+            before = offered.size();
+            for (int entityId : std::set<int>(offered))
+                if (const EntityDefinition* entity = store.GetEntityDefinition(entityId))
+                    offered.insert(entity->followUpIds.begin(), entity->followUpIds.end());
+        }
+        for (const auto& [entityId, limit] : village->GetRules()->EntityLimits) {
+            const EntityDefinition* entity = store.GetEntityDefinition(entityId);
+            if (!entity || entity->entityType != VillageDefinition::kBuilding || limit < 1 ||
+                !offered.count(entityId) || layout.GetSlotsOfSpotType(entity->slotType).empty())
+                continue;
+            museumSold = museumSold || entityId == 75;
+            for (const ActionData& action : entity->effectActions)
+                if (action.mAction == 39)
+                    opened.insert(static_cast<int>(action.mParam1));
+        }
+    }
+    EXPECT_TRUE(museumSold) << "no village sells the museum (building 75) on a spot it has";
+    ASSERT_FALSE(store.GetAllCollections().empty());
+    for (const CollectionDefinition* collection : store.GetAllCollections())
+        EXPECT_TRUE(opened.count(collection->id)) << "no building on sale opens collection " << collection->id;
 }
 
 // What a shop product of each category must grant and how it is paid, as the
