@@ -224,6 +224,9 @@ def main():
         "village_01.json": greenvale_full("village_01", "village_ground_01.png"),
         "village_02.json": greenvale_plain("village_02", "village_ground_02.png"),
         "village_03.json": stonereach("village_03", "village_ground_03.png"),
+        # The island village is laid out as the mill's is, on its ground: its six middle spots take the
+        # granaries, the sheepfolds, the lighthouse and the bell tower.
+        "village_05.json": greenvale_plain("village_05", "village_ground_02.png"),
     }
     for name, doc in layouts.items():
         write("Resources/Villages/" + name, json.dumps(doc, indent=4) + "\n")

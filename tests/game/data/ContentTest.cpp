@@ -59,9 +59,10 @@ TEST_F(ContentTest, EveryTableLoadsWithoutARejectedRow)
     EXPECT_TRUE(store.IsStaticLoaded());
     EXPECT_TRUE(store.IsDynamicLoaded());
 
-    // Roughly the size the game plays with: two lands, three villages.
+    // Roughly the size the game plays with: two lands, four villages (the
+    // first three and the island, the fifth).
     EXPECT_EQ(store.GetLands().size(), 2u);
-    EXPECT_EQ(store.GetVillages().size(), 3u);
+    EXPECT_EQ(store.GetVillages().size(), 4u);
     EXPECT_GE(store.GetPuzzles().size(), 24u);
     EXPECT_EQ(store.GetLevelCount(), 11) << "level 0 and ten player levels";
     EXPECT_FALSE(store.GetFinishedVillageDefinitions(1).empty()) << "the first village has its endless presets";

@@ -55,7 +55,7 @@
 
 namespace tutorial_preconditions_road {
 
-enum class Place { FirstVillage, FirstFarm, FirstSea, SecondVillage, SecondFarm, ThirdVillage, Kingdom };
+enum class Place { FirstVillage, FirstFarm, FirstSea, SecondVillage, SecondFarm, ThirdVillage, FifthVillage, Kingdom };
 
 const char* placeName(Place place)
 {
@@ -66,6 +66,7 @@ const char* placeName(Place place)
     case Place::SecondVillage: return "the second village";
     case Place::SecondFarm: return "the second village's farm";
     case Place::ThirdVillage: return "the third village";
+    case Place::FifthVillage: return "the island village (the fifth)";
     case Place::Kingdom: return "the kingdom map";
     }
     return "?";
@@ -240,6 +241,8 @@ public:
         }
         case Place::ThirdVillage:
             return quietVillage(reachALaterVillage(3, bringSomething));
+        case Place::FifthVillage:
+            return quietVillage(reachALaterVillage(5, bringSomething));
         case Place::Kingdom: {
             if (!reachTheFirstVillage())
                 return nullptr;
@@ -582,6 +585,7 @@ constexpr Place S1 = Place::FirstSea;
 constexpr Place V2 = Place::SecondVillage;
 constexpr Place F2 = Place::SecondFarm;
 constexpr Place V3 = Place::ThirdVillage;
+constexpr Place V5 = Place::FifthVillage;
 constexpr Place K = Place::Kingdom;
 constexpr Outcome Starts = Outcome::Starts;
 constexpr Outcome Completes = Outcome::Completes;
@@ -836,7 +840,7 @@ const std::vector<Row>& preconditions()
            },
            kNewGameBack},
           {V1, Declines, "a game begun on this version", {55, 37}, newGame(true), kNewGameBack}}},
-        {57, {{V1, Declines, "not the fifth village (our content has three)"}}},
+        {57, {{V5, Starts, "the island village"}, {V1, Declines, "not the island village"}}},
         {58,
          {{K, Declines, "villages still to complete"},
           {K, Starts, "every village completed", {},
@@ -983,6 +987,11 @@ TEST_F(TutorialPreconditionsRoadTest, OnTheSecondVillagesFarm)
 TEST_F(TutorialPreconditionsRoadTest, InTheThirdVillage)
 {
     checkPlace(Place::ThirdVillage);
+}
+
+TEST_F(TutorialPreconditionsRoadTest, InTheIslandVillage)
+{
+    checkPlace(Place::FifthVillage);
 }
 
 TEST_F(TutorialPreconditionsRoadTest, OnTheKingdomMap)
