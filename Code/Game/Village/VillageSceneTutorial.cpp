@@ -26,6 +26,7 @@
 #include "Village/EntityGraphicalRepresentation.h"
 #include "Village/MapSlotDefinition.h"
 #include "Village/VillageScene.h"
+#include "Village/EntityMarkTouch.h"
 #include "kiln/2d/MenuItem.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/base/Touch.h"
@@ -125,6 +126,9 @@ bool VillageScene::IsTouchOnSlotGraphics(MapSlotDefinition* slot, kiln::Touch* t
     if (!slot || !slot->graphics || !touch || !slot->graphics->getParent())
         return false;
     const kiln::Vec2 inParent = slot->graphics->getParent()->convertToNodeSpace(touch->getLocation());
+    // The building's "!" is the building too, where the player taps first.
+    if (IsOnEntityMark(slot->graphics, touch->getLocation(), kEntityIconTag))
+        return true;
     if (!slot->graphics->getBoundingBox().containsPoint(inParent))
         return false;
     return isNodePixelDrawnAt(slot->graphics, slot->graphics->convertToNodeSpace(touch->getLocation()));
