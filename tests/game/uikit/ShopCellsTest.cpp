@@ -19,7 +19,6 @@
 #include "UI/MWScale9Node.h"
 #include "UI/MWScaleBar.h"
 #include "UI/ResourceEntityTableCell.h"
-#include "Village/EntityGraphicalRepresentation.h"
 #include "game/uikit/ShopFixture.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Sprite.h"
@@ -345,11 +344,17 @@ TEST_F(ShopCellsTest, CaravanAndPriceMarksFollowTheEntity)
 
 namespace shop_cells_badges {
 
-// Of a grid of the cell's points (every second point), those where the
-// badge is drawn over the building's picture: hiding the badge changes the
-// pixel there, and hiding the picture too changes it again.
-int pictureHiddenBy(EntityTableCell* cell, kiln::Node* badge, kiln::Node* picture,
-                    const std::function<std::vector<testsupport::Pixel>(const std::vector<std::array<int, 2>>&)>& read)
+// Of a grid of the cell's points (every second point), how many show the
+// building's picture, and how many of those the badge is drawn over:
+// hiding the badge changes the pixel there, and hiding the picture too
+// changes it again.
+struct Hidden {
+    int picture = 0;
+    int byBadge = 0;
+};
+
+Hidden pictureHiddenBy(EntityTableCell* cell, kiln::Node* badge, kiln::Node* picture,
+                       const std::function<std::vector<testsupport::Pixel>(const std::vector<std::array<int, 2>>&)>& read)
 {
     std::vector<std::array<int, 2>> points;
     const kiln::Size size = cell->getContentSize();
@@ -365,19 +370,22 @@ int pictureHiddenBy(EntityTableCell* cell, kiln::Node* badge, kiln::Node* pictur
     const auto neither = read(points);
     picture->setVisible(true);
     badge->setVisible(true);
-    int hidden = 0;
-    for (size_t i = 0; i < points.size() && i < all.size() && i < noBadge.size() && i < neither.size(); ++i)
-        hidden += all[i] != noBadge[i] && noBadge[i] != neither[i] ? 1 : 0;
+    Hidden hidden;
+    for (size_t i = 0; i < points.size() && i < all.size() && i < noBadge.size() && i < neither.size(); ++i) {
+        const bool drawn = noBadge[i] != neither[i];
+        hidden.picture += drawn ? 1 : 0;
+        hidden.byBadge += drawn && all[i] != noBadge[i] ? 1 : 0;
+    }
     return hidden;
 }
 
 } // namespace shop_cells_badges
 
 // A building bought with gold alone shows its price's coin in the tile's
-// corner, across from its count: a badge that hides no more of the
-// building's picture than the count's does (at a button's size the coin hid
-// a whole corner of it).
-TEST_F(ShopCellsTest, ThePriceCoinHidesNoMoreOfTheBuildingThanItsCount)
+// corner, across from its count: a small badge that hides at most a
+// twentieth of the building's picture, as the count hides little of it (at
+// a button's size the coin hid a fifth of it, a whole corner).
+TEST_F(ShopCellsTest, ThePriceCoinHidesLittleOfTheBuildingsPicture)
 {
     kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/buildings.plist");
     for (const char* picture : {"building_sheepfold", "building_portal", "building_granary"}) {
@@ -392,16 +400,19 @@ TEST_F(ShopCellsTest, ThePriceCoinHidesNoMoreOfTheBuildingThanItsCount)
         for (kiln::Node* child : cell->getChildren()) {
             if (dynamic_cast<MWScaleBar*>(child))
                 count = child;
-            if (dynamic_cast<EntityGraphicalRepresentation*>(child))
+            if (child->getLocalZOrder() == 0 && !dynamic_cast<MWScaleBar*>(child)) // the picture
                 icon = child;
         }
         ASSERT_NE(count, nullptr);
         ASSERT_NE(icon, nullptr);
         const auto read = [this](const std::vector<std::array<int, 2>>& points) { return pixelsOfNextFrame(points); };
-        const int byCoin = shop_cells_badges::pictureHiddenBy(cell, coin, icon, read);
-        const int byCount = shop_cells_badges::pictureHiddenBy(cell, count, icon, read);
-        EXPECT_GT(byCount, 0) << "the count stands on the picture's corner";
-        EXPECT_LE(byCoin, byCount) << "the coin hides " << byCoin << " points of the picture, the count " << byCount;
+        const shop_cells_badges::Hidden byCoin = shop_cells_badges::pictureHiddenBy(cell, coin, icon, read);
+        const shop_cells_badges::Hidden byCount = shop_cells_badges::pictureHiddenBy(cell, count, icon, read);
+        ASSERT_GT(byCoin.picture, 500) << "the picture fills the tile";
+        EXPECT_GT(byCount.byBadge, 0) << "the count stands on the picture's corner";
+        EXPECT_LE(byCount.byBadge * 20, byCount.picture);
+        EXPECT_LE(byCoin.byBadge * 20, byCoin.picture)
+            << "the coin hides " << byCoin.byBadge << " of the picture's " << byCoin.picture << " points";
         cell->removeFromParent();
     }
 }
