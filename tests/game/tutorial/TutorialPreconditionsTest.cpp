@@ -1,11 +1,12 @@
 // When each tutorial may start: one table of every type the scripts play,
 // each with the state that lets it start and the state that makes it
-// decline (or complete at once, with nothing shown), checked in the game
-// as it runs. The places are reached as a player reaches them: the first
-// village from the main menu, its farm through the fields' popup, its sea
-// by the run's board option, the second and third villages and the
-// kingdom map by Continue. In each place the rows' states are set up in
-// turn and the tutorial the game made is asked to play the type there.
+// decline (or complete at once, with nothing shown), checked against the
+// tutorial manager of the running game. A test of the manager's rules, not
+// of the player's road: in each place (the first village, its farm and
+// sea, the second and third villages, the kingdom map) the rows' states are
+// set directly on the profile, the book and the tutorial's record (tabs,
+// runes, puzzles, lessons counted as played), and the manager is asked to
+// play the type there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,7 +54,7 @@
 #include "game/support/TutorialState.h"
 #include "kiln/base/Director.h"
 
-namespace tutorial_preconditions_road {
+namespace tutorial_preconditions {
 
 enum class Place { FirstVillage, FirstFarm, FirstSea, SecondVillage, SecondFarm, ThirdVillage, FifthVillage, Kingdom };
 
@@ -84,8 +85,8 @@ const char* outcomeName(Outcome outcome)
     return "?";
 }
 
-class TutorialPreconditionsRoadTest;
-using Step = std::function<void(TutorialPreconditionsRoadTest&, MWScene*)>;
+class TutorialPreconditionsTest;
+using Step = std::function<void(TutorialPreconditionsTest&, MWScene*)>;
 
 // One state of a row: where, what the player has (the tutorials counted
 // as played besides), and what the tutorial does there.
@@ -107,7 +108,7 @@ struct Row {
 
 const std::vector<Row>& preconditions();
 
-class TutorialPreconditionsRoadTest : public gametest::SecondVillageRoad {
+class TutorialPreconditionsTest : public gametest::SecondVillageRoad {
 public:
     // The player's touches and the time, for the rows' states.
     using GameRoad::runFor;
@@ -578,7 +579,7 @@ public:
     }
 };
 
-using T = TutorialPreconditionsRoadTest;
+using T = TutorialPreconditionsTest;
 constexpr Place V1 = Place::FirstVillage;
 constexpr Place F1 = Place::FirstFarm;
 constexpr Place S1 = Place::FirstSea;
@@ -959,44 +960,44 @@ TEST(TutorialPreconditionsTable, NamesEveryTypeWithWhereItStartsAndWhereItDeclin
         EXPECT_TRUE(seen.count(type)) << "type " << type << " has a row";
 }
 
-TEST_F(TutorialPreconditionsRoadTest, InTheFirstVillage)
+TEST_F(TutorialPreconditionsTest, InTheFirstVillage)
 {
     checkPlace(Place::FirstVillage);
 }
 
-TEST_F(TutorialPreconditionsRoadTest, OnTheFirstVillagesFarm)
+TEST_F(TutorialPreconditionsTest, OnTheFirstVillagesFarm)
 {
     checkPlace(Place::FirstFarm);
 }
 
-TEST_F(TutorialPreconditionsRoadTest, OnTheFirstVillagesSea)
+TEST_F(TutorialPreconditionsTest, OnTheFirstVillagesSea)
 {
     checkPlace(Place::FirstSea);
 }
 
-TEST_F(TutorialPreconditionsRoadTest, InTheSecondVillage)
+TEST_F(TutorialPreconditionsTest, InTheSecondVillage)
 {
     checkPlace(Place::SecondVillage);
 }
 
-TEST_F(TutorialPreconditionsRoadTest, OnTheSecondVillagesFarm)
+TEST_F(TutorialPreconditionsTest, OnTheSecondVillagesFarm)
 {
     checkPlace(Place::SecondFarm);
 }
 
-TEST_F(TutorialPreconditionsRoadTest, InTheThirdVillage)
+TEST_F(TutorialPreconditionsTest, InTheThirdVillage)
 {
     checkPlace(Place::ThirdVillage);
 }
 
-TEST_F(TutorialPreconditionsRoadTest, InTheIslandVillage)
+TEST_F(TutorialPreconditionsTest, InTheIslandVillage)
 {
     checkPlace(Place::FifthVillage);
 }
 
-TEST_F(TutorialPreconditionsRoadTest, OnTheKingdomMap)
+TEST_F(TutorialPreconditionsTest, OnTheKingdomMap)
 {
     checkPlace(Place::Kingdom);
 }
 
-} // namespace tutorial_preconditions_road
+} // namespace tutorial_preconditions
