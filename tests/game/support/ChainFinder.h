@@ -43,6 +43,39 @@ inline std::vector<std::pair<int, int>> findChain(Board* board, const std::funct
     return {};
 }
 
+// The cells of a chain of `length` pieces of one kind, in the order a finger
+// passes them, through the board's own rule; empty when the board shows none.
+inline std::vector<std::pair<int, int>> findChainOfKind(Board* board, int kind, size_t length)
+{
+    std::vector<Puzzle*> chain;
+    std::function<bool()> extend = [&]() -> bool {
+        if (chain.size() >= length)
+            return true;
+        for (Puzzle* next : board->GetChainCandidates(chain))
+            if (next->GetPuzzleId() == kind) {
+                chain.push_back(next);
+                if (extend())
+                    return true;
+                chain.pop_back();
+            }
+        return false;
+    };
+    for (int c = 0; c < board->GetColumnCount(); ++c)
+        for (int r = 0; r < board->GetRowCount(); ++r) {
+            Puzzle* start = board->GetPuzzle(c, r);
+            if (!start || start->GetPuzzleId() != kind)
+                continue;
+            chain = {start};
+            if (extend()) {
+                std::vector<std::pair<int, int>> cells;
+                for (Puzzle* piece : chain)
+                    cells.emplace_back(piece->GetColumn(), piece->GetRow());
+                return cells;
+            }
+        }
+    return {};
+}
+
 // Whether a chain of the piece's kind brings a resource home, as its bubble
 // on the board tells the player.
 inline bool yieldsAResource(Puzzle* piece)
