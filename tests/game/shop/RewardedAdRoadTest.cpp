@@ -579,6 +579,9 @@ TEST_F(RewardedAdRoadTest, ThePlayersSettingsFileChoosesTheZonesAnswers)
         SCOPED_TRACE(c.what);
         ads().reset();
         gametest::forgetTheSaves();
+        // Each case meets the service afresh: the last case's ad would
+        // otherwise still hold the zone's wait.
+        std::filesystem::remove(adsFolder() / "served.txt");
         writeAdsSettings(c.settings);
         VillageScene* village = reachTheFirstVillage();
         ASSERT_NE(village, nullptr);

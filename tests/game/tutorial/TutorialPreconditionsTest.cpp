@@ -938,8 +938,8 @@ TEST(TutorialPreconditionsTable, NamesEveryTypeWithWhereItStartsAndWhereItDeclin
 {
     // Never played: the introduction, the type without a script; 38 and 39
     // need the game server's leaderboard (their starts are in the social
-    // suites); 57 the fifth village, which our content does not have.
-    const std::set<int> neverStartHere = {0, 8, 38, 39, 57};
+    // suites).
+    const std::set<int> neverStartHere = {0, 8, 38, 39};
     // No state makes them decline: they start wherever they are asked for,
     // or complete at once.
     const std::set<int> neverDecline = {12, 26, 50, 51, 60};
