@@ -25,7 +25,6 @@ constexpr size_t kReservedBatchedCommands = 64;
 
 // Four floats, as one SSE register holds them.
 typedef float Lanes __attribute__((vector_size(16)));
-typedef int32_t LaneIndices __attribute__((vector_size(16)));
 
 bool globalOrderLess(const RenderQueue::Entry& a, const RenderQueue::Entry& b)
 {
@@ -47,14 +46,14 @@ void transformQuads(const V3F_C4B_T2F_Quad* source, ssize_t count, const Mat4& m
     std::memcpy(&y, &modelView.m[4], sizeof(y));
     std::memcpy(&z, &modelView.m[8], sizeof(z));
     std::memcpy(&translation, &modelView.m[12], sizeof(translation));
-    constexpr LaneIndices kFirst = {0, 0, 0, 0}, kSecond = {1, 1, 1, 1}, kThird = {2, 2, 2, 2};
     const auto* from = reinterpret_cast<const V3F_C4B_T2F*>(source);
     auto* to = reinterpret_cast<V3F_C4B_T2F*>(target);
     for (ssize_t i = 0; i < count * 4; ++i) {
         Lanes vertex;
         std::memcpy(&vertex, &from[i], sizeof(vertex));
-        const Lanes moved = x * __builtin_shuffle(vertex, kFirst) + y * __builtin_shuffle(vertex, kSecond)
-                          + z * __builtin_shuffle(vertex, kThird) + translation;
+        // A lane times a column broadcasts the lane: both compilers the
+        // project builds with (g++ and the fuzzers' clang) know the form.
+        const Lanes moved = x * vertex[0] + y * vertex[1] + z * vertex[2] + translation;
         std::memcpy(static_cast<void*>(&to[i]), &moved, sizeof(moved));
         to[i].colors = from[i].colors;
         to[i].texCoords = from[i].texCoords;
