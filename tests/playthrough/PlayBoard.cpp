@@ -80,6 +80,12 @@ bool drawsAPirate(Puzzle* piece)
     });
 }
 
+bool drawnOn(Board* board, Puzzle* piece)
+{
+    const std::vector<Puzzle*> shown = gametest::ScreenReader::shownOfClass<Puzzle>(board);
+    return std::find(shown.begin(), shown.end(), piece) != shown.end() && !piece->IsRemoved() && piece->getParent();
+}
+
 } // namespace
 
 // What the board's goals ask, read off the side panel one challenge at a
@@ -323,6 +329,38 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
     if (clock_.seconds - boardStillSince_ > 30.0) {
         // For the report only: whether the board's own search sees a move.
         const bool boardSeesOne = board->HasPossibleMove();
+        // The board as it stands, for whoever looks into the stop: each
+        // cell's kind (and the kind under it), and the starts the board's
+        // own search finds a chain from (*).
+        for (int r = board->GetRowCount() - 1; r >= 0; --r) {
+            std::string row;
+            for (int c = 0; c < board->GetColumnCount(); ++c) {
+                Puzzle* piece = board->GetPuzzle(c, r);
+                std::string cell = piece ? std::to_string(piece->GetPuzzleId()) : "-";
+                if (piece && piece->GetPartner())
+                    cell += "/" + std::to_string(piece->GetPartner()->GetPuzzleId());
+                if (piece && board->CanChainFrom(piece))
+                    cell += "*";
+                if (piece && !drawnOn(board, piece))
+                    cell += "?";
+                cell.resize(std::max<size_t>(cell.size(), 9), ' ');
+                row += cell;
+            }
+            log("board row " + std::to_string(r) + ": " + row);
+            for (int c = 0; c < board->GetColumnCount(); ++c)
+                if (Puzzle* piece = board->GetPuzzle(c, r); piece && !drawnOn(board, piece)) {
+                    const kiln::Vec2 at = pieceMiddle(piece);
+                    log("  undrawn " + std::to_string(c) + "," + std::to_string(r) + " at " + std::to_string(at.x) + "," +
+                        std::to_string(at.y) + " pos " + std::to_string(piece->getPosition().x) + "," +
+                        std::to_string(piece->getPosition().y) + " cell " + std::to_string(board->GetCellPosition(c, r).x) +
+                        "," + std::to_string(board->GetCellPosition(c, r).y) + " visible " +
+                        std::to_string(piece->isVisible()) + " opacity " + std::to_string(piece->getOpacity()) +
+                        " removed " + std::to_string(piece->IsRemoved()) + " parent " +
+                        std::to_string(piece->getParent() == board) + " actions " +
+                        std::to_string(piece->getNumberOfRunningActions()) + " state " +
+                        std::to_string(piece->GetVisualState()));
+                }
+        }
         stop(knownFault("board-without-chains",
                         std::string("the board shows no chain to draw and has neither ended nor shuffled for 30 s") +
                             (boardSeesOne ? " (the board's own search finds a move the player's does not)" : "")));
