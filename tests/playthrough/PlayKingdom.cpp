@@ -111,6 +111,13 @@ bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdo
     // A line of the lessons still being said: the player reads it first.
     if (!land || !kingdom->IsInteractive() || screen.line)
         return false;
+    // A castle part or decoration bought waits for its spot on the map.
+    // Placed once the map shows no marked spot any more.
+    if (tapAMarkedSpot(land->getMapNode(), [land] {
+            return gametest::ScreenReader::showingPicture(land->getMapNode(), "map_marker_build.png", true).empty() &&
+                   gametest::ScreenReader::showingPicture(land->getMapNode(), "map_marker_upgrade.png", true).empty();
+        }))
+        return true;
     // The caravan on its way: the player watches it drive.
     for (PathCaravan* caravan : gametest::ScreenReader::shownOfClass<PathCaravan>(land))
         if (caravan->meState == PathCaravan::kTravelling) {

@@ -137,6 +137,7 @@ private:
     // The village's parts.
     bool shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop);
     bool placeTheBuilding(VillageScene* village);
+    bool tapAMarkedSpot(kiln::Node* map, const std::function<bool()>& placed);
     bool collectInTheVillage(VillageScene* village);
     bool enterTheFields(VillageScene* village);
     // The ways down the mine and out to sea: the mine's moves filled with
