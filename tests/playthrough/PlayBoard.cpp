@@ -15,6 +15,7 @@
 #include "Board/Board.h"
 #include "Board/BoardState.h"
 #include "Board/Puzzle.h"
+#include "Data/PuzzleDefinition.h"
 #include "BoardScene/BoardScene.h"
 #include "Challenges/ChallengeRepresentationNode.h"
 #include "Localisation/LocalisationManager.h"
@@ -221,8 +222,11 @@ std::vector<std::vector<Puzzle*>> Player::findChains(Board* board) const
         return false;
     };
     const auto score = [&](const std::vector<Puzzle*>& chain) {
-        return (passesAPirate(chain) ? 10000 : 0) + (wantedPieces_.count(chain.front()->GetPuzzleId()) ? 1000 : 0) +
-               static_cast<int>(chain.size());
+        // A chest opened pays what the hunt holds (a collection's piece
+        // among them): worth more than any plain chain.
+        const bool treasure = PuzzleDefinition::IsTreasureMap(chain.front()->GetPuzzleId());
+        return (passesAPirate(chain) ? 10000 : 0) + (treasure ? 5000 : 0) +
+               (wantedPieces_.count(chain.front()->GetPuzzleId()) ? 1000 : 0) + static_cast<int>(chain.size());
     };
     std::vector<std::pair<int, std::vector<Puzzle*>>> chains;
     std::vector<Puzzle*> chain;
@@ -230,12 +234,16 @@ std::vector<std::vector<Puzzle*>> Player::findChains(Board* board) const
     int bestScore = -1;
     long budget = 0;
     std::function<void()> extend = [&] {
-        if (static_cast<int>(chain.size()) >= board->GetRequiredChainLength(chain))
+        // A map's chain (the book's treasure hunt) counts only where it
+        // ends on its chest, and goes no further.
+        const bool mapChain = PuzzleDefinition::IsTreasureMap(chain.front()->GetPuzzleId());
+        const bool onTheChest = chain.size() >= 2 && PuzzleDefinition::IsTreasureChest(chain.back()->GetPuzzleId());
+        if (mapChain ? onTheChest : static_cast<int>(chain.size()) >= board->GetRequiredChainLength(chain))
             if (const int s = score(chain); s > bestScore) {
                 best = chain;
                 bestScore = s;
             }
-        if (chain.size() >= longest || ++budget > kSearchBudget)
+        if (onTheChest || chain.size() >= longest || ++budget > kSearchBudget)
             return;
         for (Puzzle* next : board->GetChainCandidates(chain)) {
             if (!drawn.count(next))
