@@ -349,12 +349,14 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
                     cell += "/" + std::to_string(piece->GetPartner()->GetPuzzleId());
                 if (piece && board->CanChainFrom(piece))
                     cell += "*";
+                if (piece && piece->GetVisualState() != Puzzle::Normal)
+                    cell += "d" + std::to_string(piece->GetVisualState());
                 if (piece && !drawnOn(board, piece))
                     cell += "?";
                 cell.resize(std::max<size_t>(cell.size(), 9), ' ');
                 row += cell;
             }
-            log("board row " + std::to_string(r) + ": " + row);
+            log("board row " + std::to_string(r) + " (state " + std::to_string(board->GetState()) + "): " + row);
             for (int c = 0; c < board->GetColumnCount(); ++c)
                 if (Puzzle* piece = board->GetPuzzle(c, r); piece && !drawnOn(board, piece)) {
                     const kiln::Vec2 at = pieceMiddle(piece);
