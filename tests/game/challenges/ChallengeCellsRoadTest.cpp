@@ -40,8 +40,6 @@
 
 namespace {
 
-constexpr int kChallengesTab = 2;
-
 class ChallengeCellsRoadTest : public gametest::GameRoad {
 protected:
     static ChallengeManager* hub() { return ChallengeManager::getInstance(); }
@@ -58,23 +56,11 @@ protected:
     }
 
     // The player opens the almanac from the bottom bar, on its challenges
-    // page (the tab known to the player, as after its first challenge).
+    // page (a tab every player's book has from the start).
     GenericChallengesTab* openChallengesPage(VillageScene* village)
     {
-        Profile::getInstance()->UnlockedAlmanacTabs[kChallengesTab] = {true, false, false, false};
-        BottomMenuBar* bar = village->GetBottomMenuBar();
-        if (!bar || !bar->GetAlmanacButton())
-            return nullptr;
-        tap(bar->GetAlmanacButton());
-        runFor(1.0);
-        auto* book = dynamic_cast<Almanac*>(village->FindPopup(17));
-        if (!book)
-            return nullptr;
-        if (book->GetCurrentMode() != kAlmanacModeChallenges) {
-            tap(book->FindTabButton(kAlmanacModeChallenges)->GetIcon());
-            runFor(0.5);
-        }
-        return dynamic_cast<GenericChallengesTab*>(book->GetRightTab());
+        Almanac* book = openTheBook(village, kAlmanacModeChallenges);
+        return book ? dynamic_cast<GenericChallengesTab*>(book->GetRightTab()) : nullptr;
     }
 
     // The row the table shows for a challenge, or null.

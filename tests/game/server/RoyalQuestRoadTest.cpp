@@ -35,6 +35,7 @@
 #include "UI/SpeechBubble.h"
 #include "Save/CloudSaveManager.h"
 #include "Server/ServerDataManager.h"
+#include "Server/ServerSettings.h"
 #include "Social/LeaderboardPopup.h"
 #include "Social/LeaderboardTab.h"
 #include "Social/LeaderboardTableRow.h"
@@ -728,33 +729,66 @@ TEST_F(RoyalQuestRoadTest, AStartTheServerRefusesOrAnswersTooLateChargesNothing)
     }
 }
 
-// A slow answer to a page that has closed meanwhile reaches nobody.
+// A slow answer to a page that has closed meanwhile reaches nobody: the
+// device gives up waiting for the start (which the server made all the
+// same), the player is told, declines the quest the page may then find and
+// closes the book before the server's late answer comes; nothing is paid or
+// recorded.
 TEST_F(RoyalQuestRoadTest, AStartAnsweredAfterThePageClosedChargesNothing)
 {
     RoyalQuestsTab* tab = aLonePlayersRoyalQuests();
     ASSERT_NE(tab, nullptr);
     Profile* profile = Profile::getInstance();
     const int gold = profile->GetCurrencyAmount(CurrencyGold);
+    // The device waits two seconds for an answer; the server makes the
+    // quest at once and answers after fifteen, long after the book closed.
+    ServerSettings impatient = ServerSettings::current();
+    impatient.readTimeoutSeconds = 2;
+    ServerSettings::set(impatient);
     _model.setFault("/v1/quest/start", testsupport::GameServerModel::Fault::Slow);
-    // Long enough for the page to have gone before it comes.
-    _model.slowDelay = std::chrono::milliseconds(5000);
+    _model.slowDelay = std::chrono::milliseconds(15000);
     const size_t starts = requestsTo("/v1/quest/start");
     ASSERT_NE(startAQuest(tab, _village), nullptr);
     ASSERT_TRUE(pumpUntil([&] { return requestsTo("/v1/quest/start") > starts; }));
-    // The waiting text shows over the page and takes every touch: no touch
-    // closes the page under it, so the scene's own closing stands in for
-    // whatever takes the page away meanwhile.
-    for (int i = 0; i < 5 && _village->GetTopPopup() && _village->GetTopPopup()->GetPopupType() != LeaderboardPopup::kType; ++i) {
-        _village->ClosePopup(_village->GetTopPopup()->GetPopupType());
-        runFor(0.5);
+    const auto answered = std::chrono::steady_clock::now() + _model.slowDelay;
+    ASSERT_EQ(_model.quests().size(), 1u) << "the server made the quest";
+    // The waiting text takes every touch: the player waits for the game's
+    // word that it gave up, and answers it.
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    auto questionOnTop = [&](const char* key) -> ConfirmationPopup* {
+        auto* question = dynamic_cast<ConfirmationPopup*>(_village->GetTopPopup());
+        return question && textsUnder(question).find(texts->GetText(key)) != std::string::npos ? question : nullptr;
+    };
+    ConfirmationPopup* warning = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (warning = questionOnTop("sq_quest_not_available")) != nullptr; }))
+        << "the game tells that the quest could not be started";
+    runFor(0.6);
+    tap(warning->GetConfirmButton());
+    // The answer refreshes the page, which may find the server's quest this
+    // device never recorded and ask to play it (as its refresh's answer
+    // comes); the question's only button would enter (and pay for) it, so
+    // the player sends it away with the back key, each time it is asked,
+    // and closes the book by its cross.
+    for (int attempt = 0; attempt < 10 && _village->FindPopup(LeaderboardPopup::kType); ++attempt) {
+        runFor(0.6);
+        MWPopup* top = _village->GetTopPopup();
+        if (questionOnTop("sq_force_enter_header")) {
+            pressTheBackKey();
+        } else if (auto* book = dynamic_cast<LeaderboardPopup*>(top)) {
+            tapAt(book->convertToWorldSpace(book->GetCloseButtonPosition()));
+            runFor(1.0);
+        } else {
+            FAIL() << "popup " << (top ? top->GetPopupType() : -1) << " over the book: " << (top ? textsUnder(top) : "");
+        }
     }
-    ASSERT_TRUE(closeTheBook(_village)) << "the page is gone";
-    // The server has started the quest; its answer finds no page.
-    ASSERT_TRUE(pumpUntil([&] { return _model.quests().size() == 1; }));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-    while (std::chrono::steady_clock::now() < deadline)
+    ASSERT_EQ(_village->FindPopup(LeaderboardPopup::kType), nullptr) << "the page is gone";
+    ASSERT_LT(std::chrono::steady_clock::now(), answered) << "the book closed before the server's answer";
+    // The server's late answer comes and finds no page.
+    while (std::chrono::steady_clock::now() < answered + std::chrono::seconds(2))
         frame();
     EXPECT_EQ(profile->GetCurrencyAmount(CurrencyGold), gold);
+    EXPECT_TRUE(ChallengeManager::getInstance()->GetRoyalQuestsManager()->GetProgressRecords().empty());
+    EXPECT_EQ(_model.quests().size(), 1u);
     EXPECT_NE(dynamic_cast<VillageScene*>(kiln::Director::getInstance()->getRunningScene()), nullptr);
 }
 

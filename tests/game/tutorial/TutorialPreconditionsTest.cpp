@@ -1,11 +1,12 @@
 // When each tutorial may start: one table of every type the scripts play,
 // each with the state that lets it start and the state that makes it
-// decline (or complete at once, with nothing shown), checked in the game
-// as it runs. The places are reached as a player reaches them: the first
-// village from the main menu, its farm through the fields' popup, its sea
-// by the run's board option, the second and third villages and the
-// kingdom map by Continue. In each place the rows' states are set up in
-// turn and the tutorial the game made is asked to play the type there.
+// decline (or complete at once, with nothing shown), checked against the
+// tutorial manager of the running game. A test of the manager's rules, not
+// of the player's road: in each place (the first village, its farm and
+// sea, the second and third villages, the kingdom map) the rows' states are
+// set directly on the profile, the book and the tutorial's record (tabs,
+// runes, puzzles, lessons counted as played), and the manager is asked to
+// play the type there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,9 +54,9 @@
 #include "game/support/TutorialState.h"
 #include "kiln/base/Director.h"
 
-namespace tutorial_preconditions_road {
+namespace tutorial_preconditions {
 
-enum class Place { FirstVillage, FirstFarm, FirstSea, SecondVillage, SecondFarm, ThirdVillage, Kingdom };
+enum class Place { FirstVillage, FirstFarm, FirstSea, SecondVillage, SecondFarm, ThirdVillage, FifthVillage, Kingdom };
 
 const char* placeName(Place place)
 {
@@ -66,6 +67,7 @@ const char* placeName(Place place)
     case Place::SecondVillage: return "the second village";
     case Place::SecondFarm: return "the second village's farm";
     case Place::ThirdVillage: return "the third village";
+    case Place::FifthVillage: return "the island village (the fifth)";
     case Place::Kingdom: return "the kingdom map";
     }
     return "?";
@@ -83,8 +85,8 @@ const char* outcomeName(Outcome outcome)
     return "?";
 }
 
-class TutorialPreconditionsRoadTest;
-using Step = std::function<void(TutorialPreconditionsRoadTest&, MWScene*)>;
+class TutorialPreconditionsTest;
+using Step = std::function<void(TutorialPreconditionsTest&, MWScene*)>;
 
 // One state of a row: where, what the player has (the tutorials counted
 // as played besides), and what the tutorial does there.
@@ -106,7 +108,7 @@ struct Row {
 
 const std::vector<Row>& preconditions();
 
-class TutorialPreconditionsRoadTest : public gametest::SecondVillageRoad {
+class TutorialPreconditionsTest : public gametest::SecondVillageRoad {
 public:
     // The player's touches and the time, for the rows' states.
     using GameRoad::runFor;
@@ -240,6 +242,8 @@ public:
         }
         case Place::ThirdVillage:
             return quietVillage(reachALaterVillage(3, bringSomething));
+        case Place::FifthVillage:
+            return quietVillage(reachALaterVillage(5, bringSomething));
         case Place::Kingdom: {
             if (!reachTheFirstVillage())
                 return nullptr;
@@ -575,13 +579,14 @@ public:
     }
 };
 
-using T = TutorialPreconditionsRoadTest;
+using T = TutorialPreconditionsTest;
 constexpr Place V1 = Place::FirstVillage;
 constexpr Place F1 = Place::FirstFarm;
 constexpr Place S1 = Place::FirstSea;
 constexpr Place V2 = Place::SecondVillage;
 constexpr Place F2 = Place::SecondFarm;
 constexpr Place V3 = Place::ThirdVillage;
+constexpr Place V5 = Place::FifthVillage;
 constexpr Place K = Place::Kingdom;
 constexpr Outcome Starts = Outcome::Starts;
 constexpr Outcome Completes = Outcome::Completes;
@@ -836,7 +841,7 @@ const std::vector<Row>& preconditions()
            },
            kNewGameBack},
           {V1, Declines, "a game begun on this version", {55, 37}, newGame(true), kNewGameBack}}},
-        {57, {{V1, Declines, "not the fifth village (our content has three)"}}},
+        {57, {{V5, Starts, "the island village"}, {V1, Declines, "not the island village"}}},
         {58,
          {{K, Declines, "villages still to complete"},
           {K, Starts, "every village completed", {},
@@ -933,8 +938,8 @@ TEST(TutorialPreconditionsTable, NamesEveryTypeWithWhereItStartsAndWhereItDeclin
 {
     // Never played: the introduction, the type without a script; 38 and 39
     // need the game server's leaderboard (their starts are in the social
-    // suites); 57 the fifth village, which our content does not have.
-    const std::set<int> neverStartHere = {0, 8, 38, 39, 57};
+    // suites).
+    const std::set<int> neverStartHere = {0, 8, 38, 39};
     // No state makes them decline: they start wherever they are asked for,
     // or complete at once.
     const std::set<int> neverDecline = {12, 26, 50, 51, 60};
@@ -955,39 +960,44 @@ TEST(TutorialPreconditionsTable, NamesEveryTypeWithWhereItStartsAndWhereItDeclin
         EXPECT_TRUE(seen.count(type)) << "type " << type << " has a row";
 }
 
-TEST_F(TutorialPreconditionsRoadTest, InTheFirstVillage)
+TEST_F(TutorialPreconditionsTest, InTheFirstVillage)
 {
     checkPlace(Place::FirstVillage);
 }
 
-TEST_F(TutorialPreconditionsRoadTest, OnTheFirstVillagesFarm)
+TEST_F(TutorialPreconditionsTest, OnTheFirstVillagesFarm)
 {
     checkPlace(Place::FirstFarm);
 }
 
-TEST_F(TutorialPreconditionsRoadTest, OnTheFirstVillagesSea)
+TEST_F(TutorialPreconditionsTest, OnTheFirstVillagesSea)
 {
     checkPlace(Place::FirstSea);
 }
 
-TEST_F(TutorialPreconditionsRoadTest, InTheSecondVillage)
+TEST_F(TutorialPreconditionsTest, InTheSecondVillage)
 {
     checkPlace(Place::SecondVillage);
 }
 
-TEST_F(TutorialPreconditionsRoadTest, OnTheSecondVillagesFarm)
+TEST_F(TutorialPreconditionsTest, OnTheSecondVillagesFarm)
 {
     checkPlace(Place::SecondFarm);
 }
 
-TEST_F(TutorialPreconditionsRoadTest, InTheThirdVillage)
+TEST_F(TutorialPreconditionsTest, InTheThirdVillage)
 {
     checkPlace(Place::ThirdVillage);
 }
 
-TEST_F(TutorialPreconditionsRoadTest, OnTheKingdomMap)
+TEST_F(TutorialPreconditionsTest, InTheIslandVillage)
+{
+    checkPlace(Place::FifthVillage);
+}
+
+TEST_F(TutorialPreconditionsTest, OnTheKingdomMap)
 {
     checkPlace(Place::Kingdom);
 }
 
-} // namespace tutorial_preconditions_road
+} // namespace tutorial_preconditions

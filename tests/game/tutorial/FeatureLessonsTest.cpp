@@ -1,9 +1,11 @@
-// The lessons of the almanac and the village's features as a new player
-// meets them in the first village (the real loading, the main menu, Play):
-// a lesson starts only where it can lead somewhere; the badge and story
-// lessons lock every touch but the almanac's button, point inside the book
-// and let go once the player has done what they asked; the influence finger
-// steps aside for the popups that come in front of it.
+// The lessons of the almanac and the village's features, in the running
+// game from the first village: a lesson starts only where it can lead
+// somewhere; the badge and story lessons lock every touch but the almanac's
+// button, point inside the book and let go once the player has done what
+// they asked; the influence finger steps aside for the popups that come in
+// front of it. A test of the lessons' rules, not of the player's road: the
+// book's tabs, the badges' progress and the lessons already seen are set
+// directly, so that each test meets its own lesson at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,7 +48,7 @@ namespace {
 // as seen, so that each test meets only its own.
 const std::initializer_list<int> kFeatureLessonsAside = {21, 22, 45, 46, 59};
 
-class FeatureLessonsRoadTest : public gametest::GameRoad {
+class FeatureLessonsTest : public gametest::GameRoad {
 protected:
     VillageScene* reachQuietVillage()
     {
@@ -136,7 +138,7 @@ protected:
 // lessons are walked: the badge's lesson, asked for in the middle of that
 // start, waits its turn in the queue and comes next, once; the lesson that
 // was starting goes on.
-TEST_F(FeatureLessonsRoadTest, ABadgeDoneWhileTheQueueIsWalkedWaitsItsTurnAndComesOnce)
+TEST_F(FeatureLessonsTest, ABadgeDoneWhileTheQueueIsWalkedWaitsItsTurnAndComesOnce)
 {
     VillageScene* village = reachQuietVillage();
     ASSERT_NE(village, nullptr);
@@ -183,7 +185,7 @@ TEST_F(FeatureLessonsRoadTest, ABadgeDoneWhileTheQueueIsWalkedWaitsItsTurnAndCom
 // walked in place, the walk would read its next lesson from storage already
 // given back (which the sanitizer build reports; a debug build reads on
 // unnoticed).
-TEST_F(FeatureLessonsRoadTest, LessonsAskedForWhileTheQueueIsWalkedJoinItInOrderBehindTheOneStarting)
+TEST_F(FeatureLessonsTest, LessonsAskedForWhileTheQueueIsWalkedJoinItInOrderBehindTheOneStarting)
 {
     VillageScene* village = reachQuietVillage();
     ASSERT_NE(village, nullptr);
@@ -228,7 +230,7 @@ TEST_F(FeatureLessonsRoadTest, LessonsAskedForWhileTheQueueIsWalkedJoinItInOrder
     }
 }
 
-TEST_F(FeatureLessonsRoadTest, EachLessonDeclinesWhereItCannotLeadTheNewPlayer)
+TEST_F(FeatureLessonsTest, EachLessonDeclinesWhereItCannotLeadTheNewPlayer)
 {
     VillageScene* village = reachQuietVillage();
     ASSERT_NE(village, nullptr);
@@ -279,7 +281,7 @@ TEST_F(FeatureLessonsRoadTest, EachLessonDeclinesWhereItCannotLeadTheNewPlayer)
     }
 }
 
-TEST_F(FeatureLessonsRoadTest, TheFirstBadgeLocksTheBarUntilItsRewardIsCollected)
+TEST_F(FeatureLessonsTest, TheFirstBadgeLocksTheBarUntilItsRewardIsCollected)
 {
     VillageScene* village = reachQuietVillage();
     ASSERT_NE(village, nullptr);
@@ -324,7 +326,7 @@ TEST_F(FeatureLessonsRoadTest, TheFirstBadgeLocksTheBarUntilItsRewardIsCollected
 // A new player's first farm completes an achievement: its lesson, which
 // locks every touch but the almanac's button, must not stop the board; it
 // waits for the village and starts there.
-TEST_F(FeatureLessonsRoadTest, TheFirstAchievementsLessonWaitsOffTheBoardAndStartsBackInTheVillage)
+TEST_F(FeatureLessonsTest, TheFirstAchievementsLessonWaitsOffTheBoardAndStartsBackInTheVillage)
 {
     VillageScene* village = reachQuietVillage();
     ASSERT_NE(village, nullptr);
@@ -367,7 +369,7 @@ TEST_F(FeatureLessonsRoadTest, TheFirstAchievementsLessonWaitsOffTheBoardAndStar
     EXPECT_NE(village->GetBottomMenuBar()->GetForcingListener(), nullptr) << "the finger leads to the almanac";
 }
 
-TEST_F(FeatureLessonsRoadTest, TheStoryChallengesLessonTurnsTheQuestBubbleOn)
+TEST_F(FeatureLessonsTest, TheStoryChallengesLessonTurnsTheQuestBubbleOn)
 {
     VillageScene* village = reachQuietVillage();
     ASSERT_NE(village, nullptr);
@@ -400,7 +402,7 @@ TEST_F(FeatureLessonsRoadTest, TheStoryChallengesLessonTurnsTheQuestBubbleOn)
 // Without its closing line (the dialog dropped from the loaded tables), the
 // story challenges' lesson still ends once the player has turned to the
 // tab: the quest bubble comes on and the lesson waiting behind it follows.
-TEST_F(FeatureLessonsRoadTest, WithoutItsClosingLineTheStoryChallengesLessonEndsAndTheNextFollows)
+TEST_F(FeatureLessonsTest, WithoutItsClosingLineTheStoryChallengesLessonEndsAndTheNextFollows)
 {
     VillageScene* village = reachQuietVillage();
     ASSERT_NE(village, nullptr);
@@ -437,7 +439,7 @@ TEST_F(FeatureLessonsRoadTest, WithoutItsClosingLineTheStoryChallengesLessonEnds
 // line; without the line (its dialog dropped from the loaded tables) it
 // never starts to wait, so it holds no place: the next lesson asked for
 // comes at once, and the shop's closing starts nothing.
-TEST_F(FeatureLessonsRoadTest, WithoutItsLineTheFirstCoinsLessonHoldsNoPlaceBehindAPopup)
+TEST_F(FeatureLessonsTest, WithoutItsLineTheFirstCoinsLessonHoldsNoPlaceBehindAPopup)
 {
     VillageScene* village = reachQuietVillage();
     ASSERT_NE(village, nullptr);
@@ -463,7 +465,7 @@ TEST_F(FeatureLessonsRoadTest, WithoutItsLineTheFirstCoinsLessonHoldsNoPlaceBehi
     EXPECT_FALSE(manager()->wasTutorialPlayed(kFirstCoin));
 }
 
-TEST_F(FeatureLessonsRoadTest, TheInfluenceFingerStepsAsideForAConfirmationAndEndsOnAnyOtherPopup)
+TEST_F(FeatureLessonsTest, TheInfluenceFingerStepsAsideForAConfirmationAndEndsOnAnyOtherPopup)
 {
     VillageScene* village = reachQuietVillage();
     ASSERT_NE(village, nullptr);
@@ -503,7 +505,7 @@ TEST_F(FeatureLessonsRoadTest, TheInfluenceFingerStepsAsideForAConfirmationAndEn
 // and locks the board's touches but the almanac's, so the way out of the
 // lock must work on the board too: the book opens from the board's bar,
 // the badge's reward is collected there, and the board takes touches again.
-TEST_F(FeatureLessonsRoadTest, TheFirstBadgeOnABoardEndsInTheBookAndGivesTheBoardBack)
+TEST_F(FeatureLessonsTest, TheFirstBadgeOnABoardEndsInTheBookAndGivesTheBoardBack)
 {
     VillageScene* village = reachQuietVillage();
     ASSERT_NE(village, nullptr);
@@ -536,7 +538,7 @@ TEST_F(FeatureLessonsRoadTest, TheFirstBadgeOnABoardEndsInTheBookAndGivesTheBoar
 // touch listeners is left): back in the village the lesson locks the
 // village's own bar, and once the reward is collected every button there
 // takes touches again.
-TEST_F(FeatureLessonsRoadTest, TheBadgesLockGoesWithTheBoardItWasPutOn)
+TEST_F(FeatureLessonsTest, TheBadgesLockGoesWithTheBoardItWasPutOn)
 {
     VillageScene* village = reachQuietVillage();
     ASSERT_NE(village, nullptr);
