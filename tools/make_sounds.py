@@ -221,6 +221,45 @@ SOUNDS = [
     (180, "castle_confetti", 85, lambda: mix(noise(0.12, 180, smooth=0.3, attack=0.002, release=0.1),
                                               pluck(1500, 0.2, decay=18))),
     (173, "horn", 100, lambda: tone([392], 0.9, "saw", attack=0.08, release=0.3, vibrato=0.01)),
+    # A new player's first session. The farm's chain: a light tick for each
+    # piece joined; gas pushing pieces aside; a chest come up on the board; a
+    # tool's mark set on a piece.
+    (18, "chain_link", 75, lambda: mix(pluck(1175, 0.09, decay=30), glide(1400, 1600, 0.05, release=0.03))),
+    (157, "gas_push", 80, lambda: mix(noise(0.35, 157, smooth=0.85, attack=0.03, release=0.25),
+                                      glide(260, 140, 0.35, release=0.2))),
+    (91, "chest_appears", 90, lambda: mix(pluck(784, 0.4, decay=8),
+                                           after(0.1, melody([(83, 1), (88, 1), (91, 2)], 0.06, "sine")))),
+    (145, "tool_marked", 80, lambda: mix2(knocks(1, 0.0, 700, 145), after(0.06, pluck(1568, 0.15, decay=25)))),
+    # Drops: one rises from the board, lands, and is taken.
+    (39, "drop_rise", 85, lambda: glide(440, 990, 0.25, release=0.08)),
+    (40, "drop_land", 80, lambda: mix(glide(700, 350, 0.12, release=0.05), knocks(1, 0.0, 420, 40))),
+    (41, "drop_taken", 90, lambda: mix2(pluck(1319, 0.18, decay=20), after(0.06, pluck(1976, 0.22, decay=18)))),
+    # The top bar: coins counted in (also the taxes' notice and a village's
+    # count done), runes and influence with a shimmer, and the experience
+    # bar's fill, a loop of whole cycles so that it repeats without a click.
+    (21, "coins", 90, lambda: mix2(pluck(2093, 0.18, decay=22), after(0.05, pluck(2637, 0.25, decay=18)))),
+    (99, "runes_shimmer", 85, lambda: mix(glide(880, 1760, 0.3, release=0.15, vibrato=0.03),
+                                          pluck(2637, 0.3, decay=12))),
+    (42, "xp_fill_loop", 50, lambda: mix(tone([660], 1.0, attack=0.0, release=0.0),
+                                         tone([990], 1.0, attack=0.0, release=0.0))),
+    # A level reached: the popup's show, then the new level's fanfare (the
+    # show also opens the challenge summary).
+    (43, "reward_show", 95, lambda: mix(noise(0.3, 43, smooth=0.9, attack=0.05, release=0.2),
+                                        glide(500, 1000, 0.3, release=0.1))),
+    (76, "level_up", 100, lambda: mix(melody([(67, 1), (72, 1), (76, 1), (79, 1), (84, 4)], 0.1, "square"),
+                                      melody([(48, 8)], 0.1, "sine"))),
+    # Rewards: a chest opened on something other than an item, and the daily
+    # reward's cards shown.
+    (122, "reward_reveal", 90, lambda: mix(noise(0.15, 122, smooth=0.6, attack=0.01, release=0.1),
+                                            after(0.08, melody([(76, 1), (83, 1), (88, 2)], 0.07, "sine")))),
+    # Villages and the kingdom: a building set in place, a slot or site
+    # tapped to preview it, a unit of a resource finished at a building.
+    (38, "build_place", 95, lambda: mix2(knocks(3, 0.12, 240, 38), after(0.36, pluck(110, 0.35, decay=9)))),
+    (88, "preview_tick", 80, lambda: mix(tone([1200, 900], 0.06, release=0.04),
+                                         noise(0.06, 88, smooth=0.5, attack=0.003, release=0.05))),
+    (46, "unit_done", 85, lambda: mix(pluck(1047, 0.3, decay=10), pluck(1568, 0.3, decay=12))),
+    # A board's entry: the experience boost's calendar flies to its place.
+    (137, "calendar_boing", 85, lambda: glide(300, 600, 0.2, release=0.08, vibrato=0.08)),
 ]
 
 MUSIC = [

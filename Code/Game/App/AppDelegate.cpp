@@ -14,6 +14,7 @@
 #include "Profile/Profile.h"
 #include "Settings/Settings.h"
 #include "Challenges/AchievementManager.h"
+#include "Notifications/DialogNotification.h"
 #include "Notifications/SystemNotificationsManager.h"
 #include "Time/TimeManager.h"
 #include "UI/ShaderCache.h"
@@ -85,6 +86,10 @@ bool AppDelegate::applicationDidFinishLaunching()
 {
     const uint32_t seed = GameRandom::SeedAtLaunch(mSeed);
     kiln::log("AppDelegate: random seed %u", seed);
+    // The herald's next voice was drawn from the chance of an earlier launch
+    // in this process: the launch's seed alone decides what is dealt, and
+    // whether that voice has variants to draw among would shift it.
+    DialogNotification::ResetSpeakerSounds();
     BuildCrc32Table();
     ConnectSaveStore();
     kiln::Director::createInstance();

@@ -133,6 +133,11 @@ AudioData* AudioManager::Pick(Variants& table, int id)
     auto it = table.find(id);
     if (it == table.end() || it->second.empty())
         return nullptr;
+    // One variant is no choice: taking a draw for it would only shift what
+    // the game's chance deals next, so that every sound file added or taken
+    // away moved the boards.
+    if (it->second.size() == 1)
+        return it->second.front().get();
     return it->second[static_cast<size_t>(GameRandom::Next() % static_cast<int>(it->second.size()))].get();
 }
 

@@ -52,6 +52,8 @@ public:
     bool IsSoundEnabled() const { return mSoundEnabled; }
     bool IsMusicEnabled() const { return mMusicEnabled; }
 
+    // A variant at random; an id with one variant takes no draw from the
+    // game's chance.
     AudioData* PickSoundVariant(int id);
     AudioData* PickMusicVariant(int id);
     const std::vector<std::unique_ptr<AudioData>>* SoundVariants(int id) const;

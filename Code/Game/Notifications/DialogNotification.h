@@ -39,7 +39,7 @@ public:
     void OnShowFinish() override;
     void OnHideFinish() override;
 
-    // Tests: the next line of the herald's voice list plays from the start.
+    // Each launch: the herald's next line plays the first voice of its list.
     static void ResetSpeakerSounds();
 
 private:

@@ -18,12 +18,9 @@ namespace sounds_the_code_plays {
 
 namespace fs = std::filesystem;
 
-// Named by the code, not in our bundle yet: each is met in a new player's
-// first session (the farm's chain, drops and tools, the build's preview and
-// knocks, the level and the rewards), and every sound played takes a draw
-// from the game's chance, so each moves the boards the first session's
-// scripted and road tests are aimed at. They come with those tests' new aims.
-const std::set<int> kNotMadeYet = {18, 21, 38, 39, 40, 41, 42, 43, 46, 76, 88, 91, 99, 122, 137, 145, 157};
+// Named by the code, not in our bundle yet: none now. A sound still to be
+// made goes here, and the list only ever shrinks.
+const std::set<int> kNotMadeYet = {};
 
 std::string readFile(const fs::path& path)
 {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -178,6 +179,51 @@ TEST_F(AudioManagerTest, VariantsArePickedAtRandomAndStoppedTogether)
     EXPECT_FALSE(audio->IsSoundPlaying(138));
     EXPECT_FALSE(audio->IsSoundPlaying(500));
     EXPECT_EQ(audio->PlaySound(500), -1);
+}
+
+// Only a real choice takes a draw from the game's chance, so a sound file
+// added for a one-variant id moves no board the seed deals.
+TEST_F(AudioManagerTest, AOneVariantSoundTakesNoDrawFromTheGamesChance)
+{
+    AudioManager* audio = start();
+    audio->AddSound(1, "click", 100);
+    audio->AddSound(81, "wind", 60);
+    audio->AddSound(138, "hammer_1", 90);
+    audio->AddSound(138, "hammer_2", 90);
+    audio->AddMusic(7, "theme", 70);
+    audio->AddMusic(9, "intro", 70);
+    audio->AddMusic(9, "intro_b", 70);
+    // The value the game's chance gives after so many draws from seed 5.
+    auto afterDraws = [](int draws) {
+        GameRandom::Seed(5);
+        for (int i = 0; i < draws; ++i)
+            GameRandom::Next();
+        return GameRandom::Next();
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void()> play;
+        int drawsPerPlay;
+    };
+    const Case cases[] = {
+        {"a one-shot of one variant", [&] { audio->PlaySound(1); }, 0},
+        {"a loop of one variant", [&] { audio->PlaySound(81, true); }, 0},
+        {"a pick of one variant", [&] { EXPECT_EQ(audio->PickSoundVariant(1)->file, "click.aac"); }, 0},
+        {"music of one variant", [&] { audio->PlayMusic(7, true, true); }, 0},
+        {"an unknown id", [&] { audio->PlaySound(500); }, 0},
+        {"a sound of two variants", [&] { audio->PlaySound(138); }, 1},
+        {"music of two variants", [&] { audio->PlayMusic(9, true, true); }, 1},
+    };
+    for (const Case& c : cases) {
+        const int expected = afterDraws(3 * c.drawsPerPlay);
+        GameRandom::Seed(5);
+        for (int i = 0; i < 3; ++i)
+            c.play();
+        EXPECT_EQ(GameRandom::Next(), expected) << c.what;
+    }
+    EXPECT_TRUE(audio->IsSoundPlaying(1));
+    EXPECT_TRUE(audio->IsSoundPlaying(81));
 }
 
 TEST_F(AudioManagerTest, LevelsDecideWhatPlaysAndReachThePlatformOnce)
