@@ -48,10 +48,8 @@ protected:
         for (int round = 0; round < 3 && dialogLineWaiting(); ++round) {
             tapAwayDialogLines();
             runFor(0.5);
-            if (village->FindPopup(kBoostOfferPopup)) {
-                village->ClosePopup(kBoostOfferPopup);
-                runFor(0.5);
-            }
+            if (village->FindPopup(kBoostOfferPopup))
+                closeTheOffers(village);
         }
         return village;
     }
@@ -117,11 +115,16 @@ protected:
         return dynamic_cast<InAppsPopup*>(village->FindPopup(kInAppShopPopup));
     }
 
-    // The offers a returning player is shown, closed one after the other.
+    // The offers a returning player is shown, each closed by its own
+    // buttons as the player closes it (the cross, the question it may ask,
+    // the day's reward claimed), one after the other.
     void closeTheOffers(VillageScene* village)
     {
         for (int i = 0; i < 20 && village->GetTopPopup(); ++i) {
-            village->ClosePopup(village->GetTopPopup()->GetPopupType());
+            if (!closeTheTopPopup(village)) {
+                ADD_FAILURE() << "popup " << village->GetTopPopup()->GetPopupType() << " shows a button that closes it";
+                return;
+            }
             runFor(0.5);
         }
     }
