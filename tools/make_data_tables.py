@@ -426,6 +426,15 @@ ENTITIES = [
      0, 0, 0, 1, 0, 0, -1),
     (130, 1, 1, "sea_hall", "building_sea_hall", 1, 31, 20, 200, -1, lst(118), -1, -1, 0, -1, -1, 8, 0, 0, 0, 1, 0,
      0, -1),
+    # The museum (a spot of type 3 in the second village): built, it opens the book's museum page and its four
+    # collections (action 39 each), whose items the boards' chests then give. Its price is less than the first
+    # village's ship brings: the collections are there from the second village on.
+    (75, 1, 1, "museum", "building_museum", 1, 34, 25, 40, -1, lst(118), -1, -1, 0, -1,
+     lst(39, 1, 0, 39, 2, 0, 39, 3, 0, 39, 4, 0), 3, 0, 0, 0, 1, 0, 0, -1),
+    # The lighthouse: the fifth village's watch over its sea, on a middle-sized spot. Once it stands, the
+    # bosun tells the islanders to watch the horizon (that village's lesson); it produces nothing.
+    (95, 1, 1, "lighthouse", "building_lighthouse", 1, 34, 20, 40, -1, lst(118), -1, -1, 0, -1, -1, 2, 0, 0, 0, 1,
+     0, 0, -1),
     # The settlement (spot 500): the second village's meeting house of the kingdom's friends, cheap in gold.
     # Built, it opens the way to the social book (action 70): the friends' leaderboard, their presents and
     # the royal quests; its icon (and the settlement spot's of every village from then on) opens the book.
@@ -638,17 +647,21 @@ def main():
                              "value2", "price", "pay", "text1", "text2", "value3"], [
         # Greenvale's road: the first village (spot 1, where a new player starts), a village site (its grass
         # found, or runes paid), a site behind a puzzle (the miners'), the ford (paid to pass, it opens once
-        # no site is left open) and, behind it, the cliffs: a message-only barrier at the end of the land's
-        # road. Every site and barrier has its road (its stops) from the one before.
+        # no site is left open), behind it the island's site and then the cliffs: a message-only barrier at
+        # the end of the land's road. Every site and barrier has its road (its stops) from the one before.
         (1, 1, 1, 0, lst(2, 3), "village_name_1", lst(1), -1, 1, 0, 0, 0, "-", "-", 0),
         # The sites' teasers show the site's picture on the map and a line about the village, with a page's
         # sound (87) as they open; their runes open the way before the pieces are found.
         (2, 2, 2, 0, lst(4), "village_name_2", lst(4, 7, 159), lst(1, 4), 1, 87, 8, 0, "greenvale_village_2.png",
          "spot_teaser_2", 0),
-        (3, -1, 3, 1, lst(5), "barrier_ford", lst(13), lst(2), 1, 0, 250, 1, "-", "-", 0),
+        (3, -1, 3, 1, lst(5, 6), "barrier_ford", lst(13), lst(2), 1, 0, 250, 1, "-", "-", 0),
         (4, 3, 4, 0, lst(5), "village_name_3", lst(28), lst(3, 5), 2, 87, 12, 0, "greenvale_village_4.png",
          "spot_teaser_4", 0),
         (5, -1, 5, 2, -1, "barrier_cliffs", lst(14), lst(6), 4, 0, 500, 0, "-", "-", 0),
+        # The island village (the fifth, of the lighthouse) over the ford: the cliffs, a barrier, wait until
+        # it is finished too.
+        (6, 5, 6, 0, -1, "village_name_5", lst(23), lst(7), 3, 87, 12, 0, "greenvale_village_6.png",
+         "spot_teaser_6", 0),
         # Stonereach: a site and its cliffs, still out of reach.
         (7, -1, 201, 0, lst(8), "village_name_05", -1, -1, 7, 0, 0, 0, "-", "-", 0),
         (8, -1, 202, 2, -1, "barrier_cliffs", lst(14), -1, 7, 0, 500, 0, "-", "-", 0)])
@@ -768,19 +781,25 @@ def main():
     # the first offers the royal quests of level 1 (69); Stonereach's meadows bring the nanny goat (36),
     # presented to the player on arrival. The second sells the settlement (66), the way to the friends and
     # the royal quests. The second village sells the mine hall (134) and the third the harbour master's hut
-    # (130) from the start: the lessons of their mine and sea follow their build.
+    # (130) from the start: the lessons of their mine and sea follow their build. The second sells the museum
+    # (75) too, which opens the book's collections.
     table("village.csv", ["id"] + ["c%d" % i for i in range(1, 39)], [
         (1, 1, "village_greenvale.plist", "-", "village_01.json", 1, 1, 1, 20, 10, 10, 10, 10, 2, 2,
          lst(96, 1001, 2130, 17), lst(118, 1010, 1011, 1012, 121, 170, 3, 120), 0, 0, 1, 50, 3600, 1, 8, 0, 8, 8, 0, 0, 5, 3, 4, 3, 1, lst(7, 7),
          lst(65, 1, 0, 9, 1, 1, 9, 2, 1, 9, 3, 1, 28, 1, 0, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 2, 1, 69, 1, 1), -1, lst(7, 2, 9, 1), 1),
         (2, 1, "village_greenvale.plist", "-", "village_02.json", 2, 2, 2, 25, 12, 12, 12, 8, 2, 3,
-         lst(1002, 1003, 1006, 66, 134), lst(118, 1010, 1011, 1012, 121, 1013), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1, lst(8, 7),
+         lst(1002, 1003, 1006, 66, 134, 75), lst(118, 1010, 1011, 1012, 121, 1013), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1, lst(8, 7),
          lst(10, 1, 8, 9, 1, 1, 9, 2, 1, 9, 3, 1, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 3, 1, 68, 1, 0), -1, lst(9, 1), 2),
         # The miners' village stands on Greenvale's map (its site is spot 4 of land_slots.csv), so it is of that
         # land: its end finds Greenvale's road on (the land of Stonereach has no site reached yet).
         (3, 1, "village_stonereach.plist", "-", "village_03.json", 3, 1, 1, 30, 15, 15, 15, 15, 3, 3,
          lst(1004, 183, 130), lst(118, 1010, 1011, 1012, 121), 40, 2, 2, 3, 7200, 1, 10, 20, 12, 10, 8, 6, 10, 5, 6, 5, 2, lst(8, 8),
-         lst(63, 5, 0, 9, 1, 1, 9, 2, 1, 9, 3, 1, 32, 1, 0, 33, 1, 0, 35, 3, 1, 36, 10, 0), -1, lst(7, 1, 9, 2), 3)])
+         lst(63, 5, 0, 9, 1, 1, 9, 2, 1, 9, 3, 1, 32, 1, 0, 33, 1, 0, 35, 3, 1, 36, 10, 0), -1, lst(7, 1, 9, 2), 3),
+        # The island village (the fifth: its lessons are the lighthouse's and the pirates'), over Greenvale's
+        # ford. It is laid out as the mill's village is, and sells the lighthouse (95) from the start.
+        (5, 1, "village_greenvale.plist", "-", "village_05.json", 2, 2, 2, 25, 12, 12, 12, 8, 2, 3,
+         lst(95, 1002, 1003), lst(118, 1010, 1011, 1012, 121), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1,
+         lst(8, 7), lst(9, 1, 1, 9, 2, 1, 9, 3, 1, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 3, 1), -1, lst(9, 1), 3)])
     # The first village's endless presets, met by a player who ended it and comes back: the first-time one
     # (tier 1, its herald's line) on the first return, then the others in turn, each time every challenge of
     # the tier before has been claimed.
@@ -794,18 +813,18 @@ def main():
     # What a village sells for a free spot fits its map's spots of that size, whatever the order the player
     # builds in (the third village: one sheepfold and one well, beside the mine lift, the granary, the bell
     # tower and the surf shack).
-    table("villages_def.csv", ["entity", "note", "note2", "v1", "v2", "v3"], [
-        (118, "-", "-", 1, 1, 1), (131, "-", "-", 1, 0, 0), (1001, "-", "-", 2, 2, 1), (1002, "-", "-", 0, 2, 1), (1003, "-", "-", 1, 1, 1),
-        (1004, "-", "-", 0, 0, 1), (1006, "-", "-", 0, 1, 0), (1005, "-", "-", 1, 1, 1), (1014, "-", "-", 1, 1, 1), (2130, "-", "-", 3, 3, 3), (2012, "-", "-", 1, 1, 2), (1040, "-", "-", 2, 2, 3),
-        (1039, "-", "-", 1, 1, 1), (1041, "-", "-", 0, 1, 1), (1042, "-", "-", 1, 1, 1), (1043, "-", "-", 1, 1, 1),
-        (1044, "-", "-", 1, 1, 1), (1045, "-", "-", 1, 1, 1), (1080, "-", "-", 1, 1, 1),
-        (1013, "-", "-", 0, 1, 0), (17, "-", "-", 1, 1, 1), (96, "-", "-", 1, 0, 0), (169, "-", "-", 1, 0, 0),
-        (120, "-", "-", 1, 0, 0), (134, "-", "-", 0, 1, 0), (130, "-", "-", 0, 0, 1),
-        (1015, "-", "-", 2, 1, 2), (183, "-", "-", 0, 0, 1),
+    table("villages_def.csv", ["entity", "note", "note2", "v1", "v2", "v3", "v4", "v5"], [
+        (118, "-", "-", 1, 1, 1, 0, 1), (131, "-", "-", 1, 0, 0, 0, 0), (1001, "-", "-", 2, 2, 1, 0, 2), (1002, "-", "-", 0, 2, 1, 0, 2), (1003, "-", "-", 1, 1, 1, 0, 1),
+        (1004, "-", "-", 0, 0, 1, 0, 0), (1006, "-", "-", 0, 1, 0, 0, 0), (75, "-", "-", 0, 1, 0, 0, 0), (1005, "-", "-", 1, 1, 1, 0, 1), (1014, "-", "-", 1, 1, 1, 0, 1), (2130, "-", "-", 3, 3, 3, 0, 3), (2012, "-", "-", 1, 1, 2, 0, 1), (1040, "-", "-", 2, 2, 3, 0, 2),
+        (1039, "-", "-", 1, 1, 1, 0, 1), (1041, "-", "-", 0, 1, 1, 0, 1), (1042, "-", "-", 1, 1, 1, 0, 1), (1043, "-", "-", 1, 1, 1, 0, 1),
+        (1044, "-", "-", 1, 1, 1, 0, 1), (1045, "-", "-", 1, 1, 1, 0, 1), (1080, "-", "-", 1, 1, 1, 0, 1),
+        (1013, "-", "-", 0, 1, 0, 0, 0), (17, "-", "-", 1, 1, 1, 0, 1), (96, "-", "-", 1, 0, 0, 0, 0), (169, "-", "-", 1, 0, 0, 0, 0),
+        (120, "-", "-", 1, 0, 0, 0, 0), (134, "-", "-", 0, 1, 0, 0, 0), (130, "-", "-", 0, 0, 1, 0, 0),
+        (1015, "-", "-", 2, 1, 2, 0, 1), (183, "-", "-", 0, 0, 1, 0, 0), (95, "-", "-", 0, 0, 0, 0, 1),
         # The places the villages build themselves (fields, mine entrance, harbour, signpost, notice board):
         # each village counts the one it stands.
-        (1010, "-", "-", 1, 1, 1), (1011, "-", "-", 1, 1, 1), (1012, "-", "-", 1, 1, 1), (121, "-", "-", 1, 1, 1),
-        (170, "-", "-", 1, 0, 0), (66, "-", "-", 0, 1, 0)])
+        (1010, "-", "-", 1, 1, 1, 0, 1), (1011, "-", "-", 1, 1, 1, 0, 1), (1012, "-", "-", 1, 1, 1, 0, 1), (121, "-", "-", 1, 1, 1, 0, 1),
+        (170, "-", "-", 1, 0, 0, 0, 0), (66, "-", "-", 0, 1, 0, 0, 0)])
     table("caravan.csv", ["id"] + ["c%d" % i for i in range(1, 25)], [
         (1, 1, 2, lst(6, 7), 8, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 1, 1, "-", "caravan_text_1", 290),
         (2, 2, 2, lst(6, 6), 0, 0, 0, 0, 0, 20, 10, 0, 10, 0, 0, 0, 0, 0, 0, 40, 2, 1, "-", "caravan_text_2", 290),
@@ -813,7 +832,8 @@ def main():
         # The later stops of the kingdom map's routes.
         (4, 1, 2, lst(6, 7), 8, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 1, 1, "-", "caravan_text_1", 290),
         (5, 2, 2, lst(6, 6), 0, 0, 0, 0, 0, 20, 10, 0, 10, 0, 0, 0, 0, 0, 0, 40, 2, 1, "-", "caravan_text_2", 290),
-        (6, 3, 2, lst(6, 6), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 3, 12, 0, 50, 3, 12, "-", "caravan_text_3", 290)])
+        (6, 3, 2, lst(6, 6), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 3, 12, 0, 50, 3, 12, "-", "caravan_text_3", 290),
+        (7, 3, 2, lst(6, 6), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 3, 12, 0, 50, 3, 12, "-", "caravan_text_3", 290)])
     # The royal quests' starts are priced for a player new to the second village, where the settlement
     # opens them: the farm's feast for 30 gold, the mine's copper for 3 runes, the sea's swells for 60 gold.
     table("social_quests.csv", ["id"] + ["c%d" % i for i in range(2, 24)], [
@@ -840,7 +860,7 @@ def main():
         (6, 1, 3, 18, "ch_collect_copper", 14, 20, 0, 0, 25, 18, 0, 2121, lst(2), 1, 0),
         (7, 2, 3, 25, "ch_sink_pirates", -1, 3, 100, 1, 0, 0, 0, 2121, -1, 0, 0),
         (8, 3, 1, 1, "ch_clover_rush", 1, 5, 0, 1, 0, 0, 0, 2116, -1, 0, 0),
-        (9, 3, 2, 6, "ch_caravan_coal", 4, 10, 50, 0, 0, 0, 0, 2116, -1, 0, 0),
+        (9, 3, 2, 0, "ch_caravan_coal", 13, 20, 50, 0, 0, 0, 0, 2116, -1, 0, 0),
         (13, 3, 3, 0, "ch_caravan_shallows", 23, 12, 80, 0, 0, 0, 0, 2121, -1, 0, 0),
         # The royal quests' goals: the pieces collected on the quest's board (kind 2) are what the quests count,
         # on the farm, in the mine and on the sea (by the ship's chains); each within reach of five friends
@@ -878,19 +898,18 @@ def main():
         (47, 2, 3, 6, "ch_harvest_one_move", -1, 8, 90, 0, 0, 0, 0, 2121, -1, 2, 0),
         (48, 2, 3, 1, "ch_clover_rush", 1, 10, 90, 0, 0, 0, 0, 2121, -1, 3, 0),
         (49, 2, 2, 7, "ch_harvest_total", -1, 60, 60, 0, 0, 0, 0, 2130, -1, 4, 0),
-        # caravan stops (their tier is the stop's challenge group)
+        # caravan stops (their tier is the stop's challenge group): every goal one the stop's own board brings
+        # about during the journey (its board grants no experience and harvests into no village's stock, and a
+        # piece found before the journey, or one the next village brings, is never found on it), or the caravan
+        # could never go on (the caravan's sea deals no pirates): the mine's stop loads coal pieces, the sea's
+        # gathers pieces of any kind
         (50, 3, 1, 0, "ch_caravan_barley", 4, 20, 30, 0, 0, 0, 0, 2116, -1, 0, 0),
         (51, 3, 2, 12, "ch_buy_tools", -1, 1, 30, 0, 0, 0, 0, 2116, -1, 0, 0),
-        (52, 3, 2, 7, "ch_harvest_total", -1, 25, 40, 0, 0, 0, 0, 2116, -1, 0, 0),
         (53, 3, 2, 2, "ch_any_pieces", -1, 60, 40, 0, 0, 0, 0, 2116, -1, 0, 0),
-        (54, 3, 3, 25, "ch_first_pirates", -1, 2, 60, 0, 0, 0, 0, 2121, -1, 0, 0),
-        (55, 3, 3, 5, "ch_harvest_total", -1, 30, 60, 0, 0, 0, 0, 2121, -1, 0, 0),
-        (56, 3, 3, 16, "ch_reach_level", -1, 6, 60, 0, 0, 0, 0, 2121, -1, 0, 0),
+        (55, 3, 3, 2, "ch_any_pieces", -1, 40, 60, 0, 0, 0, 0, 2121, -1, 0, 0),
         (57, 3, 1, 9, "ch_use_tools", -1, 1, 30, 0, 0, 0, 0, 2116, -1, 0, 0),
         (58, 3, 2, 11, "ch_quiet_year", -1, 1, 30, 0, 0, 0, 0, 2116, -1, 0, 0),
-        (59, 3, 3, 4, "ch_unlock_nanny_goat", -1, 10, 60, 0, 0, 0, 0, 2121, -1, 0, 0),
         (60, 3, 1, 10, "ch_calm_year", 1040, 1, 30, 0, 0, 0, 0, 2116, -1, 0, 0),
-        (61, 3, 3, 6, "ch_harvest_one_move", -1, 6, 60, 0, 0, 0, 0, 2121, -1, 0, 0),
     ]
     table("challenges.csv", ["c%d" % i for i in range(1, 17)], challenges)
     table("achievements_def.csv", ["c%d" % i for i in range(1, 16)], [

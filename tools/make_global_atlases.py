@@ -423,7 +423,7 @@ def building_frames():
         elif "lift" in name:
             c = lift()
         else:
-            c = house(128, 128, hue(seed, 0.25, 0.85), hue(seed + 3, 0.6, 0.7), seed, tower="hall" in name or "tower" in name)
+            c = house(128, 128, hue(seed, 0.25, 0.85), hue(seed + 3, 0.6, 0.7), seed, tower="hall" in name or "tower" in name or "lighthouse" in name)
         frames.append((name + ".png", c))
         for image, w, h in layout_images(name):
             if "roof" in image:

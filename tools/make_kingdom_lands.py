@@ -628,25 +628,30 @@ def greenvale():
     # Spot 1: the first village; 2 a village site (free once its puzzles
     # are unlocked); 3 the ford, a barrier paid to pass; 4 a village site
     # whose puzzle is locked for a new player; 5 the cliffs, a barrier that
-    # only tells what opens it: the end of the land's road.
-    for sid, x, y in ((1, 220, 330), (2, 640, 560), (3, 560, 200), (4, 850, 590), (5, 900, 470)):
+    # only tells what opens it: the end of the land's road; 6 the island
+    # village's site over the ford.
+    for sid, x, y in ((1, 220, 330), (2, 640, 560), (3, 560, 200), (4, 850, 590), (5, 900, 470), (6, 700, 370)):
         land.spot(sid, x, y)
     # A caravan waiting at a village stands clear of the village's name,
     # which hangs at the bottom of its houses.
     land.village(1, 220, 330, (186, 72, 52), 3, caravan_at=(335, 262))
     land.village(2, 640, 560, (70, 100, 160), 3, caravan_at=(765, 490))
     land.village(4, 850, 590, (150, 110, 60), 2, caravan_at=(800, 515))
+    land.village(6, 700, 370, (230, 230, 236), 3, caravan_at=(600, 345))
     land.barrier(3, "land_barrier_ford.sam", 560, 200, 120, 70, caravan_at=(490, 250))
     land.frame("greenvale_barrier_cliffs.png", cliffs())
     land.barrier(5, "greenvale_barrier_cliffs.png", 900, 470, 120, 90, caravan_at=(830, 480))
     # Routes: spot 2 over stops 1 and 4; the ford over stop 2 (the plain
-    # caravan); spot 4 over stops 3 and 5; the cliffs over stop 6 (plain).
+    # caravan); spot 4 over stops 3 and 5; the cliffs over stop 6 (plain);
+    # spot 6 over stop 7.
     land.route([(1, [(380, 380), (460, 440), (520, 470)], True),
                 (4, [(520, 470), (580, 520), (640, 545)], True)], approach=[(335, 262), (380, 380)])
     land.route([(2, [(420, 260), (490, 220), (556, 206)], False)], approach=[(335, 262), (420, 260)])
     land.route([(3, [(770, 505), (795, 520), (815, 540)], True),
                 (5, [(815, 540), (830, 560), (846, 584)], True)], approach=[(765, 490), (770, 505)])
     land.route([(6, [(835, 505), (850, 495), (862, 480)], False)], approach=[(800, 515), (835, 505)])
+    # The island's site over stop 7, from the ford.
+    land.route([(7, [(530, 280), (600, 320), (680, 362)], True)], approach=[(490, 250), (530, 280)])
     # Scenery.
     land.item("greenvale_hill.png", hill(360, 120, (92, 138, 64)), 800, 690, -5)
     land.item("greenvale_hill.png", None, 260, 700, -5)

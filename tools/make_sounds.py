@@ -182,7 +182,7 @@ SOUNDS = [
     (181, "mole_dirt", 80, lambda: noise(0.22, 181, smooth=0.5, attack=0.005, release=0.18)),
     (150, "rat_squeak", 70, lambda: glide(2100, 2900, 0.14, release=0.05, vibrato=0.05)),
     (92, "chain_star", 80, lambda: glide(1760, 2350, 0.15, release=0.08)),
-    (107, "piece_changes", 80, lambda: mix(noise(0.22, 107, smooth=0.8, attack=0.01, release=0.15), glide(500, 1000, 0.22))),
+    (107, "tile_morph", 80, lambda: mix(noise(0.22, 107, smooth=0.8, attack=0.01, release=0.15), glide(500, 1000, 0.22))),
     (110, "present_jingle", 90, lambda: melody([(79, 1), (84, 1), (88, 2)], 0.07, "sine")),
     (120, "treasure_complete", 90, lambda: melody([(72, 1), (79, 1), (84, 3)], 0.09, "square")),
     (121, "treasure_locked", 85, lambda: mix(tone([160], 0.16, "square", release=0.08), noise(0.1, 121, smooth=0.4))),

@@ -162,10 +162,11 @@ def greenvale_plain(name, ground_name):
     the last path that runs left to right."""
     # Six spots of the middle size: the two granaries, two sheepfolds, the
     # mill and the bell tower this village sells all find one, in whatever
-    # order the player builds them.
+    # order the player builds them; three small ones for the well, the mine
+    # hall and the museum.
     spots = [spot(0, 1, 1024, 780), spot(1, 2, 700, 760, remove=1), spot(2, 2, 1340, 760),
              spot(5, 2, 1320, 1000), spot(6, 2, 1640, 830), spot(7, 2, 480, 880), spot(8, 2, 1000, 450),
-             spot(3, 3, 1024, 1040), spot(17, 9, 560, 1060, unlock=-1, unlocks=2),
+             spot(3, 3, 1024, 1040), spot(9, 3, 1420, 540), spot(17, 9, 560, 1060, unlock=-1, unlocks=2),
              spot(4, 3, 760, 1060, unlock=2, remove=3),
              spot(10, 500, 1024, 1220), spot(11, 501, 380, 560), spot(12, 502, 1660, 1100),
              spot(13, 503, 1720, 420), spot(14, 504, 320, 1120), spot(16, 6, 900, 700),
@@ -223,6 +224,9 @@ def main():
         "village_01.json": greenvale_full("village_01", "village_ground_01.png"),
         "village_02.json": greenvale_plain("village_02", "village_ground_02.png"),
         "village_03.json": stonereach("village_03", "village_ground_03.png"),
+        # The island village is laid out as the mill's is, on its ground: its six middle spots take the
+        # granaries, the sheepfolds, the lighthouse and the bell tower.
+        "village_05.json": greenvale_plain("village_05", "village_ground_02.png"),
     }
     for name, doc in layouts.items():
         write("Resources/Villages/" + name, json.dumps(doc, indent=4) + "\n")

@@ -58,6 +58,12 @@ bool AdsAnalyticsService::hasAd(const std::string& zone) const
     const auto it = mZones.find(zone);
     if (!mSessionStarted || it == mZones.end() || !it->second.available)
         return false;
+    if (it->second.pauseSeconds > 0) {
+        const auto served = mServed.find(zone);
+        if (served != mServed.end() && served->second.last > 0 &&
+            WallClock::now() - served->second.last < it->second.pauseSeconds)
+            return false;
+    }
     return it->second.adsADay < 0 || servedToday(zone) < it->second.adsADay;
 }
 
@@ -72,13 +78,28 @@ void AdsAnalyticsService::countServed(const std::string& zone)
     const int64_t today = WallClock::now() / 86400;
     Served& served = mServed[zone];
     if (served.day != today)
-        served = {today, 0};
+        served = {today, 0, served.last};
     ++served.count;
+    keepServed();
+}
+
+void AdsAnalyticsService::markEnded(const std::string& zone)
+{
+    const auto it = mZones.find(zone);
+    if (zone.empty() || it == mZones.end() || it->second.pauseSeconds <= 0)
+        return;
+    mServed[zone].last = WallClock::now();
+    keepServed();
+}
+
+void AdsAnalyticsService::keepServed()
+{
     if (mServedFile.empty())
         return;
     std::string text;
     for (const auto& [name, day] : mServed)
-        text += name + " " + std::to_string(day.day) + " " + std::to_string(day.count) + "\n";
+        text += name + " " + std::to_string(day.day) + " " + std::to_string(day.count) + " " +
+                std::to_string(day.last) + "\n";
     std::error_code ignored;
     std::filesystem::create_directories(mServedFile.parent_path(), ignored);
     if (!writeFileAtomically(mServedFile, text))
@@ -94,11 +115,17 @@ void AdsAnalyticsService::readServed()
         std::string zone, rest;
         int64_t day = 0;
         int count = 0;
-        if (!(words >> zone >> day >> count) || (words >> rest) || count < 0) {
+        int64_t last = 0;
+        // The last ad's time came later: a line without it still counts.
+        const bool read = static_cast<bool>(words >> zone >> day >> count);
+        if (read && !(words >> last))
+            last = 0;
+        words.clear();
+        if (!read || (words >> rest) || count < 0 || last < 0) {
             host::log("AdsAnalyticsService: served line skipped: %s", line.c_str());
             continue;
         }
-        mServed[zone] = {day, count};
+        mServed[zone] = {day, count, last};
     }
 }
 
@@ -145,6 +172,7 @@ void AdsAnalyticsService::showAd(const std::string& zone)
         return;
     }
     countServed(zone);
+    mShownZone = zone;
     if (it->second.end == AdEnd::StaysOpen) {
         mAdOpen = true;
         coverTheGame(0.0);
@@ -152,7 +180,6 @@ void AdsAnalyticsService::showAd(const std::string& zone)
     }
     if (it->second.seconds > 0.0) {
         mPlaying = true;
-        mPlayingZone = zone;
         mPlayingLeft = it->second.seconds;
         coverTheGame(mPlayingLeft);
         return;
@@ -162,6 +189,9 @@ void AdsAnalyticsService::showAd(const std::string& zone)
 
 void AdsAnalyticsService::endAd(const Zone& setup)
 {
+    // The zone's next ad is a while after this one's end (an ad the game
+    // was killed in the middle of never ended).
+    markEnded(mShownZone);
     const bool rewards = setup.end == AdEnd::Rewards || setup.end == AdEnd::RewardsAfterClose;
     if (rewards)
         mLastReward = setup.reward;
@@ -183,8 +213,8 @@ void AdsAnalyticsService::advance(double seconds)
         return;
     mPlaying = false;
     uncoverTheGame();
-    mCalls.push_back("Ended " + mPlayingZone);
-    const auto it = mZones.find(mPlayingZone);
+    mCalls.push_back("Ended " + mShownZone);
+    const auto it = mZones.find(mShownZone);
     endAd(it == mZones.end() ? Zone{} : it->second);
 }
 
@@ -210,6 +240,7 @@ void AdsAnalyticsService::usePlainAnswers(const std::vector<std::string>& reward
         plain.reward.rewardItem = "Random";
         plain.seconds = kPlainAdSeconds;
         plain.adsADay = kPlainAdsADay;
+        plain.pauseSeconds = kPlainAdPauseSeconds;
         mZones[name] = plain;
     }
     std::ifstream in(settingsFile);
@@ -248,6 +279,12 @@ void AdsAnalyticsService::usePlainAnswers(const std::vector<std::string>& reward
             read = end && *end == '\0' && seconds >= 0.0 && seconds <= 3600.0;
             if (read)
                 setup.seconds = seconds;
+        } else if (key == "pause") {
+            char* end = nullptr;
+            const long long seconds = std::strtoll(value.c_str(), &end, 10);
+            read = end && end != value.c_str() && *end == '\0' && seconds >= 0 && seconds <= 7 * 86400;
+            if (read)
+                setup.pauseSeconds = seconds;
         } else if (key == "daily" && value == "unlimited") {
             setup.adsADay = -1;
         } else if (key == "daily") {
@@ -283,6 +320,7 @@ void AdsAnalyticsService::closeAd()
     mAdOpen = mPlaying = false;
     uncoverTheGame();
     mCalls.push_back("Closed");
+    markEnded(mShownZone);
     if (mDelegate)
         mDelegate->adWillClose();
 }
@@ -451,7 +489,7 @@ void AdsAnalyticsService::reset()
     uncoverTheGame();
     mServed.clear();
     mServedFile.clear();
-    mPlayingZone.clear();
+    mShownZone.clear();
     mPlayingLeft = 0.0;
     mLastReward = {};
     mLatePreloads.clear();

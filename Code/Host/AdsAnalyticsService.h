@@ -12,9 +12,10 @@
 //   item and amount), at once or after the ad's length on the clock the game
 //   hands to advance();
 // - a plain run's answers (usePlainAnswers): the game's rewarded zones
-//   offer ads that play and reward, so many a day (as a service fills a
-//   zone with only so many ads; the day's count is kept beside the
-//   settings, so a new launch does not start it again), unless the
+//   offer ads that play and reward, so many a day and each only a while
+//   after the last (as a service fills a zone with only so many ads and
+//   spaces them; the day's count and the last ad's time are kept beside
+//   the settings, so a new launch does not start them again), unless the
 //   player's settings file says otherwise;
 // - the ad on screen: while one plays (or stays open), its stand-in picture
 //   (AdScreenStandIn) covers the game, with the seconds left;
@@ -81,11 +82,16 @@ public:
         // The ads the zone has for a day (of the wall clock's time), each
         // shown one counted; below 0, no end.
         int adsADay = -1;
+        // The wall clock's seconds after an ad is shown before the zone has
+        // the next; 0, at once.
+        int64_t pauseSeconds = 0;
     };
     // The length of a plain run's ads, and how many its rewarded zones have
     // a day.
     static constexpr double kPlainAdSeconds = 5.0;
     static constexpr int kPlainAdsADay = 10;
+    // And how long after one the next is there: half an hour.
+    static constexpr int64_t kPlainAdPauseSeconds = 30 * 60;
 
     // The process's one client (the service's calls are class-level).
     static AdsAnalyticsService& instance();
@@ -124,12 +130,14 @@ public:
     const Zone* zone(const std::string& zone) const;
     // A plain run's answers, unless a zone was set since reset(): each of the
     // rewarded zones available, preloaded at once, its ad playing
-    // kPlainAdSeconds and rewarding "Random", kPlainAdsADay a day; then the
-    // settings file's lines (when it exists), one each: "available ZONE 0|1",
+    // kPlainAdSeconds and rewarding "Random", kPlainAdsADay a day, each
+    // kPlainAdPauseSeconds after the last; then the settings file's lines
+    // (when it exists), one each: "available ZONE 0|1",
     // "preload ZONE now|later|never", "outcome ZONE closes|fails|rewards",
-    // "seconds ZONE N", "daily ZONE N|unlimited". Lines it cannot read are
-    // logged and skipped. The ads shown each day are counted in "served.txt"
-    // beside the settings file.
+    // "seconds ZONE N", "daily ZONE N|unlimited", "pause ZONE N" (seconds).
+    // Lines it cannot read are logged and skipped. The ads shown each day,
+    // and when the last was, are kept in "served.txt" beside the settings
+    // file.
     void usePlainAnswers(const std::vector<std::string>& rewardedZones, const std::filesystem::path& settingsFile);
     // Replaces the configuration with a JSON object's members (strings as
     // they are, numbers and booleans as their text); false, and nothing
@@ -183,6 +191,9 @@ private:
     bool hasAd(const std::string& zone) const;
     int servedToday(const std::string& zone) const;
     void countServed(const std::string& zone);
+    // The zone's ad ended now: its pause starts.
+    void markEnded(const std::string& zone);
+    void keepServed();
     void readServed();
     void coverTheGame(double seconds);
     void uncoverTheGame();
@@ -195,7 +206,8 @@ private:
     std::vector<std::string> mLatePreloads;
     bool mAdOpen = false;
     bool mPlaying = false;
-    std::string mPlayingZone;
+    // The zone of the ad shown last (playing, open or just ended).
+    std::string mShownZone;
     double mPlayingLeft = 0.0;
     bool mZonesSet = false;
     AdsReward mLastReward;
@@ -204,11 +216,13 @@ private:
     std::vector<std::string> mCalls;
     std::vector<Event> mEvents;
     std::vector<Verdict> mHeldVerdicts;
-    // Per zone, the day number (seconds since 1970 / 86,400) and the ads
-    // shown on it; kept in mServedFile when a plain run names one.
+    // Per zone, the day number (seconds since 1970 / 86,400), the ads
+    // shown on it and the wall clock's time of the last; kept in
+    // mServedFile when a plain run names one.
     struct Served {
         int64_t day = 0;
         int count = 0;
+        int64_t last = 0;
     };
     std::map<std::string, Served> mServed;
     std::filesystem::path mServedFile;

@@ -5,6 +5,8 @@
 #include "playthrough/Player.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <set>
@@ -31,8 +33,13 @@ kiln::Vec2 pieceMiddle(const Puzzle* piece)
 namespace {
 
 // The longest chain the search looks for: a player's finger rarely draws
-// more, and the search stays quick.
+// more, and the search stays quick; longer while a goal counts what one
+// move harvests.
 constexpr size_t kLongestChain = 8;
+constexpr size_t kLongestChainForOneMove = 12;
+constexpr long kSearchBudget = 20000;
+// The chains drawn between two looks round the side panel's challenges.
+constexpr int kChainsBetweenLooks = 6;
 
 // A picture as drawn: the sheet and the part of it.
 using GoalPicture = std::tuple<const void*, int, int, int>;
@@ -50,64 +57,122 @@ std::set<GoalPicture> goalPicturesUnder(kiln::Node* root)
     return pictures;
 }
 
+// The words of a challenge's text up to the count it names: the same goal
+// reads the same however far it has come.
+std::string goalWords(const std::string& said)
+{
+    const size_t digit = said.find_first_of("0123456789");
+    std::string words = said.substr(0, digit == std::string::npos ? said.size() : digit);
+    while (!words.empty() && words.back() == ' ')
+        words.pop_back();
+    return words;
+}
+
+// The pictures of the pirates and of the player's ship, as the sea draws them.
+constexpr const char* kPiratePictures[] = {"sea_puzzle_pirate_sloop.png", "sea_puzzle_pirate_brig.png",
+                                           "sea_puzzle_pirate_admiral.png"};
+constexpr const char* kShipPicture = "sea_puzzle_ship.png";
+
+bool drawsAPirate(Puzzle* piece)
+{
+    return std::any_of(std::begin(kPiratePictures), std::end(kPiratePictures), [piece](const char* picture) {
+        return !gametest::ScreenReader::showingPicture(piece, picture).empty();
+    });
+}
+
 } // namespace
 
-// What the board's goals ask for, read off the side panel: the challenge
-// it shows, its picture matched against the pieces drawn. A challenge met
-// (its text says so) or whose picture is no piece of this board: a touch
-// on the panel shows the next one, once round the list per board.
+// What the board's goals ask, read off the side panel one challenge at a
+// time as it shows them: its words (what kind of goal: pieces, the tools,
+// pirates, a harvest in one move, a level), the number it names, whether it
+// says it is done, and its picture matched against the pieces drawn. A
+// touch on the panel shows the next: once round the list as the board
+// opens, and again every few chains, so that the player knows what is left.
 bool Player::readTheGoals(BoardScene* scene, Board* board)
 {
+    auto* panel = gametest::ScreenReader::firstShownOfClass<VillageInventoryInfoNode::ActiveChallengesNode>(scene);
+    const int listed = panel ? static_cast<int>(panel->GetChallenges().size()) : 0;
     if (goalsReadOn_ != scene) {
         goalsReadOn_ = scene;
-        goalLooks_ = 0;
-        wantedPiece_ = -1;
+        goalsSeen_.clear();
+        goalTapsLeft_ = std::max(listed - 1, 0);
+        chainsSinceGoalsRead_ = 0;
         toolGoal_ = ToolGoal::None;
         toolsTriedOnThisBoard_ = 0;
     }
-    auto* panel = gametest::ScreenReader::firstShownOfClass<VillageInventoryInfoNode::ActiveChallengesNode>(scene);
     if (!panel || panel->IsBusy())
         return false;
     auto* shown = gametest::ScreenReader::firstShownOfClass<ChallengeRepresentationNode>(panel);
     if (!shown || !shown->GetIcon())
         return false;
     LocalisationManager* texts = LocalisationManager::getInstance();
-    const std::string doneText = texts ? texts->GetText("ch_done") : "(done)";
-    bool done = false;
+    const auto words = [texts](const char* key) { return texts ? texts->GetText(key) : std::string(); };
+    const std::string doneText = texts ? words("ch_done") : "(done)";
     std::string said;
-    for (const std::string& text : gametest::ScreenReader::textsOf(shown)) {
-        done = done || text.find(doneText) != std::string::npos;
+    for (const std::string& text : gametest::ScreenReader::textsOf(shown))
         said += text + " ";
-    }
-    // A goal of the tools (one used, one bought) is read by its words.
-    if (!done && texts)
-        for (const auto& [key, goal] : {std::pair{"ch_use_tools", ToolGoal::Use}, std::pair{"ch_buy_tools", ToolGoal::Buy}})
-            if (const std::string words = texts->GetText(key); !words.empty() && said.find(words) != std::string::npos &&
-                                                                toolGoal_ != goal) {
-                toolGoal_ = goal;
-                log(std::string("the goal shown asks for a tool ") + (goal == ToolGoal::Use ? "used" : "bought"));
-            }
-    int wanted = -1;
-    if (!done) {
-        const std::set<GoalPicture> goal = goalPicturesUnder(shown->GetIcon());
-        for (Puzzle* piece : gametest::ScreenReader::shownOfClass<Puzzle>(board)) {
-            if (piece->IsRemoved() || piece->GetMinimumChainLength() < 1)
-                continue;
-            const std::set<GoalPicture> drawn = goalPicturesUnder(piece);
-            if (std::any_of(drawn.begin(), drawn.end(), [&](const GoalPicture& p) { return goal.count(p) > 0; })) {
-                wanted = piece->GetPuzzleId();
-                break;
-            }
+    GoalSeen seen;
+    seen.done = said.find(doneText) != std::string::npos;
+    seen.count = numberShown(said);
+    // What kind of goal, by its words.
+    static const std::vector<std::pair<const char*, GoalSeen::Ask>> kAsks{
+        {"ch_use_tools", GoalSeen::Ask::UseTools},       {"ch_buy_tools", GoalSeen::Ask::BuyTools},
+        {"ch_first_pirates", GoalSeen::Ask::Pirates},    {"ch_sink_pirates", GoalSeen::Ask::Pirates},
+        {"ch_harvest_one_move", GoalSeen::Ask::OneMove}, {"ch_clover_rush", GoalSeen::Ask::OneMove},
+        {"ch_reach_level", GoalSeen::Ask::Level}};
+    for (const auto& [key, ask] : kAsks)
+        if (const std::string text = goalWords(words(key)); !text.empty() && said.find(text) != std::string::npos) {
+            seen.ask = ask;
+            break;
+        }
+    const std::set<GoalPicture> goal = goalPicturesUnder(shown->GetIcon());
+    for (Puzzle* piece : gametest::ScreenReader::shownOfClass<Puzzle>(board)) {
+        if (piece->IsRemoved() || piece->GetMinimumChainLength() < 1)
+            continue;
+        const std::set<GoalPicture> drawn = goalPicturesUnder(piece);
+        if (std::any_of(drawn.begin(), drawn.end(), [&](const GoalPicture& p) { return goal.count(p) > 0; })) {
+            seen.wantedPiece = piece->GetPuzzleId();
+            break;
         }
     }
-    if (wanted != wantedPiece_ && wanted >= 0)
-        log("the goal shown wants piece " + std::to_string(wanted));
-    wantedPiece_ = wanted;
-    // The next challenge, while the one shown asks for no piece here.
-    const size_t challenges = panel->GetChallenges().size();
-    if (wanted < 0 && challenges >= 2 && goalLooks_ < static_cast<int>(challenges) - 1) {
+    if (seen.ask == GoalSeen::Ask::Other && seen.wantedPiece >= 0)
+        seen.ask = GoalSeen::Ask::Pieces;
+    const std::string key = goalWords(said);
+    const auto before = goalsSeen_.find(key);
+    if (before == goalsSeen_.end() || before->second.done != seen.done || before->second.wantedPiece != seen.wantedPiece)
+        log("the side panel shows \"" + said.substr(0, said.size() - 1) + "\"" + (seen.done ? " (met)" : "") +
+            (seen.wantedPiece >= 0 ? ", piece " + std::to_string(seen.wantedPiece) : ""));
+    goalsSeen_[key] = seen;
+    // What the unmet goals ask of the next chains and of the tools.
+    wantedPieces_.clear();
+    wantsPirates_ = false;
+    wantsInOneMove_ = 0;
+    ToolGoal tools = ToolGoal::None;
+    for (const auto& [goalKey, goalSeen] : goalsSeen_) {
+        if (goalSeen.done)
+            continue;
+        if (goalSeen.wantedPiece >= 0)
+            wantedPieces_.insert(goalSeen.wantedPiece);
+        wantsPirates_ = wantsPirates_ || goalSeen.ask == GoalSeen::Ask::Pirates;
+        if (goalSeen.ask == GoalSeen::Ask::OneMove)
+            wantsInOneMove_ = std::max(wantsInOneMove_, std::max(goalSeen.count, 1));
+        if (tools == ToolGoal::None && goalSeen.ask == GoalSeen::Ask::UseTools)
+            tools = ToolGoal::Use;
+        if (tools == ToolGoal::None && goalSeen.ask == GoalSeen::Ask::BuyTools)
+            tools = ToolGoal::Buy;
+    }
+    if (tools != ToolGoal::None && toolGoal_ == ToolGoal::None)
+        log(std::string("the goals ask for a tool ") + (tools == ToolGoal::Use ? "used" : "bought"));
+    toolGoal_ = tools;
+    // The next challenge: round the list as the board opens, and again
+    // every few chains.
+    if (listed >= 2 && goalTapsLeft_ == 0 && chainsSinceGoalsRead_ >= kChainsBetweenLooks) {
+        goalTapsLeft_ = listed;
+        chainsSinceGoalsRead_ = 0;
+    }
+    if (listed >= 2 && goalTapsLeft_ > 0) {
         if (const std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(panel)) {
-            ++goalLooks_;
+            --goalTapsLeft_;
             tapPoint(kiln::Vec2(box->getMidX(), box->getMidY()), "the side panel, for the next challenge");
             return true;
         }
@@ -118,8 +183,12 @@ bool Player::readTheGoals(BoardScene* scene, Board* board)
 // Our own search over the pieces drawn: from each piece, depth first
 // through the neighbours the board's joining rule accepts (the rule a
 // player learns from the book: kinds that join, a map's path to its chest),
-// the longest chain up to a finger's length that the board would take.
-std::vector<std::vector<Puzzle*>> Player::findChains(Board* board, int wanted) const
+// the best chain up to a finger's length that the board would take. Best
+// for the goals unmet: a voyage that passes beside a pirate (the ship fires
+// at one it sails past) while pirates are to be sunk, then a chain of the
+// pieces asked for, then the longest (longer still while a goal counts a
+// harvest in one move).
+std::vector<std::vector<Puzzle*>> Player::findChains(Board* board) const
 {
     // By cell, so that the search runs in the same order every time.
     std::map<std::pair<int, int>, Puzzle*> byCell;
@@ -127,16 +196,40 @@ std::vector<std::vector<Puzzle*>> Player::findChains(Board* board, int wanted) c
         if (!piece->IsRemoved() && piece->getParent())
             byCell[{piece->GetColumn(), piece->GetRow()}] = piece;
     std::set<Puzzle*> drawn;
-    for (const auto& [cell, piece] : byCell)
+    std::set<std::pair<int, int>> pirates;
+    for (const auto& [cell, piece] : byCell) {
         drawn.insert(piece);
-    std::vector<std::vector<Puzzle*>> chains;
+        if (wantsPirates_ && drawsAPirate(piece))
+            pirates.insert(cell);
+    }
+    const size_t longest = wantsInOneMove_ > 0 ? kLongestChainForOneMove : kLongestChain;
+    // A voyage's cells past the ship and before its end fire at a pirate
+    // beside them.
+    const auto passesAPirate = [&](const std::vector<Puzzle*>& chain) {
+        if (pirates.empty() || chain.size() < 3 || gametest::ScreenReader::showingPicture(chain.front(), kShipPicture).empty())
+            return false;
+        for (size_t k = 1; k + 1 < chain.size(); ++k)
+            for (const auto& [column, row] : pirates)
+                if (std::abs(column - chain[k]->GetColumn()) <= 1 && std::abs(row - chain[k]->GetRow()) <= 1)
+                    return true;
+        return false;
+    };
+    const auto score = [&](const std::vector<Puzzle*>& chain) {
+        return (passesAPirate(chain) ? 10000 : 0) + (wantedPieces_.count(chain.front()->GetPuzzleId()) ? 1000 : 0) +
+               static_cast<int>(chain.size());
+    };
+    std::vector<std::pair<int, std::vector<Puzzle*>>> chains;
     std::vector<Puzzle*> chain;
     std::vector<Puzzle*> best;
+    int bestScore = -1;
     long budget = 0;
     std::function<void()> extend = [&] {
-        if (static_cast<int>(chain.size()) >= board->GetRequiredChainLength(chain) && chain.size() > best.size())
-            best = chain;
-        if (chain.size() >= kLongestChain || ++budget > 20000)
+        if (static_cast<int>(chain.size()) >= board->GetRequiredChainLength(chain))
+            if (const int s = score(chain); s > bestScore) {
+                best = chain;
+                bestScore = s;
+            }
+        if (chain.size() >= longest || ++budget > kSearchBudget)
             return;
         for (Puzzle* next : board->GetChainCandidates(chain)) {
             if (!drawn.count(next))
@@ -151,21 +244,18 @@ std::vector<std::vector<Puzzle*>> Player::findChains(Board* board, int wanted) c
             continue;
         chain = {start};
         best.clear();
+        bestScore = -1;
         budget = 0;
         extend();
         // A piece that collects alone (a gift basket) is a chain of one tap.
         if (!best.empty())
-            chains.push_back(best);
+            chains.emplace_back(bestScore, best);
     }
-    // The longest first; what the goals want first among them.
-    std::stable_sort(chains.begin(), chains.end(), [wanted](const auto& a, const auto& b) {
-        const bool aWanted = a.front()->GetPuzzleId() == wanted;
-        const bool bWanted = b.front()->GetPuzzleId() == wanted;
-        if (aWanted != bWanted)
-            return aWanted;
-        return a.size() > b.size();
-    });
-    return chains;
+    std::stable_sort(chains.begin(), chains.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::vector<Puzzle*>> ordered;
+    for (auto& [s, found] : chains)
+        ordered.push_back(std::move(found));
+    return ordered;
 }
 
 void Player::drawChain(Board* board, const std::vector<Puzzle*>& chain)
@@ -207,7 +297,7 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
         return true;
     if (!lastChain && toolGoal_ != ToolGoal::None && takeATool(scene))
         return true;
-    const std::vector<std::vector<Puzzle*>> chains = findChains(board, wantedPiece_);
+    const std::vector<std::vector<Puzzle*>> chains = findChains(board);
     // A chain the board took no notice of (its pieces do not join after
     // all): the next one.
     for (const std::vector<Puzzle*>& chain : chains) {
@@ -218,6 +308,7 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
         const std::string before = progressMark();
         drawChain(board, chain);
         ++chainsOnThisBoard_;
+        ++chainsSinceGoalsRead_;
         if (progressMark() == before)
             refusedChains_.insert(key);
         else

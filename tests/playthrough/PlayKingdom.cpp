@@ -49,7 +49,9 @@ bool Player::answerTheSiteBubble(KingdomScene* kingdom)
             wait(0.3);
             return true;
         }
-        const std::string key = "kingdom:bubble of " + lastKingdomTap_ + "|" + purseShown();
+        // Pressed again once a line of the lessons has been read: a line
+        // that comes up as the bubble opens takes the first touch.
+        const std::string key = "kingdom:bubble of " + lastKingdomTap_ + "|" + purseShown() + "|" + lastLineSaid_;
         if (tries_[key]++ >= 1)
             continue;
         std::string said;
@@ -143,7 +145,8 @@ bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdo
             return tapShown(ribbon, "the kingdom's name banner");
         }
     for (const MapThing& thing : things) {
-        const std::string key = "kingdom:" + thing.what + "|" + progress + "|" + std::to_string(firstVillageEnded_);
+        const std::string key =
+            "kingdom:" + thing.what + "|" + progress + "|" + std::to_string(firstVillageEnded_) + "|" + lastLineSaid_;
         if (tries_[key]++ >= 1)
             continue;
         if (!dragUntilClear(thing.node))

@@ -167,12 +167,13 @@ private:
     // A tool taken from the side panel's list for a goal of the tools: one
     // the player has, or else one the gold shown pays for.
     bool takeATool(BoardScene* scene);
-    // The piece the challenge in the side panel asks for (wantedPiece_);
-    // true when it touched the panel to see the next challenge.
+    // What the challenges of the side panel ask (goalsSeen_), each read as
+    // the panel shows it; true when it touched the panel to see the next.
     bool readTheGoals(BoardScene* scene, Board* board);
-    // The chains the drawn pieces offer, best first (own search over the
-    // pieces on the board: neighbours on the grid that join).
-    std::vector<std::vector<Puzzle*>> findChains(Board* board, int wanted) const;
+    // The chains the drawn pieces offer, best first for the goals unmet
+    // (own search over the pieces on the board: neighbours on the grid that
+    // join).
+    std::vector<std::vector<Puzzle*>> findChains(Board* board) const;
 
     // The frames run until the screen settles (no transition, the touched
     // thing's actions done) or the time is up.
@@ -275,15 +276,31 @@ private:
     // The tiles shown when the shop's grid was last swiped on, and the swipes.
     std::string shopPageSwipedFrom_;
     int shopSwipes_ = 0;
-    // The board: the piece the goals ask for, the chains the board refused,
-    // since when it has offered none.
-    int wantedPiece_ = -1;
+    // The board: what each challenge of its side panel asks, by its words
+    // (its text up to the count), as last read; the pieces the unmet ones
+    // ask for; the chains the board refused, since when it has offered none.
+    struct GoalSeen {
+        enum class Ask { Pieces, UseTools, BuyTools, Pirates, OneMove, Level, Other };
+        Ask ask = Ask::Other;
+        bool done = false;
+        // A piece of this board its picture shows, -1 for none.
+        int wantedPiece = -1;
+        // The number its text names (how many, or the level).
+        int count = -1;
+    };
+    std::map<std::string, GoalSeen> goalsSeen_;
+    // Taps on the panel left in this look round its list, and the chains
+    // drawn since the last look round.
+    int goalTapsLeft_ = 0;
+    int chainsSinceGoalsRead_ = 0;
+    std::set<int> wantedPieces_;
+    bool wantsPirates_ = false;
+    int wantsInOneMove_ = 0;
     // What a goal shown asks of the tools, and the tools taken on this board.
     enum class ToolGoal { None, Use, Buy };
     ToolGoal toolGoal_ = ToolGoal::None;
     int toolsTriedOnThisBoard_ = 0;
     BoardScene* goalsReadOn_ = nullptr;
-    int goalLooks_ = 0;
     std::set<std::string> refusedChains_;
     double boardStillSince_ = -1;
     bool wantsToLeaveTheBoard_ = false;

@@ -8,6 +8,7 @@
 #include "Almanac/AlmanacSilhouette.h"
 #include "Data/CollectionDefinition.h"
 #include "Data/DefinitionsManager.h"
+#include "Data/LandSpotDefinition.h"
 #include "Data/PuzzleDefinition.h"
 #include "Events/ORVEventDispatcher.h"
 #include "Localisation/LocalisationManager.h"
@@ -41,6 +42,22 @@ std::string museumCellText(const std::string& key)
     return texts ? texts->GetText(key.c_str()) : key;
 }
 
+// A village's name as the player gave it, else the land's name for the
+// place (a village not reached yet has no name of its own, and a card
+// saying only where it is found would name nothing).
+std::string museumCellVillageName(int village)
+{
+    const Profile* profile = Profile::getInstance();
+    std::string name = profile ? profile->GetVillageName(village) : std::string();
+    if (!name.empty())
+        return name;
+    const DefinitionsManager* definitions = DefinitionsManager::getInstance();
+    const LandSpotDefinition* spot = definitions ? definitions->GetVillageLandSpotDefinition(village) : nullptr;
+    if (spot && !spot->NameKey.empty() && spot->NameKey != "-")
+        name = museumCellText(spot->NameKey);
+    return name;
+}
+
 // A collection's name may stand for a village: "@$" and a digit d become
 // the name of village d (the first such mark only).
 std::string museumCellReplaceVillage(std::string text)
@@ -48,9 +65,7 @@ std::string museumCellReplaceVillage(std::string text)
     const size_t at = text.find("@$");
     if (at == std::string::npos || at + 2 >= text.size() || text[at + 2] < '0' || text[at + 2] > '9')
         return text;
-    const Profile* profile = Profile::getInstance();
-    const std::string name = profile ? profile->GetVillageName(text[at + 2] - '0') : std::string();
-    return text.replace(at, 3, name);
+    return text.replace(at, 3, museumCellVillageName(text[at + 2] - '0'));
 }
 
 const char* museumCellBoardIcon(int boardKind)
@@ -134,9 +149,12 @@ void MuseumTabCell::Build(const kiln::Size& size)
     frame->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
     frame->setPosition(kiln::Vec2(size.width / 2, size.height / 2));
     addChild(frame, -2);
+    // The ornament's lower half hangs into the card: the name keeps below it.
+    float nameTop = frameSize.height;
     if (kiln::Sprite* ornament = kiln::Sprite::createWithSpriteFrameName(ornamentImage)) {
         ornament->setPosition(kiln::Vec2(frameSize.width / 2, frameSize.height));
         frame->addChild(ornament);
+        nameTop -= ornament->getContentSize().height * ornament->getScaleY() / 2 + 2;
         char chest[40];
         std::snprintf(chest, sizeof chest, "gui_museum_chest_0%i.png", mpCollection->chestImageNumber);
         if (kiln::Sprite* chestSprite = kiln::Sprite::createWithSpriteFrameName(chest)) {
@@ -158,9 +176,14 @@ void MuseumTabCell::Build(const kiln::Size& size)
                                          kFontConfig24Bold, 0);
     title->setColor(kMuseumCellInk);
     title->setAnchorPoint(kiln::Vec2(0, 0.5f));
-    // The name starts past the board's icon.
-    title->setPosition(kiln::Vec2(icon->getPositionX() + icon->getContentSize().width * icon->getScaleX() + 6, iconY));
+    // The name starts past the board's icon, on the icon's line unless that
+    // runs under the ornament.
+    const float titleX = icon->getPositionX() + icon->getContentSize().width * icon->getScaleX() + 6;
+    const float titleHeight = title->getContentSize().height;
+    title->setPosition(kiln::Vec2(titleX, std::min(iconY, nameTop - titleHeight / 2)));
     frame->addChild(title);
+    // Where the reward stands at the right, the name ends before it.
+    float titleRight = frameSize.width * 0.98f;
 
     if (!mbRewardTaken) {
         if (mbComplete) {
@@ -176,14 +199,19 @@ void MuseumTabCell::Build(const kiln::Size& size)
                     kiln::Vec2(frameSize.width * 1.02f, iconY + normal->getContentSize().height / 4));
                 mpRewardMenu->addChild(mpCollectButton);
                 addChild(mpRewardMenu);
+                titleRight = frameSize.width * 1.02f - mpCollectButton->getContentSize().width;
             }
         } else {
             kiln::Node* reward = CreateRewardNode(false);
             reward->setAnchorPoint(kiln::Vec2(1, 0.5f));
             reward->setPosition(kiln::Vec2(frameSize.width * 0.98f, iconY + reward->getContentSize().height / 4));
             addChild(reward);
+            titleRight = frameSize.width * 0.98f - reward->getContentSize().width;
         }
     }
+    const float room = titleRight - 6 - titleX;
+    if (title->getContentSize().width > room && room > 0)
+        title->setScale(room / title->getContentSize().width);
     if (!mpFriendCollection && !mpCollection->villageIds.empty()) {
         kiln::Label* villages = CreateVillagesLabel(mpCollection, static_cast<int>(size.width - 20));
         villages->setColor(kMuseumCellInk);
@@ -191,10 +219,10 @@ void MuseumTabCell::Build(const kiln::Size& size)
         villages->setPosition(kiln::Vec2(frameSize.width / 2, 10));
         frame->addChild(villages);
     }
-    BuildItems(frame);
+    BuildItems(frame, title->getPositionY() - titleHeight / 2 - 4);
 }
 
-void MuseumTabCell::BuildItems(kiln::Node* frame)
+void MuseumTabCell::BuildItems(kiln::Node* frame, float top)
 {
     kiln::Node* items = kiln::Node::create();
     float width = 0;
@@ -230,7 +258,10 @@ void MuseumTabCell::BuildItems(kiln::Node* frame)
     }
     items->setContentSize(kiln::Size(std::max(0.0f, width - 10), height));
     items->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
-    items->setPosition(kiln::Vec2(frame->getContentSize().width / 2, frame->getContentSize().height - 90));
+    // Below the name's line, where the card gives it room.
+    items->setPosition(kiln::Vec2(frame->getContentSize().width / 2,
+                                  std::min(frame->getContentSize().height - 90 - MuseumTabCell::kNameLine,
+                                           top - height / 2)));
     frame->addChild(items);
 }
 
@@ -276,10 +307,9 @@ kiln::Node* MuseumTabCell::CreateRewardNode(bool highlighted) const
 kiln::Label* MuseumTabCell::CreateVillagesLabel(const CollectionDefinition* collection, int width)
 {
     std::string names;
-    const Profile* profile = Profile::getInstance();
-    if (collection && profile)
+    if (collection)
         for (int village : collection->villageIds) {
-            const std::string name = profile->GetVillageName(village);
+            const std::string name = museumCellVillageName(village);
             if (name.empty())
                 continue;
             names += (names.empty() ? "" : ", ") + name;

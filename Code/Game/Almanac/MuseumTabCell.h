@@ -29,6 +29,10 @@ public:
     kiln::Node* CreateRewardNode(bool highlighted) const;
     void OnCollectReward(kiln::Ref* sender);
     static kiln::Label* CreateVillagesLabel(const CollectionDefinition* collection, int width);
+    // The room a row gives its name's line under the chest's ornament, on
+    // top of the row's height: the name sits below the ornament's lower
+    // half, and the items below the name.
+    static constexpr float kNameLine = 12;
     void SetSelected(bool selected) override { mbSelected = selected; }
 
     CollectionDefinition* GetCollection() const { return mpCollection; }
@@ -41,7 +45,8 @@ public:
 private:
     MuseumTabCell(ITableCellDestructionListener* listener, CollectionDefinition* collection,
                   const ServerCollectionData* friendCollection);
-    void BuildItems(kiln::Node* frame);
+    // The items' pictures in a row whose top stays at or below `top`.
+    void BuildItems(kiln::Node* frame, float top);
     void PayReward() const;
 
     CollectionDefinition* mpCollection = nullptr;

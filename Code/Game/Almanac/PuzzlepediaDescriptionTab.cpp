@@ -306,8 +306,19 @@ void PuzzlepediaDescriptionTab::FillWithPuzzle(PuzzleDefinition* puzzle)
                         mpActiveToggle->addChild(finger);
                     }
                 kiln::Label* set = descriptionLabel(descriptionText("puzzle_set"), kFontConfig20, kiln::TextHAlignment::LEFT, 0);
-                set->setPosition(kiln::Vec2(mpActiveToggle->getPositionX() + box.width * 0.5f,
-                                            mpActiveToggle->getPositionY() + box.height * 0.5f + set->getContentSize().height * 0.5f));
+                // Centred over the box, but never over the piece's picture nor
+                // past the page: a long word ("Активный") reaches back past the
+                // box's left edge, and is made smaller where the room between
+                // the picture and the page's edge is narrower than it.
+                const float clear = picture->getPositionX() + nodeWidth(picture) * 0.5f + 4;
+                const float room = W - 4 - clear;
+                if (set->getContentSize().width > room && room > 0)
+                    set->setScale(room / set->getContentSize().width);
+                const float half = nodeWidth(set) * 0.5f;
+                const float x = std::min(std::max(mpActiveToggle->getPositionX() + box.width * 0.5f, clear + half),
+                                         W - 4 - half);
+                set->setPosition(kiln::Vec2(x, mpActiveToggle->getPositionY() + box.height * 0.5f +
+                                                   set->getContentSize().height * 0.5f));
                 addChild(set);
             }
         }

@@ -202,7 +202,20 @@ void ChallengeCell::AddRewardArea(float y, const std::string& source, bool close
     if (kiln::Label* label = CreateKitLabel(KitText("ch_reward"), kFontConfig24Bold, 2, 0)) {
         label->setColor(kiln::Color3B(150, 165, 21));
         label->setAnchorPoint(kiln::Vec2(1, 0.5f));
-        label->setPosition(x - width - 8, y);
+        // Beside wide rewards the word would start before the card does and
+        // be cut by its list ("eward:"): the word and the rewards are made
+        // smaller together to the card's room.
+        const float room = x - mpFrame->getContentSize().width * 0.05f;
+        const float need = label->getContentSize().width + 8 + width;
+        const float scale = need > room && room > 0 ? room / need : 1.0f;
+        if (scale < 1.0f) {
+            label->setScale(scale);
+            if (mpClaimButton)
+                mpClaimButton->setScale(scale);
+            if (mpRewardPreview)
+                mpRewardPreview->setScale(scale);
+        }
+        label->setPosition(x - (width + 8) * scale, y);
         addChild(label, 1);
         mpRewardLabel = label;
     }

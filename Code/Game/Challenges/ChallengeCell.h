@@ -47,6 +47,7 @@ public:
     MWRewardButton* GetClaimButton() const { return mpClaimButton; }
     kiln::Node* GetRewardPreview() const { return mpRewardPreview; }
     kiln::Node* GetFrame() const { return mpFrame; }
+    kiln::Node* GetRewardLabel() const { return mpRewardLabel; }
     ChallengeRepresentationNode* GetRepresentation() const { return mpRepresentation; }
 
 protected:

@@ -12,7 +12,57 @@
 #include "UI/ParticleCache.h"
 #include "Scenes/SpecialOfferPopupData.h"
 #include "UI/TopBar.h"
+#include "Kingdom/KingdomLabel.h"
 #include "kiln/base/Director.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// The name banner narrowed, where the screen is narrow, to stand between
+// the bottom bar's buttons on either side of it (at 960 points the castle
+// button met its tail), still centred and on the same line.
+void fitKingdomLabelBetween(KingdomLabel* label, BottomMenuBar* bar)
+{
+    if (!label || !bar)
+        return;
+    const float middle = kiln::Director::getInstance()->getWinSize().width / 2;
+    // The room from the middle of the screen to the nearest button edge on
+    // each side.
+    float room = middle;
+    for (kiln::Node* button : {static_cast<kiln::Node*>(bar->GetAlmanacButton()),
+                               static_cast<kiln::Node*>(bar->GetCastleButton()),
+                               static_cast<kiln::Node*>(bar->GetShareButton()),
+                               static_cast<kiln::Node*>(bar->GetStoreButton())}) {
+        if (!button || !button->isVisible() || !button->getParent())
+            continue;
+        const kiln::Size size = button->getContentSize();
+        const kiln::Vec2 low = button->convertToWorldSpace(kiln::Vec2::ZERO);
+        const kiln::Vec2 high = button->convertToWorldSpace(kiln::Vec2(size.width, size.height));
+        const float left = std::min(low.x, high.x), right = std::max(low.x, high.x);
+        if (right <= middle)
+            room = std::min(room, middle - right);
+        else if (left >= middle)
+            room = std::min(room, left - middle);
+    }
+    const float width = label->getContentSize().width;
+    constexpr float kGap = 4.0f;
+    if (width <= 0 || 2 * (room - kGap) >= width)
+        return;
+    const auto middleAndBottom = [label] {
+        const kiln::Size size = label->getContentSize();
+        const kiln::Vec2 low = label->convertToWorldSpace(kiln::Vec2::ZERO);
+        const kiln::Vec2 high = label->convertToWorldSpace(kiln::Vec2(size.width, size.height));
+        return std::make_pair((low.x + high.x) / 2, std::min(low.y, high.y));
+    };
+    const auto [middleBefore, bottomBefore] = middleAndBottom();
+    label->setScale(std::max(0.5f, 2 * (room - kGap) / width));
+    const auto [middleAfter, bottomAfter] = middleAndBottom();
+    label->setPosition(label->getPosition() + kiln::Vec2(middleBefore - middleAfter, bottomBefore - bottomAfter));
+}
+
+} // namespace
 
 KingdomScene::KingdomScene()
     : MWScene(kSceneKind)
@@ -60,8 +110,11 @@ bool KingdomScene::init()
     if (TopBar* bar = GetTopBar())
         bar->RefreshAll(false);
     CreateBottomMenuBar(0, nullptr, land);
-    if (BottomMenuBar* bar = GetBottomMenuBar())
+    if (BottomMenuBar* bar = GetBottomMenuBar()) {
         bar->RefreshButtons();
+        if (mpLandLayer)
+            fitKingdomLabelBetween(mpLandLayer->getKingdomLabel(), bar);
+    }
     const Profile* profile = Profile::getInstance();
     dispatchEvent(new ORVEvent("activate given challenge manager", kORVEventActivateGivenChallengeManager,
                                new ORVEventData<int>(profile && profile->ActiveCaravan != -1 ? 1 : -1)));

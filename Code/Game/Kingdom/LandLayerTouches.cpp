@@ -3,6 +3,8 @@
 #include "Kingdom/LandLayer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "Data/CaravanDefinition.h"
 #include "Data/DefinitionsManager.h"
@@ -402,6 +404,47 @@ void LandLayer::hideSpoilerBubble()
     miSpoilerSpotId = -1;
 }
 
+namespace {
+
+// Where a bubble's arrow points, in the world: the middle of the arrow's
+// outer edge on its side (1 left, 2 right, 3 top, else bottom); the
+// bubble's own place without an arrow.
+kiln::Vec2 arrowTipOf(EntityBubble* bubble, int side)
+{
+    std::function<kiln::Node*(kiln::Node*)> find = [&find](kiln::Node* parent) -> kiln::Node* {
+        for (kiln::Node* child : parent->getChildren()) {
+            if (child->getTag() == EntityBubble::kArrowTag)
+                return child;
+            if (kiln::Node* deeper = find(child))
+                return deeper;
+        }
+        return nullptr;
+    };
+    kiln::Node* arrow = find(bubble);
+    if (!arrow)
+        return bubble->convertToWorldSpace(kiln::Vec2::ZERO);
+    const kiln::Size size = arrow->getContentSize();
+    kiln::Vec2 low = arrow->convertToWorldSpace(kiln::Vec2::ZERO), high = low;
+    for (const kiln::Vec2& corner :
+         {kiln::Vec2(size.width, 0), kiln::Vec2(0, size.height), kiln::Vec2(size.width, size.height)}) {
+        const kiln::Vec2 p = arrow->convertToWorldSpace(corner);
+        low = kiln::Vec2(std::min(low.x, p.x), std::min(low.y, p.y));
+        high = kiln::Vec2(std::max(high.x, p.x), std::max(high.y, p.y));
+    }
+    switch (side) {
+    case 1:
+        return kiln::Vec2(low.x, (low.y + high.y) / 2);
+    case 2:
+        return kiln::Vec2(high.x, (low.y + high.y) / 2);
+    case 3:
+        return kiln::Vec2((low.x + high.x) / 2, high.y);
+    default:
+        return kiln::Vec2((low.x + high.x) / 2, low.y);
+    }
+}
+
+} // namespace
+
 void LandLayer::showVillageSpoilerBubble(int spotId)
 {
     const bool shownBefore = mpSpoilerBubble != nullptr;
@@ -489,12 +532,21 @@ void LandLayer::showVillageSpoilerBubble(int spotId)
         return 0.0f;
     };
     const kiln::Vec2 shift(slide(low.x, high.x, win.width), slide(low.y, high.y, win.height));
+    const bool acrossTopOrBottom = placedSide == 3 || placedSide == 4;
+    float arrowOffset = 0;
     if (shift.x != 0 || shift.y != 0) {
-        const bool acrossTopOrBottom = placedSide == 3 || placedSide == 4;
-        bubble->SetArrowSide(placedSide, acrossTopOrBottom ? -shift.x : -shift.y);
+        arrowOffset = acrossTopOrBottom ? -shift.x : -shift.y;
+        bubble->SetArrowSide(placedSide, arrowOffset);
         bubble->setPosition(mpScene->convertToNodeSpace(at + shift));
     }
     mpScene->addChild(bubble, 199);
+    // The arrow's point stands level with the spot along its side, whatever
+    // the bubble's frame makes of the offsets above (a bubble beside the
+    // spot is placed 10 points off it).
+    const kiln::Vec2 tip = arrowTipOf(bubble, placedSide);
+    const float off = acrossTopOrBottom ? world.x - tip.x : world.y - tip.y;
+    if (std::abs(off) > 0.5f)
+        bubble->SetArrowSide(placedSide, arrowOffset + off);
     mpSpoilerBubble = bubble;
     miSpoilerSpotId = spotId;
     kiln::Vector<kiln::FiniteTimeAction*> steps;

@@ -223,13 +223,18 @@ void EntityTableCell::SetEntity(EntityDefinition* entity)
 
     if (mbVillageVariant && entity->isNew)
         AddNewMarker();
+    AddCounter(usability.limitReached);
     if (mbVillageVariant && entity->GetPrice() >= 1 && entity->resourceCosts.empty()) {
         kiln::Sprite* icon = kiln::Sprite::createWithSpriteFrameName(GetCurrencyPriceIconName(entity->priceCurrency));
-        const kiln::Size& s = icon->getContentSize();
+        // A corner badge as high as the count's across from it: the price
+        // icon at its own size (a button's) hid a corner of the building.
+        const kiln::Size& own = icon->getContentSize();
+        if (mpCounterBackground && own.height > mpCounterBackground->getContentSize().height)
+            icon->setScale(mpCounterBackground->getContentSize().height / own.height);
+        const kiln::Size s = icon->getScaledContentSize();
         icon->setPosition(s.width / 2 + 10, s.height / 2 + 10);
         addChild(icon, 2, kBuyNodeTag);
     }
-    AddCounter(usability.limitReached);
 }
 
 void EntityTableCell::AddCounter(bool limitReached)

@@ -394,15 +394,22 @@ void VillageEntityInfoNode::ShowRequirements()
             }
             break;
         }
-        if (const MWScene* scene = infoRunningScene())
+        if (const MWScene* scene = infoRunningScene()) {
             if (const EntityDefinition* opener = scene->FindUnlockingEntity(e)) {
                 mbSlotMet = false;
                 missing.push_back(KitText(opener->nameKey.c_str()));
+            } else if (mpVillage->entityBlockedBySlot && mpVillage->entityBlockedBySlot(e)) {
+                // Every slot of its kind is taken and none waits to be
+                // opened: nothing bought could be placed, so nothing is
+                // offered (the shop's cell shows it locked).
+                mbSlotMet = false;
             }
+        }
     }
 
     const bool allMet = mbLevelMet && mbEntitiesMet && mbCollectionsMet && mbUpgradeMet && mbInfluenceMet && mbSlotMet;
-    if (!allMet) {
+    // A slot alone that no building opens has nothing to name.
+    if (!allMet && (!missing.empty() || !mbInfluenceMet)) {
         for (size_t i = 0; i + 1 < missing.size(); ++i)
             missing[i] += ", ";
         mpRequiredLabel = requirementLabel(KitText("SH_REQUIRED"), kInfoPanelInk, 0);

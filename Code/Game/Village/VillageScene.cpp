@@ -1,4 +1,5 @@
 #include "Village/VillageScene.h"
+#include "Village/EntityMarkTouch.h"
 
 #include <memory>
 
@@ -1027,7 +1028,8 @@ bool VillageScene::onTouchBegan(kiln::Touch* touch, kiln::Event* event)
     std::vector<MapSlotDefinition*> candidates;
     for (auto& [id, slot] : mLayout.slots)
         if (slot->graphics && !slot->IsFree() && slot->unlocksGroupId == -1 &&
-            boxInParent(slot->graphics).containsPoint(mTouchBegan))
+            (boxInParent(slot->graphics).containsPoint(mTouchBegan) ||
+             IsOnEntityMark(slot->graphics, touch->getLocation(), kEntityIconTag)))
             candidates.push_back(slot.get());
     mpTouchedSlot = PickTappedEntity(candidates, touch);
     return true;
@@ -1072,7 +1074,9 @@ void VillageScene::onTouchEnded(kiln::Touch* touch, kiln::Event* event)
             OnSlotTapped(slot);
         else if (ghost && mpPreviewSlot)
             OnSlotTapped(mpPreviewSlot);
-    } else if (idle && slot && slot->graphics && boxInParent(slot->graphics).containsPoint(toMap(touch))) {
+    } else if (idle && slot && slot->graphics &&
+               (boxInParent(slot->graphics).containsPoint(toMap(touch)) ||
+                IsOnEntityMark(slot->graphics, touch->getLocation(), kEntityIconTag))) {
         OnSlotTapped(slot);
     }
     // A second tap on the building whose menu was open only closed it.
@@ -1112,7 +1116,8 @@ MapSlotDefinition* VillageScene::PickTappedEntity(std::vector<MapSlotDefinition*
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const MapSlotDefinition* a, const MapSlotDefinition* b) { return a->position.y < b->position.y; });
     for (MapSlotDefinition* slot : candidates)
-        if (isNodePixelDrawnAt(slot->graphics, slot->graphics->convertToNodeSpace(touch->getLocation())))
+        if (IsOnEntityMark(slot->graphics, touch->getLocation(), kEntityIconTag) ||
+            isNodePixelDrawnAt(slot->graphics, slot->graphics->convertToNodeSpace(touch->getLocation())))
             return slot;
     return nullptr;
 }

@@ -325,6 +325,9 @@ void VillageScene::CommitBuild(MapSlotDefinition* slot, EntityDefinition* entity
         kiln::log("VillageScene: built %d on slot %d, paid %s", entity->id, slot->id,
                   mbPaidWithGold ? "in gold" : "from the village's stores");
     }
+    if (entity->id == villagescene::kMuseumEntity && animated && profile &&
+        !profile->GetAlmanacTabFlag(villagescene::kMuseumAlmanacTab, 0))
+        profile->SetAlmanacTabUnlocked(villagescene::kMuseumAlmanacTab, true, true);
     if (entity->id == villagescene::kInAppUnlockEntity && mpVillage->GetId() == 1 && profile) {
         profile->InAppsUnlocked = true;
         profile->SharingUnlocked = true;

@@ -15,6 +15,9 @@ constexpr int kSignpostEntity = 121;
 constexpr int kOldSignpostEntity = 169;
 // The guild hall: with it the first village opens the in-app shop and sharing.
 constexpr int kInAppUnlockEntity = 131;
+// Built before the player's eyes, the museum opens the book's museum page.
+constexpr int kMuseumEntity = 75;
+constexpr int kMuseumAlmanacTab = 4;
 inline const char* const kVillageDropSource = "bonus drop - village";
 
 inline DefinitionsManager* villageDefinitions()

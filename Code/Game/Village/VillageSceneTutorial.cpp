@@ -26,6 +26,7 @@
 #include "Village/EntityGraphicalRepresentation.h"
 #include "Village/MapSlotDefinition.h"
 #include "Village/VillageScene.h"
+#include "Village/EntityMarkTouch.h"
 #include "kiln/2d/MenuItem.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/base/Touch.h"
@@ -125,6 +126,9 @@ bool VillageScene::IsTouchOnSlotGraphics(MapSlotDefinition* slot, kiln::Touch* t
     if (!slot || !slot->graphics || !touch || !slot->graphics->getParent())
         return false;
     const kiln::Vec2 inParent = slot->graphics->getParent()->convertToNodeSpace(touch->getLocation());
+    // The building's "!" is the building too, where the player taps first.
+    if (IsOnEntityMark(slot->graphics, touch->getLocation(), kEntityIconTag))
+        return true;
     if (!slot->graphics->getBoundingBox().containsPoint(inParent))
         return false;
     return isNodePixelDrawnAt(slot->graphics, slot->graphics->convertToNodeSpace(touch->getLocation()));
@@ -242,8 +246,13 @@ void VillageScene::TutorialSuggestClickingOnEntity(int entityId, std::function<v
         RemoveTutorialTouchListener();
         mpTutorialTouchListener = kiln::EventListenerTouchOneByOne::create();
         mpTutorialTouchListener->retain();
-        mpTutorialTouchListener->onTouchBegan = [this, slot](kiln::Touch* touch, kiln::Event*) {
+        // The mark the touch began on: the village's own tap may take it
+        // away (the building collected) before the touch ends here.
+        auto markTouched = std::make_shared<kiln::Rect>();
+        mpTutorialTouchListener->onTouchBegan = [this, slot, markTouched](kiln::Touch* touch, kiln::Event*) {
             mbTutorialTouchOnBuilding = IsTouchOnSlotGraphics(slot, touch);
+            const kiln::Rect mark = EntityMarkWorldBox(slot->graphics, kEntityIconTag);
+            *markTouched = mark.containsPoint(touch->getLocation()) ? mark : kiln::Rect();
             mbTutorialTouchDragged = false;
             return true;
         };
@@ -251,10 +260,12 @@ void VillageScene::TutorialSuggestClickingOnEntity(int entityId, std::function<v
             if (mpScrollLayer && mpScrollLayer->GetState() == ScrollLayer::kDragging)
                 mbTutorialTouchDragged = true;
         };
-        mpTutorialTouchListener->onTouchEnded = [this, slot, hand, ended, done](kiln::Touch* touch, kiln::Event*) {
+        mpTutorialTouchListener->onTouchEnded = [this, slot, hand, ended, done, markTouched](kiln::Touch* touch,
+                                                                                             kiln::Event*) {
             const bool dragged = mbTutorialTouchDragged ||
                 (mpScrollLayer && mpScrollLayer->GetState() == ScrollLayer::kDragging);
-            if (*ended || !mbTutorialTouchOnBuilding || dragged || !IsTouchOnSlotGraphics(slot, touch))
+            const bool onMark = markTouched->size.width > 0 && markTouched->containsPoint(touch->getLocation());
+            if (*ended || !mbTutorialTouchOnBuilding || dragged || !(onMark || IsTouchOnSlotGraphics(slot, touch)))
                 return;
             *ended = true;
             hand->remove();

@@ -543,7 +543,7 @@ bool Node::beginVisit(const Mat4& parentTransform, bool parentTransformUpdated)
 {
     const bool dirty = parentTransformUpdated || _transformUpdated;
     if (dirty)
-        _modelViewTransform = transform(parentTransform);
+        Mat4::multiply(parentTransform, getNodeToParentTransform(), &_modelViewTransform);
     _transformUpdated = false;
 
     Director* director = Director::getInstance();
@@ -607,9 +607,10 @@ void Node::prefetchChild(size_t index) const
         return;
     const Node* child = _children[index];
     __builtin_prefetch(child);
-    const char* hot = reinterpret_cast<const char*>(&child->_transform);
-    for (int line = 0; line < kPrefetchedLines; ++line)
-        __builtin_prefetch(hot + line * 64);
+    // Every line the fields touch, from the one the first field starts in.
+    const auto hot = reinterpret_cast<uintptr_t>(&child->_transform);
+    for (uintptr_t line = hot & ~(kCacheLine - 1); line < hot + kPrefetchedBytes; line += kCacheLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
 
 void Node::visit()

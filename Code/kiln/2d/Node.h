@@ -18,6 +18,7 @@
 // mark the transform dirty and the matrices are rebuilt on demand.
 #include <GLES2/gl2.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -368,9 +369,11 @@ protected:
     // Children behind the node (negative z), the node itself, then the rest.
     void visitChildrenAndDraw(Renderer* renderer, bool transformUpdated);
     // How far ahead of its visit a child is asked into the cache, and how
-    // many cache lines of it from its per-frame fields on.
+    // many bytes of it from its per-frame fields on: the node's and a
+    // sprite's, up to the end of its quad.
     static constexpr size_t kChildrenAhead = 4;
-    static constexpr int kPrefetchedLines = 8;
+    static constexpr uintptr_t kPrefetchedBytes = 512;
+    static constexpr uintptr_t kCacheLine = 64;
     void prefetchChild(size_t index) const;
 
     // Takes the child out of the list (which may destroy it), telling it it
@@ -389,8 +392,6 @@ protected:
 
     Node* _parent = nullptr;
     int _tag = -1;
-    // Breaks ties among siblings of equal local Z order.
-    int _orderOfArrival = 0;
     std::string _name;
     void* _userData = nullptr;
     Ref* _userObject = nullptr;
@@ -432,6 +433,9 @@ protected:
     Vec2 _anchorPointInPoints;
     Size _contentSize;
     int _localZOrder = 0;
+    // Breaks ties among siblings of equal local Z order; every visit resets
+    // it, so it lives with the fields a visit touches anyway.
+    int _orderOfArrival = 0;
     float _globalZOrder = 0.0f;
     Vec2 _position;
     mutable bool _transformDirty = true;

@@ -50,6 +50,8 @@ namespace {
 Director* s_sharedDirector = nullptr;
 
 constexpr size_t kReservedScenes = 15;
+// Matrix stack depths a scene graph reaches before a stack grows.
+constexpr size_t kMatrixStackRoom = 64;
 constexpr int kDefaultFramesPerSecond = 60;
 // Four frames a second while paused.
 constexpr double kPausedAnimationInterval = 0.25;
@@ -641,7 +643,7 @@ Vec2 Director::getVisibleOrigin() const
     return _openGLView ? _openGLView->getVisibleOrigin() : Vec2::ZERO;
 }
 
-std::deque<Mat4>* Director::stackOfType(int type)
+std::vector<Mat4>* Director::stackOfType(int type)
 {
     switch (type) {
     case MatrixStackType::MODELVIEW:
@@ -702,6 +704,7 @@ void Director::initMatrixStack()
 {
     for (auto* stack : {&_modelViewMatrixStack, &_projectionMatrixStack, &_textureMatrixStack}) {
         stack->clear();
+        stack->reserve(kMatrixStackRoom);
         stack->push_back(Mat4::IDENTITY);
     }
 }

@@ -14,7 +14,6 @@
 #include <sys/time.h>
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <vector>
 
@@ -197,14 +196,16 @@ protected:
     // transition rules say.
     void setNextScene();
     // Null for a type other than the three.
-    std::deque<Mat4>* stackOfType(int type);
+    std::vector<Mat4>* stackOfType(int type);
 
     // The GL view keeps the window size equal to its design resolution.
     friend class GLViewProtocol;
 
-    std::deque<Mat4> _modelViewMatrixStack;
-    std::deque<Mat4> _projectionMatrixStack;
-    std::deque<Mat4> _textureMatrixStack;
+    // Every node's visit pushes and pops the model-view stack: vectors
+    // whose room is kept, so that a push is one copy.
+    std::vector<Mat4> _modelViewMatrixStack;
+    std::vector<Mat4> _projectionMatrixStack;
+    std::vector<Mat4> _textureMatrixStack;
     // Set by end; the next mainLoop purges instead of drawing.
     bool _purgeDirectorInNextLoop = false;
 

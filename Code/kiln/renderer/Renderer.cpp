@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "kiln/base/Configuration.h"
@@ -21,6 +23,9 @@ namespace {
 
 constexpr size_t kReservedBatchedCommands = 64;
 
+// Four floats, as one SSE register holds them.
+typedef float Lanes __attribute__((vector_size(16)));
+
 bool globalOrderLess(const RenderQueue::Entry& a, const RenderQueue::Entry& b)
 {
     return a.command->getGlobalOrder() < b.command->getGlobalOrder();
@@ -28,17 +33,28 @@ bool globalOrderLess(const RenderQueue::Entry& a, const RenderQueue::Entry& b)
 
 // The quads' positions taken to world space by the model view, read once
 // and not once a vertex: a frame of many small sprites spends its time here.
+// A position is transformed in one register, in its first three lanes (each
+// column of the matrix times one coordinate): the fourth, written over the
+// colour, is then written again with the colour itself.
 void transformQuads(const V3F_C4B_T2F_Quad* source, ssize_t count, const Mat4& modelView, V3F_C4B_T2F_Quad* target)
 {
-    const float* m = modelView.m;
-    const float m0 = m[0], m1 = m[1], m2 = m[2], m4 = m[4], m5 = m[5], m6 = m[6];
-    const float m8 = m[8], m9 = m[9], m10 = m[10], m12 = m[12], m13 = m[13], m14 = m[14];
+    static_assert(offsetof(V3F_C4B_T2F, colors) == sizeof(float) * 3 && sizeof(Lanes) == sizeof(float) * 4);
+    // The matrix's columns as they lie; what their fourth lanes make is
+    // written over.
+    Lanes x, y, z, translation;
+    std::memcpy(&x, &modelView.m[0], sizeof(x));
+    std::memcpy(&y, &modelView.m[4], sizeof(y));
+    std::memcpy(&z, &modelView.m[8], sizeof(z));
+    std::memcpy(&translation, &modelView.m[12], sizeof(translation));
     const auto* from = reinterpret_cast<const V3F_C4B_T2F*>(source);
     auto* to = reinterpret_cast<V3F_C4B_T2F*>(target);
     for (ssize_t i = 0; i < count * 4; ++i) {
-        const Vec3& p = from[i].vertices;
-        to[i].vertices = Vec3(p.x * m0 + p.y * m4 + p.z * m8 + m12, p.x * m1 + p.y * m5 + p.z * m9 + m13,
-                              p.x * m2 + p.y * m6 + p.z * m10 + m14);
+        Lanes vertex;
+        std::memcpy(&vertex, &from[i], sizeof(vertex));
+        // A lane times a column broadcasts the lane: both compilers the
+        // project builds with (g++ and the fuzzers' clang) know the form.
+        const Lanes moved = x * vertex[0] + y * vertex[1] + z * vertex[2] + translation;
+        std::memcpy(static_cast<void*>(&to[i]), &moved, sizeof(moved));
         to[i].colors = from[i].colors;
         to[i].texCoords = from[i].texCoords;
     }
@@ -86,6 +102,7 @@ Renderer::Renderer()
     _commandGroupStack.push_back(0);
     _renderGroups.emplace_back();
     _batchedQuadCommands.reserve(kReservedBatchedCommands);
+    _pieces.reserve(kReservedBatchedCommands);
 }
 
 Renderer::~Renderer()
@@ -278,14 +295,19 @@ void Renderer::batchQuads(const StagedQuads& staged)
     if (_numQuads + remaining > VBO_SIZE)
         flush();
 
-    const V3F_C4B_T2F_Quad* source = &_stagedQuads[staged.firstQuad];
+    size_t source = staged.firstQuad;
     while (remaining > 0) {
         // Only a command larger than the whole buffer comes round again: it
         // is drawn in buffer-sized pieces.
         if (_numQuads == VBO_SIZE)
             flush();
         const ssize_t count = std::min<ssize_t>(remaining, VBO_SIZE - _numQuads);
-        std::memcpy(&_quads[_numQuads], source, sizeof(V3F_C4B_T2F_Quad) * static_cast<size_t>(count));
+        // Quads staged right after the last piece's extend it: in a frame
+        // drawn in the order it was visited, the buffer is one piece.
+        if (!_pieces.empty() && _pieces.back().firstQuad + _pieces.back().quadCount == source)
+            _pieces.back().quadCount += static_cast<size_t>(count);
+        else
+            _pieces.push_back({source, static_cast<size_t>(count)});
         // A command of the material of the one before it draws in the same
         // call: it joins that one's run here, so that flush meets each run
         // once and not each of its commands.
@@ -294,7 +316,7 @@ void Renderer::batchQuads(const StagedQuads& staged)
         else
             _batchedQuadCommands.push_back({&staged, count});
         _numQuads += static_cast<int>(count);
-        source += count;
+        source += static_cast<size_t>(count);
         remaining -= count;
     }
 }
@@ -338,7 +360,24 @@ void Renderer::flush()
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
     _batchedQuadCommands.clear();
+    _pieces.clear();
     _numQuads = 0;
+}
+
+const V3F_C4B_T2F_Quad* Renderer::bufferQuads()
+{
+    if (_pieces.size() == 1)
+        return &_stagedQuads[_pieces.front().firstQuad];
+    writePieces(_quads.data());
+    return _quads.data();
+}
+
+void Renderer::writePieces(V3F_C4B_T2F_Quad* target) const
+{
+    for (const QuadPiece& piece : _pieces) {
+        std::memcpy(target, &_stagedQuads[piece.firstQuad], sizeof(V3F_C4B_T2F_Quad) * piece.quadCount);
+        target += piece.quadCount;
+    }
 }
 
 void Renderer::uploadQuads()
@@ -354,15 +393,15 @@ void Renderer::uploadQuads()
             mapped = glext::mapBufferOES(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES);
         }
         if (mapped) {
-            std::memcpy(mapped, _quads.data(), bytes);
+            writePieces(static_cast<V3F_C4B_T2F_Quad*>(mapped));
             glext::unmapBufferOES(GL_ARRAY_BUFFER);
         } else {
-            glBufferData(GL_ARRAY_BUFFER, bytes, _quads.data(), GL_DYNAMIC_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, bytes, bufferQuads(), GL_DYNAMIC_DRAW);
         }
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         GL::bindVAO(_quadVAO);
     } else {
-        glBufferData(GL_ARRAY_BUFFER, bytes, _quads.data(), GL_DYNAMIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, bytes, bufferQuads(), GL_DYNAMIC_DRAW);
         GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
         setQuadVertexAttribPointers();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
@@ -384,6 +423,7 @@ void Renderer::clean()
     for (RenderQueue& queue : _renderGroups)
         queue.clear();
     _batchedQuadCommands.clear();
+    _pieces.clear();
     _staged.clear();
     _stagedQuadCount = 0;
     _numQuads = 0;
@@ -397,15 +437,14 @@ bool Renderer::checkVisibility(const Mat4& transform, const Size& size)
     const float hx = size.width / 2.0f;
     const float hy = size.height / 2.0f;
 
-    Vec3 centre(hx, hy, 0.0f);
-    transform.transformPoint(&centre);
-    centre.x -= halfScreen.width;
-    centre.y -= halfScreen.height;
-
+    // The box's centre (hx, hy, 0) in the window, from its middle.
     const float* m = transform.m;
+    const float centreX = hx * m[0] + hy * m[4] + 0.0f * m[8] + m[12] - halfScreen.width;
+    const float centreY = hx * m[1] + hy * m[5] + 0.0f * m[9] + m[13] - halfScreen.height;
+
     const float w = std::max(std::fabs(hx * m[0] + hy * m[4]), std::fabs(hx * m[0] - hy * m[4]));
     const float h = std::max(std::fabs(hx * m[1] + hy * m[5]), std::fabs(hx * m[1] - hy * m[5]));
-    return std::fabs(centre.x) - w < halfScreen.width && std::fabs(centre.y) - h < halfScreen.height;
+    return std::fabs(centreX) - w < halfScreen.width && std::fabs(centreY) - h < halfScreen.height;
 }
 
 } // namespace kiln

@@ -124,6 +124,14 @@ private:
         ssize_t quadCount;
     };
 
+    // Quads of _stagedQuads bound for the buffer, in the buffer's order:
+    // commands drawn in the order they were added make one piece, which is
+    // written into the buffer as it is, with no copy in between.
+    struct QuadPiece {
+        size_t firstQuad;
+        size_t quadCount;
+    };
+
     void setupIndices();
     void setupVBOAndVAO();
     void setupVBO();
@@ -138,6 +146,10 @@ private:
     // Draws the quads in the buffer, merging runs of one material.
     void flush();
     void uploadQuads();
+    // The buffer's quads in one array: the staged quads themselves when
+    // they make one piece, otherwise gathered into _quads.
+    const V3F_C4B_T2F_Quad* bufferQuads();
+    void writePieces(V3F_C4B_T2F_Quad* target) const;
     void drawQuads(ssize_t startQuad, ssize_t quadCount);
     void clean();
 
@@ -157,6 +169,9 @@ private:
     std::vector<V3F_C4B_T2F_Quad> _stagedQuads;
     size_t _stagedQuadCount = 0;
 
+    std::vector<QuadPiece> _pieces;
+    // Where pieces are gathered when the buffer is not written through a
+    // mapping and holds more than one.
     std::vector<V3F_C4B_T2F_Quad> _quads;
     std::vector<GLushort> _indices;
     GLuint _quadVAO = 0;

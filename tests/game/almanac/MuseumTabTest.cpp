@@ -7,6 +7,9 @@
 #include "Almanac/MuseumTab.h"
 #include "Almanac/MuseumTabCell.h"
 #include "Almanac/MuseumTutorialTab.h"
+#include "Data/CollectionDefinition.h"
+#include "Data/DefinitionsManager.h"
+#include "Data/LandSpotDefinition.h"
 #include "Localisation/LocalisationManager.h"
 #include "Almanac/PuzzleDiscoveryPopup.h"
 #include "UI/MWButton.h"
@@ -126,6 +129,44 @@ TEST_F(MuseumTabTest, AnEmptyMuseumShowsTheHeraldsNotice)
     EXPECT_NE(museum->getChildByTag(MuseumTab::kEmptyNoticeTag), nullptr);
 }
 
+// Where a collection is found is told by the villages' names: the name the
+// player gave, else the land's name for the place (a village not reached
+// yet has none of its own, and the card said only "Found only in:").
+TEST_F(MuseumTabTest, EachCardNamesTheVillagesItsCollectionIsFoundIn)
+{
+    ASSERT_NE(openVillage(), nullptr);
+    Profile* profile = Profile::getInstance();
+    const CollectionDefinition* lamp = DefinitionsManager::getInstance()->GetCollectionDefinition(2);
+    ASSERT_NE(lamp, nullptr);
+    ASSERT_EQ(lamp->villageIds, (std::vector<int>{2, 3})) << "the miner's lamp is found in villages not reached yet";
+    for (int village : lamp->villageIds)
+        ASSERT_EQ(profile->GetVillageName(village), "") << village;
+    profile->UnlockCollection(2);
+    profile->SetVillageName(3, "Lamplight");
+    inTheLongestLanguages([&](LocalisationManager* texts) {
+        MuseumTab* museum = openMuseum();
+        ASSERT_NE(museum, nullptr);
+        MuseumTabCell* cell = cellOf(museum, 0);
+        ASSERT_NE(cell, nullptr);
+        const std::string intro = texts->GetText("collection_only_in_village");
+        const LandSpotDefinition* second = DefinitionsManager::getInstance()->GetVillageLandSpotDefinition(2);
+        ASSERT_NE(second, nullptr);
+        const std::string expected = intro + " " + texts->GetText(second->NameKey.c_str()) + ", Lamplight";
+        std::string shown;
+        std::function<void(kiln::Node*)> find = [&](kiln::Node* node) {
+            for (kiln::Node* child : node->getChildren()) {
+                if (auto* label = dynamic_cast<kiln::Label*>(child); label && label->getString().rfind(intro, 0) == 0)
+                    shown = label->getString();
+                find(child);
+            }
+        };
+        find(cell);
+        EXPECT_EQ(shown, expected);
+        _villageScene->ClosePopup(17);
+        advance(1.0);
+    });
+}
+
 // The museum's pages keep their texts on their paper, clear of the spine,
 // the close button and the cards' board icons, in the languages whose texts
 // run longest: a collection half found, one complete with its reward
@@ -171,6 +212,16 @@ TEST_F(MuseumTabTest, ThePagesTextsKeepToTheirPaperClearOfTheSpine)
                     icon = picture;
             ASSERT_NE(icon, nullptr) << name;
             EXPECT_GE(worldBox(title).getMinX(), worldBox(icon).getMaxX()) << "over its board's icon: " << name;
+            // Nor under the ornament that holds the chest at the card's top.
+            const kiln::Node* ornament = nullptr;
+            for (kiln::Node* sibling : title->getParent()->getChildren())
+                if (dynamic_cast<kiln::Sprite*>(sibling) && !sibling->getChildren().empty())
+                    ornament = sibling;
+            ASSERT_NE(ornament, nullptr) << name;
+            const kiln::Rect shown = worldBox(title), over = worldBox(ornament);
+            EXPECT_FALSE(shown.getMaxX() > over.getMinX() && shown.getMinX() < over.getMaxX() &&
+                         shown.getMaxY() > over.getMinY() && shown.getMinY() < over.getMaxY())
+                << "under the chest's ornament: " << name;
         }
         EXPECT_GE(read, 4) << "the collections' names and counts, the page beside";
         _villageScene->ClosePopup(17);

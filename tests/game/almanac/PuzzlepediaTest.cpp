@@ -231,4 +231,29 @@ TEST_F(PuzzlepediaTest, TheDescriptionsTextsKeepToThePageClearOfTheSpine)
     });
 }
 
+// The "Active" word over the active piece's box stands clear of the piece's
+// picture in every language (the Russian "Активный", centred on the box,
+// reached back over the picture).
+TEST_F(PuzzlepediaTest, TheActiveWordKeepsClearOfThePiecesPicture)
+{
+    Profile::getInstance()->UnlockPuzzle(1, true);
+    inTheLongestLanguages([&](LocalisationManager* texts) {
+        Almanac* book = openPuzzlepedia();
+        ASSERT_NE(book, nullptr);
+        ASSERT_EQ(_description->GetPuzzle(), puzzle(1));
+        ASSERT_NE(_description->GetActiveToggle(), nullptr) << "the found piece's page offers it as the active one";
+        const std::string word = texts->GetText("puzzle_set");
+        kiln::Label* set = nullptr;
+        for (kiln::Node* child : _description->getChildren())
+            if (auto* label = dynamic_cast<kiln::Label*>(child); label && label->getString() == word)
+                set = label;
+        ASSERT_NE(set, nullptr) << word;
+        const kiln::Rect shown = worldBox(set), picture = worldBox(_description->GetPuzzleSprite());
+        EXPECT_GE(shown.getMinX(), picture.getMaxX()) << "\"" << word << "\" over the piece's picture";
+        EXPECT_LE(shown.getMaxX(), worldBox(_description).getMaxX()) << "\"" << word << "\" past the page";
+        _villageScene->ClosePopup(17);
+        advance(1.0);
+    });
+}
+
 } // namespace

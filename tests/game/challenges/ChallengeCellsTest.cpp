@@ -18,6 +18,8 @@
 #include "Village/EntityGraphicalRepresentation.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/Sprite.h"
+#include "game/support/InTheLongestLanguages.h"
+#include "game/support/WorldBox.h"
 
 namespace challengetest {
 namespace {
@@ -180,6 +182,31 @@ TEST_F(ChallengeCellsTest, SpeedingUpAWaitPaysTheShownPriceOrOpensTheShop)
     EXPECT_EQ(profile->Runes, 2) << "3 runes for 125 s";
     time->update(0.1f);
     EXPECT_LE(time->GetRemainingTime(cell->GetWaitTag()), 0) << "the wait is over";
+}
+
+// A row of the village's challenges (as wide as the book's page gives it)
+// keeps its "Reward:" on its card beside wide rewards, waiting or to claim,
+// in the languages whose word is longest: it began before the card and the
+// list cut its first letters ("eward:").
+TEST_F(ChallengeCellsTest, TheRewardWordStartsOnItsCardBesideWideRewards)
+{
+    ChallengeDefinition* challenge = gametest::registerChallenge(990003, 0, 4, 2, -1, 10);
+    ASSERT_NE(challenge, nullptr);
+    challenge->rewards = {{1, 1500}, {0, 250}};
+    gametest::inTheLongestLanguages([&](LocalisationManager*) {
+        for (int state : {1, 3}) {
+            challenge->State = state;
+            GenericChallengeCell* cell = GenericChallengeCell::create(nullptr, kiln::Size(298, 160), challenge);
+            ASSERT_NE(cell, nullptr);
+            ASSERT_NE(cell->GetRewardLabel(), nullptr) << state;
+            const kiln::Rect word = gametest::worldBox(cell->GetRewardLabel());
+            const kiln::Rect card = gametest::worldBox(cell->GetFrame());
+            EXPECT_GE(word.getMinX(), card.getMinX()) << "state " << state << ": \""
+                                                      << dynamic_cast<kiln::Label*>(cell->GetRewardLabel())->getString()
+                                                      << "\" starts before its card";
+            EXPECT_GE(cell->GetRewardLabel()->getScale(), 0.6f) << "state " << state << ": still readable";
+        }
+    });
 }
 
 TEST_F(ChallengeCellsTest, TheObjectivesTextSaysWhatIsLeftToDo)

@@ -40,7 +40,10 @@ TEST_F(ChallengeHubTest, EveryFamilyOfOurTablesReachesItsManagerAndARepeatedIdNo
         EXPECT_TRUE(village.count(kind)) << "village kind " << kind;
     for (int kind : {0, 1, 2, 5, 6, 7, 9, 10, 11, 17, 25})
         EXPECT_TRUE(kindsByCategory[2].count(kind)) << "endless kind " << kind;
-    for (int kind : {0, 1, 2, 4, 5, 6, 7, 9, 10, 11, 12, 16, 25})
+    // The caravan's: those its stops' boards bring about (a stop asks for no
+    // level, no piece found, no harvest and, on a sea without pirates, no
+    // pirates, ContentTest.EveryCaravanGoalCanBeMetOnTheStopsOwnBoard).
+    for (int kind : {0, 1, 2, 9, 10, 11, 12})
         EXPECT_TRUE(kindsByCategory[3].count(kind)) << "caravan kind " << kind;
     EXPECT_FALSE(kindsByCategory[4].empty());
 

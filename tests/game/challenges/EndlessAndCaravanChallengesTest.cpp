@@ -9,6 +9,7 @@
 
 #include "BoardScene/BoardScene.h"
 #include "Data/CaravanDefinition.h"
+#include "Data/ChallengeDefinition.h"
 #include "Data/EntityDefinition.h"
 
 namespace challengetest {
@@ -133,17 +134,17 @@ TEST_F(CaravanChallengesTest, AStopsGoalsAreMetClaimedOnceAndKeptOverARestart)
     EventLog events({kORVEventNewChallenge, kORVEventChallengeCompleted, kORVEventCaravanChallengeClaimed});
     CaravanDefinition* stop = gametest::reachCaravanStop(2);
     ASSERT_NE(stop, nullptr);
-    const std::vector<int> tier2 = {9, 51, 52, 53, 58};
+    const std::vector<int> tier2 = {9, 51, 53, 58};
     EXPECT_EQ(idsOf(hub()->GetChallengeList(3, -1)), tier2);
-    EXPECT_EQ(events.count(kORVEventNewChallenge), 5);
+    EXPECT_EQ(events.count(kORVEventNewChallenge), 4);
     EXPECT_EQ(hub()->GetActiveCaravanDefinition(), stop);
 
     // Tools bought count; a skip meets a goal at once.
     post(kORVEventToolBoughtGold, "Tool Bought Gold",
          new ORVEventData<EntityDefinition*>(DefinitionsManager::getInstance()->GetEntityDefinition(1042)));
     EXPECT_TRUE(challenge(51)->completed);
-    post(kORVEventForceCaravanChallengeFinish, "Force", new ORVEventData<ChallengeDefinition*>(challenge(52)));
-    EXPECT_EQ(challenge(52)->CurrentCount, challenge(52)->targetCount);
+    post(kORVEventForceCaravanChallengeFinish, "Force", new ORVEventData<ChallengeDefinition*>(challenge(9)));
+    EXPECT_EQ(challenge(9)->CurrentCount, challenge(9)->targetCount);
     EXPECT_FALSE(hub()->AreAllCaravanChallengesCompleted());
     EXPECT_FALSE(hub()->ClaimChallenge(challenge(53))) << "not met: nothing to claim";
     EXPECT_TRUE(hub()->ClaimChallenge(challenge(51)));
@@ -154,14 +155,14 @@ TEST_F(CaravanChallengesTest, AStopsGoalsAreMetClaimedOnceAndKeptOverARestart)
     EXPECT_EQ(idsOf(hub()->GetChallengeList(3, -1)), tier2) << "the stop under way is read back";
     EXPECT_EQ(challenge(51)->State, 4) << "the claim is kept";
     EXPECT_FALSE(hub()->ClaimChallenge(challenge(51)));
-    EXPECT_TRUE(challenge(52)->completed);
-    EXPECT_EQ(challenge(52)->State, 3);
+    EXPECT_TRUE(challenge(9)->completed);
+    EXPECT_EQ(challenge(9)->State, 3);
 
     // The caravan arrives: the list stays; a new stop of the same tier starts afresh.
     playTheCaravansBoard();
     post(kORVEventCaravanArrivedSpot, "caravan arrived spot");
     EXPECT_EQ(hub()->GetActiveCaravanDefinition(), nullptr);
-    EXPECT_EQ(hub()->GetChallengesCount(3, -1), 5);
+    EXPECT_EQ(hub()->GetChallengesCount(3, -1), 4);
     ASSERT_NE(gametest::reachCaravanStop(2), nullptr);
     for (int id : tier2) {
         EXPECT_FALSE(challenge(id)->completed) << id;
@@ -171,19 +172,29 @@ TEST_F(CaravanChallengesTest, AStopsGoalsAreMetClaimedOnceAndKeptOverARestart)
 
 TEST_F(CaravanChallengesTest, ASavedCountMeetsItsGoalOnlyWhenItEqualsIt)
 {
+    // No stop of ours asks for a level (its board grants no experience):
+    // the rule is tested on a goal of the manager's own.
+    auto* level = new ChallengeDefinition();
+    level->id = 9056;
+    level->category = 3;
+    level->owner = 3;
+    level->objectiveKind = 16;
+    level->targetCount = 6;
+    hub()->GetCaravanManager()->AddChallenge(level);
     ASSERT_NE(gametest::reachCaravanStop(3), nullptr);
-    challenge(55)->CurrentCount = challenge(55)->targetCount;
-    challenge(61)->CurrentCount = challenge(61)->targetCount + 1;
-    ASSERT_EQ(hub()->GetCaravanManager()->Save(), Success);
-    restart();
-    EXPECT_TRUE(challenge(55)->completed);
-    EXPECT_FALSE(challenge(61)->completed);
     // A level reached equal to a goal's level meets it; one past it does not.
     playTheCaravansBoard();
-    post(kORVEventPlayerLeveledUp, "level", new ORVEventData<int>(challenge(56)->targetCount + 1));
-    EXPECT_FALSE(challenge(56)->completed);
-    post(kORVEventPlayerLeveledUp, "level", new ORVEventData<int>(challenge(56)->targetCount));
-    EXPECT_TRUE(challenge(56)->completed);
+    post(kORVEventPlayerLeveledUp, "level", new ORVEventData<int>(level->targetCount + 1));
+    EXPECT_FALSE(level->completed);
+    post(kORVEventPlayerLeveledUp, "level", new ORVEventData<int>(level->targetCount));
+    EXPECT_TRUE(level->completed);
+
+    challenge(13)->CurrentCount = challenge(13)->targetCount;
+    challenge(55)->CurrentCount = challenge(55)->targetCount + 1;
+    ASSERT_EQ(hub()->GetCaravanManager()->Save(), Success);
+    restart();
+    EXPECT_TRUE(challenge(13)->completed);
+    EXPECT_FALSE(challenge(55)->completed);
 }
 
 } // namespace

@@ -584,7 +584,7 @@ const std::map<std::string, std::set<std::string>> kSameAsEnglish = {
             "portal_name", "castle_bastion_name", "kingdom_text_2", "inapp_category_3", "portal", "castle_bastion",
             "t_bonus_village", "b_portal_on", "popup_min", "default_kingdom_name", "credits_03_4_h",
             "credits_04_3_h", "credits_08_1_h", "gold", "puzzle_group_18", "puzzle_group_264", "puzzle_group_30",
-            "puzzle_group_34"}},
+            "puzzle_group_34", "museum", "museum_name"}},
     {"pl", {"ok_button", "b_portal_on", "castle_bastion", "castle_bastion_name", "kingdom_text_2", "popup_min",
             "portal", "portal_name", "xp_timer_minutes", "default_kingdom_name"}},
     {"fr", {"ok_button", "achievement_level_2", "castle_bastion", "castle_bastion_name", "credits_04_3_h",

@@ -16,6 +16,7 @@
 #include "DataTestSupport.h"
 #include "Data/CaravanDefinition.h"
 #include "Data/ChallengeDefinition.h"
+#include "Data/CollectionDefinition.h"
 #include "Data/ColorDefinition.h"
 #include "Data/CrestDefinition.h"
 #include "Data/EndlessPresetDefinition.h"
@@ -58,9 +59,10 @@ TEST_F(ContentTest, EveryTableLoadsWithoutARejectedRow)
     EXPECT_TRUE(store.IsStaticLoaded());
     EXPECT_TRUE(store.IsDynamicLoaded());
 
-    // Roughly the size the game plays with: two lands, three villages.
+    // Roughly the size the game plays with: two lands, four villages (the
+    // first three and the island, the fifth).
     EXPECT_EQ(store.GetLands().size(), 2u);
-    EXPECT_EQ(store.GetVillages().size(), 3u);
+    EXPECT_EQ(store.GetVillages().size(), 4u);
     EXPECT_GE(store.GetPuzzles().size(), 24u);
     EXPECT_EQ(store.GetLevelCount(), 11) << "level 0 and ten player levels";
     EXPECT_FALSE(store.GetFinishedVillageDefinitions(1).empty()) << "the first village has its endless presets";
@@ -420,6 +422,51 @@ TEST_F(ContentTest, EveryChallengeHasAWayToBeOffered)
     }
 }
 
+// A caravan stop waits until every goal of its group is met, and its goals
+// count only what happens while the journey is under way: each must be one
+// the stop's own board can bring about. Its board grants no experience, so
+// a level goal is met only by play elsewhere and only when the player levels
+// up to exactly that level (one already past it never is); a piece to unlock
+// is met only when it is discovered during the journey (one found before, or
+// one its own village brings on arrival, never is); it belongs to no
+// village, so what it gathers fills no stock and no harvest is counted; and
+// pirates sail only where its sea's list deals them. The sea stop once asked
+// for all four and the mine's for harvests, and the caravan never went on.
+TEST_F(ContentTest, EveryCaravanGoalCanBeMetOnTheStopsOwnBoard)
+{
+    // What a caravan's board counts by itself: pieces collected (0, 1, 2),
+    // tools used and bought (9, 12), the years (10, 11); pirates sunk (25)
+    // on the sea only.
+    const std::set<int> byTheBoard{0, 1, 2, 9, 10, 11, 12};
+    // Pirates come only where the stop's sea list deals them.
+    const auto piratesSailOn = [this](const CaravanDefinition& caravan) {
+        if (caravan.BoardKind != 3 || !caravan.Sea)
+            return false;
+        for (const auto& entry : store.GetSeaBoardPuzzles(caravan.Sea->PuzzleListId))
+            if (PuzzleDefinition::IsPirate(entry->id) && entry->seasonProbabilities[0] > 0)
+                return true;
+        return false;
+    };
+    int goals = 0;
+    for (const auto& [caravanId, caravan] : store.GetCaravans())
+        for (const auto& [id, challenge] : ChallengeManager::getInstance()->GetChallengeDefinitions()) {
+            if (challenge->category != 3 || challenge->owner != caravan->ChallengeGroup)
+                continue;
+            ++goals;
+            const int kind = challenge->objectiveKind;
+            EXPECT_TRUE(byTheBoard.count(kind) || (kind == 25 && piratesSailOn(*caravan)))
+                << "stop " << caravanId << " (board kind " << caravan->BoardKind << "): challenge " << id << " ("
+                << challenge->textKey << ", kind " << kind << ") is not met on the stop's board";
+            if (kind <= 2 && challenge->targetItem >= 0) {
+                const PuzzleDefinition* piece = store.GetPuzzleDefinition(challenge->targetItem);
+                EXPECT_TRUE(piece && piece->boardType == caravan->BoardKind)
+                    << "stop " << caravanId << ": challenge " << id << " asks for piece " << challenge->targetItem
+                    << ", which its board does not grow";
+            }
+        }
+    EXPECT_GT(goals, 0);
+}
+
 // A village's second action list runs on the kingdom's land when the village
 // is completed, where only the castle's opening (67) and a decoration's
 // unlocking (68) are read: any other code there would do nothing.
@@ -487,6 +534,43 @@ TEST_F(ContentTest, EveryVillageHasASpotForEveryBuildingItSellsUpToItsLimits)
                 << "village " << id << " (" << village->layoutFile << ") sells for spots of type " << spotType << ":"
                 << which[spotType];
     }
+}
+
+// The book's museum opens with building 75 and a collection only with action
+// 39: some village must sell the museum on a spot its layout has, and every
+// collection must be opened by a building some village sells. A village's
+// shop offers what the village opens from the start and what the buildings
+// it has open in turn, each up to its limit there.
+TEST_F(ContentTest, TheMuseumIsSoldInAVillageAndEveryCollectionIsOpenedByABuildingOnSale)
+{
+    std::set<int> opened;
+    bool museumSold = false;
+    for (const auto& [id, village] : store.GetVillages()) {
+        VillageLayout layout;
+        ASSERT_TRUE(layout.Load(village->layoutFile)) << village->layoutFile;
+        std::set<int> offered(village->newEntityIds.begin(), village->newEntityIds.end());
+        offered.insert(village->prebuiltEntityIds.begin(), village->prebuiltEntityIds.end());
+        for (size_t before = 0; before != offered.size();) {
+            before = offered.size();
+            for (int entityId : std::set<int>(offered))
+                if (const EntityDefinition* entity = store.GetEntityDefinition(entityId))
+                    offered.insert(entity->followUpIds.begin(), entity->followUpIds.end());
+        }
+        for (const auto& [entityId, limit] : village->GetRules()->EntityLimits) {
+            const EntityDefinition* entity = store.GetEntityDefinition(entityId);
+            if (!entity || entity->entityType != VillageDefinition::kBuilding || limit < 1 ||
+                !offered.count(entityId) || layout.GetSlotsOfSpotType(entity->slotType).empty())
+                continue;
+            museumSold = museumSold || entityId == 75;
+            for (const ActionData& action : entity->effectActions)
+                if (action.mAction == 39)
+                    opened.insert(static_cast<int>(action.mParam1));
+        }
+    }
+    EXPECT_TRUE(museumSold) << "no village sells the museum (building 75) on a spot it has";
+    ASSERT_FALSE(store.GetAllCollections().empty());
+    for (const CollectionDefinition* collection : store.GetAllCollections())
+        EXPECT_TRUE(opened.count(collection->id)) << "no building on sale opens collection " << collection->id;
 }
 
 // What a shop product of each category must grant and how it is paid, as the

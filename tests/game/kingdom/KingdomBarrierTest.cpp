@@ -61,8 +61,10 @@ TEST_F(KingdomBarrierTest, ThePaidFordAsksForItsRunesAndOpensWhatLiesBehind)
         advance(0.5);
         EXPECT_EQ(map()->getSpotState(3), c.passes ? LandLayer::kSpotFinished : LandLayer::kSpotBuilt);
         EXPECT_EQ(profile->GetCurrencyAmount(2), c.passes ? 0 : c.runes);
-        // The cliffs behind the ford wait for it, and open once it is passed.
-        EXPECT_EQ(map()->getSpotState(5), c.passes ? LandLayer::kSpotOpen : LandLayer::kSpotWaitingBarrier);
+        // The island's site behind the ford waits for it, and opens once it
+        // is passed; the cliffs wait for the island's village as well.
+        EXPECT_EQ(map()->getSpotState(6) == LandLayer::kSpotOpen, c.passes) << map()->getSpotState(6);
+        EXPECT_EQ(map()->getSpotState(5), LandLayer::kSpotWaitingBarrier);
         if (c.passes) {
             restart();
             landSave()->Load();

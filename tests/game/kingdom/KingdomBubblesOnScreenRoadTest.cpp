@@ -2,6 +2,7 @@
 // laid out for: the sites a player can tap after the first village, and
 // again once the mill's village is done and the miners' site is open with
 // its offer to open the way with runes (the bubble with a button, taller).
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,18 @@ protected:
     {
         KingdomRoad::SetUp();
         launchScreen_ = kiln::Size(static_cast<float>(GetParam().width), static_cast<float>(GetParam().height));
+    }
+
+    // The bubble's arrow (its tagged sprite, anywhere under it).
+    static kiln::Node* arrowOf(kiln::Node* parent)
+    {
+        for (kiln::Node* child : parent->getChildren()) {
+            if (child->getTag() == EntityBubble::kArrowTag)
+                return child;
+            if (kiln::Node* deeper = arrowOf(child))
+                return deeper;
+        }
+        return nullptr;
     }
 
     // Each site that answers a tap with its bubble (open or not reached yet,
@@ -50,6 +63,20 @@ protected:
                         box.getMaxY() <= win.height)
                 << "the bubble stands at " << box.getMinX() << ", " << box.getMinY() << " to " << box.getMaxX()
                 << ", " << box.getMaxY() << " in a window of " << win.width << " by " << win.height;
+            // Its arrow points at the site: level with it along the side
+            // of the bubble it stands on.
+            const kiln::Vec2 site = map()->getMapNode()->convertToWorldSpace(map()->mmSpots.at(spotId)->getPosition());
+            kiln::Node* arrow = arrowOf(bubble);
+            EXPECT_NE(arrow, nullptr) << "the bubble has its arrow";
+            if (arrow) {
+                const kiln::Rect tip = gametest::worldBox(arrow);
+                const kiln::Vec2 centre(tip.getMidX(), tip.getMidY());
+                const bool beside = std::abs(centre.x - box.getMidX()) / box.size.width >
+                                    std::abs(centre.y - box.getMidY()) / box.size.height;
+                EXPECT_NEAR(beside ? centre.y : centre.x, beside ? site.y : site.x, 2.0f)
+                    << "the arrow at " << centre.x << ", " << centre.y << " points "
+                    << (beside ? "sideways" : "up or down") << " at the site at " << site.x << ", " << site.y;
+            }
             tried.push_back(spotId);
             tapTheGround();
         }
@@ -75,13 +102,13 @@ TEST_P(KingdomBubblesOnScreenRoadTest, EverySitesBubbleOpensWholeInTheWindow)
     ASSERT_NE(scene, nullptr);
     clearTheWay(scene);
     tapTheGround();
-    // The mill's site open, the miners' site not reached yet.
+    // The mill's site open, the miners' and the island's sites not reached yet.
     ASSERT_EQ(spotState(2), LandLayer::kSpotOpen) << states();
-    EXPECT_EQ(tapEverySiteAndLookAtItsBubble(), (std::vector<int>{2, 4}));
+    EXPECT_EQ(tapEverySiteAndLookAtItsBubble(), (std::vector<int>{2, 4, 6}));
 
     // Its way opened with runes: its bubble now offers the journey.
     ASSERT_TRUE(openTheWayWithRunes(2)) << states();
-    EXPECT_EQ(tapEverySiteAndLookAtItsBubble(), (std::vector<int>{2, 4}));
+    EXPECT_EQ(tapEverySiteAndLookAtItsBubble(), (std::vector<int>{2, 4, 6}));
 
     // The mill's village founded, done and left: the miners' site opens,
     // its bubble offering to open its way, then the journey.
@@ -92,9 +119,9 @@ TEST_P(KingdomBubblesOnScreenRoadTest, EverySitesBubbleOpensWholeInTheWindow)
     ASSERT_NE(village, nullptr);
     ASSERT_NE(finishAndLeave(village), nullptr);
     ASSERT_EQ(spotState(4), LandLayer::kSpotOpen) << states();
-    EXPECT_EQ(tapEverySiteAndLookAtItsBubble(), (std::vector<int>{4}));
+    EXPECT_EQ(tapEverySiteAndLookAtItsBubble(), (std::vector<int>{4, 6}));
     ASSERT_TRUE(openTheWayWithRunes(4)) << states();
-    EXPECT_EQ(tapEverySiteAndLookAtItsBubble(), (std::vector<int>{4}));
+    EXPECT_EQ(tapEverySiteAndLookAtItsBubble(), (std::vector<int>{4, 6}));
 }
 
 namespace kingdom_bubbles_on_screen_road {

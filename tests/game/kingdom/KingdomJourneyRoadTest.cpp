@@ -2,8 +2,9 @@
 // caravan, the caravan sent from each site's bubble, its stops passed with
 // its popup's runes, each village founded, named, entered, finished and left
 // by its own caravan, the castle built for the ford's stop, the ford paid,
-// and the cliffs at the end of the land's road reached, with a restart in
-// the middle of a journey. Every step is a touch on what the screen shows.
+// the island village over it, and the cliffs at the end of the land's road
+// reached, with a restart in the middle of a journey. Every step is a touch
+// on what the screen shows.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -86,7 +87,22 @@ TEST_F(KingdomJourneyRoadTest, TheCaravanTakesTheRoadThroughEverySiteAcrossARest
     tap(pass->GetConfirmButton());
     runFor(1.0);
     EXPECT_EQ(spotState(3), LandLayer::kSpotFinished) << "the ford is open";
-    ASSERT_EQ(spotState(5), LandLayer::kSpotOpen) << "the cliffs behind it open";
+
+    // Over the ford, the island's site opens; the cliffs, a barrier, wait
+    // until no site is left open. The island is founded, named, entered,
+    // finished and left as the villages before it.
+    ASSERT_EQ(spotState(6), LandLayer::kSpotOpen) << states();
+    EXPECT_EQ(spotState(5), LandLayer::kSpotWaitingBarrier) << states();
+    ASSERT_TRUE(openTheWayWithRunes(6)) << states();
+    ASSERT_TRUE(sendTheCaravanTo(6)) << states();
+    runFor(LandLayer::kLegTime + 0.5);
+    passTheStops(6);
+    village = nameAndEnter(6, refusedName());
+    ASSERT_NE(village, nullptr);
+    EXPECT_EQ(village->GetVillageDefinition()->GetId(), 5);
+    ASSERT_NE(finishAndLeave(village), nullptr);
+    ASSERT_EQ(spotState(6), LandLayer::kSpotFinished) << states();
+    ASSERT_EQ(spotState(5), LandLayer::kSpotOpen) << "the cliffs open once the island is done";
 
     // The cliffs: the end of the land's road tells why the caravan stops.
     tapTheGround();

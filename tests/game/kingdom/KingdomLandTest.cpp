@@ -60,19 +60,19 @@ TEST_F(KingdomLandTest, EverySiteHasItsRoadAndASiteWithoutOneIsNoDestination)
 TEST_F(KingdomLandTest, ASaveNamingASpotOurMapNoLongerHasIsMended)
 {
     editLandSave([](LandSave* save) {
-        for (int spot : {1, 2, 4})
+        for (int spot : {1, 2, 4, 6})
             save->SetSpotState(spot, LandLayer::kSpotLeft);
         save->SetSpotState(3, LandLayer::kSpotFinished);
         save->SetSpotState(5, LandLayer::kSpotWaitingBarrier);
-        save->SetSpotState(6, LandLayer::kSpotReached);
-        save->TravellingToSpot = 6;
+        save->SetSpotState(9, LandLayer::kSpotReached);
+        save->TravellingToSpot = 9;
         save->CurrentObstacleIndex = 0;
     });
-    for (int village : {1, 2, 3})
+    for (int village : {1, 2, 3, 5})
         Profile::getInstance()->SetVillageStatus(village, 3);
     ASSERT_NE(enterKingdom(), nullptr);
     advance(1.5);
-    EXPECT_EQ(landSave()->SpotsStates.count(6), 0u) << "forgotten";
+    EXPECT_EQ(landSave()->SpotsStates.count(9), 0u) << "forgotten";
     EXPECT_EQ(landSave()->TravellingToSpot, -1);
     EXPECT_TRUE(map()->canStartTravel());
     EXPECT_EQ(map()->getSpotState(5), LandLayer::kSpotOpen) << "the cliffs open";

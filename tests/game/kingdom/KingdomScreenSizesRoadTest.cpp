@@ -1,7 +1,9 @@
 // The kingdom map on each screen the game is laid out for, read back from
 // the drawn frames: the land fills the window to its edges, the name banner
 // rests whole on the screen, a village's name is drawn over its houses and
-// the caravan, and every site's bubble opens whole on the screen.
+// the caravan, every site's bubble opens whole on the screen, and the bottom
+// bar's buttons stand beside the banner, none over it.
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -174,6 +176,12 @@ TEST_P(KingdomScreenSizesRoadTest, TheMapFillsTheWindowAndItsBannerNamesAndBubbl
         const kiln::Rect box = screenBox(button);
         EXPECT_TRUE(inside(box)) << "the button at " << box.getMinX() << ", " << box.getMinY() << " to "
                                  << box.getMaxX() << ", " << box.getMaxY();
+        // Beside the name banner, not over its tails.
+        const float across = std::min(box.getMaxX(), bannerBox.getMaxX()) - std::max(box.getMinX(), bannerBox.getMinX());
+        const float upright = std::min(box.getMaxY(), bannerBox.getMaxY()) - std::max(box.getMinY(), bannerBox.getMinY());
+        EXPECT_FALSE(across > 0.5f && upright > 0.5f)
+            << "the button at " << box.getMinX() << " to " << box.getMaxX() << " meets the banner at "
+            << bannerBox.getMinX() << " to " << bannerBox.getMaxX() << " by " << across << " points";
         const std::vector<bool> drawn = drawnAt(button, {{box.getMidX(), box.getMidY()}});
         EXPECT_TRUE(!drawn.empty() && drawn[0]) << "the button is seen at its middle";
     }

@@ -34,13 +34,13 @@ TEST(LandLayoutTest, GreenvaleReadsWholeWithEveryListTiedTogether)
     ASSERT_TRUE(layout.Parse(bundleFile("Land/Greenvale.json"), "Greenvale"));
     EXPECT_EQ(layout.rejected, 0);
     EXPECT_EQ(layout.width, 1137); // as wide as the shared picture, which it fills
-    // Three villages' sites and two barriers.
-    EXPECT_EQ(layout.spots.size(), 5u);
-    EXPECT_EQ(layout.villages.size(), 3u);
+    // Four villages' sites (the island's over the ford) and two barriers.
+    EXPECT_EQ(layout.spots.size(), 6u);
+    EXPECT_EQ(layout.villages.size(), 4u);
     EXPECT_EQ(layout.barriers.size(), 2u);
-    // One road and one walkable path per obstacle 1 to 6.
-    EXPECT_EQ(layout.roads.size(), 6u);
-    ASSERT_EQ(layout.paths.size(), 6u);
+    // One road and one walkable path per obstacle 1 to 7.
+    EXPECT_EQ(layout.roads.size(), 7u);
+    ASSERT_EQ(layout.paths.size(), 7u);
     int plain = 0;
     for (const LandLayout::Path& path : layout.paths) {
         EXPECT_FALSE(path.path->segments.empty()) << path.obstacleId;

@@ -13,10 +13,12 @@
 // them, and with none ready the zone is asked again. While an ad plays the
 // simulation's stand-in picture covers the game, counting its seconds down,
 // and takes the player's fingers; a plain run's zone has only so many ads a
-// day, counted across launches.
+// day, and the next only half an hour after the last, counted across
+// launches.
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -293,10 +295,13 @@ protected:
         int gold = 0;
         int reward = 0;
     };
-    PlainRun aNewPlayerInAPlainRun()
+    // At the wall clock's time given, else the system's.
+    PlainRun aNewPlayerInAPlainRun(int64_t at = 0)
     {
         ads().reset();
         host::WallClock::clear();
+        if (at > 0)
+            host::WallClock::set(at);
         gametest::forgetTheSaves();
         std::error_code ignored;
         std::filesystem::remove_all(adsFolder(), ignored);
@@ -574,6 +579,9 @@ TEST_F(RewardedAdRoadTest, ThePlayersSettingsFileChoosesTheZonesAnswers)
         SCOPED_TRACE(c.what);
         ads().reset();
         gametest::forgetTheSaves();
+        // Each case meets the service afresh: the last case's ad would
+        // otherwise still hold the zone's wait.
+        std::filesystem::remove(adsFolder() / "served.txt");
         writeAdsSettings(c.settings);
         VillageScene* village = reachTheFirstVillage();
         ASSERT_NE(village, nullptr);
@@ -749,8 +757,10 @@ TEST_F(RewardedAdRoadTest, WithNoAdReadyTheIconsComingBackAskTheZoneAgain)
 // more lit segments than the "1" at its end), and the player's fingers reach
 // nothing under it; when it ends the village is back, and takes the touches
 // again. An ad left on screen by a killed game is gone at the next launch.
+// (The player's settings let the second ad follow the first at once.)
 TEST_F(RewardedAdRoadTest, APlayingAdCoversTheGameWithItsCountdownAndTakesTheTouches)
 {
+    writeAdsSettings("pause " + zoneName() + " 0\n");
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
     runFor(1.0);
@@ -817,8 +827,9 @@ TEST_F(RewardedAdRoadTest, APlayingAdCoversTheGameWithItsCountdownAndTakesTheTou
 
 // A run nobody configured has only so many ads a day for the board, as a
 // service fills a zone: each watched, the board's mark comes back once the
-// reward's dialog is gone; once they are all watched the board is no longer
-// marked and offers none, also after a new launch, until the next day. The
+// reward's dialog is gone (the player's settings here let each follow the
+// last at once); once they are all watched the board is no longer marked
+// and offers none, also after a new launch, until the next day. The
 // player's settings may name another number.
 TEST_F(RewardedAdRoadTest, APlainRunsZoneHasSoManyAdsADayCountedAcrossLaunches)
 {
@@ -829,8 +840,8 @@ TEST_F(RewardedAdRoadTest, APlainRunsZoneHasSoManyAdsADayCountedAcrossLaunches)
         int adsADay;
     };
     const Case cases[] = {
-        {"the player's settings name two", "daily " + zone + " 2\nseconds " + zone + " 0\n", 2},
-        {"a plain day's number", "seconds " + zone + " 0\n", Ads::kPlainAdsADay},
+        {"the player's settings name two", "daily " + zone + " 2\nseconds " + zone + " 0\npause " + zone + " 0\n", 2},
+        {"a plain day's number", "seconds " + zone + " 0\npause " + zone + " 0\n", Ads::kPlainAdsADay},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -880,6 +891,62 @@ TEST_F(RewardedAdRoadTest, APlainRunsZoneHasSoManyAdsADayCountedAcrossLaunches)
         EXPECT_TRUE(showsTheMark(board));
         quit();
     }
+}
+
+// A run nobody configured spaces the board's ads, as a service does: the
+// ad watched and its reward collected, the board is not marked again and a
+// tap on it says it is empty, also after a new launch, until half an hour
+// after the ad's end; then the next launch finds the board marked and its
+// ad plays. One reward was paid meanwhile, however often the board was
+// tapped.
+TEST_F(RewardedAdRoadTest, APlainRunsZoneHasTheNextAdOnlyHalfAnHourAfterTheLast)
+{
+    // Noon: the half hour ends on the same day.
+    constexpr int64_t kNoon = 1798804800;
+    const PlainRun run = aNewPlayerInAPlainRun(kNoon);
+    ASSERT_NE(run.village, nullptr);
+    VillageScene* village = run.village;
+    ASSERT_TRUE(village->IsAdRewardAvailable());
+    ASSERT_TRUE(showsTheMark(run.board));
+    tapTheBoard(run.board);
+    runFor(Ads::kPlainAdSeconds);
+    ASSERT_TRUE(collectTheReward(village)) << "the first ad pays";
+    letTheRewardPass(village);
+    Profile* profile = Profile::getInstance();
+    EXPECT_EQ(profile->Gold, run.gold + run.reward);
+
+    runFor(2.0);
+    EXPECT_FALSE(village->IsAdRewardAvailable()) << "no next ad right after the last";
+    MapSlotDefinition* board = noticeBoard(village);
+    ASSERT_NE(board, nullptr);
+    EXPECT_FALSE(showsTheMark(board));
+    for (int tap = 0; tap < 2; ++tap) {
+        tapTheBoard(board);
+        tapAwayDialogLines();
+        board = noticeBoard(village);
+        ASSERT_NE(board, nullptr);
+    }
+    EXPECT_EQ(shows(), 1u) << "the board's taps show no ad";
+    EXPECT_EQ(profile->Gold, run.gold + run.reward) << "and pay nothing more";
+
+    host::WallClock::advance(Ads::kPlainAdPauseSeconds - 60);
+    village = continueIntoTheVillage();
+    ASSERT_NE(village, nullptr);
+    runFor(1.0);
+    EXPECT_FALSE(village->IsAdRewardAvailable()) << "a new launch within the half hour has none";
+
+    host::WallClock::advance(120);
+    village = continueIntoTheVillage();
+    ASSERT_NE(village, nullptr);
+    runFor(1.0);
+    letNoticesPass(3.0);
+    EXPECT_TRUE(village->IsAdRewardAvailable()) << "half an hour on, the next ad is there";
+    board = noticeBoard(village);
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(showsTheMark(board));
+    tapTheBoard(board);
+    EXPECT_EQ(shows(), 2u) << "and plays";
+    quit();
 }
 
 // A run nobody configured, killed at each moment of the board's ad: while

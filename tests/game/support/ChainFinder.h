@@ -11,26 +11,30 @@
 
 namespace gametest {
 
-// The columns and rows of the first chain found (starting on a piece the
-// filter takes, when given); empty when the board offers none.
-inline std::vector<std::pair<int, int>> findChain(Board* board, const std::function<bool(Puzzle*)>& startsOn = nullptr)
+// The cells, in the order a finger passes them, of the first chain that
+// starts on a piece `startsOn` takes, goes on through the board's candidates
+// that `joins` takes, and is `complete`; empty when the board shows none.
+inline std::vector<std::pair<int, int>> searchChain(Board* board, const std::function<bool(Puzzle*)>& startsOn,
+                                                    const std::function<bool(Puzzle*)>& joins,
+                                                    const std::function<bool(const std::vector<Puzzle*>&)>& complete)
 {
     std::vector<Puzzle*> chain;
     std::function<bool()> extend = [&]() -> bool {
-        if (static_cast<int>(chain.size()) >= board->GetRequiredChainLength(chain))
+        if (complete(chain))
             return true;
-        for (Puzzle* next : board->GetChainCandidates(chain)) {
-            chain.push_back(next);
-            if (extend())
-                return true;
-            chain.pop_back();
-        }
+        for (Puzzle* next : board->GetChainCandidates(chain))
+            if (joins(next)) {
+                chain.push_back(next);
+                if (extend())
+                    return true;
+                chain.pop_back();
+            }
         return false;
     };
     for (int c = 0; c < board->GetColumnCount(); ++c)
         for (int r = 0; r < board->GetRowCount(); ++r) {
             Puzzle* start = board->GetPuzzle(c, r);
-            if (!start || !start->IsOrdinaryPiece() || start->GetMinimumChainLength() < 2 || (startsOn && !startsOn(start)))
+            if (!start || !startsOn(start))
                 continue;
             chain = {start};
             if (extend()) {
@@ -41,6 +45,30 @@ inline std::vector<std::pair<int, int>> findChain(Board* board, const std::funct
             }
         }
     return {};
+}
+
+// The columns and rows of the first chain found (starting on a piece the
+// filter takes, when given); empty when the board offers none.
+inline std::vector<std::pair<int, int>> findChain(Board* board, const std::function<bool(Puzzle*)>& startsOn = nullptr)
+{
+    return searchChain(
+        board,
+        [&](Puzzle* start) {
+            return start->IsOrdinaryPiece() && start->GetMinimumChainLength() >= 2 && (!startsOn || startsOn(start));
+        },
+        [](Puzzle*) { return true; },
+        [board](const std::vector<Puzzle*>& chain) {
+            return static_cast<int>(chain.size()) >= board->GetRequiredChainLength(chain);
+        });
+}
+
+// The cells of a chain of `length` pieces of one kind, in the order a finger
+// passes them, through the board's own rule; empty when the board shows none.
+inline std::vector<std::pair<int, int>> findChainOfKind(Board* board, int kind, size_t length)
+{
+    const auto ofTheKind = [kind](Puzzle* piece) { return piece->GetPuzzleId() == kind; };
+    return searchChain(board, ofTheKind, ofTheKind,
+                       [length](const std::vector<Puzzle*>& chain) { return chain.size() >= length; });
 }
 
 // Whether a chain of the piece's kind brings a resource home, as its bubble

@@ -8,8 +8,8 @@
 // left out). A label that crosses a button it does not belong to is told
 // too (a text under the brush button), and so does one across the book's
 // spine (a page's text over the binding, its first letters lost in the
-// wood). Ribbon texts are held to their
-// ribbon's width limit instead: they are drawn into a texture.
+// wood). Ribbon texts are held to their ribbon's width limit instead: they
+// are drawn into a texture.
 #include <algorithm>
 #include <cstdlib>
 #include <functional>

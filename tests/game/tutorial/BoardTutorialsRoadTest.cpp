@@ -280,30 +280,7 @@ TEST_F(BoardTutorialsRoadTest, AChainOfFourCloversGrowsAHaycockOnTheFirstFarm)
         return count;
     };
     // Four clovers in the order a finger passes them, through the board's own rule.
-    std::vector<Puzzle*> chain;
-    std::function<bool()> extend = [&]() -> bool {
-        if (chain.size() == 4)
-            return true;
-        for (Puzzle* next : board->GetChainCandidates(chain))
-            if (next->GetPuzzleId() == clover) {
-                chain.push_back(next);
-                if (extend())
-                    return true;
-                chain.pop_back();
-            }
-        return false;
-    };
-    std::vector<std::pair<int, int>> cells;
-    for (int c = 0; c < board->GetColumnCount() && cells.empty(); ++c)
-        for (int r = 0; r < board->GetRowCount() && cells.empty(); ++r) {
-            Puzzle* start = board->GetPuzzle(c, r);
-            if (!start || start->GetPuzzleId() != clover)
-                continue;
-            chain = {start};
-            if (extend())
-                for (Puzzle* piece : chain)
-                    cells.emplace_back(piece->GetColumn(), piece->GetRow());
-        }
+    const std::vector<std::pair<int, int>> cells = gametest::findChainOfKind(board, clover, 4);
     ASSERT_EQ(cells.size(), 4u) << "the seeded farm holds four clovers in a row a finger can draw";
     const int before = haycocks();
 

@@ -48,50 +48,14 @@ protected:
         return std::find(requests.begin(), requests.end(), type) != requests.end();
     }
 
-    // The first session played, the first village built to its end from
-    // the shop (its bell tower finishes it), its caravan taken to the
-    // kingdom after Continue, and the village tapped on the map again: it
+    // The first session played, the first village built to its end and
+    // left by its caravan, and the village tapped on the map again: it
     // comes in closed.
     VillageScene* backInTheClosedFirstVillage()
     {
-        if (!reachTheFirstVillage() || !playOn())
+        KingdomScene* kingdom = onTheMapAfterTheFirstVillage();
+        if (!kingdom)
             return nullptr;
-        auto* first = dynamic_cast<VillageScene*>(runningScene());
-        if (!first) {
-            ADD_FAILURE() << "the first session ends in the village";
-            return nullptr;
-        }
-        // The session's time has brought the shop's offers: the player
-        // closes what comes over the village before each build.
-        buildTheVillageToItsEnd(first, [&](int) { readWhatComesOver(first, first->FindPopup(1)); });
-        if (HasFatalFailure())
-            return nullptr;
-        if (first->GetVillageDefinition()->GetVillageState() != 2) {
-            ADD_FAILURE() << "the bell tower finishes the village";
-            return nullptr;
-        }
-        VillageScene* village = continueIntoTheVillage();
-        if (!village)
-            return nullptr;
-        hearTheLines(3.0);
-        EndOfVillagePopup* end = tapTheCaravan(village);
-        if (!end) {
-            ADD_FAILURE() << "the finished village's caravan waits, and its tap asks to end the village";
-            return nullptr;
-        }
-        if (!runTheSummary(end)) {
-            ADD_FAILURE() << "the end of the village runs its summary to its continue";
-            return nullptr;
-        }
-        tap(end->GetContinueButton());
-        KingdomScene* kingdom = runUntil<KingdomScene>(30.0);
-        if (!kingdom) {
-            ADD_FAILURE() << "the caravan leads to the kingdom";
-            return nullptr;
-        }
-        runFor(2.0);
-        claimTheDailyReward(kingdom);
-        hearTheLines(6.0);
         LandLayer* map = kingdom->GetLandLayer();
         LandVillage* home = map && map->mmVillages.count(1) ? map->mmVillages.at(1) : nullptr;
         if (!home) {
@@ -101,7 +65,7 @@ protected:
         gametest::tutorials()->ClearRequestLog();
         const kiln::Vec2 at = home->getParent()->convertToWorldSpace(home->getPosition());
         tapAt(at);
-        village = runUntil<VillageScene>(10.0);
+        auto* village = runUntil<VillageScene>(10.0);
         if (!village)
             ADD_FAILURE() << "the map's village leads into it";
         else

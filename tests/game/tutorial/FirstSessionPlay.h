@@ -25,6 +25,7 @@
 #include "Host/WallClock.h"
 #include "InAppShop/SpecialOfferPopup.h"
 #include "Kingdom/EnterVillageNamePopup.h"
+#include "Kingdom/KingdomScene.h"
 #include "kiln/extensions/EditBox.h"
 #include "kiln/platform/ios/KLEAGLView.h"
 #include "Notifications/DialogNotification.h"
@@ -381,6 +382,53 @@ protected:
             ADD_FAILURE() << "the village stays quiet once the lessons are done (current tutorial "
                           << currentTutorial() << ", " << noticeState(runningScene()) << "); " << seen();
         return settled;
+    }
+
+    // The first session played, the first village built to its end from
+    // the shop (its bell tower finishes it), and its caravan taken to the
+    // kingdom after Continue: the map, its first words heard and the day's
+    // reward claimed, or null.
+    KingdomScene* onTheMapAfterTheFirstVillage()
+    {
+        if (!reachTheFirstVillage() || !playOn())
+            return nullptr;
+        auto* first = dynamic_cast<VillageScene*>(runningScene());
+        if (!first) {
+            ADD_FAILURE() << "the first session ends in the village";
+            return nullptr;
+        }
+        // The session's time has brought the shop's offers: the player
+        // closes what comes over the village before each build.
+        buildTheVillageToItsEnd(first, [&](int) { readWhatComesOver(first, first->FindPopup(1)); });
+        if (HasFatalFailure())
+            return nullptr;
+        if (first->GetVillageDefinition()->GetVillageState() != 2) {
+            ADD_FAILURE() << "the bell tower finishes the village";
+            return nullptr;
+        }
+        VillageScene* village = continueIntoTheVillage();
+        if (!village)
+            return nullptr;
+        hearTheLines(3.0);
+        EndOfVillagePopup* end = tapTheCaravan(village);
+        if (!end) {
+            ADD_FAILURE() << "the finished village's caravan waits, and its tap asks to end the village";
+            return nullptr;
+        }
+        if (!runTheSummary(end)) {
+            ADD_FAILURE() << "the end of the village runs its summary to its continue";
+            return nullptr;
+        }
+        tap(end->GetContinueButton());
+        KingdomScene* kingdom = runUntil<KingdomScene>(30.0);
+        if (!kingdom) {
+            ADD_FAILURE() << "the caravan leads to the kingdom";
+            return nullptr;
+        }
+        runFor(2.0);
+        claimTheDailyReward(kingdom);
+        hearTheLines(6.0);
+        return kingdom;
     }
 
     // What the test looks at before the bot leaves the farm.

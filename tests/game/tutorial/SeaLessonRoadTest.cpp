@@ -28,18 +28,16 @@
 #include "Village/VillageEntityInfoNode.h"
 #include "Village/VillageScene.h"
 #include "game/support/TutorialState.h"
-#include "game/village/ShopRoad.h"
+#include "game/village/SeaRoad.h"
 #include "kiln/2d/MenuItem.h"
 
 namespace sea_lesson_road {
 
-constexpr int kThirdVillage = 3;
 constexpr int kSeaLesson = 31;
-constexpr int kHarbourMastersHut = 130;
 constexpr int kShipsFirstLine = 137;
 constexpr int kShipsNextLine = 138;
 
-class SeaLessonRoadTest : public gametest::ShopRoad {
+class SeaLessonRoadTest : public gametest::SeaRoad {
 protected:
     static int current() { return TutorialManager::getInstance()->GetCurrentTutorial(); }
 
@@ -49,39 +47,13 @@ protected:
     {
         ShopPopup* shop = openBuildingsShop(village);
         ASSERT_NE(shop, nullptr);
-        kiln::Node* table = shop->GetTable();
-        const kiln::Size size = table->getContentSize();
-        const kiln::Vec2 middle = table->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2));
-        for (int drag = 0; drag < 6 && !entityCell(shop, entity); ++drag)
-            dragMap(middle, kiln::Vec2(0, 120));
+        showEntity(shop, entity);
         std::string listed;
         for (EntityDefinition* each : shop->GetDataSource()->GetEntities())
             listed += std::to_string(each ? each->id : -1) + " ";
         ASSERT_TRUE(selectEntity(shop, entity)) << "the shop offers " << entity << " (lists " << listed << ")";
         tap(shop->GetInfoPanel()->GetBuyButton());
         runFor(1.0);
-    }
-
-    // The box under the ship popup's finger, tapped, and the tile the
-    // loading popup offers first (the only one a guided first loading of an
-    // empty village offers), tapped.
-    void loadTheBoxUnderTheFinger(VillageScene* village, EnterSeaPopup* ship, int group)
-    {
-        const std::vector<kiln::MenuItemSprite*> boxes = ship->GetSlotItems(group);
-        ASSERT_FALSE(boxes.empty());
-        ASSERT_NE(ship->GetFinger(), nullptr) << "the finger shows a box of row " << group;
-        ASSERT_EQ(ship->GetFinger()->getParent(), boxes.front());
-        tap(boxes.front());
-        runFor(1.0);
-        auto* loading = dynamic_cast<EnterSeaResourceLoadPopup*>(village->FindPopup(EnterSeaResourceLoadPopup::kType));
-        ASSERT_NE(loading, nullptr) << "the pointed box opens its loading";
-        ASSERT_FALSE(loading->GetTiles().empty());
-        kiln::MenuItemSprite* first = loading->GetTiles().front();
-        ASSERT_TRUE(first->isEnabled()) << "the guided first loading offers a resource to load";
-        tap(first);
-        runFor(1.0);
-        EXPECT_EQ(village->FindPopup(EnterSeaResourceLoadPopup::kType), nullptr);
-        EXPECT_NE(ship->GetRecord(boxes.front())->resource, nullptr) << "the box is loaded";
     }
 };
 

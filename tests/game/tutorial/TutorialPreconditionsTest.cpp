@@ -56,7 +56,7 @@
 
 namespace tutorial_preconditions {
 
-enum class Place { FirstVillage, FirstFarm, FirstSea, SecondVillage, SecondFarm, ThirdVillage, Kingdom };
+enum class Place { FirstVillage, FirstFarm, FirstSea, SecondVillage, SecondFarm, ThirdVillage, FifthVillage, Kingdom };
 
 const char* placeName(Place place)
 {
@@ -67,6 +67,7 @@ const char* placeName(Place place)
     case Place::SecondVillage: return "the second village";
     case Place::SecondFarm: return "the second village's farm";
     case Place::ThirdVillage: return "the third village";
+    case Place::FifthVillage: return "the island village (the fifth)";
     case Place::Kingdom: return "the kingdom map";
     }
     return "?";
@@ -241,6 +242,8 @@ public:
         }
         case Place::ThirdVillage:
             return quietVillage(reachALaterVillage(3, bringSomething));
+        case Place::FifthVillage:
+            return quietVillage(reachALaterVillage(5, bringSomething));
         case Place::Kingdom: {
             if (!reachTheFirstVillage())
                 return nullptr;
@@ -583,6 +586,7 @@ constexpr Place S1 = Place::FirstSea;
 constexpr Place V2 = Place::SecondVillage;
 constexpr Place F2 = Place::SecondFarm;
 constexpr Place V3 = Place::ThirdVillage;
+constexpr Place V5 = Place::FifthVillage;
 constexpr Place K = Place::Kingdom;
 constexpr Outcome Starts = Outcome::Starts;
 constexpr Outcome Completes = Outcome::Completes;
@@ -837,7 +841,7 @@ const std::vector<Row>& preconditions()
            },
            kNewGameBack},
           {V1, Declines, "a game begun on this version", {55, 37}, newGame(true), kNewGameBack}}},
-        {57, {{V1, Declines, "not the fifth village (our content has three)"}}},
+        {57, {{V5, Starts, "the island village"}, {V1, Declines, "not the island village"}}},
         {58,
          {{K, Declines, "villages still to complete"},
           {K, Starts, "every village completed", {},
@@ -934,8 +938,8 @@ TEST(TutorialPreconditionsTable, NamesEveryTypeWithWhereItStartsAndWhereItDeclin
 {
     // Never played: the introduction, the type without a script; 38 and 39
     // need the game server's leaderboard (their starts are in the social
-    // suites); 57 the fifth village, which our content does not have.
-    const std::set<int> neverStartHere = {0, 8, 38, 39, 57};
+    // suites).
+    const std::set<int> neverStartHere = {0, 8, 38, 39};
     // No state makes them decline: they start wherever they are asked for,
     // or complete at once.
     const std::set<int> neverDecline = {12, 26, 50, 51, 60};
@@ -984,6 +988,11 @@ TEST_F(TutorialPreconditionsTest, OnTheSecondVillagesFarm)
 TEST_F(TutorialPreconditionsTest, InTheThirdVillage)
 {
     checkPlace(Place::ThirdVillage);
+}
+
+TEST_F(TutorialPreconditionsTest, InTheIslandVillage)
+{
+    checkPlace(Place::FifthVillage);
 }
 
 TEST_F(TutorialPreconditionsTest, OnTheKingdomMap)

@@ -399,6 +399,40 @@ TEST_F(VillageTutorialsRoadTest, TheShipsHandIsBroughtOnScreenWithoutADrag)
     EXPECT_TRUE(gametest::tutorials()->wasTutorialPlayed(1));
 }
 
+// The ship's cargo is marked by its "!", which stands mostly above the
+// ship's own picture: a new player taps the mark, and that is the tap the
+// lesson asks for: its drop collected, the lesson over.
+TEST_F(VillageTutorialsRoadTest, TheShipsMarkAnswersTheShipsLesson)
+{
+    VillageScene* village = newPlayersVillage();
+    ASSERT_NE(village, nullptr);
+    TutorialManager* manager = gametest::tutorials();
+    ASSERT_EQ(manager->GetCurrentTutorial(), 1);
+    MapSlotDefinition* ship = slotOf(village, kShip);
+    ASSERT_NE(ship, nullptr);
+    runFor(1.0);
+    ASSERT_TRUE(village->HasReadyMark(ship)) << "the ship's cargo is marked";
+    kiln::Node* mark = ship->graphics->getChildByTag(VillageScene::kEntityIconTag);
+    ASSERT_NE(mark, nullptr);
+    ASSERT_TRUE(mark->isVisible());
+    // The upper part of the mark, above the ship's own box.
+    const kiln::Rect markBox = mark->getBoundingBox();
+    const kiln::Vec2 onMark =
+        ship->graphics->convertToWorldSpace(kiln::Vec2(markBox.getMidX(), markBox.getMidY() + markBox.size.height / 4));
+    const kiln::Vec2 inMap = ship->graphics->getParent()->convertToNodeSpace(onMark);
+    ASSERT_FALSE(ship->graphics->getBoundingBox().containsPoint(inMap)) << "the point is above the ship itself";
+    const int gold = Profile::getInstance()->GetCurrencyAmount(CurrencyGold);
+
+    letTheRewardPass(village);
+    tapAt(onMark);
+    runFor(2.0);
+    EXPECT_TRUE(manager->wasTutorialPlayed(1)) << "a tap on the ship's mark ends the ship's lesson";
+    EXPECT_EQ(mapHand(village), nullptr) << "the ship's hand is gone";
+    EXPECT_FALSE(village->HasReadyMark(ship)) << "the cargo is taken";
+    letTheRewardPass(village);
+    EXPECT_GT(Profile::getInstance()->GetCurrencyAmount(CurrencyGold), gold) << "and its gold collected";
+}
+
 TEST_F(VillageTutorialsRoadTest, TheCampsHeraldLeadsTheNewPlayerToPutUpTheCarvedSignpostAndNameTheVillage)
 {
     VillageScene* village = villageWithTheCamp();

@@ -1,8 +1,9 @@
 // Every text a player meets keeps inside its frame in English, German and
 // Russian and in the languages whose texts run longest, on both screens the
 // game is played on: the main menu
-// and its options, the first village with its building menu and its shop,
-// every page of the book, and the farm's board. Each screen is read back
+// and its options, the second village with its building menu and its shop,
+// every page of the book (the puzzlepedia's after the first session), and
+// the farm's board. Each screen is read back
 // from the window: ink past a label's frame is a fault (buttons narrower than
 // their Russian words, the badges' counters cut by the spine, the options'
 // dotted rules across the whole screen, the intro's lines past the ribbon).
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "Almanac/Almanac.h"
+#include "Almanac/AlmanacMode.h"
 #include "Almanac/AlmanacTab.h"
 #include "Host/Screenshot.h"
 #include "BoardScene/BoardScene.h"
@@ -170,7 +172,8 @@ protected:
         runFor(0.6);
     }
 
-    // Every page of the book the player has, tab by tab, and the book closed.
+    // Every page of the book the player has, tab by tab, and the book closed;
+    // the tabs read are kept in `tabsRead_`.
     void readTheBook(MWScene* village, const std::string& when)
     {
         BottomMenuBar* bar = village->GetBottomMenuBar();
@@ -183,6 +186,7 @@ protected:
         for (AlmanacTab* tab : tabs) {
             tap(tab);
             expectLabelsFit("the book's tab " + std::to_string(static_cast<int>(tab->GetMode())) + when);
+            tabsRead_.insert(static_cast<int>(tab->GetMode()));
         }
         closeTopPopup(village);
     }
@@ -245,6 +249,7 @@ protected:
 
     int language_ = kLanguageEnglish;
     int screensRead_ = 0;
+    std::set<int> tabsRead_;
 };
 
 class LabelsFitRoadTest : public LabelsReadBack<gametest::SecondVillageRoad> {
@@ -267,6 +272,7 @@ TEST_P(LabelsFitRoadTest, EveryScreensTextsKeepInsideTheirFramesInTheLongestLang
     for (int language : languagesRead()) {
         language_ = language;
         screensRead_ = 0;
+        tabsRead_.clear();
         // A new player each time, chosing the language at the menu, who goes
         // on to the second village.
         gametest::forgetTheSaves();
@@ -414,6 +420,8 @@ TEST_P(BookPagesFitRoadTest, TheBooksPagesAfterTheFirstSessionKeepInsideTheirFra
     ASSERT_NE(village, nullptr);
     readTheBook(village, " after the first session");
     EXPECT_GE(screensRead_, 8);
+    // The haycock the long chains' lesson grows opens the puzzlepedia.
+    EXPECT_TRUE(tabsRead_.count(kAlmanacModePuzzlepedia)) << "the puzzlepedia's pages read";
 }
 
 using ScreenAndReading = std::tuple<kiln::Size, int>;

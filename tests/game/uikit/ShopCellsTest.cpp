@@ -3,6 +3,8 @@
 // nodes, the "new" mark and its event, the tutorial finger.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -338,4 +340,79 @@ TEST_F(ShopCellsTest, CaravanAndPriceMarksFollowTheEntity)
     byResources.AddResourceCost(3, 2);
     EntityTableCell* cell = shopCell(&byResources, 150);
     EXPECT_EQ(cell->getChildByTag(EntityTableCell::kBuyNodeTag), nullptr) << "paid with resources: no price icon";
+}
+
+namespace shop_cells_badges {
+
+// Of a grid of the cell's points (every second point), how many show the
+// building's picture, and how many of those the badge is drawn over:
+// hiding the badge changes the pixel there, and hiding the picture too
+// changes it again.
+struct Hidden {
+    int picture = 0;
+    int byBadge = 0;
+};
+
+Hidden pictureHiddenBy(EntityTableCell* cell, kiln::Node* badge, kiln::Node* picture,
+                       const std::function<std::vector<testsupport::Pixel>(const std::vector<std::array<int, 2>>&)>& read)
+{
+    std::vector<std::array<int, 2>> points;
+    const kiln::Size size = cell->getContentSize();
+    for (float y = 1; y < size.height; y += 2)
+        for (float x = 1; x < size.width; x += 2) {
+            const kiln::Vec2 at = cell->convertToWorldSpace(kiln::Vec2(x, y));
+            points.push_back({static_cast<int>(at.x), static_cast<int>(at.y)});
+        }
+    const auto all = read(points);
+    badge->setVisible(false);
+    const auto noBadge = read(points);
+    picture->setVisible(false);
+    const auto neither = read(points);
+    picture->setVisible(true);
+    badge->setVisible(true);
+    Hidden hidden;
+    for (size_t i = 0; i < points.size() && i < all.size() && i < noBadge.size() && i < neither.size(); ++i) {
+        const bool drawn = noBadge[i] != neither[i];
+        hidden.picture += drawn ? 1 : 0;
+        hidden.byBadge += drawn && all[i] != noBadge[i] ? 1 : 0;
+    }
+    return hidden;
+}
+
+} // namespace shop_cells_badges
+
+// A building bought with gold alone shows its price's coin in the tile's
+// corner, across from its count: a small badge that hides at most a
+// twentieth of the building's picture, as the count hides little of it (at
+// a button's size the coin hid a fifth of it, a whole corner).
+TEST_F(ShopCellsTest, ThePriceCoinHidesLittleOfTheBuildingsPicture)
+{
+    kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/buildings.plist");
+    for (const char* picture : {"building_sheepfold", "building_portal", "building_granary"}) {
+        SCOPED_TRACE(picture);
+        EntityDefinition e = building(960, 30);
+        e.graphicsName = picture;
+        EntityTableCell* cell = shopCell(&e, 200);
+        kiln::Node* coin = cell->getChildByTag(EntityTableCell::kBuyNodeTag);
+        ASSERT_NE(coin, nullptr) << "a gold price shows its coin";
+        kiln::Node* count = nullptr;
+        kiln::Node* icon = nullptr;
+        for (kiln::Node* child : cell->getChildren()) {
+            if (dynamic_cast<MWScaleBar*>(child))
+                count = child;
+            if (child->getLocalZOrder() == 0 && !dynamic_cast<MWScaleBar*>(child)) // the picture
+                icon = child;
+        }
+        ASSERT_NE(count, nullptr);
+        ASSERT_NE(icon, nullptr);
+        const auto read = [this](const std::vector<std::array<int, 2>>& points) { return pixelsOfNextFrame(points); };
+        const shop_cells_badges::Hidden byCoin = shop_cells_badges::pictureHiddenBy(cell, coin, icon, read);
+        const shop_cells_badges::Hidden byCount = shop_cells_badges::pictureHiddenBy(cell, count, icon, read);
+        ASSERT_GT(byCoin.picture, 500) << "the picture fills the tile";
+        EXPECT_GT(byCount.byBadge, 0) << "the count stands on the picture's corner";
+        EXPECT_LE(byCount.byBadge * 20, byCount.picture);
+        EXPECT_LE(byCoin.byBadge * 20, byCoin.picture)
+            << "the coin hides " << byCoin.byBadge << " of the picture's " << byCoin.picture << " points";
+        cell->removeFromParent();
+    }
 }

@@ -70,10 +70,22 @@ protected:
         return nullptr;
     }
 
-    // The cell of the entity in the shop's table, tapped.
+    // The shop's list dragged up, as the player drags it, until the entity's
+    // cell shows (a few drags at most); its cell, or null.
+    EntityTableCell* showEntity(ShopPopup* shop, int entityId)
+    {
+        kiln::Node* table = shop->GetTable();
+        const kiln::Size size = table->getContentSize();
+        const kiln::Vec2 middle = table->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2));
+        for (int drag = 0; drag < 6 && !entityCell(shop, entityId); ++drag)
+            dragMap(middle, kiln::Vec2(0, 120));
+        return entityCell(shop, entityId);
+    }
+
+    // The cell of the entity in the shop's table, shown and tapped.
     bool selectEntity(ShopPopup* shop, int entityId)
     {
-        EntityTableCell* cell = entityCell(shop, entityId);
+        EntityTableCell* cell = showEntity(shop, entityId);
         if (!cell)
             return false;
         tap(cell);

@@ -20,6 +20,9 @@
 #include "Village/EntityGraphicalRepresentation.h"
 #include "Village/VillageScene.h"
 #include "Village/VillageSceneDocument.h"
+#include "Village/VillageEntityInfoNode.h"
+#include "UI/MWButton.h"
+#include "Profile/Profile.h"
 #include "Village/WalkerLaborOffice.h"
 #include "game/support/PixelsOfNextFrame.h"
 #include "game/support/VillageMapIcons.h"
@@ -385,6 +388,55 @@ TEST_F(VillageSceneTest, ABuildingNoSlotTakesIsNotOfferedAndItsBuildModeEndsCanc
     scene->StartBuildMode(granary, false);
     EXPECT_EQ(scene->GetInteractionMode(), VillageScene::kNormalMode);
     EXPECT_EQ(ends.seen, (std::vector<int>{kORVEventBuildModeCancelled})) << "nothing was placed";
+}
+
+// The shop's panel of a building no slot of the map can take, with none
+// waiting to be opened, offers no purchase: neither its price nor its
+// resources' build button (a purchase would start a build that ends at once,
+// the player left with a lit button that does nothing). The second
+// village's granary, priced in gold alone, before and after its slots of
+// the middle size are all built on.
+TEST_F(VillageSceneTest, TheShopsPanelOffersNoPurchaseForABuildingNoSlotTakes)
+{
+    constexpr int kGranary = 1001, kSheepfold = 1002;
+    VillageDefinition* second = DefinitionsManager::getInstance()->GetVillageDefinition(2);
+    VillageScene* scene = show(VillageScene::create(second, 0, 0, nullptr));
+    ASSERT_NE(scene, nullptr);
+    DefinitionsManager* store = DefinitionsManager::getInstance();
+    EntityDefinition* granary = store->GetEntityDefinition(kGranary);
+    ASSERT_NE(granary, nullptr);
+    Profile* profile = Profile::getInstance();
+    ASSERT_NE(profile, nullptr);
+    profile->Level = std::max(profile->Level, second->GetEntityRequiredLevel(granary));
+    const auto panelFor = [&](EntityDefinition* entity) {
+        VillageEntityInfoNode* panel =
+            VillageEntityInfoNode::create(second, entity, [] {}, [] {}, kiln::Size(400, 460));
+        if (panel) {
+            panel->setPosition(280, 100);
+            scene->addChild(panel, 200);
+            advance(0.2);
+        }
+        return panel;
+    };
+    VillageEntityInfoNode* before = panelFor(granary);
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(before->GetBuyButton(), nullptr);
+    ASSERT_TRUE(before->GetBuyButton()->isVisible()) << "free slots of its kind: its price is offered";
+    before->removeFromParent();
+
+    std::vector<MapSlotDefinition*> slots = scene->GetSlotsForEntity(granary, VillageScene::kFreeSlot);
+    ASSERT_GE(slots.size(), 2u);
+    scene->BuildEntity(slots[0], granary, true, false);
+    for (size_t i = 1; i < slots.size(); ++i)
+        scene->BuildEntity(slots[i], store->GetEntityDefinition(kSheepfold), true, false);
+    ASSERT_TRUE(scene->IsEntityBlockedBySlot(granary));
+    ASSERT_EQ(scene->FindUnlockingEntity(granary), nullptr) << "no slot of its kind waits to be opened";
+    ASSERT_LT(second->GetEntityCount(kGranary), second->GetEntityLimit(kGranary)) << "its limit leaves room";
+
+    VillageEntityInfoNode* after = panelFor(granary);
+    ASSERT_NE(after, nullptr);
+    EXPECT_FALSE(after->GetBuyButton() && after->GetBuyButton()->isVisible()) << "no price for a building with no place";
+    EXPECT_FALSE(after->GetBuildButton() && after->GetBuildButton()->isVisible());
 }
 
 // The player's own kind of a puzzle group (spelt where the farm lists

@@ -1,0 +1,41 @@
+#pragma once
+// The first sea of the third village as a player reaches it: the lesson's
+// finger followed through the ship's boxes.
+#include <vector>
+
+#include "BoardScene/EnterSeaPopup.h"
+#include "BoardScene/EnterSeaResourceLoadPopup.h"
+#include "game/village/ShopRoad.h"
+#include "kiln/2d/MenuItem.h"
+
+namespace gametest {
+
+class SeaRoad : public ShopRoad {
+protected:
+    static constexpr int kThirdVillage = 3;
+    static constexpr int kHarbourMastersHut = 130;
+
+    // The box under the ship popup's finger, tapped, and the tile the
+    // loading popup offers first (the only one a guided first loading of an
+    // empty village offers), tapped.
+    void loadTheBoxUnderTheFinger(VillageScene* village, EnterSeaPopup* ship, int group)
+    {
+        const std::vector<kiln::MenuItemSprite*> boxes = ship->GetSlotItems(group);
+        ASSERT_FALSE(boxes.empty());
+        ASSERT_NE(ship->GetFinger(), nullptr) << "the finger shows a box of row " << group;
+        ASSERT_EQ(ship->GetFinger()->getParent(), boxes.front());
+        tap(boxes.front());
+        runFor(1.0);
+        auto* loading = dynamic_cast<EnterSeaResourceLoadPopup*>(village->FindPopup(EnterSeaResourceLoadPopup::kType));
+        ASSERT_NE(loading, nullptr) << "the pointed box opens its loading";
+        ASSERT_FALSE(loading->GetTiles().empty());
+        kiln::MenuItemSprite* first = loading->GetTiles().front();
+        ASSERT_TRUE(first->isEnabled()) << "the guided first loading offers a resource to load";
+        tap(first);
+        runFor(1.0);
+        EXPECT_EQ(village->FindPopup(EnterSeaResourceLoadPopup::kType), nullptr);
+        EXPECT_NE(ship->GetRecord(boxes.front())->resource, nullptr) << "the box is loaded";
+    }
+};
+
+} // namespace gametest
