@@ -17,6 +17,7 @@
 #include "Village/VillageScene.h"
 #include "game/support/GameRoad.h"
 #include "kiln/2d/MenuItem.h"
+#include "kiln/base/Director.h"
 
 namespace gametest {
 
@@ -130,7 +131,15 @@ protected:
     {
         std::vector<int> heard;
         int waited = 0;
-        for (int i = 0; i < 40 && village->GetTopPopup(); ++i) {
+        for (int i = 0; i < 40; ++i) {
+            // An answer may lead on to another scene (a question's Yes into
+            // a board): the village's offers end with it.
+            if (kiln::Director::getInstance()->getRunningScene() != village) {
+                ADD_FAILURE() << "the village's offers lead nowhere else";
+                return heard;
+            }
+            if (!village->GetTopPopup())
+                break;
             PNManager* notices = PNManager::getInstance();
             auto* line = notices ? dynamic_cast<DialogNotification*>(notices->GetCurrentNotification()) : nullptr;
             // One still coming in (or going) takes a touch and does nothing
