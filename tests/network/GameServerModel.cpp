@@ -460,8 +460,11 @@ CannedReply GameServerModel::answer(const ReceivedRequest& request)
         const std::vector<std::string> ids = modelFriendIds(body);
         ModelEnvelope envelope(200);
         Value list(rapidjson::kArrayType);
+        // Every quest a friend started, ended ones too: a friend who helped
+        // collects the reward of a finished quest from this list, and hears
+        // of its end from it.
         for (const Quest& quest : _quests) {
-            if (quest.state == 1 && !quest.participants.empty()
+            if (!quest.participants.empty()
                 && std::find(ids.begin(), ids.end(), quest.participants.front().userId) != ids.end())
                 list.PushBack(questJson(quest, envelope), envelope.allocator());
         }

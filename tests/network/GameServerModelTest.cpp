@@ -68,6 +68,29 @@ TEST(GameServerModelTest, AQuestTakesFivePlayersAndEndsOnce)
     EXPECT_TRUE(modelHasCode(modelPost(model, "/v1/quest/finish", modelQuestBody(users[5], quest)), 403)) << "not a participant";
 }
 
+// A helper collects a finished quest's reward from the friends' list: the
+// quest stays there once its owner's or anyone's device has reported the end.
+TEST(GameServerModelTest, AFriendsQuestIsListedWhileItRunsAndOnceItIsFinished)
+{
+    GameServerModel model;
+    const std::string owner = model.addUser({"", "fb-owner", "", "", "o", ""});
+    const std::string helper = model.addUser({"", "fb-helper", "", "", "h", ""});
+    ASSERT_TRUE(modelHasCode(modelPost(model, "/v1/quest/start", "{\"UserID\": \"" + owner + "\", \"QuestDefinitionID\": 2}"), 200));
+    const std::string quest = model.quests().at(0).id;
+    ASSERT_TRUE(modelHasCode(modelPost(model, "/v1/quest/join", modelQuestBody(helper, quest)), 200));
+    const std::string friends = "{\"UserID\": \"" + helper + "\", \"Friends\": [{\"UserID\": \"" + owner + "\"}]}";
+    const std::string strangers = "{\"UserID\": \"" + helper + "\", \"Friends\": [{\"UserID\": \"u404\"}]}";
+    for (const char* end : {"", "/v1/quest/finish"}) {
+        if (*end) {
+            ASSERT_TRUE(modelHasCode(modelPost(model, end, modelQuestBody(helper, quest)), 200));
+        }
+        const CannedReply listed = modelPost(model, "/v1/quest/started-by-friends", friends);
+        EXPECT_NE(listed.body.find("\"QuestID\":\"" + quest + "\""), std::string::npos) << "state " << model.quests()[0].state << ": " << listed.body;
+        EXPECT_EQ(modelPost(model, "/v1/quest/started-by-friends", strangers).body.find(quest), std::string::npos);
+    }
+    EXPECT_EQ(model.quests()[0].state, 2);
+}
+
 TEST(GameServerModelTest, FaultsAnswerTheirPathsAsOftenAsAsked)
 {
     GameServerModel model;

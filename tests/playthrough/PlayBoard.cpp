@@ -15,6 +15,7 @@
 #include "Board/Board.h"
 #include "Board/BoardState.h"
 #include "Board/Puzzle.h"
+#include "Data/PuzzleDefinition.h"
 #include "BoardScene/BoardScene.h"
 #include "Challenges/ChallengeRepresentationNode.h"
 #include "Localisation/LocalisationManager.h"
@@ -78,6 +79,12 @@ bool drawsAPirate(Puzzle* piece)
     return std::any_of(std::begin(kPiratePictures), std::end(kPiratePictures), [piece](const char* picture) {
         return !gametest::ScreenReader::showingPicture(piece, picture).empty();
     });
+}
+
+bool drawnOn(Board* board, Puzzle* piece)
+{
+    const std::vector<Puzzle*> shown = gametest::ScreenReader::shownOfClass<Puzzle>(board);
+    return std::find(shown.begin(), shown.end(), piece) != shown.end() && !piece->IsRemoved() && piece->getParent();
 }
 
 } // namespace
@@ -215,8 +222,11 @@ std::vector<std::vector<Puzzle*>> Player::findChains(Board* board) const
         return false;
     };
     const auto score = [&](const std::vector<Puzzle*>& chain) {
-        return (passesAPirate(chain) ? 10000 : 0) + (wantedPieces_.count(chain.front()->GetPuzzleId()) ? 1000 : 0) +
-               static_cast<int>(chain.size());
+        // A chest opened pays what the hunt holds (a collection's piece
+        // among them): worth more than any plain chain.
+        const bool treasure = PuzzleDefinition::IsTreasureMap(chain.front()->GetPuzzleId());
+        return (passesAPirate(chain) ? 10000 : 0) + (treasure ? 5000 : 0) +
+               (wantedPieces_.count(chain.front()->GetPuzzleId()) ? 1000 : 0) + static_cast<int>(chain.size());
     };
     std::vector<std::pair<int, std::vector<Puzzle*>>> chains;
     std::vector<Puzzle*> chain;
@@ -224,12 +234,16 @@ std::vector<std::vector<Puzzle*>> Player::findChains(Board* board) const
     int bestScore = -1;
     long budget = 0;
     std::function<void()> extend = [&] {
-        if (static_cast<int>(chain.size()) >= board->GetRequiredChainLength(chain))
+        // A map's chain (the book's treasure hunt) counts only where it
+        // ends on its chest, and goes no further.
+        const bool mapChain = PuzzleDefinition::IsTreasureMap(chain.front()->GetPuzzleId());
+        const bool onTheChest = chain.size() >= 2 && PuzzleDefinition::IsTreasureChest(chain.back()->GetPuzzleId());
+        if (mapChain ? onTheChest : static_cast<int>(chain.size()) >= board->GetRequiredChainLength(chain))
             if (const int s = score(chain); s > bestScore) {
                 best = chain;
                 bestScore = s;
             }
-        if (chain.size() >= longest || ++budget > kSearchBudget)
+        if (onTheChest || chain.size() >= longest || ++budget > kSearchBudget)
             return;
         for (Puzzle* next : board->GetChainCandidates(chain)) {
             if (!drawn.count(next))
@@ -323,6 +337,40 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
     if (clock_.seconds - boardStillSince_ > 30.0) {
         // For the report only: whether the board's own search sees a move.
         const bool boardSeesOne = board->HasPossibleMove();
+        // The board as it stands, for whoever looks into the stop: each
+        // cell's kind (and the kind under it), and the starts the board's
+        // own search finds a chain from (*).
+        for (int r = board->GetRowCount() - 1; r >= 0; --r) {
+            std::string row;
+            for (int c = 0; c < board->GetColumnCount(); ++c) {
+                Puzzle* piece = board->GetPuzzle(c, r);
+                std::string cell = piece ? std::to_string(piece->GetPuzzleId()) : "-";
+                if (piece && piece->GetPartner())
+                    cell += "/" + std::to_string(piece->GetPartner()->GetPuzzleId());
+                if (piece && board->CanChainFrom(piece))
+                    cell += "*";
+                if (piece && piece->GetVisualState() != Puzzle::Normal)
+                    cell += "d" + std::to_string(piece->GetVisualState());
+                if (piece && !drawnOn(board, piece))
+                    cell += "?";
+                cell.resize(std::max<size_t>(cell.size(), 9), ' ');
+                row += cell;
+            }
+            log("board row " + std::to_string(r) + " (state " + std::to_string(board->GetState()) + "): " + row);
+            for (int c = 0; c < board->GetColumnCount(); ++c)
+                if (Puzzle* piece = board->GetPuzzle(c, r); piece && !drawnOn(board, piece)) {
+                    const kiln::Vec2 at = pieceMiddle(piece);
+                    log("  undrawn " + std::to_string(c) + "," + std::to_string(r) + " at " + std::to_string(at.x) + "," +
+                        std::to_string(at.y) + " pos " + std::to_string(piece->getPosition().x) + "," +
+                        std::to_string(piece->getPosition().y) + " cell " + std::to_string(board->GetCellPosition(c, r).x) +
+                        "," + std::to_string(board->GetCellPosition(c, r).y) + " visible " +
+                        std::to_string(piece->isVisible()) + " opacity " + std::to_string(piece->getOpacity()) +
+                        " removed " + std::to_string(piece->IsRemoved()) + " parent " +
+                        std::to_string(piece->getParent() == board) + " actions " +
+                        std::to_string(piece->getNumberOfRunningActions()) + " state " +
+                        std::to_string(piece->GetVisualState()));
+                }
+        }
         stop(knownFault("board-without-chains",
                         std::string("the board shows no chain to draw and has neither ended nor shuffled for 30 s") +
                             (boardSeesOne ? " (the board's own search finds a move the player's does not)" : "")));

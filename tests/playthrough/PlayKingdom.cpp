@@ -5,6 +5,7 @@
 // the coat of arms from the bottom bar; a village entered to go on playing.
 #include "playthrough/Player.h"
 
+#include "Board/BonusDrop.h"
 #include "Kingdom/KingdomLabel.h"
 #include "Kingdom/KingdomScene.h"
 #include "Kingdom/LandBarrier.h"
@@ -13,6 +14,8 @@
 #include "Kingdom/LandVillage.h"
 #include "Kingdom/PathCaravan.h"
 #include "UI/BottomMenuBar.h"
+#include "UI/TopBar.h"
+#include "kiln/2d/Label.h"
 #include "UI/RibbonLabel.h"
 #include "Village/EntityBubble.h"
 #include "Village/EntityGraphicalRepresentation.h"
@@ -20,6 +23,10 @@
 namespace playthrough {
 
 namespace {
+
+// How long a player with nothing to do on the map stays away: the keep's
+// tax period.
+constexpr int64_t kKingdomComeBack = 60;
 
 struct MapThing {
     kiln::Node* node;
@@ -111,6 +118,13 @@ bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdo
     // A line of the lessons still being said: the player reads it first.
     if (!land || !kingdom->IsInteractive() || screen.line)
         return false;
+    // A castle part or decoration bought waits for its spot on the map.
+    // Placed once the map shows no marked spot any more.
+    if (tapAMarkedSpot(land->getMapNode(), [land] {
+            return gametest::ScreenReader::showingPicture(land->getMapNode(), "map_marker_build.png", true).empty() &&
+                   gametest::ScreenReader::showingPicture(land->getMapNode(), "map_marker_upgrade.png", true).empty();
+        }))
+        return true;
     // The caravan on its way: the player watches it drive.
     for (PathCaravan* caravan : gametest::ScreenReader::shownOfClass<PathCaravan>(land))
         if (caravan->meState == PathCaravan::kTravelling) {
@@ -124,6 +138,18 @@ bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdo
     for (LandVillage* village : gametest::ScreenReader::shownOfClass<LandVillage>(land))
         if (village->isExclamationVisible())
             things.push_back({village, "village " + std::to_string(village->miId) + " with news"});
+    // Taxes: a drop lying on the map is picked up, the castle's mark
+    // (its tax is due) tapped.
+    for (BonusDrop* drop : gametest::ScreenReader::shownOfClass<BonusDrop>(land))
+        if (drop->GetState() == kBonusDropBounce)
+            return tapShown(drop, "the tax drop on the map");
+    if (EntityGraphicalRepresentation* castle = land->getCastleEntity();
+        castle && land->isCastleTaxMarkVisible() && gametest::ScreenReader::shownBox(castle)) {
+        if (!dragUntilClear(castle))
+            return true;
+        lastKingdomTap_ = "the castle";
+        return tapShown(castle, "the castle, its tax due");
+    }
     for (PathCaravan* caravan : gametest::ScreenReader::shownOfClass<PathCaravan>(land))
         things.push_back({caravan, "the caravan"});
     for (LandSpot* spot : gametest::ScreenReader::shownOfClass<LandSpot>(land))
@@ -134,7 +160,15 @@ bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdo
         things.push_back({building, "the kingdom's building"});
     for (LandVillage* village : gametest::ScreenReader::shownOfClass<LandVillage>(land))
         things.push_back({village, "village " + std::to_string(village->miId)});
-    const std::string progress = purseShown();
+    // The purse as it matters on the map: the runes only by whether they
+    // reach what the barrier last asked (a player saving up for the pass
+    // does not walk the whole map again for each tax paid).
+    std::string progress;
+    if (TopBar* bar = TopBar::GetCurrent())
+        for (kiln::Label* label : {bar->GetCoinsLabel(), bar->GetInfluenceLabel(), bar->GetWorkersLabel(), bar->GetLevelLabel()})
+            if (label && gametest::ScreenReader::isShown(label))
+                progress += label->getString() + "|";
+    progress += runesShown() >= runesWanted_ ? "runes enough" : "runes short";
     // The kingdom's name banner: tapped once after each line the lessons
     // say on the map (one of them asks for the kingdom's name), not again
     // and again.
@@ -160,7 +194,10 @@ bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdo
         if (tries_[key]++ < 1 && pressButton(bar->GetCastleButton(), "the castle's shop"))
             return true;
     }
-    return false;
+    // Nothing on the map to do for this purse: the player comes back when
+    // the castle's next tax is due.
+    comeBackLater(kKingdomComeBack, "the kingdom offers nothing for now");
+    return true;
 }
 
 } // namespace playthrough

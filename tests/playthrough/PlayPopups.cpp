@@ -222,6 +222,20 @@ bool Player::answerThisPopup(const gametest::Screen& screen, MWPopup* popup)
         if (auto* question = dynamic_cast<ConfirmationPopup*>(popup))
             return answerTheQuestion(question);
         return false;
+    case 22:
+        // The barrier's pass: paid when the runes shown reach its price
+        // (the number on its confirm button), else left for later.
+        if (auto* pass = dynamic_cast<ConfirmationPopup*>(popup)) {
+            int price = -1;
+            if (pass->GetConfirmButton())
+                for (const std::string& text : gametest::ScreenReader::textsOf(pass->GetConfirmButton()))
+                    price = std::max(price, numberShown(text));
+            if (price >= 0 && runesShown() >= price)
+                return pressButton(pass->GetConfirmButton(), "pay " + std::to_string(price) + " runes to pass the barrier");
+            runesWanted_ = price;
+            return closePopup(pass, "the runes shown do not reach the pass's " + std::to_string(price));
+        }
+        return false;
     case 25:
         if (auto* caravan = dynamic_cast<CaravanPopup*>(popup))
             return pressButton(caravan->GetPlayButton(), "the caravan's play");

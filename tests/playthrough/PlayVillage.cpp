@@ -16,6 +16,8 @@
 #include "Data/EntityDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Shop/ShopPopup.h"
+#include "Kingdom/CastleEntityTableCell.h"
+#include "Data/CastleEntityDefinition.h"
 #include "Village/VillageScene.h"
 #include "kiln/2d/Label.h"
 #include "kiln/2d/MenuItem.h"
@@ -127,8 +129,18 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
 
 bool Player::placeTheBuilding(VillageScene* village)
 {
+    return tapAMarkedSpot(village->GetMapNode(), [village] { return village->GetInteractionMode() != VillageScene::kBuildMode; });
+}
+
+// What was bought waits for its spot, on the village's map or the
+// kingdom's: the first marked spot, tapped to preview and tapped again to
+// build (the spot's touch lies a little above its marker's foot).
+bool Player::tapAMarkedSpot(kiln::Node* map, const std::function<bool()>& placed)
+{
+    if (!map)
+        return false;
     for (const std::string picture : {"map_marker_build.png", "map_marker_upgrade.png", "map_marker_swap.png"})
-        for (kiln::Node* marker : gametest::ScreenReader::showingPicture(village->GetMapNode(), picture, true)) {
+        for (kiln::Node* marker : gametest::ScreenReader::showingPicture(map, picture, true)) {
             if (!dragUntilClear(marker))
                 return true;
             const std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(marker);
@@ -139,7 +151,7 @@ bool Player::placeTheBuilding(VillageScene* village)
             wait(0.5);
             tapPoint(spot, "the marked spot (build)");
             wait(4.0);
-            if (village->GetInteractionMode() != VillageScene::kBuildMode)
+            if (placed())
                 ++purchases_;
             return true;
         }
@@ -211,10 +223,22 @@ bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
     const int here = screen.gameScene && screen.gameScene->GetVillageDefinition()
                          ? screen.gameScene->GetVillageDefinition()->GetId()
                          : 0;
-    if (panel && shop->GetSelectedEntity() && !shopTilesTried_.count(shop->GetSelectedEntity()->id)) {
-        EntityDefinition* entity = shop->GetSelectedEntity();
-        shopTilesTried_.insert(entity->id);
-        if (pressButton(panel->GetBuildButton(), "build " + std::to_string(entity->id) + " with the village's goods"))
+    // A tile is a village entity, or on the kingdom's castle shop a castle
+    // part or decoration (their numbers are their own: kept apart).
+    constexpr int kCastleTile = 1000000;
+    const auto selectedTile = [shop]() -> int {
+        if (const EntityDefinition* entity = shop->GetSelectedEntity())
+            return entity->id;
+        if (const CastleEntityDefinition* part = shop->GetSelectedCastleEntity())
+            return kCastleTile + part->id;
+        return -1;
+    };
+    const int selected = selectedTile();
+    if (panel && selected >= 0 && !shopTilesTried_.count(selected)) {
+        shopTilesTried_.insert(selected);
+        const std::string what = selected >= kCastleTile ? "castle part " + std::to_string(selected - kCastleTile)
+                                                         : std::to_string(selected);
+        if (pressButton(panel->GetBuildButton(), "build " + what + " with the village's goods"))
             return true;
         MWButton* buy = panel->GetBuyButton();
         if (buy && gametest::ScreenReader::isShown(buy) && buy->isEnabled()) {
@@ -225,9 +249,10 @@ bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
             // buy button's currency is its picture.
             const bool gold = !gametest::ScreenReader::showingPicture(buy, GetCurrencyPriceIconName(1)).empty() ||
                               !gametest::ScreenReader::showingPicture(buy, GetCurrencyIconName(1)).empty();
-            if (gold && price >= 0 && price <= goldShown() && !noRoomFor_.count({here, entity->id}) &&
-                pressButton(buy, "buy " + std::to_string(entity->id) + " for " + std::to_string(price) + " gold")) {
-                boughtLast_ = entity->id;
+            if (gold && price >= 0 && price <= goldShown() && !noRoomFor_.count({here, selected}) &&
+                pressButton(buy, "buy " + what + " for " + std::to_string(price) + " gold")) {
+                if (selected < kCastleTile)
+                    boughtLast_ = selected;
                 return true;
             }
         }
@@ -235,21 +260,27 @@ bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
         std::string said;
         for (const std::string& text : gametest::ScreenReader::textsOf(panel))
             said += " \"" + text + "\"";
-        log("the shop's tile " + std::to_string(entity->id) + " is neither built nor bought; its panel says" + said);
+        log("the shop's tile " + what + " is neither built nor bought; its panel says" + said);
     }
     // The next tile not yet looked at.
     std::string page;
-    for (EntityTableCell* cell : gametest::ScreenReader::shownOfClass<EntityTableCell>(shop)) {
-        if (!cell->GetEntity())
+    std::vector<std::pair<TableCell*, int>> tiles;
+    for (EntityTableCell* cell : gametest::ScreenReader::shownOfClass<EntityTableCell>(shop))
+        if (cell->GetEntity())
+            tiles.emplace_back(cell, cell->GetEntity()->id);
+    for (CastleEntityTableCell* cell : gametest::ScreenReader::shownOfClass<CastleEntityTableCell>(shop))
+        if (cell->GetCastleEntity())
+            tiles.emplace_back(cell, kCastleTile + cell->GetCastleEntity()->id);
+    for (const auto& [cell, tile] : tiles) {
+        page += std::to_string(tile) + ",";
+        if (shopTilesTried_.count(tile))
             continue;
-        page += std::to_string(cell->GetEntity()->id) + ",";
-        if (shopTilesTried_.count(cell->GetEntity()->id))
-            continue;
-        if (shop->GetSelectedEntity() == cell->GetEntity()) {
-            shopTilesTried_.insert(cell->GetEntity()->id);
+        if (tile == selected) {
+            shopTilesTried_.insert(tile);
             continue;
         }
-        if (tapShown(cell, "the shop's tile " + std::to_string(cell->GetEntity()->id)))
+        if (tapShown(cell, "the shop's tile " + (tile >= kCastleTile ? "castle part " + std::to_string(tile - kCastleTile)
+                                                                      : std::to_string(tile))))
             return true;
     }
     // Every tile shown looked at: the grid swiped on to the tiles past its
@@ -265,6 +296,11 @@ bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
         wait(0.5);
         return true;
     }
+    // Closed: the next opening (the village's button, or the kingdom's
+    // castle button a lesson points at) looks at its tiles afresh.
+    shopTilesTried_.clear();
+    shopPageSwipedFrom_.clear();
+    shopSwipes_ = 0;
     return closePopup(shop, "every tile looked at");
 }
 

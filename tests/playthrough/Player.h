@@ -137,6 +137,7 @@ private:
     // The village's parts.
     bool shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop);
     bool placeTheBuilding(VillageScene* village);
+    bool tapAMarkedSpot(kiln::Node* map, const std::function<bool()>& placed);
     bool collectInTheVillage(VillageScene* village);
     bool enterTheFields(VillageScene* village);
     // The ways down the mine and out to sea: the mine's moves filled with
@@ -269,6 +270,8 @@ private:
     // The village's shop, looked at once for each purse shown.
     std::string shopLookedAtFor_;
     std::set<int> shopTilesTried_;
+    // The runes the kingdom's barrier last asked for and the purse did not hold.
+    int runesWanted_ = 0;
     // The building last bought with gold, until the village shows whether a
     // spot takes it; those no spot of a village takes (village and entity id).
     int boughtLast_ = -1;

@@ -704,12 +704,21 @@ void Puzzle::RevealFromBushes()
     }
 }
 
+// Where the piece stands in the window: the board is scaled and moved to
+// fit the scene, so a tall board's top row lies higher in the board than the
+// window is tall (and would stay hidden for good, measured there).
+float Puzzle::windowY() const
+{
+    const kiln::Node* parent = getParent();
+    return parent ? parent->convertToWorldSpace(getPosition()).y : getPositionY();
+}
+
 void Puzzle::HideUntilOnScreen()
 {
     kiln::Director* director = kiln::Director::getInstance();
     if (!director)
         return;
-    if (getPositionY() <= 0.9f * director->getWinSize().height)
+    if (windowY() <= 0.9f * director->getWinSize().height)
         return;
     setVisible(false);
     schedule(kiln::scheduleSelector(&Puzzle::checkOnScreen));
@@ -718,7 +727,7 @@ void Puzzle::HideUntilOnScreen()
 void Puzzle::checkOnScreen(float)
 {
     kiln::Director* director = kiln::Director::getInstance();
-    if (director && getPositionY() > 0.9f * director->getWinSize().height)
+    if (director && windowY() > 0.9f * director->getWinSize().height)
         return;
     unschedule(kiln::scheduleSelector(&Puzzle::checkOnScreen));
     setVisible(true);

@@ -249,6 +249,7 @@ private:
     kiln::Node* dimmableImage() const;
     kiln::Vec3 lightPositionFor(const LightSource* light) const;
     void checkOnScreen(float dt);
+    float windowY() const;
     void flightStart();
 
     static inline float sPieceScale = 1.0f;

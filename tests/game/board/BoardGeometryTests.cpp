@@ -137,3 +137,42 @@ TEST_F(BoardGeometryTest, ClosingPostsTheYearEventsOnceAndLeavesAnotherCurrentBo
     EXPECT_EQ(events.count(kORVEventResetOneYearChallenges), 1);
     EXPECT_EQ(Board::GetCurrentBoard(), second);
 }
+
+// The third village's farm that would not end: on a board of eight rows,
+// fitted into the window as the board scene fits it, the pieces that fell
+// into the top row stayed hidden for good (they were measured against the
+// window in the board's own, larger, units), so the only chain left lay
+// where the player saw an empty row. Every piece that comes to rest in the
+// grid is drawn.
+TEST_F(BoardGeometryTest, PiecesThatFallIntoATallFarmsTopRowAreDrawn)
+{
+    auto rules = makeRules(8, 8, plainKinds());
+    ASSERT_NE(makeBoard(rules.get()), nullptr);
+    ASSERT_TRUE(layOut({
+        "2 3 5 2 3 5 2 3",
+        "3 5 2 3 5 2 3 5",
+        "5 2 3 5 2 3 5 2",
+        "2 3 5 2 3 5 2 3",
+        "3 5 2 3 5 2 3 5",
+        "1 2 3 5 2 3 5 2",
+        "1 3 5 2 3 5 2 3",
+        "1 5 2 3 5 2 3 5",
+    }));
+    // As the board scene fits a tall farm beside its side panel.
+    _board->setAnchorPoint(kiln::Vec2::ZERO);
+    _board->setScale(0.6f);
+    _board->setPosition(400, 120);
+    start();
+    ASSERT_EQ(_board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    ASSERT_LT(_board->convertToWorldSpace(_board->GetCellPosition(0, 7)).y, 0.9f * _windowHeight)
+        << "the top row lies inside the window";
+    drag({{0, 0}, {0, 1}, {0, 2}});
+    advance(3.0);
+    ASSERT_EQ(_board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    for (int c = 0; c < _board->GetColumnCount(); ++c)
+        for (int r = 0; r < _board->GetRowCount(); ++r) {
+            Puzzle* piece = _board->GetPuzzle(c, r);
+            ASSERT_NE(piece, nullptr) << c << "," << r;
+            EXPECT_TRUE(piece->isVisible()) << "the piece in " << c << "," << r << " is drawn";
+        }
+}

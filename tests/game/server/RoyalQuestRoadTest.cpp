@@ -418,6 +418,31 @@ protected:
         return text;
     }
 
+    // What the server holds and what the device last heard of it, for a
+    // failure message.
+    std::string bothSides() const
+    {
+        std::string text = "server:";
+        for (const auto& quest : _model.quests()) {
+            text += " [" + quest.id + " state " + std::to_string(quest.state) + ":";
+            for (const Participant& p : quest.participants)
+                text += " " + p.userId + "=" + std::to_string(p.progress) + (p.progressUpdated ? "u" : "") +
+                        (p.rewardCollected ? "c" : "");
+            text += "]";
+        }
+        if (!ServerDataManager::exists())
+            return text + "; no device data";
+        ServerDataManager* data = ServerDataManager::getInstance();
+        text += "; device user " + data->getUserID() + ", friends";
+        for (const std::string& id : data->getFriendsUserIds())
+            text += " " + id;
+        text += ", friends' quests";
+        for (const ServerQuestData& quest : data->getFriendsRoyalQuests())
+            text += " " + quest.QuestID + "/" + std::to_string(quest.QuestState) + "/" +
+                    std::to_string(quest.Participants.size());
+        return text;
+    }
+
     // The amounts the reward button shows, by kind.
     static std::map<int, int> shownRewards(MWRewardButton* button)
     {
@@ -667,7 +692,7 @@ TEST_F(RoyalQuestRoadTest, TwoPlayersJoinOneQuestPlayItAndEachCollectsOnce)
     // reward, and his device reported the finish, once.
     friendsJoinAndPlay(questId, {70, 70, 70});
     RoyalQuestCellFull* finished = rowOfferingTheReward(village, tab, questId);
-    ASSERT_NE(finished, nullptr) << "the finished quest offers its reward: " << listed(tab);
+    ASSERT_NE(finished, nullptr) << "the finished quest offers its reward: " << listed(tab) << "; " << bothSides();
     ASSERT_TRUE(queueDrained());
     EXPECT_EQ(_model.quests()[0].state, 2) << "Bo's device reported the finish";
     EXPECT_EQ(requestsTo("/v1/quest/finish"), 1u);
@@ -695,7 +720,7 @@ TEST_F(RoyalQuestRoadTest, TwoPlayersJoinOneQuestPlayItAndEachCollectsOnce)
     ASSERT_NE(village, nullptr);
     ASSERT_EQ(serverUserId(), ada);
     RoyalQuestCellFull* own = rowOfferingTheReward(village, tab, questId);
-    ASSERT_NE(own, nullptr) << "Ada's own row offers the reward";
+    ASSERT_NE(own, nullptr) << "Ada's own row offers the reward: " << listed(tab) << "; " << bothSides();
     tap(own->GetRewardButton());
     ASSERT_TRUE(queueDrained());
     EXPECT_TRUE(_model.quests()[0].participants[0].rewardCollected);
