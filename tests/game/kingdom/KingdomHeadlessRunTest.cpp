@@ -312,16 +312,15 @@ TEST_F(SecondVillageHeadlessRunTest, TheSeaAndTheMineAreEnteredThroughTheirPopup
     EXPECT_NE(log.find("dumping save from memory to disk. success=1"), std::string::npos) << log;
 
     // The next launch: what went on board, into the cave and to the port is
-    // gone once, the offer's gold and the day's reward are there, and the
-    // bought offer has made room for another.
+    // gone once, the offer's gold is there (the day's reward was claimed on
+    // the way in, before the hand-over, as the player claims it on arrival),
+    // and the bought offer has made room for another.
     MainMenuScene* menu = readBack(folder.path());
     ASSERT_NE(menu, nullptr);
     VillageDefinition* after = DefinitionsManager::getInstance()->GetVillageDefinition(2);
     EXPECT_EQ(after->GetResourceQuantity(kBarley), 2) << "one on the ship, the offer's on the port";
     EXPECT_EQ(after->GetResourceQuantity(ore), 0) << "on the ship";
-    const DailyRewardDefinition* firstDay = DefinitionsManager::getInstance()->GetDailyRewardDefinitions().front();
-    ASSERT_EQ(firstDay->currency, CurrencyGold);
-    EXPECT_EQ(Profile::getInstance()->Gold, gold + firstDay->amount - cave + reward);
+    EXPECT_EQ(Profile::getInstance()->Gold, gold - cave + reward);
     // The port's offers as the village shows them, Continue taken.
     tap(menu->GetStartItem());
     VillageScene* again = runUntil<VillageScene>(10.0);

@@ -355,16 +355,34 @@ protected:
     }
 
     // The page asks the server again, as the book does when it is opened.
+    // Null, the book closed, when the page's question whether to play a
+    // quest never played here shows instead: the player's to answer.
     RoyalQuestsTab* reopenRoyalQuests(VillageScene* village)
     {
         closeTheBook(village);
         // The offers shown meanwhile are closed, and a lesson waiting for the
         // book's closing (the first achievement's) comes first.
         runFor(1.0);
+        if (playItQuestion(village))
+            return nullptr;
         closeTheOffers(village);
         followTheLessons(village);
+        if (playItQuestion(village))
+            return nullptr;
         closeTheOffers(village);
         return openRoyalQuests(village);
+    }
+
+    // The page's question whether to play a quest this device never played,
+    // on top, or null.
+    static ConfirmationPopup* playItQuestion(VillageScene* village)
+    {
+        auto* top = dynamic_cast<ConfirmationPopup*>(village->GetTopPopup());
+        LocalisationManager* texts = LocalisationManager::getInstance();
+        return top && texts && top->GetTitleLabel() &&
+                       top->GetTitleLabel()->getString() == texts->GetText("sq_force_enter_header")
+                   ? top
+                   : nullptr;
     }
 
     // The quest's row offering its reward, once the page has the server's
@@ -871,10 +889,15 @@ TEST_F(RoyalQuestRoadTest, AForceEnteredQuestThisDeviceNeverRecordedIsPaidAndCou
     ASSERT_GE(balance, quest->price) << "the tablet's player can pay it";
     ChallengeManager* hub = ChallengeManager::getInstance();
     const int today = hub->GetRoyalQuestsJoinedToday();
+    // The page asks when it learns of the quest, on this opening or a
+    // later one, the book closed or not.
     ConfirmationPopup* question = nullptr;
     for (int opening = 0; opening < 4 && !question; ++opening) {
-        ASSERT_NE(reopenRoyalQuests(_village), nullptr);
-        pumpUntil([&] { return (question = dynamic_cast<ConfirmationPopup*>(_village->FindPopup(20))) != nullptr; });
+        RoyalQuestsTab* page = reopenRoyalQuests(_village);
+        if ((question = playItQuestion(_village)))
+            break;
+        ASSERT_NE(page, nullptr);
+        pumpUntil([&] { return (question = playItQuestion(_village)) != nullptr; });
     }
     ASSERT_NE(question, nullptr) << "the quest never played here is offered";
     runFor(0.5);

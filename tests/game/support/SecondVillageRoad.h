@@ -5,14 +5,19 @@
 // the village, with the offers a returning player is shown first
 // closed and the tutorial's lines tapped away.
 #include <functional>
+#include <vector>
 
+#include "Data/DialogDefinition.h"
 #include "InAppShop/InAppsPopup.h"
+#include "Notifications/DialogNotification.h"
+#include "Notifications/PNManager.h"
 #include "Profile/Profile.h"
 #include "Scenes/MainMenuScene.h"
 #include "UI/TopBar.h"
 #include "Village/VillageScene.h"
 #include "game/support/GameRoad.h"
 #include "kiln/2d/MenuItem.h"
+#include "kiln/base/Director.h"
 
 namespace gametest {
 
@@ -48,10 +53,8 @@ protected:
         for (int round = 0; round < 3 && dialogLineWaiting(); ++round) {
             tapAwayDialogLines();
             runFor(0.5);
-            if (village->FindPopup(kBoostOfferPopup)) {
-                village->ClosePopup(kBoostOfferPopup);
-                runFor(0.5);
-            }
+            if (village->FindPopup(kBoostOfferPopup))
+                closeTheOffers(village);
         }
         return village;
     }
@@ -117,13 +120,52 @@ protected:
         return dynamic_cast<InAppsPopup*>(village->FindPopup(kInAppShopPopup));
     }
 
-    // The offers a returning player is shown, closed one after the other.
-    void closeTheOffers(VillageScene* village)
+    // The offers a returning player is shown, each closed by its own
+    // buttons as the player closes it (the cross, the question it may ask,
+    // the day's reward claimed), one after the other. A tutorial's line
+    // said meanwhile takes every touch, over the popups too: the player
+    // reads it and taps it away first. The dialogs of the lines so heard,
+    // in order; the line of the dialog `stopAt` is left on screen unread,
+    // and the closing ends there.
+    std::vector<int> closeTheOffers(VillageScene* village, int stopAt = -1)
     {
-        for (int i = 0; i < 20 && village->GetTopPopup(); ++i) {
-            village->ClosePopup(village->GetTopPopup()->GetPopupType());
+        std::vector<int> heard;
+        int waited = 0;
+        for (int i = 0; i < 40; ++i) {
+            // An answer may lead on to another scene (a question's Yes into
+            // a board): the village's offers end with it.
+            if (kiln::Director::getInstance()->getRunningScene() != village) {
+                ADD_FAILURE() << "the village's offers lead nowhere else";
+                return heard;
+            }
+            if (!village->GetTopPopup())
+                break;
+            PNManager* notices = PNManager::getInstance();
+            auto* line = notices ? dynamic_cast<DialogNotification*>(notices->GetCurrentNotification()) : nullptr;
+            // One still coming in (or going) takes a touch and does nothing
+            // with it: the player waits for it a moment.
+            if (line && (line->IsHidden() || line->IsBusy()) && waited < 8) {
+                ++waited;
+                runFor(0.25);
+                continue;
+            }
+            if (line && !line->IsHidden() && !line->IsBusy()) {
+                waited = 0;
+                const int dialog = line->GetDialog() ? line->GetDialog()->GetId() : -1;
+                if (dialog == stopAt && stopAt >= 0)
+                    return heard;
+                heard.push_back(dialog);
+                tap(line->GetBubble());
+                runFor(0.5);
+                continue;
+            }
+            if (!closeTheTopPopup(village)) {
+                ADD_FAILURE() << "popup " << village->GetTopPopup()->GetPopupType() << " shows a button that closes it";
+                break;
+            }
             runFor(0.5);
         }
+        return heard;
     }
 };
 

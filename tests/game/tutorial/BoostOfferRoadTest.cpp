@@ -7,7 +7,9 @@
 // after a restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "Data/InAppDefinition.h"
 #include "Data/VillageDefinition.h"
@@ -68,9 +70,9 @@ protected:
             return nullptr;
         EXPECT_EQ(village->GetVillageDefinition()->GetId(), kSecondVillage);
         EXPECT_TRUE(village->GetVillageDefinition()->HasLevelLockedBuilding()) << "the mill waits for the level";
-        closeTheOffers(village);
-        // The village's endless levelling is told first, as the village asks.
-        EXPECT_EQ(manager()->GetCurrentTutorial(), kEndlessLevellingLesson);
+        // The offers of the arrival are closed and the lines said over them
+        // heard, up to the boost lesson's own.
+        closeTheOffers(village, kBoostLine);
         bool lessonLine = false;
         for (int i = 0; i < 16 && !lessonLine; ++i) {
             DialogNotification* line = lineOnScreen();
@@ -80,6 +82,8 @@ protected:
             runFor(0.5);
         }
         EXPECT_TRUE(lessonLine) << "the boost lesson's line comes on arrival";
+        // The village's endless levelling was told first, as the village asks.
+        EXPECT_TRUE(manager()->wasTutorialPlayed(kEndlessLevellingLesson));
         EXPECT_EQ(manager()->GetCurrentTutorial(), kBoostLesson);
         if (lessonLine && whileTheLineShows)
             whileTheLineShows();
@@ -194,7 +198,9 @@ TEST_F(BoostOfferRoadTest, WithoutItsProductTheLessonEndsAndTheNextLessonComes)
                 dropTheProduct();
             });
             ASSERT_NE(village, nullptr);
-            closeTheOffers(village);
+            const std::vector<int> heard = closeTheOffers(village);
+            EXPECT_EQ(std::find(heard.begin(), heard.end(), kBoostLine), heard.end())
+                << "no line for an offer that cannot come";
             for (int i = 0; i < 16 && gametest::dialogLineWaiting(); ++i) {
                 DialogNotification* line = lineOnScreen();
                 EXPECT_FALSE(line && line->GetDialog() && line->GetDialog()->GetId() == kBoostLine)

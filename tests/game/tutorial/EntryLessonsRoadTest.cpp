@@ -97,8 +97,9 @@ TEST_F(EntryLessonsRoadTest, AClosedVillageTellsOfItsMarketOnceThenOfItsEndlessL
     VillageScene* village = backInTheClosedFirstVillage();
     ASSERT_NE(village, nullptr);
     ASSERT_TRUE(village->IsClosedVillageEntry()) << "the finished village comes in closed";
-    closeTheOffers(village);
-    const std::vector<int> said = hearTheLines();
+    std::vector<int> said = closeTheOffers(village);
+    const std::vector<int> heard = hearTheLines();
+    said.insert(said.end(), heard.begin(), heard.end());
     EXPECT_TRUE(asked(kClosedVillageLesson));
     EXPECT_NE(std::find(said.begin(), said.end(), kClosedVillageLine), said.end()) << "the market's line";
     EXPECT_TRUE(gametest::tutorials()->wasTutorialPlayed(kClosedVillageLesson));
@@ -126,7 +127,8 @@ TEST_F(EntryLessonsRoadTest, TheSecondVillageTellsOfItsEndlessLevelling)
     EXPECT_TRUE(asked(kEndlessLevelling));
     std::vector<int> said;
     for (int round = 0; round < 2; ++round) {
-        closeTheOffers(village);
+        const std::vector<int> closing = closeTheOffers(village);
+        said.insert(said.end(), closing.begin(), closing.end());
         const std::vector<int> heard = hearTheLines();
         said.insert(said.end(), heard.begin(), heard.end());
     }
