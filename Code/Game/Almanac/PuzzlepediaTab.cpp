@@ -1,5 +1,6 @@
 #include "Almanac/PuzzlepediaTab.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -32,6 +33,8 @@ namespace {
 
 const kiln::Color3B kPuzzlepediaInk(99, 63, 39);
 constexpr float kPuzzlepediaSpriteScale = 0.8f;
+// The width of a group's row: its name, the dotted leader and the counter.
+constexpr float kPuzzlepediaRowWidth = 400.0f;
 
 kiln::Label* puzzlepediaLabel(const std::string& text, FontConfigType font)
 {
@@ -158,7 +161,11 @@ kiln::extension::TableViewCell* PuzzlepediaTab::tableCellAtIndex(kiln::extension
         counter->setAnchorPoint(kiln::Vec2(0, 0));
         counter->setColor(kPuzzlepediaInk);
         cell->addChild(counter);
-        const int dots = dotWidth > 0 ? static_cast<int>((400 - headerWidth - counter->getContentSize().width -
+        // A long group name is drawn smaller so that its counter still ends
+        // inside the row ("0/1" ran past the list's side in Italian).
+        const float room = kPuzzlepediaRowWidth - title->getPositionX() - counter->getContentSize().width - 5;
+        ScaleNodeToFit(title, kiln::Size(std::max(1.0f, room), title->getContentSize().height));
+        const int dots = dotWidth > 0 ? static_cast<int>((kPuzzlepediaRowWidth - headerWidth - counter->getContentSize().width -
                                                           title->getContentSize().width * title->getScaleX()) /
                                                          dotWidth)
                                       : 0;

@@ -209,6 +209,10 @@ bool InAppTableCell::init(InAppDefinition* definition, const kiln::Size& size, i
         kiln::Label* number = inAppCellLabel(percent, kFontConfig30Bold);
         kiln::Label* word = inAppCellLabel(Text("inapp_discount"), kFontConfig18Bold);
         if (number && word) {
+            // The word under the percentage keeps to the badge: a longer one
+            // ("de remise", "di sconto") ran past it and, on a row's first
+            // product, past the list's side.
+            ScaleNodeToFit(word, kiln::Size(badgeSize.width * 0.8f, word->getContentSize().height));
             number->setScale(1.12f);
             number->setPosition(
                 kiln::Vec2(badgeSize.width * 0.5f + 2, (badgeSize.height + word->getContentSize().height) * 0.5f));

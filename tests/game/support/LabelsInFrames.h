@@ -8,8 +8,9 @@
 // left out). A label that crosses a button it does not belong to is told
 // too (a text under the brush button), and so does one across the book's
 // spine (a page's text over the binding, its first letters lost in the
-// wood). Ribbon texts are held to their ribbon's width limit instead: they
-// are drawn into a texture.
+// wood), and one cut by the side of the list it scrolls in. Ribbon texts
+// are held to their
+// ribbon's width limit instead: they are drawn into a texture.
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -234,6 +235,29 @@ inline std::vector<LabelFault> labelsPastTheirFrames(
             // A sliver is the boxes' padding, not the text.
             if (overlap.size.width > 6 && overlap.size.height > 6)
                 faults.push_back({labels[i]->getString(), "across a button that is not its own"});
+        }
+    // A text cut by the side of the list it scrolls in: the list's window
+    // clips it, so no ink shows past it ("eward:" for "Reward:"). Only the
+    // sides it does not scroll towards count; a row half scrolled out is not
+    // cut.
+    for (size_t i = 0; i < labels.size(); ++i)
+        for (kiln::Node* node = labels[i]->getParent(); node; node = node->getParent()) {
+            auto* scroll = dynamic_cast<kiln::extension::ScrollView*>(node);
+            if (!scroll)
+                continue;
+            const kiln::Vec2 a = scroll->convertToWorldSpace(kiln::Vec2::ZERO);
+            const kiln::Vec2 b = scroll->convertToWorldSpace(
+                kiln::Vec2(scroll->getViewSize().width, scroll->getViewSize().height));
+            const bool across = scroll->getDirection() == kiln::extension::ScrollView::Direction::VERTICAL;
+            const bool along = scroll->getDirection() == kiln::extension::ScrollView::Direction::HORIZONTAL;
+            const float low = across ? std::min(a.x, b.x) : std::min(a.y, b.y);
+            const float high = across ? std::max(a.x, b.x) : std::max(a.y, b.y);
+            const float from = across ? boxes[i].getMinX() : boxes[i].getMinY();
+            const float to = across ? boxes[i].getMaxX() : boxes[i].getMaxY();
+            // The label's box holds a point or two of padding round its ink.
+            if ((across || along) && (from < low - 3 || to > high + 3))
+                faults.push_back({labels[i]->getString(), "cut by the side of its list"});
+            break;
         }
     // A text across the book's spine.
     std::vector<kiln::Node*> spines;

@@ -40,21 +40,6 @@ constexpr int kShipsNextLine = 138;
 class SeaLessonRoadTest : public gametest::SeaRoad {
 protected:
     static int current() { return TutorialManager::getInstance()->GetCurrentTutorial(); }
-
-    // The building's cell found in the buildings shop (the player drags the
-    // list up until it shows) and bought for gold.
-    void buyFromTheList(VillageScene* village, int entity)
-    {
-        ShopPopup* shop = openBuildingsShop(village);
-        ASSERT_NE(shop, nullptr);
-        showEntity(shop, entity);
-        std::string listed;
-        for (EntityDefinition* each : shop->GetDataSource()->GetEntities())
-            listed += std::to_string(each ? each->id : -1) + " ";
-        ASSERT_TRUE(selectEntity(shop, entity)) << "the shop offers " << entity << " (lists " << listed << ")";
-        tap(shop->GetInfoPanel()->GetBuyButton());
-        runFor(1.0);
-    }
 };
 
 TEST_F(SeaLessonRoadTest, TheHutsLessonLeadsThroughBothLoadingsOntoTheSea)

@@ -23,8 +23,12 @@
 #include "Almanac/Almanac.h"
 #include "Almanac/AlmanacMode.h"
 #include "Almanac/AlmanacTab.h"
+#include "Almanac/MuseumTab.h"
 #include "Host/Screenshot.h"
+#include "Board/Board.h"
+#include "Board/Puzzle.h"
 #include "BoardScene/BoardScene.h"
+#include "BoardScene/EnterSeaPopup.h"
 #include "InAppShop/InAppsPopup.h"
 #include "UI/PopupTab.h"
 #include "Localisation/LocalisationManager.h"
@@ -37,9 +41,12 @@
 #include "game/foundation/OptionsTouch.h"
 #include "game/support/GameRoad.h"
 #include "game/support/SecondVillageRoad.h"
+#include "game/village/SeaRoad.h"
+#include "game/village/ShopRoad.h"
 #include "game/tutorial/FirstSessionPlay.h"
 #include "game/support/LabelsInFrames.h"
 #include "game/support/PixelsOfNextFrame.h"
+#include "game/support/ScreenReader.h"
 #include "kiln/platform/FileUtils.h"
 #include "kiln/platform/ios/KLEAGLView.h"
 
@@ -180,13 +187,40 @@ protected:
         ASSERT_NE(bar, nullptr);
         tap(bar->GetAlmanacButton());
         runFor(0.6);
+        // An offer a lesson brings at that moment comes first: the player
+        // answers it and taps the book again.
+        if (!dynamic_cast<Almanac*>(village->GetTopPopup()) && village->GetTopPopup()) {
+            for (int i = 0; i < 3 && village->GetTopPopup() && this->closeTheTopPopup(village); ++i)
+                runFor(0.5);
+            tap(bar->GetAlmanacButton());
+            runFor(0.6);
+        }
         auto* book = dynamic_cast<Almanac*>(village->GetTopPopup());
-        ASSERT_NE(book, nullptr) << "the book" << when;
+        ASSERT_NE(book, nullptr) << "the book" << when << " (popup on top: "
+                                 << (village->GetTopPopup() ? village->GetTopPopup()->GetPopupType() : -1) << ": "
+                                 << (village->GetTopPopup() ? gametest::ScreenReader::dump(village->GetTopPopup(), 40)
+                                                            : std::string()) << ")";
         const std::vector<AlmanacTab*> tabs = book->GetTabButtons();
         for (AlmanacTab* tab : tabs) {
             tap(tab);
             expectLabelsFit("the book's tab " + std::to_string(static_cast<int>(tab->GetMode())) + when);
             tabsRead_.insert(static_cast<int>(tab->GetMode()));
+            // The museum's collections below its first rows, dragged up
+            // into view as the player drags them.
+            if (auto* museum = dynamic_cast<MuseumTab*>(book->GetLeftTab()); museum && museum->GetTableView()) {
+                kiln::extension::TableView* list = museum->GetTableView();
+                const kiln::Vec2 low = list->convertToWorldSpace(kiln::Vec2::ZERO);
+                const kiln::Vec2 high = list->convertToWorldSpace(
+                    kiln::Vec2(list->getViewSize().width, list->getViewSize().height));
+                const float view = list->getViewSize().height;
+                for (int page = 1; page < 4 && list->getContainer()->getContentSize().height >
+                                                   view * (0.6f * static_cast<float>(page) + 0.4f); ++page) {
+                    this->drag(kiln::Vec2((low.x + high.x) / 2, low.y + (high.y - low.y) * 0.2f),
+                               kiln::Vec2(0, (high.y - low.y) * 0.6f));
+                    runFor(1.0);
+                    expectLabelsFit("the museum's collections, dragged up " + std::to_string(page) + when);
+                }
+            }
         }
         closeTopPopup(village);
     }
@@ -252,8 +286,43 @@ protected:
     std::set<int> tabsRead_;
 };
 
-class LabelsFitRoadTest : public LabelsReadBack<gametest::SecondVillageRoad> {
+class LabelsFitRoadTest : public LabelsReadBack<gametest::ShopRoad> {
 protected:
+    static constexpr int kMuseum = 75;
+
+    // The museum bought in the buildings shop and put up on the first spot
+    // that takes it, then tapped where it stands: what it shows is read.
+    // False (a failure added) when it could not be built.
+    bool buildTheMuseum(VillageScene* village)
+    {
+        buyBuilding(village, kMuseum);
+        if (village->GetInteractionMode() != VillageScene::kBuildMode) {
+            ADD_FAILURE() << "the museum bought";
+            return false;
+        }
+        MapSlotDefinition* spot = markedSlot(village);
+        if (!spot) {
+            ADD_FAILURE() << "a spot takes the museum";
+            return false;
+        }
+        placeOn(village, spot);
+        if (village->GetVillageDefinition()->GetEntityCount(kMuseum) != 1) {
+            ADD_FAILURE() << "the museum stands";
+            return false;
+        }
+        letTheRewardPass(village);
+        // The lessons and offers the build brings, answered as the player
+        // answers them.
+        readWhatComesOver(village, nullptr);
+        letNoticesPass();
+        tapBuilding(village, spot);
+        runFor(0.6);
+        expectLabelsFit("the museum tapped in the village");
+        readWhatComesOver(village, nullptr);
+        letNoticesPass();
+        return true;
+    }
+
     void onMenuShown() override
     {
         // The player has had gold and runes and may buy by now, so that the
@@ -345,10 +414,100 @@ TEST_P(LabelsFitRoadTest, EveryScreensTextsKeepInsideTheirFramesInTheLongestLang
         tapAwayDialogLines(2.0);
         expectLabelsFit("the village after the farm");
         readTheBook(village, " after the farm");
+        // The village's museum, which opens the book's museum pages.
+        ASSERT_TRUE(buildTheMuseum(village));
+        readTheBook(village, " with the museum");
+        EXPECT_TRUE(tabsRead_.count(kAlmanacModeMuseum)) << "the museum's pages read";
         EXPECT_GE(screensRead_, 8);
         quit();
     }
 }
+
+// The first sea of the third village, sailed as the harbour master's lesson
+// leads a player there: the ship's popup, then the sea with its side panel
+// showing what each kind of piece the player presses on gives, in English,
+// German and Russian.
+class SeaBoardLabelsFitRoadTest : public LabelsReadBack<gametest::SeaRoad> {
+protected:
+    void onMenuShown() override { chooseTheLanguage(); }
+
+    // Each kind of piece on the board pressed on and held while the screen
+    // is read, then let go where it was pressed (a chain of one is no move).
+    void pressEachKindOfPiece(BoardScene* sea)
+    {
+        Board* board = sea->GetBoard();
+        std::set<int> kinds;
+        for (int column = 0; column < board->GetColumnCount(); ++column)
+            for (int row = 0; row < board->GetRowCount(); ++row) {
+                Puzzle* piece = board->GetPuzzle(column, row);
+                if (!piece || !kinds.insert(piece->GetPuzzleId()).second)
+                    continue;
+                waitForInput(board);
+                const kiln::Vec2 at = cellPoint(board, {column, row});
+                this->touch(&kiln::GLViewProtocol::handleTouchesBegin, at);
+                runFor(0.3);
+                expectLabelsFit("the sea's side panel, piece " + std::to_string(piece->GetPuzzleId()) + " pressed");
+                this->touch(&kiln::GLViewProtocol::handleTouchesEnd, at);
+                runFor(0.5);
+            }
+        EXPECT_GE(kinds.size(), 2u) << "kinds of pieces on the sea";
+    }
+};
+
+TEST_P(SeaBoardLabelsFitRoadTest, TheShipAndTheSeasSidePanelKeepTheirTextsInsideTheirFrames)
+{
+    for (int language : {kLanguageEnglish, kLanguageGerman, kLanguageRussian}) {
+        language_ = language;
+        screensRead_ = 0;
+        gametest::forgetTheSaves();
+        // A returning player who finished the villages before the third has
+        // the gold of the hut.
+        VillageScene* village =
+            reachALaterVillage(kThirdVillage, [](Profile* profile) { profile->AddGold(1000, "test"); });
+        ASSERT_NE(village, nullptr);
+        letNoticesPass();
+        hearTheLines();
+        buyFromTheList(village, kHarbourMastersHut);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(village->GetInteractionMode(), VillageScene::kBuildMode);
+        hearTheLines();
+        MapSlotDefinition* jetty = markedSlot(village);
+        ASSERT_NE(jetty, nullptr);
+        placeOn(village, jetty);
+        hearTheLines();
+        letTheRewardPass(village);
+        hearTheLines();
+        auto* ship = openFromMapIcon<EnterSeaPopup>(village, VillageScene::kSeaIconTag, EnterSeaPopup::kType,
+                                                    "the sea's icon opens the ship");
+        ASSERT_NE(ship, nullptr);
+        hearTheLines();
+        expectLabelsFit("the ship");
+        for (int group : {2, 1}) {
+            loadTheBoxUnderTheFinger(village, ship, group);
+            ASSERT_FALSE(HasFatalFailure());
+            hearTheLines();
+        }
+        expectLabelsFit("the ship loaded");
+        ASSERT_TRUE(ship->GetGoButton()->isEnabled());
+        tap(ship->GetGoButton());
+        auto* sea = runUntil<BoardScene>(10.0);
+        ASSERT_NE(sea, nullptr) << "the ship sails";
+        ASSERT_EQ(sea->GetBoardType(), 3);
+        runFor(3.0);
+        if (sea->GetTopPopup())
+            expectLabelsFit("the sea's lesson");
+        closeLessonPopup(sea);
+        tapAwayDialogLines();
+        waitForInput(sea->GetBoard());
+        expectLabelsFit("the sea");
+        pressEachKindOfPiece(sea);
+        EXPECT_GE(screensRead_, 5);
+        quit();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SeaBoardLabelsFitRoadTest,
+                         testing::Values(kiln::Size(960, 640), kiln::Size(1024, 768)), screenName);
 
 // The intro a new player sees after choosing the hero, each of its
 // captions read on its ribbon as it comes.

@@ -1,10 +1,14 @@
 #pragma once
 // The first sea of the third village as a player reaches it: the lesson's
 // finger followed through the ship's boxes.
+#include <string>
 #include <vector>
 
 #include "BoardScene/EnterSeaPopup.h"
 #include "BoardScene/EnterSeaResourceLoadPopup.h"
+#include "Data/EntityDefinition.h"
+#include "Shop/ShopDataSource.h"
+#include "Shop/ShopPopup.h"
 #include "game/village/ShopRoad.h"
 #include "kiln/2d/MenuItem.h"
 
@@ -14,6 +18,21 @@ class SeaRoad : public ShopRoad {
 protected:
     static constexpr int kThirdVillage = 3;
     static constexpr int kHarbourMastersHut = 130;
+
+    // The building's cell found in the buildings shop (the player drags the
+    // list up until it shows) and bought for gold.
+    void buyFromTheList(VillageScene* village, int entity)
+    {
+        ShopPopup* shop = openBuildingsShop(village);
+        ASSERT_NE(shop, nullptr);
+        showEntity(shop, entity);
+        std::string listed;
+        for (EntityDefinition* each : shop->GetDataSource()->GetEntities())
+            listed += std::to_string(each ? each->id : -1) + " ";
+        ASSERT_TRUE(selectEntity(shop, entity)) << "the shop offers " << entity << " (lists " << listed << ")";
+        tap(shop->GetInfoPanel()->GetBuyButton());
+        runFor(1.0);
+    }
 
     // The box under the ship popup's finger, tapped, and the tile the
     // loading popup offers first (the only one a guided first loading of an
