@@ -96,7 +96,10 @@ void Board::FinishMove()
 {
     const TimeFlowBar* bar = TimeFlowBar::GetCurrent();
     const bool movesLeft = !bar || bar->GetMovesUsed() < bar->GetMoveLimit();
-    if ((!mFinishOnRelease && movesLeft) || (mScene && mScene->HasBonusIslandMovesLeft()))
+    // A board to end on release (a caravan's goal met) ends after this move,
+    // its isles left or not: back to waiting, its final choice would stay lit
+    // over pieces no chain can take, and the board would never end.
+    if (!mFinishOnRelease && (movesLeft || (mScene && mScene->HasBonusIslandMovesLeft())))
         ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
     else
         ChangeState(BOARD_STATE_FINISHED);

@@ -334,5 +334,44 @@ TEST_P(CaravanClaimTest, AClaimedCaravanEndsAtOnceAndAVillageBoardPlaysOn)
 
 INSTANTIATE_TEST_SUITE_P(CaravanAndVillage, CaravanClaimTest, testing::Values(3, 1));
 
+// A caravan's sea whose goal is claimed while voyages and isles are left:
+// its final choice lights the coin beside the ship, and once the ship has
+// taken it the board ends with the caravan's summary (it went back to
+// waiting for its isles, the final choice's dimming left on every piece, and
+// no chain could start again).
+TEST_F(BoardSceneChallengeSummaryTest, AClaimedCaravanSeaEndsAfterItsFinalChoiceThoughIslesAreLeft)
+{
+    ChallengeDefinition* goal = addChallenge(9001, 3, 12);
+    ASSERT_NE(gametest::reachCaravanStop(kCaravanTier), nullptr);
+    VillageRules* rules = seaRules();
+    rules->BoardMode = 3;
+    BoardScene* scene = enterSea(
+        {
+            "23 28 23 28 23 28",
+            "28 23 28 23 28 23",
+            "23 28 23 28 23 28",
+            "28 23 28 23 28 23",
+            "23 33 28 23 28 23",
+            "38 23 23 28 23 28",
+        },
+        rules);
+    ASSERT_NE(scene, nullptr);
+    Board* board = scene->GetBoard();
+    TimeFlowBar* bar = scene->GetTimeFlowBar();
+    bar->SetData(1, 3, 0, 0, 2, 1, {3}, {1}, -1);
+    ASSERT_TRUE(scene->HasBonusIslandMovesLeft()) << "isles left on the caravan's sea";
+    gametest::dismissNotices([this](double seconds) { advance(seconds); });
+    ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    dispatchEvent(new ORVEvent("Force caravan challenge finish", kORVEventForceCaravanChallengeFinish,
+                               new ORVEventData<ChallengeDefinition*>(goal)));
+    letNoticesPass();
+    advance(1.0);
+    ASSERT_EQ(board->GetState(), BOARD_STATE_FINAL_COLLECTION) << "the coin waits beside the ship";
+    drag({{0, 0}, {1, 1}});
+    advance(8.0);
+    EXPECT_NE(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT) << "the board ends, isles or not";
+    EXPECT_NE(summary(), nullptr) << "the caravan's summary";
+}
+
 } // namespace
 } // namespace boardscenetest
