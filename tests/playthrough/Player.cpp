@@ -462,6 +462,16 @@ bool Player::followTheFinger(const gametest::Screen& screen)
         dragUntilClear(finger.finger);
         return true;
     }
+    // A swipe's finger over the map while a popup covers it (a level reached
+    // as a build is placed): the player answers the popup first, as no swipe
+    // moves the map beneath it.
+    if (finger.gesture == FingerPointer::kSwipe && screen.topPopup) {
+        bool onThePopup = false;
+        for (kiln::Node* node = finger.finger; node && !onThePopup; node = node->getParent())
+            onThePopup = node == screen.topPopup;
+        if (!onThePopup)
+            return false;
+    }
     switch (finger.gesture) {
     case FingerPointer::kTouchAndHold:
         holdPoint(finger.target, 2.5, "where the finger holds");

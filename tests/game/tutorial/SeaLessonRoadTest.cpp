@@ -54,20 +54,8 @@ TEST_F(SeaLessonRoadTest, TheHutsLessonLeadsThroughBothLoadingsOntoTheSea)
             ASSERT_EQ(village->GetVillageDefinition()->GetResourceQuantity(resource->GetId()), 0)
                 << "the player has nothing of row " << group << " to load yet";
 
-    // The hut bought and put up on the jetty; the village asks for the
-    // lesson once the build is over (the swipe's lesson, which the build
-    // mode brings, has its say first).
-    buyFromTheList(village, kHarbourMastersHut);
+    putUpTheHarbourMastersHut(village);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(village->GetInteractionMode(), VillageScene::kBuildMode);
-    hearTheLines();
-    MapSlotDefinition* jetty = markedSlot(village);
-    ASSERT_NE(jetty, nullptr);
-    placeOn(village, jetty);
-    ASSERT_EQ(village->GetVillageDefinition()->GetEntityCount(kHarbourMastersHut), 1);
-    hearTheLines();
-    letTheRewardPass(village);
-    hearTheLines();
     ASSERT_EQ(current(), kSeaLesson) << gametest::tutorials()->GetQueue().size();
 
     auto* ship = openFromMapIcon<EnterSeaPopup>(village, VillageScene::kSeaIconTag, EnterSeaPopup::kType,

@@ -467,16 +467,8 @@ TEST_P(SeaBoardLabelsFitRoadTest, TheShipAndTheSeasSidePanelKeepTheirTextsInside
         ASSERT_NE(village, nullptr);
         letNoticesPass();
         hearTheLines();
-        buyFromTheList(village, kHarbourMastersHut);
+        putUpTheHarbourMastersHut(village);
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_EQ(village->GetInteractionMode(), VillageScene::kBuildMode);
-        hearTheLines();
-        MapSlotDefinition* jetty = markedSlot(village);
-        ASSERT_NE(jetty, nullptr);
-        placeOn(village, jetty);
-        hearTheLines();
-        letTheRewardPass(village);
-        hearTheLines();
         auto* ship = openFromMapIcon<EnterSeaPopup>(village, VillageScene::kSeaIconTag, EnterSeaPopup::kType,
                                                     "the sea's icon opens the ship");
         ASSERT_NE(ship, nullptr);

@@ -34,6 +34,25 @@ protected:
         runFor(1.0);
     }
 
+    // The harbour master's hut bought and put up on the jetty the village
+    // marks, each lesson line heard as it comes (the swipe's lesson, which
+    // the build mode brings, has its say first), and the build's reward let
+    // pass: the village asks for the ship's lesson once the build is over.
+    void putUpTheHarbourMastersHut(VillageScene* village)
+    {
+        buyFromTheList(village, kHarbourMastersHut);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(village->GetInteractionMode(), VillageScene::kBuildMode);
+        hearTheLines();
+        MapSlotDefinition* jetty = markedSlot(village);
+        ASSERT_NE(jetty, nullptr);
+        placeOn(village, jetty);
+        ASSERT_EQ(village->GetVillageDefinition()->GetEntityCount(kHarbourMastersHut), 1);
+        hearTheLines();
+        letTheRewardPass(village);
+        hearTheLines();
+    }
+
     // The box under the ship popup's finger, tapped, and the tile the
     // loading popup offers first (the only one a guided first loading of an
     // empty village offers), tapped.
