@@ -360,6 +360,13 @@ TEST_F(CoatOfArmsTest, ALockedCrestExplainsItselfForThreeSecondsAndASecondTouchR
     EntityBubble* first = popup->GetBubble();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getParent(), popup);
+    // Held, so that a new bubble cannot be made at its freed address and
+    // pass for it.
+    first->retain();
+    struct Release {
+        kiln::Node* node;
+        ~Release() { node->release(); }
+    } holdFirst{first};
     // The crest stays chosen and bordered.
     EXPECT_EQ(popup->GetCrestSource()->GetSelectedCrest(), before);
     EXPECT_EQ(bordered(popup), 1);

@@ -170,6 +170,13 @@ TEST_F(TradePortRoadTest, OffersThatComeWhileThePlayerIsThereAreAnnouncedOneAfte
     const size_t figures = village->GetFigureLayer()->getChildrenCount();
     kiln::Node* first = village->GetTradeOfferBubble();
     ASSERT_NE(first, nullptr) << "the first is shown at once";
+    // Held, so that the next bubble cannot be made at the first's freed
+    // address and pass for it.
+    first->retain();
+    struct Release {
+        kiln::Node* node;
+        ~Release() { node->release(); }
+    } holdFirst{first};
     EXPECT_EQ(first->getParent(), village->GetFigureLayer());
     EXPECT_EQ(village->GetWaitingTradeOfferCount(), 2u);
     runFor(1.0);
@@ -205,6 +212,7 @@ TEST_F(TradePortRoadTest, OffersThatComeWhileThePlayerIsThereAreAnnouncedOneAfte
     kiln::Node* second = village->GetTradeOfferBubble();
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first) << "3.2 s later the next one";
+    EXPECT_EQ(first->getParent(), nullptr) << "in place of the first";
     EXPECT_EQ(village->GetWaitingTradeOfferCount(), 1u);
     runFor(3.2);
     EXPECT_EQ(village->GetWaitingTradeOfferCount(), 0u);
