@@ -313,16 +313,27 @@ void AgeVerificationViewController::updateDeclarationText()
         labels.push_back(label);
         total += label->getContentSize().width + (labels.size() > 1 ? kGap : 0);
     }
+    // Side by side while they fit the declaration's width; otherwise (the
+    // longer languages' titles) one under the other, each centred.
+    const bool inOneLine = total <= width;
+    float lineHeight = 0;
+    for (kiln::Label* label : labels)
+        lineHeight = std::max(lineHeight, label->getContentSize().height + 20); // touch boxes apart
     float x = (_size.width - total) / 2;
-    const float y = _size.height * 0.48f;
+    float y = _size.height * 0.48f + (inOneLine ? 0 : lineHeight * (labels.size() - 1) / 2);
     _linkIndices = shown;
     for (kiln::Label* label : labels) {
         const kiln::Size size = label->getContentSize();
+        if (!inOneLine)
+            x = (_size.width - size.width) / 2;
         label->setPosition(x + size.width / 2, y);
         addChild(label, 2);
         _linkLabels.push_back(label);
         _linkRects.emplace_back(x - 8, y - size.height / 2 - 8, size.width + 16, size.height + 16);
-        x += size.width + kGap;
+        if (inOneLine)
+            x += size.width + kGap;
+        else
+            y -= lineHeight;
     }
 }
 
@@ -645,6 +656,21 @@ kiln::Vec2 AgeVerificationViewController::linkPoint(size_t index) const
     if (index >= _linkRects.size())
         return {};
     return convertToWorldSpace({_linkRects[index].getMidX(), _linkRects[index].getMidY()});
+}
+
+kiln::Rect AgeVerificationViewController::linkFrame(size_t index) const
+{
+    if (index >= _linkRects.size())
+        return {};
+    const kiln::Rect& r = _linkRects[index];
+    const kiln::Vec2 origin = convertToWorldSpace({r.getMinX(), r.getMinY()});
+    return kiln::Rect(origin.x, origin.y, r.size.width, r.size.height);
+}
+
+kiln::Rect AgeVerificationViewController::panelFrame() const
+{
+    const kiln::Vec2 origin = convertToWorldSpace({_size.width * 0.06f, _size.height * 0.06f});
+    return kiln::Rect(origin.x, origin.y, _size.width * 0.88f, _size.height * 0.88f);
 }
 
 bool AgeVerificationViewController::onTouchBegan(kiln::Touch* touch, kiln::Event*)

@@ -106,6 +106,10 @@ public:
     // The touchable line of the index-th distinct link (a link written twice
     // has one line).
     kiln::Vec2 linkPoint(size_t index) const;
+    // That line's touchable box, in world points.
+    kiln::Rect linkFrame(size_t index) const;
+    // The panel the screen's controls stand on, in world points.
+    kiln::Rect panelFrame() const;
 
     bool onTouchBegan(kiln::Touch* touch, kiln::Event* event) override;
     void onTouchMoved(kiln::Touch* touch, kiln::Event* event) override;

@@ -6,6 +6,7 @@
 
 #include "Terms/HealthAdvisoryViewController.h"
 #include "Terms/HtmlText.h"
+#include "host/ScopedEnv.h"
 #include "kiln/platform/ios/KSNotificationCenter.h"
 
 namespace {
@@ -310,6 +311,47 @@ TEST_F(TermsFlowTest, TheDeclarationHtmlAndItsLinks)
     EXPECT_TRUE(terms->ageVerificationViewController());
     EXPECT_TRUE(screen->termsWebView().tapLinkWithText("Privacy and Cookie Policy"));
     EXPECT_EQ(application.opened().back(), privacy);
+}
+
+// The links' lines stand inside the gate's panel, apart, in every language
+// of the kit and with either declaration: Russian's titles are too long to
+// stand side by side.
+TEST_F(TermsFlowTest, TheLinksLinesKeepInsideThePanelInEveryLanguage)
+{
+    struct Case {
+        const char* language;
+        const char* country;
+        size_t links;
+    };
+    for (const Case& c : {Case{"en", "DE", 2}, Case{"en", "US", 2}, Case{"de", "DE", 2}, Case{"de", "US", 2},
+                          Case{"ru", "DE", 2}, Case{"ru", "US", 2}}) {
+        SCOPED_TRACE(std::string(c.language) + " in " + c.country);
+        // The kit's texts follow the device's language.
+        ScopedEnv language{{"LANGUAGE", c.language}};
+        answerCountry(c.country);
+        std::unique_ptr<Terms> terms = Terms::create(&_delegate, false, TERMS_COMPLIANCE_LEVEL_AGE_SENSITIVE,
+                                                     TermsUIConfig::initWithDefaultConfig(), false,
+                                                     TermsLocale{c.language, c.country, ""});
+        AgeVerificationViewController* screen = showGate(*terms);
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(pumpUntil([&] { return !screen->progressVisible(); }));
+        frames(2);
+        const kiln::Rect panel = screen->panelFrame();
+        std::vector<kiln::Rect> lines;
+        for (size_t i = 0; screen->linkFrame(i).size.width > 0; ++i)
+            lines.push_back(screen->linkFrame(i));
+        ASSERT_EQ(lines.size(), c.links) << "one line for each link the declaration holds";
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const kiln::Rect& r = lines[i];
+            EXPECT_TRUE(panel.containsPoint({r.getMinX(), r.getMinY()}) && panel.containsPoint({r.getMaxX(), r.getMaxY()}))
+                << "link " << i << " at " << r.getMinX() << ".." << r.getMaxX() << " x " << r.getMinY() << ".."
+                << r.getMaxY() << ", the panel " << panel.getMinX() << ".." << panel.getMaxX();
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(r.intersectsRect(lines[j])) << "links " << j << " and " << i << " overlap";
+        }
+        terms.reset();
+        _delegate.notices.clear();
+    }
 }
 
 TEST(HtmlTextTest, OnlyWebAddressesAreLinkedAndTheyAreEscaped)
