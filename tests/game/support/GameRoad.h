@@ -390,6 +390,26 @@ protected:
         return village;
     }
 
+    // What a scene shows in front once its notices have passed (a level
+    // reached, an offer, the lines of a lesson) answered as a player who
+    // only wants it out of the way; a lesson that points a finger is left
+    // for the player's own touch.
+    void answerPopupsAndLines(MWScene* scene)
+    {
+        letNoticesPass(3.0);
+        for (int round = 0; round < 6; ++round) {
+            if (scene->GetTopPopup()) {
+                if (!closeTheTopPopup(scene))
+                    return;
+            } else if (dialogLineWaiting()) {
+                tapAwayDialogLines();
+            } else {
+                return;
+            }
+            letNoticesPass(2.0);
+        }
+    }
+
     // The popup on top answered as a player who only wants it out of the
     // way: the cross in its corner when it shows one, else its one way on
     // (continue, OK, yes, the offer's "Close it"; the day's reward claimed),
