@@ -495,6 +495,30 @@ TEST_F(ContentTest, EveryBoardKindAVillageHasMakesItsResultPieces)
     ActionConductor::destroy();
 }
 
+// The island village's lessons tell of its first pirate, of its admiral sunk
+// and of its trade port: its sea must deal both pirates and the village
+// must stand its port on a spot its map has, or none of the three is ever
+// heard. The island once sailed the mill's calm sea and had no port.
+TEST_F(ContentTest, TheIslandsSeaDealsItsSloopAndItsAdmiralAndTheIslandStandsItsPort)
+{
+    constexpr int kIsland = 5;
+    constexpr int kTradePort = 1013;
+    VillageDefinition* island = store.GetVillageDefinition(kIsland);
+    ASSERT_NE(island, nullptr);
+    ASSERT_NE(island->Sea(), nullptr) << "the island has its sea";
+    std::map<int, float> dealt;
+    for (const auto& entry : store.GetSeaBoardPuzzles(island->Sea()->PuzzleListId))
+        dealt[entry->id] = entry->seasonProbabilities[0];
+    for (int pirate : {251, 253})
+        EXPECT_GT(dealt[pirate], 0.0f) << "the island's sea deals pirate " << pirate;
+    const std::vector<int>& built = island->prebuiltEntityIds;
+    EXPECT_NE(std::find(built.begin(), built.end(), kTradePort), built.end()) << "the island stands its port";
+    EXPECT_GE(island->GetEntityLimit(kTradePort), 1);
+    VillageLayout layout;
+    ASSERT_TRUE(layout.Load(island->layoutFile)) << island->layoutFile;
+    EXPECT_FALSE(layout.GetSlotsOfSpotType(505).empty()) << "the island's map has the port's spot";
+}
+
 // What a village builds by itself on its map, it counts: each such building
 // has a place among the village's buildings.
 TEST_F(ContentTest, EveryBuildingAVillageBuildsItselfIsCountedThere)
