@@ -676,7 +676,9 @@ def main():
         # the kingdom points the build adds to the kingdom's level; every entity here is a part of the castle.
         (1, 1, "castle_keep", "castle_keep", 1, 1, 1, 300, -1, -1, lst(2), 5, 60, 1, 1, 2, 1, 30, -1, 0, -1,
          0.05, -1),
-        (2, 1, "castle_tower", "castle_tower", 3, 2, 1, 400, lst(1), lst(1, "c1"), lst(7), 3, 30, 1, 1, 0, 0, -1,
+        # The tower over the keep wants the villages' barley and wool: it is a main part (column 16), so once the
+        # keep stands it is the castle's next part, the one the market sends goods to.
+        (2, 1, "castle_tower", "castle_tower", 3, 2, 1, 400, lst(1), lst(1, "c1"), lst(7), 3, 30, 1, 1, 0, 1, -1,
          lst(65, 4, 0), 1, lst(1, 20, 2, 10), 0.02, lst(1, 6, 1, 0, 2, 55, 5, 0)),
         # The gatehouse follows the tower: it wants the first village's barley and wool, and while it is the
         # castle's next part the first village's fields bring an old map (the lesson of the chest).

@@ -15,6 +15,7 @@
 
 #include "DataTestSupport.h"
 #include "Data/CaravanDefinition.h"
+#include "Data/CastleEntityDefinition.h"
 #include "Data/ChallengeDefinition.h"
 #include "Data/CollectionDefinition.h"
 #include "Data/ColorDefinition.h"
@@ -493,6 +494,34 @@ TEST_F(ContentTest, EveryBoardKindAVillageHasMakesItsResultPieces)
                 EXPECT_TRUE(rules->IsPuzzleAvailable(kind)) << "village " << id << " board kind " << kind;
     }
     ActionConductor::destroy();
+}
+
+// Goods go to the castle only for its next part (the market sends them to
+// it, the market's and the castle shop's lessons ask what it wants), and a
+// part is that next part only once the part before it stands and it
+// carries the main-building flag. A part that follows another and wants
+// goods must become the next part then, or its goods can never be sent and
+// it is never built: the tower over the keep once wanted barley and wool
+// without the flag, so the castle stopped at the keep.
+TEST_F(ContentTest, EveryCastlePartThatWantsGoodsIsTheCastlesNextPartOnceThePartBeforeItStands)
+{
+    datatest::freshProfile();
+    Profile* profile = Profile::getInstance();
+    int parts = 0;
+    for (const auto& [id, before] : store.GetCastleEntities())
+        for (int next : before->followUpIds) {
+            const CastleEntityDefinition* part = store.GetCastleEntityDefinition(next);
+            if (!part || part->requiredResources.empty())
+                continue;
+            ++parts;
+            profile->KingdomBuildingsHistory = {id};
+            profile->UpdateNextKingdomBuilding();
+            EXPECT_EQ(profile->NextKingdomBuilding, part)
+                << "castle part " << next << " wants goods once " << id << " stands, and is not the next part then";
+        }
+    EXPECT_GT(parts, 0);
+    profile->KingdomBuildingsHistory.clear();
+    profile->UpdateNextKingdomBuilding();
 }
 
 // The island village's lessons tell of its first pirate, of its admiral sunk

@@ -34,6 +34,7 @@
 #include "Kingdom/PathCaravan.h"
 #include "Profile/LandSave.h"
 #include "Profile/Profile.h"
+#include "UI/ConfirmationPopup.h"
 #include "UI/LevelUpPopup.h"
 #include "UI/MWButton.h"
 #include "UI/MWRewardButton.h"
@@ -416,6 +417,76 @@ protected:
         land = map();
         EntityBubble* bubble = land ? land->mpSpoilerBubble : nullptr;
         return bubble && bubble->isVisible() ? bubble : nullptr;
+    }
+
+    // The road as far as the castle's first parts: the first village
+    // finished, the mill's and the miners' villages reached by the caravan
+    // (their ways opened with the runes the player saved up, which the menu
+    // shapes), founded, finished and left, and the caravan sent to the ford,
+    // whose stop asks for the keep, which is built. The map, or null (a
+    // failure added).
+    KingdomScene* onTheMapWithTheKeepBuilt()
+    {
+        VillageScene* first = reachTheFirstVillage();
+        if (!first)
+            return nullptr;
+        finishTheVillage(first);
+        VillageScene* village = continueAfterARestart<VillageScene>([](Profile* profile) {
+            profile->Runes += 2500;
+            profile->Gold += 2000;
+        });
+        if (!village || !(village = toTheMillsVillage(village)) || !finishAndLeave(village))
+            return nullptr;
+        if (!openTheWayWithRunes(4) || !sendTheCaravanTo(4)) {
+            ADD_FAILURE() << "the caravan goes to the miners' site: " << states();
+            return nullptr;
+        }
+        runFor(LandLayer::kLegTime + 0.5);
+        passTheStops(4);
+        village = nameAndEnter(4);
+        if (!village || !finishAndLeave(village))
+            return nullptr;
+        tapOnMap(map()->mmSpots.at(3));
+        runFor(0.5);
+        if (spotState(3) != LandLayer::kSpotTravelledTo) {
+            ADD_FAILURE() << "a tap on the ford sends the caravan: " << states();
+            return nullptr;
+        }
+        runFor(LandLayer::kLegTime + 0.5);
+        clearTheWay(kingdom());
+        if (!buildTheKeep()) {
+            ADD_FAILURE() << "the keep is built: " << states();
+            return nullptr;
+        }
+        clearTheWay(kingdom());
+        return kingdom();
+    }
+
+    // The road on from the keep: the castle standing, the next launch's map
+    // passes the ford's stop, its story is told and its pass paid; over it,
+    // the island's site opened with runes, the caravan sent past its stops,
+    // and the island village named and entered, or null (a failure added).
+    VillageScene* intoTheIsland()
+    {
+        if (!onTheMapWithTheKeepBuilt() || !continueAfterARestart<KingdomScene>())
+            return nullptr;
+        passTheStops(3);
+        tapAwayDialogLines();
+        auto* pass = dynamic_cast<ConfirmationPopup*>(kingdom()->FindPopup(LandLayer::kPassBarrierPopup));
+        if (!pass) {
+            ADD_FAILURE() << "the ford's pass is offered (" << noticeState(kingdom()) << "): " << states();
+            return nullptr;
+        }
+        runFor(0.5);
+        tap(pass->GetConfirmButton());
+        runFor(1.0);
+        if (!openTheWayWithRunes(6) || !sendTheCaravanTo(6)) {
+            ADD_FAILURE() << "the caravan goes to the island's site: " << states();
+            return nullptr;
+        }
+        runFor(LandLayer::kLegTime + 0.5);
+        passTheStops(6);
+        return nameAndEnter(6);
     }
 
     // The castle's keep bought in the shop (the bottom bar's castle button,
