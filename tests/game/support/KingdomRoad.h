@@ -10,10 +10,14 @@
 
 #include <algorithm>
 
+#include "Almanac/AchievementDescriptionTab.h"
+#include "Almanac/AchievementsTab.h"
 #include "Almanac/Almanac.h"
 #include "Almanac/AlmanacTab.h"
 #include "Almanac/BadgesCell.h"
 #include "Almanac/BadgesTab.h"
+#include "Challenges/AchievementManager.h"
+#include "Data/AchievementDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/LandDefinition.h"
 #include "Data/VillageDefinition.h"
@@ -138,7 +142,8 @@ protected:
     // A badge done points the bar's finger at the book and holds every
     // other button until its reward is collected: the player opens the
     // book, turns to the badges and taps the reward of the row the book
-    // points at. False when no finger points.
+    // points at (an achievement done, the same at its trophy). False when
+    // no finger points.
     bool followTheBadgeLesson(MWScene* scene)
     {
         BottomMenuBar* bar = scene->GetBottomMenuBar();
@@ -151,6 +156,9 @@ protected:
             ADD_FAILURE() << "the finger's almanac button opens the book";
             return false;
         }
+        // The first achievement's lesson points the same way, at its trophy.
+        if (book->GetPointedMode() == kAlmanacModeAchievements)
+            return collectThePointedAchievement(book);
         if (book->GetCurrentMode() != kAlmanacModeBadges && book->FindTabButton(kAlmanacModeBadges)) {
             tap(book->FindTabButton(kAlmanacModeBadges)->GetIcon());
             runFor(0.5);
@@ -171,6 +179,38 @@ protected:
             return false;
         }
         tap(cell->GetRewardButton());
+        runFor(1.0);
+        return true;
+    }
+
+    // The book turned by its tab to the achievements, the trophy its lesson
+    // points at shown and touched, and its reward collected.
+    bool collectThePointedAchievement(Almanac* book)
+    {
+        if (book->GetCurrentMode() != kAlmanacModeAchievements && book->FindTabButton(kAlmanacModeAchievements)) {
+            tap(book->FindTabButton(kAlmanacModeAchievements)->GetIcon());
+            runFor(0.5);
+        }
+        auto* page = dynamic_cast<AchievementsTab*>(book->GetLeftTab());
+        AchievementManager* achievements = AchievementManager::getInstance();
+        AchievementDefinition* pointed =
+            page && achievements ? achievements->GetAchievementDefinition(page->GetHighlightedAchievement()) : nullptr;
+        kiln::Sprite* trophy = pointed ? page->FindTrophy(pointed) : nullptr;
+        if (!trophy) {
+            ADD_FAILURE() << "the book points at an achievement's trophy";
+            return false;
+        }
+        page->ScrollToNode(trophy);
+        runFor(0.5);
+        tap(trophy);
+        runFor(0.5);
+        auto* description = dynamic_cast<AchievementDescriptionTab*>(book->GetRightTab());
+        MWButton* collect = description ? description->GetCollectButton() : nullptr;
+        if (!collect) {
+            ADD_FAILURE() << "the pointed achievement shows its reward";
+            return false;
+        }
+        tap(collect);
         runFor(1.0);
         return true;
     }
