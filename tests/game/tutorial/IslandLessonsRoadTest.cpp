@@ -129,28 +129,25 @@ protected:
     }
 
     // What a board shows between the player's chains: a popup in front is
-    // answered, the lines said are heard and tapped away (and kept in
-    // heard_, whichever board of the island says them). The lines heard.
-    std::vector<int> answerTheBoard(BoardScene* scene)
+    // answered, the lines said are heard and tapped away, and kept in
+    // heard_, whichever of the island's boards says them.
+    void answerTheBoard(BoardScene* scene)
     {
-        std::vector<int> lines;
         for (int round = 0; round < 6 && running() == scene; ++round) {
             const std::vector<int> more = hearTheLines(1.5);
-            lines.insert(lines.end(), more.begin(), more.end());
             heard_.insert(heard_.end(), more.begin(), more.end());
             if (running() != scene)
-                break;
+                return;
             if (scene->GetTopPopup()) {
                 if (!closeTheTopPopup(scene)) {
                     ADD_FAILURE() << "popup " << scene->GetTopPopup()->GetPopupType() << " shows a button that closes it";
-                    return lines;
+                    return;
                 }
                 continue;
             }
             if (more.empty())
-                break;
+                return;
         }
-        return lines;
     }
 
     std::vector<int> heard_;
