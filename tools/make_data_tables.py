@@ -344,6 +344,10 @@ SEA_LISTS = {
     1: [(28, 30), (29, 0), (30, 0), (23, 30), (24, 0), (25, 0), (33, 2), (121, 0.5), (38, 0), (247, 1),
         (251, 0.5), (252, 0.3), (253, 0.1), (95, 0.3), (113, 0)],
     2: [(28, 35), (29, 0), (30, 0), (23, 35), (24, 0), (25, 0), (33, 5), (38, 0), (247, 1)],
+    # The island's sea: its pirates' own waters. The sloop comes first and often (the island's first pirate is
+    # its lesson), and the admiral after it (sinking him is the island's other lesson); one pirate sails at a
+    # time.
+    3: [(28, 35), (29, 0), (30, 0), (23, 35), (24, 0), (25, 0), (33, 5), (38, 0), (247, 1), (251, 4), (253, 2)],
 }
 
 
@@ -672,7 +676,9 @@ def main():
         # the kingdom points the build adds to the kingdom's level; every entity here is a part of the castle.
         (1, 1, "castle_keep", "castle_keep", 1, 1, 1, 300, -1, -1, lst(2), 5, 60, 1, 1, 2, 1, 30, -1, 0, -1,
          0.05, -1),
-        (2, 1, "castle_tower", "castle_tower", 3, 2, 1, 400, lst(1), lst(1, "c1"), lst(7), 3, 30, 1, 1, 0, 0, -1,
+        # The tower over the keep wants the villages' barley and wool: it is a main part (column 16), so once the
+        # keep stands it is the castle's next part, the one the market sends goods to.
+        (2, 1, "castle_tower", "castle_tower", 3, 2, 1, 400, lst(1), lst(1, "c1"), lst(7), 3, 30, 1, 1, 0, 1, -1,
          lst(65, 4, 0), 1, lst(1, 20, 2, 10), 0.02, lst(1, 6, 1, 0, 2, 55, 5, 0)),
         # The gatehouse follows the tower: it wants the first village's barley and wool, and while it is the
         # castle's next part the first village's fields bring an old map (the lesson of the chest).
@@ -795,10 +801,11 @@ def main():
         (3, 1, "village_stonereach.plist", "-", "village_03.json", 3, 1, 1, 30, 15, 15, 15, 15, 3, 3,
          lst(1004, 183, 130), lst(118, 1010, 1011, 1012, 121), 40, 2, 2, 3, 7200, 1, 10, 20, 12, 10, 8, 6, 10, 5, 6, 5, 2, lst(8, 8),
          lst(63, 5, 0, 9, 1, 1, 9, 2, 1, 9, 3, 1, 32, 1, 0, 33, 1, 0, 35, 3, 1, 36, 10, 0), -1, lst(7, 1, 9, 2), 3),
-        # The island village (the fifth: its lessons are the lighthouse's and the pirates'), over Greenvale's
-        # ford. It is laid out as the mill's village is, and sells the lighthouse (95) from the start.
-        (5, 1, "village_greenvale.plist", "-", "village_05.json", 2, 2, 2, 25, 12, 12, 12, 8, 2, 3,
-         lst(95, 1002, 1003), lst(118, 1010, 1011, 1012, 121), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1,
+        # The island village (the fifth: its lessons are the lighthouse's, the pirates' and its port's), over
+        # Greenvale's ford. It is laid out as the mill's village is, sells the lighthouse (95) from the start,
+        # sails the pirates' sea (list 3) and stands its own trade port (1013).
+        (5, 1, "village_greenvale.plist", "-", "village_05.json", 2, 2, 3, 25, 12, 12, 12, 8, 2, 3,
+         lst(95, 1002, 1003), lst(118, 1010, 1011, 1012, 121, 1013), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1,
          lst(8, 7), lst(9, 1, 1, 9, 2, 1, 9, 3, 1, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 3, 1), -1, lst(9, 1), 3)])
     # The first village's endless presets, met by a player who ended it and comes back: the first-time one
     # (tier 1, its herald's line) on the first return, then the others in turn, each time every challenge of
@@ -818,7 +825,7 @@ def main():
         (1004, "-", "-", 0, 0, 1, 0, 0), (1006, "-", "-", 0, 1, 0, 0, 0), (75, "-", "-", 0, 1, 0, 0, 0), (1005, "-", "-", 1, 1, 1, 0, 1), (1014, "-", "-", 1, 1, 1, 0, 1), (2130, "-", "-", 3, 3, 3, 0, 3), (2012, "-", "-", 1, 1, 2, 0, 1), (1040, "-", "-", 2, 2, 3, 0, 2),
         (1039, "-", "-", 1, 1, 1, 0, 1), (1041, "-", "-", 0, 1, 1, 0, 1), (1042, "-", "-", 1, 1, 1, 0, 1), (1043, "-", "-", 1, 1, 1, 0, 1),
         (1044, "-", "-", 1, 1, 1, 0, 1), (1045, "-", "-", 1, 1, 1, 0, 1), (1080, "-", "-", 1, 1, 1, 0, 1),
-        (1013, "-", "-", 0, 1, 0, 0, 0), (17, "-", "-", 1, 1, 1, 0, 1), (96, "-", "-", 1, 0, 0, 0, 0), (169, "-", "-", 1, 0, 0, 0, 0),
+        (1013, "-", "-", 0, 1, 0, 0, 1), (17, "-", "-", 1, 1, 1, 0, 1), (96, "-", "-", 1, 0, 0, 0, 0), (169, "-", "-", 1, 0, 0, 0, 0),
         (120, "-", "-", 1, 0, 0, 0, 0), (134, "-", "-", 0, 1, 0, 0, 0), (130, "-", "-", 0, 0, 1, 0, 0),
         (1015, "-", "-", 2, 1, 2, 0, 1), (183, "-", "-", 0, 0, 1, 0, 0), (95, "-", "-", 0, 0, 0, 0, 1),
         # The places the villages build themselves (fields, mine entrance, harbour, signpost, notice board):

@@ -15,6 +15,7 @@
 
 #include "DataTestSupport.h"
 #include "Data/CaravanDefinition.h"
+#include "Data/CastleEntityDefinition.h"
 #include "Data/ChallengeDefinition.h"
 #include "Data/CollectionDefinition.h"
 #include "Data/ColorDefinition.h"
@@ -493,6 +494,58 @@ TEST_F(ContentTest, EveryBoardKindAVillageHasMakesItsResultPieces)
                 EXPECT_TRUE(rules->IsPuzzleAvailable(kind)) << "village " << id << " board kind " << kind;
     }
     ActionConductor::destroy();
+}
+
+// Goods go to the castle only for its next part (the market sends them to
+// it, the market's and the castle shop's lessons ask what it wants), and a
+// part is that next part only once the part before it stands and it
+// carries the main-building flag. A part that follows another and wants
+// goods must become the next part then, or its goods can never be sent and
+// it is never built: the tower over the keep once wanted barley and wool
+// without the flag, so the castle stopped at the keep.
+TEST_F(ContentTest, EveryCastlePartThatWantsGoodsIsTheCastlesNextPartOnceThePartBeforeItStands)
+{
+    datatest::freshProfile();
+    Profile* profile = Profile::getInstance();
+    int parts = 0;
+    for (const auto& [id, before] : store.GetCastleEntities())
+        for (int next : before->followUpIds) {
+            const CastleEntityDefinition* part = store.GetCastleEntityDefinition(next);
+            if (!part || part->requiredResources.empty())
+                continue;
+            ++parts;
+            profile->KingdomBuildingsHistory = {id};
+            profile->UpdateNextKingdomBuilding();
+            EXPECT_EQ(profile->NextKingdomBuilding, part)
+                << "castle part " << next << " wants goods once " << id << " stands, and is not the next part then";
+        }
+    EXPECT_GT(parts, 0);
+    profile->KingdomBuildingsHistory.clear();
+    profile->UpdateNextKingdomBuilding();
+}
+
+// The island village's lessons tell of its first pirate, of its admiral sunk
+// and of its trade port: its sea must deal both pirates and the village
+// must stand its port on a spot its map has, or none of the three is ever
+// heard. The island once sailed the mill's calm sea and had no port.
+TEST_F(ContentTest, TheIslandsSeaDealsItsSloopAndItsAdmiralAndTheIslandStandsItsPort)
+{
+    constexpr int kIsland = 5;
+    constexpr int kTradePort = 1013;
+    VillageDefinition* island = store.GetVillageDefinition(kIsland);
+    ASSERT_NE(island, nullptr);
+    ASSERT_NE(island->Sea(), nullptr) << "the island has its sea";
+    std::map<int, float> dealt;
+    for (const auto& entry : store.GetSeaBoardPuzzles(island->Sea()->PuzzleListId))
+        dealt[entry->id] = entry->seasonProbabilities[0];
+    for (int pirate : {251, 253})
+        EXPECT_GT(dealt[pirate], 0.0f) << "the island's sea deals pirate " << pirate;
+    const std::vector<int>& built = island->prebuiltEntityIds;
+    EXPECT_NE(std::find(built.begin(), built.end(), kTradePort), built.end()) << "the island stands its port";
+    EXPECT_GE(island->GetEntityLimit(kTradePort), 1);
+    VillageLayout layout;
+    ASSERT_TRUE(layout.Load(island->layoutFile)) << island->layoutFile;
+    EXPECT_FALSE(layout.GetSlotsOfSpotType(505).empty()) << "the island's map has the port's spot";
 }
 
 // What a village builds by itself on its map, it counts: each such building

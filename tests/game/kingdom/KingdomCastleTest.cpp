@@ -492,9 +492,10 @@ TEST_F(KingdomCastleTest, EveryStageOnTheCastlesSpotAnswersATapAsTheCastle)
     };
     expectCastleAnswers(1);
 
-    // The tower goes over the keep; it takes no castle colours.
+    // The tower goes over the keep, a main part of the castle (the next one
+    // once the keep stands, built with the goods the villages send it).
     CastleEntityDefinition* tower = castleRecord(2);
-    ASSERT_FALSE(tower->hasFixedPrice);
+    ASSERT_TRUE(tower->hasFixedPrice);
     for (const auto& [resource, count] : tower->requiredResources)
         profile->SetKingdomResourceQuantity(resource, count);
     buyInShop(2);

@@ -10,10 +10,14 @@
 
 #include <algorithm>
 
+#include "Almanac/AchievementDescriptionTab.h"
+#include "Almanac/AchievementsTab.h"
 #include "Almanac/Almanac.h"
 #include "Almanac/AlmanacTab.h"
 #include "Almanac/BadgesCell.h"
 #include "Almanac/BadgesTab.h"
+#include "Challenges/AchievementManager.h"
+#include "Data/AchievementDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/LandDefinition.h"
 #include "Data/VillageDefinition.h"
@@ -34,6 +38,7 @@
 #include "Kingdom/PathCaravan.h"
 #include "Profile/LandSave.h"
 #include "Profile/Profile.h"
+#include "UI/ConfirmationPopup.h"
 #include "UI/LevelUpPopup.h"
 #include "UI/MWButton.h"
 #include "UI/MWRewardButton.h"
@@ -137,7 +142,8 @@ protected:
     // A badge done points the bar's finger at the book and holds every
     // other button until its reward is collected: the player opens the
     // book, turns to the badges and taps the reward of the row the book
-    // points at. False when no finger points.
+    // points at (an achievement done, the same at its trophy). False when
+    // no finger points.
     bool followTheBadgeLesson(MWScene* scene)
     {
         BottomMenuBar* bar = scene->GetBottomMenuBar();
@@ -150,6 +156,9 @@ protected:
             ADD_FAILURE() << "the finger's almanac button opens the book";
             return false;
         }
+        // The first achievement's lesson points the same way, at its trophy.
+        if (book->GetPointedMode() == kAlmanacModeAchievements)
+            return collectThePointedAchievement(book);
         if (book->GetCurrentMode() != kAlmanacModeBadges && book->FindTabButton(kAlmanacModeBadges)) {
             tap(book->FindTabButton(kAlmanacModeBadges)->GetIcon());
             runFor(0.5);
@@ -170,6 +179,38 @@ protected:
             return false;
         }
         tap(cell->GetRewardButton());
+        runFor(1.0);
+        return true;
+    }
+
+    // The book turned by its tab to the achievements, the trophy its lesson
+    // points at shown and touched, and its reward collected.
+    bool collectThePointedAchievement(Almanac* book)
+    {
+        if (book->GetCurrentMode() != kAlmanacModeAchievements && book->FindTabButton(kAlmanacModeAchievements)) {
+            tap(book->FindTabButton(kAlmanacModeAchievements)->GetIcon());
+            runFor(0.5);
+        }
+        auto* page = dynamic_cast<AchievementsTab*>(book->GetLeftTab());
+        AchievementManager* achievements = AchievementManager::getInstance();
+        AchievementDefinition* pointed =
+            page && achievements ? achievements->GetAchievementDefinition(page->GetHighlightedAchievement()) : nullptr;
+        kiln::Sprite* trophy = pointed ? page->FindTrophy(pointed) : nullptr;
+        if (!trophy) {
+            ADD_FAILURE() << "the book points at an achievement's trophy";
+            return false;
+        }
+        page->ScrollToNode(trophy);
+        runFor(0.5);
+        tap(trophy);
+        runFor(0.5);
+        auto* description = dynamic_cast<AchievementDescriptionTab*>(book->GetRightTab());
+        MWButton* collect = description ? description->GetCollectButton() : nullptr;
+        if (!collect) {
+            ADD_FAILURE() << "the pointed achievement shows its reward";
+            return false;
+        }
+        tap(collect);
         runFor(1.0);
         return true;
     }
@@ -416,6 +457,76 @@ protected:
         land = map();
         EntityBubble* bubble = land ? land->mpSpoilerBubble : nullptr;
         return bubble && bubble->isVisible() ? bubble : nullptr;
+    }
+
+    // The road as far as the castle's first parts: the first village
+    // finished, the mill's and the miners' villages reached by the caravan
+    // (their ways opened with the runes the player saved up, which the menu
+    // shapes), founded, finished and left, and the caravan sent to the ford,
+    // whose stop asks for the keep, which is built. The map, or null (a
+    // failure added).
+    KingdomScene* onTheMapWithTheKeepBuilt()
+    {
+        VillageScene* first = reachTheFirstVillage();
+        if (!first)
+            return nullptr;
+        finishTheVillage(first);
+        VillageScene* village = continueAfterARestart<VillageScene>([](Profile* profile) {
+            profile->Runes += 2500;
+            profile->Gold += 2000;
+        });
+        if (!village || !(village = toTheMillsVillage(village)) || !finishAndLeave(village))
+            return nullptr;
+        if (!openTheWayWithRunes(4) || !sendTheCaravanTo(4)) {
+            ADD_FAILURE() << "the caravan goes to the miners' site: " << states();
+            return nullptr;
+        }
+        runFor(LandLayer::kLegTime + 0.5);
+        passTheStops(4);
+        village = nameAndEnter(4);
+        if (!village || !finishAndLeave(village))
+            return nullptr;
+        tapOnMap(map()->mmSpots.at(3));
+        runFor(0.5);
+        if (spotState(3) != LandLayer::kSpotTravelledTo) {
+            ADD_FAILURE() << "a tap on the ford sends the caravan: " << states();
+            return nullptr;
+        }
+        runFor(LandLayer::kLegTime + 0.5);
+        clearTheWay(kingdom());
+        if (!buildTheKeep()) {
+            ADD_FAILURE() << "the keep is built: " << states();
+            return nullptr;
+        }
+        clearTheWay(kingdom());
+        return kingdom();
+    }
+
+    // The road on from the keep: the castle standing, the next launch's map
+    // passes the ford's stop, its story is told and its pass paid; over it,
+    // the island's site opened with runes, the caravan sent past its stops,
+    // and the island village named and entered, or null (a failure added).
+    VillageScene* intoTheIsland()
+    {
+        if (!onTheMapWithTheKeepBuilt() || !continueAfterARestart<KingdomScene>())
+            return nullptr;
+        passTheStops(3);
+        tapAwayDialogLines();
+        auto* pass = dynamic_cast<ConfirmationPopup*>(kingdom()->FindPopup(LandLayer::kPassBarrierPopup));
+        if (!pass) {
+            ADD_FAILURE() << "the ford's pass is offered (" << noticeState(kingdom()) << "): " << states();
+            return nullptr;
+        }
+        runFor(0.5);
+        tap(pass->GetConfirmButton());
+        runFor(1.0);
+        if (!openTheWayWithRunes(6) || !sendTheCaravanTo(6)) {
+            ADD_FAILURE() << "the caravan goes to the island's site: " << states();
+            return nullptr;
+        }
+        runFor(LandLayer::kLegTime + 0.5);
+        passTheStops(6);
+        return nameAndEnter(6);
     }
 
     // The castle's keep bought in the shop (the bottom bar's castle button,
