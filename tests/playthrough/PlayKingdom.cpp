@@ -27,6 +27,9 @@ namespace {
 // How long a player with nothing to do on the map stays away: the keep's
 // tax period.
 constexpr int64_t kKingdomComeBack = 60;
+// The boards played in an ended village for its chests before the player
+// looks at the shops again.
+constexpr int kHuntBoards = 3;
 
 struct MapThing {
     kiln::Node* node;
@@ -131,6 +134,7 @@ bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdo
             lastAction_ = "watch the caravan drive";
             return false;
         }
+    villagesOnTheMap_ = static_cast<int>(gametest::ScreenReader::shownOfClass<LandVillage>(land).size());
     std::vector<MapThing> things;
     // Villages with news (an exclamation) first, then the caravan, then
     // sites (where the lesson sends the caravan) and barriers, then every
@@ -193,6 +197,34 @@ bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdo
         const std::string key = "kingdom:castle shop|" + progress;
         if (tries_[key]++ < 1 && pressButton(bar->GetCastleButton(), "the castle's shop"))
             return true;
+    }
+    // Nothing on the map to do for this purse, and a collection wanted: an
+    // ended village entered (the one least visited so) for a few boards of
+    // its chests.
+    if (collectionWanted_ && !endedVillages_.empty()) {
+        LandVillage* chosen = nullptr;
+        // Each village tried once; then the one whose chests gave the most
+        // pieces (the least visited of those).
+        const auto better = [this](LandVillage* a, LandVillage* b) {
+            const bool aNew = huntVisits_[a->miId] == 0, bNew = huntVisits_[b->miId] == 0;
+            if (aNew != bNew)
+                return aNew;
+            if (piecesFoundAt_[a->miId] != piecesFoundAt_[b->miId])
+                return piecesFoundAt_[a->miId] > piecesFoundAt_[b->miId];
+            return huntVisits_[a->miId] < huntVisits_[b->miId];
+        };
+        for (LandVillage* village : gametest::ScreenReader::shownOfClass<LandVillage>(land))
+            if (!chosen || better(village, chosen))
+                chosen = village;
+        if (chosen) {
+            if (!dragUntilClear(chosen))
+                return true;
+            ++huntVisits_[chosen->miId];
+            huntingAt_ = chosen->miId;
+            huntBoardsLeft_ = kHuntBoards;
+            lastKingdomTap_ = "village " + std::to_string(chosen->miId) + ", for its chests";
+            return tapShown(chosen, "village " + std::to_string(chosen->miId) + " on the map, for its chests");
+        }
     }
     // Nothing on the map to do for this purse: the player comes back when
     // the castle's next tax is due.

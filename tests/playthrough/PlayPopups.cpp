@@ -108,6 +108,22 @@ bool Player::answerThePopup(const gametest::Screen& screen)
     if (seen != popupSeen_) {
         popupSeen_ = seen;
         popupSeenAt_ = clock_.seconds;
+        // A chest opened is the road's progress while the player hunts
+        // them for a collection's pieces, new or not.
+        if (type == 19) {
+            ++chestsOpened_;
+            mapChainTooShort_ = 0;
+            lastNewsStep_ = steps_;
+            std::string said;
+            for (const std::string& text : gametest::ScreenReader::textsOf(popup))
+                said += " \"" + text + "\"";
+            log("chest " + std::to_string(chestsOpened_) + " opened; it says" + said);
+            // A collection's piece (the popup names the collection).
+            LocalisationManager* texts = LocalisationManager::getInstance();
+            if (huntingAt_ >= 0 && texts &&
+                said.find("\"" + texts->GetText("h_collection") + "\"") != std::string::npos)
+                ++piecesFoundAt_[huntingAt_];
+        }
     }
     if (clock_.seconds - popupSeenAt_ < 0.6)
         return false;
@@ -122,6 +138,14 @@ bool Player::answerThePopup(const gametest::Screen& screen)
             said += " \"" + text + "\"";
         log(name + " says" + said);
         lastPopupSaid_ = name + " said" + said;
+        // A barrier that only tells (popup 27, no price to pay): the road
+        // ends there for now.
+        if (type == 27 && lastKingdomTap_.rfind("barrier", 0) == 0 && !roadsEndRead_ &&
+            villagesOnTheMap_ > 0 && static_cast<int>(endedVillages_.size()) >= villagesOnTheMap_) {
+            roadsEndRead_ = true;
+            log("the road's end read at " + lastKingdomTap_ + ", every village ended");
+            milestones_.push_back("the road's end read, every village ended (step " + std::to_string(steps_) + ")");
+        }
         return tapSeen(*item, name + "'s \"" + gametest::ScreenReader::textsOf(item->node).front() + "\"");
     }
     if (closePopup(popup, "nothing else to do"))
