@@ -679,14 +679,18 @@ def main():
         # the kingdom points the build adds to the kingdom's level; every entity here is a part of the castle.
         (1, 1, "castle_keep", "castle_keep", 1, 1, 1, 300, -1, -1, lst(2), 5, 60, 1, 1, 2, 1, 30, -1, 0, -1,
          0.05, -1),
-        (2, 1, "castle_tower", "castle_tower", 3, 2, 1, 400, lst(1), lst(1, "c1"), lst(7), 3, 30, 1, 1, 0, 0, -1,
+        # Column 16: a main castle stage. Only a main stage that follows a part built is the castle's next
+        # part, the one the villages' markets send resources to: the tower wants barley and wool, so it is one.
+        (2, 1, "castle_tower", "castle_tower", 3, 2, 1, 400, lst(1), lst(1, "c1"), lst(7), 3, 30, 1, 1, 0, 1, -1,
          lst(65, 4, 0), 1, lst(1, 20, 2, 10), 0.02, lst(1, 6, 1, 0, 2, 55, 5, 0)),
         # The gatehouse follows the tower: it wants the first village's barley and wool, and while it is the
         # castle's next part the first village's fields bring an old map (the lesson of the chest).
         (7, 1, "castle_gatehouse", "castle_gatehouse", 4, 4, 1, 350, -1, -1, -1, 4, 45, 1, 2, 0, 1, -1, -1, 1,
          lst(1, 30, 2, 15), 0.02, -1),
+        # The bastion is the first part of Stonereach's castle: like the keep it follows nothing, so no market
+        # could ever send it resources; its price alone pays for it.
         (3, 2, "castle_bastion", "castle_bastion", 5, 3, 3, 50, -1, -1, -1, 4, 45, 1, 3, 0, 0, -1,
-         lst(46, 2, 0), 2, lst(4, 15), 0.03, -1)])
+         lst(46, 2, 0), 2, -1, 0.03, -1)])
     # What each category grants and how it is paid decides the rows: money
     # products carry a decimal price and go to the store; rune products carry
     # their rune price; the social, rating and restore entries cost nothing.

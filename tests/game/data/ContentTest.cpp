@@ -573,6 +573,23 @@ TEST_F(ContentTest, TheMuseumIsSoldInAVillageAndEveryCollectionIsOpenedByABuildi
         EXPECT_TRUE(opened.count(collection->id)) << "no building on sale opens collection " << collection->id;
 }
 
+// The villages' markets send the castle only what its next part wants, and
+// the next part is a main castle stage (the flag of column 16) that follows
+// a part built before it: a part that wants resources but is no main stage,
+// or follows nothing, never gets them, and the castle stops there.
+TEST_F(ContentTest, EveryCastlePartThatWantsResourcesCanBeSentThem)
+{
+    std::set<int> followers;
+    for (const auto& [id, part] : store.GetCastleEntities())
+        followers.insert(part->followUpIds.begin(), part->followUpIds.end());
+    for (const auto& [id, part] : store.GetCastleEntities()) {
+        if (part->requiredResources.empty())
+            continue;
+        EXPECT_TRUE(part->hasFixedPrice) << "castle part " << id << " wants resources but is no main castle stage";
+        EXPECT_TRUE(followers.count(id)) << "castle part " << id << " wants resources but follows no castle part";
+    }
+}
+
 // A collection's pieces come only from chests of its picture on its board
 // kind, in the villages it names: each such village's board (and each
 // endless preset a closed village plays) must spawn a treasure map whose

@@ -453,7 +453,7 @@ TEST_F(KingdomCastleTest, TheHintBarGuidesThePlacingAndGoesWithIt)
 }
 
 // Whatever stage stands on the castle's spot answers a tap as the castle,
-// the tower that takes no castle colours too: before its tax is due it shows
+// the tower built over the keep too: before its tax is due it shows
 // the castle's bubble, once due the tap pays it. A release that slides off
 // the castle does nothing.
 TEST_F(KingdomCastleTest, EveryStageOnTheCastlesSpotAnswersATapAsTheCastle)
@@ -492,9 +492,10 @@ TEST_F(KingdomCastleTest, EveryStageOnTheCastlesSpotAnswersATapAsTheCastle)
     };
     expectCastleAnswers(1);
 
-    // The tower goes over the keep; it takes no castle colours.
+    // The tower goes over the keep, a main stage of the castle (the markets
+    // send it what it wants).
     CastleEntityDefinition* tower = castleRecord(2);
-    ASSERT_FALSE(tower->hasFixedPrice);
+    ASSERT_TRUE(tower->hasFixedPrice);
     for (const auto& [resource, count] : tower->requiredResources)
         profile->SetKingdomResourceQuantity(resource, count);
     buyInShop(2);
