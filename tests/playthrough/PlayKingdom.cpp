@@ -203,12 +203,18 @@ bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdo
     // its chests.
     if (collectionWanted_ && !endedVillages_.empty()) {
         LandVillage* chosen = nullptr;
-        // Each village tried once; then the one whose chests gave the most
-        // pieces (the least visited of those).
-        const auto better = [this](LandVillage* a, LandVillage* b) {
-            const bool aNew = huntVisits_[a->miId] == 0, bNew = huntVisits_[b->miId] == 0;
-            if (aNew != bNew)
-                return aNew;
+        // The villages the museum lists for the collection first, then
+        // those not yet known (each entered once tells which village it
+        // is), the least visited of them; the richest in pieces first.
+        const auto rank = [this](LandVillage* v) {
+            const auto known = spotVillage_.find(v->miId);
+            if (known == spotVillage_.end())
+                return 1;
+            return wantedVillages_.count(known->second) ? 0 : 2;
+        };
+        const auto better = [this, &rank](LandVillage* a, LandVillage* b) {
+            if (rank(a) != rank(b))
+                return rank(a) < rank(b);
             if (piecesFoundAt_[a->miId] != piecesFoundAt_[b->miId])
                 return piecesFoundAt_[a->miId] > piecesFoundAt_[b->miId];
             return huntVisits_[a->miId] < huntVisits_[b->miId];

@@ -120,9 +120,19 @@ bool Player::answerThePopup(const gametest::Screen& screen)
             log("chest " + std::to_string(chestsOpened_) + " opened; it says" + said);
             // A collection's piece (the popup names the collection).
             LocalisationManager* texts = LocalisationManager::getInstance();
-            if (huntingAt_ >= 0 && texts &&
-                said.find("\"" + texts->GetText("h_collection") + "\"") != std::string::npos)
+            if (huntingAt_ >= 0 && texts && !wantedCollection_.empty() &&
+                said.find("\"" + texts->GetText("h_collection") + "\"") != std::string::npos &&
+                said.find("\"" + wantedCollection_ + " ") != std::string::npos) {
                 ++piecesFoundAt_[huntingAt_];
+                // The last of its five: the collection is whole, the hunt over.
+                if (said.find("\"" + wantedCollection_ + " 5/5\"") != std::string::npos) {
+                    collectionWanted_ = false;
+                    huntBoardsLeft_ = 0;
+                    log("the collection \"" + wantedCollection_ + "\" is whole");
+                    milestones_.push_back("the collection " + wantedCollection_ + " whole (step " +
+                                          std::to_string(steps_) + ")");
+                }
+            }
         }
     }
     if (clock_.seconds - popupSeenAt_ < 0.6)

@@ -111,6 +111,8 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
     // A building bought that no spot of this village takes (the build mode
     // ended at once): not bought again here.
     const int here = village->GetVillageDefinition() ? village->GetVillageDefinition()->GetId() : 0;
+    if (huntBoardsLeft_ > 0 && huntingAt_ >= 0)
+        spotVillage_[huntingAt_] = here;
     if (boughtLast_ >= 0) {
         if (village->GetInteractionMode() != VillageScene::kBuildMode) {
             noRoomFor_.insert({here, boughtLast_});
@@ -233,7 +235,14 @@ bool Player::enterTheFields(VillageScene* village)
     const int here = village->GetVillageDefinition() ? village->GetVillageDefinition()->GetId() : 0;
     kiln::MenuItemSprite* chosen = nullptr;
     int chosenTag = 0;
+    // Hunting chests for a collection: its board only.
+    const bool hunting = endedVillages_.count(here) && huntBoardsLeft_ > 0 && wantedBoardKind_ > 0;
+    const int wantedTag = wantedBoardKind_ == 2   ? VillageScene::kMineIconTag
+                          : wantedBoardKind_ == 3 ? VillageScene::kSeaIconTag
+                                                  : VillageScene::kFieldsIconTag;
     for (const int tag : {VillageScene::kFieldsIconTag, VillageScene::kMineIconTag, VillageScene::kSeaIconTag}) {
+        if (hunting && tag != wantedTag)
+            continue;
         kiln::MenuItemSprite* icon = village->GetMapIcon(tag);
         if (!icon || !gametest::ScreenReader::isShown(icon) || !icon->isEnabled())
             continue;
@@ -310,6 +319,14 @@ bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
             said += " \"" + text + "\"";
             if (collections.count(text) && !collectionWanted_) {
                 collectionWanted_ = true;
+                wantedCollection_ = text;
+                // Where the museum's row says it is found, and on which board.
+                if (DefinitionsManager* definitions = DefinitionsManager::getInstance())
+                    for (const CollectionDefinition* collection : definitions->GetAllCollections())
+                        if (LocalisationManager::getInstance()->GetText(collection->nameKey.c_str()) == text) {
+                            wantedBoardKind_ = collection->boardType;
+                            wantedVillages_ = std::set<int>(collection->villageIds.begin(), collection->villageIds.end());
+                        }
                 log("a shop's panel wants the collection \"" + text + "\": chests to be opened");
             }
             // A castle part's counter of a resource short of what it wants.

@@ -267,6 +267,13 @@ private:
     // is hunted in.
     int huntingAt_ = -1;
     std::map<int, int> piecesFoundAt_;
+    // The collection wanted, as the museum shows it: its name, the board
+    // kind its row pictures and the villages it lists; and the village each
+    // place on the map turned out to be.
+    std::string wantedCollection_;
+    int wantedBoardKind_ = 0;
+    std::set<int> wantedVillages_;
+    std::map<int, int> spotVillage_;
     int huntBoardsLeft_ = 0;
     int chestsOpened_ = 0;
     // The village whose end was accepted, and since when its caravan drives.
