@@ -112,15 +112,24 @@ bool Player::answerThePopup(const gametest::Screen& screen)
         // them for a collection's pieces, new or not.
         if (type == 19) {
             ++chestsOpened_;
-            mapChainTooShort_ = 0;
             lastNewsStep_ = steps_;
-            std::string said;
-            for (const std::string& text : gametest::ScreenReader::textsOf(popup))
-                said += " \"" + text + "\"";
-            log("chest " + std::to_string(chestsOpened_) + " opened; it says" + said);
-            // A collection's piece (the popup names the collection).
-            LocalisationManager* texts = LocalisationManager::getInstance();
-            if (huntingAt_ >= 0 && texts && !wantedCollection_.empty() &&
+            mapChainTooShort_ = 0;
+            chestRead_ = false;
+            log("chest " + std::to_string(chestsOpened_) + " opened");
+        }
+    }
+    // What the chest held, read once it shows it (its content comes in a
+    // moment after the popup): a piece of the collection wanted, perhaps
+    // its last.
+    if (type == 19 && !chestRead_) {
+        std::string said;
+        for (const std::string& text : gametest::ScreenReader::textsOf(popup))
+            said += " \"" + text + "\"";
+        LocalisationManager* texts = LocalisationManager::getInstance();
+        if (!said.empty() && texts) {
+            chestRead_ = true;
+            log("chest " + std::to_string(chestsOpened_) + " says" + said);
+            if (huntingAt_ >= 0 && !wantedCollection_.empty() &&
                 said.find("\"" + texts->GetText("h_collection") + "\"") != std::string::npos &&
                 said.find("\"" + wantedCollection_ + " ") != std::string::npos) {
                 ++piecesFoundAt_[huntingAt_];

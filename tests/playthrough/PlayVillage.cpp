@@ -399,13 +399,13 @@ bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
 
 namespace playthrough {
 
-// The market's tiles the castle's mark shows on, each tapped once on this
-// look; the selected one's send button pressed while it shows; then the
-// market is closed.
+// The market's tiles, each tapped once on this look; the selected one's
+// send button (there while the castle wants that resource) pressed; then
+// the market is closed.
 bool Player::sendToTheCastle(ShopPopup* shop)
 {
     if (ResourceInfoNode* panel = shop->GetResourcePanel(); panel && panel->GetResource()) {
-        const int resource = panel->GetResource()->id;
+        const int resource = panel->GetResource()->GetId();
         if (!marketTilesTried_.count(resource)) {
             marketTilesTried_.insert(resource);
             if (MWButton* send = panel->GetSendButton(); send && gametest::ScreenReader::isShown(send) &&
@@ -415,16 +415,14 @@ bool Player::sendToTheCastle(ShopPopup* shop)
         }
     }
     for (ResourceEntityTableCell* cell : gametest::ScreenReader::shownOfClass<ResourceEntityTableCell>(shop)) {
-        if (!cell->GetResource() || marketTilesTried_.count(cell->GetResource()->id))
-            continue;
-        if (!cell->GetCastleMarker() || !gametest::ScreenReader::isShown(cell->GetCastleMarker()))
+        if (!cell->GetResource() || marketTilesTried_.count(cell->GetResource()->GetId()))
             continue;
         if (ResourceInfoNode* panel = shop->GetResourcePanel();
             panel && panel->GetResource() == cell->GetResource()) {
-            marketTilesTried_.insert(cell->GetResource()->id);
+            marketTilesTried_.insert(cell->GetResource()->GetId());
             continue;
         }
-        if (tapShown(cell, "the market's tile " + std::to_string(cell->GetResource()->id) + " (the castle wants it)"))
+        if (tapShown(cell, "the market's tile " + std::to_string(cell->GetResource()->GetId())))
             return true;
     }
     marketTilesTried_.clear();

@@ -276,6 +276,8 @@ private:
     std::map<int, int> spotVillage_;
     int huntBoardsLeft_ = 0;
     int chestsOpened_ = 0;
+    // The chest on screen has been read (what it held).
+    bool chestRead_ = true;
     // The village whose end was accepted, and since when its caravan drives.
     VillageDefinition* leavingVillage_ = nullptr;
     double leavingSince_ = 0;
