@@ -194,7 +194,9 @@ bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdo
     }
     // Everything on the map tried for this purse: the castle's shop.
     if (BottomMenuBar* bar = kingdom->GetBottomMenuBar()) {
-        const std::string key = "kingdom:castle shop|" + progress;
+        // Looked at again once a part has been bought or built: what the
+        // castle lists next.
+        const std::string key = "kingdom:castle shop|" + progress + "|" + std::to_string(castleTilesBought_.size());
         if (tries_[key]++ < 1 && pressButton(bar->GetCastleButton(), "the castle's shop"))
             return true;
     }

@@ -290,8 +290,11 @@ bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
         shopTilesTried_.insert(selected);
         const std::string what = selected >= kCastleTile ? "castle part " + std::to_string(selected - kCastleTile)
                                                          : std::to_string(selected);
-        if (pressButton(panel->GetBuildButton(), "build " + what + " with the village's goods"))
+        if (pressButton(panel->GetBuildButton(), "build " + what + " with the village's goods")) {
+            if (selected >= kCastleTile)
+                castleTilesBought_.insert(selected);
             return true;
+        }
         MWButton* buy = panel->GetBuyButton();
         if (buy && gametest::ScreenReader::isShown(buy) && buy->isEnabled()) {
             int price = -1;
