@@ -16,6 +16,7 @@
 #include "UI/BottomMenuBar.h"
 #include "UI/TopBar.h"
 #include "kiln/2d/Label.h"
+#include "kiln/2d/MenuItem.h"
 #include "UI/RibbonLabel.h"
 #include "Village/EntityBubble.h"
 #include "Village/EntityGraphicalRepresentation.h"
@@ -192,8 +193,17 @@ bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdo
         lastKingdomTap_ = thing.what;
         return tapShown(thing.node, thing.what + " on the map");
     }
-    // Everything on the map tried for this purse: the castle's shop.
+    // Everything on the map tried for this purse: the castle's shop. Its
+    // button dimmed once parts have been bought: nothing is left to build,
+    // the castle stands whole.
     if (BottomMenuBar* bar = kingdom->GetBottomMenuBar()) {
+        auto* castleButton = dynamic_cast<kiln::MenuItem*>(bar->GetCastleButton());
+        if (castleButton && gametest::ScreenReader::isShown(castleButton) && !castleButton->isEnabled() &&
+            !castleTilesBought_.empty() && !castleComplete_) {
+            castleComplete_ = true;
+            log("the castle's shop is dimmed, every part built: the castle stands whole");
+            milestones_.push_back("the castle whole (step " + std::to_string(steps_) + ")");
+        }
         // Looked at again once a part has been bought or built: what the
         // castle lists next.
         const std::string key = "kingdom:castle shop|" + progress + "|" + std::to_string(castleTilesBought_.size());
