@@ -325,8 +325,11 @@ FARM_LISTS = {
         (249, (0.5, 0.5, 0.5, 0.5)), (250, (0.5, 0.5, 0.5, 0.5)), (263, (2, 2, 2, 2)), (265, (1, 1, 1, 1)),
         (245, (0.5, 0.5, 0.5, 0.5)), (85, (0.3, 0.3, 0.3, 0.3)), (103, (0, 0, 0, 0)), (269, (0.5, 0.5, 0.5, 0.5)),
         (26, (2, 2, 2, 2)), (27, (2, 2, 2, 2)), (88, (0, 0, 0, 0)), (106, (0, 0, 0, 0))],
+    # The second village's fields (and the first village's second endless year) hold the Harvest Tools the
+    # museum lists there: their old field maps come often, a treasure hunt for a player who has ended it.
     2: [(1, (30, 30, 30, 30)), (2, (0, 0, 0, 0)), (3, (0, 0, 0, 0)), (4, (25, 25, 25, 25)), (5, (0, 0, 0, 0)),
-        (6, (5, 5, 5, 5)), (7, (20, 20, 20, 20)), (35, (1, 1, 1, 1)), (263, (2, 2, 2, 2))],
+        (6, (5, 5, 5, 5)), (7, (20, 20, 20, 20)), (35, (1, 1, 1, 1)), (263, (2, 2, 2, 2)),
+        (85, (1.5, 1.5, 1.5, 1.5)), (103, (0, 0, 0, 0))],
     3: [(1, (25, 25, 25, 25)), (2, (0, 0, 0, 0)), (3, (0, 0, 0, 0)), (9, (25, 25, 25, 25)), (5, (0, 0, 0, 0)),
         (6, (5, 5, 5, 5)), (10, (20, 20, 20, 20)), (8, (10, 10, 10, 10)), (34, (1, 1, 1, 1)),
         (246, (1, 1, 1, 1)), (85, (0.3, 0.3, 0.3, 0.3)), (103, (0, 0, 0, 0))],
@@ -337,8 +340,10 @@ MINE_LISTS = {
         (21, (0.5, 0.5, 0.5, 0.5)), (36, (1, 1, 2, 2)), (81, (0.5, 0.5, 1, 1)),
         (264, (0, 0.5, 1, 1)), (254, (0, 0, 0, 0)), (255, (0, 0, 0, 0)), (256, (0, 0, 0, 0)),
         (90, (0.3, 0.3, 0.3, 0.3)), (108, (0, 0, 0, 0))],
+    # The second village's mine holds the miner's lamp the museum lists there: its cave maps.
     2: [(11, (20, 20, 20, 20)), (13, (30, 30, 30, 30)), (14, (0, 0, 0, 0)), (15, (0, 0, 0, 0)), (16, (0, 0, 0, 0)),
-        (17, (10, 10, 10, 10)), (36, (1, 1, 1, 1)), (254, (0, 0, 0, 0))],
+        (17, (10, 10, 10, 10)), (36, (1, 1, 1, 1)), (254, (0, 0, 0, 0)), (90, (0.5, 0.5, 0.5, 0.5)),
+        (108, (0, 0, 0, 0))],
 }
 SEA_LISTS = {
     1: [(28, 30), (29, 0), (30, 0), (23, 30), (24, 0), (25, 0), (33, 2), (121, 0.5), (38, 0), (247, 1),
@@ -624,9 +629,11 @@ def main():
         (1, 1, 1, 1, 3), (2, 1, 1, 4, 4), (3, 2, 2, 11, 3), (4, 3, 3, 28, 4),
         # The sea's bonus island: a chest of its own (image 0) and its rewards.
         (5, 0, 3, 28, 3)])
+    # A chest holds a piece of an open collection about one time in three (a collection has five, and the
+    # castle's tower waits for the Harvest Tools): at one in ten a collection took some fifty chests.
     table("treasures.csv", ["id", "image", "board", "type", "reward", "amount", "weight"], [
         (1, 1, 1, 1, 1, 50, 4), (2, 1, 1, 2, 1, 10, 3), (3, 1, 1, 3, 1040, 1, 1), (4, 1, 1, 4, 0, 30, 2),
-        (5, 1, 1, 5, 1, 1, 1), (6, 2, 2, 1, 2, 3, 3), (7, 2, 2, 2, 5, 6, 3), (8, 2, 2, 5, 2, 1, 1),
+        (5, 1, 1, 5, 1, 1, 5), (6, 2, 2, 1, 2, 3, 3), (7, 2, 2, 2, 5, 6, 3), (8, 2, 2, 5, 2, 1, 3),
         (9, 3, 3, 1, 1, 80, 3), (10, 3, 3, 4, 0, 40, 2), (11, 3, 3, 5, 3, 1, 1),
         (12, 0, 3, 1, 1, 120, 3), (13, 0, 3, 1, 2, 3, 1)])
     table("collections.csv", ["id", "image", "board", "order", "name", "frames", "z", "type", "reward", "value",
@@ -676,16 +683,18 @@ def main():
         # the kingdom points the build adds to the kingdom's level; every entity here is a part of the castle.
         (1, 1, "castle_keep", "castle_keep", 1, 1, 1, 300, -1, -1, lst(2), 5, 60, 1, 1, 2, 1, 30, -1, 0, -1,
          0.05, -1),
-        # The tower over the keep wants the villages' barley and wool: it is a main part (column 16), so once the
-        # keep stands it is the castle's next part, the one the market sends goods to.
+        # Column 16: a main castle stage. Only a main stage that follows a part built is the castle's next
+        # part, the one the villages' markets send resources to: the tower wants barley and wool, so it is one.
         (2, 1, "castle_tower", "castle_tower", 3, 2, 1, 400, lst(1), lst(1, "c1"), lst(7), 3, 30, 1, 1, 0, 1, -1,
          lst(65, 4, 0), 1, lst(1, 20, 2, 10), 0.02, lst(1, 6, 1, 0, 2, 55, 5, 0)),
         # The gatehouse follows the tower: it wants the first village's barley and wool, and while it is the
         # castle's next part the first village's fields bring an old map (the lesson of the chest).
         (7, 1, "castle_gatehouse", "castle_gatehouse", 4, 4, 1, 350, -1, -1, -1, 4, 45, 1, 2, 0, 1, -1, -1, 1,
          lst(1, 30, 2, 15), 0.02, -1),
+        # The bastion is the first part of Stonereach's castle: like the keep it follows nothing, so no market
+        # could ever send it resources; its price alone pays for it.
         (3, 2, "castle_bastion", "castle_bastion", 5, 3, 3, 50, -1, -1, -1, 4, 45, 1, 3, 0, 0, -1,
-         lst(46, 2, 0), 2, lst(4, 15), 0.03, -1)])
+         lst(46, 2, 0), 2, -1, 0.03, -1)])
     # What each category grants and how it is paid decides the rows: money
     # products carry a decimal price and go to the store; rune products carry
     # their rune price; the social, rating and restore entries cost nothing.

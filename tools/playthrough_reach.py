@@ -19,6 +19,17 @@ from collections import defaultdict
 
 FOLDERS = ("Code/Game/", "Terms/")
 
+# Why a player cannot meet a class here at all, as the README's "Not there
+# yet" says; every other class never run is unmet where the run ended.
+NOT_HERE = {
+    "LoginToPlayGamesPopup": "Play Games sign-in: no such service on this platform",
+    "LoginToPlayGamesPopupData": "Play Games sign-in: no such service on this platform",
+    "PlayGamesManager": "Play Games: no such service on this platform",
+    "ORVEventPlayGamesDeauthenticated": "Play Games: no such service on this platform",
+    "terms::HealthAdvisoryViewController": "the terms kit's health advisory: our terms glue, as the game's, shows none",
+    "terms::TermsHTTP": "the terms-server client: nothing creates it behind the kit's seam",
+}
+
 
 def class_of(name):
     """The class part of a demangled function name: "VillageScene::Save()" is
@@ -94,7 +105,8 @@ def main():
             out.write("%s (%d)\n" % (folder, total))
             for cls in sorted(never[folder]):
                 names = never[folder][cls]
-                out.write("  %s (%d)\n" % (cls, len(names)))
+                reason = NOT_HERE.get(cls)
+                out.write("  %s (%d)%s\n" % (cls, len(names), ": not here, " + reason if reason else ""))
                 for line, name in names:
                     out.write("    line %s: %s\n" % (line, name))
         ending = last

@@ -104,6 +104,7 @@ bool Player::readTheGoals(BoardScene* scene, Board* board)
         goalsSeen_.clear();
         goalTapsLeft_ = std::max(listed - 1, 0);
         chainsSinceGoalsRead_ = 0;
+        mapChainTooShort_ = 0;
         toolGoal_ = ToolGoal::None;
         toolsTriedOnThisBoard_ = 0;
     }
@@ -238,7 +239,8 @@ std::vector<std::vector<Puzzle*>> Player::findChains(Board* board) const
         // ends on its chest, and goes no further.
         const bool mapChain = PuzzleDefinition::IsTreasureMap(chain.front()->GetPuzzleId());
         const bool onTheChest = chain.size() >= 2 && PuzzleDefinition::IsTreasureChest(chain.back()->GetPuzzleId());
-        if (mapChain ? onTheChest : static_cast<int>(chain.size()) >= board->GetRequiredChainLength(chain))
+        if (mapChain ? onTheChest && chain.size() > mapChainTooShort_
+                     : static_cast<int>(chain.size()) >= board->GetRequiredChainLength(chain))
             if (const int s = score(chain); s > bestScore) {
                 best = chain;
                 bestScore = s;
@@ -320,7 +322,12 @@ bool Player::playTheBoard(const gametest::Screen& screen, BoardScene* scene)
         if (refusedChains_.count(key))
             continue;
         const std::string before = progressMark();
+        Puzzle* const map = PuzzleDefinition::IsTreasureMap(chain.front()->GetPuzzleId()) ? chain.front() : nullptr;
         drawChain(board, chain);
+        // A map's chain that left the map where it lay was too short for
+        // the path to its chest.
+        if (map && drawnOn(board, map) && !map->IsRemoved())
+            mapChainTooShort_ = std::max(mapChainTooShort_, chain.size());
         ++chainsOnThisBoard_;
         ++chainsSinceGoalsRead_;
         if (progressMark() == before)

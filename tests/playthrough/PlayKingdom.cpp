@@ -16,6 +16,7 @@
 #include "UI/BottomMenuBar.h"
 #include "UI/TopBar.h"
 #include "kiln/2d/Label.h"
+#include "kiln/2d/MenuItem.h"
 #include "UI/RibbonLabel.h"
 #include "Village/EntityBubble.h"
 #include "Village/EntityGraphicalRepresentation.h"
@@ -27,6 +28,9 @@ namespace {
 // How long a player with nothing to do on the map stays away: the keep's
 // tax period.
 constexpr int64_t kKingdomComeBack = 60;
+// The boards played in an ended village for its chests before the player
+// looks at the shops again.
+constexpr int kHuntBoards = 3;
 
 struct MapThing {
     kiln::Node* node;
@@ -131,6 +135,7 @@ bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdo
             lastAction_ = "watch the caravan drive";
             return false;
         }
+    villagesOnTheMap_ = static_cast<int>(gametest::ScreenReader::shownOfClass<LandVillage>(land).size());
     std::vector<MapThing> things;
     // Villages with news (an exclamation) first, then the caravan, then
     // sites (where the lesson sends the caravan) and barriers, then every
@@ -188,11 +193,56 @@ bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdo
         lastKingdomTap_ = thing.what;
         return tapShown(thing.node, thing.what + " on the map");
     }
-    // Everything on the map tried for this purse: the castle's shop.
+    // Everything on the map tried for this purse: the castle's shop. Its
+    // button dimmed once parts have been bought: nothing is left to build,
+    // the castle stands whole.
     if (BottomMenuBar* bar = kingdom->GetBottomMenuBar()) {
-        const std::string key = "kingdom:castle shop|" + progress;
+        auto* castleButton = dynamic_cast<kiln::MenuItem*>(bar->GetCastleButton());
+        if (castleButton && gametest::ScreenReader::isShown(castleButton) && !castleButton->isEnabled() &&
+            !castleTilesBought_.empty() && !castleComplete_) {
+            castleComplete_ = true;
+            log("the castle's shop is dimmed, every part built: the castle stands whole");
+            milestones_.push_back("the castle whole (step " + std::to_string(steps_) + ")");
+        }
+        // Looked at again once a part has been bought or built: what the
+        // castle lists next.
+        const std::string key = "kingdom:castle shop|" + progress + "|" + std::to_string(castleTilesBought_.size());
         if (tries_[key]++ < 1 && pressButton(bar->GetCastleButton(), "the castle's shop"))
             return true;
+    }
+    // Nothing on the map to do for this purse, and a collection wanted: an
+    // ended village entered (the one least visited so) for a few boards of
+    // its chests.
+    if (collectionWanted_ && !endedVillages_.empty()) {
+        LandVillage* chosen = nullptr;
+        // The villages the museum lists for the collection first, then
+        // those not yet known (each entered once tells which village it
+        // is), the least visited of them; the richest in pieces first.
+        const auto rank = [this](LandVillage* v) {
+            const auto known = spotVillage_.find(v->miId);
+            if (known == spotVillage_.end())
+                return 1;
+            return wantedVillages_.count(known->second) ? 0 : 2;
+        };
+        const auto better = [this, &rank](LandVillage* a, LandVillage* b) {
+            if (rank(a) != rank(b))
+                return rank(a) < rank(b);
+            if (piecesFoundAt_[a->miId] != piecesFoundAt_[b->miId])
+                return piecesFoundAt_[a->miId] > piecesFoundAt_[b->miId];
+            return huntVisits_[a->miId] < huntVisits_[b->miId];
+        };
+        for (LandVillage* village : gametest::ScreenReader::shownOfClass<LandVillage>(land))
+            if (!chosen || better(village, chosen))
+                chosen = village;
+        if (chosen) {
+            if (!dragUntilClear(chosen))
+                return true;
+            ++huntVisits_[chosen->miId];
+            huntingAt_ = chosen->miId;
+            huntBoardsLeft_ = kHuntBoards;
+            lastKingdomTap_ = "village " + std::to_string(chosen->miId) + ", for its chests";
+            return tapShown(chosen, "village " + std::to_string(chosen->miId) + " on the map, for its chests");
+        }
     }
     // Nothing on the map to do for this purse: the player comes back when
     // the castle's next tax is due.

@@ -108,6 +108,41 @@ bool Player::answerThePopup(const gametest::Screen& screen)
     if (seen != popupSeen_) {
         popupSeen_ = seen;
         popupSeenAt_ = clock_.seconds;
+        // A chest opened is the road's progress while the player hunts
+        // them for a collection's pieces, new or not.
+        if (type == 19) {
+            ++chestsOpened_;
+            lastNewsStep_ = steps_;
+            mapChainTooShort_ = 0;
+            chestRead_ = false;
+            log("chest " + std::to_string(chestsOpened_) + " opened");
+        }
+    }
+    // What the chest held, read once it shows it (its content comes in a
+    // moment after the popup): a piece of the collection wanted, perhaps
+    // its last.
+    if (type == 19 && !chestRead_) {
+        std::string said;
+        for (const std::string& text : gametest::ScreenReader::textsOf(popup))
+            said += " \"" + text + "\"";
+        LocalisationManager* texts = LocalisationManager::getInstance();
+        if (!said.empty() && texts) {
+            chestRead_ = true;
+            log("chest " + std::to_string(chestsOpened_) + " says" + said);
+            if (huntingAt_ >= 0 && !wantedCollection_.empty() &&
+                said.find("\"" + texts->GetText("h_collection") + "\"") != std::string::npos &&
+                said.find("\"" + wantedCollection_ + " ") != std::string::npos) {
+                ++piecesFoundAt_[huntingAt_];
+                // The last of its five: the collection is whole, the hunt over.
+                if (said.find("\"" + wantedCollection_ + " 5/5\"") != std::string::npos) {
+                    collectionWanted_ = false;
+                    huntBoardsLeft_ = 0;
+                    log("the collection \"" + wantedCollection_ + "\" is whole");
+                    milestones_.push_back("the collection " + wantedCollection_ + " whole (step " +
+                                          std::to_string(steps_) + ")");
+                }
+            }
+        }
     }
     if (clock_.seconds - popupSeenAt_ < 0.6)
         return false;
@@ -122,6 +157,14 @@ bool Player::answerThePopup(const gametest::Screen& screen)
             said += " \"" + text + "\"";
         log(name + " says" + said);
         lastPopupSaid_ = name + " said" + said;
+        // A barrier that only tells (popup 27, no price to pay): the road
+        // ends there for now.
+        if (type == 27 && lastKingdomTap_.rfind("barrier", 0) == 0 && !roadsEndRead_ &&
+            villagesOnTheMap_ > 0 && static_cast<int>(endedVillages_.size()) >= villagesOnTheMap_) {
+            roadsEndRead_ = true;
+            log("the road's end read at " + lastKingdomTap_ + ", every village ended");
+            milestones_.push_back("the road's end read, every village ended (step " + std::to_string(steps_) + ")");
+        }
         return tapSeen(*item, name + "'s \"" + gametest::ScreenReader::textsOf(item->node).front() + "\"");
     }
     if (closePopup(popup, "nothing else to do"))

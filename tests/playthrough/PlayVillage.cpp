@@ -15,7 +15,14 @@
 #include "UI/TopBar.h"
 #include "Data/EntityDefinition.h"
 #include "Data/VillageDefinition.h"
+#include "Data/CollectionDefinition.h"
+#include "Data/DefinitionsManager.h"
+#include "Localisation/LocalisationManager.h"
+#include "Shop/ShopMode.h"
 #include "Shop/ShopPopup.h"
+#include "Trade/ResourceInfoNode.h"
+#include "Data/ResourceDefinition.h"
+#include "UI/ResourceEntityTableCell.h"
 #include "Kingdom/CastleEntityTableCell.h"
 #include "Data/CastleEntityDefinition.h"
 #include "Village/VillageScene.h"
@@ -25,6 +32,24 @@
 #include "kiln/extensions/TableView.h"
 
 namespace playthrough {
+
+namespace {
+
+// The museum's collections by the names the screen shows them with (the
+// book's museum lists them so).
+std::set<std::string> collectionNames()
+{
+    std::set<std::string> names;
+    DefinitionsManager* definitions = DefinitionsManager::getInstance();
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    if (!definitions || !texts)
+        return names;
+    for (const CollectionDefinition* collection : definitions->GetAllCollections())
+        names.insert(texts->GetText(collection->nameKey.c_str()));
+    return names;
+}
+
+} // namespace
 
 int numberShown(const std::string& text)
 {
@@ -86,6 +111,8 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
     // A building bought that no spot of this village takes (the build mode
     // ended at once): not bought again here.
     const int here = village->GetVillageDefinition() ? village->GetVillageDefinition()->GetId() : 0;
+    if (huntBoardsLeft_ > 0 && huntingAt_ >= 0)
+        spotVillage_[huntingAt_] = here;
     if (boughtLast_ >= 0) {
         if (village->GetInteractionMode() != VillageScene::kBuildMode) {
             noRoomFor_.insert({here, boughtLast_});
@@ -114,9 +141,18 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
                 return true;
             }
     }
+    // The castle wants resources: the market, where the village sends them.
+    if (castleWantsResources_ && marketLookedAtFor_ != purse)
+        if (BottomMenuBar* bar = village->GetBottomMenuBar())
+            if (pressButton(bar->GetMarketButton(), "the market")) {
+                marketLookedAtFor_ = purse;
+                marketTilesTried_.clear();
+                return true;
+            }
     // An ended village's fields give for ever: the road goes on on the
-    // kingdom's map, by the top bar's back button.
-    if (endedVillages_.count(here))
+    // kingdom's map, by the top bar's back button; unless the player came
+    // back for its chests (a collection wanted), for a few boards.
+    if (endedVillages_.count(here) && huntBoardsLeft_ <= 0)
         if (TopBar* bar = TopBar::GetCurrent(); bar && bar->GetBackMenu()) {
             const std::vector<gametest::SeenNode> back = gametest::ScreenReader::pressableItems(bar->GetBackMenu());
             if (!back.empty())
@@ -124,7 +160,14 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
         }
     // Nothing to buy: the fields.
     chainsOnThisBoard_ = 0;
-    return enterTheFields(village);
+    if (!enterTheFields(village))
+        return false;
+    if (endedVillages_.count(here) && huntBoardsLeft_ > 0) {
+        --huntBoardsLeft_;
+        log("plays the ended village " + std::to_string(here) + "'s boards for their chests (" +
+            std::to_string(huntBoardsLeft_) + " more boards this visit)");
+    }
+    return true;
 }
 
 bool Player::placeTheBuilding(VillageScene* village)
@@ -192,7 +235,14 @@ bool Player::enterTheFields(VillageScene* village)
     const int here = village->GetVillageDefinition() ? village->GetVillageDefinition()->GetId() : 0;
     kiln::MenuItemSprite* chosen = nullptr;
     int chosenTag = 0;
+    // Hunting chests for a collection: its board only.
+    const bool hunting = endedVillages_.count(here) && huntBoardsLeft_ > 0 && wantedBoardKind_ > 0;
+    const int wantedTag = wantedBoardKind_ == 2   ? VillageScene::kMineIconTag
+                          : wantedBoardKind_ == 3 ? VillageScene::kSeaIconTag
+                                                  : VillageScene::kFieldsIconTag;
     for (const int tag : {VillageScene::kFieldsIconTag, VillageScene::kMineIconTag, VillageScene::kSeaIconTag}) {
+        if (hunting && tag != wantedTag)
+            continue;
         kiln::MenuItemSprite* icon = village->GetMapIcon(tag);
         if (!icon || !gametest::ScreenReader::isShown(icon) || !icon->isEnabled())
             continue;
@@ -217,6 +267,8 @@ bool Player::enterTheFields(VillageScene* village)
 // shop is closed.
 bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
 {
+    if (shop->GetMode() == kShopModeResourceMarket)
+        return sendToTheCastle(shop);
     InfoNode* panel = shop->GetInfoPanel();
     // The selected tile: built with the village's goods, or bought with gold
     // the purse holds.
@@ -238,8 +290,11 @@ bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
         shopTilesTried_.insert(selected);
         const std::string what = selected >= kCastleTile ? "castle part " + std::to_string(selected - kCastleTile)
                                                          : std::to_string(selected);
-        if (pressButton(panel->GetBuildButton(), "build " + what + " with the village's goods"))
+        if (pressButton(panel->GetBuildButton(), "build " + what + " with the village's goods")) {
+            if (selected >= kCastleTile)
+                castleTilesBought_.insert(selected);
             return true;
+        }
         MWButton* buy = panel->GetBuyButton();
         if (buy && gametest::ScreenReader::isShown(buy) && buy->isEnabled()) {
             int price = -1;
@@ -253,13 +308,39 @@ bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
                 pressButton(buy, "buy " + what + " for " + std::to_string(price) + " gold")) {
                 if (selected < kCastleTile)
                     boughtLast_ = selected;
+                else
+                    castleTilesBought_.insert(selected);
                 return true;
             }
         }
-        // Neither built nor bought: what its panel says, for the log.
+        // Neither built nor bought: what its panel says, for the log; a
+        // collection's name among what it still wants sends the player
+        // hunting chests.
         std::string said;
-        for (const std::string& text : gametest::ScreenReader::textsOf(panel))
+        const std::set<std::string> collections = collectionNames();
+        for (const std::string& text : gametest::ScreenReader::textsOf(panel)) {
             said += " \"" + text + "\"";
+            if (collections.count(text) && !collectionWanted_) {
+                collectionWanted_ = true;
+                wantedCollection_ = text;
+                // Where the museum's row says it is found, and on which board.
+                if (DefinitionsManager* definitions = DefinitionsManager::getInstance())
+                    for (const CollectionDefinition* collection : definitions->GetAllCollections())
+                        if (LocalisationManager::getInstance()->GetText(collection->nameKey.c_str()) == text) {
+                            wantedBoardKind_ = collection->boardType;
+                            wantedVillages_ = std::set<int>(collection->villageIds.begin(), collection->villageIds.end());
+                        }
+                log("a shop's panel wants the collection \"" + text + "\": chests to be opened");
+            }
+            // A castle part's counter of a resource short of what it wants.
+            const size_t slash = text.find('/');
+            if (selected >= kCastleTile && slash != std::string::npos && slash > 0 &&
+                numberShown(text.substr(0, slash)) >= 0 &&
+                numberShown(text.substr(0, slash)) < numberShown(text.substr(slash + 1)) && !castleWantsResources_) {
+                castleWantsResources_ = true;
+                log("a castle part's panel wants resources (" + text + "): the villages' markets send them");
+            }
+        }
         log("the shop's tile " + what + " is neither built nor bought; its panel says" + said);
     }
     // The next tile not yet looked at.
@@ -273,6 +354,8 @@ bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
             tiles.emplace_back(cell, kCastleTile + cell->GetCastleEntity()->id);
     for (const auto& [cell, tile] : tiles) {
         page += std::to_string(tile) + ",";
+        if (tile >= kCastleTile)
+            castleTilesSeen_.insert(tile);
         if (shopTilesTried_.count(tile))
             continue;
         if (tile == selected) {
@@ -297,11 +380,56 @@ bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
         return true;
     }
     // Closed: the next opening (the village's button, or the kingdom's
-    // castle button a lesson points at) looks at its tiles afresh.
+    // castle button a lesson points at) looks at its tiles afresh. The
+    // castle's shop with every part it lists bought: the castle stands whole.
+    if (shop->GetMode() == kShopModeCastle) {
+        const bool whole = !castleTilesBought_.empty() && std::includes(castleTilesBought_.begin(), castleTilesBought_.end(), castleTilesSeen_.begin(),
+                                         castleTilesSeen_.end());
+        if (whole && !castleComplete_) {
+            log("the castle's shop lists no part not bought: the castle stands whole");
+            milestones_.push_back("the castle whole (step " + std::to_string(steps_) + ")");
+        }
+        castleComplete_ = whole;
+        castleTilesSeen_.clear();
+    }
     shopTilesTried_.clear();
     shopPageSwipedFrom_.clear();
     shopSwipes_ = 0;
     return closePopup(shop, "every tile looked at");
+}
+
+} // namespace playthrough
+
+namespace playthrough {
+
+// The market's tiles, each tapped once on this look; the selected one's
+// send button (there while the castle wants that resource) pressed; then
+// the market is closed.
+bool Player::sendToTheCastle(ShopPopup* shop)
+{
+    if (ResourceInfoNode* panel = shop->GetResourcePanel(); panel && panel->GetResource()) {
+        const int resource = panel->GetResource()->GetId();
+        if (!marketTilesTried_.count(resource)) {
+            marketTilesTried_.insert(resource);
+            if (MWButton* send = panel->GetSendButton(); send && gametest::ScreenReader::isShown(send) &&
+                                                          pressButton(send, "send resource " + std::to_string(resource) +
+                                                                                " to the castle"))
+                return true;
+        }
+    }
+    for (ResourceEntityTableCell* cell : gametest::ScreenReader::shownOfClass<ResourceEntityTableCell>(shop)) {
+        if (!cell->GetResource() || marketTilesTried_.count(cell->GetResource()->GetId()))
+            continue;
+        if (ResourceInfoNode* panel = shop->GetResourcePanel();
+            panel && panel->GetResource() == cell->GetResource()) {
+            marketTilesTried_.insert(cell->GetResource()->GetId());
+            continue;
+        }
+        if (tapShown(cell, "the market's tile " + std::to_string(cell->GetResource()->GetId())))
+            return true;
+    }
+    marketTilesTried_.clear();
+    return closePopup(shop, "nothing more to send to the castle");
 }
 
 } // namespace playthrough

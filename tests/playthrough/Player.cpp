@@ -289,7 +289,9 @@ bool Player::goalReached(const gametest::Screen& screen)
     }
     if (options_.goal == Goal::FirstVillage)
         return firstVillageEnded_;
-    return false;
+    // The whole content: every village ended, the castle whole, and the
+    // road's end read; the player is back on the kingdom's map.
+    return roadsEndRead_ && castleComplete_ && screen.sceneKind == KingdomScene::kSceneKind && !screen.topPopup;
 }
 
 // What the screen shows of the player's progress; a step that changes none
@@ -472,6 +474,13 @@ bool Player::followTheFinger(const gametest::Screen& screen)
         if (!onThePopup)
             return false;
     }
+    // A finger whose touch changes nothing (a lesson's hand on a button the
+    // popup has not enabled yet, the mine's go-down before its food is
+    // given): after a few touches the player does what the popup asks.
+    const std::string fingerKey = "finger-tap@" + std::to_string(static_cast<int>(finger.target.x)) + "," +
+                                  std::to_string(static_cast<int>(finger.target.y)) + "|" + std::to_string(stalled_ / 10);
+    if (screen.topPopup && stalled_ > 0 && tries_[fingerKey]++ >= 3)
+        return false;
     switch (finger.gesture) {
     case FingerPointer::kTouchAndHold:
         holdPoint(finger.target, 2.5, "where the finger holds");

@@ -136,6 +136,9 @@ private:
 
     // The village's parts.
     bool shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop);
+    // The market: what the castle's next part still wants (the tiles its
+    // mark shows on) sent to the castle from the village's stock.
+    bool sendToTheCastle(ShopPopup* shop);
     bool placeTheBuilding(VillageScene* village);
     bool tapAMarkedSpot(kiln::Node* map, const std::function<bool()>& placed);
     bool collectInTheVillage(VillageScene* village);
@@ -236,6 +239,45 @@ private:
     bool firstVillageEnded_ = false;
     // The villages whose end the player accepted (by id).
     std::set<int> endedVillages_;
+    // A shop's panel named a collection among what a building or castle part
+    // still wants: the player, with nothing else to do on the kingdom's map,
+    // goes back to an ended village and plays its boards for the chests that
+    // hold the collection's pieces (the village's endless play), a few boards
+    // at a time before looking at the shops again. The map's villages by the
+    // times they were entered so, and the boards left in this visit.
+    bool collectionWanted_ = false;
+    // A castle part's panel showed a resource it wants ("0/20"): the
+    // village's market is looked at once for each purse shown, and the
+    // resources it has tried on this look.
+    bool castleWantsResources_ = false;
+    // The end of the content, as the screen shows it: every village on the
+    // kingdom's map ended, every castle part the castle's shop lists bought
+    // (its tiles seen on the last look, and those bought), and a barrier
+    // that only tells the road is not open yet read after that.
+    int villagesOnTheMap_ = 0;
+    std::set<int> castleTilesSeen_;
+    std::set<int> castleTilesBought_;
+    bool castleComplete_ = false;
+    bool roadsEndRead_ = false;
+    std::string marketLookedAtFor_;
+    std::set<int> marketTilesTried_;
+    std::map<int, int> huntVisits_;
+    // The village (its place on the map) hunted in now, and the collection's
+    // pieces its chests have given: once each has been tried, the richest
+    // is hunted in.
+    int huntingAt_ = -1;
+    std::map<int, int> piecesFoundAt_;
+    // The collection wanted, as the museum shows it: its name, the board
+    // kind its row pictures and the villages it lists; and the village each
+    // place on the map turned out to be.
+    std::string wantedCollection_;
+    int wantedBoardKind_ = 0;
+    std::set<int> wantedVillages_;
+    std::map<int, int> spotVillage_;
+    int huntBoardsLeft_ = 0;
+    int chestsOpened_ = 0;
+    // The chest on screen has been read (what it held).
+    bool chestRead_ = true;
     // The village whose end was accepted, and since when its caravan drives.
     VillageDefinition* leavingVillage_ = nullptr;
     double leavingSince_ = 0;
@@ -305,6 +347,10 @@ private:
     int toolsTriedOnThisBoard_ = 0;
     BoardScene* goalsReadOn_ = nullptr;
     std::set<std::string> refusedChains_;
+    // The longest map's chain to its chest the board refused since the map
+    // came: the path wants more pieces than that (forgotten on a new board
+    // and once a chest opens).
+    size_t mapChainTooShort_ = 0;
     double boardStillSince_ = -1;
     bool wantsToLeaveTheBoard_ = false;
     // The popup on top and since when it shows.

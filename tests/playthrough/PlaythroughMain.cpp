@@ -122,6 +122,8 @@ int main(int argc, char** argv)
         whyUnmet = "beyond the first village, where this run ends";
     else if (!outcome.reachedGoal)
         whyUnmet = "the run stopped before them, where its last line says";
+    else
+        whyUnmet = "off the road the run plays to the end: the README's playthrough entry says what it leaves out";
     std::ofstream report(options.out / "reach.txt");
     report << player.reach().describe(whyUnmet);
     std::string last;

@@ -166,6 +166,22 @@ size_t Reach::metCount() const
     return met;
 }
 
+namespace {
+
+// Why a player cannot meet a value here at all (the README's "Not there
+// yet"); the others are unmet where the run ended.
+std::string notHere(const std::string& list, int value)
+{
+    static const std::map<std::pair<std::string, int>, std::string> reasons{
+        {{"popup types", 35}, "the Play Games sign-in: no such service on this platform"},
+        {{"event types", 317}, "Play Games: no such service on this platform"},
+    };
+    const auto it = reasons.find({list, value});
+    return it == reasons.end() ? std::string() : it->second;
+}
+
+} // namespace
+
 std::string Reach::describe(const std::string& whyUnmet) const
 {
     std::ostringstream out;
@@ -175,11 +191,18 @@ std::string Reach::describe(const std::string& whyUnmet) const
             met += list.met.count(value) ? 1 : 0;
         out << list.name << ": met " << met << " of " << list.all.size() << "\n";
         std::string missing;
-        for (const auto& [value, name] : list.all)
-            if (!list.met.count(value))
-                missing += "  " + std::to_string(value) + " " + name + "\n";
+        std::string notHereAtAll;
+        for (const auto& [value, name] : list.all) {
+            if (list.met.count(value))
+                continue;
+            const std::string reason = notHere(list.name, value);
+            (reason.empty() ? missing : notHereAtAll) +=
+                "  " + std::to_string(value) + " " + name + (reason.empty() ? "" : ": " + reason) + "\n";
+        }
         if (!missing.empty())
             out << " never met" << (whyUnmet.empty() ? "" : " (" + whyUnmet + ")") << ":\n" << missing;
+        if (!notHereAtAll.empty())
+            out << " never met, not here at all:\n" << notHereAtAll;
         for (int value : list.met)
             if (!list.all.count(value))
                 out << "  met, not in the list: " << value << "\n";

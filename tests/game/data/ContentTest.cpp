@@ -522,6 +522,14 @@ TEST_F(ContentTest, EveryCastlePartThatWantsGoodsIsTheCastlesNextPartOnceThePart
     EXPECT_GT(parts, 0);
     profile->KingdomBuildingsHistory.clear();
     profile->UpdateNextKingdomBuilding();
+    // A part that follows none is never the next part, so no market can ever
+    // send it what it wants.
+    std::set<int> followers;
+    for (const auto& [id, part] : store.GetCastleEntities())
+        followers.insert(part->followUpIds.begin(), part->followUpIds.end());
+    for (const auto& [id, part] : store.GetCastleEntities())
+        EXPECT_TRUE(part->requiredResources.empty() || followers.count(id))
+            << "castle part " << id << " wants resources but follows no castle part";
 }
 
 // The island village's lessons tell of its first pirate, of its admiral sunk
@@ -624,6 +632,64 @@ TEST_F(ContentTest, TheMuseumIsSoldInAVillageAndEveryCollectionIsOpenedByABuildi
     ASSERT_FALSE(store.GetAllCollections().empty());
     for (const CollectionDefinition* collection : store.GetAllCollections())
         EXPECT_TRUE(opened.count(collection->id)) << "no building on sale opens collection " << collection->id;
+}
+
+// A collection's pieces come only from chests of its picture on its board
+// kind, in the villages it names: each such village's board (and each
+// endless preset a closed village plays) must spawn a treasure map whose
+// chest has that picture, and the chest must be able to hold a piece. A
+// village named with no such map leaves a collection (and what waits for it:
+// the castle's tower, the sheepfold) out of reach there.
+TEST_F(ContentTest, EveryCollectionCanBeFoundInEachVillageItNames)
+{
+    const auto listOf = [](int kind, const FarmBoardSettings* farm, const MineBoardSettings* mine,
+                           const SeaBoardSettings* sea) {
+        if (kind == 1)
+            return farm ? farm->PuzzleListId : -1;
+        if (kind == 2)
+            return mine ? mine->PuzzleListId : -1;
+        return sea ? sea->PuzzleListId : -1;
+    };
+    const auto spawnsAMapFor = [this](int kind, int listId, int picture) {
+        const DefinitionsManager::BoardPuzzleSet pieces = kind == 1   ? store.GetFarmBoardPuzzles(listId)
+                                                          : kind == 2 ? store.GetMineBoardPuzzles(listId)
+                                                                      : store.GetSeaBoardPuzzles(listId);
+        for (const auto& piece : pieces) {
+            const PuzzleDefinition* map = store.GetPuzzleDefinition(piece->id);
+            if (!map || !map->IsTreasureMap() || map->GetChestImageNumber() != picture)
+                continue;
+            for (float weight : piece->seasonProbabilities)
+                if (weight > 0.0f)
+                    return true;
+        }
+        return false;
+    };
+    ASSERT_FALSE(store.GetAllCollections().empty());
+    for (const CollectionDefinition* collection : store.GetAllCollections()) {
+        const int kind = collection->boardType;
+        const std::pair<int, int> pair{collection->chestImageNumber, kind};
+        EXPECT_FALSE(store.GetChestDefinitionsFor(pair).empty()) << "collection " << collection->id;
+        bool holdsAPiece = false;
+        for (const TreasureDefinition* treasure : store.GetTreasureDefinitionsFor(pair))
+            holdsAPiece = holdsAPiece || (treasure->rewardType == 5 && treasure->baseWeight > 0.0f);
+        EXPECT_TRUE(holdsAPiece) << "no chest of collection " << collection->id << " holds a piece of it";
+        EXPECT_FALSE(collection->villageIds.empty()) << "collection " << collection->id << " is found nowhere";
+        for (int villageId : collection->villageIds) {
+            VillageDefinition* village = store.GetVillageDefinition(villageId);
+            ASSERT_NE(village, nullptr) << "collection " << collection->id << " names village " << villageId;
+            VillageRules* rules = village->GetRules();
+            ASSERT_NE(rules, nullptr) << villageId;
+            EXPECT_TRUE(spawnsAMapFor(kind, listOf(kind, rules->Farm, rules->Mine, rules->Sea),
+                                      collection->chestImageNumber))
+                << "village " << villageId << "'s board of kind " << kind << " spawns no map to a chest of collection "
+                << collection->id;
+            for (const EndlessPresetDefinition* preset : store.GetFinishedVillageDefinitions(villageId))
+                EXPECT_TRUE(spawnsAMapFor(kind, listOf(kind, preset->Farm.get(), preset->Mine.get(), preset->Sea.get()),
+                                          collection->chestImageNumber))
+                    << "village " << villageId << "'s endless preset " << preset->Id << " (board kind " << kind
+                    << ") spawns no map to a chest of collection " << collection->id;
+        }
+    }
 }
 
 // What a shop product of each category must grant and how it is paid, as the

@@ -453,7 +453,7 @@ TEST_F(KingdomCastleTest, TheHintBarGuidesThePlacingAndGoesWithIt)
 }
 
 // Whatever stage stands on the castle's spot answers a tap as the castle,
-// the tower that takes no castle colours too: before its tax is due it shows
+// the tower built over the keep too: before its tax is due it shows
 // the castle's bubble, once due the tap pays it. A release that slides off
 // the castle does nothing.
 TEST_F(KingdomCastleTest, EveryStageOnTheCastlesSpotAnswersATapAsTheCastle)
