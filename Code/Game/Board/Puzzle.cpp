@@ -63,9 +63,11 @@ Puzzle::Puzzle(PuzzleDefinition* definition)
 Puzzle::~Puzzle()
 {
     delete mImageStates;
+    piecesHoldingLights().erase(this);
     if (mOwnLight) {
         // No other piece's light list may keep pointing at it.
         dispatchEvent(new ORVEventLightDestroyed(new ORVEventData<LightSource*>(mOwnLight)));
+        ForgetLight(mOwnLight);
         delete mOwnLight;
     }
     if (mLitProgramState)

@@ -13,6 +13,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "Data/PuzzleDefinition.h"
@@ -280,6 +281,10 @@ private:
     std::function<void()> mLightUniformUpdater;
     LightSource* mOwnLight = nullptr;
     std::vector<LightSource*> mLights;
+    // Every live piece that has held a light, so that a light that goes is
+    // dropped from each of them.
+    static std::unordered_set<Puzzle*>& piecesHoldingLights();
+    static void ForgetLight(LightSource* light);
     kiln::GLProgramState* mLitProgramState = nullptr;
     float mElapsedTime = 0.0f;
     PuzzleImageStates* mImageStates = nullptr;

@@ -3,6 +3,7 @@
 // flash, the tint, the overlay image and the dimmed earth.
 #include <cmath>
 #include <cstdio>
+#include <unordered_set>
 
 #include "Animation/SamAnimNode.h"
 #include "Audio/AudioManager.h"
@@ -66,10 +67,26 @@ kiln::GLProgram* litProgram(int performanceClass)
 }
 } // namespace
 
+std::unordered_set<Puzzle*>& Puzzle::piecesHoldingLights()
+{
+    static std::unordered_set<Puzzle*> pieces;
+    return pieces;
+}
+
+void Puzzle::ForgetLight(LightSource* light)
+{
+    // The board clears the pieces in its grid when told; a piece off the
+    // grid (falling in, flying off to the panel) may still hold the light
+    // and would draw with it after it is gone.
+    for (Puzzle* piece : piecesHoldingLights())
+        piece->RemoveLight(light);
+}
+
 void Puzzle::RefreshOwnLight()
 {
     if (mOwnLight) {
         dispatchEvent(new ORVEventLightDestroyed(new ORVEventData<LightSource*>(mOwnLight)));
+        ForgetLight(mOwnLight);
         delete mOwnLight;
         mOwnLight = nullptr;
         unscheduleUpdate();
@@ -142,6 +159,7 @@ void Puzzle::AddLight(LightSource* light)
     if (std::find(mLights.begin(), mLights.end(), light) != mLights.end())
         return;
     mLights.push_back(light);
+    piecesHoldingLights().insert(this);
 }
 
 void Puzzle::RemoveLight(LightSource* light)

@@ -195,6 +195,35 @@ TEST_F(PuzzleLightsTest, AGlowingPieceTakesItsLightAlongWhenItGoes)
     EXPECT_EQ(log.count(kORVEventLightDestroyed), 1);
 }
 
+// A piece off the board's grid (falling in, flying off to the panel) that
+// still holds another piece's light lets go of it when that light goes, by a
+// change of kind or with its piece: it would draw with a freed light.
+TEST_F(PuzzleLightsTest, APieceOffTheGridLetsGoOfALightThatGoes)
+{
+    deviceClass(4);
+    for (bool pieceGoes : {false, true}) {
+        SCOPED_TRACE(pieceGoes ? "the glowing piece goes" : "the glowing piece changes its light");
+        Puzzle* lava = piece(264);
+        ASSERT_NE(lava->GetOwnLight(), nullptr);
+        Puzzle* coal = piece(13, kiln::Vec2(200, 400));
+        coal->AddLight(lava->GetOwnLight());
+        ASSERT_EQ(coal->GetLights().size(), 1u);
+        if (pieceGoes) {
+            lava->removeFromParentAndCleanup(true);
+            frame();
+        } else {
+            LightSource* old = lava->GetOwnLight();
+            lava->RefreshOwnLight();
+            EXPECT_EQ(std::count(coal->GetLights().begin(), coal->GetLights().end(), old), 0);
+            lava->removeFromParentAndCleanup(true);
+            frame();
+        }
+        EXPECT_TRUE(coal->GetLights().empty()) << "no light left that has gone";
+        coal->removeFromParentAndCleanup(true);
+        frame();
+    }
+}
+
 TEST_F(PuzzleLightsTest, LightIntensityStaysWithinItsRange)
 {
     struct {

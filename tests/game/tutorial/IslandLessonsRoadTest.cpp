@@ -247,9 +247,11 @@ TEST_F(IslandLessonsRoadTest, ThePortTheFirstSloopAndTheAdmiralSunkAreEachToldOn
     // and mine bring home, until its first sloop is told of and its admiral
     // sunk (one pirate sails at a time: each comes when the other is gone).
     // A line asked for while another lesson speaks waits its turn and is
-    // said on the island's next board.
+    // said on the island's next board. A journey gives the ship a few moves
+    // and the admiral takes three hits, so how many journeys it takes
+    // follows the deal (five with today's tables).
     const auto toldAll = [this] { return said(heard_, kFirstPirateLine) && said(heard_, kAdmiralSunkLine); };
-    for (int journey = 0; journey < 4 && !toldAll(); ++journey) {
+    for (int journey = 0; journey < 8 && !toldAll(); ++journey) {
         BoardScene* farm = enterTheFarm(village);
         ASSERT_NE(farm, nullptr) << "the island's farm is entered (" << noticeState(village) << ")";
         ASSERT_TRUE(harvestAndLeave(farm, village)) << "the farm brings crops home";
