@@ -6,6 +6,7 @@
 // closed and the tutorial's lines tapped away.
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "Data/DefinitionsManager.h"
@@ -122,13 +123,13 @@ protected:
         return plus;
     }
 
-    // The coins "+" of the village's top bar, as runesPlus finds the runes'.
-    kiln::MenuItemSprite* coinsPlus(VillageScene* village)
+    // The coins "+" of the scene's top bar, once the offers and lines in
+    // front and the notices have gone; null (a failure added) when it does
+    // not show or takes no touch.
+    kiln::MenuItemSprite* coinsPlus(MWScene* scene)
     {
-        closeTheOffers(village);
-        letNoticesPass();
-        EXPECT_EQ(village->GetTopPopup(), nullptr) << noticeState(village);
-        TopBar* bar = village->GetTopBar();
+        clearTheWayToTheBar(scene);
+        TopBar* bar = scene->GetTopBar();
         kiln::MenuItemSprite* plus = bar ? bar->GetCoinsPlus() : nullptr;
         if (!plus || !bar->GetCoinsGroup()->isVisible() || !plus->isVisible() || !plus->isEnabled()) {
             ADD_FAILURE() << "the top bar shows its coins \"+\", enabled (in-apps "
@@ -138,10 +139,29 @@ protected:
         return plus;
     }
 
-    // The shop open on the scene, or null.
-    static InAppsPopup* inAppShop(VillageScene* village)
+    // What stands before the top bar out of the way: in a village its
+    // offers (closeTheOffers), elsewhere the popups on top closed by their
+    // own buttons and the lines tapped away; then the notices let pass.
+    void clearTheWayToTheBar(MWScene* scene)
     {
-        return dynamic_cast<InAppsPopup*>(village->FindPopup(kInAppShopPopup));
+        if (auto* village = dynamic_cast<VillageScene*>(scene)) {
+            closeTheOffers(village);
+        } else {
+            for (int i = 0; i < 10 && (scene->GetTopPopup() || dialogLineWaiting()); ++i) {
+                if (dialogLineWaiting())
+                    tapAwayDialogLines(2.0);
+                else if (!closeTheTopPopup(scene))
+                    break;
+            }
+        }
+        letNoticesPass();
+        EXPECT_EQ(scene->GetTopPopup(), nullptr) << noticeState(scene);
+    }
+
+    // The shop open on the scene, or null.
+    static InAppsPopup* inAppShop(MWScene* scene)
+    {
+        return dynamic_cast<InAppsPopup*>(scene->FindPopup(kInAppShopPopup));
     }
 
     // The shop's packs of runes (paid with money) and of gold (paid with
@@ -165,12 +185,12 @@ protected:
     }
 
     // A pack bought in the in-app shop as the player buys it: the top bar's
-    // "+" of the currency it brings opens the shop (the coins' where the
-    // bar shows no runes), the player turns to the
+    // "+" of the currency it brings opens the shop (the other's where the
+    // bar shows no counter of it), the player turns to the
     // tab that offers the pack, touches its price, confirms the answer of
     // the store (our simulation of it says yes) and closes the shop by its
     // button. False, with a failure, where the road breaks.
-    bool buyThePack(VillageScene* village, int pack, int currency)
+    bool buyThePack(MWScene* village, int pack, int currency)
     {
         const DefinitionsManager* definitions = DefinitionsManager::getInstance();
         InAppDefinition* product = definitions ? definitions->GetInAppDefinition(pack) : nullptr;
@@ -179,10 +199,22 @@ protected:
             return false;
         }
         // A player who never had a rune has no runes counter, and so no
-        // runes "+": the coins' "+" opens the same shop.
+        // runes "+" (nor one who never had gold a coins "+"): the other
+        // counter's "+" opens the same shop.
         TopBar* bar = village->GetTopBar();
         const bool runesShown = bar && bar->GetRunesGroup() && bar->GetRunesGroup()->isVisible();
-        kiln::MenuItemSprite* plus = currency == CurrencyRunes && runesShown ? runesPlus(village) : coinsPlus(village);
+        const bool coinsShown = bar && bar->GetCoinsGroup() && bar->GetCoinsGroup()->isVisible();
+        const bool byTheRunes = runesShown && (currency == CurrencyRunes || !coinsShown);
+        auto* inAVillage = dynamic_cast<VillageScene*>(village);
+        kiln::MenuItemSprite* plus = nullptr;
+        if (byTheRunes && inAVillage) {
+            plus = runesPlus(inAVillage);
+        } else if (byTheRunes) {
+            clearTheWayToTheBar(village);
+            plus = bar->GetRunesPlus();
+        } else {
+            plus = coinsPlus(village);
+        }
         if (!plus)
             return false;
         Profile* profile = Profile::getInstance();
@@ -194,7 +226,17 @@ protected:
             ADD_FAILURE() << "the \"+\" opens the in-app shop (" << noticeState(village) << ")";
             return false;
         }
-        InAppTableCell* cell = shop->GetTabView() ? shop->GetTabView()->GetCell(product) : nullptr;
+        // What each tab looked at offers, for a failure's message.
+        std::string offered;
+        auto lookForThePack = [&]() -> InAppTableCell* {
+            if (!shop->GetTabView())
+                return nullptr;
+            offered += " tab " + std::to_string(shop->GetTab()) + ":";
+            for (const InAppDefinition* each : shop->GetTabView()->GetProducts())
+                offered += " " + std::to_string(each ? each->id : -1);
+            return shop->GetTabView()->GetCell(product);
+        };
+        InAppTableCell* cell = lookForThePack();
         for (PopupTab* tab : shop->GetTabButtons()) {
             if (cell)
                 break;
@@ -202,10 +244,10 @@ protected:
                 continue;
             tap(tab);
             runFor(1.0);
-            cell = shop->GetTabView() ? shop->GetTabView()->GetCell(product) : nullptr;
+            cell = lookForThePack();
         }
         if (!cell || !cell->GetPriceButton()) {
-            ADD_FAILURE() << "a tab of the shop offers pack " << pack;
+            ADD_FAILURE() << "a tab of the shop offers pack " << pack << " (offered:" << offered << ")";
             return false;
         }
         tap(cell->GetPriceButton());
@@ -230,7 +272,7 @@ protected:
 
     // Runes bought for money, pack after pack, until the purse holds at
     // least the amount.
-    bool buyRunes(VillageScene* village, int atLeast)
+    bool buyRunes(MWScene* village, int atLeast)
     {
         Profile* profile = Profile::getInstance();
         for (int packs = 0; packs < 10 && profile->GetCurrencyAmount(CurrencyRunes) < atLeast; ++packs)
@@ -242,7 +284,7 @@ protected:
     // Gold bought as a player buys it: runes for money where the player has
     // too few for the gold pack, then the gold pack for runes, until the
     // purse holds at least the amount.
-    bool buyGold(VillageScene* village, int atLeast)
+    bool buyGold(MWScene* village, int atLeast)
     {
         Profile* profile = Profile::getInstance();
         const DefinitionsManager* definitions = DefinitionsManager::getInstance();

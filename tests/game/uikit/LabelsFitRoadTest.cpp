@@ -303,6 +303,8 @@ protected:
 class LabelsFitRoadTest : public LabelsReadBack<gametest::ShopRoad> {
 protected:
     static constexpr int kMuseum = 75;
+    // The farm's entry and the museum.
+    static constexpr int kGoldToSpend = 500;
 
     // The museum bought in the buildings shop and put up on the first spot
     // that takes it, then tapped where it stands: what it shows is read.
@@ -340,8 +342,8 @@ protected:
     void onMenuShown() override
     {
         // The player has had runes and may buy by now, so that the shop
-        // opens from the top bar's runes; the gold of the museum is bought
-        // there.
+        // opens from the top bar's runes; the gold of the farm and the
+        // museum is bought there.
         Profile* profile = Profile::getInstance();
         profile->InAppsUnlocked = true;
         profile->RunesUnlocked = true;
@@ -403,7 +405,9 @@ TEST_P(LabelsFitRoadTest, EveryScreensTextsKeepInsideTheirFramesInTheLongestLang
         // Every page of the book.
         readTheBook(village, "");
 
-        // The farm's board.
+        // The farm's board, entered (and later the museum built) with gold
+        // bought in the shop.
+        ASSERT_TRUE(buyGold(village, kGoldToSpend));
         BoardScene* board = enterTheFarm(village);
         ASSERT_NE(board, nullptr);
         letNoticesPass();
@@ -427,9 +431,7 @@ TEST_P(LabelsFitRoadTest, EveryScreensTextsKeepInsideTheirFramesInTheLongestLang
         tapAwayDialogLines(2.0);
         expectLabelsFit("the village after the farm");
         readTheBook(village, " after the farm");
-        // The village's museum, which opens the book's museum pages, built
-        // with gold bought in the shop.
-        ASSERT_TRUE(buyGold(village, shopEntity(kMuseum)->GetPrice()));
+        // The village's museum, which opens the book's museum pages.
         ASSERT_TRUE(buildTheMuseum(village));
         readTheBook(village, " with the museum");
         EXPECT_TRUE(tabsRead_.count(kAlmanacModeMuseum)) << "the museum's pages read";
