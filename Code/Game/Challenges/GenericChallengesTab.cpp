@@ -199,8 +199,7 @@ kiln::extension::TableViewCell* GenericChallengesTab::tableCellAtIndex(kiln::ext
     const Profile* profile = Profile::getInstance();
     if (profile && profile->IsNewlyUnlockedObject(2, challenge->id, -1))
         if (kiln::Sprite* badge = kiln::Sprite::createWithSpriteFrameName("gui_almanac_notification_01.png")) {
-            badge->setPosition(left + 0.05f * size.width * scale + badge->getContentSize().width / 2,
-                               80 - size.height * scale / 2 + 0.9f * size.height * scale);
+            badge->setPosition(0.05f * size.width + badge->getContentSize().width / 2, 0.9f * size.height);
             badge->runAction(CreateBreathingAction());
             row->addChild(badge, 1, kBadgeTag);
         }
