@@ -33,6 +33,31 @@ constexpr float kGenericTabBuyMoreShift = 75;
 // The page's left edge lies under the book's spine: a hint centred on the
 // page keeps this far from both of its sides.
 constexpr float kGenericTabHintMargin = 40;
+// Where the paper starts past the spine, and the room the rows keep from the
+// page's right edge: a row wider than the paper between is drawn smaller
+// (its "Reward:" began under the binding).
+constexpr float kGenericTabSpineClearance = 24;
+constexpr float kGenericTabRightMargin = 4;
+// The hint's lines: two fit the skip area's band below the buy-more button.
+constexpr int kGenericTabHintLines = 2;
+constexpr float kGenericTabSmallestHint = 0.5f;
+
+// The widest of the words of the text, in the label's font.
+float genericTabWidestWord(const std::string& text, FontConfigType font)
+{
+    float widest = 0;
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t to = text.find_first_of(" \n", from);
+        if (to == std::string::npos)
+            to = text.size();
+        if (to > from)
+            if (kiln::Label* word = CreateKitLabel(text.substr(from, to - from), font, 0, 0))
+                widest = std::max(widest, word->getContentSize().width);
+        from = to + 1;
+    }
+    return widest;
+}
 
 MWScene* genericTabScene()
 {
@@ -162,7 +187,14 @@ kiln::extension::TableViewCell* GenericChallengesTab::tableCellAtIndex(kiln::ext
     if (!cell)
         return row;
     const kiln::Size size = cell->getContentSize();
-    cell->setPosition(mViewSize.width / 2 - size.width / 2, 80 - size.height / 2);
+    // Centred on the paper the spine leaves, smaller where the row is wider.
+    const float room = mViewSize.width - kGenericTabSpineClearance - kGenericTabRightMargin;
+    const float scale = size.width > room && room > 0 ? room / size.width : 1.0f;
+    const float left = std::max(mViewSize.width / 2 - size.width * scale / 2,
+                                kGenericTabSpineClearance + (room - size.width * scale) / 2);
+    cell->setScale(scale);
+    cell->setAnchorPoint(kiln::Vec2::ZERO);
+    cell->setPosition(left, 80 - size.height * scale / 2);
     row->addChild(cell, 0, kCellTag);
     const Profile* profile = Profile::getInstance();
     if (profile && profile->IsNewlyUnlockedObject(2, challenge->id, -1))
@@ -251,8 +283,7 @@ void GenericChallengesTab::RefreshSkipArea()
         lineWidth = 112;
         showSkip = true;
     }
-    mpHintLabel->setMaxLineWidth(lineWidth);
-    mpHintLabel->setString(KitText(mpHintKey));
+    FitHint(KitText(mpHintKey), static_cast<float>(lineWidth));
     if (mpSkipButton)
         mpSkipButton->setVisible(showSkip);
     const bool buyMoreShown = mpBuyMoreButton && mpBuyMoreButton->isVisible();
@@ -267,7 +298,7 @@ void GenericChallengesTab::RefreshSkipArea()
     }
     if (mpSkipButton)
         mpSkipButton->setPositionX(w / 2 + mpSkipButton->getContentSize().width / 2 + 5);
-    mpHintLabel->setPositionX(w / 2 - mpHintLabel->getContentSize().width / 2 - 5);
+    mpHintLabel->setPositionX(w / 2 - mpHintLabel->getBoundingBox().size.width / 2 - 5);
     const bool bought = profile && profile->ExtraChallengeSlots != 0;
     if (!bought && mpBuyMoreButton && !buyMoreShown) {
         mpBuyMoreButton->setVisible(true);
@@ -278,6 +309,30 @@ void GenericChallengesTab::RefreshSkipArea()
         mpBuyMoreButton->setEnabled(false);
         ResizeTable(kGenericTabBuyMoreShift);
     }
+}
+
+void GenericChallengesTab::FitHint(const std::string& text, float width)
+{
+    // Whole words on at most two lines of the width: where a word or the
+    // lines run longer, the hint is drawn smaller (a word wider than its
+    // line was broken in two, and a third line ran off the band).
+    mpHintLabel->setScale(1.0f);
+    mpHintLabel->setString(text);
+    const float widest = genericTabWidestWord(text, kFontConfig20);
+    const kiln::Label* line = CreateKitLabel("Ag", kFontConfig20, 0, 0);
+    const float lineHeight = line ? line->getContentSize().height : 0.0f;
+    float scale = 1.0f;
+    for (;;) {
+        const float lineWidth = std::max(1.0f, width / scale);
+        mpHintLabel->setMaxLineWidth(static_cast<unsigned int>(lineWidth));
+        const bool wordsWhole = widest <= lineWidth;
+        const bool linesFit = lineHeight <= 0 ||
+                              mpHintLabel->getContentSize().height <= kGenericTabHintLines * lineHeight + 1;
+        if ((wordsWhole && linesFit) || scale <= kGenericTabSmallestHint)
+            break;
+        scale = std::max(kGenericTabSmallestHint, wordsWhole ? scale * 0.9f : std::min(scale * 0.95f, width / widest));
+    }
+    mpHintLabel->setScale(scale);
 }
 
 void GenericChallengesTab::OnSkipChallengesClicked(kiln::Ref*)

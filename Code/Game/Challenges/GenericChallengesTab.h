@@ -3,6 +3,7 @@
 // village's generic challenges as rows (completed ones first), and below
 // them the offer to replace them all at a price and, while no extra
 // challenges were bought, the offer to buy more.
+#include <string>
 #include <vector>
 
 #include "Almanac/AlmanacRightTab.h"
@@ -63,6 +64,8 @@ private:
     void CollectRows();
     // The table's height changed by delta (its top stays where it is).
     void ResizeTable(float delta);
+    // The hint's text set, in whole words on at most two lines of the width.
+    void FitHint(const std::string& text, float width);
 
     kiln::extension::TableView* mpTableView = nullptr;
     VillageDefinition* mpVillage = nullptr;

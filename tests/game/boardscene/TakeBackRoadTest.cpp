@@ -54,15 +54,16 @@ void PrintTo(const TakeBackCase& c, std::ostream* out) { *out << c.board << ", "
 class TakeBackRoadTest : public gametest::SecondVillageRoad, public testing::WithParamInterface<TakeBackCase> {
 protected:
     // The second village with the take-back unlocked (as the portal's
-    // boosters unlock it), runes to buy it, and cargo for the ship.
+    // boosters unlock it), runes to buy it and gold bought in the shop, and
+    // cargo for the ship.
     VillageScene* village()
     {
-        VillageScene* scene = reachTheSecondVillage([](Profile* profile) {
+        VillageScene* scene = reachTheSecondVillage([](Profile*) {
             ActionConductor::getInstance()->PerformAction(85, nullptr, static_cast<float>(kTakeBack), 0);
-            profile->AddCurrency(CurrencyRunes, 50, "test");
-            profile->AddCurrency(CurrencyGold, 200, "test");
         });
         if (!scene)
+            return nullptr;
+        if (!buyGold(scene, 200) || !buyRunes(scene, 50))
             return nullptr;
         VillageDefinition* home = scene->GetVillageDefinition();
         const std::vector<ResourceDefinition*> ores = EnterSeaResourceLoadPopup::CollectCandidates(2);

@@ -4,6 +4,11 @@
 // and which days the calendar shows.
 #include "ChallengeFixture.h"
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "BoardScene/BoardGuiSheet.h"
 #include "Challenges/ChallengeCell.h"
 #include "Challenges/ChallengeRepresentationNode.h"
@@ -205,6 +210,64 @@ TEST_F(ChallengeCellsTest, TheRewardWordStartsOnItsCardBesideWideRewards)
                                                       << dynamic_cast<kiln::Label*>(cell->GetRewardLabel())->getString()
                                                       << "\" starts before its card";
             EXPECT_GE(cell->GetRewardLabel()->getScale(), 0.6f) << "state " << state << ": still readable";
+        }
+    });
+}
+
+// The card that waits for the next generic challenge says so in a whole
+// line, "New challenge in" over the hours, minutes and seconds left, each
+// text on its card and clear of the speed-up button, in the languages whose
+// words are longest, for a short and a long wait.
+TEST_F(ChallengeCellsTest, TheWaitingCardShowsItsWholeCountdownClearOfItsButton)
+{
+    DefinitionsManager::getInstance()->challenge_skip_seconds_per_rune = 60;
+    ChallengeDefinition* challenge = gametest::registerChallenge(990004, 0, 4, 2, -1, 10);
+    ASSERT_NE(challenge, nullptr);
+    challenge->State = 2;
+    struct Case {
+        int seconds;
+        const char* shown;
+    } const cases[] = {{125, "00:02:05"}, {36000 + 59 * 60 + 59, "10:59:59"}};
+    TimeManager* time = TimeManager::getInstance();
+    gametest::inTheLongestLanguages([&](LocalisationManager* texts) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.seconds);
+            time->StartEvent(c.seconds, TimeEventHandler::MakeChallengeTimerTag(990004), false);
+            GenericChallengeCell* cell = GenericChallengeCell::create(nullptr, kiln::Size(298, 160), challenge);
+            ASSERT_NE(cell, nullptr);
+            ASSERT_EQ(cell->GetMode(), 1);
+            ASSERT_NE(cell->GetFrame(), nullptr);
+            ASSERT_NE(cell->GetSpeedUpButton(), nullptr);
+            const kiln::Rect card = gametest::worldBox(cell->GetFrame());
+            const kiln::Rect button = gametest::worldBox(cell->GetSpeedUpButton());
+            std::vector<std::string> shown;
+            std::function<void(kiln::Node*)> read = [&](kiln::Node* node) {
+                for (kiln::Node* child : node->getChildren()) {
+                    if (auto* label = dynamic_cast<kiln::Label*>(child); label && !label->getString().empty()) {
+                        shown.push_back(label->getString());
+                        const kiln::Rect box = gametest::worldBox(label);
+                        EXPECT_TRUE(box.getMinX() >= card.getMinX() && box.getMaxX() <= card.getMaxX() &&
+                                    box.getMinY() >= card.getMinY() && box.getMaxY() <= card.getMaxY())
+                            << "\"" << label->getString() << "\" keeps to its card";
+                        // The button's own price is in it.
+                        bool inButton = false;
+                        for (kiln::Node* up = label->getParent(); up; up = up->getParent())
+                            inButton = inButton || up == cell->GetSpeedUpButton();
+                        if (!inButton) {
+                            EXPECT_FALSE(box.intersectsRect(button))
+                                << "\"" << label->getString() << "\" runs into the speed-up button";
+                        }
+                    }
+                    read(child);
+                }
+            };
+            read(cell);
+            const std::vector<std::string> expected = {texts->GetText("ch_new_in"), c.shown,
+                                                       texts->GetText("ch_speed_up")};
+            for (const std::string& text : expected)
+                EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << "the card shows \"" << text << "\"";
+            time->FinishEventNow(TimeEventHandler::MakeChallengeTimerTag(990004));
+            time->update(0.1f);
         }
     });
 }

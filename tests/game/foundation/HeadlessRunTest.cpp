@@ -354,13 +354,14 @@ TEST_F(HeadlessRunFarmToolsTest, TheInstantToolsAndTheTakeBackAreBoughtAndUsedOn
 {
     testsupport::TempDir folder("marlwick-run");
     gametest::setLocale(folder.path(), "en_US");
-    VillageScene* village = reachTheSecondVillage([](Profile* profile) {
+    VillageScene* village = reachTheSecondVillage([](Profile*) {
         for (int tool : {kTakeBack, kScythe, kLantern})
             ActionConductor::getInstance()->PerformAction(85, nullptr, static_cast<float>(tool), 0);
-        profile->AddCurrency(CurrencyGold, 200, "test");
-        profile->AddCurrency(CurrencyRunes, 20, "test");
     });
     ASSERT_NE(village, nullptr);
+    // The tools' gold and runes, bought in the shop.
+    ASSERT_TRUE(buyGold(village, 200));
+    ASSERT_TRUE(buyRunes(village, 20));
     BoardScene* scene = enterTheFarm(village);
     ASSERT_NE(scene, nullptr);
     runFor(1.0);

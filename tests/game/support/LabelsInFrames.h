@@ -10,7 +10,8 @@
 // spine (a page's text over the binding, its first letters lost in the
 // wood), and one cut by the side of the list it scrolls in. Ribbon texts
 // are held to their
-// ribbon's width limit instead: they are drawn into a texture.
+// ribbon's width limit instead: they are drawn into a texture. What a list
+// scrolls out of its window is not drawn, and crosses nothing.
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -102,6 +103,21 @@ inline void collectLabels(kiln::Node* node, std::vector<kiln::Label*>& labels, s
             labels.push_back(label);
     for (kiln::Node* child : node->getChildren())
         collectLabels(child, labels, ribbons);
+}
+
+// The part of a box that the scroll views round the node leave shown: a
+// list's window cuts away what is scrolled out of it.
+inline kiln::Rect shownByItsLists(const kiln::Node* node, kiln::Rect box)
+{
+    for (const kiln::Node* up = node ? node->getParent() : nullptr; up; up = up->getParent())
+        if (auto* scroll = dynamic_cast<const kiln::extension::ScrollView*>(up)) {
+            const kiln::Vec2 a = scroll->convertToWorldSpace(kiln::Vec2::ZERO);
+            const kiln::Vec2 b = scroll->convertToWorldSpace(
+                kiln::Vec2(scroll->getViewSize().width, scroll->getViewSize().height));
+            box = intersection(box, kiln::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                                               std::abs(b.y - a.y)));
+        }
+    return box;
 }
 
 inline void collectButtons(kiln::Node* node, std::vector<kiln::MenuItem*>& buttons)
@@ -231,7 +247,9 @@ inline std::vector<LabelFault> labelsPastTheirFrames(
         for (kiln::MenuItem* button : buttons) {
             if (isAncestor(button, labels[i]))
                 continue;
-            const kiln::Rect overlap = intersection(intersection(boxes[i], worldBox(button)), window);
+            // A row scrolled out of its list's window under a button is not drawn there.
+            const kiln::Rect shown = shownByItsLists(labels[i], boxes[i]);
+            const kiln::Rect overlap = intersection(intersection(shown, shownByItsLists(button, worldBox(button))), window);
             // A sliver is the boxes' padding, not the text.
             if (overlap.size.width > 6 && overlap.size.height > 6)
                 faults.push_back({labels[i]->getString(), "across a button that is not its own"});
@@ -265,7 +283,7 @@ inline std::vector<LabelFault> labelsPastTheirFrames(
     for (size_t i = 0; i < labels.size(); ++i)
         for (kiln::Node* spine : spines) {
             // What a scroll view's window cuts away is not drawn.
-            const kiln::Rect shown = intersection(boxes[i], frameOf(labels[i], window));
+            const kiln::Rect shown = shownByItsLists(labels[i], intersection(boxes[i], frameOf(labels[i], window)));
             const kiln::Rect overlap = intersection(shown, worldBox(spine));
             if (overlap.size.width > 3 && overlap.size.height > 3)
                 faults.push_back({labels[i]->getString(), "across the book's spine"});

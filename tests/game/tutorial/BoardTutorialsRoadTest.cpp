@@ -370,15 +370,17 @@ TEST_F(BoardTutorialsRoadTest, BackOnTheFarmWithoutARakeTheBoardPlaysOn)
 // tool's description.
 class SecondFarmTutorialsRoadTest : public gametest::SecondVillageRoad {
 protected:
-    // The second village, the player holding a rake and gold for the cave.
+    static constexpr int kGoldForTheCave = 1000;
+
+    // The second village, the player holding a rake and gold for the cave,
+    // bought in the shop.
     VillageScene* secondVillageWithARake(int farmVisits)
     {
         VillageScene* village = reachTheSecondVillage([](Profile* profile) {
-            profile->AddGold(1000, "test");
             profile->UnlockTool(kRake);
             profile->AddTools(kRake, 1);
         });
-        if (!village)
+        if (!village || !buyGold(village, kGoldForTheCave))
             return nullptr;
         village->GetVillageDefinition()->farmVisits = farmVisits;
         // The rake's own lesson is another story.

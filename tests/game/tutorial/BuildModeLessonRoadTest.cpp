@@ -31,12 +31,12 @@ constexpr int kSwipeLine = 127;
 
 class BuildModeLessonRoadTest : public gametest::ShopRoad {
 protected:
-    // The third village with gold to build, every lesson seen but the swipe's.
+    // The third village with gold to build, bought in the shop, every
+    // lesson seen but the swipe's.
     VillageScene* thirdVillage()
     {
-        VillageScene* village =
-            reachALaterVillage(kThirdVillage, [](Profile* profile) { profile->AddGold(100000, "test"); });
-        if (!village)
+        VillageScene* village = reachALaterVillage(kThirdVillage);
+        if (!village || !buyGold(village, 1000))
             return nullptr;
         letNoticesPass();
         if (gametest::dialogLineWaiting())

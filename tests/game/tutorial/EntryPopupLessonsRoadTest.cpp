@@ -36,14 +36,12 @@ protected:
     static bool played(int type) { return TutorialManager::getInstance()->wasTutorialPlayed(type); }
 
     // The second village, its lessons of the way in out of the way but the
-    // ones under test, with runes for the doubled year and the mine's tier.
+    // ones under test, with runes for the doubled year and the mine's tier
+    // and gold, bought in the shop.
     VillageScene* secondVillage(std::initializer_list<int> playedBefore, int villageId = kSecondVillage)
     {
-        VillageScene* village = reachALaterVillage(villageId, [](Profile* profile) {
-            profile->AddRunes(40, "test");
-            profile->AddGold(1000, "test");
-        });
-        if (!village)
+        VillageScene* village = reachALaterVillage(villageId);
+        if (!village || !buyGold(village, 1000) || !buyRunes(village, 40))
             return nullptr;
         letNoticesPass();
         if (gametest::dialogLineWaiting())

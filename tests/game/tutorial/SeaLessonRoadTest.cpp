@@ -44,11 +44,12 @@ protected:
 
 TEST_F(SeaLessonRoadTest, TheHutsLessonLeadsThroughBothLoadingsOntoTheSea)
 {
-    VillageScene* village =
-        reachALaterVillage(kThirdVillage, [](Profile* profile) { profile->AddGold(100000, "test"); });
+    VillageScene* village = reachALaterVillage(kThirdVillage);
     ASSERT_NE(village, nullptr);
     letNoticesPass();
     hearTheLines();
+    // The hut's gold, bought in the shop.
+    ASSERT_TRUE(buyGold(village, shopEntity(kHarbourMastersHut)->GetPrice()));
     for (int group : {1, 2})
         for (ResourceDefinition* resource : EnterSeaResourceLoadPopup::CollectCandidates(group))
             ASSERT_EQ(village->GetVillageDefinition()->GetResourceQuantity(resource->GetId()), 0)

@@ -28,7 +28,21 @@
 #include "Board/Board.h"
 #include "Board/Puzzle.h"
 #include "BoardScene/BoardScene.h"
+#include "BoardScene/BoardFinishedPopup.h"
 #include "BoardScene/EnterSeaPopup.h"
+#include "Challenges/ChallengeManager.h"
+#include "Challenges/GenericChallengeCell.h"
+#include "Challenges/GenericChallengesTab.h"
+#include "Data/ChallengeDefinition.h"
+#include "Notifications/ChallengeNotification.h"
+#include "Notifications/PNManager.h"
+#include "Tutorial/FingerPointer.h"
+#include "Tutorial/TutorialManager.h"
+#include "UI/KitText.h"
+#include "UI/MWRewardButton.h"
+#include "game/support/ChainFinder.h"
+#include "game/support/WorldBox.h"
+#include "kiln/extensions/TableView.h"
 #include "InAppShop/InAppsPopup.h"
 #include "UI/PopupTab.h"
 #include "Localisation/LocalisationManager.h"
@@ -289,6 +303,8 @@ protected:
 class LabelsFitRoadTest : public LabelsReadBack<gametest::ShopRoad> {
 protected:
     static constexpr int kMuseum = 75;
+    // The farm's entry and the museum.
+    static constexpr int kGoldToSpend = 500;
 
     // The museum bought in the buildings shop and put up on the first spot
     // that takes it, then tapped where it stands: what it shows is read.
@@ -325,13 +341,12 @@ protected:
 
     void onMenuShown() override
     {
-        // The player has had gold and runes and may buy by now, so that the
-        // shop opens from the top bar.
+        // The player has had runes and may buy by now, so that the shop
+        // opens from the top bar's runes; the gold of the farm and the
+        // museum is bought there.
         Profile* profile = Profile::getInstance();
         profile->InAppsUnlocked = true;
         profile->RunesUnlocked = true;
-        profile->Runes = 3;
-        profile->AddCurrency(CurrencyGold, 500, "test");
         chooseTheLanguage();
     }
 };
@@ -390,7 +405,9 @@ TEST_P(LabelsFitRoadTest, EveryScreensTextsKeepInsideTheirFramesInTheLongestLang
         // Every page of the book.
         readTheBook(village, "");
 
-        // The farm's board.
+        // The farm's board, entered (and later the museum built) with gold
+        // bought in the shop.
+        ASSERT_TRUE(buyGold(village, kGoldToSpend));
         BoardScene* board = enterTheFarm(village);
         ASSERT_NE(board, nullptr);
         letNoticesPass();
@@ -460,13 +477,13 @@ TEST_P(SeaBoardLabelsFitRoadTest, TheShipAndTheSeasSidePanelKeepTheirTextsInside
         language_ = language;
         screensRead_ = 0;
         gametest::forgetTheSaves();
-        // A returning player who finished the villages before the third has
-        // the gold of the hut.
-        VillageScene* village =
-            reachALaterVillage(kThirdVillage, [](Profile* profile) { profile->AddGold(1000, "test"); });
+        // A returning player who finished the villages before the third
+        // buys the gold of the hut in the shop.
+        VillageScene* village = reachALaterVillage(kThirdVillage);
         ASSERT_NE(village, nullptr);
         letNoticesPass();
         hearTheLines();
+        ASSERT_TRUE(buyGold(village, shopEntity(kHarbourMastersHut)->GetPrice()));
         putUpTheHarbourMastersHut(village);
         ASSERT_FALSE(HasFatalFailure());
         auto* ship = openFromMapIcon<EnterSeaPopup>(village, VillageScene::kSeaIconTag, EnterSeaPopup::kType,
@@ -499,6 +516,291 @@ TEST_P(SeaBoardLabelsFitRoadTest, TheShipAndTheSeasSidePanelKeepTheirTextsInside
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SeaBoardLabelsFitRoadTest,
+                         testing::Values(kiln::Size(960, 640), kiln::Size(1024, 768)), screenName);
+
+// The second village's generic challenges as a player meets them: the
+// granary bought with gold from the shop opens them, the farm is played
+// chain after chain until one of those the challenges page shows is met, its
+// notice's reward is touched, and the page is read again: the claimed
+// challenge's card, what takes its place and the skip area keep their texts
+// inside their frames in English, German and Russian.
+class ChallengesPageFitRoadTest : public LabelsReadBack<gametest::ShopRoad> {
+protected:
+    void onMenuShown() override
+    {
+        // The player has had runes, so the page offers its skip.
+        Profile::getInstance()->RunesUnlocked = true;
+        chooseTheLanguage();
+    }
+
+    static ChallengeManager* hub() { return ChallengeManager::getInstance(); }
+
+    GenericChallengesTab* openTheChallengesPage(VillageScene* village)
+    {
+        Almanac* book = openTheBook(village, kAlmanacModeChallenges);
+        return book ? dynamic_cast<GenericChallengesTab*>(book->GetRightTab()) : nullptr;
+    }
+
+    // The completed challenge's notice in front, its reward touched as the
+    // player touches it; the challenge claimed, or null when none came in
+    // the time.
+    ChallengeDefinition* claimFromTheNotice(double seconds)
+    {
+        for (double t = 0; t < seconds; t += 0.25) {
+            PNManager* notices = PNManager::getInstance();
+            auto* notice = notices ? dynamic_cast<ChallengeNotification*>(notices->GetCurrentNotification()) : nullptr;
+            if (notice && notice->GetKind() == ChallengeNotification::kCompletedKind && !notice->IsClaimed() &&
+                notice->GetRewardButton() && gametest::drawnOnScreen(notice->GetRewardButton()) &&
+                !notice->IsBusy()) {
+                const int id = notice->GetChallengeId();
+                tap(notice->GetRewardButton());
+                runFor(2.0);
+                return hub()->GetChallengeDefinition(id);
+            }
+            runFor(0.25);
+        }
+        return nullptr;
+    }
+
+    // The skip area's hint in whole words on the skip area's band: a word
+    // wider than the hint's lines was broken in two, and a third line ran
+    // off the band onto the book's edge ("New / challenge / s:").
+    void expectTheHintOnItsBand(GenericChallengesTab* page, const std::string& screen)
+    {
+        kiln::Label* hint = page->GetHintLabel();
+        ASSERT_NE(hint, nullptr);
+        const std::vector<kiln::Node*> bands = gametest::ScreenReader::showingPicture(page, "challenge_change_bg_01.png");
+        ASSERT_FALSE(bands.empty()) << "the skip area's band";
+        const kiln::Rect band = gametest::worldBox(bands.front());
+        const kiln::Rect box = gametest::worldBox(hint);
+        const std::string text = hint->getString();
+        const std::string where = screen + ": \"" + text + "\"";
+        EXPECT_TRUE(box.getMinX() >= band.getMinX() - 1 && box.getMaxX() <= band.getMaxX() + 1 &&
+                    box.getMinY() >= band.getMinY() - 1 && box.getMaxY() <= band.getMaxY() + 1)
+            << where << " keeps to its band";
+        const float scale = gametest::worldBox(page).size.width / page->getContentSize().width;
+        size_t from = 0;
+        while (from < text.size()) {
+            size_t to = text.find_first_of(" \n", from);
+            if (to == std::string::npos)
+                to = text.size();
+            const std::string word = text.substr(from, to - from);
+            from = to + 1;
+            if (word.empty())
+                continue;
+            kiln::Label* measure = CreateKitLabel(word, kFontConfig20, 0, 0);
+            ASSERT_NE(measure, nullptr);
+            EXPECT_LE(measure->getContentSize().width * hint->getScaleX() * scale, box.size.width + 1)
+                << where << ": the word \"" << word << "\" is broken across its lines";
+        }
+    }
+
+    // A lesson the book's closing brings (the first trophy's) followed as
+    // the player follows it: its lines read, the book opened by its button,
+    // the pointed tab and then what the finger points at tapped, the book
+    // closed.
+    void followTheBooksLesson(VillageScene* village)
+    {
+        closeTheOffers(village);
+        hearTheLines(3.0);
+        TutorialManager* lessons = TutorialManager::getInstance();
+        if (!lessons || lessons->GetCurrentTutorial() == TutorialManager::kNoTutorial)
+            return;
+        BottomMenuBar* bar = village->GetBottomMenuBar();
+        if (!bar || !bar->GetAlmanacButton())
+            return;
+        tap(bar->GetAlmanacButton());
+        runFor(1.0);
+        auto* book = dynamic_cast<Almanac*>(village->FindPopup(17));
+        for (int step = 0; book && step < 6; ++step) {
+            if (book->GetTutorialFinger() && book->GetPointedMode() != book->GetCurrentMode()) {
+                if (AlmanacTab* tab = book->FindTabButton(static_cast<AlmanacMode>(book->GetPointedMode())))
+                    tap(tab->GetIcon());
+                runFor(0.5);
+                continue;
+            }
+            FingerPointer* finger = shownFinger(book);
+            if (!finger || finger->getNumberOfRunningActions() > 0)
+                break;
+            tapAt(finger->getParent()->convertToWorldSpace(finger->getPosition()));
+            runFor(1.5);
+            hearTheLines(2.0);
+        }
+        if ((book = dynamic_cast<Almanac*>(village->FindPopup(17)))) {
+            tap(book->GetCloseButton());
+            runFor(1.0);
+        }
+        hearTheLines(3.0);
+        closeTheOffers(village);
+    }
+
+    // What chains on the farm count within a year: pieces collected (of a
+    // kind, or any) and resources harvested in all.
+    static bool metOnTheFarm(const ChallengeDefinition* challenge)
+    {
+        return challenge && (challenge->objectiveKind == 0 || challenge->objectiveKind == 2 ||
+                             challenge->objectiveKind == 5 || challenge->objectiveKind == 7);
+    }
+
+    // The first challenge of the page the farm can meet, the page's skip
+    // touched (paid in runes bought in the shop) until it shows one; null
+    // when none came.
+    ChallengeDefinition* aChallengeForTheFarm(VillageScene* village)
+    {
+        for (int rerolls = 0; rerolls < 6; ++rerolls) {
+            followTheBooksLesson(village);
+            GenericChallengesTab* page = openTheChallengesPage(village);
+            if (!page)
+                return nullptr;
+            std::string offered;
+            for (ChallengeDefinition* challenge : page->GetChallenges()) {
+                if (metOnTheFarm(challenge)) {
+                    closeTopPopup(village);
+                    return challenge;
+                }
+                offered += " " + std::to_string(challenge->id) + "/" + std::to_string(challenge->objectiveKind);
+            }
+            const int price = DefinitionsManager::getInstance()->challenge_reroll_price;
+            if (!page->GetSkipButton() || !page->GetSkipButton()->isVisible()) {
+                ADD_FAILURE() << "the page offers its skip (offered, id/kind:" << offered << ")";
+                return nullptr;
+            }
+            if (Profile::getInstance()->GetCurrencyAmount(CurrencyRunes) < price) {
+                closeTopPopup(village);
+                if (!buyRunes(village, price))
+                    return nullptr;
+                continue;
+            }
+            tap(page->GetSkipButton());
+            runFor(1.0);
+            closeTopPopup(village);
+        }
+        ADD_FAILURE() << "the skip brings a challenge the farm meets";
+        return nullptr;
+    }
+
+    // The farm played chain after chain for the challenge (of its kind of
+    // piece where it names one, else for a harvest where the board offers
+    // one) until its notice comes and its reward is touched; the year's end
+    // closed by its button. The village the player is back in, or null.
+    VillageScene* playTheFarmFor(BoardScene* board, ChallengeDefinition* challenge, ChallengeDefinition*& claimed)
+    {
+        const bool ofAKind = (challenge->objectiveKind == 0 || challenge->objectiveKind == 2) && challenge->targetItem >= 0;
+        for (int chains = 0; chains < 60 && !claimed; ++chains) {
+            if ((claimed = claimFromTheNotice(0.5)))
+                break;
+            waitForInput(board->GetBoard());
+            if (board->GetBoard()->GetState() != BOARD_STATE_WAITING_FOR_INPUT || board->HasOpenPopups())
+                break;
+            std::vector<std::pair<int, int>> chain;
+            if (ofAKind)
+                chain = gametest::findChain(board->GetBoard(),
+                                            [&](Puzzle* piece) { return piece->GetPuzzleId() == challenge->targetItem; });
+            if (chain.empty())
+                chain = gametest::findHarvestChain(board->GetBoard());
+            if (chain.empty())
+                break;
+            playChain(board->GetBoard(), chain);
+        }
+        if (!claimed)
+            claimed = claimFromTheNotice(3.0);
+        // The year over: its results' button leads back to the village.
+        if (auto* results = dynamic_cast<BoardFinishedPopup*>(board->FindPopup(7))) {
+            runFor(1.0);
+            tap(results->GetSkipButton());
+            auto* village = runUntil<VillageScene>(10.0);
+            if (village)
+                runFor(2.0);
+            return village;
+        }
+        return leaveTheBoard(board);
+    }
+};
+
+TEST_P(ChallengesPageFitRoadTest, AClaimedGenericChallengesPageKeepsItsTextsInsideTheirFrames)
+{
+    for (int language : {kLanguageEnglish, kLanguageGerman, kLanguageRussian}) {
+        language_ = language;
+        screensRead_ = 0;
+        gametest::forgetTheSaves();
+        VillageScene* village = reachTheSecondVillage();
+        ASSERT_NE(village, nullptr);
+        letNoticesPass();
+        hearTheLines();
+        // The granary, bought with gold from the shop and put up, opens the
+        // village's generic challenges.
+        ASSERT_TRUE(buyGold(village, shopEntity(gametest::kGranary)->GetPrice()));
+        buyBuilding(village, gametest::kGranary);
+        ASSERT_EQ(village->GetInteractionMode(), VillageScene::kBuildMode);
+        MapSlotDefinition* spot = markedSlot(village);
+        ASSERT_NE(spot, nullptr);
+        placeOn(village, spot);
+        ASSERT_EQ(village->GetVillageDefinition()->GetEntityCount(gametest::kGranary), 1);
+        letTheRewardPass(village);
+        readWhatComesOver(village, nullptr);
+        letNoticesPass();
+
+        GenericChallengesTab* page = openTheChallengesPage(village);
+        ASSERT_NE(page, nullptr);
+        ASSERT_FALSE(page->GetChallenges().empty()) << "the granary opens the generic challenges";
+        expectLabelsFit("the challenges page");
+        expectTheHintOnItsBand(page, "the challenges page");
+        closeTopPopup(village);
+
+        // One of them met in the farm and claimed from its notice.
+        ChallengeDefinition* goal = aChallengeForTheFarm(village);
+        ASSERT_NE(goal, nullptr);
+        ChallengeDefinition* claimed = nullptr;
+        BoardScene* board = enterTheFarm(village);
+        ASSERT_NE(board, nullptr);
+        letNoticesPass();
+        closeLessonPopup(board);
+        tapAwayDialogLines();
+        village = playTheFarmFor(board, goal, claimed);
+        ASSERT_NE(village, nullptr);
+        if (!claimed)
+            claimed = claimFromTheNotice(10.0);
+        ASSERT_NE(claimed, nullptr) << "challenge " << goal->id << " (kind " << goal->objectiveKind << ", "
+                                    << goal->CurrentCount << " of " << goal->targetCount
+                                    << ") met in the farm, and its notice claimed";
+        EXPECT_EQ(claimed->State, ChallengeStateClaimed);
+        letNoticesPass();
+        tapAwayDialogLines();
+        closeTheOffers(village);
+        claimTheDailyReward(village);
+        followTheBooksLesson(village);
+
+        // The page after the claim: the card of what comes next, the skip area.
+        page = openTheChallengesPage(village);
+        ASSERT_NE(page, nullptr);
+        for (ChallengeDefinition* row : page->GetChallenges())
+            EXPECT_NE(row, claimed) << "the claimed challenge leaves the page";
+        expectLabelsFit("the challenges page after a claim");
+        expectTheHintOnItsBand(page, "the challenges page after a claim");
+        // A card that waits for the next challenge shows the whole
+        // countdown, as hours, minutes and seconds.
+        kiln::extension::TableView* table = page->GetTableView();
+        for (size_t i = 0; i < page->GetChallenges().size(); ++i) {
+            kiln::extension::TableViewCell* row = table->cellAtIndex(static_cast<ssize_t>(i));
+            auto* card = row ? dynamic_cast<GenericChallengeCell*>(row->getChildByTag(GenericChallengesTab::kCellTag))
+                             : nullptr;
+            if (!card || card->GetMode() != 1)
+                continue;
+            const std::vector<std::string> shown = gametest::ScreenReader::texts(card);
+            const std::string title = LocalisationManager::getInstance()->GetText("ch_new_in");
+            EXPECT_NE(std::find(shown.begin(), shown.end(), title), shown.end()) << "the waiting card says \"" << title << "\"";
+            bool countdown = false;
+            for (const std::string& text : shown)
+                countdown = countdown || (text.size() == 8 && text[2] == ':' && text[5] == ':');
+            EXPECT_TRUE(countdown) << "the waiting card counts down in hours, minutes and seconds";
+        }
+        closeTopPopup(village);
+        EXPECT_GE(screensRead_, 2);
+        quit();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ChallengesPageFitRoadTest,
                          testing::Values(kiln::Size(960, 640), kiln::Size(1024, 768)), screenName);
 
 // The intro a new player sees after choosing the hero, each of its
