@@ -402,6 +402,14 @@ TEST_F(HeadlessRunFarmToolsTest, TheInstantToolsAndTheTakeBackAreBoughtAndUsedOn
     Profile* profile = Profile::getInstance();
     for (int tool : {kTakeBack, kScythe, kLantern})
         EXPECT_EQ(profile->GetToolCount(tool), 0) << "bought on the board: " << tool;
+    // The second village's fields deal a treasure map, and this board holds
+    // one: the lantern, which brings a map and its chest, is refused on it.
+    bool mapDealt = false;
+    for (int c = 0; c < grid.columns; ++c)
+        for (int r = 0; r < grid.rows; ++r)
+            if (Puzzle* piece = board->GetPuzzle(c, r))
+                mapDealt = mapDealt || PuzzleDefinition::IsTreasureMap(piece->GetPuzzleId());
+    EXPECT_TRUE(mapDealt) << "the board the script is aimed at holds a map";
     const std::string paid = takeBackPaid();
     EXPECT_NE(paid.find("5 runes"), std::string::npos) << "our take-back: 3 runes on the board's price factor";
     quit();
@@ -413,9 +421,11 @@ TEST_F(HeadlessRunFarmToolsTest, TheInstantToolsAndTheTakeBackAreBoughtAndUsedOn
     ASSERT_EQ(run("8", "farm-instant-tools-and-take-back.txt"), 0) << gametest::logOf(folder.path());
     std::string log = gametest::logOf(folder.path());
     EXPECT_NE(log.find("BoardScene: resumed the unfinished board 1"), std::string::npos) << log;
-    for (int tool : {kScythe, kLantern, kTakeBack})
+    for (int tool : {kScythe, kTakeBack})
         EXPECT_EQ(gametest::countInLog(log, "BoardScene: used tool " + std::to_string(tool) + ", 0 left"), 1u)
             << "bought and spent once: " << tool << "\n" << log;
+    EXPECT_EQ(gametest::countInLog(log, "BoardScene: used tool " + std::to_string(kLantern)), 0u)
+        << "the lantern is refused while a map lies on the board\n" << log;
     // The take-back's price is paid once: the chain's snapshot's gold less
     // the price, nothing given back for the tool.
     EXPECT_EQ(gametest::countInLog(log, "Board: took the last move back"), 1u) << log;
