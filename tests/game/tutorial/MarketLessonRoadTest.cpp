@@ -58,29 +58,6 @@ protected:
         letNoticesPass();
         return village;
     }
-
-    // The bar's market button tapped: the shop open on the market, or null.
-    ShopPopup* openTheMarket(VillageScene* village)
-    {
-        BottomMenuBar* bar = village->GetBottomMenuBar();
-        if (!bar || !bar->GetMarketButton() || !bar->GetMarketButton()->isVisible()) {
-            ADD_FAILURE() << "the village's bar shows its market button";
-            return nullptr;
-        }
-        ShopPopup* shop = openShop(village, bar->GetMarketButton());
-        if (!shop || shop->GetMode() != kShopModeResourceMarket) {
-            ADD_FAILURE() << "the market button opens the shop on the market (" << noticeState(village) << ")";
-            return nullptr;
-        }
-        return shop;
-    }
-
-    void closeTheShop(VillageScene* village, ShopPopup* shop)
-    {
-        tap(shop->GetCloseButton());
-        runFor(1.0);
-        EXPECT_EQ(village->FindPopup(ShopPopup::kType), nullptr) << "the shop's close closed it";
-    }
 };
 
 TEST_F(MarketLessonRoadTest, TheMarketSaysNothingWhileTheCastleWantsNoResources)

@@ -42,6 +42,31 @@ protected:
         runFor(0.5);
         return dynamic_cast<ShopPopup*>(village->FindPopup(1));
     }
+    // The bar's market button tapped in a village: the shop open on the
+    // market, or null (a failure added).
+    ShopPopup* openTheMarket(VillageScene* village)
+    {
+        BottomMenuBar* bar = village->GetBottomMenuBar();
+        if (!bar || !bar->GetMarketButton() || !bar->GetMarketButton()->isVisible()) {
+            ADD_FAILURE() << "the village's bar shows its market button";
+            return nullptr;
+        }
+        ShopPopup* shop = openShop(village, bar->GetMarketButton());
+        if (!shop || shop->GetMode() != kShopModeResourceMarket) {
+            ADD_FAILURE() << "the market button opens the shop on the market (" << noticeState(village) << ")";
+            return nullptr;
+        }
+        return shop;
+    }
+
+    // The shop's close tapped; it has gone.
+    void closeTheShop(MWScene* scene, ShopPopup* shop)
+    {
+        tap(shop->GetCloseButton());
+        runFor(1.0);
+        EXPECT_EQ(scene->FindPopup(ShopPopup::kType), nullptr) << "the shop's close closed it";
+    }
+
     ShopPopup* openWorkersShop(VillageScene* village)
     {
         BottomMenuBar* bar = village->GetBottomMenuBar();
