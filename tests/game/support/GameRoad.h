@@ -169,6 +169,21 @@ protected:
         return said;
     }
 
+    // Whether the dialog is among the lines heard, and the lines heard as
+    // a failure message lists them.
+    static bool said(const std::vector<int>& lines, int dialog)
+    {
+        return std::find(lines.begin(), lines.end(), dialog) != lines.end();
+    }
+
+    static std::string heard(const std::vector<int>& lines)
+    {
+        std::string out;
+        for (int dialog : lines)
+            out += " " + std::to_string(dialog);
+        return out.empty() ? " nothing" : out;
+    }
+
     // The tutorial's finger that shows (faded in, on a shown branch), or null.
     static FingerPointer* shownFinger(kiln::Node* node)
     {

@@ -31,19 +31,6 @@ constexpr int kMillsVillageSpot = 2;
 
 class CastleMarketLessonRoadTest : public gametest::KingdomRoad {
 protected:
-    static bool said(const std::vector<int>& lines, int dialog)
-    {
-        return std::find(lines.begin(), lines.end(), dialog) != lines.end();
-    }
-
-    static std::string heard(const std::vector<int>& lines)
-    {
-        std::string out;
-        for (int dialog : lines)
-            out += " " + std::to_string(dialog);
-        return out.empty() ? " nothing" : out;
-    }
-
     // The kingdom's naming lesson points its finger at the map's banner
     // until the kingdom is named: the player taps the banner and keeps the
     // name the popup offers. False when no finger points there.

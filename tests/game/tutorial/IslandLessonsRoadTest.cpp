@@ -37,19 +37,6 @@ constexpr int kAdmiralSunkLine = 191;
 
 class IslandLessonsRoadTest : public gametest::KingdomRoad {
 protected:
-    static bool said(const std::vector<int>& lines, int dialog)
-    {
-        return std::find(lines.begin(), lines.end(), dialog) != lines.end();
-    }
-
-    static std::string heard(const std::vector<int>& lines)
-    {
-        std::string out;
-        for (int dialog : lines)
-            out += " " + std::to_string(dialog);
-        return out.empty() ? " nothing" : out;
-    }
-
     // The port's map icon, brought on screen and tapped: its offers'
     // window, or null.
     TradeOffersPopup* openThePort(VillageScene* village)
