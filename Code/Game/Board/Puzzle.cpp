@@ -63,7 +63,8 @@ Puzzle::Puzzle(PuzzleDefinition* definition)
 Puzzle::~Puzzle()
 {
     delete mImageStates;
-    piecesHoldingLights().erase(this);
+    if (mHoldsLights)
+        piecesHoldingLights().erase(this);
     if (mOwnLight) {
         // No other piece's light list may keep pointing at it.
         dispatchEvent(new ORVEventLightDestroyed(new ORVEventData<LightSource*>(mOwnLight)));

@@ -281,6 +281,7 @@ private:
     std::function<void()> mLightUniformUpdater;
     LightSource* mOwnLight = nullptr;
     std::vector<LightSource*> mLights;
+    bool mHoldsLights = false;
     // Every live piece that has held a light, so that a light that goes is
     // dropped from each of them.
     static std::unordered_set<Puzzle*>& piecesHoldingLights();

@@ -159,7 +159,12 @@ void Puzzle::AddLight(LightSource* light)
     if (std::find(mLights.begin(), mLights.end(), light) != mLights.end())
         return;
     mLights.push_back(light);
-    piecesHoldingLights().insert(this);
+    // Known once: the lights are handed out again every frame they follow
+    // falling pieces.
+    if (!mHoldsLights) {
+        piecesHoldingLights().insert(this);
+        mHoldsLights = true;
+    }
 }
 
 void Puzzle::RemoveLight(LightSource* light)
