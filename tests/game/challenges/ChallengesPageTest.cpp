@@ -1,9 +1,12 @@
-// The village's generic challenges as the player meets them: the almanac
-// opened from the bottom bar shows them on its challenges page; a completed
-// one is claimed from its row, paid at once with the amounts the row shows,
-// once however fast the taps come, saved together with the claim, and still
+// The village's generic challenges page, driven directly on a running
+// village: the granary's tier switched on, a challenge's goal met and the
+// player's runes and extra slots set by the test. A completed challenge is
+// claimed from its row, paid at once with the amounts the row shows, once
+// however fast the taps come, saved together with the claim, and still
 // claimed after a restart. Below the rows the skip area rerolls them for
-// runes, or asks for more.
+// runes, or asks for more. The page as a player reaches it (the granary
+// bought and built, a challenge met on the farm) is the challenges page
+// road test's.
 #include <gtest/gtest.h>
 
 #include <rapidjson/document.h>
@@ -40,12 +43,12 @@
 
 namespace {
 
-class ChallengeCellsRoadTest : public gametest::GameRoad {
+class ChallengesPageTest : public gametest::GameRoad {
 protected:
     static ChallengeManager* hub() { return ChallengeManager::getInstance(); }
 
-    // The first village with its granary standing: the granary's action
-    // opens the generic challenges' tier.
+    // The first village with the generic challenges' tier switched on, as
+    // the granary's action switches it on once the granary stands.
     VillageScene* reachTheVillageWithItsGranary()
     {
         VillageScene* village = reachTheFirstVillage();
@@ -97,7 +100,7 @@ protected:
     }
 };
 
-TEST_F(ChallengeCellsRoadTest, ACompletedChallengeIsClaimedFromItsRowOncePaidAsShownAndStaysClaimed)
+TEST_F(ChallengesPageTest, ACompletedChallengeIsClaimedFromItsRowOncePaidAsShownAndStaysClaimed)
 {
     VillageScene* village = reachTheVillageWithItsGranary();
     ASSERT_NE(village, nullptr);
@@ -168,7 +171,7 @@ TEST_F(ChallengeCellsRoadTest, ACompletedChallengeIsClaimedFromItsRowOncePaidAsS
         EXPECT_NE(hub()->GetChallengeAt(i, ChallengeCategoryGeneric, -1)->id, id) << "not offered again";
 }
 
-TEST_F(ChallengeCellsRoadTest, TheSkipAreaRerollsTheChallengesForRunesOrAsksForMore)
+TEST_F(ChallengesPageTest, TheSkipAreaRerollsTheChallengesForRunesOrAsksForMore)
 {
     VillageScene* village = reachTheVillageWithItsGranary();
     ASSERT_NE(village, nullptr);
