@@ -11,12 +11,15 @@
 #include "BoardSceneFixture.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/VillageDefinition.h"
+#include "game/support/PicturePixels.h"
 #include "game/support/SaveNextFrame.h"
 #include "kiln/platform/Image.h"
 #include "support/TempDir.h"
 
 namespace boardscenetest {
 namespace {
+
+using gametest::pixelAt;
 
 class BoardScreenshotTest : public BoardSceneFixture {
 protected:
@@ -44,12 +47,6 @@ protected:
 
     // The pixel of the image at a point in window points (the image's rows
     // run from the top).
-    static std::array<int, 4> pixelAt(const kiln::Image& image, kiln::Vec2 point)
-    {
-        const int x = static_cast<int>(point.x), y = image.getHeight() - 1 - static_cast<int>(point.y);
-        const unsigned char* p = image.getData() + (static_cast<size_t>(y) * image.getWidth() + x) * 4;
-        return {p[0], p[1], p[2], p[3]};
-    }
 
     // The scene shown for a few seconds, its first visit's lessons read and
     // closed (the sea's dims the board while it shows), then saved and read

@@ -33,6 +33,7 @@
 #include "Helpers/GameRandom.h"
 #include "game/support/ChainFinder.h"
 #include "game/support/KingdomRoad.h"
+#include "game/support/PicturePixels.h"
 #include "game/support/SaveNextFrame.h"
 #include "kiln/platform/Image.h"
 #include "kiln/platform/ios/KLEAGLView.h"
@@ -53,10 +54,8 @@ public:
     {
         kiln::GLView* view = kiln::Director::getInstance()->getOpenGLView();
         const kiln::Size frame = view->getFrameSize(), design = view->getDesignResolutionSize();
-        const kiln::Vec2 pixel(point.x * frame.width / design.width, point.y * frame.height / design.height);
-        const int x = std::clamp(static_cast<int>(pixel.x), 0, mImage.getWidth() - 1);
-        const int y = std::clamp(mImage.getHeight() - 1 - static_cast<int>(pixel.y), 0, mImage.getHeight() - 1);
-        const unsigned char* p = mImage.getData() + (static_cast<size_t>(y) * mImage.getWidth() + x) * 4;
+        const std::array<int, 4> p = gametest::pixelAt(
+            mImage, kiln::Vec2(point.x * frame.width / design.width, point.y * frame.height / design.height));
         return {p[0], p[1], p[2]};
     }
     static int brightness(const std::array<int, 3>& p) { return p[0] + p[1] + p[2]; }

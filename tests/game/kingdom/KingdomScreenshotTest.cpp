@@ -5,10 +5,12 @@
 
 #include "KingdomFixture.h"
 #include "Kingdom/LandVillage.h"
+#include "game/support/PicturePixels.h"
 #include "game/support/SaveNextFrame.h"
 #include "kiln/platform/Image.h"
 #include "support/TempDir.h"
 
+using gametest::pixelAt;
 using kingdomtest::KingdomFixture;
 
 namespace {
@@ -22,12 +24,6 @@ protected:
         const std::filesystem::path file = (keep ? std::filesystem::path(keep) : mFolder.path()) / name;
         return gametest::saveNextFrame(_eaglView->getWindow(), file, [this] { frame(); }) &&
                image.initWithImageFile(file.string());
-    }
-    static std::array<int, 4> pixelAt(const kiln::Image& image, kiln::Vec2 point)
-    {
-        const int x = static_cast<int>(point.x), y = image.getHeight() - 1 - static_cast<int>(point.y);
-        const unsigned char* p = image.getData() + (static_cast<size_t>(y) * image.getWidth() + x) * 4;
-        return {p[0], p[1], p[2], p[3]};
     }
     testsupport::TempDir mFolder{"kingdom-screenshots"};
 };

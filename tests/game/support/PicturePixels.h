@@ -3,6 +3,7 @@
 // window pixels are counted) and the tolerance that compares them with what
 // the screen showed.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "game/support/PixelsOfNextFrame.h"
@@ -10,13 +11,21 @@
 
 namespace gametest {
 
+// The channels of the picture's pixel at a point (a picture without alpha
+// reads as opaque); a point off the picture reads its nearest edge.
+inline std::array<int, 4> pixelAt(const kiln::Image& image, kiln::Vec2 point)
+{
+    const int column = std::clamp(static_cast<int>(point.x), 0, image.getWidth() - 1);
+    const int row = std::clamp(image.getHeight() - 1 - static_cast<int>(point.y), 0, image.getHeight() - 1);
+    const int channels = image.hasAlpha() ? 4 : 3;
+    const unsigned char* p = image.getData() + channels * (static_cast<size_t>(column) + static_cast<size_t>(row) * image.getWidth());
+    return {p[0], p[1], p[2], channels == 4 ? p[3] : 255};
+}
+
 inline FramePixel picturePixel(kiln::Image* image, float x, float y)
 {
-    const int column = std::clamp(static_cast<int>(x), 0, image->getWidth() - 1);
-    const int row = std::clamp(image->getHeight() - 1 - static_cast<int>(y), 0, image->getHeight() - 1);
-    const int channels = image->hasAlpha() ? 4 : 3;
-    const unsigned char* p = image->getData() + channels * (column + row * image->getWidth());
-    return {p[0], p[1], p[2], 255};
+    const std::array<int, 4> p = pixelAt(*image, kiln::Vec2(x, y));
+    return {static_cast<GLubyte>(p[0]), static_cast<GLubyte>(p[1]), static_cast<GLubyte>(p[2]), 255};
 }
 
 // Within 40 in each colour: a JPEG of the same place.

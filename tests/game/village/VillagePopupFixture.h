@@ -12,6 +12,7 @@
 #include "Data/VillageDefinition.h"
 #include "Localisation/LocalisationManager.h"
 #include "game/boardscene/BoardSceneFixture.h"
+#include "game/support/PicturePixels.h"
 #include "game/support/SaveNextFrame.h"
 #include "kiln/platform/Image.h"
 #include "support/TempDir.h"
@@ -97,12 +98,10 @@ protected:
                image.initWithImageFile(file.string());
     }
 
-    // The pixel at a point in window points (the image's rows run from the top).
-    static std::array<int, 3> pixelAt(const kiln::Image& image, kiln::Vec2 point)
+    // The pixel at a point in window points, counted from the bottom left.
+    static std::array<int, 4> pixelAt(const kiln::Image& image, kiln::Vec2 point)
     {
-        const int x = static_cast<int>(point.x), y = image.getHeight() - 1 - static_cast<int>(point.y);
-        const unsigned char* p = image.getData() + (static_cast<size_t>(y) * image.getWidth() + x) * 4;
-        return {p[0], p[1], p[2]};
+        return gametest::pixelAt(image, point);
     }
 
     // A fresh start reads the profile the save store holds.
