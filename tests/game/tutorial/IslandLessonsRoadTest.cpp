@@ -101,22 +101,27 @@ protected:
         return village->GetTopPopup() || (notices && !notices->AreNotificationsFinished());
     }
 
-    // A map icon of the island brought into view and tapped once nothing
-    // stands in front of it (what comes while the map scrolls is answered
-    // first, and the icon brought into view again): the popup of the type
+    // A map icon of the island dragged into view and tapped once nothing
+    // stands in front of it (what comes while the map is dragged is
+    // answered first, and the icon looked for again): the popup of the type
     // it opens, or null with a failure saying what was expected.
     MWPopup* openFromTheMap(VillageScene* village, int iconTag, int popupType, const char* expected)
     {
         for (int attempt = 0; attempt < 4; ++attempt) {
             answerWhatCame(village);
-            kiln::MenuItemSprite* icon = gametest::scrollToMapIcon(village, iconTag);
+            kiln::MenuItemSprite* icon = village->GetMapIcon(iconTag);
             if (!icon) {
                 ADD_FAILURE() << "the island shows the map icon " << iconTag;
                 return nullptr;
             }
-            runFor(1.0);
-            if (somethingInFront(village))
+            // The frames of a drag may bring the herald, whose touch the
+            // drag then was: the icon is looked for again.
+            if (!dragUntilClear(icon) || somethingInFront(village))
                 continue;
+            if (!clearOfTheBars(icon)) {
+                ADD_FAILURE() << "the map is dragged until the icon " << iconTag << " shows clear of the bars";
+                return nullptr;
+            }
             tap(icon);
             runFor(1.0);
             MWPopup* popup = village->FindPopup(popupType);
