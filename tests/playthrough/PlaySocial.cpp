@@ -1,9 +1,9 @@
 // The settlement's book, as a player uses it once the settlement stands:
 // the Facebook log-in it offers taken, the friends' rows on the leaderboard
 // (a present sent to each, the presents they sent collected), the royal
-// quests' page (a quest started on the farm's board, its reward collected
-// once the friends have played theirs); and the almanac's every tab turned
-// once; the island's trade port, its offers tried for the stock shown.
+// quests' page (a quest started for gold, its board played, its reward
+// collected once the friends have played theirs); the almanac's every tab
+// turned once; a village's trade port, its offers tried for the stock shown.
 #include "playthrough/Player.h"
 
 #include "Almanac/Almanac.h"
@@ -13,7 +13,6 @@
 #include "Challenges/RoyalQuestCellFull.h"
 #include "Challenges/RoyalQuestCellSmall.h"
 #include "Challenges/RoyalQuestsTab.h"
-#include "Data/RoyalQuestDefinition.h"
 #include "Data/TradeOfferDefinition.h"
 #include "Data/VillageRules.h"
 #include "Data/VillageDefinition.h"
@@ -192,21 +191,36 @@ bool Player::playTheRoyalQuests(RoyalQuestsTab* page)
     return false;
 }
 
-// The choice of quests: the farm's, the board the player knows best (its
-// cell pictures the farm), when the purse shows its price.
+// The choice of quests: the cheapest priced in gold that the purse shows
+// (the road keeps its runes for the barriers), by the price on its button.
 bool Player::chooseTheRoyalQuest(ChooseNewRoyalQuestPopup* choice)
 {
+    kiln::Node* cheapest = nullptr;
+    int cheapestPrice = -1;
+    std::string said;
     for (RoyalQuestCellSmall* offer : choice->GetOfferCells()) {
-        const RoyalQuestDefinition* quest = offer->GetQuest();
-        if (!quest || quest->boardKind != 1 || !offer->GetMenu() || offer->GetMenu()->getChildren().empty())
+        if (!offer->GetMenu() || offer->GetMenu()->getChildren().empty())
             continue;
         kiln::Node* price = offer->GetMenu()->getChildren().front();
-        if (!shownButton(price))
+        if (!shownButton(price) || gametest::ScreenReader::showingPicture(price, GetCurrencyPriceIconName(1)).empty())
             continue;
-        return tapShown(price, "the farm's royal quest");
+        int amount = -1;
+        for (const std::string& text : gametest::ScreenReader::textsOf(price))
+            amount = std::max(amount, numberShown(text));
+        if (amount < 0 || amount > goldShown() || (cheapest && amount >= cheapestPrice))
+            continue;
+        cheapest = price;
+        cheapestPrice = amount;
+        said.clear();
+        for (const std::string& text : gametest::ScreenReader::textsOf(offer))
+            said += " \"" + text + "\"";
+    }
+    if (cheapest) {
+        log("the royal quest chosen says" + said);
+        return tapShown(cheapest, "the royal quest for " + std::to_string(cheapestPrice) + " gold");
     }
     if (kiln::Menu* close = choice->GetCloseMenu(); close && !close->getChildren().empty())
-        return tapShown(close->getChildren().front(), "the choice of quests' close (no farm's quest offered)");
+        return tapShown(close->getChildren().front(), "the choice of quests' close (none the gold shown pays)");
     return false;
 }
 
