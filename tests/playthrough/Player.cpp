@@ -34,11 +34,6 @@ namespace playthrough {
 
 namespace {
 
-// The session's first morning on the game's wall clock (a Monday in March,
-// 10:00 UTC): the timed events run against it, so a run neither depends on
-// the day it is played nor crosses midnight by chance.
-constexpr int64_t kFirstMorning = 1772445600;
-
 // The age the player gives the terms' gate (the slider's top, "30+").
 constexpr int kAdultAge = terms::AgeVerificationViewController::kMaximumAge;
 
