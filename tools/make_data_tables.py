@@ -674,11 +674,11 @@ def main():
         (6, 5, 6, 0, lst(9), "village_name_5", lst(23), lst(7), 3, 87, 12, 0, "greenvale_village_6.png",
          "spot_teaser_6", 0),
         # Once the island is finished its caravan takes the road on past the castle to the hollow (village 4),
-        # and from there back west to the moor (village 7), the vale's last village. Both sites ask for the
-        # clover every player has, so their journeys are free.
-        (9, 4, 7, 0, lst(10), "village_name_4", lst(1), lst(8), 6, 87, 12, 0, "greenvale_village_7.png",
+        # and from there back west to the moor (village 7), the vale's last village. Neither site waits for
+        # a piece: their journeys are free once the village before is done.
+        (9, 4, 7, 0, lst(10), "village_name_4", -1, lst(8), 6, 87, 12, 0, "greenvale_village_7.png",
          "spot_teaser_7", 0),
-        (10, 7, 8, 0, -1, "village_name_7", lst(1), lst(9), 9, 87, 12, 0, "greenvale_village_8.png",
+        (10, 7, 8, 0, -1, "village_name_7", -1, lst(9), 9, 87, 12, 0, "greenvale_village_8.png",
          "spot_teaser_8", 0),
         # Stonereach: a site and its cliffs, still out of reach.
         (7, -1, 201, 0, lst(8), "village_name_05", -1, -1, 7, 0, 0, 0, "-", "-", 0),
