@@ -188,6 +188,9 @@ TEST_F(EndlessVillageRoadTest, TheEndedFirstVillageEnteredFromTheKingdomOffersAn
     village = leaveTheBoard(farm);
     ASSERT_NE(village, nullptr);
     runFor(2.0);
+    // A lesson's line said on the way back takes the next touch: read and
+    // tapped away before the book's button.
+    tapAwayDialogLines(3.0);
     page = openChallengesPage(village);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(rowOf(page, kTwoFarmVisits), nullptr) << "the book lists it no more";
