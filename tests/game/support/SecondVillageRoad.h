@@ -315,26 +315,16 @@ protected:
     {
         std::vector<int> heard;
         int waited = 0;
-        int idle = 0;
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < 40; ++i) {
             // An answer may lead on to another scene (a question's Yes into
             // a board): the village's offers end with it.
             if (kiln::Director::getInstance()->getRunningScene() != village) {
                 ADD_FAILURE() << "the village's offers lead nowhere else";
                 return heard;
             }
+            if (!village->GetTopPopup())
+                break;
             PNManager* notices = PNManager::getInstance();
-            const bool lineShown = notices && dynamic_cast<DialogNotification*>(notices->GetCurrentNotification());
-            // Nothing on screen: the next offer may come once the line or
-            // the popup before it has gone, so the player looks a moment
-            // longer before going on.
-            if (!village->GetTopPopup() && !lineShown) {
-                if (++idle > 4)
-                    break;
-                runFor(0.25);
-                continue;
-            }
-            idle = 0;
             auto* line = notices ? dynamic_cast<DialogNotification*>(notices->GetCurrentNotification()) : nullptr;
             // One still coming in (or going) takes a touch and does nothing
             // with it: the player waits for it a moment.
@@ -353,8 +343,6 @@ protected:
                 runFor(0.5);
                 continue;
             }
-            if (!village->GetTopPopup())
-                break;
             if (!closeTheTopPopup(village)) {
                 ADD_FAILURE() << "popup " << village->GetTopPopup()->GetPopupType() << " shows a button that closes it";
                 break;

@@ -161,6 +161,8 @@ TEST_F(EndlessVillageRoadTest, TheEndedFirstVillageEnteredFromTheKingdomOffersAn
     EXPECT_EQ(visits->CurrentCount, 1) << "and its count";
     closeTheOffers(village);
     tapAwayDialogLines();
+    // An offer held back by a lesson's line shows once the line is read.
+    closeTheOffers(village);
     // The second visit meets it: its notice shows its reward, claimed by a
     // tap (two quick ones: paid once).
     Profile* profile = Profile::getInstance();
