@@ -19,6 +19,8 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Resources
 # shown once, dark bubble). Speakers: 2116 the herald, 2130 the farmhand,
 # 2121 the bosun. Their texts are "dlg_tut_<dialog>_<line>".
 TUTORIAL_DIALOGS = [
+    # The second level's lesson, once its level-up popup has closed.
+    (2, [(2116, 1, 1, 0)]),
     (5, [(2116, 1, 1, 0), (2130, 2, 1, 0)]),
     (6, [(2130, 2, 1, 0)]),
     (10, [(2130, 3, 1, 0)]),
@@ -586,7 +588,8 @@ def main():
         # A kingdom's or a village's name refused (the names' black list): said every time.
         (163, 2116, 1, "dlg_kingdom_name_refused", "worker_herald.png", 1, 0, 0),
         (164, 2116, 1, "dlg_village_name_refused", "worker_herald.png", 1, 0, 0),
-        (2, 2116, 1, "dlg_endless_first", "worker_herald.png", 1, 0, 0),
+        # The herald's line on the first return to a finished village.
+        (2013, 2116, 1, "dlg_endless_first", "worker_herald.png", 1, 0, 0),
         (290, 2121, 3, "dlg_caravan_arrived", "worker_bosun.png", 1, 0, 0),
         (4, 2116, 4, "dlg_rune_research", "worker_herald.png", 1, 0, 0),
         # Said by a sleeping portal's tap, every time.
@@ -843,7 +846,7 @@ def main():
     # the tier before has been claimed.
     table("finished_villages.csv", ["id"] + ["c%d" % i for i in range(1, 30)], [
         (1, 1, 1, 1, 1, lst(7, 7), 12, 12, 12, 12, 30, 6, 35, 0, 20, 10, 10, 8, 8, 8, 6, 3, 3, 12, 6, 1, 1,
-         "endless_first", 2, 1),
+         "endless_first", 2013, 1),
         (2, 1, 2, 1, 2, lst(8, 6), 10, 10, 10, 10, 40, 8, 30, 0, 25, 12, 12, 0, 0, 10, 8, 2, 3, 10, 8, 0, 2,
          "endless_harvest", -1, 1),
         (3, 1, 1, 2, 1, lst(6, 8), 14, 14, 0, 14, 45, 9, 40, 0, 30, 12, 10, 10, 10, 12, 9, 3, 4, 14, 9, 0, 3,

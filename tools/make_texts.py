@@ -625,6 +625,7 @@ TEXTS.update({
     "dlg_pirates_4": ("Their admiral is coming!", "Ihr Admiral kommt!", "Идёт их адмирал!"),
     "dlg_pirates_5": ("The sea is ours again.", "Das Meer gehört wieder uns.", "Море снова наше."),
     # the tutorial's dialogs
+    "dlg_tut_2_0": ("Your second level! Every level you gain brings its reward.", "Deine zweite Stufe! Jede neue Stufe bringt ihre Belohnung.", "Ваш второй уровень! Каждый новый уровень приносит награду."),
     "dlg_tut_5_0": ("The grass challenge is done! Well cut.", "Die Gras-Herausforderung ist geschafft! Gut gemäht.", "Испытание с травой пройдено! Отлично скошено."),
     "dlg_tut_5_1": ("Claim its reward in the challenges list.", "Hol dir die Belohnung in der Liste der Herausforderungen.", "Заберите награду в списке испытаний."),
     "dlg_tut_6_0": ("Enough wood! Keep chaining while you have moves.", "Genug Holz! Verbinde weiter, solange du Züge hast.", "Достаточно дерева! Соединяйте дальше, пока есть ходы."),
