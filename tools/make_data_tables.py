@@ -770,7 +770,10 @@ def main():
         '    "server-%s": "1"' % switch for switch in
         ("serverFeaturesEnabled", "royalQuestsEnabled", "giftingSystemEnabled", "leaderboardsRegularRefreshEnabled"))
         + "\n}\n")
-    table("promos.csv", ["village", "level", "on", "off"], [(-1, 3, lst(5), lst(1)), (-1, 6, lst(11), -1),
+    # Level 3 brings the like up on sale; the second village swaps it for the tweet. No promotion switches the
+    # runes pack off: it is the runes tab's only product, and an override of 0 stays for good, so a player
+    # would never be able to buy runes again.
+    table("promos.csv", ["village", "level", "on", "off"], [(-1, 3, lst(5), -1), (-1, 6, lst(11), -1),
                                                             (2, 2, lst(6), lst(5)), (2, 3, lst(10), -1)])
     # A row of weight 0 is never drawn.
     table("ad_reward.csv", ["id", "currency", "value", "chance"], [(1, 1, 100, 1), (2, 2, 2, 0.5), (3, 3, 5, 0.25),

@@ -871,6 +871,54 @@ TEST_F(ContentTest, WhatThePurchasesKeepBackIsSoldAndOnlyTheBundlesFacesShareASt
     }
 }
 
+// A player can always buy runes: at every level, in every village (those
+// before it reached), the runes tab (category 1) keeps a pack the store
+// sells. The levels are climbed in order on one profile, as a player climbs
+// them: a promotion that once switched a pack off keeps it off until one
+// switches it on again. The level-3 promotion once took the only pack away
+// for good.
+TEST_F(ContentTest, TheRunesTabOffersAPackTheStoreSellsAtEveryLevelInEveryVillage)
+{
+    std::set<std::string> storeSells;
+    ForEachTableRow(kiln::FileUtils::getInstance()->getStringFromFile("Store/catalogue.csv"), SplitMode::Compressed,
+                    [&](TableRow& row) { storeSells.insert(row.Text(0)); });
+    ASSERT_FALSE(storeSells.empty()) << "the store simulation's catalogue is read";
+
+    Profile& profile = datatest::freshProfile();
+    constexpr int kRunesCategory = 1;
+    const int levels = store.GetLevelCount() + 2; // two past the table: the levels extrapolated
+    std::vector<int> reached{0};
+    int checked = 0;
+    std::string without;
+    for (const auto& [villageId, village] : store.GetVillages()) {
+        reached.push_back(villageId);
+        store.RebuildActiveInApps(reached);
+        profile.LastActiveVillageID = villageId;
+        for (int level = 1; level <= levels; ++level)
+            for (int local = 1; local <= level; ++local) {
+                profile.Level = level;
+                profile.ActiveVillageLevelIncrease = level - local;
+                std::string packs;
+                for (const InAppDefinition* product : profile.GetOfferedInApps())
+                    if (product->category == kRunesCategory && product->IsEnabled() && product->downloadable &&
+                        storeSells.count(product->productIdentifier)) {
+                        bool bringsRunes = false;
+                        for (const InAppReward& r : product->param1)
+                            bringsRunes = bringsRunes || (r.kind == 1 && r.type == CurrencyRunes && r.value > 0);
+                        if (bringsRunes)
+                            packs += " " + std::to_string(product->id);
+                    }
+                ++checked;
+                if (packs.empty())
+                    without += " (village " + std::to_string(villageId) + ", level " + std::to_string(level) +
+                               ", local " + std::to_string(local) + ")";
+            }
+    }
+    EXPECT_GT(checked, 0);
+    EXPECT_EQ(without, "") << "the runes tab offers no pack of runes the store sells at";
+    datatest::dropProfile();
+}
+
 } // namespace
 
 namespace {
