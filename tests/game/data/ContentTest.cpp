@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "DataTestSupport.h"
@@ -879,10 +880,13 @@ TEST_F(ContentTest, WhatThePurchasesKeepBackIsSoldAndOnlyTheBundlesFacesShareASt
 // for good.
 TEST_F(ContentTest, TheRunesTabOffersAPackTheStoreSellsAtEveryLevelInEveryVillage)
 {
+    // The store products the host's store simulation sells: the first cell
+    // of each line of its catalogue.
     std::set<std::string> storeSells;
-    ForEachTableRow(kiln::FileUtils::getInstance()->getStringFromFile("Store/catalogue.csv"), SplitMode::Compressed,
-                    [&](TableRow& row) { storeSells.insert(row.Text(0)); });
-    ASSERT_FALSE(storeSells.empty()) << "the store simulation's catalogue is read";
+    std::istringstream catalogue(kiln::FileUtils::getInstance()->getStringFromFile("Store/catalogue.csv"));
+    for (std::string line; std::getline(catalogue, line);)
+        storeSells.insert(line.substr(0, line.find(',')));
+    ASSERT_GT(storeSells.size(), 1u) << "the store simulation's catalogue is read";
 
     Profile& profile = datatest::freshProfile();
     constexpr int kRunesCategory = 1;
