@@ -94,9 +94,7 @@ TEST_P(KingdomBubblesOnScreenRoadTest, EverySitesBubbleOpensWholeInTheWindow)
     VillageScene* first = reachTheFirstVillage();
     ASSERT_NE(first, nullptr);
     finishTheVillage(first);
-    // A player with the runes to open the mill's way.
-    VillageScene* village =
-        continueAfterARestart<VillageScene>([](Profile* profile) { profile->Runes += 2500; });
+    VillageScene* village = continueAfterARestart<VillageScene>();
     ASSERT_NE(village, nullptr);
     KingdomScene* scene = leaveByTheCaravan(village);
     ASSERT_NE(scene, nullptr);

@@ -27,11 +27,9 @@ TEST_F(KingdomJourneyRoadTest, TheCaravanTakesTheRoadThroughEverySiteAcrossARest
     VillageScene* first = reachTheFirstVillage();
     ASSERT_NE(first, nullptr);
     finishTheVillage(first);
-    // A player who saved up runes for the road's tolls.
-    VillageScene* village = continueAfterARestart<VillageScene>([](Profile* profile) {
-        profile->Runes += 2500;
-        profile->Gold += 2000;
-    });
+    // The road's tolls are paid with runes, bought in the in-app shop
+    // wherever the purse is short.
+    VillageScene* village = continueAfterARestart<VillageScene>();
     ASSERT_NE(village, nullptr);
     // The mill's site: its pieces not found yet, the runes open its way and
     // the caravan goes, stop by stop, with a restart after the first.
@@ -81,11 +79,9 @@ TEST_F(KingdomJourneyRoadTest, TheCaravanTakesTheRoadThroughEverySiteAcrossARest
     EXPECT_EQ(spotState(3), LandLayer::kSpotReached) << "the caravan sets up once it is told";
     tapAwayDialogLines();
     ASSERT_EQ(spotState(3), LandLayer::kSpotBuilt) << states();
-    auto* pass = dynamic_cast<ConfirmationPopup*>(kingdom()->FindPopup(LandLayer::kPassBarrierPopup));
-    ASSERT_NE(pass, nullptr) << "the ford's pass is offered (" << noticeState(kingdom()) << ")";
-    runFor(0.5);
-    tap(pass->GetConfirmButton());
-    runFor(1.0);
+    ASSERT_NE(kingdom()->FindPopup(LandLayer::kPassBarrierPopup), nullptr)
+        << "the ford's pass is offered (" << noticeState(kingdom()) << ")";
+    ASSERT_TRUE(payThePass());
     EXPECT_EQ(spotState(3), LandLayer::kSpotFinished) << "the ford is open";
 
     // Over the ford, the island's site opens; the cliffs, a barrier, wait
@@ -141,7 +137,7 @@ TEST_F(KingdomJourneyRoadTest, ANewVillageCountsItsBuildingsAndFarmVisitsFromNou
     VillageScene* first = reachTheFirstVillage();
     ASSERT_NE(first, nullptr);
     finishTheVillage(first);
-    VillageScene* village = continueAfterARestart<VillageScene>([](Profile* profile) { profile->Runes += 500; });
+    VillageScene* village = continueAfterARestart<VillageScene>();
     ASSERT_NE(village, nullptr);
     clearTheWay(village);
     BoardScene* farm = enterTheFarm(village);
@@ -169,7 +165,10 @@ TEST_F(KingdomJourneyRoadTest, ANewVillageCountsItsBuildingsAndFarmVisitsFromNou
     // The new village's first building counts there. (A later launch
     // recounts the trophy as the most buildings any one village has.)
     clearTheWay(village);
-    Profile::getInstance()->AddCurrency(CurrencyGold, 500, "test");
+    const EntityDefinition* granary = DefinitionsManager::getInstance()->GetEntityDefinition(gametest::kGranary);
+    ASSERT_NE(granary, nullptr);
+    ASSERT_TRUE(buyGold(village, granary->GetPrice())) << "the granary's gold, bought where short";
+    clearTheWay(village);
     buyBuilding(village, gametest::kGranary);
     MapSlotDefinition* slot = markedSlot(village);
     ASSERT_NE(slot, nullptr);

@@ -18,6 +18,7 @@
 #include "Almanac/BadgesTab.h"
 #include "Challenges/AchievementManager.h"
 #include "Data/AchievementDefinition.h"
+#include "Data/CastleEntityDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/LandDefinition.h"
 #include "Data/VillageDefinition.h"
@@ -349,7 +350,7 @@ protected:
     }
 
     // A point of the map as the screen shows it.
-    static kiln::Vec2 onScreen(kiln::Node* node)
+    static kiln::Vec2 pointOnScreen(kiln::Node* node)
     {
         const kiln::Rect box = node->getBoundingBox();
         return node->getParent()->convertToWorldSpace(kiln::Vec2(box.getMidX(), box.getMidY()));
@@ -357,7 +358,7 @@ protected:
     void tapOnMap(kiln::Node* node)
     {
         ASSERT_NE(node, nullptr);
-        tapAt(onScreen(node));
+        tapAt(pointOnScreen(node));
     }
 
     // Where the screen draws a node (in design points): the points of a
@@ -461,21 +462,46 @@ protected:
 
     // The road as far as the castle's first parts: the first village
     // finished, the mill's and the miners' villages reached by the caravan
-    // (their ways opened with the runes the player saved up, which the menu
-    // shapes), founded, finished and left, and the caravan sent to the ford,
-    // whose stop asks for the keep, which is built. The map, or null (a
-    // failure added).
+    // (their ways opened and the stops passed with runes, bought in the
+    // in-app shop where the purse is short), founded, finished and left, and
+    // the caravan sent to the ford, whose stop asks for the keep, which is
+    // built. The map, or null (a failure added).
     KingdomScene* onTheMapWithTheKeepBuilt()
     {
         VillageScene* first = reachTheFirstVillage();
         if (!first)
             return nullptr;
         finishTheVillage(first);
-        VillageScene* village = continueAfterARestart<VillageScene>([](Profile* profile) {
-            profile->Runes += 2500;
-            profile->Gold += 2000;
-        });
-        if (!village || !(village = toTheMillsVillage(village)) || !finishAndLeave(village))
+        VillageScene* village = continueAfterARestart<VillageScene>();
+        if (!village || !(village = toTheMillsVillage(village)) || !(village = toTheMinersVillage(village)))
+            return nullptr;
+        return toTheFordWithTheKeepBuilt(village);
+    }
+
+    // The first village, its work done (finishTheVillage), left after a
+    // restart and the caravan taken on, site after site as the road opens
+    // them, to the village: the mill's (2), the miners' (3) beyond it, the
+    // island (5) over the ford. The village as the caravan's arrival enters
+    // it, or null (a failure added).
+    VillageScene* byTheCaravanFromTheFirstVillage(int villageId)
+    {
+        VillageScene* village = continueAfterARestart<VillageScene>();
+        if (!village || !(village = toTheMillsVillage(village)) || villageId == 2)
+            return village;
+        if (!(village = toTheMinersVillage(village)) || villageId == 3)
+            return village;
+        if (!toTheFordWithTheKeepBuilt(village) || !(village = overTheFordToTheIsland()) || villageId == 5)
+            return village;
+        ADD_FAILURE() << "the caravan's road leads to village " << villageId;
+        return nullptr;
+    }
+
+    // The mill's village done and left; the miners' site opened with runes
+    // and the caravan sent past its stops; the miners' village named and
+    // entered, or null (a failure added).
+    VillageScene* toTheMinersVillage(VillageScene* millsVillage)
+    {
+        if (!finishAndLeave(millsVillage))
             return nullptr;
         if (!openTheWayWithRunes(4) || !sendTheCaravanTo(4)) {
             ADD_FAILURE() << "the caravan goes to the miners' site: " << states();
@@ -483,8 +509,17 @@ protected:
         }
         runFor(LandLayer::kLegTime + 0.5);
         passTheStops(4);
-        village = nameAndEnter(4);
-        if (!village || !finishAndLeave(village))
+        if (testing::Test::HasFatalFailure())
+            return nullptr;
+        return nameAndEnter(4);
+    }
+
+    // The miners' village done and left; the caravan sent to the ford,
+    // whose stop asks for the keep, which is built. The map, or null (a
+    // failure added).
+    KingdomScene* toTheFordWithTheKeepBuilt(VillageScene* minersVillage)
+    {
+        if (!finishAndLeave(minersVillage))
             return nullptr;
         tapOnMap(map()->mmSpots.at(3));
         runFor(0.5);
@@ -508,25 +543,48 @@ protected:
     // and the island village named and entered, or null (a failure added).
     VillageScene* intoTheIsland()
     {
-        if (!onTheMapWithTheKeepBuilt() || !continueAfterARestart<KingdomScene>())
+        if (!onTheMapWithTheKeepBuilt())
+            return nullptr;
+        return overTheFordToTheIsland();
+    }
+
+    VillageScene* overTheFordToTheIsland()
+    {
+        if (!continueAfterARestart<KingdomScene>())
             return nullptr;
         passTheStops(3);
         tapAwayDialogLines();
-        auto* pass = dynamic_cast<ConfirmationPopup*>(kingdom()->FindPopup(LandLayer::kPassBarrierPopup));
-        if (!pass) {
-            ADD_FAILURE() << "the ford's pass is offered (" << noticeState(kingdom()) << "): " << states();
+        if (!payThePass()) {
+            ADD_FAILURE() << "the ford's pass is offered and paid (" << noticeState(kingdom()) << "): " << states();
             return nullptr;
         }
-        runFor(0.5);
-        tap(pass->GetConfirmButton());
-        runFor(1.0);
         if (!openTheWayWithRunes(6) || !sendTheCaravanTo(6)) {
             ADD_FAILURE() << "the caravan goes to the island's site: " << states();
             return nullptr;
         }
         runFor(LandLayer::kLegTime + 0.5);
         passTheStops(6);
+        if (testing::Test::HasFatalFailure())
+            return nullptr;
         return nameAndEnter(6);
+    }
+
+    // A barrier's pass, offered, paid with its confirm: where the purse is
+    // short, the in-app shop that opens instead sells a pack and the
+    // confirm is touched again. True once the pass has gone.
+    bool payThePass()
+    {
+        for (int attempt = 0; attempt < 24; ++attempt) {
+            auto* pass = dynamic_cast<ConfirmationPopup*>(kingdom()->FindPopup(LandLayer::kPassBarrierPopup));
+            if (!pass)
+                return attempt > 0;
+            runFor(0.5);
+            tap(pass->GetConfirmButton());
+            runFor(1.0);
+            if (inAppShop(kingdom()) && !buyWhereTheShopOpened(kingdom(), CurrencyRunes))
+                return false;
+        }
+        return false;
     }
 
     // The castle's keep bought in the shop (the bottom bar's castle button,
@@ -535,6 +593,14 @@ protected:
     bool buildTheKeep()
     {
         KingdomScene* scene = kingdom();
+        // Its price in gold, bought first where the purse is short of it.
+        const CastleEntityDefinition* keepPiece = DefinitionsManager::getInstance()->GetCastleEntityDefinition(1);
+        if (scene && keepPiece && Profile::getInstance()->GetCurrencyAmountForEntity(keepPiece) < keepPiece->GetPrice()) {
+            if (keepPiece->priceCurrency == CurrencyGold ? !buyGold(scene, keepPiece->GetPrice())
+                                                         : !buyRunes(scene, keepPiece->GetPrice()))
+                return false;
+            clearTheWay(scene);
+        }
         BottomMenuBar* bar = scene ? scene->GetBottomMenuBar() : nullptr;
         if (!bar || !bar->GetCastleButton() || !bar->GetCastleButton()->isVisible()) {
             ADD_FAILURE() << "the bottom bar shows the castle's button";
@@ -585,13 +651,19 @@ protected:
     // bubble's button pays them (the bubble goes; the site is free).
     bool openTheWayWithRunes(int spotId)
     {
-        EntityBubble* bubble = tapTheSite(spotId);
-        if (!bubble || !bubble->GetSpoilerButton()) {
-            ADD_FAILURE() << "site " << spotId << " offers to open its way with runes";
-            return false;
+        // Too few runes: the in-app shop opens instead, a pack is bought
+        // there, and the site is tapped again.
+        for (int attempt = 0; attempt < 12 && !landSave()->IsSpotUnlockedByRunes(spotId); ++attempt) {
+            EntityBubble* bubble = tapTheSite(spotId);
+            if (!bubble || !bubble->GetSpoilerButton()) {
+                ADD_FAILURE() << "site " << spotId << " offers to open its way with runes";
+                return false;
+            }
+            tap(bubble->GetSpoilerButton());
+            runFor(1.0);
+            if (inAppShop(kingdom()) && !buyWhereTheShopOpened(kingdom(), CurrencyRunes))
+                return false;
         }
-        tap(bubble->GetSpoilerButton());
-        runFor(0.5);
         return landSave()->IsSpotUnlockedByRunes(spotId);
     }
 
@@ -637,7 +709,7 @@ protected:
     bool payTheCaravansStop(const std::function<void()>& whileWalking = {})
     {
         const int from = landSave()->CurrentObstacleIndex;
-        for (int challenge = 0; challenge < 8; ++challenge) {
+        for (int challenge = 0; challenge < 24; ++challenge) {
             letNoticesPass();
             if (dialogLineWaiting())
                 tapAwayDialogLines();
@@ -665,6 +737,13 @@ protected:
             runFor(0.5);
             tap(popup->GetSkipButton());
             runFor(0.5);
+            // Too few runes: the in-app shop opens over the popup; a pack is
+            // bought there and the runes' way tapped again.
+            if (inAppShop(scene)) {
+                if (!buyWhereTheShopOpened(scene, CurrencyRunes))
+                    return false;
+                continue;
+            }
             // The stop's completed challenges are told; once they have gone
             // the caravan moves on a second later.
             letNoticesPass(20.0);

@@ -14,7 +14,7 @@
 #include "Village/MapSlotDefinition.h"
 #include "Village/VillageScene.h"
 #include "game/support/TutorialState.h"
-#include "game/village/ShopRoad.h"
+#include "game/support/SecondVillageRoad.h"
 
 namespace lighthouse_lesson_road {
 
@@ -23,7 +23,7 @@ constexpr int kLighthouse = 95;
 constexpr int kLighthouseLesson = 57;
 constexpr int kLighthouseLine = 222;
 
-class LighthouseLessonRoadTest : public gametest::ShopRoad {
+class LighthouseLessonRoadTest : public gametest::SecondVillageRoad {
 protected:
     static bool said(const std::vector<int>& lines)
     {
