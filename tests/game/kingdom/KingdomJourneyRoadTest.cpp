@@ -165,9 +165,7 @@ TEST_F(KingdomJourneyRoadTest, ANewVillageCountsItsBuildingsAndFarmVisitsFromNou
     // The new village's first building counts there. (A later launch
     // recounts the trophy as the most buildings any one village has.)
     clearTheWay(village);
-    const EntityDefinition* granary = DefinitionsManager::getInstance()->GetEntityDefinition(gametest::kGranary);
-    ASSERT_NE(granary, nullptr);
-    ASSERT_TRUE(buyGold(village, granary->GetPrice())) << "the granary's gold, bought where short";
+    ASSERT_TRUE(haveThePriceOf(village, DefinitionsManager::getInstance()->GetEntityDefinition(gametest::kGranary)));
     clearTheWay(village);
     buyBuilding(village, gametest::kGranary);
     MapSlotDefinition* slot = markedSlot(village);

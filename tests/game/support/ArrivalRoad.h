@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Data/BaseEntity.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/DialogDefinition.h"
 #include "Data/InAppDefinition.h"
@@ -245,6 +246,26 @@ protected:
                 return false;
         }
         return profile->GetCurrencyAmount(CurrencyGold) >= atLeast;
+    }
+
+    // The price of a thing for sale at hand: where the purse is short of
+    // it, its currency bought by touches (buyGold, buyRunes). False, with a
+    // failure, where the purchase breaks.
+    bool haveThePriceOf(MWScene* scene, const BaseEntity* entity)
+    {
+        if (!entity) {
+            ADD_FAILURE() << "the thing for sale is among our tables";
+            return false;
+        }
+        const int price = entity->GetPrice();
+        if (Profile::getInstance()->GetCurrencyAmountForEntity(entity) >= price)
+            return true;
+        if (entity->priceCurrency == CurrencyGold)
+            return buyGold(scene, price);
+        if (entity->priceCurrency == CurrencyRunes)
+            return buyRunes(scene, price);
+        ADD_FAILURE() << "entity " << entity->id << " is priced in a currency the in-app shop sells";
+        return false;
     }
 
     // Where the purse could not pay a price, the game opens the in-app

@@ -148,7 +148,10 @@ protected:
     bool followTheBadgeLesson(MWScene* scene)
     {
         BottomMenuBar* bar = scene->GetBottomMenuBar();
-        if (!bar || !bar->GetFinger() || !bar->GetAlmanacButton())
+        // Only the finger on the book's button (a building lesson's points
+        // at the shop's, and is followed by the build).
+        if (!bar || !bar->GetFinger() || !bar->GetAlmanacButton() ||
+            bar->GetFinger()->getParent() != bar->GetAlmanacButton())
             return false;
         tap(bar->GetAlmanacButton());
         runFor(1.0);
@@ -483,14 +486,17 @@ protected:
     // them, to the village: the mill's (2), the miners' (3) beyond it, the
     // island (5) over the ford. The village as the caravan's arrival enters
     // it, or null (a failure added).
-    VillageScene* byTheCaravanFromTheFirstVillage(int villageId)
+    // `beforeEntering` shapes the player's progress once the village is
+    // named, before it is entered.
+    VillageScene* byTheCaravanFromTheFirstVillage(int villageId, const std::function<void(Profile*)>& beforeEntering = {})
     {
+        const auto last = [&](int id) { return id == villageId ? beforeEntering : std::function<void(Profile*)>(); };
         VillageScene* village = continueAfterARestart<VillageScene>();
-        if (!village || !(village = toTheMillsVillage(village)) || villageId == 2)
+        if (!village || !(village = toTheMillsVillage(village, false, last(2))) || villageId == 2)
             return village;
-        if (!(village = toTheMinersVillage(village)) || villageId == 3)
+        if (!(village = toTheMinersVillage(village, last(3))) || villageId == 3)
             return village;
-        if (!toTheFordWithTheKeepBuilt(village) || !(village = overTheFordToTheIsland()) || villageId == 5)
+        if (!toTheFordWithTheKeepBuilt(village) || !(village = overTheFordToTheIsland(last(5))) || villageId == 5)
             return village;
         ADD_FAILURE() << "the caravan's road leads to village " << villageId;
         return nullptr;
@@ -499,7 +505,7 @@ protected:
     // The mill's village done and left; the miners' site opened with runes
     // and the caravan sent past its stops; the miners' village named and
     // entered, or null (a failure added).
-    VillageScene* toTheMinersVillage(VillageScene* millsVillage)
+    VillageScene* toTheMinersVillage(VillageScene* millsVillage, const std::function<void(Profile*)>& beforeEntering = {})
     {
         if (!finishAndLeave(millsVillage))
             return nullptr;
@@ -511,7 +517,7 @@ protected:
         passTheStops(4);
         if (testing::Test::HasFatalFailure())
             return nullptr;
-        return nameAndEnter(4);
+        return nameAndEnter(4, "", beforeEntering);
     }
 
     // The miners' village done and left; the caravan sent to the ford,
@@ -548,7 +554,7 @@ protected:
         return overTheFordToTheIsland();
     }
 
-    VillageScene* overTheFordToTheIsland()
+    VillageScene* overTheFordToTheIsland(const std::function<void(Profile*)>& beforeEntering = {})
     {
         if (!continueAfterARestart<KingdomScene>())
             return nullptr;
@@ -566,7 +572,7 @@ protected:
         passTheStops(6);
         if (testing::Test::HasFatalFailure())
             return nullptr;
-        return nameAndEnter(6);
+        return nameAndEnter(6, "", beforeEntering);
     }
 
     // A barrier's pass, offered, paid with its confirm: where the purse is
@@ -593,14 +599,10 @@ protected:
     bool buildTheKeep()
     {
         KingdomScene* scene = kingdom();
-        // Its price in gold, bought first where the purse is short of it.
-        const CastleEntityDefinition* keepPiece = DefinitionsManager::getInstance()->GetCastleEntityDefinition(1);
-        if (scene && keepPiece && Profile::getInstance()->GetCurrencyAmountForEntity(keepPiece) < keepPiece->GetPrice()) {
-            if (keepPiece->priceCurrency == CurrencyGold ? !buyGold(scene, keepPiece->GetPrice())
-                                                         : !buyRunes(scene, keepPiece->GetPrice()))
-                return false;
-            clearTheWay(scene);
-        }
+        // Its price, bought first where the purse is short of it.
+        if (!scene || !haveThePriceOf(scene, DefinitionsManager::getInstance()->GetCastleEntityDefinition(1)))
+            return false;
+        clearTheWay(scene);
         BottomMenuBar* bar = scene ? scene->GetBottomMenuBar() : nullptr;
         if (!bar || !bar->GetCastleButton() || !bar->GetCastleButton()->isVisible()) {
             ADD_FAILURE() << "the bottom bar shows the castle's button";
@@ -786,7 +788,8 @@ protected:
     // The finished first village left by its caravan, and the caravan sent
     // to the mill's site (its way opened with runes) past its stops; the
     // new village named and entered, or null.
-    VillageScene* toTheMillsVillage(VillageScene* village, bool restartAfterTheFirstStop = false)
+    VillageScene* toTheMillsVillage(VillageScene* village, bool restartAfterTheFirstStop = false,
+                                    const std::function<void(Profile*)>& beforeEntering = {})
     {
         KingdomScene* scene = leaveByTheCaravan(village);
         if (!scene)
@@ -801,14 +804,16 @@ protected:
         passTheStops(2, restartAfterTheFirstStop);
         if (testing::Test::HasFatalFailure())
             return nullptr;
-        return nameAndEnter(2);
+        return nameAndEnter(2, "", beforeEntering);
     }
 
     // The new village's naming popup answered with the name it offers (or
     // first with a name the black list refuses, which the herald refuses
     // while the popup still takes the player on); the village the player is
-    // taken into.
-    VillageScene* nameAndEnter(int spotId, const std::string& refused = "")
+    // taken into. `beforeEntering` shapes the player's progress before the
+    // popup's Continue is tapped.
+    VillageScene* nameAndEnter(int spotId, const std::string& refused = "",
+                               const std::function<void(Profile*)>& beforeEntering = {})
     {
         KingdomScene* scene = kingdom();
         EnterNamePopup* naming = nullptr;
@@ -840,6 +845,8 @@ protected:
             tap(naming->GetEditBox());
             controller_->getView()->insertText("Deepdelve");
         }
+        if (beforeEntering)
+            beforeEntering(Profile::getInstance());
         tap(naming->GetContinueButton());
         VillageScene* village = runUntil<VillageScene>(15.0);
         if (village && !refused.empty()) {

@@ -1,9 +1,9 @@
 #pragma once
 // The road of a player who finished the first village and moved on to the
 // second (or the villages before a later one and moved on to it): the first
-// village's work done, the caravan taken across the kingdom's map, the game
-// quit, and Continue taken into the village, with the offers a returning
-// player is shown first closed and the tutorial's lines tapped away.
+// village's work done, the caravan taken across the kingdom's map and the
+// village, named, entered for the first time; then the offers and the
+// tutorial's lines it shows tapped away.
 #include <functional>
 
 #include "Profile/Profile.h"
@@ -15,7 +15,8 @@ namespace gametest {
 
 class SecondVillageRoad : public KingdomRoad {
 protected:
-    // `prepare` shapes the player's progress before Continue is tapped.
+    // `prepare` shapes the player's progress once the village is named,
+    // before it is entered.
     VillageScene* reachTheSecondVillage(const std::function<void(Profile*)>& prepare = {})
     {
         return reachALaterVillage(kSecondVillage, prepare);
@@ -27,7 +28,7 @@ protected:
         return settleInto(continueIntoALaterVillage(villageId, prepare));
     }
 
-    // The offers a returning player is shown on arrival, and the tutorial's
+    // The offers the village shows on arrival, and the tutorial's
     // lines, out of the way.
     VillageScene* settleInto(VillageScene* village)
     {
@@ -55,10 +56,10 @@ protected:
     }
 
     // Into a later village as a player first reaches it: the first village
-    // played, its work done and left by its caravan, the caravan taken on
-    // across the kingdom's map to the village's site (the villages on the
-    // way founded, done and left), the game quit, and Continue taken into
-    // the village, with what the player brings shaped at the menu.
+    // played, its work done and left by its caravan (after a restart), the
+    // caravan taken on across the kingdom's map to the village's site (the
+    // villages on the way founded, done and left), and the village named
+    // and entered.
     VillageScene* continueIntoALaterVillage(int villageId, const std::function<void(Profile*)>& prepare = {})
     {
         return fromTheFirstVillageIntoALaterVillage(reachTheFirstVillage(), villageId, prepare);
@@ -87,11 +88,11 @@ protected:
         if (!first)
             return nullptr;
         finishTheVillage(first);
-        if (testing::Test::HasFatalFailure() || !byTheCaravanFromTheFirstVillage(villageId))
+        if (testing::Test::HasFatalFailure())
             return nullptr;
-        VillageScene* village = continueAfterARestart<VillageScene>(prepare);
+        VillageScene* village = byTheCaravanFromTheFirstVillage(villageId, prepare);
         if (!village || village->GetVillageDefinition()->GetId() != villageId) {
-            ADD_FAILURE() << "Continue leads into village " << villageId;
+            ADD_FAILURE() << "the caravan's road leads into village " << villageId;
             return nullptr;
         }
         return village;

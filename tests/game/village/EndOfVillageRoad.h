@@ -6,6 +6,7 @@
 // where the village is tapped to enter it again.
 #include <functional>
 
+#include "Data/DefinitionsManager.h"
 #include "Data/VillageDefinition.h"
 #include "Kingdom/KingdomScene.h"
 #include "Kingdom/LandLayer.h"
@@ -33,12 +34,19 @@ protected:
     // at the village before each build.
     void buildTheVillageToItsEnd(VillageScene* village, const std::function<void(int entity)>& beforeEach = nullptr)
     {
-        // Gold enough for the three, paid at their prices.
-        Profile::getInstance()->AddCurrency(CurrencyGold, 5000, "test");
+        // Gold enough for the three: bought by touches where the purse is
+        // short of a price; a first-village player whose guild hall does
+        // not stand yet has no in-app shop, and is handed it.
+        const bool shopOpen = Profile::getInstance()->InAppsUnlocked;
+        if (!shopOpen)
+            Profile::getInstance()->AddCurrency(CurrencyGold, 5000, "test");
         letNoticesPass();
         MapSlotDefinition* granarySlot = nullptr;
         for (int entity : {kGranary, kGreatGranary, kBellTower}) {
             SCOPED_TRACE(entity);
+            if (shopOpen) {
+                ASSERT_TRUE(haveThePriceOf(village, DefinitionsManager::getInstance()->GetEntityDefinition(entity)));
+            }
             if (beforeEach)
                 beforeEach(entity);
             buyBuilding(village, entity);
