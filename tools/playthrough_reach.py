@@ -3,60 +3,174 @@
 
 Reads the playthrough's own report (what it met, where it ended), asks gcovr
 for the functions of Code/Game and Terms/ the run executed, and writes the
-whole report: the playthrough's lists, the functions never run by folder and
-class, and last the line that says where the run ended and how much of the
-game it ran.
+whole report: the playthrough's lists, the functions never run grouped under
+the reason a player does not meet them there (tools/playthrough_reasons.txt),
+those the table gives no reason for under a heading of their own, and last
+the line that says where the run ended and how much of the game it ran.
 
     playthrough_reach.py --build build/playthrough --run build/playthrough/run --out build/playthrough/reach.txt
 """
 import argparse
+import fnmatch
 import json
 import os
 import re
 import subprocess
 import sys
-from collections import defaultdict
+from collections import defaultdict, namedtuple
 
 FOLDERS = ("Code/Game/", "Terms/")
+HERE = os.path.dirname(os.path.abspath(__file__))
+REASONS = os.path.join(HERE, "playthrough_reasons.txt")
 
-# Why a player cannot meet a class here at all, as the README's "Not there
-# yet" says; every other class never run is unmet where the run ended.
-NOT_HERE = {
-    "LoginToPlayGamesPopup": "Play Games sign-in: no such service on this platform",
-    "LoginToPlayGamesPopupData": "Play Games sign-in: no such service on this platform",
-    "PlayGamesManager": "Play Games: no such service on this platform",
-    "ORVEventPlayGamesDeauthenticated": "Play Games: no such service on this platform",
-    "terms::HealthAdvisoryViewController": "the terms kit's health advisory: our terms glue, as the game's, shows none",
-    "terms::TermsHTTP": "the terms-server client: nothing creates it behind the kit's seam",
+# The kinds of reason, in the order the report lists them, with the heading
+# each is listed under.
+KINDS = {
+    "platform": "a platform service, a local simulation here",
+    "failure": "met only when something fails",
+    "developer": "debug, developer and test-only code",
+    "uncalled": "nothing in the game calls it",
+    "content": "content our tables hold no row for",
+    "offroad": "a player meets it, off the playthrough's road",
+    "later": "only in longer play than the road's",
 }
+# What a line matches, the most particular first: a function's reason wins
+# over its class's, a class's over its file's, a file's over its folder's.
+MATCHES = ("function", "class", "file", "folder")
+
+Reason = namedtuple("Reason", "kind match patterns text line")
+Function = namedtuple("Function", "path line name count")
+
+FREE = "(free functions)"
+
+
+def _outer_head(name):
+    """The demangled name up to the parameters of its outermost function,
+    without templates, ABI tags, anonymous namespaces or a return type:
+    "Board::ProcessChain()::{lambda()#1}::operator()() const" gives
+    "Board::ProcessChain"."""
+    name = re.sub(r"\[abi:[^\]]*\]", "", name)
+    name = name.replace("(anonymous namespace)::", "")
+    out = []
+    depth = 0
+    i = 0
+    while i < len(name):
+        c = name[i]
+        if depth == 0 and name.startswith("operator", i) and (i == 0 or not (name[i - 1].isalnum() or name[i - 1] == "_")):
+            # An operator's own brackets are part of its name.
+            m = re.match(r"operator(\(\)|\[\]|<=>|<<=|>>=|<<|>>|<=|>=|==|!=|[<>=!+\-*/%^&|~,]+| [\w:<>* &]+?(?=\())", name[i:])
+            if m:
+                out.append(m.group(0))
+                i += len(m.group(0))
+                continue
+        if c == "<":
+            depth += 1
+        elif c == ">":
+            depth -= 1
+        elif c == "(" and depth == 0:
+            break
+        elif c == "{" and depth == 0:
+            # A lambda at namespace scope: "{lambda()#1}::operator()() const".
+            end = name.find("}", i)
+            out.append("{lambda}")
+            i = end + 1 if end >= 0 else len(name)
+            continue
+        elif depth == 0:
+            out.append(c)
+        i += 1
+    head = "".join(out).strip()
+    # A return type before the name ("std::function<void ()> Tab::Wrap<T>()"
+    # loses its template above and keeps its last word): the name is the part
+    # after the last space that is not an operator's.
+    cut = head.rfind(" ")
+    if cut >= 0 and "operator " not in head[max(0, cut - 9):cut + 1]:
+        head = head[cut + 1:]
+    return head
+
+
+def split_name(name):
+    """(class, qualified function) of a demangled function name; a function of
+    no class has the class "(free functions)" and its own name (with its
+    namespace) as the qualified one."""
+    parts = [p for p in _outer_head(name).split("::") if p]
+    if not parts:
+        return FREE, name
+    if parts[0] == "{lambda}":
+        return FREE, "{lambda}"
+    qualified = "::".join(parts)
+    if len(parts) == 1:
+        return FREE, qualified
+    scope = "::".join(parts[:-1])
+    # Free functions in a namespace of their own ("terms::percentEncode")
+    # keep the namespace as their class, as the report has always listed them.
+    return scope, qualified
 
 
 def class_of(name):
-    """The class part of a demangled function name: "VillageScene::Save()" is
-    VillageScene; a function of no class is "(free functions)"."""
-    # Drop the parameters and templates, keep the scope before the last "::".
-    depth = 0
-    cut = len(name)
-    for i, c in enumerate(name):
-        if c in "(<":
-            if depth == 0 and c == "(":
-                cut = i
-                break
-            depth += 1
-        elif c in ")>":
-            depth -= 1
-    head = name[:cut]
-    head = re.sub(r"<[^<>]*>", "", head)
-    head = head.split(" ")[-1] if " " in head and "operator" not in head else head
-    parts = [p for p in head.split("::") if p]
-    parts = [p for p in parts if p not in ("(anonymous namespace)", "{lambda", "")]
-    if len(parts) <= 1:
-        return "(free functions)"
-    return "::".join(parts[:-1])
+    return split_name(name)[0]
+
+
+def load_reasons(path):
+    """The table's lines: "KIND | MATCH:PATTERN[, PATTERN...] | REASON"."""
+    reasons = []
+    problems = []
+    with open(path, encoding="utf-8") as table:
+        for number, raw in enumerate(table, 1):
+            text = raw.strip()
+            if not text or text.startswith("#"):
+                continue
+            fields = [f.strip() for f in text.split(" | ")]
+            if len(fields) != 3 or ":" not in fields[1]:
+                problems.append("%s:%d: not KIND | MATCH:PATTERN | REASON" % (path, number))
+                continue
+            kind, target, why = fields
+            match, listed = target.split(":", 1)
+            patterns = tuple(p.strip() for p in listed.split(","))
+            if kind not in KINDS:
+                problems.append("%s:%d: no such kind %r" % (path, number, kind))
+                continue
+            if match not in MATCHES:
+                problems.append("%s:%d: no such match %r" % (path, number, match))
+                continue
+            if not all(patterns) or not why:
+                problems.append("%s:%d: a pattern and a reason are both needed" % (path, number))
+                continue
+            reasons.append(Reason(kind, match, patterns, why, number))
+    if problems:
+        raise SystemExit("playthrough_reach: the reasons table is malformed:\n  " + "\n  ".join(problems))
+    return reasons
+
+
+def _matches(match, pattern, path, cls, qualified):
+    if match == "function":
+        return fnmatch.fnmatchcase(qualified, pattern)
+    if match == "class":
+        return cls != FREE and fnmatch.fnmatchcase(cls, pattern)
+    if match == "file":
+        return fnmatch.fnmatchcase(path, pattern)
+    return path.startswith(pattern.rstrip("/") + "/")
+
+
+def match_for(reasons, path, name):
+    """(reason, pattern) that explains a function never run, or (None, None):
+    the most particular kind of line that matches, and of those the first."""
+    cls, qualified = split_name(name)
+    for match in MATCHES:
+        for reason in reasons:
+            if reason.match != match:
+                continue
+            for pattern in reason.patterns:
+                if _matches(match, pattern, path, cls, qualified):
+                    return reason, pattern
+    return None, None
+
+
+def reason_for(reasons, path, name):
+    return match_for(reasons, path, name)[0]
 
 
 def functions(build, root):
-    """Every function gcovr sees in the game's folders: (file, line, name, count)."""
+    """Every function gcovr sees in the game's folders, paths relative to root."""
     command = ["gcovr", "--root", root, "--object-directory", build, "--json", "-"]
     for folder in FOLDERS:
         command += ["--filter", os.path.join(root, folder)]
@@ -68,11 +182,77 @@ def functions(build, root):
     found = {}
     for entry in data.get("files", []):
         path = entry["file"]
+        if os.path.isabs(path):
+            path = os.path.relpath(path, root)
         for function in entry.get("functions", []):
             name = function.get("demangled_name") or function.get("name")
             key = (path, function.get("lineno"), name)
             found[key] = max(found.get(key, 0), function.get("execution_count", 0))
-    return [(path, line, name, count) for (path, line, name), count in found.items()]
+    return [Function(path, line, name, count) for (path, line, name), count in found.items()]
+
+
+def write_unreached(out, listed, reasons):
+    """The functions never run: under their reasons, kind by kind, then those
+    with none; then the table's lines that matched nothing never run."""
+    never = sorted((f for f in listed if f.count == 0), key=lambda f: (f.path, f.line or 0, f.name))
+    by_reason = defaultdict(list)
+    used = set()
+    unexplained = []
+    for function in never:
+        reason, pattern = match_for(reasons, function.path, function.name)
+        if reason:
+            by_reason[reason].append(function)
+            used.add((reason.line, pattern))
+        else:
+            unexplained.append(function)
+
+    out.write("never run, by reason (the reasons: tools/playthrough_reasons.txt):\n")
+    for kind, heading in KINDS.items():
+        total = sum(len(v) for r, v in by_reason.items() if r.kind == kind)
+        out.write("  %s (%s): %d\n" % (heading, kind, total))
+    out.write("  with no reason in the table: %d\n" % len(unexplained))
+
+    for kind, heading in KINDS.items():
+        kind_reasons = [r for r in reasons if r.kind == kind and r in by_reason]
+        if not kind_reasons:
+            continue
+        total = sum(len(by_reason[r]) for r in kind_reasons)
+        out.write("\n%s (%s): %d\n" % (heading, kind, total))
+        for reason in kind_reasons:
+            found = by_reason[reason]
+            out.write("  %s [line %d, %s] (%d)\n" % (reason.text, reason.line, reason.match, len(found)))
+            _write_by_file(out, found, "    ")
+
+    out.write("\nnever run, with no reason in the table (%d)%s\n" %
+              (len(unexplained), ":" if unexplained else ""))
+    by_folder = defaultdict(lambda: defaultdict(list))
+    for function in unexplained:
+        by_folder[os.path.dirname(function.path)][class_of(function.name)].append(function)
+    for folder in sorted(by_folder):
+        out.write("  %s (%d)\n" % (folder, sum(len(v) for v in by_folder[folder].values())))
+        for cls in sorted(by_folder[folder]):
+            names = by_folder[folder][cls]
+            out.write("    %s (%d)\n" % (cls, len(names)))
+            for function in names:
+                out.write("      %s:%s: %s\n" % (function.path, function.line, function.name))
+
+    # A line that no longer matches anything never run is either reached now
+    # or names what was renamed: either way the table wants a look.
+    stale = [(r, p) for r in reasons for p in r.patterns if (r.line, p) not in used]
+    out.write("\nreasons that match no function never run (%d)%s\n" % (len(stale), ":" if stale else ""))
+    for reason, pattern in stale:
+        out.write("  line %d: %s:%s\n" % (reason.line, reason.match, pattern))
+    return len(unexplained)
+
+
+def _write_by_file(out, found, indent):
+    by_file = defaultdict(list)
+    for function in found:
+        by_file[function.path].append(function)
+    for path in sorted(by_file):
+        out.write("%s%s\n" % (indent, path))
+        for function in by_file[path]:
+            out.write("%s  line %s: %s\n" % (indent, function.line, function.name))
 
 
 def main():
@@ -80,40 +260,34 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--run", required=True, help="the playthrough's --out folder")
     parser.add_argument("--out", required=True)
+    parser.add_argument("--reasons", default=REASONS, help="the table of reasons (default: %(default)s)")
     args = parser.parse_args()
-    root = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
+    root = os.path.abspath(os.path.join(HERE, ".."))
+    reasons = load_reasons(args.reasons)
 
-    with open(os.path.join(args.run, "reach.txt"), encoding="utf-8") as report:
-        lines = report.read().rstrip("\n").split("\n")
+    try:
+        with open(os.path.join(args.run, "reach.txt"), encoding="utf-8") as report:
+            lines = report.read().rstrip("\n").split("\n")
+    except OSError:
+        lines = []
     last = lines[-1] if lines else "playthrough: stopped at no screen: the playthrough wrote no report"
     body = lines[:-1]
 
     listed = functions(os.path.abspath(args.build), root)
-    run = [f for f in listed if f[3] > 0]
-    never = defaultdict(lambda: defaultdict(list))
-    for path, line, name, count in sorted(listed):
-        if count == 0:
-            folder = os.path.dirname(path)
-            never[folder][class_of(name)].append((line, name))
+    run = [f for f in listed if f.count > 0]
 
     with open(args.out, "w", encoding="utf-8") as out:
         out.write("\n".join(body) + "\n\n")
         out.write("game functions (Code/Game and Terms): %d of %d run by the playthrough\n" % (len(run), len(listed)))
-        out.write("never run, by folder and class:\n")
-        for folder in sorted(never):
-            total = sum(len(v) for v in never[folder].values())
-            out.write("%s (%d)\n" % (folder, total))
-            for cls in sorted(never[folder]):
-                names = never[folder][cls]
-                reason = NOT_HERE.get(cls)
-                out.write("  %s (%d)%s\n" % (cls, len(names), ": not here, " + reason if reason else ""))
-                for line, name in names:
-                    out.write("    line %s: %s\n" % (line, name))
+        unexplained = write_unreached(out, listed, reasons)
         ending = last
         prefix = "playthrough: reached the end of the content in "
         if ending.startswith(prefix):
             ending = "%s; %d of %d game functions run" % (ending, len(run), len(listed))
         out.write(ending + "\n")
+    if unexplained:
+        print("playthrough_reach: %d functions never run have no reason in %s (listed in %s)" %
+              (unexplained, os.path.relpath(args.reasons, root), args.out))
     print(ending)
 
 

@@ -5,6 +5,9 @@
 #include <climits>
 #include <cstdio>
 
+#include "Ads/Fuseboxx.h"
+#include "Ads/FuseboxxHelper.h"
+#include "Ads/FuseboxxVariableData.h"
 #include "Audio/AudioManager.h"
 #include "Scenes/SpecialOfferPopupData.h"
 #include "Data/VillageDefinition.h"
@@ -484,6 +487,18 @@ void TopBar::LevelUp()
     // The offers the new level brings wait behind its popup.
     for (InAppDefinition* offer : profile->GetUnseenLevelUpOffers())
         mpScene->TryToAddPopup(38, new SpecialOfferPopupData(offer, false), true);
+    // Analytics hears of the new level with the balances as the player sees
+    // them, a price still reserved included.
+    if (Fuseboxx::IsEnabled()) {
+        const int level = std::max(0, profile->Level);
+        FuseboxxHelper::Log("Level up", "New level", 11,
+                            new FuseboxxLevelUpData{profile->GetCurrencyAmount(CurrencyRunes),
+                                                    profile->GetCurrencyAmount(CurrencyGold),
+                                                    profile->GetStartedVillagesCount()},
+                            static_cast<float>(level));
+        if (Fuseboxx* fuseboxx = Fuseboxx::getInstance())
+            fuseboxx->RegisterLevel(level);
+    }
 }
 
 void TopBar::StartInstantExperienceCollection()

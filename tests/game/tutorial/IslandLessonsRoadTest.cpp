@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "BoardScene/EnterSeaPopup.h"
 #include "BoardScene/EnterSeaResourceLoadPopup.h"
 #include "BoardScene/TimeFlowBar.h"
+#include "Notifications/HeroldNotification.h"
+#include "Notifications/PNManager.h"
 #include "Trade/TradeOffersPopup.h"
 #include "Tutorial/TutorialManager.h"
 #include "Village/VillageScene.h"
@@ -34,26 +37,116 @@ constexpr int kFirstPirateLesson = 47;
 constexpr int kFirstPirateLine = 174;
 constexpr int kAdmiralSunkLesson = 48;
 constexpr int kAdmiralSunkLine = 191;
+// A Monday in March, 10:00 UTC, on the game's wall clock.
+constexpr int64_t kMorning = 1772445600;
 
 class IslandLessonsRoadTest : public gametest::KingdomRoad {
 protected:
-    // The port's map icon, brought on screen and tapped: its offers'
-    // window, or null.
-    TradeOffersPopup* openThePort(VillageScene* village)
+    // The game's timed events (the castle's taxes every minute once the
+    // keep stands, the port's and the shop's offers) follow the frames from
+    // a fixed morning: on the machine's own clock they fell due wherever the
+    // machine's speed put them, and the herald's news of the castle's taxes
+    // once took the touch meant for the sea icon.
+    void SetUp() override
     {
-        kiln::MenuItemSprite* icon = village->GetMapIcon(VillageScene::kPortIconTag);
-        if (!icon) {
-            ADD_FAILURE() << "the island shows its port's icon";
-            return nullptr;
+        KingdomRoad::SetUp();
+        followTheWallClockFrom(kMorning);
+    }
+
+    // The herald's news in front takes every touch; on a village a touch
+    // beside his scroll sends him off (one on the scroll keeps him), as the
+    // player sends him. Whether he was there.
+    bool sendTheHeraldOff()
+    {
+        const auto herald = [] {
+            PNManager* notices = PNManager::getInstance();
+            return notices ? dynamic_cast<HeroldNotification*>(notices->GetCurrentNotification()) : nullptr;
+        };
+        if (!herald())
+            return false;
+        // He walks in first, and hears no touch until his scroll is open.
+        for (int i = 0; i < 600 && herald() && !herald()->IsOpen(); ++i)
+            frame();
+        if (!herald())
+            return true;
+        const kiln::Size win = kiln::Director::getInstance()->getWinSize();
+        const std::optional<kiln::Rect> scroll = gametest::ScreenReader::shownBox(herald());
+        kiln::Vec2 beside(win.width / 2, win.height / 2);
+        for (const kiln::Vec2 at : {beside, kiln::Vec2(win.width / 4, win.height / 2),
+                                    kiln::Vec2(3 * win.width / 4, win.height / 2)})
+            if (!scroll || !scroll->containsPoint(at)) {
+                beside = at;
+                break;
+            }
+        tapAt(beside);
+        runFor(1.5);
+        return true;
+    }
+
+    // What came in front of the island while the player was busy (a level
+    // reached, an offer, a lesson's lines, the herald's news) answered as
+    // the player answers it.
+    void answerWhatCame(VillageScene* village)
+    {
+        for (int round = 0; round < 4; ++round) {
+            clearTheWay(village);
+            if (!sendTheHeraldOff())
+                return;
         }
-        dragUntilShown(icon);
-        letNoticesPass();
-        tap(icon);
-        runFor(0.6);
-        auto* port = dynamic_cast<TradeOffersPopup*>(village->FindPopup(TradeOffersPopup::kType));
-        if (!port)
-            ADD_FAILURE() << "the port's icon opens its window (" << noticeState(village) << ")";
-        return port;
+    }
+
+    static bool somethingInFront(VillageScene* village)
+    {
+        PNManager* notices = PNManager::getInstance();
+        return village->GetTopPopup() || (notices && !notices->AreNotificationsFinished());
+    }
+
+    // A map icon of the island dragged into view and tapped once nothing
+    // stands in front of it (what comes while the map is dragged is
+    // answered first, and the icon looked for again): the popup of the type
+    // it opens, or null with a failure saying what was expected.
+    MWPopup* openFromTheMap(VillageScene* village, int iconTag, int popupType, const char* expected)
+    {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            answerWhatCame(village);
+            kiln::MenuItemSprite* icon = village->GetMapIcon(iconTag);
+            if (!icon) {
+                ADD_FAILURE() << "the island shows the map icon " << iconTag;
+                return nullptr;
+            }
+            // The frames of a drag may bring the herald, whose touch the
+            // drag then was: the icon is looked for again.
+            if (!dragUntilClear(icon) || somethingInFront(village))
+                continue;
+            if (!clearOfTheBars(icon)) {
+                ADD_FAILURE() << "the map is dragged until the icon " << iconTag << " shows clear of the bars";
+                return nullptr;
+            }
+            tap(icon);
+            runFor(1.0);
+            MWPopup* popup = village->FindPopup(popupType);
+            if (!popup)
+                ADD_FAILURE() << expected << " (" << noticeState(village) << ")";
+            return popup;
+        }
+        ADD_FAILURE() << expected << ": something stays in front (" << noticeState(village) << ")";
+        return nullptr;
+    }
+
+    // The farm's or the mine's entrance opened from its icon and entered by
+    // its button: the board, or null.
+    BoardScene* enterFromTheMap(VillageScene* village, int iconTag, int popupType, const char* expected)
+    {
+        MWPopup* entrance = openFromTheMap(village, iconTag, popupType, expected);
+        MWButton* enter = nullptr;
+        if (auto* fields = dynamic_cast<EnterFieldPopup*>(entrance))
+            enter = fields->GetEnterButton();
+        else if (auto* cave = dynamic_cast<EnterCavePopup*>(entrance))
+            enter = cave->GetEnterButton();
+        if (!enter)
+            return nullptr;
+        tap(enter);
+        return runUntil<BoardScene>(10.0);
     }
 
     // The first pirate the board shows, or null.
@@ -169,8 +262,8 @@ protected:
     // with nothing left to load is closed again. Then Go: the sea, or null.
     BoardScene* loadAndSail(VillageScene* village)
     {
-        auto* ship = openFromMapIcon<EnterSeaPopup>(village, VillageScene::kSeaIconTag, EnterSeaPopup::kType,
-                                                    "the sea icon opens the ship");
+        auto* ship = dynamic_cast<EnterSeaPopup*>(
+            openFromTheMap(village, VillageScene::kSeaIconTag, EnterSeaPopup::kType, "the sea icon opens the ship"));
         if (!ship)
             return nullptr;
         for (int group : {1, 2})
@@ -212,21 +305,16 @@ protected:
     }
 };
 
-// Off until its fault is found: run beside every other suite on a loaded
-// machine, the ship of its fifth voyage did not open from the sea icon,
-// while alone (and in its own shard) the road passes. The road's timed
-// events keep to the machine's clock, which the load moves against the
-// frames; the road on the frames' clock meets other offers and was not
-// finished.
-TEST_F(IslandLessonsRoadTest, DISABLED_ThePortTheFirstSloopAndTheAdmiralSunkAreEachToldOnTheIsland)
+TEST_F(IslandLessonsRoadTest, ThePortTheFirstSloopAndTheAdmiralSunkAreEachToldOnTheIsland)
 {
     VillageScene* village = intoTheIsland();
     ASSERT_NE(village, nullptr);
     ASSERT_EQ(village->GetVillageDefinition()->GetId(), kIsland);
-    clearTheWay(village);
+    answerWhatCame(village);
 
     // The port's window: what the port trades for.
-    TradeOffersPopup* port = openThePort(village);
+    auto* port = dynamic_cast<TradeOffersPopup*>(
+        openFromTheMap(village, VillageScene::kPortIconTag, TradeOffersPopup::kType, "the port's icon opens its window"));
     EXPECT_NE(port, nullptr);
     if (port) {
         const std::vector<int> atThePort = hearTheLines(4.0);
@@ -245,11 +333,13 @@ TEST_F(IslandLessonsRoadTest, DISABLED_ThePortTheFirstSloopAndTheAdmiralSunkAreE
     // follows the deal (five with today's tables).
     const auto toldAll = [this] { return said(heard_, kFirstPirateLine) && said(heard_, kAdmiralSunkLine); };
     for (int journey = 0; journey < 8 && !toldAll(); ++journey) {
-        BoardScene* farm = enterTheFarm(village);
+        BoardScene* farm =
+            enterFromTheMap(village, VillageScene::kFieldsIconTag, 3, "the fields icon opens the enter-field popup");
         ASSERT_NE(farm, nullptr) << "the island's farm is entered (" << noticeState(village) << ")";
         ASSERT_TRUE(harvestAndLeave(farm, village)) << "the farm brings crops home";
         ASSERT_NE(village, nullptr);
-        BoardScene* mine = enterTheMine(village);
+        BoardScene* mine =
+            enterFromTheMap(village, VillageScene::kMineIconTag, kEnterCavePopupType, "the mine icon opens the cave");
         ASSERT_NE(mine, nullptr) << "the island's mine is entered (" << noticeState(village) << ")";
         ASSERT_TRUE(harvestAndLeave(mine, village)) << "the mine brings ore home";
         ASSERT_NE(village, nullptr);

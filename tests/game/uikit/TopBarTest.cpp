@@ -15,6 +15,7 @@
 #include "UI/TopBar.h"
 #include "UI/ParticleCache.h"
 #include "game/foundation/GameSceneFixture.h"
+#include "game/support/Analytics.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/ActionPropertyInterval.h"
@@ -269,6 +270,35 @@ TEST_F(TopBarTest, CollectionMovesAShareOfThePoolEachFrameAndALevelUpPausesAndQu
     const unsigned pool = _profile->ExpPool;
     bar->update(1.0f / 60);
     EXPECT_EQ(_profile->ExpPool, pool) << "paused until the level-up popup goes";
+}
+
+TEST_F(TopBarTest, ALevelUpIsToldToAnalyticsWithTheBalancesThePlayerSees)
+{
+    gametest::openAnalytics();
+    TopBar* bar = makeBar(1, _village.get());
+    bar->unscheduleUpdate();
+    _profile->ExpLevelStart = 0;
+    _profile->ExpCurrent = 240;
+    _profile->ExpNextLevel = 250;
+    _profile->ExpPool = 100;
+    _profile->Runes = 40;
+    _profile->PendingRunesChange = -5; // a price reserved, not yet paid
+    _profile->Gold = 300;
+    const int level = _profile->Level;
+
+    bar->update(1.0f / 60);
+    bar->update(1.0f / 60);
+    ASSERT_EQ(_profile->Level, level + 1);
+    const std::string next = std::to_string(level + 1);
+    const std::vector<std::string> logged = gametest::analyticsLines("Log Level up ");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0], "Log Level up New level=" + next + " Coins balance=300;Number of started villages=" +
+                             std::to_string(_profile->GetStartedVillagesCount()) + ";Rune balance=35;");
+    EXPECT_EQ(gametest::analyticsLines("Level "), (std::vector<std::string>{"Level " + next}));
+
+    bar->update(1.0f / 60); // paused behind the level-up popup: nothing more is told
+    EXPECT_EQ(gametest::analyticsLines("Log Level up ").size(), 1u);
+    gametest::closeAnalytics();
 }
 
 TEST_F(TopBarTest, TheShopPausesCollectionAndInstantCollectionEmptiesThePoolThenAsksForTheEndPopup)
