@@ -215,21 +215,23 @@ bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdo
     // its chests.
     if (collectionWanted_ && !endedVillages_.empty()) {
         LandVillage* chosen = nullptr;
-        // The villages the museum lists for the collection first, then
-        // those not yet known (each entered once tells which village it
-        // is), the least visited of them; the richest in pieces first.
+        // The villages the museum lists for the collection and those not
+        // yet known (each entered once tells which village it is) in turn,
+        // the least visited of them first, the richest in pieces of those:
+        // one village's chests may be rare for a long while, and the hunt
+        // must not stay with it.
         const auto rank = [this](LandVillage* v) {
             const auto known = spotVillage_.find(v->miId);
             if (known == spotVillage_.end())
-                return 1;
+                return 0;
             return wantedVillages_.count(known->second) ? 0 : 2;
         };
         const auto better = [this, &rank](LandVillage* a, LandVillage* b) {
             if (rank(a) != rank(b))
                 return rank(a) < rank(b);
-            if (piecesFoundAt_[a->miId] != piecesFoundAt_[b->miId])
-                return piecesFoundAt_[a->miId] > piecesFoundAt_[b->miId];
-            return huntVisits_[a->miId] < huntVisits_[b->miId];
+            if (huntVisits_[a->miId] != huntVisits_[b->miId])
+                return huntVisits_[a->miId] < huntVisits_[b->miId];
+            return piecesFoundAt_[a->miId] > piecesFoundAt_[b->miId];
         };
         for (LandVillage* village : gametest::ScreenReader::shownOfClass<LandVillage>(land))
             if (!chosen || better(village, chosen))

@@ -3,7 +3,12 @@
 // closed, and the popups that ask for a choice get one.
 #include "playthrough/Player.h"
 
+#include "Almanac/Almanac.h"
 #include "BoardScene/BoardFinishedPopup.h"
+#include "Challenges/ChooseNewRoyalQuestPopup.h"
+#include "Social/LeaderboardPopup.h"
+#include "Social/LoginToFacebookPopup.h"
+#include "Trade/TradeOffersPopup.h"
 #include "BoardScene/EnterCavePopup.h"
 #include "BoardScene/EnterFieldPopup.h"
 #include "BoardScene/EnterMinePopup.h"
@@ -283,13 +288,34 @@ bool Player::answerThisPopup(const gametest::Screen& screen, MWPopup* popup)
         if (auto* caravan = dynamic_cast<CaravanPopup*>(popup))
             return pressButton(caravan->GetPlayButton(), "the caravan's play");
         return false;
+    case 17:
+    case 18:
+        if (auto* almanac = dynamic_cast<Almanac*>(popup))
+            return turnTheAlmanacsTabs(almanac);
+        return false;
     case 30:
         // A waiting text: it goes by itself.
+        return false;
+    case 31:
+        if (auto* book = dynamic_cast<LeaderboardPopup*>(popup))
+            return answerTheSocialBook(book);
+        return false;
+    case 33:
+        if (auto* choice = dynamic_cast<ChooseNewRoyalQuestPopup*>(popup))
+            return chooseTheRoyalQuest(choice);
+        return false;
+    case 34:
+        if (auto* login = dynamic_cast<LoginToFacebookPopup*>(popup))
+            return logInToFacebook(login);
         return false;
     case 32:
         // The hero: the first of the two.
         if (auto* hero = dynamic_cast<ChooseSexPopup*>(popup))
             return tapShown(hero->GetMaleFrame(), "the hero");
+        return false;
+    case 47:
+        if (auto* port = dynamic_cast<TradeOffersPopup*>(popup))
+            return tradeAtThePort(port);
         return false;
     case 48:
         if (auto* daily = dynamic_cast<DailyRewardPopup*>(popup))

@@ -129,6 +129,16 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
     // What the village holds for the taking: production, drops.
     if (collectInTheVillage(village))
         return true;
+    // The settlement's book, once after each board while it holds
+    // something to do.
+    if (openTheSocialBook(village))
+        return true;
+    // The almanac's pages, once in each village and once more after its end.
+    if (openTheAlmanac(village))
+        return true;
+    // The trade port, where the village has one.
+    if (openTheTradePort(village))
+        return true;
     // Something new to buy for the purse shown: the shop.
     const std::string purse = purseShown() + std::to_string(village->GetVillageDefinition() ? 1 : 0);
     if (shopLookedAtFor_ != purse) {

@@ -13,6 +13,7 @@
 #include "Board/Board.h"
 #include "Board/BoardState.h"
 #include "Data/VillageDefinition.h"
+#include "Data/VillageRules.h"
 #include "Kingdom/KingdomScene.h"
 #include "Localisation/LocalisationManager.h"
 #include "Notifications/DialogNotification.h"
@@ -32,11 +33,6 @@
 namespace playthrough {
 
 namespace {
-
-// The session's first morning on the game's wall clock (a Monday in March,
-// 10:00 UTC): the timed events run against it, so a run neither depends on
-// the day it is played nor crosses midnight by chance.
-constexpr int64_t kFirstMorning = 1772445600;
 
 // The age the player gives the terms' gate (the slider's top, "30+").
 constexpr int kAdultAge = terms::AgeVerificationViewController::kMaximumAge;
@@ -201,6 +197,8 @@ bool Player::step()
     // may well stand where the old one stood in memory).
     if (!dynamic_cast<BoardScene*>(screen.scene))
         goalsReadOn_ = nullptr;
+    if (!dynamic_cast<kiln::TransitionScene*>(screen.scene))
+        noteTheQuestsBoard(dynamic_cast<BoardScene*>(screen.scene));
     const auto shows = [&](int type) {
         return std::find(screen.popupTypes.begin(), screen.popupTypes.end(), type) != screen.popupTypes.end();
     };
@@ -267,6 +265,10 @@ bool Player::relaunchHere(const gametest::Screen& screen)
         return relaunchAndCheck("after the hero");
     if (auto* board = dynamic_cast<BoardScene*>(screen.scene)) {
         if (chainsOnThisBoard_ >= 5 && board->GetBoard() && board->GetBoard()->GetState() == BOARD_STATE_WAITING_FOR_INPUT) {
+            // A royal quest's board: Continue must lead back onto it.
+            if (board->GetRules() && board->GetRules()->BoardMode == kRoyalQuestBoardMode &&
+                !relaunched_.count("mid-royal-quest-board"))
+                return relaunchAndCheck("mid-royal-quest-board");
             if (board->GetEntryMode() == 1 && !relaunched_.count("mid-caravan"))
                 return relaunchAndCheck("mid-caravan");
             if (!relaunched_.count("mid-board"))

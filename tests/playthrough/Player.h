@@ -23,8 +23,15 @@
 #include "playthrough/Reach.h"
 #include "playthrough/TheWorld.h"
 
+class Almanac;
 class Board;
+class ChooseNewRoyalQuestPopup;
 class ConfirmationPopup;
+class LeaderboardPopup;
+class LeaderboardTab;
+class LoginToFacebookPopup;
+class RoyalQuestsTab;
+class TradeOffersPopup;
 class EnterMinePopup;
 class EnterSeaPopup;
 class EnterSeaResourceLoadPopup;
@@ -38,6 +45,9 @@ class VillageScene;
 class Puzzle;
 
 namespace playthrough {
+
+// The board mode of a royal quest's board.
+constexpr int kRoyalQuestBoardMode = 4;
 
 // The number a label shows ("1,250" is 1250); -1 for none.
 int numberShown(const std::string& text);
@@ -133,6 +143,21 @@ private:
     bool answerThisPopup(const gametest::Screen& screen, MWPopup* popup);
     bool answerTheQuestion(ConfirmationPopup* question);
     bool leaveQuestionOpen(ConfirmationPopup* question) const;
+
+    // The settlement's book: the leaderboard's presents and the royal
+    // quests; the log-in it offers; the almanac's tabs.
+    bool socialLeftToDo() const;
+    bool openTheSocialBook(VillageScene* village);
+    bool answerTheSocialBook(LeaderboardPopup* book);
+    bool playTheLeaderboard(LeaderboardTab* page);
+    bool playTheRoyalQuests(RoyalQuestsTab* page);
+    bool chooseTheRoyalQuest(ChooseNewRoyalQuestPopup* choice);
+    bool logInToFacebook(LoginToFacebookPopup* login);
+    void noteTheQuestsBoard(BoardScene* board);
+    bool openTheAlmanac(VillageScene* village);
+    bool turnTheAlmanacsTabs(Almanac* book);
+    bool openTheTradePort(VillageScene* village);
+    bool tradeAtThePort(TradeOffersPopup* port);
 
     // The village's parts.
     bool shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop);
@@ -353,6 +378,33 @@ private:
     size_t mapChainTooShort_ = 0;
     double boardStillSince_ = -1;
     bool wantsToLeaveTheBoard_ = false;
+    // The settlement's book: the looks taken (one per scene entered, by the
+    // count of scenes entered then, and when the look began; -1 between
+    // looks), the pages done on this look, and what the player did in it.
+    struct SocialBook {
+        int looks = 0;
+        int lookedAtScenes = -1;
+        double lookStartedAt = -1;
+        bool leaderboardDone = false;
+        bool questsDone = false;
+        std::set<std::string> presentsSent; // friend's name | virtual day
+        int presentsCollected = 0;
+        int questsStarted = 0;
+        bool questCollected = false;
+        bool friendsAlmanacOpened = false;
+        bool onQuestBoard = false;
+    };
+    SocialBook social_;
+    // The almanac's tabs turned to (own or friend's | mode | "ended" for the
+    // challenges' tab of an ended village).
+    std::set<std::string> almanacTabsSeen_;
+    // The villages the almanac was opened in by the bottom bar (id, and
+    // "|ended" after the village's story ended).
+    std::set<std::string> almanacOpenedIn_;
+    // The trade port: the scene entry it was last looked at in (by the count
+    // of scenes entered), and the offers tried.
+    std::string portLookedAtFor_;
+    int tradesTried_ = 0;
     // The popup on top and since when it shows.
     std::string popupSeen_;
     double popupSeenAt_ = 0;

@@ -10,9 +10,11 @@
 #include "Board/Board.h"
 #include "Board/BoardState.h"
 #include "Board/Puzzle.h"
+#include "Data/VillageRules.h"
 #include "BoardScene/BoardScene.h"
 #include "Kingdom/KingdomScene.h"
 #include "Profile/Profile.h"
+#include "Scenes/MainMenuScene.h"
 #include "UI/TopBar.h"
 #include "Village/EntityGraphicalRepresentation.h"
 #include "Village/VillageScene.h"
@@ -60,6 +62,9 @@ std::map<std::string, std::string> Player::progressShown() const
         for (const auto& [cell, id] : pieces)
             drawn << cell.first << "," << cell.second << "=" << id << " ";
         shown["board"] = drawn.str();
+        // Which board it is: a royal quest's or the village's own.
+        shown["royal quest's board"] =
+            scene->GetRules() && scene->GetRules()->BoardMode == kRoyalQuestBoardMode ? "yes" : "no";
     }
     return shown;
 }
@@ -81,7 +86,9 @@ bool Player::relaunchAndCheck(const std::string& point)
     // the village on the way back to it.
     if (dynamic_cast<BoardScene*>(screen.scene))
         for (auto it = check.before.begin(); it != check.before.end();)
-            it = it->first == "board" || it->first == "level" ? std::next(it) : check.before.erase(it);
+            it = it->first == "board" || it->first == "level" || it->first == "royal quest's board"
+                     ? std::next(it)
+                     : check.before.erase(it);
     log("quits and launches again (" + point + ")");
     lastAction_ = "quit and launch again (" + point + ")";
     reach_.noteGameRecords();
@@ -101,7 +108,18 @@ bool Player::relaunchAndCheck(const std::string& point)
 // shows is compared. True when the check took the step.
 bool Player::checkAfterRelaunch(const gametest::Screen& screen)
 {
-    if (!pendingCheck_ || screen.sceneKind != pendingCheck_->sceneKind)
+    if (!pendingCheck_)
+        return false;
+    // Continue after a quit on a royal quest's board leads back onto it, not
+    // into the village (where the quest, still playing, would take the
+    // village's next board for its own).
+    if (pendingCheck_->point == "mid-royal-quest-board" && screen.gameScene && screen.sceneKind != pendingCheck_->sceneKind &&
+        !dynamic_cast<MainMenuScene*>(screen.scene)) {
+        stop("after quitting and launching again " + pendingCheck_->point + ", Continue led to " + screen.describe() +
+             ", not back onto the quest's board");
+        return true;
+    }
+    if (screen.sceneKind != pendingCheck_->sceneKind)
         return false;
     if (auto* board = dynamic_cast<BoardScene*>(screen.scene);
         board && (!board->GetBoard() || board->GetBoard()->GetState() != BOARD_STATE_WAITING_FOR_INPUT))

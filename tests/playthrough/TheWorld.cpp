@@ -24,6 +24,12 @@ struct Friend {
 };
 constexpr Friend kFriends[] = {{"fb-bea", "Bea", 4, 2, 900}, {"fb-cai", "Cai", 9, 5, 4200}};
 
+// The player's Facebook id.
+constexpr const char* kPlayerFacebookId = "fb-player";
+// What each friend gathers on a royal quest's board of the player's: the
+// two together reach the farm's quest goal (120 clovers).
+constexpr int kFriendsQuestProgress = 60;
+
 } // namespace
 
 TheWorld::TheWorld(const std::filesystem::path& home)
@@ -43,6 +49,7 @@ TheWorld::TheWorld(const std::filesystem::path& home)
     std::vector<host::FacebookSimulation::Friend> page;
     for (const Friend& f : kFriends) {
         const std::string id = model_->addUser({"", f.facebookId, "", "", f.name, ""});
+        friendIds_.push_back(id);
         model_->setKingdomJson(id, std::string("{\"Name\": \"") + f.name + "\", \"KingdomName\": \"" + f.name +
                                        "land\", \"IsMale\": false, \"Level\": " + std::to_string(f.level) +
                                        ", \"KingdomLevel\": " + std::to_string(f.kingdomLevel) +
@@ -53,7 +60,7 @@ TheWorld::TheWorld(const std::filesystem::path& home)
     // The player's own accounts: Facebook grants its log-in when asked
     // (no token from an earlier run), Game Center has a signed-in player.
     host::FacebookSimulation& facebook = host::FacebookSimulation::shared();
-    facebook.setUser("fb-player", "Robin");
+    facebook.setUser(kPlayerFacebookId, "Robin");
     facebook.setFriendPages({page});
     facebook.setLogIn(host::FacebookSimulation::LogIn::granted);
     host::GameCenterPlayers& players = host::GameCenterPlayers::shared();
@@ -68,8 +75,42 @@ TheWorld::~TheWorld()
 
 void TheWorld::tick(int64_t wallClock)
 {
-    if (wallClock > 0)
-        model_->setClock(static_cast<uint64_t>(wallClock));
+    if (wallClock <= 0)
+        return;
+    model_->setClock(static_cast<uint64_t>(wallClock));
+    friendsPlay(wallClock);
+}
+
+// The first friend sends the player a present once she is on the server,
+// and another each day once she has taken the last; the friends join each
+// royal quest the player starts once she has played its board (the server
+// heard her progress), each gathering their share on their own boards.
+void TheWorld::friendsPlay(int64_t wallClock)
+{
+    if (playerId_.empty()) {
+        for (const testsupport::GameServerModel::User& user : model_->users())
+            if (user.facebookId == kPlayerFacebookId)
+                playerId_ = user.id;
+        if (playerId_.empty())
+            return;
+    }
+    if (wallClock - presentSentAt_ >= 86400) {
+        bool waiting = false;
+        for (const testsupport::GameServerModel::Present& present : model_->presents())
+            waiting = waiting || (present.sender == friendIds_.front() && present.target == playerId_);
+        if (!waiting) {
+            model_->addPresent({"", friendIds_.front(), playerId_, false});
+            presentSentAt_ = wallClock;
+        }
+    }
+    for (const testsupport::GameServerModel::Quest& quest : model_->quests()) {
+        if (quest.state != 1 || quest.participants.empty() || quest.participants.front().userId != playerId_ ||
+            !quest.participants.front().progressUpdated || questsJoined_.count(quest.id))
+            continue;
+        questsJoined_.insert(quest.id);
+        for (const std::string& id : friendIds_)
+            model_->addParticipant(quest.id, {id, false, kFriendsQuestProgress, true, false});
+    }
 }
 
 size_t TheWorld::requestsAnswered() const

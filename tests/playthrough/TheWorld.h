@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 class GameServerModel;
@@ -32,6 +34,16 @@ public:
     size_t requestsAnswered() const;
 
 private:
+    // What the friends do on their own devices, as the server sees it.
+    void friendsPlay(int64_t wallClock);
+
+    std::vector<std::string> friendIds_;
+    // The player's id on the server, once her device logged in to Facebook.
+    std::string playerId_;
+    // When the first friend last sent the player a present, and the quests
+    // the friends have joined.
+    int64_t presentSentAt_ = 0;
+    std::set<std::string> questsJoined_;
     std::unique_ptr<testsupport::GameServerModel> model_;
     std::unique_ptr<testsupport::LocalServer> server_;
 };

@@ -156,15 +156,10 @@ TEST_F(ChallengesPageTest, ACompletedChallengeIsClaimedFromItsRowOncePaidAsShown
     EXPECT_EQ(hub()->GetChallengeDefinition(id)->State, ChallengeStateClaimed);
     for (ChallengeDefinition* row : tab->GetChallenges())
         EXPECT_NE(row, challenge) << "a claimed challenge leaves the page";
-    quit();
 
     // Started again: the reward stays paid and the challenge claimed.
-    MainMenuScene* menu = start();
-    ASSERT_NE(menu, nullptr);
-    tap(menu->GetStartItem());
-    village = runUntil<VillageScene>(10.0);
+    village = continueIntoTheVillage();
     ASSERT_NE(village, nullptr);
-    runFor(1.0);
     EXPECT_EQ(Profile::getInstance()->Gold, gold + goldReward);
     EXPECT_EQ(hub()->GetChallengeDefinition(id)->State, ChallengeStateClaimed);
     for (int i = 0; i < hub()->GetChallengesCount(ChallengeCategoryGeneric, -1); ++i)

@@ -271,6 +271,10 @@ TEST_F(ContentReferencesTest, EveryTextPictureSoundAndAnimationATableNamesIsTher
         EXPECT_GT(caravanChallenges[caravan->ChallengeGroup], 0)
             << where << ": no caravan challenge of its group " << caravan->ChallengeGroup << ", so it never completes";
     }
+    // The endless challenges' page of a finished village reads its preset's text.
+    for (const auto& [id, preset] : store.GetFinishedVillages())
+        if (preset->Info && !preset->Info->Text.empty())
+            text(preset->Info->Text, at("endless preset", id));
     for (const auto& [level, definition] : store.GetKingdomLevels()) {
         const std::string where = at("kingdom level", level);
         text(definition->TitleKey, where);

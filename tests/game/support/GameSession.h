@@ -127,6 +127,11 @@ protected:
         dropProcessState();
     }
 
+    // A Monday morning in March, 10:00 UTC: a wall clock that follows the
+    // frames from it puts every timed event at the same point of a road on
+    // any machine, and a session that starts then crosses no midnight.
+    static constexpr int64_t kFirstMorning = 1772445600;
+
     // The game's wall clock (the timed events' clock) from this time on,
     // moving with the frames; a player who comes back later is a jump of it.
     void followTheWallClockFrom(int64_t secondsSince1970)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <algorithm>
+#include <optional>
 
 #include "Almanac/AchievementDescriptionTab.h"
 #include "Almanac/AchievementsTab.h"
@@ -37,6 +38,8 @@
 #include "Kingdom/LandSpot.h"
 #include "Kingdom/LandVillage.h"
 #include "Kingdom/PathCaravan.h"
+#include "Notifications/HeroldNotification.h"
+#include "Notifications/PNManager.h"
 #include "Profile/LandSave.h"
 #include "Profile/Profile.h"
 #include "UI/ConfirmationPopup.h"
@@ -110,13 +113,46 @@ protected:
         return scene;
     }
 
+    // The herald's news in front takes every touch; in a village a touch
+    // beside his scroll sends him off (one on the scroll keeps him), as the
+    // player sends him. Whether he was there.
+    bool sendTheHeraldOff()
+    {
+        const auto herald = [] {
+            PNManager* notices = PNManager::getInstance();
+            return notices ? dynamic_cast<HeroldNotification*>(notices->GetCurrentNotification()) : nullptr;
+        };
+        if (!herald())
+            return false;
+        // He walks in first, and hears no touch until his scroll is open.
+        for (int i = 0; i < 600 && herald() && !herald()->IsOpen(); ++i)
+            frame();
+        if (!herald())
+            return true;
+        const kiln::Size win = kiln::Director::getInstance()->getWinSize();
+        const std::optional<kiln::Rect> scroll = gametest::ScreenReader::shownBox(herald());
+        kiln::Vec2 beside(win.width / 2, win.height / 2);
+        for (const kiln::Vec2 at : {beside, kiln::Vec2(win.width / 4, win.height / 2),
+                                    kiln::Vec2(3 * win.width / 4, win.height / 2)})
+            if (!scroll || !scroll->containsPoint(at)) {
+                beside = at;
+                break;
+            }
+        tapAt(beside);
+        runFor(1.5);
+        return true;
+    }
+
     // Whatever a scene shows in front when the player arrives (a level
-    // reached, the offers of a returning player, the lines of a lesson),
-    // answered as the player answers it.
+    // reached, the offers of a returning player, the lines of a lesson, the
+    // herald's news of the castle's taxes in a village), answered as the
+    // player answers it.
     void clearTheWay(MWScene* scene)
     {
         for (int round = 0; round < 10; ++round) {
             letNoticesPass(3.0);
+            if (dynamic_cast<VillageScene*>(scene) && sendTheHeraldOff())
+                continue;
             // A popup in front holds the lines back: it is answered first.
             if (MWPopup* top = scene->GetTopPopup()) {
                 if (auto* levelUp = dynamic_cast<LevelUpPopup*>(scene->FindPopup(6))) {

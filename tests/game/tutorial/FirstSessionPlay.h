@@ -50,10 +50,10 @@ class FirstSessionPlay : public SecondVillageRoad {
 protected:
     // The chains the bot plays in the farm before it goes back to the village.
     static constexpr int kChainsInTheFarm = 8;
-    // The session's day and hour on the wall clock (a Monday morning in
-    // March, 10:00 UTC): the timed events of the game run against it, so a
-    // run neither depends on the hour it is played at nor crosses midnight.
-    static constexpr int64_t kSessionStart = 1772445600;
+    // The session's day and hour on the wall clock: the timed events of the
+    // game run against it, so a run neither depends on the hour it is played
+    // at nor crosses midnight.
+    static constexpr int64_t kSessionStart = kFirstMorning;
 
     void SetUp() override
     {

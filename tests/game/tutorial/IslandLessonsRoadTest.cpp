@@ -37,8 +37,6 @@ constexpr int kFirstPirateLesson = 47;
 constexpr int kFirstPirateLine = 174;
 constexpr int kAdmiralSunkLesson = 48;
 constexpr int kAdmiralSunkLine = 191;
-// A Monday in March, 10:00 UTC, on the game's wall clock.
-constexpr int64_t kMorning = 1772445600;
 
 class IslandLessonsRoadTest : public gametest::KingdomRoad {
 protected:
@@ -50,37 +48,7 @@ protected:
     void SetUp() override
     {
         KingdomRoad::SetUp();
-        followTheWallClockFrom(kMorning);
-    }
-
-    // The herald's news in front takes every touch; on a village a touch
-    // beside his scroll sends him off (one on the scroll keeps him), as the
-    // player sends him. Whether he was there.
-    bool sendTheHeraldOff()
-    {
-        const auto herald = [] {
-            PNManager* notices = PNManager::getInstance();
-            return notices ? dynamic_cast<HeroldNotification*>(notices->GetCurrentNotification()) : nullptr;
-        };
-        if (!herald())
-            return false;
-        // He walks in first, and hears no touch until his scroll is open.
-        for (int i = 0; i < 600 && herald() && !herald()->IsOpen(); ++i)
-            frame();
-        if (!herald())
-            return true;
-        const kiln::Size win = kiln::Director::getInstance()->getWinSize();
-        const std::optional<kiln::Rect> scroll = gametest::ScreenReader::shownBox(herald());
-        kiln::Vec2 beside(win.width / 2, win.height / 2);
-        for (const kiln::Vec2 at : {beside, kiln::Vec2(win.width / 4, win.height / 2),
-                                    kiln::Vec2(3 * win.width / 4, win.height / 2)})
-            if (!scroll || !scroll->containsPoint(at)) {
-                beside = at;
-                break;
-            }
-        tapAt(beside);
-        runFor(1.5);
-        return true;
+        followTheWallClockFrom(kFirstMorning);
     }
 
     // What came in front of the island while the player was busy (a level
@@ -88,11 +56,7 @@ protected:
     // the player answers it.
     void answerWhatCame(VillageScene* village)
     {
-        for (int round = 0; round < 4; ++round) {
-            clearTheWay(village);
-            if (!sendTheHeraldOff())
-                return;
-        }
+        clearTheWay(village);
     }
 
     static bool somethingInFront(VillageScene* village)
