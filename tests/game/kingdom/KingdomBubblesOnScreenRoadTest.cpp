@@ -91,10 +91,7 @@ using kingdom_bubbles_on_screen_road::KingdomBubblesOnScreenRoadTest;
 
 TEST_P(KingdomBubblesOnScreenRoadTest, EverySitesBubbleOpensWholeInTheWindow)
 {
-    VillageScene* first = reachTheFirstVillage();
-    ASSERT_NE(first, nullptr);
-    finishTheVillage(first);
-    VillageScene* village = continueAfterARestart<VillageScene>();
+    VillageScene* village = backInTheFinishedFirstVillage();
     ASSERT_NE(village, nullptr);
     KingdomScene* scene = leaveByTheCaravan(village);
     ASSERT_NE(scene, nullptr);

@@ -24,12 +24,9 @@ class KingdomJourneyRoadTest : public gametest::KingdomRoad {};
 
 TEST_F(KingdomJourneyRoadTest, TheCaravanTakesTheRoadThroughEverySiteAcrossARestartToItsLastBarrier)
 {
-    VillageScene* first = reachTheFirstVillage();
-    ASSERT_NE(first, nullptr);
-    finishTheVillage(first);
     // The road's tolls are paid with runes, bought in the in-app shop
     // wherever the purse is short.
-    VillageScene* village = continueAfterARestart<VillageScene>();
+    VillageScene* village = backInTheFinishedFirstVillage();
     ASSERT_NE(village, nullptr);
     // The mill's site: its pieces not found yet, the runes open its way and
     // the caravan goes, stop by stop, with a restart after the first.
@@ -134,10 +131,7 @@ AchievementDefinition* achievement(int id)
 TEST_F(KingdomJourneyRoadTest, ANewVillageCountsItsBuildingsAndFarmVisitsFromNought)
 {
     using namespace kingdom_journey_road;
-    VillageScene* first = reachTheFirstVillage();
-    ASSERT_NE(first, nullptr);
-    finishTheVillage(first);
-    VillageScene* village = continueAfterARestart<VillageScene>();
+    VillageScene* village = backInTheFinishedFirstVillage();
     ASSERT_NE(village, nullptr);
     clearTheWay(village);
     BoardScene* farm = enterTheFarm(village);

@@ -65,6 +65,7 @@ namespace gametest {
 
 class KingdomRoad : public EndOfVillageRoad {
 protected:
+
     static kiln::Scene* running() { return kiln::Director::getInstance()->getRunningScene(); }
     static KingdomScene* kingdom() { return dynamic_cast<KingdomScene*>(running()); }
     static LandLayer* map()
@@ -101,7 +102,13 @@ protected:
     Scene* continueAfterARestart(const std::function<void(Profile*)>& prepare = {})
     {
         quit();
-        MainMenuScene* menu = start();
+        return continueFromTheMenu<Scene>(start(), prepare);
+    }
+
+    // The same from the menu of a launch.
+    template <typename Scene>
+    Scene* continueFromTheMenu(MainMenuScene* menu, const std::function<void(Profile*)>& prepare = {})
+    {
         if (!menu)
             return nullptr;
         if (prepare)
@@ -308,11 +315,7 @@ protected:
     // words read and the next village's teaser closed.
     KingdomScene* kingdomAfterTheFirstVillage(const std::function<void(Profile*)>& prepare = {})
     {
-        VillageScene* first = reachTheFirstVillage();
-        if (!first)
-            return nullptr;
-        finishTheVillage(first);
-        VillageScene* village = continueAfterARestart<VillageScene>(prepare);
+        VillageScene* village = backInTheFinishedFirstVillage(prepare);
         if (!village)
             return nullptr;
         KingdomScene* scene = leaveByTheCaravan(village);
@@ -329,7 +332,16 @@ protected:
     KingdomScene* finishAndLeave(VillageScene* village)
     {
         finishTheVillage(village);
-        VillageScene* again = continueAfterARestart<VillageScene>();
+        quit();
+        return leaveAfterTheRestart(start());
+    }
+
+    // A finished village continued from the menu of a launch and left by
+    // its caravan; the map it leads to, its first words read and a teaser
+    // closed.
+    KingdomScene* leaveAfterTheRestart(MainMenuScene* menu)
+    {
+        VillageScene* again = continueFromTheMenu<VillageScene>(menu);
         if (!again)
             return nullptr;
         KingdomScene* scene = leaveByTheCaravan(again);
@@ -507,24 +519,104 @@ protected:
     // built. The map, or null (a failure added).
     KingdomScene* onTheMapWithTheKeepBuilt()
     {
-        VillageScene* first = reachTheFirstVillage();
-        if (!first)
+        if (!leaveAfterTheRestart(atTheMenuWithTheMinersVillageDone(launchForAKeptRoad())))
             return nullptr;
-        finishTheVillage(first);
-        VillageScene* village = continueAfterARestart<VillageScene>();
-        if (!village || !(village = toTheMillsVillage(village)) || !(village = toTheMinersVillage(village)))
-            return nullptr;
-        return toTheFordWithTheKeepBuilt(village);
+        return fromTheMapToTheFordWithTheKeepBuilt();
     }
 
-    // The first village, its work done (finishTheVillage), left after a
-    // restart and the caravan taken on, site after site as the road opens
-    // them, to the village: the mill's (2), the miners' (3) beyond it, the
-    // island (5) over the ford. The village as the caravan's arrival enters
-    // it, or null (a failure added).
+    // The first village's work done (finishTheVillage) and the game quit:
+    // the next launch's menu.
+    MainMenuScene* atTheMenuWithTheFirstVillageDone(MainMenuScene* menu)
+    {
+        return upToAQuit("the first village done", menu, [this](MainMenuScene* firstMenu) {
+            VillageScene* first = fromTheMenuIntoTheFirstVillage(firstMenu);
+            if (!first) {
+                ADD_FAILURE() << "Play leads a new player into the first village";
+                return false;
+            }
+            finishTheVillage(first);
+            return true;
+        });
+    }
+
+    // On from there: the mill's village reached by the caravan, its work
+    // done and the game quit.
+    MainMenuScene* atTheMenuWithTheMillsVillageDone(MainMenuScene* menu)
+    {
+        return upToAQuit("the mill's village done", menu, [this](MainMenuScene* startMenu) {
+            VillageScene* first = continueFromTheMenu<VillageScene>(atTheMenuWithTheFirstVillageDone(startMenu));
+            VillageScene* mills = first ? toTheMillsVillage(first) : nullptr;
+            if (!mills)
+                return false;
+            finishTheVillage(mills);
+            return true;
+        });
+    }
+
+    // On again: the miners' village reached, its work done, the game quit.
+    MainMenuScene* atTheMenuWithTheMinersVillageDone(MainMenuScene* menu)
+    {
+        return upToAQuit("the miners' village done", menu, [this](MainMenuScene* startMenu) {
+            if (!leaveAfterTheRestart(atTheMenuWithTheMillsVillageDone(startMenu)))
+                return false;
+            VillageScene* miners = fromTheMapToTheMinersVillage();
+            if (!miners)
+                return false;
+            finishTheVillage(miners);
+            return true;
+        });
+    }
+
+    // On again: the miners' village left, the keep built at the ford's
+    // stop, the game quit on the map.
+    MainMenuScene* atTheMenuWithTheKeepBuilt(MainMenuScene* menu)
+    {
+        return upToAQuit("the keep built", menu, [this](MainMenuScene* startMenu) {
+            return leaveAfterTheRestart(atTheMenuWithTheMinersVillageDone(startMenu)) &&
+                   fromTheMapToTheFordWithTheKeepBuilt();
+        });
+    }
+
+    // The first village's work done and the game started again: Continue
+    // leads back into it (what the player brings shaped at the menu).
+    VillageScene* backInTheFinishedFirstVillage(const std::function<void(Profile*)>& prepare = {})
+    {
+        return continueFromTheMenu<VillageScene>(atTheMenuWithTheFirstVillageDone(launchForAKeptRoad()), prepare);
+    }
+
+    // From the test's first launch: the first village played, its work done
+    // (finishTheVillage), left after a restart and the caravan taken on,
+    // site after site as the road opens them, to the village: the mill's
+    // (2), the miners' (3) beyond it, the island (5) over the ford, the game
+    // quit and continued on the way (each village done, the keep built);
+    // the stretches up to a quit played once per process (upToAQuit). The
+    // village as the caravan's arrival enters it, or null (a failure added).
     // `beforeEntering` shapes the player's progress once the village is
     // named, before it is entered.
     VillageScene* byTheCaravanFromTheFirstVillage(int villageId, const std::function<void(Profile*)>& beforeEntering = {})
+    {
+        switch (villageId) {
+        case 2: {
+            VillageScene* first = backInTheFinishedFirstVillage();
+            return first ? toTheMillsVillage(first, false, beforeEntering) : nullptr;
+        }
+        case 3:
+            if (!leaveAfterTheRestart(atTheMenuWithTheMillsVillageDone(launchForAKeptRoad())))
+                return nullptr;
+            return fromTheMapToTheMinersVillage(beforeEntering);
+        case 5:
+            if (!continueFromTheMenu<KingdomScene>(atTheMenuWithTheKeepBuilt(launchForAKeptRoad())))
+                return nullptr;
+            return fromTheFordOverToTheIsland(beforeEntering);
+        default:
+            ADD_FAILURE() << "the caravan's road leads to village " << villageId;
+            return nullptr;
+        }
+    }
+
+    // The same road on from a first village the test played itself, its
+    // work done: none of it kept for other tests.
+    VillageScene* byTheCaravanFromThisFirstVillage(int villageId, const std::function<void(Profile*)>& beforeEntering = {})
     {
         const auto last = [&](int id) { return id == villageId ? beforeEntering : std::function<void(Profile*)>(); };
         VillageScene* village = continueAfterARestart<VillageScene>();
@@ -545,6 +637,12 @@ protected:
     {
         if (!finishAndLeave(millsVillage))
             return nullptr;
+        return fromTheMapToTheMinersVillage(beforeEntering);
+    }
+
+    // The same from the map the mill's village was left for.
+    VillageScene* fromTheMapToTheMinersVillage(const std::function<void(Profile*)>& beforeEntering = {})
+    {
         if (!openTheWayWithRunes(4) || !sendTheCaravanTo(4)) {
             ADD_FAILURE() << "the caravan goes to the miners' site: " << states();
             return nullptr;
@@ -563,6 +661,12 @@ protected:
     {
         if (!finishAndLeave(minersVillage))
             return nullptr;
+        return fromTheMapToTheFordWithTheKeepBuilt();
+    }
+
+    // The same from the map the miners' village was left for.
+    KingdomScene* fromTheMapToTheFordWithTheKeepBuilt()
+    {
         tapOnMap(map()->mmSpots.at(3));
         runFor(0.5);
         if (spotState(3) != LandLayer::kSpotTravelledTo) {
@@ -585,15 +689,21 @@ protected:
     // and the island village named and entered, or null (a failure added).
     VillageScene* intoTheIsland()
     {
-        if (!onTheMapWithTheKeepBuilt())
+        if (!continueFromTheMenu<KingdomScene>(atTheMenuWithTheKeepBuilt(launchForAKeptRoad())))
             return nullptr;
-        return overTheFordToTheIsland();
+        return fromTheFordOverToTheIsland();
     }
 
     VillageScene* overTheFordToTheIsland(const std::function<void(Profile*)>& beforeEntering = {})
     {
         if (!continueAfterARestart<KingdomScene>())
             return nullptr;
+        return fromTheFordOverToTheIsland(beforeEntering);
+    }
+
+    // The same once the map is continued after the restart.
+    VillageScene* fromTheFordOverToTheIsland(const std::function<void(Profile*)>& beforeEntering = {})
+    {
         passTheStops(3);
         tapAwayDialogLines();
         if (!payThePass()) {
@@ -827,20 +937,27 @@ protected:
     VillageScene* toTheMillsVillage(VillageScene* village, bool restartAfterTheFirstStop = false,
                                     const std::function<void(Profile*)>& beforeEntering = {})
     {
+        if (!toTheMillsSite(village, restartAfterTheFirstStop))
+            return nullptr;
+        return nameAndEnter(2, "", beforeEntering);
+    }
+
+    // The same as far as the caravan's arrival at the site, where the
+    // village is founded; false (a failure added) where the road breaks.
+    bool toTheMillsSite(VillageScene* village, bool restartAfterTheFirstStop = false)
+    {
         KingdomScene* scene = leaveByTheCaravan(village);
         if (!scene)
-            return nullptr;
+            return false;
         clearTheWay(scene);
         tapTheGround();
         if (!openTheWayWithRunes(2) || !sendTheCaravanTo(2)) {
             ADD_FAILURE() << "the caravan sets off for the mill's site:" << states();
-            return nullptr;
+            return false;
         }
         runFor(LandLayer::kLegTime + 0.5);
         passTheStops(2, restartAfterTheFirstStop);
-        if (testing::Test::HasFatalFailure())
-            return nullptr;
-        return nameAndEnter(2, "", beforeEntering);
+        return !testing::Test::HasFatalFailure();
     }
 
     // The new village's naming popup answered with the name it offers (or

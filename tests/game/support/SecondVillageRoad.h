@@ -64,7 +64,12 @@ protected:
     {
         if (statusesSetByHand_)
             return continueFromTheMenuIntoALaterVillage(backAtTheMenuAfterTheFirstVillage(), villageId, prepare);
-        return fromTheFirstVillageIntoALaterVillage(reachTheFirstVillage(), villageId, prepare);
+        VillageScene* village = byTheCaravanFromTheFirstVillage(villageId, prepare);
+        if (!village || village->GetVillageDefinition()->GetId() != villageId) {
+            ADD_FAILURE() << "the caravan's road leads into village " << villageId;
+            return nullptr;
+        }
+        return village;
     }
 
     // The same road from the menu of a player who has been in the first
@@ -119,7 +124,7 @@ protected:
         finishTheVillage(first);
         if (testing::Test::HasFatalFailure())
             return nullptr;
-        VillageScene* village = byTheCaravanFromTheFirstVillage(villageId, prepare);
+        VillageScene* village = byTheCaravanFromThisFirstVillage(villageId, prepare);
         if (!village || village->GetVillageDefinition()->GetId() != villageId) {
             ADD_FAILURE() << "the caravan's road leads into village " << villageId;
             return nullptr;

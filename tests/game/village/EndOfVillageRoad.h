@@ -27,6 +27,22 @@ protected:
     static constexpr int kBellTower = 1014;
     static constexpr int kEndOfVillagePopup = 11;
 
+    // A new player's first village built to its end (buildTheVillageToItsEnd)
+    // and the game quit: the next launch's menu (a road kept per process,
+    // upToAQuit).
+    MainMenuScene* atTheMenuWithTheFirstVillageBuilt(MainMenuScene* menu)
+    {
+        return upToAQuit("the first village built to its end", menu, [this](MainMenuScene* firstMenu) {
+            VillageScene* first = fromTheMenuIntoTheFirstVillage(firstMenu);
+            if (!first) {
+                ADD_FAILURE() << "Play leads a new player into the first village";
+                return false;
+            }
+            buildTheVillageToItsEnd(first);
+            return true;
+        });
+    }
+
     // A village's work done by the player's own builds: a granary on the
     // first slot the build mode marks, the great granary over it, and the
     // bell tower on the first slot marked for it; the tower rings the
