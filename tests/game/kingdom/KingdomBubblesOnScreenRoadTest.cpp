@@ -91,12 +91,7 @@ using kingdom_bubbles_on_screen_road::KingdomBubblesOnScreenRoadTest;
 
 TEST_P(KingdomBubblesOnScreenRoadTest, EverySitesBubbleOpensWholeInTheWindow)
 {
-    VillageScene* first = reachTheFirstVillage();
-    ASSERT_NE(first, nullptr);
-    finishTheVillage(first);
-    // A player with the runes to open the mill's way.
-    VillageScene* village =
-        continueAfterARestart<VillageScene>([](Profile* profile) { profile->Runes += 2500; });
+    VillageScene* village = backInTheFinishedFirstVillage();
     ASSERT_NE(village, nullptr);
     KingdomScene* scene = leaveByTheCaravan(village);
     ASSERT_NE(scene, nullptr);

@@ -266,7 +266,10 @@ TEST_F(SecondVillageHeadlessRunTest, TheSeaAndTheMineAreEnteredThroughTheirPopup
 {
     testsupport::TempDir folder("marlwick-kingdom");
     gametest::setLocale(folder.path(), "en_US");
-    VillageScene* village = reachTheSecondVillage();
+    // Reached by the caravan, then come back to once: what a returning
+    // player is shown on the way in answered, as the script expects.
+    ASSERT_NE(reachTheSecondVillage(), nullptr);
+    VillageScene* village = settleInto(continueIntoTheVillage());
     ASSERT_NE(village, nullptr);
     VillageDefinition* home = village->GetVillageDefinition();
     ASSERT_NE(home, nullptr);

@@ -101,14 +101,9 @@ protected:
 
 TEST_F(KingdomJourneyRoadTest, TheCaravanTakesTheRoadThroughEverySiteAcrossARestartToTheEndGameAndItsLastBarrier)
 {
-    VillageScene* first = reachTheFirstVillage();
-    ASSERT_NE(first, nullptr);
-    finishTheVillage(first);
-    // A player who saved up runes for the road's tolls.
-    VillageScene* village = continueAfterARestart<VillageScene>([](Profile* profile) {
-        profile->Runes += 2500;
-        profile->Gold += 2000;
-    });
+    // The road's tolls are paid with runes, bought in the in-app shop
+    // wherever the purse is short.
+    VillageScene* village = backInTheFinishedFirstVillage();
     ASSERT_NE(village, nullptr);
     // The mill's site: its pieces not found yet, the runes open its way and
     // the caravan goes, stop by stop, with a restart after the first.
@@ -158,11 +153,9 @@ TEST_F(KingdomJourneyRoadTest, TheCaravanTakesTheRoadThroughEverySiteAcrossARest
     EXPECT_EQ(spotState(3), LandLayer::kSpotReached) << "the caravan sets up once it is told";
     tapAwayDialogLines();
     ASSERT_EQ(spotState(3), LandLayer::kSpotBuilt) << states();
-    auto* pass = dynamic_cast<ConfirmationPopup*>(kingdom()->FindPopup(LandLayer::kPassBarrierPopup));
-    ASSERT_NE(pass, nullptr) << "the ford's pass is offered (" << noticeState(kingdom()) << ")";
-    runFor(0.5);
-    tap(pass->GetConfirmButton());
-    runFor(1.0);
+    ASSERT_NE(kingdom()->FindPopup(LandLayer::kPassBarrierPopup), nullptr)
+        << "the ford's pass is offered (" << noticeState(kingdom()) << ")";
+    ASSERT_TRUE(payThePass());
     EXPECT_EQ(spotState(3), LandLayer::kSpotFinished) << "the ford is open";
 
     // Over the ford, the island's site opens; the cliffs, a barrier, wait
@@ -256,10 +249,7 @@ AchievementDefinition* achievement(int id)
 TEST_F(KingdomJourneyRoadTest, ANewVillageCountsItsBuildingsAndFarmVisitsFromNought)
 {
     using namespace kingdom_journey_road;
-    VillageScene* first = reachTheFirstVillage();
-    ASSERT_NE(first, nullptr);
-    finishTheVillage(first);
-    VillageScene* village = continueAfterARestart<VillageScene>([](Profile* profile) { profile->Runes += 500; });
+    VillageScene* village = backInTheFinishedFirstVillage();
     ASSERT_NE(village, nullptr);
     clearTheWay(village);
     BoardScene* farm = enterTheFarm(village);
@@ -287,7 +277,8 @@ TEST_F(KingdomJourneyRoadTest, ANewVillageCountsItsBuildingsAndFarmVisitsFromNou
     // The new village's first building counts there. (A later launch
     // recounts the trophy as the most buildings any one village has.)
     clearTheWay(village);
-    Profile::getInstance()->AddCurrency(CurrencyGold, 500, "test");
+    ASSERT_TRUE(haveThePriceOf(village, DefinitionsManager::getInstance()->GetEntityDefinition(gametest::kGranary)));
+    clearTheWay(village);
     buyBuilding(village, gametest::kGranary);
     MapSlotDefinition* slot = markedSlot(village);
     ASSERT_NE(slot, nullptr);

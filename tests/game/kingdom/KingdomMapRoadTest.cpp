@@ -109,7 +109,7 @@ protected:
 TEST_F(KingdomMapRoadTest, TheHintArrowShowsWhatWaitsAndATaxDueTakesItsPlace)
 {
     host::WallClock::set(1797400000);
-    ASSERT_NE(kingdomAfterTheFirstVillage([](Profile* profile) { profile->Runes += 500; }), nullptr);
+    ASSERT_NE(kingdomAfterTheFirstVillage(), nullptr);
     EXPECT_EQ(caravanArrow(), nullptr) << "the caravan waiting at its village is not pointed at";
     ASSERT_TRUE(openTheWayWithRunes(2));
     ASSERT_TRUE(sendTheCaravanTo(2));
@@ -158,7 +158,7 @@ TEST_F(KingdomMapRoadTest, TheHintArrowShowsWhatWaitsAndATaxDueTakesItsPlace)
 TEST_F(KingdomMapRoadTest, WithoutACaravanTheVillageInTheMakingIsPointedAtBelowTheTopBar)
 {
     host::WallClock::set(1797400000);
-    ASSERT_NE(kingdomAfterTheFirstVillage([](Profile* profile) { profile->Runes += 500; }), nullptr);
+    ASSERT_NE(kingdomAfterTheFirstVillage(), nullptr);
     ASSERT_TRUE(openTheWayWithRunes(2));
     ASSERT_TRUE(sendTheCaravanTo(2));
     runFor(LandLayer::kLegTime + 0.5);
@@ -254,18 +254,18 @@ TEST_F(KingdomMapRoadTest, TaxRemindersReachTheHostsCentreAsTheOptionsSwitchSays
 // sound; a tap on the caravan clicks.
 TEST_F(KingdomMapRoadTest, APopupOverASitesBubbleTakesItAwayAndTheBubblesHaveTheirSounds)
 {
-    ASSERT_NE(kingdomAfterTheFirstVillage([](Profile* profile) { profile->Runes += 500; }), nullptr);
+    ASSERT_NE(kingdomAfterTheFirstVillage(), nullptr);
     AudioManager* audio = AudioManager::getInstance();
     ASSERT_NE(audio, nullptr);
     audio->StopAllSounds();
-    tapAt(onScreen(map()->mmSpots.at(2)));
+    tapAt(pointOnScreen(map()->mmSpots.at(2)));
     EXPECT_TRUE(audio->IsSoundPlaying(87)) << "the site's page sound";
     runFor(0.5);
     EntityBubble* bubble = map()->mpSpoilerBubble;
     ASSERT_NE(bubble, nullptr);
     kiln::Node* button = bubble->GetSpoilerButton();
     ASSERT_NE(button, nullptr);
-    const kiln::Vec2 at = onScreen(button);
+    const kiln::Vec2 at = pointOnScreen(button);
     // The kingdom's banner opens its naming popup over the map.
     KingdomLabel* banner = map()->getKingdomLabel();
     tap(banner);
@@ -344,7 +344,9 @@ TEST_F(KingdomMapRoadTest, ADropLeftLyingComesBackWhenTheMapOpensAgain)
 // once: a game ended then finds both.
 TEST_F(KingdomMapRoadTest, RunesPaidForASitesWayAreKeptWithTheSite)
 {
-    ASSERT_NE(kingdomAfterTheFirstVillage([](Profile* profile) { profile->Runes += 100; }), nullptr);
+    ASSERT_NE(kingdomAfterTheFirstVillage(), nullptr);
+    // The site's price at hand, bought by the top bar's "+" where short.
+    ASSERT_TRUE(buyRunes(kingdom(), 8));
     const int runes = Profile::getInstance()->Runes;
     ASSERT_TRUE(openTheWayWithRunes(2));
     kill();
@@ -358,10 +360,7 @@ TEST_F(KingdomMapRoadTest, RunesPaidForASitesWayAreKeptWithTheSite)
 TEST_F(KingdomMapRoadTest, TheMapReportsTaxesStopsAndTheCastleToTheAnalyticsCatalogue)
 {
     host::WallClock::set(1797400000);
-    ASSERT_NE(kingdomAfterTheFirstVillage([](Profile* profile) {
-        profile->Runes += 500;
-        profile->Gold += 1000;
-    }), nullptr);
+    ASSERT_NE(kingdomAfterTheFirstVillage(), nullptr);
     gametest::adsService().reset();
     ASSERT_TRUE(collectTheFirstVillagesTaxAnHourOn());
     const auto gained = gametest::analyticsLines("Log Currency gained Currency type=" + FuseboxxHelper::GetCurrencyName(1));

@@ -28,10 +28,7 @@ protected:
 
 TEST_F(KingdomSitesRoadTest, EverySiteAnswersAFingerOnWhatTheScreenDrawsOfIt)
 {
-    VillageScene* first = reachTheFirstVillage();
-    ASSERT_NE(first, nullptr);
-    finishTheVillage(first);
-    VillageScene* village = continueIntoTheVillage();
+    VillageScene* village = backInTheFinishedFirstVillage();
     ASSERT_NE(village, nullptr);
     KingdomScene* scene = leaveByTheCaravan(village);
     ASSERT_NE(scene, nullptr);

@@ -66,6 +66,9 @@ using Participant = testsupport::GameServerModel::Participant;
 // Each device has a home folder of its own beside the shared one.
 class RoyalQuestRoadTest : public FriendsOnServerRoad {
 protected:
+    // Still on the stand-in road to the later village (SecondVillageRoad).
+    RoyalQuestRoadTest() { statusesSetByHand_ = true; }
+
     // One player's device: its own home folder (saves, settings), its
     // Facebook login with these friends, the remote switches on.
     void useDevice(const std::string& facebookId, const std::vector<std::string>& friends,

@@ -24,6 +24,9 @@ constexpr int kPurchaseAnswerPopup = 21;
 
 class ChildSafeShopRoadTest : public gametest::RunesShopRoad {
 protected:
+    // Still on the stand-in road to the later village (SecondVillageRoad).
+    ChildSafeShopRoadTest() { statusesSetByHand_ = true; }
+
     void SetUp() override
     {
         gametest::RunesShopRoad::SetUp();

@@ -39,6 +39,9 @@ constexpr int kInAppRoadAnswerPopup = 21;
 
 class InAppPurchaseRoadTest : public gametest::RunesShopRoad {
 protected:
+    // Still on the stand-in road to the later village (SecondVillageRoad).
+    InAppPurchaseRoadTest() { statusesSetByHand_ = true; }
+
     static size_t payments() { return store().callsStartingWith("addPayment").size(); }
     static std::string text(const char* key) { return LocalisationManager::getInstance()->GetText(key); }
 

@@ -39,7 +39,6 @@ protected:
     }
     static host::StoreSimulation& store() { return IAPHelper::getInstance()->store(); }
 
-    void onMenuShown() override { bringRunes(Profile::getInstance()); }
     static void bringRunes(Profile* profile)
     {
         profile->InAppsUnlocked = true;

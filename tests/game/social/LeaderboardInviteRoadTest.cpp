@@ -36,6 +36,9 @@ namespace {
 
 class LeaderboardInviteRoadTest : public FriendsOnServerRoad {
 protected:
+    // Still on the stand-in road to the later village (SecondVillageRoad).
+    LeaderboardInviteRoadTest() { statusesSetByHand_ = true; }
+
     static std::string shownText(kiln::Node* node)
     {
         std::string texts;

@@ -34,6 +34,9 @@ constexpr int kInvitingFriendsDialog = 216;
 
 class LeaderboardLessonsRoadTest : public gametest::FriendsOnServerRoad {
 protected:
+    // Still on the stand-in road to the later village (SecondVillageRoad).
+    LeaderboardLessonsRoadTest() { statusesSetByHand_ = true; }
+
     static TutorialManager* lessons() { return TutorialManager::getInstance(); }
     static int current() { return lessons() ? lessons()->GetCurrentTutorial() : TutorialManager::kNoTutorial; }
     static bool played(int type) { return lessons() && lessons()->wasTutorialPlayed(type); }

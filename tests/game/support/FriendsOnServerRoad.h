@@ -24,6 +24,8 @@ protected:
     void SetUp() override
     {
         GameRoad::SetUp();
+        // The test's own server and accounts: no kept road fits them.
+        startOfItsOwn_ = true;
         LeaderboardPopup::ResetRememberedStateForTests();
         _home = std::filesystem::temp_directory_path() / ("friends-road-" + std::to_string(::getpid()));
         std::filesystem::create_directories(_home);

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -50,6 +54,7 @@
 #include "foundation/DirectorTestSupport.h"
 #include "kiln/2d/MenuItem.h"
 #include "game/support/ForgetTheSaves.h"
+#include "game/support/KeptRoadEnds.h"
 #include "game/support/GameSession.h"
 #include "game/support/LetNoticesPass.h"
 #include "game/support/ScreenReader.h"
@@ -60,6 +65,8 @@
 #include "kiln/platform/FileUtils.h"
 #include "kiln/platform/GLView.h"
 #include "kiln/platform/ios/KLDirectorCaller.h"
+#include "kiln/platform/ios/FileUtilsApple.h"
+#include "Terms/DataStore.h"
 
 namespace gametest {
 
@@ -93,6 +100,12 @@ protected:
         if (!menu)
             return nullptr;
         onMenuShown();
+        return fromTheMenuIntoTheFirstVillage(menu);
+    }
+
+    // The same from the first launch's menu, once onMenuShown has run.
+    VillageScene* fromTheMenuIntoTheFirstVillage(MainMenuScene* menu)
+    {
         tap(menu->GetStartItem());
         runFor(0.6);
         auto* choice = dynamic_cast<ChooseSexPopup*>(menu->GetTopPopup());
@@ -120,9 +133,92 @@ protected:
         return start();
     }
 
+    // The long roads, played once per test process.
+    //
+    // A road to a point where the player quits (its village's work done, say)
+    // is played in full by the first test of the process that takes it; the
+    // home folder the game wrote there is kept (KeptRoadEnds), and a later
+    // test taking the same road from the same start gets a copy of it and
+    // goes on from the menu, as a player who quit there and came back. Only
+    // a test that brings nothing of its own to the start shares one: no
+    // launch of its own before the road, none of the launch's or the menu's
+    // hooks overridden, and the same seed, screen, language, terms' answer
+    // and wall clock; any failure on the way keeps nothing.
+
+    // The test's first launch, to the menu, and what the player brings set
+    // there (onMenuShown): the start of the roads below.
+    MainMenuScene* launchForAKeptRoad()
+    {
+        const bool firstLaunch = launches_ == 0;
+        plainHooks_ = 0;
+        MainMenuScene* menu = start();
+        if (!menu)
+            return nullptr;
+        onMenuShown();
+        keptRoadStart_.clear();
+        const unsigned plain = kPlainBeforeLaunch | kPlainOnLaunched | kPlainOnFrame | kPlainOnMenuShown;
+        if (firstLaunch && !startOfItsOwn_ && plainHooks_ == plain && !testing::Test::HasFailure())
+            keptRoadStart_ = describeTheStart();
+        return menu;
+    }
+
+    // What a kept road's start depends on, as text.
+    std::string describeTheStart() const
+    {
+        std::string start = "seed " + std::to_string(launchSeed_) + ", screen " +
+                            std::to_string(static_cast<int>(launchScreen_.width)) + "x" +
+                            std::to_string(static_cast<int>(launchScreen_.height));
+        if (LocalisationManager* texts = LocalisationManager::getInstance())
+            start += ", language " + std::to_string(texts->GetCurrentLanguage());
+        start += wallClockFollows() ? ", wall clock " + std::to_string(wallClockNow()) : ", the host's wall clock";
+        // The terms kit's stored answers (the age, the region).
+        for (const char* store : {"Terms_DataStore", "Pellamore_Shared_DataStore"})
+            start += std::string(", ") + store + " " +
+                     kiln::FileUtils::getInstance()->getStringFromFile(
+                         (terms::DataStore::documentsFolder() / store).string());
+        return start;
+    }
+
+    // The road `playOn` plays on from this launch's menu, to where the
+    // player quits: the game quit there and started again, or the same
+    // road's kept end copied in and the game started on it. The menu of
+    // that launch, or null (a failure added).
+    MainMenuScene* upToAQuit(const std::string& road, MainMenuScene* menu,
+                             const std::function<bool(MainMenuScene*)>& playOn)
+    {
+        if (!menu)
+            return nullptr;
+        const std::filesystem::path home = kiln::FileUtilsApple::fileLocations().homeFolder();
+        const std::string key = keptRoadStart_.empty() ? std::string() : road + ", from " + keptRoadStart_;
+        if (const KeptRoadEnds::End* end = key.empty() ? nullptr : KeptRoadEnds::find(key)) {
+            quit();
+            if (!KeptRoadEnds::restore(*end, home)) {
+                ADD_FAILURE() << "the kept end of the road (" << road << ") is copied into " << home;
+                return nullptr;
+            }
+            if (end->wallClock)
+                moveTheWallClockOn(*end->wallClock - wallClockNow());
+            return start();
+        }
+        if (!playOn(menu) || testing::Test::HasFailure())
+            return nullptr;
+        quit();
+        if (!key.empty())
+            KeptRoadEnds::keep(key, home, wallClockFollows() ? std::optional<int64_t>(wallClockNow()) : std::nullopt);
+        return start();
+    }
+
+    // The start of the kept roads this test may share (launchForAKeptRoad),
+    // empty where it brings something of its own.
+    std::string keptRoadStart_;
+    // Set by a fixture whose device brings what no kept road's save knows
+    // of (a server of the test's own, accounts signed in): it plays its
+    // roads in full and keeps none.
+    bool startOfItsOwn_ = false;
+
     // What a test's player brings to the first village, set once the menu
     // shows (the game's managers are up by then).
-    virtual void onMenuShown() {}
+    virtual void onMenuShown() { plainHooks_ |= kPlainOnMenuShown; }
 
     // Quit and started again: the menu's Continue leads back into the
     // village the player was in.

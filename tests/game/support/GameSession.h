@@ -68,6 +68,7 @@ protected:
     MainMenuScene* launch(int frames = 900)
     {
         Loading::ResetFlags();
+        ++launches_;
         // The bundle, as marlwick2 finds it (the last quit dropped the file
         // helper).
         kiln::FileUtils::getInstance()->setSearchPaths({std::string(MARLWICK_BUNDLE_DIR) + "/"});
@@ -94,11 +95,11 @@ protected:
     // Each launch, once the game's core is up (its event post office among
     // it) and before the main menu's loading makes the managers of the
     // player's progress: a listener added here hears what the loading tells.
-    virtual void onLaunched() {}
+    virtual void onLaunched() { plainHooks_ |= kPlainOnLaunched; }
 
     // Each launch, before the game starts: what the device brings to every
     // start (an account it stays signed in to, say).
-    virtual void beforeLaunch() {}
+    virtual void beforeLaunch() { plainHooks_ |= kPlainBeforeLaunch; }
 
     // Quitting as the window's close does: the save is written, the process
     // state goes.
@@ -146,6 +147,7 @@ protected:
         host::WallClock::advance(seconds);
     }
     int64_t wallClockNow() const { return host::WallClock::now(); }
+    bool wallClockFollows() const { return wallClockFollows_; }
 
     void frame(double seconds = 1.0 / 60)
     {
@@ -157,7 +159,13 @@ protected:
     }
 
     // After each frame: what a driver follows the frames with.
-    virtual void onFrame() {}
+    virtual void onFrame() { plainHooks_ |= kPlainOnFrame; }
+
+    // The hooks (above, and a road's own) whose plain forms ran since the
+    // flags were cleared: a fixture that overrides one brings something of
+    // its own to the road.
+    static constexpr unsigned kPlainBeforeLaunch = 1, kPlainOnLaunched = 2, kPlainOnFrame = 4, kPlainOnMenuShown = 8;
+    unsigned plainHooks_ = 0;
 
     void runFor(double seconds)
     {
@@ -291,6 +299,8 @@ protected:
     // The window the game is launched in (a phone's screen in points).
     kiln::Size launchScreen_{960, 640};
     bool launched_ = false;
+    // The launches this session has made.
+    int launches_ = 0;
     // The first launch's age gate, answered as a run nobody plays answers it;
     // a player who answers it by touch leaves it out.
     std::unique_ptr<TermsGateAnswer> terms_ = std::make_unique<TermsGateAnswer>();

@@ -19,6 +19,7 @@
 #include "Almanac/BadgesTab.h"
 #include "Challenges/AchievementManager.h"
 #include "Data/AchievementDefinition.h"
+#include "Data/CastleEntityDefinition.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/LandDefinition.h"
 #include "Data/VillageDefinition.h"
@@ -64,6 +65,7 @@ namespace gametest {
 
 class KingdomRoad : public EndOfVillageRoad {
 protected:
+
     static kiln::Scene* running() { return kiln::Director::getInstance()->getRunningScene(); }
     static KingdomScene* kingdom() { return dynamic_cast<KingdomScene*>(running()); }
     static LandLayer* map()
@@ -100,7 +102,13 @@ protected:
     Scene* continueAfterARestart(const std::function<void(Profile*)>& prepare = {})
     {
         quit();
-        MainMenuScene* menu = start();
+        return continueFromTheMenu<Scene>(start(), prepare);
+    }
+
+    // The same from the menu of a launch.
+    template <typename Scene>
+    Scene* continueFromTheMenu(MainMenuScene* menu, const std::function<void(Profile*)>& prepare = {})
+    {
         if (!menu)
             return nullptr;
         if (prepare)
@@ -183,7 +191,10 @@ protected:
     bool followTheBadgeLesson(MWScene* scene)
     {
         BottomMenuBar* bar = scene->GetBottomMenuBar();
-        if (!bar || !bar->GetFinger() || !bar->GetAlmanacButton())
+        // Only the finger on the book's button (a building lesson's points
+        // at the shop's, and is followed by the build).
+        if (!bar || !bar->GetFinger() || !bar->GetAlmanacButton() ||
+            bar->GetFinger()->getParent() != bar->GetAlmanacButton())
             return false;
         tap(bar->GetAlmanacButton());
         runFor(1.0);
@@ -304,11 +315,7 @@ protected:
     // words read and the next village's teaser closed.
     KingdomScene* kingdomAfterTheFirstVillage(const std::function<void(Profile*)>& prepare = {})
     {
-        VillageScene* first = reachTheFirstVillage();
-        if (!first)
-            return nullptr;
-        finishTheVillage(first);
-        VillageScene* village = continueAfterARestart<VillageScene>(prepare);
+        VillageScene* village = backInTheFinishedFirstVillage(prepare);
         if (!village)
             return nullptr;
         KingdomScene* scene = leaveByTheCaravan(village);
@@ -325,7 +332,16 @@ protected:
     KingdomScene* finishAndLeave(VillageScene* village)
     {
         finishTheVillage(village);
-        VillageScene* again = continueAfterARestart<VillageScene>();
+        quit();
+        return leaveAfterTheRestart(start());
+    }
+
+    // A finished village continued from the menu of a launch and left by
+    // its caravan; the map it leads to, its first words read and a teaser
+    // closed.
+    KingdomScene* leaveAfterTheRestart(MainMenuScene* menu)
+    {
+        VillageScene* again = continueFromTheMenu<VillageScene>(menu);
         if (!again)
             return nullptr;
         KingdomScene* scene = leaveByTheCaravan(again);
@@ -385,7 +401,7 @@ protected:
     }
 
     // A point of the map as the screen shows it.
-    static kiln::Vec2 onScreen(kiln::Node* node)
+    static kiln::Vec2 pointOnScreen(kiln::Node* node)
     {
         const kiln::Rect box = node->getBoundingBox();
         return node->getParent()->convertToWorldSpace(kiln::Vec2(box.getMidX(), box.getMidY()));
@@ -393,7 +409,7 @@ protected:
     void tapOnMap(kiln::Node* node)
     {
         ASSERT_NE(node, nullptr);
-        tapAt(onScreen(node));
+        tapAt(pointOnScreen(node));
     }
 
     // Where the screen draws a node (in design points): the points of a
@@ -497,31 +513,160 @@ protected:
 
     // The road as far as the castle's first parts: the first village
     // finished, the mill's and the miners' villages reached by the caravan
-    // (their ways opened with the runes the player saved up, which the menu
-    // shapes), founded, finished and left, and the caravan sent to the ford,
-    // whose stop asks for the keep, which is built. The map, or null (a
-    // failure added).
+    // (their ways opened and the stops passed with runes, bought in the
+    // in-app shop where the purse is short), founded, finished and left, and
+    // the caravan sent to the ford, whose stop asks for the keep, which is
+    // built. The map, or null (a failure added).
     KingdomScene* onTheMapWithTheKeepBuilt()
     {
-        VillageScene* first = reachTheFirstVillage();
-        if (!first)
+        if (!leaveAfterTheRestart(atTheMenuWithTheMinersVillageDone(launchForAKeptRoad())))
             return nullptr;
-        finishTheVillage(first);
-        VillageScene* village = continueAfterARestart<VillageScene>([](Profile* profile) {
-            profile->Runes += 2500;
-            profile->Gold += 2000;
+        return fromTheMapToTheFordWithTheKeepBuilt();
+    }
+
+    // The first village's work done (finishTheVillage) and the game quit:
+    // the next launch's menu.
+    MainMenuScene* atTheMenuWithTheFirstVillageDone(MainMenuScene* menu)
+    {
+        return upToAQuit("the first village done", menu, [this](MainMenuScene* firstMenu) {
+            VillageScene* first = fromTheMenuIntoTheFirstVillage(firstMenu);
+            if (!first) {
+                ADD_FAILURE() << "Play leads a new player into the first village";
+                return false;
+            }
+            finishTheVillage(first);
+            return true;
         });
-        if (!village || !(village = toTheMillsVillage(village)) || !finishAndLeave(village))
+    }
+
+    // On from there: the mill's village reached by the caravan, its work
+    // done and the game quit.
+    MainMenuScene* atTheMenuWithTheMillsVillageDone(MainMenuScene* menu)
+    {
+        return upToAQuit("the mill's village done", menu, [this](MainMenuScene* startMenu) {
+            VillageScene* first = continueFromTheMenu<VillageScene>(atTheMenuWithTheFirstVillageDone(startMenu));
+            VillageScene* mills = first ? toTheMillsVillage(first) : nullptr;
+            if (!mills)
+                return false;
+            finishTheVillage(mills);
+            return true;
+        });
+    }
+
+    // On again: the miners' village reached, its work done, the game quit.
+    MainMenuScene* atTheMenuWithTheMinersVillageDone(MainMenuScene* menu)
+    {
+        return upToAQuit("the miners' village done", menu, [this](MainMenuScene* startMenu) {
+            if (!leaveAfterTheRestart(atTheMenuWithTheMillsVillageDone(startMenu)))
+                return false;
+            VillageScene* miners = fromTheMapToTheMinersVillage();
+            if (!miners)
+                return false;
+            finishTheVillage(miners);
+            return true;
+        });
+    }
+
+    // On again: the miners' village left, the keep built at the ford's
+    // stop, the game quit on the map.
+    MainMenuScene* atTheMenuWithTheKeepBuilt(MainMenuScene* menu)
+    {
+        return upToAQuit("the keep built", menu, [this](MainMenuScene* startMenu) {
+            return leaveAfterTheRestart(atTheMenuWithTheMinersVillageDone(startMenu)) &&
+                   fromTheMapToTheFordWithTheKeepBuilt();
+        });
+    }
+
+    // The first village's work done and the game started again: Continue
+    // leads back into it (what the player brings shaped at the menu).
+    VillageScene* backInTheFinishedFirstVillage(const std::function<void(Profile*)>& prepare = {})
+    {
+        return continueFromTheMenu<VillageScene>(atTheMenuWithTheFirstVillageDone(launchForAKeptRoad()), prepare);
+    }
+
+    // From the test's first launch: the first village played, its work done
+    // (finishTheVillage), left after a restart and the caravan taken on,
+    // site after site as the road opens them, to the village: the mill's
+    // (2), the miners' (3) beyond it, the island (5) over the ford, the game
+    // quit and continued on the way (each village done, the keep built);
+    // the stretches up to a quit played once per process (upToAQuit). The
+    // village as the caravan's arrival enters it, or null (a failure added).
+    // `beforeEntering` shapes the player's progress once the village is
+    // named, before it is entered.
+    VillageScene* byTheCaravanFromTheFirstVillage(int villageId, const std::function<void(Profile*)>& beforeEntering = {})
+    {
+        switch (villageId) {
+        case 2: {
+            VillageScene* first = backInTheFinishedFirstVillage();
+            return first ? toTheMillsVillage(first, false, beforeEntering) : nullptr;
+        }
+        case 3:
+            if (!leaveAfterTheRestart(atTheMenuWithTheMillsVillageDone(launchForAKeptRoad())))
+                return nullptr;
+            return fromTheMapToTheMinersVillage(beforeEntering);
+        case 5:
+            if (!continueFromTheMenu<KingdomScene>(atTheMenuWithTheKeepBuilt(launchForAKeptRoad())))
+                return nullptr;
+            return fromTheFordOverToTheIsland(beforeEntering);
+        default:
+            ADD_FAILURE() << "the caravan's road leads to village " << villageId;
             return nullptr;
+        }
+    }
+
+    // The same road on from a first village the test played itself, its
+    // work done: none of it kept for other tests.
+    VillageScene* byTheCaravanFromThisFirstVillage(int villageId, const std::function<void(Profile*)>& beforeEntering = {})
+    {
+        const auto last = [&](int id) { return id == villageId ? beforeEntering : std::function<void(Profile*)>(); };
+        VillageScene* village = continueAfterARestart<VillageScene>();
+        if (!village || !(village = toTheMillsVillage(village, false, last(2))) || villageId == 2)
+            return village;
+        if (!(village = toTheMinersVillage(village, last(3))) || villageId == 3)
+            return village;
+        if (!toTheFordWithTheKeepBuilt(village) || !(village = overTheFordToTheIsland(last(5))) || villageId == 5)
+            return village;
+        ADD_FAILURE() << "the caravan's road leads to village " << villageId;
+        return nullptr;
+    }
+
+    // The mill's village done and left; the miners' site opened with runes
+    // and the caravan sent past its stops; the miners' village named and
+    // entered, or null (a failure added).
+    VillageScene* toTheMinersVillage(VillageScene* millsVillage, const std::function<void(Profile*)>& beforeEntering = {})
+    {
+        if (!finishAndLeave(millsVillage))
+            return nullptr;
+        return fromTheMapToTheMinersVillage(beforeEntering);
+    }
+
+    // The same from the map the mill's village was left for.
+    VillageScene* fromTheMapToTheMinersVillage(const std::function<void(Profile*)>& beforeEntering = {})
+    {
         if (!openTheWayWithRunes(4) || !sendTheCaravanTo(4)) {
             ADD_FAILURE() << "the caravan goes to the miners' site: " << states();
             return nullptr;
         }
         runFor(LandLayer::kLegTime + 0.5);
         passTheStops(4);
-        village = nameAndEnter(4);
-        if (!village || !finishAndLeave(village))
+        if (testing::Test::HasFatalFailure())
             return nullptr;
+        return nameAndEnter(4, "", beforeEntering);
+    }
+
+    // The miners' village done and left; the caravan sent to the ford,
+    // whose stop asks for the keep, which is built. The map, or null (a
+    // failure added).
+    KingdomScene* toTheFordWithTheKeepBuilt(VillageScene* minersVillage)
+    {
+        if (!finishAndLeave(minersVillage))
+            return nullptr;
+        return fromTheMapToTheFordWithTheKeepBuilt();
+    }
+
+    // The same from the map the miners' village was left for.
+    KingdomScene* fromTheMapToTheFordWithTheKeepBuilt()
+    {
         tapOnMap(map()->mmSpots.at(3));
         runFor(0.5);
         if (spotState(3) != LandLayer::kSpotTravelledTo) {
@@ -544,25 +689,54 @@ protected:
     // and the island village named and entered, or null (a failure added).
     VillageScene* intoTheIsland()
     {
-        if (!onTheMapWithTheKeepBuilt() || !continueAfterARestart<KingdomScene>())
+        if (!continueFromTheMenu<KingdomScene>(atTheMenuWithTheKeepBuilt(launchForAKeptRoad())))
             return nullptr;
+        return fromTheFordOverToTheIsland();
+    }
+
+    VillageScene* overTheFordToTheIsland(const std::function<void(Profile*)>& beforeEntering = {})
+    {
+        if (!continueAfterARestart<KingdomScene>())
+            return nullptr;
+        return fromTheFordOverToTheIsland(beforeEntering);
+    }
+
+    // The same once the map is continued after the restart.
+    VillageScene* fromTheFordOverToTheIsland(const std::function<void(Profile*)>& beforeEntering = {})
+    {
         passTheStops(3);
         tapAwayDialogLines();
-        auto* pass = dynamic_cast<ConfirmationPopup*>(kingdom()->FindPopup(LandLayer::kPassBarrierPopup));
-        if (!pass) {
-            ADD_FAILURE() << "the ford's pass is offered (" << noticeState(kingdom()) << "): " << states();
+        if (!payThePass()) {
+            ADD_FAILURE() << "the ford's pass is offered and paid (" << noticeState(kingdom()) << "): " << states();
             return nullptr;
         }
-        runFor(0.5);
-        tap(pass->GetConfirmButton());
-        runFor(1.0);
         if (!openTheWayWithRunes(6) || !sendTheCaravanTo(6)) {
             ADD_FAILURE() << "the caravan goes to the island's site: " << states();
             return nullptr;
         }
         runFor(LandLayer::kLegTime + 0.5);
         passTheStops(6);
-        return nameAndEnter(6);
+        if (testing::Test::HasFatalFailure())
+            return nullptr;
+        return nameAndEnter(6, "", beforeEntering);
+    }
+
+    // A barrier's pass, offered, paid with its confirm: where the purse is
+    // short, the in-app shop that opens instead sells a pack and the
+    // confirm is touched again. True once the pass has gone.
+    bool payThePass()
+    {
+        for (int attempt = 0; attempt < 24; ++attempt) {
+            auto* pass = dynamic_cast<ConfirmationPopup*>(kingdom()->FindPopup(LandLayer::kPassBarrierPopup));
+            if (!pass)
+                return attempt > 0;
+            runFor(0.5);
+            tap(pass->GetConfirmButton());
+            runFor(1.0);
+            if (inAppShop(kingdom()) && !buyWhereTheShopOpened(kingdom(), CurrencyRunes))
+                return false;
+        }
+        return false;
     }
 
     // The castle's keep bought in the shop (the bottom bar's castle button,
@@ -571,6 +745,10 @@ protected:
     bool buildTheKeep()
     {
         KingdomScene* scene = kingdom();
+        // Its price, bought first where the purse is short of it.
+        if (!scene || !haveThePriceOf(scene, DefinitionsManager::getInstance()->GetCastleEntityDefinition(1)))
+            return false;
+        clearTheWay(scene);
         BottomMenuBar* bar = scene ? scene->GetBottomMenuBar() : nullptr;
         if (!bar || !bar->GetCastleButton() || !bar->GetCastleButton()->isVisible()) {
             ADD_FAILURE() << "the bottom bar shows the castle's button";
@@ -621,13 +799,19 @@ protected:
     // bubble's button pays them (the bubble goes; the site is free).
     bool openTheWayWithRunes(int spotId)
     {
-        EntityBubble* bubble = tapTheSite(spotId);
-        if (!bubble || !bubble->GetSpoilerButton()) {
-            ADD_FAILURE() << "site " << spotId << " offers to open its way with runes";
-            return false;
+        // Too few runes: the in-app shop opens instead, a pack is bought
+        // there, and the site is tapped again.
+        for (int attempt = 0; attempt < 12 && !landSave()->IsSpotUnlockedByRunes(spotId); ++attempt) {
+            EntityBubble* bubble = tapTheSite(spotId);
+            if (!bubble || !bubble->GetSpoilerButton()) {
+                ADD_FAILURE() << "site " << spotId << " offers to open its way with runes";
+                return false;
+            }
+            tap(bubble->GetSpoilerButton());
+            runFor(1.0);
+            if (inAppShop(kingdom()) && !buyWhereTheShopOpened(kingdom(), CurrencyRunes))
+                return false;
         }
-        tap(bubble->GetSpoilerButton());
-        runFor(0.5);
         return landSave()->IsSpotUnlockedByRunes(spotId);
     }
 
@@ -673,7 +857,7 @@ protected:
     bool payTheCaravansStop(const std::function<void()>& whileWalking = {})
     {
         const int from = landSave()->CurrentObstacleIndex;
-        for (int challenge = 0; challenge < 8; ++challenge) {
+        for (int challenge = 0; challenge < 24; ++challenge) {
             letNoticesPass();
             if (dialogLineWaiting())
                 tapAwayDialogLines();
@@ -701,6 +885,13 @@ protected:
             runFor(0.5);
             tap(popup->GetSkipButton());
             runFor(0.5);
+            // Too few runes: the in-app shop opens over the popup; a pack is
+            // bought there and the runes' way tapped again.
+            if (inAppShop(scene)) {
+                if (!buyWhereTheShopOpened(scene, CurrencyRunes))
+                    return false;
+                continue;
+            }
             // The stop's completed challenges are told; once they have gone
             // the caravan moves on a second later.
             letNoticesPass(20.0);
@@ -743,29 +934,39 @@ protected:
     // The finished first village left by its caravan, and the caravan sent
     // to the mill's site (its way opened with runes) past its stops; the
     // new village named and entered, or null.
-    VillageScene* toTheMillsVillage(VillageScene* village, bool restartAfterTheFirstStop = false)
+    VillageScene* toTheMillsVillage(VillageScene* village, bool restartAfterTheFirstStop = false,
+                                    const std::function<void(Profile*)>& beforeEntering = {})
+    {
+        if (!toTheMillsSite(village, restartAfterTheFirstStop))
+            return nullptr;
+        return nameAndEnter(2, "", beforeEntering);
+    }
+
+    // The same as far as the caravan's arrival at the site, where the
+    // village is founded; false (a failure added) where the road breaks.
+    bool toTheMillsSite(VillageScene* village, bool restartAfterTheFirstStop = false)
     {
         KingdomScene* scene = leaveByTheCaravan(village);
         if (!scene)
-            return nullptr;
+            return false;
         clearTheWay(scene);
         tapTheGround();
         if (!openTheWayWithRunes(2) || !sendTheCaravanTo(2)) {
             ADD_FAILURE() << "the caravan sets off for the mill's site:" << states();
-            return nullptr;
+            return false;
         }
         runFor(LandLayer::kLegTime + 0.5);
         passTheStops(2, restartAfterTheFirstStop);
-        if (testing::Test::HasFatalFailure())
-            return nullptr;
-        return nameAndEnter(2);
+        return !testing::Test::HasFatalFailure();
     }
 
     // The new village's naming popup answered with the name it offers (or
     // first with a name the black list refuses, which the herald refuses
     // while the popup still takes the player on); the village the player is
-    // taken into.
-    VillageScene* nameAndEnter(int spotId, const std::string& refused = "")
+    // taken into. `beforeEntering` shapes the player's progress before the
+    // popup's Continue is tapped.
+    VillageScene* nameAndEnter(int spotId, const std::string& refused = "",
+                               const std::function<void(Profile*)>& beforeEntering = {})
     {
         KingdomScene* scene = kingdom();
         EnterNamePopup* naming = nullptr;
@@ -797,6 +998,8 @@ protected:
             tap(naming->GetEditBox());
             controller_->getView()->insertText("Deepdelve");
         }
+        if (beforeEntering)
+            beforeEntering(Profile::getInstance());
         tap(naming->GetContinueButton());
         VillageScene* village = runUntil<VillageScene>(15.0);
         if (village && !refused.empty()) {

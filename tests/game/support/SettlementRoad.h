@@ -33,12 +33,12 @@
 #include "kiln/base/EventDispatcher.h"
 #include "Village/MapSlotDefinition.h"
 #include "game/support/GameRoad.h"
-#include "game/village/ShopRoad.h"
+#include "game/support/SecondVillageRoad.h"
 #include "support/PumpUntil.h"
 
 namespace gametest {
 
-class SettlementRoad : public ShopRoad {
+class SettlementRoad : public SecondVillageRoad {
 protected:
     // The budget is generous and only spent when something is wrong.
     bool pumpUntil(const std::function<bool()>& condition)

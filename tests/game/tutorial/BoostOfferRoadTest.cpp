@@ -113,7 +113,10 @@ protected:
         runFor(1.0);
         EXPECT_TRUE(manager()->wasTutorialPlayed(kBoostLesson));
         EXPECT_NE(manager()->GetCurrentTutorial(), kBoostLesson);
-        EXPECT_EQ(village->FindPopup(SpecialOfferPopup::kType), nullptr) << "no boost offer after a restart";
+        // Other offers (the like's, which level 3 brings) may still show.
+        auto* offer = dynamic_cast<SpecialOfferPopup*>(village->FindPopup(SpecialOfferPopup::kType));
+        EXPECT_FALSE(offer && offer->GetOffer() && offer->GetOffer()->category == kBoostCategory)
+            << "no boost offer after a restart";
     }
 
     void buy(SpecialOfferPopup* offer)
@@ -226,9 +229,20 @@ TEST_F(BoostOfferRoadTest, WithoutItsProductTheLessonEndsAndTheNextLessonComes)
         EXPECT_NE(manager()->GetCurrentTutorial(), kBoostLesson) << "the lesson holds no place";
         EXPECT_FALSE(manager()->wasTutorialPlayed(kBoostLesson)) << "not counted as seen";
         if (goneBeforeArrival) {
-            // The next lesson asked for starts at once.
+            // The next lesson asked for starts at once, or after the one
+            // the arrival started, if that still runs.
+            const int running = manager()->GetCurrentTutorial();
             manager()->playOrQueueTutorial(village, kNextLesson);
-            EXPECT_EQ(manager()->GetCurrentTutorial(), kNextLesson);
+            if (running == TutorialManager::kNoTutorial) {
+                EXPECT_EQ(manager()->GetCurrentTutorial(), kNextLesson);
+            }
+            // The first influence's lesson (the first village's end brought
+            // influence) points at its counter: the player taps it.
+            constexpr int kInfluenceLesson = 46;
+            if (running == kInfluenceLesson && TopBar::GetCurrent()) {
+                tapAt(TopBar::GetCurrent()->GetInfluenceIconWorldPosition());
+                runFor(1.0);
+            }
             tapAwayDialogLines();
             EXPECT_TRUE(manager()->wasTutorialPlayed(kNextLesson));
         }

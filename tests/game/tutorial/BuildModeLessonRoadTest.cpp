@@ -21,7 +21,7 @@
 #include "Village/VillageScene.h"
 #include "kiln/base/Director.h"
 #include "game/support/TutorialState.h"
-#include "game/village/ShopRoad.h"
+#include "game/support/SecondVillageRoad.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr int kThirdVillage = 3;
 constexpr int kSwipeLesson = 41;
 constexpr int kSwipeLine = 127;
 
-class BuildModeLessonRoadTest : public gametest::ShopRoad {
+class BuildModeLessonRoadTest : public gametest::SecondVillageRoad {
 protected:
     // The third village with gold to build, bought in the shop, every
     // lesson seen but the swipe's.

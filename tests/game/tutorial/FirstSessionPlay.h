@@ -38,7 +38,7 @@
 #include "UI/TopBar.h"
 #include "Village/VillageScene.h"
 #include "game/support/ChainFinder.h"
-#include "game/village/EndOfVillageRoad.h"
+#include "game/support/SecondVillageRoad.h"
 #include "kiln/base/EventDispatcher.h"
 #include "kiln/base/EventListenerTouch.h"
 
@@ -46,7 +46,7 @@ namespace gametest {
 
 // On the end of the village's road: a session played on builds its village
 // to its end as any player does.
-class FirstSessionPlay : public EndOfVillageRoad {
+class FirstSessionPlay : public SecondVillageRoad {
 protected:
     // The chains the bot plays in the farm before it goes back to the village.
     static constexpr int kChainsInTheFarm = 8;
@@ -57,12 +57,12 @@ protected:
 
     void SetUp() override
     {
-        EndOfVillageRoad::SetUp();
+        SecondVillageRoad::SetUp();
         followTheWallClock();
     }
     void TearDown() override
     {
-        EndOfVillageRoad::TearDown();
+        SecondVillageRoad::TearDown();
         host::WallClock::clear();
     }
 

@@ -14,7 +14,7 @@
 #include "Village/MapSlotDefinition.h"
 #include "Village/VillageScene.h"
 #include "game/support/TutorialState.h"
-#include "game/village/ShopRoad.h"
+#include "game/support/SecondVillageRoad.h"
 
 namespace lighthouse_lesson_road {
 
@@ -23,7 +23,7 @@ constexpr int kLighthouse = 95;
 constexpr int kLighthouseLesson = 57;
 constexpr int kLighthouseLine = 222;
 
-class LighthouseLessonRoadTest : public gametest::ShopRoad {
+class LighthouseLessonRoadTest : public gametest::SecondVillageRoad {
 protected:
     static bool said(const std::vector<int>& lines)
     {
@@ -48,11 +48,11 @@ protected:
         return lines;
     }
 
-    // The island reached as a player who finished the villages before it,
-    // with the gold they bring; what it shows on arrival answered.
+    // The island reached as a player who finished the villages before it;
+    // what it shows on arrival answered.
     VillageScene* onTheIsland()
     {
-        VillageScene* village = reachALaterVillage(kIslandVillage, [](Profile* profile) { profile->Gold += 200; });
+        VillageScene* village = reachALaterVillage(kIslandVillage);
         if (!village)
             return nullptr;
         letNoticesPass();
@@ -64,6 +64,8 @@ protected:
     // mode marks; false (a failure added) when it does not stand.
     bool putUpTheLighthouse(VillageScene* village)
     {
+        if (!haveThePriceOf(village, DefinitionsManager::getInstance()->GetEntityDefinition(kLighthouse)))
+            return false;
         buyBuilding(village, kLighthouse);
         if (village->GetInteractionMode() != VillageScene::kBuildMode) {
             ADD_FAILURE() << "the shop's lighthouse puts the village in build mode (" << noticeState(village) << ")";

@@ -98,8 +98,7 @@ protected:
 
 TEST_F(LongChainsLessonRoadTest, OnTheCaravansFarmTheLessonComesAtTheFirstWaitThatShowsHaycocksToChain)
 {
-    // The player brings the runes that open the way to the mill's site.
-    ASSERT_NE(kingdomAfterTheFirstVillage([](Profile* profile) { profile->Runes += 500; }), nullptr);
+    ASSERT_NE(kingdomAfterTheFirstVillage(), nullptr);
     ASSERT_FALSE(asked()) << "not in the first village, whose farm makes no result pieces";
     CaravanPopup* popup = caravansPopupAtTheMillsFirstStop();
     ASSERT_NE(popup, nullptr);

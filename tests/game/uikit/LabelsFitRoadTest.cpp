@@ -300,7 +300,7 @@ protected:
     std::set<int> tabsRead_;
 };
 
-class LabelsFitRoadTest : public LabelsReadBack<gametest::ShopRoad> {
+class LabelsFitRoadTest : public LabelsReadBack<gametest::SecondVillageRoad> {
 protected:
     static constexpr int kMuseum = 75;
     // The farm's entry and the museum.
@@ -524,8 +524,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, SeaBoardLabelsFitRoadTest,
 // notice's reward is touched, and the page is read again: the claimed
 // challenge's card, what takes its place and the skip area keep their texts
 // inside their frames in English, German and Russian.
-class ChallengesPageFitRoadTest : public LabelsReadBack<gametest::ShopRoad> {
+class ChallengesPageFitRoadTest : public LabelsReadBack<gametest::SecondVillageRoad> {
 protected:
+    // Still on the stand-in road to the later village (SecondVillageRoad).
+    ChallengesPageFitRoadTest() { statusesSetByHand_ = true; }
+
     void onMenuShown() override
     {
         // The player has had runes, so the page offers its skip.

@@ -6,6 +6,7 @@
 // where the village is tapped to enter it again.
 #include <functional>
 
+#include "Data/DefinitionsManager.h"
 #include "Data/VillageDefinition.h"
 #include "Kingdom/KingdomScene.h"
 #include "Kingdom/LandLayer.h"
@@ -26,6 +27,22 @@ protected:
     static constexpr int kBellTower = 1014;
     static constexpr int kEndOfVillagePopup = 11;
 
+    // A new player's first village built to its end (buildTheVillageToItsEnd)
+    // and the game quit: the next launch's menu (a road kept per process,
+    // upToAQuit).
+    MainMenuScene* atTheMenuWithTheFirstVillageBuilt(MainMenuScene* menu)
+    {
+        return upToAQuit("the first village built to its end", menu, [this](MainMenuScene* firstMenu) {
+            VillageScene* first = fromTheMenuIntoTheFirstVillage(firstMenu);
+            if (!first) {
+                ADD_FAILURE() << "Play leads a new player into the first village";
+                return false;
+            }
+            buildTheVillageToItsEnd(first);
+            return true;
+        });
+    }
+
     // A village's work done by the player's own builds: a granary on the
     // first slot the build mode marks, the great granary over it, and the
     // bell tower on the first slot marked for it; the tower rings the
@@ -33,12 +50,19 @@ protected:
     // at the village before each build.
     void buildTheVillageToItsEnd(VillageScene* village, const std::function<void(int entity)>& beforeEach = nullptr)
     {
-        // Gold enough for the three, paid at their prices.
-        Profile::getInstance()->AddCurrency(CurrencyGold, 5000, "test");
+        // Gold enough for the three: bought by touches where the purse is
+        // short of a price; a first-village player whose guild hall does
+        // not stand yet has no in-app shop, and is handed it.
+        const bool shopOpen = Profile::getInstance()->InAppsUnlocked;
+        if (!shopOpen)
+            Profile::getInstance()->AddCurrency(CurrencyGold, 5000, "test");
         letNoticesPass();
         MapSlotDefinition* granarySlot = nullptr;
         for (int entity : {kGranary, kGreatGranary, kBellTower}) {
             SCOPED_TRACE(entity);
+            if (shopOpen) {
+                ASSERT_TRUE(haveThePriceOf(village, DefinitionsManager::getInstance()->GetEntityDefinition(entity)));
+            }
             if (beforeEach)
                 beforeEach(entity);
             buyBuilding(village, entity);

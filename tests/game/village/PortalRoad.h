@@ -9,11 +9,11 @@
 #include "Data/VillageDefinition.h"
 #include "Kingdom/PortalPopup.h"
 #include "kiln/2d/Label.h"
-#include "game/village/ShopRoad.h"
+#include "game/support/SecondVillageRoad.h"
 
 namespace gametest {
 
-class PortalRoad : public ShopRoad {
+class PortalRoad : public SecondVillageRoad {
 protected:
     static constexpr int kPortal = 17;
     static constexpr int kPortalSlot = 14;

@@ -9,12 +9,12 @@
 #include "Data/EntityDefinition.h"
 #include "Shop/ShopDataSource.h"
 #include "Shop/ShopPopup.h"
-#include "game/village/ShopRoad.h"
+#include "game/support/SecondVillageRoad.h"
 #include "kiln/2d/MenuItem.h"
 
 namespace gametest {
 
-class SeaRoad : public ShopRoad {
+class SeaRoad : public SecondVillageRoad {
 protected:
     static constexpr int kThirdVillage = 3;
     static constexpr int kHarbourMastersHut = 130;

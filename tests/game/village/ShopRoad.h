@@ -22,7 +22,7 @@
 #include "Village/VillageEntityInfoNode.h"
 #include "Village/VillageScene.h"
 #include "game/support/GameRoad.h"
-#include "game/support/SecondVillageRoad.h"
+#include "game/support/ArrivalRoad.h"
 #include "kiln/2d/Sprite.h"
 #include "kiln/platform/ios/KLDirectorCaller.h"
 
@@ -32,7 +32,7 @@ namespace gametest {
 constexpr int kGranary = 1001;
 
 // In any village: the first, or a later one reached as a returning player.
-class ShopRoad : public SecondVillageRoad {
+class ShopRoad : public ArrivalRoad {
 protected:
     ShopPopup* openShop(VillageScene* village, kiln::Node* button)
     {

@@ -31,11 +31,13 @@ protected:
     // The first village reached and done, then Continue taken into it again.
     VillageScene* reachTheFinishedFirstVillage()
     {
-        VillageScene* first = reachTheFirstVillage();
-        if (!first)
+        MainMenuScene* menu = atTheMenuWithTheFirstVillageBuilt(launchForAKeptRoad());
+        if (!menu)
             return nullptr;
-        buildTheVillageToItsEnd(first);
-        VillageScene* village = continueIntoTheVillage();
+        tap(menu->GetStartItem());
+        VillageScene* village = runUntil<VillageScene>(10.0);
+        if (village)
+            runFor(2.0);
         if (village && gametest::dialogLineWaiting())
             tapAwayDialogLines();
         return village;

@@ -41,10 +41,9 @@ TEST_F(VillageOffersRoadTest, TheProductsOfAVillageEnteredForTheFirstTimeAreOffe
     };
     const Case cases[] = {{10, 2, true}, {4, 1, true}, {12, 3, false}};
     DefinitionsManager* definitions = nullptr;
-    VillageScene* village = reachTheSecondVillage([&](Profile* profile) {
-        // The second village was never entered: this launch's list of
-        // products was built without it.
-        profile->SetVillageStatus(kSecondVillage, 0);
+    VillageScene* village = reachTheSecondVillage([&](Profile*) {
+        // The second village named and not entered yet: this launch's list
+        // of products was built without it.
         definitions = DefinitionsManager::getInstance();
         for (const Case& c : cases) {
             const InAppDefinition* product = definitions->GetInAppDefinition(c.product);

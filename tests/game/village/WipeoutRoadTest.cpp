@@ -40,11 +40,10 @@ constexpr int kRideMusic = 11;
 
 class WipeoutRoadTest : public gametest::PortalRoad {
 protected:
-    // Stonereach reached by a player who has moved on to it, with the gold
-    // for a shack.
+    // Stonereach reached by a player who has moved on to it.
     VillageScene* stonereach()
     {
-        VillageScene* village = reachALaterVillage(kStonereach, [](Profile* profile) { profile->AddGold(5000, "test"); });
+        VillageScene* village = reachALaterVillage(kStonereach);
         if (!village)
             return nullptr;
         letNoticesPass();
@@ -57,6 +56,9 @@ protected:
     // The shack bought and placed on the first spot the build mode marks.
     MapSlotDefinition* buildTheShack(VillageScene* village)
     {
+        // Its gold, bought where the purse is short of it.
+        if (!haveThePriceOf(village, DefinitionsManager::getInstance()->GetEntityDefinition(kSurfShack)))
+            return nullptr;
         buyBuilding(village, kSurfShack);
         // The village's swipe lesson may speak first.
         if (gametest::dialogLineWaiting())
