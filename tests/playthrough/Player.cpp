@@ -533,6 +533,8 @@ bool Player::playTheMenu(const gametest::Screen& screen, MainMenuScene* menu)
     }
     if (!menu->IsMenuShown() || screen.topPopup)
         return false;
+    if (openTheOptions(menu))
+        return true;
     return tapShown(menu->GetStartItem(), "the menu's start");
 }
 
