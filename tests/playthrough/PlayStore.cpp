@@ -16,6 +16,7 @@
 #include "InAppShop/InAppsTab.h"
 #include "InAppShop/SpecialOfferPopup.h"
 #include "Options/OptionsPopup.h"
+#include "Scenes/MWScene.h"
 #include "Social/SharePopup.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/ConfirmationPopup.h"
@@ -64,20 +65,23 @@ bool Player::everyVillageEnded() const
     return villagesOnTheMap_ > 0 && static_cast<int>(endedVillages_.size()) >= villagesOnTheMap_;
 }
 
-// In the first village the player comes to after every village has ended:
-// each way into the store in turn, then the share button, once each.
-bool Player::visitTheStoreAndShare(VillageScene* village)
+// Once every village has ended, in a village or on the kingdom's map: each
+// way into the store the screen shows, then the share button, once each.
+bool Player::visitTheStoreAndShare(MWScene* scene)
 {
-    if (!everyVillageEnded() || extras_.storeStep >= kStoreDone || !village->GetVillageDefinition())
+    if (!everyVillageEnded() || extras_.storeStep >= kStoreDone)
         return false;
     TopBar* top = TopBar::GetCurrent();
-    BottomMenuBar* bar = village->GetBottomMenuBar();
+    BottomMenuBar* bar = scene->GetBottomMenuBar();
     // The bars come in with the village: until the purse shows, nothing
     // of them does.
     if (goldShown() < 0 || !bar)
         return false;
-    while (extras_.storeStep < kStoreDone) {
-        const int step = extras_.storeStep;
+    // The first way in not yet taken that the screen shows (the bars come
+    // in with the village: a way not shown now is tried on a later visit).
+    for (int step = kRunesPlus; step < kStoreDone; ++step) {
+        if (extras_.storeWaysTaken.count(step))
+            continue;
         kiln::Node* way = nullptr;
         std::string name;
         switch (step) {
@@ -105,29 +109,25 @@ bool Player::visitTheStoreAndShare(VillageScene* village)
             break;
         }
         auto* item = dynamic_cast<kiln::MenuItem*>(way);
-        if (!item || !item->isEnabled() || !gametest::ScreenReader::isShown(item)) {
-            // A way in the screen does not show here (the store's button
-            // waits for the store, the share button for sharing to open).
-            log(name + " is not shown (or takes no touch) in village " +
-                std::to_string(village->GetVillageDefinition()->GetId()) + ": passed over");
-            ++extras_.storeStep;
+        if (!item || !item->isEnabled() || !gametest::ScreenReader::isShown(item))
             continue;
-        }
         if (step == kShareButton) {
             // Once for each service the share popup offers, at most three.
-            if (extras_.shareOpenings >= 3) {
-                ++extras_.storeStep;
-                continue;
-            }
-            ++extras_.shareOpenings;
+            if (++extras_.shareOpenings >= 3)
+                extras_.storeWaysTaken.insert(step);
             extras_.sharing = true;
         } else {
-            ++extras_.storeStep;
+            extras_.storeWaysTaken.insert(step);
         }
+        if (static_cast<int>(extras_.storeWaysTaken.size()) >= kStoreDone)
+            extras_.storeStep = kStoreDone;
         extras_.storeOpenedBy = name;
         extras_.shopShownSince = -1;
-        if (step == kRunesPlus)
+        // The first way into the store opens the visit that buys.
+        if (step != kShareButton && extras_.storeFirstWay.empty()) {
+            extras_.storeFirstWay = name;
             milestones_.push_back("the store opened (step " + std::to_string(steps_) + ")");
+        }
         return tapShown(item, name);
     }
     return false;
@@ -169,7 +169,9 @@ bool Player::answerAnExtraPopup(const gametest::Screen& screen, MWPopup* popup)
             }
             // Every service tried: the share button is done with.
             extras_.sharing = false;
-            extras_.shareOpenings = 3;
+            extras_.storeWaysTaken.insert(kShareButton);
+            if (static_cast<int>(extras_.storeWaysTaken.size()) >= kStoreDone)
+                extras_.storeStep = kStoreDone;
         }
         return false;
     default:
@@ -177,10 +179,10 @@ bool Player::answerAnExtraPopup(const gametest::Screen& screen, MWPopup* popup)
     }
 }
 
-// The shop opened by the runes "+": the offer of more runes met by a boost
-// the runes shown do not pay for, a runes pack bought, a coins pack paid in
-// runes, the extras looked at; then closed. Opened by the other ways, it
-// is looked at and closed.
+// The shop opened by the first way in (the runes "+" where it shows): the
+// offer of more runes met by a boost the runes shown do not pay for, a
+// runes pack bought, a coins pack paid in runes, the extras looked at; then
+// closed. Opened by the other ways, it is looked at and closed.
 bool Player::shopInTheStore(InAppsPopup* shop)
 {
     if (extras_.shopShownSince < 0)
@@ -195,7 +197,7 @@ bool Player::shopInTheStore(InAppsPopup* shop)
                 priceShown(cell->GetPriceButton()) >= 0)
                 tiles.push_back(cell);
     const bool patienceOut = clock_.seconds - extras_.shopShownSince > kShopPatience;
-    if (extras_.storeOpenedBy != "the top bar's runes \"+\"" ||
+    if (extras_.storeFirstWay.empty() || extras_.storeOpenedBy != extras_.storeFirstWay ||
         (extras_.shortOfferTried && extras_.runesBought && extras_.coinsBought && extras_.storeTabsSeen.count(kExtrasTab)))
         return false;
     const auto turnTo = [&](int wanted, const char* what) {

@@ -39,6 +39,7 @@ class EnterMinePopup;
 class EnterSeaPopup;
 class EnterSeaResourceLoadPopup;
 class MWPopup;
+class MWScene;
 class ShopPopup;
 class BoardScene;
 class KingdomScene;
@@ -166,7 +167,7 @@ private:
     // the share button, the options and the village's challenges page, each
     // met where it no longer changes the road before the content's end
     // (PlayStore.cpp, PlayOptions.cpp, PlayChallengesPage.cpp).
-    bool visitTheStoreAndShare(VillageScene* village);
+    bool visitTheStoreAndShare(MWScene* scene);
     bool answerAnExtraPopup(const gametest::Screen& screen, MWPopup* popup);
     bool shopInTheStore(InAppsPopup* shop);
     bool buyTheSpecialOffer(SpecialOfferPopup* offer);
@@ -179,9 +180,11 @@ private:
     bool playTheChallengesPage(Almanac* book);
     bool playTheOptionsTab(Almanac* book);
     struct Extras {
-        // The store's ways in, in turn (the step reached), what the runes'
-        // visit did, and the tabs turned to.
+        // The store's ways in taken (all of them: the step past the last),
+        // what the runes' visit did, and the tabs turned to.
         int storeStep = 0;
+        std::set<int> storeWaysTaken;
+        std::string storeFirstWay;
         std::string storeOpenedBy;
         std::set<int> storeTabsSeen;
         bool shortOfferTried = false;
