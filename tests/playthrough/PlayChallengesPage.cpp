@@ -1,11 +1,11 @@
-// The village's challenges page in the almanac, as a player uses it once
-// the first village has ended: looked at again in each village a few boards
-// after coming there; a challenge's reward claimed on its row, each row
-// touched (its new mark goes); and in the last village still played (what
-// is spent and bought there changes the challenges and the purse the rest
-// of the road is played with), the generic challenges replaced for the
-// price their button shows (or the offer of more runes met), the wait for
-// the next one skipped, and more challenges bought through the store.
+// The village's challenges page in the almanac, as a player uses it in the
+// last village still played and in the ended villages after it (what is
+// touched, spent and bought there earlier changes the challenges, the purse
+// and the clock the rest of the road is played with): looked at once a
+// board has been played there; a challenge's reward claimed on its row,
+// each row touched (its new mark goes), the generic challenges replaced for
+// the price their button shows (or the offer of more runes met), the wait
+// for the next one skipped, and more challenges bought through the store.
 #include "playthrough/Player.h"
 
 #include "Almanac/Almanac.h"
@@ -26,9 +26,10 @@ namespace playthrough {
 
 namespace {
 
-// The boards played in a village before its challenges page is looked at
-// again (the generic challenges come as the village is played).
-constexpr int kBoardsBeforeTheLook = 2;
+// The boards played in the last village before its challenges page is
+// looked at (the generic challenges come as the village is played; the last
+// village may end after one).
+constexpr int kBoardsBeforeTheLook = 1;
 
 bool shownItem(kiln::Node* node)
 {
@@ -46,7 +47,7 @@ bool Player::lastVillageNow() const
 bool Player::lookAtTheChallengesPage(VillageScene* village)
 {
     const VillageDefinition* here = village->GetVillageDefinition();
-    if (!firstVillageEnded_ || !here || endedVillages_.count(here->GetId()) || extras_.challengesLookedIn.count(here->GetId()))
+    if (!lastVillageNow() || !here || endedVillages_.count(here->GetId()) || extras_.challengesLookedIn.count(here->GetId()))
         return false;
     int boards = 0;
     for (const auto& [key, entered] : boardsEntered_)
@@ -67,7 +68,7 @@ bool Player::lookAtTheChallengesPage(VillageScene* village)
 // of its own, the book closed.
 bool Player::playTheChallengesPage(Almanac* book)
 {
-    if (!firstVillageEnded_)
+    if (!extras_.challengesLook && !lastVillageNow())
         return false;
     const std::string look = std::to_string(reach_.scenesEntered());
     const auto once = [this](const std::string& name) { return extras_.challengesTouched.insert(name).second; };
@@ -100,7 +101,7 @@ bool Player::playTheChallengesPage(Almanac* book)
         if (row->GetFrame() && shownItem(row->GetFrame()) && once(key))
             return tapShown(row->GetFrame(), std::string("the challenges page's ") + (isGeneric ? "generic" : "story") + " row");
     }
-    if (generic && lastVillageNow()) {
+    if (generic) {
         // The wait for the next generic challenge skipped, once.
         for (ChallengeCell* row : rows)
             if (auto* waiting = dynamic_cast<GenericChallengeCell*>(row);

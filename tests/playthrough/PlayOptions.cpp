@@ -1,9 +1,10 @@
-// The options, as a player looks through them once, at the main menu of a
-// launch after the first village: sound and music muted and back, their
+// The options, as a player looks through them once, at the main menu of the
+// launch after the store's purchases (earlier, the minute they take shifts
+// the clock the rest of the road is played by): sound and music muted and back, their
 // levels moved and back, the language turned through every one the game
 // offers until it is the player's own again, each notification switched
-// off and on, the privacy page's documents opened; and in the almanac of
-// the next village, the options tab's controls the same way, and the
+// off and on, the privacy page's documents opened; and in the almanac, once
+// every village has ended, the options tab's controls the same way, and the
 // credits watched to their end.
 #include "playthrough/Player.h"
 
@@ -64,10 +65,10 @@ std::vector<gametest::SeenNode> itemsTopFirst(kiln::Node* menu)
 
 } // namespace
 
-// The main menu of a launch after the first village: the options, once.
+// The main menu of the launch after the store's purchases: the options, once.
 bool Player::openTheOptions(MainMenuScene* menu)
 {
-    if (!firstVillageEnded_ || extras_.optionsDone || extras_.optionsOpened)
+    if (!storeVisited() || extras_.optionsDone || extras_.optionsOpened)
         return false;
     kiln::MenuItemLabel* options = menu->GetOptionsItem();
     if (!options || !options->isEnabled() || !gametest::ScreenReader::isShown(options))
@@ -158,7 +159,7 @@ bool Player::setTheOptions(OptionsPopup* options)
 bool Player::playTheOptionsTab(Almanac* book)
 {
     auto* tab = dynamic_cast<OptionsTab*>(book->GetLeftTab());
-    if (!tab || extras_.optionsTabDone || !firstVillageEnded_)
+    if (!tab || extras_.optionsTabDone || !everyVillageEnded())
         return false;
     const auto once = [this](const std::string& name) { return extras_.optionsTouched.insert("tab " + name).second; };
     for (const auto& [icon, name] : {std::pair<MWButton*, const char*>{tab->GetSoundIcon(), "sound"}, {tab->GetMusicIcon(), "music"}})
@@ -208,11 +209,11 @@ bool Player::playTheAlmanacsPage(Almanac* book)
     if (book->GetCurrentMode() == kAlmanacModeChallenges && playTheChallengesPage(book))
         return true;
     // The page a stage wants: the challenges on a look of their own, the
-    // options tab once after the first village (the road turned every tab
+    // options tab once every village has ended (the road turned every tab
     // in the first village).
     const AlmanacMode wanted = extras_.challengesLook ? kAlmanacModeChallenges
-                               : firstVillageEnded_ && !extras_.optionsTabDone ? kAlmanacModeOptions
-                                                                                : kAlmanacModeNone;
+                               : everyVillageEnded() && !extras_.optionsTabDone ? kAlmanacModeOptions
+                                                                                 : kAlmanacModeNone;
     if (wanted == kAlmanacModeNone || book->GetCurrentMode() == wanted)
         return false;
     for (AlmanacTab* tab : book->GetTabButtons())

@@ -59,6 +59,11 @@ int priceShown(kiln::Node* button)
 
 } // namespace
 
+bool Player::storeVisited() const
+{
+    return extras_.storeStep >= kStoreDone;
+}
+
 // Every village of the kingdom ended, as its map showed them.
 bool Player::everyVillageEnded() const
 {

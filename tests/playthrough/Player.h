@@ -177,6 +177,7 @@ private:
     bool lookAtTheChallengesPage(VillageScene* village);
     bool lastVillageNow() const;
     bool everyVillageEnded() const;
+    bool storeVisited() const;
     bool playTheChallengesPage(Almanac* book);
     bool playTheOptionsTab(Almanac* book);
     struct Extras {
@@ -203,8 +204,8 @@ private:
         int languageTaps = 0;
         // The almanac's options tab and the credits.
         bool optionsTabDone = false;
-        // The challenges page, looked at once more in each village some
-        // boards after the player came (by village id); what was touched.
+        // The challenges page, looked at in the last village still played
+        // (by village id); what was touched there.
         std::set<int> challengesLookedIn;
         bool challengesLook = false;
         std::set<std::string> challengesTouched;
