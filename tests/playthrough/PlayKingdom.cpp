@@ -129,6 +129,9 @@ bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdo
                    gametest::ScreenReader::showingPicture(land->getMapNode(), "map_marker_upgrade.png", true).empty();
         }))
         return true;
+    // The store and the share button, once every village has ended.
+    if (visitTheStoreAndShare(kingdom))
+        return true;
     // The caravan on its way: the player watches it drive.
     for (PathCaravan* caravan : gametest::ScreenReader::shownOfClass<PathCaravan>(land))
         if (caravan->meState == PathCaravan::kTravelling) {

@@ -326,7 +326,7 @@ bool Player::answerThisPopup(const gametest::Screen& screen, MWPopup* popup)
             return pressButton(daily->GetClaimButton(), "the daily reward's claim");
         return false;
     default:
-        return false;
+        return answerAnExtraPopup(screen, popup);
     }
 }
 

@@ -278,6 +278,9 @@ bool Player::turnTheAlmanacsTabs(Almanac* book)
         return screen.gameScene && screen.gameScene->GetVillageDefinition() &&
                endedVillages_.count(screen.gameScene->GetVillageDefinition()->GetId()) > 0;
     }();
+    // The pages a stage of their own plays (options, challenges).
+    if (playTheAlmanacsPage(book))
+        return true;
     const std::string owner = book->IsFriendMode() ? "friend" : "own";
     for (AlmanacTab* tab : book->GetTabButtons()) {
         if (!tab || !tab->IsTouchEnabled() || !tab->GetIcon() || !gametest::ScreenReader::isShown(tab->GetIcon()))

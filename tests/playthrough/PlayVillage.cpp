@@ -146,6 +146,10 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
     // The trade port, where the village has one.
     if (openTheTradePort(village))
         return true;
+    // The store, the share button and the challenges page, once the first
+    // village has ended.
+    if (visitTheStoreAndShare(village) || lookAtTheChallengesPage(village))
+        return true;
     // Something new to buy for the purse shown: the shop.
     const std::string purse = purseShown() + std::to_string(village->GetVillageDefinition() ? 1 : 0);
     if (shopLookedAtFor_ != purse) {

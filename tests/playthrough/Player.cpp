@@ -281,6 +281,9 @@ bool Player::relaunchHere(const gametest::Screen& screen)
     }
     if (purchases_ > 0 && village && !relaunched_.count("after a purchase"))
         return relaunchAndCheck("after a purchase");
+    // After the store's purchases (its main menu shows the options).
+    if (storeVisited() && village && !relaunched_.count("after the store's purchases"))
+        return relaunchAndCheck("after the store's purchases");
     return false;
 }
 
@@ -537,6 +540,8 @@ bool Player::playTheMenu(const gametest::Screen& screen, MainMenuScene* menu)
     }
     if (!menu->IsMenuShown() || screen.topPopup)
         return false;
+    if (openTheOptions(menu))
+        return true;
     return tapShown(menu->GetStartItem(), "the menu's start");
 }
 

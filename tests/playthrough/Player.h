@@ -24,6 +24,9 @@
 #include "playthrough/TheWorld.h"
 
 class Almanac;
+class InAppsPopup;
+class OptionsPopup;
+class SpecialOfferPopup;
 class Board;
 class ChooseNewRoyalQuestPopup;
 class ConfirmationPopup;
@@ -36,6 +39,7 @@ class EnterMinePopup;
 class EnterSeaPopup;
 class EnterSeaResourceLoadPopup;
 class MWPopup;
+class MWScene;
 class ShopPopup;
 class BoardScene;
 class KingdomScene;
@@ -158,6 +162,56 @@ private:
     bool turnTheAlmanacsTabs(Almanac* book);
     bool openTheTradePort(VillageScene* village);
     bool tradeAtThePort(TradeOffersPopup* port);
+
+    // The store (the top bar's plus buttons, the bottom bar's store button),
+    // the share button, the options and the village's challenges page, each
+    // met where it no longer changes the road before the content's end
+    // (PlayStore.cpp, PlayOptions.cpp, PlayChallengesPage.cpp).
+    bool visitTheStoreAndShare(MWScene* scene);
+    bool answerAnExtraPopup(const gametest::Screen& screen, MWPopup* popup);
+    bool shopInTheStore(InAppsPopup* shop);
+    bool buyTheSpecialOffer(SpecialOfferPopup* offer);
+    bool openTheOptions(MainMenuScene* menu);
+    bool setTheOptions(OptionsPopup* options);
+    bool playTheAlmanacsPage(Almanac* book);
+    bool lookAtTheChallengesPage(VillageScene* village);
+    bool lastVillageNow() const;
+    bool everyVillageEnded() const;
+    bool storeVisited() const;
+    bool playTheChallengesPage(Almanac* book);
+    bool playTheOptionsTab(Almanac* book);
+    struct Extras {
+        // The store's ways in taken (all of them: the step past the last),
+        // what the runes' visit did, and the tabs turned to.
+        int storeStep = 0;
+        std::set<int> storeWaysTaken;
+        std::string storeFirstWay;
+        std::string storeOpenedBy;
+        std::set<int> storeTabsSeen;
+        bool shortOfferTried = false;
+        bool runesBought = false;
+        bool coinsBought = false;
+        double shopShownSince = -1;
+        // The share button: the services tried.
+        int shareOpenings = 0;
+        bool sharing = false;
+        std::set<int> servicesTried;
+        // The options: the controls touched (by name) and the page done.
+        bool optionsDone = false;
+        bool optionsOpened = false;
+        std::set<std::string> optionsTouched;
+        std::string languageAtFirst;
+        int languageTaps = 0;
+        // The almanac's options tab and the credits.
+        bool optionsTabDone = false;
+        // The challenges page, looked at in the last village still played
+        // (by village id); what was touched there.
+        std::set<int> challengesLookedIn;
+        bool challengesLook = false;
+        std::set<std::string> challengesTouched;
+        bool specialOfferBought = false;
+    };
+    Extras extras_;
 
     // The village's parts.
     bool shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop);

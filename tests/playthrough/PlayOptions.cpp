@@ -1,0 +1,226 @@
+// The options, as a player looks through them once, at the main menu of the
+// launch after the store's purchases (earlier, the minute they take shifts
+// the clock the rest of the road is played by): sound and music muted and back, their
+// levels moved and back, the language turned through every one the game
+// offers until it is the player's own again, each notification switched
+// off and on, the privacy page's documents opened; and in the almanac, once
+// every village has ended, the options tab's controls the same way, and the
+// credits watched to their end.
+#include "playthrough/Player.h"
+
+#include <algorithm>
+
+#include "Almanac/Almanac.h"
+#include "Almanac/AlmanacMode.h"
+#include "Almanac/AlmanacTab.h"
+#include "Host/UrlOpener.h"
+#include "Localisation/LocalisationManager.h"
+#include "Options/OptionsPopup.h"
+#include "Options/OptionsTab.h"
+#include "Scenes/MainMenuScene.h"
+#include "UI/CreditsTab.h"
+#include "UI/MWButton.h"
+#include "UI/ORVToggle.h"
+#include "kiln/2d/Menu.h"
+#include "kiln/2d/MenuItem.h"
+#include "kiln/2d/Sprite.h"
+#include "kiln/extensions/ControlSlider.h"
+#include "kiln/platform/Application.h"
+
+namespace playthrough {
+
+namespace {
+
+// The most taps the language button takes to come round to the first
+// language again (the game offers fewer languages than this).
+constexpr int kMostLanguageTaps = 16;
+// The credits roll once in this many seconds.
+constexpr double kCreditsRoll = CreditsTab::kScrollSeconds + 2.0;
+
+std::string text(const char* key)
+{
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    return texts ? texts->GetText(key) : std::string(key);
+}
+
+// The player's browser: the documents the game opens are noted, not shown.
+host::UrlOpener& browser()
+{
+    static host::UrlOpener opener = [] {
+        host::UrlOpener recording;
+        recording.setRecording(true);
+        return recording;
+    }();
+    return opener;
+}
+
+// The page menu's items, top first.
+std::vector<gametest::SeenNode> itemsTopFirst(kiln::Node* menu)
+{
+    std::vector<gametest::SeenNode> items = gametest::ScreenReader::pressableItems(menu);
+    std::stable_sort(items.begin(), items.end(),
+                     [](const gametest::SeenNode& a, const gametest::SeenNode& b) { return a.box.getMidY() > b.box.getMidY(); });
+    return items;
+}
+
+} // namespace
+
+// The main menu of the launch after the store's purchases: the options, once.
+bool Player::openTheOptions(MainMenuScene* menu)
+{
+    if (!storeVisited() || extras_.optionsDone || extras_.optionsOpened)
+        return false;
+    kiln::MenuItemLabel* options = menu->GetOptionsItem();
+    if (!options || !options->isEnabled() || !gametest::ScreenReader::isShown(options))
+        return false;
+    kiln::Application::setUrlOpener(&browser());
+    extras_.optionsOpened = true;
+    milestones_.push_back("the options opened (step " + std::to_string(steps_) + ")");
+    return tapShown(options, "the menu's options");
+}
+
+// A control touched once under its name on this look (false when it was).
+// The options' pages, read off what shows: the main page has no back
+// button; the options page's title is the language's.
+bool Player::setTheOptions(OptionsPopup* options)
+{
+    if (extras_.optionsDone || !extras_.optionsOpened)
+        return false;
+    const auto once = [this](const std::string& name) { return extras_.optionsTouched.insert(name).second; };
+    kiln::MenuItemSprite* back = options->GetBackButton();
+    const bool mainPage = !back || !gametest::ScreenReader::isShown(back);
+    kiln::Menu* pageMenu = options->GetPageMenu();
+    if (mainPage) {
+        // Muted and back: two taps on each level's icon.
+        for (const auto& [icon, name] : {std::pair<MWButton*, const char*>{options->GetSoundIcon(), "sound"},
+                                         {options->GetMusicIcon(), "music"}})
+            for (const char* tap : {" muted", " back"})
+                if (icon && once(std::string(name) + tap))
+                    return pressButton(icon, std::string("the options' ") + name + " icon (" + (tap + 1) + ")");
+        // Each level moved down and back by its thumb.
+        for (const auto& [slider, name] : {std::pair<kiln::extension::ControlSlider*, const char*>{options->GetSoundSlider(), "sound"},
+                                           {options->GetMusicSlider(), "music"}}) {
+            if (!slider || !slider->getThumbSprite() || !once(std::string(name) + " level"))
+                continue;
+            const std::optional<kiln::Rect> thumb = gametest::ScreenReader::shownBox(slider->getThumbSprite());
+            if (!thumb)
+                continue;
+            const kiln::Vec2 at(thumb->getMidX(), thumb->getMidY());
+            swipe(at, kiln::Vec2(-60, 0), std::string("the options' ") + name + " level down");
+            swipe(at - kiln::Vec2(60, 0), kiln::Vec2(60, 0), std::string("the options' ") + name + " level back up");
+            return true;
+        }
+        for (const auto& [key, name] : {std::pair<const char*, const char*>{"mm_options", "options"}, {"mm_privacy", "privacy"}})
+            if (once(std::string("to the ") + name + " page"))
+                if (std::optional<gametest::SeenNode> button = gametest::ScreenReader::itemWithText(pageMenu, text(key)))
+                    return tapSeen(*button, std::string("the options' ") + name + " page");
+        extras_.optionsDone = true;
+        milestones_.push_back("the options looked through (step " + std::to_string(steps_) + ")");
+        log("the browser was asked for " + std::to_string(browser().recorded().size()) + " documents");
+        return false;
+    }
+    const bool optionsPage = gametest::ScreenReader::showsText(options, text("mm_language"));
+    const std::vector<gametest::SeenNode> items = itemsTopFirst(pageMenu);
+    if (optionsPage && !items.empty()) {
+        // The language button (the page's top item): tapped until it names
+        // the first language again.
+        const std::vector<std::string> said = gametest::ScreenReader::textsOf(items.front().node);
+        const std::string language = said.empty() ? std::string() : said.front();
+        if (extras_.languageAtFirst.empty())
+            extras_.languageAtFirst = language;
+        if (extras_.languageTaps == 0 || (language != extras_.languageAtFirst && extras_.languageTaps < kMostLanguageTaps)) {
+            ++extras_.languageTaps;
+            return tapSeen(items.front(), "the options' language (\"" + language + "\")");
+        }
+        if (language != extras_.languageAtFirst && once("language lost"))
+            note("options language", "the options' language button does not come back to \"" +
+                                         extras_.languageAtFirst + "\" after " + std::to_string(extras_.languageTaps) +
+                                         " taps (it names \"" + language + "\")");
+        // Each notification switch off and on again.
+        for (size_t i = 1; i < items.size(); ++i) {
+            if (!dynamic_cast<ORVToggle*>(items[i].node))
+                continue;
+            for (const char* tap : {" off", " on"})
+                if (once("notification " + std::to_string(i) + tap))
+                    return tapSeen(items[i], "the options' notification switch " + std::to_string(i) + tap);
+        }
+    } else if (!optionsPage) {
+        // The privacy page: each document opened.
+        for (size_t i = 0; i < items.size(); ++i)
+            if (once("document " + std::to_string(i)))
+                return tapSeen(items[i], "the privacy page's document " + std::to_string(i));
+    }
+    return pressButton(back, "the options' back");
+}
+
+// The almanac's options tab: sound and music muted and back, their levels
+// moved and back, each notification off and on; the credits beside them
+// watched for one whole roll.
+bool Player::playTheOptionsTab(Almanac* book)
+{
+    auto* tab = dynamic_cast<OptionsTab*>(book->GetLeftTab());
+    if (!tab || extras_.optionsTabDone || !everyVillageEnded())
+        return false;
+    const auto once = [this](const std::string& name) { return extras_.optionsTouched.insert("tab " + name).second; };
+    for (const auto& [icon, name] : {std::pair<MWButton*, const char*>{tab->GetSoundIcon(), "sound"}, {tab->GetMusicIcon(), "music"}})
+        for (const char* tap : {" muted", " back"})
+            if (icon && once(std::string(name) + tap))
+                return pressButton(icon, std::string("the options tab's ") + name + " icon (" + (tap + 1) + ")");
+    for (const auto& [slider, name] : {std::pair<kiln::extension::ControlSlider*, const char*>{tab->GetSoundSlider(), "sound"},
+                                       {tab->GetMusicSlider(), "music"}}) {
+        if (!slider || !slider->getThumbSprite() || !once(std::string(name) + " level"))
+            continue;
+        const std::optional<kiln::Rect> thumb = gametest::ScreenReader::shownBox(slider->getThumbSprite());
+        if (!thumb)
+            continue;
+        const kiln::Vec2 at(thumb->getMidX(), thumb->getMidY());
+        swipe(at, kiln::Vec2(-60, 0), std::string("the options tab's ") + name + " level down");
+        swipe(at - kiln::Vec2(60, 0), kiln::Vec2(60, 0), std::string("the options tab's ") + name + " level back up");
+        return true;
+    }
+    int row = 0;
+    for (ORVToggle* toggle : {tab->GetVillageBonusToggle(), tab->GetXPBonusToggle(), tab->GetGiftToggle(),
+                              tab->GetPlayReminderToggle(), tab->GetDailyRewardToggle()}) {
+        ++row;
+        if (!toggle || !gametest::ScreenReader::isShown(toggle))
+            continue;
+        for (const char* tap : {" off", " on"})
+            if (once("notification " + std::to_string(row) + tap))
+                return tapShown(toggle, "the options tab's notification switch " + std::to_string(row) + tap);
+    }
+    extras_.optionsTabDone = true;
+    if (dynamic_cast<CreditsTab*>(book->GetRightTab())) {
+        log("watches the credits roll");
+        lastAction_ = "the credits watched";
+        wait(kCreditsRoll);
+        milestones_.push_back("the credits watched (step " + std::to_string(steps_) + ")");
+    }
+    return true;
+}
+
+// The almanac's page on show, where a stage of its own plays it: the
+// options tab, the challenges page.
+bool Player::playTheAlmanacsPage(Almanac* book)
+{
+    if (book->IsFriendMode())
+        return false;
+    if (book->GetCurrentMode() == kAlmanacModeOptions)
+        return playTheOptionsTab(book);
+    if (book->GetCurrentMode() == kAlmanacModeChallenges && playTheChallengesPage(book))
+        return true;
+    // The page a stage wants: the challenges on a look of their own, the
+    // options tab once every village has ended (the road turned every tab
+    // in the first village).
+    const AlmanacMode wanted = extras_.challengesLook ? kAlmanacModeChallenges
+                               : everyVillageEnded() && !extras_.optionsTabDone ? kAlmanacModeOptions
+                                                                                 : kAlmanacModeNone;
+    if (wanted == kAlmanacModeNone || book->GetCurrentMode() == wanted)
+        return false;
+    for (AlmanacTab* tab : book->GetTabButtons())
+        if (tab && tab->GetMode() == wanted && tab->IsTouchEnabled() && tab->GetIcon() &&
+            gametest::ScreenReader::isShown(tab->GetIcon()))
+            return tapShown(tab->GetIcon(), "the almanac's tab " + std::to_string(wanted));
+    return false;
+}
+
+} // namespace playthrough
