@@ -117,6 +117,7 @@ bool Player::answerThePopup(const gametest::Screen& screen)
         // them for a collection's pieces, new or not.
         if (type == 19) {
             ++chestsOpened_;
+            huntBoardsSinceAChest_ = 0;
             lastNewsStep_ = steps_;
             mapChainTooShort_ = 0;
             chestRead_ = false;

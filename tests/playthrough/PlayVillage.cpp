@@ -35,6 +35,12 @@ namespace playthrough {
 
 namespace {
 
+// A hunt's boards bring a chest every four to six boards (a treasure map's
+// chain and its chest are dealt now and then): this many in a row without
+// one means they have stopped coming, and the run's usual patience takes
+// over again.
+constexpr int kHuntBoardsForAChest = 30;
+
 // The museum's collections by the names the screen shows them with (the
 // book's museum lists them so).
 std::set<std::string> collectionNames()
@@ -119,6 +125,8 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
     if (endedVillages_.count(here) && huntBoardsLeft_ > 0 && chainsOnThisBoard_ > 0) {
         --huntBoardsLeft_;
         chainsOnThisBoard_ = 0;
+        if (++huntBoardsSinceAChest_ <= kHuntBoardsForAChest)
+            lastNewsStep_ = steps_;
     }
     if (boughtLast_ >= 0) {
         if (village->GetInteractionMode() != VillageScene::kBuildMode) {

@@ -355,6 +355,10 @@ private:
     std::map<int, int> spotVillage_;
     int huntBoardsLeft_ = 0;
     int chestsOpened_ = 0;
+    // Boards of the hunt played since the last chest opened: a chest comes
+    // every few boards, so each such board is the road's progress, up to a
+    // bound past which the chests have stopped coming.
+    int huntBoardsSinceAChest_ = 0;
     // The chest on screen has been read (what it held).
     bool chestRead_ = true;
     // The village whose end was accepted, and since when its caravan drives.
