@@ -48,7 +48,7 @@ namespace {
 // gave on the road).
 constexpr int kMostDugBoards = 4;
 // The book's looks a research is sought in at most.
-constexpr int kMostResearchLooks = 3;
+constexpr int kMostResearchLooks = 6;
 // The buildings tapped for the painter's button at most.
 constexpr int kMostPaintTries = 6;
 constexpr int kCurrencyGold = 1;
@@ -121,6 +121,9 @@ bool Player::playTheVillagesExtras(VillageScene* village)
         return true;
     if (!pastTheFirstVillage())
         return false;
+    extras_.villagesPast.insert(village->GetVillageDefinition()->GetId());
+    if (lookInTheBookForAResearch(village))
+        return true;
     if (openTheWorkersShop(village))
         return true;
     if (paintABuilding(village))
@@ -285,6 +288,27 @@ bool Player::hireAWorker(ShopPopup* shop)
 
 // --- a piece researched, and chosen for the fields ---------------------------
 
+// The bottom bar's book with its marker on (something new in it: a research
+// the village's goods pay for among them), while no research has started:
+// the book looked into, once for each purse.
+bool Player::lookInTheBookForAResearch(VillageScene* village)
+{
+    BottomMenuBar* bar = village->GetBottomMenuBar();
+    if (extras_.researchStarted || extras_.bookLooksForResearch > kMostResearchLooks || !bar ||
+        !bar->GetAlmanacButton())
+        return false;
+    kiln::Node* marker = nullptr;
+    for (kiln::Node* child : bar->GetAlmanacButton()->getChildren())
+        if (child->getTag() == BottomMenuBar::kMarkerTag && gametest::ScreenReader::isShown(child))
+            marker = child;
+    if (!marker)
+        return false;
+    const std::string look = std::to_string(village->GetVillageDefinition()->GetId()) + "|" + purseShown();
+    if (tries_["book for a research|" + look]++ > 0)
+        return false;
+    return pressButton(bar->GetAlmanacButton(), "the bottom bar's book (its marker on)");
+}
+
 // The book's pieces, each looked at once on the puzzlepedia's page, until
 // one offers a research the village's goods pay for: it is started. One
 // research in the run; the lesson that follows its end points the rest.
@@ -328,14 +352,23 @@ bool Player::researchInTheBook(Almanac* book)
             continue;
         return tapShown(piece, "the book's piece " + name);
     }
-    // Every piece shown looked at: the list swiped on to those below, until
-    // a swipe shows no other pieces.
+    // Every piece shown looked at: the list swiped on to those below until a
+    // swipe shows no other pieces, then back up to those above (the list
+    // keeps where it was scrolled to from the last look).
     kiln::extension::TableView* list = pieces->GetTableView();
     const std::optional<kiln::Rect> box = list ? gametest::ScreenReader::shownBox(list) : std::nullopt;
-    const std::string swipeKey = "research swipe|" + std::to_string(extras_.bookLooksForResearch);
-    if (box && tries_[swipeKey + "|" + page]++ == 0 && tries_[swipeKey]++ < 8) {
-        const kiln::Vec2 by(0, box->size.height * 0.35f);
-        swipe(kiln::Vec2(box->getMidX(), box->getMidY()) - by * 0.5f, by, "the book's pieces on");
+    const std::string look = "research swipe|" + std::to_string(extras_.bookLooksForResearch);
+    for (const float way : {1.0f, -1.0f}) {
+        const std::string swipes = look + (way > 0 ? "|down" : "|up");
+        if (!box || tries_[swipes + "|done"] > 0)
+            continue;
+        if (tries_[swipes + "|" + page]++ > 0 || tries_[swipes]++ >= 12) {
+            ++tries_[swipes + "|done"];
+            continue;
+        }
+        const kiln::Vec2 by(0, way * box->size.height * 0.35f);
+        swipe(kiln::Vec2(box->getMidX(), box->getMidY()) - by * 0.5f, by,
+              way > 0 ? "the book's pieces on" : "the book's pieces back");
         wait(0.5);
         return true;
     }
@@ -350,10 +383,11 @@ bool Player::chooseTheFieldsPiece(EnterFieldPopup* fields)
 {
     if (extras_.pieceChosen || extras_.fieldsPieceTriedAt == reach_.popupsOpened())
         return false;
-    for (kiln::MenuItemSprite* button : fields->GetPuzzleButtons())
-        if (shownAndOn(button)) {
+    // The pieces' rows: a piece's button that takes a touch.
+    for (kiln::Menu* row : fields->GetRowMenus())
+        for (const gametest::SeenNode& button : gametest::ScreenReader::pressableItems(row)) {
             extras_.fieldsPieceTriedAt = reach_.popupsOpened() + 1;
-            return tapShown(button, "the fields' piece to choose another");
+            return tapSeen(button, "the fields' piece to choose another");
         }
     return false;
 }
@@ -376,10 +410,13 @@ bool Player::pickAnotherPiece(ChoosePuzzlePopup* choice)
 // --- the coat of arms ----------------------------------------------------------
 
 // The book's kingdom page (the badges' tab) shows the kingdom's coat of
-// arms: a tap on it opens its painter, once in the run.
+// arms: a tap on it opens its painter, once in the run, where no lesson has
+// led there first.
 bool Player::openTheCoatOfArms(Almanac* book)
 {
-    if (extras_.coatOpened || book->IsFriendMode())
+    // The first village past the first one has the coat's lesson, which
+    // shows the way itself: the player opens the coat on its own only after.
+    if (extras_.coatOpened || extras_.coatDone || book->IsFriendMode() || extras_.villagesPast.size() < 2)
         return false;
     if (book->GetCurrentMode() != kAlmanacModeBadges) {
         AlmanacTab* tab = tabOf(book, kAlmanacModeBadges);
@@ -463,16 +500,20 @@ bool Player::paintABuilding(VillageScene* village)
     // The buildings drawn on the map, each known by where it stands.
     const int here = village->GetVillageDefinition()->GetId();
     for (auto* building : gametest::ScreenReader::shownOfClass<EntityGraphicalRepresentation>(village->GetMapNode())) {
+        // Only one drawn well inside the window, clear of the bars: the map
+        // is not dragged for the painter (it would leave the village's own
+        // marks, the caravan's among them, under the bars).
         const std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(building);
-        if (!box || box->size.width < 60)
+        const kiln::Rect window = gametest::ScreenReader::window();
+        if (!box || box->size.width < 60 || box->getMinX() < window.getMinX() + 40 ||
+            box->getMaxX() > window.getMaxX() - 40 || box->getMinY() < window.getMinY() + 120 ||
+            box->getMaxY() > window.getMaxY() - 120)
             continue;
         const kiln::Vec2 place = building->getPosition();
         const std::string key = std::to_string(here) + "|" + std::to_string(static_cast<int>(place.x)) + "," +
                                 std::to_string(static_cast<int>(place.y));
         if (!extras_.buildingsTapped.insert(key).second)
             continue;
-        if (!dragUntilClear(building))
-            return true;
         ++extras_.paintTries;
         tapPoint(building->convertToWorldSpace(kiln::Vec2(building->getContentSize().width / 2, 40)),
                  "a building, for its menu");

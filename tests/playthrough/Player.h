@@ -191,6 +191,7 @@ private:
     bool answerThePortal(PortalPopup* portal);
     bool openTheWorkersShop(VillageScene* village);
     bool hireAWorker(ShopPopup* shop);
+    bool lookInTheBookForAResearch(VillageScene* village);
     bool researchInTheBook(Almanac* book);
     bool openTheCoatOfArms(Almanac* book);
     bool paintTheCoatOfArms(CoatOfArmsPopup* coat);
@@ -438,8 +439,10 @@ private:
     double popupSeenAt_ = 0;
     // The side roads of PlayVillageExtras.cpp: what the player did there.
     struct Extras {
-        // The first village (its id), once its end was accepted.
+        // The first village (its id), once its end was accepted, and the
+        // villages the player has been in since.
         int firstVillage = -1;
+        std::set<int> villagesPast;
         // The portal's looks (village | purse) and what was bought there.
         std::set<std::string> portalLooks;
         std::set<int> boostersBoughtIn;
