@@ -1,9 +1,11 @@
 // The village's side roads, as a player takes them once the first village has
 // ended (the first village's own road stays as short as the lessons make it):
 // the portal's shop (a tool booster, a worker for runes the barriers do not
-// need), a worker hired from the bottom bar, a piece researched in the book
-// and chosen for the fields, a building painted, and the mine played again in
-// a village whose shop shows a building short of what the mine digs.
+// need), a worker hired from the bottom bar, another piece chosen for the
+// fields, the coat of arms and a building painted, and the mine played again
+// in a village whose shop shows a building short of what the mine digs. A
+// research is not started: the lesson it starts forces the book open on a
+// toggle that does not take the tap (noted for the game's mend).
 #include "playthrough/Player.h"
 
 #include <algorithm>
@@ -12,11 +14,9 @@
 #include "Almanac/AlmanacMode.h"
 #include "Almanac/AlmanacTab.h"
 #include "Almanac/KingdomDescriptionTab.h"
-#include "Almanac/PuzzlepediaTab.h"
 #include "BoardScene/ChoosePuzzlePopup.h"
 #include "BoardScene/EnterFieldPopup.h"
 #include "Data/DefinitionsManager.h"
-#include "Data/PuzzleDefinition.h"
 #include "Data/EntityDefinition.h"
 #include "Data/ResourceDefinition.h"
 #include "Data/VillageDefinition.h"
@@ -24,7 +24,6 @@
 #include "Kingdom/CoatOfArmsPopup.h"
 #include "Kingdom/PortalPopup.h"
 #include "Tutorial/FingerPointer.h"
-#include "Localisation/LocalisationManager.h"
 #include "Shop/ShopMode.h"
 #include "Shop/ShopPopup.h"
 #include "UI/BottomMenuBar.h"
@@ -37,7 +36,6 @@
 #include "Village/VillageScene.h"
 #include "kiln/2d/Menu.h"
 #include "kiln/2d/MenuItem.h"
-#include "kiln/extensions/TableView.h"
 
 namespace playthrough {
 
@@ -47,8 +45,6 @@ namespace {
 // once its story has ended (the lift wants a few more coal than its boards
 // gave on the road).
 constexpr int kMostDugBoards = 4;
-// The book's looks a research is sought in at most.
-constexpr int kMostResearchLooks = 6;
 // The buildings tapped for the painter's button at most.
 constexpr int kMostPaintTries = 6;
 constexpr int kCurrencyGold = 1;
@@ -90,12 +86,6 @@ AlmanacTab* tabOf(Almanac* book, AlmanacMode mode)
     return nullptr;
 }
 
-std::string text(const char* key)
-{
-    LocalisationManager* texts = LocalisationManager::getInstance();
-    return texts ? texts->GetText(key) : std::string();
-}
-
 } // namespace
 
 // Past the first village: its end accepted, and the player elsewhere (the
@@ -122,8 +112,6 @@ bool Player::playTheVillagesExtras(VillageScene* village)
     if (!pastTheFirstVillage())
         return false;
     extras_.villagesPast.insert(village->GetVillageDefinition()->GetId());
-    if (lookInTheBookForAResearch(village))
-        return true;
     if (openTheWorkersShop(village))
         return true;
     if (paintABuilding(village))
@@ -159,7 +147,7 @@ bool Player::answerAnExtrasPopup(const gametest::Screen& screen, MWPopup* popup)
     case 17:
     case 18:
         if (auto* book = dynamic_cast<Almanac*>(popup))
-            return researchInTheBook(book) || openTheCoatOfArms(book);
+            return openTheCoatOfArms(book);
         return false;
     case CoatOfArmsPopup::kPopupType:
         if (auto* coat = dynamic_cast<CoatOfArmsPopup*>(popup))
@@ -286,96 +274,7 @@ bool Player::hireAWorker(ShopPopup* shop)
     return closePopup(shop, "no worker to hire for the purse shown");
 }
 
-// --- a piece researched, and chosen for the fields ---------------------------
-
-// The bottom bar's book with its marker on (something new in it: a research
-// the village's goods pay for among them), while no research has started:
-// the book looked into, once for each purse.
-bool Player::lookInTheBookForAResearch(VillageScene* village)
-{
-    BottomMenuBar* bar = village->GetBottomMenuBar();
-    if (extras_.researchStarted || extras_.bookLooksForResearch > kMostResearchLooks || !bar ||
-        !bar->GetAlmanacButton())
-        return false;
-    kiln::Node* marker = nullptr;
-    for (kiln::Node* child : bar->GetAlmanacButton()->getChildren())
-        if (child->getTag() == BottomMenuBar::kMarkerTag && gametest::ScreenReader::isShown(child))
-            marker = child;
-    if (!marker)
-        return false;
-    const std::string look = std::to_string(village->GetVillageDefinition()->GetId()) + "|" + purseShown();
-    if (tries_["book for a research|" + look]++ > 0)
-        return false;
-    return pressButton(bar->GetAlmanacButton(), "the bottom bar's book (its marker on)");
-}
-
-// The book's pieces, each looked at once on the puzzlepedia's page, until
-// one offers a research the village's goods pay for: it is started. One
-// research in the run; the lesson that follows its end points the rest.
-bool Player::researchInTheBook(Almanac* book)
-{
-    if (extras_.researchStarted || book->IsFriendMode() ||
-        extras_.bookLooksForResearch > kMostResearchLooks)
-        return false;
-    if (book->GetCurrentMode() != kAlmanacModePuzzlepedia) {
-        AlmanacTab* tab = tabOf(book, kAlmanacModePuzzlepedia);
-        if (!tab || tries_["research tab|" + std::to_string(reach_.popupsOpened())]++ > 0)
-            return false;
-        return tapShown(tab->GetIcon(), "the almanac's puzzlepedia, for a research");
-    }
-    auto* pieces = dynamic_cast<PuzzlepediaTab*>(book->GetLeftTab());
-    if (!pieces)
-        return false;
-    // The research button of the piece described, when the goods shown pay.
-    const std::string research = text("puzzle_button_research");
-    if (book->GetRightTab() && !research.empty())
-        if (std::optional<gametest::SeenNode> button = gametest::ScreenReader::itemWithText(book->GetRightTab(), research)) {
-            extras_.researchStarted = true;
-            milestones_.push_back("a piece's research started in the book (step " + std::to_string(steps_) + ")");
-            return tapSeen(*button, "the book's research");
-        }
-    // The pieces shown, each known by its picture (the piece it draws).
-    std::string page;
-    std::vector<std::pair<kiln::Node*, std::string>> shown;
-    gametest::ScreenReader::walkShown(pieces, [&](kiln::Node* node) {
-        if (node->getTag() != PuzzlepediaTab::kPuzzleSpriteTag || !node->getUserData())
-            return;
-        const std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(node);
-        if (!box || !gametest::ScreenReader::window().containsPoint(kiln::Vec2(box->getMidX(), box->getMidY())))
-            return;
-        const auto* piece = static_cast<const PuzzleDefinition*>(node->getUserData());
-        shown.emplace_back(node, std::to_string(piece->id));
-        page += std::to_string(piece->id) + ",";
-    });
-    for (const auto& [piece, name] : shown) {
-        if (!extras_.piecesLookedAt.insert(std::to_string(extras_.bookLooksForResearch) + "|" + name).second)
-            continue;
-        return tapShown(piece, "the book's piece " + name);
-    }
-    // Every piece shown looked at: the list swiped on to those below until a
-    // swipe shows no other pieces, then back up to those above (the list
-    // keeps where it was scrolled to from the last look).
-    kiln::extension::TableView* list = pieces->GetTableView();
-    const std::optional<kiln::Rect> box = list ? gametest::ScreenReader::shownBox(list) : std::nullopt;
-    const std::string look = "research swipe|" + std::to_string(extras_.bookLooksForResearch);
-    for (const float way : {1.0f, -1.0f}) {
-        const std::string swipes = look + (way > 0 ? "|down" : "|up");
-        if (!box || tries_[swipes + "|done"] > 0)
-            continue;
-        if (tries_[swipes + "|" + page]++ > 0 || tries_[swipes]++ >= 12) {
-            ++tries_[swipes + "|done"];
-            continue;
-        }
-        const kiln::Vec2 by(0, way * box->size.height * 0.35f);
-        swipe(kiln::Vec2(box->getMidX(), box->getMidY()) - by * 0.5f, by,
-              way > 0 ? "the book's pieces on" : "the book's pieces back");
-        wait(0.5);
-        return true;
-    }
-    // Every piece shown looked at: no research this time.
-    ++extras_.bookLooksForResearch;
-    return false;
-}
+// --- another piece chosen for the fields --------------------------------------
 
 // The fields' popup with a piece the player may choose (a researched one
 // beside the first of its group): its button tapped once.

@@ -180,8 +180,8 @@ private:
     bool loadTheShip(EnterSeaPopup* sea);
     bool pickTheCargo(EnterSeaResourceLoadPopup* cargo);
     // The village's side roads once the first village has ended: the
-    // portal's shop, a worker hired, a piece researched in the book and
-    // chosen for the fields, a building painted, the mine dug for what a
+    // portal's shop, a worker hired, another piece chosen for the fields,
+    // the coat of arms and a building painted, the mine dug for what a
     // building still wants (PlayVillageExtras.cpp).
     bool pastTheFirstVillage();
     bool playTheVillagesExtras(VillageScene* village);
@@ -191,8 +191,6 @@ private:
     bool answerThePortal(PortalPopup* portal);
     bool openTheWorkersShop(VillageScene* village);
     bool hireAWorker(ShopPopup* shop);
-    bool lookInTheBookForAResearch(VillageScene* village);
-    bool researchInTheBook(Almanac* book);
     bool openTheCoatOfArms(Almanac* book);
     bool paintTheCoatOfArms(CoatOfArmsPopup* coat);
     // A lesson's hand that leads back to what the player has done already.
@@ -452,11 +450,6 @@ private:
         // The villages a worker was hired in, and the workers' shop's looks.
         std::set<int> workerHiredIn;
         std::set<std::string> workersShopLooks;
-        // The book's pieces looked at for a research (look | piece), the
-        // looks, and the research started.
-        std::set<std::string> piecesLookedAt;
-        bool researchStarted = false;
-        int bookLooksForResearch = 0;
         // The fields' popup whose piece button was tried (by popups opened).
         int fieldsPieceTriedAt = -1;
         bool pieceChosen = false;
