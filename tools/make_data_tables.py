@@ -19,6 +19,8 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Resources
 # shown once, dark bubble). Speakers: 2116 the herald, 2130 the farmhand,
 # 2121 the bosun. Their texts are "dlg_tut_<dialog>_<line>".
 TUTORIAL_DIALOGS = [
+    # The second level's lesson, once its level-up popup has closed.
+    (2, [(2116, 1, 1, 0)]),
     (5, [(2116, 1, 1, 0), (2130, 2, 1, 0)]),
     (6, [(2130, 2, 1, 0)]),
     (10, [(2130, 3, 1, 0)]),
@@ -586,7 +588,8 @@ def main():
         # A kingdom's or a village's name refused (the names' black list): said every time.
         (163, 2116, 1, "dlg_kingdom_name_refused", "worker_herald.png", 1, 0, 0),
         (164, 2116, 1, "dlg_village_name_refused", "worker_herald.png", 1, 0, 0),
-        (2, 2116, 1, "dlg_endless_first", "worker_herald.png", 1, 0, 0),
+        # The herald's line on the first return to a finished village.
+        (2013, 2116, 1, "dlg_endless_first", "worker_herald.png", 1, 0, 0),
         (290, 2121, 3, "dlg_caravan_arrived", "worker_bosun.png", 1, 0, 0),
         (4, 2116, 4, "dlg_rune_research", "worker_herald.png", 1, 0, 0),
         # Said by a sleeping portal's tap, every time.
@@ -671,8 +674,15 @@ def main():
         (5, -1, 5, 2, -1, "barrier_cliffs", lst(14), lst(6), 4, 0, 500, 0, "-", "-", 0),
         # The island village (the fifth, of the lighthouse) over the ford: the cliffs, a barrier, wait until
         # it is finished too.
-        (6, 5, 6, 0, -1, "village_name_5", lst(23), lst(7), 3, 87, 12, 0, "greenvale_village_6.png",
+        (6, 5, 6, 0, lst(9), "village_name_5", lst(23), lst(7), 3, 87, 12, 0, "greenvale_village_6.png",
          "spot_teaser_6", 0),
+        # Once the island is finished its caravan takes the road on past the castle to the hollow (village 4),
+        # and from there back west to the moor (village 7), the vale's last village. Neither site waits for
+        # a piece: their journeys are free once the village before is done.
+        (9, 4, 7, 0, lst(10), "village_name_4", -1, lst(8), 6, 87, 12, 0, "greenvale_village_7.png",
+         "spot_teaser_7", 0),
+        (10, 7, 8, 0, -1, "village_name_7", -1, lst(9), 9, 87, 12, 0, "greenvale_village_8.png",
+         "spot_teaser_8", 0),
         # Stonereach: a site and its cliffs, still out of reach.
         (7, -1, 201, 0, lst(8), "village_name_05", -1, -1, 7, 0, 0, 0, "-", "-", 0),
         (8, -1, 202, 2, -1, "barrier_cliffs", lst(14), -1, 7, 0, 500, 0, "-", "-", 0)])
@@ -818,13 +828,25 @@ def main():
         # sails the pirates' sea (list 3) and stands its own trade port (1013).
         (5, 1, "village_greenvale.plist", "-", "village_05.json", 2, 2, 3, 25, 12, 12, 12, 8, 2, 3,
          lst(95, 1002, 1003), lst(118, 1010, 1011, 1012, 121, 1013), 20, 1, 1, 80, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1,
-         lst(8, 7), lst(9, 1, 1, 9, 2, 1, 9, 3, 1, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 3, 1), -1, lst(9, 1), 3)])
+         lst(8, 7), lst(9, 1, 1, 9, 2, 1, 9, 3, 1, 32, 1, 0, 33, 1, 0, 35, 1, 1, 35, 3, 1), -1, lst(9, 1), 3),
+        # The hollow (village 4), after the island: the miners' map and sheet, farmers' work to its end (a
+        # granary and its sheepfold, a well, the great granary and the bell tower), its own story goals. The
+        # one village a player may bring back from its endless play to finished (the village scene's part).
+        (4, 1, "village_stonereach.plist", "-", "village_04.json", 3, 1, 1, 30, 14, 14, 14, 14, 3, 3,
+         lst(1002, 1003), lst(118, 1010, 1011, 1012, 121), 30, 2, 1, 90, 3600, 1, 10, 15, 12, 10, 8, 6, 10, 5, 6, 5, 1,
+         lst(8, 7), lst(9, 1, 1, 9, 2, 1, 9, 3, 1, 32, 1, 0, 33, 1, 0, 35, 1, 1), -1, lst(7, 1, 9, 1), 4),
+        # The moor (village 7), the vale's last village: the mill's map on its ground, the same short road to
+        # its bell tower and its own story goals. Its end ends every main village, and the kingdom's end game
+        # begins.
+        (7, 1, "village_greenvale.plist", "-", "village_07.json", 2, 2, 2, 25, 12, 12, 12, 12, 2, 3,
+         lst(1002, 1003), lst(118, 1010, 1011, 1012, 121), 30, 1, 1, 100, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1,
+         lst(8, 7), lst(9, 1, 1, 9, 2, 1, 9, 3, 1, 32, 1, 0, 33, 1, 0, 35, 1, 1), -1, lst(9, 2, 7, 1), 5)])
     # The first village's endless presets, met by a player who ended it and comes back: the first-time one
     # (tier 1, its herald's line) on the first return, then the others in turn, each time every challenge of
     # the tier before has been claimed.
     table("finished_villages.csv", ["id"] + ["c%d" % i for i in range(1, 30)], [
         (1, 1, 1, 1, 1, lst(7, 7), 12, 12, 12, 12, 30, 6, 35, 0, 20, 10, 10, 8, 8, 8, 6, 3, 3, 12, 6, 1, 1,
-         "endless_first", 2, 1),
+         "endless_first", 2013, 1),
         (2, 1, 2, 1, 2, lst(8, 6), 10, 10, 10, 10, 40, 8, 30, 0, 25, 12, 12, 0, 0, 10, 8, 2, 3, 10, 8, 0, 2,
          "endless_harvest", -1, 1),
         (3, 1, 1, 2, 1, lst(6, 8), 14, 14, 0, 14, 45, 9, 40, 0, 30, 12, 10, 10, 10, 12, 9, 3, 4, 14, 9, 0, 3,
@@ -832,7 +854,13 @@ def main():
     # What a village sells for a free spot fits its map's spots of that size, whatever the order the player
     # builds in (the third village: one sheepfold and one well, beside the mine lift, the granary, the bell
     # tower and the surf shack).
-    table("villages_def.csv", ["entity", "note", "note2", "v1", "v2", "v3", "v4", "v5"], [
+    # Village 4 (the hollow) and 7 (the moor) sell one of each: the granary, its sheepfold, the well, the great
+    # granary and the bell tower (column v6 is for a village our tables do not hold).
+    hollow_and_moor = {118: (1, 1), 1001: (1, 1), 1002: (1, 1), 1003: (1, 1), 1005: (1, 1), 1014: (1, 1),
+                       2130: (3, 3), 2012: (1, 1), 1040: (2, 2), 1039: (1, 1), 1041: (1, 1), 1042: (1, 1),
+                       1043: (1, 1), 1044: (1, 1), 1045: (1, 1), 1080: (1, 1), 17: (1, 1), 1010: (1, 1),
+                       1011: (1, 1), 1012: (1, 1), 121: (1, 1)}
+    villages_def = [
         (118, "-", "-", 1, 1, 1, 0, 1), (131, "-", "-", 1, 0, 0, 0, 0), (1001, "-", "-", 2, 2, 1, 0, 2), (1002, "-", "-", 0, 2, 1, 0, 2), (1003, "-", "-", 1, 1, 1, 0, 1),
         (1004, "-", "-", 0, 0, 1, 0, 0), (1006, "-", "-", 0, 1, 0, 0, 0), (75, "-", "-", 0, 1, 0, 0, 0), (1005, "-", "-", 1, 1, 1, 0, 1), (1014, "-", "-", 1, 1, 1, 0, 1), (2130, "-", "-", 3, 3, 3, 0, 3), (2012, "-", "-", 1, 1, 2, 0, 1), (1040, "-", "-", 2, 2, 3, 0, 2),
         (1039, "-", "-", 1, 1, 1, 0, 1), (1041, "-", "-", 0, 1, 1, 0, 1), (1042, "-", "-", 1, 1, 1, 0, 1), (1043, "-", "-", 1, 1, 1, 0, 1),
@@ -843,7 +871,10 @@ def main():
         # The places the villages build themselves (fields, mine entrance, harbour, signpost, notice board):
         # each village counts the one it stands.
         (1010, "-", "-", 1, 1, 1, 0, 1), (1011, "-", "-", 1, 1, 1, 0, 1), (1012, "-", "-", 1, 1, 1, 0, 1), (121, "-", "-", 1, 1, 1, 0, 1),
-        (170, "-", "-", 1, 0, 0, 0, 0), (66, "-", "-", 0, 1, 0, 0, 0)])
+        (170, "-", "-", 1, 0, 0, 0, 0), (66, "-", "-", 0, 1, 0, 0, 0)]
+    table("villages_def.csv", ["entity", "note", "note2", "v1", "v2", "v3", "v4", "v5", "v6", "v7"],
+          [r[:6] + (hollow_and_moor.get(r[0], (0, 0))[0], r[7], 0, hollow_and_moor.get(r[0], (0, 0))[1])
+           for r in villages_def])
     table("caravan.csv", ["id"] + ["c%d" % i for i in range(1, 25)], [
         (1, 1, 2, lst(6, 7), 8, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 1, 1, "-", "caravan_text_1", 290),
         (2, 2, 2, lst(6, 6), 0, 0, 0, 0, 0, 20, 10, 0, 10, 0, 0, 0, 0, 0, 0, 40, 2, 1, "-", "caravan_text_2", 290),
@@ -852,7 +883,10 @@ def main():
         (4, 1, 2, lst(6, 7), 8, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 1, 1, "-", "caravan_text_1", 290),
         (5, 2, 2, lst(6, 6), 0, 0, 0, 0, 0, 20, 10, 0, 10, 0, 0, 0, 0, 0, 0, 40, 2, 1, "-", "caravan_text_2", 290),
         (6, 3, 2, lst(6, 6), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 3, 12, 0, 50, 3, 12, "-", "caravan_text_3", 290),
-        (7, 3, 2, lst(6, 6), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 3, 12, 0, 50, 3, 12, "-", "caravan_text_3", 290)])
+        (7, 3, 2, lst(6, 6), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 3, 12, 0, 50, 3, 12, "-", "caravan_text_3", 290),
+        # The hollow's and the moor's stops: a year on the farm each.
+        (8, 1, 2, lst(6, 7), 8, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 1, 1, "-", "caravan_text_1", 290),
+        (9, 1, 2, lst(6, 7), 8, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 1, 1, "-", "caravan_text_1", 290)])
     # The royal quests' starts are priced for a player new to the second village, where the settlement
     # opens them: the farm's feast for 30 gold, the mine's copper for 3 runes, the sea's swells for 60 gold.
     table("social_quests.csv", ["id"] + ["c%d" % i for i in range(2, 24)], [
@@ -906,6 +940,11 @@ def main():
         (27, 0, 4, 19, "ch_gain_influence", -1, 30, 60, 0, 10, 0, 0, 2116, lst(2), 14, 0),
         (32, 0, 4, 24, "ch_trade_goods", -1, 5, 50, 0, 8, 0, 0, 2121, lst(2), 19, 0),
         (33, 1, 3, 25, "ch_first_pirates", -1, 2, 70, 1, 12, 0, 0, 2121, lst(2), 2, 0),
+        # The hollow's (4) and the moor's (7) story: their granary, then the barley their fields bring in.
+        (61, 1, 1, 13, "ch_build_granary", 1001, 1, 0, 1, 15, 0, 2, 2116, lst(4), 1, 1),
+        (62, 1, 1, 5, "ch_gather_barley", 1, 15, 60, 0, 12, 0, 0, 2116, lst(4), 2, 0),
+        (63, 1, 1, 13, "ch_build_granary", 1001, 1, 0, 1, 15, 0, 2, 2116, lst(7), 1, 1),
+        (64, 1, 1, 5, "ch_gather_barley", 1, 20, 80, 0, 12, 0, 0, 2116, lst(7), 2, 0),
         # endless tiers (the finished villages' scenarios hand them out)
         (40, 2, 1, 0, "ch_endless_clover", 1, 60, 60, 0, 0, 0, 0, 2116, -1, 1, 0),
         (41, 2, 1, 17, "ch_endless_farm", 1, 2, 40, 0, 0, 0, 0, 2116, -1, 2, 0),

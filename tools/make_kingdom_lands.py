@@ -629,8 +629,10 @@ def greenvale():
     # are unlocked); 3 the ford, a barrier paid to pass; 4 a village site
     # whose puzzle is locked for a new player; 5 the cliffs, a barrier that
     # only tells what opens it: the end of the land's road; 6 the island
-    # village's site over the ford.
-    for sid, x, y in ((1, 220, 330), (2, 640, 560), (3, 560, 200), (4, 850, 590), (5, 900, 470), (6, 700, 370)):
+    # village's site over the ford; 7 the hollow's site beside the island, and 8 the moor's up the vale
+    # behind the first village.
+    for sid, x, y in ((1, 220, 330), (2, 640, 560), (3, 560, 200), (4, 850, 590), (5, 900, 470), (6, 700, 370),
+                      (7, 460, 320), (8, 175, 545)):
         land.spot(sid, x, y)
     # A caravan waiting at a village stands clear of the village's name,
     # which hangs at the bottom of its houses.
@@ -638,6 +640,8 @@ def greenvale():
     land.village(2, 640, 560, (70, 100, 160), 3, caravan_at=(765, 490))
     land.village(4, 850, 590, (150, 110, 60), 2, caravan_at=(800, 515))
     land.village(6, 700, 370, (230, 230, 236), 3, caravan_at=(600, 345))
+    land.village(7, 460, 320, (170, 96, 44), 2, caravan_at=(430, 420))
+    land.village(8, 175, 545, (112, 136, 64), 3)
     land.barrier(3, "land_barrier_ford.sam", 560, 200, 120, 70, caravan_at=(490, 250))
     land.frame("greenvale_barrier_cliffs.png", cliffs())
     land.barrier(5, "greenvale_barrier_cliffs.png", 900, 470, 120, 90, caravan_at=(830, 480))
@@ -652,6 +656,9 @@ def greenvale():
     land.route([(6, [(835, 505), (850, 495), (862, 480)], False)], approach=[(800, 515), (835, 505)])
     # The island's site over stop 7, from the ford.
     land.route([(7, [(530, 280), (600, 320), (680, 362)], True)], approach=[(490, 250), (530, 280)])
+    # The hollow's site over stop 8, from the island; the moor's over stop 9, from the hollow.
+    land.route([(8, [(580, 340), (550, 335), (522, 328)], True)], approach=[(600, 345), (580, 340)])
+    land.route([(9, [(410, 440), (340, 500), (250, 540)], True)], approach=[(430, 420), (410, 440)])
     # Scenery.
     land.item("greenvale_hill.png", hill(360, 120, (92, 138, 64)), 800, 690, -5)
     land.item("greenvale_hill.png", None, 260, 700, -5)

@@ -573,6 +573,8 @@ TEXTS.update({
     "village_name_2": ("Millford", "Mühlfurt", "Мельничный Брод"),
     "village_name_3": ("Stonereach", "Steinweiler", "Каменный Край"),
     "village_name_5": ("Gullrock Isle", "Möwenfels", "Чаячий остров"),
+    "village_name_4": ("Foxhollow", "Fuchsmulde", "Лисья Лощина"),
+    "village_name_7": ("Brackenmoor", "Farnmoor", "Папоротниковая Пустошь"),
     "barrier_ford": ("The Ford", "Die Furt", "Брод"),
     "barrier_cliffs": ("The Cliffs", "Die Klippen", "Утёсы"),
     # credits
@@ -623,6 +625,7 @@ TEXTS.update({
     "dlg_pirates_4": ("Their admiral is coming!", "Ihr Admiral kommt!", "Идёт их адмирал!"),
     "dlg_pirates_5": ("The sea is ours again.", "Das Meer gehört wieder uns.", "Море снова наше."),
     # the tutorial's dialogs
+    "dlg_tut_2_0": ("Your second level! Every level you gain brings its reward.", "Deine zweite Stufe! Jede neue Stufe bringt ihre Belohnung.", "Ваш второй уровень! Каждый новый уровень приносит награду."),
     "dlg_tut_5_0": ("The grass challenge is done! Well cut.", "Die Gras-Herausforderung ist geschafft! Gut gemäht.", "Испытание с травой пройдено! Отлично скошено."),
     "dlg_tut_5_1": ("Claim its reward in the challenges list.", "Hol dir die Belohnung in der Liste der Herausforderungen.", "Заберите награду в списке испытаний."),
     "dlg_tut_6_0": ("Enough wood! Keep chaining while you have moves.", "Genug Holz! Verbinde weiter, solange du Züge hast.", "Достаточно дерева! Соединяйте дальше, пока есть ходы."),
@@ -842,6 +845,10 @@ TEXTS.update({
                       "Шахтёры под серыми утёсами."),
     "spot_teaser_6": ("Islanders waiting for their lighthouse.", "Inselleute, die auf ihren Leuchtturm warten.",
                       "Островитяне ждут свой маяк."),
+    "spot_teaser_7": ("Foxes and farmers in a quiet hollow.", "Füchse und Bauern in einer stillen Mulde.",
+                      "Лисы и крестьяне в тихой лощине."),
+    "spot_teaser_8": ("A moor of ferns, the last village of the vale.", "Ein Moor voller Farne, das letzte Dorf des Tals.",
+                      "Папоротниковая пустошь, последняя деревня долины."),
     "mw_continue": ("Continue", "Weiter", "Продолжить"),
     "end_village_h": ("Village complete", "Dorf vollendet", "Деревня завершена"),
     "t_leave_village": ("Your work here is done. Leave the village and take your caravan to new lands?",

@@ -227,6 +227,11 @@ def main():
         # The island village is laid out as the mill's is, on its ground: its six middle spots take the
         # granaries, the sheepfolds, the lighthouse and the bell tower.
         "village_05.json": greenvale_plain("village_05", "village_ground_02.png"),
+        # The hollow (village 4) is laid out as the miners' village is, on its ground and among its pines; its
+        # three unlocked middle spots take the granary, the sheepfold and the bell tower, a small one the well.
+        "village_04.json": stonereach("village_04", "village_ground_03.png"),
+        # The moor (village 7) is laid out as the mill's village is, on its ground.
+        "village_07.json": greenvale_plain("village_07", "village_ground_02.png"),
     }
     for name, doc in layouts.items():
         write("Resources/Villages/" + name, json.dumps(doc, indent=4) + "\n")

@@ -242,6 +242,8 @@ bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdo
             ++huntVisits_[chosen->miId];
             huntingAt_ = chosen->miId;
             huntBoardsLeft_ = kHuntBoards;
+            // The hunt counts the boards played from here on.
+            chainsOnThisBoard_ = 0;
             lastKingdomTap_ = "village " + std::to_string(chosen->miId) + ", for its chests";
             return tapShown(chosen, "village " + std::to_string(chosen->miId) + " on the map, for its chests");
         }

@@ -224,13 +224,17 @@ bool Player::answerThisPopup(const gametest::Screen& screen, MWPopup* popup)
         return false;
     case 6:
         if (auto* levelUp = dynamic_cast<LevelUpPopup*>(popup)) {
-            // A level that offers a choice of crests: the first one.
+            // A level that offers a choice of crests: the first one, a tap
+            // on its tile as drawn (the tiles are no buttons: the popup
+            // reads the touch itself).
             if (!levelUp->GetCrestChoices().empty() && !levelUp->GetSelectedCrest())
-                if (kiln::Node* tiles = levelUp->GetTilesContainer()) {
-                    const std::vector<gametest::SeenNode> items = gametest::ScreenReader::pressableItems(tiles);
-                    if (!items.empty())
-                        return tapSeen(items.front(), "the level's first crest");
-                }
+                if (kiln::Node* tiles = levelUp->GetTilesContainer())
+                    for (kiln::Node* cell : tiles->getChildren())
+                        if (kiln::Node* tile = cell->getChildByTag(LevelUpPopup::kTileTag))
+                            if (const std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(tile)) {
+                                tapPoint(kiln::Vec2(box->getMidX(), box->getMidY()), "the level's first crest");
+                                return true;
+                            }
             return pressButton(levelUp->GetContinueButton(), "the level-up's continue");
         }
         return false;

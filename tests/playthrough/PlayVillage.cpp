@@ -113,6 +113,13 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
     const int here = village->GetVillageDefinition() ? village->GetVillageDefinition()->GetId() : 0;
     if (huntBoardsLeft_ > 0 && huntingAt_ >= 0)
         spotVillage_[huntingAt_] = here;
+    // Back from a board of the hunt (chains were made on it since its icon
+    // was tapped): one board fewer this visit. A tap on the icon that
+    // opened no board counts for none.
+    if (endedVillages_.count(here) && huntBoardsLeft_ > 0 && chainsOnThisBoard_ > 0) {
+        --huntBoardsLeft_;
+        chainsOnThisBoard_ = 0;
+    }
     if (boughtLast_ >= 0) {
         if (village->GetInteractionMode() != VillageScene::kBuildMode) {
             noRoomFor_.insert({here, boughtLast_});
@@ -176,11 +183,9 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
     chainsOnThisBoard_ = 0;
     if (!enterTheFields(village))
         return false;
-    if (endedVillages_.count(here) && huntBoardsLeft_ > 0) {
-        --huntBoardsLeft_;
+    if (endedVillages_.count(here) && huntBoardsLeft_ > 0)
         log("plays the ended village " + std::to_string(here) + "'s boards for their chests (" +
-            std::to_string(huntBoardsLeft_) + " more boards this visit)");
-    }
+            std::to_string(huntBoardsLeft_) + " boards left this visit)");
     return true;
 }
 

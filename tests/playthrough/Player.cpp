@@ -217,6 +217,10 @@ bool Player::step()
     // A transition between scenes takes no touch.
     if (dynamic_cast<kiln::TransitionScene*>(screen.scene))
         return false;
+    // The caravan's drive ends when its village goes: a later visit of the
+    // ended village is no departure to watch.
+    if (leavingVillage_ && !dynamic_cast<VillageScene*>(screen.scene))
+        leavingVillage_ = nullptr;
     if (answerTheTermsGate(screen))
         return true;
     if (relaunchHere(screen))

@@ -264,9 +264,14 @@ Result playFirstCoin(TutorialManager& manager, MWScene* scene, const DialogTutor
 Result playSecondLevel(TutorialManager& manager, MWScene* scene, const DialogTutorial& row)
 {
     const Profile* profile = Profile::getInstance();
-    if (!dynamic_cast<VillageScene*>(scene) || !profile || profile->Level < 2 ||
-        !(scene->FindPopup(LevelUpPopup::kType) || scene->IsPopupTypeQueued(LevelUpPopup::kType)))
+    if (!dynamic_cast<VillageScene*>(scene) || !profile || profile->Level < 2 || !StepsDialog(row.dialog))
         return Result::Declined;
+    // Asked for while another lesson ran, it comes from the queue after its
+    // popup has gone: the moment it waited for is past, so it speaks now
+    // rather than stay current, every lesson behind it, until the next
+    // level's popup closes.
+    if (!scene->FindPopup(LevelUpPopup::kType) && !scene->IsPopupTypeQueued(LevelUpPopup::kType))
+        return showDialogTutorial(manager, row);
     const int type = row.type;
     const int dialogId = row.dialog;
     StepsWait(manager, kORVEventPopupClosed, [type, dialogId](const ORVEvent* event) {

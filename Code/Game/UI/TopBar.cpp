@@ -471,11 +471,14 @@ void TopBar::update(float dt)
 void TopBar::LevelUp()
 {
     Profile* profile = Profile::getInstance();
-    // One container write for the profile and the village together.
-    if (miMode == 1 && !mbInstant) {
+    // The level's reward is paid: the profile and the village it was earned
+    // in are written together, in one container write, so a kill now keeps
+    // both as they stand.
+    if (auto* village = dynamic_cast<VillageScene*>(mpScene); village && !mbInstant) {
         CloudSaveManager* saves = CloudSaveManager::getInstance();
         saves->startSaveTransaction();
         profile->SaveWithAchievements();
+        village->Save();
         saves->finishSaveTransaction();
     }
     if (AudioManager* audio = AudioManager::getInstance())
@@ -499,6 +502,10 @@ void TopBar::LevelUp()
         if (Fuseboxx* fuseboxx = Fuseboxx::getInstance())
             fuseboxx->RegisterLevel(level);
     }
+    // The second level's lesson speaks once its level-up popup has closed.
+    TutorialManager* tutorials = TutorialManager::getInstance();
+    if (tutorials && profile->Level == 2 && !tutorials->wasTutorialPlayed(kSecondLevelTutorial))
+        tutorials->playOrQueueTutorial(mpScene, kSecondLevelTutorial);
 }
 
 void TopBar::StartInstantExperienceCollection()

@@ -114,6 +114,8 @@ public:
 
     // Experience collection (village bar only).
     static constexpr int kFillSound = 42;
+    // The lesson asked for when the second level is reached.
+    static constexpr int kSecondLevelTutorial = 44;
     void StartInstantExperienceCollection();
     void ResumeExperienceCollection();
     float GetExperiencePercentage() const;

@@ -536,8 +536,10 @@ void VillageScene::SetInteractive(bool interactive)
 {
     if (interactive == mbInteractive)
         return;
-    // Once the village is being left it stays locked.
-    if (interactive && mNextScene)
+    // Once the village is being left it stays locked, the caravan's drive
+    // off to the kingdom included: the last popup closing over it must not
+    // open the map to a tap that leads elsewhere.
+    if (interactive && (mNextScene || mbCaravanSent))
         return;
     if (!interactive)
         CancelTouch();

@@ -24,8 +24,11 @@
 #include "Data/EndlessPresetDefinition.h"
 #include "Data/EntityDefinition.h"
 #include "Data/InAppDefinition.h"
+#include "Data/LandDefinition.h"
+#include "Data/LandSpotDefinition.h"
 #include "Data/PromoDefinition.h"
 #include "Data/VillageDefinition.h"
+#include "Kingdom/LandLayout.h"
 #include "Village/VillageLayout.h"
 #include "Data/VillageRules.h"
 #include "Actions/ActionConductor.h"
@@ -61,10 +64,10 @@ TEST_F(ContentTest, EveryTableLoadsWithoutARejectedRow)
     EXPECT_TRUE(store.IsStaticLoaded());
     EXPECT_TRUE(store.IsDynamicLoaded());
 
-    // Roughly the size the game plays with: two lands, four villages (the
-    // first three and the island, the fifth).
+    // Roughly the size the game plays with: two lands, six villages (the
+    // first three, the island, the hollow and the moor: the main villages).
     EXPECT_EQ(store.GetLands().size(), 2u);
-    EXPECT_EQ(store.GetVillages().size(), 4u);
+    EXPECT_EQ(store.GetVillages().size(), 6u);
     EXPECT_GE(store.GetPuzzles().size(), 24u);
     EXPECT_EQ(store.GetLevelCount(), 11) << "level 0 and ten player levels";
     EXPECT_FALSE(store.GetFinishedVillageDefinitions(1).empty()) << "the first village has its endless presets";
@@ -477,6 +480,78 @@ TEST_F(ContentTest, EveryCompletionActionOfAVillageIsOneTheLandReads)
     for (const auto& [id, village] : store.GetVillages())
         for (const ActionData& action : village->secondActions)
             EXPECT_TRUE(action.mAction == 67 || action.mAction == 68) << "village " << id << " code " << action.mAction;
+}
+
+// The game ends once every main village the profile keeps is ended, so each
+// must be a village of our tables with a site on its land's map that the
+// caravan reaches: opened, site by site, from the first village's, with a
+// stop of our caravans and a drawn road for each leg and a place the caravan
+// sets off from. The vale once held villages 1, 2, 3 and 5 only, and no
+// player could ever end the game.
+TEST_F(ContentTest, EveryMainVillageIsOursWithASiteTheCaravanReaches)
+{
+    Profile& profile = datatest::freshProfile();
+    profile.EnsureMainVillages();
+    const std::set<int> mainVillages(profile.MainVillageIds.begin(), profile.MainVillageIds.end());
+    ASSERT_FALSE(mainVillages.empty());
+    // The sites opened, one finished site after another, from the first village's.
+    std::set<int> reached;
+    std::vector<int> open;
+    if (const LandSpotDefinition* first = store.GetVillageLandSpotDefinition(1))
+        open.push_back(first->RowId);
+    while (!open.empty()) {
+        const int row = open.back();
+        open.pop_back();
+        const LandSpotDefinition* spot = store.GetLandSpotDefinitionById(row);
+        if (!spot || !reached.insert(row).second)
+            continue;
+        open.insert(open.end(), spot->OpensRowIds.begin(), spot->OpensRowIds.end());
+    }
+    std::map<int, LandLayout> layouts;
+    for (int id : mainVillages) {
+        SCOPED_TRACE("main village " + std::to_string(id));
+        const VillageDefinition* village = store.GetVillageDefinition(id);
+        EXPECT_NE(village, nullptr) << "a row of the village table";
+        const LandSpotDefinition* site = store.GetVillageLandSpotDefinition(id);
+        if (!site) {
+            ADD_FAILURE() << "a site on the kingdom's map";
+            continue;
+        }
+        EXPECT_TRUE(reached.count(site->RowId)) << "site " << site->SpotId << " is opened on the road from the first";
+        if (!village)
+            continue;
+        const LandDefinition* land = store.GetLandDefinition(village->landId);
+        ASSERT_NE(land, nullptr);
+        if (!layouts.count(land->Id))
+            ASSERT_TRUE(layouts[land->Id].Load(land->Name)) << land->Name;
+        const LandLayout& layout = layouts[land->Id];
+        const auto drawn = [](const std::vector<LandLayout::Entry>& entries, int spotId) {
+            return std::any_of(entries.begin(), entries.end(), [spotId](const auto& e) { return e.id == spotId; });
+        };
+        EXPECT_TRUE(drawn(layout.spots, site->SpotId)) << "the map marks site " << site->SpotId;
+        EXPECT_TRUE(drawn(layout.villages, site->SpotId)) << "the map draws the village of site " << site->SpotId;
+        if (id == 1)
+            continue;
+        EXPECT_FALSE(site->CaravanIds.empty()) << "the caravan's road to site " << site->SpotId;
+        for (int stop : site->CaravanIds) {
+            EXPECT_NE(store.GetCaravanDefinition(stop), nullptr) << "stop " << stop;
+            EXPECT_TRUE(std::any_of(layout.paths.begin(), layout.paths.end(),
+                                    [stop](const LandLayout::Path& p) { return p.obstacleId == stop && p.path; }))
+                << "the map's path of stop " << stop;
+        }
+        // The caravan sets off from the last site that opens this one.
+        const LandSpotDefinition* departure = nullptr;
+        for (const auto& [row, spot] : store.GetLandSpotDefinitions())
+            if (spot->OpensRowIds.count(site->RowId))
+                departure = spot.get();
+        if (!departure) {
+            ADD_FAILURE() << "a site opens site " << site->SpotId;
+            continue;
+        }
+        EXPECT_TRUE(layout.spotsCaravans.count(departure->SpotId) || drawn(layout.villages, departure->SpotId) ||
+                    drawn(layout.barriers, departure->SpotId))
+            << "the caravan stands at site " << departure->SpotId << " before it sets off";
+    }
 }
 
 // A long chain grows the next piece up only where the village's rules make

@@ -102,13 +102,14 @@ TEST_P(KingdomBubblesOnScreenRoadTest, EverySitesBubbleOpensWholeInTheWindow)
     ASSERT_NE(scene, nullptr);
     clearTheWay(scene);
     tapTheGround();
-    // The mill's site open, the miners' and the island's sites not reached yet.
+    // The mill's site open; the miners', the island's, the hollow's and the
+    // moor's not reached yet.
     ASSERT_EQ(spotState(2), LandLayer::kSpotOpen) << states();
-    EXPECT_EQ(tapEverySiteAndLookAtItsBubble(), (std::vector<int>{2, 4, 6}));
+    EXPECT_EQ(tapEverySiteAndLookAtItsBubble(), (std::vector<int>{2, 4, 6, 7, 8}));
 
     // Its way opened with runes: its bubble now offers the journey.
     ASSERT_TRUE(openTheWayWithRunes(2)) << states();
-    EXPECT_EQ(tapEverySiteAndLookAtItsBubble(), (std::vector<int>{2, 4, 6}));
+    EXPECT_EQ(tapEverySiteAndLookAtItsBubble(), (std::vector<int>{2, 4, 6, 7, 8}));
 
     // The mill's village founded, done and left: the miners' site opens,
     // its bubble offering to open its way, then the journey.
@@ -119,9 +120,9 @@ TEST_P(KingdomBubblesOnScreenRoadTest, EverySitesBubbleOpensWholeInTheWindow)
     ASSERT_NE(village, nullptr);
     ASSERT_NE(finishAndLeave(village), nullptr);
     ASSERT_EQ(spotState(4), LandLayer::kSpotOpen) << states();
-    EXPECT_EQ(tapEverySiteAndLookAtItsBubble(), (std::vector<int>{4, 6}));
+    EXPECT_EQ(tapEverySiteAndLookAtItsBubble(), (std::vector<int>{4, 6, 7, 8}));
     ASSERT_TRUE(openTheWayWithRunes(4)) << states();
-    EXPECT_EQ(tapEverySiteAndLookAtItsBubble(), (std::vector<int>{4, 6}));
+    EXPECT_EQ(tapEverySiteAndLookAtItsBubble(), (std::vector<int>{4, 6, 7, 8}));
 }
 
 namespace kingdom_bubbles_on_screen_road {

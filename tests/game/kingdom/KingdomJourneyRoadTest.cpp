@@ -2,27 +2,104 @@
 // caravan, the caravan sent from each site's bubble, its stops passed with
 // its popup's runes, each village founded, named, entered, finished and left
 // by its own caravan, the castle built for the ford's stop, the ford paid,
-// the island village over it, and the cliffs at the end of the land's road
-// reached, with a restart in the middle of a journey. Every step is a touch
-// on what the screen shows.
+// the island village over it, the hollow and the moor beyond it, the end
+// game begun once the last of them is ended, and the cliffs at the end of
+// the land's road reached, with a restart in the middle of a journey. Every
+// step is a touch on what the screen shows.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Challenges/AchievementManager.h"
 #include "Data/AchievementDefinition.h"
+#include "Kingdom/EnterKingdomNamePopup.h"
+#include "Kingdom/KingdomLabel.h"
+#include "Kingdom/StartEndGamePopup.h"
+#include "game/support/ScreenReader.h"
+#include "Tutorial/TutorialManager.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/MessagePopup.h"
 #include "game/support/Analytics.h"
 #include "game/support/KingdomRoad.h"
 
+namespace kingdom_journey_road {
+
+// The end game's lesson, its lines before the castle's story page and its
+// line after it.
+constexpr int kEndGameLesson = 58;
+constexpr int kEndGameLine = 223;
+constexpr int kEndGameFarewell = 224;
+
+} // namespace kingdom_journey_road
+
 namespace {
 
-class KingdomJourneyRoadTest : public gametest::KingdomRoad {};
+class KingdomJourneyRoadTest : public gametest::KingdomRoad {
+protected:
+    // A finished village's next site: open once the village is left, the
+    // caravan sent there from its bubble (the site waits for no piece),
+    // past its stop, and the village founded, named and entered, or null.
+    VillageScene* onToTheSite(int spotId)
+    {
+        if (spotState(spotId) != LandLayer::kSpotOpen) {
+            ADD_FAILURE() << "site " << spotId << " is open: " << states();
+            return nullptr;
+        }
+        if (!sendTheCaravanTo(spotId)) {
+            ADD_FAILURE() << "the caravan goes to site " << spotId << ": " << states();
+            return nullptr;
+        }
+        runFor(LandLayer::kLegTime + 0.5);
+        passTheStops(spotId);
+        if (testing::Test::HasFatalFailure())
+            return nullptr;
+        return nameAndEnter(spotId);
+    }
+
+    // What the map shows on arrival answered as the player answers it (its
+    // lines tapped away, heard in order, the kingdom named where the finger
+    // points at its banner, other popups closed) until the popup of the
+    // given type is on top; that popup, or null.
+    MWPopup* answerTheMapUntil(KingdomScene* scene, int popupType, std::vector<int>& saidSoFar)
+    {
+        for (int round = 0; round < 40; ++round) {
+            if (MWPopup* top = scene->GetTopPopup()) {
+                if (top->GetPopupType() == popupType)
+                    return top;
+                if (auto* levelUp = dynamic_cast<LevelUpPopup*>(top)) {
+                    tap(levelUp->GetContinueButton());
+                    runFor(2.0);
+                } else if (auto* naming = dynamic_cast<EnterKingdomNamePopup*>(top)) {
+                    tap(naming->GetEditBox());
+                    for (int i = 0; i < 30; ++i)
+                        controller_->getView()->deleteBackward();
+                    controller_->getView()->insertText("Fernvale");
+                    tap(naming->GetContinueButton());
+                    runFor(1.0);
+                } else if (!closeTheTopPopup(scene)) {
+                    ADD_FAILURE() << "popup " << top->GetPopupType() << " shows a button that closes it";
+                    return nullptr;
+                }
+                continue;
+            }
+            const std::vector<int> lines = hearTheLines(1.0);
+            saidSoFar.insert(saidSoFar.end(), lines.begin(), lines.end());
+            KingdomLabel* banner = map() ? map()->getKingdomLabel() : nullptr;
+            const gametest::Screen screen = gametest::ScreenReader::read();
+            const std::optional<kiln::Rect> box = banner ? gametest::ScreenReader::shownBox(banner) : std::nullopt;
+            if (lines.empty() && !screen.line && screen.finger && screen.finger->settled && box &&
+                box->containsPoint(screen.finger->target)) {
+                tap(banner);
+                runFor(0.5);
+            }
+        }
+        return nullptr;
+    }
+};
 
 } // namespace
 
-TEST_F(KingdomJourneyRoadTest, TheCaravanTakesTheRoadThroughEverySiteAcrossARestartToItsLastBarrier)
+TEST_F(KingdomJourneyRoadTest, TheCaravanTakesTheRoadThroughEverySiteAcrossARestartToTheEndGameAndItsLastBarrier)
 {
     VillageScene* first = reachTheFirstVillage();
     ASSERT_NE(first, nullptr);
@@ -90,7 +167,8 @@ TEST_F(KingdomJourneyRoadTest, TheCaravanTakesTheRoadThroughEverySiteAcrossARest
 
     // Over the ford, the island's site opens; the cliffs, a barrier, wait
     // until no site is left open. The island is founded, named, entered,
-    // finished and left as the villages before it.
+    // finished and left as the villages before it, and after it the hollow
+    // and the moor.
     ASSERT_EQ(spotState(6), LandLayer::kSpotOpen) << states();
     EXPECT_EQ(spotState(5), LandLayer::kSpotWaitingBarrier) << states();
     ASSERT_TRUE(openTheWayWithRunes(6)) << states();
@@ -102,7 +180,47 @@ TEST_F(KingdomJourneyRoadTest, TheCaravanTakesTheRoadThroughEverySiteAcrossARest
     EXPECT_EQ(village->GetVillageDefinition()->GetId(), 5);
     ASSERT_NE(finishAndLeave(village), nullptr);
     ASSERT_EQ(spotState(6), LandLayer::kSpotFinished) << states();
-    ASSERT_EQ(spotState(5), LandLayer::kSpotOpen) << "the cliffs open once the island is done";
+    EXPECT_EQ(spotState(5), LandLayer::kSpotWaitingBarrier) << "the hollow's site is open: " << states();
+
+    // The hollow, beside the island, its way free.
+    village = onToTheSite(7);
+    ASSERT_NE(village, nullptr);
+    EXPECT_EQ(village->GetVillageDefinition()->GetId(), 4);
+    EXPECT_EQ(Profile::getInstance()->GetVillageStatus(4), 1) << "the hollow is begun";
+    ASSERT_NE(finishAndLeave(village), nullptr);
+    ASSERT_EQ(spotState(7), LandLayer::kSpotFinished) << states();
+    EXPECT_EQ(spotState(5), LandLayer::kSpotWaitingBarrier) << "the moor's site is open: " << states();
+    EXPECT_FALSE(Profile::getInstance()->AreAllVillagesCompleted()) << "the moor is still to come";
+
+    // The moor, the vale's last village: once it is ended every main
+    // village is, and back on the map the end game begins: its lines, the
+    // castle's story page, and a last line once the page is closed.
+    village = onToTheSite(8);
+    ASSERT_NE(village, nullptr);
+    EXPECT_EQ(village->GetVillageDefinition()->GetId(), 7);
+    finishTheVillage(village);
+    village = continueAfterARestart<VillageScene>();
+    ASSERT_NE(village, nullptr);
+    KingdomScene* scene = leaveByTheCaravan(village);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(Profile::getInstance()->AreAllVillagesCompleted());
+    using namespace kingdom_journey_road;
+    std::vector<int> before;
+    auto* endGame = dynamic_cast<StartEndGamePopup*>(answerTheMapUntil(scene, StartEndGamePopup::kPopupType, before));
+    ASSERT_NE(endGame, nullptr) << "the end game's page opens (heard" << heard(before) << ", " << noticeState(scene)
+                                << ")";
+    EXPECT_TRUE(said(before, kEndGameLine)) << "heard" << heard(before);
+    runFor(0.5);
+    tap(endGame->GetContinueButton());
+    runFor(1.0);
+    EXPECT_EQ(scene->FindPopup(StartEndGamePopup::kPopupType), nullptr) << "its continue closes the page";
+    const std::vector<int> after = hearTheLines(6.0);
+    EXPECT_TRUE(said(after, kEndGameFarewell)) << "heard" << heard(after);
+    EXPECT_TRUE(TutorialManager::getInstance()->wasTutorialPlayed(kEndGameLesson));
+    clearTheWay(scene);
+    tapTheGround();
+    ASSERT_EQ(spotState(8), LandLayer::kSpotFinished) << states();
+    ASSERT_EQ(spotState(5), LandLayer::kSpotOpen) << "the cliffs open once the moor is done";
 
     // The cliffs: the end of the land's road tells why the caravan stops.
     tapTheGround();

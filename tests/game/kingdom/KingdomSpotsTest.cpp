@@ -49,11 +49,11 @@ TEST_F(KingdomSpotsTest, TheMapIsBuiltFromGreenvalesLayoutWithItsPictures)
     ASSERT_NE(enterKingdom(), nullptr);
     LandLayer* land = map();
     EXPECT_EQ(land->getMapNode()->getContentSize().width, 1137);
-    EXPECT_EQ(land->mmSpots.size(), 6u);
-    EXPECT_EQ(land->mmVillages.size(), 4u);
+    EXPECT_EQ(land->mmSpots.size(), 8u);
+    EXPECT_EQ(land->mmVillages.size(), 6u);
     EXPECT_EQ(land->mmBarriers.size(), 2u);
-    EXPECT_EQ(land->mmRoads.size(), 7u);
-    EXPECT_EQ(land->mmPaths.size(), 7u);
+    EXPECT_EQ(land->mmRoads.size(), 9u);
+    EXPECT_EQ(land->mmPaths.size(), 9u);
     EXPECT_FALSE(land->mmPathWagons.at(2));
     EXPECT_TRUE(land->mmPathWagons.at(1));
     EXPECT_EQ(land->mmDecorSpotsByType.count(1), 1u);

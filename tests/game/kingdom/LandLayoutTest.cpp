@@ -34,13 +34,14 @@ TEST(LandLayoutTest, GreenvaleReadsWholeWithEveryListTiedTogether)
     ASSERT_TRUE(layout.Parse(bundleFile("Land/Greenvale.json"), "Greenvale"));
     EXPECT_EQ(layout.rejected, 0);
     EXPECT_EQ(layout.width, 1137); // as wide as the shared picture, which it fills
-    // Four villages' sites (the island's over the ford) and two barriers.
-    EXPECT_EQ(layout.spots.size(), 6u);
-    EXPECT_EQ(layout.villages.size(), 4u);
+    // Six villages' sites (the island's over the ford, the hollow's and the
+    // moor's beyond it) and two barriers.
+    EXPECT_EQ(layout.spots.size(), 8u);
+    EXPECT_EQ(layout.villages.size(), 6u);
     EXPECT_EQ(layout.barriers.size(), 2u);
-    // One road and one walkable path per obstacle 1 to 7.
-    EXPECT_EQ(layout.roads.size(), 7u);
-    ASSERT_EQ(layout.paths.size(), 7u);
+    // One road and one walkable path per obstacle 1 to 9.
+    EXPECT_EQ(layout.roads.size(), 9u);
+    ASSERT_EQ(layout.paths.size(), 9u);
     int plain = 0;
     for (const LandLayout::Path& path : layout.paths) {
         EXPECT_FALSE(path.path->segments.empty()) << path.obstacleId;

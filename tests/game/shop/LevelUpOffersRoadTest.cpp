@@ -8,6 +8,7 @@
 
 #include "Data/DefinitionsManager.h"
 #include "Data/InAppDefinition.h"
+#include "Data/VillageDefinition.h"
 #include "InAppShop/SpecialOfferPopup.h"
 #include "Profile/Profile.h"
 #include "Host/StoreSimulation.h"
@@ -50,6 +51,9 @@ protected:
     SpecialOfferPopup* offerAfterTheLevelUp(VillageScene* village)
     {
         EXPECT_TRUE(closeThePopup(village, 6));
+        // The second level's lesson speaks first; its line is tapped away.
+        if (gametest::dialogLineWaiting())
+            tapAwayDialogLines();
         SpecialOfferPopup* offer = nullptr;
         for (int i = 0; i < 300 && !offer; ++i) {
             frame();
@@ -127,6 +131,31 @@ TEST_F(LevelUpOffersRoadTest, TheSecondVillagesPrivateOfferFollowsItsLevelUpAndI
     EXPECT_EQ(profile->GetToolCount(1039), takeBacksBefore + takeBacks);
     EXPECT_EQ(village->FindPopup(38), nullptr) << "the offer closes once bought";
     gametest::forgetTheStore();
+}
+
+
+// The level-up writes the village it was reached in with the profile: a
+// game killed with the level-up popup on screen comes back with the village
+// as it stood, what it held since its last write included. (The village's
+// wool is raised directly, as if harvested since: the save is under test,
+// not the harvest.)
+TEST_F(LevelUpOffersRoadTest, AGameKilledAtALevelUpKeepsTheVillageAsItStood)
+{
+    constexpr int kWool = 2;
+    VillageScene* village = backInTheFirstVillage();
+    ASSERT_NE(village, nullptr) << "Continue leads into the village";
+    const int wool = village->GetVillageDefinition()->GetResourceQuantity(kWool) + 7;
+    village->GetVillageDefinition()->AddResource(kWool, 7, false);
+    ASSERT_NE(levelUpFrom(village, 5), nullptr) << "the bar reached the level's end";
+    kill();
+
+    MainMenuScene* menu = start();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Profile::getInstance()->Level, 6) << "the level was saved";
+    tap(menu->GetStartItem());
+    village = runUntil<VillageScene>(10.0);
+    ASSERT_NE(village, nullptr);
+    EXPECT_EQ(village->GetVillageDefinition()->GetResourceQuantity(kWool), wool) << "and so was the village";
 }
 
 } // namespace

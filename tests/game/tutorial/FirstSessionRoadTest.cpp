@@ -54,15 +54,18 @@ TEST_P(FirstSessionRoadTest, TheFirstSessionsTutorialsCompleteInOrderAndNoneLeav
     // farm still has two moves left once the others let it, so a farm laid
     // out from the launch's clock may end without it; the haycocks' lesson
     // (13) comes at the first wait that shows three haycocks to chain, which
-    // a farm may or may not grow before it ends.
+    // a farm may or may not grow before it ends. The second level, reached
+    // on the way while other lessons hold the player, is told of (its line,
+    // dialog 2) once they are done.
     const std::vector<int> order = {1, 2, 46, 42, 9, 3, 5, 12};
-    ASSERT_GE(completed_.size(), order.size() + 3) << seen();
+    ASSERT_GE(completed_.size(), order.size() + 4) << seen();
     EXPECT_EQ(std::vector<int>(completed_.begin(), completed_.begin() + order.size()), order) << seen();
     std::set<int> then(completed_.begin() + order.size(), completed_.end());
     then.erase(27);
     then.erase(13);
-    EXPECT_EQ(then, std::set<int>({18, 19, 20})) << seen();
-    EXPECT_LE(completed_.size(), order.size() + 5) << seen();
+    EXPECT_EQ(then, std::set<int>({18, 19, 20, 44})) << seen();
+    EXPECT_LE(completed_.size(), order.size() + 6) << seen();
+    EXPECT_EQ(std::count(said_.begin(), said_.end(), std::make_pair(2, 0)), 1) << "the second level's line; " << seen();
     TutorialManager* manager = TutorialManager::getInstance();
     ASSERT_NE(manager, nullptr);
     for (int type : completed_)

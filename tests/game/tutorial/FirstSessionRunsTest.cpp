@@ -757,7 +757,7 @@ public:
             // The first badge's reward taken and saved before the reward's
             // event ended the lesson: the lesson is over, the first
             // achievement's leads on.
-            {"FirstBadgesRewardTaken", 19, kCurrent, 11, 20},
+            {"FirstBadgesRewardTaken", 19, kCurrent, 12, 20},
             // The first save that holds the name the player typed: the
             // village was named, the signpost's lesson is over and never
             // asks for the name again; the fields' lesson leads on.

@@ -784,7 +784,8 @@ const std::vector<Row>& preconditions()
            }}}},
         {43, {{V1, Starts, "anywhere"}, {V1, Declines, "its lines still waiting", {}, lines(49)}}},
         // The level-up popup opens on the new level; a level reached with no
-        // such popup left to close has nothing to wait for.
+        // such popup left to close (the lesson waited in the queue) speaks
+        // at once.
         {44,
          {{V1, Declines, "the first level"},
           {V1, Starts, "the second level, its popup open", {},
@@ -793,7 +794,7 @@ const std::vector<Row>& preconditions()
                T::levelUpPopupOpen(scene);
            },
            [](T&, MWScene*) { T::profile()->Level = 1; }},
-          {V1, Declines, "the second level, its popup gone", {}, [](T&, MWScene*) { T::profile()->Level = 2; },
+          {V1, Starts, "the second level, its popup gone", {}, [](T&, MWScene*) { T::profile()->Level = 2; },
            [](T&, MWScene*) { T::profile()->Level = 1; }}}},
         {45,
          {{V2, Starts, "the leaderboards' lesson played, the book in front", {37}, kBook},

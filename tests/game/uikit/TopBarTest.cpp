@@ -3,19 +3,23 @@
 // keeps per open popup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "Data/VillageDefinition.h"
 #include "Data/VillageRules.h"
 #include "Events/ORVEvents.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
+#include "Tutorial/TutorialManager.h"
 #include "UI/MWScaleBar.h"
 #include "UI/TooltipsManager.h"
 #include "UI/TopBar.h"
 #include "UI/ParticleCache.h"
 #include "game/foundation/GameSceneFixture.h"
 #include "game/support/Analytics.h"
+#include "game/support/TutorialState.h"
 #include "kiln/2d/ActionInstant.h"
 #include "kiln/2d/ActionInterval.h"
 #include "kiln/2d/ActionPropertyInterval.h"
@@ -299,6 +303,50 @@ TEST_F(TopBarTest, ALevelUpIsToldToAnalyticsWithTheBalancesThePlayerSees)
     bar->update(1.0f / 60); // paused behind the level-up popup: nothing more is told
     EXPECT_EQ(gametest::analyticsLines("Log Level up ").size(), 1u);
     gametest::closeAnalytics();
+}
+
+// The second level's lesson is asked for by the level-up that reaches it,
+// and by no other; once played it is not asked for again. This scene is no
+// village, so the lesson cannot start here: it waits in the queue.
+TEST_F(TopBarTest, OnlyTheLevelUpToTheSecondLevelAsksForItsLessonOnce)
+{
+    struct Case {
+        const char* what;
+        int level;
+        bool played;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"the first level left", 1, false, true},
+        {"the second level left", 2, false, false},
+        {"the lesson already played", 1, true, false},
+    };
+    TutorialManager::create();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.played)
+            gametest::resetTutorials({TopBar::kSecondLevelTutorial});
+        else
+            gametest::resetTutorials();
+        TopBar* bar = makeBar(1, _village.get());
+        bar->unscheduleUpdate();
+        _profile->Level = c.level;
+        _profile->ExpLevelStart = 0;
+        _profile->ExpCurrent = 240;
+        _profile->ExpNextLevel = 250;
+        _profile->ExpPool = 100;
+
+        bar->update(1.0f / 60);
+        bar->update(1.0f / 60);
+        ASSERT_EQ(_profile->Level, c.level + 1);
+        TutorialManager* tutorials = TutorialManager::getInstance();
+        const std::vector<int> requests = gametest::tutorialRequests();
+        EXPECT_EQ(std::count(requests.begin(), requests.end(), TopBar::kSecondLevelTutorial), c.asked ? 1 : 0);
+        const std::vector<int>& queue = tutorials->GetQueue();
+        EXPECT_EQ(std::count(queue.begin(), queue.end(), TopBar::kSecondLevelTutorial), c.asked ? 1 : 0);
+        bar->removeFromParent();
+    }
+    TutorialManager::destroy();
 }
 
 TEST_F(TopBarTest, TheShopPausesCollectionAndInstantCollectionEmptiesThePoolThenAsksForTheEndPopup)

@@ -161,6 +161,8 @@ TEST_F(EndlessVillageRoadTest, TheEndedFirstVillageEnteredFromTheKingdomOffersAn
     EXPECT_EQ(visits->CurrentCount, 1) << "and its count";
     closeTheOffers(village);
     tapAwayDialogLines();
+    // An offer held back by a lesson's line shows once the line is read.
+    closeTheOffers(village);
     // The second visit meets it: its notice shows its reward, claimed by a
     // tap (two quick ones: paid once).
     Profile* profile = Profile::getInstance();
@@ -188,6 +190,9 @@ TEST_F(EndlessVillageRoadTest, TheEndedFirstVillageEnteredFromTheKingdomOffersAn
     village = leaveTheBoard(farm);
     ASSERT_NE(village, nullptr);
     runFor(2.0);
+    // A lesson's line said on the way back takes the next touch: read and
+    // tapped away before the book's button.
+    tapAwayDialogLines(3.0);
     page = openChallengesPage(village);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(rowOf(page, kTwoFarmVisits), nullptr) << "the book lists it no more";

@@ -84,6 +84,14 @@ TEST_F(VillageCaravanRoadTest, TheCaravanOfTheFinishedVillageTakesThePlayerToThe
         EXPECT_TRUE(caravan->IsWalking());
 
         if (ending == kArrives) {
+            // While it drives off the village takes no touch: a tap on its
+            // fields does not lead the player off the road to the kingdom.
+            EXPECT_FALSE(village->IsInteractive());
+            kiln::MenuItemSprite* fields = village->GetMapIcon(VillageScene::kFieldsIconTag);
+            ASSERT_NE(fields, nullptr);
+            tap(fields);
+            runFor(1.0);
+            EXPECT_EQ(village->FindPopup(3), nullptr) << "the fields' entrance opened";
             EXPECT_NE(runUntil<KingdomScene>(20.0), nullptr) << "the caravan's arrival leads to the kingdom";
             runFor(1.0);
         }
