@@ -153,6 +153,8 @@ bool Player::answerThePopup(const gametest::Screen& screen)
     if (clock_.seconds - popupSeenAt_ < 0.6)
         return false;
     const std::string name = "popup " + std::to_string(type);
+    if (answerAnExtrasPopup(screen, popup))
+        return true;
     if (answerThisPopup(screen, popup))
         return true;
     if (closedOnTheRoad(type) && closePopup(popup, "not on the road"))
@@ -283,8 +285,10 @@ bool Player::answerThisPopup(const gametest::Screen& screen, MWPopup* popup)
             if (pass->GetConfirmButton())
                 for (const std::string& text : gametest::ScreenReader::textsOf(pass->GetConfirmButton()))
                     price = std::max(price, numberShown(text));
-            if (price >= 0 && runesShown() >= price)
-                return pressButton(pass->GetConfirmButton(), "pay " + std::to_string(price) + " runes to pass the barrier");
+            if (price >= 0 && runesShown() >= price && pressButton(pass->GetConfirmButton(), "pay " + std::to_string(price) + " runes to pass the barrier")) {
+                ++extras_.passesPaid;
+                return true;
+            }
             runesWanted_ = price;
             return closePopup(pass, "the runes shown do not reach the pass's " + std::to_string(price));
         }

@@ -56,7 +56,9 @@ bool Player::takeATool(BoardScene* scene)
         if (tile.locked || tile.number < 0 || !gametest::ScreenReader::shownBox(cell))
             continue;
         const bool priced = tile.forGold || tile.forRunes;
-        if (!priced && tile.number > 0 && !owned && toolGoal_ == ToolGoal::Use)
+        // A tool owned shows its count, not its price: to buy one, those
+        // owned (a booster's) are used up first.
+        if (!priced && tile.number > 0 && !owned && (toolGoal_ == ToolGoal::Use || toolGoal_ == ToolGoal::Buy))
             owned = tile;
         const bool payable = (tile.forGold && tile.number <= gold) || (tile.forRunes && tile.number <= runes);
         // Gold before runes, which the road needs for the fields and sites.
@@ -64,7 +66,8 @@ bool Player::takeATool(BoardScene* scene)
         if (priced && payable && (!cheapest || cost(tile) < cost(*cheapest)))
             cheapest = tile;
     }
-    const std::optional<ToolTileSeen>& chosen = owned ? owned : cheapest;
+    const std::optional<ToolTileSeen>& chosen = toolGoal_ == ToolGoal::Buy ? (cheapest ? cheapest : owned)
+                                                                           : (owned ? owned : cheapest);
     if (!chosen)
         return false;
     ++toolsTriedOnThisBoard_;

@@ -178,6 +178,10 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
                 marketTilesTried_.clear();
                 return true;
             }
+    // The side roads: the portal, a worker, the painter, the mine dug for a
+    // building (PlayVillageExtras.cpp).
+    if (playTheVillagesExtras(village))
+        return true;
     // An ended village's fields give for ever: the road goes on on the
     // kingdom's map, by the top bar's back button; unless the player came
     // back for its chests (a collection wanted), for a few boards.
@@ -369,6 +373,7 @@ bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
             }
         }
         log("the shop's tile " + what + " is neither built nor bought; its panel says" + said);
+        noteWhatATileWants(panel);
     }
     // The next tile not yet looked at.
     std::string page;

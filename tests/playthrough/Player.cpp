@@ -236,6 +236,8 @@ bool Player::step()
     // caravan's road, the runes that open a site) before any prompt elsewhere.
     if (auto* kingdom = dynamic_cast<KingdomScene*>(screen.scene); kingdom && !screen.topPopup && answerTheSiteBubble(kingdom))
         return true;
+    if (leaveALoopingHand(screen))
+        return true;
     if (followTheFinger(screen))
         return true;
     if (followTheArrow(screen))

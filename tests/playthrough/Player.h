@@ -36,6 +36,12 @@ class LoginToFacebookPopup;
 class RoyalQuestsTab;
 class TradeOffersPopup;
 class EnterMinePopup;
+class EnterFieldPopup;
+class ChoosePuzzlePopup;
+class InfoNode;
+class PaintPopup;
+class CoatOfArmsPopup;
+class PortalPopup;
 class EnterSeaPopup;
 class EnterSeaResourceLoadPopup;
 class MWPopup;
@@ -227,6 +233,27 @@ private:
     bool fillTheMine(EnterMinePopup* mine);
     bool loadTheShip(EnterSeaPopup* sea);
     bool pickTheCargo(EnterSeaResourceLoadPopup* cargo);
+    // The village's side roads once the first village has ended: the
+    // portal's shop, a worker hired, another piece chosen for the fields,
+    // the coat of arms and a building painted, the mine dug for what a
+    // building still wants (PlayVillageExtras.cpp).
+    bool pastTheFirstVillage();
+    bool playTheVillagesExtras(VillageScene* village);
+    bool answerAnExtrasPopup(const gametest::Screen& screen, MWPopup* popup);
+    void noteWhatATileWants(InfoNode* panel);
+    bool visitThePortal(VillageScene* village);
+    bool answerThePortal(PortalPopup* portal);
+    bool openTheWorkersShop(VillageScene* village);
+    bool hireAWorker(ShopPopup* shop);
+    bool openTheCoatOfArms(Almanac* book);
+    bool paintTheCoatOfArms(CoatOfArmsPopup* coat);
+    // A lesson's hand that leads back to what the player has done already.
+    bool leaveALoopingHand(const gametest::Screen& screen);
+    bool chooseTheFieldsPiece(EnterFieldPopup* fields);
+    bool pickAnotherPiece(ChoosePuzzlePopup* choice);
+    bool paintABuilding(VillageScene* village);
+    bool answerThePainter(PaintPopup* painter);
+    bool digForABuilding(VillageScene* village);
     int goldShown() const;
     std::string purseShown() const;
     // The runes the top bar shows, -1 when it shows none.
@@ -466,6 +493,38 @@ private:
     // The popup on top and since when it shows.
     std::string popupSeen_;
     double popupSeenAt_ = 0;
+    // The side roads of PlayVillageExtras.cpp: what the player did there.
+    struct Extras {
+        // The first village (its id), once its end was accepted, and the
+        // villages the player has been in since.
+        int firstVillage = -1;
+        std::set<int> villagesPast;
+        // The portal's looks (village | purse) and what was bought there.
+        std::set<std::string> portalLooks;
+        std::set<int> boostersBoughtIn;
+        bool portalWorkerBought = false;
+        // The barriers' passes paid for with runes.
+        int passesPaid = 0;
+        // The villages a worker was hired in, and the workers' shop's looks.
+        std::set<int> workerHiredIn;
+        std::set<std::string> workersShopLooks;
+        // The fields' popup whose piece button was tried (by popups opened).
+        int fieldsPieceTriedAt = -1;
+        bool pieceChosen = false;
+        // The painter: buildings tapped for their menu, and a paint bought.
+        std::set<std::string> buildingsTapped;
+        int paintTries = 0;
+        std::set<std::string> paintedIn;
+        bool painterOpened = false;
+        // The coat of arms: opened from the book, and painted.
+        bool coatOpened = false;
+        bool coatDone = false;
+        // Villages whose shop shows a building short of what the mine digs,
+        // and the mine's boards played for it there.
+        std::set<int> digFor;
+        std::map<int, int> dugBoards;
+    };
+    Extras extras_;
 };
 
 } // namespace playthrough
