@@ -121,18 +121,16 @@ bool Player::visitTheStoreAndShare(MWScene* scene)
             if (++storeAndOptions_.shareOpenings >= 3)
                 storeAndOptions_.storeWaysTaken.insert(step);
             storeAndOptions_.sharing = true;
+            if (static_cast<int>(storeAndOptions_.storeWaysTaken.size()) >= kStoreDone)
+                storeAndOptions_.storeStep = kStoreDone;
         } else {
-            storeAndOptions_.storeWaysTaken.insert(step);
+            // Taken once the store shows (the shop's first look): a tap a
+            // line took as it came in (a lesson's, over the bar) opened
+            // nothing, and the way is tried again.
+            storeAndOptions_.wayTapped = step;
         }
-        if (static_cast<int>(storeAndOptions_.storeWaysTaken.size()) >= kStoreDone)
-            storeAndOptions_.storeStep = kStoreDone;
         storeAndOptions_.storeOpenedBy = name;
         storeAndOptions_.shopShownSince = -1;
-        // The first way into the store opens the visit that buys.
-        if (step != kShareButton && storeAndOptions_.storeFirstWay.empty()) {
-            storeAndOptions_.storeFirstWay = name;
-            milestones_.push_back("the store opened (step " + std::to_string(steps_) + ")");
-        }
         return tapShown(item, name);
     }
     return false;
@@ -190,8 +188,20 @@ bool Player::answerAnExtraPopup(const gametest::Screen& screen, MWPopup* popup)
 // closed. Opened by the other ways, it is looked at and closed.
 bool Player::shopInTheStore(InAppsPopup* shop)
 {
-    if (storeAndOptions_.shopShownSince < 0)
+    if (storeAndOptions_.shopShownSince < 0) {
         storeAndOptions_.shopShownSince = clock_.seconds;
+        if (storeAndOptions_.wayTapped >= 0) {
+            storeAndOptions_.storeWaysTaken.insert(storeAndOptions_.wayTapped);
+            storeAndOptions_.wayTapped = -1;
+            if (static_cast<int>(storeAndOptions_.storeWaysTaken.size()) >= kStoreDone)
+                storeAndOptions_.storeStep = kStoreDone;
+            // The first way into the store opens the visit that buys.
+            if (storeAndOptions_.storeFirstWay.empty()) {
+                storeAndOptions_.storeFirstWay = storeAndOptions_.storeOpenedBy;
+                milestones_.push_back("the store opened (step " + std::to_string(steps_) + ")");
+            }
+        }
+    }
     const int tab = shop->GetTab();
     storeAndOptions_.storeTabsSeen.insert(tab);
     // The tab's tiles with their prices shown (the store has answered).

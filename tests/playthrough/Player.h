@@ -191,6 +191,7 @@ private:
         // what the runes' visit did, and the tabs turned to.
         int storeStep = 0;
         std::set<int> storeWaysTaken;
+        int wayTapped = -1;
         std::string storeFirstWay;
         std::string storeOpenedBy;
         std::set<int> storeTabsSeen;
