@@ -563,9 +563,12 @@ void featureListenForCoat(TutorialManager& manager)
         featureRemoveAlmanacPointer();
         if (auto* coat = dynamic_cast<CoatOfArmsPopup*>(MWScene::FindPopupInRunningScene(CoatOfArmsPopup::kPopupType)))
             coat->HideRandomButtonHint();
-        // Only the coat-of-arms lesson ends here, never another one that
-        // happens to be current.
-        StepsFinish(45)();
+        // The coat painted is the lesson done, also while it only waits in
+        // the queue (declined, or behind another lesson): it counts as
+        // played and leaves the queue, so its line and fingers stop. Never
+        // ends another lesson that happens to be current.
+        if (TutorialManager* owner = TutorialManager::getInstance())
+            owner->finishWaitingTutorial(45);
         return false;
     });
 }
