@@ -15,6 +15,7 @@
 #include "Data/DialogDefinition.h"
 #include "Data/InAppDefinition.h"
 #include "Data/PuzzleDefinition.h"
+#include "Data/PuzzleGroup.h"
 #include "Data/VillageDefinition.h"
 #include "Events/ORVEvent.h"
 #include "Events/ORVEventData.h"
@@ -243,7 +244,7 @@ Result featureFirstAchievement(TutorialManager& manager, MWScene* scene)
 
 // The first unlocked puzzle, in id order, that can be researched and is in
 // this research state.
-int featureFirstPuzzleInResearchState(int state)
+int featureFirstPuzzleInResearchState(int state, bool skipActive = false)
 {
     const Profile* profile = Profile::getInstance();
     DefinitionsManager* store = DefinitionsManager::getInstance();
@@ -251,8 +252,12 @@ int featureFirstPuzzleInResearchState(int state)
         return -1;
     for (int id : profile->UnlockedPuzzles) {
         const PuzzleDefinition* puzzle = store->GetPuzzleDefinition(id);
-        if (puzzle && puzzle->IsResearchable() && profile->GetPuzzleResearchState(id) == state)
-            return id;
+        if (!puzzle || !puzzle->IsResearchable() || profile->GetPuzzleResearchState(id) != state)
+            continue;
+        const PuzzleGroup* group = skipActive ? store->GetPuzzleGroupOfPuzzle(id) : nullptr;
+        if (group && group->GetActivePuzzle() == id)
+            continue;
+        return id;
     }
     return -1;
 }
@@ -303,7 +308,10 @@ Result featureActivatePuzzle(TutorialManager& manager, MWScene* scene)
 {
     constexpr int type = 22;
     constexpr int dialogId = 119;
-    const int target = featureFirstPuzzleInResearchState(1);
+    // A piece already its group's active one has its box checked and
+    // locked: a lesson on it could never end, and would force the book open
+    // for ever.
+    const int target = featureFirstPuzzleInResearchState(1, true);
     if (!dynamic_cast<VillageScene*>(scene) || target < 0 || !featureCanForceAlmanac(scene, kAlmanacModePuzzlepedia))
         return Result::Declined;
     featureForceAlmanac(manager, scene);
@@ -563,9 +571,12 @@ void featureListenForCoat(TutorialManager& manager)
         featureRemoveAlmanacPointer();
         if (auto* coat = dynamic_cast<CoatOfArmsPopup*>(MWScene::FindPopupInRunningScene(CoatOfArmsPopup::kPopupType)))
             coat->HideRandomButtonHint();
-        // Only the coat-of-arms lesson ends here, never another one that
-        // happens to be current.
-        StepsFinish(45)();
+        // The coat painted is the lesson done, also while it only waits in
+        // the queue (declined, or behind another lesson): it counts as
+        // played and leaves the queue, so its line and fingers stop. Never
+        // ends another lesson that happens to be current.
+        if (TutorialManager* owner = TutorialManager::getInstance())
+            owner->finishWaitingTutorial(45);
         return false;
     });
 }

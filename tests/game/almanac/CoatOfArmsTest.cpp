@@ -16,6 +16,7 @@
 #include "Kingdom/IconTableCell.h"
 #include "Kingdom/IconTableRow.h"
 #include "Tutorial/FingerPointer.h"
+#include "Tutorial/TutorialManager.h"
 #include "UI/MWButton.h"
 #include "UI/ORVToggle.h"
 #include "Village/ColorDataSource.h"
@@ -23,6 +24,7 @@
 #include "Village/ColorTableRow.h"
 #include "Village/EntityBubble.h"
 #include "game/support/Analytics.h"
+#include "game/support/TutorialState.h"
 #include "kiln/2d/Layer.h"
 #include "kiln/2d/MenuItem.h"
 #include "kiln/2d/SpriteFrameCache.h"
@@ -313,6 +315,63 @@ TEST_F(CoatOfArmsTest, DoneSavesTheChoiceOnceAndTheKingdomPageShowsIt)
     EXPECT_EQ(reread->CurrentCrest->Id, 2);
     EXPECT_EQ(reread->CoatLeftColor, picked);
     gametest::closeAnalytics();
+}
+
+// The coat-of-arms lesson of the second village only waits in the queue
+// (the leaderboards lesson before it was never played) while the player
+// paints the coat on their own: its line and finger come with the popup,
+// and Done, which is what the lesson asks for, counts it as played and takes
+// it out of the queue, so that neither its line nor a finger comes back when
+// the popup closes or opens again.
+TEST_F(CoatOfArmsTest, DoneWhileTheCoatLessonOnlyWaitsCountsItAsPlayedAndNoFingerComesBack)
+{
+    // The village's and the book's other lessons counted as seen.
+    gametest::resetTutorials({21, 22, 33, 46, 59});
+    ASSERT_NE(openVillage(2), nullptr);
+    TutorialManager* lessons = TutorialManager::getInstance();
+    const auto waiting = [lessons] {
+        const std::vector<int>& queue = lessons->GetQueue();
+        return std::find(queue.begin(), queue.end(), 45) != queue.end();
+    };
+    // The second village greets the player with an offer: put away.
+    for (int i = 0; i < 4; ++i) {
+        letNoticesPass();
+        advance(1.0);
+        if (MWPopup* offer = _villageScene->GetTopPopup(); offer && offer->GetPopupType() == 38)
+            _villageScene->ClosePopup(38);
+    }
+    advance(1.0);
+    ASSERT_EQ(_villageScene->GetTopPopup(), nullptr);
+    CoatOfArmsPopup* popup = openCoatPopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(lessons->GetCurrentTutorial(), 45);
+    ASSERT_TRUE(waiting()) << "the book's opening asked for the lesson, which waits";
+    if (gametest::dialogLineWaiting())
+        tapAwayDialogLines();
+    ASSERT_NE(popup->GetFinger(), nullptr) << "the lesson's finger on the random button";
+
+    tap(worldCentre(popup->GetDoneButton()));
+    advance(1.0);
+    EXPECT_TRUE(lessons->wasTutorialPlayed(45)) << "the coat painted is the lesson done";
+    EXPECT_FALSE(waiting());
+    auto* book = dynamic_cast<Almanac*>(_villageScene->FindPopup(17));
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->GetTutorialFinger(), nullptr) << "no finger sends the player back to the coat";
+
+    // Opened again from the page's paint button: no line, no finger.
+    auto* page = dynamic_cast<KingdomDescriptionTab*>(book->GetRightTab());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->GetMenu(), nullptr);
+    tap(worldCentre(page->GetMenu()->getChildByTag(KingdomDescriptionTab::kPaintButtonTag)));
+    advance(1.0);
+    auto* again = dynamic_cast<CoatOfArmsPopup*>(_villageScene->FindPopup(CoatOfArmsPopup::kPopupType));
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(gametest::dialogLineWaiting());
+    EXPECT_EQ(again->GetFinger(), nullptr);
+    tap(worldCentre(again->GetCloseButton()));
+    advance(1.0);
+    EXPECT_EQ(_villageScene->FindPopup(CoatOfArmsPopup::kPopupType), nullptr);
+    EXPECT_EQ(book->GetTutorialFinger(), nullptr);
 }
 
 TEST_F(CoatOfArmsTest, DoneWithoutAChangeSavesAndTellsButLogsNothingAndCloseDropsTheChoice)

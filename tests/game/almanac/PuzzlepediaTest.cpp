@@ -9,8 +9,10 @@
 #include "Almanac/PuzzlepediaTab.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/PuzzleDefinition.h"
+#include "Data/PuzzleGroup.h"
 #include "Data/VillageDefinition.h"
 #include "UI/MWButton.h"
+#include "UI/ORVToggle.h"
 #include "kiln/2d/Menu.h"
 #include "Localisation/LocalisationManager.h"
 
@@ -207,6 +209,39 @@ TEST_F(PuzzlepediaTest, ASpeedUpChargesTheRunesLeftAndFinishesTheResearch)
     EXPECT_EQ(profile->GetPuzzleResearchState(9), 2);
     EXPECT_EQ(profile->GetCurrencyAmount(2), 0);
     EXPECT_EQ(log.count(kORVEventResearchComplete), 1);
+}
+
+// A piece in research may be made its group's active one: a tap on the
+// box where it is drawn checks it, makes the piece the group's active one
+// and tells the game (the puzzle lesson ends on that news), once; the box
+// of the active piece takes no second tap.
+TEST_F(PuzzlepediaTest, ATapOnTheActiveBoxOfAPieceInResearchMakesItTheGroupsActiveOne)
+{
+    Profile* profile = Profile::getInstance();
+    profile->UnlockPuzzle(9, true);
+    profile->SetPuzzleResearchState(9, 1);
+    PuzzleGroup* group = DefinitionsManager::getInstance()->GetPuzzleGroup(puzzle(9)->groupId);
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(group->GetActivePuzzle(), 9) << "the fixture starts with another piece active";
+    ASSERT_NE(openPuzzlepedia(), nullptr);
+    touchPuzzle(9);
+    if (gametest::dialogLineWaiting())
+        tapAwayDialogLines();
+    advance(0.5);
+    ORVToggle* box = _description->GetActiveToggle();
+    ASSERT_NE(box, nullptr) << "a piece in research offers its active box";
+    EXPECT_FALSE(box->IsChecked());
+    EventLog log({kORVEventActivePuzzleChanged});
+    tap(worldCentre(box));
+    advance(0.2);
+    EXPECT_EQ(group->GetActivePuzzle(), 9) << "the tap at the box's middle took";
+    EXPECT_EQ(log.count(kORVEventActivePuzzleChanged), 1);
+    ORVToggle* checked = _description->GetActiveToggle();
+    ASSERT_NE(checked, nullptr);
+    EXPECT_TRUE(checked->IsChecked());
+    tap(worldCentre(checked));
+    advance(0.2);
+    EXPECT_EQ(log.count(kORVEventActivePuzzleChanged), 1) << "the active piece cannot be unchecked";
 }
 
 // The description page of a found piece keeps its texts on its paper in the

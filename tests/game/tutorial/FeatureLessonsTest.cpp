@@ -15,12 +15,16 @@
 #include "Almanac/AlmanacTab.h"
 #include "Almanac/BadgesCell.h"
 #include "Almanac/BadgesTab.h"
+#include "Almanac/PuzzlepediaDescriptionTab.h"
+#include "Almanac/PuzzlepediaTab.h"
 #include "BoardScene/BoardScene.h"
 #include "BoardScene/TimeFlowBar.h"
 #include "Challenges/AchievementManager.h"
 #include "Data/AchievementDefinition.h"
 #include "Profile/Profile.h"
 #include "Data/DialogDefinition.h"
+#include "Data/DefinitionsManager.h"
+#include "Data/PuzzleGroup.h"
 #include "Notifications/PNManager.h"
 #include "Notifications/DialogNotification.h"
 #include "Events/ORVEventListenerFunctional.h"
@@ -32,6 +36,7 @@
 #include "UI/ConfirmationPopup.h"
 #include "UI/MWButton.h"
 #include "UI/MWRewardButton.h"
+#include "UI/ORVToggle.h"
 #include "UI/TooltipsManager.h"
 #include "UI/TopBar.h"
 #include "Village/VillageScene.h"
@@ -321,6 +326,104 @@ TEST_F(FeatureLessonsTest, TheFirstBadgeLocksTheBarUntilItsRewardIsCollected)
     EXPECT_EQ(bar->GetForcingListener(), nullptr) << "the barrier is gone";
     EXPECT_EQ(book->GetTutorialFinger(), nullptr);
     EXPECT_EQ(page->GetHighlightedGroup(), -1);
+}
+
+// A piece in research: the activation lesson locks the bar but for the
+// book, points at the piece, and once its line is read at the piece's
+// Active box; a tap on that box where it is drawn ends the lesson, takes
+// the lock away, and the book is no longer forced open.
+TEST_F(FeatureLessonsTest, TheActivationLessonEndsOnATapOnThePiecesActiveBox)
+{
+    VillageScene* village = reachQuietVillage();
+    ASSERT_NE(village, nullptr);
+    // The set-aside lessons but this one.
+    gametest::resetTutorials({21, 45, 46, 59});
+    Profile* profile = Profile::getInstance();
+    profile->LastAlmanacTab = kAlmanacModePuzzlepedia;
+    const int spelt = 9;
+    profile->UnlockPuzzle(spelt, true);
+    profile->SetPuzzleResearchState(spelt, 1);
+    PuzzleGroup* group = DefinitionsManager::getInstance()->GetPuzzleGroupOfPuzzle(spelt);
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(group->GetActivePuzzle(), spelt);
+    manager()->playOrQueueTutorial(village, 22);
+    ASSERT_EQ(manager()->GetCurrentTutorial(), 22);
+    BottomMenuBar* bar = village->GetBottomMenuBar();
+    ASSERT_NE(bar->GetForcingListener(), nullptr) << "the bar locked but for the book";
+
+    Almanac* book = openBookFromBar(village);
+    ASSERT_NE(book, nullptr);
+    auto* list = dynamic_cast<PuzzlepediaTab*>(book->GetLeftTab());
+    ASSERT_NE(list, nullptr) << "the book opens on the pieces";
+    kiln::Node* cell = list->FindPuzzleContainer(spelt);
+    ASSERT_NE(cell, nullptr);
+    list->ScrollToPuzzleNode(cell);
+    runFor(1.5);
+    tap(list->FindPuzzleContainer(spelt));
+    runFor(0.5);
+    ASSERT_TRUE(gametest::dialogLineWaiting()) << "the lesson's line on the piece";
+    tapAwayDialogLines();
+    auto* page = dynamic_cast<PuzzlepediaDescriptionTab*>(book->GetRightTab());
+    ASSERT_NE(page, nullptr);
+    ORVToggle* box = page->GetActiveToggle();
+    ASSERT_NE(box, nullptr) << "the piece in research offers its Active box";
+    EXPECT_NE(book->GetTutorialFinger(), nullptr);
+    EXPECT_EQ(manager()->GetCurrentTutorial(), 22);
+
+    tap(box);
+    runFor(0.5);
+    EXPECT_EQ(group->GetActivePuzzle(), spelt) << "the tap on the box took";
+    EXPECT_TRUE(manager()->wasTutorialPlayed(22));
+    EXPECT_EQ(manager()->GetCurrentTutorial(), TutorialManager::kNoTutorial);
+    EXPECT_EQ(bar->GetForcingListener(), nullptr) << "the lock is gone";
+    EXPECT_EQ(bar->GetFinger(), nullptr);
+    EXPECT_EQ(book->GetTutorialFinger(), nullptr);
+}
+
+// A piece in research that the player has already made its group's active
+// one: its box is checked and takes no tap, so a lesson on it could never
+// end and would force the book open for ever. The lesson does not start
+// (it waits for a piece it can teach on) and nothing is locked.
+TEST_F(FeatureLessonsTest, TheActivationLessonLeavesAPieceAlreadyActiveAlone)
+{
+    VillageScene* village = reachQuietVillage();
+    ASSERT_NE(village, nullptr);
+    Profile* profile = Profile::getInstance();
+    profile->LastAlmanacTab = kAlmanacModePuzzlepedia;
+    const int spelt = 9;
+    profile->UnlockPuzzle(spelt, true);
+    profile->SetPuzzleResearchState(spelt, 1);
+    // The player makes Spelt the active piece, the lesson set aside.
+    letNoticesPass();
+    tapAwayDialogLines();
+    Almanac* book = openBookFromBar(village);
+    ASSERT_NE(book, nullptr) << (village->GetTopPopup() ? village->GetTopPopup()->GetPopupType() : -1) << " "
+                             << manager()->GetCurrentTutorial();
+    auto* list = dynamic_cast<PuzzlepediaTab*>(book->GetLeftTab());
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->FindPuzzleContainer(spelt), nullptr);
+    list->ScrollToPuzzleNode(list->FindPuzzleContainer(spelt));
+    runFor(1.5);
+    tap(list->FindPuzzleContainer(spelt));
+    runFor(0.5);
+    auto* page = dynamic_cast<PuzzlepediaDescriptionTab*>(book->GetRightTab());
+    ASSERT_NE(page, nullptr);
+    tap(page->GetActiveToggle());
+    runFor(0.5);
+    PuzzleGroup* group = DefinitionsManager::getInstance()->GetPuzzleGroupOfPuzzle(spelt);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetActivePuzzle(), spelt);
+    tap(book->GetCloseButton());
+    runFor(1.0);
+    ASSERT_EQ(village->GetTopPopup(), nullptr);
+
+    gametest::resetTutorials({21, 45, 46, 59});
+    manager()->playOrQueueTutorial(village, 22);
+    EXPECT_NE(manager()->GetCurrentTutorial(), 22) << "a lesson that could never end";
+    EXPECT_FALSE(manager()->wasTutorialPlayed(22)) << "it waits for a piece to teach on";
+    BottomMenuBar* bar = village->GetBottomMenuBar();
+    EXPECT_EQ(bar->GetForcingListener(), nullptr) << "the bar stays free";
+    EXPECT_EQ(bar->GetFinger(), nullptr);
 }
 
 // A new player's first farm completes an achievement: its lesson, which
