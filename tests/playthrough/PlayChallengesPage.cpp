@@ -47,7 +47,7 @@ bool Player::lastVillageNow() const
 bool Player::lookAtTheChallengesPage(VillageScene* village)
 {
     const VillageDefinition* here = village->GetVillageDefinition();
-    if (!lastVillageNow() || !here || endedVillages_.count(here->GetId()) || extras_.challengesLookedIn.count(here->GetId()))
+    if (!lastVillageNow() || !here || endedVillages_.count(here->GetId()) || storeAndOptions_.challengesLookedIn.count(here->GetId()))
         return false;
     int boards = 0;
     for (const auto& [key, entered] : boardsEntered_)
@@ -58,8 +58,8 @@ bool Player::lookAtTheChallengesPage(VillageScene* village)
     BottomMenuBar* bar = village->GetBottomMenuBar();
     if (!bar || !pressButton(bar->GetAlmanacButton(), "the bottom bar's book (its challenges page)"))
         return false;
-    extras_.challengesLookedIn.insert(here->GetId());
-    extras_.challengesLook = true;
+    storeAndOptions_.challengesLookedIn.insert(here->GetId());
+    storeAndOptions_.challengesLook = true;
     return true;
 }
 
@@ -68,10 +68,10 @@ bool Player::lookAtTheChallengesPage(VillageScene* village)
 // of its own, the book closed.
 bool Player::playTheChallengesPage(Almanac* book)
 {
-    if (!extras_.challengesLook && !lastVillageNow())
+    if (!storeAndOptions_.challengesLook && !lastVillageNow())
         return false;
     const std::string look = std::to_string(reach_.scenesEntered());
-    const auto once = [this](const std::string& name) { return extras_.challengesTouched.insert(name).second; };
+    const auto once = [this](const std::string& name) { return storeAndOptions_.challengesTouched.insert(name).second; };
     std::vector<ChallengeCell*> rows;
     int listKind = -1;
     if (auto* story = dynamic_cast<StoryChallengesTab*>(book->GetLeftTab())) {
@@ -116,9 +116,9 @@ bool Player::playTheChallengesPage(Almanac* book)
         if (MWButton* more = generic->GetBuyMoreButton(); shownItem(more) && more->isEnabled() && once("buy more"))
             return tapShown(more, "the challenges page's buy more");
     }
-    if (!extras_.challengesLook)
+    if (!storeAndOptions_.challengesLook)
         return false;
-    extras_.challengesLook = false;
+    storeAndOptions_.challengesLook = false;
     return closePopup(book, "the challenges page looked at");
 }
 

@@ -68,13 +68,13 @@ std::vector<gametest::SeenNode> itemsTopFirst(kiln::Node* menu)
 // The main menu of the launch after the store's purchases: the options, once.
 bool Player::openTheOptions(MainMenuScene* menu)
 {
-    if (!storeVisited() || extras_.optionsDone || extras_.optionsOpened)
+    if (!storeVisited() || storeAndOptions_.optionsDone || storeAndOptions_.optionsOpened)
         return false;
     kiln::MenuItemLabel* options = menu->GetOptionsItem();
     if (!options || !options->isEnabled() || !gametest::ScreenReader::isShown(options))
         return false;
     kiln::Application::setUrlOpener(&browser());
-    extras_.optionsOpened = true;
+    storeAndOptions_.optionsOpened = true;
     milestones_.push_back("the options opened (step " + std::to_string(steps_) + ")");
     return tapShown(options, "the menu's options");
 }
@@ -84,9 +84,9 @@ bool Player::openTheOptions(MainMenuScene* menu)
 // button; the options page's title is the language's.
 bool Player::setTheOptions(OptionsPopup* options)
 {
-    if (extras_.optionsDone || !extras_.optionsOpened)
+    if (storeAndOptions_.optionsDone || !storeAndOptions_.optionsOpened)
         return false;
-    const auto once = [this](const std::string& name) { return extras_.optionsTouched.insert(name).second; };
+    const auto once = [this](const std::string& name) { return storeAndOptions_.optionsTouched.insert(name).second; };
     kiln::MenuItemSprite* back = options->GetBackButton();
     const bool mainPage = !back || !gametest::ScreenReader::isShown(back);
     kiln::Menu* pageMenu = options->GetPageMenu();
@@ -114,7 +114,7 @@ bool Player::setTheOptions(OptionsPopup* options)
             if (once(std::string("to the ") + name + " page"))
                 if (std::optional<gametest::SeenNode> button = gametest::ScreenReader::itemWithText(pageMenu, text(key)))
                     return tapSeen(*button, std::string("the options' ") + name + " page");
-        extras_.optionsDone = true;
+        storeAndOptions_.optionsDone = true;
         milestones_.push_back("the options looked through (step " + std::to_string(steps_) + ")");
         log("the browser was asked for " + std::to_string(browser().recorded().size()) + " documents");
         return false;
@@ -126,15 +126,15 @@ bool Player::setTheOptions(OptionsPopup* options)
         // the first language again.
         const std::vector<std::string> said = gametest::ScreenReader::textsOf(items.front().node);
         const std::string language = said.empty() ? std::string() : said.front();
-        if (extras_.languageAtFirst.empty())
-            extras_.languageAtFirst = language;
-        if (extras_.languageTaps == 0 || (language != extras_.languageAtFirst && extras_.languageTaps < kMostLanguageTaps)) {
-            ++extras_.languageTaps;
+        if (storeAndOptions_.languageAtFirst.empty())
+            storeAndOptions_.languageAtFirst = language;
+        if (storeAndOptions_.languageTaps == 0 || (language != storeAndOptions_.languageAtFirst && storeAndOptions_.languageTaps < kMostLanguageTaps)) {
+            ++storeAndOptions_.languageTaps;
             return tapSeen(items.front(), "the options' language (\"" + language + "\")");
         }
-        if (language != extras_.languageAtFirst && once("language lost"))
+        if (language != storeAndOptions_.languageAtFirst && once("language lost"))
             note("options language", "the options' language button does not come back to \"" +
-                                         extras_.languageAtFirst + "\" after " + std::to_string(extras_.languageTaps) +
+                                         storeAndOptions_.languageAtFirst + "\" after " + std::to_string(storeAndOptions_.languageTaps) +
                                          " taps (it names \"" + language + "\")");
         // Each notification switch off and on again.
         for (size_t i = 1; i < items.size(); ++i) {
@@ -159,9 +159,9 @@ bool Player::setTheOptions(OptionsPopup* options)
 bool Player::playTheOptionsTab(Almanac* book)
 {
     auto* tab = dynamic_cast<OptionsTab*>(book->GetLeftTab());
-    if (!tab || extras_.optionsTabDone || !everyVillageEnded())
+    if (!tab || storeAndOptions_.optionsTabDone || !everyVillageEnded())
         return false;
-    const auto once = [this](const std::string& name) { return extras_.optionsTouched.insert("tab " + name).second; };
+    const auto once = [this](const std::string& name) { return storeAndOptions_.optionsTouched.insert("tab " + name).second; };
     for (const auto& [icon, name] : {std::pair<MWButton*, const char*>{tab->GetSoundIcon(), "sound"}, {tab->GetMusicIcon(), "music"}})
         for (const char* tap : {" muted", " back"})
             if (icon && once(std::string(name) + tap))
@@ -188,7 +188,7 @@ bool Player::playTheOptionsTab(Almanac* book)
             if (once("notification " + std::to_string(row) + tap))
                 return tapShown(toggle, "the options tab's notification switch " + std::to_string(row) + tap);
     }
-    extras_.optionsTabDone = true;
+    storeAndOptions_.optionsTabDone = true;
     if (dynamic_cast<CreditsTab*>(book->GetRightTab())) {
         log("watches the credits roll");
         lastAction_ = "the credits watched";
@@ -211,8 +211,8 @@ bool Player::playTheAlmanacsPage(Almanac* book)
     // The page a stage wants: the challenges on a look of their own, the
     // options tab once every village has ended (the road turned every tab
     // in the first village).
-    const AlmanacMode wanted = extras_.challengesLook ? kAlmanacModeChallenges
-                               : everyVillageEnded() && !extras_.optionsTabDone ? kAlmanacModeOptions
+    const AlmanacMode wanted = storeAndOptions_.challengesLook ? kAlmanacModeChallenges
+                               : everyVillageEnded() && !storeAndOptions_.optionsTabDone ? kAlmanacModeOptions
                                                                                  : kAlmanacModeNone;
     if (wanted == kAlmanacModeNone || book->GetCurrentMode() == wanted)
         return false;

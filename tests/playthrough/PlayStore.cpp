@@ -61,7 +61,7 @@ int priceShown(kiln::Node* button)
 
 bool Player::storeVisited() const
 {
-    return extras_.storeStep >= kStoreDone;
+    return storeAndOptions_.storeStep >= kStoreDone;
 }
 
 // Every village of the kingdom ended, as its map showed them.
@@ -74,7 +74,7 @@ bool Player::everyVillageEnded() const
 // way into the store the screen shows, then the share button, once each.
 bool Player::visitTheStoreAndShare(MWScene* scene)
 {
-    if (!everyVillageEnded() || extras_.storeStep >= kStoreDone)
+    if (!everyVillageEnded() || storeAndOptions_.storeStep >= kStoreDone)
         return false;
     TopBar* top = TopBar::GetCurrent();
     BottomMenuBar* bar = scene->GetBottomMenuBar();
@@ -85,7 +85,7 @@ bool Player::visitTheStoreAndShare(MWScene* scene)
     // The first way in not yet taken that the screen shows (the bars come
     // in with the village: a way not shown now is tried on a later visit).
     for (int step = kRunesPlus; step < kStoreDone; ++step) {
-        if (extras_.storeWaysTaken.count(step))
+        if (storeAndOptions_.storeWaysTaken.count(step))
             continue;
         kiln::Node* way = nullptr;
         std::string name;
@@ -118,19 +118,19 @@ bool Player::visitTheStoreAndShare(MWScene* scene)
             continue;
         if (step == kShareButton) {
             // Once for each service the share popup offers, at most three.
-            if (++extras_.shareOpenings >= 3)
-                extras_.storeWaysTaken.insert(step);
-            extras_.sharing = true;
+            if (++storeAndOptions_.shareOpenings >= 3)
+                storeAndOptions_.storeWaysTaken.insert(step);
+            storeAndOptions_.sharing = true;
         } else {
-            extras_.storeWaysTaken.insert(step);
+            storeAndOptions_.storeWaysTaken.insert(step);
         }
-        if (static_cast<int>(extras_.storeWaysTaken.size()) >= kStoreDone)
-            extras_.storeStep = kStoreDone;
-        extras_.storeOpenedBy = name;
-        extras_.shopShownSince = -1;
+        if (static_cast<int>(storeAndOptions_.storeWaysTaken.size()) >= kStoreDone)
+            storeAndOptions_.storeStep = kStoreDone;
+        storeAndOptions_.storeOpenedBy = name;
+        storeAndOptions_.shopShownSince = -1;
         // The first way into the store opens the visit that buys.
-        if (step != kShareButton && extras_.storeFirstWay.empty()) {
-            extras_.storeFirstWay = name;
+        if (step != kShareButton && storeAndOptions_.storeFirstWay.empty()) {
+            storeAndOptions_.storeFirstWay = name;
             milestones_.push_back("the store opened (step " + std::to_string(steps_) + ")");
         }
         return tapShown(item, name);
@@ -159,24 +159,24 @@ bool Player::answerAnExtraPopup(const gametest::Screen& screen, MWPopup* popup)
         return false;
     case kShareConsentPopup:
         // The consent to share pictures: given, when the player shares.
-        if (auto* consent = dynamic_cast<ConfirmationPopup*>(popup); consent && extras_.sharing)
+        if (auto* consent = dynamic_cast<ConfirmationPopup*>(popup); consent && storeAndOptions_.sharing)
             return pressButton(consent->GetConfirmButton(), "the sharing consent's yes");
         return false;
     case kSharePopup:
-        if (auto* share = dynamic_cast<SharePopup*>(popup); share && extras_.sharing) {
+        if (auto* share = dynamic_cast<SharePopup*>(popup); share && storeAndOptions_.sharing) {
             for (const auto& [button, target] : share->GetServiceButtons()) {
-                if (extras_.servicesTried.count(target) || !button || !gametest::ScreenReader::isShown(button))
+                if (storeAndOptions_.servicesTried.count(target) || !button || !gametest::ScreenReader::isShown(button))
                     continue;
-                extras_.servicesTried.insert(target);
-                if (extras_.servicesTried.size() == 1)
+                storeAndOptions_.servicesTried.insert(target);
+                if (storeAndOptions_.servicesTried.size() == 1)
                     milestones_.push_back("a picture shared (step " + std::to_string(steps_) + ")");
                 return tapShown(button, "the share popup's service " + std::to_string(target));
             }
             // Every service tried: the share button is done with.
-            extras_.sharing = false;
-            extras_.storeWaysTaken.insert(kShareButton);
-            if (static_cast<int>(extras_.storeWaysTaken.size()) >= kStoreDone)
-                extras_.storeStep = kStoreDone;
+            storeAndOptions_.sharing = false;
+            storeAndOptions_.storeWaysTaken.insert(kShareButton);
+            if (static_cast<int>(storeAndOptions_.storeWaysTaken.size()) >= kStoreDone)
+                storeAndOptions_.storeStep = kStoreDone;
         }
         return false;
     default:
@@ -190,10 +190,10 @@ bool Player::answerAnExtraPopup(const gametest::Screen& screen, MWPopup* popup)
 // closed. Opened by the other ways, it is looked at and closed.
 bool Player::shopInTheStore(InAppsPopup* shop)
 {
-    if (extras_.shopShownSince < 0)
-        extras_.shopShownSince = clock_.seconds;
+    if (storeAndOptions_.shopShownSince < 0)
+        storeAndOptions_.shopShownSince = clock_.seconds;
     const int tab = shop->GetTab();
-    extras_.storeTabsSeen.insert(tab);
+    storeAndOptions_.storeTabsSeen.insert(tab);
     // The tab's tiles with their prices shown (the store has answered).
     std::vector<InAppTableCell*> tiles;
     if (InAppsTab* page = shop->GetTabView())
@@ -201,12 +201,12 @@ bool Player::shopInTheStore(InAppsPopup* shop)
             if (cell->GetPriceButton() && gametest::ScreenReader::isShown(cell->GetPriceButton()) &&
                 priceShown(cell->GetPriceButton()) >= 0)
                 tiles.push_back(cell);
-    const bool patienceOut = clock_.seconds - extras_.shopShownSince > kShopPatience;
-    if (extras_.storeFirstWay.empty() || extras_.storeOpenedBy != extras_.storeFirstWay ||
-        (extras_.shortOfferTried && extras_.runesBought && extras_.coinsBought && extras_.storeTabsSeen.count(kExtrasTab)))
+    const bool patienceOut = clock_.seconds - storeAndOptions_.shopShownSince > kShopPatience;
+    if (storeAndOptions_.storeFirstWay.empty() || storeAndOptions_.storeOpenedBy != storeAndOptions_.storeFirstWay ||
+        (storeAndOptions_.shortOfferTried && storeAndOptions_.runesBought && storeAndOptions_.coinsBought && storeAndOptions_.storeTabsSeen.count(kExtrasTab)))
         return false;
     const auto turnTo = [&](int wanted, const char* what) {
-        extras_.shopShownSince = clock_.seconds;
+        storeAndOptions_.shopShownSince = clock_.seconds;
         PopupTab* bookmark = shop->GetTabButton(wanted);
         return bookmark && tapShown(bookmark, std::string("the shop's ") + what + " tab");
     };
@@ -214,18 +214,18 @@ bool Player::shopInTheStore(InAppsPopup* shop)
         return !gametest::ScreenReader::showingPicture(cell->GetPriceButton(), kRunePrice).empty();
     };
     // A boost dearer than the runes shown: the shop offers runes instead.
-    if (!extras_.shortOfferTried && tab != kBoostsTab) {
+    if (!storeAndOptions_.shortOfferTried && tab != kBoostsTab) {
         if (turnTo(kBoostsTab, "boosts"))
             return true;
-        extras_.shortOfferTried = true;
+        storeAndOptions_.shortOfferTried = true;
     }
-    if (!extras_.shortOfferTried) {
+    if (!storeAndOptions_.shortOfferTried) {
         if (tiles.empty() && !patienceOut)
             return false;
-        extras_.shortOfferTried = true;
+        storeAndOptions_.shortOfferTried = true;
         for (InAppTableCell* cell : tiles)
             if (runePriced(cell) && priceShown(cell->GetPriceButton()) > runesShown()) {
-                extras_.shopShownSince = clock_.seconds;
+                storeAndOptions_.shopShownSince = clock_.seconds;
                 return tapShown(cell->GetPriceButton(), "a boost for " + std::to_string(priceShown(cell->GetPriceButton())) +
                                                             " runes, more than the " + std::to_string(runesShown()) +
                                                             " shown");
@@ -233,15 +233,15 @@ bool Player::shopInTheStore(InAppsPopup* shop)
         log("the shop's boosts all cost no more than the runes shown: no offer of more runes");
     }
     // A runes pack, paid in money through the store.
-    if (!extras_.runesBought && tab != kRunesTab) {
+    if (!storeAndOptions_.runesBought && tab != kRunesTab) {
         if (turnTo(kRunesTab, "runes"))
             return true;
-        extras_.runesBought = true;
+        storeAndOptions_.runesBought = true;
     }
-    if (!extras_.runesBought) {
+    if (!storeAndOptions_.runesBought) {
         if (tiles.empty() && !patienceOut)
             return false;
-        extras_.runesBought = true;
+        storeAndOptions_.runesBought = true;
         for (InAppTableCell* cell : tiles)
             if (!runePriced(cell)) {
                 milestones_.push_back("a runes pack bought in the store (step " + std::to_string(steps_) + ")");
@@ -250,24 +250,24 @@ bool Player::shopInTheStore(InAppsPopup* shop)
         note("store no runes pack", "the store's runes tab shows no pack with a price");
     }
     // A coins pack the runes shown pay for.
-    if (!extras_.coinsBought && tab != kCoinsTab) {
+    if (!storeAndOptions_.coinsBought && tab != kCoinsTab) {
         if (turnTo(kCoinsTab, "coins"))
             return true;
-        extras_.coinsBought = true;
+        storeAndOptions_.coinsBought = true;
     }
-    if (!extras_.coinsBought) {
+    if (!storeAndOptions_.coinsBought) {
         if (tiles.empty() && !patienceOut)
             return false;
-        extras_.coinsBought = true;
+        storeAndOptions_.coinsBought = true;
         for (InAppTableCell* cell : tiles)
             if (runePriced(cell) && priceShown(cell->GetPriceButton()) <= runesShown())
                 return tapShown(cell->GetPriceButton(), "a coins pack for " +
                                                             std::to_string(priceShown(cell->GetPriceButton())) + " runes");
         log("no coins pack the runes shown pay for");
     }
-    if (!extras_.storeTabsSeen.count(kExtrasTab) && turnTo(kExtrasTab, "extras"))
+    if (!storeAndOptions_.storeTabsSeen.count(kExtrasTab) && turnTo(kExtrasTab, "extras"))
         return true;
-    extras_.storeTabsSeen.insert(kExtrasTab);
+    storeAndOptions_.storeTabsSeen.insert(kExtrasTab);
     return false;
 }
 
@@ -275,12 +275,12 @@ bool Player::shopInTheStore(InAppsPopup* shop)
 // more): bought once, through the store; others are closed.
 bool Player::buyTheSpecialOffer(SpecialOfferPopup* offer)
 {
-    if (extras_.specialOfferBought || !extras_.challengesLook)
+    if (storeAndOptions_.specialOfferBought || !storeAndOptions_.challengesLook)
         return false;
     InAppTableCell* row = offer->GetRow();
     if (!row || !row->GetPriceButton() || !gametest::ScreenReader::isShown(row->GetPriceButton()))
         return false;
-    extras_.specialOfferBought = true;
+    storeAndOptions_.specialOfferBought = true;
     return tapShown(row->GetPriceButton(), "the offer's price (more challenges)");
 }
 

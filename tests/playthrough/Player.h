@@ -186,7 +186,7 @@ private:
     bool storeVisited() const;
     bool playTheChallengesPage(Almanac* book);
     bool playTheOptionsTab(Almanac* book);
-    struct Extras {
+    struct StoreAndOptions {
         // The store's ways in taken (all of them: the step past the last),
         // what the runes' visit did, and the tabs turned to.
         int storeStep = 0;
@@ -217,7 +217,7 @@ private:
         std::set<std::string> challengesTouched;
         bool specialOfferBought = false;
     };
-    Extras extras_;
+    StoreAndOptions storeAndOptions_;
 
     // The village's parts.
     bool shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop);
