@@ -1,8 +1,8 @@
-// A worker hired as a new player meets one, from the main menu: the first
-// village's workers button stays dimmed until the granary stands, whose
-// barns call for a farmhand; the lit button opens the workers' shop on her,
-// the buy pays her price, her notice shows and she jumps down onto the
-// village's paths and walks there with the others.
+// A worker hired as a player meets one, from the main menu: the granary the
+// first village puts up calls for a farmhand, so in the next village the
+// workers button is lit; it opens the workers' shop on her, the buy pays
+// her price (bought by touches where the purse is short), her notice shows
+// and she jumps down onto the village's paths and walks there.
 #include <gtest/gtest.h>
 
 #include "Data/DefinitionsManager.h"
@@ -19,14 +19,13 @@
 #include "Village/VillageScene.h"
 #include "Village/WalkerLaborOffice.h"
 #include "game/support/GameEventLog.h"
-#include "game/village/ShopRoad.h"
+#include "game/support/SecondVillageRoad.h"
 
 namespace hired_worker_road {
 
-using gametest::kGranary;
 constexpr int kFarmhand = 2130;
 
-class HiredWorkerRoadTest : public gametest::ShopRoad {
+class HiredWorkerRoadTest : public gametest::SecondVillageRoad {
 protected:
     static int walkersDressedAs(VillageScene* village, const std::string& graphics)
     {
@@ -38,9 +37,11 @@ protected:
     }
 };
 
-TEST_F(HiredWorkerRoadTest, TheGranaryOpensTheFarmhandWhoIsHiredFromTheWorkersButtonAndWalksTheVillage)
+TEST_F(HiredWorkerRoadTest, TheFirstVillagesGranaryOpensTheFarmhandWhoIsHiredFromTheWorkersButtonAndWalks)
 {
-    VillageScene* village = reachTheFirstVillage();
+    // The first village's work done puts up its granary (the great granary
+    // and the bell tower stand over it), and the player goes on.
+    VillageScene* village = reachTheSecondVillage();
     ASSERT_NE(village, nullptr);
     VillageDefinition* definition = village->GetVillageDefinition();
     BottomMenuBar* bar = village->GetBottomMenuBar();
@@ -48,20 +49,9 @@ TEST_F(HiredWorkerRoadTest, TheGranaryOpensTheFarmhandWhoIsHiredFromTheWorkersBu
     BottomBarButtonSprite* workers = bar->GetWorkersButton();
     ASSERT_NE(workers, nullptr);
     runFor(0.5);
-    ASSERT_FALSE(workers->isEnabled()) << "no worker for hire before the granary";
-
-    const DefinitionsManager* store = DefinitionsManager::getInstance();
-    ASSERT_TRUE(haveThePriceOf(village, store->GetEntityDefinition(kGranary)));
-    buyBuilding(village, kGranary);
-    MapSlotDefinition* slot = markedSlot(village);
-    ASSERT_NE(slot, nullptr);
-    placeOn(village, slot);
-    ASSERT_EQ(slot->GetCurrentEntityId(), kGranary);
-    letTheRewardPass(village);
-    runFor(0.5);
-
     EXPECT_TRUE(workers->isEnabled()) << "the granary's farmhand lights the workers button";
     EXPECT_EQ(workers->getOpacity(), 255);
+    const DefinitionsManager* store = DefinitionsManager::getInstance();
     const EntityDefinition* farmhand = store->GetEntityDefinition(kFarmhand);
     ASSERT_NE(farmhand, nullptr);
     ASSERT_TRUE(haveThePriceOf(village, farmhand));
