@@ -369,11 +369,13 @@ ENTITIES = [
     # triples, bonus time, resource costs, effect actions, slot type, graphics mode, skirt, alt sound, currency,
     # influence, value308, colours
     # Column 9 lists the buildings an entity replaces on their slot (an upgrade); -1: it needs an empty slot.
-    (118, 1, 1, "town_hall", "building_town_hall", 1, 1, 10, 0, -1, -1, lst(1001, 96), -1, 0, -1, -1, 1, 2, 0, 0, 1,
+    # Most villages find their town hall standing; the moor's is bought (50 gold) and put up by the player.
+    (118, 1, 1, "town_hall", "building_town_hall", 1, 1, 10, 50, -1, -1, lst(1001, 96), -1, 0, -1, -1, 1, 2, 0, 0, 1,
      0, 0, lst(1, 2)),
     # The granary yields its 3 runes again every hour once built: the first village's production to collect.
+    # Its barns want hands: once one stands the farmhand (2130) may be hired from the workers' shop (action 85).
     (1001, 1, 1, "granary", "building_granary", 1, 2, 20, 100, -1, lst(118), lst(1002, 1005), lst(1, 2, 3), 3600,
-     lst(1, 10), lst(18, 4, 1, 35, 4, 1), 2, 0, 0, 0, 1, 0, 0, -1),
+     lst(1, 10), lst(18, 4, 1, 35, 4, 1, 85, 2130, 0), 2, 0, 0, 0, 1, 0, 0, -1),
     (1002, 1, 1, "sheepfold", "building_sheepfold", 2, 3, 30, 200, -1, lst(1001, "c1"), -1, -1, 0, lst(2, 8),
      -1, 2, 0, 0, 0, 1, 0, 0, -1),
     (1003, 2, 1, "well", "building_well", 3, 4, 15, 150, -1, -1, -1, -1, 3600, -1, -1, 3, 0, 0, 0, 1, 2.5, 0,
@@ -836,10 +838,11 @@ def main():
          lst(1002, 1003), lst(118, 1010, 1011, 1012, 121), 30, 2, 1, 90, 3600, 1, 10, 15, 12, 10, 8, 6, 10, 5, 6, 5, 1,
          lst(8, 7), lst(9, 1, 1, 9, 2, 1, 9, 3, 1, 32, 1, 0, 33, 1, 0, 35, 1, 1), -1, lst(7, 1, 9, 1), 4),
         # The moor (village 7), the vale's last village: the mill's map on its ground, the same short road to
-        # its bell tower and its own story goals. Its end ends every main village, and the kingdom's end game
+        # its bell tower and its own story goals. Its town hall is not standing yet: the player puts it up
+        # (which opens the granary), and the lesson of the painter follows its build. Its end ends every main village, and the kingdom's end game
         # begins.
         (7, 1, "village_greenvale.plist", "-", "village_07.json", 2, 2, 2, 25, 12, 12, 12, 12, 2, 3,
-         lst(1002, 1003), lst(118, 1010, 1011, 1012, 121), 30, 1, 1, 100, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1,
+         lst(118, 1002, 1003), lst(1010, 1011, 1012, 121), 30, 1, 1, 100, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1,
          lst(8, 7), lst(9, 1, 1, 9, 2, 1, 9, 3, 1, 32, 1, 0, 33, 1, 0, 35, 1, 1), -1, lst(9, 2, 7, 1), 5)])
     # The first village's endless presets, met by a player who ended it and comes back: the first-time one
     # (tier 1, its herald's line) on the first return, then the others in turn, each time every challenge of

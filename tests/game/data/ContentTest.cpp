@@ -710,6 +710,74 @@ TEST_F(ContentTest, TheMuseumIsSoldInAVillageAndEveryCollectionIsOpenedByABuildi
         EXPECT_TRUE(opened.count(collection->id)) << "no building on sale opens collection " << collection->id;
 }
 
+// The workers' shop lists only workers the profile already knows, and the
+// profile meets a worker only through action 85: some building a village
+// sells on a spot it has must name, by that action, a worker the same village
+// lets the player hire for a price. Without one the workers button stays
+// dimmed in every village and no player ever hires a worker.
+TEST_F(ContentTest, SomeBuildingOnSaleOpensAWorkerItsVillageHires)
+{
+    std::vector<std::string> hires;
+    for (const auto& [id, village] : store.GetVillages()) {
+        VillageLayout layout;
+        ASSERT_TRUE(layout.Load(village->layoutFile)) << village->layoutFile;
+        std::set<int> offered(village->newEntityIds.begin(), village->newEntityIds.end());
+        for (size_t before = 0; before != offered.size();) {
+            before = offered.size();
+            for (int entityId : std::set<int>(offered))
+                if (const EntityDefinition* entity = store.GetEntityDefinition(entityId))
+                    offered.insert(entity->followUpIds.begin(), entity->followUpIds.end());
+        }
+        for (int entityId : offered) {
+            const EntityDefinition* building = store.GetEntityDefinition(entityId);
+            if (!building || building->entityType != VillageDefinition::kBuilding ||
+                village->GetEntityLimit(entityId) < 1 || layout.GetSlotsOfSpotType(building->slotType).empty())
+                continue;
+            for (const ActionData& action : building->effectActions) {
+                const int workerId = static_cast<int>(action.mParam1);
+                const EntityDefinition* worker = store.GetEntityDefinition(workerId);
+                if (action.mAction == 85 && worker && worker->entityType == VillageDefinition::kWorker &&
+                    workerId != 2012 && village->GetEntityLimit(workerId) > 0 && worker->GetPrice() > 0)
+                    hires.push_back("village " + std::to_string(id) + ": " + std::to_string(entityId) + " opens " +
+                                    std::to_string(workerId));
+            }
+        }
+    }
+    EXPECT_FALSE(hires.empty()) << "no building on sale opens a worker (action 85) that its village hires";
+}
+
+// Some lessons come only at the end of a build of one building (the portal's,
+// the town hall's painter, the harbour master's hut's sea, the lighthouse's):
+// a player meets such a lesson only where a village sells that building, for
+// a price, on a spot its layout has, rather than finding it standing.
+TEST_F(ContentTest, EveryBuildingALessonFollowsIsSoldInSomeVillage)
+{
+    struct Case {
+        int building;
+        int lesson;
+    };
+    for (const Case& c : {Case{17, 33}, Case{118, 40}, Case{130, 31}, Case{95, 57}}) {
+        const EntityDefinition* entity = store.GetEntityDefinition(c.building);
+        ASSERT_NE(entity, nullptr) << c.building;
+        std::vector<int> sellers;
+        for (const auto& [id, village] : store.GetVillages()) {
+            VillageLayout layout;
+            ASSERT_TRUE(layout.Load(village->layoutFile)) << village->layoutFile;
+            const std::vector<int>& prebuilt = village->prebuiltEntityIds;
+            std::set<int> offered(village->newEntityIds.begin(), village->newEntityIds.end());
+            for (int standing : prebuilt)
+                if (const EntityDefinition* first = store.GetEntityDefinition(standing))
+                    offered.insert(first->followUpIds.begin(), first->followUpIds.end());
+            if (offered.count(c.building) && std::find(prebuilt.begin(), prebuilt.end(), c.building) == prebuilt.end() &&
+                village->GetEntityLimit(c.building) >= 1 && !layout.GetSlotsOfSpotType(entity->slotType).empty() &&
+                (entity->GetPrice() > 0 || !entity->resourceCosts.empty()))
+                sellers.push_back(id);
+        }
+        EXPECT_FALSE(sellers.empty()) << "no village sells building " << c.building << ", so lesson " << c.lesson
+                                      << " never comes";
+    }
+}
+
 // A collection's pieces come only from chests of its picture on its board
 // kind, in the villages it names: each such village's board (and each
 // endless preset a closed village plays) must spawn a treasure map whose

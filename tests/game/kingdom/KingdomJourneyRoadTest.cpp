@@ -21,6 +21,7 @@
 #include "UI/MessagePopup.h"
 #include "game/support/Analytics.h"
 #include "game/support/KingdomRoad.h"
+#include "game/support/TutorialState.h"
 
 namespace kingdom_journey_road {
 
@@ -191,7 +192,13 @@ TEST_F(KingdomJourneyRoadTest, TheCaravanTakesTheRoadThroughEverySiteAcrossARest
     village = onToTheSite(8);
     ASSERT_NE(village, nullptr);
     EXPECT_EQ(village->GetVillageDefinition()->GetId(), 7);
+    EXPECT_EQ(village->GetVillageDefinition()->GetEntityCount(118), 0) << "the moor's town hall is put up by the player";
     finishTheVillage(village);
+    {
+        // Its build brings the painter's lesson.
+        const std::vector<int> asked = gametest::tutorialRequests();
+        EXPECT_NE(std::find(asked.begin(), asked.end(), 40), asked.end()) << "the painter's lesson is asked for";
+    }
     village = continueAfterARestart<VillageScene>();
     ASSERT_NE(village, nullptr);
     KingdomScene* scene = leaveByTheCaravan(village);

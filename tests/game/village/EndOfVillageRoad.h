@@ -5,6 +5,7 @@
 // accepted and its summary run to its continue; and the kingdom's map,
 // where the village is tapped to enter it again.
 #include <functional>
+#include <vector>
 
 #include "Data/DefinitionsManager.h"
 #include "Data/VillageDefinition.h"
@@ -23,6 +24,7 @@ namespace gametest {
 
 class EndOfVillageRoad : public ShopRoad {
 protected:
+    static constexpr int kTownHall = 118;
     static constexpr int kGreatGranary = 1005;
     static constexpr int kBellTower = 1014;
     static constexpr int kEndOfVillagePopup = 11;
@@ -58,7 +60,12 @@ protected:
             Profile::getInstance()->AddCurrency(CurrencyGold, 5000, "test");
         letNoticesPass();
         MapSlotDefinition* granarySlot = nullptr;
-        for (int entity : {kGranary, kGreatGranary, kBellTower}) {
+        // A village whose town hall is not standing yet (the moor's) has it
+        // put up first: its granary waits for it.
+        std::vector<int> builds = {kGranary, kGreatGranary, kBellTower};
+        if (village->GetVillageDefinition()->GetEntityCount(kTownHall) == 0)
+            builds.insert(builds.begin(), kTownHall);
+        for (int entity : builds) {
             SCOPED_TRACE(entity);
             if (shopOpen) {
                 ASSERT_TRUE(haveThePriceOf(village, DefinitionsManager::getInstance()->GetEntityDefinition(entity)));
