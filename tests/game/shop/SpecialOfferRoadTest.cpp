@@ -33,6 +33,9 @@ using gametest::PriceShown;
 
 class SpecialOfferRoadTest : public gametest::SecondVillageRoad {
 protected:
+    // Still on the stand-in road to the later village (SecondVillageRoad).
+    SpecialOfferRoadTest() { statusesSetByHand_ = true; }
+
     static std::string text(const std::string& key) { return LocalisationManager::getInstance()->GetText(key.c_str()); }
 
     // The price as the row should show it: a text key's text for the
