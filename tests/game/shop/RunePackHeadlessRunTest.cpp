@@ -30,6 +30,9 @@ namespace fs = std::filesystem;
 
 class RunePackHeadlessRunTest : public gametest::RunesShopRoad {
 protected:
+    // Still on the stand-in road to the later village (SecondVillageRoad).
+    RunePackHeadlessRunTest() { statusesSetByHand_ = true; }
+
     static fs::path documents() { return kiln::FileUtilsApple::fileLocations().documentsFolder(); }
 
     static void copyFiles(const fs::path& from, const fs::path& to)
