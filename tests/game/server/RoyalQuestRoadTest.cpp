@@ -66,9 +66,6 @@ using Participant = testsupport::GameServerModel::Participant;
 // Each device has a home folder of its own beside the shared one.
 class RoyalQuestRoadTest : public FriendsOnServerRoad {
 protected:
-    // Still on the stand-in road to the later village (SecondVillageRoad).
-    RoyalQuestRoadTest() { statusesSetByHand_ = true; }
-
     // One player's device: its own home folder (saves, settings), its
     // Facebook login with these friends, the remote switches on.
     void useDevice(const std::string& facebookId, const std::vector<std::string>& friends,
@@ -491,9 +488,10 @@ TEST_F(RoyalQuestRoadTest, ANewPlayersQuestFromTheSettlementAcrossAQuitAKillAndA
     // The village's own board snapshot is in the save archive; the quest's
     // board never touches it.
     const std::string villageSnapshot = CloudSaveManager::getInstance()->readSave("Board/currBoard.orv");
-    // One chain (a new player's first ten pieces would bring the badges'
-    // lesson onto the board, which waits for the book's button).
-    playChains(board, 1);
+    // Chains one by one until the goal's pieces count: the board need not
+    // deal a chain of them at once.
+    for (int chain = 0; chain < 6 && ChallengeManager::getInstance()->GetActiveRoyalQuestUserProgress() == 0; ++chain)
+        playChains(board, 1);
     const int progress = ChallengeManager::getInstance()->GetActiveRoyalQuestUserProgress();
     EXPECT_GT(progress, 0) << "the goal's pieces count";
     EXPECT_EQ(CloudSaveManager::getInstance()->readSave("Board/currBoard.orv"), villageSnapshot)
@@ -515,7 +513,7 @@ TEST_F(RoyalQuestRoadTest, ANewPlayersQuestFromTheSettlementAcrossAQuitAKillAndA
     ASSERT_TRUE(pumpUntil([] { return !serverUserId().empty(); }));
     // She plays on until a chain of the goal's pieces counts: the board as
     // she left it may hold none long enough.
-    for (int i = 0; i < 4 && ChallengeManager::getInstance()->GetActiveRoyalQuestUserProgress() == progress; ++i)
+    for (int i = 0; i < 10 && ChallengeManager::getInstance()->GetActiveRoyalQuestUserProgress() == progress; ++i)
         playChains(board, 1);
     ASSERT_GT(ChallengeManager::getInstance()->GetActiveRoyalQuestUserProgress(), progress) << "the goal's pieces count";
     gametest::EventLog opened({kORVEventOpenRoyalQuests});

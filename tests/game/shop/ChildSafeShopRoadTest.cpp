@@ -24,12 +24,11 @@ constexpr int kPurchaseAnswerPopup = 21;
 
 class ChildSafeShopRoadTest : public gametest::RunesShopRoad {
 protected:
-    // Still on the stand-in road to the later village (SecondVillageRoad).
-    ChildSafeShopRoadTest() { statusesSetByHand_ = true; }
-
     void SetUp() override
     {
         gametest::RunesShopRoad::SetUp();
+        // A child's device: no adult's later road may start from its end.
+        startOfItsOwn_ = true;
         // A first launch: the gate asks, and the child answers.
         gametest::forgetTheStoredTermsAnswer();
         host::TrackingServices::instance().reset();

@@ -39,9 +39,6 @@ constexpr int kInAppRoadAnswerPopup = 21;
 
 class InAppPurchaseRoadTest : public gametest::RunesShopRoad {
 protected:
-    // Still on the stand-in road to the later village (SecondVillageRoad).
-    InAppPurchaseRoadTest() { statusesSetByHand_ = true; }
-
     static size_t payments() { return store().callsStartingWith("addPayment").size(); }
     static std::string text(const char* key) { return LocalisationManager::getInstance()->GetText(key); }
 
@@ -208,6 +205,9 @@ TEST_F(InAppPurchaseRoadTest, ATapWhileTheStoreIsAskedForItsProductsIsAnsweredAn
     // The store cannot be reached at the launch: the shop has no prices,
     // and opening it asks the store again, whose answer is slow.
     store().setProductsRequestFails(true);
+    // Still on the stand-in road (SecondVillageRoad): the caravan's road
+    // buys runes for its passes, which a store without prices cannot sell.
+    statusesSetByHand_ = true;
     VillageScene* village = reachTheSecondVillage(bringRunes);
     ASSERT_NE(village, nullptr);
     store().setProductsRequestFails(false);
@@ -263,6 +263,8 @@ TEST_F(InAppPurchaseRoadTest, EachVerdictOnAPackBoughtMovesTheUnverifiedBalanceO
     };
     // 0 is illegal, any other number legal.
     const Step steps[] = {{1, 0}, {0, 1}, {0, 2}, {std::nullopt, 2}, {7, 1}, {1, 0}};
+    // The packs the road's passes were paid with were checked before.
+    const size_t checkedBefore = store().callsStartingWith("verifyPurchase").size();
     int bought = 0;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.verdict ? std::to_string(*step.verdict) : std::string("no answer"));
@@ -277,7 +279,8 @@ TEST_F(InAppPurchaseRoadTest, EachVerdictOnAPackBoughtMovesTheUnverifiedBalanceO
         EXPECT_EQ(profile->InAppPurchasesBalance, step.balance);
         EXPECT_EQ(profile->Runes, runes + bought * runesInThePack()) << "a verdict never takes the pack back";
     }
-    EXPECT_EQ(store().callsStartingWith("verifyPurchase").size(), std::size(steps)) << "each purchase checked once";
+    EXPECT_EQ(store().callsStartingWith("verifyPurchase").size(), checkedBefore + std::size(steps))
+        << "each purchase checked once";
     // Killed at once: the balance of the last verdicts is on the disk.
     store().setVerdict(pack, 0);
     InAppTableCell* cell = runePackCell(shop);
@@ -337,9 +340,10 @@ TEST_F(InAppPurchaseRoadTest, TheBundleBoughtBeforeTheGameDiesIsTheOneCreditedAt
     const int gold = profile->Gold;
     const int runes = profile->Runes;
     const int tools = profile->GetToolCount(1040);
+    const size_t paidBefore = payments();
     tap(cell->GetPriceButton());
     runFor(1.0);
-    EXPECT_EQ(payments(), 1u);
+    EXPECT_EQ(payments(), paidBefore + 1);
     EXPECT_NE(village->FindPopup(kLoadingPopup), nullptr) << "charged; the game dies before it hears";
     EXPECT_EQ(profile->Gold, gold);
 

@@ -11,6 +11,7 @@
 
 #include "Host/FacebookSimulation.h"
 #include "Localisation/LocalisationManager.h"
+#include "Profile/Profile.h"
 #include "Settings/Settings.h"
 #include "Social/FacebookManager.h"
 #include "Social/InviteTableRow.h"
@@ -36,9 +37,6 @@ namespace {
 
 class LeaderboardInviteRoadTest : public FriendsOnServerRoad {
 protected:
-    // Still on the stand-in road to the later village (SecondVillageRoad).
-    LeaderboardInviteRoadTest() { statusesSetByHand_ = true; }
-
     static std::string shownText(kiln::Node* node)
     {
         std::string texts;
@@ -204,13 +202,16 @@ TEST_F(LeaderboardInviteRoadTest, ThreeDigitLevelsTakeTheSmallerFont)
     const float large = static_cast<float>(texts->GetFontConfig(kFontConfig30Bold).fontSize);
     const float small = static_cast<float>(texts->GetFontConfig(kFontConfig24Bold).fontSize);
     ASSERT_NE(large, small);
+    // The player's own row: the level her play brought, below 100.
+    const int own = Profile::getInstance()->Level;
+    ASSERT_LT(own, 100);
     struct Case {
         std::string user;
-        const char* level;
+        std::string level;
         float size;
     };
     for (const Case& c : {Case{bo, "99", large}, Case{cy, "100", small}, Case{di, "250", small},
-                          Case{serverUserId(), "1", large}}) {
+                          Case{serverUserId(), std::to_string(own), large}}) {
         SCOPED_TRACE(c.level);
         LeaderboardTab* tab = book->GetLeaderboardTab();
         LeaderboardTableRow* row = tab->FindRow(c.user);

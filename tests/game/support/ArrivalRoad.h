@@ -19,6 +19,7 @@
 #include "Notifications/PNManager.h"
 #include "Profile/Profile.h"
 #include "Scenes/MainMenuScene.h"
+#include "Settings/Settings.h"
 #include "UI/ConfirmationPopup.h"
 #include "UI/PopupTab.h"
 #include "UI/TopBar.h"
@@ -97,6 +98,19 @@ protected:
     {
         return dynamic_cast<InAppsPopup*>(scene->FindPopup(kInAppShopPopup));
     }
+
+    // The shop a shortfall opened, or null. A child-safe game asks whether
+    // a grown-up is there before it opens the shop: the grown-up says yes.
+    InAppsPopup* shopAfterAShortfall(MWScene* scene)
+    {
+        auto* question = dynamic_cast<ConfirmationPopup*>(scene->FindPopup(kGrownUpQuestionPopup));
+        if (question && Settings::getInstance()->meCoppaMode == 2) {
+            tap(question->GetConfirmButton());
+            runFor(1.0);
+        }
+        return inAppShop(scene);
+    }
+    static constexpr int kGrownUpQuestionPopup = 20;
 
     // The shop's packs of runes (paid with money) and of gold (paid with
     // runes).

@@ -733,7 +733,7 @@ protected:
             runFor(0.5);
             tap(pass->GetConfirmButton());
             runFor(1.0);
-            if (inAppShop(kingdom()) && !buyWhereTheShopOpened(kingdom(), CurrencyRunes))
+            if (shopAfterAShortfall(kingdom()) && !buyWhereTheShopOpened(kingdom(), CurrencyRunes))
                 return false;
         }
         return false;
@@ -809,7 +809,7 @@ protected:
             }
             tap(bubble->GetSpoilerButton());
             runFor(1.0);
-            if (inAppShop(kingdom()) && !buyWhereTheShopOpened(kingdom(), CurrencyRunes))
+            if (shopAfterAShortfall(kingdom()) && !buyWhereTheShopOpened(kingdom(), CurrencyRunes))
                 return false;
         }
         return landSave()->IsSpotUnlockedByRunes(spotId);
@@ -887,7 +887,7 @@ protected:
             runFor(0.5);
             // Too few runes: the in-app shop opens over the popup; a pack is
             // bought there and the runes' way tapped again.
-            if (inAppShop(scene)) {
+            if (shopAfterAShortfall(scene)) {
                 if (!buyWhereTheShopOpened(scene, CurrencyRunes))
                     return false;
                 continue;

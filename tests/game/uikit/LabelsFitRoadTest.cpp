@@ -526,9 +526,6 @@ INSTANTIATE_TEST_SUITE_P(Screens, SeaBoardLabelsFitRoadTest,
 // inside their frames in English, German and Russian.
 class ChallengesPageFitRoadTest : public LabelsReadBack<gametest::SecondVillageRoad> {
 protected:
-    // Still on the stand-in road to the later village (SecondVillageRoad).
-    ChallengesPageFitRoadTest() { statusesSetByHand_ = true; }
-
     void onMenuShown() override
     {
         // The player has had runes, so the page offers its skip.
