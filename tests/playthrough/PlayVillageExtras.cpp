@@ -234,8 +234,8 @@ bool Player::openTheWorkersShop(VillageScene* village)
     return true;
 }
 
-// The first worker the village's goods or the gold shown pays for, hired;
-// one a village.
+// The first worker the village's goods pay for, or a quarter of the gold
+// shown, hired; one a village.
 bool Player::hireAWorker(ShopPopup* shop)
 {
     const gametest::Screen screen = gametest::ScreenReader::read();
@@ -254,7 +254,9 @@ bool Player::hireAWorker(ShopPopup* shop)
                 }
                 MWButton* buy = panel->GetBuyButton();
                 const Price price = priceOn(buy);
-                if (shownAndOn(buy) && price.gold && price.amount >= 0 && price.amount <= goldShown() &&
+                // Only from a purse that keeps enough for the fields' next
+                // entry and a building: the worker is no goal of the road.
+                if (shownAndOn(buy) && price.gold && price.amount >= 0 && price.amount * 4 <= goldShown() &&
                     pressButton(buy, "hire worker " + what + " for " + std::to_string(price.amount) + " gold")) {
                     extras_.workerHiredIn.insert(here);
                     milestones_.push_back("a worker hired (step " + std::to_string(steps_) + ")");
