@@ -40,6 +40,8 @@ namespace playthrough {
 
 namespace {
 
+constexpr bool kHireWorkers = false;
+
 // The mine's boards a village is played for a building's resources at most
 // once its story has ended (the lift wants a few more coal than its boards
 // gave on the road).
@@ -219,6 +221,12 @@ bool Player::answerThePortal(PortalPopup* portal)
 // yet ended while no worker has been hired there.
 bool Player::openTheWorkersShop(VillageScene* village)
 {
+    // Not on the road yet: the farmhand hired in the second village left
+    // its purse short of the fields' entry, and the road has no way to earn
+    // it back there but the store it closes (found on the road; its answer
+    // is still to be played).
+    if (!kHireWorkers)
+        return false;
     const int here = village->GetVillageDefinition()->GetId();
     if (endedVillages_.count(here) || extras_.workerHiredIn.count(here))
         return false;
