@@ -8,6 +8,9 @@
 // credits watched to their end.
 #include "playthrough/Player.h"
 
+#include <array>
+#include <functional>
+
 #include <algorithm>
 
 #include "Almanac/Almanac.h"
@@ -79,6 +82,33 @@ bool Player::openTheOptions(MainMenuScene* menu)
     return tapShown(options, "the menu's options");
 }
 
+// The sound's and the music's controls, as the options popup and the book's
+// options tab both show them: each icon tapped to mute and back, then each
+// level moved down and back by its thumb; one touch a call (false when all
+// are done). `once` tells a control not yet touched under its name.
+bool Player::touchTheLevels(std::array<MWButton*, 2> icons, std::array<kiln::extension::ControlSlider*, 2> sliders,
+                            const std::string& where, const std::function<bool(const std::string&)>& once)
+{
+    const std::array<const char*, 2> names = {"sound", "music"};
+    for (size_t i = 0; i < icons.size(); ++i)
+        for (const char* tap : {" muted", " back"})
+            if (icons[i] && once(std::string(names[i]) + tap))
+                return pressButton(icons[i], where + names[i] + " icon (" + (tap + 1) + ")");
+    for (size_t i = 0; i < sliders.size(); ++i) {
+        kiln::extension::ControlSlider* slider = sliders[i];
+        if (!slider || !slider->getThumbSprite() || !once(std::string(names[i]) + " level"))
+            continue;
+        const std::optional<kiln::Rect> thumb = gametest::ScreenReader::shownBox(slider->getThumbSprite());
+        if (!thumb)
+            continue;
+        const kiln::Vec2 at(thumb->getMidX(), thumb->getMidY());
+        swipe(at, kiln::Vec2(-60, 0), where + names[i] + " level down");
+        swipe(at - kiln::Vec2(60, 0), kiln::Vec2(60, 0), where + names[i] + " level back up");
+        return true;
+    }
+    return false;
+}
+
 // A control touched once under its name on this look (false when it was).
 // The options' pages, read off what shows: the main page has no back
 // button; the options page's title is the language's.
@@ -91,25 +121,9 @@ bool Player::setTheOptions(OptionsPopup* options)
     const bool mainPage = !back || !gametest::ScreenReader::isShown(back);
     kiln::Menu* pageMenu = options->GetPageMenu();
     if (mainPage) {
-        // Muted and back: two taps on each level's icon.
-        for (const auto& [icon, name] : {std::pair<MWButton*, const char*>{options->GetSoundIcon(), "sound"},
-                                         {options->GetMusicIcon(), "music"}})
-            for (const char* tap : {" muted", " back"})
-                if (icon && once(std::string(name) + tap))
-                    return pressButton(icon, std::string("the options' ") + name + " icon (" + (tap + 1) + ")");
-        // Each level moved down and back by its thumb.
-        for (const auto& [slider, name] : {std::pair<kiln::extension::ControlSlider*, const char*>{options->GetSoundSlider(), "sound"},
-                                           {options->GetMusicSlider(), "music"}}) {
-            if (!slider || !slider->getThumbSprite() || !once(std::string(name) + " level"))
-                continue;
-            const std::optional<kiln::Rect> thumb = gametest::ScreenReader::shownBox(slider->getThumbSprite());
-            if (!thumb)
-                continue;
-            const kiln::Vec2 at(thumb->getMidX(), thumb->getMidY());
-            swipe(at, kiln::Vec2(-60, 0), std::string("the options' ") + name + " level down");
-            swipe(at - kiln::Vec2(60, 0), kiln::Vec2(60, 0), std::string("the options' ") + name + " level back up");
+        if (touchTheLevels({options->GetSoundIcon(), options->GetMusicIcon()},
+                           {options->GetSoundSlider(), options->GetMusicSlider()}, "the options' ", once))
             return true;
-        }
         for (const auto& [key, name] : {std::pair<const char*, const char*>{"mm_options", "options"}, {"mm_privacy", "privacy"}})
             if (once(std::string("to the ") + name + " page"))
                 if (std::optional<gametest::SeenNode> button = gametest::ScreenReader::itemWithText(pageMenu, text(key)))
@@ -162,22 +176,9 @@ bool Player::playTheOptionsTab(Almanac* book)
     if (!tab || storeAndOptions_.optionsTabDone || !everyVillageEnded())
         return false;
     const auto once = [this](const std::string& name) { return storeAndOptions_.optionsTouched.insert("tab " + name).second; };
-    for (const auto& [icon, name] : {std::pair<MWButton*, const char*>{tab->GetSoundIcon(), "sound"}, {tab->GetMusicIcon(), "music"}})
-        for (const char* tap : {" muted", " back"})
-            if (icon && once(std::string(name) + tap))
-                return pressButton(icon, std::string("the options tab's ") + name + " icon (" + (tap + 1) + ")");
-    for (const auto& [slider, name] : {std::pair<kiln::extension::ControlSlider*, const char*>{tab->GetSoundSlider(), "sound"},
-                                       {tab->GetMusicSlider(), "music"}}) {
-        if (!slider || !slider->getThumbSprite() || !once(std::string(name) + " level"))
-            continue;
-        const std::optional<kiln::Rect> thumb = gametest::ScreenReader::shownBox(slider->getThumbSprite());
-        if (!thumb)
-            continue;
-        const kiln::Vec2 at(thumb->getMidX(), thumb->getMidY());
-        swipe(at, kiln::Vec2(-60, 0), std::string("the options tab's ") + name + " level down");
-        swipe(at - kiln::Vec2(60, 0), kiln::Vec2(60, 0), std::string("the options tab's ") + name + " level back up");
+    if (touchTheLevels({tab->GetSoundIcon(), tab->GetMusicIcon()}, {tab->GetSoundSlider(), tab->GetMusicSlider()},
+                       "the options tab's ", once))
         return true;
-    }
     int row = 0;
     for (ORVToggle* toggle : {tab->GetVillageBonusToggle(), tab->GetXPBonusToggle(), tab->GetGiftToggle(),
                               tab->GetPlayReminderToggle(), tab->GetDailyRewardToggle()}) {

@@ -6,6 +6,7 @@
 // screenshot. It may move the game's wall clock on (a player who comes
 // back later) and quits and relaunches at chosen points, checking that
 // what the screen showed before is still there.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -24,6 +25,10 @@
 #include "playthrough/TheWorld.h"
 
 class Almanac;
+class MWButton;
+namespace kiln::extension {
+class ControlSlider;
+}
 class InAppsPopup;
 class OptionsPopup;
 class SpecialOfferPopup;
@@ -179,6 +184,8 @@ private:
     bool buyTheSpecialOffer(SpecialOfferPopup* offer);
     bool openTheOptions(MainMenuScene* menu);
     bool setTheOptions(OptionsPopup* options);
+    bool touchTheLevels(std::array<MWButton*, 2> icons, std::array<kiln::extension::ControlSlider*, 2> sliders,
+                        const std::string& where, const std::function<bool(const std::string&)>& once);
     bool playTheAlmanacsPage(Almanac* book);
     bool lookAtTheChallengesPage(VillageScene* village);
     bool lastVillageNow() const;
