@@ -632,7 +632,7 @@ def greenvale():
     # village's site over the ford; 7 the hollow's site beside the island, and 8 the moor's up the vale
     # behind the first village.
     for sid, x, y in ((1, 220, 330), (2, 640, 560), (3, 560, 200), (4, 850, 590), (5, 900, 470), (6, 700, 370),
-                      (7, 460, 320), (8, 175, 545)):
+                      (7, 460, 320), (8, 115, 545)):
         land.spot(sid, x, y)
     # A caravan waiting at a village stands clear of the village's name,
     # which hangs at the bottom of its houses.
@@ -641,7 +641,7 @@ def greenvale():
     land.village(4, 850, 590, (150, 110, 60), 2, caravan_at=(800, 515))
     land.village(6, 700, 370, (230, 230, 236), 3, caravan_at=(600, 345))
     land.village(7, 460, 320, (170, 96, 44), 2, caravan_at=(430, 420))
-    land.village(8, 175, 545, (112, 136, 64), 3)
+    land.village(8, 115, 545, (112, 136, 64), 3)
     land.barrier(3, "land_barrier_ford.sam", 560, 200, 120, 70, caravan_at=(490, 250))
     land.frame("greenvale_barrier_cliffs.png", cliffs())
     land.barrier(5, "greenvale_barrier_cliffs.png", 900, 470, 120, 90, caravan_at=(830, 480))
@@ -658,7 +658,7 @@ def greenvale():
     land.route([(7, [(530, 280), (600, 320), (680, 362)], True)], approach=[(490, 250), (530, 280)])
     # The hollow's site over stop 8, from the island; the moor's over stop 9, from the hollow.
     land.route([(8, [(580, 340), (550, 335), (522, 328)], True)], approach=[(600, 345), (580, 340)])
-    land.route([(9, [(410, 440), (340, 500), (250, 540)], True)], approach=[(430, 420), (410, 440)])
+    land.route([(9, [(410, 440), (320, 500), (190, 540)], True)], approach=[(430, 420), (410, 440)])
     # Scenery.
     land.item("greenvale_hill.png", hill(360, 120, (92, 138, 64)), 800, 690, -5)
     land.item("greenvale_hill.png", None, 260, 700, -5)
@@ -680,8 +680,10 @@ def greenvale():
     # Decoration spots: 1 the castle's, 2 to 4 decorations. The map does not
     # scroll and shows its left edge and its middle band, so the castle
     # stands on the river's bank within the first screen, clear of the bars
-    # and of the roads.
-    for did, dtype, x, y, depth in ((1, 1, 800, 215, 3), (2, 2, 250, 440, 3), (3, 2, 610, 250, 3),
+    # and of the roads, and no piece placed on a spot covers a village or
+    # its name (the island's above the castle and the gatehouse's second
+    # spot, the moor's beside the first).
+    for did, dtype, x, y, depth in ((1, 1, 868, 195, 3), (2, 2, 250, 440, 3), (3, 2, 700, 200, 3),
                                     (4, 3, 510, 495, 3)):
         land.doc["decors"].append({"decorSpotId": did, "decorSpotType": dtype,
                                    "transformation": transform(x, y, depth)})

@@ -12,6 +12,8 @@
 #include "Events/ORVEvents.h"
 #include "Kingdom/KingdomLabel.h"
 #include "Kingdom/LandDecorSpot.h"
+#include "Kingdom/LandSpotLabel.h"
+#include "Kingdom/LandVillage.h"
 #include "Notifications/NotificationBar.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/MWButton.h"
@@ -508,4 +510,43 @@ TEST_F(KingdomCastleTest, EveryStageOnTheCastlesSpotAnswersATapAsTheCastle)
     // The words the tower calls up are tapped away, as the player does.
     tapAwayDialogLines();
     expectCastleAnswers(2);
+}
+
+// The map does not scroll, so whatever the player places on a decoration
+// spot must leave every village and its name readable: each piece of the
+// castle is stood on every spot of its kind (as a save that placed it
+// there holds it) and its picture must not cover a village's houses or
+// its name.
+TEST_F(KingdomCastleTest, EveryPieceOnEverySpotOfItsKindLeavesTheVillagesAndTheirNamesClear)
+{
+    ASSERT_NE(continueToKingdom(), nullptr);
+    std::vector<const CastleEntityDefinition*> pieces;
+    for (const auto& [id, piece] : DefinitionsManager::getInstance()->GetCastleEntities())
+        if (piece && map()->mmDecorSpotsByType.count(piece->slotType))
+            pieces.push_back(piece.get());
+    ASSERT_GE(pieces.size(), 3u);
+    for (const CastleEntityDefinition* piece : pieces) {
+        SCOPED_TRACE(piece->id);
+        std::vector<int> spots;
+        for (const auto& [spotId, spot] : map()->mmDecorSpots)
+            if (spot->miType == piece->slotType)
+                spots.push_back(spotId);
+        editLandSave([&](LandSave* save) {
+            save->SpotsDecorsHistory.clear();
+            for (int spot : spots)
+                save->SpotsDecorsHistory[spot] = {piece->id};
+        });
+        ASSERT_NE(continueToKingdom(), nullptr);
+        for (int spot : spots) {
+            SCOPED_TRACE(spot);
+            ASSERT_TRUE(map()->mmDecorEntities.count(spot)) << "the piece stands on its spot";
+            const kiln::Rect stands = map()->mmDecorEntities.at(spot)->getBoundingBox();
+            for (const auto& [site, label] : map()->mmVillageLabels)
+                EXPECT_FALSE(stands.intersectsRect(label->getBoundingBox()))
+                    << "covers the name of the village of site " << site;
+            for (const auto& [site, village] : map()->mmVillages)
+                EXPECT_FALSE(stands.intersectsRect(village->getBoundingBox()))
+                    << "covers the houses of the village of site " << site;
+        }
+    }
 }
