@@ -361,7 +361,8 @@ TEST_F(BuildModesRoadTest, AHiredWorkerIsAnnouncedThenFliesOntoTheMiddleOfAPathA
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
     Profile* profile = Profile::getInstance();
-    offerWorker(village, kFarmhand);
+    // The granary the player builds first offers her for hire.
+    ASSERT_NE(buildTheGranary(village), nullptr);
     profile->AddCurrency(CurrencyGold, 500, "test");
     WalkerLaborOffice* office = village->GetLaborOffice();
     ASSERT_NE(office, nullptr);

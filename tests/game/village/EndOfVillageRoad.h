@@ -52,12 +52,7 @@ protected:
     // at the village before each build.
     void buildTheVillageToItsEnd(VillageScene* village, const std::function<void(int entity)>& beforeEach = nullptr)
     {
-        // Gold enough for the three: bought by touches where the purse is
-        // short of a price; a first-village player whose guild hall does
-        // not stand yet has no in-app shop, and is handed it.
-        const bool shopOpen = Profile::getInstance()->InAppsUnlocked;
-        if (!shopOpen)
-            Profile::getInstance()->AddCurrency(CurrencyGold, 5000, "test");
+        const bool shopOpen = goldForTheVillagesWork();
         letNoticesPass();
         MapSlotDefinition* granarySlot = nullptr;
         // A village whose town hall is not standing yet (the moor's) has it
@@ -72,21 +67,10 @@ protected:
             }
             if (beforeEach)
                 beforeEach(entity);
-            buyBuilding(village, entity);
-            ASSERT_EQ(village->GetInteractionMode(), VillageScene::kBuildMode);
-            MapSlotDefinition* slot = entity == kGreatGranary ? granarySlot : markedSlot(village);
-            ASSERT_NE(slot, nullptr) << "the build mode marks a slot";
+            MapSlotDefinition* slot = buildFromTheShop(village, entity, entity == kGreatGranary ? granarySlot : nullptr);
+            ASSERT_NE(slot, nullptr);
             if (entity == kGranary)
                 granarySlot = slot;
-            // Tapped until the building's preview stands there (a lesson's
-            // hand may take the first tap), then once more to build.
-            for (int tap = 0; tap < 3 && village->GetPreviewedSlot() != slot; ++tap)
-                tapSlot(village, slot);
-            ASSERT_EQ(village->GetPreviewedSlot(), slot) << "the tap previews the building on slot " << slot->id;
-            tapSlot(village, slot);
-            runFor(3.5);
-            ASSERT_EQ(slot->GetCurrentEntityId(), entity) << "on slot " << slot->id;
-            letTheRewardPass(village);
         }
     }
 

@@ -5,8 +5,6 @@
 // marker.
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
-#include "Events/ORVEventDispatcher.h"
-#include "Events/ORVEventType.h"
 #include "InAppShop/SpecialOfferPopup.h"
 #include "Profile/Profile.h"
 #include "Save/CloudSaveManager.h"
@@ -226,14 +224,68 @@ protected:
         runFor(0.5);
     }
 
-    // A worker offered for hire as her unlock in the village gives her:
-    // known to the profile with no units, in the village's worker list, and
-    // the unlock announced, which lights the bar's workers button.
-    static void offerWorker(VillageScene* village, int worker)
+    // The building bought for gold and built on a slot the build mode
+    // marks (the given one, or the first marked): the marker tapped until
+    // the building's preview stands there (a lesson's hand may take the
+    // first tap), then once more to build, its time run and its rewards
+    // let pass. The slot it stands on, or null (a failure added).
+    MapSlotDefinition* buildFromTheShop(VillageScene* village, int entity, MapSlotDefinition* slot = nullptr)
     {
-        Profile::getInstance()->AddWorkers(worker, 0);
-        village->GetVillageDefinition()->RefreshEntityLists();
-        dispatchEvent(new ORVEvent("NewEntityUnlocked", kORVEventNewEntityUnlocked));
+        buyBuilding(village, entity);
+        if (testing::Test::HasFatalFailure())
+            return nullptr;
+        if (village->GetInteractionMode() != VillageScene::kBuildMode) {
+            ADD_FAILURE() << "the buy of " << entity << " puts the village in build mode";
+            return nullptr;
+        }
+        if (!slot)
+            slot = markedSlot(village);
+        if (!slot) {
+            ADD_FAILURE() << "the build mode marks a slot for " << entity;
+            return nullptr;
+        }
+        for (int tap = 0; tap < 3 && village->GetPreviewedSlot() != slot; ++tap)
+            tapSlot(village, slot);
+        if (village->GetPreviewedSlot() != slot) {
+            ADD_FAILURE() << "the tap previews " << entity << " on slot " << slot->id;
+            return nullptr;
+        }
+        tapSlot(village, slot);
+        runFor(3.5);
+        if (slot->GetCurrentEntityId() != entity) {
+            ADD_FAILURE() << entity << " stands on slot " << slot->id;
+            return nullptr;
+        }
+        letTheRewardPass(village);
+        return slot;
+    }
+
+    // Gold for the village's builds: where the in-app shop is open each
+    // price is bought there by touches as it comes (haveThePriceOf); a
+    // first-village player whose guild hall does not stand yet has no
+    // in-app shop, and is handed gold enough for the village's work. True
+    // where the shop is open.
+    static bool goldForTheVillagesWork()
+    {
+        Profile* profile = Profile::getInstance();
+        if (profile->InAppsUnlocked)
+            return true;
+        profile->AddCurrency(CurrencyGold, 5000, "test");
+        return false;
+    }
+
+    // The first village's granary bought and built as its player builds it
+    // first: the building's unlock offers the farmhand for hire, and lights
+    // the bar's workers button. The granary's slot, or null.
+    MapSlotDefinition* buildTheGranary(VillageScene* village)
+    {
+        if (goldForTheVillagesWork() &&
+            !haveThePriceOf(village, DefinitionsManager::getInstance()->GetEntityDefinition(kGranary)))
+            return nullptr;
+        letNoticesPass();
+        MapSlotDefinition* slot = buildFromTheShop(village, kGranary);
+        runFor(0.5);
+        return slot;
     }
 
     static EntityDefinition* shopEntity(int id)

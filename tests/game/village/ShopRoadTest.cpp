@@ -54,10 +54,10 @@ TEST_F(ShopRoadTest, AWorkerForGoldAndAToolForRunesArePaidOnceAndSavedWithTheirP
     ASSERT_NE(village, nullptr);
     VillageDefinition* definition = village->GetVillageDefinition();
     ASSERT_NE(definition, nullptr);
-    // The farmhand offered for hire and the take-back among the tools, as
-    // their unlocks in the village give them.
+    // The take-back among the tools, as its unlock gives it, and the
+    // farmhand offered for hire by the granary the player builds.
     Profile::getInstance()->UnlockTool(1039);
-    offerWorker(village, 2130);
+    ASSERT_NE(buildTheGranary(village), nullptr);
 
     struct Case {
         int entity;
@@ -115,7 +115,7 @@ TEST_F(ShopRoadTest, APurchaseOneCoinShortOffersMoreGoldAndBuysNothing)
 {
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
-    offerWorker(village, 2130);
+    ASSERT_NE(buildTheGranary(village), nullptr) << "its unlock offers the farmhand";
     ShopPopup* shop = openWorkersShop(village);
     ASSERT_NE(shop, nullptr);
     ASSERT_TRUE(selectEntity(shop, 2130));
@@ -144,7 +144,7 @@ TEST_F(ShopRoadTest, TheBottomBarSwitchesTheOpenShopsCategoryAndItsCloseButtonCl
 {
     VillageScene* village = reachTheFirstVillage();
     ASSERT_NE(village, nullptr);
-    offerWorker(village, 2130);
+    ASSERT_NE(buildTheGranary(village), nullptr) << "its unlock offers the farmhand";
     ShopPopup* shop = openToolsShop(village);
     ASSERT_NE(shop, nullptr);
     tap(village->GetBottomMenuBar()->GetWorkersButton());
@@ -159,7 +159,8 @@ TEST_F(ShopRoadTest, TheBottomBarSwitchesTheOpenShopsCategoryAndItsCloseButtonCl
 
 // Before the first worker is unlocked the workers' list is empty: the bar's
 // workers button is dimmed and a tap on it opens no empty shop. The
-// farmhand's unlock lights it, and it opens the shop on her.
+// granary the player builds offers the farmhand, which lights it, and it
+// opens the shop on her.
 TEST_F(ShopRoadTest, TheWorkersButtonIsDimmedUntilAWorkerIsOfferedThenOpensTheShopOnHer)
 {
     VillageScene* village = reachTheFirstVillage();
@@ -177,9 +178,8 @@ TEST_F(ShopRoadTest, TheWorkersButtonIsDimmedUntilAWorkerIsOfferedThenOpensTheSh
     runFor(0.5);
     EXPECT_EQ(village->FindPopup(1), nullptr) << "no empty shop opens";
 
-    offerWorker(village, 2130);
-    runFor(0.5);
-    EXPECT_TRUE(workers->isEnabled());
+    ASSERT_NE(buildTheGranary(village), nullptr);
+    EXPECT_TRUE(workers->isEnabled()) << "the granary's farmhand lights the button";
     EXPECT_EQ(workers->getOpacity(), 255);
     ShopPopup* shop = openWorkersShop(village);
     ASSERT_NE(shop, nullptr) << "the lit button opens the shop";

@@ -64,8 +64,8 @@ TEST_F(WalkerSkirtRoadTest, AHiredWorkerWhoseRowGivesASkirtWalksInItAndOneWithou
             constexpr int kFarmhand = 2130;
             village = reachTheFirstVillage();
             ASSERT_NE(village, nullptr);
-            // Offered for hire, as her unlock in the village gives her.
-            offerWorker(village, kFarmhand);
+            // Offered for hire by the granary the player builds first.
+            ASSERT_NE(buildTheGranary(village), nullptr);
             ShopPopup* shop = openWorkersShop(village);
             ASSERT_NE(shop, nullptr);
             ASSERT_TRUE(selectEntity(shop, kFarmhand));
