@@ -6,14 +6,13 @@
 #include "Localisation/LocalisationManager.h"
 #include "Profile/Profile.h"
 #include "Scenes/MWScene.h"
+#include "Village/VillageScene.h"
 #include "kiln/2d/Label.h"
 #include "kiln/base/Director.h"
-#include "kiln/base/Log.h"
 
 namespace {
 
 constexpr int kTaxesNoticeSound = 21;
-constexpr int kTaxesVillageSceneKind = 2;
 constexpr unsigned kTaxesLineWidth = 235;
 
 std::string taxesText(const char* key)
@@ -86,11 +85,14 @@ void TaxesNotification::onTouchEnded(kiln::Touch* touch, kiln::Event* event)
         HeroldNotification::onTouchEnded(touch, event);
         return;
     }
-    // Inside, the notice stays; in a village all but the one village's
-    // taxes would lead to the kingdom map, which the village scene offers
-    // once it is built.
-    auto* scene = dynamic_cast<MWScene*>(kiln::Director::getInstance()->getRunningScene());
-    if (!scene || scene->GetSceneKind() != kTaxesVillageSceneKind || GetTypeId() == 1005)
+    // Inside, the notice stays; in a village every kind but the one
+    // village's taxes leads to the kingdom map, where they are collected.
+    auto* village = dynamic_cast<VillageScene*>(kiln::Director::getInstance()->getRunningScene());
+    if (!village)
         return;
-    kiln::log("TaxesNotification: the way to the kingdom map comes with the village scene");
+    const int type = GetTypeId();
+    if (type == 1006 || type == 1008 || type == 1012)
+        village->LeaveVillageAndGoToAnotherScene([] { return VillageScene::CreateKingdomTransition(); });
+    else
+        village->LeaveVillageAndGoToAnotherScene({});
 }
