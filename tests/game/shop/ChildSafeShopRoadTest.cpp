@@ -27,8 +27,6 @@ protected:
     void SetUp() override
     {
         gametest::RunesShopRoad::SetUp();
-        // A child's device: no adult's later road may start from its end.
-        startOfItsOwn_ = true;
         // A first launch: the gate asks, and the child answers.
         gametest::forgetTheStoredTermsAnswer();
         host::TrackingServices::instance().reset();
@@ -97,6 +95,32 @@ TEST_F(ChildSafeShopRoadTest, AChildsRunePackIsCreditedWhileTheTrackersHearNoPur
         EXPECT_EQ(line.find(runePack()->productIdentifier), std::string::npos) << line;
         EXPECT_EQ(line.find(trackers.advertisingIdentifier), std::string::npos) << line;
     }
+}
+
+// A grown-up on the same road after the child, in the same process: the
+// road's end the child's run kept (its save, its stored answer) is not the
+// grown-up's start. Their own answer leaves the game out of child-safe
+// mode, and the runes "+" opens the shop without asking for a grown-up.
+class GrownUpAfterAChildShopRoadTest : public gametest::RunesShopRoad {
+protected:
+    void SetUp() override
+    {
+        gametest::RunesShopRoad::SetUp();
+        gametest::forgetTheStoredTermsAnswer();
+    }
+};
+
+TEST_F(GrownUpAfterAChildShopRoadTest, TheRoadKeptFromAChildsRunIsNotAGrownUpsStart)
+{
+    VillageScene* village = reachTheSecondVillage(bringRunes);
+    ASSERT_NE(village, nullptr);
+    EXPECT_EQ(Settings::getInstance()->meCoppaMode, 1) << "the grown-up's answer, not the child's";
+    kiln::MenuItemSprite* plus = runesPlus(village);
+    ASSERT_NE(plus, nullptr);
+    tap(plus);
+    runFor(1.0);
+    EXPECT_EQ(village->FindPopup(kUnderAgeQuestionPopup), nullptr) << "a grown-up is not asked";
+    EXPECT_NE(inAppShop(village), nullptr) << "the runes \"+\" opens the shop";
 }
 
 } // namespace

@@ -202,17 +202,19 @@ TEST_F(InAppPurchaseRoadTest, ThePopupOfAPurchaseTheStoreNeverAnswersClosesAndTh
 
 TEST_F(InAppPurchaseRoadTest, ATapWhileTheStoreIsAskedForItsProductsIsAnsweredAndTheNextBuys)
 {
-    // The store cannot be reached at the launch: the shop has no prices,
-    // and opening it asks the store again, whose answer is slow.
+    // The player reaches the second village (the road's passes bought at
+    // the store's prices) and quits there; the store cannot be reached at
+    // the next launch: back in the village the shop has no prices, and
+    // opening it asks the store again, whose answer is slow.
+    ASSERT_NE(reachTheSecondVillage(bringRunes), nullptr);
     store().setProductsRequestFails(true);
-    // Still on the stand-in road (SecondVillageRoad): the caravan's road
-    // buys runes for its passes, which a store without prices cannot sell.
-    statusesSetByHand_ = true;
-    VillageScene* village = reachTheSecondVillage(bringRunes);
+    VillageScene* village = settleInto(continueIntoTheVillage());
     ASSERT_NE(village, nullptr);
     store().setProductsRequestFails(false);
     store().holdProductsAnswers(true);
     const size_t requests = store().callsStartingWith("requestProducts").size();
+    // The passes the road bought were paid before.
+    const size_t paid = payments();
     InAppsPopup* shop = openTheShop(village);
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(store().callsStartingWith("requestProducts").size(), requests + 1) << "the shop asks the store again";
@@ -224,7 +226,7 @@ TEST_F(InAppPurchaseRoadTest, ATapWhileTheStoreIsAskedForItsProductsIsAnsweredAn
     ASSERT_NE(cell, nullptr);
     tap(cell->GetPriceButton());
     runFor(1.0);
-    EXPECT_EQ(payments(), 0u) << "nothing to pay for before the store answers";
+    EXPECT_EQ(payments(), paid) << "nothing to pay for before the store answers";
     EXPECT_EQ(readAndConfirmTheAnswer(village), text("inapp_purchase_failed_h"));
     EXPECT_EQ(profile->Runes, runes);
     EXPECT_TRUE(profile->InAppsUnlocked);
@@ -238,7 +240,7 @@ TEST_F(InAppPurchaseRoadTest, ATapWhileTheStoreIsAskedForItsProductsIsAnsweredAn
     ASSERT_NE(cell, nullptr);
     tap(cell->GetPriceButton());
     runFor(1.0);
-    EXPECT_EQ(payments(), 1u);
+    EXPECT_EQ(payments(), paid + 1);
     EXPECT_EQ(readAndConfirmTheAnswer(village), text("inapp_purchase_ok_h"));
     EXPECT_EQ(profile->Runes, runes + runesInThePack());
 }

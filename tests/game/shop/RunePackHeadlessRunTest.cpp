@@ -1,7 +1,7 @@
 // A rune pack bought from marlwick2 itself, run headless with a touch script
 // (touch-scripts/): the player continues into the second village, closes
 // what a returning player is shown, taps the top bar's runes "+" and the
-// pack's price; the store (its settings file)
+// pack's price; the store (the player's account, its settings file)
 // charges the pack but the game is killed before it hears of it. The
 // restart credits the pack, once; a second restart pays nothing more. The
 // same pack bought on a board, the game killed where that purchase is most
@@ -30,10 +30,20 @@ namespace fs = std::filesystem;
 
 class RunePackHeadlessRunTest : public gametest::RunesShopRoad {
 protected:
-    // Still on the stand-in road to the later village (SecondVillageRoad).
-    RunePackHeadlessRunTest() { statusesSetByHand_ = true; }
-
     static fs::path documents() { return kiln::FileUtilsApple::fileLocations().documentsFolder(); }
+
+    // The player's store account as this process's game left it (its
+    // journal, which numbers the account's transactions on from those the
+    // road's purchases had), carried to the run's folder with the settings
+    // of the store's answer to the next payment.
+    static void bringTheStoreAccount(const fs::path& to, const std::string& outcome)
+    {
+        const fs::path account = kiln::FileUtilsApple::fileLocations().homeFolder() / "Store";
+        fs::create_directories(to / "Store");
+        if (fs::exists(account / "journal.txt"))
+            fs::copy_file(account / "journal.txt", to / "Store" / "journal.txt", fs::copy_options::overwrite_existing);
+        std::ofstream(to / "Store" / "settings.txt") << outcome << "\n";
+    }
 
     static void copyFiles(const fs::path& from, const fs::path& to)
     {
@@ -91,8 +101,7 @@ TEST_F(RunePackHeadlessRunTest, APackChargedBeforeTheGameIsKilledIsCreditedOnceA
     copyFiles(documents(), folder.path() / "Documents");
     gametest::setLocale(folder.path(), "en_US");
     // The store charges the pack, and the game is gone before it hears.
-    fs::create_directories(folder.path() / "Store");
-    std::ofstream(folder.path() / "Store" / "settings.txt") << "outcome " << product << " interrupted\n";
+    bringTheStoreAccount(folder.path(), "outcome " + product + " interrupted");
 
     const fs::path script = testsupport::testsFolder() / "game/shop/touch-scripts/rune-pack-charged.txt";
     ASSERT_TRUE(gametest::runGameAndKillAt(folder.path(),
@@ -130,8 +139,7 @@ TEST_F(RunePackHeadlessRunTest, APackChargedBeforeTheGameIsKilledIsCreditedOnceA
 }
 
 // The pack bought on the second village's farm, which --board farm enters
-// as Continue does: the daily reward and the question a returning player is
-// shown there answered, the board's runes "+", the pack's price. The game
+// as Continue does: the board's runes "+", the pack's price. The game
 // is killed at the two moments named: charged but not yet heard of, and
 // credited while the player is thanked. The next run resumes the board
 // (its snapshot older than the purchase; the store hands the charge over at
@@ -156,6 +164,7 @@ TEST_F(RunePackHeadlessRunTest, APackBoughtOnABoardIsCreditedOnceWhateverMomentT
     quit();
     testsupport::TempDir player("marlwick-board-player");
     copyFiles(documents(), player.path());
+    bringTheStoreAccount(player.path(), "");
 
     struct Case {
         const char* moment;
@@ -172,7 +181,7 @@ TEST_F(RunePackHeadlessRunTest, APackBoughtOnABoardIsCreditedOnceWhateverMomentT
         testsupport::TempDir folder("marlwick-rune-pack-board");
         copyFiles(player.path(), folder.path() / "Documents");
         gametest::setLocale(folder.path(), "en_US");
-        fs::create_directories(folder.path() / "Store");
+        copyFiles(player.path() / "Store", folder.path() / "Store");
         std::ofstream(folder.path() / "Store" / "settings.txt") << "outcome " << product << " " << c.outcome << "\n";
 
         ASSERT_TRUE(gametest::runGameAndKillAt(folder.path(),

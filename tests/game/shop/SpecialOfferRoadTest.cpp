@@ -33,9 +33,6 @@ using gametest::PriceShown;
 
 class SpecialOfferRoadTest : public gametest::SecondVillageRoad {
 protected:
-    // Still on the stand-in road to the later village (SecondVillageRoad).
-    SpecialOfferRoadTest() { statusesSetByHand_ = true; }
-
     static std::string text(const std::string& key) { return LocalisationManager::getInstance()->GetText(key.c_str()); }
 
     // The price as the row should show it: a text key's text for the
@@ -166,7 +163,11 @@ TEST_F(SpecialOfferRoadTest, TheBoostOnSaleOnArrivalShowsItsRunePriceAndItsWhole
     ASSERT_EQ(village->GetTopPopup(), boost);
     tap(boost->GetCloseButton());
     runFor(1.0);
-    EXPECT_EQ(village->FindPopup(SpecialOfferPopup::kType), nullptr);
+    // The boost's offer is gone; the arrival's next offer (the like's) may
+    // follow it.
+    auto* next = dynamic_cast<SpecialOfferPopup*>(village->FindPopup(SpecialOfferPopup::kType));
+    EXPECT_TRUE(!next || !next->GetOffer() || next->GetOffer()->category != 11)
+        << "the boost's offer closes by its button";
 }
 
 // Bought from its offer, the boost is shown in the purchase's answer as its
@@ -193,6 +194,11 @@ TEST_F(SpecialOfferRoadTest, TheBoostBoughtFromItsOfferShowsItsWholeTextInTheAns
     EXPECT_EQ(tile->GetDefinition(), product);
     EXPECT_EQ(tile->GetPriceButton(), nullptr);
     expectWholeText(tile);
+    // The arrival's next offer waits for no answer: it comes in over the
+    // answer, and the player closes it before confirming.
+    for (int i = 0; i < 8 && village->GetTopPopup() && village->GetTopPopup() != answer; ++i)
+        ASSERT_TRUE(closeTheTopPopup(village));
+    ASSERT_EQ(village->GetTopPopup(), answer) << "the answer is still there under the offers";
     tap(answer->GetConfirmButton());
     runFor(1.0);
     EXPECT_EQ(village->FindPopup(21), nullptr);

@@ -34,9 +34,6 @@ constexpr int kInvitingFriendsDialog = 216;
 
 class LeaderboardLessonsRoadTest : public gametest::FriendsOnServerRoad {
 protected:
-    // Still on the stand-in road to the later village (SecondVillageRoad).
-    LeaderboardLessonsRoadTest() { statusesSetByHand_ = true; }
-
     static TutorialManager* lessons() { return TutorialManager::getInstance(); }
     static int current() { return lessons() ? lessons()->GetCurrentTutorial() : TutorialManager::kNoTutorial; }
     static bool played(int type) { return lessons() && lessons()->wasTutorialPlayed(type); }
@@ -73,6 +70,15 @@ protected:
         }
         if (!finger) {
             ADD_FAILURE() << "a finger shows (" << noticeState(village) << ")";
+            return nullptr;
+        }
+        // The finger stands on the map, under what the arrival shows on top
+        // (an offer that waited for the lesson's line): the player answers
+        // that first, and the finger is still there.
+        answerPopupsAndLines(village);
+        EXPECT_EQ(village->GetTopPopup(), nullptr) << "nothing left over the map";
+        if (!shownFinger(village)) {
+            ADD_FAILURE() << "the finger shows again once the map is clear";
             return nullptr;
         }
         dragUntilShown(icon);

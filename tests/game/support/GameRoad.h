@@ -67,6 +67,9 @@
 #include "kiln/platform/ios/KLDirectorCaller.h"
 #include "kiln/platform/ios/FileUtilsApple.h"
 #include "Terms/DataStore.h"
+#include "Terms/Terms.h"
+#include "Terms/TermsSharedData.h"
+#include "Terms/UserSharedData.h"
 
 namespace gametest {
 
@@ -171,12 +174,28 @@ protected:
         if (LocalisationManager* texts = LocalisationManager::getInstance())
             start += ", language " + std::to_string(texts->GetCurrentLanguage());
         start += wallClockFollows() ? ", wall clock " + std::to_string(wallClockNow()) : ", the host's wall clock";
-        // The terms kit's stored answers (the age, the region).
-        for (const char* store : {"Terms_DataStore", "Pellamore_Shared_DataStore"})
-            start += std::string(", ") + store + " " +
-                     kiln::FileUtils::getInstance()->getStringFromFile(
-                         (terms::DataStore::documentsFolder() / store).string());
-        return start;
+        return start + ", " + describeTheTermsAnswer();
+    }
+
+    // The terms' answer the start was made with, as the game took it (a
+    // child's answer puts it in child-safe mode) and as the terms kit
+    // stored it: a child's road and a grown-up's never share an end.
+    static std::string describeTheTermsAnswer()
+    {
+        const Settings* settings = Settings::getInstance();
+        std::string answer = "child-safe mode " + (settings ? std::to_string(settings->meCoppaMode) : std::string("unknown"));
+        // Read as the kit reads its stores at a launch (the records decoded,
+        // the store's other fields, which change with the clock, left out).
+        terms::PellamoreSharedDataHandler shared;
+        answer += ", age criteria " + shared.userAgeCompliance()->name();
+        terms::DataStore termsStore{std::string(terms::Terms::kDataStoreId)};
+        terms::TermsSharedData accepted;
+        accepted.loadStoredConfig(termsStore);
+        answer += ", accepted at age " +
+                  (accepted.ageOfUserOnAccept ? std::to_string(*accepted.ageOfUserOnAccept) : std::string("none")) +
+                  " in " + accepted.countryCode.value_or("no country") + ", version " +
+                  (accepted.versionUserAccepted ? std::to_string(*accepted.versionUserAccepted) : std::string("none"));
+        return answer;
     }
 
     // The road `playOn` plays on from this launch's menu, to where the

@@ -62,8 +62,6 @@ protected:
     // and entered.
     VillageScene* continueIntoALaterVillage(int villageId, const std::function<void(Profile*)>& prepare = {})
     {
-        if (statusesSetByHand_)
-            return continueFromTheMenuIntoALaterVillage(backAtTheMenuAfterTheFirstVillage(), villageId, prepare);
         VillageScene* village = byTheCaravanFromTheFirstVillage(villageId, prepare);
         if (!village || village->GetVillageDefinition()->GetId() != villageId) {
             ADD_FAILURE() << "the caravan's road leads into village " << villageId;
@@ -79,8 +77,6 @@ protected:
     {
         if (!menu)
             return nullptr;
-        if (statusesSetByHand_)
-            return continueByTheStandIn(menu, villageId, prepare);
         tap(menu->GetStartItem());
         VillageScene* first = runUntil<VillageScene>(10.0);
         if (!first) {
@@ -89,31 +85,6 @@ protected:
         }
         runFor(2.0);
         return fromTheFirstVillageIntoALaterVillage(first, villageId, prepare);
-    }
-
-    // Stand-in, still to be replaced by the caravan's road: the fixtures
-    // that set this reach a later village with its status and those of the
-    // villages before it set by hand at the menu, and Continue. Their tests
-    // hold on to what that road left (no purchase made on the way, the
-    // lessons and offers of a first entry by Continue) and are not yet
-    // moved onto the real road.
-    bool statusesSetByHand_ = false;
-
-    VillageScene* continueByTheStandIn(MainMenuScene* menu, int villageId, const std::function<void(Profile*)>& prepare)
-    {
-        Profile* profile = Profile::getInstance();
-        for (int earlier = 1; earlier < villageId; ++earlier)
-            profile->SetVillageStatus(earlier, 3);
-        profile->SetVillageStatus(villageId, 1);
-        profile->CurrentVillage = villageId;
-        if (prepare)
-            prepare(profile);
-        tap(menu->GetStartItem());
-        VillageScene* village = runUntil<VillageScene>(10.0);
-        if (!village)
-            return nullptr;
-        runFor(2.0);
-        return village;
     }
 
     VillageScene* fromTheFirstVillageIntoALaterVillage(VillageScene* first, int villageId,
