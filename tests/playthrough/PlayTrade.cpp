@@ -1,10 +1,11 @@
 // Trade for gold and runes, met where it no longer changes the road: once the
 // store has filled the purse (every village ended), the market of an ended
 // village sells one unit of a resource the castle does not want and buys it
-// back where the market sells; the mine's lift of an ended village raises the
-// run's tier for runes before going down. The trade port's offers priced in
-// gold and its redraw for runes are taken while the purse holds many times
-// their price (the island's port is met while its village is played).
+// back where the market sells, and the mine's lift of an ended village is
+// looked at for its tier. The mine's tier (on any look at a lift), the trade
+// port's offers priced in gold or runes and its redraw are paid for only from
+// a purse that holds many times their price (the island's port is met while
+// its village is played).
 #include "playthrough/Player.h"
 
 #include <algorithm>
@@ -149,20 +150,23 @@ bool Player::tradeAtTheMarket(ShopPopup* shop)
 // raise, or a cave without a lift, is closed again.
 bool Player::raiseTheMinesTier(MWPopup* popup)
 {
-    if (!trade_.tierLook)
-        return false;
     auto* mine = dynamic_cast<EnterMinePopup*>(popup);
-    if (!mine) {
-        trade_.tierLook = false;
-        return closePopup(popup, "no lift here to raise the mine's tier");
-    }
-    MWButton* tier = mine->GetTierButton();
+    MWButton* tier = mine ? mine->GetTierButton() : nullptr;
     const int price = priceShownOn(tier);
-    if (onAndShown(tier) && price > 0 && runesShown() >= kPurseTimesThePrice * price + runesWanted_) {
+    // On any look the first tier raised once the runes shown pay for it
+    // many times over; on the tier's own look, each tier they pay for so.
+    if (onAndShown(tier) && price > 0 && (trade_.tierLook || !trade_.tierRaised) &&
+        runesShown() >= kPurseTimesThePrice * price + runesWanted_) {
         if (!trade_.tierRaised)
             milestones_.push_back("the mine's tier raised for runes (step " + std::to_string(steps_) + ")");
         trade_.tierRaised = true;
         return pressButton(tier, "the mine's tier raised for " + std::to_string(price) + " runes");
+    }
+    if (!trade_.tierLook)
+        return false;
+    if (!mine) {
+        trade_.tierLook = false;
+        return closePopup(popup, "no lift here to raise the mine's tier");
     }
     if (!trade_.tierRaised) {
         trade_.tierLook = false;
