@@ -10,9 +10,9 @@
 
 #include <algorithm>
 
-#include "BoardScene/EnterCavePopup.h"
 #include "BoardScene/EnterMinePopup.h"
 #include "Data/ResourceDefinition.h"
+#include "Data/TradeOfferDefinition.h"
 #include "Data/VillageDefinition.h"
 #include "Shop/ShopPopup.h"
 #include "Trade/ResourceInfoNode.h"
@@ -24,6 +24,7 @@
 #include "UI/ResourceEntityTableCell.h"
 #include "Village/VillageScene.h"
 #include "kiln/2d/MenuItem.h"
+#include "kiln/2d/Sprite.h"
 
 namespace playthrough {
 
