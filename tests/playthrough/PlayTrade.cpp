@@ -178,9 +178,9 @@ bool Player::raiseTheMinesTier(MWPopup* popup)
     return false;
 }
 
-// The port's offers priced in gold, tried once each on this look while the
-// purse holds many times their price; when every offer has been tried, the
-// port's offers redrawn once for its price in runes.
+// The port's first offer priced in gold or runes shown while the purse holds
+// many times its price, taken once on the road; and, once, the port's offers
+// redrawn for the price its button shows.
 bool Player::tradeForCurrencyAtThePort(TradeOffersPopup* port)
 {
     for (TradeOfferCell* row : port->GetShownRows()) {
@@ -190,6 +190,11 @@ bool Player::tradeForCurrencyAtThePort(TradeOffersPopup* port)
         const bool runes = showsRune(row->GetPriceIcon());
         if (!gold && !runes)
             continue;
+        // One such trade on the road: each look that met an offer of gold
+        // again bought it again, a tool for 400 gold each time, and the
+        // gold the castle's parts want went with it.
+        if (trade_.currencyOffersBought > 0)
+            break;
         const std::string key = "trade offer " + std::to_string(row->GetOffer()->Id) + "|" + portLookedAtFor_;
         if (tries_.count(key))
             continue;
