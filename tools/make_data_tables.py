@@ -380,10 +380,10 @@ ENTITIES = [
      -1, 2, 0, 0, 0, 1, 0, 0, -1),
     (1003, 2, 1, "well", "building_well", 3, 4, 15, 150, -1, -1, -1, -1, 3600, -1, -1, 3, 0, 0, 0, 1, 2.5, 0,
      lst(3, 1)),
-    # The mine lift opens the village's mine (the enter-mine popup); once it stands the herald tells of the
-    # deeper start runes buy (dialog 45).
+    # The mine lift opens the village's mine (the enter-mine popup) and its second tier (action 22), the
+    # deeper start runes buy there; once it stands the herald tells of it (dialog 45).
     (1004, 3, 1, "mine_lift", "building_mine_lift", 4, 5, 40, 5, -1, lst(118), -1, -1, 0, lst(4, 12),
-     lst(6, 5, 0, 65, 45, 0), 2, 0, 0, 0, 2, 0, 0, -1),
+     lst(6, 5, 0, 22, 2, 1, 65, 45, 0), 2, 0, 0, 0, 2, 0, 0, -1),
     # The great granary is built over a granary (an upgrade) and keeps its paint; its carts open the
     # village's third lane (path 3, action 76).
     (1005, 1, 1, "great_granary", "building_great_granary", 1, 14, 30, 150, lst(1001), lst(1001), lst(1014),

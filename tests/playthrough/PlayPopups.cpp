@@ -208,10 +208,14 @@ bool Player::answerThisPopup(const gametest::Screen& screen, MWPopup* popup)
             return pressButton(fields->GetEnterButton(), "the fields' enter");
         return false;
     case 4:
+        if (raiseTheMinesTier(popup))
+            return true;
         if (auto* cave = dynamic_cast<EnterCavePopup*>(popup))
             return pressButton(cave->GetEnterButton(), "the cave's enter");
         return false;
     case 5:
+        if (raiseTheMinesTier(popup))
+            return true;
         if (auto* mine = dynamic_cast<EnterMinePopup*>(popup))
             return fillTheMine(mine);
         return false;

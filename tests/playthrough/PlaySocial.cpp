@@ -321,9 +321,9 @@ bool Player::tradeAtThePort(TradeOffersPopup* port)
     for (TradeOfferCell* row : port->GetShownRows()) {
         if (!row->GetOffer() || !shownButton(row->GetBuyButton()))
             continue;
-        // Offers priced in gold or runes are left: the road needs them for
-        // the fields' entry, buildings and barriers. The village's goods are
-        // traded.
+        // Offers priced in gold or runes wait for a purse that holds many
+        // times their price (tradeForCurrencyAtThePort). The village's goods
+        // are traded.
         if (!gametest::ScreenReader::showingPicture(row->GetPriceIcon(), "puzzle_coin.png").empty() ||
             !gametest::ScreenReader::showingPicture(row->GetPriceIcon(), "puzzle_rune.png").empty())
             continue;
@@ -338,6 +338,8 @@ bool Player::tradeAtThePort(TradeOffersPopup* port)
             milestones_.push_back("the trade port's offers tried (step " + std::to_string(steps_) + ")");
         return tapShown(row->GetBuyButton(), "the trade offer " + std::to_string(row->GetOffer()->Id));
     }
+    if (tradeForCurrencyAtThePort(port))
+        return true;
     if (MWButton* close = port->GetCloseButton(); shownButton(close))
         return tapShown(close, "the trade port's close (every offer tried)");
     return false;

@@ -158,6 +158,9 @@ bool Player::playTheVillage(const gametest::Screen& screen, VillageScene* villag
     // village has ended.
     if (visitTheStoreAndShare(village) || lookAtTheChallengesPage(village))
         return true;
+    // Trade for gold and runes, once the store has filled the purse.
+    if (tradeLate(village))
+        return true;
     // Something new to buy for the purse shown: the shop.
     const std::string purse = purseShown() + std::to_string(village->GetVillageDefinition() ? 1 : 0);
     if (shopLookedAtFor_ != purse) {
@@ -299,7 +302,7 @@ bool Player::enterTheFields(VillageScene* village)
 bool Player::shopInTheVillage(const gametest::Screen& screen, ShopPopup* shop)
 {
     if (shop->GetMode() == kShopModeResourceMarket)
-        return sendToTheCastle(shop);
+        return trade_.marketLook ? tradeAtTheMarket(shop) : sendToTheCastle(shop);
     InfoNode* panel = shop->GetInfoPanel();
     // The selected tile: built with the village's goods, or bought with gold
     // the purse holds.

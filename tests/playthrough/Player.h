@@ -173,6 +173,34 @@ private:
     bool turnTheAlmanacsTabs(Almanac* book);
     bool openTheTradePort(VillageScene* village);
     bool tradeAtThePort(TradeOffersPopup* port);
+    // Trade for gold and runes where it no longer changes the road: the
+    // market's sale and purchase and the mine's tier once the store has
+    // filled the purse, the port's offers priced in gold or runes and its
+    // redraw from a purse many times their price (PlayTrade.cpp).
+    bool tradeLate(VillageScene* village);
+    bool tradeAtTheMarket(ShopPopup* shop);
+    bool raiseTheMinesTier(MWPopup* popup);
+    bool tradeForCurrencyAtThePort(TradeOffersPopup* port);
+    struct Trade {
+        // The market's looks of their own (by village), its tiles looked
+        // at on this look, the resource sold and bought back.
+        bool marketLook = false;
+        std::set<int> marketTriedIn;
+        std::set<int> marketTilesSeen;
+        bool sold = false;
+        bool bought = false;
+        int soldResource = -1;
+        int goldBeforeSale = -1;
+        // The mine's lift looked at for its tier (by village), and a tier
+        // raised.
+        bool tierLook = false;
+        std::set<int> tierTriedIn;
+        bool tierRaised = false;
+        // The port: offers paid in gold or runes, and its offers redrawn.
+        int currencyOffersBought = 0;
+        bool redrawn = false;
+    };
+    Trade trade_;
 
     // The store (the top bar's plus buttons, the bottom bar's store button),
     // the share button, the options and the village's challenges page, each

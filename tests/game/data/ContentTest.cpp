@@ -35,6 +35,8 @@
 #include "Challenges/ChallengeManager.h"
 #include "Data/PuzzleBoardSettings.h"
 #include "Data/PuzzleDefinition.h"
+#include "Data/MineBoardSettings.h"
+#include "Events/ORVEventData.h"
 #include "Profile/Profile.h"
 #include "kiln/platform/FileUtils.h"
 
@@ -630,6 +632,35 @@ TEST_F(ContentTest, TheIslandsSeaDealsItsSloopAndItsAdmiralAndTheIslandStandsIts
     VillageLayout layout;
     ASSERT_TRUE(layout.Load(island->layoutFile)) << island->layoutFile;
     EXPECT_FALSE(layout.GetSlotsOfSpotType(505).empty()) << "the island's map has the port's spot";
+}
+
+// The lift's herald says that runes buy a deeper start, and the tier's
+// lesson follows: once the lift stands in a village that sells it, that
+// village's mine has a deeper tier for sale at a price in runes (with the
+// first tier alone the enter-mine popup hides its tier button for good).
+TEST_F(ContentTest, TheMineLiftOpensADeeperTierForRunesWhereverItIsSold)
+{
+    constexpr int kMineLift = 1004;
+    const EntityDefinition* lift = store.GetEntityDefinition(kMineLift);
+    ASSERT_NE(lift, nullptr);
+    int sellers = 0;
+    for (const auto& [id, village] : store.GetVillages()) {
+        const std::vector<int>& sold = village->newEntityIds;
+        if (std::find(sold.begin(), sold.end(), kMineLift) == sold.end())
+            continue;
+        ++sellers;
+        MineBoardSettings* mine = village->Mine();
+        ASSERT_NE(mine, nullptr) << "village " << id;
+        const auto unlocked = [mine] {
+            return std::count_if(mine->TierUnlocked.begin(), mine->TierUnlocked.end(), [](int tier) { return tier > 0; });
+        };
+        EXPECT_EQ(unlocked(), 1) << "village " << id << ": before the lift only the first tier is dug";
+        for (const ActionData& action : lift->effectActions)
+            village->GetRules()->ApplyAction(action.mAction, action.mParam1, action.mParam2);
+        EXPECT_GE(unlocked(), 2) << "village " << id << "'s lift leaves no deeper tier to buy";
+        EXPECT_GT(village->GetRules()->GetChangeTierPrice(), 0) << "village " << id << "'s tier has a price";
+    }
+    EXPECT_GT(sellers, 0) << "some village sells the lift";
 }
 
 // What a village builds by itself on its map, it counts: each such building

@@ -316,12 +316,10 @@ TEST_F(EntryPopupLessonsRoadTest, TheLiftsLineLeadsDownTheMineAndTheFoodLessonWa
         << "the finger rests on the go button";
     EXPECT_FALSE(played(34));
 
-    // A deeper start where the runes allow one, ten moves for gold, down.
-    if (popup->GetTierButton() && popup->GetTierButton()->isVisible()) {
-        tap(popup->GetTierButton());
-        runFor(0.5);
-        EXPECT_FALSE(popup->GetTierPurchases().empty());
-    }
+    // Ten moves for gold, down, at the first tier: the lift offers a
+    // deeper one, but a tier bought ends the tier's lesson there and then,
+    // and the food lesson waiting behind it speaks in this same popup.
+    ASSERT_TRUE(popup->GetTierButton() && popup->GetTierButton()->isVisible()) << "the lift offers a deeper start";
     tap(popup->GetCoinButton());
     runFor(0.5);
     ASSERT_GE(popup->GetMovesBar()->GetMoves(), EnterMinePopup::kMovesToEnter);
