@@ -20,6 +20,8 @@
 #include "Animation/SamAnimNode.h"
 #include "Localisation/LocalisationManager.h"
 #include "Notifications/ResearchCompleteNotification.h"
+#include "Scenes/MWScene.h"
+#include "Data/VillageDefinition.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/MWButton.h"
 #include "UI/ORVParticle.h"
@@ -130,7 +132,14 @@ bool Player::playTheBook(Almanac* book)
                               (!book_.researching.empty() || !book_.formerActive.empty());
         if (!marked && !tab->IsHighlighted() && !research)
             continue;
-        if (!book_.tabsTurned.insert(std::to_string(tab->GetMode()) + "|" + look).second)
+        // A mark once in a look; a tab that only pulses (a reward the road
+        // leaves, or a research to be seen to) once in a visit of a village.
+        const gametest::Screen screen = gametest::ScreenReader::read();
+        const std::string visit = screen.gameScene && screen.gameScene->GetVillageDefinition()
+                                      ? std::to_string(screen.gameScene->GetVillageDefinition()->GetId()) + "|" +
+                                            std::to_string(reach_.scenesEntered())
+                                      : "away|" + look;
+        if (!book_.tabsTurned.insert(std::to_string(tab->GetMode()) + "|" + (marked ? look : visit)).second)
             continue;
         const std::string why = marked ? "its mark" : tab->IsHighlighted() ? "it pulses" : "the research";
         if (++book_.marksRead == 1)
@@ -162,6 +171,18 @@ bool Player::playThePuzzlepedia(Almanac* book)
                 return piece;
         return nullptr;
     };
+    if (book_.listRead.insert(look + "|" + std::to_string(tries_["puzzlepedia swipe|" + look])).second) {
+        int questions = 0, inResearchShown = 0, marks = 0;
+        for (kiln::Node* piece : pieces) {
+            questions += showsA<ORVParticle>(piece) ? 1 : 0;
+            inResearchShown += showsA<SamAnim::SamAnimNode>(piece) ? 1 : 0;
+            kiln::Node* badge = piece->getChildByTag(PuzzlepediaTab::kNewBadgeTag);
+            marks += badge && gametest::ScreenReader::isShown(badge) ? 1 : 0;
+        }
+        log("the puzzlepedia shows " + std::to_string(pieces.size()) + " pieces: " + std::to_string(questions) +
+            " with a question mark, " + std::to_string(inResearchShown) + " in research, " + std::to_string(marks) +
+            " marked new");
+    }
     kiln::Node* shownPiece = book_.lookingAt.empty() ? nullptr : pieceAt(book_.lookingAt);
     kiln::Node* button = page->GetMenu() && !page->GetMenu()->getChildren().empty() ? page->GetMenu()->getChildren().front() : nullptr;
     ORVToggle* toggle = page->GetActiveToggle();
@@ -212,18 +233,20 @@ bool Player::playThePuzzlepedia(Almanac* book)
             return tapShown(former, "the puzzlepedia's piece the group had before the research");
         }
     }
-    // A piece to look at: one found and not researched yet (its question
-    // mark), or the one in research; each once in a look.
+    // A piece to look at: one new (its mark), one found and not researched
+    // yet (its question mark), or the one in research; each once in a look.
     for (kiln::Node* piece : pieces) {
+        kiln::Node* badge = piece->getChildByTag(PuzzlepediaTab::kNewBadgeTag);
+        const bool marked = badge && gametest::ScreenReader::isShown(badge);
         const bool question = showsA<ORVParticle>(piece);
         const bool researching = placeOf(piece) == book_.researching;
-        if ((!question || !book_.researching.empty()) && !researching)
+        if (!marked && (!question || !book_.researching.empty()) && !researching)
             continue;
         if (!book_.looked.insert(placeOf(piece) + "|" + look).second)
             continue;
         book_.lookingAt = placeOf(piece);
         return tapShown(piece, std::string("the puzzlepedia's piece at ") + placeOf(piece) +
-                                   (researching ? " (in research)" : " (its question mark)"));
+                                   (researching ? " (in research)" : question ? " (its question mark)" : " (its mark)"));
     }
     // No piece found to research yet: one the book sells for gold (its
     // silhouette shows the price's coin) looked at, and bought where the
@@ -279,7 +302,23 @@ bool Player::playTheMuseum(Almanac* book)
         if (mark && gametest::ScreenReader::isShown(mark) && tries_["museum mark|" + placeOf(row) + "|" + look]++ == 0)
             return tapShown(mark, "the museum's marked row");
     }
-    return false;
+    // The museum's tab still marked (or pulsing): the rows further down,
+    // a few swipes in a look.
+    AlmanacTab* tab = nullptr;
+    for (AlmanacTab* button : book->GetTabButtons())
+        if (button && button->GetMode() == kAlmanacModeMuseum)
+            tab = button;
+    kiln::Node* tabMark = tab ? tab->getChildByTag(Almanac::kNewEntriesMarkTag) : nullptr;
+    auto* museum = dynamic_cast<MuseumTab*>(book->GetLeftTab());
+    if (!tab || !museum || !museum->GetTableView() ||
+        !((tabMark && gametest::ScreenReader::isShown(tabMark)) || tab->IsHighlighted()))
+        return false;
+    std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(museum->GetTableView());
+    if (!box || tries_["museum swipe|" + look]++ >= kMostListSwipes)
+        return false;
+    swipe(kiln::Vec2(box->getMidX(), box->getMinY() + box->size.height * 0.25f), kiln::Vec2(0, box->size.height * 0.5f),
+          "the museum's rows, further down");
+    return true;
 }
 
 // The notice that a research has ended: touched, as it asks (it opens the

@@ -264,6 +264,7 @@ bool Player::openTheAlmanac(VillageScene* village)
     if (!pressButton(bar->GetAlmanacButton(), "the bottom bar's book"))
         return false;
     almanacOpenedIn_.insert(key);
+    book_.markedLookAt.insert(reach_.scenesEntered());
     return true;
 }
 

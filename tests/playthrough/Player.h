@@ -518,6 +518,7 @@ private:
         std::string buying;
         int piecesBought = 0;
         std::set<std::string> progressRead;
+        std::set<std::string> listRead;
         int researchesStarted = 0;
         int researchesDone = 0;
         int rewardsTaken = 0;
