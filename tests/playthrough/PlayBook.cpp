@@ -248,6 +248,22 @@ bool Player::playThePuzzlepedia(Almanac* book)
         return tapShown(piece, std::string("the puzzlepedia's piece at ") + placeOf(piece) +
                                    (researching ? " (in research)" : question ? " (its question mark)" : " (its mark)"));
     }
+    // No research started yet: every piece the list shows looked at once in
+    // the run, its page read (what it says of its research).
+    if (book_.researchesStarted == 0 && book_.researching.empty()) {
+        if (!book_.lookingAt.empty() && book_.pagesRead.insert(book_.lookingAt).second) {
+            std::string said;
+            for (const std::string& line : gametest::ScreenReader::texts(page))
+                said += " \"" + line + "\"";
+            log("the puzzlepedia's page of the piece at " + book_.lookingAt + " says" + said);
+        }
+        for (kiln::Node* piece : pieces) {
+            if (!book_.looked.insert(placeOf(piece) + "|read").second)
+                continue;
+            book_.lookingAt = placeOf(piece);
+            return tapShown(piece, "the puzzlepedia's piece at " + placeOf(piece) + " (read once)");
+        }
+    }
     // No piece found to research yet: one the book sells for gold (its
     // silhouette shows the price's coin) looked at, and bought where the
     // purse shown holds well over its price (the road's buildings come

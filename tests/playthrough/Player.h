@@ -519,6 +519,7 @@ private:
         int piecesBought = 0;
         std::set<std::string> progressRead;
         std::set<std::string> listRead;
+        std::set<std::string> pagesRead;
         int researchesStarted = 0;
         int researchesDone = 0;
         int rewardsTaken = 0;
