@@ -40,6 +40,7 @@ constexpr int kMostMarkedBookLooks = 24;
 // Swipes along the puzzlepedia's list in one look, in search of a piece
 // to look at.
 constexpr int kMostListSwipes = 4;
+constexpr int kMostListSwipesUp = 3;
 // A piece is bought in the book only from a purse this many times its price.
 constexpr int kPurseOverPrice = 3;
 constexpr int kGold = 1;
@@ -293,13 +294,22 @@ bool Player::playThePuzzlepedia(Almanac* book)
     const bool searching = (book_.researchesStarted == 0 && book_.researching.empty()) ||
                            (!book_.researching.empty() && !pieceAt(book_.researching)) ||
                            (!book_.formerActive.empty() && !pieceAt(book_.formerActive));
+    // The book may open the list anywhere (at a piece it marks): up to its
+    // top first, then down.
     if (kiln::extension::TableView* table = searching ? list->GetTableView() : nullptr)
-        if (std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(table))
-            if (tries_["puzzlepedia swipe|" + look]++ < kMostListSwipes) {
+        if (std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(table)) {
+            const int swipes = tries_["puzzlepedia swipe|" + look]++;
+            if (swipes < kMostListSwipesUp) {
+                swipe(kiln::Vec2(box->getMidX(), box->getMinY() + box->size.height * 0.9f),
+                      kiln::Vec2(0, -box->size.height * 0.8f), "the puzzlepedia's list, further up");
+                return true;
+            }
+            if (swipes < kMostListSwipesUp + kMostListSwipes) {
                 swipe(kiln::Vec2(box->getMidX(), box->getMinY() + box->size.height * 0.25f),
                       kiln::Vec2(0, box->size.height * 0.5f), "the puzzlepedia's list, further down");
                 return true;
             }
+        }
     return false;
 }
 
