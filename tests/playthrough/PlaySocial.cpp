@@ -260,10 +260,11 @@ bool Player::openTheAlmanac(VillageScene* village)
         return false;
     const std::string key = std::to_string(here->GetId()) + (endedVillages_.count(here->GetId()) ? "|ended" : "");
     if (almanacOpenedIn_.count(key))
-        return false;
+        return openTheMarkedBook(village);
     if (!pressButton(bar->GetAlmanacButton(), "the bottom bar's book"))
         return false;
     almanacOpenedIn_.insert(key);
+    book_.markedLookAt.insert(reach_.scenesEntered());
     return true;
 }
 
@@ -279,7 +280,7 @@ bool Player::turnTheAlmanacsTabs(Almanac* book)
                endedVillages_.count(screen.gameScene->GetVillageDefinition()->GetId()) > 0;
     }();
     // The pages a stage of their own plays (options, challenges).
-    if (playTheAlmanacsPage(book))
+    if (playTheAlmanacsPage(book) || playTheBook(book))
         return true;
     const std::string owner = book->IsFriendMode() ? "friend" : "own";
     for (AlmanacTab* tab : book->GetTabButtons()) {

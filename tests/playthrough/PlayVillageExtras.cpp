@@ -3,8 +3,8 @@
 // the portal's shop (a tool booster, a worker for runes the barriers do not
 // need), a worker hired from the bottom bar, another piece chosen for the
 // fields, the coat of arms and a building painted, and the mine played again
-// in a village whose shop shows a building short of what the mine digs. No
-// research is started in the book yet: that road is still to be played.
+// in a village whose shop shows a building short of what the mine digs (the
+// book's research and museum are PlayBook.cpp's).
 #include "playthrough/Player.h"
 
 #include <algorithm>

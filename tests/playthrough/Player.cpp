@@ -232,6 +232,8 @@ bool Player::step()
     }
     if (readTheLine(screen))
         return true;
+    if (touchTheResearchNotice(screen))
+        return true;
     // A site's bubble on the map answers the tap that opened it (the
     // caravan's road, the runes that open a site) before any prompt elsewhere.
     if (auto* kingdom = dynamic_cast<KingdomScene*>(screen.scene); kingdom && !screen.topPopup && answerTheSiteBubble(kingdom))

@@ -201,6 +201,13 @@ private:
         bool redrawn = false;
     };
     Trade trade_;
+    // The book's own pages (PlayBook.cpp): its marks read, a piece
+    // researched, a museum collection's reward taken.
+    bool openTheMarkedBook(VillageScene* village);
+    bool playTheBook(Almanac* book);
+    bool playThePuzzlepedia(Almanac* book);
+    bool playTheMuseum(Almanac* book);
+    bool touchTheResearchNotice(const gametest::Screen& screen);
 
     // The store (the top bar's plus buttons, the bottom bar's store button),
     // the share button, the options and the village's challenges page, each
@@ -522,6 +529,31 @@ private:
     // The villages the almanac was opened in by the bottom bar (id, and
     // "|ended" after the village's story ended).
     std::set<std::string> almanacOpenedIn_;
+    // The book's own pages: the looks its button's mark opened (by scene
+    // entry), the tabs turned to for their marks (mode | look), the piece
+    // looked at in the puzzlepedia (its place in the list) in which look,
+    // the piece in research and its group's former piece (their places).
+    struct BookRoad {
+        std::set<int> markedLookAt;
+        int markedLooks = 0;
+        std::set<std::string> tabsTurned;
+        int marksRead = 0;
+        std::string lookingAt;
+        std::string lookingAtIn;
+        std::set<std::string> looked;
+        std::string researching;
+        std::string formerActive;
+        std::string buying;
+        int piecesBought = 0;
+        std::set<std::string> progressRead;
+        std::set<std::string> listRead;
+        std::set<std::string> pagesRead;
+        int researchesStarted = 0;
+        int researchesDone = 0;
+        int rewardsTaken = 0;
+        int noticesTouched = 0;
+    };
+    BookRoad book_;
     // The trade port: the scene entry it was last looked at in (by the count
     // of scenes entered), and the offers tried.
     std::string portLookedAtFor_;

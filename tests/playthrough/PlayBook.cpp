@@ -1,0 +1,362 @@
+// The book's own pages, as a player reads them once the first village has
+// ended: the mark on the bottom bar's book button opens the book (once in a
+// visit), and the marks on its tabs lead to the pages they mark. On the
+// puzzlepedia a piece found but not yet researched (its question mark) is
+// looked at, and where the village's stock covers its cost its research is
+// started; the boards then research it as its pieces are collected, so the
+// piece in research is made its group's active one (the boards bring only
+// that one), and once it is researched the group's former piece is put back.
+// The notice of a research's end is touched. In the museum a marked row is
+// touched and a whole collection's reward taken.
+#include "playthrough/Player.h"
+
+#include "Almanac/Almanac.h"
+#include "Almanac/AlmanacMode.h"
+#include "Almanac/AlmanacTab.h"
+#include "Almanac/MuseumTab.h"
+#include "Almanac/MuseumTabCell.h"
+#include "Almanac/PuzzlepediaDescriptionTab.h"
+#include "Almanac/PuzzlepediaTab.h"
+#include "Animation/SamAnimNode.h"
+#include "Localisation/LocalisationManager.h"
+#include "Notifications/ResearchCompleteNotification.h"
+#include "Scenes/MWScene.h"
+#include "Data/VillageDefinition.h"
+#include "UI/BottomMenuBar.h"
+#include "UI/MWButton.h"
+#include "UI/ORVParticle.h"
+#include "UI/ORVToggle.h"
+#include "Village/VillageScene.h"
+#include "kiln/2d/Menu.h"
+#include "kiln/2d/MenuItem.h"
+
+namespace playthrough {
+
+namespace {
+
+// The looks of the book its button's mark opens at most in the run (the
+// mark may stay for what the road leaves, such as challenges not taken).
+constexpr int kMostMarkedBookLooks = 24;
+// Swipes along the puzzlepedia's list in one look, in search of a piece
+// to look at.
+constexpr int kMostListSwipes = 4;
+constexpr int kMostListSwipesUp = 3;
+// A piece is bought in the book only from a purse this many times its price.
+constexpr int kPurseOverPrice = 3;
+constexpr int kGold = 1;
+
+std::string text(const char* key)
+{
+    LocalisationManager* texts = LocalisationManager::getInstance();
+    return texts ? texts->GetText(key) : key;
+}
+
+// A menu item shown that a finger can press: it and its menu enabled.
+bool pressableItem(kiln::Node* node)
+{
+    auto* item = dynamic_cast<kiln::MenuItem*>(node);
+    auto* menu = item ? dynamic_cast<kiln::Menu*>(item->getParent()) : nullptr;
+    return item && item->isEnabled() && (!menu || menu->isEnabled()) && gametest::ScreenReader::shownBox(item);
+}
+
+template <class T>
+bool showsA(kiln::Node* root)
+{
+    return !gametest::ScreenReader::shownOfClass<T>(root).empty();
+}
+
+// Where a piece stands in the puzzlepedia's list (its place in the list's
+// one tall row: the list is laid out the same on every build).
+std::string placeOf(kiln::Node* container)
+{
+    return std::to_string(static_cast<int>(container->getPositionX())) + "," +
+           std::to_string(static_cast<int>(container->getPositionY()));
+}
+
+// The pieces the list shows, each the box that holds its picture and marks.
+std::vector<kiln::Node*> piecesShown(PuzzlepediaTab* list)
+{
+    std::vector<kiln::Node*> pieces;
+    kiln::extension::TableView* table = list->GetTableView();
+    if (!table)
+        return pieces;
+    gametest::ScreenReader::walkShown(table, [&](kiln::Node* node) {
+        if (node->getChildByTag(PuzzlepediaTab::kPuzzleSpriteTag) && gametest::ScreenReader::shownBox(node))
+            pieces.push_back(node);
+    });
+    return pieces;
+}
+
+bool checkedInItsGroup(kiln::Node* piece)
+{
+    return !gametest::ScreenReader::showingPicture(piece, "options_check_icon.png").empty();
+}
+
+} // namespace
+
+// The bottom bar's book shows its mark: the book opened, once in a visit.
+bool Player::openTheMarkedBook(VillageScene* village)
+{
+    BottomMenuBar* bar = village->GetBottomMenuBar();
+    if (!firstVillageEnded_ || !bar || !bar->GetAlmanacButton() || book_.markedLooks >= kMostMarkedBookLooks)
+        return false;
+    kiln::Node* mark = bar->GetAlmanacButton()->getChildByTag(BottomMenuBar::kMarkerTag);
+    if (!mark || !gametest::ScreenReader::isShown(mark) || !book_.markedLookAt.insert(reach_.scenesEntered()).second)
+        return false;
+    if (!pressButton(bar->GetAlmanacButton(), "the bottom bar's book (its mark shows)"))
+        return false;
+    ++book_.markedLooks;
+    return true;
+}
+
+// The book's own pages: a marked tab turned to, then the page on show
+// played. False when the page holds nothing more for the player.
+bool Player::playTheBook(Almanac* book)
+{
+    if (!firstVillageEnded_ || book->IsFriendMode())
+        return false;
+    const std::string look = std::to_string(reach_.popupsOpened());
+    if (book->GetCurrentMode() == kAlmanacModePuzzlepedia && playThePuzzlepedia(book))
+        return true;
+    if (book->GetCurrentMode() == kAlmanacModeMuseum && playTheMuseum(book))
+        return true;
+    // A tab marked (its new entries' mark, or pulsing for attention) is
+    // turned to, once in a look; and the puzzlepedia while a research of the
+    // player's is still to be seen to.
+    for (AlmanacTab* tab : book->GetTabButtons()) {
+        if (!tab || !tab->IsTouchEnabled() || !tab->GetIcon() || !gametest::ScreenReader::isShown(tab->GetIcon()) ||
+            tab->GetMode() == book->GetCurrentMode())
+            continue;
+        kiln::Node* mark = tab->getChildByTag(Almanac::kNewEntriesMarkTag);
+        const bool marked = mark && gametest::ScreenReader::isShown(mark);
+        const bool research = tab->GetMode() == kAlmanacModePuzzlepedia &&
+                              (!book_.researching.empty() || !book_.formerActive.empty());
+        if (!marked && !tab->IsHighlighted() && !research)
+            continue;
+        // A mark once in a look; a tab that only pulses (a reward the road
+        // leaves, or a research to be seen to) once in a visit of a village.
+        const gametest::Screen screen = gametest::ScreenReader::read();
+        const std::string visit = screen.gameScene && screen.gameScene->GetVillageDefinition()
+                                      ? std::to_string(screen.gameScene->GetVillageDefinition()->GetId()) + "|" +
+                                            std::to_string(reach_.scenesEntered())
+                                      : "away|" + look;
+        if (!book_.tabsTurned.insert(std::to_string(tab->GetMode()) + "|" + (marked ? look : visit)).second)
+            continue;
+        const std::string why = marked ? "its mark" : tab->IsHighlighted() ? "it pulses" : "the research";
+        if (++book_.marksRead == 1)
+            milestones_.push_back("the book's tab markers read (step " + std::to_string(steps_) + ")");
+        return tapShown(tab->GetIcon(), "the almanac's tab " + std::to_string(tab->GetMode()) + " (" + why + ")");
+    }
+    return false;
+}
+
+// The puzzlepedia: the research of a piece started, its piece brought to
+// the boards, the former piece put back once it is done.
+bool Player::playThePuzzlepedia(Almanac* book)
+{
+    auto* list = dynamic_cast<PuzzlepediaTab*>(book->GetLeftTab());
+    auto* page = dynamic_cast<PuzzlepediaDescriptionTab*>(book->GetRightTab());
+    const gametest::Screen screen = gametest::ScreenReader::read();
+    if (!list || !page || !dynamic_cast<VillageScene*>(screen.scene))
+        return false;
+    const std::string look = std::to_string(reach_.popupsOpened());
+    // The piece looked at is this look's: a book opens on a piece of its own.
+    if (book_.lookingAtIn != look) {
+        book_.lookingAtIn = look;
+        book_.lookingAt.clear();
+    }
+    const std::vector<kiln::Node*> pieces = piecesShown(list);
+    auto pieceAt = [&](const std::string& place) -> kiln::Node* {
+        for (kiln::Node* piece : pieces)
+            if (placeOf(piece) == place)
+                return piece;
+        return nullptr;
+    };
+    if (book_.listRead.insert(look + "|" + std::to_string(tries_["puzzlepedia swipe|" + look])).second) {
+        int questions = 0, inResearchShown = 0, marks = 0;
+        for (kiln::Node* piece : pieces) {
+            questions += showsA<ORVParticle>(piece) ? 1 : 0;
+            inResearchShown += showsA<SamAnim::SamAnimNode>(piece) ? 1 : 0;
+            kiln::Node* badge = piece->getChildByTag(PuzzlepediaTab::kNewBadgeTag);
+            marks += badge && gametest::ScreenReader::isShown(badge) ? 1 : 0;
+        }
+        log("the puzzlepedia shows " + std::to_string(pieces.size()) + " pieces: " + std::to_string(questions) +
+            " with a question mark, " + std::to_string(inResearchShown) + " in research, " + std::to_string(marks) +
+            " marked new");
+    }
+    kiln::Node* shownPiece = book_.lookingAt.empty() ? nullptr : pieceAt(book_.lookingAt);
+    kiln::Node* button = page->GetMenu() && !page->GetMenu()->getChildren().empty() ? page->GetMenu()->getChildren().front() : nullptr;
+    ORVToggle* toggle = page->GetActiveToggle();
+    const bool inResearch = gametest::ScreenReader::showsText(page, text("puzzle_speedup"));
+
+    // The piece looked at can be researched with what the village holds.
+    if (book_.researching.empty() && button && pressableItem(button) &&
+        gametest::ScreenReader::showsText(button, text("puzzle_button_research")) && shownPiece) {
+        book_.researching = book_.lookingAt;
+        // The piece its group has on the boards now, beside it in its row.
+        book_.formerActive.clear();
+        for (kiln::Node* piece : pieces)
+            if (piece != shownPiece && checkedInItsGroup(piece) &&
+                static_cast<int>(piece->getPositionY()) == static_cast<int>(shownPiece->getPositionY()))
+                book_.formerActive = placeOf(piece);
+        ++book_.researchesStarted;
+        milestones_.push_back("a piece's research started in the book (step " + std::to_string(steps_) + ")");
+        return tapShown(button, "the puzzlepedia's research (piece at " + book_.lookingAt + ")");
+    }
+    // The piece in research: what is left to collect read, and the piece
+    // made its group's active one (a lesson may have done so already).
+    if (inResearch && book_.lookingAt == book_.researching) {
+        for (const std::string& line : gametest::ScreenReader::texts(page))
+            if (line.find(text("ch_collect")) != std::string::npos && book_.progressRead.insert(line + "|" + look).second)
+                log("the research's page says \"" + line + "\"");
+        if (toggle && !toggle->IsChecked() && pressableItem(toggle))
+            return tapShown(toggle, "the active-piece box of the piece in research");
+    }
+    // The research over (the list no longer shows its piece in research):
+    // the group's former piece back on the boards.
+    if (!book_.researching.empty()) {
+        kiln::Node* researched = pieceAt(book_.researching);
+        if (researched && !showsA<SamAnim::SamAnimNode>(researched) && !showsA<ORVParticle>(researched)) {
+            ++book_.researchesDone;
+            milestones_.push_back("a piece researched, the book shows it (step " + std::to_string(steps_) + ")");
+            book_.researching.clear();
+        }
+    }
+    if (book_.researching.empty() && !book_.formerActive.empty()) {
+        kiln::Node* former = pieceAt(book_.formerActive);
+        if (former && checkedInItsGroup(former)) {
+            book_.formerActive.clear();
+        } else if (book_.lookingAt == book_.formerActive && toggle && !toggle->IsChecked() && pressableItem(toggle)) {
+            book_.formerActive.clear();
+            return tapShown(toggle, "the active-piece box of the piece the group had before the research");
+        } else if (former && book_.looked.insert(book_.formerActive + "|former|" + look).second) {
+            book_.lookingAt = book_.formerActive;
+            return tapShown(former, "the puzzlepedia's piece the group had before the research");
+        }
+    }
+    // A piece to look at: one new (its mark), one found and not researched
+    // yet (its question mark), or the one in research; each once in a look.
+    for (kiln::Node* piece : pieces) {
+        kiln::Node* badge = piece->getChildByTag(PuzzlepediaTab::kNewBadgeTag);
+        const bool marked = badge && gametest::ScreenReader::isShown(badge);
+        const bool question = showsA<ORVParticle>(piece);
+        const bool researching = placeOf(piece) == book_.researching;
+        if (!marked && (!question || !book_.researching.empty()) && !researching)
+            continue;
+        if (!book_.looked.insert(placeOf(piece) + "|" + look).second)
+            continue;
+        book_.lookingAt = placeOf(piece);
+        return tapShown(piece, std::string("the puzzlepedia's piece at ") + placeOf(piece) +
+                                   (researching ? " (in research)" : question ? " (its question mark)" : " (its mark)"));
+    }
+    // No research started yet: every piece the list shows looked at once in
+    // the run, its page read (what it says of its research).
+    if (book_.researchesStarted == 0 && book_.researching.empty()) {
+        if (!book_.lookingAt.empty() && book_.pagesRead.insert(book_.lookingAt).second) {
+            std::string said;
+            for (const std::string& line : gametest::ScreenReader::texts(page))
+                said += " \"" + line + "\"";
+            log("the puzzlepedia's page of the piece at " + book_.lookingAt + " says" + said);
+        }
+        for (kiln::Node* piece : pieces) {
+            if (!book_.looked.insert(placeOf(piece) + "|read").second)
+                continue;
+            book_.lookingAt = placeOf(piece);
+            return tapShown(piece, "the puzzlepedia's piece at " + placeOf(piece) + " (read once)");
+        }
+    }
+    // No piece found to research yet: one the book sells for gold (its
+    // silhouette shows the price's coin) looked at, and bought where the
+    // purse shown holds well over its price (the road's buildings come
+    // first).
+    if (book_.researchesStarted == 0 && book_.researching.empty()) {
+        if (shownPiece && book_.lookingAt == book_.buying && button && pressableItem(button) &&
+            !gametest::ScreenReader::showingPicture(button, GetCurrencyPriceIconName(kGold)).empty()) {
+            int price = -1;
+            for (const std::string& line : gametest::ScreenReader::textsOf(button))
+                price = std::max(price, numberShown(line));
+            if (price > 0 && goldShown() >= kPurseOverPrice * price && book_.piecesBought == 0) {
+                ++book_.piecesBought;
+                milestones_.push_back("a piece bought in the book, to research it (step " + std::to_string(steps_) + ")");
+                return tapShown(button, "the puzzlepedia's unlock now, for " + std::to_string(price) + " gold");
+            }
+        }
+        for (kiln::Node* piece : pieces) {
+            if (gametest::ScreenReader::showingPicture(piece, GetCurrencyPriceIconName(kGold)).empty() ||
+                !book_.looked.insert(placeOf(piece) + "|buy|" + look).second)
+                continue;
+            book_.lookingAt = book_.buying = placeOf(piece);
+            return tapShown(piece, "the puzzlepedia's piece at " + placeOf(piece) + " (sold for gold)");
+        }
+    }
+    // Further down the list, a few swipes in a look: while no research has
+    // been started, or the piece still to be seen to is not in sight.
+    const bool searching = (book_.researchesStarted == 0 && book_.researching.empty()) ||
+                           (!book_.researching.empty() && !pieceAt(book_.researching)) ||
+                           (!book_.formerActive.empty() && !pieceAt(book_.formerActive));
+    // The book may open the list anywhere (at a piece it marks): up to its
+    // top first, then down.
+    if (kiln::extension::TableView* table = searching ? list->GetTableView() : nullptr)
+        if (std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(table)) {
+            const int swipes = tries_["puzzlepedia swipe|" + look]++;
+            if (swipes < kMostListSwipesUp) {
+                swipe(kiln::Vec2(box->getMidX(), box->getMinY() + box->size.height * 0.9f),
+                      kiln::Vec2(0, -box->size.height * 0.8f), "the puzzlepedia's list, further up");
+                return true;
+            }
+            if (swipes < kMostListSwipesUp + kMostListSwipes) {
+                swipe(kiln::Vec2(box->getMidX(), box->getMinY() + box->size.height * 0.25f),
+                      kiln::Vec2(0, box->size.height * 0.5f), "the puzzlepedia's list, further down");
+                return true;
+            }
+        }
+    return false;
+}
+
+// The museum: a marked row touched, a whole collection's reward taken.
+bool Player::playTheMuseum(Almanac* book)
+{
+    const std::string look = std::to_string(reach_.popupsOpened());
+    for (MuseumTabCell* cell : gametest::ScreenReader::shownOfClass<MuseumTabCell>(book)) {
+        if (MWButton* collect = cell->GetCollectButton(); collect && pressableItem(collect)) {
+            ++book_.rewardsTaken;
+            milestones_.push_back("a museum collection's reward taken (step " + std::to_string(steps_) + ")");
+            return tapShown(collect, "the museum's collect of a whole collection");
+        }
+        kiln::Node* row = cell->getParent();
+        kiln::Node* mark = row ? row->getChildByTag(MuseumTab::kMarkTag) : nullptr;
+        if (mark && gametest::ScreenReader::isShown(mark) && tries_["museum mark|" + placeOf(row) + "|" + look]++ == 0)
+            return tapShown(mark, "the museum's marked row");
+    }
+    // The museum's tab still marked (or pulsing): the rows further down,
+    // a few swipes in a look.
+    AlmanacTab* tab = nullptr;
+    for (AlmanacTab* button : book->GetTabButtons())
+        if (button && button->GetMode() == kAlmanacModeMuseum)
+            tab = button;
+    kiln::Node* tabMark = tab ? tab->getChildByTag(Almanac::kNewEntriesMarkTag) : nullptr;
+    auto* museum = dynamic_cast<MuseumTab*>(book->GetLeftTab());
+    if (!tab || !museum || !museum->GetTableView() ||
+        !((tabMark && gametest::ScreenReader::isShown(tabMark)) || tab->IsHighlighted()))
+        return false;
+    std::optional<kiln::Rect> box = gametest::ScreenReader::shownBox(museum->GetTableView());
+    if (!box || tries_["museum swipe|" + look]++ >= kMostListSwipes)
+        return false;
+    swipe(kiln::Vec2(box->getMidX(), box->getMinY() + box->size.height * 0.25f), kiln::Vec2(0, box->size.height * 0.5f),
+          "the museum's rows, further down");
+    return true;
+}
+
+// The notice that a research has ended: touched, as it asks (it opens the
+// book on the piece).
+bool Player::touchTheResearchNotice(const gametest::Screen& screen)
+{
+    auto* notice = dynamic_cast<ResearchCompleteNotification*>(screen.notice);
+    if (!notice || !notice->IsOpen() || !notice->IsTouchEnabled())
+        return false;
+    if (++book_.noticesTouched == 1)
+        milestones_.push_back("a research's notice touched (step " + std::to_string(steps_) + ")");
+    return tapShown(notice, "the notice of a research's end");
+}
+
+} // namespace playthrough
