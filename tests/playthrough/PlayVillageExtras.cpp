@@ -296,7 +296,10 @@ bool Player::sendTheSurfer(VillageScene* village)
         extras_.surferSent = true;
         milestones_.push_back("the surf shack's surfer sent down the stream in village " + std::to_string(here) +
                               " (step " + std::to_string(steps_) + ")");
-        tapPoint(building->convertToWorldSpace(kiln::Vec2(building->getContentSize().width / 2, 40)),
+        // Its hut, in the middle of the picture (its stilts below leave
+        // the water showing between them).
+        const kiln::Size size = building->getContentSize();
+        tapPoint(building->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2)),
                  "the surf shack, for its surfer");
         return true;
     }
