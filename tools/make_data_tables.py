@@ -840,9 +840,10 @@ def main():
         # The moor (village 7), the vale's last village: the mill's map on its ground, the same short road to
         # its bell tower and its own story goals. Its town hall is not standing yet: the player puts it up
         # (which opens the granary), and the lesson of the painter follows its build. Its end ends every main village, and the kingdom's end game
-        # begins.
+        # begins. It sells a portal of its own (the first village's sleeps once the player has moved on): the
+        # last village where the portals' workers may still be summoned.
         (7, 1, "village_greenvale.plist", "-", "village_07.json", 2, 2, 2, 25, 12, 12, 12, 12, 2, 3,
-         lst(118, 1002, 1003), lst(1010, 1011, 1012, 121), 30, 1, 1, 100, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1,
+         lst(118, 1002, 1003, 17), lst(1010, 1011, 1012, 121), 30, 1, 1, 100, 3600, 1, 9, 10, 10, 8, 6, 0, 8, 4, 5, 4, 1,
          lst(8, 7), lst(9, 1, 1, 9, 2, 1, 9, 3, 1, 32, 1, 0, 33, 1, 0, 35, 1, 1), -1, lst(9, 2, 7, 1), 5)])
     # The first village's endless presets, met by a player who ended it and comes back: the first-time one
     # (tier 1, its herald's line) on the first return, then the others in turn, each time every challenge of

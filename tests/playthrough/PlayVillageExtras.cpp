@@ -1,10 +1,11 @@
 // The village's side roads, as a player takes them once the first village has
 // ended (the first village's own road stays as short as the lessons make it):
 // the portal's shop (a tool booster, a worker for runes the barriers do not
-// need), a worker hired from the bottom bar, another piece chosen for the
-// fields, the coat of arms and a building painted, and the mine played again
-// in a village whose shop shows a building short of what the mine digs (the
-// book's research and museum are PlayBook.cpp's).
+// need), a worker hired from the bottom bar with the village's goods, the
+// surf shack's surfer sent while the workers walk, another piece chosen for
+// the fields, the coat of arms and a building painted, and the mine played
+// again in a village whose shop shows a building short of what the mine digs
+// (the book's research and museum are PlayBook.cpp's).
 #include "playthrough/Player.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "Almanac/KingdomDescriptionTab.h"
 #include "BoardScene/ChoosePuzzlePopup.h"
 #include "BoardScene/EnterFieldPopup.h"
+#include "Data/BaseEntity.h"
 #include "Data/DefinitionsManager.h"
 #include "Data/EntityDefinition.h"
 #include "Data/ResourceDefinition.h"
@@ -40,8 +42,6 @@ namespace playthrough {
 
 namespace {
 
-constexpr bool kHireWorkers = false;
-
 // The mine's boards a village is played for a building's resources at most
 // once its story has ended (the lift wants a few more coal than its boards
 // gave on the road).
@@ -49,6 +49,10 @@ constexpr int kMostDugBoards = 4;
 // The buildings tapped for the painter's button at most.
 constexpr int kMostPaintTries = 6;
 constexpr int kCurrencyGold = 1;
+// The surf shack, and the steps a hired worker's notice and flight into
+// the village take at most before it walks there.
+constexpr int kSurfShack = 183;
+constexpr int kStepsForAWorkerToLand = 20;
 
 bool shownAndOn(kiln::Node* node)
 {
@@ -114,6 +118,8 @@ bool Player::playTheVillagesExtras(VillageScene* village)
         return false;
     extras_.villagesPast.insert(village->GetVillageDefinition()->GetId());
     if (openTheWorkersShop(village))
+        return true;
+    if (sendTheSurfer(village))
         return true;
     if (paintABuilding(village))
         return true;
@@ -221,12 +227,6 @@ bool Player::answerThePortal(PortalPopup* portal)
 // yet ended while no worker has been hired there.
 bool Player::openTheWorkersShop(VillageScene* village)
 {
-    // Not on the road yet: the farmhand hired in the second village left
-    // its purse short of the fields' entry, and the road has no way to earn
-    // it back there but the store it closes (found on the road; its answer
-    // is still to be played).
-    if (!kHireWorkers)
-        return false;
     const int here = village->GetVillageDefinition()->GetId();
     if (endedVillages_.count(here) || extras_.workerHiredIn.count(here))
         return false;
@@ -242,8 +242,9 @@ bool Player::openTheWorkersShop(VillageScene* village)
     return true;
 }
 
-// The first worker the village's goods pay for, or a quarter of the gold
-// shown, hired; one a village.
+// The first worker the village's goods pay for, hired; one a village. Never
+// for gold: each village's fields take gold at every entry, and a worker
+// bought with it left the second village short of them.
 bool Player::hireAWorker(ShopPopup* shop)
 {
     const gametest::Screen screen = gametest::ScreenReader::read();
@@ -254,22 +255,13 @@ bool Player::hireAWorker(ShopPopup* shop)
         if (InfoNode* panel = shop->GetInfoPanel(); panel && shop->GetSelectedEntity()) {
             const std::string what = std::to_string(shop->GetSelectedEntity()->id);
             const std::string key = "worker " + what + "|" + purseShown();
-            if (tries_[key]++ == 0) {
-                if (pressButton(panel->GetBuildButton(), "hire worker " + what + " with the village's goods")) {
-                    extras_.workerHiredIn.insert(here);
-                    milestones_.push_back("a worker hired (step " + std::to_string(steps_) + ")");
-                    return true;
-                }
-                MWButton* buy = panel->GetBuyButton();
-                const Price price = priceOn(buy);
-                // Only from a purse that keeps enough for the fields' next
-                // entry and a building: the worker is no goal of the road.
-                if (shownAndOn(buy) && price.gold && price.amount >= 0 && price.amount * 4 <= goldShown() &&
-                    pressButton(buy, "hire worker " + what + " for " + std::to_string(price.amount) + " gold")) {
-                    extras_.workerHiredIn.insert(here);
-                    milestones_.push_back("a worker hired (step " + std::to_string(steps_) + ")");
-                    return true;
-                }
+            if (tries_[key]++ == 0 &&
+                pressButton(panel->GetBuildButton(), "hire worker " + what + " with the village's goods")) {
+                extras_.workerHiredIn.insert(here);
+                extras_.workerHiredAt.emplace(here, steps_);
+                milestones_.push_back("worker " + what + " hired in village " + std::to_string(here) + " (step " +
+                                      std::to_string(steps_) + ")");
+                return true;
             }
         }
         for (EntityTableCell* cell : gametest::ScreenReader::shownOfClass<EntityTableCell>(shop)) {
@@ -281,6 +273,37 @@ bool Player::hireAWorker(ShopPopup* shop)
         }
     }
     return closePopup(shop, "no worker to hire for the purse shown");
+}
+
+// --- the surfer -----------------------------------------------------------------
+
+// The surf shack tapped once in the run, in a village where a worker has
+// been hired and has had time to land: its surfer rides the stream while
+// the village's walkers stop to work and walk on in turn.
+bool Player::sendTheSurfer(VillageScene* village)
+{
+    const int here = village->GetVillageDefinition()->GetId();
+    const auto hired = extras_.workerHiredAt.find(here);
+    if (extras_.surferSent || hired == extras_.workerHiredAt.end() || steps_ < hired->second + kStepsForAWorkerToLand ||
+        village->GetBuildingMenu())
+        return false;
+    for (auto* building : gametest::ScreenReader::shownOfClass<EntityGraphicalRepresentation>(village->GetMapNode())) {
+        const BaseEntity* shown = building->getDefinition();
+        if (!shown || shown->id != kSurfShack)
+            continue;
+        if (!dragUntilClear(building))
+            return true;
+        extras_.surferSent = true;
+        milestones_.push_back("the surf shack's surfer sent down the stream in village " + std::to_string(here) +
+                              " (step " + std::to_string(steps_) + ")");
+        // Its hut, in the middle of the picture (its stilts below leave
+        // the water showing between them).
+        const kiln::Size size = building->getContentSize();
+        tapPoint(building->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2)),
+                 "the surf shack, for its surfer");
+        return true;
+    }
+    return false;
 }
 
 // --- another piece chosen for the fields --------------------------------------

@@ -288,6 +288,7 @@ private:
     bool answerThePortal(PortalPopup* portal);
     bool openTheWorkersShop(VillageScene* village);
     bool hireAWorker(ShopPopup* shop);
+    bool sendTheSurfer(VillageScene* village);
     bool openTheCoatOfArms(Almanac* book);
     bool paintTheCoatOfArms(CoatOfArmsPopup* coat);
     // A lesson's hand that leads back to what the player has done already.
@@ -575,6 +576,8 @@ private:
         int passesPaid = 0;
         // The villages a worker was hired in, and the workers' shop's looks.
         std::set<int> workerHiredIn;
+        std::map<int, int> workerHiredAt; // village id -> step
+        bool surferSent = false;
         std::set<std::string> workersShopLooks;
         // The fields' popup whose piece button was tried (by popups opened).
         int fieldsPieceTriedAt = -1;
