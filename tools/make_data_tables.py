@@ -951,7 +951,7 @@ def main():
         # The moor's own generic goals beside every village's, so that more wait than its slots hold (its
         # page offers to replace them): the kingdom's influence, which a player who has come this far has
         # already gained (drawn first, its reward waits on its row), and pieces of any kind.
-        (65, 0, 4, 19, "ch_gain_influence", -1, 40, 50, 0, 8, 0, 0, 2116, lst(7), 15, 1),
+        (65, 0, 4, 19, "ch_gain_influence", -1, 10, 50, 0, 8, 0, 0, 2116, lst(7), 15, 1),
         (66, 0, 4, 2, "ch_any_pieces", -1, 40, 30, 0, 6, 0, 0, 2130, lst(7), 16, 0),
         # endless tiers (the finished villages' scenarios hand them out)
         (40, 2, 1, 0, "ch_endless_clover", 1, 60, 60, 0, 0, 0, 0, 2116, -1, 1, 0),

@@ -11,8 +11,8 @@
 // - in an ended village, after each visit that played its endless boards
 //   for their chests: the endless challenges those boards met claimed on
 //   their rows, and the scenario's page beside them read;
-// - on the kingdom's map, once, while the caravan is on a journey: the
-//   caravan's challenges and the page that explains them read.
+// - on a caravan stop's board, once: the caravan's challenges and the page
+//   that explains the journey read.
 #include "playthrough/Player.h"
 
 #include <numeric>
@@ -28,9 +28,8 @@
 #include "Challenges/StoryChallengesTab.h"
 #include "Data/ChallengeDefinition.h"
 #include "Data/VillageDefinition.h"
-#include "Kingdom/KingdomScene.h"
-#include "Kingdom/LandLayer.h"
-#include "Kingdom/PathCaravan.h"
+#include "BoardScene/BoardScene.h"
+#include "Data/VillageRules.h"
 #include "UI/BottomMenuBar.h"
 #include "UI/MWButton.h"
 #include "UI/MWRewardButton.h"
@@ -100,17 +99,18 @@ bool Player::lookAtTheChallengesPage(VillageScene* village)
     return true;
 }
 
-// A journey under way on the kingdom's map: the book opened once from the
-// bottom bar, where its challenges page explains the caravan.
-bool Player::lookAtTheCaravansPage(KingdomScene* kingdom)
+// A caravan stop's board, once the caravan has taken the player past the
+// first villages: the book opened once from the board's bottom bar, where
+// its challenges page explains the journey (the kingdom's map shows no
+// challenges page).
+bool Player::lookAtTheCaravansPage(BoardScene* board)
 {
-    if (storeAndOptions_.caravanPageRead || endedVillages_.size() < 2 || !kingdom->GetLandLayer())
+    constexpr int kCaravanBoardMode = 3;
+    if (storeAndOptions_.caravanPageRead || endedVillages_.size() < 2 || !board->GetRules() ||
+        board->GetRules()->BoardMode != kCaravanBoardMode)
         return false;
-    bool onTheWay = false;
-    for (PathCaravan* caravan : gametest::ScreenReader::shownOfClass<PathCaravan>(kingdom->GetLandLayer()))
-        onTheWay = onTheWay || caravan->meState == PathCaravan::kTravelling;
-    BottomMenuBar* bar = kingdom->GetBottomMenuBar();
-    if (!onTheWay || !bar || !pressButton(bar->GetAlmanacButton(), "the bottom bar's book (the caravan's challenges)"))
+    BottomMenuBar* bar = board->GetBottomMenuBar();
+    if (!bar || !pressButton(bar->GetAlmanacButton(), "the bottom bar's book (the caravan's challenges)"))
         return false;
     storeAndOptions_.caravanPageRead = true;
     storeAndOptions_.challengesLook = true;

@@ -132,10 +132,7 @@ bool Player::playTheKingdom(const gametest::Screen& screen, KingdomScene* kingdo
     // The store and the share button, once every village has ended.
     if (visitTheStoreAndShare(kingdom))
         return true;
-    // The caravan on its way: the player reads its challenges in the book
-    // once, and watches it drive.
-    if (lookAtTheCaravansPage(kingdom))
-        return true;
+    // The caravan on its way: the player watches it drive.
     for (PathCaravan* caravan : gametest::ScreenReader::shownOfClass<PathCaravan>(land))
         if (caravan->meState == PathCaravan::kTravelling) {
             lastAction_ = "watch the caravan drive";
